@@ -1,0 +1,41 @@
+# Helpers shared by the folders of the build.
+
+# tavelor_program(NAME src...): a program of the installation tree. It is
+# built into bin/ and copied into the program folder base/Tvr/Prog.
+function(tavelor_program name)
+  add_executable(${name} ${ARGN})
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${TAVELOR_PROG_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${name}> ${TAVELOR_PROG_DIR}/
+    VERBATIM)
+  set_property(GLOBAL APPEND PROPERTY TAVELOR_PROGRAMS ${name})
+endfunction()
+
+# tavelor_test(NAME SOURCES src... LIBS lib... [GUI] [TIMEOUT s]):
+# a GoogleTest binary registered with CTest. Each test gets a timeout, so a
+# forgotten dialog fails instead of hanging. GUI tests bring their own main
+# (a QApplication, offscreen) and run without leak detection, since Qt's
+# plugins keep allocations for the life of the process.
+function(tavelor_test name)
+  if(NOT TAVELOR_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 60)
+  endif()
+  add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  set(env "QT_QPA_PLATFORM=offscreen"
+          "TAVELOR_PROG_DIR=${TAVELOR_PROG_DIR}"
+          "TAVELOR_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+          "TAVELOR_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+  if(T_GUI)
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
+  else()
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
+endfunction()
