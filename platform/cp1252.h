@@ -1,0 +1,54 @@
+// Windows-1252, the code page of every file the system reads and writes.
+// Only the bytes 0x80-0x9F differ from Latin-1; five of them are unassigned
+// and decode to the C1 control of the same value, so that every byte
+// survives a round trip.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cp1252 {
+
+// The character a byte stands for.
+char32_t to_unicode(unsigned char byte);
+
+// The byte for a character, or -1 when the code page lacks it.
+int from_unicode(char32_t ch);
+
+// Windows-1252 bytes to UTF-8.
+std::string to_utf8(std::string_view bytes);
+
+// UTF-8 to Windows-1252. A character the code page lacks becomes a blank
+// and is counted in *lacking. A byte that is not part of a valid UTF-8
+// sequence is kept as it is (it is taken to be Windows-1252 already).
+std::string from_utf8(std::string_view utf8, std::size_t* lacking = nullptr);
+
+// True when the bytes form valid UTF-8.
+bool is_valid_utf8(std::string_view bytes);
+
+// True when the bytes are valid UTF-8 and hold at least one non-ASCII byte:
+// such text from outside is taken to be UTF-8 and converted.
+bool looks_like_utf8(std::string_view bytes);
+
+// Converts a text in the source encoding of the programs (UTF-8) to the
+// code page; text that is not valid UTF-8 with non-ASCII bytes is returned
+// as it is. This is the rule for literals and layouts of the stages.
+std::string from_source(std::string_view text);
+
+// Text that comes from outside the system (a corpus, a file opened in the
+// editor), as Windows-1252 bytes.
+struct DecodedText {
+  std::string text;         // Windows-1252 bytes
+  bool was_utf8 = false;    // the input was valid UTF-8 with non-ASCII bytes
+  std::size_t lacking = 0;  // characters that became a blank
+};
+
+DecodedText decode_outside_text(std::string_view bytes);
+
+// Reads a whole file and decodes it; nullopt when it cannot be read.
+// The name is resolved ignoring case.
+std::optional<DecodedText> read_outside_text(const std::string& path);
+
+}  // namespace cp1252

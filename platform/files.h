@@ -1,0 +1,55 @@
+// File names that ignore case, as the system's files are named on Windows:
+// "A3_dicb" and "A3_DICB" are one file. Every existence test, open of an
+// existing file, delete and rename goes through these helpers; a file that
+// is created takes the spelling of an existing case-variant when there is
+// one. Paths are the file system's own bytes (UTF-8) and use "/".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace fsx {
+
+// Equality of two names ignoring the case of ASCII and Latin letters
+// (UTF-8 names: "é" matches "É").
+bool same_name_ignoring_case(std::string_view a, std::string_view b);
+
+// The existing path equal to `path` ignoring case, component by component
+// (an exact spelling wins; among several variants the first in byte order);
+// components that match nothing are kept as given.
+std::string resolve(const std::string& path);
+
+// The spelling under which to create `path`: the existing case-variant when
+// there is one, else the given spelling (with existing folders resolved).
+std::string create_name(const std::string& path);
+
+bool exists(const std::string& path);        // file or folder, ignoring case
+bool is_file(const std::string& path);       // regular file, ignoring case
+bool is_directory(const std::string& path);  // folder, ignoring case
+
+// Deletes a file found ignoring case; false when there was none or it could
+// not be deleted.
+bool remove(const std::string& path);
+
+// Renames a file found ignoring case; the target takes the spelling of an
+// existing case-variant, which is replaced. False on failure.
+bool rename(const std::string& from, const std::string& to);
+
+// Creates a folder (and its parents); true when it exists afterwards.
+bool make_directories(const std::string& path);
+
+// "a" + "/" + "b", with no doubled separator; an empty side gives the other.
+std::string join(std::string_view a, std::string_view b);
+
+// A path written with "\" (as in the system's texts) with "/".
+std::string from_windows(std::string_view path);
+
+// The last component ("dir/A3_DICB" gives "A3_DICB") and what precedes it
+// ("dir"; "" when there is no folder part, "/" for the root).
+std::string file_name(std::string_view path);
+std::string parent(std::string_view path);
+
+// The current folder, ending without "/" (except the root).
+std::string current_directory();
+
+}  // namespace fsx
