@@ -1,5 +1,7 @@
 #include "plan.h"
 
+#include "platform/files.h"
+
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -302,7 +304,7 @@ std::optional<std::string> EcrirePlan(std::ostream& out, const PlanAnalyse& plan
 
 EcriturePlan EnregistrerPlan(const std::string& chemin, const PlanAnalyse& plan) {
     if (auto d = defautPlan(plan)) return {EtatEcriture::PlanIncorrect, d->message};
-    std::ofstream out(chemin, std::ios::binary | std::ios::trunc);
+    std::ofstream out(fsx::create_name(chemin), std::ios::binary | std::ios::trunc);
     if (!out) return {EtatEcriture::OuvertureImpossible, {}};
     EcrirePlan(out, plan);
     out.close();
@@ -418,7 +420,7 @@ LecturePlan AnalyserPlan(std::string_view contenu, PlanAnalyse& plan) {
 }
 
 LecturePlan LirePlanFichier(const std::string& chemin, PlanAnalyse& plan) {
-    std::ifstream in(chemin, std::ios::binary);
+    std::ifstream in(fsx::resolve(chemin), std::ios::binary);
     if (!in) return {EtatLecture::OuvertureImpossible, 0, "Impossible d'ouvrir le plan d'analyse"};
     std::ostringstream contenu;
     contenu << in.rdbuf();
@@ -438,7 +440,7 @@ std::string CheminPlanTxt(std::string_view dossierCorpus) {
 }
 
 std::string LireCodeTraitement(std::string_view dossierCorpus) {
-    std::ifstream in(CheminPlanTxt(dossierCorpus), std::ios::binary);
+    std::ifstream in(fsx::resolve(CheminPlanTxt(dossierCorpus)), std::ios::binary);
     if (!in) return "d";
     std::string l;
     std::getline(in, l);
@@ -447,7 +449,7 @@ std::string LireCodeTraitement(std::string_view dossierCorpus) {
 }
 
 bool EcrireCodeTraitement(std::string_view dossierCorpus, std::string_view code) {
-    std::ofstream out(CheminPlanTxt(dossierCorpus), std::ios::binary | std::ios::trunc);
+    std::ofstream out(fsx::create_name(CheminPlanTxt(dossierCorpus)), std::ios::binary | std::ios::trunc);
     if (!out) return false;
     out << code << kFinLigne;
     out.close();
@@ -459,7 +461,7 @@ std::vector<std::string> LignesInit(const PlanAnalyse& plan) {
 }
 
 bool EcrireInit(const std::string& chemin, const PlanAnalyse& plan) {
-    std::ofstream out(chemin, std::ios::binary | std::ios::trunc);
+    std::ofstream out(fsx::create_name(chemin), std::ios::binary | std::ios::trunc);
     if (!out) return false;
     for (const auto& l : LignesInit(plan)) out << l << kFinLigne;
     out.close();

@@ -366,6 +366,14 @@ TEST_F(Dossier, ProcessingCodeLivesInPlanTxt) {
     EXPECT_EQ(LireCodeTraitement(dossier), "v");
     ecrireFichier(racine / "&&_0" / "plan.txt", "s\nreste\n");
     EXPECT_EQ(LireCodeTraitement(dossier), "s");
+    // File names ignore case: a "PLAN.TXT" is the same file, and is rewritten
+    // under its own spelling.
+    fs::remove(racine / "&&_0" / "plan.txt");
+    ecrireFichier(racine / "&&_0" / "PLAN.TXT", "f\r\n");
+    EXPECT_EQ(LireCodeTraitement(dossier), "f");
+    ASSERT_TRUE(EcrireCodeTraitement(dossier, "d"));
+    EXPECT_EQ(contenuFichier(racine / "&&_0" / "PLAN.TXT"), "d\r\n");
+    EXPECT_FALSE(fs::exists(racine / "&&_0" / "plan.txt"));
 }
 
 TEST_F(Dossier, InitTxtHasFiveLinesWrittenAsTheyStand) {
