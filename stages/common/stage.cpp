@@ -1,0 +1,496 @@
+#include "stages/common/stage.h"
+
+#include "platform/cp1252.h"
+#include "stages/common/datetime.h"
+#include "stages/common/recio.h"
+#include "stages/common/stop.h"
+#include "stages/common/text.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+
+namespace tvr {
+
+// ------------------------------------------------------------------ texts
+
+TextArg::TextArg(const io::Text& text) : view_(text.view()) {}
+
+TextArg::Converted TextArg::from_source_text(const char* literal, std::size_t n) {
+    std::string_view source(literal, n);
+    if (const auto end = source.find('\0'); end != std::string_view::npos) source = source.substr(0, end);
+    return Converted{cp1252::from_source(source)};
+}
+
+int blank_run_position(std::string_view text, int run) {
+    if (run < 1) run = 1;
+    int blanks = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ') {
+            if (++blanks == run) return static_cast<int>(i) - run + 2;
+        } else {
+            blanks = 0;
+        }
+    }
+    // The text is taken as followed by blanks: a run that reaches its end
+    // counts.
+    return static_cast<int>(text.size()) - blanks + 1;
+}
+
+std::string padded(std::string_view text, int length) {
+    std::string s(text.substr(0, static_cast<std::size_t>(std::max(length, 0))));
+    s.resize(static_cast<std::size_t>(std::max(length, 0)), ' ');
+    return s;
+}
+
+namespace {
+
+std::string_view trimmed_right(std::string_view s) {
+    const auto end = s.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
+}
+
+bool is_blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+// A text up to its first blank (a plan name, a key).
+std::string_view up_to_blank(std::string_view s) { return s.substr(0, s.find(' ')); }
+
+// A marker or a file name as a Fortran file name: trailing blanks ignored.
+std::string file_name_of(std::string_view name) { return std::string(trimmed_right(name)); }
+
+void create_empty(int unit, const std::string& name) {
+    io::open(unit, name);
+    io::close(unit);
+}
+
+void delete_if_exists(int unit, const std::string& name) {
+    if (io::exists(name)) {
+        io::open(unit, name);
+        io::close(unit, true);
+    }
+}
+
+// Reads one record "(a)" into a text of `length`; false at the end of the
+// file or on a bad record.
+bool read_line(int unit, int length, std::string& line) {
+    io::Text text(static_cast<std::size_t>(length));
+    if (io::try_read(unit, "(a)", text) != io::Rd::Ok) return false;
+    line = text.str();
+    return true;
+}
+
+// Reads a unit to its end and steps back once, so that the next record
+// written is appended.
+void position_at_end(int unit) {
+    std::string skipped;
+    while (io::try_read(unit, "(a)", skipped) == io::Rd::Ok) {
+    }
+    io::backspace(unit);
+}
+
+void apply_fixed_clock_from_environment() {
+    const char* text = std::getenv("TAVELOR_FIXED_TIME");
+    if (!text) return;
+    io::DateTime t;
+    char tail = 0;
+    if (std::sscanf(text, "%d-%d-%d %d:%d:%d%c", &t.date.year, &t.date.month, &t.date.day,
+                    &t.time.hour, &t.time.minute, &t.time.second, &tail) == 6)
+        io::set_fixed_now(t);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ stage table
+
+const std::array<StageInfo, 22>& stage_table() {
+    static const std::array<StageInfo, 22> table{{
+        {"Tvr_Debut", "Debut", "", "", {}, "lancement$", "DEBUT#", false},
+        {"Tvr_A1", "A1", "$A1", "A1", {"lancement$"}, "A1$", "A1#", true},
+        {"Tvr_A21", "A21", "$A2", "A2", {"lancement$", "A1$"}, "A21$", "A21#", true},
+        {"Tvr_A22", "A22", "$A2", "A2", {"A21$"}, "A22$", "A22#", true},
+        {"Tvr_A23", "A23", "$A2", "A2", {"A22$"}, "A23$", "A23#", true},
+        {"Tvr_A3", "A3", "$A3", "A3", {"lancement$", "A23$"}, "A3$", "A3#", true},
+        {"Tvr_B1", "B1", "$B1", "B1", {"lancement$", "A3$"}, "B1$", "B1#", true},
+        {"Tvr_B2", "B2", "$B2", "B2", {"lancement$", "B1$"}, "B2$", "B2#", true},
+        {"Tvr_B3", "B3", "$B3", "B3", {"lancement$", "B2$"}, "B3$", "B3#", true},
+        {"Tvr_C1", "C1", "$C1", "C1", {"lancement$", "B3$"}, "C1$", "C1#", true},
+        {"Tvr_C2", "C2", "$C2", "C2", {"lancement$", "C1$"}, "C2$", "C2#", true},
+        {"Tvr_C3", "C3", "$C3", "C3", {"lancement$", "C2$"}, "C3$", "C3#", true},
+        {"Tvr_D1", "D1", "$D1", "D1", {"lancement$", "C2$", "C3$"}, "D1$", "D1#", true},
+        {"Tvr_D21", "D21", "$D2", "D2", {"lancement$", "D1$"}, "D21$", "D21#", true},
+        {"Tvr_D22", "D22", "$D2", "D2", {"D21$"}, "D22$", "D22#", true},
+        {"Tvr_D23", "D23", "$D2", "D2", {"D22$"}, "D23$", "SP#", true},
+        {"Tvr_D24", "D24", "$D2", "D2", {"D23$"}, "D24$", "D24#", true},
+        {"Tvr_D3", "D3", "$D3", "D3", {"lancement$", "D24$"}, "D3$", "D3#", true},
+        {"Tvr_Index", "Index", "", "D4", {"lancement$", "D3$"}, "Index$", "Index#", false},
+        {"Tvr_D4", "D4", "", "D4", {"lancement$", "Index$"}, "D4$", "D4#", false},
+        {"Tvr_D5", "D5", "", "D5", {"lancement$", "D4$"}, "D5$", "D5#", false},
+        {"Tvr_Fin", "Fin", "", "", {"lancement$", "D5$"}, "", "Fin#", false},
+    }};
+    return table;
+}
+
+const StageInfo& stage_info(std::string_view code_or_program) {
+    for (const auto& s : stage_table())
+        if (s.code == code_or_program || s.program == code_or_program) return s;
+    throw std::invalid_argument("étape inconnue : " + std::string(code_or_program));
+}
+
+// ------------------------------------------------------------- StageContext
+
+std::string ParLine::corpus_file_name() const {
+    return corpus_file.substr(0, static_cast<std::size_t>(blank_run_position(corpus_file, 3) - 1));
+}
+
+StageContext::StageContext(const StageInfo& info, std::string plan_name, bool batch, int start)
+    : info_(info), plan_name_(std::move(plan_name)), batch_(batch), start_(start) {}
+
+const ParLine& StageContext::par() {
+    if (!have_par_) {
+        par_ = NOM_DOS(info_.key);
+        have_par_ = true;
+    }
+    return par_;
+}
+
+ParLine StageContext::par(std::string_view key) const { return NOM_DOS(key); }
+
+std::string StageContext::corpus_folder() { return par().corpus_folder(); }
+std::string StageContext::analysis_folder() { return par().analysis_folder(); }
+std::string StageContext::corpus_file() { return par().corpus_file_name(); }
+const std::string& StageContext::line() { return par().line; }
+
+void StageContext::stop(TextArg message) const { S_ARRET(message, info_.failure); }
+
+std::string StageContext::fetch(std::string_view key) const {
+    std::string text(kLineLength, ' ');
+    S_VAL(key, text, 0);
+    return text;
+}
+
+void StageContext::put(std::string_view key, int value, TextArg text) const {
+    S_VAL(key, text, value);
+}
+
+void StageContext::report(TextArg title, TextArg message, int value) {
+    const ParLine& p = par();
+    S_RAP(title, p.folder_line, p.corpus_len, message, value);
+}
+
+// ------------------------------------------------------------------ frame
+
+void write_stop(std::string_view message, std::string_view marker) noexcept {
+    // Each step on its own: a failure of one must not keep the others from
+    // leaving the status and the marker that the launcher waits for.
+    try {
+        io::write(io::Console, "(a)", names::kStopHeading);
+        io::write(io::Console, "(a)", message);
+    } catch (...) {
+    }
+    try {
+        io::close_all();
+    } catch (...) {
+    }
+    try {
+        io::open(units::kVerif, std::string(names::kVerif));
+        io::write(units::kVerif, "(a)", names::kStopHeading);
+        io::write(units::kVerif, "(a)", message);
+        io::endfile(units::kVerif);
+        io::close(units::kVerif);
+    } catch (...) {
+        try {
+            io::close(units::kVerif);
+        } catch (...) {
+        }
+    }
+    try {
+        if (!is_blank(marker)) create_empty(units::kStatus, file_name_of(marker));
+    } catch (...) {
+    }
+}
+
+namespace {
+
+std::string unexpected_failure(const StageInfo& info, std::string_view what) {
+    std::string message = "### " + std::string(info.code) + " : ";
+    message += cp1252::from_source("erreur inattendue");
+    if (!what.empty()) {
+        message += " (";
+        message += cp1252::from_source(what);
+        message += ")";
+    }
+    return message;
+}
+
+void set_list_style_for(const StageInfo& info) {
+    const char first = info.code.empty() ? ' ' : info.code.front();
+    const bool later = first == 'B' || first == 'C' || first == 'D' || info.code == "Index";
+    io::set_list_style(later ? io::ListStyle::Wrap80 : io::ListStyle::Columns12);
+}
+
+}  // namespace
+
+int finish_with_failure(const StageInfo& info) {
+    try {
+        throw;
+    } catch (const StageStop& stop) {
+        write_stop(stop.message(), stop.marker().empty() ? info.failure : stop.marker());
+    } catch (const std::exception& e) {
+        write_stop(unexpected_failure(info, e.what()), info.failure);
+    } catch (...) {
+        write_stop(unexpected_failure(info, ""), info.failure);
+    }
+    return 1;
+}
+
+int run_stage(const StageInfo& info, const StageWork& work) {
+    try {
+        apply_fixed_clock_from_environment();
+        set_list_style_for(info);
+        for (std::string_view marker : info.deletes)
+            if (!marker.empty()) delete_if_exists(units::kMarker, std::string(marker));
+
+        const NpLine np = read_np();
+        if (np.batch) io::redirect_console(std::string(names::kBatchOutput));
+        const int start = S_SECONDES(0);
+        if (!info.oper.empty()) S_OPER(padded(info.oper, 4));
+
+        StageContext context(info, np.plan_name, np.batch, start);
+        work(context);
+
+        io::write(io::Console, "(a)", "");
+        io::write(io::Console, "(a,a,a)", "+++ Fin de l'opération ", info.code, " +++");
+        S_TEMPS(start);
+        if (info.save_par) S_SAUVE_PAR(np.plan_name);
+        // Every file is whole before the marker exists.
+        io::close_all();
+        S_FIN_OK(names::kNoProblem, info.success);
+        return 0;
+    } catch (...) {
+        return finish_with_failure(info);
+    }
+}
+
+// ------------------------------------------------------- control files
+
+NpLine read_np(int unit) {
+    NpLine np;
+    io::open(unit, std::string(names::kNp), io::Status::Old);
+    io::Text line(kLineLength);
+    io::read(unit, "(a)", line);
+    io::close(unit);
+    np.line = line.str();
+    np.batch = !np.line.empty() && np.line[0] == '$';
+    np.plan_name = std::string(up_to_blank(std::string_view(np.line).substr(np.batch ? 1 : 0)));
+    return np;
+}
+
+std::string trace_file_name(std::string_view plan_name) {
+    return std::string(names::kTracePrefix) + std::string(up_to_blank(plan_name));
+}
+
+ParLine NOM_DOS(std::string_view key) {
+    const std::string par(names::kPar);
+    if (!io::exists(par)) S_ARRET("### NOM_DOS : TVR_PAR est introuvable!", names::kSharedFailed);
+    const std::string wanted = padded(key, 2);
+    ParLine result;
+    io::open(units::kTrace, par, io::Status::Old);
+    auto fail = [] {
+        io::close(units::kTrace);
+        S_ARRET("### NOM_DOS : Erreur dans la lecture du plan", names::kSharedFailed);
+    };
+    do {
+        if (!read_line(units::kTrace, kFolderLineLength, result.folder_line)) fail();
+    } while (result.folder_line.compare(0, 2, "  ") == 0);
+    if (!read_line(units::kTrace, kFolderLineLength, result.corpus_file)) fail();
+    do {
+        if (!read_line(units::kTrace, kLineLength, result.line)) fail();
+    } while (result.line.compare(0, 2, wanted) != 0);
+    result.line.replace(0, 2, "  ");
+    io::close(units::kTrace);
+
+    const int p = blank_run_position(result.folder_line, 3);
+    result.analysis_len = p - 1;
+    result.corpus_len = p - 6;
+    if (result.corpus_len <= 2) {
+        io::write_list(io::Console, result.corpus_len, result.analysis_len, result.folder_line);
+        io::write_list(io::Console, result.line);
+        S_ARRET("### NOM_DOS : Erreur dans le nom du dossier", names::kSharedFailed);
+    }
+    return result;
+}
+
+void S_ARRET(TextArg message, std::string_view marker) {
+    throw StageStop(std::string(message.view()), std::string(marker));
+}
+
+void S_FIN_OK(std::string_view status, std::string_view marker) {
+    io::open(units::kStatus, std::string(names::kVerif));
+    io::write(units::kStatus, "(a)", status);
+    io::endfile(units::kStatus);
+    io::close(units::kStatus);
+    if (!is_blank(marker)) create_empty(units::kStatus, file_name_of(marker));
+}
+
+void S_SAUVE_PAR(std::string_view plan_name) {
+    // "TVR_PAR" must exist: copying a missing one would empty the plan.
+    io::open(1, std::string(names::kPar), io::Status::Old);
+    io::open(2, file_name_of(plan_name));
+    // The folder line (the first that does not begin with a blank) and the
+    // corpus file line after it are long lines; the others 60 columns.
+    int long_lines = 0;
+    bool folder_seen = false;
+    for (;;) {
+        io::Text line(kFolderLineLength);
+        if (io::try_read(1, "(a)", line) != io::Rd::Ok) break;
+        int length = kLineLength;
+        if (!folder_seen && line[0] != ' ') {
+            folder_seen = true;
+            long_lines = 2;
+        }
+        if (long_lines > 0) {
+            length = kFolderLineLength;
+            --long_lines;
+        }
+        std::string record = padded(line.view(), length);
+        if (const auto at = record.find("&&_"); at != std::string::npos)
+            record.replace(at, record.size() - at, record.size() - at, ' ');
+        io::write(2, "(a)", record);
+    }
+    io::endfile(2);
+    io::close(2);
+    io::close(1);
+}
+
+void S_inquire(TextArg label, std::string_view file_name) {
+    if (io::exists(file_name_of(file_name))) return;
+    io::write_list(io::Console, label.view(), "-> Fichier introuvable :", file_name);
+    S_ARRET("### S_inquire :  fichier introuvable...", names::kSharedFailed);
+}
+
+int S_SECONDES(int start) { return io::seconds_of_day(io::time_of_day()) - start; }
+
+void S_TEMPS(int start) {
+    int d = S_SECONDES(start);
+    if (d < 0) d += 86400;
+    io::write(io::Console, "(A,3(I4,A))", " Temps d'execution :", d / 3600, " h", (d % 3600) / 60,
+              " mn", d % 60, " s");
+}
+
+void S_OPER(std::string_view name) {
+    const NpLine np = read_np(units::kTrace);
+    io::open(units::kTrace, trace_file_name(np.plan_name));
+    if (padded(name, 4) != "$FIN") {
+        io::write(io::Console, "(a)", "  ");
+        io::write(io::Console, "(a)", " *****************");
+        io::write(io::Console, "(a,a,a)", " * Opération ", name.substr(std::min<std::size_t>(1, name.size())), " *");
+        io::write(io::Console, "(a)", " *****************");
+        io::write(io::Console, "(a)", "  ");
+    }
+    position_at_end(units::kTrace);
+    const io::DateTime now = io::now();
+    io::write(units::kTrace, "(A,19('-'),2(I2,'/'),I2,' Heure: ',A)", name, now.date.day,
+              now.date.month, now.date.year % 100, io::time_text(now.time));
+    io::endfile(units::kTrace);
+    io::close(units::kTrace);
+}
+
+void S_VAL(std::string_view key, std::string& text, int value) {
+    const NpLine np = read_np(units::kTrace);
+    io::open(units::kTrace, trace_file_name(np.plan_name));
+    const std::size_t k = std::max<std::size_t>(1, up_to_blank(key).size());
+    const std::string key_part = padded(key, static_cast<int>(k));
+    const bool fetch = is_blank(text);
+    if (fetch) {
+        std::string line;
+        while (read_line(units::kTrace, kLineLength, line)) {
+            if (line.compare(0, k, key_part) == 0) {
+                text = line;
+                io::close(units::kTrace);
+                return;
+            }
+        }
+    } else {
+        std::string skipped;
+        while (io::try_read(units::kTrace, "(a)", skipped) == io::Rd::Ok) {
+        }
+    }
+    io::backspace(units::kTrace);
+    if (is_blank(key)) return;  // left open at its end for the caller's lines
+    if (!fetch) {
+        io::write(units::kTrace, "(1H$,a,i6,1x,a)", key, value, text);
+        io::endfile(units::kTrace);
+    }
+    io::close(units::kTrace);
+}
+
+void S_VAL(std::string_view key, TextArg text, int value) {
+    std::string copy(text.view());
+    S_VAL(key, copy, value);
+}
+
+void S_RAP(TextArg title, std::string_view folder_line, int corpus_len, TextArg message,
+           int value) {
+    const std::string folder(folder_line.substr(0, static_cast<std::size_t>(std::max(corpus_len, 0))));
+    io::write_list(io::Console, "S_RAP:", folder, "RAPPORT");
+    const std::string path = folder + std::string(names::kReport);
+    if (io::exists(path)) {
+        io::open(units::kReport, path);
+        io::write(io::Console, "(a)", "*** Ouverture du rapport d'analyse ***");
+    } else {
+        io::open(units::kReport, path);
+    }
+    position_at_end(units::kReport);
+
+    std::string heading = padded(title.view(), kTitleLength);
+    heading.replace(77, 3, "   ");
+    int n = std::min(blank_run_position(heading, 3) - 1, 77);
+    if (n > 0) {
+        if (heading[0] == '$') {
+            heading.erase(0, 1);
+            --n;
+            io::write(units::kReport, "(a)", "\f");
+        }
+        const std::string dashes(static_cast<std::size_t>(n), '-');
+        io::write_list(units::kReport, " ");
+        io::write_list(units::kReport, dashes);
+        io::write_list(units::kReport, heading.substr(0, static_cast<std::size_t>(n)));
+        io::write_list(units::kReport, dashes);
+        io::write_list(units::kReport, " ");
+    }
+
+    const std::string_view text = message.view();
+    if (!text.empty() && text[0] == '$') return;  // left open for the caller's lines
+    if (!text.empty() && text[0] == '%') {
+        std::string label = padded(text.substr(1), 45);
+        label[44] = ':';
+        io::write_list(units::kReport, label, value);
+        io::write_list(io::Console, label, value);
+    } else if (!is_blank(text)) {
+        io::write_list(units::kReport, text);
+        io::write_list(io::Console, text);
+    }
+    io::write(io::Console, "(a)", "*** Fermeture du rapport d'analyse ***");
+    io::endfile(units::kReport);
+    io::close(units::kReport);
+}
+
+void S_TITRE(TextArg text) {
+    const std::string dashes(53, '-');
+    io::write_list(io::Terminal, dashes);
+    io::write_list(io::Terminal, text.view());
+    io::write_list(io::Terminal, dashes);
+    io::write(io::Terminal, "(a)", "");
+}
+
+// -------------------------------------------------------------- keyboard
+
+namespace {
+std::istream* keyboard_stream = nullptr;
+}
+
+void set_keyboard(std::istream* in) { keyboard_stream = in; }
+
+std::istream& keyboard() { return keyboard_stream ? *keyboard_stream : std::cin; }
+
+}  // namespace tvr

@@ -1,0 +1,214 @@
+// The shared sort and numeric routines, on the cases that fix their rules.
+#include "stages/common/routines.h"
+#include "stages/common/stop.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tvr::S_TRI;
+
+struct SortCase {
+    const char* name;
+    std::vector<std::string> keys;
+    int first, last;
+    bool ascending;
+    std::vector<int> order;  // 0-based indexes
+};
+
+TEST(S_TRI, OrdersKeysOnTheCollatingAlphabet) {
+    const SortCase cases[] = {
+        // Equal keys (a key is padded with blanks) keep their index order.
+        {"padded keys", {"b", "A", "a ", "a"}, 1, 2, true, {2, 3, 0, 1}},
+        {"accented letter last", {"\xE9t\xE9", "zoo"}, 1, 3, true, {1, 0}},
+        {"descending keeps others last", {"1", "9", "\xE9"}, 1, 1, false, {1, 0, 2}},
+        {"blank, digits, letters", {"ab", "a", "a1", "aB"}, 1, 2, true, {1, 2, 0, 3}},
+        {"signs after letters in their order", {"(", "*", "Z", "a", "&"}, 1, 1, true, {3, 2, 1, 4, 0}},
+        {"apostrophe and underscore weigh 84", {"'", "_", ")"}, 1, 1, true, {2, 0, 1}},
+        {"descending letters", {"a", "b", "_", "B"}, 1, 1, false, {3, 1, 0, 2}},
+        {"only the positions asked", {"xb", "ya", "xa"}, 2, 2, true, {1, 2, 0}},
+        {"first > last keeps the index order", {"b", "a"}, 2, 1, true, {0, 1}},
+        {"positions beyond a key are blanks", {"abc", "ab", "a"}, 1, 3, true, {2, 1, 0}},
+        {"no key", {}, 1, 10, true, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(S_TRI(std::span<const std::string>(c.keys), c.first, c.last, c.ascending), c.order)
+            << c.name;
+    }
+}
+
+TEST(S_TRI, SeesAKeyThroughItsFirstHundredCharacters) {
+    std::vector<std::string> keys{std::string(100, 'a') + "b", std::string(100, 'a') + "a"};
+    EXPECT_EQ(S_TRI(std::span<const std::string>(keys), 1, 101, true), (std::vector<int>{0, 1}));
+    keys[0][99] = 'b';
+    EXPECT_EQ(S_TRI(std::span<const std::string>(keys), 1, 101, true), (std::vector<int>{1, 0}));
+}
+
+TEST(S_TRI, WeightsFollowTheAlphabet) {
+    EXPECT_EQ(tvr::collating_weight(' ', true), 1);
+    EXPECT_EQ(tvr::collating_weight('0', true), 2);
+    EXPECT_EQ(tvr::collating_weight('a', true), 12);
+    EXPECT_EQ(tvr::collating_weight('A', true), 38);
+    EXPECT_EQ(tvr::collating_weight('*', true), 64);
+    EXPECT_EQ(tvr::collating_weight(')', true), 83);
+    EXPECT_EQ(tvr::collating_weight(' ', false), 83);
+    EXPECT_EQ(tvr::collating_weight(')', false), 1);
+    EXPECT_EQ(tvr::collating_weight('\xE9', false), 84);
+    EXPECT_EQ(tvr::collating_weight('\0', true), 84);
+}
+
+struct RetractCase {
+    const char* name;
+    int bound;
+    std::vector<int> list;
+    std::vector<int> result;
+};
+
+TEST(RETRACT, KeepsHighValuesThenTheDistinctLowOnesAscending) {
+    const RetractCase cases[] = {
+        {"mixed list", 3000, {5, 3200, 5, 2, 3100}, {3200, 3100, 2, 5}},
+        {"repeats above 3000 kept", 3000, {3001, 1, 3001}, {3001, 3001, 1}},
+        {"values above the bound are not collected", 4, {7, 3, 4, 1}, {1, 3, 4}},
+        {"empty", 3000, {}, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<int> list = c.list;
+        list.resize(list.size() + 2, -7);  // room that must stay untouched
+        std::vector<int> marks(3000, 0);
+        int count = static_cast<int>(c.list.size());
+        tvr::RETRACT(c.bound, list, marks, count);
+        EXPECT_EQ(std::vector<int>(list.begin(), list.begin() + count), c.result) << c.name;
+        EXPECT_EQ(list[c.list.size()], -7) << c.name;
+        if (c.bound >= 3000) {
+            EXPECT_EQ(std::count(marks.begin(), marks.end(), 0), 3000) << c.name;
+        }
+    }
+    std::vector<int> v{9, 9, 4};
+    tvr::RETRACT(3000, v);
+    EXPECT_EQ(v, (std::vector<int>{4, 9}));
+}
+
+TEST(RETRACT, StopsOnTooManyValuesAndOnZero) {
+    std::vector<int> marks(3000, 0);
+    std::vector<int> big(3001, 1);
+    int count = 3001;
+    try {
+        tvr::RETRACT(3000, big, marks, count);
+        FAIL();
+    } catch (const StageStop& s) {
+        EXPECT_EQ(s.message(), "### RETRACT : nk > 3000");
+        EXPECT_EQ(s.marker(), "SP#");
+    }
+    std::vector<int> zero{4, 0};
+    count = 2;
+    try {
+        tvr::RETRACT(3000, zero, marks, count);
+        FAIL();
+    } catch (const StageStop& s) {
+        EXPECT_EQ(s.message(), "### RETRACT : ll = 0");
+        EXPECT_EQ(s.marker(), "SP#");
+    }
+    count = -3;
+    tvr::RETRACT(3000, zero, marks, count);
+    EXPECT_EQ(count, 0);
+}
+
+TEST(S_KHI2, SignedChiSquareOfATwoByTwoTable) {
+    struct Case {
+        float a, b, c, n, expected;
+    };
+    const Case cases[] = {
+        {10, 20, 30, 100, 400.0f * 400.0f * 100.0f / 3360000.0f},
+        {1, 20, 30, 100, -500.0f * 500.0f * 100.0f / 3360000.0f},
+        {5, 0, 30, 100, 500.0f * 500.0f * 100.0f},  // a margin 0: den = 1
+        {6, 20, 30, 100, 0.0f},                      // the cell at its expected count
+    };
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(tvr::S_KHI2(c.a, c.b, c.c, c.n), c.expected);
+    float r = 0;
+    tvr::S_KHI2(10, 20, 30, 100, r);
+    EXPECT_NEAR(r, 4.7619f, 1e-4f);
+    EXPECT_FLOAT_EQ(tvr::S_RATIO(6, 1, 2), 2.0f);
+    EXPECT_FLOAT_EQ(tvr::S_REEL(2.5f), 2.5f);
+}
+
+TEST(trmM, DropsTheMarkerAndUpperCases) {
+    struct Case {
+        std::string word;
+        int len;
+        std::string result;
+        int result_len;
+    };
+    const Case cases[] = {
+        {"*voir", 5, "VOIR ", 4},
+        {"*\xE9t\xE9" "a", 5, "\xE9T\xE9" "A ", 4},  // accented letters unchanged
+        {"*a1-b    ", 5, "A1-B     ", 4},
+        {"$x", 2, "X ", 1},
+        {"*a", 3, "A  ", 2},  // a shorter word is padded to len first
+    };
+    for (const auto& c : cases) {
+        std::string w = c.word;
+        int len = c.len;
+        tvr::trmM(w, len);
+        EXPECT_EQ(w, c.result) << c.word;
+        EXPECT_EQ(len, c.result_len) << c.word;
+    }
+    for (int bad : {1, 0, 33}) {
+        std::string w(40, 'a');
+        int len = bad;
+        try {
+            tvr::trmM(w, len);
+            FAIL() << bad;
+        } catch (const StageStop& s) {
+            EXPECT_EQ(s.message(), "### Erreur dans trmM");
+            EXPECT_EQ(s.marker(), "SP#");
+        }
+    }
+}
+
+TEST(SmallRoutines, LengthsBlanksAndFills) {
+    EXPECT_EQ(tvr::S_LONG("abc  ", 5), 3);
+    EXPECT_EQ(tvr::S_LONG("a b  ", 5), 3);
+    EXPECT_EQ(tvr::S_LONG("     ", 5), 0);
+    EXPECT_EQ(tvr::S_LONG("abcdef", 2), 2);
+
+    std::vector<std::string> texts{"ab", "cde", "f"};
+    tvr::S_BLANC(std::span(texts), 2);
+    EXPECT_EQ(texts, (std::vector<std::string>{"  ", "   ", "f"}));
+
+    std::vector<int> v{1, 2, 3};
+    tvr::S_RAZ1(std::span(v), 2);
+    EXPECT_EQ(v, (std::vector<int>{0, 0, 3}));
+    std::vector<float> f{1, 2, 3};
+    tvr::S_INIT3(std::span(f), 3, 0.5f);
+    EXPECT_EQ(f, (std::vector<float>{0.5f, 0.5f, 0.5f}));
+
+    std::string s = "  ab c ";
+    tvr::S_CADRE_G(s);
+    EXPECT_EQ(s, "ab c   ");
+}
+
+TEST(RandomDraw, MinimalStandardGenerator) {
+    std::int32_t seed = 1;
+    EXPECT_FLOAT_EQ(tvr::random_draw(seed), 48271.0f / 2147483648.0f);
+    EXPECT_EQ(seed, 48271);
+    tvr::random_draw(seed);
+    EXPECT_EQ(seed, 182605794);
+    // A seed of 0 or less is first raised by 2^31 - 1.
+    std::int32_t negative = -2147483646;  // raised to 1
+    tvr::random_draw(negative);
+    EXPECT_EQ(negative, 48271);
+    // Every draw lies in (0, 1].
+    std::int32_t s = 1280;
+    for (int i = 0; i < 10000; ++i) {
+        const float x = tvr::random_draw(s);
+        ASSERT_GT(x, 0.0f);
+        ASSERT_LE(x, 1.0f);
+        ASSERT_GT(s, 0);
+    }
+}
+
+}  // namespace
