@@ -1,0 +1,134 @@
+#include "run_end.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+#include "platform/cp1252.h"
+#include "platform/files.h"
+#include "run_preparation.h"
+
+namespace runner {
+
+namespace {
+
+bool readWholeFile(const std::string& path, std::string& bytes) {
+  std::ifstream in(fsx::resolve(path), std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// The status text as the user reads it: UTF-8, lines ended by "\n", no
+// line end at the end.
+std::string statusText(const std::string& bytes) {
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    text += bytes[i];
+  }
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return cp1252::to_utf8(text);
+}
+
+bool lastWriteTime(const std::string& path, std::filesystem::file_time_type& time) {
+  std::error_code ec;
+  const std::string found = fsx::resolve(path);
+  if (!std::filesystem::is_regular_file(found, ec)) return false;
+  time = std::filesystem::last_write_time(found, ec);
+  return !ec;
+}
+
+}  // namespace
+
+StageStatus VerifierEtape(const std::string& prog) {
+  StageStatus status;
+  std::string bytes;
+  if (!readWholeFile(fsx::join(prog, "Tvr_verif"), bytes)) {
+    status.kind = StageStatus::Unreadable;
+    status.text =
+        "Impossible d'ouvrir le fichier Tvr_verif, il est absent ou utilisé par une autre "
+        "application.";
+    return status;
+  }
+  if (bytes.compare(0, 10, "noproblem$") == 0 && bytes.size() >= 10) {
+    status.kind = StageStatus::Good;
+    return status;
+  }
+  status.kind = StageStatus::Bad;
+  status.text = statusText(bytes);
+  return status;
+}
+
+void deleteReport(const std::string& corpus) { fsx::remove(fsx::join(corpus, "Rapport")); }
+
+bool trierDicbNeeded(const std::string& corpus) {
+  std::filesystem::file_time_type tri, dicb;
+  if (!lastWriteTime(fsx::join(corpus, "A3_Tri"), tri)) return true;
+  if (!lastWriteTime(fsx::join(corpus, "A3_Dicb"), dicb)) return false;
+  return dicb > tri;
+}
+
+std::string TrierDicb(const std::string& source, const std::string& destination) {
+  std::ifstream in(fsx::resolve(source), std::ios::binary);
+  if (!in) return destination;
+
+  // A record of "A3_DICB": number (4), count (4), type, key and a blank (6),
+  // the form (at most 19). Lines may end with CR LF.
+  struct Record {
+    std::string form;  // 20 characters
+    std::string count, number, middle;
+  };
+  std::vector<Record> records;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() < 14) continue;  // not a whole record
+    Record r;
+    r.number = line.substr(0, 4);
+    r.count = line.substr(4, 4);
+    r.middle = line.substr(8, 6);
+    r.form = line.substr(14, 19);
+    r.form.resize(20, ' ');
+    records.push_back(std::move(r));
+  }
+  std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
+    // std::string compares char_traits<char>, which orders as unsigned char.
+    return a.form < b.form;
+  });
+
+  std::string out;
+  out.reserve(records.size() * 36);
+  for (const Record& r : records) out += r.form + r.count + r.number + r.middle + kLineEnd;
+  writeWholeFile(destination, out);
+  return destination;
+}
+
+bool VerifierAfc(const std::string& corpus, const std::string& c12) {
+  // The identifier becomes part of a file name that is deleted: never let
+  // it lead out of the analysis folder.
+  if (c12.find('/') != std::string::npos || c12.find('\0') != std::string::npos ||
+      c12 == "." || c12 == "..")
+    return false;
+  const std::string name = fsx::join(fsx::join(corpus, "&&_0"), "C3_AFC." + c12);
+  std::ifstream in(fsx::resolve(name), std::ios::binary);
+  if (!in) return false;
+  std::string line;
+  while (std::getline(in, line))
+    if (line.find("Poids, inerties et pourcentages des colonnes :") != std::string::npos)
+      return false;
+  in.close();
+  return fsx::remove(name);
+}
+
+ResultMenus resultMenus(const std::string& corpus) {
+  ResultMenus m;
+  m.triCroise = fsx::is_file(fsx::join(corpus, "A3_dicb"));
+  m.resultats = fsx::is_file(fsx::join(corpus, "A2_DICO"));
+  return m;
+}
+
+}  // namespace runner

@@ -1,0 +1,44 @@
+// How the runner judges a stage and closes a run: the status file, the
+// report, the sorted dictionary "A3_Tri" and the correspondence-analysis
+// listing.
+#pragma once
+
+#include <string>
+
+namespace runner {
+
+struct StageStatus {
+  enum Kind { Good, Bad, Unreadable };
+  Kind kind = Unreadable;
+  std::string text;  // for Bad: the whole status file (UTF-8, lines ended by "\n")
+};
+
+// Reads "Tvr_verif" of the program folder: good when its first 10
+// characters are "noproblem$". For Unreadable, `text` is the message.
+StageStatus VerifierEtape(const std::string& programFolder);
+
+// Deletes the analysis report "Rapport" of the corpus folder when it exists.
+void deleteReport(const std::string& corpusFolder);
+
+// Whether "A3_Tri" of the corpus folder must be rebuilt from "A3_Dicb":
+// when it is missing, or when "A3_Dicb" was modified strictly later.
+bool trierDicbNeeded(const std::string& corpusFolder);
+
+// Writes `destination` as the records of the dictionary of reduced forms
+// `source` sorted on their form text. Returns the destination path. When the
+// source cannot be read, nothing is written.
+std::string TrierDicb(const std::string& source, const std::string& destination);
+
+// Deletes "&&_0/C3_AFC." + identifier of the corpus folder when it lacks
+// the column table "Poids, inerties et pourcentages des colonnes :".
+// Returns true when it deleted the listing.
+bool VerifierAfc(const std::string& corpusFolder, const std::string& c12);
+
+// The result-menu state after a run.
+struct ResultMenus {
+  bool triCroise = false;   // "A3_dicb" exists: "Analyse tri-croisé"
+  bool resultats = false;   // "A2_DICO" exists: "Résultats" and its items
+};
+ResultMenus resultMenus(const std::string& corpusFolder);
+
+}  // namespace runner

@@ -1,0 +1,316 @@
+#include "run_engine.h"
+
+#include <filesystem>
+#include <thread>
+
+#include "platform/files.h"
+#include "run_preparation.h"
+
+namespace runner {
+
+namespace {
+
+// Guards against re-entry: an observer may run a nested event loop (a
+// modal message box), whose timer would otherwise poll again.
+struct Busy {
+  explicit Busy(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+  ~Busy() { flag_ = was_; }
+  bool& flag_;
+  bool was_;
+};
+
+std::string programName(const StageRow& row) { return std::string(row.program); }
+
+std::string endDetail(const proc::ExitStatus& st) {
+  if (st.signaled) return " (arrêt anormal, signal " + std::to_string(st.signal) + ")";
+  return " (code de sortie " + std::to_string(st.code) + ")";
+}
+
+}  // namespace
+
+RunEngine::RunEngine(RunRequest request, RunObserver* observer)
+    : RunEngine(std::move(request), observer, Options{}) {}
+
+RunEngine::RunEngine(RunRequest request, RunObserver* observer, Options options)
+    : request_(std::move(request)),
+      observer_(observer ? observer : &silent_),
+      options_(options),
+      prog_(programFolder(request_.dossierBase)),
+      corpus_(corpusFolder(request_.plan)) {}
+
+RunEngine::~RunEngine() = default;
+
+const StageRow& RunEngine::row() const { return stageTable()[current_]; }
+
+void RunEngine::start() {
+  if (state_ != State::Idle) return;
+  Busy busy(busy_);
+  maximum_ = PasProgression(request_.plan);
+  value_ = 0;
+  if (cancelled_) {
+    closing();
+    return;
+  }
+  EffacerMarqueurs(prog_);
+  observer_->progressChanged(value_, maximum_);
+  launch(kFirstStage);
+}
+
+void RunEngine::launch(std::size_t index) {
+  current_ = index;
+  const StageRow& r = row();
+  // A marker of this stage that exists before it starts is left over from
+  // an interrupted run and must not be taken for its end.
+  removeMarkersOf(r);
+  endedAt_.reset();
+  marker_ = Marker::None;
+  observer_->operationChanged(r.oper);
+
+  const std::string path = fsx::resolve(fsx::join(prog_, r.program));
+  if (!fsx::is_file(path)) {
+    failStage("### " + programName(r) +
+                  " : programme introuvable dans le dossier des programmes (" + path + ")",
+              true);
+    return;
+  }
+  process_ = proc::Process();
+  if (!process_.start(path, {}, prog_)) {
+    failStage("### " + programName(r) + " : le programme n'a pas pu être lancé (" +
+                  process_.error() + ")",
+              true);
+    return;
+  }
+  outcome_.started.push_back(programName(r));
+  if (index == kLastStage) {
+    state_ = State::AwaitFin;
+    deadline_ = Clock::now() + options_.finTimeout;
+  } else {
+    state_ = State::AwaitMarker;
+  }
+  observer_->stageStarted(r);
+}
+
+void RunEngine::removeMarkersOf(const StageRow& r) {
+  if (r.successMarker.empty()) {  // Tvr_Fin: none awaited, none may linger
+    fsx::remove(fsx::join(prog_, "Fin$"));
+    fsx::remove(fsx::join(prog_, "Fin#"));
+  } else {
+    fsx::remove(fsx::join(prog_, r.successMarker));
+    fsx::remove(fsx::join(prog_, r.failureMarker));
+  }
+  fsx::remove(fsx::join(prog_, kSharedFailureMarker));
+}
+
+RunEngine::Marker RunEngine::takeMarker(const StageRow& r) {
+  // One listing per look; at most one marker is taken, success first.
+  bool found[3] = {false, false, false};
+  const std::string_view names[3] = {r.successMarker, r.failureMarker, kSharedFailureMarker};
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(prog_, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    for (int i = 0; i < 3; ++i)
+      if (!names[i].empty() && fsx::same_name_ignoring_case(name, names[i])) found[i] = true;
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (!found[i]) continue;
+    fsx::remove(fsx::join(prog_, names[i]));
+    return i == 0 ? Marker::Success : i == 1 ? Marker::Failure : Marker::Shared;
+  }
+  return Marker::None;
+}
+
+void RunEngine::poll() {
+  if (busy_) return;
+  Busy busy(busy_);
+  step();
+}
+
+void RunEngine::step() {
+  if (cancelRequested_) {
+    handleCancel();
+    return;
+  }
+  const Clock::time_point now = Clock::now();
+  switch (state_) {
+    case State::AwaitMarker: {
+      marker_ = takeMarker(row());
+      if (marker_ == Marker::None) {
+        if (!endedAt_) {
+          if (auto st = process_.poll()) {
+            endedAt_ = now;
+            endDetail_ = endDetail(*st);
+          }
+        } else if (now - *endedAt_ >= options_.noMarkerGrace) {
+          failStage("### " + programName(row()) +
+                        " : le programme s'est arrêté sans signaler sa fin" + endDetail_,
+                    true);
+        }
+        return;
+      }
+      // The stage writes its status before its marker.
+      status_ = VerifierEtape(prog_);
+      state_ = State::AwaitExit;
+      deadline_ = now + options_.exitWait;
+      [[fallthrough]];
+    }
+    case State::AwaitExit:
+      if (process_.poll() || Clock::now() >= deadline_) {
+        if (process_.running()) lingering_.push_back(std::move(process_));
+        afterMarker();
+      }
+      return;
+    case State::AwaitFin:
+      if (auto st = process_.poll()) {
+        finEnded(*st);
+      } else if (now >= deadline_) {
+        process_.kill();
+        failStage("### Tvr_Fin : le programme ne s'est pas terminé au bout de " +
+                      std::to_string(options_.finTimeout.count() / 1000) +
+                      " s ; il a été arrêté",
+                  true);
+      }
+      return;
+    case State::Idle:
+    case State::Closing:
+    case State::Finished:
+      return;
+  }
+}
+
+void RunEngine::afterMarker() {
+  switch (status_.kind) {
+    case StageStatus::Unreadable:
+      failStage(status_.text, false);
+      return;
+    case StageStatus::Bad:
+      failStage(status_.text, true);
+      return;
+    case StageStatus::Good:
+      break;
+  }
+  if (marker_ != Marker::Success) {
+    // A failure marker beside a good status: the stage failed all the same.
+    failStage("### " + programName(row()) +
+                  " : le programme a signalé un échec sans laisser de message",
+              true);
+    return;
+  }
+  ++value_;
+  observer_->progressChanged(value_, maximum_);
+  next(current_ + 1);
+}
+
+void RunEngine::next(std::size_t from) {
+  const auto& table = stageTable();
+  for (std::size_t i = from; i < kLastStage; ++i) {
+    if (!analyseOk_) break;
+    if (stageSelected(table[i], request_.plan)) {
+      launch(i);
+      return;
+    }
+  }
+  if (analyseOk_) {
+    launch(kLastStage);
+    return;
+  }
+  closing();
+}
+
+void RunEngine::finEnded(const proc::ExitStatus& st) {
+  fsx::remove(fsx::join(prog_, "Fin$"));
+  const bool failureMarker = fsx::remove(fsx::join(prog_, "Fin#")) |
+                             fsx::remove(fsx::join(prog_, kSharedFailureMarker));
+  // Tvr_Fin leaves "noproblem$" only at its very end: its status is read
+  // once it has ended.
+  const StageStatus s = VerifierEtape(prog_);
+  if (s.kind == StageStatus::Unreadable) {
+    failStage(s.text, false);
+  } else if (s.kind == StageStatus::Bad) {
+    failStage(s.text, true);
+  } else if (!st.ok() || failureMarker) {
+    failStage("### Tvr_Fin : le programme s'est arrêté en erreur" + endDetail(st), true);
+  } else {
+    ++value_;
+    observer_->progressChanged(value_, maximum_);
+    closing();
+  }
+}
+
+void RunEngine::failStage(const std::string& text, bool removeReport) {
+  analyseOk_ = false;
+  if (outcome_.failureText.empty()) {
+    outcome_.failureText = text;
+    outcome_.failedProgram = programName(row());
+  }
+  if (removeReport) deleteReport(corpus_);
+  state_ = State::Closing;
+  if (!failureReported_) {
+    failureReported_ = true;
+    observer_->statusFailure(text);
+  }
+  closing();
+}
+
+void RunEngine::handleCancel() {
+  cancelRequested_ = false;
+  if (state_ == State::AwaitMarker || state_ == State::AwaitExit || state_ == State::AwaitFin) {
+    process_.kill();
+    removeMarkersOf(row());
+  }
+  closing();
+}
+
+void RunEngine::cancel() {
+  if (state_ == State::Closing || state_ == State::Finished) {
+    // Within the closing (a message box of a failure): the run is no longer
+    // good and its report goes; the closing goes on.
+    if (state_ == State::Closing) {
+      cancelled_ = true;
+      analyseOk_ = false;
+      deleteReport(corpus_);
+    }
+    return;
+  }
+  cancelled_ = true;
+  analyseOk_ = false;
+  deleteReport(corpus_);
+  if (state_ == State::Idle) return;
+  cancelRequested_ = true;
+  if (!busy_) poll();
+}
+
+void RunEngine::closing() {
+  state_ = State::Closing;
+  // Tvr_Fin, when it ran, has ended by now: the report may go.
+  deleteReport(corpus_);
+  outcome_.menus = resultMenus(corpus_);
+  observer_->operationChanged("Fin de l'analyse");
+  if (trierDicbNeeded(corpus_)) {
+    const std::string dicb = fsx::join(corpus_, "A3_Dicb");
+    if (fsx::is_file(dicb)) {
+      TrierDicb(dicb, fsx::join(corpus_, "A3_Tri"));
+      outcome_.triRebuilt = true;
+    }
+  }
+  for (int i = 0; i < 2; ++i) {
+    ++value_;
+    observer_->progressChanged(value_, maximum_);
+  }
+  outcome_.afcDeleted = VerifierAfc(corpus_, request_.plan.C12);
+  outcome_.analyseOk = analyseOk_;
+  outcome_.cancelled = cancelled_;
+  state_ = State::Finished;
+  observer_->runFinished(outcome_);
+}
+
+const RunOutcome& RunEngine::runToEnd() {
+  start();
+  while (!finished()) {
+    std::this_thread::sleep_for(kPollInterval);
+    poll();
+  }
+  return outcome_;
+}
+
+}  // namespace runner

@@ -1,0 +1,43 @@
+// What a confirmed run writes before its stages start: the status seed, the
+// plan name for the stages, the hand-over to the viewer and the processing
+// code; the step count of the progress bar; the removal of the success
+// markers of an earlier run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "run_request.h"
+
+namespace runner {
+
+// Line end of the files the main program writes (a text stream's line end).
+inline constexpr const char* kLineEnd = "\r\n";
+
+// 4 fixed steps (Tvr_Debut, Tvr_Fin and the two closing steps of the run)
+// plus one per stage program that the plan selects.
+int PasProgression(const PlanAnalyse& plan);
+
+bool anyStepSelected(const PlanAnalyse& plan);
+
+struct Preparation {
+  bool canStart = false;
+  int pasProgression = 0;
+  // Messages for the user, in the order they arise (French, UTF-8).
+  std::vector<std::string> messages;
+};
+
+// Writes "Tvr_verif", "Tvr_np", "Init.txt" and "&&_0/plan.txt", counts the
+// steps, then refuses when no step is selected (the files stay written).
+// A run never starts on a stale "Tvr_verif" or "Tvr_np": when either cannot
+// be written the run is refused with a message.
+Preparation PreparerAnalyse(const RunRequest& request);
+
+// Deletes the success markers of all stages in the program folder.
+void EffacerMarqueurs(const std::string& programFolder);
+
+// Writes `content` into `path` (created, or emptied, under the spelling of
+// an existing case-variant); false when it cannot be written.
+bool writeWholeFile(const std::string& path, const std::string& content);
+
+}  // namespace runner

@@ -1,0 +1,22 @@
+// What a run of an analysis needs: the installation and the open plan. The
+// window hands over its own plan; the headless driver the plan it wrote.
+#pragma once
+
+#include <string>
+
+#include "plan.h"
+
+namespace runner {
+
+struct RunRequest {
+  std::string dossierBase;  // <base>, the folder that holds "Tvr/Prog"
+  PlanAnalyse plan;
+};
+
+// <base>/Tvr/Prog, where the programs, the control files and the markers lie.
+std::string programFolder(const std::string& dossierBase);
+
+// The corpus folder without its leading and trailing blanks.
+std::string corpusFolder(const PlanAnalyse& plan);
+
+}  // namespace runner
