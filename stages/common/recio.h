@@ -219,7 +219,7 @@ Item out_item(const T& v) {
     it.kind = Kind::Char;
     it.cp = &v;
   } else if constexpr (std::is_integral_v<U>) {
-    it.kind = Kind::I64;
+    it.kind = sizeof(U) <= 4 ? Kind::I32 : Kind::I64;
     it.iv = static_cast<std::int64_t>(v);
   } else if constexpr (std::is_same_v<U, float>) {
     it.kind = Kind::F32;

@@ -33,10 +33,10 @@ class Text {
   }
 
   // Assigning pads a shorter value with blanks and cuts a longer one; the
-  // declared length never changes.
+  // declared length never changes. (A char pointer goes through
+  // std::string_view: bytes, not source text.)
   Text& operator=(std::string_view value) { assign(value); return *this; }
   Text& operator=(const std::string& value) { assign(value); return *this; }
-  Text& operator=(const char* value) { assign(std::string_view(value)); return *this; }
   template <std::size_t N>
   Text& operator=(const char (&literal)[N]) {
     assign_source(std::string_view(literal, N - 1));

@@ -1,0 +1,53 @@
+// Internal: a layout compiled into a flat program of descriptors.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace io::detail {
+
+enum class Op : std::uint8_t {
+  Int,    // Iw, Iw.m (m < 0: none)
+  Hex,    // Zw
+  Fixed,  // Fw.d
+  Exp,    // Ew.d
+  Alpha,  // A (w < 0) or Aw
+  Skip,   // nX
+  Tab,    // Tc (w = c)
+  Lit,    // nH... or '...'
+  Slash,  // "/" (rep records)
+  Begin,  // group start: rep = count; jump = index of its End
+  End,    // group end: jump = index of its Begin
+  Stop,   // the closing parenthesis of the layout
+};
+
+struct Node {
+  Op op;
+  int rep = 1;  // repeat count of a data descriptor, slash or group
+  int w = 0;
+  int d = -1;   // decimals (F, E) or minimum digits (I)
+  int jump = 0;
+  std::uint32_t lit = 0, lit_len = 0;  // literal bytes in Layout::text
+};
+
+struct Layout {
+  std::string source;    // as given
+  std::string text;      // in the code page (literals point into it)
+  std::vector<Node> nodes;
+  int revert = 0;        // node where a reused layout starts again
+  bool has_data = false;
+  bool revert_has_data = false;
+
+  bool is_data(const Node& n) const { return n.op <= Op::Alpha; }
+};
+
+// The compiled layout, from a cache: each layout text is parsed once.
+// A malformed layout throws std::logic_error naming it.
+const Layout& compiled(std::string_view layout);
+
+[[noreturn]] void layout_fault(const Layout& l, const std::string& what);
+[[noreturn]] void layout_fault(std::string_view layout, const std::string& what);
+
+}  // namespace io::detail

@@ -1,0 +1,102 @@
+// Internal: the numbered streams and the files behind them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+#include "recio.h"
+
+namespace io::detail {
+
+// A file open on a unit. Positions are byte offsets; the logical position
+// `pos_` is the start of the next record to read or write.
+class Unit {
+ public:
+  enum class Kind { File, Console, Terminal };
+
+  Unit(int number, Kind kind) : number_(number), kind_(kind) {}
+  ~Unit();
+  Unit(const Unit&) = delete;
+  Unit& operator=(const Unit&) = delete;
+
+  // Opening; a failure raises StageStop.
+  bool open_file(const std::string& path, const OpenOptions& o, std::string* error);
+  void attach(int fd, bool owned, bool crlf);  // console, terminal
+
+  int number() const { return number_; }
+  Kind kind() const { return kind_; }
+  const std::string& path() const { return path_; }
+  std::string display_name() const;  // for messages
+  bool unformatted() const { return unformatted_; }
+  int record_length() const { return recl_; }
+  long records_before() const { return recno_; }
+
+  // Sequential formatted records (without their line end).
+  Rd next_record(std::string_view& rec);
+  void put_record(std::string_view rec);
+  // Sequential unformatted records.
+  Rd next_binary(std::string_view& payload);
+  void put_binary(std::string_view payload);
+  // Direct access (record numbers from 1).
+  Rd read_direct(long record, std::string_view& rec);
+  void write_direct(long record, std::string_view rec);
+
+  void rewind();
+  void backspace();
+  void endfile();
+  void flush();
+  // Closes; with `remove` the file is deleted.
+  void close(bool remove);
+
+ private:
+  void begin_write(bool text);
+  void write_out(const char* p, std::size_t n);
+  void drop_buffer() {
+    rb_len_ = 0;
+    rb_off_ = 0;
+    rb_eof_ = false;
+  }
+  std::size_t available(std::size_t need);  // bytes buffered from pos_, reading as needed
+  bool read_more();
+  ssize_t read_at(char* buf, std::size_t n, off_t off);
+  off_t file_size();
+  [[noreturn]] void io_failure(const char* what, int err);
+
+  int number_;
+  Kind kind_;
+  std::string path_;
+  int fd_ = -1;
+  bool owned_ = false;
+  bool scratch_ = false;
+  bool unformatted_ = false;
+  int recl_ = 0;
+  bool crlf_ = true;
+  bool stream_ = false;  // no seeking: console and terminal
+
+  enum class Mode { Idle, Reading, Writing } mode_ = Mode::Idle;
+  off_t pos_ = 0;
+  bool at_eof_ = false;
+  long recno_ = 0;  // records before the position (for messages)
+
+  std::vector<char> rbuf_;
+  off_t rb_off_ = 0;
+  std::size_t rb_len_ = 0;
+  bool rb_eof_ = false;  // the buffer reaches the end of the file
+
+  std::string wbuf_;
+  off_t wb_off_ = 0;
+  std::string conv_;  // console line in UTF-8
+};
+
+// The unit, or null when it is not open (6 and Terminal always are).
+Unit* find_unit(int number);
+Unit& unit(int number);  // logic_error when not open
+Unit& open_unit(int number);  // a fresh unit object (closing an open one)
+void drop_unit(int number, bool remove = false);
+Unit& terminal_input();
+Unit& terminal_output();
+std::vector<int> open_unit_numbers();
+
+}  // namespace io::detail
