@@ -139,7 +139,8 @@ const StageInfo& stage_info(std::string_view code_or_program) {
 // ------------------------------------------------------------- StageContext
 
 std::string ParLine::corpus_file_name() const {
-    return corpus_file.substr(0, static_cast<std::size_t>(blank_run_position(corpus_file, 3) - 1));
+    const auto end = corpus_file.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : corpus_file.substr(0, end + 1);
 }
 
 StageContext::StageContext(const StageInfo& info, std::string plan_name, bool batch, int start)

@@ -17,6 +17,11 @@
 // Control files are named bare: a stage runs with the program folder as its
 // current folder. Result files are named by a folder text (ending in "/")
 // followed by the file name.
+//
+// The environment variable TAVELOR_FIXED_TIME ("YYYY-MM-DD hh:mm:ss") fixes
+// the clock of a stage program (io::now(), the seeds taken from the time of
+// day), so that tests compare dated lines byte for byte; in-process tests use
+// io::set_fixed_now.
 #pragma once
 
 #include "stages/common/routines.h"
@@ -134,7 +139,7 @@ struct ParLine {
 
     std::string corpus_folder() const { return folder_line.substr(0, corpus_len); }
     std::string analysis_folder() const { return folder_line.substr(0, analysis_len); }
-    std::string corpus_file_name() const;  // corpus_file up to its first run of three blanks
+    std::string corpus_file_name() const;  // corpus_file without its trailing blanks
 };
 
 // What a stage's work receives from the frame.

@@ -58,7 +58,14 @@ std::string program_path(std::string_view program) {
             if (fs::exists(candidate)) return candidate.string();
         }
     }
-    throw std::runtime_error("program not found in TAVELOR_PROG_DIR or TAVELOR_BIN_DIR: " +
+    // The programs are built beside the test binaries.
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const fs::path candidate = self.parent_path() / std::string(program);
+        if (fs::exists(candidate)) return candidate.string();
+    }
+    throw std::runtime_error("program not found in TAVELOR_PROG_DIR, TAVELOR_BIN_DIR or beside the test: " +
                              std::string(program));
 }
 
