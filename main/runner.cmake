@@ -7,7 +7,8 @@ add_library(tvr_runcore STATIC
   runner/run_preparation.cpp
   runner/run_end.cpp
   runner/run_engine.cpp
-  runner/launch_commands.cpp)
+  runner/launch_commands.cpp
+  runner/analysis_folder.cpp)
 target_include_directories(tvr_runcore PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/runner)
 target_link_libraries(tvr_runcore PUBLIC tvr_plan tvr_platform)
 

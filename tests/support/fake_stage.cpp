@@ -1,0 +1,152 @@
+// A stand-in for any program of the installation tree (a stage, the viewer,
+// the editor), installed under that program's name. What it does is chosen
+// by the test in "fake_stages.txt" of its working folder, one line per
+// program: "<program> <action> [argument]". Without a line it succeeds as
+// its program would. Every start is logged to "fake_log.txt" of the working
+// folder: "<program>|<argument count>|<working folder>|<pid>" and, for the
+// viewer, the first line of "init.txt".
+//
+// Actions: ok, fail <message>, sp <message> (stop through "SP#"),
+// status <text> (that status with the success marker), failmarker (the
+// failure marker beside a good status), crash (killed by a signal, no
+// marker), exit <code> (no marker), sleep <ms> (then ok), hang, and for
+// Tvr_Fin: ok (copies the report into "resume", "noproblem$") and
+// sleep <ms> (waits first).
+#include <cctype>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
+
+namespace {
+
+// The name of an entry of the working folder equal to `name` ignoring case,
+// else `name`: the system's file names ignore case.
+std::string here(const std::string& name) {
+  auto lower = [](std::string t) {
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+  };
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(".", ec)) {
+    const std::string n = e.path().filename().string();
+    if (n == name) return n;
+    if (lower(n) == lower(name)) return n;
+  }
+  return name;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string firstLine(const std::string& path) {
+  std::ifstream in(here(path), std::ios::binary);
+  std::string line;
+  std::getline(in, line);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+// Files of the working folder take the spelling of an existing case-variant.
+void writeFile(const std::string& name, const std::string& bytes) {
+  std::ofstream(here(name), std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void appendFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::app) << bytes;
+}
+
+struct Markers {
+  std::string success, failure;
+};
+
+Markers markersOf(const std::string& program) {
+  if (program == "Tvr_Debut") return {"lancement$", "DEBUT#"};
+  if (program == "Tvr_Fin") return {"", ""};
+  const std::string code = program.rfind("Tvr_", 0) == 0 ? program.substr(4) : program;
+  return {code + "$", code + "#"};
+}
+
+// The corpus folder, as the main program handed it to the viewer.
+std::string corpusFolder() { return firstLine("Init.txt"); }
+
+void succeed(const std::string& program, const Markers& m) {
+  if (program == "Tvr_Debut") {
+    // The first stage opens the report; it leaves the seeded status alone.
+    appendFile(corpusFolder() + "RAPPORT", "* Logiciel TAVELOR *\r\n");
+  } else if (program == "Tvr_Fin") {
+    appendFile(corpusFolder() + "RAPPORT", "* Fin de l'analyse *\r\n");
+    writeFile("resume", readFile(corpusFolder() + "RAPPORT") + "$\r\n");
+    writeFile("TVR_verif", "noproblem$\r\n");
+    return;
+  } else {
+    writeFile("TVR_verif", "noproblem$\r\n");
+  }
+  writeFile(m.success, "");
+}
+
+void stop(const std::string& message, const std::string& marker) {
+  writeFile("TVR_verif", "### ARRET DU PROGRAMME ###\r\n" + message + "\r\n");
+  if (!marker.empty()) writeFile(marker, "");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string program = std::filesystem::path(argv[0]).filename().string();
+  const std::string cwd = std::filesystem::current_path().string();
+  std::string entry = program + "|" + std::to_string(argc - 1) + "|" + cwd + "|" +
+                      std::to_string(getpid());
+  if (program == "Rirazuz") entry += "|" + firstLine("init.txt");
+  for (int i = 1; i < argc; ++i) entry += std::string("|") + argv[i];
+  appendFile("fake_log.txt", entry + "\n");
+
+  std::string action = "ok", argument;
+  {
+    std::ifstream in("fake_stages.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+      std::istringstream words(line);
+      std::string name;
+      words >> name;
+      if (name != program) continue;
+      words >> action;
+      std::getline(words >> std::ws, argument);
+    }
+  }
+  const Markers m = markersOf(program);
+  if (program == "Rirazuz" || program == "Redigel") return 0;
+
+  if (action == "sleep") {
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argument.c_str())));
+    action = "ok";
+  }
+  if (action == "ok") {
+    succeed(program, m);
+  } else if (action == "fail") {
+    stop(argument, m.failure);
+  } else if (action == "sp") {
+    stop(argument, "SP#");
+  } else if (action == "status") {
+    writeFile("TVR_verif", argument);
+    writeFile(m.success, "");
+  } else if (action == "failmarker") {
+    writeFile("TVR_verif", "noproblem$\r\n");
+    writeFile(m.failure, "");
+  } else if (action == "crash") {
+    std::raise(SIGKILL);
+  } else if (action == "exit") {
+    return std::atoi(argument.c_str());
+  } else if (action == "hang") {
+    std::this_thread::sleep_for(std::chrono::hours(1));
+  }
+  return 0;
+}

@@ -1,0 +1,76 @@
+// A temporary installation tree for end-to-end runs: <base>/Tvr/Prog with the
+// programs (the real ones of the build, or the fake stage under their names),
+// the active dictionary set in Tvr/Prog/Tvr/, and a corpus folder with its
+// analysis folders "&&_0" and "&&_base". Removed at the end of the test.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "run_request.h"
+
+namespace e2e {
+
+// One start logged by the fake programs.
+struct Start {
+  std::string program;
+  int argumentCount = 0;
+  std::string workingFolder;
+  int pid = 0;
+  std::vector<std::string> rest;  // the viewer's "init.txt" line 1, then the arguments
+};
+
+class InstallTree {
+ public:
+  InstallTree();
+  ~InstallTree();
+  InstallTree(const InstallTree&) = delete;
+  InstallTree& operator=(const InstallTree&) = delete;
+
+  const std::string& root() const { return root_; }   // the temporary folder
+  const std::string& base() const { return base_; }   // <base>
+  const std::string& prog() const { return prog_; }   // <base>/Tvr/Prog
+  const std::string& corpusFolder() const { return corpus_; }  // ends with "/"
+
+  // The program built into the program folder of the build, when it exists.
+  static bool realProgramExists(const std::string& program);
+  // Installs the real program; false when the build has none.
+  bool installReal(const std::string& program);
+  // Installs the fake program under this name.
+  void installFake(const std::string& program);
+  // The real program when the build has it, else the fake one. True when real.
+  bool installRealOrFake(const std::string& program);
+  // Every stage program of the run as the fake one, and Tvr_Debut and
+  // Tvr_Fin real when the build has them; the fake viewer and editor.
+  void installStages();
+  // Removes an installed program.
+  void uninstall(const std::string& program);
+
+  // What a fake program does ("<action> [argument]", see fake_stage.cpp).
+  void behave(const std::string& program, const std::string& action);
+
+  // The corpus file in the corpus folder; returns its name.
+  std::string writeCorpus(const std::string& name, const std::string& text);
+
+  // A standard plan for the corpus, written as "<planName>" in the program
+  // folder.
+  PlanAnalyse writePlan(const std::string& corpusName, const std::string& planName,
+                        void (*change)(PlanAnalyse&) = nullptr);
+
+  runner::RunRequest request(const PlanAnalyse& plan) const;
+
+  // The starts that the fake programs logged, in order.
+  std::vector<Start> starts() const;
+  std::vector<std::string> startedPrograms() const;
+
+  // Files of the tree, relative to the root.
+  std::string path(const std::string& relative) const;
+  bool exists(const std::string& relative) const;
+  std::string read(const std::string& relative) const;
+  void write(const std::string& relative, const std::string& bytes) const;
+
+ private:
+  std::string root_, base_, prog_, corpus_;
+};
+
+}  // namespace e2e
