@@ -21,3 +21,8 @@ endif()
 if(TAVELOR_TESTS)
   add_subdirectory(runner/tests)
 endif()
+
+# The headless driver: one analysis of a corpus file with the standard plan,
+# used by scripts/run --batch, the end-to-end tests and the benchmarks.
+add_executable(tavelor-batch batch/tavelor_batch.cpp)
+target_link_libraries(tavelor-batch PRIVATE tvr_runcore)

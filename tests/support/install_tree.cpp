@@ -1,5 +1,6 @@
 #include "install_tree.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +45,11 @@ InstallTree::InstallTree() {
 }
 
 InstallTree::~InstallTree() {
+  // TAVELOR_KEEP_TREE=1 keeps the tree for a look after a failure.
+  if (const char* keep = std::getenv("TAVELOR_KEEP_TREE"); keep && *keep) {
+    std::fprintf(stderr, "installation tree kept: %s\n", root_.c_str());
+    return;
+  }
   std::error_code ec;
   fs::remove_all(root_, ec);
 }

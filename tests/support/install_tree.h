@@ -1,7 +1,8 @@
 // A temporary installation tree for end-to-end runs: <base>/Tvr/Prog with the
 // programs (the real ones of the build, or the fake stage under their names),
 // the active dictionary set in Tvr/Prog/Tvr/, and a corpus folder with its
-// analysis folders "&&_0" and "&&_base". Removed at the end of the test.
+// analysis folders "&&_0" and "&&_base". Removed at the end of the test,
+// unless TAVELOR_KEEP_TREE is set (the path is then printed).
 #pragma once
 
 #include <string>
