@@ -62,7 +62,7 @@ TEST_F(Batch, DefaultPlanLeavesOutStagesThatAreNotInstalled) {
   const Result r = run();
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("non installés, omis   : Tvr_C3"), std::string::npos) << r.output;
-  EXPECT_EQ(r.output.find(": Tvr_C3\n"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("Opération C3 : Tvr_C3"), std::string::npos) << r.output;
 }
 
 TEST_F(Batch, StandardPlanWithAMissingStageFailsNamingIt) {
@@ -74,7 +74,7 @@ TEST_F(Batch, StandardPlanWithAMissingStageFailsNamingIt) {
 }
 
 TEST_F(Batch, FailedStageEndsWithItsStatusAndAnError) {
-  tree.behave("Tvr_A1", "fail ### A1: Ligne étoilée vide !");
+  tree.behave("Tvr_A1", "fail ### A1: Ligne \xE9toil\xE9" "e vide !");  // Windows-1252
   const Result r = run();
   EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_NE(r.output.find("### ARRET DU PROGRAMME ###\n### A1: Ligne étoilée vide !"),

@@ -376,8 +376,18 @@ TEST_F(RunnerInEventLoop, AnnulerEndsTheRunningStage) {
   runner::StageRunner r(tree.request(planUsed));
   int failures = 0;
   QObject::connect(&r, &runner::StageRunner::statusFailure, [&] { ++failures; });
+  // "Annuler" once the stage is running for sure (it has logged its start).
+  QTimer watch;
+  watch.setInterval(20);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (const e2e::Start& s : tree.starts())
+      if (s.program == "Tvr_A21") {
+        watch.stop();
+        r.cancel();
+      }
+  });
   QObject::connect(&r, &runner::StageRunner::stageStarted, [&](const QString& program) {
-    if (program == "Tvr_A21") QTimer::singleShot(200, &r, [&] { r.cancel(); });
+    if (program == "Tvr_A21") watch.start();
   });
   ASSERT_TRUE(runInLoop(r));
   EXPECT_TRUE(r.outcome().cancelled);
