@@ -120,6 +120,7 @@ void plan_dialogue(PlanName& p, bool debut) {
     blank_line();
     std::string answer = p.name;
     if (!p.batch) {
+        io::flush(io::Console);
         std::string typed;
         if (!std::getline(keyboard(), typed)) typed.clear();
         if (!typed.empty() && typed.back() == '\r') typed.pop_back();

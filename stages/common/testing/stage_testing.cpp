@@ -47,6 +47,7 @@ void reset_units() {
     try {
         io::close_all();
         io::close(io::Console);
+        io::set_list_style(io::ListStyle::Columns12);
     } catch (...) {
     }
 }
@@ -98,7 +99,9 @@ std::string StageSandbox::path(std::string_view name) const {
 }
 
 void StageSandbox::write_np(std::string_view plan_name, bool batch, std::string_view line2) {
-    std::vector<std::string> lines{(batch ? "$" : "") + std::string(plan_name)};
+    std::string line1 = batch ? "$" : "";
+    line1.append(plan_name);
+    std::vector<std::string> lines{line1};
     if (!line2.empty()) lines.emplace_back(line2);
     write_lines(names::kNp, lines);
 }
@@ -264,6 +267,7 @@ int StageSandbox::run_in_process(int (*program)(), std::string_view keyboard_inp
 
 void StageSandbox::in_prog(const std::function<void()>& code) const {
     CurrentFolder here(prog_);
+    reset_units();
     try {
         code();
     } catch (...) {
