@@ -1,0 +1,227 @@
+#!/usr/bin/python3
+"""Measures the committed dictionary sets through a model of the stage chain.
+
+    /usr/bin/python3 dictionaries/quality.py [fr|en ...]
+
+French: the verbs (every conjugated form of verbiste through TVR_MO, TVR_FO,
+TVR_VI/TVR_FVI, TVR_VR: does it reduce to its own verb?), the verbs that the
+360-verb limit leaves out, the coverage of the usual forms over the counting
+text and the sample corpus, nouns taken for verbs, and the reduction of the
+remaining forms (TVR_SU) against the lemmas of the lexicon.
+English: the lookups of the tests, the coverage over English text.
+It needs the generator's packages (setup-generator) and its cache, which
+generate.py fills.  The figures are written to QUALITY-<lang>.txt.
+"""
+import collections
+import itertools
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+from tvrgen import tvrset  # noqa: E402
+from tvrgen.textmodel import Coder, cached_counts, corpus_counts  # noqa: E402
+
+SAMPLE = os.path.join(os.path.dirname(HERE), "tests", "fixtures", "sample-fr", "corpus_fr.txt")
+
+
+class Out:
+    def __init__(self):
+        self.lines = []
+
+    def __call__(self, *a):
+        s = " ".join(str(x) for x in a)
+        self.lines.append(s)
+        print(s)
+
+
+def pct(a, b):
+    return f"{100.0 * a / b:.2f} %" if b else "n/a"
+
+
+def text_of(ds, coder, text):
+    """Forms of a text line as the stages would reduce them (type 3)."""
+    forms = coder.words(text)
+    red = tvrset.reduce_dictionary(ds, set(forms))
+    return [red[f] for f in forms]
+
+
+def coverage(out, ds, counts, label):
+    red = tvrset.reduce_dictionary(ds, set(counts))
+    by = collections.Counter()
+    for f, n in counts.items():
+        t = red[f][0]
+        by[t] += n
+    tot = sum(counts.values())
+    rec = sum(n for t, n in by.items() if t in "omv r" and t != "a")
+    out(f"  {label}: {tot} forms; recognised by the tables {pct(by['o'] + by['m'] + by['v'] + by[' '] + by['w'], tot)}"
+        f" (tool words {pct(by['o'] + by[' '] + by['w'], tot)}, usual forms {pct(by['m'], tot)},"
+        f" verbs {pct(by['v'], tot)}), capitals and numbers {pct(by['r'], tot)},"
+        f" left to the reduction {pct(by['a'], tot)}")
+    return red, rec
+
+
+def reduction_quality(out, red, counts, lemma_of, label):
+    """Pairs of unrecognised forms that the reduction merges, against lemmas."""
+    groups = collections.defaultdict(list)
+    a_forms = [f for f in counts if red[f][0] == "a"]
+    for f in a_forms:
+        groups[red[f][2]].append(f)
+    good = bad = 0
+    for r, fs in groups.items():
+        if len(fs) < 2:
+            continue
+        for x, y in itertools.combinations(fs, 2):
+            lx, ly = lemma_of.get(x), lemma_of.get(y)
+            if lx and ly:
+                if lx & ly:
+                    good += 1
+                else:
+                    bad += 1
+    # pairs of same-lemma forms among the unrecognised forms
+    by_lemma = collections.defaultdict(set)
+    for f in a_forms:
+        for l in lemma_of.get(f, ()):
+            by_lemma[l].add(f)
+    possible = sum(len(s) * (len(s) - 1) // 2 for s in by_lemma.values())
+    merged = sum(1 for r, fs in groups.items() if len(fs) > 1 and r.endswith("+"))
+    out(f"  {label}: {len(a_forms)} forms left to the reduction, {merged} stems made;"
+        f" merged pairs of known words: {good} right, {bad} wrong (precision {pct(good, good + bad)});"
+        f" same-lemma pairs found {pct(good, possible)} of {possible}")
+    return good, bad, possible
+
+
+def french(out):
+    from tvrgen.french import Verbs, load_lexicon, COUNT_SOURCES
+    ds = tvrset.DictSet(os.path.join(HERE, "fr"))
+    out("French set: problems found by the readers:", len(ds.problems))
+    for p in ds.problems:
+        out("  PROBLEM", p)
+    coder = Coder(ds.cod, ds.locs)
+    cache = os.path.join(HERE, ".cache")
+    freq = cached_counts(os.path.join(cache, "counts-fr.tsv"), coder, COUNT_SOURCES)
+    lex = load_lexicon(os.path.join(cache, "grammalecte-fr-classic.tsv"))
+    V = Verbs()
+    nominal = collections.defaultdict(set)
+    for form, lemma, tags in lex:
+        if tags.startswith((":N", ":A", ":W")):
+            nominal[form].add(lemma)
+
+    # -- verbs --------------------------------------------------------------
+    # the text a verb reduces to: its infinitive in TVR_VI, or its main stem
+    vi_texts = set(ds.vi.inf.values())
+    own = {}
+    for inf in V.verbs:
+        k, r = ds.vr.lookup(inf)
+        cands = [inf] + ([r] if k is not None else []) + \
+            [inf[:-3] + "+yer", inf[:-2] + "+" + inf[-2:]]
+        own[inf] = next((c for c in cands if c in vi_texts), r if k is not None else None)
+    pairs = ok = 0
+    tok = tok_ok = 0
+    why = collections.Counter()
+    missed = collections.Counter()
+    missed_forms = collections.Counter()
+    for inf in V.verbs:
+        for f in V.forms(inf):
+            t, k, r = ds.chain(f)
+            pairs += 1
+            n = freq.get(f, 0) if f not in nominal else 0
+            tok += n
+            if t == "v" and own[inf] is not None and r == own[inf]:
+                ok += 1
+                tok_ok += n
+                continue
+            if t in "o w r ":
+                why["taken by the tool words (TVR_MO)"] += 1
+            elif t == "m":
+                why["taken by the usual forms (TVR_FO): a noun or adjective keeps it"] += 1
+            elif t == "v" and r.endswith(("er", "ir")) and "+" in r and own[inf] and r.split("+")[1] == own[inf].split("+")[-1]:
+                why["a verb form under a second stem of its verb (TVR_VR)"] += 1
+            elif t == "v":
+                why["reduced to another verb (a form two verbs share)"] += 1
+            else:
+                why["not recognised (verb without a place in TVR_VI)"] += 1
+                missed[inf] += n
+                missed_forms[inf] += 1
+    out(f"Verbs: {pairs} conjugated forms of {len(V.verbs)} verbs (verbiste);"
+        f" reduced to their own verb: {ok} = {pct(ok, pairs)}")
+    for w, n in why.most_common():
+        out(f"  {w}: {n} ({pct(n, pairs)})")
+    out(f"  over the counting text (each form that is only a verb form weighted by its count): {pct(tok_ok, tok)} of {tok} verb-form tokens")
+    left = [v for v in sorted(missed, key=lambda v: (-missed[v], v)) if missed_forms[v] >= 3]
+    out("  verbs left without a place in TVR_VI, most frequent first (count of their unrecognised forms in the text):")
+    out("   ", ", ".join(f"{v} ({missed[v]})" for v in left[:40]))
+
+    # -- usual forms ----------------------------------------------------------
+    out("Coverage (reduction type 3):")
+    red, _ = coverage(out, ds, freq, "counting text (libreoffice-help-fr, debian-reference-fr)")
+    sample = corpus_counts(coder, SAMPLE)
+    red_s, _ = coverage(out, ds, sample, "sample corpus tests/fixtures/sample-fr/corpus_fr.txt")
+
+    # -- nouns taken for verbs ---------------------------------------------------
+    nominal = collections.defaultdict(set)
+    lemma_of = collections.defaultdict(set)
+    verb_of = collections.defaultdict(set)
+    for form, lemma, tags in lex:
+        if tags.startswith((":N", ":A", ":W")):
+            nominal[form].add(lemma)
+        if tags.startswith((":N", ":A", ":W", ":V", ":G")):
+            lemma_of[form].add(lemma)
+    for inf in V.verbs:
+        for f in V.forms(inf):
+            verb_of[f].add(inf)
+    vcount = {inf: sum(freq.get(f, 0) for f in V.forms(inf)
+                       if f not in nominal and len(verb_of[f]) == 1) for inf in V.verbs}
+    for label, counts, rd in (("counting text", freq, red), ("sample corpus", sample, red_s)):
+        amb = err = 0
+        errs = collections.Counter()
+        tot = sum(counts.values())
+        for f, n in counts.items():
+            if rd[f][0] != "v" or f not in nominal:
+                continue
+            amb += n
+            if n > sum(vcount.get(v, 0) for v in verb_of.get(f, ())):
+                err += n
+                errs[f"{f}->{rd[f][2].strip()}"] += n
+        out(f"Nouns taken for verbs ({label}): tokens of noun or adjective forms reduced to a verb"
+            f" {amb} ({pct(amb, tot)}); of them, where the verb reading is improbable (the form is"
+            f" met more often than all the verb's other forms together): {err} ({pct(err, tot)})")
+        if errs:
+            out("   ", ", ".join(f"{k} ({n})" for k, n in errs.most_common(15)))
+
+    # -- reduction of the remaining forms ------------------------------------------
+    out("Reduction of the forms no table recognises (TVR_SU, REDUC and CONTRAC model):")
+    reduction_quality(out, red, freq, lemma_of, "counting text")
+    reduction_quality(out, red_s, sample, lemma_of, "sample corpus")
+
+    # -- the lookups the tests ask for ------------------------------------------------
+    out("Lookups:")
+    for f in ("suis", "commençons", "finissons", "l'", "nationaux", "chevaux", "pommes",
+              "était", "allons", "partons", "lève", "mangeons"):
+        out(f"  {f!r:14} -> {ds.chain(f)}")
+    out(f"  'parce qu'il' -> {coder.words('parce qu’il')}")
+
+
+def english(out):
+    from tvrgen.english import COUNT_SOURCES
+    ds = tvrset.DictSet(os.path.join(HERE, "en"))
+    out("English set: problems found by the readers:", len(ds.problems))
+    for p in ds.problems:
+        out("  PROBLEM", p)
+    coder = Coder(ds.cod, ds.locs)
+    freq = cached_counts(os.path.join(HERE, ".cache", "counts-en.tsv"), coder, COUNT_SOURCES)
+    out("Coverage (reduction type 3):")
+    coverage(out, ds, freq, "counting text (debian-reference-en)")
+    out("Lookups:")
+    for f in ("went", "was", "were", "been", "walked", "walks", "walking", "stopped", "planned",
+              "tried", "houses", "children", "cities", "boxes", "better", "the", "of"):
+        out(f"  {f!r:12} -> {ds.chain(f)}")
+
+
+if __name__ == "__main__":
+    for lang in sys.argv[1:] or ["fr", "en"]:
+        out = Out()
+        {"fr": french, "en": english}[lang](out)
+        with open(os.path.join(HERE, f"QUALITY-{lang}.txt"), "w", encoding="utf-8") as f:
+            f.write("\n".join(out.lines) + "\n")

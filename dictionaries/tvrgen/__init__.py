@@ -1,0 +1,1 @@
+"""Generator of the language dictionary sets (run by hand, never at build time)."""

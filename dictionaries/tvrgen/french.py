@@ -1,0 +1,604 @@
+"""The French set.
+
+Sources (Debian packages, read where they are installed):
+  verbiste             conjugations: every verb and all its forms (GPL-2+)
+  python3-grammalecte  lexicon: form, lemma, grammatical tags (GPL-3; its
+                       lexicon comes from the Dicollecte/hunspell-fr project)
+  apertium-fra-cat     multiword entries of the French analyser (GPL-3+),
+                       read with lt-paradigm (lttoolbox)
+  libreoffice-help-fr, debian-reference-fr
+                       general text, used only to count forms (nothing of it
+                       is copied into the sets)
+"""
+import bisect
+import collections
+import math
+import os
+import subprocess
+import xml.etree.ElementTree as ET
+
+from . import common
+from .common import hand_lines, hand_words, hand_pairs
+from .textmodel import Coder, cached_counts
+from .tvrset import (bkey, encodable, write_lines, Gates, MoTable, ViTable, VrTable,
+                     read_loc, MAX_ENTRIES, MAX_KW, MAX_KWW, MAX_VERBS, MAX_LOC)
+
+PACKAGES = ["verbiste", "python3-grammalecte", "apertium-fra-cat", "lttoolbox",
+            "libreoffice-help-fr", "debian-reference-fr"]
+COUNT_SOURCES = ["libreoffice-help-fr", "debian-reference-fr"]
+VB = "/usr/share/verbiste-0.1/"
+APERTIUM_FRA = "/usr/share/apertium/apertium-fra-cat/fra-cat.automorf.bin"
+AUX = {"être": "E", "avoir": "E"}
+MODALS = {"pouvoir", "devoir", "vouloir", "falloir", "savoir"}
+# tenses that the irregular table leaves out first when it runs short of room
+RARE = {("indicative", "simple-past", 3), ("indicative", "simple-past", 4),
+        ("subjunctive", "imperfect", 0), ("subjunctive", "imperfect", 1),
+        ("subjunctive", "imperfect", 3), ("subjunctive", "imperfect", 4),
+        ("subjunctive", "imperfect", 5)}
+
+
+class Log:
+    def __init__(self):
+        self.lines = []
+
+    def __call__(self, *a):
+        s = " ".join(str(x) for x in a)
+        self.lines.append(s)
+        print(s)
+
+
+# ---------------------------------------------------------------------------
+# Sources
+# ---------------------------------------------------------------------------
+def load_lexicon(cache):
+    """(form, lemma, tags) of the grammalecte lexicon, cached as TSV."""
+    if not os.path.exists(cache):
+        from grammalecte.graphspell.ibdawg import IBDAWG
+        os.makedirs(os.path.dirname(cache), exist_ok=True)
+        with open(cache, "w", encoding="utf-8") as f:
+            for t in IBDAWG("fr-classic.json").select():
+                f.write("\t".join(t) + "\n")
+    rows = []
+    with open(cache, encoding="utf-8") as f:
+        for ln in f:
+            form, lemma, tags = ln.rstrip("\n").split("\t")
+            rows.append((form.replace("\u2019", "'"), lemma.replace("\u2019", "'"),
+                         tags.split("/")[0]))
+    return rows
+
+
+class Verbs:
+    """verbiste: infinitive -> template, template -> endings by tense."""
+
+    def __init__(self):
+        self.tpl = {}
+        for t in ET.parse(VB + "conjugation-fr.xml").getroot():
+            ends = []
+            for mood in t:
+                for tense in mood:
+                    for i, p in enumerate(tense.findall("p")):
+                        for e in p.findall("i"):
+                            ends.append((mood.tag, tense.tag, i, e.text or ""))
+            self.tpl[t.get("name")] = ends
+        self.verbs = {}
+        for v in ET.parse(VB + "verbs-fr.xml").getroot():
+            inf, t = v.findtext("i"), v.findtext("t")
+            # a hyphenated verb never reaches the dictionary as one form:
+            # the second pass turns every hyphen into a blank
+            if "-" not in inf and encodable(inf) and t in self.tpl:
+                self.verbs.setdefault(inf, t)
+
+    def forms(self, inf, drop_rare=False):
+        t = self.verbs[inf]
+        term = t.split(":")[1]
+        rad = inf[: len(inf) - len(term)]
+        out = []
+        for mood, tense, person, e in self.tpl[t]:
+            if drop_rare and (mood, tense, person) in RARE:
+                continue
+            f = rad + e
+            if f and " " not in f and encodable(f) and f not in out:
+                out.append(f)
+        return out
+
+    def slots(self, inf):
+        """form -> set of (mood, tense, person) it fills."""
+        t = self.verbs[inf]
+        term = t.split(":")[1]
+        rad = inf[: len(inf) - len(term)]
+        out = collections.defaultdict(set)
+        for mood, tense, person, e in self.tpl[t]:
+            if rad + e:
+                out[rad + e].add((mood, tense, person))
+        return out
+
+    def participles(self, inf):
+        t = self.verbs[inf]
+        term = t.split(":")[1]
+        rad = inf[: len(inf) - len(term)]
+        return {rad + e for mood, tense, _, e in self.tpl[t] if mood == "participle" and e}
+
+
+# ---------------------------------------------------------------------------
+# Generator
+# ---------------------------------------------------------------------------
+class French:
+    def __init__(self, out, cache):
+        self.out, self.cache = out, cache
+        self.log = Log()
+        os.makedirs(out, exist_ok=True)
+
+    def run(self):
+        log = self.log
+        common.write_type(self.out, "Français")
+        self.cle = common.write_cle(self.out, "fr")
+        self.cod = common.write_chars(self.out)
+        self.sfx = common.write_sfx(self.out, "fr")
+        log("Tvr_cle:", len(self.cle), "keys; Tvr_sfx: 26 classes")
+        self.lex = load_lexicon(os.path.join(self.cache, "grammalecte-fr-classic.tsv"))
+        self.verbs = Verbs()
+        self.gen_loc()
+        coder = Coder(self.cod, self.locs)
+        self.freq = cached_counts(os.path.join(self.cache, "counts-fr.tsv"), coder, COUNT_SOURCES)
+        log("counting text:", sum(self.freq.values()), "forms,", len(self.freq), "distinct")
+        self.index_lexicon()
+        self.gen_mo()
+        self.gen_verbs()
+        self.gen_fo()
+        self.gen_su()
+        return log.lines
+
+    # -- lexicon indexes ------------------------------------------------------
+    def index_lexicon(self):
+        self.nominal = collections.defaultdict(set)   # form -> {(lemma, pos)}
+        self.lemma_forms = collections.defaultdict(set)
+        self.verb_of = collections.defaultdict(set)    # form -> {infinitive}
+        for form, lemma, tags in self.lex:
+            if tags.startswith((":N", ":A", ":W")):
+                pos = {":N": "N", ":A": "A", ":W": "B"}[tags[:2]]
+                self.nominal[form].add((lemma, pos))
+                self.lemma_forms[(lemma, pos)].add(form)
+        self.vforms = {}
+        for inf in self.verbs.verbs:
+            fs = self.verbs.forms(inf)
+            self.vforms[inf] = fs
+            for f in fs:
+                self.verb_of[f].add(inf)
+        # corpus evidence of a verb: the count of its forms that are nothing else
+        self.vcount = {inf: sum(self.freq.get(f, 0) for f in fs
+                                if f not in self.nominal and len(self.verb_of[f]) == 1)
+                       for inf, fs in self.vforms.items()}
+        self.all_forms = sorted(set(self.nominal) | set(self.verb_of))
+        # how verb uses spread over tenses and persons, from the forms that
+        # are only verb forms; then each verb's expected count for each form
+        share = collections.Counter()
+        vslots = {inf: self.verbs.slots(inf) for inf in self.verbs.verbs}
+        for inf, sl in vslots.items():
+            for f, ss in sl.items():
+                if f in self.nominal or len(self.verb_of[f]) != 1:
+                    continue
+                for s in ss:
+                    share[s] += self.freq.get(f, 0) / len(ss)
+        tot = sum(share.values()) or 1
+        share = {s: v / tot for s, v in share.items()}
+        self.expected = collections.Counter()
+        for inf, sl in vslots.items():
+            known = sum(share.get(s, 0) for f, ss in sl.items()
+                        if f not in self.nominal and len(self.verb_of[f]) == 1 for s in ss)
+            if known <= 0 or self.vcount[inf] == 0:
+                continue
+            total = self.vcount[inf] / known
+            for f, ss in sl.items():
+                self.expected[f] += total * sum(share.get(s, 0) for s in ss)
+
+    def noun_wins(self, form):
+        """A form that is a noun or adjective and a verb form: which reading
+        the usual forms take.  Each verb's use is estimated from its forms that
+        are nothing but verb forms in the counting text, spread over tenses and
+        persons as verbs are in that text; the noun wins when the form is met
+        more than twice as often as its verbs would give it (a rare verb never
+        takes a frequent noun: "pommes" is not "pomm+er"; "est" stays "être").
+        A form never met stays with the verb."""
+        n = self.freq.get(form, 0)
+        if n == 0:
+            return False
+        return n > 2 * self.expected.get(form, 0)
+
+    # -- locutions ------------------------------------------------------------
+    def gen_loc(self):
+        log = self.log
+        hand = {}
+        for ln in hand_lines("fr", "loc.txt"):
+            loc, key = ln.split("\t")
+            hand[loc] = key
+        excl = set(hand_lines("fr", "loc_exclude.txt"))
+        cat = {"cnjadv": "8", "cnjsub": "8", "cnjcoo": "7", "pr": "6", "adv": "9",
+               "preadv": "9"}
+        pats = ["* *<cnjadv>", "* * *<cnjadv>", "* *<adv>", "* * *<adv>", "* * * *<adv>",
+                "* *<pr>", "* * *<pr>", "* * * *<pr>", "* *<preadv>", "* *<cnjsub>",
+                "* * *<cnjsub>", "* *<cnjcoo>"]
+        p = subprocess.run(["lt-paradigm", "-a", APERTIUM_FRA], input="\n".join(pats),
+                           capture_output=True, text=True, check=True)
+        auto = {}
+        for ln in p.stdout.splitlines():
+            if ":" not in ln:
+                continue
+            ana, s = ln.rsplit(":", 1)
+            s = s.strip().replace("\u2019", "'")
+            if not s or s[-1] in "'\u00b4\u02bc" or "," in s or s in excl:
+                continue
+            tag = ana.rsplit("<", 1)[-1].rstrip(">")
+            auto.setdefault(s, cat.get(tag, "9"))
+        # hyphenated tool words and adverbs of the lexicon come back as locutions
+        for form, lemma, tags in self.lex:
+            if "-" in form and (tags.startswith(":G") or tags.startswith(":W")):
+                auto.setdefault(form.replace("-", " ").replace("' ", "'").replace("'", "' "), "9")
+        self.loc_key = {}
+        for s, k in list(hand.items()) + list(auto.items()):
+            if s in self.loc_key or not valid_loc(s):
+                continue
+            self.loc_key[s] = k
+        locs = list(self.loc_key)[:MAX_LOC]
+        # in a bucket the first locution that matches wins: longer ones first
+        locs.sort(key=lambda s: (s[0], s.split(" ")[1][0], -len(s), bkey(s)))
+        write_lines(os.path.join(self.out, "Tvr_loc"), locs)
+        self.locs = locs
+        log("Tvr_loc:", len(locs), "locutions (", len(hand), "hand-written; the rest from apertium",
+            "and the hyphenated tool words of the lexicon )")
+
+    # -- tool words -----------------------------------------------------------
+    def gen_mo(self):
+        log = self.log
+        cats = [ln.split() for ln in hand_lines("fr", "mo_categories.txt")]
+        over = hand_pairs("fr", "mo_overrides.txt")
+        supp = hand_words("fr", "mo_supplement.txt")
+        excl = set(hand_words("fr", "mo_exclude.txt"))
+        entries = {}
+        gram = collections.defaultdict(list)
+        for form, lemma, tags in self.lex:
+            if tags.startswith(":G"):
+                gram[form].append(tags)
+        numbers = {f for f, l, t in self.lex if t.startswith(":B") and f.islower()}
+        for form, tl in gram.items():
+            if form in excl or not encodable(form) or form != form.lower():
+                continue
+            if "'" in form or "-" in form:
+                continue            # elided forms are looked up with "e"; hyphens split
+            key = None
+            for tags in tl:
+                parts = [":" + x for x in tags.split(":")[2:]]
+                for tag, k in cats:
+                    if tag in parts:
+                        key = k
+                        break
+                if key:
+                    break
+            if key:
+                entries[form] = key
+        for f in numbers:
+            if "-" not in f and f not in excl and encodable(f):
+                entries.setdefault(f, "0")
+        for f in supp:
+            entries[f] = "9"
+        entries.update(over)
+        for loc, k in self.loc_key.items():
+            j = loc.replace(" ", "-")
+            if len(j) <= 30:
+                entries.setdefault(j, k)
+        entries = {f: k for f, k in entries.items() if len(f) >= 2}
+        lines = [f"{k} {f}" for f, k in sorted(entries.items(), key=lambda kv: bkey(kv[0]))]
+        write_lines(os.path.join(self.out, "Tvr_mo"), lines)
+        self.mo = MoTable(lines, self.sfx, "TVR_MO")
+        assert not self.mo.problems, self.mo.problems
+        self.mo_forms = set(entries)
+        log("Tvr_mo:", len(lines), "entries | gates", self.mo.gates.kw_count, self.mo.gates.kww_count,
+            "| per key", dict(sorted(collections.Counter(entries.values()).items())))
+
+    def mo_takes(self, form):
+        k, _ = self.mo.lookup(form)
+        return k is not None and k != " "
+
+    # -- verbs ----------------------------------------------------------------
+    def gen_verbs(self):
+        log = self.log
+        V = self.verbs
+        svr = self.svr_records()
+        self.svr = svr
+
+        def key_of(inf):
+            return AUX.get(inf) or ("P" if inf in MODALS else "V")
+
+        # main stems: every -er and -ir verb whose stem carries at least three
+        # of its forms; the forms it cannot carry go to the irregular table
+        main = {}
+        for inf in V.verbs:
+            if inf in AUX:
+                continue
+            t = V.verbs[inf]
+            term = t.split(":")[1]
+            if inf.endswith("yer") and term.endswith("yer"):
+                plan = (inf[:-3], "yer")
+            elif inf.endswith("er"):
+                plan = (inf[:-2], "er")
+            elif inf.endswith("ir"):
+                plan = (inf[:-2], "ir")
+            else:
+                continue
+            if len(plan[0]) < 2:
+                continue
+            probe = VrTable([f"V  {plan[0]}+{plan[1]}"], svr)
+            good = sum(1 for f in self.vforms[inf]
+                       if probe.lookup(f) == ("V", plan[0] + "+" + plan[1]))
+            if good >= 3 or (plan[1] == "er" and good >= 1):
+                main[inf] = plan
+        vr = {}
+        for inf, (stem, end) in main.items():
+            vr.setdefault(stem + "+" + end, key_of(inf))
+        vt = self.vr_table(vr, svr)[1]
+        self.vtext = {inf: (stem + "+" + end if inf in main else inf)
+                      for inf, (stem, end) in ((i, main.get(i, (None, None))) for i in V.verbs)}
+        # residue: forms the stems do not reduce to their verb's text
+        residue = {}
+        for inf in V.verbs:
+            want = self.vtext[inf]
+            bad = [f for f in self.vforms[inf] if vt.lookup(f) != ("V", want)
+                   and vt.lookup(f) != (key_of(inf), want)]
+            if bad:
+                residue[inf] = bad
+        log("verbs (verbiste, without hyphen):", len(V.verbs), "| with a main stem:", len(main),
+            "| with forms left for the irregular table:", len(residue))
+
+        # a form that the tool words take, or that a noun keeps, never reaches the verbs
+        def usable(f):
+            if self.mo_takes(f):
+                return False
+            if f in self.nominal and self.noun_wins(f):
+                return False
+            return True
+        forced = {f: v for f, v in hand_pairs("fr", "homographs.txt").items()}
+        archaic = set(hand_words("fr", "archaic.txt"))
+        # owner of a form shared by several verbs: the hand list, else the verb
+        # with the most evidence in the counting text
+        owner = {}
+        for f, vs in self.verb_of.items():
+            if len(vs) > 1:
+                owner[f] = forced.get(f) or max(sorted(vs), key=lambda v: (self.vcount[v], -len(v)))
+
+        cands = []
+        for inf, bad in residue.items():
+            bad = [f for f in bad if usable(f) and owner.get(f, inf) == inf]
+            if not bad:
+                continue
+            tokens = sum(self.freq.get(f, 0) for f in bad)
+            cands.append((inf, bad, tokens))
+
+        # places: the auxiliaries, then the verbs met in the counting text by the
+        # count of their forms that need the table, then the others by the
+        # number of forms they need (each place saves the most forms), the
+        # archaic verbs last
+        def prio(c):
+            inf, bad, tokens = c
+            if inf in AUX:
+                return (0, 0, inf)
+            if inf in archaic:
+                return (4, -len(bad), inf)
+            if tokens >= 20:
+                return (1, -tokens, inf)
+            return (2, -len(bad), inf)
+        cands.sort(key=prio)
+        for drop_rare in (False, True):
+            chosen, taken, short = [], {}, False
+            for inf, bad, tokens in cands:
+                forms = [f for f in bad if not drop_rare or f in V.forms(inf, True)
+                         or inf in AUX or tokens >= 20]
+                new = [f for f in forms if f not in taken]
+                if len(chosen) >= MAX_VERBS or len(self.vtext[inf]) > 20:
+                    continue
+                if len(taken) + len(new) > MAX_ENTRIES:
+                    short = True
+                    continue
+                chosen.append(inf)
+                for f in new:
+                    taken[f] = len(chosen)
+            if not short:
+                break
+        self.vi_verbs = chosen
+        self.left_out = sorted(((c[0], c[2], len(c[1])) for c in cands if c[0] not in chosen),
+                               key=lambda x: (-x[1], -x[2], x[0]))
+        log("irregular table: verbs", len(chosen), "| form entries", len(taken),
+            "| rare tenses left out:", drop_rare)
+        log("  verbs that need the table but get no place:", len(self.left_out),
+            "; the most frequent:", ", ".join(f"{v} ({n})" for v, n, _ in self.left_out[:25]))
+
+        # residue verbs left out get secondary stems for their other forms
+        nsec = 0
+        for inf, bad in residue.items():
+            if inf in chosen or inf not in main:
+                continue
+            stem, end = main[inf]
+            left = [f for f in bad if usable(f)]
+            for _ in range(4):
+                best = collections.Counter()
+                for f in left:
+                    for s in range(3, len(f)):
+                        probe = VrTable([f"V  {f[:s]}+{end}"], svr)
+                        tail = f[s:]
+                        if len(tail) >= 2 and probe.conjug(f, s, 1 if end == "er" else 2 if end == "ir" else 3):
+                            best[f[:s]] += 1
+                best = {k: v for k, v in best.items() if v >= 3}
+                if not best:
+                    break
+                st = sorted(best.items(), key=lambda kv: (-kv[1], len(kv[0])))[0][0]
+                if st + "+" + end not in vr:
+                    vr[st + "+" + end] = key_of(inf)
+                    nsec += 1
+                probe = VrTable([f"V  {st}+{end}"], svr)
+                left = [f for f in left if not (f.startswith(st) and probe.lookup(f)[0])]
+        vr_lines, vt = self.vr_table(vr, svr)
+        assert not vt.problems, vt.problems
+        log("Tvr_vr:", len(vr_lines), "stems (", nsec, "secondary stems of verbs left out ) | gates",
+            vt.gates.kw_count, vt.gates.kww_count)
+
+        vi_lines = [f"{n:3d} {key_of(inf)} {self.vtext[inf]}" for n, inf in enumerate(chosen, 1)]
+        recs = sorted(taken.items(), key=lambda kv: (bkey(kv[0]), kv[1]))
+        # participles: "x+" stands for x, xe, xs, xes of one verb
+        folded, out = set(), []
+        for f, n in recs:
+            if f in folded:
+                continue
+            trio = (f + "e", f + "s", f + "es")
+            if len(f) >= 2 and not f.endswith(("s", "x", "e")) \
+                    and all(taken.get(x) == n for x in trio):
+                folded.update(trio)
+                out.append((f + "+", n))
+            else:
+                out.append((f, n))
+        out = [(f, n) for f, n in out if f.endswith("+") or f not in folded]
+        out.sort(key=lambda r: (bkey(r[0].rstrip("+")[:2]), bkey(r[0].rstrip("+")), r[1]))
+        fvi_lines = [f"{n:3d}{f}" for f, n in out]
+        write_lines(os.path.join(self.out, "Tvr_vi"), vi_lines)
+        write_lines(os.path.join(self.out, "Tvr_fvi"), fvi_lines)
+        write_lines(os.path.join(self.out, "Tvr_vr"), vr_lines)
+        write_lines(os.path.join(self.out, "Tvr_svr"), svr)
+        vi = ViTable(vi_lines, fvi_lines)
+        assert not vi.problems, vi.problems
+        self.vi_forms = set(taken)
+        log("Tvr_fvi:", len(fvi_lines), "lines,", len(vi.forms), "form entries | gates",
+            vi.gates.kw_count, vi.gates.kww_count)
+
+    def svr_records(self):
+        def endings(tname):
+            es = []
+            for mood, tense, person, e in self.verbs.tpl[tname]:
+                if e and e not in es:
+                    es.append(e)
+            return es
+        er = endings("aim:er")
+        # conjugation 2: the -iss- verbs, and the plural and imperfect endings
+        # that the other -ir verbs share with them on their infinitive stem
+        ir = endings("fin:ir") + [e for e in ("ons", "ez", "ent", "ais", "ait", "ions", "iez",
+                                              "aient", "ant") if e not in endings("fin:ir")]
+        recs = []
+        for es in (er, ir):
+            half = (len(es) + 1) // 2
+            for part in (es[:half], es[half:]):
+                r = " " + " ".join(part) + " "
+                assert len(r) <= 256
+                recs.append(r)
+        return recs
+
+    @staticmethod
+    def vr_table(entries, svr):
+        # grouped by their first two letters; in a group the longer stem first,
+        # so that it wins over a shorter stem that is its prefix
+        items = sorted(entries.items(),
+                       key=lambda kv: (bkey(kv[0][:2]), -kv[0].index("+"), bkey(kv[0])))
+        lines = [f"{k}  {t}" for t, k in items]
+        return lines, VrTable(lines, svr)
+
+    # -- usual forms ----------------------------------------------------------
+    def gen_fo(self):
+        log = self.log
+        vi = ViTable(*(common_read(self.out, n) for n in ("Tvr_vi", "Tvr_fvi")))
+        vr = VrTable(*(common_read(self.out, n) for n in ("Tvr_vr", "Tvr_svr")))
+
+        def verb_takes(f):
+            return vi.lookup(f)[0] is not None or vr.lookup(f)[0] is not None
+
+        # a form of a known word that must not fall to a usual-form entry:
+        # tool words, irregular verb forms, and verb forms that stay with the verb
+        def protected(f):
+            if f in self.mo_forms or f in self.vi_forms:
+                return True
+            if f in self.verb_of and not (f in self.nominal and self.noun_wins(f)):
+                return True
+            return False
+
+        lemmas = collections.defaultdict(set)
+        for (lemma, pos), forms in self.lemma_forms.items():
+            fs = {f for f in forms if f == f.lower() and encodable(f) and "-" not in f
+                  and "'" not in f and 2 <= len(f) <= 30 and f[0].isalpha() and ord(f[0]) > 96}
+            if fs and lemma.isalpha() and len(lemma) >= 2:
+                lemmas[(lemma, pos)] |= fs
+        # one entry per lemma: the first part of speech in the order N, A, B
+        def score(k):
+            return sum(self.freq.get(f, 0) for f in lemmas[k])
+        # shields: nouns met in the text whose forms a verb stem would take
+        shield = {k for k, fs in lemmas.items()
+                  if any(self.noun_wins(f) and f in self.verb_of for f in fs)}
+        ranked = sorted(lemmas, key=lambda k: (-(score(k) + (10 ** 6 if k in shield else 0)),
+                                               "NAB".index(k[1]), k))
+        classes = [(chr(97 + i), code.rstrip(), lst) for i, (code, lst) in enumerate(self.sfx)]
+        entries, covered, labels, firsts = [], set(), set(), set()
+        nlemmas = 0
+        for k in ranked:
+            if score(k) == 0 and k not in shield:
+                break
+            lemma, pos = k
+            want = {f for f in lemmas[k] if f not in covered and not protected(f)
+                    and not self.mo_takes(f)}
+            if not want:
+                continue
+            new = []
+            for letter, code, lst in classes:
+                if code and not lemma.endswith(code):
+                    continue
+                stem = lemma[: len(lemma) - len(code)] if code else lemma
+                if len(stem) < 2 or not all(w.startswith(stem) for w in want):
+                    continue
+                mt = MoTable([f"{pos} {stem}<{letter}"], self.sfx)
+                if not all(mt.lookup(w)[0] == pos for w in want):
+                    continue
+                # the entry must take no other known form
+                i = bisect.bisect_left(self.all_forms, stem)
+                bad = False
+                while i < len(self.all_forms) and self.all_forms[i].startswith(stem):
+                    x = self.all_forms[i]
+                    i += 1
+                    if x in want or x in lemmas[k]:
+                        continue
+                    if mt.lookup(x)[0] == pos and (protected(x) or x in covered
+                                                   or not any(l == lemma for l, _ in self.nominal.get(x, ()))):
+                        bad = True
+                        break
+                if not bad:
+                    new = [(pos, f"{stem}<{letter}", stem)]
+                    break
+            if not new:
+                new = [(pos, f, f) for f in sorted(want)]
+            labs = {e[2][:2] for e in new}
+            if len(labels | labs) + 1 > MAX_KW or len(firsts | {l[0] for l in labs}) + 1 > MAX_KWW:
+                continue
+            if len(entries) + len(new) > MAX_ENTRIES:
+                break
+            entries += new
+            labels |= labs
+            firsts |= {l[0] for l in labs}
+            covered |= want
+            nlemmas += 1
+        # inside a group of two letters a longer stem goes first
+        entries.sort(key=lambda e: (bkey(e[2][:2]), -len(e[2]), bkey(e[1])))
+        lines = [f"{k} {f}" for k, f, _ in entries]
+        write_lines(os.path.join(self.out, "Tvr_fo"), lines)
+        fo = MoTable(lines, self.sfx, "TVR_FO")
+        assert not fo.problems, fo.problems
+        log("Tvr_fo:", len(lines), "entries for", nlemmas, "lemmas (", sum(1 for e in entries if "<" in e[1]),
+            "stems with a class ) | gates", fo.gates.kw_count, fo.gates.kww_count,
+            "| shields for nouns that verbs would take:", len(shield))
+
+    # -- suffix list ----------------------------------------------------------
+    def gen_su(self):
+        lines = hand_lines("fr", "su.txt")
+        write_lines(os.path.join(self.out, "Tvr_su"), [ln.split("#")[0].rstrip() for ln in lines])
+
+
+def common_read(out, name):
+    from .tvrset import read_lines
+    return read_lines(os.path.join(out, name))
+
+
+def valid_loc(s):
+    w = s.split(" ")
+    if len(w) < 2 or len(s) > 29 or "  " in s or s != s.lower() or not encodable(s):
+        return False
+    return "a" <= w[0][0] <= "z" and "a" <= w[1][0] <= "z"
