@@ -357,6 +357,7 @@ class French:
             return True
         forced = {f: v for f, v in hand_pairs("fr", "homographs.txt").items()}
         archaic = set(hand_words("fr", "archaic.txt"))
+        priority = set(hand_words("fr", "priority.txt"))
         # owner of a form shared by several verbs: the hand list, else the verb
         # with the most evidence in the counting text
         owner = {}
@@ -381,10 +382,12 @@ class French:
             if inf in AUX:
                 return (0, 0, inf)
             if inf in archaic:
-                return (4, -len(bad), inf)
+                return (5, -len(bad), inf)
             if tokens >= 20:
                 return (1, -tokens, inf)
-            return (2, -len(bad), inf)
+            if inf in priority:
+                return (2, -tokens, -len(bad), inf)
+            return (3, -len(bad), inf)
         cands.sort(key=prio)
         for drop_rare in (False, True):
             chosen, taken, short = [], {}, False
