@@ -1,0 +1,53 @@
+// Test support for Tvr_A1: tiny hand-made tables, a sandbox with the
+// control files of a run and the tables in the program folder's set, and
+// helpers to run the passes in-process.
+#pragma once
+
+#include "stages/a/a1_tables.h"
+#include "stages/common/testing/stage_testing.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace a1::testing {
+
+// Text in the code page from UTF-8 source text ("é" gives the byte 0xE9).
+std::string cp(std::string_view utf8);
+
+// The records of a text (lines split at LF, a CR before it dropped).
+std::vector<std::string> records(std::string_view text);
+
+// A tiny character table for the first pass, coding table for the second
+// and a list of locutions, as the files hold them (Windows-1252, CR LF).
+std::string tiny_cdb();
+std::string tiny_cod();
+std::string tiny_loc();
+
+// The tiny tables loaded, as the passes use them.
+A1Tables tiny_tables(int A11 = 1, int A12 = 0, int A13 = 0);
+
+// A sandbox laid out for Tvr_A1: "TVR_NP", "TVR_PAR" with the plan line
+// "A1" given, the tiny tables in "TVR/" of the program folder, and the
+// corpus file name "corpus.txt".
+class A1Sandbox {
+public:
+    explicit A1Sandbox(int A11 = 1, int A12 = 0, int A13 = 0);
+
+    tvr::testing::StageSandbox box;
+
+    // The corpus file, written as bytes.
+    void corpus(std::string_view bytes) const;
+    // A file of the corpus folder, as bytes ("" when missing).
+    std::string corpus_file(std::string_view name) const;
+    std::vector<std::string> corpus_lines(std::string_view name) const;
+    // Rewrites the plan line "A1".
+    void plan_a1(int A11, int A12, int A13);
+
+    // Runs Tvr_A1's work in-process through the frame; the exit status.
+    int run() const;
+    // The console output of the last run (batch mode sends it to a file).
+    std::string console() const;
+};
+
+}  // namespace a1::testing
