@@ -17,4 +17,8 @@ tavelor_test(a1_tests
   SOURCES
     ${A1_DIR}/tests/a1_fixture.cpp
     ${A1_DIR}/tests/a1_char_tables_test.cpp
+    ${A1_DIR}/tests/a1_first_pass_test.cpp
+    ${A1_DIR}/tests/a1_segments_test.cpp
+    ${A1_DIR}/tests/a1_second_pass_test.cpp
+    ${A1_DIR}/tests/a1_stage_test.cpp
   LIBS tvr_a1 tvr_stage_testing)

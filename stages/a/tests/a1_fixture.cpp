@@ -3,6 +3,7 @@
 #include "platform/cp1252.h"
 #include "stages/common/recio.h"
 #include "stages/common/stage.h"
+#include "stages/common/stop.h"
 
 #include <cstdio>
 
@@ -108,5 +109,46 @@ std::vector<std::string> A1Sandbox::corpus_lines(std::string_view name) const {
 int A1Sandbox::run() const { return box.run_in_process(tvr::stage_info("A1"), a1::work); }
 
 std::string A1Sandbox::console() const { return box.read_file(tvr::names::kBatchOutput); }
+
+}  // namespace a1::testing
+
+namespace a1::testing {
+
+std::string rtrim(std::string_view s) {
+    const std::size_t e = s.find_last_not_of(' ');
+    return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
+}
+
+std::vector<std::string> written_records(int unit, const std::function<void()>& code) {
+    A1Sandbox sandbox;
+    sandbox.box.in_prog([&] {
+        io::open(unit, "records.out", io::Status::Replace);
+        code();
+        io::close(unit);
+    });
+    return sandbox.box.read_lines("records.out");
+}
+
+FirstPassResult run_first_pass(std::string_view corpus, int A11, int A12, int A13) {
+    FirstPassResult result;
+    A1Sandbox sandbox(A11, A12, A13);
+    sandbox.box.in_prog([&] {
+        A1Tables t = tiny_tables(A11, A12, A13);
+        CorpusLines lines(cp(corpus));
+        io::open(units::kSegments, "A0_segm0", io::Status::Replace);
+        try {
+            first_pass(t, lines);
+            result.fragments = t.fragments;
+            def_uce(t);
+        } catch (const StageStop& stop) {
+            result.stop = stop.message();
+        }
+        io::close(units::kSegments);
+        result.star_error = t.pass.star_error;
+        result.lines_read = t.pass.lines_read;
+    });
+    for (const std::string& line : sandbox.box.read_lines("A0_segm0")) result.segm0.push_back(rtrim(line));
+    return result;
+}
 
 }  // namespace a1::testing

@@ -6,6 +6,7 @@
 #include "stages/a/a1_tables.h"
 #include "stages/common/testing/stage_testing.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,5 +50,28 @@ public:
     // The console output of the last run (batch mode sends it to a file).
     std::string console() const;
 };
+
+}  // namespace a1::testing
+
+namespace a1::testing {
+
+// The first pass and def_uce run on a corpus (UTF-8 source text, converted
+// to the code page) with the tiny tables: the lines of "A0_segm0" (trailing
+// blanks removed), or the message of the stop that ended the pass.
+struct FirstPassResult {
+    std::vector<std::string> segm0;
+    std::vector<Fragment> fragments;
+    bool star_error = false;
+    int lines_read = 0;
+    std::string stop;  // "" when the pass ended normally
+};
+FirstPassResult run_first_pass(std::string_view corpus, int A11 = 1, int A12 = 0, int A13 = 0);
+
+// The records written on a unit by `code`, run in a sandbox's program
+// folder with the unit open on a scratch file (trailing blanks kept).
+std::vector<std::string> written_records(int unit, const std::function<void()>& code);
+
+// Trailing blanks removed.
+std::string rtrim(std::string_view s);
 
 }  // namespace a1::testing
