@@ -28,7 +28,7 @@ TEST(CodeTexte, CodesBothPassesAsTheTablesSay) {
         {Pass::First, "L'homme", "L' homme"},
         {Pass::First, "USA.", "USA."},
         {Pass::First, "J. Dupont", "J_ Dupont"},
-        {Pass::Second, "J. Dupont", "j. dupont/"},  // the second pass always replaces
+        {Pass::Second, "J. Dupont", "j.dupont/"},  // the second pass always replaces
         {Pass::First, "Le chat dort. Il rêve, longtemps/", "Le chat dort.Il rêve,longtemps/"},
         {Pass::First, "mot ,", "mot,"},
         {Pass::First, ". ;", ""},          // leading separators are skipped

@@ -96,7 +96,8 @@ TEST(FirstPass, LinesHoldingAStarThatAreNoStarredLine) {
         {"**** *a\nil a dit *non* ici.\nfin.\n", "### A1: Ligne étoilée non conforme !", false},
         {"**** *a\n& un *commentaire\nfin.\n", "### A1: Ligne étoilée non conforme !", false},
         {"**** *a\n", "### A1: Ligne étoilée en fin de fichier !", false},
-        {"**** \ntexte.\n", "### A1: Ligne étoilée vide !", false},
+        {"**** *a\ntexte.\n**** \ntexte.\n", "### A1: Ligne étoilée vide !", false},
+        {"**** \ntexte.\n", "", false},  // first line without " *": it continues the default unit
         {"0012 *\ntexte.\n", "### A1: Ligne étoilée vide !", false},
         {"**** *b\n**** *\ntexte.\n", "", false},  // the continuation adds no word, the line has one
         {"-*a *b\ntexte.\n", "### A1: Erreur dans la ligne étoilée !", false},

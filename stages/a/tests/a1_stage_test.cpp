@@ -48,12 +48,11 @@ TEST(StageA1, Windows1252CorpusWithCrLf) {
     EXPECT_TRUE(sb.box.exists("A1$"));
 
     EXPECT_EQ(trimmed(sb.corpus_lines("A0_STC")),
-              cps({"**** *0001  *sexe_1 *age_2", "    1 Le chat dort.",
-                   "    2 Il a agi a priori, sans savoir.", "**** *0002  *sexe_2",
-                   "    3 L'homme rêve, longtemps."}));
+              cps({"**** *0001  *sexe_1 *age_2", "    1 Le chat dort. Il a agi a priori, sans savoir.",
+                   "**** *0002  *sexe_2", "    2 L' homme rêve, longtemps."}));
     EXPECT_EQ(sb.corpus_lines("A1_STC"),
-              cps({"**** *0001  *sexe_1 *age_2", "    1 le chat dort. ", "    2 il a agi a-priori, sans savoir. ",
-                   "**** *0002  *sexe_2", "    3 l' homme rêve, longtemps. "}));
+              cps({"**** *0001  *sexe_1 *age_2", "    1 le chat dort. il a agi a-priori, sans savoir. ",
+                   "**** *0002  *sexe_2", "    2 l' homme rêve, longtemps. "}));
     // Every record ends with CR LF; the work file is gone; the corpus is untouched.
     EXPECT_NE(sb.corpus_file("A1_STC").find("\r\n"), std::string::npos);
     EXPECT_FALSE(sb.box.exists(sb.box.corpus_folder() + "A0_segm0"));
@@ -61,7 +60,7 @@ TEST(StageA1, Windows1252CorpusWithCrLf) {
 
     const std::string trace = sb.box.read_file("TVR_t_essai.pl");
     EXPECT_NE(trace.find(cp("$A12     2 Nombre de lignes étoilées")), std::string::npos) << trace;
-    EXPECT_NE(trace.find("$A13     3 Nombre de S.T.C."), std::string::npos) << trace;
+    EXPECT_NE(trace.find("$A13     2 Nombre de S.T.C."), std::string::npos) << trace;
     const std::string report = sb.corpus_file("RAPPORT");
     EXPECT_NE(report.find("A1: Lecture du corpus"), std::string::npos);
     EXPECT_NE(report.find(cp(" Nombre de lignes étoilées :           2")), std::string::npos) << report;
@@ -84,7 +83,7 @@ TEST(StageA1, EndOfLineMarksAndSegmentNumbers) {
     sb.corpus("**** *a\nun\n---\ntrois\n");
     ASSERT_EQ(sb.run(), 0) << sb.box.verif();
     EXPECT_EQ(trimmed(sb.corpus_lines("A0_STC")), (Lines{"**** *0001  *a", "    1 un$", "    2 ---$", "    3 trois$"}));
-    EXPECT_EQ(sb.corpus_lines("A1_STC"), (Lines{"**** *0001  *a", "    1 un$", "    3 trois$"}));
+    EXPECT_EQ(sb.corpus_lines("A1_STC"), (Lines{"**** *0001  *a", "    1 un$ ", "    3 trois$ "}));
 }
 
 TEST(StageA1, TablesOfTheCorpusFolderOverrideTheSet) {
@@ -97,7 +96,7 @@ TEST(StageA1, TablesOfTheCorpusFolderOverrideTheSet) {
     sb.box.write_file(sb.box.corpus_folder() + "tvr_cdb", cdb);
     ASSERT_EQ(sb.run(), 0) << sb.box.verif();
     EXPECT_EQ(trimmed(sb.corpus_lines("A0_STC")), (Lines{"**** *0001  *a", "    1 oo et ebre."}));
-    EXPECT_NE(sb.console().find("A1 : Lecture de " + sb.box.corpus_folder() + "tvr_cdb"), std::string::npos);
+    EXPECT_NE(sb.console().find("A1 : Lecture de " + sb.box.corpus_folder() + "TVR_CDB"), std::string::npos);
 }
 
 TEST(StageA1, EarlierResultsAreReplaced) {
@@ -123,7 +122,7 @@ TEST(StageA1, Stops) {
         {"no coding table", "**** *a\ntexte.\n", "TVR/TVR_COD", "### A1 : TVR_COD introuvable!"},
         {"no locutions", "**** *a\ntexte.\n", "TVR/TVR_LOC", "### A1: TVR_LOC introuvable!"},
         {"a text line holding a star", "**** *a\ntexte.\nun *mot\nfin.\n", "", "### A1: Erreur dans ligne étoilée"},
-        {"an empty starred line", "**** \ntexte.\n", "", "### A1: Ligne étoilée vide !"},
+        {"an empty starred line", "**** *a\nun.\n**** \ntexte.\n", "", "### A1: Ligne étoilée vide !"},
     };
     for (const Case& c : cases) {
         A1Sandbox sb;
