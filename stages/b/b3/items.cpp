@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "stages/b/b3/stage_routines.h"
+#include "stages/common/routines.h"
 #include "stages/b/b3/tricases.h"
 
 namespace b3 {
@@ -43,7 +43,7 @@ ItemsResult DICOBJ(const NodeTable& node, const Partition& part, const FactorRes
     res.sign.assign(items, 0);
     double xin[3] = {0, 0, 0};
     for (int j = 0; j < items; ++j) {
-        const float khi2 = S_KHI2(static_cast<float>(part.q[j]), static_cast<float>(part.w1),
+        const float khi2 = tvr::S_KHI2(static_cast<float>(part.q[j]), static_cast<float>(part.w1),
                                   static_cast<float>(node.item_w[j]), n);
         res.sign[j] = item_side(khi2, res.seuil);
         if (res.sign[j] < 0)

@@ -13,7 +13,7 @@ namespace {
 // 1 and the draw threshold stops growing at a value no real selection needs.
 constexpr float max_thinning_share = 0.9f;
 constexpr float max_draw_threshold = 1000.0f;
-constexpr const char* cannot_reduce = "### B3: LECDO : réduction du tableau impossible !";
+constexpr char cannot_reduce[] = "### B3: LECDO : réduction du tableau impossible !";
 
 }  // namespace
 

@@ -1,11 +1,11 @@
 // Stops of the classification stage.
 #pragma once
 
-#include <string>
+#include "stages/common/stage.h"
 
 namespace b3 {
 
 // Every stop of Tvr_B3's own routines carries the marker "B3#".
-[[noreturn]] void stop(const std::string& message);
+[[noreturn]] inline void stop(tvr::TextArg message) { tvr::S_ARRET(message, "B3#"); }
 
 }  // namespace b3

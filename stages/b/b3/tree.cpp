@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "stages/b/b3/tricases.h"
-#include "stages/common/recio.h"
 
 namespace b3 {
 
@@ -64,6 +63,15 @@ AscendingTree ascending_notation(const CdhTree& tree) {
 
 namespace {
 
+// "(' ',I4,1X,126A1)" of a label and the cells.
+std::string row_line(int label, const std::vector<char>& cells) {
+    std::string number = std::to_string(label);
+    if (number.size() > 4) number = "****";
+    std::string line = " " + std::string(4 - number.size(), ' ') + number + " ";
+    line.append(cells.begin(), cells.end());
+    return line;
+}
+
 void leaf_positions(int x, int nt, const std::vector<int>& first, const std::vector<int>& second,
                     std::vector<float>& position, int& counter) {
     if (x <= nt) {
@@ -122,7 +130,7 @@ std::vector<std::string> BAOBAB(const std::vector<int>& first, const std::vector
         cells[b - 1] = '|';
         cells[c - 1] = '+';
         row_of[x] = ++row;
-        lines.push_back(io::format("(' ',I4,1X,126A1)", label[x], cells));
+        lines.push_back(row_line(label[x], cells));
         const bool divided = x > nt;
         for (int k = divided ? b + 1 : b; k <= c; ++k) cells[k - 1] = ' ';
         // The line from a divided node down to its second child.

@@ -1,0 +1,245 @@
+#include "stages/b/b3/stage.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "stages/b/b3/division.h"
+#include "stages/b/b3/out.h"
+#include "stages/b/b3/stop.h"
+#include "stages/common/recio.h"
+
+namespace b3 {
+
+namespace {
+
+std::string digit(int k) { return std::string(1, static_cast<char>('0' + k)); }
+
+void console_text(std::string_view layout_text) { io::write(io::Console, "(a)", layout_text); }
+
+}  // namespace
+
+B3Line read_b3_line(const std::string& line) {
+    B3Line b;
+    std::vector<io::Text> fields(8, io::Text(4));
+    io::read_internal(line, "(2x,2i4,8a4)", b.c21, b.c22, fields);
+    for (const io::Text& f : fields) b.fields.push_back(f.str());
+    return b;
+}
+
+bool field_asks(const std::string& field) {
+    const std::string f = tvr::padded(field, 4);
+    return f != "   0" && f != "    ";
+}
+
+std::vector<DicRecord> read_dicb(int unit) {
+    std::vector<DicRecord> dic;
+    DicRecord d;
+    io::Text key(4);
+    std::string text;
+    while (io::read_more(unit, "(2I4,A1,A4,1X,A)", d.word, d.freq, d.type, key, text)) {
+        std::copy_n(key.data(), 4, d.key.begin());
+        d.text = tvr::padded(text, 20);
+        dic.push_back(d);
+    }
+    return dic;
+}
+
+DonnFile read_donn(int unit) {
+    DonnFile d;
+    io::read(unit, "(I4)", d.header_jma);
+    std::array<int, 20> v{};
+    for (;;) {
+        io::Rd r = io::try_read(unit, "(20I4)", std::span(v));
+        if (r != io::Rd::Ok) {
+            d.end = r == io::Rd::End ? DonnFile::End::Eof : DonnFile::End::Bad;
+            return d;
+        }
+        if (static_cast<int>(d.records.size()) == max_unit_records) {
+            d.end = DonnFile::End::TooMany;
+            return d;
+        }
+        DonnRecord rec;
+        rec.unit_no = v[1];
+        int left = std::max(v[2], 0);
+        for (int p = 3; p < 20 && left > 0; ++p, --left) rec.words.push_back(v[p]);
+        while (left > 0) {
+            r = io::try_read(unit, "(20I4)", std::span(v));
+            if (r != io::Rd::Ok) {
+                d.end = r == io::Rd::End ? DonnFile::End::Eof : DonnFile::End::Bad;
+                return d;
+            }
+            for (int p = 0; p < 20 && left > 0; ++p, --left) rec.words.push_back(v[p]);
+        }
+        d.records.push_back(std::move(rec));
+    }
+}
+
+void CDH1(int k, int c21, float c22, const std::string& field, const tvr::ParLine& par) {
+    (void)par;
+    const Out out{io::Console, units::kListing};
+    const std::string suffix = digit(k);
+
+    io::rewind(units::kDonn);
+    const DonnFile donn = read_donn(units::kDonn);
+    const int jma = donn.header_jma;
+    if (jma <= 10) stop("### B3: Moins de dix racines !");
+    const int jt = std::max(jma + 1, 32);
+    out.lst_free(" ");
+    out.lst_free("Classification Descendante Hierarchique.");
+    out.lst_free(" ");
+    out.con("(1X,A40,/,/,'   jma jmax   na  tsj npos ncar zobj nale nids zeps  zac',/,"
+            "1X,3I5,F5.1,2I5,F5.1,2I5,F5.1,1X,E7.1,/)",
+            "Classification Descendante Hierarchique.", jma, jma, c21 - 1, tsj, npos, ncar, zobj,
+            nale, nids, 2.7f, zac);
+    const int na = nodes_allowed(c21);
+    out.con_free("Nombre de mémoires utilisées :", 9999 + 30 * jt + 6 * na + 13);
+
+    io::rewind(units::kDicb);
+    const std::vector<DicRecord> dic = read_dicb(units::kDicb);
+    B3Tables t;
+    const ReadingOut ro{out, units::kArbre, tvr::units::kReport};
+    const int jra = 131 * k - 7;
+    const ReadingSummary s = LECDO(dic, donn, field, jra, c22, t, ro);
+
+    tvr::S_VAL("    ", "$B3", 0);
+    io::write(tvr::units::kTrace, "(4a,3i5,a)", "$B3", suffix, " CDH", suffix, s.ones, s.imax,
+              s.analysed, " Nbre uns ; Nbre uc ; Nbre de mots");
+    io::endfile(tvr::units::kTrace);
+    io::close(tvr::units::kTrace);
+    io::write_list(tvr::units::kReport, "Nombre d'items analysables                  :", s.analysed);
+    io::write_list(tvr::units::kReport, "Nombre d'unités de contexte                 :", s.imax);
+    io::write_list(tvr::units::kReport, "Nombre de \"1\"                               :", s.ones);
+    io::endfile(tvr::units::kReport);
+    io::close(tvr::units::kReport);
+
+    std::vector<int> unit_numbers(max_unit_records, 0);
+    std::copy(t.unit_no.begin(), t.unit_no.end(), unit_numbers.begin());
+    io::write_bin(units::kFile12, unit_numbers);
+    io::write_bin(units::kFile12, t.item_of_word);
+
+    out.con("(' Nombre maximum d''unités par classes (npos):',I7)", npos);
+    out.con("(' chides :',20I5)", t.ones.imax, t.ones.jmax, t.ones.ones(), jma);
+    out.con("(' chides :',20I5)", jt, 10 * jt, na);
+    const CdhTree tree = ALGBAS(t, na, out);
+    out.con_free("fin de Chides");
+
+    const int np = tree.np;
+    io::write_bin(units::kFile12, tree.imax, tree.jmax, np);
+    io::write_bin(units::kFile12, tree.unit_no);
+    io::write_bin(units::kFile12, tree.unit_node);
+    io::write_bin(units::kFile12, tree.item_node);
+    io::write_bin(units::kFile12, std::span(tree.first).subspan(1), std::span(tree.second).subspan(1),
+                  std::span(tree.size).subspan(1));
+    io::write_bin(units::kFile12, std::span(tree.code).subspan(1));
+}
+
+void CDH(int k) {
+    const std::string dashes(52, '-');
+    io::write_list(io::Console, " ");
+    console_text(dashes);
+    io::write_list(io::Console, "* CDH : Classification Descendante Hierarchique    *");
+    console_text(dashes);
+    io::write_list(io::Console, " ");
+    console_text(" nombre maximum d'u.s. : 9999");
+    console_text(" nombre maximum d'items : 1500");
+    console_text(" nombre maximun de \"un\" dans Tij : 150000");
+    console_text(" nombre maximum de classes terminales : 15");
+    console_text(" ");
+
+    io::write(io::Console, "(a,i1)", "  C.D.H. du tableau DONN.", k);
+    const int jra = 131 * k - 7;
+    io::write_list(io::Console, " Valeur de jra =", jra);
+
+    const tvr::ParLine par = tvr::NOM_DOS("B3");
+    const B3Line b3 = read_b3_line(par.line);
+    const std::string analysis = par.analysis_folder();
+    io::write_list(io::Console, " ");
+    io::write_list(io::Console, "Nom du dossier traité:", analysis);
+    io::write(io::Console, "(1x,a4,2i4,8a4)", "C31:", b3.c21, b3.c22, b3.fields[0], b3.fields[1],
+              b3.fields[2], b3.fields[3], b3.fields[4], b3.fields[5], b3.fields[6], b3.fields[7]);
+    io::write_list(io::Console, " ");
+
+    const std::string suffix = digit(k);
+    io::write_bin(units::kFile12, suffix[0]);
+    const std::string field = b3.fields[k - 1];
+
+    const std::string title = io::format("(a,i1)", "B3: Classification descendante hiérarchique de DONN.", k);
+    tvr::S_RAP(std::string_view(title), par.folder_line, par.corpus_len, "$", 0);
+    io::write(io::Console, "(1x,A,i1,i4,F4.0,a)", "CDH de DONN:", k, b3.c21, tsj, suffix);
+
+    io::write_list(io::Console, " ");
+    io::write_list(io::Console, "* C21 : Nombre de classes (15 max) :", b3.c21);
+    const int divisions = b3.c21 - 1;
+    if (divisions < 1 || divisions > 15) {
+        io::write_list(io::Console, " CDH1 : Erreur dans le nombre de classes ! ");
+        stop("### B3: Erreur dans le nombre de classes !");
+    }
+    io::write_list(io::Console, "* C22 : fréquence minimum pour conserver un",
+                   " vocable dans l'analyse :", b3.c22);
+    io::write_list(io::Console, " ");
+    io::write_list(io::Console, " ");
+    io::write_list(io::Console, "Sortie du profil des classes :");
+    io::write_list(io::Console, " ");
+    io::write_list(io::Console, "   0 : pas de sortie (ni profil, ni tableau final)");
+    io::write_list(io::Console, "   1 : sortie des profils seuls");
+    io::write_list(io::Console, " ");
+    io::write_list(io::Console, "*** votre choix (0) :", 0);
+    io::write_list(io::Console, " ");
+    io::write_list(io::Console, "Analyse du fichier DONN." + suffix);
+    io::write_list(io::Console, " ");
+
+    const std::string donn = analysis + "B2_donn." + suffix;
+    if (!io::exists(donn)) stop(io::format("(a,i1,a)", "### B3: DONN.", k, " est absent !"));
+    io::open(units::kDonn, donn, io::Status::Old);
+    io::open(units::kDicb, analysis + "B1_DICB", io::Status::Old);
+    io::open(units::kListing, analysis + "B3_cdh." + suffix, io::Status::Replace);
+    io::open(units::kArbre, analysis + "B3_arbre." + suffix, io::Status::Replace);
+    io::write_list(units::kArbre, "Classification Descendante Hierarchique");
+    io::write_list(units::kArbre, "Dossier : ", analysis, " suffixe : ", suffix);
+
+    CDH1(k, b3.c21, static_cast<float>(b3.c22), field, par);
+
+    io::write_list(units::kListing, "Fin de la classification");
+    io::endfile(units::kListing);
+    io::close(units::kListing);
+    io::write(units::kArbre, "(a)", " ");
+    io::close(units::kArbre);
+    io::close(units::kDonn);
+    io::close(units::kDicb);
+    io::write_list(io::Console, "Fin de la classification");
+}
+
+void work(tvr::StageContext&) {
+    // The eight table fields of the "B3" line; a plan without one asks for
+    // no classification.
+    io::open(units::kPar, std::string(tvr::names::kPar), io::Status::Old);
+    io::Text line(tvr::kLineLength);
+    bool found = false;
+    while (io::try_read(units::kPar, "(a)", line) == io::Rd::Ok)
+        if (line.cols(1, 2) == "B3") {
+            found = true;
+            break;
+        }
+    io::close(units::kPar);
+    if (!found) return;
+    std::vector<io::Text> fields(8, io::Text(4));
+    io::read_internal(line, "(10x,8a4)", fields);
+    io::write_list(io::Console, "B3 : ee=", fields);
+
+    for (int k = 1; k <= 8; ++k) {
+        io::write_list(io::Console, "B3 : ", k, "->", fields[k - 1]);
+        if (!field_asks(fields[k - 1].str())) continue;
+        io::open_unformatted(units::kFile12, std::string(kFile12), io::Status::Replace);
+        io::write_bin(units::kFile12, k);
+        io::write_list(io::Console, "Appel CDH n0,", k);
+        CDH(k);
+        io::endfile(units::kFile12);
+        io::close(units::kFile12);
+        io::write_list(io::Console, "*** Appel SORTCDH ***");
+        io::write_list(io::Console, " ");
+        SORTCDH();
+    }
+}
+
+}  // namespace b3
