@@ -22,7 +22,8 @@ tavelor_test(b3_tests
     tests/b3_division_test.cpp
     tests/b3_tree_test.cpp
     tests/b3_reading_test.cpp
-  LIBS tvr_b3)
+    tests/b3_stage_test.cpp
+  LIBS tvr_b3 tvr_stage_testing)
 
 tavelor_program(Tvr_B3 Tvr_B3.cpp)
 target_link_libraries(Tvr_B3 PRIVATE tvr_b3)
