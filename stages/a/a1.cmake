@@ -22,3 +22,14 @@ tavelor_test(a1_tests
     ${A1_DIR}/tests/a1_second_pass_test.cpp
     ${A1_DIR}/tests/a1_stage_test.cpp
   LIBS tvr_a1 tvr_stage_testing)
+
+# The stage in a run: Tvr_Debut, Tvr_A1 and Tvr_Fin started by the runner in
+# a temporary installation tree (the tree support comes with the tests of
+# the runner).
+if(TAVELOR_TESTS AND EXISTS ${CMAKE_SOURCE_DIR}/tests/support/install_tree.h)
+  tavelor_test(a1_e2e_test
+    SOURCES ${A1_DIR}/tests/a1_fixture.cpp ${A1_DIR}/tests/a1_e2e_test.cpp
+    LIBS tvr_a1 tvr_stage_testing tvr_e2e
+    TIMEOUT 120)
+  add_dependencies(a1_e2e_test Tvr_Debut Tvr_A1 Tvr_Fin)
+endif()
