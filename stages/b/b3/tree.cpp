@@ -67,7 +67,8 @@ namespace {
 std::string row_line(int label, const std::vector<char>& cells) {
     std::string number = std::to_string(label);
     if (number.size() > 4) number = "****";
-    std::string line = " " + std::string(4 - number.size(), ' ') + number + " ";
+    std::string line(6, ' ');
+    line.replace(5 - number.size(), number.size(), number);
     line.append(cells.begin(), cells.end());
     return line;
 }
@@ -92,7 +93,7 @@ std::vector<std::string> BAOBAB(const std::vector<int>& first, const std::vector
     std::string ruler(width, '-');
     for (int s = 1; s <= 10; ++s) ruler[6 * s - 1] = '|';
     lines.push_back("");
-    lines.push_back("      " + ruler);
+    lines.push_back(std::string(6, ' ').append(ruler));
 
     // Columns: 1 for the terminal classes, in proportion to the key for the
     // divided nodes, the root at the right edge.
