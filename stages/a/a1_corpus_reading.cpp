@@ -438,6 +438,14 @@ void LIT_CORPUS(A1Tables& t) {
     const std::string shown_path = cp1252::from_utf8(path);
     io::write_list(io::Console, "Nom du corpus : ", first_cols(shown_path, 140));
 
+    // The stage deletes and writes these files of the corpus folder: a
+    // corpus of one of their names would be lost.
+    for (std::string_view own : {files::kA0Stc, files::kA1Stc, files::kSegments}) {
+        if (fsx::same_name_ignoring_case(par.corpus_file_name(), own)) {
+            console_line(shown_path);
+            stop("### A1: Le corpus porte le nom d'un fichier de l'étape A1 !");
+        }
+    }
     if (io::exists(folder + std::string(files::kA0Stc))) {
         fsx::remove(folder + std::string(files::kA0Stc));
         fsx::remove(folder + std::string(files::kA1Stc));

@@ -83,8 +83,8 @@ A1Sandbox::A1Sandbox(int A11, int A12, int A13) {
     box.write_file("TVR/TVR_LOC", "a priori\r\nparce que\r\n");
 }
 
-void A1Sandbox::plan_a1(int A11, int A12, int A13) {
-    std::vector<std::string> plan = box.standard_plan_lines("corpus.txt");
+void A1Sandbox::plan_a1(int A11, int A12, int A13, std::string_view corpus_name) {
+    std::vector<std::string> plan = box.standard_plan_lines(corpus_name);
     for (std::string& line : plan) {
         if (line.compare(0, 2, "A1") == 0) {
             char buf[32];
@@ -96,7 +96,9 @@ void A1Sandbox::plan_a1(int A11, int A12, int A13) {
     box.write_par(tvr::testing::StageSandbox::par_lines(plan));
 }
 
-void A1Sandbox::corpus(std::string_view bytes) const { box.write_file(box.corpus_folder() + "corpus.txt", bytes); }
+void A1Sandbox::corpus(std::string_view bytes, std::string_view name) const {
+    box.write_file(box.corpus_folder() + std::string(name), bytes);
+}
 
 std::string A1Sandbox::corpus_file(std::string_view name) const {
     return box.read_file(box.corpus_folder() + std::string(name));

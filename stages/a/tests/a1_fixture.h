@@ -37,13 +37,14 @@ public:
 
     tvr::testing::StageSandbox box;
 
-    // The corpus file, written as bytes.
-    void corpus(std::string_view bytes) const;
+    // The corpus file, written as bytes (under another name than
+    // "corpus.txt" after plan_a1 with that name).
+    void corpus(std::string_view bytes, std::string_view name = "corpus.txt") const;
     // A file of the corpus folder, as bytes ("" when missing).
     std::string corpus_file(std::string_view name) const;
     std::vector<std::string> corpus_lines(std::string_view name) const;
-    // Rewrites the plan line "A1".
-    void plan_a1(int A11, int A12, int A13);
+    // Rewrites the plan line "A1", and the corpus file name when given.
+    void plan_a1(int A11, int A12, int A13, std::string_view corpus_name = "corpus.txt");
 
     // Runs Tvr_A1's work in-process through the frame; the exit status.
     int run() const;

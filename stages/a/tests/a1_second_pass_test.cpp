@@ -78,3 +78,43 @@ TEST(CodeStc, ManyWords) {
 
 }  // namespace
 }  // namespace a1
+
+namespace a1 {
+namespace {
+
+using testing::A1Sandbox;
+using Lines = std::vector<std::string>;
+
+TEST(SecondPass, RecordsOfAHandWrittenA0Stc) {
+    A1Sandbox sb;
+    sb.box.write_lines(sb.box.corpus_folder() + "A0_STC",
+                       {"**** *0001  *a", "    1 Texte.", "    2 &commentaire", "    3 un * ici", "    4 .",
+                        "    5 fin$", "**** *0002  *b", "    6 dernier.", ""});
+    sb.box.in_prog([] {
+        A1Tables t;
+        LIT_STC(t);
+        EXPECT_EQ(t.coded_segments, 3);
+    });
+    // Skipped segments leave gaps: every number is the one of "A0_STC".
+    EXPECT_EQ(sb.corpus_lines("A1_STC"), (Lines{"**** *0001  *a", "    1 texte. ", "**** *un * ici", "    5 fin$ ",
+                                                "**** *0002  *b", "    6 dernier. "}));
+    const std::string report = sb.corpus_file("RAPPORT");
+    for (const char* line : {" A1: Lecture du corpus", " A12 : Traitement des fins de ligne du corpus :",
+                             " N° marque de la fin de ligne :", " Nombre de lignes étoilées :           3"})
+        EXPECT_NE(report.find(cp(line)), std::string::npos) << line << "\n" << report;
+}
+
+TEST(SecondPass, LuceLeavesAnExistingA0StcAlone) {
+    A1Sandbox sb;
+    sb.box.write_lines(sb.box.corpus_folder() + "A0_STC", {"**** *0001  *a", "    1 ancien."});
+    sb.box.write_lines(sb.box.corpus_folder() + "A0_segm0", {"**** *0001  *a", "      nouveau."});
+    sb.box.in_prog([] {
+        A1Tables t;
+        LUCE(t);
+    });
+    EXPECT_EQ(sb.corpus_lines("A0_STC"), (Lines{"**** *0001  *a", "    1 ancien."}));
+    EXPECT_TRUE(sb.box.exists(sb.box.corpus_folder() + "A0_segm0"));
+}
+
+}  // namespace
+}  // namespace a1

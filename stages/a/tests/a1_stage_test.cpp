@@ -135,6 +135,16 @@ TEST(StageA1, Stops) {
     }
 }
 
+TEST(StageA1, ACorpusNamedAsAResultFileIsLeftWhole) {
+    A1Sandbox sb;
+    sb.plan_a1(1, 0, 0, "a0_stc");
+    sb.corpus("**** *a\ntexte.\n", "a0_stc");
+    EXPECT_NE(sb.run(), 0);
+    EXPECT_EQ(sb.box.verif(),
+              "### ARRET DU PROGRAMME ###\r\n" + cp("### A1: Le corpus porte le nom d'un fichier de l'étape A1 !") + "\r\n");
+    EXPECT_EQ(sb.corpus_file("a0_stc"), "**** *a\ntexte.\n");
+}
+
 TEST(StageA1, PlanValuesOutOfRange) {
     A1Sandbox sb(1, 7, 0);  // an unknown mark is taken as none
     sb.corpus("**** *a\nun\ndeux.\n");
