@@ -420,6 +420,7 @@ LecturePlan AnalyserPlan(std::string_view contenu, PlanAnalyse& plan) {
 }
 
 LecturePlan LirePlanFichier(const std::string& chemin, PlanAnalyse& plan) {
+    if (!fsx::is_file(chemin)) return {EtatLecture::OuvertureImpossible, 0, "Impossible d'ouvrir le plan d'analyse"};
     std::ifstream in(fsx::resolve(chemin), std::ios::binary);
     if (!in) return {EtatLecture::OuvertureImpossible, 0, "Impossible d'ouvrir le plan d'analyse"};
     std::ostringstream contenu;

@@ -1,0 +1,96 @@
+// Message boxes and file dialogs of the windowed programs go through one
+// service, so that tests answer them instead of a person. The programs use
+// the service installed process-wide; a test installs a scripted one.
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+
+    // A message box; returns the button pressed (`defaut` when it is closed
+    // some other way).
+    virtual QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icone, const QString& titre,
+                                                const QString& texte, QMessageBox::StandardButtons boutons,
+                                                QMessageBox::StandardButton defaut) = 0;
+
+    // File dialogs; an empty text when the user cancels. `filtre` is in Qt's
+    // form ("Fichiers Textes (*.txt)").
+    virtual QString fichierAOuvrir(QWidget* parent, const QString& titre, const QString& dossier,
+                                   const QString& filtre) = 0;
+    virtual QString fichierAEnregistrer(QWidget* parent, const QString& titre, const QString& dossier,
+                                        const QString& filtre) = 0;
+
+    // Shortcuts.
+    // A plain message with an OK button.
+    void information(QWidget* parent, const QString& titre, const QString& texte);
+    // A question with OK and Cancel; true on OK.
+    bool okAnnuler(QWidget* parent, const QString& titre, const QString& texte);
+};
+
+// The service that the windows use: real dialogs unless one was installed.
+DialogService& dialogs();
+// Installs a service (the caller keeps it alive) and returns the one it
+// replaces; nullptr stands for the real dialogs.
+DialogService* installerDialogs(DialogService* service);
+
+// The real dialogs (QMessageBox, QFileDialog).
+class QtDialogService : public DialogService {
+public:
+    QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icone, const QString& titre,
+                                        const QString& texte, QMessageBox::StandardButtons boutons,
+                                        QMessageBox::StandardButton defaut) override;
+    QString fichierAOuvrir(QWidget* parent, const QString& titre, const QString& dossier,
+                           const QString& filtre) override;
+    QString fichierAEnregistrer(QWidget* parent, const QString& titre, const QString& dossier,
+                                const QString& filtre) override;
+};
+
+// A service for tests: records every dialog and answers from queues. A
+// message with no scripted answer gets its default button; a file dialog
+// with no scripted answer is cancelled.
+class ScriptedDialogService : public DialogService {
+public:
+    struct Appel {
+        enum Genre { Message, Ouvrir, Enregistrer } genre = Message;
+        QMessageBox::Icon icone = QMessageBox::NoIcon;
+        QString titre;
+        QString texte;   // the message, or the dossier of a file dialog
+        QString filtre;
+    };
+
+    // Scripted installs itself on construction and uninstalls on destruction.
+    ScriptedDialogService();
+    ~ScriptedDialogService() override;
+
+    void repondre(QMessageBox::StandardButton bouton) { reponses.push_back(bouton); }
+    void choisirFichier(const QString& chemin) { fichiers.push_back(chemin); }
+
+    // The texts of the messages shown, in order.
+    QStringList messages() const;
+    void effacer() { appels.clear(); }
+
+    std::vector<Appel> appels;
+    std::deque<QMessageBox::StandardButton> reponses;
+    std::deque<QString> fichiers;
+
+    QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icone, const QString& titre,
+                                        const QString& texte, QMessageBox::StandardButtons boutons,
+                                        QMessageBox::StandardButton defaut) override;
+    QString fichierAOuvrir(QWidget* parent, const QString& titre, const QString& dossier,
+                           const QString& filtre) override;
+    QString fichierAEnregistrer(QWidget* parent, const QString& titre, const QString& dossier,
+                                const QString& filtre) override;
+
+private:
+    DialogService* precedent_ = nullptr;
+};

@@ -1,0 +1,13 @@
+#include "folders.h"
+
+#include <cstdlib>
+
+std::string LireBootDir() {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) return {};
+    std::string dossier = home;
+    if (dossier.back() != '/') dossier += '/';
+    return dossier;
+}
+
+std::string DossierProgrammes(const std::string& base) { return base + "/Tvr/Prog"; }

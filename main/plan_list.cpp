@@ -1,0 +1,127 @@
+#include "plan_list.h"
+
+#include "corpus_info.h"
+#include "platform/files.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// Upper case of a UTF-8 name, for comparisons that ignore case.
+QString majuscules(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())).toUpper();
+}
+
+}  // namespace
+
+std::optional<std::vector<EntreeListePlans>> LireListePlans(const std::string& chemin) {
+    std::ifstream in(fsx::resolve(chemin), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<EntreeListePlans> liste;
+    std::string ligne;
+    while (std::getline(in, ligne)) {
+        if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
+        const auto tab = ligne.find('\t');
+        if (tab == std::string::npos) continue;
+        liste.push_back({ligne.substr(0, tab), ligne.substr(tab + 1)});
+    }
+    return liste;
+}
+
+bool PlanDansListe(const std::vector<EntreeListePlans>& liste, std::string_view fichierPlan,
+                   std::string_view cheminCorpus) {
+    const QString plan = majuscules(fichierPlan);
+    const QString corpus = majuscules(cheminCorpus);
+    return std::any_of(liste.begin(), liste.end(), [&](const EntreeListePlans& e) {
+        return majuscules(e.fichierPlan) == plan && majuscules(e.cheminCorpus) == corpus;
+    });
+}
+
+Inscription InscrirePlan(const std::string& cheminListe, const std::string& fichierPlan,
+                         const std::string& cheminCorpus) {
+    const auto liste = LireListePlans(cheminListe);
+    if (!liste) return Inscription::ListeIllisible;
+    if (PlanDansListe(*liste, fichierPlan, cheminCorpus)) return Inscription::DejaListee;
+    const std::string chemin = fsx::resolve(cheminListe);
+    // A last line without its line end must not swallow the new one.
+    bool finSansLigne = false;
+    {
+        std::ifstream in(chemin, std::ios::binary | std::ios::ate);
+        if (in && in.tellg() > 0) {
+            in.seekg(-1, std::ios::end);
+            finSansLigne = in.get() != '\n';
+        }
+    }
+    std::ofstream out(chemin, std::ios::binary | std::ios::app);
+    if (!out) return Inscription::EcritureImpossible;
+    if (finSansLigne) out << "\r\n";
+    out << fichierPlan << '\t' << cheminCorpus << "\r\n";
+    out.close();
+    return out ? Inscription::Ajoutee : Inscription::EcritureImpossible;
+}
+
+std::optional<QString> ErreurNomPlan(std::string_view nom) {
+    if (nom.empty()) return QString::fromUtf8("Le nom du plan d'analyse est vide");
+    for (unsigned char c : nom) {
+        if (c < 0x20 || c == 0x7f) {
+            return QString::fromUtf8("Le nom du plan d'analyse contient un caractère de contrôle");
+        }
+        if (c == ' ') return QString::fromUtf8("Le nom du plan d'analyse ne doit pas contenir de blanc");
+        if (c == '/' || c == '\\') {
+            return QString::fromUtf8("Le nom du plan d'analyse ne doit contenir ni « / » ni « \\ »");
+        }
+    }
+    if (nom.find("..") != std::string_view::npos) {
+        return QString::fromUtf8("Le nom du plan d'analyse ne doit pas contenir « .. »");
+    }
+    return std::nullopt;
+}
+
+bool PlanAResultats(const std::string& dossierCorpus) {
+    return fsx::exists(dossierCorpus + "&&_0/C2_Profp.121") || fsx::exists(dossierCorpus + "&&_0/C2_Profp.111");
+}
+
+std::vector<LigneListePlans> PlansListes(const std::string& dossierProgrammes,
+                                         const std::vector<EntreeListePlans>& liste) {
+    std::vector<LigneListePlans> lignes;
+    for (const auto& e : liste) {
+        if (ErreurNomPlan(e.fichierPlan)) continue;
+        const std::string chemin = fsx::join(dossierProgrammes, e.fichierPlan);
+        if (!fsx::is_file(chemin)) continue;
+        LigneListePlans l;
+        l.fichierPlan = e.fichierPlan;
+        l.nomPlan = QString::fromStdString(e.fichierPlan);
+        const auto slash = e.cheminCorpus.rfind('/');
+        const std::string dossier = slash == std::string::npos ? "" : e.cheminCorpus.substr(0, slash + 1);
+        l.nomCorpus = QString::fromStdString(slash == std::string::npos ? e.cheminCorpus
+                                                                         : e.cheminCorpus.substr(slash + 1));
+        l.modification = DateModification(chemin);
+        l.date = TexteDatePlan(l.modification);
+        l.analyseFaite = PlanAResultats(dossier) ? QStringLiteral("Oui") : QStringLiteral("Non");
+        lignes.push_back(std::move(l));
+    }
+    return lignes;
+}
+
+void TrierPlans(std::vector<LigneListePlans>& lignes, ColonneTri colonne, bool descendant) {
+    auto texte = [colonne](const LigneListePlans& l) -> const QString& {
+        switch (colonne) {
+            case ColonneTri::NomPlan: return l.nomPlan;
+            case ColonneTri::NomCorpus: return l.nomCorpus;
+            case ColonneTri::AnalyseFaite: return l.analyseFaite;
+            case ColonneTri::Date: break;
+        }
+        return l.date;
+    };
+    auto avant = [&](const LigneListePlans& a, const LigneListePlans& b) {
+        if (colonne == ColonneTri::Date) return a.modification < b.modification;
+        return texte(a).toUpper() < texte(b).toUpper();
+    };
+    if (descendant) {
+        std::stable_sort(lignes.begin(), lignes.end(), [&](const auto& a, const auto& b) { return avant(b, a); });
+    } else {
+        std::stable_sort(lignes.begin(), lignes.end(), avant);
+    }
+}

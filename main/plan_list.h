@@ -1,0 +1,63 @@
+// The list of plans "Analyses.txt" of the program folder: one line per plan
+// created, the plan file name, a tab and the corpus path. Lines are only
+// appended; a pair (plan, corpus) is listed once, ignoring case.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct EntreeListePlans {
+    std::string fichierPlan;   // "texte.pl", no folder
+    std::string cheminCorpus;  // corpus folder and file name
+};
+
+// The entries of the list file, opened read-only; nothing when it cannot be
+// opened. A line ended by CR LF or LF, or by the end of the file, counts; a
+// line without a tab is skipped.
+std::optional<std::vector<EntreeListePlans>> LireListePlans(const std::string& chemin);
+
+// True when an entry has this plan file name and this corpus path, both
+// compared ignoring case.
+bool PlanDansListe(const std::vector<EntreeListePlans>& liste, std::string_view fichierPlan,
+                   std::string_view cheminCorpus);
+
+enum class Inscription { Ajoutee, DejaListee, ListeIllisible, EcritureImpossible };
+
+// Appends "fichierPlan TAB cheminCorpus" to the list unless the pair is
+// listed already. A list that cannot be read is left alone.
+Inscription InscrirePlan(const std::string& cheminListe, const std::string& fichierPlan,
+                         const std::string& cheminCorpus);
+
+// Why a plan name cannot be used as a bare file name of the program folder
+// (empty, or holding "/", "\", "..", a blank or a control character), as a
+// French message; nothing when it can.
+std::optional<QString> ErreurNomPlan(std::string_view nom);
+
+// True when the corpus folder holds results of a double or a simple
+// classification ("&&_0/C2_Profp.121" or "&&_0/C2_Profp.111").
+bool PlanAResultats(const std::string& dossierCorpus);
+
+// One plan of the window "Liste des plans".
+struct LigneListePlans {
+    std::string fichierPlan;
+    QString nomPlan;     // the plan file name, for display
+    QString nomCorpus;   // the corpus file name (after the last "/")
+    QString date;        // TexteDatePlan of the plan file
+    QString analyseFaite;  // "Oui" or "Non"
+    QDateTime modification;
+};
+
+// The plans of the list whose file exists in the program folder, in the
+// order of the list. Names that are not bare file names are passed over.
+std::vector<LigneListePlans> PlansListes(const std::string& dossierProgrammes,
+                                         const std::vector<EntreeListePlans>& liste);
+
+enum class ColonneTri { NomPlan, NomCorpus, Date, AnalyseFaite };
+
+// Stable sort on one column: texts ignoring case, dates in time order.
+void TrierPlans(std::vector<LigneListePlans>& lignes, ColonneTri colonne, bool descendant);
