@@ -158,6 +158,8 @@ void BM_RootCut(benchmark::State& state) {
         CutResult c = DICSU1(root(), root_factor().unit_score);
         benchmark::DoNotOptimize(c.ki);
     }
+    // 1 when a bucket of more than 500 scores kept its input order.
+    state.counters["approximate"] = root_cut().approximate_sort;
 }
 BENCHMARK(BM_RootCut)->Unit(benchmark::kMillisecond);
 

@@ -75,8 +75,7 @@ DonnFile read_donn(int unit) {
     }
 }
 
-void CDH1(int k, int c21, float c22, const std::string& field, const tvr::ParLine& par) {
-    (void)par;
+void CDH1(int k, int c21, float c22, const std::string& field) {
     const Out out{io::Console, units::kListing};
     const std::string suffix = digit(k);
 
@@ -198,7 +197,7 @@ void CDH(int k) {
     io::write_list(units::kArbre, "Classification Descendante Hierarchique");
     io::write_list(units::kArbre, "Dossier : ", analysis, " suffixe : ", suffix);
 
-    CDH1(k, b3.c21, static_cast<float>(b3.c22), field, par);
+    CDH1(k, b3.c21, static_cast<float>(b3.c22), field);
 
     io::write_list(units::kListing, "Fin de la classification");
     io::endfile(units::kListing);

@@ -44,7 +44,7 @@ DonnFile read_donn(int unit);
 
 // CDH1: the driver of classification k, once "B2_donn." + k, "B1_DICB",
 // the listing and the tree file are open; writes "file12" records 3 to 10.
-void CDH1(int k, int c21, float c22, const std::string& field, const tvr::ParLine& par);
+void CDH1(int k, int c21, float c22, const std::string& field);
 
 // CDH: the set-up of classification k: parameters, files, report section.
 void CDH(int k);

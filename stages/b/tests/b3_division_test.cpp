@@ -111,7 +111,7 @@ TEST(Division, TableWithoutStructureIsNotDivided) {
     EXPECT_EQ(tree.size[1], 0.0f);
 }
 
-// The chi-square of the condensed table as the Part writes it.
+// The chi-square of the condensed table summed over every item.
 double direct_chi2(const NodeTable& node, const std::vector<int>& q, double p) {
     double r = 0;
     for (int j = 0; j < node.item_count(); ++j) {
@@ -121,7 +121,7 @@ double direct_chi2(const NodeTable& node, const std::vector<int>& q, double p) {
     return r;
 }
 
-TEST(Division, CutRatingGivesThePartsChoices) {
+TEST(Division, CutRatingGivesTheChoicesOfTheFullSum) {
     for (unsigned seed = 1; seed <= 12; ++seed) {
         const B3Tables t = make_tables(block_rows(2, 25 + seed, 12, 0.35, 0.2, seed), 24);
         const NodeTable node = whole_node(t);
@@ -207,7 +207,7 @@ std::vector<float> no_contributions(const NodeTable& node) {
     return std::vector<float>(node.unit_count(), 1.0f);
 }
 
-TEST(Exchange, RatingGivesThePartsBadlyPlacedUnits) {
+TEST(Exchange, RatingGivesTheBadlyPlacedUnitsOfTheFullSum) {
     for (unsigned seed = 1; seed <= 10; ++seed) {
         const B3Tables t = make_tables(block_rows(2, 30, 10, 0.4, 0.2, seed), 20);
         const NodeTable node = whole_node(t);
@@ -217,7 +217,7 @@ TEST(Exchange, RatingGivesThePartsBadlyPlacedUnits) {
             if (std::bernoulli_distribution(u < 30 ? 0.8 : 0.2)(gen)) first.insert(u);
         Partition p = partition_of(node, first);
         const Partition start = p;
-        // The units whose move raises the chi-square, by the Part's formula.
+        // The units whose move raises the chi-square, summed over every item.
         int expected = 0;
         for (int v = 0; v < node.unit_count(); ++v) {
             const int s = start.score[v];
