@@ -44,6 +44,27 @@ class Parser {
         if (static_cast<int>(k) >= l_.revert) l_.revert_has_data = true;
       }
     }
+    plan_int_fields();
+  }
+
+  void plan_int_fields() {
+    std::uint32_t col = 0;
+    for (const Node& n : l_.nodes) {
+      if (n.op == Op::Stop) break;
+      if (n.op == Op::Skip) {
+        col += static_cast<std::uint32_t>(n.w);
+      } else if (n.op == Op::Int && n.w <= 18) {
+        for (int r = 0; r < n.rep; ++r) {
+          l_.fields.push_back({col, static_cast<std::uint32_t>(n.w), n.d});
+          col += static_cast<std::uint32_t>(n.w);
+        }
+      } else {
+        l_.fields.clear();
+        return;
+      }
+    }
+    l_.int_only = !l_.fields.empty();
+    l_.width = col;
   }
 
  private:
@@ -299,9 +320,14 @@ const Layout& compiled(std::string_view layout) {
   Cache& c = cache();
   auto h = (reinterpret_cast<std::uintptr_t>(layout.data()) >> 3) ^ layout.size();
   Slot& s = c.slots[h & 255];
-  if (s.ptr == layout.data() && s.len == layout.size() &&
-      std::memcmp(s.layout->source.data(), layout.data(), layout.size()) == 0)
-    return *s.layout;
+  if (s.ptr == layout.data() && s.len == layout.size()) {
+    // The same address may hold another text (a layout built at run time).
+    const char* a = s.layout->source.data();
+    const char* b = layout.data();
+    std::size_t k = 0;
+    while (k < s.len && a[k] == b[k]) ++k;
+    if (k == s.len) return *s.layout;
+  }
   std::string key(layout);
   auto it = c.all.find(key);
   if (it == c.all.end()) it = c.all.emplace(key, parse(layout)).first;

@@ -32,6 +32,12 @@ struct Node {
   std::uint32_t lit = 0, lit_len = 0;  // literal bytes in Layout::text
 };
 
+// An integer field of a layout made of I and X only, at a fixed column.
+struct IntField {
+  std::uint32_t offset, width;
+  int min_digits;
+};
+
 struct Layout {
   std::string source;    // as given
   std::string text;      // in the code page (literals point into it)
@@ -39,6 +45,11 @@ struct Layout {
   int revert = 0;        // node where a reused layout starts again
   bool has_data = false;
   bool revert_has_data = false;
+  // Layouts of I and X descriptors only ("(20I5)", "(i5)", "(2x,3i4)") take
+  // a faster path: one record's fields and its width.
+  bool int_only = false;
+  std::vector<IntField> fields;
+  std::uint32_t width = 0;
 
   bool is_data(const Node& n) const { return n.op <= Op::Alpha; }
 };

@@ -499,18 +499,20 @@ std::string free_number(const Item& it, std::size_t j) {
       width = 24;
       break;
     default:  // Bool
-      s = (it.array ? false : it.iv != 0) ? "T" : "F";
+      s.assign(1, it.iv != 0 ? 'T' : 'F');
       width = 2;
       break;
   }
-  if (s.size() < width) s.insert(0, width - s.size(), ' ');
-  return s;
+  if (s.size() >= width) return s;
+  std::string out(width, ' ');
+  s.copy(out.data() + (width - s.size()), s.size());
+  return out;
 }
 
 template <class Emit>
 void run_list(std::span<const Item> items, Emit&& emit) {
   constexpr std::size_t kLine = 80;
-  std::string rec = " ";
+  std::string rec(1, ' ');
   bool after_number = false;
   std::string tmp;
   Cursor cur{items};
@@ -524,7 +526,7 @@ void run_list(std::span<const Item> items, Emit&& emit) {
           rec.append(t.substr(0, room));
           t.remove_prefix(room);
           emit(rec);
-          rec = " ";
+          rec.assign(1, ' ');
         }
       }
       rec.append(t);
@@ -532,12 +534,14 @@ void run_list(std::span<const Item> items, Emit&& emit) {
     } else {
       std::string s = free_number(it, cur.j);
       if (g_style == ListStyle::Wrap80) {
-        if (after_number) s.insert(s.begin(), ' ');
-        if (rec.size() + s.size() > kLine && rec.size() > 1) {
+        // One more blank after a number, except at the start of a line.
+        std::size_t extra = after_number ? 1 : 0;
+        if (rec.size() + extra + s.size() > kLine && rec.size() > 1) {
           emit(rec);
-          rec = " ";
-          if (after_number) s.erase(s.begin());
+          rec.assign(1, ' ');
+          extra = 0;
         }
+        rec.append(extra, ' ');
       }
       rec += s;
       after_number = true;
@@ -673,6 +677,105 @@ bool take_binary(std::string_view& payload, const Item& it) {
   return true;
 }
 
+// --------------------------------------------- integer-only layouts
+
+bool all_ints(std::span<const Item> items, bool input) {
+  for (const Item& it : items) {
+    if (input ? it.kind != Kind::I32 : !is_int(it.kind)) return false;
+  }
+  return true;
+}
+
+// An I field read straight from the record (blanks ignored, a sign may
+// lead); false when malformed or beyond 32 bits.
+inline bool int_field(std::string_view rec, std::size_t off, std::size_t w, std::int32_t& out) {
+  if (off >= rec.size()) {
+    out = 0;
+    return true;
+  }
+  std::size_t n = rec.size() - off < w ? rec.size() - off : w;
+  const char* p = rec.data() + off;
+  std::int64_t v = 0;
+  bool neg = false, started = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    char c = p[i];
+    if (c == ' ') continue;
+    unsigned d = static_cast<unsigned char>(c) - '0';
+    if (d < 10) {
+      v = v * 10 + d;
+      started = true;
+    } else if ((c == '-' || c == '+') && !started) {
+      started = true;
+      neg = c == '-';
+    } else {
+      return false;
+    }
+  }
+  if (neg) v = -v;
+  if (v < INT32_MIN || v > INT32_MAX) return false;
+  out = static_cast<std::int32_t>(v);
+  return true;
+}
+
+Rd read_ints(const Layout& l, std::span<const Item> items, Unit& u, InputFailure& failure) {
+  Cursor cur{items};
+  std::string_view rec;
+  do {
+    Rd r = u.next_record(rec);
+    if (r != Rd::Ok) return r;
+    for (const IntField& f : l.fields) {
+      if (!cur.has()) return Rd::Ok;
+      const Item& it = cur.item();
+      auto* dst = static_cast<std::int32_t*>(it.p) + (it.array ? cur.j : 0);
+      if (!int_field(rec, f.offset, f.width, *dst)) {
+        failure.record = rec;
+        return Rd::Bad;
+      }
+      cur.advance();
+    }
+  } while (cur.has());
+  return Rd::Ok;
+}
+
+inline void int_text(char* out, std::uint32_t w, int min_digits, std::int64_t v) {
+  if (min_digits < 0 && v >= 0 && v < 1000000000) {
+    auto u = static_cast<std::uint32_t>(v);
+    char* p = out + w;
+    do {
+      *--p = static_cast<char>('0' + u % 10);
+      u /= 10;
+    } while (u && p > out);
+    if (u == 0) {
+      while (p > out) *--p = ' ';
+      return;
+    }
+  }
+  put_int(out, static_cast<int>(w), min_digits, v);
+}
+
+template <class Emit>
+void write_ints(const Layout& l, std::span<const Item> items, OutRecord& o, Emit&& emit) {
+  Cursor cur{items};
+  o.clear();
+  while (true) {
+    for (const IntField& f : l.fields) {
+      if (o.rec.size() < f.offset) o.rec.resize(f.offset, ' ');
+      if (!cur.has()) {
+        emit(o.rec);
+        return;
+      }
+      std::size_t at = o.rec.size();
+      o.rec.resize(at + f.width);
+      int_text(o.rec.data() + at, f.width, f.min_digits, int_of(cur.item(), cur.j));
+      cur.advance();
+    }
+    if (o.rec.size() < l.width) o.rec.resize(l.width, ' ');
+    emit(o.rec);
+    if (!cur.has()) return;
+    o.rec.clear();
+  }
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ entries
@@ -681,18 +784,61 @@ void write_items(int unit, std::string_view layout, std::span<const Item> items)
   const Layout& l = compiled(layout);
   Unit& u = writable(unit);
   sequential_text(u);
-  run_output(l, items, out_record(), [&](std::string_view rec) { u.put_record(rec); });
+  auto put = [&](std::string_view rec) { u.put_record(rec); };
+  if (l.int_only && all_ints(items, false))
+    write_ints(l, items, out_record(), put);
+  else
+    run_output(l, items, out_record(), put);
   finish_write(u);
+}
+
+void write_one_int(int unit, std::string_view layout, std::int64_t v, bool wide) {
+  const Layout& l = compiled(layout);
+  Unit* u = find_unit(unit);
+  if (l.int_only && l.fields.size() == 1 && u && u->plain_text()) {
+    const IntField& f = l.fields[0];
+    char* p = u->record_space(l.width);
+    std::memset(p, ' ', f.offset);
+    int_text(p + f.offset, f.width, f.min_digits, v);
+    std::memset(p + f.offset + f.width, ' ', l.width - f.offset - f.width);
+    u->record_done();
+    return;
+  }
+  Item it;
+  it.kind = wide ? Kind::I64 : Kind::I32;
+  it.iv = v;
+  write_items(unit, layout, std::span<const Item>(&it, 1));
+}
+
+Rd read_one_int(int unit, std::string_view layout, std::int32_t& v, Branches branches) {
+  const Layout& l = compiled(layout);
+  Unit* u = find_unit(unit);
+  if (l.int_only && u && u->plain_text()) {
+    std::string_view rec;
+    Rd r = u->next_record(rec);
+    if (r == Rd::Ok && !int_field(rec, l.fields[0].offset, l.fields[0].width, v)) r = Rd::Bad;
+    return r == Rd::Ok ? r : settle(r, branches, *u, layout, rec);
+  }
+  Item it;
+  it.kind = Kind::I32;
+  it.p = &v;
+  it.cp = &v;
+  return read_items(unit, layout, std::span<const Item>(&it, 1), branches);
 }
 
 Rd read_items(int unit, std::string_view layout, std::span<const Item> items, Branches branches) {
   const Layout& l = compiled(layout);
   Unit& u = readable(unit);
   sequential_text(u);
-  Source src;
-  src.unit = &u;
   InputFailure failure;
-  Rd r = run_input(l, items, src, failure);
+  Rd r;
+  if (l.int_only && all_ints(items, true)) {
+    r = read_ints(l, items, u, failure);
+  } else {
+    Source src;
+    src.unit = &u;
+    r = run_input(l, items, src, failure);
+  }
   return settle(r, branches, u, layout, failure.record);
 }
 

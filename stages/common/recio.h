@@ -138,7 +138,7 @@ void redirect_console(const std::string& path);
 
 // ---------------------------------------------------------- list output
 
-// Free layout: piece of the system that the stage belongs to decides.
+// Free layout (list-directed output): each stage sets its style once.
 enum class ListStyle {
   // Stage A, Tvr_Debut, Tvr_Fin: a leading blank, texts as they stand,
   // integers right-aligned in 12 columns, no line wrapping.
@@ -152,9 +152,9 @@ enum class ListStyle {
 void set_list_style(ListStyle style);
 ListStyle list_style();
 // In both styles a float takes 15 columns and a double 24, right-aligned,
-// with 7 (float) or 15 (double) significant digits: fixed notation from
-// 0.1 to below 10^7 ("       12.50000"), else "1.234567E+08"; a bool is
-// "T" or "F" in 2 columns.
+// with 7 (float) or 15 (double) significant digits: fixed notation from 0.1
+// up to 10^6 (float) or 10^14 (double), "       12.50000", else
+// "   1.234567E+08"; a bool is "T" or "F" in 2 columns.
 
 // ----------------------------------------------------------------- items
 
@@ -299,6 +299,29 @@ Rd read_list_internal_items(std::string_view text, std::span<const Item> items, 
 void write_bin_items(int unit, std::span<const Item> items);
 Rd read_bin_items(int unit, std::span<const Item> items, Branches branches);
 
+// Single-integer records ("(i5)", "(i8)") are the hot path of the larger
+// files: they bypass the item list.
+void write_one_int(int unit, std::string_view layout, std::int64_t v, bool wide);
+Rd read_one_int(int unit, std::string_view layout, std::int32_t& v, Branches branches);
+
+template <class... T>
+constexpr bool one_int_out() {
+  if constexpr (sizeof...(T) != 1) {
+    return false;
+  } else {
+    return ((std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>) && ...);
+  }
+}
+
+template <class... T>
+constexpr bool one_int_in() {
+  if constexpr (sizeof...(T) != 1) {
+    return false;
+  } else {
+    return ((std::is_lvalue_reference_v<T> && std::is_same_v<std::remove_reference_t<T>, int>) && ...);
+  }
+}
+
 template <class... T>
 auto out_items(const T&... v) {
   return std::array<Item, sizeof...(T)>{out_item(v)...};
@@ -315,31 +338,47 @@ auto in_items(T&&... v) {
 // Writes the items on `unit` with `layout`.
 template <class... T>
 void write(int unit, std::string_view layout, const T&... items) {
-  auto a = detail::out_items(items...);
-  detail::write_items(unit, layout, a);
+  if constexpr (detail::one_int_out<T...>()) {
+    detail::write_one_int(unit, layout, static_cast<std::int64_t>(items)..., (sizeof(T) + ...) > 4);
+  } else {
+    auto a = detail::out_items(items...);
+    detail::write_items(unit, layout, a);
+  }
 }
 
 // Reads the items from `unit` with `layout`; the end of the file and a
 // malformed record stop the stage.
 template <class... T>
 void read(int unit, std::string_view layout, T&&... items) {
-  auto a = detail::in_items(std::forward<T>(items)...);
-  detail::read_items(unit, layout, a, detail::Branches::None);
+  if constexpr (detail::one_int_in<T...>()) {
+    detail::read_one_int(unit, layout, items..., detail::Branches::None);
+  } else {
+    auto a = detail::in_items(std::forward<T>(items)...);
+    detail::read_items(unit, layout, a, detail::Branches::None);
+  }
 }
 
 // A read that names both branches: Ok, End or Bad.
 template <class... T>
 Rd try_read(int unit, std::string_view layout, T&&... items) {
-  auto a = detail::in_items(std::forward<T>(items)...);
-  return detail::read_items(unit, layout, a, detail::Branches::Both);
+  if constexpr (detail::one_int_in<T...>()) {
+    return detail::read_one_int(unit, layout, items..., detail::Branches::Both);
+  } else {
+    auto a = detail::in_items(std::forward<T>(items)...);
+    return detail::read_items(unit, layout, a, detail::Branches::Both);
+  }
 }
 
 // A read that names the end branch only: false at the end of the file; a
 // malformed record stops the stage.
 template <class... T>
 bool read_more(int unit, std::string_view layout, T&&... items) {
-  auto a = detail::in_items(std::forward<T>(items)...);
-  return detail::read_items(unit, layout, a, detail::Branches::End) == Rd::Ok;
+  if constexpr (detail::one_int_in<T...>()) {
+    return detail::read_one_int(unit, layout, items..., detail::Branches::End) == Rd::Ok;
+  } else {
+    auto a = detail::in_items(std::forward<T>(items)...);
+    return detail::read_items(unit, layout, a, detail::Branches::End) == Rd::Ok;
+  }
 }
 
 // ------------------------------------------------- direct-access records
@@ -366,8 +405,8 @@ Rd try_read_direct(int unit, long record, std::string_view layout, T&&... items)
 // ------------------------------------------------------ internal records
 
 // Applies a layout to a text instead of a file: "(2x,4i2)" on a plan line.
-// The text is one record. The end of the text is Bad on try_ reads (the
-// record is padded with blanks, so this happens only with "/").
+// The text is one record, padded with blanks as far as the layout reads;
+// asking for a second record ("/") is the end of the file.
 template <class... T>
 void read_internal(std::string_view record, std::string_view layout, T&&... items) {
   auto a = detail::in_items(std::forward<T>(items)...);

@@ -161,7 +161,7 @@ std::size_t Unit::available(std::size_t need) {
   return static_cast<std::size_t>(rb_off_ + static_cast<off_t>(rb_len_) - pos_);
 }
 
-Rd Unit::next_record(std::string_view& rec) {
+Rd Unit::next_record_slow(std::string_view& rec) {
   if (mode_ == Mode::Writing) flush();
   mode_ = Mode::Reading;
   if (pos_ < rb_off_ || pos_ > rb_off_ + static_cast<off_t>(rb_len_)) available(0);
@@ -395,7 +395,6 @@ struct Table {
   std::unique_ptr<Unit> console_out;   // unit 6 on standard output
   std::unique_ptr<Unit> terminal_out;
   std::unique_ptr<Unit> terminal_in;
-  Unit* fast[64] = {};
 
   Table() {
     console_out = std::make_unique<Unit>(Console, Unit::Kind::Console);
@@ -422,9 +421,10 @@ Table& table() {
 
 }  // namespace
 
-Unit* find_unit(int number) {
+Unit* g_small_units[64] = {};
+
+Unit* find_unit_slow(int number) {
   Table& t = table();
-  if (number >= 0 && number < 64 && t.fast[number]) return t.fast[number];
   auto it = t.open.find(number);
   if (it != t.open.end()) return it->second.get();
   if (number == Console) return t.console_out.get();
@@ -445,7 +445,7 @@ Unit& open_unit(int number) {
   auto u = std::make_unique<Unit>(number, number == Console ? Unit::Kind::Console : Unit::Kind::File);
   Unit* raw = u.get();
   t.open[number] = std::move(u);
-  if (number >= 0 && number < 64) t.fast[number] = raw;
+  if (number >= 0 && number < 64) g_small_units[number] = raw;
   return *raw;
 }
 
@@ -453,7 +453,7 @@ void drop_unit(int number, bool remove) {
   Table& t = table();
   auto it = t.open.find(number);
   if (it == t.open.end()) return;
-  if (number >= 0 && number < 64) t.fast[number] = nullptr;
+  if (number >= 0 && number < 64) g_small_units[number] = nullptr;
   std::unique_ptr<Unit> u = std::move(it->second);
   t.open.erase(it);
   u->close(remove);

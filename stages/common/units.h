@@ -1,6 +1,7 @@
 // Internal: the numbered streams and the files behind them.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -34,8 +35,45 @@ class Unit {
   long records_before() const { return recno_; }
 
   // Sequential formatted records (without their line end).
-  Rd next_record(std::string_view& rec);
+  Rd next_record(std::string_view& rec) {
+    // The usual case, inline: a whole line already in the buffer.
+    if (mode_ == Mode::Reading && kind_ == Kind::File && pos_ >= rb_off_) {
+      auto start = static_cast<std::size_t>(pos_ - rb_off_);
+      if (start < rb_len_) {
+        const char* base = rbuf_.data();
+        if (const void* nl = std::memchr(base + start, '\n', rb_len_ - start)) {
+          auto k = static_cast<std::size_t>(static_cast<const char*>(nl) - base);
+          std::size_t end = k > start && base[k - 1] == '\r' ? k - 1 : k;
+          rec = std::string_view(base + start, end - start);
+          pos_ = rb_off_ + static_cast<off_t>(k + 1);
+          ++recno_;
+          return Rd::Ok;
+        }
+      }
+    }
+    return next_record_slow(rec);
+  }
   void put_record(std::string_view rec);
+  // A formatted sequential file (not the console, not direct access).
+  bool plain_text() const { return kind_ == Kind::File && !unformatted_ && recl_ == 0; }
+
+  // A record of n bytes written straight into the buffer: fill the n bytes
+  // at the pointer, then call record_done().
+  char* record_space(std::size_t n) {
+    if (mode_ != Mode::Writing) begin_write(true);
+    std::size_t at = wbuf_.size();
+    wbuf_.resize(at + n + (crlf_ ? 2 : 1));
+    return wbuf_.data() + at;
+  }
+  void record_done() {
+    char* end = wbuf_.data() + wbuf_.size();
+    if (crlf_) end[-2] = '\r';
+    end[-1] = '\n';
+    pos_ = wb_off_ + static_cast<off_t>(wbuf_.size());
+    ++recno_;
+    if (wbuf_.size() >= (1u << 16)) flush();
+  }
+
   // Sequential unformatted records.
   Rd next_binary(std::string_view& payload);
   void put_binary(std::string_view payload);
@@ -51,6 +89,7 @@ class Unit {
   void close(bool remove);
 
  private:
+  Rd next_record_slow(std::string_view& rec);
   void begin_write(bool text);
   void write_out(const char* p, std::size_t n);
   void drop_buffer() {
@@ -90,8 +129,15 @@ class Unit {
   std::string conv_;  // console line in UTF-8
 };
 
+// Units 0-63, found without a lookup.
+extern Unit* g_small_units[64];
+Unit* find_unit_slow(int number);
+
 // The unit, or null when it is not open (6 and Terminal always are).
-Unit* find_unit(int number);
+inline Unit* find_unit(int number) {
+  if (number >= 0 && number < 64 && g_small_units[number]) return g_small_units[number];
+  return find_unit_slow(number);
+}
 Unit& unit(int number);  // logic_error when not open
 Unit& open_unit(int number);  // a fresh unit object (closing an open one)
 void drop_unit(int number, bool remove = false);
