@@ -61,6 +61,7 @@ void SORTUCE(Calibrator& c, bool whole) {
 void Calibrator::line(std::string_view record) {
     record = record.substr(0, std::min<std::size_t>(record.size(), kRecordWidth));
     const int L = segment_line_length(record);
+    if (L <= 0) return;  // a blank record holds no segment
     // A line that would bring the segment to 255 characters first closes it
     // after its best line.
     while (!pending_.empty() && pending_length_ + L - 4 > kUpperLength) {
