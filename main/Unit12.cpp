@@ -61,7 +61,10 @@ TForm12::TForm12(QWidget* parent) : QMainWindow(parent) {
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid1->setStyleSheet(QStringLiteral("QTableWidget { color: navy; }"));
+    StringGrid1->setStyleSheet(QStringLiteral("QTableWidget { color: navy; font-size: 10px; }"));
+    StringGrid1->setTextElideMode(Qt::ElideNone);
+    StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StringGrid1->setWordWrap(false);
     connect(StringGrid1, &QTableWidget::cellClicked, this, [this](int, int) { StringGrid1Click(); });
     connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, [this](int, int) { StringGrid1DblClick(); });
     connect(StringGrid1, &QTableWidget::currentCellChanged, this,
@@ -131,6 +134,8 @@ void TForm12::afficher() {
     const int courante = StringGrid1->currentRow();
     StringGrid1->clearContents();
     StringGrid1->setRowCount(std::max<int>(kLignesMinimum, static_cast<int>(lignes_.size()) + 1));
+    // The last column holds the sort key of the dates; nobody reads it.
+    StringGrid1->setColumnHidden(4, true);
     for (int c = 0; c < 5; ++c) {
         StringGrid1->setColumnWidth(c, kLargeurs[c]);
         StringGrid1->setItem(0, c, new QTableWidgetItem(QString::fromUtf8(kEntetes[c])));

@@ -102,12 +102,14 @@ protected:
     }
 
     bool actif(QAction* a) const { return a->isEnabled(); }
-    void sauverCapture(const char* nom) {
+    // A picture of a window, kept in the build tree for a person to look at.
+    void sauverCapture(const char* nom, QWidget* fenetre = nullptr) {
         const char* bin = std::getenv("TAVELOR_BIN_DIR");
         const fs::path dossier = fs::path(bin ? bin : ".") / ".." / "screenshots";
         fs::create_directories(dossier);
         QApplication::processEvents();
-        EXPECT_TRUE(form1->grab().save(QString::fromStdString((dossier / nom).string())));
+        QWidget* w = fenetre ? fenetre : form1;
+        EXPECT_TRUE(w->grab().save(QString::fromStdString((dossier / nom).string())));
     }
 
     std::string base, prog, home, homeAvant;
@@ -344,6 +346,7 @@ TEST_F(Fenetres, ListOfPlansSortsAndDeletes) {
     EXPECT_EQ(grille->item(1, 3)->text(), "        Oui");
     EXPECT_EQ(grille->item(3, 3)->text(), "        Non");
     EXPECT_EQ(Form12->sens(6), TForm12::Sens::Descendant);
+    sauverCapture("tavelor-liste-des-plans.png", Form12);
 
     Form12->Button6Click();  // just after an activation: oldest first
     EXPECT_EQ(ordre(), "a.pl b.pl c.pl");
@@ -459,4 +462,5 @@ TEST_F(Fenetres, AboutBoxAndSizes) {
     EXPECT_EQ(image->pixmap().size(), QSize(281, 373));
     EXPECT_FALSE(form1->Image1->pixmap().isNull());
     EXPECT_FALSE(form1->Image3->pixmap().isNull());
+    sauverCapture("tavelor-a-propos.png", F2);
 }
