@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
   } else {
     const Selection s = selectInstalled(plan, prog);
     std::cout << "Plan            : plan standard réduit aux programmes installés\n"
-              << "  programmes lancés     : " << join(s.kept) << "\n";
+              << "  programmes retenus    : " << join(s.kept) << "\n";
     if (!s.dropped.empty())
       std::cout << "  non installés, omis   : " << join(s.dropped) << "\n";
   }

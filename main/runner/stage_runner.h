@@ -1,6 +1,19 @@
 // The run of an analysis for an event loop: a 50 ms timer drives the run
 // engine and its events come out as signals, for the progress window (or
 // any other driver) to show. Needs QtCore only.
+//
+// A progress window uses it so:
+//   Preparation p = PreparerAnalyse({base, plan});   // on "OK" of the confirmation
+//   show p.messages; when p.canStart, bar maximum := p.pasProgression, then
+//   from the window's first timer event:
+//   auto* r = new StageRunner({base, plan}, this);
+//   connect(r, &StageRunner::operationChanged, ...);   // the "Oper" line
+//   connect(r, &StageRunner::progressChanged, ...);    // the bar
+//   connect(r, &StageRunner::statusFailure, ...);      // a message box, may be modal
+//   connect(r, &StageRunner::finished, ...);           // menus from outcome().menus,
+//                                                      // close, restore the main window
+//   r->start();
+//   "Annuler" calls r->cancel().
 #pragma once
 
 #include <QObject>

@@ -150,6 +150,9 @@ TEST_F(RunInTree, AFailingStageStopsTheRun) {
        "### Tvr_B2 : le programme s'est arrêté sans signaler sa fin (arrêt anormal, signal 9)"},
       {"end without marker", "exit 0",
        "### Tvr_B2 : le programme s'est arrêté sans signaler sa fin (code de sortie 0)"},
+      {"no status file", "nostatus",
+       "Impossible d'ouvrir le fichier Tvr_verif, il est absent ou utilisé par une autre "
+       "application."},
       {"failure marker beside a good status", "failmarker",
        "### Tvr_B2 : le programme a signalé un échec sans laisser de message"},
   };
@@ -174,6 +177,29 @@ TEST_F(RunInTree, AFailingStageStopsTheRun) {
     EXPECT_FALSE(t.exists("Analyses Tavelor/corpus/RAPPORT"));
     EXPECT_FALSE(markersLeft(t.prog()));
   }
+}
+
+TEST_F(RunInTree, AnnulerWhileTheStatusIsShownEndsTheRunOnce) {
+  // The window shows the status in a message box; "Annuler" may be pressed
+  // meanwhile, from within the runner's own call.
+  struct CancelOnFailure : Recorder {
+    runner::RunEngine* engine = nullptr;
+    void statusFailure(const std::string& text) override {
+      Recorder::statusFailure(text);
+      engine->cancel();
+    }
+  } observer;
+  tree.behave("Tvr_A1", "fail ### A1: Ligne vide");
+  runner::RunEngine engine(tree.request(plan()), &observer, fastOptions());
+  observer.engine = &engine;
+  runner::PreparerAnalyse(engine.request());
+  const runner::RunOutcome outcome = engine.runToEnd();
+  EXPECT_TRUE(outcome.cancelled);
+  EXPECT_FALSE(outcome.analyseOk);
+  EXPECT_EQ(observer.failures.size(), 1u);
+  EXPECT_EQ(observer.finishedCount, 1);
+  EXPECT_EQ(outcome.started.back(), "Tvr_A1");
+  EXPECT_FALSE(reportExists());
 }
 
 TEST_F(RunInTree, StatusWithMoreAfterNoproblemPasses) {

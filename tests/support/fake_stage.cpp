@@ -9,7 +9,8 @@
 // Actions: ok, fail <message>, sp <message> (stop through "SP#"),
 // status <text> (that status with the success marker), failmarker (the
 // failure marker beside a good status), crash (killed by a signal, no
-// marker), exit <code> (no marker), sleep <ms> (then ok), hang, and for
+// marker), exit <code> (no marker), nostatus (the success marker, no status
+// file at all), sleep <ms> (then ok), hang, and for
 // Tvr_Fin: ok (copies the report into "resume", "noproblem$") and
 // sleep <ms> (waits first).
 #include <cctype>
@@ -137,6 +138,9 @@ int main(int argc, char** argv) {
     stop(argument, "SP#");
   } else if (action == "status") {
     writeFile("TVR_verif", argument);
+    writeFile(m.success, "");
+  } else if (action == "nostatus") {
+    std::filesystem::remove(here("TVR_verif"));
     writeFile(m.success, "");
   } else if (action == "failmarker") {
     writeFile("TVR_verif", "noproblem$\r\n");
