@@ -1,0 +1,102 @@
+// Tvr_A21: the dictionary of the raw forms of the corpus, the corpus as a
+// sequence of entry numbers ("A2_num") and the vocabulary statistics.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tvr {
+class StageContext;
+}
+
+namespace a21 {
+
+inline constexpr int kMaxEntries = 49999;  // a form that would be entry 50000 is dropped
+inline constexpr int kSlots = 50001;
+inline constexpr int kFormWidth = 32;
+inline constexpr int kMaxFormLength = 30;
+inline constexpr int kTextWidth = 256;      // text field of a record of "A1_STC"
+inline constexpr int kHistogram = 50001;    // frequencies counted by the histogram
+inline constexpr long kFrequencyCap = 65000;
+inline constexpr int kClassBound = 40000;
+
+// The separators that may end a word, entries 1 to 9 ("£" is the byte 0xA3).
+inline constexpr std::string_view kSeparators = "/,:?!;.\xA3$";
+
+// The dictionary table: entry numbers from 1, buckets keyed on the codes of
+// the first and third characters, chains in insertion order.
+struct A21Tables {
+    A21Tables();
+    std::vector<char> forms;  // kFormWidth bytes per slot
+    std::vector<int> lengths;
+    std::vector<long> frequencies;
+    std::vector<int> links;
+    std::vector<int> heads;   // 128 × 128
+    int entries = 0;
+    long occurrences = 0;
+    long segments = 0;
+    long distinct = 0;
+
+    std::string_view form(int entry) const {
+        return std::string_view(forms.data() + static_cast<size_t>(entry) * kFormWidth, kFormWidth);
+    }
+};
+
+// The nine separator entries; the entry count becomes 9.
+void init_separators(A21Tables& t);
+
+// Entry of the form (32 columns, length len), 0 when absent.
+int find_form(const A21Tables& t, std::string_view form, int len);
+// Adds the form at the end of its bucket's chain; 0 when the table is full
+// (the console shows the form "éliminé").
+int add_form(A21Tables& t, std::string_view form, int len);
+
+// The numbers one record of "A1_STC" gives to "A2_num": its u.c.i. number
+// for a starred record, the entry number of each word followed by the
+// separator number taken off its end.
+struct RecordNumbers {
+    bool starred = false;
+    long uci = 0;
+    std::vector<int> numbers;
+};
+
+// Reads the words of one record of "A1_STC" (its 5-column field and its
+// text) into the table.
+void read_record(A21Tables& t, std::string_view field, std::string_view text, RecordNumbers& out);
+
+// Reads the records of "DICIN" into the table; returns the "A2_DICO"
+// records copied from it.
+std::vector<std::string> L_DICIN(A21Tables& t, const std::vector<std::string>& dicin);
+
+// Checks the reduction type of the stage line (columns 3-6) and shows the menu.
+int TYPE_RED(std::string_view stage_line);
+
+// The histogram of the frequencies and the largest frequency, frequencies
+// capped for the dictionary records, and the records themselves.
+struct Closing {
+    std::vector<long> histogram;  // by frequency, 1..kHistogram
+    long maximum = 0;
+    std::vector<std::string> records;
+};
+Closing close_entries(A21Tables& t, bool dicin, int first_corpus_entry);
+
+// One frequency class as the trace line "$A24" and the listings give it.
+struct FrequencyClass {
+    int number;
+    long frequency;
+    long forms;
+    long occurrences;
+    float percent_occurrences;
+    float percent_forms;
+};
+std::vector<FrequencyClass> frequency_classes(const Closing& c, long occurrences, long distinct,
+                                              long& cumulated_occurrences);
+
+// Mean frequency of a distinct form, rounded.
+long mean_frequency(long occurrences, long distinct);
+
+// The whole work of the stage.
+void CALC_DICO(tvr::StageContext& ctx);
+
+}  // namespace a21

@@ -1,0 +1,25 @@
+// File access shared by the programs of operation A2: whole files read into
+// memory and written back through the record I/O, and the language tables.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace a2 {
+
+// Every record of the file, as read with "(a)" (no line end). The file must
+// exist (a missing one stops the stage).
+std::vector<std::string> read_lines(int unit, const std::string& path);
+
+// Writes the records from the start of the file, cutting what was beyond.
+void write_lines(int unit, const std::string& path, const std::vector<std::string>& lines);
+
+// A language table that a copy in the corpus folder overrides: the corpus
+// folder's file when it exists, else "TVR/" + name under the program folder.
+// Empty when neither exists.
+std::string table_path(const std::string& corpus_folder, const std::string& name);
+
+// A table read from the active set only: "TVR/" + name.
+std::string set_path(const std::string& name);
+
+}  // namespace a2
