@@ -67,11 +67,14 @@ TEST(ReadRecord, StarredRecordsGiveTheUnitNumberAndStarredWords) {
     EXPECT_EQ(t.occurrences, 0);
     EXPECT_EQ(t.distinct, 0);
     // A word met first in a starred record is not a distinct form later.
-    read(t, "**** ", "0008  *sexe_1 *mot");
-    EXPECT_EQ(read(t, "    1", "mot *mot"), (std::vector<int>{13, 12}));
+    read(t, "**** ", "0008  *sexe_1 mot");
+    EXPECT_EQ(read(t, "    1", "mot chat"), (std::vector<int>{12, 13}));
     EXPECT_EQ(t.frequencies[10], 2);
+    EXPECT_EQ(t.frequencies[12], 2);
     EXPECT_EQ(t.occurrences, 2);
     EXPECT_EQ(t.distinct, 1);
+    // A text record holding " *" is a starred record.
+    EXPECT_EQ(stop_message([&] { read(t, "    2", "mot *mot"); }), "### A21 : Erreur dans une ligne étoilée !");
 }
 
 TEST(ReadRecord, StopsOnBadStarredRecordsAndWordsThatFillTheField) {
