@@ -150,14 +150,6 @@ LocutionTable parse_loc(std::span<const std::string> records) {
     return loc;
 }
 
-std::string find_table(std::string_view corpus_folder, std::string_view name) {
-    const std::string own = std::string(corpus_folder) + std::string(name);
-    if (io::exists(own)) return own;
-    const std::string set = std::string(files::kSetFolder) + "/" + std::string(name);
-    if (io::exists(set)) return set;
-    return {};
-}
-
 namespace {
 
 // The corpus folder's copy, else the program folder's, with the console

@@ -177,9 +177,6 @@ CharTable parse_cod(std::span<const std::string> records, int A11);
 LocutionTable parse_loc(std::span<const std::string> records);
 void LIT_CDB(A1Tables& t, std::string_view corpus_folder);
 void LIT_COD_LOC(A1Tables& t, std::string_view corpus_folder);
-// Path of a dictionary file: the corpus folder's copy when there is one,
-// else "TVR/" + name under the current folder; empty when neither exists.
-std::string find_table(std::string_view corpus_folder, std::string_view name);
 // Codes text with the table; returns the coded characters and sets
 // last_code to the code of the last character handled.
 std::string CODE_TEXTE(std::string_view text, const CharTable& table, Pass pass, int& last_code);
