@@ -38,5 +38,6 @@ if(TAVELOR_TESTS)
       ${CMAKE_CURRENT_LIST_DIR}/tests/a23_reduc_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/tests/a22_stage_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/tests/a23_stage_test.cpp
-    LIBS tvr_a21 tvr_a22 tvr_a23)
+      ${CMAKE_CURRENT_LIST_DIR}/tests/a2_stage_run_test.cpp
+    LIBS tvr_a21 tvr_a22 tvr_a23 tvr_stage_testing)
 endif()
