@@ -4,6 +4,7 @@
 # else tests/fixtures). Prints the time of each stage and its time per MB.
 #
 #   bench/stages.sh [MB] [LAST_STAGE]      (default: 10 MB, every built stage)
+#   TAVELOR_BENCH_VARIED=1 bench/stages.sh 10 Tvr_A23   (a corpus of many more forms)
 #
 # The chain runs in a temporary installation tree with the build's active
 # dictionary set and the standard plan; it stops at the first stage that is
@@ -36,8 +37,20 @@ cp -r "$BIN/Tvr" "$prog/"
 # The corpus: the sample repeated until it reaches the size.
 target=$((MB * 1024 * 1024))
 : > "${corpus}corpus.txt"
+# TAVELOR_BENCH_VARIED=1: every other longer word of each copy gets a random
+# ending, so that the dictionary fills up (49999 forms) and the reduction to
+# stems meets large groups, the worst case of operation A2.
+copy=0
 while [ "$(stat -c %s "${corpus}corpus.txt")" -lt "$target" ]; do
-  cat "$SAMPLE" >> "${corpus}corpus.txt"
+  if [ -n "${TAVELOR_BENCH_VARIED:-}" ]; then
+    copy=$((copy + 1))
+    awk -v seed="$copy" 'BEGIN { srand(seed); n = split("s e es er ait ons ez ant ement ion eur ique isme able al aux if ive", e, " ") }
+      !/^\*\*\*\*/ { for (i = 1; i <= NF; i++) if (length($i) > 3 && $i ~ /^[a-z]+$/ && rand() < 0.5)
+        $i = substr($i, 1, 3 + int(rand() * (length($i) - 2))) e[1 + int(rand() * n)] }
+      { print }' "$SAMPLE" >> "${corpus}corpus.txt"
+  else
+    cat "$SAMPLE" >> "${corpus}corpus.txt"
+  fi
 done
 truncate -s "$target" "${corpus}corpus.txt"
 size=$(stat -c %s "${corpus}corpus.txt")
