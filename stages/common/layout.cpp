@@ -296,43 +296,25 @@ std::unique_ptr<Layout> parse(std::string_view source) {
   return l;
 }
 
-// A direct-mapped cache in front of the map: the stages pass the same
-// literal layouts again and again, so the pointer usually finds the slot.
-struct Slot {
-  const char* ptr = nullptr;
-  std::size_t len = 0;
-  const Layout* layout = nullptr;
-};
-
-struct Cache {
-  std::unordered_map<std::string, std::unique_ptr<Layout>> all;
-  Slot slots[256];
-};
-
-Cache& cache() {
-  static Cache c;
-  return c;
+std::unordered_map<std::string, std::unique_ptr<Layout>>& all_layouts() {
+  static std::unordered_map<std::string, std::unique_ptr<Layout>> all;
+  return all;
 }
 
 }  // namespace
 
-const Layout& compiled(std::string_view layout) {
-  Cache& c = cache();
-  auto h = (reinterpret_cast<std::uintptr_t>(layout.data()) >> 3) ^ layout.size();
-  Slot& s = c.slots[h & 255];
-  if (s.ptr == layout.data() && s.len == layout.size()) {
-    // The same address may hold another text (a layout built at run time).
-    const char* a = s.layout->source.data();
-    const char* b = layout.data();
-    std::size_t k = 0;
-    while (k < s.len && a[k] == b[k]) ++k;
-    if (k == s.len) return *s.layout;
-  }
+LayoutSlot g_layout_slots[256];
+
+const Layout& compiled_slow(std::string_view layout) {
+  auto& all = all_layouts();
   std::string key(layout);
-  auto it = c.all.find(key);
-  if (it == c.all.end()) it = c.all.emplace(key, parse(layout)).first;
+  auto it = all.find(key);
+  if (it == all.end()) it = all.emplace(key, parse(layout)).first;
+  auto h = (reinterpret_cast<std::uintptr_t>(layout.data()) >> 3) ^ layout.size();
+  LayoutSlot& s = g_layout_slots[h & 255];
   s.ptr = layout.data();
   s.len = layout.size();
+  s.text = it->second->source.data();
   s.layout = it->second.get();
   return *s.layout;
 }

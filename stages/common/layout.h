@@ -56,7 +56,29 @@ struct Layout {
 
 // The compiled layout, from a cache: each layout text is parsed once.
 // A malformed layout throws std::logic_error naming it.
-const Layout& compiled(std::string_view layout);
+const Layout& compiled_slow(std::string_view layout);
+
+// A direct-mapped cache in front: the stages pass the same literal layouts
+// again and again, so the address usually finds the slot; the text is
+// still compared, as one address may hold another layout built at run time.
+struct LayoutSlot {
+  const char* ptr = nullptr;
+  std::size_t len = 0;
+  const char* text = nullptr;  // the cached layout's own copy
+  const Layout* layout = nullptr;
+};
+extern LayoutSlot g_layout_slots[256];
+
+inline const Layout& compiled(std::string_view layout) {
+  auto h = (reinterpret_cast<std::uintptr_t>(layout.data()) >> 3) ^ layout.size();
+  const LayoutSlot& s = g_layout_slots[h & 255];
+  if (s.ptr == layout.data() && s.len == layout.size()) {
+    std::size_t k = 0;
+    while (k < s.len && s.text[k] == layout[k]) ++k;
+    if (k == s.len) return *s.layout;
+  }
+  return compiled_slow(layout);
+}
 
 [[noreturn]] void layout_fault(const Layout& l, const std::string& what);
 [[noreturn]] void layout_fault(std::string_view layout, const std::string& what);

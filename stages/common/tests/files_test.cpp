@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <vector>
 
 #include "stages/common/datetime.h"
@@ -282,6 +283,32 @@ TEST(DatesAndTimes, AsTheStagesWriteThem) {
   io::set_fixed_now(io::DateTime{{1, 2, 2003}, {4, 5, 6}});
   EXPECT_EQ(io::date_text(io::today()), " 1/ 2/ 3");
   io::set_fixed_now(std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Keyboard, ReadsLinesAndConvertsUtf8) {
+  int pipe_fds[2];
+  ASSERT_EQ(::pipe(pipe_fds), 0);
+  int saved = ::dup(0);
+  ::dup2(pipe_fds[0], 0);
+  ::close(pipe_fds[0]);
+  std::string input = "mon plan\n\xc3\xa9t\xc3\xa9\r\n";
+  ASSERT_EQ(::write(pipe_fds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+  ::close(pipe_fds[1]);
+  io::Text answer(60);
+  std::string second;
+  io::read(io::Terminal, "(a)", answer);
+  io::read(io::Terminal, "(a)", second);
+  int n = 0;
+  io::Rd end = io::try_read(io::Terminal, "(i4)", n);
+  ::dup2(saved, 0);
+  ::close(saved);
+  EXPECT_EQ(answer, "mon plan");
+  EXPECT_EQ(second, "\xe9t\xe9");
+  EXPECT_EQ(end, io::Rd::End);
 }
 
 }  // namespace
