@@ -54,6 +54,17 @@ TEST_F(Files, RewriteShorterHoldsExactlyTheNewLine) {
   EXPECT_EQ(tmp.read("par"), "new\r\n");
 }
 
+TEST_F(Files, ARecordWrittenCanBeTakenBack) {
+  io::open(4, tmp.path("D1_UCE.a"));
+  io::write(4, "(a)", "**** *uci 1");
+  io::write(4, "(a)", "**** *uci 2");
+  io::backspace(4);  // no unit followed the header: it goes
+  io::endfile(4);
+  io::write(4, "(a)", "**** *uci 3");
+  io::close(4);
+  EXPECT_EQ(tmp.read("D1_UCE.a"), "**** *uci 1\r\n**** *uci 3\r\n");
+}
+
 TEST_F(Files, AWriteMakesItsRecordTheLast) {
   tmp.write("f", "1\r\n2\r\n3\r\n");
   io::open(3, tmp.path("f"));
