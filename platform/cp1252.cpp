@@ -148,6 +148,15 @@ std::string from_source(std::string_view text) {
 
 DecodedText decode_outside_text(std::string_view bytes) {
   DecodedText d;
+  // Editors on Linux and Windows may lead a UTF-8 file with a byte-order
+  // mark; it is not part of the text (a first line "&..." must stay one).
+  constexpr std::string_view bom = "\xEF\xBB\xBF";
+  if (bytes.substr(0, 3) == bom && is_valid_utf8(bytes)) {
+    d.had_bom = true;
+    d.was_utf8 = true;
+    d.text = from_utf8(bytes.substr(3), &d.lacking);
+    return d;
+  }
   if (looks_like_utf8(bytes)) {
     d.was_utf8 = true;
     d.text = from_utf8(bytes, &d.lacking);

@@ -43,6 +43,7 @@ struct DecodedText {
   std::string text;         // Windows-1252 bytes
   bool was_utf8 = false;    // the input was valid UTF-8 with non-ASCII bytes
   std::size_t lacking = 0;  // characters that became a blank
+  bool had_bom = false;     // a UTF-8 byte-order mark led the text (dropped)
 };
 
 DecodedText decode_outside_text(std::string_view bytes);

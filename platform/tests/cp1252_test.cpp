@@ -68,6 +68,13 @@ TEST(Cp1252, OutsideText) {
   EXPECT_TRUE(utf8.was_utf8);
   EXPECT_EQ(utf8.text, "caf\xe9  ");
   EXPECT_EQ(utf8.lacking, 1u);
+  auto bom = cp1252::decode_outside_text("\xEF\xBB\xBF& caf\xC3\xA9");
+  EXPECT_TRUE(bom.was_utf8);
+  EXPECT_TRUE(bom.had_bom);
+  EXPECT_EQ(bom.text, "& caf\xe9");
+  EXPECT_EQ(bom.lacking, 0u);
+  auto bom_ascii = cp1252::decode_outside_text("\xEF\xBB\xBF" "abc");
+  EXPECT_EQ(bom_ascii.text, "abc");
   EXPECT_FALSE(cp1252::is_valid_utf8("\xc3"));       // cut sequence
   EXPECT_FALSE(cp1252::is_valid_utf8("\xc0\xaf"));   // overlong
   EXPECT_FALSE(cp1252::is_valid_utf8("\xed\xa0\x80"));  // surrogate
