@@ -42,12 +42,3 @@ if(TAVELOR_TESTS)
     LIBS tvr_a21 tvr_a22 tvr_a23 tvr_stage_testing)
 endif()
 
-# Stage A through operation A2, run by the stage runner in a temporary
-# installation tree.
-if(TAVELOR_TESTS AND EXISTS ${CMAKE_SOURCE_DIR}/tests/support/install_tree.h)
-  tavelor_test(a2_e2e_test
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/a2_e2e_test.cpp
-    LIBS tvr_e2e tvr_platform
-    TIMEOUT 120)
-  add_dependencies(a2_e2e_test Tvr_Debut Tvr_A1 Tvr_A21 Tvr_A22 Tvr_A23 Tvr_Fin dictionaries)
-endif()

@@ -1,10 +1,11 @@
-// Stage A through its operation A2: Tvr_Debut, Tvr_A1, Tvr_A21, Tvr_A22,
-// Tvr_A23 and Tvr_Fin run by the stage runner in a temporary installation
-// tree with the build's French dictionary set, on a small corpus.
+// Stage A: Tvr_Debut, Tvr_A1, Tvr_A21, Tvr_A22, Tvr_A23, Tvr_A3 and Tvr_Fin
+// run by the stage runner in a temporary installation tree with the build's
+// French dictionary set, on a small corpus.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "a2_record.h"
 #include "install_tree.h"
 #include "platform/cp1252.h"
 #include "run_engine.h"
@@ -67,17 +68,31 @@ protected:
         return tree.exists(tree.corpusFolder().substr(tree.root().size() + 1) + name);
     }
 
-    static constexpr const char* kPrograms[] = {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_Fin"};
+    std::vector<std::string> corpus_lines(const std::string& name) const {
+        std::string text = tree.read(tree.corpusFolder().substr(tree.root().size() + 1) + name);
+        std::vector<std::string> lines;
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find('\n', start);
+            std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(cp1252::to_utf8(line));
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        return lines;
+    }
+
+    static constexpr const char* kPrograms[] = {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22",
+                                                "Tvr_A23",   "Tvr_A3", "Tvr_Fin"};
     e2e::InstallTree tree;
 };
 
-TEST_F(A2Chain, TheDictionaryOfFormsWithTheFrenchSet) {
-    const runner::RunOutcome outcome = run(kCorpus, [](PlanAnalyse& p) {
-        p.EtapeB = p.EtapeC = p.EtapeD = 0;
-        p.OperationA3 = 0;
-    });
+TEST_F(A2Chain, TheDictionariesOfFormsAndReducedFormsWithTheFrenchSet) {
+    const runner::RunOutcome outcome = run(kCorpus, [](PlanAnalyse& p) { p.EtapeB = p.EtapeC = p.EtapeD = 0; });
     ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
-    EXPECT_EQ(outcome.started, (Programs{"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_Fin"}));
+    EXPECT_EQ(outcome.started,
+              (Programs{"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3", "Tvr_Fin"}));
     EXPECT_EQ(entry("chantons"), " V|chant+er");
     EXPECT_EQ(entry("chantent"), " V|chant+er");
     EXPECT_EQ(entry("allions"), " V|all+er");
@@ -88,6 +103,21 @@ TEST_F(A2Chain, TheDictionaryOfFormsWithTheFrenchSet) {
     for (const char* work : {"A2_dic1", "A2_dic2", "A2_dic3", "A2_dic4"}) EXPECT_FALSE(corpus_has(work)) << work;
     EXPECT_TRUE(corpus_has("A2_num"));
     EXPECT_TRUE(corpus_has("A2_Mot"));
+
+    // "A3_DICB": one line per reduced form; the forms of "chanter" merged.
+    std::vector<std::string> dicb = corpus_lines("A3_DICB");
+    auto line_of = [&](const std::string& reduced) -> std::string {
+        for (const std::string& l : dicb)
+            if (l.size() >= 15 && a2::trim_right(l.substr(14)) == reduced) return l;
+        return "(absent)";
+    };
+    EXPECT_EQ(line_of("chant+er").substr(4, 9), "   3    V");  // frequency, analysed, key
+    EXPECT_EQ(line_of("le").substr(8, 5), "r   1");          // articles: supplementary
+    EXPECT_EQ(line_of("*suj_1").substr(8, 1), "s");
+    std::vector<std::string> is = corpus_lines("A3_is");
+    ASSERT_FALSE(is.empty());
+    EXPECT_TRUE(corpus_has("A3_hapax"));
+    EXPECT_TRUE(corpus_has("A3_DICB.tri"));
 }
 
 TEST_F(A2Chain, AStopOfOperationA2EndsTheRun) {

@@ -1,0 +1,88 @@
+// Tvr_A3: the dictionary of reduced forms "A3_DICB" with its categorical
+// keys, the index "A3_is" from forms to reduced forms, and the listings
+// "A3_hapax" and "A3_DICB.tri".
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tvr {
+class StageContext;
+}
+
+namespace a3 {
+
+inline constexpr int kMaxLines = 9999;     // lines of "A3_DICB"
+inline constexpr int kMaxStarred = 1000;   // starred-word lines of one pass
+inline constexpr int kMaxGroup = 3000;     // entries merged into one line
+inline constexpr int kMaxEntry = 50001;    // entry numbers of "A2_DICO"
+inline constexpr int kWindow = 3000;       // frequencies counted one by one
+inline constexpr long kMaxFrequency = 9999;
+inline constexpr int kMaxListed = 999;     // lines of "A3_DICB.tri"
+
+// The 63 category codes: blank, "A"-"Z", "0"-"9", "a"-"z".
+bool is_key_code(char c);
+
+// The value of each category (0 rejected, 1 analysed, 2 supplementary);
+// a code absent from the list has the value 0.
+struct KeyList {
+    std::array<int, 256> value{};
+    int of(char code) const { return value[static_cast<unsigned char>(code)]; }
+};
+
+// Reads the lines of the key list up to its end, a line that cannot be
+// read or a line whose code is "$"; `shown` gets each line as the report
+// shows it. Stops on a code outside the 63 and on a value other than 0, 1
+// and 2.
+KeyList read_key_list(const std::vector<std::string>& lines, std::vector<std::string>* shown = nullptr);
+
+// A line of the final "A2_DICO" as the dictionary of reduced forms reads it.
+struct DicoLine {
+    long number = 0;
+    long frequency = 0;
+    char type = ' ';
+    std::string key_field;  // columns 12-15; the key letter is the last
+    std::string reduced;    // columns 17-35: 19 characters
+    char key() const { return key_field[3]; }
+};
+// Read with "(2I5,A,A,1X,A)"; a malformed number stops the stage.
+std::vector<DicoLine> parse_dico(const std::vector<std::string>& lines);
+
+struct Thresholds {
+    int fmin = 1;   // minimum frequency of a reduced form
+    int fmins = 1;  // minimum frequency of a starred word
+    int fmax = kWindow;  // maximum frequency of an analysed form
+};
+
+// What the passes give: the file contents and the counts of the last pass.
+struct Dicb {
+    std::vector<std::string> lines;  // "A3_DICB"
+    std::vector<std::string> hapax;  // "A3_hapax"
+    std::vector<int> line_of;        // line of each entry number 1..highest (index 0 unused)
+    int highest = 1;
+    int na = 0, nr = 0, ns = 0;
+    long supplementary = 0, analysable = 0, outside = 0;
+    Thresholds used;                 // the thresholds of the last pass
+    int passes = 0;
+};
+
+// The passes of CDICB over the dictionary of forms, raising FMINS when more
+// than 1000 starred words, FMIN when too many analysed forms, are written.
+Dicb build_dicb(const std::vector<DicoLine>& dico, const KeyList& keys, Thresholds t);
+
+// The lines of "A3_DICB.tri" after its two header lines: the forms above a
+// threshold that doubles until fewer than 1000 remain, by decreasing
+// frequency, analysed forms first.
+std::vector<std::string> tri_freq(const std::vector<std::string>& dicb, int& threshold);
+
+// "A3_is": the count, then the line of each entry, 20 values a record.
+std::vector<std::string> index_records(const Dicb& d);
+
+// The stage routines, over the files of the corpus folder.
+void CDICB(tvr::StageContext& ctx);
+void TRI_FREQ(tvr::StageContext& ctx);
+void work(tvr::StageContext& ctx);
+
+}  // namespace a3
