@@ -11,7 +11,8 @@ if(TAVELOR_TESTS)
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/tests/a2_fixture.cpp
       ${CMAKE_CURRENT_LIST_DIR}/tests/a3_dicb_test.cpp
-    LIBS tvr_a3 tvr_stage_testing)
+      ${CMAKE_CURRENT_LIST_DIR}/tests/a2_sets_test.cpp
+    LIBS tvr_a3 tvr_a22 tvr_a23 tvr_stage_testing)
 endif()
 
 # Stage A end to end (Tvr_Debut to Tvr_A3 and Tvr_Fin), run by the stage

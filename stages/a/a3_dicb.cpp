@@ -34,6 +34,8 @@ KeyList read_key_list(const std::vector<std::string>& lines, std::vector<std::st
     return k;
 }
 
+KeyList load_key_list(const std::string& path) { return read_key_list(a2::read_lines(2, path)); }
+
 std::vector<DicoLine> parse_dico(const std::vector<std::string>& lines) {
     std::vector<DicoLine> out;
     out.reserve(lines.size());

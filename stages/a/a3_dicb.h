@@ -37,6 +37,8 @@ struct KeyList {
 // shows it. Stops on a code outside the 63 and on a value other than 0, 1
 // and 2.
 KeyList read_key_list(const std::vector<std::string>& lines, std::vector<std::string>* shown = nullptr);
+// The key list read from a file (for the checks of the dictionary sets).
+KeyList load_key_list(const std::string& path);
 
 // A line of the final "A2_DICO" as the dictionary of reduced forms reads it.
 struct DicoLine {
