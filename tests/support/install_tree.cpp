@@ -148,6 +148,10 @@ std::vector<std::string> InstallTree::startedPrograms() const {
   return names;
 }
 
+std::string InstallTree::corpusFile(const std::string& name) const {
+  return corpus_.substr(root_.size() + 1) + name;
+}
+
 std::string InstallTree::path(const std::string& relative) const {
   return relative.empty() ? root_ : root_ + "/" + relative;
 }

@@ -64,6 +64,10 @@ class InstallTree {
   std::vector<Start> starts() const;
   std::vector<std::string> startedPrograms() const;
 
+  // A file of the corpus folder, as a path relative to the root (for the
+  // helpers below): corpusFile("A2_DICO").
+  std::string corpusFile(const std::string& name) const;
+
   // Files of the tree, relative to the root.
   std::string path(const std::string& relative) const;
   bool exists(const std::string& relative) const;
