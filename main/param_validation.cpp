@@ -1,0 +1,227 @@
+#include "param_validation.h"
+
+#include "platform/cp1252.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace param {
+
+namespace {
+
+bool estBlanc(char c) { return c == ' '; }
+
+std::string_view sansBlancs(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+    return s;
+}
+
+std::string nombreTexte(double v) {
+    // Limits are whole numbers.
+    return std::to_string(static_cast<long long>(v));
+}
+
+std::string messagePasNombre(const Parametre& p) {
+    const char* mot = p.regle.mot == Mot::Chiffre ? "chiffre" : "nombre";
+    return std::string("Vous devez saisir un ") + mot + " pour le paramètre " + p.nom;
+}
+
+std::string messageEnsemble(const Parametre& p) {
+    return std::string("Valeur incorrecte pour le paramètre ") + p.nom;
+}
+
+// The limits of the rule, lower side first.
+std::optional<std::string> verifierBornes(const Parametre& p, double v) {
+    const Regle& r = p.regle;
+    if (r.bas && v < *r.bas) {
+        switch (r.messageBas) {
+        case MessageBas::SuperieurAZero:
+            return std::string(p.nom) + " doit être supérieur à 0";
+        case MessageBas::PositifOuNul:
+            return std::string(p.nom) + " doit être positif ou nul";
+        case MessageBas::AuMoins:
+        case MessageBas::Sans:
+            return std::string(p.nom) + " doit être supérieur ou égal à " + nombreTexte(*r.bas);
+        }
+    }
+    if (r.haut && v > *r.haut) {
+        return std::string(p.nom) + " doit être inférieur ou égal à " + nombreTexte(*r.haut);
+    }
+    return std::nullopt;
+}
+
+// The identifier C12 becomes the suffix of result files: it must not be
+// empty, must fit its plan line and must read back as it was written.
+std::optional<std::string> verifierIdentifiant(const Parametre& p, std::string_view texte) {
+    if (texte.empty()) return std::string("Vous devez saisir un identificateur pour le paramètre ") + p.nom;
+    std::size_t manquants = 0;
+    const std::string octets = cp1252::from_utf8(texte, &manquants);
+    const std::size_t maximum = kLongueurLignePlan - 9;
+    if (octets.size() > maximum) {
+        return std::string(p.nom) + " doit avoir au plus " + std::to_string(maximum) + " caractères";
+    }
+    const bool controle = std::any_of(octets.begin(), octets.end(), [](char c) {
+        auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7f;
+    });
+    if (manquants > 0 || controle || estBlanc(octets.front()) || estBlanc(octets.back())) {
+        return messageEnsemble(p);
+    }
+    return std::nullopt;
+}
+
+// A decimal text as the plan keeps it: "." as separator, no blanks at its
+// ends.
+std::string decimalDuPlan(std::string_view texte) {
+    std::string t(sansBlancs(texte));
+    std::replace(t.begin(), t.end(), ',', '.');
+    return t;
+}
+
+}  // namespace
+
+std::optional<int> LireEntier(std::string_view texte) {
+    std::size_t i = 0;
+    while (i < texte.size() && estBlanc(texte[i])) ++i;
+    std::string_view reste = texte.substr(i);
+    bool negatif = false;
+    if (!reste.empty() && (reste.front() == '+' || reste.front() == '-')) {
+        negatif = reste.front() == '-';
+        reste.remove_prefix(1);
+    }
+    if (reste.empty()) return std::nullopt;
+    long long v = 0;
+    for (char c : reste) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
+        if (v > static_cast<long long>(std::numeric_limits<int>::max()) + 1) return std::nullopt;
+    }
+    if (negatif) v = -v;
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+std::optional<double> LireDecimal(std::string_view texte) {
+    std::string t = decimalDuPlan(texte);
+    std::size_t i = 0;
+    auto chiffres = [&] {
+        std::size_t debut = i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+        return i - debut;
+    };
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    std::size_t n = chiffres();
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        n += chiffres();
+    }
+    if (n == 0) return std::nullopt;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        if (chiffres() == 0) return std::nullopt;
+    }
+    if (i != t.size()) return std::nullopt;
+    // strtod in the C locale: the program never changes LC_NUMERIC, and the
+    // text now holds "." only.
+    const double v = std::strtod(t.c_str(), nullptr);
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<std::string> Verifier(const Parametre& p, std::string_view texte, Moment m) {
+    const Regle& r = p.regle;
+    if (m == Moment::Frappe && !r.surFrappe) return std::nullopt;
+
+    switch (r.lecture) {
+    case Lecture::Texte:
+        if (m != Moment::Ok) return std::nullopt;
+        return verifierIdentifiant(p, texte);
+    case Lecture::Lettre:
+        if (std::find(r.ensemble.begin(), r.ensemble.end(), texte) == r.ensemble.end()) return messageEnsemble(p);
+        return std::nullopt;
+    case Lecture::Decimal:
+    case Lecture::DecimalSansBlancs: {
+        auto v = LireDecimal(texte);
+        if (!v) {
+            if (m == Moment::Frappe && texte.empty()) return std::nullopt;
+            return messagePasNombre(p);
+        }
+        // Compared as the single-precision value the stages read.
+        return verifierBornes(p, static_cast<float>(*v));
+    }
+    case Lecture::Entier: {
+        auto v = LireEntier(texte);
+        if (!v) {
+            if (m == Moment::Frappe && texte.empty()) return std::nullopt;
+            return messagePasNombre(p);
+        }
+        if (!r.ensemble.empty()) {
+            if (std::find(r.ensemble.begin(), r.ensemble.end(), std::to_string(*v)) == r.ensemble.end()) {
+                return messageEnsemble(p);
+            }
+            return std::nullopt;
+        }
+        return verifierBornes(p, *v);
+    }
+    }
+    return std::nullopt;
+}
+
+std::string TexteDuPlan(const Parametre& p, const PlanAnalyse& plan) {
+    if (p.entier) return std::to_string(plan.*(p.entier));
+    return cp1252::to_utf8(plan.*(p.texte));
+}
+
+Controles ControlesDuPlan(const PlanAnalyse& plan) {
+    Controles c;
+    for (std::size_t e = 0; e < c.etapes.size(); ++e) c.etapes[e] = plan.*(Etapes()[e].drapeau) == 1;
+    for (std::size_t o = 0; o < c.operations.size(); ++o) c.operations[o] = plan.*(Operations()[o].drapeau) == 1;
+    const auto& ps = Parametres();
+    for (std::size_t i = 0; i < ps.size(); ++i) c.textes[i] = TexteDuPlan(ps[i], plan);
+    return c;
+}
+
+std::optional<Refus> TransfererControles(const Controles& controles, PlanAnalyse& plan) {
+    const auto& ps = Parametres();
+    PlanAnalyse nouveau = plan;
+    for (std::size_t e = 0; e < controles.etapes.size(); ++e) {
+        nouveau.*(Etapes()[e].drapeau) = controles.etapes[e] ? 1 : 0;
+    }
+    for (std::size_t o = 0; o < controles.operations.size(); ++o) {
+        nouveau.*(Operations()[o].drapeau) = controles.operations[o] ? 1 : 0;
+    }
+    for (std::size_t i = 0; i < ps.size(); ++i) {
+        const Parametre& p = ps[i];
+        const std::string& t = controles.textes[i];
+        if (auto message = Verifier(p, t, Moment::Ok)) return Refus{static_cast<int>(i), *message};
+        switch (p.regle.lecture) {
+        case Lecture::Entier:
+            nouveau.*(p.entier) = *LireEntier(t);
+            break;
+        case Lecture::Decimal:
+        case Lecture::DecimalSansBlancs:
+            nouveau.*(p.texte) = decimalDuPlan(t);
+            break;
+        case Lecture::Lettre:
+        case Lecture::Texte:
+            nouveau.*(p.texte) = cp1252::from_utf8(t);
+            break;
+        }
+    }
+    const std::array<int, 8> longueurs = {nouveau.B21, nouveau.B22, nouveau.B23, nouveau.B24,
+                                          nouveau.B25, nouveau.B26, nouveau.B27, nouveau.B28};
+    for (std::size_t k = 0; k < longueurs.size(); ++k) nouveau.TablesCDH[k] = longueurs[k] != 0 ? 1 : 0;
+
+    // Last guard: what the plan file cannot hold is refused here rather than
+    // by the writer.
+    if (auto erreur = ErreurPlan(nouveau)) return Refus{-1, *erreur};
+    plan = std::move(nouveau);
+    return std::nullopt;
+}
+
+}  // namespace param
