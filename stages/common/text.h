@@ -32,8 +32,26 @@ class Text {
     assign_source(std::string_view(literal, N - 1));
   }
 
+  Text(const Text&) = default;
+  Text(Text&&) noexcept = default;
   // Assigning pads a shorter value with blanks and cuts a longer one; the
-  // declared length never changes. (A char pointer goes through
+  // declared length never changes, also when a Text of another length is
+  // assigned. Only a Text made without a length takes the other's.
+  Text& operator=(const Text& other) {
+    if (this != &other) {
+      if (s_.empty()) s_ = other.s_;
+      else assign(other.s_);
+    }
+    return *this;
+  }
+  Text& operator=(Text&& other) noexcept {
+    if (this != &other) {
+      if (s_.empty() || s_.size() == other.s_.size()) s_.swap(other.s_);
+      else assign(other.s_);
+    }
+    return *this;
+  }
+  // Assigning values: (A char pointer goes through
   // std::string_view: bytes, not source text.)
   Text& operator=(std::string_view value) { assign(value); return *this; }
   Text& operator=(const std::string& value) { assign(value); return *this; }

@@ -14,6 +14,19 @@ TEST(Text, PaddedAndCut) {
   EXPECT_EQ(t.size(), 5u);
 }
 
+TEST(Text, AssigningATextKeepsTheDeclaredLength) {
+  io::Text line(6, "abc"), shorter(2, "xy"), longer(9, "123456789");
+  line = shorter;
+  EXPECT_EQ(line.str(), "xy    ");
+  line = longer;
+  EXPECT_EQ(line.str(), "123456");
+  line = io::Text(3, "q");
+  EXPECT_EQ(line.str(), "q     ");
+  io::Text fresh;
+  fresh = shorter;  // made without a length: takes the other's
+  EXPECT_EQ(fresh.size(), 2u);
+}
+
 TEST(Text, ComparedAfterPadding) {
   io::Text a(2, "A");
   EXPECT_TRUE(a == "A");
