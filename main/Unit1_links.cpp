@@ -5,6 +5,7 @@
 // which gives the window its open-plan look as both of its buttons do.
 
 #include "Unit1.h"
+#include "Unit4.h"
 
 void Tform1::MontrerForm3() {
     EcranPlanOuvert(true);
@@ -25,7 +26,11 @@ void Tform1::Paramtrage1Click() {}
 
 void Tform1::Simplifi1Click() {}
 
-void Tform1::expert1Click() {}
+void Tform1::expert1Click() {
+    Form4->show();
+    Form4->raise();
+    Form4->activateWindow();
+}
 
 void Tform1::ModifclesClick() {}
 

@@ -4,6 +4,7 @@
 #include "Unit1.h"
 #include "Unit11.h"
 #include "Unit12.h"
+#include "Unit4.h"
 #include "Unit7.h"
 
 namespace {
@@ -26,9 +27,13 @@ void CreerFenetres() {
     Form11 = secondaire(new TForm11);
     Form12 = secondaire(new TForm12);
     F2 = secondaire(new TF2);
+    Form4 = secondaire(new TForm4(form1->PlanAnalyse));
+    Form4->MontrerConfirmation = [] { form1->MontrerForm8(); };
 }
 
 void DetruireFenetres() {
+    delete Form4;
+    Form4 = nullptr;
     delete F2;
     F2 = nullptr;
     delete Form12;

@@ -11,3 +11,15 @@ target_link_libraries(tvr_param_core PUBLIC tvr_plan tvr_platform)
 tavelor_test(param_core_test
   SOURCES tests/param_table_test.cpp tests/param_validation_test.cpp tests/plan_save_test.cpp
   LIBS tvr_param_core)
+
+# The windows, shown by the main window.
+if(TARGET tvr_tavelor_ui)
+  add_library(tvr_param_ui STATIC Unit4.cpp Unit4.h)
+  set_target_properties(tvr_param_ui PROPERTIES AUTOMOC ON)
+  target_link_libraries(tvr_param_ui PUBLIC tvr_param_core tvr_dialogs Qt6::Widgets)
+  target_link_libraries(tvr_tavelor_ui PUBLIC tvr_param_ui)
+
+  tavelor_test(param_form_test GUI
+    SOURCES tests/gui_main.cpp tests/expert_form_test.cpp
+    LIBS tvr_param_ui Qt6::Test)
+endif()
