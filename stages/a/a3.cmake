@@ -11,6 +11,8 @@ if(TAVELOR_TESTS)
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/tests/a2_fixture.cpp
       ${CMAKE_CURRENT_LIST_DIR}/tests/a3_dicb_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/tests/a3_cases_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/tests/a3_report_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/tests/a2_sets_test.cpp
     LIBS tvr_a3 tvr_a22 tvr_a23 tvr_stage_testing)
 endif()
@@ -23,4 +25,14 @@ if(TAVELOR_TESTS AND EXISTS ${CMAKE_SOURCE_DIR}/tests/support/install_tree.h)
     LIBS tvr_e2e tvr_a2_common
     TIMEOUT 120)
   add_dependencies(a2_e2e_test Tvr_Debut Tvr_A1 Tvr_A21 Tvr_A22 Tvr_A23 Tvr_A3 Tvr_Fin dictionaries)
+endif()
+
+# The same run on the small French sample corpus, its result files checked
+# against one another.
+if(TAVELOR_TESTS AND EXISTS ${CMAKE_SOURCE_DIR}/tests/support/install_tree.h)
+  tavelor_test(a3_e2e_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/a3_e2e_test.cpp
+    LIBS tvr_e2e tvr_a3
+    TIMEOUT 180)
+  add_dependencies(a3_e2e_test Tvr_Debut Tvr_A1 Tvr_A21 Tvr_A22 Tvr_A23 Tvr_A3 Tvr_Fin dictionaries)
 endif()

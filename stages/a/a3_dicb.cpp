@@ -137,7 +137,7 @@ Dicb build_dicb(const std::vector<DicoLine>& dico, const KeyList& keys, Threshol
             else if (gt == 'r') ++d.nr;
             else {
                 ++d.na;
-                ++counts[std::min<long>(F, kWindow)];
+                ++counts[std::clamp<long>(F, 0, kWindow)];
             }
             ++line;
             return Outcome::Done;
@@ -183,8 +183,10 @@ Dicb build_dicb(const std::vector<DicoLine>& dico, const KeyList& keys, Threshol
         const int room = kMaxLines - d.ns - d.nr;
         if (d.na > room) {
             io::write_list(io::Console, d.na, d.nr, d.ns, " total > 10000 ");
+            // Down to 0: with a plan minimum of 0 or less, lines of frequency
+            // 0 count too, and the minimum must still rise.
             long sum = 0;
-            for (int f = kWindow; f >= 1; --f) {
+            for (int f = kWindow; f >= 0; --f) {
                 sum += counts[f];
                 if (sum > room) {
                     t.fmin = f + 1;
