@@ -6,6 +6,7 @@
 
 #include "Unit1.h"
 #include "Unit4.h"
+#include "Unit5.h"
 
 void Tform1::MontrerForm3() {
     EcranPlanOuvert(true);
@@ -22,9 +23,13 @@ void Tform1::Button1Click() { MontrerForm8(); }
 
 void Tform1::AnalyseTricrois1Click() {}
 
-void Tform1::Paramtrage1Click() {}
+void Tform1::Paramtrage1Click() {
+    Form5->show();
+    Form5->raise();
+    Form5->activateWindow();
+}
 
-void Tform1::Simplifi1Click() {}
+void Tform1::Simplifi1Click() { Paramtrage1Click(); }
 
 void Tform1::expert1Click() {
     Form4->show();

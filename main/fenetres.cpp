@@ -5,6 +5,7 @@
 #include "Unit11.h"
 #include "Unit12.h"
 #include "Unit4.h"
+#include "Unit5.h"
 #include "Unit7.h"
 
 namespace {
@@ -29,9 +30,13 @@ void CreerFenetres() {
     F2 = secondaire(new TF2);
     Form4 = secondaire(new TForm4(form1->PlanAnalyse));
     Form4->MontrerConfirmation = [] { form1->MontrerForm8(); };
+    Form5 = secondaire(new TForm5(form1->PlanAnalyse));
+    Form5->MontrerConfirmation = [] { form1->MontrerForm8(); };
 }
 
 void DetruireFenetres() {
+    delete Form5;
+    Form5 = nullptr;
     delete Form4;
     Form4 = nullptr;
     delete F2;
