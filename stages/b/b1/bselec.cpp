@@ -1,0 +1,472 @@
+#include "stages/b/b1/bselec.h"
+
+#include <algorithm>
+#include <span>
+
+#include "stages/b/b1/bsort.h"
+#include "stages/b/b1/filter.h"
+#include "stages/b/b1/records.h"
+#include "stages/b/b1/stop.h"
+#include "stages/common/recio.h"
+
+namespace b1 {
+
+namespace {
+
+constexpr int kDefaultOccurrences = 300000;
+constexpr int kDefaultSegments = 10000;
+constexpr int kMinAutoB16 = 20;
+
+// A ratio printed for the reader: 0 when there is nothing to divide by.
+float ratio(double a, double b) { return b == 0 ? 0.0f : static_cast<float>(a / b); }
+
+void blank(int unit) { io::write_list(unit, " "); }
+
+}  // namespace
+
+B1Line read_b1_line(const std::string& line) {
+    B1Line b;
+    io::Text suffix(3);
+    io::read_internal(line, "(5x,a,8i4,3x,a,1x,a)", b.b11, b.b12, b.b13, b.b14, b.b15, b.b16, b.b17,
+                      b.b18, b.b19, b.folder, suffix);
+    b.suffix = suffix.str();
+    return b;
+}
+
+std::vector<DicLine> parse_dictionary(const std::vector<std::string>& lines) {
+    std::vector<DicLine> dic;
+    dic.reserve(lines.size());
+    io::Text key(4), form(20);
+    for (const std::string& line : lines) {
+        DicLine d;
+        io::read_internal(line, "(2I4,A,A,1X,A)", d.number, d.freq, d.type, key, form);
+        d.key = key.str();
+        d.form = form.str();
+        dic.push_back(std::move(d));
+    }
+    return dic;
+}
+
+int automatic_b16(const std::string& a20_line) {
+    int occurrences = kDefaultOccurrences, segments = kDefaultSegments;
+    if (!io::Text(60, a20_line).blank()) io::read_internal(a20_line, "(4X,2i8)", occurrences, segments);
+    segments = std::clamp(segments, 1, 10000);
+    int b16 = occurrences / segments;
+    io::write_list(io::Terminal, "1 er calcul :", occurrences, "/", segments, " =", b16);
+    return std::max(b16, kMinAutoB16);
+}
+
+void select_dictionary(B1Tables& t, const std::vector<DicLine>& dic, B1Line& b) {
+    for (;;) {
+        std::fill(t.line_of_word.begin(), t.line_of_word.end(), 0);
+        std::fill(t.mark.begin(), t.mark.end(), 0);
+        std::fill(t.occurrences.begin(), t.occurrences.end(), 0);
+        t.na = t.nr = t.ns = t.nl = 0;
+        t.selected.clear();
+        Filter& f = t.filter;
+        f.words = 0;
+        f.count_rule = false;
+        f.analysed_occ = f.filter_occ = 0;
+        int words = 0;  // "a" and "r"
+        bool again = false;
+        for (const DicLine& d : dic) {
+            // A line without a word number cannot be named by a form.
+            if (d.freq * d.number < 1 || d.number < 1) continue;
+            if (d.type == 's') {
+                if (d.freq < b.b14) continue;
+                if (++t.ns > max_starred) {
+                    ++b.b14;
+                    again = true;
+                    break;
+                }
+            } else {
+                if (d.freq < b.b12) continue;
+                if (d.freq > b.b13) {
+                    io::write_list(io::Console, io::trim_right(d.form), " est éliminé car ", d.freq, " > ", b.b13);
+                    continue;
+                }
+                if (++words > max_selected) {
+                    ++b.b12;
+                    again = true;
+                    break;
+                }
+                if (d.type != 'r') {
+                    f.analysed_occ += static_cast<float>(d.freq);
+                    if (++t.na > max_analysed) {
+                        ++b.b12;
+                        again = true;
+                        break;
+                    }
+                }
+            }
+            ++t.nl;
+            if (d.number > max_word_number) stop("### B1: DICB : numéro mot > 10 000 !");
+            t.line_of_word[static_cast<std::size_t>(d.number)] = t.nl;
+            filter_line(f, t.mark, d, t.nl);
+            DicLine w = d;
+            w.number = t.nl;
+            t.selected.push_back(std::move(w));
+        }
+        if (again) continue;
+        t.nr = t.nl - t.ns - t.na;
+        return;
+    }
+}
+
+namespace {
+
+class Selection {
+public:
+    Selection(tvr::StageContext& ctx, std::vector<DicLine> dic) : ctx_(ctx), dic_(std::move(dic)) {}
+
+    // One attempt; false when the 10000th u.c.e. was selected.
+    bool attempt(int restart);
+    void finish();
+    int b16() const { return b_.b16; }
+    void close_attempt();
+
+private:
+    void parameters(int restart);
+    void read_forms();
+    void open_outputs();
+    void after_dictionary();
+    bool stream();
+
+    tvr::StageContext& ctx_;
+    std::vector<DicLine> dic_;
+    B1Line b_;
+    B1Tables t_;
+    Uce uce_;
+    std::string corpus_, analysis_, dic_path_;
+    std::vector<int> words_of_forms_;  // the form-to-line table as read (word numbers)
+    bool have_forms_ = false;
+    int nuci_ = 0;
+    int nstc_ = 0;
+};
+
+void Selection::parameters(int restart) {
+    const tvr::ParLine par = tvr::NOM_DOS("B1");
+    corpus_ = par.corpus_folder();
+    analysis_ = par.analysis_folder();
+    if (!io::exists(corpus_ + "A3_DICB")) stop("### B1: A3_DICB est introuvable!");
+    b_ = read_b1_line(par.line);
+    if (restart > 0) b_.b16 = restart;
+    b_.b17 = 0;
+    if (b_.b13 == 0) b_.b13 = 9999;
+    if (b_.b16 <= 1) {
+        b_.b16 = automatic_b16(ctx_.fetch("$A20"));
+        io::write_list(io::Console, "B16 est recalculée : nouvelle valeur =", b_.b16);
+    }
+    b_.b16 = std::min(b_.b16, max_auto_length);
+    filter_modes(t_.filter, b_);
+
+    ctx_.report("B1: Sélection des uce et calcul des données", "$");
+    const int rep = tvr::units::kReport;
+    blank(rep);
+    io::write_list(rep, "B11: Le nom du dossier des résultats est &&_", std::string(1, b_.b11));
+    io::write_list(rep, "B12: Fréquence minimum d'un \"mot\" analysé   :", b_.b12);
+    io::write_list(rep, "B13: Fréquence maximum d'un  \"mot\" retenu   :", b_.b13);
+    io::write_list(rep, "B14: Fréquence minimum d'un  \"mot étoilé\"   :", b_.b14);
+    io::write_list(rep, "B15: Code de fin d'U.C.E.                   :", b_.b15);
+    io::write_list(rep, "B16: Nombre d'occurrences par U.C.E.        :", b_.b16);
+    io::write_list(io::Terminal, "B16: Nombre d'occurrences par U.C.E.        :", b_.b16);
+    io::write_list(rep, "B17: Elimination des U.C.E. de longueur     <", b_.b17);
+    if (t_.filter.b19 > 0) io::write_list(rep, "B19: Seuil pour le filtrage des uce         :", t_.filter.b19);
+    blank(rep);
+    io::write_list(io::Console, "B18: Position de la clé dans la zone-clé    :", b_.b18);
+    io::endfile(rep);
+    io::close(rep);
+    check_filter(t_.filter);
+}
+
+void Selection::read_forms() {
+    if (have_forms_) return;  // the same file at every attempt
+    std::string path = corpus_ + "A3_is";
+    std::string name = "A3_is";
+    if (!io::Text(3, b_.suffix).blank()) {
+        io::write_list(io::Console, "dico utilisé pour le filtre ", dic_path_);
+        blank(io::Console);
+        path = corpus_ + "&&_" + std::string(1, b_.folder) + "/B1_is";
+        name = "B1_is";
+    }
+    if (!io::exists(path)) stop("### B1: " + name + " est introuvable!");
+    io::open(units::kIs, path, io::Status::Old);
+    int kis = 0;
+    const io::Rd r = read_counted_table(units::kIs, 5, max_forms, words_of_forms_, kis);
+    io::close(units::kIs);
+    if (r == io::Rd::End) stop("### B1: " + name + " est incomplet!");
+    if (r == io::Rd::Bad) stop("### B1: Erreur dans " + name + " !");
+    have_forms_ = true;
+}
+
+void Selection::open_outputs() {
+    for (auto [unit, name] : {std::pair{units::kDicb, "B1_DICB"}, {units::kTuce, "B1_tuce"},
+                              {units::kTuci, "B1_tuci"}, {units::kIsOut, "B1_is"},
+                              {units::kDonn, "B1_donn"}, {units::kStc, "B1_donn.stc"},
+                              {units::kDim, "B1_dim"}, {units::kCple, "B1_cple"},
+                              {units::kMot, "B1_mot"}})
+        io::open(unit, analysis_ + name, io::Status::Replace);
+    io::open(units::kNum, corpus_ + "A2_num", io::Status::Old);
+}
+
+void Selection::after_dictionary() {
+    const int rep = tvr::units::kReport;
+    const int mot = units::kMot;
+    ctx_.report(" ", "$");
+    io::write_list(rep, "Fréquence minimum finale d'un \"mot\" analysé   :", b_.b12);
+    io::write_list(rep, "Fréquence minimum finale d'un \"mot étoilé\"    :", b_.b14);
+    blank(rep);
+    for (int u : {rep, mot, io::Console})
+        io::write_list(u, "Nombre de mots analysés                     :", t_.na);
+    if (t_.na < 1) stop("### B1: Pas de mot analysé !");
+    for (int u : {rep, mot}) io::write_list(u, "Nombre de mots supplémentaires de type \"r\"  :", t_.nr);
+    io::write_list(io::Console, "Nombre total de mots (a+r)                   :", t_.na + t_.nr);
+    for (int u : {rep, mot}) io::write_list(u, "Nombre total de mots                        :", t_.na + t_.nr);
+    for (int u : {rep, mot}) io::write_list(u, "Nombre de mots supplémentaires de type \"s\"  :", t_.ns);
+    if (t_.filter.words > 0)
+        io::write_list(rep, "Nombre de mots du filtre                    :", t_.filter.words);
+    for (int u : {rep, mot}) io::write_list(u, "Nombre de lignes de B1_DICB                 :", t_.nl);
+    blank(rep);
+    io::write_list(rep, "Nombre d'occurrences analysées              :",
+                   static_cast<int>(t_.filter.analysed_occ));
+    filter_threshold(t_.filter, rep);
+    blank(rep);
+    io::endfile(rep);
+    io::close(rep);
+    io::write_list(io::Console, "Valeur de ist :", t_.filter.ist);
+    blank(io::Console);
+
+    tvr::S_VAL("    ", "$B1", 0);
+    const int tr = tvr::units::kTrace;
+    io::write(tr, "(a,i5)", "$B11 Nbre de mots analyses     :", t_.na);
+    io::write(tr, "(a,i5)", "$B12 Nbre de mots sup type \"r\" :", t_.nr);
+    io::write(tr, "(a,i5)", "$B13 Nbre de mots sup type \"s\" :", t_.ns);
+    io::write(tr, "(a,i5)", "$B14 Nbre de lignes dans DICB  :", t_.nl);
+    io::write(tr, "(a,i5)", "$B15 Nbre de mots du filtre    :", t_.filter.words);
+    // The trace file is closed here and opened again at the end of the
+    // stage: the control files read in between share its stream.
+    io::endfile(tr);
+    io::close(tr);
+
+    t_.kis = static_cast<int>(words_of_forms_.size());
+    std::fill(t_.is.begin(), t_.is.end(), 0);
+    for (int f = 1; f <= t_.kis; ++f) {
+        const int w = words_of_forms_[static_cast<std::size_t>(f - 1)];
+        if (w < 0 || w > max_word_number) {
+            io::write_list(io::Console, f, w);
+            stop("### B1: Erreur dans IS");
+        }
+        t_.is[static_cast<std::size_t>(f)] = w == 0 ? 0 : t_.line_of_word[static_cast<std::size_t>(w)];
+    }
+    std::vector<int> out;
+    out.reserve(static_cast<std::size_t>(t_.kis) + 1);
+    out.push_back(t_.kis);
+    out.insert(out.end(), t_.is.begin() + 1, t_.is.begin() + 1 + t_.kis);
+    write_ints(units::kIsOut, 5, out);
+    io::close(units::kIsOut);
+
+    io::write(units::kDonn, "(3i5)", t_.na, t_.na + t_.nr, t_.nl);
+    io::write_list(io::Console, "B1 : calcul de DONN", t_.na, t_.na + t_.nr, t_.nl);
+}
+
+bool Selection::stream() {
+    t_.counters = Counters{};
+    uce_ = Uce{};
+    uce_.items.reserve(max_items);
+    int at_change = 0;  // selected u.c.e. at the last u.c.i. change
+    nstc_ = 0;
+
+    io::rewind(units::kNum);
+    RecordReader in(units::kNum);
+    auto read_field = [&in](int width, int& v) {
+        if (!in.next()) return false;
+        if (!in.field(1, static_cast<std::size_t>(width), v)) in.bad();
+        return true;
+    };
+    auto read_number = [&](int& v) {
+        if (!read_field(8, v)) io::stop_on(units::kNum, io::Rd::End);
+    };
+
+    int v = 0;
+    if (!read_field(5, v) || v >= 0) stop("### B1: Erreur dans A2_num !");
+    read_number(uce_.uci);
+    bool starred = true;
+    int stc_start = 0;  // buffer position where the current s.t.c. began
+    std::vector<int> stc_record;
+    while (read_field(5, v)) {
+        if (v > 0 && v != 99999) {
+            if (uce_.r() >= max_items) stop("### B1: Longueur de l'U.C.E. > 2000 mots !");
+            uce_.items.push_back(v);
+            if (v > t_.kis) {
+                io::write_list(io::Console, "num =", v, " ; kis = ", t_.kis);
+                stop("### B1 : erreur dans A2_num");
+            }
+        } else if (v == 99999) {
+            int kseg = 0;
+            read_number(kseg);
+            if (starred) {
+                if (kseg != 0) stop("### B1 : kseg _ 0");
+                uce_.s = uce_.r();
+                starred = false;
+            } else {
+                if (kseg == 0) stop("### B1 : kseg = 0");
+                uce_.stc = nstc_ = kseg;
+                if (uce_.r() > stc_start) {
+                    stc_record.assign({kseg, uce_.ordinal, uce_.s, uce_.s + uce_.r() - stc_start});
+                    stc_record.insert(stc_record.end(), uce_.items.begin(), uce_.items.begin() + uce_.s);
+                    stc_record.insert(stc_record.end(), uce_.items.begin() + stc_start, uce_.items.end());
+                    write_ints(units::kStc, 5, stc_record);
+                }
+                if (uce_.first_stc == 0) uce_.first_stc = kseg;
+                BSORT(t_, uce_, Mode::StcEnd, b_.b15, b_.b16);
+                if (t_.counters.selected >= max_selected_uce) return false;
+            }
+            stc_start = uce_.r();
+        } else {
+            int next = 0;
+            if (!read_field(8, next)) break;
+            if (uce_.r() > uce_.s) {
+                BSORT(t_, uce_, Mode::UciEnd, b_.b15, b_.b16);
+                if (t_.counters.selected >= max_selected_uce) return false;
+            }
+            uce_.first_stc = 0;
+            if (next != uce_.uci) {
+                const int sel = t_.counters.selected;
+                if (sel == at_change) {
+                    io::write_list(io::Console, "*** L'u.c.i.", uce_.uci, " est éliminée car vide");
+                } else {
+                    io::write(units::kTuci, "(2i5,2i8)", uce_.ordinal, sel, uce_.uci, sel - at_change);
+                    ++uce_.ordinal;
+                }
+                at_change = sel;
+                uce_.uci = next;
+            }
+            uce_.items.clear();
+            uce_.s = 0;
+            starred = true;
+            stc_start = 0;
+        }
+    }
+    BSORT(t_, uce_, Mode::UciEnd, b_.b15, b_.b16);
+    if (t_.counters.selected >= max_selected_uce) return false;
+    const int sel = t_.counters.selected;
+    if (sel > at_change) {
+        io::write(units::kTuci, "(2i5,2i8)", uce_.ordinal, sel, uce_.uci, sel - at_change);
+        nuci_ = uce_.ordinal;
+    } else {
+        nuci_ = uce_.ordinal - 1;
+    }
+
+    const Counters& c = t_.counters;
+    const int con = io::Console;
+    blank(con);
+    io::write_list(con, "Nombre d'u.c.i.                :", nuci_);
+    io::write_list(con, "Nombre d'u.c.e. comptabilisées :", c.counted);
+    io::write_list(con, "Plus grande u.c.e. (en occ)     :", c.largest_r);
+    io::write_list(con, "Plus grande u.c.e. (en fra)     :", c.largest_fa);
+    io::write_list(con, "Moyenne de fra / u.c.e.         :", ratio(static_cast<double>(c.sum_fa), c.selected));
+    io::write_list(con, "Nombre d'u.c.e. sélectionnées  :", c.selected, " soit",
+                   ratio(c.selected * 100.0, c.counted), " %");
+    return true;
+}
+
+bool Selection::attempt(int restart) {
+    parameters(restart);
+    read_forms();
+    open_outputs();
+    if (t_.filter.random) calibrate(t_.filter);
+    select_dictionary(t_, dic_, b_);
+    after_dictionary();
+    return stream();
+}
+
+void Selection::close_attempt() {
+    for (int unit : {units::kDicb, units::kTuce, units::kTuci, units::kIsOut, units::kDonn, units::kStc,
+                     units::kDim, units::kCple, units::kMot, units::kNum})
+        io::close(unit);
+}
+
+void Selection::finish() {
+    const Counters& c = t_.counters;
+    if (c.selected < min_selected_uce) stop("### B1: Moins de 5 u.c.e. !");
+    io::write_list(io::Console, "Nombre de cples             :", c.pairs);
+    blank(io::Console);
+    const int mean_fa = c.selected > 0 ? static_cast<int>(c.sum_fa / c.selected) : 0;
+
+    tvr::S_VAL("    ", "$B1", 0);
+    const int tr = tvr::units::kTrace;
+    // Both "$B16" lines: a fetch of "$B16" finds the number of s.t.c. first.
+    io::write(tr, "(a,i5)", "$B16 Nbre de s.t.c.    :", nstc_);
+    io::write(tr, "(a,i5)", "$B16 Nbre d'u.c.i.     :", nuci_);
+    io::write(tr, "(a,i5)", "$B17 Nbre fa / u.c.e.  :", mean_fa);
+    io::write(tr, "(a,i5)", "$B18 Nbre d'u.c.e.     :", c.counted);
+    io::write(tr, "(a,i5)", "$B19 Nbre d'u.c.e. sel.:", c.selected);
+    io::write(tr, "(a,i7)", "$B1A Nbre de cples     :", c.pairs);
+    io::endfile(tr);
+    io::close(tr);
+
+    const int rep = tvr::units::kReport;
+    const int mot = units::kMot;
+    ctx_.report(" ", "$");
+    blank(rep);
+    blank(mot);
+    for (int u : {rep, mot}) io::write_list(u, "Nombre d'u.c.i.                             :", nuci_);
+    io::write_list(rep, "Nombre moyen de \"mots\" analysés / u.c.e.    : ",
+                   ratio(static_cast<double>(c.sum_fa), c.selected));
+    for (int u : {rep, mot}) io::write_list(u, "Nombre d'u.c.e.                             :", c.counted);
+    for (int u : {rep, mot}) io::write_list(u, "Nombre d'u.c.e. sélectionnées               :", c.selected);
+    io::write(rep, "(1x,f6.2,a)", ratio(c.selected * 100.0, c.counted), "% des u.c.e. sont sélectionnées");
+    io::write_list(rep, "Nombre de couples                           :", c.pairs);
+    io::endfile(rep);
+    io::close(rep);
+    io::endfile(mot);
+    io::close(mot);
+
+    io::write(units::kDim, "(7i6)", t_.kis, t_.na, t_.na + t_.nr, t_.nl, nstc_, c.selected, nuci_);
+    io::endfile(units::kDim);
+    io::close(units::kDim);
+
+    int j = 0;
+    for (const DicLine& d : t_.selected) {
+        ++j;
+        if (d.number != j || j > max_lines) stop("### B1: Erreur dans valeur de j");
+        io::write(units::kDicb, "(2I4,A,A,1X,A)", j, std::min(t_.occurrences[static_cast<std::size_t>(j)], 9999),
+                  d.type, d.key, d.form);
+    }
+    io::write_list(io::Console, "Nombre d'enregistrements dans DICB :", j);
+    io::endfile(units::kDicb);
+    io::close(units::kDicb);
+    io::close(units::kNum);
+    for (int unit : {units::kTuce, units::kTuci, units::kDonn}) {
+        io::endfile(unit);
+        io::close(unit);
+    }
+    io::write(units::kCple, "(7h -99999)");
+    io::endfile(units::kCple);
+    io::close(units::kCple);
+    io::endfile(units::kStc);
+    io::close(units::kStc);
+}
+
+}  // namespace
+
+void BSELEC(tvr::StageContext& ctx, const std::vector<std::string>& sorted) {
+    const std::string dashes(49, '-');
+    blank(io::Console);
+    io::write(io::Console, "(a)", dashes);
+    io::write(io::Console, "(a)", "* B1  : Modif de A3_DICB  et calcul de B1_DONN  *");
+    io::write(io::Console, "(a)", dashes);
+    blank(io::Console);
+
+    Selection sel(ctx, parse_dictionary(sorted));
+    int restart = 0;
+    while (!sel.attempt(restart)) {
+        // The 10000th selected u.c.e.: u.c.e. twice as long.
+        restart = 2 * sel.b16();
+        sel.close_attempt();
+        if (restart > max_uce_length) stop("### B1: Corpus trop gros !");
+    }
+    sel.finish();
+}
+
+}  // namespace b1

@@ -1,0 +1,91 @@
+#include "stages/b/b1/bsort.h"
+
+#include <algorithm>
+#include <span>
+
+#include "stages/b/b1/filter.h"
+#include "stages/b/b1/records.h"
+#include "stages/b/b1/stop.h"
+#include "stages/common/recio.h"
+
+namespace b1 {
+
+namespace {
+
+constexpr int kMaxFa = 500;
+constexpr int kMaxR = 1999;
+constexpr int kPairBase = 2000;
+
+[[noreturn]] void bad_item(const Uce& u, int place, int value) {
+    io::write_list(io::Terminal, u.stc, place, value, u.r());
+    io::write(io::Terminal, "(3H ->,(1x,10i4))", u.items);
+    stop("### B1: BSORT: Erreur dans KIDO(boucle 10)");
+}
+
+// The pairs of consecutive words of each phrase (a run of items ending with
+// a separator), words without a line of "B1_DICB" skipped.
+void write_pairs(B1Tables& t, const Uce& u, int n) {
+    std::vector<int> phrase;
+    for (int k = u.s; k < u.r(); ++k) {
+        const int item = u.items[static_cast<std::size_t>(k)];
+        if (item >= 1 && item <= 9) {
+            if (phrase.size() >= 2) {
+                io::write_list(io::Terminal, "proc. BSORT -nuce=", -n);
+                io::write(units::kCple, "(i7)", -n);
+                for (std::size_t p = 0; p + 1 < phrase.size(); ++p) {
+                    ++t.counters.pairs;
+                    io::write(units::kCple, "(i7)", phrase[p] * kPairBase + phrase[p + 1]);
+                }
+            }
+            phrase.clear();
+        } else if (const int line = t.is[static_cast<std::size_t>(item)]; line > 0) {
+            phrase.push_back(line);
+        }
+    }
+}
+
+}  // namespace
+
+bool BSORT(B1Tables& t, Uce& u, Mode mode, int b15, int b16) {
+    const int r = u.r();
+    int occ = 0, fa = 0, sum = 0;
+    for (int k = 0; k < r; ++k) {
+        const int item = u.items[static_cast<std::size_t>(k)];
+        if (item < 1 || item > max_forms) bad_item(u, k + 1, item);
+        if (k >= u.s && item >= 10) ++occ;
+        const int line = t.is[static_cast<std::size_t>(item)];
+        if (line >= 1 && line <= t.na) ++fa;
+        if (line > 0 && t.mark[static_cast<std::size_t>(line)]) ++sum;
+    }
+    const int last = r > 0 ? u.items.back() : 0;
+    if (mode == Mode::StcEnd && last < 9 && fa < kMaxFa && r < kMaxR && (occ < b16 || last < b15))
+        return false;
+    if (r == u.s) return false;
+
+    ++t.counters.counted;
+    if (!filter_selects(t.filter, sum, fa)) {
+        u.items.resize(static_cast<std::size_t>(u.s));
+        u.first_stc = 0;
+        return true;
+    }
+    Counters& c = t.counters;
+    const int n = ++c.selected;
+    c.sum_fa += fa;
+    c.largest_fa = std::max(c.largest_fa, fa);
+    c.largest_r = std::max(c.largest_r, r);
+
+    std::vector<int> record;
+    record.reserve(static_cast<std::size_t>(r) + 3);
+    record.insert(record.end(), {u.ordinal, n, r});
+    record.insert(record.end(), u.items.begin(), u.items.end());
+    write_ints(units::kDonn, 5, record);
+    io::write(units::kTuce, "(2i5,i8,2i5,2i4,i2)", n, u.ordinal, u.uci, u.first_stc, u.stc, fa, occ,
+              last >= 1 && last <= 9 ? last : 0);
+    u.first_stc = 0;
+    for (int item : u.items) ++t.occurrences[static_cast<std::size_t>(t.is[static_cast<std::size_t>(item)])];
+    if (r > u.s + 1) write_pairs(t, u, n);
+    u.items.resize(static_cast<std::size_t>(u.s));
+    return true;
+}
+
+}  // namespace b1

@@ -1,0 +1,121 @@
+#include "stages/b/b1/records.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "stages/common/fields.h"
+#include "stages/common/units.h"
+
+namespace b1 {
+
+RecordReader::RecordReader(int unit) : unit_(unit), u_(&io::detail::unit(unit)) {}
+
+bool RecordReader::next() {
+    const io::Rd r = u_->next_record(rec_);
+    if (r == io::Rd::Ok) return true;
+    rec_ = {};
+    return false;
+}
+
+bool RecordReader::field(std::size_t first, std::size_t width, int& value) const {
+    std::string_view f;
+    if (first - 1 < rec_.size()) f = rec_.substr(first - 1, width);
+    // The common case, right-aligned digits after blanks, without the
+    // general parser.
+    std::size_t i = 0;
+    while (i < f.size() && f[i] == ' ') ++i;
+    if (i == f.size()) {
+        value = 0;
+        return true;
+    }
+    bool neg = false;
+    if (f[i] == '-') {
+        neg = true;
+        ++i;
+    }
+    std::int64_t v = 0;
+    std::size_t j = i;
+    while (j < f.size() && f[j] >= '0' && f[j] <= '9' && v < 100000000000LL) v = v * 10 + (f[j++] - '0');
+    if (j == f.size() && j > i) {
+        if (v > INT32_MAX) return false;
+        value = static_cast<int>(neg ? -v : v);
+        return true;
+    }
+    std::int64_t w = 0;
+    if (!io::detail::parse_int(f, w) || w > INT32_MAX || w < INT32_MIN) return false;
+    value = static_cast<int>(w);
+    return true;
+}
+
+void RecordReader::bad() const { io::stop_on(unit_, io::Rd::Bad); }
+
+IntFields::IntFields(int unit, int width, int per_line)
+    : in_(unit), width_(width), per_line_(per_line), col_(per_line) {}
+
+io::Rd IntFields::get(int& v) {
+    if (col_ >= per_line_) {
+        if (!in_.next()) return io::Rd::End;
+        col_ = 0;
+    }
+    const std::size_t first = static_cast<std::size_t>(col_ * width_ + 1);
+    ++col_;
+    return in_.field(first, static_cast<std::size_t>(width_), v) ? io::Rd::Ok : io::Rd::Bad;
+}
+
+io::Rd IntFields::read(int n, int* out) {
+    new_read();
+    for (int i = 0; i < n; ++i) {
+        const io::Rd r = get(out[i]);
+        if (r != io::Rd::Ok) return r;
+    }
+    if (n == 0 && !in_.next()) return io::Rd::End;
+    return io::Rd::Ok;
+}
+
+io::Rd read_counted_table(int unit, int width, int limit, std::vector<int>& values, int& count) {
+    IntFields in(unit, width);
+    count = 0;
+    io::Rd r = in.get(count);
+    if (r != io::Rd::Ok) return r;
+    if (count < 0 || count > limit) return io::Rd::Bad;
+    values.assign(static_cast<std::size_t>(count), 0);
+    for (int i = 0; i < count; ++i)
+        if ((r = in.get(values[static_cast<std::size_t>(i)])) != io::Rd::Ok) return r;
+    return io::Rd::Ok;
+}
+
+namespace {
+
+void put(char* out, int w, int v) {
+    char buf[16];
+    int n = 0;
+    unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+    do {
+        buf[n++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (v < 0) buf[n++] = '-';
+    if (n > w) {
+        std::memset(out, '*', static_cast<std::size_t>(w));
+        return;
+    }
+    std::memset(out, ' ', static_cast<std::size_t>(w - n));
+    for (int i = 0; i < n; ++i) out[w - 1 - i] = buf[i];
+}
+
+}  // namespace
+
+void write_ints(int unit, int width, std::span<const int> values) {
+    io::detail::Unit& u = io::detail::unit(unit);
+    std::string line;
+    std::size_t i = 0;
+    do {
+        const std::size_t n = std::min<std::size_t>(20, values.size() - i);
+        line.assign(n * static_cast<std::size_t>(width), ' ');
+        for (std::size_t k = 0; k < n; ++k) put(line.data() + k * static_cast<std::size_t>(width), width, values[i + k]);
+        u.put_record(line);
+        i += n;
+    } while (i < values.size());
+}
+
+}  // namespace b1

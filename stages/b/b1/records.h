@@ -1,0 +1,70 @@
+// Records of fixed-width integers ("(i5)", "(20I5)", "(20I4)") read and
+// written straight through the unit's buffer: the stage files of step B hold
+// millions of such values, read several times, and the general layout
+// interpreter would spend most of the stage's time on them. Fields follow
+// the layouts' rules: blanks ignored, a blank field 0, a value too wide for
+// its field written as asterisks.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "stages/common/recio.h"
+
+namespace io::detail {
+class Unit;
+}
+
+namespace b1 {
+
+class RecordReader {
+public:
+    explicit RecordReader(int unit);
+
+    int unit() const { return unit_; }
+    // The next record; false at the end of the file.
+    bool next();
+    std::string_view record() const { return rec_; }
+    // The integer of the `width` columns from column `first` (1-based); a
+    // record shorter than that reads as padded with blanks. False when the
+    // field is not a number.
+    bool field(std::size_t first, std::size_t width, int& value) const;
+    // The stop for a malformed record, naming the file.
+    [[noreturn]] void bad() const;
+
+private:
+    int unit_;
+    io::detail::Unit* u_;
+    std::string_view rec_;
+};
+
+// The values of a "(20Iw)" sequence, one after the other across its lines.
+class IntFields {
+public:
+    IntFields(int unit, int width, int per_line = 20);
+    // The next read starts on a new record.
+    void new_read() { col_ = per_line_; }
+    // The next value: End at the end of the file, Bad on a malformed field.
+    io::Rd get(int& v);
+    // n values from a new record on.
+    io::Rd read(int n, int* out);
+    [[noreturn]] void bad() const { in_.bad(); }
+    int unit() const { return in_.unit(); }
+
+private:
+    RecordReader in_;
+    int width_, per_line_, col_;
+};
+
+// A table written "(20Iw)": its count, then that many values. The count is
+// checked against `limit` by the caller through `count`; End when the file
+// ends before the last value, Bad on a malformed field or a count outside
+// 0..limit.
+io::Rd read_counted_table(int unit, int width, int limit, std::vector<int>& values, int& count);
+
+// Writes the values as "(20Iw)" does, 20 a line (one empty line for none).
+void write_ints(int unit, int width, std::span<const int> values);
+
+}  // namespace b1

@@ -1,0 +1,15 @@
+#include "stages/b/b1/stage.h"
+
+#include "stages/b/b1/bselec.h"
+#include "stages/b/b1/cdd0.h"
+#include "stages/b/b1/tridicb.h"
+
+namespace b1 {
+
+void work(tvr::StageContext& ctx) {
+    const std::vector<std::string> sorted = Tridicb();
+    BSELEC(ctx, sorted);
+    CDD0();
+}
+
+}  // namespace b1

@@ -1,0 +1,101 @@
+#include "stages/b/b1/tridicb.h"
+
+#include <string_view>
+
+#include "platform/files.h"
+#include "stages/b/b1/tables.h"
+#include "stages/common/recio.h"
+#include "stages/common/routines.h"
+#include "stages/common/stage.h"
+
+namespace b1 {
+
+namespace {
+
+constexpr std::string_view kLevels = " 0123456789";
+
+// Column 11 complemented, so that an ascending sort gives "9" first and a
+// blank last; the complement is its own inverse.
+char complement(char c) {
+    const std::size_t p = kLevels.find(c);
+    return p == std::string_view::npos ? c : kLevels[kLevels.size() - 1 - p];
+}
+
+[[noreturn]] void sort_stop(tvr::TextArg message) { tvr::S_ARRET(message, tvr::names::kSharedFailed); }
+
+}  // namespace
+
+std::vector<std::string> sort_dictionary(const std::vector<std::string>& lines) {
+    if (lines.size() > static_cast<std::size_t>(max_dictionary_lines)) {
+        io::write_list(io::Console, "plus de", max_dictionary_lines, " lignes -> STOP");
+        sort_stop("### TRIDICB: fichier à trier trop grand!");
+    }
+    std::vector<std::string> keys;
+    keys.reserve(lines.size());
+    for (const std::string& line : lines) {
+        std::string k = tvr::padded(line, sort_width);
+        k[10] = complement(k[10]);
+        if (k[9] == ' ') k[9] = '*';
+        keys.push_back(std::move(k));
+    }
+    io::write_list(io::Console, " nombre de lignes :", static_cast<int>(keys.size()));
+    const std::vector<int> order = tvr::S_TRI(std::span<const std::string>(keys), 9, 34, true);
+    std::vector<std::string> sorted;
+    sorted.reserve(keys.size());
+    for (int i : order) {
+        std::string k = keys[static_cast<std::size_t>(i)];
+        k[10] = complement(k[10]);
+        if (k[9] == '*') k[9] = ' ';
+        const int n = tvr::S_LONG(k, sort_width);
+        if (n > 0) sorted.push_back(k.substr(0, static_cast<std::size_t>(n)));
+    }
+    return sorted;
+}
+
+std::string dictionary_path(const std::string& corpus_folder, const std::string& b1_line) {
+    char c = ' ';
+    io::Text s(3);
+    io::read_internal(b1_line, "(41x,a,1x,a)", c, s);
+    if (s.blank()) return corpus_folder + "A3_DICB";
+    return corpus_folder + "&&_" + std::string(1, c) + "/C2_DICB." + s.str();
+}
+
+std::vector<std::string> Tridicb() {
+    io::write_list(io::Console, " ");
+    io::write_list(io::Console, "* Tridicb (11/93) *");
+    io::write_list(io::Console, " ");
+    const tvr::ParLine par = tvr::NOM_DOS("B1");
+    const std::string corpus = par.corpus_folder();
+    const std::string path = dictionary_path(corpus, par.line);
+    const bool own = path == corpus + "A3_DICB";
+    if (!io::exists(path)) sort_stop("### TRIDICB: DICB est introuvable !");
+    io::open(units::kDic, path, io::Status::Old);
+    io::write_list(io::Console, "Nom du fichier trié :", path);
+
+    std::vector<std::string> lines;
+    std::string line;
+    while (io::read_more(units::kDic, "(a)", line)) {
+        if (lines.size() == static_cast<std::size_t>(max_dictionary_lines)) {
+            io::close(units::kDic);
+            lines.push_back(line);
+            sort_dictionary(lines);  // stops
+        }
+        lines.push_back(line.substr(0, 256));
+    }
+    io::close(units::kDic);
+
+    std::vector<std::string> sorted = sort_dictionary(lines);
+    io::write_list(io::Console, " fin du tri");
+    if (own) {
+        const std::string temp = path + ".tri";
+        io::open(units::kDic, temp, io::Status::Replace);
+        for (const std::string& l : sorted) io::write(units::kDic, "(a)", l);
+        io::endfile(units::kDic);
+        io::close(units::kDic);
+        if (!fsx::rename(temp, path)) sort_stop("### TRIDICB: A3_DICB ne peut pas être remplacé !");
+    }
+    io::write_list(io::Console, " nombre de lignes :", static_cast<int>(sorted.size()));
+    return sorted;
+}
+
+}  // namespace b1
