@@ -28,4 +28,14 @@ tavelor_test(b12_tests
     tests/b1_tridicb_test.cpp
     tests/b1_selection_test.cpp
     tests/b1_stage_test.cpp
+    tests/b2_test.cpp
   LIBS tvr_b1 tvr_b2 tvr_stage_testing)
+
+# The three programs of step B run one after the other.
+tavelor_test(b12_e2e_test
+  SOURCES tests/b12_fixtures.cpp tests/b12_e2e_test.cpp
+  LIBS tvr_stage_testing
+  TIMEOUT 120)
+if(TARGET b12_e2e_test)
+  add_dependencies(b12_e2e_test Tvr_B1 Tvr_B2 Tvr_B3)
+endif()
