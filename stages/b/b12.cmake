@@ -39,3 +39,13 @@ tavelor_test(b12_e2e_test
 if(TARGET b12_e2e_test)
   add_dependencies(b12_e2e_test Tvr_B1 Tvr_B2 Tvr_B3)
 endif()
+
+# Stages A and B run by the stage runner with the French dictionary set.
+if(TAVELOR_TESTS AND EXISTS ${CMAKE_SOURCE_DIR}/tests/support/install_tree.h)
+  tavelor_test(b12_chain_e2e_test
+    SOURCES tests/b12_chain_e2e_test.cpp
+    LIBS tvr_e2e
+    TIMEOUT 180)
+  add_dependencies(b12_chain_e2e_test Tvr_Debut Tvr_A1 Tvr_A21 Tvr_A22 Tvr_A23 Tvr_A3 Tvr_B1 Tvr_B2 Tvr_B3
+                   Tvr_Fin dictionaries)
+endif()

@@ -87,7 +87,7 @@ std::vector<std::string> Tridicb() {
     std::vector<std::string> sorted = sort_dictionary(lines);
     io::write_list(io::Console, " fin du tri");
     if (own) {
-        const std::string temp = path + ".tri";
+        const std::string temp = path + ".tmp";
         io::open(units::kDic, temp, io::Status::Replace);
         for (const std::string& l : sorted) io::write(units::kDic, "(a)", l);
         io::endfile(units::kDic);

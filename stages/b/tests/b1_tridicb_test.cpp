@@ -89,7 +89,7 @@ TEST_F(TridicbFiles, RewritesA3DicbInSortedOrder) {
     const std::vector<std::string> sorted = run();
     EXPECT_EQ(sorted, (std::vector<std::string>{dic(2, 'a', "", "chat"), dic(1, 's', "", "*suj_1")}));
     EXPECT_EQ(box.read_lines(path), sorted);
-    EXPECT_FALSE(box.exists(path + ".tri"));
+    EXPECT_FALSE(box.exists(path + ".tmp"));
 }
 
 TEST_F(TridicbFiles, LeavesTheDictionaryOfAnEarlierAnalysisAsItIs) {
