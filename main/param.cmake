@@ -23,5 +23,6 @@ if(TARGET tvr_tavelor_ui)
 
   tavelor_test(param_form_test GUI
     SOURCES tests/gui_main.cpp tests/expert_form_test.cpp tests/simple_form_test.cpp
-    LIBS tvr_param_ui Qt6::Test)
+            tests/param_windows_test.cpp
+    LIBS tvr_param_ui tvr_tavelor_ui Qt6::Test)
 endif()
