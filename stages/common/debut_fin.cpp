@@ -41,15 +41,6 @@ std::string trimmed(std::string_view s) {
     return end == std::string_view::npos ? std::string() : std::string(s.substr(0, end + 1));
 }
 
-void apply_fixed_clock_from_environment() {
-    const char* text = std::getenv("TAVELOR_FIXED_TIME");
-    if (!text) return;
-    io::DateTime t;
-    char tail = 0;
-    if (std::sscanf(text, "%d-%d-%d %d:%d:%d%c", &t.date.year, &t.date.month, &t.date.day,
-                    &t.time.hour, &t.time.minute, &t.time.second, &tail) == 6)
-        io::set_fixed_now(t);
-}
 
 void blank_line() { io::write(io::Console, "(a)", ""); }
 

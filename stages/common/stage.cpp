@@ -88,6 +88,9 @@ void position_at_end(int unit) {
     io::backspace(unit);
 }
 
+
+}  // namespace
+
 void apply_fixed_clock_from_environment() {
     const char* text = std::getenv("TAVELOR_FIXED_TIME");
     if (!text) return;
@@ -97,8 +100,6 @@ void apply_fixed_clock_from_environment() {
                     &t.time.hour, &t.time.minute, &t.time.second, &tail) == 6)
         io::set_fixed_now(t);
 }
-
-}  // namespace
 
 // ------------------------------------------------------------ stage table
 

@@ -192,6 +192,10 @@ using StageWork = std::function<void(StageContext&)>;
 // written first). It catches every failure of the work.
 int run_stage(const StageInfo& info, const StageWork& work);
 
+// Fixes the clock of the process from TAVELOR_FIXED_TIME ("YYYY-MM-DD
+// hh:mm:ss") when it is set, so that tests get the same dates and seeds.
+void apply_fixed_clock_from_environment();
+
 // Writes the stop files for message and marker, as S_ARRET does: console
 // (heading and message), close of the console, "TVR_verif" with the two
 // lines, then the empty marker. Used by the frames; never throws.
