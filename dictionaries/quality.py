@@ -155,7 +155,7 @@ def french(out):
 
     # -- usual forms ----------------------------------------------------------
     out("Coverage (reduction type 3):")
-    red, _ = coverage(out, ds, freq, "counting text (libreoffice-help-fr, debian-reference-fr)")
+    red, _ = coverage(out, ds, freq, "counting text (libreoffice-help-fr, debian-reference-fr, gimp-help-fr)")
     sample = corpus_counts(coder, SAMPLE)
     red_s, _ = coverage(out, ds, sample, "sample corpus tests/fixtures/sample-fr/corpus_fr.txt")
 

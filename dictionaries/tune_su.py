@@ -7,7 +7,9 @@ Each scheme rewrites the weights of hand/fr/su.txt; the forms that no table
 recognises in the counting text and in the sample corpus go through the
 REDUC/CONTRAC model, and the merges are judged against the lemmas of the
 lexicon: right pairs (two forms of one lemma under one stem), wrong pairs,
-and the share of the possible same-lemma pairs found.
+and the share of the possible same-lemma pairs found.  The same is done on
+the whole vocabulary of the counting text as if no table knew it, which
+gives many more known words to judge the list on.
 """
 import collections
 import os
@@ -34,13 +36,23 @@ def scheme_lines(lines, fn):
     return out
 
 
+INFLECTIONS = {"ent", "ons", "ais", "ait", "ant", "ées", "ier", "ère", "eux", "ale", "aux", "ifs",
+               "ire", "ise", "ien", "aie", "era", "ira", "ants", "ante", "euse", "aire", "erai",
+               "ière", "iers", "ales", "ieux", "ives", "ures", "iens", "ères", "aient", "ient",
+               "irai", "eras", "iras", "ites", "antes", "euses", "aires", "ières", "eront",
+               "erait", "erais", "erons", "ienne", "iennes", "eraient", "issant", "issent",
+               "issions", "aine", "ain", "erion", "eraien", "issemen"}
+
 SCHEMES = {
-    "hand weights (1 weak, 2 plain, 3 derivational)": lambda w, e: w,
+    "as committed (1 for the endings that are often none, 3 the others)": lambda w, e: w,
     "all 2": lambda w, e: 2,
     "all 3 (every match long)": lambda w, e: 3,
     "all 1": lambda w, e: 1,
     "one-letter endings 0, others as hand": lambda w, e: 0 if len(e) == 1 else w,
     "endings of 4 letters and more 3, others 2": lambda w, e: 3 if len(e) >= 4 else 2,
+    "first hand choice (1 weak, 2 inflections, 3 derivations)":
+        lambda w, e: w if w == 1 else (3 if len(e) >= 3 and e not in INFLECTIONS else 2),
+    "all 3, one-letter endings 2": lambda w, e: 2 if len(e) == 1 else 3,
 }
 
 
@@ -59,6 +71,14 @@ def main():
         for label, counts in (("counting text", freq), ("sample corpus", sample)):
             red = tvrset.reduce_dictionary(ds, set(counts))
             quality.reduction_quality(print, red, counts, lemma_of, label)
+        # the whole vocabulary of the counting text as if no table knew it:
+        # many more known words to judge the suffix list on
+        words = tvrset.stable_sort([f for f in freq if f and ord(f[0]) > 96],
+                                   lambda x: tvrset.collate_key(x, 32))
+        red = tvrset.reduc_forms(words, ds.su1, ds.su2)
+        allred = {f: ("a", " ", red[f]) for f in words}
+        quality.reduction_quality(print, allred, {f: 1 for f in words}, lemma_of,
+                                  "whole vocabulary of the counting text, no table")
 
 
 if __name__ == "__main__":

@@ -14,6 +14,7 @@ import bisect
 import collections
 import math
 import os
+import re
 import subprocess
 import xml.etree.ElementTree as ET
 
@@ -24,8 +25,8 @@ from .tvrset import (bkey, encodable, write_lines, Gates, MoTable, ViTable, VrTa
                      read_loc, MAX_ENTRIES, MAX_KW, MAX_KWW, MAX_VERBS, MAX_LOC)
 
 PACKAGES = ["verbiste", "python3-grammalecte", "apertium-fra-cat", "lttoolbox",
-            "libreoffice-help-fr", "debian-reference-fr"]
-COUNT_SOURCES = ["libreoffice-help-fr", "debian-reference-fr"]
+            "libreoffice-help-fr", "debian-reference-fr", "gimp-help-fr"]
+COUNT_SOURCES = ["libreoffice-help-fr", "debian-reference-fr", "gimp-help-fr"]
 VB = "/usr/share/verbiste-0.1/"
 APERTIUM_FRA = "/usr/share/apertium/apertium-fra-cat/fra-cat.automorf.bin"
 AUX = {"être": "E", "avoir": "E"}
@@ -162,6 +163,22 @@ class French:
         for inf in self.verbs.verbs:
             fs = self.verbs.forms(inf)
             self.vforms[inf] = fs
+            for f in fs:
+                self.verb_of[f].add(inf)
+        # regular -er verbs of the lexicon that verbiste lacks (télécharger):
+        # a stem each in TVR_VR; those whose stem alternates (lever, céder,
+        # appeler, jeter, payer) are left out, their forms would need the
+        # irregular table
+        self.extra_verbs = {}
+        alternating = re.compile(r"(e|é)[^aeiouyéèêëàâîïôûü]+er$|yer$")
+        for form, lemma, tags in self.lex:
+            if not tags.startswith(":V1") or lemma in self.verbs.verbs or "-" in lemma \
+                    or not lemma.endswith("er") or alternating.search(lemma) \
+                    or not encodable(lemma) or len(lemma) < 5:
+                continue
+            self.extra_verbs.setdefault(lemma, set()).add(form)
+        for inf, fs in self.extra_verbs.items():
+            self.vforms[inf] = sorted(fs)
             for f in fs:
                 self.verb_of[f].add(inf)
         # corpus evidence of a verb: the count of its forms that are nothing else
@@ -308,8 +325,8 @@ class French:
         def key_of(inf):
             return AUX.get(inf) or ("P" if inf in MODALS else "V")
 
-        # main stems: every -er and -ir verb whose stem carries at least three
-        # of its forms; the forms it cannot carry go to the irregular table
+        # main stems: every -er and -ir verb (not -oir: voir, pouvoir) whose
+        # stem carries at least three of its forms; the forms it cannot carry go to the irregular table
         main = {}
         for inf in V.verbs:
             if inf in AUX:
@@ -320,7 +337,7 @@ class French:
                 plan = (inf[:-3], "yer")
             elif inf.endswith("er"):
                 plan = (inf[:-2], "er")
-            elif inf.endswith("ir"):
+            elif inf.endswith("ir") and not inf.endswith("oir"):
                 plan = (inf[:-2], "ir")
             else:
                 continue
@@ -437,7 +454,17 @@ class French:
                     nsec += 1
                 probe = VrTable([f"V  {st}+{end}"], svr)
                 left = [f for f in left if not (f.startswith(st) and probe.lookup(f)[0])]
+        nextra = 0
+        for inf in sorted(self.extra_verbs):
+            text = inf[:-2] + "+er"
+            if text in vr:
+                continue
+            probe = VrTable([f"V  {text}"], svr)
+            if sum(1 for f in self.vforms[inf] if probe.lookup(f) == ("V", text)) >= 3:
+                vr[text] = "V"
+                nextra += 1
         vr_lines, vt = self.vr_table(vr, svr)
+        log("Tvr_vr: regular -er verbs of the lexicon that verbiste lacks:", nextra)
         assert not vt.problems, vt.problems
         log("Tvr_vr:", len(vr_lines), "stems (", nsec, "secondary stems of verbs left out ) | gates",
             vt.gates.kw_count, vt.gates.kww_count)
@@ -529,14 +556,15 @@ class French:
         # shields: nouns met in the text whose forms a verb stem would take
         shield = {k for k, fs in lemmas.items()
                   if any(self.noun_wins(f) and f in self.verb_of for f in fs)}
+        # lemmas never met come last, shorter words first (short words are
+        # the frequent ones); they only take forms that no verb keeps
         ranked = sorted(lemmas, key=lambda k: (-(score(k) + (10 ** 6 if k in shield else 0)),
+                                               len(k[0]) if score(k) == 0 else 0,
                                                "NAB".index(k[1]), k))
         classes = [(chr(97 + i), code.rstrip(), lst) for i, (code, lst) in enumerate(self.sfx)]
         entries, covered, labels, firsts = [], set(), set(), set()
         nlemmas = 0
         for k in ranked:
-            if score(k) == 0 and k not in shield:
-                break
             lemma, pos = k
             want = {f for f in lemmas[k] if f not in covered and not protected(f)
                     and not self.mo_takes(f)}
@@ -558,10 +586,10 @@ class French:
                 while i < len(self.all_forms) and self.all_forms[i].startswith(stem):
                     x = self.all_forms[i]
                     i += 1
-                    if x in want or x in lemmas[k]:
+                    if x in want:
                         continue
                     if mt.lookup(x)[0] == pos and (protected(x) or x in covered
-                                                   or not any(l == lemma for l, _ in self.nominal.get(x, ()))):
+                                                   or x not in lemmas[k]):
                         bad = True
                         break
                 if not bad:

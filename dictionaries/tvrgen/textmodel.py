@@ -87,6 +87,8 @@ def text_lines(sources):
         paths = []
         if name == "libreoffice-help-fr":
             paths = sorted(glob.glob("/usr/share/libreoffice/help/fr/text/**/*.html", recursive=True))
+        elif name == "gimp-help-fr":
+            paths = sorted(glob.glob("/usr/share/gimp/2.0/help/fr/*.html"))
         elif name.startswith("debian-reference-"):
             lang = name.rsplit("-", 1)[1]
             paths = sorted(glob.glob(f"/usr/share/debian-reference/*.{lang}.html"))
