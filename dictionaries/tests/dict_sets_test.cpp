@@ -1,0 +1,228 @@
+// The committed dictionary sets read by the stages' own readers, and looked
+// up through the real recognition chain of the dictionary stage.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "a1_tables.h"
+#include "a22_stage.h"
+#include "a22_verbs.h"
+#include "a23_reduc.h"
+#include "a2_files.h"
+#include "a2_record.h"
+#include "platform/cp1252.h"
+#include "stages/common/stop.h"
+
+namespace {
+
+constexpr int kUnit = 57;  // any unit the stages leave free
+
+std::string source_dir() {
+    const char* s = std::getenv("TAVELOR_SOURCE_DIR");
+    return s ? s : ".";
+}
+
+std::string set_folder(const std::string& lang) { return source_dir() + "/dictionaries/" + lang + "/"; }
+
+std::string file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct Set {
+    std::string lang;
+    std::string language;  // first line of "Tvr_type", as the source spells it
+};
+
+const Set kSets[] = {{"fr", "Français"}, {"en", "Anglais"}};
+
+void PrintTo(const Set& s, std::ostream* os) { *os << s.lang; }
+
+// Everything a run reads from a set, loaded by the stages' loaders.
+struct Loaded {
+    a1::A1Tables a1;
+    a22::LookupTable mo, fo;
+    a22::SuffixClasses sfx;
+    a22::IrregularTables vi;
+    a22::RegularTables vr;
+    a23::ReducTables su;
+};
+
+void load(const std::string& folder, Loaded& l) {
+    l.a1.A11 = 1;  // the standard plan's case rule
+    a1::LIT_CDB(l.a1, folder);
+    a1::LIT_COD_LOC(l.a1, folder);
+    l.mo = a22::load_lookup(folder + "Tvr_mo", false);
+    l.fo = a22::load_lookup(folder + "Tvr_fo", true);
+    l.sfx = a22::load_suffixes(folder + "Tvr_sfx");
+    l.vi = a22::load_irregular(folder + "Tvr_vi", folder + "Tvr_fvi");
+    l.vr = a22::load_regular(folder + "Tvr_svr", folder + "Tvr_vr");
+    a23::LEC_SU(a2::read_lines(kUnit, folder + "Tvr_su"), l.su);
+}
+
+// The key list as the dictionary-of-reduced-forms stage reads it: code in
+// column 1, value in columns 2-3, up to the "$" line.
+std::vector<std::pair<char, int>> key_list(const std::string& path) {
+    std::vector<std::pair<char, int>> out;
+    for (const std::string& line : a2::read_lines(kUnit, path)) {
+        if (!line.empty() && line[0] == '$') break;
+        std::string l = line + "    ";
+        out.emplace_back(l[0], std::atoi(l.substr(1, 2).c_str()));
+    }
+    return out;
+}
+
+class DictSets : public ::testing::TestWithParam<Set> {};
+
+TEST_P(DictSets, LoadWithoutStopAndKeepTheirLimits) {
+    const std::string folder = set_folder(GetParam().lang);
+    Loaded l;
+    try {
+        load(folder, l);
+    } catch (const StageStop& s) {
+        FAIL() << "stop: " << cp1252::to_utf8(s.what());
+    }
+    // Tvr_type names the language on its first line, CR LF ended
+    const std::string type = file_bytes(folder + "Tvr_type");
+    EXPECT_EQ(type, cp1252::from_source(GetParam().language) + "\r\n");
+    EXPECT_EQ(l.a1.cdb.code_of(' '), 5);
+    EXPECT_EQ(l.a1.cod.code_of(' '), 5);
+    for (char c : std::string("$.;?:!,/") + cp1252::from_source("£")) EXPECT_GE(l.a1.cdb.code_of(c), 6) << c;
+    EXPECT_TRUE(l.a1.loc.present);
+    EXPECT_GT(l.mo.forms.size(), 200u);
+    EXPECT_GT(l.fo.forms.size(), 3000u);
+    EXPECT_LE(l.fo.gates.kw_count(), a22::kMaxKw);
+    EXPECT_GT(l.vi.forms.size(), 1000u);
+    EXPECT_GT(l.su.table1.count, 10);
+    EXPECT_GT(l.su.table2.count, 10);
+
+    // every key that the tables or the stages give is in the key list, and
+    // the unrecognised forms (blank key) are analysed
+    std::set<char> used(l.mo.keys.begin(), l.mo.keys.end());
+    used.insert(l.fo.keys.begin(), l.fo.keys.end());
+    used.insert(l.vr.keys.begin(), l.vr.keys.end());
+    for (size_t n = 1; n < l.vi.infinitives.size(); ++n)
+        if (!a2::trim_right(l.vi.infinitives[n]).empty()) used.insert(l.vi.verb_keys[n]);
+    for (char k : std::string(" KMXZUyV")) used.insert(k);
+    used.erase('r');
+    used.erase('z');  // a tool word of key z becomes Z
+    std::vector<std::pair<char, int>> keys = key_list(folder + "Tvr_cle");
+    std::set<char> listed;
+    const std::string codes = " ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz";
+    for (auto [code, value] : keys) {
+        EXPECT_NE(codes.find(code), std::string::npos) << code;
+        EXPECT_TRUE(value >= 0 && value <= 2) << code;
+        listed.insert(code);
+        if (code == ' ') {
+            EXPECT_NE(value, 0);
+        }
+    }
+    for (char k : used) EXPECT_TRUE(listed.count(k)) << "key '" << k << "' missing from Tvr_cle";
+    // the main program writes "$" last, without a line end
+    const std::string cle = file_bytes(folder + "Tvr_cle");
+    EXPECT_EQ(cle.substr(cle.size() - 3), "\r\n$");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, DictSets, ::testing::ValuesIn(kSets),
+                         [](const auto& info) { return info.param.lang; });
+
+struct Lookup {
+    const char* form;  // as the dictionary holds it (UTF-8 here)
+    char type;
+    char key;
+    const char* reduced;
+};
+
+// Forms through the tool words, the usual forms and the verbs of Tvr_A22
+// (reduction type 2).
+void expect_chain(const std::string& lang, std::initializer_list<Lookup> cases) {
+    Loaded l;
+    load(set_folder(lang), l);
+    std::vector<std::string> dic1;
+    int n = 10;
+    for (const Lookup& c : cases) {
+        std::string rec;
+        a2::put_hex(rec, n++, 4);
+        a2::put_hex(rec, 1, 4);
+        dic1.push_back(rec + cp1252::from_source(c.form));
+    }
+    std::vector<a2::DicoRecord> r = a22::tool_word_pass(dic1, 2, {}, &l.mo, l.sfx);
+    a22::usual_form_pass(r, 2, l.fo, l.sfx);
+    a22::irregular_pass(r, 2, l.vi);
+    a22::regular_pass(r, 2, l.vr);
+    ASSERT_EQ(r.size(), cases.size());
+    size_t i = 0;
+    for (const Lookup& c : cases) {
+        const a2::DicoRecord& d = r[i++];
+        EXPECT_EQ(d.type, c.type) << c.form;
+        EXPECT_EQ(d.key, c.key) << c.form;
+        EXPECT_EQ(cp1252::to_utf8(a2::trim_right(d.reduced)), c.reduced) << c.form;
+    }
+}
+
+TEST(DictChain, French) {
+    expect_chain("fr", {
+        {"suis", 'v', 'E', "être"},
+        {"était", 'v', 'E', "être"},
+        {"commençons", 'v', 'V', "commenc+er"},
+        {"finissons", 'v', 'V', "fin+ir"},
+        {"mangeons", 'v', 'V', "mang+er"},
+        {"appelle", 'v', 'V', "appel+er"},
+        {"nettoie", 'v', 'V', "netto+yer"},
+        {"prenions", 'v', 'V', "prendre"},
+        {"l'", 'o', '1', "le"},
+        {"qu'", 'o', '8', "que"},
+        {"parce-que", 'o', '8', "parce-que"},
+        {"nationaux", 'm', 'N', "nation+al"},
+        {"fichiers", 'm', 'N', "fichier+"},
+        {"données", 'm', 'N', "donnée+"},
+    });
+}
+
+TEST(DictChain, English) {
+    expect_chain("en", {
+        {"went", 'v', 'V', "go"},
+        {"was", 'v', 'E', "be"},
+        {"didn'", 'v', 'E', "do"},
+        {"walked", 'm', 'V', "walk+"},
+        {"walks", 'm', 'V', "walk+"},
+        {"stopped", 'm', 'V', "stop+"},
+        {"children", 'm', 'N', "child+"},
+        {"cities", 'm', 'N', "cit+y"},
+        {"the", 'o', '1', "the"},
+    });
+}
+
+// The locutions of the French set join in the second pass: "parce qu'il"
+// gives the tool word "parce-que" followed by "il".
+TEST(DictChain, FrenchLocutionInTheSecondPass) {
+    Loaded l;
+    load(set_folder("fr"), l);
+    EXPECT_EQ(cp1252::to_utf8(a1::CODE_STC(l.a1, cp1252::from_source("Parce qu'il pleut"), 1)),
+              "parce-que il pleut/ ");
+    EXPECT_EQ(cp1252::to_utf8(a1::CODE_STC(l.a1, cp1252::from_source("C'est-à-dire a priori."), 1)),
+              "c'-est-à-dire a-priori. ");
+}
+
+// The build lays the sets out: French active, both stored.
+TEST(DictInstall, FrenchActiveAndBothStored) {
+    const char* prog = std::getenv("TAVELOR_PROG_DIR");
+    ASSERT_NE(prog, nullptr);
+    const std::string base = std::string(prog) + "/..";
+    const char* files[] = {"Tvr_type", "Tvr_fo", "Tvr_fvi", "Tvr_cdb", "Tvr_cod", "Tvr_cle", "Tvr_loc",
+                           "Tvr_sfx",  "Tvr_vi", "Tvr_vr",  "Tvr_su",  "Tvr_svr", "Tvr_mo"};
+    for (const char* f : files) {
+        EXPECT_EQ(file_bytes(std::string(prog) + "/Tvr/" + f), file_bytes(set_folder("fr") + f)) << f;
+        EXPECT_EQ(file_bytes(base + "/Tvr_Français/" + f), file_bytes(set_folder("fr") + f)) << f;
+        EXPECT_EQ(file_bytes(base + "/Tvr_Anglais/" + f), file_bytes(set_folder("en") + f)) << f;
+    }
+}
+
+}  // namespace
