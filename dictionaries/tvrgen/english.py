@@ -154,7 +154,7 @@ class English:
         write_lines(os.path.join(self.out, "Tvr_svr"), [" s es ed ing ", " d ", " s es ed ing ", " d "])
         self.log("Tvr_vi:", len(ranked), "irregular verbs of", len(irr), "| Tvr_fvi:", len(fvi_lines),
                  "forms | gates", vi.gates.kw_count, vi.gates.kww_count, "| Tvr_vr: empty")
-        left = sorted(set(irr) - self.irregular, key=lambda b: -score[b])
+        left = sorted(set(irr) - self.irregular, key=lambda b: (-score[b], b))
         self.log("  irregular verbs left out (lowest counts):", ", ".join(left[:15]))
 
     def gen_fo(self):
