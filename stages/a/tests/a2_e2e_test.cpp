@@ -97,7 +97,7 @@ TEST_F(A2Chain, TheDictionariesOfFormsAndReducedFormsWithTheFrenchSet) {
     EXPECT_EQ(entry("chantent"), " V|chant+er");
     EXPECT_EQ(entry("allions"), " V|all+er");
     EXPECT_EQ(entry("le"), "r1|le");
-    EXPECT_EQ(entry("maison"), " N|maison");
+    EXPECT_EQ(entry("maison"), " N|maison+");  // the usual form "maison<a": maison, maisons
     EXPECT_EQ(entry("*suj_1"), "s |*suj_1");
     EXPECT_EQ(entry("P_."), "z |P_.");
     for (const char* work : {"A2_dic1", "A2_dic2", "A2_dic3", "A2_dic4"}) EXPECT_FALSE(corpus_has(work)) << work;
