@@ -15,6 +15,7 @@
 #include "a23_reduc.h"
 #include "a2_files.h"
 #include "a2_record.h"
+#include "a3_dicb.h"
 #include "platform/cp1252.h"
 #include "stages/common/stop.h"
 
@@ -67,18 +68,6 @@ void load(const std::string& folder, Loaded& l) {
     a23::LEC_SU(a2::read_lines(kUnit, folder + "Tvr_su"), l.su);
 }
 
-// The key list as the dictionary-of-reduced-forms stage reads it: code in
-// column 1, value in columns 2-3, up to the "$" line.
-std::vector<std::pair<char, int>> key_list(const std::string& path) {
-    std::vector<std::pair<char, int>> out;
-    for (const std::string& line : a2::read_lines(kUnit, path)) {
-        if (!line.empty() && line[0] == '$') break;
-        std::string l = line + "    ";
-        out.emplace_back(l[0], std::atoi(l.substr(1, 2).c_str()));
-    }
-    return out;
-}
-
 class DictSets : public ::testing::TestWithParam<Set> {};
 
 TEST_P(DictSets, LoadWithoutStopAndKeepTheirLimits) {
@@ -86,6 +75,7 @@ TEST_P(DictSets, LoadWithoutStopAndKeepTheirLimits) {
     Loaded l;
     try {
         load(folder, l);
+        a3::load_key_list(folder + "Tvr_cle");
     } catch (const StageStop& s) {
         FAIL() << "stop: " << cp1252::to_utf8(s.what());
     }
@@ -113,18 +103,15 @@ TEST_P(DictSets, LoadWithoutStopAndKeepTheirLimits) {
     for (char k : std::string(" KMXZUyV")) used.insert(k);
     used.erase('r');
     used.erase('z');  // a tool word of key z becomes Z
-    std::vector<std::pair<char, int>> keys = key_list(folder + "Tvr_cle");
-    std::set<char> listed;
-    const std::string codes = " ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz";
-    for (auto [code, value] : keys) {
-        EXPECT_NE(codes.find(code), std::string::npos) << code;
-        EXPECT_TRUE(value >= 0 && value <= 2) << code;
-        listed.insert(code);
-        if (code == ' ') {
-            EXPECT_NE(value, 0);
+    const a3::KeyList keys = a3::load_key_list(folder + "Tvr_cle");
+    EXPECT_NE(keys.of(' '), 0);
+    // every key is analysed or supplementary, but the tool-word key z,
+    // which eliminates its forms
+    for (char k : used) {
+        if (k != 'Z') {
+            EXPECT_GT(keys.of(k), 0) << "key '" << k << "' missing from Tvr_cle";
         }
     }
-    for (char k : used) EXPECT_TRUE(listed.count(k)) << "key '" << k << "' missing from Tvr_cle";
     // the main program writes "$" last, without a line end
     const std::string cle = file_bytes(folder + "Tvr_cle");
     EXPECT_EQ(cle.substr(cle.size() - 3), "\r\n$");
