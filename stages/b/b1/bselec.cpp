@@ -180,7 +180,10 @@ void Selection::parameters(int restart) {
 }
 
 void Selection::read_forms() {
-    if (have_forms_) return;  // the same file at every attempt
+    if (have_forms_) {  // the same file at every attempt: read once
+        io::write_list(io::Console, "B1:kis=", static_cast<int>(words_of_forms_.size()));
+        return;
+    }
     std::string path = corpus_ + "A3_is";
     std::string name = "A3_is";
     if (!io::Text(3, b_.suffix).blank()) {
@@ -196,6 +199,7 @@ void Selection::read_forms() {
     io::close(units::kIs);
     if (r == io::Rd::End) stop("### B1: " + name + " est incomplet!");
     if (r == io::Rd::Bad) stop("### B1: Erreur dans " + name + " !");
+    io::write_list(io::Console, "B1:kis=", kis);
     have_forms_ = true;
 }
 

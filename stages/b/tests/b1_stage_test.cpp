@@ -279,6 +279,22 @@ TEST_F(B1Stage, AutomaticLengthComesFromTheTraceOfStageA) {
     EXPECT_NE(console().find(" B16 est recalculée : nouvelle valeur =         60"), std::string::npos);
 }
 
+TEST_F(B1Stage, RatiosOfNoUceAreZero) {
+    // The key letter marks no word: every u.c.e. fails the percentage rule.
+    small_corpus().write(box);
+    B1Fields f;
+    f.b11 = 'Q';
+    f.b16 = 2;
+    f.b19 = 50;
+    plan(f);
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(stop_message(), "### B1: Moins de 5 u.c.e. !");
+    const std::string c = console();
+    EXPECT_EQ(c.find("nan"), std::string::npos) << c;
+    EXPECT_NE(c.find(" Moyenne de fra / u.c.e.         :       0.000000"), std::string::npos) << c;
+    EXPECT_NE(c.find(" Nombre d'u.c.e. sélectionnées  :          0 soit       0.000000 %"), std::string::npos);
+}
+
 // ------------------------------------------------------------ the restart
 
 // n segments of 20 word occurrences ending with ".": with B16 = 20 each
