@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -198,8 +199,9 @@ TEST(DictChain, FrenchLocutionInTheSecondPass) {
               "c'-est-à-dire a-priori. ");
 }
 
-// The build lays the sets out: French active, both stored.
-TEST(DictInstall, FrenchActiveAndBothStored) {
+// The build lays the sets out: French active, English stored; the active
+// language is not stored too, or a switch would find its files in the way.
+TEST(DictInstall, FrenchActiveEnglishStored) {
     const char* prog = std::getenv("TAVELOR_PROG_DIR");
     ASSERT_NE(prog, nullptr);
     const std::string base = std::string(prog) + "/..";
@@ -207,7 +209,7 @@ TEST(DictInstall, FrenchActiveAndBothStored) {
                            "Tvr_sfx",  "Tvr_vi", "Tvr_vr",  "Tvr_su",  "Tvr_svr", "Tvr_mo"};
     for (const char* f : files) {
         EXPECT_EQ(file_bytes(std::string(prog) + "/Tvr/" + f), file_bytes(set_folder("fr") + f)) << f;
-        EXPECT_EQ(file_bytes(base + "/Tvr_Français/" + f), file_bytes(set_folder("fr") + f)) << f;
+        EXPECT_FALSE(std::filesystem::exists(base + "/Tvr_Français/" + f)) << f;
         EXPECT_EQ(file_bytes(base + "/Tvr_Anglais/" + f), file_bytes(set_folder("en") + f)) << f;
     }
 }
