@@ -1,27 +1,55 @@
 // The handlers of the main window that show the windows of the run, of the
 // viewers and of the parameter forms. They stand here, apart from Unit1.cpp,
-// so that each of those windows replaces its own placeholder body when it
-// comes: until then a handler does nothing, except the corpus check offer,
-// which gives the window its open-plan look as both of its buttons do.
+// beside the windows they show.
 
 #include "Unit1.h"
+
+#include "Unit3.h"
+#include "Unit34.h"
 #include "Unit4.h"
 #include "Unit5.h"
+#include "Unit6.h"
+#include "Unit8.h"
+#include "demarrages.h"
 
-void Tform1::MontrerForm3() {
-    EcranPlanOuvert(true);
-    MontrerForm8();
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+namespace {
+
+void montrer(QWidget* w) {
+    w->show();
+    if (QScreen* ecran = QGuiApplication::primaryScreen()) {
+        QRect r = w->frameGeometry();
+        r.moveCenter(ecran->availableGeometry().center());
+        w->move(r.topLeft());
+    }
+    w->raise();
+    w->activateWindow();
 }
 
-void Tform1::MontrerForm8() {}
+}  // namespace
 
-void Tform1::CacherForm34() {}
+void Tform1::MontrerForm3() {
+    montrer(Form3);
+    Form3->FormActivate();
+}
+
+void Tform1::MontrerForm8() {
+    montrer(Form8);
+    Form8->FormActivate();
+}
+
+void Tform1::CacherForm34() {
+    if (Form34) Form34->hide();
+}
 
 void Tform1::AnalyserleCorpus1Click() { MontrerForm8(); }
 
 void Tform1::Button1Click() { MontrerForm8(); }
 
-void Tform1::AnalyseTricrois1Click() {}
+void Tform1::AnalyseTricrois1Click() { MontrerTriCroise(false); }
 
 void Tform1::Paramtrage1Click() {
     Form5->show();
@@ -37,10 +65,19 @@ void Tform1::expert1Click() {
     Form4->activateWindow();
 }
 
-void Tform1::ModifclesClick() {}
+void Tform1::ModifclesClick() { MontrerForm34(); }
 
-void Tform1::LancerRedigel1Click() {}
+void Tform1::LancerRedigel1Click() {
+    // With a plan open (its background shown) the editor opens the corpus.
+    if (!Image3->isHidden()) {
+        RedigelStart(runner::RedigelStartCorpus(DossierBase, PlanAnalyse.CheminCorpus));
+    } else {
+        RedigelStart(runner::RedigelStartEmpty(DossierBase));
+    }
+}
 
-void Tform1::RapportRsum1Click() {}
+void Tform1::RapportRsum1Click() {
+    RedigelStart(runner::RedigelStartSummary(DossierBase, PlanAnalyse.CheminPlan, PlanAnalyse.C12));
+}
 
-void Tform1::RirazuzationdesRsultats1Click() {}
+void Tform1::RirazuzationdesRsultats1Click() { RirazuzStart(); }

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "launch_commands.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "run_preparation.h"
@@ -108,12 +109,18 @@ std::string TrierDicb(const std::string& source, const std::string& destination)
 }
 
 bool VerifierAfc(const std::string& corpus, const std::string& c12) {
+  // The listing is named as the stages name it: a leading "*" of the
+  // identifier is written "$".
+  const std::string suffix = summarySelector(c12);
   // The identifier becomes part of a file name that is deleted: never let
   // it lead out of the analysis folder.
-  if (c12.find('/') != std::string::npos || c12.find('\0') != std::string::npos ||
-      c12 == "." || c12 == "..")
+  const bool control = std::any_of(suffix.begin(), suffix.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+  });
+  if (suffix.empty() || control || suffix.find('/') != std::string::npos ||
+      suffix.find('\\') != std::string::npos || suffix.find("..") != std::string::npos)
     return false;
-  const std::string name = fsx::join(fsx::join(corpus, "&&_0"), "C3_AFC." + c12);
+  const std::string name = fsx::join(fsx::join(corpus, "&&_0"), "C3_AFC." + suffix);
   std::ifstream in(fsx::resolve(name), std::ios::binary);
   if (!in) return false;
   std::string line;

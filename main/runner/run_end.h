@@ -29,8 +29,10 @@ bool trierDicbNeeded(const std::string& corpusFolder);
 // source cannot be read, nothing is written.
 std::string TrierDicb(const std::string& source, const std::string& destination);
 
-// Deletes "&&_0/C3_AFC." + identifier of the corpus folder when it lacks
-// the column table "Poids, inerties et pourcentages des colonnes :".
+// Deletes "&&_0/C3_AFC." + identifier of the corpus folder (a leading "*"
+// written "$") when it lacks the column table "Poids, inerties et
+// pourcentages des colonnes :". An identifier that is no plain part of a
+// file name deletes nothing.
 // Returns true when it deleted the listing.
 bool VerifierAfc(const std::string& corpusFolder, const std::string& c12);
 

@@ -5,6 +5,7 @@
 #include "Unit1.h"
 #include "Unit11.h"
 #include "Unit12.h"
+#include "Unit3.h"
 #include "Unit7.h"
 #include "dialog_service.h"
 #include "dictionaries.h"
@@ -193,6 +194,12 @@ TEST_F(Fenetres, CreatingAPlanWritesItsFiles) {
     EXPECT_EQ(lire(dossier + "Tvr_cle"), "Tvr_cle");
     EXPECT_EQ(lire(fs::path(prog) / "Analyses.txt"), "essai.pl\t" + c + "\r\n");
     EXPECT_TRUE(dialogues->messages().isEmpty()) << dialogues->messages().join('|').toStdString();
+
+    // The offer to check the corpus follows; either of its buttons gives the
+    // window its open-plan look.
+    ASSERT_TRUE(Form3->isVisible());
+    EXPECT_TRUE(form1->Image3->isHidden());
+    Form3->Button2Click();
 
     // Plan-open menus, caption and look; the next close request ends the program.
     EXPECT_EQ(form1->windowTitle(), "Tavelor 4.6 Scolvane  -  entretiens.2024.txt");

@@ -146,7 +146,11 @@ TEST(VerifierAfc, DeletesAListingWithoutItsColumnTable) {
        "121", true},
       {"empty listing", "C3_AFC.111", "", "111", true},
       {"another identifier", "C3_AFC.121", "", "111", false},
-      {"starred identifier names no file", "C3_AFC.$loc_1", "", "*loc_1", false},
+      {"starred identifier names its listing with $", "C3_AFC.$loc_1", "", "*loc_1", true},
+      {"starred listing kept when whole", "C3_AFC.$loc_1",
+       " Poids, inerties et pourcentages des colonnes :\r\n", "*loc_1", false},
+      {"backslash in the identifier", "C3_AFC.a\\b", "", "a\\b", false},
+      {"control character in the identifier", "C3_AFC.a\tb", "", "a\tb", false},
       {"identifier leading elsewhere", "C3_AFC.x", "", "../../&&_0/C3_AFC.x", false},
   };
   for (const Case& c : cases) {
