@@ -7,6 +7,7 @@
 #include "Unit14.h"
 #include "Unit3.h"
 #include "Unit34.h"
+#include "Unit4.h"
 #include "Unit6.h"
 #include "Unit8.h"
 #include "Unit9.h"
@@ -599,7 +600,10 @@ TEST_F(TriCroise, APlanThatCannotBeWrittenIsReported) {
 }
 
 TEST_F(TriCroise, TheHelpPanel) {
-    Form14->show();
+    // The expert parameter form's help request shows it.
+    ASSERT_TRUE(Form4->MontrerAideTriCroise);
+    Form4->MontrerAideTriCroise();
+    EXPECT_TRUE(Form14->isVisible());
     EXPECT_EQ(Form14->size(), QSize(307, 568));
     const auto* titre = Form14->findChild<QLabel*>("Panel2");
     ASSERT_TRUE(titre);
