@@ -48,8 +48,8 @@ TForm14::TForm14(QWidget* parent) : QDialog(parent) {
     for (const char* ligne : kLignes) {
         auto* l = new QLabel(QString::fromUtf8(ligne), cadre);
         l->setObjectName(QStringLiteral("Label%1").arg(n++));
-        l->setGeometry(10, haut, 290, 18);
-        l->setStyleSheet(QStringLiteral("color: red;"));
+        l->setGeometry(6, haut, 296, 18);
+        l->setStyleSheet(QStringLiteral("color: red; font-size: 10px;"));
         haut += 20;
     }
 

@@ -44,7 +44,9 @@ TForm9::TForm9(QWidget* parent) : QDialog(parent) {
     // Dialog border without title-bar buttons; stays on top; hourglass.
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(440, 170);
-    setModal(false);
+    // While the stages run the main program takes no input but "Annuler":
+    // no other window may start a second run or change the plan under way.
+    setWindowModality(Qt::ApplicationModal);
     setCursor(Qt::WaitCursor);
 
     Titre = new QLabel(u8("Analyse en cours"), this);

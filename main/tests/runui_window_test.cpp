@@ -161,6 +161,15 @@ protected:
         return QTest::qWaitFor([] { return !Form9->isVisible() && !Form9->enCours(); }, 60000);
     }
 
+    // A picture of a window, kept in the build tree for a person to look at.
+    static void sauverCapture(const char* nom, QWidget* fenetre) {
+        const char* bin = std::getenv("TAVELOR_BIN_DIR");
+        const fs::path dossier = fs::path(bin ? bin : ".") / ".." / "screenshots";
+        fs::create_directories(dossier);
+        QApplication::processEvents();
+        EXPECT_TRUE(fenetre->grab().save(QString::fromStdString((dossier / nom).string())));
+    }
+
     std::unique_ptr<e2e::InstallTree> tree;
     PlanAnalyse plan;
     std::unique_ptr<ScriptedDialogService> dialogues;
@@ -181,6 +190,7 @@ TEST_F(RunUi, TheConfirmationShowsThePlanAndItsAnnulerDoesNothing) {
     EXPECT_EQ(Form8->Label7->text(), "Traitement     :");
     EXPECT_EQ(Form8->Label8->text(), "1.2.1");
     EXPECT_EQ(Form8->Label5->text(), "Voulez-vous lancez l'analyse ?");
+    sauverCapture("tavelor-confirmation.png", Form8);
 
     form1->PlanAnalyse.CodeTraitement = "v";
     form1->PlanAnalyse.C12 = "*sexe_";
@@ -229,11 +239,13 @@ TEST_F(RunUi, AGoodRunFromTheConfirmationToTheEnd) {
     EXPECT_TRUE(form1->isMinimized());
     ASSERT_TRUE(Form9->isVisible());
     EXPECT_TRUE(Form9->Timer1->isActive());
+    EXPECT_EQ(QApplication::activeModalWidget(), Form9);
     EXPECT_FALSE(form1->AnalyseDemandee);
     EXPECT_TRUE(form1->AnalyseOk);
     EXPECT_EQ(form1->PasProgression, 21);
     EXPECT_EQ(Form9->Oper->text(), "Initialisation");
     EXPECT_EQ(lire(prog("Tvr_np")), "$essai.pl\r\n");
+    sauverCapture("tavelor-progression.png", Form9);
     // The run begins with the first timer event, not before.
     EXPECT_TRUE(tree->startedPrograms().empty());
 
@@ -254,6 +266,7 @@ TEST_F(RunUi, AGoodRunFromTheConfirmationToTheEnd) {
     // The main window is back; the result menus follow the dictionaries.
     EXPECT_FALSE(form1->isMinimized());
     EXPECT_TRUE(form1->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(form1->AnalyseTricrois1->isEnabled());
     EXPECT_TRUE(form1->RirazuzationdesRsultats1->isEnabled());
     EXPECT_TRUE(form1->Rsultats1->menuAction()->isEnabled());
@@ -369,6 +382,7 @@ TEST_F(RunUi, TheCorpusCheckWaitsForTheEditor) {
     EXPECT_EQ(Form3->Label5->text(), QString::fromUtf8("Vérifier le formatage de votre corpus ?"));
     EXPECT_EQ(Form3->Label4->text(), "corpus.txt");
     EXPECT_TRUE(Form3->Label4->isHidden());
+    sauverCapture("tavelor-verification.png", Form3);
     QElapsedTimer montre;
     montre.start();
     Form3->Button1Click();
@@ -474,6 +488,7 @@ TEST_F(TriCroise, ListsSortsAndSearch) {
     EXPECT_EQ(colonne(f, 1), (std::vector<std::string>{" Effectif", "12", "30"}));
     EXPECT_EQ(Form6->Label14->text(), QString::fromUtf8("Modalités de la variable :"));
     EXPECT_EQ(Form6->Label1->text(), "*sexe_");
+    sauverCapture("tavelor-tri-croise.png", Form6);
 
     // "Effectif" over the variables: decreasing counts, "Toutes les formes" last.
     Form6->BitBtn2Click();
@@ -604,6 +619,7 @@ TEST_F(TriCroise, TheHelpPanel) {
     ASSERT_TRUE(Form4->MontrerAideTriCroise);
     Form4->MontrerAideTriCroise();
     EXPECT_TRUE(Form14->isVisible());
+    sauverCapture("tavelor-aide-tri-croise.png", Form14);
     EXPECT_EQ(Form14->size(), QSize(307, 568));
     const auto* titre = Form14->findChild<QLabel*>("Panel2");
     ASSERT_TRUE(titre);
@@ -611,6 +627,8 @@ TEST_F(TriCroise, TheHelpPanel) {
     const auto* derniere = Form14->findChild<QLabel*>("Label8");
     ASSERT_TRUE(derniere);
     EXPECT_EQ(derniere->text(), QString::fromUtf8("de 'classes' que de modalités."));
+    // Every line fits the panel.
+    for (const QLabel* l : Form14->findChildren<QLabel*>()) EXPECT_LE(l->sizeHint().width(), 296) << texte(l->text());
 }
 
 // ------------------------------------------------------------ keys editor
@@ -655,6 +673,7 @@ TEST_F(Cles, RowsOfTheKeyListAndTheValuesWrittenBack) {
     EXPECT_EQ(choisi(0), 0);
     EXPECT_EQ(choisi(3), 1);
     EXPECT_EQ(choisi(7), -1);  // a value the editor does not know
+    sauverCapture("tavelor-cles.png", Form34);
 
     // Row 3 rejected; "&Ok" writes every row, and the unknown value as it was.
     Form34->groupe(3)->button(2)->click();
