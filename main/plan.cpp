@@ -174,6 +174,10 @@ std::optional<Defaut> defautPlan(const PlanAnalyse& p) {
         return Defaut{16, "L'identifiant C12 dépasse " + std::to_string(maxC12) + " caractères"};
     }
     if (aCaractereDeControle(p.C12)) return Defaut{16, "L'identifiant C12 contient un caractère de contrôle"};
+    // C12 becomes the suffix of result file names: it must not lead elsewhere.
+    if (p.C12.find_first_of("/\\") != std::string::npos || p.C12.find("..") != std::string::npos) {
+        return Defaut{16, "L'identifiant C12 ne doit contenir ni \"/\", ni \"\\\", ni \"..\""};
+    }
     if (p.C12.front() == ' ' || p.C12.back() == ' ') {
         return Defaut{16, "L'identifiant C12 commence ou finit par un blanc"};
     }

@@ -291,6 +291,8 @@ TEST(PlanWrite, RefusesValuesThatNoFieldHolds) {
         {[](PlanAnalyse& p) { p.C12 = std::string(52, 'x'); }, "L'identifiant C12 dépasse 51 caractères"},
         {[](PlanAnalyse& p) { p.C12 = ""; }, "L'identifiant C12 est vide"},
         {[](PlanAnalyse& p) { p.C12 = "a\nb"; }, "caractère de contrôle"},
+        {[](PlanAnalyse& p) { p.C12 = "../x"; }, "ne doit contenir ni"},
+        {[](PlanAnalyse& p) { p.C12 = "a\\b"; }, "ne doit contenir ni"},
         {[](PlanAnalyse& p) { p.DossierCorpus = "/" + std::string(255, 'd') + "/"; },
          "Le dossier du corpus dépasse 255 caractères"},
         {[](PlanAnalyse& p) { p.FichierCorpus = "corpus.txt "; }, "commence ou finit par un blanc"},
