@@ -1,6 +1,7 @@
 #include "Unit4.h"
 
 #include "dialog_service.h"
+#include "param_style.h"
 #include "param_validation.h"
 #include "plan_save.h"
 
@@ -19,42 +20,14 @@
 
 #include <algorithm>
 
+
 TForm4* Form4 = nullptr;
 
 namespace {
 
 using namespace param;
 
-QString u8(const char* s) { return QString::fromUtf8(s); }
-QString u8(const std::string& s) { return QString::fromStdString(s); }
-
-const QColor kFond(204, 204, 255);  // 16764108
-const QColor kRouge(255, 0, 0);
-const QColor kMarine(0, 0, 128);
-
-// The layout was drawn for a narrow 8-point font: a semi-condensed sans
-// serif of 10 pixels keeps the captions and the help lines within it.
-QFont police(int pixels = 10, bool gras = false) {
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(pixels);
-    f.setStretch(QFont::SemiCondensed);
-    f.setBold(gras);
-    return f;
-}
-
-void colorer(QWidget* w, const QColor& texte) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, texte);
-    p.setColor(QPalette::Text, texte);
-    w->setPalette(p);
-}
-
-void fond(QWidget* w) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, kFond);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
+using namespace param_style;
 
 QLabel* etiquette(QWidget* parent, const char* nom, int gauche, int haut) {
     auto* l = new QLabel(parent);

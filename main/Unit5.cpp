@@ -1,6 +1,7 @@
 #include "Unit5.h"
 
 #include "dialog_service.h"
+#include "param_style.h"
 #include "plan_save.h"
 
 #include <QCheckBox>
@@ -20,36 +21,7 @@ namespace {
 
 using namespace param;
 
-QString u8(const char* s) { return QString::fromUtf8(s); }
-QString u8(const std::string& s) { return QString::fromStdString(s); }
-
-const QColor kFond(204, 204, 255);  // 16764108
-const QColor kRouge(255, 0, 0);
-const QColor kMarine(0, 0, 128);
-
-// The layout was drawn for a narrow 8-point font: a semi-condensed sans
-// serif of 10 pixels keeps the captions and the help lines within it.
-QFont police(int pixels = 10, bool gras = false) {
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(pixels);
-    f.setStretch(QFont::SemiCondensed);
-    f.setBold(gras);
-    return f;
-}
-
-void colorer(QWidget* w, const QColor& texte) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, texte);
-    p.setColor(QPalette::Text, texte);
-    w->setPalette(p);
-}
-
-void fond(QWidget* w) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, kFond);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
+using namespace param_style;
 
 QLabel* etiquette(QWidget* parent, const char* nom, const char* texte, int gauche, int haut, const QColor& couleur) {
     auto* l = new QLabel(u8(texte), parent);
