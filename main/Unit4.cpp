@@ -111,11 +111,7 @@ TForm4::TForm4(PlanAnalyse& plan, QWidget* parent) : QWidget(parent), plan_(plan
     setFixedSize(765, 533);
     setFont(police());
     construire();
-    if (QScreen* ecran = QGuiApplication::primaryScreen()) {
-        QRect r = frameGeometry();
-        r.moveCenter(ecran->availableGeometry().center());
-        move(r.topLeft());
-    }
+    centrer(this);
 }
 
 void TForm4::construire() {

@@ -45,11 +45,7 @@ TForm5::TForm5(PlanAnalyse& plan, QWidget* parent) : QWidget(parent), plan_(plan
     setFixedSize(765, 535);
     setFont(police());
     construire();
-    if (QScreen* ecran = QGuiApplication::primaryScreen()) {
-        QRect r = frameGeometry();
-        r.moveCenter(ecran->availableGeometry().center());
-        move(r.topLeft());
-    }
+    centrer(this);
 }
 
 void TForm5::construire() {

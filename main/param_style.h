@@ -3,7 +3,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QGuiApplication>
 #include <QPalette>
+#include <QRect>
+#include <QScreen>
 #include <QString>
 #include <QWidget>
 
@@ -40,6 +43,15 @@ inline void fond(QWidget* w) {
     p.setColor(QPalette::Window, kFond);
     w->setPalette(p);
     w->setAutoFillBackground(true);
+}
+
+// Places a form in the middle of the primary screen, as it opens.
+inline void centrer(QWidget* w) {
+    if (QScreen* ecran = QGuiApplication::primaryScreen()) {
+        QRect r = w->frameGeometry();
+        r.moveCenter(ecran->availableGeometry().center());
+        w->move(r.topLeft());
+    }
 }
 
 }  // namespace param_style
