@@ -30,18 +30,18 @@ std::vector<int> slice(const std::vector<int>& v, int first, int last) {
     return std::vector<int>(v.begin() + first, v.begin() + last + 1);
 }
 
-// A row "(A,A,20I3)", further values 20 a line under the first ones.
-void recoding_row(const Out& out, bool console, std::string_view head, std::string_view tag,
+// A row "(A,A,20I3)", further values 20 a line under the first ones, on the
+// listing and (console) on the console too.
+void recoding_row(const Out& out, bool listing, bool console, std::string_view head, std::string_view tag,
                   const std::vector<int>& values) {
+    const auto write = [&](std::string_view layout, const auto&... items) {
+        if (listing) out.lst(layout, items...);
+        if (console) out.con(layout, items...);
+    };
     const std::size_t first = std::min<std::size_t>(values.size(), 20);
-    const std::vector<int> start(values.begin(), values.begin() + first);
-    out.lst("(A,A,20I3)", head, tag, start);
-    if (console) out.con("(A,A,20I3)", head, tag, start);
-    for (std::size_t i = first; i < values.size(); i += 20) {
-        const std::vector<int> more(values.begin() + i, values.begin() + std::min(values.size(), i + 20));
-        out.lst("(6X,20I3)", more);
-        if (console) out.con("(6X,20I3)", more);
-    }
+    write("(A,A,20I3)", head, tag, std::vector<int>(values.begin(), values.begin() + first));
+    for (std::size_t i = first; i < values.size(); i += 20)
+        write("(6X,20I3)", std::vector<int>(values.begin() + i, values.begin() + std::min(values.size(), i + 20)));
 }
 
 void no_advice(const Out& out) {
@@ -316,8 +316,8 @@ Advice advise(const CrossRecords& in, const Out& out) {
         if (next1 != next2) stop("### C1: partition impossible");
         mk = next1;
         out.con_free("Nombre de classes retenues après verification", mk);
-        recoding_row(out, false, "RCDH", std::string(1, in.s1), slice(st.icl1, 1, nmax));
-        recoding_row(out, false, "RCDH", std::string(1, in.s2), slice(st.icl2, 1, nmax));
+        recoding_row(out, false, true, "RCDH", std::string(1, in.s1), slice(st.icl1, 1, nmax));
+        recoding_row(out, false, true, "RCDH", std::string(1, in.s2), slice(st.icl2, 1, nmax));
     }
     if (mk <= 1) {
         no_advice(out);
@@ -329,12 +329,10 @@ Advice advise(const CrossRecords& in, const Out& out) {
     out.lst_empty();
     std::vector<int> numbers;
     for (int p = 1; p <= nmax; ++p) numbers.push_back(p);
-    Out listing_only = out;
-    listing_only.console = no_unit;
-    recoding_row(listing_only, false, "    ", "  ", numbers);
+    recoding_row(out, true, false, "    ", "  ", numbers);
     out.lst_empty();
-    recoding_row(out, true, "RCDH", std::string(1, in.s1), slice(st.icl1, 1, n1));
-    recoding_row(out, true, "RCDH", std::string(1, in.s2), slice(st.icl2, 1, n2));
+    recoding_row(out, true, true, "RCDH", std::string(1, in.s1), slice(st.icl1, 1, n1));
+    recoding_row(out, true, true, "RCDH", std::string(1, in.s2), slice(st.icl2, 1, n2));
 
     advice.advised = true;
     advice.mk = mk;
