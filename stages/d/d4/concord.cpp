@@ -336,6 +336,12 @@ void TVR_TRI(const std::string& path, int p, int q, char order, char mode) {
     io::close(kAux);
 }
 
+tvr::StageInfo stage_for_run() {
+    tvr::StageInfo info = tvr::stage_info("D4");
+    if (read_cumul_mode().on) info.deletes = {"lancement$"};
+    return info;
+}
+
 void work(tvr::StageContext& ctx) {
     const CumulMode mode = read_cumul_mode();
     CONCORD(ctx);

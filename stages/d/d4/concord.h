@@ -75,4 +75,8 @@ void TVR_TRI(const std::string& path, int p, int q, char order, char mode);
 
 void work(tvr::StageContext& ctx);
 
+// The stage as a run starts it: the procedure that drives the cumul mode runs
+// Tvr_D4 again and again on one index base, so the index's marker stays.
+tvr::StageInfo stage_for_run();
+
 }  // namespace d4

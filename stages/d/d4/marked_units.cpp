@@ -239,6 +239,12 @@ void D5b(tvr::StageContext& ctx) {
     io::write_list(io::Console, "Nombre de stc :", count);
 }
 
+tvr::StageInfo stage_for_run() {
+    tvr::StageInfo info = tvr::stage_info("D5");
+    if (d4::read_cumul_mode().on) info.deletes = {};
+    return info;
+}
+
 void work(tvr::StageContext& ctx) {
     if (d4::read_cumul_mode().on) {
         io::write_list(io::Console, "Appel de MOD_D5b");

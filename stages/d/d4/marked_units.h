@@ -30,4 +30,7 @@ void B_E2(tvr::StageContext& ctx);
 void D5b(tvr::StageContext& ctx);
 void work(tvr::StageContext& ctx);
 
+// The stage as a run starts it: in the cumul mode it deletes no marker.
+tvr::StageInfo stage_for_run();
+
 }  // namespace d5

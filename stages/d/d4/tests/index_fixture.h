@@ -47,6 +47,7 @@ inline void write_classified_corpus(tvr::testing::StageSandbox& box) {
     tvr::write_tuce_record(48, {2, 1, 1, 1, 2, 3, {0, 0, 2}});
     tvr::write_tuce_record(48, {3, 2, 2, 2, 2, 120, {0, 2, 4}});
     io::close(48);
+    box.write_lines(a + "B1_DICB", {"   1   2    A chat", "   2   1    A manger", "   4   2    A dormir"});
     box.write_lines(a + "C2_DICB.121", {"   1   2 A3   chat", "   2   1 A1   manger", "   4   2 B2   dormir",
                                         "   5   1 B1   chien"});
 }
