@@ -456,7 +456,9 @@ void ind_stc(const IndexPlace& at) {
 
     // Text segments and starred lines of the corpus.
     io::open(kIn, stc, io::Status::Old);
-    io::open_direct(kOut, temporary(at.base + name), kStcLength, io::Status::Replace);
+    // Written in record order, so sequential lines of the record length are
+    // the direct-access records.
+    io::open(kOut, temporary(at.base + name), io::Status::Replace);
     io::open(kOut2, temporary(at.base + kLet), io::Status::Replace);
     std::string line;
     int segments = 0, ucis = 0;
@@ -470,7 +472,7 @@ void ind_stc(const IndexPlace& at) {
             io::write(kOut2, "(2i4,1x,a)", ucis, segments, trimmed(text));
         } else {
             ++segments;
-            io::write_direct(kOut, segments, "(a)", tvr::padded(text, kStcLength));
+            io::write(kOut, "(a)", tvr::padded(text, kStcLength));
         }
     }
     io::close(kIn);
@@ -484,7 +486,7 @@ void ind_stc(const IndexPlace& at) {
     if (!io::exists(c2)) stop("### INDEX: Erreur de lecture dans C2_TUCE.suf");
     c = read_c2_tuce(c2);
     io::write_list(io::Console, "Nombre de classes :", c.head.keys);
-    io::open_direct(kOut, temporary(at.base + units_name), kTuceLength, io::Status::Replace);
+    io::open(kOut, temporary(at.base + units_name), io::Status::Replace);
     std::size_t next = 0;
     int last = 0;
     for (const TuceRow& r : rows) {
@@ -501,8 +503,11 @@ void ind_stc(const IndexPlace& at) {
             }
         }
         if (r.uce <= static_cast<int>(listed.size())) out.listed = listed[r.uce - 1];
-        io::write_direct(kOut, r.uce, "(3i5,4i2)", out.uci, out.first_segment, out.last_segment, out.cls,
-                         out.best, out.listed, out.chi2);
+        if (r.uce <= last) stop("### INDEX:stc : erreur 1");
+        // Records of u.c.e. numbers that B1_tuce skips are left blank.
+        for (int gap = last + 1; gap < r.uce; ++gap) io::write(kOut, "(a)", std::string(kTuceLength, ' '));
+        io::write(kOut, "(3i5,4i2)", out.uci, out.first_segment, out.last_segment, out.cls, out.best, out.listed,
+                  out.chi2);
         last = r.uce;
     }
     io::close(kOut);

@@ -68,10 +68,11 @@ std::vector<int> walk(const ListRecords& records, int head) {
 }
 
 void write_list_file(const std::string& path, const ListRecords& records, int width_value, int width_next) {
+    // Every record is written, in order, and fills its length exactly: the
+    // sequential lines are the direct-access records, without a seek apiece.
     const std::string layout = record_layout(width_value, width_next);
-    io::open_direct(kListUnit, path, width_value + width_next, io::Status::Replace);
-    for (std::size_t r = 1; r < records.size(); ++r)
-        io::write_direct(kListUnit, static_cast<long>(r), layout, records[r].value, records[r].next);
+    io::open(kListUnit, path, io::Status::Replace);
+    for (std::size_t r = 1; r < records.size(); ++r) io::write(kListUnit, layout, records[r].value, records[r].next);
     io::close(kListUnit);
 }
 

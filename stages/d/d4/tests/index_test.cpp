@@ -75,6 +75,23 @@ TEST_F(Index, ChainsReproduceTheTablesTheyIndex) {
     ASSERT_EQ(stc.size(), 4u);
     EXPECT_EQ(stc[3], tvr::padded("le chat dort", 256));
     EXPECT_TRUE(box.exists("Index$"));
+
+    // The files are direct-access files of the record I/O.
+    ind::ListRecords fr;
+    ASSERT_TRUE(ind::read_list_file(base + "B_fr", 4, 8, fr));
+    io::open_direct(49, base + "B_fr", 12, io::Status::Old);
+    for (int r = 1; r < static_cast<int>(fr.size()); ++r) {
+        int value = -1, next = -1;
+        io::read_direct(49, r, "(i4,i8)", value, next);
+        EXPECT_EQ(value, fr[r].value);
+        EXPECT_EQ(next, fr[r].next);
+    }
+    io::close(49);
+    io::open_direct(49, base + "B_tuce.121", 23, io::Status::Old);
+    int uci = 0, first = 0, last = 0;
+    io::read_direct(49, 3, "(3i5)", uci, first, last);
+    EXPECT_EQ(last, 4);
+    io::close(49);
 }
 
 TEST_F(Index, SecondRunRebuildsOnlyWhatItsInputsChanged) {
