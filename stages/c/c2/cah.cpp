@@ -5,6 +5,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/files.h"
+#include "stages/c/shared/baobab2.h"
 #include "stages/common/recio.h"
 
 namespace c2 {
@@ -197,6 +198,23 @@ std::string built_label(int j, float size) {
     std::string label = io::format("(3hCl.,i2,2h (,f5.0,3hce))", j, size);
     label[11] = 'u';
     return label;
+}
+
+void draw_cah_tree(int unit, const CahTree& tree) {
+    if (tree.nodes() > kMaxNodes) stop("###C2: CAH: Plus de 200 noeuds");
+    stage_c::DendroTable table(tree.nodes());
+    table.k = tree.m;
+    table.n = tree.nodes();
+    for (int x = 1; x <= tree.nodes(); ++x) {
+        const std::size_t xi = static_cast<std::size_t>(x);
+        table.poids[xi] = static_cast<float>(tree.level[xi]);
+        table.labels[xi] = tree.labels[xi];
+        if (x > tree.m) {
+            table.aine[xi] = tree.elder[xi];
+            table.benjamin[xi] = tree.benjamin[xi];
+        }
+    }
+    stage_c::BAOBAB2(unit, table);
 }
 
 namespace {

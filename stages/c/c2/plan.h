@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "stages/common/recio.h"
 #include "stages/common/stage.h"
 
 namespace c2 {
