@@ -217,6 +217,17 @@ TEST_F(Cah, FewerThanThreeColumnsLeaveNoDendrogram) {
     EXPECT_NE(report().find(cp("C2: Classification Ascendante Hiérarchique de C2_DICB$topic_")), std::string::npos);
 }
 
+// Every row holds a single form occurrence: the weight control leaves the
+// columns but no row, and there is no tree to make.
+TEST_F(Cah, AWeightControlThatLeavesNoRowMakesNoTree) {
+    std::vector<std::vector<int>> rows;
+    for (int r = 0; r < 12; ++r) rows.push_back({r % 3 == 0, r % 3 == 1, r % 3 == 2});
+    write_classes(rows, {40, 30, 25});
+    c2.box.write_lines(c2.analysis("C_Dendro." + id), {"ancien"});
+    ASSERT_EQ(run(), 0) << c2.box.verif();
+    EXPECT_FALSE(c2.box.exists(c2.analysis("C_Dendro." + id)));
+}
+
 TEST_F(Cah, StopsOnABadTable) {
     write_classes({}, {40, 30, 25});
     ASSERT_EQ(run(), 1);
