@@ -30,7 +30,7 @@ protected:
     }
 };
 
-TEST_F(Vocsp, BlocksOfEachClassUnderTheTitleOfTheirPart) {
+TEST_F(Vocsp, BlocksOfEachClassUnderTheTitleOfTheirKindOfWord) {
     d.write_small_corpus();
     struct Case {
         int min_key;
