@@ -27,7 +27,7 @@ std::string dicb_text(const Fixture& f) {
         std::vector<int> counts = w.counts;
         counts.resize(n, 0);
         text += io::format_records("(2I4,5A1,1X,A20,62I5)", w.line, w.freq, w.type, w.best, w.level, ' ',
-                                   w.key, w.word, counts);
+                                   w.key, tvr::padded(w.word, 20), counts);
     }
     return text;
 }
