@@ -1,5 +1,5 @@
 // Tvr_D3 end to end: Tvr_Debut, stages A and B, Tvr_C1, Tvr_C2, Tvr_D3 and
-// Tvr_Fin run by the stage runner on the small sample corpus with the
+// Tvr_Fin run by the stage runner on the French sample corpus with the
 // standard plan ("121", D32 "a"); the listing is read back as the viewer's
 // CAH window reads it. Skipped while a program of the chain is not built.
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ const Programs kPrograms = {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A2
 
 std::string sample_corpus() {
     const char* source = std::getenv("TAVELOR_SOURCE_DIR");
-    std::ifstream in(std::string(source ? source : ".") + "/tests/fixtures/sample-fr/small_fr.txt",
+    std::ifstream in(std::string(source ? source : ".") + "/tests/fixtures/sample-fr/corpus_fr.txt",
                      std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
