@@ -62,10 +62,19 @@ Block read_block(const std::vector<std::string>& lines, std::size_t header) {
     }
     EXPECT_EQ(lines.at(++l), " NOEUD VARI. AINEBENJ.POIDS    INDICE");
     EXPECT_EQ(lines.at(++l), "");
+    // (3X,I3,F6.3,3I5,F10.5,F12.5), read by its columns: the index and the
+    // last value touch once that value reaches 100000.
     for (++l; !blank(lines.at(l)); ++l) {
-        EXPECT_EQ(lines[l].size(), 49u) << lines[l];
-        b.nodes.push_back(tokens(lines[l]));
-        EXPECT_EQ(b.nodes.back().size(), 7u) << lines[l];
+        const std::string& n = lines[l];
+        EXPECT_EQ(n.size(), 49u) << n;
+        EXPECT_TRUE(blank(n.substr(0, 3))) << n;
+        std::vector<std::string> fields;
+        for (auto [from, width] : {std::pair{3, 3}, {6, 6}, {12, 5}, {17, 5}, {22, 5}, {27, 10}, {37, 12}}) {
+            const std::vector<std::string> t = tokens(n.substr(from, width));
+            EXPECT_EQ(t.size(), 1u) << n;
+            fields.push_back(t.empty() ? "" : t[0]);
+        }
+        b.nodes.push_back(fields);
     }
     const std::string error = lines.at(++l);
     EXPECT_EQ(error.substr(0, 18), " ERREUR RELATIVE :");
