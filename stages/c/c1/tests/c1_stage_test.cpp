@@ -227,25 +227,42 @@ TEST_F(StageC1, ImpossibleRegrouping) {
 TEST_F(StageC1, Stops) {
     struct Case {
         const char* c1_line;
-        const char* removed;
+        const char* removed;  // an input left out
+        const char* request;  // the first line of "C1_choix." + identifier
+        const char* listing;  // a line of an older "C1_cpcdh.121"
         const char* message;
     };
     const Case cases[] = {
-        {"C1   0   121", "B2_nuce.2", "### C1: Le fichier B2_nuce.2 est introuvable"},
-        {"C1   0   121", "B3_rcdh.1", "### C1: Le premier fichier RCDH manque"},
-        {"C1   0   121", "B3_rcdh.2", "### C1: Le second fichier RCDH manque"},
+        {"C1   0   121", "B2_nuce.2", "", "", "### C1: Le fichier B2_nuce.2 est introuvable"},
+        {"C1   0   121", "B3_rcdh.1", "", "", "### C1: Le premier fichier RCDH manque"},
+        {"C1   0   121", "B3_rcdh.2", "", "", "### C1: Le second fichier RCDH manque"},
         // Regrouping the root leaves no u.c.e. to cross.
-        {"C1   0   111", "", "### C1: Pas de partition possible !"},
+        {"C1   0   111", "", "         111 5", "", "### C1: Pas de partition possible !"},
+        // A double classification needs the tree-2 node of a request: an
+        // identifier of two equal characters looks none up.
+        {"C1   0   121", "", "         111 4", "", "### C1: Erreur dans \"C1_choix\""},
+        // The listing of an earlier run gives it: node 31 is out of the tree;
+        // node 5 merges the subtree of tree 2 that matches, and nothing is
+        // left to couple node 4 of tree 1 with.
+        {"C1   0   121", "", "         121 4", "      4 <->  31      *    40     40     40     59 *",
+         "### C1: Erreur dans \"C1_choix\""},
+        {"C1   0   121", "", "         121 4", "      4 <->   5      *    40     18     18     12 *",
+         "### C1: Pas de partition possible !"},
     };
     for (const Case& c : cases) {
         StageSandbox b;
         prepare(b, c.c1_line);
         c1test::write_two_classifications(b);
-        if (*c.removed) b.remove(b.analysis_folder() + c.removed);
-        else b.write_lines(b.analysis_folder() + "C1_choix.111", {"         111 5"});
-        EXPECT_EQ(run_c1(b), 1);
-        EXPECT_EQ(b.verif(), std::string("### ARRET DU PROGRAMME ###\r\n") + c.message + "\r\n");
+        const std::string folder = b.analysis_folder();
+        const std::string suffix = std::string(c.c1_line).substr(9);
+        if (*c.removed) b.remove(folder + c.removed);
+        if (*c.request) b.write_lines(folder + "C1_choix." + suffix, {c.request});
+        if (*c.listing) b.write_lines(folder + "C1_cpcdh.121", {" Correspondance entre classes :", c.listing});
+        EXPECT_EQ(run_c1(b), 1) << c.message;
+        EXPECT_EQ(b.verif(), std::string("### ARRET DU PROGRAMME ###\r\n") + c.message + "\r\n") << c.request;
         EXPECT_TRUE(b.exists("C1#"));
+        // A request that was read is deleted, whatever follows.
+        EXPECT_FALSE(b.exists(folder + "C1_choix." + suffix));
     }
 }
 
