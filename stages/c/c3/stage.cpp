@@ -35,7 +35,9 @@ void title_box() {
 void table_header(const Out& out, const char* what, int q) {
     std::vector<int> factors;
     for (int a = 1; a <= q; ++a) factors.push_back(a);
-    out.lst("(' Tableau des',A,/,/,21X,6(' Fact.',I2))", what, std::span<const int>(factors));
+    // Only the factors kept are named.
+    const std::string layout = "(' Tableau des',A,/,/,21X," + std::to_string(q) + "(' Fact.',I2))";
+    out.lst(layout, what, std::span<const int>(factors));
     out.lst_free(" ");
 }
 
@@ -282,7 +284,6 @@ void AFC(tvr::StageContext& ctx) {
     }
 
     // The six tables.
-    out.lst_free(" ");
     table_header(out, " coordonnees des colonnes", f.q);
     for (int j = 0; j < k; ++j) table_rows(out, t.columns[static_cast<std::size_t>(j)].label, res.col_coord[static_cast<std::size_t>(j)]);
     out.lst_free(" ");
