@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace c3 {
 
@@ -86,7 +87,7 @@ void accumulate(int n, Work& s) {
 
 // QR iterations on (d, e), rotating the rows of s. e[m] counts the
 // iterations of the eigenvalue being found. False on non-convergence.
-bool iterate(int n, Work& s, std::vector<double>& d, std::vector<double>& e, int& iterations) {
+bool iterate(int n, Work& s, std::vector<double>& d, std::vector<double>& e, int limit, int& iterations) {
     int m = n;
     bool settling = true;       // the computed shift has not settled yet
     double previous = kFirstShift;
@@ -104,7 +105,7 @@ bool iterate(int n, Work& s, std::vector<double>& d, std::vector<double>& e, int
             continue;
         }
         e[m] += 1.0;
-        if (e[m] > kMaxIterations) return false;
+        if (e[m] > limit) return false;
         ++iterations;
 
         const double g0 = (d[m - 1] - d[m]) / 2.0;
@@ -178,7 +179,7 @@ bool iterate(int n, Work& s, std::vector<double>& d, std::vector<double>& e, int
 
 }  // namespace
 
-bool diagonalise(const Matrix& matrix, Eigen& result) {
+bool diagonalise(const Matrix& matrix, Eigen& result, int max_iterations) {
     const int n = matrix.order();
     result = Eigen{};
     if (n == 0) return true;
@@ -189,7 +190,7 @@ bool diagonalise(const Matrix& matrix, Eigen& result) {
     std::vector<double> e(static_cast<std::size_t>(n) + 2, 0.0);
     reduce(n, s, d, e);
     if (n > 2) accumulate(n, s);
-    if (n >= 2 && !iterate(n, s, d, e, result.iterations)) return false;
+    if (n >= 2 && !iterate(n, s, d, e, max_iterations, result.iterations)) return false;
 
     // Decreasing order; of equal values the first on the diagonal first.
     std::vector<bool> taken(static_cast<std::size_t>(n) + 1, false);
@@ -207,16 +208,17 @@ bool diagonalise(const Matrix& matrix, Eigen& result) {
     return true;
 }
 
-Eigen DIAG(const Matrix& s, const Out& out) {
+Eigen DIAG(const Matrix& s, const Out& out, int max_iterations) {
     const int n = s.order();
     out.con_free("Diagonalisation de la matrice A", n);
     if (n > kMaxOrder) stop("### C3: DIAG : erreur dans n");
     Eigen e;
-    const bool converged = diagonalise(s, e);
+    const bool converged = diagonalise(s, e, max_iterations);
     out.con_free("Fin de la boucle 70");
     if (n > 2) out.con_free("Fin de la boucle 170");
     if (!converged)
-        stop("### C3: DIAG : une valeur propre ne converge pas en 50 itérations");
+        stop(io::format("(a)", "### C3: DIAG : une valeur propre ne converge pas en ") +
+             std::to_string(max_iterations) + io::format("(a)", " itérations"));
     write_eigen_table(e, out);
     return e;
 }

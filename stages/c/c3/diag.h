@@ -41,15 +41,15 @@ struct Eigen {
 };
 
 // The decomposition itself. Returns false when an eigenvalue needs more
-// than kMaxIterations iterations (the result is then not usable). A matrix
+// than max_iterations iterations (the result is then not usable). A matrix
 // of order 0 gives an empty result.
-bool diagonalise(const Matrix& s, Eigen& result);
+bool diagonalise(const Matrix& s, Eigen& result, int max_iterations = kMaxIterations);
 
 // DIAG as the analysis runs it: console lines, the decomposition, the stop
 // "### C3: ..." on an order above kMaxOrder or on an eigenvalue that does
 // not converge, then the table of eigenvalues into the listing and the
 // report (" Test (=1) :" and the first eigenvalue in the listing first).
-Eigen DIAG(const Matrix& s, const Out& out);
+Eigen DIAG(const Matrix& s, const Out& out, int max_iterations = kMaxIterations);
 
 // The table of eigenvalues: header, one row per factor up to the one whose
 // cumulated percentage reaches kTableEnd, closing row.

@@ -58,87 +58,11 @@ void weight_table(const Out& out, const char* what) {
 constexpr std::string_view kWeightRow =
     "(1X,I4,1X,A,F12.4,' (',F6.2,' %) ',F12.4,' (',F6.2,' %) ')";
 
-}  // namespace
-
-void AFC(tvr::StageContext& ctx) {
-    Out out;
-    title_box();
-
-    // Step 1: the suffix and the table.
-    const tvr::ParLine c1 = tvr::NOM_DOS("C1");
-    const Suffix suffix = read_suffix(c1.line);
-    if (suffix.name.empty()) return;
-    const std::string folder = c1.analysis_folder();
-    const std::string dicb_name = folder + "C2_DICB." + suffix.name;
-    const std::string listing_name = folder + "C3_AFC." + suffix.name;
-    // A listing of an earlier run never stands for this one.
-    fsx::remove(listing_name);
-    if (!io::exists(dicb_name)) {
-        out.con_free("AFC : Pas de fichier ", dicb_name);
-        stop("### C3: C2_DICB.suf est introuvable!");
-    }
-    out.con_free(" A.F.C. de ", dicb_name);
-
-    // Step 2: parameters, report section, defaults.
-    const tvr::ParLine c3 = tvr::NOM_DOS("C3");
-    const Params raw = read_c3_line(c3.line);
-    tvr::S_RAP(std::string("$C3: A.F.C. du tableau C2_DICB.") + suffix.name, c3.folder_line,
-               c3.corpus_len, "$", 0);
-    out.report = tvr::units::kReport;
-    const TraceCount c24 = read_trace_count(ctx.fetch("$C24"));
-    const int u = c24.suffix == suffix.field ? c24.count : 0;
-    out.con_free("Nombre d'uce classées :", u);
-    const Params p = with_defaults(raw, u);
-    out.con_free("*** fréquence d'élimination d'un mot     :", p.c31);
-    out.con_free("*** nombre d'uce minimum par  classe      :", p.c32);
-    out.con_free("*** fréquence d'élimination d'un mot \"*\" :", p.c33);
+// Steps 6 to 20, once the listing is open.
+void analyse(Out& out, const Params& p, const Classes& classes, int kept,
+             const Suffix& suffix, const std::string& folder) {
     int reduction = kFirstReduction;
     const int width = kLabelWidth;
-    out.con_free("*** Représentation des mots sur les graphiques :");
-    if (p.c34 == 2)
-        out.con_free("   Représentation complète...");
-    else
-        out.con_free("   Représentation partielle (mots à clé uniquement)  ");
-
-    // Step 3: the class table.
-    const std::string rprof_name = folder + "C2_rprof." + suffix.name;
-    if (!io::exists(rprof_name)) {
-        out.con_free(" Pas d'A.F.C. car le fichier ", rprof_name, " n'existe pas... ");
-        out.rap_free(" Pas d'A.F.C. car le fichier ", rprof_name, " n'existe pas... ");
-        return;
-    }
-    io::open(units::kDicb, dicb_name, io::Status::Old);
-
-    // Step 4: the classes kept.
-    Classes classes;
-    io::open(units::kRprof, rprof_name, io::Status::Old);
-    const bool rprof_read = read_rprof(units::kRprof, classes);
-    io::close(units::kRprof);
-    if (!rprof_read || classes.n < 0 || classes.n > kMaxClasses)
-        stop("### C3: Nbre colonnes de DICB incorrect (62 classes au plus)");
-    const int kept = retain_classes(classes, p.c32, out);
-    out.con_free(" liste des clés conservées : ", classes.codes.substr(0, static_cast<std::size_t>(classes.n)));
-    const TraceCount c22 = read_trace_count(ctx.fetch("$C22"));
-    if (c22.count != classes.n) {
-        out.con_free("Attention ! le nombre de classes de $C22 est", " différent de celui de RPROF");
-        out.con_free(c22.count, " .ne. ", classes.n);
-    }
-    out.con_free("Nombre de classes de DICB." + suffix.name + ":", classes.n);
-
-    // Step 5.
-    if (kept == 2) {
-        out.con_free("Pas d'A.F.C.. car il n'y a que deux classes");
-        return;
-    }
-    if (classes.n <= 1) stop("### C3: Nbre colonnes de DICB incorrect (62 classes au plus)");
-    if (classes.n == 2) {
-        out.con_free("**** Moins de trois variables : pas d'A.F.C.");
-        return;
-    }
-
-    // Step 6: the listing and its head.
-    io::open(units::kListing, listing_name, io::Status::Replace);
-    out.listing = units::kListing;
     out.lst_free("Analyse Factorielle des Correspondances de ", folder, "C2_DICB.", suffix.field);
     out.rap_free("A.F.C. de ", folder, "C2_DICB.", suffix.field);
     out.rap_free(" ");
@@ -177,8 +101,7 @@ void AFC(tvr::StageContext& ctx) {
     out.lst_free("Nombre de mots \"s\"           :", t.counts.starred);
     out.lst_free(" ");
     {
-        std::string unused;
-        tvr::S_VAL("    ", unused, 0);
+        tvr::S_VAL("    ", "$C3", 0);
         const std::string three = suffix.field.substr(0, 3);
         io::write(tvr::units::kTrace, "(3a,i5)", "$C31 ", three, " Effectif minimum d'un mot:", p.c31);
         io::write(tvr::units::kTrace, "(3a,i5)", "$C32 ", three, " Nombre de lignes analysees:", t.analysed);
@@ -342,6 +265,94 @@ void AFC(tvr::StageContext& ctx) {
     io::endfile(units::kListing);
     io::close(units::kListing);
     io::close(tvr::units::kReport);
+}
+
+}  // namespace
+
+void AFC(tvr::StageContext& ctx) {
+    Out out;
+    title_box();
+
+    // Step 1: the suffix and the table.
+    const tvr::ParLine c1 = tvr::NOM_DOS("C1");
+    const Suffix suffix = read_suffix(c1.line);
+    if (suffix.name.empty()) return;
+    const std::string folder = c1.analysis_folder();
+    const std::string dicb_name = folder + "C2_DICB." + suffix.name;
+    const std::string listing_name = folder + "C3_AFC." + suffix.name;
+    // A listing of an earlier run never stands for this one.
+    fsx::remove(listing_name);
+    if (!io::exists(dicb_name)) {
+        out.con_free("AFC : Pas de fichier ", dicb_name);
+        stop("### C3: C2_DICB.suf est introuvable!");
+    }
+    out.con_free(" A.F.C. de ", dicb_name);
+
+    // Step 2: parameters, report section, defaults.
+    const tvr::ParLine c3 = tvr::NOM_DOS("C3");
+    const Params raw = read_c3_line(c3.line);
+    tvr::S_RAP(std::string("$C3: A.F.C. du tableau C2_DICB.") + suffix.name, c3.folder_line,
+               c3.corpus_len, "$", 0);
+    out.report = tvr::units::kReport;
+    const TraceCount c24 = read_trace_count(ctx.fetch("$C24"));
+    const int u = c24.suffix == suffix.field ? c24.count : 0;
+    out.con_free("Nombre d'uce classées :", u);
+    const Params p = with_defaults(raw, u);
+    out.con_free("*** fréquence d'élimination d'un mot     :", p.c31);
+    out.con_free("*** nombre d'uce minimum par  classe      :", p.c32);
+    out.con_free("*** fréquence d'élimination d'un mot \"*\" :", p.c33);
+    out.con_free("*** Représentation des mots sur les graphiques :");
+    if (p.c34 == 2)
+        out.con_free("   Représentation complète...");
+    else
+        out.con_free("   Représentation partielle (mots à clé uniquement)  ");
+
+    // Step 3: the class table.
+    const std::string rprof_name = folder + "C2_rprof." + suffix.name;
+    if (!io::exists(rprof_name)) {
+        out.con_free(" Pas d'A.F.C. car le fichier ", rprof_name, " n'existe pas... ");
+        out.rap_free(" Pas d'A.F.C. car le fichier ", rprof_name, " n'existe pas... ");
+        return;
+    }
+    io::open(units::kDicb, dicb_name, io::Status::Old);
+
+    // Step 4: the classes kept.
+    Classes classes;
+    io::open(units::kRprof, rprof_name, io::Status::Old);
+    const bool rprof_read = read_rprof(units::kRprof, classes);
+    io::close(units::kRprof);
+    if (!rprof_read || classes.n < 0 || classes.n > kMaxClasses)
+        stop("### C3: Nbre colonnes de DICB incorrect (62 classes au plus)");
+    const int kept = retain_classes(classes, p.c32, out);
+    out.con_free(" liste des clés conservées : ", classes.codes.substr(0, static_cast<std::size_t>(classes.n)));
+    const TraceCount c22 = read_trace_count(ctx.fetch("$C22"));
+    if (c22.count != classes.n) {
+        out.con_free("Attention ! le nombre de classes de $C22 est", " différent de celui de RPROF");
+        out.con_free(c22.count, " .ne. ", classes.n);
+    }
+    out.con_free("Nombre de classes de DICB." + suffix.name + ":", classes.n);
+
+    // Step 5.
+    if (kept == 2) {
+        out.con_free("Pas d'A.F.C.. car il n'y a que deux classes");
+        return;
+    }
+    if (classes.n <= 1) stop("### C3: Nbre colonnes de DICB incorrect (62 classes au plus)");
+    if (classes.n == 2) {
+        out.con_free("**** Moins de trois variables : pas d'A.F.C.");
+        return;
+    }
+
+    // Step 6: the listing and its head. A stop from here on leaves no
+    // listing cut short.
+    io::open(units::kListing, listing_name, io::Status::Replace);
+    out.listing = units::kListing;
+    try {
+        analyse(out, p, classes, kept, suffix, folder);
+    } catch (...) {
+        io::close(units::kListing, true);
+        throw;
+    }
 }
 
 void work(tvr::StageContext& ctx) { AFC(ctx); }

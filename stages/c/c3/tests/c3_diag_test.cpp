@@ -172,3 +172,21 @@ TEST(Diag, OrderAboveTheLimitStops) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Diag, EigenvalueThatDoesNotConvergeStopsTheStage) {
+    const Matrix s = from_rows({{4, 1, 0.5, 0.2}, {1, 3, 0.3, 0.1}, {0.5, 0.3, 2, 0.4}, {0.2, 0.1, 0.4, 1}});
+    Eigen e;
+    EXPECT_TRUE(c3::diagonalise(s, e));
+    EXPECT_FALSE(c3::diagonalise(s, e, 1));
+    try {
+        c3::DIAG(s, c3::Out::off(), 1);
+        FAIL() << "no stop";
+    } catch (const StageStop& stop) {
+        EXPECT_EQ(stop.message(), "### C3: DIAG : une valeur propre ne converge pas en 1 it\xE9rations");
+        EXPECT_EQ(stop.marker(), "C3#");
+    }
+}
+
+}  // namespace

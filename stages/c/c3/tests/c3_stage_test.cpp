@@ -248,6 +248,8 @@ TEST_F(C3Stage, StopsOfTheStage) {
         EXPECT_NE(x.run(), 0) << c.name;
         EXPECT_EQ(x.box.verif(), std::string("### ARRET DU PROGRAMME ###\r\n") + c.message + "\r\n") << c.name;
         EXPECT_TRUE(x.box.exists("C3#")) << c.name;
+        // No listing cut short stays behind.
+        EXPECT_FALSE(x.box.exists(x.listing_name())) << c.name;
     }
 }
 
