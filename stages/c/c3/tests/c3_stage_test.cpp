@@ -89,6 +89,11 @@ TEST_F(C3Stage, ListingOfARunReadsBackWithItsInvariants) {
     EXPECT_EQ(a.data_labels[41], "*var_0             ");
     EXPECT_EQ(a.column_weights[0].label, "#01                ");
     expect_invariants(a);
+    // From the last data row: 39 + K + N lines to the first eigenvalue row
+    // (with starred rows); then ten to the first column coordinate row.
+    const int last_data_line = a.first_data_line + a.stored_rows - 1;
+    EXPECT_EQ(a.first_eigen_row_line - last_data_line, 39 + a.columns + a.rows);
+    EXPECT_EQ(a.first_table_line + 4 - (a.first_eigen_row_line + 2), 10);
     // The viewer's header scan reads the three counts at columns 38 to 42.
     const std::vector<std::string> lines = b.listing();
     EXPECT_EQ(lines[a.weight_control_line - 1].substr(37, 5), "   37");
