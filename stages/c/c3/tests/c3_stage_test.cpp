@@ -89,11 +89,18 @@ TEST_F(C3Stage, ListingOfARunReadsBackWithItsInvariants) {
     EXPECT_EQ(a.data_labels[41], "*var_0             ");
     EXPECT_EQ(a.column_weights[0].label, "#01                ");
     expect_invariants(a);
-    // From the last data row: 39 + K + N lines to the first eigenvalue row
-    // (with starred rows); then ten to the first column coordinate row.
+    // With starred rows, 39 + K + N lines stand between the last data row
+    // and the first eigenvalue row; ten line ends from the closing frame of
+    // the eigenvalues reach the first column coordinate row, five from the
+    // line after the last column row reach the first row coordinate row.
     const int last_data_line = a.first_data_line + a.stored_rows - 1;
-    EXPECT_EQ(a.first_eigen_row_line - last_data_line, 39 + a.columns + a.rows);
-    EXPECT_EQ(a.first_table_line + 4 - (a.first_eigen_row_line + 2), 10);
+    EXPECT_EQ(a.first_eigen_row_line - last_data_line - 1, 39 + a.columns + a.rows);
+    const int closing_frame = a.first_eigen_row_line + static_cast<int>(a.eigen.size());
+    const int first_column_row = a.first_table_line + 4;
+    EXPECT_EQ(first_column_row - closing_frame, 10);
+    const std::vector<std::string> all = b.listing();
+    EXPECT_EQ(all[first_column_row - 1].substr(1, 19), a.column_weights[0].label);
+    EXPECT_EQ(all[first_column_row + a.columns + 5 - 1].substr(1, 19), a.data_labels[0]);
     // The viewer's header scan reads the three counts at columns 38 to 42.
     const std::vector<std::string> lines = b.listing();
     EXPECT_EQ(lines[a.weight_control_line - 1].substr(37, 5), "   37");
