@@ -24,6 +24,7 @@
 // io::set_fixed_now.
 #pragma once
 
+#include "stages/common/protocol.h"
 #include "stages/common/routines.h"
 
 #include <array>
@@ -76,26 +77,27 @@ inline constexpr int kLineLength = 60;        // a plan line, a line of "TVR_PAR
 inline constexpr int kFolderLineLength = 255; // the folder line and the corpus file line
 inline constexpr int kTitleLength = 80;       // a report title
 
-// One spelling per control file, shared by every writer and reader.
+// One spelling per control file, shared by every writer and reader: the
+// names of the run protocol (protocol.h) and the stages' own work files.
 namespace names {
-inline constexpr std::string_view kNp = "TVR_NP";
-inline constexpr std::string_view kPar = "TVR_PAR";
-inline constexpr std::string_view kVerif = "TVR_verif";
-inline constexpr std::string_view kBatchOutput = "output_from_tavelor";
-inline constexpr std::string_view kTracePrefix = "TVR_t_";
-inline constexpr std::string_view kReport = "RAPPORT";
-inline constexpr std::string_view kTotalTime = "Temps_calcul_total";
-inline constexpr std::string_view kResume = "resume";
-inline constexpr std::string_view kEndOfAnalysis = "Fin de l'analyse";
-inline constexpr std::string_view kStandardPlan = "P_$tandard";
+inline constexpr std::string_view kNp = protocol::kNp;
+inline constexpr std::string_view kPar = protocol::kPar;
+inline constexpr std::string_view kVerif = protocol::kVerif;
+inline constexpr std::string_view kBatchOutput = protocol::kBatchOutput;
+inline constexpr std::string_view kTracePrefix = protocol::kTracePrefix;
+inline constexpr std::string_view kReport = protocol::results::kReport;
+inline constexpr std::string_view kTotalTime = protocol::kTotalTime;
+inline constexpr std::string_view kResume = protocol::results::kSummary;
+inline constexpr std::string_view kEndOfAnalysis = protocol::kEndOfAnalysis;
+inline constexpr std::string_view kStandardPlan = protocol::kStandardPlan;
 inline constexpr std::string_view kTemp = "temp001";
 inline constexpr std::string_view kWriteTest = "bidon";
-inline constexpr std::string_view kLaunched = "lancement$";
-inline constexpr std::string_view kDebutFailed = "DEBUT#";
-inline constexpr std::string_view kFinFailed = "Fin#";
-inline constexpr std::string_view kSharedFailed = "SP#";
-inline constexpr std::string_view kNoProblem = "noproblem$";
-inline constexpr std::string_view kStopHeading = "### ARRET DU PROGRAMME ###";
+inline constexpr std::string_view kLaunched = protocol::kStages[protocol::kFirstStage].success;
+inline constexpr std::string_view kDebutFailed = protocol::kStages[protocol::kFirstStage].failure;
+inline constexpr std::string_view kFinFailed = protocol::kStages[protocol::kLastStage].failure;
+inline constexpr std::string_view kSharedFailed = protocol::kSharedFailure;
+inline constexpr std::string_view kNoProblem = protocol::kNoProblem;
+inline constexpr std::string_view kStopHeading = protocol::kStopHeading;
 }  // namespace names
 
 // Streams (units) of the framework.
@@ -108,21 +110,8 @@ inline constexpr int kStatus = 51;
 inline constexpr int kMarker = 7;
 }  // namespace units
 
-// A stage program as the launcher knows it: its code, the name under which
-// it records its operation, the markers it deletes at its start, its end
-// markers.
-struct StageInfo {
-    std::string_view program;   // "Tvr_A21"
-    std::string_view code;      // "A21": "+++ Fin de l'opération A21 +++"
-    std::string_view oper;      // "$A2": name given to S_OPER; empty when the stage records none
-    std::string_view key;       // "A2": its own line of "TVR_PAR"
-    std::array<std::string_view, 3> deletes;  // markers deleted at start (empty entries unused)
-    std::string_view success;   // "A21$"
-    std::string_view failure;   // "A21#" ("SP#" for Tvr_D23)
-    bool save_par;              // S_SAUVE_PAR at the end (not Tvr_Index, Tvr_D4, Tvr_D5)
-};
-
-// The 22 stages in run order (Tvr_Debut first, Tvr_Fin last).
+// The 22 stages in run order (Tvr_Debut first, Tvr_Fin last): the table of
+// the run protocol (protocol::kStages).
 const std::array<StageInfo, 22>& stage_table();
 
 // The stage by its code ("A1", "A21", "Index", "Debut", "Fin") or its program

@@ -1,6 +1,7 @@
 #include "stages/common/testing/stage_testing.h"
 
 #include "plan.h"
+#include "platform/files.h"
 #include "stages/common/debut_fin.h"
 #include "stages/common/recio.h"
 
@@ -151,7 +152,7 @@ void StageSandbox::write_standard_par(std::string_view corpus_file, char c) {
 }
 
 void StageSandbox::write_file(std::string_view name, std::string_view bytes) const {
-    const fs::path p = path(name);
+    const fs::path p = fsx::create_name(path(name));
     if (p.has_parent_path()) fs::create_directories(p.parent_path());
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -165,7 +166,7 @@ void StageSandbox::write_lines(std::string_view name, const std::vector<std::str
 }
 
 std::string StageSandbox::read_file(std::string_view name) const {
-    std::ifstream in(path(name), std::ios::binary);
+    std::ifstream in(fsx::resolve(path(name)), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -180,11 +181,11 @@ std::vector<std::string> StageSandbox::read_lines(std::string_view name) const {
     return lines;
 }
 
-bool StageSandbox::exists(std::string_view name) const { return fs::exists(path(name)); }
+bool StageSandbox::exists(std::string_view name) const { return fsx::exists(path(name)); }
 
 void StageSandbox::remove(std::string_view name) const {
     std::error_code ignored;
-    fs::remove(path(name), ignored);
+    fs::remove(fsx::resolve(path(name)), ignored);
 }
 
 std::vector<std::string> StageSandbox::prog_files() const {

@@ -11,8 +11,11 @@
 //   EXPECT_EQ(box.verif(), "noproblem$\r\n");
 //
 // Paths given relative are taken in the program folder; absolute paths (the
-// corpus and analysis folders) as they are. Files are written and read as
-// bytes (Windows-1252 content, CR LF line ends where the helper adds them).
+// corpus and analysis folders) as they are. File names ignore case, as the
+// system's do: "TVR_verif" reads the status file whatever its spelling on
+// disk, and a file written takes the spelling of an existing case-variant.
+// Files are written and read as bytes (Windows-1252 content, CR LF line ends
+// where the helper adds them).
 #pragma once
 
 #include "stages/common/stage.h"
