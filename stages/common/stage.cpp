@@ -130,6 +130,18 @@ const ParLine& StageContext::par() {
 
 ParLine StageContext::par(std::string_view key) const { return NOM_DOS(key); }
 
+const ParLine* StageContext::find_par() {
+    if (!have_par_ && !par_missing_) {
+        if (auto found = find_par_line(info_.key)) {
+            par_ = std::move(*found);
+            have_par_ = true;
+        } else {
+            par_missing_ = true;
+        }
+    }
+    return have_par_ ? &par_ : nullptr;
+}
+
 std::string StageContext::corpus_folder() { return par().corpus_folder(); }
 std::string StageContext::analysis_folder() { return par().analysis_folder(); }
 std::string StageContext::corpus_file() { return par().corpus_file_name(); }
@@ -265,6 +277,11 @@ std::string trace_file_name(std::string_view plan_name) {
 }
 
 ParLine NOM_DOS(std::string_view key) {
+    if (auto found = find_par_line(key)) return std::move(*found);
+    S_ARRET("### NOM_DOS : Erreur dans la lecture du plan", names::kSharedFailed);
+}
+
+std::optional<ParLine> find_par_line(std::string_view key) {
     const std::string par(names::kPar);
     if (!io::exists(par)) S_ARRET("### NOM_DOS : TVR_PAR est introuvable!", names::kSharedFailed);
     const std::string wanted = padded(key, 2);
@@ -279,7 +296,10 @@ ParLine NOM_DOS(std::string_view key) {
     } while (result.folder_line.compare(0, 2, "  ") == 0);
     if (!read_line(units::kTrace, kFolderLineLength, result.corpus_file)) fail();
     do {
-        if (!read_line(units::kTrace, kLineLength, result.line)) fail();
+        if (!read_line(units::kTrace, kLineLength, result.line)) {
+            io::close(units::kTrace);
+            return std::nullopt;
+        }
     } while (result.line.compare(0, 2, wanted) != 0);
     result.line.replace(0, 2, "  ");
     io::close(units::kTrace);
@@ -298,6 +318,8 @@ ParLine NOM_DOS(std::string_view key) {
 void S_ARRET(TextArg message, std::string_view marker) {
     throw StageStop(std::string(message.view()), std::string(marker));
 }
+
+void stop(TextArg message) { throw StageStop(std::string(message.view())); }
 
 void S_FIN_OK(std::string_view status, std::string_view marker) {
     io::open(units::kStatus, std::string(names::kVerif));

@@ -31,6 +31,7 @@
 #include <cstddef>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -147,6 +148,10 @@ public:
     // "TVR_PAR" again for any key (a stage may have rewritten a line).
     const ParLine& par();
     ParLine par(std::string_view key) const;
+    // par() for a stage whose line may be absent from the plan: nullptr when
+    // "TVR_PAR" holds no line of the stage's key (the other faults of NOM_DOS
+    // still stop the stage).
+    const ParLine* find_par();
     // Shortcuts over par(): the corpus folder and the analysis folder (each
     // ending in "/"), the corpus file name and the stage's own line.
     std::string corpus_folder();
@@ -171,6 +176,7 @@ private:
     bool batch_;
     int start_;
     bool have_par_ = false;
+    bool par_missing_ = false;
     ParLine par_;
 };
 
@@ -204,10 +210,19 @@ int finish_with_failure(const StageInfo& info);
 // "TVR_PAR". Stops with "SP#" on a missing file, a missing line or a corpus
 // folder of two characters or fewer.
 ParLine NOM_DOS(std::string_view key);
+// NOM_DOS without the stop for a key that has no line: nothing then.
+std::optional<ParLine> find_par_line(std::string_view key);
 
 // Raises the stop of a stage (a StageStop carrying message and marker). The
 // stage's frame turns it into the console lines, "TVR_verif" and the marker.
 [[noreturn]] void S_ARRET(TextArg message, std::string_view marker);
+
+// The stop of a stage's own routines: raises a StageStop that ends the stage
+// with its own failure marker, which the frame running the stage fills in
+// (the record I/O stops the same way). ctx.stop() is this stop with the
+// marker named; routines that are not given the StageContext call this one.
+// Stops with another marker ("SP#") go through S_ARRET.
+[[noreturn]] void stop(TextArg message);
 
 // Rewrites "TVR_verif" with the single line status; creates the empty file
 // marker when it is not blank.

@@ -27,7 +27,7 @@ int end_strength(char c) {
 
 void SORTUCE(Calibrator& c, bool whole) {
     if (c.count_ > static_cast<int>(c.pending_.size()))
-        tvr::S_ARRET("### A1: SORTUCE : Fin de fichier anormale!", "A1#");
+        tvr::stop("### A1: SORTUCE : Fin de fichier anormale!");
     std::string text;
     for (int i = 0; i < c.count_; ++i) {
         const std::string& line = c.pending_[i].text;
@@ -35,7 +35,7 @@ void SORTUCE(Calibrator& c, bool whole) {
     }
     A1Tables& t = c.t_;
     if (t.calibrated_segments >= kMaxSegmentNumber)
-        tvr::S_ARRET("### A1: Plus de 99999 segments de texte calibrés !", "A1#");
+        tvr::stop("### A1: Plus de 99999 segments de texte calibrés !");
     ++t.calibrated_segments;
     char mark = ' ';
     if (!text.empty() && (text.back() == '\xA3' || text.back() == '$')) {
@@ -104,13 +104,13 @@ void Calibrator::finish() {
     if (count_ > 0) SORTUCE(*this, true);
 }
 
-void LUCE(A1Tables& t) {
+void LUCE(tvr::StageContext& ctx, A1Tables& t) {
     io::write_list(io::Console, "---------------------------");
     io::write_list(io::Console, "*  LUCE : Calcul des UCE  *");
     io::write_list(io::Console, "---------------------------");
     io::write_list(io::Console, "  ");
 
-    const tvr::ParLine par = tvr::NOM_DOS("A1");
+    const tvr::ParLine& par = ctx.par();
     const std::string folder = par.corpus_folder();
     if (io::exists(folder + std::string(files::kA0Stc))) return;
 

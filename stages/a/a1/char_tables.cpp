@@ -111,7 +111,7 @@ LocutionTable parse_loc(std::span<const std::string> records) {
         int first = 0, second = 0;
         if (!bad) {
             if (static_cast<int>(loc.entries.size()) + 1 > kMaxLocutions)
-                tvr::S_ARRET("### A1: Plus de 1000 locutions -> STOP", "A1#");
+                tvr::stop("### A1: Plus de 1000 locutions -> STOP");
             first = static_cast<unsigned char>(line[0]) - 96;
             bad = first < 1 || first > 26;
         }
@@ -127,7 +127,7 @@ LocutionTable parse_loc(std::span<const std::string> records) {
             io::write_list(io::Console, "Les locutions doivent être en lettres ascii",
                            "minuscules non accentuées...");
             io::write_list(io::Console, line);
-            tvr::S_ARRET("### A1: Erreur dans le fichier TVR_LOC", "A1#");
+            tvr::stop("### A1: Erreur dans le fichier TVR_LOC");
         }
 
         Locution entry;
@@ -163,7 +163,7 @@ std::string open_table(std::string_view corpus_folder, std::string_view name,
     }
     const std::string set = std::string(files::kSetFolder) + "/" + std::string(name);
     io::write_list(io::Console, set_line, set);
-    if (!io::exists(set)) tvr::S_ARRET(missing, "A1#");
+    if (!io::exists(set)) tvr::stop(missing);
     return set;
 }
 

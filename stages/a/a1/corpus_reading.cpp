@@ -78,11 +78,6 @@ std::string uci_number(int n) {
 
 void console_line(std::string_view text) { io::write_list(io::Console, text); }
 
-template <std::size_t N>
-[[noreturn]] void stop(const char (&message)[N]) {
-    tvr::S_ARRET(message, "A1#");
-}
-
 // A starred line over its width: shown as its first 240 columns and, after
 // "// ", the columns that should have been blank.
 void show_starred(std::string_view line) {
@@ -162,12 +157,12 @@ void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
         const int k = FIN_LIGNE(line, 1, kRecordWidth);  // first column blank to the end
         if (k > kStarredWidth) {
             show_starred(line);
-            stop("### A1: Ligne étoilée de plus de 240 caractères !");
+            tvr::stop("### A1: Ligne étoilée de plus de 240 caractères !");
         }
         const std::optional<std::string_view> next = corpus.read();
         if (!next) {
             show_starred(line);
-            stop("### A1: Ligne étoilée en fin de fichier !");
+            tvr::stop("### A1: Ligne étoilée en fin de fichier !");
         }
         const std::string_view raw = first_cols(*next, kRecordWidth);
         const std::size_t star = raw.find('*');
@@ -186,7 +181,7 @@ void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
             return;
         }
         console_line(line);
-        stop("### A1: Ligne étoilée non conforme !");
+        tvr::stop("### A1: Ligne étoilée non conforme !");
     }
 }
 
@@ -201,7 +196,7 @@ void LIGNE_ETOILE(A1Tables& t, std::string line, int mode) {
 
     if (!blank(cols(line, kStarredWidth + 1, kRecordWidth))) {
         show_starred(line);
-        stop("### A1: Ligne étoilée trop longue !");
+        tvr::stop("### A1: Ligne étoilée trop longue !");
     }
     line.resize(std::min<std::size_t>(line.size(), kStarredWidth));
     line.resize(FIN_LIGNE(line, 1, static_cast<int>(line.size())) - 1);
@@ -213,23 +208,23 @@ void LIGNE_ETOILE(A1Tables& t, std::string line, int mode) {
             // A thematic line with no starred line before it has nothing to
             // extend.
             console_line(line);
-            stop("### A1: Erreur dans la ligne étoilée !");
+            tvr::stop("### A1: Erreur dans la ligne étoilée !");
         }
         line = s.current_star + line;
         if (line.size() > kRecordWidth) {
             console_line(line);
-            stop("### A1: Ligne étoilée trop longue!");
+            tvr::stop("### A1: Ligne étoilée trop longue!");
         }
     }
     if (line.size() <= 6) {
         console_line(line);
-        stop("### A1: Erreur dans la ligne étoilée !");
+        tvr::stop("### A1: Erreur dans la ligne étoilée !");
     }
     if (mode == 1 && !has_starred_word(line)) {
         // Without a starred word the unit number alone would become a word
         // of the text.
         console_line(line);
-        stop("### A1: Ligne étoilée vide !");
+        tvr::stop("### A1: Ligne étoilée vide !");
     }
 
     // Runs of blanks shrink to one blank.
@@ -271,7 +266,7 @@ public:
         if (len >= kMaxLineLength) {
             io::write_list(io::Console, "*** La ligne est trop longue...");
             console_line(first_cols(line, kMaxLineLength));
-            stop("### A1: Plus de 1500 caractères !");
+            tvr::stop("### A1: Plus de 1500 caractères !");
         }
         if (len == 0) return;
         // A line that would not fit its window with room to spare starts a
@@ -423,7 +418,7 @@ void first_pass(A1Tables& t, CorpusLines& corpus) {
     reader.end_of_corpus();
 }
 
-void LIT_CORPUS(A1Tables& t) {
+void LIT_CORPUS(tvr::StageContext& ctx, A1Tables& t) {
     console_line("------------------------------------------------------");
     io::write_list(io::Console, "*  ETAPE 1: SEGMENTATION ET CALCUL DES DICTIONNAIRES *");
     console_line("------------------------------------------------------");
@@ -432,7 +427,7 @@ void LIT_CORPUS(A1Tables& t) {
     io::write_list(io::Console, "    (Chaque segment aura moins de 240 caractères)");
     console_line(" ");
 
-    const tvr::ParLine par = tvr::NOM_DOS("A1");
+    const tvr::ParLine& par = ctx.par();
     const std::string folder = par.corpus_folder();
     const std::string path = folder + par.corpus_file_name();
     const std::string shown_path = cp1252::from_utf8(path);
@@ -443,7 +438,7 @@ void LIT_CORPUS(A1Tables& t) {
     for (std::string_view own : {files::kA0Stc, files::kA1Stc, files::kSegments}) {
         if (fsx::same_name_ignoring_case(par.corpus_file_name(), own)) {
             console_line(shown_path);
-            stop("### A1: Le corpus porte le nom d'un fichier de l'étape A1 !");
+            ctx.stop("### A1: Le corpus porte le nom d'un fichier de l'étape A1 !");
         }
     }
     if (io::exists(folder + std::string(files::kA0Stc))) {
@@ -453,12 +448,12 @@ void LIT_CORPUS(A1Tables& t) {
     }
     if (!io::exists(path) || !fsx::is_file(path)) {
         console_line(shown_path);
-        stop("### A1: Le fichier est introuvable!");
+        ctx.stop("### A1: Le fichier est introuvable!");
     }
     std::optional<cp1252::DecodedText> corpus_text = cp1252::read_outside_text(path);
     if (!corpus_text) {
         console_line(shown_path);
-        stop("### A1: Le fichier ne peut pas être lu !");
+        ctx.stop("### A1: Le fichier ne peut pas être lu !");
     }
     t.corpus_was_utf8 = corpus_text->was_utf8;
     t.lacking = corpus_text->lacking;
@@ -501,7 +496,7 @@ void LIT_CORPUS(A1Tables& t) {
     t.fragments.clear();
     t.fragments.shrink_to_fit();
     console_line(" ");
-    if (t.pass.star_error) stop("### A1: Erreur dans ligne étoilée");
+    if (t.pass.star_error) ctx.stop("### A1: Erreur dans ligne étoilée");
 }
 
 }  // namespace a1

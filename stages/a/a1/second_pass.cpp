@@ -139,7 +139,7 @@ std::string CODE_STC(A1Tables& t, std::string_view text, int number) {
     return fit_record(t, std::move(coded), number);
 }
 
-void LIT_STC(A1Tables& t) {
+void LIT_STC(tvr::StageContext& ctx, A1Tables& t) {
     io::write_list(io::Console, "------------------------------------------------------");
     io::write_list(io::Console, "*  ETAPE 1: SEGMENTATION ET CALCUL DES DICTIONNAIRES *");
     io::write_list(io::Console, "------------------------------------------------------");
@@ -148,14 +148,14 @@ void LIT_STC(A1Tables& t) {
     io::write_list(io::Console, "    (chaque segment aura moins de 240 caractères)");
     io::write_list(io::Console, " ");
 
-    const tvr::ParLine par = tvr::NOM_DOS("A1");
+    const tvr::ParLine& par = ctx.par();
     const std::string folder = par.corpus_folder();
     const std::string path = folder + std::string(files::kA0Stc);
     const std::string shown_path = cp1252::from_utf8(path);
     io::write_list(io::Console, "Nom du corpus traité : ", shown_path.substr(0, 140));
     if (!io::exists(path)) {
         io::write_list(io::Console, shown_path);
-        tvr::S_ARRET("### A1: Le fichier est introuvable!", "A1#");
+        ctx.stop("### A1: Le fichier est introuvable!");
     }
     io::open(units::kStcIn, path, io::Status::Old);
 
@@ -238,12 +238,11 @@ void LIT_STC(A1Tables& t) {
     io::close(tvr::units::kReport);
 }
 
-void work(tvr::StageContext& context) {
-    (void)context;
+void work(tvr::StageContext& ctx) {
     A1Tables t;
-    LIT_CORPUS(t);
-    LUCE(t);
-    LIT_STC(t);
+    LIT_CORPUS(ctx, t);
+    LUCE(ctx, t);
+    LIT_STC(ctx, t);
 }
 
 }  // namespace a1

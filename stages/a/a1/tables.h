@@ -168,7 +168,7 @@ struct A1Tables {
 // ------------------------------------------------------------ routines
 
 // The stage's work: the three passes.
-void work(tvr::StageContext& context);
+void work(tvr::StageContext& ctx);
 
 // Character, coding and locution tables.
 enum class Pass { First, Second };
@@ -184,7 +184,7 @@ std::string CODE_TEXTE(std::string_view text, const CharTable& table, Pass pass,
 char lower_cp1252(char c);
 
 // First pass.
-void LIT_CORPUS(A1Tables& t);
+void LIT_CORPUS(tvr::StageContext& ctx, A1Tables& t);
 void first_pass(A1Tables& t, CorpusLines& corpus);
 void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line);
 void LIGNE_ETOILE(A1Tables& t, std::string line, int mode);
@@ -219,7 +219,7 @@ private:
     int best_strength_ = 0;
     int pending_length_ = 0;
 };
-void LUCE(A1Tables& t);
+void LUCE(tvr::StageContext& ctx, A1Tables& t);
 void SORTUCE(Calibrator& c, bool whole);
 // Length L of a line of "A0_segm0": the position before its first run of
 // seven blanks; end strength of its character L.
@@ -227,7 +227,7 @@ int segment_line_length(std::string_view record);
 int end_strength(char c);
 
 // Second pass.
-void LIT_STC(A1Tables& t);
+void LIT_STC(tvr::StageContext& ctx, A1Tables& t);
 // The coded text of one calibrated segment as "A1_STC" holds it; empty when
 // nothing is to be written.
 std::string CODE_STC(A1Tables& t, std::string_view text, int number);

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "stages/a/a2/a2_record.h"
-#include "stages/a/a2/a2_stop.h"
+#include "stages/common/stage.h"
 #include "platform/cp1252.h"
 #include "stages/common/recio.h"
 #include "stages/common/routines.h"
@@ -95,11 +95,11 @@ void read_record(A21Tables& t, std::string_view field, std::string_view text_in,
         long uci = 0;
         if (!a2::read_int(number, uci)) {
             io::write(io::Console, "(a,1x,a)", std::string(field), std::string(a2::trim_right(text)));
-            a2::stop("### A21 : Erreur dans une ligne étoilée !");
+            tvr::stop("### A21 : Erreur dans une ligne étoilée !");
         }
         if (uci < 1) {
             io::write(io::Console, "(a,a)", "Erreur dans le numéro d'uci !", text.substr(0, 60));
-            a2::stop("### A21: Erreur dans le numéro d'uci !");
+            tvr::stop("### A21: Erreur dans le numéro d'uci !");
         }
         out.uci = uci;
         text = a2::pad(text.substr(text.find(" *") + 1), kTextWidth);
@@ -113,7 +113,7 @@ void read_record(A21Tables& t, std::string_view field, std::string_view text_in,
         while (i < text.size() && text[i] != ' ') ++i;
         if (i >= text.size()) {
             io::write_list(io::Console, static_cast<int>(start) + 1, static_cast<int>(i), std::string(a2::trim_right(text)));
-            a2::stop("### A2: Erreur dans la définition du mot");
+            tvr::stop("### A2: Erreur dans la définition du mot");
         }
         int len = static_cast<int>(i - start);
         std::fill(form.begin(), form.end(), ' ');
@@ -163,7 +163,7 @@ std::vector<std::string> L_DICIN(A21Tables& t, const std::vector<std::string>& d
         if (len <= 0) {
             io::write(io::Console, "(a)", a2::pad(record, 60));
             io::write_list(io::Console, "lm =", len, " m2 =", last, " kmo =", t.entries);
-            a2::stop("### A2:L_DICIN:Erreur / définition du mot");
+            tvr::stop("### A2:L_DICIN:Erreur / définition du mot");
         }
         std::string form = a2::pad(std::string_view(record).substr(36, len), kFormWidth);
         if (find_form(t, form, len) != 0) continue;
@@ -186,7 +186,7 @@ int TYPE_RED(std::string_view stage_line) {
         io::write(io::Console, "(a)", cp1252::from_source(line));
     long type = 0;
     if (!a2::read_int(a2::cols(stage_line, 3, 6), type) || type < 0 || type > 3)
-        a2::stop("### A2: Erreur dans la valeur du paramètre A21 !");
+        tvr::stop("### A2: Erreur dans la valeur du paramètre A21 !");
     io::write_list(io::Console, type);
     io::write(io::Console, "(a)", " ");
     return static_cast<int>(type);
@@ -281,7 +281,7 @@ void CALC_DICO(tvr::StageContext& ctx) {
     if (!io::exists(a1_stc)) {
         io::write(io::Console, "(a)", "Le fichier est introuvable...");
         io::write(io::Console, "(a)", a1_stc);
-        a2::stop("### A2: A1_STC est introuvable!");
+        ctx.stop("### A2: A1_STC est introuvable!");
     }
     io::write(io::Console, "(a)", "*** Nom du dossier de travail ?");
     io::write(io::Console, "(a)", " ");
@@ -378,7 +378,7 @@ void CALC_DICO(tvr::StageContext& ctx) {
                   " recouvrent", c.percent_occurrences, "% des occur.;");
     }
     io::write_list(io::Console, "Nombre d'occurrences :", cumulated);
-    if (cumulated <= 10) a2::stop("### A2: Nombre d'occurrences insuffisant !");
+    if (cumulated <= 10) ctx.stop("### A2: Nombre d'occurrences insuffisant !");
     io::write_list(kReport, " ");
     io::endfile(kTrace);
     io::close(kTrace);

@@ -1,7 +1,7 @@
 #include "stages/a/a2/a22_lookup.h"
 
 #include "stages/a/a2/a2_record.h"
-#include "stages/a/a2/a2_stop.h"
+#include "stages/common/stage.h"
 #include "stages/common/recio.h"
 
 namespace a22 {
@@ -12,9 +12,9 @@ void Gates::open_for(std::string_view text, int first_entry) {
     std::string label = pad(text, 2);
     if (!kw_label.empty() && kw_label.back() == label) return;
     bool new_letter = kw_label.empty() || kw_label.back()[0] != label[0];
-    if (kw_count() + 1 > kMaxKw) a2::stop("### A2: + de 500 portes kw");
+    if (kw_count() + 1 > kMaxKw) tvr::stop("### A2: + de 500 portes kw");
     if (new_letter) {
-        if (kww_count() + 1 > kMaxKww) a2::stop("### A2: + de 50 portes kww");
+        if (kww_count() + 1 > kMaxKww) tvr::stop("### A2: + de 50 portes kww");
         kww_label.push_back(label[0]);
         kww_start.push_back(kw_count());
     }
@@ -26,10 +26,10 @@ void Gates::close(int entry_count) {
     io::write_list(io::Console, "Nombre de mots dans le dictionnaire :", entry_count);
     io::write_list(io::Console, "Nombre de portes kw  :", kw_count());
     io::write_list(io::Console, "Nombre de portes kww :", kww_count());
-    if (kw_count() + 1 > kMaxKw) a2::stop("### A2: Plus de 500 portes kw");
+    if (kw_count() + 1 > kMaxKw) tvr::stop("### A2: Plus de 500 portes kw");
     kw_label.push_back("  ");
     kw_start.push_back(entry_count);
-    if (kww_count() + 1 > kMaxKww) a2::stop("### A2: Plus de 50 portes kww");
+    if (kww_count() + 1 > kMaxKww) tvr::stop("### A2: Plus de 50 portes kww");
     kww_start.push_back(kw_count() - 1);
 }
 
@@ -63,7 +63,7 @@ void IN_MO(const std::vector<std::string>& lines, bool fo, LookupTable& t) {
         if (key == ' ') key = 'y';
         int n = static_cast<int>(t.forms.size()) + 1;
         if (n == 1) io::write_list(io::Console, "IN_MO :", std::string(1, key), " ", form);
-        if (n > kMaxForms) a2::stop("### A2: Plus de 12000 formes initiales !");
+        if (n > kMaxForms) tvr::stop("### A2: Plus de 12000 formes initiales !");
         size_t lt = form.find('<', 1);
         std::string stored;
         int code;
@@ -73,7 +73,7 @@ void IN_MO(const std::vector<std::string>& lines, bool fo, LookupTable& t) {
             if (cls < 0) cls = 0;
             if (cls > 26) {
                 io::write_list(io::Console, cls, " ", form);
-                a2::stop("### A2: Erreur dans le code du suffixe!");
+                tvr::stop("### A2: Erreur dans le code du suffixe!");
             }
             stored = pad(form.substr(0, lt), 32);
             code = -cls;
@@ -102,7 +102,7 @@ void CHERCH0(const std::vector<std::string>& lines, SuffixClasses& sfx) {
         sfx.endings[k] = list;
         ++k;
     }
-    if (k < 26) a2::stop("### A2: Erreur dans la lecture de TVR_SFX !");
+    if (k < 26) tvr::stop("### A2: Erreur dans la lecture de TVR_SFX !");
     io::write(io::Console, "(a)", " ");
 }
 

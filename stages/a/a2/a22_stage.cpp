@@ -1,7 +1,7 @@
 #include "stages/a/a2/a22_stage.h"
 
 #include "stages/a/a2/a2_files.h"
-#include "stages/a/a2/a2_stop.h"
+#include "stages/common/stage.h"
 #include "platform/cp1252.h"
 #include "stages/common/recio.h"
 #include "stages/common/routines.h"
@@ -36,7 +36,7 @@ std::vector<DicoRecord> read_records(int unit, const std::string& path) {
     std::vector<DicoRecord> records;
     for (const std::string& line : a2::read_lines(unit, path)) {
         DicoRecord r;
-        if (!a2::parse_dico(line, r)) a2::stop("### A2: Erreur de lecture dans " + path);
+        if (!a2::parse_dico(line, r)) tvr::stop(tvr::TextArg(cp1252::from_source("### A2: Erreur de lecture dans " + path)));
         records.push_back(std::move(r));
     }
     return records;
@@ -62,7 +62,7 @@ std::vector<DicoRecord> tool_word_pass(const std::vector<std::string>& dic1, int
     for (const std::string& line : dic1) {
         long number = 0, frequency = 0;
         if (!a2::read_hex(a2::cols(line, 1, 4), number) || !a2::read_hex(a2::cols(line, 5, 8), frequency))
-            a2::stop("### A2: Erreur de lecture dans A2_dic1");
+            tvr::stop("### A2: Erreur de lecture dans A2_dic1");
         if (frequency == 0) continue;
         DicoRecord r;
         r.number = number;
@@ -189,12 +189,12 @@ void TRIDIC1(tvr::StageContext& ctx) {
     const std::string folder = ctx.par().corpus_folder();
     if (io::exists(folder + "DICIN")) return;
     const std::string path = folder + "A2_dic1";
-    if (!io::exists(path)) a2::stop("### A2: fichier introuvable!");
+    if (!io::exists(path)) ctx.stop("### A2: fichier introuvable!");
     io::write(io::Console, "(a,a)", "Nom du fichier trié :", pad(path, 120));
     std::vector<std::string> records = a2::read_lines(kDic1, path);
     if (records.size() > static_cast<size_t>(kMaxDic1)) {
         io::write_list(io::Console, "plus de", kMaxDic1 + 1, " lignes ");
-        a2::stop("### A2: TRIDIC1 : DICO TROP GRAND!");
+        ctx.stop("### A2: TRIDIC1 : DICO TROP GRAND!");
     }
     io::write_list(io::Console, " nombre de lignes :", static_cast<int>(records.size()));
     std::vector<std::string> sorted = sort_dic1(records);
@@ -214,7 +214,7 @@ void RED_SEL(tvr::StageContext& ctx) {
     int cls = 0;
     if (a22 > 0) {
         cls = 10 - a22;
-        if (cls < 1) a2::stop("### A2: Erreur dans le paramètre A22 !");
+        if (cls < 1) ctx.stop("### A2: Erreur dans le paramètre A22 !");
         io::write(io::Console, "(a)", "* Pourcentage d'occurrences retenues : ");
         io::write(io::Console, "(a)", " ");
         io::write_list(io::Console, cls * 10, " %");
@@ -232,7 +232,7 @@ void RED_SEL(tvr::StageContext& ctx) {
         } else {
             int threshold = 0;
             if (io::try_read_internal(line, "(6X,I6)", threshold) != io::Rd::Ok)
-                a2::stop("### A2: Erreur dans la ligne " + key + " du fichier trace");
+                ctx.stop(tvr::TextArg(cp1252::from_source("### A2: Erreur dans la ligne " + key + " du fichier trace")));
             sel.on = true;
             sel.threshold = threshold;
             io::write(io::Console, "(a)", " ");
@@ -246,7 +246,7 @@ void RED_SEL(tvr::StageContext& ctx) {
         io::write(io::Console, "(a)", "Le fichier est introuvable!");
         io::write(io::Console, "(a)", dic1);
         // The message names "A1_dic1": kept as users know it.
-        a2::stop("### A2: Le fichier A1_dic1 est introuvable!");
+        ctx.stop("### A2: Le fichier A1_dic1 est introuvable!");
     }
     io::write(io::Console, "(a)", "*** Nom du dictionnaire traité ?");
     io::write(io::Console, "(a)", " ");
@@ -258,14 +258,14 @@ void RED_SEL(tvr::StageContext& ctx) {
     LookupTable mo;
     if (type >= 1) {
         std::string path = a2::table_path(folder, "TVR_MO");
-        if (path.empty()) a2::stop("### A2: TVR_MO introuvable !");
+        if (path.empty()) ctx.stop("### A2: TVR_MO introuvable !");
         io::write(io::Console, "(a,a)", "A1 : lecture de ", path);
         mo = load_lookup(path, false);
         io::write(io::Console, "(a)", "* Fin de IN_MO");
     }
     io::write(io::Console, "(a)", "appel de CHERCH0");
     io::write(io::Console, "(a,a)", "A1 : lecture de ", a2::set_path("TVR_SFX"));
-    if (!io::exists(a2::set_path("TVR_SFX"))) a2::stop("### A2: TVR_SFX introuvable!");
+    if (!io::exists(a2::set_path("TVR_SFX"))) ctx.stop("### A2: TVR_SFX introuvable!");
     SuffixClasses sfx = load_suffixes(a2::set_path("TVR_SFX"));
 
     std::vector<DicoRecord> out = tool_word_pass(records, type, sel, type >= 1 ? &mo : nullptr, sfx);
@@ -279,7 +279,7 @@ void RED_SEL(tvr::StageContext& ctx) {
     io::write(io::Console, "(a)", "---> Recherche des noms, adjectifs et adverbes usuels");
     io::write(io::Console, "(a)", " ");
     std::string path = a2::table_path(folder, "TVR_FO");
-    if (path.empty()) a2::stop("### A2: TVR_FO introuvable!");
+    if (path.empty()) ctx.stop("### A2: TVR_FO introuvable!");
     io::write(io::Console, "(a,a)", "A1 : lecture de ", path);
     LookupTable fo = load_lookup(path, true);
     io::write(io::Console, "(a)", "* Fin de IN_MO");
@@ -306,7 +306,7 @@ void VERBES(tvr::StageContext& ctx) {
         io::write(io::Console, "(a)", "Le fichier est introuvable...");
         io::write(io::Console, "(a)", dic2);
         // The message names "A1_dic2": kept as users know it.
-        a2::stop("### A2: A1_dic2 est introuvable");
+        ctx.stop("### A2: A1_dic2 est introuvable");
     }
     for (const char* line : {"*** Nom du dictionnaire traité ?", " "}) say(cp1252::from_source(line));
     io::write(io::Console, "(a)", pad(dic2, 120));
@@ -315,9 +315,9 @@ void VERBES(tvr::StageContext& ctx) {
     std::vector<DicoRecord> records = read_records(kDic1, dic2);
     const std::string vi = a2::set_path("TVR_VI"), fvi = a2::set_path("TVR_FVI");
     io::write(io::Console, "(a,a)", "A1 : lecture de ", vi);
-    if (!io::exists(vi)) a2::stop("### A2: TVR_VI introuvable!");
+    if (!io::exists(vi)) ctx.stop("### A2: TVR_VI introuvable!");
     io::write(io::Console, "(a,a)", "A1 : lecture de ", fvi);
-    if (!io::exists(fvi)) a2::stop("### A2: TVR_FVI introuvable!");
+    if (!io::exists(fvi)) ctx.stop("### A2: TVR_FVI introuvable!");
     {
         IrregularTables irregular = load_irregular(vi, fvi);
         irregular_pass(records, type, irregular);
@@ -328,10 +328,10 @@ void VERBES(tvr::StageContext& ctx) {
         say(cp1252::from_source(line));
     const std::string vr = a2::set_path("TVR_VR"), svr = a2::set_path("TVR_SVR");
     io::write(io::Console, "(a,a)", "A1 : lecture de ", vr);
-    if (!io::exists(vr)) a2::stop("### A2: TVR_VR introuvable!");
+    if (!io::exists(vr)) ctx.stop("### A2: TVR_VR introuvable!");
     io::write(io::Console, "(a)", "* APPEL DE IN_VR *");
     io::write(io::Console, "(a,a)", "A1 : lecture de ", svr);
-    if (!io::exists(svr)) a2::stop("### A2: TVR_SVR introuvable!");
+    if (!io::exists(svr)) ctx.stop("### A2: TVR_SVR introuvable!");
     {
         RegularTables regular = load_regular(svr, vr);
         regular_pass(records, type, regular);

@@ -1,7 +1,7 @@
 #include "stages/a/a2/a22_verbs.h"
 
 #include "stages/a/a2/a2_record.h"
-#include "stages/a/a2/a2_stop.h"
+#include "stages/common/stage.h"
 #include "stages/common/recio.h"
 
 namespace a22 {
@@ -22,14 +22,14 @@ void IN_VI(const std::vector<std::string>& vi, const std::vector<std::string>& f
         if (number == 1) io::write_list(io::Console, "TVR_FVI :", number, std::string(1, key), inf);
         if (number < 1 || number > kMaxVerbs) {
             io::write(io::Console, "(a)", "**** ERREUR DANS TVR_VI ****");
-            a2::stop("### A2: ERREUR DANS TVR_VI");
+            tvr::stop("### A2: ERREUR DANS TVR_VI");
         }
         if (a2::is_blank(inf)) continue;
         t.infinitives[number] = inf.substr(0, 20);
         t.verb_keys[number] = key;
     }
     auto add = [&](const std::string& form, int length, int verb) {
-        if (static_cast<int>(t.forms.size()) + 1 > kMaxForms) a2::stop("### A2: ERREUR 2 DANS TVR_FVI ");
+        if (static_cast<int>(t.forms.size()) + 1 > kMaxForms) tvr::stop("### A2: ERREUR 2 DANS TVR_FVI ");
         t.forms.push_back(pad(form, 32));
         t.lengths.push_back(length);
         t.verbs.push_back(verb);
@@ -39,7 +39,7 @@ void IN_VI(const std::vector<std::string>& vi, const std::vector<std::string>& f
         if (a2::is_blank(form)) continue;
         long number = 0;
         if (!a2::read_int(a2::cols(line, 1, 3), number)) number = 0;
-        if (number < 1 || number > kMaxVerbs) a2::stop("### A2: ERREUR 1 DANS TVR_FVI ");
+        if (number < 1 || number > kMaxVerbs) tvr::stop("### A2: ERREUR 1 DANS TVR_FVI ");
         int first = static_cast<int>(t.forms.size());
         t.gates.open_for(form, first);
         size_t plus = form.find('+', 2);
@@ -91,19 +91,19 @@ void CHERCH_VI(std::string& form, char& key, const IrregularTables& t) {
 
 void IN_VR(const std::vector<std::string>& svr, const std::vector<std::string>& vr, RegularTables& t) {
     t = RegularTables{};
-    if (svr.size() < 4) a2::stop("### A2: Erreur dans TVR_SVR!");
+    if (svr.size() < 4) tvr::stop("### A2: Erreur dans TVR_SVR!");
     for (int i = 0; i < 4; ++i) t.endings[i] = pad(svr[i], 256);
     for (const std::string& line : vr) {
         std::string text = a2::cols(line, 4, 35);
         if (a2::is_blank(text)) continue;
         // Beyond the table the stems would have no room (the same limit and
         // message as the other tables).
-        if (static_cast<int>(t.texts.size()) + 1 > kMaxForms) a2::stop("### A2: Plus de 12000 formes initiales !");
+        if (static_cast<int>(t.texts.size()) + 1 > kMaxForms) tvr::stop("### A2: Plus de 12000 formes initiales !");
         size_t plus = text.find('+');
         if (plus == std::string::npos) {
             io::write(io::Console, "(a)", text);
             // The message names the table "TVR_FR": kept as users know it.
-            a2::stop("### A2: ERREUR DANS TVR_FR ");
+            tvr::stop("### A2: ERREUR DANS TVR_FR ");
         }
         std::string after = text.substr(plus + 1);
         int conj = a2::trim_right(after) == "er" ? 1 : a2::trim_right(after) == "ir" ? 2 : 3;

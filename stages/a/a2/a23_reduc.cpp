@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "stages/a/a2/a2_record.h"
-#include "stages/a/a2/a2_stop.h"
+#include "stages/common/stage.h"
 #include "stages/common/recio.h"
 
 namespace a23 {
@@ -25,15 +25,15 @@ void lect(const std::vector<std::string>& lines, size_t& pos, SuffixTable& t) {
         if (a2::is_blank(a2::cols(line, 1, 20))) continue;
         long d1 = 0, d2 = 0;
         if (!a2::read_int(a2::cols(line, 5, 5), d1) || !a2::read_int(a2::cols(line, 6, 6), d2) || d1 < 0 || d2 < 0)
-            a2::stop("### A2: REDUC : erreur de lecture dans TVR_SU");
+            tvr::stop("### A2: REDUC : erreur de lecture dans TVR_SU");
         std::string text = a2::cols(line, 7, 20);
         size_t lead = text.find_first_not_of(' ');
         if (lead == std::string::npos) {
             // A section header: the ending length of the entries that follow.
             // Lengths without a section get an empty one, so that the
             // section before them keeps its entries.
-            if (current > 0 && d2 <= current) a2::stop("### A2: REDUC : sections de TVR_SU non croissantes");
-            if (d2 > kMaxSection) a2::stop("### A2: REDUC : section de TVR_SU de 10 lettres ou plus");
+            if (current > 0 && d2 <= current) tvr::stop("### A2: REDUC : sections de TVR_SU non croissantes");
+            if (d2 > kMaxSection) tvr::stop("### A2: REDUC : section de TVR_SU de 10 lettres ou plus");
             for (int l = current + 1; l <= d2; ++l) t.start[l] = t.count;
             t.start[d2] = t.count;
             current = static_cast<int>(d2);
@@ -45,7 +45,7 @@ void lect(const std::vector<std::string>& lines, size_t& pos, SuffixTable& t) {
         int q = static_cast<int>(text.find(' '));  // -1 when there is no blank
         int n = q - p - 1;
         ++t.count;
-        if (t.count > kMaxSuffixes) a2::stop("### A2: REDUC : plus de 200 suffixes dans une table de TVR_SU");
+        if (t.count > kMaxSuffixes) tvr::stop("### A2: REDUC : plus de 200 suffixes dans une table de TVR_SU");
         std::string stored;
         if (p < 0 || n != current || q <= p + 1) {
             io::write_list(io::Console, "*** erreur dans lect ***", t.count, p, q, n, current, text);
@@ -59,7 +59,7 @@ void lect(const std::vector<std::string>& lines, size_t& pos, SuffixTable& t) {
         t.polarities.push_back(static_cast<int>(d2));
     }
     t.start[current + 1] = t.count;
-    if (error) a2::stop("### A2: REDUC : erreur 2");
+    if (error) tvr::stop("### A2: REDUC : erreur 2");
 }
 
 void LEC_SU(const std::vector<std::string>& lines, ReducTables& r) {
@@ -90,7 +90,7 @@ bool BSUF(ReducTables& r, std::string_view stem, int L, std::string_view ending,
         if (c < 1 || c > 10) {
             io::write_list(io::Console, "BSUF :k1,k2,ls,i,k :", a, b, le, k, c);
             io::write_list(io::Console, std::string(stem), " ", end10, L, k, t.texts[k]);
-            a2::stop("### A2: REDUC : erreur 1");
+            tvr::stop("### A2: REDUC : erreur 1");
         }
         if (pad(std::string_view(t.texts[k]).substr(c - 1), 10) != end10) continue;
         r.weight = t.weights[k];
@@ -326,7 +326,7 @@ std::vector<std::string> reduce_dictionary(const std::vector<std::string>& dic3,
     size_t i = 0;
     // Lines before the first one with a reduced form are passed over.
     while (i < dic3.size() && a2::is_blank(a2::cols(dic3[i], 17, 36))) ++i;
-    if (i == dic3.size()) a2::stop("### A2: A2_dic3 ne contient aucune forme !");
+    if (i == dic3.size()) tvr::stop("### A2: A2_dic3 ne contient aucune forme !");
     std::string first = a2::cols(dic3[i], 17, 36);
     io::write_list(io::Console, "premier mot lu :", first);
     std::string group_prefix = first.substr(0, 2);
@@ -347,7 +347,7 @@ std::vector<std::string> reduce_dictionary(const std::vector<std::string>& dic3,
         const std::string& line = dic3[i++];
         long number = 0, frequency = 0;
         if (!a2::read_int(a2::cols(line, 1, 5), number) || !a2::read_int(a2::cols(line, 6, 10), frequency))
-            a2::stop("### A2: REDUC : erreur de lecture dans A2_dic3");
+            tvr::stop("### A2: REDUC : erreur de lecture dans A2_dic3");
         char type = at(line, 11);
         std::string key_field = a2::cols(line, 14, 15);
         std::string reduced = a2::cols(line, 17, 36);

@@ -2,7 +2,7 @@
 
 #include "stages/a/a2/a2_files.h"
 #include "stages/a/a2/a2_record.h"
-#include "stages/a/a2/a2_stop.h"
+#include "stages/common/stage.h"
 #include "platform/files.h"
 #include "stages/common/recio.h"
 #include "stages/common/routines.h"
@@ -36,7 +36,7 @@ std::vector<std::string> sort_dictionary(const std::vector<std::string>& lines, 
     std::vector<std::string> heads, raws;
     for (const std::string& line : lines) {
         if (a2::is_blank(line)) continue;
-        if (heads.size() >= static_cast<size_t>(kMaxDico)) a2::stop("### A2: TRIDICO : DICO TROP GRAND!");
+        if (heads.size() >= static_cast<size_t>(kMaxDico)) tvr::stop("### A2: TRIDICO : DICO TROP GRAND!");
         std::string head = a2::cols(line, 1, 36);
         if (options.recode) head[10] = recoded_type(head[10], head[14]);
         heads.push_back(std::move(head));
@@ -49,7 +49,7 @@ std::vector<std::string> sort_dictionary(const std::vector<std::string>& lines, 
         std::string head = heads[i];
         const std::string& raw = raws[i];
         long frequency = 0;
-        if (!a2::read_int(head.substr(5, 5), frequency)) a2::stop("### A2: TRIDICO : erreur de lecture dans A2_DICO");
+        if (!a2::read_int(head.substr(5, 5), frequency)) tvr::stop("### A2: TRIDICO : erreur de lecture dans A2_DICO");
         if (options.marking && head[10] == 'a' && frequency > options.mean && frequency > options.threshold) {
             ++marked;
             head[14] = 'X';
@@ -63,7 +63,7 @@ std::vector<std::string> sort_dictionary(const std::vector<std::string>& lines, 
 std::vector<std::string> contract(const std::vector<std::string>& dic4) {
     if (dic4.empty()) {
         io::write(io::Console, "(a)", "Erreur de lecture sur le fichier nl 3 :");
-        a2::stop("### A2: Erreur lecture sur le fichier nl 3");
+        tvr::stop("### A2: Erreur lecture sur le fichier nl 3");
     }
     std::vector<std::string> out;
     out.reserve(dic4.size());
@@ -89,7 +89,7 @@ ReducTables load_suffix_list(const std::string& path) {
 
 void REDUC(tvr::StageContext& ctx) {
     const tvr::ParLine& par = ctx.par();
-    if (par.corpus_len < 1) a2::stop("### A2: Erreur / nom du Dossier");
+    if (par.corpus_len < 1) ctx.stop("### A2: Erreur / nom du Dossier");
     const std::string folder = par.corpus_folder();
     if (io::exists(folder + "DICIN")) return;
     io::write(io::Console, "(a)", " ");
@@ -103,7 +103,7 @@ void REDUC(tvr::StageContext& ctx) {
     if (!io::exists(dic3)) {
         io::write(io::Console, "(a)", "Le fichier est introuvable!");
         io::write(io::Console, "(a)", dic3);
-        a2::stop("### A2: A2_dic3 est introuvable!");
+        ctx.stop("### A2: A2_dic3 est introuvable!");
     }
     io::write(io::Console, "(a)", "*** Nom du dictionnaire traité ?");
     io::write(io::Console, "(a)", " ");
@@ -118,7 +118,7 @@ void REDUC(tvr::StageContext& ctx) {
     } else {
         su = a2::set_path("TVR_SU");
         io::write(io::Console, "(a,a)", "A1 : lecture de ", su);
-        if (!io::exists(su)) a2::stop("### A2: Fichier TVR_SU introuvable!");
+        if (!io::exists(su)) ctx.stop("### A2: Fichier TVR_SU introuvable!");
     }
     ReducTables tables = load_suffix_list(su);
     io::write(io::Console, "(a)", "Fin de la lecture des suffixes!");
@@ -130,7 +130,7 @@ void TRIDICO(tvr::StageContext& ctx) {
     const tvr::ParLine& par = ctx.par();
     const std::string folder = par.corpus_folder();
     const std::string dico = folder + "A2_DICO";
-    if (!io::exists(dico)) a2::stop("### A2: A2_DICO est introuvable!");
+    if (!io::exists(dico)) ctx.stop("### A2: A2_DICO est introuvable!");
     const bool dicin = io::exists(folder + "DICIN");
     int type = 0, coefficient = 0;
     io::read_internal(par.line, "(2x,2i4)", type, coefficient);
@@ -197,7 +197,7 @@ void DEL_DIC(tvr::StageContext& ctx) {
     const tvr::ParLine& par = ctx.par();
     const std::string folder = par.corpus_folder();
     io::write(io::Console, "(a,a)", "DELETE : ", folder);
-    if (par.corpus_len <= 0) a2::stop("### ERREUR DANS LE NOM DU DOSSIER");
+    if (par.corpus_len <= 0) ctx.stop("### ERREUR DANS LE NOM DU DOSSIER");
     for (int k = 1; k <= 4; ++k) {
         std::string name = folder + io::format("(6HA2_dic,i1)", k);
         if (io::exists(name)) fsx::remove(name);

@@ -4,7 +4,7 @@
 
 #include "stages/a/a2/a2_files.h"
 #include "stages/a/a2/a2_record.h"
-#include "stages/a/a2/a2_stop.h"
+#include "stages/common/stage.h"
 #include "platform/cp1252.h"
 #include "stages/common/recio.h"
 #include "stages/common/routines.h"
@@ -27,8 +27,8 @@ KeyList read_key_list(const std::vector<std::string>& lines, std::vector<std::st
         if (!a2::read_int(a2::cols(line, 2, 3), value)) break;  // a line that cannot be read ends the list
         std::string label = a2::cols(line, 5, 64);
         if (shown) shown->push_back(io::format("(1x,a,i2,1x,a)", std::string(1, code), value, label));
-        if (!is_key_code(code)) a2::stop("### A3: Erreur lecture / TVR_CLE");
-        if (value < 0 || value > 2) a2::stop("### A3: Valeur de clé autre que 0, 1 ou 2 dans TVR_CLE");
+        if (!is_key_code(code)) tvr::stop("### A3: Erreur lecture / TVR_CLE");
+        if (value < 0 || value > 2) tvr::stop("### A3: Valeur de clé autre que 0, 1 ou 2 dans TVR_CLE");
         k.value[static_cast<unsigned char>(code)] = static_cast<int>(value);
     }
     return k;
@@ -42,7 +42,7 @@ std::vector<DicoLine> parse_dico(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
         DicoLine d;
         if (!a2::read_int(a2::cols(line, 1, 5), d.number) || !a2::read_int(a2::cols(line, 6, 10), d.frequency))
-            a2::stop("### A3: Erreur de lecture dans A2_DICO");
+            tvr::stop("### A3: Erreur de lecture dans A2_DICO");
         d.type = a2::at(line, 11);
         d.key_field = a2::cols(line, 12, 15);
         d.reduced = a2::cols(line, 17, 35);
@@ -82,11 +82,11 @@ Dicb build_dicb(const std::vector<DicoLine>& dico, const KeyList& keys, Threshol
             first = &l;
             break;
         }
-        if (first == nullptr) a2::stop("### A3: CDICB : Aucunes formes retenues!");
-        if (first->type == 's') a2::stop("### A3: CDICB : Le dico n'est pas trié");
+        if (first == nullptr) tvr::stop("### A3: CDICB : Aucunes formes retenues!");
+        if (first->type == 's') tvr::stop("### A3: CDICB : Le dico n'est pas trié");
         if (first->key() == ' ' && first->type != 'a' && first->type != ' ')
-            a2::stop("### A3: CDICB : Le dico n'est pas trié !");
-        if (first->number < 1 || first->number > kMaxEntry) a2::stop("### A3: CDD : Erreur de numéro dans DICO!");
+            tvr::stop("### A3: CDICB : Le dico n'est pas trié !");
+        if (first->number < 1 || first->number > kMaxEntry) tvr::stop("### A3: CDD : Erreur de numéro dans DICO!");
 
         // The group being gathered.
         int line = 1;
@@ -113,7 +113,7 @@ Dicb build_dicb(const std::vector<DicoLine>& dico, const KeyList& keys, Threshol
                 if (k == ' ' && gt != 'a' && gt != ' ' && gt != 'r') {
                     io::write_list(io::Console, "CDICB : Erreur de codage dans DICO", line, F, std::string(1, gt), gkey,
                                    greduced);
-                    a2::stop(last ? "### A3: CDICB: Erreur codage dans DICO !" : "### A3: CDICB: Erreur codage dans DICO");
+                    last ? tvr::stop("### A3: CDICB: Erreur codage dans DICO !") : tvr::stop("### A3: CDICB: Erreur codage dans DICO");
                 }
                 int v = keys.of(k);
                 if (v == 1) gt = F <= t.fmax ? (k == ' ' ? 'a' : ' ') : 'r';
@@ -152,11 +152,11 @@ Dicb build_dicb(const std::vector<DicoLine>& dico, const KeyList& keys, Threshol
             if (l.number < 1 || l.number > kMaxEntry) {
                 io::write_list(io::Console, l.number, l.frequency, std::string(1, l.type), l.key_field, l.reduced);
                 io::write(io::Console, "(a)", "CDICB : Erreur de numéro dans DICO");
-                a2::stop("### A3: CDICB: Erreur de N° dans DICO!");
+                tvr::stop("### A3: CDICB: Erreur de N° dans DICO!");
             }
             if (l.reduced == greduced) {
                 if (static_cast<int>(entries.size()) >= kMaxGroup)
-                    a2::stop("### A3: CDICB : plus de 3000 formes pour une forme réduite");
+                    tvr::stop("### A3: CDICB : plus de 3000 formes pour une forme réduite");
                 entries.push_back(l.number);
                 d.line_of[l.number] = line;
                 F += l.frequency;
@@ -194,7 +194,7 @@ Dicb build_dicb(const std::vector<DicoLine>& dico, const KeyList& keys, Threshol
                 }
             }
             io::write_list(io::Console, "Nouveau seuil de fréquence :", t.fmin);
-            if (t.fmin > t.fmax) a2::stop("### A3: Fréquence maximale < Fréquence minimale");
+            if (t.fmin > t.fmax) tvr::stop("### A3: Fréquence maximale < Fréquence minimale");
             continue;
         }
         return d;
@@ -225,7 +225,7 @@ std::vector<std::string> tri_freq(const std::vector<std::string>& dicb, int& s) 
             std::string l = pad(raw, 34);
             if (a2::is_blank(l)) continue;
             long f = 0;
-            if (!a2::read_int(l.substr(4, 4), f)) a2::stop("### A3: Erreur de lecture dans A3_DICB");
+            if (!a2::read_int(l.substr(4, 4), f)) tvr::stop("### A3: Erreur de lecture dans A3_DICB");
             if (f <= s || l[8] == 's') continue;
             if (lines.size() + 1 >= static_cast<size_t>(kMaxListed + 1)) {
                 io::write(io::Console, "(a)", "Plus de 4000 mots dans A3_DICB.tri...");
@@ -274,7 +274,7 @@ void CDICB(tvr::StageContext& ctx) {
     const std::string dico_path = folder + "A2_DICO";
     if (!io::exists(dico_path)) {
         io::write(io::Console, "(a,a,a)", "*** Où est ", dico_path, "?");
-        a2::stop("### A3: A2_DICO est introuvable!");
+        ctx.stop("### A3: A2_DICO est introuvable!");
     }
     io::write_list(io::Console, "param =", par.line);
     Thresholds t;
@@ -297,7 +297,7 @@ void CDICB(tvr::StageContext& ctx) {
         }
     }
     std::string cle = a2::table_path(folder, "TVR_CLE");
-    if (cle.empty()) a2::stop("### A3: TVR_CLE est introuvable!");
+    if (cle.empty()) ctx.stop("### A3: TVR_CLE est introuvable!");
     std::vector<std::string> cle_lines = a2::read_lines(kCle, cle);
     io::write(io::Console, "(a)", " ");
     ctx.report("A3 : Liste des clés et valeurs d'analyse (TVR_CLE) :", "$");
@@ -362,10 +362,10 @@ void TRI_FREQ(tvr::StageContext& ctx) {
     io::write(io::Console, "(a)", " ");
     ctx.par("C1");
     const tvr::ParLine par = ctx.par("B1");
-    if (par.corpus_len < 1) a2::stop("### A3: Erreur / nom du Dossier!");
+    if (par.corpus_len < 1) ctx.stop("### A3: Erreur / nom du Dossier!");
     const std::string folder = par.corpus_folder();
     const std::string dicb = folder + "A3_DICB";
-    if (!io::exists(dicb)) a2::stop("### A3: Le fichier A3_DICB est introuvable!");
+    if (!io::exists(dicb)) ctx.stop("### A3: Le fichier A3_DICB est introuvable!");
     int threshold = 2;
     std::vector<std::string> listed = tri_freq(a2::read_lines(kDicb, dicb), threshold);
     io::open(kTri, folder + "A3_DICB.tri", io::Status::Replace);

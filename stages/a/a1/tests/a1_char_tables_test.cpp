@@ -1,5 +1,6 @@
 // Character, coding and locution tables, and the coding step.
 
+#include "stages/common/testing/stage_testing.h"
 #include "stages/a/a1/tests/a1_fixture.h"
 
 #include "stages/common/stop.h"
@@ -124,15 +125,8 @@ TEST(Locutions, MalformedLinesStopTheStage) {
         "a Priori",                         // second word
         "abcdefghijklmnopqrstuvwxyz abc",   // 30 characters
     };
-    for (const char* line : bad) {
-        try {
-            parse_loc(records(line));
-            ADD_FAILURE() << line;
-        } catch (const StageStop& stop) {
-            EXPECT_EQ(stop.message(), "### A1: Erreur dans le fichier TVR_LOC") << line;
-            EXPECT_EQ(stop.marker(), "A1#");
-        }
-    }
+    for (const char* line : bad)
+        EXPECT_STAGE_STOP(parse_loc(records(line)), "### A1: Erreur dans le fichier TVR_LOC", "A1#") << line;
     EXPECT_NO_THROW(parse_loc(records("abcdefghijklmnopqrstuvwxy ab")));  // 29 characters
 }
 

@@ -9,8 +9,6 @@
 
 namespace a1::testing {
 
-std::string cp(std::string_view utf8) { return cp1252::from_source(utf8); }
-
 std::vector<std::string> records(std::string_view text) {
     std::vector<std::string> out;
     std::size_t start = 0;

@@ -91,8 +91,9 @@ TEST(SecondPass, RecordsOfAHandWrittenA0Stc) {
                        {"**** *0001  *a", "    1 Texte.", "    2 &commentaire", "    3 un * ici", "    4 .",
                         "    5 fin$", "**** *0002  *b", "    6 dernier.", ""});
     sb.box.in_prog([] {
+        tvr::StageContext ctx = tvr::testing::stage_context("A1");
         A1Tables t;
-        LIT_STC(t);
+        LIT_STC(ctx, t);
         EXPECT_EQ(t.coded_segments, 3);
     });
     // Skipped segments leave gaps: every number is the one of "A0_STC".
@@ -109,8 +110,9 @@ TEST(SecondPass, LuceLeavesAnExistingA0StcAlone) {
     sb.box.write_lines(sb.box.corpus_folder() + "A0_STC", {"**** *0001  *a", "    1 ancien."});
     sb.box.write_lines(sb.box.corpus_folder() + "A0_segm0", {"**** *0001  *a", "      nouveau."});
     sb.box.in_prog([] {
+        tvr::StageContext ctx = tvr::testing::stage_context("A1");
         A1Tables t;
-        LUCE(t);
+        LUCE(ctx, t);
     });
     EXPECT_EQ(sb.corpus_lines("A0_STC"), (Lines{"**** *0001  *a", "    1 ancien."}));
     EXPECT_TRUE(sb.box.exists(sb.box.corpus_folder() + "A0_segm0"));

@@ -3,17 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "stages/a/a2/a21_dictionary.h"
-#include "stages/a/a2/tests/a2_fixture.h"
+#include "stages/common/testing/stage_testing.h"
 #include "stages/a/a2/a2_record.h"
 
-using a2test::stop_message;
 
 namespace {
 
 std::vector<int> read(a21::A21Tables& t, const std::string& field, const std::string& text_utf8,
                       bool* starred = nullptr, long* uci = nullptr) {
     a21::RecordNumbers n;
-    a21::read_record(t, field, a2test::cp({text_utf8})[0], n);
+    a21::read_record(t, field, tvr::testing::cp_lines({text_utf8})[0], n);
     if (starred) *starred = n.starred;
     if (uci) *uci = n.uci;
     return n.numbers;
@@ -74,17 +73,16 @@ TEST(ReadRecord, StarredRecordsGiveTheUnitNumberAndStarredWords) {
     EXPECT_EQ(t.occurrences, 2);
     EXPECT_EQ(t.distinct, 1);
     // A text record holding " *" is a starred record.
-    EXPECT_EQ(stop_message([&] { read(t, "    2", "mot *mot"); }), "### A21 : Erreur dans une ligne étoilée !");
+    EXPECT_STAGE_STOP(read(t, "    2", "mot *mot"), "### A21 : Erreur dans une ligne étoilée !", "A21#");
 }
 
 TEST(ReadRecord, StopsOnBadStarredRecordsAndWordsThatFillTheField) {
     a21::A21Tables t;
     a21::init_separators(t);
-    EXPECT_EQ(stop_message([&] { read(t, "**** ", "00x7  *a"); }), "### A21 : Erreur dans une ligne étoilée !");
-    EXPECT_EQ(stop_message([&] { read(t, "**** ", "0000  *a"); }), "### A21: Erreur dans le numéro d'uci !");
-    EXPECT_EQ(stop_message([&] { read(t, "    1", std::string(250, ' ') + "mot456"); }),
-              "### A2: Erreur dans la définition du mot");
-    EXPECT_EQ(stop_message([&] { read(t, "    1", std::string(249, ' ') + "mot45"); }), "(no stop)");
+    EXPECT_STAGE_STOP(read(t, "**** ", "00x7  *a"), "### A21 : Erreur dans une ligne étoilée !", "A21#");
+    EXPECT_STAGE_STOP(read(t, "**** ", "0000  *a"), "### A21: Erreur dans le numéro d'uci !", "A21#");
+    EXPECT_STAGE_STOP(read(t, "    1", std::string(250, ' ') + "mot456"), "### A2: Erreur dans la définition du mot", "A21#");
+    EXPECT_NO_THROW(read(t, "    1", std::string(249, ' ') + "mot45"););
 }
 
 TEST(ReadRecord, AFullTableDropsNewFormsButCountsTheirOccurrences) {
@@ -141,8 +139,7 @@ TEST(Dicin, ItsFormsComeFirstAndItsRecordsAreCopied) {
     std::vector<std::string> copied = a21::L_DICIN(t, dicin);
     EXPECT_EQ(copied, (std::vector<std::string>{"   10" + dicin[0].substr(5), "   11" + dicin[1].substr(5)}));
     EXPECT_EQ(t.entries, 11);
-    EXPECT_EQ(stop_message([&] { a21::L_DICIN(t, {"    1    1    5 x"}); }),
-              "### A2:L_DICIN:Erreur / définition du mot");
+    EXPECT_STAGE_STOP(a21::L_DICIN(t, {"    1    1    5 x"}), "### A2:L_DICIN:Erreur / définition du mot", "A21#");
 
     std::fill(t.frequencies.begin(), t.frequencies.end(), 0);
     read(t, "**** ", "0001  *a_1");
@@ -183,8 +180,8 @@ TEST(FrequencyClasses, OneStepPerFrequencyAndTheStopBelowElevenOccurrences) {
 TEST(TypeRed, ReductionTypeFromZeroToThree) {
     EXPECT_EQ(a21::TYPE_RED("     3   0"), 3);
     EXPECT_EQ(a21::TYPE_RED("     0"), 0);
-    EXPECT_EQ(stop_message([] { a21::TYPE_RED("     4   0"); }), "### A2: Erreur dans la valeur du paramètre A21 !");
-    EXPECT_EQ(stop_message([] { a21::TYPE_RED("    -1"); }), "### A2: Erreur dans la valeur du paramètre A21 !");
+    EXPECT_STAGE_STOP(a21::TYPE_RED("     4   0"), "### A2: Erreur dans la valeur du paramètre A21 !", "A21#");
+    EXPECT_STAGE_STOP(a21::TYPE_RED("    -1"), "### A2: Erreur dans la valeur du paramètre A21 !", "A21#");
 }
 
 }  // namespace

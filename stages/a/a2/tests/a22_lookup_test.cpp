@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "stages/a/a2/a22_lookup.h"
-#include "stages/a/a2/tests/a2_fixture.h"
+#include "stages/common/testing/stage_testing.h"
 #include "stages/a/a2/a2_record.h"
 
-using a2test::stop_message;
 
 namespace {
 
@@ -105,13 +104,12 @@ TEST(InMo, BuildsGatesOfTwoLettersAndFirstLetters) {
 
 TEST(InMo, StopsOnTheLimitsOfItsTables) {
     a22::LookupTable table;
-    EXPECT_EQ(stop_message([&] { a22::IN_MO({"1 ab<{"}, false, table); }),
-              "### A2: Erreur dans le code du suffixe!");
+    EXPECT_STAGE_STOP(a22::IN_MO({"1 ab<{"}, false, table), "### A2: Erreur dans le code du suffixe!", "A22#");
 
     std::vector<std::string> many(12001, "1 aa");
-    EXPECT_EQ(stop_message([&] { a22::IN_MO(many, true, table); }), "### A2: Plus de 12000 formes initiales !");
+    EXPECT_STAGE_STOP(a22::IN_MO(many, true, table), "### A2: Plus de 12000 formes initiales !", "A22#");
     many.resize(12000);
-    EXPECT_EQ(stop_message([&] { a22::IN_MO(many, true, table); }), "(no stop)");
+    EXPECT_NO_THROW(a22::IN_MO(many, true, table););
 
     // Pairs of letters: 20 first letters × 25 second letters.
     auto pairs = [](int n) {
@@ -119,18 +117,18 @@ TEST(InMo, StopsOnTheLimitsOfItsTables) {
         for (int i = 0; i < n; ++i) l.push_back(std::string("1 ") + char('a' + i / 25) + char('a' + i % 25));
         return l;
     };
-    EXPECT_EQ(stop_message([&] { a22::IN_MO(pairs(499), false, table); }), "(no stop)");
-    EXPECT_EQ(stop_message([&] { a22::IN_MO(pairs(500), false, table); }), "### A2: Plus de 500 portes kw");
-    EXPECT_EQ(stop_message([&] { a22::IN_MO(pairs(501), false, table); }), "### A2: + de 500 portes kw");
+    EXPECT_NO_THROW(a22::IN_MO(pairs(499), false, table););
+    EXPECT_STAGE_STOP(a22::IN_MO(pairs(500), false, table), "### A2: Plus de 500 portes kw", "A22#");
+    EXPECT_STAGE_STOP(a22::IN_MO(pairs(501), false, table), "### A2: + de 500 portes kw", "A22#");
 
     auto letters = [](int n) {
         std::vector<std::string> l;
         for (int i = 0; i < n; ++i) l.push_back(std::string("1 ") + char(0xC0 + i) + "a");
         return l;
     };
-    EXPECT_EQ(stop_message([&] { a22::IN_MO(letters(49), false, table); }), "(no stop)");
-    EXPECT_EQ(stop_message([&] { a22::IN_MO(letters(50), false, table); }), "### A2: Plus de 50 portes kww");
-    EXPECT_EQ(stop_message([&] { a22::IN_MO(letters(51), false, table); }), "### A2: + de 50 portes kww");
+    EXPECT_NO_THROW(a22::IN_MO(letters(49), false, table););
+    EXPECT_STAGE_STOP(a22::IN_MO(letters(50), false, table), "### A2: Plus de 50 portes kww", "A22#");
+    EXPECT_STAGE_STOP(a22::IN_MO(letters(51), false, table), "### A2: + de 50 portes kww", "A22#");
 }
 
 TEST(Cherch0, ReadsTwentySixClassesAfterTheComments) {
@@ -141,7 +139,7 @@ TEST(Cherch0, ReadsTwentySixClassesAfterTheComments) {
     EXPECT_EQ(sfx.endings[1].size(), 100u);
     std::vector<std::string> short_file = sfx_lines();
     short_file.pop_back();
-    EXPECT_EQ(stop_message([&] { a22::CHERCH0(short_file, sfx); }), "### A2: Erreur dans la lecture de TVR_SFX !");
+    EXPECT_STAGE_STOP(a22::CHERCH0(short_file, sfx), "### A2: Erreur dans la lecture de TVR_SFX !", "A22#");
     // "!" in column 4: the whole of columns 4 to 103 is the list.
     std::vector<std::string> bang = sfx_lines();
     bang[1] = "ons! ons";

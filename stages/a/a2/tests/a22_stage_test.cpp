@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "stages/a/a2/a22_stage.h"
-#include "stages/a/a2/tests/a2_fixture.h"
+#include "stages/common/testing/stage_testing.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ a22::LookupTable mo() {
 }
 
 TEST(SortDic1, FormsInTheCollatingOrderOfTheStages) {
-    std::vector<std::string> sorted = a22::sort_dic1(a2test::cp({
+    std::vector<std::string> sorted = a22::sort_dic1(tvr::testing::cp_lines({
         dic1(10, 1, "zoo"), dic1(11, 1, "été"), dic1(12, 1, "Zoo"), dic1(13, 1, "zo"), dic1(1, 0, "P_/ "),
     }));
     std::vector<std::string> forms;
@@ -37,7 +37,7 @@ TEST(SortDic1, FormsInTheCollatingOrderOfTheStages) {
         EXPECT_EQ(s.size(), 80u);
         forms.push_back(std::string(a2::trim_right(s.substr(8))));
     }
-    EXPECT_EQ(forms, a2test::cp({"zo", "zoo", "P_/", "Zoo", "été"}));
+    EXPECT_EQ(forms, tvr::testing::cp_lines({"zo", "zoo", "P_/", "Zoo", "été"}));
 }
 
 struct Case {

@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "stages/a/a2/a22_verbs.h"
-#include "stages/a/a2/tests/a2_fixture.h"
+#include "stages/common/testing/stage_testing.h"
 #include "stages/a/a2/a2_record.h"
 
-using a2test::stop_message;
 
 namespace {
 
@@ -88,7 +87,7 @@ TEST(CherchVi, FindsIrregularFormsAndParticiples) {
 
 TEST(CherchVr, ReducesRegularFormsToStemAndInfinitive) {
     a22::RegularTables t;
-    a22::IN_VR(a2test::cp(svr_lines()), vr_lines(), t);
+    a22::IN_VR(tvr::testing::cp_lines(svr_lines()), vr_lines(), t);
     const Case cases[] = {
         {"aimons", "aim+er", 'V'},
         {"aimé", "aim+er", 'V'},
@@ -110,17 +109,17 @@ TEST(CherchVr, ReducesRegularFormsToStemAndInfinitive) {
         {"aim'", "aim+er", 'V'},      // final apostrophe as "e"
     };
     for (const Case& c : cases) {
-        std::string form = a2::pad(a2test::cp({c.form})[0], 32);
+        std::string form = a2::pad(tvr::testing::cp_lines({c.form})[0], 32);
         char key = ' ';
         a22::CHERCH_VR(form, key, t);
-        EXPECT_EQ(a2::trim_right(form), a2test::cp({c.form_out})[0]) << c.form;
+        EXPECT_EQ(a2::trim_right(form), tvr::testing::cp_lines({c.form_out})[0]) << c.form;
         EXPECT_EQ(key, c.key_out) << c.form;
     }
 }
 
 TEST(Conjug, TailLimitsAndDoubledConsonants) {
     std::array<std::string, 4> e;
-    for (int i = 0; i < 4; ++i) e[i] = a2::pad(a2test::cp(svr_lines())[i], 256);
+    for (int i = 0; i < 4; ++i) e[i] = a2::pad(tvr::testing::cp_lines(svr_lines())[i], 256);
     struct C {
         const char* form;
         int s;
@@ -145,29 +144,29 @@ TEST(Conjug, TailLimitsAndDoubledConsonants) {
 
 TEST(InVi, StopsOnBadNumbersAndTooManyForms) {
     a22::IrregularTables t;
-    EXPECT_EQ(stop_message([&] { a22::IN_VI({"361 V trop"}, {}, t); }), "### A2: ERREUR DANS TVR_VI");
+    EXPECT_STAGE_STOP(a22::IN_VI({"361 V trop"}, {}, t), "### A2: ERREUR DANS TVR_VI", "A22#");
     // A blank record: its number, read as 0, is tested first.
-    EXPECT_EQ(stop_message([&] { a22::IN_VI({"  1 V aller", ""}, {}, t); }), "### A2: ERREUR DANS TVR_VI");
-    EXPECT_EQ(stop_message([&] { a22::IN_VI(vi_lines(), {"  0va"}, t); }), "### A2: ERREUR 1 DANS TVR_FVI ");
+    EXPECT_STAGE_STOP(a22::IN_VI({"  1 V aller", ""}, {}, t), "### A2: ERREUR DANS TVR_VI", "A22#");
+    EXPECT_STAGE_STOP(a22::IN_VI(vi_lines(), {"  0va"}, t), "### A2: ERREUR 1 DANS TVR_FVI ", "A22#");
     // A blank record of "TVR_FVI" is skipped.
-    EXPECT_EQ(stop_message([&] { a22::IN_VI(vi_lines(), {"", "  1va"}, t); }), "(no stop)");
+    EXPECT_NO_THROW(a22::IN_VI(vi_lines(), {"", "  1va"}, t););
     std::vector<std::string> many(2999, "  1vais");
     many.push_back("  1fai+");  // four more forms: 12003
     many.insert(many.begin(), 9000, "  1va");
-    EXPECT_EQ(stop_message([&] { a22::IN_VI(vi_lines(), many, t); }), "### A2: ERREUR 2 DANS TVR_FVI ");
+    EXPECT_STAGE_STOP(a22::IN_VI(vi_lines(), many, t), "### A2: ERREUR 2 DANS TVR_FVI ", "A22#");
 }
 
 TEST(InVr, StopsOnBadStemsShortEndingsAndTooManyStems) {
     a22::RegularTables t;
-    EXPECT_EQ(stop_message([&] { a22::IN_VR(a2test::cp(svr_lines()), {"V  aimer"}, t); }), "### A2: ERREUR DANS TVR_FR ");
+    EXPECT_STAGE_STOP(a22::IN_VR(tvr::testing::cp_lines(svr_lines()), {"V  aimer"}, t), "### A2: ERREUR DANS TVR_FR ", "A22#");
     std::vector<std::string> three = svr_lines();
     three.pop_back();
-    EXPECT_EQ(stop_message([&] { a22::IN_VR(three, vr_lines(), t); }), "### A2: Erreur dans TVR_SVR!");
+    EXPECT_STAGE_STOP(a22::IN_VR(three, vr_lines(), t), "### A2: Erreur dans TVR_SVR!", "A22#");
     std::vector<std::string> many(12001, "V  aim+er");
-    EXPECT_EQ(stop_message([&] { a22::IN_VR(a2test::cp(svr_lines()), many, t); }), "### A2: Plus de 12000 formes initiales !");
+    EXPECT_STAGE_STOP(a22::IN_VR(tvr::testing::cp_lines(svr_lines()), many, t), "### A2: Plus de 12000 formes initiales !", "A22#");
     many.pop_back();
     many.push_back("");  // a blank text is skipped
-    EXPECT_EQ(stop_message([&] { a22::IN_VR(a2test::cp(svr_lines()), many, t); }), "(no stop)");
+    EXPECT_NO_THROW(a22::IN_VR(tvr::testing::cp_lines(svr_lines()), many, t););
     EXPECT_EQ(t.conjugations[0], 1);
 }
 

@@ -2,10 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "stages/a/a2/a23_reduc.h"
-#include "stages/a/a2/tests/a2_fixture.h"
+#include "stages/common/testing/stage_testing.h"
 #include "stages/a/a2/a2_record.h"
 
-using a2test::stop_message;
 
 namespace {
 
@@ -165,18 +164,16 @@ TEST(Bsuf, LettersAndPolarity) {
 }
 
 TEST(Lect, PrintsEveryBadLineThenStops) {
-    EXPECT_EQ(stop_message([] { tables({"    01", "    20a", "    20.ab", "    20.", "      ..."}); }),
-              "### A2: REDUC : erreur 2");
+    EXPECT_STAGE_STOP(tables({"    01", "    20a", "    20.ab", "    20.", "      ..."}), "### A2: REDUC : erreur 2", "A23#");
     std::vector<std::string> many = {"    01"};
     many.insert(many.end(), 201, "    20.a");
-    EXPECT_EQ(stop_message([&] { tables(many); }), "### A2: REDUC : plus de 200 suffixes dans une table de TVR_SU");
+    EXPECT_STAGE_STOP(tables(many), "### A2: REDUC : plus de 200 suffixes dans une table de TVR_SU", "A23#");
     many.pop_back();
-    EXPECT_EQ(stop_message([&] { tables(many); }), "(no stop)");
-    EXPECT_EQ(stop_message([] { tables({"    02", "    01"}); }),
-              "### A2: REDUC : sections de TVR_SU non croissantes");
+    EXPECT_NO_THROW(tables(many););
+    EXPECT_STAGE_STOP(tables({"    02", "    01"}), "### A2: REDUC : sections de TVR_SU non croissantes", "A23#");
     // Ten letters before the dot are found when the section is searched.
     a23::ReducTables r = tables({"    01", "    20abcdefghij.a", "      ..."});
-    EXPECT_EQ(stop_message([&] { a23::BSUF(r, "xxxx", 4, "a", 1, r.table1); }), "### A2: REDUC : erreur 1");
+    EXPECT_STAGE_STOP(a23::BSUF(r, "xxxx", 4, "a", 1, r.table1), "### A2: REDUC : erreur 1", "A23#");
 }
 
 TEST(Lect, ALengthWithoutSectionLeavesTheSectionBeforeItWhole) {
@@ -234,8 +231,7 @@ TEST(ReduceDictionary, CutsAGroupAfter999Forms) {
 
 TEST(ReduceDictionary, StopsWithoutAnyReducedForm) {
     a23::ReducTables r = tables(su_lines());
-    EXPECT_EQ(stop_message([&] { a23::reduce_dictionary({"    1    2a", ""}, r); }),
-              "### A2: A2_dic3 ne contient aucune forme !");
+    EXPECT_STAGE_STOP(a23::reduce_dictionary({"    1    2a", ""}, r), "### A2: A2_dic3 ne contient aucune forme !", "A23#");
 }
 
 }  // namespace

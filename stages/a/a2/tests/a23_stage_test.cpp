@@ -2,10 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "stages/a/a2/a23_stage.h"
-#include "stages/a/a2/tests/a2_fixture.h"
+#include "stages/common/testing/stage_testing.h"
 #include "stages/a/a2/a2_record.h"
 
-using a2test::stop_message;
 
 namespace {
 
@@ -87,7 +86,7 @@ TEST(Contract, LoneStemsGetTheirRawFormBack) {
     EXPECT_EQ(a23::contract(dic4), expected);
     EXPECT_EQ(a23::contract({final_line(10, 1, 'a', ' ', "chant+", "chanta")}),
               (std::vector<std::string>{final_line(10, 1, 'a', ' ', "chanta", "chanta")}));
-    EXPECT_EQ(stop_message([] { a23::contract({}); }), "### A2: Erreur lecture sur le fichier nl 3");
+    EXPECT_STAGE_STOP(a23::contract({}), "### A2: Erreur lecture sur le fichier nl 3", "A23#");
 }
 
 TEST(Contract, TheNeighbourBeforeIsTheTextWrittenForIt) {

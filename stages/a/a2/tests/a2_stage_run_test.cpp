@@ -7,14 +7,13 @@
 #include "stages/a/a2/a21_dictionary.h"
 #include "stages/a/a2/a22_stage.h"
 #include "stages/a/a2/a23_stage.h"
-#include "stages/a/a2/tests/a2_fixture.h"
 #include "platform/cp1252.h"
 #include "stages/common/recio.h"
 #include "stages/common/testing/stage_testing.h"
 
 namespace {
 
-using a2test::cp;
+using tvr::testing::cp_lines;
 
 std::vector<std::string> utf8(const std::vector<std::string>& lines) {
     std::vector<std::string> out;
@@ -28,16 +27,16 @@ bool has(const std::vector<std::string>& lines, const std::string& line) {
 
 // The tiny set: a few tool words, usual forms, verbs and endings.
 void write_set(const tvr::testing::StageSandbox& box) {
-    box.write_lines("TVR/TVR_MO", cp({"1 de", "1 du", "2 et", "3 il", "1 la", "1 le", "1 les", "4 sur"}));
-    box.write_lines("TVR/TVR_FO", cp({"5 chat<a", "5 maison", "6 rouge"}));
+    box.write_lines("TVR/TVR_MO", cp_lines({"1 de", "1 du", "2 et", "3 il", "1 la", "1 le", "1 les", "4 sur"}));
+    box.write_lines("TVR/TVR_FO", cp_lines({"5 chat<a", "5 maison", "6 rouge"}));
     std::vector<std::string> sfx = {"... classes", "s   s"};
     for (int i = 1; i < 26; ++i) sfx.push_back("zz  zz");
-    box.write_lines("TVR/TVR_SFX", cp(sfx));
-    box.write_lines("TVR/TVR_VI", cp({"  1 V dormir"}));
-    box.write_lines("TVR/TVR_FVI", cp({"  1dort", "  1dorment"}));
-    box.write_lines("TVR/TVR_VR", cp({"V  abo+yer", "V  gard+er"}));
-    box.write_lines("TVR/TVR_SVR", cp({" er e es ent ons", " a", " ir", " i"}));
-    box.write_lines("TVR/TVR_SU", cp({"    01", "    20.a", "    20.e", "    02", "    20.er", "    03",
+    box.write_lines("TVR/TVR_SFX", cp_lines(sfx));
+    box.write_lines("TVR/TVR_VI", cp_lines({"  1 V dormir"}));
+    box.write_lines("TVR/TVR_FVI", cp_lines({"  1dort", "  1dorment"}));
+    box.write_lines("TVR/TVR_VR", cp_lines({"V  abo+yer", "V  gard+er"}));
+    box.write_lines("TVR/TVR_SVR", cp_lines({" er e es ent ons", " a", " ir", " i"}));
+    box.write_lines("TVR/TVR_SU", cp_lines({"    01", "    20.a", "    20.e", "    02", "    20.er", "    03",
                                       "    20.ons", "      ...", "      ..."}));
 }
 
@@ -66,7 +65,7 @@ protected:
         box.write_par(tvr::testing::StageSandbox::par_lines(lines));
     }
     void corpus_file(const std::string& name, const std::vector<std::string>& lines) {
-        box.write_lines(box.corpus_folder() + name, cp(lines));
+        box.write_lines(box.corpus_folder() + name, cp_lines(lines));
     }
     std::vector<std::string> corpus_lines(const std::string& name) const {
         return utf8(box.read_lines(box.corpus_folder() + name));
@@ -237,7 +236,7 @@ TEST_F(A2Run, A22StopsOnAMissingTable) {
 TEST_F(A2Run, A23StopsOnABadSuffixList) {
     ASSERT_EQ(run21(), 0) << stop_line();
     ASSERT_EQ(run22(), 0) << stop_line();
-    box.write_lines("TVR/TVR_SU", cp({"    01", "    20a", "      ..."}));
+    box.write_lines("TVR/TVR_SU", cp_lines({"    01", "    20a", "      ..."}));
     EXPECT_NE(run23(), 0);
     EXPECT_EQ(stop_line(), "### A2: REDUC : erreur 2");
     EXPECT_TRUE(box.exists("A23#"));

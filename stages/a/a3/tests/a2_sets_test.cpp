@@ -7,7 +7,7 @@
 
 #include "stages/a/a2/a22_stage.h"
 #include "stages/a/a2/a23_stage.h"
-#include "stages/a/a2/tests/a2_fixture.h"
+#include "stages/common/testing/stage_testing.h"
 #include "stages/a/a3/dicb.h"
 
 namespace {
@@ -21,7 +21,7 @@ TEST(DictionarySets, LoadWithTheReadersOfTheStages) {
         if (!std::filesystem::exists(dir + "Tvr_mo")) continue;
         ++sets;
         SCOPED_TRACE(language);
-        auto loads = [&](const std::function<void()>& f) { EXPECT_EQ(a2test::stop_message(f), "(no stop)"); };
+        auto loads = [&](const std::function<void()>& f) { EXPECT_NO_THROW(f()); };
         loads([&] { a22::load_lookup(dir + "Tvr_mo", false); });
         loads([&] { a22::load_lookup(dir + "Tvr_fo", true); });
         loads([&] { a22::load_suffixes(dir + "Tvr_sfx"); });

@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "stages/a/a2/tests/a2_fixture.h"
+#include "stages/common/testing/stage_testing.h"
 #include "stages/a/a3/dicb.h"
 
 namespace {
 
-using a2test::stop_message;
 
 std::string padded(const std::string& s, size_t n) {
     std::string out = s.substr(0, std::min(s.size(), n));
@@ -105,10 +104,8 @@ TEST(A3Groups, TheStarredWordsOfAPassStopAfterTheThousandAndFirst) {
 }
 
 TEST(A3Groups, EntryNumbersOutsideTheTableStopTheStage) {
-    EXPECT_EQ(stop_message([] { build({dico(50002, 2, 'a', ' ', "mot")}); }),
-              "### A3: CDD : Erreur de numéro dans DICO!");
-    EXPECT_EQ(stop_message([] { build({dico(10, 2, 'a', ' ', "mot"), dico(0, 2, 'a', ' ', "nom")}); }),
-              "### A3: CDICB: Erreur de N° dans DICO!");
+    EXPECT_STAGE_STOP(build({dico(50002, 2, 'a', ' ', "mot")}), "### A3: CDD : Erreur de numéro dans DICO!", "A3#");
+    EXPECT_STAGE_STOP(build({dico(10, 2, 'a', ' ', "mot"), dico(0, 2, 'a', ' ', "nom")}), "### A3: CDICB: Erreur de N° dans DICO!", "A3#");
     // A skipped line is not checked, but its number still counts for the index.
     const a3::Dicb d = build({dico(10, 2, 'a', ' ', "mot"), dico(60000, 2, 'z', ' ', "P_.")});
     EXPECT_EQ(d.highest, 60000);

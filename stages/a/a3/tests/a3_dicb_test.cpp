@@ -4,11 +4,12 @@
 
 #include <algorithm>
 
-#include "stages/a/a2/tests/a2_fixture.h"
 #include "stages/a/a2/a2_record.h"
 #include "stages/a/a3/dicb.h"
+#include "platform/cp1252.h"
+#include "stages/common/recio.h"
+#include "stages/common/testing/stage_testing.h"
 
-using a2test::stop_message;
 
 namespace {
 
@@ -48,9 +49,8 @@ TEST(KeyList, CodesValuesAndTheEndOfTheList) {
     EXPECT_EQ(k.of('N'), 1);  // a later line for the same code wins
     EXPECT_EQ(k.of('V'), 0);  // after "$": absent
     EXPECT_EQ(a2::trim_right(shown[1]), " N 2 Noms");
-    EXPECT_EQ(stop_message([] { a3::read_key_list({"# 1 Bad"}); }), "### A3: Erreur lecture / TVR_CLE");
-    EXPECT_EQ(stop_message([] { a3::read_key_list({"N 3 Bad"}); }),
-              "### A3: Valeur de clé autre que 0, 1 ou 2 dans TVR_CLE");
+    EXPECT_STAGE_STOP(a3::read_key_list({"# 1 Bad"}), "### A3: Erreur lecture / TVR_CLE", "A3#");
+    EXPECT_STAGE_STOP(a3::read_key_list({"N 3 Bad"}), "### A3: Valeur de clé autre que 0, 1 ou 2 dans TVR_CLE", "A3#");
     // A line that cannot be read ends the list.
     EXPECT_EQ(a3::read_key_list({"N 1 Noms", "V x Verbes", "A 1 Adj"}).of('A'), 0);
 }
@@ -119,12 +119,10 @@ TEST(Dicb, CategoryValuesAndTheMaximumFrequency) {
 }
 
 TEST(Dicb, StopsOnUnsortedOrBadDictionaries) {
-    EXPECT_EQ(stop_message([] { build({dl(10, 2, 's', ' ', "*x"), dl(11, 2, 'a', ' ', "mot")}); }),
-              "### A3: CDICB : Le dico n'est pas trié");
-    EXPECT_EQ(stop_message([] { build({dl(10, 2, 'r', 'N', "x"), dl(11, 2, 'v', ' ', "mot")}); }),
-              "### A3: CDICB: Erreur codage dans DICO !");
-    EXPECT_EQ(stop_message([] { build({dl(10, 2, '1', ' ', "mot")}); }), "### A3: CDICB : Le dico n'est pas trié !");
-    EXPECT_EQ(stop_message([] { build({dl(10, 2, ' ', '1', "le")}); }), "### A3: CDICB : Aucunes formes retenues!");
+    EXPECT_STAGE_STOP(build({dl(10, 2, 's', ' ', "*x"), dl(11, 2, 'a', ' ', "mot")}), "### A3: CDICB : Le dico n'est pas trié", "A3#");
+    EXPECT_STAGE_STOP(build({dl(10, 2, 'r', 'N', "x"), dl(11, 2, 'v', ' ', "mot")}), "### A3: CDICB: Erreur codage dans DICO !", "A3#");
+    EXPECT_STAGE_STOP(build({dl(10, 2, '1', ' ', "mot")}), "### A3: CDICB : Le dico n'est pas trié !", "A3#");
+    EXPECT_STAGE_STOP(build({dl(10, 2, ' ', '1', "le")}), "### A3: CDICB : Aucunes formes retenues!", "A3#");
 }
 
 TEST(Dicb, TooManyAnalysedFormsRaiseTheMinimumFrequency) {
@@ -182,9 +180,6 @@ TEST(TriFreq, TheThresholdDoublesUntilFewerThanAThousandFormsRemain) {
 }  // namespace
 
 // Tvr_A3 through the stage frame in a sandbox.
-#include "stages/common/recio.h"
-#include "stages/common/testing/stage_testing.h"
-#include "platform/cp1252.h"
 
 namespace {
 
@@ -194,7 +189,7 @@ protected:
         box.write_np("essai.pl");
         box.write_standard_plan();
         plan_a3(1, 1, 0);
-        box.write_lines("TVR/TVR_CLE", a2test::cp({"  1 Formes non reconnues", "N 1 Noms", "V 2 Verbes",
+        box.write_lines("TVR/TVR_CLE", tvr::testing::cp_lines({"  1 Formes non reconnues", "N 1 Noms", "V 2 Verbes",
                                                    "1 0 Articles", "$"}));
         corpus({dl(12, 4, ' ', 'N', "chat+"), dl(10, 2, 'a', ' ', "chant+"), dl(11, 5, 'a', ' ', "chant+"),
                 dl(13, 1, 'a', ' ', "souris"), dl(14, 9, 'r', '1', "le"), dl(16, 3, ' ', 'V', "all+er"),

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "stages/a/a2/tests/a2_fixture.h"
 #include "stages/a/a3/dicb.h"
 #include "platform/cp1252.h"
 #include "stages/common/recio.h"
@@ -39,7 +38,7 @@ protected:
         for (std::string& l : plan)
             if (l.compare(0, 2, "A3") == 0) l = "A3   1   1   0";
         box.write_par(tvr::testing::StageSandbox::par_lines(plan));
-        box.write_lines("TVR/TVR_CLE", a2test::cp({"  1 Formes non reconnues", "N 1 Noms", "V 2 Verbes",
+        box.write_lines("TVR/TVR_CLE", tvr::testing::cp_lines({"  1 Formes non reconnues", "N 1 Noms", "V 2 Verbes",
                                                    "1 0 Articles", "$", "X 1 Après la fin"}));
         box.write_lines(box.corpus_folder() + "A2_DICO",
                         {dico(12, 4, ' ', 'N', "chat+"), dico(10, 2, 'a', ' ', "chant+"),

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "stages/common/testing/stage_testing.h"
 #include "stages/b/b1/bselec.h"
 #include "stages/b/b1/filter.h"
 #include "stages/common/datetime.h"
@@ -21,15 +22,6 @@ using b1::DicLine;
 DicLine line(int number, int freq, char type, std::string key = "    ", std::string form = "") {
     if (form.empty()) form = "w" + std::to_string(number);
     return DicLine{number, freq, type, key, form};
-}
-
-std::string stop_message(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const StageStop& s) {
-        return s.message();
-    }
-    return "";
 }
 
 b1::B1Line plan(int b12, int b13, int b14) {
@@ -116,8 +108,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, B1Thresholds, ::testing::ValuesIn(kThresholds),
 TEST(B1Dictionary, WordNumberAboveTenThousandStops) {
     b1::B1Tables t;
     b1::B1Line b = plan(1, 9999, 1);
-    EXPECT_EQ(stop_message([&] { b1::select_dictionary(t, {line(10001, 3, 'a')}, b); }),
-              b12test::cp("### B1: DICB : numéro mot > 10 000 !"));
+    EXPECT_STAGE_STOP(b1::select_dictionary(t, {line(10001, 3, 'a')}, b), "### B1: DICB : numéro mot > 10 000 !",
+                      "B1#");
 }
 
 TEST(B1AutomaticLength, ComesFromTheMeanOccurrencesPerSegment) {
@@ -175,17 +167,17 @@ TEST_P(B1Filter, GivesTheThresholdOfTheSelectionTest) {
     b.b11 = c.b11;
     b.b18 = c.b18;
     b.b19 = c.b19;
-    const std::string message = stop_message([&] {
+    auto select = [&] {
         b1::filter_modes(t.filter, b);
         b1::check_filter(t.filter);
         b1::select_dictionary(t, c.dictionary, b);
         b1::filter_threshold(t.filter, io::Console);
-    });
+    };
     if (c.stop) {
-        EXPECT_EQ(message, b12test::cp(c.stop));
+        EXPECT_STAGE_STOP(select(), b12test::cp(c.stop), "B1#");
         return;
     }
-    EXPECT_EQ(message, "");
+    EXPECT_NO_THROW(select());
     EXPECT_EQ(t.filter.ist, c.ist);
 }
 

@@ -37,11 +37,6 @@ protected:
     Lines out(const std::string& name) const { return box.read_lines(box.analysis_folder() + name); }
     // The console of the stage (UTF-8).
     std::string console() const { return box.read_file("output_from_tavelor"); }
-    // The second line of "TVR_verif": the stop's message.
-    std::string stop_message() const {
-        const Lines v = box.read_lines("TVR_verif");
-        return v.size() > 1 ? v[1] : "";
-    }
     Lines trace(const std::string& key) const {
         Lines found;
         for (const std::string& l : box.read_lines("TVR_t_essai.pl"))
@@ -112,7 +107,7 @@ TEST_P(B1Closing, ClosesTheUceByItsRules) {
     f.b15 = c.b15;
     f.b16 = c.b16;
     plan(f);
-    ASSERT_EQ(run(), 0) << stop_message();
+    ASSERT_EQ(run(), 0) << box.stop_message();
     const Lines t = out("B1_tuce");
     ASSERT_GE(t.size(), c.tuce.size());
     for (std::size_t i = 0; i < c.tuce.size(); ++i) {
@@ -157,7 +152,7 @@ TEST_F(B1Stage, WritesTheDictionaryAndTheTablesOfTheSelectedUce) {
     B1Fields f;
     f.b16 = 2;
     plan(f);
-    ASSERT_EQ(run(), 0) << stop_message();
+    ASSERT_EQ(run(), 0) << box.stop_message();
     EXPECT_EQ(box.verif(), "noproblem$\r\n");
 
     // Lines: analysed words by form, then "r", then "s"; frequencies counted
@@ -243,7 +238,7 @@ TEST_F(B1Stage, UciWhoseUceTheFilterRejectsGivesItsOrdinalToTheNext) {
     f.b16 = 2;
     f.b19 = 1;
     plan(f);
-    ASSERT_EQ(run(), 0) << stop_message();
+    ASSERT_EQ(run(), 0) << box.stop_message();
     EXPECT_NE(console().find(" *** L'u.c.i.          2 est éliminée car vide"), std::string::npos);
     EXPECT_EQ(out("B1_tuci"), (Lines{"    1    1       1       1", "    2   11       3      10"}));
     // The rejected u.c.i.'s segment carries the ordinal that the next one takes.
@@ -261,7 +256,7 @@ TEST_F(B1Stage, LengthOfThePlanAboveItsLimitIsCapped) {
     f.b17 = 25;
     f.b13 = 0;
     plan(f);
-    ASSERT_EQ(run(), 0) << stop_message();
+    ASSERT_EQ(run(), 0) << box.stop_message();
     const std::string report = box.read_file(box.corpus_folder() + "RAPPORT");
     EXPECT_NE(report.find(" B16: Nombre d'occurrences par U.C.E.        :       1500"), std::string::npos);
     EXPECT_NE(report.find(" B17: Elimination des U.C.E. de longueur     <          0"), std::string::npos);
@@ -273,7 +268,7 @@ TEST_F(B1Stage, AutomaticLengthComesFromTheTraceOfStageA) {
     a.write(box, "essai.pl", false);
     box.write_file("TVR_t_essai.pl", box.read_file("TVR_t_essai.pl") + "$A20    6000     100 Nbre d'occ./ Nbre segm.\r\n");
     plan(B1Fields{});  // B16 = 0
-    ASSERT_EQ(run(), 0) << stop_message();
+    ASSERT_EQ(run(), 0) << box.stop_message();
     const std::string report = box.read_file(box.corpus_folder() + "RAPPORT");
     EXPECT_NE(report.find(" B16: Nombre d'occurrences par U.C.E.        :         60"), std::string::npos);
     EXPECT_NE(console().find(" B16 est recalculée : nouvelle valeur =         60"), std::string::npos);
@@ -288,7 +283,7 @@ TEST_F(B1Stage, RatiosOfNoUceAreZero) {
     f.b19 = 50;
     plan(f);
     EXPECT_EQ(run(), 1);
-    EXPECT_EQ(stop_message(), "### B1: Moins de 5 u.c.e. !");
+    EXPECT_EQ(box.stop_message(), "### B1: Moins de 5 u.c.e. !");
     const std::string c = console();
     EXPECT_EQ(c.find("nan"), std::string::npos) << c;
     EXPECT_NE(c.find(" Moyenne de fra / u.c.e.         :       0.000000"), std::string::npos) << c;
@@ -318,7 +313,7 @@ TEST_F(B1Stage, TenThousandthSelectedUceStartsAgainWithUceTwiceAsLong) {
     f.b15 = 7;
     f.b16 = 20;
     plan(f);
-    ASSERT_EQ(run(), 0) << stop_message();
+    ASSERT_EQ(run(), 0) << box.stop_message();
     const std::string report = box.read_file(box.corpus_folder() + "RAPPORT");
     const std::size_t first = report.find(" B16: Nombre d'occurrences par U.C.E.        :         20");
     ASSERT_NE(first, std::string::npos);
@@ -432,7 +427,7 @@ TEST_P(B1Stops, EndTheStageWithTheirMessage) {
     c.prepare(box, f);
     plan(f);
     EXPECT_EQ(run(), 1);
-    EXPECT_EQ(stop_message(), cp(c.message));
+    EXPECT_EQ(box.stop_message(), cp(c.message));
     EXPECT_TRUE(box.exists(c.marker));
     EXPECT_FALSE(box.exists("B1$"));
 }

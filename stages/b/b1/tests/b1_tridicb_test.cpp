@@ -73,7 +73,8 @@ protected:
         std::vector<std::string> sorted;
         box.in_prog([&] {
             try {
-                sorted = b1::Tridicb();
+                tvr::StageContext ctx = tvr::testing::stage_context("B1");
+                sorted = b1::Tridicb(ctx);
             } catch (const StageStop& s) {
                 if (stop) *stop = s.message();
                 if (marker) *marker = s.marker();

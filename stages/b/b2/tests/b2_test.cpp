@@ -171,10 +171,6 @@ public:
 
     int run() { return box.run_in_process(tvr::stage_info("B2"), b2::work); }
     Lines out(const std::string& name) const { return box.read_lines(box.analysis_folder() + name); }
-    std::string stop_message() const {
-        const Lines v = box.read_lines("TVR_verif");
-        return v.size() > 1 ? v[1] : "";
-    }
     std::string report() const { return box.read_file(box.corpus_folder() + "RAPPORT"); }
     Lines trace(const std::string& key) const {
         Lines found;
@@ -199,7 +195,7 @@ TEST_F(B2Stage, WritesEachTableAskedFor) {
     for (int e = 1; e <= 60; ++e) uce.push_back({(e - 1) / 5 + 1, e, {e % 20 + 1, (e + 7) % 20 + 1, 21, 22}});
     write_b1(20, uce);
     lengths({2, 0, 5});  // 23 (from "$B17" 25) and 5
-    ASSERT_EQ(run(), 0) << stop_message();
+    ASSERT_EQ(run(), 0) << box.stop_message();
     EXPECT_EQ(box.verif(), "noproblem$\r\n");
     EXPECT_FALSE(box.exists(box.analysis_folder() + "B2_donn.2"));
 
@@ -228,7 +224,7 @@ TEST_F(B2Stage, WritesEachTableAskedFor) {
 TEST_F(B2Stage, TableOfTenThousandUnitsIsComputedAgainWithLongerUnits) {
     write_b1(20, uce_of_three(10000));
     lengths({3});
-    ASSERT_EQ(run(), 0) << stop_message();
+    ASSERT_EQ(run(), 0) << box.stop_message();
     EXPECT_EQ(out("B2_donn.1")[0], ints({20, 21, 22, 4}, 4));  // 3 x 1.1 + 1
     EXPECT_EQ(out("B2_nuce.1")[0].substr(4, 8), ints({1, 1}, 4));
     EXPECT_EQ(trace("$B21"), (Lines{"$B21 DONN.1    4 5000 Nombre mots/u.c.; Nombre u.c."}));
@@ -247,7 +243,7 @@ TEST_F(B2Stage, TableOfTenThousandUnitsIsComputedAgainWithLongerUnits) {
 TEST_F(B2Stage, TableOf9999UnitsIsKept) {
     write_b1(20, uce_of_three(9999));
     lengths({3});
-    ASSERT_EQ(run(), 0) << stop_message();
+    ASSERT_EQ(run(), 0) << box.stop_message();
     EXPECT_EQ(trace("$B21"), (Lines{"$B21 DONN.1    3 9999 Nombre mots/u.c.; Nombre u.c."}));
     EXPECT_EQ(report().find("Correction automatique"), std::string::npos);
 }
@@ -286,7 +282,7 @@ const StopCase kStops[] = {
 TEST_P(B2Stops, EndTheStageWithTheirMessage) {
     GetParam().prepare(*this);
     EXPECT_EQ(run(), 1);
-    EXPECT_EQ(stop_message(), cp(GetParam().message));
+    EXPECT_EQ(box.stop_message(), cp(GetParam().message));
     EXPECT_TRUE(box.exists("B2#"));
 }
 

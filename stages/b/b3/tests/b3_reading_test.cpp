@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "stages/common/testing/stage_testing.h"
 #include "stages/b/b3/reading.h"
 #include "stages/common/stop.h"
 
@@ -38,16 +39,6 @@ DonnFile donn_of(int jma, const std::vector<std::vector<int>>& units) {
     d.header_jma = jma;
     for (std::size_t i = 0; i < units.size(); ++i) d.records.push_back({static_cast<int>(i) + 1, units[i]});
     return d;
-}
-
-std::string stop_message(const std::function<void()>& code) {
-    try {
-        code();
-    } catch (const StageStop& s) {
-        EXPECT_EQ(s.marker(), "B3#");
-        return s.message();
-    }
-    return "no stop";
 }
 
 const ReadingOut quiet{Out::off(), no_unit, no_unit};
@@ -162,7 +153,8 @@ TEST(Reading, Stops) {
     for (const Case& c : cases) {
         B3Tables t;
         float c22 = c.c22;
-        EXPECT_EQ(stop_message([&] { LECDO(c.dic, c.donn, c.field, 124, c22, t, quiet); }), c.message) << c.name;
+        EXPECT_STAGE_STOP(LECDO(c.dic, c.donn, c.field, 124, c22, t, quiet), std::string_view(c.message), "B3#")
+            << c.name;
     }
 }
 
@@ -174,9 +166,12 @@ TEST(Reading, ShareToDrawOutStaysBelowOne) {
     for (int u = 0; u < 400; ++u) units.push_back({u % 200 + 1, (u * 7) % 200 + 1, (u * 11) % 200 + 1, (u * 3) % 200 + 1});
     B3Tables t;
     float c22 = -20;
-    const std::string m = stop_message([&] { LECDO(dic, donn_of(200, units), "   1", 124, c22, t, quiet); });
     // Few items are left: the table may be too small, but the reading ended.
-    EXPECT_TRUE(m == "no stop" || m == "### B3: Moins de quatre u.c. !") << m;
+    try {
+        LECDO(dic, donn_of(200, units), "   1", 124, c22, t, quiet);
+    } catch (const StageStop& s) {
+        EXPECT_EQ(s.message(), "### B3: Moins de quatre u.c. !");
+    }
     EXPECT_LE(t.item_word.size(), 25u);
 }
 
@@ -229,8 +224,8 @@ TEST(Reading, ReductionThatCannotReachTheLimitStops) {
     for (DicRecord& d : b.dic) d.freq = 5;
     B3Tables t;
     float c22 = 4;
-    EXPECT_EQ(stop_message([&] { LECDO(b.dic, b.donn, "   1", 124, c22, t, quiet); }),
-              "### B3: LECDO : r\xE9" "duction du tableau impossible !");
+    EXPECT_STAGE_STOP(LECDO(b.dic, b.donn, "   1", 124, c22, t, quiet),
+                      std::string_view("### B3: LECDO : r\xE9" "duction du tableau impossible !"), "B3#");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The bucket sort of scores and keys.
 #include <gtest/gtest.h>
 
+#include "stages/common/testing/stage_testing.h"
+
 #include <vector>
 
 #include "stages/b/b3/tricases.h"
@@ -47,13 +49,7 @@ TEST(Tricases, LargeBucketKeepsInputOrder) {
 }
 
 TEST(Tricases, EmptyListStops) {
-    try {
-        TRICASES(std::vector<float>{});
-        FAIL() << "no stop";
-    } catch (const StageStop& s) {
-        EXPECT_EQ(s.message(), "### B3: CDH4 : erreur 2");
-        EXPECT_EQ(s.marker(), "B3#");
-    }
+    EXPECT_STAGE_STOP(TRICASES(std::vector<float>{}), "### B3: CDH4 : erreur 2", "B3#");
 }
 
 }  // namespace
