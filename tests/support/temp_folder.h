@@ -1,5 +1,6 @@
-// A fresh folder for one test, removed with its content at the end (kept
-// when the environment variable TAVELOR_KEEP_SANDBOX is set), with helpers to
+// A fresh folder for one test, removed with its content at the end (kept, and
+// named on the error output, when the environment variable
+// TAVELOR_KEEP_SANDBOX or TAVELOR_KEEP_TREE is set), with helpers to
 // write and read its files byte for byte. Header-only, so that the tests of
 // every folder use it, from the platform up.
 //
@@ -8,6 +9,7 @@
 //     EXPECT_EQ(tmp.read_lines("c/A3_Tri"), (std::vector<std::string>{...}));
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,7 +33,11 @@ class TempFolder {
     root_ = pattern;
   }
   ~TempFolder() {
-    if (std::getenv("TAVELOR_KEEP_SANDBOX")) return;
+    for (const char* keep : {"TAVELOR_KEEP_SANDBOX", "TAVELOR_KEEP_TREE"})
+      if (const char* value = std::getenv(keep); value && *value) {
+        std::fprintf(stderr, "temporary folder kept: %s\n", root_.c_str());
+        return;
+      }
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
   }
