@@ -6,6 +6,7 @@
 #include "plan.h"
 #include "platform/files.h"
 #include "run_preparation.h"
+#include "stages/common/protocol.h"
 
 namespace runner {
 
@@ -23,13 +24,15 @@ std::vector<std::string> layoutCorpusFolder(const std::string& base,
   }
   EcrireCodeTraitement(corpus, codeTraitement);
 
-  std::ifstream in(fsx::resolve(fsx::join(programFolder(base), "Tvr/Tvr_cle")), std::ios::binary);
+  const std::string_view keyList = tvr::protocol::results::kKeyList;
+  std::ifstream in(fsx::resolve(fsx::join(fsx::join(programFolder(base), "Tvr"), keyList)),
+                   std::ios::binary);
   if (!in) {
     messages.push_back("Problème lors de l'ouverture du fichier tvr_cle");
     return messages;
   }
   const std::string keys{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!writeWholeFile(fsx::join(corpus, "Tvr_cle"), keys))
+  if (!writeWholeFile(fsx::join(corpus, keyList), keys))
     messages.push_back("Problème lors de la copie du fichier Tvr_cle");
   return messages;
 }
