@@ -1,0 +1,106 @@
+#include "class_profiles.h"
+
+#include "text_lines.h"
+
+#include "platform/files.h"
+
+namespace rirazuz {
+
+const char* couleurClasse(int k) {
+    if (k < 1) k = 1;
+    return kCouleursClasses[(k - 1) % 15];
+}
+
+const Cl* ClassesProfil::classe(int numero) const {
+    const std::string n = std::to_string(numero);
+    for (const Cl& c : classes)
+        if (c.numero == n) return &c;
+    return nullptr;
+}
+
+std::string alignerDroite(const std::string& digits, std::size_t width) {
+    return digits.size() >= width ? digits : std::string(width - digits.size(), ' ') + digits;
+}
+
+namespace {
+
+// The whole number of a field, as text without blanks; "" when none.
+std::string nombreTexte(std::string_view field) {
+    field = trimBlanks(field);
+    if (!field.empty() && field.back() == '.') field.remove_suffix(1);
+    if (!parseInteger(field)) return {};
+    return std::string(trimBlanks(field));
+}
+
+}  // namespace
+
+ChargementProfils ChargerProfilsClasses(const std::string& fichierProfils) {
+    ChargementProfils r;
+    if (!fsx::is_file(fichierProfils)) {
+        r.etat = EtatProfils::Absent;
+        return r;
+    }
+    const std::optional<std::string> bytes = readBytes(fichierProfils);
+    if (!bytes) {
+        r.etat = EtatProfils::Illisible;
+        return r;
+    }
+    const std::vector<std::string> lines = splitLines(*bytes);
+    // Line 4: the class count after the label's colon.
+    std::optional<long long> n;
+    if (lines.size() > 3) {
+        const std::size_t colon = lines[3].find(':');
+        if (colon != std::string::npos) n = parseInteger(lines[3].substr(colon + 1));
+    }
+    if (!n || *n < 0 || *n > 999) {
+        r.etat = EtatProfils::Illisible;
+        return r;
+    }
+    auto profil = std::make_shared<ClassesProfil>();
+    for (int k = 1; k <= *n; ++k) profil->classes.push_back(Cl{std::to_string(k), "", couleurClasse(k), {}});
+    // Line 5: the classified u.c.e., the first number of the line.
+    if (lines.size() > 4) {
+        const std::string& l5 = lines[4];
+        const std::size_t d = l5.find_first_of("0123456789");
+        if (d != std::string::npos) {
+            const std::size_t e = l5.find_first_not_of("0123456789", d);
+            profil->texteUceClassees =
+                alignerDroite(l5.substr(d, e == std::string::npos ? std::string::npos : e - d));
+        }
+    }
+    // The class blocks: a title " Classe n°" + I3 + " => " + name, then the
+    // dash line, the u.c.e. count line, four more lines and the form lines,
+    // closed by a line shorter than three characters.
+    std::size_t bloc = 0;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i].size() < 2 || lines[i][1] != '-') continue;
+        ++bloc;
+        Cl* c = nullptr;
+        if (const auto titre = parseInteger(columns(lines[i - 1], 11, 13)); titre && lines[i - 1].rfind(" Classe", 0) == 0) {
+            if (*titre >= 1 && *titre <= *n) c = &profil->classes[static_cast<std::size_t>(*titre - 1)];
+        } else if (bloc <= profil->classes.size()) {
+            c = &profil->classes[bloc - 1];
+        }
+        if (i + 1 < lines.size() && c) c->nombreUce = alignerDroite(nombreTexte(columns(lines[i + 1], 35, 42)));
+        std::size_t f = i + 7;
+        for (; f < lines.size() && lines[f].size() >= 3; ++f) {
+            if (lines[f].size() >= 2 && lines[f][1] == '-') break;  // the next block: this list ended early
+            if (!c) continue;
+            const std::string& l = lines[f];
+            M m;
+            m.effectif = std::string(columns(l, 8, 11));
+            m.khi2 = std::string(columns(l, 26, 33));
+            const std::string_view marque = columns(l, 35, 35);
+            m.marque = marque.empty() ? ' ' : marque[0];
+            std::string forme = " " + std::string(columns(l, 42, 59));
+            forme.resize(19, ' ');
+            m.forme = forme;
+            c->formes.push_back(std::move(m));
+        }
+        i = f > i ? f - 1 : i;
+    }
+    r.classes = std::move(profil);
+    return r;
+}
+
+}  // namespace rirazuz

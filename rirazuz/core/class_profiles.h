@@ -1,0 +1,63 @@
+// The class records of an open treatment, read from its class profile file
+// "C2_PROFp." + identifier: per class its number, colour, number of u.c.e.
+// and characteristic forms. Every view of the treatment reads them; the
+// open treatment owns them.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rirazuz {
+
+// The class colour table: entry k - 1 is the colour of class k, a colour
+// name or a decimal BGR number.
+inline constexpr const char* kCouleursClasses[15] = {
+    "clRed",  "49408",   "clBlue",  "117743", "clFuchsia", "15132160", "clGray",  "clMaroon",
+    "clGreen", "clNavy", "clTeal", "clPurple", "clOlive",   "clSilver", "clBlack"};
+
+// The colour of class k (from 1). Classes beyond the fifteenth take the
+// table again from its start.
+const char* couleurClasse(int k);
+
+// One characteristic form of a class (texts are file bytes, Windows-1252).
+struct M {
+    std::string forme;     // a blank and the first 18 characters of the form (19 characters)
+    std::string effectif;  // u.c.e. of the class that contain the form, 4 characters
+    std::string khi2;      // the form's khi2 in the class, 8 characters
+    char marque = ' ';     // '*' for a form that is not analysed
+};
+
+// One class.
+struct Cl {
+    std::string numero;     // "1" to "n"
+    std::string nombreUce;  // the class's u.c.e. count as read, right-aligned in 4; "" without a block
+    std::string couleur;    // its entry of kCouleursClasses
+    std::vector<M> formes;  // in file order
+};
+
+struct ClassesProfil {
+    std::vector<Cl> classes;         // class order, one per class of the file
+    std::string texteUceClassees;    // the classified u.c.e. as read, right-aligned in 4 (whole)
+
+    // The class of that number, nullptr when there is none.
+    const Cl* classe(int numero) const;
+};
+
+enum class EtatProfils { Ok, Absent, Illisible };
+
+struct ChargementProfils {
+    EtatProfils etat = EtatProfils::Ok;
+    std::shared_ptr<const ClassesProfil> classes;  // null unless Ok
+};
+
+// Reads the class profile file. A class block is attached to the class its
+// title names (" Classe n°" and the number), so that classes without a
+// block (too few u.c.e.) keep an empty count and no forms.
+ChargementProfils ChargerProfilsClasses(const std::string& fichierProfils);
+
+// A whole number right-aligned in at least `width` characters.
+std::string alignerDroite(const std::string& digits, std::size_t width = 4);
+
+}  // namespace rirazuz

@@ -1,0 +1,35 @@
+// File dates as the viewer keeps and shows them: the packed 32-bit date and
+// time of the FAT file system (whose numeric order is the chronological
+// order) and its French texts.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+
+namespace rirazuz {
+
+// Bits 25-31 year - 1980, 21-24 month, 16-20 day, 11-15 hour, 5-10 minute,
+// 0-4 seconds / 2. Years before 1980 give the date of 1980-01-01.
+std::uint32_t dateFat(int annee, int mois, int jour, int heure, int minute, int seconde);
+std::uint32_t dateFat(std::time_t t);  // local time
+
+// The last modification of a file found ignoring case, as a FAT date.
+std::optional<std::uint32_t> dateFichier(const std::string& path);
+
+struct DateHeure {
+    int annee = 1980, mois = 1, jour = 1, heure = 0, minute = 0, seconde = 0;
+    int jourSemaine = 0;  // 0 = Sunday
+};
+DateHeure depuisFat(std::uint32_t fat);
+
+// The texts are UTF-8 (they are shown, never written into files).
+// "lun. 3  mars  2025  14 h 05": short day, day (a second blank after a
+// one-digit day), short month padded to 6 characters, year, two blanks,
+// hh " h " mm.
+std::string texteDateCourt(std::uint32_t fat);
+// "lundi 3 mars 2025 à 14 h 05".
+std::string texteDateLong(std::uint32_t fat);
+
+}  // namespace rirazuz

@@ -1,0 +1,29 @@
+// "init.txt", the hand-over from the main program to the viewer: five lines
+// written by Tavelor in the program folder (corpus folder, analysis
+// identifier, processing code, corpus file name, plan file path).
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace rirazuz {
+
+inline constexpr const char* kInitFile = "init.txt";
+
+struct InitTxt {
+    std::string dossierAnalyse;  // line 1, the corpus folder ("" when the line is empty)
+    std::string identifiant;     // line 2, exactly as written (blanks included)
+    char codeTraitement = '\0';  // first character of line 3; '\0' when there is none
+    std::string fichierCorpus;   // line 4
+    std::string fichierPlan;     // line 5
+};
+
+// Reads "init.txt" at `path` (found ignoring case). Lines end at CR LF, LF
+// or CR; a file that stops early leaves the later fields empty. nullopt
+// when the file cannot be read.
+std::optional<InitTxt> LireInit(const std::string& path);
+
+// A folder text with its trailing "/" ("" stays "").
+std::string withTrailingSlash(std::string folder);
+
+}  // namespace rirazuz

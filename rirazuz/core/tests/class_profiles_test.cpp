@@ -1,0 +1,66 @@
+// The class records read from the class profile file.
+#include "class_profiles.h"
+
+#include "result_files.h"
+
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace rirazuz;
+using testdata::BlocClasse;
+
+TEST(ClassProfiles, ClassesFormsAndCounts) {
+    tvr::testing::TempFolder tmp;
+    // Class 2 has too few u.c.e.: it has no block.
+    const std::string path = tmp.write(
+        "&&_0/C2_PROFp.121",
+        testdata::profil(3, 12345,
+                         {BlocClasse{1, 350, {{12, 40, 25.5, false, "chat"}, {13, 9, 3.1, true, "*sexe_1"}}},
+                          BlocClasse{3, 80, {{7, 12, 104.25, false, "anticonstitutionnellement"}}}}));
+    const ChargementProfils r = ChargerProfilsClasses(path);
+    ASSERT_EQ(r.etat, EtatProfils::Ok);
+    const ClassesProfil& p = *r.classes;
+    ASSERT_EQ(p.classes.size(), 3u);
+    EXPECT_EQ(p.texteUceClassees, "12345");  // whole, not its last four digits
+    EXPECT_EQ(p.classes[0].numero, "1");
+    EXPECT_EQ(p.classes[0].couleur, "clRed");
+    EXPECT_EQ(p.classes[1].couleur, "49408");
+    EXPECT_EQ(p.classes[2].couleur, "clBlue");
+    EXPECT_EQ(p.classes[0].nombreUce, " 350");
+    EXPECT_EQ(p.classes[1].nombreUce, "");  // no block
+    EXPECT_TRUE(p.classes[1].formes.empty());
+    EXPECT_EQ(p.classes[2].nombreUce, "  80");
+    ASSERT_EQ(p.classes[0].formes.size(), 2u);
+    const M& chat = p.classes[0].formes[0];
+    EXPECT_EQ(chat.forme, " chat" + std::string(14, ' '));
+    EXPECT_EQ(chat.effectif, "  40");
+    EXPECT_EQ(chat.khi2, "   25.50");
+    EXPECT_EQ(chat.marque, ' ');
+    EXPECT_EQ(p.classes[0].formes[1].marque, '*');
+    ASSERT_EQ(p.classes[2].formes.size(), 1u);
+    EXPECT_EQ(p.classes[2].formes[0].forme, " anticonstitutionne");  // a blank and 18 characters
+    EXPECT_EQ(p.classe(3), &p.classes[2]);
+    EXPECT_EQ(p.classe(4), nullptr);
+}
+
+TEST(ClassProfiles, EmptyFormListAndMissingFile) {
+    tvr::testing::TempFolder tmp;
+    const std::string path =
+        tmp.write("&&_0/C2_PROFp.111", testdata::profil(2, 20, {BlocClasse{1, 10, {}}, BlocClasse{2, 10, {{1, 5, 9.0, false, "x"}}}}));
+    const ChargementProfils r = ChargerProfilsClasses(path);
+    ASSERT_EQ(r.etat, EtatProfils::Ok);
+    EXPECT_TRUE(r.classes->classes[0].formes.empty());
+    ASSERT_EQ(r.classes->classes[1].formes.size(), 1u);
+    EXPECT_EQ(ChargerProfilsClasses(tmp.path("&&_0/C2_PROFp.999")).etat, EtatProfils::Absent);
+    EXPECT_EQ(ChargerProfilsClasses(tmp.write("&&_0/C2_PROFp.888", "vide\r\n")).etat, EtatProfils::Illisible);
+}
+
+TEST(ClassProfiles, ColoursBeyondTheTable) {
+    EXPECT_STREQ(couleurClasse(15), "clBlack");
+    EXPECT_STREQ(couleurClasse(16), "clRed");
+}
+
+}  // namespace

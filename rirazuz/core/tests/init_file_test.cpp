@@ -1,0 +1,53 @@
+// "init.txt" as the viewer reads it: five lines of any line end; a file
+// that stops early.
+#include "init_file.h"
+
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using rirazuz::InitTxt;
+using rirazuz::LireInit;
+
+TEST(InitFile, ReadsItsLines) {
+    struct Case {
+        const char* bytes;
+        InitTxt expected;
+    };
+    const Case cases[] = {
+        {"/c/\r\n121\r\nd\r\ncorpus.txt\r\n/p/essai.pl\r\n", {"/c/", "121", 'd', "corpus.txt", "/p/essai.pl"}},
+        {"/c/\n121\nd\ncorpus.txt\n/p/essai.pl\n", {"/c/", "121", 'd', "corpus.txt", "/p/essai.pl"}},
+        // The identifier is line 2 exactly, blanks included.
+        {"/c/\r\n 121 \r\nv\r\n", {"/c/", " 121 ", 'v', "", ""}},
+        // A file that ends before the line end of its second line.
+        {"/c/\n121", {"/c/", "121", '\0', "", ""}},
+        // No third line: no processing code.
+        {"/c/\n121\n", {"/c/", "121", '\0', "", ""}},
+        {"", {"", "", '\0', "", ""}},
+        // Upper case is kept as it is (only lower-case codes open a list).
+        {"/c/\r\n121\r\nD\r\n", {"/c/", "121", 'D', "", ""}},
+    };
+    for (const Case& c : cases) {
+        tvr::testing::TempFolder tmp;
+        const auto r = LireInit(tmp.write("init.txt", c.bytes));
+        ASSERT_TRUE(r) << c.bytes;
+        EXPECT_EQ(r->dossierAnalyse, c.expected.dossierAnalyse) << c.bytes;
+        EXPECT_EQ(r->identifiant, c.expected.identifiant) << c.bytes;
+        EXPECT_EQ(r->codeTraitement, c.expected.codeTraitement) << c.bytes;
+        EXPECT_EQ(r->fichierCorpus, c.expected.fichierCorpus) << c.bytes;
+        EXPECT_EQ(r->fichierPlan, c.expected.fichierPlan) << c.bytes;
+    }
+}
+
+TEST(InitFile, MissingFileAndCaseOfItsName) {
+    tvr::testing::TempFolder tmp;
+    EXPECT_FALSE(LireInit(tmp.path("init.txt")));
+    tmp.write("Init.txt", "/c/\r\n111\r\ns\r\n");
+    const auto r = LireInit(tmp.path("init.txt"));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->codeTraitement, 's');
+}
+
+}  // namespace

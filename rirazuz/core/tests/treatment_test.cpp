@@ -1,0 +1,135 @@
+// The open treatment: the fields taken from a row, the views enabled by the
+// files present, the texts of the header and of the Résumé, the default
+// dendrogram.
+#include "treatment.h"
+
+#include "file_dates.h"
+#include "result_files.h"
+
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace rirazuz;
+
+class Treatment : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fixerDossiers(t, tmp.path("corpus"));
+        t.fichierCorpus = "corpus.txt";
+    }
+    void ouvrir(const std::string& id, Genre g) {
+        LigneTraitement l;
+        l.genre = g;
+        l.identifiant = id;
+        l.nombreClasses = 4;
+        l.totalUce = 200;
+        l.uceClassees = 171;
+        l.pourcentage = "85.50%";
+        ouvrirLigne(t, l);
+    }
+    tvr::testing::TempFolder tmp;
+    TraitementOuvert t;
+};
+
+TEST_F(Treatment, FieldsFromTheRow) {
+    EXPECT_EQ(t.dossierAnalyse, tmp.path("corpus") + "/");
+    EXPECT_EQ(t.dossierResultats, tmp.path("corpus") + "/&&_0/");
+    ouvrir("121", Genre::Double);
+    EXPECT_TRUE(t.estClassification);
+    EXPECT_EQ(t.fichierProfils, t.dossierResultats + "C2_PROFp.121");
+    EXPECT_EQ(t.fichierAntiProfils, t.dossierResultats + "C2_ANTIP.121");
+    EXPECT_EQ(t.nombreClasses, 4);
+    EXPECT_EQ(t.totalUce, " 200");
+    EXPECT_EQ(t.uceClassees, " 171");
+    EXPECT_EQ(t.textePourcentage, "Pourcentage des UCE classées : 85.50%");
+    EXPECT_EQ(t.texteTraitement(), "1.2.1");
+    ouvrir("continuer", Genre::Formes);
+    EXPECT_FALSE(t.estClassification);
+    EXPECT_EQ(t.texteTraitement(), "continuer");
+    // An empty first line of "init.txt" keeps the folders.
+    fixerDossiers(t, "");
+    EXPECT_EQ(t.dossierAnalyse, tmp.path("corpus") + "/");
+}
+
+TEST_F(Treatment, ViewsFollowTheFilesPresent) {
+    struct Case {
+        std::vector<std::string> files;  // relative to the corpus folder
+        Genre genre;
+        const char* id;
+        const char* enabled;  // p a c u s f d h g F R t
+    };
+    // Letters: presences, absences, keys, u.c.e., segments, factor map, CDH,
+    // CAH, charts, complete forms, reduced forms, corpus text.
+    const Case cases[] = {
+        {{}, Genre::Double, "121", "------------"},
+        {{"&&_0/C2_PROFp.121", "&&_0/D1_UCE.121", "&&_0/C3_AFC.121", "&&_0/D3_CAHa.121", "A2_DICO", "corpus.txt"},
+         Genre::Double, "121", "p--u-fdh-F-t"},
+        {{"&&_0/C2_profp.121", "&&_0/d1_uce.121"}, Genre::Double, "121", "p--u--d-----"},
+        {{"&&_0/C2_ANTIP.121", "&&_0/C2_CATG.121", "&&_0/D2_SR.121", "&&_0/D2_SR", "A3_DICB"}, Genre::Double, "121",
+         "-ac-s-----R-"},
+        {{"&&_0/D2_SR.121"}, Genre::Double, "121", "------------"},
+        {{"&&_0/C2_PROFp.121", "&&_0/C2_DICB.121", "&&_0/D1_let.121"}, Genre::Double, "121", "p-------g---"},
+        // A cross-sort never enables the CDH view.
+        {{"&&_0/C2_PROFp.continuer", "&&_0/D1_UCE.continuer"}, Genre::Formes, "continuer", "p--u--------"},
+    };
+    for (const Case& c : cases) {
+        tvr::testing::TempFolder dir;
+        fixerDossiers(t, dir.path("corpus"));
+        for (const std::string& f : c.files) dir.write("corpus/" + f, "x\r\n");
+        ouvrir(c.id, c.genre);
+        const EtatVues e = ActiverVues(t);
+        const bool flags[] = {e.presences, e.absences, e.cles, e.uce, e.segments, e.afc, e.cdh, e.cah,
+                              e.secteurs, e.formesCompletes, e.formesReduites, e.texte};
+        const char* letters = "pacusfdhgFRt";
+        std::string got;
+        for (int i = 0; i < 12; ++i) got += flags[i] ? letters[i] : '-';
+        EXPECT_EQ(got, c.enabled) << c.files.size() << " files, " << c.id;
+    }
+}
+
+TEST(TreatmentTexts, CorpusSize) {
+    struct Case {
+        std::int64_t bytes;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1023, "1023 Octets"}, {1024, "1 Ko"}, {1048575, "1023 Ko"}, {1048576, "1.00 Mo"}, {3500000, "3.34 Mo"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(texteTailleCorpus(c.bytes), c.text);
+}
+
+TEST_F(Treatment, HeaderAndResumeTexts) {
+    ouvrir("121", Genre::Double);
+    tmp.write("corpus/corpus.txt", std::string(2048, 'a'));
+    tmp.write("corpus/&&_0/C2_PROFp.121", testdata::profil(4, 171, {}));
+    const std::string date = texteDateLong(*dateFichier(t.fichierProfils));
+    EXPECT_EQ(texteEnteteCorpus(t), "Corpus : corpus.txt; taille : 2 Ko; analyse faite le : " + date);
+    const TextesResume r = textesResume(t);
+    EXPECT_EQ(r.titre, "Resume " + t.dossierAnalyse);
+    EXPECT_EQ(r.traitement, "1.2.1");
+    EXPECT_EQ(r.type, "dendrogrammes de la classification double");
+    EXPECT_EQ(r.date, "Du " + date);
+    EXPECT_EQ(r.pourcentage, "Pourcentage des UCE classées : 85.50%");
+    ouvrir("111", Genre::Simple);
+    EXPECT_EQ(textesResume(t).type, "dendrogramme de la Classification simple");
+    // Without its corpus file the size is unknown.
+    t.fichierCorpus = "absent.txt";
+    EXPECT_NE(texteEnteteCorpus(t).find("taille : ?;"), std::string::npos);
+}
+
+TEST_F(Treatment, DefaultDendrogram) {
+    ouvrir("continuer", Genre::Formes);
+    tmp.mkdir("corpus/&&_0");
+    ASSERT_TRUE(EcrireDendroParDefaut(t));
+    const std::string branche = "|" + std::string(48, '-') + "+";
+    std::string scale(17, ' ');
+    for (int i = 0; i < 10; ++i) scale += "----|";
+    EXPECT_EQ(tmp.read("corpus/&&_0/C_Dendro.continuer"),
+              "\r\n\r\n" + scale + "\r\n  \r\n Cl. 1 (  00uce) " + branche + "\r\n" + std::string(66, ' ') +
+                  "+\r\n Cl. 2 (  00uce) " + branche + "\r\n\r\n\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// Small readers of the text files of the result folders: lines split at
+// CR LF, LF or a lone CR; 1-based columns counted in bytes; numbers read
+// with their leading blanks.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rirazuz {
+
+// The bytes of a file found ignoring case; nullopt when it cannot be read.
+std::optional<std::string> readBytes(const std::string& path);
+
+// The lines of a text, without their line ends. CR LF, LF and a lone CR
+// each end a line; a last line without an end is kept.
+std::vector<std::string> splitLines(std::string_view bytes);
+
+// Columns first to last (1-based, inclusive) of a line; what the line
+// lacks is left out.
+std::string_view columns(std::string_view line, std::size_t first, std::size_t last);
+// From column `first` to the end of the line.
+std::string_view columnsFrom(std::string_view line, std::size_t first);
+
+std::string_view trimBlanks(std::string_view text);
+
+// A whole number with optional blanks around it and an optional sign;
+// nullopt when the text holds anything else or nothing.
+std::optional<long long> parseInteger(std::string_view text);
+
+// Size of a file in bytes; nullopt when it does not exist.
+std::optional<std::int64_t> fileSize(const std::string& path);
+
+}  // namespace rirazuz

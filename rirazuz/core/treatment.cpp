@@ -1,0 +1,126 @@
+#include "treatment.h"
+
+#include "file_dates.h"
+#include "init_file.h"
+#include "result_names.h"
+#include "text_lines.h"
+
+#include "platform/cp1252.h"
+#include "platform/files.h"
+
+#include <cstdio>
+#include <fstream>
+
+std::string TraitementOuvert::fichierResultat(std::string_view prefixe) const {
+    return dossierResultats + std::string(prefixe) + identifiant;
+}
+
+std::string TraitementOuvert::texteTraitement() const {
+    rirazuz::LigneTraitement l;
+    l.genre = genre;
+    l.identifiant = identifiant;
+    return l.texteTraitement();
+}
+
+const std::vector<const TUce*>& TraitementOuvert::toutesUce() const {
+    static const std::vector<const TUce*> aucune;
+    return corpus ? corpus->toutesUce : aucune;
+}
+
+namespace rirazuz {
+
+void fixerDossiers(TraitementOuvert& t, const std::string& dossierAnalyse) {
+    if (dossierAnalyse.empty()) return;
+    t.dossierAnalyse = withTrailingSlash(fsx::from_windows(dossierAnalyse));
+    t.dossierResultats = t.dossierAnalyse + std::string(noms::kDossierResultats);
+}
+
+void ouvrirLigne(TraitementOuvert& t, const LigneTraitement& ligne) {
+    t.identifiant = ligne.identifiant;
+    t.genre = ligne.genre;
+    t.estClassification = ligne.estClassification();
+    t.fichierProfils = t.fichierResultat(noms::kProfils);
+    t.fichierAntiProfils = t.fichierResultat(noms::kAntiProfils);
+    t.nombreClasses = ligne.nombreClasses.value_or(0);
+    t.totalUce = ligne.totalUce ? alignerDroite(std::to_string(*ligne.totalUce)) : std::string();
+    t.uceClassees = ligne.uceClassees ? alignerDroite(std::to_string(*ligne.uceClassees)) : std::string();
+    t.dateProfils = ligne.dateProfils;
+    t.textePourcentage = "Pourcentage des UCE classées : " + std::string(trimBlanks(ligne.pourcentage));
+}
+
+EtatVues ActiverVues(const TraitementOuvert& t) {
+    const auto existe = [&](std::string_view prefixe) { return fsx::is_file(t.fichierResultat(prefixe)); };
+    const auto existeCorpus = [&](std::string_view nom) { return fsx::is_file(t.dossierAnalyse + std::string(nom)); };
+    EtatVues e;
+    e.presences = fsx::is_file(t.fichierProfils);
+    e.absences = fsx::is_file(t.fichierAntiProfils);
+    e.cles = existe(noms::kCles);
+    e.uce = existe(noms::kUce);
+    e.segments = existe(noms::kSegments) && fsx::is_file(t.dossierResultats + std::string(noms::kSegmentsTexte));
+    e.afc = existe(noms::kAfc);
+    e.cdh = e.uce && t.estClassification && t.genre != Genre::Formes && t.genre != Genre::Variable;
+    e.cah = existe(noms::kCah);
+    e.secteurs = e.presences && existe(noms::kDictionnaireClasses) && existe(noms::kUciClasses);
+    e.formesCompletes = existeCorpus(noms::kDictionnaire);
+    e.formesReduites = existeCorpus(noms::kDictionnaireReduit);
+    e.texte = !t.fichierCorpus.empty() && existeCorpus(t.fichierCorpus);
+    return e;
+}
+
+std::string texteTailleCorpus(std::int64_t octets) {
+    char b[64];
+    if (octets < 1024) {
+        std::snprintf(b, sizeof b, "%lld Octets", static_cast<long long>(octets));
+    } else if (octets < 1048576) {
+        std::snprintf(b, sizeof b, "%lld Ko", static_cast<long long>(octets / 1024));
+    } else {
+        // The megabytes as a real, so that the two decimals mean something.
+        std::snprintf(b, sizeof b, "%.2f Mo", static_cast<double>(octets) / 1048576.0);
+    }
+    return b;
+}
+
+std::string texteEnteteCorpus(const TraitementOuvert& t) {
+    const std::optional<std::int64_t> taille = fileSize(t.dossierAnalyse + t.fichierCorpus);
+    const std::optional<std::uint32_t> date = dateFichier(t.fichierProfils);
+    return "Corpus : " + t.fichierCorpus + "; taille : " + (taille ? texteTailleCorpus(*taille) : "?") +
+           "; analyse faite le : " + texteDateLong(date.value_or(t.dateProfils));
+}
+
+bool EcrireDendroParDefaut(const TraitementOuvert& t) {
+    std::string echelle(17, ' ');
+    for (int i = 0; i < 10; ++i) echelle += "----|";
+    const std::string branche = "|" + std::string(48, '-') + "+";
+    const std::string lignes[] = {"",
+                                  "",
+                                  echelle,
+                                  "  ",
+                                  " Cl. 1 (  00uce) " + branche,
+                                  std::string(66, ' ') + "+",
+                                  " Cl. 2 (  00uce) " + branche,
+                                  "",
+                                  ""};
+    std::ofstream out(fsx::create_name(t.fichierResultat(noms::kDendrogramme)), std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    for (const std::string& l : lignes) out << l << "\r\n";
+    out.close();
+    return static_cast<bool>(out);
+}
+
+TextesResume textesResume(const TraitementOuvert& t) {
+    TextesResume r;
+    r.titre = "Resume " + t.dossierAnalyse;
+    r.traitement = t.texteTraitement();
+    switch (t.genre) {
+    case Genre::Double: r.type = "dendrogrammes de la classification double"; break;
+    case Genre::Simple: r.type = "dendrogramme de la Classification simple"; break;
+    case Genre::Formes: r.type = "tri croisé sur une forme"; break;
+    case Genre::Variable: r.type = "tri croisé sur une variable"; break;
+    case Genre::Tous: break;
+    }
+    r.date = "Du " + texteDateLong(dateFichier(t.fichierProfils).value_or(t.dateProfils));
+    r.pourcentage = t.textePourcentage;
+    return r;
+}
+
+}  // namespace rirazuz

@@ -1,0 +1,97 @@
+// The open treatment: its folders, identifier and kind, the names of its
+// profile files, its counts, and the data loaded from its results (the
+// class records and the in-memory corpus), which it owns. The main window
+// holds the current one; every view keeps a reference to the one it shows,
+// so that opening another treatment never pulls data from under a view.
+#pragma once
+
+#include "class_profiles.h"
+#include "treatment_list.h"
+
+#include "corpus/corpus.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct TraitementOuvert {
+    std::string dossierAnalyse;    // the corpus folder, ending with "/"
+    std::string dossierResultats;  // dossierAnalyse + "&&_0/"
+    std::string identifiant;       // the suffix of the result files ("121", "$doc_")
+    rirazuz::Genre genre = rirazuz::Genre::Double;
+    bool estClassification = false;
+    std::string fichierProfils;      // dossierResultats + "C2_PROFp." + identifiant
+    std::string fichierAntiProfils;  // dossierResultats + "C2_ANTIP." + identifiant
+    int nombreClasses = 0;
+    std::string totalUce;     // whole number, right-aligned in at least 4 characters
+    std::string uceClassees;  // whole number, right-aligned in at least 4 characters
+    std::string fichierCorpus;  // corpus file name, without folder (line 4 of "init.txt")
+    std::string fichierPlan;    // plan file path (line 5 of "init.txt")
+    std::uint32_t dateProfils = 0;
+    std::string textePourcentage;  // "Pourcentage des UCE classées : 85.50%" (UTF-8)
+    std::string identifiantInitial;  // line 2 of "init.txt"
+
+    // Loaded by the opening; null when their file could not be read.
+    std::shared_ptr<const rirazuz::ClassesProfil> classes;
+    std::shared_ptr<const TCorpusUce> corpus;
+
+    // dossierResultats + prefix + identifiant.
+    std::string fichierResultat(std::string_view prefixe) const;
+    // The treatment text: "1.2.1", or the cross-sort identifier (UTF-8).
+    std::string texteTraitement() const;
+    // Every u.c.e. by decreasing khi2 (empty without corpus).
+    const std::vector<const TUce*>& toutesUce() const;
+};
+
+namespace rirazuz {
+
+// Sets the folders from line 1 of "init.txt" (kept when that line is empty).
+void fixerDossiers(TraitementOuvert& t, const std::string& dossierAnalyse);
+
+// Fills the fields that the opening takes from the chosen row.
+void ouvrirLigne(TraitementOuvert& t, const LigneTraitement& ligne);
+
+// Which views and menu items the open treatment enables, from the files that
+// exist (names compared without regard to case).
+struct EtatVues {
+    bool presences = false;       // C2_PROFp.
+    bool absences = false;        // C2_ANTIP.
+    bool cles = false;            // C2_CATG.
+    bool uce = false;             // D1_UCE.
+    bool segments = false;        // D2_SR. and D2_SR
+    bool afc = false;             // C3_AFC.
+    bool cdh = false;             // D1_UCE., and a classification
+    bool cah = false;             // D3_CAHa.
+    bool secteurs = false;        // C2_PROFp., C2_DICB. and D1_let.
+    bool formesCompletes = false; // A2_DICO of the corpus folder
+    bool formesReduites = false;  // A3_DICB of the corpus folder
+    bool texte = false;           // the corpus file
+
+    bool profils() const { return presences || absences || uce || segments || cles; }
+    bool graphiques() const { return afc || cdh || cah || secteurs; }
+    bool dictionnaires() const { return formesCompletes || formesReduites; }
+};
+EtatVues ActiverVues(const TraitementOuvert& t);
+
+// "1023 Octets", "1 Ko", "1023 Ko", "3.34 Mo".
+std::string texteTailleCorpus(std::int64_t octets);
+
+// "Corpus : <file>; taille : <size>; analyse faite le : <date>" (UTF-8);
+// the size part is "?" when the corpus cannot be read.
+std::string texteEnteteCorpus(const TraitementOuvert& t);
+
+// The default dendrogram of a cross-sort that has none: nine lines, two
+// classes. False when it cannot be written.
+bool EcrireDendroParDefaut(const TraitementOuvert& t);
+
+// The texts of the Résumé window (UTF-8).
+struct TextesResume {
+    std::string titre;        // "Resume " + the corpus folder
+    std::string traitement;   // "1.2.1"
+    std::string type;         // "dendrogrammes de la classification double", ...
+    std::string date;         // "Du lundi 3 mars 2025 à 14 h 05"
+    std::string pourcentage;  // textePourcentage
+};
+TextesResume textesResume(const TraitementOuvert& t);
+
+}  // namespace rirazuz

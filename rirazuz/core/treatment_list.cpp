@@ -1,0 +1,237 @@
+#include "treatment_list.h"
+
+#include "file_dates.h"
+#include "result_names.h"
+#include "text_lines.h"
+
+#include "platform/cp1252.h"
+#include "platform/files.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+namespace rirazuz {
+
+const char* texteGenre(Genre g) {
+    switch (g) {
+    case Genre::Double: return "double";
+    case Genre::Simple: return "simple";
+    case Genre::Formes: return "formes";
+    case Genre::Variable: return "variable";
+    case Genre::Tous: return "tous";
+    }
+    return "";
+}
+
+std::optional<Genre> genreDeCode(char code) {
+    switch (code) {
+    case 'd': return Genre::Double;
+    case 's': return Genre::Simple;
+    case 'f': return Genre::Formes;
+    case 'v': return Genre::Variable;
+    default: return std::nullopt;
+    }
+}
+
+const char* enteteGenre(Genre g) {
+    switch (g) {
+    case Genre::Double: return "Classifications doubles";
+    case Genre::Simple: return "Classifications simples";
+    case Genre::Formes: return "Tris croisés sur une forme";
+    case Genre::Variable: return "Tris croisés sur une variable";
+    case Genre::Tous: return "Liste des traitements";
+    }
+    return "";
+}
+
+const char* prefixeGenre(Genre g) {
+    switch (g) {
+    case Genre::Double: return "Classification double";
+    case Genre::Simple: return "Classification simple";
+    case Genre::Formes: return "Tri croisé sur une forme";
+    case Genre::Variable: return "Tri croisé sur une variable";
+    case Genre::Tous: return "";
+    }
+    return "";
+}
+
+std::vector<std::string> identifiantsClassification(Genre g) {
+    std::vector<std::string> ids;
+    for (int j = 1; j <= 8; ++j)
+        for (int k = 1; k <= 8; ++k) {
+            if (g == Genre::Double ? !(j < k) : k != j) continue;
+            for (int l = 1; l <= 9; ++l)
+                ids.push_back({static_cast<char>('0' + j), static_cast<char>('0' + k), static_cast<char>('0' + l)});
+        }
+    return ids;
+}
+
+std::vector<std::string> identifiantsListe(const std::string& path) {
+    std::vector<std::string> ids;
+    const std::optional<std::string> bytes = readBytes(path);
+    if (!bytes) return ids;
+    std::set<std::string> vus;
+    for (const std::string& line : splitLines(*bytes)) {
+        if (line.empty() || !vus.insert(line).second) continue;
+        ids.push_back(line);
+    }
+    return ids;
+}
+
+std::string suffixeResultats(const std::string& identifiant) {
+    if (!identifiant.empty() && identifiant[0] == '*') return "$" + identifiant.substr(1);
+    return identifiant;
+}
+
+std::string LigneTraitement::texteTraitement() const {
+    if (estClassification() && identifiant.size() == 3)
+        return std::string{identifiant[0], '.', identifiant[1], '.', identifiant[2]};
+    return cp1252::to_utf8(identifiant);
+}
+
+std::string textePourcentage(long long classees, long long total) {
+    if (total <= 0 || classees < 0) return "     ?";
+    const float p = static_cast<float>(classees) / static_cast<float>(total) * 100.0f;
+    if (p == 100.0f) return "   100%";
+    char b[64];
+    if (p == std::floor(p)) {
+        std::snprintf(b, sizeof b, "%5.0f%%", static_cast<double>(p));
+        return b;
+    }
+    std::snprintf(b, sizeof b, "%.15g", static_cast<double>(p));
+    std::string t = b;
+    while (t.size() < 6) t += '0';
+    return t.substr(0, 5) + "%";
+}
+
+std::optional<LigneTraitement> lireTraitement(const std::string& dossierResultats, Genre genre,
+                                              const std::string& identifiant) {
+    const std::string profils = dossierResultats + std::string(noms::kProfils) + identifiant;
+    if (!fsx::is_file(profils)) return std::nullopt;
+    LigneTraitement l;
+    l.genre = genre;
+    l.identifiant = identifiant;
+    l.dateProfils = dateFichier(profils).value_or(0);
+
+    // The table of u.c.e. by class: the u.c.e. recorded are the second
+    // 12-column field of its first line.
+    if (const auto tuce = readBytes(dossierResultats + std::string(noms::kTableUce) + identifiant)) {
+        const std::vector<std::string> lines = splitLines(*tuce);
+        if (!lines.empty()) l.totalUce = parseInteger(columns(lines[0], 13, 24));
+    }
+    // The profile file: line 4 "Nombre des classes retenues  :" and the
+    // highest class number, line 5 "Statistique effectuée sur les" and the
+    // classified u.c.e.; both are read whole, whatever their width. (The
+    // first field of "C2_TUCE." is the highest key that occurs, which can be
+    // below the number of classes.)
+    if (const auto prof = readBytes(profils)) {
+        const std::vector<std::string> lines = splitLines(*prof);
+        if (lines.size() > 3) {
+            const std::size_t colon = lines[3].find(':');
+            if (colon != std::string::npos)
+                if (const auto n = parseInteger(lines[3].substr(colon + 1))) l.nombreClasses = static_cast<int>(*n);
+        }
+        if (lines.size() > 4) {
+            const std::string& line = lines[4];
+            const std::size_t d = line.find_first_of("0123456789");
+            if (d != std::string::npos) {
+                const std::size_t e = line.find_first_not_of("0123456789", d);
+                l.uceClassees = parseInteger(line.substr(d, e == std::string::npos ? std::string::npos : e - d));
+            }
+        }
+    }
+    l.pourcentage = (l.totalUce && l.uceClassees) ? textePourcentage(*l.uceClassees, *l.totalUce)
+                                                  : textePourcentage(0, 0);
+    return l;
+}
+
+std::vector<LigneTraitement> ScannerTraitements(const std::string& dossierResultats, Genre genre,
+                                                const std::string& identifiantInitial) {
+    std::vector<LigneTraitement> lignes;
+    const auto scanner = [&](Genre g) {
+        std::vector<std::string> ids;
+        if (estClassificationGenre(g)) {
+            ids = identifiantsClassification(g);
+        } else {
+            ids = identifiantsListe(dossierResultats +
+                                    std::string(g == Genre::Formes ? noms::kListeFormes : noms::kListeVariables));
+        }
+        const std::string initial = suffixeResultats(identifiantInitial);
+        for (const std::string& id : ids) {
+            std::optional<LigneTraitement> l = lireTraitement(dossierResultats, g, id);
+            if (!l) continue;
+            l->cocheeAvance = id == identifiantInitial || id == initial;
+            lignes.push_back(std::move(*l));
+        }
+    };
+    if (genre == Genre::Tous) {
+        for (Genre g : {Genre::Double, Genre::Simple, Genre::Formes, Genre::Variable}) scanner(g);
+    } else {
+        scanner(genre);
+    }
+    return lignes;
+}
+
+namespace {
+
+std::string texteClasses(const LigneTraitement& l) {
+    if (!l.nombreClasses) return "  ? classes";
+    char b[32];
+    std::snprintf(b, sizeof b, "%2d classes", *l.nombreClasses);
+    return b;
+}
+
+// The percentage as a number for sorting; -1 when there is none.
+double valeurPourcentage(const LigneTraitement& l) {
+    if (!l.totalUce || !l.uceClassees || *l.totalUce <= 0) return -1;
+    return static_cast<double>(*l.uceClassees) / static_cast<double>(*l.totalUce);
+}
+
+}  // namespace
+
+std::array<std::string, 6> cellulesLigne(const LigneTraitement& l, bool tous) {
+    std::array<std::string, 6> c;
+    c[0] = tous ? std::string(prefixeGenre(l.genre)) + "   " + l.texteTraitement() : l.texteTraitement();
+    c[1] = texteClasses(l);
+    c[2] = std::string(trimBlanks(l.pourcentage));
+    const std::string date = texteDateCourt(l.dateProfils);
+    const std::size_t heure = date.rfind("  ");
+    c[3] = date.substr(0, heure);
+    c[4] = date.substr(heure + 2);
+    c[5] = std::to_string(l.dateProfils);
+    return c;
+}
+
+void trierLignes(std::vector<std::size_t>& ordre, const std::vector<LigneTraitement>& lignes, bool tous,
+                 int colonne, int& etat) {
+    const bool decroissant = etat != 2;
+    etat = decroissant ? 2 : 1;
+    const auto cle = [&](std::size_t i, std::size_t j) -> int {  // <0, 0, >0
+        const LigneTraitement& a = lignes[i];
+        const LigneTraitement& b = lignes[j];
+        switch (colonne) {
+        case 1: {
+            const int x = a.nombreClasses.value_or(-1), y = b.nombreClasses.value_or(-1);
+            return (x > y) - (x < y);
+        }
+        case 2: {
+            const double x = valeurPourcentage(a), y = valeurPourcentage(b);
+            return (x > y) - (x < y);
+        }
+        case 3: return (a.dateProfils > b.dateProfils) - (a.dateProfils < b.dateProfils);
+        default: {
+            const std::string x = cellulesLigne(a, tous)[static_cast<std::size_t>(colonne == 4 ? 4 : 0)];
+            const std::string y = cellulesLigne(b, tous)[static_cast<std::size_t>(colonne == 4 ? 4 : 0)];
+            return x.compare(y);
+        }
+        }
+    };
+    std::stable_sort(ordre.begin(), ordre.end(), [&](std::size_t i, std::size_t j) {
+        const int c = cle(i, j);
+        return decroissant ? c > 0 : c < 0;
+    });
+}
+
+}  // namespace rirazuz

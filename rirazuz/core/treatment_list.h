@@ -1,0 +1,83 @@
+// The treatments of an analysis that have results: the rows of the
+// treatment list, read from the results folder "&&_0/" of the corpus folder.
+// A treatment exists when its class profile file "C2_PROFp." + identifier
+// lies there.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rirazuz {
+
+enum class Genre { Double, Simple, Formes, Variable, Tous };
+
+// "double", "simple", "formes", "variable", "tous".
+const char* texteGenre(Genre g);
+// The kind of the processing code of "init.txt": 'd', 's', 'f', 'v'.
+std::optional<Genre> genreDeCode(char code);
+// The heading of the list: "Classifications doubles", ...
+const char* enteteGenre(Genre g);
+// The kind prefix of a row of the list of all treatments, without blanks:
+// "Classification double", ...
+const char* prefixeGenre(Genre g);
+inline bool estClassificationGenre(Genre g) { return g == Genre::Double || g == Genre::Simple; }
+
+// The identifiers tried for a classification, in scan order: jkl with
+// j < k (double) or jjl (simple), j and k from 1 to 8, l from 1 to 9.
+std::vector<std::string> identifiantsClassification(Genre g);
+
+// The identifiers of a list file ("formes.txt", "variables.txt"): one per
+// line, empty lines and repeats left out. Empty when the file is missing.
+std::vector<std::string> identifiantsListe(const std::string& path);
+
+// The result suffix of an identifier given by the main program: a leading
+// "*" is written "$" in the file names.
+std::string suffixeResultats(const std::string& identifiant);
+
+struct LigneTraitement {
+    Genre genre = Genre::Double;  // never Tous
+    std::string identifiant;      // the result suffix, file bytes ("121", "$doc_")
+    bool cocheeAvance = false;    // the treatment named by "init.txt"
+    std::uint32_t dateProfils = 0;
+    std::optional<int> nombreClasses;
+    std::optional<long long> totalUce;     // "C2_TUCE." line 1, columns 13-24
+    std::optional<long long> uceClassees;  // profile file, line 5
+    std::string pourcentage;               // "85.50%", "   85%", "   100%"; "     ?" when it cannot be computed
+
+    bool estClassification() const { return estClassificationGenre(genre); }
+    // "1.2.1", or the cross-sort identifier (UTF-8, for display).
+    std::string texteTraitement() const;
+};
+
+// Scans the results folder for the treatments of a kind ("tous": double,
+// simple, formes, variable in that order). `identifiantInitial` is line 2
+// of "init.txt".
+std::vector<LigneTraitement> ScannerTraitements(const std::string& dossierResultats, Genre genre,
+                                                const std::string& identifiantInitial);
+
+// One row of a treatment: reads its counts and date; nullopt when its
+// profile file does not exist.
+std::optional<LigneTraitement> lireTraitement(const std::string& dossierResultats, Genre genre,
+                                              const std::string& identifiant);
+
+// The percentage text of the classified u.c.e. (computed in single
+// precision, cut not rounded: 171/200 "85.50%", 17/20 "   85%", 200/200
+// "   100%", 2/3 "66.66%").
+std::string textePourcentage(long long classees, long long total);
+
+// The six cells of a grid row (UTF-8): treatment (with its kind in the list
+// of all treatments), number of classes, percentage, date, time, FAT date
+// number.
+std::array<std::string, 6> cellulesLigne(const LigneTraitement& ligne, bool tous);
+
+// Sorting of the grid by a heading: 0 treatment, 1 number of classes,
+// 2 percentage, 3 date, 4 time. The first click sorts descending, later
+// clicks alternate; `etat` is the heading's state (0 never sorted, 2 last
+// descending, 1 last ascending) and is updated. Equal keys keep their order.
+void trierLignes(std::vector<std::size_t>& ordre, const std::vector<LigneTraitement>& lignes, bool tous,
+                 int colonne, int& etat);
+
+}  // namespace rirazuz
