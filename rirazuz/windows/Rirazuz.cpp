@@ -1,0 +1,22 @@
+// Rirazuz: the results viewer ("Module de rirazuzation"). Started by Tavelor
+// from the program folder after a good run, it reads "init.txt" there and
+// shows the treatment just computed.
+#include "main_window.h"
+#include "pending_view.h"
+#include "session.h"
+
+#include "platform/files.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Module de rirazuzation"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/rirazuz/rirazuz.png")));
+    Session session(fsx::current_directory());
+    enregistrerVuesEnAttente(session);
+    TForm1 fenetre(session);
+    fenetre.show();
+    return app.exec();
+}

@@ -1,0 +1,56 @@
+#include "progress_window.h"
+
+#include "texts.h"
+#include "viewer_style.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QProgressBar>
+#include <QPushButton>
+
+TForm6::TForm6(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form6"));
+    setWindowTitle(u8("Recherche en cours"));
+    // A tool window without system menu, minimise or close button.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(459, 124);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setGeometry(13, 20, 433, 25);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    Button1 = new QPushButton(u8("&Annuler"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(192, 70, 75, 28);
+    Button1->setAutoDefault(false);
+    connect(Button1, &QPushButton::clicked, this, &TForm6::Button1Click);
+}
+
+void TForm6::commencer(const QString& legende, int maximum) {
+    setWindowTitle(legende);
+    ProgressBar1->setRange(0, maximum);
+    ProgressBar1->setValue(0);
+    show();
+    raise();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TForm6::avancer(int position) {
+    ProgressBar1->setValue(position);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TForm6::Button1Click() { annulationDemandee_ = true; }
+
+void TForm6::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    annulationDemandee_ = false;
+    centrerFenetre(this);
+}
+
+void TForm6::closeEvent(QCloseEvent* event) {
+    ProgressBar1->setValue(0);
+    QDialog::closeEvent(event);
+}

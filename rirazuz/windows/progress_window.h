@@ -1,0 +1,40 @@
+// The progress window TForm6 "Recherche en cours" that the long readings and
+// searches of the viewer show while they work.
+//
+// A caller shows it (not modal), sets its caption and the bar's range, moves
+// the bar as it works and closes it; closing puts the bar back to 0.
+// "&Annuler" (or Escape) records a cancel request, cleared at each show.
+#pragma once
+
+#include <QDialog>
+
+class QProgressBar;
+class QPushButton;
+
+class TForm6 : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TForm6(QWidget* parent = nullptr);
+
+    QProgressBar* barre() const { return ProgressBar1; }
+    bool annulationDemandee() const { return annulationDemandee_; }
+
+    // Shows the window in front with a caption and a bar from 0 to maximum.
+    void commencer(const QString& legende, int maximum = 100);
+    // Moves the bar and lets the window repaint.
+    void avancer(int position);
+
+public slots:
+    void Button1Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;  // FormClose
+    void reject() override { Button1Click(); }
+
+private:
+    QProgressBar* ProgressBar1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    bool annulationDemandee_ = false;
+};

@@ -1,0 +1,252 @@
+#include "treatment_list_window.h"
+
+#include "dialog_service.h"
+#include "init_file.h"
+#include "session.h"
+#include "texts.h"
+#include "viewer_style.h"
+
+#include "platform/files.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableWidget>
+
+#include <algorithm>
+
+using rirazuz::Genre;
+using rirazuz::LigneTraitement;
+
+namespace {
+
+constexpr int kLargeur = 490;
+constexpr int kLargeurTous = 670;
+constexpr int kHauteurMinimum = 152;
+constexpr int kHauteurLigne = 18;
+constexpr int kHauteurEntete = 21;
+constexpr int kLignesVisibles = 10;
+const int kColonnes[] = {88, 91, 87, 130, 61, 0};
+const char* const kEntetes[] = {"Traitements", "Nb de classes", "u.c.e classées", "Date", "Heure", ""};
+const char* const kBulles[] = {"", "Nombres de classes retenues", "pourcentage d'u.c.e. classées",
+                               "Date à laquelle le traitement a été effectué",
+                               "Heure à laquelle le traitement a été effectué", ""};
+
+}  // namespace
+
+TForm10::TForm10(Session& session, QWidget* parent) : QWidget(parent), session_(session) {
+    setObjectName(QStringLiteral("Form10"));
+    setWindowTitle(u8("Liste des traitements"));
+    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFont(policeVue(11));
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(policeVue(12, true));
+    Label1->setAlignment(Qt::AlignCenter);
+
+    Grille = new QTableWidget(this);
+    Grille->setObjectName(QStringLiteral("Grille"));
+    Grille->setColumnCount(6);
+    Grille->verticalHeader()->hide();
+    Grille->verticalHeader()->setDefaultSectionSize(kHauteurLigne);
+    Grille->verticalHeader()->setMinimumSectionSize(kHauteurLigne);
+    Grille->horizontalHeader()->setFixedHeight(kHauteurEntete);
+    Grille->horizontalHeader()->setSectionsClickable(true);
+    Grille->horizontalHeader()->setHighlightSections(false);
+    Grille->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Grille->horizontalHeader()->setStretchLastSection(false);
+    for (int c = 0; c < 6; ++c) {
+        auto* item = new QTableWidgetItem(u8(kEntetes[c]));
+        if (*kBulles[c]) item->setToolTip(u8(kBulles[c]));
+        Grille->setHorizontalHeaderItem(c, item);
+    }
+    Grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grille->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grille->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grille->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Grille->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Grille->setWordWrap(false);
+    Grille->setTextElideMode(Qt::ElideNone);
+    Grille->setFont(policeVue(11));
+    connect(Grille, &QTableWidget::cellDoubleClicked, this, [this](int, int) { GrilleDblClick(); });
+    connect(Grille->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        switch (section) {
+        case 0: BitBtn1Click(); break;
+        case 1: BitBtn5Click(); break;
+        case 2: BitBtn2Click(); break;
+        case 3: BitBtn3Click(); break;
+        case 4: BitBtn4Click(); break;
+        default: break;
+        }
+    });
+
+    Button1 = new QPushButton(u8("&Ok"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
+    Button2 = new QPushButton(u8("&Annuler"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setAutoDefault(false);
+    Button3 = new QPushButton(u8("&Tous"), this);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3->setAutoDefault(false);
+    connect(Button1, &QPushButton::clicked, this, &TForm10::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm10::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm10::Button3Click);
+    ajusterHauteur();
+}
+
+void TForm10::setBoutonTousVisible(bool visible) { Button3->setVisible(visible); }
+
+int TForm10::ligneDeLaGrille(int r) const {
+    if (r < 1 || r > static_cast<int>(ordre_.size())) return -1;
+    return static_cast<int>(ordre_[static_cast<std::size_t>(r - 1)]);
+}
+
+void TForm10::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TForm10::FormShow() {
+    for (int& e : etatsTri_) e = 0;
+    aucunTraitement_ = false;
+    lignes_.clear();
+    ordre_.clear();
+    Label1->setText(u8(rirazuz::enteteGenre(genre_)));
+
+    // The folders and the files of the analysis, from "init.txt" of the
+    // start folder; a missing file keeps what was known.
+    etat_.identifiantInitial.clear();
+    etat_.fichierCorpus.clear();
+    etat_.fichierPlan.clear();
+    if (const auto init = rirazuz::LireInit(fsx::join(session_.dossierDemarrage, rirazuz::kInitFile))) {
+        rirazuz::fixerDossiers(etat_, init->dossierAnalyse);
+        etat_.identifiantInitial = init->identifiant;
+        etat_.fichierCorpus = init->fichierCorpus;
+        etat_.fichierPlan = init->fichierPlan;
+    }
+
+    if (etat_.dossierResultats.empty() || !fsx::is_directory(etat_.dossierResultats)) {
+        remplirGrille();
+        dialogs().message(this, QMessageBox::Critical, u8("Erreur fichier "),
+                          u8("Impossible d'exécuter l'ouverture du dossier &&0\n") + u8(etat_.dossierResultats),
+                          QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
+    lignes_ = rirazuz::ScannerTraitements(etat_.dossierResultats, genre_, etat_.identifiantInitial);
+    if (lignes_.size() == 1) lignes_[0].cocheeAvance = true;
+    for (std::size_t i = 0; i < lignes_.size(); ++i) ordre_.push_back(i);
+
+    if (lignes_.empty()) {
+        aucunTraitement_ = true;
+        resize(1, 1);
+        dialogs().message(this, QMessageBox::Critical, u8("Erreur traitement "),
+                          u8("Aucun traitement de ce type n'a été effectué"), QMessageBox::Ok, QMessageBox::Ok);
+        remplirGrille();
+        return;
+    }
+
+    // At start-up only the treatment just analysed shows, current, so that
+    // "&Ok" opens it; when none is named, the whole list shows.
+    if (modeDemarrage_) {
+        modeDemarrage_ = false;
+        std::size_t coche = lignes_.size();
+        for (std::size_t i = 0; i < lignes_.size(); ++i)
+            if (lignes_[i].cocheeAvance) coche = i;
+        if (coche < lignes_.size()) ordre_.assign(1, coche);
+    }
+    remplirGrille();
+    Grille->selectRow(0);
+    Grille->setCurrentCell(0, 0);
+}
+
+void TForm10::remplirGrille() {
+    const bool tous = genre_ == Genre::Tous;
+    Grille->clearContents();
+    Grille->setRowCount(static_cast<int>(ordre_.size()));
+    for (int r = 0; r < static_cast<int>(ordre_.size()); ++r) {
+        const auto cellules = rirazuz::cellulesLigne(lignes_[ordre_[static_cast<std::size_t>(r)]], tous);
+        for (int c = 0; c < 6; ++c) {
+            auto* item = new QTableWidgetItem(u8(cellules[static_cast<std::size_t>(c)]));
+            if (c == 1 || c == 2) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            Grille->setItem(r, c, item);
+        }
+    }
+    for (int c = 0; c < 6; ++c) Grille->setColumnWidth(c, kColonnes[c]);
+    if (tous) Grille->setColumnWidth(0, 250);
+    Grille->setColumnHidden(5, true);
+    Grille->setVerticalScrollBarPolicy(tous || ordre_.size() > kLignesVisibles ? Qt::ScrollBarAsNeeded
+                                                                               : Qt::ScrollBarAlwaysOff);
+    Button1->setEnabled(!ordre_.empty());
+    ajusterHauteur();
+}
+
+void TForm10::ajusterHauteur() {
+    const bool tous = genre_ == Genre::Tous;
+    const int largeur = tous ? kLargeurTous : kLargeur;
+    const int lignes = std::clamp(static_cast<int>(ordre_.size()), 1, kLignesVisibles);
+    const int hauteurGrille = kHauteurEntete + lignes * kHauteurLigne + 4;
+    const int hauteur = std::max(kHauteurMinimum, 30 + hauteurGrille + 50);
+    if (aucunTraitement_) return;
+    setFixedSize(largeur, hauteur);
+    Label1->setGeometry(12, 6, largeur - 24, 20);
+    Grille->setGeometry(12, 30, largeur - 25, hauteurGrille);
+    const int y = hauteur - 38;
+    Button1->setGeometry(largeur / 2 - 135, y, 80, 28);
+    Button2->setGeometry(largeur / 2 - 40, y, 80, 28);
+    Button3->setGeometry(largeur / 2 + 55, y, 80, 28);
+}
+
+void TForm10::Button1Click() {
+    const int i = ligneDeLaGrille(Grille->currentRow() + 1);
+    if (i < 0) return;
+    auto t = std::make_shared<TraitementOuvert>(etat_);
+    rirazuz::ouvrirLigne(*t, lignes_[static_cast<std::size_t>(i)]);
+    emit ouvertureDemandee(std::move(t));
+}
+
+void TForm10::GrilleDblClick() { Button1Click(); }
+
+void TForm10::Button2Click() { emit annulationDemandee(); }
+
+void TForm10::Button3Click() { emit tousDemandes(); }
+
+void TForm10::trier(int colonne) {
+    if (ordre_.size() < 2) return;
+    const int courante = ligneDeLaGrille(Grille->currentRow() + 1);
+    int& etat = etatsTri_[colonne];
+    rirazuz::trierLignes(ordre_, lignes_, genre_ == Genre::Tous, colonne, etat);
+    remplirGrille();
+    Grille->horizontalHeader()->setSortIndicatorShown(true);
+    Grille->horizontalHeader()->setSortIndicator(colonne, etat == 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
+    for (int r = 0; r < static_cast<int>(ordre_.size()); ++r)
+        if (static_cast<int>(ordre_[static_cast<std::size_t>(r)]) == courante) Grille->selectRow(r);
+}
+
+void TForm10::BitBtn1Click() { trier(0); }
+void TForm10::BitBtn5Click() { trier(1); }
+void TForm10::BitBtn2Click() { trier(2); }
+void TForm10::BitBtn3Click() { trier(3); }
+void TForm10::BitBtn4Click() { trier(4); }
+
+void TForm10::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (event->isAccepted()) emit fermee();
+}
+
+void TForm10::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        Button2Click();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (Button1->isEnabled()) Button1Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,217 @@
+#include "view_tool_bar.h"
+
+#include "session.h"
+#include "texts.h"
+#include "viewer_style.h"
+
+#include <QAction>
+#include <QToolButton>
+#include <QWidget>
+
+using rirazuz::Commande;
+
+namespace {
+
+struct Bouton {
+    int numero;
+    const char* bulle;
+    int image;
+};
+
+const Bouton kBoutons[] = {
+    {1, "Précédente", 0},
+    {2, "Suivante", 1},
+    {3, "Synthèse", 2},
+    {4, "Classification descendante hiérarchique", 3},
+    {5, "Analyse factorielle des correspondances", 4},
+    {6, "u.c.e. caractéristiques", 5},
+    {7, "Représentation en secteurs", 6},
+    {8, "Formes carctéristiques", 7},
+    {9, "Classification ascendante hiérarchique", 8},
+    {10, "Rapport", 9},
+    {11, "Dictionnaires", 10},
+    {12, "Formes réduites", 11},
+    {13, "Segments répétés", 12},
+    {14, "Clés catégorielles", 13},
+    {15, "Absences significatives", 14},
+};
+
+const Bouton* trouver(int numero) {
+    for (const Bouton& b : kBoutons)
+        if (b.numero == numero) return &b;
+    return nullptr;
+}
+
+}  // namespace
+
+QString bulleBouton(int numero) {
+    const Bouton* b = trouver(numero);
+    return b ? u8(b->bulle) : QString();
+}
+
+QIcon imageBouton(int numero) {
+    const Bouton* b = trouver(numero);
+    if (!b) return {};
+    return QIcon(QStringLiteral(":/rirazuz/bouton%1.png").arg(b->image, 2, 10, QLatin1Char('0')));
+}
+
+QAction* ajouterBouton(QToolBar* barre, int numero, QSize taille) {
+    QAction* a = barre->addAction(imageBouton(numero), bulleBouton(numero));
+    a->setObjectName(QStringLiteral("ToolButton%1").arg(numero));
+    a->setToolTip(bulleBouton(numero));
+    if (QWidget* w = barre->widgetForAction(a)) {
+        w->setFixedSize(taille);
+        w->setObjectName(QStringLiteral("ToolButton%1").arg(numero));
+    }
+    return a;
+}
+
+void ajouterSeparateur(QToolBar* barre, const QString& nom, int largeur) {
+    auto* espace = new QWidget(barre);
+    espace->setObjectName(nom);
+    espace->setFixedSize(largeur, 1);
+    barre->addWidget(espace);
+}
+
+ConfigBarre ConfigBarre::pour(Commande vue) {
+    const std::vector<int> principale = {1, 2, 0, 3, 4, 5, 6, 8, 9, 11, 10};
+    const std::vector<int> longue = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15};
+    ConfigBarre c;
+    c.vue = vue;
+    switch (vue) {
+    case Commande::CAH:
+        c.boutonPropre = 9; c.boutons = principale; c.tailleBouton = {67, 41}; c.largeurSeparateur = 94;
+        break;
+    case Commande::CDH:
+        c.boutonPropre = 4; c.boutons = principale; c.tailleBouton = {67, 41}; c.largeurSeparateur = 102;
+        break;
+    case Commande::FormesCompletes:
+        c.boutonPropre = 11; c.boutons = principale; c.tailleBouton = {48, 41}; c.largeurSeparateur = 92;
+        c.syntheseVersLaFin = true;
+        break;
+    case Commande::FormesReduites:
+        c.boutonPropre = 11; c.boutons = longue; c.tailleBouton = {40, 35};
+        c.syntheseVersLaFin = true;
+        break;
+    case Commande::Presences:
+        c.boutonPropre = 8; c.boutons = principale; c.tailleBouton = {59, 41}; c.largeurSeparateur = 78;
+        c.syntheseVersLaFin = true;
+        break;
+    case Commande::Absences:
+        c.boutonPropre = 15; c.boutons = {1, 2, 3, 0, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15};
+        c.tailleBouton = {45, 35}; c.largeurSeparateur = 23; c.nomSeparateur = QStringLiteral("ToolButton12");
+        c.syntheseVersLaFin = true; c.syntheseFerme = false; c.commandeFerme = false;
+        break;
+    case Commande::Uce:
+        c.boutonPropre = 6; c.boutons = principale; c.tailleBouton = {64, 41}; c.largeurSeparateur = 94;
+        break;
+    case Commande::AFC:
+        c.boutonPropre = 5; c.boutons = principale; c.tailleBouton = {67, 41}; c.largeurSeparateur = 94;
+        c.suivanteCarte = true; c.syntheseVersLaFin = true;
+        break;
+    case Commande::Secteurs:
+        c.boutonPropre = 7; c.boutons = {1, 2, 0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15};
+        c.tailleBouton = {51, 35}; c.largeurSeparateur = 23; c.nomSeparateur = QStringLiteral("ToolButton12");
+        break;
+    case Commande::Cles:
+        c.boutonPropre = 14; c.boutons = longue; c.tailleBouton = {39, 35};
+        c.syntheseVersLaFin = true;
+        break;
+    case Commande::Segments:
+        c.boutonPropre = 13; c.boutons = longue; c.tailleBouton = {36, 35};
+        break;
+    case Commande::Synthese:
+    case Commande::Rapport:
+        break;
+    }
+    return c;
+}
+
+BarreVue::BarreVue(Session& session, QWidget* vue, ConfigBarre config)
+    : QToolBar(vue), session_(session), vue_(vue), config_(std::move(config)) {
+    setObjectName(QStringLiteral("ToolBar1"));
+    setMovable(false);
+    setFloatable(false);
+    setIconSize(QSize(28, 28));
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    setFixedHeight(41);
+    setContentsMargins(5, 0, 0, 0);
+    fondUni(this, kCouleurMenu);
+    for (int n : config_.boutons) {
+        if (n == 0) {
+            ajouterSeparateur(this, config_.nomSeparateur, config_.largeurSeparateur);
+            continue;
+        }
+        QAction* a = ajouterBouton(this, n, config_.tailleBouton);
+        boutons_[n] = a;
+        if (n == config_.boutonPropre) {
+            a->setCheckable(true);
+            a->setChecked(true);
+            a->setEnabled(false);
+        }
+        switch (n) {
+        case 1: connect(a, &QAction::triggered, this, &BarreVue::ToolButton1Click); break;
+        case 2: connect(a, &QAction::triggered, this, &BarreVue::ToolButton2Click); break;
+        case 3: connect(a, &QAction::triggered, this, &BarreVue::ToolButton3Click); break;
+        case 10: connect(a, &QAction::triggered, this, &BarreVue::ToolButton10Click); break;
+        default: {
+            const Commande c = static_cast<Commande>(n);
+            connect(a, &QAction::triggered, this, [this, c] { commande(c); });
+        }
+        }
+    }
+}
+
+QAction* BarreVue::bouton(int numero) const {
+    const auto it = boutons_.find(numero);
+    return it == boutons_.end() ? nullptr : it->second;
+}
+
+void BarreVue::entree() {
+    // Every command button follows the state of its command, so that a view
+    // whose files are missing cannot be asked for from here either.
+    for (auto& [n, a] : boutons_) {
+        if (n <= 3 || n == config_.boutonPropre) continue;
+        a->setEnabled(session_.actif(static_cast<Commande>(n)));
+    }
+    session_.historique.entreeVue(config_.vue);
+    const rirazuz::HistoriqueVues& h = session_.historique;
+    if (QAction* suivante = bouton(2)) suivante->setEnabled(config_.suivanteCarte ? h.suivanteActiveCarte() : h.suivanteActive());
+    if (QAction* precedente = bouton(1)) precedente->setEnabled(true);
+}
+
+void BarreVue::sortie() { session_.historique.sortieVue(); }
+
+void BarreVue::ToolButton1Click() {
+    const std::optional<Commande> cible = session_.historique.precedente();
+    Session& session = session_;
+    vue_->close();
+    if (cible) session.commander(*cible);
+}
+
+void BarreVue::ToolButton2Click() {
+    const std::optional<Commande> cible = session_.historique.suivante();
+    Session& session = session_;
+    vue_->close();
+    if (cible) session.commander(*cible);
+}
+
+void BarreVue::ToolButton3Click() {
+    if (config_.syntheseVersLaFin) session_.historique.versLaFin();
+    Session& session = session_;
+    if (config_.syntheseFerme) vue_->close();
+    session.commander(Commande::Synthese);
+}
+
+void BarreVue::ToolButton10Click() {
+    Session& session = session_;
+    vue_->close();
+    session.commander(Commande::Rapport);
+}
+
+void BarreVue::commande(Commande c) {
+    session_.historique.versLaFin();
+    Session& session = session_;
+    if (config_.commandeFerme) vue_->close();
+    session.commander(c);
+}

@@ -1,0 +1,26 @@
+#include "view_window.h"
+
+#include <QCloseEvent>
+#include <QShowEvent>
+
+TVue::TVue(Session& session, const DemandeVue& demande, QWidget* parent)
+    : QMainWindow(parent), session_(session), demande_(demande), traitement_(session.traitement) {
+    ToolBar1 = new BarreVue(session_, this, ConfigBarre::pour(demande.vue));
+    addToolBar(Qt::TopToolBarArea, ToolBar1);
+}
+
+void TVue::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (event->spontaneous()) return;  // a window brought back by the window system is not a new show
+    ToolBar1->entree();
+    FormShow();
+}
+
+void TVue::closeEvent(QCloseEvent* event) {
+    // A view that is already hidden has had its close: a second close by
+    // the main window's closing of all views changes nothing.
+    const bool visible = isVisible();
+    if (visible) FormClose();
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted() && visible) ToolBar1->sortie();
+}
