@@ -51,7 +51,7 @@ std::vector<std::string> read_word_texts(int unit, tvr::TextArg too_many, std::s
 
 std::string segment_text(std::string_view word_field, const std::vector<std::string>& words, int& m) {
     const std::string field = tvr::padded(word_field, kWordField) + "   ";
-    m = static_cast<int>(field.find("   ") / 3);
+    m = static_cast<int>((field.find("   ") + 1) / 3);
     std::array<int, kMaxSegmentWords> w{};
     io::read_internal(field, "(8z3)", std::span(w));
 

@@ -60,7 +60,10 @@ Sampling calibrate_sampling(int listed) {
     int j = 1;
     while (h[static_cast<std::size_t>(j)] < wanted) ++j;
     io::write_list(io::Console, "valeur de j", j);
-    const int ist = static_cast<int>(static_cast<float>(j * 100 * s.percent) / h[static_cast<std::size_t>(j)]);
+    // With 1 % the measured rate often passes 100 draws and the cut gives 0,
+    // which would keep no chain at all: 1 is the least factor kept.
+    const int ist = std::max(
+        static_cast<int>(static_cast<float>(j * 100 * s.percent) / h[static_cast<std::size_t>(j)]), 1);
     io::write_list(io::Console, "Nouvelle valeur de ist =", ist);
     io::write(io::Console, "(a)", "  ");
 

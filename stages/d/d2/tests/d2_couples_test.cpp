@@ -66,6 +66,19 @@ TEST(CoupleSort, RunsLongerThanTheThresholdAreRepeated) {
     EXPECT_TRUE(d2::repeated_couples(sorted, 5).empty());
 }
 
+// Beyond 10 million couples listed the share kept would round to 0 % and
+// the calibration would divide by an empty count: it keeps 1 % at least,
+// with a keeping factor that is not 0.
+TEST(Sampling, AHugeListKeepsAtLeastOnePercent) {
+    io::set_fixed_now(io::DateTime{{12, 3, 2026}, {14, 3, 7}});
+    const d2::Sampling s = d2::calibrate_sampling(20000000);
+    io::set_fixed_now(std::nullopt);
+    EXPECT_EQ(s.percent, 1);
+    EXPECT_GT(s.factor, 0.0f);
+    EXPECT_LT(s.factor, 0.1f);
+    EXPECT_EQ(s.seed, 1437);  // 100 × 14 + 10 × 3 + 7: the copy draws from the start again
+}
+
 // "D2_cpl0" after Tvr_D21: the couples seen 4 times or more, by decreasing
 // count, then by decreasing code, as 32-character lines; "file_19" hands
 // on the key of the next sort.
