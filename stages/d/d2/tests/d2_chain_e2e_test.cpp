@@ -1,11 +1,12 @@
 // The repeated segments end to end, run by the stage runner in a temporary
 // installation tree with the French dictionary set, on the French sample
-// corpus. When the build has the stages of step C and Tvr_D1, the whole
-// chain runs; otherwise stages A and B run first, the classes of the u.c.e.
+// corpus. When the build has Tvr_C1, Tvr_C2 and Tvr_D1, the whole chain
+// runs; otherwise stages A and B run first, the classes of the u.c.e.
 // ("C2_TUCE.") and the starred lines of the u.c.i. ("D1_let.") are written
 // here from "B1_tuce", and a second run makes only the operation "D2".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -26,7 +27,9 @@ using Programs = std::vector<std::string>;
 
 const Programs kChainAB = {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23",
                            "Tvr_A3",    "Tvr_B1", "Tvr_B2",  "Tvr_B3",  "Tvr_Fin"};
-const Programs kStagesCD1 = {"Tvr_C1", "Tvr_C2", "Tvr_C3", "Tvr_D1"};
+// Stages that the repeated segments read from (the correspondence analysis
+// of Tvr_C3 is left out of the plan).
+const Programs kStagesCD1 = {"Tvr_C1", "Tvr_C2", "Tvr_D1"};
 const Programs kStagesD2 = {"Tvr_D21", "Tvr_D22", "Tvr_D23", "Tvr_D24"};
 
 std::string sample_corpus() {
@@ -125,9 +128,11 @@ TEST_F(D2ChainE2E, RepeatedSegmentsOfTheSampleCorpus) {
     if (whole_chain) {
         const runner::RunOutcome outcome = run([](PlanAnalyse& p) {
             p.D21 = 3;
-            p.OperationD3 = 0;
+            p.OperationC3 = p.OperationD3 = 0;
         });
         ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+        for (const std::string& program : kStagesD2)
+            EXPECT_NE(std::find(outcome.started.begin(), outcome.started.end(), program), outcome.started.end());
     } else {
         runner::RunOutcome outcome = run([](PlanAnalyse& p) { p.EtapeC = p.EtapeD = 0; });
         ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
