@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Times the repeated segments (Tvr_D21 to Tvr_D24 together) on the bench
-# corpus: stages A and Tvr_B1 run first on the French sample repeated to the
-# size; the classes of the u.c.e. ("C2_TUCE.") and the starred lines of the
-# u.c.i. ("D1_let.") that stages C and D1 would leave are made here from
-# "B1_tuce" (six classes in turn over the u.c.i., every seventh u.c.i.
-# without class), so that the four programs can be timed before the stages
-# between them are built. Release build in build/bench (TAVELOR_BENCH_BUILD
+# corpus: stages A and B, Tvr_C1, Tvr_C2 and Tvr_D1 run first on the French
+# sample repeated to the size. When the build has no Tvr_C1, Tvr_C2 or
+# Tvr_D1, only stage A and Tvr_B1 run, and the classes of the u.c.e.
+# ("C2_TUCE.") and the starred lines of the u.c.i. ("D1_let.") are made here
+# from "B1_tuce" (six classes in turn over the u.c.i., every seventh u.c.i.
+# without class). Release build in build/bench (TAVELOR_BENCH_BUILD
 # to change). The chain is timed twice: with the standard plan (D21 = 0, the
 # minimum count of a couple taken from the mean frequency of a word, high on
 # a large corpus) and with D21 = 4 (up to 2000 retained couples).
@@ -19,6 +19,12 @@ UPSTREAM="Tvr_Debut Tvr_A1 Tvr_A21 Tvr_A22 Tvr_A23 Tvr_A3 Tvr_B1"
 D2="Tvr_D21 Tvr_D22 Tvr_D23 Tvr_D24"
 
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVELOR_TESTS=OFF >/dev/null
+REAL="Tvr_B2 Tvr_B3 Tvr_C1 Tvr_C2 Tvr_D1"
+targets=$(cmake --build "$BUILD" --target help)
+for t in $REAL; do
+  if ! grep -q "^$t:" <<<"$targets"; then REAL=""; break; fi
+done
+UPSTREAM="$UPSTREAM $REAL"
 # shellcheck disable=SC2086
 cmake --build "$BUILD" -j3 --target dictionaries $UPSTREAM $D2 >/dev/null
 BIN="$BUILD/base/Tvr/Prog"
@@ -80,6 +86,7 @@ run() {
 }
 for stage in $UPSTREAM; do run "$stage"; done
 
+if [ -z "$REAL" ]; then
 # "C2_TUCE.121": the head, then one record per u.c.e. of "B1_tuce" with its
 # class of origin equal to its new class.
 awk 'BEGIN { n = 0 }
@@ -93,9 +100,11 @@ awk 'BEGIN { n = 0 }
 awk '{ ord = substr($0, 6, 5) + 0
   if (ord != last) { printf "%4d *%-8s *src_%d\r\n", substr($0, 1, 5) + 0, ord, ord; last = ord } }' \
   "${analysis}B1_tuce" > "${analysis}D1_let.121"
+fi
 
 size=$(stat -c %s "${corpus}corpus.txt")
-printf 'corpus: %s bytes (%s), %s u.c.e.\n' "$size" "$SAMPLE" "$(wc -l < "${analysis}B1_tuce")"
+printf 'corpus: %s bytes (%s), %s u.c.e., classes %s\n' "$size" "$SAMPLE" "$(wc -l < "${analysis}B1_tuce")" \
+  "$([ -n "$REAL" ] && echo "of Tvr_C2" || echo "made from B1_tuce")"
 for stage in $D2; do cp "$BIN/$stage" "$prog/"; done
 for d21 in 0 4; do
   sed -i "s/^D2 .*/$(printf 'D2%4d' "$d21")/" "$prog/TVR_PAR"
