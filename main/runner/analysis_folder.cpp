@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "plan.h"
+#include "plan/plan.h"
 #include "platform/files.h"
 #include "run_preparation.h"
 

@@ -3,7 +3,7 @@
 // Every other window reads and writes that state through `form1`.
 #pragma once
 
-#include "plan.h"
+#include "plan/plan.h"
 
 #include <QMainWindow>
 #include <QString>

@@ -7,7 +7,7 @@
 // Qt-free. Texts are the bytes of the files (Windows-1252).
 #pragma once
 
-#include "plan.h"
+#include "plan/plan.h"
 
 #include <optional>
 #include <string>

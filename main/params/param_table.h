@@ -7,7 +7,7 @@
 // Windows-1252 bytes of PlanAnalyse.
 #pragma once
 
-#include "plan.h"
+#include "plan/plan.h"
 
 #include <array>
 #include <optional>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "param_table.h"
-#include "plan.h"
+#include "plan/plan.h"
 
 #include <QLineEdit>
 #include <QWidget>

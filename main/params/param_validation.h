@@ -4,7 +4,7 @@
 #pragma once
 
 #include "param_table.h"
-#include "plan.h"
+#include "plan/plan.h"
 
 #include <array>
 #include <optional>

@@ -4,7 +4,7 @@
 // name. On any failure the old plan file stays as it was.
 #pragma once
 
-#include "plan.h"
+#include "plan/plan.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "param_simple.h"
-#include "plan.h"
+#include "plan/plan.h"
 
 #include <QWidget>
 

@@ -4,7 +4,7 @@
 
 #include "param_table.h"
 #include "param_validation.h"
-#include "plan.h"
+#include "plan/plan.h"
 
 #include <array>
 #include <optional>

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "analysis_folder.h"
-#include "plan.h"
+#include "plan/plan.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "run_engine.h"
