@@ -1,7 +1,7 @@
 // The main program: creates its windows and runs until the main window
 // closes. It takes no argument; the folder current at start is its base.
 
-#include "Unit1.h"
+#include "main_window.h"
 #include "fenetres.h"
 
 #include <QApplication>

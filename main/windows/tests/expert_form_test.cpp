@@ -2,7 +2,7 @@
 // keys typed into the fields, "Ok", the close box, "Initialiser", "Annuler"
 // and the help panel. The message boxes are answered by a script.
 
-#include "Unit4.h"
+#include "expert_form.h"
 #include "dialog_service.h"
 #include "param_validation.h"
 

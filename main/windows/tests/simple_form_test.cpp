@@ -1,7 +1,7 @@
 // The simplified parameter form driven as a user would; the message boxes
 // are answered by a script.
 
-#include "Unit5.h"
+#include "simple_form.h"
 #include "dialog_service.h"
 
 #include <QApplication>

@@ -1,0 +1,212 @@
+// The progress window of a run TForm9.
+
+#include "progress_window.h"
+
+#include "main_window.h"
+#include "program_starts.h"
+#include "run_end.h"
+#include "stage_runner.h"
+#include "stage_table.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+TForm9* Form9 = nullptr;
+
+namespace {
+
+QString u8(const char* s) { return QString::fromUtf8(s); }
+
+void centrer(QWidget* w) {
+    if (QScreen* ecran = QGuiApplication::primaryScreen()) {
+        QRect r = w->frameGeometry();
+        r.moveCenter(ecran->availableGeometry().center());
+        w->move(r.topLeft());
+    }
+}
+
+QString titreAnalyse(bool blancDevant) {
+    return QString::fromLatin1(blancDevant ? " " : "") + u8(kTitreTavelor) + QStringLiteral(" - ") +
+           QString::fromStdString(form1->PlanAnalyse.FichierCorpus);
+}
+
+}  // namespace
+
+TForm9::TForm9(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form9"));
+    setWindowTitle(u8("Tavelor 4.6  Scolvane"));
+    // Dialog border without title-bar buttons; stays on top; hourglass.
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(440, 170);
+    // While the stages run the main program takes no input but "Annuler":
+    // no other window may start a second run or change the plan under way.
+    setWindowModality(Qt::ApplicationModal);
+    setCursor(Qt::WaitCursor);
+
+    Titre = new QLabel(u8("Analyse en cours"), this);
+    Titre->setObjectName(QStringLiteral("Titre"));
+    Titre->setGeometry(0, 12, 440, 32);
+    Titre->setAlignment(Qt::AlignCenter);
+    Titre->setStyleSheet(QStringLiteral("color: navy; font: bold 24px 'Times New Roman', 'DejaVu Serif';"));
+    Oper = new QLineEdit(this);
+    Oper->setObjectName(QStringLiteral("Oper"));
+    Oper->setGeometry(20, 54, 400, 22);
+    Oper->setReadOnly(true);
+    Oper->setFrame(false);
+    Oper->setAlignment(Qt::AlignCenter);
+    Oper->setFocusPolicy(Qt::NoFocus);
+    Oper->setStyleSheet(QStringLiteral("color: red; font-weight: bold; background: transparent;"));
+    Analyse = new QProgressBar(this);
+    Analyse->setObjectName(QStringLiteral("Analyse"));
+    Analyse->setGeometry(20, 86, 400, 20);
+    Analyse->setRange(0, 100);
+    Analyse->setValue(0);
+    Button1 = new QPushButton(u8("Annuler"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(175, 122, 90, 28);
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, &TForm9::Button1Click);
+    // The class library's default interval: the run begins about a second
+    // after the window is shown.
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TForm9::Timer1Timer);
+}
+
+TForm9::~TForm9() = default;
+
+bool TForm9::enCours() const { return runner_ != nullptr; }
+
+void TForm9::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TForm9::closeEvent(QCloseEvent* event) {
+    if (event->spontaneous() && enCours()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void TForm9::FormShow() {
+    if (!form1->AnalyseDemandee) return;
+    centrer(this);
+    Titre->setText(u8("Analyse en cours"));
+    Oper->setText(u8("Initialisation"));
+    Analyse->setValue(0);
+    Timer1->start();
+    form1->AnalyseDemandee = false;
+}
+
+void TForm9::Timer1Timer() { LancerEtapes(); }
+
+void TForm9::resterDevant(bool devant) {
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == devant) return;
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, devant);
+    if (visible) show();
+}
+
+void TForm9::RafraichirProgression() {
+    resterDevant(true);
+    Button1->setFocus();
+    update();
+}
+
+void TForm9::LancerEtapes() {
+    Timer1->stop();
+    if (runner_) return;
+    Analyse->setRange(0, form1->PasProgression);
+    form1->PasProgression = 0;
+    Analyse->setValue(0);
+    resterDevant(true);
+    setWindowTitle(titreAnalyse(false));
+    Titre->setText(u8("Analyse en cours"));
+    Oper->setText(u8("Initialisation"));
+    RafraichirProgression();
+
+    runner::StageRunner::Options options;
+    options.startViewer = false;  // started here, once the window is closed
+    runner_ = new runner::StageRunner({form1->DossierBase, form1->PlanAnalyse}, options, this);
+    connect(runner_, &runner::StageRunner::stageStarted, this, [this](const QString& programme, const QString&) {
+        MarqueurSucces = u8("Fin$");
+        MarqueurEchec = u8("Fin#");
+        for (const runner::StageRow& r : runner::stageTable()) {
+            if (programme.toStdString() != r.program || r.successMarker.empty()) continue;
+            MarqueurSucces = QString::fromStdString(std::string(r.successMarker));
+            MarqueurEchec = QString::fromStdString(std::string(r.failureMarker));
+        }
+        setWindowTitle(titreAnalyse(programme != QLatin1String("Tvr_Debut")));
+        Titre->setText(u8("Analyse en cours"));
+        RafraichirProgression();
+    });
+    connect(runner_, &runner::StageRunner::operationChanged, this,
+            [this](const QString& operation) { Oper->setText(operation); });
+    connect(runner_, &runner::StageRunner::progressChanged, this, [this](int valeur, int) {
+        form1->PasProgression = valeur;
+        Analyse->setValue(valeur);
+        RafraichirProgression();
+    });
+    connect(runner_, &runner::StageRunner::statusFailure, this, [this](const QString& texte) {
+        // The message must be seen above the window.
+        resterDevant(false);
+        form1->AnalyseOk = false;
+        ShowMessage(texte);
+    });
+    connect(runner_, &runner::StageRunner::finished, this,
+            [this](bool) { finDeLAnalyse(runner_->outcome()); });
+    runner_->start();
+}
+
+void TForm9::finDeLAnalyse(const runner::RunOutcome& resultat) {
+    form1->AnalyseOk = resultat.analyseOk;
+    QDir::setCurrent(QString::fromStdString(form1->DossierBase));
+    form1->AnalyseTricrois1->setEnabled(resultat.menus.triCroise);
+    for (QAction* a : {form1->Rsultats1->menuAction(), form1->RapportRsum1, form1->RirazuzationdesRsultats1}) {
+        a->setEnabled(resultat.menus.resultats);
+    }
+    resterDevant(false);
+    Analyse->setValue(0);
+    runner_->deleteLater();
+    runner_ = nullptr;
+    close();
+    if (form1->AnalyseOk) RirazuzStart();
+    form1->showNormal();
+    centrer(form1);
+    form1->raise();
+    form1->activateWindow();
+}
+
+void TForm9::Button1Click() {
+    runner::deleteReport(runner::corpusFolder(form1->PlanAnalyse));
+    form1->AnalyseOk = false;
+    if (runner_) {
+        // The running stage is ended and the run closes at once.
+        runner_->cancel();
+        return;
+    }
+    if (Timer1->isActive()) {
+        // Before the first timer event: the run closes without any stage.
+        Timer1->stop();
+        runner::StageRunner::Options options;
+        options.startViewer = false;
+        runner_ = new runner::StageRunner({form1->DossierBase, form1->PlanAnalyse}, options, this);
+        connect(runner_, &runner::StageRunner::finished, this,
+                [this](bool) { finDeLAnalyse(runner_->outcome()); });
+        runner_->cancel();
+        runner_->start();
+        return;
+    }
+    close();
+}

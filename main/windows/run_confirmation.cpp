@@ -1,0 +1,97 @@
+// The launch confirmation TForm8, shown before every run.
+
+#include "run_confirmation.h"
+
+#include "main_window.h"
+#include "category_keys_form.h"
+#include "progress_window.h"
+#include "run_confirmation_texts.h"
+#include "platform/cp1252.h"
+#include "run_preparation.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+
+TForm8* Form8 = nullptr;
+
+namespace {
+
+QLabel* etiquette(QWidget* parent, const char* nom, const char* texte, const QRect& place, bool rempli) {
+    auto* l = new QLabel(QString::fromUtf8(texte), parent);
+    l->setObjectName(QString::fromLatin1(nom));
+    l->setGeometry(place);
+    l->setStyleSheet(rempli ? QStringLiteral("color: red; font-weight: bold; font-family: 'DejaVu Sans Mono';")
+                            : QStringLiteral("color: navy; font-weight: bold;"));
+    return l;
+}
+
+QString texte1252(const std::string& octets) { return QString::fromStdString(cp1252::to_utf8(octets)); }
+
+}  // namespace
+
+TForm8::TForm8(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form8"));
+    setWindowTitle(QString::fromUtf8(kTitreTavelor));
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(420, 200);
+    setModal(false);
+
+    Label2 = etiquette(this, "Label2", "Corpus :", {24, 16, 120, 18}, false);
+    Label4 = etiquette(this, "Label4", "LeCorpus", {150, 16, 260, 18}, true);
+    Label1 = etiquette(this, "Label1", "Plan      : ", {24, 40, 120, 18}, false);
+    Label3 = etiquette(this, "Label3", "Leplan", {150, 40, 260, 18}, true);
+    Label9 = etiquette(this, "Label9", "Dictionnaires :", {24, 64, 120, 18}, false);
+    Label6 = etiquette(this, "Label6", "LaLangue", {150, 64, 260, 18}, true);
+    Label7 = etiquette(this, "Label7", "Traitement     :", {24, 88, 120, 18}, false);
+    Label8 = etiquette(this, "Label8", "LeIndic", {150, 88, 260, 18}, true);
+    Label5 = etiquette(this, "Label5", "Voulez-vous lancez l'analyse ?", {0, 120, 420, 20}, false);
+    Label5->setAlignment(Qt::AlignCenter);
+
+    Button2 = new QPushButton(QStringLiteral("Annuler"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setGeometry(110, 156, 90, 28);
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(220, 156, 90, 28);
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, &TForm8::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm8::Button2Click);
+}
+
+bool TForm8::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) FormActivate();
+    return QDialog::event(event);
+}
+
+void TForm8::FormActivate() {
+    const PlanAnalyse& plan = form1->PlanAnalyse;
+    Button1->setFocus();
+    Label3->setText(QString::fromStdString(plan.FichierPlan));
+    Label4->setText(QString::fromStdString(plan.FichierCorpus));
+    Label6->setText(form1->LangueDico);
+    const TexteTraitement t = IndicTraitement(plan.CodeTraitement, plan.C12);
+    Label7->setText(QString::fromStdString(t.libelle));
+    Label8->setText(texte1252(t.valeur));
+}
+
+void TForm8::Button1Click() {
+    close();
+    PreparerAnalyse();
+}
+
+void TForm8::Button2Click() { close(); }
+
+void PreparerAnalyse() {
+    form1->AnalyseOk = true;
+    Form34->hide();
+    form1->Button1->hide();
+    const runner::Preparation p = runner::PreparerAnalyse({form1->DossierBase, form1->PlanAnalyse});
+    form1->PasProgression = p.pasProgression;
+    for (const std::string& message : p.messages) ShowMessage(QString::fromStdString(message));
+    if (!p.canStart) return;
+    form1->showMinimized();
+    form1->AnalyseDemandee = true;
+    Form9->show();
+}

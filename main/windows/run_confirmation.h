@@ -1,0 +1,46 @@
+// The launch confirmation TForm8, shown before every run.
+//
+// It shows the corpus, the plan, the dictionary language and the analysis,
+// and asks "Voulez-vous lancez l'analyse ?". Its "OK" prepares the run
+// (PreparerAnalyse) and opens the progress window.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+class TForm8 : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TForm8(QWidget* parent = nullptr);
+
+    QLabel* Label1 = nullptr;  // "Plan      : "
+    QLabel* Label2 = nullptr;  // "Corpus :"
+    QLabel* Label3 = nullptr;  // the plan file
+    QLabel* Label4 = nullptr;  // the corpus file
+    QLabel* Label5 = nullptr;  // the question
+    QLabel* Label6 = nullptr;  // the dictionary language
+    QLabel* Label7 = nullptr;  // "Traitement     :" or "Croisement     :"
+    QLabel* Label8 = nullptr;  // the analysis identifier
+    QLabel* Label9 = nullptr;  // "Dictionnaires :"
+    QPushButton* Button1 = nullptr;  // "OK"
+    QPushButton* Button2 = nullptr;  // "Annuler"
+
+    void FormActivate();
+
+public slots:
+    void Button1Click();
+    void Button2Click();
+
+protected:
+    bool event(QEvent* event) override;
+};
+
+extern TForm8* Form8;
+
+// On the confirmation of a run: writes the control files, counts the steps
+// of the progress bar and, when a step is selected, minimises the main
+// window and shows the progress window, which runs the stages.
+void PreparerAnalyse();

@@ -1,0 +1,60 @@
+// The parameter forms as the main program creates and shows them: both edit
+// the main window's open plan.
+
+#include "main_window.h"
+#include "expert_form.h"
+#include "simple_form.h"
+#include "dialog_service.h"
+#include "fenetres.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+TEST(FenetresParametres, MainWindowShowsBothFormsOnItsPlan) {
+    std::string modele = (fs::temp_directory_path() / "tvr_fenetres_param_XXXXXX").string();
+    const fs::path base = ::mkdtemp(modele.data());
+    fs::create_directories(base / "Tvr" / "Prog");
+    const fs::path avant = fs::current_path();
+    fs::current_path(base);
+    {
+        ScriptedDialogService dialogues;
+        CreerFenetres();
+        PlanAnalyse& plan = form1->PlanAnalyse;
+        PlanStandard(plan);
+        plan.DossierCorpus = base.string() + "/";
+        plan.FichierCorpus = "corpus.txt";
+        plan.CheminCorpus = plan.DossierCorpus + plan.FichierCorpus;
+        plan.CheminPlan = (base / "Tvr" / "Prog" / "essai.pl").string();
+        plan.B14 = 7;
+
+        form1->expert1Click();
+        ASSERT_TRUE(Form4->isVisible());
+        EXPECT_EQ(Form4->Param("B14")->text(), "7");
+        Form4->Param("B14")->setText("8");
+        dialogues.repondre(QMessageBox::Ok);
+        Form4->Button1Click();
+        EXPECT_FALSE(Form4->isVisible());
+        EXPECT_EQ(plan.B14, 8);
+        EXPECT_TRUE(fs::exists(plan.CheminPlan));
+
+        plan.B16 = 12;
+        form1->Paramtrage1Click();
+        ASSERT_TRUE(Form5->isVisible());
+        EXPECT_EQ(Form5->ParamB16->text(), "12");
+        Form5->Button2Click();
+        EXPECT_FALSE(Form5->isVisible());
+        form1->Simplifi1Click();
+        EXPECT_TRUE(Form5->isVisible());
+        DetruireFenetres();
+    }
+    fs::current_path(avant);
+    std::error_code ec;
+    fs::remove_all(base, ec);
+}
