@@ -5,8 +5,6 @@
 #include <QLabel>
 #include <QPixmap>
 
-TF2* F2 = nullptr;
-
 TF2::TF2(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F2"));
     setWindowTitle(QString());

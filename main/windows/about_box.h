@@ -11,5 +11,3 @@ class TF2 : public QDialog {
 public:
     explicit TF2(QWidget* parent = nullptr);
 };
-
-extern TF2* F2;

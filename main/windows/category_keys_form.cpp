@@ -2,11 +2,12 @@
 
 #include "category_keys_form.h"
 
-#include "main_window.h"
+#include "analysis_folder.h"
 #include "dialog_service.h"
-#include "dictionaries.h"
+#include "messages.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
+#include "session.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -19,8 +20,6 @@
 #include <QScreen>
 
 #include <fstream>
-
-TForm34* Form34 = nullptr;
 
 namespace {
 
@@ -68,7 +67,7 @@ void centrer(QWidget* w) {
 
 }  // namespace
 
-TForm34::TForm34(QWidget* parent) : QDialog(parent) {
+TForm34::TForm34(const Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("Form34"));
     setWindowTitle(u8("Clés catégorielles"));
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -115,24 +114,24 @@ bool TForm34::event(QEvent* event) {
     return QDialog::event(event);
 }
 
-void MontrerForm34() {
-    Form34->show();
-    centrer(Form34);
-    Form34->raise();
-    Form34->activateWindow();
-    Form34->FormActivate();
-    Form34->activation_.activee();
+void TForm34::showActivated() {
+    show();
+    centrer(this);
+    raise();
+    activateWindow();
+    FormActivate();
+    activation_.activee();
 }
 
 bool TForm34::LireCategories() {
-    categories.clear();
-    auto lues = LireCles(form1->PlanAnalyse.DossierCorpus + "Tvr_cle");
+    categories_.clear();
+    auto lues = LireCles(session_.PlanAnalyse.DossierCorpus + "Tvr_cle");
     if (!lues) {
         dialogs().message(this, QMessageBox::Critical, u8("Problème fichier"),
                           u8("Fichier des clés catégorielles absent."), QMessageBox::Ok, QMessageBox::Ok);
         return false;
     }
-    categories = std::move(*lues);
+    categories_ = std::move(*lues);
     return true;
 }
 
@@ -142,7 +141,7 @@ QButtonGroup* TForm34::groupe(int ligne) const {
 }
 
 void TForm34::FormActivate() {
-    if (form1->PlanAnalyse.DossierCorpus.empty()) {
+    if (session_.PlanAnalyse.DossierCorpus.empty()) {
         Panel3->hide();
         return;
     }
@@ -152,11 +151,11 @@ void TForm34::FormActivate() {
         Panel3->hide();
         return;
     }
-    if (form1->EditeurClesPret) {
+    if (editeurClesPret_) {
         for (QGroupBox* boite : findChildren<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly)) {
             const int n = numeroGroupe(boite);
-            if (n < 0 || n >= static_cast<int>(categories.size())) continue;
-            if (auto* g = boite->findChild<QButtonGroup*>()) choisir(g, ItemDeValeur(categories[n].valeur));
+            if (n < 0 || n >= static_cast<int>(categories_.size())) continue;
+            if (auto* g = boite->findChild<QButtonGroup*>()) choisir(g, ItemDeValeur(categories_[n].valeur));
         }
     } else {
         construireLignes();
@@ -165,9 +164,9 @@ void TForm34::FormActivate() {
 }
 
 void TForm34::construireLignes() {
-    const int n = static_cast<int>(categories.size());
+    const int n = static_cast<int>(categories_.size());
     for (int i = 0; i < n; ++i) {
-        auto* panneau = new QLabel(QStringLiteral(" ") + QString::fromStdString(cp1252::to_utf8(categories[i].libelle)), this);
+        auto* panneau = new QLabel(QStringLiteral(" ") + QString::fromStdString(cp1252::to_utf8(categories_[i].libelle)), this);
         panneau->setObjectName(QLatin1String(kPanneau) + QString::number(i + 4));
         panneau->setGeometry(30, DispositionCles::hautPanneau(i), 311, 17);
         panneau->setStyleSheet(QStringLiteral("background: white; color: navy; font-size: 8pt;"));
@@ -184,7 +183,7 @@ void TForm34::construireLignes() {
             radio->setGeometry(4 + 100 * item, 1, 20, 17);
             g->addButton(radio, item);
         }
-        choisir(g, ItemDeValeur(categories[i].valeur));
+        choisir(g, ItemDeValeur(categories_[i].valeur));
         boite->show();
     }
     const DispositionCles d = Disposition(n);
@@ -194,7 +193,7 @@ void TForm34::construireLignes() {
     Button3->move(150, d.boutons);
     Button2->move(325, d.boutons);
     Button1->move(500, d.boutons);
-    form1->EditeurClesPret = true;
+    editeurClesPret_ = true;
 }
 
 void TForm34::retirerLignes() {
@@ -204,22 +203,22 @@ void TForm34::retirerLignes() {
         const QString nom = w->objectName();
         if (nom.contains(QLatin1String(kGroupe)) || nom.contains(QLatin1String(kPanneau))) delete w;
     }
-    form1->EditeurClesPret = false;
+    editeurClesPret_ = false;
     Panel3->hide();
 }
 
 void TForm34::Button1Click() {
     for (QGroupBox* boite : findChildren<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly)) {
         const int n = numeroGroupe(boite);
-        if (n < 0 || n >= static_cast<int>(categories.size())) continue;
+        if (n < 0 || n >= static_cast<int>(categories_.size())) continue;
         const QButtonGroup* g = boite->findChild<QButtonGroup*>();
         // A group with no item selected keeps the value of its category.
-        if (g) categories[n].valeur = ValeurDItem(g->checkedId(), categories[n].valeur);
+        if (g) categories_[n].valeur = ValeurDItem(g->checkedId(), categories_[n].valeur);
     }
-    const std::string chemin = form1->PlanAnalyse.DossierCorpus + "Tvr_cle";
+    const std::string chemin = session_.PlanAnalyse.DossierCorpus + "Tvr_cle";
     std::ofstream out(fsx::create_name(chemin), std::ios::binary | std::ios::trunc);
     if (out) {
-        out << TexteCles(categories, form1->FinLigne);
+        out << TexteCles(categories_, session_.FinLigne);
         out.close();
     }
     if (!out) {
@@ -239,10 +238,11 @@ void TForm34::Button3Click() {
     retirerLignes();
     Panel3->show();
     Panel3->raise();
-    switch (CopierCles(form1->DossierBase, form1->PlanAnalyse.DossierCorpus)) {
-        case CopieCles::SourceIllisible: ShowMessage(u8("Problème lors de l'ouverture du fichier tvr_cle")); break;
-        case CopieCles::CopieImpossible: ShowMessage(u8("Problème lors de la copie du fichier Tvr_cle")); break;
-        case CopieCles::Ok: FormActivate(); break;
+    const runner::CopieCles copie = runner::CopierCles(session_.DossierBase, session_.PlanAnalyse.DossierCorpus);
+    if (copie == runner::CopieCles::Ok) {
+        FormActivate();
+    } else {
+        ShowMessage(QString::fromStdString(runner::messageCopieCles(copie)));
     }
     Panel3->hide();
 }

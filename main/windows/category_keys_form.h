@@ -18,26 +18,23 @@ class QButtonGroup;
 class QFrame;
 class QLabel;
 class QPushButton;
+struct Session;
 
+// It edits the key list of the session's open plan.
 class TForm34 : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TForm34(QWidget* parent = nullptr);
+    explicit TForm34(const Session& session, QWidget* parent = nullptr);
 
-    QFrame* Panel1 = nullptr;  // frame of the rows
-    QFrame* Panel2 = nullptr;  // header
-    QLabel* Label1 = nullptr;  // "Rejetée"
-    QLabel* Label2 = nullptr;  // "Analysée"
-    QLabel* Label3 = nullptr;  // "Supplémentaire"
-    QLabel* Label4 = nullptr;  // "Catégories grammaticales"
-    QPushButton* Button1 = nullptr;  // "&Ok"
-    QPushButton* Button2 = nullptr;  // "&Annuler"
-    QPushButton* Button3 = nullptr;  // "Initialiser"
-    QFrame* Panel3 = nullptr;  // covers the window while rows are built
+    // Shows the window in the middle of the screen, in front, and runs
+    // FormActivate, once.
+    void showActivated();
 
     // The categories read last, in file order.
-    std::vector<Categorie> categories;
+    const std::vector<Categorie>& categories() const { return categories_; }
+    // The rows of the categories are built.
+    bool EditeurClesPret() const { return editeurClesPret_; }
 
     void FormActivate();
     // Reads the corpus folder's "Tvr_cle"; false (after a message) when it
@@ -59,12 +56,20 @@ protected:
 private:
     void construireLignes();
     void retirerLignes();
+
+    const Session& session_;
+    std::vector<Categorie> categories_;
+    bool editeurClesPret_ = false;
     SuiviActivation activation_;
 
-    friend void MontrerForm34();
+    QFrame* Panel1 = nullptr;  // frame of the rows
+    QFrame* Panel2 = nullptr;  // header
+    QLabel* Label1 = nullptr;  // "Rejetée"
+    QLabel* Label2 = nullptr;  // "Analysée"
+    QLabel* Label3 = nullptr;  // "Supplémentaire"
+    QLabel* Label4 = nullptr;  // "Catégories grammaticales"
+    QPushButton* Button1 = nullptr;  // "&Ok"
+    QPushButton* Button2 = nullptr;  // "&Annuler"
+    QPushButton* Button3 = nullptr;  // "Initialiser"
+    QFrame* Panel3 = nullptr;  // covers the window while rows are built
 };
-
-extern TForm34* Form34;
-
-// Shows the keys editor.
-void MontrerForm34();

@@ -2,15 +2,14 @@
 
 #include "corpus_check_offer.h"
 
-#include "main_window.h"
+#include "messages.h"
 #include "program_starts.h"
+#include "session.h"
 
 #include <QCloseEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
-
-TForm3* Form3 = nullptr;
 
 namespace {
 
@@ -23,7 +22,7 @@ QLabel* etiquette(QWidget* parent, const char* nom, const char* texte, const QRe
 
 }  // namespace
 
-TForm3::TForm3(QWidget* parent) : QDialog(parent) {
+TForm3::TForm3(const Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QString::fromUtf8(kTitreTavelor));
     // Single border and no title-bar buttons; stays on top.
@@ -61,19 +60,17 @@ void TForm3::closeEvent(QCloseEvent* event) { event->accept(); }
 
 void TForm3::FormActivate() {
     Button1->setFocus();
-    Label3->setText(QString::fromStdString(form1->PlanAnalyse.FichierPlan));
-    Label4->setText(QString::fromStdString(form1->PlanAnalyse.FichierCorpus));
+    Label3->setText(QString::fromStdString(session_.PlanAnalyse.FichierPlan));
+    Label4->setText(QString::fromStdString(session_.PlanAnalyse.FichierCorpus));
 }
 
 void TForm3::Button1Click() {
     close();
-    RedigelStartEtAttendre(runner::RedigelStartCorpusCheck(form1->DossierBase, form1->PlanAnalyse.CheminCorpus));
-    form1->EcranPlanOuvert(true);
-    form1->MontrerForm8();
+    RedigelStartEtAttendre(runner::RedigelStartCorpusCheck(session_.DossierBase, session_.PlanAnalyse.CheminCorpus));
+    emit offerAnswered();
 }
 
 void TForm3::Button2Click() {
     close();
-    form1->EcranPlanOuvert(true);
-    form1->MontrerForm8();
+    emit offerAnswered();
 }

@@ -2,15 +2,13 @@
 
 #include "corpus_info_dialog.h"
 
-#include "main_window.h"
+#include "session.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 
-TForm11* Form11 = nullptr;
-
-TForm11::TForm11(QWidget* parent) : QDialog(parent) {
+TForm11::TForm11(const Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("Form11"));
     setWindowTitle(QString::fromUtf8("Tavelor 4.6 Scolvane  - A propos du corpus"));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -45,12 +43,12 @@ bool TForm11::event(QEvent* event) {
 
 void TForm11::FormActivate() {
     Button1->setFocus();
-    const auto& plan = form1->PlanAnalyse;
+    const auto& plan = session_.PlanAnalyse;
     NomCorpus->setText(QString::fromStdString(plan.FichierCorpus));
     PlanAnalyse->setText(QString::fromStdString(plan.FichierPlan));
     AccesDisque->setText(QString::fromStdString(plan.DossierCorpus));
-    Taille->setText(form1->TailleCorpus);
-    Modifie->setText(form1->DateCorpus);
+    Taille->setText(session_.TailleCorpus);
+    Modifie->setText(session_.DateCorpus);
 }
 
 void TForm11::Button1Click() { close(); }

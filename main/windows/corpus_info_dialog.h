@@ -7,19 +7,13 @@
 
 class QLabel;
 class QPushButton;
+struct Session;
 
 class TForm11 : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TForm11(QWidget* parent = nullptr);
-
-    QLabel* NomCorpus = nullptr;
-    QLabel* PlanAnalyse = nullptr;
-    QLabel* AccesDisque = nullptr;
-    QLabel* Taille = nullptr;
-    QLabel* Modifie = nullptr;
-    QPushButton* Button1 = nullptr;
+    explicit TForm11(const Session& session, QWidget* parent = nullptr);
 
     void FormActivate();
 
@@ -28,6 +22,13 @@ public slots:
 
 protected:
     bool event(QEvent* event) override;
-};
 
-extern TForm11* Form11;
+private:
+    const Session& session_;
+    QLabel* NomCorpus = nullptr;
+    QLabel* PlanAnalyse = nullptr;
+    QLabel* AccesDisque = nullptr;
+    QLabel* Taille = nullptr;
+    QLabel* Modifie = nullptr;
+    QPushButton* Button1 = nullptr;
+};

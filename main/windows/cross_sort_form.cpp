@@ -2,9 +2,10 @@
 
 #include "cross_sort_form.h"
 
-#include "main_window.h"
+#include "messages.h"
 #include "platform/cp1252.h"
 #include "run_request.h"
+#include "session.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -12,8 +13,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
-
-TForm6* Form6 = nullptr;
 
 namespace {
 
@@ -73,7 +72,7 @@ QLabel* etiquette(QWidget* parent, const char* nom, const char* texte, const QRe
 
 }  // namespace
 
-TForm6::TForm6(QWidget* parent) : QDialog(parent) {
+TForm6::TForm6(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(u8("Tri-croisé"));
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -125,13 +124,12 @@ bool TForm6::event(QEvent* event) {
     return QDialog::event(event);
 }
 
-void MontrerTriCroise(bool complet) {
-    form1->TriCroiseComplet = complet;
-    Form6->show();
-    Form6->raise();
-    Form6->activateWindow();
-    Form6->FormActivate();
-    Form6->activation_.activee();
+void TForm6::showActivated() {
+    show();
+    raise();
+    activateWindow();
+    FormActivate();
+    activation_.activee();
 }
 
 std::string TForm6::PremiereCellule(const QTableWidget* g, int ligne) {
@@ -148,16 +146,16 @@ void TForm6::changerRecherche(const QString& texte) {
 }
 
 void TForm6::FormActivate() {
-    OrdreFormes = Ordre::Aucun;
-    ListeChoisie = Grille::Variables;
-    if (form1->TriCroiseComplet) {
+    ordreFormes_ = Ordre::Aucun;
+    listeChoisie_ = Grille::Variables;
+    if (session_.TriCroiseComplet) {
         Titre->setText(u8("Tri-croisé complet"));
         Titre->setStyleSheet(QStringLiteral("color: red; font-size: 19px; border: 1px solid gray;"));
     } else {
         Titre->setText(u8("Tri-croisé simplifié"));
         Titre->setStyleSheet(QStringLiteral("color: navy; font-size: 19px; border: 1px solid gray;"));
     }
-    VariableChoisie.clear();
+    variableChoisie_.clear();
     LireA3Tri();
     BitBtn1Click();
     Formes->clearContents();
@@ -175,7 +173,7 @@ void TForm6::FormActivate() {
 void TForm6::LireA3Tri() {
     // Without a readable "A3_Tri" (normally rebuilt at the end of every run)
     // the lists are empty.
-    listes_ = ::LireA3Tri(runner::corpusFolder(form1->PlanAnalyse) + "A3_Tri").value_or(ListesTri{});
+    listes_ = ::LireA3Tri(session_.corpusFolder() + "A3_Tri").value_or(ListesTri{});
 }
 
 void TForm6::ChoixvarClick() { changerRecherche(QString()); }
@@ -197,7 +195,7 @@ void TForm6::remplirVariables(const std::vector<EntreeTri>& liste) {
 }
 
 void TForm6::remplirFormes(const std::vector<EntreeTri>& liste) {
-    const FormesMontrees m = FiltrerFormes(liste, VariableChoisie);
+    const FormesMontrees m = FiltrerFormes(liste, variableChoisie_);
     Formes->clearContents();
     const int n = static_cast<int>(m.entrees.size());
     Formes->setRowCount(std::max(kLignesMin, n + 1));
@@ -214,7 +212,7 @@ void TForm6::remplirFormes(const std::vector<EntreeTri>& liste) {
             break;
         case FormesMontrees::Modalites:
             Label14->setText(u8("Modalités de la variable :"));
-            Label1->setText(texte1252(VariableChoisie));
+            Label1->setText(texte1252(variableChoisie_));
             break;
         case FormesMontrees::Inchange:
             break;
@@ -230,13 +228,13 @@ void TForm6::BitBtn2Click() { remplirVariables(listes_.variablesEffectif); }
 
 void TForm6::BitBtn3Click() {
     remplirFormes(listes_.formes);
-    OrdreFormes = Ordre::Libelle;
-    if (VariableChoisie == kToutesLesFormes) Label14->setAlignment(Qt::AlignCenter);
+    ordreFormes_ = Ordre::Libelle;
+    if (variableChoisie_ == kToutesLesFormes) Label14->setAlignment(Qt::AlignCenter);
 }
 
 void TForm6::BitBtn4Click() {
     remplirFormes(listes_.formesEffectif);
-    OrdreFormes = Ordre::Effectif;
+    ordreFormes_ = Ordre::Effectif;
 }
 
 void TForm6::AfficherModalites() { remplirFormes(listes_.formes); }
@@ -244,19 +242,19 @@ void TForm6::AfficherModalites() { remplirFormes(listes_.formes); }
 void TForm6::VariablesClick() {
     changerRecherche(QString());
     Formes->setCurrentCell(0, 0);
-    ListeChoisie = Grille::Variables;
-    VariableChoisie = PremiereCellule(Variables, Variables->currentRow());
+    listeChoisie_ = Grille::Variables;
+    variableChoisie_ = PremiereCellule(Variables, Variables->currentRow());
     AfficherModalites();
 }
 
 void TForm6::FormesClick() {
     Variables->setCurrentCell(0, 0);
-    ListeChoisie = Grille::Formes;
+    listeChoisie_ = Grille::Formes;
     changerRecherche(texte1252(PremiereCellule(Formes, Formes->currentRow())));
 }
 
 void TForm6::FormeChange() {
-    if (OrdreFormes != Ordre::Libelle) BitBtn3Click();
+    if (ordreFormes_ != Ordre::Libelle) BitBtn3Click();
     const std::string t = sansBlancs(octets1252(Forme->text()));
     std::vector<std::string> cellules;
     for (int ligne = 0; ligne < Formes->rowCount(); ++ligne) cellules.push_back(PremiereCellule(Formes, ligne));
@@ -267,30 +265,30 @@ void TForm6::FormeChange() {
     // the row found): each move makes the forms grid the chosen one.
     if (avant != 0 || trouvee != 0) {
         Variables->setCurrentCell(0, 0);
-        ListeChoisie = Grille::Formes;
+        listeChoisie_ = Grille::Formes;
     }
 }
 
 void TForm6::Button1Click() {
-    const QTableWidget* choisie = ListeChoisie == Grille::Variables ? Variables : Formes;
-    ElementChoisi = PremiereCellule(choisie, choisie->currentRow());
-    if (auto erreur = ErreurElement(ElementChoisi)) {
+    const QTableWidget* choisie = listeChoisie_ == Grille::Variables ? Variables : Formes;
+    elementChoisi_ = PremiereCellule(choisie, choisie->currentRow());
+    if (auto erreur = ErreurElement(elementChoisi_)) {
         ShowMessage(QString::fromStdString(*erreur));
         return;
     }
-    PlanAnalyse& plan = form1->PlanAnalyse;
+    PlanAnalyse& plan = session_.PlanAnalyse;
     const std::string analyse = runner::corpusFolder(plan) + "&&_0/";
-    const bool variable = ListeChoisie == Grille::Variables;
-    if (AjouterCroisement(analyse + (variable ? "variables.txt" : "formes.txt"), ElementChoisi)) {
+    const bool variable = listeChoisie_ == Grille::Variables;
+    if (AjouterCroisement(analyse + (variable ? "variables.txt" : "formes.txt"), elementChoisi_)) {
         plan.CodeTraitement = variable ? "v" : "f";
     }
-    PlanTriCroise(plan, form1->TriCroiseComplet, ElementChoisi);
+    PlanTriCroise(plan, session_.TriCroiseComplet, elementChoisi_);
     close();
     if (EnregistrerPlan(plan.CheminPlan, plan).etat != EtatEcriture::Ok) {
         ShowMessage(u8("Problème rencontré lors de l'enregistrement du plan d'analyse"));
         return;
     }
-    form1->AnalyserleCorpus1Click();
+    emit runRequested();
 }
 
 void TForm6::Button2Click() { close(); }

@@ -17,36 +17,27 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+struct Session;
 
+// It works on the session's open plan, in the variant that the session's
+// TriCroiseComplet names.
 class TForm6 : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TForm6(QWidget* parent = nullptr);
+    explicit TForm6(Session& session, QWidget* parent = nullptr);
 
     enum class Ordre { Aucun, Libelle, Effectif };
     enum class Grille { Variables, Formes };
 
-    QLabel* Titre = nullptr;
-    QLabel* Label12 = nullptr;        // "Liste des variables"
-    QTableWidget* Variables = nullptr;
-    QPushButton* BitBtn1 = nullptr;   // "Libellé" over the variables
-    QPushButton* BitBtn2 = nullptr;   // "Effectif" over the variables
-    QLabel* Label14 = nullptr;        // "Liste des formes" or "Modalités de la variable :"
-    QLabel* Label1 = nullptr;         // the variable shown
-    QTableWidget* Formes = nullptr;
-    QPushButton* BitBtn3 = nullptr;   // "Libellé" over the forms
-    QPushButton* BitBtn4 = nullptr;   // "Effectif" over the forms
-    QLabel* Label13 = nullptr;        // "Rechercher"
-    QLineEdit* Forme = nullptr;       // the search field
-    QPushButton* Button1 = nullptr;   // "Ok"
-    QPushButton* Button2 = nullptr;   // "Annuler"
+    // Shows the window in front and runs FormActivate, once.
+    void showActivated();
 
     // State of the window, set again at every activation.
-    std::string VariableChoisie;      // Windows-1252
-    Ordre OrdreFormes = Ordre::Aucun;
-    Grille ListeChoisie = Grille::Variables;
-    std::string ElementChoisi;        // Windows-1252
+    const std::string& VariableChoisie() const { return variableChoisie_; }  // Windows-1252
+    Ordre OrdreFormes() const { return ordreFormes_; }
+    Grille ListeChoisie() const { return listeChoisie_; }
+    const std::string& ElementChoisi() const { return elementChoisi_; }  // Windows-1252
     const ListesTri& listes() const { return listes_; }
 
     void FormActivate();
@@ -56,6 +47,10 @@ public:
 
     // The trimmed first cell of a row (Windows-1252).
     static std::string PremiereCellule(const QTableWidget* grille, int ligne);
+
+signals:
+    // "Ok" has written the plan of the cross-sort: the run is to be asked.
+    void runRequested();
 
 public slots:
     void BitBtn1Click();
@@ -75,13 +70,27 @@ private:
     void remplirVariables(const std::vector<EntreeTri>& liste);
     void remplirFormes(const std::vector<EntreeTri>& liste);
     void changerRecherche(const QString& texte);
+
+    Session& session_;
+    std::string variableChoisie_;
+    Ordre ordreFormes_ = Ordre::Aucun;
+    Grille listeChoisie_ = Grille::Variables;
+    std::string elementChoisi_;
     ListesTri listes_;
     SuiviActivation activation_;
 
-    friend void MontrerTriCroise(bool complet);
+    QLabel* Titre = nullptr;
+    QLabel* Label12 = nullptr;        // "Liste des variables"
+    QTableWidget* Variables = nullptr;
+    QPushButton* BitBtn1 = nullptr;   // "Libellé" over the variables
+    QPushButton* BitBtn2 = nullptr;   // "Effectif" over the variables
+    QLabel* Label14 = nullptr;        // "Liste des formes" or "Modalités de la variable :"
+    QLabel* Label1 = nullptr;         // the variable shown
+    QTableWidget* Formes = nullptr;
+    QPushButton* BitBtn3 = nullptr;   // "Libellé" over the forms
+    QPushButton* BitBtn4 = nullptr;   // "Effectif" over the forms
+    QLabel* Label13 = nullptr;        // "Rechercher"
+    QLineEdit* Forme = nullptr;       // the search field
+    QPushButton* Button1 = nullptr;   // "Ok"
+    QPushButton* Button2 = nullptr;   // "Annuler"
 };
-
-extern TForm6* Form6;
-
-// Opens the set-up in the simplified (false) or complete (true) variant.
-void MontrerTriCroise(bool complet);

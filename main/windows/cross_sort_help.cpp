@@ -7,8 +7,6 @@
 #include <QLabel>
 #include <QScreen>
 
-TForm14* Form14 = nullptr;
-
 namespace {
 
 const char* const kLignes[] = {

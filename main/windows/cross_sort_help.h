@@ -9,5 +9,3 @@ class TForm14 : public QDialog {
 public:
     explicit TForm14(QWidget* parent = nullptr);
 };
-
-extern TForm14* Form14;

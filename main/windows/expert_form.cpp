@@ -23,8 +23,6 @@
 #include <algorithm>
 
 
-TForm4* Form4 = nullptr;
-
 namespace {
 
 using namespace param;
@@ -264,7 +262,7 @@ void TForm4::FormShow() {
     for (std::size_t i = 0; i < Params.size(); ++i) afficherTexte(static_cast<int>(i), u8(c.textes[i]));
     saisi_.fill(false);
     chargement_ = false;
-    Modifie = false;
+    modifie_ = false;
     Button1->setDefault(true);
     Button1->setFocus();
 }
@@ -301,15 +299,15 @@ void TForm4::refuser(int index, const std::string& message) {
 }
 
 void TForm4::Button1Click() {
-    if (Modifie && question(this, kQuestionEnregistrer)) {
+    if (modifie_ && question(this, kQuestionEnregistrer)) {
         if (!enregistrer(true)) return;
     }
-    Modifie = false;
+    modifie_ = false;
     close();
 }
 
 void TForm4::closeEvent(QCloseEvent* event) {
-    if (Modifie && question(this, kQuestionEnregistrer)) {
+    if (modifie_ && question(this, kQuestionEnregistrer)) {
         if (!enregistrer(false)) {
             event->ignore();
             return;
@@ -334,17 +332,17 @@ bool TForm4::enregistrer(bool parOk) {
     }
     saisi_.fill(false);
     chargement_ = false;
-    Modifie = false;
+    modifie_ = false;
     if (!SauverPlanEntier(plan_.CheminPlan, plan_)) {
         information(this, kMessageEchecEnregistrement);
-    } else if (parOk && MontrerConfirmation) {
-        MontrerConfirmation();
+    } else if (parOk) {
+        emit confirmationRequested();
     }
     return true;
 }
 
 void TForm4::Button2Click() {
-    Modifie = false;
+    modifie_ = false;
     close();
 }
 
@@ -352,25 +350,25 @@ void TForm4::Button3Click() {
     if (question(this, kQuestionInitialiser)) {
         PlanStandard(plan_);
         FormShow();
-        Modifie = true;
+        modifie_ = true;
     }
     Button1->setFocus();
 }
 
 void TForm4::EtapeClick(int etape) {
     if (etape == 0) ControleEnter("A");
-    Modifie = true;
+    modifie_ = true;
     appliquerActivation();
 }
 
 void TForm4::OperationClick(int operation) {
     if (operation == 0) ControleEnter("A1");
-    Modifie = true;
+    modifie_ = true;
     appliquerActivation();
 }
 
 void TForm4::ParamChange(int) {
-    if (!chargement_) Modifie = true;
+    if (!chargement_) modifie_ = true;
 }
 
 void TForm4::ParamKeyUp(int index) {
@@ -421,7 +419,7 @@ void TForm4::Panel1Click() {
 }
 
 void TForm4::FormHelp() {
-    if (MontrerAideTriCroise) MontrerAideTriCroise();
+    emit crossSortHelpRequested();
 }
 
 void TForm4::montrerAide() {

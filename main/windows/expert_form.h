@@ -13,7 +13,6 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <string_view>
 
 class QCheckBox;
@@ -50,33 +49,13 @@ class TForm4 : public QWidget {
     Q_OBJECT
 
 public:
-    // The form edits `plan`, the main window's open plan, which outlives it.
+    // The form edits `plan`, the session's open plan, which outlives it.
     explicit TForm4(PlanAnalyse& plan, QWidget* parent = nullptr);
 
-    // Shows the launch confirmation after a save by "Ok".
-    std::function<void()> MontrerConfirmation;
-    // Shows the cross-sort help window (the form's help request).
-    std::function<void()> MontrerAideTriCroise;
-
-    bool Modifie = false;
+    // The controls hold changes not saved yet.
+    bool Modifie() const { return modifie_; }
     // The key of the help that the panel holds.
     const std::string& CleAide() const { return panneau_.cle; }
-
-    // --- Controls ---
-    QWidget* Panel1 = nullptr;
-    QFrame* Panel3 = nullptr;
-    QLabel* Label1 = nullptr;
-    std::array<QCheckBox*, param::kNombreEtapes> CheckEtapes{};
-    std::array<QCheckBox*, param::kNombreOperations> CheckOperations{};
-    std::array<ChampParametre*, param::kNombreParametres> Params{};
-    QPushButton* Button1 = nullptr;  // "Ok"
-    QPushButton* Button2 = nullptr;  // "Annuler"
-    QPushButton* Button3 = nullptr;  // "Initialiser"
-    QFrame* Comment = nullptr;
-    QLabel* Titre = nullptr;
-    QLabel* Titre2 = nullptr;
-    QLabel* SSTitre2 = nullptr;
-    QLabel* Aide = nullptr;
 
     // A box by its code ("A", "B3"), a field by its parameter ("B16").
     QCheckBox* Check(std::string_view code) const;
@@ -100,6 +79,12 @@ public slots:
     void Panel1Click();
     void FormHelp();
 
+signals:
+    // "Ok" has saved the plan: the launch confirmation is to be shown.
+    void confirmationRequested();
+    // The form's help request: the help panel of the cross-sort.
+    void crossSortHelpRequested();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -117,12 +102,27 @@ private:
     bool enregistrer(bool parOk);
 
     PlanAnalyse& plan_;
+    bool modifie_ = false;
     param::PanneauAide panneau_;
     // Fields the user edited since the load or since their value was put
     // back: only these are checked on leaving, so that a value put back is
     // put back once and never traps the user.
     std::array<bool, param::kNombreParametres> saisi_{};
     bool chargement_ = false;
-};
 
-extern TForm4* Form4;
+    // --- Controls ---
+    QWidget* Panel1 = nullptr;
+    QFrame* Panel3 = nullptr;
+    QLabel* Label1 = nullptr;
+    std::array<QCheckBox*, param::kNombreEtapes> CheckEtapes{};
+    std::array<QCheckBox*, param::kNombreOperations> CheckOperations{};
+    std::array<ChampParametre*, param::kNombreParametres> Params{};
+    QPushButton* Button1 = nullptr;  // "Ok"
+    QPushButton* Button2 = nullptr;  // "Annuler"
+    QPushButton* Button3 = nullptr;  // "Initialiser"
+    QFrame* Comment = nullptr;
+    QLabel* Titre = nullptr;
+    QLabel* Titre2 = nullptr;
+    QLabel* SSTitre2 = nullptr;
+    QLabel* Aide = nullptr;
+};

@@ -2,16 +2,29 @@
 
 #include "main_window.h"
 
-#include "corpus_info_dialog.h"
-#include "plan_list_window.h"
-#include "new_plan_dialog.h"
 #include "about_box.h"
+#include "analysis_folder.h"
+#include "category_keys_form.h"
+#include "corpus_check_offer.h"
 #include "corpus_info.h"
+#include "corpus_info_dialog.h"
+#include "cross_sort_form.h"
+#include "cross_sort_help.h"
 #include "dialog_service.h"
 #include "dictionaries.h"
+#include "expert_form.h"
 #include "folders.h"
+#include "messages.h"
+#include "new_plan_dialog.h"
 #include "plan_list.h"
+#include "plan_list_window.h"
 #include "platform/files.h"
+#include "program_starts.h"
+#include "progress_window.h"
+#include "run_confirmation.h"
+#include "run_end.h"
+#include "run_preparation.h"
+#include "simple_form.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,8 +40,6 @@
 
 #include <fstream>
 #include <iterator>
-
-Tform1* form1 = nullptr;
 
 namespace {
 
@@ -58,13 +69,26 @@ void centrer(QWidget* w) {
     }
 }
 
-}  // namespace
-
-void ShowMessage(const QString& texte) {
-    dialogs().information(QApplication::activeWindow(), QString::fromLatin1(kTitreApplication), texte);
+void montrer(QWidget* w) {
+    w->show();
+    centrer(w);
+    w->raise();
+    w->activateWindow();
 }
 
-Tform1::Tform1(QWidget* parent) : QMainWindow(parent) {
+// Secondary windows do not keep the program alive: it ends with its main
+// window.
+template <typename W>
+std::unique_ptr<W> secondaire(std::unique_ptr<W> w) {
+    w->setAttribute(Qt::WA_QuitOnClose, false);
+    return w;
+}
+
+}  // namespace
+
+Tform1::Tform1(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
+    // The pictures live in a static library: register them explicitly.
+    Q_INIT_RESOURCE(tavelor);
     setObjectName(QStringLiteral("form1"));
     setWindowTitle(u8(kTitreTavelor));
     // Single border, system menu and minimise box: no maximise, no resizing.
@@ -193,30 +217,62 @@ Tform1::Tform1(QWidget* parent) : QMainWindow(parent) {
     setFixedSize(768, 541 + barre->sizeHint().height());
 
     FormCreate();
+    creerFenetres();
 }
 
-std::string Tform1::DossierProgrammes() const { return ::DossierProgrammes(DossierBase); }
+Tform1::~Tform1() = default;
+
+void Tform1::creerFenetres() {
+    Form3 = secondaire(std::make_unique<TForm3>(session_));
+    Form7 = secondaire(std::make_unique<TForm7>(session_));
+    Form6 = secondaire(std::make_unique<TForm6>(session_));
+    Form8 = secondaire(std::make_unique<TForm8>(session_));
+    Form9 = secondaire(std::make_unique<TForm9>(session_));
+    Form34 = secondaire(std::make_unique<TForm34>(session_));
+    Form11 = secondaire(std::make_unique<TForm11>(session_));
+    Form12 = secondaire(std::make_unique<TForm12>(session_));
+    Form14 = secondaire(std::make_unique<TForm14>());
+    F2 = secondaire(std::make_unique<TF2>());
+    Form4 = secondaire(std::make_unique<TForm4>(session_.PlanAnalyse));
+    Form5 = secondaire(std::make_unique<TForm5>(session_.PlanAnalyse));
+
+    connect(Form7.get(), &TForm7::planNamed, this, &Tform1::CreerPlan);
+    connect(Form3.get(), &TForm3::offerAnswered, this, [this] {
+        EcranPlanOuvert(true);
+        MontrerForm8();
+    });
+    connect(Form8.get(), &TForm8::runConfirmed, this, &Tform1::PreparerAnalyse);
+    connect(Form9.get(), &TForm9::runFinished, this, &Tform1::finDeLAnalyse);
+    connect(Form6.get(), &TForm6::runRequested, this, &Tform1::AnalyserleCorpus1Click);
+    connect(Form12.get(), &TForm12::planChosen, this, [this](const std::string& plan) { LirePlan(plan); });
+    connect(Form12.get(), &TForm12::olderPlanRequested, this, &Tform1::ChoisirPlan);
+    connect(Form4.get(), &TForm4::confirmationRequested, this, &Tform1::MontrerForm8);
+    connect(Form4.get(), &TForm4::crossSortHelpRequested, this, [this] {
+        Form14->show();
+        Form14->raise();
+    });
+    connect(Form5.get(), &TForm5::confirmationRequested, this, &Tform1::MontrerForm8);
+}
 
 void Tform1::FormCreate() {
-    AnalyseDemandee = false;
-    PlanFerme = true;
-    DossierBase = fsx::current_directory();
+    session_.AnalyseDemandee = false;
+    session_.PlanFerme = true;
+    session_.DossierBase = fsx::current_directory();
     ListerDictionnaires();
     EcranSansPlan();
-    FinLigne = "\r\n";
+    session_.FinLigne = "\r\n";
     MenusSansPlan();
-    EditeurClesPret = false;
-    const std::string liste = DossierProgrammes() + "/Analyses.txt";
+    const std::string liste = session_.DossierProgrammes() + "/Analyses.txt";
     if (!fsx::exists(liste)) {
         std::ofstream cree(fsx::create_name(liste), std::ios::binary);
     }
 }
 
 void Tform1::FormShow() {
-    DossierAnalyses = LireBootDir() + "Analyses Tavelor";
+    session_.DossierAnalyses = LireBootDir() + "Analyses Tavelor";
     // Without a home folder the name is relative: the folder is made in <base>.
-    if (!fsx::exists(DossierAnalyses)) QDir().mkdir(affiche(DossierAnalyses));
-    QDir::setCurrent(affiche(DossierProgrammes()));
+    if (!fsx::exists(session_.DossierAnalyses)) QDir().mkdir(affiche(session_.DossierAnalyses));
+    QDir::setCurrent(affiche(session_.DossierProgrammes()));
 }
 
 void Tform1::showEvent(QShowEvent* event) {
@@ -233,7 +289,10 @@ bool Tform1::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
-void Tform1::FormActivate() { CacherForm34(); }
+void Tform1::FormActivate() {
+    // The keys editor hides whenever the main window becomes active.
+    if (Form34) Form34->hide();
+}
 
 void Tform1::EcranSansPlan() {
     for (QWidget* w : std::initializer_list<QWidget*>{Image1, Label1, Label2, Label5, Label6}) w->show();
@@ -257,13 +316,13 @@ void Tform1::EcranPlanOuvert(bool offreVerification) {
     ChDico->setEnabled(true);
     ChDico->menuAction()->setEnabled(true);
     Modifcles->setEnabled(true);
-    const QString corpus = affiche(PlanAnalyse.FichierCorpus);
-    const QString corpusSansBlancs = affiche(SansBlancs(PlanAnalyse.FichierCorpus));
+    const QString corpus = affiche(session_.PlanAnalyse.FichierCorpus);
+    const QString corpusSansBlancs = affiche(SansBlancs(session_.PlanAnalyse.FichierCorpus));
     if (offreVerification) {
         LancerRedigel1->setText(u8("Ouvrir le Corpus '") + corpus + '\'');
     } else {
         LancerRedigel1->setText(u8("Ouvrir le corpus '") + corpusSansBlancs + '\'');
-        PlanFerme = false;
+        session_.PlanFerme = false;
     }
     Aproposducorpus1->setText(u8("A propos du &corpus '") + corpusSansBlancs + '\'');
     Aproposducorpus1->setEnabled(true);
@@ -282,36 +341,39 @@ void Tform1::MenusPlanOuvert() {
     Ouvrir1->setEnabled(false);
     Nouveau1->setEnabled(false);
     for (QAction* a : {Fermer1, Analyse1->menuAction(), AnalyserleCorpus1, Paramtrage1}) a->setEnabled(true);
-    AnalyseTricrois1->setEnabled(fsx::exists(PlanAnalyse.DossierCorpus + "A3_dicb"));
-    const bool resultats = fsx::exists(PlanAnalyse.DossierCorpus + "A2_DICO");
-    for (QAction* a : {Rsultats1->menuAction(), RapportRsum1, RirazuzationdesRsultats1}) a->setEnabled(resultats);
+    MenusResultats(runner::resultMenus(session_.corpusFolder()));
+}
+
+void Tform1::MenusResultats(const runner::ResultMenus& menus) {
+    AnalyseTricrois1->setEnabled(menus.triCroise);
+    for (QAction* a : {Rsultats1->menuAction(), RapportRsum1, RirazuzationdesRsultats1}) a->setEnabled(menus.resultats);
 }
 
 void Tform1::CalculerTailleCorpus() {
-    const QFileInfo info(affiche(fsx::resolve(PlanAnalyse.CheminCorpus)));
-    std::ifstream corpus(fsx::resolve(PlanAnalyse.CheminCorpus), std::ios::binary);
+    const QFileInfo info(affiche(fsx::resolve(session_.PlanAnalyse.CheminCorpus)));
+    std::ifstream corpus(fsx::resolve(session_.PlanAnalyse.CheminCorpus), std::ios::binary);
     if (!corpus || !info.isFile()) {
         ShowMessage(u8("Problème lors de l'ouverture du corpus"));
-        TailleCorpus.clear();
+        session_.TailleCorpus.clear();
         return;
     }
-    TailleCorpusOctets = info.size();
-    TailleCorpus = TexteTailleCorpus(TailleCorpusOctets);
+    session_.TailleCorpusOctets = info.size();
+    session_.TailleCorpus = TexteTailleCorpus(session_.TailleCorpusOctets);
 }
 
 void Tform1::CalculerDateCorpus() {
-    const QDateTime quand = DateModification(PlanAnalyse.CheminCorpus);
-    DateCorpus = quand.isValid() ? TexteDateCorpus(quand) : QString();
+    const QDateTime quand = DateModification(session_.PlanAnalyse.CheminCorpus);
+    session_.DateCorpus = quand.isValid() ? TexteDateCorpus(quand) : QString();
 }
 
 void Tform1::montrerInfosCorpus() {
     CalculerTailleCorpus();
     CalculerDateCorpus();
-    Label12->setText(affiche(PlanAnalyse.FichierCorpus));
-    Label13->setText(affiche(PlanAnalyse.FichierPlan));
-    Label14->setText(affiche(PlanAnalyse.DossierCorpus));
-    Label15->setText(TailleCorpus);
-    Label16->setText(DateCorpus);
+    Label12->setText(affiche(session_.PlanAnalyse.FichierCorpus));
+    Label13->setText(affiche(session_.PlanAnalyse.FichierPlan));
+    Label14->setText(affiche(session_.PlanAnalyse.DossierCorpus));
+    Label15->setText(session_.TailleCorpus);
+    Label16->setText(session_.DateCorpus);
 }
 
 // ---------------------------------------------------------------- plans
@@ -320,19 +382,19 @@ void Tform1::Nouveau1Click() {
     // The dialog starts in the analyses folder; the current folder stays the
     // program folder, since every file is named by its full path.
     const QString choisi = dialogs().fichierAOuvrir(this, u8("Sélectionner le Texte à Analyser "),
-                                                     affiche(DossierAnalyses), u8("Fichiers Textes (*.txt)"));
+                                                     affiche(session_.DossierAnalyses), u8("Fichiers Textes (*.txt)"));
     if (choisi.isEmpty()) return;
-    PlanAnalyse.CheminCorpus = chemin(choisi);
-    PlanAnalyse.FichierCorpus = fsx::file_name(PlanAnalyse.CheminCorpus);
-    PlanAnalyse.DossierCorpus =
-        PlanAnalyse.CheminCorpus.substr(0, PlanAnalyse.CheminCorpus.size() - PlanAnalyse.FichierCorpus.size());
+    session_.PlanAnalyse.CheminCorpus = chemin(choisi);
+    session_.PlanAnalyse.FichierCorpus = fsx::file_name(session_.PlanAnalyse.CheminCorpus);
+    session_.PlanAnalyse.DossierCorpus =
+        session_.PlanAnalyse.CheminCorpus.substr(0, session_.PlanAnalyse.CheminCorpus.size() - session_.PlanAnalyse.FichierCorpus.size());
     ProposerNomPlan();
 }
 
 void Tform1::ProposerNomPlan() {
-    const QString corpus = affiche(PlanAnalyse.FichierCorpus);
+    const QString corpus = affiche(session_.PlanAnalyse.FichierCorpus);
     const int point = corpus.lastIndexOf('.');
-    NomPlanPropose = point < 0 ? corpus : corpus.left(point);
+    session_.NomPlanPropose = point < 0 ? corpus : corpus.left(point);
     Form7->show();
     Form7->raise();
     Form7->activateWindow();
@@ -340,34 +402,32 @@ void Tform1::ProposerNomPlan() {
 }
 
 void Tform1::CreerPlan() {
-    const std::string prog = DossierProgrammes();
-    PlanAnalyse.CheminPlan = prog + "/" + chemin(NomPlanSaisi) + ".pl";
-    PlanStandard(PlanAnalyse);
-    const EcriturePlan ecrit = EnregistrerPlan(PlanAnalyse.CheminPlan, PlanAnalyse);
+    const std::string prog = session_.DossierProgrammes();
+    session_.PlanAnalyse.CheminPlan = prog + "/" + chemin(session_.NomPlanSaisi) + ".pl";
+    PlanStandard(session_.PlanAnalyse);
+    const EcriturePlan ecrit = EnregistrerPlan(session_.PlanAnalyse.CheminPlan, session_.PlanAnalyse);
     if (ecrit.etat != EtatEcriture::Ok) {
         if (ecrit.etat == EtatEcriture::PlanIncorrect) ShowMessage(QString::fromStdString(ecrit.message));
         ShowMessage(u8("Impossible de créer le plan d'analyse"));
         MenusSansPlan();
         return;
     }
-    PlanAnalyse.FichierPlan = fsx::file_name(PlanAnalyse.CheminPlan);
+    session_.PlanAnalyse.FichierPlan = fsx::file_name(session_.PlanAnalyse.CheminPlan);
     MenusPlanOuvert();
-    if (!EcrireInit(prog + "/Init.txt", PlanAnalyse)) {
+    if (!EcrireInit(prog + "/Init.txt", session_.PlanAnalyse)) {
         ShowMessage(u8("Problème lors de la création du fichier init.txt"));
     }
-    const std::string analyse = PlanAnalyse.DossierCorpus + "&&_0";
-    fsx::make_directories(analyse);
-    fsx::make_directories(PlanAnalyse.DossierCorpus + "&&_base");
-    for (const char* liste : {"/formes.txt", "/variables.txt"}) {
-        if (!fsx::exists(analyse + liste)) std::ofstream cree(fsx::create_name(analyse + liste), std::ios::binary);
+    // The corpus folder is laid out as the headless driver lays it out.
+    for (const std::string& message : runner::layoutCorpusFolder(session_.DossierBase,
+                                                                 session_.PlanAnalyse.DossierCorpus,
+                                                                 session_.PlanAnalyse.CodeTraitement)) {
+        ShowMessage(affiche(message));
     }
-    EcrireCodeTraitement(PlanAnalyse.DossierCorpus, PlanAnalyse.CodeTraitement);
-    copierCles();
     MontrerForm3();
-    setWindowTitle(u8(kTitreTavelor) + QStringLiteral("  -  ") + affiche(PlanAnalyse.FichierCorpus));
+    setWindowTitle(u8(kTitreTavelor) + QStringLiteral("  -  ") + affiche(session_.PlanAnalyse.FichierCorpus));
     montrerInfosCorpus();
     LangueActive();
-    InscrirePlan(prog + "/Analyses.txt", PlanAnalyse.FichierPlan, PlanAnalyse.CheminCorpus);
+    InscrirePlan(prog + "/Analyses.txt", session_.PlanAnalyse.FichierPlan, session_.PlanAnalyse.CheminCorpus);
 }
 
 void Tform1::Ouvrir1Click() {
@@ -378,14 +438,14 @@ void Tform1::Ouvrir1Click() {
 }
 
 void Tform1::ChoisirPlan() {
-    const QString choisi = dialogs().fichierAOuvrir(Form12, u8("Ouvrir un Plan d'Analyse"), affiche(DossierBase),
+    const QString choisi = dialogs().fichierAOuvrir(Form12.get(), u8("Ouvrir un Plan d'Analyse"), affiche(session_.DossierBase),
                                                      u8("Plan d'Analyse (.pl) (*.pl)"));
     if (choisi.isEmpty()) return;
     std::string plan = chemin(choisi);
     const std::string nom = fsx::file_name(plan);
-    const std::string prog = DossierProgrammes();
+    const std::string prog = session_.DossierProgrammes();
     if (auto erreur = ErreurNomPlan(nom)) {
-        dialogs().information(Form12, u8("Erreur de saisie"), *erreur);
+        dialogs().information(Form12.get(), u8("Erreur de saisie"), *erreur);
         return;
     }
     // The stages read the plan of that name in the program folder: a plan
@@ -395,7 +455,7 @@ void Tform1::ChoisirPlan() {
     const bool ailleurs = QFileInfo(affiche(fsx::parent(plan))).canonicalFilePath() !=
                           QFileInfo(affiche(prog)).canonicalFilePath();
     if (ailleurs) {
-        ::PlanAnalyse essai = PlanAnalyse;
+        ::PlanAnalyse essai = session_.PlanAnalyse;
         const LecturePlan lu = LirePlanFichier(plan, essai);
         if (lu.etat != EtatLecture::Ok) {
             Form12->close();
@@ -403,7 +463,7 @@ void Tform1::ChoisirPlan() {
             return;
         }
         if (fsx::exists(copie) &&
-            !dialogs().okAnnuler(Form12, u8(kTitreTavelor),
+            !dialogs().okAnnuler(Form12.get(), u8(kTitreTavelor),
                                  u8("Le plan d'analyse ") + affiche(nom) +
                                      u8(" existe déjà dans le dossier des programmes, voulez-vous le remplacer ?"))) {
             return;
@@ -424,12 +484,12 @@ void Tform1::ChoisirPlan() {
     LirePlan(plan);
 }
 
-void Tform1::LirePlan() { LirePlan(std::string(PlanAnalyse.CheminPlan)); }
+void Tform1::LirePlan() { LirePlan(std::string(session_.PlanAnalyse.CheminPlan)); }
 
 void Tform1::LirePlan(const std::string& cheminPlan) {
     // The opening is all or nothing: the open plan changes only when the file
     // is sound and its corpus is there.
-    ::PlanAnalyse lu = PlanAnalyse;
+    ::PlanAnalyse lu = session_.PlanAnalyse;
     const LecturePlan lecture = LirePlanFichier(cheminPlan, lu);
     if (lecture.etat == EtatLecture::OuvertureImpossible) {
         ShowMessage(u8("Impossible d'ouvrir le plan d'analyse"));
@@ -459,41 +519,41 @@ void Tform1::LirePlan(const std::string& cheminPlan) {
         return;
     }
     lu.CodeTraitement = LireCodeTraitement(lu.DossierCorpus);
-    PlanAnalyse = lu;
+    session_.PlanAnalyse = lu;
 
-    setWindowTitle(u8(kTitreTavelor) + QStringLiteral("  -  ") + affiche(PlanAnalyse.FichierCorpus));
+    setWindowTitle(u8(kTitreTavelor) + QStringLiteral("  -  ") + affiche(session_.PlanAnalyse.FichierCorpus));
     MenusPlanOuvert();
     montrerInfosCorpus();
     LangueActive();
     EcranPlanOuvert();
-    if (!EcrireInit(DossierProgrammes() + "/Init.txt", PlanAnalyse)) {
+    if (!EcrireInit(session_.DossierProgrammes() + "/Init.txt", session_.PlanAnalyse)) {
         ShowMessage(u8("Problème lors de la création du fichier init.txt"));
     }
-    if (!PlanAResultats(PlanAnalyse.DossierCorpus)) MontrerForm8();
+    if (!PlanAResultats(session_.PlanAnalyse.DossierCorpus)) MontrerForm8();
 }
 
 void Tform1::SauverCodeTraitement() {
-    if (PlanAnalyse.DossierCorpus.empty()) return;
-    EcrireCodeTraitement(PlanAnalyse.DossierCorpus, PlanAnalyse.CodeTraitement);
+    if (session_.PlanAnalyse.DossierCorpus.empty()) return;
+    EcrireCodeTraitement(session_.PlanAnalyse.DossierCorpus, session_.PlanAnalyse.CodeTraitement);
 }
 
 void Tform1::Fermer1Click() {
     SauverCodeTraitement();
-    PlanFerme = true;
+    session_.PlanFerme = true;
     MenusSansPlan();
     setWindowTitle(u8(kTitreTavelor));
-    PlanAnalyse.DossierCorpus.clear();
+    session_.PlanAnalyse.DossierCorpus.clear();
     EcranSansPlan();
 }
 
 void Tform1::Quitter1Click() {
     SauverCodeTraitement();
-    PlanFerme = true;
+    session_.PlanFerme = true;
     close();
 }
 
 void Tform1::closeEvent(QCloseEvent* event) {
-    if (PlanFerme) {
+    if (session_.PlanFerme) {
         SauverCodeTraitement();
         event->accept();
         return;
@@ -501,7 +561,7 @@ void Tform1::closeEvent(QCloseEvent* event) {
     // A plan is open: the first request closes the plan, the next one the window.
     event->ignore();
     Fermer1Click();
-    PlanFerme = true;
+    session_.PlanFerme = true;
 }
 
 // ---------------------------------------------------------------- languages
@@ -509,15 +569,15 @@ void Tform1::closeEvent(QCloseEvent* event) {
 void Tform1::ListerDictionnaires() {
     for (QAction* a : {Fra, Ang, Ita, Port, Esp}) a->setEnabled(false);
     Dico->clear();
-    if (LangueStockee(DossierBase, u8(kLangues[0]))) {
+    if (LangueStockee(session_.DossierBase, u8(kLangues[0]))) {
         Dico->addItem(u8(kLangues[0]));
         Fra->setEnabled(true);
     }
     LangueActive();
-    Dico->addItem(LangueDico);
+    Dico->addItem(session_.LangueDico);
     for (std::size_t i = 1; i < kLangues.size(); ++i) {
         const QString langue = u8(kLangues[i]);
-        if (!LangueStockee(DossierBase, langue)) continue;
+        if (!LangueStockee(session_.DossierBase, langue)) continue;
         Dico->addItem(langue);
         if (langue == u8("Anglais")) Ang->setEnabled(true);
         if (langue == u8("Italien")) Ita->setEnabled(true);
@@ -527,8 +587,8 @@ void Tform1::ListerDictionnaires() {
 }
 
 void Tform1::LangueActive() {
-    LangueDico.clear();
-    const LangueLue lue = LireLangueActive(DossierBase);
+    session_.LangueDico.clear();
+    const LangueLue lue = LireLangueActive(session_.DossierBase);
     if (lue.etat == LangueLue::Absent) {
         ShowMessage(u8("Le dossier Tvr contenant les dictionnaires est absent"));
         ShowMessage(affiche(lue.chemin));
@@ -538,27 +598,25 @@ void Tform1::LangueActive() {
         ShowMessage(u8("Problème lors de l'ouverture du fichier Tvr_type"));
         return;
     }
-    LangueDico = lue.langue;
-    Dico->setCurrentIndex(Dico->findText(LangueDico, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    Label3->setText(LangueDico);
+    session_.LangueDico = lue.langue;
+    Dico->setCurrentIndex(Dico->findText(session_.LangueDico, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    Label3->setText(session_.LangueDico);
     const std::pair<QAction*, const char*> items[] = {
         {Fra, "Français"}, {Ang, "Anglais"}, {Port, "Portugais"}, {Ita, "Italien"}, {Esp, "Espagnol"}};
     bool menu = false;
-    for (const auto& [a, nom] : items) menu = menu || LangueDico == u8(nom);
+    for (const auto& [a, nom] : items) menu = menu || session_.LangueDico == u8(nom);
     if (!menu) return;
     for (const auto& [a, nom] : items) {
-        const bool active = LangueDico == u8(nom);
+        const bool active = session_.LangueDico == u8(nom);
         a->setChecked(active);
         if (active) a->setEnabled(true);
     }
 }
 
 void Tform1::copierCles() {
-    switch (CopierCles(DossierBase, PlanAnalyse.DossierCorpus)) {
-        case CopieCles::Ok: break;
-        case CopieCles::SourceIllisible: ShowMessage(u8("Problème lors de l'ouverture du fichier tvr_cle")); break;
-        case CopieCles::CopieImpossible: ShowMessage(u8("Problème lors de la copie du fichier Tvr_cle")); break;
-    }
+    const std::string message =
+        runner::messageCopieCles(runner::CopierCles(session_.DossierBase, session_.PlanAnalyse.DossierCorpus));
+    if (!message.empty()) ShowMessage(affiche(message));
 }
 
 void Tform1::BasculerDictionnaires(const QString& langue) {
@@ -570,21 +628,21 @@ void Tform1::BasculerDictionnaires(const QString& langue) {
     }
     // A language without a menu item carries no check mark: the active
     // language is then the one read from the active set.
-    if (courante.isEmpty()) courante = LangueDico;
+    if (courante.isEmpty()) courante = session_.LangueDico;
     if (courante == langue) return;
     if (!dialogs().okAnnuler(this, u8(kTitreTavelor),
                              u8("Utiliser les dictionnaires ") + langue + u8(" à la place des dictionnaires ") +
                                  courante + u8(" ?"))) {
         return;
     }
-    const Bascule b = BasculerSets(DossierBase, courante, langue);
+    const Bascule b = BasculerSets(session_.DossierBase, courante, langue);
     if (!b.ok) {
         dialogs().information(this, u8(kTitreTavelor), b.message);
         return;
     }
     for (const auto& [a, nom] : ordre) a->setChecked(u8(nom) == langue);
     Label3->setText(langue);
-    LangueDico = langue;
+    session_.LangueDico = langue;
     copierCles();
 }
 
@@ -595,13 +653,13 @@ void Tform1::ItaClick() { BasculerDictionnaires(u8("Italien")); }
 void Tform1::EspClick() { BasculerDictionnaires(u8("Espagnol")); }
 
 void Tform1::Dico2Click() {
-    const QString ancienne = LangueDico;
+    const QString ancienne = session_.LangueDico;
     const QString nouvelle = Dico->currentText();
-    LangueDico = nouvelle;
+    session_.LangueDico = nouvelle;
     if (nouvelle == ancienne) return;
     auto revenir = [&]() {
         Dico->setCurrentIndex(Dico->findText(ancienne, Qt::MatchExactly | Qt::MatchCaseSensitive));
-        LangueDico = ancienne;
+        session_.LangueDico = ancienne;
     };
     if (!dialogs().okAnnuler(this, u8(kTitreTavelor),
                              u8("Utiliser les dictionnaires ") + nouvelle + u8(" à la place des dictionnaires ") +
@@ -609,7 +667,7 @@ void Tform1::Dico2Click() {
         revenir();
         return;
     }
-    const Bascule b = BasculerSets(DossierBase, ancienne, nouvelle);
+    const Bascule b = BasculerSets(session_.DossierBase, ancienne, nouvelle);
     if (!b.ok) {
         dialogs().information(this, u8(kTitreTavelor), b.message);
         revenir();
@@ -628,3 +686,82 @@ void Tform1::Aproposducorpus1Click() {
 void Tform1::AProposdTavelor1Click() { F2->exec(); }
 
 void Tform1::test1Click() { Ouvrir1Click(); }
+
+// ---------------------------------------------------------------- the run, the viewers, the parameter forms
+
+void Tform1::MontrerForm3() {
+    montrer(Form3.get());
+    Form3->FormActivate();
+}
+
+void Tform1::MontrerForm8() {
+    montrer(Form8.get());
+    Form8->FormActivate();
+}
+
+void Tform1::MontrerForm34() { Form34->showActivated(); }
+
+void Tform1::MontrerTriCroise(bool complet) {
+    session_.TriCroiseComplet = complet;
+    Form6->showActivated();
+}
+
+void Tform1::PreparerAnalyse() {
+    session_.AnalyseOk = true;
+    Form34->hide();
+    Button1->hide();
+    const runner::Preparation p = runner::PreparerAnalyse(session_.runRequest());
+    session_.PasProgression = p.pasProgression;
+    for (const std::string& message : p.messages) ShowMessage(affiche(message));
+    if (!p.canStart) return;
+    showMinimized();
+    session_.AnalyseDemandee = true;
+    Form9->show();
+}
+
+void Tform1::finDeLAnalyse(const runner::RunOutcome& resultat) {
+    MenusResultats(resultat.menus);
+    if (session_.AnalyseOk) RirazuzStart(session_.DossierBase);
+    showNormal();
+    centrer(this);
+    raise();
+    activateWindow();
+}
+
+void Tform1::AnalyserleCorpus1Click() { MontrerForm8(); }
+
+void Tform1::Button1Click() { MontrerForm8(); }
+
+void Tform1::AnalyseTricrois1Click() { MontrerTriCroise(false); }
+
+void Tform1::Paramtrage1Click() {
+    Form5->show();
+    Form5->raise();
+    Form5->activateWindow();
+}
+
+void Tform1::Simplifi1Click() { Paramtrage1Click(); }
+
+void Tform1::expert1Click() {
+    Form4->show();
+    Form4->raise();
+    Form4->activateWindow();
+}
+
+void Tform1::ModifclesClick() { MontrerForm34(); }
+
+void Tform1::LancerRedigel1Click() {
+    // With a plan open (its background shown) the editor opens the corpus.
+    if (!Image3->isHidden()) {
+        RedigelStart(runner::RedigelStartCorpus(session_.DossierBase, session_.PlanAnalyse.CheminCorpus));
+    } else {
+        RedigelStart(runner::RedigelStartEmpty(session_.DossierBase));
+    }
+}
+
+void Tform1::RapportRsum1Click() {
+    RedigelStart(
+        runner::RedigelStartSummary(session_.DossierBase, session_.PlanAnalyse.CheminPlan, session_.PlanAnalyse.C12));
+}
+
+void Tform1::RirazuzationdesRsultats1Click() { RirazuzStart(session_.DossierBase); }

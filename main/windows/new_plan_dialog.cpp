@@ -2,18 +2,16 @@
 
 #include "new_plan_dialog.h"
 
-#include "main_window.h"
 #include "dialog_service.h"
 #include "plan_list.h"
+#include "session.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-TForm7* Form7 = nullptr;
-
-TForm7::TForm7(QWidget* parent) : QDialog(parent) {
+TForm7::TForm7(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QString::fromUtf8("Enregistrement du plan d'analyse"));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -51,7 +49,7 @@ bool TForm7::event(QEvent* event) {
 }
 
 void TForm7::FormActivate() {
-    Memo1->setText(form1->NomPlanPropose.left(8));
+    Memo1->setText(session_.NomPlanPropose.left(8));
     Memo1->setFocus();
     Memo1->selectAll();
 }
@@ -64,12 +62,12 @@ void TForm7::Button1Click() {
                           QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
-    form1->NomPlanSaisi = nom;
+    session_.NomPlanSaisi = nom;
     close();
-    form1->CreerPlan();
+    emit planNamed();
 }
 
 void TForm7::Button2Click() {
-    form1->NomPlanSaisi.clear();
+    session_.NomPlanSaisi.clear();
     close();
 }

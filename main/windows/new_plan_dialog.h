@@ -5,17 +5,14 @@
 
 class QLineEdit;
 class QPushButton;
+struct Session;
 
+// It offers the session's NomPlanPropose and sets its NomPlanSaisi.
 class TForm7 : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TForm7(QWidget* parent = nullptr);
-
-    QLineEdit* Memo1 = nullptr;  // the name, at most 8 characters
-    QLineEdit* Memo2 = nullptr;  // ".pl"
-    QPushButton* Button1 = nullptr;  // "Enregistrer"
-    QPushButton* Button2 = nullptr;  // "Annuler"
+    explicit TForm7(Session& session, QWidget* parent = nullptr);
 
     void FormActivate();
 
@@ -23,8 +20,18 @@ public slots:
     void Button1Click();
     void Button2Click();
 
+signals:
+    // "Enregistrer" with a name that can be a plan file's: the plan is to be
+    // created.
+    void planNamed();
+
 protected:
     bool event(QEvent* event) override;
-};
 
-extern TForm7* Form7;
+private:
+    Session& session_;
+    QLineEdit* Memo1 = nullptr;  // the name, at most 8 characters
+    QLineEdit* Memo2 = nullptr;  // ".pl"
+    QPushButton* Button1 = nullptr;  // "Enregistrer"
+    QPushButton* Button2 = nullptr;  // "Annuler"
+};

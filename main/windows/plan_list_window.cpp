@@ -2,9 +2,10 @@
 
 #include "plan_list_window.h"
 
-#include "main_window.h"
 #include "dialog_service.h"
+#include "messages.h"
 #include "platform/files.h"
+#include "session.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -12,8 +13,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableWidget>
-
-TForm12* Form12 = nullptr;
 
 namespace {
 
@@ -24,7 +23,7 @@ const char* const kEntetes[] = {"             Nom du plan", "           Corpus a
 
 }  // namespace
 
-TForm12::TForm12(QWidget* parent) : QMainWindow(parent) {
+TForm12::TForm12(const Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     setObjectName(QStringLiteral("Form12"));
     setWindowTitle(QString::fromUtf8(kTitreTavelor));
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -115,14 +114,14 @@ bool TForm12::event(QEvent* event) {
 }
 
 void TForm12::FormActivate() {
-    const auto liste = LireListePlans(form1->DossierProgrammes() + "/Analyses.txt");
+    const auto liste = LireListePlans(session_.DossierProgrammes() + "/Analyses.txt");
     if (!liste) {
         dialogs().information(this, QString::fromLatin1(kTitreApplication),
                               QString::fromUtf8("Impossible d'ouvrir la liste des plans d'analyse"));
         close();
         return;
     }
-    lignes_ = PlansListes(form1->DossierProgrammes(), *liste);
+    lignes_ = PlansListes(session_.DossierProgrammes(), *liste);
     sens_.fill(Sens::Aucun);
     TrierPlans(lignes_, ColonneTri::Date, true);
     sens_[2] = Sens::Descendant;
@@ -176,7 +175,7 @@ std::string TForm12::planDeLaLigneCourante() const {
 void TForm12::Button1Click() {
     const std::string plan = planDeLaLigneCourante();
     close();
-    form1->LirePlan(form1->DossierProgrammes() + "/" + plan);
+    emit planChosen(session_.DossierProgrammes() + "/" + plan);
 }
 
 void TForm12::StringGrid1DblClick() { Button1Click(); }
@@ -189,7 +188,7 @@ void TForm12::Button3Click() {
                                  QStringLiteral("   ?         "))) {
         return;
     }
-    const std::string prog = form1->DossierProgrammes();
+    const std::string prog = session_.DossierProgrammes();
     fsx::remove(prog + "/" + plan);
     fsx::remove(prog + "/TVR_t_" + plan);
     FormActivate();
@@ -207,4 +206,4 @@ void TForm12::StringGrid1SelectCell(int ligne, int) {
 
 void TForm12::Button2Click() { close(); }
 void TForm12::Fermer1Click() { close(); }
-void TForm12::Ouvrirunplandeversion4x1Click() { form1->ChoisirPlan(); }
+void TForm12::Ouvrirunplandeversion4x1Click() { emit olderPlanRequested(); }

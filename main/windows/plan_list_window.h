@@ -9,32 +9,22 @@
 #include <QMainWindow>
 
 #include <array>
+#include <string>
 #include <vector>
 
 class QAction;
 class QLabel;
 class QPushButton;
 class QTableWidget;
+struct Session;
 
 class TForm12 : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TForm12(QWidget* parent = nullptr);
+    explicit TForm12(const Session& session, QWidget* parent = nullptr);
 
     enum class Sens { Aucun, Ascendant, Descendant };
-
-    QLabel* Label1 = nullptr;
-    QTableWidget* StringGrid1 = nullptr;
-    QPushButton* Button1 = nullptr;  // "OK"
-    QPushButton* Button2 = nullptr;  // "Annuler"
-    QPushButton* Button3 = nullptr;  // "Supprimer"
-    QPushButton* Button4 = nullptr;  // "Nom du plan"
-    QPushButton* Button5 = nullptr;  // "Nom du corpus"
-    QPushButton* Button6 = nullptr;  // "Dernière modification du plan"
-    QPushButton* Button7 = nullptr;  // "Analyse faite"
-    QAction* Ouvrirunplandeversion4x1 = nullptr;
-    QAction* Fermer1 = nullptr;
 
     // The plans shown, in the order of the rows 1, 2, ...
     const std::vector<LigneListePlans>& lignes() const { return lignes_; }
@@ -56,6 +46,12 @@ public slots:
     void Fermer1Click();
     void Ouvrirunplandeversion4x1Click();
 
+signals:
+    // "OK" or a double click: the plan file of the program folder to open.
+    void planChosen(const std::string& cheminPlan);
+    // "Ouvrir un plan version 4.x": a plan file to be chosen anywhere.
+    void olderPlanRequested();
+
 protected:
     bool event(QEvent* event) override;
 
@@ -64,8 +60,19 @@ private:
     void afficher();
     std::string planDeLaLigneCourante() const;
 
+    const Session& session_;
     std::vector<LigneListePlans> lignes_;
     std::array<Sens, 4> sens_{Sens::Aucun, Sens::Aucun, Sens::Aucun, Sens::Aucun};
-};
 
-extern TForm12* Form12;
+    QLabel* Label1 = nullptr;
+    QTableWidget* StringGrid1 = nullptr;
+    QPushButton* Button1 = nullptr;  // "OK"
+    QPushButton* Button2 = nullptr;  // "Annuler"
+    QPushButton* Button3 = nullptr;  // "Supprimer"
+    QPushButton* Button4 = nullptr;  // "Nom du plan"
+    QPushButton* Button5 = nullptr;  // "Nom du corpus"
+    QPushButton* Button6 = nullptr;  // "Dernière modification du plan"
+    QPushButton* Button7 = nullptr;  // "Analyse faite"
+    QAction* Ouvrirunplandeversion4x1 = nullptr;
+    QAction* Fermer1 = nullptr;
+};

@@ -1,6 +1,7 @@
+// The starts of the viewer and of the editor from the main program.
+
 #include "program_starts.h"
 
-#include "main_window.h"
 #include "stage_runner.h"
 
 #include <QDir>
@@ -9,22 +10,26 @@
 
 namespace {
 
-void dossierProgrammesCourant() { QDir::setCurrent(QString::fromStdString(form1->DossierProgrammes())); }
+// The program folder, where every start command runs.
+void dossierProgrammesCourant(const runner::Command& commande) {
+    QDir::setCurrent(QString::fromStdString(commande.workingFolder));
+}
 
 }  // namespace
 
-void RirazuzStart() {
-    dossierProgrammesCourant();
-    runner::startDetached(runner::RirazuzStart(form1->DossierBase));
+void RirazuzStart(const std::string& dossierBase) {
+    const runner::Command commande = runner::RirazuzStart(dossierBase);
+    dossierProgrammesCourant(commande);
+    runner::startDetached(commande);
 }
 
 void RedigelStart(const runner::Command& commande) {
-    dossierProgrammesCourant();
+    dossierProgrammesCourant(commande);
     runner::startDetached(commande);
 }
 
 void RedigelStartEtAttendre(const runner::Command& commande) {
-    dossierProgrammesCourant();
+    dossierProgrammesCourant(commande);
     QProcess* editeur = runner::startAttached(commande, nullptr);
     QEventLoop attente;
     QObject::connect(editeur, &QProcess::finished, &attente, &QEventLoop::quit);

@@ -6,8 +6,11 @@
 
 #include "launch_commands.h"
 
-// The viewer, without waiting; it reads "Init.txt" of the program folder.
-void RirazuzStart();
+#include <string>
+
+// The viewer of the installation under `dossierBase`, without waiting; it
+// reads "Init.txt" of the program folder.
+void RirazuzStart(const std::string& dossierBase);
 
 // The editor in one of its forms, without waiting.
 void RedigelStart(const runner::Command& commande);

@@ -2,9 +2,9 @@
 
 #include "progress_window.h"
 
-#include "main_window.h"
-#include "program_starts.h"
+#include "messages.h"
 #include "run_end.h"
+#include "session.h"
 #include "stage_runner.h"
 #include "stage_table.h"
 
@@ -13,13 +13,10 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-
-TForm9* Form9 = nullptr;
 
 namespace {
 
@@ -33,14 +30,9 @@ void centrer(QWidget* w) {
     }
 }
 
-QString titreAnalyse(bool blancDevant) {
-    return QString::fromLatin1(blancDevant ? " " : "") + u8(kTitreTavelor) + QStringLiteral(" - ") +
-           QString::fromStdString(form1->PlanAnalyse.FichierCorpus);
-}
-
 }  // namespace
 
-TForm9::TForm9(QWidget* parent) : QDialog(parent) {
+TForm9::TForm9(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("Form9"));
     setWindowTitle(u8("Tavelor 4.6  Scolvane"));
     // Dialog border without title-bar buttons; stays on top; hourglass.
@@ -84,6 +76,11 @@ TForm9::TForm9(QWidget* parent) : QDialog(parent) {
 
 TForm9::~TForm9() = default;
 
+QString TForm9::titreAnalyse(bool blancDevant) const {
+    return QString::fromLatin1(blancDevant ? " " : "") + u8(kTitreTavelor) + QStringLiteral(" - ") +
+           QString::fromStdString(session_.PlanAnalyse.FichierCorpus);
+}
+
 bool TForm9::enCours() const { return runner_ != nullptr; }
 
 void TForm9::showEvent(QShowEvent* event) {
@@ -100,13 +97,13 @@ void TForm9::closeEvent(QCloseEvent* event) {
 }
 
 void TForm9::FormShow() {
-    if (!form1->AnalyseDemandee) return;
+    if (!session_.AnalyseDemandee) return;
     centrer(this);
     Titre->setText(u8("Analyse en cours"));
     Oper->setText(u8("Initialisation"));
     Analyse->setValue(0);
     Timer1->start();
-    form1->AnalyseDemandee = false;
+    session_.AnalyseDemandee = false;
 }
 
 void TForm9::Timer1Timer() { LancerEtapes(); }
@@ -127,8 +124,8 @@ void TForm9::RafraichirProgression() {
 void TForm9::LancerEtapes() {
     Timer1->stop();
     if (runner_) return;
-    Analyse->setRange(0, form1->PasProgression);
-    form1->PasProgression = 0;
+    Analyse->setRange(0, session_.PasProgression);
+    session_.PasProgression = 0;
     Analyse->setValue(0);
     resterDevant(true);
     setWindowTitle(titreAnalyse(false));
@@ -138,7 +135,7 @@ void TForm9::LancerEtapes() {
 
     runner::StageRunner::Options options;
     options.startViewer = false;  // started here, once the window is closed
-    runner_ = new runner::StageRunner({form1->DossierBase, form1->PlanAnalyse}, options, this);
+    runner_ = new runner::StageRunner(session_.runRequest(), options, this);
     connect(runner_, &runner::StageRunner::stageStarted, this, [this](const QString& programme, const QString&) {
         MarqueurSucces = u8("Fin$");
         MarqueurEchec = u8("Fin#");
@@ -154,14 +151,14 @@ void TForm9::LancerEtapes() {
     connect(runner_, &runner::StageRunner::operationChanged, this,
             [this](const QString& operation) { Oper->setText(operation); });
     connect(runner_, &runner::StageRunner::progressChanged, this, [this](int valeur, int) {
-        form1->PasProgression = valeur;
+        session_.PasProgression = valeur;
         Analyse->setValue(valeur);
         RafraichirProgression();
     });
     connect(runner_, &runner::StageRunner::statusFailure, this, [this](const QString& texte) {
         // The message must be seen above the window.
         resterDevant(false);
-        form1->AnalyseOk = false;
+        session_.AnalyseOk = false;
         ShowMessage(texte);
     });
     connect(runner_, &runner::StageRunner::finished, this,
@@ -170,27 +167,20 @@ void TForm9::LancerEtapes() {
 }
 
 void TForm9::finDeLAnalyse(const runner::RunOutcome& resultat) {
-    form1->AnalyseOk = resultat.analyseOk;
-    QDir::setCurrent(QString::fromStdString(form1->DossierBase));
-    form1->AnalyseTricrois1->setEnabled(resultat.menus.triCroise);
-    for (QAction* a : {form1->Rsultats1->menuAction(), form1->RapportRsum1, form1->RirazuzationdesRsultats1}) {
-        a->setEnabled(resultat.menus.resultats);
-    }
+    session_.AnalyseOk = resultat.analyseOk;
+    QDir::setCurrent(QString::fromStdString(session_.DossierBase));
     resterDevant(false);
     Analyse->setValue(0);
+    // The runner, and the outcome with it, goes once this event is over.
     runner_->deleteLater();
     runner_ = nullptr;
     close();
-    if (form1->AnalyseOk) RirazuzStart();
-    form1->showNormal();
-    centrer(form1);
-    form1->raise();
-    form1->activateWindow();
+    emit runFinished(resultat);
 }
 
 void TForm9::Button1Click() {
-    runner::deleteReport(runner::corpusFolder(form1->PlanAnalyse));
-    form1->AnalyseOk = false;
+    runner::deleteReport(session_.corpusFolder());
+    session_.AnalyseOk = false;
     if (runner_) {
         // The running stage is ended and the run closes at once.
         runner_->cancel();
@@ -201,7 +191,7 @@ void TForm9::Button1Click() {
         Timer1->stop();
         runner::StageRunner::Options options;
         options.startViewer = false;
-        runner_ = new runner::StageRunner({form1->DossierBase, form1->PlanAnalyse}, options, this);
+        runner_ = new runner::StageRunner(session_.runRequest(), options, this);
         connect(runner_, &runner::StageRunner::finished, this,
                 [this](bool) { finDeLAnalyse(runner_->outcome()); });
         runner_->cancel();

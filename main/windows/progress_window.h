@@ -6,6 +6,8 @@
 // "Annuler" ends the run, the running stage included.
 #pragma once
 
+#include "run_engine.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -14,28 +16,20 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTimer;
+struct Session;
 
 namespace runner {
 class StageRunner;
-struct RunOutcome;
 }
 
+// It runs the plan of the session and keeps the session's flags of the run
+// (AnalyseOk, AnalyseDemandee, PasProgression) up to date.
 class TForm9 : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TForm9(QWidget* parent = nullptr);
+    explicit TForm9(Session& session, QWidget* parent = nullptr);
     ~TForm9() override;
-
-    QLabel* Titre = nullptr;         // "Analyse en cours"
-    QLineEdit* Oper = nullptr;       // the running operation
-    QProgressBar* Analyse = nullptr; // steps done
-    QPushButton* Button1 = nullptr;  // "Annuler"
-    QTimer* Timer1 = nullptr;        // starts the run, once
-
-    // The markers of the stage awaited.
-    QString MarqueurSucces;
-    QString MarqueurEchec;
 
     void FormShow();
     void LancerEtapes();
@@ -48,6 +42,11 @@ public slots:
     void Timer1Timer();
     void Button1Click();
 
+signals:
+    // The run has ended and this window has closed: the main window comes
+    // back, with its result menus as `resultat.menus` says.
+    void runFinished(const runner::RunOutcome& resultat);
+
 protected:
     void showEvent(QShowEvent* event) override;
     // The Escape key is "Annuler".
@@ -59,7 +58,17 @@ protected:
 private:
     void resterDevant(bool devant);
     void finDeLAnalyse(const runner::RunOutcome& resultat);
-    runner::StageRunner* runner_ = nullptr;
-};
+    QString titreAnalyse(bool blancDevant) const;
 
-extern TForm9* Form9;
+    Session& session_;
+    runner::StageRunner* runner_ = nullptr;
+    // The markers of the stage awaited.
+    QString MarqueurSucces;
+    QString MarqueurEchec;
+
+    QLabel* Titre = nullptr;          // "Analyse en cours"
+    QLineEdit* Oper = nullptr;        // the running operation
+    QProgressBar* Analyse = nullptr;  // steps done
+    QPushButton* Button1 = nullptr;   // "Annuler"
+    QTimer* Timer1 = nullptr;         // starts the run, once
+};

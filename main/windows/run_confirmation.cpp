@@ -2,18 +2,14 @@
 
 #include "run_confirmation.h"
 
-#include "main_window.h"
-#include "category_keys_form.h"
-#include "progress_window.h"
-#include "run_confirmation_texts.h"
+#include "messages.h"
 #include "platform/cp1252.h"
-#include "run_preparation.h"
+#include "run_confirmation_texts.h"
+#include "session.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
-
-TForm8* Form8 = nullptr;
 
 namespace {
 
@@ -30,7 +26,7 @@ QString texte1252(const std::string& octets) { return QString::fromStdString(cp1
 
 }  // namespace
 
-TForm8::TForm8(QWidget* parent) : QDialog(parent) {
+TForm8::TForm8(const Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QString::fromUtf8(kTitreTavelor));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -66,11 +62,11 @@ bool TForm8::event(QEvent* event) {
 }
 
 void TForm8::FormActivate() {
-    const PlanAnalyse& plan = form1->PlanAnalyse;
+    const PlanAnalyse& plan = session_.PlanAnalyse;
     Button1->setFocus();
     Label3->setText(QString::fromStdString(plan.FichierPlan));
     Label4->setText(QString::fromStdString(plan.FichierCorpus));
-    Label6->setText(form1->LangueDico);
+    Label6->setText(session_.LangueDico);
     const TexteTraitement t = IndicTraitement(plan.CodeTraitement, plan.C12);
     Label7->setText(QString::fromStdString(t.libelle));
     Label8->setText(texte1252(t.valeur));
@@ -78,20 +74,7 @@ void TForm8::FormActivate() {
 
 void TForm8::Button1Click() {
     close();
-    PreparerAnalyse();
+    emit runConfirmed();
 }
 
 void TForm8::Button2Click() { close(); }
-
-void PreparerAnalyse() {
-    form1->AnalyseOk = true;
-    Form34->hide();
-    form1->Button1->hide();
-    const runner::Preparation p = runner::PreparerAnalyse({form1->DossierBase, form1->PlanAnalyse});
-    form1->PasProgression = p.pasProgression;
-    for (const std::string& message : p.messages) ShowMessage(QString::fromStdString(message));
-    if (!p.canStart) return;
-    form1->showMinimized();
-    form1->AnalyseDemandee = true;
-    Form9->show();
-}

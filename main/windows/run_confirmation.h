@@ -9,13 +9,29 @@
 
 class QLabel;
 class QPushButton;
+struct Session;
 
 class TForm8 : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TForm8(QWidget* parent = nullptr);
+    explicit TForm8(const Session& session, QWidget* parent = nullptr);
 
+    void FormActivate();
+
+public slots:
+    void Button1Click();
+    void Button2Click();
+
+signals:
+    // "OK": the run is to be prepared (PreparerAnalyse).
+    void runConfirmed();
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    const Session& session_;
     QLabel* Label1 = nullptr;  // "Plan      : "
     QLabel* Label2 = nullptr;  // "Corpus :"
     QLabel* Label3 = nullptr;  // the plan file
@@ -27,20 +43,4 @@ public:
     QLabel* Label9 = nullptr;  // "Dictionnaires :"
     QPushButton* Button1 = nullptr;  // "OK"
     QPushButton* Button2 = nullptr;  // "Annuler"
-
-    void FormActivate();
-
-public slots:
-    void Button1Click();
-    void Button2Click();
-
-protected:
-    bool event(QEvent* event) override;
 };
-
-extern TForm8* Form8;
-
-// On the confirmation of a run: writes the control files, counts the steps
-// of the progress bar and, when a step is selected, minimises the main
-// window and shows the progress window, which runs the stages.
-void PreparerAnalyse();

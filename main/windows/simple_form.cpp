@@ -17,8 +17,6 @@
 #include <QRadioButton>
 #include <QScreen>
 
-TForm5* Form5 = nullptr;
-
 namespace {
 
 using namespace param;
@@ -226,7 +224,7 @@ void TForm5::FormShow() {
     Button1->setDefault(true);
     Button1->setFocus();
     chargement_ = false;
-    Modifie = false;
+    modifie_ = false;
 }
 
 void TForm5::activer() {
@@ -239,7 +237,7 @@ void TForm5::activer() {
 }
 
 void TForm5::marquer() {
-    if (!chargement_) Modifie = true;
+    if (!chargement_) modifie_ = true;
 }
 
 void TForm5::CheckAClick() {
@@ -265,7 +263,7 @@ void TForm5::ClassificationClick(Classification c) {
 }
 
 void TForm5::Button1Click() {
-    if (Modifie && dialogs().okAnnuler(this, u8(kTitreQuestion), u8(kQuestionEnregistrer))) {
+    if (modifie_ && dialogs().okAnnuler(this, u8(kTitreQuestion), u8(kQuestionEnregistrer))) {
         ControlesSimples c;
         c.etapeA = CheckA->isChecked();
         c.paragUce = ParagUce->isChecked();
@@ -284,11 +282,11 @@ void TForm5::Button1Click() {
         }
         if (!SauverPlanEntier(plan_.CheminPlan, plan_)) {
             dialogs().information(this, u8(kTitreMessage), u8(kMessageEchecEnregistrement));
-        } else if (MontrerConfirmation) {
-            MontrerConfirmation();
+        } else {
+            emit confirmationRequested();
         }
     }
-    Modifie = false;
+    modifie_ = false;
     close();
 }
 
@@ -298,7 +296,7 @@ void TForm5::Button3Click() {
     if (dialogs().okAnnuler(this, u8(kTitreQuestion), u8(kQuestionInitialiserSimple))) {
         PlanStandard(plan_);
         FormShow();
-        Modifie = true;
+        modifie_ = true;
     }
     Button1->setFocus();
 }

@@ -12,7 +12,6 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <string_view>
 
 class QCheckBox;
@@ -26,14 +25,51 @@ class TForm5 : public QWidget {
     Q_OBJECT
 
 public:
-    // The form edits `plan`, the main window's open plan, which outlives it.
+    // The form edits `plan`, the session's open plan, which outlives it.
     explicit TForm5(PlanAnalyse& plan, QWidget* parent = nullptr);
 
-    // Shows the launch confirmation after a save by "Ok".
-    std::function<void()> MontrerConfirmation;
-
-    bool Modifie = false;
+    // The controls hold changes not saved yet.
+    bool Modifie() const { return modifie_; }
+    // The key of the help that the panel holds.
     const std::string& CleAide() const { return panneau_.cle; }
+
+    // The control whose help key is `cle` ("uce", "CD", "D3").
+    QWidget* Controle(std::string_view cle) const;
+
+public slots:
+    // Loads the controls from the plan; runs when the form is shown.
+    void FormShow();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void CheckAClick();
+    void CheckBClick();
+    void CheckCClick();
+    void CheckDClick();
+    void ClassificationClick(param::Classification c);  // CDClick, CSIClick, CSEClick
+    void ControleMouseDown(std::string_view cle);        // right mouse button
+    void ControleEnter(std::string_view cle);
+    void Panel1Click();
+
+signals:
+    // "Ok" has saved the plan: the launch confirmation is to be shown.
+    void confirmationRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* objet, QEvent* event) override;
+
+private:
+    void construire();
+    void activer();
+    void montrerAide();
+    param::Classification classification() const;
+    void marquer();
+
+    PlanAnalyse& plan_;
+    bool modifie_ = false;
+    param::PanneauAideSimple panneau_;
+    bool chargement_ = false;
 
     // --- Controls ---
     QWidget* Panel1 = nullptr;
@@ -65,39 +101,4 @@ public:
     QLabel* SSTitre2 = nullptr;
     QLabel* Aide = nullptr;
     QLabel* Label7 = nullptr;
-
-    // The control whose help key is `cle` ("uce", "CD", "D3").
-    QWidget* Controle(std::string_view cle) const;
-
-public slots:
-    // Loads the controls from the plan; runs when the form is shown.
-    void FormShow();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void CheckAClick();
-    void CheckBClick();
-    void CheckCClick();
-    void CheckDClick();
-    void ClassificationClick(param::Classification c);  // CDClick, CSIClick, CSEClick
-    void ControleMouseDown(std::string_view cle);        // right mouse button
-    void ControleEnter(std::string_view cle);
-    void Panel1Click();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* objet, QEvent* event) override;
-
-private:
-    void construire();
-    void activer();
-    void montrerAide();
-    param::Classification classification() const;
-    void marquer();
-
-    PlanAnalyse& plan_;
-    param::PanneauAideSimple panneau_;
-    bool chargement_ = false;
 };
-
-extern TForm5* Form5;

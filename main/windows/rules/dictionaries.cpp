@@ -103,15 +103,3 @@ Bascule BasculerSets(const std::string& base, const QString& depuis, const QStri
     }
     return {};
 }
-
-CopieCles CopierCles(const std::string& base, const std::string& dossierCorpus) {
-    std::ifstream in(fsx::resolve(DossierSetActif(base) + "Tvr_cle"), std::ios::binary);
-    if (!in) return CopieCles::SourceIllisible;
-    const std::string contenu((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return CopieCles::SourceIllisible;
-    std::ofstream out(fsx::create_name(dossierCorpus + "Tvr_cle"), std::ios::binary | std::ios::trunc);
-    if (!out) return CopieCles::CopieImpossible;
-    out.write(contenu.data(), static_cast<std::streamsize>(contenu.size()));
-    out.close();
-    return out ? CopieCles::Ok : CopieCles::CopieImpossible;
-}

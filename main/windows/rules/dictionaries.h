@@ -46,9 +46,3 @@ using Renommer = std::function<bool(const std::string& de, const std::string& ve
 // languages.
 Bascule BasculerSets(const std::string& base, const QString& depuis, const QString& vers,
                      const Renommer& renommer = {});
-
-enum class CopieCles { Ok, SourceIllisible, CopieImpossible };
-
-// Copies the key list "Tvr_cle" of the active set into the corpus folder,
-// byte for byte.
-CopieCles CopierCles(const std::string& base, const std::string& dossierCorpus);

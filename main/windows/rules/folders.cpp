@@ -9,5 +9,3 @@ std::string LireBootDir() {
     if (dossier.back() != '/') dossier += '/';
     return dossier;
 }
-
-std::string DossierProgrammes(const std::string& base) { return base + "/Tvr/Prog"; }

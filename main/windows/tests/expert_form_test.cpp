@@ -2,9 +2,10 @@
 // keys typed into the fields, "Ok", the close box, "Initialiser", "Annuler"
 // and the help panel. The message boxes are answered by a script.
 
-#include "expert_form.h"
 #include "dialog_service.h"
+#include "expert_form.h"
 #include "param_validation.h"
+#include "window_testing.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -73,8 +74,8 @@ protected:
     void ouvrir() {
         if (!form) {
             form = std::make_unique<TForm4>(plan);
-            form->MontrerConfirmation = [this] { ++confirmations; };
-            form->MontrerAideTriCroise = [this] { ++aidesTriCroise; };
+            QObject::connect(form.get(), &TForm4::confirmationRequested, [this] { ++confirmations; });
+            QObject::connect(form.get(), &TForm4::crossSortHelpRequested, [this] { ++aidesTriCroise; });
         }
         form->show();
         form->activateWindow();
@@ -121,15 +122,15 @@ TEST_F(FormeExpert, LayoutAndLoad) {
     ouvrir();
     EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Paramétrage "));
     EXPECT_EQ(form->size(), QSize(765, 533));
-    EXPECT_EQ(form->Label1->text(), QString::fromUtf8("Paramétrage expert"));
+    EXPECT_EQ(findControl<QLabel>(form, "Label1")->text(), QString::fromUtf8("Paramétrage expert"));
     EXPECT_EQ(form->Check("A")->text(), QString::fromUtf8("Etape A : Lecture du texte et calcul des dictionnaires"));
     EXPECT_EQ(form->Check("D3")->text(), "D3 :  ");
     EXPECT_EQ(form->Param("B28")->geometry(), QRect(437, 212, 33, 18));
     EXPECT_EQ(form->Param("C12")->geometry(), QRect(227, 288, 173, 18));
-    EXPECT_EQ(form->Button1->text(), "Ok");
-    EXPECT_EQ(form->Button2->text(), "Annuler");
-    EXPECT_EQ(form->Button3->text(), "Initialiser");
-    EXPECT_FALSE(form->Comment->isVisible());
+    EXPECT_EQ(findControl<QPushButton>(form, "Button1")->text(), "Ok");
+    EXPECT_EQ(findControl<QPushButton>(form, "Button2")->text(), "Annuler");
+    EXPECT_EQ(findControl<QPushButton>(form, "Button3")->text(), "Initialiser");
+    EXPECT_FALSE(findControl<QFrame>(form, "Comment")->isVisible());
 
     EXPECT_FALSE(form->Check("C")->isChecked());
     EXPECT_FALSE(form->Check("C1")->isEnabled());
@@ -142,8 +143,8 @@ TEST_F(FormeExpert, LayoutAndLoad) {
     EXPECT_EQ(champ("D42")->text(), "-2");
     EXPECT_EQ(champ("B16")->maxLength(), 4);
     EXPECT_EQ(champ("B31")->maxLength(), 2);
-    EXPECT_FALSE(form->Modifie);
-    EXPECT_EQ(QApplication::focusWidget(), form->Button1);
+    EXPECT_FALSE(form->Modifie());
+    EXPECT_EQ(QApplication::focusWidget(), findControl<QPushButton>(form, "Button1"));
 
     // Tab from "Ok" walks the fields in the order of the table.
     tab();
@@ -193,7 +194,7 @@ TEST_F(FormeExpert, EnablingAfterClicks) {
                 EXPECT_EQ(form->Param(p.nom)->isEnabled(), etape && coche) << nom << p.nom;
             }
         }
-        EXPECT_EQ(form->Modifie, !c.clics.empty()) << nom;
+        EXPECT_EQ(form->Modifie(), !c.clics.empty()) << nom;
     }
     EXPECT_TRUE(messages().isEmpty());
 }
@@ -256,7 +257,7 @@ TEST_F(FormeExpert, EmptiedFieldIsRefusedOnlyWhenLeft) {
     EXPECT_EQ(messages(), QStringList{QString::fromUtf8("Vous devez saisir un chiffre pour le paramètre A11")});
     EXPECT_EQ(champ("A11")->text(), "1");
     EXPECT_EQ(QApplication::focusWidget(), champ("A11"));
-    EXPECT_TRUE(form->Modifie);  // a value put back counts as a change
+    EXPECT_TRUE(form->Modifie());  // a value put back counts as a change
 }
 
 TEST_F(FormeExpert, StoredValueOutsideItsRuleTrapsNoOne) {
@@ -284,7 +285,7 @@ TEST_F(FormeExpert, StoredValueOutsideItsRuleTrapsNoOne) {
 
     // "Ok" does not save it: it names the parameter and goes to it.
     dialogues->effacer();
-    cliquer(form->Button1);
+    cliquer(findControl<QPushButton>(form, "Button1"));
     EXPECT_EQ(messages(), (QStringList{kQuestion, QString::fromUtf8("B21 doit être supérieur à 0")}));
     EXPECT_EQ(QApplication::focusWidget(), champ("B21"));
     EXPECT_TRUE(form->isVisible());
@@ -293,7 +294,7 @@ TEST_F(FormeExpert, StoredValueOutsideItsRuleTrapsNoOne) {
 
 TEST_F(FormeExpert, OkWithoutAChangeSavesNothing) {
     ouvrir();
-    cliquer(form->Button1);
+    cliquer(findControl<QPushButton>(form, "Button1"));
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_FALSE(fs::exists(plan.CheminPlan));
     EXPECT_EQ(confirmations, 0);
@@ -310,7 +311,7 @@ TEST_F(FormeExpert, OkSavesTheChangeAndOffersTheRun) {
     tab();
     cliquer(form->Check("D5"));
     dialogues->repondre(QMessageBox::Ok);
-    cliquer(form->Button1);
+    cliquer(findControl<QPushButton>(form, "Button1"));
 
     EXPECT_EQ(messages(), QStringList{kQuestion});
     EXPECT_EQ(dialogues->appels[0].titre, "Tavelor 4.6 Scolvane");
@@ -335,7 +336,7 @@ TEST_F(FormeExpert, OkSavesTheChangeAndOffersTheRun) {
     ouvrir();
     EXPECT_EQ(champ("B23")->text(), "5");
     EXPECT_EQ(champ("C21")->text(), "3.8");
-    EXPECT_FALSE(form->Modifie);
+    EXPECT_FALSE(form->Modifie());
 }
 
 TEST_F(FormeExpert, OkAnsweredCancelTransfersNothing) {
@@ -343,7 +344,7 @@ TEST_F(FormeExpert, OkAnsweredCancelTransfersNothing) {
     ouvrir();
     taper("B14", "7");
     dialogues->repondre(QMessageBox::Cancel);
-    cliquer(form->Button1);
+    cliquer(findControl<QPushButton>(form, "Button1"));
     EXPECT_EQ(messages(), QStringList{kQuestion});
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(plan.B14, 1);
@@ -371,7 +372,7 @@ TEST_F(FormeExpert, OkIsAllOrNothing) {
     EXPECT_EQ(messages(), (QStringList{kQuestion, QString::fromUtf8("Vous devez saisir un chiffre pour le paramètre A11")}));
     EXPECT_EQ(QApplication::focusWidget(), champ("A11"));
     EXPECT_TRUE(form->isVisible());
-    EXPECT_TRUE(form->Modifie);
+    EXPECT_TRUE(form->Modifie());
     EXPECT_EQ(plan.B14, 1);
     EXPECT_EQ(lire(plan.CheminPlan), avant);
 
@@ -429,7 +430,7 @@ TEST_F(FormeExpert, SaveFailureKeepsTheFileAndSaysSo) {
     ouvrir();
     taper("B14", "7");
     dialogues->repondre(QMessageBox::Ok);
-    cliquer(form->Button1);
+    cliquer(findControl<QPushButton>(form, "Button1"));
     EXPECT_EQ(messages(),
               (QStringList{kQuestion, QString::fromUtf8("Problème rencontré lors de l'enregistrement du plan d'analyse")}));
     EXPECT_EQ(confirmations, 0);
@@ -450,7 +451,7 @@ TEST_F(FormeExpert, InitialiserThenAnnuler) {
     taper("B14", "9");
 
     dialogues->repondre(QMessageBox::Ok);
-    cliquer(form->Button3);
+    cliquer(findControl<QPushButton>(form, "Button3"));
     EXPECT_EQ(messages(),
               QStringList{QString::fromUtf8("Initialiser le plan d'analyse avec ses valeurs par défaut (plan standard)?")});
     PlanAnalyse standard = plan;
@@ -462,10 +463,10 @@ TEST_F(FormeExpert, InitialiserThenAnnuler) {
     EXPECT_TRUE(form->Check("B")->isChecked());
     EXPECT_TRUE(form->Param("B14")->isEnabled());
     EXPECT_FALSE(form->Check("D5")->isChecked());
-    EXPECT_TRUE(form->Modifie);
-    EXPECT_EQ(QApplication::focusWidget(), form->Button1);
+    EXPECT_TRUE(form->Modifie());
+    EXPECT_EQ(QApplication::focusWidget(), findControl<QPushButton>(form, "Button1"));
 
-    cliquer(form->Button2);
+    cliquer(findControl<QPushButton>(form, "Button2"));
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(messages().size(), 1);  // "Annuler" asks nothing
     EXPECT_EQ(plan, standard);
@@ -475,10 +476,10 @@ TEST_F(FormeExpert, InitialiserThenAnnuler) {
     plan.A11 = 2;
     ouvrir();
     dialogues->repondre(QMessageBox::Cancel);
-    cliquer(form->Button3);
+    cliquer(findControl<QPushButton>(form, "Button3"));
     EXPECT_EQ(plan.A11, 2);
-    EXPECT_FALSE(form->Modifie);
-    EXPECT_EQ(QApplication::focusWidget(), form->Button1);
+    EXPECT_FALSE(form->Modifie());
+    EXPECT_EQ(QApplication::focusWidget(), findControl<QPushButton>(form, "Button1"));
 }
 
 TEST_F(FormeExpert, HelpPanel) {
@@ -488,71 +489,71 @@ TEST_F(FormeExpert, HelpPanel) {
     // Left and middle buttons show nothing.
     cliquer(b16, Qt::MiddleButton);
     cliquer(form->Check("B"), Qt::MiddleButton);
-    EXPECT_FALSE(form->Comment->isVisible());
+    EXPECT_FALSE(findControl<QFrame>(form, "Comment")->isVisible());
 
     cliquer(b16, Qt::RightButton);
-    EXPECT_TRUE(form->Comment->isVisible());
+    EXPECT_TRUE(findControl<QFrame>(form, "Comment")->isVisible());
     EXPECT_EQ(form->CleAide(), "B16");
-    EXPECT_EQ(form->Titre->text(), QString::fromUtf8("Opération B1 : Définition et sélection des u.c.e."));
-    EXPECT_EQ(form->Titre2->text(), QString::fromUtf8("Paramètre B16"));
-    EXPECT_EQ(form->SSTitre2->text(), QString::fromUtf8("Nombre d'occurrences pour définir une u.c.e."));
-    EXPECT_EQ(form->Aide->text().toStdString(), AideDe("B16")->aide);
-    EXPECT_EQ(form->Titre->palette().color(QPalette::WindowText), QColor(0, 0, 128));
-    EXPECT_FALSE(form->Titre2->font().bold());
+    EXPECT_EQ(findControl<QLabel>(form, "Titre")->text(), QString::fromUtf8("Opération B1 : Définition et sélection des u.c.e."));
+    EXPECT_EQ(findControl<QLabel>(form, "Titre2")->text(), QString::fromUtf8("Paramètre B16"));
+    EXPECT_EQ(findControl<QLabel>(form, "SSTitre2")->text(), QString::fromUtf8("Nombre d'occurrences pour définir une u.c.e."));
+    EXPECT_EQ(findControl<QLabel>(form, "Aide")->text().toStdString(), AideDe("B16")->aide);
+    EXPECT_EQ(findControl<QLabel>(form, "Titre")->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    EXPECT_FALSE(findControl<QLabel>(form, "Titre2")->font().bold());
 
     // Entering its own field keeps it; Tab into B17 hides it; back in B16 it
     // stays hidden.
     b16->setFocus(Qt::TabFocusReason);
-    EXPECT_TRUE(form->Comment->isVisible());
+    EXPECT_TRUE(findControl<QFrame>(form, "Comment")->isVisible());
     tab();
     EXPECT_EQ(QApplication::focusWidget(), champ("B17"));
-    EXPECT_FALSE(form->Comment->isVisible());
+    EXPECT_FALSE(findControl<QFrame>(form, "Comment")->isVisible());
     EXPECT_EQ(form->CleAide(), "B16");
     QTest::keyClick(champ("B17"), Qt::Key_Backtab);
-    EXPECT_FALSE(form->Comment->isVisible());
+    EXPECT_FALSE(findControl<QFrame>(form, "Comment")->isVisible());
 
     // A box's help, replaced at once by another's.
     cliquer(form->Check("B3"), Qt::RightButton);
-    EXPECT_EQ(form->Titre2->text(), QString::fromUtf8("Opération B3"));
-    EXPECT_TRUE(form->Titre2->font().bold());
-    EXPECT_EQ(form->Titre->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(findControl<QLabel>(form, "Titre2")->text(), QString::fromUtf8("Opération B3"));
+    EXPECT_TRUE(findControl<QLabel>(form, "Titre2")->font().bold());
+    EXPECT_EQ(findControl<QLabel>(form, "Titre")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     cliquer(form->Check("C"), Qt::RightButton);
-    EXPECT_EQ(form->Titre->text(), QString::fromUtf8("Etape C : Description des classes, A.F.C."));
-    EXPECT_EQ(form->Titre2->text(), QString::fromUtf8("Case cochée     : Etape effectuée;\n"));
-    EXPECT_FALSE(form->Titre2->font().bold());
-    EXPECT_EQ(form->Aide->text().toStdString(), AideDe("C")->aide);
+    EXPECT_EQ(findControl<QLabel>(form, "Titre")->text(), QString::fromUtf8("Etape C : Description des classes, A.F.C."));
+    EXPECT_EQ(findControl<QLabel>(form, "Titre2")->text(), QString::fromUtf8("Case cochée     : Etape effectuée;\n"));
+    EXPECT_FALSE(findControl<QLabel>(form, "Titre2")->font().bold());
+    EXPECT_EQ(findControl<QLabel>(form, "Aide")->text().toStdString(), AideDe("C")->aide);
 
     // The buttons leave the panel as it is; a click on the panel does nothing.
-    form->Button2->setFocus(Qt::TabFocusReason);
-    EXPECT_TRUE(form->Comment->isVisible());
-    QTest::mouseClick(form->Comment, Qt::LeftButton, {}, QPoint(100, 300));
-    EXPECT_TRUE(form->Comment->isVisible());
+    findControl<QPushButton>(form, "Button2")->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(findControl<QFrame>(form, "Comment")->isVisible());
+    QTest::mouseClick(findControl<QFrame>(form, "Comment"), Qt::LeftButton, {}, QPoint(100, 300));
+    EXPECT_TRUE(findControl<QFrame>(form, "Comment")->isVisible());
 
     // F1 shows the cross-sort help and changes nothing else.
     QTest::keyClick(form.get(), Qt::Key_F1);
     EXPECT_EQ(aidesTriCroise, 1);
-    EXPECT_TRUE(form->Comment->isVisible());
+    EXPECT_TRUE(findControl<QFrame>(form, "Comment")->isVisible());
 
     // A click on the background hides and empties it.
-    QTest::mouseClick(form->Panel1, Qt::LeftButton, {}, QPoint(30, 300));
-    EXPECT_FALSE(form->Comment->isVisible());
+    QTest::mouseClick(findControl<QWidget>(form, "Panel1"), Qt::LeftButton, {}, QPoint(30, 300));
+    EXPECT_FALSE(findControl<QFrame>(form, "Comment")->isVisible());
     EXPECT_EQ(form->CleAide(), "");
-    for (QLabel* l : {form->Titre, form->Titre2, form->SSTitre2, form->Aide}) EXPECT_EQ(l->text(), "");
+    for (QLabel* l : {findControl<QLabel>(form, "Titre"), findControl<QLabel>(form, "Titre2"), findControl<QLabel>(form, "SSTitre2"), findControl<QLabel>(form, "Aide")}) EXPECT_EQ(l->text(), "");
 
     // A click on CheckA hides the help of another control, even when it
     // already has the focus.
     cliquer(form->Check("A1"), Qt::RightButton);
     form->Check("A")->setFocus(Qt::TabFocusReason);
     cliquer(form->Check("A1"), Qt::RightButton);
-    EXPECT_TRUE(form->Comment->isVisible());
+    EXPECT_TRUE(findControl<QFrame>(form, "Comment")->isVisible());
     cliquer(form->Check("A"));
-    EXPECT_FALSE(form->Comment->isVisible());
+    EXPECT_FALSE(findControl<QFrame>(form, "Comment")->isVisible());
 
     // Shown again, the form starts with the panel hidden.
     cliquer(form->Check("D"), Qt::RightButton);
     form->hide();
     ouvrir();
-    EXPECT_FALSE(form->Comment->isVisible());
+    EXPECT_FALSE(findControl<QFrame>(form, "Comment")->isVisible());
     EXPECT_EQ(form->CleAide(), "");
     EXPECT_TRUE(messages().isEmpty());
 }

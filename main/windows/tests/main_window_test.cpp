@@ -2,15 +2,16 @@
 // handlers, in a temporary installation tree.
 
 #include "about_box.h"
-#include "main_window.h"
-#include "corpus_info_dialog.h"
-#include "plan_list_window.h"
 #include "corpus_check_offer.h"
-#include "new_plan_dialog.h"
+#include "corpus_info_dialog.h"
 #include "dialog_service.h"
 #include "dictionaries.h"
-#include "fenetres.h"
+#include "main_window.h"
+#include "new_plan_dialog.h"
+#include "plan_list_window.h"
+#include "session.h"
 #include "temp_tree.h"
+#include "window_testing.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -60,16 +61,32 @@ protected:
         cwdAvant = fs::current_path();
         fs::current_path(base);
         dialogues = std::make_unique<ScriptedDialogService>();
-        CreerFenetres();
-        form1->show();
-        QApplication::processEvents();
+        ouvrirTavelor();
     }
     void TearDown() override {
-        DetruireFenetres();
+        fermerTavelor();
         dialogues.reset();
         fs::current_path(cwdAvant);
         setenv("HOME", homeAvant.c_str(), 1);
         TempTree::TearDown();
+    }
+
+    // The program as its main starts it: a session and the main window,
+    // which creates the other windows.
+    void ouvrirTavelor() {
+        session = std::make_unique<Session>();
+        form1 = std::make_unique<Tform1>(*session);
+        form1->show();
+        QApplication::processEvents();
+        Form3 = findWindow<TForm3>("Form3");
+        Form7 = findWindow<TForm7>("Form7");
+        Form11 = findWindow<TForm11>("Form11");
+        Form12 = findWindow<TForm12>("Form12");
+        F2 = findWindow<TF2>("F2");
+    }
+    void fermerTavelor() {
+        form1.reset();
+        session.reset();
     }
 
     // A corpus file in a folder of the analyses folder; returns its path.
@@ -82,9 +99,9 @@ protected:
     // "&Nouveau", the corpus chosen in the dialog, the name typed in Form7.
     void nouveauPlan(const std::string& cheminCorpus, const QString& nom) {
         dialogues->choisirFichier(QString::fromStdString(cheminCorpus));
-        form1->Nouveau1->trigger();
+        action("Nouveau1")->trigger();
         ASSERT_TRUE(Form7->isVisible());
-        Form7->Memo1->setText(nom);
+        findControl<QLineEdit>(Form7, "Memo1")->setText(nom);
         Form7->Button1Click();
     }
 
@@ -97,70 +114,75 @@ protected:
     }
 
     void ouvrirParLaListe(int ligne) {
-        form1->Ouvrir1->trigger();
-        Form12->StringGrid1->setCurrentCell(ligne, 0);
+        action("Ouvrir1")->trigger();
+        findControl<QTableWidget>(Form12, "StringGrid1")->setCurrentCell(ligne, 0);
         Form12->Button1Click();
     }
 
     bool actif(QAction* a) const { return a->isEnabled(); }
-    // A picture of a window, kept in the build tree for a person to look at.
+    // Controls of the main window.
+    QAction* action(const char* nom) const { return findControl<QAction>(form1, nom); }
+    QAction* menu(const char* nom) const { return findControl<QMenu>(form1, nom)->menuAction(); }
+    QLabel* etiquette(const char* nom) const { return findControl<QLabel>(form1, nom); }
     void sauverCapture(const char* nom, QWidget* fenetre = nullptr) {
-        const char* bin = std::getenv("TAVELOR_BIN_DIR");
-        const fs::path dossier = fs::path(bin ? bin : ".") / ".." / "screenshots";
-        fs::create_directories(dossier);
-        QApplication::processEvents();
-        QWidget* w = fenetre ? fenetre : form1;
-        EXPECT_TRUE(w->grab().save(QString::fromStdString((dossier / nom).string())));
+        saveScreenshot(nom, fenetre ? fenetre : form1.get());
     }
 
     std::string base, prog, home, homeAvant;
     fs::path cwdAvant;
     std::unique_ptr<ScriptedDialogService> dialogues;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<Tform1> form1;
+    TForm3* Form3 = nullptr;
+    TForm7* Form7 = nullptr;
+    TForm11* Form11 = nullptr;
+    TForm12* Form12 = nullptr;
+    TF2* F2 = nullptr;
 };
 
 TEST_F(Fenetres, StartWithoutAPlan) {
-    EXPECT_EQ(form1->DossierBase, base);
+    EXPECT_EQ(session->DossierBase, base);
     EXPECT_EQ(fs::current_path(), fs::path(prog));
-    EXPECT_EQ(form1->DossierAnalyses, home + "/Analyses Tavelor");
-    EXPECT_TRUE(fs::is_directory(form1->DossierAnalyses));
+    EXPECT_EQ(session->DossierAnalyses, home + "/Analyses Tavelor");
+    EXPECT_TRUE(fs::is_directory(session->DossierAnalyses));
     EXPECT_TRUE(fs::exists(prog + "/Analyses.txt"));
-    EXPECT_EQ(form1->LangueDico, QString::fromUtf8("Français"));
+    EXPECT_EQ(session->LangueDico, QString::fromUtf8("Français"));
     EXPECT_EQ(form1->windowTitle(), "Tavelor 4.6 Scolvane");
     EXPECT_EQ(form1->centralWidget()->size(), QSize(768, 541));
     EXPECT_TRUE(dialogues->messages().isEmpty()) << dialogues->messages().join('|').toStdString();
 
     // Menus of the no-plan state.
-    for (QAction* a : {form1->Nouveau1, form1->Ouvrir1, form1->LancerRedigel1, form1->Quitter1,
-                       form1->AProposdTavelor1}) {
+    for (QAction* a : {action("Nouveau1"), action("Ouvrir1"), action("LancerRedigel1"), action("Quitter1"),
+                       action("AProposdTavelor1")}) {
         EXPECT_TRUE(actif(a)) << a->objectName().toStdString();
     }
-    for (QAction* a : {form1->Fermer1, form1->Analyse1->menuAction(), form1->AnalyserleCorpus1,
-                       form1->AnalyseTricrois1, form1->Paramtrage1, form1->Rsultats1->menuAction(),
-                       form1->RapportRsum1, form1->RirazuzationdesRsultats1, form1->Aproposducorpus1}) {
+    for (QAction* a : {action("Fermer1"), menu("Analyse1"), action("AnalyserleCorpus1"),
+                       action("AnalyseTricrois1"), action("Paramtrage1"), menu("Rsultats1"),
+                       action("RapportRsum1"), action("RirazuzationdesRsultats1"), action("Aproposducorpus1")}) {
         EXPECT_FALSE(actif(a)) << a->objectName().toStdString();
     }
-    EXPECT_FALSE(form1->ChDico->menuAction()->isVisible());
-    EXPECT_FALSE(form1->ChDico->isEnabled());
-    EXPECT_FALSE(form1->Modifcles->isVisible());
-    EXPECT_EQ(form1->LancerRedigel1->text(), "&Redigel");
-    EXPECT_TRUE(form1->Fra->isChecked());
-    EXPECT_TRUE(form1->Ang->isEnabled());
-    EXPECT_FALSE(form1->Ita->isEnabled());
-    EXPECT_EQ(form1->Dico->count(), 2);  // the active language, then the stored "Anglais"
+    EXPECT_FALSE(menu("ChDico")->isVisible());
+    EXPECT_FALSE(findControl<QMenu>(form1, "ChDico")->isEnabled());
+    EXPECT_FALSE(action("Modifcles")->isVisible());
+    EXPECT_EQ(action("LancerRedigel1")->text(), "&Redigel");
+    EXPECT_TRUE(action("Fra")->isChecked());
+    EXPECT_TRUE(action("Ang")->isEnabled());
+    EXPECT_FALSE(action("Ita")->isEnabled());
+    EXPECT_EQ(findControl<QComboBox>(form1, "Dico")->count(), 2);  // the active language, then the stored "Anglais"
 
     // Screen state without a plan.
-    EXPECT_TRUE(form1->Image1->isVisible());
-    EXPECT_TRUE(form1->Label1->isVisible());
-    EXPECT_FALSE(form1->Image3->isVisible());
-    EXPECT_FALSE(form1->Label12->isVisible());
+    EXPECT_TRUE(etiquette("Image1")->isVisible());
+    EXPECT_TRUE(etiquette("Label1")->isVisible());
+    EXPECT_FALSE(etiquette("Image3")->isVisible());
+    EXPECT_FALSE(etiquette("Label12")->isVisible());
     sauverCapture("tavelor-sans-plan.png");
 }
 
 TEST_F(Fenetres, AnExistingListIsLeftAlone) {
-    DetruireFenetres();
+    fermerTavelor();
     ecrire(fs::path(prog) / "Analyses.txt", "a.pl\t/x/a.txt");
     fs::current_path(base);
-    CreerFenetres();
+    ouvrirTavelor();
     EXPECT_EQ(lire(fs::path(prog) / "Analyses.txt"), "a.pl\t/x/a.txt");
 }
 
@@ -171,20 +193,20 @@ TEST_F(Fenetres, CreatingAPlanWritesItsFiles) {
     ecrire(fs::path(prog) / "Analyses.txt", "");
 
     dialogues->choisirFichier(QString::fromStdString(c));
-    form1->Nouveau1->trigger();
+    action("Nouveau1")->trigger();
     ASSERT_TRUE(Form7->isVisible());
     EXPECT_EQ(dialogues->appels.back().titre, QString::fromUtf8("Sélectionner le Texte à Analyser "));
     EXPECT_EQ(dialogues->appels.back().texte, QString::fromStdString(home + "/Analyses Tavelor"));
     // The last extension goes, and the field holds 8 characters.
-    EXPECT_EQ(form1->NomPlanPropose, "entretiens.2024");
-    EXPECT_EQ(Form7->Memo1->text(), "entretie");
-    Form7->Memo1->setText("essai");
+    EXPECT_EQ(session->NomPlanPropose, "entretiens.2024");
+    EXPECT_EQ(findControl<QLineEdit>(Form7, "Memo1")->text(), "entretie");
+    findControl<QLineEdit>(Form7, "Memo1")->setText("essai");
     Form7->Button1Click();
 
     EXPECT_FALSE(Form7->isVisible());
     EXPECT_EQ(lire(fs::path(prog) / "essai.pl"), planStandard(dossier, "entretiens.2024.txt"));
-    EXPECT_EQ(form1->PlanAnalyse.CheminPlan, prog + "/essai.pl");
-    EXPECT_EQ(form1->PlanAnalyse.FichierPlan, "essai.pl");
+    EXPECT_EQ(session->PlanAnalyse.CheminPlan, prog + "/essai.pl");
+    EXPECT_EQ(session->PlanAnalyse.FichierPlan, "essai.pl");
     EXPECT_EQ(lire(fs::path(prog) / "Init.txt"),
               dossier + "\r\n121\r\nd\r\nentretiens.2024.txt\r\n" + prog + "/essai.pl\r\n");
     EXPECT_TRUE(fs::is_directory(dossier + "&&_base"));
@@ -198,20 +220,20 @@ TEST_F(Fenetres, CreatingAPlanWritesItsFiles) {
     // The offer to check the corpus follows; either of its buttons gives the
     // window its open-plan look.
     ASSERT_TRUE(Form3->isVisible());
-    EXPECT_TRUE(form1->Image3->isHidden());
+    EXPECT_TRUE(etiquette("Image3")->isHidden());
     Form3->Button2Click();
 
     // Plan-open menus, caption and look; the next close request ends the program.
     EXPECT_EQ(form1->windowTitle(), "Tavelor 4.6 Scolvane  -  entretiens.2024.txt");
-    EXPECT_FALSE(actif(form1->Nouveau1));
-    EXPECT_TRUE(actif(form1->Fermer1));
-    EXPECT_TRUE(actif(form1->AnalyserleCorpus1));
-    EXPECT_FALSE(actif(form1->AnalyseTricrois1));
-    EXPECT_FALSE(actif(form1->RapportRsum1));
-    EXPECT_TRUE(form1->Image3->isVisible());
-    EXPECT_EQ(form1->LancerRedigel1->text(), "Ouvrir le Corpus 'entretiens.2024.txt'");
-    EXPECT_TRUE(form1->PlanFerme);
-    EXPECT_EQ(form1->TailleCorpus, "14 Octets");
+    EXPECT_FALSE(actif(action("Nouveau1")));
+    EXPECT_TRUE(actif(action("Fermer1")));
+    EXPECT_TRUE(actif(action("AnalyserleCorpus1")));
+    EXPECT_FALSE(actif(action("AnalyseTricrois1")));
+    EXPECT_FALSE(actif(action("RapportRsum1")));
+    EXPECT_TRUE(etiquette("Image3")->isVisible());
+    EXPECT_EQ(action("LancerRedigel1")->text(), "Ouvrir le Corpus 'entretiens.2024.txt'");
+    EXPECT_TRUE(session->PlanFerme);
+    EXPECT_EQ(session->TailleCorpus, "14 Octets");
 
     // The same plan for the same corpus, spelled otherwise: no second line.
     form1->Fermer1Click();
@@ -231,10 +253,10 @@ TEST_F(Fenetres, APlanNameMustBeABareFileName) {
     }
     EXPECT_FALSE(fs::exists(prog + "/.pl"));
     EXPECT_EQ(lire(fs::path(prog) / "Analyses.txt"), "");
-    EXPECT_TRUE(form1->Nouveau1->isEnabled());
+    EXPECT_TRUE(action("Nouveau1")->isEnabled());
     // "Annuler" keeps the corpus chosen and leaves the window without a plan.
-    EXPECT_EQ(form1->PlanAnalyse.FichierCorpus, "x.txt");
-    EXPECT_TRUE(form1->NomPlanSaisi.isEmpty());
+    EXPECT_EQ(session->PlanAnalyse.FichierCorpus, "x.txt");
+    EXPECT_TRUE(session->NomPlanSaisi.isEmpty());
 }
 
 TEST_F(Fenetres, OpeningAndClosingAPlan) {
@@ -248,44 +270,44 @@ TEST_F(Fenetres, OpeningAndClosingAPlan) {
 
     EXPECT_TRUE(dialogues->messages().isEmpty()) << dialogues->messages().join('|').toStdString();
     EXPECT_FALSE(Form12->isVisible());
-    EXPECT_EQ(form1->PlanAnalyse.DossierCorpus, dossier);
-    EXPECT_EQ(form1->PlanAnalyse.CodeTraitement, "v");
-    EXPECT_FALSE(form1->PlanFerme);
+    EXPECT_EQ(session->PlanAnalyse.DossierCorpus, dossier);
+    EXPECT_EQ(session->PlanAnalyse.CodeTraitement, "v");
+    EXPECT_FALSE(session->PlanFerme);
     EXPECT_EQ(form1->windowTitle(), "Tavelor 4.6 Scolvane  -  enquete.txt");
-    EXPECT_TRUE(actif(form1->Rsultats1->menuAction()));
-    EXPECT_TRUE(actif(form1->RirazuzationdesRsultats1));
-    EXPECT_FALSE(actif(form1->AnalyseTricrois1));
-    EXPECT_TRUE(form1->ChDico->isEnabled());
-    EXPECT_TRUE(actif(form1->Aproposducorpus1));
-    EXPECT_EQ(form1->Aproposducorpus1->text(), "A propos du &corpus 'enquete.txt'");
-    EXPECT_EQ(form1->LancerRedigel1->text(), "Ouvrir le corpus 'enquete.txt'");
-    EXPECT_TRUE(form1->Image3->isVisible());
-    EXPECT_FALSE(form1->Image1->isVisible());
-    EXPECT_EQ(form1->Label13->text(), "enquete.pl");
+    EXPECT_TRUE(actif(menu("Rsultats1")));
+    EXPECT_TRUE(actif(action("RirazuzationdesRsultats1")));
+    EXPECT_FALSE(actif(action("AnalyseTricrois1")));
+    EXPECT_TRUE(findControl<QMenu>(form1, "ChDico")->isEnabled());
+    EXPECT_TRUE(actif(action("Aproposducorpus1")));
+    EXPECT_EQ(action("Aproposducorpus1")->text(), "A propos du &corpus 'enquete.txt'");
+    EXPECT_EQ(action("LancerRedigel1")->text(), "Ouvrir le corpus 'enquete.txt'");
+    EXPECT_TRUE(etiquette("Image3")->isVisible());
+    EXPECT_FALSE(etiquette("Image1")->isVisible());
+    EXPECT_EQ(etiquette("Label13")->text(), "enquete.pl");
     EXPECT_EQ(lire(fs::path(prog) / "Init.txt"), dossier + "\r\n121\r\nv\r\nenquete.txt\r\n" + prog + "/enquete.pl\r\n");
 
-    form1->Aproposducorpus1->trigger();
-    EXPECT_EQ(Form11->NomCorpus->text(), "enquete.txt");
-    EXPECT_EQ(Form11->PlanAnalyse->text(), "enquete.pl");
-    EXPECT_EQ(Form11->Taille->text(), "14 Octets");
+    action("Aproposducorpus1")->trigger();
+    EXPECT_EQ(findControl<QLabel>(Form11, "NomCorpus")->text(), "enquete.txt");
+    EXPECT_EQ(findControl<QLabel>(Form11, "PlanAnalyse")->text(), "enquete.pl");
+    EXPECT_EQ(findControl<QLabel>(Form11, "Taille")->text(), "14 Octets");
     Form11->Button1Click();
     sauverCapture("tavelor-avec-plan.png");
 
     // The first close request closes the plan and saves the processing code.
-    form1->PlanAnalyse.CodeTraitement = "f";
+    session->PlanAnalyse.CodeTraitement = "f";
     QCloseEvent premier;
-    QApplication::sendEvent(form1, &premier);
+    QApplication::sendEvent(form1.get(), &premier);
     EXPECT_FALSE(premier.isAccepted());
     EXPECT_EQ(lire(dossier + "&&_0/plan.txt"), "f\r\n");
-    EXPECT_TRUE(form1->PlanAnalyse.DossierCorpus.empty());
-    EXPECT_TRUE(form1->PlanFerme);
-    EXPECT_TRUE(actif(form1->Nouveau1));
+    EXPECT_TRUE(session->PlanAnalyse.DossierCorpus.empty());
+    EXPECT_TRUE(session->PlanFerme);
+    EXPECT_TRUE(actif(action("Nouveau1")));
     EXPECT_EQ(form1->windowTitle(), "Tavelor 4.6 Scolvane");
-    EXPECT_TRUE(form1->Image1->isVisible());
+    EXPECT_TRUE(etiquette("Image1")->isVisible());
     // The next one closes the window and writes no "plan.txt".
     fs::remove(dossier + "&&_0/plan.txt");
     QCloseEvent second;
-    QApplication::sendEvent(form1, &second);
+    QApplication::sendEvent(form1.get(), &second);
     EXPECT_TRUE(second.isAccepted());
     EXPECT_FALSE(fs::exists(dossier + "&&_0/plan.txt"));
 }
@@ -297,14 +319,14 @@ TEST_F(Fenetres, AMalformedPlanChangesNothing) {
     texte.replace(texte.find("B1   0   4"), 10, "B1   0   x");
     ecrire(plan, texte);
     ecrire(fs::path(prog) / "Analyses.txt", "casse.pl\t" + c + "\r\n");
-    const PlanAnalyse avant = form1->PlanAnalyse;
+    const PlanAnalyse avant = session->PlanAnalyse;
     ouvrirParLaListe(1);
     ASSERT_EQ(dialogues->messages().size(), 1);
     EXPECT_EQ(dialogues->appels.back().titre, "Erreur fichier");
     EXPECT_TRUE(dialogues->messages()[0].startsWith(QString::fromUtf8("Plan d'analyse incorrect à la ligne 13 : ")))
         << dialogues->messages()[0].toStdString();
-    EXPECT_EQ(form1->PlanAnalyse, avant);
-    EXPECT_TRUE(actif(form1->Nouveau1));
+    EXPECT_EQ(session->PlanAnalyse, avant);
+    EXPECT_TRUE(actif(action("Nouveau1")));
     EXPECT_FALSE(fs::exists(prog + "/Init.txt"));
 }
 
@@ -318,9 +340,9 @@ TEST_F(Fenetres, APlanWhoseCorpusFolderIsGone) {
     EXPECT_EQ(dialogues->messages(),
               QStringList({QString::fromUtf8("Le dossier d'analyse est absent"), dossier,
                            QString::fromUtf8("Recréez un nouveau plan d'analyse associé votre corpus")}));
-    EXPECT_TRUE(form1->PlanFerme);
-    EXPECT_TRUE(actif(form1->Nouveau1));
-    EXPECT_FALSE(actif(form1->Fermer1));
+    EXPECT_TRUE(session->PlanFerme);
+    EXPECT_TRUE(actif(action("Nouveau1")));
+    EXPECT_FALSE(actif(action("Fermer1")));
 }
 
 TEST_F(Fenetres, ListOfPlansSortsAndDeletes) {
@@ -338,13 +360,13 @@ TEST_F(Fenetres, ListOfPlansSortsAndDeletes) {
     fs::last_write_time(prog + "/c.pl", t0 - std::chrono::hours(1));
     ecrire(fs::path(prog) / "TVR_t_b.pl", "trace");
 
-    form1->Ouvrir1->trigger();
-    auto ordre = [] {
+    action("Ouvrir1")->trigger();
+    auto ordre = [this] {
         QStringList n;
         for (const auto& l : Form12->lignes()) n << l.nomPlan;
         return n.join(' ').toStdString();
     };
-    QTableWidget* grille = Form12->StringGrid1;
+    QTableWidget* grille = findControl<QTableWidget>(Form12, "StringGrid1");
     EXPECT_EQ(ordre(), "c.pl b.pl a.pl");  // newest first
     EXPECT_EQ(grille->rowCount(), 18);
     EXPECT_EQ(grille->item(0, 0)->text(), "             Nom du plan");
@@ -366,9 +388,9 @@ TEST_F(Fenetres, ListOfPlansSortsAndDeletes) {
 
     // An empty row disables "Supprimer".
     grille->setCurrentCell(10, 0);
-    EXPECT_FALSE(Form12->Button3->isEnabled());
+    EXPECT_FALSE(findControl<QPushButton>(Form12, "Button3")->isEnabled());
     grille->setCurrentCell(3, 0);
-    EXPECT_TRUE(Form12->Button3->isEnabled());
+    EXPECT_TRUE(findControl<QPushButton>(Form12, "Button3")->isEnabled());
 
     // "Supprimer" asks; Cancel keeps the plan, OK deletes it and its trace file.
     dialogues->repondre(QMessageBox::Cancel);
@@ -392,8 +414,8 @@ TEST_F(Fenetres, ManyPlansAddRows) {
         liste += nom + "\t" + c + "\r\n";
     }
     ecrire(fs::path(prog) / "Analyses.txt", liste);
-    form1->Ouvrir1->trigger();
-    EXPECT_EQ(Form12->StringGrid1->rowCount(), 19);
+    action("Ouvrir1")->trigger();
+    EXPECT_EQ(findControl<QTableWidget>(Form12, "StringGrid1")->rowCount(), 19);
 }
 
 TEST_F(Fenetres, APlanFromElsewhereIsWorkedOnInTheProgramFolder) {
@@ -403,22 +425,22 @@ TEST_F(Fenetres, APlanFromElsewhereIsWorkedOnInTheProgramFolder) {
     ecrire(ailleurs, planStandard(fs::path(c).parent_path().string() + "/", "ext.txt"));
     ecrire(fs::path(prog) / "ext.pl", "ancien");
 
-    form1->Ouvrir1->trigger();
+    action("Ouvrir1")->trigger();
     // Asked before replacing the plan of the same name: Cancel keeps it.
     dialogues->choisirFichier(QString::fromStdString(ailleurs));
     dialogues->repondre(QMessageBox::Cancel);
     Form12->Ouvrirunplandeversion4x1Click();
     EXPECT_EQ(lire(fs::path(prog) / "ext.pl"), "ancien");
     EXPECT_TRUE(Form12->isVisible());
-    EXPECT_TRUE(form1->PlanFerme);
+    EXPECT_TRUE(session->PlanFerme);
 
     dialogues->choisirFichier(QString::fromStdString(ailleurs));
     dialogues->repondre(QMessageBox::Ok);
     Form12->Ouvrirunplandeversion4x1Click();
     EXPECT_FALSE(Form12->isVisible());
     EXPECT_EQ(lire(fs::path(prog) / "ext.pl"), lire(ailleurs));
-    EXPECT_EQ(form1->PlanAnalyse.CheminPlan, prog + "/ext.pl");
-    EXPECT_FALSE(form1->PlanFerme);
+    EXPECT_EQ(session->PlanAnalyse.CheminPlan, prog + "/ext.pl");
+    EXPECT_FALSE(session->PlanFerme);
 }
 
 TEST_F(Fenetres, SwitchingTheDictionaryLanguage) {
@@ -426,7 +448,7 @@ TEST_F(Fenetres, SwitchingTheDictionaryLanguage) {
     planExistant("lang.pl", c);
     ecrire(fs::path(prog) / "Analyses.txt", "lang.pl\t" + c + "\r\n");
     ouvrirParLaListe(1);
-    ASSERT_FALSE(form1->PlanFerme);
+    ASSERT_FALSE(session->PlanFerme);
     const std::string dossier = fs::path(c).parent_path().string() + "/";
 
     form1->FraClick();  // the active language: nothing asked
@@ -441,10 +463,10 @@ TEST_F(Fenetres, SwitchingTheDictionaryLanguage) {
     dialogues->repondre(QMessageBox::Ok);
     form1->AngClick();
     EXPECT_EQ(LireLangueActive(base).langue, "Anglais");
-    EXPECT_TRUE(form1->Ang->isChecked());
-    EXPECT_FALSE(form1->Fra->isChecked());
-    EXPECT_EQ(form1->Label3->text(), "Anglais");
-    EXPECT_EQ(form1->LangueDico, "Anglais");
+    EXPECT_TRUE(action("Ang")->isChecked());
+    EXPECT_FALSE(action("Fra")->isChecked());
+    EXPECT_EQ(etiquette("Label3")->text(), "Anglais");
+    EXPECT_EQ(session->LangueDico, "Anglais");
     EXPECT_EQ(lire(dossier + "Tvr_cle"), "en Tvr_cle");
     EXPECT_EQ(lire(base + "/Tvr/Tvr_Français/Tvr_mo"), "Tvr_mo");
 
@@ -454,7 +476,7 @@ TEST_F(Fenetres, SwitchingTheDictionaryLanguage) {
     form1->FraClick();
     EXPECT_NE(dialogues->messages().back().indexOf("Tvr_vr est absent"), -1);
     EXPECT_EQ(LireLangueActive(base).langue, "Anglais");
-    EXPECT_TRUE(form1->Ang->isChecked());
+    EXPECT_TRUE(action("Ang")->isChecked());
 }
 
 TEST_F(Fenetres, AboutBoxAndSizes) {
@@ -463,11 +485,11 @@ TEST_F(Fenetres, AboutBoxAndSizes) {
     EXPECT_EQ(Form11->size(), QSize(459, 245));
     EXPECT_EQ(Form11->windowTitle(), "Tavelor 4.6 Scolvane  - A propos du corpus");
     EXPECT_EQ(Form12->centralWidget()->size(), QSize(605, 462));
-    EXPECT_EQ(Form12->StringGrid1->size(), QSize(585, 361));
+    EXPECT_EQ(findControl<QTableWidget>(Form12, "StringGrid1")->size(), QSize(585, 361));
     const auto* image = F2->findChild<QLabel*>("Image1");
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixmap().size(), QSize(281, 373));
-    EXPECT_FALSE(form1->Image1->pixmap().isNull());
-    EXPECT_FALSE(form1->Image3->pixmap().isNull());
+    EXPECT_FALSE(etiquette("Image1")->pixmap().isNull());
+    EXPECT_FALSE(etiquette("Image3")->pixmap().isNull());
     sauverCapture("tavelor-a-propos.png", F2);
 }

@@ -1,11 +1,12 @@
 // The parameter forms as the main program creates and shows them: both edit
-// the main window's open plan.
+// the session's open plan.
 
-#include "main_window.h"
-#include "expert_form.h"
-#include "simple_form.h"
 #include "dialog_service.h"
-#include "fenetres.h"
+#include "expert_form.h"
+#include "main_window.h"
+#include "session.h"
+#include "simple_form.h"
+#include "window_testing.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -25,8 +26,11 @@ TEST(FenetresParametres, MainWindowShowsBothFormsOnItsPlan) {
     fs::current_path(base);
     {
         ScriptedDialogService dialogues;
-        CreerFenetres();
-        PlanAnalyse& plan = form1->PlanAnalyse;
+        Session session;
+        Tform1 form1(session);
+        auto* Form4 = findWindow<TForm4>("Form4");
+        auto* Form5 = findWindow<TForm5>("Form5");
+        PlanAnalyse& plan = session.PlanAnalyse;
         PlanStandard(plan);
         plan.DossierCorpus = base.string() + "/";
         plan.FichierCorpus = "corpus.txt";
@@ -34,7 +38,7 @@ TEST(FenetresParametres, MainWindowShowsBothFormsOnItsPlan) {
         plan.CheminPlan = (base / "Tvr" / "Prog" / "essai.pl").string();
         plan.B14 = 7;
 
-        form1->expert1Click();
+        form1.expert1Click();
         ASSERT_TRUE(Form4->isVisible());
         EXPECT_EQ(Form4->Param("B14")->text(), "7");
         Form4->Param("B14")->setText("8");
@@ -45,14 +49,13 @@ TEST(FenetresParametres, MainWindowShowsBothFormsOnItsPlan) {
         EXPECT_TRUE(fs::exists(plan.CheminPlan));
 
         plan.B16 = 12;
-        form1->Paramtrage1Click();
+        form1.Paramtrage1Click();
         ASSERT_TRUE(Form5->isVisible());
-        EXPECT_EQ(Form5->ParamB16->text(), "12");
+        EXPECT_EQ(findControl<QLineEdit>(Form5, "ParamB16")->text(), "12");
         Form5->Button2Click();
         EXPECT_FALSE(Form5->isVisible());
-        form1->Simplifi1Click();
+        form1.Simplifi1Click();
         EXPECT_TRUE(Form5->isVisible());
-        DetruireFenetres();
     }
     fs::current_path(avant);
     std::error_code ec;

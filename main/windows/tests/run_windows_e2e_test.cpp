@@ -4,13 +4,14 @@
 // the run restoring the main window and starting the viewer (a fake that
 // records its hand-over).
 
-#include "main_window.h"
 #include "cross_sort_form.h"
-#include "run_confirmation.h"
-#include "progress_window.h"
 #include "dialog_service.h"
-#include "fenetres.h"
 #include "install_tree.h"
+#include "main_window.h"
+#include "progress_window.h"
+#include "run_confirmation.h"
+#include "session.h"
+#include "window_testing.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -64,26 +65,30 @@ TEST(RunUiE2e, ARealAnalysisOfASmallCorpus) {
     const fs::path cwdAvant = fs::current_path();
     fs::current_path(tree.base());
     auto dialogues = std::make_unique<ScriptedDialogService>();
-    CreerFenetres();
+    auto session = std::make_unique<Session>();
+    auto form1 = std::make_unique<Tform1>(*session);
     form1->show();
     QApplication::processEvents();
+    auto* Form6 = findWindow<TForm6>("Form6");
+    auto* Form8 = findWindow<TForm8>("Form8");
+    auto* Form9 = findWindow<TForm9>("Form9");
 
     form1->LirePlan(plan.CheminPlan);
     ASSERT_TRUE(Form8->isVisible());
     Form8->Button1Click();
     ASSERT_TRUE(Form9->isVisible());
-    EXPECT_EQ(form1->PasProgression, avecA3 ? 9 : 8);
-    EXPECT_TRUE(QTest::qWaitFor([] { return !Form9->isVisible() && !Form9->enCours(); }, 240000));
+    EXPECT_EQ(session->PasProgression, avecA3 ? 9 : 8);
+    EXPECT_TRUE(QTest::qWaitFor([Form9] { return !Form9->isVisible() && !Form9->enCours(); }, 240000));
 
     EXPECT_TRUE(dialogues->messages().isEmpty()) << dialogues->messages().join('|').toStdString();
-    EXPECT_TRUE(form1->AnalyseOk);
-    EXPECT_EQ(form1->PasProgression, avecA3 ? 9 : 8);
+    EXPECT_TRUE(session->AnalyseOk);
+    EXPECT_EQ(session->PasProgression, avecA3 ? 9 : 8);
     EXPECT_FALSE(form1->isMinimized());
     const std::string corpus = tree.corpusFolder();
     EXPECT_TRUE(fs::exists(corpus + "A1_STC"));
     EXPECT_TRUE(fs::exists(corpus + "A2_DICO"));
-    EXPECT_TRUE(form1->RirazuzationdesRsultats1->isEnabled());
-    EXPECT_TRUE(form1->Rsultats1->menuAction()->isEnabled());
+    EXPECT_TRUE(findControl<QAction>(form1, "RirazuzationdesRsultats1")->isEnabled());
+    EXPECT_TRUE(findControl<QMenu>(form1, "Rsultats1")->menuAction()->isEnabled());
     EXPECT_FALSE(fs::exists(corpus + "RAPPORT"));
     EXPECT_TRUE(fs::exists(tree.prog() + "/resume"));
 
@@ -95,15 +100,16 @@ TEST(RunUiE2e, ARealAnalysisOfASmallCorpus) {
 
     if (avecA3) {
         // The sorted dictionary of the run feeds the cross-sort set-up.
-        EXPECT_TRUE(form1->AnalyseTricrois1->isEnabled());
+        EXPECT_TRUE(findControl<QAction>(form1, "AnalyseTricrois1")->isEnabled());
         ASSERT_TRUE(fs::exists(corpus + "A3_Tri"));
         form1->AnalyseTricrois1Click();
-        EXPECT_EQ(TForm6::PremiereCellule(Form6->Variables, 1), "*doc_");
+        EXPECT_EQ(TForm6::PremiereCellule(findControl<QTableWidget>(Form6, "Variables"), 1), "*doc_");
         EXPECT_GT(Form6->listes().formes.size(), 100u);
         Form6->Button2Click();
     }
 
-    DetruireFenetres();
+    form1.reset();
+    session.reset();
     dialogues.reset();
     fs::current_path(cwdAvant);
     setenv("HOME", homeAvant.c_str(), 1);

@@ -3,17 +3,18 @@
 // handlers in a temporary installation tree whose stage programs, viewer
 // and editor are fakes.
 
-#include "main_window.h"
-#include "cross_sort_help.h"
-#include "corpus_check_offer.h"
 #include "category_keys_form.h"
-#include "expert_form.h"
+#include "corpus_check_offer.h"
 #include "cross_sort_form.h"
-#include "run_confirmation.h"
-#include "progress_window.h"
+#include "cross_sort_help.h"
 #include "dialog_service.h"
-#include "fenetres.h"
+#include "expert_form.h"
 #include "install_tree.h"
+#include "main_window.h"
+#include "progress_window.h"
+#include "run_confirmation.h"
+#include "session.h"
+#include "window_testing.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -93,13 +94,22 @@ protected:
         cwdAvant = fs::current_path();
         fs::current_path(tree->base());
         dialogues = std::make_unique<ScriptedDialogService>();
-        CreerFenetres();
+        session = std::make_unique<Session>();
+        form1 = std::make_unique<Tform1>(*session);
         form1->show();
         QApplication::processEvents();
+        Form3 = findWindow<TForm3>("Form3");
+        Form4 = findWindow<TForm4>("Form4");
+        Form6 = findWindow<TForm6>("Form6");
+        Form8 = findWindow<TForm8>("Form8");
+        Form9 = findWindow<TForm9>("Form9");
+        Form14 = findWindow<TForm14>("Form14");
+        Form34 = findWindow<TForm34>("Form34");
     }
 
     void TearDown() override {
-        DetruireFenetres();
+        form1.reset();
+        session.reset();
         dialogues.reset();
         fs::current_path(cwdAvant);
         setenv("HOME", homeAvant.c_str(), 1);
@@ -112,7 +122,7 @@ protected:
         tree->writeCorpus("corpus.txt", kCorpus);
         plan = tree->writePlan("corpus.txt", "essai.pl", change);
         form1->LirePlan(plan.CheminPlan);
-        ASSERT_EQ(form1->PlanAnalyse.CheminPlan, plan.CheminPlan);
+        ASSERT_EQ(session->PlanAnalyse.CheminPlan, plan.CheminPlan);
         ASSERT_TRUE(dialogues->messages().isEmpty()) << texte(dialogues->messages().join('|'));
     }
 
@@ -158,23 +168,30 @@ protected:
     bool lancerEtAttendre() {
         Form8->Button1Click();
         if (!Form9->isVisible()) return false;
-        return QTest::qWaitFor([] { return !Form9->isVisible() && !Form9->enCours(); }, 60000);
+        return QTest::qWaitFor([this] { return !Form9->isVisible() && !Form9->enCours(); }, 60000);
     }
 
-    // A picture of a window, kept in the build tree for a person to look at.
-    static void sauverCapture(const char* nom, QWidget* fenetre) {
-        const char* bin = std::getenv("TAVELOR_BIN_DIR");
-        const fs::path dossier = fs::path(bin ? bin : ".") / ".." / "screenshots";
-        fs::create_directories(dossier);
-        QApplication::processEvents();
-        EXPECT_TRUE(fenetre->grab().save(QString::fromStdString((dossier / nom).string())));
-    }
+    static void sauverCapture(const char* nom, QWidget* fenetre) { saveScreenshot(nom, fenetre); }
+
+    // Controls of the main window.
+    QAction* action(const char* nom) const { return findControl<QAction>(form1, nom); }
+    QAction* menu(const char* nom) const { return findControl<QMenu>(form1, nom)->menuAction(); }
+    QLabel* etiquette(const char* nom) const { return findControl<QLabel>(form1, nom); }
 
     std::unique_ptr<e2e::InstallTree> tree;
     PlanAnalyse plan;
     std::unique_ptr<ScriptedDialogService> dialogues;
     std::string homeAvant;
     fs::path cwdAvant;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<Tform1> form1;
+    TForm3* Form3 = nullptr;
+    TForm4* Form4 = nullptr;
+    TForm6* Form6 = nullptr;
+    TForm8* Form8 = nullptr;
+    TForm9* Form9 = nullptr;
+    TForm14* Form14 = nullptr;
+    TForm34* Form34 = nullptr;
 };
 
 // ------------------------------------------------------------ confirmation
@@ -184,19 +201,19 @@ TEST_F(RunUi, TheConfirmationShowsThePlanAndItsAnnulerDoesNothing) {
     // A plan without results opens on the confirmation.
     ASSERT_TRUE(Form8->isVisible());
     EXPECT_EQ(Form8->windowTitle(), "Tavelor 4.6 Scolvane");
-    EXPECT_EQ(Form8->Label4->text(), "corpus.txt");
-    EXPECT_EQ(Form8->Label3->text(), "essai.pl");
-    EXPECT_EQ(Form8->Label6->text(), QString::fromUtf8("Français"));
-    EXPECT_EQ(Form8->Label7->text(), "Traitement     :");
-    EXPECT_EQ(Form8->Label8->text(), "1.2.1");
-    EXPECT_EQ(Form8->Label5->text(), "Voulez-vous lancez l'analyse ?");
+    EXPECT_EQ(findControl<QLabel>(Form8, "Label4")->text(), "corpus.txt");
+    EXPECT_EQ(findControl<QLabel>(Form8, "Label3")->text(), "essai.pl");
+    EXPECT_EQ(findControl<QLabel>(Form8, "Label6")->text(), QString::fromUtf8("Français"));
+    EXPECT_EQ(findControl<QLabel>(Form8, "Label7")->text(), "Traitement     :");
+    EXPECT_EQ(findControl<QLabel>(Form8, "Label8")->text(), "1.2.1");
+    EXPECT_EQ(findControl<QLabel>(Form8, "Label5")->text(), "Voulez-vous lancez l'analyse ?");
     sauverCapture("tavelor-confirmation.png", Form8);
 
-    form1->PlanAnalyse.CodeTraitement = "v";
-    form1->PlanAnalyse.C12 = "*sexe_";
+    session->PlanAnalyse.CodeTraitement = "v";
+    session->PlanAnalyse.C12 = "*sexe_";
     form1->AnalyserleCorpus1Click();
-    EXPECT_EQ(Form8->Label7->text(), "Croisement     :");
-    EXPECT_EQ(Form8->Label8->text(), "*sexe_");
+    EXPECT_EQ(findControl<QLabel>(Form8, "Label7")->text(), "Croisement     :");
+    EXPECT_EQ(findControl<QLabel>(Form8, "Label8")->text(), "*sexe_");
 
     Form8->Button2Click();
     EXPECT_FALSE(Form8->isVisible());
@@ -210,16 +227,16 @@ TEST_F(RunUi, TheConfirmationShowsThePlanAndItsAnnulerDoesNothing) {
 
 TEST_F(RunUi, NoStepSelectedWritesTheFilesAndStartsNothing) {
     ouvrirPlan([](PlanAnalyse& p) { p.EtapeA = p.EtapeB = p.EtapeC = p.EtapeD = 0; });
-    form1->AnalyseOk = false;
+    session->AnalyseOk = false;
     Form8->Button1Click();
     EXPECT_EQ(dialogues->messages(), QStringList{QString::fromUtf8("Pas d'analyse possible, aucune étape n'est cochée")});
     EXPECT_EQ(lire(prog("Tvr_np")), "$essai.pl\r\n");
     EXPECT_EQ(lire(prog("Tvr_verif")), "noproblem$\r\n");
     EXPECT_EQ(lire(corpus("&&_0/plan.txt")), "d\r\n");
     EXPECT_TRUE(fs::exists(prog("Init.txt")));
-    EXPECT_EQ(form1->PasProgression, 4);
-    EXPECT_TRUE(form1->AnalyseOk);
-    EXPECT_FALSE(form1->AnalyseDemandee);
+    EXPECT_EQ(session->PasProgression, 4);
+    EXPECT_TRUE(session->AnalyseOk);
+    EXPECT_FALSE(session->AnalyseDemandee);
     EXPECT_FALSE(Form9->isVisible());
     EXPECT_FALSE(form1->isMinimized());
 }
@@ -232,24 +249,24 @@ TEST_F(RunUi, AGoodRunFromTheConfirmationToTheEnd) {
     ecrire(corpus("A2_DICO"), "");
     ecrire(corpus("A3_DICB"), "   1   7r   N chat\r\n   2   9r   N maison\r\n");
     int plusHaut = 0;
-    QObject::connect(Form9->Analyse, &QProgressBar::valueChanged, [&](int v) { plusHaut = std::max(plusHaut, v); });
+    QObject::connect(findControl<QProgressBar>(Form9, "Analyse"), &QProgressBar::valueChanged, [&](int v) { plusHaut = std::max(plusHaut, v); });
 
     Form8->Button1Click();
     EXPECT_FALSE(Form8->isVisible());
     EXPECT_TRUE(form1->isMinimized());
     ASSERT_TRUE(Form9->isVisible());
-    EXPECT_TRUE(Form9->Timer1->isActive());
+    EXPECT_TRUE(findControl<QTimer>(Form9, "Timer1")->isActive());
     EXPECT_EQ(QApplication::activeModalWidget(), Form9);
-    EXPECT_FALSE(form1->AnalyseDemandee);
-    EXPECT_TRUE(form1->AnalyseOk);
-    EXPECT_EQ(form1->PasProgression, 21);
-    EXPECT_EQ(Form9->Oper->text(), "Initialisation");
+    EXPECT_FALSE(session->AnalyseDemandee);
+    EXPECT_TRUE(session->AnalyseOk);
+    EXPECT_EQ(session->PasProgression, 21);
+    EXPECT_EQ(findControl<QLineEdit>(Form9, "Oper")->text(), "Initialisation");
     EXPECT_EQ(lire(prog("Tvr_np")), "$essai.pl\r\n");
     sauverCapture("tavelor-progression.png", Form9);
     // The run begins with the first timer event, not before.
     EXPECT_TRUE(tree->startedPrograms().empty());
 
-    ASSERT_TRUE(QTest::qWaitFor([] { return !Form9->isVisible() && !Form9->enCours(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form9->isVisible() && !Form9->enCours(); }, 60000));
     EXPECT_TRUE(dialogues->messages().isEmpty()) << texte(dialogues->messages().join('|'));
     EXPECT_EQ(tree->startedPrograms(),
               (Programmes{"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3", "Tvr_B1", "Tvr_B2",
@@ -257,19 +274,19 @@ TEST_F(RunUi, AGoodRunFromTheConfirmationToTheEnd) {
                           "Tvr_D24", "Tvr_D3", "Tvr_Fin"}));
     // The bar reached its maximum, then was reset as the window closed.
     EXPECT_EQ(plusHaut, 21);
-    EXPECT_EQ(Form9->Analyse->maximum(), 21);
-    EXPECT_EQ(form1->PasProgression, 21);
-    EXPECT_EQ(Form9->Analyse->value(), 0);
+    EXPECT_EQ(findControl<QProgressBar>(Form9, "Analyse")->maximum(), 21);
+    EXPECT_EQ(session->PasProgression, 21);
+    EXPECT_EQ(findControl<QProgressBar>(Form9, "Analyse")->value(), 0);
     EXPECT_EQ(Form9->windowTitle(), " Tavelor 4.6 Scolvane - corpus.txt");
-    EXPECT_EQ(Form9->Oper->text(), "Fin de l'analyse");
-    EXPECT_TRUE(form1->AnalyseOk);
+    EXPECT_EQ(findControl<QLineEdit>(Form9, "Oper")->text(), "Fin de l'analyse");
+    EXPECT_TRUE(session->AnalyseOk);
     // The main window is back; the result menus follow the dictionaries.
     EXPECT_FALSE(form1->isMinimized());
     EXPECT_TRUE(form1->isVisible());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_TRUE(form1->AnalyseTricrois1->isEnabled());
-    EXPECT_TRUE(form1->RirazuzationdesRsultats1->isEnabled());
-    EXPECT_TRUE(form1->Rsultats1->menuAction()->isEnabled());
+    EXPECT_TRUE(action("AnalyseTricrois1")->isEnabled());
+    EXPECT_TRUE(action("RirazuzationdesRsultats1")->isEnabled());
+    EXPECT_TRUE(menu("Rsultats1")->isEnabled());
     // The report is gone once Tvr_Fin has read it; "A3_Tri" is built.
     EXPECT_FALSE(fs::exists(corpus("RAPPORT")));
     EXPECT_NE(lire(prog("resume")).find("Logiciel TAVELOR"), std::string::npos);
@@ -311,18 +328,18 @@ TEST_F(RunUi, AFailingStageEndsTheRunWithItsMessageShownOnce) {
         tree->behave(c.programme, c.action);
         dialogues->effacer();
         int plusHaut = 0;
-        const auto lien = QObject::connect(Form9->Analyse, &QProgressBar::valueChanged,
+        const auto lien = QObject::connect(findControl<QProgressBar>(Form9, "Analyse"), &QProgressBar::valueChanged,
                                            [&](int v) { plusHaut = std::max(plusHaut, v); });
         ASSERT_TRUE(lancerEtAttendre());
         QObject::disconnect(lien);
         EXPECT_EQ(dialogues->messages(), QStringList{QString::fromUtf8(c.message)});
         EXPECT_EQ(tree->startedPrograms(), c.lances);
-        EXPECT_FALSE(form1->AnalyseOk);
+        EXPECT_FALSE(session->AnalyseOk);
         EXPECT_LT(plusHaut, 21);
         EXPECT_FALSE(fs::exists(corpus("RAPPORT")));
         EXPECT_FALSE(form1->isMinimized());
         EXPECT_FALSE(Form9->isVisible());
-        EXPECT_FALSE(form1->RirazuzationdesRsultats1->isEnabled());
+        EXPECT_FALSE(action("RirazuzationdesRsultats1")->isEnabled());
         // After a failed run the current folder is the base folder.
         EXPECT_EQ(fs::current_path(), fs::path(tree->base()));
     }
@@ -346,7 +363,7 @@ TEST_F(RunUi, AnnulerEndsTheRunningStage) {
     EXPECT_TRUE(QTest::qWaitFor([pid] { return ::kill(pid, 0) != 0; }, 5000));
     QTest::qWait(300);
     EXPECT_EQ(tree->startedPrograms(), (Programmes{"Tvr_Debut", "Tvr_A1"}));
-    EXPECT_FALSE(form1->AnalyseOk);
+    EXPECT_FALSE(session->AnalyseOk);
     EXPECT_TRUE(dialogues->messages().isEmpty()) << texte(dialogues->messages().join('|'));
     EXPECT_FALSE(fs::exists(corpus("RAPPORT")));
     EXPECT_FALSE(form1->isMinimized());
@@ -357,13 +374,13 @@ TEST_F(RunUi, AnnulerEndsTheRunningStage) {
 TEST_F(RunUi, AnnulerBeforeTheFirstTimerEventStartsNoStage) {
     ouvrirPlan();
     Form8->Button1Click();
-    ASSERT_TRUE(Form9->Timer1->isActive());
+    ASSERT_TRUE(findControl<QTimer>(Form9, "Timer1")->isActive());
     // Escape is "Annuler".
     QTest::keyClick(Form9, Qt::Key_Escape);
-    EXPECT_FALSE(Form9->Timer1->isActive());
+    EXPECT_FALSE(findControl<QTimer>(Form9, "Timer1")->isActive());
     EXPECT_FALSE(Form9->isVisible());
     EXPECT_FALSE(form1->isMinimized());
-    EXPECT_FALSE(form1->AnalyseOk);
+    EXPECT_FALSE(session->AnalyseOk);
     QTest::qWait(1500);
     EXPECT_TRUE(tree->startedPrograms().empty());
     EXPECT_TRUE(lancements().empty());
@@ -374,14 +391,14 @@ TEST_F(RunUi, AnnulerBeforeTheFirstTimerEventStartsNoStage) {
 TEST_F(RunUi, TheCorpusCheckWaitsForTheEditor) {
     ouvrirPlan();
     Form8->Button2Click();
-    form1->PlanFerme = true;
+    session->PlanFerme = true;
     form1->EcranSansPlan();
     setenv("FAKE_VIEWER_WAIT_MS", "700", 1);
     form1->MontrerForm3();
     ASSERT_TRUE(Form3->isVisible());
-    EXPECT_EQ(Form3->Label5->text(), QString::fromUtf8("Vérifier le formatage de votre corpus ?"));
-    EXPECT_EQ(Form3->Label4->text(), "corpus.txt");
-    EXPECT_TRUE(Form3->Label4->isHidden());
+    EXPECT_EQ(findControl<QLabel>(Form3, "Label5")->text(), QString::fromUtf8("Vérifier le formatage de votre corpus ?"));
+    EXPECT_EQ(findControl<QLabel>(Form3, "Label4")->text(), "corpus.txt");
+    EXPECT_TRUE(findControl<QLabel>(Form3, "Label4")->isHidden());
     sauverCapture("tavelor-verification.png", Form3);
     QElapsedTimer montre;
     montre.start();
@@ -397,9 +414,9 @@ TEST_F(RunUi, TheCorpusCheckWaitsForTheEditor) {
     EXPECT_FALSE(Form3->isVisible());
     EXPECT_TRUE(Form8->isVisible());
     // The open-plan look of the offer: "PlanFerme" left alone.
-    EXPECT_EQ(form1->LancerRedigel1->text(), "Ouvrir le Corpus 'corpus.txt'");
-    EXPECT_FALSE(form1->Image3->isHidden());
-    EXPECT_TRUE(form1->PlanFerme);
+    EXPECT_EQ(action("LancerRedigel1")->text(), "Ouvrir le Corpus 'corpus.txt'");
+    EXPECT_FALSE(etiquette("Image3")->isHidden());
+    EXPECT_TRUE(session->PlanFerme);
 
     // Without an editor the confirmation follows at once, nothing reported;
     // "Annuler" starts no editor.
@@ -470,10 +487,10 @@ protected:
 TEST_F(TriCroise, ListsSortsAndSearch) {
     form1->AnalyseTricrois1Click();
     ASSERT_TRUE(Form6->isVisible());
-    EXPECT_FALSE(form1->TriCroiseComplet);
-    EXPECT_EQ(Form6->Titre->text(), QString::fromUtf8("Tri-croisé simplifié"));
-    QTableWidget* v = Form6->Variables;
-    QTableWidget* f = Form6->Formes;
+    EXPECT_FALSE(session->TriCroiseComplet);
+    EXPECT_EQ(findControl<QLabel>(Form6, "Titre")->text(), QString::fromUtf8("Tri-croisé simplifié"));
+    QTableWidget* v = findControl<QTableWidget>(Form6, "Variables");
+    QTableWidget* f = findControl<QTableWidget>(Form6, "Formes");
     EXPECT_EQ(colonne(v, 0), (std::vector<std::string>{" Variables", "*sexe_", "*suj_", "Toutes les formes"}));
     EXPECT_EQ(colonne(v, 1), (std::vector<std::string>{" Effectif", "42", "6"}));
     EXPECT_EQ(v->rowCount(), 16);
@@ -483,11 +500,11 @@ TEST_F(TriCroise, ListsSortsAndSearch) {
 
     // A variable lists its modalities in label order.
     cliquer(v, 1);
-    EXPECT_EQ(Form6->VariableChoisie, "*sexe_");
+    EXPECT_EQ(Form6->VariableChoisie(), "*sexe_");
     EXPECT_EQ(colonne(f, 0), (std::vector<std::string>{" Formes", "*sexe_f             ", "*sexe_m             "}));
     EXPECT_EQ(colonne(f, 1), (std::vector<std::string>{" Effectif", "12", "30"}));
-    EXPECT_EQ(Form6->Label14->text(), QString::fromUtf8("Modalités de la variable :"));
-    EXPECT_EQ(Form6->Label1->text(), "*sexe_");
+    EXPECT_EQ(findControl<QLabel>(Form6, "Label14")->text(), QString::fromUtf8("Modalités de la variable :"));
+    EXPECT_EQ(findControl<QLabel>(Form6, "Label1")->text(), "*sexe_");
     sauverCapture("tavelor-tri-croise.png", Form6);
 
     // "Effectif" over the variables: decreasing counts, "Toutes les formes" last.
@@ -497,8 +514,8 @@ TEST_F(TriCroise, ListsSortsAndSearch) {
     // "Toutes les formes", then by count (equal counts in reverse label order).
     cliquer(v, 3);
     EXPECT_EQ(colonne(f, 0).size(), 8u);
-    EXPECT_EQ(Form6->Label14->text(), "Liste des formes");
-    EXPECT_TRUE(Form6->Label1->text().isEmpty());
+    EXPECT_EQ(findControl<QLabel>(Form6, "Label14")->text(), "Liste des formes");
+    EXPECT_TRUE(findControl<QLabel>(Form6, "Label1")->text().isEmpty());
     Form6->BitBtn4Click();
     std::vector<std::string> parEffectif = colonne(f, 0);
     EXPECT_EQ(parEffectif[1], "chien               ");
@@ -507,29 +524,29 @@ TEST_F(TriCroise, ListsSortsAndSearch) {
     EXPECT_EQ(parEffectif[7], "*suj_1              ");
 
     // The search puts the forms back in label order and finds the row.
-    Form6->Forme->setText("ma");
-    EXPECT_EQ(Form6->OrdreFormes, TForm6::Ordre::Libelle);
+    findControl<QLineEdit>(Form6, "Forme")->setText("ma");
+    EXPECT_EQ(Form6->OrdreFormes(), TForm6::Ordre::Libelle);
     EXPECT_EQ(f->currentRow(), 7);
     EXPECT_EQ(TForm6::PremiereCellule(f, 7), "maison");
-    EXPECT_EQ(Form6->ListeChoisie, TForm6::Grille::Formes);
+    EXPECT_EQ(Form6->ListeChoisie(), TForm6::Grille::Formes);
     EXPECT_EQ(v->currentRow(), 0);
-    EXPECT_EQ(Form6->Forme->text(), "ma");
-    Form6->Forme->setText("zz");  // beyond every form, the grid ends with empty rows
+    EXPECT_EQ(findControl<QLineEdit>(Form6, "Forme")->text(), "ma");
+    findControl<QLineEdit>(Form6, "Forme")->setText("zz");  // beyond every form, the grid ends with empty rows
     EXPECT_EQ(f->currentRow(), 1);
-    Form6->Forme->setText("A");  // not greater than "Formes"
+    findControl<QLineEdit>(Form6, "Forme")->setText("A");  // not greater than "Formes"
     EXPECT_EQ(f->currentRow(), 0);
 
     // A click on a form copies it into the search field without a search.
     cliquer(f, 5);
-    EXPECT_EQ(Form6->Forme->text(), "chat");
+    EXPECT_EQ(findControl<QLineEdit>(Form6, "Forme")->text(), "chat");
     EXPECT_EQ(f->currentRow(), 5);
 
     // Every activation starts again.
     Form6->FormActivate();
     EXPECT_EQ(colonne(f, 0), (std::vector<std::string>{" Formes"}));
-    EXPECT_TRUE(Form6->VariableChoisie.empty());
-    EXPECT_TRUE(Form6->Forme->text().isEmpty());
-    EXPECT_EQ(Form6->ListeChoisie, TForm6::Grille::Variables);
+    EXPECT_TRUE(Form6->VariableChoisie().empty());
+    EXPECT_TRUE(findControl<QLineEdit>(Form6, "Forme")->text().isEmpty());
+    EXPECT_EQ(Form6->ListeChoisie(), TForm6::Grille::Variables);
 }
 
 TEST_F(TriCroise, OkRecordsTheChoiceWritesThePlanAndAsksForTheRun) {
@@ -539,43 +556,43 @@ TEST_F(TriCroise, OkRecordsTheChoiceWritesThePlanAndAsksForTheRun) {
     EXPECT_EQ(dialogues->messages(),
               QStringList{QString::fromUtf8("Vous n'avez pas sélectionné de forme ou de variable")});
     EXPECT_TRUE(Form6->isVisible());
-    cliquer(Form6->Variables, 3);  // "Toutes les formes"
+    cliquer(findControl<QTableWidget>(Form6, "Variables"), 3);  // "Toutes les formes"
     Form6->Button1Click();
     EXPECT_EQ(dialogues->messages().size(), 2);
     EXPECT_EQ(lire(corpus("&&_0/variables.txt")), "");
 
     // A variable: its name with "$" for its star, processing code "v".
-    cliquer(Form6->Variables, 1);
+    cliquer(findControl<QTableWidget>(Form6, "Variables"), 1);
     Form6->Button1Click();
     EXPECT_FALSE(Form6->isVisible());
     EXPECT_EQ(lire(corpus("&&_0/variables.txt")), "$sexe_\r\n");
-    EXPECT_EQ(form1->PlanAnalyse.CodeTraitement, "v");
-    EXPECT_EQ(form1->PlanAnalyse.C12, "*sexe_");
+    EXPECT_EQ(session->PlanAnalyse.CodeTraitement, "v");
+    EXPECT_EQ(session->PlanAnalyse.C12, "*sexe_");
     std::string planEcrit = lire(plan.CheminPlan);
     EXPECT_NE(planEcrit.find("\r\nET 0 0 1 0\r\n"), std::string::npos) << planEcrit;
     EXPECT_NE(planEcrit.find("\r\nC1   1   $sexe_\r\n"), std::string::npos) << planEcrit;
     ASSERT_TRUE(Form8->isVisible());
-    EXPECT_EQ(Form8->Label7->text(), "Croisement     :");
-    EXPECT_EQ(Form8->Label8->text(), "*sexe_");
+    EXPECT_EQ(findControl<QLabel>(Form8, "Label7")->text(), "Croisement     :");
+    EXPECT_EQ(findControl<QLabel>(Form8, "Label8")->text(), "*sexe_");
     Form8->Button2Click();
 
     // The complete variant on a starred form, chosen in the forms grid.
-    MontrerTriCroise(true);
-    EXPECT_EQ(Form6->Titre->text(), QString::fromUtf8("Tri-croisé complet"));
-    cliquer(Form6->Variables, 1);
-    cliquer(Form6->Formes, 2);
+    form1->MontrerTriCroise(true);
+    EXPECT_EQ(findControl<QLabel>(Form6, "Titre")->text(), QString::fromUtf8("Tri-croisé complet"));
+    cliquer(findControl<QTableWidget>(Form6, "Variables"), 1);
+    cliquer(findControl<QTableWidget>(Form6, "Formes"), 2);
     Form6->Button1Click();
     EXPECT_EQ(lire(corpus("&&_0/formes.txt")), "$sexe_m\r\n");
-    EXPECT_EQ(form1->PlanAnalyse.CodeTraitement, "f");
+    EXPECT_EQ(session->PlanAnalyse.CodeTraitement, "f");
     planEcrit = lire(plan.CheminPlan);
     EXPECT_NE(planEcrit.find("\r\nET 0 0 1 1\r\n"), std::string::npos) << planEcrit;
     EXPECT_NE(planEcrit.find("\r\nD  1 1 1 0 0\r\n"), std::string::npos) << planEcrit;
     EXPECT_NE(planEcrit.find("\r\nC1   1   $sexe_m\r\n"), std::string::npos) << planEcrit;
     // The same choice again: a second equal line.
     Form8->Button2Click();
-    MontrerTriCroise(true);
-    cliquer(Form6->Variables, 1);
-    cliquer(Form6->Formes, 2);
+    form1->MontrerTriCroise(true);
+    cliquer(findControl<QTableWidget>(Form6, "Variables"), 1);
+    cliquer(findControl<QTableWidget>(Form6, "Formes"), 2);
     Form6->Button1Click();
     EXPECT_EQ(lire(corpus("&&_0/formes.txt")), "$sexe_m\r\n$sexe_m\r\n");
     EXPECT_EQ(lire(corpus("&&_0/variables.txt")), "$sexe_\r\n");
@@ -587,8 +604,8 @@ TEST_F(TriCroise, AnItemThatCannotNameAFileIsRefused) {
     const std::string avant = lire(plan.CheminPlan);
     for (int ligne : {1, 2}) {
         dialogues->effacer();
-        cliquer(Form6->Variables, 3);  // "Toutes les formes"
-        cliquer(Form6->Formes, ligne);
+        cliquer(findControl<QTableWidget>(Form6, "Variables"), 3);  // "Toutes les formes"
+        cliquer(findControl<QTableWidget>(Form6, "Formes"), ligne);
         Form6->Button1Click();
         ASSERT_EQ(dialogues->messages().size(), 1) << ligne;
         EXPECT_NE(dialogues->messages()[0].indexOf("nom de fichier"), -1);
@@ -596,13 +613,13 @@ TEST_F(TriCroise, AnItemThatCannotNameAFileIsRefused) {
     }
     EXPECT_EQ(lire(corpus("&&_0/formes.txt")), "");
     EXPECT_EQ(lire(plan.CheminPlan), avant);
-    EXPECT_EQ(form1->PlanAnalyse.C12, "121");
+    EXPECT_EQ(session->PlanAnalyse.C12, "121");
 }
 
 TEST_F(TriCroise, APlanThatCannotBeWrittenIsReported) {
     form1->AnalyseTricrois1Click();
-    form1->PlanAnalyse.CheminPlan = tree->root() + "/absent/essai.pl";
-    cliquer(Form6->Variables, 1);
+    session->PlanAnalyse.CheminPlan = tree->root() + "/absent/essai.pl";
+    cliquer(findControl<QTableWidget>(Form6, "Variables"), 1);
     Form6->Button1Click();
     EXPECT_EQ(dialogues->messages(),
               QStringList{QString::fromUtf8("Problème rencontré lors de l'enregistrement du plan d'analyse")});
@@ -610,14 +627,13 @@ TEST_F(TriCroise, APlanThatCannotBeWrittenIsReported) {
     EXPECT_FALSE(Form8->isVisible());
     // The choice is recorded and the plan held in memory is the cross-sort's.
     EXPECT_EQ(lire(corpus("&&_0/variables.txt")), "$sexe_\r\n");
-    EXPECT_EQ(form1->PlanAnalyse.EtapeC, 1);
-    EXPECT_EQ(form1->PlanAnalyse.EtapeA, 0);
+    EXPECT_EQ(session->PlanAnalyse.EtapeC, 1);
+    EXPECT_EQ(session->PlanAnalyse.EtapeA, 0);
 }
 
 TEST_F(TriCroise, TheHelpPanel) {
     // The expert parameter form's help request shows it.
-    ASSERT_TRUE(Form4->MontrerAideTriCroise);
-    Form4->MontrerAideTriCroise();
+    Form4->FormHelp();
     EXPECT_TRUE(Form14->isVisible());
     sauverCapture("tavelor-aide-tri-croise.png", Form14);
     EXPECT_EQ(Form14->size(), QSize(307, 568));
@@ -648,27 +664,27 @@ protected:
         }
         ecrire(corpus("Tvr_cle"), cles + "$");
     }
-    static int choisi(int ligne) {
+    int choisi(int ligne) const {
         const QButtonGroup* g = Form34->groupe(ligne);
         return g ? g->checkedId() : -9;
     }
-    static int lignes() { return static_cast<int>(Form34->findChildren<QGroupBox*>().size()); }
+    int lignes() const { return static_cast<int>(Form34->findChildren<QGroupBox*>().size()); }
 };
 
 TEST_F(Cles, RowsOfTheKeyListAndTheValuesWrittenBack) {
     form1->ModifclesClick();
     ASSERT_TRUE(Form34->isVisible());
     EXPECT_EQ(Form34->windowTitle(), QString::fromUtf8("Clés catégorielles"));
-    EXPECT_TRUE(form1->EditeurClesPret);
+    EXPECT_TRUE(Form34->EditeurClesPret());
     ASSERT_EQ(lignes(), 12);
     const auto* panneau = Form34->findChild<QLabel*>("PANEL_15");
     ASSERT_TRUE(panneau);
     EXPECT_EQ(panneau->text(), QString::fromUtf8(" Catégorie 11"));
     EXPECT_EQ(panneau->geometry(), QRect(30, 238, 311, 17));
     EXPECT_EQ(Form34->findChild<QGroupBox*>("TRG_11")->geometry(), QRect(340, 237, 300, 19));
-    EXPECT_EQ(Form34->Button1->pos(), QPoint(500, 268));
-    EXPECT_EQ(Form34->Button3->pos(), QPoint(150, 268));
-    EXPECT_EQ(Form34->Panel1->height(), 205);
+    EXPECT_EQ(findControl<QPushButton>(Form34, "Button1")->pos(), QPoint(500, 268));
+    EXPECT_EQ(findControl<QPushButton>(Form34, "Button3")->pos(), QPoint(150, 268));
+    EXPECT_EQ(findControl<QFrame>(Form34, "Panel1")->height(), 205);
     EXPECT_EQ(Form34->height(), 595);
     EXPECT_EQ(choisi(0), 0);
     EXPECT_EQ(choisi(3), 1);
@@ -679,7 +695,7 @@ TEST_F(Cles, RowsOfTheKeyListAndTheValuesWrittenBack) {
     Form34->groupe(3)->button(2)->click();
     Form34->Button1Click();
     EXPECT_FALSE(Form34->isVisible());
-    EXPECT_FALSE(form1->EditeurClesPret);
+    EXPECT_FALSE(Form34->EditeurClesPret());
     EXPECT_EQ(lignes(), 0);
     const std::string ecrit = lire(corpus("Tvr_cle"));
     EXPECT_NE(ecrit.find("D 0 Cat\xe9gorie 3\r\n"), std::string::npos) << ecrit;
@@ -704,7 +720,7 @@ TEST_F(Cles, AnnulerAndTheMainWindowKeepTheFile) {
     Form34->groupe(0)->button(2)->click();
     form1->FormActivate();
     EXPECT_FALSE(Form34->isVisible());
-    EXPECT_TRUE(form1->EditeurClesPret);
+    EXPECT_TRUE(Form34->EditeurClesPret());
     form1->ModifclesClick();
     EXPECT_EQ(lignes(), 12);
     EXPECT_EQ(choisi(0), 0);
@@ -723,7 +739,7 @@ TEST_F(Cles, InitialiserCopiesTheActiveKeyList) {
     Form34->Button3Click();
     EXPECT_EQ(lire(corpus("Tvr_cle")), kClesActives);
     EXPECT_EQ(lignes(), 3);
-    EXPECT_TRUE(form1->EditeurClesPret);
+    EXPECT_TRUE(Form34->EditeurClesPret());
     EXPECT_EQ(Form34->findChild<QLabel*>("PANEL_5")->text(), " Adjectifs");
 
     // The active set's list missing: reported, the corpus's copy kept, no rows.
@@ -732,7 +748,7 @@ TEST_F(Cles, InitialiserCopiesTheActiveKeyList) {
     Form34->Button3Click();
     EXPECT_EQ(dialogues->messages().back(), QString::fromUtf8("Problème lors de l'ouverture du fichier tvr_cle"));
     EXPECT_EQ(lignes(), 0);
-    EXPECT_FALSE(form1->EditeurClesPret);
+    EXPECT_FALSE(Form34->EditeurClesPret());
     EXPECT_EQ(lire(corpus("Tvr_cle")), kClesActives);
 }
 
@@ -744,7 +760,7 @@ TEST_F(Cles, AMissingKeyListIsReported) {
     EXPECT_EQ(dialogues->appels[0].icone, QMessageBox::Critical);
     EXPECT_EQ(dialogues->appels[0].texte, QString::fromUtf8("Fichier des clés catégorielles absent."));
     EXPECT_EQ(lignes(), 0);
-    EXPECT_FALSE(form1->EditeurClesPret);
+    EXPECT_FALSE(Form34->EditeurClesPret());
 
     // With no plan open nothing is read.
     Form34->close();

@@ -1,8 +1,9 @@
 // The simplified parameter form driven as a user would; the message boxes
 // are answered by a script.
 
-#include "simple_form.h"
 #include "dialog_service.h"
+#include "simple_form.h"
+#include "window_testing.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -63,7 +64,7 @@ protected:
     void ouvrir() {
         if (!form) {
             form = std::make_unique<TForm5>(plan);
-            form->MontrerConfirmation = [this] { ++confirmations; };
+            QObject::connect(form.get(), &TForm5::confirmationRequested, [this] { ++confirmations; });
         }
         form->show();
         form->activateWindow();
@@ -97,54 +98,54 @@ TEST_F(FormeSimple, LoadsThePlan) {
     ouvrir();
     EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Paramétrage"));
     EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_EQ(form->Label6->text(), QString::fromUtf8("Paramétrage simplifié"));
-    EXPECT_FALSE(form->ParagUce->isChecked());
-    EXPECT_TRUE(form->Lemme->isChecked());
-    EXPECT_TRUE(form->CD->isChecked());
-    EXPECT_FALSE(form->CSI->isChecked());
-    EXPECT_EQ(form->ParamB16->text(), "25");
-    EXPECT_EQ(form->ParamC12->text(), "121");
-    EXPECT_FALSE(form->CheckC->isChecked());
-    EXPECT_FALSE(form->ParamC12->isEnabled());
-    EXPECT_TRUE(form->CheckDs[3]->isChecked());
-    EXPECT_FALSE(form->CheckDs[4]->isChecked());
-    EXPECT_FALSE(form->Modifie);
-    EXPECT_EQ(QApplication::focusWidget(), form->Button1);
+    EXPECT_EQ(findControl<QLabel>(form, "Label6")->text(), QString::fromUtf8("Paramétrage simplifié"));
+    EXPECT_FALSE(findControl<QCheckBox>(form, "ParagUce")->isChecked());
+    EXPECT_TRUE(findControl<QCheckBox>(form, "Lemme")->isChecked());
+    EXPECT_TRUE(findControl<QRadioButton>(form, "CD")->isChecked());
+    EXPECT_FALSE(findControl<QRadioButton>(form, "CSI")->isChecked());
+    EXPECT_EQ(findControl<QLineEdit>(form, "ParamB16")->text(), "25");
+    EXPECT_EQ(findControl<QLineEdit>(form, "ParamC12")->text(), "121");
+    EXPECT_FALSE(findControl<QCheckBox>(form, "CheckC")->isChecked());
+    EXPECT_FALSE(findControl<QLineEdit>(form, "ParamC12")->isEnabled());
+    EXPECT_TRUE(findControl<QCheckBox>(form, "CheckD4")->isChecked());
+    EXPECT_FALSE(findControl<QCheckBox>(form, "CheckD5")->isChecked());
+    EXPECT_FALSE(form->Modifie());
+    EXPECT_EQ(QApplication::focusWidget(), findControl<QPushButton>(form, "Button1"));
 
     // Clearing a step disables its controls and keeps their states.
-    cliquer(form->CheckB);
-    for (QWidget* w : std::initializer_list<QWidget*>{form->ParamB16, form->CD, form->CSI, form->CSE, form->Label2,
-                                                      form->Label5}) {
+    cliquer(findControl<QCheckBox>(form, "CheckB"));
+    for (QWidget* w : std::initializer_list<QWidget*>{findControl<QLineEdit>(form, "ParamB16"), findControl<QRadioButton>(form, "CD"), findControl<QRadioButton>(form, "CSI"), findControl<QRadioButton>(form, "CSE"), findControl<QLabel>(form, "Label2"),
+                                                      findControl<QLabel>(form, "Label5")}) {
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     }
-    EXPECT_TRUE(form->CD->isChecked());
-    cliquer(form->CheckD);
-    EXPECT_FALSE(form->CheckDs[0]->isEnabled());
-    EXPECT_TRUE(form->Modifie);
+    EXPECT_TRUE(findControl<QRadioButton>(form, "CD")->isChecked());
+    cliquer(findControl<QCheckBox>(form, "CheckD"));
+    EXPECT_FALSE(findControl<QCheckBox>(form, "CheckD1")->isEnabled());
+    EXPECT_TRUE(form->Modifie());
 }
 
 TEST_F(FormeSimple, PairsOfLengthsMatchingNoButton) {
     plan.B21 = 0;
     plan.B22 = 0;
     ouvrir();
-    EXPECT_FALSE(form->CD->isChecked() || form->CSI->isChecked() || form->CSE->isChecked());
+    EXPECT_FALSE(findControl<QRadioButton>(form, "CD")->isChecked() || findControl<QRadioButton>(form, "CSI")->isChecked() || findControl<QRadioButton>(form, "CSE")->isChecked());
     form->hide();
 
     // Shown again after a plan of a known kind, then one of no kind: the
     // buttons keep what the last known kind set.
     plan.B21 = 1;
     ouvrir();
-    EXPECT_TRUE(form->CSE->isChecked());
+    EXPECT_TRUE(findControl<QRadioButton>(form, "CSE")->isChecked());
     form->hide();
     plan.B21 = 5;
     ouvrir();
-    EXPECT_TRUE(form->CSE->isChecked());
-    EXPECT_EQ(form->ParamC12->text(), "121");  // the plan's, not the button's
+    EXPECT_TRUE(findControl<QRadioButton>(form, "CSE")->isChecked());
+    EXPECT_EQ(findControl<QLineEdit>(form, "ParamC12")->text(), "121");  // the plan's, not the button's
 }
 
 TEST_F(FormeSimple, OkWithoutAChangeSavesNothing) {
     ouvrir();
-    cliquer(form->Button1);
+    cliquer(findControl<QPushButton>(form, "Button1"));
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_FALSE(fs::exists(plan.CheminPlan));
     EXPECT_EQ(confirmations, 0);
@@ -154,9 +155,9 @@ TEST_F(FormeSimple, OkWithoutAChangeSavesNothing) {
 TEST_F(FormeSimple, ChangeOfB16AloneIsSaved) {
     ecrirePlan();
     ouvrir();
-    taper(form->ParamB16, "30");
+    taper(findControl<QLineEdit>(form, "ParamB16"), "30");
     dialogues->repondre(QMessageBox::Ok);
-    cliquer(form->Button1);
+    cliquer(findControl<QPushButton>(form, "Button1"));
     EXPECT_EQ(messages(), QStringList{kQuestion});
     EXPECT_EQ(plan.B16, 30);
     EXPECT_EQ(confirmations, 1);
@@ -168,22 +169,22 @@ TEST_F(FormeSimple, ChangeOfB16AloneIsSaved) {
 TEST_F(FormeSimple, RadioButtonsSetTheIdentifierAndTheKind) {
     ecrirePlan();
     ouvrir();
-    cliquer(form->CSI);
-    EXPECT_EQ(form->ParamC12->text(), "111");
-    EXPECT_TRUE(form->Modifie);
-    cliquer(form->CD);
-    EXPECT_EQ(form->ParamC12->text(), "121");
-    taper(form->ParamC12, "125");  // typed after the click: kept
-    cliquer(form->CSE);
-    EXPECT_EQ(form->ParamC12->text(), "111");
-    cliquer(form->CSE);  // clicked again: nothing changes
-    taper(form->ParamC12, "113");
-    cliquer(form->CSE);
-    EXPECT_EQ(form->ParamC12->text(), "113");
-    cliquer(form->CSI);
-    cliquer(form->ParagUce);
+    cliquer(findControl<QRadioButton>(form, "CSI"));
+    EXPECT_EQ(findControl<QLineEdit>(form, "ParamC12")->text(), "111");
+    EXPECT_TRUE(form->Modifie());
+    cliquer(findControl<QRadioButton>(form, "CD"));
+    EXPECT_EQ(findControl<QLineEdit>(form, "ParamC12")->text(), "121");
+    taper(findControl<QLineEdit>(form, "ParamC12"), "125");  // typed after the click: kept
+    cliquer(findControl<QRadioButton>(form, "CSE"));
+    EXPECT_EQ(findControl<QLineEdit>(form, "ParamC12")->text(), "111");
+    cliquer(findControl<QRadioButton>(form, "CSE"));  // clicked again: nothing changes
+    taper(findControl<QLineEdit>(form, "ParamC12"), "113");
+    cliquer(findControl<QRadioButton>(form, "CSE"));
+    EXPECT_EQ(findControl<QLineEdit>(form, "ParamC12")->text(), "113");
+    cliquer(findControl<QRadioButton>(form, "CSI"));
+    cliquer(findControl<QCheckBox>(form, "ParagUce"));
     dialogues->repondre(QMessageBox::Ok);
-    cliquer(form->Button1);
+    cliquer(findControl<QPushButton>(form, "Button1"));
 
     EXPECT_EQ(plan.B21, 3000);
     EXPECT_EQ(plan.B22, 0);
@@ -203,27 +204,27 @@ TEST_F(FormeSimple, BadB16ChangesNothing) {
     ecrirePlan();
     const PlanAnalyse debut = plan;
     ouvrir();
-    cliquer(form->CSE);
-    taper(form->ParamB16, "");
-    QTest::keyClick(form->ParamB16, Qt::Key_Backspace);
+    cliquer(findControl<QRadioButton>(form, "CSE"));
+    taper(findControl<QLineEdit>(form, "ParamB16"), "");
+    QTest::keyClick(findControl<QLineEdit>(form, "ParamB16"), Qt::Key_Backspace);
     dialogues->repondre(QMessageBox::Ok);
-    cliquer(form->Button1);
+    cliquer(findControl<QPushButton>(form, "Button1"));
     EXPECT_EQ(messages(), (QStringList{kQuestion, QString::fromUtf8("Vous devez saisir un nombre pour le paramètre B16")}));
     EXPECT_EQ(dialogues->appels[1].titre, "Tavelor46");
     EXPECT_EQ(plan, debut);
     EXPECT_EQ(lire(plan.CheminPlan), avant);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_TRUE(form->Modifie);
-    EXPECT_EQ(QApplication::focusWidget(), form->ParamB16);
+    EXPECT_TRUE(form->Modifie());
+    EXPECT_EQ(QApplication::focusWidget(), findControl<QLineEdit>(form, "ParamB16"));
     EXPECT_EQ(confirmations, 0);
 }
 
 TEST_F(FormeSimple, SaveFailureIsReported) {
     plan.CheminPlan = (dossier / "absent" / "essai.pl").string();
     ouvrir();
-    cliquer(form->Lemme);
+    cliquer(findControl<QCheckBox>(form, "Lemme"));
     dialogues->repondre(QMessageBox::Ok);
-    cliquer(form->Button1);
+    cliquer(findControl<QPushButton>(form, "Button1"));
     EXPECT_EQ(messages(),
               (QStringList{kQuestion, QString::fromUtf8("Problème rencontré lors de l'enregistrement du plan d'analyse")}));
     EXPECT_EQ(confirmations, 0);
@@ -240,18 +241,18 @@ TEST_F(FormeSimple, InitialiserThenAnnuler) {
     ecrirePlan();
     ouvrir();
     dialogues->repondre(QMessageBox::Ok);
-    cliquer(form->Button3);
+    cliquer(findControl<QPushButton>(form, "Button3"));
     EXPECT_EQ(messages(), QStringList{QString::fromUtf8("Initialiser le plan d'analyse avec ses valeurs par défaut?")});
     PlanAnalyse standard = plan;
     PlanStandard(standard);
     EXPECT_EQ(plan, standard);
-    EXPECT_TRUE(form->CD->isChecked());
-    EXPECT_FALSE(form->ParagUce->isChecked());
-    EXPECT_EQ(form->ParamC12->text(), "121");
-    EXPECT_TRUE(form->Modifie);
-    EXPECT_EQ(QApplication::focusWidget(), form->Button1);
+    EXPECT_TRUE(findControl<QRadioButton>(form, "CD")->isChecked());
+    EXPECT_FALSE(findControl<QCheckBox>(form, "ParagUce")->isChecked());
+    EXPECT_EQ(findControl<QLineEdit>(form, "ParamC12")->text(), "121");
+    EXPECT_TRUE(form->Modifie());
+    EXPECT_EQ(QApplication::focusWidget(), findControl<QPushButton>(form, "Button1"));
 
-    cliquer(form->Button2);
+    cliquer(findControl<QPushButton>(form, "Button2"));
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(messages().size(), 1);
     EXPECT_EQ(plan, standard);
@@ -261,67 +262,67 @@ TEST_F(FormeSimple, InitialiserThenAnnuler) {
 TEST_F(FormeSimple, CloseBoxAndReturnDropUnsavedChoices) {
     ecrirePlan();
     ouvrir();
-    cliquer(form->Lemme);
+    cliquer(findControl<QCheckBox>(form, "Lemme"));
     form->close();  // no question: the title bar's close is "Annuler"
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(plan.A21, 3);
     ouvrir();
-    EXPECT_TRUE(form->Lemme->isChecked());
+    EXPECT_TRUE(findControl<QCheckBox>(form, "Lemme")->isChecked());
     EXPECT_EQ(lire(plan.CheminPlan), avant);
 }
 
 TEST_F(FormeSimple, HelpPanel) {
     ouvrir();
     // "uce" first: the title keeps its plain style.
-    cliquer(form->ParagUce, Qt::RightButton);
-    EXPECT_TRUE(form->Comment->isVisible());
-    EXPECT_EQ(form->Titre->text(), QString::fromUtf8("Etape A : Lecture et calcul des dictionnaires"));
-    EXPECT_FALSE(form->Titre->font().bold());
-    EXPECT_EQ(form->Titre->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    EXPECT_EQ(form->Aide->text().toStdString(), AideSimpleDe("A")->aide);
+    cliquer(findControl<QCheckBox>(form, "ParagUce"), Qt::RightButton);
+    EXPECT_TRUE(findControl<QFrame>(form, "Comment")->isVisible());
+    EXPECT_EQ(findControl<QLabel>(form, "Titre")->text(), QString::fromUtf8("Etape A : Lecture et calcul des dictionnaires"));
+    EXPECT_FALSE(findControl<QLabel>(form, "Titre")->font().bold());
+    EXPECT_EQ(findControl<QLabel>(form, "Titre")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(findControl<QLabel>(form, "Aide")->text().toStdString(), AideSimpleDe("A")->aide);
 
     // Right button on Lemme, then a left click on ParagUce: hidden, although
     // both belong to step A.
-    cliquer(form->Lemme, Qt::RightButton);
-    EXPECT_TRUE(form->Titre->font().bold());
+    cliquer(findControl<QCheckBox>(form, "Lemme"), Qt::RightButton);
+    EXPECT_TRUE(findControl<QLabel>(form, "Titre")->font().bold());
     EXPECT_EQ(form->CleAide(), "lemme");
-    const bool coche = form->ParagUce->isChecked();
-    cliquer(form->ParagUce);
-    EXPECT_NE(form->ParagUce->isChecked(), coche);
-    EXPECT_FALSE(form->Comment->isVisible());
+    const bool coche = findControl<QCheckBox>(form, "ParagUce")->isChecked();
+    cliquer(findControl<QCheckBox>(form, "ParagUce"));
+    EXPECT_NE(findControl<QCheckBox>(form, "ParagUce")->isChecked(), coche);
+    EXPECT_FALSE(findControl<QFrame>(form, "Comment")->isVisible());
 
     // CheckD3 and ParamC12 never hide it.
-    cliquer(form->CheckDs[2], Qt::RightButton);
-    EXPECT_EQ(form->Titre->text(), QString::fromUtf8("Etape D : Calculs complémentaires"));
-    cliquer(form->CheckDs[2]);
-    EXPECT_TRUE(form->Comment->isVisible());
-    cliquer(form->CheckDs[3]);
-    EXPECT_FALSE(form->Comment->isVisible());
-    cliquer(form->CD, Qt::RightButton);
-    form->ParamC12->setFocus(Qt::MouseFocusReason);
-    EXPECT_TRUE(form->Comment->isVisible());
+    cliquer(findControl<QCheckBox>(form, "CheckD3"), Qt::RightButton);
+    EXPECT_EQ(findControl<QLabel>(form, "Titre")->text(), QString::fromUtf8("Etape D : Calculs complémentaires"));
+    cliquer(findControl<QCheckBox>(form, "CheckD3"));
+    EXPECT_TRUE(findControl<QFrame>(form, "Comment")->isVisible());
+    cliquer(findControl<QCheckBox>(form, "CheckD4"));
+    EXPECT_FALSE(findControl<QFrame>(form, "Comment")->isVisible());
+    cliquer(findControl<QRadioButton>(form, "CD"), Qt::RightButton);
+    findControl<QLineEdit>(form, "ParamC12")->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(findControl<QFrame>(form, "Comment")->isVisible());
 
     // A background click empties it and leaves it shown; the next entry into
     // a control with the rule hides it.
-    QTest::mouseClick(form->Panel1, Qt::LeftButton, {}, QPoint(30, 300));
-    EXPECT_TRUE(form->Comment->isVisible());
+    QTest::mouseClick(findControl<QWidget>(form, "Panel1"), Qt::LeftButton, {}, QPoint(30, 300));
+    EXPECT_TRUE(findControl<QFrame>(form, "Comment")->isVisible());
     EXPECT_EQ(form->CleAide(), "");
-    for (QLabel* l : {form->Titre, form->Titre2, form->SSTitre2, form->Aide}) EXPECT_EQ(l->text(), "");
-    form->CheckA->setFocus(Qt::TabFocusReason);
-    EXPECT_FALSE(form->Comment->isVisible());
+    for (QLabel* l : {findControl<QLabel>(form, "Titre"), findControl<QLabel>(form, "Titre2"), findControl<QLabel>(form, "SSTitre2"), findControl<QLabel>(form, "Aide")}) EXPECT_EQ(l->text(), "");
+    findControl<QCheckBox>(form, "CheckA")->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(findControl<QFrame>(form, "Comment")->isVisible());
 
     // Middle button: nothing; Label7 stays empty.
-    cliquer(form->CheckB, Qt::MiddleButton);
-    EXPECT_FALSE(form->Comment->isVisible());
-    EXPECT_EQ(form->Label7->text(), "");
+    cliquer(findControl<QCheckBox>(form, "CheckB"), Qt::MiddleButton);
+    EXPECT_FALSE(findControl<QFrame>(form, "Comment")->isVisible());
+    EXPECT_EQ(findControl<QLabel>(form, "Label7")->text(), "");
 
     // The panel keeps its state across a hide and a show.
-    cliquer(form->CheckB, Qt::RightButton);
+    cliquer(findControl<QCheckBox>(form, "CheckB"), Qt::RightButton);
     form->hide();
     ouvrir();
-    EXPECT_TRUE(form->Comment->isVisible());
+    EXPECT_TRUE(findControl<QFrame>(form, "Comment")->isVisible());
     EXPECT_EQ(form->CleAide(), "B");
-    EXPECT_EQ(form->Controle("CSI"), form->CSI);
+    EXPECT_EQ(form->Controle("CSI"), findControl<QRadioButton>(form, "CSI"));
     EXPECT_TRUE(messages().isEmpty());
 }

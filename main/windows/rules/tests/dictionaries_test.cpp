@@ -96,14 +96,3 @@ TEST_F(Langues, FailedMoveRollsEverythingBack) {
         }
     }
 }
-
-TEST_F(Langues, CopiesTheKeyListIntoTheCorpusFolder) {
-    const std::string corpus = p("corpus") + "/";
-    fs::create_directories(corpus);
-    ASSERT_EQ(CopierCles(base, corpus), CopieCles::Ok);
-    EXPECT_EQ(lire(corpus + "Tvr_cle"), "Fran\xe7" "ais Tvr_cle");
-    EXPECT_EQ(CopierCles(base, p("absent") + "/"), CopieCles::CopieImpossible);
-    fs::remove(racine / "Tvr" / "Prog" / "Tvr" / "Tvr_cle");
-    EXPECT_EQ(CopierCles(base, corpus), CopieCles::SourceIllisible);
-    EXPECT_EQ(lire(corpus + "Tvr_cle"), "Fran\xe7" "ais Tvr_cle");
-}
