@@ -9,13 +9,13 @@
 #include <QEvent>
 #include <QWidget>
 
-class SuiviActivation {
+class ActivationTracker {
 public:
     // The handler has run for this activation (the window was just shown).
-    void activee() { actif_ = true; }
+    void handled() { actif_ = true; }
 
     // Call from the window's event(); true on an activation to act on.
-    bool activationUtile(QWidget* fenetre, const QEvent* event) {
+    bool shouldHandle(QWidget* fenetre, const QEvent* event) {
         if (event->type() == QEvent::WindowDeactivate) {
             const QWidget* active = QApplication::activeWindow();
             retourDeDialogue_ = active && active != fenetre && active->parentWidget() &&

@@ -5,25 +5,22 @@
 #include "analysis_folder.h"
 #include "dialog_service.h"
 #include "messages.h"
-#include "platform/cp1252.h"
 #include "platform/files.h"
 #include "session.h"
+#include "window_style.h"
+#include "window_text.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 
 #include <fstream>
 
 namespace {
-
-QString u8(const char* s) { return QString::fromUtf8(s); }
 
 const char* const kGroupe = "TRG_";
 const char* const kPanneau = "PANEL_";
@@ -55,14 +52,6 @@ void choisir(QButtonGroup* g, int item) {
     g->setExclusive(false);
     for (QAbstractButton* b : g->buttons()) b->setChecked(false);
     g->setExclusive(true);
-}
-
-void centrer(QWidget* w) {
-    if (QScreen* ecran = QGuiApplication::primaryScreen()) {
-        QRect r = w->frameGeometry();
-        r.moveCenter(ecran->availableGeometry().center());
-        w->move(r.topLeft());
-    }
 }
 
 }  // namespace
@@ -110,17 +99,17 @@ TForm34::TForm34(const Session& session, QWidget* parent) : QDialog(parent), ses
 }
 
 bool TForm34::event(QEvent* event) {
-    if (activation_.activationUtile(this, event)) FormActivate();
+    if (activation_.shouldHandle(this, event)) FormActivate();
     return QDialog::event(event);
 }
 
 void TForm34::showActivated() {
     show();
-    centrer(this);
+    centreOnScreen(this);
     raise();
     activateWindow();
     FormActivate();
-    activation_.activee();
+    activation_.handled();
 }
 
 bool TForm34::LireCategories() {
@@ -166,7 +155,7 @@ void TForm34::FormActivate() {
 void TForm34::construireLignes() {
     const int n = static_cast<int>(categories_.size());
     for (int i = 0; i < n; ++i) {
-        auto* panneau = new QLabel(QStringLiteral(" ") + QString::fromStdString(cp1252::to_utf8(categories_[i].libelle)), this);
+        auto* panneau = new QLabel(QStringLiteral(" ") + fromCp1252(categories_[i].libelle), this);
         panneau->setObjectName(QLatin1String(kPanneau) + QString::number(i + 4));
         panneau->setGeometry(30, DispositionCles::hautPanneau(i), 311, 17);
         panneau->setStyleSheet(QStringLiteral("background: white; color: navy; font-size: 8pt;"));

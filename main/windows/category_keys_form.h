@@ -60,7 +60,7 @@ private:
     const Session& session_;
     std::vector<Categorie> categories_;
     bool editeurClesPret_ = false;
-    SuiviActivation activation_;
+    ActivationTracker activation_;
 
     QFrame* Panel1 = nullptr;  // frame of the rows
     QFrame* Panel2 = nullptr;  // header

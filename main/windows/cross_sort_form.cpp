@@ -3,9 +3,9 @@
 #include "cross_sort_form.h"
 
 #include "messages.h"
-#include "platform/cp1252.h"
 #include "run_request.h"
 #include "session.h"
+#include "window_text.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -15,10 +15,6 @@
 #include <QTableWidget>
 
 namespace {
-
-QString u8(const char* s) { return QString::fromUtf8(s); }
-QString texte1252(const std::string& octets) { return QString::fromStdString(cp1252::to_utf8(octets)); }
-std::string octets1252(const QString& texte) { return cp1252::from_utf8(texte.toStdString()); }
 
 std::string sansBlancs(std::string t) {
     const std::size_t debut = t.find_first_not_of(' ');
@@ -32,7 +28,7 @@ constexpr int kLignesMin = 16;
 constexpr int kRoleOctets = Qt::UserRole;
 
 void ecrireCellule(QTableWidget* g, int ligne, int colonne, const std::string& octets) {
-    auto* item = new QTableWidgetItem(texte1252(octets));
+    auto* item = new QTableWidgetItem(fromCp1252(octets));
     item->setData(kRoleOctets, QByteArray::fromStdString(octets));
     g->setItem(ligne, colonne, item);
 }
@@ -120,7 +116,7 @@ TForm6::TForm6(Session& session, QWidget* parent) : QDialog(parent), session_(se
 }
 
 bool TForm6::event(QEvent* event) {
-    if (activation_.activationUtile(this, event)) FormActivate();
+    if (activation_.shouldHandle(this, event)) FormActivate();
     return QDialog::event(event);
 }
 
@@ -129,14 +125,14 @@ void TForm6::showActivated() {
     raise();
     activateWindow();
     FormActivate();
-    activation_.activee();
+    activation_.handled();
 }
 
 std::string TForm6::PremiereCellule(const QTableWidget* g, int ligne) {
     const QTableWidgetItem* item = ligne >= 0 ? g->item(ligne, 0) : nullptr;
     if (!item) return {};
     const QVariant octets = item->data(kRoleOctets);
-    return sansBlancs(octets.isValid() ? octets.toByteArray().toStdString() : octets1252(item->text()));
+    return sansBlancs(octets.isValid() ? octets.toByteArray().toStdString() : toCp1252(item->text()));
 }
 
 void TForm6::changerRecherche(const QString& texte) {
@@ -212,7 +208,7 @@ void TForm6::remplirFormes(const std::vector<EntreeTri>& liste) {
             break;
         case FormesMontrees::Modalites:
             Label14->setText(u8("Modalités de la variable :"));
-            Label1->setText(texte1252(variableChoisie_));
+            Label1->setText(fromCp1252(variableChoisie_));
             break;
         case FormesMontrees::Inchange:
             break;
@@ -250,12 +246,12 @@ void TForm6::VariablesClick() {
 void TForm6::FormesClick() {
     Variables->setCurrentCell(0, 0);
     listeChoisie_ = Grille::Formes;
-    changerRecherche(texte1252(PremiereCellule(Formes, Formes->currentRow())));
+    changerRecherche(fromCp1252(PremiereCellule(Formes, Formes->currentRow())));
 }
 
 void TForm6::FormeChange() {
     if (ordreFormes_ != Ordre::Libelle) BitBtn3Click();
-    const std::string t = sansBlancs(octets1252(Forme->text()));
+    const std::string t = sansBlancs(toCp1252(Forme->text()));
     std::vector<std::string> cellules;
     for (int ligne = 0; ligne < Formes->rowCount(); ++ligne) cellules.push_back(PremiereCellule(Formes, ligne));
     const int avant = Formes->currentRow();

@@ -77,7 +77,7 @@ private:
     Grille listeChoisie_ = Grille::Variables;
     std::string elementChoisi_;
     ListesTri listes_;
-    SuiviActivation activation_;
+    ActivationTracker activation_;
 
     QLabel* Titre = nullptr;
     QLabel* Label12 = nullptr;        // "Liste des variables"

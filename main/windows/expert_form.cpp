@@ -3,7 +3,8 @@
 #include "expert_form.h"
 
 #include "dialog_service.h"
-#include "param_style.h"
+#include "window_style.h"
+#include "window_text.h"
 #include "param_validation.h"
 #include "plan_save.h"
 
@@ -27,14 +28,12 @@ namespace {
 
 using namespace param;
 
-using namespace param_style;
-
 QLabel* etiquette(QWidget* parent, const char* nom, int gauche, int haut) {
     auto* l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(nom));
     l->move(gauche, haut);
-    l->setFont(police());
-    colorer(l, kMarine);
+    l->setFont(formFont());
+    setTextColour(l, kFormNavy);
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(false);
     return l;
@@ -109,16 +108,16 @@ TForm4::TForm4(PlanAnalyse& plan, QWidget* parent) : QWidget(parent), plan_(plan
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(765, 533);
-    setFont(police());
+    setFont(formFont());
     construire();
-    centrer(this);
+    centreOnScreen(this);
 }
 
 void TForm4::construire() {
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(0, 0, 765, 535);
-    fond(Panel1);
+    fillFormBackground(Panel1);
     Panel1->installEventFilter(this);
 
     Panel3 = new QFrame(Panel1);
@@ -130,8 +129,8 @@ void TForm4::construire() {
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(0, 0, 513, 33);
     Label1->setAlignment(Qt::AlignCenter);
-    Label1->setFont(police(19));
-    colorer(Label1, kRouge);
+    Label1->setFont(formFont(19));
+    setTextColour(Label1, kFormRed);
 
     for (std::size_t e = 0; e < Etapes().size(); ++e) {
         const Etape& et = Etapes()[e];
@@ -139,8 +138,8 @@ void TForm4::construire() {
         c->setObjectName(QStringLiteral("Check") + QString::fromLatin1(et.code));
         c->setProperty("cle", QString::fromLatin1(et.code));
         c->setGeometry(et.gauche, et.haut, et.largeur, et.hauteur);
-        c->setFont(police(10, true));
-        colorer(c, kRouge);
+        c->setFont(formFont(10, true));
+        setTextColour(c, kFormRed);
         c->installEventFilter(this);
         connect(c, &QCheckBox::clicked, this, [this, e] { EtapeClick(static_cast<int>(e)); });
         CheckEtapes[e] = c;
@@ -151,8 +150,8 @@ void TForm4::construire() {
         c->setObjectName(QStringLiteral("Check") + QString::fromLatin1(op.code));
         c->setProperty("cle", QString::fromLatin1(op.code));
         c->setGeometry(136, op.hautCase, 54, 17);
-        c->setFont(police(10, true));
-        colorer(c, kMarine);
+        c->setFont(formFont(10, true));
+        setTextColour(c, kFormNavy);
         c->installEventFilter(this);
         connect(c, &QCheckBox::clicked, this, [this, o] { OperationClick(static_cast<int>(o)); });
         CheckOperations[o] = c;
@@ -166,7 +165,7 @@ void TForm4::construire() {
         f->setAlignment(Qt::AlignRight);
         f->setFrame(true);
         f->setTextMargins(0, 0, 0, 0);
-        colorer(f, kRouge);
+        setTextColour(f, kFormRed);
         // The right button serves the help alone.
         f->setContextMenuPolicy(Qt::PreventContextMenu);
         const int k = static_cast<int>(i);
@@ -201,7 +200,7 @@ void TForm4::construire() {
     Comment->setGeometry(480, 64, 278, 426);
     Comment->setFrameStyle(QFrame::Box | QFrame::Plain);
     Comment->setAttribute(Qt::WA_NoMousePropagation);
-    fond(Comment);
+    fillFormBackground(Comment);
     Titre = etiquette(Comment, "Titre", 4, 20);
     Titre->resize(268, 23);
     Titre2 = etiquette(Comment, "Titre2", 4, 55);
@@ -424,9 +423,9 @@ void TForm4::FormHelp() {
 
 void TForm4::montrerAide() {
     const TexteAide& t = panneau_.texte;
-    Titre->setFont(police(10, true));
-    colorer(Titre, t.titreRouge ? kRouge : kMarine);
-    Titre2->setFont(police(10, t.titre2Gras));
+    Titre->setFont(formFont(10, true));
+    setTextColour(Titre, t.titreRouge ? kFormRed : kFormNavy);
+    Titre2->setFont(formFont(10, t.titre2Gras));
     Titre->setText(u8(t.titre));
     Titre2->setText(u8(t.titre2));
     SSTitre2->setText(u8(t.sousTitre));

@@ -25,28 +25,23 @@
 #include "run_end.h"
 #include "run_preparation.h"
 #include "simple_form.h"
+#include "window_style.h"
+#include "window_text.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 
 #include <fstream>
 #include <iterator>
 
 namespace {
-
-QString u8(const char* s) { return QString::fromUtf8(s); }
-// Paths and names are the file system's bytes; shown decoded as UTF-8.
-QString affiche(const std::string& chemin) { return QString::fromStdString(chemin); }
-std::string chemin(const QString& texte) { return texte.toStdString(); }
 
 QLabel* etiquette(QWidget* parent, const char* nom, const QString& texte, const QRect& place) {
     auto* l = new QLabel(texte, parent);
@@ -61,17 +56,9 @@ QAction* action(QMenu* menu, const char* nom, const char* texte) {
     return a;
 }
 
-void centrer(QWidget* w) {
-    if (QScreen* ecran = QGuiApplication::primaryScreen()) {
-        QRect r = w->frameGeometry();
-        r.moveCenter(ecran->availableGeometry().center());
-        w->move(r.topLeft());
-    }
-}
-
 void montrer(QWidget* w) {
     w->show();
-    centrer(w);
+    centreOnScreen(w);
     w->raise();
     w->activateWindow();
 }
@@ -271,15 +258,15 @@ void Tform1::FormCreate() {
 void Tform1::FormShow() {
     session_.DossierAnalyses = LireBootDir() + "Analyses Tavelor";
     // Without a home folder the name is relative: the folder is made in <base>.
-    if (!fsx::exists(session_.DossierAnalyses)) QDir().mkdir(affiche(session_.DossierAnalyses));
-    QDir::setCurrent(affiche(session_.DossierProgrammes()));
+    if (!fsx::exists(session_.DossierAnalyses)) QDir().mkdir(u8(session_.DossierAnalyses));
+    QDir::setCurrent(u8(session_.DossierProgrammes()));
 }
 
 void Tform1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (premierAffichage_) {
         premierAffichage_ = false;
-        centrer(this);
+        centreOnScreen(this);
         FormShow();
     }
 }
@@ -316,8 +303,8 @@ void Tform1::EcranPlanOuvert(bool offreVerification) {
     ChDico->setEnabled(true);
     ChDico->menuAction()->setEnabled(true);
     Modifcles->setEnabled(true);
-    const QString corpus = affiche(session_.PlanAnalyse.FichierCorpus);
-    const QString corpusSansBlancs = affiche(SansBlancs(session_.PlanAnalyse.FichierCorpus));
+    const QString corpus = u8(session_.PlanAnalyse.FichierCorpus);
+    const QString corpusSansBlancs = u8(SansBlancs(session_.PlanAnalyse.FichierCorpus));
     if (offreVerification) {
         LancerRedigel1->setText(u8("Ouvrir le Corpus '") + corpus + '\'');
     } else {
@@ -350,7 +337,7 @@ void Tform1::MenusResultats(const runner::ResultMenus& menus) {
 }
 
 void Tform1::CalculerTailleCorpus() {
-    const QFileInfo info(affiche(fsx::resolve(session_.PlanAnalyse.CheminCorpus)));
+    const QFileInfo info(u8(fsx::resolve(session_.PlanAnalyse.CheminCorpus)));
     std::ifstream corpus(fsx::resolve(session_.PlanAnalyse.CheminCorpus), std::ios::binary);
     if (!corpus || !info.isFile()) {
         ShowMessage(u8("Problème lors de l'ouverture du corpus"));
@@ -369,9 +356,9 @@ void Tform1::CalculerDateCorpus() {
 void Tform1::montrerInfosCorpus() {
     CalculerTailleCorpus();
     CalculerDateCorpus();
-    Label12->setText(affiche(session_.PlanAnalyse.FichierCorpus));
-    Label13->setText(affiche(session_.PlanAnalyse.FichierPlan));
-    Label14->setText(affiche(session_.PlanAnalyse.DossierCorpus));
+    Label12->setText(u8(session_.PlanAnalyse.FichierCorpus));
+    Label13->setText(u8(session_.PlanAnalyse.FichierPlan));
+    Label14->setText(u8(session_.PlanAnalyse.DossierCorpus));
     Label15->setText(session_.TailleCorpus);
     Label16->setText(session_.DateCorpus);
 }
@@ -382,9 +369,9 @@ void Tform1::Nouveau1Click() {
     // The dialog starts in the analyses folder; the current folder stays the
     // program folder, since every file is named by its full path.
     const QString choisi = dialogs().fichierAOuvrir(this, u8("Sélectionner le Texte à Analyser "),
-                                                     affiche(session_.DossierAnalyses), u8("Fichiers Textes (*.txt)"));
+                                                     u8(session_.DossierAnalyses), u8("Fichiers Textes (*.txt)"));
     if (choisi.isEmpty()) return;
-    session_.PlanAnalyse.CheminCorpus = chemin(choisi);
+    session_.PlanAnalyse.CheminCorpus = choisi.toStdString();
     session_.PlanAnalyse.FichierCorpus = fsx::file_name(session_.PlanAnalyse.CheminCorpus);
     session_.PlanAnalyse.DossierCorpus =
         session_.PlanAnalyse.CheminCorpus.substr(0, session_.PlanAnalyse.CheminCorpus.size() - session_.PlanAnalyse.FichierCorpus.size());
@@ -392,7 +379,7 @@ void Tform1::Nouveau1Click() {
 }
 
 void Tform1::ProposerNomPlan() {
-    const QString corpus = affiche(session_.PlanAnalyse.FichierCorpus);
+    const QString corpus = u8(session_.PlanAnalyse.FichierCorpus);
     const int point = corpus.lastIndexOf('.');
     session_.NomPlanPropose = point < 0 ? corpus : corpus.left(point);
     Form7->show();
@@ -403,7 +390,7 @@ void Tform1::ProposerNomPlan() {
 
 void Tform1::CreerPlan() {
     const std::string prog = session_.DossierProgrammes();
-    session_.PlanAnalyse.CheminPlan = prog + "/" + chemin(session_.NomPlanSaisi) + ".pl";
+    session_.PlanAnalyse.CheminPlan = prog + "/" + session_.NomPlanSaisi.toStdString() + ".pl";
     PlanStandard(session_.PlanAnalyse);
     const EcriturePlan ecrit = EnregistrerPlan(session_.PlanAnalyse.CheminPlan, session_.PlanAnalyse);
     if (ecrit.etat != EtatEcriture::Ok) {
@@ -421,10 +408,10 @@ void Tform1::CreerPlan() {
     for (const std::string& message : runner::layoutCorpusFolder(session_.DossierBase,
                                                                  session_.PlanAnalyse.DossierCorpus,
                                                                  session_.PlanAnalyse.CodeTraitement)) {
-        ShowMessage(affiche(message));
+        ShowMessage(u8(message));
     }
     MontrerForm3();
-    setWindowTitle(u8(kTitreTavelor) + QStringLiteral("  -  ") + affiche(session_.PlanAnalyse.FichierCorpus));
+    setWindowTitle(u8(kTitreTavelor) + QStringLiteral("  -  ") + u8(session_.PlanAnalyse.FichierCorpus));
     montrerInfosCorpus();
     LangueActive();
     InscrirePlan(prog + "/Analyses.txt", session_.PlanAnalyse.FichierPlan, session_.PlanAnalyse.CheminCorpus);
@@ -438,10 +425,10 @@ void Tform1::Ouvrir1Click() {
 }
 
 void Tform1::ChoisirPlan() {
-    const QString choisi = dialogs().fichierAOuvrir(Form12.get(), u8("Ouvrir un Plan d'Analyse"), affiche(session_.DossierBase),
+    const QString choisi = dialogs().fichierAOuvrir(Form12.get(), u8("Ouvrir un Plan d'Analyse"), u8(session_.DossierBase),
                                                      u8("Plan d'Analyse (.pl) (*.pl)"));
     if (choisi.isEmpty()) return;
-    std::string plan = chemin(choisi);
+    std::string plan = choisi.toStdString();
     const std::string nom = fsx::file_name(plan);
     const std::string prog = session_.DossierProgrammes();
     if (auto erreur = ErreurNomPlan(nom)) {
@@ -452,8 +439,8 @@ void Tform1::ChoisirPlan() {
     // from elsewhere is worked on as a copy there, so that a run uses the
     // plan that the user edits.
     const std::string copie = prog + "/" + nom;
-    const bool ailleurs = QFileInfo(affiche(fsx::parent(plan))).canonicalFilePath() !=
-                          QFileInfo(affiche(prog)).canonicalFilePath();
+    const bool ailleurs = QFileInfo(u8(fsx::parent(plan))).canonicalFilePath() !=
+                          QFileInfo(u8(prog)).canonicalFilePath();
     if (ailleurs) {
         ::PlanAnalyse essai = session_.PlanAnalyse;
         const LecturePlan lu = LirePlanFichier(plan, essai);
@@ -464,7 +451,7 @@ void Tform1::ChoisirPlan() {
         }
         if (fsx::exists(copie) &&
             !dialogs().okAnnuler(Form12.get(), u8(kTitreTavelor),
-                                 u8("Le plan d'analyse ") + affiche(nom) +
+                                 u8("Le plan d'analyse ") + u8(nom) +
                                      u8(" existe déjà dans le dossier des programmes, voulez-vous le remplacer ?"))) {
             return;
         }
@@ -504,7 +491,7 @@ void Tform1::LirePlan(const std::string& cheminPlan) {
     const char* absent = nullptr;
     if (!fsx::is_directory(lu.DossierCorpus)) {
         ShowMessage(u8("Le dossier d'analyse est absent"));
-        ShowMessage(affiche(lu.DossierCorpus));
+        ShowMessage(u8(lu.DossierCorpus));
         absent = "dossier";
     } else if (!fsx::is_file(lu.CheminCorpus)) {
         ShowMessage(u8("Le corpus est absent"));
@@ -521,7 +508,7 @@ void Tform1::LirePlan(const std::string& cheminPlan) {
     lu.CodeTraitement = LireCodeTraitement(lu.DossierCorpus);
     session_.PlanAnalyse = lu;
 
-    setWindowTitle(u8(kTitreTavelor) + QStringLiteral("  -  ") + affiche(session_.PlanAnalyse.FichierCorpus));
+    setWindowTitle(u8(kTitreTavelor) + QStringLiteral("  -  ") + u8(session_.PlanAnalyse.FichierCorpus));
     MenusPlanOuvert();
     montrerInfosCorpus();
     LangueActive();
@@ -591,7 +578,7 @@ void Tform1::LangueActive() {
     const LangueLue lue = LireLangueActive(session_.DossierBase);
     if (lue.etat == LangueLue::Absent) {
         ShowMessage(u8("Le dossier Tvr contenant les dictionnaires est absent"));
-        ShowMessage(affiche(lue.chemin));
+        ShowMessage(u8(lue.chemin));
         return;
     }
     if (lue.etat == LangueLue::OuvertureImpossible) {
@@ -616,7 +603,7 @@ void Tform1::LangueActive() {
 void Tform1::copierCles() {
     const std::string message =
         runner::messageCopieCles(runner::CopierCles(session_.DossierBase, session_.PlanAnalyse.DossierCorpus));
-    if (!message.empty()) ShowMessage(affiche(message));
+    if (!message.empty()) ShowMessage(u8(message));
 }
 
 void Tform1::BasculerDictionnaires(const QString& langue) {
@@ -712,7 +699,7 @@ void Tform1::PreparerAnalyse() {
     Button1->hide();
     const runner::Preparation p = runner::PreparerAnalyse(session_.runRequest());
     session_.PasProgression = p.pasProgression;
-    for (const std::string& message : p.messages) ShowMessage(affiche(message));
+    for (const std::string& message : p.messages) ShowMessage(u8(message));
     if (!p.canStart) return;
     showMinimized();
     session_.AnalyseDemandee = true;
@@ -723,7 +710,7 @@ void Tform1::finDeLAnalyse(const runner::RunOutcome& resultat) {
     MenusResultats(resultat.menus);
     if (session_.AnalyseOk) RirazuzStart(session_.DossierBase);
     showNormal();
-    centrer(this);
+    centreOnScreen(this);
     raise();
     activateWindow();
 }

@@ -7,30 +7,16 @@
 #include "session.h"
 #include "stage_runner.h"
 #include "stage_table.h"
+#include "window_style.h"
+#include "window_text.h"
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
-
-namespace {
-
-QString u8(const char* s) { return QString::fromUtf8(s); }
-
-void centrer(QWidget* w) {
-    if (QScreen* ecran = QGuiApplication::primaryScreen()) {
-        QRect r = w->frameGeometry();
-        r.moveCenter(ecran->availableGeometry().center());
-        w->move(r.topLeft());
-    }
-}
-
-}  // namespace
 
 TForm9::TForm9(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("Form9"));
@@ -98,7 +84,7 @@ void TForm9::closeEvent(QCloseEvent* event) {
 
 void TForm9::FormShow() {
     if (!session_.AnalyseDemandee) return;
-    centrer(this);
+    centreOnScreen(this);
     Titre->setText(u8("Analyse en cours"));
     Oper->setText(u8("Initialisation"));
     Analyse->setValue(0);

@@ -3,9 +3,9 @@
 #include "run_confirmation.h"
 
 #include "messages.h"
-#include "platform/cp1252.h"
 #include "run_confirmation_texts.h"
 #include "session.h"
+#include "window_text.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -21,8 +21,6 @@ QLabel* etiquette(QWidget* parent, const char* nom, const char* texte, const QRe
                             : QStringLiteral("color: navy; font-weight: bold;"));
     return l;
 }
-
-QString texte1252(const std::string& octets) { return QString::fromStdString(cp1252::to_utf8(octets)); }
 
 }  // namespace
 
@@ -69,7 +67,7 @@ void TForm8::FormActivate() {
     Label6->setText(session_.LangueDico);
     const TexteTraitement t = IndicTraitement(plan.CodeTraitement, plan.C12);
     Label7->setText(QString::fromStdString(t.libelle));
-    Label8->setText(texte1252(t.valeur));
+    Label8->setText(fromCp1252(t.valeur));
 }
 
 void TForm8::Button1Click() {

@@ -3,7 +3,8 @@
 #include "simple_form.h"
 
 #include "dialog_service.h"
-#include "param_style.h"
+#include "window_style.h"
+#include "window_text.h"
 #include "plan_save.h"
 
 #include <QCheckBox>
@@ -21,14 +22,12 @@ namespace {
 
 using namespace param;
 
-using namespace param_style;
-
 QLabel* etiquette(QWidget* parent, const char* nom, const char* texte, int gauche, int haut, const QColor& couleur) {
     auto* l = new QLabel(u8(texte), parent);
     l->setObjectName(QString::fromLatin1(nom));
     l->move(gauche, haut);
-    l->setFont(police());
-    colorer(l, couleur);
+    l->setFont(formFont());
+    setTextColour(l, couleur);
     l->setTextFormat(Qt::PlainText);
     l->adjustSize();
     return l;
@@ -43,16 +42,16 @@ TForm5::TForm5(PlanAnalyse& plan, QWidget* parent) : QWidget(parent), plan_(plan
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setFixedSize(765, 535);
-    setFont(police());
+    setFont(formFont());
     construire();
-    centrer(this);
+    centreOnScreen(this);
 }
 
 void TForm5::construire() {
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(0, 0, 765, 535);
-    fond(Panel1);
+    fillFormBackground(Panel1);
     Panel1->installEventFilter(this);
 
     Panel3 = new QFrame(Panel1);
@@ -64,8 +63,8 @@ void TForm5::construire() {
     Label6->setObjectName(QStringLiteral("Label6"));
     Label6->setGeometry(0, 0, 513, 33);
     Label6->setAlignment(Qt::AlignCenter);
-    Label6->setFont(police(19));
-    colorer(Label6, kMarine);
+    Label6->setFont(formFont(19));
+    setTextColour(Label6, kFormNavy);
 
     // A control that carries a help key.
     auto aide = [this](QWidget* w, const char* cle) {
@@ -77,8 +76,8 @@ void TForm5::construire() {
         auto* c = new QCheckBox(u8(texte), Panel1);
         c->setObjectName(QString::fromLatin1(nom));
         c->setGeometry(120, haut, 400, 17);
-        c->setFont(police(10, true));
-        colorer(c, kRouge);
+        c->setFont(formFont(10, true));
+        setTextColour(c, kFormRed);
         aide(c, cle);
         return c;
     };
@@ -86,7 +85,7 @@ void TForm5::construire() {
         auto* c = new QCheckBox(u8(texte), Panel1);
         c->setObjectName(QString::fromLatin1(nom));
         c->setGeometry(144, haut, 330, 17);
-        colorer(c, kMarine);
+        setTextColour(c, kFormNavy);
         aide(c, cle);
         return c;
     };
@@ -94,7 +93,7 @@ void TForm5::construire() {
         auto* r = new QRadioButton(u8(texte), Panel1);
         r->setObjectName(QString::fromLatin1(nom));
         r->setGeometry(144, haut, 340, 17);
-        colorer(r, kMarine);
+        setTextColour(r, kFormNavy);
         aide(r, cle);
         return r;
     };
@@ -105,7 +104,7 @@ void TForm5::construire() {
         f->setAlignment(Qt::AlignRight);
         f->setTextMargins(0, 0, 0, 0);
         if (longueur > 0) f->setMaxLength(longueur);
-        colorer(f, kRouge);
+        setTextColour(f, kFormRed);
         aide(f, cle);
         return f;
     };
@@ -114,16 +113,16 @@ void TForm5::construire() {
     ParagUce = boite("ParagUce", "Prendre les lignes du texte comme u.c.e.", 109, "uce");
     Lemme = boite("Lemme", "Lemmatisation", 128, "lemme");
     CheckB = etape("CheckB", "Etape B : Définition des u.c.e. et classification", 152, "B");
-    Label2 = etiquette(Panel1, "Label2", "Nombre d'occurences par u.c.e.", 144, 186, kMarine);
+    Label2 = etiquette(Panel1, "Label2", "Nombre d'occurences par u.c.e.", 144, 186, kFormNavy);
     ParamB16 = champ("ParamB16", 304, 184, 33, 4, "B16");
-    Label3 = etiquette(Panel1, "Label3", "(", 341, 186, kMarine);
-    Label4 = etiquette(Panel1, "Label4", "0", 352, 186, kRouge);
-    Label5 = etiquette(Panel1, "Label5", " :  Calcul automatique ) ", 360, 186, kMarine);
+    Label3 = etiquette(Panel1, "Label3", "(", 341, 186, kFormNavy);
+    Label4 = etiquette(Panel1, "Label4", "0", 352, 186, kFormRed);
+    Label5 = etiquette(Panel1, "Label5", " :  Calcul automatique ) ", 360, 186, kFormNavy);
     CD = radio("CD", "Classification double sur les unités de contexte (u.c.)", 223, "CD");
     CSI = radio("CSI", "Classification simple sur les unités de contexte initiales (u.c.i.)", 244, "CSI");
     CSE = radio("CSE", "Classification simple sur les unités de contexte élémentaires (u.c.e.)", 264, "CSE");
     CheckC = etape("CheckC", "Etape C : Définition et description des classes, A.F.C.", 296, "C");
-    Label1 = etiquette(Panel1, "Label1", "Identificateur de l'analyse", 144, 320, kMarine);
+    Label1 = etiquette(Panel1, "Label1", "Identificateur de l'analyse", 144, 320, kFormNavy);
     ParamC12 = champ("ParamC12", 288, 320, 121, 0, "C12");
     CheckD = etape("CheckD", "Etape D : Calculs complémentaires", 347, "D");
     const char* const libellesD[5] = {"Liste des u.c.e. significatives par classe ", "Recherche des segments répétés ",
@@ -151,14 +150,14 @@ void TForm5::construire() {
     Comment->setGeometry(488, 80, 270, 402);
     Comment->setFrameStyle(QFrame::Box | QFrame::Plain);
     Comment->setAttribute(Qt::WA_NoMousePropagation);
-    fond(Comment);
-    Titre = etiquette(Comment, "Titre", "", 4, 18, kMarine);
+    fillFormBackground(Comment);
+    Titre = etiquette(Comment, "Titre", "", 4, 18, kFormNavy);
     Titre->resize(260, 23);
-    Titre2 = etiquette(Comment, "Titre2", "", 4, 55, kMarine);
+    Titre2 = etiquette(Comment, "Titre2", "", 4, 55, kFormNavy);
     Titre2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    SSTitre2 = etiquette(Comment, "SSTitre2", "", 4, 73, kMarine);
-    Aide = etiquette(Comment, "Aide", "", 4, 125, kMarine);
-    Label7 = etiquette(Comment, "Label7", "", 0, 28, kRouge);
+    SSTitre2 = etiquette(Comment, "SSTitre2", "", 4, 73, kFormNavy);
+    Aide = etiquette(Comment, "Aide", "", 4, 125, kFormNavy);
+    Label7 = etiquette(Comment, "Label7", "", 0, 28, kFormRed);
     Label7->resize(305, 18);
     Comment->hide();
 
@@ -318,8 +317,8 @@ void TForm5::Panel1Click() {
 
 void TForm5::montrerAide() {
     const TexteAide& t = panneau_.texte;
-    Titre->setFont(police(10, panneau_.titreGras));
-    colorer(Titre, t.titreRouge ? kRouge : kMarine);
+    Titre->setFont(formFont(10, panneau_.titreGras));
+    setTextColour(Titre, t.titreRouge ? kFormRed : kFormNavy);
     Titre->setText(u8(t.titre));
     Titre2->setText(u8(t.titre2));
     SSTitre2->setText(u8(t.sousTitre));

@@ -1,5 +1,7 @@
 #include "plan/plan.h"
 
+#include "temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -77,15 +79,8 @@ void ecrireFichier(const fs::path& f, const std::string& texte) {
 
 class Dossier : public ::testing::Test {
 protected:
-    void SetUp() override {
-        racine = fs::temp_directory_path() /
-                 ("plan_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(racine);
-        fs::create_directories(racine);
-    }
-    void TearDown() override { fs::remove_all(racine); }
-    fs::path racine;
+    TempDir tmp;
+    const fs::path racine = tmp.dir;
 };
 
 }  // namespace

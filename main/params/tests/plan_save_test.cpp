@@ -2,6 +2,8 @@
 
 #include "plan_save.h"
 
+#include "temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -16,32 +18,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Dossier {
-    fs::path chemin;
-    Dossier() {
-        std::string modele = (fs::temp_directory_path() / "tvr_plan_save_XXXXXX").string();
-        chemin = ::mkdtemp(modele.data());
-    }
-    ~Dossier() {
-        std::error_code ec;
-        fs::remove_all(chemin, ec);
-    }
-    std::string operator/(const std::string& nom) const { return (chemin / nom).string(); }
+struct Dossier : TempFolder {
+    std::string operator/(const std::string& nom) const { return path(nom); }
     int entrees() const {
         int n = 0;
-        for ([[maybe_unused]] const auto& e : fs::directory_iterator(chemin)) ++n;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(root())) ++n;
         return n;
     }
 };
-
-std::string lire(const std::string& chemin) {
-    std::ifstream in(chemin, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void ecrire(const std::string& chemin, const std::string& octets) {
-    std::ofstream(chemin, std::ios::binary) << octets;
-}
 
 PlanAnalyse plan() {
     PlanAnalyse p;
@@ -63,13 +47,13 @@ std::string octetsAttendus(const PlanAnalyse& p) {
 TEST(SauvegardePlan, ReplacesTheFileWithThePlan) {
     Dossier d;
     const std::string chemin = d / "essai.pl";
-    ecrire(chemin, "ancien contenu, plus long que rien\r\n");
+    writeFile(chemin, "ancien contenu, plus long que rien\r\n");
     ::chmod(chemin.c_str(), 0640);
     PlanAnalyse p = plan();
     p.B23 = 5;
     p.TablesCDH[2] = 1;
     ASSERT_TRUE(SauverPlanEntier(chemin, p));
-    EXPECT_EQ(lire(chemin), octetsAttendus(p));
+    EXPECT_EQ(readFile(chemin), octetsAttendus(p));
     EXPECT_EQ(d.entrees(), 1);  // no temporary file left
     struct stat st;
     ASSERT_EQ(::stat(chemin.c_str(), &st), 0);
@@ -79,12 +63,12 @@ TEST(SauvegardePlan, ReplacesTheFileWithThePlan) {
 TEST(SauvegardePlan, CreatesAMissingFileAndFollowsTheSpellingOnDisk) {
     Dossier d;
     ASSERT_TRUE(SauverPlanEntier(d / "nouveau.pl", plan()));
-    EXPECT_EQ(lire(d / "nouveau.pl"), octetsAttendus(plan()));
+    EXPECT_EQ(readFile(d / "nouveau.pl"), octetsAttendus(plan()));
 
     // The plan named "Essai.pl" in memory is the file "ESSAI.PL" on disk.
-    ecrire(d / "ESSAI.PL", "x");
+    writeFile(d / "ESSAI.PL", "x");
     ASSERT_TRUE(SauverPlanEntier(d / "Essai.pl", plan()));
-    EXPECT_EQ(lire(d / "ESSAI.PL"), octetsAttendus(plan()));
+    EXPECT_EQ(readFile(d / "ESSAI.PL"), octetsAttendus(plan()));
     EXPECT_FALSE(fs::exists(d / "Essai.pl"));
 }
 
@@ -98,18 +82,18 @@ TEST(SauvegardePlan, FailureKeepsTheOldFile) {
 
     // The plan's name is taken by a folder: the rename fails.
     fs::create_directory(d / "dossier.pl");
-    ecrire(d / "dossier.pl/dedans", "garde");
+    writeFile(d / "dossier.pl/dedans", "garde");
     EXPECT_FALSE(SauverPlanEntier(d / "dossier.pl", plan()));
-    EXPECT_EQ(lire(d / "dossier.pl/dedans"), "garde");
+    EXPECT_EQ(readFile(d / "dossier.pl/dedans"), "garde");
 
     // A plan that the file cannot hold writes nothing.
-    ecrire(d / "essai.pl", "ancien");
+    writeFile(d / "essai.pl", "ancien");
     PlanAnalyse mauvais = plan();
     mauvais.D52 = "12345";
     raison.clear();
     EXPECT_FALSE(SauverPlanEntier(d / "essai.pl", mauvais, &raison));
     EXPECT_NE(raison.find("D52"), std::string::npos);
-    EXPECT_EQ(lire(d / "essai.pl"), "ancien");
+    EXPECT_EQ(readFile(d / "essai.pl"), "ancien");
     EXPECT_EQ(d.entrees(), 2);
 }
 
@@ -118,7 +102,7 @@ TEST(SauvegardePlan, WriteErrorKeepsTheOldFile) {
     // makes the write fail, whoever runs the test.
     Dossier d;
     const std::string chemin = d / "essai.pl";
-    ecrire(chemin, "ancien");
+    writeFile(chemin, "ancien");
     auto ancienSignal = std::signal(SIGXFSZ, SIG_IGN);
     rlimit avant{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &avant), 0);
@@ -132,6 +116,6 @@ TEST(SauvegardePlan, WriteErrorKeepsTheOldFile) {
 
     EXPECT_FALSE(ok);
     EXPECT_FALSE(raison.empty());
-    EXPECT_EQ(lire(chemin), "ancien");
+    EXPECT_EQ(readFile(chemin), "ancien");
     EXPECT_EQ(d.entrees(), 1);
 }

@@ -5,6 +5,7 @@
 #include "dialog_service.h"
 #include "expert_form.h"
 #include "param_validation.h"
+#include "temp_folder.h"
 #include "window_testing.h"
 
 #include <QApplication>
@@ -34,11 +35,6 @@ namespace {
 
 const QString kQuestion = QString::fromUtf8("Voulez-vous enregistrer les modifications du plan d'analyse ?");
 
-std::string lire(const fs::path& f) {
-    std::ifstream in(f, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::string octetsDuPlan(const PlanAnalyse& p) {
     std::string t;
     for (const auto& l : LignesPlan(p)) t += l + "\r\n";
@@ -48,8 +44,7 @@ std::string octetsDuPlan(const PlanAnalyse& p) {
 class FormeExpert : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string modele = (fs::temp_directory_path() / "tvr_form4_XXXXXX").string();
-        dossier = ::mkdtemp(modele.data());
+        dossier = tmp.root();
         PlanStandard(plan);
         plan.DossierCorpus = dossier.string() + "/";
         plan.FichierCorpus = "corpus.txt";
@@ -61,14 +56,12 @@ protected:
     void TearDown() override {
         form.reset();
         dialogues.reset();
-        std::error_code ec;
-        fs::remove_all(dossier, ec);
     }
 
     // The plan file as it stands before the form saves anything.
     void ecrirePlan() {
         std::ofstream(plan.CheminPlan, std::ios::binary) << octetsDuPlan(plan);
-        avant = lire(plan.CheminPlan);
+        avant = readFile(plan.CheminPlan);
     }
 
     void ouvrir() {
@@ -103,6 +96,7 @@ protected:
     }
     QStringList messages() const { return dialogues->messages(); }
 
+    TempFolder tmp;
     fs::path dossier;
     PlanAnalyse plan;
     std::string avant;
@@ -330,7 +324,7 @@ TEST_F(FormeExpert, OkSavesTheChangeAndOffersTheRun) {
                                 "B3  10   4   1   1   1   0   0   0   0   0\r\nC1   0   121\r\nC2 3.8   2\r\n"
                                 "C3   0   0   1   1   1   2\r\nD1   0   2   2\r\nD2   0\r\nD3   5   a   2\r\n"
                                 "D4   1  -2   1\r\nD5   0   0\r\n";
-    EXPECT_EQ(lire(plan.CheminPlan), attendu);
+    EXPECT_EQ(readFile(plan.CheminPlan), attendu);
 
     // Shown again, the form holds the plan's values.
     ouvrir();
@@ -348,7 +342,7 @@ TEST_F(FormeExpert, OkAnsweredCancelTransfersNothing) {
     EXPECT_EQ(messages(), QStringList{kQuestion});
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(plan.B14, 1);
-    EXPECT_EQ(lire(plan.CheminPlan), avant);
+    EXPECT_EQ(readFile(plan.CheminPlan), avant);
     EXPECT_EQ(confirmations, 0);
     ouvrir();
     EXPECT_EQ(champ("B14")->text(), "1");
@@ -374,7 +368,7 @@ TEST_F(FormeExpert, OkIsAllOrNothing) {
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(form->Modifie());
     EXPECT_EQ(plan.B14, 1);
-    EXPECT_EQ(lire(plan.CheminPlan), avant);
+    EXPECT_EQ(readFile(plan.CheminPlan), avant);
 
     // The identifier must not be empty either.
     QTest::keyClicks(champ("A11"), "1");
@@ -385,7 +379,7 @@ TEST_F(FormeExpert, OkIsAllOrNothing) {
               (QStringList{kQuestion, QString::fromUtf8("Vous devez saisir un identificateur pour le paramètre C12")}));
     EXPECT_EQ(QApplication::focusWidget(), champ("C12"));
     EXPECT_EQ(plan.B14, 1);
-    EXPECT_EQ(lire(plan.CheminPlan), avant);
+    EXPECT_EQ(readFile(plan.CheminPlan), avant);
 }
 
 TEST_F(FormeExpert, CloseBoxSavesWithoutOfferingTheRun) {
@@ -400,19 +394,19 @@ TEST_F(FormeExpert, CloseBoxSavesWithoutOfferingTheRun) {
     EXPECT_EQ(confirmations, 0);
     // The table flags follow the lengths on this path too.
     EXPECT_EQ(plan.TablesCDH, (std::array<int, 8>{1, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(lire(plan.CheminPlan), octetsDuPlan(plan));
-    EXPECT_NE(lire(plan.CheminPlan).find("B3  10   4   1   0   0"), std::string::npos);
+    EXPECT_EQ(readFile(plan.CheminPlan), octetsDuPlan(plan));
+    EXPECT_NE(readFile(plan.CheminPlan).find("B3  10   4   1   0   0"), std::string::npos);
 
     // A close answered Cancel hides the form and changes nothing.
     ouvrir();
     taper("B22", "3");
-    const std::string apres = lire(plan.CheminPlan);
+    const std::string apres = readFile(plan.CheminPlan);
     dialogues->effacer();
     dialogues->repondre(QMessageBox::Cancel);
     form->close();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(plan.B22, 0);
-    EXPECT_EQ(lire(plan.CheminPlan), apres);
+    EXPECT_EQ(readFile(plan.CheminPlan), apres);
 
     // A refused value keeps the form open.
     ouvrir();
@@ -422,7 +416,7 @@ TEST_F(FormeExpert, CloseBoxSavesWithoutOfferingTheRun) {
     form->close();
     EXPECT_EQ(messages(), (QStringList{kQuestion, QString::fromUtf8("B12 doit être supérieur ou égal à 4")}));
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(lire(plan.CheminPlan), apres);
+    EXPECT_EQ(readFile(plan.CheminPlan), apres);
 }
 
 TEST_F(FormeExpert, SaveFailureKeepsTheFileAndSaysSo) {
@@ -470,7 +464,7 @@ TEST_F(FormeExpert, InitialiserThenAnnuler) {
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(messages().size(), 1);  // "Annuler" asks nothing
     EXPECT_EQ(plan, standard);
-    EXPECT_EQ(lire(plan.CheminPlan), avant);
+    EXPECT_EQ(readFile(plan.CheminPlan), avant);
 
     // "Initialiser" answered Cancel changes nothing.
     plan.A11 = 2;

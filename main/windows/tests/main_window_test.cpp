@@ -10,7 +10,7 @@
 #include "new_plan_dialog.h"
 #include "plan_list_window.h"
 #include "session.h"
-#include "temp_tree.h"
+#include "temp_folder.h"
 #include "window_testing.h"
 
 #include <QApplication>
@@ -23,8 +23,12 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <memory>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -42,18 +46,19 @@ std::string planStandard(const std::string& dossier, const std::string& corpus) 
 
 }  // namespace
 
-class Fenetres : public TempTree {
+class Fenetres : public ::testing::Test {
 protected:
+    TempFolder tmp;
+
     void SetUp() override {
-        TempTree::SetUp();
-        base = (racine / "base").string();
+        base = (tmp.root() / "base").string();
         prog = base + "/Tvr/Prog";
         for (const char* f : kFichiersDico) {
-            ecrire(fs::path(DossierSetActif(base)) / f, std::string(f) == "Tvr_type" ? "Fran\xe7" "ais\r\n" : f);
-            ecrire(fs::path(DossierSetStocke(base, QStringLiteral("Anglais"))) / f,
+            writeFile(fs::path(DossierSetActif(base)) / f, std::string(f) == "Tvr_type" ? "Fran\xe7" "ais\r\n" : f);
+            writeFile(fs::path(DossierSetStocke(base, QStringLiteral("Anglais"))) / f,
                    std::string(f) == "Tvr_type" ? "Anglais\r\n" : std::string("en ") + f);
         }
-        home = (racine / "home").string();
+        home = (tmp.root() / "home").string();
         fs::create_directories(home);
         const char* h = std::getenv("HOME");
         homeAvant = h ? h : "";
@@ -68,7 +73,6 @@ protected:
         dialogues.reset();
         fs::current_path(cwdAvant);
         setenv("HOME", homeAvant.c_str(), 1);
-        TempTree::TearDown();
     }
 
     // The program as its main starts it: a session and the main window,
@@ -92,7 +96,7 @@ protected:
     // A corpus file in a folder of the analyses folder; returns its path.
     std::string corpus(const std::string& dossier, const std::string& nom, const std::string& texte = "**** *a\ntexte\n") {
         const fs::path f = fs::path(home) / "Analyses Tavelor" / dossier / nom;
-        ecrire(f, texte);
+        writeFile(f, texte);
         return f.string();
     }
 
@@ -109,7 +113,7 @@ protected:
     std::string planExistant(const std::string& nomPlan, const std::string& cheminCorpus) {
         const fs::path c(cheminCorpus);
         fs::create_directories(c.parent_path() / "&&_0");
-        ecrire(fs::path(prog) / nomPlan, planStandard(c.parent_path().string() + "/", c.filename().string()));
+        writeFile(fs::path(prog) / nomPlan, planStandard(c.parent_path().string() + "/", c.filename().string()));
         return prog + "/" + nomPlan;
     }
 
@@ -180,17 +184,17 @@ TEST_F(Fenetres, StartWithoutAPlan) {
 
 TEST_F(Fenetres, AnExistingListIsLeftAlone) {
     fermerTavelor();
-    ecrire(fs::path(prog) / "Analyses.txt", "a.pl\t/x/a.txt");
+    writeFile(fs::path(prog) / "Analyses.txt", "a.pl\t/x/a.txt");
     fs::current_path(base);
     ouvrirTavelor();
-    EXPECT_EQ(lire(fs::path(prog) / "Analyses.txt"), "a.pl\t/x/a.txt");
+    EXPECT_EQ(readFile(fs::path(prog) / "Analyses.txt"), "a.pl\t/x/a.txt");
 }
 
 TEST_F(Fenetres, CreatingAPlanWritesItsFiles) {
     const std::string c = corpus("entretiens", "entretiens.2024.txt");
     const std::string dossier = fs::path(c).parent_path().string() + "/";
-    ecrire(dossier + "&&_0/formes.txt", "garde\r\n");
-    ecrire(fs::path(prog) / "Analyses.txt", "");
+    writeFile(dossier + "&&_0/formes.txt", "garde\r\n");
+    writeFile(fs::path(prog) / "Analyses.txt", "");
 
     dialogues->choisirFichier(QString::fromStdString(c));
     action("Nouveau1")->trigger();
@@ -204,17 +208,17 @@ TEST_F(Fenetres, CreatingAPlanWritesItsFiles) {
     Form7->Button1Click();
 
     EXPECT_FALSE(Form7->isVisible());
-    EXPECT_EQ(lire(fs::path(prog) / "essai.pl"), planStandard(dossier, "entretiens.2024.txt"));
+    EXPECT_EQ(readFile(fs::path(prog) / "essai.pl"), planStandard(dossier, "entretiens.2024.txt"));
     EXPECT_EQ(session->PlanAnalyse.CheminPlan, prog + "/essai.pl");
     EXPECT_EQ(session->PlanAnalyse.FichierPlan, "essai.pl");
-    EXPECT_EQ(lire(fs::path(prog) / "Init.txt"),
+    EXPECT_EQ(readFile(fs::path(prog) / "Init.txt"),
               dossier + "\r\n121\r\nd\r\nentretiens.2024.txt\r\n" + prog + "/essai.pl\r\n");
     EXPECT_TRUE(fs::is_directory(dossier + "&&_base"));
-    EXPECT_EQ(lire(dossier + "&&_0/formes.txt"), "garde\r\n");
+    EXPECT_EQ(readFile(dossier + "&&_0/formes.txt"), "garde\r\n");
     EXPECT_TRUE(fs::exists(dossier + "&&_0/variables.txt"));
-    EXPECT_EQ(lire(dossier + "&&_0/plan.txt"), "d\r\n");
-    EXPECT_EQ(lire(dossier + "Tvr_cle"), "Tvr_cle");
-    EXPECT_EQ(lire(fs::path(prog) / "Analyses.txt"), "essai.pl\t" + c + "\r\n");
+    EXPECT_EQ(readFile(dossier + "&&_0/plan.txt"), "d\r\n");
+    EXPECT_EQ(readFile(dossier + "Tvr_cle"), "Tvr_cle");
+    EXPECT_EQ(readFile(fs::path(prog) / "Analyses.txt"), "essai.pl\t" + c + "\r\n");
     EXPECT_TRUE(dialogues->messages().isEmpty()) << dialogues->messages().join('|').toStdString();
 
     // The offer to check the corpus follows; either of its buttons gives the
@@ -239,7 +243,7 @@ TEST_F(Fenetres, CreatingAPlanWritesItsFiles) {
     form1->Fermer1Click();
     fs::rename(c, fs::path(c).parent_path() / "ENTRETIENS.2024.TXT");
     nouveauPlan(fs::path(c).parent_path().string() + "/ENTRETIENS.2024.TXT", "ESSAI");
-    EXPECT_EQ(lire(fs::path(prog) / "Analyses.txt"), "essai.pl\t" + c + "\r\n");
+    EXPECT_EQ(readFile(fs::path(prog) / "Analyses.txt"), "essai.pl\t" + c + "\r\n");
 }
 
 TEST_F(Fenetres, APlanNameMustBeABareFileName) {
@@ -252,7 +256,7 @@ TEST_F(Fenetres, APlanNameMustBeABareFileName) {
         Form7->Button2Click();
     }
     EXPECT_FALSE(fs::exists(prog + "/.pl"));
-    EXPECT_EQ(lire(fs::path(prog) / "Analyses.txt"), "");
+    EXPECT_EQ(readFile(fs::path(prog) / "Analyses.txt"), "");
     EXPECT_TRUE(action("Nouveau1")->isEnabled());
     // "Annuler" keeps the corpus chosen and leaves the window without a plan.
     EXPECT_EQ(session->PlanAnalyse.FichierCorpus, "x.txt");
@@ -263,9 +267,9 @@ TEST_F(Fenetres, OpeningAndClosingAPlan) {
     const std::string c = corpus("enquete", "enquete.txt");
     const std::string dossier = fs::path(c).parent_path().string() + "/";
     planExistant("enquete.pl", c);
-    ecrire(fs::path(prog) / "Analyses.txt", "enquete.pl\t" + c + "\r\n");
-    ecrire(dossier + "&&_0/plan.txt", "v\r\n");
-    ecrire(dossier + "A2_DICO", "");
+    writeFile(fs::path(prog) / "Analyses.txt", "enquete.pl\t" + c + "\r\n");
+    writeFile(dossier + "&&_0/plan.txt", "v\r\n");
+    writeFile(dossier + "A2_DICO", "");
     ouvrirParLaListe(1);
 
     EXPECT_TRUE(dialogues->messages().isEmpty()) << dialogues->messages().join('|').toStdString();
@@ -284,7 +288,7 @@ TEST_F(Fenetres, OpeningAndClosingAPlan) {
     EXPECT_TRUE(etiquette("Image3")->isVisible());
     EXPECT_FALSE(etiquette("Image1")->isVisible());
     EXPECT_EQ(etiquette("Label13")->text(), "enquete.pl");
-    EXPECT_EQ(lire(fs::path(prog) / "Init.txt"), dossier + "\r\n121\r\nv\r\nenquete.txt\r\n" + prog + "/enquete.pl\r\n");
+    EXPECT_EQ(readFile(fs::path(prog) / "Init.txt"), dossier + "\r\n121\r\nv\r\nenquete.txt\r\n" + prog + "/enquete.pl\r\n");
 
     action("Aproposducorpus1")->trigger();
     EXPECT_EQ(findControl<QLabel>(Form11, "NomCorpus")->text(), "enquete.txt");
@@ -298,7 +302,7 @@ TEST_F(Fenetres, OpeningAndClosingAPlan) {
     QCloseEvent premier;
     QApplication::sendEvent(form1.get(), &premier);
     EXPECT_FALSE(premier.isAccepted());
-    EXPECT_EQ(lire(dossier + "&&_0/plan.txt"), "f\r\n");
+    EXPECT_EQ(readFile(dossier + "&&_0/plan.txt"), "f\r\n");
     EXPECT_TRUE(session->PlanAnalyse.DossierCorpus.empty());
     EXPECT_TRUE(session->PlanFerme);
     EXPECT_TRUE(actif(action("Nouveau1")));
@@ -315,10 +319,10 @@ TEST_F(Fenetres, OpeningAndClosingAPlan) {
 TEST_F(Fenetres, AMalformedPlanChangesNothing) {
     const std::string c = corpus("enquete", "enquete.txt");
     const std::string plan = planExistant("casse.pl", c);
-    std::string texte = lire(plan);
+    std::string texte = readFile(plan);
     texte.replace(texte.find("B1   0   4"), 10, "B1   0   x");
-    ecrire(plan, texte);
-    ecrire(fs::path(prog) / "Analyses.txt", "casse.pl\t" + c + "\r\n");
+    writeFile(plan, texte);
+    writeFile(fs::path(prog) / "Analyses.txt", "casse.pl\t" + c + "\r\n");
     const PlanAnalyse avant = session->PlanAnalyse;
     ouvrirParLaListe(1);
     ASSERT_EQ(dialogues->messages().size(), 1);
@@ -333,7 +337,7 @@ TEST_F(Fenetres, AMalformedPlanChangesNothing) {
 TEST_F(Fenetres, APlanWhoseCorpusFolderIsGone) {
     const std::string c = corpus("parti", "parti.txt");
     planExistant("parti.pl", c);
-    ecrire(fs::path(prog) / "Analyses.txt", "parti.pl\t" + c + "\r\n");
+    writeFile(fs::path(prog) / "Analyses.txt", "parti.pl\t" + c + "\r\n");
     fs::remove_all(fs::path(c).parent_path());
     ouvrirParLaListe(1);
     const QString dossier = QString::fromStdString(fs::path(c).parent_path().string() + "/");
@@ -351,14 +355,14 @@ TEST_F(Fenetres, ListOfPlansSortsAndDeletes) {
     planExistant("b.pl", c1);
     planExistant("a.pl", c2);
     planExistant("c.pl", c1);
-    ecrire(fs::path(c1).parent_path() / "&&_0" / "C2_Profp.121", "");
-    ecrire(fs::path(prog) / "Analyses.txt",
+    writeFile(fs::path(c1).parent_path() / "&&_0" / "C2_Profp.121", "");
+    writeFile(fs::path(prog) / "Analyses.txt",
            "b.pl\t" + c1 + "\r\na.pl\t" + c2 + "\r\nabsent.pl\t" + c1 + "\r\nc.pl\t" + c1);
     const auto t0 = fs::file_time_type::clock::now();
     fs::last_write_time(prog + "/a.pl", t0 - std::chrono::hours(3));
     fs::last_write_time(prog + "/b.pl", t0 - std::chrono::hours(2));
     fs::last_write_time(prog + "/c.pl", t0 - std::chrono::hours(1));
-    ecrire(fs::path(prog) / "TVR_t_b.pl", "trace");
+    writeFile(fs::path(prog) / "TVR_t_b.pl", "trace");
 
     action("Ouvrir1")->trigger();
     auto ordre = [this] {
@@ -402,7 +406,7 @@ TEST_F(Fenetres, ListOfPlansSortsAndDeletes) {
     EXPECT_FALSE(fs::exists(prog + "/b.pl"));
     EXPECT_FALSE(fs::exists(prog + "/TVR_t_b.pl"));
     EXPECT_EQ(ordre(), "c.pl a.pl");
-    EXPECT_NE(lire(fs::path(prog) / "Analyses.txt").find("b.pl"), std::string::npos);
+    EXPECT_NE(readFile(fs::path(prog) / "Analyses.txt").find("b.pl"), std::string::npos);
 }
 
 TEST_F(Fenetres, ManyPlansAddRows) {
@@ -413,7 +417,7 @@ TEST_F(Fenetres, ManyPlansAddRows) {
         planExistant(nom, c);
         liste += nom + "\t" + c + "\r\n";
     }
-    ecrire(fs::path(prog) / "Analyses.txt", liste);
+    writeFile(fs::path(prog) / "Analyses.txt", liste);
     action("Ouvrir1")->trigger();
     EXPECT_EQ(findControl<QTableWidget>(Form12, "StringGrid1")->rowCount(), 19);
 }
@@ -421,16 +425,16 @@ TEST_F(Fenetres, ManyPlansAddRows) {
 TEST_F(Fenetres, APlanFromElsewhereIsWorkedOnInTheProgramFolder) {
     const std::string c = corpus("ext", "ext.txt");
     fs::create_directories(fs::path(c).parent_path() / "&&_0");
-    const std::string ailleurs = p("ailleurs/ext.pl");
-    ecrire(ailleurs, planStandard(fs::path(c).parent_path().string() + "/", "ext.txt"));
-    ecrire(fs::path(prog) / "ext.pl", "ancien");
+    const std::string ailleurs = tmp.path("ailleurs/ext.pl");
+    writeFile(ailleurs, planStandard(fs::path(c).parent_path().string() + "/", "ext.txt"));
+    writeFile(fs::path(prog) / "ext.pl", "ancien");
 
     action("Ouvrir1")->trigger();
     // Asked before replacing the plan of the same name: Cancel keeps it.
     dialogues->choisirFichier(QString::fromStdString(ailleurs));
     dialogues->repondre(QMessageBox::Cancel);
     Form12->Ouvrirunplandeversion4x1Click();
-    EXPECT_EQ(lire(fs::path(prog) / "ext.pl"), "ancien");
+    EXPECT_EQ(readFile(fs::path(prog) / "ext.pl"), "ancien");
     EXPECT_TRUE(Form12->isVisible());
     EXPECT_TRUE(session->PlanFerme);
 
@@ -438,7 +442,7 @@ TEST_F(Fenetres, APlanFromElsewhereIsWorkedOnInTheProgramFolder) {
     dialogues->repondre(QMessageBox::Ok);
     Form12->Ouvrirunplandeversion4x1Click();
     EXPECT_FALSE(Form12->isVisible());
-    EXPECT_EQ(lire(fs::path(prog) / "ext.pl"), lire(ailleurs));
+    EXPECT_EQ(readFile(fs::path(prog) / "ext.pl"), readFile(ailleurs));
     EXPECT_EQ(session->PlanAnalyse.CheminPlan, prog + "/ext.pl");
     EXPECT_FALSE(session->PlanFerme);
 }
@@ -446,7 +450,7 @@ TEST_F(Fenetres, APlanFromElsewhereIsWorkedOnInTheProgramFolder) {
 TEST_F(Fenetres, SwitchingTheDictionaryLanguage) {
     const std::string c = corpus("lang", "lang.txt");
     planExistant("lang.pl", c);
-    ecrire(fs::path(prog) / "Analyses.txt", "lang.pl\t" + c + "\r\n");
+    writeFile(fs::path(prog) / "Analyses.txt", "lang.pl\t" + c + "\r\n");
     ouvrirParLaListe(1);
     ASSERT_FALSE(session->PlanFerme);
     const std::string dossier = fs::path(c).parent_path().string() + "/";
@@ -467,8 +471,8 @@ TEST_F(Fenetres, SwitchingTheDictionaryLanguage) {
     EXPECT_FALSE(action("Fra")->isChecked());
     EXPECT_EQ(etiquette("Label3")->text(), "Anglais");
     EXPECT_EQ(session->LangueDico, "Anglais");
-    EXPECT_EQ(lire(dossier + "Tvr_cle"), "en Tvr_cle");
-    EXPECT_EQ(lire(base + "/Tvr/Tvr_Français/Tvr_mo"), "Tvr_mo");
+    EXPECT_EQ(readFile(dossier + "Tvr_cle"), "en Tvr_cle");
+    EXPECT_EQ(readFile(base + "/Tvr/Tvr_Français/Tvr_mo"), "Tvr_mo");
 
     // A stored set that lacks a file: refused, nothing moves.
     fs::remove(base + "/Tvr/Tvr_Français/Tvr_vr");

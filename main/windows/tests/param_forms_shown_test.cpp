@@ -6,6 +6,7 @@
 #include "main_window.h"
 #include "session.h"
 #include "simple_form.h"
+#include "temp_folder.h"
 #include "window_testing.h"
 
 #include <QApplication>
@@ -19,8 +20,8 @@
 namespace fs = std::filesystem;
 
 TEST(FenetresParametres, MainWindowShowsBothFormsOnItsPlan) {
-    std::string modele = (fs::temp_directory_path() / "tvr_fenetres_param_XXXXXX").string();
-    const fs::path base = ::mkdtemp(modele.data());
+    const TempFolder tmp;
+    const fs::path base = tmp.root();
     fs::create_directories(base / "Tvr" / "Prog");
     const fs::path avant = fs::current_path();
     fs::current_path(base);
@@ -58,6 +59,4 @@ TEST(FenetresParametres, MainWindowShowsBothFormsOnItsPlan) {
         EXPECT_TRUE(Form5->isVisible());
     }
     fs::current_path(avant);
-    std::error_code ec;
-    fs::remove_all(base, ec);
 }

@@ -11,6 +11,7 @@
 #include "progress_window.h"
 #include "run_confirmation.h"
 #include "session.h"
+#include "temp_folder.h"
 #include "window_testing.h"
 
 #include <QApplication>
@@ -29,11 +30,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string lire(const std::string& chemin) {
-    std::ifstream in(chemin, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 bool selectionne(const std::string& programme) { return e2e::InstallTree::realProgramExists(programme); }
 
 }  // namespace
@@ -51,7 +47,7 @@ TEST(RunUiE2e, ARealAnalysisOfASmallCorpus) {
     const bool avecA3 = selectionne("Tvr_A3");
 
     const std::string source = std::string(std::getenv("TAVELOR_SOURCE_DIR")) + "/tests/fixtures/sample-fr/small_fr.txt";
-    tree.writeCorpus("small_fr.txt", lire(source));
+    tree.writeCorpus("small_fr.txt", readFile(source));
     const PlanAnalyse plan = tree.writePlan("small_fr.txt", "petit.pl",
                                             avecA3 ? +[](PlanAnalyse& p) { p.EtapeB = p.EtapeC = p.EtapeD = 0; }
                                                    : +[](PlanAnalyse& p) {
@@ -94,9 +90,9 @@ TEST(RunUiE2e, ARealAnalysisOfASmallCorpus) {
 
     // The viewer got the hand-over of this analysis.
     const std::string journal = tree.prog() + "/fake_viewer_log.txt";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return lire(journal).find("end\n") != std::string::npos; }, 10000));
-    EXPECT_NE(lire(journal).find("init " + corpus + "\ninit 121\ninit d\ninit small_fr.txt\n"), std::string::npos)
-        << lire(journal);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readFile(journal).find("end\n") != std::string::npos; }, 10000));
+    EXPECT_NE(readFile(journal).find("init " + corpus + "\ninit 121\ninit d\ninit small_fr.txt\n"), std::string::npos)
+        << readFile(journal);
 
     if (avecA3) {
         // The sorted dictionary of the run feeds the cross-sort set-up.

@@ -14,6 +14,7 @@
 #include "progress_window.h"
 #include "run_confirmation.h"
 #include "session.h"
+#include "temp_folder.h"
 #include "window_testing.h"
 
 #include <QApplication>
@@ -129,13 +130,6 @@ protected:
     std::string corpus(const std::string& nom) const { return tree->corpusFolder() + nom; }
     std::string prog(const std::string& nom) const { return tree->prog() + "/" + nom; }
 
-    static std::string lire(const std::string& chemin) {
-        std::ifstream in(chemin, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    static void ecrire(const std::string& chemin, const std::string& octets) {
-        std::ofstream(chemin, std::ios::binary) << octets;
-    }
 
     std::vector<Lancement> lancements() const {
         std::vector<Lancement> l;
@@ -230,9 +224,9 @@ TEST_F(RunUi, NoStepSelectedWritesTheFilesAndStartsNothing) {
     session->AnalyseOk = false;
     Form8->Button1Click();
     EXPECT_EQ(dialogues->messages(), QStringList{QString::fromUtf8("Pas d'analyse possible, aucune étape n'est cochée")});
-    EXPECT_EQ(lire(prog("Tvr_np")), "$essai.pl\r\n");
-    EXPECT_EQ(lire(prog("Tvr_verif")), "noproblem$\r\n");
-    EXPECT_EQ(lire(corpus("&&_0/plan.txt")), "d\r\n");
+    EXPECT_EQ(readFile(prog("Tvr_np")), "$essai.pl\r\n");
+    EXPECT_EQ(readFile(prog("Tvr_verif")), "noproblem$\r\n");
+    EXPECT_EQ(readFile(corpus("&&_0/plan.txt")), "d\r\n");
     EXPECT_TRUE(fs::exists(prog("Init.txt")));
     EXPECT_EQ(session->PasProgression, 4);
     EXPECT_TRUE(session->AnalyseOk);
@@ -246,8 +240,8 @@ TEST_F(RunUi, NoStepSelectedWritesTheFilesAndStartsNothing) {
 TEST_F(RunUi, AGoodRunFromTheConfirmationToTheEnd) {
     ouvrirPlan();
     // Stage A's dictionaries, as a real stage A would have left them.
-    ecrire(corpus("A2_DICO"), "");
-    ecrire(corpus("A3_DICB"), "   1   7r   N chat\r\n   2   9r   N maison\r\n");
+    writeFile(corpus("A2_DICO"), "");
+    writeFile(corpus("A3_DICB"), "   1   7r   N chat\r\n   2   9r   N maison\r\n");
     int plusHaut = 0;
     QObject::connect(findControl<QProgressBar>(Form9, "Analyse"), &QProgressBar::valueChanged, [&](int v) { plusHaut = std::max(plusHaut, v); });
 
@@ -261,7 +255,7 @@ TEST_F(RunUi, AGoodRunFromTheConfirmationToTheEnd) {
     EXPECT_TRUE(session->AnalyseOk);
     EXPECT_EQ(session->PasProgression, 21);
     EXPECT_EQ(findControl<QLineEdit>(Form9, "Oper")->text(), "Initialisation");
-    EXPECT_EQ(lire(prog("Tvr_np")), "$essai.pl\r\n");
+    EXPECT_EQ(readFile(prog("Tvr_np")), "$essai.pl\r\n");
     sauverCapture("tavelor-progression.png", Form9);
     // The run begins with the first timer event, not before.
     EXPECT_TRUE(tree->startedPrograms().empty());
@@ -289,8 +283,8 @@ TEST_F(RunUi, AGoodRunFromTheConfirmationToTheEnd) {
     EXPECT_TRUE(menu("Rsultats1")->isEnabled());
     // The report is gone once Tvr_Fin has read it; "A3_Tri" is built.
     EXPECT_FALSE(fs::exists(corpus("RAPPORT")));
-    EXPECT_NE(lire(prog("resume")).find("Logiciel TAVELOR"), std::string::npos);
-    EXPECT_EQ(lire(corpus("A3_Tri")).substr(0, 34), "chat                   7   1r   N ");
+    EXPECT_NE(readFile(prog("resume")).find("Logiciel TAVELOR"), std::string::npos);
+    EXPECT_EQ(readFile(corpus("A3_Tri")).substr(0, 34), "chat                   7   1r   N ");
 
     // The viewer starts in the program folder and finds the hand-over.
     ASSERT_TRUE(attendreLancements(1));
@@ -465,7 +459,7 @@ protected:
         RunUi::SetUp();
         ouvrirPlan();
         Form8->Button2Click();
-        ecrire(corpus("A3_Tri"), kA3Tri);
+        writeFile(corpus("A3_Tri"), kA3Tri);
     }
 
     static std::vector<std::string> colonne(const QTableWidget* g, int col) {
@@ -559,16 +553,16 @@ TEST_F(TriCroise, OkRecordsTheChoiceWritesThePlanAndAsksForTheRun) {
     cliquer(findControl<QTableWidget>(Form6, "Variables"), 3);  // "Toutes les formes"
     Form6->Button1Click();
     EXPECT_EQ(dialogues->messages().size(), 2);
-    EXPECT_EQ(lire(corpus("&&_0/variables.txt")), "");
+    EXPECT_EQ(readFile(corpus("&&_0/variables.txt")), "");
 
     // A variable: its name with "$" for its star, processing code "v".
     cliquer(findControl<QTableWidget>(Form6, "Variables"), 1);
     Form6->Button1Click();
     EXPECT_FALSE(Form6->isVisible());
-    EXPECT_EQ(lire(corpus("&&_0/variables.txt")), "$sexe_\r\n");
+    EXPECT_EQ(readFile(corpus("&&_0/variables.txt")), "$sexe_\r\n");
     EXPECT_EQ(session->PlanAnalyse.CodeTraitement, "v");
     EXPECT_EQ(session->PlanAnalyse.C12, "*sexe_");
-    std::string planEcrit = lire(plan.CheminPlan);
+    std::string planEcrit = readFile(plan.CheminPlan);
     EXPECT_NE(planEcrit.find("\r\nET 0 0 1 0\r\n"), std::string::npos) << planEcrit;
     EXPECT_NE(planEcrit.find("\r\nC1   1   $sexe_\r\n"), std::string::npos) << planEcrit;
     ASSERT_TRUE(Form8->isVisible());
@@ -582,9 +576,9 @@ TEST_F(TriCroise, OkRecordsTheChoiceWritesThePlanAndAsksForTheRun) {
     cliquer(findControl<QTableWidget>(Form6, "Variables"), 1);
     cliquer(findControl<QTableWidget>(Form6, "Formes"), 2);
     Form6->Button1Click();
-    EXPECT_EQ(lire(corpus("&&_0/formes.txt")), "$sexe_m\r\n");
+    EXPECT_EQ(readFile(corpus("&&_0/formes.txt")), "$sexe_m\r\n");
     EXPECT_EQ(session->PlanAnalyse.CodeTraitement, "f");
-    planEcrit = lire(plan.CheminPlan);
+    planEcrit = readFile(plan.CheminPlan);
     EXPECT_NE(planEcrit.find("\r\nET 0 0 1 1\r\n"), std::string::npos) << planEcrit;
     EXPECT_NE(planEcrit.find("\r\nD  1 1 1 0 0\r\n"), std::string::npos) << planEcrit;
     EXPECT_NE(planEcrit.find("\r\nC1   1   $sexe_m\r\n"), std::string::npos) << planEcrit;
@@ -594,14 +588,14 @@ TEST_F(TriCroise, OkRecordsTheChoiceWritesThePlanAndAsksForTheRun) {
     cliquer(findControl<QTableWidget>(Form6, "Variables"), 1);
     cliquer(findControl<QTableWidget>(Form6, "Formes"), 2);
     Form6->Button1Click();
-    EXPECT_EQ(lire(corpus("&&_0/formes.txt")), "$sexe_m\r\n$sexe_m\r\n");
-    EXPECT_EQ(lire(corpus("&&_0/variables.txt")), "$sexe_\r\n");
+    EXPECT_EQ(readFile(corpus("&&_0/formes.txt")), "$sexe_m\r\n$sexe_m\r\n");
+    EXPECT_EQ(readFile(corpus("&&_0/variables.txt")), "$sexe_\r\n");
 }
 
 TEST_F(TriCroise, AnItemThatCannotNameAFileIsRefused) {
-    ecrire(corpus("A3_Tri"), ligneTri("*dir_../x", 4, 1) + ligneTri("*dos_a/b", 2, 2) + ligneTri("maison", 9, 3));
+    writeFile(corpus("A3_Tri"), ligneTri("*dir_../x", 4, 1) + ligneTri("*dos_a/b", 2, 2) + ligneTri("maison", 9, 3));
     form1->AnalyseTricrois1Click();
-    const std::string avant = lire(plan.CheminPlan);
+    const std::string avant = readFile(plan.CheminPlan);
     for (int ligne : {1, 2}) {
         dialogues->effacer();
         cliquer(findControl<QTableWidget>(Form6, "Variables"), 3);  // "Toutes les formes"
@@ -611,8 +605,8 @@ TEST_F(TriCroise, AnItemThatCannotNameAFileIsRefused) {
         EXPECT_NE(dialogues->messages()[0].indexOf("nom de fichier"), -1);
         EXPECT_TRUE(Form6->isVisible());
     }
-    EXPECT_EQ(lire(corpus("&&_0/formes.txt")), "");
-    EXPECT_EQ(lire(plan.CheminPlan), avant);
+    EXPECT_EQ(readFile(corpus("&&_0/formes.txt")), "");
+    EXPECT_EQ(readFile(plan.CheminPlan), avant);
     EXPECT_EQ(session->PlanAnalyse.C12, "121");
 }
 
@@ -626,7 +620,7 @@ TEST_F(TriCroise, APlanThatCannotBeWrittenIsReported) {
     EXPECT_FALSE(Form6->isVisible());
     EXPECT_FALSE(Form8->isVisible());
     // The choice is recorded and the plan held in memory is the cross-sort's.
-    EXPECT_EQ(lire(corpus("&&_0/variables.txt")), "$sexe_\r\n");
+    EXPECT_EQ(readFile(corpus("&&_0/variables.txt")), "$sexe_\r\n");
     EXPECT_EQ(session->PlanAnalyse.EtapeC, 1);
     EXPECT_EQ(session->PlanAnalyse.EtapeA, 0);
 }
@@ -662,7 +656,7 @@ protected:
                     "\r\n";
             if (i == 5) cles += "$ commentaire\r\n";
         }
-        ecrire(corpus("Tvr_cle"), cles + "$");
+        writeFile(corpus("Tvr_cle"), cles + "$");
     }
     int choisi(int ligne) const {
         const QButtonGroup* g = Form34->groupe(ligne);
@@ -697,7 +691,7 @@ TEST_F(Cles, RowsOfTheKeyListAndTheValuesWrittenBack) {
     EXPECT_FALSE(Form34->isVisible());
     EXPECT_FALSE(Form34->EditeurClesPret());
     EXPECT_EQ(lignes(), 0);
-    const std::string ecrit = lire(corpus("Tvr_cle"));
+    const std::string ecrit = readFile(corpus("Tvr_cle"));
     EXPECT_NE(ecrit.find("D 0 Cat\xe9gorie 3\r\n"), std::string::npos) << ecrit;
     EXPECT_NE(ecrit.find("H 7 Cat\xe9gorie 7\r\n"), std::string::npos) << ecrit;
     EXPECT_EQ(ecrit.find("commentaire"), std::string::npos);
@@ -707,11 +701,11 @@ TEST_F(Cles, RowsOfTheKeyListAndTheValuesWrittenBack) {
 }
 
 TEST_F(Cles, AnnulerAndTheMainWindowKeepTheFile) {
-    const std::string avant = lire(corpus("Tvr_cle"));
+    const std::string avant = readFile(corpus("Tvr_cle"));
     form1->ModifclesClick();
     Form34->groupe(0)->button(1)->click();
     Form34->Button2Click();
-    EXPECT_EQ(lire(corpus("Tvr_cle")), avant);
+    EXPECT_EQ(readFile(corpus("Tvr_cle")), avant);
     form1->ModifclesClick();
     EXPECT_EQ(choisi(0), 0);
 
@@ -724,7 +718,7 @@ TEST_F(Cles, AnnulerAndTheMainWindowKeepTheFile) {
     form1->ModifclesClick();
     EXPECT_EQ(lignes(), 12);
     EXPECT_EQ(choisi(0), 0);
-    EXPECT_EQ(lire(corpus("Tvr_cle")), avant);
+    EXPECT_EQ(readFile(corpus("Tvr_cle")), avant);
 }
 
 TEST_F(Cles, InitialiserCopiesTheActiveKeyList) {
@@ -737,7 +731,7 @@ TEST_F(Cles, InitialiserCopiesTheActiveKeyList) {
 
     dialogues->repondre(QMessageBox::Ok);
     Form34->Button3Click();
-    EXPECT_EQ(lire(corpus("Tvr_cle")), kClesActives);
+    EXPECT_EQ(readFile(corpus("Tvr_cle")), kClesActives);
     EXPECT_EQ(lignes(), 3);
     EXPECT_TRUE(Form34->EditeurClesPret());
     EXPECT_EQ(Form34->findChild<QLabel*>("PANEL_5")->text(), " Adjectifs");
@@ -749,7 +743,7 @@ TEST_F(Cles, InitialiserCopiesTheActiveKeyList) {
     EXPECT_EQ(dialogues->messages().back(), QString::fromUtf8("Problème lors de l'ouverture du fichier tvr_cle"));
     EXPECT_EQ(lignes(), 0);
     EXPECT_FALSE(Form34->EditeurClesPret());
-    EXPECT_EQ(lire(corpus("Tvr_cle")), kClesActives);
+    EXPECT_EQ(readFile(corpus("Tvr_cle")), kClesActives);
 }
 
 TEST_F(Cles, AMissingKeyListIsReported) {

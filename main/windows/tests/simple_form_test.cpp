@@ -3,6 +3,7 @@
 
 #include "dialog_service.h"
 #include "simple_form.h"
+#include "temp_folder.h"
 #include "window_testing.h"
 
 #include <QApplication>
@@ -28,11 +29,6 @@ namespace {
 
 const QString kQuestion = QString::fromUtf8("Voulez-vous enregistrer les modifications du plan d'analyse ?");
 
-std::string lire(const fs::path& f) {
-    std::ifstream in(f, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::string octetsDuPlan(const PlanAnalyse& p) {
     std::string t;
     for (const auto& l : LignesPlan(p)) t += l + "\r\n";
@@ -42,8 +38,7 @@ std::string octetsDuPlan(const PlanAnalyse& p) {
 class FormeSimple : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string modele = (fs::temp_directory_path() / "tvr_form5_XXXXXX").string();
-        dossier = ::mkdtemp(modele.data());
+        dossier = tmp.root();
         PlanStandard(plan);
         plan.DossierCorpus = dossier.string() + "/";
         plan.FichierCorpus = "corpus.txt";
@@ -54,12 +49,10 @@ protected:
     void TearDown() override {
         form.reset();
         dialogues.reset();
-        std::error_code ec;
-        fs::remove_all(dossier, ec);
     }
     void ecrirePlan() {
         std::ofstream(plan.CheminPlan, std::ios::binary) << octetsDuPlan(plan);
-        avant = lire(plan.CheminPlan);
+        avant = readFile(plan.CheminPlan);
     }
     void ouvrir() {
         if (!form) {
@@ -80,6 +73,7 @@ protected:
     }
     QStringList messages() const { return dialogues->messages(); }
 
+    TempFolder tmp;
     fs::path dossier;
     PlanAnalyse plan;
     std::string avant;
@@ -162,8 +156,8 @@ TEST_F(FormeSimple, ChangeOfB16AloneIsSaved) {
     EXPECT_EQ(plan.B16, 30);
     EXPECT_EQ(confirmations, 1);
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(lire(plan.CheminPlan), octetsDuPlan(plan));
-    EXPECT_NE(lire(plan.CheminPlan).find("B1   0   4   0   1   1  30   1   1   0\r\n"), std::string::npos);
+    EXPECT_EQ(readFile(plan.CheminPlan), octetsDuPlan(plan));
+    EXPECT_NE(readFile(plan.CheminPlan).find("B1   0   4   0   1   1  30   1   1   0\r\n"), std::string::npos);
 }
 
 TEST_F(FormeSimple, RadioButtonsSetTheIdentifierAndTheKind) {
@@ -193,7 +187,7 @@ TEST_F(FormeSimple, RadioButtonsSetTheIdentifierAndTheKind) {
     EXPECT_EQ(plan.CodeTraitement, "s");
     EXPECT_EQ(plan.C21, "3.8");
     EXPECT_EQ(plan.A12, 3);
-    const std::string fichier = lire(plan.CheminPlan);
+    const std::string fichier = readFile(plan.CheminPlan);
     EXPECT_EQ(fichier, octetsDuPlan(plan));
     EXPECT_NE(fichier.find("B23000   0   0"), std::string::npos);
     EXPECT_NE(fichier.find("C2 3.8   2"), std::string::npos);
@@ -212,7 +206,7 @@ TEST_F(FormeSimple, BadB16ChangesNothing) {
     EXPECT_EQ(messages(), (QStringList{kQuestion, QString::fromUtf8("Vous devez saisir un nombre pour le paramètre B16")}));
     EXPECT_EQ(dialogues->appels[1].titre, "Tavelor46");
     EXPECT_EQ(plan, debut);
-    EXPECT_EQ(lire(plan.CheminPlan), avant);
+    EXPECT_EQ(readFile(plan.CheminPlan), avant);
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(form->Modifie());
     EXPECT_EQ(QApplication::focusWidget(), findControl<QLineEdit>(form, "ParamB16"));
@@ -256,7 +250,7 @@ TEST_F(FormeSimple, InitialiserThenAnnuler) {
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(messages().size(), 1);
     EXPECT_EQ(plan, standard);
-    EXPECT_EQ(lire(plan.CheminPlan), avant);
+    EXPECT_EQ(readFile(plan.CheminPlan), avant);
 }
 
 TEST_F(FormeSimple, CloseBoxAndReturnDropUnsavedChoices) {
@@ -269,7 +263,7 @@ TEST_F(FormeSimple, CloseBoxAndReturnDropUnsavedChoices) {
     EXPECT_EQ(plan.A21, 3);
     ouvrir();
     EXPECT_TRUE(findControl<QCheckBox>(form, "Lemme")->isChecked());
-    EXPECT_EQ(lire(plan.CheminPlan), avant);
+    EXPECT_EQ(readFile(plan.CheminPlan), avant);
 }
 
 TEST_F(FormeSimple, HelpPanel) {

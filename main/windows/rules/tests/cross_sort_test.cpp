@@ -4,9 +4,11 @@
 
 #include "cross_sort.h"
 
-#include "temp_tree.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -119,18 +121,21 @@ TEST(ErreurElement, RefusesTitleRowsAndWhatCannotNameAFile) {
     }
 }
 
-class ListeCroisements : public TempTree {};
+class ListeCroisements : public ::testing::Test {
+protected:
+    TempFolder tmp;
+};
 
 TEST_F(ListeCroisements, AppendsTheIdentifierWithItsStarWrittenDollar) {
-    const std::string f = p("c/&&_0/variables.txt");
-    fs::create_directories(racine / "c/&&_0");
+    const std::string f = tmp.path("c/&&_0/variables.txt");
+    fs::create_directories(tmp.root() / "c/&&_0");
     EXPECT_EQ(IdentifiantCroisement("*sexe_"), "$sexe_");
     EXPECT_EQ(IdentifiantCroisement("a*b"), "a*b");
     EXPECT_TRUE(AjouterCroisement(f, "*sexe_"));
     EXPECT_TRUE(AjouterCroisement(f, "*sexe_"));
     EXPECT_TRUE(AjouterCroisement(f, "maison"));
-    EXPECT_EQ(lire(f), "$sexe_\r\n$sexe_\r\nmaison\r\n");
-    EXPECT_FALSE(AjouterCroisement(p("absent/&&_0/formes.txt"), "x"));
+    EXPECT_EQ(readFile(f), "$sexe_\r\n$sexe_\r\nmaison\r\n");
+    EXPECT_FALSE(AjouterCroisement(tmp.path("absent/&&_0/formes.txt"), "x"));
 }
 
 TEST(PlanTriCroise, SetsTheValuesOfACrossSort) {

@@ -1,25 +1,30 @@
 #include "dictionaries.h"
 
 #include "platform/files.h"
-#include "temp_tree.h"
+#include "temp_folder.h"
 
-class Langues : public TempTree {
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+class Langues : public ::testing::Test {
 protected:
+    TempFolder tmp;
+
     void SetUp() override {
-        TempTree::SetUp();
-        base = racine.string();
-        fs::create_directories(racine / "Tvr" / "Prog" / "Tvr");
+        base = tmp.root().string();
+        fs::create_directories(tmp.root() / "Tvr" / "Prog" / "Tvr");
         remplir(DossierSetActif(base), "Fran\xe7" "ais");  // Windows-1252, as the sets are written
         remplir(DossierSetStocke(base, QStringLiteral("Anglais")), "Anglais");
     }
     // A set of thirteen files, each holding its language and its name.
     void remplir(const std::string& dossier, const std::string& langue) {
         for (const char* f : kFichiersDico) {
-            ecrire(fs::path(dossier) / f,
+            writeFile(fs::path(dossier) / f,
                    std::string(f) == "Tvr_type" ? langue + "\r\nautre ligne\r\n" : langue + " " + f);
         }
     }
-    std::string contenu(const std::string& dossier, const char* f) { return lire(fs::path(dossier) / f); }
+    std::string contenu(const std::string& dossier, const char* f) { return readFile(fs::path(dossier) / f); }
 
     std::string base;
     const QString francais = QString::fromUtf8("Français");
@@ -32,7 +37,7 @@ TEST_F(Langues, ReadsTheActiveLanguageFromTheFirstLine) {
     EXPECT_EQ(lue.langue, francais);
     EXPECT_TRUE(LangueStockee(base, anglais));
     EXPECT_FALSE(LangueStockee(base, francais));
-    fs::remove(racine / "Tvr" / "Prog" / "Tvr" / "Tvr_type");
+    fs::remove(tmp.root() / "Tvr" / "Prog" / "Tvr" / "Tvr_type");
     EXPECT_EQ(LireLangueActive(base).etat, LangueLue::Absent);
 }
 
@@ -47,7 +52,7 @@ TEST_F(Langues, SwitchMovesBothSets) {
         EXPECT_EQ(contenu(actif, f), std::string("Anglais ") + f);
         EXPECT_EQ(contenu(stockeFr, f), std::string("Fran\xe7" "ais ") + f);
     }
-    EXPECT_FALSE(fs::exists(racine / "Tvr" / "Tvr_Anglais" / "Tvr_fo"));
+    EXPECT_FALSE(fs::exists(tmp.root() / "Tvr" / "Tvr_Anglais" / "Tvr_fo"));
     EXPECT_EQ(LireLangueActive(base).langue, anglais);
 
     // And back again.
@@ -60,11 +65,11 @@ TEST_F(Langues, RefusedBeforeAnyMove) {
     struct Case { void (*preparer)(const fs::path&); const char* raison; };
     const Case cases[] = {
         {[](const fs::path& r) { fs::remove(r / "Tvr" / "Tvr_Anglais" / "Tvr_svr"); }, "Tvr_svr est absent"},
-        {[](const fs::path& r) { ecrire(r / "Tvr" / "Tvr_Français" / "Tvr_cdb", "reste"); }, "existe déjà"},
+        {[](const fs::path& r) { writeFile(r / "Tvr" / "Tvr_Français" / "Tvr_cdb", "reste"); }, "existe déjà"},
     };
     for (const auto& c : cases) {
         SetUp();
-        c.preparer(racine);
+        c.preparer(tmp.root());
         const Bascule b = BasculerSets(base, francais, anglais);
         EXPECT_FALSE(b.ok);
         EXPECT_NE(b.message.indexOf(QString::fromUtf8(c.raison)), -1) << b.message.toStdString();

@@ -1,41 +1,48 @@
 #include "plan_list.h"
 
-#include "temp_tree.h"
+#include "temp_folder.h"
 
-using ListePlans = TempTree;
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+class ListePlans : public ::testing::Test {
+protected:
+    TempFolder tmp;
+};
 
 TEST_F(ListePlans, ReadsEveryLineWithOrWithoutItsLineEnd) {
-    ecrire(racine / "Analyses.txt",
+    writeFile(tmp.root() / "Analyses.txt",
            "a.pl\t/c/a.txt\r\n"
            "sans tab\r\n"
            "b.pl\t/c/b b.txt\n"
            "c.pl\t/c/c.txt");  // the last line has no line end and counts
-    const auto liste = LireListePlans(p("Analyses.txt"));
+    const auto liste = LireListePlans(tmp.path("Analyses.txt"));
     ASSERT_TRUE(liste);
     ASSERT_EQ(liste->size(), 3u);
     EXPECT_EQ((*liste)[0].fichierPlan, "a.pl");
     EXPECT_EQ((*liste)[0].cheminCorpus, "/c/a.txt");
     EXPECT_EQ((*liste)[1].cheminCorpus, "/c/b b.txt");
     EXPECT_EQ((*liste)[2].fichierPlan, "c.pl");
-    EXPECT_FALSE(LireListePlans(p("absent.txt")));
+    EXPECT_FALSE(LireListePlans(tmp.path("absent.txt")));
 }
 
 TEST_F(ListePlans, RegistersAPlanOnceIgnoringCase) {
-    ecrire(racine / "Analyses.txt", "");
-    const std::string liste = p("Analyses.txt");
+    writeFile(tmp.root() / "Analyses.txt", "");
+    const std::string liste = tmp.path("Analyses.txt");
     EXPECT_EQ(InscrirePlan(liste, "essai.pl", "/Corpus/été.txt"), Inscription::Ajoutee);
     EXPECT_EQ(InscrirePlan(liste, "ESSAI.PL", "/corpus/ÉTÉ.TXT"), Inscription::DejaListee);
     EXPECT_EQ(InscrirePlan(liste, "essai.pl", "/autre/été.txt"), Inscription::Ajoutee);
-    EXPECT_EQ(lire(racine / "Analyses.txt"), "essai.pl\t/Corpus/été.txt\r\nessai.pl\t/autre/été.txt\r\n");
+    EXPECT_EQ(readFile(tmp.root() / "Analyses.txt"), "essai.pl\t/Corpus/été.txt\r\nessai.pl\t/autre/été.txt\r\n");
 
     // A last line without its line end gets one before the new line.
-    ecrire(racine / "Analyses.txt", "a.pl\t/c/a.txt");
+    writeFile(tmp.root() / "Analyses.txt", "a.pl\t/c/a.txt");
     EXPECT_EQ(InscrirePlan(liste, "a.pl", "/c/a.txt"), Inscription::DejaListee);
     EXPECT_EQ(InscrirePlan(liste, "b.pl", "/c/b.txt"), Inscription::Ajoutee);
-    EXPECT_EQ(lire(racine / "Analyses.txt"), "a.pl\t/c/a.txt\r\nb.pl\t/c/b.txt\r\n");
+    EXPECT_EQ(readFile(tmp.root() / "Analyses.txt"), "a.pl\t/c/a.txt\r\nb.pl\t/c/b.txt\r\n");
 
-    EXPECT_EQ(InscrirePlan(p("absent.txt"), "a.pl", "/c/a.txt"), Inscription::ListeIllisible);
-    EXPECT_FALSE(fs::exists(racine / "absent.txt"));
+    EXPECT_EQ(InscrirePlan(tmp.path("absent.txt"), "a.pl", "/c/a.txt"), Inscription::ListeIllisible);
+    EXPECT_FALSE(fs::exists(tmp.root() / "absent.txt"));
 }
 
 TEST(ErreurNomPlan, OnlyBareFileNames) {
@@ -50,16 +57,16 @@ TEST(ErreurNomPlan, OnlyBareFileNames) {
 }
 
 TEST_F(ListePlans, ShowsExistingPlansWithCorpusDateAndResults) {
-    const std::string prog = p("Prog");
-    ecrire(racine / "Prog" / "a.pl", "plan");
-    ecrire(racine / "Prog" / "b.pl", "plan");
-    ecrire(racine / "corpus" / "&&_0" / "C2_Profp.111", "");
+    const std::string prog = tmp.path("Prog");
+    writeFile(tmp.root() / "Prog" / "a.pl", "plan");
+    writeFile(tmp.root() / "Prog" / "b.pl", "plan");
+    writeFile(tmp.root() / "corpus" / "&&_0" / "C2_Profp.111", "");
     const std::vector<EntreeListePlans> liste = {
-        {"a.pl", p("corpus") + "/texte.txt"},
-        {"absent.pl", p("corpus") + "/texte.txt"},  // its file is gone: not shown
-        {"../b.pl", p("corpus") + "/texte.txt"},    // not a bare name: not shown
-        {"b.pl", p("ailleurs") + "/autre.txt"},
-        {"a.pl", p("ailleurs") + "/autre.txt"},     // the same plan with another corpus
+        {"a.pl", tmp.path("corpus") + "/texte.txt"},
+        {"absent.pl", tmp.path("corpus") + "/texte.txt"},  // its file is gone: not shown
+        {"../b.pl", tmp.path("corpus") + "/texte.txt"},    // not a bare name: not shown
+        {"b.pl", tmp.path("ailleurs") + "/autre.txt"},
+        {"a.pl", tmp.path("ailleurs") + "/autre.txt"},     // the same plan with another corpus
     };
     const auto lignes = PlansListes(prog, liste);
     ASSERT_EQ(lignes.size(), 3u);
