@@ -56,7 +56,8 @@ QAction* action(QMenu* menu, const char* nom, const char* texte) {
     return a;
 }
 
-void montrer(QWidget* w) {
+// Shows a window in the middle of the screen, in front and active.
+void showCentred(QWidget* w) {
     w->show();
     centreOnScreen(w);
     w->raise();
@@ -66,7 +67,7 @@ void montrer(QWidget* w) {
 // Secondary windows do not keep the program alive: it ends with its main
 // window.
 template <typename W>
-std::unique_ptr<W> secondaire(std::unique_ptr<W> w) {
+std::unique_ptr<W> secondaryWindow(std::unique_ptr<W> w) {
     w->setAttribute(Qt::WA_QuitOnClose, false);
     return w;
 }
@@ -210,18 +211,18 @@ Tform1::Tform1(Session& session, QWidget* parent) : QMainWindow(parent), session
 Tform1::~Tform1() = default;
 
 void Tform1::creerFenetres() {
-    Form3 = secondaire(std::make_unique<TForm3>(session_));
-    Form7 = secondaire(std::make_unique<TForm7>(session_));
-    Form6 = secondaire(std::make_unique<TForm6>(session_));
-    Form8 = secondaire(std::make_unique<TForm8>(session_));
-    Form9 = secondaire(std::make_unique<TForm9>(session_));
-    Form34 = secondaire(std::make_unique<TForm34>(session_));
-    Form11 = secondaire(std::make_unique<TForm11>(session_));
-    Form12 = secondaire(std::make_unique<TForm12>(session_));
-    Form14 = secondaire(std::make_unique<TForm14>());
-    F2 = secondaire(std::make_unique<TF2>());
-    Form4 = secondaire(std::make_unique<TForm4>(session_.PlanAnalyse));
-    Form5 = secondaire(std::make_unique<TForm5>(session_.PlanAnalyse));
+    Form3 = secondaryWindow(std::make_unique<TForm3>(session_));
+    Form7 = secondaryWindow(std::make_unique<TForm7>(session_));
+    Form6 = secondaryWindow(std::make_unique<TForm6>(session_));
+    Form8 = secondaryWindow(std::make_unique<TForm8>(session_));
+    Form9 = secondaryWindow(std::make_unique<TForm9>(session_));
+    Form34 = secondaryWindow(std::make_unique<TForm34>(session_));
+    Form11 = secondaryWindow(std::make_unique<TForm11>(session_));
+    Form12 = secondaryWindow(std::make_unique<TForm12>(session_));
+    Form14 = secondaryWindow(std::make_unique<TForm14>());
+    F2 = secondaryWindow(std::make_unique<TF2>());
+    Form4 = secondaryWindow(std::make_unique<TForm4>(session_.PlanAnalyse));
+    Form5 = secondaryWindow(std::make_unique<TForm5>(session_.PlanAnalyse));
 
     connect(Form7.get(), &TForm7::planNamed, this, &Tform1::CreerPlan);
     connect(Form3.get(), &TForm3::offerAnswered, this, [this] {
@@ -677,12 +678,12 @@ void Tform1::test1Click() { Ouvrir1Click(); }
 // ---------------------------------------------------------------- the run, the viewers, the parameter forms
 
 void Tform1::MontrerForm3() {
-    montrer(Form3.get());
+    showCentred(Form3.get());
     Form3->FormActivate();
 }
 
 void Tform1::MontrerForm8() {
-    montrer(Form8.get());
+    showCentred(Form8.get());
     Form8->FormActivate();
 }
 

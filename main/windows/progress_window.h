@@ -1,9 +1,10 @@
 // The progress window of a run TForm9.
 //
 // Its first timer event starts the stage programs one after another
-// through the runner, its bar counts the steps done, and the end of the run
-// restores the main window and, after a good run, starts the viewer.
-// "Annuler" ends the run, the running stage included.
+// through the runner and its bar counts the steps done. At the end of the
+// run it closes and says so; the main window then comes back and, after a
+// good run, starts the viewer. "Annuler" ends the run, the running stage
+// included.
 #pragma once
 
 #include "run_engine.h"
