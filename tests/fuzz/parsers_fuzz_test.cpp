@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "main/plan.h"
+#include "plan/plan.h"
 #include "stages/common/recio.h"
 #include "stages/common/stop.h"
 #include "stages/common/testing/stage_testing.h"

@@ -11,7 +11,7 @@
 #include <stdlib.h>
 
 #include "analysis_folder.h"
-#include "plan.h"
+#include "plan/plan.h"
 
 namespace e2e {
 

@@ -1,6 +1,6 @@
 #include "stages/common/testing/stage_testing.h"
 
-#include "plan.h"
+#include "plan/plan.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "stages/common/debut_fin.h"

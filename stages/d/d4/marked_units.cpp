@@ -17,7 +17,8 @@ namespace {
 constexpr int kIn = 41;
 constexpr int kOut = 45;
 
-[[noreturn]] void stop(tvr::TextArg message) { tvr::S_ARRET(message, "D5#"); }
+// Stops carry the stage's own failure marker, which the frame adds.
+using tvr::stop;
 
 std::string trimmed(std::string s) {
     s.erase(s.find_last_not_of(' ') + 1);
