@@ -13,13 +13,14 @@
 // Layout: <folder>/base/Tvr/Prog (programs, dictionaries, plans),
 // <folder>/Analyses Tavelor/corpus/ (corpus.txt and its "&&_0/").
 #include "analysis_folder.h"
-#include "plan.h"
+#include "plan/plan.h"
 #include "run_engine.h"
 #include "run_preparation.h"
 #include "stage_table.h"
 
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,6 @@
 #include "about_box.h"
 
-#include "texts.h"
+#include "window_text.h"
 #include "viewer_style.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "export_notice.h"
 
-#include "texts.h"
+#include "window_text.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -8,7 +8,7 @@
 #include "resume_window.h"
 #include "result_names.h"
 #include "text_lines.h"
-#include "texts.h"
+#include "window_text.h"
 #include "treatment_list_window.h"
 #include "viewer_style.h"
 
@@ -108,7 +108,7 @@ TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session
 
     connect(&session_, &Session::commandeDemandee, this, &TForm1::executerCommande);
     etatSansTraitement();
-    centrerFenetre(this);
+    centreOnScreen(this);
 }
 
 TForm1::~TForm1() {
@@ -424,7 +424,7 @@ void TForm1::ouvrirListe(Genre genre) {
     // The menus stay hidden while a list is up.
     for (QMenu* m : {Fichier1, Dictionnaires1, Graphiques1, ProfilsClasses1}) m->menuAction()->setVisible(false);
     Form10->show();
-    centrerFenetre(Form10);
+    centreOnScreen(Form10);
     if (Form10->aucunTraitement()) {
         aucunTraitement_ = true;
         Form10->close();
@@ -441,7 +441,7 @@ void TForm1::listeFermee() {
     Fichier1->menuAction()->setVisible(true);
     if (session_.ouvert) appliquerEtatVues();
     setFixedSize(session_.largeurVues, session_.hauteurVues);
-    centrerFenetre(this);
+    centreOnScreen(this);
     show();
     // Closed before anything was opened: the viewer has nothing to show.
     if (windowTitle().isEmpty()) close();
@@ -642,7 +642,7 @@ void TForm1::ouvrirVue(const DemandeVue& demande, Taille taille, bool seule) {
     case Taille::Carte: v->setFixedSize(session_.largeurVues - 40, session_.hauteurVues); break;
     }
     place = v;
-    centrerFenetre(v);
+    centreOnScreen(v);
     v->show();
 }
 

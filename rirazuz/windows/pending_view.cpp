@@ -1,6 +1,6 @@
 #include "pending_view.h"
 
-#include "texts.h"
+#include "window_text.h"
 #include "viewer_style.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "progress_window.h"
 
-#include "texts.h"
+#include "window_text.h"
 #include "viewer_style.h"
 
 #include <QCloseEvent>
@@ -47,7 +47,7 @@ void TForm6::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
     annulationDemandee_ = false;
-    centrerFenetre(this);
+    centreOnScreen(this);
 }
 
 void TForm6::closeEvent(QCloseEvent* event) {

@@ -3,7 +3,7 @@
 #include "dialog_service.h"
 #include "init_file.h"
 #include "session.h"
-#include "texts.h"
+#include "window_text.h"
 #include "viewer_style.h"
 
 #include "platform/files.h"

@@ -1,13 +1,12 @@
-// The look of the viewer's windows: the menu colour of the forms, the fonts,
-// the placement in the middle of the screen.
+// The look of the viewer's windows: the menu colour of their forms and
+// their fonts. Placement in the middle of the screen: window_style.h.
 #pragma once
+
+#include "window_style.h"
 
 #include <QColor>
 #include <QFont>
-#include <QGuiApplication>
 #include <QPalette>
-#include <QRect>
-#include <QScreen>
 #include <QWidget>
 
 inline const QColor kCouleurMenu(240, 240, 240);  // clMenu
@@ -33,11 +32,3 @@ inline void couleurTexte(QWidget* w, const QColor& c) {
     w->setPalette(p);
 }
 
-// Places a window in the middle of the primary screen, frame included.
-inline void centrerFenetre(QWidget* w) {
-    if (QScreen* ecran = QGuiApplication::primaryScreen()) {
-        QRect r = w->frameGeometry();
-        r.moveCenter(ecran->availableGeometry().center());
-        w->move(r.topLeft());
-    }
-}

@@ -1,0 +1,141 @@
+// The core on the result folders of real analyses (the CTest fixture): the
+// treatment lists of every kind, the class records, the in-memory corpus
+// loaded from "D1_UCE.", the views that the files enable.
+#include "class_profiles.h"
+#include "text_lines.h"
+#include "treatment.h"
+#include "treatment_list.h"
+
+#include "corpus/corpus_loader.h"
+#include "viewer_results.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+using namespace rirazuz;
+
+std::vector<std::string> identifiants(const std::vector<LigneTraitement>& l) {
+    std::vector<std::string> v;
+    for (const auto& r : l) v.push_back(r.identifiant);
+    return v;
+}
+
+TEST(RealResults, ListsOfEveryKind) {
+    const std::string res = resultats::corpusFixture() + "&&_0/";
+    struct Case {
+        Genre genre;
+        std::vector<std::string> ids;
+    };
+    const Case cases[] = {
+        {Genre::Double, {"121"}},
+        {Genre::Simple, {"111"}},
+        {Genre::Formes, {}},
+        {Genre::Variable, {"$doc_"}},
+        {Genre::Tous, {"121", "111", "$doc_"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(identifiants(ScannerTraitements(res, c.genre, "121")), c.ids) << texteGenre(c.genre);
+
+    for (const LigneTraitement& l : ScannerTraitements(res, Genre::Tous, "*doc_")) {
+        // The counts as the stages wrote them: "C2_TUCE." line 1 and the
+        // profile file's lines 4 and 5.
+        const std::vector<std::string> tuce = splitLines(*readBytes(res + "C2_TUCE." + l.identifiant));
+        const std::vector<std::string> prof = splitLines(*readBytes(res + "C2_PROFp." + l.identifiant));
+        EXPECT_EQ(l.totalUce, parseInteger(columns(tuce[0], 13, 24))) << l.identifiant;
+        EXPECT_EQ(l.nombreClasses, parseInteger(columns(prof[3], 32, 42))) << l.identifiant;
+        EXPECT_EQ(l.uceClassees, parseInteger(columns(prof[4], 31, 41))) << l.identifiant;
+        ASSERT_TRUE(l.nombreClasses && l.totalUce && l.uceClassees) << l.identifiant;
+        EXPECT_GE(*l.nombreClasses, 2) << l.identifiant;
+        EXPECT_LE(*l.uceClassees, *l.totalUce) << l.identifiant;
+        EXPECT_EQ(l.pourcentage, textePourcentage(*l.uceClassees, *l.totalUce));
+        EXPECT_EQ(l.cocheeAvance, l.identifiant == "$doc_");
+        EXPECT_GT(l.dateProfils, 0u);
+    }
+}
+
+// Every class block is attached to its class, and the classes' u.c.e. add
+// up to the classified u.c.e.
+TEST(RealResults, ClassRecords) {
+    const std::string res = resultats::corpusFixture() + "&&_0/";
+    for (const char* id : {"121", "111", "$doc_"}) {
+        const ChargementProfils p = ChargerProfilsClasses(res + "C2_PROFp." + id);
+        ASSERT_EQ(p.etat, EtatProfils::Ok) << id;
+        const std::optional<LigneTraitement> l = lireTraitement(res, Genre::Double, id);
+        ASSERT_TRUE(l);
+        EXPECT_EQ(static_cast<int>(p.classes->classes.size()), *l->nombreClasses) << id;
+        long long somme = 0;
+        int avecFormes = 0;
+        for (const Cl& c : p.classes->classes) {
+            if (c.nombreUce.empty()) continue;
+            somme += *parseInteger(c.nombreUce);
+            avecFormes += !c.formes.empty();
+            for (const M& m : c.formes) {
+                EXPECT_EQ(m.forme.size(), 19u);
+                EXPECT_EQ(m.forme[0], ' ');
+                EXPECT_TRUE(parseInteger(m.effectif)) << id << " " << m.forme;
+                EXPECT_TRUE(m.marque == ' ' || m.marque == '*');
+            }
+        }
+        EXPECT_EQ(somme, *l->uceClassees) << id;
+        EXPECT_GE(avecFormes, 2) << id;
+        EXPECT_EQ(trimBlanks(p.classes->texteUceClassees), std::to_string(*l->uceClassees));
+    }
+}
+
+// The loader's counts and order against the file read line by line.
+TEST(RealResults, CorpusOfEachTreatment) {
+    const std::string res = resultats::corpusFixture() + "&&_0/";
+    for (const char* id : {"121", "111", "$doc_"}) {
+        const std::string bytes = *readBytes(res + "D1_UCE." + id);
+        int entetes = 0, unites = 0;
+        for (const std::string& line : splitLines(bytes)) {
+            if (line.size() > 5 && line[5] == '*') ++entetes;
+            else if (!line.empty()) ++unites;
+        }
+        const ChargementCorpus c = ChargerCorpus(res + "D1_UCE." + id);
+        ASSERT_TRUE(c.corpus) << id;
+        const TCorpusUce& k = *c.corpus;
+        EXPECT_EQ(c.enregistrementsIllisibles, 0);
+        EXPECT_EQ(static_cast<int>(k.listeUci.size()), entetes) << id;
+        std::size_t total = 0;
+        int precedent = 0;
+        for (const TUci& u : k.listeUci) {
+            total += u.listeUce.size();
+            EXPECT_FALSE(u.listeUce.empty()) << id << " u.c.i. " << u.numero;
+            EXPECT_EQ(u.premierMotEtoile.front(), '*');
+            for (const TUce* e : u.listeUce) {
+                EXPECT_GT(e->numero, precedent) << id;  // corpus order
+                precedent = e->numero;
+                EXPECT_EQ(parseInteger(bytes.substr(static_cast<std::size_t>(e->debut - 1), 4)), e->numero);
+                EXPECT_EQ(bytes.substr(static_cast<std::size_t>(e->debut - 1 + 12), e->texte.size()), e->texte);
+            }
+        }
+        EXPECT_EQ(static_cast<int>(total), unites) << id;
+        ASSERT_EQ(k.toutesUce.size(), total);
+        EXPECT_TRUE(std::is_sorted(k.toutesUce.begin(), k.toutesUce.end(),
+                                   [](const TUce* a, const TUce* b) { return a->khi2 > b->khi2; }));
+        // The u.c.e. are the classified units of the treatment's table.
+        const std::optional<LigneTraitement> l = lireTraitement(res, Genre::Double, id);
+        EXPECT_EQ(static_cast<long long>(total), *l->totalUce) << id;
+    }
+}
+
+TEST(RealResults, ViewsEnabledByTheFiles) {
+    TraitementOuvert t;
+    fixerDossiers(t, resultats::corpusFixture());
+    t.fichierCorpus = "corpus.txt";
+    for (const LigneTraitement& l : ScannerTraitements(t.dossierResultats, Genre::Tous, "")) {
+        ouvrirLigne(t, l);
+        const EtatVues e = ActiverVues(t);
+        EXPECT_TRUE(e.presences && e.absences && e.cles && e.uce && e.segments && e.afc && e.cah && e.secteurs &&
+                    e.formesCompletes && e.formesReduites && e.texte)
+            << l.identifiant;
+        EXPECT_EQ(e.cdh, l.estClassification()) << l.identifiant;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+// The result folders of the fixture's analyses, for the viewer's tests: the
+// corpus folder of the real runs, and a copy of it for a test that writes
+// (opening a treatment creates "Archive" and may write a default
+// dendrogram).
+#pragma once
+
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace rirazuz::resultats {
+
+// The corpus folder of the fixture, ending with "/"; the test fails when the
+// fixture has not run.
+inline std::string corpusFixture() {
+    const char* bin = std::getenv("TAVELOR_BIN_DIR");
+    const std::filesystem::path dossier =
+        std::filesystem::path(bin ? bin : ".") / ".." / "rirazuz-results" / "Analyses Tavelor" / "corpus";
+    const std::string d = std::filesystem::weakly_canonical(dossier).string() + "/";
+    EXPECT_TRUE(std::filesystem::is_regular_file(d + "&&_0/C2_PROFp.121")) << "fixture results missing: " << d;
+    return d;
+}
+
+// A copy of the fixture's corpus folder (its results "&&_0" included, the
+// index "&&_base" left out) at `rel` in the temporary folder; ends with "/".
+inline std::string copierCorpus(const tvr::testing::TempFolder& tmp, const std::string& rel = "corpus") {
+    namespace fs = std::filesystem;
+    const fs::path source = corpusFixture();
+    const fs::path cible = tmp.root() / rel;
+    fs::create_directories(cible);
+    for (const auto& e : fs::directory_iterator(source)) {
+        if (e.path().filename() == "&&_base") continue;
+        fs::copy(e.path(), cible / e.path().filename(), fs::copy_options::recursive);
+    }
+    return cible.string() + "/";
+}
+
+}  // namespace rirazuz::resultats
