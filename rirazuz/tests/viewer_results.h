@@ -32,9 +32,16 @@ inline std::string copierCorpus(const tvr::testing::TempFolder& tmp, const std::
     const fs::path source = corpusFixture();
     const fs::path cible = tmp.root() / rel;
     fs::create_directories(cible);
-    for (const auto& e : fs::directory_iterator(source)) {
-        if (e.path().filename() == "&&_base") continue;
-        fs::copy(e.path(), cible / e.path().filename(), fs::copy_options::recursive);
+    for (const auto& e : fs::recursive_directory_iterator(source)) {
+        const fs::path rel = fs::relative(e.path(), source);
+        if (*rel.begin() == "&&_base") continue;
+        if (e.is_directory()) {
+            fs::create_directories(cible / rel);
+        } else {
+            fs::copy_file(e.path(), cible / rel);
+            // The dates of the results are part of what the viewer shows.
+            fs::last_write_time(cible / rel, fs::last_write_time(e.path()));
+        }
     }
     return cible.string() + "/";
 }

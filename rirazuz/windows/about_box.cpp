@@ -17,12 +17,12 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
                            "les concordanciers et les graphiques liés à cette analyse."),
                         this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(22, 8, 460, 56);
+    Label1->setGeometry(22, 4, 460, 66);
     Label1->setWordWrap(true);
-    Label1->setFont(policeVue(13));
+    Label1->setFont(policeVue(12));
     Button1 = new QPushButton(u8("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(215, 72, 75, 26);
+    Button1->setGeometry(215, 76, 75, 24);
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 }

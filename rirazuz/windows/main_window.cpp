@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -94,7 +95,11 @@ QColor couleurDeTexte(const char* texte) {
 }  // namespace
 
 TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
+    initialiserImages();
     setObjectName(QStringLiteral("Form1"));
+    // Single border, system menu and minimise box: no maximise, no resizing.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QString());
     setWindowIcon(QIcon(QStringLiteral(":/rirazuz/rirazuz.png")));
     creerMenus();
@@ -239,6 +244,8 @@ void TForm1::creerBarre() {
     ToolBar1->setFloatable(false);
     ToolBar1->setIconSize(QSize(28, 28));
     ToolBar1->setFixedHeight(41);
+    ToolBar1->setContentsMargins(0, 0, 0, 0);
+    ToolBar1->layout()->setSpacing(0);
     fondUni(ToolBar1, kCouleurMenu);
     addToolBar(Qt::TopToolBarArea, ToolBar1);
     const QSize taille(67, 41);
@@ -273,10 +280,10 @@ void TForm1::creerPage() {
     const int hauteur = session_.hauteurVues;
 
     Panel2 = panneau(page_, "Panel2", QRect(0, 0, largeur, 32));
-    Label4 = etiquette(Panel2, "Label4", u8("SYNTHESE TRAITEMENT "), QRect(10, 6, 170, 20), 13, true);
+    Label4 = etiquette(Panel2, "Label4", u8("SYNTHESE TRAITEMENT "), QRect(10, 6, 200, 20), 13, true);
     Desc = new QLineEdit(Panel2);
     Desc->setObjectName(QStringLiteral("Desc"));
-    Desc->setGeometry(185, 4, 300, 24);
+    Desc->setGeometry(212, 4, 300, 24);
     Desc->setReadOnly(true);
     Desc->setFrame(false);
     Desc->setFont(policeVue(14, true));
@@ -290,7 +297,7 @@ void TForm1::creerPage() {
     graph->setToolTip(u8("Classification descendante hiérarchique"));
     y += 92;
     Panel5 = panneau(page_, "Panel5", QRect(0, y, kLargeurColonne, 176));
-    Label2 = etiquette(Panel5, "Label2", u8("u.c.e. classées"), QRect(6, 4, 118, 18), 12, true);
+    Label2 = etiquette(Panel5, "Label2", u8("u.c.e. classées"), QRect(6, 4, 121, 18), 11, true);
     Label12 = etiquette(Panel5, "Label12", QString(), QRect(6, 22, 118, 16));
     for (int i = 0; i < 8; ++i) {
         l[i] = etiquette(Panel5, "", QString(), QRect(10, 42 + 16 * i, 116, 16));
@@ -303,14 +310,15 @@ void TForm1::creerPage() {
     Panel7 = panneau(page_, "Panel7", QRect(0, y, kLargeurColonne, 4));
     y += 4;
     Panel6 = panneau(page_, "Panel6", QRect(0, y, kLargeurColonne, 120));
-    Label5 = etiquette(Panel6, "Label5", u8("Analyse factorielle"), QRect(6, 2, 118, 18), 12, true);
+    Label5 = etiquette(Panel6, "Label5", u8("Analyse factorielle"), QRect(6, 2, 121, 18), 11, true);
     Label10 = etiquette(Panel6, "Label10", QString(), QRect(6, 20, 118, 14));
     afc = etiquette(Panel6, "afc", QString(), QRect(24, 36, 81, 76));
     afc->setFrameShape(QFrame::StyledPanel);
     y += 120;
     Panafc = panneau(page_, "Panafc", QRect(0, y, kLargeurColonne, hauteur - y));
-    Label9 = etiquette(Panafc, "Label9", u8("Classif.ascendante"), QRect(6, 2, 118, 18), 12, true);
-    Image5 = etiquette(Panafc, "Image5", QString(), QRect(100, 2, 24, 18));
+    Label9 = etiquette(Panafc, "Label9", u8("Classif.ascendante"), QRect(6, 2, 121, 18), 11, true);
+    Image5 = etiquette(Panafc, "Image5", QString(), QRect(6, 2, 121, 18));
+    Image5->lower();
     for (int i = 0; i < 8; ++i) {
         pz[i] = etiquette(Panafc, "", QString(), QRect(10, 26 + 16 * i, 11, 11));
         pz[i]->setObjectName(QStringLiteral("pz%1").arg(i + 1));
@@ -407,6 +415,7 @@ TForm10* TForm1::nouvelleListe() {
         Form10->deleteLater();
     }
     Form10 = new TForm10(session_, this);
+    Form10->setAttribute(Qt::WA_QuitOnClose, false);
     connect(Form10, &TForm10::ouvertureDemandee, this, &TForm1::ouvrirTraitement);
     connect(Form10, &TForm10::annulationDemandee, this, &TForm1::listeAnnulee);
     connect(Form10, &TForm10::tousDemandes, this, &TForm1::listeTous);
@@ -635,6 +644,7 @@ void TForm1::ouvrirVue(const DemandeVue& demande, Taille taille, bool seule) {
     TVue* v = fabrique->second(session_, demande);
     if (!v) return;
     v->setAttribute(Qt::WA_DeleteOnClose, false);
+    v->setAttribute(Qt::WA_QuitOnClose, false);
     switch (taille) {
     case Taille::Vue: v->resize(session_.largeurVues, session_.hauteurVues); break;
     case Taille::Hauteur: v->resize(v->width(), session_.hauteurVues); break;

@@ -28,6 +28,7 @@ TForm6::TForm6(QWidget* parent) : QDialog(parent) {
 }
 
 void TForm6::commencer(const QString& legende, int maximum) {
+    annulationDemandee_ = false;
     setWindowTitle(legende);
     ProgressBar1->setRange(0, maximum);
     ProgressBar1->setValue(0);
@@ -45,9 +46,7 @@ void TForm6::Button1Click() { annulationDemandee_ = true; }
 
 void TForm6::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (event->spontaneous()) return;
-    annulationDemandee_ = false;
-    centreOnScreen(this);
+    if (!event->spontaneous()) centreOnScreen(this);
 }
 
 void TForm6::closeEvent(QCloseEvent* event) {

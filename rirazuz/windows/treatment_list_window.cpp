@@ -100,7 +100,10 @@ TForm10::TForm10(Session& session, QWidget* parent) : QWidget(parent), session_(
     ajusterHauteur();
 }
 
-void TForm10::setBoutonTousVisible(bool visible) { Button3->setVisible(visible); }
+void TForm10::setBoutonTousVisible(bool visible) {
+    Button3->setVisible(visible);
+    ajusterHauteur();
+}
 
 int TForm10::ligneDeLaGrille(int r) const {
     if (r < 1 || r > static_cast<int>(ordre_.size())) return -1;
@@ -178,7 +181,7 @@ void TForm10::remplirGrille() {
         }
     }
     for (int c = 0; c < 6; ++c) Grille->setColumnWidth(c, kColonnes[c]);
-    if (tous) Grille->setColumnWidth(0, 250);
+    if (tous) Grille->setColumnWidth(0, 250 + 22);
     Grille->setColumnHidden(5, true);
     Grille->setVerticalScrollBarPolicy(tous || ordre_.size() > kLignesVisibles ? Qt::ScrollBarAsNeeded
                                                                                : Qt::ScrollBarAlwaysOff);
@@ -197,9 +200,11 @@ void TForm10::ajusterHauteur() {
     Label1->setGeometry(12, 6, largeur - 24, 20);
     Grille->setGeometry(12, 30, largeur - 25, hauteurGrille);
     const int y = hauteur - 38;
-    Button1->setGeometry(largeur / 2 - 135, y, 80, 28);
-    Button2->setGeometry(largeur / 2 - 40, y, 80, 28);
-    Button3->setGeometry(largeur / 2 + 55, y, 80, 28);
+    const bool trois = !Button3->isHidden();
+    const int gauche = largeur / 2 - (trois ? 135 : 87);
+    Button1->setGeometry(gauche, y, 80, 28);
+    Button2->setGeometry(gauche + 95, y, 80, 28);
+    Button3->setGeometry(gauche + 190, y, 80, 28);
 }
 
 void TForm10::Button1Click() {

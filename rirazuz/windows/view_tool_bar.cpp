@@ -5,6 +5,7 @@
 #include "viewer_style.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QToolButton>
 #include <QWidget>
 
@@ -44,12 +45,20 @@ const Bouton* trouver(int numero) {
 
 }  // namespace
 
+static void enregistrerImages() { Q_INIT_RESOURCE(rirazuz); }
+
+void initialiserImages() {
+    static const bool faite = (enregistrerImages(), true);
+    (void)faite;
+}
+
 QString bulleBouton(int numero) {
     const Bouton* b = trouver(numero);
     return b ? u8(b->bulle) : QString();
 }
 
 QIcon imageBouton(int numero) {
+    initialiserImages();
     const Bouton* b = trouver(numero);
     if (!b) return {};
     return QIcon(QStringLiteral(":/rirazuz/bouton%1.png").arg(b->image, 2, 10, QLatin1Char('0')));
@@ -136,6 +145,7 @@ BarreVue::BarreVue(Session& session, QWidget* vue, ConfigBarre config)
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     setFixedHeight(41);
     setContentsMargins(5, 0, 0, 0);
+    layout()->setSpacing(0);
     fondUni(this, kCouleurMenu);
     for (int n : config_.boutons) {
         if (n == 0) {

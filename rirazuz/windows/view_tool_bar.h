@@ -21,6 +21,9 @@ class QAction;
 class QWidget;
 class Session;
 
+// Registers the pictures of the viewer (they live in a static library).
+void initialiserImages();
+
 // The hint and picture index of tool button `numero` (1 to 15).
 QString bulleBouton(int numero);
 QIcon imageBouton(int numero);

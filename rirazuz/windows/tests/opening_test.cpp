@@ -1,0 +1,167 @@
+// Opening a treatment of the real result folders: the open treatment, the
+// menus and tool buttons enabled by the files present, the Résumé, the
+// in-memory corpus, the header line, the editor's starts.
+#include "viewer_testing.h"
+
+#include "resume_window.h"
+#include "text_lines.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+
+#include <filesystem>
+
+namespace {
+
+using rirazuz::Genre;
+
+const char* const kVues[] = {"PrsencesSignificatives1", "AbsencesSignificatives1", "Clscatgorielles1",
+                             "UceCaractristiques1",     "segmentsRpts1",           "AFC1",
+                             "CDH1",                    "CAH1",                    "Secteurs1",
+                             "FormesComplte1",          "FormesRduites1",          "Texte1"};
+
+std::string enabled(const Visionneuse& v, bool (Visionneuse::*actif)(const char*) const) {
+    std::string s;
+    for (const char* a : kVues) s += (v.*actif)(a) ? '1' : '0';
+    return s;
+}
+
+class Ouverture : public Visionneuse {
+public:
+    using Visionneuse::actif;
+};
+
+TEST_F(Ouverture, DoubleClassificationOfTheStandardPlan) {
+    init("121", "d");
+    demarrer();
+    ouvrir();
+    EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join("|").toStdString();
+    EXPECT_EQ(fenetre->windowTitle(), QStringLiteral("Traitement 121"));
+    EXPECT_FALSE(liste()->isVisible());
+    EXPECT_FALSE(findControl<QWidget>(fenetre.get(), "Panel3")->isVisible());
+    EXPECT_EQ(fenetre->size(), QSize(800, 636));
+
+    // Every view has its files in the standard plan's results.
+    EXPECT_EQ(enabled(*this, &Ouverture::actif), "111111111111");
+    for (const char* m : {"Fichier1", "Dictionnaires1", "ProfilsClasses1", "Graphiques1", "Lancerredigel2"}) {
+        EXPECT_TRUE(visible(m)) << m;
+        EXPECT_TRUE(actif(m)) << m;
+    }
+    for (const char* b : {"ToolButton4", "ToolButton5", "ToolButton6", "ToolButton8", "ToolButton9", "ToolButton10",
+                          "ToolButton11"})
+        EXPECT_TRUE(actif(b)) << b;
+    EXPECT_FALSE(actif("ToolButton1"));
+    EXPECT_FALSE(actif("ToolButton3"));
+    // Items that no operation shows stay hidden.
+    for (const char* a : {"Rsum1", "Imprimer1", "Rapportrsum2", "Rapportdtaill2", "ChangerdeRpertoire1",
+                          "Fermertout1", "Test1", "Voirlarchivegraphique1", "N1", "Synthse1"})
+        EXPECT_FALSE(visible(a)) << a;
+    EXPECT_FALSE(actif("Archive1"));
+
+    // The open treatment.
+    const auto& t = session->traitement;
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->identifiant, "121");
+    EXPECT_EQ(t->genre, Genre::Double);
+    EXPECT_TRUE(t->estClassification);
+    EXPECT_EQ(t->dossierAnalyse, corpus);
+    EXPECT_EQ(t->fichierProfils, corpus + "&&_0/C2_PROFp.121");
+    EXPECT_EQ(t->nombreClasses, 4);
+    ASSERT_TRUE(t->classes);
+    EXPECT_EQ(t->classes->classes.size(), 4u);
+    ASSERT_TRUE(t->corpus);
+    EXPECT_EQ(static_cast<long long>(t->toutesUce().size()), *rirazuz::parseInteger(t->totalUce));
+    EXPECT_TRUE(std::filesystem::is_directory(corpus + "Archive"));
+
+    // The page's header line and treatment text.
+    EXPECT_EQ(findControl<QLineEdit>(fenetre.get(), "Desc")->text(), QStringLiteral("1.2.1"));
+    const QString ligne = findControl<QLabel>(fenetre.get(), "Fichier")->text();
+    EXPECT_TRUE(ligne.startsWith(QStringLiteral("Corpus : corpus.txt; taille : 168 Ko; analyse faite le : "))) << ligne.toStdString();
+    saveScreenshot("rirazuz_main_open.png", fenetre.get());
+
+    // The Résumé.
+    TResume* r = fenetre->resume();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->windowTitle(), QString::fromStdString("Resume " + corpus));
+    EXPECT_EQ(findControl<QLabel>(r, "Label1")->text(), QStringLiteral("TRAITEMENT"));
+    EXPECT_EQ(findControl<QLineEdit>(r, "Desc")->text(), QStringLiteral("1.2.1"));
+    EXPECT_EQ(findControl<QLineEdit>(r, "Type")->text(), QStringLiteral("dendrogrammes de la classification double"));
+    EXPECT_TRUE(findControl<QLineEdit>(r, "Date")->text().startsWith(QStringLiteral("Du ")));
+    const QString pourcentage = findControl<QLineEdit>(r, "nbClasses")->text();
+    EXPECT_TRUE(pourcentage.startsWith(QString::fromUtf8("Pourcentage des UCE classées : "))) << pourcentage.toStdString();
+    EXPECT_TRUE(pourcentage.endsWith(QLatin1Char('%')));
+    fenetre->Rsum1Click();
+    EXPECT_TRUE(r->isVisible());
+    saveScreenshot("rirazuz_resume.png", r);
+}
+
+TEST_F(Ouverture, CrossSortLeavesTheDescendingTreesOut) {
+    init("*doc_", "v");
+    demarrer();
+    EXPECT_EQ(colonne(0), std::vector<std::string>{"$doc_"});
+    ouvrir();
+    EXPECT_EQ(fenetre->windowTitle(), QStringLiteral("Traitement $doc_"));
+    EXPECT_EQ(enabled(*this, &Ouverture::actif), "111111011111");
+    EXPECT_FALSE(actif("ToolButton4"));
+    EXPECT_EQ(session->traitement->genre, Genre::Variable);
+    EXPECT_EQ(findControl<QLineEdit>(fenetre->resume(), "Type")->text(), QString::fromUtf8("tri croisé sur une variable"));
+    EXPECT_TRUE(std::filesystem::exists(corpus + "&&_0/C_Dendro.$doc_"));
+}
+
+// Views whose files are missing are disabled; a missing unit file is said,
+// naming it, and the opening goes on.
+TEST_F(Ouverture, MissingFilesDisableTheirViews) {
+    for (const char* f : {"&&_0/D3_CAHa.111", "&&_0/C3_AFC.111", "&&_0/D2_SR.111", "&&_0/D1_UCE.111", "A3_DICB"})
+        std::filesystem::remove(corpus + f);
+    init("111", "s");
+    demarrer();
+    ouvrir();
+    EXPECT_EQ(dialogues.appels.size(), 1u);
+    ASSERT_FALSE(dialogues.appels.empty());
+    EXPECT_EQ(dialogues.appels[0].titre, QString::fromUtf8("Problème fichier"));
+    EXPECT_TRUE(dialogues.appels[0].texte.contains(QStringLiteral("D1_UCE.111"))) << dialogues.appels[0].texte.toStdString();
+    // Presences, absences, keys; no u.c.e., segments, map, CDH (it needs the
+    // units), CAH; charts, complete forms; no reduced forms; text.
+    EXPECT_EQ(enabled(*this, &Ouverture::actif), "111000001101");
+    EXPECT_TRUE(actif("Graphiques1"));  // the charts have their files
+    EXPECT_TRUE(actif("ProfilsClasses1"));
+    EXPECT_FALSE(session->traitement->corpus);
+    EXPECT_EQ(fenetre->windowTitle(), QStringLiteral("Traitement 111"));
+    EXPECT_EQ(findControl<QLineEdit>(fenetre->resume(), "Type")->text(),
+              QString::fromUtf8("dendrogramme de la Classification simple"));
+}
+
+TEST_F(Ouverture, EditorStarts) {
+    init("121", "d");
+    demarrer();
+    ouvrir();
+    fenetre->Rapporttudiant1Click();
+    fenetre->Texte1Click();
+    fenetre->Rapportdtaill2Click();
+    ASSERT_EQ(demarrages.size(), 3u);
+    for (const auto& d : demarrages) {
+        EXPECT_EQ(d.programme, prog + "/Redigel");
+        EXPECT_EQ(d.dossier, prog);
+    }
+    EXPECT_EQ(demarrages[0].arguments, (std::vector<std::string>{"R", prog + "/essai.pl", "121"}));
+    EXPECT_EQ(demarrages[1].arguments, std::vector<std::string>{corpus + "corpus.txt"});
+    // The folder holds a blank: the path still arrives whole.
+    EXPECT_EQ(demarrages[2].arguments, std::vector<std::string>{corpus + "Rapport"});
+}
+
+// A new list does not take the open treatment away: closed without a
+// choice, the menus of the open treatment come back.
+TEST_F(Ouverture, ListClosedWithoutChoiceKeepsTheTreatment) {
+    init("121", "d");
+    demarrer();
+    ouvrir();
+    fenetre->Classificationssimples5Click();
+    EXPECT_FALSE(visible("Graphiques1"));
+    liste()->close();
+    EXPECT_TRUE(fenetre->isVisible());
+    EXPECT_TRUE(visible("Graphiques1"));
+    EXPECT_EQ(session->traitement->identifiant, "121");
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// The treatment list on the real result folders: each kind of list, its
+// sorts, "&Annuler" and "&Tous".
+#include "viewer_testing.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+using rirazuz::Genre;
+
+class Liste : public Visionneuse {
+protected:
+    void SetUp() override {
+        Visionneuse::SetUp();
+        init("121", "d");
+        demarrer();
+        liste()->Button2Click();  // "&Annuler": no treatment open, the viewer stays
+        dialogues.effacer();
+    }
+};
+
+TEST_F(Liste, EachKindOnTheRealFolder) {
+    struct Case {
+        void (TForm1::*item)();
+        const char* entete;
+        std::vector<std::string> traitements;
+    };
+    const Case cases[] = {
+        {&TForm1::Classificationsdoubles5Click, "Classifications doubles", {"1.2.1"}},
+        {&TForm1::Classificationssimples5Click, "Classifications simples", {"1.1.1"}},
+        {&TForm1::Tricroissurunevariable5Click, "Tris croisés sur une variable", {"$doc_"}},
+        {&TForm1::Tous1Click,
+         "Liste des traitements",
+         {"Classification double   1.2.1", "Classification simple   1.1.1", "Tri croisé sur une variable   $doc_"}},
+    };
+    for (const Case& c : cases) {
+        (fenetre.get()->*c.item)();
+        ASSERT_TRUE(liste()->isVisible()) << c.entete;
+        EXPECT_EQ(findControl<QLabel>(liste(), "Label1")->text(), QString::fromUtf8(c.entete));
+        EXPECT_EQ(colonne(0), c.traitements) << c.entete;
+        for (const std::string& cellule : colonne(1)) EXPECT_NE(cellule.find(" classes"), std::string::npos);
+        for (const std::string& cellule : colonne(2)) EXPECT_EQ(cellule.back(), '%');
+        EXPECT_EQ(findControl<QPushButton>(liste(), "Button3")->isVisible(), c.item != &TForm1::Tous1Click);
+        EXPECT_TRUE(findControl<QPushButton>(liste(), "Button1")->isEnabled());
+        if (c.item == &TForm1::Tous1Click) {
+            EXPECT_EQ(liste()->width(), 670);
+            saveScreenshot("rirazuz_list_all.png", liste());
+        }
+    }
+    EXPECT_TRUE(dialogues.appels.empty());
+    // A kind without treatments: the list says so and closes; the main
+    // window, whose caption is set, stays.
+    fenetre->Tricroissuruneforme5Click();
+    EXPECT_EQ(dialogues.messages(), QStringList{QString::fromUtf8("Aucun traitement de ce type n'a été effectué")});
+    EXPECT_FALSE(liste()->isVisible());
+    EXPECT_TRUE(fenetre->isVisible());
+}
+
+TEST_F(Liste, HeadingsSortTheRows) {
+    fenetre->Tous1Click();
+    auto* grille = findControl<QTableWidget>(liste(), "Grille");
+    // The kinds are in scan order; the first click on "Traitements" sorts
+    // descending, the next ascending.
+    liste()->BitBtn1Click();
+    EXPECT_EQ(colonne(0).front(), "Tri croisé sur une variable   $doc_");
+    EXPECT_EQ(grille->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    liste()->BitBtn1Click();
+    EXPECT_EQ(colonne(0).front(), "Classification double   1.2.1");
+    // The date: newest first (the runs were made in the order 111, $doc_, 121).
+    liste()->BitBtn3Click();
+    EXPECT_EQ(colonne(0).front(), "Classification double   1.2.1");
+    liste()->BitBtn3Click();
+    EXPECT_EQ(colonne(0).front(), "Classification simple   1.1.1");
+    // The row opened is the one shown, whatever the order.
+    grille->setCurrentCell(0, 0);
+    ouvrir();
+    EXPECT_EQ(fenetre->windowTitle(), QStringLiteral("Traitement 111"));
+}
+
+TEST_F(Liste, CancelAndAll) {
+    // "&Annuler" left the look without a treatment.
+    EXPECT_EQ(fenetre->windowTitle(), QString::fromUtf8("Module de rirazuzation d'Tavelor 4.6"));
+    EXPECT_TRUE(visible("Fichier1"));
+    for (const char* m : {"Dictionnaires1", "ProfilsClasses1", "Graphiques1"}) EXPECT_FALSE(visible(m)) << m;
+    for (const char* b : {"ToolButton4", "ToolButton5", "ToolButton6", "ToolButton8", "ToolButton9", "ToolButton10",
+                          "ToolButton11"})
+        EXPECT_FALSE(actif(b)) << b;
+    EXPECT_EQ(fenetre->size(), QSize(800, 636));
+    // "&Tous" of a list: the list of all treatments in its place.
+    fenetre->Classificationssimples5Click();
+    TForm10* simple = liste();
+    simple->Button3Click();
+    EXPECT_EQ(fenetre->windowTitle(), QString::fromUtf8("Module de rirazuzation des résultats"));
+    ASSERT_NE(liste(), simple);
+    EXPECT_EQ(liste()->genre(), Genre::Tous);
+    EXPECT_EQ(colonne(0).size(), 3u);
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+// The viewer in a test: a program folder holding "init.txt" that names a
+// copy of the fixture's corpus folder, a session whose program starts are
+// recorded, scripted message boxes, the main window shown as the program
+// shows it.
+#pragma once
+
+#include "dialog_service.h"
+#include "main_window.h"
+#include "pending_view.h"
+#include "session.h"
+#include "treatment_list_window.h"
+#include "viewer_results.h"
+#include "window_testing.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Visionneuse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QApplication::setQuitOnLastWindowClosed(false);
+        prog = tmp.path("base/Tvr/Prog");
+        std::filesystem::create_directories(prog);
+        corpus = rirazuz::resultats::copierCorpus(tmp, "Analyses Tavelor/corpus");
+    }
+    void TearDown() override {
+        fenetre.reset();
+        session.reset();
+        QApplication::processEvents();
+    }
+
+    // "init.txt" as the main program writes it after a run.
+    void init(const std::string& identifiant, const std::string& code) {
+        std::ofstream(prog + "/Init.txt", std::ios::binary)
+            << corpus << "\r\n" << identifiant << "\r\n" << code << "\r\n" << "corpus.txt\r\n" << prog << "/essai.pl\r\n";
+    }
+
+    // The viewer started from the program folder.
+    void demarrer() {
+        session = std::make_unique<Session>(prog);
+        enregistrerVuesEnAttente(*session);
+        session->demarrer = [this](const rirazuz::CommandeProgramme& c) {
+            demarrages.push_back(c);
+            return true;
+        };
+        fenetre = std::make_unique<TForm1>(*session);
+        fenetre->show();
+        QApplication::processEvents();
+    }
+
+    TForm10* liste() const { return fenetre->listeTraitements(); }
+    // The texts of a column of the list's grid.
+    std::vector<std::string> colonne(int c) const;
+    // Opens the treatment of the list's current row.
+    void ouvrir() {
+        liste()->Button1Click();
+        QApplication::processEvents();
+    }
+    bool actif(const char* action) const { return findControl<QAction>(fenetre.get(), action)->isEnabled(); }
+    bool visible(const char* action) const { return findControl<QAction>(fenetre.get(), action)->isVisible(); }
+
+    tvr::testing::TempFolder tmp;
+    ScriptedDialogService dialogues;
+    std::string prog;
+    std::string corpus;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<TForm1> fenetre;
+    std::vector<rirazuz::CommandeProgramme> demarrages;
+};
