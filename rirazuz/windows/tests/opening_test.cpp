@@ -58,6 +58,10 @@ TEST_F(Ouverture, DoubleClassificationOfTheStandardPlan) {
                           "Fermertout1", "Test1", "Voirlarchivegraphique1", "N1", "Synthse1"})
         EXPECT_FALSE(visible(a)) << a;
     EXPECT_FALSE(actif("Archive1"));
+    // The views that the main window's form leaves without an item have one,
+    // shown in the place of the form and enabled by their files.
+    for (const char* a : {"FormesRduites1", "AbsencesSignificatives1", "Clscatgorielles1", "segmentsRpts1", "Secteurs1"})
+        EXPECT_TRUE(visible(a) && actif(a)) << a;
 
     // The open treatment.
     const auto& t = session->traitement;
