@@ -5,7 +5,7 @@ Sources (Debian packages, read where they are installed):
   python3-grammalecte  lexicon: form, lemma, grammatical tags (GPL-3; its
                        lexicon comes from the Dicollecte/hunspell-fr project)
   apertium-fra-cat     multiword entries of the French analyser (GPL-3+),
-                       read with lt-paradigm (lttoolbox)
+                       read with lt-paradigm (lttoolbox, lttoolbox-dev)
   libreoffice-help-fr, debian-reference-fr
                        general text, used only to count forms (nothing of it
                        is copied into the sets)
@@ -24,7 +24,7 @@ from .textmodel import Coder, cached_counts
 from .tvrset import (bkey, encodable, write_lines, Gates, MoTable, ViTable, VrTable,
                      read_loc, MAX_ENTRIES, MAX_KW, MAX_KWW, MAX_VERBS, MAX_LOC)
 
-PACKAGES = ["verbiste", "python3-grammalecte", "apertium-fra-cat", "lttoolbox",
+PACKAGES = ["verbiste", "python3-grammalecte", "apertium-fra-cat", "lttoolbox", "lttoolbox-dev",
             "libreoffice-help-fr", "debian-reference-fr", "gimp-help-fr"]
 COUNT_SOURCES = ["libreoffice-help-fr", "debian-reference-fr", "gimp-help-fr"]
 VB = "/usr/share/verbiste-0.1/"
