@@ -5,7 +5,9 @@ Sources (Debian packages):
                        irregular forms (verb.exc, noun.exc, adj.exc) and the
                        SemCor tag counts (cntlist.rev) used to rank them
                        (WordNet 3.0 licence, permissive)
-  debian-reference-en  text, used only to count forms
+  libreoffice-help-en-us, gimp-help-en, debian-reference-en
+                       help pages and reference text of the same kind as the
+                       French counting text, used only to count forms
 Everything else (tool words, locutions, suffix classes, suffix list, key
 list) is hand-written in hand/en/.
 
@@ -25,8 +27,8 @@ from .textmodel import Coder, cached_counts
 from .tvrset import (bkey, encodable, write_lines, MoTable, ViTable, MAX_ENTRIES,
                      MAX_KW, MAX_KWW, MAX_VERBS)
 
-PACKAGES = ["wordnet-base", "debian-reference-en"]
-COUNT_SOURCES = ["debian-reference-en"]
+PACKAGES = ["wordnet-base", "libreoffice-help-en-us", "gimp-help-en", "debian-reference-en"]
+COUNT_SOURCES = ["libreoffice-help-en-us", "debian-reference-en", "gimp-help-en"]
 WN = "/usr/share/wordnet/"
 
 
@@ -76,7 +78,7 @@ class English:
         log("Tvr_cle:", len(self.cle), "keys; Tvr_sfx: 26 classes")
         self.gen_loc()
         self.freq = cached_counts(os.path.join(self.cache, "counts-en.tsv"),
-                                  Coder(self.cod, self.locs), COUNT_SOURCES)
+                                  Coder(self.cod, self.locs), COUNT_SOURCES, "en")
         log("counting text:", sum(self.freq.values()), "forms,", len(self.freq), "distinct")
         self.semcor = collections.Counter()
         for ln in open(WN + "cntlist.rev"):
