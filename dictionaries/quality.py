@@ -245,7 +245,8 @@ def english(out):
     coder = Coder(ds.cod, ds.locs)
     freq = cached_counts(os.path.join(HERE, ".cache", "counts-en.tsv"), coder, COUNT_SOURCES, "en")
     out("Coverage (reduction type 3):")
-    coverage(out, ds, freq, "counting text (debian-reference-en)")
+    coverage(out, ds, freq, "counting text (libreoffice-help-en-us, debian-reference-en, gimp-help-en)")
+    reviewed_share(out, ds, "en")
     out("Lookups:")
     for f in ("went", "was", "were", "been", "walked", "walks", "walking", "stopped", "planned",
               "tried", "houses", "children", "cities", "boxes", "better", "the", "of"):
