@@ -212,12 +212,15 @@ def french(out):
             if rd[f][0] != "v" or f not in nominal:
                 continue
             amb += n
-            if n > sum(vcount.get(v, 0) for v in verb_of.get(f, ())):
+            # the forms of être and avoir are verbs by rule ("est" is met
+            # more often than all the other forms of être that are no noun)
+            if n > sum(vcount.get(v, 0) for v in verb_of.get(f, ())) \
+                    and not verb_of.get(f, set()) & {"être", "avoir"}:
                 err += n
                 errs[f"{f}->{rd[f][2].strip()}"] += n
         out(f"Nouns taken for verbs ({label}): tokens of noun or adjective forms reduced to a verb"
             f" {amb} ({pct(amb, tot)}); of them, where the verb reading is improbable (the form is"
-            f" met more often than all the verb's other forms together): {err} ({pct(err, tot)})")
+            f" met more often than all the verb's other forms together; être and avoir aside): {err} ({pct(err, tot)})")
         if errs:
             out("   ", ", ".join(f"{k} ({n})" for k, n in errs.most_common(15)))
 

@@ -6,7 +6,7 @@ Sources (Debian packages, read where they are installed):
                        lexicon comes from the Dicollecte/hunspell-fr project)
   apertium-fra-cat     multiword entries of the French analyser (GPL-3+),
                        read with lt-paradigm (lttoolbox, lttoolbox-dev)
-  libreoffice-help-fr, debian-reference-fr
+  libreoffice-help-fr, debian-reference-fr, gimp-help-fr
                        general text, used only to count forms (nothing of it
                        is copied into the sets)
 """
