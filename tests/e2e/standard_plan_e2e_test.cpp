@@ -4,27 +4,13 @@
 // its index, concordance and marked-unit operations turned on.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "install_tree.h"
-#include "run_engine.h"
-#include "run_preparation.h"
 #include "stages/common/protocol.h"
 
 namespace {
-
-std::string sample_corpus() {
-    const char* source = std::getenv("TAVELOR_SOURCE_DIR");
-    std::ifstream in(std::string(source ? source : ".") + "/tests/fixtures/sample-fr/corpus_fr.txt",
-                     std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::vector<std::string> all_programs() {
     std::vector<std::string> programs;
@@ -36,18 +22,11 @@ TEST(StandardPlan, RunsEveryStageFromDebutToFin) {
     e2e::InstallTree tree;
     for (const std::string& program : all_programs()) tree.installReal(program);
     ASSERT_TRUE(tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) << "the build has no dictionary set";
-    tree.writeCorpus("corpus.txt", sample_corpus());
-    const PlanAnalyse plan = tree.writePlan("corpus.txt", "essai.pl", [](PlanAnalyse& p) {
+    tree.writeCorpus("corpus.txt", e2e::InstallTree::sampleCorpus("corpus_fr.txt"));
+    const runner::RunOutcome outcome = tree.runPlan("corpus.txt", [](PlanAnalyse& p) {
         p.OperationD4 = 1;
         p.OperationD5 = 1;
     });
-    const runner::RunRequest request = tree.request(plan);
-    ASSERT_TRUE(runner::PreparerAnalyse(request).canStart);
-    runner::RunEngine::Options options;
-    options.noMarkerGrace = std::chrono::milliseconds(500);
-    options.finTimeout = std::chrono::seconds(60);
-    runner::RunEngine engine(request, nullptr, options);
-    const runner::RunOutcome outcome = engine.runToEnd();
     ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
     EXPECT_EQ(outcome.started, all_programs());
 

@@ -12,6 +12,7 @@
 
 #include "analysis_folder.h"
 #include "plan/plan.h"
+#include "run_preparation.h"
 
 namespace e2e {
 
@@ -160,6 +161,43 @@ std::string InstallTree::read(const std::string& relative) const {
 void InstallTree::write(const std::string& relative, const std::string& bytes) const {
   fs::create_directories(fs::path(path(relative)).parent_path());
   std::ofstream(path(relative), std::ios::binary) << bytes;
+}
+
+std::string InstallTree::sampleCorpus(const std::string& name) {
+  const char* source = std::getenv("TAVELOR_SOURCE_DIR");
+  std::ifstream in(std::string(source ? source : ".") + "/tests/fixtures/sample-fr/" + name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+runner::RunOutcome InstallTree::runPlan(const std::string& corpusName, void (*change)(PlanAnalyse&)) {
+  const PlanAnalyse plan = writePlan(corpusName, "essai.pl", change);
+  const runner::RunRequest req = request(plan);
+  if (!runner::PreparerAnalyse(req).canStart) {
+    runner::RunOutcome refused;
+    refused.failureText = "preparation refused";
+    return refused;
+  }
+  runner::RunEngine::Options options;
+  options.noMarkerGrace = std::chrono::milliseconds(500);
+  options.finTimeout = std::chrono::seconds(60);
+  runner::RunEngine engine(req, nullptr, options);
+  return engine.runToEnd();
+}
+
+std::string InstallTree::analysisFile(const std::string& name) const {
+  return corpus_.substr(root_.size() + 1) + "&&_0/" + name;
+}
+
+std::vector<std::string> InstallTree::lines(const std::string& relative) const {
+  std::vector<std::string> out;
+  std::istringstream in(read(relative));
+  for (std::string l; std::getline(in, l);) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    out.push_back(l);
+  }
+  return out;
 }
 
 }  // namespace e2e

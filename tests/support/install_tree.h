@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "run_engine.h"
 #include "run_request.h"
 #include "temp_folder.h"
 
@@ -60,6 +61,17 @@ class InstallTree {
                         void (*change)(PlanAnalyse&) = nullptr);
 
   runner::RunRequest request(const PlanAnalyse& plan) const;
+
+  // A sample corpus of tests/fixtures/sample-fr ("corpus_fr.txt", "small_fr.txt").
+  static std::string sampleCorpus(const std::string& name);
+  // Writes the standard plan "essai.pl" for the corpus, changed by `change`,
+  // and runs it to its end through the runner as the progress window does
+  // (with the short waits of tests). A refused preparation is a failed run.
+  runner::RunOutcome runPlan(const std::string& corpusName, void (*change)(PlanAnalyse&) = nullptr);
+  // A result file of the analysis folder "&&_0", relative to the root.
+  std::string analysisFile(const std::string& name) const;
+  // The lines of a file of the tree (relative to the root), line ends removed.
+  std::vector<std::string> lines(const std::string& relative) const;
 
   // The starts that the fake programs logged, in order.
   std::vector<Start> starts() const;

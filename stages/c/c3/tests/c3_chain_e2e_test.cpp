@@ -23,14 +23,7 @@ using Programs = std::vector<std::string>;
 const Programs kPrograms = {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3", "Tvr_B1",
                             "Tvr_B2",    "Tvr_B3", "Tvr_C1",  "Tvr_C2",  "Tvr_C3",  "Tvr_Fin"};
 
-std::string sample_corpus() {
-    const char* source = std::getenv("TAVELOR_SOURCE_DIR");
-    std::ifstream in(std::string(source ? source : ".") + "/tests/fixtures/sample-fr/corpus_fr.txt",
-                     std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string sample_corpus() { return e2e::InstallTree::sampleCorpus("corpus_fr.txt"); }
 
 class StagesToC3 : public ::testing::Test {
 protected:
@@ -43,25 +36,10 @@ protected:
 
     runner::RunOutcome run(const std::string& corpus) {
         tree.writeCorpus("corpus.txt", corpus);
-        const PlanAnalyse plan = tree.writePlan("corpus.txt", "essai.pl", [](PlanAnalyse& p) { p.EtapeD = 0; });
-        const runner::RunRequest request = tree.request(plan);
-        EXPECT_TRUE(runner::PreparerAnalyse(request).canStart);
-        runner::RunEngine::Options options;
-        options.noMarkerGrace = std::chrono::milliseconds(500);
-        options.finTimeout = std::chrono::seconds(30);
-        runner::RunEngine engine(request, nullptr, options);
-        return engine.runToEnd();
+        return tree.runPlan("corpus.txt", [](PlanAnalyse& p) { p.EtapeD = 0; });
     }
 
-    std::vector<std::string> lines(const std::string& name) const {
-        std::vector<std::string> out;
-        std::istringstream in(tree.read(tree.corpusFolder().substr(tree.root().size() + 1) + "&&_0/" + name));
-        for (std::string l; std::getline(in, l);) {
-            if (!l.empty() && l.back() == '\r') l.pop_back();
-            out.push_back(l);
-        }
-        return out;
-    }
+    std::vector<std::string> lines(const std::string& name) const { return tree.lines(tree.analysisFile(name)); }
 
     e2e::InstallTree tree;
 };

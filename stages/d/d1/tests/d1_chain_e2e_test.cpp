@@ -23,14 +23,7 @@ using Programs = std::vector<std::string>;
 const Programs kPrograms = {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3", "Tvr_B1",
                             "Tvr_B2",    "Tvr_B3", "Tvr_C1",  "Tvr_C2",  "Tvr_D1",  "Tvr_Fin"};
 
-std::string sample_corpus() {
-    const char* source = std::getenv("TAVELOR_SOURCE_DIR");
-    std::ifstream in(std::string(source ? source : ".") + "/tests/fixtures/sample-fr/corpus_fr.txt",
-                     std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string sample_corpus() { return e2e::InstallTree::sampleCorpus("corpus_fr.txt"); }
 
 struct Treatment {
     friend void PrintTo(const Treatment& t, std::ostream* os) { *os << t.name; }
@@ -52,33 +45,16 @@ protected:
         tree.writeCorpus("corpus.txt", sample_corpus());
         static std::string identifier;
         identifier = c12;
-        const PlanAnalyse plan = tree.writePlan("corpus.txt", "essai.pl", [](PlanAnalyse& p) {
+        return tree.runPlan("corpus.txt", [](PlanAnalyse& p) {
             p.C12 = identifier;
             p.CodeTraitement = identifier[0] == '*' ? "v" : "d";
             p.OperationC3 = 0;
             p.OperationD2 = p.OperationD3 = p.OperationD4 = p.OperationD5 = 0;
         });
-        const runner::RunRequest request = tree.request(plan);
-        EXPECT_TRUE(runner::PreparerAnalyse(request).canStart);
-        runner::RunEngine::Options options;
-        options.noMarkerGrace = std::chrono::milliseconds(500);
-        options.finTimeout = std::chrono::seconds(30);
-        runner::RunEngine engine(request, nullptr, options);
-        return engine.runToEnd();
     }
 
-    std::string analysis(const std::string& name) const {
-        return tree.corpusFolder().substr(tree.root().size() + 1) + "&&_0/" + name;
-    }
-    std::vector<std::string> lines(const std::string& relative) const {
-        std::vector<std::string> out;
-        std::istringstream in(tree.read(relative));
-        for (std::string l; std::getline(in, l);) {
-            if (!l.empty() && l.back() == '\r') l.pop_back();
-            out.push_back(l);
-        }
-        return out;
-    }
+    std::string analysis(const std::string& name) const { return tree.analysisFile(name); }
+    std::vector<std::string> lines(const std::string& relative) const { return tree.lines(relative); }
 
     e2e::InstallTree tree;
 };

@@ -32,14 +32,7 @@ const Programs kChainAB = {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23
 const Programs kStagesCD1 = {"Tvr_C1", "Tvr_C2", "Tvr_D1"};
 const Programs kStagesD2 = {"Tvr_D21", "Tvr_D22", "Tvr_D23", "Tvr_D24"};
 
-std::string sample_corpus() {
-    const char* source = std::getenv("TAVELOR_SOURCE_DIR");
-    std::ifstream in(std::string(source ? source : ".") + "/tests/fixtures/sample-fr/corpus_fr.txt",
-                     std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string sample_corpus() { return e2e::InstallTree::sampleCorpus("corpus_fr.txt"); }
 
 class D2ChainE2E : public ::testing::Test {
 protected:
@@ -59,28 +52,11 @@ protected:
     }
 
     runner::RunOutcome run(void (*change)(PlanAnalyse&)) {
-        const PlanAnalyse plan = tree.writePlan("corpus.txt", "essai.pl", change);
-        const runner::RunRequest request = tree.request(plan);
-        EXPECT_TRUE(runner::PreparerAnalyse(request).canStart);
-        runner::RunEngine::Options options;
-        options.noMarkerGrace = std::chrono::milliseconds(500);
-        options.finTimeout = std::chrono::seconds(30);
-        runner::RunEngine engine(request, nullptr, options);
-        return engine.runToEnd();
+        return tree.runPlan("corpus.txt", change);
     }
 
-    std::string analysis(const std::string& name) const {
-        return tree.corpusFolder().substr(tree.root().size() + 1) + "&&_0/" + name;
-    }
-    std::vector<std::string> lines(const std::string& relative) const {
-        std::vector<std::string> out;
-        std::istringstream in(tree.read(relative));
-        for (std::string l; std::getline(in, l);) {
-            if (!l.empty() && l.back() == '\r') l.pop_back();
-            out.push_back(l);
-        }
-        return out;
-    }
+    std::string analysis(const std::string& name) const { return tree.analysisFile(name); }
+    std::vector<std::string> lines(const std::string& relative) const { return tree.lines(relative); }
 
     // What stages C and D1 would leave for the repeated segments: the class
     // of every u.c.e. (three classes in turn over the u.c.i., every fourth
