@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "corpus/corpus_loader.h"
+#include "init_file.h"
 #include "main_window.h"
 #include "pending_view.h"
 #include "session.h"

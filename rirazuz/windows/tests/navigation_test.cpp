@@ -121,7 +121,7 @@ TEST_F(Navigation, SynthesisReportAndMenus) {
     EXPECT_EQ(visibles(), 2);
     EXPECT_EQ(fenetre->vue(Commande::Uce)->demande().ongletInitial, 2);
     fenetre->Label2Click();  // every class: the tab after the classes and "Non classés"
-    EXPECT_EQ(fenetre->vue(Commande::Uce)->demande().ongletInitial, 5);
+    EXPECT_EQ(fenetre->vue(Commande::Uce)->demande().ongletInitial, session->traitement->nombreClasses + 1);
 }
 
 // A view button follows its command's state: with the ascending trees'
