@@ -3,12 +3,14 @@
 // identifier, processing code, corpus file name, plan file path).
 #pragma once
 
+#include "stages/common/protocol.h"
+
 #include <optional>
 #include <string>
 
 namespace rirazuz {
 
-inline constexpr const char* kInitFile = "init.txt";
+inline constexpr std::string_view kInitFile = tvr::protocol::kInit;
 
 struct InitTxt {
     std::string dossierAnalyse;  // line 1, the corpus folder ("" when the line is empty)

@@ -1,7 +1,10 @@
 // The names of the files that the viewer looks for in a corpus folder and
 // in its results folder "&&_0/". Names compare without regard to case; each
-// is spelt here once, as its writer spells it.
+// is spelt here once, as its writer spells it; those that the run protocol
+// names are taken from it.
 #pragma once
+
+#include "stages/common/protocol.h"
 
 #include <string_view>
 
@@ -16,7 +19,7 @@ inline constexpr std::string_view kTableUce = "C2_TUCE.";
 inline constexpr std::string_view kCles = "C2_CATG.";
 inline constexpr std::string_view kDictionnaireClasses = "C2_DICB.";
 inline constexpr std::string_view kDendrogramme = "C_Dendro.";
-inline constexpr std::string_view kAfc = "C3_AFC.";
+inline constexpr std::string_view kAfc = tvr::protocol::results::kAfcListing;
 inline constexpr std::string_view kUce = "D1_UCE.";
 inline constexpr std::string_view kUciClasses = "D1_let.";
 inline constexpr std::string_view kSegments = "D2_SR.";
@@ -28,9 +31,9 @@ inline constexpr std::string_view kListeFormes = "formes.txt";
 inline constexpr std::string_view kListeVariables = "variables.txt";
 
 // Corpus folder.
-inline constexpr std::string_view kDictionnaire = "A2_DICO";
-inline constexpr std::string_view kDictionnaireReduit = "A3_DICB";
-inline constexpr std::string_view kRapport = "Rapport";
+inline constexpr std::string_view kDictionnaire = tvr::protocol::results::kDictionary;
+inline constexpr std::string_view kDictionnaireReduit = tvr::protocol::results::kReducedDictionary;
+inline constexpr std::string_view kRapport = tvr::protocol::results::kReport;
 inline constexpr std::string_view kArchive = "Archive";
 
 }  // namespace rirazuz::noms

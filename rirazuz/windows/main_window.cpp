@@ -109,6 +109,7 @@ TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session
 
     Form2 = new TForm2(this);
     Form6 = new TForm6(this);
+    session_.progression = Form6;
     form_export = new Tform_export(this);
 
     connect(&session_, &Session::commandeDemandee, this, &TForm1::executerCommande);

@@ -14,6 +14,7 @@
 #include "view_history.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <string>
 
+class TForm6;
 class TVue;
 class Session;
 
@@ -68,6 +70,10 @@ public:
     // The makers of the view windows, by their command. A command without a
     // maker opens nothing.
     std::map<rirazuz::Commande, FabriqueVue> fabriques;
+
+    // The progress window of the long readings and searches (made once by
+    // the main window).
+    QPointer<TForm6> progression;
 
     // Starts another program without waiting; tests replace it to record
     // the starts. True when the program started.

@@ -154,7 +154,7 @@ TEST_F(Ouverture, EditorStarts) {
     EXPECT_EQ(demarrages[0].arguments, (std::vector<std::string>{"R", prog + "/essai.pl", "121"}));
     EXPECT_EQ(demarrages[1].arguments, std::vector<std::string>{corpus + "corpus.txt"});
     // The folder holds a blank: the path still arrives whole.
-    EXPECT_EQ(demarrages[2].arguments, std::vector<std::string>{corpus + "Rapport"});
+    EXPECT_EQ(demarrages[2].arguments, std::vector<std::string>{corpus + "RAPPORT"});
 }
 
 // A new list does not take the open treatment away: closed without a
