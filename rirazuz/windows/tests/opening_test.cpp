@@ -7,6 +7,7 @@
 #include "text_lines.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -137,6 +138,21 @@ TEST_F(Ouverture, MissingFilesDisableTheirViews) {
     EXPECT_EQ(fenetre->windowTitle(), QStringLiteral("Traitement 111"));
     EXPECT_EQ(findControl<QLineEdit>(fenetre->resume(), "Type")->text(),
               QString::fromUtf8("dendrogramme de la Classification simple"));
+    // The page's hot spots do not open the views whose files are missing:
+    // a class label (u.c.e.), the factor map's label.
+    fenetre->l1DblClick(1);
+    QMouseEvent clic(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(findControl<QLabel>(fenetre.get(), "Label5"), &clic);
+    QApplication::processEvents();
+    EXPECT_FALSE(fenetre->vue(rirazuz::Commande::Uce));
+    EXPECT_FALSE(fenetre->vue(rirazuz::Commande::AFC));
+    // Those whose files exist open.
+    QApplication::sendEvent(findControl<QLabel>(fenetre.get(), "Label9"), &clic);
+    EXPECT_FALSE(fenetre->vue(rirazuz::Commande::CAH));  // its listing was removed too
+    fenetre->StringGrid2Click(2);
+    ASSERT_TRUE(fenetre->vue(rirazuz::Commande::Cles));
+    EXPECT_EQ(fenetre->vue(rirazuz::Commande::Cles)->demande().ongletInitial, 1);
 }
 
 TEST_F(Ouverture, EditorStarts) {
