@@ -163,6 +163,12 @@ void InstallTree::write(const std::string& relative, const std::string& bytes) c
   std::ofstream(path(relative), std::ios::binary) << bytes;
 }
 
+std::string InstallTree::installAllReal(const std::vector<std::string>& programs) {
+  for (const std::string& program : programs)
+    if (!installReal(program)) return program;
+  return {};
+}
+
 std::string InstallTree::sampleCorpus(const std::string& name) {
   const char* source = std::getenv("TAVELOR_SOURCE_DIR");
   std::ifstream in(std::string(source ? source : ".") + "/tests/fixtures/sample-fr/" + name, std::ios::binary);

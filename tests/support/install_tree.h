@@ -39,6 +39,9 @@ class InstallTree {
   static bool realProgramExists(const std::string& program);
   // Installs the real program; false when the build has none.
   bool installReal(const std::string& program);
+  // Installs the real programs; the first one the build lacks, or "" when
+  // every one is installed.
+  std::string installAllReal(const std::vector<std::string>& programs);
   // Installs the fake program under this name.
   void installFake(const std::string& program);
   // The real program when the build has it, else the fake one. True when real.

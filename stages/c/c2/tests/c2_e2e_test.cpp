@@ -55,10 +55,8 @@ int number(const std::string& line, std::size_t first, std::size_t last) {
 class StagesToC2 : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const std::string& program : kPrograms)
-            if (!e2e::InstallTree::realProgramExists(program)) GTEST_SKIP() << program << " is not built";
-        for (const std::string& program : kPrograms) tree.installReal(program);
-        if (!tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) GTEST_SKIP() << "the build has no dictionary set";
+        ASSERT_EQ(tree.installAllReal(kPrograms), "") << "is not built";
+        ASSERT_TRUE(tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) << "the build has no dictionary set";
         tree.writeCorpus("corpus.txt", sample_corpus());
     }
 
