@@ -239,6 +239,25 @@ bool COMPAR(ReducTables& r, std::string_view stem, int L, std::string_view form,
     return SUFF2(r, stem, L, ending, le, kind);
 }
 
+namespace {
+
+// How many leading characters a form must share with the stem for COMPAR
+// to accept it: L, but L - 1 when the stem's last letter may change ("v"
+// to "f", "i" to "y") and L - 2 for the irregular endings ("ail"/"aux",
+// "eus"/"eux", "ign"/"in", "al"/"aux", "iel"/"ieux"). A form that does not
+// share them is refused by COMPAR before it touches the weight.
+int shared_length(std::string_view stem, int L) {
+    if (L < 3) return L;
+    if (stem_ends(stem, L, "ail") || stem_ends(stem, L, "eus") || stem_ends(stem, L, "ign") ||
+        stem_ends(stem, L, "al") || stem_ends(stem, L, "iel"))
+        return L - 2;
+    const char last = at(stem, L);
+    if (last == 'v' || last == 'i') return L - 1;
+    return L;
+}
+
+}  // namespace
+
 int MOTCLE(ReducTables& r, std::vector<Slot>& slots, int last) {
     int matches = 0;
     if (last > 50) io::write_list(io::Console, "* MOTCLE *  moa =", slots[1].work, "mob =", slots[last].work, last);
@@ -249,8 +268,8 @@ int MOTCLE(ReducTables& r, std::vector<Slot>& slots, int last) {
     }
     std::vector<int> found;
     std::vector<char> found_kind3;
-    // A form can match a stem only when it shares the stem's first L - 2
-    // characters (L when L < 3): the forms are looked up in sorted order,
+    // A form can match a stem only when it shares the stem's leading
+    // characters (shared_length): the forms are looked up in sorted order,
     // instead of comparing every form with every stem, and the candidates
     // are then tried in the group's order, as COMPAR's weight carries from
     // one call to the next.
@@ -279,7 +298,7 @@ int MOTCLE(ReducTables& r, std::vector<Slot>& slots, int last) {
             int count = 0, points = 0, longs = 1;
             found.clear();
             found_kind3.clear();
-            const size_t q = static_cast<size_t>(L < 3 ? L : L - 2);
+            const size_t q = static_cast<size_t>(shared_length(stem, L));
             const std::string_view shared = stem.substr(0, q);
             const auto range = std::equal_range(
                 sorted.begin(), sorted.end(), shared,
