@@ -460,21 +460,35 @@ Rd settle(Rd r, Branches b, const Unit& u, std::string_view layout, std::string_
   return r;
 }
 
+// The screen lines are buffered like any stream. Unit 6 and the default
+// unit may both write to standard output, each with its own buffer: before
+// one of them takes a line, the other gives up what it holds, so that the
+// lines keep their order.
 Unit& writable(int number) {
-  Unit& u = number == Terminal ? terminal_output() : unit(number);
+  if (number == Terminal) {
+    flush_console_on_standard_output();
+    return terminal_output();
+  }
+  Unit& u = unit(number);
+  if (number == Console) {
+    if (u.path().empty()) terminal_output().flush();
+  }
   return u;
 }
 
-Unit& readable(int number) { return number == Terminal ? terminal_input() : unit(number); }
+// A keyboard read shows first whatever is waiting for the screen.
+Unit& readable(int number) {
+  if (number == Terminal) {
+    flush_screen();
+    return terminal_input();
+  }
+  return unit(number);
+}
 
 void sequential_text(const Unit& u) {
   if (u.unformatted()) throw std::logic_error("record I/O: unit " + std::to_string(u.number()) + " is unformatted");
   if (u.record_length() > 0)
     throw std::logic_error("record I/O: unit " + std::to_string(u.number()) + " is a direct-access file");
-}
-
-void finish_write(Unit& u) {
-  if (u.kind() != Unit::Kind::File) u.flush();  // the console shows each write at once
 }
 
 // ----------------------------------------------------------- free layout
@@ -789,7 +803,6 @@ void write_items(int unit, std::string_view layout, std::span<const Item> items)
     write_ints(l, items, out_record(), put);
   else
     run_output(l, items, out_record(), put);
-  finish_write(u);
 }
 
 void write_one_int(int unit, std::string_view layout, std::int64_t v, bool wide) {
@@ -916,7 +929,6 @@ void write_list_items(int unit, std::span<const Item> items) {
   Unit& u = writable(unit);
   sequential_text(u);
   run_list(items, [&](std::string_view rec) { u.put_record(rec); });
-  finish_write(u);
 }
 
 Rd read_list_items(int unit, std::span<const Item> items, Branches branches) {
@@ -1071,6 +1083,7 @@ void flush(int unit) {
 bool exists(const std::string& path) { return fsx::exists(path); }
 
 void redirect_console(const std::string& path) {
+  detail::flush_screen();
   detail::Unit& u = detail::open_unit(Console);
   std::string error;
   if (!u.open_file(path, OpenOptions{Status::Replace}, &error)) {

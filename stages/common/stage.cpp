@@ -488,6 +488,12 @@ std::istream* keyboard_stream = nullptr;
 
 void set_keyboard(std::istream* in) { keyboard_stream = in; }
 
-std::istream& keyboard() { return keyboard_stream ? *keyboard_stream : std::cin; }
+std::istream& keyboard() {
+    // The screen lines are buffered: the question must show before the
+    // answer is awaited.
+    io::flush(io::Console);
+    io::flush(io::Terminal);
+    return keyboard_stream ? *keyboard_stream : std::cin;
+}
 
 }  // namespace tvr

@@ -424,7 +424,15 @@ struct Table {
     terminal_in->attach(0, false, false);
   }
   ~Table() {
+    // At the end of the process nothing that was written may stay behind,
+    // the screen lines included.
     for (auto& [n, u] : open) {
+      try {
+        u->flush();
+      } catch (...) {
+      }
+    }
+    for (Unit* u : {console_out.get(), terminal_out.get()}) {
       try {
         u->flush();
       } catch (...) {
@@ -457,6 +465,20 @@ Unit& unit(int number) {
 
 Unit& terminal_input() { return *table().terminal_in; }
 Unit& terminal_output() { return *table().terminal_out; }
+
+void flush_console_on_standard_output() {
+  Table& t = table();
+  t.console_out->flush();
+  auto it = t.open.find(Console);
+  if (it != t.open.end() && it->second->path().empty()) it->second->flush();
+}
+
+void flush_screen() {
+  Table& t = table();
+  if (Unit* u = find_unit(Console)) u->flush();
+  t.console_out->flush();
+  t.terminal_out->flush();
+}
 
 Unit& open_unit(int number) {
   drop_unit(number);

@@ -143,6 +143,10 @@ Unit& open_unit(int number);  // a fresh unit object (closing an open one)
 void drop_unit(int number, bool remove = false);
 Unit& terminal_input();
 Unit& terminal_output();
+// Writes out unit 6 when it is on standard output (not redirected).
+void flush_console_on_standard_output();
+// Writes out every screen buffer: unit 6, wherever it goes, and the default unit.
+void flush_screen();
 std::vector<int> open_unit_numbers();
 
 }  // namespace io::detail

@@ -41,18 +41,27 @@ void REMPL_LOC(const A1Tables& t, std::string& text, const Words& words) {
             const int s = words.start[i - 2];
             int end = s + n - 1;
             if (end > kRecordWidth) break;
-            std::string span;
-            for (int p = s; p <= end; ++p) span.push_back(at(p));
-            if (!span.empty() && span.back() == '\'') span.back() = 'e';  // "qu'" compares as "que"
+            // The text from s to end against the locution's first `count`
+            // characters, compared where it stands (no copy for each
+            // candidate); a last "'" compares as "e" ("qu'" as "que").
+            auto same = [&](int count) {
+                if (static_cast<int>(loc.text.size()) < count) return false;
+                for (int k = 0; k < count; ++k) {
+                    char c = at(s + k);
+                    if (s + k == end && c == '\'') c = 'e';
+                    if (c != loc.text[k]) return false;
+                }
+                return true;
+            };
             bool match;
             if (n > 0 && loc.text[n - 1] == '<') {
-                match = span.compare(0, n - 1, loc.text, 0, n - 1) == 0;
+                match = same(n - 1);
                 if (match) {
                     --end;
                     --n;
                 }
             } else {
-                match = span.compare(0, n, loc.text, 0, n) == 0 && (end + 1 >= j || ends_word(at(end + 1)));
+                match = same(n) && (end + 1 >= j || ends_word(at(end + 1)));
             }
             if (match) {
                 if (end > j) text.resize(end, ' ');

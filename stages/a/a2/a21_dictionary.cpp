@@ -1,6 +1,7 @@
 #include "stages/a/a2/a21_dictionary.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <span>
 
@@ -15,17 +16,22 @@ namespace a21 {
 
 namespace {
 
-constexpr int kBuckets = 128;
-
-int code_of(char c) {
-    int v = static_cast<unsigned char>(c);
-    return v == 0 || v > 127 ? 127 : v;
-}
+// Buckets of a hash of the whole form: more than twice the entries, so
+// that a look-up stays short however many forms the corpus has (buckets on
+// two letters grew with the vocabulary).
+constexpr int kBuckets = 1 << 17;
 
 int bucket_of(std::string_view form, int len) {
-    int c1 = code_of(form[0]);
-    int c3 = len >= 3 ? code_of(form[2]) : 127;
-    return c1 * kBuckets + c3;
+    std::uint32_t h = 2166136261u;
+    const std::size_t n = std::min<std::size_t>({form.size(), static_cast<std::size_t>(std::max(len, 0)),
+                                                 static_cast<std::size_t>(kFormWidth)});
+    for (std::size_t i = 0; i < n; ++i) {
+        h ^= static_cast<unsigned char>(form[i]);
+        h *= 16777619u;
+    }
+    h ^= static_cast<std::uint32_t>(len);
+    h *= 16777619u;
+    return static_cast<int>(h & (kBuckets - 1));
 }
 
 // Number 1..9 of a separator, 0 for any other character.
@@ -48,7 +54,7 @@ A21Tables::A21Tables()
       lengths(kSlots + 1, 0),
       frequencies(kSlots + 1, 0),
       links(kSlots + 1, 0),
-      heads(kBuckets * kBuckets, 0) {}
+      heads(kBuckets, 0) {}
 
 void init_separators(A21Tables& t) {
     for (int u = 1; u <= 9; ++u) {

@@ -239,6 +239,25 @@ bool COMPAR(ReducTables& r, std::string_view stem, int L, std::string_view form,
     return SUFF2(r, stem, L, ending, le, kind);
 }
 
+namespace {
+
+// How many leading characters a form must share with the stem for COMPAR
+// to accept it: L, but L - 1 when the stem's last letter may change ("v"
+// to "f", "i" to "y") and L - 2 for the irregular endings ("ail"/"aux",
+// "eus"/"eux", "ign"/"in", "al"/"aux", "iel"/"ieux"). A form that does not
+// share them is refused by COMPAR before it touches the weight.
+int shared_length(std::string_view stem, int L) {
+    if (L < 3) return L;
+    if (stem_ends(stem, L, "ail") || stem_ends(stem, L, "eus") || stem_ends(stem, L, "ign") ||
+        stem_ends(stem, L, "al") || stem_ends(stem, L, "iel"))
+        return L - 2;
+    const char last = at(stem, L);
+    if (last == 'v' || last == 'i') return L - 1;
+    return L;
+}
+
+}  // namespace
+
 int MOTCLE(ReducTables& r, std::vector<Slot>& slots, int last) {
     int matches = 0;
     if (last > 50) io::write_list(io::Console, "* MOTCLE *  moa =", slots[1].work, "mob =", slots[last].work, last);
@@ -249,6 +268,16 @@ int MOTCLE(ReducTables& r, std::vector<Slot>& slots, int last) {
     }
     std::vector<int> found;
     std::vector<char> found_kind3;
+    // A form can match a stem only when it shares the stem's leading
+    // characters (shared_length): the forms are looked up in sorted order,
+    // instead of comparing every form with every stem, and the candidates
+    // are then tried in the group's order, as COMPAR's weight carries from
+    // one call to the next.
+    std::vector<int> sorted(static_cast<size_t>(last));
+    for (int m = 1; m <= last; ++m) sorted[static_cast<size_t>(m - 1)] = m;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](int a, int b) { return slots[a].work < slots[b].work; });
+    std::vector<int> candidates;
     std::string previous = pad(slots[1].work.substr(0, 1), 20);
     for (int j = 1; j <= last; ++j) {
         std::string cur = slots[j].work;
@@ -269,7 +298,19 @@ int MOTCLE(ReducTables& r, std::vector<Slot>& slots, int last) {
             int count = 0, points = 0, longs = 1;
             found.clear();
             found_kind3.clear();
-            for (int m = 1; m <= last; ++m) {
+            const size_t q = static_cast<size_t>(shared_length(stem, L));
+            const std::string_view shared = stem.substr(0, q);
+            const auto range = std::equal_range(
+                sorted.begin(), sorted.end(), shared,
+                [&](const auto& a, const auto& b) {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(a)>, int>)
+                        return std::string_view(slots[a].work).substr(0, q) < b;
+                    else
+                        return a < std::string_view(slots[b].work).substr(0, q);
+                });
+            candidates.assign(range.first, range.second);
+            std::sort(candidates.begin(), candidates.end());
+            for (int m : candidates) {
                 int kind = 0;
                 if (!COMPAR(r, stem, L, slots[m].work, form_length(slots[m].work), kind)) continue;
                 ++count;

@@ -279,6 +279,19 @@ TEST_F(Files, BatchModeSendsTheConsoleToAFileInUtf8) {
             " mot éliminé\r\n café :           3\r\n");
 }
 
+// A line per write() call made a stage that writes a screen line per unit
+// spend most of its time in the kernel: the console is buffered like a file.
+TEST_F(Files, TheConsoleIsBufferedUntilAFlushOrItsClose) {
+  io::redirect_console(tmp.path("output_from_tavelor"));
+  for (int i = 0; i < 1000; ++i) io::write(6, "(a)", "proc. BSORT");
+  EXPECT_EQ(tmp.read("output_from_tavelor"), "");
+  io::flush(6);
+  EXPECT_EQ(tmp.read("output_from_tavelor").size(), 1000u * 13);
+  io::write(6, "(a)", "fin");
+  io::close(6);
+  EXPECT_EQ(tmp.read("output_from_tavelor").size(), 1000u * 13 + 5);
+}
+
 TEST_F(Files, WritingAnUnopenedUnitIsAProgrammingError) {
   EXPECT_THROW(io::write(55, "(a)", "x"), std::logic_error);
   EXPECT_THROW(io::open(6, tmp.path("x")), std::logic_error);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -255,6 +256,24 @@ TEST_F(FrameTest, OperationRecordAndBanner) {
                     "$FIN-------------------12/ 3/26 Heure: 14:03:07"}));
     EXPECT_EQ(box.read_file("console"),
               crlf({"  ", " *****************", " * Opération A1  *", " *****************", "  "}));
+}
+
+// The screen lines are buffered: a question must show before the answer is
+// awaited, whether it went to unit 6 or to the default unit.
+TEST_F(FrameTest, AKeyboardReadFirstShowsTheWaitingScreenLines) {
+    box.in_prog([&] {
+        io::redirect_console(box.path("console"));
+        io::write(io::Console, "(a)", "Votre choix ?");
+        EXPECT_EQ(box.read_file("console"), "");  // still in the buffer
+        std::istringstream typed("2\n");
+        tvr::set_keyboard(&typed);
+        std::string answer;
+        std::getline(tvr::keyboard(), answer);
+        tvr::set_keyboard(nullptr);
+        EXPECT_EQ(answer, "2");
+        EXPECT_EQ(box.read_file("console"), crlf({"Votre choix ?"}));
+        io::close(io::Console);
+    });
 }
 
 // ----------------------------------------------------------------- report

@@ -163,3 +163,55 @@ TEST(FirstPass, UnitNumbersBeyondFourDigits) {
 
 }  // namespace
 }  // namespace a1
+
+namespace a1 {
+namespace {
+
+// The corpus is converted in place, piece by piece: the pieces, cut before
+// a character's first byte, give the text a conversion of the whole gives.
+TEST(CorpusReading, ConvertsInPlaceAsAConversionOfTheWholeFile) {
+    std::string big = "xx";  // so that a character spans the first cut
+    while (big.size() < (1u << 20) + 100) big += "é€ à ça\n";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"UTF-8 over more than one piece", big},
+        {"byte-order mark", "\xEF\xBB\xBF&comment\ncafé\n"},
+        {"Windows-1252", "caf\xE9\r\n**** *a\r\n"},
+        {"ASCII", "plain text\n"},
+        {"empty", ""},
+        {"a character Windows-1252 lacks", "日本 et café\n"},
+    };
+    tvr::testing::TempFolder tmp;
+    for (const auto& [name, bytes] : cases) {
+        const std::string path = tmp.write("corpus.txt", bytes);
+        const std::optional<cp1252::DecodedText> got = read_corpus(path);
+        const std::optional<cp1252::DecodedText> want = cp1252::read_outside_text(path);
+        ASSERT_TRUE(got && want) << name;
+        EXPECT_TRUE(got->text == want->text) << name;
+        EXPECT_EQ(got->was_utf8, want->was_utf8) << name;
+        EXPECT_EQ(got->lacking, want->lacking) << name;
+        EXPECT_EQ(got->had_bom, want->had_bom) << name;
+    }
+    EXPECT_FALSE(read_corpus(tmp.path("missing.txt")));
+}
+
+TEST(CorpusReading, LinesAreReadForwardWithAStepBack) {
+    CorpusLines lines(std::string("un\r\ndeux\n\ntrois"));
+    std::vector<std::string> seen;
+    auto next = [&] {
+        const std::optional<std::string_view> l = lines.read();
+        return l ? std::string(*l) : std::string("<end>");
+    };
+    seen.push_back(next());
+    seen.push_back(next());
+    lines.back();
+    seen.push_back(next());
+    seen.push_back(next());
+    seen.push_back(next());
+    seen.push_back(next());
+    lines.back();  // after the end: the end again
+    seen.push_back(next());
+    EXPECT_EQ(seen, (std::vector<std::string>{"un", "deux", "deux", "", "trois", "<end>", "<end>"}));
+}
+
+}  // namespace
+}  // namespace a1
