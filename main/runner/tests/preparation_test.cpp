@@ -91,7 +91,8 @@ TEST_F(Preparer, RefusesWithoutAStepButTheFilesStayWritten) {
 }
 
 TEST_F(Preparer, RefusesWhenTheControlFilesCannotBeWritten) {
-  request.dossierBase = tmp.path("no such base");
+  // A folder in the place of each file: none can be replaced.
+  for (const char* name : {"Tvr_verif", "Tvr_np", "Init.txt"}) tmp.mkdir(std::string("base/Tvr/Prog/") + name);
   const Preparation p = PreparerAnalyse(request);
   EXPECT_FALSE(p.canStart);
   ASSERT_EQ(p.messages.size(), 3u);
