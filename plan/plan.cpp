@@ -1,7 +1,12 @@
 #include "plan/plan.h"
 
 #include "platform/files.h"
+#include "stages/common/protocol.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -128,6 +133,9 @@ std::optional<Defaut> defautPlan(const PlanAnalyse& p) {
     };
     if (auto d = texteDeLigne(1, "Le dossier du corpus", p.DossierCorpus)) return d;
     if (auto d = texteDeLigne(2, "Le nom du fichier corpus", p.FichierCorpus)) return d;
+    if (auto m = ErreurCheminCorpus(p.DossierCorpus, p.FichierCorpus)) {
+        return Defaut{ErreurCheminCorpus(p.DossierCorpus, "") ? 1 : 2, *m};
+    }
 
     for (const auto& l : lignesDrapeaux()) {
         for (const auto& [nom, m] : l.drapeaux) {
@@ -308,11 +316,9 @@ std::optional<std::string> EcrirePlan(std::ostream& out, const PlanAnalyse& plan
 
 EcriturePlan EnregistrerPlan(const std::string& chemin, const PlanAnalyse& plan) {
     if (auto d = defautPlan(plan)) return {EtatEcriture::PlanIncorrect, d->message};
-    std::ofstream out(fsx::create_name(chemin), std::ios::binary | std::ios::trunc);
-    if (!out) return {EtatEcriture::OuvertureImpossible, {}};
+    std::ostringstream out;
     EcrirePlan(out, plan);
-    out.close();
-    if (!out) return {EtatEcriture::OuvertureImpossible, {}};
+    if (!EcrireFichierEntier(chemin, out.str())) return {EtatEcriture::OuvertureImpossible, {}};
     return {};
 }
 
@@ -454,11 +460,7 @@ std::string LireCodeTraitement(std::string_view dossierCorpus) {
 }
 
 bool EcrireCodeTraitement(std::string_view dossierCorpus, std::string_view code) {
-    std::ofstream out(fsx::create_name(CheminPlanTxt(dossierCorpus)), std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << code << kFinLigne;
-    out.close();
-    return static_cast<bool>(out);
+    return EcrireFichierEntier(CheminPlanTxt(dossierCorpus), std::string(code) + kFinLigne);
 }
 
 std::vector<std::string> LignesInit(const PlanAnalyse& plan) {
@@ -466,11 +468,9 @@ std::vector<std::string> LignesInit(const PlanAnalyse& plan) {
 }
 
 bool EcrireInit(const std::string& chemin, const PlanAnalyse& plan) {
-    std::ofstream out(fsx::create_name(chemin), std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    for (const auto& l : LignesInit(plan)) out << l << kFinLigne;
-    out.close();
-    return static_cast<bool>(out);
+    std::string texte;
+    for (const auto& l : LignesInit(plan)) texte += l + kFinLigne;
+    return EcrireFichierEntier(chemin, texte);
 }
 
 std::string SansBlancs(std::string_view texte) {
@@ -480,3 +480,54 @@ std::string SansBlancs(std::string_view texte) {
     while (fin > debut && estBlanc(static_cast<unsigned char>(texte[fin - 1]))) --fin;
     return std::string(texte.substr(debut, fin - debut));
 }
+
+std::optional<std::string> ErreurCheminCorpus(std::string_view dossier, std::string_view fichier) {
+    using namespace tvr::protocol;
+    const auto coupe = [](std::string_view quoi, std::string_view v) -> std::optional<std::string> {
+        if (v.find(kLineCut) != std::string_view::npos) {
+            return std::string(quoi) +
+                   " contient trois blancs de suite : les programmes de l'analyse le couperaient là. "
+                   "Renommez-le.";
+        }
+        if (v.find(kAnalysisMark) != std::string_view::npos) {
+            return std::string(quoi) + " contient « &&_ », la marque des dossiers d'analyse. Renommez-le.";
+        }
+        return std::nullopt;
+    };
+    if (auto m = coupe("Le chemin du dossier du corpus", dossier)) return m;
+    if (auto m = coupe("Le nom du fichier corpus", fichier)) return m;
+    if (is_corpus_folder_name(SansBlancs(fichier))) {
+        return "Le nom du fichier corpus « " + std::string(fichier) +
+               " » est celui d'un fichier que l'analyse écrit ou lit dans le dossier du corpus. "
+               "Renommez le corpus.";
+    }
+    return std::nullopt;
+}
+
+namespace {
+// Writes left before the one that fails (0: none fails).
+long ecrituresAvantEchec = 0;
+}  // namespace
+
+bool EcrireFichierEntier(const std::string& chemin, std::string_view contenu) {
+    if (ecrituresAvantEchec > 0 && --ecrituresAvantEchec == 0) return false;
+    const std::string cible = fsx::create_name(chemin);
+    // Beside the file, so that the rename stays within one file system.
+    const std::string provisoire = cible + ".tvr~" + std::to_string(::getpid());
+    const int fd = ::open(provisoire.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (std::size_t fait = 0; ok && fait < contenu.size();) {
+        const ssize_t n = ::write(fd, contenu.data() + fait, contenu.size() - fait);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false; else fait += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0) ok = false;
+    if (ok && ::rename(provisoire.c_str(), cible.c_str()) != 0) ok = false;
+    if (!ok) ::unlink(provisoire.c_str());
+    return ok;
+}
+
+namespace plan_testing {
+void EchecEcriture(long n) { ecrituresAvantEchec = n; }
+}  // namespace plan_testing

@@ -36,14 +36,24 @@ std::vector<std::string> layoutCorpusFolder(const std::string& base,
                                             const std::string& codeTraitement) {
   std::vector<std::string> messages;
   const std::string corpus = SansBlancs(dossierCorpus);
+  // A folder the stages would cut: nothing is laid out in it.
+  if (auto fault = ErreurCheminCorpus(corpus, "")) {
+    messages.push_back(*fault);
+    return messages;
+  }
   const std::string analysis = fsx::join(corpus, "&&_0");
-  fsx::make_directories(analysis);
-  fsx::make_directories(fsx::join(corpus, "&&_base"));
+  const bool made = fsx::make_directories(analysis) && fsx::make_directories(fsx::join(corpus, "&&_base"));
+  if (!made) {
+    messages.push_back("Impossible de créer les dossiers d'analyse dans le dossier du corpus");
+    return messages;
+  }
   for (const char* list : {"formes.txt", "variables.txt"}) {
     const std::string path = fsx::join(analysis, list);
-    if (!fsx::exists(path)) writeWholeFile(path, "");
+    if (!fsx::exists(path) && !writeWholeFile(path, ""))
+      messages.push_back(std::string("Impossible de créer le fichier &&_0/") + list);
   }
-  EcrireCodeTraitement(corpus, codeTraitement);
+  if (!EcrireCodeTraitement(corpus, codeTraitement))
+    messages.push_back("Impossible d'écrire le fichier &&_0/plan.txt");
   const std::string keys = messageCopieCles(CopierCles(base, corpus));
   if (!keys.empty()) messages.push_back(keys);
   return messages;

@@ -78,9 +78,9 @@ bool trierDicbNeeded(const std::string& corpus) {
   return dicb > tri;
 }
 
-std::string TrierDicb(const std::string& source, const std::string& destination) {
+bool TrierDicb(const std::string& source, const std::string& destination) {
   std::ifstream in(fsx::resolve(source), std::ios::binary);
-  if (!in) return destination;
+  if (!in) return false;
 
   // A record of "A3_DICB": number (4), count (4), type, key and a blank (6),
   // the form (at most 19). Lines may end with CR LF.
@@ -109,8 +109,8 @@ std::string TrierDicb(const std::string& source, const std::string& destination)
   std::string out;
   out.reserve(records.size() * 36);
   for (const Record& r : records) out += r.form + r.count + r.number + r.middle + kLineEnd;
-  writeWholeFile(destination, out);
-  return destination;
+  if (in.bad()) return false;
+  return writeWholeFile(destination, out);
 }
 
 bool VerifierAfc(const std::string& corpus, const std::string& c12) {

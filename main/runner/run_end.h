@@ -25,9 +25,10 @@ void deleteReport(const std::string& corpusFolder);
 bool trierDicbNeeded(const std::string& corpusFolder);
 
 // Writes `destination` as the records of the dictionary of reduced forms
-// `source` sorted on their form text. Returns the destination path. When the
-// source cannot be read, nothing is written.
-std::string TrierDicb(const std::string& source, const std::string& destination);
+// `source` sorted on their form text, through a temporary file renamed over
+// it. False when the source cannot be read or the destination cannot be
+// written whole (then the destination is left as it was).
+bool TrierDicb(const std::string& source, const std::string& destination);
 
 // Deletes "&&_0/C3_AFC." + identifier of the corpus folder (a leading "*"
 // written "$") when it lacks the column table "Poids, inerties et

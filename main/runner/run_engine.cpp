@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/files.h"
+#include "run_lock.h"
 #include "run_preparation.h"
 
 namespace runner {
@@ -38,7 +39,12 @@ RunEngine::RunEngine(RunRequest request, RunObserver* observer, Options options)
       prog_(programFolder(request_.dossierBase)),
       corpus_(corpusFolder(request_.plan)) {}
 
-RunEngine::~RunEngine() = default;
+RunEngine::~RunEngine() {
+  if (ownsLock_ && state_ != State::Finished) {
+    process_.kill();
+    unlockProgramFolder(prog_);
+  }
+}
 
 const StageRow& RunEngine::row() const { return stageTable()[current_]; }
 
@@ -51,6 +57,18 @@ void RunEngine::start() {
     closing();
     return;
   }
+  if (auto locked = lockProgramFolder(prog_)) {
+    current_ = kFirstStage;
+    failureReported_ = true;  // told before any stage: the report is not this run's
+    analyseOk_ = false;
+    outcome_.failureText = "### " + *locked;
+    observer_->statusFailure(outcome_.failureText);
+    state_ = State::Finished;
+    outcome_.analyseOk = false;
+    observer_->runFinished(outcome_);
+    return;
+  }
+  ownsLock_ = true;
   EffacerMarqueurs(prog_);
   observer_->progressChanged(value_, maximum_);
   launch(kFirstStage);
@@ -81,6 +99,7 @@ void RunEngine::launch(std::size_t index) {
     return;
   }
   outcome_.started.push_back(programName(r));
+  stageStart_ = Clock::now();
   if (index == kLastStage) {
     state_ = State::AwaitFin;
     deadline_ = Clock::now() + options_.finTimeout;
@@ -132,6 +151,15 @@ void RunEngine::step() {
     case State::AwaitMarker: {
       marker_ = takeMarker(row());
       if (marker_ == Marker::None) {
+        if (options_.stageTimeout.count() > 0 && !endedAt_ &&
+            now - stageStart_ >= options_.stageTimeout) {
+          process_.kill();
+          failStage("### " + programName(row()) + " : le programme ne s'est pas terminé au bout de " +
+                        std::to_string(options_.stageTimeout.count() / 1000) +
+                        " s ; il a été arrêté",
+                    true);
+          return;
+        }
         if (!endedAt_) {
           if (auto st = process_.poll()) {
             endedAt_ = now;
@@ -286,8 +314,21 @@ void RunEngine::closing() {
   if (trierDicbNeeded(corpus_)) {
     const std::string dicb = fsx::join(corpus_, tvr::protocol::results::kReducedDictionary);
     if (fsx::is_file(dicb)) {
-      TrierDicb(dicb, fsx::join(corpus_, tvr::protocol::results::kSortedDictionary));
-      outcome_.triRebuilt = true;
+      if (TrierDicb(dicb, fsx::join(corpus_, tvr::protocol::results::kSortedDictionary))) {
+        outcome_.triRebuilt = true;
+      } else {
+        // A truncated or missing sorted dictionary is no good result.
+        outcome_.triFailed = true;
+        analyseOk_ = false;
+        const std::string text =
+            "### Impossible d'écrire le fichier A3_Tri dans le dossier du corpus (disque plein ?) : "
+            "l'analyse n'est pas complète.";
+        if (outcome_.failureText.empty()) outcome_.failureText = text;
+        if (!failureReported_) {
+          failureReported_ = true;
+          observer_->statusFailure(text);
+        }
+      }
     }
   }
   for (int i = 0; i < 2; ++i) {
@@ -298,6 +339,10 @@ void RunEngine::closing() {
   outcome_.analyseOk = analyseOk_;
   outcome_.cancelled = cancelled_;
   state_ = State::Finished;
+  if (ownsLock_) {
+    ownsLock_ = false;
+    unlockProgramFolder(prog_);
+  }
   observer_->runFinished(outcome_);
 }
 

@@ -27,6 +27,7 @@ struct RunOutcome {
   std::vector<std::string> started; // programs started, in order
   ResultMenus menus;                // result menus after the run
   bool triRebuilt = false;          // "A3_Tri" was rebuilt
+  bool triFailed = false;           // "A3_Tri" could not be written: the run failed
   bool afcDeleted = false;          // an incomplete "C3_AFC." listing was deleted
 };
 
@@ -54,6 +55,9 @@ class RunEngine {
     std::chrono::milliseconds exitWait{5000};
     // How long Tvr_Fin may run before it is ended and the run fails.
     std::chrono::milliseconds finTimeout{120000};
+    // How long any other stage may run before it is ended and the run
+    // fails; zero: no limit.
+    std::chrono::milliseconds stageTimeout{0};
   };
 
   static constexpr std::chrono::milliseconds kPollInterval{50};
@@ -64,7 +68,10 @@ class RunEngine {
   RunEngine& operator=(const RunEngine&) = delete;
   ~RunEngine();
 
-  // Deletes the markers of an earlier run and starts Tvr_Debut.
+  // Takes the lock of the program folder (the preparation has taken it
+  // already in this process; a run locked elsewhere fails at once), deletes
+  // the markers of an earlier run and starts Tvr_Debut. The run's end
+  // releases the lock.
   void start();
   // One look at the running stage: its markers, its process, the clock.
   void poll();
@@ -113,6 +120,7 @@ class RunEngine {
   bool cancelled_ = false;
   bool cancelRequested_ = false;
   bool failureReported_ = false;
+  bool ownsLock_ = false;  // this run took the lock of the program folder
   std::size_t current_ = 0;
   int value_ = 0;
   int maximum_ = 0;
@@ -122,6 +130,7 @@ class RunEngine {
   std::optional<Clock::time_point> endedAt_;
   std::string endDetail_;
   Clock::time_point deadline_;
+  Clock::time_point stageStart_;
   Marker marker_ = Marker::None;
   StageStatus status_;
   RunOutcome outcome_;

@@ -1,10 +1,13 @@
 #include "plan/plan.h"
 
+#include "stages/common/protocol.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 
@@ -383,4 +386,72 @@ TEST_F(Dossier, InitTxtHasFiveLinesWrittenAsTheyStand) {
     ASSERT_TRUE(EcrireInit(f.string(), p));
     EXPECT_EQ(contenuFichier(f), kDossier + "\r\n*sexe_f\r\nv\r\ncorpus%s.txt\r\n/base/Tvr/Prog/essai.pl\r\n");
     EXPECT_FALSE(EcrireInit((racine / "absent" / "Init.txt").string(), p));
+}
+
+// Hostile corpus paths and names: refused by the plan's check and by plan
+// creation, with a French message, and the plan file is not written.
+TEST(CheminCorpus, PathsTheStagesWouldCutAndNamesOfAnalysisFilesAreRefused) {
+    struct Case {
+        std::string dossier, fichier;
+        const char* message;  // part of the message
+    };
+    std::vector<Case> cases = {
+        {"/X/b   x/base/", "corpus.txt", "Le chemin du dossier du corpus contient trois blancs de suite"},
+        {"/X/My   Stuff/", "corpus.txt", "Le chemin du dossier du corpus contient trois blancs de suite"},
+        {"/X/Analyses/", "mon   corpus.txt", "Le nom du fichier corpus contient trois blancs de suite"},
+        {"/X/b&&_1/base/", "corpus.txt", "Le chemin du dossier du corpus contient « &&_ »"},
+        {"/X/Analyses/", "x&&_0y.txt", "Le nom du fichier corpus contient « &&_ »"},
+    };
+    // Every name of the run protocol's list, as listed, in small and in
+    // capital letters.
+    for (std::string_view name : tvr::protocol::kCorpusFolderNames) {
+        std::string lower(name), upper(name);
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (const std::string& n : {std::string(name), lower, upper})
+            cases.push_back({"/X/", n, "est celui d'un fichier que l'analyse écrit ou lit"});
+    }
+    tvr::testing::TempFolder tmp;
+    for (const Case& c : cases) {
+        const auto m = ErreurCheminCorpus(c.dossier, c.fichier);
+        ASSERT_TRUE(m.has_value()) << c.dossier << c.fichier;
+        EXPECT_NE(m->find(c.message), std::string::npos) << *m;
+
+        PlanAnalyse plan;
+        PlanStandard(plan);
+        plan.DossierCorpus = c.dossier;
+        plan.FichierCorpus = c.fichier;
+        plan.CheminCorpus = c.dossier + c.fichier;
+        EXPECT_EQ(ErreurPlan(plan), m);
+        const EcriturePlan e = EnregistrerPlan(tmp.path("p.pl"), plan);
+        EXPECT_EQ(e.etat, EtatEcriture::PlanIncorrect) << c.fichier;
+        EXPECT_EQ(e.message, *m);
+        EXPECT_FALSE(tmp.exists("p.pl")) << c.fichier;
+    }
+    // What stays allowed: two blanks, "&&" or "&_" alone, names that only
+    // begin like a file of the analysis.
+    for (const auto& [dossier, fichier] : std::vector<std::pair<std::string, std::string>>{
+             {"/X/My  Stuff/", "mon  corpus.txt"}, {"/X/a&&b/", "x&_0.txt"}, {"/X/", "Rapport.txt"},
+             {"/X/", "A0_STC2"}}) {
+        EXPECT_FALSE(ErreurCheminCorpus(dossier, fichier).has_value()) << dossier << fichier;
+    }
+}
+
+TEST(EcrireFichierEntier, AFailedWriteLeavesTheFileAsItWas) {
+    tvr::testing::TempFolder tmp;
+    tmp.write("Init.txt", "ancien\r\n");
+    PlanAnalyse plan;
+    PlanStandard(plan);
+    plan.DossierCorpus = "/c/";
+    plan.FichierCorpus = "corpus.txt";
+    plan_testing::EchecEcriture(1);
+    EXPECT_FALSE(EcrireInit(tmp.path("Init.txt"), plan));
+    EXPECT_EQ(tmp.read("Init.txt"), "ancien\r\n");
+    plan_testing::EchecEcriture(1);
+    EXPECT_EQ(EnregistrerPlan(tmp.path("p.pl"), plan).etat, EtatEcriture::OuvertureImpossible);
+    EXPECT_FALSE(tmp.exists("p.pl"));
+    // A real failure: the folder does not exist; nothing is left behind.
+    EXPECT_FALSE(EcrireFichierEntier(tmp.path("none/x"), "x"));
+    EXPECT_TRUE(EcrireInit(tmp.path("Init.txt"), plan));
+    EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path("")), fs::directory_iterator()), 1);
 }

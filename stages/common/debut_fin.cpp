@@ -2,6 +2,7 @@
 
 #include "platform/cp1252.h"
 #include "stages/common/datetime.h"
+#include "stages/common/protocol.h"
 #include "stages/common/recio.h"
 #include "stages/common/stage.h"
 #include "stages/common/stop.h"
@@ -294,6 +295,25 @@ std::vector<std::string> summary_lines(const std::vector<std::string>& report) {
 
 // ---------------------------------------------------------------- Tvr_Debut
 
+std::string plan_path_fault(std::string_view folder_line, std::string_view corpus_line) {
+    using namespace protocol;
+    const std::string folder = trimmed(folder_line);
+    const std::string corpus = trimmed(corpus_line);
+    const auto cut = [](const std::string& text) {
+        return text.find(kLineCut) != std::string::npos || text.find(kAnalysisMark) != std::string::npos;
+    };
+    if (folder.empty() || cut(folder))
+        return cp1252::from_source("### DEBUT: Dossier du corpus incorrect (trois blancs de suite ou "
+                                   "\"&&_\" dans son chemin) : ") + cp1252::from_utf8(folder);
+    if (corpus.empty() || cut(corpus))
+        return cp1252::from_source("### DEBUT: Nom du corpus incorrect (trois blancs de suite ou "
+                                   "\"&&_\" dans son nom) : ") + cp1252::from_utf8(corpus);
+    if (is_corpus_folder_name(corpus))
+        return cp1252::from_source("### DEBUT: Le corpus porte le nom d'un fichier de l'analyse : ") +
+               cp1252::from_utf8(corpus);
+    return {};
+}
+
 int run_debut() {
     const StageInfo& info = stage_info("Debut");
     constexpr std::string_view kStage = "### DEBUT: ";
@@ -320,6 +340,28 @@ int run_debut() {
         plan_heading();
         const char c = analysis_character("### DEBUT: Le plan est vide !", names::kDebutFailed);
 
+        // The corpus folder and file lines are checked before anything is
+        // written there: the stages cut the folder line at its first run of
+        // three blanks, and at "&&_".
+        io::rewind(kPlanUnit);
+        {
+            std::string folder_line, corpus_line;
+            bool folder_seen = false;
+            for (;;) {
+                io::Text record(kFolderLineLength);
+                if (io::try_read(kPlanUnit, "(a)", record) != io::Rd::Ok) break;
+                if (!folder_seen) {
+                    if (record[0] == ' ') continue;
+                    folder_line = std::string(record.view());
+                    folder_seen = true;
+                } else {
+                    corpus_line = std::string(record.view());
+                    break;
+                }
+            }
+            const std::string fault = plan_path_fault(folder_line, corpus_line);
+            if (!fault.empty()) S_ARRET(TextArg(fault), names::kDebutFailed);
+        }
         io::rewind(kPlanUnit);
         io::open(kCopyUnit, std::string(names::kPar));
         bool first_line_pending = true;
@@ -353,6 +395,10 @@ int run_debut() {
                 first_line_pending = false;
                 long_lines = 1;
                 const int p = blank_run_position(line, 3);
+                // The analysis folder is tried before the report is written.
+                const std::string analysis = put_analysis_folder(line, p, c, kStage);
+                io::write(io::Console, "(a,a)", "Nom du dossier d'analyse :", analysis);
+                write_test(analysis, kStage);
                 if (plan.report)
                     S_RAP("* Logiciel TAVELOR (4.5 - 01/10/99) *", line, p - 1, "$", 0);
                 const io::DateTime now = io::now();
@@ -363,9 +409,6 @@ int run_debut() {
                               std::string_view(plan.name).substr(0, static_cast<std::size_t>(b)),
                               "; Date : ", now.date.day, "/", now.date.month, "/",
                               now.date.year % 100, io::time_text(now.time));
-                const std::string analysis = put_analysis_folder(line, p, c, kStage);
-                io::write(io::Console, "(a,a)", "Nom du dossier d'analyse :", analysis);
-                write_test(analysis, kStage);
                 last = line;
             }
             if (!begins_with(line, "..")) {

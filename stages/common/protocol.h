@@ -56,6 +56,8 @@ inline constexpr std::string_view kTracePrefix = "TVR_t_";   // + plan name: the
 inline constexpr std::string_view kTotalTime = "Temps_calcul_total";
 inline constexpr std::string_view kEndOfAnalysis = "Fin de l'analyse";
 inline constexpr std::string_view kStandardPlan = "P_$tandard";
+// Locked (flock) by the run that uses the program folder; never deleted.
+inline constexpr std::string_view kRunLock = "Tvr_verrou";
 
 // The status of a stage that ended well: the first 10 characters of "Tvr_verif".
 inline constexpr std::string_view kNoProblem = "noproblem$";
@@ -74,6 +76,52 @@ inline constexpr std::string_view kKeyList = "Tvr_cle";       // corpus folder, 
 inline constexpr std::string_view kSortedDictionary = "A3_Tri";  // corpus folder, by Tavelor
 inline constexpr std::string_view kAfcListing = "C3_AFC.";    // "&&_0", + identifier, Tvr_C3
 }  // namespace results
+
+// Names the system writes or reads in the corpus folder. A corpus file of
+// one of these names (case ignored) would be overwritten, appended to, read
+// as that file or deleted at the end of the run: it is refused.
+// clang-format off
+inline constexpr std::array<std::string_view, 45> kCorpusFolderNames{{
+    // the report of every stage, the runner's sorted dictionary, the key list
+    results::kReport, results::kSortedDictionary, results::kKeyList,
+    // tables a stage looks up in the corpus folder before the dictionary set
+    "TVR_CDB", "TVR_COD", "TVR_LOC", "TVR_MO", "TVR_FO", "TVR_SU", "TVR_SFX", "TVR_FR",
+    "TVR_FVI", "TVR_SVR", "TVR_VI", "TVR_VR", "DICIN",
+    // control files (they lie in the program folder; a corpus of their name
+    // would be confused with them in messages and listings)
+    kPar, kNp, kVerif,
+    // files of the stages in the corpus folder; the report the editor reads
+    "A0_STC", "A0_segm0", "A1_STC", "A1_dic1", "A1_dic2",
+    "A2_DICO", "A2_Mot", "A2_dic1", "A2_dic2", "A2_dic3", "A2_dic4", "A2_num",
+    "A3_DICB", "A3_DICB.tri", "A3_hapax", "A3_is",
+    "B1_DICB", "B1_cple", "B1_dim", "B1_donn", "B1_is", "B1_mot", "B1_tuce", "B1_tuci",
+    "TVR_CONC", "&rapconv.tvr",
+}};
+// clang-format on
+
+// A run of blanks that ends the folder line of a plan for the stages, and the
+// mark of an analysis folder that the stages cut lines at: neither may stand
+// in a corpus folder or a corpus file name.
+inline constexpr std::string_view kLineCut = "   ";
+inline constexpr std::string_view kAnalysisMark = "&&_";
+
+constexpr bool same_name_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// True when `file_name` is one of kCorpusFolderNames, case ignored.
+constexpr bool is_corpus_folder_name(std::string_view file_name) {
+    for (std::string_view n : kCorpusFolderNames)
+        if (same_name_ignoring_case(file_name, n)) return true;
+    return false;
+}
 
 // The 22 stage programs in run order (Tvr_Debut first, Tvr_Fin last).
 inline constexpr std::size_t kStageCount = 22;

@@ -5,6 +5,10 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -12,6 +16,7 @@
 #include <filesystem>
 
 #include "install_tree.h"
+#include "plan/plan.h"
 #include "run_engine.h"
 #include "run_preparation.h"
 #include "stage_runner.h"
@@ -312,6 +317,40 @@ TEST_F(RunInTree, SortedDictionaryIsRebuiltOnlyWhenOlder) {
     EXPECT_TRUE(outcome.menus.triCroise);
     EXPECT_FALSE(outcome.menus.resultats);
   }
+}
+
+TEST_F(RunInTree, AFullDiskAtTheSortedDictionaryFailsTheRun) {
+  const PlanAnalyse p = tree.writePlan("corpus.txt", "essai.pl", [](PlanAnalyse& q) {
+    q.EtapeA = q.EtapeB = 0;  // steps C and D only
+  });
+  tree.write("Analyses Tavelor/corpus/A3_DICB", "   1   5a   1 mot\r\n");
+  runner::RunEngine engine(tree.request(p), nullptr, fastOptions());
+  ASSERT_TRUE(runner::PreparerAnalyse(engine.request()).canStart);
+  ::plan_testing::EchecEcriture(1);  // the runner's next write meets a full disk
+  const runner::RunOutcome outcome = engine.runToEnd();
+  ::plan_testing::EchecEcriture(0);
+  EXPECT_FALSE(outcome.analyseOk);
+  EXPECT_TRUE(outcome.triFailed);
+  EXPECT_FALSE(outcome.triRebuilt);
+  EXPECT_NE(outcome.failureText.find("Impossible d'écrire le fichier A3_Tri"), std::string::npos)
+      << outcome.failureText;
+  EXPECT_FALSE(tree.exists("Analyses Tavelor/corpus/A3_Tri"));
+}
+
+TEST_F(RunInTree, ARunOnAProgramFolderLockedByAnotherRunStartsNoStage) {
+  const PlanAnalyse p = tree.writePlan("corpus.txt", "essai.pl");
+  const int other = ::open(tree.path("base/Tvr/Prog/Tvr_verrou").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  Recorder rec;
+  runner::RunEngine engine(tree.request(p), &rec, fastOptions());
+  const runner::RunOutcome outcome = engine.runToEnd();
+  ::close(other);
+  EXPECT_FALSE(outcome.analyseOk);
+  EXPECT_TRUE(outcome.started.empty());
+  EXPECT_EQ(rec.failures,
+            std::vector<std::string>{"### Une analyse est déjà en cours dans ce dossier de programmes"});
+  EXPECT_EQ(rec.finishedCount, 1);
 }
 
 TEST_F(RunInTree, IncompleteCorrespondenceListingIsDeleted) {

@@ -5,6 +5,8 @@
 // status.
 #include <gtest/gtest.h>
 
+#include "run_end.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -142,6 +144,8 @@ TEST_P(FaultInjection, StageEndsWithItsMarkerAndAMessage) {
         EXPECT_EQ(verif.compare(0, tvr::names::kStopHeading.size(), tvr::names::kStopHeading), 0)
             << s.code << " step " << n << ": " << verif;
         EXPECT_EQ(box.stop_message().compare(0, 4, "### "), 0) << s.code << " step " << n << ": " << verif;
+        // As the runner judges it: a failed stage, so never a good run.
+        EXPECT_EQ(runner::VerifierEtape(box.prog()).kind, runner::StageStatus::Bad) << s.code << " step " << n;
         if (s.program == tvr::run_fin) continue;  // Tvr_Fin is awaited by no one
         EXPECT_TRUE(box.exists(info.failure) || box.exists(tvr::names::kSharedFailed))
             << s.code << " step " << n << ": no failure marker; " << verif;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
+
 #include "temp_folder.h"
 
 namespace runner {
@@ -42,6 +45,21 @@ TEST(LayoutCorpusFolder, MakesTheAnalysisFoldersAndKeepsTheCrossSortLists) {
   EXPECT_EQ(layoutCorpusFolder(base, tmp.folder("autre"), "d"),
             std::vector<std::string>{"Problème lors de l'ouverture du fichier tvr_cle"});
   EXPECT_EQ(tmp.read("autre/&&_0/plan.txt"), "d\r\n");
+}
+
+TEST(LayoutCorpusFolder, AFolderTheStagesWouldCutGetsNothing) {
+  for (const char* folder : {"b   x", "b&&_1"}) {
+    TempFolder tmp;
+    tmp.write("base/Tvr/Prog/Tvr/Tvr_cle", "cles");
+    tmp.mkdir(folder);
+    const auto messages = layoutCorpusFolder(tmp.path("base"), tmp.folder(folder), "d");
+    ASSERT_EQ(messages.size(), 1u) << folder;
+    EXPECT_NE(messages[0].find("Le chemin du dossier du corpus contient"), std::string::npos) << messages[0];
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.path(folder)),
+                            std::filesystem::directory_iterator()),
+              0)
+        << folder;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,12 @@
 #include "run_preparation.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include "run_lock.h"
 
 #include "temp_folder.h"
 
@@ -91,7 +97,8 @@ TEST_F(Preparer, RefusesWithoutAStepButTheFilesStayWritten) {
 }
 
 TEST_F(Preparer, RefusesWhenTheControlFilesCannotBeWritten) {
-  request.dossierBase = tmp.path("no such base");
+  // A folder in the place of each file: none can be replaced.
+  for (const char* name : {"Tvr_verif", "Tvr_np", "Init.txt"}) tmp.mkdir(std::string("base/Tvr/Prog/") + name);
   const Preparation p = PreparerAnalyse(request);
   EXPECT_FALSE(p.canStart);
   ASSERT_EQ(p.messages.size(), 3u);
@@ -105,6 +112,40 @@ TEST_F(Preparer, GoesOnWithoutTheAnalysisFolder) {
   const Preparation p = PreparerAnalyse(request);
   EXPECT_TRUE(p.canStart);
   EXPECT_TRUE(p.messages.empty());
+}
+
+TEST_F(Preparer, RefusesHostileCorpusPathsWritingNothing) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"b   x", "essai.txt"}, {"b&&_1", "essai.txt"}, {"corpus 100%", "mon   corpus.txt"},
+      {"corpus 100%", "x&&_0y.txt"}, {"corpus 100%", "Rapport"}, {"corpus 100%", "tvr_CLE"},
+      {"corpus 100%", "a0_stc"}};
+  for (const auto& [folder, name] : cases) {
+    tmp.mkdir(std::string(folder) + "/&&_0");
+    request.plan.DossierCorpus = tmp.folder(folder);
+    request.plan.FichierCorpus = name;
+    const Preparation p = PreparerAnalyse(request);
+    EXPECT_FALSE(p.canStart) << folder << name;
+    ASSERT_EQ(p.messages.size(), 1u);
+    EXPECT_EQ(p.messages[0], *ErreurCheminCorpus(tmp.folder(folder), name));
+    for (const char* f : {"base/Tvr/Prog/Tvr_verif", "base/Tvr/Prog/Tvr_np", "base/Tvr/Prog/Init.txt"})
+      EXPECT_FALSE(tmp.exists(f)) << f;
+    EXPECT_FALSE(tmp.exists(std::string(folder) + "/&&_0/plan.txt"));
+  }
+}
+
+TEST_F(Preparer, RefusesWhileAnotherRunHoldsTheProgramFolder) {
+  // Another run: a lock taken through another open file of the lock file.
+  const int other = ::open(tmp.path("base/Tvr/Prog/Tvr_verrou").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  const Preparation p = PreparerAnalyse(request);
+  EXPECT_FALSE(p.canStart);
+  EXPECT_EQ(p.messages, std::vector<std::string>{"Une analyse est déjà en cours dans ce dossier de programmes"});
+  EXPECT_FALSE(tmp.exists("base/Tvr/Prog/Tvr_verif"));
+  ::close(other);  // that run has ended
+  EXPECT_TRUE(PreparerAnalyse(request).canStart);
+  EXPECT_TRUE(holdsProgramFolder(programFolder(request.dossierBase)));
+  unlockProgramFolder(programFolder(request.dossierBase));
 }
 
 TEST(EffacerMarqueurs, DeletesSuccessMarkersOnlyIgnoringCase) {

@@ -1,9 +1,14 @@
 #include "run_end.h"
 
+#include "plan/plan.h"
+
 #include <chrono>
 #include <cstdio>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iterator>
 
 #include "temp_folder.h"
 
@@ -71,7 +76,7 @@ TEST(TrierDicb, SortsTheRecordsOnTheirFormText) {
                            dicbRecord(6, 1, 'c', '3', "chant+er");  // same text: file order
   tmp.write("A3_DICB", dicb);
   const std::string dst = tmp.path("A3_Tri");
-  EXPECT_EQ(TrierDicb(tmp.path("A3_Dicb"), dst), dst);
+  EXPECT_TRUE(TrierDicb(tmp.path("A3_Dicb"), dst));
   EXPECT_EQ(tmp.read("A3_Tri"),
             "*loc_1                 3   2s   0 \r\n"
             "abeille                9   5a   1 \r\n"
@@ -98,6 +103,21 @@ TEST(TrierDicb, EmptySourceGivesEmptyFileAndMissingSourceNone) {
   EXPECT_EQ(tmp.read("A3_Tri"), "");
   TrierDicb(tmp.path("none/A3_DICB"), tmp.path("other"));
   EXPECT_FALSE(tmp.exists("other"));
+}
+
+TEST(TrierDicb, AFailedWriteIsReportedAndLeavesTheOldFile) {
+  tvr::testing::TempFolder tmp;
+  tmp.write("A3_DICB", "   1   3a   1 alpha\n");
+  tmp.write("A3_Tri", "old\r\n");
+  ::plan_testing::EchecEcriture(1);  // the next write meets a full disk
+  EXPECT_FALSE(TrierDicb(tmp.path("A3_DICB"), tmp.path("A3_Tri")));
+  EXPECT_EQ(tmp.read("A3_Tri"), "old\r\n");
+  EXPECT_TRUE(TrierDicb(tmp.path("A3_DICB"), tmp.path("A3_Tri")));
+  EXPECT_EQ(tmp.read("A3_Tri"), "alpha                  3   1a   1 \r\n");
+  // No temporary file is left beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.path("")),
+                          std::filesystem::directory_iterator()),
+            2);
 }
 
 TEST(TrierDicbNeeded, RebuildsOnlyWhenMissingOrOlder) {

@@ -106,9 +106,13 @@ std::vector<std::string> standard_plan_lines(std::string_view corpus_folder, std
     PlanAnalyse plan;
     PlanStandard(plan);
     plan.DossierCorpus = std::string(corpus_folder);
-    plan.FichierCorpus = std::string(corpus_file);
+    plan.FichierCorpus = "corpus.txt";
     plan.CheminCorpus = plan.DossierCorpus + plan.FichierCorpus;
-    return LignesPlan(plan);
+    // The corpus name as given, even one the plan library refuses: the
+    // stages' own guards are tested with such plans.
+    std::vector<std::string> lines = LignesPlan(plan);
+    lines[1] = std::string(corpus_file);
+    return lines;
 }
 
 std::vector<std::string> StageSandbox::standard_plan_lines(std::string_view corpus_file) const {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -254,6 +256,57 @@ TEST(TvrDebut, Stops) {
         EXPECT_EQ(box.verif(), stop_status(message)) << c.name;
         EXPECT_TRUE(box.exists("DEBUT#")) << c.name;
         EXPECT_FALSE(box.exists("lancement$")) << c.name;
+    }
+}
+
+// Every file and folder of the sandbox outside the program folder, with its
+// size.
+std::vector<std::string> listing_outside_prog(const StageSandbox& box) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> out;
+    for (auto it = fs::recursive_directory_iterator(box.root()); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string p = it->path().string();
+        // The program folder, and the console files the sandbox keeps.
+        if (p.rfind(box.prog(), 0) == 0 || it->path().filename().string().rfind(".std", 0) == 0) continue;
+        out.push_back(p + (it->is_regular_file() ? "|" + std::to_string(it->file_size()) : "/"));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(TvrDebut, CorpusPathsTheStagesWouldCutStopBeforeAnythingIsWritten) {
+    struct Case {
+        const char* folder;
+        const char* corpus;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"b   x", "corpus.txt", "### DEBUT: Dossier du corpus incorrect"},
+        {"b&&_1", "corpus.txt", "### DEBUT: Dossier du corpus incorrect"},
+        {"Analyses", "mon   corpus.txt", "### DEBUT: Nom du corpus incorrect"},
+        {"Analyses", "x&&_0y.txt", "### DEBUT: Nom du corpus incorrect"},
+        {"Analyses", "Rapport", "### DEBUT: Le corpus porte le nom d'un fichier de l'analyse : Rapport"},
+        {"Analyses", "TVR_cdb", "### DEBUT: Le corpus porte le nom d'un fichier de l'analyse : TVR_cdb"},
+    };
+    for (const Case& c : cases) {
+        StageSandbox box(c.folder);
+        box.write_file(box.corpus_folder() + c.corpus, "**** *a_1\r\ntexte\r\n");
+        // "/X/My   Stuff/" would be cut to "/X/My": a file of the user there.
+        box.write_file(box.root() + "/b", "user file\r\n");
+        std::vector<std::string> plan{box.corpus_folder(), c.corpus};
+        plan.insert(plan.end(), kStandardTail.begin(), kStandardTail.end());
+        box.write_plan("essai.pl", plan);
+        box.write_np("essai.pl");
+        box.write_file("TVR_verif", "noproblem$\r\n");
+        const auto before = listing_outside_prog(box);
+
+        const auto run = box.run_program("Tvr_Debut", "", kClock);
+        EXPECT_EQ(run.status, 1) << c.corpus << run.output;
+        EXPECT_EQ(box.verif().rfind("### ARRET DU PROGRAMME ###\r\n" + std::string(c.message), 0), 0u)
+            << box.verif();
+        EXPECT_TRUE(box.exists("DEBUT#"));
+        EXPECT_FALSE(box.exists("lancement$"));
+        EXPECT_EQ(listing_outside_prog(box), before) << c.folder << " " << c.corpus;
     }
 }
 
