@@ -197,17 +197,20 @@ int main(int argc, char** argv) {
 
   ConsoleProgress progress;
   runner::RunEngine engine(request, &progress);
+  std::cout << "Sorties des programmes : " << engine.stageLogPath() << "\n" << std::endl;
   const runner::RunOutcome& outcome = engine.runToEnd();
 
   if (!outcome.analyseOk) {
     std::cout << "Analyse arrêtée"
               << (outcome.failedProgram.empty() ? "" : " (" + outcome.failedProgram + ")")
               << ".\nRésultats partiels : " << plan.DossierCorpus << "\n"
-              << "Messages des étapes : " << fsx::join(prog, "output_from_tavelor") << "\n";
+              << "Messages des étapes : " << fsx::join(prog, "output_from_tavelor") << "\n"
+              << "Sorties des programmes : " << engine.stageLogPath() << "\n";
     return 1;
   }
   std::cout << "\nresume :\n" << readText(fsx::join(prog, "resume")) << "\n"
             << "Résultats : " << plan.DossierCorpus << "\n"
-            << "Messages des étapes : " << fsx::join(prog, "output_from_tavelor") << "\n";
+            << "Messages des étapes : " << fsx::join(prog, "output_from_tavelor") << "\n"
+            << "Sorties des programmes : " << engine.stageLogPath() << "\n";
   return 0;
 }

@@ -5,9 +5,11 @@
 #include "dialog_service.h"
 #include "window_style.h"
 #include "window_text.h"
+#include "open_plan.h"
 #include "plan_save.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -263,33 +265,61 @@ void TForm5::ClassificationClick(Classification c) {
 
 void TForm5::Button1Click() {
     if (modifie_ && dialogs().okAnnuler(this, u8(kTitreQuestion), u8(kQuestionEnregistrer))) {
-        ControlesSimples c;
-        c.etapeA = CheckA->isChecked();
-        c.paragUce = ParagUce->isChecked();
-        c.lemme = Lemme->isChecked();
-        c.etapeB = CheckB->isChecked();
-        c.b16 = ParamB16->text().toStdString();
-        c.classification = classification();
-        c.etapeC = CheckC->isChecked();
-        c.c12 = ParamC12->text().toStdString();
-        c.etapeD = CheckD->isChecked();
-        for (std::size_t k = 0; k < CheckDs.size(); ++k) c.operationsD[k] = CheckDs[k]->isChecked();
-        if (auto refus = AppliquerControlesSimples(c, plan_)) {
-            dialogs().information(this, u8(kTitreMessage), u8(refus->message));
-            if (refus->parametre >= 0 && ParamB16->isEnabled()) ParamB16->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-        if (!SauverPlanEntier(plan_.CheminPlan, plan_)) {
-            dialogs().information(this, u8(kTitreMessage), u8(kMessageEchecEnregistrement));
-        } else {
-            emit confirmationRequested();
-        }
+        if (!enregistrer(true)) return;
     }
     modifie_ = false;
     close();
 }
 
-void TForm5::Button2Click() { close(); }
+void TForm5::closeEvent(QCloseEvent* event) {
+    // The close box, "Annuler" after a change, and the main window closing
+    // the plan all come here: changes are saved only when the user says so.
+    if (modifie_ && dialogs().okAnnuler(this, u8(kTitreQuestion), u8(kQuestionEnregistrer))) {
+        if (!enregistrer(false)) {
+            event->ignore();
+            return;
+        }
+    }
+    modifie_ = false;
+    event->accept();
+}
+
+bool TForm5::enregistrer(bool parOk) {
+    // The plan was closed behind the form: there is nothing left to write to.
+    if (!PlanOuvert(plan_)) {
+        dialogs().information(this, u8(kTitreMessage), u8(kMessageAucunPlan));
+        modifie_ = false;
+        return true;
+    }
+    ControlesSimples c;
+    c.etapeA = CheckA->isChecked();
+    c.paragUce = ParagUce->isChecked();
+    c.lemme = Lemme->isChecked();
+    c.etapeB = CheckB->isChecked();
+    c.b16 = ParamB16->text().toStdString();
+    c.classification = classification();
+    c.etapeC = CheckC->isChecked();
+    c.c12 = ParamC12->text().toStdString();
+    c.etapeD = CheckD->isChecked();
+    for (std::size_t k = 0; k < CheckDs.size(); ++k) c.operationsD[k] = CheckDs[k]->isChecked();
+    if (auto refus = AppliquerControlesSimples(c, plan_)) {
+        dialogs().information(this, u8(kTitreMessage), u8(refus->message));
+        if (refus->parametre >= 0 && ParamB16->isEnabled()) ParamB16->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    modifie_ = false;
+    if (!SauverPlanEntier(plan_.CheminPlan, plan_)) {
+        dialogs().information(this, u8(kTitreMessage), u8(kMessageEchecEnregistrement));
+    } else if (parOk) {
+        emit confirmationRequested();
+    }
+    return true;
+}
+
+void TForm5::Button2Click() {
+    modifie_ = false;
+    close();
+}
 
 void TForm5::Button3Click() {
     if (dialogs().okAnnuler(this, u8(kTitreQuestion), u8(kQuestionInitialiserSimple))) {

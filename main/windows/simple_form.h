@@ -57,10 +57,16 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Asks whether to save the changes first, as "Ok" does, without the
+    // launch confirmation; a refused value keeps the form open.
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* objet, QEvent* event) override;
 
 private:
     void construire();
+    // Writes the controls into the plan and saves it; false when a value is
+    // refused. "Ok" (parOk) then asks for the launch confirmation.
+    bool enregistrer(bool parOk);
     void activer();
     void montrerAide();
     param::Classification classification() const;
