@@ -178,7 +178,7 @@ Tform1::Tform1(Session& session, QWidget* parent) : QMainWindow(parent), session
     N5 = barre->addMenu(QStringLiteral("?"));
     N5->setObjectName(QStringLiteral("N5"));
     Aproposducorpus1 = action(N5, "Aproposducorpus1", "A propos du &corpus");
-    AProposdTavelor1 = action(N5, "AProposdTavelor1", "A propos d'&Tavelor");
+    AProposdTavelor1 = action(N5, "AProposdTavelor1", "A propos de &Tavelor");
 
     connect(Nouveau1, &QAction::triggered, this, &Tform1::Nouveau1Click);
     connect(Ouvrir1, &QAction::triggered, this, &Tform1::Ouvrir1Click);
@@ -420,14 +420,12 @@ void Tform1::CreerPlan() {
 }
 
 void Tform1::Ouvrir1Click() {
-    Form12->show();
-    Form12->raise();
-    Form12->activateWindow();
+    showCentred(Form12.get());
     Form12->FormActivate();
 }
 
 void Tform1::ChoisirPlan() {
-    const QString choisi = dialogs().fichierAOuvrir(Form12.get(), u8("Ouvrir un Plan d'Analyse"), u8(session_.DossierBase),
+    const QString choisi = dialogs().fichierAOuvrir(Form12.get(), u8("Ouvrir un Plan d'Analyse"), u8(session_.DossierProgrammes()),
                                                      u8("Plan d'Analyse (.pl) (*.pl)"));
     if (choisi.isEmpty()) return;
     std::string plan = choisi.toStdString();
@@ -499,11 +497,11 @@ void Tform1::LirePlan(const std::string& cheminPlan) {
         ShowMessage(u8("Le corpus est absent"));
         absent = "corpus";
     } else if (!fsx::is_directory(lu.DossierCorpus + "&&_0")) {
-        ShowMessage(u8("Le sous dossier d'analyse &&_0 est absent"));
+        ShowMessage(u8("Le sous-dossier d'analyse &&_0 est absent"));
         absent = "&&_0";
     }
     if (absent) {
-        ShowMessage(u8("Recréez un nouveau plan d'analyse associé votre corpus"));
+        ShowMessage(u8("Recréez un nouveau plan d'analyse associé à votre corpus"));
         MenusSansPlan();
         return;
     }
@@ -527,11 +525,10 @@ void Tform1::SauverCodeTraitement() {
 }
 
 bool Tform1::fermerFormulaires() {
-    // Each form goes through its own close path: one with changes asks
-    // whether to save them, and a refused value keeps it (and the plan) open.
-    for (QWidget* f : {static_cast<QWidget*>(Form5.get()), static_cast<QWidget*>(Form4.get())}) {
-        if (f && f->isVisible() && !f->close()) return false;
-    }
+    // A parameter form with changes asks whether to save them, and a refused
+    // value keeps it (and the plan) open.
+    if (Form5 && !Form5->FermerAvecLePlan()) return false;
+    if (Form4 && Form4->isVisible() && !Form4->close()) return false;
     for (QWidget* f : {static_cast<QWidget*>(Form8.get()), static_cast<QWidget*>(Form6.get()),
                        static_cast<QWidget*>(Form34.get())}) {
         if (f) f->hide();

@@ -9,7 +9,6 @@
 #include "plan_save.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -115,7 +114,7 @@ void TForm5::construire() {
     ParagUce = boite("ParagUce", "Prendre les lignes du texte comme u.c.e.", 109, "uce");
     Lemme = boite("Lemme", "Lemmatisation", 128, "lemme");
     CheckB = etape("CheckB", "Etape B : Définition des u.c.e. et classification", 152, "B");
-    Label2 = etiquette(Panel1, "Label2", "Nombre d'occurences par u.c.e.", 144, 186, kFormNavy);
+    Label2 = etiquette(Panel1, "Label2", "Nombre d'occurrences par u.c.e.", 144, 186, kFormNavy);
     ParamB16 = champ("ParamB16", 304, 184, 33, 4, "B16");
     Label3 = etiquette(Panel1, "Label3", "(", 341, 186, kFormNavy);
     Label4 = etiquette(Panel1, "Label4", "0", 352, 186, kFormRed);
@@ -271,17 +270,16 @@ void TForm5::Button1Click() {
     close();
 }
 
-void TForm5::closeEvent(QCloseEvent* event) {
-    // The close box, "Annuler" after a change, and the main window closing
-    // the plan all come here: changes are saved only when the user says so.
+bool TForm5::FermerAvecLePlan() {
+    // Unlike the close box, which drops the changes, closing the plan asks
+    // first: the user may not have seen the form behind the main window.
+    if (!isVisible()) return true;
     if (modifie_ && dialogs().okAnnuler(this, u8(kTitreQuestion), u8(kQuestionEnregistrer))) {
-        if (!enregistrer(false)) {
-            event->ignore();
-            return;
-        }
+        if (!enregistrer(false)) return false;
     }
     modifie_ = false;
-    event->accept();
+    close();
+    return true;
 }
 
 bool TForm5::enregistrer(bool parOk) {

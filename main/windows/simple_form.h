@@ -30,6 +30,10 @@ public:
 
     // The controls hold changes not saved yet.
     bool Modifie() const { return modifie_; }
+    // Closes the form because its plan closes: changes not saved are saved
+    // when the user says so, as "Ok" does but without the launch
+    // confirmation. False when a value is refused: the form stays open.
+    bool FermerAvecLePlan();
     // The key of the help that the panel holds.
     const std::string& CleAide() const { return panneau_.cle; }
 
@@ -57,9 +61,6 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // Asks whether to save the changes first, as "Ok" does, without the
-    // launch confirmation; a refused value keeps the form open.
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* objet, QEvent* event) override;
 
 private:
