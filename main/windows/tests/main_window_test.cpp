@@ -638,6 +638,8 @@ TEST_F(FenetresPlanOuvert, TheHiddenCommandsAreReachable) {
     sauverCapture("tavelor-parametrage-expert.png", Form4);
     Form4->Button2Click();
 
+    writeFile(fs::path(c).parent_path() / "Tvr_cle",
+              "a 1 Adjectifs\r\nn 1 Noms communs\r\nv 2 Verbes\r\nr 0 Mots outils\r\n$");
     action("Modifcles")->trigger();
     auto* Form34 = findWindow<TForm34>("Form34");
     EXPECT_TRUE(Form34->isVisible());
