@@ -491,7 +491,10 @@ void Tform1::LirePlan(const std::string& cheminPlan) {
     const char* absent = nullptr;
     if (!fsx::is_directory(lu.DossierCorpus)) {
         ShowMessage(u8("Le dossier d'analyse est absent"));
-        ShowMessage(u8(lu.DossierCorpus));
+        // A plan whose first line is empty names no folder: say so rather
+        // than show an empty message.
+        ShowMessage(lu.DossierCorpus.empty() ? u8("La première ligne du plan d'analyse est vide")
+                                             : u8(lu.DossierCorpus));
         absent = "dossier";
     } else if (!fsx::is_file(lu.CheminCorpus)) {
         ShowMessage(u8("Le corpus est absent"));

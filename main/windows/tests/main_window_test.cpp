@@ -366,6 +366,20 @@ TEST_F(Fenetres, APlanWhoseCorpusFolderIsGone) {
     EXPECT_FALSE(actif(action("Fermer1")));
 }
 
+TEST_F(Fenetres, APlanWithAnEmptyFirstLineShowsNoEmptyMessage) {
+    const std::string c = corpus("vide", "vide.txt");
+    const std::string plan = planExistant("vide.pl", c);
+    std::string texte = readFile(plan);
+    writeFile(plan, texte.substr(texte.find("\r\n")));
+    writeFile(fs::path(prog) / "Analyses.txt", "vide.pl\t" + c + "\r\n");
+    ouvrirParLaListe(1);
+    EXPECT_EQ(dialogues->messages(),
+              QStringList({QString::fromUtf8("Le dossier d'analyse est absent"),
+                           QString::fromUtf8("La première ligne du plan d'analyse est vide"),
+                           QString::fromUtf8("Recréez un nouveau plan d'analyse associé à votre corpus")}));
+    EXPECT_TRUE(session->PlanFerme);
+}
+
 TEST_F(Fenetres, ListOfPlansSortsAndDeletes) {
     const std::string c1 = corpus("un", "un.txt");
     const std::string c2 = corpus("deux", "deux.txt");
