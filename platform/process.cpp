@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -45,7 +46,7 @@ Process& Process::operator=(Process&& other) noexcept {
 Process::~Process() { kill(); }
 
 bool Process::start(const std::string& program, const std::vector<std::string>& args,
-                    const std::string& workdir) {
+                    const std::string& workdir, const std::string& outputFile) {
   kill();
   pid_ = -1;
   status_.reset();
@@ -58,6 +59,13 @@ bool Process::start(const std::string& program, const std::vector<std::string>& 
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  // The output file is opened before the change of folder, so that a
+  // relative name is the caller's.
+  if (!outputFile.empty()) {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  }
   if (!workdir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workdir.c_str());
   pid_t pid = -1;
   int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);

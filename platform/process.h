@@ -30,11 +30,13 @@ class Process {
   ~Process();
 
   // Starts `program` (a path; no search of PATH) with `args` (argv[1]...)
-  // in the folder `workdir` (the current folder when empty). Output and
-  // input are the caller's. False when the program could not be started;
+  // in the folder `workdir` (the current folder when empty). Input is the
+  // caller's; so is output, unless `outputFile` names a file, to which the
+  // program's standard output and error are then appended (the file is
+  // created when absent). False when the program could not be started;
   // error() then says why.
   bool start(const std::string& program, const std::vector<std::string>& args = {},
-             const std::string& workdir = {});
+             const std::string& workdir = {}, const std::string& outputFile = {});
 
   bool started() const { return pid_ > 0; }
   pid_t pid() const { return pid_; }

@@ -23,7 +23,7 @@ const Groupe kGroupes[] = {
      "procédera à une réduction complète du vocabulaire.\n"
      "Si vous décochez cette case l'analyse se fera sur\n"
      "les formes brutes. Dans ce cas, par exemple, deux\n"
-     "formes conjuguées d'un verbe à des temps différents\nserontconsidérées comme deux mots différents.\n"},
+     "formes conjuguées d'un verbe à des temps différents\nseront considérées comme deux mots différents.\n"},
     {"B", "Etape B : Définition des u.c.e., classification", "Case cochée     : Etape effectuée;\n", "Case décochée : Etape non effectuée.\n\n\n",
      "Si le nombre de formes par u.c.e a pour valeur 0,\n\n"
      "TAVELOR calcule automatiquement cette valeur \nen fonction de la taille du texte.\n\n\n"

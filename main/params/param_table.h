@@ -28,7 +28,7 @@ inline constexpr const char* kTitreMessage = "Tavelor46";
 inline constexpr const char* kQuestionEnregistrer =
     "Voulez-vous enregistrer les modifications du plan d'analyse ?";
 inline constexpr const char* kQuestionInitialiser =
-    "Initialiser le plan d'analyse avec ses valeurs par défaut (plan standard)?";
+    "Initialiser le plan d'analyse avec ses valeurs par défaut (plan standard) ?";
 
 // How a field's text is read.
 enum class Lecture {

@@ -16,8 +16,11 @@ Command programCommand(const std::string& base, const char* name,
 }  // namespace
 
 std::string summarySelector(const std::string& c12) {
-  if (!c12.empty() && c12[0] == '*') return "$" + c12.substr(1);
-  return c12;
+  // "*" becomes "$"; the rest stays. Changed in place: GCC 12 reports a
+  // false overlap (-Wrestrict) for "$" + c12.substr(1) in a Release build.
+  std::string selector = c12;
+  if (!selector.empty() && selector[0] == '*') selector[0] = '$';
+  return selector;
 }
 
 Command RirazuzStart(const std::string& base) { return programCommand(base, "Rirazuz"); }

@@ -1,6 +1,7 @@
 #include "run_engine.h"
 
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/files.h"
@@ -46,6 +47,8 @@ RunEngine::~RunEngine() {
   }
 }
 
+std::string RunEngine::stageLogPath() const { return fsx::join(prog_, kStageLog); }
+
 const StageRow& RunEngine::row() const { return stageTable()[current_]; }
 
 void RunEngine::start() {
@@ -70,6 +73,8 @@ void RunEngine::start() {
   }
   ownsLock_ = true;
   EffacerMarqueurs(prog_);
+  // A fresh log for this run; the stages append to it.
+  { std::ofstream(stageLogPath(), std::ios::binary | std::ios::trunc); }
   observer_->progressChanged(value_, maximum_);
   launch(kFirstStage);
 }
@@ -92,7 +97,7 @@ void RunEngine::launch(std::size_t index) {
     return;
   }
   process_ = proc::Process();
-  if (!process_.start(path, {}, prog_)) {
+  if (!process_.start(path, {}, prog_, stageLogPath())) {
     failStage("### " + programName(r) + " : le programme n'a pas pu être lancé (" +
                   process_.error() + ")",
               true);
@@ -282,6 +287,11 @@ void RunEngine::handleCancel() {
   if (state_ == State::AwaitMarker || state_ == State::AwaitExit || state_ == State::AwaitFin) {
     process_.kill();
     removeMarkersOf(row());
+    // The stage ended in the middle leaves its work files behind, and Tvr_Fin,
+    // which would have read the start time of the run, does not run.
+    for (std::string_view t : row().stage->temporaries)
+      if (!t.empty()) fsx::remove(fsx::join(prog_, t));
+    fsx::remove(fsx::join(prog_, tvr::protocol::kTotalTime));
   }
   closing();
 }

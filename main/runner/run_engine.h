@@ -31,6 +31,11 @@ struct RunOutcome {
   bool afcDeleted = false;          // an incomplete "C3_AFC." listing was deleted
 };
 
+// The log of a run in the program folder: each stage's standard output and
+// error, emptied when a run starts. The stages' own console file
+// "output_from_tavelor" is apart from it.
+inline constexpr std::string_view kStageLog = "journal_des_etapes.log";
+
 class RunObserver {
  public:
   virtual ~RunObserver() = default;
@@ -89,6 +94,8 @@ class RunEngine {
   int progressMaximum() const { return maximum_; }
   const RunOutcome& outcome() const { return outcome_; }
   const RunRequest& request() const { return request_; }
+  // The full name of the run's log (kStageLog in the program folder).
+  std::string stageLogPath() const;
 
  private:
   enum class State { Idle, AwaitMarker, AwaitExit, AwaitFin, Closing, Finished };

@@ -265,6 +265,7 @@ int main(int argc, char** argv) {
   runner::RunEngine::Options options;
   options.stageTimeout = std::chrono::seconds(stageTimeout);
   runner::RunEngine engine(request, &progress, options);
+  std::cout << "Sorties des programmes : " << engine.stageLogPath() << "\n" << std::endl;
   engine.start();
   std::string stopped;  // the stage running when a stop signal came
   while (!engine.finished()) {
@@ -287,11 +288,13 @@ int main(int argc, char** argv) {
     std::cout << "Analyse arrêtée"
               << (outcome.failedProgram.empty() ? "" : " (" + outcome.failedProgram + ")")
               << ".\nRésultats partiels : " << plan.DossierCorpus << "\n"
-              << "Messages des étapes : " << fsx::join(prog, "output_from_tavelor") << "\n";
+              << "Messages des étapes : " << fsx::join(prog, "output_from_tavelor") << "\n"
+              << "Sorties des programmes : " << engine.stageLogPath() << "\n";
     return 1;
   }
   std::cout << "\nresume :\n" << readText(fsx::join(prog, "resume")) << "\n"
             << "Résultats : " << plan.DossierCorpus << "\n"
-            << "Messages des étapes : " << fsx::join(prog, "output_from_tavelor") << "\n";
+            << "Messages des étapes : " << fsx::join(prog, "output_from_tavelor") << "\n"
+            << "Sorties des programmes : " << engine.stageLogPath() << "\n";
   return 0;
 }

@@ -6,6 +6,7 @@
 #include "window_style.h"
 #include "window_text.h"
 #include "param_validation.h"
+#include "open_plan.h"
 #include "plan_save.h"
 
 #include <QCheckBox>
@@ -316,6 +317,12 @@ void TForm4::closeEvent(QCloseEvent* event) {
 }
 
 bool TForm4::enregistrer(bool parOk) {
+    // The plan was closed behind the form: there is nothing left to write to.
+    if (!PlanOuvert(plan_)) {
+        information(this, kMessageAucunPlan);
+        modifie_ = false;
+        return true;
+    }
     Controles c;
     for (std::size_t e = 0; e < c.etapes.size(); ++e) c.etapes[e] = CheckEtapes[e]->isChecked();
     for (std::size_t o = 0; o < c.operations.size(); ++o) c.operations[o] = CheckOperations[o]->isChecked();

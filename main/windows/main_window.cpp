@@ -158,6 +158,7 @@ Tform1::Tform1(Session& session, QWidget* parent) : QMainWindow(parent), session
     AnalyseTricrois1 = action(Analyse1, "AnalyseTricrois1", "Analyse &tri-croisé");
     Analyse1->addSeparator();
     Paramtrage1 = action(Analyse1, "Paramtrage1", "Paramétra&ge");
+    Paramtrageexpert1 = action(Analyse1, "Paramtrageexpert1", "Paramétrage e&xpert");
     Analyse1->addSeparator();
     ChDico = Analyse1->addMenu(u8("Choix des dictionnaires"));
     ChDico->setObjectName(QStringLiteral("ChDico"));
@@ -168,9 +169,6 @@ Tform1::Tform1(Session& session, QWidget* parent) : QMainWindow(parent), session
     Esp = action(ChDico, "Esp", "Espagnol");
     for (QAction* a : {Fra, Ang, Port, Ita, Esp}) a->setCheckable(true);
     Modifcles = action(Analyse1, "Modifcles", "Modification des clés catégorielles");
-    // The language submenu and the keys editor are not offered to the user.
-    ChDico->menuAction()->setVisible(false);
-    Modifcles->setVisible(false);
 
     Rsultats1 = barre->addMenu(u8("Résultats"));
     Rsultats1->setObjectName(QStringLiteral("Rsultats1"));
@@ -180,7 +178,7 @@ Tform1::Tform1(Session& session, QWidget* parent) : QMainWindow(parent), session
     N5 = barre->addMenu(QStringLiteral("?"));
     N5->setObjectName(QStringLiteral("N5"));
     Aproposducorpus1 = action(N5, "Aproposducorpus1", "A propos du &corpus");
-    AProposdTavelor1 = action(N5, "AProposdTavelor1", "A propos d'&Tavelor");
+    AProposdTavelor1 = action(N5, "AProposdTavelor1", "A propos de &Tavelor");
 
     connect(Nouveau1, &QAction::triggered, this, &Tform1::Nouveau1Click);
     connect(Ouvrir1, &QAction::triggered, this, &Tform1::Ouvrir1Click);
@@ -190,6 +188,7 @@ Tform1::Tform1(Session& session, QWidget* parent) : QMainWindow(parent), session
     connect(AnalyserleCorpus1, &QAction::triggered, this, &Tform1::AnalyserleCorpus1Click);
     connect(AnalyseTricrois1, &QAction::triggered, this, &Tform1::AnalyseTricrois1Click);
     connect(Paramtrage1, &QAction::triggered, this, &Tform1::Paramtrage1Click);
+    connect(Paramtrageexpert1, &QAction::triggered, this, &Tform1::expert1Click);
     connect(Fra, &QAction::triggered, this, &Tform1::FraClick);
     connect(Ang, &QAction::triggered, this, &Tform1::AngClick);
     connect(Port, &QAction::triggered, this, &Tform1::PortClick);
@@ -320,7 +319,7 @@ void Tform1::MenusSansPlan() {
     Ouvrir1->setEnabled(true);
     Nouveau1->setEnabled(true);
     for (QAction* a : {Fermer1, Analyse1->menuAction(), AnalyserleCorpus1, AnalyseTricrois1, Paramtrage1,
-                       Rsultats1->menuAction(), RapportRsum1, RirazuzationdesRsultats1}) {
+                       Paramtrageexpert1, Rsultats1->menuAction(), RapportRsum1, RirazuzationdesRsultats1}) {
         a->setEnabled(false);
     }
 }
@@ -328,7 +327,9 @@ void Tform1::MenusSansPlan() {
 void Tform1::MenusPlanOuvert() {
     Ouvrir1->setEnabled(false);
     Nouveau1->setEnabled(false);
-    for (QAction* a : {Fermer1, Analyse1->menuAction(), AnalyserleCorpus1, Paramtrage1}) a->setEnabled(true);
+    for (QAction* a : {Fermer1, Analyse1->menuAction(), AnalyserleCorpus1, Paramtrage1, Paramtrageexpert1}) {
+        a->setEnabled(true);
+    }
     MenusResultats(runner::resultMenus(session_.corpusFolder()));
 }
 
@@ -419,14 +420,12 @@ void Tform1::CreerPlan() {
 }
 
 void Tform1::Ouvrir1Click() {
-    Form12->show();
-    Form12->raise();
-    Form12->activateWindow();
+    showCentred(Form12.get());
     Form12->FormActivate();
 }
 
 void Tform1::ChoisirPlan() {
-    const QString choisi = dialogs().fichierAOuvrir(Form12.get(), u8("Ouvrir un Plan d'Analyse"), u8(session_.DossierBase),
+    const QString choisi = dialogs().fichierAOuvrir(Form12.get(), u8("Ouvrir un Plan d'Analyse"), u8(session_.DossierProgrammes()),
                                                      u8("Plan d'Analyse (.pl) (*.pl)"));
     if (choisi.isEmpty()) return;
     std::string plan = choisi.toStdString();
@@ -492,17 +491,20 @@ void Tform1::LirePlan(const std::string& cheminPlan) {
     const char* absent = nullptr;
     if (!fsx::is_directory(lu.DossierCorpus)) {
         ShowMessage(u8("Le dossier d'analyse est absent"));
-        ShowMessage(u8(lu.DossierCorpus));
+        // A plan whose first line is empty names no folder: say so rather
+        // than show an empty message.
+        ShowMessage(lu.DossierCorpus.empty() ? u8("La première ligne du plan d'analyse est vide")
+                                             : u8(lu.DossierCorpus));
         absent = "dossier";
     } else if (!fsx::is_file(lu.CheminCorpus)) {
         ShowMessage(u8("Le corpus est absent"));
         absent = "corpus";
     } else if (!fsx::is_directory(lu.DossierCorpus + "&&_0")) {
-        ShowMessage(u8("Le sous dossier d'analyse &&_0 est absent"));
+        ShowMessage(u8("Le sous-dossier d'analyse &&_0 est absent"));
         absent = "&&_0";
     }
     if (absent) {
-        ShowMessage(u8("Recréez un nouveau plan d'analyse associé votre corpus"));
+        ShowMessage(u8("Recréez un nouveau plan d'analyse associé à votre corpus"));
         MenusSansPlan();
         return;
     }
@@ -525,7 +527,20 @@ void Tform1::SauverCodeTraitement() {
     EcrireCodeTraitement(session_.PlanAnalyse.DossierCorpus, session_.PlanAnalyse.CodeTraitement);
 }
 
+bool Tform1::fermerFormulaires() {
+    // A parameter form with changes asks whether to save them, and a refused
+    // value keeps it (and the plan) open.
+    if (Form5 && !Form5->FermerAvecLePlan()) return false;
+    if (Form4 && Form4->isVisible() && !Form4->close()) return false;
+    for (QWidget* f : {static_cast<QWidget*>(Form8.get()), static_cast<QWidget*>(Form6.get()),
+                       static_cast<QWidget*>(Form34.get())}) {
+        if (f) f->hide();
+    }
+    return true;
+}
+
 void Tform1::Fermer1Click() {
+    if (!fermerFormulaires()) return;
     SauverCodeTraitement();
     session_.PlanFerme = true;
     MenusSansPlan();
@@ -535,12 +550,17 @@ void Tform1::Fermer1Click() {
 }
 
 void Tform1::Quitter1Click() {
+    if (!fermerFormulaires()) return;
     SauverCodeTraitement();
     session_.PlanFerme = true;
     close();
 }
 
 void Tform1::closeEvent(QCloseEvent* event) {
+    if (!fermerFormulaires()) {
+        event->ignore();
+        return;
+    }
     if (session_.PlanFerme) {
         SauverCodeTraitement();
         event->accept();

@@ -121,6 +121,9 @@ protected:
 
 private:
     void creerFenetres();
+    // Closes the open parameter forms through their own close path and hides
+    // the windows that work on the plan; false when a form stays open.
+    bool fermerFormulaires();
     // The end of a run, told by the progress window.
     void finDeLAnalyse(const runner::RunOutcome& resultat);
     void montrerInfosCorpus();
@@ -162,6 +165,7 @@ private:
     QAction* AnalyserleCorpus1 = nullptr;
     QAction* AnalyseTricrois1 = nullptr;
     QAction* Paramtrage1 = nullptr;
+    QAction* Paramtrageexpert1 = nullptr;
     QMenu* ChDico = nullptr;
     QAction* Fra = nullptr;
     QAction* Ang = nullptr;

@@ -1,7 +1,7 @@
 // The launch confirmation TForm8, shown before every run.
 //
 // It shows the corpus, the plan, the dictionary language and the analysis,
-// and asks "Voulez-vous lancez l'analyse ?". Its "OK" asks for the run,
+// and asks "Voulez-vous lancer l'analyse ?". Its "OK" asks for the run,
 // which the main window prepares (PreparerAnalyse) before it shows the
 // progress window.
 #pragma once

@@ -5,6 +5,7 @@
 #include "dialog_service.h"
 #include "window_style.h"
 #include "window_text.h"
+#include "open_plan.h"
 #include "plan_save.h"
 
 #include <QCheckBox>
@@ -113,7 +114,7 @@ void TForm5::construire() {
     ParagUce = boite("ParagUce", "Prendre les lignes du texte comme u.c.e.", 109, "uce");
     Lemme = boite("Lemme", "Lemmatisation", 128, "lemme");
     CheckB = etape("CheckB", "Etape B : Définition des u.c.e. et classification", 152, "B");
-    Label2 = etiquette(Panel1, "Label2", "Nombre d'occurences par u.c.e.", 144, 186, kFormNavy);
+    Label2 = etiquette(Panel1, "Label2", "Nombre d'occurrences par u.c.e.", 144, 186, kFormNavy);
     ParamB16 = champ("ParamB16", 304, 184, 33, 4, "B16");
     Label3 = etiquette(Panel1, "Label3", "(", 341, 186, kFormNavy);
     Label4 = etiquette(Panel1, "Label4", "0", 352, 186, kFormRed);
@@ -263,33 +264,60 @@ void TForm5::ClassificationClick(Classification c) {
 
 void TForm5::Button1Click() {
     if (modifie_ && dialogs().okAnnuler(this, u8(kTitreQuestion), u8(kQuestionEnregistrer))) {
-        ControlesSimples c;
-        c.etapeA = CheckA->isChecked();
-        c.paragUce = ParagUce->isChecked();
-        c.lemme = Lemme->isChecked();
-        c.etapeB = CheckB->isChecked();
-        c.b16 = ParamB16->text().toStdString();
-        c.classification = classification();
-        c.etapeC = CheckC->isChecked();
-        c.c12 = ParamC12->text().toStdString();
-        c.etapeD = CheckD->isChecked();
-        for (std::size_t k = 0; k < CheckDs.size(); ++k) c.operationsD[k] = CheckDs[k]->isChecked();
-        if (auto refus = AppliquerControlesSimples(c, plan_)) {
-            dialogs().information(this, u8(kTitreMessage), u8(refus->message));
-            if (refus->parametre >= 0 && ParamB16->isEnabled()) ParamB16->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-        if (!SauverPlanEntier(plan_.CheminPlan, plan_)) {
-            dialogs().information(this, u8(kTitreMessage), u8(kMessageEchecEnregistrement));
-        } else {
-            emit confirmationRequested();
-        }
+        if (!enregistrer(true)) return;
     }
     modifie_ = false;
     close();
 }
 
-void TForm5::Button2Click() { close(); }
+bool TForm5::FermerAvecLePlan() {
+    // Unlike the close box, which drops the changes, closing the plan asks
+    // first: the user may not have seen the form behind the main window.
+    if (!isVisible()) return true;
+    if (modifie_ && dialogs().okAnnuler(this, u8(kTitreQuestion), u8(kQuestionEnregistrer))) {
+        if (!enregistrer(false)) return false;
+    }
+    modifie_ = false;
+    close();
+    return true;
+}
+
+bool TForm5::enregistrer(bool parOk) {
+    // The plan was closed behind the form: there is nothing left to write to.
+    if (!PlanOuvert(plan_)) {
+        dialogs().information(this, u8(kTitreMessage), u8(kMessageAucunPlan));
+        modifie_ = false;
+        return true;
+    }
+    ControlesSimples c;
+    c.etapeA = CheckA->isChecked();
+    c.paragUce = ParagUce->isChecked();
+    c.lemme = Lemme->isChecked();
+    c.etapeB = CheckB->isChecked();
+    c.b16 = ParamB16->text().toStdString();
+    c.classification = classification();
+    c.etapeC = CheckC->isChecked();
+    c.c12 = ParamC12->text().toStdString();
+    c.etapeD = CheckD->isChecked();
+    for (std::size_t k = 0; k < CheckDs.size(); ++k) c.operationsD[k] = CheckDs[k]->isChecked();
+    if (auto refus = AppliquerControlesSimples(c, plan_)) {
+        dialogs().information(this, u8(kTitreMessage), u8(refus->message));
+        if (refus->parametre >= 0 && ParamB16->isEnabled()) ParamB16->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    modifie_ = false;
+    if (!SauverPlanEntier(plan_.CheminPlan, plan_)) {
+        dialogs().information(this, u8(kTitreMessage), u8(kMessageEchecEnregistrement));
+    } else if (parOk) {
+        emit confirmationRequested();
+    }
+    return true;
+}
+
+void TForm5::Button2Click() {
+    modifie_ = false;
+    close();
+}
 
 void TForm5::Button3Click() {
     if (dialogs().okAnnuler(this, u8(kTitreQuestion), u8(kQuestionInitialiserSimple))) {

@@ -3,7 +3,9 @@
 //   pwd FILE        writes the current folder into FILE
 //   exit N          ends with code N
 //   sleep MS        sleeps, then ends with 0
+//   say TEXT        writes TEXT on its standard output and "err" on its error
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -21,6 +23,12 @@ int main(int argc, char** argv) {
   if (mode == "pwd") {
     char buf[4096];
     std::ofstream(argv[2]) << (getcwd(buf, sizeof buf) ? buf : "?");
+    return 0;
+  }
+  if (mode == "say") {
+    std::fprintf(stdout, "%s\n", argv[2]);
+    std::fflush(stdout);
+    std::fprintf(stderr, "err\n");
     return 0;
   }
   if (mode == "exit") return std::atoi(argv[2]);

@@ -30,6 +30,21 @@ TEST(Process, RunsInTheGivenFolder) {
             std::filesystem::canonical(tmp.root() / "Prog dir"));
 }
 
+TEST(Process, OutputGoesToTheNamedFileAppended) {
+  tvr::testing::TempFolder tmp;
+  std::filesystem::create_directories(tmp.root() / "Prog");
+  const std::string log = tmp.path("run.log");
+  for (const char* text : {"one", "two"}) {
+    proc::Process p;
+    ASSERT_TRUE(p.start(kHelper, {"say", text}, tmp.path("Prog"), log));
+    EXPECT_TRUE(p.wait().ok());
+  }
+  EXPECT_EQ(tmp.read("run.log"), "one\nerr\ntwo\nerr\n");
+  // A log that cannot be opened: the program does not start.
+  proc::Process p;
+  EXPECT_FALSE(p.start(kHelper, {"say", "x"}, {}, tmp.path("no such folder/run.log")));
+}
+
 TEST(Process, ExitCodePollAndWaitWithTimeout) {
   proc::Process p;
   ASSERT_TRUE(p.start(kHelper, {"exit", "3"}));

@@ -42,6 +42,9 @@ struct StageInfo {
     // Result files of the stage that other programs look for (names as
     // written in the corpus or analysis folder; empty entries unused).
     std::array<std::string_view, 4> results;
+    // Work files of the program folder that the stage leaves only when it is
+    // ended before its end; the runner removes them after "Annuler".
+    std::array<std::string_view, 2> temporaries{};
 };
 
 namespace protocol {
@@ -134,7 +137,7 @@ inline constexpr std::array<StageInfo, kStageCount> kStages{{
     {"Tvr_A22",   "A22",   "$A2", "A2", {"A21$"},                            "A22$",       "A22#",   true,  'A', "A2", "Opération A2",   true,  {}},
     {"Tvr_A23",   "A23",   "$A2", "A2", {"A22$"},                            "A23$",       "A23#",   true,  'A', "A2", "Opération A2",   true,  {results::kDictionary}},
     {"Tvr_A3",    "A3",    "$A3", "A3", {"lancement$", "A23$"},              "A3$",        "A3#",    true,  'A', "A3", "Opération A3",   true,  {results::kReducedDictionary, results::kKeyList}},
-    {"Tvr_B1",    "B1",    "$B1", "B1", {"lancement$", "A3$"},               "B1$",        "B1#",    true,  'B', "B1", "Opération B1",   true,  {}},
+    {"Tvr_B1",    "B1",    "$B1", "B1", {"lancement$", "A3$"},               "B1$",        "B1#",    true,  'B', "B1", "Opération B1",   true,  {}, {"A3_DICB.tmp"}},
     {"Tvr_B2",    "B2",    "$B2", "B2", {"lancement$", "B1$"},               "B2$",        "B2#",    true,  'B', "B2", "Opération B2",   true,  {}},
     {"Tvr_B3",    "B3",    "$B3", "B3", {"lancement$", "B2$"},               "B3$",        "B3#",    true,  'B', "B3", "Opération B3",   true,  {}},
     {"Tvr_C1",    "C1",    "$C1", "C1", {"lancement$", "B3$"},               "C1$",        "C1#",    true,  'C', "C1", "Opération C1",   true,  {}},
@@ -147,7 +150,7 @@ inline constexpr std::array<StageInfo, kStageCount> kStages{{
     {"Tvr_D24",   "D24",   "$D2", "D2", {"D23$"},                            "D24$",       "D24#",   true,  'D', "D2", "Opération D2",   true,  {}},
     {"Tvr_D3",    "D3",    "$D3", "D3", {"lancement$", "D24$"},              "D3$",        "D3#",    true,  'D', "D3", "Opération D3",   true,  {}},
     {"Tvr_Index", "Index", "",    "D4", {"lancement$", "D3$"},               "Index$",     "Index#", false, 'D', "D4", "Opération D4",   true,  {}},
-    {"Tvr_D4",    "D4",    "",    "D4", {"lancement$", "Index$"},            "D4$",        "D4#",    false, 'D', "D4", "Opération D4",   true,  {}},
+    {"Tvr_D4",    "D4",    "",    "D4", {"lancement$", "Index$"},            "D4$",        "D4#",    false, 'D', "D4", "Opération D4",   true,  {}, {"TVR_cumul.tmp"}},
     {"Tvr_D5",    "D5",    "",    "D5", {"lancement$", "D4$"},               "D5$",        "D5#",    false, 'D', "D5", "Opération D5",   true,  {}},
     // Tvr_Fin writes neither marker and is not awaited; the runner still
     // clears both names around it.

@@ -66,6 +66,11 @@ TEST_F(Batch, RunsTheStandardPlanOnACopyOfTheCorpus) {
   EXPECT_TRUE(std::filesystem::is_directory(folder + "&&_0"));
   EXPECT_TRUE(tree.exists("base/Tvr/Prog/batch.pl"));
   EXPECT_EQ(tree.read("base/Tvr/Prog/Tvr_np"), "$batch.pl\r\n");
+  // The stages' own output stays off the terminal, in the log it names.
+  EXPECT_EQ(r.output.find("sortie standard"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("sortie d'erreur"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Sorties des programmes : "), std::string::npos) << r.output;
+  EXPECT_NE(tree.read("base/Tvr/Prog/journal_des_etapes.log").find("Tvr_B1 : sortie standard"), std::string::npos);
 }
 
 TEST_F(Batch, DefaultPlanLeavesOutStagesThatAreNotInstalled) {

@@ -114,6 +114,17 @@ TEST_F(RunInTree, StandardPlanRunsEveryStageInOrder) {
   EXPECT_FALSE(reportExists());
   EXPECT_FALSE(markersLeft(tree.prog()));
   EXPECT_TRUE(tree.exists("base/Tvr/Prog/resume"));
+  // What the stages print goes to the run's log, both streams, in order.
+  const std::string log = tree.read("base/Tvr/Prog/" + std::string(runner::kStageLog));
+  EXPECT_NE(log.find("Tvr_A1 : sortie standard\nTvr_A1 : sortie d'erreur\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Tvr_D3 : sortie standard\n"), std::string::npos) << log;
+}
+
+TEST_F(RunInTree, EachRunStartsAFreshLog) {
+  tree.write("base/Tvr/Prog/" + std::string(runner::kStageLog), "ancien\n");
+  run(plan([](PlanAnalyse& p) { p.EtapeB = p.EtapeC = p.EtapeD = 0; }));
+  const std::string log = tree.read("base/Tvr/Prog/" + std::string(runner::kStageLog));
+  EXPECT_EQ(log.find("ancien"), std::string::npos) << log;
 }
 
 TEST_F(RunInTree, OperationD4StartsIndexThenD4) {
@@ -467,6 +478,26 @@ TEST_F(RunnerInEventLoop, AnnulerEndsTheRunningStage) {
   ASSERT_NE(a21, starts.end());
   EXPECT_EQ(::kill(a21->pid, 0), -1);  // ended and reaped
   EXPECT_EQ(errno, ESRCH);
+}
+
+TEST_F(RunnerInEventLoop, AnnulerLeavesNoWorkFileOfTheEndedStage) {
+  planUsed = plan();
+  tree.behave("Tvr_B1", "hang");
+  runner::StageRunner r(tree.request(planUsed));
+  QObject::connect(&r, &runner::StageRunner::stageStarted, [&](const QString& program) {
+    if (program != "Tvr_B1") return;
+    // What Tvr_B1 leaves when it is ended while it sorts, and the start time
+    // of the run that only Tvr_Fin removes.
+    tree.write("base/Tvr/Prog/A3_DICB.tmp", "");
+    tree.write("base/Tvr/Prog/Temps_calcul_total", "12");
+    r.cancel();
+  });
+  ASSERT_TRUE(runInLoop(r));
+  EXPECT_TRUE(r.outcome().cancelled);
+  EXPECT_EQ(r.outcome().started.back(), "Tvr_B1");
+  EXPECT_FALSE(tree.exists("base/Tvr/Prog/A3_DICB.tmp"));
+  EXPECT_FALSE(tree.exists("base/Tvr/Prog/Temps_calcul_total"));
+  EXPECT_FALSE(markersLeft(tree.prog()));
 }
 
 TEST_F(RunnerInEventLoop, AnnulerBeforeTheStartRunsNoStage) {

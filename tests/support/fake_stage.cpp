@@ -15,6 +15,7 @@
 // sleep <ms> (waits first).
 #include <cctype>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -115,6 +116,11 @@ int main(int argc, char** argv) {
   if (program == "Rirazuz") entry += "|" + firstLine("init.txt");
   for (int i = 1; i < argc; ++i) entry += std::string("|") + argv[i];
   appendFile("fake_log.txt", entry + "\n");
+  // A stage talks on its standard output and error: the runner keeps both
+  // out of the user's terminal.
+  std::printf("%s : sortie standard\n", program.c_str());
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s : sortie d'erreur\n", program.c_str());
 
   std::string action = "ok", argument;
   {

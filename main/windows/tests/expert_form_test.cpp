@@ -447,7 +447,7 @@ TEST_F(FormeExpert, InitialiserThenAnnuler) {
     dialogues->repondre(QMessageBox::Ok);
     cliquer(findControl<QPushButton>(form, "Button3"));
     EXPECT_EQ(messages(),
-              QStringList{QString::fromUtf8("Initialiser le plan d'analyse avec ses valeurs par défaut (plan standard)?")});
+              QStringList{QString::fromUtf8("Initialiser le plan d'analyse avec ses valeurs par défaut (plan standard) ?")});
     PlanAnalyse standard = plan;
     PlanStandard(standard);
     EXPECT_EQ(plan, standard);

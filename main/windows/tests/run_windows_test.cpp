@@ -200,7 +200,7 @@ TEST_F(RunUi, TheConfirmationShowsThePlanAndItsAnnulerDoesNothing) {
     EXPECT_EQ(findControl<QLabel>(Form8, "Label6")->text(), QString::fromUtf8("Français"));
     EXPECT_EQ(findControl<QLabel>(Form8, "Label7")->text(), "Traitement     :");
     EXPECT_EQ(findControl<QLabel>(Form8, "Label8")->text(), "1.2.1");
-    EXPECT_EQ(findControl<QLabel>(Form8, "Label5")->text(), "Voulez-vous lancez l'analyse ?");
+    EXPECT_EQ(findControl<QLabel>(Form8, "Label5")->text(), "Voulez-vous lancer l'analyse ?");
     sauverCapture("tavelor-confirmation.png", Form8);
 
     session->PlanAnalyse.CodeTraitement = "v";

@@ -236,7 +236,7 @@ TEST_F(FormeSimple, InitialiserThenAnnuler) {
     ouvrir();
     dialogues->repondre(QMessageBox::Ok);
     cliquer(findControl<QPushButton>(form, "Button3"));
-    EXPECT_EQ(messages(), QStringList{QString::fromUtf8("Initialiser le plan d'analyse avec ses valeurs par défaut?")});
+    EXPECT_EQ(messages(), QStringList{QString::fromUtf8("Initialiser le plan d'analyse avec ses valeurs par défaut ?")});
     PlanAnalyse standard = plan;
     PlanStandard(standard);
     EXPECT_EQ(plan, standard);
