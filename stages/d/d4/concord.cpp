@@ -67,7 +67,7 @@ CumulMode read_cumul_mode() {
 FormTexts read_form_texts(const std::string& dico_path) {
     FormTexts t;
     t.text.assign(10, std::string());
-    t.text[7] = "/";
+    t.text[7] = std::string(1, '/');
     static const std::string punctuation = cp1252::from_source("/,:?!;.£$");
     if (!io::try_open(kIn, dico_path, {.status = io::Status::Old})) return t;
     int f = 0;
@@ -85,7 +85,9 @@ FormTexts read_form_texts(const std::string& dico_path) {
         int r = tvr::blank_run_position(word + " ", 1);
         // A starred word shows in upper case without its star, one shorter.
         if (!word.empty() && word[0] == '*' && r >= 2) tvr::trmM(word, r);
-        t.text[f] = " " + word.substr(0, static_cast<std::size_t>(std::max(r - 1, 0)));
+        std::string text(1, ' ');
+        text.append(word, 0, static_cast<std::size_t>(std::max(r - 1, 0)));
+        t.text[f] = std::move(text);
     }
     io::close(kIn);
     return t;
