@@ -235,7 +235,7 @@ TEST(Rtf, LibreOfficeReadsOurDocument) {
   ASSERT_TRUE(status) << "LibreOffice did not end";
   const std::string xml = dir.read("archive.fodt");
   ASSERT_FALSE(xml.empty()) << "no conversion written";
-  for (const char* text : {"RAPPORT D'ANALYSE", "gras italique", "★ 中 😀", "ligne suivante du même paragraphe",
+  for (const char* text : {"RAPPORT D&apos;ANALYSE", "gras italique", "★ 中 😀", "ligne suivante du même paragraphe",
                            "à droite"}) {
     EXPECT_NE(xml.find(text), std::string::npos) << text;
   }
