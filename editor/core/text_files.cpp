@@ -3,13 +3,12 @@
 #include "platform/cp1252.h"
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,18 +36,19 @@ bool fail(std::string* error, int err) {
   return false;
 }
 
-std::string unifyLineEnds(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+// CR LF and a lone CR become "\n", in place.
+void unifyLineEnds(std::string& text) {
+  if (text.find('\r') == std::string::npos) return;
+  std::size_t out = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\r') {
-      out += '\n';
+      text[out++] = '\n';
       if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
     } else {
-      out += text[i];
+      text[out++] = text[i];
     }
   }
-  return out;
+  text.resize(out);
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -71,21 +71,24 @@ mode_t currentUmask() {
 
 }  // namespace
 
-PlainText decodePlainText(std::string_view bytes) {
+PlainText decodePlainText(std::string bytes) {
   PlainText t;
   constexpr std::string_view bom = "\xEF\xBB\xBF";
   // The rule of the system's outside-text decoder: a byte-order mark before
   // valid UTF-8, or valid UTF-8 with non-ASCII bytes, is UTF-8.
-  if (bytes.substr(0, 3) == bom && cp1252::is_valid_utf8(bytes)) {
+  if (std::string_view(bytes).substr(0, 3) == bom && cp1252::is_valid_utf8(bytes)) {
     t.encoding = Encoding::Utf8;
     t.bom = true;
-    t.utf8 = unifyLineEnds(bytes.substr(3));
+    bytes.erase(0, 3);
   } else if (cp1252::looks_like_utf8(bytes)) {
     t.encoding = Encoding::Utf8;
-    t.utf8 = unifyLineEnds(bytes);
   } else {
-    t.utf8 = cp1252::to_utf8(unifyLineEnds(bytes));
+    // Windows-1252; a text of ASCII alone is the same in UTF-8.
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii) bytes = cp1252::to_utf8(bytes);
   }
+  unifyLineEnds(bytes);
+  t.utf8 = std::move(bytes);
   return t;
 }
 
@@ -108,27 +111,38 @@ EncodedText encodePlainText(std::string_view utf8, Encoding encoding, bool bom) 
 
 std::optional<std::string> readFileBytes(const std::string& path, std::string* error) {
   const std::string real = fsx::resolve(path);
-  struct stat st {};
-  if (::stat(real.c_str(), &st) != 0) {
+  const int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     fail(error, errno);
     return std::nullopt;
   }
-  if (S_ISDIR(st.st_mode)) {
-    fail(error, EISDIR);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    ::close(fd);
+    fail(error, err);
     return std::nullopt;
   }
-  std::ifstream in(real, std::ios::binary);
-  if (!in) {
-    fail(error, errno ? errno : EACCES);
-    return std::nullopt;
-  }
+  // One read of the whole size where the file says it, then whatever more
+  // there is (a file that grows, a pipe).
   std::string bytes;
-  if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    fail(error, EIO);
-    return std::nullopt;
+  bytes.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 65536);
+  std::size_t got = 0;
+  for (;;) {
+    if (got == bytes.size()) bytes.resize(bytes.size() * 2);
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      fail(error, err);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
   }
+  ::close(fd);
+  bytes.resize(got);
   return bytes;
 }
 

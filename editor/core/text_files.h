@@ -22,7 +22,7 @@ struct PlainText {
 // The text of a file's bytes. Bytes that are valid UTF-8 holding non-ASCII
 // characters (or led by a byte-order mark) are UTF-8 and kept whole; other
 // bytes are Windows-1252. CR LF, and a lone CR, become "\n".
-PlainText decodePlainText(std::string_view bytes);
+PlainText decodePlainText(std::string bytes);
 
 struct EncodedText {
   std::string bytes;

@@ -546,7 +546,7 @@ bool TMainForm::ProposerSauvegarde() {
 
 bool TMainForm::chargerFichier(const std::string& chemin, TextMode mode) {
     std::string erreur;
-    const auto bytes = redigel::readFileBytes(chemin, &erreur);
+    auto bytes = redigel::readFileBytes(chemin, &erreur);
     if (!bytes) {
         message(u8("Le fichier « %1 » ne peut pas être lu : %2.").arg(QString::fromStdString(chemin), u8(erreur)));
         return false;
@@ -559,8 +559,12 @@ bool TMainForm::chargerFichier(const std::string& chemin, TextMode mode) {
         session_.encoding = Encoding::Utf8;
         session_.bom = false;
     } else {
-        redigel::PlainText text = redigel::decodePlainText(*bytes);
-        RichEdit1->setPlainText(QString::fromStdString(text.utf8));
+        redigel::PlainText text = redigel::decodePlainText(std::move(*bytes));
+        // The bytes go as soon as the text has them: a large corpus is held
+        // once at a time.
+        QString q = QString::fromStdString(text.utf8);
+        text.utf8 = std::string();
+        RichEdit1->setPlainText(q);
         session_.encoding = text.encoding;
         session_.bom = text.bom;
     }
