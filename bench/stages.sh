@@ -85,7 +85,7 @@ echo '$essai.pl' > "$prog/TVR_NP"
 printf 'noproblem$\r\n' > "$prog/TVR_verif"   # as the runner seeds it
 
 STAGES="Tvr_Debut Tvr_A1 Tvr_A21 Tvr_A22 Tvr_A23 Tvr_A3 Tvr_B1 Tvr_B2 Tvr_B3 Tvr_C1 Tvr_C2 Tvr_C3
-        Tvr_D1 Tvr_D21 Tvr_D22 Tvr_D23 Tvr_D24 Tvr_D3 Tvr_Fin"
+        Tvr_D1 Tvr_D21 Tvr_D22 Tvr_D23 Tvr_D24 Tvr_D3 Tvr_Index Tvr_D4 Tvr_D5 Tvr_Fin"
 printf 'corpus: %s bytes (%s)\n' "$size" "$SAMPLE"
 printf '%-10s %10s %10s\n' stage seconds s/MB
 for stage in $STAGES; do

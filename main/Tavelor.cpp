@@ -1,8 +1,10 @@
-// The main program: creates its windows and runs until the main window
-// closes. It takes no argument; the folder current at start is its base.
+// The main program: creates its session and its main window, which creates
+// the other windows, and runs until the main window closes. It takes no
+// argument; the folder current at start is its base.
 
-#include "Unit1.h"
-#include "fenetres.h"
+#include "main_window.h"
+#include "messages.h"
+#include "session.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -13,11 +15,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(kTitreApplication));
     try {
-        CreerFenetres();
-        form1->show();
-        const int code = QApplication::exec();
-        DetruireFenetres();
-        return code;
+        Session session;
+        Tform1 fenetre(session);
+        fenetre.show();
+        return QApplication::exec();
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, QString::fromLatin1(kTitreApplication), QString::fromUtf8(e.what()));
         return 1;

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "a1_tables.h"
-#include "a22_stage.h"
-#include "a22_verbs.h"
-#include "a23_reduc.h"
-#include "a2_files.h"
-#include "a2_record.h"
-#include "a3_dicb.h"
+#include "stages/a/a1/tables.h"
+#include "stages/a/a2/a22_stage.h"
+#include "stages/a/a2/a22_verbs.h"
+#include "stages/a/a2/a23_reduc.h"
+#include "stages/a/a2/a2_files.h"
+#include "stages/a/a2/a2_record.h"
+#include "stages/a/a3/dicb.h"
 #include "platform/cp1252.h"
 #include "stages/common/stop.h"
 

@@ -11,6 +11,7 @@
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "run_preparation.h"
+#include "stages/common/protocol.h"
 
 namespace runner {
 
@@ -48,14 +49,15 @@ bool lastWriteTime(const std::string& path, std::filesystem::file_time_type& tim
 StageStatus VerifierEtape(const std::string& prog) {
   StageStatus status;
   std::string bytes;
-  if (!readWholeFile(fsx::join(prog, "Tvr_verif"), bytes)) {
+  if (!readWholeFile(fsx::join(prog, tvr::protocol::kVerif), bytes)) {
     status.kind = StageStatus::Unreadable;
     status.text =
         "Impossible d'ouvrir le fichier Tvr_verif, il est absent ou utilisé par une autre "
         "application.";
     return status;
   }
-  if (bytes.compare(0, 10, "noproblem$") == 0 && bytes.size() >= 10) {
+  const std::string_view good = tvr::protocol::kNoProblem;
+  if (bytes.size() >= good.size() && bytes.compare(0, good.size(), good) == 0) {
     status.kind = StageStatus::Good;
     return status;
   }
@@ -64,12 +66,15 @@ StageStatus VerifierEtape(const std::string& prog) {
   return status;
 }
 
-void deleteReport(const std::string& corpus) { fsx::remove(fsx::join(corpus, "Rapport")); }
+void deleteReport(const std::string& corpus) {
+  fsx::remove(fsx::join(corpus, tvr::protocol::results::kReport));
+}
 
 bool trierDicbNeeded(const std::string& corpus) {
   std::filesystem::file_time_type tri, dicb;
-  if (!lastWriteTime(fsx::join(corpus, "A3_Tri"), tri)) return true;
-  if (!lastWriteTime(fsx::join(corpus, "A3_Dicb"), dicb)) return false;
+  if (!lastWriteTime(fsx::join(corpus, tvr::protocol::results::kSortedDictionary), tri)) return true;
+  if (!lastWriteTime(fsx::join(corpus, tvr::protocol::results::kReducedDictionary), dicb))
+    return false;
   return dicb > tri;
 }
 
@@ -120,7 +125,8 @@ bool VerifierAfc(const std::string& corpus, const std::string& c12) {
   if (suffix.empty() || control || suffix.find('/') != std::string::npos ||
       suffix.find('\\') != std::string::npos || suffix.find("..") != std::string::npos)
     return false;
-  const std::string name = fsx::join(fsx::join(corpus, "&&_0"), "C3_AFC." + suffix);
+  const std::string name = fsx::join(fsx::join(corpus, "&&_0"),
+                                     std::string(tvr::protocol::results::kAfcListing) + suffix);
   std::ifstream in(fsx::resolve(name), std::ios::binary);
   if (!in) return false;
   std::string line;
@@ -133,8 +139,8 @@ bool VerifierAfc(const std::string& corpus, const std::string& c12) {
 
 ResultMenus resultMenus(const std::string& corpus) {
   ResultMenus m;
-  m.triCroise = fsx::is_file(fsx::join(corpus, "A3_dicb"));
-  m.resultats = fsx::is_file(fsx::join(corpus, "A2_DICO"));
+  m.triCroise = fsx::is_file(fsx::join(corpus, tvr::protocol::results::kReducedDictionary));
+  m.resultats = fsx::is_file(fsx::join(corpus, tvr::protocol::results::kDictionary));
   return m;
 }
 

@@ -91,13 +91,9 @@ void RunEngine::launch(std::size_t index) {
 }
 
 void RunEngine::removeMarkersOf(const StageRow& r) {
-  if (r.successMarker.empty()) {  // Tvr_Fin: none awaited, none may linger
-    fsx::remove(fsx::join(prog_, "Fin$"));
-    fsx::remove(fsx::join(prog_, "Fin#"));
-  } else {
-    fsx::remove(fsx::join(prog_, r.successMarker));
-    fsx::remove(fsx::join(prog_, r.failureMarker));
-  }
+  // Tvr_Fin's are not awaited, yet none may linger.
+  fsx::remove(fsx::join(prog_, r.stage->success));
+  fsx::remove(fsx::join(prog_, r.stage->failure));
   fsx::remove(fsx::join(prog_, kSharedFailureMarker));
 }
 
@@ -218,8 +214,9 @@ void RunEngine::next(std::size_t from) {
 }
 
 void RunEngine::finEnded(const proc::ExitStatus& st) {
-  fsx::remove(fsx::join(prog_, "Fin$"));
-  const bool failureMarker = fsx::remove(fsx::join(prog_, "Fin#")) |
+  const tvr::StageInfo& fin = *row().stage;
+  fsx::remove(fsx::join(prog_, fin.success));
+  const bool failureMarker = fsx::remove(fsx::join(prog_, fin.failure)) |
                              fsx::remove(fsx::join(prog_, kSharedFailureMarker));
   // Tvr_Fin leaves "noproblem$" only at its very end: its status is read
   // once it has ended.
@@ -285,11 +282,11 @@ void RunEngine::closing() {
   // Tvr_Fin, when it ran, has ended by now: the report may go.
   deleteReport(corpus_);
   outcome_.menus = resultMenus(corpus_);
-  observer_->operationChanged("Fin de l'analyse");
+  observer_->operationChanged(stageTable()[kLastStage].oper);
   if (trierDicbNeeded(corpus_)) {
-    const std::string dicb = fsx::join(corpus_, "A3_Dicb");
+    const std::string dicb = fsx::join(corpus_, tvr::protocol::results::kReducedDictionary);
     if (fsx::is_file(dicb)) {
-      TrierDicb(dicb, fsx::join(corpus_, "A3_Tri"));
+      TrierDicb(dicb, fsx::join(corpus_, tvr::protocol::results::kSortedDictionary));
       outcome_.triRebuilt = true;
     }
   }

@@ -32,19 +32,20 @@ Preparation PreparerAnalyse(const RunRequest& request) {
   const PlanAnalyse& plan = request.plan;
   const std::string prog = programFolder(request.dossierBase);
   bool controlFilesOk = true;
-  if (!writeWholeFile(fsx::join(prog, "Tvr_verif"), std::string("noproblem$") + kLineEnd)) {
+  if (!writeWholeFile(fsx::join(prog, tvr::protocol::kVerif),
+                      std::string(tvr::protocol::kNoProblem) + kLineEnd)) {
     p.messages.push_back(
         "Impossible d'écrire le fichier Tvr_verif dans le dossier des programmes : "
         "l'analyse ne peut pas être lancée.");
     controlFilesOk = false;
   }
-  if (!writeWholeFile(fsx::join(prog, "Tvr_np"), "$" + plan.FichierPlan + kLineEnd)) {
+  if (!writeWholeFile(fsx::join(prog, tvr::protocol::kNp), "$" + plan.FichierPlan + kLineEnd)) {
     p.messages.push_back(
         "Impossible d'écrire le fichier Tvr_np dans le dossier des programmes : "
         "l'analyse ne peut pas être lancée.");
     controlFilesOk = false;
   }
-  if (!EcrireInit(fsx::join(prog, "Init.txt"), plan))
+  if (!EcrireInit(fsx::join(prog, tvr::protocol::kInit), plan))
     p.messages.push_back("Problème lors de la création du fichier init.txt");
   EcrireCodeTraitement(plan.DossierCorpus, plan.CodeTraitement);  // silent when it fails
   p.pasProgression = PasProgression(plan);
@@ -57,11 +58,7 @@ Preparation PreparerAnalyse(const RunRequest& request) {
 }
 
 void EffacerMarqueurs(const std::string& prog) {
-  static const char* const markers[] = {
-      "Lancement$", "A1$", "A21$", "A22$", "A23$", "A3$", "B1$", "B2$",
-      "B3$",        "C1$", "C2$",  "C3$",  "D1$",  "D21$", "D22$", "D23$",
-      "D24$",       "D3$", "D4$",  "D5$",  "Index$", "Fin$"};
-  for (const char* m : markers) fsx::remove(fsx::join(prog, m));
+  for (std::string_view m : successMarkers()) fsx::remove(fsx::join(prog, m));
 }
 
 }  // namespace runner

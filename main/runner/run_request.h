@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "plan.h"
+#include "plan/plan.h"
 
 namespace runner {
 

@@ -1,41 +1,72 @@
 #include "stage_table.h"
 
+#include <stdexcept>
+
 #include "platform/files.h"
 
 namespace runner {
 
+namespace {
+
+using F = PlanAnalyse;
+
+int F::*stepFlag(char step) {
+  switch (step) {
+    case 'A': return &F::EtapeA;
+    case 'B': return &F::EtapeB;
+    case 'C': return &F::EtapeC;
+    case 'D': return &F::EtapeD;
+    default: return nullptr;
+  }
+}
+
+int F::*operationFlag(std::string_view operation) {
+  static constexpr struct {
+    std::string_view code;
+    int F::*flag;
+  } flags[] = {
+      {"A1", &F::OperationA1}, {"A2", &F::OperationA2}, {"A3", &F::OperationA3},
+      {"B1", &F::OperationB1}, {"B2", &F::OperationB2}, {"B3", &F::OperationB3},
+      {"C1", &F::OperationC1}, {"C2", &F::OperationC2}, {"C3", &F::OperationC3},
+      {"D1", &F::OperationD1}, {"D2", &F::OperationD2}, {"D3", &F::OperationD3},
+      {"D4", &F::OperationD4}, {"D5", &F::OperationD5},
+  };
+  if (operation.empty()) return nullptr;
+  for (const auto& f : flags)
+    if (f.code == operation) return f.flag;
+  throw std::logic_error("opération inconnue du plan : " + std::string(operation));
+}
+
+StageRow rowOf(const tvr::StageInfo& s) {
+  return StageRow{s.program,
+                  stepFlag(s.step),
+                  operationFlag(s.operation),
+                  s.awaited ? s.success : std::string_view(),
+                  s.awaited ? s.failure : std::string_view(),
+                  s.progress,
+                  &s};
+}
+
+}  // namespace
+
 const std::array<StageRow, kStageCount>& stageTable() {
-  using F = PlanAnalyse;
-  static const std::array<StageRow, kStageCount> table = {{
-      {"Tvr_Debut", nullptr, nullptr, "Lancement$", "Debut#", "Initialisation"},
-      {"Tvr_A1", &F::EtapeA, &F::OperationA1, "A1$", "A1#", "Opération A1"},
-      {"Tvr_A21", &F::EtapeA, &F::OperationA2, "A21$", "A21#", "Opération A2"},
-      {"Tvr_A22", &F::EtapeA, &F::OperationA2, "A22$", "A22#", "Opération A2"},
-      {"Tvr_A23", &F::EtapeA, &F::OperationA2, "A23$", "A23#", "Opération A2"},
-      {"Tvr_A3", &F::EtapeA, &F::OperationA3, "A3$", "A3#", "Opération A3"},
-      {"Tvr_B1", &F::EtapeB, &F::OperationB1, "B1$", "B1#", "Opération B1"},
-      {"Tvr_B2", &F::EtapeB, &F::OperationB2, "B2$", "B2#", "Opération B2"},
-      {"Tvr_B3", &F::EtapeB, &F::OperationB3, "B3$", "B3#", "Opération B3"},
-      {"Tvr_C1", &F::EtapeC, &F::OperationC1, "C1$", "C1#", "Opération C1"},
-      {"Tvr_C2", &F::EtapeC, &F::OperationC2, "C2$", "C2#", "Opération C2"},
-      {"Tvr_C3", &F::EtapeC, &F::OperationC3, "C3$", "C3#", "Opération C3"},
-      {"Tvr_D1", &F::EtapeD, &F::OperationD1, "D1$", "D1#", "Opération D1"},
-      {"Tvr_D21", &F::EtapeD, &F::OperationD2, "D21$", "D21#", "Opération D2"},
-      {"Tvr_D22", &F::EtapeD, &F::OperationD2, "D22$", "D22#", "Opération D2"},
-      {"Tvr_D23", &F::EtapeD, &F::OperationD2, "D23$", "D23#", "Opération D2"},
-      {"Tvr_D24", &F::EtapeD, &F::OperationD2, "D24$", "D24#", "Opération D2"},
-      {"Tvr_D3", &F::EtapeD, &F::OperationD3, "D3$", "D3#", "Opération D3"},
-      {"Tvr_Index", &F::EtapeD, &F::OperationD4, "Index$", "Index#", "Opération D4"},
-      {"Tvr_D4", &F::EtapeD, &F::OperationD4, "D4$", "D4#", "Opération D4"},
-      {"Tvr_D5", &F::EtapeD, &F::OperationD5, "D5$", "D5#", "Opération D5"},
-      {"Tvr_Fin", nullptr, nullptr, "", "", "Fin de l'analyse"},
-  }};
+  static const std::array<StageRow, kStageCount> table = [] {
+    std::array<StageRow, kStageCount> rows{};
+    for (std::size_t i = 0; i < kStageCount; ++i) rows[i] = rowOf(tvr::protocol::kStages[i]);
+    return rows;
+  }();
   return table;
 }
 
 bool stageSelected(const StageRow& row, const PlanAnalyse& plan) {
   if (row.step == nullptr) return true;
   return plan.*(row.step) == 1 && plan.*(row.operation) == 1;
+}
+
+std::vector<std::string_view> successMarkers() {
+  std::vector<std::string_view> markers;
+  for (const tvr::StageInfo& s : tvr::protocol::kStages) markers.push_back(s.success);
+  return markers;
 }
 
 std::string programFolder(const std::string& dossierBase) {

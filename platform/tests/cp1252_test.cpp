@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/cp1252.h"
-#include "temp_dir.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ TEST(Cp1252, OutsideText) {
 }
 
 TEST(Cp1252, ReadOutsideTextFindsTheFileIgnoringCase) {
-  TempDir tmp;
+  tvr::testing::TempFolder tmp;
   tmp.write("Corpus.TXT", "**** *a\n\xc3\xa9t\xc3\xa9\n");
   auto d = cp1252::read_outside_text(tmp.path("corpus.txt"));
   ASSERT_TRUE(d);

@@ -4,13 +4,13 @@
 #include <filesystem>
 
 #include "platform/files.h"
-#include "temp_dir.h"
+#include "temp_folder.h"
 
 namespace {
 
 TEST(FileNames, ResolutionFindsTheEntryIgnoringCase) {
-  TempDir tmp;
-  std::filesystem::create_directories(tmp.dir / "&&_BASE");
+  tvr::testing::TempFolder tmp;
+  std::filesystem::create_directories(tmp.root() / "&&_BASE");
   tmp.write("A3_DICB", "x");
   tmp.write("&&_BASE/B_fr", "y");
   EXPECT_EQ(fsx::resolve(tmp.path("A3_dicb")), tmp.path("A3_DICB"));
@@ -24,7 +24,7 @@ TEST(FileNames, ResolutionFindsTheEntryIgnoringCase) {
 }
 
 TEST(FileNames, TheExactSpellingWinsOverAVariant) {
-  TempDir tmp;
+  tvr::testing::TempFolder tmp;
   tmp.write("lancement$", "a");
   tmp.write("Lancement$", "b");
   EXPECT_EQ(fsx::resolve(tmp.path("Lancement$")), tmp.path("Lancement$"));
@@ -32,7 +32,7 @@ TEST(FileNames, TheExactSpellingWinsOverAVariant) {
 }
 
 TEST(FileNames, CreationReusesAVariantAndDeleteAndRenameFindIt) {
-  TempDir tmp;
+  tvr::testing::TempFolder tmp;
   tmp.write("Tvr_NP", "x");
   EXPECT_EQ(fsx::create_name(tmp.path("TVR_NP")), tmp.path("Tvr_NP"));
   EXPECT_EQ(fsx::create_name(tmp.path("fresh")), tmp.path("fresh"));
@@ -40,9 +40,9 @@ TEST(FileNames, CreationReusesAVariantAndDeleteAndRenameFindIt) {
   tmp.write("tmp", "new");
   EXPECT_TRUE(fsx::rename(tmp.path("TMP"), tmp.path("c2_profP.a")));
   EXPECT_EQ(tmp.read("C2_PROFp.a"), "new");
-  EXPECT_FALSE(tmp.has("tmp"));
+  EXPECT_FALSE(tmp.exists("tmp"));
   EXPECT_TRUE(fsx::remove(tmp.path("tvr_np")));
-  EXPECT_FALSE(tmp.has("Tvr_NP"));
+  EXPECT_FALSE(tmp.exists("Tvr_NP"));
   EXPECT_FALSE(fsx::remove(tmp.path("tvr_np")));
 }
 
@@ -54,10 +54,10 @@ TEST(FileNames, AccentedLettersIgnoreCaseToo) {
 }
 
 TEST(FileNames, MakeDirectories) {
-  TempDir tmp;
-  std::filesystem::create_directories(tmp.dir / "Corpus");
+  tvr::testing::TempFolder tmp;
+  std::filesystem::create_directories(tmp.root() / "Corpus");
   EXPECT_TRUE(fsx::make_directories(tmp.path("corpus/&&_a/sub")));
-  EXPECT_TRUE(std::filesystem::is_directory(tmp.dir / "Corpus/&&_a/sub"));
+  EXPECT_TRUE(std::filesystem::is_directory(tmp.root() / "Corpus/&&_a/sub"));
 }
 
 TEST(Paths, Helpers) {

@@ -5,14 +5,14 @@
 #include <filesystem>
 
 #include "platform/process.h"
-#include "temp_dir.h"
+#include "temp_folder.h"
 
 namespace {
 
 const std::string kHelper = TVR_PROCESS_HELPER;
 
 TEST(Process, ArgumentsArriveWholeWithoutAShell) {
-  TempDir tmp;
+  tvr::testing::TempFolder tmp;
   proc::Process p;
   ASSERT_TRUE(p.start(kHelper, {"args", tmp.path("out"), "a b", "$HOME", "'q' \"d\"", "*", ""}));
   auto st = p.wait();
@@ -21,13 +21,13 @@ TEST(Process, ArgumentsArriveWholeWithoutAShell) {
 }
 
 TEST(Process, RunsInTheGivenFolder) {
-  TempDir tmp;
-  std::filesystem::create_directories(tmp.dir / "Prog dir");
+  tvr::testing::TempFolder tmp;
+  std::filesystem::create_directories(tmp.root() / "Prog dir");
   proc::Process p;
   ASSERT_TRUE(p.start(kHelper, {"pwd", "where"}, tmp.path("Prog dir")));
   EXPECT_TRUE(p.wait().ok());
   EXPECT_EQ(std::filesystem::canonical(tmp.read("Prog dir/where")),
-            std::filesystem::canonical(tmp.dir / "Prog dir"));
+            std::filesystem::canonical(tmp.root() / "Prog dir"));
 }
 
 TEST(Process, ExitCodePollAndWaitWithTimeout) {
@@ -55,7 +55,7 @@ TEST(Process, AMissingProgramDoesNotStart) {
   EXPECT_FALSE(p.start("/nonexistent/Tvr_A1"));
   EXPECT_FALSE(p.started());
   EXPECT_NE(p.error().find("Tvr_A1"), std::string::npos);
-  TempDir tmp;
+  tvr::testing::TempFolder tmp;
   EXPECT_FALSE(p.start(kHelper, {}, tmp.path("no such folder")));
 }
 

@@ -503,4 +503,15 @@ bool read_bin_more(int unit, T&&... items) {
 // ("### Fin de fichier ..." naming the unit's file).
 [[noreturn]] void stop_on(int unit, Rd outcome);
 
+// Fault injection, for tests only: nothing sets it in a normal run.
+namespace testing {
+// From this call on, the n-th operation on a file of a unit (an open, a read
+// or a write of the file system, counted together) fails as an input/output
+// error would, once; the others go on as usual. 0 switches it off.
+void fail_operation(long n);
+// Operations counted since the last fail_operation(): a run that did fewer
+// than n met no injected failure.
+long operations();
+}  // namespace testing
+
 }  // namespace io

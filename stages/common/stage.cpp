@@ -103,37 +103,10 @@ void apply_fixed_clock_from_environment() {
 
 // ------------------------------------------------------------ stage table
 
-const std::array<StageInfo, 22>& stage_table() {
-    static const std::array<StageInfo, 22> table{{
-        {"Tvr_Debut", "Debut", "", "", {}, "lancement$", "DEBUT#", false},
-        {"Tvr_A1", "A1", "$A1", "A1", {"lancement$"}, "A1$", "A1#", true},
-        {"Tvr_A21", "A21", "$A2", "A2", {"lancement$", "A1$"}, "A21$", "A21#", true},
-        {"Tvr_A22", "A22", "$A2", "A2", {"A21$"}, "A22$", "A22#", true},
-        {"Tvr_A23", "A23", "$A2", "A2", {"A22$"}, "A23$", "A23#", true},
-        {"Tvr_A3", "A3", "$A3", "A3", {"lancement$", "A23$"}, "A3$", "A3#", true},
-        {"Tvr_B1", "B1", "$B1", "B1", {"lancement$", "A3$"}, "B1$", "B1#", true},
-        {"Tvr_B2", "B2", "$B2", "B2", {"lancement$", "B1$"}, "B2$", "B2#", true},
-        {"Tvr_B3", "B3", "$B3", "B3", {"lancement$", "B2$"}, "B3$", "B3#", true},
-        {"Tvr_C1", "C1", "$C1", "C1", {"lancement$", "B3$"}, "C1$", "C1#", true},
-        {"Tvr_C2", "C2", "$C2", "C2", {"lancement$", "C1$"}, "C2$", "C2#", true},
-        {"Tvr_C3", "C3", "$C3", "C3", {"lancement$", "C2$"}, "C3$", "C3#", true},
-        {"Tvr_D1", "D1", "$D1", "D1", {"lancement$", "C2$", "C3$"}, "D1$", "D1#", true},
-        {"Tvr_D21", "D21", "$D2", "D2", {"lancement$", "D1$"}, "D21$", "D21#", true},
-        {"Tvr_D22", "D22", "$D2", "D2", {"D21$"}, "D22$", "D22#", true},
-        {"Tvr_D23", "D23", "$D2", "D2", {"D22$"}, "D23$", "SP#", true},
-        {"Tvr_D24", "D24", "$D2", "D2", {"D23$"}, "D24$", "D24#", true},
-        {"Tvr_D3", "D3", "$D3", "D3", {"lancement$", "D24$"}, "D3$", "D3#", true},
-        {"Tvr_Index", "Index", "", "D4", {"lancement$", "D3$"}, "Index$", "Index#", false},
-        {"Tvr_D4", "D4", "", "D4", {"lancement$", "Index$"}, "D4$", "D4#", false},
-        {"Tvr_D5", "D5", "", "D5", {"lancement$", "D4$"}, "D5$", "D5#", false},
-        {"Tvr_Fin", "Fin", "", "", {"lancement$", "D5$"}, "", "Fin#", false},
-    }};
-    return table;
-}
+const std::array<StageInfo, 22>& stage_table() { return protocol::kStages; }
 
 const StageInfo& stage_info(std::string_view code_or_program) {
-    for (const auto& s : stage_table())
-        if (s.code == code_or_program || s.program == code_or_program) return s;
+    if (const StageInfo* s = protocol::find_stage(code_or_program)) return *s;
     throw std::invalid_argument("étape inconnue : " + std::string(code_or_program));
 }
 
@@ -156,6 +129,18 @@ const ParLine& StageContext::par() {
 }
 
 ParLine StageContext::par(std::string_view key) const { return NOM_DOS(key); }
+
+const ParLine* StageContext::find_par() {
+    if (!have_par_ && !par_missing_) {
+        if (auto found = find_par_line(info_.key)) {
+            par_ = std::move(*found);
+            have_par_ = true;
+        } else {
+            par_missing_ = true;
+        }
+    }
+    return have_par_ ? &par_ : nullptr;
+}
 
 std::string StageContext::corpus_folder() { return par().corpus_folder(); }
 std::string StageContext::analysis_folder() { return par().analysis_folder(); }
@@ -292,6 +277,11 @@ std::string trace_file_name(std::string_view plan_name) {
 }
 
 ParLine NOM_DOS(std::string_view key) {
+    if (auto found = find_par_line(key)) return std::move(*found);
+    S_ARRET("### NOM_DOS : Erreur dans la lecture du plan", names::kSharedFailed);
+}
+
+std::optional<ParLine> find_par_line(std::string_view key) {
     const std::string par(names::kPar);
     if (!io::exists(par)) S_ARRET("### NOM_DOS : TVR_PAR est introuvable!", names::kSharedFailed);
     const std::string wanted = padded(key, 2);
@@ -306,7 +296,10 @@ ParLine NOM_DOS(std::string_view key) {
     } while (result.folder_line.compare(0, 2, "  ") == 0);
     if (!read_line(units::kTrace, kFolderLineLength, result.corpus_file)) fail();
     do {
-        if (!read_line(units::kTrace, kLineLength, result.line)) fail();
+        if (!read_line(units::kTrace, kLineLength, result.line)) {
+            io::close(units::kTrace);
+            return std::nullopt;
+        }
     } while (result.line.compare(0, 2, wanted) != 0);
     result.line.replace(0, 2, "  ");
     io::close(units::kTrace);
@@ -325,6 +318,8 @@ ParLine NOM_DOS(std::string_view key) {
 void S_ARRET(TextArg message, std::string_view marker) {
     throw StageStop(std::string(message.view()), std::string(marker));
 }
+
+void stop(TextArg message) { throw StageStop(std::string(message.view())); }
 
 void S_FIN_OK(std::string_view status, std::string_view marker) {
     io::open(units::kStatus, std::string(names::kVerif));

@@ -24,12 +24,14 @@
 // io::set_fixed_now.
 #pragma once
 
+#include "stages/common/protocol.h"
 #include "stages/common/routines.h"
 
 #include <array>
 #include <cstddef>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -76,26 +78,27 @@ inline constexpr int kLineLength = 60;        // a plan line, a line of "TVR_PAR
 inline constexpr int kFolderLineLength = 255; // the folder line and the corpus file line
 inline constexpr int kTitleLength = 80;       // a report title
 
-// One spelling per control file, shared by every writer and reader.
+// One spelling per control file, shared by every writer and reader: the
+// names of the run protocol (protocol.h) and the stages' own work files.
 namespace names {
-inline constexpr std::string_view kNp = "TVR_NP";
-inline constexpr std::string_view kPar = "TVR_PAR";
-inline constexpr std::string_view kVerif = "TVR_verif";
-inline constexpr std::string_view kBatchOutput = "output_from_tavelor";
-inline constexpr std::string_view kTracePrefix = "TVR_t_";
-inline constexpr std::string_view kReport = "RAPPORT";
-inline constexpr std::string_view kTotalTime = "Temps_calcul_total";
-inline constexpr std::string_view kResume = "resume";
-inline constexpr std::string_view kEndOfAnalysis = "Fin de l'analyse";
-inline constexpr std::string_view kStandardPlan = "P_$tandard";
+inline constexpr std::string_view kNp = protocol::kNp;
+inline constexpr std::string_view kPar = protocol::kPar;
+inline constexpr std::string_view kVerif = protocol::kVerif;
+inline constexpr std::string_view kBatchOutput = protocol::kBatchOutput;
+inline constexpr std::string_view kTracePrefix = protocol::kTracePrefix;
+inline constexpr std::string_view kReport = protocol::results::kReport;
+inline constexpr std::string_view kTotalTime = protocol::kTotalTime;
+inline constexpr std::string_view kResume = protocol::results::kSummary;
+inline constexpr std::string_view kEndOfAnalysis = protocol::kEndOfAnalysis;
+inline constexpr std::string_view kStandardPlan = protocol::kStandardPlan;
 inline constexpr std::string_view kTemp = "temp001";
 inline constexpr std::string_view kWriteTest = "bidon";
-inline constexpr std::string_view kLaunched = "lancement$";
-inline constexpr std::string_view kDebutFailed = "DEBUT#";
-inline constexpr std::string_view kFinFailed = "Fin#";
-inline constexpr std::string_view kSharedFailed = "SP#";
-inline constexpr std::string_view kNoProblem = "noproblem$";
-inline constexpr std::string_view kStopHeading = "### ARRET DU PROGRAMME ###";
+inline constexpr std::string_view kLaunched = protocol::kStages[protocol::kFirstStage].success;
+inline constexpr std::string_view kDebutFailed = protocol::kStages[protocol::kFirstStage].failure;
+inline constexpr std::string_view kFinFailed = protocol::kStages[protocol::kLastStage].failure;
+inline constexpr std::string_view kSharedFailed = protocol::kSharedFailure;
+inline constexpr std::string_view kNoProblem = protocol::kNoProblem;
+inline constexpr std::string_view kStopHeading = protocol::kStopHeading;
 }  // namespace names
 
 // Streams (units) of the framework.
@@ -108,21 +111,8 @@ inline constexpr int kStatus = 51;
 inline constexpr int kMarker = 7;
 }  // namespace units
 
-// A stage program as the launcher knows it: its code, the name under which
-// it records its operation, the markers it deletes at its start, its end
-// markers.
-struct StageInfo {
-    std::string_view program;   // "Tvr_A21"
-    std::string_view code;      // "A21": "+++ Fin de l'opération A21 +++"
-    std::string_view oper;      // "$A2": name given to S_OPER; empty when the stage records none
-    std::string_view key;       // "A2": its own line of "TVR_PAR"
-    std::array<std::string_view, 3> deletes;  // markers deleted at start (empty entries unused)
-    std::string_view success;   // "A21$"
-    std::string_view failure;   // "A21#" ("SP#" for Tvr_D23)
-    bool save_par;              // S_SAUVE_PAR at the end (not Tvr_Index, Tvr_D4, Tvr_D5)
-};
-
-// The 22 stages in run order (Tvr_Debut first, Tvr_Fin last).
+// The 22 stages in run order (Tvr_Debut first, Tvr_Fin last): the table of
+// the run protocol (protocol::kStages).
 const std::array<StageInfo, 22>& stage_table();
 
 // The stage by its code ("A1", "A21", "Index", "Debut", "Fin") or its program
@@ -158,6 +148,10 @@ public:
     // "TVR_PAR" again for any key (a stage may have rewritten a line).
     const ParLine& par();
     ParLine par(std::string_view key) const;
+    // par() for a stage whose line may be absent from the plan: nullptr when
+    // "TVR_PAR" holds no line of the stage's key (the other faults of NOM_DOS
+    // still stop the stage).
+    const ParLine* find_par();
     // Shortcuts over par(): the corpus folder and the analysis folder (each
     // ending in "/"), the corpus file name and the stage's own line.
     std::string corpus_folder();
@@ -182,6 +176,7 @@ private:
     bool batch_;
     int start_;
     bool have_par_ = false;
+    bool par_missing_ = false;
     ParLine par_;
 };
 
@@ -215,10 +210,19 @@ int finish_with_failure(const StageInfo& info);
 // "TVR_PAR". Stops with "SP#" on a missing file, a missing line or a corpus
 // folder of two characters or fewer.
 ParLine NOM_DOS(std::string_view key);
+// NOM_DOS without the stop for a key that has no line: nothing then.
+std::optional<ParLine> find_par_line(std::string_view key);
 
 // Raises the stop of a stage (a StageStop carrying message and marker). The
 // stage's frame turns it into the console lines, "TVR_verif" and the marker.
 [[noreturn]] void S_ARRET(TextArg message, std::string_view marker);
+
+// The stop of a stage's own routines: raises a StageStop that ends the stage
+// with its own failure marker, which the frame running the stage fills in
+// (the record I/O stops the same way). ctx.stop() is this stop with the
+// marker named; routines that are not given the StageContext call this one.
+// Stops with another marker ("SP#") go through S_ARRET.
+[[noreturn]] void stop(TextArg message);
 
 // Rewrites "TVR_verif" with the single line status; creates the empty file
 // marker when it is not blank.

@@ -22,6 +22,16 @@ constexpr std::size_t kWriteChunk = 1 << 16;
 
 std::string msg(std::string_view utf8) { return cp1252::from_source(utf8); }
 
+// Fault injection (io::testing): the operation that fails, and the count.
+long g_fail_at = 0;
+long g_operations = 0;
+
+// Counts an operation; true when it is the one that must fail.
+bool injected_failure() {
+  ++g_operations;
+  return g_fail_at > 0 && g_operations == g_fail_at;
+}
+
 }  // namespace
 
 Unit::~Unit() {
@@ -61,6 +71,10 @@ bool Unit::open_file(const std::string& path, const OpenOptions& o, std::string*
   }
   if (path.empty()) {
     *error = msg("### Nom de fichier vide");
+    return false;
+  }
+  if (injected_failure()) {
+    *error = msg("### Ouverture impossible du fichier ") + path + " : " + std::strerror(EIO);
     return false;
   }
   int flags = O_RDWR | O_CLOEXEC;
@@ -117,6 +131,7 @@ void Unit::attach(int fd, bool owned, bool crlf) {
 }
 
 ssize_t Unit::read_at(char* buf, std::size_t n, off_t off) {
+  if (injected_failure()) io_failure("Lecture impossible dans", EIO);
   ssize_t r;
   do {
     r = stream_ ? ::read(fd_, buf, n) : ::pread(fd_, buf, n, off);
@@ -223,6 +238,10 @@ void Unit::begin_write(bool text) {
 }
 
 void Unit::write_out(const char* p, std::size_t n) {
+  if (n > 0 && injected_failure()) {
+    wbuf_.clear();
+    io_failure("Écriture impossible dans", EIO);
+  }
   while (n > 0) {
     ssize_t r = stream_ ? ::write(fd_, p, n) : ::pwrite(fd_, p, n, wb_off_);
     if (r < 0) {
@@ -466,3 +485,14 @@ std::vector<int> open_unit_numbers() {
 }
 
 }  // namespace io::detail
+
+namespace io::testing {
+
+void fail_operation(long n) {
+  detail::g_fail_at = n;
+  detail::g_operations = 0;
+}
+
+long operations() { return detail::g_operations; }
+
+}  // namespace io::testing

@@ -25,6 +25,8 @@
 
 #include <unistd.h>
 
+#include "stages/common/protocol.h"
+
 namespace {
 
 // The name of an entry of the working folder equal to `name` ignoring case,
@@ -69,33 +71,37 @@ struct Markers {
   std::string success, failure;
 };
 
+// The markers of a stage as the run protocol names them; none for a program
+// that is not awaited (Tvr_Fin) or no stage at all.
 Markers markersOf(const std::string& program) {
-  if (program == "Tvr_Debut") return {"lancement$", "DEBUT#"};
-  if (program == "Tvr_Fin") return {"", ""};
-  const std::string code = program.rfind("Tvr_", 0) == 0 ? program.substr(4) : program;
-  return {code + "$", code + "#"};
+  const tvr::StageInfo* s = tvr::protocol::find_stage(program);
+  if (!s || !s->awaited) return {};
+  return {std::string(s->success), std::string(s->failure)};
 }
 
+const std::string kVerif(tvr::protocol::kVerif);
+const std::string kStatusGood = std::string(tvr::protocol::kNoProblem) + "\r\n";
+
 // The corpus folder, as the main program handed it to the viewer.
-std::string corpusFolder() { return firstLine("Init.txt"); }
+std::string corpusFolder() { return firstLine(std::string(tvr::protocol::kInit)); }
 
 void succeed(const std::string& program, const Markers& m) {
   if (program == "Tvr_Debut") {
     // The first stage opens the report; it leaves the seeded status alone.
-    appendFile(corpusFolder() + "RAPPORT", "* Logiciel TAVELOR *\r\n");
+    appendFile(corpusFolder() + std::string(tvr::protocol::results::kReport), "* Logiciel TAVELOR *\r\n");
   } else if (program == "Tvr_Fin") {
-    appendFile(corpusFolder() + "RAPPORT", "* Fin de l'analyse *\r\n");
-    writeFile("resume", readFile(corpusFolder() + "RAPPORT") + "$\r\n");
-    writeFile("TVR_verif", "noproblem$\r\n");
+    appendFile(corpusFolder() + std::string(tvr::protocol::results::kReport), "* Fin de l'analyse *\r\n");
+    writeFile(std::string(tvr::protocol::results::kSummary), readFile(corpusFolder() + std::string(tvr::protocol::results::kReport)) + "$\r\n");
+    writeFile(kVerif, kStatusGood);
     return;
   } else {
-    writeFile("TVR_verif", "noproblem$\r\n");
+    writeFile(kVerif, kStatusGood);
   }
   writeFile(m.success, "");
 }
 
 void stop(const std::string& message, const std::string& marker) {
-  writeFile("TVR_verif", "### ARRET DU PROGRAMME ###\r\n" + message + "\r\n");
+  writeFile(kVerif, std::string(tvr::protocol::kStopHeading) + "\r\n" + message + "\r\n");
   if (!marker.empty()) writeFile(marker, "");
 }
 
@@ -135,15 +141,15 @@ int main(int argc, char** argv) {
   } else if (action == "fail") {
     stop(argument, m.failure);
   } else if (action == "sp") {
-    stop(argument, "SP#");
+    stop(argument, std::string(tvr::protocol::kSharedFailure));
   } else if (action == "status") {
-    writeFile("TVR_verif", argument);
+    writeFile(kVerif, argument);
     writeFile(m.success, "");
   } else if (action == "nostatus") {
-    std::filesystem::remove(here("TVR_verif"));
+    std::filesystem::remove(here(kVerif));
     writeFile(m.success, "");
   } else if (action == "failmarker") {
-    writeFile("TVR_verif", "noproblem$\r\n");
+    writeFile(kVerif, kStatusGood);
     writeFile(m.failure, "");
   } else if (action == "crash") {
     std::raise(SIGKILL);

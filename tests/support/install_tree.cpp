@@ -11,7 +11,7 @@
 #include <stdlib.h>
 
 #include "analysis_folder.h"
-#include "plan.h"
+#include "plan/plan.h"
 
 namespace e2e {
 
@@ -28,9 +28,7 @@ std::string env(const char* name) {
 }  // namespace
 
 InstallTree::InstallTree() {
-  std::string tmpl = (fs::temp_directory_path() / "tvr_e2e_XXXXXX").string();
-  if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
-  root_ = tmpl;
+  root_ = folder_.path();
   base_ = root_ + "/base";
   prog_ = base_ + "/Tvr/Prog";
   corpus_ = root_ + "/Analyses Tavelor/corpus/";
@@ -44,15 +42,8 @@ InstallTree::InstallTree() {
              ec);
 }
 
-InstallTree::~InstallTree() {
-  // TAVELOR_KEEP_TREE=1 keeps the tree for a look after a failure.
-  if (const char* keep = std::getenv("TAVELOR_KEEP_TREE"); keep && *keep) {
-    std::fprintf(stderr, "installation tree kept: %s\n", root_.c_str());
-    return;
-  }
-  std::error_code ec;
-  fs::remove_all(root_, ec);
-}
+// TAVELOR_KEEP_TREE=1 keeps the tree for a look after a failure (TempFolder).
+InstallTree::~InstallTree() = default;
 
 bool InstallTree::realProgramExists(const std::string& program) {
   std::error_code ec;

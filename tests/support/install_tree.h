@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "run_request.h"
+#include "temp_folder.h"
 
 namespace e2e {
 
@@ -75,6 +76,7 @@ class InstallTree {
   void write(const std::string& relative, const std::string& bytes) const;
 
  private:
+  tvr::testing::TempFolder folder_{"tvr-e2e"};
   std::string root_, base_, prog_, corpus_;
 };
 

@@ -53,7 +53,7 @@ class Preparer : public ::testing::Test {
     request.plan.C12 = "121";
     request.plan.CodeTraitement = "s";
   }
-  TempFolder tmp;
+  tvr::testing::TempFolder tmp;
   RunRequest request;
 };
 
@@ -108,7 +108,7 @@ TEST_F(Preparer, GoesOnWithoutTheAnalysisFolder) {
 }
 
 TEST(EffacerMarqueurs, DeletesSuccessMarkersOnlyIgnoringCase) {
-  TempFolder tmp;
+  tvr::testing::TempFolder tmp;
   const char* const deleted[] = {"lancement$", "A1$", "A21$", "Index$", "D5$", "FIN$"};
   const char* const kept[] = {"SP#", "B2#", "DEBUT#", "Fin de l'analyse", "A1"};
   for (const char* n : deleted) tmp.write(n, "");

@@ -29,7 +29,7 @@ TEST(VerifierEtape, JudgesTheFirstTenCharacters) {
        "### ARRET DU PROGRAMME ###\n### A1: Ligne étoilée vide !"},
   };
   for (const Case& c : cases) {
-    TempFolder tmp;
+    tvr::testing::TempFolder tmp;
     tmp.write("TVR_verif", c.bytes);
     const StageStatus s = VerifierEtape(tmp.path());
     EXPECT_EQ(s.kind, c.kind) << c.bytes;
@@ -38,7 +38,7 @@ TEST(VerifierEtape, JudgesTheFirstTenCharacters) {
 }
 
 TEST(VerifierEtape, MissingStatusIsUnreadable) {
-  TempFolder tmp;
+  tvr::testing::TempFolder tmp;
   const StageStatus s = VerifierEtape(tmp.path());
   EXPECT_EQ(s.kind, StageStatus::Unreadable);
   EXPECT_EQ(s.text,
@@ -47,7 +47,7 @@ TEST(VerifierEtape, MissingStatusIsUnreadable) {
 }
 
 TEST(DeleteReport, FindsTheReportIgnoringCase) {
-  TempFolder tmp;
+  tvr::testing::TempFolder tmp;
   tmp.write("c/RAPPORT", "x");
   deleteReport(tmp.folder("c"));
   EXPECT_FALSE(tmp.exists("c/RAPPORT"));
@@ -62,7 +62,7 @@ std::string dicbRecord(int number, int count, char type, char key, const char* f
 }
 
 TEST(TrierDicb, SortsTheRecordsOnTheirFormText) {
-  TempFolder tmp;
+  tvr::testing::TempFolder tmp;
   const std::string dicb = dicbRecord(1, 12, 'a', '1', "chant+er") +
                            dicbRecord(2, 3, 's', '0', "*loc_1") +
                            dicbRecord(3, 7, 'a', '2', "\xE9t\xE9") +  // été, after "z"
@@ -82,7 +82,7 @@ TEST(TrierDicb, SortsTheRecordsOnTheirFormText) {
 }
 
 TEST(TrierDicb, AcceptsLineFeedsAndSkipsPartRecords) {
-  TempFolder tmp;
+  tvr::testing::TempFolder tmp;
   tmp.write("A3_DICB", "   2   4a   1 beta\n   1   3a   1 alpha\n  12\n");
   TrierDicb(tmp.path("A3_DICB"), tmp.path("A3_Tri"));
   EXPECT_EQ(tmp.read("A3_Tri"),
@@ -91,7 +91,7 @@ TEST(TrierDicb, AcceptsLineFeedsAndSkipsPartRecords) {
 }
 
 TEST(TrierDicb, EmptySourceGivesEmptyFileAndMissingSourceNone) {
-  TempFolder tmp;
+  tvr::testing::TempFolder tmp;
   tmp.write("A3_DICB", "");
   TrierDicb(tmp.path("A3_DICB"), tmp.path("A3_Tri"));
   EXPECT_TRUE(tmp.exists("A3_Tri"));
@@ -117,7 +117,7 @@ TEST(TrierDicbNeeded, RebuildsOnlyWhenMissingOrOlder) {
       {"no A3_DICB", false, true, 0s, 10s, false},
   };
   for (const Case& c : cases) {
-    TempFolder tmp;
+    tvr::testing::TempFolder tmp;
     const auto now = std::filesystem::file_time_type::clock::now();
     if (c.dicb) {
       tmp.write("A3_DICB", "x");
@@ -154,7 +154,7 @@ TEST(VerifierAfc, DeletesAListingWithoutItsColumnTable) {
       {"identifier leading elsewhere", "C3_AFC.x", "", "../../&&_0/C3_AFC.x", false},
   };
   for (const Case& c : cases) {
-    TempFolder tmp;
+    tvr::testing::TempFolder tmp;
     tmp.write(std::string("c/&&_0/") + c.file, c.content);
     EXPECT_EQ(VerifierAfc(tmp.folder("c"), c.c12), c.deleted) << c.name;
     EXPECT_EQ(tmp.exists(std::string("c/&&_0/") + c.file), !c.deleted) << c.name;
@@ -162,7 +162,7 @@ TEST(VerifierAfc, DeletesAListingWithoutItsColumnTable) {
 }
 
 TEST(ResultMenus, FollowTheDictionariesIgnoringCase) {
-  TempFolder tmp;
+  tvr::testing::TempFolder tmp;
   tmp.mkdir("c");
   EXPECT_FALSE(resultMenus(tmp.folder("c")).triCroise);
   EXPECT_FALSE(resultMenus(tmp.folder("c")).resultats);

@@ -6,7 +6,7 @@
 #include "stages/b/b1/bsort.h"
 #include "stages/b/b1/filter.h"
 #include "stages/b/b1/records.h"
-#include "stages/b/b1/stop.h"
+#include "stages/common/stage.h"
 #include "stages/common/recio.h"
 
 namespace b1 {
@@ -100,7 +100,7 @@ void select_dictionary(B1Tables& t, const std::vector<DicLine>& dic, B1Line& b) 
                 }
             }
             ++t.nl;
-            if (d.number > max_word_number) stop("### B1: DICB : numéro mot > 10 000 !");
+            if (d.number > max_word_number) tvr::stop("### B1: DICB : numéro mot > 10 000 !");
             t.line_of_word[static_cast<std::size_t>(d.number)] = t.nl;
             filter_line(f, t.mark, d, t.nl);
             DicLine w = d;
@@ -145,10 +145,10 @@ private:
 };
 
 void Selection::parameters(int restart) {
-    const tvr::ParLine par = tvr::NOM_DOS("B1");
+    const tvr::ParLine& par = ctx_.par();
     corpus_ = par.corpus_folder();
     analysis_ = par.analysis_folder();
-    if (!io::exists(corpus_ + "A3_DICB")) stop("### B1: A3_DICB est introuvable!");
+    if (!io::exists(corpus_ + "A3_DICB")) ctx_.stop("### B1: A3_DICB est introuvable!");
     b_ = read_b1_line(par.line);
     if (restart > 0) b_.b16 = restart;
     b_.b17 = 0;
@@ -192,13 +192,13 @@ void Selection::read_forms() {
         path = corpus_ + "&&_" + std::string(1, b_.folder) + "/B1_is";
         name = "B1_is";
     }
-    if (!io::exists(path)) stop("### B1: " + name + " est introuvable!");
+    if (!io::exists(path)) ctx_.stop("### B1: " + name + " est introuvable!");
     io::open(units::kIs, path, io::Status::Old);
     int kis = 0;
     const io::Rd r = read_counted_table(units::kIs, 5, max_forms, words_of_forms_, kis);
     io::close(units::kIs);
-    if (r == io::Rd::End) stop("### B1: " + name + " est incomplet!");
-    if (r == io::Rd::Bad) stop("### B1: Erreur dans " + name + " !");
+    if (r == io::Rd::End) ctx_.stop("### B1: " + name + " est incomplet!");
+    if (r == io::Rd::Bad) ctx_.stop("### B1: Erreur dans " + name + " !");
     io::write_list(io::Console, "B1:kis=", kis);
     have_forms_ = true;
 }
@@ -222,7 +222,7 @@ void Selection::after_dictionary() {
     blank(rep);
     for (int u : {rep, mot, io::Console})
         io::write_list(u, "Nombre de mots analysés                     :", t_.na);
-    if (t_.na < 1) stop("### B1: Pas de mot analysé !");
+    if (t_.na < 1) ctx_.stop("### B1: Pas de mot analysé !");
     for (int u : {rep, mot}) io::write_list(u, "Nombre de mots supplémentaires de type \"r\"  :", t_.nr);
     io::write_list(io::Console, "Nombre total de mots (a+r)                   :", t_.na + t_.nr);
     for (int u : {rep, mot}) io::write_list(u, "Nombre total de mots                        :", t_.na + t_.nr);
@@ -258,7 +258,7 @@ void Selection::after_dictionary() {
         const int w = words_of_forms_[static_cast<std::size_t>(f - 1)];
         if (w < 0 || w > max_word_number) {
             io::write_list(io::Console, f, w);
-            stop("### B1: Erreur dans IS");
+            ctx_.stop("### B1: Erreur dans IS");
         }
         t_.is[static_cast<std::size_t>(f)] = w == 0 ? 0 : t_.line_of_word[static_cast<std::size_t>(w)];
     }
@@ -292,28 +292,28 @@ bool Selection::stream() {
     };
 
     int v = 0;
-    if (!read_field(5, v) || v >= 0) stop("### B1: Erreur dans A2_num !");
+    if (!read_field(5, v) || v >= 0) ctx_.stop("### B1: Erreur dans A2_num !");
     read_number(uce_.uci);
     bool starred = true;
     int stc_start = 0;  // buffer position where the current s.t.c. began
     std::vector<int> stc_record;
     while (read_field(5, v)) {
         if (v > 0 && v != 99999) {
-            if (uce_.r() >= max_items) stop("### B1: Longueur de l'U.C.E. > 2000 mots !");
+            if (uce_.r() >= max_items) ctx_.stop("### B1: Longueur de l'U.C.E. > 2000 mots !");
             uce_.items.push_back(v);
             if (v > t_.kis) {
                 io::write_list(io::Console, "num =", v, " ; kis = ", t_.kis);
-                stop("### B1 : erreur dans A2_num");
+                ctx_.stop("### B1 : erreur dans A2_num");
             }
         } else if (v == 99999) {
             int kseg = 0;
             read_number(kseg);
             if (starred) {
-                if (kseg != 0) stop("### B1 : kseg _ 0");
+                if (kseg != 0) ctx_.stop("### B1 : kseg _ 0");
                 uce_.s = uce_.r();
                 starred = false;
             } else {
-                if (kseg == 0) stop("### B1 : kseg = 0");
+                if (kseg == 0) ctx_.stop("### B1 : kseg = 0");
                 uce_.stc = nstc_ = kseg;
                 if (uce_.r() > stc_start) {
                     stc_record.assign({kseg, uce_.ordinal, uce_.s, uce_.s + uce_.r() - stc_start});
@@ -392,7 +392,7 @@ void Selection::close_attempt() {
 
 void Selection::finish() {
     const Counters& c = t_.counters;
-    if (c.selected < min_selected_uce) stop("### B1: Moins de 5 u.c.e. !");
+    if (c.selected < min_selected_uce) ctx_.stop("### B1: Moins de 5 u.c.e. !");
     io::write_list(io::Console, "Nombre de cples             :", c.pairs);
     blank(io::Console);
     const int mean_fa = c.selected > 0 ? static_cast<int>(c.sum_fa / c.selected) : 0;
@@ -433,7 +433,7 @@ void Selection::finish() {
     int j = 0;
     for (const DicLine& d : t_.selected) {
         ++j;
-        if (d.number != j || j > max_lines) stop("### B1: Erreur dans valeur de j");
+        if (d.number != j || j > max_lines) ctx_.stop("### B1: Erreur dans valeur de j");
         io::write(units::kDicb, "(2I4,A,A,1X,A)", j, std::min(t_.occurrences[static_cast<std::size_t>(j)], 9999),
                   d.type, d.key, d.form);
     }
@@ -468,7 +468,7 @@ void BSELEC(tvr::StageContext& ctx, const std::vector<std::string>& sorted) {
         // The 10000th selected u.c.e.: u.c.e. twice as long.
         restart = 2 * sel.b16();
         sel.close_attempt();
-        if (restart > max_uce_length) stop("### B1: Corpus trop gros !");
+        if (restart > max_uce_length) ctx.stop("### B1: Corpus trop gros !");
     }
     sel.finish();
 }

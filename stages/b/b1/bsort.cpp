@@ -5,7 +5,7 @@
 
 #include "stages/b/b1/filter.h"
 #include "stages/b/b1/records.h"
-#include "stages/b/b1/stop.h"
+#include "stages/common/stage.h"
 #include "stages/common/recio.h"
 
 namespace b1 {
@@ -19,7 +19,7 @@ constexpr int kPairBase = 2000;
 [[noreturn]] void bad_item(const Uce& u, int place, int value) {
     io::write_list(io::Terminal, u.stc, place, value, u.r());
     io::write(io::Terminal, "(3H ->,(1x,10i4))", u.items);
-    stop("### B1: BSORT: Erreur dans KIDO(boucle 10)");
+    tvr::stop("### B1: BSORT: Erreur dans KIDO(boucle 10)");
 }
 
 // The pairs of consecutive words of each phrase (a run of items ending with

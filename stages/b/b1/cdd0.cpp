@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "stages/b/b1/records.h"
-#include "stages/b/b1/stop.h"
+#include "stages/common/stage.h"
 #include "stages/b/b1/tables.h"
 #include "stages/common/recio.h"
 #include "stages/common/routines.h"
@@ -23,7 +23,7 @@ void blank() { io::write_list(io::Console, " "); }
 
 }  // namespace
 
-void CDD0() {
+void CDD0(tvr::StageContext& ctx) {
     const std::string dashes(52, '-');
     blank();
     io::write(io::Console, "(a)", dashes);
@@ -31,11 +31,11 @@ void CDD0() {
     io::write(io::Console, "(a)", dashes);
     blank();
 
-    const tvr::ParLine par = tvr::NOM_DOS("B2");
+    const tvr::ParLine par = ctx.par("B2");
     const std::string folder = par.analysis_folder();
     if (!io::exists(folder + "B1_DICB")) {
         io::write_list(io::Console, "kng=", par.analysis_len, " Nom du fichier :", folder + "B1_DICB");
-        stop("### B1: B1_DICB est introuvable!");
+        ctx.stop("### B1: B1_DICB est introuvable!");
     }
     blank();
     io::write_list(io::Console, "Nom du dossier traité:", folder);
@@ -82,13 +82,13 @@ void CDD0() {
         last = n;
         if (n > kMaxUce || n < 1) {
             io::write_list(io::Console, "*** Erreur  Plus de 9999 UCE dans DONN ***");
-            stop("### B1: Erreur  + de 9999 UCE dans DONN !");
+            ctx.stop("### B1: Erreur  + de 9999 UCE dans DONN !");
         }
         record.assign({ordinal, n, 0});
         for (int item : items) {
-            if (item > kMaxItem) stop("### B1: ix(l)>50000");
+            if (item > kMaxItem) ctx.stop("### B1: ix(l)>50000");
             const int line = item >= 0 ? line_of_form[static_cast<std::size_t>(item)] : 0;
-            if (line > kMaxLine) stop("### B1: iy(ll)>6000");
+            if (line > kMaxLine) ctx.stop("### B1: iy(ll)>6000");
             if (line > 0) record.push_back(line);
         }
         int m = static_cast<int>(record.size()) - 3;
@@ -106,7 +106,7 @@ void CDD0() {
     io::close(units::kDonn0);
     io::close(units::kDonn);
     // The table is whole even when it is too small to classify.
-    if (last < 10) stop("### B1: CDD0: - de 10 u.c.e.!");
+    if (last < 10) ctx.stop("### B1: CDD0: - de 10 u.c.e.!");
 }
 
 }  // namespace b1

@@ -2,8 +2,10 @@
 // "B1_donn.0": for each u.c.e., its distinct lines in ascending order.
 #pragma once
 
+#include "stages/common/stage.h"
+
 namespace b1 {
 
-void CDD0();
+void CDD0(tvr::StageContext& ctx);
 
 }  // namespace b1

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "stages/b/b1/stop.h"
+#include "stages/common/stage.h"
 #include "stages/common/datetime.h"
 #include "stages/common/recio.h"
 #include "stages/common/routines.h"
@@ -25,7 +25,7 @@ void filter_modes(Filter& f, const B1Line& b) {
 }
 
 void check_filter(const Filter& f) {
-    if (f.b19 == 0 && f.key != '*') stop("### B1: Valeurs de B11 et B19 incompatibles!");
+    if (f.b19 == 0 && f.key != '*') tvr::stop("### B1: Valeurs de B11 et B19 incompatibles!");
 }
 
 void calibrate(Filter& f) {
@@ -63,7 +63,7 @@ void filter_line(Filter& f, std::vector<char>& mark, const DicLine& d, int line)
     if (f.position < 1 || f.position > 4) return;
     if (d.key[static_cast<std::size_t>(f.position - 1)] != f.key) return;
     if (d.type == 's' || d.type == 'r') {
-        if (!f.count_rule && f.words > 0) stop("### B1: Erreur dans la clé du filtre !");
+        if (!f.count_rule && f.words > 0) tvr::stop("### B1: Erreur dans la clé du filtre !");
         if (f.words == 0) f.count_rule = true;
         if (f.count_rule) {
             mark[static_cast<std::size_t>(line)] = 1;
@@ -82,7 +82,7 @@ void filter_threshold(Filter& f, int report) {
         io::write_list(report, "Nombre d'occurrences des mots du filtre:", f.filter_occ, " soit", pct, " %");
         // A B19 below 10 is a multiple of the corpus share of the filter words.
         if (f.b19 < 10) f.b19 = static_cast<int>(static_cast<float>(f.b19) * pct);
-        if (f.b19 > 100) stop("### B1: la valeur de B19 est trop grande!");
+        if (f.b19 > 100) tvr::stop("### B1: la valeur de B19 est trop grande!");
         io::write_list(io::Console, "Filtrage par contexte : ist =", f.b19, " % occ. des uce");
     }
     f.ist = f.b19;

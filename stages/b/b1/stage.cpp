@@ -7,9 +7,9 @@
 namespace b1 {
 
 void work(tvr::StageContext& ctx) {
-    const std::vector<std::string> sorted = Tridicb();
+    const std::vector<std::string> sorted = Tridicb(ctx);
     BSELEC(ctx, sorted);
-    CDD0();
+    CDD0(ctx);
 }
 
 }  // namespace b1

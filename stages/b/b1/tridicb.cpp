@@ -21,14 +21,12 @@ char complement(char c) {
     return p == std::string_view::npos ? c : kLevels[kLevels.size() - 1 - p];
 }
 
-[[noreturn]] void sort_stop(tvr::TextArg message) { tvr::S_ARRET(message, tvr::names::kSharedFailed); }
-
 }  // namespace
 
 std::vector<std::string> sort_dictionary(const std::vector<std::string>& lines) {
     if (lines.size() > static_cast<std::size_t>(max_dictionary_lines)) {
         io::write_list(io::Console, "plus de", max_dictionary_lines, " lignes -> STOP");
-        sort_stop("### TRIDICB: fichier à trier trop grand!");
+        tvr::S_ARRET("### TRIDICB: fichier à trier trop grand!", tvr::names::kSharedFailed);
     }
     std::vector<std::string> keys;
     keys.reserve(lines.size());
@@ -60,15 +58,15 @@ std::string dictionary_path(const std::string& corpus_folder, const std::string&
     return corpus_folder + "&&_" + std::string(1, c) + "/C2_DICB." + s.str();
 }
 
-std::vector<std::string> Tridicb() {
+std::vector<std::string> Tridicb(tvr::StageContext& ctx) {
     io::write_list(io::Console, " ");
     io::write_list(io::Console, "* Tridicb (11/93) *");
     io::write_list(io::Console, " ");
-    const tvr::ParLine par = tvr::NOM_DOS("B1");
+    const tvr::ParLine& par = ctx.par();
     const std::string corpus = par.corpus_folder();
     const std::string path = dictionary_path(corpus, par.line);
     const bool own = path == corpus + "A3_DICB";
-    if (!io::exists(path)) sort_stop("### TRIDICB: DICB est introuvable !");
+    if (!io::exists(path)) tvr::S_ARRET("### TRIDICB: DICB est introuvable !", tvr::names::kSharedFailed);
     io::open(units::kDic, path, io::Status::Old);
     io::write_list(io::Console, "Nom du fichier trié :", path);
 
@@ -92,7 +90,7 @@ std::vector<std::string> Tridicb() {
         for (const std::string& l : sorted) io::write(units::kDic, "(a)", l);
         io::endfile(units::kDic);
         io::close(units::kDic);
-        if (!fsx::rename(temp, path)) sort_stop("### TRIDICB: A3_DICB ne peut pas être remplacé !");
+        if (!fsx::rename(temp, path)) tvr::S_ARRET("### TRIDICB: A3_DICB ne peut pas être remplacé !", tvr::names::kSharedFailed);
     }
     io::write_list(io::Console, " nombre de lignes :", static_cast<int>(sorted.size()));
     return sorted;

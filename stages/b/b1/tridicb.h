@@ -3,6 +3,8 @@
 // starred words "s", each group by key zone and form.
 #pragma once
 
+#include "stages/common/stage.h"
+
 #include <string>
 #include <vector>
 
@@ -25,6 +27,6 @@ std::string dictionary_path(const std::string& corpus_folder, const std::string&
 // is rewritten in that order through a temporary file renamed over it, so
 // that a stop cannot leave it cut short; the dictionary of an earlier
 // analysis is that analysis's result and is only read.
-std::vector<std::string> Tridicb();
+std::vector<std::string> Tridicb(tvr::StageContext& ctx);
 
 }  // namespace b1

@@ -14,8 +14,6 @@ namespace {
 constexpr int kMaxItem = 50001;
 constexpr int kMaxLine = 6000;
 
-[[noreturn]] void stop(tvr::TextArg message) { tvr::S_ARRET(message, "B2#"); }
-
 void blank() { io::write_list(io::Console, " "); }
 
 // A ratio printed for the reader: 0 when there is nothing to divide by.
@@ -71,7 +69,7 @@ public:
         if (list_.size() + lines.size() > static_cast<std::size_t>(kMaxEntries)) {
             io::write_list(io::Console, " nuci=", ordinal, " nuce=", e);
             io::write_list(io::Console, ordinal, e, r);
-            stop("### B2: U.C. de plus de 3000 mots!");
+            tvr::stop("### B2: U.C. de plus de 3000 mots!");
         }
         list_.insert(list_.end(), lines.begin(), lines.end());
         w_ += static_cast<int>(lines.size());
@@ -168,12 +166,12 @@ UceTable read_uce(int unit, const std::vector<int>& line_of_form, const DicbCoun
             const io::Rd rd = in.get(item);
             if (rd != io::Rd::Ok) io::stop_on(unit, rd);
         }
-        if (e > kMaxUce || e < 0) stop("### B2: Erreur  + de 10000 UCE dans DONN !");
+        if (e > kMaxUce || e < 0) tvr::stop("### B2: Erreur  + de 10000 UCE dans DONN !");
         int occ = 0;
         for (int item : items) {
-            if (item > kMaxItem) stop("### B2: ix(l)>50000");
+            if (item > kMaxItem) tvr::stop("### B2: ix(l)>50000");
             const int line = item >= 0 ? line_of_form[static_cast<std::size_t>(item)] : 0;
-            if (line > kMaxLine) stop("### B2: iy(ll)>6000");
+            if (line > kMaxLine) tvr::stop("### B2: iy(ll)>6000");
             if (line > 0 && counts.analysed(line)) {
                 t.lines.push_back(line);
                 ++occ;
@@ -259,12 +257,12 @@ void CDD2(tvr::StageContext& ctx) {
     io::write(io::Console, "(a)", dashes);
     blank();
 
-    tvr::NOM_DOS("B1");
-    const tvr::ParLine par = tvr::NOM_DOS("B2");
+    ctx.par("B1");  // the plan must hold the line of Tvr_B1 too
+    const tvr::ParLine& par = ctx.par();
     const std::string folder = par.analysis_folder();
     if (!io::exists(folder + "B1_DICB")) {
         io::write_list(io::Console, "kng=", par.analysis_len, " Nom du fichier :", folder + "B1_DICB");
-        stop("### B2: B1_DICB est introuvable!");
+        ctx.stop("### B2: B1_DICB est introuvable!");
     }
     Lengths fields{};
     io::read_internal(par.line, "(2x,9i4)", std::span(fields));
@@ -296,13 +294,13 @@ void CDD2(tvr::StageContext& ctx) {
 
         const int nuce = in.uce.last_number;
         io::write_list(io::Console, "Nombre d'u.c.e.      : ", nuce);
-        if (nuce < 1) stop("### B2: Aucune uce à analyser!!");
+        if (nuce < 1) ctx.stop("### B2: Aucune uce à analyser!!");
         io::write_list(io::Console, "Nombre de fa par uce : ", ratio(static_cast<double>(t.sum), nuce));
         std::vector<int> nuce_record{nuce};
         nuce_record.insert(nuce_record.end(), t.uc_of_uce.begin() + 1, t.uc_of_uce.begin() + 1 + nuce);
         b1::write_ints(units::kNuce, 4, nuce_record);
         io::write_list(io::Console, "nbre d'u.c.         :", t.uc);
-        if (t.uc < 1) stop("### B2: Aucune uc à analyser!!");
+        if (t.uc < 1) ctx.stop("### B2: Aucune uc à analyser!!");
         io::write_list(io::Console, "Nombre de fa par uc : ", ratio(static_cast<double>(t.sum), t.uc));
         ctx.report(io::format("(a,i1)", "B2: Calcul de DONN.", k), "$");
 
@@ -313,10 +311,10 @@ void CDD2(tvr::StageContext& ctx) {
             if (factor < 1.1f) factor = 1.1f;
             // Once a unit is as long as the longest u.c.i., lengthening it
             // changes nothing: the table would be corrected without end.
-            if (l >= in.uce.max_uci_occurrences) stop("### B2 : Plus de 9999 U.C. dans l'analyse");
+            if (l >= in.uce.max_uci_occurrences) ctx.stop("### B2 : Plus de 9999 U.C. dans l'analyse");
             for (int f = resume; f <= kTables; ++f) {
                 int& lf = length[static_cast<std::size_t>(f - 1)];
-                if (lf == 1 || lf == 2) stop("### B2 : Plus de 9999 U.C. dans l'analyse");
+                if (lf == 1 || lf == 2) ctx.stop("### B2 : Plus de 9999 U.C. dans l'analyse");
                 if (lf > 0) lf = static_cast<int>(static_cast<float>(lf) * factor + 1.0f);
             }
             for (int u : {rep, static_cast<int>(io::Console)}) {
@@ -333,7 +331,7 @@ void CDD2(tvr::StageContext& ctx) {
             k = resume - 1;
             continue;
         }
-        if (t.uc < kMinUc) stop("### B2 : moins de 10 u.c. !");
+        if (t.uc < kMinUc) ctx.stop("### B2 : moins de 10 u.c. !");
 
         tvr::S_VAL("    ", "$B2", 0);
         io::write(tvr::units::kTrace, "(4a,2i5,a)", "$B2", suffix, " DONN.", suffix, l, t.uc,

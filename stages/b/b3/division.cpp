@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "stages/b/b3/stop.h"
+#include "stages/common/stage.h"
 
 namespace b3 {
 
@@ -156,7 +156,7 @@ NodeAnalysis analyse_node(const NodeTable& node, const std::vector<int>& item_wo
     }
     for (const ExchangePass& p : e.passes)
         out.lst("(' Nombre d unites mal placees :',I4,' inertie-inter :',F10.8)", p.badly_placed, p.r_n);
-    if (e.too_many) stop("### B3: Plus de 1000 unites mal placees!");
+    if (e.too_many) tvr::stop("### B3: Plus de 1000 unites mal placees!");
     if (e.eliminated >= 0) {
         out.lst_free(" ");
         out.lst_free("Nombre d unites eliminees  :", e.eliminated);

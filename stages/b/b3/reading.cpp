@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "stages/b/b3/stop.h"
+#include "stages/common/stage.h"
 
 namespace b3 {
 
@@ -126,7 +126,7 @@ ReadingSummary LECDO(const std::vector<DicRecord>& dic, const DonnFile& donn,
                     if (type == 'r' || type == 's') break;
                     if (d.word < 1 || d.word > jma || d.word > max_word) {
                         out.con_free("CDH1 : numero du mot ", d.word, " > 1500 (DICB) -> STOP");
-                        stop("### B3: CDH1 : erreur 5");
+                        tvr::stop("### B3: CDH1 : erreur 5");
                     }
                     ++nitems;
                     t.item_of_word[d.word] = nitems;
@@ -134,7 +134,7 @@ ReadingSummary LECDO(const std::vector<DicRecord>& dic, const DonnFile& donn,
                 }
                 if (nitems > jma) {
                     out.con_free("*** LECDO : erreur dans DICB ");
-                    stop("### B3: Erreur dans les numéros de DICB");
+                    tvr::stop("### B3: Erreur dans les numéros de DICB");
                 }
                 jma = jmax = nitems;
                 out.both("(a,i6/)", " Nombre d'items analysables :", jmax);
@@ -143,7 +143,7 @@ ReadingSummary LECDO(const std::vector<DicRecord>& dic, const DonnFile& donn,
                 ratio = kran + nkept > 0 ? static_cast<float>(kran) / static_cast<float>(kran + nkept) : 0.0f;
                 out.con_free(" tstran =", tstran, " kran=", kran, ratio, seuil);
                 if (!(tstran > ratio)) break;
-                if (kran + nkept == 0 || seuil > max_draw_threshold) stop(cannot_reduce);
+                if (kran + nkept == 0 || seuil > max_draw_threshold) tvr::stop(cannot_reduce);
             }
             s.thinned = kran;
             s.eligible = kran + nkept;
@@ -152,7 +152,7 @@ ReadingSummary LECDO(const std::vector<DicRecord>& dic, const DonnFile& donn,
                           100.0f * ratio, " % de la fenêtre");
             if (!(iwtot > iwtt)) break;
             // An empty window draws out all it can.
-            if (wmax < fmin) stop(cannot_reduce);
+            if (wmax < fmin) tvr::stop(cannot_reduce);
         }
 
         // Reading the units.
@@ -177,7 +177,7 @@ ReadingSummary LECDO(const std::vector<DicRecord>& dic, const DonnFile& donn,
             if (present.size() > 1) {
                 if (ones.imax + 1 > max_kept_units) {
                     out.lst("('**** encod : imw  insuffisant',2I6)", ones.imax + 1, max_kept_units);
-                    stop("### B3: CDH4 : Erreur 4 !");
+                    tvr::stop("### B3: CDH4 : Erreur 4 !");
                 }
                 for (int j : present) t.item_weight[j] += 1.0f;
                 total_ones += static_cast<int>(present.size());
@@ -190,10 +190,10 @@ ReadingSummary LECDO(const std::vector<DicRecord>& dic, const DonnFile& donn,
                 out.con_free("u.c. n°", rec.unit_no, " éliminée car ki < 2");
             }
         }
-        if (donn.end == DonnFile::End::TooMany) stop("### B3: CDH : Plus de 9999 u.c. !");
+        if (donn.end == DonnFile::End::TooMany) tvr::stop("### B3: CDH : Plus de 9999 u.c. !");
         if (donn.end == DonnFile::End::Bad) {
             out.con_free("* CDH1 * ERREUR de lecture dans DONN : imq=", records_read);
-            stop("### B3: CDH1 : erreur 8");
+            tvr::stop("### B3: CDH1 : erreur 8");
         }
         constexpr std::string_view counts_line =
             "(/,' Nombre d''unites lues               :',I6,/,"
@@ -204,11 +204,11 @@ ReadingSummary LECDO(const std::vector<DicRecord>& dic, const DonnFile& donn,
         out.con("(a,i6)", " Nombre de uns                       :", total_ones);
         if (total_ones <= max_ones) break;
         iwtot = total_ones - max_ones;
-        if (nboucl > max_reductions) stop("### B3: LECDO : nboucl>10");
+        if (nboucl > max_reductions) tvr::stop("### B3: LECDO : nboucl>10");
         out.con_free("Nombre de \"uns\" à éliminer :", iwtot);
     }
 
-    if (ones.imax <= 4) stop("### B3: Moins de quatre u.c. !");
+    if (ones.imax <= 4) tvr::stop("### B3: Moins de quatre u.c. !");
     const int estimate = 22 * jma + 7 * ones.imax + 1500;
     out.con_free(" nbre de mémoires utilisées : ", estimate);
     if (estimate > 70000) out.con_free(" Attention le tableau risque d'être trop grand :");
@@ -240,7 +240,7 @@ ReadingSummary LECDO(const std::vector<DicRecord>& dic, const DonnFile& donn,
     for (int j = 0; j < jmax; ++j)
         if (ones.col_ptr[j + 1] - ones.col_ptr[j] > max_item_units) {
             out.lst_free(" encod2 : poids d'une colonne > 3000 -> stop");
-            stop("### B3: CDH4 : erreur 3");
+            tvr::stop("### B3: CDH4 : erreur 3");
         }
     const float zeros = 100.0f - 100.0f * static_cast<float>(total_ones) /
                                      (static_cast<float>(ones.imax) * static_cast<float>(jmax));

@@ -16,7 +16,7 @@ void write_tree(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-void SORTCDH() {
+void SORTCDH(const tvr::ParLine& par) {
     io::write_list(io::Console, "* subroutine SORTCDH *");
     io::open_unformatted(units::kFile12, std::string(kFile12), io::Status::Old);
     int k = 0;
@@ -26,7 +26,6 @@ void SORTCDH() {
     io::write_list(io::Console, " jjj=", k, " lsuf=", std::string(1, suffix));
     io::write(io::Console, "(a,i1)", "  C.D.H. du tableau DONN.", k);
 
-    const tvr::ParLine par = tvr::NOM_DOS("B3");
     const std::string analysis = par.analysis_folder();
     io::write_list(io::Console, " ");
     io::write_list(io::Console, "Nom du dossier traité:", analysis);

@@ -6,7 +6,7 @@
 
 #include "stages/b/b3/division.h"
 #include "stages/b/b3/out.h"
-#include "stages/b/b3/stop.h"
+#include "stages/common/stage.h"
 #include "stages/common/recio.h"
 
 namespace b3 {
@@ -82,7 +82,7 @@ void CDH1(int k, int c21, float c22, const std::string& field) {
     io::rewind(units::kDonn);
     const DonnFile donn = read_donn(units::kDonn);
     const int jma = donn.header_jma;
-    if (jma <= 10) stop("### B3: Moins de dix racines !");
+    if (jma <= 10) tvr::stop("### B3: Moins de dix racines !");
     const int jt = std::max(jma + 1, 32);
     out.lst_free(" ");
     out.lst_free("Classification Descendante Hierarchique.");
@@ -133,7 +133,7 @@ void CDH1(int k, int c21, float c22, const std::string& field) {
     io::write_bin(units::kFile12, std::span(tree.code).subspan(1));
 }
 
-void CDH(int k) {
+void CDH(int k, const tvr::ParLine& par) {
     const std::string dashes(52, '-');
     io::write_list(io::Console, " ");
     console_text(dashes);
@@ -150,7 +150,6 @@ void CDH(int k) {
     const int jra = 131 * k - 7;
     io::write_list(io::Console, " Valeur de jra =", jra);
 
-    const tvr::ParLine par = tvr::NOM_DOS("B3");
     const B3Line b3 = read_b3_line(par.line);
     const std::string analysis = par.analysis_folder();
     io::write_list(io::Console, " ");
@@ -172,7 +171,7 @@ void CDH(int k) {
     const int divisions = b3.c21 - 1;
     if (divisions < 1 || divisions > 15) {
         io::write_list(io::Console, " CDH1 : Erreur dans le nombre de classes ! ");
-        stop("### B3: Erreur dans le nombre de classes !");
+        tvr::stop("### B3: Erreur dans le nombre de classes !");
     }
     io::write_list(io::Console, "* C22 : fréquence minimum pour conserver un",
                    " vocable dans l'analyse :", b3.c22);
@@ -189,7 +188,7 @@ void CDH(int k) {
     io::write_list(io::Console, " ");
 
     const std::string donn = analysis + "B2_donn." + suffix;
-    if (!io::exists(donn)) stop(io::format("(a,i1,a)", "### B3: DONN.", k, " est absent !"));
+    if (!io::exists(donn)) tvr::stop(io::format("(a,i1,a)", "### B3: DONN.", k, " est absent !"));
     io::open(units::kDonn, donn, io::Status::Old);
     io::open(units::kDicb, analysis + "B1_DICB", io::Status::Old);
     io::open(units::kListing, analysis + "B3_cdh." + suffix, io::Status::Replace);
@@ -209,21 +208,13 @@ void CDH(int k) {
     io::write_list(io::Console, "Fin de la classification");
 }
 
-void work(tvr::StageContext&) {
+void work(tvr::StageContext& ctx) {
     // The eight table fields of the "B3" line; a plan without one asks for
     // no classification.
-    io::open(units::kPar, std::string(tvr::names::kPar), io::Status::Old);
-    io::Text line(tvr::kLineLength);
-    bool found = false;
-    while (io::try_read(units::kPar, "(a)", line) == io::Rd::Ok)
-        if (line.cols(1, 2) == "B3") {
-            found = true;
-            break;
-        }
-    io::close(units::kPar);
-    if (!found) return;
+    const tvr::ParLine* par = ctx.find_par();
+    if (!par) return;
     std::vector<io::Text> fields(8, io::Text(4));
-    io::read_internal(line, "(10x,8a4)", fields);
+    io::read_internal(par->line, "(10x,8a4)", fields);
     io::write_list(io::Console, "B3 : ee=", fields);
 
     for (int k = 1; k <= 8; ++k) {
@@ -232,12 +223,12 @@ void work(tvr::StageContext&) {
         io::open_unformatted(units::kFile12, std::string(kFile12), io::Status::Replace);
         io::write_bin(units::kFile12, k);
         io::write_list(io::Console, "Appel CDH n0,", k);
-        CDH(k);
+        CDH(k, *par);
         io::endfile(units::kFile12);
         io::close(units::kFile12);
         io::write_list(io::Console, "*** Appel SORTCDH ***");
         io::write_list(io::Console, " ");
-        SORTCDH();
+        SORTCDH(*par);
     }
 }
 

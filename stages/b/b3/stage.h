@@ -12,7 +12,6 @@ namespace b3 {
 
 // Streams of the stage.
 namespace units {
-inline constexpr int kPar = 13;      // "TVR_PAR", read for the "B3" line
 inline constexpr int kDonn = 10;     // "B2_donn." + k
 inline constexpr int kDicb = 11;     // "B1_DICB"
 inline constexpr int kFile12 = 12;   // "file12"
@@ -46,12 +45,13 @@ DonnFile read_donn(int unit);
 // the listing and the tree file are open; writes "file12" records 3 to 10.
 void CDH1(int k, int c21, float c22, const std::string& field);
 
-// CDH: the set-up of classification k: parameters, files, report section.
-void CDH(int k);
+// CDH: the set-up of classification k from the stage's "B3" line of
+// "TVR_PAR": parameters, files, report section.
+void CDH(int k, const tvr::ParLine& par);
 
 // SORTCDH: the results of classification k from "file12": "B3_rcdh." + k
 // and the text trees appended to "B3_arbre." + k; deletes "file12".
-void SORTCDH();
+void SORTCDH(const tvr::ParLine& par);
 
 // The work of the stage: each table that the "B3" line asks for.
 void work(tvr::StageContext& ctx);

@@ -1,6 +1,6 @@
 #include "stages/b/b3/tricases.h"
 
-#include "stages/b/b3/stop.h"
+#include "stages/common/stage.h"
 
 namespace b3 {
 
@@ -15,7 +15,7 @@ BucketOrder TRICASES(std::span<const float> keys) {
         if (x > hi) hi = x;
     }
     float range = hi - lo;
-    if (!(range >= 0.0f)) stop("### B3: CDH4 : erreur 2");
+    if (!(range >= 0.0f)) tvr::stop("### B3: CDH4 : erreur 2");
     if (range == 0.0f) range = 1.0f;
 
     // Bucket of each key, then a counting placement that keeps input order.

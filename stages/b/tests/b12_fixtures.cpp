@@ -13,7 +13,6 @@ const char* const kSeparators[9] = {"/", ",", ":", "?", "!", ";", ".", "£", "$"
 const char* const kSeparatorBytes[9] = {"/", ",", ":", "?", "!", ";", ".", "\xA3", "$"};
 }  // namespace
 
-std::string cp(std::string_view utf8) { return cp1252::from_utf8(utf8); }
 
 std::string rjust(long v, int w) {
     std::string s = std::to_string(v);

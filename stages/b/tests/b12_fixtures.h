@@ -88,7 +88,7 @@ struct B1Fields {
 std::string b1_line(const B1Fields& f);
 
 // A text of the source (UTF-8) in the code page of the files and messages.
-std::string cp(std::string_view utf8);
+using tvr::testing::cp;
 
 // Right-aligned integer in w columns.
 std::string rjust(long v, int w);

@@ -1,6 +1,8 @@
 #include "stages/common/testing/stage_testing.h"
 
-#include "plan.h"
+#include "plan/plan.h"
+#include "platform/cp1252.h"
+#include "platform/files.h"
 #include "stages/common/debut_fin.h"
 #include "stages/common/recio.h"
 
@@ -72,10 +74,8 @@ std::string program_path(std::string_view program) {
 
 }  // namespace
 
-StageSandbox::StageSandbox(std::string_view corpus_name) {
-    std::string pattern = (fs::temp_directory_path() / "tvr-stage-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
-    root_ = pattern;
+StageSandbox::StageSandbox(std::string_view corpus_name) : tree_("tvr-stage") {
+    root_ = tree_.path();
     prog_ = root_ + "/base/Tvr/Prog";
     corpus_ = root_ + "/" + std::string(corpus_name) + "/";
     fs::create_directories(prog_);
@@ -83,11 +83,7 @@ StageSandbox::StageSandbox(std::string_view corpus_name) {
     fs::create_directories(corpus_ + "&&_base");
 }
 
-StageSandbox::~StageSandbox() {
-    if (std::getenv("TAVELOR_KEEP_SANDBOX")) return;
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-}
+StageSandbox::~StageSandbox() = default;
 
 std::string StageSandbox::analysis_folder(char c) const {
     return corpus_ + "&&_" + std::string(1, c) + "/";
@@ -106,13 +102,17 @@ void StageSandbox::write_np(std::string_view plan_name, bool batch, std::string_
     write_lines(names::kNp, lines);
 }
 
-std::vector<std::string> StageSandbox::standard_plan_lines(std::string_view corpus_file) const {
+std::vector<std::string> standard_plan_lines(std::string_view corpus_folder, std::string_view corpus_file) {
     PlanAnalyse plan;
     PlanStandard(plan);
-    plan.DossierCorpus = corpus_;
+    plan.DossierCorpus = std::string(corpus_folder);
     plan.FichierCorpus = std::string(corpus_file);
     plan.CheminCorpus = plan.DossierCorpus + plan.FichierCorpus;
     return LignesPlan(plan);
+}
+
+std::vector<std::string> StageSandbox::standard_plan_lines(std::string_view corpus_file) const {
+    return testing::standard_plan_lines(corpus_, corpus_file);
 }
 
 void StageSandbox::write_standard_plan(std::string_view plan_name, std::string_view corpus_file) {
@@ -151,7 +151,7 @@ void StageSandbox::write_standard_par(std::string_view corpus_file, char c) {
 }
 
 void StageSandbox::write_file(std::string_view name, std::string_view bytes) const {
-    const fs::path p = path(name);
+    const fs::path p = fsx::create_name(path(name));
     if (p.has_parent_path()) fs::create_directories(p.parent_path());
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -165,7 +165,7 @@ void StageSandbox::write_lines(std::string_view name, const std::vector<std::str
 }
 
 std::string StageSandbox::read_file(std::string_view name) const {
-    std::ifstream in(path(name), std::ios::binary);
+    std::ifstream in(fsx::resolve(path(name)), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -180,11 +180,16 @@ std::vector<std::string> StageSandbox::read_lines(std::string_view name) const {
     return lines;
 }
 
-bool StageSandbox::exists(std::string_view name) const { return fs::exists(path(name)); }
+std::string StageSandbox::stop_message() const {
+    const std::vector<std::string> lines = read_lines(names::kVerif);
+    return lines.size() > 1 ? lines[1] : "";
+}
+
+bool StageSandbox::exists(std::string_view name) const { return fsx::exists(path(name)); }
 
 void StageSandbox::remove(std::string_view name) const {
     std::error_code ignored;
-    fs::remove(path(name), ignored);
+    fs::remove(fsx::resolve(path(name)), ignored);
 }
 
 std::vector<std::string> StageSandbox::prog_files() const {
@@ -263,6 +268,45 @@ int StageSandbox::run_in_process(int (*program)(), std::string_view keyboard_inp
     reset_units();
     set_keyboard(nullptr);
     return status;
+}
+
+std::string cp(std::string_view source_text) { return cp1252::from_source(source_text); }
+
+std::vector<std::string> cp_lines(const std::vector<std::string>& source_lines) {
+    std::vector<std::string> out;
+    for (const std::string& line : source_lines) out.push_back(cp(line));
+    return out;
+}
+
+StageContext stage_context(std::string_view code) {
+    std::string plan_name;
+    bool batch = false;
+    if (fsx::exists(std::string(names::kNp))) {
+        const NpLine np = read_np();
+        plan_name = np.plan_name;
+        batch = np.batch;
+    }
+    return StageContext(stage_info(code), plan_name, batch, 0);
+}
+
+::testing::AssertionResult stops_with(const std::function<void()>& statement, TextArg message,
+                                      std::string_view marker) {
+    const std::string expected(message.view());
+    try {
+        statement();
+    } catch (const StageStop& stop) {
+        const bool own = stop.marker().empty() && marker != names::kSharedFailed &&
+                         std::any_of(stage_table().begin(), stage_table().end(),
+                                     [&](const StageInfo& s) { return s.failure == marker; });
+        if (stop.message() == expected && (stop.marker() == marker || own))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "stage stop \"" << stop.message() << "\" with marker \"" << stop.marker()
+               << "\"; expected \"" << expected << "\" with marker \"" << marker << "\"";
+    } catch (const std::exception& e) {
+        return ::testing::AssertionFailure() << "not a stage stop: " << e.what();
+    }
+    return ::testing::AssertionFailure() << "no stop; expected \"" << expected << "\"";
 }
 
 void StageSandbox::in_prog(const std::function<void()>& code) const {

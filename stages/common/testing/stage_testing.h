@@ -11,17 +11,24 @@
 //   EXPECT_EQ(box.verif(), "noproblem$\r\n");
 //
 // Paths given relative are taken in the program folder; absolute paths (the
-// corpus and analysis folders) as they are. Files are written and read as
-// bytes (Windows-1252 content, CR LF line ends where the helper adds them).
+// corpus and analysis folders) as they are. File names ignore case, as the
+// system's do: "TVR_verif" reads the status file whatever its spelling on
+// disk, and a file written takes the spelling of an existing case-variant.
+// Files are written and read as bytes (Windows-1252 content, CR LF line ends
+// where the helper adds them).
 #pragma once
 
 #include "stages/common/stage.h"
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "temp_folder.h"
 
 namespace tvr::testing {
 
@@ -75,8 +82,10 @@ public:
     // Names in the program folder (sorted), for checks of what a run left.
     std::vector<std::string> prog_files() const;
 
-    // "TVR_verif" as it stands.
+    // "TVR_verif" as it stands, and its second line: the message of a stop
+    // ("" when there is none).
     std::string verif() const { return read_file(names::kVerif); }
+    std::string stop_message() const;
 
     // Runs a program of the build (from TAVELOR_PROG_DIR, else
     // TAVELOR_BIN_DIR) with the program folder as its current folder, the
@@ -95,9 +104,40 @@ public:
     void in_prog(const std::function<void()>& code) const;
 
 private:
+    TempFolder tree_;
     std::string root_;
     std::string prog_;
     std::string corpus_;
 };
 
+// Source text (UTF-8) in the code page, as the stages hold their texts: a
+// text, or each line of a list.
+std::string cp(std::string_view source_text);
+std::vector<std::string> cp_lines(const std::vector<std::string>& source_lines);
+
+// A context for a stage's routines called in-process, outside the frame (in
+// the program folder, e.g. within StageSandbox::in_prog): the stage of that
+// code, the plan name of "TVR_NP" when there is one.
+StageContext stage_context(std::string_view code);
+
+// The standard plan (plan library) for a corpus file of a corpus folder: the
+// 23 lines of "P_$tandard" with that folder and file.
+std::vector<std::string> standard_plan_lines(std::string_view corpus_folder, std::string_view corpus_file);
+
+// Whether `statement` raises a stage stop with this message and marker.
+// The message is compared in the code page (a literal is source text, as
+// for the stage routines). The empty marker of a stop raised by tvr::stop()
+// or the record I/O stands for the stage's own failure marker, so it matches
+// any stage's failure marker but "SP#".
+::testing::AssertionResult stops_with(const std::function<void()>& statement, TextArg message,
+                                      std::string_view marker);
+
 }  // namespace tvr::testing
+
+// EXPECT_STAGE_STOP(statement, message, marker): the statement stops the
+// stage with that message and marker, in the manner of {fmt}'s
+// EXPECT_THROW_MSG:
+//
+//     EXPECT_STAGE_STOP(b3::TRICASES({}), "### B3: CDH4 : erreur 2", "B3#");
+#define EXPECT_STAGE_STOP(statement, message, marker) \
+    EXPECT_TRUE(::tvr::testing::stops_with([&] { statement; }, message, marker))

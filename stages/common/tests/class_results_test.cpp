@@ -2,7 +2,7 @@
 #include "stages/common/class_results.h"
 #include "stages/common/recio.h"
 
-#include "temp_dir.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ tvr::TuceRecord record_with(int keys, int uce) {
 
 TEST(ClassResults, TuceRecordsReadBackWhatWasWritten) {
     for (int keys : {0, 3, 60, 61, 62}) {
-        TempDir tmp;
+        tvr::testing::TempFolder tmp;
         const std::string path = tmp.path("C2_TUCE.121");
         tvr::TuceHead head{keys, 2, 99, std::string(keys, 'a'), std::vector<int>(keys + 1, 7)};
         io::open(41, path, io::Status::New);
@@ -66,7 +66,7 @@ TEST(ClassResults, TuceRecordsReadBackWhatWasWritten) {
 }
 
 TEST(ClassResults, HeadWithKeysOutOfRangeIsBad) {
-    TempDir tmp;
+    tvr::testing::TempFolder tmp;
     tmp.write("t", "          63           1           1\r\nab\r\n       1\r\n");
     io::open(41, tmp.path("t"), io::Status::Old);
     tvr::TuceHead head;

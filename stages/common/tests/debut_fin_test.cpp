@@ -28,30 +28,12 @@ std::string crlf(const std::vector<std::string>& lines) {
     return out;
 }
 
-// The 21 lines of the standard plan after its corpus folder and file.
-const std::vector<std::string> kStandardTail{
-    "..",
-    "ET 1 1 1 1",
-    "A  1 1 1",
-    "B  1 1 1",
-    "C  1 1 1",
-    "D  1 1 1 0 0",
-    "..",
-    "A1   1   0   0",
-    "A2   3   0",
-    "A3   1   1   0",
-    "B1   0   4   0   1   1   0   1   1   0",
-    "B2   2   2   0   0   0   0   0   0",
-    "B3  10   4   1   1   0   0   0   0   0   0",
-    "C1   0   121",
-    "C2   0   2",
-    "C3   0   0   1   1   1   2",
-    "D1   0   2   2",
-    "D2   0",
-    "D3   5   a   2",
-    "D4   1  -2   1",
-    "D5   0   0",
-};
+// The 21 lines of the standard plan (plan library) after its corpus folder
+// and file.
+const std::vector<std::string> kStandardTail = [] {
+    const std::vector<std::string> lines = tvr::testing::standard_plan_lines("/", "corpus.txt");
+    return std::vector<std::string>(lines.begin() + 2, lines.end());
+}();
 
 std::vector<std::string> plan_with(const StageSandbox& box, std::vector<std::string> tail) {
     std::vector<std::string> lines{box.corpus_folder(), "corpus.txt"};

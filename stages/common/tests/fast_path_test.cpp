@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "stages/common/recio.h"
-#include "temp_dir.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ const char* const kLayouts[] = {"(i5)", "(i8)", "(2x,i4)", "(i3,2x)", "(i2.2)", 
 const int kValues[] = {0, 7, -7, 42, 999, -999, 12345, 99999, 123456, -123456789, 2147483647};
 
 TEST(FastPath, WritesTheBytesOfTheGeneralEngine) {
-  TempDir tmp;
+  tvr::testing::TempFolder tmp;
   for (const char* layout : kLayouts) {
     for (int v : kValues) {
       io::open(1, tmp.path("f"), io::Status::Replace);
@@ -35,7 +35,7 @@ TEST(FastPath, WritesTheBytesOfTheGeneralEngine) {
 }
 
 TEST(FastPath, ReadsTheValuesOfTheGeneralEngine) {
-  TempDir tmp;
+  tvr::testing::TempFolder tmp;
   const char* records[] = {"", "    7", "   -7 12", "  + 12345678", "1 2 3 4 5 6 7 8 9",
                            "  x  ", "99999999999", "-", "12-3"};
   for (const char* layout : kLayouts) {

@@ -7,14 +7,14 @@
 
 #include "stages/common/datetime.h"
 #include "stages/common/recio.h"
-#include "temp_dir.h"
+#include "temp_folder.h"
 
 namespace {
 
 class Files : public testing::Test {
  protected:
   void TearDown() override { io::close_all(); }
-  TempDir tmp;
+  tvr::testing::TempFolder tmp;
 };
 
 TEST_F(Files, AppendKeepsEarlierLinesAndAddsOneLast) {
@@ -169,13 +169,13 @@ TEST_F(Files, OpenStatuses) {
 
   io::open(20, tmp.path("bidon"), "NEW");
   io::close(20);
-  EXPECT_TRUE(tmp.has("bidon"));
+  EXPECT_TRUE(tmp.exists("bidon"));
   EXPECT_THROW(io::open(20, tmp.path("bidon"), "new"), StageStop);
   io::close(20, true);
-  EXPECT_TRUE(tmp.has("bidon"));  // the failed open left nothing open to delete
+  EXPECT_TRUE(tmp.exists("bidon"));  // the failed open left nothing open to delete
   io::open(20, tmp.path("bidon"), "OLD");
   io::close(20, true);
-  EXPECT_FALSE(tmp.has("bidon"));
+  EXPECT_FALSE(tmp.exists("bidon"));
 
   // An empty marker: open a missing file by name and close it at once.
   io::open(7, tmp.path("A1$"));
@@ -183,7 +183,7 @@ TEST_F(Files, OpenStatuses) {
   EXPECT_EQ(tmp.read("A1$"), "");
 
   EXPECT_THROW(io::open(1, tmp.path("sub/none"), io::Status::None), StageStop);
-  EXPECT_THROW(io::open(1, tmp.dir.string()), StageStop);
+  EXPECT_THROW(io::open(1, tmp.root().string()), StageStop);
 }
 
 TEST_F(Files, NamesIgnoreCase) {
@@ -201,7 +201,7 @@ TEST_F(Files, NamesIgnoreCase) {
 }
 
 TEST_F(Files, ScratchFilesHaveNoNameAndVanish) {
-  setenv("TMPDIR", tmp.dir.c_str(), 1);
+  setenv("TMPDIR", tmp.root().c_str(), 1);
   io::open_scratch(11);
   io::write(11, "(a)", "fragment");
   EXPECT_EQ(tmp.count(), 0);
@@ -242,7 +242,7 @@ TEST_F(Files, UnformattedRecords) {
   EXPECT_FALSE(io::read_bin_more(9, a));
   EXPECT_THROW(io::read_bin(9, a), StageStop);
   io::close(9, true);
-  EXPECT_FALSE(tmp.has("work1.luce"));
+  EXPECT_FALSE(tmp.exists("work1.luce"));
 }
 
 TEST_F(Files, DirectAccessRecords) {

@@ -200,13 +200,7 @@ TEST_F(FrameTest, NomDosStops) {
         box.remove("TVR_PAR");
         if (!c.par.empty()) box.write_par(c.par);
         box.in_prog([&] {
-            try {
-                tvr::NOM_DOS("A1");
-                ADD_FAILURE() << c.name;
-            } catch (const StageStop& s) {
-                EXPECT_EQ(s.message(), c.message) << c.name;
-                EXPECT_EQ(s.marker(), "SP#") << c.name;
-            }
+            EXPECT_STAGE_STOP(tvr::NOM_DOS("A1"), std::string_view(c.message), "SP#") << c.name;
         });
     }
 }
@@ -329,13 +323,8 @@ TEST_F(FrameTest, InquireStopsOnAMissingFile) {
     box.write_file("present", "");
     box.in_prog([] {
         tvr::S_inquire("Fichier", "present");
-        try {
-            tvr::S_inquire("Dictionnaire", "absent");
-            ADD_FAILURE();
-        } catch (const StageStop& s) {
-            EXPECT_EQ(s.message(), "### S_inquire :  fichier introuvable...");
-            EXPECT_EQ(s.marker(), "SP#");
-        }
+        EXPECT_STAGE_STOP(tvr::S_inquire("Dictionnaire", "absent"), "### S_inquire :  fichier introuvable...",
+                          "SP#");
     });
 }
 

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "stages/common/recio.h"
-#include "temp_dir.h"
+#include "temp_folder.h"
 
 namespace {
 
 // The records of one list-directed write, without their line ends.
 template <class... T>
 std::vector<std::string> lines(io::ListStyle style, const T&... items) {
-  TempDir tmp;
+  tvr::testing::TempFolder tmp;
   io::set_list_style(style);
   io::open(40, tmp.path("list"));
   io::write_list(40, items...);
@@ -84,7 +84,7 @@ TEST(ListWrap80, ATextAsLongAsTheRoomLeftEndsTheLine) {
 }
 
 TEST(ListInput, AReadGoesOnOverLines) {
-  TempDir tmp;
+  tvr::testing::TempFolder tmp;
   tmp.write("f", " 1 2\r\n3,\r\n 4.5 mot\r\n 9\r\n");
   io::open(41, tmp.path("f"));
   int a, b, c;

@@ -1,6 +1,7 @@
 // The shared sort and numeric routines, on the cases that fix their rules.
 #include "stages/common/routines.h"
 #include "stages/common/stop.h"
+#include "stages/common/testing/stage_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -96,22 +97,10 @@ TEST(RETRACT, StopsOnTooManyValuesAndOnZero) {
     std::vector<int> marks(3000, 0);
     std::vector<int> big(3001, 1);
     int count = 3001;
-    try {
-        tvr::RETRACT(3000, big, marks, count);
-        FAIL();
-    } catch (const StageStop& s) {
-        EXPECT_EQ(s.message(), "### RETRACT : nk > 3000");
-        EXPECT_EQ(s.marker(), "SP#");
-    }
+    EXPECT_STAGE_STOP(tvr::RETRACT(3000, big, marks, count), "### RETRACT : nk > 3000", "SP#");
     std::vector<int> zero{4, 0};
     count = 2;
-    try {
-        tvr::RETRACT(3000, zero, marks, count);
-        FAIL();
-    } catch (const StageStop& s) {
-        EXPECT_EQ(s.message(), "### RETRACT : ll = 0");
-        EXPECT_EQ(s.marker(), "SP#");
-    }
+    EXPECT_STAGE_STOP(tvr::RETRACT(3000, zero, marks, count), "### RETRACT : ll = 0", "SP#");
     count = -3;
     tvr::RETRACT(3000, zero, marks, count);
     EXPECT_EQ(count, 0);
@@ -159,13 +148,7 @@ TEST(trmM, DropsTheMarkerAndUpperCases) {
     for (int bad : {1, 0, 33}) {
         std::string w(40, 'a');
         int len = bad;
-        try {
-            tvr::trmM(w, len);
-            FAIL() << bad;
-        } catch (const StageStop& s) {
-            EXPECT_EQ(s.message(), "### Erreur dans trmM");
-            EXPECT_EQ(s.marker(), "SP#");
-        }
+        EXPECT_STAGE_STOP(tvr::trmM(w, len), "### Erreur dans trmM", "SP#") << bad;
     }
 }
 

@@ -20,7 +20,8 @@ constexpr int kAux = 46;
 constexpr int kMaxSortLines = 3000;
 constexpr int kSortWidth = 80;
 
-[[noreturn]] void stop(tvr::TextArg message) { tvr::S_ARRET(message, "D4#"); }
+// Stops carry the stage's own failure marker, which the frame adds.
+using tvr::stop;
 
 std::string trimmed(std::string s) {
     s.erase(s.find_last_not_of(' ') + 1);

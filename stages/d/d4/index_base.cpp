@@ -28,10 +28,11 @@ constexpr int kMaxForms = 50000;
 constexpr int kMaxUnits = 10000;
 constexpr int kMaxClasses = 99;
 
-[[noreturn]] void stop(tvr::TextArg message) { tvr::S_ARRET(message, "Index#"); }
+// Stops carry the stage's own failure marker, which the frame adds.
+using tvr::stop;
 // A message of the stage's own text followed by a path (bytes as they are).
-[[noreturn]] void stop(std::string_view text, const std::string& path) {
-    tvr::S_ARRET(cp1252::from_source(text) + path, "Index#");
+[[noreturn]] void stop_naming(std::string_view text, const std::string& path) {
+    tvr::stop(cp1252::from_source(text) + path);
 }
 
 void banner(tvr::TextArg title) {
@@ -96,7 +97,7 @@ void record_fingerprint(const IndexPlace& at, const std::string& name, const std
     io::open(kIn2, tmp, io::Status::Replace);
     for (const auto& [file, value] : prints) io::write(kIn2, "(a,1x,a)", file, value);
     io::close(kIn2);
-    if (!fsx::rename(tmp, at.base + kFingerprints)) stop("### INDEX: Impossible d'enregistrer ", at.base + kFingerprints);
+    if (!fsx::rename(tmp, at.base + kFingerprints)) stop_naming("### INDEX: Impossible d'enregistrer ", at.base + kFingerprints);
 }
 
 // True when `name` exists in the base and was built from these inputs.
@@ -111,7 +112,7 @@ std::string temporary(const std::string& path) { return path + ".tmp"; }
 
 void put_in_place(const IndexPlace& at, const std::string& name, const std::string& print) {
     if (!fsx::rename(temporary(at.base + name), at.base + name))
-        stop("### INDEX: Impossible de renommer le fichier ", at.base + name);
+        stop_naming("### INDEX: Impossible de renommer le fichier ", at.base + name);
     record_fingerprint(at, name, print);
 }
 
@@ -147,7 +148,7 @@ Donn read_donn(const std::string& path, int width) {
         if (io::try_read(kIn, layout, std::span(v)) != io::Rd::Ok) break;
         DonnRecord rec{v[0], v[1], {}};
         int left = v[2];
-        if (left < 0 || left > 5000) stop("### INDEX: Erreur dans la lecture de ", path);
+        if (left < 0 || left > 5000) stop_naming("### INDEX: Erreur dans la lecture de ", path);
         for (int p = 3; p < 20 && left > 0; ++p, --left) rec.values.push_back(v[p]);
         bool whole = true;
         while (left > 0) {
@@ -539,7 +540,7 @@ void work(tvr::StageContext& ctx) {
         io::write_list(io::Console, "*** Pas de fichier ", at.analysis + "C2_TUCE." + at.suffix);
         stop("Le fichier C2_TUCE est introuvable...");
     }
-    if (!fsx::make_directories(at.base)) stop("### INDEX: Impossible de créer le dossier ", at.base);
+    if (!fsx::make_directories(at.base)) stop_naming("### INDEX: Impossible de créer le dossier ", at.base);
     IND_FR(at);
     Ind_is(at);
     ind_uce(at);

@@ -2,6 +2,7 @@
 
 #include "platform/cp1252.h"
 #include "stages/common/recio.h"
+#include "stages/common/uce_records.h"
 #include "stages/d/d4/concord.h"
 #include "stages/d/d4/index_base.h"
 
@@ -15,12 +16,9 @@ namespace {
 
 constexpr int kIn = 41;
 constexpr int kOut = 45;
-// A u.c.e. line of "D1_UCE." holds 13 columns before its text, and a text
-// runs on over continuation lines of 5000 characters.
-constexpr std::size_t kTextColumn = 13;
-constexpr std::size_t kTextPerLine = 5000;
 
-[[noreturn]] void stop(tvr::TextArg message) { tvr::S_ARRET(message, "D5#"); }
+// Stops carry the stage's own failure marker, which the frame adds.
+using tvr::stop;
 
 std::string trimmed(std::string s) {
     s.erase(s.find_last_not_of(' ') + 1);
@@ -81,20 +79,16 @@ Segments read_segments(const std::string& path) {
 std::vector<MarkedUnit> read_marked_units(const std::string& path) {
     std::vector<MarkedUnit> units;
     io::open(kIn, path, io::Status::Old);
-    std::string line;
-    bool continues = false;
-    while (io::try_read(kIn, "(a)", line) == io::Rd::Ok) {
-        if (continues) {
-            continues = line.size() >= kTextPerLine;
-            continue;
-        }
-        const std::string fields = tvr::padded(line.size() > 4 ? line.substr(4, 10) : std::string(), 10);
-        if (fields.find('*') != std::string::npos) continue;  // a u.c.i. header
+    tvr::UceRecord record;
+    while (tvr::read_uce_record(kIn, tvr::UceLayout::Corpus, record) == io::Rd::Ok) {
+        if (record.is_header()) continue;
         MarkedUnit u;
-        if (io::try_read_internal(line, "(i4)", u.uce) != io::Rd::Ok) continue;
-        u.readable = io::try_read_internal(fields, "(2i4)", u.cls, u.chi2) == io::Rd::Ok;
+        tvr::UceLine fields;
+        if (io::try_read_internal(record.line, "(i4)", u.uce) != io::Rd::Ok) continue;
+        u.readable = tvr::parse_uce_line(record.line, tvr::UceLayout::Corpus, fields);
+        u.cls = fields.cls;
+        u.chi2 = fields.score;
         units.push_back(u);
-        continues = line.size() >= kTextColumn + kTextPerLine;
     }
     io::close(kIn);
     return units;

@@ -86,7 +86,7 @@ TEST_F(MarkedUnits, CumulModeWritesTheListedUnitsOnce) {
 
 TEST(MarkedUnitLines, ContinuationLinesAreNotUnits) {
     StageSandbox box;
-    const std::string full = "  12   3  40 " + std::string(5000, 'x');
+    const std::string full = "  12   3  40 " + std::string(5000, 'x');  // a full line: a continuation follows
     box.write_lines("D1_UCE.t", {"   1 *0001  *a", full, "  13 words that continue", "  14   2   7 next"});
     std::vector<d5::MarkedUnit> units;
     box.in_prog([&] { units = d5::read_marked_units("D1_UCE.t"); });

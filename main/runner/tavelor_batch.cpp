@@ -1,0 +1,213 @@
+// tavelor-batch --base <base> [--standard] <corpus>
+//
+// Runs one analysis of a corpus file headless, through the same runner as
+// the progress window: the corpus is copied into a fresh analysis folder
+// under <base>/Analyses (the user's file is never written), a plan is
+// written into the program folder <base>/Tvr/Prog with the control files of
+// the run, the stages run one after another, and the summary "resume" is
+// printed with the place of the results. The exit status is 0 after a good
+// run, 1 after a failed one, 2 when the run could not be prepared.
+//
+// By default the plan is the standard plan restricted to the operations
+// whose programs are installed (step A is always kept, so that a missing
+// stage A program is reported); --standard runs the standard plan as it is.
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "analysis_folder.h"
+#include "plan/plan.h"
+#include "platform/cp1252.h"
+#include "platform/files.h"
+#include "run_engine.h"
+#include "run_preparation.h"
+#include "stage_table.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kPlanName = "batch.pl";
+
+int usage() {
+  std::cerr << "usage : tavelor-batch --base <dossier de base> [--standard] <corpus>\n";
+  return 2;
+}
+
+std::string timestamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d_%H%M%S", &local);
+  return text;
+}
+
+// A folder of <base>/Analyses that does not exist yet, named after the corpus.
+fs::path freshAnalysisFolder(const fs::path& base, const fs::path& corpus) {
+  const fs::path parent = base / "Analyses";
+  const std::string stem = corpus.stem().string() + "_" + timestamp();
+  fs::path folder = parent / stem;
+  for (int n = 2; fs::exists(folder); ++n) folder = parent / (stem + "_" + std::to_string(n));
+  return folder;
+}
+
+// The operations of the standard plan whose programs are all installed.
+struct Selection {
+  std::vector<std::string> kept, dropped;
+};
+
+Selection selectInstalled(PlanAnalyse& plan, const std::string& prog) {
+  Selection s;
+  const auto& table = runner::stageTable();
+  for (std::size_t i = runner::kFirstStage + 1; i < runner::kLastStage; ++i) {
+    const runner::StageRow& row = table[i];
+    if (!runner::stageSelected(row, plan)) continue;
+    const bool step_a = row.step == &PlanAnalyse::EtapeA;
+    const bool present = fsx::is_file(fsx::join(prog, row.program));
+    if (!present && !step_a) {
+      plan.*(row.operation) = 0;  // its other programs go with it
+      s.dropped.emplace_back(row.program);
+    }
+  }
+  for (std::size_t i = runner::kFirstStage + 1; i < runner::kLastStage; ++i)
+    if (runner::stageSelected(table[i], plan)) s.kept.emplace_back(table[i].program);
+  return s;
+}
+
+std::string readText(const std::string& path) {
+  std::ifstream in(fsx::resolve(path), std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string text;
+  for (char c : bytes)
+    if (c != '\r') text += c;
+  return cp1252::to_utf8(text);
+}
+
+std::string join(const std::vector<std::string>& words) {
+  std::string line;
+  for (const std::string& w : words) line += (line.empty() ? "" : " ") + w;
+  return line.empty() ? "(aucune)" : line;
+}
+
+// Shows the progress of the stages on the console.
+class ConsoleProgress : public runner::RunObserver {
+ public:
+  void stageStarted(const runner::StageRow& row) override {
+    std::cout << "[" << (value_ + 1) << "/" << maximum_ << "] " << oper_ << " : " << row.program
+              << std::endl;
+  }
+  void operationChanged(std::string_view oper) override { oper_ = oper; }
+  void progressChanged(int value, int maximum) override {
+    value_ = value;
+    maximum_ = maximum;
+  }
+  void statusFailure(const std::string& text) override {
+    std::cout << "\nÉchec de l'analyse :\n" << text << "\n" << std::endl;
+  }
+
+ private:
+  std::string oper_;
+  int value_ = 0, maximum_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string baseArg, corpusArg;
+  bool standard = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--base" && i + 1 < argc) {
+      baseArg = argv[++i];
+    } else if (a == "--standard") {
+      standard = true;
+    } else if (!a.empty() && a[0] != '-' && corpusArg.empty()) {
+      corpusArg = a;
+    } else {
+      return usage();
+    }
+  }
+  if (baseArg.empty() || corpusArg.empty()) return usage();
+
+  std::error_code ec;
+  const fs::path base = fs::absolute(baseArg, ec).lexically_normal();
+  const std::string prog = runner::programFolder(base.string());
+  if (!fs::is_directory(prog, ec)) {
+    std::cerr << "tavelor-batch : dossier des programmes introuvable : " << prog << "\n";
+    return 2;
+  }
+  const fs::path corpus = fs::absolute(corpusArg, ec);
+  if (!fs::is_regular_file(corpus, ec)) {
+    std::cerr << "tavelor-batch : corpus introuvable : " << corpusArg << "\n";
+    return 2;
+  }
+
+  // The corpus is analysed in a copy, in a folder of its own.
+  const fs::path folder = freshAnalysisFolder(base, corpus);
+  fs::create_directories(folder, ec);
+  const fs::path copy = folder / corpus.filename();
+  if (ec || !fs::copy_file(corpus, copy, ec)) {
+    std::cerr << "tavelor-batch : impossible de préparer le dossier d'analyse " << folder.string()
+              << "\n";
+    return 2;
+  }
+
+  runner::RunRequest request;
+  request.dossierBase = base.string();
+  PlanAnalyse& plan = request.plan;
+  PlanStandard(plan);
+  plan.DossierCorpus = folder.string() + "/";
+  plan.FichierCorpus = corpus.filename().string();
+  plan.CheminCorpus = plan.DossierCorpus + plan.FichierCorpus;
+  plan.FichierPlan = kPlanName;
+  plan.CheminPlan = fsx::join(prog, kPlanName);
+
+  std::cout << "Corpus          : " << corpus.string() << "\n"
+            << "Dossier analysé : " << plan.DossierCorpus << "\n";
+  if (standard) {
+    std::cout << "Plan            : plan standard\n";
+  } else {
+    const Selection s = selectInstalled(plan, prog);
+    std::cout << "Plan            : plan standard réduit aux programmes installés\n"
+              << "  programmes retenus    : " << join(s.kept) << "\n";
+    if (!s.dropped.empty())
+      std::cout << "  non installés, omis   : " << join(s.dropped) << "\n";
+  }
+
+  for (const std::string& m : runner::layoutCorpusFolder(request.dossierBase, plan.DossierCorpus,
+                                                         plan.CodeTraitement))
+    std::cout << "*** " << m << "\n";
+  const EcriturePlan written = EnregistrerPlan(plan.CheminPlan, plan);
+  if (written.etat != EtatEcriture::Ok) {
+    std::cerr << "tavelor-batch : le plan ne peut pas être écrit"
+              << (written.message.empty() ? "" : " : " + written.message) << "\n";
+    return 2;
+  }
+  const runner::Preparation prep = runner::PreparerAnalyse(request);
+  for (const std::string& m : prep.messages) std::cout << "*** " << m << "\n";
+  if (!prep.canStart) return 2;
+  std::cout << std::endl;
+
+  ConsoleProgress progress;
+  runner::RunEngine engine(request, &progress);
+  const runner::RunOutcome& outcome = engine.runToEnd();
+
+  if (!outcome.analyseOk) {
+    std::cout << "Analyse arrêtée"
+              << (outcome.failedProgram.empty() ? "" : " (" + outcome.failedProgram + ")")
+              << ".\nRésultats partiels : " << plan.DossierCorpus << "\n"
+              << "Messages des étapes : " << fsx::join(prog, "output_from_tavelor") << "\n";
+    return 1;
+  }
+  std::cout << "\nresume :\n" << readText(fsx::join(prog, "resume")) << "\n"
+            << "Résultats : " << plan.DossierCorpus << "\n"
+            << "Messages des étapes : " << fsx::join(prog, "output_from_tavelor") << "\n";
+  return 0;
+}

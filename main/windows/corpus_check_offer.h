@@ -1,0 +1,46 @@
+// The offer to check the corpus TForm3, shown once after a plan is created.
+//
+// It asks "Vérifier le formatage de votre corpus ?"; either button leads to
+// the launch confirmation.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+struct Session;
+
+class TForm3 : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TForm3(const Session& session, QWidget* parent = nullptr);
+
+    void FormActivate();
+
+public slots:
+    void Button1Click();
+    void Button2Click();
+
+signals:
+    // Either button was pressed (after the check, for "OK"): the launch
+    // confirmation follows.
+    void offerAnswered();
+
+protected:
+    bool event(QEvent* event) override;
+    // Only the two buttons close the window (Escape does not).
+    void reject() override {}
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    const Session& session_;
+    QLabel* Label1 = nullptr;  // hidden: "Plan d'analyse : "
+    QLabel* Label2 = nullptr;  // hidden: "( Corpus  :"
+    QLabel* Label3 = nullptr;  // hidden: the plan file
+    QLabel* Label4 = nullptr;  // hidden: the corpus file
+    QLabel* Label5 = nullptr;  // the question
+    QLabel* Label6 = nullptr;  // hidden: " )"
+    QPushButton* Button1 = nullptr;  // "OK"
+    QPushButton* Button2 = nullptr;  // "Annuler"
+};

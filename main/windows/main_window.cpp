@@ -1,0 +1,755 @@
+// The main window Tform1: the menus of plans, analyses and results over a background picture.
+
+#include "main_window.h"
+
+#include "about_box.h"
+#include "analysis_folder.h"
+#include "category_keys_form.h"
+#include "corpus_check_offer.h"
+#include "corpus_info.h"
+#include "corpus_info_dialog.h"
+#include "cross_sort_form.h"
+#include "cross_sort_help.h"
+#include "dialog_service.h"
+#include "dictionaries.h"
+#include "expert_form.h"
+#include "folders.h"
+#include "messages.h"
+#include "new_plan_dialog.h"
+#include "plan_list.h"
+#include "plan_list_window.h"
+#include "platform/files.h"
+#include "program_starts.h"
+#include "progress_window.h"
+#include "run_confirmation.h"
+#include "run_end.h"
+#include "run_preparation.h"
+#include "simple_form.h"
+#include "window_style.h"
+#include "window_text.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPushButton>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+QLabel* etiquette(QWidget* parent, const char* nom, const QString& texte, const QRect& place) {
+    auto* l = new QLabel(texte, parent);
+    l->setObjectName(QString::fromLatin1(nom));
+    l->setGeometry(place);
+    return l;
+}
+
+QAction* action(QMenu* menu, const char* nom, const char* texte) {
+    QAction* a = menu->addAction(u8(texte));
+    a->setObjectName(QString::fromLatin1(nom));
+    return a;
+}
+
+// Shows a window in the middle of the screen, in front and active.
+void showCentred(QWidget* w) {
+    w->show();
+    centreOnScreen(w);
+    w->raise();
+    w->activateWindow();
+}
+
+// Secondary windows do not keep the program alive: it ends with its main
+// window.
+template <typename W>
+std::unique_ptr<W> secondaryWindow(std::unique_ptr<W> w) {
+    w->setAttribute(Qt::WA_QuitOnClose, false);
+    return w;
+}
+
+}  // namespace
+
+Tform1::Tform1(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
+    // The pictures live in a static library: register them explicitly.
+    Q_INIT_RESOURCE(tavelor);
+    setObjectName(QStringLiteral("form1"));
+    setWindowTitle(u8(kTitreTavelor));
+    // Single border, system menu and minimise box: no maximise, no resizing.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(768, 541);
+    setCentralWidget(client);
+
+    Image1 = etiquette(client, "Image1", {}, {0, 0, 768, 541});
+    Image1->setPixmap(QPixmap(QStringLiteral(":/tavelor/fond_sans_plan.jpg")));
+    Image1->setScaledContents(true);
+    Image3 = etiquette(client, "Image3", {}, {0, 0, 768, 541});
+    Image3->setPixmap(QPixmap(QStringLiteral(":/tavelor/fond_plan.jpg")));
+    Image3->setScaledContents(true);
+
+    Label2 = etiquette(client, "Label2", QStringLiteral("TAVELOR"), {0, 143, 768, 110});
+    Label2->setAlignment(Qt::AlignCenter);
+    Label2->setStyleSheet(QStringLiteral("color: rgba(10, 20, 60, 150); font: bold 86px 'DejaVu Serif';"));
+    Label1 = etiquette(client, "Label1", QStringLiteral("TAVELOR"), {0, 138, 764, 110});
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setStyleSheet(QStringLiteral("color: #f4f1e8; font: bold 86px 'DejaVu Serif';"));
+    Label5 = etiquette(client, "Label5", u8("Analyse du vocabulaire d'un corpus de textes"), {0, 268, 768, 30});
+    Label5->setAlignment(Qt::AlignCenter);
+    Label5->setStyleSheet(QStringLiteral("color: #e8e4d8; font: 18px 'DejaVu Sans';"));
+    Label6 = etiquette(client, "Label6", u8("Logiciel libre sous licence GPL, version 3 ou ultérieure"),
+                       {0, 300, 768, 24});
+    Label6->setAlignment(Qt::AlignCenter);
+    Label6->setStyleSheet(QStringLiteral("color: #c9d3e6; font: italic 13px 'DejaVu Sans';"));
+    Label4 = etiquette(client, "Label4", u8("Image de fond : composition originale"), {448, 516, 310, 18});
+    Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    // Controls whose texts are kept up to date but that are never shown.
+    Label7 = etiquette(client, "Label7", QStringLiteral("Corpus :"), {40, 60, 120, 18});
+    Label12 = etiquette(client, "Label12", {}, {170, 60, 400, 18});
+    Label8 = etiquette(client, "Label8", QStringLiteral("Plan :"), {40, 80, 120, 18});
+    Label13 = etiquette(client, "Label13", {}, {170, 80, 400, 18});
+    Label17 = etiquette(client, "Label17", QStringLiteral("Dictionnaires    :"), {40, 100, 120, 18});
+    Label3 = etiquette(client, "Label3", {}, {170, 100, 400, 18});
+    Label10 = etiquette(client, "Label10", u8("Accès disque"), {40, 120, 120, 18});
+    Label14 = etiquette(client, "Label14", {}, {170, 120, 400, 18});
+    Label9 = etiquette(client, "Label9", QStringLiteral("Taille"), {40, 140, 120, 18});
+    Label15 = etiquette(client, "Label15", {}, {170, 140, 400, 18});
+    Label11 = etiquette(client, "Label11", u8("Modifié le"), {40, 160, 120, 18});
+    Label16 = etiquette(client, "Label16", {}, {170, 160, 400, 18});
+    Button1 = new QPushButton(client);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(700, 20, 40, 40);
+    connect(Button1, &QPushButton::clicked, this, &Tform1::Button1Click);
+    Dico = new QComboBox(client);
+    Dico->setObjectName(QStringLiteral("Dico"));
+    Dico->setGeometry(560, 20, 130, 24);
+    connect(Dico, &QComboBox::activated, this, &Tform1::Dico2Click);
+    for (QWidget* cache : std::initializer_list<QWidget*>{Label7, Label12, Label8, Label13, Label17, Label3,
+                                                          Label10, Label14, Label9, Label15, Label11, Label16,
+                                                          Button1, Dico}) {
+        cache->hide();
+    }
+
+    // Menu tree.
+    QMenuBar* barre = menuBar();
+    barre->setObjectName(QStringLiteral("MainMenu1"));
+    PlandAnalyse1 = barre->addMenu(u8("&Plan d'analyse"));
+    PlandAnalyse1->setObjectName(QStringLiteral("PlandAnalyse1"));
+    Nouveau1 = action(PlandAnalyse1, "Nouveau1", "&Nouveau");
+    Ouvrir1 = action(PlandAnalyse1, "Ouvrir1", "&Ouvrir");
+    PlandAnalyse1->addSeparator();
+    LancerRedigel1 = action(PlandAnalyse1, "LancerRedigel1", "&Redigel");
+    PlandAnalyse1->addSeparator();
+    Fermer1 = action(PlandAnalyse1, "Fermer1", "&Fermer");
+    PlandAnalyse1->addSeparator();
+    Quitter1 = action(PlandAnalyse1, "Quitter1", "&Quitter");
+
+    Analyse1 = barre->addMenu(u8("A&nalyse"));
+    Analyse1->setObjectName(QStringLiteral("Analyse1"));
+    AnalyserleCorpus1 = action(Analyse1, "AnalyserleCorpus1", "&Analyser le corpus");
+    AnalyseTricrois1 = action(Analyse1, "AnalyseTricrois1", "Analyse &tri-croisé");
+    Analyse1->addSeparator();
+    Paramtrage1 = action(Analyse1, "Paramtrage1", "Paramétra&ge");
+    Analyse1->addSeparator();
+    ChDico = Analyse1->addMenu(u8("Choix des dictionnaires"));
+    ChDico->setObjectName(QStringLiteral("ChDico"));
+    Fra = action(ChDico, "Fra", "Français");
+    Ang = action(ChDico, "Ang", "Anglais");
+    Port = action(ChDico, "Port", "Portugais");
+    Ita = action(ChDico, "Ita", "Italien");
+    Esp = action(ChDico, "Esp", "Espagnol");
+    for (QAction* a : {Fra, Ang, Port, Ita, Esp}) a->setCheckable(true);
+    Modifcles = action(Analyse1, "Modifcles", "Modification des clés catégorielles");
+    // The language submenu and the keys editor are not offered to the user.
+    ChDico->menuAction()->setVisible(false);
+    Modifcles->setVisible(false);
+
+    Rsultats1 = barre->addMenu(u8("Résultats"));
+    Rsultats1->setObjectName(QStringLiteral("Rsultats1"));
+    RapportRsum1 = action(Rsultats1, "RapportRsum1", "&Rapport résumé");
+    RirazuzationdesRsultats1 = action(Rsultats1, "RirazuzationdesRsultats1", "&Rirazuzation des résultats");
+
+    N5 = barre->addMenu(QStringLiteral("?"));
+    N5->setObjectName(QStringLiteral("N5"));
+    Aproposducorpus1 = action(N5, "Aproposducorpus1", "A propos du &corpus");
+    AProposdTavelor1 = action(N5, "AProposdTavelor1", "A propos d'&Tavelor");
+
+    connect(Nouveau1, &QAction::triggered, this, &Tform1::Nouveau1Click);
+    connect(Ouvrir1, &QAction::triggered, this, &Tform1::Ouvrir1Click);
+    connect(LancerRedigel1, &QAction::triggered, this, &Tform1::LancerRedigel1Click);
+    connect(Fermer1, &QAction::triggered, this, &Tform1::Fermer1Click);
+    connect(Quitter1, &QAction::triggered, this, &Tform1::Quitter1Click);
+    connect(AnalyserleCorpus1, &QAction::triggered, this, &Tform1::AnalyserleCorpus1Click);
+    connect(AnalyseTricrois1, &QAction::triggered, this, &Tform1::AnalyseTricrois1Click);
+    connect(Paramtrage1, &QAction::triggered, this, &Tform1::Paramtrage1Click);
+    connect(Fra, &QAction::triggered, this, &Tform1::FraClick);
+    connect(Ang, &QAction::triggered, this, &Tform1::AngClick);
+    connect(Port, &QAction::triggered, this, &Tform1::PortClick);
+    connect(Ita, &QAction::triggered, this, &Tform1::ItaClick);
+    connect(Esp, &QAction::triggered, this, &Tform1::EspClick);
+    connect(Modifcles, &QAction::triggered, this, &Tform1::ModifclesClick);
+    connect(RapportRsum1, &QAction::triggered, this, &Tform1::RapportRsum1Click);
+    connect(RirazuzationdesRsultats1, &QAction::triggered, this, &Tform1::RirazuzationdesRsultats1Click);
+    connect(Aproposducorpus1, &QAction::triggered, this, &Tform1::Aproposducorpus1Click);
+    connect(AProposdTavelor1, &QAction::triggered, this, &Tform1::AProposdTavelor1Click);
+
+    // The window keeps its size: the client area and the menu bar.
+    setFixedSize(768, 541 + barre->sizeHint().height());
+
+    FormCreate();
+    creerFenetres();
+}
+
+Tform1::~Tform1() = default;
+
+void Tform1::creerFenetres() {
+    Form3 = secondaryWindow(std::make_unique<TForm3>(session_));
+    Form7 = secondaryWindow(std::make_unique<TForm7>(session_));
+    Form6 = secondaryWindow(std::make_unique<TForm6>(session_));
+    Form8 = secondaryWindow(std::make_unique<TForm8>(session_));
+    Form9 = secondaryWindow(std::make_unique<TForm9>(session_));
+    Form34 = secondaryWindow(std::make_unique<TForm34>(session_));
+    Form11 = secondaryWindow(std::make_unique<TForm11>(session_));
+    Form12 = secondaryWindow(std::make_unique<TForm12>(session_));
+    Form14 = secondaryWindow(std::make_unique<TForm14>());
+    F2 = secondaryWindow(std::make_unique<TF2>());
+    Form4 = secondaryWindow(std::make_unique<TForm4>(session_.PlanAnalyse));
+    Form5 = secondaryWindow(std::make_unique<TForm5>(session_.PlanAnalyse));
+
+    connect(Form7.get(), &TForm7::planNamed, this, &Tform1::CreerPlan);
+    connect(Form3.get(), &TForm3::offerAnswered, this, [this] {
+        EcranPlanOuvert(true);
+        MontrerForm8();
+    });
+    connect(Form8.get(), &TForm8::runConfirmed, this, &Tform1::PreparerAnalyse);
+    connect(Form9.get(), &TForm9::runFinished, this, &Tform1::finDeLAnalyse);
+    connect(Form6.get(), &TForm6::runRequested, this, &Tform1::AnalyserleCorpus1Click);
+    connect(Form12.get(), &TForm12::planChosen, this, [this](const std::string& plan) { LirePlan(plan); });
+    connect(Form12.get(), &TForm12::olderPlanRequested, this, &Tform1::ChoisirPlan);
+    connect(Form4.get(), &TForm4::confirmationRequested, this, &Tform1::MontrerForm8);
+    connect(Form4.get(), &TForm4::crossSortHelpRequested, this, [this] {
+        Form14->show();
+        Form14->raise();
+    });
+    connect(Form5.get(), &TForm5::confirmationRequested, this, &Tform1::MontrerForm8);
+}
+
+void Tform1::FormCreate() {
+    session_.AnalyseDemandee = false;
+    session_.PlanFerme = true;
+    session_.DossierBase = fsx::current_directory();
+    ListerDictionnaires();
+    EcranSansPlan();
+    session_.FinLigne = "\r\n";
+    MenusSansPlan();
+    const std::string liste = session_.DossierProgrammes() + "/Analyses.txt";
+    if (!fsx::exists(liste)) {
+        std::ofstream cree(fsx::create_name(liste), std::ios::binary);
+    }
+}
+
+void Tform1::FormShow() {
+    session_.DossierAnalyses = LireBootDir() + "Analyses Tavelor";
+    // Without a home folder the name is relative: the folder is made in <base>.
+    if (!fsx::exists(session_.DossierAnalyses)) QDir().mkdir(u8(session_.DossierAnalyses));
+    QDir::setCurrent(u8(session_.DossierProgrammes()));
+}
+
+void Tform1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (premierAffichage_) {
+        premierAffichage_ = false;
+        centreOnScreen(this);
+        FormShow();
+    }
+}
+
+bool Tform1::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) FormActivate();
+    return QMainWindow::event(event);
+}
+
+void Tform1::FormActivate() {
+    // The keys editor hides whenever the main window becomes active.
+    if (Form34) Form34->hide();
+}
+
+void Tform1::EcranSansPlan() {
+    for (QWidget* w : std::initializer_list<QWidget*>{Image1, Label1, Label2, Label5, Label6}) w->show();
+    Image3->hide();
+    Label4->setStyleSheet(QStringLiteral("color: white; font: 11px 'DejaVu Sans';"));
+    for (QWidget* w : std::initializer_list<QWidget*>{Label3, Label7, Label8, Label12, Label13, Label17, Button1}) {
+        w->hide();
+    }
+    ChDico->setEnabled(false);
+    ChDico->menuAction()->setEnabled(false);
+    Modifcles->setEnabled(false);
+    LancerRedigel1->setText(u8("&Redigel"));
+    Aproposducorpus1->setText(u8("A propos du &corpus"));
+    Aproposducorpus1->setEnabled(false);
+}
+
+void Tform1::EcranPlanOuvert(bool offreVerification) {
+    for (QWidget* w : std::initializer_list<QWidget*>{Image1, Label1, Label2, Label5, Label6}) w->hide();
+    Image3->show();
+    Label4->setStyleSheet(QStringLiteral("color: #1a3a8c; font: 11px 'DejaVu Sans';"));
+    ChDico->setEnabled(true);
+    ChDico->menuAction()->setEnabled(true);
+    Modifcles->setEnabled(true);
+    const QString corpus = u8(session_.PlanAnalyse.FichierCorpus);
+    const QString corpusSansBlancs = u8(SansBlancs(session_.PlanAnalyse.FichierCorpus));
+    if (offreVerification) {
+        LancerRedigel1->setText(u8("Ouvrir le Corpus '") + corpus + '\'');
+    } else {
+        LancerRedigel1->setText(u8("Ouvrir le corpus '") + corpusSansBlancs + '\'');
+        session_.PlanFerme = false;
+    }
+    Aproposducorpus1->setText(u8("A propos du &corpus '") + corpusSansBlancs + '\'');
+    Aproposducorpus1->setEnabled(true);
+}
+
+void Tform1::MenusSansPlan() {
+    Ouvrir1->setEnabled(true);
+    Nouveau1->setEnabled(true);
+    for (QAction* a : {Fermer1, Analyse1->menuAction(), AnalyserleCorpus1, AnalyseTricrois1, Paramtrage1,
+                       Rsultats1->menuAction(), RapportRsum1, RirazuzationdesRsultats1}) {
+        a->setEnabled(false);
+    }
+}
+
+void Tform1::MenusPlanOuvert() {
+    Ouvrir1->setEnabled(false);
+    Nouveau1->setEnabled(false);
+    for (QAction* a : {Fermer1, Analyse1->menuAction(), AnalyserleCorpus1, Paramtrage1}) a->setEnabled(true);
+    MenusResultats(runner::resultMenus(session_.corpusFolder()));
+}
+
+void Tform1::MenusResultats(const runner::ResultMenus& menus) {
+    AnalyseTricrois1->setEnabled(menus.triCroise);
+    for (QAction* a : {Rsultats1->menuAction(), RapportRsum1, RirazuzationdesRsultats1}) a->setEnabled(menus.resultats);
+}
+
+void Tform1::CalculerTailleCorpus() {
+    const QFileInfo info(u8(fsx::resolve(session_.PlanAnalyse.CheminCorpus)));
+    std::ifstream corpus(fsx::resolve(session_.PlanAnalyse.CheminCorpus), std::ios::binary);
+    if (!corpus || !info.isFile()) {
+        ShowMessage(u8("Problème lors de l'ouverture du corpus"));
+        session_.TailleCorpus.clear();
+        return;
+    }
+    session_.TailleCorpusOctets = info.size();
+    session_.TailleCorpus = TexteTailleCorpus(session_.TailleCorpusOctets);
+}
+
+void Tform1::CalculerDateCorpus() {
+    const QDateTime quand = DateModification(session_.PlanAnalyse.CheminCorpus);
+    session_.DateCorpus = quand.isValid() ? TexteDateCorpus(quand) : QString();
+}
+
+void Tform1::montrerInfosCorpus() {
+    CalculerTailleCorpus();
+    CalculerDateCorpus();
+    Label12->setText(u8(session_.PlanAnalyse.FichierCorpus));
+    Label13->setText(u8(session_.PlanAnalyse.FichierPlan));
+    Label14->setText(u8(session_.PlanAnalyse.DossierCorpus));
+    Label15->setText(session_.TailleCorpus);
+    Label16->setText(session_.DateCorpus);
+}
+
+// ---------------------------------------------------------------- plans
+
+void Tform1::Nouveau1Click() {
+    // The dialog starts in the analyses folder; the current folder stays the
+    // program folder, since every file is named by its full path.
+    const QString choisi = dialogs().fichierAOuvrir(this, u8("Sélectionner le Texte à Analyser "),
+                                                     u8(session_.DossierAnalyses), u8("Fichiers Textes (*.txt)"));
+    if (choisi.isEmpty()) return;
+    session_.PlanAnalyse.CheminCorpus = choisi.toStdString();
+    session_.PlanAnalyse.FichierCorpus = fsx::file_name(session_.PlanAnalyse.CheminCorpus);
+    session_.PlanAnalyse.DossierCorpus =
+        session_.PlanAnalyse.CheminCorpus.substr(0, session_.PlanAnalyse.CheminCorpus.size() - session_.PlanAnalyse.FichierCorpus.size());
+    ProposerNomPlan();
+}
+
+void Tform1::ProposerNomPlan() {
+    const QString corpus = u8(session_.PlanAnalyse.FichierCorpus);
+    const int point = corpus.lastIndexOf('.');
+    session_.NomPlanPropose = point < 0 ? corpus : corpus.left(point);
+    Form7->show();
+    Form7->raise();
+    Form7->activateWindow();
+    Form7->FormActivate();
+}
+
+void Tform1::CreerPlan() {
+    const std::string prog = session_.DossierProgrammes();
+    session_.PlanAnalyse.CheminPlan = prog + "/" + session_.NomPlanSaisi.toStdString() + ".pl";
+    PlanStandard(session_.PlanAnalyse);
+    const EcriturePlan ecrit = EnregistrerPlan(session_.PlanAnalyse.CheminPlan, session_.PlanAnalyse);
+    if (ecrit.etat != EtatEcriture::Ok) {
+        if (ecrit.etat == EtatEcriture::PlanIncorrect) ShowMessage(QString::fromStdString(ecrit.message));
+        ShowMessage(u8("Impossible de créer le plan d'analyse"));
+        MenusSansPlan();
+        return;
+    }
+    session_.PlanAnalyse.FichierPlan = fsx::file_name(session_.PlanAnalyse.CheminPlan);
+    MenusPlanOuvert();
+    if (!EcrireInit(prog + "/Init.txt", session_.PlanAnalyse)) {
+        ShowMessage(u8("Problème lors de la création du fichier init.txt"));
+    }
+    // The corpus folder is laid out as the headless driver lays it out.
+    for (const std::string& message : runner::layoutCorpusFolder(session_.DossierBase,
+                                                                 session_.PlanAnalyse.DossierCorpus,
+                                                                 session_.PlanAnalyse.CodeTraitement)) {
+        ShowMessage(u8(message));
+    }
+    MontrerForm3();
+    setWindowTitle(u8(kTitreTavelor) + QStringLiteral("  -  ") + u8(session_.PlanAnalyse.FichierCorpus));
+    montrerInfosCorpus();
+    LangueActive();
+    InscrirePlan(prog + "/Analyses.txt", session_.PlanAnalyse.FichierPlan, session_.PlanAnalyse.CheminCorpus);
+}
+
+void Tform1::Ouvrir1Click() {
+    Form12->show();
+    Form12->raise();
+    Form12->activateWindow();
+    Form12->FormActivate();
+}
+
+void Tform1::ChoisirPlan() {
+    const QString choisi = dialogs().fichierAOuvrir(Form12.get(), u8("Ouvrir un Plan d'Analyse"), u8(session_.DossierBase),
+                                                     u8("Plan d'Analyse (.pl) (*.pl)"));
+    if (choisi.isEmpty()) return;
+    std::string plan = choisi.toStdString();
+    const std::string nom = fsx::file_name(plan);
+    const std::string prog = session_.DossierProgrammes();
+    if (auto erreur = ErreurNomPlan(nom)) {
+        dialogs().information(Form12.get(), u8("Erreur de saisie"), *erreur);
+        return;
+    }
+    // The stages read the plan of that name in the program folder: a plan
+    // from elsewhere is worked on as a copy there, so that a run uses the
+    // plan that the user edits.
+    const std::string copie = prog + "/" + nom;
+    const bool ailleurs = QFileInfo(u8(fsx::parent(plan))).canonicalFilePath() !=
+                          QFileInfo(u8(prog)).canonicalFilePath();
+    if (ailleurs) {
+        ::PlanAnalyse essai = session_.PlanAnalyse;
+        const LecturePlan lu = LirePlanFichier(plan, essai);
+        if (lu.etat != EtatLecture::Ok) {
+            Form12->close();
+            dialogs().information(this, u8("Erreur fichier"), QString::fromStdString(lu.message));
+            return;
+        }
+        if (fsx::exists(copie) &&
+            !dialogs().okAnnuler(Form12.get(), u8(kTitreTavelor),
+                                 u8("Le plan d'analyse ") + u8(nom) +
+                                     u8(" existe déjà dans le dossier des programmes, voulez-vous le remplacer ?"))) {
+            return;
+        }
+        std::ifstream in(fsx::resolve(plan), std::ios::binary);
+        const std::string octets((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream out(fsx::create_name(copie), std::ios::binary | std::ios::trunc);
+        out.write(octets.data(), static_cast<std::streamsize>(octets.size()));
+        out.close();
+        if (!in || !out) {
+            Form12->close();
+            ShowMessage(u8("Impossible de créer le plan d'analyse"));
+            return;
+        }
+        plan = copie;
+    }
+    Form12->close();
+    LirePlan(plan);
+}
+
+void Tform1::LirePlan() { LirePlan(std::string(session_.PlanAnalyse.CheminPlan)); }
+
+void Tform1::LirePlan(const std::string& cheminPlan) {
+    // The opening is all or nothing: the open plan changes only when the file
+    // is sound and its corpus is there.
+    ::PlanAnalyse lu = session_.PlanAnalyse;
+    const LecturePlan lecture = LirePlanFichier(cheminPlan, lu);
+    if (lecture.etat == EtatLecture::OuvertureImpossible) {
+        ShowMessage(u8("Impossible d'ouvrir le plan d'analyse"));
+        MenusSansPlan();
+        return;
+    }
+    if (lecture.etat == EtatLecture::PlanIncorrect) {
+        dialogs().message(this, QMessageBox::Warning, u8("Erreur fichier"), QString::fromStdString(lecture.message),
+                          QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
+    const char* absent = nullptr;
+    if (!fsx::is_directory(lu.DossierCorpus)) {
+        ShowMessage(u8("Le dossier d'analyse est absent"));
+        ShowMessage(u8(lu.DossierCorpus));
+        absent = "dossier";
+    } else if (!fsx::is_file(lu.CheminCorpus)) {
+        ShowMessage(u8("Le corpus est absent"));
+        absent = "corpus";
+    } else if (!fsx::is_directory(lu.DossierCorpus + "&&_0")) {
+        ShowMessage(u8("Le sous dossier d'analyse &&_0 est absent"));
+        absent = "&&_0";
+    }
+    if (absent) {
+        ShowMessage(u8("Recréez un nouveau plan d'analyse associé votre corpus"));
+        MenusSansPlan();
+        return;
+    }
+    lu.CodeTraitement = LireCodeTraitement(lu.DossierCorpus);
+    session_.PlanAnalyse = lu;
+
+    setWindowTitle(u8(kTitreTavelor) + QStringLiteral("  -  ") + u8(session_.PlanAnalyse.FichierCorpus));
+    MenusPlanOuvert();
+    montrerInfosCorpus();
+    LangueActive();
+    EcranPlanOuvert();
+    if (!EcrireInit(session_.DossierProgrammes() + "/Init.txt", session_.PlanAnalyse)) {
+        ShowMessage(u8("Problème lors de la création du fichier init.txt"));
+    }
+    if (!PlanAResultats(session_.PlanAnalyse.DossierCorpus)) MontrerForm8();
+}
+
+void Tform1::SauverCodeTraitement() {
+    if (session_.PlanAnalyse.DossierCorpus.empty()) return;
+    EcrireCodeTraitement(session_.PlanAnalyse.DossierCorpus, session_.PlanAnalyse.CodeTraitement);
+}
+
+void Tform1::Fermer1Click() {
+    SauverCodeTraitement();
+    session_.PlanFerme = true;
+    MenusSansPlan();
+    setWindowTitle(u8(kTitreTavelor));
+    session_.PlanAnalyse.DossierCorpus.clear();
+    EcranSansPlan();
+}
+
+void Tform1::Quitter1Click() {
+    SauverCodeTraitement();
+    session_.PlanFerme = true;
+    close();
+}
+
+void Tform1::closeEvent(QCloseEvent* event) {
+    if (session_.PlanFerme) {
+        SauverCodeTraitement();
+        event->accept();
+        return;
+    }
+    // A plan is open: the first request closes the plan, the next one the window.
+    event->ignore();
+    Fermer1Click();
+    session_.PlanFerme = true;
+}
+
+// ---------------------------------------------------------------- languages
+
+void Tform1::ListerDictionnaires() {
+    for (QAction* a : {Fra, Ang, Ita, Port, Esp}) a->setEnabled(false);
+    Dico->clear();
+    if (LangueStockee(session_.DossierBase, u8(kLangues[0]))) {
+        Dico->addItem(u8(kLangues[0]));
+        Fra->setEnabled(true);
+    }
+    LangueActive();
+    Dico->addItem(session_.LangueDico);
+    for (std::size_t i = 1; i < kLangues.size(); ++i) {
+        const QString langue = u8(kLangues[i]);
+        if (!LangueStockee(session_.DossierBase, langue)) continue;
+        Dico->addItem(langue);
+        if (langue == u8("Anglais")) Ang->setEnabled(true);
+        if (langue == u8("Italien")) Ita->setEnabled(true);
+        if (langue == u8("Portugais")) Port->setEnabled(true);
+        if (langue == u8("Espagnol")) Esp->setEnabled(true);
+    }
+}
+
+void Tform1::LangueActive() {
+    session_.LangueDico.clear();
+    const LangueLue lue = LireLangueActive(session_.DossierBase);
+    if (lue.etat == LangueLue::Absent) {
+        ShowMessage(u8("Le dossier Tvr contenant les dictionnaires est absent"));
+        ShowMessage(u8(lue.chemin));
+        return;
+    }
+    if (lue.etat == LangueLue::OuvertureImpossible) {
+        ShowMessage(u8("Problème lors de l'ouverture du fichier Tvr_type"));
+        return;
+    }
+    session_.LangueDico = lue.langue;
+    Dico->setCurrentIndex(Dico->findText(session_.LangueDico, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    Label3->setText(session_.LangueDico);
+    const std::pair<QAction*, const char*> items[] = {
+        {Fra, "Français"}, {Ang, "Anglais"}, {Port, "Portugais"}, {Ita, "Italien"}, {Esp, "Espagnol"}};
+    bool menu = false;
+    for (const auto& [a, nom] : items) menu = menu || session_.LangueDico == u8(nom);
+    if (!menu) return;
+    for (const auto& [a, nom] : items) {
+        const bool active = session_.LangueDico == u8(nom);
+        a->setChecked(active);
+        if (active) a->setEnabled(true);
+    }
+}
+
+void Tform1::copierCles() {
+    const std::string message =
+        runner::messageCopieCles(runner::CopierCles(session_.DossierBase, session_.PlanAnalyse.DossierCorpus));
+    if (!message.empty()) ShowMessage(u8(message));
+}
+
+void Tform1::BasculerDictionnaires(const QString& langue) {
+    const std::pair<QAction*, const char*> ordre[] = {
+        {Fra, "Français"}, {Ang, "Anglais"}, {Esp, "Espagnol"}, {Ita, "Italien"}, {Port, "Portugais"}};
+    QString courante;
+    for (const auto& [a, nom] : ordre) {
+        if (a->isChecked()) courante = u8(nom);
+    }
+    // A language without a menu item carries no check mark: the active
+    // language is then the one read from the active set.
+    if (courante.isEmpty()) courante = session_.LangueDico;
+    if (courante == langue) return;
+    if (!dialogs().okAnnuler(this, u8(kTitreTavelor),
+                             u8("Utiliser les dictionnaires ") + langue + u8(" à la place des dictionnaires ") +
+                                 courante + u8(" ?"))) {
+        return;
+    }
+    const Bascule b = BasculerSets(session_.DossierBase, courante, langue);
+    if (!b.ok) {
+        dialogs().information(this, u8(kTitreTavelor), b.message);
+        return;
+    }
+    for (const auto& [a, nom] : ordre) a->setChecked(u8(nom) == langue);
+    Label3->setText(langue);
+    session_.LangueDico = langue;
+    copierCles();
+}
+
+void Tform1::FraClick() { BasculerDictionnaires(u8("Français")); }
+void Tform1::AngClick() { BasculerDictionnaires(u8("Anglais")); }
+void Tform1::PortClick() { BasculerDictionnaires(u8("Portugais")); }
+void Tform1::ItaClick() { BasculerDictionnaires(u8("Italien")); }
+void Tform1::EspClick() { BasculerDictionnaires(u8("Espagnol")); }
+
+void Tform1::Dico2Click() {
+    const QString ancienne = session_.LangueDico;
+    const QString nouvelle = Dico->currentText();
+    session_.LangueDico = nouvelle;
+    if (nouvelle == ancienne) return;
+    auto revenir = [&]() {
+        Dico->setCurrentIndex(Dico->findText(ancienne, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        session_.LangueDico = ancienne;
+    };
+    if (!dialogs().okAnnuler(this, u8(kTitreTavelor),
+                             u8("Utiliser les dictionnaires ") + nouvelle + u8(" à la place des dictionnaires ") +
+                                 ancienne + u8(" ?"))) {
+        revenir();
+        return;
+    }
+    const Bascule b = BasculerSets(session_.DossierBase, ancienne, nouvelle);
+    if (!b.ok) {
+        dialogs().information(this, u8(kTitreTavelor), b.message);
+        revenir();
+    }
+}
+
+// ---------------------------------------------------------------- windows shown
+
+void Tform1::Aproposducorpus1Click() {
+    Form11->show();
+    Form11->raise();
+    Form11->activateWindow();
+    Form11->FormActivate();
+}
+
+void Tform1::AProposdTavelor1Click() { F2->exec(); }
+
+void Tform1::test1Click() { Ouvrir1Click(); }
+
+// ---------------------------------------------------------------- the run, the viewers, the parameter forms
+
+void Tform1::MontrerForm3() {
+    showCentred(Form3.get());
+    Form3->FormActivate();
+}
+
+void Tform1::MontrerForm8() {
+    showCentred(Form8.get());
+    Form8->FormActivate();
+}
+
+void Tform1::MontrerForm34() { Form34->showActivated(); }
+
+void Tform1::MontrerTriCroise(bool complet) {
+    session_.TriCroiseComplet = complet;
+    Form6->showActivated();
+}
+
+void Tform1::PreparerAnalyse() {
+    session_.AnalyseOk = true;
+    Form34->hide();
+    Button1->hide();
+    const runner::Preparation p = runner::PreparerAnalyse(session_.runRequest());
+    session_.PasProgression = p.pasProgression;
+    for (const std::string& message : p.messages) ShowMessage(u8(message));
+    if (!p.canStart) return;
+    showMinimized();
+    session_.AnalyseDemandee = true;
+    Form9->show();
+}
+
+void Tform1::finDeLAnalyse(const runner::RunOutcome& resultat) {
+    MenusResultats(resultat.menus);
+    if (session_.AnalyseOk) RirazuzStart(session_.DossierBase);
+    showNormal();
+    centreOnScreen(this);
+    raise();
+    activateWindow();
+}
+
+void Tform1::AnalyserleCorpus1Click() { MontrerForm8(); }
+
+void Tform1::Button1Click() { MontrerForm8(); }
+
+void Tform1::AnalyseTricrois1Click() { MontrerTriCroise(false); }
+
+void Tform1::Paramtrage1Click() {
+    Form5->show();
+    Form5->raise();
+    Form5->activateWindow();
+}
+
+void Tform1::Simplifi1Click() { Paramtrage1Click(); }
+
+void Tform1::expert1Click() {
+    Form4->show();
+    Form4->raise();
+    Form4->activateWindow();
+}
+
+void Tform1::ModifclesClick() { MontrerForm34(); }
+
+void Tform1::LancerRedigel1Click() {
+    // With a plan open (its background shown) the editor opens the corpus.
+    if (!Image3->isHidden()) {
+        RedigelStart(runner::RedigelStartCorpus(session_.DossierBase, session_.PlanAnalyse.CheminCorpus));
+    } else {
+        RedigelStart(runner::RedigelStartEmpty(session_.DossierBase));
+    }
+}
+
+void Tform1::RapportRsum1Click() {
+    RedigelStart(
+        runner::RedigelStartSummary(session_.DossierBase, session_.PlanAnalyse.CheminPlan, session_.PlanAnalyse.C12));
+}
+
+void Tform1::RirazuzationdesRsultats1Click() { RirazuzStart(session_.DossierBase); }

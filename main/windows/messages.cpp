@@ -1,0 +1,11 @@
+// The plain message of the main program.
+
+#include "messages.h"
+
+#include "dialog_service.h"
+
+#include <QApplication>
+
+void ShowMessage(const QString& texte) {
+    dialogs().information(QApplication::activeWindow(), QString::fromLatin1(kTitreApplication), texte);
+}

@@ -1,0 +1,73 @@
+// The name of a new plan, TForm7 "Enregistrement du plan d'analyse".
+
+#include "new_plan_dialog.h"
+
+#include "dialog_service.h"
+#include "plan_list.h"
+#include "session.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TForm7::TForm7(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
+    setObjectName(QStringLiteral("Form7"));
+    setWindowTitle(QString::fromUtf8("Enregistrement du plan d'analyse"));
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(392, 120);
+    setModal(false);
+
+    auto* texte = new QLabel(QString::fromUtf8("Votre plan d'analyse s'appelle   : "), this);
+    texte->setGeometry(16, 24, 200, 24);
+    Memo1 = new QLineEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(216, 24, 96, 24);
+    Memo1->setMaxLength(8);
+    Memo1->setAlignment(Qt::AlignCenter);
+    Memo2 = new QLineEdit(QStringLiteral(".pl"), this);
+    Memo2->setObjectName(QStringLiteral("Memo2"));
+    Memo2->setGeometry(314, 24, 40, 24);
+    Memo2->setReadOnly(true);
+    Memo2->setFocusPolicy(Qt::NoFocus);
+    Memo2->setStyleSheet(QStringLiteral("color: red;"));
+    Button1 = new QPushButton(QStringLiteral("Enregistrer"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(96, 72, 96, 28);
+    Button1->setDefault(true);
+    Button2 = new QPushButton(QStringLiteral("Annuler"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setGeometry(208, 72, 96, 28);
+    connect(Button1, &QPushButton::clicked, this, &TForm7::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm7::Button2Click);
+}
+
+bool TForm7::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) FormActivate();
+    return QDialog::event(event);
+}
+
+void TForm7::FormActivate() {
+    Memo1->setText(session_.NomPlanPropose.left(8));
+    Memo1->setFocus();
+    Memo1->selectAll();
+}
+
+void TForm7::Button1Click() {
+    const QString nom = Memo1->text();
+    // The name becomes a file of the program folder: a bare file name only.
+    if (auto erreur = ErreurNomPlan(nom.toStdString())) {
+        dialogs().message(this, QMessageBox::Warning, QString::fromUtf8("Erreur de saisie"), *erreur,
+                          QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
+    session_.NomPlanSaisi = nom;
+    close();
+    emit planNamed();
+}
+
+void TForm7::Button2Click() {
+    session_.NomPlanSaisi.clear();
+    close();
+}

@@ -1,0 +1,185 @@
+#include "cross_sort.h"
+
+#include "platform/files.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+constexpr std::size_t kLargeurForme = 20;
+
+std::string colonnes(std::string_view ligne, std::size_t debut, std::size_t largeur) {
+    if (debut >= ligne.size()) return {};
+    return std::string(ligne.substr(debut, largeur));
+}
+
+std::string_view sansBlancs(std::string_view t) {
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    return t;
+}
+
+int entier(std::string_view champ) {
+    champ = sansBlancs(champ);
+    int valeur = 0;
+    const auto [fin, erreur] = std::from_chars(champ.data(), champ.data() + champ.size(), valeur);
+    return erreur == std::errc() ? valeur : 0;
+}
+
+}  // namespace
+
+std::string NomVariable(std::string_view forme) {
+    const std::size_t souligne = forme.find('_');
+    if (souligne == std::string_view::npos) return std::string(forme) + "_";
+    return std::string(forme.substr(0, souligne)) + "_";
+}
+
+std::vector<EntreeTri> ParEffectif(const std::vector<EntreeTri>& liste) {
+    // Each entry goes before the first one placed whose count is not greater:
+    // a stable sort of the reversed list.
+    std::vector<EntreeTri> triee(liste.rbegin(), liste.rend());
+    std::stable_sort(triee.begin(), triee.end(),
+                     [](const EntreeTri& a, const EntreeTri& b) { return a.effectif > b.effectif; });
+    return triee;
+}
+
+ListesTri AnalyserA3Tri(std::string_view contenu) {
+    ListesTri l;
+    while (!contenu.empty()) {
+        const std::size_t fin = contenu.find('\n');
+        std::string_view ligne = contenu.substr(0, fin);
+        contenu.remove_prefix(fin == std::string_view::npos ? contenu.size() : fin + 1);
+        if (!ligne.empty() && ligne.back() == '\r') ligne.remove_suffix(1);
+        if (ligne.empty()) continue;
+
+        EntreeTri e;
+        e.forme = colonnes(ligne, 0, kLargeurForme);
+        e.forme.resize(kLargeurForme, ' ');
+        e.effectif = entier(colonnes(ligne, 20, 4));
+        e.numero = colonnes(ligne, 24, 4);
+        e.typeCle = colonnes(ligne, 28, std::string_view::npos);
+        l.formes.push_back(e);
+
+        if (e.forme.front() != '*') continue;
+        const std::string nom = NomVariable(e.forme);
+        auto variable = std::find_if(l.variables.begin(), l.variables.end(),
+                                     [&](const EntreeTri& v) { return v.forme == nom; });
+        if (variable != l.variables.end()) {
+            variable->effectif += e.effectif;
+        } else {
+            EntreeTri v = e;
+            v.forme = nom;
+            l.variables.push_back(std::move(v));
+        }
+    }
+    l.formesEffectif = ParEffectif(l.formes);
+    l.variablesEffectif = ParEffectif(l.variables);
+    return l;
+}
+
+std::optional<ListesTri> LireA3Tri(const std::string& chemin) {
+    std::ifstream in(fsx::resolve(chemin), std::ios::binary);
+    if (!in) return std::nullopt;
+    const std::string contenu((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return AnalyserA3Tri(contenu);
+}
+
+FormesMontrees FiltrerFormes(const std::vector<EntreeTri>& liste, std::string_view variableChoisie) {
+    FormesMontrees m;
+    if (variableChoisie == kToutesLesFormes || variableChoisie.empty()) {
+        if (variableChoisie == kToutesLesFormes) {
+            for (const EntreeTri& e : liste) m.entrees.push_back(&e);
+        }
+        if (!liste.empty()) m.libelle = FormesMontrees::ListeDesFormes;
+        return m;
+    }
+    for (const EntreeTri& e : liste) {
+        if (e.forme.find(variableChoisie) != std::string::npos) m.entrees.push_back(&e);
+    }
+    if (!m.entrees.empty()) m.libelle = FormesMontrees::Modalites;
+    return m;
+}
+
+int LigneRecherche(const std::vector<std::string>& cellules, const std::string& texte) {
+    if (cellules.empty()) return 0;
+    const int derniere = static_cast<int>(cellules.size()) - 1;
+    int ligne = 0;
+    if (!(cellules[0] > texte)) {
+        while (cellules[ligne] < texte && ligne != derniere) ++ligne;
+    }
+    if (ligne == derniere && cellules[ligne].empty() && derniere >= 1) ligne = 1;
+    return ligne;
+}
+
+std::optional<std::string> ErreurElement(std::string_view element) {
+    if (element.empty() || element == kToutesLesFormes || element == "Variables" || element == "Formes") {
+        return std::string("Vous n'avez pas sélectionné de forme ou de variable");
+    }
+    // The identifier becomes the suffix of result files and of a file that
+    // the end of a run deletes: it must stay a plain part of a file name.
+    const bool controle = std::any_of(element.begin(), element.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7F;
+    });
+    if (controle || element.find('/') != std::string_view::npos || element.find('\\') != std::string_view::npos ||
+        element.find("..") != std::string_view::npos) {
+        return std::string(
+            "Cette forme ou cette variable ne peut pas servir au tri-croisé : elle contient « / », « \\ », "
+            "« .. » ou un caractère de contrôle, qui ne peuvent pas entrer dans un nom de fichier de résultats");
+    }
+    return std::nullopt;
+}
+
+std::string IdentifiantCroisement(std::string_view element) {
+    std::string id(element);
+    if (!id.empty() && id.front() == '*') id.front() = '$';
+    return id;
+}
+
+bool AjouterCroisement(const std::string& fichierListe, std::string_view element) {
+    std::ofstream out(fsx::create_name(fichierListe), std::ios::binary | std::ios::app);
+    if (!out) return false;
+    out << IdentifiantCroisement(element) << "\r\n";
+    out.close();
+    return static_cast<bool>(out);
+}
+
+void PlanTriCroise(PlanAnalyse& p, bool complet, const std::string& element) {
+    p.EtapeA = 0;
+    p.EtapeB = 0;
+    p.EtapeC = 1;
+    p.EtapeD = complet ? 1 : 0;
+    p.OperationC1 = 1;
+    p.OperationC2 = 1;
+    p.OperationC3 = 0;
+    p.OperationD1 = 1;
+    p.OperationD2 = 1;
+    p.OperationD3 = 1;
+    p.OperationD4 = 0;
+    p.OperationD5 = 0;
+    p.C11 = 1;
+    p.C12 = element;
+    p.C21 = "0";
+    p.C22 = 2;
+    p.C31 = 0;
+    p.C32 = 0;
+    p.C33 = 1;
+    p.C34 = 1;
+    p.C35 = 1;
+    p.C36 = 2;
+    p.D11 = "0";
+    p.D12 = 2;
+    p.D13 = 2;
+    p.D21 = 0;
+    p.D31 = 5;
+    p.D32 = "a";
+    p.D33 = 2;
+    p.D41 = 1;
+    p.D42 = "-2";
+    p.OptionD4 = 1;
+    p.D51 = "0";
+    p.D52 = "0";
+}

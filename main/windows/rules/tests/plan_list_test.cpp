@@ -1,0 +1,115 @@
+#include "plan_list.h"
+
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+class ListePlans : public ::testing::Test {
+protected:
+    TempFolder tmp;
+};
+
+TEST_F(ListePlans, ReadsEveryLineWithOrWithoutItsLineEnd) {
+    writeFile(tmp.root() / "Analyses.txt",
+           "a.pl\t/c/a.txt\r\n"
+           "sans tab\r\n"
+           "b.pl\t/c/b b.txt\n"
+           "c.pl\t/c/c.txt");  // the last line has no line end and counts
+    const auto liste = LireListePlans(tmp.path("Analyses.txt"));
+    ASSERT_TRUE(liste);
+    ASSERT_EQ(liste->size(), 3u);
+    EXPECT_EQ((*liste)[0].fichierPlan, "a.pl");
+    EXPECT_EQ((*liste)[0].cheminCorpus, "/c/a.txt");
+    EXPECT_EQ((*liste)[1].cheminCorpus, "/c/b b.txt");
+    EXPECT_EQ((*liste)[2].fichierPlan, "c.pl");
+    EXPECT_FALSE(LireListePlans(tmp.path("absent.txt")));
+}
+
+TEST_F(ListePlans, RegistersAPlanOnceIgnoringCase) {
+    writeFile(tmp.root() / "Analyses.txt", "");
+    const std::string liste = tmp.path("Analyses.txt");
+    EXPECT_EQ(InscrirePlan(liste, "essai.pl", "/Corpus/été.txt"), Inscription::Ajoutee);
+    EXPECT_EQ(InscrirePlan(liste, "ESSAI.PL", "/corpus/ÉTÉ.TXT"), Inscription::DejaListee);
+    EXPECT_EQ(InscrirePlan(liste, "essai.pl", "/autre/été.txt"), Inscription::Ajoutee);
+    EXPECT_EQ(readFile(tmp.root() / "Analyses.txt"), "essai.pl\t/Corpus/été.txt\r\nessai.pl\t/autre/été.txt\r\n");
+
+    // A last line without its line end gets one before the new line.
+    writeFile(tmp.root() / "Analyses.txt", "a.pl\t/c/a.txt");
+    EXPECT_EQ(InscrirePlan(liste, "a.pl", "/c/a.txt"), Inscription::DejaListee);
+    EXPECT_EQ(InscrirePlan(liste, "b.pl", "/c/b.txt"), Inscription::Ajoutee);
+    EXPECT_EQ(readFile(tmp.root() / "Analyses.txt"), "a.pl\t/c/a.txt\r\nb.pl\t/c/b.txt\r\n");
+
+    EXPECT_EQ(InscrirePlan(tmp.path("absent.txt"), "a.pl", "/c/a.txt"), Inscription::ListeIllisible);
+    EXPECT_FALSE(fs::exists(tmp.root() / "absent.txt"));
+}
+
+TEST(ErreurNomPlan, OnlyBareFileNames) {
+    struct Case { const char* nom; bool bon; };
+    const Case cases[] = {
+        {"essai", true}, {"essai.pl", true}, {"été-2", true}, {"a%s", true},
+        {"", false},     {"a b", false},     {"../x", false}, {"..", false},
+        {"a/b", false},  {"a\\b", false},    {"a\tb", false}, {"x\n", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(!ErreurNomPlan(c.nom).has_value(), c.bon) << c.nom;
+    EXPECT_EQ(*ErreurNomPlan(""), QString::fromUtf8("Le nom du plan d'analyse est vide"));
+}
+
+TEST_F(ListePlans, ShowsExistingPlansWithCorpusDateAndResults) {
+    const std::string prog = tmp.path("Prog");
+    writeFile(tmp.root() / "Prog" / "a.pl", "plan");
+    writeFile(tmp.root() / "Prog" / "b.pl", "plan");
+    writeFile(tmp.root() / "corpus" / "&&_0" / "C2_Profp.111", "");
+    const std::vector<EntreeListePlans> liste = {
+        {"a.pl", tmp.path("corpus") + "/texte.txt"},
+        {"absent.pl", tmp.path("corpus") + "/texte.txt"},  // its file is gone: not shown
+        {"../b.pl", tmp.path("corpus") + "/texte.txt"},    // not a bare name: not shown
+        {"b.pl", tmp.path("ailleurs") + "/autre.txt"},
+        {"a.pl", tmp.path("ailleurs") + "/autre.txt"},     // the same plan with another corpus
+    };
+    const auto lignes = PlansListes(prog, liste);
+    ASSERT_EQ(lignes.size(), 3u);
+    EXPECT_EQ(lignes[0].nomPlan, "a.pl");
+    EXPECT_EQ(lignes[0].nomCorpus, "texte.txt");
+    EXPECT_EQ(lignes[0].analyseFaite, "Oui");
+    EXPECT_EQ(lignes[1].nomPlan, "b.pl");
+    EXPECT_EQ(lignes[1].analyseFaite, "Non");
+    EXPECT_EQ(lignes[2].nomCorpus, "autre.txt");
+    EXPECT_TRUE(lignes[0].modification.isValid());
+    EXPECT_EQ(lignes[0].date, lignes[2].date);
+}
+
+TEST(TrierPlans, StableOnEveryColumn) {
+    auto ligne = [](const char* nom, const char* corpus, const char* faite, int minute) {
+        LigneListePlans l;
+        l.nomPlan = QString::fromUtf8(nom);
+        l.nomCorpus = QString::fromUtf8(corpus);
+        l.analyseFaite = QString::fromUtf8(faite);
+        l.modification = QDateTime(QDate(2024, 1, 1), QTime(10, minute));
+        return l;
+    };
+    const std::vector<LigneListePlans> depart = {
+        ligne("b.pl", "Zeta.txt", "Oui", 3), ligne("A.pl", "alpha.txt", "Non", 1),
+        ligne("c.pl", "beta.txt", "Oui", 4), ligne("d.pl", "gamma.txt", "Non", 2)};
+    auto noms = [](const std::vector<LigneListePlans>& l) {
+        QStringList n;
+        for (const auto& x : l) n << x.nomPlan;
+        return n.join(' ');
+    };
+    struct Case { ColonneTri colonne; bool descendant; const char* ordre; };
+    const Case cases[] = {
+        {ColonneTri::NomPlan, false, "A.pl b.pl c.pl d.pl"},
+        {ColonneTri::NomPlan, true, "d.pl c.pl b.pl A.pl"},
+        {ColonneTri::NomCorpus, false, "A.pl c.pl d.pl b.pl"},
+        {ColonneTri::Date, true, "c.pl b.pl d.pl A.pl"},
+        // "Non" before "Oui"; equal keys keep their order.
+        {ColonneTri::AnalyseFaite, false, "A.pl d.pl b.pl c.pl"},
+        {ColonneTri::AnalyseFaite, true, "b.pl c.pl A.pl d.pl"},
+    };
+    for (const auto& c : cases) {
+        auto l = depart;
+        TrierPlans(l, c.colonne, c.descendant);
+        EXPECT_EQ(noms(l), c.ordre);
+    }
+}

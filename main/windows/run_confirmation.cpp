@@ -1,0 +1,78 @@
+// The launch confirmation TForm8, shown before every run.
+
+#include "run_confirmation.h"
+
+#include "messages.h"
+#include "run_confirmation_texts.h"
+#include "session.h"
+#include "window_text.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+QLabel* etiquette(QWidget* parent, const char* nom, const char* texte, const QRect& place, bool rempli) {
+    auto* l = new QLabel(QString::fromUtf8(texte), parent);
+    l->setObjectName(QString::fromLatin1(nom));
+    l->setGeometry(place);
+    l->setStyleSheet(rempli ? QStringLiteral("color: red; font-weight: bold; font-family: 'DejaVu Sans Mono';")
+                            : QStringLiteral("color: navy; font-weight: bold;"));
+    return l;
+}
+
+}  // namespace
+
+TForm8::TForm8(const Session& session, QWidget* parent) : QDialog(parent), session_(session) {
+    setObjectName(QStringLiteral("Form8"));
+    setWindowTitle(QString::fromUtf8(kTitreTavelor));
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(420, 200);
+    setModal(false);
+
+    Label2 = etiquette(this, "Label2", "Corpus :", {24, 16, 120, 18}, false);
+    Label4 = etiquette(this, "Label4", "LeCorpus", {150, 16, 260, 18}, true);
+    Label1 = etiquette(this, "Label1", "Plan      : ", {24, 40, 120, 18}, false);
+    Label3 = etiquette(this, "Label3", "Leplan", {150, 40, 260, 18}, true);
+    Label9 = etiquette(this, "Label9", "Dictionnaires :", {24, 64, 120, 18}, false);
+    Label6 = etiquette(this, "Label6", "LaLangue", {150, 64, 260, 18}, true);
+    Label7 = etiquette(this, "Label7", "Traitement     :", {24, 88, 120, 18}, false);
+    Label8 = etiquette(this, "Label8", "LeIndic", {150, 88, 260, 18}, true);
+    Label5 = etiquette(this, "Label5", "Voulez-vous lancez l'analyse ?", {0, 120, 420, 20}, false);
+    Label5->setAlignment(Qt::AlignCenter);
+
+    Button2 = new QPushButton(QStringLiteral("Annuler"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setGeometry(110, 156, 90, 28);
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(220, 156, 90, 28);
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, &TForm8::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm8::Button2Click);
+}
+
+bool TForm8::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) FormActivate();
+    return QDialog::event(event);
+}
+
+void TForm8::FormActivate() {
+    const PlanAnalyse& plan = session_.PlanAnalyse;
+    Button1->setFocus();
+    Label3->setText(QString::fromStdString(plan.FichierPlan));
+    Label4->setText(QString::fromStdString(plan.FichierCorpus));
+    Label6->setText(session_.LangueDico);
+    const TexteTraitement t = IndicTraitement(plan.CodeTraitement, plan.C12);
+    Label7->setText(QString::fromStdString(t.libelle));
+    Label8->setText(fromCp1252(t.valeur));
+}
+
+void TForm8::Button1Click() {
+    close();
+    emit runConfirmed();
+}
+
+void TForm8::Button2Click() { close(); }

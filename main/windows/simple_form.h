@@ -1,0 +1,104 @@
+// The simplified parameter form TForm5 "Paramétrage".
+//
+// The steps, two choices of step A, the number of occurrences per u.c.e.,
+// the kind of classification, the identifier and the operations of step D.
+// "Ok" turns them into the plan's values (param_simple.h) and writes the
+// plan as the expert form does.
+#pragma once
+
+#include "param_simple.h"
+#include "plan/plan.h"
+
+#include <QWidget>
+
+#include <array>
+#include <string_view>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class TForm5 : public QWidget {
+    Q_OBJECT
+
+public:
+    // The form edits `plan`, the session's open plan, which outlives it.
+    explicit TForm5(PlanAnalyse& plan, QWidget* parent = nullptr);
+
+    // The controls hold changes not saved yet.
+    bool Modifie() const { return modifie_; }
+    // The key of the help that the panel holds.
+    const std::string& CleAide() const { return panneau_.cle; }
+
+    // The control whose help key is `cle` ("uce", "CD", "D3").
+    QWidget* Controle(std::string_view cle) const;
+
+public slots:
+    // Loads the controls from the plan; runs when the form is shown.
+    void FormShow();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void CheckAClick();
+    void CheckBClick();
+    void CheckCClick();
+    void CheckDClick();
+    void ClassificationClick(param::Classification c);  // CDClick, CSIClick, CSEClick
+    void ControleMouseDown(std::string_view cle);        // right mouse button
+    void ControleEnter(std::string_view cle);
+    void Panel1Click();
+
+signals:
+    // "Ok" has saved the plan: the launch confirmation is to be shown.
+    void confirmationRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* objet, QEvent* event) override;
+
+private:
+    void construire();
+    void activer();
+    void montrerAide();
+    param::Classification classification() const;
+    void marquer();
+
+    PlanAnalyse& plan_;
+    bool modifie_ = false;
+    param::PanneauAideSimple panneau_;
+    bool chargement_ = false;
+
+    // --- Controls ---
+    QWidget* Panel1 = nullptr;
+    QFrame* Panel3 = nullptr;
+    QLabel* Label6 = nullptr;
+    QCheckBox* CheckA = nullptr;
+    QCheckBox* ParagUce = nullptr;
+    QCheckBox* Lemme = nullptr;
+    QCheckBox* CheckB = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* ParamB16 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QRadioButton* CD = nullptr;
+    QRadioButton* CSI = nullptr;
+    QRadioButton* CSE = nullptr;
+    QCheckBox* CheckC = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* ParamC12 = nullptr;
+    QCheckBox* CheckD = nullptr;
+    std::array<QCheckBox*, 5> CheckDs{};  // CheckD1 .. CheckD5
+    QPushButton* Button1 = nullptr;       // "Ok"
+    QPushButton* Button2 = nullptr;       // "Annuler"
+    QPushButton* Button3 = nullptr;       // "Initialiser"
+    QFrame* Comment = nullptr;
+    QLabel* Titre = nullptr;
+    QLabel* Titre2 = nullptr;
+    QLabel* SSTitre2 = nullptr;
+    QLabel* Aide = nullptr;
+    QLabel* Label7 = nullptr;
+};

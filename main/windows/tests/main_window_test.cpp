@@ -1,0 +1,499 @@
+// The main window and its plan windows, driven as a user would through their
+// handlers, in a temporary installation tree.
+
+#include "about_box.h"
+#include "corpus_check_offer.h"
+#include "corpus_info_dialog.h"
+#include "dialog_service.h"
+#include "dictionaries.h"
+#include "main_window.h"
+#include "new_plan_dialog.h"
+#include "plan_list_window.h"
+#include "session.h"
+#include "temp_folder.h"
+#include "window_testing.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> kLignesStandard = {
+    "..", "ET 1 1 1 1", "A  1 1 1", "B  1 1 1", "C  1 1 1", "D  1 1 1 0 0", "..", "A1   1   0   0",
+    "A2   3   0", "A3   1   1   0", "B1   0   4   0   1   1   0   1   1   0", "B2   2   2   0   0   0   0   0   0",
+    "B3  10   4   1   1   0   0   0   0   0   0", "C1   0   121", "C2   0   2", "C3   0   0   1   1   1   2",
+    "D1   0   2   2", "D2   0", "D3   5   a   2", "D4   1  -2   1", "D5   0   0"};
+
+std::string planStandard(const std::string& dossier, const std::string& corpus) {
+    std::string t = dossier + "\r\n" + corpus + "\r\n";
+    for (const auto& l : kLignesStandard) t += l + "\r\n";
+    return t;
+}
+
+}  // namespace
+
+class Fenetres : public ::testing::Test {
+protected:
+    TempFolder tmp;
+
+    void SetUp() override {
+        base = (tmp.root() / "base").string();
+        prog = base + "/Tvr/Prog";
+        for (const char* f : kFichiersDico) {
+            writeFile(fs::path(DossierSetActif(base)) / f, std::string(f) == "Tvr_type" ? "Fran\xe7" "ais\r\n" : f);
+            writeFile(fs::path(DossierSetStocke(base, QStringLiteral("Anglais"))) / f,
+                   std::string(f) == "Tvr_type" ? "Anglais\r\n" : std::string("en ") + f);
+        }
+        home = (tmp.root() / "home").string();
+        fs::create_directories(home);
+        const char* h = std::getenv("HOME");
+        homeAvant = h ? h : "";
+        setenv("HOME", home.c_str(), 1);
+        cwdAvant = fs::current_path();
+        fs::current_path(base);
+        dialogues = std::make_unique<ScriptedDialogService>();
+        ouvrirTavelor();
+    }
+    void TearDown() override {
+        fermerTavelor();
+        dialogues.reset();
+        fs::current_path(cwdAvant);
+        setenv("HOME", homeAvant.c_str(), 1);
+    }
+
+    // The program as its main starts it: a session and the main window,
+    // which creates the other windows.
+    void ouvrirTavelor() {
+        session = std::make_unique<Session>();
+        form1 = std::make_unique<Tform1>(*session);
+        form1->show();
+        QApplication::processEvents();
+        Form3 = findWindow<TForm3>("Form3");
+        Form7 = findWindow<TForm7>("Form7");
+        Form11 = findWindow<TForm11>("Form11");
+        Form12 = findWindow<TForm12>("Form12");
+        F2 = findWindow<TF2>("F2");
+    }
+    void fermerTavelor() {
+        form1.reset();
+        session.reset();
+    }
+
+    // A corpus file in a folder of the analyses folder; returns its path.
+    std::string corpus(const std::string& dossier, const std::string& nom, const std::string& texte = "**** *a\ntexte\n") {
+        const fs::path f = fs::path(home) / "Analyses Tavelor" / dossier / nom;
+        writeFile(f, texte);
+        return f.string();
+    }
+
+    // "&Nouveau", the corpus chosen in the dialog, the name typed in Form7.
+    void nouveauPlan(const std::string& cheminCorpus, const QString& nom) {
+        dialogues->choisirFichier(QString::fromStdString(cheminCorpus));
+        action("Nouveau1")->trigger();
+        ASSERT_TRUE(Form7->isVisible());
+        findControl<QLineEdit>(Form7, "Memo1")->setText(nom);
+        Form7->Button1Click();
+    }
+
+    // A plan file in the program folder for a corpus with its "&&_0".
+    std::string planExistant(const std::string& nomPlan, const std::string& cheminCorpus) {
+        const fs::path c(cheminCorpus);
+        fs::create_directories(c.parent_path() / "&&_0");
+        writeFile(fs::path(prog) / nomPlan, planStandard(c.parent_path().string() + "/", c.filename().string()));
+        return prog + "/" + nomPlan;
+    }
+
+    void ouvrirParLaListe(int ligne) {
+        action("Ouvrir1")->trigger();
+        findControl<QTableWidget>(Form12, "StringGrid1")->setCurrentCell(ligne, 0);
+        Form12->Button1Click();
+    }
+
+    bool actif(QAction* a) const { return a->isEnabled(); }
+    // Controls of the main window.
+    QAction* action(const char* nom) const { return findControl<QAction>(form1, nom); }
+    QAction* menu(const char* nom) const { return findControl<QMenu>(form1, nom)->menuAction(); }
+    QLabel* etiquette(const char* nom) const { return findControl<QLabel>(form1, nom); }
+    void sauverCapture(const char* nom, QWidget* fenetre = nullptr) {
+        saveScreenshot(nom, fenetre ? fenetre : form1.get());
+    }
+
+    std::string base, prog, home, homeAvant;
+    fs::path cwdAvant;
+    std::unique_ptr<ScriptedDialogService> dialogues;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<Tform1> form1;
+    TForm3* Form3 = nullptr;
+    TForm7* Form7 = nullptr;
+    TForm11* Form11 = nullptr;
+    TForm12* Form12 = nullptr;
+    TF2* F2 = nullptr;
+};
+
+TEST_F(Fenetres, StartWithoutAPlan) {
+    EXPECT_EQ(session->DossierBase, base);
+    EXPECT_EQ(fs::current_path(), fs::path(prog));
+    EXPECT_EQ(session->DossierAnalyses, home + "/Analyses Tavelor");
+    EXPECT_TRUE(fs::is_directory(session->DossierAnalyses));
+    EXPECT_TRUE(fs::exists(prog + "/Analyses.txt"));
+    EXPECT_EQ(session->LangueDico, QString::fromUtf8("Français"));
+    EXPECT_EQ(form1->windowTitle(), "Tavelor 4.6 Scolvane");
+    EXPECT_EQ(form1->centralWidget()->size(), QSize(768, 541));
+    EXPECT_TRUE(dialogues->messages().isEmpty()) << dialogues->messages().join('|').toStdString();
+
+    // Menus of the no-plan state.
+    for (QAction* a : {action("Nouveau1"), action("Ouvrir1"), action("LancerRedigel1"), action("Quitter1"),
+                       action("AProposdTavelor1")}) {
+        EXPECT_TRUE(actif(a)) << a->objectName().toStdString();
+    }
+    for (QAction* a : {action("Fermer1"), menu("Analyse1"), action("AnalyserleCorpus1"),
+                       action("AnalyseTricrois1"), action("Paramtrage1"), menu("Rsultats1"),
+                       action("RapportRsum1"), action("RirazuzationdesRsultats1"), action("Aproposducorpus1")}) {
+        EXPECT_FALSE(actif(a)) << a->objectName().toStdString();
+    }
+    EXPECT_FALSE(menu("ChDico")->isVisible());
+    EXPECT_FALSE(findControl<QMenu>(form1, "ChDico")->isEnabled());
+    EXPECT_FALSE(action("Modifcles")->isVisible());
+    EXPECT_EQ(action("LancerRedigel1")->text(), "&Redigel");
+    EXPECT_TRUE(action("Fra")->isChecked());
+    EXPECT_TRUE(action("Ang")->isEnabled());
+    EXPECT_FALSE(action("Ita")->isEnabled());
+    EXPECT_EQ(findControl<QComboBox>(form1, "Dico")->count(), 2);  // the active language, then the stored "Anglais"
+
+    // Screen state without a plan.
+    EXPECT_TRUE(etiquette("Image1")->isVisible());
+    EXPECT_TRUE(etiquette("Label1")->isVisible());
+    EXPECT_FALSE(etiquette("Image3")->isVisible());
+    EXPECT_FALSE(etiquette("Label12")->isVisible());
+    sauverCapture("tavelor-sans-plan.png");
+}
+
+TEST_F(Fenetres, AnExistingListIsLeftAlone) {
+    fermerTavelor();
+    writeFile(fs::path(prog) / "Analyses.txt", "a.pl\t/x/a.txt");
+    fs::current_path(base);
+    ouvrirTavelor();
+    EXPECT_EQ(readFile(fs::path(prog) / "Analyses.txt"), "a.pl\t/x/a.txt");
+}
+
+TEST_F(Fenetres, CreatingAPlanWritesItsFiles) {
+    const std::string c = corpus("entretiens", "entretiens.2024.txt");
+    const std::string dossier = fs::path(c).parent_path().string() + "/";
+    writeFile(dossier + "&&_0/formes.txt", "garde\r\n");
+    writeFile(fs::path(prog) / "Analyses.txt", "");
+
+    dialogues->choisirFichier(QString::fromStdString(c));
+    action("Nouveau1")->trigger();
+    ASSERT_TRUE(Form7->isVisible());
+    EXPECT_EQ(dialogues->appels.back().titre, QString::fromUtf8("Sélectionner le Texte à Analyser "));
+    EXPECT_EQ(dialogues->appels.back().texte, QString::fromStdString(home + "/Analyses Tavelor"));
+    // The last extension goes, and the field holds 8 characters.
+    EXPECT_EQ(session->NomPlanPropose, "entretiens.2024");
+    EXPECT_EQ(findControl<QLineEdit>(Form7, "Memo1")->text(), "entretie");
+    findControl<QLineEdit>(Form7, "Memo1")->setText("essai");
+    Form7->Button1Click();
+
+    EXPECT_FALSE(Form7->isVisible());
+    EXPECT_EQ(readFile(fs::path(prog) / "essai.pl"), planStandard(dossier, "entretiens.2024.txt"));
+    EXPECT_EQ(session->PlanAnalyse.CheminPlan, prog + "/essai.pl");
+    EXPECT_EQ(session->PlanAnalyse.FichierPlan, "essai.pl");
+    EXPECT_EQ(readFile(fs::path(prog) / "Init.txt"),
+              dossier + "\r\n121\r\nd\r\nentretiens.2024.txt\r\n" + prog + "/essai.pl\r\n");
+    EXPECT_TRUE(fs::is_directory(dossier + "&&_base"));
+    EXPECT_EQ(readFile(dossier + "&&_0/formes.txt"), "garde\r\n");
+    EXPECT_TRUE(fs::exists(dossier + "&&_0/variables.txt"));
+    EXPECT_EQ(readFile(dossier + "&&_0/plan.txt"), "d\r\n");
+    EXPECT_EQ(readFile(dossier + "Tvr_cle"), "Tvr_cle");
+    EXPECT_EQ(readFile(fs::path(prog) / "Analyses.txt"), "essai.pl\t" + c + "\r\n");
+    EXPECT_TRUE(dialogues->messages().isEmpty()) << dialogues->messages().join('|').toStdString();
+
+    // The offer to check the corpus follows; either of its buttons gives the
+    // window its open-plan look.
+    ASSERT_TRUE(Form3->isVisible());
+    EXPECT_TRUE(etiquette("Image3")->isHidden());
+    Form3->Button2Click();
+
+    // Plan-open menus, caption and look; the next close request ends the program.
+    EXPECT_EQ(form1->windowTitle(), "Tavelor 4.6 Scolvane  -  entretiens.2024.txt");
+    EXPECT_FALSE(actif(action("Nouveau1")));
+    EXPECT_TRUE(actif(action("Fermer1")));
+    EXPECT_TRUE(actif(action("AnalyserleCorpus1")));
+    EXPECT_FALSE(actif(action("AnalyseTricrois1")));
+    EXPECT_FALSE(actif(action("RapportRsum1")));
+    EXPECT_TRUE(etiquette("Image3")->isVisible());
+    EXPECT_EQ(action("LancerRedigel1")->text(), "Ouvrir le Corpus 'entretiens.2024.txt'");
+    EXPECT_TRUE(session->PlanFerme);
+    EXPECT_EQ(session->TailleCorpus, "14 Octets");
+
+    // The same plan for the same corpus, spelled otherwise: no second line.
+    form1->Fermer1Click();
+    fs::rename(c, fs::path(c).parent_path() / "ENTRETIENS.2024.TXT");
+    nouveauPlan(fs::path(c).parent_path().string() + "/ENTRETIENS.2024.TXT", "ESSAI");
+    EXPECT_EQ(readFile(fs::path(prog) / "Analyses.txt"), "essai.pl\t" + c + "\r\n");
+}
+
+TEST_F(Fenetres, APlanNameMustBeABareFileName) {
+    const std::string c = corpus("x", "x.txt");
+    for (const char* nom : {"", "a b", "../a", "a/b", "..", "a\\b"}) {
+        dialogues->effacer();
+        nouveauPlan(c, QString::fromUtf8(nom));
+        ASSERT_EQ(dialogues->appels.back().titre, "Erreur de saisie") << nom;
+        EXPECT_TRUE(Form7->isVisible());
+        Form7->Button2Click();
+    }
+    EXPECT_FALSE(fs::exists(prog + "/.pl"));
+    EXPECT_EQ(readFile(fs::path(prog) / "Analyses.txt"), "");
+    EXPECT_TRUE(action("Nouveau1")->isEnabled());
+    // "Annuler" keeps the corpus chosen and leaves the window without a plan.
+    EXPECT_EQ(session->PlanAnalyse.FichierCorpus, "x.txt");
+    EXPECT_TRUE(session->NomPlanSaisi.isEmpty());
+}
+
+TEST_F(Fenetres, OpeningAndClosingAPlan) {
+    const std::string c = corpus("enquete", "enquete.txt");
+    const std::string dossier = fs::path(c).parent_path().string() + "/";
+    planExistant("enquete.pl", c);
+    writeFile(fs::path(prog) / "Analyses.txt", "enquete.pl\t" + c + "\r\n");
+    writeFile(dossier + "&&_0/plan.txt", "v\r\n");
+    writeFile(dossier + "A2_DICO", "");
+    ouvrirParLaListe(1);
+
+    EXPECT_TRUE(dialogues->messages().isEmpty()) << dialogues->messages().join('|').toStdString();
+    EXPECT_FALSE(Form12->isVisible());
+    EXPECT_EQ(session->PlanAnalyse.DossierCorpus, dossier);
+    EXPECT_EQ(session->PlanAnalyse.CodeTraitement, "v");
+    EXPECT_FALSE(session->PlanFerme);
+    EXPECT_EQ(form1->windowTitle(), "Tavelor 4.6 Scolvane  -  enquete.txt");
+    EXPECT_TRUE(actif(menu("Rsultats1")));
+    EXPECT_TRUE(actif(action("RirazuzationdesRsultats1")));
+    EXPECT_FALSE(actif(action("AnalyseTricrois1")));
+    EXPECT_TRUE(findControl<QMenu>(form1, "ChDico")->isEnabled());
+    EXPECT_TRUE(actif(action("Aproposducorpus1")));
+    EXPECT_EQ(action("Aproposducorpus1")->text(), "A propos du &corpus 'enquete.txt'");
+    EXPECT_EQ(action("LancerRedigel1")->text(), "Ouvrir le corpus 'enquete.txt'");
+    EXPECT_TRUE(etiquette("Image3")->isVisible());
+    EXPECT_FALSE(etiquette("Image1")->isVisible());
+    EXPECT_EQ(etiquette("Label13")->text(), "enquete.pl");
+    EXPECT_EQ(readFile(fs::path(prog) / "Init.txt"), dossier + "\r\n121\r\nv\r\nenquete.txt\r\n" + prog + "/enquete.pl\r\n");
+
+    action("Aproposducorpus1")->trigger();
+    EXPECT_EQ(findControl<QLabel>(Form11, "NomCorpus")->text(), "enquete.txt");
+    EXPECT_EQ(findControl<QLabel>(Form11, "PlanAnalyse")->text(), "enquete.pl");
+    EXPECT_EQ(findControl<QLabel>(Form11, "Taille")->text(), "14 Octets");
+    Form11->Button1Click();
+    sauverCapture("tavelor-avec-plan.png");
+
+    // The first close request closes the plan and saves the processing code.
+    session->PlanAnalyse.CodeTraitement = "f";
+    QCloseEvent premier;
+    QApplication::sendEvent(form1.get(), &premier);
+    EXPECT_FALSE(premier.isAccepted());
+    EXPECT_EQ(readFile(dossier + "&&_0/plan.txt"), "f\r\n");
+    EXPECT_TRUE(session->PlanAnalyse.DossierCorpus.empty());
+    EXPECT_TRUE(session->PlanFerme);
+    EXPECT_TRUE(actif(action("Nouveau1")));
+    EXPECT_EQ(form1->windowTitle(), "Tavelor 4.6 Scolvane");
+    EXPECT_TRUE(etiquette("Image1")->isVisible());
+    // The next one closes the window and writes no "plan.txt".
+    fs::remove(dossier + "&&_0/plan.txt");
+    QCloseEvent second;
+    QApplication::sendEvent(form1.get(), &second);
+    EXPECT_TRUE(second.isAccepted());
+    EXPECT_FALSE(fs::exists(dossier + "&&_0/plan.txt"));
+}
+
+TEST_F(Fenetres, AMalformedPlanChangesNothing) {
+    const std::string c = corpus("enquete", "enquete.txt");
+    const std::string plan = planExistant("casse.pl", c);
+    std::string texte = readFile(plan);
+    texte.replace(texte.find("B1   0   4"), 10, "B1   0   x");
+    writeFile(plan, texte);
+    writeFile(fs::path(prog) / "Analyses.txt", "casse.pl\t" + c + "\r\n");
+    const PlanAnalyse avant = session->PlanAnalyse;
+    ouvrirParLaListe(1);
+    ASSERT_EQ(dialogues->messages().size(), 1);
+    EXPECT_EQ(dialogues->appels.back().titre, "Erreur fichier");
+    EXPECT_TRUE(dialogues->messages()[0].startsWith(QString::fromUtf8("Plan d'analyse incorrect à la ligne 13 : ")))
+        << dialogues->messages()[0].toStdString();
+    EXPECT_EQ(session->PlanAnalyse, avant);
+    EXPECT_TRUE(actif(action("Nouveau1")));
+    EXPECT_FALSE(fs::exists(prog + "/Init.txt"));
+}
+
+TEST_F(Fenetres, APlanWhoseCorpusFolderIsGone) {
+    const std::string c = corpus("parti", "parti.txt");
+    planExistant("parti.pl", c);
+    writeFile(fs::path(prog) / "Analyses.txt", "parti.pl\t" + c + "\r\n");
+    fs::remove_all(fs::path(c).parent_path());
+    ouvrirParLaListe(1);
+    const QString dossier = QString::fromStdString(fs::path(c).parent_path().string() + "/");
+    EXPECT_EQ(dialogues->messages(),
+              QStringList({QString::fromUtf8("Le dossier d'analyse est absent"), dossier,
+                           QString::fromUtf8("Recréez un nouveau plan d'analyse associé votre corpus")}));
+    EXPECT_TRUE(session->PlanFerme);
+    EXPECT_TRUE(actif(action("Nouveau1")));
+    EXPECT_FALSE(actif(action("Fermer1")));
+}
+
+TEST_F(Fenetres, ListOfPlansSortsAndDeletes) {
+    const std::string c1 = corpus("un", "un.txt");
+    const std::string c2 = corpus("deux", "deux.txt");
+    planExistant("b.pl", c1);
+    planExistant("a.pl", c2);
+    planExistant("c.pl", c1);
+    writeFile(fs::path(c1).parent_path() / "&&_0" / "C2_Profp.121", "");
+    writeFile(fs::path(prog) / "Analyses.txt",
+           "b.pl\t" + c1 + "\r\na.pl\t" + c2 + "\r\nabsent.pl\t" + c1 + "\r\nc.pl\t" + c1);
+    const auto t0 = fs::file_time_type::clock::now();
+    fs::last_write_time(prog + "/a.pl", t0 - std::chrono::hours(3));
+    fs::last_write_time(prog + "/b.pl", t0 - std::chrono::hours(2));
+    fs::last_write_time(prog + "/c.pl", t0 - std::chrono::hours(1));
+    writeFile(fs::path(prog) / "TVR_t_b.pl", "trace");
+
+    action("Ouvrir1")->trigger();
+    auto ordre = [this] {
+        QStringList n;
+        for (const auto& l : Form12->lignes()) n << l.nomPlan;
+        return n.join(' ').toStdString();
+    };
+    QTableWidget* grille = findControl<QTableWidget>(Form12, "StringGrid1");
+    EXPECT_EQ(ordre(), "c.pl b.pl a.pl");  // newest first
+    EXPECT_EQ(grille->rowCount(), 18);
+    EXPECT_EQ(grille->item(0, 0)->text(), "             Nom du plan");
+    EXPECT_EQ(grille->item(1, 0)->text(), "  c.pl");
+    EXPECT_EQ(grille->item(1, 1)->text(), "  un.txt");
+    EXPECT_EQ(grille->item(1, 3)->text(), "        Oui");
+    EXPECT_EQ(grille->item(3, 3)->text(), "        Non");
+    EXPECT_EQ(Form12->sens(6), TForm12::Sens::Descendant);
+    sauverCapture("tavelor-liste-des-plans.png", Form12);
+
+    Form12->Button6Click();  // just after an activation: oldest first
+    EXPECT_EQ(ordre(), "a.pl b.pl c.pl");
+    Form12->Button4Click();
+    EXPECT_EQ(ordre(), "a.pl b.pl c.pl");
+    Form12->Button4Click();
+    EXPECT_EQ(ordre(), "c.pl b.pl a.pl");
+    Form12->Button7Click();  // "Non" first, the order kept inside each group
+    EXPECT_EQ(ordre(), "a.pl c.pl b.pl");
+
+    // An empty row disables "Supprimer".
+    grille->setCurrentCell(10, 0);
+    EXPECT_FALSE(findControl<QPushButton>(Form12, "Button3")->isEnabled());
+    grille->setCurrentCell(3, 0);
+    EXPECT_TRUE(findControl<QPushButton>(Form12, "Button3")->isEnabled());
+
+    // "Supprimer" asks; Cancel keeps the plan, OK deletes it and its trace file.
+    dialogues->repondre(QMessageBox::Cancel);
+    Form12->Button3Click();
+    EXPECT_EQ(dialogues->messages().back(), "          Supprimer le plan    b.pl   ?         ");
+    EXPECT_TRUE(fs::exists(prog + "/b.pl"));
+    dialogues->repondre(QMessageBox::Ok);
+    Form12->Button3Click();
+    EXPECT_FALSE(fs::exists(prog + "/b.pl"));
+    EXPECT_FALSE(fs::exists(prog + "/TVR_t_b.pl"));
+    EXPECT_EQ(ordre(), "c.pl a.pl");
+    EXPECT_NE(readFile(fs::path(prog) / "Analyses.txt").find("b.pl"), std::string::npos);
+}
+
+TEST_F(Fenetres, ManyPlansAddRows) {
+    std::string liste;
+    const std::string c = corpus("n", "n.txt");
+    for (int i = 0; i < 18; ++i) {
+        const std::string nom = "p" + std::to_string(i) + ".pl";
+        planExistant(nom, c);
+        liste += nom + "\t" + c + "\r\n";
+    }
+    writeFile(fs::path(prog) / "Analyses.txt", liste);
+    action("Ouvrir1")->trigger();
+    EXPECT_EQ(findControl<QTableWidget>(Form12, "StringGrid1")->rowCount(), 19);
+}
+
+TEST_F(Fenetres, APlanFromElsewhereIsWorkedOnInTheProgramFolder) {
+    const std::string c = corpus("ext", "ext.txt");
+    fs::create_directories(fs::path(c).parent_path() / "&&_0");
+    const std::string ailleurs = tmp.path("ailleurs/ext.pl");
+    writeFile(ailleurs, planStandard(fs::path(c).parent_path().string() + "/", "ext.txt"));
+    writeFile(fs::path(prog) / "ext.pl", "ancien");
+
+    action("Ouvrir1")->trigger();
+    // Asked before replacing the plan of the same name: Cancel keeps it.
+    dialogues->choisirFichier(QString::fromStdString(ailleurs));
+    dialogues->repondre(QMessageBox::Cancel);
+    Form12->Ouvrirunplandeversion4x1Click();
+    EXPECT_EQ(readFile(fs::path(prog) / "ext.pl"), "ancien");
+    EXPECT_TRUE(Form12->isVisible());
+    EXPECT_TRUE(session->PlanFerme);
+
+    dialogues->choisirFichier(QString::fromStdString(ailleurs));
+    dialogues->repondre(QMessageBox::Ok);
+    Form12->Ouvrirunplandeversion4x1Click();
+    EXPECT_FALSE(Form12->isVisible());
+    EXPECT_EQ(readFile(fs::path(prog) / "ext.pl"), readFile(ailleurs));
+    EXPECT_EQ(session->PlanAnalyse.CheminPlan, prog + "/ext.pl");
+    EXPECT_FALSE(session->PlanFerme);
+}
+
+TEST_F(Fenetres, SwitchingTheDictionaryLanguage) {
+    const std::string c = corpus("lang", "lang.txt");
+    planExistant("lang.pl", c);
+    writeFile(fs::path(prog) / "Analyses.txt", "lang.pl\t" + c + "\r\n");
+    ouvrirParLaListe(1);
+    ASSERT_FALSE(session->PlanFerme);
+    const std::string dossier = fs::path(c).parent_path().string() + "/";
+
+    form1->FraClick();  // the active language: nothing asked
+    EXPECT_TRUE(dialogues->messages().isEmpty());
+
+    dialogues->repondre(QMessageBox::Cancel);
+    form1->AngClick();
+    EXPECT_EQ(dialogues->messages().back(),
+              QString::fromUtf8("Utiliser les dictionnaires Anglais à la place des dictionnaires Français ?"));
+    EXPECT_EQ(LireLangueActive(base).langue, QString::fromUtf8("Français"));
+
+    dialogues->repondre(QMessageBox::Ok);
+    form1->AngClick();
+    EXPECT_EQ(LireLangueActive(base).langue, "Anglais");
+    EXPECT_TRUE(action("Ang")->isChecked());
+    EXPECT_FALSE(action("Fra")->isChecked());
+    EXPECT_EQ(etiquette("Label3")->text(), "Anglais");
+    EXPECT_EQ(session->LangueDico, "Anglais");
+    EXPECT_EQ(readFile(dossier + "Tvr_cle"), "en Tvr_cle");
+    EXPECT_EQ(readFile(base + "/Tvr/Tvr_Français/Tvr_mo"), "Tvr_mo");
+
+    // A stored set that lacks a file: refused, nothing moves.
+    fs::remove(base + "/Tvr/Tvr_Français/Tvr_vr");
+    dialogues->repondre(QMessageBox::Ok);
+    form1->FraClick();
+    EXPECT_NE(dialogues->messages().back().indexOf("Tvr_vr est absent"), -1);
+    EXPECT_EQ(LireLangueActive(base).langue, "Anglais");
+    EXPECT_TRUE(action("Ang")->isChecked());
+}
+
+TEST_F(Fenetres, AboutBoxAndSizes) {
+    EXPECT_EQ(F2->size(), QSize(768, 563));
+    EXPECT_TRUE(F2->windowTitle().isEmpty());
+    EXPECT_EQ(Form11->size(), QSize(459, 245));
+    EXPECT_EQ(Form11->windowTitle(), "Tavelor 4.6 Scolvane  - A propos du corpus");
+    EXPECT_EQ(Form12->centralWidget()->size(), QSize(605, 462));
+    EXPECT_EQ(findControl<QTableWidget>(Form12, "StringGrid1")->size(), QSize(585, 361));
+    const auto* image = F2->findChild<QLabel*>("Image1");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixmap().size(), QSize(281, 373));
+    EXPECT_FALSE(etiquette("Image1")->pixmap().isNull());
+    EXPECT_FALSE(etiquette("Image3")->pixmap().isNull());
+    sauverCapture("tavelor-a-propos.png", F2);
+}

@@ -1,0 +1,112 @@
+// A real analysis of a small French corpus run by Tavelor's own windows: the
+// plan opened, the confirmation accepted, the progress window running the
+// real stage programs of the build with the French dictionaries, the end of
+// the run restoring the main window and starting the viewer (a fake that
+// records its hand-over).
+
+#include "cross_sort_form.h"
+#include "dialog_service.h"
+#include "install_tree.h"
+#include "main_window.h"
+#include "progress_window.h"
+#include "run_confirmation.h"
+#include "session.h"
+#include "temp_folder.h"
+#include "window_testing.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool selectionne(const std::string& programme) { return e2e::InstallTree::realProgramExists(programme); }
+
+}  // namespace
+
+TEST(RunUiE2e, ARealAnalysisOfASmallCorpus) {
+    for (const char* p : {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_Fin"}) {
+        if (!selectionne(p)) GTEST_SKIP() << p << " is not built";
+    }
+    e2e::InstallTree tree;
+    if (!fs::exists(tree.prog() + "/Tvr/Tvr_type")) GTEST_SKIP() << "no dictionary set in the build tree";
+    for (const char* p : {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3", "Tvr_Fin"}) {
+        tree.installReal(p);
+    }
+    fs::create_symlink(fs::path(std::getenv("TAVELOR_BIN_DIR")) / "fake_viewer", fs::path(tree.prog()) / "Rirazuz");
+    const bool avecA3 = selectionne("Tvr_A3");
+
+    const std::string source = std::string(std::getenv("TAVELOR_SOURCE_DIR")) + "/tests/fixtures/sample-fr/small_fr.txt";
+    tree.writeCorpus("small_fr.txt", readFile(source));
+    const PlanAnalyse plan = tree.writePlan("small_fr.txt", "petit.pl",
+                                            avecA3 ? +[](PlanAnalyse& p) { p.EtapeB = p.EtapeC = p.EtapeD = 0; }
+                                                   : +[](PlanAnalyse& p) {
+                                                         p.EtapeB = p.EtapeC = p.EtapeD = 0;
+                                                         p.OperationA3 = 0;
+                                                     });
+
+    const char* h = std::getenv("HOME");
+    const std::string homeAvant = h ? h : "";
+    setenv("HOME", tree.root().c_str(), 1);
+    const fs::path cwdAvant = fs::current_path();
+    fs::current_path(tree.base());
+    auto dialogues = std::make_unique<ScriptedDialogService>();
+    auto session = std::make_unique<Session>();
+    auto form1 = std::make_unique<Tform1>(*session);
+    form1->show();
+    QApplication::processEvents();
+    auto* Form6 = findWindow<TForm6>("Form6");
+    auto* Form8 = findWindow<TForm8>("Form8");
+    auto* Form9 = findWindow<TForm9>("Form9");
+
+    form1->LirePlan(plan.CheminPlan);
+    ASSERT_TRUE(Form8->isVisible());
+    Form8->Button1Click();
+    ASSERT_TRUE(Form9->isVisible());
+    EXPECT_EQ(session->PasProgression, avecA3 ? 9 : 8);
+    EXPECT_TRUE(QTest::qWaitFor([Form9] { return !Form9->isVisible() && !Form9->enCours(); }, 240000));
+
+    EXPECT_TRUE(dialogues->messages().isEmpty()) << dialogues->messages().join('|').toStdString();
+    EXPECT_TRUE(session->AnalyseOk);
+    EXPECT_EQ(session->PasProgression, avecA3 ? 9 : 8);
+    EXPECT_FALSE(form1->isMinimized());
+    const std::string corpus = tree.corpusFolder();
+    EXPECT_TRUE(fs::exists(corpus + "A1_STC"));
+    EXPECT_TRUE(fs::exists(corpus + "A2_DICO"));
+    EXPECT_TRUE(findControl<QAction>(form1, "RirazuzationdesRsultats1")->isEnabled());
+    EXPECT_TRUE(findControl<QMenu>(form1, "Rsultats1")->menuAction()->isEnabled());
+    EXPECT_FALSE(fs::exists(corpus + "RAPPORT"));
+    EXPECT_TRUE(fs::exists(tree.prog() + "/resume"));
+
+    // The viewer got the hand-over of this analysis.
+    const std::string journal = tree.prog() + "/fake_viewer_log.txt";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readFile(journal).find("end\n") != std::string::npos; }, 10000));
+    EXPECT_NE(readFile(journal).find("init " + corpus + "\ninit 121\ninit d\ninit small_fr.txt\n"), std::string::npos)
+        << readFile(journal);
+
+    if (avecA3) {
+        // The sorted dictionary of the run feeds the cross-sort set-up.
+        EXPECT_TRUE(findControl<QAction>(form1, "AnalyseTricrois1")->isEnabled());
+        ASSERT_TRUE(fs::exists(corpus + "A3_Tri"));
+        form1->AnalyseTricrois1Click();
+        EXPECT_EQ(TForm6::PremiereCellule(findControl<QTableWidget>(Form6, "Variables"), 1), "*doc_");
+        EXPECT_GT(Form6->listes().formes.size(), 100u);
+        Form6->Button2Click();
+    }
+
+    form1.reset();
+    session.reset();
+    dialogues.reset();
+    fs::current_path(cwdAvant);
+    setenv("HOME", homeAvant.c_str(), 1);
+}

@@ -1,0 +1,766 @@
+// The windows of the run, the starts of the viewer and the editor, the
+// cross-sort set-up and the categorical keys editor, driven through their
+// handlers in a temporary installation tree whose stage programs, viewer
+// and editor are fakes.
+
+#include "category_keys_form.h"
+#include "corpus_check_offer.h"
+#include "cross_sort_form.h"
+#include "cross_sort_help.h"
+#include "dialog_service.h"
+#include "expert_form.h"
+#include "install_tree.h"
+#include "main_window.h"
+#include "progress_window.h"
+#include "run_confirmation.h"
+#include "session.h"
+#include "temp_folder.h"
+#include "window_testing.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Programmes = std::vector<std::string>;
+
+const char* const kCorpus =
+    "**** *suj_1 *sexe_f\n"
+    "Le chat dort sur le tapis rouge de la maison.\n"
+    "**** *suj_2 *sexe_m\n"
+    "Le chien garde la maison et aboie.\n";
+
+const char* const kClesActives = "  1 Formes non reconnues\r\nA 1 Adjectifs\r\nN 1 Noms communs\r\n$";
+
+// A line of "A3_Tri".
+std::string ligneTri(std::string forme, int effectif, int numero) {
+    forme.resize(20, ' ');
+    char champs[32];
+    std::snprintf(champs, sizeof champs, "%4d%4dr   N ", effectif, numero);
+    return forme + champs + "\r\n";
+}
+
+const std::string kA3Tri = ligneTri("*sexe_f", 12, 1) + ligneTri("*sexe_m", 30, 2) + ligneTri("*suj_1", 3, 3) +
+                           ligneTri("*suj_2", 3, 4) + ligneTri("chat", 7, 5) + ligneTri("chien", 30, 6) +
+                           ligneTri("maison", 9, 7);
+
+// One start of the fake viewer or editor.
+struct Lancement {
+    std::string programme;
+    std::string dossier;
+    std::vector<std::string> arguments;
+    std::vector<std::string> init;  // "init.txt" as the program found it
+    bool fini = false;
+};
+
+std::string texte(const QString& t) { return t.toStdString(); }
+
+}  // namespace
+
+class RunUi : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tree = std::make_unique<e2e::InstallTree>();
+        tree->write("base/Tvr/Prog/Tvr/Tvr_type", "Fran\xe7" "ais\r\n");
+        tree->write("base/Tvr/Prog/Tvr/Tvr_cle", kClesActives);
+        tree->installStages();
+        for (const char* p : {"Tvr_Debut", "Tvr_Fin"}) tree->installFake(p);
+        for (const char* p : {"Rirazuz", "Redigel"}) {
+            tree->uninstall(p);
+            fs::create_symlink(fs::path(std::getenv("TAVELOR_BIN_DIR")) / "fake_viewer", fs::path(tree->prog()) / p);
+        }
+        const char* h = std::getenv("HOME");
+        homeAvant = h ? h : "";
+        setenv("HOME", tree->root().c_str(), 1);
+        cwdAvant = fs::current_path();
+        fs::current_path(tree->base());
+        dialogues = std::make_unique<ScriptedDialogService>();
+        session = std::make_unique<Session>();
+        form1 = std::make_unique<Tform1>(*session);
+        form1->show();
+        QApplication::processEvents();
+        Form3 = findWindow<TForm3>("Form3");
+        Form4 = findWindow<TForm4>("Form4");
+        Form6 = findWindow<TForm6>("Form6");
+        Form8 = findWindow<TForm8>("Form8");
+        Form9 = findWindow<TForm9>("Form9");
+        Form14 = findWindow<TForm14>("Form14");
+        Form34 = findWindow<TForm34>("Form34");
+    }
+
+    void TearDown() override {
+        form1.reset();
+        session.reset();
+        dialogues.reset();
+        fs::current_path(cwdAvant);
+        setenv("HOME", homeAvant.c_str(), 1);
+        unsetenv("FAKE_VIEWER_WAIT_MS");
+        tree.reset();
+    }
+
+    // Writes the corpus and a plan changed by `change`, and opens it.
+    void ouvrirPlan(void (*change)(PlanAnalyse&) = nullptr) {
+        tree->writeCorpus("corpus.txt", kCorpus);
+        plan = tree->writePlan("corpus.txt", "essai.pl", change);
+        form1->LirePlan(plan.CheminPlan);
+        ASSERT_EQ(session->PlanAnalyse.CheminPlan, plan.CheminPlan);
+        ASSERT_TRUE(dialogues->messages().isEmpty()) << texte(dialogues->messages().join('|'));
+    }
+
+    std::string corpus(const std::string& nom) const { return tree->corpusFolder() + nom; }
+    std::string prog(const std::string& nom) const { return tree->prog() + "/" + nom; }
+
+
+    std::vector<Lancement> lancements() const {
+        std::vector<Lancement> l;
+        std::ifstream in(prog("fake_viewer_log.txt"));
+        for (std::string ligne; std::getline(in, ligne);) {
+            const std::size_t blanc = ligne.find(' ');
+            const std::string cle = ligne.substr(0, blanc);
+            const std::string valeur = blanc == std::string::npos ? "" : ligne.substr(blanc + 1);
+            if (cle == "start") l.push_back({valeur, {}, {}, {}, false});
+            if (l.empty()) continue;
+            if (cle == "cwd") l.back().dossier = valeur;
+            if (cle == "arg") l.back().arguments.push_back(valeur);
+            if (cle == "init") l.back().init.push_back(valeur);
+            if (cle == "end") l.back().fini = true;
+        }
+        return l;
+    }
+
+    // Waits until `n` starts of the viewer or the editor have ended.
+    bool attendreLancements(std::size_t n) {
+        return QTest::qWaitFor(
+            [&] {
+                const auto l = lancements();
+                return l.size() >= n && std::all_of(l.begin(), l.end(), [](const Lancement& x) { return x.fini; });
+            },
+            10000);
+    }
+
+    // "OK" of the confirmation, then the run to its end.
+    bool lancerEtAttendre() {
+        Form8->Button1Click();
+        if (!Form9->isVisible()) return false;
+        return QTest::qWaitFor([this] { return !Form9->isVisible() && !Form9->enCours(); }, 60000);
+    }
+
+    static void sauverCapture(const char* nom, QWidget* fenetre) { saveScreenshot(nom, fenetre); }
+
+    // Controls of the main window.
+    QAction* action(const char* nom) const { return findControl<QAction>(form1, nom); }
+    QAction* menu(const char* nom) const { return findControl<QMenu>(form1, nom)->menuAction(); }
+    QLabel* etiquette(const char* nom) const { return findControl<QLabel>(form1, nom); }
+
+    std::unique_ptr<e2e::InstallTree> tree;
+    PlanAnalyse plan;
+    std::unique_ptr<ScriptedDialogService> dialogues;
+    std::string homeAvant;
+    fs::path cwdAvant;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<Tform1> form1;
+    TForm3* Form3 = nullptr;
+    TForm4* Form4 = nullptr;
+    TForm6* Form6 = nullptr;
+    TForm8* Form8 = nullptr;
+    TForm9* Form9 = nullptr;
+    TForm14* Form14 = nullptr;
+    TForm34* Form34 = nullptr;
+};
+
+// ------------------------------------------------------------ confirmation
+
+TEST_F(RunUi, TheConfirmationShowsThePlanAndItsAnnulerDoesNothing) {
+    ouvrirPlan();
+    // A plan without results opens on the confirmation.
+    ASSERT_TRUE(Form8->isVisible());
+    EXPECT_EQ(Form8->windowTitle(), "Tavelor 4.6 Scolvane");
+    EXPECT_EQ(findControl<QLabel>(Form8, "Label4")->text(), "corpus.txt");
+    EXPECT_EQ(findControl<QLabel>(Form8, "Label3")->text(), "essai.pl");
+    EXPECT_EQ(findControl<QLabel>(Form8, "Label6")->text(), QString::fromUtf8("Français"));
+    EXPECT_EQ(findControl<QLabel>(Form8, "Label7")->text(), "Traitement     :");
+    EXPECT_EQ(findControl<QLabel>(Form8, "Label8")->text(), "1.2.1");
+    EXPECT_EQ(findControl<QLabel>(Form8, "Label5")->text(), "Voulez-vous lancez l'analyse ?");
+    sauverCapture("tavelor-confirmation.png", Form8);
+
+    session->PlanAnalyse.CodeTraitement = "v";
+    session->PlanAnalyse.C12 = "*sexe_";
+    form1->AnalyserleCorpus1Click();
+    EXPECT_EQ(findControl<QLabel>(Form8, "Label7")->text(), "Croisement     :");
+    EXPECT_EQ(findControl<QLabel>(Form8, "Label8")->text(), "*sexe_");
+
+    Form8->Button2Click();
+    EXPECT_FALSE(Form8->isVisible());
+    EXPECT_FALSE(fs::exists(prog("Tvr_np")));
+    // Closed by its title bar: the same.
+    form1->AnalyserleCorpus1Click();
+    Form8->close();
+    EXPECT_FALSE(fs::exists(prog("Tvr_np")));
+    EXPECT_FALSE(Form9->isVisible());
+}
+
+TEST_F(RunUi, NoStepSelectedWritesTheFilesAndStartsNothing) {
+    ouvrirPlan([](PlanAnalyse& p) { p.EtapeA = p.EtapeB = p.EtapeC = p.EtapeD = 0; });
+    session->AnalyseOk = false;
+    Form8->Button1Click();
+    EXPECT_EQ(dialogues->messages(), QStringList{QString::fromUtf8("Pas d'analyse possible, aucune étape n'est cochée")});
+    EXPECT_EQ(readFile(prog("Tvr_np")), "$essai.pl\r\n");
+    EXPECT_EQ(readFile(prog("Tvr_verif")), "noproblem$\r\n");
+    EXPECT_EQ(readFile(corpus("&&_0/plan.txt")), "d\r\n");
+    EXPECT_TRUE(fs::exists(prog("Init.txt")));
+    EXPECT_EQ(session->PasProgression, 4);
+    EXPECT_TRUE(session->AnalyseOk);
+    EXPECT_FALSE(session->AnalyseDemandee);
+    EXPECT_FALSE(Form9->isVisible());
+    EXPECT_FALSE(form1->isMinimized());
+}
+
+// ------------------------------------------------------------ runs
+
+TEST_F(RunUi, AGoodRunFromTheConfirmationToTheEnd) {
+    ouvrirPlan();
+    // Stage A's dictionaries, as a real stage A would have left them.
+    writeFile(corpus("A2_DICO"), "");
+    writeFile(corpus("A3_DICB"), "   1   7r   N chat\r\n   2   9r   N maison\r\n");
+    int plusHaut = 0;
+    QObject::connect(findControl<QProgressBar>(Form9, "Analyse"), &QProgressBar::valueChanged, [&](int v) { plusHaut = std::max(plusHaut, v); });
+
+    Form8->Button1Click();
+    EXPECT_FALSE(Form8->isVisible());
+    EXPECT_TRUE(form1->isMinimized());
+    ASSERT_TRUE(Form9->isVisible());
+    EXPECT_TRUE(findControl<QTimer>(Form9, "Timer1")->isActive());
+    EXPECT_EQ(QApplication::activeModalWidget(), Form9);
+    EXPECT_FALSE(session->AnalyseDemandee);
+    EXPECT_TRUE(session->AnalyseOk);
+    EXPECT_EQ(session->PasProgression, 21);
+    EXPECT_EQ(findControl<QLineEdit>(Form9, "Oper")->text(), "Initialisation");
+    EXPECT_EQ(readFile(prog("Tvr_np")), "$essai.pl\r\n");
+    sauverCapture("tavelor-progression.png", Form9);
+    // The run begins with the first timer event, not before.
+    EXPECT_TRUE(tree->startedPrograms().empty());
+
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form9->isVisible() && !Form9->enCours(); }, 60000));
+    EXPECT_TRUE(dialogues->messages().isEmpty()) << texte(dialogues->messages().join('|'));
+    EXPECT_EQ(tree->startedPrograms(),
+              (Programmes{"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3", "Tvr_B1", "Tvr_B2",
+                          "Tvr_B3", "Tvr_C1", "Tvr_C2", "Tvr_C3", "Tvr_D1", "Tvr_D21", "Tvr_D22", "Tvr_D23",
+                          "Tvr_D24", "Tvr_D3", "Tvr_Fin"}));
+    // The bar reached its maximum, then was reset as the window closed.
+    EXPECT_EQ(plusHaut, 21);
+    EXPECT_EQ(findControl<QProgressBar>(Form9, "Analyse")->maximum(), 21);
+    EXPECT_EQ(session->PasProgression, 21);
+    EXPECT_EQ(findControl<QProgressBar>(Form9, "Analyse")->value(), 0);
+    EXPECT_EQ(Form9->windowTitle(), " Tavelor 4.6 Scolvane - corpus.txt");
+    EXPECT_EQ(findControl<QLineEdit>(Form9, "Oper")->text(), "Fin de l'analyse");
+    EXPECT_TRUE(session->AnalyseOk);
+    // The main window is back; the result menus follow the dictionaries.
+    EXPECT_FALSE(form1->isMinimized());
+    EXPECT_TRUE(form1->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(action("AnalyseTricrois1")->isEnabled());
+    EXPECT_TRUE(action("RirazuzationdesRsultats1")->isEnabled());
+    EXPECT_TRUE(menu("Rsultats1")->isEnabled());
+    // The report is gone once Tvr_Fin has read it; "A3_Tri" is built.
+    EXPECT_FALSE(fs::exists(corpus("RAPPORT")));
+    EXPECT_NE(readFile(prog("resume")).find("Logiciel TAVELOR"), std::string::npos);
+    EXPECT_EQ(readFile(corpus("A3_Tri")).substr(0, 34), "chat                   7   1r   N ");
+
+    // The viewer starts in the program folder and finds the hand-over.
+    ASSERT_TRUE(attendreLancements(1));
+    const auto l = lancements();
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].programme, "Rirazuz");
+    EXPECT_TRUE(l[0].arguments.empty());
+    EXPECT_EQ(l[0].dossier, tree->prog());
+    EXPECT_EQ(l[0].init,
+              (std::vector<std::string>{tree->corpusFolder(), "121", "d", "corpus.txt", tree->prog() + "/essai.pl"}));
+    EXPECT_EQ(fs::current_path(), fs::path(tree->prog()));
+}
+
+TEST_F(RunUi, AFailingStageEndsTheRunWithItsMessageShownOnce) {
+    struct Cas {
+        const char* programme;
+        const char* action;
+        Programmes lances;
+        const char* message;
+    };
+    const Cas cas[] = {
+        {"Tvr_B2", "fail ### B2: trop de formes",
+         {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3", "Tvr_B1", "Tvr_B2"},
+         "### ARRET DU PROGRAMME ###\n### B2: trop de formes"},
+        {"Tvr_Debut", "fail ### Erreur dans le nom du plan", {"Tvr_Debut"},
+         "### ARRET DU PROGRAMME ###\n### Erreur dans le nom du plan"},
+        {"Tvr_A3", "sp ### S_RAP : erreur", {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3"},
+         "### ARRET DU PROGRAMME ###\n### S_RAP : erreur"},
+    };
+    ouvrirPlan();
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.programme);
+        fs::remove(prog("fake_log.txt"));
+        fs::remove(prog("fake_stages.txt"));
+        tree->behave(c.programme, c.action);
+        dialogues->effacer();
+        int plusHaut = 0;
+        const auto lien = QObject::connect(findControl<QProgressBar>(Form9, "Analyse"), &QProgressBar::valueChanged,
+                                           [&](int v) { plusHaut = std::max(plusHaut, v); });
+        ASSERT_TRUE(lancerEtAttendre());
+        QObject::disconnect(lien);
+        EXPECT_EQ(dialogues->messages(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(tree->startedPrograms(), c.lances);
+        EXPECT_FALSE(session->AnalyseOk);
+        EXPECT_LT(plusHaut, 21);
+        EXPECT_FALSE(fs::exists(corpus("RAPPORT")));
+        EXPECT_FALSE(form1->isMinimized());
+        EXPECT_FALSE(Form9->isVisible());
+        EXPECT_FALSE(action("RirazuzationdesRsultats1")->isEnabled());
+        // After a failed run the current folder is the base folder.
+        EXPECT_EQ(fs::current_path(), fs::path(tree->base()));
+    }
+    // The viewer never started.
+    QTest::qWait(300);
+    EXPECT_TRUE(lancements().empty());
+}
+
+TEST_F(RunUi, AnnulerEndsTheRunningStage) {
+    ouvrirPlan();
+    tree->behave("Tvr_A1", "hang");
+    Form8->Button1Click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return tree->startedPrograms() == Programmes{"Tvr_Debut", "Tvr_A1"}; }, 20000));
+    const int pid = tree->starts().back().pid;
+    ASSERT_TRUE(Form9->enCours());
+    Form9->Button1Click();
+    EXPECT_FALSE(Form9->enCours());
+    EXPECT_FALSE(Form9->isVisible());
+    // The stage was ended, and no other started.
+    EXPECT_TRUE(QTest::qWaitFor([pid] { return ::kill(pid, 0) != 0; }, 5000));
+    QTest::qWait(300);
+    EXPECT_EQ(tree->startedPrograms(), (Programmes{"Tvr_Debut", "Tvr_A1"}));
+    EXPECT_FALSE(session->AnalyseOk);
+    EXPECT_TRUE(dialogues->messages().isEmpty()) << texte(dialogues->messages().join('|'));
+    EXPECT_FALSE(fs::exists(corpus("RAPPORT")));
+    EXPECT_FALSE(form1->isMinimized());
+    EXPECT_TRUE(lancements().empty());
+    EXPECT_FALSE(fs::exists(prog("A1$")));
+}
+
+TEST_F(RunUi, AnnulerBeforeTheFirstTimerEventStartsNoStage) {
+    ouvrirPlan();
+    Form8->Button1Click();
+    ASSERT_TRUE(findControl<QTimer>(Form9, "Timer1")->isActive());
+    // Escape is "Annuler".
+    QTest::keyClick(Form9, Qt::Key_Escape);
+    EXPECT_FALSE(findControl<QTimer>(Form9, "Timer1")->isActive());
+    EXPECT_FALSE(Form9->isVisible());
+    EXPECT_FALSE(form1->isMinimized());
+    EXPECT_FALSE(session->AnalyseOk);
+    QTest::qWait(1500);
+    EXPECT_TRUE(tree->startedPrograms().empty());
+    EXPECT_TRUE(lancements().empty());
+}
+
+// ------------------------------------------------------------ corpus check and starts
+
+TEST_F(RunUi, TheCorpusCheckWaitsForTheEditor) {
+    ouvrirPlan();
+    Form8->Button2Click();
+    session->PlanFerme = true;
+    form1->EcranSansPlan();
+    setenv("FAKE_VIEWER_WAIT_MS", "700", 1);
+    form1->MontrerForm3();
+    ASSERT_TRUE(Form3->isVisible());
+    EXPECT_EQ(findControl<QLabel>(Form3, "Label5")->text(), QString::fromUtf8("Vérifier le formatage de votre corpus ?"));
+    EXPECT_EQ(findControl<QLabel>(Form3, "Label4")->text(), "corpus.txt");
+    EXPECT_TRUE(findControl<QLabel>(Form3, "Label4")->isHidden());
+    sauverCapture("tavelor-verification.png", Form3);
+    QElapsedTimer montre;
+    montre.start();
+    Form3->Button1Click();
+    EXPECT_GE(montre.elapsed(), 700);
+    // The editor has ended by the time the confirmation shows.
+    const auto l = lancements();
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].programme, "Redigel");
+    EXPECT_TRUE(l[0].fini);
+    EXPECT_EQ(l[0].dossier, tree->prog());
+    EXPECT_EQ(l[0].arguments, (std::vector<std::string>{corpus("corpus.txt"), "*"}));
+    EXPECT_FALSE(Form3->isVisible());
+    EXPECT_TRUE(Form8->isVisible());
+    // The open-plan look of the offer: "PlanFerme" left alone.
+    EXPECT_EQ(action("LancerRedigel1")->text(), "Ouvrir le Corpus 'corpus.txt'");
+    EXPECT_FALSE(etiquette("Image3")->isHidden());
+    EXPECT_TRUE(session->PlanFerme);
+
+    // Without an editor the confirmation follows at once, nothing reported;
+    // "Annuler" starts no editor.
+    tree->uninstall("Redigel");
+    form1->MontrerForm3();
+    Form3->Button1Click();
+    EXPECT_TRUE(Form8->isVisible());
+    form1->MontrerForm3();
+    Form3->Button2Click();
+    EXPECT_TRUE(Form8->isVisible());
+    EXPECT_EQ(lancements().size(), 1u);
+    EXPECT_TRUE(dialogues->messages().isEmpty());
+}
+
+TEST_F(RunUi, TheMenusStartTheViewerAndTheEditorWithTheirArguments) {
+    // Without a plan the editor starts empty.
+    form1->LancerRedigel1Click();
+    ASSERT_TRUE(attendreLancements(1));
+    ouvrirPlan([](PlanAnalyse& p) { p.C12 = "*sexe_"; });
+    form1->LancerRedigel1Click();
+    ASSERT_TRUE(attendreLancements(2));
+    form1->RapportRsum1Click();
+    ASSERT_TRUE(attendreLancements(3));
+    form1->RirazuzationdesRsultats1Click();
+    ASSERT_TRUE(attendreLancements(4));
+
+    const auto l = lancements();
+    ASSERT_EQ(l.size(), 4u);
+    EXPECT_EQ(l[0].programme, "Redigel");
+    EXPECT_TRUE(l[0].arguments.empty());
+    // The corpus path holds a blank ("Analyses Tavelor"): it arrives whole.
+    EXPECT_EQ(l[1].arguments, std::vector<std::string>{corpus("corpus.txt")});
+    EXPECT_EQ(l[2].arguments, (std::vector<std::string>{"R", plan.CheminPlan, "$sexe_"}));
+    EXPECT_EQ(l[3].programme, "Rirazuz");
+    EXPECT_TRUE(l[3].arguments.empty());
+    EXPECT_EQ(l[3].init.size(), 5u);
+    for (const auto& x : l) EXPECT_EQ(x.dossier, tree->prog()) << x.programme;
+    EXPECT_EQ(fs::current_path(), fs::path(tree->prog()));
+}
+
+// ------------------------------------------------------------ cross-sort
+
+class TriCroise : public RunUi {
+protected:
+    void SetUp() override {
+        RunUi::SetUp();
+        ouvrirPlan();
+        Form8->Button2Click();
+        writeFile(corpus("A3_Tri"), kA3Tri);
+    }
+
+    static std::vector<std::string> colonne(const QTableWidget* g, int col) {
+        std::vector<std::string> c;
+        for (int r = 0; r < g->rowCount(); ++r) {
+            const QTableWidgetItem* i = g->item(r, col);
+            const std::string t = i ? texte(i->text()) : "";
+            if (r > 0 && t.empty()) break;
+            c.push_back(t);
+        }
+        return c;
+    }
+    static void cliquer(QTableWidget* g, int ligne) {
+        g->setCurrentCell(ligne, 0);
+        emit g->cellClicked(ligne, 0);
+    }
+};
+
+TEST_F(TriCroise, ListsSortsAndSearch) {
+    form1->AnalyseTricrois1Click();
+    ASSERT_TRUE(Form6->isVisible());
+    EXPECT_FALSE(session->TriCroiseComplet);
+    EXPECT_EQ(findControl<QLabel>(Form6, "Titre")->text(), QString::fromUtf8("Tri-croisé simplifié"));
+    QTableWidget* v = findControl<QTableWidget>(Form6, "Variables");
+    QTableWidget* f = findControl<QTableWidget>(Form6, "Formes");
+    EXPECT_EQ(colonne(v, 0), (std::vector<std::string>{" Variables", "*sexe_", "*suj_", "Toutes les formes"}));
+    EXPECT_EQ(colonne(v, 1), (std::vector<std::string>{" Effectif", "42", "6"}));
+    EXPECT_EQ(v->rowCount(), 16);
+    EXPECT_EQ(colonne(f, 0), (std::vector<std::string>{" Formes"}));
+    EXPECT_EQ(f->rowCount(), 16);
+    EXPECT_EQ(v->currentRow(), 0);
+
+    // A variable lists its modalities in label order.
+    cliquer(v, 1);
+    EXPECT_EQ(Form6->VariableChoisie(), "*sexe_");
+    EXPECT_EQ(colonne(f, 0), (std::vector<std::string>{" Formes", "*sexe_f             ", "*sexe_m             "}));
+    EXPECT_EQ(colonne(f, 1), (std::vector<std::string>{" Effectif", "12", "30"}));
+    EXPECT_EQ(findControl<QLabel>(Form6, "Label14")->text(), QString::fromUtf8("Modalités de la variable :"));
+    EXPECT_EQ(findControl<QLabel>(Form6, "Label1")->text(), "*sexe_");
+    sauverCapture("tavelor-tri-croise.png", Form6);
+
+    // "Effectif" over the variables: decreasing counts, "Toutes les formes" last.
+    Form6->BitBtn2Click();
+    EXPECT_EQ(colonne(v, 0), (std::vector<std::string>{" Variables", "*sexe_", "*suj_", "Toutes les formes"}));
+
+    // "Toutes les formes", then by count (equal counts in reverse label order).
+    cliquer(v, 3);
+    EXPECT_EQ(colonne(f, 0).size(), 8u);
+    EXPECT_EQ(findControl<QLabel>(Form6, "Label14")->text(), "Liste des formes");
+    EXPECT_TRUE(findControl<QLabel>(Form6, "Label1")->text().isEmpty());
+    Form6->BitBtn4Click();
+    std::vector<std::string> parEffectif = colonne(f, 0);
+    EXPECT_EQ(parEffectif[1], "chien               ");
+    EXPECT_EQ(parEffectif[2], "*sexe_m             ");
+    EXPECT_EQ(parEffectif[6], "*suj_2              ");
+    EXPECT_EQ(parEffectif[7], "*suj_1              ");
+
+    // The search puts the forms back in label order and finds the row.
+    findControl<QLineEdit>(Form6, "Forme")->setText("ma");
+    EXPECT_EQ(Form6->OrdreFormes(), TForm6::Ordre::Libelle);
+    EXPECT_EQ(f->currentRow(), 7);
+    EXPECT_EQ(TForm6::PremiereCellule(f, 7), "maison");
+    EXPECT_EQ(Form6->ListeChoisie(), TForm6::Grille::Formes);
+    EXPECT_EQ(v->currentRow(), 0);
+    EXPECT_EQ(findControl<QLineEdit>(Form6, "Forme")->text(), "ma");
+    findControl<QLineEdit>(Form6, "Forme")->setText("zz");  // beyond every form, the grid ends with empty rows
+    EXPECT_EQ(f->currentRow(), 1);
+    findControl<QLineEdit>(Form6, "Forme")->setText("A");  // not greater than "Formes"
+    EXPECT_EQ(f->currentRow(), 0);
+
+    // A click on a form copies it into the search field without a search.
+    cliquer(f, 5);
+    EXPECT_EQ(findControl<QLineEdit>(Form6, "Forme")->text(), "chat");
+    EXPECT_EQ(f->currentRow(), 5);
+
+    // Every activation starts again.
+    Form6->FormActivate();
+    EXPECT_EQ(colonne(f, 0), (std::vector<std::string>{" Formes"}));
+    EXPECT_TRUE(Form6->VariableChoisie().empty());
+    EXPECT_TRUE(findControl<QLineEdit>(Form6, "Forme")->text().isEmpty());
+    EXPECT_EQ(Form6->ListeChoisie(), TForm6::Grille::Variables);
+}
+
+TEST_F(TriCroise, OkRecordsTheChoiceWritesThePlanAndAsksForTheRun) {
+    form1->AnalyseTricrois1Click();
+    // The title row is no choice.
+    Form6->Button1Click();
+    EXPECT_EQ(dialogues->messages(),
+              QStringList{QString::fromUtf8("Vous n'avez pas sélectionné de forme ou de variable")});
+    EXPECT_TRUE(Form6->isVisible());
+    cliquer(findControl<QTableWidget>(Form6, "Variables"), 3);  // "Toutes les formes"
+    Form6->Button1Click();
+    EXPECT_EQ(dialogues->messages().size(), 2);
+    EXPECT_EQ(readFile(corpus("&&_0/variables.txt")), "");
+
+    // A variable: its name with "$" for its star, processing code "v".
+    cliquer(findControl<QTableWidget>(Form6, "Variables"), 1);
+    Form6->Button1Click();
+    EXPECT_FALSE(Form6->isVisible());
+    EXPECT_EQ(readFile(corpus("&&_0/variables.txt")), "$sexe_\r\n");
+    EXPECT_EQ(session->PlanAnalyse.CodeTraitement, "v");
+    EXPECT_EQ(session->PlanAnalyse.C12, "*sexe_");
+    std::string planEcrit = readFile(plan.CheminPlan);
+    EXPECT_NE(planEcrit.find("\r\nET 0 0 1 0\r\n"), std::string::npos) << planEcrit;
+    EXPECT_NE(planEcrit.find("\r\nC1   1   $sexe_\r\n"), std::string::npos) << planEcrit;
+    ASSERT_TRUE(Form8->isVisible());
+    EXPECT_EQ(findControl<QLabel>(Form8, "Label7")->text(), "Croisement     :");
+    EXPECT_EQ(findControl<QLabel>(Form8, "Label8")->text(), "*sexe_");
+    Form8->Button2Click();
+
+    // The complete variant on a starred form, chosen in the forms grid.
+    form1->MontrerTriCroise(true);
+    EXPECT_EQ(findControl<QLabel>(Form6, "Titre")->text(), QString::fromUtf8("Tri-croisé complet"));
+    cliquer(findControl<QTableWidget>(Form6, "Variables"), 1);
+    cliquer(findControl<QTableWidget>(Form6, "Formes"), 2);
+    Form6->Button1Click();
+    EXPECT_EQ(readFile(corpus("&&_0/formes.txt")), "$sexe_m\r\n");
+    EXPECT_EQ(session->PlanAnalyse.CodeTraitement, "f");
+    planEcrit = readFile(plan.CheminPlan);
+    EXPECT_NE(planEcrit.find("\r\nET 0 0 1 1\r\n"), std::string::npos) << planEcrit;
+    EXPECT_NE(planEcrit.find("\r\nD  1 1 1 0 0\r\n"), std::string::npos) << planEcrit;
+    EXPECT_NE(planEcrit.find("\r\nC1   1   $sexe_m\r\n"), std::string::npos) << planEcrit;
+    // The same choice again: a second equal line.
+    Form8->Button2Click();
+    form1->MontrerTriCroise(true);
+    cliquer(findControl<QTableWidget>(Form6, "Variables"), 1);
+    cliquer(findControl<QTableWidget>(Form6, "Formes"), 2);
+    Form6->Button1Click();
+    EXPECT_EQ(readFile(corpus("&&_0/formes.txt")), "$sexe_m\r\n$sexe_m\r\n");
+    EXPECT_EQ(readFile(corpus("&&_0/variables.txt")), "$sexe_\r\n");
+}
+
+TEST_F(TriCroise, AnItemThatCannotNameAFileIsRefused) {
+    writeFile(corpus("A3_Tri"), ligneTri("*dir_../x", 4, 1) + ligneTri("*dos_a/b", 2, 2) + ligneTri("maison", 9, 3));
+    form1->AnalyseTricrois1Click();
+    const std::string avant = readFile(plan.CheminPlan);
+    for (int ligne : {1, 2}) {
+        dialogues->effacer();
+        cliquer(findControl<QTableWidget>(Form6, "Variables"), 3);  // "Toutes les formes"
+        cliquer(findControl<QTableWidget>(Form6, "Formes"), ligne);
+        Form6->Button1Click();
+        ASSERT_EQ(dialogues->messages().size(), 1) << ligne;
+        EXPECT_NE(dialogues->messages()[0].indexOf("nom de fichier"), -1);
+        EXPECT_TRUE(Form6->isVisible());
+    }
+    EXPECT_EQ(readFile(corpus("&&_0/formes.txt")), "");
+    EXPECT_EQ(readFile(plan.CheminPlan), avant);
+    EXPECT_EQ(session->PlanAnalyse.C12, "121");
+}
+
+TEST_F(TriCroise, APlanThatCannotBeWrittenIsReported) {
+    form1->AnalyseTricrois1Click();
+    session->PlanAnalyse.CheminPlan = tree->root() + "/absent/essai.pl";
+    cliquer(findControl<QTableWidget>(Form6, "Variables"), 1);
+    Form6->Button1Click();
+    EXPECT_EQ(dialogues->messages(),
+              QStringList{QString::fromUtf8("Problème rencontré lors de l'enregistrement du plan d'analyse")});
+    EXPECT_FALSE(Form6->isVisible());
+    EXPECT_FALSE(Form8->isVisible());
+    // The choice is recorded and the plan held in memory is the cross-sort's.
+    EXPECT_EQ(readFile(corpus("&&_0/variables.txt")), "$sexe_\r\n");
+    EXPECT_EQ(session->PlanAnalyse.EtapeC, 1);
+    EXPECT_EQ(session->PlanAnalyse.EtapeA, 0);
+}
+
+TEST_F(TriCroise, TheHelpPanel) {
+    // The expert parameter form's help request shows it.
+    Form4->FormHelp();
+    EXPECT_TRUE(Form14->isVisible());
+    sauverCapture("tavelor-aide-tri-croise.png", Form14);
+    EXPECT_EQ(Form14->size(), QSize(307, 568));
+    const auto* titre = Form14->findChild<QLabel*>("Panel2");
+    ASSERT_TRUE(titre);
+    EXPECT_EQ(titre->text(), "Aide");
+    const auto* derniere = Form14->findChild<QLabel*>("Label8");
+    ASSERT_TRUE(derniere);
+    EXPECT_EQ(derniere->text(), QString::fromUtf8("de 'classes' que de modalités."));
+    // Every line fits the panel.
+    for (const QLabel* l : Form14->findChildren<QLabel*>()) EXPECT_LE(l->sizeHint().width(), 296) << texte(l->text());
+}
+
+// ------------------------------------------------------------ keys editor
+
+class Cles : public RunUi {
+protected:
+    void SetUp() override {
+        RunUi::SetUp();
+        ouvrirPlan();
+        Form8->Button2Click();
+        std::string cles;
+        for (int i = 0; i < 12; ++i) {
+            const char valeur = i == 3 ? '2' : i == 7 ? '7' : '1';
+            cles += std::string(1, static_cast<char>('A' + i)) + " " + valeur + " Cat\xe9gorie " + std::to_string(i) +
+                    "\r\n";
+            if (i == 5) cles += "$ commentaire\r\n";
+        }
+        writeFile(corpus("Tvr_cle"), cles + "$");
+    }
+    int choisi(int ligne) const {
+        const QButtonGroup* g = Form34->groupe(ligne);
+        return g ? g->checkedId() : -9;
+    }
+    int lignes() const { return static_cast<int>(Form34->findChildren<QGroupBox*>().size()); }
+};
+
+TEST_F(Cles, RowsOfTheKeyListAndTheValuesWrittenBack) {
+    form1->ModifclesClick();
+    ASSERT_TRUE(Form34->isVisible());
+    EXPECT_EQ(Form34->windowTitle(), QString::fromUtf8("Clés catégorielles"));
+    EXPECT_TRUE(Form34->EditeurClesPret());
+    ASSERT_EQ(lignes(), 12);
+    const auto* panneau = Form34->findChild<QLabel*>("PANEL_15");
+    ASSERT_TRUE(panneau);
+    EXPECT_EQ(panneau->text(), QString::fromUtf8(" Catégorie 11"));
+    EXPECT_EQ(panneau->geometry(), QRect(30, 238, 311, 17));
+    EXPECT_EQ(Form34->findChild<QGroupBox*>("TRG_11")->geometry(), QRect(340, 237, 300, 19));
+    EXPECT_EQ(findControl<QPushButton>(Form34, "Button1")->pos(), QPoint(500, 268));
+    EXPECT_EQ(findControl<QPushButton>(Form34, "Button3")->pos(), QPoint(150, 268));
+    EXPECT_EQ(findControl<QFrame>(Form34, "Panel1")->height(), 205);
+    EXPECT_EQ(Form34->height(), 595);
+    EXPECT_EQ(choisi(0), 0);
+    EXPECT_EQ(choisi(3), 1);
+    EXPECT_EQ(choisi(7), -1);  // a value the editor does not know
+    sauverCapture("tavelor-cles.png", Form34);
+
+    // Row 3 rejected; "&Ok" writes every row, and the unknown value as it was.
+    Form34->groupe(3)->button(2)->click();
+    Form34->Button1Click();
+    EXPECT_FALSE(Form34->isVisible());
+    EXPECT_FALSE(Form34->EditeurClesPret());
+    EXPECT_EQ(lignes(), 0);
+    const std::string ecrit = readFile(corpus("Tvr_cle"));
+    EXPECT_NE(ecrit.find("D 0 Cat\xe9gorie 3\r\n"), std::string::npos) << ecrit;
+    EXPECT_NE(ecrit.find("H 7 Cat\xe9gorie 7\r\n"), std::string::npos) << ecrit;
+    EXPECT_EQ(ecrit.find("commentaire"), std::string::npos);
+    EXPECT_EQ(ecrit.substr(0, 17), "A 1 Cat\xe9gorie 0\r\n");
+    EXPECT_EQ(ecrit.back(), '$');
+    EXPECT_EQ(ecrit.find("-1"), std::string::npos);
+}
+
+TEST_F(Cles, AnnulerAndTheMainWindowKeepTheFile) {
+    const std::string avant = readFile(corpus("Tvr_cle"));
+    form1->ModifclesClick();
+    Form34->groupe(0)->button(1)->click();
+    Form34->Button2Click();
+    EXPECT_EQ(readFile(corpus("Tvr_cle")), avant);
+    form1->ModifclesClick();
+    EXPECT_EQ(choisi(0), 0);
+
+    // The main window's activation hides the editor and keeps its rows; the
+    // next activation shows the file's values again.
+    Form34->groupe(0)->button(2)->click();
+    form1->FormActivate();
+    EXPECT_FALSE(Form34->isVisible());
+    EXPECT_TRUE(Form34->EditeurClesPret());
+    form1->ModifclesClick();
+    EXPECT_EQ(lignes(), 12);
+    EXPECT_EQ(choisi(0), 0);
+    EXPECT_EQ(readFile(corpus("Tvr_cle")), avant);
+}
+
+TEST_F(Cles, InitialiserCopiesTheActiveKeyList) {
+    form1->ModifclesClick();
+    dialogues->repondre(QMessageBox::Cancel);
+    Form34->Button3Click();
+    EXPECT_EQ(dialogues->messages(),
+              QStringList{QString::fromUtf8("Initialiser les clés catégorielles avec les valeurs par défaut ?")});
+    EXPECT_EQ(lignes(), 12);
+
+    dialogues->repondre(QMessageBox::Ok);
+    Form34->Button3Click();
+    EXPECT_EQ(readFile(corpus("Tvr_cle")), kClesActives);
+    EXPECT_EQ(lignes(), 3);
+    EXPECT_TRUE(Form34->EditeurClesPret());
+    EXPECT_EQ(Form34->findChild<QLabel*>("PANEL_5")->text(), " Adjectifs");
+
+    // The active set's list missing: reported, the corpus's copy kept, no rows.
+    fs::remove(prog("Tvr/Tvr_cle"));
+    dialogues->repondre(QMessageBox::Ok);
+    Form34->Button3Click();
+    EXPECT_EQ(dialogues->messages().back(), QString::fromUtf8("Problème lors de l'ouverture du fichier tvr_cle"));
+    EXPECT_EQ(lignes(), 0);
+    EXPECT_FALSE(Form34->EditeurClesPret());
+    EXPECT_EQ(readFile(corpus("Tvr_cle")), kClesActives);
+}
+
+TEST_F(Cles, AMissingKeyListIsReported) {
+    fs::remove(corpus("Tvr_cle"));
+    form1->ModifclesClick();
+    ASSERT_EQ(dialogues->appels.size(), 1u);
+    EXPECT_EQ(dialogues->appels[0].titre, QString::fromUtf8("Problème fichier"));
+    EXPECT_EQ(dialogues->appels[0].icone, QMessageBox::Critical);
+    EXPECT_EQ(dialogues->appels[0].texte, QString::fromUtf8("Fichier des clés catégorielles absent."));
+    EXPECT_EQ(lignes(), 0);
+    EXPECT_FALSE(Form34->EditeurClesPret());
+
+    // With no plan open nothing is read.
+    Form34->close();
+    form1->Fermer1Click();
+    dialogues->effacer();
+    form1->ModifclesClick();
+    EXPECT_TRUE(dialogues->messages().isEmpty());
+    EXPECT_EQ(lignes(), 0);
+}

@@ -1,0 +1,322 @@
+// The simplified parameter form driven as a user would; the message boxes
+// are answered by a script.
+
+#include "dialog_service.h"
+#include "simple_form.h"
+#include "temp_folder.h"
+#include "window_testing.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace fs = std::filesystem;
+using namespace param;
+
+namespace {
+
+const QString kQuestion = QString::fromUtf8("Voulez-vous enregistrer les modifications du plan d'analyse ?");
+
+std::string octetsDuPlan(const PlanAnalyse& p) {
+    std::string t;
+    for (const auto& l : LignesPlan(p)) t += l + "\r\n";
+    return t;
+}
+
+class FormeSimple : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dossier = tmp.root();
+        PlanStandard(plan);
+        plan.DossierCorpus = dossier.string() + "/";
+        plan.FichierCorpus = "corpus.txt";
+        plan.CheminCorpus = plan.DossierCorpus + plan.FichierCorpus;
+        plan.CheminPlan = (dossier / "essai.pl").string();
+        dialogues = std::make_unique<ScriptedDialogService>();
+    }
+    void TearDown() override {
+        form.reset();
+        dialogues.reset();
+    }
+    void ecrirePlan() {
+        std::ofstream(plan.CheminPlan, std::ios::binary) << octetsDuPlan(plan);
+        avant = readFile(plan.CheminPlan);
+    }
+    void ouvrir() {
+        if (!form) {
+            form = std::make_unique<TForm5>(plan);
+            QObject::connect(form.get(), &TForm5::confirmationRequested, [this] { ++confirmations; });
+        }
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    void cliquer(QWidget* w, Qt::MouseButton bouton = Qt::LeftButton) {
+        QTest::mouseClick(w, bouton, {}, QPoint(6, w->height() / 2));
+    }
+    void taper(QLineEdit* f, const QString& texte) {
+        f->setFocus(Qt::TabFocusReason);
+        f->selectAll();
+        QTest::keyClicks(f, texte);
+    }
+    QStringList messages() const { return dialogues->messages(); }
+
+    TempFolder tmp;
+    fs::path dossier;
+    PlanAnalyse plan;
+    std::string avant;
+    std::unique_ptr<ScriptedDialogService> dialogues;
+    std::unique_ptr<TForm5> form;
+    int confirmations = 0;
+};
+
+}  // namespace
+
+TEST_F(FormeSimple, LoadsThePlan) {
+    plan.A12 = 1;  // not 3: the lines are not the u.c.e.
+    plan.EtapeC = 0;
+    plan.OperationD4 = 1;
+    plan.B16 = 25;
+    ouvrir();
+    EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Paramétrage"));
+    EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(findControl<QLabel>(form, "Label6")->text(), QString::fromUtf8("Paramétrage simplifié"));
+    EXPECT_FALSE(findControl<QCheckBox>(form, "ParagUce")->isChecked());
+    EXPECT_TRUE(findControl<QCheckBox>(form, "Lemme")->isChecked());
+    EXPECT_TRUE(findControl<QRadioButton>(form, "CD")->isChecked());
+    EXPECT_FALSE(findControl<QRadioButton>(form, "CSI")->isChecked());
+    EXPECT_EQ(findControl<QLineEdit>(form, "ParamB16")->text(), "25");
+    EXPECT_EQ(findControl<QLineEdit>(form, "ParamC12")->text(), "121");
+    EXPECT_FALSE(findControl<QCheckBox>(form, "CheckC")->isChecked());
+    EXPECT_FALSE(findControl<QLineEdit>(form, "ParamC12")->isEnabled());
+    EXPECT_TRUE(findControl<QCheckBox>(form, "CheckD4")->isChecked());
+    EXPECT_FALSE(findControl<QCheckBox>(form, "CheckD5")->isChecked());
+    EXPECT_FALSE(form->Modifie());
+    EXPECT_EQ(QApplication::focusWidget(), findControl<QPushButton>(form, "Button1"));
+
+    // Clearing a step disables its controls and keeps their states.
+    cliquer(findControl<QCheckBox>(form, "CheckB"));
+    for (QWidget* w : std::initializer_list<QWidget*>{findControl<QLineEdit>(form, "ParamB16"), findControl<QRadioButton>(form, "CD"), findControl<QRadioButton>(form, "CSI"), findControl<QRadioButton>(form, "CSE"), findControl<QLabel>(form, "Label2"),
+                                                      findControl<QLabel>(form, "Label5")}) {
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    }
+    EXPECT_TRUE(findControl<QRadioButton>(form, "CD")->isChecked());
+    cliquer(findControl<QCheckBox>(form, "CheckD"));
+    EXPECT_FALSE(findControl<QCheckBox>(form, "CheckD1")->isEnabled());
+    EXPECT_TRUE(form->Modifie());
+}
+
+TEST_F(FormeSimple, PairsOfLengthsMatchingNoButton) {
+    plan.B21 = 0;
+    plan.B22 = 0;
+    ouvrir();
+    EXPECT_FALSE(findControl<QRadioButton>(form, "CD")->isChecked() || findControl<QRadioButton>(form, "CSI")->isChecked() || findControl<QRadioButton>(form, "CSE")->isChecked());
+    form->hide();
+
+    // Shown again after a plan of a known kind, then one of no kind: the
+    // buttons keep what the last known kind set.
+    plan.B21 = 1;
+    ouvrir();
+    EXPECT_TRUE(findControl<QRadioButton>(form, "CSE")->isChecked());
+    form->hide();
+    plan.B21 = 5;
+    ouvrir();
+    EXPECT_TRUE(findControl<QRadioButton>(form, "CSE")->isChecked());
+    EXPECT_EQ(findControl<QLineEdit>(form, "ParamC12")->text(), "121");  // the plan's, not the button's
+}
+
+TEST_F(FormeSimple, OkWithoutAChangeSavesNothing) {
+    ouvrir();
+    cliquer(findControl<QPushButton>(form, "Button1"));
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_FALSE(fs::exists(plan.CheminPlan));
+    EXPECT_EQ(confirmations, 0);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(FormeSimple, ChangeOfB16AloneIsSaved) {
+    ecrirePlan();
+    ouvrir();
+    taper(findControl<QLineEdit>(form, "ParamB16"), "30");
+    dialogues->repondre(QMessageBox::Ok);
+    cliquer(findControl<QPushButton>(form, "Button1"));
+    EXPECT_EQ(messages(), QStringList{kQuestion});
+    EXPECT_EQ(plan.B16, 30);
+    EXPECT_EQ(confirmations, 1);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(readFile(plan.CheminPlan), octetsDuPlan(plan));
+    EXPECT_NE(readFile(plan.CheminPlan).find("B1   0   4   0   1   1  30   1   1   0\r\n"), std::string::npos);
+}
+
+TEST_F(FormeSimple, RadioButtonsSetTheIdentifierAndTheKind) {
+    ecrirePlan();
+    ouvrir();
+    cliquer(findControl<QRadioButton>(form, "CSI"));
+    EXPECT_EQ(findControl<QLineEdit>(form, "ParamC12")->text(), "111");
+    EXPECT_TRUE(form->Modifie());
+    cliquer(findControl<QRadioButton>(form, "CD"));
+    EXPECT_EQ(findControl<QLineEdit>(form, "ParamC12")->text(), "121");
+    taper(findControl<QLineEdit>(form, "ParamC12"), "125");  // typed after the click: kept
+    cliquer(findControl<QRadioButton>(form, "CSE"));
+    EXPECT_EQ(findControl<QLineEdit>(form, "ParamC12")->text(), "111");
+    cliquer(findControl<QRadioButton>(form, "CSE"));  // clicked again: nothing changes
+    taper(findControl<QLineEdit>(form, "ParamC12"), "113");
+    cliquer(findControl<QRadioButton>(form, "CSE"));
+    EXPECT_EQ(findControl<QLineEdit>(form, "ParamC12")->text(), "113");
+    cliquer(findControl<QRadioButton>(form, "CSI"));
+    cliquer(findControl<QCheckBox>(form, "ParagUce"));
+    dialogues->repondre(QMessageBox::Ok);
+    cliquer(findControl<QPushButton>(form, "Button1"));
+
+    EXPECT_EQ(plan.B21, 3000);
+    EXPECT_EQ(plan.B22, 0);
+    EXPECT_EQ(plan.TablesCDH, (std::array<int, 8>{1, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(plan.C12, "111");
+    EXPECT_EQ(plan.CodeTraitement, "s");
+    EXPECT_EQ(plan.C21, "3.8");
+    EXPECT_EQ(plan.A12, 3);
+    const std::string fichier = readFile(plan.CheminPlan);
+    EXPECT_EQ(fichier, octetsDuPlan(plan));
+    EXPECT_NE(fichier.find("B23000   0   0"), std::string::npos);
+    EXPECT_NE(fichier.find("C2 3.8   2"), std::string::npos);
+    EXPECT_EQ(confirmations, 1);
+}
+
+TEST_F(FormeSimple, BadB16ChangesNothing) {
+    ecrirePlan();
+    const PlanAnalyse debut = plan;
+    ouvrir();
+    cliquer(findControl<QRadioButton>(form, "CSE"));
+    taper(findControl<QLineEdit>(form, "ParamB16"), "");
+    QTest::keyClick(findControl<QLineEdit>(form, "ParamB16"), Qt::Key_Backspace);
+    dialogues->repondre(QMessageBox::Ok);
+    cliquer(findControl<QPushButton>(form, "Button1"));
+    EXPECT_EQ(messages(), (QStringList{kQuestion, QString::fromUtf8("Vous devez saisir un nombre pour le paramètre B16")}));
+    EXPECT_EQ(dialogues->appels[1].titre, "Tavelor46");
+    EXPECT_EQ(plan, debut);
+    EXPECT_EQ(readFile(plan.CheminPlan), avant);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->Modifie());
+    EXPECT_EQ(QApplication::focusWidget(), findControl<QLineEdit>(form, "ParamB16"));
+    EXPECT_EQ(confirmations, 0);
+}
+
+TEST_F(FormeSimple, SaveFailureIsReported) {
+    plan.CheminPlan = (dossier / "absent" / "essai.pl").string();
+    ouvrir();
+    cliquer(findControl<QCheckBox>(form, "Lemme"));
+    dialogues->repondre(QMessageBox::Ok);
+    cliquer(findControl<QPushButton>(form, "Button1"));
+    EXPECT_EQ(messages(),
+              (QStringList{kQuestion, QString::fromUtf8("Problème rencontré lors de l'enregistrement du plan d'analyse")}));
+    EXPECT_EQ(confirmations, 0);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(plan.A21, 0);
+}
+
+TEST_F(FormeSimple, InitialiserThenAnnuler) {
+    plan.A12 = 3;
+    plan.B21 = 1;
+    plan.B22 = 0;
+    plan.C12 = "111";
+    plan.CodeTraitement = "s";
+    ecrirePlan();
+    ouvrir();
+    dialogues->repondre(QMessageBox::Ok);
+    cliquer(findControl<QPushButton>(form, "Button3"));
+    EXPECT_EQ(messages(), QStringList{QString::fromUtf8("Initialiser le plan d'analyse avec ses valeurs par défaut?")});
+    PlanAnalyse standard = plan;
+    PlanStandard(standard);
+    EXPECT_EQ(plan, standard);
+    EXPECT_TRUE(findControl<QRadioButton>(form, "CD")->isChecked());
+    EXPECT_FALSE(findControl<QCheckBox>(form, "ParagUce")->isChecked());
+    EXPECT_EQ(findControl<QLineEdit>(form, "ParamC12")->text(), "121");
+    EXPECT_TRUE(form->Modifie());
+    EXPECT_EQ(QApplication::focusWidget(), findControl<QPushButton>(form, "Button1"));
+
+    cliquer(findControl<QPushButton>(form, "Button2"));
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_EQ(plan, standard);
+    EXPECT_EQ(readFile(plan.CheminPlan), avant);
+}
+
+TEST_F(FormeSimple, CloseBoxAndReturnDropUnsavedChoices) {
+    ecrirePlan();
+    ouvrir();
+    cliquer(findControl<QCheckBox>(form, "Lemme"));
+    form->close();  // no question: the title bar's close is "Annuler"
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(plan.A21, 3);
+    ouvrir();
+    EXPECT_TRUE(findControl<QCheckBox>(form, "Lemme")->isChecked());
+    EXPECT_EQ(readFile(plan.CheminPlan), avant);
+}
+
+TEST_F(FormeSimple, HelpPanel) {
+    ouvrir();
+    // "uce" first: the title keeps its plain style.
+    cliquer(findControl<QCheckBox>(form, "ParagUce"), Qt::RightButton);
+    EXPECT_TRUE(findControl<QFrame>(form, "Comment")->isVisible());
+    EXPECT_EQ(findControl<QLabel>(form, "Titre")->text(), QString::fromUtf8("Etape A : Lecture et calcul des dictionnaires"));
+    EXPECT_FALSE(findControl<QLabel>(form, "Titre")->font().bold());
+    EXPECT_EQ(findControl<QLabel>(form, "Titre")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(findControl<QLabel>(form, "Aide")->text().toStdString(), AideSimpleDe("A")->aide);
+
+    // Right button on Lemme, then a left click on ParagUce: hidden, although
+    // both belong to step A.
+    cliquer(findControl<QCheckBox>(form, "Lemme"), Qt::RightButton);
+    EXPECT_TRUE(findControl<QLabel>(form, "Titre")->font().bold());
+    EXPECT_EQ(form->CleAide(), "lemme");
+    const bool coche = findControl<QCheckBox>(form, "ParagUce")->isChecked();
+    cliquer(findControl<QCheckBox>(form, "ParagUce"));
+    EXPECT_NE(findControl<QCheckBox>(form, "ParagUce")->isChecked(), coche);
+    EXPECT_FALSE(findControl<QFrame>(form, "Comment")->isVisible());
+
+    // CheckD3 and ParamC12 never hide it.
+    cliquer(findControl<QCheckBox>(form, "CheckD3"), Qt::RightButton);
+    EXPECT_EQ(findControl<QLabel>(form, "Titre")->text(), QString::fromUtf8("Etape D : Calculs complémentaires"));
+    cliquer(findControl<QCheckBox>(form, "CheckD3"));
+    EXPECT_TRUE(findControl<QFrame>(form, "Comment")->isVisible());
+    cliquer(findControl<QCheckBox>(form, "CheckD4"));
+    EXPECT_FALSE(findControl<QFrame>(form, "Comment")->isVisible());
+    cliquer(findControl<QRadioButton>(form, "CD"), Qt::RightButton);
+    findControl<QLineEdit>(form, "ParamC12")->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(findControl<QFrame>(form, "Comment")->isVisible());
+
+    // A background click empties it and leaves it shown; the next entry into
+    // a control with the rule hides it.
+    QTest::mouseClick(findControl<QWidget>(form, "Panel1"), Qt::LeftButton, {}, QPoint(30, 300));
+    EXPECT_TRUE(findControl<QFrame>(form, "Comment")->isVisible());
+    EXPECT_EQ(form->CleAide(), "");
+    for (QLabel* l : {findControl<QLabel>(form, "Titre"), findControl<QLabel>(form, "Titre2"), findControl<QLabel>(form, "SSTitre2"), findControl<QLabel>(form, "Aide")}) EXPECT_EQ(l->text(), "");
+    findControl<QCheckBox>(form, "CheckA")->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(findControl<QFrame>(form, "Comment")->isVisible());
+
+    // Middle button: nothing; Label7 stays empty.
+    cliquer(findControl<QCheckBox>(form, "CheckB"), Qt::MiddleButton);
+    EXPECT_FALSE(findControl<QFrame>(form, "Comment")->isVisible());
+    EXPECT_EQ(findControl<QLabel>(form, "Label7")->text(), "");
+
+    // The panel keeps its state across a hide and a show.
+    cliquer(findControl<QCheckBox>(form, "CheckB"), Qt::RightButton);
+    form->hide();
+    ouvrir();
+    EXPECT_TRUE(findControl<QFrame>(form, "Comment")->isVisible());
+    EXPECT_EQ(form->CleAide(), "B");
+    EXPECT_EQ(form->Controle("CSI"), findControl<QRadioButton>(form, "CSI"));
+    EXPECT_TRUE(messages().isEmpty());
+}

@@ -1,5 +1,0 @@
-// Tvr_A21: dictionary of the raw forms of the corpus.
-#include "a21_dictionary.h"
-#include "stages/common/stage.h"
-
-int main() { return tvr::run_stage(tvr::stage_info("A21"), a21::CALC_DICO); }

@@ -1,5 +1,0 @@
-// Tvr_A22: tool words, usual forms, verbs and the selection of frequent forms.
-#include "a22_stage.h"
-#include "stages/common/stage.h"
-
-int main() { return tvr::run_stage(tvr::stage_info("A22"), a22::work); }

@@ -1,0 +1,139 @@
+// LUCE: joins the segments of "A0_segm0" into calibrated text segments
+// (S.T.C.) of about 120 to 255 characters, cut after the strongest
+// punctuation available, and writes them numbered from 1, with the starred
+// lines, to "A0_STC".
+
+#include "stages/a/a1/tables.h"
+
+#include "platform/cp1252.h"
+#include "platform/files.h"
+#include "stages/common/recio.h"
+#include "stages/common/stage.h"
+
+#include <string>
+
+namespace a1 {
+
+int segment_line_length(std::string_view record) {
+    record = record.substr(0, std::min<std::size_t>(record.size(), kRecordWidth));
+    return tvr::blank_run_position(record, 7) - 1;
+}
+
+int end_strength(char c) {
+    constexpr std::string_view kEnds = "/,:?!;.\xA3$";
+    const std::size_t p = kEnds.find(c);
+    return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
+}
+
+void SORTUCE(Calibrator& c, bool whole) {
+    if (c.count_ > static_cast<int>(c.pending_.size()))
+        tvr::stop("### A1: SORTUCE : Fin de fichier anormale!");
+    std::string text;
+    for (int i = 0; i < c.count_; ++i) {
+        const std::string& line = c.pending_[i].text;
+        if (line.size() > 5) text.append(line, 5);  // its characters 6 to L: a blank and the text
+    }
+    A1Tables& t = c.t_;
+    if (t.calibrated_segments >= kMaxSegmentNumber)
+        tvr::stop("### A1: Plus de 99999 segments de texte calibrés !");
+    ++t.calibrated_segments;
+    char mark = ' ';
+    if (!text.empty() && (text.back() == '\xA3' || text.back() == '$')) {
+        mark = text.back();
+        text.pop_back();
+    }
+    io::write(c.out_, "(i5,a,a)", t.calibrated_segments, text, mark);
+
+    std::vector<PendingLine> rest;
+    if (!whole) rest.assign(c.pending_.begin() + c.count_, c.pending_.end());
+    c.count_ = c.best_line_ = c.pending_length_ = c.best_strength_ = 0;
+    for (const PendingLine& line : rest) {
+        ++c.count_;
+        c.pending_length_ += static_cast<int>(line.text.size()) - 5;
+        if (line.strength >= c.best_strength_) {
+            c.best_strength_ = line.strength;
+            c.best_line_ = c.count_;
+        }
+    }
+    c.pending_ = std::move(rest);
+}
+
+void Calibrator::line(std::string_view record) {
+    record = record.substr(0, std::min<std::size_t>(record.size(), kRecordWidth));
+    const int L = segment_line_length(record);
+    if (L <= 0) return;  // a blank record holds no segment
+    // A line that would bring the segment to 255 characters first closes it
+    // after its best line.
+    while (!pending_.empty() && pending_length_ + L - 4 > kUpperLength) {
+        count_ = best_line_ > 0 ? best_line_ : static_cast<int>(pending_.size());
+        SORTUCE(*this, false);
+    }
+    const std::string_view text = record.substr(0, L);
+    const int r = L > 0 ? end_strength(text.back()) : 0;
+    pending_.push_back({std::string(text), r});
+    count_ = static_cast<int>(pending_.size());
+
+    if (!text.empty() && text[0] == '*') {
+        // A starred line ends the segment before it and is written as it is.
+        --count_;
+        pending_.pop_back();
+        if (count_ > 0) SORTUCE(*this, true);
+        io::write(out_, "(a)", text);
+        pending_.clear();
+        count_ = best_line_ = best_strength_ = pending_length_ = 0;
+        return;
+    }
+    if (r >= 8) {
+        // An end-of-line mark "£" or "$" ends the segment with this line.
+        SORTUCE(*this, true);
+        return;
+    }
+    pending_length_ += L - 5;
+    if (best_strength_ <= r) {
+        best_strength_ = r;
+        best_line_ = count_;
+    }
+    if (pending_length_ >= kMiddleLength && r >= 4) {
+        count_ = best_line_;
+        SORTUCE(*this, false);
+    }
+}
+
+void Calibrator::finish() {
+    count_ = static_cast<int>(pending_.size());
+    if (count_ > 0) SORTUCE(*this, true);
+}
+
+void LUCE(tvr::StageContext& ctx, A1Tables& t) {
+    io::write_list(io::Console, "---------------------------");
+    io::write_list(io::Console, "*  LUCE : Calcul des UCE  *");
+    io::write_list(io::Console, "---------------------------");
+    io::write_list(io::Console, "  ");
+
+    const tvr::ParLine& par = ctx.par();
+    const std::string folder = par.corpus_folder();
+    if (io::exists(folder + std::string(files::kA0Stc))) return;
+
+    const std::string segments = folder + std::string(files::kSegments);
+    io::write_list(io::Console, "Fichier traité : ", cp1252::from_utf8(segments));
+    io::write_list(io::Console, "* A1 : La longueur d'un segment", " est comprise entre 60 et 255 caractères");
+    io::write_list(io::Console, " ");
+
+    io::open(units::kSegments, segments, io::Status::Old);
+    io::open(units::kStcOut, folder + std::string(files::kA0Stc), io::Status::Replace);
+    t.calibrated_segments = 0;
+    Calibrator calibrator(t, units::kStcOut);
+    std::string record;
+    while (io::try_read(units::kSegments, "(a)", record) == io::Rd::Ok) calibrator.line(record);
+    calibrator.finish();
+
+    io::write_list(io::Console, " ");
+    io::write_list(io::Console, "Nombre de Segments de Texte Calibrés : ", t.calibrated_segments);
+    tvr::S_VAL("A13", "Nombre de S.T.C.", t.calibrated_segments);
+    io::close(units::kSegments, true);
+    io::endfile(units::kStcOut);
+    io::close(units::kStcOut);
+    io::write_list(io::Console, "Nombre de Segments de Texte Calibrés        :", t.calibrated_segments);
+}
+
+}  // namespace a1

@@ -1,0 +1,249 @@
+// Character table "TVR_CDB" (first pass), coding table "TVR_COD" and
+// locutions "TVR_LOC" (second pass), and the coding step CODE_TEXTE that
+// both passes apply before cutting or writing a text.
+
+#include "stages/a/a1/tables.h"
+
+#include "platform/cp1252.h"
+#include "stages/common/recio.h"
+#include "stages/common/stage.h"
+
+#include <string>
+#include <vector>
+
+namespace a1 {
+
+namespace {
+
+// One record "(A,A,I1)": the character, its replacement, its code. False
+// for a record that cannot be read (a third column that is not a digit).
+bool read_table_record(const std::string& record, char& c, char& r, int& k) {
+    c = record.size() > 0 ? record[0] : ' ';
+    r = record.size() > 1 ? record[1] : ' ';
+    const char d = record.size() > 2 ? record[2] : ' ';
+    if (d == ' ') {
+        k = 0;
+        return true;
+    }
+    if (d < '0' || d > '9') return false;
+    k = d - '0';
+    return true;
+}
+
+std::vector<std::string> read_records(int unit, const std::string& path) {
+    io::open(unit, path, io::Status::Old);
+    std::vector<std::string> records;
+    std::string record;
+    while (io::try_read(unit, "(a)", record) == io::Rd::Ok) records.push_back(record);
+    return records;
+}
+
+// Console path of a program-folder file, in the console's text (UTF-8 on
+// the screen): the path bytes are taken back to the code page first.
+std::string shown(std::string_view path) { return cp1252::from_utf8(path); }
+
+}  // namespace
+
+char lower_cp1252(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 'A' && u <= 'Z') return static_cast<char>(u + 32);
+    switch (u) {
+        case 0x8A: return '\x9A';  // Š š
+        case 0x8C: return '\x9C';  // Œ œ
+        case 0x8E: return '\x9E';  // Ž ž
+        case 0x9F: return '\xFF';  // Ÿ ÿ
+        default: break;
+    }
+    if (u >= 0xC0 && u <= 0xDE && u != 0xD7) return static_cast<char>(u + 32);
+    return 0;
+}
+
+CharTable parse_cdb(std::span<const std::string> records, bool lowering) {
+    CharTable t;
+    // The hyphen joins the parts of a compound word unless the file says
+    // otherwise.
+    t.set('-', '-', 3);
+    t.count = 1;
+    for (const std::string& record : records) {
+        char c, r;
+        int k;
+        if (!read_table_record(record, c, r, k)) break;
+        if (k == 0) continue;
+        t.set(c, lowering ? r : c, k);
+        ++t.count;
+    }
+    return t;
+}
+
+CharTable parse_cod(std::span<const std::string> records, int A11) {
+    CharTable t;
+    for (const std::string& record : records) {
+        char c, r;
+        int k;
+        if (!read_table_record(record, c, r, k)) break;
+        if (k == 0) continue;
+        if (A11 == 2 && k == 2) {
+            // Complete lowering: the small letter of the capital by the case
+            // pairs of the code page; a capital without one keeps the file's
+            // replacement.
+            if (const char small = lower_cp1252(c)) r = small;
+        }
+        t.set(c, r, k);
+        ++t.count;
+    }
+    // The hyphen separates words in the second pass, whatever the file says.
+    t.set('-', ' ', 5);
+    return t;
+}
+
+LocutionTable parse_loc(std::span<const std::string> records) {
+    LocutionTable loc;
+    loc.present = true;
+    for (const std::string& record : records) {
+        std::string line = record.substr(0, 34);
+        line.resize(34, ' ');
+        if (line.find_first_not_of(' ') == std::string::npos) continue;
+
+        const std::size_t dd = line.find("  ");
+        bool bad = dd == std::string::npos || line.find_first_not_of(' ', dd) != std::string::npos ||
+                   dd + 1 > 30;
+        const int length = bad ? 0 : static_cast<int>(dd);
+        int first = 0, second = 0;
+        if (!bad) {
+            if (static_cast<int>(loc.entries.size()) + 1 > kMaxLocutions)
+                tvr::stop("### A1: Plus de 1000 locutions -> STOP");
+            first = static_cast<unsigned char>(line[0]) - 96;
+            bad = first < 1 || first > 26;
+        }
+        if (!bad) {
+            const std::size_t start = line.find(' ') + 1;  // 0-based start of the second word
+            bad = start + 1 < 2 || start + 1 > 30;
+            if (!bad) {
+                second = static_cast<unsigned char>(line[start]) - 96;
+                bad = second < 1 || second > 26;
+            }
+        }
+        if (bad) {
+            io::write_list(io::Console, "Les locutions doivent être en lettres ascii",
+                           "minuscules non accentuées...");
+            io::write_list(io::Console, line);
+            tvr::stop("### A1: Erreur dans le fichier TVR_LOC");
+        }
+
+        Locution entry;
+        entry.text = line.substr(0, 32);
+        entry.joined = entry.text;
+        for (int i = 0; i < length; ++i)
+            if (entry.joined[i] == ' ') entry.joined[i] = '-';
+        entry.length = length;
+        loc.entries.push_back(std::move(entry));
+        const int index = static_cast<int>(loc.entries.size());
+        const int key = locution_key(first, second);
+        if (loc.heads[key] == 0) {
+            loc.heads[key] = index;
+        } else {
+            int e = loc.heads[key];
+            while (loc.entries[e - 1].link != 0) e = loc.entries[e - 1].link;
+            loc.entries[e - 1].link = index;
+        }
+    }
+    return loc;
+}
+
+namespace {
+
+// The corpus folder's copy, else the program folder's, with the console
+// line of each; the stop when neither exists.
+std::string open_table(std::string_view corpus_folder, std::string_view name,
+                       std::string_view set_line, std::string_view missing) {
+    const std::string own = std::string(corpus_folder) + std::string(name);
+    if (io::exists(own)) {
+        io::write_list(io::Console, "A1 : Lecture de ", shown(own));
+        return own;
+    }
+    const std::string set = std::string(files::kSetFolder) + "/" + std::string(name);
+    io::write_list(io::Console, set_line, set);
+    if (!io::exists(set)) tvr::stop(missing);
+    return set;
+}
+
+}  // namespace
+
+void LIT_CDB(A1Tables& t, std::string_view corpus_folder) {
+    const std::string path = open_table(corpus_folder, files::kCdb,
+                                        cp1252::from_source("1-A1 : Lecture de "),
+                                        cp1252::from_source("### A1: TVR_CDB introuvable!"));
+    const std::vector<std::string> records = read_records(units::kTable, path);
+    t.cdb = parse_cdb(records, t.A11 == 2);
+    io::write_list(io::Console, "Nombre de caractères reconnus :", t.cdb.count);
+    io::close(units::kTable);
+}
+
+void LIT_COD_LOC(A1Tables& t, std::string_view corpus_folder) {
+    std::string path = open_table(corpus_folder, files::kCod, cp1252::from_source("2- A1 : Lecture de "),
+                                  cp1252::from_source("### A1 : TVR_COD introuvable!"));
+    std::vector<std::string> records = read_records(units::kTable, path);
+    t.cod = parse_cod(records, t.A11);
+    io::write_list(io::Console, "Nombre de caractères reconnus :", t.cod.count);
+    io::close(units::kTable);
+
+    path = open_table(corpus_folder, files::kLoc, cp1252::from_source("A1 : Lecture de "),
+                      cp1252::from_source("### A1: TVR_LOC introuvable!"));
+    io::write_list(io::Console, "Lecture de LOCUTION");
+    records = read_records(units::kTable, path);
+    io::close(units::kTable);
+    t.loc = parse_loc(records);
+    io::write_list(io::Console, "Nombre de locutions :", static_cast<int>(t.loc.entries.size()));
+
+    // The case rule codes the apostrophe as a splitter and then reads it as
+    // a small letter.
+    t.cod_split = t.cod;
+    t.cod_split.code['\''] = 4;
+    t.cod_words = t.cod;
+    t.cod_words.code['\''] = 1;
+}
+
+std::string CODE_TEXTE(std::string_view text, const CharTable& table, Pass pass, int& last_code) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8 + 2);
+    int p = 5;  // code of the previous character
+    int q = 5;  // and of the one before it
+    std::size_t i = 0;
+    while (i < text.size() && table.code_of(text[i]) > 3) ++i;
+    for (; i < text.size(); ++i) {
+        const char x = text[i];
+        const char ch = table.repl(x);
+        int k = table.code_of(x);
+        if (k == 4) {
+            // An elided word: the apostrophe takes the place of a separator
+            // before it and is followed by a blank.
+            // At the very start there is no separator to take the place of.
+            if (p <= 4)
+                out.push_back('\'');
+            else if (!out.empty())
+                out.back() = '\'';
+            out.push_back(' ');
+            k = 5;
+            p = 1;
+        } else if (pass == Pass::First && ch == '.' && p == 2 && q != 2) {
+            // A full stop after a single capital (an initial) is no end.
+            out.push_back('_');
+            k = 3;
+        } else {
+            k = table.code_of(ch);
+            if (p < 5 || k < 5) {
+                out.push_back(ch);
+            } else if (p < k && !out.empty()) {
+                // Two separators in a row: the stronger replaces the last.
+                out.back() = ch;
+            }
+        }
+        q = p;
+        p = k;
+    }
+    if (pass == Pass::Second && p <= 5) out.push_back('/');
+    last_code = p;
+    return out;
+}
+
+}  // namespace a1

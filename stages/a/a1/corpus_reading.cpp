@@ -1,0 +1,502 @@
+// First pass of Tvr_A1: reads the corpus line by line, recognises and
+// numbers the starred lines that open the initial units, gathers the text
+// lines into blocks for fragment cutting, and ends with the segments of
+// "A0_segm0".
+
+#include "stages/a/a1/tables.h"
+
+#include "platform/cp1252.h"
+#include "platform/files.h"
+#include "stages/common/recio.h"
+#include "stages/common/stage.h"
+
+#include <cstdio>
+#include <string>
+
+namespace a1 {
+
+// ------------------------------------------------------------ corpus lines
+
+CorpusLines::CorpusLines(std::string bytes) : bytes_(std::move(bytes)) {
+    std::string_view all(bytes_);
+    std::size_t start = 0;
+    while (start < all.size()) {
+        std::size_t end = all.find('\n', start);
+        const bool last = end == std::string_view::npos;
+        if (last) end = all.size();
+        std::string_view line = all.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines_.push_back(line);
+        start = end + 1;
+    }
+}
+
+std::optional<std::string_view> CorpusLines::read() {
+    if (next_ >= lines_.size()) {
+        // Reading past the end leaves the position after the last line, so
+        // that a step back returns to it.
+        next_ = lines_.size() + 1;
+        return std::nullopt;
+    }
+    return lines_[next_++];
+}
+
+void CorpusLines::back() {
+    if (next_ > 0) --next_;
+}
+
+// ------------------------------------------------------------ helpers
+
+namespace {
+
+constexpr std::string_view kClosing = "$\xA3.;?:!,.../";  // the characters that close a block
+constexpr std::string_view kMarks = " ;\xA3$";            // end-of-line marks of A12 = 0 to 3
+
+bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+std::string_view first_cols(std::string_view s, std::size_t n) { return s.substr(0, std::min(n, s.size())); }
+
+// Columns first..last (1-based) of s taken as a blank-padded text.
+std::string cols(std::string_view s, std::size_t first, std::size_t last) {
+    std::string out;
+    for (std::size_t c = first; c <= last; ++c) out.push_back(c <= s.size() ? s[c - 1] : ' ');
+    return out;
+}
+
+int closing_position(char c) {
+    const std::size_t p = kClosing.find(c);
+    return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
+}
+
+// The unit number as a starred record carries it: four digits with zeros
+// in front, more when the number needs them.
+std::string uci_number(int n) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d", n);
+    return buf;
+}
+
+void console_line(std::string_view text) { io::write_list(io::Console, text); }
+
+// A starred line over its width: shown as its first 240 columns and, after
+// "// ", the columns that should have been blank.
+void show_starred(std::string_view line) {
+    io::write_list(io::Console, cols(line, 1, kStarredWidth));
+    io::write_list(io::Console, "// ", cols(line, kStarredWidth + 1, kRecordWidth));
+}
+
+// Whether a starred record in its numbered form holds a starred word after
+// its number: a "*" followed by a character that is neither a blank nor "*".
+bool has_starred_word(std::string_view record) {
+    std::size_t from = 0;
+    const std::size_t num = record.find("*-");
+    if (num != std::string_view::npos) {
+        from = record.find(' ', num);
+        if (from == std::string_view::npos) return false;
+    }
+    for (std::size_t i = from; i + 1 < record.size(); ++i)
+        if (record[i] == '*' && record[i + 1] != ' ' && record[i + 1] != '*') return true;
+    return false;
+}
+
+// Gives the current starred line a new unit number: the token after its
+// "*-", whatever its width.
+void renumber(std::string& star, int n) {
+    const std::size_t num = star.find("*-");
+    if (num == std::string::npos) return;
+    const std::size_t from = num + 2;
+    std::size_t to = star.find(' ', from);
+    if (to == std::string::npos) to = star.size();
+    star.replace(from, to - from, uci_number(n));
+}
+
+// Reads the number of a numbered starred line ("(bn,i8)": blanks ignored,
+// a sign may lead). False when the field is no integer.
+bool read_number(std::string_view field, long& value) {
+    std::string digits;
+    for (char c : field)
+        if (c != ' ') digits.push_back(c);
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < digits.size() && (digits[i] == '+' || digits[i] == '-')) negative = digits[i++] == '-';
+    if (i == digits.size()) {
+        value = 0;
+        return i == 0;  // an empty field reads 0; a sign alone is no number
+    }
+    value = 0;
+    for (; i < digits.size(); ++i) {
+        if (digits[i] < '0' || digits[i] > '9') return false;
+        value = value * 10 + (digits[i] - '0');
+    }
+    if (negative) value = -value;
+    return true;
+}
+
+}  // namespace
+
+std::string COPIE_LIGNE(std::string_view source) {
+    const std::string_view first = first_cols(source, kLineCopy);
+    const std::size_t b = first.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    const std::size_t e = first.find_last_not_of(' ');
+    return std::string(first.substr(b, e - b + 1));
+}
+
+int FIN_LIGNE(std::string_view block, int first, int last) {
+    for (int p = std::min<int>(last, static_cast<int>(block.size())); p >= first; --p)
+        if (block[p - 1] != ' ') return p + 1;
+    return first;
+}
+
+// ------------------------------------------------------------ starred lines
+
+void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
+    (void)t;
+    for (;;) {
+        if (line.size() > kRecordWidth) line.resize(kRecordWidth);
+        const int k = FIN_LIGNE(line, 1, kRecordWidth);  // first column blank to the end
+        if (k > kStarredWidth) {
+            show_starred(line);
+            tvr::stop("### A1: Ligne étoilée de plus de 240 caractères !");
+        }
+        const std::optional<std::string_view> next = corpus.read();
+        if (!next) {
+            show_starred(line);
+            tvr::stop("### A1: Ligne étoilée en fin de fichier !");
+        }
+        const std::string_view raw = first_cols(*next, kRecordWidth);
+        const std::size_t star = raw.find('*');
+        if (star == std::string_view::npos) {
+            corpus.back();
+            return;
+        }
+        if (star == 0) {
+            // A continuation: appended after one blank (column k stays blank).
+            line.resize(k, ' ');
+            line.append(raw);
+            continue;
+        }
+        if (star == 1 && raw[0] == '-') {
+            corpus.back();  // a thematic line follows
+            return;
+        }
+        console_line(line);
+        tvr::stop("### A1: Ligne étoilée non conforme !");
+    }
+}
+
+void LIGNE_ETOILE(A1Tables& t, std::string line, int mode) {
+    FirstPass& s = t.pass;
+    // With no text since the last starred record, the new record replaces
+    // it: a unit without text is dropped, a thematic line merges with its
+    // starred line.
+    if (t.fragment_count == s.fragments_at_star && !t.fragments.empty() &&
+        t.fragments.back().code == kStarredRecord)
+        t.fragments.pop_back();
+
+    if (!blank(cols(line, kStarredWidth + 1, kRecordWidth))) {
+        show_starred(line);
+        tvr::stop("### A1: Ligne étoilée trop longue !");
+    }
+    line.resize(std::min<std::size_t>(line.size(), kStarredWidth));
+    line.resize(FIN_LIGNE(line, 1, static_cast<int>(line.size())) - 1);
+
+    if (mode == 1) {
+        s.current_star = line;
+    } else {
+        if (s.current_star.empty()) {
+            // A thematic line with no starred line before it has nothing to
+            // extend.
+            console_line(line);
+            tvr::stop("### A1: Erreur dans la ligne étoilée !");
+        }
+        line = s.current_star + line;
+        if (line.size() > kRecordWidth) {
+            console_line(line);
+            tvr::stop("### A1: Ligne étoilée trop longue!");
+        }
+    }
+    if (line.size() <= 6) {
+        console_line(line);
+        tvr::stop("### A1: Erreur dans la ligne étoilée !");
+    }
+    if (mode == 1 && !has_starred_word(line)) {
+        // Without a starred word the unit number alone would become a word
+        // of the text.
+        console_line(line);
+        tvr::stop("### A1: Ligne étoilée vide !");
+    }
+
+    // Runs of blanks shrink to one blank.
+    std::string packed;
+    packed.reserve(line.size());
+    for (char c : line)
+        if (!(c == ' ' && !packed.empty() && packed.back() == ' ')) packed.push_back(c);
+    line = std::move(packed);
+
+    // A blank that does not open a starred word joins the words around it
+    // with "_" (one "_" when the next word already begins with one).
+    for (int i = static_cast<int>(line.size()); i >= 6; --i) {
+        const char next = i < static_cast<int>(line.size()) ? line[i] : ' ';
+        if (next == '*') continue;
+        if (line[i - 1] == ' ' && next != ' ') {
+            if (next != '_')
+                line[i - 1] = '_';
+            else
+                line.erase(i - 1, 1);
+        }
+    }
+
+    t.fragments.push_back({kStarredRecord, line});
+    s.fragments_at_star = t.fragment_count;
+}
+
+// ------------------------------------------------------------ first pass
+
+namespace {
+
+class Reader {
+public:
+    Reader(A1Tables& t, CorpusLines& corpus) : t_(t), s_(t.pass), corpus_(corpus) {}
+
+    // A line as the pass reads it into the block.
+    void take(std::string_view line) {
+        if (!line.empty() && line[0] == '&') return;  // comment line
+        const int len = FIN_LIGNE(line, 1, static_cast<int>(line.size())) - 1;
+        if (len >= kMaxLineLength) {
+            io::write_list(io::Console, "*** La ligne est trop longue...");
+            console_line(first_cols(line, kMaxLineLength));
+            tvr::stop("### A1: Plus de 1500 caractères !");
+        }
+        if (len == 0) return;
+        // A line that would not fit its window with room to spare starts a
+        // new block once the block is well filled.
+        if (read_position() > kBlockFlushAfter && len >= kLongLine) close_block_early();
+        process(line.substr(0, len));
+    }
+
+    // A non-blank line at the read position (the default unit's starred line
+    // comes here directly).
+    void process(std::string_view line) {
+        std::string copy = COPIE_LIGNE(line);
+        if (copy.empty()) return;  // blank in its first 250 columns: dropped
+        ++s_.lines_read;
+        if (copy.find('*') == std::string::npos) {
+            text_line(line);
+            return;
+        }
+
+        if (read_position() != 1) {
+            // A starred line never joins the text before it: that text is
+            // closed by a full stop and handed over first.
+            s_.block.push_back('.');
+            hand_over();
+        }
+
+        if (line[0] == '-' && copy.find('*') == 1) {
+            thematic(copy);
+            return;
+        }
+        const bool four_stars = copy.compare(0, 4, "****") == 0 && (copy.size() == 4 || copy[4] == ' ');
+        if (!four_stars) {
+            if (!numbered(line, copy)) return;
+        } else {
+            s_.thematic = false;
+            ++s_.uci_counter;
+            io::write_list(io::Console, s_.uci_counter);
+            copy = uci_number(s_.uci_counter) + copy.substr(4);
+        }
+        std::string record = "**** *-" + copy;
+        SUITE_ETOILE(t_, corpus_, record);
+        LIGNE_ETOILE(t_, record, 1);
+    }
+
+    void end_of_corpus() {
+        const std::size_t k = s_.block.find_last_not_of(' ');
+        if (k == std::string::npos) {
+            s_.block.clear();
+            return;
+        }
+        s_.block.resize(k + 1);
+        s_.block.push_back('.');
+        hand_over();
+    }
+
+private:
+    int read_position() const { return static_cast<int>(s_.block.size()) + 1; }
+
+    void hand_over() {
+        COUPE_FRAG(t_, s_.block);
+        s_.block.clear();
+    }
+
+    void text_line(std::string_view line) {
+        std::string& block = s_.block;
+        const int len = static_cast<int>(line.size());
+        block.append(line);
+        int k = static_cast<int>(block.size());
+        char c = line.back();
+        if (t_.A12 > 0) {
+            block.push_back(t_.end_mark);
+            ++k;
+            c = t_.end_mark;
+        } else if (len > kSlashedLine || k >= kSlashedPosition) {
+            block.push_back('/');
+            ++k;
+        }
+        block.push_back(' ');
+        const int r = closing_position(c);
+        if (r == 0 && k < kBlockClose) return;
+        block.resize(k);
+        if (r == 0 || c == '.') block.push_back('/');
+        hand_over();
+    }
+
+    // The text in the block is closed as after its last line, before a long
+    // line is read into an empty block.
+    void close_block_early() {
+        std::string& block = s_.block;
+        block.resize(block.size() - 1);  // the blank after the last line
+        const char last = block.back();
+        if (t_.A12 > 0) {
+            block.push_back(t_.end_mark);
+        } else {
+            block.push_back('/');
+            if (closing_position(last) == 0) block.push_back('/');
+        }
+        hand_over();
+    }
+
+    void thematic(std::string& copy) {
+        if (t_.A13 == 1 && s_.thematic) {
+            ++s_.uci_counter;
+            io::write_list(io::Console, s_.uci_counter);
+            renumber(s_.current_star, s_.uci_counter);
+        }
+        s_.thematic = true;
+        copy[0] = ' ';
+        LIGNE_ETOILE(t_, copy, 0);
+    }
+
+    // A numbered starred line keeps its own number; any other line holding
+    // "*" is reported and dropped, and the stage stops at the end of the pass.
+    bool numbered(std::string_view line, const std::string& copy) {
+        const std::string nine = cols(copy, 1, 9);
+        const std::size_t blank_at = nine.find(' ');
+        long value = 0;
+        bool ok = blank_at != std::string::npos && read_number(std::string_view(nine).substr(0, blank_at), value);
+        if (ok && (value < 1 || value > 99999999)) {
+            console_line(copy);
+            ok = false;
+        }
+        if (ok) return true;
+        const std::string shown = cols(line, 1, 60);
+        io::write(io::Console, "(1x,60a1)", std::span<const char>(shown.data(), shown.size()));
+        io::write_list(io::Console, "numero :", nine);
+        s_.star_error = true;
+        return false;
+    }
+
+    A1Tables& t_;
+    FirstPass& s_;
+    CorpusLines& corpus_;
+};
+
+}  // namespace
+
+void first_pass(A1Tables& t, CorpusLines& corpus) {
+    Reader reader(t, corpus);
+    // Leading blank lines are skipped; the first non-blank line is read again.
+    std::optional<std::string_view> line;
+    while ((line = corpus.read()) && blank(first_cols(*line, kRecordWidth))) {
+    }
+    if (!line) return;
+    corpus.back();
+    // Text before any starred line belongs to a default unit "**** *TVR".
+    if (first_cols(*line, kRecordWidth).find(" *") == std::string_view::npos) reader.process("**** *TVR ");
+    while ((line = corpus.read())) reader.take(*line);
+    reader.end_of_corpus();
+}
+
+void LIT_CORPUS(tvr::StageContext& ctx, A1Tables& t) {
+    console_line("------------------------------------------------------");
+    io::write_list(io::Console, "*  ETAPE 1: SEGMENTATION ET CALCUL DES DICTIONNAIRES *");
+    console_line("------------------------------------------------------");
+    console_line("  ");
+    io::write_list(io::Console, "+++ A1 : Lecture et découpage du texte en segments +++");
+    io::write_list(io::Console, "    (Chaque segment aura moins de 240 caractères)");
+    console_line(" ");
+
+    const tvr::ParLine& par = ctx.par();
+    const std::string folder = par.corpus_folder();
+    const std::string path = folder + par.corpus_file_name();
+    const std::string shown_path = cp1252::from_utf8(path);
+    io::write_list(io::Console, "Nom du corpus : ", first_cols(shown_path, 140));
+
+    // The stage deletes and writes these files of the corpus folder: a
+    // corpus of one of their names would be lost.
+    for (std::string_view own : {files::kA0Stc, files::kA1Stc, files::kSegments}) {
+        if (fsx::same_name_ignoring_case(par.corpus_file_name(), own)) {
+            console_line(shown_path);
+            ctx.stop("### A1: Le corpus porte le nom d'un fichier de l'étape A1 !");
+        }
+    }
+    if (io::exists(folder + std::string(files::kA0Stc))) {
+        fsx::remove(folder + std::string(files::kA0Stc));
+        fsx::remove(folder + std::string(files::kA1Stc));
+        io::write_list(io::Console, "Destruction des fichiers A0_stc et A1_stc");
+    }
+    if (!io::exists(path) || !fsx::is_file(path)) {
+        console_line(shown_path);
+        ctx.stop("### A1: Le fichier est introuvable!");
+    }
+    std::optional<cp1252::DecodedText> corpus_text = cp1252::read_outside_text(path);
+    if (!corpus_text) {
+        console_line(shown_path);
+        ctx.stop("### A1: Le fichier ne peut pas être lu !");
+    }
+    t.corpus_was_utf8 = corpus_text->was_utf8;
+    t.lacking = corpus_text->lacking;
+    if (t.corpus_was_utf8) {
+        io::write_list(io::Console, "*** Corpus en UTF-8, lu en Windows-1252");
+        if (t.lacking > 0)
+            io::write_list(io::Console, "*** Caractères absents de Windows-1252 (remplacés par un blanc) :",
+                           static_cast<long>(t.lacking));
+    }
+
+    int a14 = 0;
+    io::read_internal(par.line, "(2x,4i4)", t.A11, t.A12, t.A13, a14);
+    LIT_CDB(t, folder);
+
+    console_line("  ");
+    io::write_list(io::Console, "Valeur de A12                 :", t.A12);
+    if (t.A12 + 1 < 1 || t.A12 + 1 > 4) t.A12 = 0;
+    t.end_mark = kMarks[t.A12];
+    io::write_list(io::Console, std::string(cp1252::from_source("La marque de fin de ligne est : ")) + '"' +
+                                    t.end_mark + '"');
+    console_line(" ");
+    io::write_list(io::Console, "knf:=", par.corpus_len);
+
+    io::open(units::kSegments, folder + std::string(files::kSegments), io::Status::Replace);
+    t.fragments.clear();
+    t.fragment_count = 0;
+    t.pass = FirstPass{};
+    console_line(" ");
+
+    CorpusLines corpus(std::move(corpus_text->text));
+    first_pass(t, corpus);
+
+    io::write_list(io::Console, "Nombre de lignes lues       :", t.pass.lines_read);
+    console_line(" ");
+    io::write_list(io::Console, "* Appel de def_uce *");
+    console_line(" ");
+    def_uce(t);
+    io::endfile(units::kSegments);
+    io::close(units::kSegments);
+    t.fragments.clear();
+    t.fragments.shrink_to_fit();
+    console_line(" ");
+    if (t.pass.star_error) ctx.stop("### A1: Erreur dans ligne étoilée");
+}
+
+}  // namespace a1

@@ -1,0 +1,236 @@
+// Tvr_A1: reads the corpus, cuts it into calibrated text segments ("A0_STC")
+// and codes them for the dictionary stage ("A1_STC"). Three passes, always in
+// this order: LIT_CORPUS (first pass: starred lines, text blocks, fragments,
+// segments into "A0_segm0"), LUCE (calibrated segments into "A0_STC") and
+// LIT_STC (coded segments into "A1_STC" and the report section).
+//
+// The routines exchange their data through one A1Tables, so that a test can
+// fill one, call a routine and look at it. Texts are Windows-1252 bytes;
+// string literals given to the record I/O and the stop are UTF-8 source text.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tvr {
+class StageContext;
+}
+
+namespace a1 {
+
+// ------------------------------------------------------------ limits
+
+inline constexpr int kMaxLineLength = 1500;      // a corpus line this long stops the stage
+inline constexpr int kLongLine = 1460;           // a line this long does not fit in a window of 1500 with its margin of 40
+inline constexpr int kBlockFlushAfter = 600;     // such a line past this position first closes the block
+inline constexpr int kBlockClose = 8000;         // a block that reaches this position is handed over
+inline constexpr int kSlashedLine = 400;         // a longer text line gets "/" after it
+inline constexpr int kSlashedPosition = 1500;    // ... so does a line ending at this block position
+inline constexpr int kLineCopy = 250;            // columns of a line judged for "*"
+inline constexpr int kStarredWidth = 240;        // a starred line must end before this column
+inline constexpr int kRecordWidth = 256;         // a record of the stage's text files
+inline constexpr int kFragmentWidth = 240;       // fragments and segments stay below this length
+inline constexpr int kLongWord = 30;             // longer words get a console warning
+inline constexpr int kMiddleLength = 120;        // calibrated segments: cut at a strong end after this
+inline constexpr int kUpperLength = 255;         // ... and always before this
+inline constexpr int kMaxLocutions = 1000;
+inline constexpr int kLocutionKeys = 710;
+inline constexpr int kMaxSegmentNumber = 99999;  // the five columns of a segment number
+
+// Streams of the stage's own files.
+namespace units {
+inline constexpr int kTable = 14;     // "TVR_CDB", "TVR_COD", "TVR_LOC", one after the other
+inline constexpr int kSegments = 20;  // "A0_segm0"
+inline constexpr int kStcIn = 1;      // "A0_STC" read back by the later passes
+inline constexpr int kStcOut = 11;    // "A0_STC" (LUCE), "A1_STC" (second pass)
+}  // namespace units
+
+// File names, one spelling for writers and readers.
+namespace files {
+inline constexpr std::string_view kA0Stc = "A0_STC";
+inline constexpr std::string_view kA1Stc = "A1_STC";
+inline constexpr std::string_view kSegments = "A0_segm0";
+inline constexpr std::string_view kCdb = "TVR_CDB";
+inline constexpr std::string_view kCod = "TVR_COD";
+inline constexpr std::string_view kLoc = "TVR_LOC";
+inline constexpr std::string_view kSetFolder = "TVR";  // the active dictionary set under the program folder
+}  // namespace files
+
+// ------------------------------------------------------------ tables
+
+// A character table: for every byte its replacement character and its code.
+// Codes: 0 unknown (becomes a blank), 1 small letter, 2 capital, 3 other
+// word character, 4 apostrophe, 5 blank, 6 to 9 punctuation of growing
+// strength.
+struct CharTable {
+    std::array<unsigned char, 256> replacement;
+    std::array<std::uint8_t, 256> code;
+    int count = 0;  // records taken in (the console count)
+
+    CharTable() {
+        replacement.fill(' ');
+        code.fill(0);
+    }
+    char repl(char c) const { return static_cast<char>(replacement[static_cast<unsigned char>(c)]); }
+    int code_of(char c) const { return code[static_cast<unsigned char>(c)]; }
+    void set(char c, char r, int k) {
+        replacement[static_cast<unsigned char>(c)] = static_cast<unsigned char>(r);
+        code[static_cast<unsigned char>(c)] = static_cast<std::uint8_t>(k);
+    }
+};
+
+struct Locution {
+    std::string text;    // the line as read, its first 32 characters
+    std::string joined;  // the same with the blanks of the locution turned into "-"
+    int length = 0;      // characters of the locution
+    int link = 0;        // next entry (1-based) of the same bucket, 0 at the end
+};
+
+struct LocutionTable {
+    std::vector<Locution> entries;                      // entry i is entries[i - 1]
+    std::array<int, kLocutionKeys + 1> heads{};         // first entry of each key, 0 for none
+    bool present = false;
+};
+
+// Bucket key of a pair of first letters (1 to 26 each).
+inline int locution_key(int first, int second) { return 26 * first + second; }
+
+// One record of the fragment work file: a text fragment ended by a
+// separator of the given code, or a starred record (code 10).
+struct Fragment {
+    int code = 0;
+    std::string text;
+};
+inline constexpr int kStarredRecord = 10;
+
+// The corpus as lines (CR LF and LF both end a line), read forward with
+// one step back, as the first pass reads it.
+class CorpusLines {
+public:
+    CorpusLines() = default;
+    explicit CorpusLines(std::string bytes);
+    std::optional<std::string_view> read();
+    void back();
+    std::size_t size() const { return lines_.size(); }
+
+private:
+    std::string bytes_;
+    std::vector<std::string_view> lines_;
+    std::size_t next_ = 0;
+};
+
+// State of the first pass.
+struct FirstPass {
+    std::string block;          // the text block; block[p - 1] is position p
+    int uci_counter = 0;        // numbers the "**** " lines
+    bool thematic = false;      // a thematic line came after the last "**** " line
+    int lines_read = 0;         // non-blank, non-comment lines taken in
+    long fragments_at_star = -1;  // fragment count at the last starred record, -1 before any
+    bool star_error = false;    // a line held "*" without being a valid starred line
+    std::string current_star;   // the last starred record of a "**** " or numbered line
+};
+
+struct A1Tables {
+    // Plan line "A1": case of letters, end-of-line mark, "-*" lines.
+    int A11 = 0;
+    int A12 = 0;
+    int A13 = 0;
+    char end_mark = ' ';
+
+    CharTable cdb;        // first pass
+    CharTable cod;        // second pass
+    CharTable cod_split;  // cod with the apostrophe as a splitter (case rule)
+    CharTable cod_words;  // cod with the apostrophe as a small letter (case rule)
+    LocutionTable loc;
+
+    std::vector<Fragment> fragments;  // the fragment work file
+    long fragment_count = 0;          // fragments emitted, written or not
+    FirstPass pass;
+
+    int starred_lines = 0;        // starred records turned into lines of "A0_segm0"
+    int segments = 0;             // segment lines of "A0_segm0"
+    int calibrated_segments = 0;  // "A0_STC"
+    int coded_segments = 0;       // "A1_STC"
+    int cut_segments = 0;         // coded segments cut to the record width
+
+    // The corpus as read: converted from UTF-8, and how many characters the
+    // code page lacked.
+    bool corpus_was_utf8 = false;
+    std::size_t lacking = 0;
+};
+
+// ------------------------------------------------------------ routines
+
+// The stage's work: the three passes.
+void work(tvr::StageContext& ctx);
+
+// Character, coding and locution tables.
+enum class Pass { First, Second };
+CharTable parse_cdb(std::span<const std::string> records, bool lowering);
+CharTable parse_cod(std::span<const std::string> records, int A11);
+LocutionTable parse_loc(std::span<const std::string> records);
+void LIT_CDB(A1Tables& t, std::string_view corpus_folder);
+void LIT_COD_LOC(A1Tables& t, std::string_view corpus_folder);
+// Codes text with the table; returns the coded characters and sets
+// last_code to the code of the last character handled.
+std::string CODE_TEXTE(std::string_view text, const CharTable& table, Pass pass, int& last_code);
+// Lower case of a Windows-1252 letter, or 0 when the byte has no small letter.
+char lower_cp1252(char c);
+
+// First pass.
+void LIT_CORPUS(tvr::StageContext& ctx, A1Tables& t);
+void first_pass(A1Tables& t, CorpusLines& corpus);
+void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line);
+void LIGNE_ETOILE(A1Tables& t, std::string line, int mode);
+std::string COPIE_LIGNE(std::string_view source);
+int FIN_LIGNE(std::string_view block, int first, int last);
+
+// Fragments and segments.
+void COUPE_FRAG(A1Tables& t, std::string_view block);
+void ECRIT_FRAG(A1Tables& t, std::string_view fragment, int code);
+void def_uce(A1Tables& t, int strong = 7);
+void ECRIT_SEGM(std::string_view text, int length, int& count);
+
+// Calibrated segments. The pending lines of the segment being built are
+// held in memory (the pending lines of one segment, never the corpus).
+struct PendingLine {
+    std::string text;  // the line's first L characters
+    int strength = 0;  // end strength of its last character
+};
+class Calibrator {
+public:
+    Calibrator(A1Tables& t, int out) : t_(t), out_(out) {}
+    void line(std::string_view record);  // one record of "A0_segm0" as read
+    void finish();
+
+private:
+    friend void SORTUCE(Calibrator& c, bool whole);
+    A1Tables& t_;
+    int out_;
+    std::vector<PendingLine> pending_;
+    int count_ = 0;  // pending count: the first lines of pending_ that make the next segment
+    int best_line_ = 0;
+    int best_strength_ = 0;
+    int pending_length_ = 0;
+};
+void LUCE(tvr::StageContext& ctx, A1Tables& t);
+void SORTUCE(Calibrator& c, bool whole);
+// Length L of a line of "A0_segm0": the position before its first run of
+// seven blanks; end strength of its character L.
+int segment_line_length(std::string_view record);
+int end_strength(char c);
+
+// Second pass.
+void LIT_STC(tvr::StageContext& ctx, A1Tables& t);
+// The coded text of one calibrated segment as "A1_STC" holds it; empty when
+// nothing is to be written.
+std::string CODE_STC(A1Tables& t, std::string_view text, int number);
+int LONG_LIGNE(std::string_view text);
+
+}  // namespace a1

@@ -1,0 +1,165 @@
+// First pass: starred lines, numbering, text blocks, and the segments of
+// "A0_segm0" they give.
+
+#include "stages/a/a1/tests/a1_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace a1 {
+namespace {
+
+using testing::cp;
+using testing::run_first_pass;
+using Lines = std::vector<std::string>;
+
+Lines cps(const Lines& utf8) {
+    Lines out;
+    for (const std::string& s : utf8) out.push_back(cp(s));
+    return out;
+}
+
+struct Case {
+    const char* name;
+    const char* corpus;
+    int A12;
+    int A13;
+    Lines segm0;
+};
+
+TEST(FirstPass, StarredLinesAndTheirUnits) {
+    const Case cases[] = {
+        {"default unit before the first starred line", "Le chat dort.\n**** *a\nIl rêve.\n", 0, 0,
+         {"**** *0001  *TVR", "      Le chat dort.", "**** *0002  *a", "      Il rêve."}},
+        {"a comment first gives the default unit, replaced but numbered after it",
+         "& note\n**** *a\ntexte.\n", 0, 0, {"**** *0002  *a", "      texte."}},
+        {"a unit without text is dropped and its number not reused",
+         "**** *a\n\n& rien\n**** *b\ntexte.\n", 0, 0, {"**** *0002  *b", "      texte."}},
+        {"two starred lines in a row are one", "**** *a\n**** *b\ntexte.\n", 0, 0,
+         {"**** *0001  *a **** *b", "      texte."}},
+        {"continuation lines", "**** *a\n*b *c\ntexte.\n", 0, 0, {"**** *0001  *a *b *c", "      texte."}},
+        {"blanks in starred words", "**** *age 2  *b _c\ntexte.\n", 0, 0,
+         {"**** *0001  *age_2 *b_c", "      texte."}},
+        {"a numbered starred line keeps its digits", "0012 *sexe_1\ntexte.\n", 0, 0,
+         {"**** *0012  *sexe_1", "      texte."}},
+        {"a thematic line after blank lines merges", "**** *a\n\n-*t1\ntexte.\n", 0, 0,
+         {"**** *0001  *a *t1", "      texte."}},
+        {"thematic lines without A13 keep the number",
+         "**** *a\nun.\n-*t1\ndeux.\n-*t2\ntrois.\n**** *b\nquatre.\n", 0, 0,
+         {"**** *0001  *a", "      un.", "**** *0001  *a *t1", "      deux.", "**** *0001  *a *t2",
+          "      trois.", "**** *0002  *b", "      quatre."}},
+        {"thematic lines with A13 = 1 open units",
+         "**** *a\nun.\n-*t1\ndeux.\n-*t2\ntrois.\n**** *b\nquatre.\n", 0, 1,
+         {"**** *0001  *a", "      un.", "**** *0001  *a *t1", "      deux.", "**** *0002  *a *t2",
+          "      trois.", "**** *0003  *b", "      quatre."}},
+        {"renumbering replaces a number of any width",
+         "12 *a\nun.\n-*t1\ndeux.\n-*t2\ntrois.\n", 0, 1,
+         {"**** *12  *a", "      un.", "**** *12  *a *t1", "      deux.", "**** *0001  *a *t2", "      trois."}},
+    };
+    for (const Case& c : cases) {
+        const auto r = run_first_pass(c.corpus, 1, c.A12, c.A13);
+        EXPECT_EQ(r.stop, "") << c.name;
+        EXPECT_EQ(r.segm0, cps(c.segm0)) << c.name;
+    }
+}
+
+TEST(FirstPass, TextBlocksAndEndOfLineMarks) {
+    const Case cases[] = {
+        {"a full stop closes a block", "**** *a\nLe chat dort.\nIl rêve,\nlongtemps\n", 0, 0,
+         {"**** *0001  *a", "      Le chat dort.", "      Il rêve, longtemps."}},
+        {"A12 = 1 puts a semicolon after every line", "**** *a\nun\ndeux\n", 1, 0,
+         {"**** *0001  *a", "      un; deux;"}},
+        {"A12 = 3 ends a segment with every line", "**** *a\nun\ndeux\n", 3, 0,
+         {"**** *0001  *a", "      un$", "      deux$"}},
+        {"the text before a starred line is closed", "**** *a\nsans fin\n**** *b\nautre\n", 0, 0,
+         {"**** *0001  *a", "      sans fin.", "**** *0002  *b", "      autre."}},
+        {"CR LF line ends", "**** *a\r\nLe chat\r\ndort.\r\n", 0, 0, {"**** *0001  *a", "      Le chat dort."}},
+    };
+    for (const Case& c : cases) {
+        const auto r = run_first_pass(c.corpus, 1, c.A12, c.A13);
+        EXPECT_EQ(r.stop, "") << c.name;
+        EXPECT_EQ(r.segm0, cps(c.segm0)) << c.name;
+    }
+}
+
+TEST(FirstPass, LinesHoldingAStarThatAreNoStarredLine) {
+    struct StarCase {
+        const char* corpus;
+        const char* stop;  // "" when the pass goes on
+        bool flagged;      // the stage is to stop at the end of the pass
+    };
+    const StarCase cases[] = {
+        {"**** *a\ntexte.\nil a dit *non* ici.\nfin.\n", "", true},
+        {"**** *a\ntexte.\n-*t\n*x\nfin.\n", "", true},  // no continuation after a thematic line
+        {"**** *a\ntexte.\n12345678 *a\nfin.\n", "", false},
+        {"**** *a\ntexte.\n123456789 *a\nfin.\n", "", true},  // no blank in nine columns
+        {"**** *a\ntexte.\n0 *a\nfin.\n", "", true},          // out of range
+        {"**** *a\nil a dit *non* ici.\nfin.\n", "### A1: Ligne étoilée non conforme !", false},
+        {"**** *a\n& un *commentaire\nfin.\n", "### A1: Ligne étoilée non conforme !", false},
+        {"**** *a\n", "### A1: Ligne étoilée en fin de fichier !", false},
+        {"**** *a\ntexte.\n**** \ntexte.\n", "### A1: Ligne étoilée vide !", false},
+        {"**** \ntexte.\n", "", false},  // first line without " *": it continues the default unit
+        {"0012 *\ntexte.\n", "### A1: Ligne étoilée vide !", false},
+        {"**** *b\n**** *\ntexte.\n", "", false},  // the continuation adds no word, the line has one
+        {"-*a *b\ntexte.\n", "### A1: Erreur dans la ligne étoilée !", false},
+    };
+    for (const StarCase& c : cases) {
+        const auto r = run_first_pass(c.corpus);
+        EXPECT_EQ(r.stop, cp(c.stop)) << c.corpus;
+        EXPECT_EQ(r.star_error, c.flagged) << c.corpus;
+    }
+}
+
+TEST(FirstPass, LineLengths) {
+    const std::string head = "**** *a\n";
+    auto line = [](int n) { return std::string(n - 1, 'x') + ".\n"; };
+    EXPECT_EQ(run_first_pass(head + line(1499)).stop, "");
+    EXPECT_EQ(run_first_pass(head + line(1500)).stop, cp("### A1: Plus de 1500 caractères !"));
+    // A comment line is not measured.
+    EXPECT_EQ(run_first_pass(head + "&" + line(2000) + "fin.\n").stop, "");
+
+    const std::string starred = "**** *" + std::string(240, 'a') + "\ntexte.\n";
+    EXPECT_EQ(run_first_pass(starred).stop, cp("### A1: Ligne étoilée de plus de 240 caractères !"));
+
+    // Blank in the first 250 columns: the line is dropped.
+    const auto dropped = run_first_pass(head + std::string(250, ' ') + "perdu.\nfin.\n");
+    EXPECT_EQ(dropped.segm0, cps({"**** *0001  *a", "      fin."}));
+    EXPECT_EQ(dropped.lines_read, 2);
+}
+
+TEST(FirstPass, LongLinesAndBlocksKeepEveryWord) {
+    // Lines of 1470 characters without an end: each one starts a new block
+    // once the block is past position 600, and no word is lost or split.
+    std::string corpus = "**** *a\n";
+    std::string words;
+    for (int l = 0; l < 12; ++l) {
+        std::string line;
+        while (line.size() < 1460) line += "mot" + std::to_string(l) + " ";
+        line += "fin";
+        line.resize(1470, 'x');
+        corpus += line + "\n";
+        words += line + " ";
+    }
+    corpus += "dernier.\n";
+    const auto r = run_first_pass(corpus);
+    ASSERT_EQ(r.stop, "");
+    std::string text;
+    for (std::size_t i = 1; i < r.segm0.size(); ++i) text += r.segm0[i].substr(6) + " ";
+    std::size_t count_in = 0, count_out = 0;
+    for (std::size_t p = 0; (p = words.find("mot", p)) != std::string::npos; ++p) ++count_in;
+    for (std::size_t p = 0; (p = text.find("mot", p)) != std::string::npos; ++p) ++count_out;
+    EXPECT_EQ(count_out, count_in);
+    for (std::size_t i = 1; i < r.segm0.size(); ++i) EXPECT_LT(r.segm0[i].size(), 6u + kFragmentWidth + 1);
+}
+
+TEST(FirstPass, UnitNumbersBeyondFourDigits) {
+    std::string corpus;
+    for (int i = 0; i < 10001; ++i) corpus += "**** *a\nx.\n";
+    const auto r = run_first_pass(corpus);
+    ASSERT_EQ(r.stop, "");
+    ASSERT_GE(r.segm0.size(), 4u);
+    EXPECT_EQ(r.segm0[r.segm0.size() - 4], "**** *10000  *a");
+    EXPECT_EQ(r.segm0[r.segm0.size() - 2], "**** *10001  *a");
+}
+
+}  // namespace
+}  // namespace a1

@@ -1,0 +1,157 @@
+// Tvr_A1 as a whole, in-process through the stage frame: corpora in
+// Windows-1252 and UTF-8, the files it writes, the corpus-folder override
+// of a table, the stops.
+
+#include "stages/a/a1/tests/a1_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace a1 {
+namespace {
+
+using testing::A1Sandbox;
+using testing::cp;
+using testing::rtrim;
+using Lines = std::vector<std::string>;
+
+Lines trimmed(const Lines& lines) {
+    Lines out;
+    for (const std::string& l : lines) out.push_back(rtrim(l));
+    return out;
+}
+
+Lines cps(const Lines& utf8) {
+    Lines out;
+    for (const std::string& s : utf8) out.push_back(cp(s));
+    return out;
+}
+
+const char* const kCorpus =
+    "**** *sexe_1 *age 2\n"
+    "Le chat dort. Il a agi a priori, sans savoir.\n"
+    "\n"
+    "**** *sexe_2\n"
+    "& un commentaire\n"
+    "L'homme rêve, longtemps\n";
+
+TEST(StageA1, Windows1252CorpusWithCrLf) {
+    A1Sandbox sb;
+    std::string corpus = cp(kCorpus);
+    std::string crlf;
+    for (char c : corpus) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    sb.corpus(crlf);
+    ASSERT_EQ(sb.run(), 0) << sb.box.verif() << sb.console();
+    EXPECT_EQ(sb.box.verif(), "noproblem$\r\n");
+    EXPECT_TRUE(sb.box.exists("A1$"));
+
+    EXPECT_EQ(trimmed(sb.corpus_lines("A0_STC")),
+              cps({"**** *0001  *sexe_1 *age_2", "    1 Le chat dort. Il a agi a priori, sans savoir.",
+                   "**** *0002  *sexe_2", "    2 L' homme rêve, longtemps."}));
+    EXPECT_EQ(sb.corpus_lines("A1_STC"),
+              cps({"**** *0001  *sexe_1 *age_2", "    1 le chat dort. il a agi a-priori, sans savoir. ",
+                   "**** *0002  *sexe_2", "    2 l' homme rêve, longtemps. "}));
+    // Every record ends with CR LF; the work file is gone; the corpus is untouched.
+    EXPECT_NE(sb.corpus_file("A1_STC").find("\r\n"), std::string::npos);
+    EXPECT_FALSE(sb.box.exists(sb.box.corpus_folder() + "A0_segm0"));
+    EXPECT_EQ(sb.corpus_file("corpus.txt"), crlf);
+
+    const std::string trace = sb.box.read_file("TVR_t_essai.pl");
+    EXPECT_NE(trace.find(cp("$A12     2 Nombre de lignes étoilées")), std::string::npos) << trace;
+    EXPECT_NE(trace.find("$A13     2 Nombre de S.T.C."), std::string::npos) << trace;
+    const std::string report = sb.corpus_file("RAPPORT");
+    EXPECT_NE(report.find("A1: Lecture du corpus"), std::string::npos);
+    EXPECT_NE(report.find(cp(" Nombre de lignes étoilées :           2")), std::string::npos) << report;
+}
+
+TEST(StageA1, Utf8CorpusIsConverted) {
+    A1Sandbox sb;
+    sb.corpus("**** *a\nÉté → hiver, œuvre.\n");
+    ASSERT_EQ(sb.run(), 0) << sb.box.verif() << sb.console();
+    EXPECT_EQ(sb.corpus_lines("A1_STC"), cps({"**** *0001  *a", "    1 été hiver, œuvre. "}));
+    EXPECT_NE(sb.console().find("remplacés par un blanc) :           1"), std::string::npos) << sb.console();
+    EXPECT_NE(sb.corpus_file("RAPPORT").find(cp("(remplacés par un blanc) :           1")), std::string::npos);
+    EXPECT_EQ(sb.corpus_file("corpus.txt"), "**** *a\nÉté → hiver, œuvre.\n");
+}
+
+TEST(StageA1, EndOfLineMarksAndSegmentNumbers) {
+    A1Sandbox sb(1, 3, 0);
+    // A line that the second pass codes to nothing keeps its number in
+    // "A0_STC"; "A1_STC" does not shift the numbers after it.
+    sb.corpus("**** *a\nun\n---\ntrois\n");
+    ASSERT_EQ(sb.run(), 0) << sb.box.verif();
+    EXPECT_EQ(trimmed(sb.corpus_lines("A0_STC")), (Lines{"**** *0001  *a", "    1 un$", "    2 ---$", "    3 trois$"}));
+    EXPECT_EQ(sb.corpus_lines("A1_STC"), (Lines{"**** *0001  *a", "    1 un$ ", "    3 trois$ "}));
+}
+
+TEST(StageA1, TablesOfTheCorpusFolderOverrideTheSet) {
+    A1Sandbox sb;
+    sb.corpus("**** *a\nzoo et zebre.\n");
+    // This corpus's own character table knows no "z".
+    std::string cdb;
+    for (const std::string& r : testing::records(testing::tiny_cdb()))
+        if (r[0] != 'z') cdb += r + "\r\n";
+    sb.box.write_file(sb.box.corpus_folder() + "tvr_cdb", cdb);
+    ASSERT_EQ(sb.run(), 0) << sb.box.verif();
+    EXPECT_EQ(trimmed(sb.corpus_lines("A0_STC")), (Lines{"**** *0001  *a", "    1 oo et ebre."}));
+    EXPECT_NE(sb.console().find("A1 : Lecture de " + sb.box.corpus_folder() + "TVR_CDB"), std::string::npos);
+}
+
+TEST(StageA1, EarlierResultsAreReplaced) {
+    A1Sandbox sb;
+    sb.box.write_file(sb.box.corpus_folder() + "A0_STC", "ancien\r\n");
+    sb.box.write_file(sb.box.corpus_folder() + "A1_STC", "ancien\r\n");
+    sb.corpus("**** *a\nnouveau.\n");
+    ASSERT_EQ(sb.run(), 0) << sb.box.verif();
+    EXPECT_EQ(trimmed(sb.corpus_lines("A0_STC")), (Lines{"**** *0001  *a", "    1 nouveau."}));
+    EXPECT_NE(sb.console().find("Destruction des fichiers A0_stc et A1_stc"), std::string::npos);
+}
+
+TEST(StageA1, Stops) {
+    struct Case {
+        const char* name;
+        const char* corpus;  // nullptr: no corpus file
+        const char* missing_table;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no corpus", nullptr, "", "### A1: Le fichier est introuvable!"},
+        {"no character table", "**** *a\ntexte.\n", "TVR/TVR_CDB", "### A1: TVR_CDB introuvable!"},
+        {"no coding table", "**** *a\ntexte.\n", "TVR/TVR_COD", "### A1 : TVR_COD introuvable!"},
+        {"no locutions", "**** *a\ntexte.\n", "TVR/TVR_LOC", "### A1: TVR_LOC introuvable!"},
+        {"a text line holding a star", "**** *a\ntexte.\nun *mot\nfin.\n", "", "### A1: Erreur dans ligne étoilée"},
+        {"an empty starred line", "**** *a\nun.\n**** \ntexte.\n", "", "### A1: Ligne étoilée vide !"},
+    };
+    for (const Case& c : cases) {
+        A1Sandbox sb;
+        if (c.corpus) sb.corpus(c.corpus);
+        if (*c.missing_table) sb.box.remove(c.missing_table);
+        EXPECT_NE(sb.run(), 0) << c.name;
+        EXPECT_EQ(sb.box.verif(), "### ARRET DU PROGRAMME ###\r\n" + cp(c.message) + "\r\n") << c.name;
+        EXPECT_TRUE(sb.box.exists("A1#")) << c.name;
+        EXPECT_FALSE(sb.box.exists("A1$")) << c.name;
+    }
+}
+
+TEST(StageA1, ACorpusNamedAsAResultFileIsLeftWhole) {
+    A1Sandbox sb;
+    sb.plan_a1(1, 0, 0, "a0_stc");
+    sb.corpus("**** *a\ntexte.\n", "a0_stc");
+    EXPECT_NE(sb.run(), 0);
+    EXPECT_EQ(sb.box.verif(),
+              "### ARRET DU PROGRAMME ###\r\n" + cp("### A1: Le corpus porte le nom d'un fichier de l'étape A1 !") + "\r\n");
+    EXPECT_EQ(sb.corpus_file("a0_stc"), "**** *a\ntexte.\n");
+}
+
+TEST(StageA1, PlanValuesOutOfRange) {
+    A1Sandbox sb(1, 7, 0);  // an unknown mark is taken as none
+    sb.corpus("**** *a\nun\ndeux.\n");
+    ASSERT_EQ(sb.run(), 0) << sb.box.verif();
+    EXPECT_EQ(trimmed(sb.corpus_lines("A0_STC")), (Lines{"**** *0001  *a", "    1 un deux."}));
+    EXPECT_NE(sb.console().find("La marque de fin de ligne est : \" \""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace a1

@@ -1,0 +1,398 @@
+#include "stages/a/a2/a21_dictionary.h"
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+#include "stages/a/a2/a2_record.h"
+#include "stages/common/stage.h"
+#include "platform/cp1252.h"
+#include "stages/common/recio.h"
+#include "stages/common/routines.h"
+#include "stages/common/stage.h"
+
+namespace a21 {
+
+namespace {
+
+constexpr int kBuckets = 128;
+
+int code_of(char c) {
+    int v = static_cast<unsigned char>(c);
+    return v == 0 || v > 127 ? 127 : v;
+}
+
+int bucket_of(std::string_view form, int len) {
+    int c1 = code_of(form[0]);
+    int c3 = len >= 3 ? code_of(form[2]) : 127;
+    return c1 * kBuckets + c3;
+}
+
+// Number 1..9 of a separator, 0 for any other character.
+int separator_number(char c) {
+    size_t p = kSeparators.find(c);
+    return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
+}
+
+void store(A21Tables& t, int entry, std::string_view form, int len) {
+    char* slot = t.forms.data() + static_cast<size_t>(entry) * kFormWidth;
+    std::memset(slot, ' ', kFormWidth);
+    std::memcpy(slot, form.data(), std::min<size_t>(form.size(), kFormWidth));
+    t.lengths[entry] = len;
+}
+
+}  // namespace
+
+A21Tables::A21Tables()
+    : forms(static_cast<size_t>(kSlots + 1) * kFormWidth, ' '),
+      lengths(kSlots + 1, 0),
+      frequencies(kSlots + 1, 0),
+      links(kSlots + 1, 0),
+      heads(kBuckets * kBuckets, 0) {}
+
+void init_separators(A21Tables& t) {
+    for (int u = 1; u <= 9; ++u) {
+        std::string form = "P_";
+        form.push_back(kSeparators[u - 1]);
+        store(t, u, form, 4);
+    }
+    t.entries = 9;
+}
+
+int find_form(const A21Tables& t, std::string_view form, int len) {
+    for (int e = t.heads[bucket_of(form, len)]; e != 0; e = t.links[e])
+        if (t.lengths[e] == len && std::memcmp(t.form(e).data(), form.data(), kFormWidth) == 0) return e;
+    return 0;
+}
+
+int add_form(A21Tables& t, std::string_view form, int len) {
+    if (t.entries >= kMaxEntries) {
+        io::write(io::Console, "(1X,A,'éliminé')", std::string(form.substr(0, kFormWidth)));
+        return 0;
+    }
+    int e = ++t.entries;
+    store(t, e, form, len);
+    t.links[e] = 0;
+    int b = bucket_of(form, len);
+    if (t.heads[b] == 0) {
+        t.heads[b] = e;
+    } else {
+        int last = t.heads[b];
+        while (t.links[last] != 0) last = t.links[last];
+        t.links[last] = e;
+    }
+    return e;
+}
+
+void read_record(A21Tables& t, std::string_view field, std::string_view text_in, RecordNumbers& out) {
+    out.numbers.clear();
+    out.uci = 0;
+    std::string text = a2::pad(text_in, kTextWidth);
+    out.starred = text.find(" *") != std::string::npos;
+    if (out.starred) {
+        size_t blank = text.find(' ');
+        std::string number = a2::pad(text.substr(0, blank), 8);
+        long uci = 0;
+        if (!a2::read_int(number, uci)) {
+            io::write(io::Console, "(a,1x,a)", std::string(field), std::string(a2::trim_right(text)));
+            tvr::stop("### A21 : Erreur dans une ligne étoilée !");
+        }
+        if (uci < 1) {
+            io::write(io::Console, "(a,a)", "Erreur dans le numéro d'uci !", text.substr(0, 60));
+            tvr::stop("### A21: Erreur dans le numéro d'uci !");
+        }
+        out.uci = uci;
+        text = a2::pad(text.substr(text.find(" *") + 1), kTextWidth);
+    }
+    std::string form(kFormWidth, ' ');
+    size_t i = 0;
+    while (true) {
+        while (i < text.size() && text[i] == ' ') ++i;
+        if (i >= text.size()) break;
+        size_t start = i;
+        while (i < text.size() && text[i] != ' ') ++i;
+        if (i >= text.size()) {
+            io::write_list(io::Console, static_cast<int>(start) + 1, static_cast<int>(i), std::string(a2::trim_right(text)));
+            tvr::stop("### A2: Erreur dans la définition du mot");
+        }
+        int len = static_cast<int>(i - start);
+        std::fill(form.begin(), form.end(), ' ');
+        if (len > kMaxFormLength) {
+            std::memcpy(form.data(), text.data() + start, kMaxFormLength - 1);
+            form[kMaxFormLength - 1] = '<';
+            len = kMaxFormLength;
+        } else {
+            std::memcpy(form.data(), text.data() + start, len);
+        }
+        int u = separator_number(form[len - 1]);
+        if (u != 0) {
+            form[--len] = ' ';
+            ++t.frequencies[u];
+            if (len == 0) continue;
+            if (u >= 8) {
+                // An end-of-line mark may follow a separator of its own.
+                int v = separator_number(form[len - 1]);
+                if (v != 0) {
+                    form[--len] = ' ';
+                    ++t.frequencies[v];
+                    if (len == 0) continue;
+                }
+            }
+        }
+        if (!out.starred) ++t.occurrences;
+        int e = find_form(t, form, len);
+        if (e != 0) {
+            ++t.frequencies[e];
+        } else {
+            e = add_form(t, form, len);
+            if (e == 0) continue;
+            t.frequencies[e] = 1;
+            if (!out.starred) ++t.distinct;
+        }
+        out.numbers.push_back(e);
+        if (u != 0) out.numbers.push_back(u);
+    }
+}
+
+std::vector<std::string> L_DICIN(A21Tables& t, const std::vector<std::string>& dicin) {
+    std::vector<std::string> copied;
+    for (const std::string& record : dicin) {
+        if (a2::at(record, 11) == 's') break;
+        int last = tvr::S_LONG(record, 60);
+        int len = last - 36;
+        if (len <= 0) {
+            io::write(io::Console, "(a)", a2::pad(record, 60));
+            io::write_list(io::Console, "lm =", len, " m2 =", last, " kmo =", t.entries);
+            tvr::stop("### A2:L_DICIN:Erreur / définition du mot");
+        }
+        std::string form = a2::pad(std::string_view(record).substr(36, len), kFormWidth);
+        if (find_form(t, form, len) != 0) continue;
+        int e = add_form(t, form, len);
+        if (e == 0) continue;
+        std::string out;
+        a2::put_int(out, e, 5);
+        out += record.substr(5, last - 5);
+        copied.push_back(std::move(out));
+    }
+    io::write_list(io::Console, "Nombre de mots dans DICIN :", t.entries);
+    return copied;
+}
+
+int TYPE_RED(std::string_view stage_line) {
+    for (const char* line : {" ", "* Type de réduction : ", " ", "0 : Pas de reconnaissance ;",
+                             "1 : reconnaissance des formes usuelles ;",
+                             "2 : reconnaissance et réduction des formes usuelles ;",
+                             "3 : + réduction des autres formes ;", " ", "**** votre choix ?", " "})
+        io::write(io::Console, "(a)", cp1252::from_source(line));
+    long type = 0;
+    if (!a2::read_int(a2::cols(stage_line, 3, 6), type) || type < 0 || type > 3)
+        tvr::stop("### A2: Erreur dans la valeur du paramètre A21 !");
+    io::write_list(io::Console, type);
+    io::write(io::Console, "(a)", " ");
+    return static_cast<int>(type);
+}
+
+
+Closing close_entries(A21Tables& t, bool dicin, int first_corpus_entry) {
+    Closing c;
+    c.histogram.assign(kHistogram + 1, 0);
+    for (int r = 1; r <= t.entries; ++r) {
+        long f = t.frequencies[r];
+        std::string_view form = t.form(r);
+        if (r > 9) {
+            c.maximum = std::max(c.maximum, f);
+            if (form[0] != '*' && f >= 1 && f <= kHistogram) ++c.histogram[f];
+        }
+        if (f > kFrequencyCap) {
+            io::write(io::Console, "(a,a,a)", "*** Attention : fréquence de ", std::string(form), " > 65000");
+            f = kFrequencyCap;
+            t.frequencies[r] = f;
+        }
+        std::string_view text = form.substr(0, t.lengths[r]);
+        std::string out;
+        if (!dicin) {
+            a2::put_hex(out, r, 4);
+            a2::put_hex(out, f, 4);
+            out += text;
+        } else if (r <= 9 || r >= first_corpus_entry) {
+            a2::put_int(out, r, 5);
+            a2::put_int(out, f, 5);
+            if (r <= 9) out += "z     ";
+            else if (form[0] == '*') out += "s     ";
+            else out += "w   U ";
+            out += a2::pad(form, 20);
+            out += text;
+        } else {
+            continue;  // the records of "DICIN" were copied as they were read
+        }
+        c.records.push_back(std::move(out));
+    }
+    return c;
+}
+
+long mean_frequency(long occurrences, long distinct) {
+    if (distinct == 0) return 0;
+    return static_cast<long>(static_cast<double>(occurrences) / static_cast<double>(distinct) + 0.5);
+}
+
+std::vector<FrequencyClass> frequency_classes(const Closing& c, long occurrences, long distinct,
+                                              long& cumulated_occurrences) {
+    std::vector<FrequencyClass> classes;
+    long step = occurrences / 10;
+    long bound = std::min<long>(c.maximum, kClassBound);
+    long threshold = step;
+    int number = 0;
+    long cum_occ = 0, cum_forms = 0;
+    for (long f = 1; f <= bound; ++f) {
+        cum_occ += c.histogram[f] * f;
+        cum_forms += c.histogram[f];
+        if (cum_occ > threshold) {
+            // One step only, even when the count has passed several.
+            threshold += step;
+            ++number;
+            float p_occ = occurrences == 0 ? 0.0f
+                                           : 100.0f * static_cast<float>(cum_occ) / static_cast<float>(occurrences);
+            float p_forms = distinct == 0 ? 0.0f
+                                          : 100.0f * static_cast<float>(cum_forms) / static_cast<float>(distinct);
+            classes.push_back({number, f, cum_forms, cum_occ, p_occ, p_forms});
+        }
+    }
+    cumulated_occurrences = cum_occ;
+    return classes;
+}
+
+namespace {
+
+constexpr int kA1Stc = 1, kDicin = 13, kDico = 2, kNum = 3, kMot = 222;
+constexpr int kTrace = tvr::units::kTrace, kReport = tvr::units::kReport;
+
+}  // namespace
+
+void CALC_DICO(tvr::StageContext& ctx) {
+    A21Tables t;
+    io::write(io::Console, "(a)", "  ");
+    io::write(io::Console, "(a,a)", "+++ Opération A2 : Dictionnaire des formes et", " réduction");
+    io::write(io::Console, "(a)", " ");
+    io::write(io::Console, "(a)", "---> Recherche des Formes Brutes");
+    const tvr::ParLine& par = ctx.par();
+    const std::string folder = par.corpus_folder();
+    TYPE_RED(par.line);
+    const std::string a1_stc = folder + "A1_STC";
+    if (!io::exists(a1_stc)) {
+        io::write(io::Console, "(a)", "Le fichier est introuvable...");
+        io::write(io::Console, "(a)", a1_stc);
+        ctx.stop("### A2: A1_STC est introuvable!");
+    }
+    io::write(io::Console, "(a)", "*** Nom du dossier de travail ?");
+    io::write(io::Console, "(a)", " ");
+    io::write_list(io::Console, folder, par.corpus_len);
+    io::write(io::Console, "(a)", " ");
+    ctx.report("A2: Calcul du dictionnaire", " ");
+
+    const bool dicin = io::exists(folder + "DICIN");
+    io::open(kA1Stc, a1_stc, io::Status::Old);
+    io::open(kDico, folder + (dicin ? "A2_DICO" : "A2_dic1"), io::Status::Replace);
+    io::open(kNum, folder + "A2_num", io::Status::Replace);
+    io::open(kMot, folder + "A2_Mot", io::Status::Replace);
+    init_separators(t);
+    io::write(io::Console, "(a)", "...");
+    int first_corpus_entry = t.entries + 1;
+    if (dicin) {
+        std::vector<std::string> records;
+        io::open(kDicin, folder + "DICIN", io::Status::Old);
+        std::string line;
+        while (io::read_more(kDicin, "(a)", line)) records.push_back(line);
+        io::close(kDicin);
+        for (const std::string& copied : L_DICIN(t, records)) io::write(kDico, "(a)", copied);
+        t.distinct = t.entries;
+        first_corpus_entry = t.entries + 1;
+    }
+    std::fill(t.frequencies.begin(), t.frequencies.end(), 0);
+    const long dicin_entries = t.entries;
+
+    // The pass over the coded segments.
+    std::string record;
+    RecordNumbers numbers;
+    while (io::try_read(kA1Stc, "(a)", record) == io::Rd::Ok) {
+        std::string field = a2::cols(record, 1, 5);
+        std::string_view text =
+            record.size() > 6 ? std::string_view(record).substr(6, kTextWidth) : std::string_view();
+        read_record(t, field, text, numbers);
+        if (numbers.starred) io::write(kNum, "(5h   -1/i8)", numbers.uci);
+        if (!numbers.numbers.empty()) io::write(kNum, "(i5)", std::span<const int>(numbers.numbers));
+        io::write(kNum, "(5H99999)");
+        if (field == "**** ") {
+            io::write(kNum, "(8H       0)");
+        } else {
+            io::write(kNum, "(3x,a)", field);
+            ++t.segments;
+        }
+    }
+    io::write(io::Console, "(a)", "Sortie du dictionnaire");
+
+    // Statistics of the vocabulary: report, trace values and "A2_Mot".
+    ctx.report(" ", "$");
+    if (dicin) {
+        io::write_list(kReport, "### Utilisation du dictionnaire initial DICIN ###");
+        io::write_list(kReport, "Nombre de formes dans DICIN                 :", dicin_entries);
+        io::write_list(kReport, " ");
+    }
+    io::write_list(kReport, "Nombre de formes distinctes                 :", t.distinct);
+    io::write_list(kReport, "Nombre d'occurrences                        :", t.occurrences);
+    io::write_list(kMot, "Nombre de formes distinctes                 :", t.distinct);
+    io::write_list(kMot, "Nombre d'occurrences                        :", t.occurrences);
+    std::string none;
+    tvr::S_VAL("  ", none, 0);
+    io::write_list(io::Console, "Nombre d'occurrences        :", t.occurrences);
+    io::write_list(io::Console, "Nombre de Segments de Texte  :", t.segments);
+    io::write_list(io::Console, "Nombre de formes distinctes  :", t.distinct);
+    const long starred_words = t.entries - 9 - t.distinct;
+    io::write_list(io::Console, "Nombre de \"mots étoilés\"     :", starred_words);
+    io::write(kTrace, "(a,2i8,a)", "$A20", t.occurrences, t.segments, " Nbre d'occ./ Nbre segm.");
+    io::write(kTrace, "(a,2i6,2a)", "$A21", t.distinct, starred_words, " Nbre formes - Nbre", " mots étoilés");
+    const long mean = mean_frequency(t.occurrences, t.distinct);
+    io::write_list(kReport, "Fréquence moyenne par forme                 :", mean);
+    io::write_list(kMot, "Fréquence moyenne par forme                 :", mean);
+    io::write_list(io::Console, "Fréquence moyenne par forme  :", mean);
+    io::write(kTrace, "(a,i6,a)", "$A22", mean, " Fréquence moyenne par mot");
+
+    Closing closing = close_entries(t, dicin, first_corpus_entry);
+    for (const std::string& r : closing.records) io::write(kDico, "(a)", r);
+    io::write_list(kReport, "Nombre de hapax                             :", closing.histogram[1]);
+    io::write_list(kMot, "Nombre de hapax                             :", closing.histogram[1]);
+    io::write_list(io::Console, "Fréquence maximum d'un mot   :", closing.maximum);
+    io::write(kTrace, "(a,i6,a)", "$A23", closing.maximum, " Fréquence maximum");
+    io::write_list(kReport, "Fréquence maximum d'une forme               :", closing.maximum);
+    io::write_list(kReport, " ");
+    io::write_list(kMot, "Fréquence maximum d'une forme               :", closing.maximum);
+    io::write_list(kMot, " ");
+
+    io::write(io::Console, "(a)", " ");
+    long cumulated = 0;
+    for (const FrequencyClass& c : frequency_classes(closing, t.occurrences, t.distinct, cumulated)) {
+        io::write(io::Console, "(1x,i5,a,i5,a,i6,a,f6.2,a)", c.forms, " formes de freq. ²", c.frequency,
+                  "; Nbre occ.:", c.occurrences, " soit", c.percent_occurrences, "%");
+        io::write(kTrace, "(a,i1,1x,2i6,I8,a)", "$A24", c.number, c.frequency, c.forms, c.occurrences,
+                  " Fréq. Nbre-mots Nbre-occ.");
+        io::write(kReport, "(f6.2,a,i6,a,f6.2,a)", c.percent_forms, "% des formes de fréq. <", c.frequency,
+                  " recouvrent", c.percent_occurrences, "% des occur.;");
+    }
+    io::write_list(io::Console, "Nombre d'occurrences :", cumulated);
+    if (cumulated <= 10) ctx.stop("### A2: Nombre d'occurrences insuffisant !");
+    io::write_list(kReport, " ");
+    io::endfile(kTrace);
+    io::close(kTrace);
+    io::endfile(kReport);
+    io::close(kReport);
+    io::write(io::Console, "(a)", " ");
+    io::write(io::Console, "(a)", "* Fin du calcul du dictionnaire ");
+    io::close(kA1Stc);
+    io::endfile(kDico);
+    io::close(kDico);
+    io::endfile(kNum);
+    io::close(kNum);
+    io::endfile(kMot);
+    io::close(kMot);
+}
+
+}  // namespace a21

@@ -1,0 +1,54 @@
+// Tvr_A22: the sort of the work dictionary, the recognition of tool words,
+// usual forms and verbs, and the selection of the most frequent forms.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "stages/a/a2/a22_lookup.h"
+#include "stages/a/a2/a22_verbs.h"
+#include "stages/a/a2/a2_record.h"
+
+namespace tvr {
+class StageContext;
+}
+
+namespace a22 {
+
+inline constexpr int kMaxDic1 = 50000;  // records of "A2_dic1" that the sort takes
+
+// The records of "A2_dic1" in the order of their forms (columns 9-40), each
+// rewritten as 80 columns.
+std::vector<std::string> sort_dic1(const std::vector<std::string>& records);
+
+// Forms at least as frequent as the threshold get the key "X".
+struct Selection {
+    bool on = false;
+    long threshold = 0;
+};
+
+// First pass over the sorted "A2_dic1": types by first character, tool
+// words of "TVR_MO" (none for reduction type 0), selection.
+std::vector<a2::DicoRecord> tool_word_pass(const std::vector<std::string>& dic1, int type, const Selection& sel,
+                                           const LookupTable* mo, const SuffixClasses& sfx);
+// Second pass: the usual forms of "TVR_FO" among the forms still "a".
+void usual_form_pass(std::vector<a2::DicoRecord>& records, int type, const LookupTable& fo,
+                     const SuffixClasses& sfx);
+// The verb passes.
+void irregular_pass(std::vector<a2::DicoRecord>& records, int type, const IrregularTables& vi);
+void regular_pass(std::vector<a2::DicoRecord>& records, int type, const RegularTables& vr);
+
+// The stage routines, over the files of the corpus folder.
+void TRIDIC1(tvr::StageContext& ctx);
+void RED_SEL(tvr::StageContext& ctx);
+void VERBES(tvr::StageContext& ctx);
+void work(tvr::StageContext& ctx);
+
+// The language tables read from a set folder (ending with "/"), as the stage
+// reads them: for the checks of the dictionary sets.
+LookupTable load_lookup(const std::string& path, bool fo);
+SuffixClasses load_suffixes(const std::string& path);
+IrregularTables load_irregular(const std::string& vi_path, const std::string& fvi_path);
+RegularTables load_regular(const std::string& svr_path, const std::string& vr_path);
+
+}  // namespace a22

@@ -1,0 +1,175 @@
+#include "stages/a/a2/a22_verbs.h"
+
+#include "stages/a/a2/a2_record.h"
+#include "stages/common/stage.h"
+#include "stages/common/recio.h"
+
+namespace a22 {
+
+using a2::pad;
+
+void IN_VI(const std::vector<std::string>& vi, const std::vector<std::string>& fvi, IrregularTables& t) {
+    t = IrregularTables{};
+    t.verb_keys.fill(' ');
+    for (std::string& inf : t.infinitives) inf = pad("", 20);
+    for (const std::string& line : vi) {
+        long number = 0;
+        // A malformed number is no verb number either.
+        if (!a2::read_int(a2::cols(line, 1, 3), number)) number = 0;
+        std::string inf = a2::cols(line, 7, 38);
+        char key = a2::at(line, 5);
+        if (key == ' ') key = 'V';
+        if (number == 1) io::write_list(io::Console, "TVR_FVI :", number, std::string(1, key), inf);
+        if (number < 1 || number > kMaxVerbs) {
+            io::write(io::Console, "(a)", "**** ERREUR DANS TVR_VI ****");
+            tvr::stop("### A2: ERREUR DANS TVR_VI");
+        }
+        if (a2::is_blank(inf)) continue;
+        t.infinitives[number] = inf.substr(0, 20);
+        t.verb_keys[number] = key;
+    }
+    auto add = [&](const std::string& form, int length, int verb) {
+        if (static_cast<int>(t.forms.size()) + 1 > kMaxForms) tvr::stop("### A2: ERREUR 2 DANS TVR_FVI ");
+        t.forms.push_back(pad(form, 32));
+        t.lengths.push_back(length);
+        t.verbs.push_back(verb);
+    };
+    for (const std::string& line : fvi) {
+        std::string form = a2::cols(line, 4, 35);
+        if (a2::is_blank(form)) continue;
+        long number = 0;
+        if (!a2::read_int(a2::cols(line, 1, 3), number)) number = 0;
+        if (number < 1 || number > kMaxVerbs) tvr::stop("### A2: ERREUR 1 DANS TVR_FVI ");
+        int first = static_cast<int>(t.forms.size());
+        t.gates.open_for(form, first);
+        size_t plus = form.find('+', 2);
+        if (plus == std::string::npos) {
+            add(form, a2::word_length(form), static_cast<int>(number));
+        } else {
+            // A participle: the text before "+" and its three inflections.
+            int p = static_cast<int>(plus) + 1;
+            std::string base = form.substr(0, plus);
+            add(base, p - 1, static_cast<int>(number));
+            add(base + "e", p, static_cast<int>(number));
+            add(base + "s", p, static_cast<int>(number));
+            add(base + "es", p + 1, static_cast<int>(number));
+        }
+        if (t.forms.size() == 1) io::write_list(io::Console, "TVR_FVI :", number, " ", form);
+    }
+    t.gates.close(static_cast<int>(t.forms.size()));
+}
+
+void CHERCH_VI(std::string& form, char& key, const IrregularTables& t) {
+    form = pad(form, 32);
+    int len = a2::first_blank(form) - 1;
+    if (len >= 1 && form[len - 1] == '\'') form[len - 1] = 'e';
+    const Gates& g = t.gates;
+    size_t k = g.kww_label.find(form[0]);
+    if (k == std::string::npos) return;
+    // The two-letter gates come in ascending order: the walk stops at the
+    // first label above the form's first two characters.
+    std::string pair = form.substr(0, 2);
+    int gate = -1;
+    for (int i = g.kww_start[k]; i < g.kww_start[k + 1]; ++i) {
+        const std::string& label = g.kw_label[i];
+        auto u = [](char c) { return static_cast<unsigned char>(c); };
+        if (u(pair[0]) < u(label[0]) || (pair[0] == label[0] && u(pair[1]) < u(label[1]))) return;
+        if (pair == label) {
+            gate = i;
+            break;
+        }
+    }
+    if (gate < 0) return;
+    for (int e = g.kw_start[gate]; e < g.kw_start[gate + 1]; ++e) {
+        if (t.lengths[e] == len && t.forms[e] == form) {
+            key = t.verb_keys[t.verbs[e]];
+            form = pad(t.infinitives[t.verbs[e]], 32);
+            return;
+        }
+    }
+}
+
+void IN_VR(const std::vector<std::string>& svr, const std::vector<std::string>& vr, RegularTables& t) {
+    t = RegularTables{};
+    if (svr.size() < 4) tvr::stop("### A2: Erreur dans TVR_SVR!");
+    for (int i = 0; i < 4; ++i) t.endings[i] = pad(svr[i], 256);
+    for (const std::string& line : vr) {
+        std::string text = a2::cols(line, 4, 35);
+        if (a2::is_blank(text)) continue;
+        // Beyond the table the stems would have no room (the same limit and
+        // message as the other tables).
+        if (static_cast<int>(t.texts.size()) + 1 > kMaxForms) tvr::stop("### A2: Plus de 12000 formes initiales !");
+        size_t plus = text.find('+');
+        if (plus == std::string::npos) {
+            io::write(io::Console, "(a)", text);
+            // The message names the table "TVR_FR": kept as users know it.
+            tvr::stop("### A2: ERREUR DANS TVR_FR ");
+        }
+        std::string after = text.substr(plus + 1);
+        int conj = a2::trim_right(after) == "er" ? 1 : a2::trim_right(after) == "ir" ? 2 : 3;
+        char key = a2::at(line, 1);
+        if (key == ' ') key = 'y';
+        t.gates.open_for(text, static_cast<int>(t.texts.size()));
+        t.texts.push_back(text);
+        t.stem_lengths.push_back(static_cast<int>(plus));
+        t.keys.push_back(key);
+        t.conjugations.push_back(conj);
+    }
+    t.gates.close(static_cast<int>(t.texts.size()));
+}
+
+void CHERCH_VR(std::string& form, char& key, const RegularTables& t) {
+    form = pad(form, 32);
+    int len = a2::first_blank(form) - 1;
+    if (len <= 1) {
+        key = 'r';
+        return;
+    }
+    if (form[len - 1] == '\'') form[len - 1] = 'e';
+    int g = t.gates.find(form);
+    if (g < 0) return;
+    for (int e = t.gates.kw_start[g]; e < t.gates.kw_start[g + 1]; ++e) {
+        int s = t.stem_lengths[e];
+        if (form.compare(0, s, t.texts[e], 0, s) != 0) continue;
+        if (CONJUG(form, s, t.endings, t.conjugations[e])) {
+            key = t.keys[e];
+            return;
+        }
+    }
+}
+
+namespace {
+
+bool in_either(const std::string& a, const std::string& b, std::string_view word) {
+    return in_list(a, word) || in_list(b, word);
+}
+
+}  // namespace
+
+bool CONJUG(std::string& form, int s, const std::array<std::string, 4>& endings, int c) {
+    std::string tail = form.substr(s);
+    int t = a2::first_blank(tail);
+    if (a2::is_blank(tail)) return false;
+    std::string_view word(tail.data(), t - 1);
+    std::string stem = form.substr(0, s);
+    auto rewrite = [&](const char* infinitive) {
+        form = pad(stem + "+" + infinitive, 32);
+        return true;
+    };
+    if (c == 3) {
+        if ((word[0] == 'i' || word[0] == 'y') && in_either(endings[0], endings[1], word.substr(1)))
+            return rewrite("yer");
+        return false;
+    }
+    if (t > 10) return false;
+    if (in_either(endings[2 * c - 2], endings[2 * c - 1], word)) return rewrite(c == 1 ? "er" : "ir");
+    if (c != 1) return false;
+    char last = stem.empty() ? ' ' : stem.back();
+    if (((last == 'l' && word[0] == 'l') || (last == 't' && word[0] == 't')) &&
+        in_either(endings[0], endings[1], word.substr(1)))
+        return rewrite("er");
+    if (last == 'g' && word[0] == 'e' && in_either(endings[0], endings[1], word.substr(1))) return rewrite("er");
+    return false;
+}
+
+}  // namespace a22

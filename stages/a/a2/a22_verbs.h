@@ -1,0 +1,48 @@
+// Recognition of verb forms: irregular verbs ("TVR_VI", "TVR_FVI") and
+// regular stems with their conjugation endings ("TVR_VR", "TVR_SVR").
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "stages/a/a2/a22_lookup.h"
+
+namespace a22 {
+
+inline constexpr int kMaxVerbs = 360;
+
+// Irregular verbs and their forms.
+struct IrregularTables {
+    std::array<std::string, kMaxVerbs + 1> infinitives;  // 20 columns, by verb number
+    std::array<char, kMaxVerbs + 1> verb_keys{};
+    std::vector<std::string> forms;  // 32 columns
+    std::vector<int> lengths;
+    std::vector<int> verbs;          // verb number of each form
+    Gates gates;
+};
+
+// Regular stems and the four lists of conjugation endings.
+struct RegularTables {
+    std::vector<std::string> texts;  // 32 columns: stem, "+", infinitive ending
+    std::vector<int> stem_lengths;
+    std::vector<char> keys;
+    std::vector<int> conjugations;   // 1 "er", 2 "ir", 3 any other
+    std::array<std::string, 4> endings;  // 256 columns each
+    Gates gates;
+};
+
+// Loads the lines of "TVR_VI" and "TVR_FVI".
+void IN_VI(const std::vector<std::string>& vi, const std::vector<std::string>& fvi, IrregularTables& t);
+// Looks a form (32 columns) up among the irregular forms.
+void CHERCH_VI(std::string& form, char& key, const IrregularTables& t);
+
+// Loads the lines of "TVR_SVR" and "TVR_VR".
+void IN_VR(const std::vector<std::string>& svr, const std::vector<std::string>& vr, RegularTables& t);
+// Looks a form (32 columns) up among the regular stems.
+void CHERCH_VR(std::string& form, char& key, const RegularTables& t);
+// Is the rest of the form after its first s characters a conjugation ending
+// of conjugation c? When it is, the form is rewritten and true returned.
+bool CONJUG(std::string& form, int s, const std::array<std::string, 4>& endings, int c);
+
+}  // namespace a22

@@ -1,0 +1,381 @@
+#include "stages/a/a2/a23_reduc.h"
+
+#include <algorithm>
+
+#include "stages/a/a2/a2_record.h"
+#include "stages/common/stage.h"
+#include "stages/common/recio.h"
+
+namespace a23 {
+
+using a2::at;
+using a2::pad;
+
+int form_length(std::string_view form) {
+    size_t p = form.find(' ');
+    return p == std::string_view::npos ? -1 : static_cast<int>(p);
+}
+
+void lect(const std::vector<std::string>& lines, size_t& pos, SuffixTable& t) {
+    t = SuffixTable{};
+    bool error = false;
+    int current = 0;
+    while (pos < lines.size()) {
+        const std::string& line = lines[pos++];
+        if (a2::is_blank(a2::cols(line, 1, 20))) continue;
+        long d1 = 0, d2 = 0;
+        if (!a2::read_int(a2::cols(line, 5, 5), d1) || !a2::read_int(a2::cols(line, 6, 6), d2) || d1 < 0 || d2 < 0)
+            tvr::stop("### A2: REDUC : erreur de lecture dans TVR_SU");
+        std::string text = a2::cols(line, 7, 20);
+        size_t lead = text.find_first_not_of(' ');
+        if (lead == std::string::npos) {
+            // A section header: the ending length of the entries that follow.
+            // Lengths without a section get an empty one, so that the
+            // section before them keeps its entries.
+            if (current > 0 && d2 <= current) tvr::stop("### A2: REDUC : sections de TVR_SU non croissantes");
+            if (d2 > kMaxSection) tvr::stop("### A2: REDUC : section de TVR_SU de 10 lettres ou plus");
+            for (int l = current + 1; l <= d2; ++l) t.start[l] = t.count;
+            t.start[d2] = t.count;
+            current = static_cast<int>(d2);
+            continue;
+        }
+        text = pad(text.substr(lead), 14);
+        if (a2::trim_right(text) == "...") break;
+        int p = static_cast<int>(text.find('.'));  // -1 when there is no dot
+        int q = static_cast<int>(text.find(' '));  // -1 when there is no blank
+        int n = q - p - 1;
+        ++t.count;
+        if (t.count > kMaxSuffixes) tvr::stop("### A2: REDUC : plus de 200 suffixes dans une table de TVR_SU");
+        std::string stored;
+        if (p < 0 || n != current || q <= p + 1) {
+            io::write_list(io::Console, "*** erreur dans lect ***", t.count, p, q, n, current, text);
+            error = true;
+        } else {
+            stored = pad(text.substr(0, p) + text.substr(p + 1, q - p - 1), 10);
+        }
+        t.texts.push_back(pad(stored, 10));
+        t.letters.push_back(std::max(p, 0));
+        t.weights.push_back(static_cast<int>(d1));
+        t.polarities.push_back(static_cast<int>(d2));
+    }
+    t.start[current + 1] = t.count;
+    if (error) tvr::stop("### A2: REDUC : erreur 2");
+}
+
+void LEC_SU(const std::vector<std::string>& lines, ReducTables& r) {
+    size_t pos = 0;
+    lect(lines, pos, r.table1);
+    lect(lines, pos, r.table2);
+}
+
+int PREF_COM(std::string_view a, std::string_view b) {
+    auto len = [](std::string_view f) {
+        size_t p = f.find(' ');
+        return p == std::string_view::npos ? static_cast<int>(f.size()) : static_cast<int>(p);
+    };
+    int n = std::min(len(a), len(b));
+    int i = 0;
+    while (i < n && a[i] == b[i]) ++i;
+    return i;
+}
+
+bool BSUF(ReducTables& r, std::string_view stem, int L, std::string_view ending, int le, const SuffixTable& t) {
+    if (le == 0 || le >= 30) return false;
+    int a = t.start[le] + 1, b = t.start[le + 1];
+    if (b < a || a < 1 || b > kMaxSuffixes) return false;
+    std::string end10 = pad(ending, 10);
+    bool remembered = false;
+    for (int k = a; k <= b; ++k) {
+        int c = t.letters[k] + 1;
+        if (c < 1 || c > 10) {
+            io::write_list(io::Console, "BSUF :k1,k2,ls,i,k :", a, b, le, k, c);
+            io::write_list(io::Console, std::string(stem), " ", end10, L, k, t.texts[k]);
+            tvr::stop("### A2: REDUC : erreur 1");
+        }
+        if (pad(std::string_view(t.texts[k]).substr(c - 1), 10) != end10) continue;
+        r.weight = t.weights[k];
+        if (c == 1) return true;
+        int nl = c - 1;
+        if (L - nl < 1) {
+            if (t.polarities[k] != 0) remembered = true;
+        } else if (stem.substr(L - nl, nl) == std::string_view(t.texts[k]).substr(0, nl)) {
+            return t.polarities[k] == 0;
+        } else if (t.polarities[k] == 1) {
+            remembered = true;
+        }
+    }
+    return remembered;
+}
+
+namespace {
+
+// The doubled consonants that may stand between a stem and its ending.
+bool doubled(char last, std::string_view ending, int& kind) {
+    char e = at(ending, 1);
+    if (last == 's' && e == 's') {
+        kind = 2;
+        return true;
+    }
+    if (last == e && (e == 't' || e == 'l' || e == 'm' || e == 'n')) return true;
+    return last == 'g' && e == 'e' && (at(ending, 2) == 'a' || at(ending, 2) == 'o');
+}
+
+bool weak(const ReducTables& r, int L) { return r.weight == 0 || (r.weight == 1 && L < 5); }
+
+}  // namespace
+
+bool SUFF1(ReducTables& r, std::string_view stem, int L, std::string_view ending, int le, int& kind) {
+    if (at(stem, L) == '+') return false;
+    if (BSUF(r, stem, L, ending, le, r.table1)) {
+        if (weak(r, L)) kind = 2;
+        return true;
+    }
+    if (le - 1 == 0) return false;
+    if (!doubled(at(stem, L), ending, kind)) return false;
+    if (!BSUF(r, stem, L, ending.substr(1), le - 1, r.table1)) return false;
+    if (weak(r, L)) kind = 2;
+    if (r.weight == 3) r.weight = 2;
+    return true;
+}
+
+bool SUFF2(ReducTables& r, std::string_view stem, int L, std::string_view ending, int le, int& kind) {
+    if (at(stem, L) == '+') return false;
+    if (BSUF(r, stem, L, ending, le, r.table2)) {
+        if (weak(r, L)) kind = 2;
+        return true;
+    }
+    if (!doubled(at(stem, L), ending, kind)) return false;
+    if (!BSUF(r, stem, L, ending.substr(1), le - 1, r.table2)) return false;
+    if (weak(r, L)) kind = 2;
+    return true;
+}
+
+namespace {
+
+// The characters of the form from column p on are x followed by blanks only.
+bool ends_at(std::string_view form, int p, std::string_view x) {
+    if (p < 1) return false;
+    for (size_t i = 0; i < x.size(); ++i)
+        if (at(form, p + i) != x[i]) return false;
+    for (size_t c = p + x.size(); c <= form.size(); ++c)
+        if (form[c - 1] != ' ') return false;
+    return true;
+}
+
+bool stem_ends(std::string_view stem, int L, std::string_view x) {
+    int n = static_cast<int>(x.size());
+    return L >= n && stem.substr(L - n, n) == x;
+}
+
+}  // namespace
+
+bool COMPAR(ReducTables& r, std::string_view stem, int L, std::string_view form, int lw, int& kind) {
+    kind = 0;
+    bool irregular = false;
+    if (lw + 2 < L) return false;
+    bool to_step6 = false;
+    if (L < 3) {
+        if (form.substr(0, L) != stem.substr(0, L)) return false;
+    } else {
+        if (form.substr(0, L - 2) != stem.substr(0, L - 2)) return false;
+        if (form.substr(0, L) == stem.substr(0, L)) {
+            if (lw == L) {
+                r.weight = 3;
+                return true;
+            }
+            to_step6 = true;
+        } else {
+            irregular = true;
+            bool same = at(stem, L - 1) == at(form, L - 1);
+            char last = at(stem, L);
+            if (stem_ends(stem, L, "ail") && ends_at(form, L - 2, "aux")) return true;
+            if (stem_ends(stem, L, "eus") && ends_at(form, L - 2, "eux")) return true;
+            if (stem_ends(stem, L, "ign")) {
+                std::string f3{at(form, L - 2), at(form, L - 1), at(form, L)};
+                if (f3 == "ind" || f3 == "int") {
+                    kind = 3;
+                } else if (ends_at(form, L - 2, "ins") || ends_at(form, L - 2, "in")) {
+                    kind = 3;
+                    return true;
+                } else {
+                    return false;
+                }
+            } else if (same && last == 'v' && (ends_at(form, L, "f") || ends_at(form, L, "fs"))) {
+                kind = 2;
+                return true;
+            } else if (stem_ends(stem, L, "al") && ends_at(form, L - 1, "aux")) {
+                return true;
+            } else if (same && last == 'i' && at(form, L) == 'y' &&
+                       (at(form, L + 1) == 'o' || at(form, L + 1) == 'a' || at(form, L + 1) == 'e')) {
+                // on to the ending
+            } else if (stem_ends(stem, L, "iel") && ends_at(form, L - 2, "ieux")) {
+                kind = 2;
+                return true;
+            } else {
+                return false;
+            }
+        }
+    }
+    if (!to_step6 && lw <= L) return false;
+    std::string ending(10, ' ');
+    for (int i = 0; i < 10; ++i) ending[i] = at(form, L + 1 + i);
+    int le = lw - L;
+    if (le >= 11) return false;
+    if (SUFF1(r, stem, L, ending, le, kind)) return true;
+    if (ending[le - 1] == 's' || ending[le - 1] == '\'') {
+        ending[le - 1] = ' ';
+        --le;
+        if (le < 1) {
+            if (irregular) {
+                r.weight = 0;
+                kind = 2;
+            } else {
+                kind = 0;
+                r.weight = 3;
+            }
+            return true;
+        }
+    }
+    return SUFF2(r, stem, L, ending, le, kind);
+}
+
+int MOTCLE(ReducTables& r, std::vector<Slot>& slots, int last) {
+    int matches = 0;
+    if (last > 50) io::write_list(io::Console, "* MOTCLE *  moa =", slots[1].work, "mob =", slots[last].work, last);
+    if (last == 1) return matches;
+    for (int j = 1; j <= last; ++j) {
+        slots[j].best = 0;
+        slots[j].next_form = pad("", 20);
+    }
+    std::vector<int> found;
+    std::vector<char> found_kind3;
+    std::string previous = pad(slots[1].work.substr(0, 1), 20);
+    for (int j = 1; j <= last; ++j) {
+        std::string cur = slots[j].work;
+        std::string before = previous;
+        const std::string& next = slots[j + 1].work;
+        previous = cur;
+        if (cur == before) continue;
+        int l1 = PREF_COM(cur, before);
+        int l2 = PREF_COM(cur, next);
+        int top = std::min(std::max(l1, l2) + 2, form_length(cur));
+        int low = l1 + 1;
+        if (low < 2) {
+            io::write_list(io::Console, "*** erreur nl1=", low, top, cur, cur.substr(0, l1), before, next);
+            low = 2;
+        }
+        for (int L = top; L >= low; --L) {
+            std::string_view stem(cur.data(), L);
+            int count = 0, points = 0, longs = 1;
+            found.clear();
+            found_kind3.clear();
+            for (int m = 1; m <= last; ++m) {
+                int kind = 0;
+                if (!COMPAR(r, stem, L, slots[m].work, form_length(slots[m].work), kind)) continue;
+                ++count;
+                found.push_back(m);
+                found_kind3.push_back(kind == 3);
+                points += kind < 2 ? 2 : 1;
+                if (r.weight >= 3) ++longs;
+            }
+            if (count <= 1) continue;
+            int score = (std::min(L, 8) - 2) * count + (longs * points) / 2 + L;
+            for (size_t i = 0; i < found.size(); ++i) {
+                Slot& s = slots[found[i]];
+                if (s.best >= score) continue;
+                if (!found_kind3[i] && L > 2 && !(L == 3 && longs < 3)) {
+                    s.best = score;
+                    s.next_form = pad(std::string(stem) + "+", 20);
+                } else if (s.best == 0) {
+                    s.next_form = s.work;
+                    s.best = 1;
+                }
+            }
+            matches += count;
+        }
+    }
+    if (matches > 0)
+        for (int j = 1; j <= last; ++j)
+            if (slots[j].best != 0) slots[j].work = slots[j].next_form;
+    return matches;
+}
+
+namespace {
+
+// "(2I5,A1,A4,1X,A,A)": 66 columns, the key field in columns 14-15.
+std::string format_reduc(long number, long frequency, char type, const std::string& key_field,
+                         const std::string& reduced, const std::string& raw) {
+    std::string out;
+    out.reserve(66);
+    a2::put_int(out, number, 5);
+    a2::put_int(out, frequency, 5);
+    out.push_back(type);
+    out.append(2, ' ');
+    out += pad(key_field, 2);
+    out.push_back(' ');
+    out += pad(reduced, 20);
+    out += pad(raw, 30);
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> reduce_dictionary(const std::vector<std::string>& dic3, ReducTables& r) {
+    std::vector<std::string> out;
+    out.reserve(dic3.size());
+    size_t i = 0;
+    // Lines before the first one with a reduced form are passed over.
+    while (i < dic3.size() && a2::is_blank(a2::cols(dic3[i], 17, 36))) ++i;
+    if (i == dic3.size()) tvr::stop("### A2: A2_dic3 ne contient aucune forme !");
+    std::string first = a2::cols(dic3[i], 17, 36);
+    io::write_list(io::Console, "premier mot lu :", first);
+    std::string group_prefix = first.substr(0, 2);
+
+    std::vector<Slot> slots(kGroupSlots + 2);
+    int k = 0;  // forms of the group
+    auto finish_group = [&]() {
+        if (k == 0) return;
+        slots[k + 1].work = pad("", 20);
+        MOTCLE(r, slots, k);
+        for (int j = 1; j <= k; ++j) {
+            const Slot& s = slots[j];
+            out.push_back(format_reduc(s.number, s.frequency, 'a', s.key_field, s.work, s.raw));
+        }
+        k = 0;
+    };
+    while (i < dic3.size()) {
+        const std::string& line = dic3[i++];
+        long number = 0, frequency = 0;
+        if (!a2::read_int(a2::cols(line, 1, 5), number) || !a2::read_int(a2::cols(line, 6, 10), frequency))
+            tvr::stop("### A2: REDUC : erreur de lecture dans A2_dic3");
+        char type = at(line, 11);
+        std::string key_field = a2::cols(line, 14, 15);
+        std::string reduced = a2::cols(line, 17, 36);
+        std::string raw = a2::cols(line, 37, 68);
+        std::string prefix = reduced.substr(0, 2);
+        if (type != 'a') {
+            out.push_back(format_reduc(number, frequency, type, key_field, reduced, raw));
+            continue;
+        }
+        Slot& s = slots[k + 1];
+        s.number = number;
+        s.frequency = frequency;
+        s.key_field = key_field;
+        s.raw = raw;
+        s.work = raw.substr(0, 20);
+        if (k + 1 >= kGroupSlots) {
+            io::write(io::Console, "(a)", "Coupure arbitraire car dimension de Dicoinsuffisante! ");
+        } else if (prefix == group_prefix) {
+            ++k;
+            continue;
+        }
+        // The record that ended the group is read again as the first of the next.
+        finish_group();
+        --i;
+        group_prefix = prefix;
+    }
+    finish_group();
+    return out;
+}
+
+}  // namespace a23

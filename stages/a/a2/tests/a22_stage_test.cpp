@@ -1,0 +1,145 @@
+// The passes of Tvr_A22 over the work dictionary: sort, tool words, usual
+// forms, verbs, selection.
+#include <gtest/gtest.h>
+
+#include "stages/a/a2/a22_stage.h"
+#include "stages/common/testing/stage_testing.h"
+
+namespace {
+
+std::string dic1(int n, int f, const std::string& form) {
+    std::string out;
+    a2::put_hex(out, n, 4);
+    a2::put_hex(out, f, 4);
+    return out + form;
+}
+
+a22::SuffixClasses classes() {
+    std::vector<std::string> l = {"s   s"};
+    for (int i = 1; i < 26; ++i) l.push_back("zz  zz");
+    a22::SuffixClasses s;
+    a22::CHERCH0(l, s);
+    return s;
+}
+
+a22::LookupTable mo() {
+    a22::LookupTable t;
+    a22::IN_MO({"r ce", "  de", "z du", "1 le", "1 l'"}, false, t);
+    return t;
+}
+
+TEST(SortDic1, FormsInTheCollatingOrderOfTheStages) {
+    std::vector<std::string> sorted = a22::sort_dic1(tvr::testing::cp_lines({
+        dic1(10, 1, "zoo"), dic1(11, 1, "été"), dic1(12, 1, "Zoo"), dic1(13, 1, "zo"), dic1(1, 0, "P_/ "),
+    }));
+    std::vector<std::string> forms;
+    for (const std::string& s : sorted) {
+        EXPECT_EQ(s.size(), 80u);
+        forms.push_back(std::string(a2::trim_right(s.substr(8))));
+    }
+    EXPECT_EQ(forms, tvr::testing::cp_lines({"zo", "zoo", "P_/", "Zoo", "été"}));
+}
+
+struct Case {
+    int number;
+    int frequency;
+    const char* form;
+    int type;  // reduction type
+    char type_out;
+    char key_out;
+    const char* reduced;
+};
+
+TEST(ToolWordPass, TypeAndKeyLettersOfEveryKindOfForm) {
+    a22::LookupTable table = mo();
+    a22::SuffixClasses sfx = classes();
+    const Case cases[] = {
+        {3, 2, "P_?", 2, 'z', ' ', "P_?"},
+        {10, 2, "*age_1", 2, 's', ' ', "*age_1"},
+        {11, 2, "1er", 2, 'r', 'K', "1er"},
+        {12, 2, "Paris", 2, 'r', 'M', "Paris"},
+        {13, 2, "le", 0, 'a', ' ', "le"},       // type 0: no lookup
+        {14, 2, "le", 2, 'o', '1', "le"},
+        {15, 2, "x", 2, 'r', ' ', "x"},         // one character
+        {16, 2, "x", 0, 'a', ' ', "x"},
+        {17, 2, "ce", 2, 'r', ' ', "ce"},       // answer "r"
+        {18, 2, "de", 2, ' ', ' ', "de"},       // blank key of the table
+        {19, 2, "du", 2, 'w', 'Z', "du"},
+        {20, 2, "l'", 2, 'o', '1', "le"},       // looked up as "le"
+        {21, 2, "s'", 2, 'a', ' ', "se"},       // not found: looked up with "e", which stays
+        {22, 2, "s'", 1, 'a', ' ', "s'"},       // type 1: raw form
+        {23, 2, "mots", 2, 'a', ' ', "mots"},
+    };
+    for (const Case& c : cases) {
+        std::vector<a2::DicoRecord> out =
+            a22::tool_word_pass({dic1(c.number, c.frequency, c.form)}, c.type, {}, &table, sfx);
+        ASSERT_EQ(out.size(), 1u) << c.form;
+        EXPECT_EQ(out[0].type, c.type_out) << c.number;
+        EXPECT_EQ(out[0].key, c.key_out) << c.number;
+        EXPECT_EQ(a2::trim_right(out[0].reduced), c.reduced) << c.number;
+    }
+    // Frequency 0: no record.
+    EXPECT_TRUE(a22::tool_word_pass({dic1(9, 0, "P_$ ")}, 2, {}, &table, sfx).empty());
+}
+
+TEST(ToolWordPass, SelectionFromTheThresholdOnOfFormsWithABlankKey) {
+    a22::LookupTable table = mo();
+    a22::SuffixClasses sfx = classes();
+    a22::Selection sel{true, 5};
+    std::vector<a2::DicoRecord> out = a22::tool_word_pass(
+        {dic1(1, 9, "P_/ "), dic1(10, 5, "mot"), dic1(11, 4, "mots"), dic1(12, 9, "*age"), dic1(13, 9, "le"),
+         dic1(14, 9, "de"), dic1(15, 9, "du"), dic1(16, 9, "Paris")},
+        1, sel, &table, sfx);
+    std::string types, keys;
+    for (const auto& r : out) {
+        types.push_back(r.type);
+        keys.push_back(r.key);
+    }
+    EXPECT_EQ(types, "zrasorwr");
+    EXPECT_EQ(keys, " X  1XZM");
+}
+
+TEST(UsualFormPass, UnrecognisedFormsOnly) {
+    a22::LookupTable fo;
+    a22::IN_MO({"  grand<a", "r gros", "5 mot"}, true, fo);
+    a22::SuffixClasses sfx = classes();
+    std::vector<a2::DicoRecord> records = a22::tool_word_pass(
+        {dic1(10, 1, "grands"), dic1(11, 1, "gros"), dic1(12, 1, "mots"), dic1(13, 1, "Mot"), dic1(14, 1, "rien")},
+        2, {}, nullptr, sfx);
+    a22::usual_form_pass(records, 2, fo, sfx);
+    EXPECT_EQ(records[0].type, 'm');
+    EXPECT_EQ(records[0].key, 'y');  // blank key of "TVR_FO"
+    EXPECT_EQ(a2::trim_right(records[0].reduced), "grand+s");
+    EXPECT_EQ(records[1].type, 'r');
+    EXPECT_EQ(records[1].key, ' ');
+    EXPECT_EQ(records[2].type, 'a');  // "mots" is not the whole form "mot"
+    EXPECT_EQ(records[3].type, 'r');
+    EXPECT_EQ(records[3].key, 'M');
+    EXPECT_EQ(records[4].type, 'a');
+}
+
+TEST(VerbPasses, VerbFormsGetTypeVAndTheirReducedForm) {
+    a22::IrregularTables vi;
+    a22::IN_VI({"  1 V aller"}, {"  1va", "  1vais"}, vi);
+    a22::RegularTables vr;
+    a22::IN_VR({" ons ez", " x", " ir", " x"}, {"   chant+er"}, vr);
+    a22::SuffixClasses sfx = classes();
+    for (int type : {1, 2}) {
+        std::vector<a2::DicoRecord> records = a22::tool_word_pass(
+            {dic1(10, 1, "va"), dic1(11, 1, "chantons"), dic1(12, 1, "chant'"), dic1(13, 1, "Va")}, type, {},
+            nullptr, sfx);
+        a22::irregular_pass(records, type, vi);
+        a22::regular_pass(records, type, vr);
+        EXPECT_EQ(records[0].type, 'v');
+        EXPECT_EQ(records[0].key, 'V');
+        EXPECT_EQ(a2::trim_right(records[0].reduced), type == 1 ? "va" : "aller");
+        EXPECT_EQ(records[1].type, 'v');
+        EXPECT_EQ(records[1].key, 'y');
+        EXPECT_EQ(a2::trim_right(records[1].reduced), type == 1 ? "chantons" : "chant+er");
+        EXPECT_EQ(records[2].type, 'a');
+        EXPECT_EQ(a2::trim_right(records[2].reduced), type == 1 ? "chant'" : "chante");
+        EXPECT_EQ(records[3].type, 'r');  // a capital: not looked up
+    }
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// Stage A: Tvr_Debut, Tvr_A1, Tvr_A21, Tvr_A22, Tvr_A23, Tvr_A3 and Tvr_Fin
+// run by the stage runner in a temporary installation tree with the build's
+// French dictionary set, on a small corpus.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "stages/a/a2/a2_record.h"
+#include "install_tree.h"
+#include "platform/cp1252.h"
+#include "run_engine.h"
+#include "run_preparation.h"
+
+namespace {
+
+using Programs = std::vector<std::string>;
+
+const char* const kCorpus =
+    "**** *suj_1 *sexe_f\n"
+    "Nous chantons et nous allions à la maison. Le chat dort sur le tapis.\n"
+    "Ils chantaient des chansons que les enfants chantent encore.\n"
+    "**** *suj_2 *sexe_m\n"
+    "Le chien garde la maison et les chats regardent les oiseaux du jardin.\n"
+    "Les maisons du village sont grandes, le jardin est petit.\n";
+
+class A2Chain : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* program : kPrograms)
+            if (!e2e::InstallTree::realProgramExists(program)) GTEST_SKIP() << program << " is not built";
+        for (const char* program : kPrograms) tree.installReal(program);
+        if (!tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) GTEST_SKIP() << "the build has no dictionary set";
+    }
+
+    runner::RunOutcome run(const std::string& corpus, void (*change)(PlanAnalyse&)) {
+        tree.writeCorpus("corpus.txt", corpus);
+        const PlanAnalyse plan = tree.writePlan("corpus.txt", "essai.pl", change);
+        const runner::RunRequest request = tree.request(plan);
+        EXPECT_TRUE(runner::PreparerAnalyse(request).canStart);
+        runner::RunEngine::Options options;
+        options.noMarkerGrace = std::chrono::milliseconds(500);
+        options.finTimeout = std::chrono::seconds(30);
+        runner::RunEngine engine(request, nullptr, options);
+        return engine.runToEnd();
+    }
+
+    // The final line of a raw form: type letter, key letter, reduced form.
+    std::string entry(const std::string& raw) const {
+        std::string text = tree.read(tree.corpusFolder().substr(tree.root().size() + 1) + "A2_DICO");
+        std::string want = cp1252::from_source(raw) + " ";
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find('\n', start);
+            std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.size() > 36 && line.substr(36) == want) {
+                std::string reduced = line.substr(16, 20);
+                reduced.erase(reduced.find_last_not_of(' ') + 1);
+                return line.substr(10, 1) + line.substr(14, 1) + "|" + cp1252::to_utf8(reduced);
+            }
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        return "(absent)";
+    }
+
+    bool corpus_has(const std::string& name) const {
+        return tree.exists(tree.corpusFolder().substr(tree.root().size() + 1) + name);
+    }
+
+    std::vector<std::string> corpus_lines(const std::string& name) const {
+        std::string text = tree.read(tree.corpusFolder().substr(tree.root().size() + 1) + name);
+        std::vector<std::string> lines;
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find('\n', start);
+            std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(cp1252::to_utf8(line));
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        return lines;
+    }
+
+    static constexpr const char* kPrograms[] = {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22",
+                                                "Tvr_A23",   "Tvr_A3", "Tvr_Fin"};
+    e2e::InstallTree tree;
+};
+
+TEST_F(A2Chain, TheDictionariesOfFormsAndReducedFormsWithTheFrenchSet) {
+    const runner::RunOutcome outcome = run(kCorpus, [](PlanAnalyse& p) { p.EtapeB = p.EtapeC = p.EtapeD = 0; });
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_EQ(outcome.started,
+              (Programs{"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3", "Tvr_Fin"}));
+    EXPECT_EQ(entry("chantons"), " V|chant+er");
+    EXPECT_EQ(entry("chantent"), " V|chant+er");
+    EXPECT_EQ(entry("allions"), " V|all+er");
+    EXPECT_EQ(entry("le"), "r1|le");
+    EXPECT_EQ(entry("maison"), " N|maison+");  // the usual form "maison<a": maison, maisons
+    EXPECT_EQ(entry("*suj_1"), "s |*suj_1");
+    EXPECT_EQ(entry("P_."), "z |P_.");
+    for (const char* work : {"A2_dic1", "A2_dic2", "A2_dic3", "A2_dic4"}) EXPECT_FALSE(corpus_has(work)) << work;
+    EXPECT_TRUE(corpus_has("A2_num"));
+    EXPECT_TRUE(corpus_has("A2_Mot"));
+
+    // "A3_DICB": one line per reduced form; the forms of "chanter" merged.
+    std::vector<std::string> dicb = corpus_lines("A3_DICB");
+    auto line_of = [&](const std::string& reduced) -> std::string {
+        for (const std::string& l : dicb)
+            if (l.size() >= 15 && a2::trim_right(l.substr(14)) == reduced) return l;
+        return "(absent)";
+    };
+    EXPECT_EQ(line_of("chant+er").substr(4, 9), "   3    V");  // frequency, analysed, key
+    EXPECT_EQ(line_of("le").substr(8, 5), "r   1");          // articles: supplementary
+    EXPECT_EQ(line_of("*suj_1").substr(8, 1), "s");
+    std::vector<std::string> is = corpus_lines("A3_is");
+    ASSERT_FALSE(is.empty());
+    EXPECT_TRUE(corpus_has("A3_hapax"));
+    EXPECT_TRUE(corpus_has("A3_DICB.tri"));
+}
+
+TEST_F(A2Chain, AStopOfOperationA2EndsTheRun) {
+    tree.write("base/Tvr/Prog/Tvr/Tvr_svr", " er\r\n");
+    const runner::RunOutcome outcome = run(kCorpus, [](PlanAnalyse& p) {
+        p.EtapeB = p.EtapeC = p.EtapeD = 0;
+        p.OperationA3 = 0;
+    });
+    EXPECT_FALSE(outcome.analyseOk);
+    EXPECT_EQ(outcome.started, (Programs{"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22"}));
+    EXPECT_EQ(outcome.failedProgram, "Tvr_A22");
+    EXPECT_NE(outcome.failureText.find("Erreur dans TVR_SVR!"), std::string::npos) << outcome.failureText;
+}
+
+}  // namespace

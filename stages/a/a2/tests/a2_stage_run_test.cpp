@@ -1,0 +1,245 @@
+// The three programs of operation A2 run through the stage frame in a
+// sandbox, from a hand-written "A1_STC" and a tiny dictionary set.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "stages/a/a2/a21_dictionary.h"
+#include "stages/a/a2/a22_stage.h"
+#include "stages/a/a2/a23_stage.h"
+#include "platform/cp1252.h"
+#include "stages/common/recio.h"
+#include "stages/common/testing/stage_testing.h"
+
+namespace {
+
+using tvr::testing::cp_lines;
+
+std::vector<std::string> utf8(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const std::string& l : lines) out.push_back(cp1252::to_utf8(l));
+    return out;
+}
+
+bool has(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The tiny set: a few tool words, usual forms, verbs and endings.
+void write_set(const tvr::testing::StageSandbox& box) {
+    box.write_lines("TVR/TVR_MO", cp_lines({"1 de", "1 du", "2 et", "3 il", "1 la", "1 le", "1 les", "4 sur"}));
+    box.write_lines("TVR/TVR_FO", cp_lines({"5 chat<a", "5 maison", "6 rouge"}));
+    std::vector<std::string> sfx = {"... classes", "s   s"};
+    for (int i = 1; i < 26; ++i) sfx.push_back("zz  zz");
+    box.write_lines("TVR/TVR_SFX", cp_lines(sfx));
+    box.write_lines("TVR/TVR_VI", cp_lines({"  1 V dormir"}));
+    box.write_lines("TVR/TVR_FVI", cp_lines({"  1dort", "  1dorment"}));
+    box.write_lines("TVR/TVR_VR", cp_lines({"V  abo+yer", "V  gard+er"}));
+    box.write_lines("TVR/TVR_SVR", cp_lines({" er e es ent ons", " a", " ir", " i"}));
+    box.write_lines("TVR/TVR_SU", cp_lines({"    01", "    20.a", "    20.e", "    02", "    20.er", "    03",
+                                      "    20.ons", "      ...", "      ..."}));
+}
+
+const std::vector<std::string> kA1Stc = {
+    "**** *0001  *suj_1 *sexe_f",
+    "    1 le chat dort sur le tapis rouge. il rêve de souris.£",
+    "**** *0002  *suj_2 *sexe_m",
+    "    2 le chien garde la maison et aboie contre les chats du village.£",
+    "    3 il chanta, elle chante, nous chantons. ils chanter£",
+};
+
+class A2Run : public ::testing::Test {
+protected:
+    void SetUp() override {
+        box.write_np("essai.pl");
+        box.write_standard_plan();
+        write_set(box);
+        plan_a2(3, 0);
+        corpus_file("A1_STC", kA1Stc);
+    }
+
+    void plan_a2(int type, int selection) {
+        std::vector<std::string> lines = box.standard_plan_lines();
+        for (std::string& l : lines)
+            if (l.compare(0, 2, "A2") == 0) l = io::format("(2HA2,2i4)", type, selection);
+        box.write_par(tvr::testing::StageSandbox::par_lines(lines));
+    }
+    void corpus_file(const std::string& name, const std::vector<std::string>& lines) {
+        box.write_lines(box.corpus_folder() + name, cp_lines(lines));
+    }
+    std::vector<std::string> corpus_lines(const std::string& name) const {
+        return utf8(box.read_lines(box.corpus_folder() + name));
+    }
+    bool corpus_has(const std::string& name) const { return box.exists(box.corpus_folder() + name); }
+    int run21() { return box.run_in_process(tvr::stage_info("A21"), a21::CALC_DICO); }
+    int run22() { return box.run_in_process(tvr::stage_info("A22"), a22::work); }
+    int run23() { return box.run_in_process(tvr::stage_info("A23"), a23::work); }
+    std::string stop_line() const {
+        std::vector<std::string> v = utf8(box.read_lines("TVR_verif"));
+        return v.size() == 2 ? v[1] : "(no stop) " + (v.empty() ? std::string() : v[0]);
+    }
+    // Type, key, reduced form of the final line of a raw form.
+    std::string entry(const std::vector<std::string>& dico, const std::string& raw) const {
+        for (const std::string& l : dico)
+            if (l.size() > 36 && l.substr(36) == raw + " ") return l.substr(10, 1) + l.substr(14, 1) + "|" +
+                                                                   std::string(a2::trim_right(l.substr(16, 20)));
+        return "(absent)";
+    }
+
+    tvr::testing::StageSandbox box;
+};
+
+TEST_F(A2Run, A21WritesTheWorkDictionaryTheNumberedTextAndTheStatistics) {
+    ASSERT_EQ(run21(), 0) << stop_line();
+    EXPECT_TRUE(box.exists("A21$"));
+    std::vector<std::string> dic1 = corpus_lines("A2_dic1");
+    ASSERT_GE(dic1.size(), 13u);
+    EXPECT_EQ(dic1[0], "   1   0P_/ ");
+    EXPECT_EQ(dic1[1], "   2   2P_, ");
+    EXPECT_EQ(dic1[7], "   8   3P_£ ");
+    EXPECT_EQ(dic1[9], "   A   1*suj_1");
+    EXPECT_EQ(dic1[11], "   C   3le");
+    std::vector<std::string> num = corpus_lines("A2_num");
+    std::vector<std::string> head(num.begin(), num.begin() + 9);
+    EXPECT_EQ(head, (std::vector<std::string>{"   -1", "       1", "   10", "   11", "99999", "       0", "   12",
+                                               "   13", "   14"}));
+    EXPECT_TRUE(has(num, "       1"));  // segment field of the first text record
+    EXPECT_EQ(num.back(), "       3");
+    std::vector<std::string> mot = corpus_lines("A2_Mot");
+    ASSERT_EQ(mot.size(), 6u);
+    EXPECT_EQ(mot[1], " Nombre d'occurrences                        :          31");
+    std::vector<std::string> trace = utf8(box.read_lines("TVR_t_essai.pl"));
+    EXPECT_TRUE(has(trace, "$A20      31       3 Nbre d'occ./ Nbre segm."));
+    EXPECT_TRUE(std::any_of(trace.begin(), trace.end(), [](const std::string& l) { return l.rfind("$A241", 0) == 0; }));
+    std::vector<std::string> report = utf8(box.read_lines(box.corpus_folder() + "RAPPORT"));
+    EXPECT_TRUE(has(report, " A2: Calcul du dictionnaire"));
+}
+
+TEST_F(A2Run, A21StopsWithoutItsInputOrWithTooFewOccurrences) {
+    box.remove(box.corpus_folder() + "A1_STC");
+    EXPECT_NE(run21(), 0);
+    EXPECT_EQ(stop_line(), "### A2: A1_STC est introuvable!");
+    EXPECT_TRUE(box.exists("A21#"));
+    corpus_file("A1_STC", {"    1 un deux trois."});
+    EXPECT_NE(run21(), 0);
+    EXPECT_EQ(stop_line(), "### A2: Nombre d'occurrences insuffisant !");
+    plan_a2(5, 0);
+    EXPECT_NE(run21(), 0);
+    EXPECT_EQ(stop_line(), "### A2: Erreur dans la valeur du paramètre A21 !");
+}
+
+TEST_F(A2Run, AnInitialDictionaryGivesTheFinalLayoutAtOnce) {
+    const std::string chat = "    1    9    4 " + a2::pad("chat", 20) + "chat";
+    corpus_file("DICIN", {chat});
+    ASSERT_EQ(run21(), 0) << stop_line();
+    EXPECT_FALSE(corpus_has("A2_dic1"));
+    std::vector<std::string> dico = corpus_lines("A2_DICO");
+    EXPECT_EQ(dico[0], "   10" + chat.substr(5));
+    EXPECT_TRUE(has(dico, "   11    1s     " + a2::pad("*suj_1", 20) + "*suj_1"));
+    EXPECT_TRUE(has(dico, "   13    3w   U " + a2::pad("le", 20) + "le"));
+    ASSERT_EQ(run22(), 0) << stop_line();
+    ASSERT_EQ(run23(), 0) << stop_line();
+    std::vector<std::string> final = corpus_lines("A2_DICO");
+    EXPECT_EQ(entry(final, "le"), " U|le");  // "w" with "U" is recoded " "
+    EXPECT_EQ(entry(final, "chat"), " 4|chat");
+}
+
+TEST_F(A2Run, ReductionTypeThreeReducesToolWordsUsualFormsVerbsAndStems) {
+    ASSERT_EQ(run21(), 0) << stop_line();
+    ASSERT_EQ(run22(), 0) << stop_line();
+    EXPECT_TRUE(corpus_has("A2_dic2"));
+    EXPECT_TRUE(corpus_has("A2_dic3"));
+    ASSERT_EQ(run23(), 0) << stop_line();
+    for (const char* work : {"A2_dic1", "A2_dic2", "A2_dic3", "A2_dic4"}) EXPECT_FALSE(corpus_has(work)) << work;
+    std::vector<std::string> dico = corpus_lines("A2_DICO");
+    EXPECT_EQ(entry(dico, "le"), "r1|le");         // tool word of key "1"
+    EXPECT_EQ(entry(dico, "chats"), "r5|chat+s");  // usual form, stem and class; a digit key gives "r"
+    EXPECT_EQ(entry(dico, "maison"), "r5|maison");
+    EXPECT_EQ(entry(dico, "dort"), " V|dormir");   // irregular verb
+    EXPECT_EQ(entry(dico, "garde"), " V|gard+er"); // regular verb
+    EXPECT_EQ(entry(dico, "aboie"), " V|abo+yer");
+    EXPECT_EQ(entry(dico, "chanta"), "a |chant+");  // stems shared by unrecognised forms
+    EXPECT_EQ(entry(dico, "chantons"), "a |chant+");
+    EXPECT_EQ(entry(dico, "souris"), "a |souris");
+    EXPECT_EQ(entry(dico, "*suj_1"), "s |*suj_1");
+    EXPECT_EQ(entry(dico, "P_."), "z |P_.");
+    // Sorted on type letter, key letter and reduced form.
+    EXPECT_EQ(dico.front().substr(10, 1), " ");
+    EXPECT_EQ(dico.back().substr(10, 1), "z");
+    std::vector<std::string> trace = utf8(box.read_lines("TVR_t_essai.pl"));
+    EXPECT_TRUE(has(trace, "$A28CLE: $"));
+}
+
+TEST_F(A2Run, ReductionTypeOneOnlyRecordsTheRecognition) {
+    plan_a2(1, 0);
+    ASSERT_EQ(run21(), 0) << stop_line();
+    ASSERT_EQ(run22(), 0) << stop_line();
+    EXPECT_FALSE(corpus_has("A2_dic3"));
+    ASSERT_EQ(run23(), 0) << stop_line();
+    std::vector<std::string> dico = corpus_lines("A2_DICO");
+    EXPECT_EQ(entry(dico, "chats"), "r5|chats");
+    EXPECT_EQ(entry(dico, "dort"), " V|dort");
+    EXPECT_EQ(entry(dico, "chanta"), "a |chanta");
+}
+
+TEST_F(A2Run, ReductionTypeZeroTypesByTheFirstCharacterAndSelects) {
+    plan_a2(0, 9);  // class 1: the frequency of the first class of "$A24"
+    ASSERT_EQ(run21(), 0) << stop_line();
+    ASSERT_EQ(run22(), 0) << stop_line();
+    ASSERT_EQ(run23(), 0) << stop_line();
+    std::vector<std::string> dico = corpus_lines("A2_DICO");
+    EXPECT_EQ(entry(dico, "le"), "rX|le");         // frequent: key "X"
+    EXPECT_EQ(entry(dico, "*suj_1"), "s |*suj_1");
+    EXPECT_EQ(entry(dico, "P_,"), "z |P_,");
+}
+
+TEST_F(A2Run, SelectionWithoutItsFrequencyClassIsTurnedOff) {
+    plan_a2(0, 3);  // class 7, which this small corpus never reaches
+    ASSERT_EQ(run21(), 0) << stop_line();
+    ASSERT_EQ(run22(), 0) << stop_line();
+    std::vector<std::string> dico = corpus_lines("A2_DICO");
+    EXPECT_EQ(std::count_if(dico.begin(), dico.end(), [](const std::string& l) { return l[14] == 'X'; }), 0);
+    EXPECT_NE(box.read_file("output_from_tavelor").find("$A247"), std::string::npos);
+}
+
+TEST_F(A2Run, MarkingOfFrequentUnrecognisedFormsWithTypeThree) {
+    plan_a2(3, 1);  // coefficient 1 of the mean frequency
+    std::vector<std::string> a1 = kA1Stc;
+    a1.push_back("    4 nous nous nous£");
+    corpus_file("A1_STC", a1);
+    ASSERT_EQ(run21(), 0) << stop_line();
+    ASSERT_EQ(run22(), 0) << stop_line();
+    ASSERT_EQ(run23(), 0) << stop_line();
+    std::vector<std::string> trace = utf8(box.read_lines("TVR_t_essai.pl"));
+    EXPECT_TRUE(has(trace, "$A28CLE: $X"));
+    std::vector<std::string> dico = corpus_lines("A2_DICO");
+    EXPECT_EQ(entry(dico, "nous"), "aX|nous");  // 4 occurrences, mean 1
+    EXPECT_EQ(entry(dico, "ils"), "a |ils");
+}
+
+TEST_F(A2Run, A22StopsOnAMissingTable) {
+    ASSERT_EQ(run21(), 0) << stop_line();
+    box.remove("TVR/TVR_FO");
+    EXPECT_NE(run22(), 0);
+    EXPECT_EQ(stop_line(), "### A2: TVR_FO introuvable!");
+    EXPECT_TRUE(box.exists("A22#"));
+    // A copy in the corpus folder overrides the set.
+    corpus_file("TVR_FO", {"5 maison"});
+    ASSERT_EQ(run21(), 0) << stop_line();
+    EXPECT_EQ(run22(), 0) << stop_line();
+    box.remove("TVR/TVR_SVR");
+    ASSERT_EQ(run21(), 0) << stop_line();
+    EXPECT_NE(run22(), 0);
+    EXPECT_EQ(stop_line(), "### A2: TVR_SVR introuvable!");
+}
+
+TEST_F(A2Run, A23StopsOnABadSuffixList) {
+    ASSERT_EQ(run21(), 0) << stop_line();
+    ASSERT_EQ(run22(), 0) << stop_line();
+    box.write_lines("TVR/TVR_SU", cp_lines({"    01", "    20a", "      ..."}));
+    EXPECT_NE(run23(), 0);
+    EXPECT_EQ(stop_line(), "### A2: REDUC : erreur 2");
+    EXPECT_TRUE(box.exists("A23#"));
+}
+
+}  // namespace

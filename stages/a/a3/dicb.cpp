@@ -1,0 +1,384 @@
+#include "stages/a/a3/dicb.h"
+
+#include <algorithm>
+
+#include "stages/a/a2/a2_files.h"
+#include "stages/a/a2/a2_record.h"
+#include "stages/common/stage.h"
+#include "platform/cp1252.h"
+#include "stages/common/recio.h"
+#include "stages/common/routines.h"
+#include "stages/common/stage.h"
+
+namespace a3 {
+
+using a2::pad;
+
+bool is_key_code(char c) {
+    return c == ' ' || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
+}
+
+KeyList read_key_list(const std::vector<std::string>& lines, std::vector<std::string>* shown) {
+    KeyList k;
+    for (const std::string& line : lines) {
+        char code = a2::at(line, 1);
+        if (code == '$') break;
+        long value = 0;
+        if (!a2::read_int(a2::cols(line, 2, 3), value)) break;  // a line that cannot be read ends the list
+        std::string label = a2::cols(line, 5, 64);
+        if (shown) shown->push_back(io::format("(1x,a,i2,1x,a)", std::string(1, code), value, label));
+        if (!is_key_code(code)) tvr::stop("### A3: Erreur lecture / TVR_CLE");
+        if (value < 0 || value > 2) tvr::stop("### A3: Valeur de clé autre que 0, 1 ou 2 dans TVR_CLE");
+        k.value[static_cast<unsigned char>(code)] = static_cast<int>(value);
+    }
+    return k;
+}
+
+KeyList load_key_list(const std::string& path) { return read_key_list(a2::read_lines(2, path)); }
+
+std::vector<DicoLine> parse_dico(const std::vector<std::string>& lines) {
+    std::vector<DicoLine> out;
+    out.reserve(lines.size());
+    for (const std::string& line : lines) {
+        DicoLine d;
+        if (!a2::read_int(a2::cols(line, 1, 5), d.number) || !a2::read_int(a2::cols(line, 6, 10), d.frequency))
+            tvr::stop("### A3: Erreur de lecture dans A2_DICO");
+        d.type = a2::at(line, 11);
+        d.key_field = a2::cols(line, 12, 15);
+        d.reduced = a2::cols(line, 17, 35);
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
+namespace {
+
+enum class Outcome { Done, Restart };
+
+}  // namespace
+
+Dicb build_dicb(const std::vector<DicoLine>& dico, const KeyList& keys, Thresholds t) {
+    int passes = 0;
+    while (true) {
+        ++passes;
+        Dicb d;
+        d.used = t;
+        d.passes = passes;
+        d.line_of.assign(kMaxEntry + 1, 0);
+        std::vector<int> counts(kWindow + 1, 0);
+        io::write(io::Console, "(a)", " ");
+        io::write(io::Console, "(a)", " Nombre maximum de formes dans A3_ DICB  :        9999");
+        io::write_list(io::Console, "Fréquence minimum d'une forme réduite  :", t.fmin);
+        io::write_list(io::Console, "Fréquence minimum d'un mot étoilé      :", t.fmins);
+        io::write(io::Console, "(a)", " ");
+
+        auto note_number = [&](const DicoLine& l) { d.highest = std::max<long>(d.highest, l.number); };
+        size_t i = 0;
+        const DicoLine* first = nullptr;
+        while (i < dico.size()) {
+            const DicoLine& l = dico[i++];
+            note_number(l);
+            if (keys.of(l.key()) == 0 || a2::is_blank(l.reduced)) continue;
+            first = &l;
+            break;
+        }
+        if (first == nullptr) tvr::stop("### A3: CDICB : Aucunes formes retenues!");
+        if (first->type == 's') tvr::stop("### A3: CDICB : Le dico n'est pas trié");
+        if (first->key() == ' ' && first->type != 'a' && first->type != ' ')
+            tvr::stop("### A3: CDICB : Le dico n'est pas trié !");
+        if (first->number < 1 || first->number > kMaxEntry) tvr::stop("### A3: CDD : Erreur de numéro dans DICO!");
+
+        // The group being gathered.
+        int line = 1;
+        long F = first->frequency;
+        char gt = first->type;
+        std::string gkey = first->key_field;
+        std::string greduced = first->reduced;
+        std::vector<long> entries = {first->number};
+        d.line_of[first->number] = line;
+
+        auto complete = [&](bool last) -> Outcome {
+            const char k = gkey[3];
+            if (F <= 1 && gt != 's') d.hapax.push_back(greduced);
+            if ((gt != 's' && F < t.fmin) || (gt == 's' && F < t.fmins)) {
+                for (long e : entries) d.line_of[e] = 0;
+                return Outcome::Done;  // the line number goes to the next group
+            }
+            if (d.ns > kMaxStarred) {
+                io::write(io::Console, "(a)", "Plus de 1000 mots étoilés -> Nvlle itérations");
+                ++t.fmins;
+                return Outcome::Restart;
+            }
+            if (gt != 's') {
+                if (k == ' ' && gt != 'a' && gt != ' ' && gt != 'r') {
+                    io::write_list(io::Console, "CDICB : Erreur de codage dans DICO", line, F, std::string(1, gt), gkey,
+                                   greduced);
+                    last ? tvr::stop("### A3: CDICB: Erreur codage dans DICO !") : tvr::stop("### A3: CDICB: Erreur codage dans DICO");
+                }
+                int v = keys.of(k);
+                if (v == 1) gt = F <= t.fmax ? (k == ' ' ? 'a' : ' ') : 'r';
+                else if (v == 2) gt = 'r';
+            }
+            if (gt == 'r') d.supplementary += F;
+            else if (gt == 'a' || gt == ' ') (F > 3 && F <= kWindow ? d.analysable : d.outside) += F;
+            if (F > kMaxFrequency) {
+                io::write_list(io::Console, "Fréquence de ", greduced, " =", F, last ? " > 9999" : " remis à 9999");
+                F = kMaxFrequency;
+            }
+            std::string out;
+            a2::put_int(out, line, 4);
+            a2::put_int(out, F, 4);
+            out.push_back(gt);
+            out += gkey;
+            out.push_back(' ');
+            out += greduced;
+            d.lines.push_back(std::move(out));
+            if (gt == 's') ++d.ns;
+            else if (gt == 'r') ++d.nr;
+            else {
+                ++d.na;
+                ++counts[std::clamp<long>(F, 0, kWindow)];
+            }
+            ++line;
+            return Outcome::Done;
+        };
+
+        bool restart = false;
+        while (i < dico.size() && !restart) {
+            const DicoLine& l = dico[i++];
+            note_number(l);
+            if ((keys.of(l.key()) == 0 && l.type != 's') || a2::is_blank(l.reduced) || l.type == 'w' || l.type == 'z')
+                continue;
+            if (l.number < 1 || l.number > kMaxEntry) {
+                io::write_list(io::Console, l.number, l.frequency, std::string(1, l.type), l.key_field, l.reduced);
+                io::write(io::Console, "(a)", "CDICB : Erreur de numéro dans DICO");
+                tvr::stop("### A3: CDICB: Erreur de N° dans DICO!");
+            }
+            if (l.reduced == greduced) {
+                if (static_cast<int>(entries.size()) >= kMaxGroup)
+                    tvr::stop("### A3: CDICB : plus de 3000 formes pour une forme réduite");
+                entries.push_back(l.number);
+                d.line_of[l.number] = line;
+                F += l.frequency;
+                continue;
+            }
+            if (complete(false) == Outcome::Restart) {
+                restart = true;
+                break;
+            }
+            F = l.frequency;
+            gt = l.type;
+            gkey = l.key_field;
+            greduced = l.reduced;
+            entries.assign(1, l.number);
+            d.line_of[l.number] = line;
+        }
+        if (restart) continue;
+        if (complete(true) == Outcome::Restart) continue;
+
+        const int lines = static_cast<int>(d.lines.size());
+        io::write_list(io::Console, "Nombre total de mots        :", lines - d.ns);
+        io::write_list(io::Console, "Nombre de lignes de DICB    :", lines);
+        io::write(io::Console, "(a)", " ");
+        const int room = kMaxLines - d.ns - d.nr;
+        if (d.na > room) {
+            io::write_list(io::Console, d.na, d.nr, d.ns, " total > 10000 ");
+            // Down to 0: with a plan minimum of 0 or less, lines of frequency
+            // 0 count too, and the minimum must still rise.
+            long sum = 0;
+            for (int f = kWindow; f >= 0; --f) {
+                sum += counts[f];
+                if (sum > room) {
+                    t.fmin = f + 1;
+                    break;
+                }
+            }
+            io::write_list(io::Console, "Nouveau seuil de fréquence :", t.fmin);
+            if (t.fmin > t.fmax) tvr::stop("### A3: Fréquence maximale < Fréquence minimale");
+            continue;
+        }
+        return d;
+    }
+}
+
+std::vector<std::string> index_records(const Dicb& d) {
+    std::vector<int> values;
+    values.reserve(d.highest + 1);
+    values.push_back(d.highest);
+    for (int e = 1; e <= d.highest; ++e) values.push_back(e <= kMaxEntry ? d.line_of[e] : 0);
+    std::vector<std::string> records;
+    for (size_t i = 0; i < values.size(); i += 20) {
+        std::string r;
+        for (size_t j = i; j < values.size() && j < i + 20; ++j) a2::put_int(r, values[j], 5);
+        records.push_back(std::move(r));
+    }
+    return records;
+}
+
+std::vector<std::string> tri_freq(const std::vector<std::string>& dicb, int& s) {
+    s = 2;
+    while (true) {
+        io::write_list(io::Console, "seuil de fréquence :", s);
+        std::vector<std::string> keys, saved, lines;
+        bool doubled = false;
+        for (const std::string& raw : dicb) {
+            std::string l = pad(raw, 34);
+            if (a2::is_blank(l)) continue;
+            long f = 0;
+            if (!a2::read_int(l.substr(4, 4), f)) tvr::stop("### A3: Erreur de lecture dans A3_DICB");
+            if (f <= s || l[8] == 's') continue;
+            if (lines.size() + 1 >= static_cast<size_t>(kMaxListed + 1)) {
+                io::write(io::Console, "(a)", "Plus de 4000 mots dans A3_DICB.tri...");
+                io::write(io::Console, "(a)", "augmentation du seuil");
+                s *= 2;
+                doubled = true;
+                break;
+            }
+            saved.push_back(l.substr(4, 5));
+            std::string key = l;
+            key[4] = l[8] == ' ' || l[8] == 'a' ? 'a' : ' ';
+            std::string freq = l.substr(4, 4);
+            std::replace(freq.begin(), freq.end(), ' ', '0');
+            key.replace(5, 4, freq);
+            keys.push_back(std::move(key));
+            lines.push_back(std::move(l));
+        }
+        if (doubled) continue;
+        io::write_list(io::Console, "Nombre de lignes à trier :", static_cast<int>(lines.size()));
+        std::vector<int> order = tvr::S_TRI(std::span<const std::string>(keys), 5, 9, false);
+        io::write(io::Console, "(a)", "Fin du tri...");
+        io::write(io::Console, "(a)", "  ");
+        std::vector<std::string> out;
+        for (int i : order) {
+            long f = 0;
+            a2::read_int(saved[i].substr(0, 4), f);
+            out.push_back(std::string(f >= 6L * s ? "TC" : "  ") + saved[i] + lines[i].substr(12, 22));
+        }
+        return out;
+    }
+}
+
+namespace {
+
+constexpr int kDico = 1, kCle = 2, kDicb = 3, kIs = 4, kHapax = 5, kTri = 16;
+constexpr int kTrace = tvr::units::kTrace, kReport = tvr::units::kReport;
+
+}  // namespace
+
+void CDICB(tvr::StageContext& ctx) {
+    for (const char* line : {" ", "----------------------------", "* A3 : Calcul de DICB      *",
+                             "----------------------------", " "})
+        io::write(io::Console, "(a)", cp1252::from_source(line));
+    const tvr::ParLine& par = ctx.par();
+    const std::string folder = par.corpus_folder();
+    const std::string dico_path = folder + "A2_DICO";
+    if (!io::exists(dico_path)) {
+        io::write(io::Console, "(a,a,a)", "*** Où est ", dico_path, "?");
+        ctx.stop("### A3: A2_DICO est introuvable!");
+    }
+    io::write_list(io::Console, "param =", par.line);
+    Thresholds t;
+    io::read_internal(par.line, "(2x,3i4)", t.fmin, t.fmins, t.fmax);
+    if (t.fmax < 1) {
+        t.fmax = kWindow;
+    } else if (t.fmax <= 9) {
+        std::string key = io::format("(4H$A24,i1)", t.fmax);
+        io::write_list(io::Console, "mota=", key);
+        std::string value = ctx.fetch(key);
+        io::write(io::Console, "(a)", value);
+        if (a2::is_blank(value)) {
+            // Without its frequency class every analysed form would be
+            // above a maximum of 0.
+            io::write(io::Console, "(a,a,a)", "*** A33 : pas de ligne ", key,
+                      " dans le fichier trace : fréquence maximale 3000");
+            t.fmax = kWindow;
+        } else {
+            io::read_internal(value, "(5x,I7)", t.fmax);
+        }
+    }
+    std::string cle = a2::table_path(folder, "TVR_CLE");
+    if (cle.empty()) ctx.stop("### A3: TVR_CLE est introuvable!");
+    std::vector<std::string> cle_lines = a2::read_lines(kCle, cle);
+    io::write(io::Console, "(a)", " ");
+    ctx.report("A3 : Liste des clés et valeurs d'analyse (TVR_CLE) :", "$");
+    io::write(io::Console, "(a)", " ");
+    std::vector<std::string> shown;
+    KeyList keys;
+    try {
+        keys = read_key_list(cle_lines, &shown);
+    } catch (...) {
+        for (const std::string& s : shown) io::write(kReport, "(a)", s);
+        throw;
+    }
+    for (const std::string& s : shown) io::write(kReport, "(a)", s);
+    if (t.fmax > kWindow) t.fmax = kWindow;
+    io::write_list(kReport, " ");
+    io::write_list(io::Console, "A34 : Fréquence maximale d'un mot analysé   :", t.fmax);
+    io::write_list(kReport, "A34 : Fréquence maximale d'un mot analysé   :", t.fmax);
+    io::write_list(kReport, " ");
+    io::write(io::Console, "(a)", " ");
+
+    const Dicb d = build_dicb(parse_dico(a2::read_lines(kDico, dico_path)), keys, t);
+    a2::write_lines(kDicb, folder + "A3_DICB", d.lines);
+    a2::write_lines(kHapax, folder + "A3_hapax", d.hapax);
+
+    const int lines = static_cast<int>(d.lines.size());
+    const long retained = d.supplementary + d.analysable + d.outside;
+    const float mean = lines - d.ns == 0 ? 0.0f
+                                         : static_cast<float>(d.supplementary + d.analysable) / static_cast<float>(lines - d.ns);
+    const long base = d.supplementary + d.analysable;
+    const float percent = base == 0 ? 0.0f : static_cast<float>(d.analysable) * 100.0f / static_cast<float>(base);
+    io::write_list(kReport, " ");
+    io::write_list(kReport, "Nombre de mots analysés                     :", d.na);
+    io::write_list(kReport, "Nombre de mots supplémentaires de type \"r\"  :", d.nr);
+    io::write_list(kReport, "Nombre de mots supplémentaires de type \"s\"  :", d.ns);
+    io::write_list(kReport, "Nombre d'occurrences retenues               :", retained);
+    io::write_list(kReport, "Moyenne par mot                             : ", mean);
+    io::write_list(kReport, "Nombre d'occurrences analysables (fréq.> 3) :", d.analysable, " soit", percent, "%");
+    io::write_list(kReport, "Nombre d'occurrences supplémentaires        :", d.supplementary);
+    io::write_list(kReport, "Nombre d'occurrences hors fenêtre fréquence :", d.outside);
+    io::endfile(kReport);
+    io::close(kReport);
+
+    std::string none;
+    tvr::S_VAL("  ", none, 0);
+    io::write(kTrace, "(a,2i4)", "$A30 Freqm FreqS :", d.used.fmin, d.used.fmins);
+    io::write(kTrace, "(a,i5)", "$A31 Nombre de mots analyses     :", d.na);
+    io::write(kTrace, "(a,i5)", "$A32 Nombre de mots sup type \"r\" :", d.nr);
+    io::write(kTrace, "(a,i5)", "$A33 Nombre total de mots        :", lines - d.ns);
+    io::write(kTrace, "(a,i5)", "$A34 Nombre de mots sup type \"s\" :", d.ns);
+    io::write(kTrace, "(a,i5)", "$A35 Nombre de lignes de DICB    :", lines);
+    io::write(kTrace, "(a,i8)", "$A36 Nombre d'occurrences anal.  :", d.analysable);
+    io::endfile(kTrace);
+    io::close(kTrace);
+
+    a2::write_lines(kIs, folder + "A3_is", index_records(d));
+    io::write(io::Console, "(a)", "*** Fin du module CDICB ***");
+}
+
+void TRI_FREQ(tvr::StageContext& ctx) {
+    io::write(io::Console, "(a)", " ");
+    io::write(io::Console, "(a)", "*** TRI des fréquences de D'UN C2_DICB... ***");
+    io::write(io::Console, "(a)", " ");
+    ctx.par("C1");
+    const tvr::ParLine par = ctx.par("B1");
+    if (par.corpus_len < 1) ctx.stop("### A3: Erreur / nom du Dossier!");
+    const std::string folder = par.corpus_folder();
+    const std::string dicb = folder + "A3_DICB";
+    if (!io::exists(dicb)) ctx.stop("### A3: Le fichier A3_DICB est introuvable!");
+    int threshold = 2;
+    std::vector<std::string> listed = tri_freq(a2::read_lines(kDicb, dicb), threshold);
+    io::open(kTri, folder + "A3_DICB.tri", io::Status::Replace);
+    io::write(kTri, "(a)", "  Fréq. Clé Forme réduite ");
+    io::write(kTri, "(a)", "  ");
+    for (const std::string& l : listed) io::write(kTri, "(a)", l);
+    io::endfile(kTri);
+    io::close(kTri);
+}
+
+void work(tvr::StageContext& ctx) {
+    CDICB(ctx);
+    TRI_FREQ(ctx);
+}
+
+}  // namespace a3

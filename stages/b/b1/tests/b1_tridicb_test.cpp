@@ -1,0 +1,132 @@
+// The dictionary sort: its order, its limits, and the files it rewrites or
+// only reads.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "stages/b/b1/tridicb.h"
+#include "stages/b/tests/b12_fixtures.h"
+#include "stages/common/recio.h"
+#include "stages/common/stop.h"
+
+namespace {
+
+using b12test::rjust;
+using tvr::testing::StageSandbox;
+
+// A dictionary line: number, frequency, type, key zone, blank, form.
+std::string dic(int number, char type, const std::string& key, const std::string& form, int freq = 3) {
+    return rjust(number, 4) + rjust(freq, 4) + type + tvr::padded(key, 4) + " " + form;
+}
+
+struct SortCase {
+    const char* name;
+    std::vector<std::string> in;
+    std::vector<std::string> out;
+};
+
+const SortCase kSorts[] = {
+    {"analysed_then_r_then_s",
+     {dic(1, 's', "", "*suj_1"), dic(2, 'r', "", "donc"), dic(3, 'a', "", "chat")},
+     {dic(3, 'a', "", "chat"), dic(2, 'r', "", "donc"), dic(1, 's', "", "*suj_1")}},
+    {"by_key_then_form_and_stable_when_equal",
+     {dic(1, 'a', "B", "zebre"), dic(2, 'a', "A", "souris"), dic(3, 'a', "A", "chat"), dic(4, 'a', "A", "chat")},
+     {dic(3, 'a', "A", "chat"), dic(4, 'a', "A", "chat"), dic(2, 'a', "A", "souris"), dic(1, 'a', "B", "zebre")}},
+    {"level_nine_first_and_blank_level_last",
+     {dic(1, ' ', "A", "un"), dic(2, ' ', "A1", "deux"), dic(3, ' ', "A9", "trois"), dic(4, ' ', "A4", "quatre")},
+     {dic(3, ' ', "A9", "trois"), dic(4, ' ', "A4", "quatre"), dic(2, ' ', "A1", "deux"), dic(1, ' ', "A", "un")}},
+    {"blank_key_after_letters_and_digits",
+     {dic(1, 'a', "", "aa"), dic(2, 'a', "B", "bb"), dic(3, 'a', "0", "cc")},
+     {dic(3, 'a', "0", "cc"), dic(2, 'a', "B", "bb"), dic(1, 'a', "", "aa")}},
+    {"blank_line_dropped_and_long_line_cut",
+     {"", tvr::padded(dic(1, 'a', "", "chat"), 45) + "colonnes au-dela de 45"},
+     {dic(1, 'a', "", "chat")}},
+};
+
+class TridicbSort : public ::testing::TestWithParam<SortCase> {};
+
+TEST_P(TridicbSort, OrdersTheLines) {
+    const SortCase& c = GetParam();
+    const std::vector<std::string> sorted = b1::sort_dictionary(c.in);
+    EXPECT_EQ(sorted, c.out);
+    EXPECT_EQ(b1::sort_dictionary(sorted), sorted);  // a second sort changes nothing
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TridicbSort, ::testing::ValuesIn(kSorts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class TridicbFiles : public ::testing::Test {
+protected:
+    StageSandbox box;
+
+    void SetUp() override {
+        box.write_standard_plan("essai.pl", "corpus.txt");
+        box.write_np("essai.pl");
+        box.write_standard_par("corpus.txt");
+    }
+
+    // Tridicb run in the program folder: its lines, or the stop's message
+    // and marker.
+    std::vector<std::string> run(std::string* stop = nullptr, std::string* marker = nullptr) {
+        std::vector<std::string> sorted;
+        box.in_prog([&] {
+            try {
+                tvr::StageContext ctx = tvr::testing::stage_context("B1");
+                sorted = b1::Tridicb(ctx);
+            } catch (const StageStop& s) {
+                if (stop) *stop = s.message();
+                if (marker) *marker = s.marker();
+            }
+        });
+        return sorted;
+    }
+};
+
+TEST_F(TridicbFiles, RewritesA3DicbInSortedOrder) {
+    const std::string path = box.corpus_folder() + "A3_DICB";
+    box.write_lines(path, {dic(1, 's', "", "*suj_1"), dic(2, 'a', "", "chat")});
+    const std::vector<std::string> sorted = run();
+    EXPECT_EQ(sorted, (std::vector<std::string>{dic(2, 'a', "", "chat"), dic(1, 's', "", "*suj_1")}));
+    EXPECT_EQ(box.read_lines(path), sorted);
+    EXPECT_FALSE(box.exists(path + ".tmp"));
+}
+
+TEST_F(TridicbFiles, LeavesTheDictionaryOfAnEarlierAnalysisAsItIs) {
+    b12test::B1Fields f;
+    f.folder = '1';
+    f.suffix = "121";
+    b12test::set_par_line(box, b12test::b1_line(f));
+    const std::string earlier = box.corpus_folder() + "&&_1/C2_DICB.121";
+    // Columns beyond 45 hold the class counts of that analysis.
+    const std::vector<std::string> lines = {tvr::padded(dic(1, ' ', "B5", "souris"), 45) + "  12   3   0",
+                                            tvr::padded(dic(2, ' ', "A7", "chat"), 45) + "   4   9   1"};
+    box.write_lines(earlier, lines);
+    const std::vector<std::string> sorted = run();
+    EXPECT_EQ(sorted, (std::vector<std::string>{dic(2, ' ', "A7", "chat"), dic(1, ' ', "B5", "souris")}));
+    EXPECT_EQ(box.read_lines(earlier), lines);
+}
+
+TEST_F(TridicbFiles, StopsWithoutItsDictionaryOrWithTooManyLines) {
+    std::string stop, marker;
+    run(&stop, &marker);
+    EXPECT_EQ(stop, "### TRIDICB: DICB est introuvable !");
+    EXPECT_EQ(marker, "SP#");
+
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 10000; ++i) lines.push_back(dic(i, 'a', "", "f" + std::to_string(i)));
+    box.write_lines(box.corpus_folder() + "A3_DICB", lines);
+    stop.clear();
+    EXPECT_EQ(run(&stop).size(), 10000u);
+    EXPECT_EQ(stop, "");
+
+    lines.push_back(dic(10001, 'a', "", "encore"));
+    box.write_lines(box.corpus_folder() + "A3_DICB", lines);
+    run(&stop, &marker);
+    EXPECT_EQ(stop, b12test::cp("### TRIDICB: fichier à trier trop grand!"));
+    EXPECT_EQ(marker, "SP#");
+    EXPECT_EQ(box.read_lines(box.corpus_folder() + "A3_DICB").size(), 10001u);  // untouched
+}
+
+}  // namespace

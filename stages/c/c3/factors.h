@@ -1,0 +1,53 @@
+// Tvr_C3: the chi-square decomposition of the table, its factors, and the
+// coordinates, correlations and contributions of the columns and rows.
+#pragma once
+
+#include <vector>
+
+#include "stages/c/c3/diag.h"
+#include "stages/c/c3/out.h"
+#include "stages/c/c3/tables.h"
+
+namespace c3 {
+
+// Below this total inertia the table has no structure to analyse.
+inline constexpr double kInertiaFloor = 1e-9;
+// A factor whose eigenvalue is at or below this share of the total inertia
+// is rounding, not structure: the factors end before it.
+inline constexpr double kFactorFloor = 1e-6;
+// Floor of an inertia that divides a squared coordinate (rows and columns).
+inline constexpr double kCorrelationFloor = 1e-5;
+// An expected count at or below this (the single-precision 1e-8) is a
+// weight fault.
+inline constexpr double kExpectedFloor = static_cast<double>(1e-8f);
+
+// Row inertias I_i (over all rows) and column inertias J_j (over the
+// analysed rows) of the chi-square decomposition, and the matrix S of the
+// columns. Stops on an expected count at or below kExpectedFloor.
+Matrix chi_square(AfcTables& t, const Out& out);
+
+// Total inertia T: trace of S minus 1.
+double total_inertia(const Matrix& s);
+
+// The factors kept: from the second eigenvalue on, until the cumulated
+// share of T passes 0.99, six factors are kept, or an eigenvalue is at or
+// below kFactorFloor × T.
+struct Factors {
+    int q = 0;
+    std::vector<double> values;       // λ_2 .. λ_{q+1}
+    std::vector<double> percentages;  // 100 λ / T
+    double cumulated = 0;             // share of T they hold (0 to 1)
+    int reduction = 35;               // coefficient of the plots: 40 or 45 for a weak first factor
+};
+Factors choose_factors(const Eigen& e, double inertia);
+
+// Per column and per row, one value per factor.
+struct Results {
+    std::vector<std::vector<double>> col_coord, row_coord;
+    std::vector<std::vector<double>> col_corr, row_corr;  // signed square roots of the cos²
+    std::vector<double> col_quality, row_quality;         // sum of the cos²
+    std::vector<std::vector<double>> col_contrib, row_contrib;  // signed
+};
+Results project(const AfcTables& t, const Eigen& e, const Factors& f);
+
+}  // namespace c3

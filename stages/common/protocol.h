@@ -1,0 +1,124 @@
+// The run protocol: how the main program and the stage programs talk through
+// files. The stage programs in run order with the operation that selects
+// each one, its markers and its line of "TVR_PAR"; the control files of the
+// program folder; the result files that a program other than their writer
+// looks for. Header-only and Qt-free, so that the stages, the runner, the
+// windows, the viewer and the editor share it: no program keeps its own list
+// of these names.
+//
+// File names compare without regard to case. Each file has one spelling
+// here, the one of the program that creates it in a run (the runner writes
+// "Tvr_np" and "Tvr_verif" before the first stage starts; Tvr_Debut creates
+// "lancement$").
+//
+// A new stage program has its row in kStages already. The result files of a
+// stage that another program looks for by name are listed in its row
+// (`results`) and, when a program looks one up, named once in `results::`.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace tvr {
+
+// A stage program as the runner starts it and as its frame runs it.
+struct StageInfo {
+    std::string_view program;   // "Tvr_A21": file name in the program folder
+    std::string_view code;      // "A21": "+++ Fin de l'opération A21 +++", markers
+    std::string_view oper;      // "$A2": name given to S_OPER; empty when the stage records none
+    std::string_view key;       // "A2": its own line of "TVR_PAR"
+    std::array<std::string_view, 3> deletes;  // markers deleted at start (empty entries unused)
+    std::string_view success;   // "A21$"
+    std::string_view failure;   // "A21#" ("SP#" for Tvr_D23)
+    bool save_par;              // S_SAUVE_PAR at the end (not Tvr_Index, Tvr_D4, Tvr_D5)
+    // What selects the stage in a plan: its step ('A' to 'D') and its
+    // operation ("A2" for Tvr_A21 to Tvr_A23); step 0 for Tvr_Debut and
+    // Tvr_Fin, which have no flags of their own.
+    char step;
+    std::string_view operation;
+    std::string_view progress;  // the operation line of the progress window
+    bool awaited;               // the runner waits for a marker (all but Tvr_Fin)
+    // Result files of the stage that other programs look for (names as
+    // written in the corpus or analysis folder; empty entries unused).
+    std::array<std::string_view, 4> results;
+};
+
+namespace protocol {
+
+// Control files of the program folder (the current folder of every stage).
+inline constexpr std::string_view kNp = "Tvr_np";          // "$" + plan name (batch mode)
+inline constexpr std::string_view kPar = "TVR_PAR";        // the plan's lines for the stages
+inline constexpr std::string_view kVerif = "Tvr_verif";    // the status of the last stage
+inline constexpr std::string_view kInit = "Init.txt";      // what the viewer opens
+inline constexpr std::string_view kBatchOutput = "output_from_tavelor";  // console in batch mode
+inline constexpr std::string_view kTracePrefix = "TVR_t_";   // + plan name: the trace file
+inline constexpr std::string_view kTotalTime = "Temps_calcul_total";
+inline constexpr std::string_view kEndOfAnalysis = "Fin de l'analyse";
+inline constexpr std::string_view kStandardPlan = "P_$tandard";
+
+// The status of a stage that ended well: the first 10 characters of "Tvr_verif".
+inline constexpr std::string_view kNoProblem = "noproblem$";
+// The first line of "Tvr_verif" after a stop; the message follows.
+inline constexpr std::string_view kStopHeading = "### ARRET DU PROGRAMME ###";
+// The failure marker of the shared routines, awaited beside each stage's own.
+inline constexpr std::string_view kSharedFailure = "SP#";
+
+// Result files that programs other than their writer look for.
+namespace results {
+inline constexpr std::string_view kReport = "RAPPORT";        // corpus folder, every stage
+inline constexpr std::string_view kSummary = "resume";        // program folder, Tvr_Fin
+inline constexpr std::string_view kDictionary = "A2_DICO";    // corpus folder, operation A2
+inline constexpr std::string_view kReducedDictionary = "A3_DICB";  // corpus folder, Tvr_A3
+inline constexpr std::string_view kKeyList = "Tvr_cle";       // corpus folder, from "Tvr/Tvr_cle"
+inline constexpr std::string_view kSortedDictionary = "A3_Tri";  // corpus folder, by Tavelor
+inline constexpr std::string_view kAfcListing = "C3_AFC.";    // "&&_0", + identifier, Tvr_C3
+}  // namespace results
+
+// The 22 stage programs in run order (Tvr_Debut first, Tvr_Fin last).
+inline constexpr std::size_t kStageCount = 22;
+// clang-format off
+inline constexpr std::array<StageInfo, kStageCount> kStages{{
+    // program     code     oper   key   deletes at start                    success       failure   save   step operation progress            awaited results
+    {"Tvr_Debut", "Debut", "",    "",   {},                                  "lancement$", "DEBUT#", false, 0,  "",  "Initialisation",   true,  {}},
+    {"Tvr_A1",    "A1",    "$A1", "A1", {"lancement$"},                      "A1$",        "A1#",    true,  'A', "A1", "Opération A1",   true,  {}},
+    {"Tvr_A21",   "A21",   "$A2", "A2", {"lancement$", "A1$"},               "A21$",       "A21#",   true,  'A', "A2", "Opération A2",   true,  {}},
+    {"Tvr_A22",   "A22",   "$A2", "A2", {"A21$"},                            "A22$",       "A22#",   true,  'A', "A2", "Opération A2",   true,  {}},
+    {"Tvr_A23",   "A23",   "$A2", "A2", {"A22$"},                            "A23$",       "A23#",   true,  'A', "A2", "Opération A2",   true,  {results::kDictionary}},
+    {"Tvr_A3",    "A3",    "$A3", "A3", {"lancement$", "A23$"},              "A3$",        "A3#",    true,  'A', "A3", "Opération A3",   true,  {results::kReducedDictionary, results::kKeyList}},
+    {"Tvr_B1",    "B1",    "$B1", "B1", {"lancement$", "A3$"},               "B1$",        "B1#",    true,  'B', "B1", "Opération B1",   true,  {}},
+    {"Tvr_B2",    "B2",    "$B2", "B2", {"lancement$", "B1$"},               "B2$",        "B2#",    true,  'B', "B2", "Opération B2",   true,  {}},
+    {"Tvr_B3",    "B3",    "$B3", "B3", {"lancement$", "B2$"},               "B3$",        "B3#",    true,  'B', "B3", "Opération B3",   true,  {}},
+    {"Tvr_C1",    "C1",    "$C1", "C1", {"lancement$", "B3$"},               "C1$",        "C1#",    true,  'C', "C1", "Opération C1",   true,  {}},
+    {"Tvr_C2",    "C2",    "$C2", "C2", {"lancement$", "C1$"},               "C2$",        "C2#",    true,  'C', "C2", "Opération C2",   true,  {}},
+    {"Tvr_C3",    "C3",    "$C3", "C3", {"lancement$", "C2$"},               "C3$",        "C3#",    true,  'C', "C3", "Opération C3",   true,  {results::kAfcListing}},
+    {"Tvr_D1",    "D1",    "$D1", "D1", {"lancement$", "C2$", "C3$"},        "D1$",        "D1#",    true,  'D', "D1", "Opération D1",   true,  {}},
+    {"Tvr_D21",   "D21",   "$D2", "D2", {"lancement$", "D1$"},               "D21$",       "D21#",   true,  'D', "D2", "Opération D2",   true,  {}},
+    {"Tvr_D22",   "D22",   "$D2", "D2", {"D21$"},                            "D22$",       "D22#",   true,  'D', "D2", "Opération D2",   true,  {}},
+    {"Tvr_D23",   "D23",   "$D2", "D2", {"D22$"},                            "D23$",       "SP#",    true,  'D', "D2", "Opération D2",   true,  {}},
+    {"Tvr_D24",   "D24",   "$D2", "D2", {"D23$"},                            "D24$",       "D24#",   true,  'D', "D2", "Opération D2",   true,  {}},
+    {"Tvr_D3",    "D3",    "$D3", "D3", {"lancement$", "D24$"},              "D3$",        "D3#",    true,  'D', "D3", "Opération D3",   true,  {}},
+    {"Tvr_Index", "Index", "",    "D4", {"lancement$", "D3$"},               "Index$",     "Index#", false, 'D', "D4", "Opération D4",   true,  {}},
+    {"Tvr_D4",    "D4",    "",    "D4", {"lancement$", "Index$"},            "D4$",        "D4#",    false, 'D', "D4", "Opération D4",   true,  {}},
+    {"Tvr_D5",    "D5",    "",    "D5", {"lancement$", "D4$"},               "D5$",        "D5#",    false, 'D', "D5", "Opération D5",   true,  {}},
+    // Tvr_Fin writes neither marker and is not awaited; the runner still
+    // clears both names around it.
+    {"Tvr_Fin",   "Fin",   "",    "",   {"lancement$", "D5$"},               "Fin$",       "Fin#",   false, 0,  "",  "Fin de l'analyse", false, {results::kSummary}},
+}};
+// clang-format on
+
+inline constexpr std::size_t kFirstStage = 0;               // Tvr_Debut
+inline constexpr std::size_t kLastStage = kStageCount - 1;  // Tvr_Fin
+
+// The stage by its code ("A1", "A21", "Index", "Debut", "Fin") or its program
+// name ("Tvr_A1"); nullptr for an unknown one.
+constexpr const StageInfo* find_stage(std::string_view code_or_program) {
+    for (const StageInfo& s : kStages)
+        if (s.code == code_or_program || s.program == code_or_program) return &s;
+    return nullptr;
+}
+
+static_assert(kStages[kFirstStage].program == "Tvr_Debut" && kStages[kLastStage].program == "Tvr_Fin");
+
+}  // namespace protocol
+}  // namespace tvr

@@ -1,0 +1,372 @@
+#include "stages/d/d1/muce.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "stages/common/class_results.h"
+#include "stages/common/datetime.h"
+#include "stages/common/recio.h"
+#include "stages/common/uce_records.h"
+
+namespace d1 {
+
+namespace {
+
+void console(std::string_view bytes) { io::write(io::Console, "(a)", bytes); }
+
+// The values of a "(20I5)" table: the count, then that many values.
+std::vector<int> read_counted(int unit, int limit, std::string_view too_many) {
+    std::array<int, 20> line{};
+    io::Rd rd = io::try_read(unit, "(20I5)", std::span(line));
+    if (rd != io::Rd::Ok) io::stop_on(unit, rd);
+    const int n = line[0];
+    if (n > limit) stop(too_many);
+    std::vector<int> values;
+    values.reserve(static_cast<std::size_t>(std::max(n, 0)));
+    int p = 1;
+    while (static_cast<int>(values.size()) < n) {
+        if (p == 20) {
+            rd = io::try_read(unit, "(20I5)", std::span(line));
+            if (rd != io::Rd::Ok) io::stop_on(unit, rd);
+            p = 0;
+        }
+        values.push_back(line[static_cast<std::size_t>(p++)]);
+    }
+    return values;
+}
+
+// The next u.c.e. of "B1_donn": the u.c.i. ordinal, the u.c.e. number and
+// its forms. False at the end of the file.
+struct DonnRecord {
+    int ordinal = 0;
+    int uce = 0;
+    int kz = 0;
+    std::vector<int> forms;
+};
+
+bool read_donn_record(int unit, DonnRecord& r) {
+    std::array<int, 20> line{};
+    io::Rd rd = io::try_read(unit, "(20I5)", std::span(line));
+    if (rd == io::Rd::End) return false;
+    if (rd != io::Rd::Ok) io::stop_on(unit, rd);
+    r.ordinal = line[0];
+    r.uce = line[1];
+    r.kz = line[2];
+    r.forms.clear();
+    int p = 3;
+    while (static_cast<int>(r.forms.size()) < r.kz) {
+        if (p == 20) {
+            rd = io::try_read(unit, "(20I5)", std::span(line));
+            if (rd != io::Rd::Ok) io::stop_on(unit, rd);
+            p = 0;
+        }
+        r.forms.push_back(line[static_cast<std::size_t>(p++)]);
+    }
+    return true;
+}
+
+// The header text that a class file waits to write before its next u.c.e.
+struct ClassFile {
+    bool open = false;
+    std::string pending;  // empty when the last line written is a u.c.e.
+};
+
+}  // namespace
+
+int automatic_threshold(int nstc) { return std::clamp(nstc / 2000, 2, 50); }
+
+void read_forms_to_reduced(int unit, D1Tables& t) {
+    const std::vector<int> values = read_counted(unit, kMaxForms, "### D1: MUCE : B1_is > 50000 formes");
+    std::fill(t.reduced_of_form.begin(), t.reduced_of_form.end(), 0);
+    for (std::size_t f = 0; f < values.size(); ++f) {
+        const int r = values[f];
+        if (r < 0 || r > kMaxReducedForms) stop("### D1: MUCE : B1_is : numéro de racine > 3000");
+        t.reduced_of_form[f + 1] = r;
+    }
+}
+
+void read_reduced_classes(int unit, D1Tables& t) {
+    int number = 0, key = 0;
+    char type = ' ', letter = ' ';
+    for (;;) {
+        const io::Rd rd = io::try_read(unit, "(I4,4X,2A,I1)", number, type, letter, key);
+        if (rd == io::Rd::End) break;
+        if (rd != io::Rd::Ok) io::stop_on(unit, rd);
+        if (type == 'r' || type == 's') continue;
+        if (number < 0 || number > kMaxReducedForms) stop("### D1: MUCE : C2_DICB : numéro de racine > 3000");
+        t.key_digit[static_cast<std::size_t>(number)] = key;
+        t.reduced_class[static_cast<std::size_t>(number)] = class_of_letter(letter);
+    }
+}
+
+void read_forms(int unit, D1Tables& t) {
+    int number = 0;
+    io::Text form(kFormReadLength);
+    for (;;) {
+        const io::Rd rd = io::try_read(unit, "(I5,31X,A)", number, form);
+        if (rd == io::Rd::End) break;
+        if (rd != io::Rd::Ok) io::stop_on(unit, rd);
+        t.nl = std::max(t.nl, number);
+        if (number < 1 || number > kMaxForms) continue;
+        auto& text = t.form_text[static_cast<std::size_t>(number)];
+        text.fill(' ');
+        int& length = t.form_length[static_cast<std::size_t>(number)];
+        if (number <= 9) {
+            text[0] = kSeparators[static_cast<std::size_t>(number - 1)];
+            length = 1;
+            continue;
+        }
+        std::copy(form.data(), form.data() + kFormReadLength, text.begin() + 1);
+        length = static_cast<int>(form.len_before_blanks(1)) + 1;
+        if (form[0] == '*') length = -length;
+    }
+}
+
+BuiltUce build_uce(D1Tables& t, const std::vector<int>& forms, int origin, int voc_unit) {
+    BuiltUce u;
+    bool starred_full = false;
+    for (int f : forms) {
+        if (f < 1 || f > t.nl || f > kMaxForms) continue;
+        const int code = t.form_length[static_cast<std::size_t>(f)];
+        if (code == 0) continue;
+        const auto& stored = t.form_text[static_cast<std::size_t>(f)];
+        const int r = t.reduced_of_form[static_cast<std::size_t>(f)];
+        if (code < 0) {
+            // Starred words are kept only while they all fit in the header.
+            const std::size_t n = static_cast<std::size_t>(-code);
+            if (!starred_full && u.starred.size() + n <= static_cast<std::size_t>(kStarredLimit))
+                u.starred.append(stored.data(), n);
+            else
+                starred_full = true;
+            continue;
+        }
+        const std::size_t n = static_cast<std::size_t>(code);
+        if (origin > 0 && origin == t.reduced_class[static_cast<std::size_t>(r)]) {
+            ++t.marked_total;
+            ++u.marked;
+            if (voc_unit != 0)
+                io::write(voc_unit, "(i2,i1,i4,a)", origin, t.key_digit[static_cast<std::size_t>(r)], r,
+                          std::string_view(stored.data(), stored.size()));
+            u.text += " #";
+            u.text.append(stored.data() + 1, std::min<std::size_t>(n, kFormTextLength) - 1);
+        } else {
+            u.text.append(stored.data(), n);
+        }
+        if (static_cast<int>(u.text.size()) > kUceTextLimit) stop("### D1: MUCE : uce > 10000 car!");
+    }
+    return u;
+}
+
+std::string uci_header(int number, std::string_view key, std::string_view starred, int cls) {
+    std::string line = io::format("(i4)", number);
+    line += " *";
+    line += key;
+    line += ' ';
+    line += starred.size() <= 1 ? std::string_view(" ") : starred;
+    if (cls >= 1 && cls <= kMaxClasses) line += tvr::class_mark_text(cls);
+    return line;
+}
+
+void MUCE(tvr::StageContext& ctx, D1Tables& t) {
+    const std::string dashes(45, '-');
+    io::write_list(io::Console, " ");
+    console(dashes);
+    io::write(io::Console, "(a)", "* MUCE : Calcul des uce du corpus           *");
+    console(dashes);
+
+    const C1Line c1 = read_c1_line(ctx.par("C1"));
+    if (c1.blank()) return;
+    const std::string suffix = c1.name();
+
+    const tvr::ParLine c2 = ctx.par("C2");
+    const std::string folder = c2.analysis_folder();
+    const std::string donn = folder + "B1_donn";
+    if (!io::exists(donn)) {
+        io::write_list(io::Console, "MUCE : Pas de fichier ", donn);
+        stop("### D1: B1_DONN est introuvable...");
+    }
+
+    const tvr::ParLine d1 = ctx.par("D1");
+    io::read_internal(d1.line, "(2x,3i4)", t.threshold, t.min_marked);
+    const int presentation = 1;
+    if (t.threshold == 0) {
+        // A count of 100000 segments or more does not fit its five columns
+        // (asterisks): the threshold is then the highest one.
+        const std::string b16 = tvr::padded(ctx.fetch("$B16"), 29);
+        int nstc = 0;
+        if (b16.find('*', 24) != std::string::npos) {
+            io::write_list(io::Console, "valeur de nstc :", b16.substr(24, 5));
+            t.threshold = automatic_threshold(100000);
+        } else {
+            io::try_read_internal(b16, "(24X,i5)", nstc);
+            io::write_list(io::Console, "valeur de nstc :", nstc);
+            t.threshold = automatic_threshold(nstc);
+        }
+    }
+    io::write_list(io::Console, "Nom du dossier :", folder);
+    io::write_list(io::Console, "Suffixe de l'analyse : ", c1.suffix);
+    io::write_list(io::Console, " ");
+    io::write_list(io::Console, "D1 : valeur du seuil choisi pour le chi² :", t.threshold);
+    io::write_list(io::Console, "D1 : nombre minimum de mots marqués      :", t.min_marked);
+    io::write_list(io::Console, "D1 : type de présentation pour D1_UCE    :", presentation);
+
+    t.key_digit.fill(0);
+    t.reduced_class.fill(0);
+    const std::string is = folder + "B1_is";
+    tvr::S_inquire("B1_is", is);
+    io::open(units::kIs, is, io::Status::Old);
+    read_forms_to_reduced(units::kIs, t);
+    io::close(units::kIs);
+    const std::string dicb = folder + "C2_DICB." + suffix;
+    tvr::S_inquire("C2_DICB", dicb);
+    io::open(units::kDicb, dicb, io::Status::Old);
+    read_reduced_classes(units::kDicb, t);
+    io::close(units::kDicb);
+
+    io::write_list(io::Console, "Ouverture des fichiers... suffixe :", c1.suffix);
+    tvr::S_inquire("B1_donn", donn);
+    io::open(units::kDonn, donn, io::Status::Old);
+    io::open(units::kUce, folder + std::string(tvr::kUceFileName) + suffix, io::Status::Replace);
+    io::open(units::kLet, folder + "D1_let." + suffix, io::Status::Replace);
+    const std::string tuce = folder + "C2_TUCE." + suffix;
+    tvr::S_inquire("C2_TUCE", tuce);
+    io::open(units::kTuce, tuce, io::Status::Old);
+    // "C2_TUCI." and "A2_DICO" are not required: a missing file reads as empty.
+    const bool have_tuci = io::try_open(units::kTuci, folder + "C2_TUCI." + suffix, {io::Status::Old});
+    const bool have_dico = io::try_open(units::kDico, ctx.corpus_folder() + "A2_DICO", {io::Status::Old});
+    io::open(units::kProf, folder + "D1_Prof." + suffix, io::Status::Replace);
+    const std::string date = io::date_text(io::today());
+
+    tvr::TuceHead head;
+    if (const io::Rd rd = tvr::read_tuce_head(units::kTuce, head); rd != io::Rd::Ok) io::stop_on(units::kTuce, rd);
+    const int nc = head.keys;
+
+    // The letter of class n in the key string, blank when the class has none.
+    auto letter_of = [&head](int n) {
+        const auto i = static_cast<std::size_t>(n - 1);
+        return i < head.key_codes.size() ? head.key_codes[i] : ' ';
+    };
+    std::array<ClassFile, kMaxClasses + 1> files{};
+    for (int n = 1; n <= nc; ++n) {
+        const char letter = letter_of(n);
+        if (letter == ' ') continue;
+        const int unit = units::kClassFile + n;
+        io::open(unit, folder + class_file_name(n, suffix), io::Status::Replace);
+        files[static_cast<std::size_t>(n)].open = true;
+        io::write(unit, "(a,a)", " Date de l'analyse :", date);
+        // The folder line is not wrapped like a free-layout line: the head
+        // keeps its five lines whatever the length of the folder.
+        io::write(unit, "(a,a)", " Nom du dossier :", folder);
+        io::write_list(unit, "Suffixe de l'analyse : ", c1.suffix);
+        io::write_list(unit, "Clé sélectionnée : ", std::string(1, letter));
+        io::write_list(unit, " ");
+    }
+
+    if (have_dico) {
+        read_forms(units::kDico, t);
+        io::close(units::kDico);
+    }
+    io::open(units::kVoc, folder + "D1_voc." + suffix, io::Status::Replace);
+    console("Fin de lecture de DICO");
+    int skipped[3] = {0, 0, 0};
+    io::read(units::kDonn, "(3i5)", skipped);
+    io::write_list(io::Console, "Nombre de mots retenus                   :", t.nl);
+    if (t.nl > kMaxForms) stop("### D1: MUCE : nl > 50000");
+
+    DonnRecord donn_record;
+    tvr::TuceRecord tuce_record;
+    bool tuce_pending = false;  // a record read ahead, kept for a later u.c.e.
+    bool have_previous = false;
+    int previous_key = 0;
+    while (read_donn_record(units::kDonn, donn_record)) {
+        if (donn_record.kz < 1) stop("### D1: MUCE: stop car kz =0 !");
+        if (!tuce_pending) {
+            const io::Rd rd = tvr::read_tuce_record(units::kTuce, head, tuce_record);
+            if (rd == io::Rd::Bad) io::stop_on(units::kTuce, rd);
+            tuce_pending = rd == io::Rd::Ok;
+        }
+        // A u.c.e. that "C2_TUCE." does not hold is written nowhere; the
+        // record read ahead waits for its own u.c.e.
+        if (!tuce_pending || tuce_record.uce > donn_record.uce) {
+            io::write_list(io::Console, "=> Attention! l'uce", donn_record.uce, " n'est pas retranscrite");
+            continue;
+        }
+        tuce_pending = false;
+        if (tuce_record.uce < donn_record.uce) {
+            io::write_list(io::Console, "MUCE : erreur dans DONN ou TUCE", tuce_record.uce, donn_record.uce,
+                           "nuce < nuce2");
+            stop("### D1: MUCE : nuce < nuce2");
+        }
+
+        const int origin = tuce_record.origin_class;
+        BuiltUce u = build_uce(t, donn_record.forms, origin, units::kVoc);
+        int cls = origin;
+        int score = tuce_record.value;
+        if (tuce_record.new_class != origin) cls = score = 0;
+        if (u.starred.size() <= 1) u.starred = " ";
+        if (u.text.size() <= 1) u.text = " ";
+
+        const int key = tuce_record.uci_number;
+        if (!have_previous || key != previous_key) {
+            int uci_class = 0;
+            const io::Rd rd = have_tuci ? io::try_read(units::kTuci, "(18x,i2)", uci_class) : io::Rd::End;
+            if (rd != io::Rd::Ok) {
+                console("Fin de fichier anormale pour D1_MUCI");
+                stop("### D1:MUCE : Fin de fichier anormale pour D1_MUCI");
+            }
+            const std::string key_text = std::to_string(key).substr(0, kUciKeyLength - 1);
+            io::write(units::kUce, "(a)", uci_header(tuce_record.uci_ordinal, key_text, u.starred, uci_class));
+            io::write(units::kLet, "(a)", uci_header(donn_record.uce, key_text, u.starred, uci_class));
+            const std::string plain = uci_header(tuce_record.uci_ordinal, key_text, u.starred, 0);
+            for (int n = 1; n <= nc; ++n)
+                if (files[static_cast<std::size_t>(n)].open) files[static_cast<std::size_t>(n)].pending = plain;
+            previous_key = key;
+            have_previous = true;
+        }
+
+        tvr::write_uce_record(units::kUce, tvr::UceLayout::Corpus, donn_record.uce, cls, score, u.text);
+
+        if (cls > 0 && score >= t.threshold && u.marked >= t.min_marked && cls <= nc &&
+            files[static_cast<std::size_t>(cls)].open) {
+            ClassFile& file = files[static_cast<std::size_t>(cls)];
+            const int unit = units::kClassFile + cls;
+            if (!file.pending.empty()) io::write(unit, "(a)", file.pending);
+            file.pending.clear();
+            tvr::write_uce_record(unit, tvr::UceLayout::Class, donn_record.uce, 0, score, u.text);
+            ++t.class_count[static_cast<std::size_t>(cls)];
+        }
+    }
+
+    io::endfile(units::kVoc);
+    io::close(units::kVoc);
+    io::endfile(units::kUce);
+    io::close(units::kUce);
+    io::endfile(units::kLet);
+    io::close(units::kLet);
+    io::close(units::kDonn);
+    io::close(units::kTuce);
+    if (have_tuci) io::close(units::kTuci);
+
+    std::string none;
+    tvr::S_VAL("  ", none, 0);
+    for (int n = 1; n <= nc; ++n) {
+        if (!files[static_cast<std::size_t>(n)].open) continue;
+        const int unit = units::kClassFile + n;
+        const int count = t.class_count[static_cast<std::size_t>(n)];
+        const std::string letter(1, letter_of(n));
+        if (count > 0) {
+            io::write(tvr::units::kTrace, "(4a,i5)", "$D11", letter, c1.suffix, " ", count);
+            io::write_list(io::Console, "Classe " + letter + " Nombre d'uce:", count);
+            io::endfile(unit);
+            io::close(unit);
+        } else {
+            io::close(unit, true);
+        }
+    }
+    io::endfile(tvr::units::kTrace);
+    io::close(tvr::units::kTrace);
+    io::write_list(io::Console, "Nombre d'occurrences marquées :", t.marked_total);
+}
+
+}  // namespace d1

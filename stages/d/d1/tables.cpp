@@ -1,0 +1,43 @@
+#include "stages/d/d1/tables.h"
+
+#include "stages/common/recio.h"
+
+namespace d1 {
+
+int class_of_letter(char letter) {
+    if (letter == ' ') return 0;
+    const std::size_t p = kClassLetters.find(letter);
+    return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
+}
+
+std::string C1Line::name() const { return std::string(io::trim_right(suffix)); }
+
+bool C1Line::blank() const { return io::trim_right(suffix).empty(); }
+
+C1Line read_c1_line(const tvr::ParLine& c1) {
+    C1Line r;
+    io::Text suffix(30);
+    io::read_internal(c1.line, "(2x,i4,3x,a)", r.number, suffix);
+    r.suffix = suffix.str();
+    return r;
+}
+
+std::string class_file_name(int cls, std::string_view suffix) {
+    std::string name = cls <= 26 ? "D1_UCE_" : "D1_UCE=";
+    name += kClassLetters[static_cast<std::size_t>(cls - 1)];
+    name += '.';
+    name += suffix;
+    return name;
+}
+
+D1Tables::D1Tables()
+    : form_text(static_cast<std::size_t>(kMaxForms) + 1),
+      form_length(static_cast<std::size_t>(kMaxForms) + 1, 0),
+      reduced_of_form(static_cast<std::size_t>(kMaxForms) + 1, 0) {
+    for (auto& text : form_text) text.fill(' ');
+    // Until "A2_DICO" is read only form 7 has a text.
+    form_text[7][0] = '/';
+    form_length[7] = 1;
+}
+
+}  // namespace d1

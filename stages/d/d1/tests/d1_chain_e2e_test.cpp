@@ -1,0 +1,150 @@
+// Stages A to D1 end to end: the stage runner runs Tvr_Debut, stage A, stage
+// B, Tvr_C1, Tvr_C2, Tvr_D1 and Tvr_Fin on the French sample corpus, for a
+// double classification and for a cross-sort on the starred variable "doc".
+// The files of Tvr_D1 are read back through the shared reader.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "install_tree.h"
+#include "run_engine.h"
+#include "run_preparation.h"
+#include "stages/common/uce_records.h"
+
+namespace {
+
+using Programs = std::vector<std::string>;
+
+const Programs kPrograms = {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3", "Tvr_B1",
+                            "Tvr_B2",    "Tvr_B3", "Tvr_C1",  "Tvr_C2",  "Tvr_D1",  "Tvr_Fin"};
+
+std::string sample_corpus() {
+    const char* source = std::getenv("TAVELOR_SOURCE_DIR");
+    std::ifstream in(std::string(source ? source : ".") + "/tests/fixtures/sample-fr/corpus_fr.txt",
+                     std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Treatment {
+    friend void PrintTo(const Treatment& t, std::ostream* os) { *os << t.name; }
+    const char* name;
+    const char* c12;     // as the plan holds it
+    const char* suffix;  // as the result files end
+};
+
+class D1Chain : public ::testing::TestWithParam<Treatment> {
+protected:
+    void SetUp() override {
+        for (const std::string& program : kPrograms)
+            if (!e2e::InstallTree::realProgramExists(program)) GTEST_SKIP() << program << " is not built";
+        for (const std::string& program : kPrograms) tree.installReal(program);
+        if (!tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) GTEST_SKIP() << "the build has no dictionary set";
+    }
+
+    runner::RunOutcome run(const std::string& c12) {
+        tree.writeCorpus("corpus.txt", sample_corpus());
+        static std::string identifier;
+        identifier = c12;
+        const PlanAnalyse plan = tree.writePlan("corpus.txt", "essai.pl", [](PlanAnalyse& p) {
+            p.C12 = identifier;
+            p.CodeTraitement = identifier[0] == '*' ? "v" : "d";
+            p.OperationC3 = 0;
+            p.OperationD2 = p.OperationD3 = p.OperationD4 = p.OperationD5 = 0;
+        });
+        const runner::RunRequest request = tree.request(plan);
+        EXPECT_TRUE(runner::PreparerAnalyse(request).canStart);
+        runner::RunEngine::Options options;
+        options.noMarkerGrace = std::chrono::milliseconds(500);
+        options.finTimeout = std::chrono::seconds(30);
+        runner::RunEngine engine(request, nullptr, options);
+        return engine.runToEnd();
+    }
+
+    std::string analysis(const std::string& name) const {
+        return tree.corpusFolder().substr(tree.root().size() + 1) + "&&_0/" + name;
+    }
+    std::vector<std::string> lines(const std::string& relative) const {
+        std::vector<std::string> out;
+        std::istringstream in(tree.read(relative));
+        for (std::string l; std::getline(in, l);) {
+            if (!l.empty() && l.back() == '\r') l.pop_back();
+            out.push_back(l);
+        }
+        return out;
+    }
+
+    e2e::InstallTree tree;
+};
+
+TEST_P(D1Chain, CharacteristicUnitsOfTheClasses) {
+    const Treatment t = GetParam();
+    const std::string suffix = t.suffix;
+    const runner::RunOutcome outcome = run(t.c12);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_EQ(outcome.started, kPrograms);
+
+    // "D1_UCE.": each u.c.i. header before its u.c.e., the u.c.e. numbers
+    // rising, every class and score readable, marks only in classified u.c.e.
+    std::istringstream in(tree.read(analysis("D1_UCE." + suffix)));
+    tvr::UceRecordReader reader(in, tvr::UceLayout::Corpus);
+    int headers = 0, units = 0, last = 0, classified = 0;
+    bool header_first = true;
+    for (tvr::UceRecord r; reader.next(r);) {
+        if (r.is_header()) {
+            tvr::UciHeader h;
+            EXPECT_TRUE(tvr::parse_uci_header(r.line, h)) << r.line;
+            ++headers;
+            continue;
+        }
+        if (headers == 0) header_first = false;
+        tvr::UceLine u;
+        ASSERT_TRUE(tvr::parse_uce_line(r.line, tvr::UceLayout::Corpus, u)) << r.line;
+        EXPECT_GT(u.uce, last);
+        last = u.uce;
+        ++units;
+        EXPECT_GE(u.cls, 0);
+        EXPECT_LE(u.score, tvr::kMaxUceScore);
+        if (u.cls > 0) ++classified;
+        if (u.cls == 0) {
+            EXPECT_EQ(u.score, 0) << r.line;
+        }
+        EXPECT_EQ(u.text.find("# "), std::string_view::npos) << r.line;
+    }
+    EXPECT_TRUE(header_first);
+    EXPECT_GT(units, 10);
+    EXPECT_GT(classified, 0);
+    EXPECT_EQ(static_cast<int>(lines(analysis("D1_let." + suffix)).size()), headers);
+
+    // Every class file has its five head lines and as many u.c.e. as its
+    // "$D11" trace line says.
+    std::map<char, int> traced;
+    for (const std::string& l : lines("base/Tvr/Prog/TVR_t_essai.pl"))
+        if (l.compare(0, 4, "$D11") == 0) traced[l[4]] = std::stoi(l.substr(36));
+    EXPECT_FALSE(traced.empty());
+    for (const auto& [letter, count] : traced) {
+        const std::string name = std::string(letter >= 'A' && letter <= 'Z' ? "D1_UCE_" : "D1_UCE=") + letter + "." + suffix;
+        ASSERT_TRUE(tree.exists(analysis(name))) << name;
+        std::istringstream file(tree.read(analysis(name)));
+        tvr::UceRecordReader class_reader(file, tvr::UceLayout::Class);
+        int n = 0, seen = 0;
+        for (tvr::UceRecord r; class_reader.next(r);)
+            if (++seen > 5 && !r.is_header()) ++n;
+        EXPECT_EQ(n, count) << name;
+    }
+    EXPECT_FALSE(tree.exists(analysis("D1_voc." + suffix)));
+    const std::string prof = tree.read(analysis("D1_Prof." + suffix));
+    EXPECT_NE(prof.find(" Formes associ\xE9" "es au contexte "), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Treatments, D1Chain,
+                         ::testing::Values(Treatment{"double", "121", "121"}, Treatment{"crossSort", "*doc_", "$doc_"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

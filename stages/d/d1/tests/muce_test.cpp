@@ -1,0 +1,213 @@
+// MUCE on the small corpus of the fixtures: "D1_UCE.", "D1_let.", the class
+// files, "D1_voc." and the "$D11" trace lines.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "d1_fixtures.h"
+#include "stages/common/datetime.h"
+#include "stages/common/recio.h"
+#include "stages/d/d1/muce.h"
+
+namespace {
+
+using d1test::cp;
+using Lines = std::vector<std::string>;
+
+class Muce : public ::testing::Test {
+protected:
+    d1test::D1Box d;
+    d1::D1Tables t;
+    std::string output;
+
+    void SetUp() override {
+        d.write_small_corpus();
+        io::set_fixed_now(io::DateTime{{12, 3, 2026}, {14, 3, 7}});
+    }
+    void TearDown() override { io::set_fixed_now(std::nullopt); }
+
+    int run() {
+        return d.box.run_in_process(tvr::stage_info("D1"), [this](tvr::StageContext& ctx) {
+            d1::MUCE(ctx, t);
+            io::close(d1::units::kProf);
+        });
+    }
+    std::string trace_d11() const {
+        std::string out;
+        for (const std::string& l : d.box.read_lines("TVR_t_essai.pl"))
+            if (l.compare(0, 4, "$D11") == 0) out += l + "|";
+        return out;
+    }
+};
+
+TEST_F(Muce, WritesTheCorpusWithHeadersMarksAndClasses) {
+    ASSERT_EQ(run(), 0) << d.box.verif();
+    EXPECT_EQ(d.lines("D1_UCE.121"), (Lines{
+                                         "   1 *37  *sexe_f *age_3 *K_1",
+                                         "   1   1  12  le #chat #dort.",
+                                         "   2   0   0  le chien mange os.",
+                                         "   2 *38  *sexe_f *K_2",
+                                         "   3   2   9  #chien #mange chats.",
+                                         "   5   2   1  chat.",
+                                     }));
+    // Columns 1-4 of "D1_let." hold the u.c.e. during which the u.c.i. began.
+    EXPECT_EQ(d.lines("D1_let.121"), (Lines{"   1 *37  *sexe_f *age_3 *K_1", "   3 *38  *sexe_f *K_2"}));
+    // One line per marked occurrence: class, key digit, reduced form, form.
+    EXPECT_EQ(d.lines("D1_voc.121"), (Lines{
+                                         tvr::padded(" 15   1 chat", 39),
+                                         tvr::padded(" 12   3 dort", 39),
+                                         tvr::padded(" 24   2 chien", 39),
+                                         tvr::padded(" 23   4 mange", 39),
+                                     }));
+    EXPECT_EQ(t.marked_total, 4);
+    EXPECT_TRUE(d.box.exists(d.analysis("D1_Prof.121")));
+}
+
+TEST_F(Muce, ClassFilesHoldTheSelectedUnitsUnderTheirHeaders) {
+    ASSERT_EQ(run(), 0) << d.box.verif();
+    const std::string folder = d.box.analysis_folder();
+    const Lines head = {" Date de l'analyse :12/ 3/26", " Nom du dossier :" + folder,
+                        tvr::padded(" Suffixe de l'analyse : 121", 54)};
+    Lines a = head;
+    a.insert(a.end(), {cp(" Clé sélectionnée : A"), "  ", "   1 *37  *sexe_f *age_3", "   1  12  le #chat #dort."});
+    EXPECT_EQ(d.lines("D1_UCE_A.121"), a);
+    // U.c.i. 37 has no u.c.e. in class B: its header is not left there.
+    Lines b = head;
+    b.insert(b.end(), {cp(" Clé sélectionnée : B"), "  ", "   2 *38  *sexe_f", "   3   9  #chien #mange chats."});
+    EXPECT_EQ(d.lines("D1_UCE_B.121"), b);
+    // Class C received nothing: its file is deleted and has no trace line.
+    EXPECT_FALSE(d.box.exists(d.analysis("D1_UCE_C.121")));
+    const std::string suffix = tvr::padded("121", 30);
+    EXPECT_EQ(trace_d11(), "$D11A" + suffix + "     1|$D11B" + suffix + "     1|");
+}
+
+TEST_F(Muce, ThresholdAndMinimumOfMarkedForms) {
+    struct Case {
+        int threshold, min_marked, nstc;
+        bool a, b;
+    };
+    const Case cases[] = {
+        {5, 2, 0, true, true},
+        {10, 2, 0, true, false},   // chi2 9 is below 10
+        {5, 3, 0, false, false},   // two marked forms are not enough
+        {0, 2, 25000, true, false},  // computed: 25000 / 2000 = 12
+        {0, 2, 3000, true, true},    // 1 raised to 2
+        {0, 2, 150000, false, false},  // too large for its columns: 50
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.threshold << " " << c.min_marked << " " << c.nstc);
+        d.set_d1(c.threshold, c.min_marked);
+        if (c.nstc) d.set_nstc(c.nstc);
+        t = d1::D1Tables{};
+        ASSERT_EQ(run(), 0) << d.box.verif();
+        EXPECT_EQ(d.box.exists(d.analysis("D1_UCE_A.121")), c.a);
+        EXPECT_EQ(d.box.exists(d.analysis("D1_UCE_B.121")), c.b);
+        d.box.write_lines("TVR_t_essai.pl", {"$D1---------------- 1/ 1/26 Heure: 10:00:00"});
+    }
+    EXPECT_EQ(d1::automatic_threshold(3000), 2);
+    EXPECT_EQ(d1::automatic_threshold(25000), 12);
+    EXPECT_EQ(d1::automatic_threshold(150000), 50);
+    EXPECT_EQ(d1::automatic_threshold(99999), 49);
+}
+
+TEST_F(Muce, BlankSuffixWritesNothing) {
+    d.set_par_line("C1   0");
+    ASSERT_EQ(run(), 0) << d.box.verif();
+    EXPECT_FALSE(d.box.exists(d.analysis("D1_UCE.")));
+    EXPECT_FALSE(d.box.exists(d.analysis("D1_let.")));
+}
+
+TEST_F(Muce, StarredWordsEnterTheHeaderOnlyWhileTheyFit) {
+    // Eleven starred words of 25 characters with their blank, then a short
+    // one: the first ten fill the 250 characters, the others are left out.
+    std::vector<std::string> forms = {"chat", "chats", "chien", "dort", "le", "*sexe_f", "*age_3", "mange", "os"};
+    std::vector<int> uce_forms;
+    for (int i = 0; i < 11; ++i) {
+        forms.push_back(io::format("(a,i2.2)", "*variable_tres_longue_", i));
+        uce_forms.push_back(19 + i);
+    }
+    forms.push_back("*z_1");
+    uce_forms.push_back(30);
+    uce_forms.push_back(10);
+    d.write_dico(forms);
+    std::vector<int> is = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 2, 3, 5, 6, 7, 4, 8};
+    is.resize(30, 6);
+    d.write_is(is);
+    const std::vector<d1test::Uce> uces = {{1, 37, 1, 1, 1, 12, uce_forms}};
+    d.write_donn(uces);
+    d.write_tuce("AB", uces);
+    ASSERT_EQ(run(), 0) << d.box.verif();
+    const Lines lines = d.lines("D1_UCE.121");
+    ASSERT_EQ(lines.size(), 2u);
+    std::string expected = "   1 *37 ";
+    for (int i = 0; i < 10; ++i) expected += io::format("(a,i2.2)", " *variable_tres_longue_", i);
+    EXPECT_EQ(lines[0], expected + " *K_1");
+    EXPECT_EQ(lines[1], "   1   1  12  #chat");
+}
+
+TEST_F(Muce, LoneSignIsWrittenAsABlankAndLongTextsContinue) {
+    std::vector<int> long_forms;
+    for (int i = 0; i < 1500; ++i) long_forms.push_back(12);  // " chien", 6 characters each
+    const std::vector<d1test::Uce> uces = {{1, 37, 1, 1, 1, 12, {7}}, {2, 37, 1, 1, 1, 12, long_forms}};
+    d.write_donn(uces);
+    d.write_tuce("AB", uces);
+    ASSERT_EQ(run(), 0) << d.box.verif();
+    const Lines lines = d.lines("D1_UCE.121");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "   1   1  12  ");
+    EXPECT_EQ(lines[2].size(), 5013u);
+    EXPECT_EQ(lines[3].size(), 4000u);
+}
+
+struct StopCase {
+    const char* what;
+    std::function<void(d1test::D1Box&)> change;
+    const char* message;
+};
+
+TEST_F(Muce, Stops) {
+    const StopCase cases[] = {
+        {"B1_donn missing", [](d1test::D1Box& b) { b.box.remove(b.analysis("B1_donn")); },
+         "### D1: B1_DONN est introuvable..."},
+        {"C2_DICB missing", [](d1test::D1Box& b) { b.box.remove(b.analysis("C2_DICB.121")); },
+         "### S_inquire :  fichier introuvable..."},
+        {"u.c.e. without forms",
+         [](d1test::D1Box& b) { b.write_donn({{1, 37, 1, 1, 1, 12, {}}}); }, "### D1: MUCE: stop car kz =0 !"},
+        {"C2_TUCE ahead of B1_donn",
+         [](d1test::D1Box& b) { b.write_donn({{2, 37, 1, 1, 1, 12, {10}}}); }, "### D1: MUCE : nuce < nuce2"},
+        {"C2_TUCI too short", [](d1test::D1Box& b) { b.write_tuci({1}); },
+         "### D1:MUCE : Fin de fichier anormale pour D1_MUCI"},
+        {"form above 50000",
+         [](d1test::D1Box& b) {
+             b.box.write_lines(b.box.corpus_folder() + "A2_DICO", {io::format("(I5,31X,A)", 60000, "x")});
+         },
+         "### D1: MUCE : nl > 50000"},
+        {"text above 10000 characters",
+         [](d1test::D1Box& b) {
+             const std::vector<d1test::Uce> uces = {{1, 37, 1, 1, 1, 12, std::vector<int>(1700, 12)}};
+             b.write_donn(uces);
+             b.write_tuce("AB", uces);
+         },
+         "### D1: MUCE : uce > 10000 car!"},
+        {"reduced form above 3000",
+         [](d1test::D1Box& b) { b.write_dicb({{3001, ' ', "A5  ", "x", {}}}); },
+         "### D1: MUCE : C2_DICB : numéro de racine > 3000"},
+    };
+    for (const StopCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        d1test::D1Box box;
+        box.write_small_corpus();
+        c.change(box);
+        d1::D1Tables tables;
+        EXPECT_EQ(box.box.run_in_process(tvr::stage_info("D1"),
+                                         [&](tvr::StageContext& ctx) { d1::MUCE(ctx, tables); }),
+                  1);
+        const std::string marker = std::string(c.message).find("S_inquire") != std::string::npos ? "SP#" : "D1#";
+        EXPECT_EQ(box.box.verif(), "### ARRET DU PROGRAMME ###\r\n" + cp(c.message) + "\r\n");
+        EXPECT_TRUE(box.box.exists(marker));
+    }
+}
+
+}  // namespace

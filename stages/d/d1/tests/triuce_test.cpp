@@ -1,0 +1,98 @@
+// TRIUCE: the u.c.e. of each class file ranked by decreasing chi2 into the
+// report, continuation lines joined.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "d1_fixtures.h"
+#include "stages/common/recio.h"
+#include "stages/common/uce_records.h"
+#include "stages/d/d1/report.h"
+
+namespace {
+
+using d1test::cp;
+using Lines = std::vector<std::string>;
+
+struct Unit {
+    int uce;
+    int score;
+    std::string text;
+};
+
+class Triuce : public ::testing::Test {
+protected:
+    d1test::D1Box d;
+
+    // A class file as MUCE writes it: its five head lines, then a u.c.i.
+    // header before every third u.c.e.
+    void write_class_file(int cls, const std::vector<Unit>& units) {
+        const int unit = 90;
+        io::open(unit, d.analysis(d1::class_file_name(cls, "121")), io::Status::Replace);
+        io::write(unit, "(a)", " Date de l'analyse :12/ 3/26");
+        io::write(unit, "(a,a)", " Nom du dossier :", d.box.analysis_folder());
+        io::write_list(unit, "Suffixe de l'analyse : ", tvr::padded("121", 30));
+        io::write_list(unit, "Clé sélectionnée : ", std::string(1, d1::kClassLetters[cls - 1]));
+        io::write_list(unit, " ");
+        int n = 0;
+        for (const Unit& u : units) {
+            if (n++ % 3 == 0) io::write(unit, "(a)", io::format("(i4,a)", n, " *37  *sexe_f"));
+            tvr::write_uce_record(unit, tvr::UceLayout::Class, u.uce, 0, u.score, u.text);
+        }
+        io::close(unit);
+    }
+    int run() { return d.box.run_in_process(tvr::stage_info("D1"), d1::TRIUCE); }
+    Lines section() {
+        const Lines report = d.report_lines();
+        const auto title = std::find(report.begin(), report.end(), " D1: Tri des uce par classe");
+        EXPECT_NE(title, report.end());
+        return title == report.end() ? Lines{} : Lines(title + 3, report.end());
+    }
+};
+
+TEST_F(Triuce, HighestChi2FirstTiesInFileOrder) {
+    std::string long_text;
+    while (long_text.size() < 6000) long_text += " mot";
+    write_class_file(1, {{1, 12, " un"}, {2, 9, " deux"}, {3, 30, " trois"}, {4, 12, long_text}, {5, 1234, " cinq"}});
+    write_class_file(2, {{7, 4, " sept"}});
+    ASSERT_EQ(run(), 0) << d.box.verif();
+    const std::string long_record = "   4  12 " + long_text;
+    EXPECT_EQ(section(), (Lines{"  ", cp(" Clé sélectionnée : A"), "   5 999  cinq", "   3  30  trois", "   1  12  un",
+                                long_record.substr(0, 5000), long_record.substr(5000), "   2   9  deux", "  ",
+                                cp(" Clé sélectionnée : B"), "   7   4  sept"}));
+}
+
+TEST_F(Triuce, AtMostTwentyLinesAClassAndAThousandToSort) {
+    struct Case {
+        int units;
+        int status;
+        std::size_t reported;
+    };
+    // The two last head lines are sorted with the u.c.e.: the letter line
+    // comes first, the blank line last (and is never written).
+    const Case cases[] = {{25, 0, 1 + 20}, {998, 0, 1 + 20}, {999, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.units);
+        d.box.remove(d.box.corpus_folder() + "RAPPORT");
+        std::vector<Unit> units;
+        for (int i = 1; i <= c.units; ++i) units.push_back({i, i % 50, " texte"});
+        write_class_file(3, units);
+        ASSERT_EQ(run(), c.status) << d.box.verif();
+        if (c.status == 0) {
+            EXPECT_EQ(section().size(), c.reported);
+        } else {
+            EXPECT_EQ(d.box.verif(),
+                      "### ARRET DU PROGRAMME ###\r\n" + cp("### D1:Le fichier à trier est trop grand") + "\r\n");
+        }
+    }
+}
+
+TEST_F(Triuce, AClassFileShorterThanItsHeadStops) {
+    d.box.write_lines(d.analysis("D1_UCE=a.121"), {" Date de l'analyse :12/ 3/26", " Nom du dossier :"});
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(d.box.verif(), "### ARRET DU PROGRAMME ###\r\n### D1: Erreur dans le fichier UCE\r\n");
+}
+
+}  // namespace

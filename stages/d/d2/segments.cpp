@@ -1,0 +1,187 @@
+#include "stages/d/d2/segments.h"
+
+#include <algorithm>
+
+#include "stages/common/recio.h"
+#include "stages/d/d2/common.h"
+
+namespace d2 {
+
+namespace {
+
+void remove_if_exists(const std::string& path) {
+    if (!io::exists(path)) return;
+    io::open(units::kSort, path, io::Status::Old);
+    io::close(units::kSort, true);
+}
+
+}  // namespace
+
+std::string ECRIT_SR(std::string_view word_field, int n, const std::vector<std::string>& words) {
+    int m = 0;
+    const std::string text = segment_text(word_field, words, m);
+    // A count too wide for its columns would print as asterisks, which the
+    // sort key and the readers cannot take.
+    return io::format("(i2,i4,1x,a)", m, std::min(n, kMaxSrCount), text);
+}
+
+std::string ECRIT_SR2(std::string_view word_field, int uce_class, int n, const std::vector<std::string>& words) {
+    int m = 0;
+    const std::string text = segment_text(word_field, words, m);
+    return io::format("(i2,i2,i3,1x,a)", m, uce_class, std::min(n, kMaxSrClassCount), text);
+}
+
+std::string ECRIT_SCM(std::string_view word_field, int uce_class, int uce, const std::vector<std::string>& words) {
+    int m = 0;
+    const std::string text = segment_text(word_field, words, m);
+    return io::format("(i4,i2,1x,a)", uce, uce_class, text);
+}
+
+void SSR(tvr::StageContext& ctx) {
+    io::write(io::Console, "(a)", "");
+    io::write_list(io::Console, "* SSR : sortie des segments les plus fréquents * ");
+    io::write(io::Console, "(a)", "");
+    const C1Line c1 = read_c1();
+    if (c1.c12.empty()) return;
+    read_d21();
+    ctx.report("$D2: Calcul des \"segments répétés\"", "$");
+
+    const std::string folder = c1.analysis_folder();
+    const std::string sccr = folder + std::string(names::kSccr) + c1.c12;
+    if (!io::exists(sccr)) tvr::S_ARRET("### D22: Le fichier D2_sccr est introuvable", "D22#");
+    io::open(units::kDicb, folder + std::string(names::kB1Dicb), io::Status::Old);
+    io::open(units::kSccr, sccr, io::Status::Old);
+    io::open(units::kSr, folder + std::string(names::kSr), io::Status::Replace);
+
+    const std::vector<std::string> words = read_word_texts(units::kDicb, "### D22: Plus de 2000 mots", "D22#");
+    io::write_list(io::Console, "Nombre de mots dans DICB", static_cast<int>(words.size()) - 1);
+    io::close(units::kDicb);
+
+    // The runs come sorted by their words: identical runs are adjacent.
+    int k = 0;
+    io::Text field(kWordField);
+    std::string group;
+    int n = 0;
+    int written = 0;
+    auto write_group = [&] {
+        if (n == 0) return;
+        io::write(units::kSr, "(a)", ECRIT_SR(group, n, words));
+        ++written;
+    };
+    while (io::read_more(units::kSccr, "(Z1,7x,A24)", k, field)) {
+        if (n > 0 && field.str() != group) {
+            write_group();
+            n = 0;
+        }
+        if (n == 0) group = field.str();
+        ++n;
+    }
+    write_group();
+
+    io::write_list(io::Console, "Nombre de SR :", written);
+    ctx.put("D26", written, " Nombre de Segments Répétés :");
+    io::endfile(units::kSr);
+    io::close(units::kSr);
+    io::close(units::kSccr);
+}
+
+std::vector<std::string> headers_before(const std::vector<LetLine>& lets, std::size_t& next, int uce) {
+    // Every u.c.i. passed gets its header, also one whose u.c.e. have no
+    // run, so that each run comes under the starred line of its own u.c.i.
+    std::vector<std::string> headers;
+    while (next < lets.size() && uce >= lets[next].first_uce) {
+        headers.push_back(io::format("(4h****,a)", lets[next].text));
+        ++next;
+    }
+    return headers;
+}
+
+void SSR2(tvr::StageContext& ctx) {
+    io::write(io::Console, "(a)", "");
+    io::write_list(io::Console, "* SSR2 : sortie des segments par classe *");
+    io::write(io::Console, "(a)", "");
+    const C1Line c1 = read_c1();
+    if (c1.c12.empty()) return;
+    int fmin = read_d21();
+    ctx.report("D2: Calcul des \"segments répétés\" par classe", "$");
+
+    const std::string folder = c1.analysis_folder();
+    const std::string sccr = folder + std::string(names::kSccr) + c1.c12;
+    const std::string sccrm = folder + std::string(names::kSccrm) + c1.c12;
+    if (!io::exists(sccr)) tvr::S_ARRET("### D24: D2_sccr est introuvable ", "D24#");
+    io::open(units::kDicb, folder + std::string(names::kB1Dicb), io::Status::Old);
+    io::open(units::kSccr, sccr, io::Status::Old);
+    io::open(units::kSccrm, sccrm, io::Status::Old);
+    io::open(units::kScm, folder + std::string(names::kScm) + c1.c12, io::Status::Replace);
+    io::open(units::kSr, folder + std::string(names::kSrClass) + c1.c12, io::Status::Replace);
+
+    const std::string let = folder + std::string(names::kLet) + c1.c12;
+    if (!io::exists(let)) tvr::S_ARRET("### D24: D1_let.suf est introuvable ", "D24#");
+    io::open(units::kLet, let, io::Status::Old);
+
+    const std::vector<std::string> words = read_word_texts(units::kDicb, "### D24: Plus de 2000 mots ", "D24#");
+    io::write_list(io::Console, "Nombre de mots dans DICB", static_cast<int>(words.size()) - 1);
+    io::close(units::kDicb);
+    if (fmin < 1) fmin = 1;
+
+    // Segments by u.c.e., under the starred line of their u.c.i.
+    std::vector<LetLine> lets;
+    LetLine l;
+    io::Text text(256);
+    while (io::read_more(units::kLet, "(i4,a)", l.first_uce, text)) {
+        l.text = text.str();
+        lets.push_back(l);
+    }
+    io::close(units::kLet);
+    if (lets.empty()) tvr::S_ARRET("### D24: D1_let.suf est vide ", "D24#");
+    std::size_t next = 0;
+    int k = 0, uce = 0, uce_class = 0;
+    io::Text field(kWordField);
+    while (io::read_more(units::kSccrm, "(Z1,i4,z3,A24)", k, uce, uce_class, field)) {
+        for (const std::string& h : headers_before(lets, next, uce)) io::write(units::kScm, "(a)", h);
+        io::write(units::kScm, "(a)", ECRIT_SCM(field, uce_class, uce, words));
+    }
+
+    // Segments by class: the runs come sorted by class and words.
+    std::string group;
+    int group_class = 0;
+    int n = 0;
+    int total = 0;
+    int lines_read = 0;
+    int written = 0;
+    auto write_group = [&] {
+        if (n == 0) return;
+        total += n;
+        if (n >= fmin) {
+            io::write(units::kSr, "(a)", ECRIT_SR2(group, group_class, n, words));
+            ++written;
+        }
+    };
+    while (io::read_more(units::kSccr, "(Z1,4x,Z3,A24)", k, uce_class, field)) {
+        ++lines_read;
+        if (n > 0 && (uce_class != group_class || field.str() != group)) {
+            write_group();
+            n = 0;
+        }
+        if (n == 0) {
+            group = field.str();
+            group_class = uce_class;
+        }
+        ++n;
+    }
+    write_group();
+    if (lines_read > 0) io::write_list(io::Console, "nombre de segments répertoriés :", total, lines_read);
+    io::write_list(io::Console, "Nombre de SR :", written);
+    ctx.put("D27", written, " Nombre de Segments classés :");
+
+    io::endfile(units::kSr);
+    io::close(units::kSr);
+    io::close(units::kSccr, true);
+    io::close(units::kSccrm, true);
+    io::endfile(units::kScm);
+    io::close(units::kScm);
+    remove_if_exists(folder + std::string(names::kCpl0));
+    remove_if_exists(folder + std::string(names::kCple));
+}
+
+}  // namespace d2

@@ -1,0 +1,71 @@
+// TRI32: the column sort of the short work files of the repeated segments.
+#include <string>
+
+#include "stages/common/recio.h"
+#include "stages/common/routines.h"
+#include "stages/d/d2/common.h"
+#include "stages/d/d2/sorts.h"
+
+namespace d2 {
+
+namespace {
+
+[[noreturn]] void stop(tvr::TextArg message) { tvr::S_ARRET(message, tvr::names::kSharedFailed); }
+
+}  // namespace
+
+std::optional<Tri32Target> tri32_target(std::string_view key, std::string_view c12) {
+    if (key == keys::kCpl0) return Tri32Target{std::string(names::kCpl0), 1, 10};
+    if (key == keys::kSccr) return Tri32Target{std::string(names::kSccr) + std::string(c12), 9, 32};
+    if (key == keys::kSccr2) return Tri32Target{std::string(names::kSccr) + std::string(c12), 6, 32};
+    return std::nullopt;
+}
+
+std::vector<std::string> sort_decreasing(const std::vector<std::string>& lines, int first, int last) {
+    const std::vector<int> order = tvr::S_TRI(std::span(lines), first, last, false);
+    std::vector<std::string> out;
+    out.reserve(lines.size());
+    for (int i : order) out.push_back(lines[static_cast<std::size_t>(i)]);
+    return out;
+}
+
+void TRI32() {
+    const C1Line c1 = read_c1();
+    if (c1.c12.empty()) return;
+    const std::string key = read_file19_key();
+
+    io::write(io::Console, "(a)", "");
+    io::write_list(io::Console, "* Chaque chaîne doit être inférieure à 32 caractères *");
+    io::write(io::Console, "(a)", "");
+
+    const std::optional<Tri32Target> target = tri32_target(key, c1.c12);
+    if (!target) stop(io::format("(a,a)", "### D2: Clé de tri inconnue dans file_19 : ", key));
+    const std::string path = c1.analysis_folder() + target->file;
+    io::write_list(io::Console, "Fichier à trier : ", path);
+    io::write_list(io::Console, "Tri de la colonne ", target->first, " à ", target->last);
+    if (!io::exists(path)) stop("### D2: Le fichier est introuvable...");
+
+    io::open(units::kSort, path, io::Status::Old);
+    std::vector<std::string> lines;
+    io::Text line(kTri32Width);
+    while (io::read_more(units::kSort, "(a)", line)) {
+        if (static_cast<int>(lines.size()) == kMaxTri32Lines) {
+            io::write_list(io::Console, "plus de", kMaxTri32Lines, " lignes -> STOP");
+            io::close(units::kSort);
+            stop("### D2: Le fichier à trier est trop grand !");
+        }
+        lines.push_back(line.str());
+    }
+    io::close(units::kSort);
+    io::write_list(io::Console, " Nombre de lignes :", static_cast<int>(lines.size()));
+
+    const std::vector<std::string> sorted = sort_decreasing(lines, target->first, target->last);
+
+    io::open(units::kSort, path, io::Status::Replace);
+    io::write_list(io::Console, " fin du tri");
+    for (const std::string& l : sorted) io::write(units::kSort, "(a)", l);
+    io::endfile(units::kSort);
+    io::close(units::kSort);
+}
+
+}  // namespace d2

@@ -1,0 +1,72 @@
+// The whole analysis: every stage program from Tvr_Debut to Tvr_Fin, run by
+// the stage runner in a temporary installation tree with the French
+// dictionary set, on the French sample corpus, with the standard plan and
+// its index, concordance and marked-unit operations turned on.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "install_tree.h"
+#include "run_engine.h"
+#include "run_preparation.h"
+#include "stages/common/protocol.h"
+
+namespace {
+
+std::string sample_corpus() {
+    const char* source = std::getenv("TAVELOR_SOURCE_DIR");
+    std::ifstream in(std::string(source ? source : ".") + "/tests/fixtures/sample-fr/corpus_fr.txt",
+                     std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> all_programs() {
+    std::vector<std::string> programs;
+    for (const tvr::StageInfo& stage : tvr::protocol::kStages) programs.emplace_back(stage.program);
+    return programs;
+}
+
+TEST(StandardPlan, RunsEveryStageFromDebutToFin) {
+    e2e::InstallTree tree;
+    for (const std::string& program : all_programs()) tree.installReal(program);
+    ASSERT_TRUE(tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) << "the build has no dictionary set";
+    tree.writeCorpus("corpus.txt", sample_corpus());
+    const PlanAnalyse plan = tree.writePlan("corpus.txt", "essai.pl", [](PlanAnalyse& p) {
+        p.OperationD4 = 1;
+        p.OperationD5 = 1;
+    });
+    const runner::RunRequest request = tree.request(plan);
+    ASSERT_TRUE(runner::PreparerAnalyse(request).canStart);
+    runner::RunEngine::Options options;
+    options.noMarkerGrace = std::chrono::milliseconds(500);
+    options.finTimeout = std::chrono::seconds(60);
+    runner::RunEngine engine(request, nullptr, options);
+    const runner::RunOutcome outcome = engine.runToEnd();
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_EQ(outcome.started, all_programs());
+
+    const std::string analysis = tree.corpusFolder().substr(tree.root().size() + 1) + "&&_0/";
+    const std::string base = tree.corpusFolder().substr(tree.root().size() + 1) + "&&_base/";
+    for (const char* file : {"C_Dendro.121", "C2_PROFp.121", "C2_TUCE.121", "C3_AFC.121", "D1_UCE.121",
+                             "D2_SR", "D2_SR.121", "D3_CAHa.121", "D4_CONC.121", "D5_UCE.121"})
+        EXPECT_TRUE(tree.exists(analysis + file)) << file;
+    for (const char* file : {"B_fr", "B_is", "B_uce", "B_uce2", "B_cdh.121", "B_stc.121", "B_tuce.121", "B_dim",
+                             "B_let"})
+        EXPECT_TRUE(tree.exists(base + file)) << file;
+
+    // Every u.c.e. of the marked text sits behind its class marker, and the
+    // concordances name the units they come from.
+    const std::string marked = tree.read(analysis + "D5_UCE.121");
+    EXPECT_NE(marked.find("-*Cl_01"), std::string::npos);
+    const std::string conc = tree.read(analysis + "D4_CONC.121");
+    EXPECT_NE(conc.find("**** *"), std::string::npos);
+    EXPECT_NE(conc.find('#'), std::string::npos);
+}
+
+}  // namespace
