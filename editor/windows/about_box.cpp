@@ -1,7 +1,8 @@
 #include "about_box.h"
 
 #include "memory_status.h"
-#include "pending_shared.h"
+#include "window_style.h"
+#include "window_text.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,6 +1,6 @@
 #include "find_replace_dialog.h"
 
-#include "pending_shared.h"
+#include "window_text.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

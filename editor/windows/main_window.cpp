@@ -5,7 +5,7 @@
 #include "find_replace_dialog.h"
 #include "icons.h"
 #include "messages.h"
-#include "pending_shared.h"
+#include "window_text.h"
 #include "printing.h"
 #include "rich_text.h"
 #include "ruler.h"

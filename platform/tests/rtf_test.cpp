@@ -8,7 +8,7 @@
 
 #include "platform/process.h"
 #include "platform/rtf.h"
-#include "temp_dir.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -223,13 +223,13 @@ TEST(Rtf, LibreOfficeReadsOurDocument) {
   if (!std::filesystem::exists(soffice) || !std::filesystem::exists("/usr/lib/libreoffice/program/soffice.bin")) {
     GTEST_SKIP() << "LibreOffice is not installed";
   }
-  TempDir dir;
+  tvr::testing::TempFolder dir;
   dir.write("archive.rtf", rtf::write(formattedDocument()));
   proc::Process p;
   ASSERT_TRUE(p.start(soffice,
                       {"-env:UserInstallation=file://" + dir.path("profile"), "--headless", "--norestore",
-                       "--convert-to", "fodt", "--outdir", dir.dir.string(), dir.path("archive.rtf")},
-                      dir.dir.string()))
+                       "--convert-to", "fodt", "--outdir", dir.path(), dir.path("archive.rtf")},
+                      dir.path()))
       << p.error();
   const auto status = p.wait_for(std::chrono::seconds(180));
   ASSERT_TRUE(status) << "LibreOffice did not end";

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 
-#include "temp_dir.h"
+#include "temp_folder.h"
 #include "text_files.h"
 
 namespace redigel {
@@ -52,7 +52,7 @@ TEST(TextFiles, EachEncodingRoundTripsThroughAFile) {
       {"Windows-1252", "**** *\xe2ge_30\r\n\x9cuvre \xab \xe0 \xbb \x80\r\n"},
       {"ASCII", "plain\r\n"},
   };
-  TempDir dir;
+  tvr::testing::TempFolder dir;
   for (const Case& c : cases) {
     dir.write("in.txt", c.bytes);
     const auto bytes = readFileBytes(dir.path("in.txt"));
@@ -72,18 +72,18 @@ TEST(TextFiles, CharactersTheCodePageLacksAreCounted) {
 }
 
 TEST(TextFiles, ReadingFindsTheNameIgnoringCaseAndReportsWhatFails) {
-  TempDir dir;
+  tvr::testing::TempFolder dir;
   dir.write("CORPUS.TXT", "x");
   EXPECT_EQ(readFileBytes(dir.path("corpus.txt")), "x");
   std::string error;
   EXPECT_FALSE(readFileBytes(dir.path("absent.txt"), &error));
   EXPECT_EQ(error, "dossier ou fichier introuvable");
-  EXPECT_FALSE(readFileBytes(dir.dir.string(), &error));
+  EXPECT_FALSE(readFileBytes(dir.path(), &error));
   EXPECT_EQ(error, "c'est un dossier");
 }
 
 TEST(TextFiles, ASaveReplacesTheTargetWholeAndKeepsItsPermissions) {
-  TempDir dir;
+  tvr::testing::TempFolder dir;
   dir.write("t.txt", "old text");
   ::chmod(dir.path("t.txt").c_str(), 0640);
   ASSERT_TRUE(saveFileReplacing(dir.path("t.txt"), "new"));
@@ -95,7 +95,7 @@ TEST(TextFiles, ASaveReplacesTheTargetWholeAndKeepsItsPermissions) {
 }
 
 TEST(TextFiles, ASaveWritesThroughALinkAndIntoAnExistingCaseVariant) {
-  TempDir dir;
+  tvr::testing::TempFolder dir;
   dir.write("real.txt", "old");
   std::filesystem::create_symlink(dir.path("real.txt"), dir.path("link.txt"));
   ASSERT_TRUE(saveFileReplacing(dir.path("link.txt"), "via link"));
@@ -105,11 +105,11 @@ TEST(TextFiles, ASaveWritesThroughALinkAndIntoAnExistingCaseVariant) {
   dir.write("CORPUS.TXT", "old");
   ASSERT_TRUE(saveFileReplacing(dir.path("corpus.txt"), "new"));
   EXPECT_EQ(dir.read("CORPUS.TXT"), "new");
-  EXPECT_FALSE(dir.has("corpus.txt"));
+  EXPECT_FALSE(dir.exists("corpus.txt"));
 }
 
 TEST(TextFiles, AFailedSaveSaysWhyAndLeavesNothing) {
-  TempDir dir;
+  tvr::testing::TempFolder dir;
   std::string error;
   EXPECT_FALSE(saveFileReplacing(dir.path("missing/t.txt"), "x", &error));
   EXPECT_EQ(error, "dossier ou fichier introuvable");

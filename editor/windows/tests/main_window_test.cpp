@@ -27,7 +27,7 @@
 #include "platform/rtf.h"
 #include "ruler.h"
 #include "session.h"
-#include "temp_dir.h"
+#include "temp_folder.h"
 #include "window_testing.h"
 
 namespace {
@@ -67,7 +67,7 @@ struct Editor {
 };
 
 TEST(MainWindow, CommandLineFormsAreHandledOnceAtTheFirstFocus) {
-    TempDir dir;
+    tvr::testing::TempFolder dir;
     const std::string corpus = dir.path("mon corpus.txt");
     dir.write("mon corpus.txt", "**** *a_1\r\ntexte\r\n");
     struct Case {
@@ -108,7 +108,7 @@ TEST(MainWindow, CommandLineFormsAreHandledOnceAtTheFirstFocus) {
 }
 
 TEST(MainWindow, ModeFollowsTheExtensionOnOpenAndSave) {
-    TempDir dir;
+    tvr::testing::TempFolder dir;
     dir.write("a.TXT", "plain {text}\r\n");
     dir.write("notes.txt.bak", "not rtf at all\r\n");
     dir.write("rapport", "the report\r\n");
@@ -126,7 +126,7 @@ TEST(MainWindow, ModeFollowsTheExtensionOnOpenAndSave) {
     e.dialogs.choisirFichier(QString::fromStdString(dir.path("rapport")));
     e.trigger("Rapporttxtbrut1");
     EXPECT_EQ(e.session.mode, redigel::TextMode::Rich);
-    EXPECT_EQ(e.session.dossierDernierFichier, QString::fromStdString(dir.dir.string()));
+    EXPECT_EQ(e.session.dossierDernierFichier, QString::fromStdString(dir.path()));
     EXPECT_EQ(e.dialogs.appels.back().filtre, QStringLiteral("Rapport d'Tavelor (rapport Rapport RAPPORT)"));
 
     // "Enregistrer" on a new document asks for a name; .rtf gives rich mode,
@@ -149,7 +149,7 @@ TEST(MainWindow, ModeFollowsTheExtensionOnOpenAndSave) {
     // A name typed without an extension gets the default one.
     e.dialogs.choisirFichier(QString::fromStdString(dir.path("sans")));
     e.trigger("FileSaveAs");
-    EXPECT_TRUE(dir.has("sans.rtf"));
+    EXPECT_TRUE(dir.exists("sans.rtf"));
 }
 
 TEST(MainWindow, PlainFilesAreSavedInTheirEncodingWithCrLf) {
@@ -165,7 +165,7 @@ TEST(MainWindow, PlainFilesAreSavedInTheirEncodingWithCrLf) {
         {"UTF-8 with a mark", "\xEF\xBB\xBF" "a\r\n", "b", "\xEF\xBB\xBF" "a\r\nb"},
     };
     for (const Case& c : cases) {
-        TempDir dir;
+        tvr::testing::TempFolder dir;
         dir.write("c.txt", c.bytes);
         Editor e;
         e.open(dir.path("c.txt"));
@@ -181,7 +181,7 @@ TEST(MainWindow, PlainFilesAreSavedInTheirEncodingWithCrLf) {
 }
 
 TEST(MainWindow, ASaveThatWouldLoseCharactersAsksFirst) {
-    TempDir dir;
+    tvr::testing::TempFolder dir;
     dir.write("c.txt", "caf\xe9\r\n");
     Editor e;
     e.open(dir.path("c.txt"));
@@ -203,12 +203,12 @@ TEST(MainWindow, ASaveThatWouldLoseCharactersAsksFirst) {
 }
 
 TEST(MainWindow, AFailedSaveIsReportedAndTheTextStaysModified) {
-    TempDir dir;
+    tvr::testing::TempFolder dir;
     dir.write("c.txt", "texte\r\n");
     Editor e;
     e.open(dir.path("c.txt"));
     e.text()->insertPlainText(QStringLiteral("x"));
-    std::filesystem::remove_all(dir.dir);
+    std::filesystem::remove_all(dir.root());
     e.trigger("FileSave");
     ASSERT_EQ(e.dialogs.messages().size(), 1);
     EXPECT_TRUE(e.dialogs.messages()[0].startsWith(QString::fromUtf8("Le fichier « ")));
@@ -239,7 +239,7 @@ TEST(MainWindow, NewAsksToSaveAModifiedText) {
         {"yes and the name dialog cancelled", QMessageBox::Yes, false, false},
     };
     for (const Case& c : cases) {
-        TempDir dir;
+        tvr::testing::TempFolder dir;
         Editor e;
         e.text()->insertPlainText(QStringLiteral("précieux"));
         e.dialogs.repondre(c.answer);
