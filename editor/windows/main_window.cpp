@@ -430,12 +430,15 @@ void TMainForm::PreparerRegle() {
 
 void TMainForm::AjusterZoneTexte() {
     // The formatting rectangle: 6 pixels in from the left and the right.
-    QTextFrameFormat f = RichEdit1->document()->rootFrame()->frameFormat();
+    // A change lays the whole text out again, so only a real one is made.
+    QTextFrame* root = RichEdit1->document()->rootFrame();
+    QTextFrameFormat f = root->frameFormat();
+    if (f.leftMargin() == 6 && f.rightMargin() == 6 && f.topMargin() == 0 && f.bottomMargin() == 0) return;
     f.setLeftMargin(6);
     f.setRightMargin(6);
     f.setTopMargin(0);
     f.setBottomMargin(0);
-    RichEdit1->document()->rootFrame()->setFrameFormat(f);
+    root->setFrameFormat(f);
 }
 
 // ------------------------------------------------------------------ events
@@ -481,6 +484,17 @@ void TMainForm::closeEvent(QCloseEvent* e) {
         e->accept();
     } else {
         e->ignore();
+    }
+}
+
+void TMainForm::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (ligneCommandeATraiter) {
+        // The text area takes the focus as soon as the window is first
+        // shown; the command line does not wait for the window manager to
+        // make the window active.
+        RichEdit1->setFocus();
+        QMetaObject::invokeMethod(this, &TMainForm::RichEdit1Enter, Qt::QueuedConnection);
     }
 }
 

@@ -424,7 +424,7 @@ TEST(MainWindow, ScreenshotWithACorpus) {
     e.window->resize(1100, 640);
     e.window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(e.window.get()));
-    e.focusText();
+    QApplication::processEvents();  // showing the window hands over the command line
     EXPECT_EQ(e.window->windowTitle(), QStringLiteral("small_fr.txt - Redigel"));
     EXPECT_TRUE(e.text()->toPlainText().startsWith(QStringLiteral("**** *doc_faq")));
     e.caretAt(2, 0);
