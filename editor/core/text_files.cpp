@@ -3,12 +3,13 @@
 #include "platform/cp1252.h"
 #include "platform/files.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,21 +37,6 @@ bool fail(std::string* error, int err) {
   return false;
 }
 
-// CR LF and a lone CR become "\n", in place.
-void unifyLineEnds(std::string& text) {
-  if (text.find('\r') == std::string::npos) return;
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r') {
-      text[out++] = '\n';
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      text[out++] = text[i];
-    }
-  }
-  text.resize(out);
-}
-
 bool writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -71,25 +57,11 @@ mode_t currentUmask() {
 
 }  // namespace
 
-PlainText decodePlainText(std::string bytes) {
-  PlainText t;
+DetectedEncoding detectEncoding(std::string_view bytes) {
   constexpr std::string_view bom = "\xEF\xBB\xBF";
-  // The rule of the system's outside-text decoder: a byte-order mark before
-  // valid UTF-8, or valid UTF-8 with non-ASCII bytes, is UTF-8.
-  if (std::string_view(bytes).substr(0, 3) == bom && cp1252::is_valid_utf8(bytes)) {
-    t.encoding = Encoding::Utf8;
-    t.bom = true;
-    bytes.erase(0, 3);
-  } else if (cp1252::looks_like_utf8(bytes)) {
-    t.encoding = Encoding::Utf8;
-  } else {
-    // Windows-1252; a text of ASCII alone is the same in UTF-8.
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!ascii) bytes = cp1252::to_utf8(bytes);
-  }
-  unifyLineEnds(bytes);
-  t.utf8 = std::move(bytes);
-  return t;
+  if (bytes.substr(0, 3) == bom && cp1252::is_valid_utf8(bytes)) return {Encoding::Utf8, true};
+  if (cp1252::looks_like_utf8(bytes)) return {Encoding::Utf8, false};
+  return {Encoding::Windows1252, false};
 }
 
 EncodedText encodePlainText(std::string_view utf8, Encoding encoding, bool bom) {
@@ -144,6 +116,54 @@ std::optional<std::string> readFileBytes(const std::string& path, std::string* e
   ::close(fd);
   bytes.resize(got);
   return bytes;
+}
+
+std::optional<FileBytes> FileBytes::open(const std::string& path, std::string* error) {
+  const std::string real = fsx::resolve(path);
+  const int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    fail(error, errno);
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    ::close(fd);
+    fail(error, err);
+    return std::nullopt;
+  }
+  FileBytes f;
+  if (S_ISREG(st.st_mode) && st.st_size > 0) {
+    void* map = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (map != MAP_FAILED) {
+      ::close(fd);
+      f.map_ = map;
+      f.size_ = static_cast<std::size_t>(st.st_size);
+      return f;
+    }
+  }
+  ::close(fd);
+  auto bytes = readFileBytes(path, error);
+  if (!bytes) return std::nullopt;
+  f.copy_ = std::move(*bytes);
+  return f;
+}
+
+FileBytes::FileBytes(FileBytes&& other) noexcept
+    : map_(std::exchange(other.map_, nullptr)), size_(std::exchange(other.size_, 0)), copy_(std::move(other.copy_)) {}
+
+FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
+  if (this != &other) {
+    if (map_) ::munmap(map_, size_);
+    map_ = std::exchange(other.map_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    copy_ = std::move(other.copy_);
+  }
+  return *this;
+}
+
+FileBytes::~FileBytes() {
+  if (map_) ::munmap(map_, size_);
 }
 
 bool saveFileReplacing(const std::string& path, std::string_view bytes, std::string* error) {

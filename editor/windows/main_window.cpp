@@ -560,27 +560,26 @@ bool TMainForm::ProposerSauvegarde() {
 
 bool TMainForm::chargerFichier(const std::string& chemin, TextMode mode) {
     std::string erreur;
-    auto bytes = redigel::readFileBytes(chemin, &erreur);
-    if (!bytes) {
+    auto file = redigel::FileBytes::open(chemin, &erreur);
+    if (!file) {
         message(u8("Le fichier « %1 » ne peut pas être lu : %2.").arg(QString::fromStdString(chemin), u8(erreur)));
         return false;
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    const std::string_view bytes = file->view();
     // In rich mode a file that is not RTF opens as plain text.
-    if (mode == TextMode::Rich && rtf::looks_like_rtf(*bytes)) {
-        rtfToDocument(*rtf::read(*bytes), *RichEdit1->document());
+    if (mode == TextMode::Rich && rtf::looks_like_rtf(bytes)) {
+        rtfToDocument(*rtf::read(bytes), *RichEdit1->document());
         session_.encoding = Encoding::Utf8;
         session_.bom = false;
     } else {
-        redigel::PlainText text = redigel::decodePlainText(std::move(*bytes));
-        // The bytes go as soon as the text has them: a large corpus is held
-        // once at a time.
-        QString q = QString::fromStdString(text.utf8);
-        text.utf8 = std::string();
-        RichEdit1->setPlainText(q);
-        session_.encoding = text.encoding;
-        session_.bom = text.bom;
+        const redigel::DetectedEncoding encoding = redigel::detectEncoding(bytes);
+        QString text = plainTextFromBytes(bytes, encoding);
+        file.reset();  // a large corpus is held once at a time
+        RichEdit1->setPlainText(text);
+        session_.encoding = encoding.encoding;
+        session_.bom = encoding.bom;
     }
     AjusterZoneTexte();
     return true;

@@ -1,5 +1,7 @@
 #include "rich_text.h"
 
+#include "platform/cp1252.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QTextBlock>
@@ -160,6 +162,27 @@ void rtfToDocument(const rtf::Document& rtf, QTextDocument& document) {
         }
     }
     cursor.endEditBlock();
+}
+
+QString plainTextFromBytes(std::string_view bytes, const redigel::DetectedEncoding& encoding) {
+    if (encoding.bom) bytes.remove_prefix(3);
+    const auto size = static_cast<qsizetype>(bytes.size());
+    QString text;
+    if (encoding.encoding == redigel::Encoding::Utf8) {
+        text = QString::fromUtf8(bytes.data(), size);
+    } else {
+        // Windows-1252 is Latin-1 but for 0x80-0x9F.
+        text = QString::fromLatin1(bytes.data(), size);
+        char16_t* p = reinterpret_cast<char16_t*>(text.data());
+        for (qsizetype k = 0; k < size; ++k) {
+            if (p[k] >= 0x80 && p[k] < 0xA0) p[k] = static_cast<char16_t>(cp1252::to_unicode(static_cast<unsigned char>(p[k])));
+        }
+    }
+    if (text.contains(QLatin1Char('\r'))) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
+    return text;
 }
 
 QString documentPlainText(const QTextDocument& document) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/rtf.h"
+#include "text_files.h"
 
 #include <QString>
 
@@ -15,6 +16,10 @@ rtf::Document documentToRtf(const QTextDocument& document);
 
 // Replaces the whole content of `document` by `rtf` (one undo step).
 void rtfToDocument(const rtf::Document& rtf, QTextDocument& document);
+
+// The text of a plain file's bytes in their encoding, line ends (CR LF, LF
+// or a lone CR) as "\n".
+QString plainTextFromBytes(std::string_view bytes, const redigel::DetectedEncoding& encoding);
 
 // The text for a plain file: paragraphs and line breaks as "\n", no-break
 // spaces kept, pictures left out.

@@ -1,5 +1,5 @@
-// Plain text files: the encoding they are read in is the one they are
-// saved in, line ends are CR LF on disk, and a save never half-writes.
+// Plain text files: the encoding of their bytes, CR LF line ends on disk,
+// reading them whole, and a save that never half-writes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,27 +11,26 @@
 namespace redigel {
 namespace {
 
-TEST(TextFiles, DecodingTakesTheEncodingOfTheBytes) {
+TEST(TextFiles, TheEncodingOfTheBytes) {
   struct Case {
     const char* what;
     std::string bytes;
-    const char* text;
     Encoding encoding;
     bool bom;
   };
   const Case cases[] = {
-      {"ASCII with CR LF", "abc\r\ndef\n", "abc\ndef\n", Encoding::Windows1252, false},
-      {"Windows-1252", "caf\xe9 \x80 \x9c\r\n", "café € œ\n", Encoding::Windows1252, false},
-      {"UTF-8", "café ★\r\n", "café ★\n", Encoding::Utf8, false},
-      {"UTF-8 with a mark", "\xEF\xBB\xBF" "abc", "abc", Encoding::Utf8, true},
-      {"a lone CR", "a\rb\r", "a\nb\n", Encoding::Windows1252, false},
-      {"empty", "", "", Encoding::Windows1252, false},
+      {"ASCII", "abc\r\ndef\n", Encoding::Windows1252, false},
+      {"Windows-1252", "caf\xe9 \x80 \x9c\r\n", Encoding::Windows1252, false},
+      {"UTF-8", "café ★\r\n", Encoding::Utf8, false},
+      {"UTF-8 with a mark", "\xEF\xBB\xBF" "abc", Encoding::Utf8, true},
+      {"a mark before bytes that are not UTF-8", "\xEF\xBB\xBF" "caf\xe9", Encoding::Windows1252, false},
+      {"UTF-8 cut in a character", "caf\xc3", Encoding::Windows1252, false},
+      {"empty", "", Encoding::Windows1252, false},
   };
   for (const Case& c : cases) {
-    const PlainText t = decodePlainText(c.bytes);
-    EXPECT_EQ(t.utf8, c.text) << c.what;
-    EXPECT_EQ(t.encoding, c.encoding) << c.what;
-    EXPECT_EQ(t.bom, c.bom) << c.what;
+    const DetectedEncoding d = detectEncoding(c.bytes);
+    EXPECT_EQ(d.encoding, c.encoding) << c.what;
+    EXPECT_EQ(d.bom, c.bom) << c.what;
   }
 }
 
@@ -39,30 +38,6 @@ TEST(TextFiles, SavedBytesHaveCrLfLineEnds) {
   EXPECT_EQ(encodePlainText("**** *a_1\nun texte\n\nfin", Encoding::Windows1252, false).bytes,
             "**** *a_1\r\nun texte\r\n\r\nfin");
   EXPECT_EQ(encodePlainText("é\n", Encoding::Utf8, true).bytes, "\xEF\xBB\xBF\xC3\xA9\r\n");
-}
-
-TEST(TextFiles, EachEncodingRoundTripsThroughAFile) {
-  struct Case {
-    const char* what;
-    std::string bytes;  // with CR LF, as saved
-  };
-  const Case cases[] = {
-      {"UTF-8", "**** *âge_30\r\nœuvre « à » ★ 中 😀\r\n"},
-      {"UTF-8 with a mark", "\xEF\xBB\xBF" "été\r\n"},
-      {"Windows-1252", "**** *\xe2ge_30\r\n\x9cuvre \xab \xe0 \xbb \x80\r\n"},
-      {"ASCII", "plain\r\n"},
-  };
-  tvr::testing::TempFolder dir;
-  for (const Case& c : cases) {
-    dir.write("in.txt", c.bytes);
-    const auto bytes = readFileBytes(dir.path("in.txt"));
-    ASSERT_TRUE(bytes) << c.what;
-    const PlainText t = decodePlainText(*bytes);
-    const EncodedText e = encodePlainText(t.utf8, t.encoding, t.bom);
-    EXPECT_EQ(e.lacking, 0u) << c.what;
-    ASSERT_TRUE(saveFileReplacing(dir.path("out.txt"), e.bytes)) << c.what;
-    EXPECT_EQ(dir.read("out.txt"), c.bytes) << c.what;
-  }
 }
 
 TEST(TextFiles, CharactersTheCodePageLacksAreCounted) {
@@ -74,10 +49,22 @@ TEST(TextFiles, CharactersTheCodePageLacksAreCounted) {
 TEST(TextFiles, ReadingFindsTheNameIgnoringCaseAndReportsWhatFails) {
   tvr::testing::TempFolder dir;
   dir.write("CORPUS.TXT", "x");
+  dir.write("vide.txt", "");
   EXPECT_EQ(readFileBytes(dir.path("corpus.txt")), "x");
+  // Mapped, or read where there is nothing to map.
+  EXPECT_EQ(FileBytes::open(dir.path("corpus.txt"))->view(), "x");
+  EXPECT_EQ(FileBytes::open(dir.path("vide.txt"))->view(), "");
+  std::string big(300000, 'a');
+  dir.write("grand.txt", big);
+  auto mapped = FileBytes::open(dir.path("grand.txt"));
+  FileBytes moved = std::move(*mapped);
+  EXPECT_EQ(moved.view(), big);
   std::string error;
   EXPECT_FALSE(readFileBytes(dir.path("absent.txt"), &error));
   EXPECT_EQ(error, "dossier ou fichier introuvable");
+  EXPECT_FALSE(FileBytes::open(dir.path("absent.txt"), &error));
+  EXPECT_FALSE(FileBytes::open(dir.path(), &error));
+  EXPECT_EQ(error, "c'est un dossier");
   EXPECT_FALSE(readFileBytes(dir.path(), &error));
   EXPECT_EQ(error, "c'est un dossier");
 }

@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFocusEvent>
 #include <QTemporaryDir>
 #include <QTextEdit>
 
@@ -46,17 +45,18 @@ int main(int argc, char** argv) {
     timer.start();
     RedigelSession session({path}, QCoreApplication::applicationDirPath());
     TMainForm window(session);
+    const qint64 made = timer.elapsed();
     window.resize(1280, 900);
+    // Showing the window hands it the command line, which loads the corpus.
     window.show();
     auto* text = window.findChild<QTextEdit*>(QStringLiteral("RichEdit1"));
-    QFocusEvent focus(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
-    QApplication::sendEvent(text, &focus);
     while (text->document()->isEmpty()) QApplication::processEvents();
     const qint64 loaded = timer.elapsed();
     window.grab();  // the first paint of the window with its text
     QApplication::processEvents();
     const qint64 shown = timer.elapsed();
-    std::printf("lines: %d\nloaded: %lld ms\nshown: %lld ms\n", text->document()->blockCount(),
-                static_cast<long long>(loaded), static_cast<long long>(shown));
+    std::printf("lines: %d\nwindow made: %lld ms\nloaded: %lld ms\nshown: %lld ms\n",
+                text->document()->blockCount(), static_cast<long long>(made), static_cast<long long>(loaded),
+                static_cast<long long>(shown));
     return 0;
 }

@@ -163,6 +163,7 @@ TEST(MainWindow, PlainFilesAreSavedInTheirEncodingWithCrLf) {
         {"Windows-1252", "**** *\xe2ge_30\nl'\x9cuvre\n", "\xc3\xa9t\xc3\xa9 ", "**** *\xe2ge_30\r\n\xe9t\xe9 l'\x9cuvre\r\n"},
         {"UTF-8", "**** *âge_30\r\nl'œuvre ★\r\n", "été ", "**** *âge_30\r\nété l'œuvre ★\r\n"},
         {"UTF-8 with a mark", "\xEF\xBB\xBF" "a\r\n", "b", "\xEF\xBB\xBF" "a\r\nb"},
+        {"lone CR line ends", "a\rb\r", "c", "a\r\ncb\r\n"},
     };
     for (const Case& c : cases) {
         tvr::testing::TempFolder dir;
