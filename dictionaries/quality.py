@@ -92,6 +92,37 @@ def reduction_quality(out, red, counts, lemma_of, label):
     return good, bad, possible
 
 
+def read_reviewed(lang):
+    """The reviewed table of dictionaries/tests: (form, part of speech, lemma)."""
+    rows = []
+    with open(os.path.join(HERE, "tests", f"reviewed-{lang}.txt"), encoding="utf-8") as f:
+        for ln in f:
+            if ln.strip() and not ln.startswith("#"):
+                form, pos, lemma = ln.rstrip("\n").split("\t")[:3]
+                rows.append((form, pos, lemma))
+    return rows
+
+
+def reviewed_share(out, ds, lang):
+    """How many forms of the reviewed table the set reduces as reviewed: the
+    reduced form without "+" is the lemma, and a verb has its key (a usual
+    form any of N, A, B)."""
+    rows = read_reviewed(lang)
+    ok, wrong = 0, []
+    for form, pos, lemma in rows:
+        t, k, r = ds.chain(form)
+        got = r.replace("+", "").strip()
+        if got == lemma and (k == pos or (pos in "NAB" and k in ("N", "A", "B"))):
+            ok += 1
+        else:
+            wrong.append(f"{form}->{got} {k.strip() or '?'} (want {lemma} {pos})")
+    out(f"Reviewed table of the {len(rows)} most frequent forms (tests/reviewed-{lang}.txt):"
+        f" reduced as reviewed {ok} = {pct(ok, len(rows))}")
+    if wrong:
+        out("   ", ", ".join(wrong))
+    return ok, len(rows)
+
+
 def french(out):
     from tvrgen.french import Verbs, load_lexicon, COUNT_SOURCES
     ds = tvrset.DictSet(os.path.join(HERE, "fr"))
@@ -100,7 +131,7 @@ def french(out):
         out("  PROBLEM", p)
     coder = Coder(ds.cod, ds.locs)
     cache = os.path.join(HERE, ".cache")
-    freq = cached_counts(os.path.join(cache, "counts-fr.tsv"), coder, COUNT_SOURCES)
+    freq = cached_counts(os.path.join(cache, "counts-fr.tsv"), coder, COUNT_SOURCES, "fr")
     lex = load_lexicon(os.path.join(cache, "grammalecte-fr-classic.tsv"))
     V = Verbs()
     nominal = collections.defaultdict(set)
@@ -181,12 +212,15 @@ def french(out):
             if rd[f][0] != "v" or f not in nominal:
                 continue
             amb += n
-            if n > sum(vcount.get(v, 0) for v in verb_of.get(f, ())):
+            # the forms of être and avoir are verbs by rule ("est" is met
+            # more often than all the other forms of être that are no noun)
+            if n > sum(vcount.get(v, 0) for v in verb_of.get(f, ())) \
+                    and not verb_of.get(f, set()) & {"être", "avoir"}:
                 err += n
                 errs[f"{f}->{rd[f][2].strip()}"] += n
         out(f"Nouns taken for verbs ({label}): tokens of noun or adjective forms reduced to a verb"
             f" {amb} ({pct(amb, tot)}); of them, where the verb reading is improbable (the form is"
-            f" met more often than all the verb's other forms together): {err} ({pct(err, tot)})")
+            f" met more often than all the verb's other forms together; être and avoir aside): {err} ({pct(err, tot)})")
         if errs:
             out("   ", ", ".join(f"{k} ({n})" for k, n in errs.most_common(15)))
 
@@ -194,6 +228,8 @@ def french(out):
     out("Reduction of the forms no table recognises (TVR_SU, REDUC and CONTRAC model):")
     reduction_quality(out, red, freq, lemma_of, "counting text")
     reduction_quality(out, red_s, sample, lemma_of, "sample corpus")
+
+    reviewed_share(out, ds, "fr")
 
     # -- the lookups the tests ask for ------------------------------------------------
     out("Lookups:")
@@ -210,9 +246,10 @@ def english(out):
     for p in ds.problems:
         out("  PROBLEM", p)
     coder = Coder(ds.cod, ds.locs)
-    freq = cached_counts(os.path.join(HERE, ".cache", "counts-en.tsv"), coder, COUNT_SOURCES)
+    freq = cached_counts(os.path.join(HERE, ".cache", "counts-en.tsv"), coder, COUNT_SOURCES, "en")
     out("Coverage (reduction type 3):")
-    coverage(out, ds, freq, "counting text (debian-reference-en)")
+    coverage(out, ds, freq, "counting text (libreoffice-help-en-us, debian-reference-en, gimp-help-en)")
+    reviewed_share(out, ds, "en")
     out("Lookups:")
     for f in ("went", "was", "were", "been", "walked", "walks", "walking", "stopped", "planned",
               "tried", "houses", "children", "cities", "boxes", "better", "the", "of"):

@@ -59,7 +59,7 @@ SCHEMES = {
 def main():
     ds = tvrset.DictSet(os.path.join(HERE, "fr"))
     coder = Coder(ds.cod, ds.locs)
-    freq = cached_counts(os.path.join(HERE, ".cache", "counts-fr.tsv"), coder, [])
+    freq = cached_counts(os.path.join(HERE, ".cache", "counts-fr.tsv"), coder, [], "fr")
     sample = corpus_counts(coder, quality.SAMPLE)
     lemma_of = collections.defaultdict(set)
     for form, lemma, tags in load_lexicon(os.path.join(HERE, ".cache", "grammalecte-fr-classic.tsv")):

@@ -159,6 +159,9 @@ TEST(DictChain, French) {
     expect_chain("fr", {
         {"suis", 'v', 'E', "être"},
         {"était", 'v', 'E', "être"},
+        {"est", 'v', 'E', "être"},
+        {"été", 'v', 'E', "être"},
+        {"avoir", 'v', 'E', "avoir"},
         {"commençons", 'v', 'V', "commenc+er"},
         {"finissons", 'v', 'V', "fin+ir"},
         {"mangeons", 'v', 'V', "mang+er"},
@@ -187,6 +190,77 @@ TEST(DictChain, English) {
         {"the", 'o', '1', "the"},
     });
 }
+
+// A reviewed table of the most frequent forms of a language's counting text
+// (dictionaries/tests/reviewed-<lang>.txt): each form must reduce, through the
+// same chain, to the lemma a reader expects, the reduced form read without
+// its "+" ("donnée+" is "donnée", "cliqu+er" is "cliquer"); a verb with the
+// key of the table (V, E or P), a noun, adjective or adverb with any of N, A, B.
+struct Reviewed {
+    std::string form, pos, lemma;  // UTF-8, as the table holds them
+};
+
+std::vector<Reviewed> read_reviewed(const std::string& lang) {
+    std::ifstream in(source_dir() + "/dictionaries/tests/reviewed-" + lang + ".txt", std::ios::binary);
+    std::vector<Reviewed> rows;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> cols;
+        std::stringstream ss(line);
+        for (std::string c; std::getline(ss, c, '\t');) cols.push_back(c);
+        if (cols.size() < 3) {
+            ADD_FAILURE() << "malformed line: " << line;
+            continue;
+        }
+        rows.push_back({cols[0], cols[1], cols[2]});
+    }
+    return rows;
+}
+
+std::string lemma_of(const std::string& reduced) {
+    std::string out;
+    for (char c : cp1252::to_utf8(a2::trim_right(reduced)))
+        if (c != '+') out += c;
+    return out;
+}
+
+class ReviewedForms : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ReviewedForms, ReduceAsAReaderExpects) {
+    const std::string lang = GetParam();
+    const std::vector<Reviewed> rows = read_reviewed(lang);
+    ASSERT_EQ(rows.size(), lang == "fr" ? 300u : 200u);
+    Loaded l;
+    load(set_folder(lang), l);
+    std::vector<std::string> dic1;
+    int n = 10;
+    for (const Reviewed& c : rows) {
+        std::string rec;
+        a2::put_hex(rec, n++, 4);
+        a2::put_hex(rec, 1, 4);
+        dic1.push_back(rec + cp1252::from_source(c.form));
+    }
+    std::vector<a2::DicoRecord> r = a22::tool_word_pass(dic1, 2, {}, &l.mo, l.sfx);
+    a22::usual_form_pass(r, 2, l.fo, l.sfx);
+    a22::irregular_pass(r, 2, l.vi);
+    a22::regular_pass(r, 2, l.vr);
+    ASSERT_EQ(r.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Reviewed& c = rows[i];
+        const a2::DicoRecord& d = r[i];
+        EXPECT_EQ(lemma_of(d.reduced), c.lemma) << c.form;
+        const std::string key(1, d.key);
+        if (c.pos == "N" || c.pos == "A" || c.pos == "B")
+            EXPECT_NE(std::string("NAB").find(d.key), std::string::npos) << c.form << " key '" << key << "'";
+        else
+            EXPECT_EQ(key, c.pos) << c.form;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, ReviewedForms, ::testing::Values("fr", "en"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // The locutions of the French set join in the second pass: "parce qu'il"
 // gives the tool word "parce-que" followed by "il".

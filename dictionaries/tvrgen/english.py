@@ -5,7 +5,9 @@ Sources (Debian packages):
                        irregular forms (verb.exc, noun.exc, adj.exc) and the
                        SemCor tag counts (cntlist.rev) used to rank them
                        (WordNet 3.0 licence, permissive)
-  debian-reference-en  text, used only to count forms
+  libreoffice-help-en-us, gimp-help-en, debian-reference-en
+                       help pages and reference text of the same kind as the
+                       French counting text, used only to count forms
 Everything else (tool words, locutions, suffix classes, suffix list, key
 list) is hand-written in hand/en/.
 
@@ -25,8 +27,8 @@ from .textmodel import Coder, cached_counts
 from .tvrset import (bkey, encodable, write_lines, MoTable, ViTable, MAX_ENTRIES,
                      MAX_KW, MAX_KWW, MAX_VERBS)
 
-PACKAGES = ["wordnet-base", "debian-reference-en"]
-COUNT_SOURCES = ["debian-reference-en"]
+PACKAGES = ["wordnet-base", "libreoffice-help-en-us", "gimp-help-en", "debian-reference-en"]
+COUNT_SOURCES = ["libreoffice-help-en-us", "debian-reference-en", "gimp-help-en"]
 WN = "/usr/share/wordnet/"
 
 
@@ -74,9 +76,15 @@ class English:
         self.cod = common.write_chars(self.out)
         self.sfx = common.write_sfx(self.out, "en")
         log("Tvr_cle:", len(self.cle), "keys; Tvr_sfx: 26 classes")
+        # form -> (lemma, key) of its usual reading, read by hand
+        self.readings = {}
+        for ln in hand_lines("en", "readings.txt"):
+            form, lemma, key = ln.split()
+            assert key in "NABV", ln
+            self.readings[form] = (lemma, key)
         self.gen_loc()
         self.freq = cached_counts(os.path.join(self.cache, "counts-en.tsv"),
-                                  Coder(self.cod, self.locs), COUNT_SOURCES)
+                                  Coder(self.cod, self.locs), COUNT_SOURCES, "en")
         log("counting text:", sum(self.freq.values()), "forms,", len(self.freq), "distinct")
         self.semcor = collections.Counter()
         for ln in open(WN + "cntlist.rev"):
@@ -138,6 +146,9 @@ class English:
         taken = {}
         for n, b in enumerate(ranked, 1):
             for f in irr[b]:
+                # a form read as another word, or as a noun, is a usual form
+                if f in self.readings and self.readings[f] != (b, "V"):
+                    continue
                 if f not in self.mo_forms and encodable(f):
                     taken.setdefault(f, n)
         self.irregular = set(ranked)
@@ -181,6 +192,16 @@ class English:
                 if w[-1] in "lmnsrpt" and len(w) > 2 and w[-2] in "aeiou" and w[-3] not in "aeiou":
                     d["V"] |= {w + w[-1] + "ed", w + w[-1] + "ing"}
 
+        # a form read by hand leaves the other words for its lemma
+        for f, (lemma, pos) in sorted(self.readings.items()):
+            for w, d in words.items():
+                if w != lemma:
+                    for fs in d.values():
+                        fs.discard(f)
+            words.setdefault(lemma, {}).setdefault(pos, {lemma}).add(f)
+        keys = hand_pairs("en", "keys.txt")
+        read_lemmas = {lemma for lemma, _ in self.readings.values()}
+
         def score(w):
             d = words[w]
             return sum(self.semcor[(w, p)] for p in d) + \
@@ -190,14 +211,24 @@ class English:
         protected = sorted(self.vi_forms | self.mo_forms)
         entries, labels, firsts, covered = [], set(), set(), set()
         for w in ranked:
-            if w in self.irregular:
+            if w in self.irregular and w not in read_lemmas:
                 continue
             d = words[w]
-            key = max(d, key=lambda p: (self.semcor[(w, p)], "VNAB".index(p) * -1))
-            want = {f for fs in d.values() for f in fs if f not in self.mo_forms
+            key = keys.get(w) or max(d, key=lambda p: (self.semcor[(w, p)], "VNAB".index(p) * -1))
+            if self.readings.get(w, (None,))[0] == w:
+                key = self.readings[w][1]
+            # an irregular verb read as a noun keeps its verb forms in the
+            # irregular table: the entry takes the noun's forms only
+            pools = [d[key]] if w in self.irregular else d.values()
+            want = {f for fs in pools for f in fs if f not in self.mo_forms
                     and f not in self.vi_forms and f not in covered and encodable(f)}
             if not want or w not in want:
                 continue
+            # forms read with another key than the word's: the plural of a
+            # noun beside its verb gets an entry of its own, tried first
+            split = sorted(f for f in want if f in self.readings and self.readings[f] == (w, self.readings[f][1])
+                           and self.readings[f][1] != key)
+            want -= set(split)
             new = None
             for letter, code, lst in classes:
                 if code and not w.endswith(code):
@@ -218,6 +249,19 @@ class English:
                     break
             if new is None:
                 new = [(key, f, f) for f in sorted(want)]
+            for f in split:
+                pos = self.readings[f][1]
+                for letter, code, lst in classes:
+                    stem = w[: len(w) - len(code)] if code else w
+                    if code and not w.endswith(code) or not f.startswith(stem):
+                        continue
+                    mt = MoTable([f"{pos} {stem}<{letter}"], self.sfx)
+                    if mt.lookup(f)[0] == pos and all(mt.lookup(x)[0] != pos for x in want):
+                        new.append((pos, f"{stem}<{letter}", stem, 0))
+                        break
+                else:
+                    raise SystemExit(f"no class takes {f} alone for {w}")
+            new = [e if len(e) == 4 else e + (1,) for e in new]
             labs = {e[2][:2] for e in new}
             if len(labels | labs) + 1 > MAX_KW or len(firsts | {l[0] for l in labs}) + 1 > MAX_KWW:
                 continue
@@ -226,11 +270,13 @@ class English:
             entries += new
             labels |= labs
             firsts |= {l[0] for l in labs}
-            covered |= want
-        entries.sort(key=lambda e: (bkey(e[2][:2]), -len(e[2]), bkey(e[1])))
-        lines = [f"{k} {f}" for k, f, _ in entries]
+            covered |= want | set(split)
+        # a longer stem first; a split entry before the other entry of its stem
+        entries.sort(key=lambda e: (bkey(e[2][:2]), -len(e[2]), e[3], bkey(e[1])))
+        lines = [f"{k} {f}" for k, f, _, _ in entries]
         write_lines(os.path.join(self.out, "Tvr_fo"), lines)
         fo = MoTable(lines, self.sfx, "TVR_FO")
         assert not fo.problems, fo.problems
         self.log("Tvr_fo:", len(lines), "entries (", sum(1 for e in entries if "<" in e[1]),
-                 "stems with a class ) | gates", fo.gates.kw_count, fo.gates.kww_count)
+                 "stems with a class ) | gates", fo.gates.kw_count, fo.gates.kww_count,
+                 "| hand readings:", len(self.readings), "| hand keys:", len(keys))

@@ -5,8 +5,8 @@ Sources (Debian packages, read where they are installed):
   python3-grammalecte  lexicon: form, lemma, grammatical tags (GPL-3; its
                        lexicon comes from the Dicollecte/hunspell-fr project)
   apertium-fra-cat     multiword entries of the French analyser (GPL-3+),
-                       read with lt-paradigm (lttoolbox)
-  libreoffice-help-fr, debian-reference-fr
+                       read with lt-paradigm (lttoolbox, lttoolbox-dev)
+  libreoffice-help-fr, debian-reference-fr, gimp-help-fr
                        general text, used only to count forms (nothing of it
                        is copied into the sets)
 """
@@ -24,7 +24,7 @@ from .textmodel import Coder, cached_counts
 from .tvrset import (bkey, encodable, write_lines, Gates, MoTable, ViTable, VrTable,
                      read_loc, MAX_ENTRIES, MAX_KW, MAX_KWW, MAX_VERBS, MAX_LOC)
 
-PACKAGES = ["verbiste", "python3-grammalecte", "apertium-fra-cat", "lttoolbox",
+PACKAGES = ["verbiste", "python3-grammalecte", "apertium-fra-cat", "lttoolbox", "lttoolbox-dev",
             "libreoffice-help-fr", "debian-reference-fr", "gimp-help-fr"]
 COUNT_SOURCES = ["libreoffice-help-fr", "debian-reference-fr", "gimp-help-fr"]
 VB = "/usr/share/verbiste-0.1/"
@@ -140,7 +140,7 @@ class French:
         self.verbs = Verbs()
         self.gen_loc()
         coder = Coder(self.cod, self.locs)
-        self.freq = cached_counts(os.path.join(self.cache, "counts-fr.tsv"), coder, COUNT_SOURCES)
+        self.freq = cached_counts(os.path.join(self.cache, "counts-fr.tsv"), coder, COUNT_SOURCES, "fr")
         log("counting text:", sum(self.freq.values()), "forms,", len(self.freq), "distinct")
         self.index_lexicon()
         self.gen_mo()
@@ -151,6 +151,12 @@ class French:
 
     # -- lexicon indexes ------------------------------------------------------
     def index_lexicon(self):
+        # form -> (lemma, pos) of its dominant reading, read by hand
+        self.readings = {}
+        for ln in hand_lines("fr", "readings.txt"):
+            form, lemma, pos = ln.split()
+            assert pos in "NABV", ln
+            self.readings[form] = (lemma, pos)
         self.nominal = collections.defaultdict(set)   # form -> {(lemma, pos)}
         self.lemma_forms = collections.defaultdict(set)
         self.verb_of = collections.defaultdict(set)    # form -> {infinitive}
@@ -214,8 +220,15 @@ class French:
         are nothing but verb forms in the counting text, spread over tenses and
         persons as verbs are in that text; the noun wins when the form is met
         more than twice as often as its verbs would give it (a rare verb never
-        takes a frequent noun: "pommes" is not "pomm+er"; "est" stays "être").
-        A form never met stays with the verb."""
+        takes a frequent noun: "pommes" is not "pomm+er").  A form never met
+        stays with the verb.  A form of "être" or "avoir" is always the verb:
+        the estimate cannot see it ("est" is met three times as often as
+        "sont", far above what the tenses of the other verbs give, and would
+        go to the noun "est", the cardinal point)."""
+        if self.verb_of.get(form, set()) & AUX.keys():
+            return False
+        if form in self.readings:
+            return self.readings[form][1] != "V"
         n = self.freq.get(form, 0)
         if n == 0:
             return False
@@ -550,6 +563,15 @@ class French:
                   and "'" not in f and 2 <= len(f) <= 30 and f[0].isalpha() and ord(f[0]) > 96}
             if fs and lemma.isalpha() and len(lemma) >= 2:
                 lemmas[(lemma, pos)] |= fs
+        # a form read as one noun belongs to that lemma alone
+        for f, (lemma, pos) in sorted(self.readings.items()):
+            if pos == "V":
+                continue
+            for k in list(lemmas):
+                lemmas[k].discard(f)
+                if not lemmas[k]:
+                    del lemmas[k]
+            lemmas[(lemma, pos)].add(f)
         # one entry per lemma: the first part of speech in the order N, A, B
         def score(k):
             return sum(self.freq.get(f, 0) for f in lemmas[k])

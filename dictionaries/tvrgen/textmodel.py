@@ -79,26 +79,60 @@ def _html_text(path):
     return t
 
 
-def text_lines(sources):
-    """Distinct non-empty lines of the text of the given sources; a line that
-    repeats (navigation, headers) is counted once."""
+# Frequent words of one language that the other does not use: the packaged
+# translations leave some pages or paragraphs in English (untranslated
+# notes, "This page is: /text/..."), which must not count as French, nor
+# French left in English pages as English.
+MARKERS = {
+    "fr": set("le la les de des du un une et est à en pour dans sur vous que qui par avec ce "
+              "cette pas ne sont au aux il elle se sa son ses".split()),
+    "en": set("the of and to is are you your this that with for it be will can from by not "
+              "when which these have has was were in".split()),
+}
+
+
+# the help pages' own headers, in English whatever the language
+BOILERPLATE = re.compile(r"^(Title is|This page is):\s*")
+CODE = re.compile(r"[()\[\]{}=<>;_]")
+
+
+def line_language_ok(lang, line):
+    """False when the line has more marker words of the other language than of
+    its own, or none of its own and the signs of program code (the signatures
+    of the macro services: "svc.Contains(array_1d: any[0..*], ...)"); a line
+    with no markers and no code (a menu path, a term) is kept."""
+    ws = [w.lower() for w in re.findall(r"[^\W\d_]+", _normalise(line))]
+    own = sum(1 for w in ws if w in MARKERS[lang])
+    other = sum(1 for w in ws if any(w in m for k, m in MARKERS.items() if k != lang))
+    if own == 0 and CODE.search(line):
+        return False
+    return other <= own
+
+
+def text_lines(sources, lang):
+    """Distinct non-empty lines of the text of the given sources in the given
+    language; a line that repeats (navigation, headers) is counted once."""
     seen = set()
     for name in sources:
         paths = []
-        if name == "libreoffice-help-fr":
-            paths = sorted(glob.glob("/usr/share/libreoffice/help/fr/text/**/*.html", recursive=True))
-        elif name == "gimp-help-fr":
-            paths = sorted(glob.glob("/usr/share/gimp/2.0/help/fr/*.html"))
+        if name.startswith("libreoffice-help-"):
+            sub = {"fr": "fr", "en-us": "en-US"}[name[len("libreoffice-help-"):]]
+            paths = sorted(glob.glob(f"/usr/share/libreoffice/help/{sub}/text/**/*.html", recursive=True))
+        elif name.startswith("gimp-help-"):
+            sub = name[len("gimp-help-"):]
+            paths = sorted(glob.glob(f"/usr/share/gimp/2.0/help/{sub}/*.html"))
         elif name.startswith("debian-reference-"):
             lang = name.rsplit("-", 1)[1]
             paths = sorted(glob.glob(f"/usr/share/debian-reference/*.{lang}.html"))
         for p in paths:
             for ln in _html_text(p).split("\n"):
-                ln = " ".join(ln.split())
+                ln = BOILERPLATE.sub("", " ".join(ln.split()))
                 if len(ln) < 20 or "debug info" in ln or ln in seen:
                     continue
                 if sum(c.isalpha() for c in ln) < 0.6 * len(ln):
                     continue       # commands, paths, tables of figures
+                if not line_language_ok(lang, ln):
+                    continue
                 seen.add(ln)
                 yield ln
 
@@ -110,8 +144,9 @@ def count_forms(coder, lines):
     return cnt
 
 
-def cached_counts(cache, coder, sources):
-    """Form counts over the sources, kept in a cache file between runs."""
+def cached_counts(cache, coder, sources, lang):
+    """Form counts over the sources in the language lang, kept in a cache file
+    between runs."""
     if os.path.exists(cache):
         cnt = collections.Counter()
         with open(cache, encoding="utf-8") as f:
@@ -119,7 +154,7 @@ def cached_counts(cache, coder, sources):
                 w, c = ln.rstrip("\n").split("\t")
                 cnt[w] = int(c)
         return cnt
-    cnt = count_forms(coder, text_lines(sources))
+    cnt = count_forms(coder, text_lines(sources, lang))
     os.makedirs(os.path.dirname(cache), exist_ok=True)
     with open(cache, "w", encoding="utf-8") as f:
         for w, c in cnt.most_common():

@@ -236,6 +236,9 @@ void IND_FR(const IndexPlace& at) {
     if (nfo < 0 || nfo > kMaxReducedForms) stop("### INDEX: Plus de 3000 formes réduites dans B1_donn.0");
     io::write_list(io::Console, " Nombre de formes retenues : ", nfo);
     ListBuilder lists(nfo);
+    std::size_t occurrences = 0;
+    for (const DonnRecord& r : d.records) occurrences += r.values.size();
+    lists.reserve(occurrences);
     int last_uce = 0;
     for (const DonnRecord& r : d.records) {
         for (int f : r.values)
@@ -310,8 +313,12 @@ void build_unit_lists(const IndexPlace& at, const char* name, const std::string&
         io::write_list(io::Console, " ");
     }
     UnitListBuilder lists(n);
+    std::size_t occurrences = 0;
+    for (const DonnRecord& r : d.records) occurrences += r.values.size() + 1;
+    lists.reserve(occurrences);
     int expected = 0;
     int previous_uci = 0;
+    std::vector<int> elements;
     for (const DonnRecord& r : d.records) {
         ++expected;
         if (r.uce != expected) io::write_list(io::Console, "*** nuce .ne. nuce2", r.uce, expected);
@@ -321,7 +328,7 @@ void build_unit_lists(const IndexPlace& at, const char* name, const std::string&
             if (list_skipped) io::write_list(io::Console, expected);
             lists.add_empty(expected, previous_uci);
         }
-        std::vector<int> elements;
+        elements.clear();
         for (int f : r.values)
             if (f > 0) elements.push_back(f);
         lists.add(r.uce, r.uci, elements);

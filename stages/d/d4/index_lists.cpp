@@ -1,7 +1,9 @@
 #include "stages/d/d4/index_lists.h"
 
 #include "stages/common/recio.h"
+#include "stages/common/units.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace ind {
@@ -9,9 +11,6 @@ namespace ind {
 namespace {
 constexpr int kListUnit = 47;
 
-std::string record_layout(int width_value, int width_next) {
-    return "(i" + std::to_string(width_value) + ",i" + std::to_string(width_next) + ")";
-}
 }  // namespace
 
 ListBuilder::ListBuilder(int heads)
@@ -33,6 +32,10 @@ ListRecords ListBuilder::finish() {
 }
 
 UnitListBuilder::UnitListBuilder(int units) : units_(units), records_(static_cast<std::size_t>(units) + 1) {}
+
+void UnitListBuilder::reserve(std::size_t elements) { records_.reserve(records_.size() + elements); }
+
+void ListBuilder::reserve(std::size_t elements) { records_.reserve(records_.size() + elements); }
 
 void UnitListBuilder::add(int unit, int head_value, const std::vector<int>& elements) {
     int record = static_cast<int>(records_.size());
@@ -67,26 +70,80 @@ std::vector<int> walk(const ListRecords& records, int head) {
     return values;
 }
 
+namespace {
+
+// Right-aligned in `width` columns; a value too wide for them is asterisks,
+// as the layouts write it.
+void put_int(char* at, int width, int value) {
+    char digits[16];
+    int n = 0;
+    unsigned long v = value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    if (value < 0) digits[n++] = '-';
+    if (n > width) {
+        std::fill(at, at + width, '*');
+        return;
+    }
+    std::fill(at, at + width - n, ' ');
+    for (int i = 0; i < n; ++i) at[width - 1 - i] = digits[i];
+}
+
+// The integer of a fixed field: blanks ignored, a blank field 0; false when
+// the field holds anything else.
+bool get_int(std::string_view field, int& value) {
+    long v = 0;
+    bool negative = false, digits = false;
+    for (char c : field) {
+        if (c == ' ') continue;
+        if (c == '-' && !digits && !negative) {
+            negative = true;
+        } else if (c >= '0' && c <= '9') {
+            v = v * 10 + (c - '0');
+            digits = true;
+            if (v > 1000000000L) return false;
+        } else {
+            return false;
+        }
+    }
+    value = static_cast<int>(negative ? -v : v);
+    return true;
+}
+
+}  // namespace
+
 void write_list_file(const std::string& path, const ListRecords& records, int width_value, int width_next) {
     // Every record is written, in order, and fills its length exactly: the
     // sequential lines are the direct-access records, without a seek apiece.
-    const std::string layout = record_layout(width_value, width_next);
     io::open(kListUnit, path, io::Status::Replace);
-    for (std::size_t r = 1; r < records.size(); ++r) io::write(kListUnit, layout, records[r].value, records[r].next);
+    io::detail::Unit& unit = io::detail::unit(kListUnit);
+    std::string line(static_cast<std::size_t>(width_value + width_next), ' ');
+    for (std::size_t r = 1; r < records.size(); ++r) {
+        put_int(line.data(), width_value, records[r].value);
+        put_int(line.data() + width_value, width_next, records[r].next);
+        unit.put_record(line);
+    }
     io::close(kListUnit);
 }
 
 bool read_list_file(const std::string& path, int width_value, int width_next, ListRecords& records) {
     records.assign(1, ListRecord{});
     if (!io::try_open(kListUnit, path, {.status = io::Status::Old})) return false;
-    const std::string layout = record_layout(width_value, width_next);
-    ListRecord rec;
-    for (;;) {
-        rec = {};
-        const io::Rd rd = io::try_read(kListUnit, layout, rec.value, rec.next);
-        if (rd == io::Rd::End) break;
-        if (rd == io::Rd::Bad) rec = {};
-        records.push_back(rec);
+    io::detail::Unit& unit = io::detail::unit(kListUnit);
+    const std::size_t wv = static_cast<std::size_t>(width_value), wn = static_cast<std::size_t>(width_next);
+    std::string_view rec;
+    std::string padded;
+    while (unit.next_record(rec) == io::Rd::Ok) {
+        if (rec.size() < wv + wn) {
+            padded.assign(rec);
+            padded.resize(wv + wn, ' ');
+            rec = padded;
+        }
+        ListRecord r;
+        if (!get_int(rec.substr(0, wv), r.value) || !get_int(rec.substr(wv, wn), r.next)) r = {};
+        records.push_back(r);
     }
     io::close(kListUnit);
     return true;

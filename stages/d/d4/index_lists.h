@@ -27,6 +27,8 @@ class ListBuilder {
 public:
     explicit ListBuilder(int heads);
     void add(int list, int element);
+    // Room for this many more elements.
+    void reserve(std::size_t elements);
     // Ends every list with the end record and returns the records.
     ListRecords finish();
     int heads() const { return heads_; }
@@ -48,6 +50,8 @@ public:
     void add(int unit, int head_value, const std::vector<int>& elements);
     // A unit with no list: its head holds head_value and ends at once.
     void add_empty(int unit, int head_value);
+    // Room for this many more elements and end records.
+    void reserve(std::size_t elements);
     ListRecords finish();
 
 private:
