@@ -19,12 +19,12 @@
 
 struct PlanAnalyse {
     // Files and names.
-    std::string DossierCorpus;   // corpus folder, ending "/"
-    std::string CheminCorpus;    // DossierCorpus + FichierCorpus
-    std::string FichierCorpus;   // corpus file name, without folder
-    std::string FichierPlan;     // plan file name with ".pl", without folder
-    std::string C12 = "121";     // analysis identifier (the suffix of result files)
-    std::string CheminPlan;      // full path of the plan file
+    std::string DossierCorpus;  // corpus folder, ending "/"
+    std::string CheminCorpus;   // DossierCorpus + FichierCorpus
+    std::string FichierCorpus;  // corpus file name, without folder
+    std::string FichierPlan;    // plan file name with ".pl", without folder
+    std::string C12 = "121";    // analysis identifier (the suffix of result files)
+    std::string CheminPlan;     // full path of the plan file
 
     // Parameters held as texts.
     std::string C21 = "0";
@@ -55,7 +55,7 @@ struct PlanAnalyse {
     int OperationD2 = 1, D21 = 0;
     int OperationD3 = 1, D31 = 5, D33 = 2;
     int OperationD4 = 0, D41 = 1;
-    int OptionD4 = 1;            // D43, third value of the line "D4"; always 1
+    int OptionD4 = 1;  // D43, third value of the line "D4"; always 1
     int OperationD5 = 0;
 
     // Step flags.

@@ -16,18 +16,18 @@
 namespace rtf {
 
 struct Colour {
-  std::uint8_t red = 0, green = 0, blue = 0;
-  bool operator==(const Colour&) const = default;
+    std::uint8_t red = 0, green = 0, blue = 0;
+    bool operator==(const Colour&) const = default;
 };
 
 struct CharFormat {
-  std::string font = "Courier New";  // family name, UTF-8
-  double size = 9;                   // points; written in half points
-  std::optional<Colour> colour;      // none: the reader's automatic colour
-  bool bold = false;
-  bool italic = false;
-  bool underline = false;
-  bool operator==(const CharFormat&) const = default;
+    std::string font = "Courier New";  // family name, UTF-8
+    double size = 9;                   // points; written in half points
+    std::optional<Colour> colour;      // none: the reader's automatic colour
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool operator==(const CharFormat&) const = default;
 };
 
 enum class Alignment { Left, Centre, Right, Justify };
@@ -36,42 +36,42 @@ enum class Alignment { Left, Centre, Right, Justify };
 // `first` added to it for the first line (negative for a hanging first
 // line), `right` from the right margin.
 struct ParagraphFormat {
-  Alignment alignment = Alignment::Left;
-  int first = 0;
-  int left = 0;
-  int right = 0;
-  bool operator==(const ParagraphFormat&) const = default;
+    Alignment alignment = Alignment::Left;
+    int first = 0;
+    int left = 0;
+    int right = 0;
+    bool operator==(const ParagraphFormat&) const = default;
 };
 
 struct Picture {
-  enum class Kind { Png, Jpeg };
-  Kind kind = Kind::Png;
-  std::string data;     // the picture file's bytes
-  int width = 0;        // its own size in pixels
-  int height = 0;
-  int goal_width = 0;   // shown size in twips; 0: its own size at 96 dpi
-  int goal_height = 0;
-  bool operator==(const Picture&) const = default;
+    enum class Kind { Png, Jpeg };
+    Kind kind = Kind::Png;
+    std::string data;  // the picture file's bytes
+    int width = 0;     // its own size in pixels
+    int height = 0;
+    int goal_width = 0;  // shown size in twips; 0: its own size at 96 dpi
+    int goal_height = 0;
+    bool operator==(const Picture&) const = default;
 };
 
 // A run of text in one format; a picture run holds no text.
 struct Run {
-  std::string text;  // UTF-8; "\n" is a line break inside the paragraph, "\t" a tab
-  CharFormat format;
-  std::optional<Picture> picture;
-  bool operator==(const Run&) const = default;
+    std::string text;  // UTF-8; "\n" is a line break inside the paragraph, "\t" a tab
+    CharFormat format;
+    std::optional<Picture> picture;
+    bool operator==(const Run&) const = default;
 };
 
 struct Paragraph {
-  ParagraphFormat format;
-  std::vector<Run> runs;
-  bool operator==(const Paragraph&) const = default;
+    ParagraphFormat format;
+    std::vector<Run> runs;
+    bool operator==(const Paragraph&) const = default;
 };
 
 // A document is a list of paragraphs; an empty document has none.
 struct Document {
-  std::vector<Paragraph> paragraphs;
-  bool operator==(const Document&) const = default;
+    std::vector<Paragraph> paragraphs;
+    bool operator==(const Document&) const = default;
 };
 
 // True when the bytes begin (after blanks and line ends) with "{\rtf".

@@ -8,18 +8,18 @@
 namespace redigel {
 
 enum class StartForm {
-  Empty = 1,            // no argument: an empty editor
-  Text = 2,             // a text path, "*" to check it as a corpus at once
-  AnalysisSummary = 3,  // "R", a plan path and a result selector
-  ReportSummary = 4,    // a report file whose name holds "&rapconv.tvr"
+    Empty = 1,            // no argument: an empty editor
+    Text = 2,             // a text path, "*" to check it as a corpus at once
+    AnalysisSummary = 3,  // "R", a plan path and a result selector
+    ReportSummary = 4,    // a report file whose name holds "&rapconv.tvr"
 };
 
 struct RedigelStart {
-  StartForm form = StartForm::Empty;
-  std::string path;      // Text: the text; ReportSummary: the report file
-  bool check = false;    // Text: argument 2 was "*"
-  std::string plan;      // AnalysisSummary: the plan file
-  std::string selector;  // AnalysisSummary: the result selector; ReportSummary: the run selector
+    StartForm form = StartForm::Empty;
+    std::string path;      // Text: the text; ReportSummary: the report file
+    bool check = false;    // Text: argument 2 was "*"
+    std::string plan;      // AnalysisSummary: the plan file
+    std::string selector;  // AnalysisSummary: the result selector; ReportSummary: the run selector
 };
 
 // The form of a command line, from its arguments after the program's own

@@ -12,8 +12,8 @@
 namespace redigel {
 
 struct SearchOptions {
-  bool matchCase = false;
-  bool wholeWord = false;
+    bool matchCase = false;
+    bool wholeWord = false;
 };
 
 inline constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
@@ -30,19 +30,19 @@ std::size_t findText(std::u16string_view text, std::u16string_view what, std::si
 
 // The text area as find and replace sees it.
 class SearchableText {
- public:
-  virtual ~SearchableText() = default;
-  virtual std::u16string text() const = 0;
-  virtual std::size_t selectionStart() const = 0;
-  virtual std::size_t selectionLength() const = 0;
-  virtual void select(std::size_t start, std::size_t length) = 0;
-  // Replaces the selection by `by`, which is then left unselected with the
-  // caret after it.
-  virtual void replaceSelection(const std::u16string& by) = 0;
-  // Replaces `length` units at each position (ascending, of the text as it
-  // is now) by `by`, as one change that one undo takes back.
-  virtual void replaceEach(const std::vector<std::size_t>& positions, std::size_t length,
-                           const std::u16string& by) = 0;
+public:
+    virtual ~SearchableText() = default;
+    virtual std::u16string text() const = 0;
+    virtual std::size_t selectionStart() const = 0;
+    virtual std::size_t selectionLength() const = 0;
+    virtual void select(std::size_t start, std::size_t length) = 0;
+    // Replaces the selection by `by`, which is then left unselected with the
+    // caret after it.
+    virtual void replaceSelection(const std::u16string& by) = 0;
+    // Replaces `length` units at each position (ascending, of the text as it
+    // is now) by `by`, as one change that one undo takes back.
+    virtual void replaceEach(const std::vector<std::size_t>& positions, std::size_t length,
+                             const std::u16string& by) = 0;
 };
 
 // Find next: from just after a non-empty selection, else from the start of

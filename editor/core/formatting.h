@@ -15,10 +15,10 @@ int leadingNumber(std::string_view text);
 
 // What a size typed into the size box does.
 struct FontSizeChoice {
-  enum Kind { Nothing, Apply, OutOfRange } kind = Nothing;
-  // Apply: the size in points; OutOfRange: the value put back into the box
-  // (1 or 1638), which is then applied in its turn.
-  int size = 0;
+    enum Kind { Nothing, Apply, OutOfRange } kind = Nothing;
+    // Apply: the size in points; OutOfRange: the value put back into the box
+    // (1 or 1638), which is then applied in its turn.
+    int size = 0;
 };
 FontSizeChoice FontSizeChange(std::string_view boxText);
 
@@ -26,10 +26,10 @@ FontSizeChoice FontSizeChange(std::string_view boxText);
 // first line, `left` for the other lines relative to `first`, `right` from
 // the right edge.
 struct ParagraphIndents {
-  int first = 0;
-  int left = 0;
-  int right = 0;
-  bool operator==(const ParagraphIndents&) const = default;
+    int first = 0;
+    int left = 0;
+    int right = 0;
+    bool operator==(const ParagraphIndents&) const = default;
 };
 
 // One indent point is 4/3 of a ruler pixel, as the single-precision value
@@ -39,10 +39,10 @@ inline constexpr int kRulerGutter = 6;
 
 // Where the marks stand for the indents of the caret's paragraph.
 struct RulerMarks {
-  int firstInd = 0;  // left edge of FirstInd
-  int leftInd = 0;   // left edge of LeftInd
-  int rightInd = 0;  // left edge of RightInd
-  bool operator==(const RulerMarks&) const = default;
+    int firstInd = 0;  // left edge of FirstInd
+    int leftInd = 0;   // left edge of LeftInd
+    int rightInd = 0;  // left edge of RightInd
+    bool operator==(const RulerMarks&) const = default;
 };
 RulerMarks rulerMarks(const ParagraphIndents& indents, int rulerClientWidth);
 

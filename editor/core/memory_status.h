@@ -10,8 +10,8 @@
 namespace redigel {
 
 struct MemoryStatus {
-  std::uint64_t totalBytes = 0;
-  int loadPercent = 0;  // memory in use, as a share of the total
+    std::uint64_t totalBytes = 0;
+    int loadPercent = 0;  // memory in use, as a share of the total
 };
 
 // From the text of /proc/meminfo ("MemTotal:", "MemAvailable:", in kB);

@@ -17,15 +17,14 @@ enum class Encoding { Windows1252, Utf8 };
 // decoder: bytes that are valid UTF-8 holding non-ASCII characters (or led
 // by a byte-order mark) are UTF-8, other bytes are Windows-1252.
 struct DetectedEncoding {
-  Encoding encoding = Encoding::Windows1252;
-  bool bom = false;  // the first 3 bytes are the mark, not text
+    Encoding encoding = Encoding::Windows1252;
+    bool bom = false;  // the first 3 bytes are the mark, not text
 };
 DetectedEncoding detectEncoding(std::string_view bytes);
 
-
 struct EncodedText {
-  std::string bytes;
-  std::size_t lacking = 0;  // characters the encoding cannot hold (written as blanks)
+    std::string bytes;
+    std::size_t lacking = 0;  // characters the encoding cannot hold (written as blanks)
 };
 
 // The bytes of a text in an encoding, with CR LF line ends.
@@ -38,22 +37,24 @@ std::optional<std::string> readFileBytes(const std::string& path, std::string* e
 // The bytes of a file without a copy: mapped read-only while the object
 // lives (read into memory where a mapping is refused).
 class FileBytes {
- public:
-  // Nullopt with a French reason in *error when the file cannot be read.
-  static std::optional<FileBytes> open(const std::string& path, std::string* error = nullptr);
-  FileBytes(FileBytes&& other) noexcept;
-  FileBytes& operator=(FileBytes&& other) noexcept;
-  FileBytes(const FileBytes&) = delete;
-  FileBytes& operator=(const FileBytes&) = delete;
-  ~FileBytes();
+public:
+    // Nullopt with a French reason in *error when the file cannot be read.
+    static std::optional<FileBytes> open(const std::string& path, std::string* error = nullptr);
+    FileBytes(FileBytes&& other) noexcept;
+    FileBytes& operator=(FileBytes&& other) noexcept;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    ~FileBytes();
 
-  std::string_view view() const { return map_ ? std::string_view(static_cast<const char*>(map_), size_) : copy_; }
+    std::string_view view() const {
+        return map_ ? std::string_view(static_cast<const char*>(map_), size_) : copy_;
+    }
 
- private:
-  FileBytes() = default;
-  void* map_ = nullptr;
-  std::size_t size_ = 0;
-  std::string copy_;
+private:
+    FileBytes() = default;
+    void* map_ = nullptr;
+    std::size_t size_ = 0;
+    std::string copy_;
 };
 
 // Writes the bytes into a temporary file of the target's folder and renames

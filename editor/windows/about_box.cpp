@@ -76,12 +76,18 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
         {"Label5",
          "Redigel  est  un  éditeur  de  texte  conçu  pour   TAVELOR   et  le   travail   de  préparation,"},
         {"Label6", "formatage  et  toilettage  du corpus à analyser."},
-        {"Label7", "Redigel  vous  permet  aussi  de visualiser,  modifier  et  imprimer  les  rapports  d'analyse."},
-        {"Label9", "Vous  noterez  la  présence  de  deux  barres  d'outils,  la  première  destinée  à  la  mise  en  "},
+        {"Label7",
+         "Redigel  vous  permet  aussi  de visualiser,  modifier  et  imprimer  les  rapports  d'analyse."},
+        {"Label9",
+         "Vous  noterez  la  présence  de  deux  barres  d'outils,  la  première  destinée  à  la  mise  en "
+         " "},
         {"Label10",
-         "forme  du  corpus,  fonctions  standards  d'un  traitement  de  texte,  et  la  seconde,  munie  de  "},
+         "forme  du  corpus,  fonctions  standards  d'un  traitement  de  texte,  et  la  seconde,  munie  "
+         "de  "},
         {"Label11", "bulles  d'aide,  pour les  fonctions  spécifiques  relatives à  TAVELOR.  "},
-        {"Label12", "Vous  pouvez  à  tout  moment  quitter  Redigel  pour  revenir  sur  l'application  initiale  en  "},
+        {"Label12",
+         "Vous  pouvez  à  tout  moment  quitter  Redigel  pour  revenir  sur  l'application  initiale  en "
+         " "},
         {"Label13", "cliquant  sur  le  bouton  \" Retour \"."},
     };
     for (const auto& l : lines) {

@@ -110,24 +110,46 @@ QIcon icon(Picture picture) {
             p.setPen(QPen(QColor(200, 40, 40), 2));
             p.drawLine(QPointF(3, 18), QPointF(17, 18));
             break;
-        case Picture::Bold: glyph(p, QStringLiteral("G"), true, false, false, ink); break;
-        case Picture::Italic: glyph(p, QStringLiteral("I"), true, true, false, ink); break;
-        case Picture::Underline: glyph(p, QStringLiteral("S"), true, false, true, ink); break;
-        case Picture::AlignLeft: alignment(p, 0); break;
-        case Picture::AlignCentre: alignment(p, 1); break;
-        case Picture::AlignRight: alignment(p, 2); break;
-        case Picture::Check: glyph(p, QString(QChar(0x2714)), false, false, false, QColor(30, 130, 40), 16); break;
+        case Picture::Bold:
+            glyph(p, QStringLiteral("G"), true, false, false, ink);
+            break;
+        case Picture::Italic:
+            glyph(p, QStringLiteral("I"), true, true, false, ink);
+            break;
+        case Picture::Underline:
+            glyph(p, QStringLiteral("S"), true, false, true, ink);
+            break;
+        case Picture::AlignLeft:
+            alignment(p, 0);
+            break;
+        case Picture::AlignCentre:
+            alignment(p, 1);
+            break;
+        case Picture::AlignRight:
+            alignment(p, 2);
+            break;
+        case Picture::Check:
+            glyph(p, QString(QChar(0x2714)), false, false, false, QColor(30, 130, 40), 16);
+            break;
         case Picture::NextError:
             glyph(p, QStringLiteral("!"), true, false, false, QColor(200, 30, 30), 16);
             break;
-        case Picture::PreviousStar: glyph(p, QString::fromUtf8("\u2190*"), true, false, false, blue, 12); break;
-        case Picture::NextStar: glyph(p, QString::fromUtf8("*\u2192"), true, false, false, blue, 12); break;
+        case Picture::PreviousStar:
+            glyph(p, QString::fromUtf8("\u2190*"), true, false, false, blue, 12);
+            break;
+        case Picture::NextStar:
+            glyph(p, QString::fromUtf8("*\u2192"), true, false, false, blue, 12);
+            break;
         case Picture::Memo:
             page(p, QRectF(4.5, 2.5, 11, 15), QColor(255, 250, 200));
             lines(p, 6.5, 13.5, 7.5, 4);
             break;
-        case Picture::StarredWords: glyph(p, QStringLiteral("**"), true, false, false, blue, 14); break;
-        case Picture::Cross: glyph(p, QString(QChar(0x00D7)), true, false, false, blue, 18); break;
+        case Picture::StarredWords:
+            glyph(p, QStringLiteral("**"), true, false, false, blue, 14);
+            break;
+        case Picture::Cross:
+            glyph(p, QString(QChar(0x00D7)), true, false, false, blue, 18);
+            break;
         case Picture::FindReplace:
             p.setPen(QPen(ink, 2));
             p.setBrush(Qt::NoBrush);
@@ -139,7 +161,9 @@ QIcon icon(Picture picture) {
             p.setPen(QPen(blue, 1));
             lines(p, 6.5, 13.5, 7.5, 4);
             break;
-        case Picture::Back: glyph(p, QString(QChar(0x21B5)), true, false, false, QColor(30, 130, 40), 17); break;
+        case Picture::Back:
+            glyph(p, QString(QChar(0x21B5)), true, false, false, QColor(30, 130, 40), 17);
+            break;
     }
     p.end();
     return QIcon(pix);

@@ -7,9 +7,32 @@
 namespace redigel::icons {
 
 enum class Picture {
-    New, Open, Save, Print, Merge, Undo, Cut, Copy, Paste, Font,
-    Bold, Italic, Underline, AlignLeft, AlignCentre, AlignRight,
-    Check, NextError, PreviousStar, NextStar, Memo, StarredWords, Cross, FindReplace, Report, Back,
+    New,
+    Open,
+    Save,
+    Print,
+    Merge,
+    Undo,
+    Cut,
+    Copy,
+    Paste,
+    Font,
+    Bold,
+    Italic,
+    Underline,
+    AlignLeft,
+    AlignCentre,
+    AlignRight,
+    Check,
+    NextError,
+    PreviousStar,
+    NextStar,
+    Memo,
+    StarredWords,
+    Cross,
+    FindReplace,
+    Report,
+    Back,
 };
 
 QIcon icon(Picture picture);

@@ -172,7 +172,8 @@ void TMainForm::createActions() {
         if (hint) a->setStatusTip(u8(hint));
         return a;
     };
-    connect(action(FileNew, "FileNew", "&Nouveau", QKeySequence(Qt::CTRL | Qt::Key_N), "Créer un nouveau fichier."),
+    connect(action(FileNew, "FileNew", "&Nouveau", QKeySequence(Qt::CTRL | Qt::Key_N),
+                   "Créer un nouveau fichier."),
             &QAction::triggered, this, &TMainForm::FileNewClick);
     connect(action(FileOpen, "FileOpen", "&Ouvrir...", QKeySequence(Qt::CTRL | Qt::Key_O),
                    "Ouvrir un fichier existant."),
@@ -189,12 +190,15 @@ void TMainForm::createActions() {
     connect(action(FilePrint, "FilePrint", "&Imprimer", QKeySequence(Qt::CTRL | Qt::Key_P),
                    "Imprimer le fichier courant."),
             &QAction::triggered, this, &TMainForm::FilePrintClick);
-    connect(action(FileExit, "FileExit", "&Quitter", QKeySequence(Qt::CTRL | Qt::Key_Q), "Quitter l'éditeur de texte."),
+    connect(action(FileExit, "FileExit", "&Quitter", QKeySequence(Qt::CTRL | Qt::Key_Q),
+                   "Quitter l'éditeur de texte."),
             &QAction::triggered, this, &TMainForm::FileExitClick);
 
-    connect(action(EditUndo, "EditUndo", "&Annuler", QKeySequence(Qt::CTRL | Qt::Key_Z), "Annuler la dernière frappe."),
+    connect(action(EditUndo, "EditUndo", "&Annuler", QKeySequence(Qt::CTRL | Qt::Key_Z),
+                   "Annuler la dernière frappe."),
             &QAction::triggered, this, &TMainForm::EditUndoClick);
-    connect(action(EditCut, "EditCut", "Cou&per", QKeySequence(Qt::CTRL | Qt::Key_X), "Supprimer le texte sélectionné."),
+    connect(action(EditCut, "EditCut", "Cou&per", QKeySequence(Qt::CTRL | Qt::Key_X),
+                   "Supprimer le texte sélectionné."),
             &QAction::triggered, this, &TMainForm::EditCutClick);
     connect(action(EditCopy, "EditCopy", "&Copier", QKeySequence(Qt::CTRL | Qt::Key_C),
                    "Copier le texte sélectionné dans le presse-papier."),
@@ -202,43 +206,49 @@ void TMainForm::createActions() {
     connect(action(EditPaste, "EditPaste", "Co&ller", QKeySequence(Qt::CTRL | Qt::Key_V),
                    "Coller le contenu du presse-papier."),
             &QAction::triggered, this, &TMainForm::EditPasteClick);
-    connect(action(Toutslectionner1, "Toutslectionner1", "&Sélectionner tout", QKeySequence(Qt::CTRL | Qt::Key_A),
-                   "Sélectionner l'ensemble du texte."),
+    connect(action(Toutslectionner1, "Toutslectionner1", "&Sélectionner tout",
+                   QKeySequence(Qt::CTRL | Qt::Key_A), "Sélectionner l'ensemble du texte."),
             &QAction::triggered, this, &TMainForm::Toutslectionner1Click);
-    connect(action(rechercher1, "rechercher1", "Re&chercher", QKeySequence(Qt::CTRL | Qt::Key_F)), &QAction::triggered,
-            this, &TMainForm::Rechercher1Click);
+    connect(action(rechercher1, "rechercher1", "Re&chercher", QKeySequence(Qt::CTRL | Qt::Key_F)),
+            &QAction::triggered, this, &TMainForm::Rechercher1Click);
     connect(action(Suivant1, "Suivant1", "&Suivant", QKeySequence(Qt::Key_F1)), &QAction::triggered, this,
             &TMainForm::FindDialog1Find);
-    connect(action(Remplacer1, "Remplacer1", "&Remplacer", QKeySequence(Qt::CTRL | Qt::Key_R)), &QAction::triggered,
-            this, &TMainForm::Remplacer1Click);
-    connect(action(EditFont, "EditFont", "&Fonte...", {}, "Modifier les propriétés du texte."), &QAction::triggered,
-            this, &TMainForm::SelectFont);
+    connect(action(Remplacer1, "Remplacer1", "&Remplacer", QKeySequence(Qt::CTRL | Qt::Key_R)),
+            &QAction::triggered, this, &TMainForm::Remplacer1Click);
+    connect(action(EditFont, "EditFont", "&Fonte...", {}, "Modifier les propriétés du texte."),
+            &QAction::triggered, this, &TMainForm::SelectFont);
     connect(action(Affichagedelargle2, "Affichagedelargle2", "Affichage de la &règle",
                    QKeySequence(Qt::CTRL | Qt::Key_F12)),
             &QAction::triggered, this, &TMainForm::Affichagedelargle2Click);
 
     // The corpus tools and the summaries have their own windows, which this
     // version does not have yet: their items are there, disabled.
-    action(Vrificationdesdonnes1, "Vrificationdesdonnes1", "&Vérification des données...", QKeySequence(Qt::Key_F2));
-    action(Allerlaprochaineerreur1, "Allerlaprochaineerreur1", "Aller à la prochaine &erreur", QKeySequence(Qt::Key_F3));
+    action(Vrificationdesdonnes1, "Vrificationdesdonnes1", "&Vérification des données...",
+           QKeySequence(Qt::Key_F2));
+    action(Allerlaprochaineerreur1, "Allerlaprochaineerreur1", "Aller à la prochaine &erreur",
+           QKeySequence(Qt::Key_F3));
     action(Alleraumottoilprcdent1, "Alleraumottoilprcdent1", "Aller au mot étoilé &précédent",
            QKeySequence(Qt::Key_F4));
     action(Allerauprochainmottoil1, "Allerauprochainmottoil1", "&Aller au mot étoilé suivant",
            QKeySequence(Qt::Key_F5));
     action(Afficherledictionnaire1, "Afficherledictionnaire1", "Afficher le &mémo", QKeySequence(Qt::Key_F6));
-    action(Afficherlesmotstoils1, "Afficherlesmotstoils1", "Afficher les &mots étoilés", QKeySequence(Qt::Key_F7));
-    action(CroiserVariables1, "CroiserVariables1", "Création de variables de croisement", QKeySequence(Qt::Key_F8));
+    action(Afficherlesmotstoils1, "Afficherlesmotstoils1", "Afficher les &mots étoilés",
+           QKeySequence(Qt::Key_F7));
+    action(CroiserVariables1, "CroiserVariables1", "Création de variables de croisement",
+           QKeySequence(Qt::Key_F8));
     action(VisualiserunRapportdTavelor1, "VisualiserunRapportdTavelor1", "Visualiser un &Rapport d'Tavelor",
            QKeySequence(Qt::Key_F9));
     action(ChangerdeSynthese1, "ChangerdeSynthese1", "&Changer de Rapport Résumé", QKeySequence(Qt::Key_F10));
     action(VisualiserlesDendrogrammes1, "VisualiserlesDendrogrammes1", "Visualiser les Dendrogrammes",
            QKeySequence(Qt::Key_F11));
-    for (QAction* later : {Fusiontextes1, Vrificationdesdonnes1, Allerlaprochaineerreur1, Alleraumottoilprcdent1,
-                           Allerauprochainmottoil1, Afficherledictionnaire1, Afficherlesmotstoils1, CroiserVariables1,
-                           VisualiserunRapportdTavelor1, ChangerdeSynthese1, VisualiserlesDendrogrammes1}) {
+    for (QAction* later :
+         {Fusiontextes1, Vrificationdesdonnes1, Allerlaprochaineerreur1, Alleraumottoilprcdent1,
+          Allerauprochainmottoil1, Afficherledictionnaire1, Afficherlesmotstoils1, CroiserVariables1,
+          VisualiserunRapportdTavelor1, ChangerdeSynthese1, VisualiserlesDendrogrammes1}) {
         later->setEnabled(false);
     }
-    connect(action(VersTavelor1, "VersTavelor1", "Retour"), &QAction::triggered, this, &TMainForm::SpeedButton13Click);
+    connect(action(VersTavelor1, "VersTavelor1", "Retour"), &QAction::triggered, this,
+            &TMainForm::SpeedButton13Click);
     connect(action(BarredestchesTavelor1, "BarredestchesTavelor1", "&Barre des tâches Tavelor",
                    QKeySequence(Qt::Key_F12)),
             &QAction::triggered, this, &TMainForm::BarredestchesTavelor1Click);
@@ -300,7 +310,8 @@ void TMainForm::createMenus() {
 void TMainForm::createToolBars() {
     // A button with its own action, so that it stays enabled whatever the
     // menu item beside it is; `same` is the menu item it stands for.
-    auto button = [this](QToolBar* bar, const char* name, icons::Picture picture, const char* hint, QAction* same) {
+    auto button = [this](QToolBar* bar, const char* name, icons::Picture picture, const char* hint,
+                         QAction* same) {
         auto* a = new QAction(icons::icon(picture), u8(hint), this);
         a->setObjectName(QString::fromLatin1(name) + QStringLiteral("Action"));
         a->setToolTip(u8(hint));
@@ -323,14 +334,14 @@ void TMainForm::createToolBars() {
     SpeedBar->addSeparator();
     // Undo, cut, copy and paste act on the text area directly, so that the
     // buttons work while the menu items are disabled.
-    connect(button(SpeedBar, "UndoButton", icons::Picture::Undo, "Annuler", nullptr), &QAction::triggered, this,
-            &TMainForm::EditUndoClick);
+    connect(button(SpeedBar, "UndoButton", icons::Picture::Undo, "Annuler", nullptr), &QAction::triggered,
+            this, &TMainForm::EditUndoClick);
     connect(button(SpeedBar, "CutButton", icons::Picture::Cut, "Couper", nullptr), &QAction::triggered, this,
             &TMainForm::EditCutClick);
-    connect(button(SpeedBar, "CopyButton", icons::Picture::Copy, "Copier", nullptr), &QAction::triggered, this,
-            &TMainForm::EditCopyClick);
-    connect(button(SpeedBar, "PasteButton", icons::Picture::Paste, "Coller", nullptr), &QAction::triggered, this,
-            &TMainForm::EditPasteClick);
+    connect(button(SpeedBar, "CopyButton", icons::Picture::Copy, "Copier", nullptr), &QAction::triggered,
+            this, &TMainForm::EditCopyClick);
+    connect(button(SpeedBar, "PasteButton", icons::Picture::Paste, "Coller", nullptr), &QAction::triggered,
+            this, &TMainForm::EditPasteClick);
     SpeedBar->addSeparator();
     button(SpeedBar, "FontButton", icons::Picture::Font, "Fonte...", EditFont);
 
@@ -356,28 +367,31 @@ void TMainForm::createToolBars() {
     };
     connect(toggle(BoldButton, "BoldButton", icons::Picture::Bold, "Gras"), &QAction::triggered, this,
             &TMainForm::BoldButtonClick);
-    connect(toggle(ItalicButton, "ItalicButton", icons::Picture::Italic, "Italique"), &QAction::triggered, this,
-            &TMainForm::ItalicButtonClick);
-    connect(toggle(UnderlineButton, "UnderlineButton", icons::Picture::Underline, "Souligné"), &QAction::triggered,
-            this, &TMainForm::UnderlineButtonClick);
+    connect(toggle(ItalicButton, "ItalicButton", icons::Picture::Italic, "Italique"), &QAction::triggered,
+            this, &TMainForm::ItalicButtonClick);
+    connect(toggle(UnderlineButton, "UnderlineButton", icons::Picture::Underline, "Souligné"),
+            &QAction::triggered, this, &TMainForm::UnderlineButtonClick);
     SpeedBar->addSeparator();
-    connect(toggle(LeftAlign, "LeftAlign", icons::Picture::AlignLeft, "Aligner à gauche"), &QAction::triggered, this,
-            [this] { AlignClick(0); });
-    connect(toggle(CenterAlign, "CenterAlign", icons::Picture::AlignCentre, "Centrer"), &QAction::triggered, this,
-            [this] { AlignClick(2); });
-    connect(toggle(RightAlign, "RightAlign", icons::Picture::AlignRight, "Aligner à droite"), &QAction::triggered,
-            this, [this] { AlignClick(1); });
+    connect(toggle(LeftAlign, "LeftAlign", icons::Picture::AlignLeft, "Aligner à gauche"),
+            &QAction::triggered, this, [this] { AlignClick(0); });
+    connect(toggle(CenterAlign, "CenterAlign", icons::Picture::AlignCentre, "Centrer"), &QAction::triggered,
+            this, [this] { AlignClick(2); });
+    connect(toggle(RightAlign, "RightAlign", icons::Picture::AlignRight, "Aligner à droite"),
+            &QAction::triggered, this, [this] { AlignClick(1); });
 
     addToolBarBreak();
     Barre_Tavelor = addToolBar(u8("Barre des tâches Tavelor"));
     Barre_Tavelor->setObjectName(QStringLiteral("Barre_Tavelor"));
     Barre_Tavelor->setMovable(false);
     Barre_Tavelor->setIconSize(QSize(20, 20));
-    button(Barre_Tavelor, "SpeedButton2", icons::Picture::Check, "Vérification des données", Vrificationdesdonnes1);
+    button(Barre_Tavelor, "SpeedButton2", icons::Picture::Check, "Vérification des données",
+           Vrificationdesdonnes1);
     button(Barre_Tavelor, "SpeedButton1", icons::Picture::NextError, "Aller à la prochaine erreur",
            Allerlaprochaineerreur1);
-    button(Barre_Tavelor, "SpeedButton5", icons::Picture::PreviousStar, "Mot étoilé précédent", Alleraumottoilprcdent1);
-    button(Barre_Tavelor, "SpeedButton4", icons::Picture::NextStar, "Mot étoilé suivant", Allerauprochainmottoil1);
+    button(Barre_Tavelor, "SpeedButton5", icons::Picture::PreviousStar, "Mot étoilé précédent",
+           Alleraumottoilprcdent1);
+    button(Barre_Tavelor, "SpeedButton4", icons::Picture::NextStar, "Mot étoilé suivant",
+           Allerauprochainmottoil1);
     button(Barre_Tavelor, "SpeedButton8", icons::Picture::Memo, "Afficher le mémo", Afficherledictionnaire1);
     button(Barre_Tavelor, "SpeedButton3", icons::Picture::StarredWords, "Afficher les mots étoilés",
            Afficherlesmotstoils1);
@@ -386,8 +400,8 @@ void TMainForm::createToolBars() {
     button(Barre_Tavelor, "SpeedButton12", icons::Picture::FindReplace, "Rechercher / Remplacer", Remplacer1);
     button(Barre_Tavelor, "SpeedButton9", icons::Picture::Report, "Visualiser un Rapport Résumé d'Tavelor",
            VisualiserunRapportdTavelor1);
-    QAction* changer =
-        button(Barre_Tavelor, "SpeedButton11", icons::Picture::Report, "Changer de Rapport Résumé", ChangerdeSynthese1);
+    QAction* changer = button(Barre_Tavelor, "SpeedButton11", icons::Picture::Report,
+                              "Changer de Rapport Résumé", ChangerdeSynthese1);
     changer->setVisible(false);
     Barre_Tavelor->addSeparator();
     QAction* retour = button(Barre_Tavelor, "SpeedButton13", icons::Picture::Back, "Retour", VersTavelor1);
@@ -511,10 +525,16 @@ void TMainForm::RichEdit1Enter() {
     ligneCommandeATraiter = false;
     const redigel::RedigelStart& start = session_.start();
     switch (start.form) {
-        case redigel::StartForm::Empty: return;
-        case redigel::StartForm::AnalysisSummary: lancerResumeAnalyse(); return;
-        case redigel::StartForm::ReportSummary: lancerResumeRapport(); return;
-        case redigel::StartForm::Text: break;
+        case redigel::StartForm::Empty:
+            return;
+        case redigel::StartForm::AnalysisSummary:
+            lancerResumeAnalyse();
+            return;
+        case redigel::StartForm::ReportSummary:
+            lancerResumeRapport();
+            return;
+        case redigel::StartForm::Text:
+            break;
     }
     session_.mode = TextMode::Plain;
     // A missing text leaves the editor empty, as an unnamed document.
@@ -551,8 +571,9 @@ void TMainForm::ChangerNomFichier(const QString& nom) {
 
 bool TMainForm::ProposerSauvegarde() {
     if (!RichEdit1->document()->isModified()) return true;
-    const auto r = dialogs().message(this, QMessageBox::Question, u8(texts::kConfirmation), u8(texts::kSaveChanges),
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    const auto r =
+        dialogs().message(this, QMessageBox::Question, u8(texts::kConfirmation), u8(texts::kSaveChanges),
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (r != QMessageBox::Yes) return true;
     // Asked to save: the command goes on only when the text is saved.
     return FileSaveClick();
@@ -562,7 +583,8 @@ bool TMainForm::chargerFichier(const std::string& chemin, TextMode mode) {
     std::string erreur;
     auto file = redigel::FileBytes::open(chemin, &erreur);
     if (!file) {
-        message(u8("Le fichier « %1 » ne peut pas être lu : %2.").arg(QString::fromStdString(chemin), u8(erreur)));
+        message(u8("Le fichier « %1 » ne peut pas être lu : %2.")
+                    .arg(QString::fromStdString(chemin), u8(erreur)));
         return false;
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -671,8 +693,9 @@ bool TMainForm::FileSaveClick() {
 
 bool TMainForm::FileSaveAsClick() {
     const QFileInfo actuel(session_.nomFichier);
-    const QString dossier =
-        session_.nomFichier != u8(texts::kSansTitre) && actuel.isAbsolute() ? actuel.absolutePath() : dossierDialogues_;
+    const QString dossier = session_.nomFichier != u8(texts::kSansTitre) && actuel.isAbsolute()
+                                ? actuel.absolutePath()
+                                : dossierDialogues_;
     QString nom = dialogs().fichierAEnregistrer(
         this, u8("Enregistrer sous"), dossier,
         u8("Fichiers texte seulement (*.txt);;Rich Text Format (*.rtf);;Tous les fichiers (*)"));
@@ -822,7 +845,8 @@ void TMainForm::FontSizeChange(const QString& text) {
     if (majEnCours) return;
     const redigel::FontSizeChoice choice = redigel::FontSizeChange(text.toStdString());
     switch (choice.kind) {
-        case redigel::FontSizeChoice::Nothing: return;
+        case redigel::FontSizeChoice::Nothing:
+            return;
         case redigel::FontSizeChoice::OutOfRange:
             dialogs().message(this, QMessageBox::NoIcon, u8(texts::kTitre), u8(texts::kNumberBetween),
                               QMessageBox::Ok, QMessageBox::Ok);

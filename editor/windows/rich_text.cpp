@@ -28,10 +28,14 @@ rtf::Alignment alignmentOf(Qt::Alignment a) {
 
 Qt::Alignment qtAlignment(rtf::Alignment a) {
     switch (a) {
-        case rtf::Alignment::Centre: return Qt::AlignHCenter;
-        case rtf::Alignment::Right: return Qt::AlignRight;
-        case rtf::Alignment::Justify: return Qt::AlignJustify;
-        case rtf::Alignment::Left: break;
+        case rtf::Alignment::Centre:
+            return Qt::AlignHCenter;
+        case rtf::Alignment::Right:
+            return Qt::AlignRight;
+        case rtf::Alignment::Justify:
+            return Qt::AlignJustify;
+        case rtf::Alignment::Left:
+            break;
     }
     return Qt::AlignLeft;
 }
@@ -102,7 +106,8 @@ rtf::Document documentToRtf(const QTextDocument& document) {
             const rtf::CharFormat format = charFormatOf(cf, byDefault);
             if (cf.isImageFormat()) {
                 const auto picture = pictureOf(document, cf.toImageFormat());
-                for (int k = 0; picture && k < fragment.length(); ++k) p.runs.push_back({{}, format, picture});
+                for (int k = 0; picture && k < fragment.length(); ++k)
+                    p.runs.push_back({{}, format, picture});
                 continue;
             }
             QString text = fragment.text();
@@ -175,7 +180,8 @@ QString plainTextFromBytes(std::string_view bytes, const redigel::DetectedEncodi
         text = QString::fromLatin1(bytes.data(), size);
         char16_t* p = reinterpret_cast<char16_t*>(text.data());
         for (qsizetype k = 0; k < size; ++k) {
-            if (p[k] >= 0x80 && p[k] < 0xA0) p[k] = static_cast<char16_t>(cp1252::to_unicode(static_cast<unsigned char>(p[k])));
+            if (p[k] >= 0x80 && p[k] < 0xA0)
+                p[k] = static_cast<char16_t>(cp1252::to_unicode(static_cast<unsigned char>(p[k])));
         }
     }
     if (text.contains(QLatin1Char('\r'))) {
@@ -192,11 +198,15 @@ QString documentPlainText(const QTextDocument& document) {
     for (QChar c : text) {
         switch (c.unicode()) {
             case QChar::ParagraphSeparator:
-            case QChar::LineSeparator: out += QLatin1Char('\n'); break;
+            case QChar::LineSeparator:
+                out += QLatin1Char('\n');
+                break;
             case QChar::ObjectReplacementCharacter:
             case 0xFDD0:  // the marks of frames and tables
-            case 0xFDD1: break;
-            default: out += c;
+            case 0xFDD1:
+                break;
+            default:
+                out += c;
         }
     }
     return out;

@@ -27,9 +27,7 @@ void RulerMark::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) emit pressed(this, event->position().toPoint().x());
 }
 
-void RulerMark::mouseMoveEvent(QMouseEvent* event) {
-    emit moved(this, event->position().toPoint().x());
-}
+void RulerMark::mouseMoveEvent(QMouseEvent* event) { emit moved(this, event->position().toPoint().x()); }
 
 void RulerMark::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) emit released(this);
@@ -54,14 +52,14 @@ RulerBar::RulerBar(QWidget* parent) : QWidget(parent) {
     RulerLine->setPalette(lp);
     RulerLine->setGeometry(kLineLeft, kRulerHeight / 2, 100, 1);
 
-    FirstInd = new RulerMark(QString(QChar(0x25BC)), true, this);   // ▼
+    FirstInd = new RulerMark(QString(QChar(0x25BC)), true, this);  // ▼
     FirstInd->setObjectName(QStringLiteral("FirstInd"));
-    LeftInd = new RulerMark(QString(QChar(0x25B2)), false, this);   // ▲
+    LeftInd = new RulerMark(QString(QChar(0x25B2)), false, this);  // ▲
     LeftInd->setObjectName(QStringLiteral("LeftInd"));
     RightInd = new RulerMark(QString(QChar(0x25B2)), false, this);  // ▲
     RightInd->setObjectName(QStringLiteral("RightInd"));
     for (RulerMark* m : {FirstInd, LeftInd, RightInd}) {
-        m->setToolTip(m == FirstInd ? QString::fromUtf8("Retrait de première ligne")
+        m->setToolTip(m == FirstInd  ? QString::fromUtf8("Retrait de première ligne")
                       : m == LeftInd ? QString::fromUtf8("Retrait à gauche")
                                      : QString::fromUtf8("Retrait à droite"));
         connect(m, &RulerMark::pressed, this, &RulerBar::RulerItemMouseDown);

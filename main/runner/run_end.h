@@ -8,9 +8,9 @@
 namespace runner {
 
 struct StageStatus {
-  enum Kind { Good, Bad, Unreadable };
-  Kind kind = Unreadable;
-  std::string text;  // for Bad: the whole status file (UTF-8, lines ended by "\n")
+    enum Kind { Good, Bad, Unreadable };
+    Kind kind = Unreadable;
+    std::string text;  // for Bad: the whole status file (UTF-8, lines ended by "\n")
 };
 
 // Reads "Tvr_verif" of the program folder: good when its first 10
@@ -39,8 +39,8 @@ bool VerifierAfc(const std::string& corpusFolder, const std::string& c12);
 
 // The result-menu state after a run.
 struct ResultMenus {
-  bool triCroise = false;   // "A3_dicb" exists: "Analyse tri-croisé"
-  bool resultats = false;   // "A2_DICO" exists: "Résultats" and its items
+    bool triCroise = false;  // "A3_dicb" exists: "Analyse tri-croisé"
+    bool resultats = false;  // "A2_DICO" exists: "Résultats" and its items
 };
 ResultMenus resultMenus(const std::string& corpusFolder);
 

@@ -21,10 +21,10 @@ int PasProgression(const PlanAnalyse& plan);
 bool anyStepSelected(const PlanAnalyse& plan);
 
 struct Preparation {
-  bool canStart = false;
-  int pasProgression = 0;
-  // Messages for the user, in the order they arise (French, UTF-8).
-  std::vector<std::string> messages;
+    bool canStart = false;
+    int pasProgression = 0;
+    // Messages for the user, in the order they arise (French, UTF-8).
+    std::vector<std::string> messages;
 };
 
 // Refuses, writing nothing, a corpus path that ErreurCheminCorpus refuses

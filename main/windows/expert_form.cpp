@@ -24,7 +24,6 @@
 
 #include <algorithm>
 
-
 namespace {
 
 using namespace param;
@@ -43,14 +42,14 @@ QLabel* etiquette(QWidget* parent, const char* nom, int gauche, int haut) {
 bool quitteLeChamp(Qt::FocusReason raison) {
     // A message box or another window taking the activation is no leaving.
     switch (raison) {
-    case Qt::MouseFocusReason:
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
-    case Qt::ShortcutFocusReason:
-    case Qt::OtherFocusReason:
-        return true;
-    default:
-        return false;
+        case Qt::MouseFocusReason:
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+        case Qt::OtherFocusReason:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -58,7 +57,9 @@ void information(QWidget* parent, const std::string& texte) {
     dialogs().information(parent, u8(kTitreMessage), u8(texte));
 }
 
-bool question(QWidget* parent, const char* texte) { return dialogs().okAnnuler(parent, u8(kTitreQuestion), u8(texte)); }
+bool question(QWidget* parent, const char* texte) {
+    return dialogs().okAnnuler(parent, u8(kTitreQuestion), u8(texte));
+}
 
 }  // namespace
 
@@ -380,7 +381,8 @@ void TForm4::ParamChange(int) {
 void TForm4::ParamKeyUp(int index) {
     saisi_[static_cast<std::size_t>(index)] = true;
     const Parametre& p = Parametres()[static_cast<std::size_t>(index)];
-    if (auto message = Verifier(p, Params[static_cast<std::size_t>(index)]->text().toStdString(), Moment::Frappe)) {
+    if (auto message =
+            Verifier(p, Params[static_cast<std::size_t>(index)]->text().toStdString(), Moment::Frappe)) {
         information(this, *message);
         remettre(index);
     }
@@ -424,9 +426,7 @@ void TForm4::Panel1Click() {
     montrerAide();
 }
 
-void TForm4::FormHelp() {
-    emit crossSortHelpRequested();
-}
+void TForm4::FormHelp() { emit crossSortHelpRequested(); }
 
 void TForm4::montrerAide() {
     const TexteAide& t = panneau_.texte;
@@ -453,23 +453,23 @@ bool TForm4::eventFilter(QObject* objet, QEvent* event) {
     if (!boite) return false;
     const std::string cle = boite->property("cle").toString().toStdString();
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) ControleMouseDown(cle);
-        break;
-    case QEvent::FocusIn:
-        ControleEnter(cle);
-        break;
-    case QEvent::KeyPress: {
-        const int touche = static_cast<QKeyEvent*>(event)->key();
-        // Enter on a box presses the default button, "Ok".
-        if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
-            Button1Click();
-            return true;
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) ControleMouseDown(cle);
+            break;
+        case QEvent::FocusIn:
+            ControleEnter(cle);
+            break;
+        case QEvent::KeyPress: {
+            const int touche = static_cast<QKeyEvent*>(event)->key();
+            // Enter on a box presses the default button, "Ok".
+            if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
+                Button1Click();
+                return true;
+            }
+            break;
         }
-        break;
-    }
-    default:
-        break;
+        default:
+            break;
     }
     return false;
 }

@@ -36,7 +36,7 @@ class TForm34;
 namespace runner {
 struct ResultMenus;
 struct RunOutcome;
-}
+}  // namespace runner
 
 class Tform1 : public QMainWindow {
     Q_OBJECT
@@ -78,8 +78,8 @@ public:
     void BasculerDictionnaires(const QString& langue);
 
     // --- The windows of the run, of the cross-sort and of the keys ---
-    void MontrerForm3();  // offer to check the corpus, after a plan is created
-    void MontrerForm8();  // launch confirmation
+    void MontrerForm3();   // offer to check the corpus, after a plan is created
+    void MontrerForm8();   // launch confirmation
     void MontrerForm34();  // categorical keys editor
     // The cross-sort set-up, in its simplified (false) or complete (true)
     // variant.

@@ -7,7 +7,9 @@
 
 #include "plan/plan.h"
 
-inline bool PlanOuvert(const PlanAnalyse& plan) { return !plan.DossierCorpus.empty() && !plan.CheminPlan.empty(); }
+inline bool PlanOuvert(const PlanAnalyse& plan) {
+    return !plan.DossierCorpus.empty() && !plan.CheminPlan.empty();
+}
 
 // Shown when a form is confirmed after its plan was closed.
 inline constexpr const char* kMessageAucunPlan =

@@ -77,7 +77,13 @@ TForm12::TForm12(const Session& session, QWidget* parent) : QMainWindow(parent),
             [this](int ligne, int colonne, int, int) { StringGrid1SelectCell(ligne, colonne); });
 
     // Header buttons over row 0: the clickable column titles.
-    struct Entete { QPushButton** bouton; const char* nom; const char* texte; int x; int largeur; };
+    struct Entete {
+        QPushButton** bouton;
+        const char* nom;
+        const char* texte;
+        int x;
+        int largeur;
+    };
     const Entete entetes[] = {
         {&Button4, "Button4", "Nom du plan", 0, 140},
         {&Button5, "Button5", "Nom du corpus", 140, 140},
@@ -115,15 +121,15 @@ TForm12::TForm12(const Session& session, QWidget* parent) : QMainWindow(parent),
 
 void TForm12::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        Button1Click();
-        return;
-    case Qt::Key_Escape:
-        Button2Click();
-        return;
-    default:
-        QMainWindow::keyPressEvent(event);
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            Button1Click();
+            return;
+        case Qt::Key_Escape:
+            Button2Click();
+            return;
+        default:
+            QMainWindow::keyPressEvent(event);
     }
 }
 
@@ -203,8 +209,8 @@ void TForm12::Button3Click() {
     const std::string plan = planDeLaLigneCourante();
     if (plan.empty()) return;
     if (!dialogs().okAnnuler(this, QString::fromUtf8(kTitreTavelor),
-                             QStringLiteral("          Supprimer le plan    ") + QString::fromStdString(plan) +
-                                 QStringLiteral("   ?         "))) {
+                             QStringLiteral("          Supprimer le plan    ") +
+                                 QString::fromStdString(plan) + QStringLiteral("   ?         "))) {
         return;
     }
     const std::string prog = session_.DossierProgrammes();

@@ -19,8 +19,9 @@ QLabel* etiquette(QWidget* parent, const char* nom, const char* texte, const QRe
     auto* l = new QLabel(QString::fromUtf8(texte), parent);
     l->setObjectName(QString::fromLatin1(nom));
     l->setGeometry(place);
-    l->setStyleSheet(rempli ? QStringLiteral("color: red; font-weight: bold; font-family: 'DejaVu Sans Mono';")
-                            : QStringLiteral("color: navy; font-weight: bold;"));
+    l->setStyleSheet(rempli
+                         ? QStringLiteral("color: red; font-weight: bold; font-family: 'DejaVu Sans Mono';")
+                         : QStringLiteral("color: navy; font-weight: bold;"));
     return l;
 }
 

@@ -23,7 +23,8 @@ namespace {
 
 using namespace param;
 
-QLabel* etiquette(QWidget* parent, const char* nom, const char* texte, int gauche, int haut, const QColor& couleur) {
+QLabel* etiquette(QWidget* parent, const char* nom, const char* texte, int gauche, int haut,
+                  const QColor& couleur) {
     auto* l = new QLabel(u8(texte), parent);
     l->setObjectName(QString::fromLatin1(nom));
     l->move(gauche, haut);
@@ -126,7 +127,8 @@ void TForm5::construire() {
     Label1 = etiquette(Panel1, "Label1", "Identificateur de l'analyse", 144, 320, kFormNavy);
     ParamC12 = champ("ParamC12", 288, 320, 121, 0, "C12");
     CheckD = etape("CheckD", "Etape D : Calculs complémentaires", 347, "D");
-    const char* const libellesD[5] = {"Liste des u.c.e. significatives par classe ", "Recherche des segments répétés ",
+    const char* const libellesD[5] = {"Liste des u.c.e. significatives par classe ",
+                                      "Recherche des segments répétés ",
                                       "Classification Ascendante Hiérarchique ", "Calcul des concordances ",
                                       "Exportation des u.c.e. par classe "};
     const int hautsD[5] = {376, 397, 418, 438, 458};
@@ -173,7 +175,8 @@ void TForm5::construire() {
     for (QCheckBox* c : CheckDs) connect(c, &QCheckBox::clicked, this, &TForm5::marquer);
     // A change of B16 alone is a change that "Ok" saves.
     for (QLineEdit* f : {ParamC12, ParamB16}) connect(f, &QLineEdit::textChanged, this, &TForm5::marquer);
-    for (QLineEdit* f : {ParamC12, ParamB16}) connect(f, &QLineEdit::returnPressed, this, &TForm5::Button1Click);
+    for (QLineEdit* f : {ParamC12, ParamB16})
+        connect(f, &QLineEdit::returnPressed, this, &TForm5::Button1Click);
     // A radio button acts when it becomes checked, not when it is clicked
     // again.
     const std::pair<QRadioButton*, Classification> radios[] = {
@@ -228,8 +231,10 @@ void TForm5::FormShow() {
 }
 
 void TForm5::activer() {
-    for (QWidget* w : {static_cast<QWidget*>(ParagUce), static_cast<QWidget*>(Lemme)}) w->setEnabled(CheckA->isChecked());
-    for (QWidget* w : std::initializer_list<QWidget*>{ParamB16, CD, CSI, CSE, Label2, Label3, Label4, Label5}) {
+    for (QWidget* w : {static_cast<QWidget*>(ParagUce), static_cast<QWidget*>(Lemme)})
+        w->setEnabled(CheckA->isChecked());
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ParamB16, CD, CSI, CSE, Label2, Label3, Label4, Label5}) {
         w->setEnabled(CheckB->isChecked());
     }
     ParamC12->setEnabled(CheckC->isChecked());
@@ -366,25 +371,25 @@ bool TForm5::eventFilter(QObject* objet, QEvent* event) {
     const QVariant cle = objet->property("cle");
     if (!cle.isValid()) return false;
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-            ControleMouseDown(cle.toString().toStdString());
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+                ControleMouseDown(cle.toString().toStdString());
+            }
+            break;
+        case QEvent::FocusIn:
+            ControleEnter(cle.toString().toStdString());
+            break;
+        case QEvent::KeyPress: {
+            // Enter on a box or a radio button presses the default button, "Ok".
+            const int touche = static_cast<QKeyEvent*>(event)->key();
+            if ((touche == Qt::Key_Return || touche == Qt::Key_Enter) && !qobject_cast<QLineEdit*>(objet)) {
+                Button1Click();
+                return true;
+            }
+            break;
         }
-        break;
-    case QEvent::FocusIn:
-        ControleEnter(cle.toString().toStdString());
-        break;
-    case QEvent::KeyPress: {
-        // Enter on a box or a radio button presses the default button, "Ok".
-        const int touche = static_cast<QKeyEvent*>(event)->key();
-        if ((touche == Qt::Key_Return || touche == Qt::Key_Enter) && !qobject_cast<QLineEdit*>(objet)) {
-            Button1Click();
-            return true;
-        }
-        break;
-    }
-    default:
-        break;
+        default:
+            break;
     }
     return false;
 }

@@ -51,7 +51,7 @@ public slots:
     void CheckCClick();
     void CheckDClick();
     void ClassificationClick(param::Classification c);  // CDClick, CSIClick, CSEClick
-    void ControleMouseDown(std::string_view cle);        // right mouse button
+    void ControleMouseDown(std::string_view cle);       // right mouse button
     void ControleEnter(std::string_view cle);
     void Panel1Click();
 

@@ -35,8 +35,8 @@ std::string a2_line(std::string_view line);
 
 // Step and operation flags of the plan lines "ET", "A ", "B ", "C ", "D ".
 struct PlanFlags {
-    std::array<int, 4> steps{};                // A, B, C, D
-    std::array<std::array<int, 3>, 4> ops{};   // the first three operations of each step
+    std::array<int, 4> steps{};               // A, B, C, D
+    std::array<std::array<int, 3>, 4> ops{};  // the first three operations of each step
     // Reads a flag line into the flags; false when the line is not one.
     bool read(std::string_view line);
 };

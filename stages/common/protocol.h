@@ -24,14 +24,14 @@ namespace tvr {
 
 // A stage program as the runner starts it and as its frame runs it.
 struct StageInfo {
-    std::string_view program;   // "Tvr_A21": file name in the program folder
-    std::string_view code;      // "A21": "+++ Fin de l'opération A21 +++", markers
-    std::string_view oper;      // "$A2": name given to S_OPER; empty when the stage records none
-    std::string_view key;       // "A2": its own line of "TVR_PAR"
+    std::string_view program;  // "Tvr_A21": file name in the program folder
+    std::string_view code;     // "A21": "+++ Fin de l'opération A21 +++", markers
+    std::string_view oper;     // "$A2": name given to S_OPER; empty when the stage records none
+    std::string_view key;      // "A2": its own line of "TVR_PAR"
     std::array<std::string_view, 3> deletes;  // markers deleted at start (empty entries unused)
-    std::string_view success;   // "A21$"
-    std::string_view failure;   // "A21#" ("SP#" for Tvr_D23)
-    bool save_par;              // S_SAUVE_PAR at the end (not Tvr_Index, Tvr_D4, Tvr_D5)
+    std::string_view success;                 // "A21$"
+    std::string_view failure;                 // "A21#" ("SP#" for Tvr_D23)
+    bool save_par;                            // S_SAUVE_PAR at the end (not Tvr_Index, Tvr_D4, Tvr_D5)
     // What selects the stage in a plan: its step ('A' to 'D') and its
     // operation ("A2" for Tvr_A21 to Tvr_A23); step 0 for Tvr_Debut and
     // Tvr_Fin, which have no flags of their own.
@@ -50,12 +50,12 @@ struct StageInfo {
 namespace protocol {
 
 // Control files of the program folder (the current folder of every stage).
-inline constexpr std::string_view kNp = "Tvr_np";          // "$" + plan name (batch mode)
-inline constexpr std::string_view kPar = "TVR_PAR";        // the plan's lines for the stages
-inline constexpr std::string_view kVerif = "Tvr_verif";    // the status of the last stage
-inline constexpr std::string_view kInit = "Init.txt";      // what the viewer opens
+inline constexpr std::string_view kNp = "Tvr_np";                        // "$" + plan name (batch mode)
+inline constexpr std::string_view kPar = "TVR_PAR";                      // the plan's lines for the stages
+inline constexpr std::string_view kVerif = "Tvr_verif";                  // the status of the last stage
+inline constexpr std::string_view kInit = "Init.txt";                    // what the viewer opens
 inline constexpr std::string_view kBatchOutput = "output_from_tavelor";  // console in batch mode
-inline constexpr std::string_view kTracePrefix = "TVR_t_";   // + plan name: the trace file
+inline constexpr std::string_view kTracePrefix = "TVR_t_";               // + plan name: the trace file
 inline constexpr std::string_view kTotalTime = "Temps_calcul_total";
 inline constexpr std::string_view kEndOfAnalysis = "Fin de l'analyse";
 inline constexpr std::string_view kStandardPlan = "P_$tandard";
@@ -71,13 +71,13 @@ inline constexpr std::string_view kSharedFailure = "SP#";
 
 // Result files that programs other than their writer look for.
 namespace results {
-inline constexpr std::string_view kReport = "RAPPORT";        // corpus folder, every stage
-inline constexpr std::string_view kSummary = "resume";        // program folder, Tvr_Fin
-inline constexpr std::string_view kDictionary = "A2_DICO";    // corpus folder, operation A2
+inline constexpr std::string_view kReport = "RAPPORT";             // corpus folder, every stage
+inline constexpr std::string_view kSummary = "resume";             // program folder, Tvr_Fin
+inline constexpr std::string_view kDictionary = "A2_DICO";         // corpus folder, operation A2
 inline constexpr std::string_view kReducedDictionary = "A3_DICB";  // corpus folder, Tvr_A3
-inline constexpr std::string_view kKeyList = "Tvr_cle";       // corpus folder, from "Tvr/Tvr_cle"
-inline constexpr std::string_view kSortedDictionary = "A3_Tri";  // corpus folder, by Tavelor
-inline constexpr std::string_view kAfcListing = "C3_AFC.";    // "&&_0", + identifier, Tvr_C3
+inline constexpr std::string_view kKeyList = "Tvr_cle";            // corpus folder, from "Tvr/Tvr_cle"
+inline constexpr std::string_view kSortedDictionary = "A3_Tri";    // corpus folder, by Tavelor
+inline constexpr std::string_view kAfcListing = "C3_AFC.";         // "&&_0", + identifier, Tvr_C3
 }  // namespace results
 
 // Names the system writes or reads in the corpus folder. A corpus file of

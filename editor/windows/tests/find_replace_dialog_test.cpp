@@ -56,8 +56,8 @@ TEST(FindReplaceDialogs, FindNext) {
         const char* text;
         const char* what;
         bool wholeWord, matchCase;
-        int caret;                   // no selection: the search starts at the start anyway
-        std::vector<int> found;      // the successive selections
+        int caret;               // no selection: the search starts at the start anyway
+        std::vector<int> found;  // the successive selections
     };
     const Case cases[] = {
         {"le corpuscule et le corpus", "corpus", true, false, 20, {20}},

@@ -32,11 +32,13 @@
 
 namespace {
 
-const char* kVerification = "La vérification du corpus n'est pas encore disponible dans cette version de Redigel.";
+const char* kVerification =
+    "La vérification du corpus n'est pas encore disponible dans cette version de Redigel.";
 
 // An editor started with a command line; its dialogs answered by script.
 struct Editor {
-    explicit Editor(std::vector<std::string> args = {}) : session(std::move(args), QStringLiteral("/nonexistent")) {
+    explicit Editor(std::vector<std::string> args = {})
+        : session(std::move(args), QStringLiteral("/nonexistent")) {
         window = std::make_unique<TMainForm>(session);
         window->resize(1000, 650);
     }
@@ -82,10 +84,16 @@ TEST(MainWindow, CommandLineFormsAreHandledOnceAtTheFirstFocus) {
         {{corpus, "*"}, "mon corpus.txt - Redigel", "**** *a_1\ntexte\n", kVerification},
         {{corpus, "x"}, "mon corpus.txt - Redigel", "**** *a_1\ntexte\n", nullptr},
         {{dir.path("absent.txt"), "*"}, "Sans Titre.txt - Redigel", "", nullptr},
-        {{"R", dir.path("plan.pl"), "121"}, "Sans Titre.txt - Redigel", "",
-         "Le résumé d'une analyse (RAPPORT D'ANALYSE) n'est pas encore disponible dans cette version de Redigel."},
-        {{dir.path("x&rapconv.tvr"), "121"}, "Sans Titre.txt - Redigel", "",
-         "Le résumé d'un rapport (RESUME D'ANALYSE) n'est pas encore disponible dans cette version de Redigel."},
+        {{"R", dir.path("plan.pl"), "121"},
+         "Sans Titre.txt - Redigel",
+         "",
+         "Le résumé d'une analyse (RAPPORT D'ANALYSE) n'est pas encore disponible dans cette version de "
+         "Redigel."},
+        {{dir.path("x&rapconv.tvr"), "121"},
+         "Sans Titre.txt - Redigel",
+         "",
+         "Le résumé d'un rapport (RESUME D'ANALYSE) n'est pas encore disponible dans cette version de "
+         "Redigel."},
     };
     for (const Case& c : cases) {
         Editor e(c.args);
@@ -160,9 +168,15 @@ TEST(MainWindow, PlainFilesAreSavedInTheirEncodingWithCrLf) {
         std::string saved;
     };
     const Case cases[] = {
-        {"Windows-1252", "**** *\xe2ge_30\nl'\x9cuvre\n", "\xc3\xa9t\xc3\xa9 ", "**** *\xe2ge_30\r\n\xe9t\xe9 l'\x9cuvre\r\n"},
+        {"Windows-1252", "**** *\xe2ge_30\nl'\x9cuvre\n", "\xc3\xa9t\xc3\xa9 ",
+         "**** *\xe2ge_30\r\n\xe9t\xe9 l'\x9cuvre\r\n"},
         {"UTF-8", "**** *âge_30\r\nl'œuvre ★\r\n", "été ", "**** *âge_30\r\nété l'œuvre ★\r\n"},
-        {"UTF-8 with a mark", "\xEF\xBB\xBF" "a\r\n", "b", "\xEF\xBB\xBF" "a\r\nb"},
+        {"UTF-8 with a mark",
+         "\xEF\xBB\xBF"
+         "a\r\n",
+         "b",
+         "\xEF\xBB\xBF"
+         "a\r\nb"},
         {"lone CR line ends", "a\rb\r", "c", "a\r\ncb\r\n"},
     };
     for (const Case& c : cases) {
@@ -326,7 +340,8 @@ TEST(MainWindow, BoldKeepsItalicAndTheSizeBoxKeepsItsRange) {
         EXPECT_EQ(c.charFormat().fontPointSize(), k.applied) << k.typed;
         EXPECT_EQ(e.dialogs.messages().size(), k.message ? 1 : 0) << k.typed;
         if (k.message) {
-            EXPECT_EQ(e.dialogs.messages()[0], QString::fromUtf8("Le nombre doit être compris entre 1 et 1638."));
+            EXPECT_EQ(e.dialogs.messages()[0],
+                      QString::fromUtf8("Le nombre doit être compris entre 1 et 1638."));
         }
     }
 }

@@ -45,7 +45,8 @@ void fill(QTextDocument& doc) {
     italicRed.setFontItalic(true);
     italicRed.setFontUnderline(true);
     italicRed.setForeground(Qt::red);
-    c.insertText(QString::fromUtf8(" « rouge » ★") + QChar::LineSeparator + QStringLiteral("suite"), italicRed);
+    c.insertText(QString::fromUtf8(" « rouge » ★") + QChar::LineSeparator + QStringLiteral("suite"),
+                 italicRed);
 
     QTextBlockFormat right;
     right.setAlignment(Qt::AlignRight);
@@ -75,7 +76,8 @@ TEST(RichText, ADocumentSavedAndReadBackKeepsItsFormats) {
     EXPECT_EQ(second.blockFormat().leftMargin(), 40);
     EXPECT_EQ(second.blockFormat().textIndent(), -20);
     EXPECT_EQ(second.blockFormat().rightMargin(), 48);
-    EXPECT_EQ(back.findBlockByNumber(0).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(back.findBlockByNumber(0).blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+              Qt::AlignHCenter);
     EXPECT_EQ(back.findBlockByNumber(2).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     // The picture came back as a picture of its size.
     bool picture = false;
@@ -115,7 +117,9 @@ TEST(RichText, PrintingWritesTheWholeTextToAPdf) {
     EXPECT_NE(bytes.find("/Type /Page"), std::string::npos);
     // Two hundred lines do not hold on one page.
     std::size_t pages = 0;
-    for (std::size_t p = bytes.find("/Type /Page\n"); p != std::string::npos; p = bytes.find("/Type /Page\n", p + 1)) ++pages;
+    for (std::size_t p = bytes.find("/Type /Page\n"); p != std::string::npos;
+         p = bytes.find("/Type /Page\n", p + 1))
+        ++pages;
     EXPECT_GE(pages, 2u);
     // The title, as the PDF writes it: UTF-16.
     const std::string title("/Title (\xfe\xff\0c\0o\0r\0p\0u\0s", 20);

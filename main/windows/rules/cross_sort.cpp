@@ -124,11 +124,12 @@ std::optional<std::string> ErreurElement(std::string_view element) {
         const auto u = static_cast<unsigned char>(c);
         return u < 0x20 || u == 0x7F;
     });
-    if (controle || element.find('/') != std::string_view::npos || element.find('\\') != std::string_view::npos ||
-        element.find("..") != std::string_view::npos) {
+    if (controle || element.find('/') != std::string_view::npos ||
+        element.find('\\') != std::string_view::npos || element.find("..") != std::string_view::npos) {
         return std::string(
             "Cette forme ou cette variable ne peut pas servir au tri-croisé : elle contient « / », « \\ », "
-            "« .. » ou un caractère de contrôle, qui ne peuvent pas entrer dans un nom de fichier de résultats");
+            "« .. » ou un caractère de contrôle, qui ne peuvent pas entrer dans un nom de fichier de "
+            "résultats");
     }
     return std::nullopt;
 }

@@ -44,11 +44,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> kLignesStandard = {
-    "..", "ET 1 1 1 1", "A  1 1 1", "B  1 1 1", "C  1 1 1", "D  1 1 1 0 0", "..", "A1   1   0   0",
-    "A2   3   0", "A3   1   1   0", "B1   0   4   0   1   1   0   1   1   0", "B2   2   2   0   0   0   0   0   0",
-    "B3  10   4   1   1   0   0   0   0   0   0", "C1   0   121", "C2   0   2", "C3   0   0   1   1   1   2",
-    "D1   0   2   2", "D2   0", "D3   5   a   2", "D4   1  -2   1", "D5   0   0"};
+const std::vector<std::string> kLignesStandard = {"..",
+                                                  "ET 1 1 1 1",
+                                                  "A  1 1 1",
+                                                  "B  1 1 1",
+                                                  "C  1 1 1",
+                                                  "D  1 1 1 0 0",
+                                                  "..",
+                                                  "A1   1   0   0",
+                                                  "A2   3   0",
+                                                  "A3   1   1   0",
+                                                  "B1   0   4   0   1   1   0   1   1   0",
+                                                  "B2   2   2   0   0   0   0   0   0",
+                                                  "B3  10   4   1   1   0   0   0   0   0   0",
+                                                  "C1   0   121",
+                                                  "C2   0   2",
+                                                  "C3   0   0   1   1   1   2",
+                                                  "D1   0   2   2",
+                                                  "D2   0",
+                                                  "D3   5   a   2",
+                                                  "D4   1  -2   1",
+                                                  "D5   0   0"};
 
 std::string planStandard(const std::string& dossier, const std::string& corpus) {
     std::string t = dossier + "\r\n" + corpus + "\r\n";
@@ -66,9 +82,11 @@ protected:
         base = (tmp.root() / "base").string();
         prog = base + "/Tvr/Prog";
         for (const char* f : kFichiersDico) {
-            writeFile(fs::path(DossierSetActif(base)) / f, std::string(f) == "Tvr_type" ? "Fran\xe7" "ais\r\n" : f);
+            writeFile(fs::path(DossierSetActif(base)) / f, std::string(f) == "Tvr_type" ? "Fran\xe7"
+                                                                                          "ais\r\n"
+                                                                                        : f);
             writeFile(fs::path(DossierSetStocke(base, QStringLiteral("Anglais"))) / f,
-                   std::string(f) == "Tvr_type" ? "Anglais\r\n" : std::string("en ") + f);
+                      std::string(f) == "Tvr_type" ? "Anglais\r\n" : std::string("en ") + f);
         }
         home = (tmp.root() / "home").string();
         fs::create_directories(home);
@@ -106,7 +124,8 @@ protected:
     }
 
     // A corpus file in a folder of the analyses folder; returns its path.
-    std::string corpus(const std::string& dossier, const std::string& nom, const std::string& texte = "**** *a\ntexte\n") {
+    std::string corpus(const std::string& dossier, const std::string& nom,
+                       const std::string& texte = "**** *a\ntexte\n") {
         const fs::path f = fs::path(home) / "Analyses Tavelor" / dossier / nom;
         writeFile(f, texte);
         return f.string();
@@ -125,7 +144,8 @@ protected:
     std::string planExistant(const std::string& nomPlan, const std::string& cheminCorpus) {
         const fs::path c(cheminCorpus);
         fs::create_directories(c.parent_path() / "&&_0");
-        writeFile(fs::path(prog) / nomPlan, planStandard(c.parent_path().string() + "/", c.filename().string()));
+        writeFile(fs::path(prog) / nomPlan,
+                  planStandard(c.parent_path().string() + "/", c.filename().string()));
         return prog + "/" + nomPlan;
     }
 
@@ -172,9 +192,10 @@ TEST_F(Fenetres, StartWithoutAPlan) {
                        action("AProposdTavelor1")}) {
         EXPECT_TRUE(actif(a)) << a->objectName().toStdString();
     }
-    for (QAction* a : {action("Fermer1"), menu("Analyse1"), action("AnalyserleCorpus1"),
-                       action("AnalyseTricrois1"), action("Paramtrage1"), menu("Rsultats1"),
-                       action("RapportRsum1"), action("RirazuzationdesRsultats1"), action("Aproposducorpus1")}) {
+    for (QAction* a :
+         {action("Fermer1"), menu("Analyse1"), action("AnalyserleCorpus1"), action("AnalyseTricrois1"),
+          action("Paramtrage1"), menu("Rsultats1"), action("RapportRsum1"),
+          action("RirazuzationdesRsultats1"), action("Aproposducorpus1")}) {
         EXPECT_FALSE(actif(a)) << a->objectName().toStdString();
     }
     // The language sets, the keys editor and the expert form are offered,
@@ -189,7 +210,8 @@ TEST_F(Fenetres, StartWithoutAPlan) {
     EXPECT_TRUE(action("Fra")->isChecked());
     EXPECT_TRUE(action("Ang")->isEnabled());
     EXPECT_FALSE(action("Ita")->isEnabled());
-    EXPECT_EQ(findControl<QComboBox>(form1, "Dico")->count(), 2);  // the active language, then the stored "Anglais"
+    EXPECT_EQ(findControl<QComboBox>(form1, "Dico")->count(),
+              2);  // the active language, then the stored "Anglais"
 
     // Screen state without a plan.
     EXPECT_TRUE(etiquette("Image1")->isVisible());
@@ -305,7 +327,8 @@ TEST_F(Fenetres, OpeningAndClosingAPlan) {
     EXPECT_TRUE(etiquette("Image3")->isVisible());
     EXPECT_FALSE(etiquette("Image1")->isVisible());
     EXPECT_EQ(etiquette("Label13")->text(), "enquete.pl");
-    EXPECT_EQ(readFile(fs::path(prog) / "Init.txt"), dossier + "\r\n121\r\nv\r\nenquete.txt\r\n" + prog + "/enquete.pl\r\n");
+    EXPECT_EQ(readFile(fs::path(prog) / "Init.txt"),
+              dossier + "\r\n121\r\nv\r\nenquete.txt\r\n" + prog + "/enquete.pl\r\n");
 
     action("Aproposducorpus1")->trigger();
     EXPECT_EQ(findControl<QLabel>(Form11, "NomCorpus")->text(), "enquete.txt");
@@ -344,7 +367,8 @@ TEST_F(Fenetres, AMalformedPlanChangesNothing) {
     ouvrirParLaListe(1);
     ASSERT_EQ(dialogues->messages().size(), 1);
     EXPECT_EQ(dialogues->appels.back().titre, "Erreur fichier");
-    EXPECT_TRUE(dialogues->messages()[0].startsWith(QString::fromUtf8("Plan d'analyse incorrect à la ligne 13 : ")))
+    EXPECT_TRUE(
+        dialogues->messages()[0].startsWith(QString::fromUtf8("Plan d'analyse incorrect à la ligne 13 : ")))
         << dialogues->messages()[0].toStdString();
     EXPECT_EQ(session->PlanAnalyse, avant);
     EXPECT_TRUE(actif(action("Nouveau1")));
@@ -388,7 +412,7 @@ TEST_F(Fenetres, ListOfPlansSortsAndDeletes) {
     planExistant("c.pl", c1);
     writeFile(fs::path(c1).parent_path() / "&&_0" / "C2_Profp.121", "");
     writeFile(fs::path(prog) / "Analyses.txt",
-           "b.pl\t" + c1 + "\r\na.pl\t" + c2 + "\r\nabsent.pl\t" + c1 + "\r\nc.pl\t" + c1);
+              "b.pl\t" + c1 + "\r\na.pl\t" + c2 + "\r\nabsent.pl\t" + c1 + "\r\nc.pl\t" + c1);
     const auto t0 = fs::file_time_type::clock::now();
     fs::last_write_time(prog + "/a.pl", t0 - std::chrono::hours(3));
     fs::last_write_time(prog + "/b.pl", t0 - std::chrono::hours(2));
@@ -493,8 +517,9 @@ TEST_F(Fenetres, SwitchingTheDictionaryLanguage) {
 
     dialogues->repondre(QMessageBox::Cancel);
     form1->AngClick();
-    EXPECT_EQ(dialogues->messages().back(),
-              QString::fromUtf8("Utiliser les dictionnaires Anglais à la place des dictionnaires Français ?"));
+    EXPECT_EQ(
+        dialogues->messages().back(),
+        QString::fromUtf8("Utiliser les dictionnaires Anglais à la place des dictionnaires Français ?"));
     EXPECT_EQ(LireLangueActive(base).langue, QString::fromUtf8("Français"));
 
     dialogues->repondre(QMessageBox::Ok);
@@ -539,7 +564,8 @@ protected:
         c = corpus("enquete", "enquete.txt");
         plan = planExistant("enquete.pl", c);
         writeFile(fs::path(c).parent_path() / "&&_0" / "plan.txt", "d\r\n");
-        writeFile(fs::path(c).parent_path() / "&&_0" / "C2_Profp.121", "");  // results: no launch offer on opening
+        writeFile(fs::path(c).parent_path() / "&&_0" / "C2_Profp.121",
+                  "");  // results: no launch offer on opening
         writeFile(fs::path(prog) / "Analyses.txt", "enquete.pl\t" + c + "\r\n");
         ouvrirParLaListe(1);
         ASSERT_FALSE(session->PlanFerme);
@@ -563,7 +589,10 @@ protected:
 };
 
 TEST_F(FenetresPlanOuvert, ClosingThePlanClosesAModifiedFormWhichAsksFirst) {
-    struct Cas { QMessageBox::StandardButton reponse; bool enregistre; };
+    struct Cas {
+        QMessageBox::StandardButton reponse;
+        bool enregistre;
+    };
     for (const Cas cas : {Cas{QMessageBox::Cancel, false}, Cas{QMessageBox::Ok, true}}) {
         if (session->PlanFerme) ouvrirParLaListe(1);
         writeFile(plan, texteAvant);
@@ -598,7 +627,10 @@ TEST_F(FenetresPlanOuvert, AFormLeftOpenNeverWritesAClosedPlan) {
         // The plan is closed behind the form (as the old close box did).
         session->PlanAnalyse.DossierCorpus.clear();
         dialogues->repondre(QMessageBox::Ok);
-        if (expert) Form4->Button1Click(); else Form5->Button1Click();
+        if (expert)
+            Form4->Button1Click();
+        else
+            Form5->Button1Click();
         EXPECT_EQ(readFile(plan), texteAvant) << expert;
         EXPECT_FALSE(Form8->isVisible()) << expert;
         EXPECT_EQ(dialogues->messages().back(), QString::fromUtf8(kMessageAucunPlan)) << expert;

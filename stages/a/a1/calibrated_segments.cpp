@@ -119,7 +119,8 @@ void LUCE(tvr::StageContext& ctx, A1Tables& t) {
 
     const std::string segments = folder + std::string(files::kSegments);
     io::write_list(io::Console, "Fichier traité : ", cp1252::from_utf8(segments));
-    io::write_list(io::Console, "* A1 : La longueur d'un segment", " est comprise entre 60 et 255 caractères");
+    io::write_list(io::Console, "* A1 : La longueur d'un segment",
+                   " est comprise entre 60 et 255 caractères");
     io::write_list(io::Console, " ");
 
     io::open(units::kSegments, segments, io::Status::Old);

@@ -433,7 +433,8 @@ private:
         const std::string nine = cols(copy, 1, 9);
         const std::size_t blank_at = nine.find(' ');
         long value = 0;
-        bool ok = blank_at != std::string::npos && read_number(std::string_view(nine).substr(0, blank_at), value);
+        bool ok =
+            blank_at != std::string::npos && read_number(std::string_view(nine).substr(0, blank_at), value);
         if (ok && (value < 1 || value > 99999999)) {
             console_line(copy);
             ok = false;
@@ -457,8 +458,7 @@ void first_pass(A1Tables& t, CorpusLines& corpus) {
     Reader reader(t, corpus);
     // Leading blank lines are skipped; the first non-blank line is read again.
     std::optional<std::string_view> line;
-    while ((line = corpus.read()) && blank(first_cols(*line, kRecordWidth))) {
-    }
+    while ((line = corpus.read()) && blank(first_cols(*line, kRecordWidth))) {}
     if (!line) return;
     corpus.back();
     // Text before any starred line belongs to a default unit "**** *TVR".

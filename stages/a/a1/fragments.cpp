@@ -49,8 +49,8 @@ void COUPE_FRAG(A1Tables& t, std::string_view block) {
             } else {
                 // One word longer than a fragment (a long address or
                 // number): it is cut where the fragment is full.
-                io::write_list(io::Console, "*** A1: Mot de plus de 240 caractères coupé :",
-                               piece(s, s + kLongWord - 1));
+                io::write_list(io::Console,
+                               "*** A1: Mot de plus de 240 caractères coupé :", piece(s, s + kLongWord - 1));
                 ECRIT_FRAG(t, piece(s, i - 1), 5);
                 s = i;
                 w = i;
@@ -104,7 +104,8 @@ void SegmentJoiner::take(const Fragment& rec) {
         const std::size_t dash = text.find("*-");
         if (dash != std::string::npos) {
             std::size_t end = text.find(' ', dash + 2);
-            number = end == std::string::npos ? text.substr(dash + 2) + " " : text.substr(dash + 2, end - dash - 1);
+            number = end == std::string::npos ? text.substr(dash + 2) + " "
+                                              : text.substr(dash + 2, end - dash - 1);
             text.erase(dash, 2 + number.size());
             text.resize(n, ' ');  // the length stays as read
         } else {

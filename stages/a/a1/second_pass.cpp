@@ -84,7 +84,8 @@ std::string fit_record(A1Tables& t, std::string text, int number) {
     text.resize(keep);
     if (lost.find_first_not_of(' ') != std::string::npos) {
         ++t.cut_segments;
-        io::write_list(io::Console, "*** A1: Segment trop long après codage, coupé à 256 caractères :", number);
+        io::write_list(io::Console,
+                       "*** A1: Segment trop long après codage, coupé à 256 caractères :", number);
     }
     return text;
 }
@@ -233,7 +234,8 @@ void LIT_STC(tvr::StageContext& ctx, A1Tables& t) {
     io::write_list(io::Console, "Nombre de lignes lues       :", lines_read);
     io::write_list(io::Console, " ");
     if (t.cut_segments > 0)
-        io::write_list(io::Console, "*** A1: Segments coupés à 256 caractères après codage :", t.cut_segments);
+        io::write_list(io::Console,
+                       "*** A1: Segments coupés à 256 caractères après codage :", t.cut_segments);
     io::close(units::kStcIn);
     io::endfile(units::kStcOut);
     io::close(units::kStcOut);

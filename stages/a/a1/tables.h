@@ -29,19 +29,20 @@ namespace a1 {
 
 // ------------------------------------------------------------ limits
 
-inline constexpr int kMaxLineLength = 1500;      // a corpus line this long stops the stage
-inline constexpr int kLongLine = 1460;           // a line this long does not fit in a window of 1500 with its margin of 40
-inline constexpr int kBlockFlushAfter = 600;     // such a line past this position first closes the block
-inline constexpr int kBlockClose = 8000;         // a block that reaches this position is handed over
-inline constexpr int kSlashedLine = 400;         // a longer text line gets "/" after it
-inline constexpr int kSlashedPosition = 1500;    // ... so does a line ending at this block position
-inline constexpr int kLineCopy = 250;            // columns of a line judged for "*"
-inline constexpr int kStarredWidth = 240;        // a starred line must end before this column
-inline constexpr int kRecordWidth = 256;         // a record of the stage's text files
-inline constexpr int kFragmentWidth = 240;       // fragments and segments stay below this length
-inline constexpr int kLongWord = 30;             // longer words get a console warning
-inline constexpr int kMiddleLength = 120;        // calibrated segments: cut at a strong end after this
-inline constexpr int kUpperLength = 255;         // ... and always before this
+inline constexpr int kMaxLineLength = 1500;  // a corpus line this long stops the stage
+inline constexpr int kLongLine =
+    1460;  // a line this long does not fit in a window of 1500 with its margin of 40
+inline constexpr int kBlockFlushAfter = 600;   // such a line past this position first closes the block
+inline constexpr int kBlockClose = 8000;       // a block that reaches this position is handed over
+inline constexpr int kSlashedLine = 400;       // a longer text line gets "/" after it
+inline constexpr int kSlashedPosition = 1500;  // ... so does a line ending at this block position
+inline constexpr int kLineCopy = 250;          // columns of a line judged for "*"
+inline constexpr int kStarredWidth = 240;      // a starred line must end before this column
+inline constexpr int kRecordWidth = 256;       // a record of the stage's text files
+inline constexpr int kFragmentWidth = 240;     // fragments and segments stay below this length
+inline constexpr int kLongWord = 30;           // longer words get a console warning
+inline constexpr int kMiddleLength = 120;      // calibrated segments: cut at a strong end after this
+inline constexpr int kUpperLength = 255;       // ... and always before this
 inline constexpr int kMaxLocutions = 1000;
 inline constexpr int kLocutionKeys = 710;
 inline constexpr int kMaxSegmentNumber = 99999;  // the five columns of a segment number
@@ -96,8 +97,8 @@ struct Locution {
 };
 
 struct LocutionTable {
-    std::vector<Locution> entries;                      // entry i is entries[i - 1]
-    std::array<int, kLocutionKeys + 1> heads{};         // first entry of each key, 0 for none
+    std::vector<Locution> entries;               // entry i is entries[i - 1]
+    std::array<int, kLocutionKeys + 1> heads{};  // first entry of each key, 0 for none
     bool present = false;
 };
 
@@ -136,13 +137,13 @@ std::optional<cp1252::DecodedText> read_corpus(const std::string& path);
 
 // State of the first pass.
 struct FirstPass {
-    std::string block;          // the text block; block[p - 1] is position p
-    int uci_counter = 0;        // numbers the "**** " lines
-    bool thematic = false;      // a thematic line came after the last "**** " line
-    int lines_read = 0;         // non-blank, non-comment lines taken in
+    std::string block;            // the text block; block[p - 1] is position p
+    int uci_counter = 0;          // numbers the "**** " lines
+    bool thematic = false;        // a thematic line came after the last "**** " line
+    int lines_read = 0;           // non-blank, non-comment lines taken in
     long fragments_at_star = -1;  // fragment count at the last starred record, -1 before any
-    bool star_error = false;    // a line held "*" without being a valid starred line
-    std::string current_star;   // the last starred record of a "**** " or numbered line
+    bool star_error = false;      // a line held "*" without being a valid starred line
+    std::string current_star;     // the last starred record of a "**** " or numbered line
 };
 
 class Calibrator;
@@ -168,7 +169,7 @@ struct A1Tables {
     // held, and a corpus over the segment limit stops as soon as it is
     // passed. A test that calls the routines one by one leaves both null.
     std::vector<Fragment> fragments;
-    long fragment_count = 0;          // fragments emitted, written or not
+    long fragment_count = 0;  // fragments emitted, written or not
     SegmentJoiner* joiner = nullptr;
     std::shared_ptr<Calibrator> calibrator;
     FirstPass pass;

@@ -16,8 +16,8 @@ inline constexpr int kMaxEntries = 49999;  // a form that would be entry 50000 i
 inline constexpr int kSlots = 50001;
 inline constexpr int kFormWidth = 32;
 inline constexpr int kMaxFormLength = 30;
-inline constexpr int kTextWidth = 256;      // text field of a record of "A1_STC"
-inline constexpr int kHistogram = 50001;    // frequencies counted by the histogram
+inline constexpr int kTextWidth = 256;    // text field of a record of "A1_STC"
+inline constexpr int kHistogram = 50001;  // frequencies counted by the histogram
 inline constexpr long kFrequencyCap = 65000;
 inline constexpr int kClassBound = 40000;
 
@@ -32,7 +32,7 @@ struct A21Tables {
     std::vector<int> lengths;
     std::vector<long> frequencies;
     std::vector<int> links;
-    std::vector<int> heads;   // one chain per hash bucket
+    std::vector<int> heads;  // one chain per hash bucket
     int entries = 0;
     long occurrences = 0;
     long segments = 0;

@@ -24,7 +24,8 @@ void lect(const std::vector<std::string>& lines, size_t& pos, SuffixTable& t) {
         const std::string& line = lines[pos++];
         if (a2::is_blank(a2::cols(line, 1, 20))) continue;
         long d1 = 0, d2 = 0;
-        if (!a2::read_int(a2::cols(line, 5, 5), d1) || !a2::read_int(a2::cols(line, 6, 6), d2) || d1 < 0 || d2 < 0)
+        if (!a2::read_int(a2::cols(line, 5, 5), d1) || !a2::read_int(a2::cols(line, 6, 6), d2) || d1 < 0 ||
+            d2 < 0)
             tvr::stop("### A2: REDUC : erreur de lecture dans TVR_SU");
         std::string text = a2::cols(line, 7, 20);
         size_t lead = text.find_first_not_of(' ');
@@ -45,7 +46,8 @@ void lect(const std::vector<std::string>& lines, size_t& pos, SuffixTable& t) {
         int q = static_cast<int>(text.find(' '));  // -1 when there is no blank
         int n = q - p - 1;
         ++t.count;
-        if (t.count > kMaxSuffixes) tvr::stop("### A2: REDUC : plus de 200 suffixes dans une table de TVR_SU");
+        if (t.count > kMaxSuffixes)
+            tvr::stop("### A2: REDUC : plus de 200 suffixes dans une table de TVR_SU");
         std::string stored;
         if (p < 0 || n != current || q <= p + 1) {
             io::write_list(io::Console, "*** erreur dans lect ***", t.count, p, q, n, current, text);
@@ -79,7 +81,8 @@ int PREF_COM(std::string_view a, std::string_view b) {
     return i;
 }
 
-bool BSUF(ReducTables& r, std::string_view stem, int L, std::string_view ending, int le, const SuffixTable& t) {
+bool BSUF(ReducTables& r, std::string_view stem, int L, std::string_view ending, int le,
+          const SuffixTable& t) {
     if (le == 0 || le >= 30) return false;
     int a = t.start[le] + 1, b = t.start[le + 1];
     if (b < a || a < 1 || b > kMaxSuffixes) return false;
@@ -260,7 +263,8 @@ int shared_length(std::string_view stem, int L) {
 
 int MOTCLE(ReducTables& r, std::vector<Slot>& slots, int last) {
     int matches = 0;
-    if (last > 50) io::write_list(io::Console, "* MOTCLE *  moa =", slots[1].work, "mob =", slots[last].work, last);
+    if (last > 50)
+        io::write_list(io::Console, "* MOTCLE *  moa =", slots[1].work, "mob =", slots[last].work, last);
     if (last == 1) return matches;
     for (int j = 1; j <= last; ++j) {
         slots[j].best = 0;
@@ -300,9 +304,8 @@ int MOTCLE(ReducTables& r, std::vector<Slot>& slots, int last) {
             found_kind3.clear();
             const size_t q = static_cast<size_t>(shared_length(stem, L));
             const std::string_view shared = stem.substr(0, q);
-            const auto range = std::equal_range(
-                sorted.begin(), sorted.end(), shared,
-                [&](const auto& a, const auto& b) {
+            const auto range =
+                std::equal_range(sorted.begin(), sorted.end(), shared, [&](const auto& a, const auto& b) {
                     if constexpr (std::is_same_v<std::decay_t<decltype(a)>, int>)
                         return std::string_view(slots[a].work).substr(0, q) < b;
                     else

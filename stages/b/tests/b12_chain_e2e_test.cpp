@@ -17,8 +17,8 @@ namespace {
 
 using Programs = std::vector<std::string>;
 
-const Programs kPrograms = {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3",
-                            "Tvr_B1",    "Tvr_B2", "Tvr_B3",  "Tvr_Fin"};
+const Programs kPrograms = {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23",
+                            "Tvr_A3",    "Tvr_B1", "Tvr_B2",  "Tvr_B3",  "Tvr_Fin"};
 
 std::string sample_corpus() { return e2e::InstallTree::sampleCorpus("small_fr.txt"); }
 

@@ -50,8 +50,7 @@ void reset_units() {
         io::close_all();
         io::close(io::Console);
         io::set_list_style(io::ListStyle::Columns12);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 std::string program_path(std::string_view program) {
@@ -85,9 +84,7 @@ StageSandbox::StageSandbox(std::string_view corpus_name) : tree_("tvr-stage") {
 
 StageSandbox::~StageSandbox() = default;
 
-std::string StageSandbox::analysis_folder(char c) const {
-    return corpus_ + "&&_" + std::string(1, c) + "/";
-}
+std::string StageSandbox::analysis_folder(char c) const { return corpus_ + "&&_" + std::string(1, c) + "/"; }
 
 std::string StageSandbox::path(std::string_view name) const {
     if (!name.empty() && name.front() == '/') return std::string(name);
@@ -204,8 +201,7 @@ std::vector<std::string> StageSandbox::prog_files() const {
 }
 
 ProgramRun StageSandbox::run_program(std::string_view program, std::string_view input,
-                                     const std::map<std::string, std::string>& env,
-                                     int timeout_s) const {
+                                     const std::map<std::string, std::string>& env, int timeout_s) const {
     ProgramRun run;
     const std::string exe = program_path(program);
     const std::string in_file = root_ + "/.stdin";

@@ -37,7 +37,9 @@ protected:
         return tree.runPlan("corpus.txt", [](PlanAnalyse& p) { p.EtapeD = 0; });
     }
 
-    std::vector<std::string> lines(const std::string& name) const { return tree.lines(tree.analysisFile(name)); }
+    std::vector<std::string> lines(const std::string& name) const {
+        return tree.lines(tree.analysisFile(name));
+    }
 
     e2e::InstallTree tree;
 };

@@ -22,7 +22,7 @@ using namespace d3test;
 using Programs = std::vector<std::string>;
 
 const Programs kPrograms = {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3", "Tvr_B1",
-                            "Tvr_B2",    "Tvr_B3", "Tvr_C1",  "Tvr_C2",  "Tvr_D3", "Tvr_Fin"};
+                            "Tvr_B2",    "Tvr_B3", "Tvr_C1",  "Tvr_C2",  "Tvr_D3",  "Tvr_Fin"};
 
 std::string sample_corpus() { return e2e::InstallTree::sampleCorpus("corpus_fr.txt"); }
 
@@ -35,9 +35,8 @@ protected:
 
     runner::RunOutcome run(const std::string& corpus) {
         tree.writeCorpus("corpus.txt", corpus);
-        return tree.runPlan("corpus.txt", [](PlanAnalyse& p) {
-            p.OperationC3 = p.OperationD1 = p.OperationD2 = 0;
-        });
+        return tree.runPlan("corpus.txt",
+                            [](PlanAnalyse& p) { p.OperationC3 = p.OperationD1 = p.OperationD2 = 0; });
     }
 
     std::string analysis(const std::string& name) const { return tree.analysisFile(name); }
