@@ -27,10 +27,10 @@ namespace fs = std::filesystem;
 
 constexpr int kSegments = 48000;
 constexpr int kWordsPerSegment = 35;
-constexpr int kForms = 20000;     // text forms, Zipf-like frequencies
-constexpr int kReduced = 9000;    // their reduced forms
+constexpr int kForms = 20000;   // text forms, Zipf-like frequencies
+constexpr int kReduced = 9000;  // their reduced forms
 constexpr int kUci = 2000;
-constexpr int kVariables = 100;   // starred words
+constexpr int kVariables = 100;  // starred words
 
 std::string rjust(long v, int w) {
     std::string s = std::to_string(v);
@@ -95,9 +95,10 @@ struct Tree {
         for (int w = 1; w <= kReduced + kVariables; ++w) {
             const bool starred = w > kReduced;
             const char type = starred ? 's' : w % 7 == 0 ? 'r' : 'a';
-            const std::string form = starred ? "*v_" + std::to_string(w - kReduced) : "mot" + std::to_string(w);
-            dicb += rjust(w, 4) + rjust(std::min(freq[static_cast<std::size_t>(w)], 9999), 4) + type + "     " +
-                    form + std::string(20 - form.size(), ' ') + "\r\n";
+            const std::string form =
+                starred ? "*v_" + std::to_string(w - kReduced) : "mot" + std::to_string(w);
+            dicb += rjust(w, 4) + rjust(std::min(freq[static_cast<std::size_t>(w)], 9999), 4) + type +
+                    "     " + form + std::string(20 - form.size(), ' ') + "\r\n";
         }
         std::ofstream(corpus / "A3_DICB", std::ios::binary) << dicb;
 
@@ -115,11 +116,10 @@ struct Tree {
     void write_control_files() const {
         const std::string folder = corpus.string() + "/";
         std::ofstream(prog / "TVR_NP", std::ios::binary) << "$bench.pl\r\n";
-        std::ofstream(prog / "TVR_PAR", std::ios::binary)
-            << folder << "&&_0/\r\n"
-            << "corpus.txt\r\n"
-            << "B1   0   4   0   1   1   0   0   1   0\r\n"
-            << "B2   2   2   0   0   0   0   0   0   0\r\n";
+        std::ofstream(prog / "TVR_PAR", std::ios::binary) << folder << "&&_0/\r\n"
+                                                          << "corpus.txt\r\n"
+                                                          << "B1   0   4   0   1   1   0   0   1   0\r\n"
+                                                          << "B2   2   2   0   0   0   0   0   0   0\r\n";
     }
 };
 

@@ -26,9 +26,13 @@ constexpr int kForms = 1500;
 constexpr int kOnes = 300000;
 constexpr int kTopics = 8;
 
-// Units of 8 topics; a unit draws 70 % of its forms from its topic's forms
-// and the rest from all, each pool with Zipf-like weights; 30 or 31 forms a
-// unit make 300000 ones.
+// A table with planted structure, so that the root division has one clear
+// first factor (eight symmetric topics alone give seven nearly equal top
+// eigenvalues, an ill-defined factor that the reciprocal averaging cannot
+// settle): two sides of four topics each, the sides of unequal sizes (60 %
+// and 40 % of the units); a unit draws 45 % of its forms from its topic's
+// forms, 30 % from the forms of its side and 25 % from all (the noise),
+// each pool with Zipf-like weights; 30 or 31 forms a unit make 300000 ones.
 struct Input {
     std::vector<DicRecord> dic;
     DonnFile donn;
@@ -40,13 +44,16 @@ const Input& input() {
         std::mt19937 gen(2024);
         std::vector<double> all(kForms);
         std::vector<std::vector<double>> topic(kTopics, std::vector<double>(kForms, 0.0));
+        std::vector<std::vector<double>> side(2, std::vector<double>(kForms, 0.0));
         for (int j = 0; j < kForms; ++j) {
             all[j] = 1.0 / (j + 20);
             topic[j % kTopics][j] = 1.0 / (j / kTopics + 5);
+            side[(j % kTopics) / (kTopics / 2)][j] = 1.0 / (j / 2 + 10);
         }
         std::discrete_distribution<int> common(all.begin(), all.end());
-        std::vector<std::discrete_distribution<int>> own;
+        std::vector<std::discrete_distribution<int>> own, sides;
         for (auto& w : topic) own.emplace_back(w.begin(), w.end());
+        for (auto& w : side) sides.emplace_back(w.begin(), w.end());
         std::vector<int> freq(kForms + 1, 0);
         in.donn.header_jma = kForms;
         const int longer = kOnes - 30 * kUnits;  // units of 31 forms
@@ -55,9 +62,14 @@ const Input& input() {
             std::vector<char> used(kForms + 1, 0);
             DonnRecord rec;
             rec.unit_no = u + 1;
+            // Units 0 to 59 % of the table on side 0 (topics 0-3), the rest on side 1.
+            const int unit_side = u < kUnits * 6 / 10 ? 0 : 1;
+            const int unit_topic = unit_side * (kTopics / 2) + u % (kTopics / 2);
             while (static_cast<int>(rec.words.size()) < size) {
-                const bool mine = std::uniform_real_distribution<double>(0, 1)(gen) < 0.7;
-                const int w = 1 + (mine ? own[u % kTopics](gen) : common(gen));
+                const double draw = std::uniform_real_distribution<double>(0, 1)(gen);
+                const int w = 1 + (draw < 0.45   ? own[unit_topic](gen)
+                                   : draw < 0.75 ? sides[unit_side](gen)
+                                                 : common(gen));
                 if (used[w] || freq[w] >= 2900) continue;
                 used[w] = 1;
                 ++freq[w];

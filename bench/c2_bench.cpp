@@ -87,7 +87,8 @@ struct Tree {
         for (int w = 1; w <= kForms; ++w) {
             const char type = w <= kAnalysed ? 'a' : w <= kAnalysed + kSupplementary ? 'r' : 's';
             io::write(1, "(2I4,A1,A4,1X,A)", w, std::min(freq[static_cast<std::size_t>(w)], 9999), type,
-                      type == 's' ? std::string("    ") : std::string("   ") + keys[static_cast<std::size_t>(w) % 4],
+                      type == 's' ? std::string("    ")
+                                  : std::string("   ") + keys[static_cast<std::size_t>(w) % 4],
                       (type == 's' ? "*var_" : "forme") + std::to_string(w));
         }
         io::close(1);

@@ -34,7 +34,9 @@ std::string rjust(long v, int w) {
     return s.size() >= static_cast<std::size_t>(w) ? s : std::string(w - s.size(), ' ') + s;
 }
 
-std::string ljust(const std::string& s, std::size_t w) { return s.size() >= w ? s.substr(0, w) : s + std::string(w - s.size(), ' '); }
+std::string ljust(const std::string& s, std::size_t w) {
+    return s.size() >= w ? s.substr(0, w) : s + std::string(w - s.size(), ' ');
+}
 
 struct Tree {
     fs::path root, prog, corpus;
@@ -65,8 +67,8 @@ struct Tree {
             std::vector<int> counts(kClasses);
             int total = 0;
             for (int k = 0; k < kClasses; ++k) total += counts[k] = k == lean ? big(gen) : small(gen);
-            dicb += rjust(number, 4) + rjust(std::min(total, 9999), 4) + type + klass + lvl + ' ' + cat + ' ' +
-                    ljust(word, 20);
+            dicb += rjust(number, 4) + rjust(std::min(total, 9999), 4) + type + klass + lvl + ' ' + cat +
+                    ' ' + ljust(word, 20);
             for (int c : counts) dicb += rjust(c, 5);
             dicb += "\r\n";
         };
@@ -78,7 +80,8 @@ struct Tree {
                  marked ? static_cast<char>('0' + level(gen)) : ' ', ' ', "forme" + std::to_string(i), lean);
         }
         for (int i = 0; i < kTypeR; ++i)
-            line(number++, 'r', ' ', ' ', static_cast<char>('0' + key(gen)), "outil" + std::to_string(i), i % kClasses);
+            line(number++, 'r', ' ', ' ', static_cast<char>('0' + key(gen)), "outil" + std::to_string(i),
+                 i % kClasses);
         for (int i = 0; i < kStarred; ++i)
             line(number++, 's', ' ', ' ', ' ', "*var_" + std::to_string(i), i % kClasses);
         std::ofstream(corpus / "&&_0" / "C2_DICB.121", std::ios::binary) << dicb;
@@ -88,11 +91,10 @@ struct Tree {
         const std::string folder = corpus.string() + "/";
         const std::string suffix = ljust("121", 30);
         std::ofstream(prog / "TVR_NP", std::ios::binary) << "$bench.pl\r\n";
-        std::ofstream(prog / "TVR_PAR", std::ios::binary)
-            << folder << "&&_0/\r\n"
-            << "corpus.txt\r\n"
-            << "C1   0   121\r\n"
-            << "C3   0   0   0   1   1   2\r\n";
+        std::ofstream(prog / "TVR_PAR", std::ios::binary) << folder << "&&_0/\r\n"
+                                                          << "corpus.txt\r\n"
+                                                          << "C1   0   121\r\n"
+                                                          << "C3   0   0   0   1   1   2\r\n";
         std::ofstream(prog / "TVR_t_bench.pl", std::ios::binary)
             << "$C22 " << suffix << " " << rjust(kClasses, 5) << "\r\n"
             << "$C24 " << suffix << " " << rjust(6000, 5) << "\r\n";
@@ -113,8 +115,7 @@ void BM_C3(benchmark::State& state) {
         fs::remove(tree.corpus / "RAPPORT");
     }
     fs::current_path(here);
-    state.counters["listing_bytes"] =
-        static_cast<double>(fs::file_size(tree.corpus / "&&_0" / "C3_AFC.121"));
+    state.counters["listing_bytes"] = static_cast<double>(fs::file_size(tree.corpus / "&&_0" / "C3_AFC.121"));
 }
 BENCHMARK(BM_C3)->Unit(benchmark::kMillisecond);
 

@@ -30,8 +30,8 @@ namespace fs = std::filesystem;
 
 constexpr int kUce = 9999;
 constexpr int kClasses = 15;
-constexpr int kLines = 3000;      // dictionary lines
-constexpr int kAnalysed = 2000;   // lines 1-2000 "a", then "r", the last 600 "s"
+constexpr int kLines = 3000;     // dictionary lines
+constexpr int kAnalysed = 2000;  // lines 1-2000 "a", then "r", the last 600 "s"
 constexpr int kStarredFrom = 2401;
 constexpr int kLinesPerUce = 35;
 const std::string kCodes = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -66,11 +66,10 @@ struct Tree {
         fs::create_directories(corpus / "&&_0");
         write_class_files();
         std::ofstream(prog / "TVR_NP", std::ios::binary) << "$bench.pl\r\n";
-        std::ofstream(prog / "TVR_PAR", std::ios::binary)
-            << corpus.string() << "/&&_0/\r\n"
-            << "corpus.txt\r\n"
-            << "C1   0   121\r\n"
-            << "D3   5   a   2\r\n";
+        std::ofstream(prog / "TVR_PAR", std::ios::binary) << corpus.string() << "/&&_0/\r\n"
+                                                          << "corpus.txt\r\n"
+                                                          << "C1   0   121\r\n"
+                                                          << "D3   5   a   2\r\n";
         std::ofstream(prog / "TVR_t_bench.pl", std::ios::binary) << "$D2---------------- 1/ 1/26\r\n";
     }
     // TAVELOR_KEEP_BENCH keeps the files for a look.
@@ -129,8 +128,8 @@ struct Tree {
             record.insert(record.end(), lines.begin(), lines.end());
             donn += records20(record);
             const int new_class = unit(gen) < 0.85 ? c : 1 + (c % kClasses);
-            tuce += rjust(u, 5) + rjust(1 + u / 5, 8) + rjust(1 + u / 5, 4) + rjust(c, 4) + rjust(new_class, 4) +
-                    rjust(value(gen), 5);
+            tuce += rjust(u, 5) + rjust(1 + u / 5, 8) + rjust(1 + u / 5, 4) + rjust(c, 4) +
+                    rjust(new_class, 4) + rjust(value(gen), 5);
             for (int g = 0; g <= kClasses; ++g) tuce += rjust(g == c ? 3 : 0, 5);
             tuce += "\r\n";
         }

@@ -4,6 +4,7 @@
 
 #include "main_window.h"
 #include "messages.h"
+#include "platform/qt_french.h"
 #include "session.h"
 
 #include <QApplication>
@@ -14,6 +15,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(kTitreApplication));
+    // The buttons and file dialogs of Qt itself speak French too.
+    qtfr::installFrench(app);
     try {
         Session session;
         Tform1 fenetre(session);

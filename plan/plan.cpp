@@ -1,7 +1,12 @@
 #include "plan/plan.h"
 
 #include "platform/files.h"
+#include "stages/common/protocol.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -43,15 +48,23 @@ const std::vector<LigneParametres>& lignesParametres() {
         {10, "A1", {E("A11", &P::A11), E("A12", &P::A12), E("A13", &P::A13)}},
         {11, "A2", {E("A21", &P::A21), E("A22", &P::A22)}},
         {12, "A3", {E("A31", &P::A31), E("A32", &P::A32), E("A33", &P::A33)}},
-        {13, "B1", {E("B11", &P::B11), E("B12", &P::B12), E("B13", &P::B13), E("B14", &P::B14),
-                    E("B15", &P::B15), E("B16", &P::B16), E("B17", &P::B17), K("1"), K("0")}},
-        {14, "B2", {E("B21", &P::B21), E("B22", &P::B22), E("B23", &P::B23), E("B24", &P::B24),
-                    E("B25", &P::B25), E("B26", &P::B26), E("B27", &P::B27), E("B28", &P::B28)}},
-        {15, "B3", {E("B31", &P::B31), E("B32", &P::B32), Table(0), Table(1), Table(2), Table(3),
-                    Table(4), Table(5), Table(6), Table(7)}},
+        {13,
+         "B1",
+         {E("B11", &P::B11), E("B12", &P::B12), E("B13", &P::B13), E("B14", &P::B14), E("B15", &P::B15),
+          E("B16", &P::B16), E("B17", &P::B17), K("1"), K("0")}},
+        {14,
+         "B2",
+         {E("B21", &P::B21), E("B22", &P::B22), E("B23", &P::B23), E("B24", &P::B24), E("B25", &P::B25),
+          E("B26", &P::B26), E("B27", &P::B27), E("B28", &P::B28)}},
+        {15,
+         "B3",
+         {E("B31", &P::B31), E("B32", &P::B32), Table(0), Table(1), Table(2), Table(3), Table(4), Table(5),
+          Table(6), Table(7)}},
         {17, "C2", {T("C21", &P::C21, 4), E("C22", &P::C22)}},
-        {18, "C3", {E("C31", &P::C31), E("C32", &P::C32), E("C33", &P::C33), E("C34", &P::C34),
-                    E("C35", &P::C35), E("C36", &P::C36)}},
+        {18,
+         "C3",
+         {E("C31", &P::C31), E("C32", &P::C32), E("C33", &P::C33), E("C34", &P::C34), E("C35", &P::C35),
+          E("C36", &P::C36)}},
         {19, "D1", {T("D11", &P::D11, 4), E("D12", &P::D12), E("D13", &P::D13)}},
         {20, "D2", {E("D21", &P::D21)}},
         {21, "D3", {E("D31", &P::D31), T("D32", &P::D32, 1), E("D33", &P::D33)}},
@@ -74,7 +87,8 @@ const std::vector<LigneDrapeaux>& lignesDrapeaux() {
         {5, "A  ", {{"A1", &P::OperationA1}, {"A2", &P::OperationA2}, {"A3", &P::OperationA3}}},
         {6, "B  ", {{"B1", &P::OperationB1}, {"B2", &P::OperationB2}, {"B3", &P::OperationB3}}},
         {7, "C  ", {{"C1", &P::OperationC1}, {"C2", &P::OperationC2}, {"C3", &P::OperationC3}}},
-        {8, "D  ",
+        {8,
+         "D  ",
          {{"D1", &P::OperationD1},
           {"D2", &P::OperationD2},
           {"D3", &P::OperationD3},
@@ -128,6 +142,9 @@ std::optional<Defaut> defautPlan(const PlanAnalyse& p) {
     };
     if (auto d = texteDeLigne(1, "Le dossier du corpus", p.DossierCorpus)) return d;
     if (auto d = texteDeLigne(2, "Le nom du fichier corpus", p.FichierCorpus)) return d;
+    if (auto m = ErreurCheminCorpus(p.DossierCorpus, p.FichierCorpus)) {
+        return Defaut{ErreurCheminCorpus(p.DossierCorpus, "") ? 1 : 2, *m};
+    }
 
     for (const auto& l : lignesDrapeaux()) {
         for (const auto& [nom, m] : l.drapeaux) {
@@ -149,17 +166,19 @@ std::optional<Defaut> defautPlan(const PlanAnalyse& p) {
                 const std::string& v = p.*(c.texte);
                 if (v.empty()) return Defaut{l.numero, "Le paramètre " + nomChamp(c) + " est vide"};
                 if (aCaractereDeControle(v)) {
-                    return Defaut{l.numero, "Le paramètre " + nomChamp(c) + " contient un caractère de contrôle"};
+                    return Defaut{l.numero,
+                                  "Le paramètre " + nomChamp(c) + " contient un caractère de contrôle"};
                 }
                 if (v.size() > c.largeur) {
-                    return Defaut{l.numero, "Le paramètre " + nomChamp(c) + " dépasse " + std::to_string(c.largeur) +
-                                                " caractère" + (c.largeur > 1 ? "s" : "") + " : " + v};
+                    return Defaut{l.numero, "Le paramètre " + nomChamp(c) + " dépasse " +
+                                                std::to_string(c.largeur) + " caractère" +
+                                                (c.largeur > 1 ? "s" : "") + " : " + v};
                 }
             } else {
                 int v = entierDe(p, c);
                 if (v < -999 || v > 9999) {
-                    return Defaut{l.numero, "Le paramètre " + nomChamp(c) + " ne tient pas dans 4 caractères : " +
-                                                std::to_string(v)};
+                    return Defaut{l.numero, "Le paramètre " + nomChamp(c) +
+                                                " ne tient pas dans 4 caractères : " + std::to_string(v)};
                 }
             }
         }
@@ -214,9 +233,12 @@ std::vector<std::string> construireLignes(const PlanAnalyse& p) {
         }
         std::string s = l.cle;
         for (const auto& c : l.champs) {
-            if (c.constante) s += champ(c.constante);
-            else if (c.texte) s += champ(p.*(c.texte));
-            else s += champ(std::to_string(entierDe(p, c)));
+            if (c.constante)
+                s += champ(c.constante);
+            else if (c.texte)
+                s += champ(p.*(c.texte));
+            else
+                s += champ(std::to_string(entierDe(p, c)));
         }
         lignes.push_back(s);
     }
@@ -308,11 +330,9 @@ std::optional<std::string> EcrirePlan(std::ostream& out, const PlanAnalyse& plan
 
 EcriturePlan EnregistrerPlan(const std::string& chemin, const PlanAnalyse& plan) {
     if (auto d = defautPlan(plan)) return {EtatEcriture::PlanIncorrect, d->message};
-    std::ofstream out(fsx::create_name(chemin), std::ios::binary | std::ios::trunc);
-    if (!out) return {EtatEcriture::OuvertureImpossible, {}};
+    std::ostringstream out;
     EcrirePlan(out, plan);
-    out.close();
-    if (!out) return {EtatEcriture::OuvertureImpossible, {}};
+    if (!EcrireFichierEntier(chemin, out.str())) return {EtatEcriture::OuvertureImpossible, {}};
     return {};
 }
 
@@ -356,8 +376,8 @@ LecturePlan AnalyserPlan(std::string_view contenu, PlanAnalyse& plan) {
             }
         }
 
-        auto lireChamps = [&](int numero, std::string_view l, const std::vector<Champ>& champs)
-            -> std::optional<ErreurLecture> {
+        auto lireChamps = [&](int numero, std::string_view l,
+                              const std::vector<Champ>& champs) -> std::optional<ErreurLecture> {
             for (std::size_t k = 0; k < champs.size(); ++k) {
                 const Champ& c = champs[k];
                 if (c.constante) continue;  // written for the stages, never read
@@ -370,7 +390,8 @@ LecturePlan AnalyserPlan(std::string_view contenu, PlanAnalyse& plan) {
                 if (c.texte) {
                     std::string_view devant = f.substr(0, 4 - c.largeur);
                     if (devant.find_first_not_of(' ') != std::string_view::npos) {
-                        return ErreurLecture{numero, nomChamp(c) + " trop long en " + colonnes(premiere, premiere + 3)};
+                        return ErreurLecture{
+                            numero, nomChamp(c) + " trop long en " + colonnes(premiere, premiere + 3)};
                     }
                     lu.*(c.texte) = std::string(f.substr(4 - c.largeur));
                 } else {
@@ -424,7 +445,8 @@ LecturePlan AnalyserPlan(std::string_view contenu, PlanAnalyse& plan) {
 }
 
 LecturePlan LirePlanFichier(const std::string& chemin, PlanAnalyse& plan) {
-    if (!fsx::is_file(chemin)) return {EtatLecture::OuvertureImpossible, 0, "Impossible d'ouvrir le plan d'analyse"};
+    if (!fsx::is_file(chemin))
+        return {EtatLecture::OuvertureImpossible, 0, "Impossible d'ouvrir le plan d'analyse"};
     std::ifstream in(fsx::resolve(chemin), std::ios::binary);
     if (!in) return {EtatLecture::OuvertureImpossible, 0, "Impossible d'ouvrir le plan d'analyse"};
     std::ostringstream contenu;
@@ -454,23 +476,18 @@ std::string LireCodeTraitement(std::string_view dossierCorpus) {
 }
 
 bool EcrireCodeTraitement(std::string_view dossierCorpus, std::string_view code) {
-    std::ofstream out(fsx::create_name(CheminPlanTxt(dossierCorpus)), std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << code << kFinLigne;
-    out.close();
-    return static_cast<bool>(out);
+    return EcrireFichierEntier(CheminPlanTxt(dossierCorpus), std::string(code) + kFinLigne);
 }
 
 std::vector<std::string> LignesInit(const PlanAnalyse& plan) {
-    return {plan.DossierCorpus, plan.C12, plan.CodeTraitement, SansBlancs(plan.FichierCorpus), plan.CheminPlan};
+    return {plan.DossierCorpus, plan.C12, plan.CodeTraitement, SansBlancs(plan.FichierCorpus),
+            plan.CheminPlan};
 }
 
 bool EcrireInit(const std::string& chemin, const PlanAnalyse& plan) {
-    std::ofstream out(fsx::create_name(chemin), std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    for (const auto& l : LignesInit(plan)) out << l << kFinLigne;
-    out.close();
-    return static_cast<bool>(out);
+    std::string texte;
+    for (const auto& l : LignesInit(plan)) texte += l + kFinLigne;
+    return EcrireFichierEntier(chemin, texte);
 }
 
 std::string SansBlancs(std::string_view texte) {
@@ -480,3 +497,57 @@ std::string SansBlancs(std::string_view texte) {
     while (fin > debut && estBlanc(static_cast<unsigned char>(texte[fin - 1]))) --fin;
     return std::string(texte.substr(debut, fin - debut));
 }
+
+std::optional<std::string> ErreurCheminCorpus(std::string_view dossier, std::string_view fichier) {
+    using namespace tvr::protocol;
+    const auto coupe = [](std::string_view quoi, std::string_view v) -> std::optional<std::string> {
+        if (v.find(kLineCut) != std::string_view::npos) {
+            return std::string(quoi) +
+                   " contient trois blancs de suite : les programmes de l'analyse le couperaient là. "
+                   "Renommez-le.";
+        }
+        if (v.find(kAnalysisMark) != std::string_view::npos) {
+            return std::string(quoi) + " contient « &&_ », la marque des dossiers d'analyse. Renommez-le.";
+        }
+        return std::nullopt;
+    };
+    if (auto m = coupe("Le chemin du dossier du corpus", dossier)) return m;
+    if (auto m = coupe("Le nom du fichier corpus", fichier)) return m;
+    if (is_corpus_folder_name(SansBlancs(fichier))) {
+        return "Le nom du fichier corpus « " + std::string(fichier) +
+               " » est celui d'un fichier que l'analyse écrit ou lit dans le dossier du corpus. "
+               "Renommez le corpus.";
+    }
+    return std::nullopt;
+}
+
+namespace {
+// Writes left before the one that fails (0: none fails).
+long ecrituresAvantEchec = 0;
+}  // namespace
+
+bool EcrireFichierEntier(const std::string& chemin, std::string_view contenu) {
+    if (ecrituresAvantEchec > 0 && --ecrituresAvantEchec == 0) return false;
+    const std::string cible = fsx::create_name(chemin);
+    // Beside the file, so that the rename stays within one file system.
+    const std::string provisoire = cible + ".tvr~" + std::to_string(::getpid());
+    const int fd = ::open(provisoire.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (std::size_t fait = 0; ok && fait < contenu.size();) {
+        const ssize_t n = ::write(fd, contenu.data() + fait, contenu.size() - fait);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            ok = false;
+        else
+            fait += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0) ok = false;
+    if (ok && ::rename(provisoire.c_str(), cible.c_str()) != 0) ok = false;
+    if (!ok) ::unlink(provisoire.c_str());
+    return ok;
+}
+
+namespace plan_testing {
+void EchecEcriture(long n) { ecrituresAvantEchec = n; }
+}  // namespace plan_testing

@@ -19,12 +19,12 @@
 
 struct PlanAnalyse {
     // Files and names.
-    std::string DossierCorpus;   // corpus folder, ending "/"
-    std::string CheminCorpus;    // DossierCorpus + FichierCorpus
-    std::string FichierCorpus;   // corpus file name, without folder
-    std::string FichierPlan;     // plan file name with ".pl", without folder
-    std::string C12 = "121";     // analysis identifier (the suffix of result files)
-    std::string CheminPlan;      // full path of the plan file
+    std::string DossierCorpus;  // corpus folder, ending "/"
+    std::string CheminCorpus;   // DossierCorpus + FichierCorpus
+    std::string FichierCorpus;  // corpus file name, without folder
+    std::string FichierPlan;    // plan file name with ".pl", without folder
+    std::string C12 = "121";    // analysis identifier (the suffix of result files)
+    std::string CheminPlan;     // full path of the plan file
 
     // Parameters held as texts.
     std::string C21 = "0";
@@ -55,7 +55,7 @@ struct PlanAnalyse {
     int OperationD2 = 1, D21 = 0;
     int OperationD3 = 1, D31 = 5, D33 = 2;
     int OperationD4 = 0, D41 = 1;
-    int OptionD4 = 1;            // D43, third value of the line "D4"; always 1
+    int OptionD4 = 1;  // D43, third value of the line "D4"; always 1
     int OperationD5 = 0;
 
     // Step flags.
@@ -82,6 +82,13 @@ std::optional<std::string> Cadrer4(std::string_view valeur);
 // Why the plan cannot be written as a plan file (a French message naming the
 // value), or nothing when it can. A plan that passes reads back unchanged.
 std::optional<std::string> ErreurPlan(const PlanAnalyse& plan);
+
+// Why a corpus folder and corpus file name cannot be analysed (a French
+// message), or nothing when they can: three blanks in a row or "&&_" (the
+// stages cut the folder line there, and would write elsewhere), or a corpus
+// named as a file the analysis writes or reads in the corpus folder (case
+// ignored). ErreurPlan includes this check.
+std::optional<std::string> ErreurCheminCorpus(std::string_view dossier, std::string_view fichier);
 
 // The 23 lines of the plan file, without line ends. Throws
 // std::invalid_argument (with the message of ErreurPlan) for a plan that
@@ -149,3 +156,15 @@ bool EcrireInit(const std::string& chemin, const PlanAnalyse& plan);
 // Removes leading and trailing blanks (and control characters), as the plan
 // reader does with lines 1 and 2.
 std::string SansBlancs(std::string_view texte);
+
+// Replaces or creates `chemin` (under the spelling of an existing
+// case-variant) with `contenu`: written into a temporary file beside it,
+// then renamed over it, so that a failed write (a full disk) leaves the file
+// as it was. False when any step fails.
+bool EcrireFichierEntier(const std::string& chemin, std::string_view contenu);
+
+namespace plan_testing {
+// The n-th call of EcrireFichierEntier from now fails as on a full disk,
+// writing nothing (n = 0: none fails).
+void EchecEcriture(long n);
+}  // namespace plan_testing

@@ -10,168 +10,173 @@ namespace {
 
 // The characters of 0x80-0x9F; the unassigned places keep their C1 control.
 constexpr char32_t kHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
 }
 
 // Length of the valid UTF-8 sequence at s[i] and its character; 0 when the
 // bytes there are not a valid sequence.
 std::size_t decode_one(std::string_view s, std::size_t i, char32_t& out) {
-  auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char c = b(i);
-  if (c < 0x80) {
-    out = c;
-    return 1;
-  }
-  std::size_t n;
-  char32_t v;
-  char32_t min;
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2; v = c & 0x1F; min = 0x80;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3; v = c & 0x0F; min = 0x800;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4; v = c & 0x07; min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + n > s.size()) return 0;
-  for (std::size_t k = 1; k < n; ++k) {
-    if ((b(i + k) & 0xC0) != 0x80) return 0;
-    v = (v << 6) | (b(i + k) & 0x3F);
-  }
-  if (v < min || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return 0;
-  out = v;
-  return n;
+    auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = b(i);
+    if (c < 0x80) {
+        out = c;
+        return 1;
+    }
+    std::size_t n;
+    char32_t v;
+    char32_t min;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+        v = c & 0x1F;
+        min = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        v = c & 0x0F;
+        min = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        v = c & 0x07;
+        min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + n > s.size()) return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((b(i + k) & 0xC0) != 0x80) return 0;
+        v = (v << 6) | (b(i + k) & 0x3F);
+    }
+    if (v < min || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return 0;
+    out = v;
+    return n;
 }
 
 }  // namespace
 
 char32_t to_unicode(unsigned char byte) {
-  if (byte >= 0x80 && byte <= 0x9F) return kHigh[byte - 0x80];
-  return byte;
+    if (byte >= 0x80 && byte <= 0x9F) return kHigh[byte - 0x80];
+    return byte;
 }
 
 int from_unicode(char32_t ch) {
-  if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF)) return static_cast<int>(ch);
-  for (int i = 0; i < 32; ++i)
-    if (kHigh[i] == ch) return 0x80 + i;
-  return -1;
+    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF)) return static_cast<int>(ch);
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] == ch) return 0x80 + i;
+    return -1;
 }
 
 std::string to_utf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 8);
-  for (char c : bytes) {
-    auto u = static_cast<unsigned char>(c);
-    if (u < 0x80)
-      out += c;
-    else
-      append_utf8(out, to_unicode(u));
-  }
-  return out;
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 8);
+    for (char c : bytes) {
+        auto u = static_cast<unsigned char>(c);
+        if (u < 0x80)
+            out += c;
+        else
+            append_utf8(out, to_unicode(u));
+    }
+    return out;
 }
 
 std::string from_utf8(std::string_view utf8, std::size_t* lacking) {
-  std::string out;
-  out.reserve(utf8.size());
-  std::size_t missing = 0;
-  for (std::size_t i = 0; i < utf8.size();) {
-    auto u = static_cast<unsigned char>(utf8[i]);
-    if (u < 0x80) {
-      out += utf8[i++];
-      continue;
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t missing = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        auto u = static_cast<unsigned char>(utf8[i]);
+        if (u < 0x80) {
+            out += utf8[i++];
+            continue;
+        }
+        char32_t ch;
+        std::size_t n = decode_one(utf8, i, ch);
+        if (n == 0) {  // not UTF-8: the byte is taken as it is
+            out += utf8[i++];
+            continue;
+        }
+        int b = from_unicode(ch);
+        if (b < 0) {
+            out += ' ';
+            ++missing;
+        } else {
+            out += static_cast<char>(b);
+        }
+        i += n;
     }
-    char32_t ch;
-    std::size_t n = decode_one(utf8, i, ch);
-    if (n == 0) {  // not UTF-8: the byte is taken as it is
-      out += utf8[i++];
-      continue;
-    }
-    int b = from_unicode(ch);
-    if (b < 0) {
-      out += ' ';
-      ++missing;
-    } else {
-      out += static_cast<char>(b);
-    }
-    i += n;
-  }
-  if (lacking) *lacking = missing;
-  return out;
+    if (lacking) *lacking = missing;
+    return out;
 }
 
 bool is_valid_utf8(std::string_view bytes) {
-  for (std::size_t i = 0; i < bytes.size();) {
-    char32_t ch;
-    std::size_t n = decode_one(bytes, i, ch);
-    if (n == 0) return false;
-    i += n;
-  }
-  return true;
+    for (std::size_t i = 0; i < bytes.size();) {
+        char32_t ch;
+        std::size_t n = decode_one(bytes, i, ch);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
 }
 
 bool looks_like_utf8(std::string_view bytes) {
-  bool high = false;
-  for (char c : bytes)
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      high = true;
-      break;
-    }
-  return high && is_valid_utf8(bytes);
+    bool high = false;
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            high = true;
+            break;
+        }
+    return high && is_valid_utf8(bytes);
 }
 
 std::string from_source(std::string_view text) {
-  if (!looks_like_utf8(text)) return std::string(text);
-  return from_utf8(text);
+    if (!looks_like_utf8(text)) return std::string(text);
+    return from_utf8(text);
 }
 
 DecodedText decode_outside_text(std::string_view bytes) {
-  DecodedText d;
-  // Editors on Linux and Windows may lead a UTF-8 file with a byte-order
-  // mark; it is not part of the text (a first line "&..." must stay one).
-  constexpr std::string_view bom = "\xEF\xBB\xBF";
-  if (bytes.substr(0, 3) == bom && is_valid_utf8(bytes)) {
-    d.had_bom = true;
-    d.was_utf8 = true;
-    d.text = from_utf8(bytes.substr(3), &d.lacking);
+    DecodedText d;
+    // Editors on Linux and Windows may lead a UTF-8 file with a byte-order
+    // mark; it is not part of the text (a first line "&..." must stay one).
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    if (bytes.substr(0, 3) == bom && is_valid_utf8(bytes)) {
+        d.had_bom = true;
+        d.was_utf8 = true;
+        d.text = from_utf8(bytes.substr(3), &d.lacking);
+        return d;
+    }
+    if (looks_like_utf8(bytes)) {
+        d.was_utf8 = true;
+        d.text = from_utf8(bytes, &d.lacking);
+    } else {
+        d.text.assign(bytes);
+    }
     return d;
-  }
-  if (looks_like_utf8(bytes)) {
-    d.was_utf8 = true;
-    d.text = from_utf8(bytes, &d.lacking);
-  } else {
-    d.text.assign(bytes);
-  }
-  return d;
 }
 
 std::optional<DecodedText> read_outside_text(const std::string& path) {
-  std::ifstream in(fsx::resolve(path), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return decode_outside_text(bytes);
+    std::ifstream in(fsx::resolve(path), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return decode_outside_text(bytes);
 }
 
 }  // namespace cp1252

@@ -40,10 +40,10 @@ std::string from_source(std::string_view text);
 // Text that comes from outside the system (a corpus, a file opened in the
 // editor), as Windows-1252 bytes.
 struct DecodedText {
-  std::string text;         // Windows-1252 bytes
-  bool was_utf8 = false;    // the input was valid UTF-8 with non-ASCII bytes
-  std::size_t lacking = 0;  // characters that became a blank
-  bool had_bom = false;     // a UTF-8 byte-order mark led the text (dropped)
+    std::string text;         // Windows-1252 bytes
+    bool was_utf8 = false;    // the input was valid UTF-8 with non-ASCII bytes
+    std::size_t lacking = 0;  // characters that became a blank
+    bool had_bom = false;     // a UTF-8 byte-order mark led the text (dropped)
 };
 
 DecodedText decode_outside_text(std::string_view bytes);

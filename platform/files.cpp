@@ -14,103 +14,103 @@ namespace fsx {
 namespace {
 
 char32_t fold(char32_t c) {
-  if (c >= 'A' && c <= 'Z') return c + 32;
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
-  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c | 1;
-  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? c + 1 : c;
-  if (c == 0x178) return 0xFF;
-  return c;
+    if (c >= 'A' && c <= 'Z') return c + 32;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
+    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c | 1;
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? c + 1 : c;
+    if (c == 0x178) return 0xFF;
+    return c;
 }
 
 // Next character of a UTF-8 name; a byte that starts no valid sequence
 // stands for itself.
 char32_t next_char(std::string_view s, std::size_t& i) {
-  auto b0 = static_cast<unsigned char>(s[i]);
-  int n = b0 < 0x80 ? 1 : (b0 >> 5) == 6 ? 2 : (b0 >> 4) == 14 ? 3 : (b0 >> 3) == 30 ? 4 : 0;
-  if (n <= 1 || i + n > s.size()) {
-    ++i;
-    return n == 1 ? b0 : 0x110000 + b0;
-  }
-  char32_t v = b0 & (0x7F >> n);
-  for (int k = 1; k < n; ++k) {
-    auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) {
-      ++i;
-      return 0x110000 + b0;
+    auto b0 = static_cast<unsigned char>(s[i]);
+    int n = b0 < 0x80 ? 1 : (b0 >> 5) == 6 ? 2 : (b0 >> 4) == 14 ? 3 : (b0 >> 3) == 30 ? 4 : 0;
+    if (n <= 1 || i + n > s.size()) {
+        ++i;
+        return n == 1 ? b0 : 0x110000 + b0;
     }
-    v = (v << 6) | (b & 0x3F);
-  }
-  i += n;
-  return v;
+    char32_t v = b0 & (0x7F >> n);
+    for (int k = 1; k < n; ++k) {
+        auto b = static_cast<unsigned char>(s[i + k]);
+        if ((b & 0xC0) != 0x80) {
+            ++i;
+            return 0x110000 + b0;
+        }
+        v = (v << 6) | (b & 0x3F);
+    }
+    i += n;
+    return v;
 }
 
 bool lstat_ok(const std::string& p, struct stat& st) { return ::stat(p.c_str(), &st) == 0; }
 
 bool entry_exists(const std::string& p) {
-  struct stat st;
-  return lstat_ok(p, st);
+    struct stat st;
+    return lstat_ok(p, st);
 }
 
 // The entry of folder `dir` equal to `name` ignoring case: the exact
 // spelling when it exists, else the first variant in byte order.
 std::string find_in(const std::string& dir, const std::string& name) {
-  std::string full = dir.empty() ? name : (dir == "/" ? "/" + name : dir + "/" + name);
-  if (entry_exists(full)) return name;
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return {};
-  std::string best;
-  while (dirent* e = ::readdir(d)) {
-    std::string_view n = e->d_name;
-    if (n == "." || n == "..") continue;
-    if (same_name_ignoring_case(n, name) && (best.empty() || n < best)) best = n;
-  }
-  ::closedir(d);
-  return best;
+    std::string full = dir.empty() ? name : (dir == "/" ? "/" + name : dir + "/" + name);
+    if (entry_exists(full)) return name;
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return {};
+    std::string best;
+    while (dirent* e = ::readdir(d)) {
+        std::string_view n = e->d_name;
+        if (n == "." || n == "..") continue;
+        if (same_name_ignoring_case(n, name) && (best.empty() || n < best)) best = n;
+    }
+    ::closedir(d);
+    return best;
 }
 
 std::vector<std::string> split(const std::string& path) {
-  std::vector<std::string> parts;
-  std::size_t i = 0;
-  while (i <= path.size()) {
-    std::size_t j = path.find('/', i);
-    if (j == std::string::npos) j = path.size();
-    parts.push_back(path.substr(i, j - i));
-    i = j + 1;
-  }
-  return parts;
+    std::vector<std::string> parts;
+    std::size_t i = 0;
+    while (i <= path.size()) {
+        std::size_t j = path.find('/', i);
+        if (j == std::string::npos) j = path.size();
+        parts.push_back(path.substr(i, j - i));
+        i = j + 1;
+    }
+    return parts;
 }
 
 std::string resolve_impl(const std::string& path) {
-  if (path.empty()) return path;
-  auto parts = split(path);
-  const bool absolute = path[0] == '/';
-  std::string out;
-  bool lost = false;  // a component matched nothing: the rest is kept as given
-  for (std::size_t k = 0; k < parts.size(); ++k) {
-    const std::string& p = parts[k];
-    std::string use = p;
-    if (!lost && !p.empty() && p != "." && p != "..") {
-      std::string dir = (k == 1 && absolute) ? "/" : out;
-      std::string found = find_in(dir, p);
-      if (found.empty())
-        lost = true;
-      else
-        use = found;
+    if (path.empty()) return path;
+    auto parts = split(path);
+    const bool absolute = path[0] == '/';
+    std::string out;
+    bool lost = false;  // a component matched nothing: the rest is kept as given
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const std::string& p = parts[k];
+        std::string use = p;
+        if (!lost && !p.empty() && p != "." && p != "..") {
+            std::string dir = (k == 1 && absolute) ? "/" : out;
+            std::string found = find_in(dir, p);
+            if (found.empty())
+                lost = true;
+            else
+                use = found;
+        }
+        if (k > 0) out += '/';
+        out += use;
     }
-    if (k > 0) out += '/';
-    out += use;
-  }
-  return out;
+    return out;
 }
 
 }  // namespace
 
 bool same_name_ignoring_case(std::string_view a, std::string_view b) {
-  std::size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
-    if (fold(next_char(a, i)) != fold(next_char(b, j))) return false;
-  }
-  return i == a.size() && j == b.size();
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (fold(next_char(a, i)) != fold(next_char(b, j))) return false;
+    }
+    return i == a.size() && j == b.size();
 }
 
 std::string resolve(const std::string& path) { return resolve_impl(path); }
@@ -120,78 +120,78 @@ std::string create_name(const std::string& path) { return resolve_impl(path); }
 bool exists(const std::string& path) { return entry_exists(resolve(path)); }
 
 bool is_file(const std::string& path) {
-  struct stat st;
-  return lstat_ok(resolve(path), st) && S_ISREG(st.st_mode);
+    struct stat st;
+    return lstat_ok(resolve(path), st) && S_ISREG(st.st_mode);
 }
 
 bool is_directory(const std::string& path) {
-  struct stat st;
-  return lstat_ok(resolve(path), st) && S_ISDIR(st.st_mode);
+    struct stat st;
+    return lstat_ok(resolve(path), st) && S_ISDIR(st.st_mode);
 }
 
 bool remove(const std::string& path) {
-  std::string r = resolve(path);
-  return ::unlink(r.c_str()) == 0;
+    std::string r = resolve(path);
+    return ::unlink(r.c_str()) == 0;
 }
 
 bool rename(const std::string& from, const std::string& to) {
-  std::string f = resolve(from);
-  if (!entry_exists(f)) return false;
-  std::string t = create_name(to);
-  return ::rename(f.c_str(), t.c_str()) == 0;
+    std::string f = resolve(from);
+    if (!entry_exists(f)) return false;
+    std::string t = create_name(to);
+    return ::rename(f.c_str(), t.c_str()) == 0;
 }
 
 bool make_directories(const std::string& path) {
-  std::string r = create_name(path);
-  std::string cur;
-  for (std::size_t i = 0; i <= r.size(); ++i) {
-    if (i == r.size() || r[i] == '/') {
-      if (!cur.empty() && cur != "/") ::mkdir(cur.c_str(), 0777);
+    std::string r = create_name(path);
+    std::string cur;
+    for (std::size_t i = 0; i <= r.size(); ++i) {
+        if (i == r.size() || r[i] == '/') {
+            if (!cur.empty() && cur != "/") ::mkdir(cur.c_str(), 0777);
+        }
+        if (i < r.size()) cur += r[i];
     }
-    if (i < r.size()) cur += r[i];
-  }
-  struct stat st;
-  return lstat_ok(r, st) && S_ISDIR(st.st_mode);
+    struct stat st;
+    return lstat_ok(r, st) && S_ISDIR(st.st_mode);
 }
 
 std::string join(std::string_view a, std::string_view b) {
-  if (a.empty()) return std::string(b);
-  if (b.empty()) return std::string(a);
-  std::string out(a);
-  if (out.back() == '/' && b.front() == '/')
-    out.append(b.substr(1));
-  else if (out.back() == '/' || b.front() == '/')
-    out.append(b);
-  else
-    out.append("/").append(b);
-  return out;
+    if (a.empty()) return std::string(b);
+    if (b.empty()) return std::string(a);
+    std::string out(a);
+    if (out.back() == '/' && b.front() == '/')
+        out.append(b.substr(1));
+    else if (out.back() == '/' || b.front() == '/')
+        out.append(b);
+    else
+        out.append("/").append(b);
+    return out;
 }
 
 std::string from_windows(std::string_view path) {
-  std::string out(path);
-  std::replace(out.begin(), out.end(), '\\', '/');
-  return out;
+    std::string out(path);
+    std::replace(out.begin(), out.end(), '\\', '/');
+    return out;
 }
 
 std::string file_name(std::string_view path) {
-  auto k = path.rfind('/');
-  return std::string(k == std::string_view::npos ? path : path.substr(k + 1));
+    auto k = path.rfind('/');
+    return std::string(k == std::string_view::npos ? path : path.substr(k + 1));
 }
 
 std::string parent(std::string_view path) {
-  auto k = path.rfind('/');
-  if (k == std::string_view::npos) return {};
-  if (k == 0) return "/";
-  return std::string(path.substr(0, k));
+    auto k = path.rfind('/');
+    if (k == std::string_view::npos) return {};
+    if (k == 0) return "/";
+    return std::string(path.substr(0, k));
 }
 
 std::string current_directory() {
-  std::vector<char> buf(PATH_MAX);
-  while (!::getcwd(buf.data(), buf.size())) {
-    if (errno != ERANGE) return ".";
-    buf.resize(buf.size() * 2);
-  }
-  return buf.data();
+    std::vector<char> buf(PATH_MAX);
+    while (!::getcwd(buf.data(), buf.size())) {
+        if (errno != ERANGE) return ".";
+        buf.resize(buf.size() * 2);
+    }
+    return buf.data();
 }
 
 }  // namespace fsx

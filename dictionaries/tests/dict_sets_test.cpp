@@ -157,38 +157,38 @@ void expect_chain(const std::string& lang, std::initializer_list<Lookup> cases) 
 
 TEST(DictChain, French) {
     expect_chain("fr", {
-        {"suis", 'v', 'E', "être"},
-        {"était", 'v', 'E', "être"},
-        {"est", 'v', 'E', "être"},
-        {"été", 'v', 'E', "être"},
-        {"avoir", 'v', 'E', "avoir"},
-        {"commençons", 'v', 'V', "commenc+er"},
-        {"finissons", 'v', 'V', "fin+ir"},
-        {"mangeons", 'v', 'V', "mang+er"},
-        {"appelle", 'v', 'V', "appel+er"},
-        {"nettoie", 'v', 'V', "netto+yer"},
-        {"prenions", 'v', 'V', "prendre"},
-        {"l'", 'o', '1', "le"},
-        {"qu'", 'o', '8', "que"},
-        {"parce-que", 'o', '8', "parce-que"},
-        {"nationaux", 'm', 'N', "nation+al"},
-        {"fichiers", 'm', 'N', "fichier+"},
-        {"données", 'm', 'N', "donnée+"},
-    });
+                           {"suis", 'v', 'E', "être"},
+                           {"était", 'v', 'E', "être"},
+                           {"est", 'v', 'E', "être"},
+                           {"été", 'v', 'E', "être"},
+                           {"avoir", 'v', 'E', "avoir"},
+                           {"commençons", 'v', 'V', "commenc+er"},
+                           {"finissons", 'v', 'V', "fin+ir"},
+                           {"mangeons", 'v', 'V', "mang+er"},
+                           {"appelle", 'v', 'V', "appel+er"},
+                           {"nettoie", 'v', 'V', "netto+yer"},
+                           {"prenions", 'v', 'V', "prendre"},
+                           {"l'", 'o', '1', "le"},
+                           {"qu'", 'o', '8', "que"},
+                           {"parce-que", 'o', '8', "parce-que"},
+                           {"nationaux", 'm', 'N', "nation+al"},
+                           {"fichiers", 'm', 'N', "fichier+"},
+                           {"données", 'm', 'N', "donnée+"},
+                       });
 }
 
 TEST(DictChain, English) {
     expect_chain("en", {
-        {"went", 'v', 'V', "go"},
-        {"was", 'v', 'E', "be"},
-        {"didn'", 'v', 'E', "do"},
-        {"walked", 'm', 'V', "walk+"},
-        {"walks", 'm', 'V', "walk+"},
-        {"stopped", 'm', 'V', "stop+"},
-        {"children", 'm', 'N', "child+"},
-        {"cities", 'm', 'N', "cit+y"},
-        {"the", 'o', '1', "the"},
-    });
+                           {"went", 'v', 'V', "go"},
+                           {"was", 'v', 'E', "be"},
+                           {"didn'", 'v', 'E', "do"},
+                           {"walked", 'm', 'V', "walk+"},
+                           {"walks", 'm', 'V', "walk+"},
+                           {"stopped", 'm', 'V', "stop+"},
+                           {"children", 'm', 'N', "child+"},
+                           {"cities", 'm', 'N', "cit+y"},
+                           {"the", 'o', '1', "the"},
+                       });
 }
 
 // A reviewed table of the most frequent forms of a language's counting text

@@ -15,7 +15,8 @@ struct Groupe {
 };
 
 const Groupe kGroupes[] = {
-    {"A", "Etape A : Lecture et calcul des dictionnaires", "Case cochée     : Etape effectuée;\n", "Case décochée : Etape non effectuée.",
+    {"A", "Etape A : Lecture et calcul des dictionnaires", "Case cochée     : Etape effectuée;\n",
+     "Case décochée : Etape non effectuée.",
      "Prendre les lignes du texte comme u.c.e si :\n\n"
      "- Chaque paragraphe n'excède pas quelques lignes \n  terminées par un retour chariot).\n\n"
      "- Chaque paragraphe du texte équivaut à une entité\n  indépendante.\n\n\n\n"
@@ -23,8 +24,9 @@ const Groupe kGroupes[] = {
      "procédera à une réduction complète du vocabulaire.\n"
      "Si vous décochez cette case l'analyse se fera sur\n"
      "les formes brutes. Dans ce cas, par exemple, deux\n"
-     "formes conjuguées d'un verbe à des temps différents\nserontconsidérées comme deux mots différents.\n"},
-    {"B", "Etape B : Définition des u.c.e., classification", "Case cochée     : Etape effectuée;\n", "Case décochée : Etape non effectuée.\n\n\n",
+     "formes conjuguées d'un verbe à des temps différents\nseront considérées comme deux mots différents.\n"},
+    {"B", "Etape B : Définition des u.c.e., classification", "Case cochée     : Etape effectuée;\n",
+     "Case décochée : Etape non effectuée.\n\n\n",
      "Si le nombre de formes par u.c.e a pour valeur 0,\n\n"
      "TAVELOR calcule automatiquement cette valeur \nen fonction de la taille du texte.\n\n\n"
      "Pour la classification, vous avez 3 possibilités :\n\n"
@@ -37,14 +39,16 @@ const Groupe kGroupes[] = {
      "- Une Classification simple dans laquelle l'analyse\n"
      "   se fait directement sur les u.c.e.. Cette \n"
      "   classification convient au traitement des questions\n   ouvertes et aux textes de petite taille."},
-    {"C", "Etape C : Description des classes, A.F.C.", "Case cochée     : Etape effectuée;\n", "Case décochée : Etape non effectuée.",
+    {"C", "Etape C : Description des classes, A.F.C.", "Case cochée     : Etape effectuée;\n",
+     "Case décochée : Etape non effectuée.",
      "Les différents identificateurs possibles sont :\n\n\n"
      "-  '121', '122', '123', etc.  \n  pour une classification double;\n\n"
      "-  '111', '112', '113', etc.  \n  pour une classification simple sur les u.c.e. ou les u.c.i.;\n\n"
      "-  Une forme réduite ou une variable dans le cas \n   d'un tri-croisé.\n\n\n"
      "Avant de modifier cet indicateur d'analyse, rirazuzer \n"
      "la notice afin de prendre connaissance de certains \ndétails techniques."},
-    {"D", "Etape D : Calculs complémentaires", "Case cochée     : Etape effectuée;\n", "Case décochée : Etape non effectuée.",
+    {"D", "Etape D : Calculs complémentaires", "Case cochée     : Etape effectuée;\n",
+     "Case décochée : Etape non effectuée.",
      "Chaque case à cocher correspond à une opération :\n\n\n"
      "Opération D1 : Sélection des u.c.e par classe;\n\n"
      "Opération D2 : Recherche des segments répétés \n                        'maximaux';\n\n"
@@ -60,10 +64,10 @@ struct CleAide {
 };
 
 const CleAide kCles[] = {
-    {"A", 'A', true},   {"uce", 'A', true}, {"lemme", 'A', true}, {"B", 'B', true},
-    {"B16", 'B', true}, {"CD", 'B', true},  {"CSI", 'B', true},   {"CSE", 'B', true},
-    {"C", 'C', true},   {"C12", 'C', false}, {"D", 'D', true},    {"D1", 'D', true},
-    {"D2", 'D', true},  {"D3", 'D', false}, {"D4", 'D', true},    {"D5", 'D', true},
+    {"A", 'A', true},   {"uce", 'A', true},  {"lemme", 'A', true}, {"B", 'B', true},
+    {"B16", 'B', true}, {"CD", 'B', true},   {"CSI", 'B', true},   {"CSE", 'B', true},
+    {"C", 'C', true},   {"C12", 'C', false}, {"D", 'D', true},     {"D1", 'D', true},
+    {"D2", 'D', true},  {"D3", 'D', false},  {"D4", 'D', true},    {"D5", 'D', true},
 };
 
 const CleAide* cleAide(std::string_view cle) {

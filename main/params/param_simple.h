@@ -13,7 +13,8 @@
 
 namespace param {
 
-inline constexpr const char* kQuestionInitialiserSimple = "Initialiser le plan d'analyse avec ses valeurs par défaut?";
+inline constexpr const char* kQuestionInitialiserSimple =
+    "Initialiser le plan d'analyse avec ses valeurs par défaut ?";
 
 // The three radio buttons: double classification on context units (CD),
 // simple on initial units (CSI), simple on elementary units (CSE).

@@ -18,39 +18,46 @@ struct AideBoite {
 };
 
 const AideBoite kAidesBoites[] = {
-    {"A", "Etape A : Lecture et calcul des dictionnaires", "Case cochée     : Etape effectuée;", "Case décochée : Etape non effectuée.",
+    {"A", "Etape A : Lecture et calcul des dictionnaires", "Case cochée     : Etape effectuée;",
+     "Case décochée : Etape non effectuée.",
      "Opération A1 : Préparation du texte et premier \n                        découpage;\n\n"
      "Opération A2 : Recherche du vocabulaire et \n                        lemmatisation;\n\n"
      "Opération A3 : Calcul du dictionnaire des formes \n                        réduites."},
-    {"B", "Etape B : Définition des u.c.e. et classification", "Case cochée     : Etape effectuée;", "Case décochée : Etape non effectuée.",
+    {"B", "Etape B : Définition des u.c.e. et classification", "Case cochée     : Etape effectuée;",
+     "Case décochée : Etape non effectuée.",
      "Opération B1 : Sélection des u.c.e.;\n\n"
      "Opération B2 : Calcul des tableaux de données(DONN);\n\n"
      "Opération B3 : Classification Descendante Hiérarchique."},
-    {"C", "Etape C : Description des classes, A.F.C.", "Case cochée     : Etape effectuée;\n", "Case décochée : Etape non effectuée.",
+    {"C", "Etape C : Description des classes, A.F.C.", "Case cochée     : Etape effectuée;\n",
+     "Case décochée : Etape non effectuée.",
      "Les différents identificateurs possibles sont :\n\n\n"
      "-  '121', '122', '123', etc.  \n  pour une classification double;\n\n"
      "-  '111', '112', '113', etc.  \n  pour une classification simple sur les u.c.e. ou les u.c.i.;\n\n"
      "-  Une forme réduite ou une variable dans le cas \n   d'un tri-croisé.\n\n\n"
      "Avant de modifier cet indicateur d'analyse, rirazuzer \n"
      "la notice afin de prendre connaissance de certains \ndétails techniques."},
-    {"D", "Etape D : Calculs complémentaires", "Case cochée     : Etape effectuée;", "Case décochée : Etape non effectuée.",
+    {"D", "Etape D : Calculs complémentaires", "Case cochée     : Etape effectuée;",
+     "Case décochée : Etape non effectuée.",
      "Opération D1 : Sélection des u.c.e par classe;\n\n"
      "Opération D2 : Recherche des segments répétés \n                        'maximaux';\n\n"
      "Opération D3 : Classification Ascendante Hiérarchique \n                         par classe;\n\n"
      "Opération D4 : Calcul des concordances;\n\n"
      "Opération D5 : Exportation des sous-corpus associés \n                        aux classes;"},
-    {"A1", "Etape A : Lecture et calcul des dictionnaires", "Opération A1", "Préparation du texte et premier découpage",
+    {"A1", "Etape A : Lecture et calcul des dictionnaires", "Opération A1",
+     "Préparation du texte et premier découpage",
      "Case cochée     : Opération effectuée;\n"
      "Case décochée : Opération non effectuée.\n\n\n\n"
      "Paramètre A11 : Transformation des majuscules en \n                           minuscules;\n\n"
      "Paramètre A12 : Marquage des fins de ligne;\n\n\n"
      "Paramètre A13 : Traitement des lignes 'moins-étoile'\n                           (-*mot)."},
-    {"A2", "Etape A : Lecture et calcul des dictionnaires", "Opération A2", "Recherche du vocabulaire et lemmatisation",
+    {"A2", "Etape A : Lecture et calcul des dictionnaires", "Opération A2",
+     "Recherche du vocabulaire et lemmatisation",
      "Case cochée     : Opération effectuée;\n"
      "Case décochée : Opération non effectuée.\n\n\n\n"
      "Paramètre A21 : Traitement des formes;\n\n"
      "Paramètre A22 : Type de sélection des formes / clé 'X'.\n\n"},
-    {"A3", "Etape A : Lecture et calcul des dictionnaires", "Opération A3", "Calcul du dictionnaire des formes réduites",
+    {"A3", "Etape A : Lecture et calcul des dictionnaires", "Opération A3",
+     "Calcul du dictionnaire des formes réduites",
      "Case cochée     : Opération effectuée;\n"
      "Case décochée : Opération non effectuée.\n\n\n\n"
      "Paramètre A31 : Fréq. minimale d'une forme analysée;\n\n"
@@ -66,7 +73,8 @@ const AideBoite kAidesBoites[] = {
      "Paramètre B15 : Caractère marquant la fin d'une u.c.e.;\n"
      "Paramètre B16 : Nbre d'occurrences pour définir une \n                           u.c.e.;\n"
      "Paramètre B17 : Nbre minimal de formes pour retenir \n                           une u.c.e..\n"},
-    {"B2", "Etape B : Définition des u.c.e. et classification", "Opération B2", "Calcul des tableaux DONN soumis à la C.D.H.",
+    {"B2", "Etape B : Définition des u.c.e. et classification", "Opération B2",
+     "Calcul des tableaux DONN soumis à la C.D.H.",
      "Case cochée     : Opération effectuée;\n"
      "Case décochée : Opération non effectuée.\n\n\n"
      "Paramètre B21 : Nbre formes analysées / u.c. (DONN.1);\n"
@@ -77,7 +85,8 @@ const AideBoite kAidesBoites[] = {
      "Paramètre B26 : Nbre formes analysées / u.c. (DONN.6);\n"
      "Paramètre B27 : Nbre formes analysées / u.c. (DONN.7);\n"
      "Paramètre B28 : Nbre formes analysées / u.c. (DONN.8).\n"},
-    {"B3", "Etape B : Définition des u.c.e. et classification", "Opération B3", "Classification Descendante Hiérarchique",
+    {"B3", "Etape B : Définition des u.c.e. et classification", "Opération B3",
+     "Classification Descendante Hiérarchique",
      "Case cochée     : Opération effectuée;\n"
      "Case décochée : Opération non effectuée.\n\n\n"
      "Paramètre B31 : Nbre de classes terminales par \n                           classification;\n\n"
@@ -92,7 +101,8 @@ const AideBoite kAidesBoites[] = {
      "Case décochée : Etape non effectuée.\n\n\n\n"
      "Paramètre C21 : Khi2 minimal pour la sélection d'une \n                          forme;\n\n"
      "Paramètre C22 : Définition de la classe contextuelle \n                          de l'u.c.e..\n\n"},
-    {"C3", "Etape C : Description des classes, A.F.C.", "Opération C3", "Analyse Factorielle des Correspondances",
+    {"C3", "Etape C : Description des classes, A.F.C.", "Opération C3",
+     "Analyse Factorielle des Correspondances",
      "Case cochée     : Opération effectuée;\n"
      "Case décochée : Opération non effectuée.\n\n\n\n"
      "Paramètre C31 : Fréquence d'élimination d'une forme;\n"
@@ -105,24 +115,29 @@ const AideBoite kAidesBoites[] = {
      "Case cochée     : Opération effectuée;\n"
      "Case décochée : Opération non effectuée.\n\n\n\n"
      "Paramètre D11 : Khi2 minimal pour l'association d'une \n                          classe;\n\n"
-     "Paramètre D12 : Nbre minimal de formes marquées pour \n                          la sélection d'une u.c.e.;\n\n"
-     "Paramètre D13 : Valeur minimale de clé pour la sélection \n                          des racines et des formes associées."},
+     "Paramètre D12 : Nbre minimal de formes marquées pour \n                          la sélection d'une "
+     "u.c.e.;\n\n"
+     "Paramètre D13 : Valeur minimale de clé pour la sélection \n                          des racines et "
+     "des formes associées."},
     {"D2", "Etape D : Calculs complémentaires", "Opération D2", "Recherche des segments répétés 'maximaux'",
      "Case cochée     : Opération effectuée;\n"
      "Case décochée : Opération non effectuée.\n\n\n\n"
      "Paramètre D21 : Fréquence minimale d'un couple de \n                           forme retenu.\n\n"},
-    {"D3", "Etape D : Calculs complémentaires", "Opération D3", "Classification Ascendante Hiérachique par classe",
+    {"D3", "Etape D : Calculs complémentaires", "Opération D3",
+     "Classification Ascendante Hiérachique par classe",
      "Case cochée     : Opération effectuée;\n"
      "Case décochée : Opération non effectuée.\n\n\n\n"
      "Paramètre D31 : Fréquence d'élimination d'une forme;\n\n"
      "Paramètre D32 : Type de sélection des formes réduites;\n\n"
-     "Paramètre D33 : Valeur de clé minimale pour la sélection\n                          des formes les plus fréquentes."},
+     "Paramètre D33 : Valeur de clé minimale pour la sélection\n                          des formes les "
+     "plus fréquentes."},
     {"D4", "Etape D : Calculs complémentaires", "Opération D4", "Calcul des concordances",
      "Case cochée     : Opération effectuée;\n"
      "Case décochée : Opération non effectuée.\n\n\n\n"
      "Paramètre D41 : Sélection des u.c.e. pour le calcul \n                          des concordances;\n\n"
      "Paramètre D42 : Valeur de clé minimale pour la sélection \n                          de la forme.\n\n"},
-    {"D5", "Etape D : Calculs complémentaires", "Opération D5", "Exportation des sous-corpus associés aux classes",
+    {"D5", "Etape D : Calculs complémentaires", "Opération D5",
+     "Exportation des sous-corpus associés aux classes",
      "Case cochée     : Opération effectuée;\n"
      "Case décochée : Opération non effectuée.\n\n\n\n"
      "Paramètre D51 : Sélection de la classe à exporter;\n\n"
@@ -148,18 +163,21 @@ const char* const kTitresCourts[kNombreOperations] = {
 };
 
 // The help of the tables DONN.1 to DONN.8 differs only by the table number.
-#define AIDE_DONN(k)                                                \
-    "Nombre de formes analysées par unité de contexte\n"            \
-    "(u.c.) dans le tableau DONN." #k " soumis à la C.D.H..\n"      \
-    "Valeur comprise entre 0 et 3000.\n\n"                          \
-    "0 : DONN." #k " n'est pas calculé;\n\n"                        \
-    "1 : L'unité de contexte est l'u.c.e.;\n\n"                     \
+#define AIDE_DONN(k)                                       \
+    "Nombre de formes analysées par unité de contexte\n" \
+    "(u.c.) dans le tableau DONN." #k                      \
+    " soumis à la C.D.H..\n"                              \
+    "Valeur comprise entre 0 et 3000.\n\n"                 \
+    "0 : DONN." #k                                         \
+    " n'est pas calculé;\n\n"                             \
+    "1 : L'unité de contexte est l'u.c.e.;\n\n"           \
     "2 : Nombre de formes calculé automatiquement."
 
-#define AIDE_FREQ_AFC(quoi)                                         \
-    "Fréquence d'élimination " quoi " dans l'analyse\n"             \
-    "factorielle des correspondances. Valeur comprise\n"            \
-    "entre 1 et 9999.\n\n"                                          \
+#define AIDE_FREQ_AFC(quoi)                              \
+    "Fréquence d'élimination " quoi                      \
+    " dans l'analyse\n"                                  \
+    "factorielle des correspondances. Valeur comprise\n" \
+    "entre 1 et 9999.\n\n"                               \
     "0 : Valeur calculée automatiquement."
 
 struct AideParametre {
@@ -375,8 +393,8 @@ Regle libre(bool frappe, Mot mot, Lecture lecture = Lecture::Entier) {
     r.mot = mot;
     return r;
 }
-Regle bornes(bool frappe, Mot mot, std::optional<double> bas, MessageBas messageBas, std::optional<double> haut,
-             Lecture lecture = Lecture::Entier) {
+Regle bornes(bool frappe, Mot mot, std::optional<double> bas, MessageBas messageBas,
+             std::optional<double> haut, Lecture lecture = Lecture::Entier) {
     Regle r = libre(frappe, mot, lecture);
     r.bas = bas;
     r.messageBas = messageBas;
@@ -439,11 +457,12 @@ std::vector<Parametre> construireParametres() {
         entier("D13", 9, 2, 1, &P::D13, chiffre0a9),
         entier("D21", 10, 0, 1, &P::D21, chiffre0a9),
         entier("D31", 11, 0, 4, &P::D31, bornes(F, Chiffre, 0, AuMoins, 9999)),
-        texte("D32", 11, 1, 1, &P::D32, [] {
-            Regle r = ensemble(S, Aucun, {"a", "r", "+"});
-            r.lecture = Lecture::Lettre;
-            return r;
-        }()),
+        texte("D32", 11, 1, 1, &P::D32,
+              [] {
+                  Regle r = ensemble(S, Aucun, {"a", "r", "+"});
+                  r.lecture = Lecture::Lettre;
+                  return r;
+              }()),
         entier("D33", 11, 2, 1, &P::D33, chiffre0a9),
         entier("D41", 12, 0, 1, &P::D41, ensemble(F, Chiffre, {"0", "1"})),
         texte("D42", 12, 1, 2, &P::D42, libre(S, Chiffre, Lecture::Decimal)),
@@ -557,8 +576,8 @@ std::optional<TexteAide> AideDe(std::string_view cle) {
     const AideParametre* a = aideParametre(cle);
     if (!a) return std::nullopt;
     const Parametre& p = Parametres()[static_cast<std::size_t>(i)];
-    return TexteAide{kTitresCourts[p.operation], std::string("Paramètre ") + p.nom, a->sousTitre, a->aide, false,
-                     false};
+    return TexteAide{
+        kTitresCourts[p.operation], std::string("Paramètre ") + p.nom, a->sousTitre, a->aide, false, false};
 }
 
 void PanneauAide::boutonDroit(std::string_view cleControle) {

@@ -28,15 +28,15 @@ inline constexpr const char* kTitreMessage = "Tavelor46";
 inline constexpr const char* kQuestionEnregistrer =
     "Voulez-vous enregistrer les modifications du plan d'analyse ?";
 inline constexpr const char* kQuestionInitialiser =
-    "Initialiser le plan d'analyse avec ses valeurs par défaut (plan standard)?";
+    "Initialiser le plan d'analyse avec ses valeurs par défaut (plan standard) ?";
 
 // How a field's text is read.
 enum class Lecture {
-    Entier,            // a 32-bit integer (leading blanks and a sign allowed)
-    Decimal,           // a decimal number, "." or "," as separator
-    DecimalSansBlancs, // the same, after the blanks at both ends are removed
-    Lettre,            // compared as text with the accepted set
-    Texte,             // the identifier C12
+    Entier,             // a 32-bit integer (leading blanks and a sign allowed)
+    Decimal,            // a decimal number, "." or "," as separator
+    DecimalSansBlancs,  // the same, after the blanks at both ends are removed
+    Lettre,             // compared as text with the accepted set
+    Texte,              // the identifier C12
 };
 
 // The word of the not-a-number message.
@@ -72,15 +72,15 @@ struct Operation {
     int etape;            // index in Etapes()
     const char* libelle;  // caption of its box
     int PlanAnalyse::*drapeau;
-    int hautCase;         // top of its box (left 136)
-    int hautChamps;       // top of the row of its parameter fields
+    int hautCase;    // top of its box (left 136)
+    int hautChamps;  // top of the row of its parameter fields
 };
 
 struct Parametre {
-    const char* nom;  // "A11" .. "D52", also its help key
-    int operation;    // index in Operations()
-    int rang;         // place in its operation's row, from 0
-    int largeur;      // characters the field takes while typing; 0: no limit
+    const char* nom;                            // "A11" .. "D52", also its help key
+    int operation;                              // index in Operations()
+    int rang;                                   // place in its operation's row, from 0
+    int largeur;                                // characters the field takes while typing; 0: no limit
     int PlanAnalyse::*entier = nullptr;         // integer parameters
     std::string PlanAnalyse::*texte = nullptr;  // the 7 text parameters
     Regle regle;

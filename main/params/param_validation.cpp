@@ -39,13 +39,13 @@ std::optional<std::string> verifierBornes(const Parametre& p, double v) {
     const Regle& r = p.regle;
     if (r.bas && v < *r.bas) {
         switch (r.messageBas) {
-        case MessageBas::SuperieurAZero:
-            return std::string(p.nom) + " doit être supérieur à 0";
-        case MessageBas::PositifOuNul:
-            return std::string(p.nom) + " doit être positif ou nul";
-        case MessageBas::AuMoins:
-        case MessageBas::Sans:
-            return std::string(p.nom) + " doit être supérieur ou égal à " + nombreTexte(*r.bas);
+            case MessageBas::SuperieurAZero:
+                return std::string(p.nom) + " doit être supérieur à 0";
+            case MessageBas::PositifOuNul:
+                return std::string(p.nom) + " doit être positif ou nul";
+            case MessageBas::AuMoins:
+            case MessageBas::Sans:
+                return std::string(p.nom) + " doit être supérieur ou égal à " + nombreTexte(*r.bas);
         }
     }
     if (r.haut && v > *r.haut) {
@@ -138,36 +138,37 @@ std::optional<std::string> Verifier(const Parametre& p, std::string_view texte, 
     if (m == Moment::Frappe && !r.surFrappe) return std::nullopt;
 
     switch (r.lecture) {
-    case Lecture::Texte:
-        if (m != Moment::Ok) return std::nullopt;
-        return verifierIdentifiant(p, texte);
-    case Lecture::Lettre:
-        if (std::find(r.ensemble.begin(), r.ensemble.end(), texte) == r.ensemble.end()) return messageEnsemble(p);
-        return std::nullopt;
-    case Lecture::Decimal:
-    case Lecture::DecimalSansBlancs: {
-        auto v = LireDecimal(texte);
-        if (!v) {
-            if (m == Moment::Frappe && texte.empty()) return std::nullopt;
-            return messagePasNombre(p);
-        }
-        // Compared as the single-precision value the stages read.
-        return verifierBornes(p, static_cast<float>(*v));
-    }
-    case Lecture::Entier: {
-        auto v = LireEntier(texte);
-        if (!v) {
-            if (m == Moment::Frappe && texte.empty()) return std::nullopt;
-            return messagePasNombre(p);
-        }
-        if (!r.ensemble.empty()) {
-            if (std::find(r.ensemble.begin(), r.ensemble.end(), std::to_string(*v)) == r.ensemble.end()) {
+        case Lecture::Texte:
+            if (m != Moment::Ok) return std::nullopt;
+            return verifierIdentifiant(p, texte);
+        case Lecture::Lettre:
+            if (std::find(r.ensemble.begin(), r.ensemble.end(), texte) == r.ensemble.end())
                 return messageEnsemble(p);
-            }
             return std::nullopt;
+        case Lecture::Decimal:
+        case Lecture::DecimalSansBlancs: {
+            auto v = LireDecimal(texte);
+            if (!v) {
+                if (m == Moment::Frappe && texte.empty()) return std::nullopt;
+                return messagePasNombre(p);
+            }
+            // Compared as the single-precision value the stages read.
+            return verifierBornes(p, static_cast<float>(*v));
         }
-        return verifierBornes(p, *v);
-    }
+        case Lecture::Entier: {
+            auto v = LireEntier(texte);
+            if (!v) {
+                if (m == Moment::Frappe && texte.empty()) return std::nullopt;
+                return messagePasNombre(p);
+            }
+            if (!r.ensemble.empty()) {
+                if (std::find(r.ensemble.begin(), r.ensemble.end(), std::to_string(*v)) == r.ensemble.end()) {
+                    return messageEnsemble(p);
+                }
+                return std::nullopt;
+            }
+            return verifierBornes(p, *v);
+        }
     }
     return std::nullopt;
 }
@@ -180,7 +181,8 @@ std::string TexteDuPlan(const Parametre& p, const PlanAnalyse& plan) {
 Controles ControlesDuPlan(const PlanAnalyse& plan) {
     Controles c;
     for (std::size_t e = 0; e < c.etapes.size(); ++e) c.etapes[e] = plan.*(Etapes()[e].drapeau) == 1;
-    for (std::size_t o = 0; o < c.operations.size(); ++o) c.operations[o] = plan.*(Operations()[o].drapeau) == 1;
+    for (std::size_t o = 0; o < c.operations.size(); ++o)
+        c.operations[o] = plan.*(Operations()[o].drapeau) == 1;
     const auto& ps = Parametres();
     for (std::size_t i = 0; i < ps.size(); ++i) c.textes[i] = TexteDuPlan(ps[i], plan);
     return c;
@@ -200,17 +202,17 @@ std::optional<Refus> TransfererControles(const Controles& controles, PlanAnalyse
         const std::string& t = controles.textes[i];
         if (auto message = Verifier(p, t, Moment::Ok)) return Refus{static_cast<int>(i), *message};
         switch (p.regle.lecture) {
-        case Lecture::Entier:
-            nouveau.*(p.entier) = *LireEntier(t);
-            break;
-        case Lecture::Decimal:
-        case Lecture::DecimalSansBlancs:
-            nouveau.*(p.texte) = decimalDuPlan(t);
-            break;
-        case Lecture::Lettre:
-        case Lecture::Texte:
-            nouveau.*(p.texte) = cp1252::from_utf8(t);
-            break;
+            case Lecture::Entier:
+                nouveau.*(p.entier) = *LireEntier(t);
+                break;
+            case Lecture::Decimal:
+            case Lecture::DecimalSansBlancs:
+                nouveau.*(p.texte) = decimalDuPlan(t);
+                break;
+            case Lecture::Lettre:
+            case Lecture::Texte:
+                nouveau.*(p.texte) = cp1252::from_utf8(t);
+                break;
         }
     }
     const std::array<int, 8> longueurs = {nouveau.B21, nouveau.B22, nouveau.B23, nouveau.B24,

@@ -18,8 +18,7 @@ std::string messageCopieCles(CopieCles copie);
 
 // Returns the messages of what could not be done (French), empty when all
 // went well.
-std::vector<std::string> layoutCorpusFolder(const std::string& dossierBase,
-                                            const std::string& dossierCorpus,
+std::vector<std::string> layoutCorpusFolder(const std::string& dossierBase, const std::string& dossierCorpus,
                                             const std::string& codeTraitement);
 
 }  // namespace runner

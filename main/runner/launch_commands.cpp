@@ -7,17 +7,19 @@ namespace runner {
 
 namespace {
 
-Command programCommand(const std::string& base, const char* name,
-                       std::vector<std::string> args = {}) {
-  const std::string prog = programFolder(base);
-  return Command{fsx::resolve(fsx::join(prog, name)), std::move(args), prog};
+Command programCommand(const std::string& base, const char* name, std::vector<std::string> args = {}) {
+    const std::string prog = programFolder(base);
+    return Command{fsx::resolve(fsx::join(prog, name)), std::move(args), prog};
 }
 
 }  // namespace
 
 std::string summarySelector(const std::string& c12) {
-  if (!c12.empty() && c12[0] == '*') return "$" + c12.substr(1);
-  return c12;
+    // "*" becomes "$"; the rest stays. Changed in place: GCC 12 reports a
+    // false overlap (-Wrestrict) for "$" + c12.substr(1) in a Release build.
+    std::string selector = c12;
+    if (!selector.empty() && selector[0] == '*') selector[0] = '$';
+    return selector;
 }
 
 Command RirazuzStart(const std::string& base) { return programCommand(base, "Rirazuz"); }
@@ -25,16 +27,15 @@ Command RirazuzStart(const std::string& base) { return programCommand(base, "Rir
 Command RedigelStartEmpty(const std::string& base) { return programCommand(base, "Redigel"); }
 
 Command RedigelStartCorpus(const std::string& base, const std::string& cheminCorpus) {
-  return programCommand(base, "Redigel", {cheminCorpus});
+    return programCommand(base, "Redigel", {cheminCorpus});
 }
 
 Command RedigelStartCorpusCheck(const std::string& base, const std::string& cheminCorpus) {
-  return programCommand(base, "Redigel", {cheminCorpus, "*"});
+    return programCommand(base, "Redigel", {cheminCorpus, "*"});
 }
 
-Command RedigelStartSummary(const std::string& base, const std::string& cheminPlan,
-                            const std::string& c12) {
-  return programCommand(base, "Redigel", {"R", cheminPlan, summarySelector(c12)});
+Command RedigelStartSummary(const std::string& base, const std::string& cheminPlan, const std::string& c12) {
+    return programCommand(base, "Redigel", {"R", cheminPlan, summarySelector(c12)});
 }
 
 }  // namespace runner

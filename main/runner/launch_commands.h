@@ -9,9 +9,9 @@
 namespace runner {
 
 struct Command {
-  std::string program;            // full path of the program
-  std::vector<std::string> args;  // argv[1]...
-  std::string workingFolder;
+    std::string program;            // full path of the program
+    std::vector<std::string> args;  // argv[1]...
+    std::string workingFolder;
 };
 
 // The viewer: no argument; it reads "Init.txt" of the program folder.

@@ -18,130 +18,128 @@ namespace runner {
 namespace {
 
 bool readWholeFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(fsx::resolve(path), std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+    std::ifstream in(fsx::resolve(path), std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
 }
 
 // The status text as the user reads it: UTF-8, lines ended by "\n", no
 // line end at the end.
 std::string statusText(const std::string& bytes) {
-  std::string text;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-    text += bytes[i];
-  }
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  return cp1252::to_utf8(text);
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+        text += bytes[i];
+    }
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return cp1252::to_utf8(text);
 }
 
 bool lastWriteTime(const std::string& path, std::filesystem::file_time_type& time) {
-  std::error_code ec;
-  const std::string found = fsx::resolve(path);
-  if (!std::filesystem::is_regular_file(found, ec)) return false;
-  time = std::filesystem::last_write_time(found, ec);
-  return !ec;
+    std::error_code ec;
+    const std::string found = fsx::resolve(path);
+    if (!std::filesystem::is_regular_file(found, ec)) return false;
+    time = std::filesystem::last_write_time(found, ec);
+    return !ec;
 }
 
 }  // namespace
 
 StageStatus VerifierEtape(const std::string& prog) {
-  StageStatus status;
-  std::string bytes;
-  if (!readWholeFile(fsx::join(prog, tvr::protocol::kVerif), bytes)) {
-    status.kind = StageStatus::Unreadable;
-    status.text =
-        "Impossible d'ouvrir le fichier Tvr_verif, il est absent ou utilisé par une autre "
-        "application.";
+    StageStatus status;
+    std::string bytes;
+    if (!readWholeFile(fsx::join(prog, tvr::protocol::kVerif), bytes)) {
+        status.kind = StageStatus::Unreadable;
+        status.text =
+            "Impossible d'ouvrir le fichier Tvr_verif, il est absent ou utilisé par une autre "
+            "application.";
+        return status;
+    }
+    const std::string_view good = tvr::protocol::kNoProblem;
+    if (bytes.size() >= good.size() && bytes.compare(0, good.size(), good) == 0) {
+        status.kind = StageStatus::Good;
+        return status;
+    }
+    status.kind = StageStatus::Bad;
+    status.text = statusText(bytes);
     return status;
-  }
-  const std::string_view good = tvr::protocol::kNoProblem;
-  if (bytes.size() >= good.size() && bytes.compare(0, good.size(), good) == 0) {
-    status.kind = StageStatus::Good;
-    return status;
-  }
-  status.kind = StageStatus::Bad;
-  status.text = statusText(bytes);
-  return status;
 }
 
 void deleteReport(const std::string& corpus) {
-  fsx::remove(fsx::join(corpus, tvr::protocol::results::kReport));
+    fsx::remove(fsx::join(corpus, tvr::protocol::results::kReport));
 }
 
 bool trierDicbNeeded(const std::string& corpus) {
-  std::filesystem::file_time_type tri, dicb;
-  if (!lastWriteTime(fsx::join(corpus, tvr::protocol::results::kSortedDictionary), tri)) return true;
-  if (!lastWriteTime(fsx::join(corpus, tvr::protocol::results::kReducedDictionary), dicb))
-    return false;
-  return dicb > tri;
+    std::filesystem::file_time_type tri, dicb;
+    if (!lastWriteTime(fsx::join(corpus, tvr::protocol::results::kSortedDictionary), tri)) return true;
+    if (!lastWriteTime(fsx::join(corpus, tvr::protocol::results::kReducedDictionary), dicb)) return false;
+    return dicb > tri;
 }
 
-std::string TrierDicb(const std::string& source, const std::string& destination) {
-  std::ifstream in(fsx::resolve(source), std::ios::binary);
-  if (!in) return destination;
+bool TrierDicb(const std::string& source, const std::string& destination) {
+    std::ifstream in(fsx::resolve(source), std::ios::binary);
+    if (!in) return false;
 
-  // A record of "A3_DICB": number (4), count (4), type, key and a blank (6),
-  // the form (at most 19). Lines may end with CR LF.
-  struct Record {
-    std::string form;  // 20 characters
-    std::string count, number, middle;
-  };
-  std::vector<Record> records;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() < 14) continue;  // not a whole record
-    Record r;
-    r.number = line.substr(0, 4);
-    r.count = line.substr(4, 4);
-    r.middle = line.substr(8, 6);
-    r.form = line.substr(14, 19);
-    r.form.resize(20, ' ');
-    records.push_back(std::move(r));
-  }
-  std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
-    // std::string compares char_traits<char>, which orders as unsigned char.
-    return a.form < b.form;
-  });
+    // A record of "A3_DICB": number (4), count (4), type, key and a blank (6),
+    // the form (at most 19). Lines may end with CR LF.
+    struct Record {
+        std::string form;  // 20 characters
+        std::string count, number, middle;
+    };
+    std::vector<Record> records;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() < 14) continue;  // not a whole record
+        Record r;
+        r.number = line.substr(0, 4);
+        r.count = line.substr(4, 4);
+        r.middle = line.substr(8, 6);
+        r.form = line.substr(14, 19);
+        r.form.resize(20, ' ');
+        records.push_back(std::move(r));
+    }
+    std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
+        // std::string compares char_traits<char>, which orders as unsigned char.
+        return a.form < b.form;
+    });
 
-  std::string out;
-  out.reserve(records.size() * 36);
-  for (const Record& r : records) out += r.form + r.count + r.number + r.middle + kLineEnd;
-  writeWholeFile(destination, out);
-  return destination;
+    std::string out;
+    out.reserve(records.size() * 36);
+    for (const Record& r : records) out += r.form + r.count + r.number + r.middle + kLineEnd;
+    if (in.bad()) return false;
+    return writeWholeFile(destination, out);
 }
 
 bool VerifierAfc(const std::string& corpus, const std::string& c12) {
-  // The listing is named as the stages name it: a leading "*" of the
-  // identifier is written "$".
-  const std::string suffix = summarySelector(c12);
-  // The identifier becomes part of a file name that is deleted: never let
-  // it lead out of the analysis folder.
-  const bool control = std::any_of(suffix.begin(), suffix.end(), [](char c) {
-    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-  });
-  if (suffix.empty() || control || suffix.find('/') != std::string::npos ||
-      suffix.find('\\') != std::string::npos || suffix.find("..") != std::string::npos)
-    return false;
-  const std::string name = fsx::join(fsx::join(corpus, "&&_0"),
-                                     std::string(tvr::protocol::results::kAfcListing) + suffix);
-  std::ifstream in(fsx::resolve(name), std::ios::binary);
-  if (!in) return false;
-  std::string line;
-  while (std::getline(in, line))
-    if (line.find("Poids, inerties et pourcentages des colonnes :") != std::string::npos)
-      return false;
-  in.close();
-  return fsx::remove(name);
+    // The listing is named as the stages name it: a leading "*" of the
+    // identifier is written "$".
+    const std::string suffix = summarySelector(c12);
+    // The identifier becomes part of a file name that is deleted: never let
+    // it lead out of the analysis folder.
+    const bool control = std::any_of(suffix.begin(), suffix.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    });
+    if (suffix.empty() || control || suffix.find('/') != std::string::npos ||
+        suffix.find('\\') != std::string::npos || suffix.find("..") != std::string::npos)
+        return false;
+    const std::string name =
+        fsx::join(fsx::join(corpus, "&&_0"), std::string(tvr::protocol::results::kAfcListing) + suffix);
+    std::ifstream in(fsx::resolve(name), std::ios::binary);
+    if (!in) return false;
+    std::string line;
+    while (std::getline(in, line))
+        if (line.find("Poids, inerties et pourcentages des colonnes :") != std::string::npos) return false;
+    in.close();
+    return fsx::remove(name);
 }
 
 ResultMenus resultMenus(const std::string& corpus) {
-  ResultMenus m;
-  m.triCroise = fsx::is_file(fsx::join(corpus, tvr::protocol::results::kReducedDictionary));
-  m.resultats = fsx::is_file(fsx::join(corpus, tvr::protocol::results::kDictionary));
-  return m;
+    ResultMenus m;
+    m.triCroise = fsx::is_file(fsx::join(corpus, tvr::protocol::results::kReducedDictionary));
+    m.resultats = fsx::is_file(fsx::join(corpus, tvr::protocol::results::kDictionary));
+    return m;
 }
 
 }  // namespace runner

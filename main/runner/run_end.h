@@ -8,9 +8,9 @@
 namespace runner {
 
 struct StageStatus {
-  enum Kind { Good, Bad, Unreadable };
-  Kind kind = Unreadable;
-  std::string text;  // for Bad: the whole status file (UTF-8, lines ended by "\n")
+    enum Kind { Good, Bad, Unreadable };
+    Kind kind = Unreadable;
+    std::string text;  // for Bad: the whole status file (UTF-8, lines ended by "\n")
 };
 
 // Reads "Tvr_verif" of the program folder: good when its first 10
@@ -25,9 +25,10 @@ void deleteReport(const std::string& corpusFolder);
 bool trierDicbNeeded(const std::string& corpusFolder);
 
 // Writes `destination` as the records of the dictionary of reduced forms
-// `source` sorted on their form text. Returns the destination path. When the
-// source cannot be read, nothing is written.
-std::string TrierDicb(const std::string& source, const std::string& destination);
+// `source` sorted on their form text, through a temporary file renamed over
+// it. False when the source cannot be read or the destination cannot be
+// written whole (then the destination is left as it was).
+bool TrierDicb(const std::string& source, const std::string& destination);
 
 // Deletes "&&_0/C3_AFC." + identifier of the corpus folder (a leading "*"
 // written "$") when it lacks the column table "Poids, inerties et
@@ -38,8 +39,8 @@ bool VerifierAfc(const std::string& corpusFolder, const std::string& c12);
 
 // The result-menu state after a run.
 struct ResultMenus {
-  bool triCroise = false;   // "A3_dicb" exists: "Analyse tri-croisé"
-  bool resultats = false;   // "A2_DICO" exists: "Résultats" and its items
+    bool triCroise = false;  // "A3_dicb" exists: "Analyse tri-croisé"
+    bool resultats = false;  // "A2_DICO" exists: "Résultats" and its items
 };
 ResultMenus resultMenus(const std::string& corpusFolder);
 

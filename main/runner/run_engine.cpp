@@ -1,9 +1,11 @@
 #include "run_engine.h"
 
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/files.h"
+#include "run_lock.h"
 #include "run_preparation.h"
 
 namespace runner {
@@ -13,17 +15,17 @@ namespace {
 // Guards against re-entry: an observer may run a nested event loop (a
 // modal message box), whose timer would otherwise poll again.
 struct Busy {
-  explicit Busy(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
-  ~Busy() { flag_ = was_; }
-  bool& flag_;
-  bool was_;
+    explicit Busy(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~Busy() { flag_ = was_; }
+    bool& flag_;
+    bool was_;
 };
 
 std::string programName(const StageRow& row) { return std::string(row.program); }
 
 std::string endDetail(const proc::ExitStatus& st) {
-  if (st.signaled) return " (arrêt anormal, signal " + std::to_string(st.signal) + ")";
-  return " (code de sortie " + std::to_string(st.code) + ")";
+    if (st.signaled) return " (arrêt anormal, signal " + std::to_string(st.signal) + ")";
+    return " (code de sortie " + std::to_string(st.code) + ")";
 }
 
 }  // namespace
@@ -38,276 +40,326 @@ RunEngine::RunEngine(RunRequest request, RunObserver* observer, Options options)
       prog_(programFolder(request_.dossierBase)),
       corpus_(corpusFolder(request_.plan)) {}
 
-RunEngine::~RunEngine() = default;
+RunEngine::~RunEngine() {
+    if (ownsLock_ && state_ != State::Finished) {
+        process_.kill();
+        unlockProgramFolder(prog_);
+    }
+}
+
+std::string RunEngine::stageLogPath() const { return fsx::join(prog_, kStageLog); }
 
 const StageRow& RunEngine::row() const { return stageTable()[current_]; }
 
 void RunEngine::start() {
-  if (state_ != State::Idle) return;
-  Busy busy(busy_);
-  maximum_ = PasProgression(request_.plan);
-  value_ = 0;
-  if (cancelled_) {
-    closing();
-    return;
-  }
-  EffacerMarqueurs(prog_);
-  observer_->progressChanged(value_, maximum_);
-  launch(kFirstStage);
+    if (state_ != State::Idle) return;
+    Busy busy(busy_);
+    maximum_ = PasProgression(request_.plan);
+    value_ = 0;
+    if (cancelled_) {
+        closing();
+        return;
+    }
+    if (auto locked = lockProgramFolder(prog_)) {
+        current_ = kFirstStage;
+        failureReported_ = true;  // told before any stage: the report is not this run's
+        analyseOk_ = false;
+        outcome_.failureText = "### " + *locked;
+        observer_->statusFailure(outcome_.failureText);
+        state_ = State::Finished;
+        outcome_.analyseOk = false;
+        observer_->runFinished(outcome_);
+        return;
+    }
+    ownsLock_ = true;
+    EffacerMarqueurs(prog_);
+    // A fresh log for this run; the stages append to it.
+    { std::ofstream(stageLogPath(), std::ios::binary | std::ios::trunc); }
+    observer_->progressChanged(value_, maximum_);
+    launch(kFirstStage);
 }
 
 void RunEngine::launch(std::size_t index) {
-  current_ = index;
-  const StageRow& r = row();
-  // A marker of this stage that exists before it starts is left over from
-  // an interrupted run and must not be taken for its end.
-  removeMarkersOf(r);
-  endedAt_.reset();
-  marker_ = Marker::None;
-  observer_->operationChanged(r.oper);
+    current_ = index;
+    const StageRow& r = row();
+    // A marker of this stage that exists before it starts is left over from
+    // an interrupted run and must not be taken for its end.
+    removeMarkersOf(r);
+    endedAt_.reset();
+    marker_ = Marker::None;
+    observer_->operationChanged(r.oper);
 
-  const std::string path = fsx::resolve(fsx::join(prog_, r.program));
-  if (!fsx::is_file(path)) {
-    failStage("### " + programName(r) +
-                  " : programme introuvable dans le dossier des programmes (" + path + ")",
-              true);
-    return;
-  }
-  process_ = proc::Process();
-  if (!process_.start(path, {}, prog_)) {
-    failStage("### " + programName(r) + " : le programme n'a pas pu être lancé (" +
-                  process_.error() + ")",
-              true);
-    return;
-  }
-  outcome_.started.push_back(programName(r));
-  if (index == kLastStage) {
-    state_ = State::AwaitFin;
-    deadline_ = Clock::now() + options_.finTimeout;
-  } else {
-    state_ = State::AwaitMarker;
-  }
-  observer_->stageStarted(r);
+    const std::string path = fsx::resolve(fsx::join(prog_, r.program));
+    if (!fsx::is_file(path)) {
+        failStage("### " + programName(r) + " : programme introuvable dans le dossier des programmes (" +
+                      path + ")",
+                  true);
+        return;
+    }
+    process_ = proc::Process();
+    if (!process_.start(path, {}, prog_, stageLogPath())) {
+        failStage(
+            "### " + programName(r) + " : le programme n'a pas pu être lancé (" + process_.error() + ")",
+            true);
+        return;
+    }
+    outcome_.started.push_back(programName(r));
+    stageStart_ = Clock::now();
+    if (index == kLastStage) {
+        state_ = State::AwaitFin;
+        deadline_ = Clock::now() + options_.finTimeout;
+    } else {
+        state_ = State::AwaitMarker;
+    }
+    observer_->stageStarted(r);
 }
 
 void RunEngine::removeMarkersOf(const StageRow& r) {
-  // Tvr_Fin's are not awaited, yet none may linger.
-  fsx::remove(fsx::join(prog_, r.stage->success));
-  fsx::remove(fsx::join(prog_, r.stage->failure));
-  fsx::remove(fsx::join(prog_, kSharedFailureMarker));
+    // Tvr_Fin's are not awaited, yet none may linger.
+    fsx::remove(fsx::join(prog_, r.stage->success));
+    fsx::remove(fsx::join(prog_, r.stage->failure));
+    fsx::remove(fsx::join(prog_, kSharedFailureMarker));
 }
 
 RunEngine::Marker RunEngine::takeMarker(const StageRow& r) {
-  // One listing per look; at most one marker is taken, success first.
-  bool found[3] = {false, false, false};
-  const std::string_view names[3] = {r.successMarker, r.failureMarker, kSharedFailureMarker};
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(prog_, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    for (int i = 0; i < 3; ++i)
-      if (!names[i].empty() && fsx::same_name_ignoring_case(name, names[i])) found[i] = true;
-  }
-  for (int i = 0; i < 3; ++i) {
-    if (!found[i]) continue;
-    fsx::remove(fsx::join(prog_, names[i]));
-    return i == 0 ? Marker::Success : i == 1 ? Marker::Failure : Marker::Shared;
-  }
-  return Marker::None;
+    // One listing per look; at most one marker is taken, success first.
+    bool found[3] = {false, false, false};
+    const std::string_view names[3] = {r.successMarker, r.failureMarker, kSharedFailureMarker};
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(prog_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        for (int i = 0; i < 3; ++i)
+            if (!names[i].empty() && fsx::same_name_ignoring_case(name, names[i])) found[i] = true;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (!found[i]) continue;
+        fsx::remove(fsx::join(prog_, names[i]));
+        return i == 0 ? Marker::Success : i == 1 ? Marker::Failure : Marker::Shared;
+    }
+    return Marker::None;
 }
 
 void RunEngine::poll() {
-  if (busy_) return;
-  Busy busy(busy_);
-  step();
+    if (busy_) return;
+    Busy busy(busy_);
+    step();
 }
 
 void RunEngine::step() {
-  if (cancelRequested_) {
-    handleCancel();
-    return;
-  }
-  const Clock::time_point now = Clock::now();
-  switch (state_) {
-    case State::AwaitMarker: {
-      marker_ = takeMarker(row());
-      if (marker_ == Marker::None) {
-        if (!endedAt_) {
-          if (auto st = process_.poll()) {
-            endedAt_ = now;
-            endDetail_ = endDetail(*st);
-          }
-        } else if (now - *endedAt_ >= options_.noMarkerGrace) {
-          failStage("### " + programName(row()) +
-                        " : le programme s'est arrêté sans signaler sa fin" + endDetail_,
-                    true);
-        }
+    if (cancelRequested_) {
+        handleCancel();
         return;
-      }
-      // The stage writes its status before its marker.
-      status_ = VerifierEtape(prog_);
-      state_ = State::AwaitExit;
-      deadline_ = now + options_.exitWait;
-      [[fallthrough]];
     }
-    case State::AwaitExit:
-      if (process_.poll() || Clock::now() >= deadline_) {
-        if (process_.running()) lingering_.push_back(std::move(process_));
-        afterMarker();
-      }
-      return;
-    case State::AwaitFin:
-      if (auto st = process_.poll()) {
-        finEnded(*st);
-      } else if (now >= deadline_) {
-        process_.kill();
-        failStage("### Tvr_Fin : le programme ne s'est pas terminé au bout de " +
-                      std::to_string(options_.finTimeout.count() / 1000) +
-                      " s ; il a été arrêté",
-                  true);
-      }
-      return;
-    case State::Idle:
-    case State::Closing:
-    case State::Finished:
-      return;
-  }
+    const Clock::time_point now = Clock::now();
+    switch (state_) {
+        case State::AwaitMarker: {
+            marker_ = takeMarker(row());
+            if (marker_ == Marker::None) {
+                if (options_.stageTimeout.count() > 0 && !endedAt_ &&
+                    now - stageStart_ >= options_.stageTimeout) {
+                    process_.kill();
+                    failStage(
+                        "### " + programName(row()) + " : le programme ne s'est pas terminé au bout de " +
+                            std::to_string(options_.stageTimeout.count() / 1000) + " s ; il a été arrêté",
+                        true);
+                    return;
+                }
+                if (!endedAt_) {
+                    if (auto st = process_.poll()) {
+                        endedAt_ = now;
+                        endDetail_ = endDetail(*st);
+                    }
+                } else if (now - *endedAt_ >= options_.noMarkerGrace) {
+                    failStage("### " + programName(row()) +
+                                  " : le programme s'est arrêté sans signaler sa fin" + endDetail_,
+                              true);
+                }
+                return;
+            }
+            // The stage writes its status before its marker.
+            status_ = VerifierEtape(prog_);
+            state_ = State::AwaitExit;
+            deadline_ = now + options_.exitWait;
+            [[fallthrough]];
+        }
+        case State::AwaitExit:
+            if (process_.poll() || Clock::now() >= deadline_) {
+                if (process_.running()) lingering_.push_back(std::move(process_));
+                afterMarker();
+            }
+            return;
+        case State::AwaitFin:
+            if (auto st = process_.poll()) {
+                finEnded(*st);
+            } else if (now >= deadline_) {
+                process_.kill();
+                failStage("### Tvr_Fin : le programme ne s'est pas terminé au bout de " +
+                              std::to_string(options_.finTimeout.count() / 1000) + " s ; il a été arrêté",
+                          true);
+            }
+            return;
+        case State::Idle:
+        case State::Closing:
+        case State::Finished:
+            return;
+    }
 }
 
 void RunEngine::afterMarker() {
-  switch (status_.kind) {
-    case StageStatus::Unreadable:
-      failStage(status_.text, false);
-      return;
-    case StageStatus::Bad:
-      failStage(status_.text, true);
-      return;
-    case StageStatus::Good:
-      break;
-  }
-  if (marker_ != Marker::Success) {
-    // A failure marker beside a good status: the stage failed all the same.
-    failStage("### " + programName(row()) +
-                  " : le programme a signalé un échec sans laisser de message",
-              true);
-    return;
-  }
-  ++value_;
-  observer_->progressChanged(value_, maximum_);
-  next(current_ + 1);
+    switch (status_.kind) {
+        case StageStatus::Unreadable:
+            failStage(status_.text, false);
+            return;
+        case StageStatus::Bad:
+            failStage(status_.text, true);
+            return;
+        case StageStatus::Good:
+            break;
+    }
+    if (marker_ != Marker::Success) {
+        // A failure marker beside a good status: the stage failed all the same.
+        failStage("### " + programName(row()) + " : le programme a signalé un échec sans laisser de message",
+                  true);
+        return;
+    }
+    ++value_;
+    observer_->progressChanged(value_, maximum_);
+    next(current_ + 1);
 }
 
 void RunEngine::next(std::size_t from) {
-  const auto& table = stageTable();
-  for (std::size_t i = from; i < kLastStage; ++i) {
-    if (!analyseOk_) break;
-    if (stageSelected(table[i], request_.plan)) {
-      launch(i);
-      return;
+    const auto& table = stageTable();
+    for (std::size_t i = from; i < kLastStage; ++i) {
+        if (!analyseOk_) break;
+        if (stageSelected(table[i], request_.plan)) {
+            launch(i);
+            return;
+        }
     }
-  }
-  if (analyseOk_) {
-    launch(kLastStage);
-    return;
-  }
-  closing();
+    if (analyseOk_) {
+        launch(kLastStage);
+        return;
+    }
+    closing();
 }
 
 void RunEngine::finEnded(const proc::ExitStatus& st) {
-  const tvr::StageInfo& fin = *row().stage;
-  fsx::remove(fsx::join(prog_, fin.success));
-  const bool failureMarker = fsx::remove(fsx::join(prog_, fin.failure)) |
-                             fsx::remove(fsx::join(prog_, kSharedFailureMarker));
-  // Tvr_Fin leaves "noproblem$" only at its very end: its status is read
-  // once it has ended.
-  const StageStatus s = VerifierEtape(prog_);
-  if (s.kind == StageStatus::Unreadable) {
-    failStage(s.text, false);
-  } else if (s.kind == StageStatus::Bad) {
-    failStage(s.text, true);
-  } else if (!st.ok() || failureMarker) {
-    failStage("### Tvr_Fin : le programme s'est arrêté en erreur" + endDetail(st), true);
-  } else {
-    ++value_;
-    observer_->progressChanged(value_, maximum_);
-    closing();
-  }
+    const tvr::StageInfo& fin = *row().stage;
+    fsx::remove(fsx::join(prog_, fin.success));
+    const bool failureMarker =
+        fsx::remove(fsx::join(prog_, fin.failure)) | fsx::remove(fsx::join(prog_, kSharedFailureMarker));
+    // Tvr_Fin leaves "noproblem$" only at its very end: its status is read
+    // once it has ended.
+    const StageStatus s = VerifierEtape(prog_);
+    if (s.kind == StageStatus::Unreadable) {
+        failStage(s.text, false);
+    } else if (s.kind == StageStatus::Bad) {
+        failStage(s.text, true);
+    } else if (!st.ok() || failureMarker) {
+        failStage("### Tvr_Fin : le programme s'est arrêté en erreur" + endDetail(st), true);
+    } else {
+        ++value_;
+        observer_->progressChanged(value_, maximum_);
+        closing();
+    }
 }
 
 void RunEngine::failStage(const std::string& text, bool removeReport) {
-  analyseOk_ = false;
-  if (outcome_.failureText.empty()) {
-    outcome_.failureText = text;
-    outcome_.failedProgram = programName(row());
-  }
-  if (removeReport) deleteReport(corpus_);
-  state_ = State::Closing;
-  if (!failureReported_) {
-    failureReported_ = true;
-    observer_->statusFailure(text);
-  }
-  closing();
+    analyseOk_ = false;
+    if (outcome_.failureText.empty()) {
+        outcome_.failureText = text;
+        outcome_.failedProgram = programName(row());
+    }
+    if (removeReport) deleteReport(corpus_);
+    state_ = State::Closing;
+    if (!failureReported_) {
+        failureReported_ = true;
+        observer_->statusFailure(text);
+    }
+    closing();
 }
 
 void RunEngine::handleCancel() {
-  cancelRequested_ = false;
-  if (state_ == State::AwaitMarker || state_ == State::AwaitExit || state_ == State::AwaitFin) {
-    process_.kill();
-    removeMarkersOf(row());
-  }
-  closing();
+    cancelRequested_ = false;
+    if (state_ == State::AwaitMarker || state_ == State::AwaitExit || state_ == State::AwaitFin) {
+        process_.kill();
+        removeMarkersOf(row());
+        // The stage ended in the middle leaves its work files behind, and Tvr_Fin,
+        // which would have read the start time of the run, does not run.
+        for (std::string_view t : row().stage->temporaries)
+            if (!t.empty()) fsx::remove(fsx::join(prog_, t));
+        fsx::remove(fsx::join(prog_, tvr::protocol::kTotalTime));
+    }
+    closing();
 }
 
 void RunEngine::cancel() {
-  if (state_ == State::Closing || state_ == State::Finished) {
-    // Within the closing (a message box of a failure): the run is no longer
-    // good and its report goes; the closing goes on.
-    if (state_ == State::Closing) {
-      cancelled_ = true;
-      analyseOk_ = false;
-      deleteReport(corpus_);
+    if (state_ == State::Closing || state_ == State::Finished) {
+        // Within the closing (a message box of a failure): the run is no longer
+        // good and its report goes; the closing goes on.
+        if (state_ == State::Closing) {
+            cancelled_ = true;
+            analyseOk_ = false;
+            deleteReport(corpus_);
+        }
+        return;
     }
-    return;
-  }
-  cancelled_ = true;
-  analyseOk_ = false;
-  deleteReport(corpus_);
-  if (state_ == State::Idle) return;
-  cancelRequested_ = true;
-  if (!busy_) poll();
+    cancelled_ = true;
+    analyseOk_ = false;
+    deleteReport(corpus_);
+    if (state_ == State::Idle) return;
+    cancelRequested_ = true;
+    if (!busy_) poll();
 }
 
 void RunEngine::closing() {
-  state_ = State::Closing;
-  // Tvr_Fin, when it ran, has ended by now: the report may go.
-  deleteReport(corpus_);
-  outcome_.menus = resultMenus(corpus_);
-  observer_->operationChanged(stageTable()[kLastStage].oper);
-  if (trierDicbNeeded(corpus_)) {
-    const std::string dicb = fsx::join(corpus_, tvr::protocol::results::kReducedDictionary);
-    if (fsx::is_file(dicb)) {
-      TrierDicb(dicb, fsx::join(corpus_, tvr::protocol::results::kSortedDictionary));
-      outcome_.triRebuilt = true;
+    state_ = State::Closing;
+    // Tvr_Fin, when it ran, has ended by now: the report may go.
+    deleteReport(corpus_);
+    outcome_.menus = resultMenus(corpus_);
+    observer_->operationChanged(stageTable()[kLastStage].oper);
+    if (trierDicbNeeded(corpus_)) {
+        const std::string dicb = fsx::join(corpus_, tvr::protocol::results::kReducedDictionary);
+        if (fsx::is_file(dicb)) {
+            if (TrierDicb(dicb, fsx::join(corpus_, tvr::protocol::results::kSortedDictionary))) {
+                outcome_.triRebuilt = true;
+            } else {
+                // A truncated or missing sorted dictionary is no good result.
+                outcome_.triFailed = true;
+                analyseOk_ = false;
+                const std::string text =
+                    "### Impossible d'écrire le fichier A3_Tri dans le dossier du corpus (disque plein ?) : "
+                    "l'analyse n'est pas complète.";
+                if (outcome_.failureText.empty()) outcome_.failureText = text;
+                if (!failureReported_) {
+                    failureReported_ = true;
+                    observer_->statusFailure(text);
+                }
+            }
+        }
     }
-  }
-  for (int i = 0; i < 2; ++i) {
-    ++value_;
-    observer_->progressChanged(value_, maximum_);
-  }
-  outcome_.afcDeleted = VerifierAfc(corpus_, request_.plan.C12);
-  outcome_.analyseOk = analyseOk_;
-  outcome_.cancelled = cancelled_;
-  state_ = State::Finished;
-  observer_->runFinished(outcome_);
+    for (int i = 0; i < 2; ++i) {
+        ++value_;
+        observer_->progressChanged(value_, maximum_);
+    }
+    outcome_.afcDeleted = VerifierAfc(corpus_, request_.plan.C12);
+    outcome_.analyseOk = analyseOk_;
+    outcome_.cancelled = cancelled_;
+    state_ = State::Finished;
+    if (ownsLock_) {
+        ownsLock_ = false;
+        unlockProgramFolder(prog_);
+    }
+    observer_->runFinished(outcome_);
 }
 
 const RunOutcome& RunEngine::runToEnd() {
-  start();
-  while (!finished()) {
-    std::this_thread::sleep_for(kPollInterval);
-    poll();
-  }
-  return outcome_;
+    start();
+    while (!finished()) {
+        std::this_thread::sleep_for(kPollInterval);
+        poll();
+    }
+    return outcome_;
 }
 
 }  // namespace runner

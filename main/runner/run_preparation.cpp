@@ -3,62 +3,78 @@
 #include <fstream>
 
 #include "platform/files.h"
+#include "run_lock.h"
 #include "stage_table.h"
 
 namespace runner {
 
 int PasProgression(const PlanAnalyse& plan) {
-  int count = 4;
-  const auto& table = stageTable();
-  for (std::size_t i = kFirstStage + 1; i < kLastStage; ++i)
-    if (stageSelected(table[i], plan)) ++count;
-  return count;
+    int count = 4;
+    const auto& table = stageTable();
+    for (std::size_t i = kFirstStage + 1; i < kLastStage; ++i)
+        if (stageSelected(table[i], plan)) ++count;
+    return count;
 }
 
 bool anyStepSelected(const PlanAnalyse& plan) {
-  return plan.EtapeA == 1 || plan.EtapeB == 1 || plan.EtapeC == 1 || plan.EtapeD == 1;
+    return plan.EtapeA == 1 || plan.EtapeB == 1 || plan.EtapeC == 1 || plan.EtapeD == 1;
 }
 
 bool writeWholeFile(const std::string& path, const std::string& content) {
-  std::ofstream out(fsx::create_name(path), std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(content.data(), static_cast<std::streamsize>(content.size()));
-  out.close();
-  return static_cast<bool>(out);
+    return EcrireFichierEntier(path, content);
 }
 
 Preparation PreparerAnalyse(const RunRequest& request) {
-  Preparation p;
-  const PlanAnalyse& plan = request.plan;
-  const std::string prog = programFolder(request.dossierBase);
-  bool controlFilesOk = true;
-  if (!writeWholeFile(fsx::join(prog, tvr::protocol::kVerif),
-                      std::string(tvr::protocol::kNoProblem) + kLineEnd)) {
-    p.messages.push_back(
-        "Impossible d'écrire le fichier Tvr_verif dans le dossier des programmes : "
-        "l'analyse ne peut pas être lancée.");
-    controlFilesOk = false;
-  }
-  if (!writeWholeFile(fsx::join(prog, tvr::protocol::kNp), "$" + plan.FichierPlan + kLineEnd)) {
-    p.messages.push_back(
-        "Impossible d'écrire le fichier Tvr_np dans le dossier des programmes : "
-        "l'analyse ne peut pas être lancée.");
-    controlFilesOk = false;
-  }
-  if (!EcrireInit(fsx::join(prog, tvr::protocol::kInit), plan))
-    p.messages.push_back("Problème lors de la création du fichier init.txt");
-  EcrireCodeTraitement(plan.DossierCorpus, plan.CodeTraitement);  // silent when it fails
-  p.pasProgression = PasProgression(plan);
-  if (!anyStepSelected(plan)) {
-    p.messages.push_back("Pas d'analyse possible, aucune étape n'est cochée");
+    Preparation p;
+    const PlanAnalyse& plan = request.plan;
+    const std::string prog = programFolder(request.dossierBase);
+    // A plan whose paths would lead the stages elsewhere, or whose corpus is
+    // named as a file of the analysis, never starts: nothing is written.
+    if (auto fault = ErreurCheminCorpus(corpusFolder(plan), SansBlancs(plan.FichierCorpus))) {
+        p.messages.push_back(*fault);
+        return p;
+    }
+    // Another run on this program folder would share its control files.
+    if (auto locked = lockProgramFolder(prog)) {
+        p.messages.push_back(*locked);
+        return p;
+    }
+    bool controlFilesOk = true;
+    if (!writeWholeFile(fsx::join(prog, tvr::protocol::kVerif),
+                        std::string(tvr::protocol::kNoProblem) + kLineEnd)) {
+        p.messages.push_back(
+            "Impossible d'écrire le fichier Tvr_verif dans le dossier des programmes : "
+            "l'analyse ne peut pas être lancée.");
+        controlFilesOk = false;
+    }
+    if (!writeWholeFile(fsx::join(prog, tvr::protocol::kNp), "$" + plan.FichierPlan + kLineEnd)) {
+        p.messages.push_back(
+            "Impossible d'écrire le fichier Tvr_np dans le dossier des programmes : "
+            "l'analyse ne peut pas être lancée.");
+        controlFilesOk = false;
+    }
+    if (!EcrireInit(fsx::join(prog, tvr::protocol::kInit), plan))
+        p.messages.push_back("Problème lors de la création du fichier init.txt");
+    // Without its analysis folder the code is not kept, silently; a failed
+    // write into it (a full disk) is told.
+    if (!EcrireCodeTraitement(corpusFolder(plan), plan.CodeTraitement) &&
+        fsx::is_directory(fsx::join(corpusFolder(plan), "&&_0")))
+        p.messages.push_back(
+            "Impossible d'écrire le fichier &&_0/plan.txt du dossier du corpus : le code du "
+            "traitement n'est pas conservé.");
+    p.pasProgression = PasProgression(plan);
+    if (!anyStepSelected(plan)) {
+        p.messages.push_back("Pas d'analyse possible, aucune étape n'est cochée");
+    } else {
+        p.canStart = controlFilesOk;
+    }
+    // The run's end releases the lock; a run that does not start releases it now.
+    if (!p.canStart) unlockProgramFolder(prog);
     return p;
-  }
-  p.canStart = controlFilesOk;
-  return p;
 }
 
 void EffacerMarqueurs(const std::string& prog) {
-  for (std::string_view m : successMarkers()) fsx::remove(fsx::join(prog, m));
+    for (std::string_view m : successMarkers()) fsx::remove(fsx::join(prog, m));
 }
 
 }  // namespace runner

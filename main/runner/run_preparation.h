@@ -21,12 +21,17 @@ int PasProgression(const PlanAnalyse& plan);
 bool anyStepSelected(const PlanAnalyse& plan);
 
 struct Preparation {
-  bool canStart = false;
-  int pasProgression = 0;
-  // Messages for the user, in the order they arise (French, UTF-8).
-  std::vector<std::string> messages;
+    bool canStart = false;
+    int pasProgression = 0;
+    // Messages for the user, in the order they arise (French, UTF-8).
+    std::vector<std::string> messages;
 };
 
+// Refuses, writing nothing, a corpus path that ErreurCheminCorpus refuses
+// (one the stages would cut, or a corpus named as a file of the analysis)
+// and a program folder where another run holds the lock; else
+// takes the lock of the program folder (released at the end of the run, or
+// at once when the run does not start).
 // Writes "Tvr_verif", "Tvr_np", "Init.txt" and "&&_0/plan.txt", counts the
 // steps, then refuses when no step is selected (the files stay written).
 // A run never starts on a stale "Tvr_verif" or "Tvr_np": when either cannot
@@ -36,8 +41,9 @@ Preparation PreparerAnalyse(const RunRequest& request);
 // Deletes the success markers of all stages in the program folder.
 void EffacerMarqueurs(const std::string& programFolder);
 
-// Writes `content` into `path` (created, or emptied, under the spelling of
-// an existing case-variant); false when it cannot be written.
+// Writes `content` into `path` (under the spelling of an existing
+// case-variant) through a temporary file renamed over it: a failed write
+// leaves the file as it was. False when it cannot be written.
 bool writeWholeFile(const std::string& path, const std::string& content);
 
 }  // namespace runner

@@ -9,8 +9,8 @@
 namespace runner {
 
 struct RunRequest {
-  std::string dossierBase;  // <base>, the folder that holds "Tvr/Prog"
-  PlanAnalyse plan;
+    std::string dossierBase;  // <base>, the folder that holds "Tvr/Prog"
+    PlanAnalyse plan;
 };
 
 // <base>/Tvr/Prog, where the programs, the control files and the markers lie.

@@ -28,63 +28,63 @@ class QProcess;
 namespace runner {
 
 class StageRunner : public QObject {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  struct Options {
-    RunEngine::Options engine;
-    bool startViewer = true;  // start Rirazuz after a good run
-  };
+public:
+    struct Options {
+        RunEngine::Options engine;
+        bool startViewer = true;  // start Rirazuz after a good run
+    };
 
-  explicit StageRunner(RunRequest request, QObject* parent = nullptr);
-  StageRunner(RunRequest request, Options options, QObject* parent = nullptr);
-  ~StageRunner() override;
+    explicit StageRunner(RunRequest request, QObject* parent = nullptr);
+    StageRunner(RunRequest request, Options options, QObject* parent = nullptr);
+    ~StageRunner() override;
 
-  // Starts the run and returns at once; the rest happens in the event loop.
-  void start();
-  // "Annuler".
-  void cancel();
+    // Starts the run and returns at once; the rest happens in the event loop.
+    void start();
+    // "Annuler".
+    void cancel();
 
-  bool isFinished() const { return engine_.finished(); }
-  bool analyseOk() const { return engine_.analyseOk(); }
-  int progressValue() const { return engine_.progressValue(); }
-  int progressMaximum() const { return engine_.progressMaximum(); }
-  QString operation() const { return operation_; }
-  const RunOutcome& outcome() const { return engine_.outcome(); }
-  bool viewerStarted() const { return viewerStarted_; }
+    bool isFinished() const { return engine_.finished(); }
+    bool analyseOk() const { return engine_.analyseOk(); }
+    int progressValue() const { return engine_.progressValue(); }
+    int progressMaximum() const { return engine_.progressMaximum(); }
+    QString operation() const { return operation_; }
+    const RunOutcome& outcome() const { return engine_.outcome(); }
+    bool viewerStarted() const { return viewerStarted_; }
 
- signals:
-  void stageStarted(const QString& program, const QString& operation);
-  void operationChanged(const QString& operation);
-  void progressChanged(int value, int maximum);
-  // Once per run, the text to show in a message box; the run waits for the
-  // slot to return.
-  void statusFailure(const QString& text);
-  // The run has ended; outcome() tells how, and the viewer has been started
-  // when the run was good.
-  void finished(bool analyseOk);
+signals:
+    void stageStarted(const QString& program, const QString& operation);
+    void operationChanged(const QString& operation);
+    void progressChanged(int value, int maximum);
+    // Once per run, the text to show in a message box; the run waits for the
+    // slot to return.
+    void statusFailure(const QString& text);
+    // The run has ended; outcome() tells how, and the viewer has been started
+    // when the run was good.
+    void finished(bool analyseOk);
 
- private:
-  // Turns the engine's events into signals.
-  class Bridge : public RunObserver {
-   public:
-    explicit Bridge(StageRunner& owner) : owner_(owner) {}
-    void stageStarted(const StageRow& row) override;
-    void operationChanged(std::string_view oper) override;
-    void progressChanged(int value, int maximum) override;
-    void statusFailure(const std::string& text) override;
-    void runFinished(const RunOutcome& outcome) override;
+private:
+    // Turns the engine's events into signals.
+    class Bridge : public RunObserver {
+    public:
+        explicit Bridge(StageRunner& owner) : owner_(owner) {}
+        void stageStarted(const StageRow& row) override;
+        void operationChanged(std::string_view oper) override;
+        void progressChanged(int value, int maximum) override;
+        void statusFailure(const std::string& text) override;
+        void runFinished(const RunOutcome& outcome) override;
 
-   private:
-    StageRunner& owner_;
-  };
+    private:
+        StageRunner& owner_;
+    };
 
-  Options options_;
-  Bridge bridge_{*this};
-  RunEngine engine_;
-  QTimer timer_;
-  QString operation_;
-  bool viewerStarted_ = false;
+    Options options_;
+    Bridge bridge_{*this};
+    RunEngine engine_;
+    QTimer timer_;
+    QString operation_;
+    bool viewerStarted_ = false;
 };
 
 // Starts a program without waiting for it; false when it cannot start.

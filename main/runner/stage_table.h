@@ -13,13 +13,13 @@
 namespace runner {
 
 struct StageRow {
-  std::string_view program;        // file name in the program folder
-  int PlanAnalyse::*step;          // null: no condition of its own
-  int PlanAnalyse::*operation;
-  std::string_view successMarker;  // empty: not awaited
-  std::string_view failureMarker;
-  std::string_view oper;           // what the progress window shows
-  const tvr::StageInfo* stage;     // its row of the run protocol
+    std::string_view program;  // file name in the program folder
+    int PlanAnalyse::*step;    // null: no condition of its own
+    int PlanAnalyse::*operation;
+    std::string_view successMarker;  // empty: not awaited
+    std::string_view failureMarker;
+    std::string_view oper;        // what the progress window shows
+    const tvr::StageInfo* stage;  // its row of the run protocol
 };
 
 inline constexpr std::string_view kSharedFailureMarker = tvr::protocol::kSharedFailure;

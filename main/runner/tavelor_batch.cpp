@@ -1,4 +1,4 @@
-// tavelor-batch --base <base> [--standard] <corpus>
+// tavelor-batch --base <base> [--standard] [--stage-timeout SECONDS] <corpus>
 //
 // Runs one analysis of a corpus file headless, through the same runner as
 // the progress window: the corpus is copied into a fresh analysis folder
@@ -6,19 +6,32 @@
 // written into the program folder <base>/Tvr/Prog with the control files of
 // the run, the stages run one after another, and the summary "resume" is
 // printed with the place of the results. The exit status is 0 after a good
-// run, 1 after a failed one, 2 when the run could not be prepared.
+// run, 1 after a failed one, 2 when the run could not be prepared (the
+// analysis folder it made is then removed), 128 + the signal number when
+// SIGINT or SIGTERM ended it (the running stage is ended first).
+//
+// A corpus path that the stages would cut (three blanks in a row, "&&_") or
+// a corpus named as a file of the analysis is refused before anything is
+// written, and so is a second run on the same program folder while one is
+// under way. --stage-timeout ends a stage that runs longer and fails the run;
+// by default a stage may run as long as it needs.
 //
 // By default the plan is the standard plan restricted to the operations
 // whose programs are installed (step A is always kept, so that a missing
 // stage A program is reported); --standard runs the standard plan as it is.
+#include <signal.h>
+
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "analysis_folder.h"
@@ -26,6 +39,7 @@
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "run_engine.h"
+#include "run_lock.h"
 #include "run_preparation.h"
 #include "stage_table.h"
 
@@ -36,178 +50,251 @@ namespace {
 constexpr const char* kPlanName = "batch.pl";
 
 int usage() {
-  std::cerr << "usage : tavelor-batch --base <dossier de base> [--standard] <corpus>\n";
-  return 2;
+    std::cerr << "usage : tavelor-batch --base <dossier de base> [--standard] "
+                 "[--stage-timeout SECONDES] <corpus>\n";
+    return 2;
 }
 
+// The signal that asks the driver to stop (0: none).
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void onStopSignal(int signal) { stopSignal = signal; }
+
+void catchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// The analysis folder this run made, removed when the run does not start.
+struct MadeFolder {
+    fs::path path;
+    void remove() {
+        if (path.empty()) return;
+        std::error_code ec;
+        fs::remove_all(path, ec);
+        path.clear();
+    }
+};
+
 std::string timestamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d_%H%M%S", &local);
-  return text;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d_%H%M%S", &local);
+    return text;
 }
 
 // A folder of <base>/Analyses that does not exist yet, named after the corpus.
 fs::path freshAnalysisFolder(const fs::path& base, const fs::path& corpus) {
-  const fs::path parent = base / "Analyses";
-  const std::string stem = corpus.stem().string() + "_" + timestamp();
-  fs::path folder = parent / stem;
-  for (int n = 2; fs::exists(folder); ++n) folder = parent / (stem + "_" + std::to_string(n));
-  return folder;
+    const fs::path parent = base / "Analyses";
+    const std::string stem = corpus.stem().string() + "_" + timestamp();
+    fs::path folder = parent / stem;
+    for (int n = 2; fs::exists(folder); ++n) folder = parent / (stem + "_" + std::to_string(n));
+    return folder;
 }
 
 // The operations of the standard plan whose programs are all installed.
 struct Selection {
-  std::vector<std::string> kept, dropped;
+    std::vector<std::string> kept, dropped;
 };
 
 Selection selectInstalled(PlanAnalyse& plan, const std::string& prog) {
-  Selection s;
-  const auto& table = runner::stageTable();
-  for (std::size_t i = runner::kFirstStage + 1; i < runner::kLastStage; ++i) {
-    const runner::StageRow& row = table[i];
-    if (!runner::stageSelected(row, plan)) continue;
-    const bool step_a = row.step == &PlanAnalyse::EtapeA;
-    const bool present = fsx::is_file(fsx::join(prog, row.program));
-    if (!present && !step_a) {
-      plan.*(row.operation) = 0;  // its other programs go with it
-      s.dropped.emplace_back(row.program);
+    Selection s;
+    const auto& table = runner::stageTable();
+    for (std::size_t i = runner::kFirstStage + 1; i < runner::kLastStage; ++i) {
+        const runner::StageRow& row = table[i];
+        if (!runner::stageSelected(row, plan)) continue;
+        const bool step_a = row.step == &PlanAnalyse::EtapeA;
+        const bool present = fsx::is_file(fsx::join(prog, row.program));
+        if (!present && !step_a) {
+            plan.*(row.operation) = 0;  // its other programs go with it
+            s.dropped.emplace_back(row.program);
+        }
     }
-  }
-  for (std::size_t i = runner::kFirstStage + 1; i < runner::kLastStage; ++i)
-    if (runner::stageSelected(table[i], plan)) s.kept.emplace_back(table[i].program);
-  return s;
+    for (std::size_t i = runner::kFirstStage + 1; i < runner::kLastStage; ++i)
+        if (runner::stageSelected(table[i], plan)) s.kept.emplace_back(table[i].program);
+    return s;
 }
 
 std::string readText(const std::string& path) {
-  std::ifstream in(fsx::resolve(path), std::ios::binary);
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::string text;
-  for (char c : bytes)
-    if (c != '\r') text += c;
-  return cp1252::to_utf8(text);
+    std::ifstream in(fsx::resolve(path), std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string text;
+    for (char c : bytes)
+        if (c != '\r') text += c;
+    return cp1252::to_utf8(text);
 }
 
 std::string join(const std::vector<std::string>& words) {
-  std::string line;
-  for (const std::string& w : words) line += (line.empty() ? "" : " ") + w;
-  return line.empty() ? "(aucune)" : line;
+    std::string line;
+    for (const std::string& w : words) line += (line.empty() ? "" : " ") + w;
+    return line.empty() ? "(aucune)" : line;
 }
 
 // Shows the progress of the stages on the console.
 class ConsoleProgress : public runner::RunObserver {
- public:
-  void stageStarted(const runner::StageRow& row) override {
-    std::cout << "[" << (value_ + 1) << "/" << maximum_ << "] " << oper_ << " : " << row.program
-              << std::endl;
-  }
-  void operationChanged(std::string_view oper) override { oper_ = oper; }
-  void progressChanged(int value, int maximum) override {
-    value_ = value;
-    maximum_ = maximum;
-  }
-  void statusFailure(const std::string& text) override {
-    std::cout << "\nÉchec de l'analyse :\n" << text << "\n" << std::endl;
-  }
+public:
+    void stageStarted(const runner::StageRow& row) override {
+        std::cout << "[" << (value_ + 1) << "/" << maximum_ << "] " << oper_ << " : " << row.program
+                  << std::endl;
+    }
+    void operationChanged(std::string_view oper) override { oper_ = oper; }
+    void progressChanged(int value, int maximum) override {
+        value_ = value;
+        maximum_ = maximum;
+    }
+    void statusFailure(const std::string& text) override {
+        std::cout << "\nÉchec de l'analyse :\n" << text << "\n" << std::endl;
+    }
 
- private:
-  std::string oper_;
-  int value_ = 0, maximum_ = 0;
+private:
+    std::string oper_;
+    int value_ = 0, maximum_ = 0;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string baseArg, corpusArg;
-  bool standard = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--base" && i + 1 < argc) {
-      baseArg = argv[++i];
-    } else if (a == "--standard") {
-      standard = true;
-    } else if (!a.empty() && a[0] != '-' && corpusArg.empty()) {
-      corpusArg = a;
-    } else {
-      return usage();
+    std::string baseArg, corpusArg;
+    bool standard = false;
+    long stageTimeout = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--base" && i + 1 < argc) {
+            baseArg = argv[++i];
+        } else if (a == "--standard") {
+            standard = true;
+        } else if (a == "--stage-timeout" && i + 1 < argc) {
+            char* end = nullptr;
+            const std::string value = argv[++i];
+            stageTimeout = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || stageTimeout <= 0 || stageTimeout > 1000000) return usage();
+        } else if (!a.empty() && a[0] != '-' && corpusArg.empty()) {
+            corpusArg = a;
+        } else {
+            return usage();
+        }
     }
-  }
-  if (baseArg.empty() || corpusArg.empty()) return usage();
+    if (baseArg.empty() || corpusArg.empty()) return usage();
 
-  std::error_code ec;
-  const fs::path base = fs::absolute(baseArg, ec).lexically_normal();
-  const std::string prog = runner::programFolder(base.string());
-  if (!fs::is_directory(prog, ec)) {
-    std::cerr << "tavelor-batch : dossier des programmes introuvable : " << prog << "\n";
-    return 2;
-  }
-  const fs::path corpus = fs::absolute(corpusArg, ec);
-  if (!fs::is_regular_file(corpus, ec)) {
-    std::cerr << "tavelor-batch : corpus introuvable : " << corpusArg << "\n";
-    return 2;
-  }
+    std::error_code ec;
+    const fs::path base = fs::absolute(baseArg, ec).lexically_normal();
+    const std::string prog = runner::programFolder(base.string());
+    if (!fs::is_directory(prog, ec)) {
+        std::cerr << "tavelor-batch : dossier des programmes introuvable : " << prog << "\n";
+        return 2;
+    }
+    const fs::path corpus = fs::absolute(corpusArg, ec);
+    if (!fs::is_regular_file(corpus, ec)) {
+        std::cerr << "tavelor-batch : corpus introuvable : " << corpusArg << "\n";
+        return 2;
+    }
 
-  // The corpus is analysed in a copy, in a folder of its own.
-  const fs::path folder = freshAnalysisFolder(base, corpus);
-  fs::create_directories(folder, ec);
-  const fs::path copy = folder / corpus.filename();
-  if (ec || !fs::copy_file(corpus, copy, ec)) {
-    std::cerr << "tavelor-batch : impossible de préparer le dossier d'analyse " << folder.string()
-              << "\n";
-    return 2;
-  }
+    runner::RunRequest request;
+    request.dossierBase = base.string();
+    PlanAnalyse& plan = request.plan;
+    PlanStandard(plan);
+    const fs::path folderPath = freshAnalysisFolder(base, corpus);
+    plan.DossierCorpus = folderPath.string() + "/";
+    plan.FichierCorpus = corpus.filename().string();
+    plan.CheminCorpus = plan.DossierCorpus + plan.FichierCorpus;
+    plan.FichierPlan = kPlanName;
+    plan.CheminPlan = fsx::join(prog, kPlanName);
 
-  runner::RunRequest request;
-  request.dossierBase = base.string();
-  PlanAnalyse& plan = request.plan;
-  PlanStandard(plan);
-  plan.DossierCorpus = folder.string() + "/";
-  plan.FichierCorpus = corpus.filename().string();
-  plan.CheminCorpus = plan.DossierCorpus + plan.FichierCorpus;
-  plan.FichierPlan = kPlanName;
-  plan.CheminPlan = fsx::join(prog, kPlanName);
+    // Refused before anything is written: a path or a name the stages would
+    // mistake, or another run on this program folder.
+    // The corpus name first: it names the analysis folder too.
+    auto fault = ErreurCheminCorpus(base.string() + "/", corpus.filename().string());
+    if (!fault) fault = ErreurPlan(plan);
+    if (fault) {
+        std::cerr << "tavelor-batch : " << *fault << "\n";
+        return 2;
+    }
+    if (auto locked = runner::lockProgramFolder(prog)) {
+        std::cerr << "tavelor-batch : " << *locked << "\n";
+        return 2;
+    }
+    catchStopSignals();
 
-  std::cout << "Corpus          : " << corpus.string() << "\n"
-            << "Dossier analysé : " << plan.DossierCorpus << "\n";
-  if (standard) {
-    std::cout << "Plan            : plan standard\n";
-  } else {
-    const Selection s = selectInstalled(plan, prog);
-    std::cout << "Plan            : plan standard réduit aux programmes installés\n"
-              << "  programmes retenus    : " << join(s.kept) << "\n";
-    if (!s.dropped.empty())
-      std::cout << "  non installés, omis   : " << join(s.dropped) << "\n";
-  }
+    // The corpus is analysed in a copy, in a folder of its own.
+    MadeFolder folder{folderPath};
+    fs::create_directories(folder.path, ec);
+    const fs::path copy = folder.path / corpus.filename();
+    if (ec || !fs::copy_file(corpus, copy, ec)) {
+        std::cerr << "tavelor-batch : impossible de préparer le dossier d'analyse " << folderPath.string()
+                  << "\n";
+        folder.remove();
+        return 2;
+    }
 
-  for (const std::string& m : runner::layoutCorpusFolder(request.dossierBase, plan.DossierCorpus,
-                                                         plan.CodeTraitement))
-    std::cout << "*** " << m << "\n";
-  const EcriturePlan written = EnregistrerPlan(plan.CheminPlan, plan);
-  if (written.etat != EtatEcriture::Ok) {
-    std::cerr << "tavelor-batch : le plan ne peut pas être écrit"
-              << (written.message.empty() ? "" : " : " + written.message) << "\n";
-    return 2;
-  }
-  const runner::Preparation prep = runner::PreparerAnalyse(request);
-  for (const std::string& m : prep.messages) std::cout << "*** " << m << "\n";
-  if (!prep.canStart) return 2;
-  std::cout << std::endl;
+    std::cout << "Corpus          : " << corpus.string() << "\n"
+              << "Dossier analysé : " << plan.DossierCorpus << "\n";
+    if (standard) {
+        std::cout << "Plan            : plan standard\n";
+    } else {
+        const Selection s = selectInstalled(plan, prog);
+        std::cout << "Plan            : plan standard réduit aux programmes installés\n"
+                  << "  programmes retenus    : " << join(s.kept) << "\n";
+        if (!s.dropped.empty()) std::cout << "  non installés, omis   : " << join(s.dropped) << "\n";
+    }
 
-  ConsoleProgress progress;
-  runner::RunEngine engine(request, &progress);
-  const runner::RunOutcome& outcome = engine.runToEnd();
+    for (const std::string& m :
+         runner::layoutCorpusFolder(request.dossierBase, plan.DossierCorpus, plan.CodeTraitement))
+        std::cout << "*** " << m << "\n";
+    const EcriturePlan written = EnregistrerPlan(plan.CheminPlan, plan);
+    if (written.etat != EtatEcriture::Ok) {
+        std::cerr << "tavelor-batch : le plan ne peut pas être écrit"
+                  << (written.message.empty() ? "" : " : " + written.message) << "\n";
+        folder.remove();
+        return 2;
+    }
+    const runner::Preparation prep = runner::PreparerAnalyse(request);
+    for (const std::string& m : prep.messages) std::cout << "*** " << m << "\n";
+    if (!prep.canStart || stopSignal != 0) {
+        folder.remove();
+        return stopSignal != 0 ? 128 + stopSignal : 2;
+    }
+    std::cout << std::endl;
 
-  if (!outcome.analyseOk) {
-    std::cout << "Analyse arrêtée"
-              << (outcome.failedProgram.empty() ? "" : " (" + outcome.failedProgram + ")")
-              << ".\nRésultats partiels : " << plan.DossierCorpus << "\n"
-              << "Messages des étapes : " << fsx::join(prog, "output_from_tavelor") << "\n";
-    return 1;
-  }
-  std::cout << "\nresume :\n" << readText(fsx::join(prog, "resume")) << "\n"
-            << "Résultats : " << plan.DossierCorpus << "\n"
-            << "Messages des étapes : " << fsx::join(prog, "output_from_tavelor") << "\n";
-  return 0;
+    ConsoleProgress progress;
+    runner::RunEngine::Options options;
+    options.stageTimeout = std::chrono::seconds(stageTimeout);
+    runner::RunEngine engine(request, &progress, options);
+    std::cout << "Sorties des programmes : " << engine.stageLogPath() << "\n" << std::endl;
+    engine.start();
+    std::string stopped;  // the stage running when a stop signal came
+    while (!engine.finished()) {
+        std::this_thread::sleep_for(runner::RunEngine::kPollInterval);
+        if (stopSignal != 0 && stopped.empty() && !engine.finished()) {
+            const auto& started = engine.outcome().started;
+            stopped = started.empty() ? "-" : started.back();
+            engine.cancel();
+        }
+        engine.poll();
+    }
+    const runner::RunOutcome& outcome = engine.outcome();
+
+    if (!stopped.empty()) {
+        std::cout << "\nAnalyse interrompue (signal " << stopSignal << ") : l'étape en cours (" << stopped
+                  << ") a été arrêtée.\nRésultats partiels : " << plan.DossierCorpus << "\n";
+        return 128 + stopSignal;
+    }
+    if (!outcome.analyseOk) {
+        std::cout << "Analyse arrêtée"
+                  << (outcome.failedProgram.empty() ? "" : " (" + outcome.failedProgram + ")")
+                  << ".\nRésultats partiels : " << plan.DossierCorpus << "\n"
+                  << "Messages des étapes : " << fsx::join(prog, "output_from_tavelor") << "\n"
+                  << "Sorties des programmes : " << engine.stageLogPath() << "\n";
+        return 1;
+    }
+    std::cout << "\nresume :\n"
+              << readText(fsx::join(prog, "resume")) << "\n"
+              << "Résultats : " << plan.DossierCorpus << "\n"
+              << "Messages des étapes : " << fsx::join(prog, "output_from_tavelor") << "\n"
+              << "Sorties des programmes : " << engine.stageLogPath() << "\n";
+    return 0;
 }

@@ -23,9 +23,9 @@ TF2::TF2(QWidget* parent) : QDialog(parent) {
     lignes->setGeometry(0, 420, 768, 120);
     lignes->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lignes->setStyleSheet(QStringLiteral("color: #2b3a55; font: 13px 'DejaVu Sans';"));
-    lignes->setText(QString::fromUtf8(
-        "Tavelor 4.6 Scolvane\n"
-        "Analyse du vocabulaire d'un corpus de textes\n\n"
-        "Logiciel libre : vous pouvez le redistribuer et le modifier selon les termes\n"
-        "de la Licence publique générale GNU, version 3 ou ultérieure."));
+    lignes->setText(
+        QString::fromUtf8("Tavelor 4.6 Scolvane\n"
+                          "Analyse du vocabulaire d'un corpus de textes\n\n"
+                          "Logiciel libre : vous pouvez le redistribuer et le modifier selon les termes\n"
+                          "de la Licence publique générale GNU, version 3 ou ultérieure."));
 }

@@ -125,7 +125,8 @@ bool TForm34::LireCategories() {
 }
 
 QButtonGroup* TForm34::groupe(int ligne) const {
-    const auto* boite = findChild<QGroupBox*>(QLatin1String(kGroupe) + QString::number(ligne), Qt::FindDirectChildrenOnly);
+    const auto* boite =
+        findChild<QGroupBox*>(QLatin1String(kGroupe) + QString::number(ligne), Qt::FindDirectChildrenOnly);
     return boite ? boite->findChild<QButtonGroup*>() : nullptr;
 }
 
@@ -227,7 +228,8 @@ void TForm34::Button3Click() {
     retirerLignes();
     Panel3->show();
     Panel3->raise();
-    const runner::CopieCles copie = runner::CopierCles(session_.DossierBase, session_.PlanAnalyse.DossierCorpus);
+    const runner::CopieCles copie =
+        runner::CopierCles(session_.DossierBase, session_.PlanAnalyse.DossierCorpus);
     if (copie == runner::CopieCles::Ok) {
         FormActivate();
     } else {

@@ -62,14 +62,14 @@ private:
     bool editeurClesPret_ = false;
     ActivationTracker activation_;
 
-    QFrame* Panel1 = nullptr;  // frame of the rows
-    QFrame* Panel2 = nullptr;  // header
-    QLabel* Label1 = nullptr;  // "Rejetée"
-    QLabel* Label2 = nullptr;  // "Analysée"
-    QLabel* Label3 = nullptr;  // "Supplémentaire"
-    QLabel* Label4 = nullptr;  // "Catégories grammaticales"
+    QFrame* Panel1 = nullptr;        // frame of the rows
+    QFrame* Panel2 = nullptr;        // header
+    QLabel* Label1 = nullptr;        // "Rejetée"
+    QLabel* Label2 = nullptr;        // "Analysée"
+    QLabel* Label3 = nullptr;        // "Supplémentaire"
+    QLabel* Label4 = nullptr;        // "Catégories grammaticales"
     QPushButton* Button1 = nullptr;  // "&Ok"
     QPushButton* Button2 = nullptr;  // "&Annuler"
     QPushButton* Button3 = nullptr;  // "Initialiser"
-    QFrame* Panel3 = nullptr;  // covers the window while rows are built
+    QFrame* Panel3 = nullptr;        // covers the window while rows are built
 };

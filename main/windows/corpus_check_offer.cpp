@@ -66,7 +66,8 @@ void TForm3::FormActivate() {
 
 void TForm3::Button1Click() {
     close();
-    RedigelStartEtAttendre(runner::RedigelStartCorpusCheck(session_.DossierBase, session_.PlanAnalyse.CheminCorpus));
+    RedigelStartEtAttendre(
+        runner::RedigelStartCorpusCheck(session_.DossierBase, session_.PlanAnalyse.CheminCorpus));
     emit offerAnswered();
 }
 

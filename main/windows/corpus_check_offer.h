@@ -35,12 +35,12 @@ protected:
 
 private:
     const Session& session_;
-    QLabel* Label1 = nullptr;  // hidden: "Plan d'analyse : "
-    QLabel* Label2 = nullptr;  // hidden: "( Corpus  :"
-    QLabel* Label3 = nullptr;  // hidden: the plan file
-    QLabel* Label4 = nullptr;  // hidden: the corpus file
-    QLabel* Label5 = nullptr;  // the question
-    QLabel* Label6 = nullptr;  // hidden: " )"
+    QLabel* Label1 = nullptr;        // hidden: "Plan d'analyse : "
+    QLabel* Label2 = nullptr;        // hidden: "( Corpus  :"
+    QLabel* Label3 = nullptr;        // hidden: the plan file
+    QLabel* Label4 = nullptr;        // hidden: the corpus file
+    QLabel* Label5 = nullptr;        // the question
+    QLabel* Label6 = nullptr;        // hidden: " )"
     QPushButton* Button1 = nullptr;  // "OK"
     QPushButton* Button2 = nullptr;  // "Annuler"
 };

@@ -58,7 +58,8 @@ QPushButton* bouton(QWidget* parent, const char* nom, const char* texte, const Q
     return b;
 }
 
-QLabel* etiquette(QWidget* parent, const char* nom, const char* texte, const QRect& place, const char* style) {
+QLabel* etiquette(QWidget* parent, const char* nom, const char* texte, const QRect& place,
+                  const char* style) {
     auto* l = new QLabel(u8(texte), parent);
     l->setObjectName(QString::fromLatin1(nom));
     l->setGeometry(place);
@@ -80,12 +81,14 @@ TForm6::TForm6(Session& session, QWidget* parent) : QDialog(parent), session_(se
                       "color: navy; font-size: 19px; border: 1px solid gray;");
     Titre->setAlignment(Qt::AlignCenter);
 
-    Label12 = etiquette(this, "Label12", "Liste des variables", {40, 92, 290, 18}, "color: navy; font-weight: bold;");
+    Label12 = etiquette(this, "Label12", "Liste des variables", {40, 92, 290, 18},
+                        "color: navy; font-weight: bold;");
     Variables = grille(this, "Variables", {40, 112, 290, 329});
     BitBtn1 = bouton(this, "BitBtn1", "Libellé", {41, 113, 203, 20});
     BitBtn2 = bouton(this, "BitBtn2", "Effectif", {244, 113, 66, 20});
 
-    Label14 = etiquette(this, "Label14", "Liste des formes", {420, 92, 177, 18}, "color: navy; font-weight: bold;");
+    Label14 =
+        etiquette(this, "Label14", "Liste des formes", {420, 92, 177, 18}, "color: navy; font-weight: bold;");
     Label14->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label1 = etiquette(this, "Label1", "", {600, 92, 160, 18}, "color: red; font-weight: bold;");
     Formes = grille(this, "Formes", {445, 112, 285, 329});
@@ -253,7 +256,8 @@ void TForm6::FormeChange() {
     if (ordreFormes_ != Ordre::Libelle) BitBtn3Click();
     const std::string t = sansBlancs(toCp1252(Forme->text()));
     std::vector<std::string> cellules;
-    for (int ligne = 0; ligne < Formes->rowCount(); ++ligne) cellules.push_back(PremiereCellule(Formes, ligne));
+    for (int ligne = 0; ligne < Formes->rowCount(); ++ligne)
+        cellules.push_back(PremiereCellule(Formes, ligne));
     const int avant = Formes->currentRow();
     const int trouvee = LigneRecherche(cellules, t);
     Formes->setCurrentCell(trouvee, 0);

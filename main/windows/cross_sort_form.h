@@ -80,17 +80,17 @@ private:
     ActivationTracker activation_;
 
     QLabel* Titre = nullptr;
-    QLabel* Label12 = nullptr;        // "Liste des variables"
+    QLabel* Label12 = nullptr;  // "Liste des variables"
     QTableWidget* Variables = nullptr;
-    QPushButton* BitBtn1 = nullptr;   // "Libellé" over the variables
-    QPushButton* BitBtn2 = nullptr;   // "Effectif" over the variables
-    QLabel* Label14 = nullptr;        // "Liste des formes" or "Modalités de la variable :"
-    QLabel* Label1 = nullptr;         // the variable shown
+    QPushButton* BitBtn1 = nullptr;  // "Libellé" over the variables
+    QPushButton* BitBtn2 = nullptr;  // "Effectif" over the variables
+    QLabel* Label14 = nullptr;       // "Liste des formes" or "Modalités de la variable :"
+    QLabel* Label1 = nullptr;        // the variable shown
     QTableWidget* Formes = nullptr;
-    QPushButton* BitBtn3 = nullptr;   // "Libellé" over the forms
-    QPushButton* BitBtn4 = nullptr;   // "Effectif" over the forms
-    QLabel* Label13 = nullptr;        // "Rechercher"
-    QLineEdit* Forme = nullptr;       // the search field
-    QPushButton* Button1 = nullptr;   // "Ok"
-    QPushButton* Button2 = nullptr;   // "Annuler"
+    QPushButton* BitBtn3 = nullptr;  // "Libellé" over the forms
+    QPushButton* BitBtn4 = nullptr;  // "Effectif" over the forms
+    QLabel* Label13 = nullptr;       // "Rechercher"
+    QLineEdit* Forme = nullptr;      // the search field
+    QPushButton* Button1 = nullptr;  // "Ok"
+    QPushButton* Button2 = nullptr;  // "Annuler"
 };

@@ -10,14 +10,10 @@
 namespace {
 
 const char* const kLignes[] = {
-    "Pour une forme réduite choisie, ce tri-croisé définit deux ",
-    "'classes' :",
-    "- La première est formée des u.c.e. contenant la forme",
-    "  réduite;",
-    "- La seconde est formée des u.c.e. ne contenant pas la ",
-    "  forme réduite.",
-    "Si la forme réduite est une variable, on obtiendra autant ",
-    "de 'classes' que de modalités.",
+    "Pour une forme réduite choisie, ce tri-croisé définit deux ", "'classes' :",
+    "- La première est formée des u.c.e. contenant la forme",      "  réduite;",
+    "- La seconde est formée des u.c.e. ne contenant pas la ",     "  forme réduite.",
+    "Si la forme réduite est une variable, on obtiendra autant ",  "de 'classes' que de modalités.",
 };
 
 }  // namespace

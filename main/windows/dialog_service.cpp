@@ -28,8 +28,9 @@ bool DialogService::okAnnuler(QWidget* parent, const QString& titre, const QStri
                    QMessageBox::Ok) == QMessageBox::Ok;
 }
 
-QMessageBox::StandardButton QtDialogService::message(QWidget* parent, QMessageBox::Icon icone, const QString& titre,
-                                                     const QString& texte, QMessageBox::StandardButtons boutons,
+QMessageBox::StandardButton QtDialogService::message(QWidget* parent, QMessageBox::Icon icone,
+                                                     const QString& titre, const QString& texte,
+                                                     QMessageBox::StandardButtons boutons,
                                                      QMessageBox::StandardButton defaut) {
     QMessageBox boite(icone, titre, texte, boutons, parent);
     boite.setDefaultButton(defaut);
@@ -50,13 +51,9 @@ QString QtDialogService::fichierAEnregistrer(QWidget* parent, const QString& tit
     return QFileDialog::getSaveFileName(parent, titre, dossier, filtre);
 }
 
-ScriptedDialogService::ScriptedDialogService() {
-    precedent_ = installerDialogs(this);
-}
+ScriptedDialogService::ScriptedDialogService() { precedent_ = installerDialogs(this); }
 
-ScriptedDialogService::~ScriptedDialogService() {
-    installerDialogs(precedent_);
-}
+ScriptedDialogService::~ScriptedDialogService() { installerDialogs(precedent_); }
 
 QStringList ScriptedDialogService::messages() const {
     QStringList textes;
@@ -66,8 +63,9 @@ QStringList ScriptedDialogService::messages() const {
     return textes;
 }
 
-QMessageBox::StandardButton ScriptedDialogService::message(QWidget*, QMessageBox::Icon icone, const QString& titre,
-                                                           const QString& texte, QMessageBox::StandardButtons,
+QMessageBox::StandardButton ScriptedDialogService::message(QWidget*, QMessageBox::Icon icone,
+                                                           const QString& titre, const QString& texte,
+                                                           QMessageBox::StandardButtons,
                                                            QMessageBox::StandardButton defaut) {
     appels.push_back({Appel::Message, icone, titre, texte, {}});
     if (reponses.empty()) return defaut;

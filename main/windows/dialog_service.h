@@ -19,8 +19,9 @@ public:
 
     // A message box; returns the button pressed (`defaut` when it is closed
     // some other way).
-    virtual QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icone, const QString& titre,
-                                                const QString& texte, QMessageBox::StandardButtons boutons,
+    virtual QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icone,
+                                                const QString& titre, const QString& texte,
+                                                QMessageBox::StandardButtons boutons,
                                                 QMessageBox::StandardButton defaut) = 0;
 
     // File dialogs; an empty text when the user cancels. `filtre` is in Qt's
@@ -64,7 +65,7 @@ public:
         enum Genre { Message, Ouvrir, Enregistrer } genre = Message;
         QMessageBox::Icon icone = QMessageBox::NoIcon;
         QString titre;
-        QString texte;   // the message, or the dossier of a file dialog
+        QString texte;  // the message, or the dossier of a file dialog
         QString filtre;
     };
 

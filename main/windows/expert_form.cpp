@@ -6,6 +6,7 @@
 #include "window_style.h"
 #include "window_text.h"
 #include "param_validation.h"
+#include "open_plan.h"
 #include "plan_save.h"
 
 #include <QCheckBox>
@@ -22,7 +23,6 @@
 #include <QTimer>
 
 #include <algorithm>
-
 
 namespace {
 
@@ -42,14 +42,14 @@ QLabel* etiquette(QWidget* parent, const char* nom, int gauche, int haut) {
 bool quitteLeChamp(Qt::FocusReason raison) {
     // A message box or another window taking the activation is no leaving.
     switch (raison) {
-    case Qt::MouseFocusReason:
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
-    case Qt::ShortcutFocusReason:
-    case Qt::OtherFocusReason:
-        return true;
-    default:
-        return false;
+        case Qt::MouseFocusReason:
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+        case Qt::OtherFocusReason:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -57,7 +57,9 @@ void information(QWidget* parent, const std::string& texte) {
     dialogs().information(parent, u8(kTitreMessage), u8(texte));
 }
 
-bool question(QWidget* parent, const char* texte) { return dialogs().okAnnuler(parent, u8(kTitreQuestion), u8(texte)); }
+bool question(QWidget* parent, const char* texte) {
+    return dialogs().okAnnuler(parent, u8(kTitreQuestion), u8(texte));
+}
 
 }  // namespace
 
@@ -316,6 +318,12 @@ void TForm4::closeEvent(QCloseEvent* event) {
 }
 
 bool TForm4::enregistrer(bool parOk) {
+    // The plan was closed behind the form: there is nothing left to write to.
+    if (!PlanOuvert(plan_)) {
+        information(this, kMessageAucunPlan);
+        modifie_ = false;
+        return true;
+    }
     Controles c;
     for (std::size_t e = 0; e < c.etapes.size(); ++e) c.etapes[e] = CheckEtapes[e]->isChecked();
     for (std::size_t o = 0; o < c.operations.size(); ++o) c.operations[o] = CheckOperations[o]->isChecked();
@@ -373,7 +381,8 @@ void TForm4::ParamChange(int) {
 void TForm4::ParamKeyUp(int index) {
     saisi_[static_cast<std::size_t>(index)] = true;
     const Parametre& p = Parametres()[static_cast<std::size_t>(index)];
-    if (auto message = Verifier(p, Params[static_cast<std::size_t>(index)]->text().toStdString(), Moment::Frappe)) {
+    if (auto message =
+            Verifier(p, Params[static_cast<std::size_t>(index)]->text().toStdString(), Moment::Frappe)) {
         information(this, *message);
         remettre(index);
     }
@@ -417,9 +426,7 @@ void TForm4::Panel1Click() {
     montrerAide();
 }
 
-void TForm4::FormHelp() {
-    emit crossSortHelpRequested();
-}
+void TForm4::FormHelp() { emit crossSortHelpRequested(); }
 
 void TForm4::montrerAide() {
     const TexteAide& t = panneau_.texte;
@@ -446,23 +453,23 @@ bool TForm4::eventFilter(QObject* objet, QEvent* event) {
     if (!boite) return false;
     const std::string cle = boite->property("cle").toString().toStdString();
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) ControleMouseDown(cle);
-        break;
-    case QEvent::FocusIn:
-        ControleEnter(cle);
-        break;
-    case QEvent::KeyPress: {
-        const int touche = static_cast<QKeyEvent*>(event)->key();
-        // Enter on a box presses the default button, "Ok".
-        if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
-            Button1Click();
-            return true;
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) ControleMouseDown(cle);
+            break;
+        case QEvent::FocusIn:
+            ControleEnter(cle);
+            break;
+        case QEvent::KeyPress: {
+            const int touche = static_cast<QKeyEvent*>(event)->key();
+            // Enter on a box presses the default button, "Ok".
+            if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
+                Button1Click();
+                return true;
+            }
+            break;
         }
-        break;
-    }
-    default:
-        break;
+        default:
+            break;
     }
     return false;
 }

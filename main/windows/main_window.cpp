@@ -101,7 +101,8 @@ Tform1::Tform1(Session& session, QWidget* parent) : QMainWindow(parent), session
     Label1 = etiquette(client, "Label1", QStringLiteral("TAVELOR"), {0, 138, 764, 110});
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setStyleSheet(QStringLiteral("color: #f4f1e8; font: bold 86px 'DejaVu Serif';"));
-    Label5 = etiquette(client, "Label5", u8("Analyse du vocabulaire d'un corpus de textes"), {0, 268, 768, 30});
+    Label5 =
+        etiquette(client, "Label5", u8("Analyse du vocabulaire d'un corpus de textes"), {0, 268, 768, 30});
     Label5->setAlignment(Qt::AlignCenter);
     Label5->setStyleSheet(QStringLiteral("color: #e8e4d8; font: 18px 'DejaVu Sans';"));
     Label6 = etiquette(client, "Label6", u8("Logiciel libre sous licence GPL, version 3 ou ultérieure"),
@@ -132,9 +133,9 @@ Tform1::Tform1(Session& session, QWidget* parent) : QMainWindow(parent), session
     Dico->setObjectName(QStringLiteral("Dico"));
     Dico->setGeometry(560, 20, 130, 24);
     connect(Dico, &QComboBox::activated, this, &Tform1::Dico2Click);
-    for (QWidget* cache : std::initializer_list<QWidget*>{Label7, Label12, Label8, Label13, Label17, Label3,
-                                                          Label10, Label14, Label9, Label15, Label11, Label16,
-                                                          Button1, Dico}) {
+    for (QWidget* cache :
+         std::initializer_list<QWidget*>{Label7, Label12, Label8, Label13, Label17, Label3, Label10, Label14,
+                                         Label9, Label15, Label11, Label16, Button1, Dico}) {
         cache->hide();
     }
 
@@ -158,6 +159,7 @@ Tform1::Tform1(Session& session, QWidget* parent) : QMainWindow(parent), session
     AnalyseTricrois1 = action(Analyse1, "AnalyseTricrois1", "Analyse &tri-croisé");
     Analyse1->addSeparator();
     Paramtrage1 = action(Analyse1, "Paramtrage1", "Paramétra&ge");
+    Paramtrageexpert1 = action(Analyse1, "Paramtrageexpert1", "Paramétrage e&xpert");
     Analyse1->addSeparator();
     ChDico = Analyse1->addMenu(u8("Choix des dictionnaires"));
     ChDico->setObjectName(QStringLiteral("ChDico"));
@@ -168,9 +170,6 @@ Tform1::Tform1(Session& session, QWidget* parent) : QMainWindow(parent), session
     Esp = action(ChDico, "Esp", "Espagnol");
     for (QAction* a : {Fra, Ang, Port, Ita, Esp}) a->setCheckable(true);
     Modifcles = action(Analyse1, "Modifcles", "Modification des clés catégorielles");
-    // The language submenu and the keys editor are not offered to the user.
-    ChDico->menuAction()->setVisible(false);
-    Modifcles->setVisible(false);
 
     Rsultats1 = barre->addMenu(u8("Résultats"));
     Rsultats1->setObjectName(QStringLiteral("Rsultats1"));
@@ -180,7 +179,7 @@ Tform1::Tform1(Session& session, QWidget* parent) : QMainWindow(parent), session
     N5 = barre->addMenu(QStringLiteral("?"));
     N5->setObjectName(QStringLiteral("N5"));
     Aproposducorpus1 = action(N5, "Aproposducorpus1", "A propos du &corpus");
-    AProposdTavelor1 = action(N5, "AProposdTavelor1", "A propos d'&Tavelor");
+    AProposdTavelor1 = action(N5, "AProposdTavelor1", "A propos de &Tavelor");
 
     connect(Nouveau1, &QAction::triggered, this, &Tform1::Nouveau1Click);
     connect(Ouvrir1, &QAction::triggered, this, &Tform1::Ouvrir1Click);
@@ -190,6 +189,7 @@ Tform1::Tform1(Session& session, QWidget* parent) : QMainWindow(parent), session
     connect(AnalyserleCorpus1, &QAction::triggered, this, &Tform1::AnalyserleCorpus1Click);
     connect(AnalyseTricrois1, &QAction::triggered, this, &Tform1::AnalyseTricrois1Click);
     connect(Paramtrage1, &QAction::triggered, this, &Tform1::Paramtrage1Click);
+    connect(Paramtrageexpert1, &QAction::triggered, this, &Tform1::expert1Click);
     connect(Fra, &QAction::triggered, this, &Tform1::FraClick);
     connect(Ang, &QAction::triggered, this, &Tform1::AngClick);
     connect(Port, &QAction::triggered, this, &Tform1::PortClick);
@@ -286,7 +286,8 @@ void Tform1::EcranSansPlan() {
     for (QWidget* w : std::initializer_list<QWidget*>{Image1, Label1, Label2, Label5, Label6}) w->show();
     Image3->hide();
     Label4->setStyleSheet(QStringLiteral("color: white; font: 11px 'DejaVu Sans';"));
-    for (QWidget* w : std::initializer_list<QWidget*>{Label3, Label7, Label8, Label12, Label13, Label17, Button1}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Label3, Label7, Label8, Label12, Label13, Label17, Button1}) {
         w->hide();
     }
     ChDico->setEnabled(false);
@@ -320,7 +321,7 @@ void Tform1::MenusSansPlan() {
     Ouvrir1->setEnabled(true);
     Nouveau1->setEnabled(true);
     for (QAction* a : {Fermer1, Analyse1->menuAction(), AnalyserleCorpus1, AnalyseTricrois1, Paramtrage1,
-                       Rsultats1->menuAction(), RapportRsum1, RirazuzationdesRsultats1}) {
+                       Paramtrageexpert1, Rsultats1->menuAction(), RapportRsum1, RirazuzationdesRsultats1}) {
         a->setEnabled(false);
     }
 }
@@ -328,13 +329,16 @@ void Tform1::MenusSansPlan() {
 void Tform1::MenusPlanOuvert() {
     Ouvrir1->setEnabled(false);
     Nouveau1->setEnabled(false);
-    for (QAction* a : {Fermer1, Analyse1->menuAction(), AnalyserleCorpus1, Paramtrage1}) a->setEnabled(true);
+    for (QAction* a : {Fermer1, Analyse1->menuAction(), AnalyserleCorpus1, Paramtrage1, Paramtrageexpert1}) {
+        a->setEnabled(true);
+    }
     MenusResultats(runner::resultMenus(session_.corpusFolder()));
 }
 
 void Tform1::MenusResultats(const runner::ResultMenus& menus) {
     AnalyseTricrois1->setEnabled(menus.triCroise);
-    for (QAction* a : {Rsultats1->menuAction(), RapportRsum1, RirazuzationdesRsultats1}) a->setEnabled(menus.resultats);
+    for (QAction* a : {Rsultats1->menuAction(), RapportRsum1, RirazuzationdesRsultats1})
+        a->setEnabled(menus.resultats);
 }
 
 void Tform1::CalculerTailleCorpus() {
@@ -369,13 +373,14 @@ void Tform1::montrerInfosCorpus() {
 void Tform1::Nouveau1Click() {
     // The dialog starts in the analyses folder; the current folder stays the
     // program folder, since every file is named by its full path.
-    const QString choisi = dialogs().fichierAOuvrir(this, u8("Sélectionner le Texte à Analyser "),
-                                                     u8(session_.DossierAnalyses), u8("Fichiers Textes (*.txt)"));
+    const QString choisi =
+        dialogs().fichierAOuvrir(this, u8("Sélectionner le Texte à Analyser "), u8(session_.DossierAnalyses),
+                                 u8("Fichiers Textes (*.txt)"));
     if (choisi.isEmpty()) return;
     session_.PlanAnalyse.CheminCorpus = choisi.toStdString();
     session_.PlanAnalyse.FichierCorpus = fsx::file_name(session_.PlanAnalyse.CheminCorpus);
-    session_.PlanAnalyse.DossierCorpus =
-        session_.PlanAnalyse.CheminCorpus.substr(0, session_.PlanAnalyse.CheminCorpus.size() - session_.PlanAnalyse.FichierCorpus.size());
+    session_.PlanAnalyse.DossierCorpus = session_.PlanAnalyse.CheminCorpus.substr(
+        0, session_.PlanAnalyse.CheminCorpus.size() - session_.PlanAnalyse.FichierCorpus.size());
     ProposerNomPlan();
 }
 
@@ -406,9 +411,8 @@ void Tform1::CreerPlan() {
         ShowMessage(u8("Problème lors de la création du fichier init.txt"));
     }
     // The corpus folder is laid out as the headless driver lays it out.
-    for (const std::string& message : runner::layoutCorpusFolder(session_.DossierBase,
-                                                                 session_.PlanAnalyse.DossierCorpus,
-                                                                 session_.PlanAnalyse.CodeTraitement)) {
+    for (const std::string& message : runner::layoutCorpusFolder(
+             session_.DossierBase, session_.PlanAnalyse.DossierCorpus, session_.PlanAnalyse.CodeTraitement)) {
         ShowMessage(u8(message));
     }
     MontrerForm3();
@@ -419,15 +423,14 @@ void Tform1::CreerPlan() {
 }
 
 void Tform1::Ouvrir1Click() {
-    Form12->show();
-    Form12->raise();
-    Form12->activateWindow();
+    showCentred(Form12.get());
     Form12->FormActivate();
 }
 
 void Tform1::ChoisirPlan() {
-    const QString choisi = dialogs().fichierAOuvrir(Form12.get(), u8("Ouvrir un Plan d'Analyse"), u8(session_.DossierBase),
-                                                     u8("Plan d'Analyse (.pl) (*.pl)"));
+    const QString choisi =
+        dialogs().fichierAOuvrir(Form12.get(), u8("Ouvrir un Plan d'Analyse"),
+                                 u8(session_.DossierProgrammes()), u8("Plan d'Analyse (.pl) (*.pl)"));
     if (choisi.isEmpty()) return;
     std::string plan = choisi.toStdString();
     const std::string nom = fsx::file_name(plan);
@@ -440,8 +443,8 @@ void Tform1::ChoisirPlan() {
     // from elsewhere is worked on as a copy there, so that a run uses the
     // plan that the user edits.
     const std::string copie = prog + "/" + nom;
-    const bool ailleurs = QFileInfo(u8(fsx::parent(plan))).canonicalFilePath() !=
-                          QFileInfo(u8(prog)).canonicalFilePath();
+    const bool ailleurs =
+        QFileInfo(u8(fsx::parent(plan))).canonicalFilePath() != QFileInfo(u8(prog)).canonicalFilePath();
     if (ailleurs) {
         ::PlanAnalyse essai = session_.PlanAnalyse;
         const LecturePlan lu = LirePlanFichier(plan, essai);
@@ -451,9 +454,10 @@ void Tform1::ChoisirPlan() {
             return;
         }
         if (fsx::exists(copie) &&
-            !dialogs().okAnnuler(Form12.get(), u8(kTitreTavelor),
-                                 u8("Le plan d'analyse ") + u8(nom) +
-                                     u8(" existe déjà dans le dossier des programmes, voulez-vous le remplacer ?"))) {
+            !dialogs().okAnnuler(
+                Form12.get(), u8(kTitreTavelor),
+                u8("Le plan d'analyse ") + u8(nom) +
+                    u8(" existe déjà dans le dossier des programmes, voulez-vous le remplacer ?"))) {
             return;
         }
         std::ifstream in(fsx::resolve(plan), std::ios::binary);
@@ -485,24 +489,27 @@ void Tform1::LirePlan(const std::string& cheminPlan) {
         return;
     }
     if (lecture.etat == EtatLecture::PlanIncorrect) {
-        dialogs().message(this, QMessageBox::Warning, u8("Erreur fichier"), QString::fromStdString(lecture.message),
-                          QMessageBox::Ok, QMessageBox::Ok);
+        dialogs().message(this, QMessageBox::Warning, u8("Erreur fichier"),
+                          QString::fromStdString(lecture.message), QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
     const char* absent = nullptr;
     if (!fsx::is_directory(lu.DossierCorpus)) {
         ShowMessage(u8("Le dossier d'analyse est absent"));
-        ShowMessage(u8(lu.DossierCorpus));
+        // A plan whose first line is empty names no folder: say so rather
+        // than show an empty message.
+        ShowMessage(lu.DossierCorpus.empty() ? u8("La première ligne du plan d'analyse est vide")
+                                             : u8(lu.DossierCorpus));
         absent = "dossier";
     } else if (!fsx::is_file(lu.CheminCorpus)) {
         ShowMessage(u8("Le corpus est absent"));
         absent = "corpus";
     } else if (!fsx::is_directory(lu.DossierCorpus + "&&_0")) {
-        ShowMessage(u8("Le sous dossier d'analyse &&_0 est absent"));
+        ShowMessage(u8("Le sous-dossier d'analyse &&_0 est absent"));
         absent = "&&_0";
     }
     if (absent) {
-        ShowMessage(u8("Recréez un nouveau plan d'analyse associé votre corpus"));
+        ShowMessage(u8("Recréez un nouveau plan d'analyse associé à votre corpus"));
         MenusSansPlan();
         return;
     }
@@ -525,7 +532,20 @@ void Tform1::SauverCodeTraitement() {
     EcrireCodeTraitement(session_.PlanAnalyse.DossierCorpus, session_.PlanAnalyse.CodeTraitement);
 }
 
+bool Tform1::fermerFormulaires() {
+    // A parameter form with changes asks whether to save them, and a refused
+    // value keeps it (and the plan) open.
+    if (Form5 && !Form5->FermerAvecLePlan()) return false;
+    if (Form4 && Form4->isVisible() && !Form4->close()) return false;
+    for (QWidget* f : {static_cast<QWidget*>(Form8.get()), static_cast<QWidget*>(Form6.get()),
+                       static_cast<QWidget*>(Form34.get())}) {
+        if (f) f->hide();
+    }
+    return true;
+}
+
 void Tform1::Fermer1Click() {
+    if (!fermerFormulaires()) return;
     SauverCodeTraitement();
     session_.PlanFerme = true;
     MenusSansPlan();
@@ -535,12 +555,17 @@ void Tform1::Fermer1Click() {
 }
 
 void Tform1::Quitter1Click() {
+    if (!fermerFormulaires()) return;
     SauverCodeTraitement();
     session_.PlanFerme = true;
     close();
 }
 
 void Tform1::closeEvent(QCloseEvent* event) {
+    if (!fermerFormulaires()) {
+        event->ignore();
+        return;
+    }
     if (session_.PlanFerme) {
         SauverCodeTraitement();
         event->accept();
@@ -602,8 +627,8 @@ void Tform1::LangueActive() {
 }
 
 void Tform1::copierCles() {
-    const std::string message =
-        runner::messageCopieCles(runner::CopierCles(session_.DossierBase, session_.PlanAnalyse.DossierCorpus));
+    const std::string message = runner::messageCopieCles(
+        runner::CopierCles(session_.DossierBase, session_.PlanAnalyse.DossierCorpus));
     if (!message.empty()) ShowMessage(u8(message));
 }
 
@@ -619,8 +644,8 @@ void Tform1::BasculerDictionnaires(const QString& langue) {
     if (courante.isEmpty()) courante = session_.LangueDico;
     if (courante == langue) return;
     if (!dialogs().okAnnuler(this, u8(kTitreTavelor),
-                             u8("Utiliser les dictionnaires ") + langue + u8(" à la place des dictionnaires ") +
-                                 courante + u8(" ?"))) {
+                             u8("Utiliser les dictionnaires ") + langue +
+                                 u8(" à la place des dictionnaires ") + courante + u8(" ?"))) {
         return;
     }
     const Bascule b = BasculerSets(session_.DossierBase, courante, langue);
@@ -650,8 +675,8 @@ void Tform1::Dico2Click() {
         session_.LangueDico = ancienne;
     };
     if (!dialogs().okAnnuler(this, u8(kTitreTavelor),
-                             u8("Utiliser les dictionnaires ") + nouvelle + u8(" à la place des dictionnaires ") +
-                                 ancienne + u8(" ?"))) {
+                             u8("Utiliser les dictionnaires ") + nouvelle +
+                                 u8(" à la place des dictionnaires ") + ancienne + u8(" ?"))) {
         revenir();
         return;
     }
@@ -748,8 +773,8 @@ void Tform1::LancerRedigel1Click() {
 }
 
 void Tform1::RapportRsum1Click() {
-    RedigelStart(
-        runner::RedigelStartSummary(session_.DossierBase, session_.PlanAnalyse.CheminPlan, session_.PlanAnalyse.C12));
+    RedigelStart(runner::RedigelStartSummary(session_.DossierBase, session_.PlanAnalyse.CheminPlan,
+                                             session_.PlanAnalyse.C12));
 }
 
 void Tform1::RirazuzationdesRsultats1Click() { RirazuzStart(session_.DossierBase); }

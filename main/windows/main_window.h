@@ -36,7 +36,7 @@ class TForm34;
 namespace runner {
 struct ResultMenus;
 struct RunOutcome;
-}
+}  // namespace runner
 
 class Tform1 : public QMainWindow {
     Q_OBJECT
@@ -78,8 +78,8 @@ public:
     void BasculerDictionnaires(const QString& langue);
 
     // --- The windows of the run, of the cross-sort and of the keys ---
-    void MontrerForm3();  // offer to check the corpus, after a plan is created
-    void MontrerForm8();  // launch confirmation
+    void MontrerForm3();   // offer to check the corpus, after a plan is created
+    void MontrerForm8();   // launch confirmation
     void MontrerForm34();  // categorical keys editor
     // The cross-sort set-up, in its simplified (false) or complete (true)
     // variant.
@@ -121,6 +121,9 @@ protected:
 
 private:
     void creerFenetres();
+    // Closes the open parameter forms through their own close path and hides
+    // the windows that work on the plan; false when a form stays open.
+    bool fermerFormulaires();
     // The end of a run, told by the progress window.
     void finDeLAnalyse(const runner::RunOutcome& resultat);
     void montrerInfosCorpus();
@@ -162,6 +165,7 @@ private:
     QAction* AnalyserleCorpus1 = nullptr;
     QAction* AnalyseTricrois1 = nullptr;
     QAction* Paramtrage1 = nullptr;
+    QAction* Paramtrageexpert1 = nullptr;
     QMenu* ChDico = nullptr;
     QAction* Fra = nullptr;
     QAction* Ang = nullptr;

@@ -30,8 +30,8 @@ protected:
 
 private:
     Session& session_;
-    QLineEdit* Memo1 = nullptr;  // the name, at most 8 characters
-    QLineEdit* Memo2 = nullptr;  // ".pl"
+    QLineEdit* Memo1 = nullptr;      // the name, at most 8 characters
+    QLineEdit* Memo2 = nullptr;      // ".pl"
     QPushButton* Button1 = nullptr;  // "Enregistrer"
     QPushButton* Button2 = nullptr;  // "Annuler"
 };

@@ -9,6 +9,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -17,7 +18,8 @@
 namespace {
 
 constexpr int kLignesMinimum = 18;
-const int kLargeurs[] = {140, 140, 206, 74, 1};
+// The fourth column takes the rest of the grid's width.
+const int kLargeurs[] = {140, 140, 206, 99, 1};
 const char* const kEntetes[] = {"             Nom du plan", "           Corpus associé",
                                 "           Dernière modification du plan", "  Analyse faite", ""};
 
@@ -54,6 +56,9 @@ TForm12::TForm12(const Session& session, QWidget* parent) : QMainWindow(parent),
     StringGrid1 = new QTableWidget(client);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setGeometry(10, 44, 585, 361);
+    // No frame: the 18 rows of 20 pixels fit without a scroll bar.
+    StringGrid1->setFrameShape(QFrame::NoFrame);
+    StringGrid1->horizontalHeader()->setStretchLastSection(true);
     StringGrid1->setColumnCount(5);
     StringGrid1->horizontalHeader()->hide();
     StringGrid1->verticalHeader()->hide();
@@ -72,17 +77,23 @@ TForm12::TForm12(const Session& session, QWidget* parent) : QMainWindow(parent),
             [this](int ligne, int colonne, int, int) { StringGrid1SelectCell(ligne, colonne); });
 
     // Header buttons over row 0: the clickable column titles.
-    struct Entete { QPushButton** bouton; const char* nom; const char* texte; int x; int largeur; };
+    struct Entete {
+        QPushButton** bouton;
+        const char* nom;
+        const char* texte;
+        int x;
+        int largeur;
+    };
     const Entete entetes[] = {
         {&Button4, "Button4", "Nom du plan", 0, 140},
         {&Button5, "Button5", "Nom du corpus", 140, 140},
         {&Button6, "Button6", "Dernière modification du plan", 280, 206},
-        {&Button7, "Button7", "Analyse faite", 486, 77},
+        {&Button7, "Button7", "Analyse faite", 486, 99},
     };
     for (const auto& e : entetes) {
         auto* b = new QPushButton(QString::fromUtf8(e.texte), client);
         b->setObjectName(QString::fromLatin1(e.nom));
-        b->setGeometry(10 + 1 + e.x, 44 + 1, e.largeur, 20);
+        b->setGeometry(10 + e.x, 44, e.largeur, 20);
         b->setStyleSheet(QStringLiteral("color: navy;"));
         b->setAutoDefault(false);
         *e.bouton = b;
@@ -106,6 +117,20 @@ TForm12::TForm12(const Session& session, QWidget* parent) : QMainWindow(parent),
     connect(Button3, &QPushButton::clicked, this, &TForm12::Button3Click);
 
     setFixedSize(605, 462 + menuBar()->sizeHint().height());
+}
+
+void TForm12::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            Button1Click();
+            return;
+        case Qt::Key_Escape:
+            Button2Click();
+            return;
+        default:
+            QMainWindow::keyPressEvent(event);
+    }
 }
 
 bool TForm12::event(QEvent* event) {
@@ -184,8 +209,8 @@ void TForm12::Button3Click() {
     const std::string plan = planDeLaLigneCourante();
     if (plan.empty()) return;
     if (!dialogs().okAnnuler(this, QString::fromUtf8(kTitreTavelor),
-                             QStringLiteral("          Supprimer le plan    ") + QString::fromStdString(plan) +
-                                 QStringLiteral("   ?         "))) {
+                             QStringLiteral("          Supprimer le plan    ") +
+                                 QString::fromStdString(plan) + QStringLiteral("   ?         "))) {
         return;
     }
     const std::string prog = session_.DossierProgrammes();

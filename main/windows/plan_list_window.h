@@ -54,6 +54,8 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    // Return opens the chosen plan ("OK"), Escape closes the list ("Annuler").
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void trier(int bouton, ColonneTri colonne);

@@ -122,18 +122,19 @@ void TForm9::LancerEtapes() {
     runner::StageRunner::Options options;
     options.startViewer = false;  // started here, once the window is closed
     runner_ = new runner::StageRunner(session_.runRequest(), options, this);
-    connect(runner_, &runner::StageRunner::stageStarted, this, [this](const QString& programme, const QString&) {
-        MarqueurSucces = u8("Fin$");
-        MarqueurEchec = u8("Fin#");
-        for (const runner::StageRow& r : runner::stageTable()) {
-            if (programme.toStdString() != r.program || r.successMarker.empty()) continue;
-            MarqueurSucces = QString::fromStdString(std::string(r.successMarker));
-            MarqueurEchec = QString::fromStdString(std::string(r.failureMarker));
-        }
-        setWindowTitle(titreAnalyse(programme != QLatin1String("Tvr_Debut")));
-        Titre->setText(u8("Analyse en cours"));
-        RafraichirProgression();
-    });
+    connect(runner_, &runner::StageRunner::stageStarted, this,
+            [this](const QString& programme, const QString&) {
+                MarqueurSucces = u8("Fin$");
+                MarqueurEchec = u8("Fin#");
+                for (const runner::StageRow& r : runner::stageTable()) {
+                    if (programme.toStdString() != r.program || r.successMarker.empty()) continue;
+                    MarqueurSucces = QString::fromStdString(std::string(r.successMarker));
+                    MarqueurEchec = QString::fromStdString(std::string(r.failureMarker));
+                }
+                setWindowTitle(titreAnalyse(programme != QLatin1String("Tvr_Debut")));
+                Titre->setText(u8("Analyse en cours"));
+                RafraichirProgression();
+            });
     connect(runner_, &runner::StageRunner::operationChanged, this,
             [this](const QString& operation) { Oper->setText(operation); });
     connect(runner_, &runner::StageRunner::progressChanged, this, [this](int valeur, int) {

@@ -2,7 +2,9 @@
 
 #include "run_confirmation.h"
 
+#include "dialog_service.h"
 #include "messages.h"
+#include "open_plan.h"
 #include "run_confirmation_texts.h"
 #include "session.h"
 #include "window_text.h"
@@ -17,8 +19,9 @@ QLabel* etiquette(QWidget* parent, const char* nom, const char* texte, const QRe
     auto* l = new QLabel(QString::fromUtf8(texte), parent);
     l->setObjectName(QString::fromLatin1(nom));
     l->setGeometry(place);
-    l->setStyleSheet(rempli ? QStringLiteral("color: red; font-weight: bold; font-family: 'DejaVu Sans Mono';")
-                            : QStringLiteral("color: navy; font-weight: bold;"));
+    l->setStyleSheet(rempli
+                         ? QStringLiteral("color: red; font-weight: bold; font-family: 'DejaVu Sans Mono';")
+                         : QStringLiteral("color: navy; font-weight: bold;"));
     return l;
 }
 
@@ -40,7 +43,7 @@ TForm8::TForm8(const Session& session, QWidget* parent) : QDialog(parent), sessi
     Label6 = etiquette(this, "Label6", "LaLangue", {150, 64, 260, 18}, true);
     Label7 = etiquette(this, "Label7", "Traitement     :", {24, 88, 120, 18}, false);
     Label8 = etiquette(this, "Label8", "LeIndic", {150, 88, 260, 18}, true);
-    Label5 = etiquette(this, "Label5", "Voulez-vous lancez l'analyse ?", {0, 120, 420, 20}, false);
+    Label5 = etiquette(this, "Label5", "Voulez-vous lancer l'analyse ?", {0, 120, 420, 20}, false);
     Label5->setAlignment(Qt::AlignCenter);
 
     Button2 = new QPushButton(QStringLiteral("Annuler"), this);
@@ -72,6 +75,12 @@ void TForm8::FormActivate() {
 
 void TForm8::Button1Click() {
     close();
+    // A run needs the open plan's corpus folder: without it the stages would
+    // write beside the programs.
+    if (!PlanOuvert(session_.PlanAnalyse)) {
+        dialogs().information(this, u8(kTitreApplication), u8(kMessageLancementSansPlan));
+        return;
+    }
     emit runConfirmed();
 }
 

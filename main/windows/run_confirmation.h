@@ -1,7 +1,7 @@
 // The launch confirmation TForm8, shown before every run.
 //
 // It shows the corpus, the plan, the dictionary language and the analysis,
-// and asks "Voulez-vous lancez l'analyse ?". Its "OK" asks for the run,
+// and asks "Voulez-vous lancer l'analyse ?". Its "OK" asks for the run,
 // which the main window prepares (PreparerAnalyse) before it shows the
 // progress window.
 #pragma once
@@ -33,15 +33,15 @@ protected:
 
 private:
     const Session& session_;
-    QLabel* Label1 = nullptr;  // "Plan      : "
-    QLabel* Label2 = nullptr;  // "Corpus :"
-    QLabel* Label3 = nullptr;  // the plan file
-    QLabel* Label4 = nullptr;  // the corpus file
-    QLabel* Label5 = nullptr;  // the question
-    QLabel* Label6 = nullptr;  // the dictionary language
-    QLabel* Label7 = nullptr;  // "Traitement     :" or "Croisement     :"
-    QLabel* Label8 = nullptr;  // the analysis identifier
-    QLabel* Label9 = nullptr;  // "Dictionnaires :"
+    QLabel* Label1 = nullptr;        // "Plan      : "
+    QLabel* Label2 = nullptr;        // "Corpus :"
+    QLabel* Label3 = nullptr;        // the plan file
+    QLabel* Label4 = nullptr;        // the corpus file
+    QLabel* Label5 = nullptr;        // the question
+    QLabel* Label6 = nullptr;        // the dictionary language
+    QLabel* Label7 = nullptr;        // "Traitement     :" or "Croisement     :"
+    QLabel* Label8 = nullptr;        // the analysis identifier
+    QLabel* Label9 = nullptr;        // "Dictionnaires :"
     QPushButton* Button1 = nullptr;  // "OK"
     QPushButton* Button2 = nullptr;  // "Annuler"
 };

@@ -23,9 +23,9 @@ struct Session {
     ::PlanAnalyse PlanAnalyse;
     bool PlanFerme = true;  // no plan is open: a close request may end the program
     std::int64_t TailleCorpusOctets = 0;
-    QString TailleCorpus;  // "812 Octets", "35 Ko", "2,41 Mo"
-    QString DateCorpus;    // the corpus file's last modification, in French
-    QString LangueDico;    // the active dictionary language
+    QString TailleCorpus;           // "812 Octets", "35 Ko", "2,41 Mo"
+    QString DateCorpus;             // the corpus file's last modification, in French
+    QString LangueDico;             // the active dictionary language
     std::string FinLigne = "\r\n";  // the line end of the files written
 
     // --- A new plan: the name offered and the name typed ---

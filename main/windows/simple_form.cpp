@@ -5,6 +5,7 @@
 #include "dialog_service.h"
 #include "window_style.h"
 #include "window_text.h"
+#include "open_plan.h"
 #include "plan_save.h"
 
 #include <QCheckBox>
@@ -22,7 +23,8 @@ namespace {
 
 using namespace param;
 
-QLabel* etiquette(QWidget* parent, const char* nom, const char* texte, int gauche, int haut, const QColor& couleur) {
+QLabel* etiquette(QWidget* parent, const char* nom, const char* texte, int gauche, int haut,
+                  const QColor& couleur) {
     auto* l = new QLabel(u8(texte), parent);
     l->setObjectName(QString::fromLatin1(nom));
     l->move(gauche, haut);
@@ -113,7 +115,7 @@ void TForm5::construire() {
     ParagUce = boite("ParagUce", "Prendre les lignes du texte comme u.c.e.", 109, "uce");
     Lemme = boite("Lemme", "Lemmatisation", 128, "lemme");
     CheckB = etape("CheckB", "Etape B : Définition des u.c.e. et classification", 152, "B");
-    Label2 = etiquette(Panel1, "Label2", "Nombre d'occurences par u.c.e.", 144, 186, kFormNavy);
+    Label2 = etiquette(Panel1, "Label2", "Nombre d'occurrences par u.c.e.", 144, 186, kFormNavy);
     ParamB16 = champ("ParamB16", 304, 184, 33, 4, "B16");
     Label3 = etiquette(Panel1, "Label3", "(", 341, 186, kFormNavy);
     Label4 = etiquette(Panel1, "Label4", "0", 352, 186, kFormRed);
@@ -125,7 +127,8 @@ void TForm5::construire() {
     Label1 = etiquette(Panel1, "Label1", "Identificateur de l'analyse", 144, 320, kFormNavy);
     ParamC12 = champ("ParamC12", 288, 320, 121, 0, "C12");
     CheckD = etape("CheckD", "Etape D : Calculs complémentaires", 347, "D");
-    const char* const libellesD[5] = {"Liste des u.c.e. significatives par classe ", "Recherche des segments répétés ",
+    const char* const libellesD[5] = {"Liste des u.c.e. significatives par classe ",
+                                      "Recherche des segments répétés ",
                                       "Classification Ascendante Hiérarchique ", "Calcul des concordances ",
                                       "Exportation des u.c.e. par classe "};
     const int hautsD[5] = {376, 397, 418, 438, 458};
@@ -172,7 +175,8 @@ void TForm5::construire() {
     for (QCheckBox* c : CheckDs) connect(c, &QCheckBox::clicked, this, &TForm5::marquer);
     // A change of B16 alone is a change that "Ok" saves.
     for (QLineEdit* f : {ParamC12, ParamB16}) connect(f, &QLineEdit::textChanged, this, &TForm5::marquer);
-    for (QLineEdit* f : {ParamC12, ParamB16}) connect(f, &QLineEdit::returnPressed, this, &TForm5::Button1Click);
+    for (QLineEdit* f : {ParamC12, ParamB16})
+        connect(f, &QLineEdit::returnPressed, this, &TForm5::Button1Click);
     // A radio button acts when it becomes checked, not when it is clicked
     // again.
     const std::pair<QRadioButton*, Classification> radios[] = {
@@ -227,8 +231,10 @@ void TForm5::FormShow() {
 }
 
 void TForm5::activer() {
-    for (QWidget* w : {static_cast<QWidget*>(ParagUce), static_cast<QWidget*>(Lemme)}) w->setEnabled(CheckA->isChecked());
-    for (QWidget* w : std::initializer_list<QWidget*>{ParamB16, CD, CSI, CSE, Label2, Label3, Label4, Label5}) {
+    for (QWidget* w : {static_cast<QWidget*>(ParagUce), static_cast<QWidget*>(Lemme)})
+        w->setEnabled(CheckA->isChecked());
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ParamB16, CD, CSI, CSE, Label2, Label3, Label4, Label5}) {
         w->setEnabled(CheckB->isChecked());
     }
     ParamC12->setEnabled(CheckC->isChecked());
@@ -263,33 +269,60 @@ void TForm5::ClassificationClick(Classification c) {
 
 void TForm5::Button1Click() {
     if (modifie_ && dialogs().okAnnuler(this, u8(kTitreQuestion), u8(kQuestionEnregistrer))) {
-        ControlesSimples c;
-        c.etapeA = CheckA->isChecked();
-        c.paragUce = ParagUce->isChecked();
-        c.lemme = Lemme->isChecked();
-        c.etapeB = CheckB->isChecked();
-        c.b16 = ParamB16->text().toStdString();
-        c.classification = classification();
-        c.etapeC = CheckC->isChecked();
-        c.c12 = ParamC12->text().toStdString();
-        c.etapeD = CheckD->isChecked();
-        for (std::size_t k = 0; k < CheckDs.size(); ++k) c.operationsD[k] = CheckDs[k]->isChecked();
-        if (auto refus = AppliquerControlesSimples(c, plan_)) {
-            dialogs().information(this, u8(kTitreMessage), u8(refus->message));
-            if (refus->parametre >= 0 && ParamB16->isEnabled()) ParamB16->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-        if (!SauverPlanEntier(plan_.CheminPlan, plan_)) {
-            dialogs().information(this, u8(kTitreMessage), u8(kMessageEchecEnregistrement));
-        } else {
-            emit confirmationRequested();
-        }
+        if (!enregistrer(true)) return;
     }
     modifie_ = false;
     close();
 }
 
-void TForm5::Button2Click() { close(); }
+bool TForm5::FermerAvecLePlan() {
+    // Unlike the close box, which drops the changes, closing the plan asks
+    // first: the user may not have seen the form behind the main window.
+    if (!isVisible()) return true;
+    if (modifie_ && dialogs().okAnnuler(this, u8(kTitreQuestion), u8(kQuestionEnregistrer))) {
+        if (!enregistrer(false)) return false;
+    }
+    modifie_ = false;
+    close();
+    return true;
+}
+
+bool TForm5::enregistrer(bool parOk) {
+    // The plan was closed behind the form: there is nothing left to write to.
+    if (!PlanOuvert(plan_)) {
+        dialogs().information(this, u8(kTitreMessage), u8(kMessageAucunPlan));
+        modifie_ = false;
+        return true;
+    }
+    ControlesSimples c;
+    c.etapeA = CheckA->isChecked();
+    c.paragUce = ParagUce->isChecked();
+    c.lemme = Lemme->isChecked();
+    c.etapeB = CheckB->isChecked();
+    c.b16 = ParamB16->text().toStdString();
+    c.classification = classification();
+    c.etapeC = CheckC->isChecked();
+    c.c12 = ParamC12->text().toStdString();
+    c.etapeD = CheckD->isChecked();
+    for (std::size_t k = 0; k < CheckDs.size(); ++k) c.operationsD[k] = CheckDs[k]->isChecked();
+    if (auto refus = AppliquerControlesSimples(c, plan_)) {
+        dialogs().information(this, u8(kTitreMessage), u8(refus->message));
+        if (refus->parametre >= 0 && ParamB16->isEnabled()) ParamB16->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    modifie_ = false;
+    if (!SauverPlanEntier(plan_.CheminPlan, plan_)) {
+        dialogs().information(this, u8(kTitreMessage), u8(kMessageEchecEnregistrement));
+    } else if (parOk) {
+        emit confirmationRequested();
+    }
+    return true;
+}
+
+void TForm5::Button2Click() {
+    modifie_ = false;
+    close();
+}
 
 void TForm5::Button3Click() {
     if (dialogs().okAnnuler(this, u8(kTitreQuestion), u8(kQuestionInitialiserSimple))) {
@@ -338,25 +371,25 @@ bool TForm5::eventFilter(QObject* objet, QEvent* event) {
     const QVariant cle = objet->property("cle");
     if (!cle.isValid()) return false;
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-            ControleMouseDown(cle.toString().toStdString());
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+                ControleMouseDown(cle.toString().toStdString());
+            }
+            break;
+        case QEvent::FocusIn:
+            ControleEnter(cle.toString().toStdString());
+            break;
+        case QEvent::KeyPress: {
+            // Enter on a box or a radio button presses the default button, "Ok".
+            const int touche = static_cast<QKeyEvent*>(event)->key();
+            if ((touche == Qt::Key_Return || touche == Qt::Key_Enter) && !qobject_cast<QLineEdit*>(objet)) {
+                Button1Click();
+                return true;
+            }
+            break;
         }
-        break;
-    case QEvent::FocusIn:
-        ControleEnter(cle.toString().toStdString());
-        break;
-    case QEvent::KeyPress: {
-        // Enter on a box or a radio button presses the default button, "Ok".
-        const int touche = static_cast<QKeyEvent*>(event)->key();
-        if ((touche == Qt::Key_Return || touche == Qt::Key_Enter) && !qobject_cast<QLineEdit*>(objet)) {
-            Button1Click();
-            return true;
-        }
-        break;
-    }
-    default:
-        break;
+        default:
+            break;
     }
     return false;
 }

@@ -30,6 +30,10 @@ public:
 
     // The controls hold changes not saved yet.
     bool Modifie() const { return modifie_; }
+    // Closes the form because its plan closes: changes not saved are saved
+    // when the user says so, as "Ok" does but without the launch
+    // confirmation. False when a value is refused: the form stays open.
+    bool FermerAvecLePlan();
     // The key of the help that the panel holds.
     const std::string& CleAide() const { return panneau_.cle; }
 
@@ -47,7 +51,7 @@ public slots:
     void CheckCClick();
     void CheckDClick();
     void ClassificationClick(param::Classification c);  // CDClick, CSIClick, CSEClick
-    void ControleMouseDown(std::string_view cle);        // right mouse button
+    void ControleMouseDown(std::string_view cle);       // right mouse button
     void ControleEnter(std::string_view cle);
     void Panel1Click();
 
@@ -61,6 +65,9 @@ protected:
 
 private:
     void construire();
+    // Writes the controls into the plan and saves it; false when a value is
+    // refused. "Ok" (parOk) then asks for the launch confirmation.
+    bool enregistrer(bool parOk);
     void activer();
     void montrerAide();
     param::Classification classification() const;

@@ -1,10 +1,13 @@
 #include "plan/plan.h"
 
+#include "stages/common/protocol.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 
@@ -91,7 +94,8 @@ TEST(PlanStandard, WritesTheStandardPlanLineByLine) {
     EXPECT_EQ(out.str(), texteDe(kLignesStandard));
     const auto lignes = LignesPlan(planStandard());
     ASSERT_EQ(lignes.size(), 23u);
-    for (std::size_t i = 0; i < lignes.size(); ++i) EXPECT_EQ(lignes[i], kLignesStandard[i]) << "ligne " << i + 1;
+    for (std::size_t i = 0; i < lignes.size(); ++i)
+        EXPECT_EQ(lignes[i], kLignesStandard[i]) << "ligne " << i + 1;
 }
 
 TEST(PlanStandard, SetsTheStandardValuesAndKeepsTheNames) {
@@ -118,10 +122,13 @@ TEST(PlanStandard, SetsTheStandardValuesAndKeepsTheNames) {
 }
 
 TEST(Cadrer4, RightAlignsInFourColumns) {
-    struct Case { const char* valeur; std::optional<std::string> champ; };
+    struct Case {
+        const char* valeur;
+        std::optional<std::string> champ;
+    };
     const Case cases[] = {
-        {"7", "   7"}, {"-2", "  -2"}, {"121", " 121"}, {"-999", "-999"}, {"9999", "9999"},
-        {"", std::nullopt}, {"12345", std::nullopt},
+        {"7", "   7"},    {"-2", "  -2"},     {"121", " 121"},         {"-999", "-999"},
+        {"9999", "9999"}, {"", std::nullopt}, {"12345", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(Cadrer4(c.valeur), c.champ) << c.valeur;
 }
@@ -130,9 +137,9 @@ TEST(PlanRoundTrip, EveryValueComesBack) {
     // Every integer gets its own value, so that a field read from the wrong
     // columns shows.
     PlanAnalyse p = planStandard();
-    int* entiers[] = {&p.A11, &p.A12, &p.A13, &p.A21, &p.A22, &p.A31, &p.A32, &p.A33, &p.B12, &p.B13,
-                      &p.B14, &p.B15, &p.B16, &p.B17, &p.B21, &p.B22, &p.B23, &p.B24, &p.B25, &p.B26,
-                      &p.B27, &p.B28, &p.B31, &p.B32, &p.C11, &p.C22, &p.C31, &p.C32, &p.C33, &p.C34,
+    int* entiers[] = {&p.A11, &p.A12, &p.A13, &p.A21, &p.A22, &p.A31, &p.A32, &p.A33, &p.B12,     &p.B13,
+                      &p.B14, &p.B15, &p.B16, &p.B17, &p.B21, &p.B22, &p.B23, &p.B24, &p.B25,     &p.B26,
+                      &p.B27, &p.B28, &p.B31, &p.B32, &p.C11, &p.C22, &p.C31, &p.C32, &p.C33,     &p.C34,
                       &p.C35, &p.C36, &p.D12, &p.D13, &p.D21, &p.D31, &p.D33, &p.D41, &p.OptionD4};
     int v = 11;
     for (int* e : entiers) *e = (v += 7);
@@ -140,10 +147,10 @@ TEST(PlanRoundTrip, EveryValueComesBack) {
     p.B16 = 9999;
     p.B11 = 7;
     for (std::size_t k = 0; k < 8; ++k) p.TablesCDH[k] = static_cast<int>(k % 2);
-    int* drapeaux[] = {&p.EtapeA, &p.EtapeB, &p.EtapeC, &p.EtapeD, &p.OperationA1, &p.OperationA2,
-                       &p.OperationA3, &p.OperationB1, &p.OperationB2, &p.OperationB3, &p.OperationC1,
-                       &p.OperationC2, &p.OperationC3, &p.OperationD1, &p.OperationD2, &p.OperationD3,
-                       &p.OperationD4, &p.OperationD5};
+    int* drapeaux[] = {&p.EtapeA,      &p.EtapeB,      &p.EtapeC,      &p.EtapeD,      &p.OperationA1,
+                       &p.OperationA2, &p.OperationA3, &p.OperationB1, &p.OperationB2, &p.OperationB3,
+                       &p.OperationC1, &p.OperationC2, &p.OperationC3, &p.OperationD1, &p.OperationD2,
+                       &p.OperationD3, &p.OperationD4, &p.OperationD5};
     int d = 0;
     for (int* f : drapeaux) *f = (d++ % 3 == 0) ? 0 : 1;
     p.C12 = "*sexe_f";
@@ -181,7 +188,11 @@ TEST(PlanRoundTrip, ShortTextsComeBackPadded) {
 }
 
 TEST(PlanRoundTrip, IdentifierStarIsWrittenAsDollar) {
-    struct Case { const char* memoire; const char* ligne16; const char* relu; };
+    struct Case {
+        const char* memoire;
+        const char* ligne16;
+        const char* relu;
+    };
     const Case cases[] = {
         {"*age_3", "C1   0   $age_3", "*age_3"},
         {"$age_3", "C1   0   $age_3", "*age_3"},  // a "$" in memory comes back as "*"
@@ -226,13 +237,13 @@ TEST(PlanRoundTrip, LastLineWithoutLineEndCounts) {
 
 TEST(PlanRead, MalformedPlanIsRefusedWholeNamingTheLine) {
     struct Case {
-        int ligne;            // line changed (1-based), 0 = cut the file
-        std::string texte;    // new text of that line, or the number of lines kept
+        int ligne;          // line changed (1-based), 0 = cut the file
+        std::string texte;  // new text of that line, or the number of lines kept
         int ligneErreur;
         const char* detail;
     };
     const Case cases[] = {
-        {0, "9", 10, "ligne absente"},   // cut short by a restart line
+        {0, "9", 10, "ligne absente"},  // cut short by a restart line
         {0, "22", 23, "ligne absente"},
         {4, "ET 1 x 1 1", 4, "chiffre attendu en colonne 6"},
         {4, "ET 1 1 111", 4, "blanc attendu en colonne 9"},
@@ -255,13 +266,16 @@ TEST(PlanRead, MalformedPlanIsRefusedWholeNamingTheLine) {
     const PlanAnalyse avant = planStandard();
     for (const auto& c : cases) {
         std::vector<std::string> lignes = kLignesStandard;
-        if (c.ligne == 0) lignes.resize(static_cast<std::size_t>(std::stoi(c.texte)));
-        else lignes[static_cast<std::size_t>(c.ligne - 1)] = c.texte;
+        if (c.ligne == 0)
+            lignes.resize(static_cast<std::size_t>(std::stoi(c.texte)));
+        else
+            lignes[static_cast<std::size_t>(c.ligne - 1)] = c.texte;
         PlanAnalyse p = avant;
         LecturePlan r = AnalyserPlan(texteDe(lignes), p);
         EXPECT_EQ(r.etat, EtatLecture::PlanIncorrect) << c.texte;
         EXPECT_EQ(r.ligne, c.ligneErreur) << c.texte;
-        EXPECT_EQ(r.message.rfind("Plan d'analyse incorrect à la ligne " + std::to_string(c.ligneErreur) + " : ", 0),
+        EXPECT_EQ(r.message.rfind(
+                      "Plan d'analyse incorrect à la ligne " + std::to_string(c.ligneErreur) + " : ", 0),
                   0u)
             << r.message;
         EXPECT_NE(r.message.find(c.detail), std::string::npos) << r.message;
@@ -270,7 +284,10 @@ TEST(PlanRead, MalformedPlanIsRefusedWholeNamingTheLine) {
 }
 
 TEST(PlanWrite, RefusesValuesThatNoFieldHolds) {
-    struct Case { void (*changer)(PlanAnalyse&); const char* message; };
+    struct Case {
+        void (*changer)(PlanAnalyse&);
+        const char* message;
+    };
     const Case cases[] = {
         {[](PlanAnalyse& p) { p.B12 = 10000; }, "Le paramètre B12 ne tient pas dans 4 caractères : 10000"},
         {[](PlanAnalyse& p) { p.A22 = -1000; }, "Le paramètre A22 ne tient pas dans 4 caractères : -1000"},
@@ -355,7 +372,7 @@ TEST_F(Dossier, LirePlanFichierSetsThePlanNamesAndReadsReadOnlyFiles) {
 TEST_F(Dossier, ProcessingCodeLivesInPlanTxt) {
     const std::string dossier = racine.string() + "/";
     EXPECT_EQ(CheminPlanTxt(" " + dossier + "  "), dossier + "&&_0/plan.txt");
-    EXPECT_EQ(LireCodeTraitement(dossier), "d");  // no file: "d"
+    EXPECT_EQ(LireCodeTraitement(dossier), "d");       // no file: "d"
     EXPECT_FALSE(EcrireCodeTraitement(dossier, "v"));  // no "&&_0" yet
     fs::create_directory(racine / "&&_0");
     ASSERT_TRUE(EcrireCodeTraitement(dossier, "v"));
@@ -381,6 +398,77 @@ TEST_F(Dossier, InitTxtHasFiveLinesWrittenAsTheyStand) {
     p.CheminPlan = "/base/Tvr/Prog/essai.pl";
     const fs::path f = racine / "Init.txt";
     ASSERT_TRUE(EcrireInit(f.string(), p));
-    EXPECT_EQ(contenuFichier(f), kDossier + "\r\n*sexe_f\r\nv\r\ncorpus%s.txt\r\n/base/Tvr/Prog/essai.pl\r\n");
+    EXPECT_EQ(contenuFichier(f),
+              kDossier + "\r\n*sexe_f\r\nv\r\ncorpus%s.txt\r\n/base/Tvr/Prog/essai.pl\r\n");
     EXPECT_FALSE(EcrireInit((racine / "absent" / "Init.txt").string(), p));
+}
+
+// Hostile corpus paths and names: refused by the plan's check and by plan
+// creation, with a French message, and the plan file is not written.
+TEST(CheminCorpus, PathsTheStagesWouldCutAndNamesOfAnalysisFilesAreRefused) {
+    struct Case {
+        std::string dossier, fichier;
+        const char* message;  // part of the message
+    };
+    std::vector<Case> cases = {
+        {"/X/b   x/base/", "corpus.txt", "Le chemin du dossier du corpus contient trois blancs de suite"},
+        {"/X/My   Stuff/", "corpus.txt", "Le chemin du dossier du corpus contient trois blancs de suite"},
+        {"/X/Analyses/", "mon   corpus.txt", "Le nom du fichier corpus contient trois blancs de suite"},
+        {"/X/b&&_1/base/", "corpus.txt", "Le chemin du dossier du corpus contient « &&_ »"},
+        {"/X/Analyses/", "x&&_0y.txt", "Le nom du fichier corpus contient « &&_ »"},
+    };
+    // Every name of the run protocol's list, as listed, in small and in
+    // capital letters.
+    for (std::string_view name : tvr::protocol::kCorpusFolderNames) {
+        std::string lower(name), upper(name);
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (const std::string& n : {std::string(name), lower, upper})
+            cases.push_back({"/X/", n, "est celui d'un fichier que l'analyse écrit ou lit"});
+    }
+    tvr::testing::TempFolder tmp;
+    for (const Case& c : cases) {
+        const auto m = ErreurCheminCorpus(c.dossier, c.fichier);
+        ASSERT_TRUE(m.has_value()) << c.dossier << c.fichier;
+        EXPECT_NE(m->find(c.message), std::string::npos) << *m;
+
+        PlanAnalyse plan;
+        PlanStandard(plan);
+        plan.DossierCorpus = c.dossier;
+        plan.FichierCorpus = c.fichier;
+        plan.CheminCorpus = c.dossier + c.fichier;
+        EXPECT_EQ(ErreurPlan(plan), m);
+        const EcriturePlan e = EnregistrerPlan(tmp.path("p.pl"), plan);
+        EXPECT_EQ(e.etat, EtatEcriture::PlanIncorrect) << c.fichier;
+        EXPECT_EQ(e.message, *m);
+        EXPECT_FALSE(tmp.exists("p.pl")) << c.fichier;
+    }
+    // What stays allowed: two blanks, "&&" or "&_" alone, names that only
+    // begin like a file of the analysis.
+    for (const auto& [dossier, fichier] :
+         std::vector<std::pair<std::string, std::string>>{{"/X/My  Stuff/", "mon  corpus.txt"},
+                                                          {"/X/a&&b/", "x&_0.txt"},
+                                                          {"/X/", "Rapport.txt"},
+                                                          {"/X/", "A0_STC2"}}) {
+        EXPECT_FALSE(ErreurCheminCorpus(dossier, fichier).has_value()) << dossier << fichier;
+    }
+}
+
+TEST(EcrireFichierEntier, AFailedWriteLeavesTheFileAsItWas) {
+    tvr::testing::TempFolder tmp;
+    tmp.write("Init.txt", "ancien\r\n");
+    PlanAnalyse plan;
+    PlanStandard(plan);
+    plan.DossierCorpus = "/c/";
+    plan.FichierCorpus = "corpus.txt";
+    plan_testing::EchecEcriture(1);
+    EXPECT_FALSE(EcrireInit(tmp.path("Init.txt"), plan));
+    EXPECT_EQ(tmp.read("Init.txt"), "ancien\r\n");
+    plan_testing::EchecEcriture(1);
+    EXPECT_EQ(EnregistrerPlan(tmp.path("p.pl"), plan).etat, EtatEcriture::OuvertureImpossible);
+    EXPECT_FALSE(tmp.exists("p.pl"));
+    // A real failure: the folder does not exist; nothing is left behind.
+    EXPECT_FALSE(EcrireFichierEntier(tmp.path("none/x"), "x"));
+    EXPECT_TRUE(EcrireInit(tmp.path("Init.txt"), plan));
+    EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path("")), fs::directory_iterator()), 1);
 }

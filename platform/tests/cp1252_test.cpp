@@ -12,81 +12,83 @@ namespace {
 
 // glibc's UTF-8 for one byte, or "" when it has no character for it.
 std::string iconv_utf8(unsigned char byte) {
-  iconv_t cd = iconv_open("UTF-8", "WINDOWS-1252");
-  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
-  char in[1] = {static_cast<char>(byte)};
-  char out[8];
-  char* ip = in;
-  char* op = out;
-  std::size_t il = 1, ol = sizeof out;
-  std::size_t r = iconv(cd, &ip, &il, &op, &ol);
-  iconv_close(cd);
-  if (r == static_cast<std::size_t>(-1)) return {};
-  return std::string(out, op);
+    iconv_t cd = iconv_open("UTF-8", "WINDOWS-1252");
+    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    char in[1] = {static_cast<char>(byte)};
+    char out[8];
+    char* ip = in;
+    char* op = out;
+    std::size_t il = 1, ol = sizeof out;
+    std::size_t r = iconv(cd, &ip, &il, &op, &ol);
+    iconv_close(cd);
+    if (r == static_cast<std::size_t>(-1)) return {};
+    return std::string(out, op);
 }
 
 TEST(Cp1252, AllBytesAgreeWithIconv) {
-  int unassigned = 0;
-  for (int b = 0; b < 256; ++b) {
-    auto byte = static_cast<unsigned char>(b);
-    std::string ours = cp1252::to_utf8(std::string(1, static_cast<char>(byte)));
-    std::string theirs = iconv_utf8(byte);
-    if (theirs.empty()) {
-      // The five holes of the code page keep their C1 control.
-      ++unassigned;
-      EXPECT_EQ(cp1252::to_unicode(byte), static_cast<char32_t>(b)) << b;
-    } else {
-      EXPECT_EQ(ours, theirs) << "byte " << b;
+    int unassigned = 0;
+    for (int b = 0; b < 256; ++b) {
+        auto byte = static_cast<unsigned char>(b);
+        std::string ours = cp1252::to_utf8(std::string(1, static_cast<char>(byte)));
+        std::string theirs = iconv_utf8(byte);
+        if (theirs.empty()) {
+            // The five holes of the code page keep their C1 control.
+            ++unassigned;
+            EXPECT_EQ(cp1252::to_unicode(byte), static_cast<char32_t>(b)) << b;
+        } else {
+            EXPECT_EQ(ours, theirs) << "byte " << b;
+        }
+        EXPECT_EQ(cp1252::from_unicode(cp1252::to_unicode(byte)), b);
     }
-    EXPECT_EQ(cp1252::from_unicode(cp1252::to_unicode(byte)), b);
-  }
-  EXPECT_EQ(unassigned, 5);
+    EXPECT_EQ(unassigned, 5);
 }
 
 TEST(Cp1252, EveryByteSurvivesARoundTrip) {
-  std::string all;
-  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
-  std::size_t lacking = 99;
-  EXPECT_EQ(cp1252::from_utf8(cp1252::to_utf8(all), &lacking), all);
-  EXPECT_EQ(lacking, 0u);
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    std::size_t lacking = 99;
+    EXPECT_EQ(cp1252::from_utf8(cp1252::to_utf8(all), &lacking), all);
+    EXPECT_EQ(lacking, 0u);
 }
 
 TEST(Cp1252, LackingCharactersBecomeBlanksAndAreCounted) {
-  std::size_t lacking = 0;
-  EXPECT_EQ(cp1252::from_utf8("€ ★ é œ 中", &lacking), "\x80   \xe9 \x9c  ");
-  EXPECT_EQ(lacking, 2u);
-  EXPECT_EQ(cp1252::from_unicode(U'★'), -1);
+    std::size_t lacking = 0;
+    EXPECT_EQ(cp1252::from_utf8("€ ★ é œ 中", &lacking), "\x80   \xe9 \x9c  ");
+    EXPECT_EQ(lacking, 2u);
+    EXPECT_EQ(cp1252::from_unicode(U'★'), -1);
 }
 
 TEST(Cp1252, OutsideText) {
-  auto latin = cp1252::decode_outside_text("caf\xe9");  // not UTF-8: bytes as they are
-  EXPECT_FALSE(latin.was_utf8);
-  EXPECT_EQ(latin.text, "caf\xe9");
-  auto ascii = cp1252::decode_outside_text("cafe");
-  EXPECT_FALSE(ascii.was_utf8);
-  auto utf8 = cp1252::decode_outside_text("café ✓");
-  EXPECT_TRUE(utf8.was_utf8);
-  EXPECT_EQ(utf8.text, "caf\xe9  ");
-  EXPECT_EQ(utf8.lacking, 1u);
-  auto bom = cp1252::decode_outside_text("\xEF\xBB\xBF& caf\xC3\xA9");
-  EXPECT_TRUE(bom.was_utf8);
-  EXPECT_TRUE(bom.had_bom);
-  EXPECT_EQ(bom.text, "& caf\xe9");
-  EXPECT_EQ(bom.lacking, 0u);
-  auto bom_ascii = cp1252::decode_outside_text("\xEF\xBB\xBF" "abc");
-  EXPECT_EQ(bom_ascii.text, "abc");
-  EXPECT_FALSE(cp1252::is_valid_utf8("\xc3"));       // cut sequence
-  EXPECT_FALSE(cp1252::is_valid_utf8("\xc0\xaf"));   // overlong
-  EXPECT_FALSE(cp1252::is_valid_utf8("\xed\xa0\x80"));  // surrogate
+    auto latin = cp1252::decode_outside_text("caf\xe9");  // not UTF-8: bytes as they are
+    EXPECT_FALSE(latin.was_utf8);
+    EXPECT_EQ(latin.text, "caf\xe9");
+    auto ascii = cp1252::decode_outside_text("cafe");
+    EXPECT_FALSE(ascii.was_utf8);
+    auto utf8 = cp1252::decode_outside_text("café ✓");
+    EXPECT_TRUE(utf8.was_utf8);
+    EXPECT_EQ(utf8.text, "caf\xe9  ");
+    EXPECT_EQ(utf8.lacking, 1u);
+    auto bom = cp1252::decode_outside_text("\xEF\xBB\xBF& caf\xC3\xA9");
+    EXPECT_TRUE(bom.was_utf8);
+    EXPECT_TRUE(bom.had_bom);
+    EXPECT_EQ(bom.text, "& caf\xe9");
+    EXPECT_EQ(bom.lacking, 0u);
+    auto bom_ascii = cp1252::decode_outside_text(
+        "\xEF\xBB\xBF"
+        "abc");
+    EXPECT_EQ(bom_ascii.text, "abc");
+    EXPECT_FALSE(cp1252::is_valid_utf8("\xc3"));          // cut sequence
+    EXPECT_FALSE(cp1252::is_valid_utf8("\xc0\xaf"));      // overlong
+    EXPECT_FALSE(cp1252::is_valid_utf8("\xed\xa0\x80"));  // surrogate
 }
 
 TEST(Cp1252, ReadOutsideTextFindsTheFileIgnoringCase) {
-  tvr::testing::TempFolder tmp;
-  tmp.write("Corpus.TXT", "**** *a\n\xc3\xa9t\xc3\xa9\n");
-  auto d = cp1252::read_outside_text(tmp.path("corpus.txt"));
-  ASSERT_TRUE(d);
-  EXPECT_EQ(d->text, "**** *a\n\xe9t\xe9\n");
-  EXPECT_FALSE(cp1252::read_outside_text(tmp.path("none.txt")));
+    tvr::testing::TempFolder tmp;
+    tmp.write("Corpus.TXT", "**** *a\n\xc3\xa9t\xc3\xa9\n");
+    auto d = cp1252::read_outside_text(tmp.path("corpus.txt"));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->text, "**** *a\n\xe9t\xe9\n");
+    EXPECT_FALSE(cp1252::read_outside_text(tmp.path("none.txt")));
 }
 
 }  // namespace

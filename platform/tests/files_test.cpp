@@ -9,67 +9,67 @@
 namespace {
 
 TEST(FileNames, ResolutionFindsTheEntryIgnoringCase) {
-  tvr::testing::TempFolder tmp;
-  std::filesystem::create_directories(tmp.root() / "&&_BASE");
-  tmp.write("A3_DICB", "x");
-  tmp.write("&&_BASE/B_fr", "y");
-  EXPECT_EQ(fsx::resolve(tmp.path("A3_dicb")), tmp.path("A3_DICB"));
-  EXPECT_EQ(fsx::resolve(tmp.path("&&_base/B_FR")), tmp.path("&&_BASE/B_fr"));
-  EXPECT_TRUE(fsx::exists(tmp.path("a3_DicB")));
-  EXPECT_TRUE(fsx::is_file(tmp.path("a3_dicb")));
-  EXPECT_TRUE(fsx::is_directory(tmp.path("&&_Base")));
-  EXPECT_FALSE(fsx::exists(tmp.path("A3_dic")));
-  // Missing parts are kept as given.
-  EXPECT_EQ(fsx::resolve(tmp.path("&&_base/new/B_X")), tmp.path("&&_BASE/new/B_X"));
+    tvr::testing::TempFolder tmp;
+    std::filesystem::create_directories(tmp.root() / "&&_BASE");
+    tmp.write("A3_DICB", "x");
+    tmp.write("&&_BASE/B_fr", "y");
+    EXPECT_EQ(fsx::resolve(tmp.path("A3_dicb")), tmp.path("A3_DICB"));
+    EXPECT_EQ(fsx::resolve(tmp.path("&&_base/B_FR")), tmp.path("&&_BASE/B_fr"));
+    EXPECT_TRUE(fsx::exists(tmp.path("a3_DicB")));
+    EXPECT_TRUE(fsx::is_file(tmp.path("a3_dicb")));
+    EXPECT_TRUE(fsx::is_directory(tmp.path("&&_Base")));
+    EXPECT_FALSE(fsx::exists(tmp.path("A3_dic")));
+    // Missing parts are kept as given.
+    EXPECT_EQ(fsx::resolve(tmp.path("&&_base/new/B_X")), tmp.path("&&_BASE/new/B_X"));
 }
 
 TEST(FileNames, TheExactSpellingWinsOverAVariant) {
-  tvr::testing::TempFolder tmp;
-  tmp.write("lancement$", "a");
-  tmp.write("Lancement$", "b");
-  EXPECT_EQ(fsx::resolve(tmp.path("Lancement$")), tmp.path("Lancement$"));
-  EXPECT_EQ(fsx::resolve(tmp.path("LANCEMENT$")), tmp.path("Lancement$"));  // first in byte order
+    tvr::testing::TempFolder tmp;
+    tmp.write("lancement$", "a");
+    tmp.write("Lancement$", "b");
+    EXPECT_EQ(fsx::resolve(tmp.path("Lancement$")), tmp.path("Lancement$"));
+    EXPECT_EQ(fsx::resolve(tmp.path("LANCEMENT$")), tmp.path("Lancement$"));  // first in byte order
 }
 
 TEST(FileNames, CreationReusesAVariantAndDeleteAndRenameFindIt) {
-  tvr::testing::TempFolder tmp;
-  tmp.write("Tvr_NP", "x");
-  EXPECT_EQ(fsx::create_name(tmp.path("TVR_NP")), tmp.path("Tvr_NP"));
-  EXPECT_EQ(fsx::create_name(tmp.path("fresh")), tmp.path("fresh"));
-  tmp.write("C2_PROFp.a", "old");
-  tmp.write("tmp", "new");
-  EXPECT_TRUE(fsx::rename(tmp.path("TMP"), tmp.path("c2_profP.a")));
-  EXPECT_EQ(tmp.read("C2_PROFp.a"), "new");
-  EXPECT_FALSE(tmp.exists("tmp"));
-  EXPECT_TRUE(fsx::remove(tmp.path("tvr_np")));
-  EXPECT_FALSE(tmp.exists("Tvr_NP"));
-  EXPECT_FALSE(fsx::remove(tmp.path("tvr_np")));
+    tvr::testing::TempFolder tmp;
+    tmp.write("Tvr_NP", "x");
+    EXPECT_EQ(fsx::create_name(tmp.path("TVR_NP")), tmp.path("Tvr_NP"));
+    EXPECT_EQ(fsx::create_name(tmp.path("fresh")), tmp.path("fresh"));
+    tmp.write("C2_PROFp.a", "old");
+    tmp.write("tmp", "new");
+    EXPECT_TRUE(fsx::rename(tmp.path("TMP"), tmp.path("c2_profP.a")));
+    EXPECT_EQ(tmp.read("C2_PROFp.a"), "new");
+    EXPECT_FALSE(tmp.exists("tmp"));
+    EXPECT_TRUE(fsx::remove(tmp.path("tvr_np")));
+    EXPECT_FALSE(tmp.exists("Tvr_NP"));
+    EXPECT_FALSE(fsx::remove(tmp.path("tvr_np")));
 }
 
 TEST(FileNames, AccentedLettersIgnoreCaseToo) {
-  EXPECT_TRUE(fsx::same_name_ignoring_case("Tvr_Français", "TVR_FRANÇAIS"));
-  EXPECT_TRUE(fsx::same_name_ignoring_case("ÉTÉ", "été"));
-  EXPECT_FALSE(fsx::same_name_ignoring_case("ete", "été"));
-  EXPECT_FALSE(fsx::same_name_ignoring_case("ab", "abc"));
+    EXPECT_TRUE(fsx::same_name_ignoring_case("Tvr_Français", "TVR_FRANÇAIS"));
+    EXPECT_TRUE(fsx::same_name_ignoring_case("ÉTÉ", "été"));
+    EXPECT_FALSE(fsx::same_name_ignoring_case("ete", "été"));
+    EXPECT_FALSE(fsx::same_name_ignoring_case("ab", "abc"));
 }
 
 TEST(FileNames, MakeDirectories) {
-  tvr::testing::TempFolder tmp;
-  std::filesystem::create_directories(tmp.root() / "Corpus");
-  EXPECT_TRUE(fsx::make_directories(tmp.path("corpus/&&_a/sub")));
-  EXPECT_TRUE(std::filesystem::is_directory(tmp.root() / "Corpus/&&_a/sub"));
+    tvr::testing::TempFolder tmp;
+    std::filesystem::create_directories(tmp.root() / "Corpus");
+    EXPECT_TRUE(fsx::make_directories(tmp.path("corpus/&&_a/sub")));
+    EXPECT_TRUE(std::filesystem::is_directory(tmp.root() / "Corpus/&&_a/sub"));
 }
 
 TEST(Paths, Helpers) {
-  EXPECT_EQ(fsx::join("a/", "b"), "a/b");
-  EXPECT_EQ(fsx::join("a", "/b"), "a/b");
-  EXPECT_EQ(fsx::join("a/", "/b"), "a/b");
-  EXPECT_EQ(fsx::join("", "b"), "b");
-  EXPECT_EQ(fsx::from_windows("Tvr\\Prog\\Tvr_A1"), "Tvr/Prog/Tvr_A1");
-  EXPECT_EQ(fsx::file_name("d/e/A3_DICB"), "A3_DICB");
-  EXPECT_EQ(fsx::parent("d/e/A3_DICB"), "d/e");
-  EXPECT_EQ(fsx::parent("A3_DICB"), "");
-  EXPECT_EQ(fsx::parent("/x"), "/");
+    EXPECT_EQ(fsx::join("a/", "b"), "a/b");
+    EXPECT_EQ(fsx::join("a", "/b"), "a/b");
+    EXPECT_EQ(fsx::join("a/", "/b"), "a/b");
+    EXPECT_EQ(fsx::join("", "b"), "b");
+    EXPECT_EQ(fsx::from_windows("Tvr\\Prog\\Tvr_A1"), "Tvr/Prog/Tvr_A1");
+    EXPECT_EQ(fsx::file_name("d/e/A3_DICB"), "A3_DICB");
+    EXPECT_EQ(fsx::parent("d/e/A3_DICB"), "d/e");
+    EXPECT_EQ(fsx::parent("A3_DICB"), "");
+    EXPECT_EQ(fsx::parent("/x"), "/");
 }
 
 }  // namespace

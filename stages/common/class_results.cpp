@@ -2,9 +2,7 @@
 
 namespace tvr {
 
-bool is_classification_id(std::string_view id) {
-    return !id.empty() && id[0] >= '1' && id[0] <= '9';
-}
+bool is_classification_id(std::string_view id) { return !id.empty() && id[0] >= '1' && id[0] <= '9'; }
 
 namespace {
 constexpr std::string_view kHeadLayout = "(3i12/a/63i8)";
@@ -20,8 +18,8 @@ void write_tuce_record(int unit, const TuceRecord& record) {
     values.reserve(record.counts.size() + 1);
     values.push_back(record.value);
     values.insert(values.end(), record.counts.begin(), record.counts.end());
-    io::write(unit, kRecordLayout, record.uce, record.uci_number, record.uci_ordinal,
-              record.origin_class, record.new_class, values);
+    io::write(unit, kRecordLayout, record.uce, record.uci_number, record.uci_ordinal, record.origin_class,
+              record.new_class, values);
 }
 
 io::Rd read_tuce_head(int unit, TuceHead& head) {

@@ -38,9 +38,9 @@ struct TuceRecord {
     int uce = 0;
     int uci_number = 0;
     int uci_ordinal = 0;
-    int origin_class = 0;  // 0 = unclassified
-    int new_class = 0;     // 0 = unclassified
-    int value = 0;         // reclassification value
+    int origin_class = 0;     // 0 = unclassified
+    int new_class = 0;        // 0 = unclassified
+    int value = 0;            // reclassification value
     std::vector<int> counts;  // keys 0 to K
 };
 

@@ -7,14 +7,14 @@
 namespace io {
 
 struct Date {
-  int day = 1, month = 1, year = 2000;  // year in full
+    int day = 1, month = 1, year = 2000;  // year in full
 };
 struct TimeOfDay {
-  int hour = 0, minute = 0, second = 0;
+    int hour = 0, minute = 0, second = 0;
 };
 struct DateTime {
-  Date date;
-  TimeOfDay time;
+    Date date;
+    TimeOfDay time;
 };
 
 // The local date and time of day.

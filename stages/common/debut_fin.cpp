@@ -2,6 +2,7 @@
 
 #include "platform/cp1252.h"
 #include "stages/common/datetime.h"
+#include "stages/common/protocol.h"
 #include "stages/common/recio.h"
 #include "stages/common/stage.h"
 #include "stages/common/stop.h"
@@ -24,9 +25,7 @@ constexpr int kSummaryWidth = 69;
 
 constexpr std::string_view kOperationNames = "$A1$A2$A3$B1$B2$B3$C1$C2$C3$D1$D2$D3";
 
-bool begins_with(std::string_view s, std::string_view prefix) {
-    return s.substr(0, prefix.size()) == prefix;
-}
+bool begins_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 // Position (1-based) of the first run of `run` blanks inside the text, 0 when
 // there is none: the plan name checks count only what the name's 60
@@ -40,7 +39,6 @@ std::string trimmed(std::string_view s) {
     const auto end = s.find_last_not_of(' ');
     return end == std::string_view::npos ? std::string() : std::string(s.substr(0, end + 1));
 }
-
 
 void blank_line() { io::write(io::Console, "(a)", ""); }
 
@@ -70,7 +68,7 @@ void plan_heading() {
 // What the run knows of its plan name from "TVR_NP".
 struct PlanName {
     std::string name = std::string(kLineLength, ' ');  // 60 characters
-    int q = 1;           // position of the first blank of line 1
+    int q = 1;                                         // position of the first blank of line 1
     bool batch = false;
     bool report = true;  // Tvr_Debut only: line 2 does not begin with "n"
     std::string file() const { return trimmed(name); }
@@ -140,7 +138,8 @@ void plan_dialogue(PlanName& p, bool debut) {
 // empty plan stops with `empty_message`.
 char analysis_character(const char* empty_message, std::string_view marker) {
     std::string line;
-    if (io::try_read(kPlanUnit, "(a)", line) != io::Rd::Ok) S_ARRET(TextArg(cp1252::from_source(empty_message)), marker);
+    if (io::try_read(kPlanUnit, "(a)", line) != io::Rd::Ok)
+        S_ARRET(TextArg(cp1252::from_source(empty_message)), marker);
     char c = ' ';
     while (io::try_read(kPlanUnit, "(a)", line) == io::Rd::Ok) {
         if (begins_with(line, "B1")) {
@@ -164,10 +163,10 @@ void write_test(const std::string& analysis_folder, std::string_view stage_messa
     io::OpenOptions options;
     options.status = io::Status::New;
     if (!io::try_open(kWriteTestUnit, name, options))
-        S_ARRET(TextArg(std::string(stage_message) +
-                        cp1252::from_source("Impossible d'écrire dans le dossier d'analyse ") +
-                        analysis_folder),
-                "");
+        S_ARRET(
+            TextArg(std::string(stage_message) +
+                    cp1252::from_source("Impossible d'écrire dans le dossier d'analyse ") + analysis_folder),
+            "");
     io::close(kWriteTestUnit, true);
 }
 
@@ -294,6 +293,29 @@ std::vector<std::string> summary_lines(const std::vector<std::string>& report) {
 
 // ---------------------------------------------------------------- Tvr_Debut
 
+std::string plan_path_fault(std::string_view folder_line, std::string_view corpus_line) {
+    using namespace protocol;
+    const std::string folder = trimmed(folder_line);
+    const std::string corpus = trimmed(corpus_line);
+    const auto cut = [](const std::string& text) {
+        return text.find(kLineCut) != std::string::npos || text.find(kAnalysisMark) != std::string::npos;
+    };
+    if (folder.empty() || cut(folder))
+        return cp1252::from_source(
+                   "### DEBUT: Dossier du corpus incorrect (trois blancs de suite ou "
+                   "\"&&_\" dans son chemin) : ") +
+               cp1252::from_utf8(folder);
+    if (corpus.empty() || cut(corpus))
+        return cp1252::from_source(
+                   "### DEBUT: Nom du corpus incorrect (trois blancs de suite ou "
+                   "\"&&_\" dans son nom) : ") +
+               cp1252::from_utf8(corpus);
+    if (is_corpus_folder_name(corpus))
+        return cp1252::from_source("### DEBUT: Le corpus porte le nom d'un fichier de l'analyse : ") +
+               cp1252::from_utf8(corpus);
+    return {};
+}
+
 int run_debut() {
     const StageInfo& info = stage_info("Debut");
     constexpr std::string_view kStage = "### DEBUT: ";
@@ -320,6 +342,28 @@ int run_debut() {
         plan_heading();
         const char c = analysis_character("### DEBUT: Le plan est vide !", names::kDebutFailed);
 
+        // The corpus folder and file lines are checked before anything is
+        // written there: the stages cut the folder line at its first run of
+        // three blanks, and at "&&_".
+        io::rewind(kPlanUnit);
+        {
+            std::string folder_line, corpus_line;
+            bool folder_seen = false;
+            for (;;) {
+                io::Text record(kFolderLineLength);
+                if (io::try_read(kPlanUnit, "(a)", record) != io::Rd::Ok) break;
+                if (!folder_seen) {
+                    if (record[0] == ' ') continue;
+                    folder_line = std::string(record.view());
+                    folder_seen = true;
+                } else {
+                    corpus_line = std::string(record.view());
+                    break;
+                }
+            }
+            const std::string fault = plan_path_fault(folder_line, corpus_line);
+            if (!fault.empty()) S_ARRET(TextArg(fault), names::kDebutFailed);
+        }
         io::rewind(kPlanUnit);
         io::open(kCopyUnit, std::string(names::kPar));
         bool first_line_pending = true;
@@ -331,8 +375,7 @@ int run_debut() {
         for (;;) {
             io::Text record(kFolderLineLength);
             if (io::try_read(kPlanUnit, "(a)", record) != io::Rd::Ok) break;
-            const bool long_line =
-                long_lines > 0 || (first_line_pending && record[0] != ' ');
+            const bool long_line = long_lines > 0 || (first_line_pending && record[0] != ' ');
             std::string line = par_line(record.view(), long_line);
             last = line;
 
@@ -353,19 +396,19 @@ int run_debut() {
                 first_line_pending = false;
                 long_lines = 1;
                 const int p = blank_run_position(line, 3);
-                if (plan.report)
-                    S_RAP("* Logiciel TAVELOR (4.5 - 01/10/99) *", line, p - 1, "$", 0);
+                // The analysis folder is tried before the report is written.
+                const std::string analysis = put_analysis_folder(line, p, c, kStage);
+                io::write(io::Console, "(a,a)", "Nom du dossier d'analyse :", analysis);
+                write_test(analysis, kStage);
+                if (plan.report) S_RAP("* Logiciel TAVELOR (4.5 - 01/10/99) *", line, p - 1, "$", 0);
                 const io::DateTime now = io::now();
                 const int b = strict_run_position(plan.name, 2);
                 if (b < 1) S_ARRET("### DEBUT: Nom du plan incorrect", names::kDebutFailed);
                 if (plan.report)
                     io::write(units::kReport, "(2A,3(A,I2),'; Heure : ',A,/)", " Plan de l'analyse :",
                               std::string_view(plan.name).substr(0, static_cast<std::size_t>(b)),
-                              "; Date : ", now.date.day, "/", now.date.month, "/",
-                              now.date.year % 100, io::time_text(now.time));
-                const std::string analysis = put_analysis_folder(line, p, c, kStage);
-                io::write(io::Console, "(a,a)", "Nom du dossier d'analyse :", analysis);
-                write_test(analysis, kStage);
+                              "; Date : ", now.date.day, "/", now.date.month, "/", now.date.year % 100,
+                              io::time_text(now.time));
                 last = line;
             }
             if (!begins_with(line, "..")) {
@@ -490,8 +533,8 @@ void TEMPS_TOTAL() {
     int d = S_SECONDES(start);
     if (d < 0) d += 86400;
     for (int unit : {io::Console, kCopyUnit, units::kReport})
-        io::write(unit, "(A,3(I4,A))", " Temps d'execution :", d / 3600, " h", (d % 3600) / 60, " mn",
-                  d % 60, " s");
+        io::write(unit, "(A,3(I4,A))", " Temps d'execution :", d / 3600, " h", (d % 3600) / 60, " mn", d % 60,
+                  " s");
 }
 
 // A plan that is missing: in batch mode a stop (nobody answers); else the
@@ -626,8 +669,7 @@ int run_fin() {
     }
     try {
         S_TITRE(TextArg(std::string_view(stop_message)));
-    } catch (...) {
-    }
+    } catch (...) {}
     write_stop(stop_message, names::kFinFailed);
     return 1;
 }

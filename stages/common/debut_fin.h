@@ -15,6 +15,14 @@ namespace tvr {
 // status (1 after a stop, which leaves "TVR_verif" and "DEBUT#").
 int run_debut();
 
+// What keeps Tvr_Debut from writing into the corpus folder of a plan: a
+// folder line (line 1, a folder ending "/") or corpus file line (line 2) that
+// holds three blanks in a row or "&&_" (where the stages cut them), or a
+// corpus named as a file of the analysis. The "### DEBUT: " message in
+// Windows-1252, empty when the lines are sound. Blanks at the lines' ends are
+// not counted.
+std::string plan_path_fault(std::string_view folder_line, std::string_view corpus_line);
+
 // Tvr_Fin: "Fin de l'analyse", "TVR_PAR" again, the closing section of the
 // report, "resume", the total time, "noproblem$". A stop leaves its message
 // in "TVR_verif" and the marker "Fin#" and returns 1.
@@ -27,8 +35,8 @@ std::string a2_line(std::string_view line);
 
 // Step and operation flags of the plan lines "ET", "A ", "B ", "C ", "D ".
 struct PlanFlags {
-    std::array<int, 4> steps{};                // A, B, C, D
-    std::array<std::array<int, 3>, 4> ops{};   // the first three operations of each step
+    std::array<int, 4> steps{};               // A, B, C, D
+    std::array<std::array<int, 3>, 4> ops{};  // the first three operations of each step
     // Reads a flag line into the flags; false when the line is not one.
     bool read(std::string_view line);
 };

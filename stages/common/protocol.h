@@ -24,14 +24,14 @@ namespace tvr {
 
 // A stage program as the runner starts it and as its frame runs it.
 struct StageInfo {
-    std::string_view program;   // "Tvr_A21": file name in the program folder
-    std::string_view code;      // "A21": "+++ Fin de l'opération A21 +++", markers
-    std::string_view oper;      // "$A2": name given to S_OPER; empty when the stage records none
-    std::string_view key;       // "A2": its own line of "TVR_PAR"
+    std::string_view program;  // "Tvr_A21": file name in the program folder
+    std::string_view code;     // "A21": "+++ Fin de l'opération A21 +++", markers
+    std::string_view oper;     // "$A2": name given to S_OPER; empty when the stage records none
+    std::string_view key;      // "A2": its own line of "TVR_PAR"
     std::array<std::string_view, 3> deletes;  // markers deleted at start (empty entries unused)
-    std::string_view success;   // "A21$"
-    std::string_view failure;   // "A21#" ("SP#" for Tvr_D23)
-    bool save_par;              // S_SAUVE_PAR at the end (not Tvr_Index, Tvr_D4, Tvr_D5)
+    std::string_view success;                 // "A21$"
+    std::string_view failure;                 // "A21#" ("SP#" for Tvr_D23)
+    bool save_par;                            // S_SAUVE_PAR at the end (not Tvr_Index, Tvr_D4, Tvr_D5)
     // What selects the stage in a plan: its step ('A' to 'D') and its
     // operation ("A2" for Tvr_A21 to Tvr_A23); step 0 for Tvr_Debut and
     // Tvr_Fin, which have no flags of their own.
@@ -42,20 +42,25 @@ struct StageInfo {
     // Result files of the stage that other programs look for (names as
     // written in the corpus or analysis folder; empty entries unused).
     std::array<std::string_view, 4> results;
+    // Work files of the program folder that the stage leaves only when it is
+    // ended before its end; the runner removes them after "Annuler".
+    std::array<std::string_view, 2> temporaries{};
 };
 
 namespace protocol {
 
 // Control files of the program folder (the current folder of every stage).
-inline constexpr std::string_view kNp = "Tvr_np";          // "$" + plan name (batch mode)
-inline constexpr std::string_view kPar = "TVR_PAR";        // the plan's lines for the stages
-inline constexpr std::string_view kVerif = "Tvr_verif";    // the status of the last stage
-inline constexpr std::string_view kInit = "Init.txt";      // what the viewer opens
+inline constexpr std::string_view kNp = "Tvr_np";                        // "$" + plan name (batch mode)
+inline constexpr std::string_view kPar = "TVR_PAR";                      // the plan's lines for the stages
+inline constexpr std::string_view kVerif = "Tvr_verif";                  // the status of the last stage
+inline constexpr std::string_view kInit = "Init.txt";                    // what the viewer opens
 inline constexpr std::string_view kBatchOutput = "output_from_tavelor";  // console in batch mode
-inline constexpr std::string_view kTracePrefix = "TVR_t_";   // + plan name: the trace file
+inline constexpr std::string_view kTracePrefix = "TVR_t_";               // + plan name: the trace file
 inline constexpr std::string_view kTotalTime = "Temps_calcul_total";
 inline constexpr std::string_view kEndOfAnalysis = "Fin de l'analyse";
 inline constexpr std::string_view kStandardPlan = "P_$tandard";
+// Locked (flock) by the run that uses the program folder; never deleted.
+inline constexpr std::string_view kRunLock = "Tvr_verrou";
 
 // The status of a stage that ended well: the first 10 characters of "Tvr_verif".
 inline constexpr std::string_view kNoProblem = "noproblem$";
@@ -66,14 +71,60 @@ inline constexpr std::string_view kSharedFailure = "SP#";
 
 // Result files that programs other than their writer look for.
 namespace results {
-inline constexpr std::string_view kReport = "RAPPORT";        // corpus folder, every stage
-inline constexpr std::string_view kSummary = "resume";        // program folder, Tvr_Fin
-inline constexpr std::string_view kDictionary = "A2_DICO";    // corpus folder, operation A2
+inline constexpr std::string_view kReport = "RAPPORT";             // corpus folder, every stage
+inline constexpr std::string_view kSummary = "resume";             // program folder, Tvr_Fin
+inline constexpr std::string_view kDictionary = "A2_DICO";         // corpus folder, operation A2
 inline constexpr std::string_view kReducedDictionary = "A3_DICB";  // corpus folder, Tvr_A3
-inline constexpr std::string_view kKeyList = "Tvr_cle";       // corpus folder, from "Tvr/Tvr_cle"
-inline constexpr std::string_view kSortedDictionary = "A3_Tri";  // corpus folder, by Tavelor
-inline constexpr std::string_view kAfcListing = "C3_AFC.";    // "&&_0", + identifier, Tvr_C3
+inline constexpr std::string_view kKeyList = "Tvr_cle";            // corpus folder, from "Tvr/Tvr_cle"
+inline constexpr std::string_view kSortedDictionary = "A3_Tri";    // corpus folder, by Tavelor
+inline constexpr std::string_view kAfcListing = "C3_AFC.";         // "&&_0", + identifier, Tvr_C3
 }  // namespace results
+
+// Names the system writes or reads in the corpus folder. A corpus file of
+// one of these names (case ignored) would be overwritten, appended to, read
+// as that file or deleted at the end of the run: it is refused.
+// clang-format off
+inline constexpr std::array<std::string_view, 45> kCorpusFolderNames{{
+    // the report of every stage, the runner's sorted dictionary, the key list
+    results::kReport, results::kSortedDictionary, results::kKeyList,
+    // tables a stage looks up in the corpus folder before the dictionary set
+    "TVR_CDB", "TVR_COD", "TVR_LOC", "TVR_MO", "TVR_FO", "TVR_SU", "TVR_SFX", "TVR_FR",
+    "TVR_FVI", "TVR_SVR", "TVR_VI", "TVR_VR", "DICIN",
+    // control files (they lie in the program folder; a corpus of their name
+    // would be confused with them in messages and listings)
+    kPar, kNp, kVerif,
+    // files of the stages in the corpus folder; the report the editor reads
+    "A0_STC", "A0_segm0", "A1_STC", "A1_dic1", "A1_dic2",
+    "A2_DICO", "A2_Mot", "A2_dic1", "A2_dic2", "A2_dic3", "A2_dic4", "A2_num",
+    "A3_DICB", "A3_DICB.tri", "A3_hapax", "A3_is",
+    "B1_DICB", "B1_cple", "B1_dim", "B1_donn", "B1_is", "B1_mot", "B1_tuce", "B1_tuci",
+    "TVR_CONC", "&rapconv.tvr",
+}};
+// clang-format on
+
+// A run of blanks that ends the folder line of a plan for the stages, and the
+// mark of an analysis folder that the stages cut lines at: neither may stand
+// in a corpus folder or a corpus file name.
+inline constexpr std::string_view kLineCut = "   ";
+inline constexpr std::string_view kAnalysisMark = "&&_";
+
+constexpr bool same_name_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// True when `file_name` is one of kCorpusFolderNames, case ignored.
+constexpr bool is_corpus_folder_name(std::string_view file_name) {
+    for (std::string_view n : kCorpusFolderNames)
+        if (same_name_ignoring_case(file_name, n)) return true;
+    return false;
+}
 
 // The 22 stage programs in run order (Tvr_Debut first, Tvr_Fin last).
 inline constexpr std::size_t kStageCount = 22;
@@ -86,7 +137,7 @@ inline constexpr std::array<StageInfo, kStageCount> kStages{{
     {"Tvr_A22",   "A22",   "$A2", "A2", {"A21$"},                            "A22$",       "A22#",   true,  'A', "A2", "Opération A2",   true,  {}},
     {"Tvr_A23",   "A23",   "$A2", "A2", {"A22$"},                            "A23$",       "A23#",   true,  'A', "A2", "Opération A2",   true,  {results::kDictionary}},
     {"Tvr_A3",    "A3",    "$A3", "A3", {"lancement$", "A23$"},              "A3$",        "A3#",    true,  'A', "A3", "Opération A3",   true,  {results::kReducedDictionary, results::kKeyList}},
-    {"Tvr_B1",    "B1",    "$B1", "B1", {"lancement$", "A3$"},               "B1$",        "B1#",    true,  'B', "B1", "Opération B1",   true,  {}},
+    {"Tvr_B1",    "B1",    "$B1", "B1", {"lancement$", "A3$"},               "B1$",        "B1#",    true,  'B', "B1", "Opération B1",   true,  {}, {"A3_DICB.tmp"}},
     {"Tvr_B2",    "B2",    "$B2", "B2", {"lancement$", "B1$"},               "B2$",        "B2#",    true,  'B', "B2", "Opération B2",   true,  {}},
     {"Tvr_B3",    "B3",    "$B3", "B3", {"lancement$", "B2$"},               "B3$",        "B3#",    true,  'B', "B3", "Opération B3",   true,  {}},
     {"Tvr_C1",    "C1",    "$C1", "C1", {"lancement$", "B3$"},               "C1$",        "C1#",    true,  'C', "C1", "Opération C1",   true,  {}},
@@ -99,7 +150,7 @@ inline constexpr std::array<StageInfo, kStageCount> kStages{{
     {"Tvr_D24",   "D24",   "$D2", "D2", {"D23$"},                            "D24$",       "D24#",   true,  'D', "D2", "Opération D2",   true,  {}},
     {"Tvr_D3",    "D3",    "$D3", "D3", {"lancement$", "D24$"},              "D3$",        "D3#",    true,  'D', "D3", "Opération D3",   true,  {}},
     {"Tvr_Index", "Index", "",    "D4", {"lancement$", "D3$"},               "Index$",     "Index#", false, 'D', "D4", "Opération D4",   true,  {}},
-    {"Tvr_D4",    "D4",    "",    "D4", {"lancement$", "Index$"},            "D4$",        "D4#",    false, 'D', "D4", "Opération D4",   true,  {}},
+    {"Tvr_D4",    "D4",    "",    "D4", {"lancement$", "Index$"},            "D4$",        "D4#",    false, 'D', "D4", "Opération D4",   true,  {}, {"TVR_cumul.tmp"}},
     {"Tvr_D5",    "D5",    "",    "D5", {"lancement$", "D4$"},               "D5$",        "D5#",    false, 'D', "D5", "Opération D5",   true,  {}},
     // Tvr_Fin writes neither marker and is not awaited; the runner still
     // clears both names around it.

@@ -80,21 +80,21 @@ inline constexpr int Terminal = -1;
 // ---------------------------------------------------------------- files
 
 enum class Status {
-  None,     // an existing file is used from its beginning, a missing one is created
-  Old,      // the file must exist
-  New,      // the file must not exist; it is created
-  Scratch,  // a nameless temporary file, gone when closed or when the process ends
-  Replace,  // created, or emptied when it exists
+    None,     // an existing file is used from its beginning, a missing one is created
+    Old,      // the file must exist
+    New,      // the file must not exist; it is created
+    Scratch,  // a nameless temporary file, gone when closed or when the process ends
+    Replace,  // created, or emptied when it exists
 };
 
 enum class Form { Formatted, Unformatted };
 
 struct OpenOptions {
-  Status status = Status::None;
-  Form form = Form::Formatted;
-  // Fixed record length for a formatted direct-access file (records are
-  // addressed by number from 1); 0 for a sequential file.
-  int record_length = 0;
+    Status status = Status::None;
+    Form form = Form::Formatted;
+    // Fixed record length for a formatted direct-access file (records are
+    // addressed by number from 1); 0 for a sequential file.
+    int record_length = 0;
 };
 
 // Opens `path` (resolved ignoring case) on `unit`; a unit that is open is
@@ -140,14 +140,14 @@ void redirect_console(const std::string& path);
 
 // Free layout (list-directed output): each stage sets its style once.
 enum class ListStyle {
-  // Stage A, Tvr_Debut, Tvr_Fin: a leading blank, texts as they stand,
-  // integers right-aligned in 12 columns, no line wrapping.
-  Columns12,
-  // Stages B to D: a leading blank, room up to column 80; integers in 11
-  // columns, a number that follows a number gets one more blank; a number
-  // that does not fit starts a new line; a text that does not fit fills the
-  // line and goes on after the leading blank of the next one.
-  Wrap80,
+    // Stage A, Tvr_Debut, Tvr_Fin: a leading blank, texts as they stand,
+    // integers right-aligned in 12 columns, no line wrapping.
+    Columns12,
+    // Stages B to D: a leading blank, room up to column 80; integers in 11
+    // columns, a number that follows a number gets one more blank; a number
+    // that does not fit starts a new line; a text that does not fit fills the
+    // line and goes on after the leading blank of the next one.
+    Wrap80,
 };
 void set_list_style(ListStyle style);
 ListStyle list_style();
@@ -160,20 +160,18 @@ ListStyle list_style();
 
 namespace detail {
 
-enum class Kind : std::uint8_t {
-  I32, I64, F32, F64, Bool, Char, Text, Bytes, Source, String, Nothing
-};
+enum class Kind : std::uint8_t { I32, I64, F32, F64, Bool, Char, Text, Bytes, Source, String, Nothing };
 
 // One item of a read or write: a scalar (count 1) or an array.
 struct Item {
-  Kind kind = Kind::Nothing;
-  bool array = false;
-  std::size_t count = 1;    // elements
-  const void* cp = nullptr; // output data (or Text*, bytes)
-  void* p = nullptr;        // input data
-  std::size_t len = 0;      // bytes of Bytes / Source
-  std::int64_t iv = 0;      // scalar integer output value
-  double fv = 0;            // scalar real output value
+    Kind kind = Kind::Nothing;
+    bool array = false;
+    std::size_t count = 1;     // elements
+    const void* cp = nullptr;  // output data (or Text*, bytes)
+    void* p = nullptr;         // input data
+    std::size_t len = 0;       // bytes of Bytes / Source
+    std::int64_t iv = 0;       // scalar integer output value
+    double fv = 0;             // scalar real output value
 };
 
 template <class T>
@@ -183,104 +181,119 @@ struct is_span<std::span<T, E>> : std::true_type {};
 
 template <class T>
 constexpr Kind elem_kind() {
-  using U = std::remove_cv_t<T>;
-  if constexpr (std::is_same_v<U, char>) return Kind::Char;
-  else if constexpr (std::is_same_v<U, bool>) return Kind::Bool;
-  else if constexpr (std::is_integral_v<U> && sizeof(U) == 4) return Kind::I32;
-  else if constexpr (std::is_integral_v<U> && sizeof(U) == 8) return Kind::I64;
-  else if constexpr (std::is_same_v<U, float>) return Kind::F32;
-  else if constexpr (std::is_same_v<U, double>) return Kind::F64;
-  else if constexpr (std::is_same_v<U, Text>) return Kind::Text;
-  else return Kind::Nothing;
+    using U = std::remove_cv_t<T>;
+    if constexpr (std::is_same_v<U, char>)
+        return Kind::Char;
+    else if constexpr (std::is_same_v<U, bool>)
+        return Kind::Bool;
+    else if constexpr (std::is_integral_v<U> && sizeof(U) == 4)
+        return Kind::I32;
+    else if constexpr (std::is_integral_v<U> && sizeof(U) == 8)
+        return Kind::I64;
+    else if constexpr (std::is_same_v<U, float>)
+        return Kind::F32;
+    else if constexpr (std::is_same_v<U, double>)
+        return Kind::F64;
+    else if constexpr (std::is_same_v<U, Text>)
+        return Kind::Text;
+    else
+        return Kind::Nothing;
 }
 
 template <class T>
 Item array_item(T* data, std::size_t n) {
-  constexpr Kind k = elem_kind<T>();
-  static_assert(k != Kind::Nothing && k != Kind::Bool, "unsupported array element type");
-  Item it;
-  it.kind = k;
-  it.array = true;
-  it.count = n;
-  it.cp = data;
-  if constexpr (!std::is_const_v<T>) it.p = data;
-  return it;
+    constexpr Kind k = elem_kind<T>();
+    static_assert(k != Kind::Nothing && k != Kind::Bool, "unsupported array element type");
+    Item it;
+    it.kind = k;
+    it.array = true;
+    it.count = n;
+    it.cp = data;
+    if constexpr (!std::is_const_v<T>) it.p = data;
+    return it;
 }
 
 // Output items.
 template <class T>
 Item out_item(const T& v) {
-  using U = std::remove_cvref_t<T>;
-  Item it;
-  if constexpr (std::is_same_v<U, bool>) {
-    it.kind = Kind::Bool;
-    it.iv = v ? 1 : 0;
-  } else if constexpr (std::is_same_v<U, char>) {
-    it.kind = Kind::Char;
-    it.cp = &v;
-  } else if constexpr (std::is_integral_v<U>) {
-    it.kind = sizeof(U) <= 4 ? Kind::I32 : Kind::I64;
-    it.iv = static_cast<std::int64_t>(v);
-  } else if constexpr (std::is_same_v<U, float>) {
-    it.kind = Kind::F32;
-    it.fv = v;
-  } else if constexpr (std::is_floating_point_v<U>) {
-    it.kind = Kind::F64;
-    it.fv = static_cast<double>(v);
-  } else if constexpr (std::is_same_v<U, Text>) {
-    it.kind = Kind::Text;
-    it.cp = &v;
-  } else if constexpr (std::is_array_v<U> &&
-                       std::is_same_v<std::remove_cv_t<std::remove_extent_t<U>>, char>) {
-    // A string literal: source text in UTF-8.
-    it.kind = Kind::Source;
-    it.cp = v;
-    it.len = std::char_traits<char>::length(v);
-    if (it.len >= std::extent_v<U>) it.len = std::extent_v<U>;
-  } else if constexpr (std::is_convertible_v<const U&, std::string_view>) {
-    std::string_view s = v;
-    it.kind = Kind::Bytes;
-    it.cp = s.data();
-    it.len = s.size();
-  } else if constexpr (is_span<U>::value) {
-    return array_item(v.data(), v.size());
-  } else if constexpr (std::is_array_v<U>) {
-    return array_item(&v[0], std::extent_v<U>);
-  } else if constexpr (requires { v.data(); v.size(); }) {
-    return array_item(v.data(), v.size());
-  } else {
-    static_assert(sizeof(U) == 0, "unsupported output item");
-  }
-  return it;
+    using U = std::remove_cvref_t<T>;
+    Item it;
+    if constexpr (std::is_same_v<U, bool>) {
+        it.kind = Kind::Bool;
+        it.iv = v ? 1 : 0;
+    } else if constexpr (std::is_same_v<U, char>) {
+        it.kind = Kind::Char;
+        it.cp = &v;
+    } else if constexpr (std::is_integral_v<U>) {
+        it.kind = sizeof(U) <= 4 ? Kind::I32 : Kind::I64;
+        it.iv = static_cast<std::int64_t>(v);
+    } else if constexpr (std::is_same_v<U, float>) {
+        it.kind = Kind::F32;
+        it.fv = v;
+    } else if constexpr (std::is_floating_point_v<U>) {
+        it.kind = Kind::F64;
+        it.fv = static_cast<double>(v);
+    } else if constexpr (std::is_same_v<U, Text>) {
+        it.kind = Kind::Text;
+        it.cp = &v;
+    } else if constexpr (std::is_array_v<U> &&
+                         std::is_same_v<std::remove_cv_t<std::remove_extent_t<U>>, char>) {
+        // A string literal: source text in UTF-8.
+        it.kind = Kind::Source;
+        it.cp = v;
+        it.len = std::char_traits<char>::length(v);
+        if (it.len >= std::extent_v<U>) it.len = std::extent_v<U>;
+    } else if constexpr (std::is_convertible_v<const U&, std::string_view>) {
+        std::string_view s = v;
+        it.kind = Kind::Bytes;
+        it.cp = s.data();
+        it.len = s.size();
+    } else if constexpr (is_span<U>::value) {
+        return array_item(v.data(), v.size());
+    } else if constexpr (std::is_array_v<U>) {
+        return array_item(&v[0], std::extent_v<U>);
+    } else if constexpr (requires {
+                             v.data();
+                             v.size();
+                         }) {
+        return array_item(v.data(), v.size());
+    } else {
+        static_assert(sizeof(U) == 0, "unsupported output item");
+    }
+    return it;
 }
 
 // Input items.
 template <class T>
 Item in_item(T&& v) {
-  using U = std::remove_cvref_t<T>;
-  Item it;
-  if constexpr (is_span<U>::value) {
-    static_assert(!std::is_const_v<typename U::element_type>, "input span of const elements");
-    return array_item(v.data(), v.size());
-  } else {
-    static_assert(std::is_lvalue_reference_v<T&&> && !std::is_const_v<std::remove_reference_t<T>>,
-                  "input items are modifiable variables");
-    if constexpr (std::is_same_v<U, std::string>) {
-      it.kind = Kind::String;
-      it.p = &v;
-    } else if constexpr (std::is_array_v<U>) {
-      return array_item(&v[0], std::extent_v<U>);
-    } else if constexpr (requires { v.data(); v.size(); } && !std::is_same_v<U, Text>) {
-      return array_item(v.data(), v.size());
+    using U = std::remove_cvref_t<T>;
+    Item it;
+    if constexpr (is_span<U>::value) {
+        static_assert(!std::is_const_v<typename U::element_type>, "input span of const elements");
+        return array_item(v.data(), v.size());
     } else {
-      constexpr Kind k = elem_kind<U>();
-      static_assert(k != Kind::Nothing && k != Kind::Bool, "unsupported input item");
-      it.kind = k;
-      it.p = &v;
-      it.cp = &v;
+        static_assert(std::is_lvalue_reference_v<T&&> && !std::is_const_v<std::remove_reference_t<T>>,
+                      "input items are modifiable variables");
+        if constexpr (std::is_same_v<U, std::string>) {
+            it.kind = Kind::String;
+            it.p = &v;
+        } else if constexpr (std::is_array_v<U>) {
+            return array_item(&v[0], std::extent_v<U>);
+        } else if constexpr (requires {
+                                 v.data();
+                                 v.size();
+                             } &&
+                             !std::is_same_v<U, Text>) {
+            return array_item(v.data(), v.size());
+        } else {
+            constexpr Kind k = elem_kind<U>();
+            static_assert(k != Kind::Nothing && k != Kind::Bool, "unsupported input item");
+            it.kind = k;
+            it.p = &v;
+            it.cp = &v;
+        }
     }
-  }
-  return it;
+    return it;
 }
 
 enum class Branches { None, End, Both };
@@ -306,29 +319,29 @@ Rd read_one_int(int unit, std::string_view layout, std::int32_t& v, Branches bra
 
 template <class... T>
 constexpr bool one_int_out() {
-  if constexpr (sizeof...(T) != 1) {
-    return false;
-  } else {
-    return ((std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>) && ...);
-  }
+    if constexpr (sizeof...(T) != 1) {
+        return false;
+    } else {
+        return ((std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>)&&...);
+    }
 }
 
 template <class... T>
 constexpr bool one_int_in() {
-  if constexpr (sizeof...(T) != 1) {
-    return false;
-  } else {
-    return ((std::is_lvalue_reference_v<T> && std::is_same_v<std::remove_reference_t<T>, int>) && ...);
-  }
+    if constexpr (sizeof...(T) != 1) {
+        return false;
+    } else {
+        return ((std::is_lvalue_reference_v<T> && std::is_same_v<std::remove_reference_t<T>, int>)&&...);
+    }
 }
 
 template <class... T>
 auto out_items(const T&... v) {
-  return std::array<Item, sizeof...(T)>{out_item(v)...};
+    return std::array<Item, sizeof...(T)>{out_item(v)...};
 }
 template <class... T>
 auto in_items(T&&... v) {
-  return std::array<Item, sizeof...(T)>{in_item(std::forward<T>(v))...};
+    return std::array<Item, sizeof...(T)>{in_item(std::forward<T>(v))...};
 }
 
 }  // namespace detail
@@ -338,47 +351,47 @@ auto in_items(T&&... v) {
 // Writes the items on `unit` with `layout`.
 template <class... T>
 void write(int unit, std::string_view layout, const T&... items) {
-  if constexpr (detail::one_int_out<T...>()) {
-    detail::write_one_int(unit, layout, static_cast<std::int64_t>(items)..., (sizeof(T) + ...) > 4);
-  } else {
-    auto a = detail::out_items(items...);
-    detail::write_items(unit, layout, a);
-  }
+    if constexpr (detail::one_int_out<T...>()) {
+        detail::write_one_int(unit, layout, static_cast<std::int64_t>(items)..., (sizeof(T) + ...) > 4);
+    } else {
+        auto a = detail::out_items(items...);
+        detail::write_items(unit, layout, a);
+    }
 }
 
 // Reads the items from `unit` with `layout`; the end of the file and a
 // malformed record stop the stage.
 template <class... T>
 void read(int unit, std::string_view layout, T&&... items) {
-  if constexpr (detail::one_int_in<T...>()) {
-    detail::read_one_int(unit, layout, items..., detail::Branches::None);
-  } else {
-    auto a = detail::in_items(std::forward<T>(items)...);
-    detail::read_items(unit, layout, a, detail::Branches::None);
-  }
+    if constexpr (detail::one_int_in<T...>()) {
+        detail::read_one_int(unit, layout, items..., detail::Branches::None);
+    } else {
+        auto a = detail::in_items(std::forward<T>(items)...);
+        detail::read_items(unit, layout, a, detail::Branches::None);
+    }
 }
 
 // A read that names both branches: Ok, End or Bad.
 template <class... T>
 Rd try_read(int unit, std::string_view layout, T&&... items) {
-  if constexpr (detail::one_int_in<T...>()) {
-    return detail::read_one_int(unit, layout, items..., detail::Branches::Both);
-  } else {
-    auto a = detail::in_items(std::forward<T>(items)...);
-    return detail::read_items(unit, layout, a, detail::Branches::Both);
-  }
+    if constexpr (detail::one_int_in<T...>()) {
+        return detail::read_one_int(unit, layout, items..., detail::Branches::Both);
+    } else {
+        auto a = detail::in_items(std::forward<T>(items)...);
+        return detail::read_items(unit, layout, a, detail::Branches::Both);
+    }
 }
 
 // A read that names the end branch only: false at the end of the file; a
 // malformed record stops the stage.
 template <class... T>
 bool read_more(int unit, std::string_view layout, T&&... items) {
-  if constexpr (detail::one_int_in<T...>()) {
-    return detail::read_one_int(unit, layout, items..., detail::Branches::End) == Rd::Ok;
-  } else {
-    auto a = detail::in_items(std::forward<T>(items)...);
-    return detail::read_items(unit, layout, a, detail::Branches::End) == Rd::Ok;
-  }
+    if constexpr (detail::one_int_in<T...>()) {
+        return detail::read_one_int(unit, layout, items..., detail::Branches::End) == Rd::Ok;
+    } else {
+        auto a = detail::in_items(std::forward<T>(items)...);
+        return detail::read_items(unit, layout, a, detail::Branches::End) == Rd::Ok;
+    }
 }
 
 // ------------------------------------------------- direct-access records
@@ -388,18 +401,18 @@ bool read_more(int unit, std::string_view layout, T&&... items) {
 // written is Bad.
 template <class... T>
 void write_direct(int unit, long record, std::string_view layout, const T&... items) {
-  auto a = detail::out_items(items...);
-  detail::write_direct_items(unit, record, layout, a);
+    auto a = detail::out_items(items...);
+    detail::write_direct_items(unit, record, layout, a);
 }
 template <class... T>
 void read_direct(int unit, long record, std::string_view layout, T&&... items) {
-  auto a = detail::in_items(std::forward<T>(items)...);
-  detail::read_direct_items(unit, record, layout, a, detail::Branches::None);
+    auto a = detail::in_items(std::forward<T>(items)...);
+    detail::read_direct_items(unit, record, layout, a, detail::Branches::None);
 }
 template <class... T>
 Rd try_read_direct(int unit, long record, std::string_view layout, T&&... items) {
-  auto a = detail::in_items(std::forward<T>(items)...);
-  return detail::read_direct_items(unit, record, layout, a, detail::Branches::Both);
+    auto a = detail::in_items(std::forward<T>(items)...);
+    return detail::read_direct_items(unit, record, layout, a, detail::Branches::Both);
 }
 
 // ------------------------------------------------------ internal records
@@ -409,13 +422,13 @@ Rd try_read_direct(int unit, long record, std::string_view layout, T&&... items)
 // asking for a second record ("/") is the end of the file.
 template <class... T>
 void read_internal(std::string_view record, std::string_view layout, T&&... items) {
-  auto a = detail::in_items(std::forward<T>(items)...);
-  detail::read_internal_items(record, layout, a, detail::Branches::None);
+    auto a = detail::in_items(std::forward<T>(items)...);
+    detail::read_internal_items(record, layout, a, detail::Branches::None);
 }
 template <class... T>
 Rd try_read_internal(std::string_view record, std::string_view layout, T&&... items) {
-  auto a = detail::in_items(std::forward<T>(items)...);
-  return detail::read_internal_items(record, layout, a, detail::Branches::Both);
+    auto a = detail::in_items(std::forward<T>(items)...);
+    return detail::read_internal_items(record, layout, a, detail::Branches::Both);
 }
 
 // The one record that the layout makes of the items ("(6HA2_dic,i1)" with
@@ -423,26 +436,26 @@ Rd try_read_internal(std::string_view record, std::string_view layout, T&&... it
 // logic_error.
 template <class... T>
 std::string format(std::string_view layout, const T&... items) {
-  auto a = detail::out_items(items...);
-  return detail::format_items(layout, a, true);
+    auto a = detail::out_items(items...);
+    return detail::format_items(layout, a, true);
 }
 // Into a text: padded with blanks or cut to its declared length.
 template <class... T>
 void write_internal(Text& target, std::string_view layout, const T&... items) {
-  auto a = detail::out_items(items...);
-  target = detail::format_items(layout, a, true);
+    auto a = detail::out_items(items...);
+    target = detail::format_items(layout, a, true);
 }
 template <class... T>
 void write_internal(std::string& target, std::string_view layout, const T&... items) {
-  auto a = detail::out_items(items...);
-  target = detail::format_items(layout, a, true);
+    auto a = detail::out_items(items...);
+    target = detail::format_items(layout, a, true);
 }
 // All the records the layout makes, each ended by CR LF (for tests and for
 // building files in memory).
 template <class... T>
 std::string format_records(std::string_view layout, const T&... items) {
-  auto a = detail::out_items(items...);
-  return detail::format_items(layout, a, false);
+    auto a = detail::out_items(items...);
+    return detail::format_items(layout, a, false);
 }
 
 // ------------------------------------------------------------ free layout
@@ -450,27 +463,27 @@ std::string format_records(std::string_view layout, const T&... items) {
 // One list-directed write, in the style of set_list_style().
 template <class... T>
 void write_list(int unit, const T&... items) {
-  auto a = detail::out_items(items...);
-  detail::write_list_items(unit, a);
+    auto a = detail::out_items(items...);
+    detail::write_list_items(unit, a);
 }
 
 // Numbers (and blank-free words for texts) separated by blanks, commas or
 // line ends; a read goes on over as many records as it needs.
 template <class... T>
 void read_list(int unit, T&&... items) {
-  auto a = detail::in_items(std::forward<T>(items)...);
-  detail::read_list_items(unit, a, detail::Branches::None);
+    auto a = detail::in_items(std::forward<T>(items)...);
+    detail::read_list_items(unit, a, detail::Branches::None);
 }
 template <class... T>
 Rd try_read_list(int unit, T&&... items) {
-  auto a = detail::in_items(std::forward<T>(items)...);
-  return detail::read_list_items(unit, a, detail::Branches::Both);
+    auto a = detail::in_items(std::forward<T>(items)...);
+    return detail::read_list_items(unit, a, detail::Branches::Both);
 }
 // From a text; running out of values is End.
 template <class... T>
 Rd try_read_list_internal(std::string_view text, T&&... items) {
-  auto a = detail::in_items(std::forward<T>(items)...);
-  return detail::read_list_internal_items(text, a, detail::Branches::Both);
+    auto a = detail::in_items(std::forward<T>(items)...);
+    return detail::read_list_internal_items(text, a, detail::Branches::Both);
 }
 
 // ------------------------------------------------------ unformatted files
@@ -480,23 +493,23 @@ Rd try_read_list_internal(std::string_view text, T&&... items) {
 // record; a record shorter than the items is Bad.
 template <class... T>
 void write_bin(int unit, const T&... items) {
-  auto a = detail::out_items(items...);
-  detail::write_bin_items(unit, a);
+    auto a = detail::out_items(items...);
+    detail::write_bin_items(unit, a);
 }
 template <class... T>
 void read_bin(int unit, T&&... items) {
-  auto a = detail::in_items(std::forward<T>(items)...);
-  detail::read_bin_items(unit, a, detail::Branches::None);
+    auto a = detail::in_items(std::forward<T>(items)...);
+    detail::read_bin_items(unit, a, detail::Branches::None);
 }
 template <class... T>
 Rd try_read_bin(int unit, T&&... items) {
-  auto a = detail::in_items(std::forward<T>(items)...);
-  return detail::read_bin_items(unit, a, detail::Branches::Both);
+    auto a = detail::in_items(std::forward<T>(items)...);
+    return detail::read_bin_items(unit, a, detail::Branches::Both);
 }
 template <class... T>
 bool read_bin_more(int unit, T&&... items) {
-  auto a = detail::in_items(std::forward<T>(items)...);
-  return detail::read_bin_items(unit, a, detail::Branches::End) == Rd::Ok;
+    auto a = detail::in_items(std::forward<T>(items)...);
+    return detail::read_bin_items(unit, a, detail::Branches::End) == Rd::Ok;
 }
 
 // The stage stop for a read whose branch the caller does not handle

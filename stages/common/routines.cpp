@@ -35,8 +35,8 @@ int collating_weight(unsigned char c, bool ascending) {
     return ascending ? weights().ascending[c] : weights().descending[c];
 }
 
-std::vector<int> S_TRI(int n, const std::function<std::string_view(int)>& key, int first,
-                       int last, bool ascending) {
+std::vector<int> S_TRI(int n, const std::function<std::string_view(int)>& key, int first, int last,
+                       bool ascending) {
     std::vector<int> perm(static_cast<std::size_t>(std::max(n, 0)));
     for (int i = 0; i < n; ++i) perm[i] = i;
     if (n <= 1 || first > last) return perm;
@@ -74,14 +74,14 @@ std::vector<int> S_TRI(int n, const std::function<std::string_view(int)>& key, i
 }
 
 std::vector<int> S_TRI(std::span<const std::string> keys, int first, int last, bool ascending) {
-    return S_TRI(static_cast<int>(keys.size()), [&](int i) { return std::string_view(keys[i]); },
-                 first, last, ascending);
+    return S_TRI(
+        static_cast<int>(keys.size()), [&](int i) { return std::string_view(keys[i]); }, first, last,
+        ascending);
 }
 
-std::vector<int> S_TRI(std::span<const std::string_view> keys, int first, int last,
-                       bool ascending) {
-    return S_TRI(static_cast<int>(keys.size()), [&](int i) { return keys[i]; }, first, last,
-                 ascending);
+std::vector<int> S_TRI(std::span<const std::string_view> keys, int first, int last, bool ascending) {
+    return S_TRI(
+        static_cast<int>(keys.size()), [&](int i) { return keys[i]; }, first, last, ascending);
 }
 
 void RETRACT(int bound, std::span<int> list, std::span<int> marks, int& count) {
@@ -159,8 +159,8 @@ void S_CADRE_G(std::string& text) {
 float random_draw(std::int32_t& seed) {
     constexpr std::int32_t kModulus = 2147483647;  // 2^31 - 1
     constexpr std::int32_t kMultiplier = 48271;
-    constexpr std::int32_t kQuotient = 44488;      // kModulus / kMultiplier
-    constexpr std::int32_t kRemainder = 3399;      // kModulus % kMultiplier
+    constexpr std::int32_t kQuotient = 44488;  // kModulus / kMultiplier
+    constexpr std::int32_t kRemainder = 3399;  // kModulus % kMultiplier
     // Raising by 2^31 - 1 keeps the value within 32 bits: seed >= -(2^31 - 1)
     // in every case but INT32_MIN, which is taken as its neighbour.
     if (seed <= 0) seed = (seed == INT32_MIN ? seed + 1 : seed) + kModulus;

@@ -23,8 +23,8 @@ namespace tvr {
 // The 83 characters of the collating order, weights 1 to 83 when ascending.
 inline constexpr std::string_view kCollatingAlphabet =
     " 0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ*+=-./<>\",:;!?$%^&()";
-inline constexpr int kOtherWeight = 84;   // every byte outside the alphabet, both directions
-inline constexpr int kSortWidth = 100;    // S_TRI sees a key through its first 100 characters
+inline constexpr int kOtherWeight = 84;  // every byte outside the alphabet, both directions
+inline constexpr int kSortWidth = 100;   // S_TRI sees a key through its first 100 characters
 
 // Weight of byte c: its place 1..83 in the alphabet when ascending, 84 minus
 // that place when descending; 84 for any other byte.
@@ -37,8 +37,8 @@ int collating_weight(unsigned char c, bool ascending);
 std::vector<int> S_TRI(std::span<const std::string> keys, int first, int last, bool ascending);
 std::vector<int> S_TRI(std::span<const std::string_view> keys, int first, int last, bool ascending);
 // The same over any key store: key(i) gives key i, 0 <= i < n.
-std::vector<int> S_TRI(int n, const std::function<std::string_view(int)>& key, int first,
-                       int last, bool ascending);
+std::vector<int> S_TRI(int n, const std::function<std::string_view(int)>& key, int first, int last,
+                       bool ascending);
 
 // ---------------------------------------------------------------------------
 // RETRACT: orders and de-duplicates a list of positive integers.
@@ -90,19 +90,24 @@ inline void S_BLANC(std::span<char> chars, int n) {
 // S_RAZ2) or to value (S_INIT1 to S_INIT4): the same operation under the
 // names the stages call.
 template <class T>
-    requires std::is_arithmetic_v<T>
+requires std::is_arithmetic_v<T>
 void S_INIT1(std::span<T> a, int n, T value) {
     std::fill_n(a.begin(), std::clamp(n, 0, static_cast<int>(a.size())), value);
 }
-template <class T> requires std::is_arithmetic_v<T>
+template <class T>
+requires std::is_arithmetic_v<T>
 void S_INIT2(std::span<T> a, int n, T value) { S_INIT1(a, n, value); }
-template <class T> requires std::is_arithmetic_v<T>
+template <class T>
+requires std::is_arithmetic_v<T>
 void S_INIT3(std::span<T> a, int n, T value) { S_INIT1(a, n, value); }
-template <class T> requires std::is_arithmetic_v<T>
+template <class T>
+requires std::is_arithmetic_v<T>
 void S_INIT4(std::span<T> a, int n, T value) { S_INIT1(a, n, value); }
-template <class T> requires std::is_arithmetic_v<T>
+template <class T>
+requires std::is_arithmetic_v<T>
 void S_RAZ1(std::span<T> a, int n) { S_INIT1(a, n, T{}); }
-template <class T> requires std::is_arithmetic_v<T>
+template <class T>
+requires std::is_arithmetic_v<T>
 void S_RAZ2(std::span<T> a, int n) { S_INIT1(a, n, T{}); }
 
 // Moves a text left to its first non-blank character, blank-padded.

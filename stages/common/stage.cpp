@@ -83,11 +83,9 @@ bool read_line(int unit, int length, std::string& line) {
 // written is appended.
 void position_at_end(int unit) {
     std::string skipped;
-    while (io::try_read(unit, "(a)", skipped) == io::Rd::Ok) {
-    }
+    while (io::try_read(unit, "(a)", skipped) == io::Rd::Ok) {}
     io::backspace(unit);
 }
-
 
 }  // namespace
 
@@ -96,8 +94,8 @@ void apply_fixed_clock_from_environment() {
     if (!text) return;
     io::DateTime t;
     char tail = 0;
-    if (std::sscanf(text, "%d-%d-%d %d:%d:%d%c", &t.date.year, &t.date.month, &t.date.day,
-                    &t.time.hour, &t.time.minute, &t.time.second, &tail) == 6)
+    if (std::sscanf(text, "%d-%d-%d %d:%d:%d%c", &t.date.year, &t.date.month, &t.date.day, &t.time.hour,
+                    &t.time.minute, &t.time.second, &tail) == 6)
         io::set_fixed_now(t);
 }
 
@@ -155,9 +153,7 @@ std::string StageContext::fetch(std::string_view key) const {
     return text;
 }
 
-void StageContext::put(std::string_view key, int value, TextArg text) const {
-    S_VAL(key, text, value);
-}
+void StageContext::put(std::string_view key, int value, TextArg text) const { S_VAL(key, text, value); }
 
 void StageContext::report(TextArg title, TextArg message, int value) {
     const ParLine& p = par();
@@ -172,12 +168,10 @@ void write_stop(std::string_view message, std::string_view marker) noexcept {
     try {
         io::write(io::Console, "(a)", names::kStopHeading);
         io::write(io::Console, "(a)", message);
-    } catch (...) {
-    }
+    } catch (...) {}
     try {
         io::close_all();
-    } catch (...) {
-    }
+    } catch (...) {}
     try {
         io::open(units::kVerif, std::string(names::kVerif));
         io::write(units::kVerif, "(a)", names::kStopHeading);
@@ -187,13 +181,11 @@ void write_stop(std::string_view message, std::string_view marker) noexcept {
     } catch (...) {
         try {
             io::close(units::kVerif);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     try {
         if (!is_blank(marker)) create_empty(units::kStatus, file_name_of(marker));
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 namespace {
@@ -370,8 +362,8 @@ int S_SECONDES(int start) { return io::seconds_of_day(io::time_of_day()) - start
 void S_TEMPS(int start) {
     int d = S_SECONDES(start);
     if (d < 0) d += 86400;
-    io::write(io::Console, "(A,3(I4,A))", " Temps d'execution :", d / 3600, " h", (d % 3600) / 60,
-              " mn", d % 60, " s");
+    io::write(io::Console, "(A,3(I4,A))", " Temps d'execution :", d / 3600, " h", (d % 3600) / 60, " mn",
+              d % 60, " s");
 }
 
 void S_OPER(std::string_view name) {
@@ -380,14 +372,15 @@ void S_OPER(std::string_view name) {
     if (padded(name, 4) != "$FIN") {
         io::write(io::Console, "(a)", "  ");
         io::write(io::Console, "(a)", " *****************");
-        io::write(io::Console, "(a,a,a)", " * Opération ", name.substr(std::min<std::size_t>(1, name.size())), " *");
+        io::write(io::Console, "(a,a,a)", " * Opération ", name.substr(std::min<std::size_t>(1, name.size())),
+                  " *");
         io::write(io::Console, "(a)", " *****************");
         io::write(io::Console, "(a)", "  ");
     }
     position_at_end(units::kTrace);
     const io::DateTime now = io::now();
-    io::write(units::kTrace, "(A,19('-'),2(I2,'/'),I2,' Heure: ',A)", name, now.date.day,
-              now.date.month, now.date.year % 100, io::time_text(now.time));
+    io::write(units::kTrace, "(A,19('-'),2(I2,'/'),I2,' Heure: ',A)", name, now.date.day, now.date.month,
+              now.date.year % 100, io::time_text(now.time));
     io::endfile(units::kTrace);
     io::close(units::kTrace);
 }
@@ -409,8 +402,7 @@ void S_VAL(std::string_view key, std::string& text, int value) {
         }
     } else {
         std::string skipped;
-        while (io::try_read(units::kTrace, "(a)", skipped) == io::Rd::Ok) {
-        }
+        while (io::try_read(units::kTrace, "(a)", skipped) == io::Rd::Ok) {}
     }
     io::backspace(units::kTrace);
     if (is_blank(key)) return;  // left open at its end for the caller's lines
@@ -426,8 +418,7 @@ void S_VAL(std::string_view key, TextArg text, int value) {
     S_VAL(key, copy, value);
 }
 
-void S_RAP(TextArg title, std::string_view folder_line, int corpus_len, TextArg message,
-           int value) {
+void S_RAP(TextArg title, std::string_view folder_line, int corpus_len, TextArg message, int value) {
     const std::string folder(folder_line.substr(0, static_cast<std::size_t>(std::max(corpus_len, 0))));
     io::write_list(io::Console, "S_RAP:", folder, "RAPPORT");
     const std::string path = folder + std::string(names::kReport);
@@ -488,6 +479,12 @@ std::istream* keyboard_stream = nullptr;
 
 void set_keyboard(std::istream* in) { keyboard_stream = in; }
 
-std::istream& keyboard() { return keyboard_stream ? *keyboard_stream : std::cin; }
+std::istream& keyboard() {
+    // The screen lines are buffered: the question must show before the
+    // answer is awaited.
+    io::flush(io::Console);
+    io::flush(io::Terminal);
+    return keyboard_stream ? *keyboard_stream : std::cin;
+}
 
 }  // namespace tvr

@@ -74,9 +74,9 @@ private:
 };
 
 // Declared lengths of the texts of the control files.
-inline constexpr int kLineLength = 60;        // a plan line, a line of "TVR_PAR", a plan name
-inline constexpr int kFolderLineLength = 255; // the folder line and the corpus file line
-inline constexpr int kTitleLength = 80;       // a report title
+inline constexpr int kLineLength = 60;         // a plan line, a line of "TVR_PAR", a plan name
+inline constexpr int kFolderLineLength = 255;  // the folder line and the corpus file line
+inline constexpr int kTitleLength = 80;        // a report title
 
 // One spelling per control file, shared by every writer and reader: the
 // names of the run protocol (protocol.h) and the stages' own work files.
@@ -263,8 +263,7 @@ void S_VAL(std::string_view key, TextArg text, int value);
 // characters of folder_line, then "RAPPORT"). A message beginning with "$"
 // leaves the report open on unit 94 at its end for the caller's own lines;
 // "%" writes a labelled value; another non-blank message one line.
-void S_RAP(TextArg title, std::string_view folder_line, int corpus_len, TextArg message,
-           int value);
+void S_RAP(TextArg title, std::string_view folder_line, int corpus_len, TextArg message, int value);
 
 // A boxed title on the program's own output (not redirected in batch mode).
 void S_TITRE(TextArg text);

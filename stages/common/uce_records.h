@@ -57,10 +57,10 @@ void write_uce_record(int unit, UceLayout layout, int uce, int cls, int score, s
 
 // One record of the file, its continuation lines joined.
 struct UceRecord {
-    std::string line;        // the record without line ends
-    long long offset = 0;    // byte offset of its first line (stream reader only)
-    long long end = 0;       // byte offset after its last line end (stream reader only)
-    int lines = 0;           // lines of the file it took
+    std::string line;      // the record without line ends
+    long long offset = 0;  // byte offset of its first line (stream reader only)
+    long long end = 0;     // byte offset after its last line end (stream reader only)
+    int lines = 0;         // lines of the file it took
 
     // A u.c.i. header holds "*" in column 6; a u.c.e. line never does.
     bool is_header() const { return line.size() >= 6 && line[5] == '*'; }
@@ -101,8 +101,8 @@ bool parse_uce_line(std::string_view record, UceLayout layout, UceLine& out);
 // blank; it is 0 when there is none.
 struct UciHeader {
     int number = 0;
-    std::string_view key;                  // from column 7 up to the first blank
-    std::vector<std::string_view> starred; // the starred words, class mark left out
+    std::string_view key;                   // from column 7 up to the first blank
+    std::vector<std::string_view> starred;  // the starred words, class mark left out
     int class_mark = 0;
 };
 bool parse_uci_header(std::string_view record, UciHeader& out);

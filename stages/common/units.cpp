@@ -28,381 +28,382 @@ long g_operations = 0;
 
 // Counts an operation; true when it is the one that must fail.
 bool injected_failure() {
-  ++g_operations;
-  return g_fail_at > 0 && g_operations == g_fail_at;
+    ++g_operations;
+    return g_fail_at > 0 && g_operations == g_fail_at;
 }
 
 }  // namespace
 
 Unit::~Unit() {
-  try {
-    flush();
-  } catch (...) {
-  }
-  if (fd_ >= 0 && owned_) ::close(fd_);
+    try {
+        flush();
+    } catch (...) {}
+    if (fd_ >= 0 && owned_) ::close(fd_);
 }
 
 std::string Unit::display_name() const {
-  if (kind_ == Kind::Console) return path_.empty() ? "console" : path_;
-  if (kind_ == Kind::Terminal) return "clavier";
-  if (scratch_) return "fichier de travail (unité " + std::to_string(number_) + ")";
-  return path_;
+    if (kind_ == Kind::Console) return path_.empty() ? "console" : path_;
+    if (kind_ == Kind::Terminal) return "clavier";
+    if (scratch_) return "fichier de travail (unité " + std::to_string(number_) + ")";
+    return path_;
 }
 
 void Unit::io_failure(const char* what, int err) {
-  throw StageStop(msg(std::string("### ") + what + " " ) + display_name() + " : " + std::strerror(err));
+    throw StageStop(msg(std::string("### ") + what + " ") + display_name() + " : " + std::strerror(err));
 }
 
 bool Unit::open_file(const std::string& path, const OpenOptions& o, std::string* error) {
-  unformatted_ = o.form == Form::Unformatted;
-  recl_ = o.record_length;
-  owned_ = true;
-  if (o.status == Status::Scratch) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/tvr_scratch_XXXXXX";
-    fd_ = ::mkstemp(templ.data());
-    if (fd_ < 0) {
-      *error = msg("### Fichier de travail impossible à créer : ") + std::strerror(errno);
-      return false;
+    unformatted_ = o.form == Form::Unformatted;
+    recl_ = o.record_length;
+    owned_ = true;
+    if (o.status == Status::Scratch) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/tvr_scratch_XXXXXX";
+        fd_ = ::mkstemp(templ.data());
+        if (fd_ < 0) {
+            *error = msg("### Fichier de travail impossible à créer : ") + std::strerror(errno);
+            return false;
+        }
+        ::unlink(templ.c_str());  // nameless: gone when closed or when the process ends
+        scratch_ = true;
+        return true;
     }
-    ::unlink(templ.c_str());  // nameless: gone when closed or when the process ends
-    scratch_ = true;
+    if (path.empty()) {
+        *error = msg("### Nom de fichier vide");
+        return false;
+    }
+    if (injected_failure()) {
+        *error = msg("### Ouverture impossible du fichier ") + path + " : " + std::strerror(EIO);
+        return false;
+    }
+    int flags = O_RDWR | O_CLOEXEC;
+    std::string name;
+    switch (o.status) {
+        case Status::Old:
+            name = fsx::resolve(path);
+            if (!fsx::is_file(name)) {
+                *error = msg("### Fichier introuvable : ") + path;
+                return false;
+            }
+            break;
+        case Status::New:
+            name = fsx::create_name(path);
+            if (fsx::exists(name)) {
+                *error = msg("### Le fichier existe déjà : ") + name;
+                return false;
+            }
+            flags |= O_CREAT | O_EXCL;
+            break;
+        case Status::Replace:
+            name = fsx::create_name(path);
+            flags |= O_CREAT | O_TRUNC;
+            break;
+        default:
+            name = fsx::create_name(path);
+            flags |= O_CREAT;
+            break;
+    }
+    fd_ = ::open(name.c_str(), flags, 0666);
+    if (fd_ < 0 && (errno == EACCES || errno == EROFS) &&
+        (o.status == Status::Old || o.status == Status::None) && fsx::is_file(name))
+        fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);  // a read-only file can still be read
+    if (fd_ < 0) {
+        *error = msg("### Ouverture impossible du fichier ") + name + " : " + std::strerror(errno);
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        *error = msg("### Ouverture impossible du fichier ") + name + " : c'est un dossier";
+        return false;
+    }
+    path_ = name;
     return true;
-  }
-  if (path.empty()) {
-    *error = msg("### Nom de fichier vide");
-    return false;
-  }
-  if (injected_failure()) {
-    *error = msg("### Ouverture impossible du fichier ") + path + " : " + std::strerror(EIO);
-    return false;
-  }
-  int flags = O_RDWR | O_CLOEXEC;
-  std::string name;
-  switch (o.status) {
-    case Status::Old:
-      name = fsx::resolve(path);
-      if (!fsx::is_file(name)) {
-        *error = msg("### Fichier introuvable : ") + path;
-        return false;
-      }
-      break;
-    case Status::New:
-      name = fsx::create_name(path);
-      if (fsx::exists(name)) {
-        *error = msg("### Le fichier existe déjà : ") + name;
-        return false;
-      }
-      flags |= O_CREAT | O_EXCL;
-      break;
-    case Status::Replace:
-      name = fsx::create_name(path);
-      flags |= O_CREAT | O_TRUNC;
-      break;
-    default:
-      name = fsx::create_name(path);
-      flags |= O_CREAT;
-      break;
-  }
-  fd_ = ::open(name.c_str(), flags, 0666);
-  if (fd_ < 0 && (errno == EACCES || errno == EROFS) && (o.status == Status::Old || o.status == Status::None) &&
-      fsx::is_file(name))
-    fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);  // a read-only file can still be read
-  if (fd_ < 0) {
-    *error = msg("### Ouverture impossible du fichier ") + name + " : " + std::strerror(errno);
-    return false;
-  }
-  struct stat st;
-  if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd_);
-    fd_ = -1;
-    *error = msg("### Ouverture impossible du fichier ") + name + " : c'est un dossier";
-    return false;
-  }
-  path_ = name;
-  return true;
 }
 
 void Unit::attach(int fd, bool owned, bool crlf) {
-  fd_ = fd;
-  owned_ = owned;
-  crlf_ = crlf;
-  stream_ = true;
+    fd_ = fd;
+    owned_ = owned;
+    crlf_ = crlf;
+    stream_ = true;
 }
 
 ssize_t Unit::read_at(char* buf, std::size_t n, off_t off) {
-  if (injected_failure()) io_failure("Lecture impossible dans", EIO);
-  ssize_t r;
-  do {
-    r = stream_ ? ::read(fd_, buf, n) : ::pread(fd_, buf, n, off);
-  } while (r < 0 && errno == EINTR);
-  if (r < 0) io_failure("Lecture impossible dans", errno);
-  return r;
+    if (injected_failure()) io_failure("Lecture impossible dans", EIO);
+    ssize_t r;
+    do {
+        r = stream_ ? ::read(fd_, buf, n) : ::pread(fd_, buf, n, off);
+    } while (r < 0 && errno == EINTR);
+    if (r < 0) io_failure("Lecture impossible dans", errno);
+    return r;
 }
 
 off_t Unit::file_size() {
-  struct stat st;
-  if (::fstat(fd_, &st) != 0) io_failure("Lecture impossible dans", errno);
-  return st.st_size;
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) io_failure("Lecture impossible dans", errno);
+    return st.st_size;
 }
 
 // Reads the next chunk after what the buffer holds; false at the end.
 bool Unit::read_more() {
-  if (rb_eof_) return false;
-  std::size_t start = static_cast<std::size_t>(pos_ - rb_off_);
-  if (start > 0) {  // keep only what lies from the position on
-    std::memmove(rbuf_.data(), rbuf_.data() + start, rb_len_ - start);
-    rb_len_ -= start;
-    rb_off_ = pos_;
-  }
-  if (rbuf_.size() - rb_len_ < kReadChunk / 2) rbuf_.resize(std::max(rbuf_.size() * 2, rb_len_ + kReadChunk));
-  ssize_t r = read_at(rbuf_.data() + rb_len_, rbuf_.size() - rb_len_, rb_off_ + static_cast<off_t>(rb_len_));
-  if (r == 0) {
-    rb_eof_ = true;
-    return false;
-  }
-  rb_len_ += static_cast<std::size_t>(r);
-  return true;
+    if (rb_eof_) return false;
+    std::size_t start = static_cast<std::size_t>(pos_ - rb_off_);
+    if (start > 0) {  // keep only what lies from the position on
+        std::memmove(rbuf_.data(), rbuf_.data() + start, rb_len_ - start);
+        rb_len_ -= start;
+        rb_off_ = pos_;
+    }
+    if (rbuf_.size() - rb_len_ < kReadChunk / 2)
+        rbuf_.resize(std::max(rbuf_.size() * 2, rb_len_ + kReadChunk));
+    ssize_t r =
+        read_at(rbuf_.data() + rb_len_, rbuf_.size() - rb_len_, rb_off_ + static_cast<off_t>(rb_len_));
+    if (r == 0) {
+        rb_eof_ = true;
+        return false;
+    }
+    rb_len_ += static_cast<std::size_t>(r);
+    return true;
 }
 
 std::size_t Unit::available(std::size_t need) {
-  if (pos_ < rb_off_ || pos_ > rb_off_ + static_cast<off_t>(rb_len_)) {
-    rb_off_ = pos_;
-    rb_len_ = 0;
-    rb_eof_ = false;
-  }
-  while (static_cast<std::size_t>(rb_off_ + static_cast<off_t>(rb_len_) - pos_) < need && read_more()) {
-  }
-  return static_cast<std::size_t>(rb_off_ + static_cast<off_t>(rb_len_) - pos_);
+    if (pos_ < rb_off_ || pos_ > rb_off_ + static_cast<off_t>(rb_len_)) {
+        rb_off_ = pos_;
+        rb_len_ = 0;
+        rb_eof_ = false;
+    }
+    while (static_cast<std::size_t>(rb_off_ + static_cast<off_t>(rb_len_) - pos_) < need && read_more()) {}
+    return static_cast<std::size_t>(rb_off_ + static_cast<off_t>(rb_len_) - pos_);
 }
 
 Rd Unit::next_record_slow(std::string_view& rec) {
-  if (mode_ == Mode::Writing) flush();
-  mode_ = Mode::Reading;
-  if (pos_ < rb_off_ || pos_ > rb_off_ + static_cast<off_t>(rb_len_)) available(0);
-  std::size_t from = static_cast<std::size_t>(pos_ - rb_off_);
-  while (true) {
-    const char* base = rbuf_.data();
-    std::size_t start = static_cast<std::size_t>(pos_ - rb_off_);
-    const void* nl = rb_len_ > from ? std::memchr(base + from, '\n', rb_len_ - from) : nullptr;
-    if (nl) {
-      std::size_t k = static_cast<std::size_t>(static_cast<const char*>(nl) - base);
-      std::size_t end = k;
-      if (end > start && base[end - 1] == '\r') --end;
-      rec = std::string_view(base + start, end - start);
-      pos_ = rb_off_ + static_cast<off_t>(k + 1);
-      ++recno_;
-      break;
+    if (mode_ == Mode::Writing) flush();
+    mode_ = Mode::Reading;
+    if (pos_ < rb_off_ || pos_ > rb_off_ + static_cast<off_t>(rb_len_)) available(0);
+    std::size_t from = static_cast<std::size_t>(pos_ - rb_off_);
+    while (true) {
+        const char* base = rbuf_.data();
+        std::size_t start = static_cast<std::size_t>(pos_ - rb_off_);
+        const void* nl = rb_len_ > from ? std::memchr(base + from, '\n', rb_len_ - from) : nullptr;
+        if (nl) {
+            std::size_t k = static_cast<std::size_t>(static_cast<const char*>(nl) - base);
+            std::size_t end = k;
+            if (end > start && base[end - 1] == '\r') --end;
+            rec = std::string_view(base + start, end - start);
+            pos_ = rb_off_ + static_cast<off_t>(k + 1);
+            ++recno_;
+            break;
+        }
+        std::size_t scanned = rb_len_ - start;
+        if (!read_more()) {
+            start = static_cast<std::size_t>(pos_ - rb_off_);
+            if (start < rb_len_) {  // a last line without its line end
+                std::size_t end = rb_len_;
+                if (rbuf_[end - 1] == '\r') --end;
+                rec = std::string_view(rbuf_.data() + start, end - start);
+                pos_ = rb_off_ + static_cast<off_t>(rb_len_);
+                ++recno_;
+                break;
+            }
+            at_eof_ = true;
+            return Rd::End;
+        }
+        from = static_cast<std::size_t>(pos_ - rb_off_) + scanned;
     }
-    std::size_t scanned = rb_len_ - start;
-    if (!read_more()) {
-      start = static_cast<std::size_t>(pos_ - rb_off_);
-      if (start < rb_len_) {  // a last line without its line end
-        std::size_t end = rb_len_;
-        if (rbuf_[end - 1] == '\r') --end;
-        rec = std::string_view(rbuf_.data() + start, end - start);
-        pos_ = rb_off_ + static_cast<off_t>(rb_len_);
-        ++recno_;
-        break;
-      }
-      at_eof_ = true;
-      return Rd::End;
+    if (kind_ == Kind::Terminal && cp1252::looks_like_utf8(rec)) {
+        conv_ = cp1252::from_utf8(rec);
+        rec = conv_;
     }
-    from = static_cast<std::size_t>(pos_ - rb_off_) + scanned;
-  }
-  if (kind_ == Kind::Terminal && cp1252::looks_like_utf8(rec)) {
-    conv_ = cp1252::from_utf8(rec);
-    rec = conv_;
-  }
-  return Rd::Ok;
+    return Rd::Ok;
 }
 
 void Unit::begin_write(bool text) {
-  if (mode_ == Mode::Writing) return;
-  mode_ = Mode::Writing;
-  at_eof_ = false;
-  drop_buffer();
-  wbuf_.clear();
-  if (stream_) return;
-  off_t size = file_size();
-  if (pos_ < size) {
-    // A record written becomes the last of the file.
-    if (::ftruncate(fd_, pos_) != 0) io_failure("Écriture impossible dans", errno);
-    size = pos_;
-  }
-  wb_off_ = pos_;
-  if (text && pos_ > 0 && pos_ == size) {
-    char last = 0;
-    if (read_at(&last, 1, pos_ - 1) == 1 && last != '\n') wbuf_ += "\r\n";  // the last line had no end
-  }
+    if (mode_ == Mode::Writing) return;
+    mode_ = Mode::Writing;
+    at_eof_ = false;
+    drop_buffer();
+    wbuf_.clear();
+    if (stream_) return;
+    off_t size = file_size();
+    if (pos_ < size) {
+        // A record written becomes the last of the file.
+        if (::ftruncate(fd_, pos_) != 0) io_failure("Écriture impossible dans", errno);
+        size = pos_;
+    }
+    wb_off_ = pos_;
+    if (text && pos_ > 0 && pos_ == size) {
+        char last = 0;
+        if (read_at(&last, 1, pos_ - 1) == 1 && last != '\n') wbuf_ += "\r\n";  // the last line had no end
+    }
 }
 
 void Unit::write_out(const char* p, std::size_t n) {
-  if (n > 0 && injected_failure()) {
-    wbuf_.clear();
-    io_failure("Écriture impossible dans", EIO);
-  }
-  while (n > 0) {
-    ssize_t r = stream_ ? ::write(fd_, p, n) : ::pwrite(fd_, p, n, wb_off_);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      wbuf_.clear();
-      io_failure("Écriture impossible dans", err);
+    if (n > 0 && injected_failure()) {
+        wbuf_.clear();
+        io_failure("Écriture impossible dans", EIO);
     }
-    p += r;
-    n -= static_cast<std::size_t>(r);
-    wb_off_ += r;
-  }
+    while (n > 0) {
+        ssize_t r = stream_ ? ::write(fd_, p, n) : ::pwrite(fd_, p, n, wb_off_);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            wbuf_.clear();
+            io_failure("Écriture impossible dans", err);
+        }
+        p += r;
+        n -= static_cast<std::size_t>(r);
+        wb_off_ += r;
+    }
 }
 
 void Unit::put_record(std::string_view rec) {
-  begin_write(true);
-  if (kind_ != Kind::File) {
-    cp1252::to_utf8(rec).swap(conv_);
-    wbuf_ += conv_;
-  } else {
-    wbuf_.append(rec);
-  }
-  if (crlf_) wbuf_ += '\r';
-  wbuf_ += '\n';
-  if (!stream_) pos_ = wb_off_ + static_cast<off_t>(wbuf_.size());
-  ++recno_;
-  if (wbuf_.size() >= kWriteChunk) flush();
+    begin_write(true);
+    if (kind_ != Kind::File) {
+        cp1252::to_utf8(rec).swap(conv_);
+        wbuf_ += conv_;
+    } else {
+        wbuf_.append(rec);
+    }
+    if (crlf_) wbuf_ += '\r';
+    wbuf_ += '\n';
+    if (!stream_) pos_ = wb_off_ + static_cast<off_t>(wbuf_.size());
+    ++recno_;
+    if (wbuf_.size() >= kWriteChunk) flush();
 }
 
 void Unit::flush() {
-  if (mode_ != Mode::Writing || wbuf_.empty()) return;
-  std::string pending;
-  pending.swap(wbuf_);
-  write_out(pending.data(), pending.size());
-  pending.clear();
-  wbuf_.swap(pending);
+    if (mode_ != Mode::Writing || wbuf_.empty()) return;
+    std::string pending;
+    pending.swap(wbuf_);
+    write_out(pending.data(), pending.size());
+    pending.clear();
+    wbuf_.swap(pending);
 }
 
 Rd Unit::next_binary(std::string_view& payload) {
-  if (mode_ == Mode::Writing) flush();
-  mode_ = Mode::Reading;
-  std::size_t have = available(4);
-  if (have == 0) {
-    at_eof_ = true;
-    return Rd::End;
-  }
-  if (have < 4) return Rd::Bad;
-  std::uint32_t len;
-  std::memcpy(&len, rbuf_.data() + (pos_ - rb_off_), 4);
-  if (available(std::size_t{len} + 8) < std::size_t{len} + 8) return Rd::Bad;
-  const char* p = rbuf_.data() + (pos_ - rb_off_);
-  payload = std::string_view(p + 4, len);
-  pos_ += static_cast<off_t>(len) + 8;
-  ++recno_;
-  return Rd::Ok;
+    if (mode_ == Mode::Writing) flush();
+    mode_ = Mode::Reading;
+    std::size_t have = available(4);
+    if (have == 0) {
+        at_eof_ = true;
+        return Rd::End;
+    }
+    if (have < 4) return Rd::Bad;
+    std::uint32_t len;
+    std::memcpy(&len, rbuf_.data() + (pos_ - rb_off_), 4);
+    if (available(std::size_t{len} + 8) < std::size_t{len} + 8) return Rd::Bad;
+    const char* p = rbuf_.data() + (pos_ - rb_off_);
+    payload = std::string_view(p + 4, len);
+    pos_ += static_cast<off_t>(len) + 8;
+    ++recno_;
+    return Rd::Ok;
 }
 
 void Unit::put_binary(std::string_view payload) {
-  begin_write(false);
-  auto len = static_cast<std::uint32_t>(payload.size());
-  char head[4];
-  std::memcpy(head, &len, 4);
-  wbuf_.append(head, 4);
-  wbuf_.append(payload);
-  wbuf_.append(head, 4);
-  pos_ = wb_off_ + static_cast<off_t>(wbuf_.size());
-  ++recno_;
-  if (wbuf_.size() >= kWriteChunk) flush();
+    begin_write(false);
+    auto len = static_cast<std::uint32_t>(payload.size());
+    char head[4];
+    std::memcpy(head, &len, 4);
+    wbuf_.append(head, 4);
+    wbuf_.append(payload);
+    wbuf_.append(head, 4);
+    pos_ = wb_off_ + static_cast<off_t>(wbuf_.size());
+    ++recno_;
+    if (wbuf_.size() >= kWriteChunk) flush();
 }
 
 Rd Unit::read_direct(long record, std::string_view& rec) {
-  flush();
-  mode_ = Mode::Idle;
-  if (record < 1) return Rd::Bad;
-  const std::size_t span = static_cast<std::size_t>(recl_) + 2;
-  conv_.resize(span);
-  ssize_t r = read_at(conv_.data(), span, static_cast<off_t>(record - 1) * static_cast<off_t>(span));
-  if (r < recl_) return Rd::Bad;  // never written
-  rec = std::string_view(conv_.data(), static_cast<std::size_t>(recl_));
-  return Rd::Ok;
+    flush();
+    mode_ = Mode::Idle;
+    if (record < 1) return Rd::Bad;
+    const std::size_t span = static_cast<std::size_t>(recl_) + 2;
+    conv_.resize(span);
+    ssize_t r = read_at(conv_.data(), span, static_cast<off_t>(record - 1) * static_cast<off_t>(span));
+    if (r < recl_) return Rd::Bad;  // never written
+    rec = std::string_view(conv_.data(), static_cast<std::size_t>(recl_));
+    return Rd::Ok;
 }
 
 void Unit::write_direct(long record, std::string_view rec) {
-  flush();
-  mode_ = Mode::Idle;
-  drop_buffer();
-  const off_t span = recl_ + 2;
-  off_t size = file_size();
-  off_t have = size / span;
-  std::string out;
-  if (record - 1 > have) {  // the records between are filled with blanks
-    std::string blank(static_cast<std::size_t>(recl_), ' ');
-    blank += "\r\n";
-    for (off_t k = have; k < record - 1; ++k) out += blank;
-  } else {
-    have = record - 1;
-  }
-  out.append(rec);
-  out += "\r\n";
-  wb_off_ = have * span;
-  write_out(out.data(), out.size());
+    flush();
+    mode_ = Mode::Idle;
+    drop_buffer();
+    const off_t span = recl_ + 2;
+    off_t size = file_size();
+    off_t have = size / span;
+    std::string out;
+    if (record - 1 > have) {  // the records between are filled with blanks
+        std::string blank(static_cast<std::size_t>(recl_), ' ');
+        blank += "\r\n";
+        for (off_t k = have; k < record - 1; ++k) out += blank;
+    } else {
+        have = record - 1;
+    }
+    out.append(rec);
+    out += "\r\n";
+    wb_off_ = have * span;
+    write_out(out.data(), out.size());
 }
 
 void Unit::rewind() {
-  flush();
-  mode_ = Mode::Idle;
-  if (stream_) return;
-  pos_ = 0;
-  recno_ = 0;
-  at_eof_ = false;
+    flush();
+    mode_ = Mode::Idle;
+    if (stream_) return;
+    pos_ = 0;
+    recno_ = 0;
+    at_eof_ = false;
 }
 
 void Unit::backspace() {
-  flush();
-  mode_ = Mode::Idle;
-  if (stream_ || recl_ > 0) return;
-  if (at_eof_) {  // back over the end of the file: the end of the last record
-    at_eof_ = false;
-    return;
-  }
-  if (pos_ == 0) return;
-  if (recno_ > 0) --recno_;
-  if (unformatted_) {
-    std::uint32_t len = 0;
-    if (read_at(reinterpret_cast<char*>(&len), 4, pos_ - 4) != 4) io_failure("Lecture impossible dans", EIO);
-    pos_ = std::max<off_t>(0, pos_ - static_cast<off_t>(len) - 8);
-    return;
-  }
-  off_t q = pos_;
-  char c = 0;
-  if (read_at(&c, 1, q - 1) == 1 && c == '\n') --q;  // the line end of the record before
-  char buf[4096];
-  while (q > 0) {
-    off_t from = std::max<off_t>(0, q - static_cast<off_t>(sizeof buf));
-    auto n = static_cast<std::size_t>(q - from);
-    if (read_at(buf, n, from) != static_cast<ssize_t>(n)) io_failure("Lecture impossible dans", EIO);
-    for (std::size_t k = n; k > 0; --k) {
-      if (buf[k - 1] == '\n') {
-        pos_ = from + static_cast<off_t>(k);
+    flush();
+    mode_ = Mode::Idle;
+    if (stream_ || recl_ > 0) return;
+    if (at_eof_) {  // back over the end of the file: the end of the last record
+        at_eof_ = false;
         return;
-      }
     }
-    q = from;
-  }
-  pos_ = 0;
+    if (pos_ == 0) return;
+    if (recno_ > 0) --recno_;
+    if (unformatted_) {
+        std::uint32_t len = 0;
+        if (read_at(reinterpret_cast<char*>(&len), 4, pos_ - 4) != 4)
+            io_failure("Lecture impossible dans", EIO);
+        pos_ = std::max<off_t>(0, pos_ - static_cast<off_t>(len) - 8);
+        return;
+    }
+    off_t q = pos_;
+    char c = 0;
+    if (read_at(&c, 1, q - 1) == 1 && c == '\n') --q;  // the line end of the record before
+    char buf[4096];
+    while (q > 0) {
+        off_t from = std::max<off_t>(0, q - static_cast<off_t>(sizeof buf));
+        auto n = static_cast<std::size_t>(q - from);
+        if (read_at(buf, n, from) != static_cast<ssize_t>(n)) io_failure("Lecture impossible dans", EIO);
+        for (std::size_t k = n; k > 0; --k) {
+            if (buf[k - 1] == '\n') {
+                pos_ = from + static_cast<off_t>(k);
+                return;
+            }
+        }
+        q = from;
+    }
+    pos_ = 0;
 }
 
 void Unit::endfile() {
-  flush();
-  mode_ = Mode::Idle;
-  if (stream_) return;
-  if (::ftruncate(fd_, pos_) != 0) io_failure("Écriture impossible dans", errno);
-  drop_buffer();
-  at_eof_ = true;
+    flush();
+    mode_ = Mode::Idle;
+    if (stream_) return;
+    if (::ftruncate(fd_, pos_) != 0) io_failure("Écriture impossible dans", errno);
+    drop_buffer();
+    at_eof_ = true;
 }
 
 void Unit::close(bool remove) {
-  flush();
-  if (fd_ >= 0 && owned_) ::close(fd_);
-  fd_ = -1;
-  if (remove && !scratch_ && !path_.empty()) ::unlink(path_.c_str());
+    flush();
+    if (fd_ >= 0 && owned_) ::close(fd_);
+    fd_ = -1;
+    if (remove && !scratch_ && !path_.empty()) ::unlink(path_.c_str());
 }
 
 // ----------------------------------------------------------- the table
@@ -410,32 +411,38 @@ void Unit::close(bool remove) {
 namespace {
 
 struct Table {
-  std::unordered_map<int, std::unique_ptr<Unit>> open;
-  std::unique_ptr<Unit> console_out;   // unit 6 on standard output
-  std::unique_ptr<Unit> terminal_out;
-  std::unique_ptr<Unit> terminal_in;
+    std::unordered_map<int, std::unique_ptr<Unit>> open;
+    std::unique_ptr<Unit> console_out;  // unit 6 on standard output
+    std::unique_ptr<Unit> terminal_out;
+    std::unique_ptr<Unit> terminal_in;
 
-  Table() {
-    console_out = std::make_unique<Unit>(Console, Unit::Kind::Console);
-    console_out->attach(1, false, false);
-    terminal_out = std::make_unique<Unit>(Terminal, Unit::Kind::Console);
-    terminal_out->attach(1, false, false);
-    terminal_in = std::make_unique<Unit>(Terminal, Unit::Kind::Terminal);
-    terminal_in->attach(0, false, false);
-  }
-  ~Table() {
-    for (auto& [n, u] : open) {
-      try {
-        u->flush();
-      } catch (...) {
-      }
+    Table() {
+        console_out = std::make_unique<Unit>(Console, Unit::Kind::Console);
+        console_out->attach(1, false, false);
+        terminal_out = std::make_unique<Unit>(Terminal, Unit::Kind::Console);
+        terminal_out->attach(1, false, false);
+        terminal_in = std::make_unique<Unit>(Terminal, Unit::Kind::Terminal);
+        terminal_in->attach(0, false, false);
     }
-  }
+    ~Table() {
+        // At the end of the process nothing that was written may stay behind,
+        // the screen lines included.
+        for (auto& [n, u] : open) {
+            try {
+                u->flush();
+            } catch (...) {}
+        }
+        for (Unit* u : {console_out.get(), terminal_out.get()}) {
+            try {
+                u->flush();
+            } catch (...) {}
+        }
+    }
 };
 
 Table& table() {
-  static Table t;
-  return t;
+    static Table t;
+    return t;
 }
 
 }  // namespace
@@ -443,45 +450,59 @@ Table& table() {
 Unit* g_small_units[64] = {};
 
 Unit* find_unit_slow(int number) {
-  Table& t = table();
-  auto it = t.open.find(number);
-  if (it != t.open.end()) return it->second.get();
-  if (number == Console) return t.console_out.get();
-  return nullptr;
+    Table& t = table();
+    auto it = t.open.find(number);
+    if (it != t.open.end()) return it->second.get();
+    if (number == Console) return t.console_out.get();
+    return nullptr;
 }
 
 Unit& unit(int number) {
-  if (Unit* u = find_unit(number)) return *u;
-  throw std::logic_error("record I/O: unit " + std::to_string(number) + " is not open");
+    if (Unit* u = find_unit(number)) return *u;
+    throw std::logic_error("record I/O: unit " + std::to_string(number) + " is not open");
 }
 
 Unit& terminal_input() { return *table().terminal_in; }
 Unit& terminal_output() { return *table().terminal_out; }
 
+void flush_console_on_standard_output() {
+    Table& t = table();
+    t.console_out->flush();
+    auto it = t.open.find(Console);
+    if (it != t.open.end() && it->second->path().empty()) it->second->flush();
+}
+
+void flush_screen() {
+    Table& t = table();
+    if (Unit* u = find_unit(Console)) u->flush();
+    t.console_out->flush();
+    t.terminal_out->flush();
+}
+
 Unit& open_unit(int number) {
-  drop_unit(number);
-  Table& t = table();
-  auto u = std::make_unique<Unit>(number, number == Console ? Unit::Kind::Console : Unit::Kind::File);
-  Unit* raw = u.get();
-  t.open[number] = std::move(u);
-  if (number >= 0 && number < 64) g_small_units[number] = raw;
-  return *raw;
+    drop_unit(number);
+    Table& t = table();
+    auto u = std::make_unique<Unit>(number, number == Console ? Unit::Kind::Console : Unit::Kind::File);
+    Unit* raw = u.get();
+    t.open[number] = std::move(u);
+    if (number >= 0 && number < 64) g_small_units[number] = raw;
+    return *raw;
 }
 
 void drop_unit(int number, bool remove) {
-  Table& t = table();
-  auto it = t.open.find(number);
-  if (it == t.open.end()) return;
-  if (number >= 0 && number < 64) g_small_units[number] = nullptr;
-  std::unique_ptr<Unit> u = std::move(it->second);
-  t.open.erase(it);
-  u->close(remove);
+    Table& t = table();
+    auto it = t.open.find(number);
+    if (it == t.open.end()) return;
+    if (number >= 0 && number < 64) g_small_units[number] = nullptr;
+    std::unique_ptr<Unit> u = std::move(it->second);
+    t.open.erase(it);
+    u->close(remove);
 }
 
 std::vector<int> open_unit_numbers() {
-  std::vector<int> v;
-  for (auto& [n, u] : table().open) v.push_back(n);
-  return v;
+    std::vector<int> v;
+    for (auto& [n, u] : table().open) v.push_back(n);
+    return v;
 }
 
 }  // namespace io::detail
@@ -489,8 +510,8 @@ std::vector<int> open_unit_numbers() {
 namespace io::testing {
 
 void fail_operation(long n) {
-  detail::g_fail_at = n;
-  detail::g_operations = 0;
+    detail::g_fail_at = n;
+    detail::g_operations = 0;
 }
 
 long operations() { return detail::g_operations; }

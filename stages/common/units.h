@@ -14,119 +14,119 @@ namespace io::detail {
 // A file open on a unit. Positions are byte offsets; the logical position
 // `pos_` is the start of the next record to read or write.
 class Unit {
- public:
-  enum class Kind { File, Console, Terminal };
+public:
+    enum class Kind { File, Console, Terminal };
 
-  Unit(int number, Kind kind) : number_(number), kind_(kind) {}
-  ~Unit();
-  Unit(const Unit&) = delete;
-  Unit& operator=(const Unit&) = delete;
+    Unit(int number, Kind kind) : number_(number), kind_(kind) {}
+    ~Unit();
+    Unit(const Unit&) = delete;
+    Unit& operator=(const Unit&) = delete;
 
-  // Opening; a failure raises StageStop.
-  bool open_file(const std::string& path, const OpenOptions& o, std::string* error);
-  void attach(int fd, bool owned, bool crlf);  // console, terminal
+    // Opening; a failure raises StageStop.
+    bool open_file(const std::string& path, const OpenOptions& o, std::string* error);
+    void attach(int fd, bool owned, bool crlf);  // console, terminal
 
-  int number() const { return number_; }
-  Kind kind() const { return kind_; }
-  const std::string& path() const { return path_; }
-  std::string display_name() const;  // for messages
-  bool unformatted() const { return unformatted_; }
-  int record_length() const { return recl_; }
-  long records_before() const { return recno_; }
+    int number() const { return number_; }
+    Kind kind() const { return kind_; }
+    const std::string& path() const { return path_; }
+    std::string display_name() const;  // for messages
+    bool unformatted() const { return unformatted_; }
+    int record_length() const { return recl_; }
+    long records_before() const { return recno_; }
 
-  // Sequential formatted records (without their line end).
-  Rd next_record(std::string_view& rec) {
-    // The usual case, inline: a whole line already in the buffer.
-    if (mode_ == Mode::Reading && kind_ == Kind::File && pos_ >= rb_off_) {
-      auto start = static_cast<std::size_t>(pos_ - rb_off_);
-      if (start < rb_len_) {
-        const char* base = rbuf_.data();
-        if (const void* nl = std::memchr(base + start, '\n', rb_len_ - start)) {
-          auto k = static_cast<std::size_t>(static_cast<const char*>(nl) - base);
-          std::size_t end = k > start && base[k - 1] == '\r' ? k - 1 : k;
-          rec = std::string_view(base + start, end - start);
-          pos_ = rb_off_ + static_cast<off_t>(k + 1);
-          ++recno_;
-          return Rd::Ok;
+    // Sequential formatted records (without their line end).
+    Rd next_record(std::string_view& rec) {
+        // The usual case, inline: a whole line already in the buffer.
+        if (mode_ == Mode::Reading && kind_ == Kind::File && pos_ >= rb_off_) {
+            auto start = static_cast<std::size_t>(pos_ - rb_off_);
+            if (start < rb_len_) {
+                const char* base = rbuf_.data();
+                if (const void* nl = std::memchr(base + start, '\n', rb_len_ - start)) {
+                    auto k = static_cast<std::size_t>(static_cast<const char*>(nl) - base);
+                    std::size_t end = k > start && base[k - 1] == '\r' ? k - 1 : k;
+                    rec = std::string_view(base + start, end - start);
+                    pos_ = rb_off_ + static_cast<off_t>(k + 1);
+                    ++recno_;
+                    return Rd::Ok;
+                }
+            }
         }
-      }
+        return next_record_slow(rec);
     }
-    return next_record_slow(rec);
-  }
-  void put_record(std::string_view rec);
-  // A formatted sequential file (not the console, not direct access).
-  bool plain_text() const { return kind_ == Kind::File && !unformatted_ && recl_ == 0; }
+    void put_record(std::string_view rec);
+    // A formatted sequential file (not the console, not direct access).
+    bool plain_text() const { return kind_ == Kind::File && !unformatted_ && recl_ == 0; }
 
-  // A record of n bytes written straight into the buffer: fill the n bytes
-  // at the pointer, then call record_done().
-  char* record_space(std::size_t n) {
-    if (mode_ != Mode::Writing) begin_write(true);
-    std::size_t at = wbuf_.size();
-    wbuf_.resize(at + n + (crlf_ ? 2 : 1));
-    return wbuf_.data() + at;
-  }
-  void record_done() {
-    char* end = wbuf_.data() + wbuf_.size();
-    if (crlf_) end[-2] = '\r';
-    end[-1] = '\n';
-    pos_ = wb_off_ + static_cast<off_t>(wbuf_.size());
-    ++recno_;
-    if (wbuf_.size() >= (1u << 16)) flush();
-  }
+    // A record of n bytes written straight into the buffer: fill the n bytes
+    // at the pointer, then call record_done().
+    char* record_space(std::size_t n) {
+        if (mode_ != Mode::Writing) begin_write(true);
+        std::size_t at = wbuf_.size();
+        wbuf_.resize(at + n + (crlf_ ? 2 : 1));
+        return wbuf_.data() + at;
+    }
+    void record_done() {
+        char* end = wbuf_.data() + wbuf_.size();
+        if (crlf_) end[-2] = '\r';
+        end[-1] = '\n';
+        pos_ = wb_off_ + static_cast<off_t>(wbuf_.size());
+        ++recno_;
+        if (wbuf_.size() >= (1u << 16)) flush();
+    }
 
-  // Sequential unformatted records.
-  Rd next_binary(std::string_view& payload);
-  void put_binary(std::string_view payload);
-  // Direct access (record numbers from 1).
-  Rd read_direct(long record, std::string_view& rec);
-  void write_direct(long record, std::string_view rec);
+    // Sequential unformatted records.
+    Rd next_binary(std::string_view& payload);
+    void put_binary(std::string_view payload);
+    // Direct access (record numbers from 1).
+    Rd read_direct(long record, std::string_view& rec);
+    void write_direct(long record, std::string_view rec);
 
-  void rewind();
-  void backspace();
-  void endfile();
-  void flush();
-  // Closes; with `remove` the file is deleted.
-  void close(bool remove);
+    void rewind();
+    void backspace();
+    void endfile();
+    void flush();
+    // Closes; with `remove` the file is deleted.
+    void close(bool remove);
 
- private:
-  Rd next_record_slow(std::string_view& rec);
-  void begin_write(bool text);
-  void write_out(const char* p, std::size_t n);
-  void drop_buffer() {
-    rb_len_ = 0;
-    rb_off_ = 0;
-    rb_eof_ = false;
-  }
-  std::size_t available(std::size_t need);  // bytes buffered from pos_, reading as needed
-  bool read_more();
-  ssize_t read_at(char* buf, std::size_t n, off_t off);
-  off_t file_size();
-  [[noreturn]] void io_failure(const char* what, int err);
+private:
+    Rd next_record_slow(std::string_view& rec);
+    void begin_write(bool text);
+    void write_out(const char* p, std::size_t n);
+    void drop_buffer() {
+        rb_len_ = 0;
+        rb_off_ = 0;
+        rb_eof_ = false;
+    }
+    std::size_t available(std::size_t need);  // bytes buffered from pos_, reading as needed
+    bool read_more();
+    ssize_t read_at(char* buf, std::size_t n, off_t off);
+    off_t file_size();
+    [[noreturn]] void io_failure(const char* what, int err);
 
-  int number_;
-  Kind kind_;
-  std::string path_;
-  int fd_ = -1;
-  bool owned_ = false;
-  bool scratch_ = false;
-  bool unformatted_ = false;
-  int recl_ = 0;
-  bool crlf_ = true;
-  bool stream_ = false;  // no seeking: console and terminal
+    int number_;
+    Kind kind_;
+    std::string path_;
+    int fd_ = -1;
+    bool owned_ = false;
+    bool scratch_ = false;
+    bool unformatted_ = false;
+    int recl_ = 0;
+    bool crlf_ = true;
+    bool stream_ = false;  // no seeking: console and terminal
 
-  enum class Mode { Idle, Reading, Writing } mode_ = Mode::Idle;
-  off_t pos_ = 0;
-  bool at_eof_ = false;
-  long recno_ = 0;  // records before the position (for messages)
+    enum class Mode { Idle, Reading, Writing } mode_ = Mode::Idle;
+    off_t pos_ = 0;
+    bool at_eof_ = false;
+    long recno_ = 0;  // records before the position (for messages)
 
-  std::vector<char> rbuf_;
-  off_t rb_off_ = 0;
-  std::size_t rb_len_ = 0;
-  bool rb_eof_ = false;  // the buffer reaches the end of the file
+    std::vector<char> rbuf_;
+    off_t rb_off_ = 0;
+    std::size_t rb_len_ = 0;
+    bool rb_eof_ = false;  // the buffer reaches the end of the file
 
-  std::string wbuf_;
-  off_t wb_off_ = 0;
-  std::string conv_;  // console line in UTF-8
+    std::string wbuf_;
+    off_t wb_off_ = 0;
+    std::string conv_;  // console line in UTF-8
 };
 
 // Units 0-63, found without a lookup.
@@ -135,14 +135,18 @@ Unit* find_unit_slow(int number);
 
 // The unit, or null when it is not open (6 and Terminal always are).
 inline Unit* find_unit(int number) {
-  if (number >= 0 && number < 64 && g_small_units[number]) return g_small_units[number];
-  return find_unit_slow(number);
+    if (number >= 0 && number < 64 && g_small_units[number]) return g_small_units[number];
+    return find_unit_slow(number);
 }
-Unit& unit(int number);  // logic_error when not open
+Unit& unit(int number);       // logic_error when not open
 Unit& open_unit(int number);  // a fresh unit object (closing an open one)
 void drop_unit(int number, bool remove = false);
 Unit& terminal_input();
 Unit& terminal_output();
+// Writes out unit 6 when it is on standard output (not redirected).
+void flush_console_on_standard_output();
+// Writes out every screen buffer: unit 6, wherever it goes, and the default unit.
+void flush_screen();
 std::vector<int> open_unit_numbers();
 
 }  // namespace io::detail

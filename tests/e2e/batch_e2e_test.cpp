@@ -3,93 +3,302 @@
 #include <QString>
 #include <QStringList>
 
+#include <signal.h>
+#include <sys/types.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "install_tree.h"
+#include "stages/common/protocol.h"
 
 namespace {
 
 struct Result {
-  int exitCode = -1;
-  std::string output;
+    int exitCode = -1;
+    std::string output;
 };
 
 class Batch : public ::testing::Test {
- protected:
-  void SetUp() override {
-    tree.installStages();
-    tree.write("mon corpus.txt", "**** *suj_1\nLe chat dort.\n");
-  }
-  Result run(QStringList extra = {}) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    QStringList args{"--base", QString::fromStdString(tree.base())};
-    args << extra << QString::fromStdString(tree.path("mon corpus.txt"));
-    p.start(QString::fromStdString(std::string(std::getenv("TAVELOR_BIN_DIR")) + "/tavelor-batch"),
-            args);
-    EXPECT_TRUE(p.waitForFinished(90000));
-    return {p.exitCode(), p.readAll().toStdString()};
-  }
-  // The one analysis folder made under <base>/Analyses.
-  std::string analysisFolder() const {
-    std::string found;
-    for (const auto& e : std::filesystem::directory_iterator(tree.base() + "/Analyses"))
-      found = e.path().string() + "/";
-    return found;
-  }
-  e2e::InstallTree tree;
+protected:
+    void SetUp() override {
+        tree.installStages();
+        tree.write("mon corpus.txt", "**** *suj_1\nLe chat dort.\n");
+    }
+    Result run(QStringList extra = {}) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        QStringList args{"--base", QString::fromStdString(tree.base())};
+        args << extra << QString::fromStdString(tree.path("mon corpus.txt"));
+        p.start(QString::fromStdString(std::string(std::getenv("TAVELOR_BIN_DIR")) + "/tavelor-batch"), args);
+        EXPECT_TRUE(p.waitForFinished(90000));
+        return {p.exitCode(), p.readAll().toStdString()};
+    }
+    // The one analysis folder made under <base>/Analyses.
+    std::string analysisFolder() const {
+        std::string found;
+        for (const auto& e : std::filesystem::directory_iterator(tree.base() + "/Analyses"))
+            found = e.path().string() + "/";
+        return found;
+    }
+    e2e::InstallTree tree;
 };
 
 TEST_F(Batch, RunsTheStandardPlanOnACopyOfTheCorpus) {
-  const Result r = run();
-  ASSERT_EQ(r.exitCode, 0) << r.output;
-  const std::string folder = analysisFolder();
-  EXPECT_NE(r.output.find("resume :"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("Résultats : " + folder), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("Opération D2 : Tvr_D24"), std::string::npos) << r.output;
-  EXPECT_EQ(tree.read("mon corpus.txt"), "**** *suj_1\nLe chat dort.\n");
-  EXPECT_TRUE(std::filesystem::exists(folder + "mon corpus.txt"));
-  EXPECT_TRUE(std::filesystem::is_directory(folder + "&&_0"));
-  EXPECT_TRUE(tree.exists("base/Tvr/Prog/batch.pl"));
-  EXPECT_EQ(tree.read("base/Tvr/Prog/Tvr_np"), "$batch.pl\r\n");
+    const Result r = run();
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string folder = analysisFolder();
+    EXPECT_NE(r.output.find("resume :"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Résultats : " + folder), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Opération D2 : Tvr_D24"), std::string::npos) << r.output;
+    EXPECT_EQ(tree.read("mon corpus.txt"), "**** *suj_1\nLe chat dort.\n");
+    EXPECT_TRUE(std::filesystem::exists(folder + "mon corpus.txt"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder + "&&_0"));
+    EXPECT_TRUE(tree.exists("base/Tvr/Prog/batch.pl"));
+    EXPECT_EQ(tree.read("base/Tvr/Prog/Tvr_np"), "$batch.pl\r\n");
+    // The stages' own output stays off the terminal, in the log it names.
+    EXPECT_EQ(r.output.find("sortie standard"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("sortie d'erreur"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Sorties des programmes : "), std::string::npos) << r.output;
+    EXPECT_NE(tree.read("base/Tvr/Prog/journal_des_etapes.log").find("Tvr_B1 : sortie standard"),
+              std::string::npos);
 }
 
 TEST_F(Batch, DefaultPlanLeavesOutStagesThatAreNotInstalled) {
-  tree.uninstall("Tvr_C3");
-  const Result r = run();
-  ASSERT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_NE(r.output.find("non installés, omis   : Tvr_C3"), std::string::npos) << r.output;
-  EXPECT_EQ(r.output.find("Opération C3 : Tvr_C3"), std::string::npos) << r.output;
+    tree.uninstall("Tvr_C3");
+    const Result r = run();
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("non installés, omis   : Tvr_C3"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Opération C3 : Tvr_C3"), std::string::npos) << r.output;
 }
 
 TEST_F(Batch, StandardPlanWithAMissingStageFailsNamingIt) {
-  tree.uninstall("Tvr_C3");
-  const Result r = run({"--standard"});
-  EXPECT_EQ(r.exitCode, 1) << r.output;
-  EXPECT_NE(r.output.find("### Tvr_C3 : programme introuvable"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("Analyse arrêtée (Tvr_C3)"), std::string::npos) << r.output;
+    tree.uninstall("Tvr_C3");
+    const Result r = run({"--standard"});
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("### Tvr_C3 : programme introuvable"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Analyse arrêtée (Tvr_C3)"), std::string::npos) << r.output;
 }
 
 TEST_F(Batch, FailedStageEndsWithItsStatusAndAnError) {
-  tree.behave("Tvr_A1", "fail ### A1: Ligne \xE9toil\xE9" "e vide !");  // Windows-1252
-  const Result r = run();
-  EXPECT_EQ(r.exitCode, 1) << r.output;
-  EXPECT_NE(r.output.find("### ARRET DU PROGRAMME ###\n### A1: Ligne étoilée vide !"),
-            std::string::npos)
-      << r.output;
-  EXPECT_EQ(r.output.find("resume :"), std::string::npos) << r.output;
+    tree.behave("Tvr_A1",
+                "fail ### A1: Ligne \xE9toil\xE9"
+                "e vide !");  // Windows-1252
+    const Result r = run();
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("### ARRET DU PROGRAMME ###\n### A1: Ligne étoilée vide !"), std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("resume :"), std::string::npos) << r.output;
 }
 
 TEST_F(Batch, RefusesAnInstallationWithoutProgramFolder) {
-  QProcess p;
-  p.start(QString::fromStdString(std::string(std::getenv("TAVELOR_BIN_DIR")) + "/tavelor-batch"),
-          {"--base", QString::fromStdString(tree.path("nowhere")),
-           QString::fromStdString(tree.path("mon corpus.txt"))});
-  ASSERT_TRUE(p.waitForFinished(30000));
-  EXPECT_EQ(p.exitCode(), 2);
+    QProcess p;
+    p.start(QString::fromStdString(std::string(std::getenv("TAVELOR_BIN_DIR")) + "/tavelor-batch"),
+            {"--base", QString::fromStdString(tree.path("nowhere")),
+             QString::fromStdString(tree.path("mon corpus.txt"))});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 2);
+}
+
+// Every file and folder under the tree's root with its size and time, but
+// the control files of the program folder (a refused run may leave those as
+// they are: they are the program folder's own).
+std::vector<std::string> listing(const e2e::InstallTree& tree) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> out;
+    for (auto it = fs::recursive_directory_iterator(tree.root()); it != fs::recursive_directory_iterator();
+         ++it) {
+        std::string line = it->path().string();
+        if (it->is_regular_file() && !it->is_symlink())
+            line += "|" + std::to_string(it->file_size()) + "|" +
+                    std::to_string(it->last_write_time().time_since_epoch().count());
+        out.push_back(line);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+QString batchProgram() {
+    return QString::fromStdString(std::string(std::getenv("TAVELOR_BIN_DIR")) + "/tavelor-batch");
+}
+
+Result runBatch(const QStringList& args) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(batchProgram(), args);
+    EXPECT_TRUE(p.waitForFinished(90000));
+    return {p.exitCode(), p.readAll().toStdString()};
+}
+
+// Waits until a fake stage has logged its start; its pid, 0 after 20 s.
+int waitForStart(const e2e::InstallTree& tree, const std::string& program) {
+    for (int i = 0; i < 400; ++i) {
+        for (const e2e::Start& s : tree.starts())
+            if (s.program == program) return s.pid;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return 0;
+}
+
+bool processGone(int pid) {
+    for (int i = 0; i < 100; ++i) {
+        if (::kill(pid, 0) != 0 && errno == ESRCH) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+TEST_F(Batch, HostilePathsAndNamesAreRefusedBeforeAnythingIsWritten) {
+    struct Case {
+        std::string base;    // relative to the root
+        std::string corpus;  // written in the root
+        std::string message;
+    };
+    std::vector<Case> cases = {
+        {"b   x/base", "mon corpus.txt", "Le chemin du dossier du corpus contient trois blancs de suite"},
+        {"b&&_1/base", "mon corpus.txt", "Le chemin du dossier du corpus contient « &&_ »"},
+        {"base", "mon   corpus.txt", "Le nom du fichier corpus contient trois blancs de suite"},
+        {"base", "x&&_0y.txt", "Le nom du fichier corpus contient « &&_ »"},
+    };
+    // Each name of the run protocol's list, in turn as listed, in small and in
+    // capital letters (the plan library's test runs every name in all three).
+    int turn = 0;
+    for (std::string_view name : tvr::protocol::kCorpusFolderNames) {
+        std::string n(name);
+        for (char& c : n) {
+            const auto u = static_cast<unsigned char>(c);
+            if (turn % 3 == 1) c = static_cast<char>(std::tolower(u));
+            if (turn % 3 == 2) c = static_cast<char>(std::toupper(u));
+        }
+        ++turn;
+        cases.push_back({"base", n, "est celui d'un fichier que l'analyse écrit ou lit"});
+    }
+    // The same installation under folder names the stages would cut.
+    std::filesystem::create_directory_symlink(tree.root(), tree.root() + "/b   x");
+    std::filesystem::create_directory_symlink(tree.root(), tree.root() + "/b&&_1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base + " | " + c.corpus);
+        const std::string corpus = "corpus/" + c.corpus;
+        tree.write(corpus, "**** *suj_1\nLe chat dort.\n");
+        const std::vector<std::string> before = listing(tree);
+        const Result r = runBatch(
+            {"--base", QString::fromStdString(tree.path(c.base)), QString::fromStdString(tree.path(corpus))});
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_NE(r.output.find("tavelor-batch : "), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+        EXPECT_EQ(listing(tree), before);
+        std::filesystem::remove(tree.path(corpus));
+    }
+}
+
+TEST_F(Batch, ASecondRunOnTheSameProgramFolderIsRefusedAndTheFirstGoesOn) {
+    tree.behave("Tvr_A1", "sleep 3000");
+    tree.write("autre.txt", "**** *suj_2\nLe chien aboie.\n");
+    QProcess first;
+    first.setProcessChannelMode(QProcess::MergedChannels);
+    first.start(batchProgram(), {"--base", QString::fromStdString(tree.base()),
+                                 QString::fromStdString(tree.path("mon corpus.txt"))});
+    ASSERT_NE(waitForStart(tree, "Tvr_A1"), 0);
+    const std::string folder = analysisFolder();
+
+    const Result second = runBatch(
+        {"--base", QString::fromStdString(tree.base()), QString::fromStdString(tree.path("autre.txt"))});
+    EXPECT_EQ(second.exitCode, 2) << second.output;
+    EXPECT_NE(second.output.find("Une analyse est déjà en cours dans ce dossier de programmes"),
+              std::string::npos)
+        << second.output;
+    EXPECT_EQ(analysisFolder(), folder);  // the second run made no folder
+
+    ASSERT_TRUE(first.waitForFinished(90000));
+    const std::string output = first.readAll().toStdString();
+    EXPECT_EQ(first.exitCode(), 0) << output;
+    EXPECT_NE(output.find("Résultats : " + folder), std::string::npos) << output;
+    EXPECT_EQ(tree.read("base/Tvr/Prog/Tvr_np"), "$batch.pl\r\n");
+
+    // The lock went with the first run.
+    const Result third = runBatch(
+        {"--base", QString::fromStdString(tree.base()), QString::fromStdString(tree.path("autre.txt"))});
+    EXPECT_EQ(third.exitCode, 0) << third.output;
+}
+
+TEST_F(Batch, SigintAndSigtermEndTheRunningStageAndTheDriver) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        e2e::InstallTree t;
+        t.installStages();
+        t.write("mon corpus.txt", "**** *suj_1\nLe chat dort.\n");
+        t.behave("Tvr_A21", "hang");
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(batchProgram(), {"--base", QString::fromStdString(t.base()),
+                                 QString::fromStdString(t.path("mon corpus.txt"))});
+        const int stage = waitForStart(t, "Tvr_A21");
+        ASSERT_NE(stage, 0);
+        ::kill(static_cast<pid_t>(p.processId()), signal);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const std::string output = p.readAll().toStdString();
+        EXPECT_EQ(p.exitCode(), 128 + signal) << output;
+        EXPECT_NE(output.find("Analyse interrompue (signal " + std::to_string(signal) +
+                              ") : l'étape en cours (Tvr_A21) a été arrêtée."),
+                  std::string::npos)
+            << output;
+        EXPECT_TRUE(processGone(stage));
+        EXPECT_EQ(t.startedPrograms().back(), "Tvr_A21");  // nothing ran after it
+    }
+}
+
+TEST_F(Batch, AStageTimeOutEndsAHangingStageAndFailsTheRun) {
+    tree.behave("Tvr_A1", "hang");
+    const Result r = run({"--stage-timeout", "1"});
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(
+        r.output.find("### Tvr_A1 : le programme ne s'est pas terminé au bout de 1 s ; il a été arrêté"),
+        std::string::npos)
+        << r.output;
+    const int stage = waitForStart(tree, "Tvr_A1");
+    ASSERT_NE(stage, 0);
+    EXPECT_TRUE(processGone(stage));
+    for (const char* bad : {"0", "-3", "x", "1s"}) {
+        const Result refused = runBatch({"--base", QString::fromStdString(tree.base()), "--stage-timeout",
+                                         bad, QString::fromStdString(tree.path("mon corpus.txt"))});
+        EXPECT_EQ(refused.exitCode, 2) << bad;
+    }
+}
+
+TEST_F(Batch, AStageKilledDuringTheRunFailsIt) {
+    tree.behave("Tvr_A22", "hang");
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(batchProgram(), {"--base", QString::fromStdString(tree.base()),
+                             QString::fromStdString(tree.path("mon corpus.txt"))});
+    const int stage = waitForStart(tree, "Tvr_A22");
+    ASSERT_NE(stage, 0);
+    ::kill(stage, SIGKILL);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const std::string output = p.readAll().toStdString();
+    EXPECT_EQ(p.exitCode(), 1) << output;
+    EXPECT_NE(
+        output.find("### Tvr_A22 : le programme s'est arrêté sans signaler sa fin (arrêt anormal, signal 9)"),
+        std::string::npos)
+        << output;
+}
+
+TEST_F(Batch, ARunRefusedAfterTheCopyRemovesItsAnalysisFolder) {
+    // A folder where the status seed goes: the preparation refuses the run.
+    std::filesystem::create_directories(tree.path("base/Tvr/Prog/Tvr_verif"));
+    const Result r = run();
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find("Impossible d'écrire le fichier Tvr_verif"), std::string::npos) << r.output;
+    EXPECT_TRUE(std::filesystem::is_empty(tree.base() + "/Analyses"));
 }
 
 }  // namespace

@@ -5,6 +5,10 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -12,6 +16,7 @@
 #include <filesystem>
 
 #include "install_tree.h"
+#include "plan/plan.h"
 #include "run_engine.h"
 #include "run_preparation.h"
 #include "stage_runner.h"
@@ -29,414 +34,474 @@ const char* const kCorpus =
 
 // Records what the runner reports.
 struct Recorder : runner::RunObserver {
-  void operationChanged(std::string_view oper) override { operations.emplace_back(oper); }
-  void progressChanged(int value, int maximum) override {
-    progress = value;
-    this->maximum = maximum;
-  }
-  void statusFailure(const std::string& text) override { failures.push_back(text); }
-  void runFinished(const runner::RunOutcome&) override { ++finishedCount; }
-  std::vector<std::string> operations;
-  std::vector<std::string> failures;
-  int progress = -1, maximum = -1, finishedCount = 0;
+    void operationChanged(std::string_view oper) override { operations.emplace_back(oper); }
+    void progressChanged(int value, int maximum) override {
+        progress = value;
+        this->maximum = maximum;
+    }
+    void statusFailure(const std::string& text) override { failures.push_back(text); }
+    void runFinished(const runner::RunOutcome&) override { ++finishedCount; }
+    std::vector<std::string> operations;
+    std::vector<std::string> failures;
+    int progress = -1, maximum = -1, finishedCount = 0;
 };
 
 runner::RunEngine::Options fastOptions() {
-  runner::RunEngine::Options o;
-  o.noMarkerGrace = 300ms;
-  o.finTimeout = 30s;
-  return o;
+    runner::RunEngine::Options o;
+    o.noMarkerGrace = 300ms;
+    o.finTimeout = 30s;
+    return o;
 }
 
 bool markersLeft(const std::string& prog) {
-  for (const auto& e : std::filesystem::directory_iterator(prog)) {
-    const std::string n = e.path().filename().string();
-    if (!n.empty() && (n.back() == '$' || n.back() == '#')) return true;
-  }
-  return false;
+    for (const auto& e : std::filesystem::directory_iterator(prog)) {
+        const std::string n = e.path().filename().string();
+        if (!n.empty() && (n.back() == '$' || n.back() == '#')) return true;
+    }
+    return false;
 }
 
 class RunInTree : public ::testing::Test {
- protected:
-  void SetUp() override {
-    tree.installStages();
-    tree.writeCorpus("corpus.txt", kCorpus);
-  }
+protected:
+    void SetUp() override {
+        tree.installStages();
+        tree.writeCorpus("corpus.txt", kCorpus);
+    }
 
-  PlanAnalyse plan(void (*change)(PlanAnalyse&) = nullptr) {
-    return tree.writePlan("corpus.txt", "essai.pl", change);
-  }
+    PlanAnalyse plan(void (*change)(PlanAnalyse&) = nullptr) {
+        return tree.writePlan("corpus.txt", "essai.pl", change);
+    }
 
-  // Prepares and runs the plan to its end with the run engine.
-  runner::RunOutcome run(const PlanAnalyse& p, runner::RunEngine::Options o = fastOptions()) {
-    const runner::RunRequest request = tree.request(p);
-    const runner::Preparation prep = runner::PreparerAnalyse(request);
-    EXPECT_TRUE(prep.canStart);
-    runner::RunEngine engine(request, &rec, o);
-    runner::RunOutcome outcome = engine.runToEnd();
-    EXPECT_EQ(rec.finishedCount, 1);
-    return outcome;
-  }
+    // Prepares and runs the plan to its end with the run engine.
+    runner::RunOutcome run(const PlanAnalyse& p, runner::RunEngine::Options o = fastOptions()) {
+        const runner::RunRequest request = tree.request(p);
+        const runner::Preparation prep = runner::PreparerAnalyse(request);
+        EXPECT_TRUE(prep.canStart);
+        runner::RunEngine engine(request, &rec, o);
+        runner::RunOutcome outcome = engine.runToEnd();
+        EXPECT_EQ(rec.finishedCount, 1);
+        return outcome;
+    }
 
-  bool reportExists() const {
-    return tree.exists("Analyses Tavelor/corpus/RAPPORT") ||
-           tree.exists("Analyses Tavelor/corpus/Rapport");
-  }
+    bool reportExists() const {
+        return tree.exists("Analyses Tavelor/corpus/RAPPORT") ||
+               tree.exists("Analyses Tavelor/corpus/Rapport");
+    }
 
-  e2e::InstallTree tree;
-  Recorder rec;
+    e2e::InstallTree tree;
+    Recorder rec;
 };
 
-const Programs kStandardOrder = {
-    "Tvr_Debut", "Tvr_A1",  "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3",  "Tvr_B1",
-    "Tvr_B2",    "Tvr_B3",  "Tvr_C1",  "Tvr_C2",  "Tvr_C3",  "Tvr_D1",  "Tvr_D21",
-    "Tvr_D22",   "Tvr_D23", "Tvr_D24", "Tvr_D3",  "Tvr_Fin"};
+const Programs kStandardOrder = {"Tvr_Debut", "Tvr_A1",  "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3", "Tvr_B1",
+                                 "Tvr_B2",    "Tvr_B3",  "Tvr_C1",  "Tvr_C2",  "Tvr_C3",  "Tvr_D1", "Tvr_D21",
+                                 "Tvr_D22",   "Tvr_D23", "Tvr_D24", "Tvr_D3",  "Tvr_Fin"};
 
 TEST_F(RunInTree, StandardPlanRunsEveryStageInOrder) {
-  const runner::RunOutcome outcome = run(plan());
-  EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
-  EXPECT_EQ(outcome.started, kStandardOrder);
-  EXPECT_TRUE(rec.failures.empty());
-  EXPECT_EQ(rec.maximum, 21);
-  EXPECT_EQ(rec.progress, 21);
-  EXPECT_EQ(rec.operations.back(), "Fin de l'analyse");
-  // Every stage starts in the program folder, with no argument.
-  const std::string prog = std::filesystem::canonical(tree.prog()).string();
-  for (const e2e::Start& s : tree.starts()) {
-    EXPECT_EQ(s.argumentCount, 0) << s.program;
-    EXPECT_EQ(s.workingFolder, prog) << s.program;
-  }
-  EXPECT_FALSE(reportExists());
-  EXPECT_FALSE(markersLeft(tree.prog()));
-  EXPECT_TRUE(tree.exists("base/Tvr/Prog/resume"));
+    const runner::RunOutcome outcome = run(plan());
+    EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_EQ(outcome.started, kStandardOrder);
+    EXPECT_TRUE(rec.failures.empty());
+    EXPECT_EQ(rec.maximum, 21);
+    EXPECT_EQ(rec.progress, 21);
+    EXPECT_EQ(rec.operations.back(), "Fin de l'analyse");
+    // Every stage starts in the program folder, with no argument.
+    const std::string prog = std::filesystem::canonical(tree.prog()).string();
+    for (const e2e::Start& s : tree.starts()) {
+        EXPECT_EQ(s.argumentCount, 0) << s.program;
+        EXPECT_EQ(s.workingFolder, prog) << s.program;
+    }
+    EXPECT_FALSE(reportExists());
+    EXPECT_FALSE(markersLeft(tree.prog()));
+    EXPECT_TRUE(tree.exists("base/Tvr/Prog/resume"));
+    // What the stages print goes to the run's log, both streams, in order.
+    const std::string log = tree.read("base/Tvr/Prog/" + std::string(runner::kStageLog));
+    EXPECT_NE(log.find("Tvr_A1 : sortie standard\nTvr_A1 : sortie d'erreur\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Tvr_D3 : sortie standard\n"), std::string::npos) << log;
+}
+
+TEST_F(RunInTree, EachRunStartsAFreshLog) {
+    tree.write("base/Tvr/Prog/" + std::string(runner::kStageLog), "ancien\n");
+    run(plan([](PlanAnalyse& p) { p.EtapeB = p.EtapeC = p.EtapeD = 0; }));
+    const std::string log = tree.read("base/Tvr/Prog/" + std::string(runner::kStageLog));
+    EXPECT_EQ(log.find("ancien"), std::string::npos) << log;
 }
 
 TEST_F(RunInTree, OperationD4StartsIndexThenD4) {
-  const runner::RunOutcome outcome =
-      run(plan([](PlanAnalyse& p) { p.OperationD4 = p.OperationD5 = 1; }));
-  EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
-  Programs expected = kStandardOrder;
-  expected.insert(expected.end() - 1, {"Tvr_Index", "Tvr_D4", "Tvr_D5"});
-  EXPECT_EQ(outcome.started, expected);
-  EXPECT_EQ(rec.progress, 24);
-  EXPECT_EQ(rec.maximum, 24);
-  const auto d4 = std::count(rec.operations.begin(), rec.operations.end(), "Opération D4");
-  EXPECT_EQ(d4, 2);
+    const runner::RunOutcome outcome = run(plan([](PlanAnalyse& p) { p.OperationD4 = p.OperationD5 = 1; }));
+    EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
+    Programs expected = kStandardOrder;
+    expected.insert(expected.end() - 1, {"Tvr_Index", "Tvr_D4", "Tvr_D5"});
+    EXPECT_EQ(outcome.started, expected);
+    EXPECT_EQ(rec.progress, 24);
+    EXPECT_EQ(rec.maximum, 24);
+    const auto d4 = std::count(rec.operations.begin(), rec.operations.end(), "Opération D4");
+    EXPECT_EQ(d4, 2);
 }
 
 TEST_F(RunInTree, StepWithoutOperationsStartsNoneOfItsPrograms) {
-  const runner::RunOutcome outcome = run(plan([](PlanAnalyse& p) {
-    p.EtapeB = p.EtapeC = p.EtapeD = 0;
-    p.OperationA1 = p.OperationA2 = p.OperationA3 = 0;
-  }));
-  EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
-  EXPECT_EQ(outcome.started, (Programs{"Tvr_Debut", "Tvr_Fin"}));
-  EXPECT_EQ(rec.progress, 4);
+    const runner::RunOutcome outcome = run(plan([](PlanAnalyse& p) {
+        p.EtapeB = p.EtapeC = p.EtapeD = 0;
+        p.OperationA1 = p.OperationA2 = p.OperationA3 = 0;
+    }));
+    EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_EQ(outcome.started, (Programs{"Tvr_Debut", "Tvr_Fin"}));
+    EXPECT_EQ(rec.progress, 4);
 }
 
 TEST_F(RunInTree, AFailingStageStopsTheRun) {
-  struct Case {
-    const char* name;
-    const char* action;
-    const char* text;
-  };
-  const Case cases[] = {
-      {"failure marker", "fail ### B2: Pas assez de formes",
-       "### ARRET DU PROGRAMME ###\n### B2: Pas assez de formes"},
-      {"shared failure marker", "sp ### NOM_DOS : Erreur dans la lecture du plan",
-       "### ARRET DU PROGRAMME ###\n### NOM_DOS : Erreur dans la lecture du plan"},
-      {"status shorter than noproblem$", "status noproblem", "noproblem"},
-      {"crash without marker", "crash",
-       "### Tvr_B2 : le programme s'est arrêté sans signaler sa fin (arrêt anormal, signal 9)"},
-      {"end without marker", "exit 0",
-       "### Tvr_B2 : le programme s'est arrêté sans signaler sa fin (code de sortie 0)"},
-      {"no status file", "nostatus",
-       "Impossible d'ouvrir le fichier Tvr_verif, il est absent ou utilisé par une autre "
-       "application."},
-      {"failure marker beside a good status", "failmarker",
-       "### Tvr_B2 : le programme a signalé un échec sans laisser de message"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    e2e::InstallTree t;
-    t.installStages();
-    t.writeCorpus("corpus.txt", kCorpus);
-    t.behave("Tvr_B2", c.action);
-    Recorder r;
-    runner::RunEngine engine(t.request(t.writePlan("corpus.txt", "essai.pl")), &r,
-                             fastOptions());
-    runner::PreparerAnalyse(engine.request());
-    const runner::RunOutcome outcome = engine.runToEnd();
-    EXPECT_FALSE(outcome.analyseOk);
-    EXPECT_EQ(outcome.failedProgram, "Tvr_B2");
-    EXPECT_EQ(outcome.failureText, c.text);
-    EXPECT_EQ(r.failures, (Programs{c.text}));  // handed over once
-    ASSERT_FALSE(outcome.started.empty());
-    EXPECT_EQ(outcome.started.back(), "Tvr_B2");  // no later stage, no Tvr_Fin
-    EXPECT_LT(r.progress, r.maximum);
-    EXPECT_FALSE(t.exists("Analyses Tavelor/corpus/RAPPORT"));
-    EXPECT_FALSE(markersLeft(t.prog()));
-  }
+    struct Case {
+        const char* name;
+        const char* action;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"failure marker", "fail ### B2: Pas assez de formes",
+         "### ARRET DU PROGRAMME ###\n### B2: Pas assez de formes"},
+        {"shared failure marker", "sp ### NOM_DOS : Erreur dans la lecture du plan",
+         "### ARRET DU PROGRAMME ###\n### NOM_DOS : Erreur dans la lecture du plan"},
+        {"status shorter than noproblem$", "status noproblem", "noproblem"},
+        {"crash without marker", "crash",
+         "### Tvr_B2 : le programme s'est arrêté sans signaler sa fin (arrêt anormal, signal 9)"},
+        {"end without marker", "exit 0",
+         "### Tvr_B2 : le programme s'est arrêté sans signaler sa fin (code de sortie 0)"},
+        {"no status file", "nostatus",
+         "Impossible d'ouvrir le fichier Tvr_verif, il est absent ou utilisé par une autre "
+         "application."},
+        {"failure marker beside a good status", "failmarker",
+         "### Tvr_B2 : le programme a signalé un échec sans laisser de message"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        e2e::InstallTree t;
+        t.installStages();
+        t.writeCorpus("corpus.txt", kCorpus);
+        t.behave("Tvr_B2", c.action);
+        Recorder r;
+        runner::RunEngine engine(t.request(t.writePlan("corpus.txt", "essai.pl")), &r, fastOptions());
+        runner::PreparerAnalyse(engine.request());
+        const runner::RunOutcome outcome = engine.runToEnd();
+        EXPECT_FALSE(outcome.analyseOk);
+        EXPECT_EQ(outcome.failedProgram, "Tvr_B2");
+        EXPECT_EQ(outcome.failureText, c.text);
+        EXPECT_EQ(r.failures, (Programs{c.text}));  // handed over once
+        ASSERT_FALSE(outcome.started.empty());
+        EXPECT_EQ(outcome.started.back(), "Tvr_B2");  // no later stage, no Tvr_Fin
+        EXPECT_LT(r.progress, r.maximum);
+        EXPECT_FALSE(t.exists("Analyses Tavelor/corpus/RAPPORT"));
+        EXPECT_FALSE(markersLeft(t.prog()));
+    }
 }
 
 TEST_F(RunInTree, AnnulerWhileTheStatusIsShownEndsTheRunOnce) {
-  // The window shows the status in a message box; "Annuler" may be pressed
-  // meanwhile, from within the runner's own call.
-  struct CancelOnFailure : Recorder {
-    runner::RunEngine* engine = nullptr;
-    void statusFailure(const std::string& text) override {
-      Recorder::statusFailure(text);
-      engine->cancel();
-    }
-  } observer;
-  tree.behave("Tvr_A1", "fail ### A1: Ligne vide");
-  runner::RunEngine engine(tree.request(plan()), &observer, fastOptions());
-  observer.engine = &engine;
-  runner::PreparerAnalyse(engine.request());
-  const runner::RunOutcome outcome = engine.runToEnd();
-  EXPECT_TRUE(outcome.cancelled);
-  EXPECT_FALSE(outcome.analyseOk);
-  EXPECT_EQ(observer.failures.size(), 1u);
-  EXPECT_EQ(observer.finishedCount, 1);
-  EXPECT_EQ(outcome.started.back(), "Tvr_A1");
-  EXPECT_FALSE(reportExists());
+    // The window shows the status in a message box; "Annuler" may be pressed
+    // meanwhile, from within the runner's own call.
+    struct CancelOnFailure : Recorder {
+        runner::RunEngine* engine = nullptr;
+        void statusFailure(const std::string& text) override {
+            Recorder::statusFailure(text);
+            engine->cancel();
+        }
+    } observer;
+    tree.behave("Tvr_A1", "fail ### A1: Ligne vide");
+    runner::RunEngine engine(tree.request(plan()), &observer, fastOptions());
+    observer.engine = &engine;
+    runner::PreparerAnalyse(engine.request());
+    const runner::RunOutcome outcome = engine.runToEnd();
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_FALSE(outcome.analyseOk);
+    EXPECT_EQ(observer.failures.size(), 1u);
+    EXPECT_EQ(observer.finishedCount, 1);
+    EXPECT_EQ(outcome.started.back(), "Tvr_A1");
+    EXPECT_FALSE(reportExists());
 }
 
 TEST_F(RunInTree, StatusWithMoreAfterNoproblemPasses) {
-  tree.behave("Tvr_B2", "status noproblem$ et la suite\r\nautre ligne");
-  const runner::RunOutcome outcome = run(plan());
-  EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
-  EXPECT_EQ(outcome.started, kStandardOrder);
+    tree.behave("Tvr_B2", "status noproblem$ et la suite\r\nautre ligne");
+    const runner::RunOutcome outcome = run(plan());
+    EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_EQ(outcome.started, kStandardOrder);
 }
 
 TEST_F(RunInTree, MissingStageProgramIsAFailedStartNamingIt) {
-  tree.uninstall("Tvr_B1");
-  const runner::RunOutcome outcome = run(plan());
-  EXPECT_FALSE(outcome.analyseOk);
-  EXPECT_EQ(outcome.failedProgram, "Tvr_B1");
-  EXPECT_EQ(outcome.failureText.rfind("### Tvr_B1 : programme introuvable", 0), 0u)
-      << outcome.failureText;
-  EXPECT_EQ(outcome.started.back(), "Tvr_A3");
-  EXPECT_EQ(rec.failures.size(), 1u);
+    tree.uninstall("Tvr_B1");
+    const runner::RunOutcome outcome = run(plan());
+    EXPECT_FALSE(outcome.analyseOk);
+    EXPECT_EQ(outcome.failedProgram, "Tvr_B1");
+    EXPECT_EQ(outcome.failureText.rfind("### Tvr_B1 : programme introuvable", 0), 0u) << outcome.failureText;
+    EXPECT_EQ(outcome.started.back(), "Tvr_A3");
+    EXPECT_EQ(rec.failures.size(), 1u);
 }
 
 TEST_F(RunInTree, FailureOfTvrDebutStartsNoOtherStage) {
-  const PlanAnalyse p = plan();
-  if (e2e::InstallTree::realProgramExists("Tvr_Debut"))
-    std::filesystem::remove(p.CheminPlan);  // the real one stops on a missing plan
-  else
-    tree.behave("Tvr_Debut", "fail ### DEBUT: Le plan d'analyse n'existe pas !");
-  const runner::RunOutcome outcome = run(p);
-  EXPECT_FALSE(outcome.analyseOk);
-  EXPECT_EQ(outcome.started, (Programs{"Tvr_Debut"}));
-  EXPECT_EQ(outcome.failureText,
-            "### ARRET DU PROGRAMME ###\n### DEBUT: Le plan d'analyse n'existe pas !");
-  EXPECT_FALSE(markersLeft(tree.prog()));
+    const PlanAnalyse p = plan();
+    if (e2e::InstallTree::realProgramExists("Tvr_Debut"))
+        std::filesystem::remove(p.CheminPlan);  // the real one stops on a missing plan
+    else
+        tree.behave("Tvr_Debut", "fail ### DEBUT: Le plan d'analyse n'existe pas !");
+    const runner::RunOutcome outcome = run(p);
+    EXPECT_FALSE(outcome.analyseOk);
+    EXPECT_EQ(outcome.started, (Programs{"Tvr_Debut"}));
+    EXPECT_EQ(outcome.failureText, "### ARRET DU PROGRAMME ###\n### DEBUT: Le plan d'analyse n'existe pas !");
+    EXPECT_FALSE(markersLeft(tree.prog()));
 }
 
 TEST_F(RunInTree, StaleFailureMarkerOfAnEarlierRunIsNotTakenForAnEnd) {
-  tree.write("base/Tvr/Prog/SP#", "");
-  tree.write("base/Tvr/Prog/B2#", "");
-  const runner::RunOutcome outcome = run(plan());
-  EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
-  EXPECT_FALSE(markersLeft(tree.prog()));
+    tree.write("base/Tvr/Prog/SP#", "");
+    tree.write("base/Tvr/Prog/B2#", "");
+    const runner::RunOutcome outcome = run(plan());
+    EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_FALSE(markersLeft(tree.prog()));
 }
 
 TEST_F(RunInTree, ReportStaysUntilTvrFinHasEnded) {
-  tree.installFake("Tvr_Fin");
-  tree.behave("Tvr_Fin", "sleep 500");
-  const runner::RunOutcome outcome = run(plan());
-  EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
-  // Tvr_Fin read the report whole (the header of Tvr_Debut and its own
-  // closing section), and the report went only after it had ended.
-  const std::string resume = tree.read("base/Tvr/Prog/resume");
-  EXPECT_NE(resume.find("Logiciel TAVELOR"), std::string::npos) << resume;
-  EXPECT_NE(resume.find("* Fin de l'analyse *"), std::string::npos) << resume;
-  EXPECT_FALSE(reportExists());
+    tree.installFake("Tvr_Fin");
+    tree.behave("Tvr_Fin", "sleep 500");
+    const runner::RunOutcome outcome = run(plan());
+    EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
+    // Tvr_Fin read the report whole (the header of Tvr_Debut and its own
+    // closing section), and the report went only after it had ended.
+    const std::string resume = tree.read("base/Tvr/Prog/resume");
+    EXPECT_NE(resume.find("Logiciel TAVELOR"), std::string::npos) << resume;
+    EXPECT_NE(resume.find("* Fin de l'analyse *"), std::string::npos) << resume;
+    EXPECT_FALSE(reportExists());
 }
 
 TEST_F(RunInTree, StatusLeftByTvrFinIsChecked) {
-  tree.installFake("Tvr_Fin");
-  tree.behave("Tvr_Fin", "fail ### Le plan est vide !");
-  const runner::RunOutcome outcome = run(plan());
-  EXPECT_FALSE(outcome.analyseOk);
-  EXPECT_EQ(outcome.failedProgram, "Tvr_Fin");
-  EXPECT_EQ(outcome.failureText, "### ARRET DU PROGRAMME ###\n### Le plan est vide !");
-  EXPECT_FALSE(reportExists());
+    tree.installFake("Tvr_Fin");
+    tree.behave("Tvr_Fin", "fail ### Le plan est vide !");
+    const runner::RunOutcome outcome = run(plan());
+    EXPECT_FALSE(outcome.analyseOk);
+    EXPECT_EQ(outcome.failedProgram, "Tvr_Fin");
+    EXPECT_EQ(outcome.failureText, "### ARRET DU PROGRAMME ###\n### Le plan est vide !");
+    EXPECT_FALSE(reportExists());
 }
 
 TEST_F(RunInTree, TvrFinThatDoesNotEndIsStopped) {
-  tree.installFake("Tvr_Fin");
-  tree.behave("Tvr_Fin", "hang");
-  runner::RunEngine::Options o = fastOptions();
-  o.finTimeout = 1s;
-  const runner::RunOutcome outcome = run(plan(), o);
-  EXPECT_FALSE(outcome.analyseOk);
-  EXPECT_EQ(outcome.failedProgram, "Tvr_Fin");
-  EXPECT_EQ(outcome.failureText.rfind("### Tvr_Fin : le programme ne s'est pas terminé", 0), 0u);
-  const e2e::Start fin = tree.starts().back();
-  ASSERT_EQ(fin.program, "Tvr_Fin");
-  EXPECT_EQ(::kill(fin.pid, 0), -1);  // ended and reaped
+    tree.installFake("Tvr_Fin");
+    tree.behave("Tvr_Fin", "hang");
+    runner::RunEngine::Options o = fastOptions();
+    o.finTimeout = 1s;
+    const runner::RunOutcome outcome = run(plan(), o);
+    EXPECT_FALSE(outcome.analyseOk);
+    EXPECT_EQ(outcome.failedProgram, "Tvr_Fin");
+    EXPECT_EQ(outcome.failureText.rfind("### Tvr_Fin : le programme ne s'est pas terminé", 0), 0u);
+    const e2e::Start fin = tree.starts().back();
+    ASSERT_EQ(fin.program, "Tvr_Fin");
+    EXPECT_EQ(::kill(fin.pid, 0), -1);  // ended and reaped
 }
 
 TEST_F(RunInTree, SortedDictionaryIsRebuiltOnlyWhenOlder) {
-  struct Case {
-    const char* name;
-    std::chrono::seconds dicbAge, triAge;
-    bool rebuilt;
-  };
-  const Case cases[] = {
-      {"A3_DICB newer than A3_Tri", 10s, 100s, true},
-      {"A3_DICB older than A3_Tri", 100s, 10s, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    e2e::InstallTree t;
-    t.installStages();
-    t.writeCorpus("corpus.txt", kCorpus);
-    const PlanAnalyse p = t.writePlan("corpus.txt", "essai.pl", [](PlanAnalyse& q) {
-      q.EtapeA = q.EtapeB = 0;  // steps C and D only
+    struct Case {
+        const char* name;
+        std::chrono::seconds dicbAge, triAge;
+        bool rebuilt;
+    };
+    const Case cases[] = {
+        {"A3_DICB newer than A3_Tri", 10s, 100s, true},
+        {"A3_DICB older than A3_Tri", 100s, 10s, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        e2e::InstallTree t;
+        t.installStages();
+        t.writeCorpus("corpus.txt", kCorpus);
+        const PlanAnalyse p = t.writePlan("corpus.txt", "essai.pl", [](PlanAnalyse& q) {
+            q.EtapeA = q.EtapeB = 0;  // steps C and D only
+        });
+        t.write("Analyses Tavelor/corpus/A3_DICB", "   1   5a   1 mot\r\n");
+        t.write("Analyses Tavelor/corpus/A3_Tri", "old\r\n");
+        const auto now = std::filesystem::file_time_type::clock::now();
+        std::filesystem::last_write_time(t.path("Analyses Tavelor/corpus/A3_DICB"), now - c.dicbAge);
+        std::filesystem::last_write_time(t.path("Analyses Tavelor/corpus/A3_Tri"), now - c.triAge);
+        runner::RunEngine engine(t.request(p), nullptr, fastOptions());
+        runner::PreparerAnalyse(engine.request());
+        const runner::RunOutcome outcome = engine.runToEnd();
+        EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
+        EXPECT_EQ(outcome.triRebuilt, c.rebuilt);
+        EXPECT_EQ(t.read("Analyses Tavelor/corpus/A3_Tri"),
+                  c.rebuilt ? "mot                    5   1a   1 \r\n" : "old\r\n");
+        EXPECT_TRUE(outcome.menus.triCroise);
+        EXPECT_FALSE(outcome.menus.resultats);
+    }
+}
+
+TEST_F(RunInTree, AFullDiskAtTheSortedDictionaryFailsTheRun) {
+    const PlanAnalyse p = tree.writePlan("corpus.txt", "essai.pl", [](PlanAnalyse& q) {
+        q.EtapeA = q.EtapeB = 0;  // steps C and D only
     });
-    t.write("Analyses Tavelor/corpus/A3_DICB", "   1   5a   1 mot\r\n");
-    t.write("Analyses Tavelor/corpus/A3_Tri", "old\r\n");
-    const auto now = std::filesystem::file_time_type::clock::now();
-    std::filesystem::last_write_time(t.path("Analyses Tavelor/corpus/A3_DICB"), now - c.dicbAge);
-    std::filesystem::last_write_time(t.path("Analyses Tavelor/corpus/A3_Tri"), now - c.triAge);
-    runner::RunEngine engine(t.request(p), nullptr, fastOptions());
-    runner::PreparerAnalyse(engine.request());
+    tree.write("Analyses Tavelor/corpus/A3_DICB", "   1   5a   1 mot\r\n");
+    runner::RunEngine engine(tree.request(p), nullptr, fastOptions());
+    ASSERT_TRUE(runner::PreparerAnalyse(engine.request()).canStart);
+    ::plan_testing::EchecEcriture(1);  // the runner's next write meets a full disk
     const runner::RunOutcome outcome = engine.runToEnd();
-    EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
-    EXPECT_EQ(outcome.triRebuilt, c.rebuilt);
-    EXPECT_EQ(t.read("Analyses Tavelor/corpus/A3_Tri"),
-              c.rebuilt ? "mot                    5   1a   1 \r\n" : "old\r\n");
-    EXPECT_TRUE(outcome.menus.triCroise);
-    EXPECT_FALSE(outcome.menus.resultats);
-  }
+    ::plan_testing::EchecEcriture(0);
+    EXPECT_FALSE(outcome.analyseOk);
+    EXPECT_TRUE(outcome.triFailed);
+    EXPECT_FALSE(outcome.triRebuilt);
+    EXPECT_NE(outcome.failureText.find("Impossible d'écrire le fichier A3_Tri"), std::string::npos)
+        << outcome.failureText;
+    EXPECT_FALSE(tree.exists("Analyses Tavelor/corpus/A3_Tri"));
+}
+
+TEST_F(RunInTree, ARunOnAProgramFolderLockedByAnotherRunStartsNoStage) {
+    const PlanAnalyse p = tree.writePlan("corpus.txt", "essai.pl");
+    const int other = ::open(tree.path("base/Tvr/Prog/Tvr_verrou").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    Recorder rec;
+    runner::RunEngine engine(tree.request(p), &rec, fastOptions());
+    const runner::RunOutcome outcome = engine.runToEnd();
+    ::close(other);
+    EXPECT_FALSE(outcome.analyseOk);
+    EXPECT_TRUE(outcome.started.empty());
+    EXPECT_EQ(rec.failures,
+              std::vector<std::string>{"### Une analyse est déjà en cours dans ce dossier de programmes"});
+    EXPECT_EQ(rec.finishedCount, 1);
 }
 
 TEST_F(RunInTree, IncompleteCorrespondenceListingIsDeleted) {
-  tree.write("Analyses Tavelor/corpus/&&_0/C3_AFC.121", " AFC\r\n Valeurs propres\r\n");
-  tree.write("Analyses Tavelor/corpus/&&_0/C3_AFC.111",
-             " AFC\r\n Poids, inerties et pourcentages des colonnes :\r\n");
-  const runner::RunOutcome outcome = run(plan());
-  EXPECT_TRUE(outcome.afcDeleted);
-  EXPECT_FALSE(tree.exists("Analyses Tavelor/corpus/&&_0/C3_AFC.121"));
-  EXPECT_TRUE(tree.exists("Analyses Tavelor/corpus/&&_0/C3_AFC.111"));
+    tree.write("Analyses Tavelor/corpus/&&_0/C3_AFC.121", " AFC\r\n Valeurs propres\r\n");
+    tree.write("Analyses Tavelor/corpus/&&_0/C3_AFC.111",
+               " AFC\r\n Poids, inerties et pourcentages des colonnes :\r\n");
+    const runner::RunOutcome outcome = run(plan());
+    EXPECT_TRUE(outcome.afcDeleted);
+    EXPECT_FALSE(tree.exists("Analyses Tavelor/corpus/&&_0/C3_AFC.121"));
+    EXPECT_TRUE(tree.exists("Analyses Tavelor/corpus/&&_0/C3_AFC.111"));
 }
 
 // The QtCore driver, as the progress window uses it.
 class RunnerInEventLoop : public RunInTree {
- protected:
-  // Runs to the end in the event loop; false when it did not end in time.
-  bool runInLoop(runner::StageRunner& r) {
-    runner::PreparerAnalyse(tree.request(planUsed));
-    bool ended = false;
-    QObject::connect(&r, &runner::StageRunner::finished, [&] { ended = true; });
-    r.start();
-    QElapsedTimer clock;
-    clock.start();
-    while (!ended && clock.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    return ended;
-  }
-  // The fake viewer logs its start asynchronously.
-  bool waitForStartOf(const std::string& program, int milliseconds = 10000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds) {
-      for (const auto& s : tree.starts())
-        if (s.program == program) return true;
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+protected:
+    // Runs to the end in the event loop; false when it did not end in time.
+    bool runInLoop(runner::StageRunner& r) {
+        runner::PreparerAnalyse(tree.request(planUsed));
+        bool ended = false;
+        QObject::connect(&r, &runner::StageRunner::finished, [&] { ended = true; });
+        r.start();
+        QElapsedTimer clock;
+        clock.start();
+        while (!ended && clock.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return ended;
     }
-    return false;
-  }
+    // The fake viewer logs its start asynchronously.
+    bool waitForStartOf(const std::string& program, int milliseconds = 10000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < milliseconds) {
+            for (const auto& s : tree.starts())
+                if (s.program == program) return true;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        return false;
+    }
 
-  int argc = 1;
-  char arg0[8] = "e2e";
-  char* argv[1] = {arg0};
-  QCoreApplication app{argc, argv};
-  PlanAnalyse planUsed;
+    int argc = 1;
+    char arg0[8] = "e2e";
+    char* argv[1] = {arg0};
+    QCoreApplication app{argc, argv};
+    PlanAnalyse planUsed;
 };
 
 TEST_F(RunnerInEventLoop, GoodRunStartsTheViewerInTheProgramFolder) {
-  planUsed = plan();
-  runner::StageRunner::Options o;
-  o.engine = fastOptions();
-  runner::StageRunner r(tree.request(planUsed), o);
-  int lastValue = -1, lastMaximum = -1;
-  QObject::connect(&r, &runner::StageRunner::progressChanged, [&](int v, int m) {
-    lastValue = v;
-    lastMaximum = m;
-  });
-  ASSERT_TRUE(runInLoop(r));
-  EXPECT_TRUE(r.outcome().analyseOk) << r.outcome().failureText;
-  EXPECT_EQ(lastValue, 21);
-  EXPECT_EQ(lastMaximum, 21);
-  EXPECT_TRUE(r.viewerStarted());
-  ASSERT_TRUE(waitForStartOf("Rirazuz"));
-  const e2e::Start viewer = tree.starts().back();
-  EXPECT_EQ(viewer.argumentCount, 0);
-  EXPECT_EQ(viewer.workingFolder, std::filesystem::canonical(tree.prog()).string());
-  ASSERT_FALSE(viewer.rest.empty());
-  EXPECT_EQ(viewer.rest[0], tree.corpusFolder());  // "init.txt" line 1
+    planUsed = plan();
+    runner::StageRunner::Options o;
+    o.engine = fastOptions();
+    runner::StageRunner r(tree.request(planUsed), o);
+    int lastValue = -1, lastMaximum = -1;
+    QObject::connect(&r, &runner::StageRunner::progressChanged, [&](int v, int m) {
+        lastValue = v;
+        lastMaximum = m;
+    });
+    ASSERT_TRUE(runInLoop(r));
+    EXPECT_TRUE(r.outcome().analyseOk) << r.outcome().failureText;
+    EXPECT_EQ(lastValue, 21);
+    EXPECT_EQ(lastMaximum, 21);
+    EXPECT_TRUE(r.viewerStarted());
+    ASSERT_TRUE(waitForStartOf("Rirazuz"));
+    const e2e::Start viewer = tree.starts().back();
+    EXPECT_EQ(viewer.argumentCount, 0);
+    EXPECT_EQ(viewer.workingFolder, std::filesystem::canonical(tree.prog()).string());
+    ASSERT_FALSE(viewer.rest.empty());
+    EXPECT_EQ(viewer.rest[0], tree.corpusFolder());  // "init.txt" line 1
 }
 
 TEST_F(RunnerInEventLoop, FailedRunShowsItsStatusOnceAndStartsNoViewer) {
-  planUsed = plan();
-  tree.behave("Tvr_B2", "fail ### B2: Pas assez de formes");
-  runner::StageRunner::Options o;
-  o.engine = fastOptions();
-  runner::StageRunner r(tree.request(planUsed), o);
-  QStringList shown;
-  QObject::connect(&r, &runner::StageRunner::statusFailure,
-                   [&](const QString& text) { shown << text; });
-  ASSERT_TRUE(runInLoop(r));
-  EXPECT_EQ(shown, QStringList{"### ARRET DU PROGRAMME ###\n### B2: Pas assez de formes"});
-  EXPECT_FALSE(r.viewerStarted());
-  EXPECT_FALSE(waitForStartOf("Rirazuz", 1000));
-  EXPECT_FALSE(reportExists());
+    planUsed = plan();
+    tree.behave("Tvr_B2", "fail ### B2: Pas assez de formes");
+    runner::StageRunner::Options o;
+    o.engine = fastOptions();
+    runner::StageRunner r(tree.request(planUsed), o);
+    QStringList shown;
+    QObject::connect(&r, &runner::StageRunner::statusFailure, [&](const QString& text) { shown << text; });
+    ASSERT_TRUE(runInLoop(r));
+    EXPECT_EQ(shown, QStringList{"### ARRET DU PROGRAMME ###\n### B2: Pas assez de formes"});
+    EXPECT_FALSE(r.viewerStarted());
+    EXPECT_FALSE(waitForStartOf("Rirazuz", 1000));
+    EXPECT_FALSE(reportExists());
 }
 
 TEST_F(RunnerInEventLoop, AnnulerEndsTheRunningStage) {
-  planUsed = plan();
-  tree.behave("Tvr_A21", "hang");
-  runner::StageRunner r(tree.request(planUsed));
-  int failures = 0;
-  QObject::connect(&r, &runner::StageRunner::statusFailure, [&] { ++failures; });
-  // "Annuler" once the stage is running for sure (it has logged its start).
-  QTimer watch;
-  watch.setInterval(20);
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    for (const e2e::Start& s : tree.starts())
-      if (s.program == "Tvr_A21") {
-        watch.stop();
+    planUsed = plan();
+    tree.behave("Tvr_A21", "hang");
+    runner::StageRunner r(tree.request(planUsed));
+    int failures = 0;
+    QObject::connect(&r, &runner::StageRunner::statusFailure, [&] { ++failures; });
+    // "Annuler" once the stage is running for sure (it has logged its start).
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (const e2e::Start& s : tree.starts())
+            if (s.program == "Tvr_A21") {
+                watch.stop();
+                r.cancel();
+            }
+    });
+    QObject::connect(&r, &runner::StageRunner::stageStarted, [&](const QString& program) {
+        if (program == "Tvr_A21") watch.start();
+    });
+    ASSERT_TRUE(runInLoop(r));
+    EXPECT_TRUE(r.outcome().cancelled);
+    EXPECT_FALSE(r.outcome().analyseOk);
+    EXPECT_EQ(r.outcome().started.back(), "Tvr_A21");
+    EXPECT_EQ(failures, 0);
+    EXPECT_FALSE(r.viewerStarted());
+    EXPECT_FALSE(reportExists());
+    const auto starts = tree.starts();
+    const auto a21 = std::find_if(starts.begin(), starts.end(),
+                                  [](const e2e::Start& s) { return s.program == "Tvr_A21"; });
+    ASSERT_NE(a21, starts.end());
+    EXPECT_EQ(::kill(a21->pid, 0), -1);  // ended and reaped
+    EXPECT_EQ(errno, ESRCH);
+}
+
+TEST_F(RunnerInEventLoop, AnnulerLeavesNoWorkFileOfTheEndedStage) {
+    planUsed = plan();
+    tree.behave("Tvr_B1", "hang");
+    runner::StageRunner r(tree.request(planUsed));
+    QObject::connect(&r, &runner::StageRunner::stageStarted, [&](const QString& program) {
+        if (program != "Tvr_B1") return;
+        // What Tvr_B1 leaves when it is ended while it sorts, and the start time
+        // of the run that only Tvr_Fin removes.
+        tree.write("base/Tvr/Prog/A3_DICB.tmp", "");
+        tree.write("base/Tvr/Prog/Temps_calcul_total", "12");
         r.cancel();
-      }
-  });
-  QObject::connect(&r, &runner::StageRunner::stageStarted, [&](const QString& program) {
-    if (program == "Tvr_A21") watch.start();
-  });
-  ASSERT_TRUE(runInLoop(r));
-  EXPECT_TRUE(r.outcome().cancelled);
-  EXPECT_FALSE(r.outcome().analyseOk);
-  EXPECT_EQ(r.outcome().started.back(), "Tvr_A21");
-  EXPECT_EQ(failures, 0);
-  EXPECT_FALSE(r.viewerStarted());
-  EXPECT_FALSE(reportExists());
-  const auto starts = tree.starts();
-  const auto a21 = std::find_if(starts.begin(), starts.end(),
-                                [](const e2e::Start& s) { return s.program == "Tvr_A21"; });
-  ASSERT_NE(a21, starts.end());
-  EXPECT_EQ(::kill(a21->pid, 0), -1);  // ended and reaped
-  EXPECT_EQ(errno, ESRCH);
+    });
+    ASSERT_TRUE(runInLoop(r));
+    EXPECT_TRUE(r.outcome().cancelled);
+    EXPECT_EQ(r.outcome().started.back(), "Tvr_B1");
+    EXPECT_FALSE(tree.exists("base/Tvr/Prog/A3_DICB.tmp"));
+    EXPECT_FALSE(tree.exists("base/Tvr/Prog/Temps_calcul_total"));
+    EXPECT_FALSE(markersLeft(tree.prog()));
 }
 
 TEST_F(RunnerInEventLoop, AnnulerBeforeTheStartRunsNoStage) {
-  planUsed = plan();
-  runner::StageRunner r(tree.request(planUsed));
-  r.cancel();
-  ASSERT_TRUE(runInLoop(r));
-  EXPECT_TRUE(r.outcome().cancelled);
-  EXPECT_TRUE(r.outcome().started.empty());
+    planUsed = plan();
+    runner::StageRunner r(tree.request(planUsed));
+    r.cancel();
+    ASSERT_TRUE(runInLoop(r));
+    EXPECT_TRUE(r.outcome().cancelled);
+    EXPECT_TRUE(r.outcome().started.empty());
 }
 
 }  // namespace

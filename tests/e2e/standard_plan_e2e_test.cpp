@@ -35,8 +35,8 @@ TEST(StandardPlan, RunsEveryStageFromDebutToFin) {
     for (const char* file : {"C_Dendro.121", "C2_PROFp.121", "C2_TUCE.121", "C3_AFC.121", "D1_UCE.121",
                              "D2_SR", "D2_SR.121", "D3_CAHa.121", "D4_CONC.121", "D5_UCE.121"})
         EXPECT_TRUE(tree.exists(analysis + file)) << file;
-    for (const char* file : {"B_fr", "B_is", "B_uce", "B_uce2", "B_cdh.121", "B_stc.121", "B_tuce.121", "B_dim",
-                             "B_let"})
+    for (const char* file :
+         {"B_fr", "B_is", "B_uce", "B_uce2", "B_cdh.121", "B_stc.121", "B_tuce.121", "B_dim", "B_let"})
         EXPECT_TRUE(tree.exists(base + file)) << file;
 
     // Every u.c.e. of the marked text sits behind its class marker, and the

@@ -5,6 +5,8 @@
 // status.
 #include <gtest/gtest.h>
 
+#include "run_end.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -47,7 +49,8 @@ public:
     void restore() const {
         std::vector<fs::path> extra;
         for (const auto& e : fs::recursive_directory_iterator(box_.root()))
-            if (e.is_regular_file() && !in_set(e.path()) && !files_.count(e.path())) extra.push_back(e.path());
+            if (e.is_regular_file() && !in_set(e.path()) && !files_.count(e.path()))
+                extra.push_back(e.path());
         for (const fs::path& p : extra) fs::remove(p);
         for (const auto& [p, bytes] : files_) {
             std::error_code ec;
@@ -68,8 +71,8 @@ private:
 
 struct Stage {
     const char* code;
-    int (*program)();           // a frame of its own (Tvr_Debut, Tvr_Fin)
-    tvr::StageWork work;        // else the work run by the shared frame
+    int (*program)();     // a frame of its own (Tvr_Debut, Tvr_Fin)
+    tvr::StageWork work;  // else the work run by the shared frame
 };
 
 int run(const StageSandbox& box, const Stage& s) {
@@ -142,6 +145,9 @@ TEST_P(FaultInjection, StageEndsWithItsMarkerAndAMessage) {
         EXPECT_EQ(verif.compare(0, tvr::names::kStopHeading.size(), tvr::names::kStopHeading), 0)
             << s.code << " step " << n << ": " << verif;
         EXPECT_EQ(box.stop_message().compare(0, 4, "### "), 0) << s.code << " step " << n << ": " << verif;
+        // As the runner judges it: a failed stage, so never a good run.
+        EXPECT_EQ(runner::VerifierEtape(box.prog()).kind, runner::StageStatus::Bad)
+            << s.code << " step " << n;
         if (s.program == tvr::run_fin) continue;  // Tvr_Fin is awaited by no one
         EXPECT_TRUE(box.exists(info.failure) || box.exists(tvr::names::kSharedFailed))
             << s.code << " step " << n << ": no failure marker; " << verif;
@@ -152,6 +158,8 @@ TEST_P(FaultInjection, StageEndsWithItsMarkerAndAMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StagesAB, FaultInjection, ::testing::Range(0, static_cast<int>(std::size(kChain))),
-                         [](const ::testing::TestParamInfo<int>& p) { return std::string(kChain[p.param].code); });
+                         [](const ::testing::TestParamInfo<int>& p) {
+                             return std::string(kChain[p.param].code);
+                         });
 
 }  // namespace

@@ -31,17 +31,23 @@ std::string random_layout(std::mt19937& rng) {
             const std::size_t at = rng() % layout.size();
             const char c = alphabet[rng() % (sizeof alphabet - 1)];
             switch (rng() % 3) {
-                case 0: layout[at] = c; break;
-                case 1: layout.erase(at, 1); break;
-                default: layout.insert(at, 1, c); break;
+                case 0:
+                    layout[at] = c;
+                    break;
+                case 1:
+                    layout.erase(at, 1);
+                    break;
+                default:
+                    layout.insert(at, 1, c);
+                    break;
             }
             if (layout.empty()) break;
         }
         return layout;
     }
-    static const char* const pieces[] = {"(", ")", ",", "i", "I", "a", "A", "f", "e", "x", "t", "tl", "tr",
-                                         "'", "''", "/", ".", "h", "1H$", "$", " ", "-", "p", "2", "4",
-                                         "10", "0", "99", "(2", "3(", "a4", "i5", "f8.2", "e12.4"};
+    static const char* const pieces[] = {
+        "(", ")",   ",", "i", "I", "a", "A", "f", "e",  "x", "t",  "tl", "tr", "'",  "''", "/",    ".",
+        "h", "1H$", "$", " ", "-", "p", "2", "4", "10", "0", "99", "(2", "3(", "a4", "i5", "f8.2", "e12.4"};
     std::uniform_int_distribution<int> length(0, 12), piece(0, std::size(pieces) - 1);
     std::string layout = rng() % 4 ? "(" : "";
     for (int n = length(rng); n > 0; --n) layout += pieces[piece(rng)];
@@ -82,7 +88,8 @@ TEST(PlanFuzz, EveryPlanTextReadsOrIsRefusedWithItsLine) {
     const std::vector<std::string> lines = tvr::testing::standard_plan_lines("/tmp/corpus/", "corpus.txt");
     std::string standard;
     for (const std::string& l : lines) standard += l + "\r\n";
-    static const char bytes[] = {' ', '0', '1', '9', '-', '+', '.', '*', '$', 'x', '\r', '\n', '\t', '\0', '\xE9', '/'};
+    static const char bytes[] = {' ', '0', '1',  '9',  '-',  '+',  '.',    '*',
+                                 '$', 'x', '\r', '\n', '\t', '\0', '\xE9', '/'};
     int accepted = 0, refused = 0;
     for (int round = 0; round < kRounds; ++round) {
         std::string text = standard;
@@ -90,10 +97,18 @@ TEST(PlanFuzz, EveryPlanTextReadsOrIsRefusedWithItsLine) {
         for (int e = 0; e < edits && !text.empty(); ++e) {
             const std::size_t at = rng() % text.size();
             switch (rng() % 4) {
-                case 0: text[at] = bytes[rng() % sizeof bytes]; break;
-                case 1: text.erase(at, 1 + rng() % 8); break;
-                case 2: text.insert(at, std::string(1 + rng() % 3, bytes[rng() % sizeof bytes])); break;
-                default: text.resize(at); break;
+                case 0:
+                    text[at] = bytes[rng() % sizeof bytes];
+                    break;
+                case 1:
+                    text.erase(at, 1 + rng() % 8);
+                    break;
+                case 2:
+                    text.insert(at, std::string(1 + rng() % 3, bytes[rng() % sizeof bytes]));
+                    break;
+                default:
+                    text.resize(at);
+                    break;
             }
         }
         PlanAnalyse plan;

@@ -15,6 +15,7 @@
 // sleep <ms> (waits first).
 #include <cctype>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,51 +33,51 @@ namespace {
 // The name of an entry of the working folder equal to `name` ignoring case,
 // else `name`: the system's file names ignore case.
 std::string here(const std::string& name) {
-  auto lower = [](std::string t) {
-    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return t;
-  };
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(".", ec)) {
-    const std::string n = e.path().filename().string();
-    if (n == name) return n;
-    if (lower(n) == lower(name)) return n;
-  }
-  return name;
+    auto lower = [](std::string t) {
+        for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(".", ec)) {
+        const std::string n = e.path().filename().string();
+        if (n == name) return n;
+        if (lower(n) == lower(name)) return n;
+    }
+    return name;
 }
 
 std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string firstLine(const std::string& path) {
-  std::ifstream in(here(path), std::ios::binary);
-  std::string line;
-  std::getline(in, line);
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+    std::ifstream in(here(path), std::ios::binary);
+    std::string line;
+    std::getline(in, line);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
 }
 
 // Files of the working folder take the spelling of an existing case-variant.
 void writeFile(const std::string& name, const std::string& bytes) {
-  std::ofstream(here(name), std::ios::binary | std::ios::trunc) << bytes;
+    std::ofstream(here(name), std::ios::binary | std::ios::trunc) << bytes;
 }
 
 void appendFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::app) << bytes;
+    std::ofstream(path, std::ios::binary | std::ios::app) << bytes;
 }
 
 struct Markers {
-  std::string success, failure;
+    std::string success, failure;
 };
 
 // The markers of a stage as the run protocol names them; none for a program
 // that is not awaited (Tvr_Fin) or no stage at all.
 Markers markersOf(const std::string& program) {
-  const tvr::StageInfo* s = tvr::protocol::find_stage(program);
-  if (!s || !s->awaited) return {};
-  return {std::string(s->success), std::string(s->failure)};
+    const tvr::StageInfo* s = tvr::protocol::find_stage(program);
+    if (!s || !s->awaited) return {};
+    return {std::string(s->success), std::string(s->failure)};
 }
 
 const std::string kVerif(tvr::protocol::kVerif);
@@ -86,77 +87,82 @@ const std::string kStatusGood = std::string(tvr::protocol::kNoProblem) + "\r\n";
 std::string corpusFolder() { return firstLine(std::string(tvr::protocol::kInit)); }
 
 void succeed(const std::string& program, const Markers& m) {
-  if (program == "Tvr_Debut") {
-    // The first stage opens the report; it leaves the seeded status alone.
-    appendFile(corpusFolder() + std::string(tvr::protocol::results::kReport), "* Logiciel TAVELOR *\r\n");
-  } else if (program == "Tvr_Fin") {
-    appendFile(corpusFolder() + std::string(tvr::protocol::results::kReport), "* Fin de l'analyse *\r\n");
-    writeFile(std::string(tvr::protocol::results::kSummary), readFile(corpusFolder() + std::string(tvr::protocol::results::kReport)) + "$\r\n");
-    writeFile(kVerif, kStatusGood);
-    return;
-  } else {
-    writeFile(kVerif, kStatusGood);
-  }
-  writeFile(m.success, "");
+    if (program == "Tvr_Debut") {
+        // The first stage opens the report; it leaves the seeded status alone.
+        appendFile(corpusFolder() + std::string(tvr::protocol::results::kReport), "* Logiciel TAVELOR *\r\n");
+    } else if (program == "Tvr_Fin") {
+        appendFile(corpusFolder() + std::string(tvr::protocol::results::kReport), "* Fin de l'analyse *\r\n");
+        writeFile(std::string(tvr::protocol::results::kSummary),
+                  readFile(corpusFolder() + std::string(tvr::protocol::results::kReport)) + "$\r\n");
+        writeFile(kVerif, kStatusGood);
+        return;
+    } else {
+        writeFile(kVerif, kStatusGood);
+    }
+    writeFile(m.success, "");
 }
 
 void stop(const std::string& message, const std::string& marker) {
-  writeFile(kVerif, std::string(tvr::protocol::kStopHeading) + "\r\n" + message + "\r\n");
-  if (!marker.empty()) writeFile(marker, "");
+    writeFile(kVerif, std::string(tvr::protocol::kStopHeading) + "\r\n" + message + "\r\n");
+    if (!marker.empty()) writeFile(marker, "");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string program = std::filesystem::path(argv[0]).filename().string();
-  const std::string cwd = std::filesystem::current_path().string();
-  std::string entry = program + "|" + std::to_string(argc - 1) + "|" + cwd + "|" +
-                      std::to_string(getpid());
-  if (program == "Rirazuz") entry += "|" + firstLine("init.txt");
-  for (int i = 1; i < argc; ++i) entry += std::string("|") + argv[i];
-  appendFile("fake_log.txt", entry + "\n");
+    const std::string program = std::filesystem::path(argv[0]).filename().string();
+    const std::string cwd = std::filesystem::current_path().string();
+    std::string entry = program + "|" + std::to_string(argc - 1) + "|" + cwd + "|" + std::to_string(getpid());
+    if (program == "Rirazuz") entry += "|" + firstLine("init.txt");
+    for (int i = 1; i < argc; ++i) entry += std::string("|") + argv[i];
+    appendFile("fake_log.txt", entry + "\n");
+    // A stage talks on its standard output and error: the runner keeps both
+    // out of the user's terminal.
+    std::printf("%s : sortie standard\n", program.c_str());
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s : sortie d'erreur\n", program.c_str());
 
-  std::string action = "ok", argument;
-  {
-    std::ifstream in("fake_stages.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-      std::istringstream words(line);
-      std::string name;
-      words >> name;
-      if (name != program) continue;
-      words >> action;
-      std::getline(words >> std::ws, argument);
+    std::string action = "ok", argument;
+    {
+        std::ifstream in("fake_stages.txt");
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream words(line);
+            std::string name;
+            words >> name;
+            if (name != program) continue;
+            words >> action;
+            std::getline(words >> std::ws, argument);
+        }
     }
-  }
-  const Markers m = markersOf(program);
-  if (program == "Rirazuz" || program == "Redigel") return 0;
+    const Markers m = markersOf(program);
+    if (program == "Rirazuz" || program == "Redigel") return 0;
 
-  if (action == "sleep") {
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argument.c_str())));
-    action = "ok";
-  }
-  if (action == "ok") {
-    succeed(program, m);
-  } else if (action == "fail") {
-    stop(argument, m.failure);
-  } else if (action == "sp") {
-    stop(argument, std::string(tvr::protocol::kSharedFailure));
-  } else if (action == "status") {
-    writeFile(kVerif, argument);
-    writeFile(m.success, "");
-  } else if (action == "nostatus") {
-    std::filesystem::remove(here(kVerif));
-    writeFile(m.success, "");
-  } else if (action == "failmarker") {
-    writeFile(kVerif, kStatusGood);
-    writeFile(m.failure, "");
-  } else if (action == "crash") {
-    std::raise(SIGKILL);
-  } else if (action == "exit") {
-    return std::atoi(argument.c_str());
-  } else if (action == "hang") {
-    std::this_thread::sleep_for(std::chrono::hours(1));
-  }
-  return 0;
+    if (action == "sleep") {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argument.c_str())));
+        action = "ok";
+    }
+    if (action == "ok") {
+        succeed(program, m);
+    } else if (action == "fail") {
+        stop(argument, m.failure);
+    } else if (action == "sp") {
+        stop(argument, std::string(tvr::protocol::kSharedFailure));
+    } else if (action == "status") {
+        writeFile(kVerif, argument);
+        writeFile(m.success, "");
+    } else if (action == "nostatus") {
+        std::filesystem::remove(here(kVerif));
+        writeFile(m.success, "");
+    } else if (action == "failmarker") {
+        writeFile(kVerif, kStatusGood);
+        writeFile(m.failure, "");
+    } else if (action == "crash") {
+        std::raise(SIGKILL);
+    } else if (action == "exit") {
+        return std::atoi(argument.c_str());
+    } else if (action == "hang") {
+        std::this_thread::sleep_for(std::chrono::hours(1));
+    }
+    return 0;
 }

@@ -16,80 +16,83 @@ namespace e2e {
 
 // One start logged by the fake programs.
 struct Start {
-  std::string program;
-  int argumentCount = 0;
-  std::string workingFolder;
-  int pid = 0;
-  std::vector<std::string> rest;  // the viewer's "init.txt" line 1, then the arguments
+    std::string program;
+    int argumentCount = 0;
+    std::string workingFolder;
+    int pid = 0;
+    std::vector<std::string> rest;  // the viewer's "init.txt" line 1, then the arguments
 };
 
 class InstallTree {
- public:
-  InstallTree();
-  ~InstallTree();
-  InstallTree(const InstallTree&) = delete;
-  InstallTree& operator=(const InstallTree&) = delete;
+public:
+    InstallTree();
+    ~InstallTree();
+    InstallTree(const InstallTree&) = delete;
+    InstallTree& operator=(const InstallTree&) = delete;
 
-  const std::string& root() const { return root_; }   // the temporary folder
-  const std::string& base() const { return base_; }   // <base>
-  const std::string& prog() const { return prog_; }   // <base>/Tvr/Prog
-  const std::string& corpusFolder() const { return corpus_; }  // ends with "/"
+    const std::string& root() const { return root_; }            // the temporary folder
+    const std::string& base() const { return base_; }            // <base>
+    const std::string& prog() const { return prog_; }            // <base>/Tvr/Prog
+    const std::string& corpusFolder() const { return corpus_; }  // ends with "/"
 
-  // The program built into the program folder of the build, when it exists.
-  static bool realProgramExists(const std::string& program);
-  // Installs the real program; false when the build has none.
-  bool installReal(const std::string& program);
-  // Installs the fake program under this name.
-  void installFake(const std::string& program);
-  // The real program when the build has it, else the fake one. True when real.
-  bool installRealOrFake(const std::string& program);
-  // Every stage program of the run as the fake one, and Tvr_Debut and
-  // Tvr_Fin real when the build has them; the fake viewer and editor.
-  void installStages();
-  // Removes an installed program.
-  void uninstall(const std::string& program);
+    // The program built into the program folder of the build, when it exists.
+    static bool realProgramExists(const std::string& program);
+    // Installs the real program; false when the build has none.
+    bool installReal(const std::string& program);
+    // Installs the real programs; the first one the build lacks, or "" when
+    // every one is installed.
+    std::string installAllReal(const std::vector<std::string>& programs);
+    // Installs the fake program under this name.
+    void installFake(const std::string& program);
+    // The real program when the build has it, else the fake one. True when real.
+    bool installRealOrFake(const std::string& program);
+    // Every stage program of the run as the fake one, and Tvr_Debut and
+    // Tvr_Fin real when the build has them; the fake viewer and editor.
+    void installStages();
+    // Removes an installed program.
+    void uninstall(const std::string& program);
 
-  // What a fake program does ("<action> [argument]", see fake_stage.cpp).
-  void behave(const std::string& program, const std::string& action);
+    // What a fake program does ("<action> [argument]", see fake_stage.cpp).
+    void behave(const std::string& program, const std::string& action);
 
-  // The corpus file in the corpus folder; returns its name.
-  std::string writeCorpus(const std::string& name, const std::string& text);
+    // The corpus file in the corpus folder; returns its name.
+    std::string writeCorpus(const std::string& name, const std::string& text);
 
-  // A standard plan for the corpus, written as "<planName>" in the program
-  // folder.
-  PlanAnalyse writePlan(const std::string& corpusName, const std::string& planName,
-                        void (*change)(PlanAnalyse&) = nullptr);
+    // A standard plan for the corpus, written as "<planName>" in the program
+    // folder.
+    PlanAnalyse writePlan(const std::string& corpusName, const std::string& planName,
+                          void (*change)(PlanAnalyse&) = nullptr);
 
-  runner::RunRequest request(const PlanAnalyse& plan) const;
+    runner::RunRequest request(const PlanAnalyse& plan) const;
 
-  // A sample corpus of tests/fixtures/sample-fr ("corpus_fr.txt", "small_fr.txt").
-  static std::string sampleCorpus(const std::string& name);
-  // Writes the standard plan "essai.pl" for the corpus, changed by `change`,
-  // and runs it to its end through the runner as the progress window does
-  // (with the short waits of tests). A refused preparation is a failed run.
-  runner::RunOutcome runPlan(const std::string& corpusName, void (*change)(PlanAnalyse&) = nullptr);
-  // A result file of the analysis folder "&&_0", relative to the root.
-  std::string analysisFile(const std::string& name) const;
-  // The lines of a file of the tree (relative to the root), line ends removed.
-  std::vector<std::string> lines(const std::string& relative) const;
+    // A sample corpus of tests/fixtures/sample-fr ("corpus_fr.txt", "small_fr.txt").
+    static std::string sampleCorpus(const std::string& name);
+    // Writes the standard plan "essai.pl" for the corpus, changed by `change`,
+    // and runs it to its end through the runner as the progress window does
+    // (with the short waits of tests). A refused preparation is a failed run.
+    runner::RunOutcome runPlan(const std::string& corpusName, void (*change)(PlanAnalyse&) = nullptr);
+    // A result file of the analysis folder "&&_0", relative to the root.
+    std::string analysisFile(const std::string& name) const;
+    // The lines of a file of the tree (relative to the root), line ends removed.
+    std::vector<std::string> lines(const std::string& relative) const;
 
-  // The starts that the fake programs logged, in order.
-  std::vector<Start> starts() const;
-  std::vector<std::string> startedPrograms() const;
+    // The starts that the fake programs logged, in order.
+    std::vector<Start> starts() const;
+    std::vector<std::string> startedPrograms() const;
 
-  // A file of the corpus folder, as a path relative to the root (for the
-  // helpers below): corpusFile("A2_DICO").
-  std::string corpusFile(const std::string& name) const;
+    // A file of the corpus folder, as a path relative to the root (for the
+    // helpers below): corpusFile("A2_DICO").
+    std::string corpusFile(const std::string& name) const;
 
-  // Files of the tree, relative to the root.
-  std::string path(const std::string& relative) const;
-  bool exists(const std::string& relative) const;
-  std::string read(const std::string& relative) const;
-  void write(const std::string& relative, const std::string& bytes) const;
+    // Files of the tree, relative to the root.
+    std::string path(const std::string& relative) const;
+    bool exists(const std::string& relative) const;
+    std::string read(const std::string& relative) const;
+    void write(const std::string& relative, const std::string& bytes) const;
 
- private:
-  tvr::testing::TempFolder folder_{"tvr-e2e"};
-  std::string root_, base_, prog_, corpus_;
+private:
+    tvr::testing::TempFolder folder_{"tvr-e2e"};
+    std::string root_, base_, prog_, corpus_;
 };
 
 }  // namespace e2e

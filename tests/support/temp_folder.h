@@ -25,74 +25,74 @@
 namespace tvr::testing {
 
 class TempFolder {
- public:
-  explicit TempFolder(std::string_view prefix = "tvr-test") {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
-    root_ = pattern;
-  }
-  ~TempFolder() {
-    for (const char* keep : {"TAVELOR_KEEP_SANDBOX", "TAVELOR_KEEP_TREE"})
-      if (const char* value = std::getenv(keep); value && *value) {
-        std::fprintf(stderr, "temporary folder kept: %s\n", root_.c_str());
-        return;
-      }
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::filesystem::path& root() const { return root_; }
-  // The folder itself (no trailing "/") or a path in it; folder(rel) ends
-  // with "/", as the system writes folder names.
-  std::string path(std::string_view rel = {}) const {
-    return rel.empty() ? root_.string() : (root_ / std::string(rel)).string();
-  }
-  std::string folder(std::string_view rel = {}) const { return path(rel) + "/"; }
-
-  // Writes the bytes (creating the folders on the way); returns the path.
-  std::string write(std::string_view rel, std::string_view bytes) const {
-    const std::filesystem::path p = root_ / std::string(rel);
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + p.string());
-    return p.string();
-  }
-  // Each line ended with CR LF, as the system writes its files.
-  std::string write_lines(std::string_view rel, const std::vector<std::string>& lines) const {
-    std::string bytes;
-    for (const std::string& l : lines) bytes += l + "\r\n";
-    return write(rel, bytes);
-  }
-  std::string read(std::string_view rel) const {
-    std::ifstream in(root_ / std::string(rel), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  // The lines without their line ends (CR LF or LF).
-  std::vector<std::string> read_lines(std::string_view rel) const {
-    std::vector<std::string> lines;
-    std::istringstream in(read(rel));
-    std::string line;
-    while (std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.push_back(line);
+public:
+    explicit TempFolder(std::string_view prefix = "tvr-test") {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+        root_ = pattern;
     }
-    return lines;
-  }
-  bool exists(std::string_view rel) const { return std::filesystem::exists(root_ / std::string(rel)); }
-  void mkdir(std::string_view rel) const { std::filesystem::create_directories(root_ / std::string(rel)); }
-  // Entries directly in the folder.
-  int count() const {
-    int n = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(root_)) ++n;
-    return n;
-  }
+    ~TempFolder() {
+        for (const char* keep : {"TAVELOR_KEEP_SANDBOX", "TAVELOR_KEEP_TREE"})
+            if (const char* value = std::getenv(keep); value && *value) {
+                std::fprintf(stderr, "temporary folder kept: %s\n", root_.c_str());
+                return;
+            }
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
 
- private:
-  std::filesystem::path root_;
+    const std::filesystem::path& root() const { return root_; }
+    // The folder itself (no trailing "/") or a path in it; folder(rel) ends
+    // with "/", as the system writes folder names.
+    std::string path(std::string_view rel = {}) const {
+        return rel.empty() ? root_.string() : (root_ / std::string(rel)).string();
+    }
+    std::string folder(std::string_view rel = {}) const { return path(rel) + "/"; }
+
+    // Writes the bytes (creating the folders on the way); returns the path.
+    std::string write(std::string_view rel, std::string_view bytes) const {
+        const std::filesystem::path p = root_ / std::string(rel);
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream out(p, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) throw std::runtime_error("cannot write " + p.string());
+        return p.string();
+    }
+    // Each line ended with CR LF, as the system writes its files.
+    std::string write_lines(std::string_view rel, const std::vector<std::string>& lines) const {
+        std::string bytes;
+        for (const std::string& l : lines) bytes += l + "\r\n";
+        return write(rel, bytes);
+    }
+    std::string read(std::string_view rel) const {
+        std::ifstream in(root_ / std::string(rel), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The lines without their line ends (CR LF or LF).
+    std::vector<std::string> read_lines(std::string_view rel) const {
+        std::vector<std::string> lines;
+        std::istringstream in(read(rel));
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    bool exists(std::string_view rel) const { return std::filesystem::exists(root_ / std::string(rel)); }
+    void mkdir(std::string_view rel) const { std::filesystem::create_directories(root_ / std::string(rel)); }
+    // Entries directly in the folder.
+    int count() const {
+        int n = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(root_)) ++n;
+        return n;
+    }
+
+private:
+    std::filesystem::path root_;
 };
 
 }  // namespace tvr::testing

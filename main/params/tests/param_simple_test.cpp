@@ -257,13 +257,14 @@ TEST(FormeSimpleAide, GroupsAndKeys) {
         EXPECT_EQ(a->titre2, "Case cochée     : Etape effectuée;\n");
     }
     EXPECT_EQ(AideSimpleDe("B")->sousTitre, "Case décochée : Etape non effectuée.\n\n\n");
-    EXPECT_EQ(AideSimpleDe("D")->aide,
-              "Chaque case à cocher correspond à une opération :\n\n\n"
-              "Opération D1 : Sélection des u.c.e par classe;\n\n"
-              "Opération D2 : Recherche des segments répétés \n                        'maximaux';\n\n"
-              "Opération D3 : Classification Ascendante Hiérarchique \n                        par classe;\n\n"
-              "Opération D4 : Calcul des concordances;\n\n"
-              "Opération D5 : Exportation des sous-corpus associés \n                        aux classes.");
+    EXPECT_EQ(
+        AideSimpleDe("D")->aide,
+        "Chaque case à cocher correspond à une opération :\n\n\n"
+        "Opération D1 : Sélection des u.c.e par classe;\n\n"
+        "Opération D2 : Recherche des segments répétés \n                        'maximaux';\n\n"
+        "Opération D3 : Classification Ascendante Hiérarchique \n                        par classe;\n\n"
+        "Opération D4 : Calcul des concordances;\n\n"
+        "Opération D5 : Exportation des sous-corpus associés \n                        aux classes.");
     EXPECT_EQ(AideSimpleDe("A")->aide.substr(0, 46), "Prendre les lignes du texte comme u.c.e si :\n\n");
     EXPECT_FALSE(AideSimpleDe("Uce"));  // keys are exact
     EXPECT_FALSE(AideSimpleDe("A1"));

@@ -24,10 +24,10 @@ PlanAnalyse standard() {
 TEST(TableParametres, EachFieldShowsItsOwnPlanValue) {
     // The standard plan, parameter by parameter in the order of the form: a
     // field bound to the wrong plan member shows up here.
-    const char* const attendus[] = {"1",  "0",  "0", "3", "0", "1", "1", "0", "0", "4", "0", "1",
-                                    "1",  "0",  "1", "2", "2", "0", "0", "0", "0", "0", "0", "10",
-                                    "4",  "0",  "121", "0", "2", "0", "0", "1", "1", "1", "2", "0",
-                                    "2",  "2",  "0", "5", "a", "2", "1", "-2", "0", "0"};
+    const char* const attendus[] = {"1", "0", "0",   "3", "0", "1", "1", "0",  "0", "4", "0", "1",
+                                    "1", "0", "1",   "2", "2", "0", "0", "0",  "0", "0", "0", "10",
+                                    "4", "0", "121", "0", "2", "0", "0", "1",  "1", "1", "2", "0",
+                                    "2", "2", "0",   "5", "a", "2", "1", "-2", "0", "0"};
     const auto& ps = Parametres();
     ASSERT_EQ(ps.size(), 46u);
     ASSERT_EQ(std::size(attendus), ps.size());
@@ -37,10 +37,13 @@ TEST(TableParametres, EachFieldShowsItsOwnPlanValue) {
     // Distinct members: a change of one parameter shows in its field alone.
     for (std::size_t i = 0; i < ps.size(); ++i) {
         PlanAnalyse q = p;
-        if (ps[i].entier) q.*(ps[i].entier) = 7777;
-        else q.*(ps[i].texte) = "zz";
+        if (ps[i].entier)
+            q.*(ps[i].entier) = 7777;
+        else
+            q.*(ps[i].texte) = "zz";
         for (std::size_t j = 0; j < ps.size(); ++j) {
-            EXPECT_EQ(TexteDuPlan(ps[j], q) != TexteDuPlan(ps[j], p), i == j) << ps[i].nom << " " << ps[j].nom;
+            EXPECT_EQ(TexteDuPlan(ps[j], q) != TexteDuPlan(ps[j], p), i == j)
+                << ps[i].nom << " " << ps[j].nom;
         }
     }
 }
@@ -80,7 +83,7 @@ TEST(TableParametres, PlacesOfTheFields) {
         Place place;
     };
     const Cas cas[] = {
-        {"A11", {192, 96, 33, 18}}, {"A33", {262, 136, 33, 18}}, {"B17", {402, 192, 33, 18}},
+        {"A11", {192, 96, 33, 18}},  {"A33", {262, 136, 33, 18}},  {"B17", {402, 192, 33, 18}},
         {"B28", {437, 212, 33, 18}}, {"C12", {227, 288, 173, 18}}, {"C36", {367, 328, 33, 18}},
         {"D21", {192, 404, 33, 18}}, {"D52", {227, 464, 33, 18}},
     };
@@ -128,9 +131,10 @@ TEST(AideParametres, TextsOfSomeControls) {
     EXPECT_EQ(d2->titre, "Etape D : Calculs complémentaires");
     EXPECT_EQ(d2->titre2, "Opération D2");
     EXPECT_EQ(d2->sousTitre, "Recherche des segments répétés 'maximaux'");
-    EXPECT_EQ(d2->aide,
-              "Case cochée     : Opération effectuée;\nCase décochée : Opération non effectuée.\n\n\n\n"
-              "Paramètre D21 : Fréquence minimale d'un couple de \n                           forme retenu.\n\n");
+    EXPECT_EQ(
+        d2->aide,
+        "Case cochée     : Opération effectuée;\nCase décochée : Opération non effectuée.\n\n\n\n"
+        "Paramètre D21 : Fréquence minimale d'un couple de \n                           forme retenu.\n\n");
     EXPECT_TRUE(d2->titreRouge);
     EXPECT_TRUE(d2->titre2Gras);
 
@@ -196,7 +200,7 @@ TEST(AideParametres, PanelStates) {
     EXPECT_FALSE(p.visible);
     EXPECT_EQ(p.cle, "B16");
     EXPECT_EQ(p.texte.titre2, "Paramètre B16");  // texts kept while hidden
-    p.entree("B16");                              // back: stays hidden
+    p.entree("B16");                             // back: stays hidden
     EXPECT_FALSE(p.visible);
 
     p.boutonDroit("CheckZ");  // no such control: nothing changes

@@ -29,10 +29,21 @@ TEST(Conversions, Integers) {
         std::optional<int> valeur;
     };
     const Cas cas[] = {
-        {"0", 0},        {"12", 12},     {"  7", 7},   {"-5", -5},           {"+3", 3},
-        {"", {}},        {"-", {}},      {" ", {}},    {"7 ", {}},           {"1a", {}},
-        {"1.0", {}},     {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
-        {"2147483648", {}}, {"99999999999999999999", {}},
+        {"0", 0},
+        {"12", 12},
+        {"  7", 7},
+        {"-5", -5},
+        {"+3", 3},
+        {"", {}},
+        {"-", {}},
+        {" ", {}},
+        {"7 ", {}},
+        {"1a", {}},
+        {"1.0", {}},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483648", {}},
+        {"99999999999999999999", {}},
     };
     for (const auto& c : cas) EXPECT_EQ(LireEntier(c.texte), c.valeur) << "'" << c.texte << "'";
 }
@@ -43,9 +54,9 @@ TEST(Conversions, Decimals) {
         std::optional<double> valeur;
     };
     const Cas cas[] = {
-        {"3.8", 3.8}, {"3,8", 3.8}, {" 12 ", 12}, {"-2", -2}, {"1e5", 100000}, {".5", 0.5}, {"5.", 5},
-        {"1E-1", 0.1}, {"", {}}, {"-", {}}, {".", {}}, {"abc", {}}, {"1e", {}}, {"1.2.3", {}},
-        {"nan", {}}, {"inf", {}}, {"1e999", {}}, {"0x10", {}},
+        {"3.8", 3.8}, {"3,8", 3.8},  {" 12 ", 12}, {"-2", -2},  {"1e5", 100000}, {".5", 0.5},
+        {"5.", 5},    {"1E-1", 0.1}, {"", {}},     {"-", {}},   {".", {}},       {"abc", {}},
+        {"1e", {}},   {"1.2.3", {}}, {"nan", {}},  {"inf", {}}, {"1e999", {}},   {"0x10", {}},
     };
     for (const auto& c : cas) EXPECT_EQ(LireDecimal(c.texte), c.valeur) << "'" << c.texte << "'";
 }
@@ -104,8 +115,9 @@ TEST(Verification, TypedTextToMessage) {
         {"C12", "élève", Ok, ""},
         {"C12", " 121", Ok, "Valeur incorrecte pour le paramètre C12"},
         {"C12", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", Ok, ""},
-        {"C12", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", Ok, "C12 doit avoir au plus 51 caractères"},
-        {"C12", "\xe2\x82\xac\xe2\x80\xa6", Ok, ""},               // "€…" exist in the code page
+        {"C12", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", Ok,
+         "C12 doit avoir au plus 51 caractères"},
+        {"C12", "\xe2\x82\xac\xe2\x80\xa6", Ok, ""},  // "€…" exist in the code page
         {"C12", "\xe2\x86\x92", Ok, "Valeur incorrecte pour le paramètre C12"},  // "→" does not
         {"C21", " 12 ", Sortie, ""},
         {"C21", "3,8", Sortie, ""},
@@ -144,13 +156,14 @@ TEST(Verification, TypedTextToMessage) {
     };
     for (const auto& c : cas) {
         auto m = Verifier(par(c.nom), c.texte, c.moment);
-        EXPECT_EQ(m.value_or(""), c.message) << c.nom << " '" << c.texte << "' " << static_cast<int>(c.moment);
+        EXPECT_EQ(m.value_or(""), c.message)
+            << c.nom << " '" << c.texte << "' " << static_cast<int>(c.moment);
     }
 }
 
 TEST(Verification, ValueGivenBackIsThePlansValue) {
     PlanAnalyse p = standard();
-    p.B31 = 20;       // a stored value outside its rule is given back as it is
+    p.B31 = 20;             // a stored value outside its rule is given back as it is
     p.C12 = "\xe9l\xe8ve";  // Windows-1252 in the plan, UTF-8 in the field
     p.D42 = "-2";
     EXPECT_EQ(TexteDuPlan(par("B31"), p), "20");
@@ -179,7 +192,9 @@ TEST(Transfert, StoresEveryFieldAndTheTableFlags) {
     PlanAnalyse p = standard();
     p.TablesCDH = {1, 1, 1, 0, 0, 0, 0, 1};  // flags that no longer follow B21..B28
     Controles c = ControlesDuPlan(p);
-    auto texte = [&](const char* nom) -> std::string& { return c.textes[static_cast<std::size_t>(IndexParametre(nom))]; };
+    auto texte = [&](const char* nom) -> std::string& {
+        return c.textes[static_cast<std::size_t>(IndexParametre(nom))];
+    };
     texte("B22") = "0";
     texte("B23") = "5";
     texte("A33") = " 12";

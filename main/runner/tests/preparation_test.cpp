@@ -1,6 +1,12 @@
 #include "run_preparation.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include "run_lock.h"
 
 #include "temp_folder.h"
 
@@ -8,114 +14,151 @@ namespace runner {
 namespace {
 
 PlanAnalyse standardPlan() {
-  PlanAnalyse plan;
-  PlanStandard(plan);
-  return plan;
+    PlanAnalyse plan;
+    PlanStandard(plan);
+    return plan;
 }
 
 TEST(PasProgression, CountsFourFixedStepsAndEachSelectedProgram) {
-  struct Case {
-    const char* name;
-    void (*change)(PlanAnalyse&);
-    int expected;
-  };
-  const Case cases[] = {
-      {"standard plan", [](PlanAnalyse&) {}, 21},
-      {"every operation", [](PlanAnalyse& p) { p.OperationD4 = p.OperationD5 = 1; }, 24},
-      {"only step A, without operations",
-       [](PlanAnalyse& p) {
-         p.EtapeB = p.EtapeC = p.EtapeD = 0;
-         p.OperationA1 = p.OperationA2 = p.OperationA3 = 0;
-       },
-       4},
-      {"operations under a step at 0", [](PlanAnalyse& p) { p.EtapeB = 0; }, 18},
-      {"a flag other than 1 does not count", [](PlanAnalyse& p) { p.OperationA2 = 2; }, 18},
-  };
-  for (const Case& c : cases) {
-    PlanAnalyse plan = standardPlan();
-    c.change(plan);
-    EXPECT_EQ(PasProgression(plan), c.expected) << c.name;
-  }
+    struct Case {
+        const char* name;
+        void (*change)(PlanAnalyse&);
+        int expected;
+    };
+    const Case cases[] = {
+        {"standard plan", [](PlanAnalyse&) {}, 21},
+        {"every operation", [](PlanAnalyse& p) { p.OperationD4 = p.OperationD5 = 1; }, 24},
+        {"only step A, without operations",
+         [](PlanAnalyse& p) {
+             p.EtapeB = p.EtapeC = p.EtapeD = 0;
+             p.OperationA1 = p.OperationA2 = p.OperationA3 = 0;
+         },
+         4},
+        {"operations under a step at 0", [](PlanAnalyse& p) { p.EtapeB = 0; }, 18},
+        {"a flag other than 1 does not count", [](PlanAnalyse& p) { p.OperationA2 = 2; }, 18},
+    };
+    for (const Case& c : cases) {
+        PlanAnalyse plan = standardPlan();
+        c.change(plan);
+        EXPECT_EQ(PasProgression(plan), c.expected) << c.name;
+    }
 }
 
 class Preparer : public ::testing::Test {
- protected:
-  void SetUp() override {
-    tmp.mkdir("base/Tvr/Prog");
-    tmp.mkdir("corpus 100%/&&_0");
-    request.dossierBase = tmp.path("base");
-    request.plan = standardPlan();
-    request.plan.DossierCorpus = tmp.folder("corpus 100%");
-    request.plan.FichierCorpus = " essai.txt ";
-    request.plan.CheminCorpus = request.plan.DossierCorpus + request.plan.FichierCorpus;
-    request.plan.FichierPlan = "ess%d.pl";
-    request.plan.CheminPlan = tmp.path("base/Tvr/Prog/ess%d.pl");
-    request.plan.C12 = "121";
-    request.plan.CodeTraitement = "s";
-  }
-  tvr::testing::TempFolder tmp;
-  RunRequest request;
+protected:
+    void SetUp() override {
+        tmp.mkdir("base/Tvr/Prog");
+        tmp.mkdir("corpus 100%/&&_0");
+        request.dossierBase = tmp.path("base");
+        request.plan = standardPlan();
+        request.plan.DossierCorpus = tmp.folder("corpus 100%");
+        request.plan.FichierCorpus = " essai.txt ";
+        request.plan.CheminCorpus = request.plan.DossierCorpus + request.plan.FichierCorpus;
+        request.plan.FichierPlan = "ess%d.pl";
+        request.plan.CheminPlan = tmp.path("base/Tvr/Prog/ess%d.pl");
+        request.plan.C12 = "121";
+        request.plan.CodeTraitement = "s";
+    }
+    tvr::testing::TempFolder tmp;
+    RunRequest request;
 };
 
 TEST_F(Preparer, WritesTheFourFilesCharacterForCharacter) {
-  const Preparation p = PreparerAnalyse(request);
-  EXPECT_TRUE(p.canStart);
-  EXPECT_TRUE(p.messages.empty());
-  EXPECT_EQ(p.pasProgression, 21);
-  EXPECT_EQ(tmp.read("base/Tvr/Prog/Tvr_verif"), "noproblem$\r\n");
-  EXPECT_EQ(tmp.read("base/Tvr/Prog/Tvr_np"), "$ess%d.pl\r\n");
-  EXPECT_EQ(tmp.read("base/Tvr/Prog/Init.txt"),
-            request.plan.DossierCorpus + "\r\n121\r\ns\r\nessai.txt\r\n" + request.plan.CheminPlan +
-                "\r\n");
-  EXPECT_EQ(tmp.read("corpus 100%/&&_0/plan.txt"), "s\r\n");
+    const Preparation p = PreparerAnalyse(request);
+    EXPECT_TRUE(p.canStart);
+    EXPECT_TRUE(p.messages.empty());
+    EXPECT_EQ(p.pasProgression, 21);
+    EXPECT_EQ(tmp.read("base/Tvr/Prog/Tvr_verif"), "noproblem$\r\n");
+    EXPECT_EQ(tmp.read("base/Tvr/Prog/Tvr_np"), "$ess%d.pl\r\n");
+    EXPECT_EQ(
+        tmp.read("base/Tvr/Prog/Init.txt"),
+        request.plan.DossierCorpus + "\r\n121\r\ns\r\nessai.txt\r\n" + request.plan.CheminPlan + "\r\n");
+    EXPECT_EQ(tmp.read("corpus 100%/&&_0/plan.txt"), "s\r\n");
 }
 
 TEST_F(Preparer, StatusSeedReplacesAStopLeftByTheLastRun) {
-  tmp.write("base/Tvr/Prog/TVR_verif", "### ARRET DU PROGRAMME ###\r\n### B2: x\r\n");
-  PreparerAnalyse(request);
-  EXPECT_EQ(tmp.read("base/Tvr/Prog/TVR_verif"), "noproblem$\r\n");
-  EXPECT_FALSE(tmp.exists("base/Tvr/Prog/Tvr_verif"));
+    tmp.write("base/Tvr/Prog/TVR_verif", "### ARRET DU PROGRAMME ###\r\n### B2: x\r\n");
+    PreparerAnalyse(request);
+    EXPECT_EQ(tmp.read("base/Tvr/Prog/TVR_verif"), "noproblem$\r\n");
+    EXPECT_FALSE(tmp.exists("base/Tvr/Prog/Tvr_verif"));
 }
 
 TEST_F(Preparer, RefusesWithoutAStepButTheFilesStayWritten) {
-  request.plan.EtapeA = request.plan.EtapeB = request.plan.EtapeC = request.plan.EtapeD = 0;
-  const Preparation p = PreparerAnalyse(request);
-  EXPECT_FALSE(p.canStart);
-  ASSERT_EQ(p.messages.size(), 1u);
-  EXPECT_EQ(p.messages[0], "Pas d'analyse possible, aucune étape n'est cochée");
-  EXPECT_EQ(p.pasProgression, 4);
-  EXPECT_TRUE(tmp.exists("base/Tvr/Prog/Tvr_verif"));
-  EXPECT_TRUE(tmp.exists("base/Tvr/Prog/Tvr_np"));
-  EXPECT_TRUE(tmp.exists("base/Tvr/Prog/Init.txt"));
-  EXPECT_TRUE(tmp.exists("corpus 100%/&&_0/plan.txt"));
+    request.plan.EtapeA = request.plan.EtapeB = request.plan.EtapeC = request.plan.EtapeD = 0;
+    const Preparation p = PreparerAnalyse(request);
+    EXPECT_FALSE(p.canStart);
+    ASSERT_EQ(p.messages.size(), 1u);
+    EXPECT_EQ(p.messages[0], "Pas d'analyse possible, aucune étape n'est cochée");
+    EXPECT_EQ(p.pasProgression, 4);
+    EXPECT_TRUE(tmp.exists("base/Tvr/Prog/Tvr_verif"));
+    EXPECT_TRUE(tmp.exists("base/Tvr/Prog/Tvr_np"));
+    EXPECT_TRUE(tmp.exists("base/Tvr/Prog/Init.txt"));
+    EXPECT_TRUE(tmp.exists("corpus 100%/&&_0/plan.txt"));
 }
 
 TEST_F(Preparer, RefusesWhenTheControlFilesCannotBeWritten) {
-  request.dossierBase = tmp.path("no such base");
-  const Preparation p = PreparerAnalyse(request);
-  EXPECT_FALSE(p.canStart);
-  ASSERT_EQ(p.messages.size(), 3u);
-  EXPECT_NE(p.messages[0].find("Tvr_verif"), std::string::npos);
-  EXPECT_NE(p.messages[1].find("Tvr_np"), std::string::npos);
-  EXPECT_EQ(p.messages[2], "Problème lors de la création du fichier init.txt");
+    // A folder in the place of each file: none can be replaced.
+    for (const char* name : {"Tvr_verif", "Tvr_np", "Init.txt"})
+        tmp.mkdir(std::string("base/Tvr/Prog/") + name);
+    const Preparation p = PreparerAnalyse(request);
+    EXPECT_FALSE(p.canStart);
+    ASSERT_EQ(p.messages.size(), 3u);
+    EXPECT_NE(p.messages[0].find("Tvr_verif"), std::string::npos);
+    EXPECT_NE(p.messages[1].find("Tvr_np"), std::string::npos);
+    EXPECT_EQ(p.messages[2], "Problème lors de la création du fichier init.txt");
 }
 
 TEST_F(Preparer, GoesOnWithoutTheAnalysisFolder) {
-  std::filesystem::remove_all(tmp.path("corpus 100%/&&_0"));
-  const Preparation p = PreparerAnalyse(request);
-  EXPECT_TRUE(p.canStart);
-  EXPECT_TRUE(p.messages.empty());
+    std::filesystem::remove_all(tmp.path("corpus 100%/&&_0"));
+    const Preparation p = PreparerAnalyse(request);
+    EXPECT_TRUE(p.canStart);
+    EXPECT_TRUE(p.messages.empty());
+}
+
+TEST_F(Preparer, RefusesHostileCorpusPathsWritingNothing) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"b   x", "essai.txt"},        {"b&&_1", "essai.txt"},     {"corpus 100%", "mon   corpus.txt"},
+        {"corpus 100%", "x&&_0y.txt"}, {"corpus 100%", "Rapport"}, {"corpus 100%", "tvr_CLE"},
+        {"corpus 100%", "a0_stc"}};
+    for (const auto& [folder, name] : cases) {
+        tmp.mkdir(std::string(folder) + "/&&_0");
+        request.plan.DossierCorpus = tmp.folder(folder);
+        request.plan.FichierCorpus = name;
+        const Preparation p = PreparerAnalyse(request);
+        EXPECT_FALSE(p.canStart) << folder << name;
+        ASSERT_EQ(p.messages.size(), 1u);
+        EXPECT_EQ(p.messages[0], *ErreurCheminCorpus(tmp.folder(folder), name));
+        for (const char* f : {"base/Tvr/Prog/Tvr_verif", "base/Tvr/Prog/Tvr_np", "base/Tvr/Prog/Init.txt"})
+            EXPECT_FALSE(tmp.exists(f)) << f;
+        EXPECT_FALSE(tmp.exists(std::string(folder) + "/&&_0/plan.txt"));
+    }
+}
+
+TEST_F(Preparer, RefusesWhileAnotherRunHoldsTheProgramFolder) {
+    // Another run: a lock taken through another open file of the lock file.
+    const int other = ::open(tmp.path("base/Tvr/Prog/Tvr_verrou").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    const Preparation p = PreparerAnalyse(request);
+    EXPECT_FALSE(p.canStart);
+    EXPECT_EQ(p.messages,
+              std::vector<std::string>{"Une analyse est déjà en cours dans ce dossier de programmes"});
+    EXPECT_FALSE(tmp.exists("base/Tvr/Prog/Tvr_verif"));
+    ::close(other);  // that run has ended
+    EXPECT_TRUE(PreparerAnalyse(request).canStart);
+    EXPECT_TRUE(holdsProgramFolder(programFolder(request.dossierBase)));
+    unlockProgramFolder(programFolder(request.dossierBase));
 }
 
 TEST(EffacerMarqueurs, DeletesSuccessMarkersOnlyIgnoringCase) {
-  tvr::testing::TempFolder tmp;
-  const char* const deleted[] = {"lancement$", "A1$", "A21$", "Index$", "D5$", "FIN$"};
-  const char* const kept[] = {"SP#", "B2#", "DEBUT#", "Fin de l'analyse", "A1"};
-  for (const char* n : deleted) tmp.write(n, "");
-  for (const char* n : kept) tmp.write(n, "");
-  EffacerMarqueurs(tmp.path());
-  for (const char* n : deleted) EXPECT_FALSE(tmp.exists(n)) << n;
-  for (const char* n : kept) EXPECT_TRUE(tmp.exists(n)) << n;
+    tvr::testing::TempFolder tmp;
+    const char* const deleted[] = {"lancement$", "A1$", "A21$", "Index$", "D5$", "FIN$"};
+    const char* const kept[] = {"SP#", "B2#", "DEBUT#", "Fin de l'analyse", "A1"};
+    for (const char* n : deleted) tmp.write(n, "");
+    for (const char* n : kept) tmp.write(n, "");
+    EffacerMarqueurs(tmp.path());
+    for (const char* n : deleted) EXPECT_FALSE(tmp.exists(n)) << n;
+    for (const char* n : kept) EXPECT_TRUE(tmp.exists(n)) << n;
 }
 
 }  // namespace

@@ -60,7 +60,9 @@ QImage fondPlan() {
     lignes(p, QRectF(0, 0, 768, 541), QColor(30, 60, 120), 70, 11);
     // A faint tree of classes on the right: the picture of a classification.
     // Each merge joins two nodes (x, height) into a new node.
-    struct Noeud { double x, y; };
+    struct Noeud {
+        double x, y;
+    };
     const double sol = 470;
     Noeud n[13];
     for (int i = 0; i < 7; ++i) n[i] = {470.0 + 40 * i, sol};

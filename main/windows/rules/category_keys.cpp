@@ -47,19 +47,27 @@ std::string TexteCles(const std::vector<Categorie>& categories, std::string_view
 
 int ItemDeValeur(char valeur) {
     switch (valeur) {
-        case '1': return 0;
-        case '2': return 1;
-        case '0': return 2;
-        default: return -1;
+        case '1':
+            return 0;
+        case '2':
+            return 1;
+        case '0':
+            return 2;
+        default:
+            return -1;
     }
 }
 
 char ValeurDItem(int item, char ancienne) {
     switch (item) {
-        case 0: return '1';
-        case 1: return '2';
-        case 2: return '0';
-        default: return ancienne;
+        case 0:
+            return '1';
+        case 1:
+            return '2';
+        case 2:
+            return '0';
+        default:
+            return ancienne;
     }
 }
 

@@ -13,8 +13,8 @@
 // One line of the key list: "<code> <value> <label>".
 struct Categorie {
     char code = ' ';
-    char valeur = ' ';   // "1" analysed, "2" supplementary, "0" rejected
-    std::string libelle; // from column 5 to the end of the line
+    char valeur = ' ';    // "1" analysed, "2" supplementary, "0" rejected
+    std::string libelle;  // from column 5 to the end of the line
 };
 
 // The categories of a key list, in file order; lines that begin with "$"
@@ -39,8 +39,8 @@ char ValeurDItem(int item, char ancienne);
 struct DispositionCles {
     static int hautPanneau(int ligne) { return 51 + 17 * ligne; }  // "PANEL_" of row i
     static int hautGroupe(int ligne) { return 50 + 17 * ligne; }   // "TRG_" of row i
-    int boutons = 0;       // top of the three buttons: last panel's top + 30
-    int hautPanel1 = 0;    // height of the frame of the rows
-    int hautFenetre = 0;   // height of the window
+    int boutons = 0;      // top of the three buttons: last panel's top + 30
+    int hautPanel1 = 0;   // height of the frame of the rows
+    int hautFenetre = 0;  // height of the window
 };
 DispositionCles Disposition(int n);

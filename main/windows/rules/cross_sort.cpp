@@ -124,11 +124,12 @@ std::optional<std::string> ErreurElement(std::string_view element) {
         const auto u = static_cast<unsigned char>(c);
         return u < 0x20 || u == 0x7F;
     });
-    if (controle || element.find('/') != std::string_view::npos || element.find('\\') != std::string_view::npos ||
-        element.find("..") != std::string_view::npos) {
+    if (controle || element.find('/') != std::string_view::npos ||
+        element.find('\\') != std::string_view::npos || element.find("..") != std::string_view::npos) {
         return std::string(
             "Cette forme ou cette variable ne peut pas servir au tri-croisé : elle contient « / », « \\ », "
-            "« .. » ou un caractère de contrôle, qui ne peuvent pas entrer dans un nom de fichier de résultats");
+            "« .. » ou un caractère de contrôle, qui ne peuvent pas entrer dans un nom de fichier de "
+            "résultats");
     }
     return std::nullopt;
 }
@@ -148,6 +149,9 @@ bool AjouterCroisement(const std::string& fichierListe, std::string_view element
 }
 
 void PlanTriCroise(PlanAnalyse& p, bool complet, const std::string& element) {
+    // Whole strings, not literals: GCC 12 sees a false overlap (-Wrestrict)
+    // in the assignment of a short literal to a field once inlined.
+    using namespace std::string_literals;
     p.EtapeA = 0;
     p.EtapeB = 0;
     p.EtapeC = 1;
@@ -162,7 +166,7 @@ void PlanTriCroise(PlanAnalyse& p, bool complet, const std::string& element) {
     p.OperationD5 = 0;
     p.C11 = 1;
     p.C12 = element;
-    p.C21 = "0";
+    p.C21 = "0"s;
     p.C22 = 2;
     p.C31 = 0;
     p.C32 = 0;
@@ -170,16 +174,16 @@ void PlanTriCroise(PlanAnalyse& p, bool complet, const std::string& element) {
     p.C34 = 1;
     p.C35 = 1;
     p.C36 = 2;
-    p.D11 = "0";
+    p.D11 = "0"s;
     p.D12 = 2;
     p.D13 = 2;
     p.D21 = 0;
     p.D31 = 5;
-    p.D32 = "a";
+    p.D32 = "a"s;
     p.D33 = 2;
     p.D41 = 1;
-    p.D42 = "-2";
+    p.D42 = "-2"s;
     p.OptionD4 = 1;
-    p.D51 = "0";
-    p.D52 = "0";
+    p.D51 = "0"s;
+    p.D52 = "0"s;
 }

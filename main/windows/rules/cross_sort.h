@@ -24,10 +24,10 @@ struct EntreeTri {
 
 // The four lists of the window.
 struct ListesTri {
-    std::vector<EntreeTri> formes;               // in the file's order
-    std::vector<EntreeTri> formesEffectif;       // by decreasing count
-    std::vector<EntreeTri> variables;            // in the order of their first modality
-    std::vector<EntreeTri> variablesEffectif;    // by decreasing count
+    std::vector<EntreeTri> formes;             // in the file's order
+    std::vector<EntreeTri> formesEffectif;     // by decreasing count
+    std::vector<EntreeTri> variables;          // in the order of their first modality
+    std::vector<EntreeTri> variablesEffectif;  // by decreasing count
 };
 
 // The variable of a starred form: its text up to its first "_", then "_";

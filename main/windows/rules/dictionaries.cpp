@@ -7,12 +7,12 @@
 #include <iterator>
 #include <sstream>
 
-const std::array<const char*, 12> kLangues = {"Français", "Anglais", "Allemand", "Italien",
+const std::array<const char*, 12> kLangues = {"Français",  "Anglais",  "Allemand", "Italien",
                                               "Portugais", "Espagnol", "Arabe",    "Hollandais",
-                                              "Chinois",   "Russe",     "Grec",     "Vietnamien"};
+                                              "Chinois",   "Russe",    "Grec",     "Vietnamien"};
 
-const std::array<const char*, 13> kFichiersDico = {"Tvr_type", "Tvr_fo", "Tvr_fvi", "Tvr_cdb", "Tvr_cod",
-                                                   "Tvr_cle",  "Tvr_loc", "Tvr_sfx", "Tvr_vi", "Tvr_vr",
+const std::array<const char*, 13> kFichiersDico = {"Tvr_type", "Tvr_fo",  "Tvr_fvi", "Tvr_cdb", "Tvr_cod",
+                                                   "Tvr_cle",  "Tvr_loc", "Tvr_sfx", "Tvr_vi",  "Tvr_vr",
                                                    "Tvr_su",   "Tvr_svr", "Tvr_mo"};
 
 std::string DossierSetActif(const std::string& base) { return base + "/Tvr/Prog/Tvr/"; }
@@ -47,9 +47,9 @@ LangueLue LireLangueActive(const std::string& base) {
 
 Bascule BasculerSets(const std::string& base, const QString& depuis, const QString& vers,
                      const Renommer& renommer) {
-    const Renommer deplacer = renommer ? renommer : Renommer([](const std::string& a, const std::string& b) {
-        return fsx::rename(a, b);
-    });
+    const Renommer deplacer =
+        renommer ? renommer
+                 : Renommer([](const std::string& a, const std::string& b) { return fsx::rename(a, b); });
     const QString refus = QString::fromUtf8("Changement de dictionnaires impossible : ");
     auto echec = [&](const QString& pourquoi) { return Bascule{false, refus + pourquoi}; };
     auto affiche = [](const std::string& chemin) { return QString::fromStdString(chemin); };
@@ -60,8 +60,9 @@ Bascule BasculerSets(const std::string& base, const QString& depuis, const QStri
     const std::string entree = DossierSetStocke(base, vers);
 
     for (const char* f : kFichiersDico) {
-        if (!fsx::is_file(entree + f)) return echec(QString::fromUtf8("le fichier ") + affiche(entree + f) +
-                                                    QString::fromUtf8(" est absent"));
+        if (!fsx::is_file(entree + f))
+            return echec(QString::fromUtf8("le fichier ") + affiche(entree + f) +
+                         QString::fromUtf8(" est absent"));
     }
     const LangueLue lue = LireLangueActive(base);
     if (lue.etat == LangueLue::Ok && lue.langue != depuis) {
@@ -72,7 +73,8 @@ Bascule BasculerSets(const std::string& base, const QString& depuis, const QStri
             return echec(affiche(actif + f) + QString::fromUtf8(" n'est pas un fichier"));
         }
         if (fsx::exists(actif + f) && fsx::exists(sortie + f)) {
-            return echec(QString::fromUtf8("le fichier ") + affiche(sortie + f) + QString::fromUtf8(" existe déjà"));
+            return echec(QString::fromUtf8("le fichier ") + affiche(sortie + f) +
+                         QString::fromUtf8(" existe déjà"));
         }
     }
     fsx::make_directories(sortie);
@@ -88,7 +90,8 @@ Bascule BasculerSets(const std::string& base, const QString& depuis, const QStri
         const std::string vers_ = sortie + fsx::file_name(de);
         if (!deplacer(de, vers_)) {
             annuler();
-            return echec(QString::fromUtf8("le déplacement de ") + affiche(de) + QString::fromUtf8(" a échoué"));
+            return echec(QString::fromUtf8("le déplacement de ") + affiche(de) +
+                         QString::fromUtf8(" a échoué"));
         }
         faits.emplace_back(de, vers_);
     }
@@ -97,7 +100,8 @@ Bascule BasculerSets(const std::string& base, const QString& depuis, const QStri
         const std::string vers_ = actif + fsx::file_name(de);
         if (!deplacer(de, vers_)) {
             annuler();
-            return echec(QString::fromUtf8("le déplacement de ") + affiche(de) + QString::fromUtf8(" a échoué"));
+            return echec(QString::fromUtf8("le déplacement de ") + affiche(de) +
+                         QString::fromUtf8(" a échoué"));
         }
         faits.emplace_back(de, vers_);
     }

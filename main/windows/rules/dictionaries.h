@@ -23,8 +23,8 @@ bool LangueStockee(const std::string& base, const QString& langue);
 
 struct LangueLue {
     enum Etat { Ok, Absent, OuvertureImpossible } etat = Ok;
-    QString langue;     // first line of the active "Tvr_type"
-    std::string chemin; // the "Tvr_type" looked for
+    QString langue;      // first line of the active "Tvr_type"
+    std::string chemin;  // the "Tvr_type" looked for
 };
 
 // The language of the active set, from the first line of its "Tvr_type"

@@ -80,7 +80,8 @@ std::optional<QString> ErreurNomPlan(std::string_view nom) {
 }
 
 bool PlanAResultats(const std::string& dossierCorpus) {
-    return fsx::exists(dossierCorpus + "&&_0/C2_Profp.121") || fsx::exists(dossierCorpus + "&&_0/C2_Profp.111");
+    return fsx::exists(dossierCorpus + "&&_0/C2_Profp.121") ||
+           fsx::exists(dossierCorpus + "&&_0/C2_Profp.111");
 }
 
 std::vector<LigneListePlans> PlansListes(const std::string& dossierProgrammes,
@@ -96,7 +97,7 @@ std::vector<LigneListePlans> PlansListes(const std::string& dossierProgrammes,
         const auto slash = e.cheminCorpus.rfind('/');
         const std::string dossier = slash == std::string::npos ? "" : e.cheminCorpus.substr(0, slash + 1);
         l.nomCorpus = QString::fromStdString(slash == std::string::npos ? e.cheminCorpus
-                                                                         : e.cheminCorpus.substr(slash + 1));
+                                                                        : e.cheminCorpus.substr(slash + 1));
         l.modification = DateModification(chemin);
         l.date = TexteDatePlan(l.modification);
         l.analyseFaite = PlanAResultats(dossier) ? QStringLiteral("Oui") : QStringLiteral("Non");
@@ -108,10 +109,14 @@ std::vector<LigneListePlans> PlansListes(const std::string& dossierProgrammes,
 void TrierPlans(std::vector<LigneListePlans>& lignes, ColonneTri colonne, bool descendant) {
     auto texte = [colonne](const LigneListePlans& l) -> const QString& {
         switch (colonne) {
-            case ColonneTri::NomPlan: return l.nomPlan;
-            case ColonneTri::NomCorpus: return l.nomCorpus;
-            case ColonneTri::AnalyseFaite: return l.analyseFaite;
-            case ColonneTri::Date: break;
+            case ColonneTri::NomPlan:
+                return l.nomPlan;
+            case ColonneTri::NomCorpus:
+                return l.nomCorpus;
+            case ColonneTri::AnalyseFaite:
+                return l.analyseFaite;
+            case ColonneTri::Date:
+                break;
         }
         return l.date;
     };
@@ -120,7 +125,8 @@ void TrierPlans(std::vector<LigneListePlans>& lignes, ColonneTri colonne, bool d
         return texte(a).toUpper() < texte(b).toUpper();
     };
     if (descendant) {
-        std::stable_sort(lignes.begin(), lignes.end(), [&](const auto& a, const auto& b) { return avant(b, a); });
+        std::stable_sort(lignes.begin(), lignes.end(),
+                         [&](const auto& a, const auto& b) { return avant(b, a); });
     } else {
         std::stable_sort(lignes.begin(), lignes.end(), avant);
     }

@@ -45,9 +45,9 @@ bool PlanAResultats(const std::string& dossierCorpus);
 // One plan of the window "Liste des plans".
 struct LigneListePlans {
     std::string fichierPlan;
-    QString nomPlan;     // the plan file name, for display
-    QString nomCorpus;   // the corpus file name (after the last "/")
-    QString date;        // TexteDatePlan of the plan file
+    QString nomPlan;       // the plan file name, for display
+    QString nomCorpus;     // the corpus file name (after the last "/")
+    QString date;          // TexteDatePlan of the plan file
     QString analyseFaite;  // "Oui" or "Non"
     QDateTime modification;
 };

@@ -117,7 +117,8 @@ TEST_F(FormeExpert, LayoutAndLoad) {
     EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Paramétrage "));
     EXPECT_EQ(form->size(), QSize(765, 533));
     EXPECT_EQ(findControl<QLabel>(form, "Label1")->text(), QString::fromUtf8("Paramétrage expert"));
-    EXPECT_EQ(form->Check("A")->text(), QString::fromUtf8("Etape A : Lecture du texte et calcul des dictionnaires"));
+    EXPECT_EQ(form->Check("A")->text(),
+              QString::fromUtf8("Etape A : Lecture du texte et calcul des dictionnaires"));
     EXPECT_EQ(form->Check("D3")->text(), "D3 :  ");
     EXPECT_EQ(form->Param("B28")->geometry(), QRect(437, 212, 33, 18));
     EXPECT_EQ(form->Param("C12")->geometry(), QRect(227, 288, 173, 18));
@@ -248,7 +249,8 @@ TEST_F(FormeExpert, EmptiedFieldIsRefusedOnlyWhenLeft) {
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(champ("A11")->text(), "");
     tab();
-    EXPECT_EQ(messages(), QStringList{QString::fromUtf8("Vous devez saisir un chiffre pour le paramètre A11")});
+    EXPECT_EQ(messages(),
+              QStringList{QString::fromUtf8("Vous devez saisir un chiffre pour le paramètre A11")});
     EXPECT_EQ(champ("A11")->text(), "1");
     EXPECT_EQ(QApplication::focusWidget(), champ("A11"));
     EXPECT_TRUE(form->Modifie());  // a value put back counts as a change
@@ -317,13 +319,15 @@ TEST_F(FormeExpert, OkSavesTheChangeAndOffersTheRun) {
     EXPECT_EQ(plan.TablesCDH, (std::array<int, 8>{1, 1, 1, 0, 0, 0, 0, 0}));
 
     // The plan file, byte for byte.
-    const std::string attendu = plan.DossierCorpus + "\r\ncorpus.txt\r\n..\r\nET 1 1 1 1\r\nA  1 1 1\r\n"
-                                "B  1 1 1\r\nC  1 1 1\r\nD  1 1 1 0 1\r\n..\r\nA1   1   0   0\r\nA2   3   0\r\n"
-                                "A3   1   1   0\r\nB1   0   4   0   1   1   0   1   1   0\r\n"
-                                "B2   2   2   5   0   0   0   0   0\r\n"
-                                "B3  10   4   1   1   1   0   0   0   0   0\r\nC1   0   121\r\nC2 3.8   2\r\n"
-                                "C3   0   0   1   1   1   2\r\nD1   0   2   2\r\nD2   0\r\nD3   5   a   2\r\n"
-                                "D4   1  -2   1\r\nD5   0   0\r\n";
+    const std::string attendu =
+        plan.DossierCorpus +
+        "\r\ncorpus.txt\r\n..\r\nET 1 1 1 1\r\nA  1 1 1\r\n"
+        "B  1 1 1\r\nC  1 1 1\r\nD  1 1 1 0 1\r\n..\r\nA1   1   0   0\r\nA2   3   0\r\n"
+        "A3   1   1   0\r\nB1   0   4   0   1   1   0   1   1   0\r\n"
+        "B2   2   2   5   0   0   0   0   0\r\n"
+        "B3  10   4   1   1   1   0   0   0   0   0\r\nC1   0   121\r\nC2 3.8   2\r\n"
+        "C3   0   0   1   1   1   2\r\nD1   0   2   2\r\nD2   0\r\nD3   5   a   2\r\n"
+        "D4   1  -2   1\r\nD5   0   0\r\n";
     EXPECT_EQ(readFile(plan.CheminPlan), attendu);
 
     // Shown again, the form holds the plan's values.
@@ -363,7 +367,9 @@ TEST_F(FormeExpert, OkIsAllOrNothing) {
     EXPECT_TRUE(messages().isEmpty());
     dialogues->repondre(QMessageBox::Ok);
     QTest::keyClick(champ("A11"), Qt::Key_Return);
-    EXPECT_EQ(messages(), (QStringList{kQuestion, QString::fromUtf8("Vous devez saisir un chiffre pour le paramètre A11")}));
+    EXPECT_EQ(
+        messages(),
+        (QStringList{kQuestion, QString::fromUtf8("Vous devez saisir un chiffre pour le paramètre A11")}));
     EXPECT_EQ(QApplication::focusWidget(), champ("A11"));
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(form->Modifie());
@@ -376,7 +382,8 @@ TEST_F(FormeExpert, OkIsAllOrNothing) {
     dialogues->repondre(QMessageBox::Ok);
     QTest::keyClick(champ("A11"), Qt::Key_Return);
     EXPECT_EQ(messages(),
-              (QStringList{kQuestion, QString::fromUtf8("Vous devez saisir un identificateur pour le paramètre C12")}));
+              (QStringList{kQuestion,
+                           QString::fromUtf8("Vous devez saisir un identificateur pour le paramètre C12")}));
     EXPECT_EQ(QApplication::focusWidget(), champ("C12"));
     EXPECT_EQ(plan.B14, 1);
     EXPECT_EQ(readFile(plan.CheminPlan), avant);
@@ -426,7 +433,8 @@ TEST_F(FormeExpert, SaveFailureKeepsTheFileAndSaysSo) {
     dialogues->repondre(QMessageBox::Ok);
     cliquer(findControl<QPushButton>(form, "Button1"));
     EXPECT_EQ(messages(),
-              (QStringList{kQuestion, QString::fromUtf8("Problème rencontré lors de l'enregistrement du plan d'analyse")}));
+              (QStringList{kQuestion, QString::fromUtf8(
+                                          "Problème rencontré lors de l'enregistrement du plan d'analyse")}));
     EXPECT_EQ(confirmations, 0);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(plan.B14, 7);  // the plan in memory holds what the user asked for
@@ -447,7 +455,8 @@ TEST_F(FormeExpert, InitialiserThenAnnuler) {
     dialogues->repondre(QMessageBox::Ok);
     cliquer(findControl<QPushButton>(form, "Button3"));
     EXPECT_EQ(messages(),
-              QStringList{QString::fromUtf8("Initialiser le plan d'analyse avec ses valeurs par défaut (plan standard)?")});
+              QStringList{QString::fromUtf8(
+                  "Initialiser le plan d'analyse avec ses valeurs par défaut (plan standard) ?")});
     PlanAnalyse standard = plan;
     PlanStandard(standard);
     EXPECT_EQ(plan, standard);
@@ -488,9 +497,11 @@ TEST_F(FormeExpert, HelpPanel) {
     cliquer(b16, Qt::RightButton);
     EXPECT_TRUE(findControl<QFrame>(form, "Comment")->isVisible());
     EXPECT_EQ(form->CleAide(), "B16");
-    EXPECT_EQ(findControl<QLabel>(form, "Titre")->text(), QString::fromUtf8("Opération B1 : Définition et sélection des u.c.e."));
+    EXPECT_EQ(findControl<QLabel>(form, "Titre")->text(),
+              QString::fromUtf8("Opération B1 : Définition et sélection des u.c.e."));
     EXPECT_EQ(findControl<QLabel>(form, "Titre2")->text(), QString::fromUtf8("Paramètre B16"));
-    EXPECT_EQ(findControl<QLabel>(form, "SSTitre2")->text(), QString::fromUtf8("Nombre d'occurrences pour définir une u.c.e."));
+    EXPECT_EQ(findControl<QLabel>(form, "SSTitre2")->text(),
+              QString::fromUtf8("Nombre d'occurrences pour définir une u.c.e."));
     EXPECT_EQ(findControl<QLabel>(form, "Aide")->text().toStdString(), AideDe("B16")->aide);
     EXPECT_EQ(findControl<QLabel>(form, "Titre")->palette().color(QPalette::WindowText), QColor(0, 0, 128));
     EXPECT_FALSE(findControl<QLabel>(form, "Titre2")->font().bold());
@@ -512,8 +523,10 @@ TEST_F(FormeExpert, HelpPanel) {
     EXPECT_TRUE(findControl<QLabel>(form, "Titre2")->font().bold());
     EXPECT_EQ(findControl<QLabel>(form, "Titre")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     cliquer(form->Check("C"), Qt::RightButton);
-    EXPECT_EQ(findControl<QLabel>(form, "Titre")->text(), QString::fromUtf8("Etape C : Description des classes, A.F.C."));
-    EXPECT_EQ(findControl<QLabel>(form, "Titre2")->text(), QString::fromUtf8("Case cochée     : Etape effectuée;\n"));
+    EXPECT_EQ(findControl<QLabel>(form, "Titre")->text(),
+              QString::fromUtf8("Etape C : Description des classes, A.F.C."));
+    EXPECT_EQ(findControl<QLabel>(form, "Titre2")->text(),
+              QString::fromUtf8("Case cochée     : Etape effectuée;\n"));
     EXPECT_FALSE(findControl<QLabel>(form, "Titre2")->font().bold());
     EXPECT_EQ(findControl<QLabel>(form, "Aide")->text().toStdString(), AideDe("C")->aide);
 
@@ -532,7 +545,9 @@ TEST_F(FormeExpert, HelpPanel) {
     QTest::mouseClick(findControl<QWidget>(form, "Panel1"), Qt::LeftButton, {}, QPoint(30, 300));
     EXPECT_FALSE(findControl<QFrame>(form, "Comment")->isVisible());
     EXPECT_EQ(form->CleAide(), "");
-    for (QLabel* l : {findControl<QLabel>(form, "Titre"), findControl<QLabel>(form, "Titre2"), findControl<QLabel>(form, "SSTitre2"), findControl<QLabel>(form, "Aide")}) EXPECT_EQ(l->text(), "");
+    for (QLabel* l : {findControl<QLabel>(form, "Titre"), findControl<QLabel>(form, "Titre2"),
+                      findControl<QLabel>(form, "SSTitre2"), findControl<QLabel>(form, "Aide")})
+        EXPECT_EQ(l->text(), "");
 
     // A click on CheckA hides the help of another control, even when it
     // already has the focus.

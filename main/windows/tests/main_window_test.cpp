@@ -2,12 +2,18 @@
 // handlers, in a temporary installation tree.
 
 #include "about_box.h"
+#include "category_keys_form.h"
+#include "expert_form.h"
+#include "run_confirmation.h"
+#include "simple_form.h"
 #include "corpus_check_offer.h"
 #include "corpus_info_dialog.h"
 #include "dialog_service.h"
 #include "dictionaries.h"
 #include "main_window.h"
 #include "new_plan_dialog.h"
+#include "open_plan.h"
+#include "param_table.h"
 #include "plan_list_window.h"
 #include "session.h"
 #include "temp_folder.h"
@@ -20,8 +26,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QCheckBox>
+#include <QFontMetrics>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -32,11 +44,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> kLignesStandard = {
-    "..", "ET 1 1 1 1", "A  1 1 1", "B  1 1 1", "C  1 1 1", "D  1 1 1 0 0", "..", "A1   1   0   0",
-    "A2   3   0", "A3   1   1   0", "B1   0   4   0   1   1   0   1   1   0", "B2   2   2   0   0   0   0   0   0",
-    "B3  10   4   1   1   0   0   0   0   0   0", "C1   0   121", "C2   0   2", "C3   0   0   1   1   1   2",
-    "D1   0   2   2", "D2   0", "D3   5   a   2", "D4   1  -2   1", "D5   0   0"};
+const std::vector<std::string> kLignesStandard = {"..",
+                                                  "ET 1 1 1 1",
+                                                  "A  1 1 1",
+                                                  "B  1 1 1",
+                                                  "C  1 1 1",
+                                                  "D  1 1 1 0 0",
+                                                  "..",
+                                                  "A1   1   0   0",
+                                                  "A2   3   0",
+                                                  "A3   1   1   0",
+                                                  "B1   0   4   0   1   1   0   1   1   0",
+                                                  "B2   2   2   0   0   0   0   0   0",
+                                                  "B3  10   4   1   1   0   0   0   0   0   0",
+                                                  "C1   0   121",
+                                                  "C2   0   2",
+                                                  "C3   0   0   1   1   1   2",
+                                                  "D1   0   2   2",
+                                                  "D2   0",
+                                                  "D3   5   a   2",
+                                                  "D4   1  -2   1",
+                                                  "D5   0   0"};
 
 std::string planStandard(const std::string& dossier, const std::string& corpus) {
     std::string t = dossier + "\r\n" + corpus + "\r\n";
@@ -54,9 +82,11 @@ protected:
         base = (tmp.root() / "base").string();
         prog = base + "/Tvr/Prog";
         for (const char* f : kFichiersDico) {
-            writeFile(fs::path(DossierSetActif(base)) / f, std::string(f) == "Tvr_type" ? "Fran\xe7" "ais\r\n" : f);
+            writeFile(fs::path(DossierSetActif(base)) / f, std::string(f) == "Tvr_type" ? "Fran\xe7"
+                                                                                          "ais\r\n"
+                                                                                        : f);
             writeFile(fs::path(DossierSetStocke(base, QStringLiteral("Anglais"))) / f,
-                   std::string(f) == "Tvr_type" ? "Anglais\r\n" : std::string("en ") + f);
+                      std::string(f) == "Tvr_type" ? "Anglais\r\n" : std::string("en ") + f);
         }
         home = (tmp.root() / "home").string();
         fs::create_directories(home);
@@ -94,7 +124,8 @@ protected:
     }
 
     // A corpus file in a folder of the analyses folder; returns its path.
-    std::string corpus(const std::string& dossier, const std::string& nom, const std::string& texte = "**** *a\ntexte\n") {
+    std::string corpus(const std::string& dossier, const std::string& nom,
+                       const std::string& texte = "**** *a\ntexte\n") {
         const fs::path f = fs::path(home) / "Analyses Tavelor" / dossier / nom;
         writeFile(f, texte);
         return f.string();
@@ -113,7 +144,8 @@ protected:
     std::string planExistant(const std::string& nomPlan, const std::string& cheminCorpus) {
         const fs::path c(cheminCorpus);
         fs::create_directories(c.parent_path() / "&&_0");
-        writeFile(fs::path(prog) / nomPlan, planStandard(c.parent_path().string() + "/", c.filename().string()));
+        writeFile(fs::path(prog) / nomPlan,
+                  planStandard(c.parent_path().string() + "/", c.filename().string()));
         return prog + "/" + nomPlan;
     }
 
@@ -160,19 +192,26 @@ TEST_F(Fenetres, StartWithoutAPlan) {
                        action("AProposdTavelor1")}) {
         EXPECT_TRUE(actif(a)) << a->objectName().toStdString();
     }
-    for (QAction* a : {action("Fermer1"), menu("Analyse1"), action("AnalyserleCorpus1"),
-                       action("AnalyseTricrois1"), action("Paramtrage1"), menu("Rsultats1"),
-                       action("RapportRsum1"), action("RirazuzationdesRsultats1"), action("Aproposducorpus1")}) {
+    for (QAction* a :
+         {action("Fermer1"), menu("Analyse1"), action("AnalyserleCorpus1"), action("AnalyseTricrois1"),
+          action("Paramtrage1"), menu("Rsultats1"), action("RapportRsum1"),
+          action("RirazuzationdesRsultats1"), action("Aproposducorpus1")}) {
         EXPECT_FALSE(actif(a)) << a->objectName().toStdString();
     }
-    EXPECT_FALSE(menu("ChDico")->isVisible());
+    // The language sets, the keys editor and the expert form are offered,
+    // with a plan only.
+    EXPECT_TRUE(menu("ChDico")->isVisible());
     EXPECT_FALSE(findControl<QMenu>(form1, "ChDico")->isEnabled());
-    EXPECT_FALSE(action("Modifcles")->isVisible());
+    EXPECT_TRUE(action("Modifcles")->isVisible());
+    EXPECT_FALSE(actif(action("Modifcles")));
+    EXPECT_FALSE(actif(action("Paramtrageexpert1")));
+    EXPECT_EQ(action("AProposdTavelor1")->text(), "A propos de &Tavelor");
     EXPECT_EQ(action("LancerRedigel1")->text(), "&Redigel");
     EXPECT_TRUE(action("Fra")->isChecked());
     EXPECT_TRUE(action("Ang")->isEnabled());
     EXPECT_FALSE(action("Ita")->isEnabled());
-    EXPECT_EQ(findControl<QComboBox>(form1, "Dico")->count(), 2);  // the active language, then the stored "Anglais"
+    EXPECT_EQ(findControl<QComboBox>(form1, "Dico")->count(),
+              2);  // the active language, then the stored "Anglais"
 
     // Screen state without a plan.
     EXPECT_TRUE(etiquette("Image1")->isVisible());
@@ -288,7 +327,8 @@ TEST_F(Fenetres, OpeningAndClosingAPlan) {
     EXPECT_TRUE(etiquette("Image3")->isVisible());
     EXPECT_FALSE(etiquette("Image1")->isVisible());
     EXPECT_EQ(etiquette("Label13")->text(), "enquete.pl");
-    EXPECT_EQ(readFile(fs::path(prog) / "Init.txt"), dossier + "\r\n121\r\nv\r\nenquete.txt\r\n" + prog + "/enquete.pl\r\n");
+    EXPECT_EQ(readFile(fs::path(prog) / "Init.txt"),
+              dossier + "\r\n121\r\nv\r\nenquete.txt\r\n" + prog + "/enquete.pl\r\n");
 
     action("Aproposducorpus1")->trigger();
     EXPECT_EQ(findControl<QLabel>(Form11, "NomCorpus")->text(), "enquete.txt");
@@ -327,7 +367,8 @@ TEST_F(Fenetres, AMalformedPlanChangesNothing) {
     ouvrirParLaListe(1);
     ASSERT_EQ(dialogues->messages().size(), 1);
     EXPECT_EQ(dialogues->appels.back().titre, "Erreur fichier");
-    EXPECT_TRUE(dialogues->messages()[0].startsWith(QString::fromUtf8("Plan d'analyse incorrect à la ligne 13 : ")))
+    EXPECT_TRUE(
+        dialogues->messages()[0].startsWith(QString::fromUtf8("Plan d'analyse incorrect à la ligne 13 : ")))
         << dialogues->messages()[0].toStdString();
     EXPECT_EQ(session->PlanAnalyse, avant);
     EXPECT_TRUE(actif(action("Nouveau1")));
@@ -343,10 +384,24 @@ TEST_F(Fenetres, APlanWhoseCorpusFolderIsGone) {
     const QString dossier = QString::fromStdString(fs::path(c).parent_path().string() + "/");
     EXPECT_EQ(dialogues->messages(),
               QStringList({QString::fromUtf8("Le dossier d'analyse est absent"), dossier,
-                           QString::fromUtf8("Recréez un nouveau plan d'analyse associé votre corpus")}));
+                           QString::fromUtf8("Recréez un nouveau plan d'analyse associé à votre corpus")}));
     EXPECT_TRUE(session->PlanFerme);
     EXPECT_TRUE(actif(action("Nouveau1")));
     EXPECT_FALSE(actif(action("Fermer1")));
+}
+
+TEST_F(Fenetres, APlanWithAnEmptyFirstLineShowsNoEmptyMessage) {
+    const std::string c = corpus("vide", "vide.txt");
+    const std::string plan = planExistant("vide.pl", c);
+    std::string texte = readFile(plan);
+    writeFile(plan, texte.substr(texte.find("\r\n")));
+    writeFile(fs::path(prog) / "Analyses.txt", "vide.pl\t" + c + "\r\n");
+    ouvrirParLaListe(1);
+    EXPECT_EQ(dialogues->messages(),
+              QStringList({QString::fromUtf8("Le dossier d'analyse est absent"),
+                           QString::fromUtf8("La première ligne du plan d'analyse est vide"),
+                           QString::fromUtf8("Recréez un nouveau plan d'analyse associé à votre corpus")}));
+    EXPECT_TRUE(session->PlanFerme);
 }
 
 TEST_F(Fenetres, ListOfPlansSortsAndDeletes) {
@@ -357,7 +412,7 @@ TEST_F(Fenetres, ListOfPlansSortsAndDeletes) {
     planExistant("c.pl", c1);
     writeFile(fs::path(c1).parent_path() / "&&_0" / "C2_Profp.121", "");
     writeFile(fs::path(prog) / "Analyses.txt",
-           "b.pl\t" + c1 + "\r\na.pl\t" + c2 + "\r\nabsent.pl\t" + c1 + "\r\nc.pl\t" + c1);
+              "b.pl\t" + c1 + "\r\na.pl\t" + c2 + "\r\nabsent.pl\t" + c1 + "\r\nc.pl\t" + c1);
     const auto t0 = fs::file_time_type::clock::now();
     fs::last_write_time(prog + "/a.pl", t0 - std::chrono::hours(3));
     fs::last_write_time(prog + "/b.pl", t0 - std::chrono::hours(2));
@@ -379,7 +434,6 @@ TEST_F(Fenetres, ListOfPlansSortsAndDeletes) {
     EXPECT_EQ(grille->item(1, 3)->text(), "        Oui");
     EXPECT_EQ(grille->item(3, 3)->text(), "        Non");
     EXPECT_EQ(Form12->sens(6), TForm12::Sens::Descendant);
-    sauverCapture("tavelor-liste-des-plans.png", Form12);
 
     Form12->Button6Click();  // just after an activation: oldest first
     EXPECT_EQ(ordre(), "a.pl b.pl c.pl");
@@ -434,6 +488,9 @@ TEST_F(Fenetres, APlanFromElsewhereIsWorkedOnInTheProgramFolder) {
     dialogues->choisirFichier(QString::fromStdString(ailleurs));
     dialogues->repondre(QMessageBox::Cancel);
     Form12->Ouvrirunplandeversion4x1Click();
+    // The file dialog opens where the plans are.
+    EXPECT_EQ(dialogues->appels.front().genre, ScriptedDialogService::Appel::Ouvrir);
+    EXPECT_EQ(dialogues->appels.front().texte, QString::fromStdString(prog));
     EXPECT_EQ(readFile(fs::path(prog) / "ext.pl"), "ancien");
     EXPECT_TRUE(Form12->isVisible());
     EXPECT_TRUE(session->PlanFerme);
@@ -460,8 +517,9 @@ TEST_F(Fenetres, SwitchingTheDictionaryLanguage) {
 
     dialogues->repondre(QMessageBox::Cancel);
     form1->AngClick();
-    EXPECT_EQ(dialogues->messages().back(),
-              QString::fromUtf8("Utiliser les dictionnaires Anglais à la place des dictionnaires Français ?"));
+    EXPECT_EQ(
+        dialogues->messages().back(),
+        QString::fromUtf8("Utiliser les dictionnaires Anglais à la place des dictionnaires Français ?"));
     EXPECT_EQ(LireLangueActive(base).langue, QString::fromUtf8("Français"));
 
     dialogues->repondre(QMessageBox::Ok);
@@ -496,4 +554,170 @@ TEST_F(Fenetres, AboutBoxAndSizes) {
     EXPECT_FALSE(etiquette("Image1")->pixmap().isNull());
     EXPECT_FALSE(etiquette("Image3")->pixmap().isNull());
     sauverCapture("tavelor-a-propos.png", F2);
+}
+
+// A plan opened from the list, with the parameter forms of the main window.
+class FenetresPlanOuvert : public Fenetres {
+protected:
+    void SetUp() override {
+        Fenetres::SetUp();
+        c = corpus("enquete", "enquete.txt");
+        plan = planExistant("enquete.pl", c);
+        writeFile(fs::path(c).parent_path() / "&&_0" / "plan.txt", "d\r\n");
+        writeFile(fs::path(c).parent_path() / "&&_0" / "C2_Profp.121",
+                  "");  // results: no launch offer on opening
+        writeFile(fs::path(prog) / "Analyses.txt", "enquete.pl\t" + c + "\r\n");
+        ouvrirParLaListe(1);
+        ASSERT_FALSE(session->PlanFerme);
+        texteAvant = readFile(plan);
+        Form4 = findWindow<TForm4>("Form4");
+        Form5 = findWindow<TForm5>("Form5");
+        Form8 = findWindow<TForm8>("Form8");
+        dialogues->effacer();
+    }
+    // "Paramétrage" open with a change not saved.
+    void formulaireModifie() {
+        action("Paramtrage1")->trigger();
+        ASSERT_TRUE(Form5->isVisible());
+        findControl<QCheckBox>(Form5, "Lemme")->click();
+        ASSERT_TRUE(Form5->Modifie());
+    }
+    std::string c, plan, texteAvant;
+    TForm4* Form4 = nullptr;
+    TForm5* Form5 = nullptr;
+    TForm8* Form8 = nullptr;
+};
+
+TEST_F(FenetresPlanOuvert, ClosingThePlanClosesAModifiedFormWhichAsksFirst) {
+    struct Cas {
+        QMessageBox::StandardButton reponse;
+        bool enregistre;
+    };
+    for (const Cas cas : {Cas{QMessageBox::Cancel, false}, Cas{QMessageBox::Ok, true}}) {
+        if (session->PlanFerme) ouvrirParLaListe(1);
+        writeFile(plan, texteAvant);
+        dialogues->effacer();
+        formulaireModifie();
+        dialogues->repondre(cas.reponse);
+        QCloseEvent fermeture;  // the main window's close box
+        QApplication::sendEvent(form1.get(), &fermeture);
+        EXPECT_FALSE(fermeture.isAccepted());
+        EXPECT_EQ(dialogues->messages(), QStringList{QString::fromUtf8(param::kQuestionEnregistrer)});
+        EXPECT_FALSE(Form5->isVisible());
+        EXPECT_TRUE(session->PlanFerme);
+        EXPECT_FALSE(Form8->isVisible());  // no launch offer on closing
+        const std::string texte = readFile(plan);
+        EXPECT_EQ(texte != texteAvant, cas.enregistre);
+        // The plan keeps its corpus folder on its first line either way.
+        EXPECT_EQ(texte.substr(0, texte.find("\r\n")), fs::path(c).parent_path().string() + "/");
+    }
+}
+
+TEST_F(FenetresPlanOuvert, AFormLeftOpenNeverWritesAClosedPlan) {
+    for (bool expert : {false, true}) {
+        if (session->PlanFerme) ouvrirParLaListe(1);
+        dialogues->effacer();
+        if (expert) {
+            action("Paramtrageexpert1")->trigger();
+            ASSERT_TRUE(Form4->isVisible());
+            Form4->Param("B14")->setText("9");
+        } else {
+            formulaireModifie();
+        }
+        // The plan is closed behind the form (as the old close box did).
+        session->PlanAnalyse.DossierCorpus.clear();
+        dialogues->repondre(QMessageBox::Ok);
+        if (expert)
+            Form4->Button1Click();
+        else
+            Form5->Button1Click();
+        EXPECT_EQ(readFile(plan), texteAvant) << expert;
+        EXPECT_FALSE(Form8->isVisible()) << expert;
+        EXPECT_EQ(dialogues->messages().back(), QString::fromUtf8(kMessageAucunPlan)) << expert;
+        EXPECT_FALSE((expert ? static_cast<QWidget*>(Form4) : Form5)->isVisible());
+        session->PlanFerme = true;
+        form1->Fermer1Click();
+    }
+}
+
+TEST_F(FenetresPlanOuvert, TheLaunchConfirmationRefusesAPlanWithoutCorpusFolder) {
+    QSignalSpy lancements(Form8, &TForm8::runConfirmed);
+    form1->Fermer1Click();
+    form1->AnalyserleCorpus1Click();
+    Form8->Button1Click();
+    EXPECT_EQ(lancements.count(), 0);
+    EXPECT_EQ(dialogues->messages(), QStringList{QString::fromUtf8(kMessageLancementSansPlan)});
+    EXPECT_FALSE(fs::exists(prog + "/enquete.txtRAPPORT"));
+}
+
+TEST_F(FenetresPlanOuvert, QuitterWithAModifiedFormAsksFirst) {
+    formulaireModifie();
+    dialogues->repondre(QMessageBox::Ok);
+    form1->Quitter1Click();
+    EXPECT_EQ(dialogues->messages(), QStringList{QString::fromUtf8(param::kQuestionEnregistrer)});
+    EXPECT_FALSE(Form5->isVisible());
+    EXPECT_FALSE(form1->isVisible());
+    EXPECT_NE(readFile(plan), texteAvant);
+}
+
+TEST_F(FenetresPlanOuvert, TheHiddenCommandsAreReachable) {
+    EXPECT_TRUE(actif(action("Paramtrageexpert1")));
+    EXPECT_TRUE(actif(action("Modifcles")));
+    EXPECT_TRUE(findControl<QMenu>(form1, "ChDico")->isEnabled());
+    // The English set that the build installs can be chosen; a language with
+    // no installed set cannot.
+    EXPECT_TRUE(actif(action("Ang")));
+    EXPECT_FALSE(actif(action("Ita")));
+    EXPECT_FALSE(actif(action("Esp")));
+
+    auto* analyse = findControl<QMenu>(form1, "Analyse1");
+    analyse->popup(form1->mapToGlobal(QPoint(60, 0)));
+    sauverCapture("tavelor-menu-analyse.png", analyse);
+    auto* langues = findControl<QMenu>(form1, "ChDico");
+    langues->popup(form1->mapToGlobal(QPoint(260, 120)));
+    sauverCapture("tavelor-choix-des-dictionnaires.png", langues);
+    langues->hide();
+    analyse->hide();
+
+    action("Paramtrageexpert1")->trigger();
+    EXPECT_TRUE(Form4->isVisible());
+    sauverCapture("tavelor-parametrage-expert.png", Form4);
+    Form4->Button2Click();
+
+    writeFile(fs::path(c).parent_path() / "Tvr_cle",
+              "a 1 Adjectifs\r\nn 1 Noms communs\r\nv 2 Verbes\r\nr 0 Mots outils\r\n$");
+    action("Modifcles")->trigger();
+    auto* Form34 = findWindow<TForm34>("Form34");
+    EXPECT_TRUE(Form34->isVisible());
+    sauverCapture("tavelor-cles-categorielles.png", Form34);
+    Form34->hide();
+}
+
+TEST_F(Fenetres, TheListOfPlansIsCentredFitsAndAnswersTheKeys) {
+    const std::string c = corpus("un", "un.txt");
+    planExistant("un.pl", c);
+    writeFile(fs::path(prog) / "Analyses.txt", "un.pl\t" + c + "\r\n");
+    action("Ouvrir1")->trigger();
+    ASSERT_TRUE(Form12->isVisible());
+    const QPoint milieu = QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE((Form12->frameGeometry().center() - milieu).manhattanLength(), 4);
+
+    auto* grille = findControl<QTableWidget>(Form12, "StringGrid1");
+    EXPECT_EQ(grille->rowCount(), 18);
+    EXPECT_FALSE(grille->verticalScrollBar()->isVisible());
+    auto* entete = findControl<QPushButton>(Form12, "Button7");
+    EXPECT_GE(entete->width(), entete->fontMetrics().horizontalAdvance(entete->text()) + 12);
+    EXPECT_LE(entete->geometry().right(), grille->geometry().right());
+    sauverCapture("tavelor-liste-des-plans.png", Form12);
+
+    QTest::keyClick(grille, Qt::Key_Escape);
+    EXPECT_FALSE(Form12->isVisible());
+    EXPECT_TRUE(session->PlanFerme);
+
+    action("Ouvrir1")->trigger();
+    grille->setCurrentCell(1, 0);
+    QTest::keyClick(grille, Qt::Key_Return);
+    EXPECT_FALSE(Form12->isVisible());
+    EXPECT_FALSE(session->PlanFerme);
+    EXPECT_EQ(session->PlanAnalyse.FichierPlan, "un.pl");
 }

@@ -43,17 +43,19 @@ TEST(RunUiE2e, ARealAnalysisOfASmallCorpus) {
     for (const char* p : {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3", "Tvr_Fin"}) {
         tree.installReal(p);
     }
-    fs::create_symlink(fs::path(std::getenv("TAVELOR_BIN_DIR")) / "fake_viewer", fs::path(tree.prog()) / "Rirazuz");
+    fs::create_symlink(fs::path(std::getenv("TAVELOR_BIN_DIR")) / "fake_viewer",
+                       fs::path(tree.prog()) / "Rirazuz");
     const bool avecA3 = selectionne("Tvr_A3");
 
-    const std::string source = std::string(std::getenv("TAVELOR_SOURCE_DIR")) + "/tests/fixtures/sample-fr/small_fr.txt";
+    const std::string source =
+        std::string(std::getenv("TAVELOR_SOURCE_DIR")) + "/tests/fixtures/sample-fr/small_fr.txt";
     tree.writeCorpus("small_fr.txt", readFile(source));
-    const PlanAnalyse plan = tree.writePlan("small_fr.txt", "petit.pl",
-                                            avecA3 ? +[](PlanAnalyse& p) { p.EtapeB = p.EtapeC = p.EtapeD = 0; }
-                                                   : +[](PlanAnalyse& p) {
-                                                         p.EtapeB = p.EtapeC = p.EtapeD = 0;
-                                                         p.OperationA3 = 0;
-                                                     });
+    const PlanAnalyse plan = tree.writePlan(
+        "small_fr.txt", "petit.pl",
+        avecA3 ? +[](PlanAnalyse& p) { p.EtapeB = p.EtapeC = p.EtapeD = 0; } : +[](PlanAnalyse& p) {
+            p.EtapeB = p.EtapeC = p.EtapeD = 0;
+            p.OperationA3 = 0;
+        });
 
     const char* h = std::getenv("HOME");
     const std::string homeAvant = h ? h : "";
@@ -91,7 +93,8 @@ TEST(RunUiE2e, ARealAnalysisOfASmallCorpus) {
     // The viewer got the hand-over of this analysis.
     const std::string journal = tree.prog() + "/fake_viewer_log.txt";
     EXPECT_TRUE(QTest::qWaitFor([&] { return readFile(journal).find("end\n") != std::string::npos; }, 10000));
-    EXPECT_NE(readFile(journal).find("init " + corpus + "\ninit 121\ninit d\ninit small_fr.txt\n"), std::string::npos)
+    EXPECT_NE(readFile(journal).find("init " + corpus + "\ninit 121\ninit d\ninit small_fr.txt\n"),
+              std::string::npos)
         << readFile(journal);
 
     if (avecA3) {

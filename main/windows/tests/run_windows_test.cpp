@@ -60,9 +60,9 @@ std::string ligneTri(std::string forme, int effectif, int numero) {
     return forme + champs + "\r\n";
 }
 
-const std::string kA3Tri = ligneTri("*sexe_f", 12, 1) + ligneTri("*sexe_m", 30, 2) + ligneTri("*suj_1", 3, 3) +
-                           ligneTri("*suj_2", 3, 4) + ligneTri("chat", 7, 5) + ligneTri("chien", 30, 6) +
-                           ligneTri("maison", 9, 7);
+const std::string kA3Tri = ligneTri("*sexe_f", 12, 1) + ligneTri("*sexe_m", 30, 2) +
+                           ligneTri("*suj_1", 3, 3) + ligneTri("*suj_2", 3, 4) + ligneTri("chat", 7, 5) +
+                           ligneTri("chien", 30, 6) + ligneTri("maison", 9, 7);
 
 // One start of the fake viewer or editor.
 struct Lancement {
@@ -81,13 +81,16 @@ class RunUi : public ::testing::Test {
 protected:
     void SetUp() override {
         tree = std::make_unique<e2e::InstallTree>();
-        tree->write("base/Tvr/Prog/Tvr/Tvr_type", "Fran\xe7" "ais\r\n");
+        tree->write("base/Tvr/Prog/Tvr/Tvr_type",
+                    "Fran\xe7"
+                    "ais\r\n");
         tree->write("base/Tvr/Prog/Tvr/Tvr_cle", kClesActives);
         tree->installStages();
         for (const char* p : {"Tvr_Debut", "Tvr_Fin"}) tree->installFake(p);
         for (const char* p : {"Rirazuz", "Redigel"}) {
             tree->uninstall(p);
-            fs::create_symlink(fs::path(std::getenv("TAVELOR_BIN_DIR")) / "fake_viewer", fs::path(tree->prog()) / p);
+            fs::create_symlink(fs::path(std::getenv("TAVELOR_BIN_DIR")) / "fake_viewer",
+                               fs::path(tree->prog()) / p);
         }
         const char* h = std::getenv("HOME");
         homeAvant = h ? h : "";
@@ -130,7 +133,6 @@ protected:
     std::string corpus(const std::string& nom) const { return tree->corpusFolder() + nom; }
     std::string prog(const std::string& nom) const { return tree->prog() + "/" + nom; }
 
-
     std::vector<Lancement> lancements() const {
         std::vector<Lancement> l;
         std::ifstream in(prog("fake_viewer_log.txt"));
@@ -153,7 +155,8 @@ protected:
         return QTest::qWaitFor(
             [&] {
                 const auto l = lancements();
-                return l.size() >= n && std::all_of(l.begin(), l.end(), [](const Lancement& x) { return x.fini; });
+                return l.size() >= n &&
+                       std::all_of(l.begin(), l.end(), [](const Lancement& x) { return x.fini; });
             },
             10000);
     }
@@ -200,7 +203,7 @@ TEST_F(RunUi, TheConfirmationShowsThePlanAndItsAnnulerDoesNothing) {
     EXPECT_EQ(findControl<QLabel>(Form8, "Label6")->text(), QString::fromUtf8("Français"));
     EXPECT_EQ(findControl<QLabel>(Form8, "Label7")->text(), "Traitement     :");
     EXPECT_EQ(findControl<QLabel>(Form8, "Label8")->text(), "1.2.1");
-    EXPECT_EQ(findControl<QLabel>(Form8, "Label5")->text(), "Voulez-vous lancez l'analyse ?");
+    EXPECT_EQ(findControl<QLabel>(Form8, "Label5")->text(), "Voulez-vous lancer l'analyse ?");
     sauverCapture("tavelor-confirmation.png", Form8);
 
     session->PlanAnalyse.CodeTraitement = "v";
@@ -223,7 +226,8 @@ TEST_F(RunUi, NoStepSelectedWritesTheFilesAndStartsNothing) {
     ouvrirPlan([](PlanAnalyse& p) { p.EtapeA = p.EtapeB = p.EtapeC = p.EtapeD = 0; });
     session->AnalyseOk = false;
     Form8->Button1Click();
-    EXPECT_EQ(dialogues->messages(), QStringList{QString::fromUtf8("Pas d'analyse possible, aucune étape n'est cochée")});
+    EXPECT_EQ(dialogues->messages(),
+              QStringList{QString::fromUtf8("Pas d'analyse possible, aucune étape n'est cochée")});
     EXPECT_EQ(readFile(prog("Tvr_np")), "$essai.pl\r\n");
     EXPECT_EQ(readFile(prog("Tvr_verif")), "noproblem$\r\n");
     EXPECT_EQ(readFile(corpus("&&_0/plan.txt")), "d\r\n");
@@ -243,7 +247,8 @@ TEST_F(RunUi, AGoodRunFromTheConfirmationToTheEnd) {
     writeFile(corpus("A2_DICO"), "");
     writeFile(corpus("A3_DICB"), "   1   7r   N chat\r\n   2   9r   N maison\r\n");
     int plusHaut = 0;
-    QObject::connect(findControl<QProgressBar>(Form9, "Analyse"), &QProgressBar::valueChanged, [&](int v) { plusHaut = std::max(plusHaut, v); });
+    QObject::connect(findControl<QProgressBar>(Form9, "Analyse"), &QProgressBar::valueChanged,
+                     [&](int v) { plusHaut = std::max(plusHaut, v); });
 
     Form8->Button1Click();
     EXPECT_FALSE(Form8->isVisible());
@@ -263,9 +268,9 @@ TEST_F(RunUi, AGoodRunFromTheConfirmationToTheEnd) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return !Form9->isVisible() && !Form9->enCours(); }, 60000));
     EXPECT_TRUE(dialogues->messages().isEmpty()) << texte(dialogues->messages().join('|'));
     EXPECT_EQ(tree->startedPrograms(),
-              (Programmes{"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3", "Tvr_B1", "Tvr_B2",
-                          "Tvr_B3", "Tvr_C1", "Tvr_C2", "Tvr_C3", "Tvr_D1", "Tvr_D21", "Tvr_D22", "Tvr_D23",
-                          "Tvr_D24", "Tvr_D3", "Tvr_Fin"}));
+              (Programmes{"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3", "Tvr_B1",
+                          "Tvr_B2", "Tvr_B3", "Tvr_C1", "Tvr_C2", "Tvr_C3", "Tvr_D1", "Tvr_D21", "Tvr_D22",
+                          "Tvr_D23", "Tvr_D24", "Tvr_D3", "Tvr_Fin"}));
     // The bar reached its maximum, then was reset as the window closed.
     EXPECT_EQ(plusHaut, 21);
     EXPECT_EQ(findControl<QProgressBar>(Form9, "Analyse")->maximum(), 21);
@@ -293,8 +298,8 @@ TEST_F(RunUi, AGoodRunFromTheConfirmationToTheEnd) {
     EXPECT_EQ(l[0].programme, "Rirazuz");
     EXPECT_TRUE(l[0].arguments.empty());
     EXPECT_EQ(l[0].dossier, tree->prog());
-    EXPECT_EQ(l[0].init,
-              (std::vector<std::string>{tree->corpusFolder(), "121", "d", "corpus.txt", tree->prog() + "/essai.pl"}));
+    EXPECT_EQ(l[0].init, (std::vector<std::string>{tree->corpusFolder(), "121", "d", "corpus.txt",
+                                                   tree->prog() + "/essai.pl"}));
     EXPECT_EQ(fs::current_path(), fs::path(tree->prog()));
 }
 
@@ -306,12 +311,17 @@ TEST_F(RunUi, AFailingStageEndsTheRunWithItsMessageShownOnce) {
         const char* message;
     };
     const Cas cas[] = {
-        {"Tvr_B2", "fail ### B2: trop de formes",
+        {"Tvr_B2",
+         "fail ### B2: trop de formes",
          {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3", "Tvr_B1", "Tvr_B2"},
          "### ARRET DU PROGRAMME ###\n### B2: trop de formes"},
-        {"Tvr_Debut", "fail ### Erreur dans le nom du plan", {"Tvr_Debut"},
+        {"Tvr_Debut",
+         "fail ### Erreur dans le nom du plan",
+         {"Tvr_Debut"},
          "### ARRET DU PROGRAMME ###\n### Erreur dans le nom du plan"},
-        {"Tvr_A3", "sp ### S_RAP : erreur", {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3"},
+        {"Tvr_A3",
+         "sp ### S_RAP : erreur",
+         {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3"},
          "### ARRET DU PROGRAMME ###\n### S_RAP : erreur"},
     };
     ouvrirPlan();
@@ -322,8 +332,9 @@ TEST_F(RunUi, AFailingStageEndsTheRunWithItsMessageShownOnce) {
         tree->behave(c.programme, c.action);
         dialogues->effacer();
         int plusHaut = 0;
-        const auto lien = QObject::connect(findControl<QProgressBar>(Form9, "Analyse"), &QProgressBar::valueChanged,
-                                           [&](int v) { plusHaut = std::max(plusHaut, v); });
+        const auto lien =
+            QObject::connect(findControl<QProgressBar>(Form9, "Analyse"), &QProgressBar::valueChanged,
+                             [&](int v) { plusHaut = std::max(plusHaut, v); });
         ASSERT_TRUE(lancerEtAttendre());
         QObject::disconnect(lien);
         EXPECT_EQ(dialogues->messages(), QStringList{QString::fromUtf8(c.message)});
@@ -347,7 +358,10 @@ TEST_F(RunUi, AnnulerEndsTheRunningStage) {
     tree->behave("Tvr_A1", "hang");
     Form8->Button1Click();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return tree->startedPrograms() == Programmes{"Tvr_Debut", "Tvr_A1"}; }, 20000));
+        [&] {
+            return tree->startedPrograms() == Programmes{"Tvr_Debut", "Tvr_A1"};
+        },
+        20000));
     const int pid = tree->starts().back().pid;
     ASSERT_TRUE(Form9->enCours());
     Form9->Button1Click();
@@ -390,7 +404,8 @@ TEST_F(RunUi, TheCorpusCheckWaitsForTheEditor) {
     setenv("FAKE_VIEWER_WAIT_MS", "700", 1);
     form1->MontrerForm3();
     ASSERT_TRUE(Form3->isVisible());
-    EXPECT_EQ(findControl<QLabel>(Form3, "Label5")->text(), QString::fromUtf8("Vérifier le formatage de votre corpus ?"));
+    EXPECT_EQ(findControl<QLabel>(Form3, "Label5")->text(),
+              QString::fromUtf8("Vérifier le formatage de votre corpus ?"));
     EXPECT_EQ(findControl<QLabel>(Form3, "Label4")->text(), "corpus.txt");
     EXPECT_TRUE(findControl<QLabel>(Form3, "Label4")->isHidden());
     sauverCapture("tavelor-verification.png", Form3);
@@ -485,7 +500,8 @@ TEST_F(TriCroise, ListsSortsAndSearch) {
     EXPECT_EQ(findControl<QLabel>(Form6, "Titre")->text(), QString::fromUtf8("Tri-croisé simplifié"));
     QTableWidget* v = findControl<QTableWidget>(Form6, "Variables");
     QTableWidget* f = findControl<QTableWidget>(Form6, "Formes");
-    EXPECT_EQ(colonne(v, 0), (std::vector<std::string>{" Variables", "*sexe_", "*suj_", "Toutes les formes"}));
+    EXPECT_EQ(colonne(v, 0),
+              (std::vector<std::string>{" Variables", "*sexe_", "*suj_", "Toutes les formes"}));
     EXPECT_EQ(colonne(v, 1), (std::vector<std::string>{" Effectif", "42", "6"}));
     EXPECT_EQ(v->rowCount(), 16);
     EXPECT_EQ(colonne(f, 0), (std::vector<std::string>{" Formes"}));
@@ -495,7 +511,8 @@ TEST_F(TriCroise, ListsSortsAndSearch) {
     // A variable lists its modalities in label order.
     cliquer(v, 1);
     EXPECT_EQ(Form6->VariableChoisie(), "*sexe_");
-    EXPECT_EQ(colonne(f, 0), (std::vector<std::string>{" Formes", "*sexe_f             ", "*sexe_m             "}));
+    EXPECT_EQ(colonne(f, 0),
+              (std::vector<std::string>{" Formes", "*sexe_f             ", "*sexe_m             "}));
     EXPECT_EQ(colonne(f, 1), (std::vector<std::string>{" Effectif", "12", "30"}));
     EXPECT_EQ(findControl<QLabel>(Form6, "Label14")->text(), QString::fromUtf8("Modalités de la variable :"));
     EXPECT_EQ(findControl<QLabel>(Form6, "Label1")->text(), "*sexe_");
@@ -503,7 +520,8 @@ TEST_F(TriCroise, ListsSortsAndSearch) {
 
     // "Effectif" over the variables: decreasing counts, "Toutes les formes" last.
     Form6->BitBtn2Click();
-    EXPECT_EQ(colonne(v, 0), (std::vector<std::string>{" Variables", "*sexe_", "*suj_", "Toutes les formes"}));
+    EXPECT_EQ(colonne(v, 0),
+              (std::vector<std::string>{" Variables", "*sexe_", "*suj_", "Toutes les formes"}));
 
     // "Toutes les formes", then by count (equal counts in reverse label order).
     cliquer(v, 3);
@@ -525,7 +543,8 @@ TEST_F(TriCroise, ListsSortsAndSearch) {
     EXPECT_EQ(Form6->ListeChoisie(), TForm6::Grille::Formes);
     EXPECT_EQ(v->currentRow(), 0);
     EXPECT_EQ(findControl<QLineEdit>(Form6, "Forme")->text(), "ma");
-    findControl<QLineEdit>(Form6, "Forme")->setText("zz");  // beyond every form, the grid ends with empty rows
+    findControl<QLineEdit>(Form6, "Forme")
+        ->setText("zz");  // beyond every form, the grid ends with empty rows
     EXPECT_EQ(f->currentRow(), 1);
     findControl<QLineEdit>(Form6, "Forme")->setText("A");  // not greater than "Formes"
     EXPECT_EQ(f->currentRow(), 0);
@@ -593,7 +612,8 @@ TEST_F(TriCroise, OkRecordsTheChoiceWritesThePlanAndAsksForTheRun) {
 }
 
 TEST_F(TriCroise, AnItemThatCannotNameAFileIsRefused) {
-    writeFile(corpus("A3_Tri"), ligneTri("*dir_../x", 4, 1) + ligneTri("*dos_a/b", 2, 2) + ligneTri("maison", 9, 3));
+    writeFile(corpus("A3_Tri"),
+              ligneTri("*dir_../x", 4, 1) + ligneTri("*dos_a/b", 2, 2) + ligneTri("maison", 9, 3));
     form1->AnalyseTricrois1Click();
     const std::string avant = readFile(plan.CheminPlan);
     for (int ligne : {1, 2}) {
@@ -615,8 +635,9 @@ TEST_F(TriCroise, APlanThatCannotBeWrittenIsReported) {
     session->PlanAnalyse.CheminPlan = tree->root() + "/absent/essai.pl";
     cliquer(findControl<QTableWidget>(Form6, "Variables"), 1);
     Form6->Button1Click();
-    EXPECT_EQ(dialogues->messages(),
-              QStringList{QString::fromUtf8("Problème rencontré lors de l'enregistrement du plan d'analyse")});
+    EXPECT_EQ(
+        dialogues->messages(),
+        QStringList{QString::fromUtf8("Problème rencontré lors de l'enregistrement du plan d'analyse")});
     EXPECT_FALSE(Form6->isVisible());
     EXPECT_FALSE(Form8->isVisible());
     // The choice is recorded and the plan held in memory is the cross-sort's.
@@ -638,7 +659,8 @@ TEST_F(TriCroise, TheHelpPanel) {
     ASSERT_TRUE(derniere);
     EXPECT_EQ(derniere->text(), QString::fromUtf8("de 'classes' que de modalités."));
     // Every line fits the panel.
-    for (const QLabel* l : Form14->findChildren<QLabel*>()) EXPECT_LE(l->sizeHint().width(), 296) << texte(l->text());
+    for (const QLabel* l : Form14->findChildren<QLabel*>())
+        EXPECT_LE(l->sizeHint().width(), 296) << texte(l->text());
 }
 
 // ------------------------------------------------------------ keys editor
@@ -652,8 +674,8 @@ protected:
         std::string cles;
         for (int i = 0; i < 12; ++i) {
             const char valeur = i == 3 ? '2' : i == 7 ? '7' : '1';
-            cles += std::string(1, static_cast<char>('A' + i)) + " " + valeur + " Cat\xe9gorie " + std::to_string(i) +
-                    "\r\n";
+            cles += std::string(1, static_cast<char>('A' + i)) + " " + valeur + " Cat\xe9gorie " +
+                    std::to_string(i) + "\r\n";
             if (i == 5) cles += "$ commentaire\r\n";
         }
         writeFile(corpus("Tvr_cle"), cles + "$");
@@ -725,8 +747,9 @@ TEST_F(Cles, InitialiserCopiesTheActiveKeyList) {
     form1->ModifclesClick();
     dialogues->repondre(QMessageBox::Cancel);
     Form34->Button3Click();
-    EXPECT_EQ(dialogues->messages(),
-              QStringList{QString::fromUtf8("Initialiser les clés catégorielles avec les valeurs par défaut ?")});
+    EXPECT_EQ(
+        dialogues->messages(),
+        QStringList{QString::fromUtf8("Initialiser les clés catégorielles avec les valeurs par défaut ?")});
     EXPECT_EQ(lignes(), 12);
 
     dialogues->repondre(QMessageBox::Ok);
@@ -740,7 +763,8 @@ TEST_F(Cles, InitialiserCopiesTheActiveKeyList) {
     fs::remove(prog("Tvr/Tvr_cle"));
     dialogues->repondre(QMessageBox::Ok);
     Form34->Button3Click();
-    EXPECT_EQ(dialogues->messages().back(), QString::fromUtf8("Problème lors de l'ouverture du fichier tvr_cle"));
+    EXPECT_EQ(dialogues->messages().back(),
+              QString::fromUtf8("Problème lors de l'ouverture du fichier tvr_cle"));
     EXPECT_EQ(lignes(), 0);
     EXPECT_FALSE(Form34->EditeurClesPret());
     EXPECT_EQ(readFile(corpus("Tvr_cle")), kClesActives);

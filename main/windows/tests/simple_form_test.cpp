@@ -108,8 +108,10 @@ TEST_F(FormeSimple, LoadsThePlan) {
 
     // Clearing a step disables its controls and keeps their states.
     cliquer(findControl<QCheckBox>(form, "CheckB"));
-    for (QWidget* w : std::initializer_list<QWidget*>{findControl<QLineEdit>(form, "ParamB16"), findControl<QRadioButton>(form, "CD"), findControl<QRadioButton>(form, "CSI"), findControl<QRadioButton>(form, "CSE"), findControl<QLabel>(form, "Label2"),
-                                                      findControl<QLabel>(form, "Label5")}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             findControl<QLineEdit>(form, "ParamB16"), findControl<QRadioButton>(form, "CD"),
+             findControl<QRadioButton>(form, "CSI"), findControl<QRadioButton>(form, "CSE"),
+             findControl<QLabel>(form, "Label2"), findControl<QLabel>(form, "Label5")}) {
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     }
     EXPECT_TRUE(findControl<QRadioButton>(form, "CD")->isChecked());
@@ -122,7 +124,9 @@ TEST_F(FormeSimple, PairsOfLengthsMatchingNoButton) {
     plan.B21 = 0;
     plan.B22 = 0;
     ouvrir();
-    EXPECT_FALSE(findControl<QRadioButton>(form, "CD")->isChecked() || findControl<QRadioButton>(form, "CSI")->isChecked() || findControl<QRadioButton>(form, "CSE")->isChecked());
+    EXPECT_FALSE(findControl<QRadioButton>(form, "CD")->isChecked() ||
+                 findControl<QRadioButton>(form, "CSI")->isChecked() ||
+                 findControl<QRadioButton>(form, "CSE")->isChecked());
     form->hide();
 
     // Shown again after a plan of a known kind, then one of no kind: the
@@ -157,7 +161,8 @@ TEST_F(FormeSimple, ChangeOfB16AloneIsSaved) {
     EXPECT_EQ(confirmations, 1);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(readFile(plan.CheminPlan), octetsDuPlan(plan));
-    EXPECT_NE(readFile(plan.CheminPlan).find("B1   0   4   0   1   1  30   1   1   0\r\n"), std::string::npos);
+    EXPECT_NE(readFile(plan.CheminPlan).find("B1   0   4   0   1   1  30   1   1   0\r\n"),
+              std::string::npos);
 }
 
 TEST_F(FormeSimple, RadioButtonsSetTheIdentifierAndTheKind) {
@@ -203,7 +208,9 @@ TEST_F(FormeSimple, BadB16ChangesNothing) {
     QTest::keyClick(findControl<QLineEdit>(form, "ParamB16"), Qt::Key_Backspace);
     dialogues->repondre(QMessageBox::Ok);
     cliquer(findControl<QPushButton>(form, "Button1"));
-    EXPECT_EQ(messages(), (QStringList{kQuestion, QString::fromUtf8("Vous devez saisir un nombre pour le paramètre B16")}));
+    EXPECT_EQ(
+        messages(),
+        (QStringList{kQuestion, QString::fromUtf8("Vous devez saisir un nombre pour le paramètre B16")}));
     EXPECT_EQ(dialogues->appels[1].titre, "Tavelor46");
     EXPECT_EQ(plan, debut);
     EXPECT_EQ(readFile(plan.CheminPlan), avant);
@@ -220,7 +227,8 @@ TEST_F(FormeSimple, SaveFailureIsReported) {
     dialogues->repondre(QMessageBox::Ok);
     cliquer(findControl<QPushButton>(form, "Button1"));
     EXPECT_EQ(messages(),
-              (QStringList{kQuestion, QString::fromUtf8("Problème rencontré lors de l'enregistrement du plan d'analyse")}));
+              (QStringList{kQuestion, QString::fromUtf8(
+                                          "Problème rencontré lors de l'enregistrement du plan d'analyse")}));
     EXPECT_EQ(confirmations, 0);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(plan.A21, 0);
@@ -236,7 +244,8 @@ TEST_F(FormeSimple, InitialiserThenAnnuler) {
     ouvrir();
     dialogues->repondre(QMessageBox::Ok);
     cliquer(findControl<QPushButton>(form, "Button3"));
-    EXPECT_EQ(messages(), QStringList{QString::fromUtf8("Initialiser le plan d'analyse avec ses valeurs par défaut?")});
+    EXPECT_EQ(messages(),
+              QStringList{QString::fromUtf8("Initialiser le plan d'analyse avec ses valeurs par défaut ?")});
     PlanAnalyse standard = plan;
     PlanStandard(standard);
     EXPECT_EQ(plan, standard);
@@ -271,7 +280,8 @@ TEST_F(FormeSimple, HelpPanel) {
     // "uce" first: the title keeps its plain style.
     cliquer(findControl<QCheckBox>(form, "ParagUce"), Qt::RightButton);
     EXPECT_TRUE(findControl<QFrame>(form, "Comment")->isVisible());
-    EXPECT_EQ(findControl<QLabel>(form, "Titre")->text(), QString::fromUtf8("Etape A : Lecture et calcul des dictionnaires"));
+    EXPECT_EQ(findControl<QLabel>(form, "Titre")->text(),
+              QString::fromUtf8("Etape A : Lecture et calcul des dictionnaires"));
     EXPECT_FALSE(findControl<QLabel>(form, "Titre")->font().bold());
     EXPECT_EQ(findControl<QLabel>(form, "Titre")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     EXPECT_EQ(findControl<QLabel>(form, "Aide")->text().toStdString(), AideSimpleDe("A")->aide);
@@ -288,7 +298,8 @@ TEST_F(FormeSimple, HelpPanel) {
 
     // CheckD3 and ParamC12 never hide it.
     cliquer(findControl<QCheckBox>(form, "CheckD3"), Qt::RightButton);
-    EXPECT_EQ(findControl<QLabel>(form, "Titre")->text(), QString::fromUtf8("Etape D : Calculs complémentaires"));
+    EXPECT_EQ(findControl<QLabel>(form, "Titre")->text(),
+              QString::fromUtf8("Etape D : Calculs complémentaires"));
     cliquer(findControl<QCheckBox>(form, "CheckD3"));
     EXPECT_TRUE(findControl<QFrame>(form, "Comment")->isVisible());
     cliquer(findControl<QCheckBox>(form, "CheckD4"));
@@ -302,7 +313,9 @@ TEST_F(FormeSimple, HelpPanel) {
     QTest::mouseClick(findControl<QWidget>(form, "Panel1"), Qt::LeftButton, {}, QPoint(30, 300));
     EXPECT_TRUE(findControl<QFrame>(form, "Comment")->isVisible());
     EXPECT_EQ(form->CleAide(), "");
-    for (QLabel* l : {findControl<QLabel>(form, "Titre"), findControl<QLabel>(form, "Titre2"), findControl<QLabel>(form, "SSTitre2"), findControl<QLabel>(form, "Aide")}) EXPECT_EQ(l->text(), "");
+    for (QLabel* l : {findControl<QLabel>(form, "Titre"), findControl<QLabel>(form, "Titre2"),
+                      findControl<QLabel>(form, "SSTitre2"), findControl<QLabel>(form, "Aide")})
+        EXPECT_EQ(l->text(), "");
     findControl<QCheckBox>(form, "CheckA")->setFocus(Qt::TabFocusReason);
     EXPECT_FALSE(findControl<QFrame>(form, "Comment")->isVisible());
 

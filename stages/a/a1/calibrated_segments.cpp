@@ -112,20 +112,28 @@ void LUCE(tvr::StageContext& ctx, A1Tables& t) {
 
     const tvr::ParLine& par = ctx.par();
     const std::string folder = par.corpus_folder();
-    if (io::exists(folder + std::string(files::kA0Stc))) return;
+    // The first pass of the stage has calibrated the segments already, into
+    // an "A0_STC" still open; an "A0_STC" of an earlier run is left alone.
+    const std::shared_ptr<Calibrator> streamed = std::move(t.calibrator);
+    if (!streamed && io::exists(folder + std::string(files::kA0Stc))) return;
 
     const std::string segments = folder + std::string(files::kSegments);
     io::write_list(io::Console, "Fichier traité : ", cp1252::from_utf8(segments));
-    io::write_list(io::Console, "* A1 : La longueur d'un segment", " est comprise entre 60 et 255 caractères");
+    io::write_list(io::Console, "* A1 : La longueur d'un segment",
+                   " est comprise entre 60 et 255 caractères");
     io::write_list(io::Console, " ");
 
     io::open(units::kSegments, segments, io::Status::Old);
-    io::open(units::kStcOut, folder + std::string(files::kA0Stc), io::Status::Replace);
-    t.calibrated_segments = 0;
-    Calibrator calibrator(t, units::kStcOut);
-    std::string record;
-    while (io::try_read(units::kSegments, "(a)", record) == io::Rd::Ok) calibrator.line(record);
-    calibrator.finish();
+    if (streamed) {
+        streamed->finish();
+    } else {
+        io::open(units::kStcOut, folder + std::string(files::kA0Stc), io::Status::Replace);
+        t.calibrated_segments = 0;
+        Calibrator calibrator(t, units::kStcOut);
+        std::string record;
+        while (io::try_read(units::kSegments, "(a)", record) == io::Rd::Ok) calibrator.line(record);
+        calibrator.finish();
+    }
 
     io::write_list(io::Console, " ");
     io::write_list(io::Console, "Nombre de Segments de Texte Calibrés : ", t.calibrated_segments);

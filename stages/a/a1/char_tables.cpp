@@ -48,11 +48,16 @@ char lower_cp1252(char c) {
     const auto u = static_cast<unsigned char>(c);
     if (u >= 'A' && u <= 'Z') return static_cast<char>(u + 32);
     switch (u) {
-        case 0x8A: return '\x9A';  // Š š
-        case 0x8C: return '\x9C';  // Œ œ
-        case 0x8E: return '\x9E';  // Ž ž
-        case 0x9F: return '\xFF';  // Ÿ ÿ
-        default: break;
+        case 0x8A:
+            return '\x9A';  // Š š
+        case 0x8C:
+            return '\x9C';  // Œ œ
+        case 0x8E:
+            return '\x9E';  // Ž ž
+        case 0x9F:
+            return '\xFF';  // Ÿ ÿ
+        default:
+            break;
     }
     if (u >= 0xC0 && u <= 0xDE && u != 0xD7) return static_cast<char>(u + 32);
     return 0;
@@ -105,8 +110,8 @@ LocutionTable parse_loc(std::span<const std::string> records) {
         if (line.find_first_not_of(' ') == std::string::npos) continue;
 
         const std::size_t dd = line.find("  ");
-        bool bad = dd == std::string::npos || line.find_first_not_of(' ', dd) != std::string::npos ||
-                   dd + 1 > 30;
+        bool bad =
+            dd == std::string::npos || line.find_first_not_of(' ', dd) != std::string::npos || dd + 1 > 30;
         const int length = bad ? 0 : static_cast<int>(dd);
         int first = 0, second = 0;
         if (!bad) {
@@ -154,8 +159,8 @@ namespace {
 
 // The corpus folder's copy, else the program folder's, with the console
 // line of each; the stop when neither exists.
-std::string open_table(std::string_view corpus_folder, std::string_view name,
-                       std::string_view set_line, std::string_view missing) {
+std::string open_table(std::string_view corpus_folder, std::string_view name, std::string_view set_line,
+                       std::string_view missing) {
     const std::string own = std::string(corpus_folder) + std::string(name);
     if (io::exists(own)) {
         io::write_list(io::Console, "A1 : Lecture de ", shown(own));
@@ -170,8 +175,7 @@ std::string open_table(std::string_view corpus_folder, std::string_view name,
 }  // namespace
 
 void LIT_CDB(A1Tables& t, std::string_view corpus_folder) {
-    const std::string path = open_table(corpus_folder, files::kCdb,
-                                        cp1252::from_source("1-A1 : Lecture de "),
+    const std::string path = open_table(corpus_folder, files::kCdb, cp1252::from_source("1-A1 : Lecture de "),
                                         cp1252::from_source("### A1: TVR_CDB introuvable!"));
     const std::vector<std::string> records = read_records(units::kTable, path);
     t.cdb = parse_cdb(records, t.A11 == 2);

@@ -11,38 +11,86 @@
 #include "stages/common/stage.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace a1 {
 
 // ------------------------------------------------------------ corpus lines
 
-CorpusLines::CorpusLines(std::string bytes) : bytes_(std::move(bytes)) {
-    std::string_view all(bytes_);
-    std::size_t start = 0;
-    while (start < all.size()) {
-        std::size_t end = all.find('\n', start);
-        const bool last = end == std::string_view::npos;
-        if (last) end = all.size();
-        std::string_view line = all.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines_.push_back(line);
-        start = end + 1;
-    }
-}
-
 std::optional<std::string_view> CorpusLines::read() {
-    if (next_ >= lines_.size()) {
+    if (next_ >= bytes_.size()) {
         // Reading past the end leaves the position after the last line, so
         // that a step back returns to it.
-        next_ = lines_.size() + 1;
+        past_end_ = true;
         return std::nullopt;
     }
-    return lines_[next_++];
+    const std::string_view all(bytes_);
+    std::size_t end = all.find('\n', next_);
+    if (end == std::string_view::npos) end = all.size();
+    std::string_view line = all.substr(next_, end - next_);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (backs_ == static_cast<int>(back_.size())) {
+        for (std::size_t i = 1; i < back_.size(); ++i) back_[i - 1] = back_[i];
+        --backs_;
+    }
+    back_[backs_++] = next_;
+    next_ = end + 1;
+    return line;
 }
 
 void CorpusLines::back() {
-    if (next_ > 0) --next_;
+    if (past_end_) {
+        past_end_ = false;
+        return;
+    }
+    if (backs_ > 0) next_ = back_[--backs_];
+}
+
+std::optional<cp1252::DecodedText> read_corpus(const std::string& path) {
+    std::FILE* f = std::fopen(fsx::resolve(path).c_str(), "rb");
+    if (!f) return std::nullopt;
+    std::string bytes;
+    bool ok = std::fseek(f, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(f) : -1;
+    ok = ok && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
+    if (ok) {
+        bytes.resize(static_cast<std::size_t>(size));
+        ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fgetc(f) == EOF;
+    }
+    std::fclose(f);
+    if (!ok) return std::nullopt;
+
+    cp1252::DecodedText d;
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    std::size_t from = 0;
+    const std::string_view all(bytes);
+    if (all.substr(0, 3) == bom && cp1252::is_valid_utf8(all)) {
+        d.had_bom = true;
+        d.was_utf8 = true;
+        from = 3;
+    } else if (cp1252::looks_like_utf8(all)) {
+        d.was_utf8 = true;
+    }
+    if (d.was_utf8) {
+        // Piece by piece, cut before a character's first byte; a piece
+        // never grows, so it goes back where the text so far ends.
+        constexpr std::size_t kPiece = 1 << 20;
+        std::size_t w = 0;
+        for (std::size_t r = from; r < bytes.size();) {
+            std::size_t end = std::min(bytes.size(), r + kPiece);
+            while (end < bytes.size() && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80) ++end;
+            std::size_t lacking = 0;
+            const std::string out = cp1252::from_utf8(std::string_view(bytes).substr(r, end - r), &lacking);
+            d.lacking += lacking;
+            std::memmove(bytes.data() + w, out.data(), out.size());
+            w += out.size();
+            r = end;
+        }
+        bytes.resize(w);
+    }
+    d.text = std::move(bytes);
+    return d;
 }
 
 // ------------------------------------------------------------ helpers
@@ -328,6 +376,7 @@ private:
     void hand_over() {
         COUPE_FRAG(t_, s_.block);
         s_.block.clear();
+        if (t_.joiner) t_.joiner->take_held(true);
     }
 
     void text_line(std::string_view line) {
@@ -384,7 +433,8 @@ private:
         const std::string nine = cols(copy, 1, 9);
         const std::size_t blank_at = nine.find(' ');
         long value = 0;
-        bool ok = blank_at != std::string::npos && read_number(std::string_view(nine).substr(0, blank_at), value);
+        bool ok =
+            blank_at != std::string::npos && read_number(std::string_view(nine).substr(0, blank_at), value);
         if (ok && (value < 1 || value > 99999999)) {
             console_line(copy);
             ok = false;
@@ -408,8 +458,7 @@ void first_pass(A1Tables& t, CorpusLines& corpus) {
     Reader reader(t, corpus);
     // Leading blank lines are skipped; the first non-blank line is read again.
     std::optional<std::string_view> line;
-    while ((line = corpus.read()) && blank(first_cols(*line, kRecordWidth))) {
-    }
+    while ((line = corpus.read()) && blank(first_cols(*line, kRecordWidth))) {}
     if (!line) return;
     corpus.back();
     // Text before any starred line belongs to a default unit "**** *TVR".
@@ -450,7 +499,7 @@ void LIT_CORPUS(tvr::StageContext& ctx, A1Tables& t) {
         console_line(shown_path);
         ctx.stop("### A1: Le fichier est introuvable!");
     }
-    std::optional<cp1252::DecodedText> corpus_text = cp1252::read_outside_text(path);
+    std::optional<cp1252::DecodedText> corpus_text = read_corpus(path);
     if (!corpus_text) {
         console_line(shown_path);
         ctx.stop("### A1: Le fichier ne peut pas être lu !");
@@ -483,20 +532,50 @@ void LIT_CORPUS(tvr::StageContext& ctx, A1Tables& t) {
     t.pass = FirstPass{};
     console_line(" ");
 
-    CorpusLines corpus(std::move(corpus_text->text));
-    first_pass(t, corpus);
+    // The segments are joined and calibrated as the corpus is read: the
+    // calibrated segments go to "A0_STC" at once (LUCE ends the file), so
+    // that a corpus over the segment limit stops without being read whole.
+    // A stop of the pass leaves no "A0_STC" behind.
+    const std::string stc = folder + std::string(files::kA0Stc);
+    io::open(units::kStcOut, stc, io::Status::Replace);
+    t.calibrated_segments = 0;
+    t.calibrator = std::make_shared<Calibrator>(t, units::kStcOut);
+    SegmentJoiner joiner(t);
+    t.joiner = &joiner;
+    try {
+        CorpusLines corpus(std::move(corpus_text->text));
+        corpus_text.reset();
+        first_pass(t, corpus);
+    } catch (...) {
+        t.joiner = nullptr;
+        t.calibrator.reset();
+        io::close(units::kStcOut, true);
+        throw;
+    }
+    t.joiner = nullptr;
 
     io::write_list(io::Console, "Nombre de lignes lues       :", t.pass.lines_read);
     console_line(" ");
     io::write_list(io::Console, "* Appel de def_uce *");
     console_line(" ");
-    def_uce(t);
+    try {
+        joiner.take_held(false);
+        joiner.finish();
+    } catch (...) {
+        t.calibrator.reset();
+        io::close(units::kStcOut, true);
+        throw;
+    }
     io::endfile(units::kSegments);
     io::close(units::kSegments);
     t.fragments.clear();
     t.fragments.shrink_to_fit();
     console_line(" ");
-    if (t.pass.star_error) ctx.stop("### A1: Erreur dans ligne étoilée");
+    if (t.pass.star_error) {
+        t.calibrator.reset();
+        io::close(units::kStcOut, true);
+        ctx.stop("### A1: Erreur dans ligne étoilée");
+    }
 }
 
 }  // namespace a1

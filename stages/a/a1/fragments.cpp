@@ -49,8 +49,8 @@ void COUPE_FRAG(A1Tables& t, std::string_view block) {
             } else {
                 // One word longer than a fragment (a long address or
                 // number): it is cut where the fragment is full.
-                io::write_list(io::Console, "*** A1: Mot de plus de 240 caractères coupé :",
-                               piece(s, s + kLongWord - 1));
+                io::write_list(io::Console,
+                               "*** A1: Mot de plus de 240 caractères coupé :", piece(s, s + kLongWord - 1));
                 ECRIT_FRAG(t, piece(s, i - 1), 5);
                 s = i;
                 w = i;
@@ -74,113 +74,128 @@ void COUPE_FRAG(A1Tables& t, std::string_view block) {
     }
 }
 
-void ECRIT_SEGM(std::string_view text, int length, int& count) {
+void ECRIT_SEGM(std::string_view text, int length, int& count, Calibrator* calibrator) {
     if (length <= 0 || length > kRecordWidth) return;
     const std::string_view value = text.substr(0, std::min<std::size_t>(length, text.size()));
     const std::size_t f = value.find_first_not_of(' ');
     if (f == std::string_view::npos) return;
     ++count;
-    std::string line = std::string(value.substr(f));
-    line.resize(length - f, ' ');
-    io::write(units::kSegments, "(6x,a)", line);
+    // The record as "(6x,a)" writes it.
+    std::string record(6, ' ');
+    record.append(value.substr(f));
+    record.resize(6 + length - f, ' ');
+    io::write(units::kSegments, "(a)", record);
+    if (calibrator) calibrator->line(record);
+}
+
+void SegmentJoiner::segment(std::string_view text, int length) {
+    ECRIT_SEGM(text, length, t_.segments, t_.calibrator.get());
+}
+
+void SegmentJoiner::take(const Fragment& rec) {
+    const int k = rec.code;
+    const int n = static_cast<int>(rec.text.size());
+    if (k == kStarredRecord) {
+        if (acc_len_ > 0) segment(acc_, acc_len_);
+        acc_.clear();
+        ++starred_;
+        std::string text = rec.text;
+        std::string number;
+        const std::size_t dash = text.find("*-");
+        if (dash != std::string::npos) {
+            std::size_t end = text.find(' ', dash + 2);
+            number = end == std::string::npos ? text.substr(dash + 2) + " "
+                                              : text.substr(dash + 2, end - dash - 1);
+            text.erase(dash, 2 + number.size());
+            text.resize(n, ' ');  // the length stays as read
+        } else {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "%04d ", starred_);
+            number = buf;
+        }
+        // The record as "('**** *',A,1X,A)" writes it.
+        std::string record = "**** *" + number + " ";
+        record.append(std::string_view(text).substr(std::min<std::size_t>(5, text.size())));
+        io::write(units::kSegments, "(a)", record);
+        if (t_.calibrator) t_.calibrator->line(record);
+        reset();
+        return;
+    }
+
+    if (acc_len_ + n >= kFragmentWidth) {
+        if (best_ > 0) {
+            segment(acc_, best_);
+            acc_.erase(0, std::min<std::size_t>(best_, acc_.size()));
+            acc_len_ -= best_;
+            best_ = second_ - best_;
+            second_ = 0;
+            best_code_ = second_code_;
+            second_code_ = 0;
+        }
+        if (acc_len_ + n >= kFragmentWidth) {
+            segment(acc_, acc_len_);
+            acc_ = rec.text;
+            acc_len_ = n;
+            best_code_ = k;
+            best_ = 0;
+            second_code_ = 0;
+            return;
+        }
+    }
+    if (acc_len_ == 0) {
+        if (k >= strong_) {
+            segment(rec.text, n);
+            reset();
+        } else {
+            acc_ = rec.text;
+            acc_len_ = n;
+            best_code_ = k;
+            best_ = n;
+        }
+        return;
+    }
+    // Append after one blank, put where the text ends (a trailing blank
+    // of the accumulated text is used again).
+    int pos = acc_len_;
+    if (pos > 1) --pos;
+    while (at(pos) != ' ') ++pos;
+    acc_.resize(pos, ' ');
+    acc_[pos - 1] = ' ';
+    acc_ += rec.text;
+    acc_len_ = pos + n;
+    if (k >= strong_) {
+        segment(acc_, acc_len_);
+        reset();
+    } else if (best_code_ <= k) {
+        best_ = acc_len_;
+        best_code_ = k;
+        second_code_ = 0;
+    } else if (second_code_ <= k) {
+        second_ = acc_len_;
+        second_code_ = k;
+    }
+}
+
+void SegmentJoiner::take_held(bool keep_last_star) {
+    std::vector<Fragment>& held = t_.fragments;
+    std::size_t n = held.size();
+    if (keep_last_star && n > 0 && held.back().code == kStarredRecord) --n;
+    for (std::size_t i = 0; i < n; ++i) take(held[i]);
+    held.erase(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+void SegmentJoiner::finish() {
+    if (acc_len_ > 0) segment(acc_, acc_len_);
+    acc_len_ = 0;
+    t_.starred_lines = starred_;
+    io::write_list(io::Console, "Nombre de lignes étoilées", starred_);
+    tvr::S_VAL("A12", "Nombre de lignes étoilées", starred_);
 }
 
 void def_uce(A1Tables& t, int strong) {
-    int& segments = t.segments;
-    segments = 0;
-    int starred = 0;
-    // The accumulated text: its first acc_len characters; beyond it every
-    // character reads as a blank.
-    std::string acc;
-    int acc_len = 0;
-    int best = 0, best_code = 0, second = 0, second_code = 0;
-    auto at = [&](int pos) { return pos >= 1 && pos <= static_cast<int>(acc.size()) ? acc[pos - 1] : ' '; };
-    auto reset = [&] { acc_len = best = best_code = second = second_code = 0; };
-
-    for (const Fragment& rec : t.fragments) {
-        const int k = rec.code;
-        const int n = static_cast<int>(rec.text.size());
-        if (k == kStarredRecord) {
-            if (acc_len > 0) ECRIT_SEGM(acc, acc_len, segments);
-            acc.clear();
-            ++starred;
-            std::string text = rec.text;
-            std::string number;
-            const std::size_t dash = text.find("*-");
-            if (dash != std::string::npos) {
-                std::size_t end = text.find(' ', dash + 2);
-                number = end == std::string::npos ? text.substr(dash + 2) + " " : text.substr(dash + 2, end - dash - 1);
-                text.erase(dash, 2 + number.size());
-                text.resize(n, ' ');  // the length stays as read
-            } else {
-                char buf[16];
-                std::snprintf(buf, sizeof buf, "%04d ", starred);
-                number = buf;
-            }
-            io::write(units::kSegments, "('**** *',A,1X,A)", number,
-                      std::string_view(text).substr(std::min<std::size_t>(5, text.size())));
-            reset();
-            continue;
-        }
-
-        if (acc_len + n >= kFragmentWidth) {
-            if (best > 0) {
-                ECRIT_SEGM(acc, best, segments);
-                acc.erase(0, std::min<std::size_t>(best, acc.size()));
-                acc_len -= best;
-                best = second - best;
-                second = 0;
-                best_code = second_code;
-                second_code = 0;
-            }
-            if (acc_len + n >= kFragmentWidth) {
-                ECRIT_SEGM(acc, acc_len, segments);
-                acc = rec.text;
-                acc_len = n;
-                best_code = k;
-                best = 0;
-                second_code = 0;
-                continue;
-            }
-        }
-        if (acc_len == 0) {
-            if (k >= strong) {
-                ECRIT_SEGM(rec.text, n, segments);
-                reset();
-            } else {
-                acc = rec.text;
-                acc_len = n;
-                best_code = k;
-                best = n;
-            }
-            continue;
-        }
-        // Append after one blank, put where the text ends (a trailing blank
-        // of the accumulated text is used again).
-        int pos = acc_len;
-        if (pos > 1) --pos;
-        while (at(pos) != ' ') ++pos;
-        acc.resize(pos, ' ');
-        acc[pos - 1] = ' ';
-        acc += rec.text;
-        acc_len = pos + n;
-        if (k >= strong) {
-            ECRIT_SEGM(acc, acc_len, segments);
-            reset();
-        } else if (best_code <= k) {
-            best = acc_len;
-            best_code = k;
-            second_code = 0;
-        } else if (second_code <= k) {
-            second = acc_len;
-            second_code = k;
-        }
-    }
-    if (acc_len > 0) ECRIT_SEGM(acc, acc_len, segments);
-
-    t.starred_lines = starred;
-    io::write_list(io::Console, "Nombre de lignes étoilées", starred);
-    tvr::S_VAL("A12", "Nombre de lignes étoilées", starred);
+    SegmentJoiner joiner(t, strong);
+    for (const Fragment& rec : t.fragments) joiner.take(rec);
+    joiner.finish();
 }
 
 }  // namespace a1

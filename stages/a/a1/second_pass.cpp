@@ -41,18 +41,27 @@ void REMPL_LOC(const A1Tables& t, std::string& text, const Words& words) {
             const int s = words.start[i - 2];
             int end = s + n - 1;
             if (end > kRecordWidth) break;
-            std::string span;
-            for (int p = s; p <= end; ++p) span.push_back(at(p));
-            if (!span.empty() && span.back() == '\'') span.back() = 'e';  // "qu'" compares as "que"
+            // The text from s to end against the locution's first `count`
+            // characters, compared where it stands (no copy for each
+            // candidate); a last "'" compares as "e" ("qu'" as "que").
+            auto same = [&](int count) {
+                if (static_cast<int>(loc.text.size()) < count) return false;
+                for (int k = 0; k < count; ++k) {
+                    char c = at(s + k);
+                    if (s + k == end && c == '\'') c = 'e';
+                    if (c != loc.text[k]) return false;
+                }
+                return true;
+            };
             bool match;
             if (n > 0 && loc.text[n - 1] == '<') {
-                match = span.compare(0, n - 1, loc.text, 0, n - 1) == 0;
+                match = same(n - 1);
                 if (match) {
                     --end;
                     --n;
                 }
             } else {
-                match = span.compare(0, n, loc.text, 0, n) == 0 && (end + 1 >= j || ends_word(at(end + 1)));
+                match = same(n) && (end + 1 >= j || ends_word(at(end + 1)));
             }
             if (match) {
                 if (end > j) text.resize(end, ' ');
@@ -75,7 +84,8 @@ std::string fit_record(A1Tables& t, std::string text, int number) {
     text.resize(keep);
     if (lost.find_first_not_of(' ') != std::string::npos) {
         ++t.cut_segments;
-        io::write_list(io::Console, "*** A1: Segment trop long après codage, coupé à 256 caractères :", number);
+        io::write_list(io::Console,
+                       "*** A1: Segment trop long après codage, coupé à 256 caractères :", number);
     }
     return text;
 }
@@ -224,7 +234,8 @@ void LIT_STC(tvr::StageContext& ctx, A1Tables& t) {
     io::write_list(io::Console, "Nombre de lignes lues       :", lines_read);
     io::write_list(io::Console, " ");
     if (t.cut_segments > 0)
-        io::write_list(io::Console, "*** A1: Segments coupés à 256 caractères après codage :", t.cut_segments);
+        io::write_list(io::Console,
+                       "*** A1: Segments coupés à 256 caractères après codage :", t.cut_segments);
     io::close(units::kStcIn);
     io::endfile(units::kStcOut);
     io::close(units::kStcOut);

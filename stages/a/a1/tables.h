@@ -12,11 +12,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/cp1252.h"
 
 namespace tvr {
 class StageContext;
@@ -26,19 +29,20 @@ namespace a1 {
 
 // ------------------------------------------------------------ limits
 
-inline constexpr int kMaxLineLength = 1500;      // a corpus line this long stops the stage
-inline constexpr int kLongLine = 1460;           // a line this long does not fit in a window of 1500 with its margin of 40
-inline constexpr int kBlockFlushAfter = 600;     // such a line past this position first closes the block
-inline constexpr int kBlockClose = 8000;         // a block that reaches this position is handed over
-inline constexpr int kSlashedLine = 400;         // a longer text line gets "/" after it
-inline constexpr int kSlashedPosition = 1500;    // ... so does a line ending at this block position
-inline constexpr int kLineCopy = 250;            // columns of a line judged for "*"
-inline constexpr int kStarredWidth = 240;        // a starred line must end before this column
-inline constexpr int kRecordWidth = 256;         // a record of the stage's text files
-inline constexpr int kFragmentWidth = 240;       // fragments and segments stay below this length
-inline constexpr int kLongWord = 30;             // longer words get a console warning
-inline constexpr int kMiddleLength = 120;        // calibrated segments: cut at a strong end after this
-inline constexpr int kUpperLength = 255;         // ... and always before this
+inline constexpr int kMaxLineLength = 1500;  // a corpus line this long stops the stage
+inline constexpr int kLongLine =
+    1460;  // a line this long does not fit in a window of 1500 with its margin of 40
+inline constexpr int kBlockFlushAfter = 600;   // such a line past this position first closes the block
+inline constexpr int kBlockClose = 8000;       // a block that reaches this position is handed over
+inline constexpr int kSlashedLine = 400;       // a longer text line gets "/" after it
+inline constexpr int kSlashedPosition = 1500;  // ... so does a line ending at this block position
+inline constexpr int kLineCopy = 250;          // columns of a line judged for "*"
+inline constexpr int kStarredWidth = 240;      // a starred line must end before this column
+inline constexpr int kRecordWidth = 256;       // a record of the stage's text files
+inline constexpr int kFragmentWidth = 240;     // fragments and segments stay below this length
+inline constexpr int kLongWord = 30;           // longer words get a console warning
+inline constexpr int kMiddleLength = 120;      // calibrated segments: cut at a strong end after this
+inline constexpr int kUpperLength = 255;       // ... and always before this
 inline constexpr int kMaxLocutions = 1000;
 inline constexpr int kLocutionKeys = 710;
 inline constexpr int kMaxSegmentNumber = 99999;  // the five columns of a segment number
@@ -93,8 +97,8 @@ struct Locution {
 };
 
 struct LocutionTable {
-    std::vector<Locution> entries;                      // entry i is entries[i - 1]
-    std::array<int, kLocutionKeys + 1> heads{};         // first entry of each key, 0 for none
+    std::vector<Locution> entries;               // entry i is entries[i - 1]
+    std::array<int, kLocutionKeys + 1> heads{};  // first entry of each key, 0 for none
     bool present = false;
 };
 
@@ -111,30 +115,39 @@ inline constexpr int kStarredRecord = 10;
 
 // The corpus as lines (CR LF and LF both end a line), read forward with
 // one step back, as the first pass reads it.
+// The lines are found as they are read: no table of all lines is held.
 class CorpusLines {
 public:
     CorpusLines() = default;
-    explicit CorpusLines(std::string bytes);
+    explicit CorpusLines(std::string bytes) : bytes_(std::move(bytes)) {}
     std::optional<std::string_view> read();
     void back();
-    std::size_t size() const { return lines_.size(); }
 
 private:
     std::string bytes_;
-    std::vector<std::string_view> lines_;
-    std::size_t next_ = 0;
+    std::size_t next_ = 0;               // start of the next line
+    bool past_end_ = false;              // a read met the end
+    std::array<std::size_t, 4> back_{};  // starts of the last lines read, for the steps back
+    int backs_ = 0;                      // how many of them are kept
 };
+
+// Reads the corpus file and converts it from UTF-8 when it is UTF-8 (as
+// cp1252::read_outside_text), in place: the file is held once, never twice.
+std::optional<cp1252::DecodedText> read_corpus(const std::string& path);
 
 // State of the first pass.
 struct FirstPass {
-    std::string block;          // the text block; block[p - 1] is position p
-    int uci_counter = 0;        // numbers the "**** " lines
-    bool thematic = false;      // a thematic line came after the last "**** " line
-    int lines_read = 0;         // non-blank, non-comment lines taken in
+    std::string block;            // the text block; block[p - 1] is position p
+    int uci_counter = 0;          // numbers the "**** " lines
+    bool thematic = false;        // a thematic line came after the last "**** " line
+    int lines_read = 0;           // non-blank, non-comment lines taken in
     long fragments_at_star = -1;  // fragment count at the last starred record, -1 before any
-    bool star_error = false;    // a line held "*" without being a valid starred line
-    std::string current_star;   // the last starred record of a "**** " or numbered line
+    bool star_error = false;      // a line held "*" without being a valid starred line
+    std::string current_star;     // the last starred record of a "**** " or numbered line
 };
+
+class Calibrator;
+class SegmentJoiner;
 
 struct A1Tables {
     // Plan line "A1": case of letters, end-of-line mark, "-*" lines.
@@ -149,8 +162,16 @@ struct A1Tables {
     CharTable cod_words;  // cod with the apostrophe as a small letter (case rule)
     LocutionTable loc;
 
-    std::vector<Fragment> fragments;  // the fragment work file
-    long fragment_count = 0;          // fragments emitted, written or not
+    // The fragment work file. When the stage runs, the fragments are joined
+    // into segments block by block (joiner) and the segments calibrated as
+    // they are written (calibrator): only the fragments of the current
+    // block, and the last starred record that no text followed yet, are
+    // held, and a corpus over the segment limit stops as soon as it is
+    // passed. A test that calls the routines one by one leaves both null.
+    std::vector<Fragment> fragments;
+    long fragment_count = 0;  // fragments emitted, written or not
+    SegmentJoiner* joiner = nullptr;
+    std::shared_ptr<Calibrator> calibrator;
     FirstPass pass;
 
     int starred_lines = 0;        // starred records turned into lines of "A0_segm0"
@@ -195,7 +216,32 @@ int FIN_LIGNE(std::string_view block, int first, int last);
 void COUPE_FRAG(A1Tables& t, std::string_view block);
 void ECRIT_FRAG(A1Tables& t, std::string_view fragment, int code);
 void def_uce(A1Tables& t, int strong = 7);
-void ECRIT_SEGM(std::string_view text, int length, int& count);
+void ECRIT_SEGM(std::string_view text, int length, int& count, Calibrator* calibrator = nullptr);
+// def_uce one fragment at a time: take() the fragments in order, then
+// finish() once.
+class SegmentJoiner {
+public:
+    explicit SegmentJoiner(A1Tables& t, int strong = 7) : t_(t), strong_(strong) { t.segments = 0; }
+    void take(const Fragment& rec);
+    void finish();
+    // Takes the fragments held, all but a last starred record when
+    // `keep_last_star` (the next starred line may still replace it).
+    void take_held(bool keep_last_star);
+
+private:
+    void reset() { acc_len_ = best_ = best_code_ = second_ = second_code_ = 0; }
+    char at(int pos) const { return pos >= 1 && pos <= static_cast<int>(acc_.size()) ? acc_[pos - 1] : ' '; }
+    void segment(std::string_view text, int length);
+
+    A1Tables& t_;
+    int strong_;
+    int starred_ = 0;
+    // The accumulated text: its first acc_len_ characters; beyond it every
+    // character reads as a blank.
+    std::string acc_;
+    int acc_len_ = 0;
+    int best_ = 0, best_code_ = 0, second_ = 0, second_code_ = 0;
+};
 
 // Calibrated segments. The pending lines of the segment being built are
 // held in memory (the pending lines of one segment, never the corpus).

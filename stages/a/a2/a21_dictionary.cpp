@@ -1,6 +1,7 @@
 #include "stages/a/a2/a21_dictionary.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <span>
 
@@ -15,17 +16,22 @@ namespace a21 {
 
 namespace {
 
-constexpr int kBuckets = 128;
-
-int code_of(char c) {
-    int v = static_cast<unsigned char>(c);
-    return v == 0 || v > 127 ? 127 : v;
-}
+// Buckets of a hash of the whole form: more than twice the entries, so
+// that a look-up stays short however many forms the corpus has (buckets on
+// two letters grew with the vocabulary).
+constexpr int kBuckets = 1 << 17;
 
 int bucket_of(std::string_view form, int len) {
-    int c1 = code_of(form[0]);
-    int c3 = len >= 3 ? code_of(form[2]) : 127;
-    return c1 * kBuckets + c3;
+    std::uint32_t h = 2166136261u;
+    const std::size_t n = std::min<std::size_t>(
+        {form.size(), static_cast<std::size_t>(std::max(len, 0)), static_cast<std::size_t>(kFormWidth)});
+    for (std::size_t i = 0; i < n; ++i) {
+        h ^= static_cast<unsigned char>(form[i]);
+        h *= 16777619u;
+    }
+    h ^= static_cast<std::uint32_t>(len);
+    h *= 16777619u;
+    return static_cast<int>(h & (kBuckets - 1));
 }
 
 // Number 1..9 of a separator, 0 for any other character.
@@ -48,7 +54,7 @@ A21Tables::A21Tables()
       lengths(kSlots + 1, 0),
       frequencies(kSlots + 1, 0),
       links(kSlots + 1, 0),
-      heads(kBuckets * kBuckets, 0) {}
+      heads(kBuckets, 0) {}
 
 void init_separators(A21Tables& t) {
     for (int u = 1; u <= 9; ++u) {
@@ -112,7 +118,8 @@ void read_record(A21Tables& t, std::string_view field, std::string_view text_in,
         size_t start = i;
         while (i < text.size() && text[i] != ' ') ++i;
         if (i >= text.size()) {
-            io::write_list(io::Console, static_cast<int>(start) + 1, static_cast<int>(i), std::string(a2::trim_right(text)));
+            io::write_list(io::Console, static_cast<int>(start) + 1, static_cast<int>(i),
+                           std::string(a2::trim_right(text)));
             tvr::stop("### A2: Erreur dans la définition du mot");
         }
         int len = static_cast<int>(i - start);
@@ -179,10 +186,10 @@ std::vector<std::string> L_DICIN(A21Tables& t, const std::vector<std::string>& d
 }
 
 int TYPE_RED(std::string_view stage_line) {
-    for (const char* line : {" ", "* Type de réduction : ", " ", "0 : Pas de reconnaissance ;",
-                             "1 : reconnaissance des formes usuelles ;",
-                             "2 : reconnaissance et réduction des formes usuelles ;",
-                             "3 : + réduction des autres formes ;", " ", "**** votre choix ?", " "})
+    for (const char* line :
+         {" ", "* Type de réduction : ", " ", "0 : Pas de reconnaissance ;",
+          "1 : reconnaissance des formes usuelles ;", "2 : reconnaissance et réduction des formes usuelles ;",
+          "3 : + réduction des autres formes ;", " ", "**** votre choix ?", " "})
         io::write(io::Console, "(a)", cp1252::from_source(line));
     long type = 0;
     if (!a2::read_int(a2::cols(stage_line, 3, 6), type) || type < 0 || type > 3)
@@ -191,7 +198,6 @@ int TYPE_RED(std::string_view stage_line) {
     io::write(io::Console, "(a)", " ");
     return static_cast<int>(type);
 }
-
 
 Closing close_entries(A21Tables& t, bool dicin, int first_corpus_entry) {
     Closing c;
@@ -217,9 +223,12 @@ Closing close_entries(A21Tables& t, bool dicin, int first_corpus_entry) {
         } else if (r <= 9 || r >= first_corpus_entry) {
             a2::put_int(out, r, 5);
             a2::put_int(out, f, 5);
-            if (r <= 9) out += "z     ";
-            else if (form[0] == '*') out += "s     ";
-            else out += "w   U ";
+            if (r <= 9)
+                out += "z     ";
+            else if (form[0] == '*')
+                out += "s     ";
+            else
+                out += "w   U ";
             out += a2::pad(form, 20);
             out += text;
         } else {
@@ -250,10 +259,11 @@ std::vector<FrequencyClass> frequency_classes(const Closing& c, long occurrences
             // One step only, even when the count has passed several.
             threshold += step;
             ++number;
-            float p_occ = occurrences == 0 ? 0.0f
-                                           : 100.0f * static_cast<float>(cum_occ) / static_cast<float>(occurrences);
-            float p_forms = distinct == 0 ? 0.0f
-                                          : 100.0f * static_cast<float>(cum_forms) / static_cast<float>(distinct);
+            float p_occ = occurrences == 0
+                              ? 0.0f
+                              : 100.0f * static_cast<float>(cum_occ) / static_cast<float>(occurrences);
+            float p_forms =
+                distinct == 0 ? 0.0f : 100.0f * static_cast<float>(cum_forms) / static_cast<float>(distinct);
             classes.push_back({number, f, cum_forms, cum_occ, p_occ, p_forms});
         }
     }
@@ -349,7 +359,8 @@ void CALC_DICO(tvr::StageContext& ctx) {
     const long starred_words = t.entries - 9 - t.distinct;
     io::write_list(io::Console, "Nombre de \"mots étoilés\"     :", starred_words);
     io::write(kTrace, "(a,2i8,a)", "$A20", t.occurrences, t.segments, " Nbre d'occ./ Nbre segm.");
-    io::write(kTrace, "(a,2i6,2a)", "$A21", t.distinct, starred_words, " Nbre formes - Nbre", " mots étoilés");
+    io::write(kTrace, "(a,2i6,2a)", "$A21", t.distinct, starred_words, " Nbre formes - Nbre",
+              " mots étoilés");
     const long mean = mean_frequency(t.occurrences, t.distinct);
     io::write_list(kReport, "Fréquence moyenne par forme                 :", mean);
     io::write_list(kMot, "Fréquence moyenne par forme                 :", mean);

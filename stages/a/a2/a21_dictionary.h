@@ -16,23 +16,23 @@ inline constexpr int kMaxEntries = 49999;  // a form that would be entry 50000 i
 inline constexpr int kSlots = 50001;
 inline constexpr int kFormWidth = 32;
 inline constexpr int kMaxFormLength = 30;
-inline constexpr int kTextWidth = 256;      // text field of a record of "A1_STC"
-inline constexpr int kHistogram = 50001;    // frequencies counted by the histogram
+inline constexpr int kTextWidth = 256;    // text field of a record of "A1_STC"
+inline constexpr int kHistogram = 50001;  // frequencies counted by the histogram
 inline constexpr long kFrequencyCap = 65000;
 inline constexpr int kClassBound = 40000;
 
 // The separators that may end a word, entries 1 to 9 ("£" is the byte 0xA3).
 inline constexpr std::string_view kSeparators = "/,:?!;.\xA3$";
 
-// The dictionary table: entry numbers from 1, buckets keyed on the codes of
-// the first and third characters, chains in insertion order.
+// The dictionary table: entry numbers from 1, buckets keyed on a hash of
+// the form, chains in insertion order.
 struct A21Tables {
     A21Tables();
     std::vector<char> forms;  // kFormWidth bytes per slot
     std::vector<int> lengths;
     std::vector<long> frequencies;
     std::vector<int> links;
-    std::vector<int> heads;   // 128 × 128
+    std::vector<int> heads;  // one chain per hash bucket
     int entries = 0;
     long occurrences = 0;
     long segments = 0;

@@ -36,7 +36,8 @@ std::vector<DicoRecord> read_records(int unit, const std::string& path) {
     std::vector<DicoRecord> records;
     for (const std::string& line : a2::read_lines(unit, path)) {
         DicoRecord r;
-        if (!a2::parse_dico(line, r)) tvr::stop(tvr::TextArg(cp1252::from_source("### A2: Erreur de lecture dans " + path)));
+        if (!a2::parse_dico(line, r))
+            tvr::stop(tvr::TextArg(cp1252::from_source("### A2: Erreur de lecture dans " + path)));
         records.push_back(std::move(r));
     }
     return records;
@@ -114,7 +115,8 @@ std::vector<DicoRecord> tool_word_pass(const std::vector<std::string>& dic1, int
     return out;
 }
 
-void usual_form_pass(std::vector<DicoRecord>& records, int type, const LookupTable& fo, const SuffixClasses& sfx) {
+void usual_form_pass(std::vector<DicoRecord>& records, int type, const LookupTable& fo,
+                     const SuffixClasses& sfx) {
     for (DicoRecord& r : records) {
         if (r.type == 'a') {
             r.key = ' ';
@@ -232,7 +234,8 @@ void RED_SEL(tvr::StageContext& ctx) {
         } else {
             int threshold = 0;
             if (io::try_read_internal(line, "(6X,I6)", threshold) != io::Rd::Ok)
-                ctx.stop(tvr::TextArg(cp1252::from_source("### A2: Erreur dans la ligne " + key + " du fichier trace")));
+                ctx.stop(tvr::TextArg(
+                    cp1252::from_source("### A2: Erreur dans la ligne " + key + " du fichier trace")));
             sel.on = true;
             sel.threshold = threshold;
             io::write(io::Console, "(a)", " ");
@@ -310,7 +313,8 @@ void VERBES(tvr::StageContext& ctx) {
     }
     for (const char* line : {"*** Nom du dictionnaire traité ?", " "}) say(cp1252::from_source(line));
     io::write(io::Console, "(a)", pad(dic2, 120));
-    for (const char* line : {" ", "A.   Réduction des verbes irréguliers en ", "     fonction des dictionnaires FVI et VI", " "})
+    for (const char* line :
+         {" ", "A.   Réduction des verbes irréguliers en ", "     fonction des dictionnaires FVI et VI", " "})
         say(cp1252::from_source(line));
     std::vector<DicoRecord> records = read_records(kDic1, dic2);
     const std::string vi = a2::set_path("TVR_VI"), fvi = a2::set_path("TVR_FVI");

@@ -29,8 +29,9 @@ struct Selection {
 
 // First pass over the sorted "A2_dic1": types by first character, tool
 // words of "TVR_MO" (none for reduction type 0), selection.
-std::vector<a2::DicoRecord> tool_word_pass(const std::vector<std::string>& dic1, int type, const Selection& sel,
-                                           const LookupTable* mo, const SuffixClasses& sfx);
+std::vector<a2::DicoRecord> tool_word_pass(const std::vector<std::string>& dic1, int type,
+                                           const Selection& sel, const LookupTable* mo,
+                                           const SuffixClasses& sfx);
 // Second pass: the usual forms of "TVR_FO" among the forms still "a".
 void usual_form_pass(std::vector<a2::DicoRecord>& records, int type, const LookupTable& fo,
                      const SuffixClasses& sfx);

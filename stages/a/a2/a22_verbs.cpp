@@ -98,7 +98,8 @@ void IN_VR(const std::vector<std::string>& svr, const std::vector<std::string>& 
         if (a2::is_blank(text)) continue;
         // Beyond the table the stems would have no room (the same limit and
         // message as the other tables).
-        if (static_cast<int>(t.texts.size()) + 1 > kMaxForms) tvr::stop("### A2: Plus de 12000 formes initiales !");
+        if (static_cast<int>(t.texts.size()) + 1 > kMaxForms)
+            tvr::stop("### A2: Plus de 12000 formes initiales !");
         size_t plus = text.find('+');
         if (plus == std::string::npos) {
             io::write(io::Console, "(a)", text);
@@ -168,7 +169,8 @@ bool CONJUG(std::string& form, int s, const std::array<std::string, 4>& endings,
     if (((last == 'l' && word[0] == 'l') || (last == 't' && word[0] == 't')) &&
         in_either(endings[0], endings[1], word.substr(1)))
         return rewrite("er");
-    if (last == 'g' && word[0] == 'e' && in_either(endings[0], endings[1], word.substr(1))) return rewrite("er");
+    if (last == 'g' && word[0] == 'e' && in_either(endings[0], endings[1], word.substr(1)))
+        return rewrite("er");
     return false;
 }
 

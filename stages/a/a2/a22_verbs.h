@@ -18,7 +18,7 @@ struct IrregularTables {
     std::array<char, kMaxVerbs + 1> verb_keys{};
     std::vector<std::string> forms;  // 32 columns
     std::vector<int> lengths;
-    std::vector<int> verbs;          // verb number of each form
+    std::vector<int> verbs;  // verb number of each form
     Gates gates;
 };
 
@@ -27,7 +27,7 @@ struct RegularTables {
     std::vector<std::string> texts;  // 32 columns: stem, "+", infinitive ending
     std::vector<int> stem_lengths;
     std::vector<char> keys;
-    std::vector<int> conjugations;   // 1 "er", 2 "ir", 3 any other
+    std::vector<int> conjugations;       // 1 "er", 2 "ir", 3 any other
     std::array<std::string, 4> endings;  // 256 columns each
     Gates gates;
 };

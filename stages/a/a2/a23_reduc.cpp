@@ -24,7 +24,8 @@ void lect(const std::vector<std::string>& lines, size_t& pos, SuffixTable& t) {
         const std::string& line = lines[pos++];
         if (a2::is_blank(a2::cols(line, 1, 20))) continue;
         long d1 = 0, d2 = 0;
-        if (!a2::read_int(a2::cols(line, 5, 5), d1) || !a2::read_int(a2::cols(line, 6, 6), d2) || d1 < 0 || d2 < 0)
+        if (!a2::read_int(a2::cols(line, 5, 5), d1) || !a2::read_int(a2::cols(line, 6, 6), d2) || d1 < 0 ||
+            d2 < 0)
             tvr::stop("### A2: REDUC : erreur de lecture dans TVR_SU");
         std::string text = a2::cols(line, 7, 20);
         size_t lead = text.find_first_not_of(' ');
@@ -45,7 +46,8 @@ void lect(const std::vector<std::string>& lines, size_t& pos, SuffixTable& t) {
         int q = static_cast<int>(text.find(' '));  // -1 when there is no blank
         int n = q - p - 1;
         ++t.count;
-        if (t.count > kMaxSuffixes) tvr::stop("### A2: REDUC : plus de 200 suffixes dans une table de TVR_SU");
+        if (t.count > kMaxSuffixes)
+            tvr::stop("### A2: REDUC : plus de 200 suffixes dans une table de TVR_SU");
         std::string stored;
         if (p < 0 || n != current || q <= p + 1) {
             io::write_list(io::Console, "*** erreur dans lect ***", t.count, p, q, n, current, text);
@@ -79,7 +81,8 @@ int PREF_COM(std::string_view a, std::string_view b) {
     return i;
 }
 
-bool BSUF(ReducTables& r, std::string_view stem, int L, std::string_view ending, int le, const SuffixTable& t) {
+bool BSUF(ReducTables& r, std::string_view stem, int L, std::string_view ending, int le,
+          const SuffixTable& t) {
     if (le == 0 || le >= 30) return false;
     int a = t.start[le] + 1, b = t.start[le + 1];
     if (b < a || a < 1 || b > kMaxSuffixes) return false;
@@ -239,9 +242,29 @@ bool COMPAR(ReducTables& r, std::string_view stem, int L, std::string_view form,
     return SUFF2(r, stem, L, ending, le, kind);
 }
 
+namespace {
+
+// How many leading characters a form must share with the stem for COMPAR
+// to accept it: L, but L - 1 when the stem's last letter may change ("v"
+// to "f", "i" to "y") and L - 2 for the irregular endings ("ail"/"aux",
+// "eus"/"eux", "ign"/"in", "al"/"aux", "iel"/"ieux"). A form that does not
+// share them is refused by COMPAR before it touches the weight.
+int shared_length(std::string_view stem, int L) {
+    if (L < 3) return L;
+    if (stem_ends(stem, L, "ail") || stem_ends(stem, L, "eus") || stem_ends(stem, L, "ign") ||
+        stem_ends(stem, L, "al") || stem_ends(stem, L, "iel"))
+        return L - 2;
+    const char last = at(stem, L);
+    if (last == 'v' || last == 'i') return L - 1;
+    return L;
+}
+
+}  // namespace
+
 int MOTCLE(ReducTables& r, std::vector<Slot>& slots, int last) {
     int matches = 0;
-    if (last > 50) io::write_list(io::Console, "* MOTCLE *  moa =", slots[1].work, "mob =", slots[last].work, last);
+    if (last > 50)
+        io::write_list(io::Console, "* MOTCLE *  moa =", slots[1].work, "mob =", slots[last].work, last);
     if (last == 1) return matches;
     for (int j = 1; j <= last; ++j) {
         slots[j].best = 0;
@@ -249,6 +272,16 @@ int MOTCLE(ReducTables& r, std::vector<Slot>& slots, int last) {
     }
     std::vector<int> found;
     std::vector<char> found_kind3;
+    // A form can match a stem only when it shares the stem's leading
+    // characters (shared_length): the forms are looked up in sorted order,
+    // instead of comparing every form with every stem, and the candidates
+    // are then tried in the group's order, as COMPAR's weight carries from
+    // one call to the next.
+    std::vector<int> sorted(static_cast<size_t>(last));
+    for (int m = 1; m <= last; ++m) sorted[static_cast<size_t>(m - 1)] = m;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](int a, int b) { return slots[a].work < slots[b].work; });
+    std::vector<int> candidates;
     std::string previous = pad(slots[1].work.substr(0, 1), 20);
     for (int j = 1; j <= last; ++j) {
         std::string cur = slots[j].work;
@@ -269,7 +302,18 @@ int MOTCLE(ReducTables& r, std::vector<Slot>& slots, int last) {
             int count = 0, points = 0, longs = 1;
             found.clear();
             found_kind3.clear();
-            for (int m = 1; m <= last; ++m) {
+            const size_t q = static_cast<size_t>(shared_length(stem, L));
+            const std::string_view shared = stem.substr(0, q);
+            const auto range =
+                std::equal_range(sorted.begin(), sorted.end(), shared, [&](const auto& a, const auto& b) {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(a)>, int>)
+                        return std::string_view(slots[a].work).substr(0, q) < b;
+                    else
+                        return a < std::string_view(slots[b].work).substr(0, q);
+                });
+            candidates.assign(range.first, range.second);
+            std::sort(candidates.begin(), candidates.end());
+            for (int m : candidates) {
                 int kind = 0;
                 if (!COMPAR(r, stem, L, slots[m].work, form_length(slots[m].work), kind)) continue;
                 ++count;

@@ -52,7 +52,8 @@ void LEC_SU(const std::vector<std::string>& lines, ReducTables& r);
 // Longest common prefix of two 20-column forms: its length.
 int PREF_COM(std::string_view a, std::string_view b);
 
-bool BSUF(ReducTables& r, std::string_view stem, int L, std::string_view ending, int le, const SuffixTable& t);
+bool BSUF(ReducTables& r, std::string_view stem, int L, std::string_view ending, int le,
+          const SuffixTable& t);
 bool SUFF1(ReducTables& r, std::string_view stem, int L, std::string_view ending, int le, int& kind);
 bool SUFF2(ReducTables& r, std::string_view stem, int L, std::string_view ending, int le, int& kind);
 // Does the form (length lw) match the stem (length L)? Sets kind; may set

@@ -49,7 +49,8 @@ std::vector<std::string> sort_dictionary(const std::vector<std::string>& lines, 
         std::string head = heads[i];
         const std::string& raw = raws[i];
         long frequency = 0;
-        if (!a2::read_int(head.substr(5, 5), frequency)) tvr::stop("### A2: TRIDICO : erreur de lecture dans A2_DICO");
+        if (!a2::read_int(head.substr(5, 5), frequency))
+            tvr::stop("### A2: TRIDICO : erreur de lecture dans A2_DICO");
         if (options.marking && head[10] == 'a' && frequency > options.mean && frequency > options.threshold) {
             ++marked;
             head[14] = 'X';
@@ -189,7 +190,8 @@ void CONTRAC(tvr::StageContext& ctx) {
     const std::string folder = par.corpus_folder();
     if (io::exists(folder + "DICIN") || read_type(par.line) != 3) return;
     const std::string dic4 = folder + "A2_dic4";
-    std::vector<std::string> lines = io::exists(dic4) ? a2::read_lines(kDic4, dic4) : std::vector<std::string>{};
+    std::vector<std::string> lines =
+        io::exists(dic4) ? a2::read_lines(kDic4, dic4) : std::vector<std::string>{};
     a2::write_lines(kDico, folder + "A2_DICO", contract(lines));
 }
 

@@ -41,7 +41,8 @@ std::vector<DicoLine> parse_dico(const std::vector<std::string>& lines) {
     out.reserve(lines.size());
     for (const std::string& line : lines) {
         DicoLine d;
-        if (!a2::read_int(a2::cols(line, 1, 5), d.number) || !a2::read_int(a2::cols(line, 6, 10), d.frequency))
+        if (!a2::read_int(a2::cols(line, 1, 5), d.number) ||
+            !a2::read_int(a2::cols(line, 6, 10), d.frequency))
             tvr::stop("### A3: Erreur de lecture dans A2_DICO");
         d.type = a2::at(line, 11);
         d.key_field = a2::cols(line, 12, 15);
@@ -86,7 +87,8 @@ Dicb build_dicb(const std::vector<DicoLine>& dico, const KeyList& keys, Threshol
         if (first->type == 's') tvr::stop("### A3: CDICB : Le dico n'est pas trié");
         if (first->key() == ' ' && first->type != 'a' && first->type != ' ')
             tvr::stop("### A3: CDICB : Le dico n'est pas trié !");
-        if (first->number < 1 || first->number > kMaxEntry) tvr::stop("### A3: CDD : Erreur de numéro dans DICO!");
+        if (first->number < 1 || first->number > kMaxEntry)
+            tvr::stop("### A3: CDD : Erreur de numéro dans DICO!");
 
         // The group being gathered.
         int line = 1;
@@ -111,18 +113,24 @@ Dicb build_dicb(const std::vector<DicoLine>& dico, const KeyList& keys, Threshol
             }
             if (gt != 's') {
                 if (k == ' ' && gt != 'a' && gt != ' ' && gt != 'r') {
-                    io::write_list(io::Console, "CDICB : Erreur de codage dans DICO", line, F, std::string(1, gt), gkey,
-                                   greduced);
-                    last ? tvr::stop("### A3: CDICB: Erreur codage dans DICO !") : tvr::stop("### A3: CDICB: Erreur codage dans DICO");
+                    io::write_list(io::Console, "CDICB : Erreur de codage dans DICO", line, F,
+                                   std::string(1, gt), gkey, greduced);
+                    last ? tvr::stop("### A3: CDICB: Erreur codage dans DICO !")
+                         : tvr::stop("### A3: CDICB: Erreur codage dans DICO");
                 }
                 int v = keys.of(k);
-                if (v == 1) gt = F <= t.fmax ? (k == ' ' ? 'a' : ' ') : 'r';
-                else if (v == 2) gt = 'r';
+                if (v == 1)
+                    gt = F <= t.fmax ? (k == ' ' ? 'a' : ' ') : 'r';
+                else if (v == 2)
+                    gt = 'r';
             }
-            if (gt == 'r') d.supplementary += F;
-            else if (gt == 'a' || gt == ' ') (F > 3 && F <= kWindow ? d.analysable : d.outside) += F;
+            if (gt == 'r')
+                d.supplementary += F;
+            else if (gt == 'a' || gt == ' ')
+                (F > 3 && F <= kWindow ? d.analysable : d.outside) += F;
             if (F > kMaxFrequency) {
-                io::write_list(io::Console, "Fréquence de ", greduced, " =", F, last ? " > 9999" : " remis à 9999");
+                io::write_list(io::Console, "Fréquence de ", greduced, " =", F,
+                               last ? " > 9999" : " remis à 9999");
                 F = kMaxFrequency;
             }
             std::string out;
@@ -133,8 +141,10 @@ Dicb build_dicb(const std::vector<DicoLine>& dico, const KeyList& keys, Threshol
             out.push_back(' ');
             out += greduced;
             d.lines.push_back(std::move(out));
-            if (gt == 's') ++d.ns;
-            else if (gt == 'r') ++d.nr;
+            if (gt == 's')
+                ++d.ns;
+            else if (gt == 'r')
+                ++d.nr;
             else {
                 ++d.na;
                 ++counts[std::clamp<long>(F, 0, kWindow)];
@@ -147,10 +157,12 @@ Dicb build_dicb(const std::vector<DicoLine>& dico, const KeyList& keys, Threshol
         while (i < dico.size() && !restart) {
             const DicoLine& l = dico[i++];
             note_number(l);
-            if ((keys.of(l.key()) == 0 && l.type != 's') || a2::is_blank(l.reduced) || l.type == 'w' || l.type == 'z')
+            if ((keys.of(l.key()) == 0 && l.type != 's') || a2::is_blank(l.reduced) || l.type == 'w' ||
+                l.type == 'z')
                 continue;
             if (l.number < 1 || l.number > kMaxEntry) {
-                io::write_list(io::Console, l.number, l.frequency, std::string(1, l.type), l.key_field, l.reduced);
+                io::write_list(io::Console, l.number, l.frequency, std::string(1, l.type), l.key_field,
+                               l.reduced);
                 io::write(io::Console, "(a)", "CDICB : Erreur de numéro dans DICO");
                 tvr::stop("### A3: CDICB: Erreur de N° dans DICO!");
             }
@@ -325,16 +337,19 @@ void CDICB(tvr::StageContext& ctx) {
     const int lines = static_cast<int>(d.lines.size());
     const long retained = d.supplementary + d.analysable + d.outside;
     const float mean = lines - d.ns == 0 ? 0.0f
-                                         : static_cast<float>(d.supplementary + d.analysable) / static_cast<float>(lines - d.ns);
+                                         : static_cast<float>(d.supplementary + d.analysable) /
+                                               static_cast<float>(lines - d.ns);
     const long base = d.supplementary + d.analysable;
-    const float percent = base == 0 ? 0.0f : static_cast<float>(d.analysable) * 100.0f / static_cast<float>(base);
+    const float percent =
+        base == 0 ? 0.0f : static_cast<float>(d.analysable) * 100.0f / static_cast<float>(base);
     io::write_list(kReport, " ");
     io::write_list(kReport, "Nombre de mots analysés                     :", d.na);
     io::write_list(kReport, "Nombre de mots supplémentaires de type \"r\"  :", d.nr);
     io::write_list(kReport, "Nombre de mots supplémentaires de type \"s\"  :", d.ns);
     io::write_list(kReport, "Nombre d'occurrences retenues               :", retained);
     io::write_list(kReport, "Moyenne par mot                             : ", mean);
-    io::write_list(kReport, "Nombre d'occurrences analysables (fréq.> 3) :", d.analysable, " soit", percent, "%");
+    io::write_list(kReport, "Nombre d'occurrences analysables (fréq.> 3) :", d.analysable, " soit", percent,
+                   "%");
     io::write_list(kReport, "Nombre d'occurrences supplémentaires        :", d.supplementary);
     io::write_list(kReport, "Nombre d'occurrences hors fenêtre fréquence :", d.outside);
     io::endfile(kReport);

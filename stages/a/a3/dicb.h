@@ -14,13 +14,13 @@ class StageContext;
 
 namespace a3 {
 
-inline constexpr int kMaxLines = 9999;     // lines of "A3_DICB"
-inline constexpr int kMaxStarred = 1000;   // starred-word lines of one pass
-inline constexpr int kMaxGroup = 3000;     // entries merged into one line
-inline constexpr int kMaxEntry = 50001;    // entry numbers of "A2_DICO"
-inline constexpr int kWindow = 3000;       // frequencies counted one by one
+inline constexpr int kMaxLines = 9999;    // lines of "A3_DICB"
+inline constexpr int kMaxStarred = 1000;  // starred-word lines of one pass
+inline constexpr int kMaxGroup = 3000;    // entries merged into one line
+inline constexpr int kMaxEntry = 50001;   // entry numbers of "A2_DICO"
+inline constexpr int kWindow = 3000;      // frequencies counted one by one
 inline constexpr long kMaxFrequency = 9999;
-inline constexpr int kMaxListed = 999;     // lines of "A3_DICB.tri"
+inline constexpr int kMaxListed = 999;  // lines of "A3_DICB.tri"
 
 // The 63 category codes: blank, "A"-"Z", "0"-"9", "a"-"z".
 bool is_key_code(char c);
@@ -53,8 +53,8 @@ struct DicoLine {
 std::vector<DicoLine> parse_dico(const std::vector<std::string>& lines);
 
 struct Thresholds {
-    int fmin = 1;   // minimum frequency of a reduced form
-    int fmins = 1;  // minimum frequency of a starred word
+    int fmin = 1;        // minimum frequency of a reduced form
+    int fmins = 1;       // minimum frequency of a starred word
     int fmax = kWindow;  // maximum frequency of an analysed form
 };
 
@@ -66,7 +66,7 @@ struct Dicb {
     int highest = 1;
     int na = 0, nr = 0, ns = 0;
     long supplementary = 0, analysable = 0, outside = 0;
-    Thresholds used;                 // the thresholds of the last pass
+    Thresholds used;  // the thresholds of the last pass
     int passes = 0;
 };
 

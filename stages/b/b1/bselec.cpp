@@ -27,8 +27,8 @@ void blank(int unit) { io::write_list(unit, " "); }
 B1Line read_b1_line(const std::string& line) {
     B1Line b;
     io::Text suffix(3);
-    io::read_internal(line, "(5x,a,8i4,3x,a,1x,a)", b.b11, b.b12, b.b13, b.b14, b.b15, b.b16, b.b17,
-                      b.b18, b.b19, b.folder, suffix);
+    io::read_internal(line, "(5x,a,8i4,3x,a,1x,a)", b.b11, b.b12, b.b13, b.b14, b.b15, b.b16, b.b17, b.b18,
+                      b.b19, b.folder, suffix);
     b.suffix = suffix.str();
     return b;
 }
@@ -82,7 +82,8 @@ void select_dictionary(B1Tables& t, const std::vector<DicLine>& dic, B1Line& b) 
             } else {
                 if (d.freq < b.b12) continue;
                 if (d.freq > b.b13) {
-                    io::write_list(io::Console, io::trim_right(d.form), " est éliminé car ", d.freq, " > ", b.b13);
+                    io::write_list(io::Console, io::trim_right(d.form), " est éliminé car ", d.freq, " > ",
+                                   b.b13);
                     continue;
                 }
                 if (++words > max_selected) {
@@ -171,7 +172,8 @@ void Selection::parameters(int restart) {
     io::write_list(rep, "B16: Nombre d'occurrences par U.C.E.        :", b_.b16);
     io::write_list(io::Terminal, "B16: Nombre d'occurrences par U.C.E.        :", b_.b16);
     io::write_list(rep, "B17: Elimination des U.C.E. de longueur     <", b_.b17);
-    if (t_.filter.b19 > 0) io::write_list(rep, "B19: Seuil pour le filtrage des uce         :", t_.filter.b19);
+    if (t_.filter.b19 > 0)
+        io::write_list(rep, "B19: Seuil pour le filtrage des uce         :", t_.filter.b19);
     blank(rep);
     io::write_list(io::Console, "B18: Position de la clé dans la zone-clé    :", b_.b18);
     io::endfile(rep);
@@ -204,10 +206,14 @@ void Selection::read_forms() {
 }
 
 void Selection::open_outputs() {
-    for (auto [unit, name] : {std::pair{units::kDicb, "B1_DICB"}, {units::kTuce, "B1_tuce"},
-                              {units::kTuci, "B1_tuci"}, {units::kIsOut, "B1_is"},
-                              {units::kDonn, "B1_donn"}, {units::kStc, "B1_donn.stc"},
-                              {units::kDim, "B1_dim"}, {units::kCple, "B1_cple"},
+    for (auto [unit, name] : {std::pair{units::kDicb, "B1_DICB"},
+                              {units::kTuce, "B1_tuce"},
+                              {units::kTuci, "B1_tuci"},
+                              {units::kIsOut, "B1_is"},
+                              {units::kDonn, "B1_donn"},
+                              {units::kStc, "B1_donn.stc"},
+                              {units::kDim, "B1_dim"},
+                              {units::kCple, "B1_cple"},
                               {units::kMot, "B1_mot"}})
         io::open(unit, analysis_ + name, io::Status::Replace);
     io::open(units::kNum, corpus_ + "A2_num", io::Status::Old);
@@ -225,14 +231,15 @@ void Selection::after_dictionary() {
     if (t_.na < 1) ctx_.stop("### B1: Pas de mot analysé !");
     for (int u : {rep, mot}) io::write_list(u, "Nombre de mots supplémentaires de type \"r\"  :", t_.nr);
     io::write_list(io::Console, "Nombre total de mots (a+r)                   :", t_.na + t_.nr);
-    for (int u : {rep, mot}) io::write_list(u, "Nombre total de mots                        :", t_.na + t_.nr);
+    for (int u : {rep, mot})
+        io::write_list(u, "Nombre total de mots                        :", t_.na + t_.nr);
     for (int u : {rep, mot}) io::write_list(u, "Nombre de mots supplémentaires de type \"s\"  :", t_.ns);
     if (t_.filter.words > 0)
         io::write_list(rep, "Nombre de mots du filtre                    :", t_.filter.words);
     for (int u : {rep, mot}) io::write_list(u, "Nombre de lignes de B1_DICB                 :", t_.nl);
     blank(rep);
-    io::write_list(rep, "Nombre d'occurrences analysées              :",
-                   static_cast<int>(t_.filter.analysed_occ));
+    io::write_list(rep,
+                   "Nombre d'occurrences analysées              :", static_cast<int>(t_.filter.analysed_occ));
     filter_threshold(t_.filter, rep);
     blank(rep);
     io::endfile(rep);
@@ -368,7 +375,8 @@ bool Selection::stream() {
     io::write_list(con, "Nombre d'u.c.e. comptabilisées :", c.counted);
     io::write_list(con, "Plus grande u.c.e. (en occ)     :", c.largest_r);
     io::write_list(con, "Plus grande u.c.e. (en fra)     :", c.largest_fa);
-    io::write_list(con, "Moyenne de fra / u.c.e.         :", ratio(static_cast<double>(c.sum_fa), c.selected));
+    io::write_list(con,
+                   "Moyenne de fra / u.c.e.         :", ratio(static_cast<double>(c.sum_fa), c.selected));
     io::write_list(con, "Nombre d'u.c.e. sélectionnées  :", c.selected, " soit",
                    ratio(c.selected * 100.0, c.counted), " %");
     return true;
@@ -434,8 +442,8 @@ void Selection::finish() {
     for (const DicLine& d : t_.selected) {
         ++j;
         if (d.number != j || j > max_lines) ctx_.stop("### B1: Erreur dans valeur de j");
-        io::write(units::kDicb, "(2I4,A,A,1X,A)", j, std::min(t_.occurrences[static_cast<std::size_t>(j)], 9999),
-                  d.type, d.key, d.form);
+        io::write(units::kDicb, "(2I4,A,A,1X,A)", j,
+                  std::min(t_.occurrences[static_cast<std::size_t>(j)], 9999), d.type, d.key, d.form);
     }
     io::write_list(io::Console, "Nombre d'enregistrements dans DICB :", j);
     io::endfile(units::kDicb);

@@ -112,7 +112,8 @@ void write_ints(int unit, int width, std::span<const int> values) {
     do {
         const std::size_t n = std::min<std::size_t>(20, values.size() - i);
         line.assign(n * static_cast<std::size_t>(width), ' ');
-        for (std::size_t k = 0; k < n; ++k) put(line.data() + k * static_cast<std::size_t>(width), width, values[i + k]);
+        for (std::size_t k = 0; k < n; ++k)
+            put(line.data() + k * static_cast<std::size_t>(width), width, values[i + k]);
         u.put_record(line);
         i += n;
     } while (i < values.size());

@@ -27,33 +27,33 @@ inline constexpr int min_selected_uce = 5;
 
 // Streams of the stage.
 namespace units {
-inline constexpr int kDic = 20;      // the dictionary sort's file
-inline constexpr int kIs = 21;       // "A3_is" (or the earlier "B1_is"), "B1_is" for CDD0
-inline constexpr int kNum = 22;      // "A2_num"
-inline constexpr int kDicb = 23;     // "B1_DICB"
-inline constexpr int kTuce = 24;     // "B1_tuce"
-inline constexpr int kTuci = 25;     // "B1_tuci"
-inline constexpr int kIsOut = 26;    // "B1_is"
-inline constexpr int kDonn = 27;     // "B1_donn"
-inline constexpr int kStc = 28;      // "B1_donn.stc"
-inline constexpr int kDim = 30;      // "B1_dim"
-inline constexpr int kCple = 31;     // "B1_cple"
-inline constexpr int kMot = 32;      // "B1_mot"
-inline constexpr int kDonn0 = 33;    // "B1_donn.0"
+inline constexpr int kDic = 20;    // the dictionary sort's file
+inline constexpr int kIs = 21;     // "A3_is" (or the earlier "B1_is"), "B1_is" for CDD0
+inline constexpr int kNum = 22;    // "A2_num"
+inline constexpr int kDicb = 23;   // "B1_DICB"
+inline constexpr int kTuce = 24;   // "B1_tuce"
+inline constexpr int kTuci = 25;   // "B1_tuci"
+inline constexpr int kIsOut = 26;  // "B1_is"
+inline constexpr int kDonn = 27;   // "B1_donn"
+inline constexpr int kStc = 28;    // "B1_donn.stc"
+inline constexpr int kDim = 30;    // "B1_dim"
+inline constexpr int kCple = 31;   // "B1_cple"
+inline constexpr int kMot = 32;    // "B1_mot"
+inline constexpr int kDonn0 = 33;  // "B1_donn.0"
 }  // namespace units
 
 // The "B1" line of "TVR_PAR", read with "(5x,a,8i4,3x,a,1x,a)".
 struct B1Line {
-    char b11 = '0';    // analysis folder character, key letter of the context filter
-    int b12 = 0;       // minimum frequency of an analysed (and "r") word
-    int b13 = 0;       // maximum frequency of a selected word; 0: 9999
-    int b14 = 0;       // minimum frequency of a starred word
-    int b15 = 0;       // separator code at or above which a u.c.e. may close
-    int b16 = 0;       // word occurrences per u.c.e.; 0 or 1: automatic
-    int b17 = 0;       // read, then always 0
-    int b18 = 0;       // position of the filter's key character in the key zone
-    int b19 = 0;       // threshold of the context filter
-    char folder = ' '; // column 42: folder character of an earlier analysis
+    char b11 = '0';              // analysis folder character, key letter of the context filter
+    int b12 = 0;                 // minimum frequency of an analysed (and "r") word
+    int b13 = 0;                 // maximum frequency of a selected word; 0: 9999
+    int b14 = 0;                 // minimum frequency of a starred word
+    int b15 = 0;                 // separator code at or above which a u.c.e. may close
+    int b16 = 0;                 // word occurrences per u.c.e.; 0 or 1: automatic
+    int b17 = 0;                 // read, then always 0
+    int b18 = 0;                 // position of the filter's key character in the key zone
+    int b19 = 0;                 // threshold of the context filter
+    char folder = ' ';           // column 42: folder character of an earlier analysis
     std::string suffix = "   ";  // columns 44-46: its analysis suffix; blank: none
 };
 B1Line read_b1_line(const std::string& line);
@@ -63,30 +63,30 @@ struct DicLine {
     int number = 0;
     int freq = 0;
     char type = ' ';
-    std::string key = "    ";   // 4 characters
-    std::string form;           // 20 characters
+    std::string key = "    ";  // 4 characters
+    std::string form;          // 20 characters
 };
 
 // The context filter's state for one attempt.
 struct Filter {
-    char key = '*';         // key letter, "*" when there is none
-    int position = 0;       // B18
-    int b19 = 0;            // the threshold as the attempt reworks it
-    bool random = false;    // random rule
+    char key = '*';       // key letter, "*" when there is none
+    int position = 0;     // B18
+    int b19 = 0;          // the threshold as the attempt reworks it
+    bool random = false;  // random rule
     bool count_rule = false;
-    int words = 0;          // filter words ("$B15")
-    float analysed_occ = 0; // frequencies of the selected analysed words
-    float filter_occ = 0;   // of those that are filter words
-    int ist = 0;            // threshold of the selection test
-    std::int32_t seed = 0;  // generator state
+    int words = 0;           // filter words ("$B15")
+    float analysed_occ = 0;  // frequencies of the selected analysed words
+    float filter_occ = 0;    // of those that are filter words
+    int ist = 0;             // threshold of the selection test
+    std::int32_t seed = 0;   // generator state
 };
 
 // Counters of one pass over "A2_num", updated by the unit records.
 struct Counters {
-    int counted = 0;    // u.c.e. closed, selected or not
-    int selected = 0;   // number of the last selected u.c.e.
-    int pairs = 0;      // pairs written to "B1_cple"
-    long sum_fa = 0;    // analysed occurrences of the selected u.c.e.
+    int counted = 0;   // u.c.e. closed, selected or not
+    int selected = 0;  // number of the last selected u.c.e.
+    int pairs = 0;     // pairs written to "B1_cple"
+    long sum_fa = 0;   // analysed occurrences of the selected u.c.e.
     int largest_fa = 0;
     int largest_r = 0;
 };
@@ -95,9 +95,9 @@ struct Counters {
 struct B1Tables {
     int na = 0, nr = 0, ns = 0, nl = 0;
     int kis = 0;
-    std::vector<int> is = std::vector<int>(max_forms + 3, 0);        // form -> word, then -> line
+    std::vector<int> is = std::vector<int>(max_forms + 3, 0);  // form -> word, then -> line
     std::vector<int> line_of_word = std::vector<int>(max_word_number + 1, 0);
-    std::vector<char> mark = std::vector<char>(max_lines + 1, 0);    // filter words
+    std::vector<char> mark = std::vector<char>(max_lines + 1, 0);  // filter words
     std::vector<int> occurrences = std::vector<int>(max_lines + 1, 0);
     std::vector<DicLine> selected;  // the selected lines, numbered 1..nl
     Filter filter;

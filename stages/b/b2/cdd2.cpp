@@ -24,9 +24,7 @@ char digit(int k) { return static_cast<char>('0' + k); }
 // The u.c. being assembled.
 class UcBuilder {
 public:
-    explicit UcBuilder(TableCounts& out) : out_(out) {
-        marks_.assign(tvr::kRetractLimit, 0);
-    }
+    explicit UcBuilder(TableCounts& out) : out_(out) { marks_.assign(tvr::kRetractLimit, 0); }
 
     // The pending u.c. ends: written when it holds two distinct analysed
     // lines or more, eliminated otherwise. `sign` tells how it ended.
@@ -204,7 +202,8 @@ TableCounts build_table(const UceTable& uce, int length) {
                 uc.drop_pending();
         }
         ordinal = o;
-        const std::span<const int> lines(uce.lines.data() + uce.first[i], uce.lines.data() + uce.first[i + 1]);
+        const std::span<const int> lines(uce.lines.data() + uce.first[i],
+                                         uce.lines.data() + uce.first[i + 1]);
         uc.add(e, lines, o, uce.items[i]);
         last = e;
         if (uc.w() >= length) uc.end("=> U.C.", o, e);
@@ -284,7 +283,8 @@ void CDD2(tvr::StageContext& ctx) {
             io::write(io::Console, "(1x,a,a1)", "Calcul de DONN.", digit(k));
         } else {
             blank();
-            io::write(io::Console, "(1x,a,a1,a,i4,a)", "Calcul de DONN.", digit(k), " : ", l, " mots par u.c.");
+            io::write(io::Console, "(1x,a,a1,a,i4,a)", "Calcul de DONN.", digit(k), " : ", l,
+                      " mots par u.c.");
         }
         const std::string suffix(1, digit(k));
         io::open(units::kTable, folder + "B2_donn." + suffix, io::Status::Replace);

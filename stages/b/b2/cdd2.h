@@ -12,19 +12,19 @@
 namespace b2 {
 
 inline constexpr int kTables = 9;
-inline constexpr int kMaxLength = 3000;   // a longer unit length is brought down to it
-inline constexpr int kMaxUc = 9999;       // more u.c. lengthen the units
+inline constexpr int kMaxLength = 3000;  // a longer unit length is brought down to it
+inline constexpr int kMaxUc = 9999;      // more u.c. lengthen the units
 inline constexpr int kMinUc = 10;
 inline constexpr int kMaxUce = 10000;
 inline constexpr int kMaxEntries = 3000;  // analysed occurrences of one u.c.
 
 // Streams of the stage.
 namespace units {
-inline constexpr int kDonn = 40;  // "B1_donn"
-inline constexpr int kDicb = 41;  // "B1_DICB"
-inline constexpr int kIs = 42;    // "B1_is"
-inline constexpr int kTable = 43; // "B2_donn." + k
-inline constexpr int kNuce = 44;  // "B2_nuce." + k
+inline constexpr int kDonn = 40;   // "B1_donn"
+inline constexpr int kDicb = 41;   // "B1_DICB"
+inline constexpr int kIs = 42;     // "B1_is"
+inline constexpr int kTable = 43;  // "B2_donn." + k
+inline constexpr int kNuce = 44;   // "B2_nuce." + k
 }  // namespace units
 
 using Lengths = std::array<int, kTables>;
@@ -37,15 +37,16 @@ Lengths unit_lengths(const Lengths& fields, int mean);
 
 // What "B1_DICB" tells of its lines.
 struct DicbCounts {
-    int lines = 0;          // lines with a number other than 0
-    int supplementary = 0;  // "r"
-    int starred = 0;        // "s" and "t"
-    int ntot = 0;           // lines - starred
-    int na = 0;             // ntot - supplementary
+    int lines = 0;                                       // lines with a number other than 0
+    int supplementary = 0;                               // "r"
+    int starred = 0;                                     // "s" and "t"
+    int ntot = 0;                                        // lines - starred
+    int na = 0;                                          // ntot - supplementary
     std::vector<int> place = std::vector<int>(6001, 0);  // place of each line number
 
-    bool analysed(int line) const { return place[static_cast<std::size_t>(line)] >= 1 &&
-                                           place[static_cast<std::size_t>(line)] <= na; }
+    bool analysed(int line) const {
+        return place[static_cast<std::size_t>(line)] >= 1 && place[static_cast<std::size_t>(line)] <= na;
+    }
 };
 DicbCounts count_dicb(int unit);
 
@@ -55,8 +56,8 @@ struct UceTable {
     std::vector<int> ordinal, number, items;  // per u.c.e.: its ordinal, number, items
     std::vector<int> first;                   // its analysed lines: lines[first[i]..first[i+1])
     std::vector<int> lines;
-    int last_number = 0;                      // the last u.c.e. number read
-    int max_uci_occurrences = 0;              // analysed occurrences of the longest u.c.i.
+    int last_number = 0;          // the last u.c.e. number read
+    int max_uci_occurrences = 0;  // analysed occurrences of the longest u.c.i.
 
     std::size_t size() const { return ordinal.size(); }
 };

@@ -37,9 +37,7 @@ double condensed_chi2(double a, long w1, long n);
 
 // a > b beyond rounding: two cuts or moves that rate the same in exact
 // arithmetic must compare equal, so that the first one found is kept.
-inline bool above(double a, double b) {
-    return a - b > 1e-12 * (b < 0 ? -b : b);
-}
+inline bool above(double a, double b) { return a - b > 1e-12 * (b < 0 ? -b : b); }
 
 // DICSU1: rates every cut of the units ordered by score and keeps the best,
 // or the best cut near the natural cut at 0 when the 30 %-70 % rule holds.

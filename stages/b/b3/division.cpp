@@ -91,12 +91,13 @@ void write_item_list(const Out& out, const std::vector<ItemEntry>& list) {
 
 }  // namespace
 
-NodeAnalysis analyse_node(const NodeTable& node, const std::vector<int>& item_word, int x,
-                          int parent, int c1, int c2, const Out& out) {
+NodeAnalysis analyse_node(const NodeTable& node, const std::vector<int>& item_word, int x, int parent, int c1,
+                          int c2, const Out& out) {
     NodeAnalysis res;
-    out.both("(/,/,1X,79('*'),/,/,1X,9('-'),'>      Analyse du tableau n0',I4,"
-             "'  nant aine benj jmax imax',/,43X,5I5)",
-             x, parent, c1, c2, node.item_count(), node.unit_count());
+    out.both(
+        "(/,/,1X,79('*'),/,/,1X,9('-'),'>      Analyse du tableau n0',I4,"
+        "'  nant aine benj jmax imax',/,43X,5I5)",
+        x, parent, c1, c2, node.item_count(), node.unit_count());
 
     // 1) First factor.
     out.con_free("*** appel ANCO ***");
@@ -127,9 +128,10 @@ NodeAnalysis analyse_node(const NodeTable& node, const std::vector<int>& item_wo
         out.both_free("Tableau sans structure : la classe reste terminale");
         return res;
     }
-    out.lst("(/,' 2) Recherche de l''hyperplan optimal.',/,/,"
-            "' Maximum  Ki  Maxi_r Ki2  Mini_r Ki3   Seuil',/,1X,F7.4,I4,F8.4,I4,F8.4,I4,F8.4)",
-            c.best_n, c.ki, c.maxr_n, c.ki2, c.minr_n, c.ki3, c.seuil);
+    out.lst(
+        "(/,' 2) Recherche de l''hyperplan optimal.',/,/,"
+        "' Maximum  Ki  Maxi_r Ki2  Mini_r Ki3   Seuil',/,1X,F7.4,I4,F8.4,I4,F8.4,I4,F8.4)",
+        c.best_n, c.ki, c.maxr_n, c.ki2, c.minr_n, c.ki3, c.seuil);
     out.lst_free(" ");
     out.lst_free("Decoupage en 10 classes : inertie-inter moyenne :");
     std::array<float, 10> counts{};
@@ -189,8 +191,8 @@ NodeAnalysis analyse_node(const NodeTable& node, const std::vector<int>& item_wo
     write_item_list(out, it.first_list);
     out.lst(group_line, c2, it.n2);
     write_item_list(out, it.second_list);
-    out.lst("(/,' Nombre d''items communs aux 2 classes :',I5,' soit :',F7.2,' %')",
-            it.nc_neg + it.nc_pos, it.common_pct);
+    out.lst("(/,' Nombre d''items communs aux 2 classes :',I5,' soit :',F7.2,' %')", it.nc_neg + it.nc_pos,
+            it.common_pct);
 
     res.divided = true;
     res.unit_score = part.score;

@@ -26,7 +26,7 @@ NodeTable PIPJ(const OnesTable& table, std::vector<int> units, std::vector<int> 
 
 // What the analysis of one node decided.
 struct NodeAnalysis {
-    bool divided = false;     // false: the table had no structure
+    bool divided = false;         // false: the table had no structure
     std::vector<int> unit_score;  // per local unit: -1, +1, 0 (stays in the node)
     std::vector<int> item_sign;   // per local item: -1, +1, 0 (both children)
     FactorResult factor;
@@ -38,8 +38,8 @@ struct NodeAnalysis {
 // The node analysis: first factor, cut, exchange and the items. Writes the
 // lines of the listing; stops the stage when a pass of the exchange finds
 // more than 1000 badly placed units.
-NodeAnalysis analyse_node(const NodeTable& node, const std::vector<int>& item_word, int x,
-                          int parent, int c1, int c2, const Out& out);
+NodeAnalysis analyse_node(const NodeTable& node, const std::vector<int>& item_word, int x, int parent, int c1,
+                          int c2, const Out& out);
 
 // ALGBAS: divides the largest class that may still be divided until na node
 // numbers are used or no class can be divided.

@@ -9,15 +9,14 @@ namespace {
 
 double sum_q2_over_c(const NodeTable& node, const std::vector<int>& q) {
     double a = 0;
-    for (int j = 0; j < node.item_count(); ++j)
-        a += static_cast<double>(q[j]) * q[j] / node.item_w[j];
+    for (int j = 0; j < node.item_count(); ++j) a += static_cast<double>(q[j]) * q[j] / node.item_w[j];
     return a;
 }
 
 }  // namespace
 
-ExchangeResult DICSUJ(const NodeTable& node, Partition& part,
-                      const std::vector<float>& unit_contrib, double chi2) {
+ExchangeResult DICSUJ(const NodeTable& node, Partition& part, const std::vector<float>& unit_contrib,
+                      double chi2) {
     ExchangeResult res;
     const int units = node.unit_count();
     const long n = node.n;

@@ -16,11 +16,11 @@ struct ExchangePass {
 struct ExchangeResult {
     int ki_start = 0;
     float pct_start = 0, r_n_start = 0;
-    bool too_small = false;        // smaller group at 3 % of the units or less
+    bool too_small = false;  // smaller group at 3 % of the units or less
     std::vector<ExchangePass> passes;
-    bool too_many = false;         // more than 1000 badly placed units: the stage stops
-    bool undone = false;           // a pass would have emptied a group
-    int eliminated = -1;           // units set aside (score 0), -1 when none was
+    bool too_many = false;  // more than 1000 badly placed units: the stage stops
+    bool undone = false;    // a pass would have emptied a group
+    int eliminated = -1;    // units set aside (score 0), -1 when none was
     int iterations = 0;
     int ki_end = 0;
     float pct_end = 0, r_n_end = 0;
@@ -34,7 +34,7 @@ struct ExchangeResult {
 // is rated from the moved unit's items alone (see condensed_chi2); a move
 // that would empty a group is never rated, and a pass that empties one is
 // undone and ends the exchange.
-ExchangeResult DICSUJ(const NodeTable& node, Partition& part,
-                      const std::vector<float>& unit_contrib, double chi2);
+ExchangeResult DICSUJ(const NodeTable& node, Partition& part, const std::vector<float>& unit_contrib,
+                      double chi2);
 
 }  // namespace b3

@@ -16,20 +16,17 @@ struct Sides {
     const std::vector<int>& cw;
 };
 
-std::vector<float> to_float(const std::vector<double>& v) {
-    return std::vector<float>(v.begin(), v.end());
-}
+std::vector<float> to_float(const std::vector<double>& v) { return std::vector<float>(v.begin(), v.end()); }
 
 }  // namespace
 
 FactorResult ANCO(const NodeTable& node) {
     FactorResult res;
     res.units_are_rows = !(node.unit_count() < node.item_count());
-    const Sides s = res.units_are_rows
-        ? Sides{node.unit_count(), node.item_count(), node.u_ptr, node.u_adj, node.unit_w,
-                node.i_ptr, node.i_adj, node.item_w}
-        : Sides{node.item_count(), node.unit_count(), node.i_ptr, node.i_adj, node.item_w,
-                node.u_ptr, node.u_adj, node.unit_w};
+    const Sides s = res.units_are_rows ? Sides{node.unit_count(), node.item_count(), node.u_ptr, node.u_adj,
+                                               node.unit_w,       node.i_ptr,        node.i_adj, node.item_w}
+                                       : Sides{node.item_count(), node.unit_count(), node.i_ptr, node.i_adj,
+                                               node.item_w,       node.u_ptr,        node.u_adj, node.unit_w};
     const double n = node.n;
     res.n = static_cast<float>(n);
     if (s.nr == 0 || s.nc == 0 || n <= 0) return res;

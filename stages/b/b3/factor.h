@@ -10,7 +10,7 @@ namespace b3 {
 // What the later steps of a division take from the first factor; the vectors
 // follow the node's local order. Reals are single precision, as stored.
 struct FactorResult {
-    bool divisible = false;         // false: the table has no structure
+    bool divisible = false;  // false: the table has no structure
     bool units_are_rows = true;
     std::vector<float> item_contrib;
     float n_lambda = 0;             // chi-square carried by the factor
@@ -20,7 +20,7 @@ struct FactorResult {
     int iterations = 0;
     float precision = 0;
     float n = 0, inertia = 0, chi2 = 0, lambda = 0, pourc = 0;
-    float q_check = 0;              // weighted sum of squared column scores
+    float q_check = 0;  // weighted sum of squared column scores
 };
 
 // ANCO: reciprocal averaging from the row with the largest contribution until

@@ -44,7 +44,7 @@ ItemsResult DICOBJ(const NodeTable& node, const Partition& part, const FactorRes
     double xin[3] = {0, 0, 0};
     for (int j = 0; j < items; ++j) {
         const float khi2 = tvr::S_KHI2(static_cast<float>(part.q[j]), static_cast<float>(part.w1),
-                                  static_cast<float>(node.item_w[j]), n);
+                                       static_cast<float>(node.item_w[j]), n);
         res.sign[j] = item_side(khi2, res.seuil);
         if (res.sign[j] < 0)
             ++res.n1;

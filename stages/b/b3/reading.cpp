@@ -43,9 +43,8 @@ float HASARD(int m) {
     return static_cast<float>(product) / 213486.0f;
 }
 
-ReadingSummary LECDO(const std::vector<DicRecord>& dic, const DonnFile& donn,
-                     const std::string& field, int jra, float& c22, B3Tables& t,
-                     const ReadingOut& ro) {
+ReadingSummary LECDO(const std::vector<DicRecord>& dic, const DonnFile& donn, const std::string& field,
+                     int jra, float& c22, B3Tables& t, const ReadingOut& ro) {
     const Out& out = ro.out;
     auto arbre_free = [&](const auto&... items) {
         if (ro.arbre != no_unit) io::write_list(ro.arbre, items...);
@@ -88,8 +87,8 @@ ReadingSummary LECDO(const std::vector<DicRecord>& dic, const DonnFile& donn,
             const int fmin = static_cast<int>(c22);
             out.con_free("Elimination des mots de poids > ", wmax, "et <", fmin);
             if (ro.report != no_unit)
-                io::write(ro.report, "(1x,a,i5,a,i4)", "Elimination des mots de fréquence > ", wmax,
-                          " et <", fmin);
+                io::write(ro.report, "(1x,a,i5,a,i4)", "Elimination des mots de fréquence > ", wmax, " et <",
+                          fmin);
             tstran = std::min(tstran + 0.2f, max_thinning_share);
             out.con_free("nouvelle valeur de TSTRAN :", tstran);
             float seuil = tstran - 0.02f;

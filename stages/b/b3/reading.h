@@ -12,7 +12,7 @@ namespace b3 {
 
 // One line of "B1_DICB".
 struct DicRecord {
-    int word = 0;   // line number
+    int word = 0;  // line number
     int freq = 0;
     char type = ' ';
     std::array<char, 4> key{' ', ' ', ' ', ' '};
@@ -60,9 +60,9 @@ struct ReadingSummary {
     int ones = 0;
     int imax = 0;
     int analysed = 0;
-    int readings = 0;     // readings of the units (1 + reductions)
-    int thinned = 0;      // forms drawn out at random in the last pass
-    int eligible = 0;     // forms in the window in the last pass
+    int readings = 0;  // readings of the units (1 + reductions)
+    int thinned = 0;   // forms drawn out at random in the last pass
+    int eligible = 0;  // forms in the window in the last pass
 };
 
 // LECDO: chooses the items (frequency window, key filter, thinning), builds
@@ -70,8 +70,7 @@ struct ReadingSummary {
 // window and reads again. c22 is the minimum frequency, updated in place.
 // A selection that the tightening cannot bring under the limit stops the
 // stage instead of looping.
-ReadingSummary LECDO(const std::vector<DicRecord>& dic, const DonnFile& donn,
-                     const std::string& field, int jra, float& c22, B3Tables& t,
-                     const ReadingOut& ro);
+ReadingSummary LECDO(const std::vector<DicRecord>& dic, const DonnFile& donn, const std::string& field,
+                     int jra, float& c22, B3Tables& t, const ReadingOut& ro);
 
 }  // namespace b3

@@ -33,8 +33,7 @@ void SORTCDH(const tvr::ParLine& par) {
     io::open(units::kArbre, analysis + "B3_arbre." + suffix, io::Status::Old);
     io::open(units::kRcdh, analysis + "B3_rcdh." + suffix, io::Status::Replace);
     std::string skipped;
-    while (io::try_read(units::kArbre, "(a)", skipped) == io::Rd::Ok) {
-    }
+    while (io::try_read(units::kArbre, "(a)", skipped) == io::Rd::Ok) {}
     io::backspace(units::kArbre);
     io::write_list(units::kArbre, "* Sortie des classes (notation descendante) *");
     io::write_list(units::kArbre, "  ");

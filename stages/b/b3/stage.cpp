@@ -87,10 +87,11 @@ void CDH1(int k, int c21, float c22, const std::string& field) {
     out.lst_free(" ");
     out.lst_free("Classification Descendante Hierarchique.");
     out.lst_free(" ");
-    out.con("(1X,A40,/,/,'   jma jmax   na  tsj npos ncar zobj nale nids zeps  zac',/,"
-            "1X,3I5,F5.1,2I5,F5.1,2I5,F5.1,1X,E7.1,/)",
-            "Classification Descendante Hierarchique.", jma, jma, c21 - 1, tsj, npos, ncar, zobj,
-            nale, nids, 2.7f, zac);
+    out.con(
+        "(1X,A40,/,/,'   jma jmax   na  tsj npos ncar zobj nale nids zeps  zac',/,"
+        "1X,3I5,F5.1,2I5,F5.1,2I5,F5.1,1X,E7.1,/)",
+        "Classification Descendante Hierarchique.", jma, jma, c21 - 1, tsj, npos, ncar, zobj, nale, nids,
+        2.7f, zac);
     const int na = nodes_allowed(c21);
     out.con_free("Nombre de mémoires utilisées :", 9999 + 30 * jt + 6 * na + 13);
 
@@ -102,8 +103,8 @@ void CDH1(int k, int c21, float c22, const std::string& field) {
     const ReadingSummary s = LECDO(dic, donn, field, jra, c22, t, ro);
 
     tvr::S_VAL("    ", "$B3", 0);
-    io::write(tvr::units::kTrace, "(4a,3i5,a)", "$B3", suffix, " CDH", suffix, s.ones, s.imax,
-              s.analysed, " Nbre uns ; Nbre uc ; Nbre de mots");
+    io::write(tvr::units::kTrace, "(4a,3i5,a)", "$B3", suffix, " CDH", suffix, s.ones, s.imax, s.analysed,
+              " Nbre uns ; Nbre uc ; Nbre de mots");
     io::endfile(tvr::units::kTrace);
     io::close(tvr::units::kTrace);
     io::write_list(tvr::units::kReport, "Nombre d'items analysables                  :", s.analysed);

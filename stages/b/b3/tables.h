@@ -29,8 +29,8 @@ inline constexpr int max_nodes = 30;
 // a row or a column in one slice and never walks a dense matrix.
 // Units and items are numbered from 0 here; the files number them from 1.
 struct OnesTable {
-    int imax = 0;  // kept units
-    int jmax = 0;  // items
+    int imax = 0;                 // kept units
+    int jmax = 0;                 // items
     std::vector<int> row_ptr{0};  // imax + 1
     std::vector<int> row_items;   // items of each unit, ascending
     std::vector<int> col_ptr{0};  // jmax + 1
@@ -51,12 +51,12 @@ struct OnesTable {
 
 // What the data reading leaves for the series of divisions.
 struct B3Tables {
-    int jma = 0;                         // first value of the header of "B2_donn."
+    int jma = 0;                                   // first value of the header of "B2_donn."
     std::array<int, max_word + 1> item_of_word{};  // item number from 1, 0: not an item
-    std::vector<int> item_word;          // word number of each item
-    std::vector<float> item_weight;      // kept units that hold it
-    std::vector<char> selected;          // 1: analysed
-    std::vector<int> unit_no;            // unit number of each kept unit
+    std::vector<int> item_word;                    // word number of each item
+    std::vector<float> item_weight;                // kept units that hold it
+    std::vector<char> selected;                    // 1: analysed
+    std::vector<int> unit_no;                      // unit number of each kept unit
     OnesTable ones;
 };
 
@@ -64,13 +64,13 @@ struct B3Tables {
 // (node 1 is the root, the children of a division are 2t and 2t + 1).
 struct CdhTree {
     int imax = 0, jmax = 0, np = 0;
-    std::vector<int> unit_no;     // unit number of each kept unit
-    std::vector<int> unit_node;   // node where each unit ended
-    std::vector<int> item_node;   // node of each item slot 1..jmax
-    std::vector<int> first;       // first child of nodes 1..np (index 0 unused)
+    std::vector<int> unit_no;    // unit number of each kept unit
+    std::vector<int> unit_node;  // node where each unit ended
+    std::vector<int> item_node;  // node of each item slot 1..jmax
+    std::vector<int> first;      // first child of nodes 1..np (index 0 unused)
     std::vector<int> second;
-    std::vector<float> size;      // units analysed when divided, 0 when terminal
-    std::vector<float> code;      // path from the root in base 3
+    std::vector<float> size;  // units analysed when divided, 0 when terminal
+    std::vector<float> code;  // path from the root in base 3
 };
 
 }  // namespace b3

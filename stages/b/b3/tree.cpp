@@ -86,8 +86,8 @@ void leaf_positions(int x, int nt, const std::vector<int>& first, const std::vec
 }  // namespace
 
 std::vector<std::string> BAOBAB(const std::vector<int>& first, const std::vector<int>& second,
-                                const std::vector<int>& label, const std::vector<float>& key,
-                                int nt, int np, std::vector<int>& row_of) {
+                                const std::vector<int>& label, const std::vector<float>& key, int nt, int np,
+                                std::vector<int>& row_of) {
     constexpr int width = 60;
     std::vector<std::string> lines;
     std::string ruler(width, '-');
@@ -118,8 +118,7 @@ std::vector<std::string> BAOBAB(const std::vector<int>& first, const std::vector
 
     std::vector<int> rows(np);
     for (int p = 0; p < np; ++p) rows[p] = p + 1;
-    std::stable_sort(rows.begin(), rows.end(),
-                     [&](int a, int b) { return position[a] < position[b]; });
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) { return position[a] < position[b]; });
 
     std::vector<char> cells(width, ' ');
     std::vector<int> open(width + 1, 0);

@@ -13,13 +13,13 @@ namespace b3 {
 // last. Arrays by new number (index 0 unused).
 struct AscendingTree {
     int nt = 0, np = 0;
-    std::vector<int> order;         // new number -> node in division order
-    std::vector<int> renumber;      // node in division order -> new number
-    std::vector<float> key;         // sort key by new number
-    std::vector<int> first, second; // children; a terminal class p has p and p
-    std::vector<int> parent;        // 0 for the root
-    std::vector<int> unit_class;    // per unit
-    std::vector<int> item_class;    // per item (0 stays 0)
+    std::vector<int> order;          // new number -> node in division order
+    std::vector<int> renumber;       // node in division order -> new number
+    std::vector<float> key;          // sort key by new number
+    std::vector<int> first, second;  // children; a terminal class p has p and p
+    std::vector<int> parent;         // 0 for the root
+    std::vector<int> unit_class;     // per unit
+    std::vector<int> item_class;     // per item (0 stays 0)
 };
 
 // Sort key of a node: units + 1 for a divided node, code / 3^d for a
@@ -33,7 +33,7 @@ AscendingTree ascending_notation(const CdhTree& tree);
 // row per node, each row "(' ',I4,1X,126A1)" of the node's label and cells.
 // row_of receives the row number of every node.
 std::vector<std::string> BAOBAB(const std::vector<int>& first, const std::vector<int>& second,
-                                const std::vector<int>& label, const std::vector<float>& key,
-                                int nt, int np, std::vector<int>& row_of);
+                                const std::vector<int>& label, const std::vector<float>& key, int nt, int np,
+                                std::vector<int>& row_of);
 
 }  // namespace b3

@@ -17,18 +17,16 @@ namespace {
 
 using Programs = std::vector<std::string>;
 
-const Programs kPrograms = {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3",
-                            "Tvr_B1",    "Tvr_B2", "Tvr_B3",  "Tvr_Fin"};
+const Programs kPrograms = {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23",
+                            "Tvr_A3",    "Tvr_B1", "Tvr_B2",  "Tvr_B3",  "Tvr_Fin"};
 
 std::string sample_corpus() { return e2e::InstallTree::sampleCorpus("small_fr.txt"); }
 
 class StagesAB : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const std::string& program : kPrograms)
-            if (!e2e::InstallTree::realProgramExists(program)) GTEST_SKIP() << program << " is not built";
-        for (const std::string& program : kPrograms) tree.installReal(program);
-        if (!tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) GTEST_SKIP() << "the build has no dictionary set";
+        ASSERT_EQ(tree.installAllReal(kPrograms), "") << "is not built";
+        ASSERT_TRUE(tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) << "the build has no dictionary set";
     }
 
     runner::RunOutcome run(const std::string& corpus) {

@@ -23,7 +23,8 @@ StageA themes() {
         return static_cast<int>((state >> 16) % static_cast<std::uint32_t>(n));
     };
     const std::vector<std::vector<std::string>> theme = {
-        {"chat", "souris", "fromage", "grenier", "moustache", "griffe", "ronronne", "chasse", "nuit", "gouttiere"},
+        {"chat", "souris", "fromage", "grenier", "moustache", "griffe", "ronronne", "chasse", "nuit",
+         "gouttiere"},
         {"bateau", "voile", "vent", "mer", "port", "vague", "marin", "cap", "large", "phare"},
         {"train", "gare", "quai", "rail", "wagon", "billet", "voyage", "horaire", "retard", "ligne"}};
     const std::vector<std::string> common = {"le", "la", "un", "une", "est", "avec", "sur", "dans"};
@@ -60,9 +61,9 @@ TEST(B12Run, SelectionUnitsAndClassificationFollowOneAnother) {
     EXPECT_TRUE(box.exists("B3$"));
     EXPECT_FALSE(box.exists("A3$"));
     const std::string f = box.analysis_folder();
-    for (const char* name : {"B1_DICB", "B1_is", "B1_dim", "B1_mot", "B1_tuci", "B1_donn", "B1_donn.stc", "B1_tuce",
-                             "B1_cple", "B1_donn.0", "B2_donn.1", "B2_nuce.1", "B2_donn.2", "B2_nuce.2", "B3_rcdh.1",
-                             "B3_rcdh.2"})
+    for (const char* name :
+         {"B1_DICB", "B1_is", "B1_dim", "B1_mot", "B1_tuci", "B1_donn", "B1_donn.stc", "B1_tuce", "B1_cple",
+          "B1_donn.0", "B2_donn.1", "B2_nuce.1", "B2_donn.2", "B2_nuce.2", "B3_rcdh.1", "B3_rcdh.2"})
         EXPECT_TRUE(box.exists(f + name)) << name;
     // Every selected u.c.e. belongs to a context unit of the first table, the
     // u.c.e. of no u.c. aside.

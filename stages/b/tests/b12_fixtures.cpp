@@ -13,7 +13,6 @@ const char* const kSeparators[9] = {"/", ",", ":", "?", "!", ";", ".", "£", "$"
 const char* const kSeparatorBytes[9] = {"/", ",", ":", "?", "!", ";", ".", "\xA3", "$"};
 }  // namespace
 
-
 std::string rjust(long v, int w) {
     std::string s = std::to_string(v);
     return s.size() >= static_cast<std::size_t>(w) ? s : std::string(w - s.size(), ' ') + s;
@@ -38,9 +37,9 @@ void set_par_line(const tvr::testing::StageSandbox& box, const std::string& line
 }
 
 std::string b1_line(const B1Fields& f) {
-    return "B1   " + std::string(1, f.b11) + rjust(f.b12, 4) + rjust(f.b13, 4) + rjust(f.b14, 4) + rjust(f.b15, 4) +
-           rjust(f.b16, 4) + rjust(f.b17, 4) + rjust(f.b18, 4) + rjust(f.b19, 4) + "   " + f.folder + " " +
-           tvr::padded(f.suffix, 3);
+    return "B1   " + std::string(1, f.b11) + rjust(f.b12, 4) + rjust(f.b13, 4) + rjust(f.b14, 4) +
+           rjust(f.b15, 4) + rjust(f.b16, 4) + rjust(f.b17, 4) + rjust(f.b18, 4) + rjust(f.b19, 4) + "   " +
+           f.folder + " " + tvr::padded(f.suffix, 3);
 }
 
 StageA::StageA() {
@@ -95,12 +94,14 @@ std::string StageA::a3_dicb() const {
     for (const Uci& u : ucis_)
         for (const Segment& s : u.segments)
             for (int f : s.forms)
-                if (int w = forms_[static_cast<std::size_t>(f - 1)].word; w > 0) ++freq[static_cast<std::size_t>(w)];
+                if (int w = forms_[static_cast<std::size_t>(f - 1)].word; w > 0)
+                    ++freq[static_cast<std::size_t>(w)];
     std::vector<std::string> lines;
     for (std::size_t w = 1; w <= reduced_.size(); ++w) {
         const Reduced& r = reduced_[w - 1];
         const int fr = r.freq >= 0 ? r.freq : freq[w];
-        lines.push_back(rjust(static_cast<long>(w), 4) + rjust(fr, 4) + r.type + r.key + " " + tvr::padded(r.text, 20));
+        lines.push_back(rjust(static_cast<long>(w), 4) + rjust(fr, 4) + r.type + r.key + " " +
+                        tvr::padded(r.text, 20));
     }
     return crlf(lines);
 }
@@ -142,7 +143,8 @@ void StageA::write(const tvr::testing::StageSandbox& box, const std::string& pla
     for (const Uci& u : ucis_)
         for (const Segment& seg : u.segments) {
             std::string text;
-            for (int f : seg.forms) text += (text.empty() ? "" : " ") + forms_[static_cast<std::size_t>(f - 1)].text;
+            for (int f : seg.forms)
+                text += (text.empty() ? "" : " ") + forms_[static_cast<std::size_t>(f - 1)].text;
             stc.push_back(seg.number == 0 ? "**** " + text : rjust(seg.number, 5) + text);
         }
     box.write_file(folder + "A2_DICO", crlf(dico));

@@ -14,15 +14,15 @@
 namespace c1 {
 
 // Limits of the tables.
-inline constexpr int kMaxTreeNodes = 30;     // nodes of a crossed tree, root included
-inline constexpr int kMaxNodeTable = 80;     // nodes of a "B3_rcdh." node table
-inline constexpr int kMaxUc = 9999;          // u.c. numbers 0 to 9999
-inline constexpr int kMaxUce = 10000;        // u.c.e. numbers 1 to 10000
-inline constexpr int kMaxRequests = 19;      // regrouping requests
-inline constexpr int kRecodedNodes = 40;     // positions of a recoding record
-inline constexpr int kMaxStable = 15;        // classes of the recoded trees
-inline constexpr int kStableSlots = 20;      // classes counted by CLASSE
-inline constexpr int kMinAdvised = 2;        // classes of an advised partition
+inline constexpr int kMaxTreeNodes = 30;  // nodes of a crossed tree, root included
+inline constexpr int kMaxNodeTable = 80;  // nodes of a "B3_rcdh." node table
+inline constexpr int kMaxUc = 9999;       // u.c. numbers 0 to 9999
+inline constexpr int kMaxUce = 10000;     // u.c.e. numbers 1 to 10000
+inline constexpr int kMaxRequests = 19;   // regrouping requests
+inline constexpr int kRecodedNodes = 40;  // positions of a recoding record
+inline constexpr int kMaxStable = 15;     // classes of the recoded trees
+inline constexpr int kStableSlots = 20;   // classes counted by CLASSE
+inline constexpr int kMinAdvised = 2;     // classes of an advised partition
 inline constexpr int kMaxAdvised = 20;
 inline constexpr int kMaxPath = 29;          // rows of a path of DENDRO_CS
 inline constexpr int kMaxCrossClasses = 62;  // classes of a cross-sort

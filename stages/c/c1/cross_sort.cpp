@@ -140,8 +140,8 @@ void CLAS_TC() {
         if (c > kMaxCrossClasses) stop("### C1: CLAS_TC : PLUS DE 62 CLASSES");
         class_of_line[number] = c;
         name.push_back(word);
-        io::write(io::Console, "(1x,a,i3,4a,i5)", "Classe n°", c, " clé ", std::string(1, class_code(c)), " : ",
-                  word, freq);
+        io::write(io::Console, "(1x,a,i3,4a,i5)", "Classe n°", c, " clé ", std::string(1, class_code(c)),
+                  " : ", word, freq);
     }
     if (words < 0) words = lines;
     if (analysed < 0) analysed = words;
@@ -175,7 +175,8 @@ void CLAS_TC() {
     std::vector<std::pair<int, int>> classified;
     std::vector<int> size(classes + 1, 0);
     std::array<int, 20> record{};
-    if (io::try_read(units::kDonn0, "(20I4)", std::span(record)) == io::Rd::Bad) stop("### C1: Erreur dans B1_donn.0");
+    if (io::try_read(units::kDonn0, "(20I4)", std::span(record)) == io::Rd::Bad)
+        stop("### C1: Erreur dans B1_donn.0");
     for (;;) {
         const io::Rd r = io::try_read(units::kDonn0, "(20I4)", std::span(record));
         if (r == io::Rd::End) break;
@@ -199,7 +200,8 @@ void CLAS_TC() {
         classified.push_back({uce, c});
         ++size[c];
     }
-    io::write_list(io::Console, "Nombre d'uce classées :", static_cast<int>(classified.size()), " sur", total);
+    io::write_list(io::Console, "Nombre d'uce classées :", static_cast<int>(classified.size()), " sur",
+                   total);
 
     // Classes below the minimum are left out; the u.c.e. they held stay
     // listed, unclassified, and never join a renumbered class.
@@ -241,7 +243,8 @@ void CLAS_TC() {
         const std::string code(1, class_code(c));
         const float pc = percent_of(size[c], total);
         for (int u : {rep, static_cast<int>(io::Console)})
-            io::write(u, "(1X,I2,1X,A,1X,A,1X,A,I4,A,F7.2,'%')", c, "Classe", code, name[c], size[c], " uce soit", pc);
+            io::write(u, "(1X,I2,1X,A,1X,A,1X,A,I4,A,F7.2,'%')", c, "Classe", code, name[c], size[c],
+                      " uce soit", pc);
         io::write(tr, "(3a,i4,a)", "$C1", code, name[c], size[c], " uce");
     }
     both_free(rep, " ");

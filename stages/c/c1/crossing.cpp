@@ -12,8 +12,8 @@ int computed_ncmax(int nuce, bool double_classification) {
 }
 
 Crossing cross_partitions(const std::vector<int>& node1, const std::vector<int>& node2,
-                          const std::vector<int>& parent1, int n1, const std::vector<int>& parent2,
-                          int n2, int ncmax) {
+                          const std::vector<int>& parent1, int n1, const std::vector<int>& parent2, int n2,
+                          int ncmax) {
     Crossing c;
     c.n1 = n1;
     c.n2 = n2;
@@ -204,7 +204,8 @@ void CPCDH() {
     io::open(units::kRcdh, output(names::kRcdh), io::Status::Replace);
     io::open(units::kDendro, output(names::kDendro), io::Status::Replace);
     io::open(units::kCrois, output(names::kCrois), io::Status::Replace);
-    io::write_list(units::kXcdh, " comparaison de RCDH.", std::string(1, s1), " et RCDH.", std::string(1, s2));
+    io::write_list(units::kXcdh, " comparaison de RCDH.", std::string(1, s1), " et RCDH.",
+                   std::string(1, s2));
     io::write(units::kXcdh, "(a)", "");
     io::write(units::kRcdh, "(a)", s1);
     io::write(units::kRcdh, "(a)", s2);

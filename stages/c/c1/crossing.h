@@ -18,14 +18,14 @@ namespace c1 {
 int computed_ncmax(int nuce, bool double_classification);
 
 struct Crossing {
-    int n1 = 0, n2 = 0;   // nodes of each tree without its root
-    int total = 0;        // u.c.e. retained: a node other than the root in both trees
+    int n1 = 0, n2 = 0;  // nodes of each tree without its root
+    int total = 0;       // u.c.e. retained: a node other than the root in both trees
     // Counts with subtree sums: cell[r][s] for r 0..n1 + 1, s 0..n2 + 1
     // (the roots n1 + 1 and n2 + 1 receive sums and are never shown).
     std::vector<std::vector<int>> cell;
-    std::vector<int> w1, w2;                // u.c.e. of each node's subtree
-    std::vector<std::vector<int>> chi2;     // [r][s], truncated toward zero
-    std::vector<int> best_col, best_row;    // 0 = none
+    std::vector<int> w1, w2;                  // u.c.e. of each node's subtree
+    std::vector<std::vector<int>> chi2;       // [r][s], truncated toward zero
+    std::vector<int> best_col, best_row;      // 0 = none
     std::vector<std::array<int, 2>> couples;  // (r, s) by increasing r
 };
 
@@ -33,8 +33,8 @@ struct Crossing {
 // tree, 0 when not retained; parent1 and parent2 the node tables (nodes 1
 // to n1 + 1 and 1 to n2 + 1).
 Crossing cross_partitions(const std::vector<int>& node1, const std::vector<int>& node2,
-                          const std::vector<int>& parent1, int n1, const std::vector<int>& parent2,
-                          int n2, int ncmax);
+                          const std::vector<int>& parent1, int n1, const std::vector<int>& parent2, int n2,
+                          int ncmax);
 
 // The node of every u.c.e. in a tree: the node of its u.c., 0 for the root
 // (nodes above n).

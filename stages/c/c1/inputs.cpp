@@ -33,9 +33,7 @@ io::Rd read_counted(int unit, std::string_view layout, int per_line, int limit, 
 
 namespace {
 
-[[noreturn]] void malformed(std::string_view name) {
-    stop("### C1: Erreur dans " + std::string(name));
-}
+[[noreturn]] void malformed(std::string_view name) { stop("### C1: Erreur dans " + std::string(name)); }
 
 }  // namespace
 
@@ -53,7 +51,8 @@ NuceTable read_nuce(int unit, std::string_view name) {
 Cdh read_rcdh(int unit, std::string_view name) {
     io::rewind(unit);
     Cdh t;
-    if (io::try_read(unit, "(I4)", t.classified) != io::Rd::Ok || t.classified < 0 || t.classified > kMaxUc + 1)
+    if (io::try_read(unit, "(I4)", t.classified) != io::Rd::Ok || t.classified < 0 ||
+        t.classified > kMaxUc + 1)
         malformed(name);
     std::vector<int> pairs;
     if (read_values(unit, "(20I4)", 20, 2 * t.classified, pairs) != io::Rd::Ok) malformed(name);

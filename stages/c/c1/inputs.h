@@ -30,10 +30,10 @@ NuceTable read_nuce(int unit, std::string_view name);
 
 // "B3_rcdh." + s: a descending classification in the ascending notation.
 struct Cdh {
-    int classified = 0;            // u.c. in its pairs
-    int m = 0;                     // nodes, root included (the root is m)
-    std::vector<int> parent;       // nodes 1..m; the root's parent is 0
-    std::vector<int> node_of_uc;   // u.c. 0..9999; 0 for a u.c. absent from the pairs
+    int classified = 0;           // u.c. in its pairs
+    int m = 0;                    // nodes, root included (the root is m)
+    std::vector<int> parent;      // nodes 1..m; the root's parent is 0
+    std::vector<int> node_of_uc;  // u.c. 0..9999; 0 for a u.c. absent from the pairs
     int terminal() const { return (m + 1) / 2; }
 };
 // Reads the classification open on `unit` from its start. Stops on a

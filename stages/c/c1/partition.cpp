@@ -41,7 +41,8 @@ void recoding_row(const Out& out, bool listing, bool console, std::string_view h
     const std::size_t first = std::min<std::size_t>(values.size(), 20);
     write("(A,A,20I3)", head, tag, std::vector<int>(values.begin(), values.begin() + first));
     for (std::size_t i = first; i < values.size(); i += 20)
-        write("(6X,20I3)", std::vector<int>(values.begin() + i, values.begin() + std::min(values.size(), i + 20)));
+        write("(6X,20I3)",
+              std::vector<int>(values.begin() + i, values.begin() + std::min(values.size(), i + 20)));
 }
 
 void no_advice(const Out& out) {
@@ -186,8 +187,10 @@ Advice advise(const CrossRecords& in, const Out& out) {
         bool classed = false, same = true;
         for (int m = 1; m <= k1; ++m)
             if (sub1[couple.a][m] && st.icl1[m] != 0) {
-                if (!classed) first_class = st.icl1[m];
-                else if (st.icl1[m] != first_class) same = false;
+                if (!classed)
+                    first_class = st.icl1[m];
+                else if (st.icl1[m] != first_class)
+                    same = false;
                 classed = true;
             }
         if (pass == 1 && classed) {
@@ -213,9 +216,9 @@ Advice advise(const CrossRecords& in, const Out& out) {
 
         int weight = 0;
         const int ncla = classes_with_couple(st, weight);
-        const float coef = total_weight > 0.0f
-                               ? std::sqrt(static_cast<float>(ncla - 1)) * static_cast<float>(weight) / total_weight
-                               : 0.0f;
+        const float coef = total_weight > 0.0f ? std::sqrt(static_cast<float>(ncla - 1)) *
+                                                     static_cast<float>(weight) / total_weight
+                                               : 0.0f;
         ++acceptances;
         if (coef > best_coef) {
             best_coef = coef;
@@ -259,8 +262,10 @@ Advice advise(const CrossRecords& in, const Out& out) {
     count = 0;
     int sum = 0;
     const auto intersection = [&](int a, int b, int n) {
-        out.con("(I4,A,I3,' et ',I3,' ; nombre d''u.c.e. :',I4)", count, "ième classe : intersection ", a, b, n);
-        out.lst("(I4,A,I3,' et ',I3,' ; nombre d''u.c.e. :',I4)", count, "ieme classe : intersection ", a, b, n);
+        out.con("(I4,A,I3,' et ',I3,' ; nombre d''u.c.e. :',I4)", count, "ième classe : intersection ", a, b,
+                n);
+        out.lst("(I4,A,I3,' et ',I3,' ; nombre d''u.c.e. :',I4)", count, "ieme classe : intersection ", a, b,
+                n);
     };
     for (int c = 1; c <= st.k; ++c)
         if (st.couple_of[c] != 0) {
@@ -371,7 +376,8 @@ void SCPAR() {
     io::write(units::kRcdh, "(30I2)", slice(advice.icl2, 1, advice.nmax));
 
     tvr::S_VAL("    ", "$C1", 0);
-    io::write(tvr::units::kTrace, "(5a,i4,a)", "$C11 : CDH", std::string(1, in.s1), " X CDH", std::string(1, in.s2));
+    io::write(tvr::units::kTrace, "(5a,i4,a)", "$C11 : CDH", std::string(1, in.s1), " X CDH",
+              std::string(1, in.s2));
     io::write(tvr::units::kTrace, "(a,i4)", "$C12 Nombre de classes :", advice.mk);
     io::endfile(tvr::units::kTrace);
     io::close(tvr::units::kTrace);

@@ -15,14 +15,14 @@ namespace c1 {
 // Records 1 to 8 of "C1_rcdh." as CPCDH leaves them.
 struct CrossRecords {
     char s1 = '1', s2 = '1';
-    int n1 = 0, n2 = 0;              // nodes of each tree without the root
+    int n1 = 0, n2 = 0;                 // nodes of each tree without the root
     std::vector<int> parent1, parent2;  // nodes 1..n (entry 0 unused)
     int nuce = 0, ncmax = 0;
-    std::vector<int> w1, w2;         // weights of nodes 1..n
+    std::vector<int> w1, w2;  // weights of nodes 1..n
     struct Couple {
         int a, b, count;
     };
-    std::vector<Couple> couples;     // in file order
+    std::vector<Couple> couples;  // in file order
 };
 
 // Reads records 1 to 8 from the unit's start; `name` names the file in the
@@ -30,9 +30,9 @@ struct CrossRecords {
 CrossRecords read_cross_records(int unit, std::string_view name);
 
 struct Advice {
-    bool advised = false;        // false: no partition of 2 to 20 classes, or one class or none after VERIF
-    int mk = 0;                  // classes
-    int nmax = 0;                // the larger of n1 and n2
+    bool advised = false;         // false: no partition of 2 to 20 classes, or one class or none after VERIF
+    int mk = 0;                   // classes
+    int nmax = 0;                 // the larger of n1 and n2
     std::vector<int> icl1, icl2;  // class of every node 0..80 of each tree, 0 = none
 };
 

@@ -106,7 +106,8 @@ RegroupRequest read_regrouping(const std::string& folder, std::string_view suffi
         if (request.needs_lookup()) {
             const auto listing = read_listing(folder, request.listing_id);
             for (int i = 0; i < count; ++i) {
-                const std::optional<int> node = listing ? tree2_node(*listing, request.nodes1[i]) : std::nullopt;
+                const std::optional<int> node =
+                    listing ? tree2_node(*listing, request.nodes1[i]) : std::nullopt;
                 if (!node) {
                     io::close(units::kChoix);
                     stop(impossible_regrouping_message());

@@ -14,9 +14,9 @@ namespace c1 {
 
 // The first line of a request.
 struct RegroupRequest {
-    std::string listing_id;     // columns 10-12: the analysis whose listing maps the nodes
-    std::vector<int> nodes1;    // requested nodes of tree 1 (at most 19)
-    std::vector<int> nodes2;    // their tree-2 nodes, 0 when not looked up
+    std::string listing_id;   // columns 10-12: the analysis whose listing maps the nodes
+    std::vector<int> nodes1;  // requested nodes of tree 1 (at most 19)
+    std::vector<int> nodes2;  // their tree-2 nodes, 0 when not looked up
     // The listing is looked up only when the first two characters of its
     // identifier differ (the identifier of a double classification).
     bool needs_lookup() const { return listing_id.size() >= 2 && listing_id[0] != listing_id[1]; }

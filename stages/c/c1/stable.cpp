@@ -128,7 +128,8 @@ void CLASSE() {
     io::open(units::kNuceOut, output(names::kNuce), io::Status::Replace);
     io::open(units::kPcla, output(names::kPcla), io::Status::Replace);
     int n = 0;
-    if (io::try_read(units::kNuce1, "(I4)", n) != io::Rd::Ok) stop("### C1: Erreur dans B2_nuce." + std::string(1, s1));
+    if (io::try_read(units::kNuce1, "(I4)", n) != io::Rd::Ok)
+        stop("### C1: Erreur dans B2_nuce." + std::string(1, s1));
     io::rewind(units::kNuce1);
 
     tvr::S_RAP("$C1: intersection des classes", par.folder_line, par.corpus_len, "$", 0);
@@ -138,8 +139,10 @@ void CLASSE() {
     const io::Date today = io::today();
     free_to_each({rep, crois}, "Nom du dossier traité             ", folder);
     free_to_each({rep, crois}, "Suffixe de l'analyse              :", plan.identifier);
-    to_each({rep, crois}, "(a,2(i2,1h/),i2)", " Date de l'analyse :", today.day, today.month, today.year % 100);
-    free_to_each({rep, crois}, "Intersection des classes RCDH", std::string(1, s1), " et RCDH", std::string(1, s2));
+    to_each({rep, crois}, "(a,2(i2,1h/),i2)", " Date de l'analyse :", today.day, today.month,
+            today.year % 100);
+    free_to_each({rep, crois}, "Intersection des classes RCDH", std::string(1, s1), " et RCDH",
+                 std::string(1, s2));
     free_to_each({rep, crois}, " ");
     to_each({rep, crois}, "(a,i6)", " Nombre minimum d'uce par classe   :", minimum);
     free_to_each({rep, crois}, " ");
@@ -215,7 +218,8 @@ void CLASSE() {
     const int stable = st.count();
     io::write_list(io::Console, " Nombre de classes retenues :", stable);
     io::write(tr, "(a,a,a,i4)", "$C1x", tvr::padded(plan.identifier, 30), "  ", stable);
-    const std::string c1y = io::format("('$C1y',I4,A,I4,A,F7.2,A)", st.m, " u.c.e classees sur ", n, " soit ", percent, " %");
+    const std::string c1y =
+        io::format("('$C1y',I4,A,I4,A,F7.2,A)", st.m, " u.c.e classees sur ", n, " soit ", percent, " %");
     io::write(tr, "(a)", c1y);
     io::write(units::kPcla, "(1x,i4,8H classes)", stable);
     io::write(units::kPcla, "(a)", c1y);
@@ -245,7 +249,8 @@ void CLASSE() {
         free_to_each({crois, rep}, "Nombre d'u.c.e. distribuées: ", static_cast<float>(st.t));
         free_to_each({io::Console, crois, rep}, " ");
         free_to_each({io::Console, crois, rep}, "Tableau croisant les deux partitions :");
-        to_each({io::Console, crois, rep}, "(/,'   RCDH',A,' *   RCDH',A,/,/,'  classe  *',10I5)", s1, s2, columns);
+        to_each({io::Console, crois, rep}, "(/,'   RCDH',A,' *   RCDH',A,/,/,'  classe  *',10I5)", s1, s2,
+                columns);
         to_each({io::Console, crois, rep}, "(/,'    poids *',10I5)", totals);
         free_to_each({io::Console, crois, rep}, " ");
         for (int c1 = 1; c1 <= st.r1; ++c1) {

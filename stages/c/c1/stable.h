@@ -13,10 +13,10 @@
 namespace c1 {
 
 struct StableClasses {
-    int n = 0;       // u.c.e.
-    int t = 0;       // u.c.e. classed by both trees
-    int m = 0;       // u.c.e. classed alike: the stable ones
-    int r1 = 0, r2 = 0;  // the largest class of each tree among the t u.c.e.
+    int n = 0;                        // u.c.e.
+    int t = 0;                        // u.c.e. classed by both trees
+    int m = 0;                        // u.c.e. classed alike: the stable ones
+    int r1 = 0, r2 = 0;               // the largest class of each tree among the t u.c.e.
     std::vector<std::vector<int>> T;  // [c1][c2], 1..15
     std::vector<int> R, C;            // row and column totals
     std::vector<int> D;               // u.c.e. of each stable class 1..20

@@ -19,7 +19,8 @@ void CahTable::add_row(const std::vector<double>& values) {
 
 void PIPJ(CahTable& t, int c11) {
     for (bool first = true;; first = false) {
-        io::write_list(Console, "appel PIPJ : ", t.columns(), t.rows(), first ? static_cast<float>(c11) : 1.f);
+        io::write_list(Console, "appel PIPJ : ", t.columns(), t.rows(),
+                       first ? static_cast<float>(c11) : 1.f);
         t.col_weight.clear();
         t.col_total = 0;
         for (std::size_t j = 0; j < t.cols.size();) {
@@ -56,7 +57,8 @@ void PIPJ(CahTable& t, int c11) {
         io::write_list(Console, "Nombre de lignes analysées   :", t.rows());
         io::write_list(Console, "Nombre de colonnes           :", t.columns());
         io::write_list(Console, "  ");
-        io::write_list(Console, "Somme Pi=", static_cast<float>(t.N), " Somme Pj=", static_cast<float>(t.col_total));
+        io::write_list(Console, "Somme Pi=", static_cast<float>(t.N),
+                       " Somme Pj=", static_cast<float>(t.col_total));
         if (removed == 0) return;
     }
 }
@@ -183,8 +185,8 @@ CahTree CAH_AGREG(const CahTable& t) {
         double open_levels = 0;
         for (int x = m + 1; x <= node; ++x)
             if (!joined[static_cast<std::size_t>(x)]) open_levels += tree.level[static_cast<std::size_t>(x)];
-        io::write(Console, "(3X,I3,F6.3,3I5,F10.5,F12.5)", node, static_cast<float>(best), e, b, tree.size[ni],
-                  static_cast<float>(best), static_cast<float>(t.N * open_levels));
+        io::write(Console, "(3X,I3,F6.3,3I5,F10.5,F12.5)", node, static_cast<float>(best), e, b,
+                  tree.size[ni], static_cast<float>(best), static_cast<float>(t.N * open_levels));
     }
     const double root = tree.level[static_cast<std::size_t>(2 * m - 1)];
     tree.relative_error = dist.total_inertia > 0 ? 100.0 - 100.0 * root / dist.total_inertia : 0.0;
@@ -259,7 +261,8 @@ void CAH(tvr::StageContext& ctx) {
     if (m < 2 || m > kMaxClasses) stop("###C2: Nbre de colonnes de DICB incorrect");
 
     CahTable table;
-    for (int j = 1; j <= m; ++j) table.labels.push_back(built_label(j, sizes[static_cast<std::size_t>(j - 1)]));
+    for (int j = 1; j <= m; ++j)
+        table.labels.push_back(built_label(j, sizes[static_cast<std::size_t>(j - 1)]));
     const std::string nom = folder + std::string(names::kC1Nom) + suffix;
     if (io::exists(nom)) {
         io::open(units::kC1Nom, nom, io::Status::Old);
@@ -268,7 +271,8 @@ void CAH(tvr::StageContext& ctx) {
         if (count == m) {
             std::vector<io::Text> names(static_cast<std::size_t>(m), io::Text(15));
             if (io::try_read(units::kC1Nom, "(20a15)", names) == io::Rd::Ok)
-                for (int j = 0; j < m; ++j) table.labels[static_cast<std::size_t>(j)] = names[static_cast<std::size_t>(j)].str();
+                for (int j = 0; j < m; ++j)
+                    table.labels[static_cast<std::size_t>(j)] = names[static_cast<std::size_t>(j)].str();
         }
         io::close(units::kC1Nom, true);
     }

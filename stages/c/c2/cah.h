@@ -33,9 +33,9 @@ void PIPJ(CahTable& table, int c11);
 // CAH_DIST: the inertia of every column and the squared chi-square distance
 // of every pair of columns.
 struct CahDistances {
-    std::vector<double> inertia;               // per column
+    std::vector<double> inertia;  // per column
     double total_inertia = 0;
-    std::vector<std::vector<double>> d2;       // d2[j][k], symmetric
+    std::vector<std::vector<double>> d2;  // d2[j][k], symmetric
 };
 CahDistances CAH_DIST(const CahTable& table);
 
@@ -47,9 +47,9 @@ struct CahTree {
     std::vector<double> level;         // the index of a join (the inertia of its union); 0 for a column
     std::vector<double> weight;
     std::vector<double> inertia;
-    std::vector<int> size;             // columns below the node
-    std::vector<std::string> labels;   // 15 characters; blank for a join
-    double relative_error = 0;         // percent
+    std::vector<int> size;            // columns below the node
+    std::vector<std::string> labels;  // 15 characters; blank for a join
+    double relative_error = 0;        // percent
     int nodes() const { return 2 * m - 1; }
 };
 

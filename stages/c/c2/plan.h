@@ -17,12 +17,12 @@ inline constexpr std::string_view kClassCodes =
 
 // Table limits.
 inline constexpr int kMaxClasses = 62;
-inline constexpr int kMaxForms = 3000;       // lines of "B1_DICB"
-inline constexpr int kMaxUce = 10000;        // u.c.e. numbers 1 to 10000
-inline constexpr int kMaxUceForms = 1000;    // forms of one u.c.e. in "B1_donn.0" (TCL)
-inline constexpr int kMaxSortLines = 4000;   // lines of "C2_DICB." that TRI sorts
-inline constexpr int kMaxCahRows = 1500;     // rows of the ascending classification
-inline constexpr int kMaxNodes = 200;        // nodes of a dendrogram
+inline constexpr int kMaxForms = 3000;      // lines of "B1_DICB"
+inline constexpr int kMaxUce = 10000;       // u.c.e. numbers 1 to 10000
+inline constexpr int kMaxUceForms = 1000;   // forms of one u.c.e. in "B1_donn.0" (TCL)
+inline constexpr int kMaxSortLines = 4000;  // lines of "C2_DICB." that TRI sorts
+inline constexpr int kMaxCahRows = 1500;    // rows of the ascending classification
+inline constexpr int kMaxNodes = 200;       // nodes of a dendrogram
 
 // Length of the identifier as the routines read it: PROFIL takes 32
 // characters, the other routines 30; file names use the first 30.

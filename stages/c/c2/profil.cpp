@@ -40,8 +40,10 @@ void ProfilTables::add_uce(int c, std::span<const int> forms) {
     for (int w : forms) {
         t[static_cast<std::size_t>(w)] += 1;
         k[static_cast<std::size_t>(w) * kMaxClasses + c - 1] += 1;
-        if (analysed(w)) a[static_cast<std::size_t>(c)] += 1;
-        else if (supplementary(w)) r[static_cast<std::size_t>(c)] += 1;
+        if (analysed(w))
+            a[static_cast<std::size_t>(c)] += 1;
+        else if (supplementary(w))
+            r[static_cast<std::size_t>(c)] += 1;
     }
 }
 
@@ -94,7 +96,9 @@ constexpr std::string_view kHeaderLayout =
     "' num   effectifs   pourc.    chi2 identification',/)";
 constexpr std::string_view kFormLayout = "(1X,I4,A2,2F5.0,2F8.2,A2,1X,A)";
 
-float percent(double part, double whole) { return whole > 0 ? static_cast<float>(100.0 * part / whole) : 0.f; }
+float percent(double part, double whole) {
+    return whole > 0 ? static_cast<float>(100.0 * part / whole) : 0.f;
+}
 
 void banner() {
     const std::string dashes(52, '-');
@@ -157,8 +161,8 @@ void read_classes(int unit, ProfilTables& tab) {
 }
 
 void delete_earlier_outputs(const std::string& folder, const std::string& suffix) {
-    for (std::string_view name : {names::kC2Rcdh, names::kRprof, names::kProfp, names::kAntip,
-                                  names::kC2Dicb, names::kCatg, names::kC2Tuce, names::kC2Tuci})
+    for (std::string_view name : {names::kC2Rcdh, names::kRprof, names::kProfp, names::kAntip, names::kC2Dicb,
+                                  names::kCatg, names::kC2Tuce, names::kC2Tuci})
         fsx::remove(folder + std::string(name) + suffix);
 }
 
@@ -171,7 +175,8 @@ void PROFIL(tvr::StageContext& ctx) {
     const tvr::ParLine& par = ctx.par();
     const std::string folder = par.analysis_folder();
     if (!io::exists(folder + std::string(names::kDonn0))) {
-        io::write_list(Console, "kng=", par.analysis_len, " Nom du fichier  ", folder + std::string(names::kDonn0));
+        io::write_list(Console, "kng=", par.analysis_len, " Nom du fichier  ",
+                       folder + std::string(names::kDonn0));
         stop("###C2: B1_donn.0 est introuvable!");
     }
     C2Line c2 = read_c2_line(par.line);
@@ -321,14 +326,15 @@ void PROFIL(tvr::StageContext& ctx) {
     std::string retained_codes(kMaxClasses, ' ');
     for (int c = 1; c <= nclasses; ++c) {
         const std::size_t i = static_cast<std::size_t>(c);
-        io::write(kReport, "(1x,i2,a,f6.0,a,f6.0,a,f6.0,a)", c, "eme classe : ", tab.n[i], " u.c.e.", tab.a[i],
-                  " \"1\" analysés ;", tab.r[i], " \"1\" suppl..");
+        io::write(kReport, "(1x,i2,a,f6.0,a,f6.0,a,f6.0,a)", c, "eme classe : ", tab.n[i], " u.c.e.",
+                  tab.a[i], " \"1\" analysés ;", tab.r[i], " \"1\" suppl..");
         tab.retained[i] = tab.n[i] >= static_cast<float>(c11);
         if (tab.retained[i]) retained_codes[i - 1] = class_code(c);
     }
     output(units::kRprof, names::kRprof);
     io::write(units::kRprof, "(a)", retained_codes);
-    io::write(units::kRprof, "(i4,(62F5.0))", nclasses, std::span(tab.n).subspan(1, static_cast<std::size_t>(nclasses)));
+    io::write(units::kRprof, "(i4,(62F5.0))", nclasses,
+              std::span(tab.n).subspan(1, static_cast<std::size_t>(nclasses)));
     io::close(units::kRprof);
 
     bool first_retained = true;
@@ -352,7 +358,8 @@ void PROFIL(tvr::StageContext& ctx) {
             const int kwc = tab.count(w, c);
             const auto line = [&](std::initializer_list<int> units) {
                 write_to(units, kFormLayout, w, mark, static_cast<float>(kwc), tw,
-                         static_cast<float>(100.0 * kwc / tw), chi, mark, tab.ident[static_cast<std::size_t>(w)]);
+                         static_cast<float>(100.0 * kwc / tw), chi, mark,
+                         tab.ident[static_cast<std::size_t>(w)]);
             };
             if (chi >= c2.c21 || (!tab.analysed(w) && chi > 2)) {
                 line({kReport, units::kProfp});
@@ -367,8 +374,8 @@ void PROFIL(tvr::StageContext& ctx) {
         io::write_list(kReport, " ");
         io::write(kReport, "(a,i5)", " Nombre de mots sélectionnés   :", selected);
         io::write_list(units::kProfp, " ");
-        io::write_list(units::kProfp, " Nombre de mots sélectionnés   :", selected, "; Chi2 moy. :",
-                       static_cast<float>(sum_chi / (selected + 0.1)));
+        io::write_list(units::kProfp, " Nombre de mots sélectionnés   :", selected,
+                       "; Chi2 moy. :", static_cast<float>(sum_chi / (selected + 0.1)));
         first_retained = false;
     }
 
@@ -408,9 +415,11 @@ void PROFIL(tvr::StageContext& ctx) {
         io::write_list(kReport, " ");
         io::write_list(kReport, "Liste des valeurs de clé :");
         for (int g = 0; g < 9; ++g)
-            io::write(kReport, "(2x,i3,a,F5.2)", g, " si chi2 < ", kLevelThresholds[static_cast<std::size_t>(g)]);
+            io::write(kReport, "(2x,i3,a,F5.2)", g, " si chi2 < ",
+                      kLevelThresholds[static_cast<std::size_t>(g)]);
         io::write_list(kReport, " ");
-        if (marked_pct <= 0.5f) stop("###C2: Le pourcentage de mots marqués est trop faible pour continuer !");
+        if (marked_pct <= 0.5f)
+            stop("###C2: Le pourcentage de mots marqués est trop faible pour continuer !");
         KeyTable keys;
         if (build_key_table(tab, keys))
             sotab(kReport, units::kCatg, keys, static_cast<float>(ones), kClassCodes);

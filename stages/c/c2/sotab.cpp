@@ -48,7 +48,8 @@ SotabResult sotab(int report, int catg, const KeyTable& table, float ones, std::
             if (kt == 0) continue;
             row.clear();
             for (int c = first; c <= last; ++c) row.push_back(table.at(c, g));
-            for (int u : both) io::write(u, "(6X,A,' *',I8,' *',10I6)", labels[static_cast<std::size_t>(g - 1)], kt, row);
+            for (int u : both)
+                io::write(u, "(6X,A,' *',I8,' *',10I6)", labels[static_cast<std::size_t>(g - 1)], kt, row);
         }
         for (int u : both) io::write_list(u, " ");
 
@@ -68,12 +69,13 @@ SotabResult sotab(int report, int catg, const KeyTable& table, float ones, std::
                 const int count = table.at(c, g);
                 const double expected = static_cast<double>(kt) * ct / table.grand_total;
                 if (expected > 0) result.table_chi2 += (count - expected) * (count - expected) / expected;
-                const int chi = static_cast<int>(tvr::S_KHI2(static_cast<float>(count), static_cast<float>(kt),
-                                                             static_cast<float>(ct), grand));
+                const int chi = static_cast<int>(tvr::S_KHI2(
+                    static_cast<float>(count), static_cast<float>(kt), static_cast<float>(ct), grand));
                 result.chi[static_cast<std::size_t>(c) * (kMaxClasses + 1) + g] = chi;
                 row.push_back(chi);
             }
-            for (int u : both) io::write(u, "(6X,A,' *',I8,' *',10I6)", labels[static_cast<std::size_t>(g - 1)], kt, row);
+            for (int u : both)
+                io::write(u, "(6X,A,' *',I8,' *',10I6)", labels[static_cast<std::size_t>(g - 1)], kt, row);
         }
         for (int u : both) io::write_list(u, " ");
     }

@@ -11,8 +11,8 @@ namespace c2 {
 
 struct SotabResult {
     bool listed = false;
-    std::vector<int> chi;     // the signed chi-square of cell (c, g), as KeyTable::at
-    double table_chi2 = 0;    // the chi-square of the whole table
+    std::vector<int> chi;   // the signed chi-square of cell (c, g), as KeyTable::at
+    double table_chi2 = 0;  // the chi-square of the whole table
 };
 
 // Lists the table in blocks of ten classes, each block's counts followed by

@@ -53,7 +53,9 @@ struct UceKeys {
     std::vector<int> counts;  // keys 0 to K
 };
 
-float percent(int part, int whole) { return whole > 0 ? 100.f * static_cast<float>(part) / static_cast<float>(whole) : 0.f; }
+float percent(int part, int whole) {
+    return whole > 0 ? 100.f * static_cast<float>(part) / static_cast<float>(whole) : 0.f;
+}
 
 }  // namespace
 
@@ -73,7 +75,8 @@ void TCL(tvr::StageContext& ctx) {
     const tvr::ParLine& par = ctx.par();
     const std::string folder = par.analysis_folder();
     if (!io::exists(folder + std::string(names::kDonn0))) {
-        io::write_list(Console, "kng=", par.analysis_len, " Nom du fichier  ", folder + std::string(names::kDonn0));
+        io::write_list(Console, "kng=", par.analysis_len, " Nom du fichier  ",
+                       folder + std::string(names::kDonn0));
         stop("###C2: B1_donn.0 est introuvable!");
     }
     const C2Line c2 = read_c2_line(par.line);
@@ -137,7 +140,8 @@ void TCL(tvr::StageContext& ctx) {
         }
     }
     io::close(units::kC2Dicb);
-    io::write_list(Console, "Nombre maximum de clés :", K, " clés :", key_string.substr(0, static_cast<std::size_t>(K)));
+    io::write_list(Console, "Nombre maximum de clés :", K,
+                   " clés :", key_string.substr(0, static_cast<std::size_t>(K)));
 
     int jma = 0, jmz = 0, jmax = 0;
     io::read(units::kDonn0, "(3I4)", jma, jmz, jmax);
@@ -253,7 +257,8 @@ void TCL(tvr::StageContext& ctx) {
     io::write_list(kReport, "Tableaux des clés (TUCE et TUCI) : ");
     io::write_list(kReport, " ");
     io::write(kReport, "(a,i5)", " Nombre d'uce enregistrées :", nrecorded);
-    io::write(kReport, "(a,i5,a,f6.2,a)", " Nombre d'uce classées     :", uce_classified, " soit :", uce_pct, "%");
+    io::write(kReport, "(a,i5,a,f6.2,a)", " Nombre d'uce classées     :", uce_classified, " soit :", uce_pct,
+              "%");
     io::write_list(kReport, " ");
     open_trace_for_append();
     io::write(tvr::units::kTrace, "(3a,i5)", "$C23 ", c1.c12, " ", nrecorded);
@@ -264,7 +269,8 @@ void TCL(tvr::StageContext& ctx) {
     io::write_list(Console, " Nombre d'uci classées      :", uci_classified, "soit :", uci_pct, "%");
     io::write_list(kReport, " ");
     io::write(kReport, "(a,i5)", " Nombre d'uci enregistrées :", uci_recorded);
-    io::write(kReport, "(a,i5,a,f6.2,a)", " Nombre d'uci classées     :", uci_classified, " soit :", uci_pct, "%");
+    io::write(kReport, "(a,i5,a,f6.2,a)", " Nombre d'uci classées     :", uci_classified, " soit :", uci_pct,
+              "%");
     io::write_list(kReport, " ");
     for (int u : {kReport, units::kC2Tuce, units::kC2Tuci}) {
         io::endfile(u);

@@ -32,7 +32,8 @@ int fetch_class_count(const tvr::StageContext& ctx, std::string_view c12) {
     int n = 0;
     while (io::try_read(unit, "(a)", line) == io::Rd::Ok) {
         if (line.compare(0, 4, "$C1x") != 0) continue;
-        if (tvr::padded(line.size() > 4 ? std::string_view(line).substr(4) : std::string_view(), kIdLength) != wanted)
+        if (tvr::padded(line.size() > 4 ? std::string_view(line).substr(4) : std::string_view(), kIdLength) !=
+            wanted)
             continue;
         io::write(io::Console, "(a)", line);
         if (io::try_read_internal(line, "(36x,i4)", n) != io::Rd::Ok) n = 0;

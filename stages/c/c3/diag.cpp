@@ -89,7 +89,7 @@ void accumulate(int n, Work& s) {
 // iterations of the eigenvalue being found. False on non-convergence.
 bool iterate(int n, Work& s, std::vector<double>& d, std::vector<double>& e, int limit, int& iterations) {
     int m = n;
-    bool settling = true;       // the computed shift has not settled yet
+    bool settling = true;  // the computed shift has not settled yet
     double previous = kFirstShift;
     while (m > 1) {
         int l = 1;
@@ -133,8 +133,8 @@ bool iterate(int n, Work& s, std::vector<double>& d, std::vector<double>& e, int
             const double ap = std::fabs(p);
             const double aq = std::fabs(q);
             const double rho = ap == 0 && aq == 0 ? 0.0
-                               : aq <= ap ? ap * std::sqrt((aq / ap) * (aq / ap) + 1.0)
-                                        : aq * std::sqrt((ap / aq) * (ap / aq) + 1.0);
+                               : aq <= ap         ? ap * std::sqrt((aq / ap) * (aq / ap) + 1.0)
+                                                  : aq * std::sqrt((ap / aq) * (ap / aq) + 1.0);
             // Both zero only after an underflow: no rotation.
             c = rho > 0 ? p / rho : 1.0;
             sn = rho > 0 ? q / rho : 0.0;

@@ -44,8 +44,8 @@ Factors choose_factors(const Eigen& e, double inertia);
 // Per column and per row, one value per factor.
 struct Results {
     std::vector<std::vector<double>> col_coord, row_coord;
-    std::vector<std::vector<double>> col_corr, row_corr;  // signed square roots of the cos²
-    std::vector<double> col_quality, row_quality;         // sum of the cos²
+    std::vector<std::vector<double>> col_corr, row_corr;        // signed square roots of the cos²
+    std::vector<double> col_quality, row_quality;               // sum of the cos²
     std::vector<std::vector<double>> col_contrib, row_contrib;  // signed
 };
 Results project(const AfcTables& t, const Eigen& e, const Factors& f);

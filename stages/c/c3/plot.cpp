@@ -180,7 +180,8 @@ std::vector<std::string> draw(Placement& p, const Out& out) {
 }
 
 std::string border_line() {
-    return io::format("('   +-----|---------|---------|---------',A)", "+---------|---------|---------|-----+");
+    return io::format("('   +-----|---------|---------|---------',A)",
+                      "+---------|---------|---------|-----+");
 }
 
 void PROJ(const PointsFile& points, int type, const std::string& title, int r, int s, int width,
@@ -197,8 +198,12 @@ void PROJ(const PointsFile& points, int type, const std::string& title, int r, i
         out.con_free("Coefficient de réduction :", k, "%");
         out.rap_free(" ");
         const auto axis = "(A,I2,'e facteur : V.P. =',F5.4,A,F7.2,' % de l''inertie)')";
-        const auto value = [&](int f) { return f >= 1 && f <= points.q ? points.values[static_cast<std::size_t>(f - 1)] : 0.0f; };
-        const auto share = [&](int f) { return f >= 1 && f <= points.q ? points.percentages[static_cast<std::size_t>(f - 1)] : 0.0f; };
+        const auto value = [&](int f) {
+            return f >= 1 && f <= points.q ? points.values[static_cast<std::size_t>(f - 1)] : 0.0f;
+        };
+        const auto share = [&](int f) {
+            return f >= 1 && f <= points.q ? points.percentages[static_cast<std::size_t>(f - 1)] : 0.0f;
+        };
         out.rap(axis, " Axe horizontal :", r, value(r), " ( ", share(r));
         out.rap(axis, " Axe vertical   :", s, value(s), " ( ", share(s));
         out.con_free(" nb=", points.q, r, s);

@@ -70,12 +70,12 @@ struct SuperposedList {
 // One placement of the points with reduction coefficient k.
 struct Placement {
     int k = 0;
-    int kv = 0;            // vertical coefficient: k × 30 / 50
-    int overflow = 0;      // points clamped at the left or bottom edge
+    int kv = 0;        // vertical coefficient: k × 30 / 50
+    int overflow = 0;  // points clamped at the left or bottom edge
     int points = 0;
     int vmin = 0;
     int vmax = 0;
-    int placed_superposed = 0;  // superposed points of the placement
+    int placed_superposed = 0;       // superposed points of the placement
     std::vector<std::string> cells;  // (2 × 29 + 1) rows × 73 columns, 19 characters, blank = free
     SuperposedList superposed;
 

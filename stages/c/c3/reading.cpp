@@ -18,8 +18,7 @@ Suffix read_suffix(const std::string& c1_line) {
 
 Params read_c3_line(const std::string& c3_line) {
     Params p;
-    if (io::try_read_internal(c3_line, "(2x,6i4)", p.c31, p.c32, p.c33, p.c34, p.c35, p.c36) !=
-        io::Rd::Ok)
+    if (io::try_read_internal(c3_line, "(2x,6i4)", p.c31, p.c32, p.c33, p.c34, p.c35, p.c36) != io::Rd::Ok)
         stop("### C3: Erreur dans la ligne C3 du plan");
     return p;
 }
@@ -75,8 +74,7 @@ int retain_classes(Classes& classes, int min_uce, const Out& out) {
 io::Rd read_dicb_line(int unit, int n, DicbLine& line) {
     std::vector<float> counts(static_cast<std::size_t>(std::max(n, 0)), 0.0f);
     io::Rd r = io::try_read(unit, "(4X,I4,A1,A1,I1,1X,A1,1X,A19,1X,(62F5.0))", line.freq, line.type,
-                            line.class_code, line.level, line.category_key, line.word,
-                            std::span(counts));
+                            line.class_code, line.level, line.category_key, line.word, std::span(counts));
     if (r == io::Rd::Ok) {
         line.word = tvr::padded(line.word, kWordLength);
         line.counts.assign(counts.begin(), counts.end());
@@ -132,8 +130,8 @@ void read_rows(int unit, const Classes& classes, const Params& p, AfcTables& t, 
         }
         if (static_cast<int>(t.rows.size()) == kMaxRows) stop("### C3: Plus de 3000 lignes dans DICB...");
         Row row;
-        row.label = starred ? tvr::padded(line.word, kLabelLength)
-                            : row_label(line.word, line.class_code, code);
+        row.label =
+            starred ? tvr::padded(line.word, kLabelLength) : row_label(line.word, line.class_code, code);
         row.code = code;
         row.starred = starred;
         row.weight = total;

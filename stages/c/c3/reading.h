@@ -46,7 +46,7 @@ TraceCount read_trace_count(const std::string& line);
 // class, blank for a dropped one), line 2 the number of classes n and the
 // u.c.e. of each.
 struct Classes {
-    std::string codes;        // 62 characters
+    std::string codes;  // 62 characters
     int n = 0;
     std::vector<double> uce;  // n entries
 };
@@ -65,8 +65,8 @@ struct DicbLine {
     char class_code = ' ';
     int level = 0;
     char category_key = ' ';
-    std::string word;           // 19 characters
-    std::vector<double> counts; // n entries
+    std::string word;            // 19 characters
+    std::vector<double> counts;  // n entries
 };
 // Ok, End, or Bad for a line that cannot be read.
 io::Rd read_dicb_line(int unit, int n, DicbLine& line);

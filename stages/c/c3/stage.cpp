@@ -55,12 +55,11 @@ void weight_table(const Out& out, const char* what) {
     out.lst("(a)", "");
 }
 
-constexpr std::string_view kWeightRow =
-    "(1X,I4,1X,A,F12.4,' (',F6.2,' %) ',F12.4,' (',F6.2,' %) ')";
+constexpr std::string_view kWeightRow = "(1X,I4,1X,A,F12.4,' (',F6.2,' %) ',F12.4,' (',F6.2,' %) ')";
 
 // Steps 6 to 20, once the listing is open.
-void analyse(Out& out, const Params& p, const Classes& classes, int kept,
-             const Suffix& suffix, const std::string& folder) {
+void analyse(Out& out, const Params& p, const Classes& classes, int kept, const Suffix& suffix,
+             const std::string& folder) {
     int reduction = kFirstReduction;
     const int width = kLabelWidth;
     out.lst_free("Analyse Factorielle des Correspondances de ", folder, "C2_DICB.", suffix.field);
@@ -163,8 +162,10 @@ void analyse(Out& out, const Params& p, const Classes& classes, int kept,
     const double epsilon = (eigen.nontrivial_sum - inertia) / inertia;
     for (const int unit : {out.console, out.listing}) {
         io::write_list(unit, " ");
-        io::write(unit, "(' Poids du nuage :',F12.2,' ; Inertie =',F12.5,' Erreur-epsilon : ',F10.8,/,' Chi2 :',F12.2)",
-                  w, inertia, epsilon, chi2);
+        io::write(
+            unit,
+            "(' Poids du nuage :',F12.2,' ; Inertie =',F12.5,' Erreur-epsilon : ',F10.8,/,' Chi2 :',F12.2)",
+            w, inertia, epsilon, chi2);
         io::write_list(unit, " ");
     }
 
@@ -208,17 +209,20 @@ void analyse(Out& out, const Params& p, const Classes& classes, int kept,
 
     // The six tables.
     table_header(out, " coordonnees des colonnes", f.q);
-    for (int j = 0; j < k; ++j) table_rows(out, t.columns[static_cast<std::size_t>(j)].label, res.col_coord[static_cast<std::size_t>(j)]);
+    for (int j = 0; j < k; ++j)
+        table_rows(out, t.columns[static_cast<std::size_t>(j)].label,
+                   res.col_coord[static_cast<std::size_t>(j)]);
     out.lst_free(" ");
     table_header(out, " coordonnees des lignes", f.q);
     for (int i = 0; i < n; ++i)
         if (t.rows[static_cast<std::size_t>(i)].weight != 0)
-            table_rows(out, t.rows[static_cast<std::size_t>(i)].label, res.row_coord[static_cast<std::size_t>(i)]);
+            table_rows(out, t.rows[static_cast<std::size_t>(i)].label,
+                       res.row_coord[static_cast<std::size_t>(i)]);
     out.lst_free(" ");
     table_header(out, " correlations des colonnes (cosinus)", f.q);
     for (int j = 0; j < k; ++j)
-        table_rows(out, t.columns[static_cast<std::size_t>(j)].label, res.col_corr[static_cast<std::size_t>(j)],
-                   &res.col_quality[static_cast<std::size_t>(j)]);
+        table_rows(out, t.columns[static_cast<std::size_t>(j)].label,
+                   res.col_corr[static_cast<std::size_t>(j)], &res.col_quality[static_cast<std::size_t>(j)]);
     out.lst_free(" ");
     table_header(out, " correlations des lignes (cosinus)", f.q);
     for (int i = 0; i < n; ++i)
@@ -226,17 +230,22 @@ void analyse(Out& out, const Params& p, const Classes& classes, int kept,
                    &res.row_quality[static_cast<std::size_t>(i)]);
     out.lst_free(" ");
     table_header(out, " contributions des colonnes ", f.q);
-    for (int j = 0; j < k; ++j) table_rows(out, t.columns[static_cast<std::size_t>(j)].label, res.col_contrib[static_cast<std::size_t>(j)]);
+    for (int j = 0; j < k; ++j)
+        table_rows(out, t.columns[static_cast<std::size_t>(j)].label,
+                   res.col_contrib[static_cast<std::size_t>(j)]);
     out.lst_free(" ");
     table_header(out, " contributions des lignes ", f.q);
-    for (int i = 0; i < n; ++i) table_rows(out, t.rows[static_cast<std::size_t>(i)].label, res.row_contrib[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < n; ++i)
+        table_rows(out, t.rows[static_cast<std::size_t>(i)].label,
+                   res.row_contrib[static_cast<std::size_t>(i)]);
 
     // Step 19: what the plots show.
     int key_words = 0;
     for (int c : t.key_levels) key_words += c;
     out.con("(1X,A,(10I4))", "Distribution des valeurs de clé", std::span<const int>(t.key_levels));
     out.con_free("Nombre total de mots retenus :", retained);
-    if (p.c34 != 2) out.rap("(/a,i2,a)", " Seuls les mots à valeur de clé >=", threshold, " sont représentés");
+    if (p.c34 != 2)
+        out.rap("(/a,i2,a)", " Seuls les mots à valeur de clé >=", threshold, " sont représentés");
     out.rap_free("Nombre total de mots retenus  :", retained);
     out.rap_free("Nombre de mots pleins retenus :", key_words);
     out.rap_free("Nombre total de points        :", k + retained);
@@ -253,7 +262,8 @@ void analyse(Out& out, const Params& p, const Classes& classes, int kept,
         if (!separate) {
             PROJ(points, kSimultaneous, "simultanee", p.c35, p.c36, width, reduction, out);
         } else {
-            PROJ(points, kColumnsAndStarred, "des colonnes et mots \"*\"", p.c35, p.c36, width, reduction, out);
+            PROJ(points, kColumnsAndStarred, "des colonnes et mots \"*\"", p.c35, p.c36, width, reduction,
+                 out);
             PROJ(points, kAnalysedWords, "des mots analyses", p.c35, p.c36, width, reduction, out);
             if (t.counts.r_keyed + t.counts.r_unkeyed > 2)
                 PROJ(points, kTypeRWords, "des mots de type \"r\"", p.c35, p.c36, width, reduction, out);
@@ -291,8 +301,8 @@ void AFC(tvr::StageContext& ctx) {
     // Step 2: parameters, report section, defaults.
     const tvr::ParLine c3 = tvr::NOM_DOS("C3");
     const Params raw = read_c3_line(c3.line);
-    tvr::S_RAP(std::string("$C3: A.F.C. du tableau C2_DICB.") + suffix.name, c3.folder_line,
-               c3.corpus_len, "$", 0);
+    tvr::S_RAP(std::string("$C3: A.F.C. du tableau C2_DICB.") + suffix.name, c3.folder_line, c3.corpus_len,
+               "$", 0);
     out.report = tvr::units::kReport;
     const TraceCount c24 = read_trace_count(ctx.fetch("$C24"));
     const int u = c24.suffix == suffix.field ? c24.count : 0;
@@ -324,7 +334,8 @@ void AFC(tvr::StageContext& ctx) {
     if (!rprof_read || classes.n < 0 || classes.n > kMaxClasses)
         stop("### C3: Nbre colonnes de DICB incorrect (62 classes au plus)");
     const int kept = retain_classes(classes, p.c32, out);
-    out.con_free(" liste des clés conservées : ", classes.codes.substr(0, static_cast<std::size_t>(classes.n)));
+    out.con_free(" liste des clés conservées : ",
+                 classes.codes.substr(0, static_cast<std::size_t>(classes.n)));
     const TraceCount c22 = read_trace_count(ctx.fetch("$C22"));
     if (c22.count != classes.n) {
         out.con_free("Attention ! le nombre de classes de $C22 est", " différent de celui de RPROF");

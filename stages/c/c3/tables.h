@@ -11,12 +11,12 @@
 namespace c3 {
 
 // Limits of the tables.
-inline constexpr int kMaxRows = 3000;      // stored rows (words)
-inline constexpr int kMaxClasses = 62;     // columns: the classes a cross-sort may give
-inline constexpr int kMaxFactors = 6;      // factors written and plotted
-inline constexpr int kLabelLength = 19;    // a row or column label
-inline constexpr int kWordLength = 19;     // a word as the dictionary row gives it
-inline constexpr int kKeyLevels = 10;      // key levels 0 to 9
+inline constexpr int kMaxRows = 3000;    // stored rows (words)
+inline constexpr int kMaxClasses = 62;   // columns: the classes a cross-sort may give
+inline constexpr int kMaxFactors = 6;    // factors written and plotted
+inline constexpr int kLabelLength = 19;  // a row or column label
+inline constexpr int kWordLength = 19;   // a word as the dictionary row gives it
+inline constexpr int kKeyLevels = 10;    // key levels 0 to 9
 
 // The parameters of the "C3" line, after their defaults.
 struct Params {
@@ -40,11 +40,11 @@ struct Row {
 
 // One column: a class.
 struct Column {
-    std::string label;  // "#" and the class number in two digits, blank-padded to 19
-    int klass = 0;      // class number in "C2_rprof."
-    double weight = 0;  // c_j: column total over the analysed rows
-    double inertia = 0; // J_j
-    double uce = 0;     // m_j: u.c.e. of the class
+    std::string label;   // "#" and the class number in two digits, blank-padded to 19
+    int klass = 0;       // class number in "C2_rprof."
+    double weight = 0;   // c_j: column total over the analysed rows
+    double inertia = 0;  // J_j
+    double uce = 0;      // m_j: u.c.e. of the class
 };
 
 // Counts of the rows by kind, as the listing gives them.
@@ -62,8 +62,8 @@ struct AfcTables {
     std::vector<Row> rows;
     int analysed = 0;
     std::vector<Column> columns;
-    double total_weight = 0;   // W: sum of the analysed rows' weights
-    double column_total = 0;   // sum of the column weights
+    double total_weight = 0;  // W: sum of the analysed rows' weights
+    double column_total = 0;  // sum of the column weights
     RowCounts counts;
     std::array<int, kKeyLevels> key_levels{};  // analysed words with a class code, by key level
 };

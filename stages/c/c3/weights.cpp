@@ -75,7 +75,8 @@ void PIPJ(AfcTables& t, float min_column, const Out& out) {
 }
 
 int starred_rows(const AfcTables& t) {
-    return static_cast<int>(std::count_if(t.rows.begin(), t.rows.end(), [](const Row& r) { return r.starred; }));
+    return static_cast<int>(
+        std::count_if(t.rows.begin(), t.rows.end(), [](const Row& r) { return r.starred; }));
 }
 
 void CORRS(AfcTables& t, const Out& out) {

@@ -102,8 +102,7 @@ void BAOBAB2(int unit, DendroTable& t) {
         stack.back().second_walked = true;
         x = t.benjamin[stack.back().node];
     }
-    for (int s = k + 1; s <= n; ++s)
-        position[s] = (position[t.benjamin[s]] + position[t.aine[s]]) * 0.5f;
+    for (int s = k + 1; s <= n; ++s) position[s] = (position[t.benjamin[s]] + position[t.aine[s]]) * 0.5f;
 
     // Rows by ascending position; equal positions keep the lower number first.
     std::vector<int> order(n + 1);

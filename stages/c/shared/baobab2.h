@@ -10,8 +10,8 @@
 
 namespace stage_c {
 
-inline constexpr int kDendroMaxNodes = 200;   // N at most
-inline constexpr int kDendroWidth = 50;       // W, the columns of the drawing
+inline constexpr int kDendroMaxNodes = 200;  // N at most
+inline constexpr int kDendroWidth = 50;      // W, the columns of the drawing
 inline constexpr int kDendroLabelLength = 15;
 
 // Dendrogram node table. Nodes are numbered from 1 (entry 0 is unused):
@@ -21,11 +21,11 @@ inline constexpr int kDendroLabelLength = 15;
 struct DendroTable {
     int k = 0;
     int n = 0;
-    std::vector<int> aine;             // first child of each internal node
-    std::vector<int> benjamin;         // second child of each internal node
-    std::vector<float> poids;          // weight of every node
-    std::vector<std::string> labels;   // label of every node (15 characters, code page bytes)
-    std::vector<int> lines;            // set by BAOBAB2: the line of each node, 1 to n
+    std::vector<int> aine;            // first child of each internal node
+    std::vector<int> benjamin;        // second child of each internal node
+    std::vector<float> poids;         // weight of every node
+    std::vector<std::string> labels;  // label of every node (15 characters, code page bytes)
+    std::vector<int> lines;           // set by BAOBAB2: the line of each node, 1 to n
 
     // Room for nodes 1 to `nodes`, every entry cleared.
     explicit DendroTable(int nodes = kDendroMaxNodes);

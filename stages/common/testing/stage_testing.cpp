@@ -50,8 +50,7 @@ void reset_units() {
         io::close_all();
         io::close(io::Console);
         io::set_list_style(io::ListStyle::Columns12);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 std::string program_path(std::string_view program) {
@@ -85,9 +84,7 @@ StageSandbox::StageSandbox(std::string_view corpus_name) : tree_("tvr-stage") {
 
 StageSandbox::~StageSandbox() = default;
 
-std::string StageSandbox::analysis_folder(char c) const {
-    return corpus_ + "&&_" + std::string(1, c) + "/";
-}
+std::string StageSandbox::analysis_folder(char c) const { return corpus_ + "&&_" + std::string(1, c) + "/"; }
 
 std::string StageSandbox::path(std::string_view name) const {
     if (!name.empty() && name.front() == '/') return std::string(name);
@@ -106,9 +103,13 @@ std::vector<std::string> standard_plan_lines(std::string_view corpus_folder, std
     PlanAnalyse plan;
     PlanStandard(plan);
     plan.DossierCorpus = std::string(corpus_folder);
-    plan.FichierCorpus = std::string(corpus_file);
+    plan.FichierCorpus = "corpus.txt";
     plan.CheminCorpus = plan.DossierCorpus + plan.FichierCorpus;
-    return LignesPlan(plan);
+    // The corpus name as given, even one the plan library refuses: the
+    // stages' own guards are tested with such plans.
+    std::vector<std::string> lines = LignesPlan(plan);
+    lines[1] = std::string(corpus_file);
+    return lines;
 }
 
 std::vector<std::string> StageSandbox::standard_plan_lines(std::string_view corpus_file) const {
@@ -200,8 +201,7 @@ std::vector<std::string> StageSandbox::prog_files() const {
 }
 
 ProgramRun StageSandbox::run_program(std::string_view program, std::string_view input,
-                                     const std::map<std::string, std::string>& env,
-                                     int timeout_s) const {
+                                     const std::map<std::string, std::string>& env, int timeout_s) const {
     ProgramRun run;
     const std::string exe = program_path(program);
     const std::string in_file = root_ + "/.stdin";

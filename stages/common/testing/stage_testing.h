@@ -33,8 +33,8 @@
 namespace tvr::testing {
 
 struct ProgramRun {
-    int status = -1;      // exit status; -1 when the program could not be run or was killed
-    std::string output;   // what it wrote on its standard output and error
+    int status = -1;     // exit status; -1 when the program could not be run or was killed
+    std::string output;  // what it wrote on its standard output and error
 };
 
 class StageSandbox {
@@ -48,9 +48,9 @@ public:
     StageSandbox& operator=(const StageSandbox&) = delete;
 
     const std::string& root() const { return root_; }
-    const std::string& prog() const { return prog_; }                // no trailing "/"
-    const std::string& corpus_folder() const { return corpus_; }     // ends with "/"
-    std::string analysis_folder(char c = '0') const;                 // corpus + "&&_c/"
+    const std::string& prog() const { return prog_; }             // no trailing "/"
+    const std::string& corpus_folder() const { return corpus_; }  // ends with "/"
+    std::string analysis_folder(char c = '0') const;              // corpus + "&&_c/"
 
     // A path in the program folder when relative, else the path itself.
     std::string path(std::string_view name) const;
@@ -75,7 +75,7 @@ public:
     // Files (bytes). write_lines ends every line with CR LF.
     void write_file(std::string_view name, std::string_view bytes) const;
     void write_lines(std::string_view name, const std::vector<std::string>& lines) const;
-    std::string read_file(std::string_view name) const;            // "" when missing
+    std::string read_file(std::string_view name) const;                // "" when missing
     std::vector<std::string> read_lines(std::string_view name) const;  // line ends removed
     bool exists(std::string_view name) const;
     void remove(std::string_view name) const;
@@ -92,8 +92,7 @@ public:
     // given standard input and extra environment variables; waits at most
     // timeout_s seconds.
     ProgramRun run_program(std::string_view program, std::string_view input = {},
-                           const std::map<std::string, std::string>& env = {},
-                           int timeout_s = 60) const;
+                           const std::map<std::string, std::string>& env = {}, int timeout_s = 60) const;
 
     // Runs a stage in this process through its frame, with the program folder
     // as current folder and every unit closed before and after. keyboard

@@ -14,8 +14,8 @@ TEST(ClassResults, IdentifierNamesAClassificationByItsFirstDigit) {
     const struct {
         const char* id;
         bool classification;
-    } cases[] = {{"121", true}, {"111", true}, {"9x", true}, {"0ab", false},
-                 {"*topic_", false}, {"$sexe", false}, {"", false}, {" 121", false}};
+    } cases[] = {{"121", true},      {"111", true},    {"9x", true}, {"0ab", false},
+                 {"*topic_", false}, {"$sexe", false}, {"", false},  {" 121", false}};
     for (const auto& c : cases) EXPECT_EQ(tvr::is_classification_id(c.id), c.classification) << c.id;
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -63,8 +65,10 @@ TEST(TvrDebut, StandardPlanGivesTheWorkingCopyTheReportAndTheStartTime) {
     EXPECT_EQ(box.read_file("Temps_calcul_total"), "       50587\r\n");
 
     const std::string d37(37, '-');
-    std::vector<std::string> report{"  ", " " + d37, " * Logiciel TAVELOR (4.5 - 01/10/99) *", " " + d37, "  ",
-                                    " Plan de l'analyse :essai.pl ; Date : 12/ 3/26; Heure : 14:03:07", ""};
+    std::vector<std::string> report{
+        "  ",      " " + d37, " * Logiciel TAVELOR (4.5 - 01/10/99) *",
+        " " + d37, "  ",      " Plan de l'analyse :essai.pl ; Date : 12/ 3/26; Heure : 14:03:07",
+        ""};
     for (const auto& l : par)
         if (l.compare(0, 2, "..") != 0) report.push_back(" " + pad(l, 60));
     EXPECT_EQ(box.read_file(box.corpus_folder() + "RAPPORT"), crlf(report));
@@ -129,12 +133,24 @@ TEST(TvrDebut, TraceFileIsCutBeforeTheFirstOperationOfThisRun) {
         std::size_t kept;                // trace lines kept
     };
     const Case cases[] = {
-        {"every run starts over from A1", {"ET 1 1 1 1", "A  1 1 1", "B  1 1 1", "C  1 1 1", "D  1 1 1 0 0"}, false, 0},
-        {"steps B to D keep the values of step A", {"ET 0 1 1 1", "A  1 1 1", "B  1 1 1", "C  1 1 1", "D  1 1 1 0 0"}, false, 4},
+        {"every run starts over from A1",
+         {"ET 1 1 1 1", "A  1 1 1", "B  1 1 1", "C  1 1 1", "D  1 1 1 0 0"},
+         false,
+         0},
+        {"steps B to D keep the values of step A",
+         {"ET 0 1 1 1", "A  1 1 1", "B  1 1 1", "C  1 1 1", "D  1 1 1 0 0"},
+         false,
+         4},
         {"restart line from B1", {"ET 0 1 1 1", "A  1 1 1", "B  1 1 1", "C  1 1 1", "D  1 1 1 0 0"}, true, 4},
         {"restart from B2", {"ET 0 1 1 1", "A  1 1 1", "B  0 1 1", "C  1 1 1", "D  1 1 1 0 0"}, true, 6},
-        {"a step without operations is passed over", {"ET 1 1 1 1", "A  0 0 0", "B  1 1 1", "C  1 1 1", "D  1 1 1 0 0"}, false, 4},
-        {"nothing runs: nothing is cut", {"ET 0 0 0 0", "A  1 1 1", "B  1 1 1", "C  1 1 1", "D  1 1 1 0 0"}, false, 7},
+        {"a step without operations is passed over",
+         {"ET 1 1 1 1", "A  0 0 0", "B  1 1 1", "C  1 1 1", "D  1 1 1 0 0"},
+         false,
+         4},
+        {"nothing runs: nothing is cut",
+         {"ET 0 0 0 0", "A  1 1 1", "B  1 1 1", "C  1 1 1", "D  1 1 1 0 0"},
+         false,
+         7},
     };
     for (const auto& c : cases) {
         StageSandbox box;
@@ -177,11 +193,8 @@ TEST(TvrDebut, SignRuleOfTheA2Line) {
         const char* result;
     };
     const Case cases[] = {
-        {"A2   0  -5", "A2   0   5"},
-        {"A2   2   5", "A2   2  -5"},
-        {"A2   3   0", "A2   3   0"},
-        {"A2   1  -7", "A2   1  -7"},
-        {"A2   0   4", "A2   0   4"},
+        {"A2   0  -5", "A2   0   5"}, {"A2   2   5", "A2   2  -5"}, {"A2   3   0", "A2   3   0"},
+        {"A2   1  -7", "A2   1  -7"}, {"A2   0   4", "A2   0   4"},
     };
     for (const auto& c : cases) EXPECT_EQ(tvr::a2_line(c.line), pad(c.result, 60)) << c.line;
 }
@@ -223,11 +236,11 @@ TEST(TvrDebut, Stops) {
     const std::string long_name = std::string(56, 'p') + ".pl";  // 59 characters
     struct Case {
         const char* name;
-        std::string plan;         // plan named in "TVR_NP"
+        std::string plan;  // plan named in "TVR_NP"
         bool write_plan;
         bool empty_plan;
         bool remove_analysis_folder;
-        std::string message;      // "" : the analysis folder message
+        std::string message;  // "" : the analysis folder message
     };
     const Case cases[] = {
         {"plan missing", "essai.pl", false, false, false, "### DEBUT: Le plan d'analyse n'existe pas !"},
@@ -248,12 +261,65 @@ TEST(TvrDebut, Stops) {
         box.write_file("TVR_verif", "noproblem$\r\n");
         const auto run = box.run_program("Tvr_Debut", "", kClock);
         EXPECT_EQ(run.status, 1) << c.name << run.output;
-        const std::string message =
-            c.message.empty() ? "### DEBUT: Impossible d'\xE9" "crire dans le dossier d'analyse " + box.analysis_folder()
-                              : c.message;
+        const std::string message = c.message.empty() ? "### DEBUT: Impossible d'\xE9"
+                                                        "crire dans le dossier d'analyse " +
+                                                            box.analysis_folder()
+                                                      : c.message;
         EXPECT_EQ(box.verif(), stop_status(message)) << c.name;
         EXPECT_TRUE(box.exists("DEBUT#")) << c.name;
         EXPECT_FALSE(box.exists("lancement$")) << c.name;
+    }
+}
+
+// Every file and folder of the sandbox outside the program folder, with its
+// size.
+std::vector<std::string> listing_outside_prog(const StageSandbox& box) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> out;
+    for (auto it = fs::recursive_directory_iterator(box.root()); it != fs::recursive_directory_iterator();
+         ++it) {
+        const std::string p = it->path().string();
+        // The program folder, and the console files the sandbox keeps.
+        if (p.rfind(box.prog(), 0) == 0 || it->path().filename().string().rfind(".std", 0) == 0) continue;
+        out.push_back(p + (it->is_regular_file() ? "|" + std::to_string(it->file_size()) : "/"));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(TvrDebut, CorpusPathsTheStagesWouldCutStopBeforeAnythingIsWritten) {
+    struct Case {
+        const char* folder;
+        const char* corpus;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"b   x", "corpus.txt", "### DEBUT: Dossier du corpus incorrect"},
+        {"b&&_1", "corpus.txt", "### DEBUT: Dossier du corpus incorrect"},
+        {"Analyses", "mon   corpus.txt", "### DEBUT: Nom du corpus incorrect"},
+        {"Analyses", "x&&_0y.txt", "### DEBUT: Nom du corpus incorrect"},
+        {"Analyses", "Rapport", "### DEBUT: Le corpus porte le nom d'un fichier de l'analyse : Rapport"},
+        {"Analyses", "TVR_cdb", "### DEBUT: Le corpus porte le nom d'un fichier de l'analyse : TVR_cdb"},
+    };
+    for (const Case& c : cases) {
+        StageSandbox box(c.folder);
+        box.write_file(box.corpus_folder() + c.corpus, "**** *a_1\r\ntexte\r\n");
+        // "/X/My   Stuff/" would be cut to "/X/My": a file of the user there.
+        box.write_file(box.root() + "/b", "user file\r\n");
+        std::vector<std::string> plan{box.corpus_folder(), c.corpus};
+        plan.insert(plan.end(), kStandardTail.begin(), kStandardTail.end());
+        box.write_plan("essai.pl", plan);
+        box.write_np("essai.pl");
+        box.write_file("TVR_verif", "noproblem$\r\n");
+        const auto before = listing_outside_prog(box);
+
+        const auto run = box.run_program("Tvr_Debut", "", kClock);
+        EXPECT_EQ(run.status, 1) << c.corpus << run.output;
+        EXPECT_EQ(box.verif().rfind("### ARRET DU PROGRAMME ###\r\n" + std::string(c.message), 0), 0u)
+            << box.verif();
+        EXPECT_TRUE(box.exists("DEBUT#"));
+        EXPECT_FALSE(box.exists("lancement$"));
+        EXPECT_EQ(listing_outside_prog(box), before) << c.folder << " " << c.corpus;
     }
 }
 
@@ -275,12 +341,22 @@ std::vector<std::string> fixture_report() {
     const std::string d29(29, '-');
     return {
         " * Logiciel TAVELOR (4.5 - 01/10/99) *",
-        "\f", "  ", " " + d29, " C1: intersection des classes", " " + d29, "  ",
+        "\f",
+        "  ",
+        " " + d29,
+        " C1: intersection des classes",
+        " " + d29,
+        "  ",
         " Classes de la premi\xE8re classification : 4 soit 50.0 % des u.c.e.",
         " Dendrogramme des classes",
         "  |---- 1",
         " Classification suivante",
-        "\f", "  ", " " + d29, " C1: intersection des classes", " " + d29, "  ",
+        "\f",
+        "  ",
+        " " + d29,
+        " C1: intersection des classes",
+        " " + d29,
+        "  ",
         " Nombre de classes retenues :           6",
         " Classes retenues : 6 soit 85.2 % des u.c.e.",
         " Autre ligne 12 % non reprise",
@@ -335,15 +411,17 @@ TEST(TvrFin, EndsTheRunWithTheClosingSectionResumeAndTime) {
     EXPECT_FALSE(box.exists(box.analysis_folder() + "bidon"));
 
     std::vector<std::string> resume = tvr::summary_lines(fixture_report());
-    for (const char* l : {" Temps d'execution :   0 h   0 mn   0 s", " Date : 12/ 3/26; Heure : 14:03:07", "", "$"})
+    for (const char* l :
+         {" Temps d'execution :   0 h   0 mn   0 s", " Date : 12/ 3/26; Heure : 14:03:07", "", "$"})
         resume.emplace_back(l);
     EXPECT_EQ(box.read_file("resume"), crlf(resume));
 
     std::vector<std::string> report = fixture_report();
     const std::string d20(20, '-');
-    for (const std::string& l : {std::string("  "), " " + d20, std::string(" * Fin de l'analyse *"), " " + d20,
-                                std::string("  "), std::string(" Date : 12/ 3/26; Heure : 14:03:07"),
-                                std::string(""), std::string(" Temps d'execution :   0 h   0 mn   0 s")})
+    for (const std::string& l :
+         {std::string("  "), " " + d20, std::string(" * Fin de l'analyse *"), " " + d20, std::string("  "),
+          std::string(" Date : 12/ 3/26; Heure : 14:03:07"), std::string(""),
+          std::string(" Temps d'execution :   0 h   0 mn   0 s")})
         report.push_back(l);
     EXPECT_EQ(box.read_file(box.corpus_folder() + "RAPPORT"), crlf(report));
 
@@ -367,12 +445,12 @@ TEST(TvrFin, ResumeWithoutClassificationAndAcrossMidnight) {
 TEST(TvrFin, StopsLeaveTheirMessageAndFinMarker) {
     struct Case {
         const char* name;
-        std::string plan;        // in "TVR_NP"
+        std::string plan;  // in "TVR_NP"
         bool batch;
         std::string keyboard;
         bool write_plan;
         bool empty_plan;
-        bool standard_plan;      // a "P_$tandard" exists
+        bool standard_plan;  // a "P_$tandard" exists
         std::string message;
     };
     const Case cases[] = {

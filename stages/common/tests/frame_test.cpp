@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -86,9 +87,8 @@ TEST_F(FrameTest, SuccessDeletesMarkersRecordsTheOperationAndEndsWithItsMarker) 
 TEST_F(FrameTest, StopWritesTheStatusThenTheFailureMarker) {
     prepare();
     box.write_file("TVR_verif", "noproblem$ and a longer earlier text\r\nsecond\r\nthird\r\n");
-    const int status = box.run_in_process(tvr::stage_info("B1"), [](tvr::StageContext& ctx) {
-        ctx.stop("### B1: Moins de 5 u.c.e. !");
-    });
+    const int status = box.run_in_process(
+        tvr::stage_info("B1"), [](tvr::StageContext& ctx) { ctx.stop("### B1: Moins de 5 u.c.e. !"); });
     EXPECT_EQ(status, 1);
     EXPECT_EQ(box.verif(), "### ARRET DU PROGRAMME ###\r\n### B1: Moins de 5 u.c.e. !\r\n");
     EXPECT_TRUE(box.exists("B1#"));
@@ -112,11 +112,12 @@ TEST_F(FrameTest, EveryFailureEndsWithAMarkerAndAMessage) {
          "### NOM_DOS : Erreur dans la lecture du plan", "SP#"},
         {"stop with an accented literal", "A1",
          [](tvr::StageContext& ctx) { ctx.stop("### A1: Ligne étoilée vide !"); },
-         "### A1: Ligne \xE9toil\xE9" "e vide !", "A1#"},
+         "### A1: Ligne \xE9toil\xE9"
+         "e vide !",
+         "A1#"},
         {"std::exception", "B2", [](tvr::StageContext&) { throw std::runtime_error("boom"); },
          "### B2 : erreur inattendue (boom)", "B2#"},
-        {"anything thrown", "D3", [](tvr::StageContext&) { throw 42; }, "### D3 : erreur inattendue",
-         "D3#"},
+        {"anything thrown", "D3", [](tvr::StageContext&) { throw 42; }, "### D3 : erreur inattendue", "D3#"},
         {"a stop without marker takes the stage's", "B3",
          [](tvr::StageContext&) { throw StageStop("### Fin de fichier"); }, "### Fin de fichier", "B3#"},
         {"Tvr_D23 has only SP#", "D23", [](tvr::StageContext&) { throw std::logic_error("x"); },
@@ -191,17 +192,19 @@ TEST_F(FrameTest, NomDosStops) {
     };
     const Case cases[] = {
         {"missing", {}, "### NOM_DOS : TVR_PAR est introuvable!"},
-        {"no key line", {pad("/c/&&_0/", 60), "c.txt", "B1   1"}, "### NOM_DOS : Erreur dans la lecture du plan"},
+        {"no key line",
+         {pad("/c/&&_0/", 60), "c.txt", "B1   1"},
+         "### NOM_DOS : Erreur dans la lecture du plan"},
         {"only blank lines", {"  ", " x"}, "### NOM_DOS : Erreur dans la lecture du plan"},
-        {"corpus folder too short", {pad("/&&_0/", 60), "c.txt", "A1   1"},
+        {"corpus folder too short",
+         {pad("/&&_0/", 60), "c.txt", "A1   1"},
          "### NOM_DOS : Erreur dans le nom du dossier"},
     };
     for (const auto& c : cases) {
         box.remove("TVR_PAR");
         if (!c.par.empty()) box.write_par(c.par);
-        box.in_prog([&] {
-            EXPECT_STAGE_STOP(tvr::NOM_DOS("A1"), std::string_view(c.message), "SP#") << c.name;
-        });
+        box.in_prog(
+            [&] { EXPECT_STAGE_STOP(tvr::NOM_DOS("A1"), std::string_view(c.message), "SP#") << c.name; });
     }
 }
 
@@ -210,8 +213,7 @@ TEST_F(FrameTest, NomDosStops) {
 TEST_F(FrameTest, TraceValuesArePutAndFetchedByKey) {
     box.write_np("essai.pl");
     box.write_lines("TVR_t_essai.pl", {"$A1 -------------------12/ 3/26 Heure: 14:03:07",
-                                       "$A2  2 a line that begins with $A2 and a blank",
-                                       "$A247  1234 first",
+                                       "$A2  2 a line that begins with $A2 and a blank", "$A247  1234 first",
                                        "$A24   99 second"});
     box.in_prog([&] {
         std::string text(60, ' ');
@@ -250,11 +252,28 @@ TEST_F(FrameTest, OperationRecordAndBanner) {
         tvr::S_OPER("$FIN");
         io::close(io::Console);
     });
-    EXPECT_EQ(box.read_file("TVR_t_essai.pl"),
-              crlf({"$A1 -------------------12/ 3/26 Heure: 14:03:07",
-                    "$FIN-------------------12/ 3/26 Heure: 14:03:07"}));
+    EXPECT_EQ(box.read_file("TVR_t_essai.pl"), crlf({"$A1 -------------------12/ 3/26 Heure: 14:03:07",
+                                                     "$FIN-------------------12/ 3/26 Heure: 14:03:07"}));
     EXPECT_EQ(box.read_file("console"),
               crlf({"  ", " *****************", " * Opération A1  *", " *****************", "  "}));
+}
+
+// The screen lines are buffered: a question must show before the answer is
+// awaited, whether it went to unit 6 or to the default unit.
+TEST_F(FrameTest, AKeyboardReadFirstShowsTheWaitingScreenLines) {
+    box.in_prog([&] {
+        io::redirect_console(box.path("console"));
+        io::write(io::Console, "(a)", "Votre choix ?");
+        EXPECT_EQ(box.read_file("console"), "");  // still in the buffer
+        std::istringstream typed("2\n");
+        tvr::set_keyboard(&typed);
+        std::string answer;
+        std::getline(tvr::keyboard(), answer);
+        tvr::set_keyboard(nullptr);
+        EXPECT_EQ(answer, "2");
+        EXPECT_EQ(box.read_file("console"), crlf({"Votre choix ?"}));
+        io::close(io::Console);
+    });
 }
 
 // ----------------------------------------------------------------- report
@@ -275,17 +294,16 @@ TEST_F(FrameTest, ReportSections) {
     const std::string d30(30, '-'), d77(77, '-'), d21(21, '-');
     EXPECT_EQ(box.read_file(box.corpus_folder() + "RAPPORT"),
               crlf({"\f", "  ", " " + d30, " D3: C.A.H. des mots par classe", " " + d30, "  ",
-                    " " + pad("Nombre de classes", 44) + ":" + pad("", 10) + "12",
-                    "  ", " " + d77, " " + std::string(77, 'x'), " " + d77, "  ", " une ligne",
-                    "  ", " " + d21, " A1: Lecture du corpus", " " + d21, "  ",
-                    " ligne de l'\xE9tape"}));
+                    " " + pad("Nombre de classes", 44) + ":" + pad("", 10) + "12", "  ", " " + d77,
+                    " " + std::string(77, 'x'), " " + d77, "  ", " une ligne", "  ", " " + d21,
+                    " A1: Lecture du corpus", " " + d21, "  ", " ligne de l'\xE9tape"}));
 }
 
 // ------------------------------------------------------- plan copy, status
 
 TEST_F(FrameTest, PlanCopyBlanksTheAnalysisFolder) {
-    box.write_par({pad("/c/Corpus/&&_0/", 255), pad("corpus.txt", 255), pad("A2   3  -0", 60),
-                   "C1   0   121 &&_x"});
+    box.write_par(
+        {pad("/c/Corpus/&&_0/", 255), pad("corpus.txt", 255), pad("A2   3  -0", 60), "C1   0   121 &&_x"});
     box.in_prog([] { tvr::S_SAUVE_PAR("essai.pl"); });
     EXPECT_EQ(box.read_file("essai.pl"), crlf({pad("/c/Corpus/", 255), pad("corpus.txt", 255),
                                                pad("A2   3  -0", 60), pad("C1   0   121 ", 60)}));

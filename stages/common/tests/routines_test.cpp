@@ -114,7 +114,7 @@ TEST(S_KHI2, SignedChiSquareOfATwoByTwoTable) {
         {10, 20, 30, 100, 400.0f * 400.0f * 100.0f / 3360000.0f},
         {1, 20, 30, 100, -500.0f * 500.0f * 100.0f / 3360000.0f},
         {5, 0, 30, 100, 500.0f * 500.0f * 100.0f},  // a margin 0: den = 1
-        {6, 20, 30, 100, 0.0f},                      // the cell at its expected count
+        {6, 20, 30, 100, 0.0f},                     // the cell at its expected count
     };
     for (const auto& c : cases) EXPECT_FLOAT_EQ(tvr::S_KHI2(c.a, c.b, c.c, c.n), c.expected);
     float r = 0;
@@ -133,7 +133,12 @@ TEST(trmM, DropsTheMarkerAndUpperCases) {
     };
     const Case cases[] = {
         {"*voir", 5, "VOIR ", 4},
-        {"*\xE9t\xE9" "a", 5, "\xE9T\xE9" "A ", 4},  // accented letters unchanged
+        {"*\xE9t\xE9"
+         "a",
+         5,
+         "\xE9T\xE9"
+         "A ",
+         4},  // accented letters unchanged
         {"*a1-b    ", 5, "A1-B     ", 4},
         {"$x", 2, "X ", 1},
         {"*a", 3, "A  ", 2},  // a shorter word is padded to len first

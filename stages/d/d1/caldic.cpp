@@ -45,7 +45,8 @@ void CALDIC(tvr::StageContext& ctx) {
     const tvr::ParLine d1 = ctx.par("D1");
     int min_key = 0;
     io::read_internal(d1.line, "(2x,8x,i4)", min_key);
-    io::write_list(io::Console, "CALDIC", min_key, d1.corpus_len, d1.analysis_len, io::trim_right(d1.folder_line));
+    io::write_list(io::Console, "CALDIC", min_key, d1.corpus_len, d1.analysis_len,
+                   io::trim_right(d1.folder_line));
     const std::string folder = d1.analysis_folder();
     const std::string voc = folder + "D1_voc." + c1.name();
     const std::string dicb = folder + "C2_DICB." + c1.name();
@@ -64,7 +65,8 @@ void CALDIC(tvr::StageContext& ctx) {
         char type = ' ', key = ' ';
         io::Text form(20);
         for (;;) {
-            const io::Rd rd = io::try_read(units::kDicb, "(2i4,a,1x,a,3x,a)", number, frequency, type, key, form);
+            const io::Rd rd =
+                io::try_read(units::kDicb, "(2i4,a,1x,a,3x,a)", number, frequency, type, key, form);
             if (rd == io::Rd::End) break;
             if (rd != io::Rd::Ok) io::stop_on(units::kDicb, rd);
             if (key == ' ' || key - '0' < min_key || number == 0) continue;
@@ -79,7 +81,8 @@ void CALDIC(tvr::StageContext& ctx) {
     io::write_list(io::Console, "Nombre de mots retenus dans DICB ", retained_count);
     if (retained_count == 0) stop("### D1: Aucun mot trouvé / DICB");
 
-    if (!io::is_open(units::kProf)) io::open(units::kProf, folder + "D1_Prof." + c1.name(), io::Status::Replace);
+    if (!io::is_open(units::kProf))
+        io::open(units::kProf, folder + "D1_Prof." + c1.name(), io::Status::Replace);
     const ProfOutput out;
     ctx.report("$D1: Sélection des mots et des uce par classe", "$");
     io::write_list(units::kProf, "D1: Sélection des mots et des uce par classe ");

@@ -239,7 +239,8 @@ void MUCE(tvr::StageContext& ctx, D1Tables& t) {
     const std::string date = io::date_text(io::today());
 
     tvr::TuceHead head;
-    if (const io::Rd rd = tvr::read_tuce_head(units::kTuce, head); rd != io::Rd::Ok) io::stop_on(units::kTuce, rd);
+    if (const io::Rd rd = tvr::read_tuce_head(units::kTuce, head); rd != io::Rd::Ok)
+        io::stop_on(units::kTuce, rd);
     const int nc = head.keys;
 
     // The letter of class n in the key string, blank when the class has none.
@@ -316,11 +317,13 @@ void MUCE(tvr::StageContext& ctx, D1Tables& t) {
                 stop("### D1:MUCE : Fin de fichier anormale pour D1_MUCI");
             }
             const std::string key_text = std::to_string(key).substr(0, kUciKeyLength - 1);
-            io::write(units::kUce, "(a)", uci_header(tuce_record.uci_ordinal, key_text, u.starred, uci_class));
+            io::write(units::kUce, "(a)",
+                      uci_header(tuce_record.uci_ordinal, key_text, u.starred, uci_class));
             io::write(units::kLet, "(a)", uci_header(donn_record.uce, key_text, u.starred, uci_class));
             const std::string plain = uci_header(tuce_record.uci_ordinal, key_text, u.starred, 0);
             for (int n = 1; n <= nc; ++n)
-                if (files[static_cast<std::size_t>(n)].open) files[static_cast<std::size_t>(n)].pending = plain;
+                if (files[static_cast<std::size_t>(n)].open)
+                    files[static_cast<std::size_t>(n)].pending = plain;
             previous_key = key;
             have_previous = true;
         }

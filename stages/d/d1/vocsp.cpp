@@ -30,8 +30,10 @@ void write_blocks(ClassLines& lines, tvr::TextArg title) {
         io::write_list(report, " ");
         io::write(report, "(a,i2,2h :)", title.view(), n);
         std::string text(io::trim_right(line));
-        if (text.back() == ',') text.back() = ';';
-        else text += ';';
+        if (text.back() == ',')
+            text.back() = ';';
+        else
+            text += ';';
         io::write(report, "(a)", text);
         line.assign(static_cast<std::size_t>(kClassLineLength), ' ');
     }
@@ -68,8 +70,8 @@ void VOCSP(tvr::StageContext& ctx) {
     io::Text word(20);
     std::array<int, kMaxClasses> counts{};
     for (;;) {
-        const io::Rd rd = io::try_read(units::kDicb, "(2i4,a,a,i1,3x,a,62i5)", number, frequency, type, letter,
-                                       key, word, std::span(counts));
+        const io::Rd rd = io::try_read(units::kDicb, "(2i4,a,a,i1,3x,a,62i5)", number, frequency, type,
+                                       letter, key, word, std::span(counts));
         if (rd == io::Rd::End) break;
         if (rd != io::Rd::Ok) io::stop_on(units::kDicb, rd);
         if (type == 'r' && !seen_r) {
@@ -82,7 +84,8 @@ void VOCSP(tvr::StageContext& ctx) {
         }
         const int n = class_of_letter(letter);
         if (key >= min_key && n > 0 && number != 0)
-            add_entry(lines[static_cast<std::size_t>(n)], word.value(1), counts[static_cast<std::size_t>(n - 1)]);
+            add_entry(lines[static_cast<std::size_t>(n)], word.value(1),
+                      counts[static_cast<std::size_t>(n - 1)]);
     }
     write_blocks(lines, " Mots étoilés spécifiques de la classe ");
     io::write(io::Console, "(a)", "Fin de la procédure ");

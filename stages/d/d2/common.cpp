@@ -16,9 +16,7 @@ Couple decode_couple(int code) {
     return c;
 }
 
-bool couple_is_valid(const Couple& c) {
-    return c.a >= 1 && c.a <= kMaxWords && c.b >= 1 && c.b <= kMaxWords;
-}
+bool couple_is_valid(const Couple& c) { return c.a >= 1 && c.a <= kMaxWords && c.b >= 1 && c.b <= kMaxWords; }
 
 C1Line read_c1() {
     C1Line c1;
@@ -68,8 +66,8 @@ std::string segment_text(std::string_view word_field, const std::vector<std::str
             continue;
         }
         const std::string& t = static_cast<std::size_t>(word) < words.size()
-                                    ? words[static_cast<std::size_t>(word)]
-                                    : std::string(kWordLength, ' ');
+                                   ? words[static_cast<std::size_t>(word)]
+                                   : std::string(kWordLength, ' ');
         text.replace(pos, kWordLength, tvr::padded(t, kWordLength));
         pos = text.find("  ") + 1;
     }

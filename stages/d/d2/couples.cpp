@@ -23,7 +23,8 @@ void bucket_pass(std::vector<int>& codes, int (*bucket)(int)) {
     for (int code : codes) ++start[static_cast<std::size_t>(bucket(code)) + 1];
     for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
     std::vector<int> out(codes.size());
-    for (int code : codes) out[static_cast<std::size_t>(start[static_cast<std::size_t>(bucket(code))]++)] = code;
+    for (int code : codes)
+        out[static_cast<std::size_t>(start[static_cast<std::size_t>(bucket(code))]++)] = code;
     codes.swap(out);
 }
 

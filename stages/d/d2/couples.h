@@ -15,9 +15,9 @@ namespace d2 {
 // couples than the table holds.
 struct Sampling {
     bool on = false;
-    int percent = 0;          // p: share of the couples that fits the table
-    std::int32_t seed = 0;    // seed of the generator, held here
-    float factor = 0;         // c: the keeping rule keeps a chain when y <= c x
+    int percent = 0;        // p: share of the couples that fits the table
+    std::int32_t seed = 0;  // seed of the generator, held here
+    float factor = 0;       // c: the keeping rule keeps a chain when y <= c x
 };
 
 // Percentage and calibration: p from the number of couples listed, the

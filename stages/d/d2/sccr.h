@@ -14,8 +14,8 @@ namespace d2 {
 
 // The retained couples, looked up through the list of their first word.
 struct RetainedCouples {
-    std::vector<int> codes{0};                        // couple i = codes[i], from 1
-    std::vector<int> next{0};                         // next retained couple with the same first word
+    std::vector<int> codes{0};  // couple i = codes[i], from 1
+    std::vector<int> next{0};   // next retained couple with the same first word
     std::vector<int> first_of_word = std::vector<int>(kMaxWords + 1, 0);
 
     int size() const { return static_cast<int>(codes.size()) - 1; }
@@ -29,9 +29,9 @@ bool CHERCHE_CPLE(const RetainedCouples& retained, int code, Couple& words);
 // The tables of SDICBC.
 struct SccrTables {
     std::vector<int> uce_class = std::vector<int>(kMaxUce + 1, 0);  // class of each u.c.e., 0 = none
-    std::vector<std::string> words;                               // texts, index 1 = word 1
+    std::vector<std::string> words;                                 // texts, index 1 = word 1
     RetainedCouples retained;
-    int runs = 0;                                                 // runs written
+    int runs = 0;  // runs written
 };
 
 // The runs of one chain of u.c.e. uce: each maximal run of consecutive

@@ -25,13 +25,15 @@ std::string ECRIT_SR(std::string_view word_field, int n, const std::vector<std::
     return io::format("(i2,i4,1x,a)", m, std::min(n, kMaxSrCount), text);
 }
 
-std::string ECRIT_SR2(std::string_view word_field, int uce_class, int n, const std::vector<std::string>& words) {
+std::string ECRIT_SR2(std::string_view word_field, int uce_class, int n,
+                      const std::vector<std::string>& words) {
     int m = 0;
     const std::string text = segment_text(word_field, words, m);
     return io::format("(i2,i2,i3,1x,a)", m, uce_class, std::min(n, kMaxSrClassCount), text);
 }
 
-std::string ECRIT_SCM(std::string_view word_field, int uce_class, int uce, const std::vector<std::string>& words) {
+std::string ECRIT_SCM(std::string_view word_field, int uce_class, int uce,
+                      const std::vector<std::string>& words) {
     int m = 0;
     const std::string text = segment_text(word_field, words, m);
     return io::format("(i4,i2,1x,a)", uce, uce_class, text);
@@ -53,7 +55,8 @@ void SSR(tvr::StageContext& ctx) {
     io::open(units::kSccr, sccr, io::Status::Old);
     io::open(units::kSr, folder + std::string(names::kSr), io::Status::Replace);
 
-    const std::vector<std::string> words = read_word_texts(units::kDicb, "### D22: Plus de 2000 mots", "D22#");
+    const std::vector<std::string> words =
+        read_word_texts(units::kDicb, "### D22: Plus de 2000 mots", "D22#");
     io::write_list(io::Console, "Nombre de mots dans DICB", static_cast<int>(words.size()) - 1);
     io::close(units::kDicb);
 
@@ -119,7 +122,8 @@ void SSR2(tvr::StageContext& ctx) {
     if (!io::exists(let)) tvr::S_ARRET("### D24: D1_let.suf est introuvable ", "D24#");
     io::open(units::kLet, let, io::Status::Old);
 
-    const std::vector<std::string> words = read_word_texts(units::kDicb, "### D24: Plus de 2000 mots ", "D24#");
+    const std::vector<std::string> words =
+        read_word_texts(units::kDicb, "### D24: Plus de 2000 mots ", "D24#");
     io::write_list(io::Console, "Nombre de mots dans DICB", static_cast<int>(words.size()) - 1);
     io::close(units::kDicb);
     if (fmin < 1) fmin = 1;

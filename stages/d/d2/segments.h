@@ -19,11 +19,13 @@ std::string ECRIT_SR(std::string_view word_field, int n, const std::vector<std::
 // ECRIT_SR2: one line of "D2_SR.", "(i2,i2,i3,1x,a)": the number of words,
 // the class, the number of occurrences n (at most 999), a blank and the
 // words.
-std::string ECRIT_SR2(std::string_view word_field, int uce_class, int n, const std::vector<std::string>& words);
+std::string ECRIT_SR2(std::string_view word_field, int uce_class, int n,
+                      const std::vector<std::string>& words);
 
 // ECRIT_SCM: one run line of "D2_SCM.", "(i4,i2,1x,a)": the u.c.e., its
 // class, a blank and the words.
-std::string ECRIT_SCM(std::string_view word_field, int uce_class, int uce, const std::vector<std::string>& words);
+std::string ECRIT_SCM(std::string_view word_field, int uce_class, int uce,
+                      const std::vector<std::string>& words);
 
 // SSR: "D2_SR" from "D2_sccr." sorted by words; opens the report section
 // that TRI64 completes.

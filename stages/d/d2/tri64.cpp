@@ -13,8 +13,8 @@ namespace {
 
 [[noreturn]] void stop(tvr::TextArg message) { tvr::S_ARRET(message, tvr::names::kSharedFailed); }
 
-constexpr int kReportSegments = 20;  // segments of a class put into the report
-constexpr int kClassComplement = 99; // the class is sorted as 99 minus it: class 0 first
+constexpr int kReportSegments = 20;   // segments of a class put into the report
+constexpr int kClassComplement = 99;  // the class is sorted as 99 minus it: class 0 first
 
 // Columns 3-4 hold a class c; the sort needs 99 - c there.
 std::string with_class_complement(const std::string& line) {

@@ -64,8 +64,8 @@ Weights PIPJ(CahTable& table, int& flag, const Out& out) {
         out.con_free("Nombre de lignes analysées   :", table.lines());
         out.con_free("Nombre de colonnes           :", table.columns());
         out.con_free("  ");
-        out.con_free("Somme Pi=", static_cast<float>(wt.W), " Somme Pj=",
-                     static_cast<float>(wt.column_total));
+        out.con_free("Somme Pi=", static_cast<float>(wt.W),
+                     " Somme Pj=", static_cast<float>(wt.column_total));
         flag = 1;
         if (!dropped) return wt;
     }
@@ -159,10 +159,10 @@ CahTree agglomerate(Distributions dist, const Weights& wt) {
             if (p == pa || p == pb) continue;
             const CahNode& nu = tree.nodes[at[p]];
             const double wk = nu.weight;
-            const double value = ((na.weight + nb.weight) * v + (wk + na.weight) * D[p][pa] +
-                                  (wk + nb.weight) * D[p][pb] - na.weight * na.vari -
-                                  nb.weight * nb.vari - wk * nu.vari) /
-                                 (na.weight + nb.weight + wk);
+            const double value =
+                ((na.weight + nb.weight) * v + (wk + na.weight) * D[p][pa] + (wk + nb.weight) * D[p][pb] -
+                 na.weight * na.vari - nb.weight * nb.vari - wk * nu.vari) /
+                (na.weight + nb.weight + wk);
             D[p][pa] = value;
             D[pa][p] = value;
         }

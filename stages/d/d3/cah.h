@@ -46,14 +46,14 @@ Distributions distributions(const CahTable& table, const Weights& weights);
 
 // A node of the tree. Nodes 1..N are the words, N+1..2N-1 the merges.
 struct CahNode {
-    int aine = 0;      // first child (the smaller node number)
-    int benjamin = 0;  // second child
-    int poids = 1;     // words under the node
-    double weight = 0; // sum of its words' column weights
-    double x = 0;      // sum of its words' inertias
-    double vari = 0;   // within-inertia
-    double indice = 0; // merge criterion
-    double s = 0;      // W x the within-inertias of the clusters after this merge
+    int aine = 0;       // first child (the smaller node number)
+    int benjamin = 0;   // second child
+    int poids = 1;      // words under the node
+    double weight = 0;  // sum of its words' column weights
+    double x = 0;       // sum of its words' inertias
+    double vari = 0;    // within-inertia
+    double indice = 0;  // merge criterion
+    double s = 0;       // W x the within-inertias of the clusters after this merge
 };
 
 struct CahTree {

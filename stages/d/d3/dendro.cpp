@@ -38,8 +38,7 @@ std::vector<int> node_columns(const CahTree& tree) {
         int c = kRootColumn;
         if (top > 0 && k != root) {
             const double at = tree.nodes[k].indice / top * (kRootColumn - 1) + 1;
-            c = std::isfinite(at) ? static_cast<int>(std::clamp(at, 1.0, double(kDendroWidth)))
-                                  : kRootColumn;
+            c = std::isfinite(at) ? static_cast<int>(std::clamp(at, 1.0, double(kDendroWidth))) : kRootColumn;
         }
         column[k] = std::clamp(c, 1, kDendroWidth);
     }
@@ -82,8 +81,7 @@ std::vector<DendroLine> dendro_lines(const CahTree& tree) {
     return lines;
 }
 
-void DENDRO(int unit, int nfi, const CahTree& tree, const std::vector<std::string>& labels,
-            const Out& out) {
+void DENDRO(int unit, int nfi, const CahTree& tree, const std::vector<std::string>& labels, const Out& out) {
     auto write = [unit](const auto&... items) {
         if (unit != kNoUnit) io::write_list(unit, items...);
     };

@@ -32,7 +32,6 @@ std::vector<DendroLine> dendro_lines(const CahTree& tree);
 // DENDRO: the scale line, a blank line, then the lines of dendro_lines()
 // with their words' labels, on `unit` (nothing when it is kNoUnit); nfi
 // names the output on the console (94 the report, 11 the listing).
-void DENDRO(int unit, int nfi, const CahTree& tree, const std::vector<std::string>& labels,
-            const Out& out);
+void DENDRO(int unit, int nfi, const CahTree& tree, const std::vector<std::string>& labels, const Out& out);
 
 }  // namespace d3

@@ -11,11 +11,11 @@ namespace d3 {
 
 // Streams of the stage.
 namespace units {
-inline constexpr int kDicb = 1;     // "C2_DICB."
-inline constexpr int kRprof = 2;    // "C2_rprof."
-inline constexpr int kDonn0 = 3;    // "B1_donn.0"
-inline constexpr int kTuce = 4;     // "C2_TUCE."
-inline constexpr int kListing = 11; // "D3_CAH" + type
+inline constexpr int kDicb = 1;      // "C2_DICB."
+inline constexpr int kRprof = 2;     // "C2_rprof."
+inline constexpr int kDonn0 = 3;     // "B1_donn.0"
+inline constexpr int kTuce = 4;      // "C2_TUCE."
+inline constexpr int kListing = 11;  // "D3_CAH" + type
 }  // namespace units
 
 // "C2_DICB.", read "(2I4,A1,A1,I1,2A1,1X,A19,1X,62I5)" to its end; a type

@@ -80,9 +80,7 @@ WordChoice select_words(const std::vector<DicRow>& dic, WordRule rule, const Out
 }
 
 UceChoice select_uce(const std::vector<TuceRow>& tuce, int cls) {
-    auto in_class = [cls](const TuceRow& r) {
-        return cls == 0 || (r.origin == cls && r.new_class == cls);
-    };
+    auto in_class = [cls](const TuceRow& r) { return cls == 0 || (r.origin == cls && r.new_class == cls); };
     // The 1501st highest value, when there is one, must be left out: the
     // threshold goes one above it.
     std::vector<int> values;

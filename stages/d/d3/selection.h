@@ -51,8 +51,8 @@ struct UceChoice {
 UceChoice select_uce(const std::vector<TuceRow>& tuce, int cls);
 
 struct Cooccurrences {
-    CahTable table;        // words x words
-    long incidences = 0;   // (u.c.e., selected word) pairs met: "Poids total du tableau"
+    CahTable table;       // words x words
+    long incidences = 0;  // (u.c.e., selected word) pairs met: "Poids total du tableau"
 };
 // T(a, b) counts the selected u.c.e. holding both words; the diagonal
 // T(a, a) those in which the word comes with a later selected word.

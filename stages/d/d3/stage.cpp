@@ -50,10 +50,10 @@ void write_class_list(const D3Inputs& in, const std::vector<int>& levels, int d3
         if (levels[static_cast<std::size_t>(k)] < 0) continue;
         ++analysed;
         const int count = in.class_uce[static_cast<std::size_t>(k - 1)];
-        out.lst("(3(a,i5))", "classe n°", k, "nbre d'uce :", count, " valeur de clé :",
-                levels[static_cast<std::size_t>(k)]);
-        out.con("(3(a,i5))", "classe n°", k, "nbre d'uce :", count, " valeur de clé :",
-                levels[static_cast<std::size_t>(k)]);
+        out.lst("(3(a,i5))", "classe n°", k, "nbre d'uce :", count,
+                " valeur de clé :", levels[static_cast<std::size_t>(k)]);
+        out.con("(3(a,i5))", "classe n°", k, "nbre d'uce :", count,
+                " valeur de clé :", levels[static_cast<std::size_t>(k)]);
     }
     out.lst_free("  ");
     out.lst_free("Nombre de classes analysées             : ", analysed);

@@ -23,8 +23,7 @@ void write_class_list(const D3Inputs& in, const std::vector<int>& levels, int d3
 // selection of its words and u.c.e., co-occurrence table, weight control and
 // classification. Returns false when the class could not be classified (the
 // reason is written into its block).
-bool classify_class(const D3Inputs& in, int cls, const D3Line& d3, int level, const Out& out,
-                    int trace_unit);
+bool classify_class(const D3Inputs& in, int cls, const D3Line& d3, int level, const Out& out, int trace_unit);
 
 // CAH_CL: the whole stage work once the plan lines are known.
 void CAH_CL(tvr::StageContext& ctx);

@@ -38,14 +38,14 @@ D3Line read_d3_line(const std::string& line);
 
 // One line of "C2_DICB.".
 struct DicRow {
-    int line = 0;     // dictionary line number
+    int line = 0;  // dictionary line number
     int freq = 0;
-    char type = 'a';  // a blank reads "a"
-    char best = ' ';  // code of the word's best class
-    int level = 0;    // key level, 0-9 (a blank reads 0)
-    char key = ' ';   // category key (column 13)
-    std::string word;                 // 19 characters
-    std::vector<int> counts;          // u.c.e. of each class 1..62 (index 0 = class 1)
+    char type = 'a';          // a blank reads "a"
+    char best = ' ';          // code of the word's best class
+    int level = 0;            // key level, 0-9 (a blank reads 0)
+    char key = ' ';           // category key (column 13)
+    std::string word;         // 19 characters
+    std::vector<int> counts;  // u.c.e. of each class 1..62 (index 0 = class 1)
 };
 
 // What the selection of u.c.e. uses of a "C2_TUCE." record.
@@ -63,11 +63,11 @@ struct DonnRow {
 };
 
 struct D3Inputs {
-    int classes = 0;                 // n of "C2_rprof." line 2
-    std::vector<int> class_uce;      // u.c.e. of classes 1..n (index 0 = class 1)
-    std::vector<DicRow> dic;         // "C2_DICB." in file order
-    std::vector<TuceRow> tuce;       // "C2_TUCE." in file order
-    std::vector<DonnRow> donn;       // "B1_donn.0" in file order
+    int classes = 0;             // n of "C2_rprof." line 2
+    std::vector<int> class_uce;  // u.c.e. of classes 1..n (index 0 = class 1)
+    std::vector<DicRow> dic;     // "C2_DICB." in file order
+    std::vector<TuceRow> tuce;   // "C2_TUCE." in file order
+    std::vector<DonnRow> donn;   // "B1_donn.0" in file order
 };
 
 }  // namespace d3

@@ -43,7 +43,8 @@ std::vector<std::string> lines_before_dollar(const std::string& path) {
     std::vector<std::string> lines;
     io::open(kAux, path, io::Status::Old);
     std::string line;
-    while (io::try_read(kAux, "(a)", line) == io::Rd::Ok && !is_dollar_line(line)) lines.push_back(trimmed(line));
+    while (io::try_read(kAux, "(a)", line) == io::Rd::Ok && !is_dollar_line(line))
+        lines.push_back(trimmed(line));
     io::close(kAux);
     return lines;
 }
@@ -67,7 +68,7 @@ CumulMode read_cumul_mode() {
 FormTexts read_form_texts(const std::string& dico_path) {
     FormTexts t;
     t.text.assign(10, std::string());
-    t.text[7] = "/";
+    t.text[7] = std::string(1, '/');
     static const std::string punctuation = cp1252::from_source("/,:?!;.£$");
     if (!io::try_open(kIn, dico_path, {.status = io::Status::Old})) return t;
     int f = 0;
@@ -85,7 +86,9 @@ FormTexts read_form_texts(const std::string& dico_path) {
         int r = tvr::blank_run_position(word + " ", 1);
         // A starred word shows in upper case without its star, one shorter.
         if (!word.empty() && word[0] == '*' && r >= 2) tvr::trmM(word, r);
-        t.text[f] = " " + word.substr(0, static_cast<std::size_t>(std::max(r - 1, 0)));
+        std::string text(1, ' ');
+        text.append(word, 0, static_cast<std::size_t>(std::max(r - 1, 0)));
+        t.text[f] = std::move(text);
     }
     io::close(kIn);
     return t;
@@ -134,9 +137,9 @@ std::vector<std::string> concordance_lines(int uce, int cls, int chi2, const Uni
     for (int m : line.marks) {
         const int from = m - kLeftContext;  // >= 26: the first 60 positions are blank
         const int to = std::min(m + kRightContext, p);
-        out.push_back(io::format("(I4,2I3,1X,a)", uce, cls, chi2,
-                                 line.text.substr(static_cast<std::size_t>(from - 1),
-                                                  static_cast<std::size_t>(to - from + 1))));
+        out.push_back(io::format(
+            "(I4,2I3,1X,a)", uce, cls, chi2,
+            line.text.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1))));
     }
     return out;
 }
@@ -195,9 +198,12 @@ void CONCORD(tvr::StageContext& ctx) {
 
     // The index lists, read once into memory.
     ind::ListRecords uce_words, form_units, form_forms;
-    if (!ind::read_list_file(base + ind::kUce, 5, 8, uce_words)) stop("### D4: Le fichier B_uce est introuvable!");
-    if (!ind::read_list_file(base + ind::kFr, 4, 8, form_units)) stop("### D4: Le fichier B_fr est introuvable!");
-    if (!ind::read_list_file(base + ind::kIs, 5, 5, form_forms)) stop("### D4: Le fichier B_is est introuvable!");
+    if (!ind::read_list_file(base + ind::kUce, 5, 8, uce_words))
+        stop("### D4: Le fichier B_uce est introuvable!");
+    if (!ind::read_list_file(base + ind::kFr, 4, 8, form_units))
+        stop("### D4: Le fichier B_fr est introuvable!");
+    if (!ind::read_list_file(base + ind::kIs, 5, 5, form_forms))
+        stop("### D4: Le fichier B_is est introuvable!");
 
     // Output.
     int out = kOut;
@@ -208,9 +214,12 @@ void CONCORD(tvr::StageContext& ctx) {
         ctx.report(cp1252::from_source("D4: Concordances de ") + tvr::padded(word, 40), "$");
         out = tvr::units::kReport;
     } else {
-        if (flag == 1) out_path = analysis + "D4_CONC." + suffix;
-        else if (chosen) out_path = "TVR_resume";
-        else out_path = corpus + "TVR_CONC";
+        if (flag == 1)
+            out_path = analysis + "D4_CONC." + suffix;
+        else if (chosen)
+            out_path = "TVR_resume";
+        else
+            out_path = corpus + "TVR_CONC";
         io::open(kOut, out_path, io::Status::Replace);
     }
 
@@ -294,13 +303,15 @@ void CONCORD(tvr::StageContext& ctx) {
                         line.text += ' ';
                         line.marks.push_back(static_cast<int>(line.text.size()) + 1);
                         line.text += '#';
-                        line.text += texts.text[f].substr(texts.text[f].empty() || texts.text[f][0] != ' ' ? 0 : 1);
+                        line.text +=
+                            texts.text[f].substr(texts.text[f].empty() || texts.text[f][0] != ' ' ? 0 : 1);
                     } else {
                         line.text += texts.text[f];
                     }
                     if (static_cast<int>(line.text.size()) > kLineLimit) stop("### D4: uce trop longue");
                 }
-                for (const std::string& l : concordance_lines(u, cls[u], chi[u], line)) io::write(out, "(a)", l);
+                for (const std::string& l : concordance_lines(u, cls[u], chi[u], line))
+                    io::write(out, "(a)", l);
             }
         }
         for (int f : forms)

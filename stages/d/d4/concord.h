@@ -19,10 +19,10 @@ int class_of_code(char code);
 inline constexpr int kMaxReducedForms = 3000;
 inline constexpr int kMaxForms = 50000;
 inline constexpr int kMaxUnits = 10000;
-inline constexpr int kLineLimit = 5000;   // characters of one u.c.e.'s line
+inline constexpr int kLineLimit = 5000;  // characters of one u.c.e.'s line
 inline constexpr int kLeftContext = 35;
 inline constexpr int kRightContext = 32;
-inline constexpr int kLineStart = 60;     // positions 1-60 of a line stay blank
+inline constexpr int kLineStart = 60;  // positions 1-60 of a line stay blank
 
 // "TVR_exe": the cumul mode and the appending to "TVR_cumul".
 struct CumulMode {
@@ -59,7 +59,7 @@ Selection select_forms(const std::string& dicb_path, bool class_dictionary, int 
 
 // The line of one u.c.e. and the positions of its marks ('#'), 1-based.
 struct UnitLine {
-    std::string text;          // positions 1..p
+    std::string text;  // positions 1..p
     std::vector<int> marks;
 };
 

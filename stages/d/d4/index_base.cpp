@@ -97,7 +97,8 @@ void record_fingerprint(const IndexPlace& at, const std::string& name, const std
     io::open(kIn2, tmp, io::Status::Replace);
     for (const auto& [file, value] : prints) io::write(kIn2, "(a,1x,a)", file, value);
     io::close(kIn2);
-    if (!fsx::rename(tmp, at.base + kFingerprints)) stop_naming("### INDEX: Impossible d'enregistrer ", at.base + kFingerprints);
+    if (!fsx::rename(tmp, at.base + kFingerprints))
+        stop_naming("### INDEX: Impossible d'enregistrer ", at.base + kFingerprints);
 }
 
 // True when `name` exists in the base and was built from these inputs.
@@ -201,7 +202,8 @@ Classification read_c2_tuce(const std::string& path) {
     io::open(kIn, path, io::Status::Old);
     if (tvr::read_tuce_head(kIn, c.head) != io::Rd::Ok) stop("### INDEX: Erreur de lecture dans C2_TUCE.suf");
     tvr::TuceRecord rec;
-    while (static_cast<int>(c.records.size()) < c.head.units && tvr::read_tuce_record(kIn, c.head, rec) == io::Rd::Ok)
+    while (static_cast<int>(c.records.size()) < c.head.units &&
+           tvr::read_tuce_record(kIn, c.head, rec) == io::Rd::Ok)
         c.records.push_back(rec);
     io::close(kIn);
     return c;
@@ -265,13 +267,15 @@ void Ind_is(const IndexPlace& at) {
     std::vector<int> reduced;
     int n = 0;
     std::array<int, 20> v{};
-    if (io::try_read(kIn, "(20I5)", std::span(v)) != io::Rd::Ok) stop("### INDEX: Erreur de lecture dans B1_is");
+    if (io::try_read(kIn, "(20I5)", std::span(v)) != io::Rd::Ok)
+        stop("### INDEX: Erreur de lecture dans B1_is");
     n = v[0];
     if (n < 0 || n > kMaxForms) stop("### INDEX: Plus de 50000 formes dans B1_is");
     for (int p = 1; p < 20 && static_cast<int>(reduced.size()) < n; ++p) reduced.push_back(v[p]);
     while (static_cast<int>(reduced.size()) < n) {
         v.fill(0);
-        if (io::try_read(kIn, "(20I5)", std::span(v)) != io::Rd::Ok) stop("### INDEX: Erreur de lecture dans B1_is");
+        if (io::try_read(kIn, "(20I5)", std::span(v)) != io::Rd::Ok)
+            stop("### INDEX: Erreur de lecture dans B1_is");
         for (int p = 0; p < 20 && static_cast<int>(reduced.size()) < n; ++p) reduced.push_back(v[p]);
     }
     io::close(kIn);
@@ -444,7 +448,8 @@ void ind_stc(const IndexPlace& at) {
     const std::string name = kStc + at.suffix;
     const std::string units_name = kTuce + at.suffix;
     const std::string print = fingerprint(at, {stc, tuce, c2, dim});
-    if (up_to_date(at, name, print) && up_to_date(at, units_name, print) && up_to_date(at, kLet, print)) return;
+    if (up_to_date(at, name, print) && up_to_date(at, units_name, print) && up_to_date(at, kLet, print))
+        return;
 
     // The class of every u.c.e. as "B_dim" lists it.
     std::vector<int> listed;
@@ -514,8 +519,8 @@ void ind_stc(const IndexPlace& at) {
         if (r.uce <= last) stop("### INDEX:stc : erreur 1");
         // Records of u.c.e. numbers that B1_tuce skips are left blank.
         for (int gap = last + 1; gap < r.uce; ++gap) io::write(kOut, "(a)", std::string(kTuceLength, ' '));
-        io::write(kOut, "(3i5,4i2)", out.uci, out.first_segment, out.last_segment, out.cls, out.best, out.listed,
-                  out.chi2);
+        io::write(kOut, "(3i5,4i2)", out.uci, out.first_segment, out.last_segment, out.cls, out.best,
+                  out.listed, out.chi2);
         last = r.uce;
     }
     io::close(kOut);
@@ -531,8 +536,8 @@ bool read_unit_records(const std::string& path, std::vector<UnitRecord>& records
     UnitRecord r;
     for (;;) {
         r = {};
-        const io::Rd rd =
-            io::try_read(kIn2, "(3i5,4i2)", r.uci, r.first_segment, r.last_segment, r.cls, r.best, r.listed, r.chi2);
+        const io::Rd rd = io::try_read(kIn2, "(3i5,4i2)", r.uci, r.first_segment, r.last_segment, r.cls,
+                                       r.best, r.listed, r.chi2);
         if (rd == io::Rd::End) break;
         if (rd == io::Rd::Bad) r = {};
         records.push_back(r);

@@ -14,7 +14,9 @@ constexpr int kListUnit = 47;
 }  // namespace
 
 ListBuilder::ListBuilder(int heads)
-    : heads_(heads), records_(static_cast<std::size_t>(heads) + 1), last_(static_cast<std::size_t>(heads) + 1, 0) {}
+    : heads_(heads),
+      records_(static_cast<std::size_t>(heads) + 1),
+      last_(static_cast<std::size_t>(heads) + 1, 0) {}
 
 void ListBuilder::add(int list, int element) {
     const int at = last_[list] != 0 ? last_[list] : list;

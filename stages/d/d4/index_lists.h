@@ -65,8 +65,7 @@ std::vector<int> walk(const ListRecords& records, int head);
 
 // Writes the records as a direct-access file of record length width_value +
 // width_next ("(i4,i8)" gives 4 and 8), under path.
-void write_list_file(const std::string& path, const ListRecords& records, int width_value,
-                     int width_next);
+void write_list_file(const std::string& path, const ListRecords& records, int width_value, int width_next);
 
 // Reads a whole direct-access list file written as above into memory; records
 // that are blank or unreadable read as (0, 0). False when the file cannot be

@@ -44,8 +44,8 @@ private:
 };
 
 struct Segments {
-    std::vector<std::string> text;      // by segment number, from column 6
-    std::vector<std::string> header;    // by segment number: the starred line before it, from column 7
+    std::vector<std::string> text;    // by segment number, from column 6
+    std::vector<std::string> header;  // by segment number: the starred line before it, from column 7
 };
 
 Segments read_segments(const std::string& path) {
@@ -137,9 +137,9 @@ void B_E2(tvr::StageContext& ctx) {
     }
     const Segments stc = read_segments(c1.corpus_folder() + "A0_STC");
 
-    const std::string out_name = selector == 0
-                                     ? "D5_UCE." + suffix
-                                     : "D5_UCE_" + std::string(1, d4::kClassCodes[selector - 1]) + "." + suffix;
+    const std::string out_name =
+        selector == 0 ? "D5_UCE." + suffix
+                      : "D5_UCE_" + std::string(1, d4::kClassCodes[selector - 1]) + "." + suffix;
     io::open(kOut, analysis + out_name, io::Status::Replace);
     HeldOutput out(kOut);
     std::string current_header;
@@ -216,9 +216,11 @@ void D5b(tvr::StageContext& ctx) {
             written[u] = 1;
             if (u >= static_cast<int>(units.size())) continue;
             const ind::UnitRecord& r = units[u];
-            for (int s = r.first_segment; s >= 1 && s <= r.last_segment && s < static_cast<int>(segments.size()); ++s) {
+            for (int s = r.first_segment;
+                 s >= 1 && s <= r.last_segment && s < static_cast<int>(segments.size()); ++s) {
                 std::string text = trimmed(segments[s]);
-                if (s == r.last_segment && text.size() < static_cast<std::size_t>(kSegmentLength)) text += "$";
+                if (s == r.last_segment && text.size() < static_cast<std::size_t>(kSegmentLength))
+                    text += "$";
                 io::write_list(io::Console, "### avant10 ###", text);
                 out.text(text);
                 ++count;

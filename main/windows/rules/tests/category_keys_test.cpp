@@ -10,7 +10,8 @@ TEST(Cles, ReadsCategoriesAndWritesThemBack) {
         "  1 Formes non reconnues\r\n"
         "A 1 Adjectifs\r\n"
         "$ fin provisoire\r\n"
-        "Z 0 Formes \xe9limin\xe9" "es\n"
+        "Z 0 Formes \xe9limin\xe9"
+        "es\n"
         "K 7 Valeur inconnue\r\n"
         "$";
     const std::vector<Categorie> c = AnalyserCles(lu);
@@ -19,10 +20,13 @@ TEST(Cles, ReadsCategoriesAndWritesThemBack) {
     EXPECT_EQ(c[0].valeur, '1');
     EXPECT_EQ(c[0].libelle, "Formes non reconnues");
     EXPECT_EQ(c[2].code, 'Z');
-    EXPECT_EQ(c[2].libelle, "Formes \xe9limin\xe9" "es");
+    EXPECT_EQ(c[2].libelle,
+              "Formes \xe9limin\xe9"
+              "es");
     // Lines beginning with "$" are not written back; one "$" ends the file.
     EXPECT_EQ(TexteCles(c, "\r\n"),
-              "  1 Formes non reconnues\r\nA 1 Adjectifs\r\nZ 0 Formes \xe9limin\xe9" "es\r\nK 7 Valeur inconnue\r\n$");
+              "  1 Formes non reconnues\r\nA 1 Adjectifs\r\nZ 0 Formes \xe9limin\xe9"
+              "es\r\nK 7 Valeur inconnue\r\n$");
     EXPECT_EQ(TexteCles({}, "\r\n"), "$");
     EXPECT_FALSE(LireCles("/nonexistent/Tvr_cle").has_value());
 }

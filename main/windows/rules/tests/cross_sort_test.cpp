@@ -41,16 +41,16 @@ const std::string kA3Tri = ligne("*age_3", 7, 1, 's', 's') + ligne("*sexe_f", 12
 TEST(LireA3Tri, BuildsTheFourLists) {
     const ListesTri l = AnalyserA3Tri(kA3Tri);
     EXPECT_EQ(noms(l.formes), (std::vector<std::string>{vingt("*age_3") + "=7", vingt("*sexe_f") + "=12",
-                                                         vingt("*sexe_m") + "=30", vingt("*sujet") + "=5",
-                                                         vingt("chat") + "=7", vingt("maison") + "=30"}));
+                                                        vingt("*sexe_m") + "=30", vingt("*sujet") + "=5",
+                                                        vingt("chat") + "=7", vingt("maison") + "=30"}));
     // Equal counts come in the reverse of the file's order.
-    EXPECT_EQ(noms(l.formesEffectif), (std::vector<std::string>{vingt("maison") + "=30", vingt("*sexe_m") + "=30",
-                                                                vingt("*sexe_f") + "=12", vingt("chat") + "=7",
-                                                                vingt("*age_3") + "=7", vingt("*sujet") + "=5"}));
+    EXPECT_EQ(
+        noms(l.formesEffectif),
+        (std::vector<std::string>{vingt("maison") + "=30", vingt("*sexe_m") + "=30", vingt("*sexe_f") + "=12",
+                                  vingt("chat") + "=7", vingt("*age_3") + "=7", vingt("*sujet") + "=5"}));
     // One entry per variable, its count the sum of its modalities; a starred
     // word without "_" is a variable of its whole 20 characters and "_".
-    EXPECT_EQ(noms(l.variables),
-              (std::vector<std::string>{"*age_=7", "*sexe_=42", vingt("*sujet") + "_=5"}));
+    EXPECT_EQ(noms(l.variables), (std::vector<std::string>{"*age_=7", "*sexe_=42", vingt("*sujet") + "_=5"}));
     EXPECT_EQ(noms(l.variablesEffectif),
               (std::vector<std::string>{"*sexe_=42", "*age_=7", vingt("*sujet") + "_=5"}));
     EXPECT_EQ(l.formes[1].numero, "   2");
@@ -96,10 +96,10 @@ TEST(LigneRecherche, MovesDownWhileTheCellIsSmaller) {
         int ligne;
     };
     const Case cases[] = {
-        {&avecVides, "", 0},       {&avecVides, "A", 0},  {&avecVides, "Fo", 0},
-        {&avecVides, "*", 0},      {&avecVides, "b", 2},  {&avecVides, "chat", 2},
-        {&avecVides, "chats", 3},  {&avecVides, "zz", 1},  // beyond every form: row 1
-        {&pleine, "zz", 2},        {&pleine, "m", 2},     {&pleine, "\xe9t\xe9", 2},
+        {&avecVides, "", 0},      {&avecVides, "A", 0},  {&avecVides, "Fo", 0},
+        {&avecVides, "*", 0},     {&avecVides, "b", 2},  {&avecVides, "chat", 2},
+        {&avecVides, "chats", 3}, {&avecVides, "zz", 1},  // beyond every form: row 1
+        {&pleine, "zz", 2},       {&pleine, "m", 2},     {&pleine, "\xe9t\xe9", 2},
     };
     for (const Case& c : cases) EXPECT_EQ(LigneRecherche(*c.cellules, c.texte), c.ligne) << c.texte;
 }
@@ -110,8 +110,8 @@ TEST(ErreurElement, RefusesTitleRowsAndWhatCannotNameAFile) {
         ASSERT_TRUE(ErreurElement(e).has_value()) << e;
         EXPECT_EQ(*ErreurElement(e), rien);
     }
-    const std::vector<std::string> refuses = {"*dir_a/b", "a\\b", "..", "*x_..", "a\tb", "a\x7f",
-                                              std::string("a\0b", 3)};
+    const std::vector<std::string> refuses = {
+        "*dir_a/b", "a\\b", "..", "*x_..", "a\tb", "a\x7f", std::string("a\0b", 3)};
     for (const std::string& e : refuses) {
         ASSERT_TRUE(ErreurElement(e).has_value()) << e;
         EXPECT_NE(ErreurElement(e)->find("nom de fichier"), std::string::npos);

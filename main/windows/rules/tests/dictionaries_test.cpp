@@ -14,14 +14,16 @@ protected:
     void SetUp() override {
         base = tmp.root().string();
         fs::create_directories(tmp.root() / "Tvr" / "Prog" / "Tvr");
-        remplir(DossierSetActif(base), "Fran\xe7" "ais");  // Windows-1252, as the sets are written
+        remplir(DossierSetActif(base),
+                "Fran\xe7"
+                "ais");  // Windows-1252, as the sets are written
         remplir(DossierSetStocke(base, QStringLiteral("Anglais")), "Anglais");
     }
     // A set of thirteen files, each holding its language and its name.
     void remplir(const std::string& dossier, const std::string& langue) {
         for (const char* f : kFichiersDico) {
             writeFile(fs::path(dossier) / f,
-                   std::string(f) == "Tvr_type" ? langue + "\r\nautre ligne\r\n" : langue + " " + f);
+                      std::string(f) == "Tvr_type" ? langue + "\r\nautre ligne\r\n" : langue + " " + f);
         }
     }
     std::string contenu(const std::string& dossier, const char* f) { return readFile(fs::path(dossier) / f); }
@@ -50,7 +52,9 @@ TEST_F(Langues, SwitchMovesBothSets) {
     for (const char* f : kFichiersDico) {
         if (std::string(f) == "Tvr_type") continue;
         EXPECT_EQ(contenu(actif, f), std::string("Anglais ") + f);
-        EXPECT_EQ(contenu(stockeFr, f), std::string("Fran\xe7" "ais ") + f);
+        EXPECT_EQ(contenu(stockeFr, f), std::string("Fran\xe7"
+                                                    "ais ") +
+                                            f);
     }
     EXPECT_FALSE(fs::exists(tmp.root() / "Tvr" / "Tvr_Anglais" / "Tvr_fo"));
     EXPECT_EQ(LireLangueActive(base).langue, anglais);
@@ -62,10 +66,14 @@ TEST_F(Langues, SwitchMovesBothSets) {
 }
 
 TEST_F(Langues, RefusedBeforeAnyMove) {
-    struct Case { void (*preparer)(const fs::path&); const char* raison; };
+    struct Case {
+        void (*preparer)(const fs::path&);
+        const char* raison;
+    };
     const Case cases[] = {
         {[](const fs::path& r) { fs::remove(r / "Tvr" / "Tvr_Anglais" / "Tvr_svr"); }, "Tvr_svr est absent"},
-        {[](const fs::path& r) { writeFile(r / "Tvr" / "Tvr_Français" / "Tvr_cdb", "reste"); }, "existe déjà"},
+        {[](const fs::path& r) { writeFile(r / "Tvr" / "Tvr_Français" / "Tvr_cdb", "reste"); },
+         "existe déjà"},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -73,7 +81,9 @@ TEST_F(Langues, RefusedBeforeAnyMove) {
         const Bascule b = BasculerSets(base, francais, anglais);
         EXPECT_FALSE(b.ok);
         EXPECT_NE(b.message.indexOf(QString::fromUtf8(c.raison)), -1) << b.message.toStdString();
-        EXPECT_EQ(contenu(DossierSetActif(base), "Tvr_fo"), "Fran\xe7" "ais Tvr_fo");
+        EXPECT_EQ(contenu(DossierSetActif(base), "Tvr_fo"),
+                  "Fran\xe7"
+                  "ais Tvr_fo");
         EXPECT_EQ(contenu(DossierSetStocke(base, anglais), "Tvr_fo"), "Anglais Tvr_fo");
     }
     // The active set is not the language the switch starts from.
@@ -88,15 +98,19 @@ TEST_F(Langues, FailedMoveRollsEverythingBack) {
     for (int echec : {1, 7, 13, 14, 20, 26}) {
         SetUp();
         int appels = 0;
-        const Bascule b = BasculerSets(base, francais, anglais, [&](const std::string& de, const std::string& vers) {
-            if (++appels == echec) return false;
-            return fsx::rename(de, vers);
-        });
+        const Bascule b =
+            BasculerSets(base, francais, anglais, [&](const std::string& de, const std::string& vers) {
+                if (++appels == echec) return false;
+                return fsx::rename(de, vers);
+            });
         EXPECT_FALSE(b.ok) << echec;
         EXPECT_NE(b.message.indexOf(QString::fromUtf8("a échoué")), -1);
         for (const char* f : kFichiersDico) {
             if (std::string(f) == "Tvr_type") continue;
-            EXPECT_EQ(contenu(DossierSetActif(base), f), std::string("Fran\xe7" "ais ") + f) << echec;
+            EXPECT_EQ(contenu(DossierSetActif(base), f), std::string("Fran\xe7"
+                                                                     "ais ") +
+                                                             f)
+                << echec;
             EXPECT_EQ(contenu(DossierSetStocke(base, anglais), f), std::string("Anglais ") + f) << echec;
         }
     }

@@ -13,10 +13,10 @@ protected:
 
 TEST_F(ListePlans, ReadsEveryLineWithOrWithoutItsLineEnd) {
     writeFile(tmp.root() / "Analyses.txt",
-           "a.pl\t/c/a.txt\r\n"
-           "sans tab\r\n"
-           "b.pl\t/c/b b.txt\n"
-           "c.pl\t/c/c.txt");  // the last line has no line end and counts
+              "a.pl\t/c/a.txt\r\n"
+              "sans tab\r\n"
+              "b.pl\t/c/b b.txt\n"
+              "c.pl\t/c/c.txt");  // the last line has no line end and counts
     const auto liste = LireListePlans(tmp.path("Analyses.txt"));
     ASSERT_TRUE(liste);
     ASSERT_EQ(liste->size(), 3u);
@@ -33,7 +33,8 @@ TEST_F(ListePlans, RegistersAPlanOnceIgnoringCase) {
     EXPECT_EQ(InscrirePlan(liste, "essai.pl", "/Corpus/été.txt"), Inscription::Ajoutee);
     EXPECT_EQ(InscrirePlan(liste, "ESSAI.PL", "/corpus/ÉTÉ.TXT"), Inscription::DejaListee);
     EXPECT_EQ(InscrirePlan(liste, "essai.pl", "/autre/été.txt"), Inscription::Ajoutee);
-    EXPECT_EQ(readFile(tmp.root() / "Analyses.txt"), "essai.pl\t/Corpus/été.txt\r\nessai.pl\t/autre/été.txt\r\n");
+    EXPECT_EQ(readFile(tmp.root() / "Analyses.txt"),
+              "essai.pl\t/Corpus/été.txt\r\nessai.pl\t/autre/été.txt\r\n");
 
     // A last line without its line end gets one before the new line.
     writeFile(tmp.root() / "Analyses.txt", "a.pl\t/c/a.txt");
@@ -46,7 +47,10 @@ TEST_F(ListePlans, RegistersAPlanOnceIgnoringCase) {
 }
 
 TEST(ErreurNomPlan, OnlyBareFileNames) {
-    struct Case { const char* nom; bool bon; };
+    struct Case {
+        const char* nom;
+        bool bon;
+    };
     const Case cases[] = {
         {"essai", true}, {"essai.pl", true}, {"été-2", true}, {"a%s", true},
         {"", false},     {"a b", false},     {"../x", false}, {"..", false},
@@ -66,7 +70,7 @@ TEST_F(ListePlans, ShowsExistingPlansWithCorpusDateAndResults) {
         {"absent.pl", tmp.path("corpus") + "/texte.txt"},  // its file is gone: not shown
         {"../b.pl", tmp.path("corpus") + "/texte.txt"},    // not a bare name: not shown
         {"b.pl", tmp.path("ailleurs") + "/autre.txt"},
-        {"a.pl", tmp.path("ailleurs") + "/autre.txt"},     // the same plan with another corpus
+        {"a.pl", tmp.path("ailleurs") + "/autre.txt"},  // the same plan with another corpus
     };
     const auto lignes = PlansListes(prog, liste);
     ASSERT_EQ(lignes.size(), 3u);
@@ -97,7 +101,11 @@ TEST(TrierPlans, StableOnEveryColumn) {
         for (const auto& x : l) n << x.nomPlan;
         return n.join(' ');
     };
-    struct Case { ColonneTri colonne; bool descendant; const char* ordre; };
+    struct Case {
+        ColonneTri colonne;
+        bool descendant;
+        const char* ordre;
+    };
     const Case cases[] = {
         {ColonneTri::NomPlan, false, "A.pl b.pl c.pl d.pl"},
         {ColonneTri::NomPlan, true, "d.pl c.pl b.pl A.pl"},

@@ -12,12 +12,9 @@ TEST(IndicTraitement, ClassificationsAndCrossSorts) {
         const char* valeur;
     };
     const Case cases[] = {
-        {"d", "121", "Traitement     :", "1.2.1"},
-        {"s", "111", "Traitement     :", "1.1.1"},
-        {"d", "12", "Traitement     :", "1.2."},
-        {"d", "1234", "Traitement     :", "1.2.3"},
-        {"v", "*sexe_", "Croisement     :", "*sexe_"},
-        {"f", "maison", "Croisement     :", "maison"},
+        {"d", "121", "Traitement     :", "1.2.1"},     {"s", "111", "Traitement     :", "1.1.1"},
+        {"d", "12", "Traitement     :", "1.2."},       {"d", "1234", "Traitement     :", "1.2.3"},
+        {"v", "*sexe_", "Croisement     :", "*sexe_"}, {"f", "maison", "Croisement     :", "maison"},
     };
     for (const Case& c : cases) {
         const TexteTraitement t = IndicTraitement(c.code, c.c12);

@@ -32,13 +32,13 @@ TEST(CodeTexte, CodesBothPassesAsTheTablesSay) {
         {Pass::Second, "J. Dupont", "j.dupont/"},  // the second pass always replaces
         {Pass::First, "Le chat dort. Il rêve, longtemps/", "Le chat dort.Il rêve,longtemps/"},
         {Pass::First, "mot ,", "mot,"},
-        {Pass::First, ". ;", ""},          // leading separators are skipped
-        {Pass::First, "a . ;b", "a;b"},    // the semicolon replaces the full stop through the dropped blank
+        {Pass::First, ". ;", ""},        // leading separators are skipped
+        {Pass::First, "a . ;b", "a;b"},  // the semicolon replaces the full stop through the dropped blank
         {Pass::First, "peut-être", "peut-être"},
         {Pass::Second, "peut-être", "peut être/"},
         {Pass::First, "un  deux", "un deux"},
-        {Pass::First, "x#y", "x y"},       // a character absent from the table becomes a blank
-        {Pass::First, "#'a", " a"},        // an apostrophe with nothing before it leaves its blank
+        {Pass::First, "x#y", "x y"},  // a character absent from the table becomes a blank
+        {Pass::First, "#'a", " a"},   // an apostrophe with nothing before it leaves its blank
         {Pass::Second, "fin.", "fin."},
         {Pass::Second, "fin", "fin/"},
         {Pass::Second, "fin ", "fin /"},
@@ -99,8 +99,8 @@ TEST(CaseMap, FollowsTheCodePagePairs) {
         const char* capital;
         const char* small;
     };
-    const Case cases[] = {{"A", "a"}, {"Z", "z"}, {"É", "é"}, {"Þ", "þ"}, {"Œ", "œ"},
-                          {"Š", "š"}, {"Ž", "ž"}, {"Ÿ", "ÿ"}};
+    const Case cases[] = {{"A", "a"}, {"Z", "z"}, {"É", "é"}, {"Þ", "þ"},
+                          {"Œ", "œ"}, {"Š", "š"}, {"Ž", "ž"}, {"Ÿ", "ÿ"}};
     for (const Case& c : cases) EXPECT_EQ(lower_cp1252(cp(c.capital)[0]), cp(c.small)[0]) << c.capital;
     for (const char* none : {"a", "×", "ß", "1", "é"}) EXPECT_EQ(lower_cp1252(cp(none)[0]), 0) << none;
 }
@@ -118,12 +118,12 @@ TEST(Locutions, KeysLengthsAndJoinedForms) {
 
 TEST(Locutions, MalformedLinesStopTheStage) {
     const char* bad[] = {
-        "nul",                              // one word
-        "a  priori",                        // two blanks inside
-        " a priori",                        // a leading blank
-        "Avant tout",                       // first letter not a small ASCII letter
-        "a Priori",                         // second word
-        "abcdefghijklmnopqrstuvwxyz abc",   // 30 characters
+        "nul",                             // one word
+        "a  priori",                       // two blanks inside
+        " a priori",                       // a leading blank
+        "Avant tout",                      // first letter not a small ASCII letter
+        "a Priori",                        // second word
+        "abcdefghijklmnopqrstuvwxyz abc",  // 30 characters
     };
     for (const char* line : bad)
         EXPECT_STAGE_STOP(parse_loc(records(line)), "### A1: Erreur dans le fichier TVR_LOC", "A1#") << line;

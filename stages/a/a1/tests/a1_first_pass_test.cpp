@@ -28,32 +28,60 @@ struct Case {
 
 TEST(FirstPass, StarredLinesAndTheirUnits) {
     const Case cases[] = {
-        {"default unit before the first starred line", "Le chat dort.\n**** *a\nIl rêve.\n", 0, 0,
+        {"default unit before the first starred line",
+         "Le chat dort.\n**** *a\nIl rêve.\n",
+         0,
+         0,
          {"**** *0001  *TVR", "      Le chat dort.", "**** *0002  *a", "      Il rêve."}},
         {"a comment first gives the default unit, replaced but numbered after it",
-         "& note\n**** *a\ntexte.\n", 0, 0, {"**** *0002  *a", "      texte."}},
+         "& note\n**** *a\ntexte.\n",
+         0,
+         0,
+         {"**** *0002  *a", "      texte."}},
         {"a unit without text is dropped and its number not reused",
-         "**** *a\n\n& rien\n**** *b\ntexte.\n", 0, 0, {"**** *0002  *b", "      texte."}},
-        {"two starred lines in a row are one", "**** *a\n**** *b\ntexte.\n", 0, 0,
+         "**** *a\n\n& rien\n**** *b\ntexte.\n",
+         0,
+         0,
+         {"**** *0002  *b", "      texte."}},
+        {"two starred lines in a row are one",
+         "**** *a\n**** *b\ntexte.\n",
+         0,
+         0,
          {"**** *0001  *a **** *b", "      texte."}},
         {"continuation lines", "**** *a\n*b *c\ntexte.\n", 0, 0, {"**** *0001  *a *b *c", "      texte."}},
-        {"blanks in starred words", "**** *age 2  *b _c\ntexte.\n", 0, 0,
+        {"blanks in starred words",
+         "**** *age 2  *b _c\ntexte.\n",
+         0,
+         0,
          {"**** *0001  *age_2 *b_c", "      texte."}},
-        {"a numbered starred line keeps its digits", "0012 *sexe_1\ntexte.\n", 0, 0,
+        {"a numbered starred line keeps its digits",
+         "0012 *sexe_1\ntexte.\n",
+         0,
+         0,
          {"**** *0012  *sexe_1", "      texte."}},
-        {"a thematic line after blank lines merges", "**** *a\n\n-*t1\ntexte.\n", 0, 0,
+        {"a thematic line after blank lines merges",
+         "**** *a\n\n-*t1\ntexte.\n",
+         0,
+         0,
          {"**** *0001  *a *t1", "      texte."}},
         {"thematic lines without A13 keep the number",
-         "**** *a\nun.\n-*t1\ndeux.\n-*t2\ntrois.\n**** *b\nquatre.\n", 0, 0,
+         "**** *a\nun.\n-*t1\ndeux.\n-*t2\ntrois.\n**** *b\nquatre.\n",
+         0,
+         0,
          {"**** *0001  *a", "      un.", "**** *0001  *a *t1", "      deux.", "**** *0001  *a *t2",
           "      trois.", "**** *0002  *b", "      quatre."}},
         {"thematic lines with A13 = 1 open units",
-         "**** *a\nun.\n-*t1\ndeux.\n-*t2\ntrois.\n**** *b\nquatre.\n", 0, 1,
+         "**** *a\nun.\n-*t1\ndeux.\n-*t2\ntrois.\n**** *b\nquatre.\n",
+         0,
+         1,
          {"**** *0001  *a", "      un.", "**** *0001  *a *t1", "      deux.", "**** *0002  *a *t2",
           "      trois.", "**** *0003  *b", "      quatre."}},
         {"renumbering replaces a number of any width",
-         "12 *a\nun.\n-*t1\ndeux.\n-*t2\ntrois.\n", 0, 1,
-         {"**** *12  *a", "      un.", "**** *12  *a *t1", "      deux.", "**** *0001  *a *t2", "      trois."}},
+         "12 *a\nun.\n-*t1\ndeux.\n-*t2\ntrois.\n",
+         0,
+         1,
+         {"**** *12  *a", "      un.", "**** *12  *a *t1", "      deux.", "**** *0001  *a *t2",
+          "      trois."}},
     };
     for (const Case& c : cases) {
         const auto r = run_first_pass(c.corpus, 1, c.A12, c.A13);
@@ -64,15 +92,31 @@ TEST(FirstPass, StarredLinesAndTheirUnits) {
 
 TEST(FirstPass, TextBlocksAndEndOfLineMarks) {
     const Case cases[] = {
-        {"a full stop closes a block", "**** *a\nLe chat dort.\nIl rêve,\nlongtemps\n", 0, 0,
+        {"a full stop closes a block",
+         "**** *a\nLe chat dort.\nIl rêve,\nlongtemps\n",
+         0,
+         0,
          {"**** *0001  *a", "      Le chat dort.", "      Il rêve, longtemps."}},
-        {"A12 = 1 puts a semicolon after every line", "**** *a\nun\ndeux\n", 1, 0,
+        {"A12 = 1 puts a semicolon after every line",
+         "**** *a\nun\ndeux\n",
+         1,
+         0,
          {"**** *0001  *a", "      un; deux;"}},
-        {"A12 = 3 ends a segment with every line", "**** *a\nun\ndeux\n", 3, 0,
+        {"A12 = 3 ends a segment with every line",
+         "**** *a\nun\ndeux\n",
+         3,
+         0,
          {"**** *0001  *a", "      un$", "      deux$"}},
-        {"the text before a starred line is closed", "**** *a\nsans fin\n**** *b\nautre\n", 0, 0,
+        {"the text before a starred line is closed",
+         "**** *a\nsans fin\n**** *b\nautre\n",
+         0,
+         0,
          {"**** *0001  *a", "      sans fin.", "**** *0002  *b", "      autre."}},
-        {"CR LF line ends", "**** *a\r\nLe chat\r\ndort.\r\n", 0, 0, {"**** *0001  *a", "      Le chat dort."}},
+        {"CR LF line ends",
+         "**** *a\r\nLe chat\r\ndort.\r\n",
+         0,
+         0,
+         {"**** *0001  *a", "      Le chat dort."}},
     };
     for (const Case& c : cases) {
         const auto r = run_first_pass(c.corpus, 1, c.A12, c.A13);
@@ -159,6 +203,58 @@ TEST(FirstPass, UnitNumbersBeyondFourDigits) {
     ASSERT_GE(r.segm0.size(), 4u);
     EXPECT_EQ(r.segm0[r.segm0.size() - 4], "**** *10000  *a");
     EXPECT_EQ(r.segm0[r.segm0.size() - 2], "**** *10001  *a");
+}
+
+}  // namespace
+}  // namespace a1
+
+namespace a1 {
+namespace {
+
+// The corpus is converted in place, piece by piece: the pieces, cut before
+// a character's first byte, give the text a conversion of the whole gives.
+TEST(CorpusReading, ConvertsInPlaceAsAConversionOfTheWholeFile) {
+    std::string big = "xx";  // so that a character spans the first cut
+    while (big.size() < (1u << 20) + 100) big += "é€ à ça\n";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"UTF-8 over more than one piece", big},
+        {"byte-order mark", "\xEF\xBB\xBF&comment\ncafé\n"},
+        {"Windows-1252", "caf\xE9\r\n**** *a\r\n"},
+        {"ASCII", "plain text\n"},
+        {"empty", ""},
+        {"a character Windows-1252 lacks", "日本 et café\n"},
+    };
+    tvr::testing::TempFolder tmp;
+    for (const auto& [name, bytes] : cases) {
+        const std::string path = tmp.write("corpus.txt", bytes);
+        const std::optional<cp1252::DecodedText> got = read_corpus(path);
+        const std::optional<cp1252::DecodedText> want = cp1252::read_outside_text(path);
+        ASSERT_TRUE(got && want) << name;
+        EXPECT_TRUE(got->text == want->text) << name;
+        EXPECT_EQ(got->was_utf8, want->was_utf8) << name;
+        EXPECT_EQ(got->lacking, want->lacking) << name;
+        EXPECT_EQ(got->had_bom, want->had_bom) << name;
+    }
+    EXPECT_FALSE(read_corpus(tmp.path("missing.txt")));
+}
+
+TEST(CorpusReading, LinesAreReadForwardWithAStepBack) {
+    CorpusLines lines(std::string("un\r\ndeux\n\ntrois"));
+    std::vector<std::string> seen;
+    auto next = [&] {
+        const std::optional<std::string_view> l = lines.read();
+        return l ? std::string(*l) : std::string("<end>");
+    };
+    seen.push_back(next());
+    seen.push_back(next());
+    lines.back();
+    seen.push_back(next());
+    seen.push_back(next());
+    seen.push_back(next());
+    seen.push_back(next());
+    lines.back();  // after the end: the end again
+    seen.push_back(next());
+    EXPECT_EQ(seen, (std::vector<std::string>{"un", "deux", "deux", "", "trois", "<end>", "<end>"}));
 }
 
 }  // namespace

@@ -19,12 +19,12 @@ TEST(CodeStc, CodesCaseAndLocutions) {
         {1, "Il a agi a priori, sans savoir.", "il a agi a-priori, sans savoir. "},
         {0, "Il a agi a priori, sans savoir.", "il a agi a-priori, sans savoir. "},  // the table lowers
         {1, "parce qu'il", "parce-que il/ "},
-        {1, "dit a priori", "dit a-priori/ "},               // at the very end
-        {1, "a prioris", "a prioris/ "},                     // the match must end a word
+        {1, "dit a priori", "dit a-priori/ "},  // at the very end
+        {1, "a prioris", "a prioris/ "},        // the match must end a word
         {1, "peut-être", "peut être/ "},
         {1, "L'homme dort.Il rêve", "l' homme dort. il rêve/ "},
         {1, "x", "x/ "},
-        {1, ".", ""},                                        // coded to nothing
+        {1, ".", ""},  // coded to nothing
         {1, "5", "5/ "},
         {1, "a", "a/ "},
         {2, "Œuvre", "œuvre/ "},
@@ -97,8 +97,8 @@ TEST(SecondPass, RecordsOfAHandWrittenA0Stc) {
         EXPECT_EQ(t.coded_segments, 3);
     });
     // Skipped segments leave gaps: every number is the one of "A0_STC".
-    EXPECT_EQ(sb.corpus_lines("A1_STC"), (Lines{"**** *0001  *a", "    1 texte. ", "**** *un * ici", "    5 fin$ ",
-                                                "**** *0002  *b", "    6 dernier. "}));
+    EXPECT_EQ(sb.corpus_lines("A1_STC"), (Lines{"**** *0001  *a", "    1 texte. ", "**** *un * ici",
+                                                "    5 fin$ ", "**** *0002  *b", "    6 dernier. "}));
     const std::string report = sb.corpus_file("RAPPORT");
     for (const char* line : {" A1: Lecture du corpus", " A12 : Traitement des fins de ligne du corpus :",
                              " N° marque de la fin de ligne :", " Nombre de lignes étoilées :           3"})

@@ -92,8 +92,9 @@ Lines segments_of(std::vector<Fragment> fragments) {
 }
 
 TEST(Segments, JoinFragmentsAndCutAtTheStrongest) {
-    EXPECT_EQ(segments_of({{10, "**** *-0012 *a"}, {7, "Le chat dort."}, {6, cp("Il rêve,")}, {6, "longtemps/"}}),
-              (Lines{"**** *0012  *a", "      Le chat dort.", cp("      Il rêve, longtemps/")}));
+    EXPECT_EQ(
+        segments_of({{10, "**** *-0012 *a"}, {7, "Le chat dort."}, {6, cp("Il rêve,")}, {6, "longtemps/"}}),
+        (Lines{"**** *0012  *a", "      Le chat dort.", cp("      Il rêve, longtemps/")}));
 
     // A starred record keeps its length: seven trailing blanks.
     const Lines raw = written_records(units::kSegments, [] {
@@ -142,7 +143,8 @@ TEST(Calibrated, JoinSegmentsIntoCalibratedSegments) {
     // Lines ending ".", "," and "?", the "?" line bringing the segment
     // past 120 characters: the segment is cut after the "." line (strength
     // 7 beats 4) and the "," line starts the next one.
-    const Lines strong = calibrate({l50, l50, "      fin.", "      suite,", "      question?", "      reste."});
+    const Lines strong =
+        calibrate({l50, l50, "      fin.", "      suite,", "      question?", "      reste."});
     ASSERT_EQ(strong.size(), 2u);
     EXPECT_EQ(rtrim(strong[0]).substr(rtrim(strong[0]).size() - 4), "fin.");
     EXPECT_EQ(rtrim(strong[1]), "    2 suite, question? reste.");

@@ -72,7 +72,8 @@ TEST(StageA1, Utf8CorpusIsConverted) {
     ASSERT_EQ(sb.run(), 0) << sb.box.verif() << sb.console();
     EXPECT_EQ(sb.corpus_lines("A1_STC"), cps({"**** *0001  *a", "    1 été hiver, œuvre. "}));
     EXPECT_NE(sb.console().find("remplacés par un blanc) :           1"), std::string::npos) << sb.console();
-    EXPECT_NE(sb.corpus_file("RAPPORT").find(cp("(remplacés par un blanc) :           1")), std::string::npos);
+    EXPECT_NE(sb.corpus_file("RAPPORT").find(cp("(remplacés par un blanc) :           1")),
+              std::string::npos);
     EXPECT_EQ(sb.corpus_file("corpus.txt"), "**** *a\nÉté → hiver, œuvre.\n");
 }
 
@@ -82,7 +83,8 @@ TEST(StageA1, EndOfLineMarksAndSegmentNumbers) {
     // "A0_STC"; "A1_STC" does not shift the numbers after it.
     sb.corpus("**** *a\nun\n---\ntrois\n");
     ASSERT_EQ(sb.run(), 0) << sb.box.verif();
-    EXPECT_EQ(trimmed(sb.corpus_lines("A0_STC")), (Lines{"**** *0001  *a", "    1 un$", "    2 ---$", "    3 trois$"}));
+    EXPECT_EQ(trimmed(sb.corpus_lines("A0_STC")),
+              (Lines{"**** *0001  *a", "    1 un$", "    2 ---$", "    3 trois$"}));
     EXPECT_EQ(sb.corpus_lines("A1_STC"), (Lines{"**** *0001  *a", "    1 un$ ", "    3 trois$ "}));
 }
 
@@ -121,7 +123,8 @@ TEST(StageA1, Stops) {
         {"no character table", "**** *a\ntexte.\n", "TVR/TVR_CDB", "### A1: TVR_CDB introuvable!"},
         {"no coding table", "**** *a\ntexte.\n", "TVR/TVR_COD", "### A1 : TVR_COD introuvable!"},
         {"no locutions", "**** *a\ntexte.\n", "TVR/TVR_LOC", "### A1: TVR_LOC introuvable!"},
-        {"a text line holding a star", "**** *a\ntexte.\nun *mot\nfin.\n", "", "### A1: Erreur dans ligne étoilée"},
+        {"a text line holding a star", "**** *a\ntexte.\nun *mot\nfin.\n", "",
+         "### A1: Erreur dans ligne étoilée"},
         {"an empty starred line", "**** *a\nun.\n**** \ntexte.\n", "", "### A1: Ligne étoilée vide !"},
     };
     for (const Case& c : cases) {
@@ -140,8 +143,8 @@ TEST(StageA1, ACorpusNamedAsAResultFileIsLeftWhole) {
     sb.plan_a1(1, 0, 0, "a0_stc");
     sb.corpus("**** *a\ntexte.\n", "a0_stc");
     EXPECT_NE(sb.run(), 0);
-    EXPECT_EQ(sb.box.verif(),
-              "### ARRET DU PROGRAMME ###\r\n" + cp("### A1: Le corpus porte le nom d'un fichier de l'étape A1 !") + "\r\n");
+    EXPECT_EQ(sb.box.verif(), "### ARRET DU PROGRAMME ###\r\n" +
+                                  cp("### A1: Le corpus porte le nom d'un fichier de l'étape A1 !") + "\r\n");
     EXPECT_EQ(sb.corpus_file("a0_stc"), "**** *a\ntexte.\n");
 }
 

@@ -6,7 +6,6 @@
 #include "stages/common/testing/stage_testing.h"
 #include "stages/a/a2/a2_record.h"
 
-
 namespace {
 
 std::vector<int> read(a21::A21Tables& t, const std::string& field, const std::string& text_utf8,
@@ -81,7 +80,8 @@ TEST(ReadRecord, StopsOnBadStarredRecordsAndWordsThatFillTheField) {
     a21::init_separators(t);
     EXPECT_STAGE_STOP(read(t, "**** ", "00x7  *a"), "### A21 : Erreur dans une ligne étoilée !", "A21#");
     EXPECT_STAGE_STOP(read(t, "**** ", "0000  *a"), "### A21: Erreur dans le numéro d'uci !", "A21#");
-    EXPECT_STAGE_STOP(read(t, "    1", std::string(250, ' ') + "mot456"), "### A2: Erreur dans la définition du mot", "A21#");
+    EXPECT_STAGE_STOP(read(t, "    1", std::string(250, ' ') + "mot456"),
+                      "### A2: Erreur dans la définition du mot", "A21#");
     EXPECT_NO_THROW(read(t, "    1", std::string(249, ' ') + "mot45"););
 }
 
@@ -130,8 +130,7 @@ TEST(Dicin, ItsFormsComeFirstAndItsRecordsAreCopied) {
         return std::string(a2::trim_right(a2::format_dico(r)));
     };
     std::vector<std::string> dicin = {
-        rec(1, 5, 'r', '4', "le"),
-        rec(2, 3, ' ', '5', "chat"),
+        rec(1, 5, 'r', '4', "le"),    rec(2, 3, ' ', '5', "chat"),
         rec(3, 3, ' ', '5', "le"),  // repeated: skipped
         rec(4, 1, 's', ' ', "*x"),  // ends the list
         rec(5, 1, ' ', '5', "chien"),
@@ -139,7 +138,8 @@ TEST(Dicin, ItsFormsComeFirstAndItsRecordsAreCopied) {
     std::vector<std::string> copied = a21::L_DICIN(t, dicin);
     EXPECT_EQ(copied, (std::vector<std::string>{"   10" + dicin[0].substr(5), "   11" + dicin[1].substr(5)}));
     EXPECT_EQ(t.entries, 11);
-    EXPECT_STAGE_STOP(a21::L_DICIN(t, {"    1    1    5 x"}), "### A2:L_DICIN:Erreur / définition du mot", "A21#");
+    EXPECT_STAGE_STOP(a21::L_DICIN(t, {"    1    1    5 x"}), "### A2:L_DICIN:Erreur / définition du mot",
+                      "A21#");
 
     std::fill(t.frequencies.begin(), t.frequencies.end(), 0);
     read(t, "**** ", "0001  *a_1");
@@ -180,7 +180,8 @@ TEST(FrequencyClasses, OneStepPerFrequencyAndTheStopBelowElevenOccurrences) {
 TEST(TypeRed, ReductionTypeFromZeroToThree) {
     EXPECT_EQ(a21::TYPE_RED("     3   0"), 3);
     EXPECT_EQ(a21::TYPE_RED("     0"), 0);
-    EXPECT_STAGE_STOP(a21::TYPE_RED("     4   0"), "### A2: Erreur dans la valeur du paramètre A21 !", "A21#");
+    EXPECT_STAGE_STOP(a21::TYPE_RED("     4   0"), "### A2: Erreur dans la valeur du paramètre A21 !",
+                      "A21#");
     EXPECT_STAGE_STOP(a21::TYPE_RED("    -1"), "### A2: Erreur dans la valeur du paramètre A21 !", "A21#");
 }
 

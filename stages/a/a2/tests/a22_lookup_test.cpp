@@ -6,17 +6,16 @@
 #include "stages/common/testing/stage_testing.h"
 #include "stages/a/a2/a2_record.h"
 
-
 namespace {
 
 // 26 classes; "a" to "d" are used, the others hold an ending no form has.
 std::vector<std::string> sfx_lines() {
     std::vector<std::string> l = {
         "... suffix classes of the test",
-        "ons ons e",        // a: no empty ending
-        "     e s es! note", // b: empty ending admitted, list cut at "!"
-        "al  al aux",       // c
-        "le  e es",         // d
+        "ons ons e",          // a: no empty ending
+        "     e s es! note",  // b: empty ending admitted, list cut at "!"
+        "al  al aux",         // c
+        "le  e es",           // d
     };
     for (int i = 4; i < 26; ++i) l.push_back("zz  zz");
     return l;
@@ -24,18 +23,9 @@ std::vector<std::string> sfx_lines() {
 
 std::vector<std::string> mo_lines() {
     return {
-        "1 le",
-        "1 la",
-        "  de",
-        "z du",
-        "r ce",
-        "3 chev<c",
-        "4 grand<b",
-        "4 grand",       // never reached: the stem entry comes first
-        "5 anti<",
-        "6 aim<a",
-        "7 bel<d",
-        "8 pomm<a",
+        "1 le",    "1 la",    "  de",    "z du",     "r ce", "3 chev<c", "4 grand<b",
+        "4 grand",  // never reached: the stem entry comes first
+        "5 anti<", "6 aim<a", "7 bel<d", "8 pomm<a",
     };
 }
 
@@ -58,23 +48,23 @@ struct Case {
 TEST(CherchMot, FindsWholeFormsStemsAndEndings) {
     Tables t;
     const Case cases[] = {
-        {"x", ' ', "x", 'r'},             // one character: "r" at once
-        {"l'", ' ', "le", '1'},           // the elided form is looked up with "e"
-        {"qu'", 'q', "que", 'q'},         // no gate of its letter: key untouched, "e" kept
-        {"lu", 'q', "lu", ' '},           // its letter has gates, not its pair: key blank
+        {"x", ' ', "x", 'r'},      // one character: "r" at once
+        {"l'", ' ', "le", '1'},    // the elided form is looked up with "e"
+        {"qu'", 'q', "que", 'q'},  // no gate of its letter: key untouched, "e" kept
+        {"lu", 'q', "lu", ' '},    // its letter has gates, not its pair: key blank
         {"la", ' ', "la", '1'},
-        {"de", ' ', "de", 'y'},           // blank key of the table is "y"
+        {"de", ' ', "de", 'y'},  // blank key of the table is "y"
         {"du", ' ', "du", 'z'},
-        {"chevaux", ' ', "chev+al", '3'}, // ending of class c, code of class c
-        {"grand", ' ', "grand+", '4'},    // the bare stem: list begins with two blanks
+        {"chevaux", ' ', "chev+al", '3'},  // ending of class c, code of class c
+        {"grand", ' ', "grand+", '4'},     // the bare stem: list begins with two blanks
         {"grands", ' ', "grand+", '4'},
         {"grandes", ' ', "grand+", '4'},
         {"antidote", ' ', "anti<", '5'},  // class 0: a prefix entry
         {"aimons", ' ', "aim+ons", '6'},
-        {"aim", ' ', "aim", ' '},         // bare stem, list without the empty ending
-        {"aimes", ' ', "aim+ons", '6'},   // "es" is "e" and a final "s"
-        {"aims", ' ', "aims", ' '},       // "s" alone needs the empty ending
-        {"belle", ' ', "bel+le", '7'},    // doubled "l", then "e"
+        {"aim", ' ', "aim", ' '},        // bare stem, list without the empty ending
+        {"aimes", ' ', "aim+ons", '6'},  // "es" is "e" and a final "s"
+        {"aims", ' ', "aims", ' '},      // "s" alone needs the empty ending
+        {"belle", ' ', "bel+le", '7'},   // doubled "l", then "e"
         {"belles", ' ', "bel+le", '7'},
         {"bele", ' ', "bel+le", '7'},
         {"pommons", ' ', "pomm+ons", '8'},
@@ -104,7 +94,8 @@ TEST(InMo, BuildsGatesOfTwoLettersAndFirstLetters) {
 
 TEST(InMo, StopsOnTheLimitsOfItsTables) {
     a22::LookupTable table;
-    EXPECT_STAGE_STOP(a22::IN_MO({"1 ab<{"}, false, table), "### A2: Erreur dans le code du suffixe!", "A22#");
+    EXPECT_STAGE_STOP(a22::IN_MO({"1 ab<{"}, false, table), "### A2: Erreur dans le code du suffixe!",
+                      "A22#");
 
     std::vector<std::string> many(12001, "1 aa");
     EXPECT_STAGE_STOP(a22::IN_MO(many, true, table), "### A2: Plus de 12000 formes initiales !", "A22#");

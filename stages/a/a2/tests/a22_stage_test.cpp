@@ -30,7 +30,11 @@ a22::LookupTable mo() {
 
 TEST(SortDic1, FormsInTheCollatingOrderOfTheStages) {
     std::vector<std::string> sorted = a22::sort_dic1(tvr::testing::cp_lines({
-        dic1(10, 1, "zoo"), dic1(11, 1, "été"), dic1(12, 1, "Zoo"), dic1(13, 1, "zo"), dic1(1, 0, "P_/ "),
+        dic1(10, 1, "zoo"),
+        dic1(11, 1, "été"),
+        dic1(12, 1, "Zoo"),
+        dic1(13, 1, "zo"),
+        dic1(1, 0, "P_/ "),
     }));
     std::vector<std::string> forms;
     for (const std::string& s : sorted) {
@@ -54,20 +58,15 @@ TEST(ToolWordPass, TypeAndKeyLettersOfEveryKindOfForm) {
     a22::LookupTable table = mo();
     a22::SuffixClasses sfx = classes();
     const Case cases[] = {
-        {3, 2, "P_?", 2, 'z', ' ', "P_?"},
-        {10, 2, "*age_1", 2, 's', ' ', "*age_1"},
-        {11, 2, "1er", 2, 'r', 'K', "1er"},
-        {12, 2, "Paris", 2, 'r', 'M', "Paris"},
-        {13, 2, "le", 0, 'a', ' ', "le"},       // type 0: no lookup
-        {14, 2, "le", 2, 'o', '1', "le"},
-        {15, 2, "x", 2, 'r', ' ', "x"},         // one character
-        {16, 2, "x", 0, 'a', ' ', "x"},
-        {17, 2, "ce", 2, 'r', ' ', "ce"},       // answer "r"
-        {18, 2, "de", 2, ' ', ' ', "de"},       // blank key of the table
-        {19, 2, "du", 2, 'w', 'Z', "du"},
-        {20, 2, "l'", 2, 'o', '1', "le"},       // looked up as "le"
-        {21, 2, "s'", 2, 'a', ' ', "se"},       // not found: looked up with "e", which stays
-        {22, 2, "s'", 1, 'a', ' ', "s'"},       // type 1: raw form
+        {3, 2, "P_?", 2, 'z', ' ', "P_?"},    {10, 2, "*age_1", 2, 's', ' ', "*age_1"},
+        {11, 2, "1er", 2, 'r', 'K', "1er"},   {12, 2, "Paris", 2, 'r', 'M', "Paris"},
+        {13, 2, "le", 0, 'a', ' ', "le"},                                        // type 0: no lookup
+        {14, 2, "le", 2, 'o', '1', "le"},     {15, 2, "x", 2, 'r', ' ', "x"},    // one character
+        {16, 2, "x", 0, 'a', ' ', "x"},       {17, 2, "ce", 2, 'r', ' ', "ce"},  // answer "r"
+        {18, 2, "de", 2, ' ', ' ', "de"},                                        // blank key of the table
+        {19, 2, "du", 2, 'w', 'Z', "du"},     {20, 2, "l'", 2, 'o', '1', "le"},  // looked up as "le"
+        {21, 2, "s'", 2, 'a', ' ', "se"},  // not found: looked up with "e", which stays
+        {22, 2, "s'", 1, 'a', ' ', "s'"},  // type 1: raw form
         {23, 2, "mots", 2, 'a', ' ', "mots"},
     };
     for (const Case& c : cases) {
@@ -86,10 +85,10 @@ TEST(ToolWordPass, SelectionFromTheThresholdOnOfFormsWithABlankKey) {
     a22::LookupTable table = mo();
     a22::SuffixClasses sfx = classes();
     a22::Selection sel{true, 5};
-    std::vector<a2::DicoRecord> out = a22::tool_word_pass(
-        {dic1(1, 9, "P_/ "), dic1(10, 5, "mot"), dic1(11, 4, "mots"), dic1(12, 9, "*age"), dic1(13, 9, "le"),
-         dic1(14, 9, "de"), dic1(15, 9, "du"), dic1(16, 9, "Paris")},
-        1, sel, &table, sfx);
+    std::vector<a2::DicoRecord> out =
+        a22::tool_word_pass({dic1(1, 9, "P_/ "), dic1(10, 5, "mot"), dic1(11, 4, "mots"), dic1(12, 9, "*age"),
+                             dic1(13, 9, "le"), dic1(14, 9, "de"), dic1(15, 9, "du"), dic1(16, 9, "Paris")},
+                            1, sel, &table, sfx);
     std::string types, keys;
     for (const auto& r : out) {
         types.push_back(r.type);
@@ -103,9 +102,10 @@ TEST(UsualFormPass, UnrecognisedFormsOnly) {
     a22::LookupTable fo;
     a22::IN_MO({"  grand<a", "r gros", "5 mot"}, true, fo);
     a22::SuffixClasses sfx = classes();
-    std::vector<a2::DicoRecord> records = a22::tool_word_pass(
-        {dic1(10, 1, "grands"), dic1(11, 1, "gros"), dic1(12, 1, "mots"), dic1(13, 1, "Mot"), dic1(14, 1, "rien")},
-        2, {}, nullptr, sfx);
+    std::vector<a2::DicoRecord> records =
+        a22::tool_word_pass({dic1(10, 1, "grands"), dic1(11, 1, "gros"), dic1(12, 1, "mots"),
+                             dic1(13, 1, "Mot"), dic1(14, 1, "rien")},
+                            2, {}, nullptr, sfx);
     a22::usual_form_pass(records, 2, fo, sfx);
     EXPECT_EQ(records[0].type, 'm');
     EXPECT_EQ(records[0].key, 'y');  // blank key of "TVR_FO"

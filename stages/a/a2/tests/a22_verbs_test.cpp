@@ -6,7 +6,6 @@
 #include "stages/common/testing/stage_testing.h"
 #include "stages/a/a2/a2_record.h"
 
-
 namespace {
 
 std::vector<std::string> vi_lines() {
@@ -20,13 +19,10 @@ std::vector<std::string> vi_lines() {
 // Grouped by their first two characters, the groups in ascending order.
 std::vector<std::string> fvi_lines() {
     return {
-        "  3ai",
-        "  3avons",
-        "  3eu+",      // a participle: eu, eue, eus, eues
-        "  2fai+",     // "+" in the third column: four forms
-        "  2faisons",
-        "  1va",
-        "  1vais",
+        "  3ai",      "  3avons",
+        "  3eu+",   // a participle: eu, eue, eus, eues
+        "  2fai+",  // "+" in the third column: four forms
+        "  2faisons", "  1va",    "  1vais",
     };
 }
 
@@ -43,11 +39,7 @@ std::vector<std::string> vr_lines() {
     return {
         "V  aim+er",
         "   appel+er",  // blank key: "y"
-        "V  fin+ir",
-        "V  jet+er",
-        "V  mang+er",
-        "V  netto+yer",
-        "V  pa+yer",
+        "V  fin+ir",   "V  jet+er", "V  mang+er", "V  netto+yer", "V  pa+yer",
     };
 }
 
@@ -61,20 +53,13 @@ TEST(CherchVi, FindsIrregularFormsAndParticiples) {
     a22::IrregularTables t;
     a22::IN_VI(vi_lines(), fvi_lines(), t);
     const Case cases[] = {
-        {"va", "aller", 'V'},
-        {"vais", "aller", 'V'},
-        {"faisons", "faire", 'V'},
-        {"fai", "faire", 'V'},
-        {"faie", "faire", 'V'},
-        {"fais", "faire", 'V'},
-        {"faies", "faire", 'V'},
-        {"eu", "avoir", 'A'},     // participle opening its gate
-        {"eues", "avoir", 'A'},
-        {"avons", "avoir", 'A'},
-        {"vont", "vont", ' '},    // not in the table
-        {"ab", "ab", ' '},        // "ab" comes before the first label "ai"
-        {"ez", "ez", ' '},        // "ez" after "eu": no equal label
-        {"ai'", "aie", ' '},      // final apostrophe looked up as "e", kept
+        {"va", "aller", 'V'},    {"vais", "aller", 'V'},  {"faisons", "faire", 'V'},
+        {"fai", "faire", 'V'},   {"faie", "faire", 'V'},  {"fais", "faire", 'V'},
+        {"faies", "faire", 'V'}, {"eu", "avoir", 'A'},  // participle opening its gate
+        {"eues", "avoir", 'A'},  {"avons", "avoir", 'A'}, {"vont", "vont", ' '},  // not in the table
+        {"ab", "ab", ' '},    // "ab" comes before the first label "ai"
+        {"ez", "ez", ' '},    // "ez" after "eu": no equal label
+        {"ai'", "aie", ' '},  // final apostrophe looked up as "e", kept
     };
     for (const Case& c : cases) {
         std::string form = a2::pad(c.form, 32);
@@ -91,12 +76,12 @@ TEST(CherchVr, ReducesRegularFormsToStemAndInfinitive) {
     const Case cases[] = {
         {"aimons", "aim+er", 'V'},
         {"aimé", "aim+er", 'V'},
-        {"aimèrent", "aim+er", 'V'},  // record 2 of conjugation 1
-        {"aim", "aim", ' '},          // empty tail: no ending
-        {"appelle", "appel+er", 'y'}, // doubled "l"
+        {"aimèrent", "aim+er", 'V'},   // record 2 of conjugation 1
+        {"aim", "aim", ' '},           // empty tail: no ending
+        {"appelle", "appel+er", 'y'},  // doubled "l"
         {"appellent", "appel+er", 'y'},
-        {"jettent", "jet+er", 'V'},   // doubled "t"
-        {"mangeons", "mang+er", 'V'}, // "g" followed by "e"
+        {"jettent", "jet+er", 'V'},    // doubled "t"
+        {"mangeons", "mang+er", 'V'},  // "g" followed by "e"
         {"mangeais", "mang+er", 'V'},
         {"finissons", "fin+ir", 'V'},
         {"finie", "fin+ir", 'V'},
@@ -106,7 +91,7 @@ TEST(CherchVr, ReducesRegularFormsToStemAndInfinitive) {
         {"paie", "pa+yer", 'V'},
         {"pa", "pa", ' '},
         {"x", "x", 'r'},
-        {"aim'", "aim+er", 'V'},      // final apostrophe as "e"
+        {"aim'", "aim+er", 'V'},  // final apostrophe as "e"
     };
     for (const Case& c : cases) {
         std::string form = a2::pad(tvr::testing::cp_lines({c.form})[0], 32);
@@ -128,11 +113,9 @@ TEST(Conjug, TailLimitsAndDoubledConsonants) {
         const char* out;
     };
     const C cases[] = {
-        {"chantez", 5, 1, true, "chant+er"},
-        {"chantexxxxxxx", 5, 1, false, "chantexxxxxxx"},
+        {"chantez", 5, 1, true, "chant+er"}, {"chantexxxxxxx", 5, 1, false, "chantexxxxxxx"},
         {"chantt", 5, 1, true, "chant+er"},  // doubled "t" and the empty rest: blank pair found
-        {"bat", 3, 2, false, "bat"},
-        {"envoie", 4, 3, true, "envo+yer"},
+        {"bat", 3, 2, false, "bat"},         {"envoie", 4, 3, true, "envo+yer"},
         {"envoxe", 4, 3, false, "envoxe"},
     };
     for (const C& c : cases) {
@@ -158,12 +141,14 @@ TEST(InVi, StopsOnBadNumbersAndTooManyForms) {
 
 TEST(InVr, StopsOnBadStemsShortEndingsAndTooManyStems) {
     a22::RegularTables t;
-    EXPECT_STAGE_STOP(a22::IN_VR(tvr::testing::cp_lines(svr_lines()), {"V  aimer"}, t), "### A2: ERREUR DANS TVR_FR ", "A22#");
+    EXPECT_STAGE_STOP(a22::IN_VR(tvr::testing::cp_lines(svr_lines()), {"V  aimer"}, t),
+                      "### A2: ERREUR DANS TVR_FR ", "A22#");
     std::vector<std::string> three = svr_lines();
     three.pop_back();
     EXPECT_STAGE_STOP(a22::IN_VR(three, vr_lines(), t), "### A2: Erreur dans TVR_SVR!", "A22#");
     std::vector<std::string> many(12001, "V  aim+er");
-    EXPECT_STAGE_STOP(a22::IN_VR(tvr::testing::cp_lines(svr_lines()), many, t), "### A2: Plus de 12000 formes initiales !", "A22#");
+    EXPECT_STAGE_STOP(a22::IN_VR(tvr::testing::cp_lines(svr_lines()), many, t),
+                      "### A2: Plus de 12000 formes initiales !", "A22#");
     many.pop_back();
     many.push_back("");  // a blank text is skipped
     EXPECT_NO_THROW(a22::IN_VR(tvr::testing::cp_lines(svr_lines()), many, t););

@@ -5,23 +5,13 @@
 #include "stages/common/testing/stage_testing.h"
 #include "stages/a/a2/a2_record.h"
 
-
 namespace {
 
 // Table 1: endings a, e, er, ons of weight 2; table 2 empty.
 std::vector<std::string> su_lines() {
     return {
-        "    01",
-        "    20.a",
-        "    20.e",
-        "",
-        "    02",
-        "    20.er",
-        "    03",
-        "    20.ons",
-        "      ...",
-        "    01",
-        "      ...",
+        "    01", "    20.a",   "    20.e",  "",       "    02",    "    20.er",
+        "    03", "    20.ons", "      ...", "    01", "      ...",
     };
 }
 
@@ -45,8 +35,8 @@ TEST(PrefCom, LongestCommonPrefixUpToTheShorterForm) {
         const char* b;
         int n;
     };
-    const C cases[] = {{"chanter", "chantons", 5}, {"abc", "xyz", 0}, {"abc", "", 0}, {"ab", "abcd", 2},
-                       {"c", "chanta", 1}};
+    const C cases[] = {
+        {"chanter", "chantons", 5}, {"abc", "xyz", 0}, {"abc", "", 0}, {"ab", "abcd", 2}, {"c", "chanta", 1}};
     for (const C& c : cases) EXPECT_EQ(a23::PREF_COM(a2::pad(c.a, 20), a2::pad(c.b, 20)), c.n) << c.a;
 }
 
@@ -137,8 +127,8 @@ TEST(Compar, EndingsStemsAndAlternations) {
 TEST(Bsuf, LettersAndPolarity) {
     a23::ReducTables r = tables({
         "    02",
-        "    50i.on",   // "on" accepted after a stem ending in "i"
-        "    61t.ie",   // "ie" accepted unless the stem ends in "t"
+        "    50i.on",  // "on" accepted after a stem ending in "i"
+        "    61t.ie",  // "ie" accepted unless the stem ends in "t"
         "      ...",
         "      ...",
     });
@@ -149,10 +139,8 @@ TEST(Bsuf, LettersAndPolarity) {
         int weight;
     };
     const C cases[] = {
-        {"vi", "on", true, 5},
-        {"va", "on", false, 5},   // the ending matched: its weight is kept
-        {"par", "ie", true, 6},
-        {"part", "ie", false, 6},
+        {"vi", "on", true, 5},   {"va", "on", false, 5},  // the ending matched: its weight is kept
+        {"par", "ie", true, 6},  {"part", "ie", false, 6},
         {"t", "ie", true, 6},     // a stem no longer than the letters: polarity 1 accepts
         {"par", "xx", false, 6},  // no ending matched: the weight stays
     };
@@ -164,13 +152,15 @@ TEST(Bsuf, LettersAndPolarity) {
 }
 
 TEST(Lect, PrintsEveryBadLineThenStops) {
-    EXPECT_STAGE_STOP(tables({"    01", "    20a", "    20.ab", "    20.", "      ..."}), "### A2: REDUC : erreur 2", "A23#");
+    EXPECT_STAGE_STOP(tables({"    01", "    20a", "    20.ab", "    20.", "      ..."}),
+                      "### A2: REDUC : erreur 2", "A23#");
     std::vector<std::string> many = {"    01"};
     many.insert(many.end(), 201, "    20.a");
     EXPECT_STAGE_STOP(tables(many), "### A2: REDUC : plus de 200 suffixes dans une table de TVR_SU", "A23#");
     many.pop_back();
     EXPECT_NO_THROW(tables(many););
-    EXPECT_STAGE_STOP(tables({"    02", "    01"}), "### A2: REDUC : sections de TVR_SU non croissantes", "A23#");
+    EXPECT_STAGE_STOP(tables({"    02", "    01"}), "### A2: REDUC : sections de TVR_SU non croissantes",
+                      "A23#");
     // Ten letters before the dot are found when the section is searched.
     a23::ReducTables r = tables({"    01", "    20abcdefghij.a", "      ..."});
     EXPECT_STAGE_STOP(a23::BSUF(r, "xxxx", 4, "a", 1, r.table1), "### A2: REDUC : erreur 1", "A23#");
@@ -206,12 +196,9 @@ TEST(ReduceDictionary, GroupsByTheFirstTwoCharactersAndWritesOtherRecordsAtOnce)
     };
     std::vector<std::string> out = a23::reduce_dictionary(dic3, r);
     std::vector<std::string> expected = {
-        dico(1, 3, 'z', ' ', "P_/", "P_/"),
-        dico(20, 4, 'v', 'V', "chant+er", "chanter"),
-        dico(12, 2, 'a', ' ', "chant+", "chanta"),
-        dico(10, 1, 'a', ' ', "chant+", "chante"),
-        dico(11, 1, 'a', ' ', "chant+", "chantons"),
-        dico(13, 5, 'a', ' ', "zoo", "zoo"),
+        dico(1, 3, 'z', ' ', "P_/", "P_/"),          dico(20, 4, 'v', 'V', "chant+er", "chanter"),
+        dico(12, 2, 'a', ' ', "chant+", "chanta"),   dico(10, 1, 'a', ' ', "chant+", "chante"),
+        dico(11, 1, 'a', ' ', "chant+", "chantons"), dico(13, 5, 'a', ' ', "zoo", "zoo"),
     };
     EXPECT_EQ(out, expected);
 }
@@ -231,7 +218,8 @@ TEST(ReduceDictionary, CutsAGroupAfter999Forms) {
 
 TEST(ReduceDictionary, StopsWithoutAnyReducedForm) {
     a23::ReducTables r = tables(su_lines());
-    EXPECT_STAGE_STOP(a23::reduce_dictionary({"    1    2a", ""}, r), "### A2: A2_dic3 ne contient aucune forme !", "A23#");
+    EXPECT_STAGE_STOP(a23::reduce_dictionary({"    1    2a", ""}, r),
+                      "### A2: A2_dic3 ne contient aucune forme !", "A23#");
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include "stages/common/testing/stage_testing.h"
 #include "stages/a/a2/a2_record.h"
 
-
 namespace {
 
 std::string line(int n, int f, char type, char key, const std::string& reduced, const std::string& raw) {
@@ -20,7 +19,8 @@ std::string line(int n, int f, char type, char key, const std::string& reduced, 
 }
 
 // The final layout: 36 columns, the raw form and one blank.
-std::string final_line(int n, int f, char type, char key, const std::string& reduced, const std::string& raw) {
+std::string final_line(int n, int f, char type, char key, const std::string& reduced,
+                       const std::string& raw) {
     return line(n, f, type, key, reduced, "").substr(0, 36) + raw + " ";
 }
 
@@ -35,12 +35,9 @@ TEST(RecodedType, LettersOfTheEarlierProgramsBecomeBlankRAndZ) {
 
 TEST(SortDictionary, TypeKeyAndReducedFormOrderWithMarking) {
     std::vector<std::string> in = {
-        line(10, 11, 'a', ' ', "chant+", "chanta"),
-        line(11, 10, 'a', ' ', "chant+", "chante"),
-        line(12, 3, 'v', 'V', "aller", "va"),
-        line(13, 40, 'o', '1', "le", "le"),
-        line(1, 7, 'z', ' ', "P_.", "P_."),
-        line(14, 2, 'a', ' ', "abri", "abri"),
+        line(10, 11, 'a', ' ', "chant+", "chanta"), line(11, 10, 'a', ' ', "chant+", "chante"),
+        line(12, 3, 'v', 'V', "aller", "va"),       line(13, 40, 'o', '1', "le", "le"),
+        line(1, 7, 'z', ' ', "P_.", "P_."),         line(14, 2, 'a', ' ', "abri", "abri"),
     };
     a23::SortOptions opt;
     opt.recode = true;
@@ -50,12 +47,10 @@ TEST(SortDictionary, TypeKeyAndReducedFormOrderWithMarking) {
     long marked = 0;
     std::vector<std::string> out = a23::sort_dictionary(in, opt, marked);
     std::vector<std::string> expected = {
-        final_line(12, 3, ' ', 'V', "aller", "va"),
-        final_line(14, 2, 'a', ' ', "abri", "abri"),
+        final_line(12, 3, ' ', 'V', "aller", "va"),       final_line(14, 2, 'a', ' ', "abri", "abri"),
         final_line(10, 11, 'a', 'X', "chanta", "chanta"),  // 11 > 10: marked
         final_line(11, 10, 'a', ' ', "chant+", "chante"),  // 10: not
-        final_line(13, 40, 'r', '1', "le", "le"),
-        final_line(1, 7, 'z', ' ', "P_.", "P_."),
+        final_line(13, 40, 'r', '1', "le", "le"),         final_line(1, 7, 'z', ' ', "P_.", "P_."),
     };
     EXPECT_EQ(out, expected);
     EXPECT_EQ(marked, 1);
@@ -77,10 +72,8 @@ TEST(Contract, LoneStemsGetTheirRawFormBack) {
         final_line(14, 1, 'a', ' ', "zoo+", "zoos"),
     };
     std::vector<std::string> expected = {
-        final_line(10, 1, 'a', ' ', "chant+", "chanta"),
-        final_line(11, 1, 'a', ' ', "chant+", "chante"),
-        final_line(12, 1, 'a', ' ', "chantons", "chantons"),
-        final_line(13, 1, ' ', '5', "grand+", "grands"),
+        final_line(10, 1, 'a', ' ', "chant+", "chanta"),     final_line(11, 1, 'a', ' ', "chant+", "chante"),
+        final_line(12, 1, 'a', ' ', "chantons", "chantons"), final_line(13, 1, ' ', '5', "grand+", "grands"),
         final_line(14, 1, 'a', ' ', "zoos", "zoos"),  // the last line: one neighbour
     };
     EXPECT_EQ(a23::contract(dic4), expected);

@@ -89,7 +89,8 @@ protected:
 };
 
 TEST_F(A2Chain, TheDictionariesOfFormsAndReducedFormsWithTheFrenchSet) {
-    const runner::RunOutcome outcome = run(kCorpus, [](PlanAnalyse& p) { p.EtapeB = p.EtapeC = p.EtapeD = 0; });
+    const runner::RunOutcome outcome =
+        run(kCorpus, [](PlanAnalyse& p) { p.EtapeB = p.EtapeC = p.EtapeD = 0; });
     ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
     EXPECT_EQ(outcome.started,
               (Programs{"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3", "Tvr_Fin"}));
@@ -100,7 +101,8 @@ TEST_F(A2Chain, TheDictionariesOfFormsAndReducedFormsWithTheFrenchSet) {
     EXPECT_EQ(entry("maison"), " N|maison+");  // the usual form "maison<a": maison, maisons
     EXPECT_EQ(entry("*suj_1"), "s |*suj_1");
     EXPECT_EQ(entry("P_."), "z |P_.");
-    for (const char* work : {"A2_dic1", "A2_dic2", "A2_dic3", "A2_dic4"}) EXPECT_FALSE(corpus_has(work)) << work;
+    for (const char* work : {"A2_dic1", "A2_dic2", "A2_dic3", "A2_dic4"})
+        EXPECT_FALSE(corpus_has(work)) << work;
     EXPECT_TRUE(corpus_has("A2_num"));
     EXPECT_TRUE(corpus_has("A2_Mot"));
 
@@ -112,7 +114,7 @@ TEST_F(A2Chain, TheDictionariesOfFormsAndReducedFormsWithTheFrenchSet) {
         return "(absent)";
     };
     EXPECT_EQ(line_of("chant+er").substr(4, 9), "   3    V");  // frequency, analysed, key
-    EXPECT_EQ(line_of("le").substr(8, 5), "r   1");          // articles: supplementary
+    EXPECT_EQ(line_of("le").substr(8, 5), "r   1");            // articles: supplementary
     EXPECT_EQ(line_of("*suj_1").substr(8, 1), "s");
     std::vector<std::string> is = corpus_lines("A3_is");
     ASSERT_FALSE(is.empty());

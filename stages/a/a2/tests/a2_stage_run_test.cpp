@@ -27,7 +27,8 @@ bool has(const std::vector<std::string>& lines, const std::string& line) {
 
 // The tiny set: a few tool words, usual forms, verbs and endings.
 void write_set(const tvr::testing::StageSandbox& box) {
-    box.write_lines("TVR/TVR_MO", cp_lines({"1 de", "1 du", "2 et", "3 il", "1 la", "1 le", "1 les", "4 sur"}));
+    box.write_lines("TVR/TVR_MO",
+                    cp_lines({"1 de", "1 du", "2 et", "3 il", "1 la", "1 le", "1 les", "4 sur"}));
     box.write_lines("TVR/TVR_FO", cp_lines({"5 chat<a", "5 maison", "6 rouge"}));
     std::vector<std::string> sfx = {"... classes", "s   s"};
     for (int i = 1; i < 26; ++i) sfx.push_back("zz  zz");
@@ -37,7 +38,7 @@ void write_set(const tvr::testing::StageSandbox& box) {
     box.write_lines("TVR/TVR_VR", cp_lines({"V  abo+yer", "V  gard+er"}));
     box.write_lines("TVR/TVR_SVR", cp_lines({" er e es ent ons", " a", " ir", " i"}));
     box.write_lines("TVR/TVR_SU", cp_lines({"    01", "    20.a", "    20.e", "    02", "    20.er", "    03",
-                                      "    20.ons", "      ...", "      ..."}));
+                                            "    20.ons", "      ...", "      ..."}));
 }
 
 const std::vector<std::string> kA1Stc = {
@@ -81,8 +82,9 @@ protected:
     // Type, key, reduced form of the final line of a raw form.
     std::string entry(const std::vector<std::string>& dico, const std::string& raw) const {
         for (const std::string& l : dico)
-            if (l.size() > 36 && l.substr(36) == raw + " ") return l.substr(10, 1) + l.substr(14, 1) + "|" +
-                                                                   std::string(a2::trim_right(l.substr(16, 20)));
+            if (l.size() > 36 && l.substr(36) == raw + " ")
+                return l.substr(10, 1) + l.substr(14, 1) + "|" +
+                       std::string(a2::trim_right(l.substr(16, 20)));
         return "(absent)";
     }
 
@@ -101,8 +103,8 @@ TEST_F(A2Run, A21WritesTheWorkDictionaryTheNumberedTextAndTheStatistics) {
     EXPECT_EQ(dic1[11], "   C   3le");
     std::vector<std::string> num = corpus_lines("A2_num");
     std::vector<std::string> head(num.begin(), num.begin() + 9);
-    EXPECT_EQ(head, (std::vector<std::string>{"   -1", "       1", "   10", "   11", "99999", "       0", "   12",
-                                               "   13", "   14"}));
+    EXPECT_EQ(head, (std::vector<std::string>{"   -1", "       1", "   10", "   11", "99999", "       0",
+                                              "   12", "   13", "   14"}));
     EXPECT_TRUE(has(num, "       1"));  // segment field of the first text record
     EXPECT_EQ(num.back(), "       3");
     std::vector<std::string> mot = corpus_lines("A2_Mot");
@@ -110,7 +112,8 @@ TEST_F(A2Run, A21WritesTheWorkDictionaryTheNumberedTextAndTheStatistics) {
     EXPECT_EQ(mot[1], " Nombre d'occurrences                        :          31");
     std::vector<std::string> trace = utf8(box.read_lines("TVR_t_essai.pl"));
     EXPECT_TRUE(has(trace, "$A20      31       3 Nbre d'occ./ Nbre segm."));
-    EXPECT_TRUE(std::any_of(trace.begin(), trace.end(), [](const std::string& l) { return l.rfind("$A241", 0) == 0; }));
+    EXPECT_TRUE(std::any_of(trace.begin(), trace.end(),
+                            [](const std::string& l) { return l.rfind("$A241", 0) == 0; }));
     std::vector<std::string> report = utf8(box.read_lines(box.corpus_folder() + "RAPPORT"));
     EXPECT_TRUE(has(report, " A2: Calcul du dictionnaire"));
 }
@@ -150,13 +153,14 @@ TEST_F(A2Run, ReductionTypeThreeReducesToolWordsUsualFormsVerbsAndStems) {
     EXPECT_TRUE(corpus_has("A2_dic2"));
     EXPECT_TRUE(corpus_has("A2_dic3"));
     ASSERT_EQ(run23(), 0) << stop_line();
-    for (const char* work : {"A2_dic1", "A2_dic2", "A2_dic3", "A2_dic4"}) EXPECT_FALSE(corpus_has(work)) << work;
+    for (const char* work : {"A2_dic1", "A2_dic2", "A2_dic3", "A2_dic4"})
+        EXPECT_FALSE(corpus_has(work)) << work;
     std::vector<std::string> dico = corpus_lines("A2_DICO");
     EXPECT_EQ(entry(dico, "le"), "r1|le");         // tool word of key "1"
     EXPECT_EQ(entry(dico, "chats"), "r5|chat+s");  // usual form, stem and class; a digit key gives "r"
     EXPECT_EQ(entry(dico, "maison"), "r5|maison");
-    EXPECT_EQ(entry(dico, "dort"), " V|dormir");   // irregular verb
-    EXPECT_EQ(entry(dico, "garde"), " V|gard+er"); // regular verb
+    EXPECT_EQ(entry(dico, "dort"), " V|dormir");    // irregular verb
+    EXPECT_EQ(entry(dico, "garde"), " V|gard+er");  // regular verb
     EXPECT_EQ(entry(dico, "aboie"), " V|abo+yer");
     EXPECT_EQ(entry(dico, "chanta"), "a |chant+");  // stems shared by unrecognised forms
     EXPECT_EQ(entry(dico, "chantons"), "a |chant+");
@@ -188,7 +192,7 @@ TEST_F(A2Run, ReductionTypeZeroTypesByTheFirstCharacterAndSelects) {
     ASSERT_EQ(run22(), 0) << stop_line();
     ASSERT_EQ(run23(), 0) << stop_line();
     std::vector<std::string> dico = corpus_lines("A2_DICO");
-    EXPECT_EQ(entry(dico, "le"), "rX|le");         // frequent: key "X"
+    EXPECT_EQ(entry(dico, "le"), "rX|le");  // frequent: key "X"
     EXPECT_EQ(entry(dico, "*suj_1"), "s |*suj_1");
     EXPECT_EQ(entry(dico, "P_,"), "z |P_,");
 }

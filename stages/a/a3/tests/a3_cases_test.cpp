@@ -12,7 +12,6 @@
 
 namespace {
 
-
 std::string padded(const std::string& s, size_t n) {
     std::string out = s.substr(0, std::min(s.size(), n));
     out.resize(n, ' ');
@@ -47,11 +46,11 @@ TEST(A3Groups, ADroppedGroupLeavesItsLineNumberToTheNextAndItsEntriesAtZero) {
     const a3::Dicb d = build(
         {
             dico(10, 5, 'a', ' ', "arbre"),
-            dico(11, 1, 'a', ' ', "bois"),   // frequency 1 + 1: dropped, not a hapax
+            dico(11, 1, 'a', ' ', "bois"),  // frequency 1 + 1: dropped, not a hapax
             dico(12, 1, 'a', ' ', "bois"),
-            dico(13, 1, 'a', ' ', "cerf"),   // dropped, a hapax
+            dico(13, 1, 'a', ' ', "cerf"),  // dropped, a hapax
             dico(14, 4, 'a', ' ', "daim"),
-            dico(15, 3, 's', ' ', "*a_1"),   // below the starred minimum
+            dico(15, 3, 's', ' ', "*a_1"),  // below the starred minimum
             dico(16, 4, 's', ' ', "*a_2"),
         },
         t);
@@ -73,16 +72,17 @@ TEST(A3Groups, ReducedFormsMergeOnTheirFirstNineteenCharacters) {
 TEST(A3Groups, AMergeAcrossABoundaryOfTheSortKeepsTheFirstLinesTypeAndKey) {
     // The last "V" verb and the first unrecognised form share "porte": the
     // group is a verb (value 2: supplementary) of frequency 7.
-    const a3::Dicb d = build({dico(10, 4, ' ', 'V', "porte"), dico(11, 3, 'a', ' ', "porte"),
-                              dico(12, 6, 'a', ' ', "porter")});
-    EXPECT_EQ(d.lines, (std::vector<std::string>{dicb(1, 7, 'r', 'V', "porte"), dicb(2, 6, 'a', ' ', "porter")}));
+    const a3::Dicb d = build(
+        {dico(10, 4, ' ', 'V', "porte"), dico(11, 3, 'a', ' ', "porte"), dico(12, 6, 'a', ' ', "porter")});
+    EXPECT_EQ(d.lines,
+              (std::vector<std::string>{dicb(1, 7, 'r', 'V', "porte"), dicb(2, 6, 'a', ' ', "porter")}));
     EXPECT_EQ(d.supplementary, 7);
 }
 
 TEST(A3Groups, TheStarredWordsOfAPassStopAfterTheThousandAndFirst) {
     struct Case {
         int starred;
-        int fmins;   // as used by the last pass
+        int fmins;  // as used by the last pass
         int ns;
         int passes;
     };
@@ -93,7 +93,8 @@ TEST(A3Groups, TheStarredWordsOfAPassStopAfterTheThousandAndFirst) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.starred);
         std::vector<std::string> lines = {dico(10, 5, 'a', ' ', "mot")};
-        for (int i = 0; i < c.starred; ++i) lines.push_back(dico(11 + i, 2, 's', ' ', "*v_" + std::to_string(1000 + i)));
+        for (int i = 0; i < c.starred; ++i)
+            lines.push_back(dico(11 + i, 2, 's', ' ', "*v_" + std::to_string(1000 + i)));
         a3::Thresholds t;
         t.fmins = 2;
         const a3::Dicb d = build(lines, t);
@@ -104,8 +105,10 @@ TEST(A3Groups, TheStarredWordsOfAPassStopAfterTheThousandAndFirst) {
 }
 
 TEST(A3Groups, EntryNumbersOutsideTheTableStopTheStage) {
-    EXPECT_STAGE_STOP(build({dico(50002, 2, 'a', ' ', "mot")}), "### A3: CDD : Erreur de numéro dans DICO!", "A3#");
-    EXPECT_STAGE_STOP(build({dico(10, 2, 'a', ' ', "mot"), dico(0, 2, 'a', ' ', "nom")}), "### A3: CDICB: Erreur de N° dans DICO!", "A3#");
+    EXPECT_STAGE_STOP(build({dico(50002, 2, 'a', ' ', "mot")}), "### A3: CDD : Erreur de numéro dans DICO!",
+                      "A3#");
+    EXPECT_STAGE_STOP(build({dico(10, 2, 'a', ' ', "mot"), dico(0, 2, 'a', ' ', "nom")}),
+                      "### A3: CDICB: Erreur de N° dans DICO!", "A3#");
     // A skipped line is not checked, but its number still counts for the index.
     const a3::Dicb d = build({dico(10, 2, 'a', ' ', "mot"), dico(60000, 2, 'z', ' ', "P_.")});
     EXPECT_EQ(d.highest, 60000);
@@ -117,7 +120,8 @@ TEST(A3Groups, AMinimumBelowOneStillRisesOverLinesOfFrequencyZero) {
     // dictionary's forms absent from the corpus) or less; when they are too
     // many, the minimum rises to 1 instead of searching for ever.
     std::vector<std::string> lines = {dico(1, 5, 'a', ' ', "a0"), dico(2, -3, 'a', ' ', "a1")};
-    for (int i = 0; i < 10000; ++i) lines.push_back(dico(3 + i, 0, 'a', ' ', "b" + std::to_string(10000 + i)));
+    for (int i = 0; i < 10000; ++i)
+        lines.push_back(dico(3 + i, 0, 'a', ' ', "b" + std::to_string(10000 + i)));
     a3::Thresholds t;
     t.fmin = -5;
     const a3::Dicb d = build(lines, t);
@@ -134,7 +138,8 @@ TEST(A3Index, TwentyValuesARecordTheCountFirst) {
     for (int e = 1; e <= 19; ++e) first += right(e, 5);
     EXPECT_EQ(records[0], first);
     EXPECT_EQ(records[1].size(), 100u);
-    EXPECT_EQ(records[2], right(40, 5) + right(41, 5) + right(42, 5) + right(43, 5) + right(44, 5) + right(45, 5));
+    EXPECT_EQ(records[2],
+              right(40, 5) + right(41, 5) + right(42, 5) + right(43, 5) + right(44, 5) + right(45, 5));
 }
 
 }  // namespace

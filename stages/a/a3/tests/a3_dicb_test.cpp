@@ -10,7 +10,6 @@
 #include "stages/common/recio.h"
 #include "stages/common/testing/stage_testing.h"
 
-
 namespace {
 
 // The lines of "A3_DICB" are 33 columns, the reduced form of 19.
@@ -35,7 +34,8 @@ std::string dl(int n, int f, char type, char key, const std::string& reduced) {
 }
 
 a3::KeyList keys() {
-    return a3::read_key_list({"  1 Formes non reconnues", "N 1 Noms", "V 2 Verbes", "1 0 Articles", "r 1 Tool"});
+    return a3::read_key_list(
+        {"  1 Formes non reconnues", "N 1 Noms", "V 2 Verbes", "1 0 Articles", "r 1 Tool"});
 }
 
 a3::Dicb build(const std::vector<std::string>& lines, a3::Thresholds t = {}) {
@@ -44,13 +44,15 @@ a3::Dicb build(const std::vector<std::string>& lines, a3::Thresholds t = {}) {
 
 TEST(KeyList, CodesValuesAndTheEndOfTheList) {
     std::vector<std::string> shown;
-    a3::KeyList k = a3::read_key_list({"  1 Formes", "N 2 Noms", "N 1 Noms encore", "$", "V 1 Verbes"}, &shown);
+    a3::KeyList k =
+        a3::read_key_list({"  1 Formes", "N 2 Noms", "N 1 Noms encore", "$", "V 1 Verbes"}, &shown);
     EXPECT_EQ(k.of(' '), 1);
     EXPECT_EQ(k.of('N'), 1);  // a later line for the same code wins
     EXPECT_EQ(k.of('V'), 0);  // after "$": absent
     EXPECT_EQ(a2::trim_right(shown[1]), " N 2 Noms");
     EXPECT_STAGE_STOP(a3::read_key_list({"# 1 Bad"}), "### A3: Erreur lecture / TVR_CLE", "A3#");
-    EXPECT_STAGE_STOP(a3::read_key_list({"N 3 Bad"}), "### A3: Valeur de clé autre que 0, 1 ou 2 dans TVR_CLE", "A3#");
+    EXPECT_STAGE_STOP(a3::read_key_list({"N 3 Bad"}),
+                      "### A3: Valeur de clé autre que 0, 1 ou 2 dans TVR_CLE", "A3#");
     // A line that cannot be read ends the list.
     EXPECT_EQ(a3::read_key_list({"N 1 Noms", "V x Verbes", "A 1 Adj"}).of('A'), 0);
 }
@@ -100,13 +102,14 @@ TEST(Dicb, RejectedCategoriesAreDroppedButStarredWordsStay) {
 TEST(Dicb, CategoryValuesAndTheMaximumFrequency) {
     a3::Thresholds t;
     t.fmax = 3000;
-    a3::Dicb d = build({
-        dl(10, 3500, ' ', 'N', "grand+"),  // above FMAX: supplementary
-        dl(11, 20, ' ', 'N', "maison"),
-        dl(12, 12000, 'a', ' ', "mot"),    // capped at 9999
-        dl(13, 6, ' ', 'V', "all+er"),     // value 2: supplementary
-        dl(14, 2, 'r', ' ', "ce"),         // "r" with a blank key: value of the blank
-    }, t);
+    a3::Dicb d = build(
+        {
+            dl(10, 3500, ' ', 'N', "grand+"),                                // above FMAX: supplementary
+            dl(11, 20, ' ', 'N', "maison"), dl(12, 12000, 'a', ' ', "mot"),  // capped at 9999
+            dl(13, 6, ' ', 'V', "all+er"),                                   // value 2: supplementary
+            dl(14, 2, 'r', ' ', "ce"),  // "r" with a blank key: value of the blank
+        },
+        t);
     EXPECT_EQ(d.lines, l33({
                            "   13500r   N grand+",
                            "   2  20    N maison",
@@ -119,15 +122,18 @@ TEST(Dicb, CategoryValuesAndTheMaximumFrequency) {
 }
 
 TEST(Dicb, StopsOnUnsortedOrBadDictionaries) {
-    EXPECT_STAGE_STOP(build({dl(10, 2, 's', ' ', "*x"), dl(11, 2, 'a', ' ', "mot")}), "### A3: CDICB : Le dico n'est pas trié", "A3#");
-    EXPECT_STAGE_STOP(build({dl(10, 2, 'r', 'N', "x"), dl(11, 2, 'v', ' ', "mot")}), "### A3: CDICB: Erreur codage dans DICO !", "A3#");
+    EXPECT_STAGE_STOP(build({dl(10, 2, 's', ' ', "*x"), dl(11, 2, 'a', ' ', "mot")}),
+                      "### A3: CDICB : Le dico n'est pas trié", "A3#");
+    EXPECT_STAGE_STOP(build({dl(10, 2, 'r', 'N', "x"), dl(11, 2, 'v', ' ', "mot")}),
+                      "### A3: CDICB: Erreur codage dans DICO !", "A3#");
     EXPECT_STAGE_STOP(build({dl(10, 2, '1', ' ', "mot")}), "### A3: CDICB : Le dico n'est pas trié !", "A3#");
     EXPECT_STAGE_STOP(build({dl(10, 2, ' ', '1', "le")}), "### A3: CDICB : Aucunes formes retenues!", "A3#");
 }
 
 TEST(Dicb, TooManyAnalysedFormsRaiseTheMinimumFrequency) {
     std::vector<std::string> lines;
-    for (int i = 0; i < 12000; ++i) lines.push_back(dl(10 + i, 1 + i % 4, 'a', ' ', "f" + std::to_string(100000 + i)));
+    for (int i = 0; i < 12000; ++i)
+        lines.push_back(dl(10 + i, 1 + i % 4, 'a', ' ', "f" + std::to_string(100000 + i)));
     a3::Dicb d = build(lines);
     EXPECT_GT(d.used.fmin, 1);
     EXPECT_LE(d.lines.size(), 9999u);
@@ -157,7 +163,8 @@ TEST(TriFreq, AnalysedFormsFirstByDecreasingFrequency) {
     EXPECT_EQ(s, 2);
     // "TC", frequency and type, then key letter, blank and reduced form.
     std::vector<std::string> expected;
-    for (const char* l : {"TC  20a  chant+", "TC  20 N maison", "     4 N chat+", "     3a  souris", "TC  12rV all+er"})
+    for (const char* l :
+         {"TC  20a  chant+", "TC  20 N maison", "     4 N chat+", "     3a  souris", "TC  12rV all+er"})
         expected.push_back(a2::pad(l, 29));
     EXPECT_EQ(out, expected);
 }
@@ -172,7 +179,7 @@ TEST(TriFreq, TheThresholdDoublesUntilFewerThanAThousandFormsRemain) {
     }
     int s = 0;
     std::vector<std::string> out = a3::tri_freq(dicb, s);
-    EXPECT_EQ(s, 8);               // 1500 forms above 2, 1200 above 4, 600 above 8
+    EXPECT_EQ(s, 8);  // 1500 forms above 2, 1200 above 4, 600 above 8
     EXPECT_EQ(out.size(), 600u);
     EXPECT_EQ(out.front().substr(2, 5), "  12a");
 }
@@ -189,12 +196,13 @@ protected:
         box.write_np("essai.pl");
         box.write_standard_plan();
         plan_a3(1, 1, 0);
-        box.write_lines("TVR/TVR_CLE", tvr::testing::cp_lines({"  1 Formes non reconnues", "N 1 Noms", "V 2 Verbes",
-                                                   "1 0 Articles", "$"}));
+        box.write_lines("TVR/TVR_CLE", tvr::testing::cp_lines({"  1 Formes non reconnues", "N 1 Noms",
+                                                               "V 2 Verbes", "1 0 Articles", "$"}));
         corpus({dl(12, 4, ' ', 'N', "chat+"), dl(10, 2, 'a', ' ', "chant+"), dl(11, 5, 'a', ' ', "chant+"),
                 dl(13, 1, 'a', ' ', "souris"), dl(14, 9, 'r', '1', "le"), dl(16, 3, ' ', 'V', "all+er"),
                 dl(15, 7, 's', ' ', "*suj_1"), dl(3, 9, 'z', ' ', "P_?")});
-        box.write_lines("TVR_t_essai.pl", {"$A241      3    10      40 Fréq.", "$A243     12    20     200 Fréq."});
+        box.write_lines("TVR_t_essai.pl",
+                        {"$A241      3    10      40 Fréq.", "$A243     12    20     200 Fréq."});
     }
     void plan_a3(int fmin, int fmins, int fmax) {
         std::vector<std::string> lines = box.standard_plan_lines();
@@ -202,10 +210,13 @@ protected:
             if (l.compare(0, 2, "A3") == 0) l = io::format("(2HA3,3i4)", fmin, fmins, fmax);
         box.write_par(tvr::testing::StageSandbox::par_lines(lines));
     }
-    void corpus(const std::vector<std::string>& dico) { box.write_lines(box.corpus_folder() + "A2_DICO", dico); }
+    void corpus(const std::vector<std::string>& dico) {
+        box.write_lines(box.corpus_folder() + "A2_DICO", dico);
+    }
     std::vector<std::string> lines(const std::string& name) const {
         std::vector<std::string> out;
-        for (const std::string& l : box.read_lines(box.corpus_folder() + name)) out.push_back(cp1252::to_utf8(l));
+        for (const std::string& l : box.read_lines(box.corpus_folder() + name))
+            out.push_back(cp1252::to_utf8(l));
         return out;
     }
     int run() { return box.run_in_process(tvr::stage_info("A3"), a3::work); }

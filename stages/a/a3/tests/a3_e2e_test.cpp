@@ -61,8 +61,8 @@ protected:
 
     runner::RunOutcome run() {
         tree.writeCorpus("small_fr.txt", corpus.str());
-        const PlanAnalyse plan =
-            tree.writePlan("small_fr.txt", "essai.pl", [](PlanAnalyse& p) { p.EtapeB = p.EtapeC = p.EtapeD = 0; });
+        const PlanAnalyse plan = tree.writePlan("small_fr.txt", "essai.pl",
+                                                [](PlanAnalyse& p) { p.EtapeB = p.EtapeC = p.EtapeD = 0; });
         const runner::RunRequest request = tree.request(plan);
         EXPECT_TRUE(runner::PreparerAnalyse(request).canStart);
         runner::RunEngine::Options options;

@@ -38,13 +38,14 @@ protected:
         for (std::string& l : plan)
             if (l.compare(0, 2, "A3") == 0) l = "A3   1   1   0";
         box.write_par(tvr::testing::StageSandbox::par_lines(plan));
-        box.write_lines("TVR/TVR_CLE", tvr::testing::cp_lines({"  1 Formes non reconnues", "N 1 Noms", "V 2 Verbes",
-                                                   "1 0 Articles", "$", "X 1 Après la fin"}));
-        box.write_lines(box.corpus_folder() + "A2_DICO",
-                        {dico(12, 4, ' ', 'N', "chat+"), dico(10, 2, 'a', ' ', "chant+"),
-                         dico(11, 5, 'a', ' ', "chant+"), dico(13, 1, 'a', ' ', "souris"),
-                         dico(14, 9, 'r', '1', "le"), dico(16, 3, ' ', 'V', "all+er"),
-                         dico(15, 7, 's', ' ', "*suj_1"), dico(3, 9, 'z', ' ', "P_?")});
+        box.write_lines("TVR/TVR_CLE",
+                        tvr::testing::cp_lines({"  1 Formes non reconnues", "N 1 Noms", "V 2 Verbes",
+                                                "1 0 Articles", "$", "X 1 Après la fin"}));
+        box.write_lines(
+            box.corpus_folder() + "A2_DICO",
+            {dico(12, 4, ' ', 'N', "chat+"), dico(10, 2, 'a', ' ', "chant+"), dico(11, 5, 'a', ' ', "chant+"),
+             dico(13, 1, 'a', ' ', "souris"), dico(14, 9, 'r', '1', "le"), dico(16, 3, ' ', 'V', "all+er"),
+             dico(15, 7, 's', ' ', "*suj_1"), dico(3, 9, 'z', ' ', "P_?")});
     }
 
     std::vector<std::string> utf8_lines(const std::string& name) const {
@@ -90,16 +91,15 @@ TEST_F(A3Report, TheKeyListThenTheCountsOfTheDictionary) {
     const std::vector<std::string> trace = utf8_lines("TVR_t_essai.pl");
     const auto a30 = std::find(trace.begin(), trace.end(), "$A30 Freqm FreqS :   1   1");
     ASSERT_NE(a30, trace.end());
-    EXPECT_EQ(std::vector<std::string>(a30, trace.end()),
-              (std::vector<std::string>{
-                  "$A30 Freqm FreqS :   1   1",
-                  "$A31 Nombre de mots analyses     :    3",
-                  "$A32 Nombre de mots sup type \"r\" :    1",
-                  "$A33 Nombre total de mots        :    4",
-                  "$A34 Nombre de mots sup type \"s\" :    1",
-                  "$A35 Nombre de lignes de DICB    :    5",
-                  "$A36 Nombre d'occurrences anal.  :      11",
-              }));
+    EXPECT_EQ(std::vector<std::string>(a30, trace.end()), (std::vector<std::string>{
+                                                              "$A30 Freqm FreqS :   1   1",
+                                                              "$A31 Nombre de mots analyses     :    3",
+                                                              "$A32 Nombre de mots sup type \"r\" :    1",
+                                                              "$A33 Nombre total de mots        :    4",
+                                                              "$A34 Nombre de mots sup type \"s\" :    1",
+                                                              "$A35 Nombre de lignes de DICB    :    5",
+                                                              "$A36 Nombre d'occurrences anal.  :      11",
+                                                          }));
 }
 
 }  // namespace

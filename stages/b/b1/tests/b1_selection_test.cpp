@@ -84,8 +84,10 @@ const ThresholdCase kThresholds[] = {
     {"analysed_words_raise_B12", analysed_1500, 4, 9999, 1, 5, 1, 1200, 0, 0},
     {"a_and_r_words_raise_B12", words_2100, 1, 9999, 1, 4, 1, 1000, 550, 0},
     {"frequency_above_B13_is_left_out",
-     [] { return std::vector<DicLine>{line(1, 800, 'a', "    ", "grand"), line(2, 5, 'a')}; }, 1, 500, 1, 1, 1,
-     1, 0, 0},
+     [] {
+         return std::vector<DicLine>{line(1, 800, 'a', "    ", "grand"), line(2, 5, 'a')};
+     },
+     1, 500, 1, 1, 1, 1, 0, 0},
 };
 
 class B1Thresholds : public ::testing::TestWithParam<ThresholdCase> {};
@@ -108,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, B1Thresholds, ::testing::ValuesIn(kThresholds),
 TEST(B1Dictionary, WordNumberAboveTenThousandStops) {
     b1::B1Tables t;
     b1::B1Line b = plan(1, 9999, 1);
-    EXPECT_STAGE_STOP(b1::select_dictionary(t, {line(10001, 3, 'a')}, b), "### B1: DICB : numéro mot > 10 000 !",
-                      "B1#");
+    EXPECT_STAGE_STOP(b1::select_dictionary(t, {line(10001, 3, 'a')}, b),
+                      "### B1: DICB : numéro mot > 10 000 !", "B1#");
 }
 
 TEST(B1AutomaticLength, ComesFromTheMeanOccurrencesPerSegment) {
@@ -119,8 +121,8 @@ TEST(B1AutomaticLength, ComesFromTheMeanOccurrencesPerSegment) {
     };
     const Case cases[] = {
         {"$A20    6000     100 Nbre d'occ./ Nbre segm.", 60},
-        {"", 30},  // 300000 / 10000
-        {"$A20     100      10 Nbre d'occ./ Nbre segm.", 20},  // raised from 10
+        {"", 30},                                                 // 300000 / 10000
+        {"$A20     100      10 Nbre d'occ./ Nbre segm.", 20},     // raised from 10
         {"$A20   50000       0 Nbre d'occ./ Nbre segm.", 50000},  // segments brought to 1
     };
     for (const Case& c : cases) EXPECT_EQ(b1::automatic_b16(c.a20), c.b16) << c.a20;
@@ -145,15 +147,27 @@ std::vector<DicLine> share_12_5() {
 
 const FilterCase kFilters[] = {
     {"no_filter", '0', 1, 0, share_12_5(), 0, nullptr},
-    {"key_letter_without_threshold", 'A', 2, 0, share_12_5(), 0, "### B1: Valeurs de B11 et B19 incompatibles!"},
+    {"key_letter_without_threshold", 'A', 2, 0, share_12_5(), 0,
+     "### B1: Valeurs de B11 et B19 incompatibles!"},
     {"threshold_above_99_is_none", '0', 1, 150, share_12_5(), 0, nullptr},
     {"negative_threshold_is_none", '0', 1, -3, share_12_5(), 0, nullptr},
     {"share_times_small_threshold", 'A', 2, 5, share_12_5(), 62, nullptr},
     {"threshold_of_ten_or_more_as_given", 'A', 2, 40, share_12_5(), 40, nullptr},
-    {"share_times_threshold_above_100", 'A', 2, 9, share_12_5(), 0, "### B1: la valeur de B19 est trop grande!"},
-    {"starred_key_gives_the_count_rule", 'S', 1, 1,
-     {line(1, 10, 'a'), line(2, 5, 's', "S   "), line(3, 5, 's', "T   ")}, -1, nullptr},
-    {"key_on_analysed_and_starred_words", 'A', 1, 1, {line(1, 10, 'a', "A   "), line(2, 5, 's', "A   ")}, 0,
+    {"share_times_threshold_above_100", 'A', 2, 9, share_12_5(), 0,
+     "### B1: la valeur de B19 est trop grande!"},
+    {"starred_key_gives_the_count_rule",
+     'S',
+     1,
+     1,
+     {line(1, 10, 'a'), line(2, 5, 's', "S   "), line(3, 5, 's', "T   ")},
+     -1,
+     nullptr},
+    {"key_on_analysed_and_starred_words",
+     'A',
+     1,
+     1,
+     {line(1, 10, 'a', "A   "), line(2, 5, 's', "A   ")},
+     0,
      "### B1: Erreur dans la clé du filtre !"},
     {"position_outside_the_key_zone", 'A', 7, 30, share_12_5(), 30, nullptr},
 };
@@ -190,11 +204,11 @@ TEST(B1Filter, SelectionTestFollowsTheRuleOfTheThreshold) {
         bool selected;
     };
     const Case cases[] = {
-        {0, 0, 0, true},      // no filter
-        {62, 5, 8, true},     // 62 %
-        {62, 4, 8, false},    // 50 %
-        {62, 0, 0, false},    // no analysed word: not selected
-        {-1, 1, 0, true},     // one marked item
+        {0, 0, 0, true},    // no filter
+        {62, 5, 8, true},   // 62 %
+        {62, 4, 8, false},  // 50 %
+        {62, 0, 0, false},  // no analysed word: not selected
+        {-1, 1, 0, true},   // one marked item
         {-2, 1, 9, false},
     };
     for (const Case& c : cases) {

@@ -79,18 +79,31 @@ std::string tuce(int first, int last, int fa, int occ, int code) {
 }
 
 const ClosingCase kClosing[] = {
-    {"comma_keeps_open_and_point_closes", 7, 20,
+    {"comma_keeps_open_and_point_closes",
+     7,
+     20,
      {words(25, "chat") + Lines{","}, Lines{"chien", "dort", "."}},
      {tuce(1, 2, 27, 27, 7)}},
-    {"length_not_reached_keeps_open", 7, 20,
+    {"length_not_reached_keeps_open",
+     7,
+     20,
      {words(10, "chat") + Lines{"."}, words(10, "chat") + Lines{"."}, Lines{"chien", "."}},
      {tuce(1, 2, 20, 20, 7), tuce(3, 3, 1, 1, 7)}},
-    {"dollar_closes_at_once", 7, 20, {Lines{"chat", "dort", "souris", "$"}, Lines{"chien", "."}},
+    {"dollar_closes_at_once",
+     7,
+     20,
+     {Lines{"chat", "dort", "souris", "$"}, Lines{"chien", "."}},
      {tuce(1, 1, 3, 3, 9), tuce(2, 2, 1, 1, 7)}},
-    {"segment_ending_on_a_word_closes", 7, 20, {Lines{"chat", "dort"}, Lines{"chien", "."}},
+    {"segment_ending_on_a_word_closes",
+     7,
+     20,
+     {Lines{"chat", "dort"}, Lines{"chien", "."}},
      {tuce(1, 1, 2, 2, 0), tuce(2, 2, 1, 1, 7)}},
     {"end_of_uci_closes_however_short", 7, 20, {Lines{"chat", ","}}, {tuce(1, 1, 1, 1, 2)}},
-    {"separator_below_B15_keeps_open", 3, 2, {Lines{"chat", "dort", ","}, Lines{"chien", ":"}},
+    {"separator_below_B15_keeps_open",
+     3,
+     2,
+     {Lines{"chat", "dort", ","}, Lines{"chien", ":"}},
      {tuce(1, 2, 3, 3, 3)}},
 };
 
@@ -128,16 +141,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, B1Closing, ::testing::ValuesIn(kClosing),
 StageA small_corpus() {
     StageA a;
     const int aller = a.reduced("aller");
-    a.form("va", aller);                 // form 10
-    a.form("allons", aller);             // 11
-    a.form("donc", a.reduced("donc", 'r'));  // 12
-    a.form("le", 0);                     // 13
-    a.uci({"*suj_1", "*sexe_f"});        // 14, 15
+    a.form("va", aller);                        // form 10
+    a.form("allons", aller);                    // 11
+    a.form("donc", a.reduced("donc", 'r'));     // 12
+    a.form("le", 0);                            // 13
+    a.uci({"*suj_1", "*sexe_f"});               // 14, 15
     a.stc({"chat", "va", "le", "chien", "."});  // 16, 17
     a.stc({"chien", "donc", "allons", "$"});
-    a.uci({"*suj_2", "*sexe_m"});        // 18, 19
+    a.uci({"*suj_2", "*sexe_m"});  // 18, 19
     a.stc({"chat", "chat", "."});
-    pad(a);                              // 20, 21, 22
+    pad(a);  // 20, 21, 22
     return a;
 }
 
@@ -158,12 +171,13 @@ TEST_F(B1Stage, WritesTheDictionaryAndTheTablesOfTheSelectedUce) {
     // Lines: analysed words by form, then "r", then "s"; frequencies counted
     // in the selected u.c.e., starred lines included.
     const std::vector<std::pair<std::string, std::string>> dicb = {
-        {"   2a    ", "aller"}, {"   3a    ", "chat"},   {"   2a    ", "chien"},  {"  10a    ", "court"},
-        {"  10a    ", "lapin"}, {"   1r    ", "donc"},   {"   2s    ", "*sexe_f"}, {"   1s    ", "*sexe_m"},
+        {"   2a    ", "aller"},  {"   3a    ", "chat"},   {"   2a    ", "chien"},   {"  10a    ", "court"},
+        {"  10a    ", "lapin"},  {"   1r    ", "donc"},   {"   2s    ", "*sexe_f"}, {"   1s    ", "*sexe_m"},
         {"   2s    ", "*suj_1"}, {"   1s    ", "*suj_2"}, {"  10s    ", "*suj_z"}};
     Lines expected;
     for (std::size_t j = 0; j < dicb.size(); ++j)
-        expected.push_back(rjust(static_cast<long>(j + 1), 4) + dicb[j].first + " " + tvr::padded(dicb[j].second, 20));
+        expected.push_back(rjust(static_cast<long>(j + 1), 4) + dicb[j].first + " " +
+                           tvr::padded(dicb[j].second, 20));
     EXPECT_EQ(out("B1_DICB"), expected);
 
     EXPECT_EQ(out("B1_is"), (Lines{ints({22, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 6, 0, 9, 7, 2, 3, 10, 8}, 5),
@@ -172,8 +186,8 @@ TEST_F(B1Stage, WritesTheDictionaryAndTheTablesOfTheSelectedUce) {
                   ints({1, 2, 6, 14, 15, 17, 12, 11, 9}, 5), ints({2, 3, 5, 18, 19, 16, 16, 7}, 5)};
     Lines tuce = {"    1    1       1    1    1   3   4 7", "    2    1       1    2    2   2   3 9",
                   "    3    2       2    3    3   2   2 7"};
-    Lines stc = {ints({1, 1, 2, 7, 14, 15, 16, 10, 13, 17, 7}, 5), ints({2, 1, 2, 6, 14, 15, 17, 12, 11, 9}, 5),
-                 ints({3, 2, 2, 5, 18, 19, 16, 16, 7}, 5)};
+    Lines stc = {ints({1, 1, 2, 7, 14, 15, 16, 10, 13, 17, 7}, 5),
+                 ints({2, 1, 2, 6, 14, 15, 17, 12, 11, 9}, 5), ints({3, 2, 2, 5, 18, 19, 16, 16, 7}, 5)};
     Lines cple = {"     -1", "   4001", "   2003", "     -2", "   6006", "  12001", "     -3", "   4002"};
     Lines donn0 = {ints({5, 6, 11}, 4), ints({1, 1, 5, 1, 2, 3, 7, 9}, 4), ints({1, 2, 5, 1, 3, 6, 7, 9}, 4),
                    ints({2, 3, 3, 2, 8, 10}, 4)};
@@ -206,12 +220,13 @@ TEST_F(B1Stage, WritesTheDictionaryAndTheTablesOfTheSelectedUce) {
 
     const Lines b1x = trace("$B1");
     const Lines values(b1x.begin() + 1, b1x.end());  // after the operation record
-    EXPECT_EQ(values, (Lines{"$B11 Nbre de mots analyses     :    5", "$B12 Nbre de mots sup type \"r\" :    1",
-                             "$B13 Nbre de mots sup type \"s\" :    5", "$B14 Nbre de lignes dans DICB  :   11",
-                             "$B15 Nbre de mots du filtre    :    0", "$B16 Nbre de s.t.c.    :   13",
-                             "$B16 Nbre d'u.c.i.     :    3", "$B17 Nbre fa / u.c.e.  :    2",
-                             "$B18 Nbre d'u.c.e.     :   13", "$B19 Nbre d'u.c.e. sel.:   13",
-                             "$B1A Nbre de cples     :     15"}));
+    EXPECT_EQ(values,
+              (Lines{"$B11 Nbre de mots analyses     :    5", "$B12 Nbre de mots sup type \"r\" :    1",
+                     "$B13 Nbre de mots sup type \"s\" :    5", "$B14 Nbre de lignes dans DICB  :   11",
+                     "$B15 Nbre de mots du filtre    :    0", "$B16 Nbre de s.t.c.    :   13",
+                     "$B16 Nbre d'u.c.i.     :    3", "$B17 Nbre fa / u.c.e.  :    2",
+                     "$B18 Nbre d'u.c.e.     :   13", "$B19 Nbre d'u.c.e. sel.:   13",
+                     "$B1A Nbre de cples     :     15"}));
     const std::string report = box.read_file(box.corpus_folder() + "RAPPORT");
     EXPECT_NE(report.find(cp("B1: Sélection des uce et calcul des données")), std::string::npos);
     EXPECT_NE(report.find(" B16: Nombre d'occurrences par U.C.E.        :          2"), std::string::npos);
@@ -260,13 +275,15 @@ TEST_F(B1Stage, LengthOfThePlanAboveItsLimitIsCapped) {
     const std::string report = box.read_file(box.corpus_folder() + "RAPPORT");
     EXPECT_NE(report.find(" B16: Nombre d'occurrences par U.C.E.        :       1500"), std::string::npos);
     EXPECT_NE(report.find(" B17: Elimination des U.C.E. de longueur     <          0"), std::string::npos);
-    EXPECT_NE(report.find(cp(" B13: Fréquence maximum d'un  \"mot\" retenu   :       9999")), std::string::npos);
+    EXPECT_NE(report.find(cp(" B13: Fréquence maximum d'un  \"mot\" retenu   :       9999")),
+              std::string::npos);
 }
 
 TEST_F(B1Stage, AutomaticLengthComesFromTheTraceOfStageA) {
     StageA a = small_corpus();
     a.write(box, "essai.pl", false);
-    box.write_file("TVR_t_essai.pl", box.read_file("TVR_t_essai.pl") + "$A20    6000     100 Nbre d'occ./ Nbre segm.\r\n");
+    box.write_file("TVR_t_essai.pl",
+                   box.read_file("TVR_t_essai.pl") + "$A20    6000     100 Nbre d'occ./ Nbre segm.\r\n");
     plan(B1Fields{});  // B16 = 0
     ASSERT_EQ(run(), 0) << box.stop_message();
     const std::string report = box.read_file(box.corpus_folder() + "RAPPORT");
@@ -287,7 +304,8 @@ TEST_F(B1Stage, RatiosOfNoUceAreZero) {
     const std::string c = console();
     EXPECT_EQ(c.find("nan"), std::string::npos) << c;
     EXPECT_NE(c.find(" Moyenne de fra / u.c.e.         :       0.000000"), std::string::npos) << c;
-    EXPECT_NE(c.find(" Nombre d'u.c.e. sélectionnées  :          0 soit       0.000000 %"), std::string::npos);
+    EXPECT_NE(c.find(" Nombre d'u.c.e. sélectionnées  :          0 soit       0.000000 %"),
+              std::string::npos);
 }
 
 // ------------------------------------------------------------ the restart
@@ -317,7 +335,8 @@ TEST_F(B1Stage, TenThousandthSelectedUceStartsAgainWithUceTwiceAsLong) {
     const std::string report = box.read_file(box.corpus_folder() + "RAPPORT");
     const std::size_t first = report.find(" B16: Nombre d'occurrences par U.C.E.        :         20");
     ASSERT_NE(first, std::string::npos);
-    EXPECT_NE(report.find(" B16: Nombre d'occurrences par U.C.E.        :         40", first), std::string::npos);
+    EXPECT_NE(report.find(" B16: Nombre d'occurrences par U.C.E.        :         40", first),
+              std::string::npos);
     EXPECT_EQ(out("B1_dim")[0].substr(24), ints({10001, 5001, 1}, 6));
     EXPECT_EQ(out("B1_tuce")[0].substr(18, 10), ints({1, 2}, 5));
     EXPECT_EQ(out("B1_mot").size(), 9u);
@@ -333,7 +352,6 @@ struct StopCase {
     const char* message;
     const char* marker;
 };
-
 
 const StopCase kStops[] = {
     {"no_dictionary", [](StageSandbox&, B1Fields&) {}, "### TRIDICB: DICB est introuvable !", "SP#"},
@@ -352,14 +370,16 @@ const StopCase kStops[] = {
     {"starred_line_closed_by_a_segment_number",
      [](StageSandbox& box, B1Fields&) {
          small_corpus().write(box);
-         box.write_file(box.corpus_folder() + "A2_num", b12test::crlf({"   -1", "       1", "   14", "99999", "       4"}));
+         box.write_file(box.corpus_folder() + "A2_num",
+                        b12test::crlf({"   -1", "       1", "   14", "99999", "       4"}));
      },
      "### B1 : kseg _ 0", "B1#"},
     {"segment_numbered_zero",
      [](StageSandbox& box, B1Fields&) {
          small_corpus().write(box);
-         box.write_file(box.corpus_folder() + "A2_num",
-                        b12test::crlf({"   -1", "       1", "99999", "       0", "   16", "99999", "       0"}));
+         box.write_file(
+             box.corpus_folder() + "A2_num",
+             b12test::crlf({"   -1", "       1", "99999", "       0", "   16", "99999", "       0"}));
      },
      "### B1 : kseg = 0", "B1#"},
     {"form_number_beyond_the_key_list",

@@ -31,13 +31,11 @@ TEST(B2Lengths, AutomaticLengthsFollowTheMeanOfTheUce) {
         b2::Lengths lengths;
     };
     const Case cases[] = {
-        {{2, 2}, 25, {23, 26}},           // step 3, base 20
-        {{2}, 150, {130}},                // step 10, base 120
-        {{2}, 0, {10}},                   // missing: mean 10, step 2, base 8
-        {{26, 2}, 25, {26, 28}},          // 26 again would equal the previous length
-        {{5000}, 25, {3000}},
-        {{-1, 0, 7}, 25, {0, 0, 7}},
-        {{2, 0, 2}, 25, {23, 0, 29}},
+        {{2, 2}, 25, {23, 26}},   // step 3, base 20
+        {{2}, 150, {130}},        // step 10, base 120
+        {{2}, 0, {10}},           // missing: mean 10, step 2, base 8
+        {{26, 2}, 25, {26, 28}},  // 26 again would equal the previous length
+        {{5000}, 25, {3000}},    {{-1, 0, 7}, 25, {0, 0, 7}}, {{2, 0, 2}, 25, {23, 0, 29}},
     };
     for (const Case& c : cases) EXPECT_EQ(b2::unit_lengths(c.fields, c.mean), c.lengths) << c.mean;
 }
@@ -67,30 +65,48 @@ struct UnitCase {
     const char* name;
     int length;
     std::vector<Uce> uce;
-    Lines records;                  // of "B2_donn."
-    std::vector<int> uc_of_uce;     // from u.c.e. 1
+    Lines records;               // of "B2_donn."
+    std::vector<int> uc_of_uce;  // from u.c.e. 1
     int uc;
     std::vector<std::string> eliminated;  // console lines
 };
 
 const UnitCase kUnits[] = {
-    {"no_unit_spans_two_uci", 20,
+    {"no_unit_spans_two_uci",
+     20,
      {{1, 1, {1, 2}}, {1, 2, {1}}, {2, 3, {3, 4}}},
-     {ints({1, 1, 2, 1, 2}, 4), ints({2, 2, 2, 3, 4}, 4)}, {1, 1, 2}, 2, {}},
-    {"one_occurrence_left_at_the_end_of_a_uci", 4,
+     {ints({1, 1, 2, 1, 2}, 4), ints({2, 2, 2, 3, 4}, 4)},
+     {1, 1, 2},
+     2,
+     {}},
+    {"one_occurrence_left_at_the_end_of_a_uci",
+     4,
      {{1, 1, {1, 2, 3, 4}}, {1, 2, {5}}, {2, 3, {4, 3, 2, 1}}},
-     {ints({1, 1, 4, 1, 2, 3, 4}, 4), ints({2, 2, 4, 1, 2, 3, 4}, 4)}, {1, 0, 2}, 2,
+     {ints({1, 1, 4, 1, 2, 3, 4}, 4), ints({2, 2, 4, 1, 2, 3, 4}, 4)},
+     {1, 0, 2},
+     2,
      {" -> U.C.    1    2    2    1    1 éliminée!"}},
-    {"uce_without_analysed_word_at_the_end_of_a_uci_or_of_the_input", 2,
+    {"uce_without_analysed_word_at_the_end_of_a_uci_or_of_the_input",
+     2,
      {{1, 1, {1, 2}}, {1, 2, {}}, {1, 3, {}}, {2, 4, {3, 4}}, {2, 5, {}}},
-     {ints({1, 1, 2, 1, 2}, 4), ints({2, 2, 2, 3, 4}, 4)}, {1, 0, 0, 2, 0}, 2, {}},
-    {"length_one", 1,
+     {ints({1, 1, 2, 1, 2}, 4), ints({2, 2, 2, 3, 4}, 4)},
+     {1, 0, 0, 2, 0},
+     2,
+     {}},
+    {"length_one",
+     1,
      {{1, 1, {1, 2}}, {1, 2, {3}}, {1, 3, {4, 4}}, {1, 4, {}}, {1, 5, {6, 5}}},
-     {ints({1, 1, 2, 1, 2}, 4), ints({1, 2, 2, 5, 6}, 4)}, {1, 0, 0, 2, 2}, 2,
+     {ints({1, 1, 2, 1, 2}, 4), ints({1, 2, 2, 5, 6}, 4)},
+     {1, 0, 0, 2, 2},
+     2,
      {" => U.C.    1    2    2    1    1 éliminée!", " => U.C.    1    3    2    1    2 éliminée!"}},
-    {"single_line_at_the_end_of_the_input", 9,
+    {"single_line_at_the_end_of_the_input",
+     9,
      {{1, 1, {1, 2}}, {2, 2, {7, 7, 7}}},
-     {ints({1, 1, 2, 1, 2}, 4)}, {1, 0}, 1, {" => U.C.    2    2    2    1    3 éliminée!"}},
+     {ints({1, 1, 2, 1, 2}, 4)},
+     {1, 0},
+     1,
+     {" => U.C.    2    2    2    1    3 éliminée!"}},
 };
 
 class B2Units : public ::testing::TestWithParam<UnitCase> {
@@ -110,7 +126,8 @@ TEST_P(B2Units, AreRunsOfUceOfOneUci) {
     });
     EXPECT_EQ(box.read_lines("B2_donn.1"), c.records);
     EXPECT_EQ(counts.uc, c.uc);
-    const std::vector<int> uc(counts.uc_of_uce.begin() + 1, counts.uc_of_uce.begin() + 1 + c.uc_of_uce.size());
+    const std::vector<int> uc(counts.uc_of_uce.begin() + 1,
+                              counts.uc_of_uce.begin() + 1 + c.uc_of_uce.size());
     EXPECT_EQ(uc, c.uc_of_uce);
     Lines eliminated;
     for (const std::string& l : box.read_lines("console"))
@@ -131,13 +148,14 @@ public:
         box.write_standard_plan("essai.pl", "corpus.txt");
         box.write_np("essai.pl");
         box.write_standard_par("corpus.txt");
-        box.write_lines("TVR_t_essai.pl", {"$B1---------------- 1/ 1/26 Heure: 10:00:00",
-                                           "$B17 Nbre fa / u.c.e.  :   25"});
+        box.write_lines("TVR_t_essai.pl",
+                        {"$B1---------------- 1/ 1/26 Heure: 10:00:00", "$B17 Nbre fa / u.c.e.  :   25"});
     }
 
     void lengths(const std::vector<int>& l) {
         std::string line = "B2";
-        for (int i = 0; i < 9; ++i) line += rjust(i < static_cast<int>(l.size()) ? l[static_cast<std::size_t>(i)] : 0, 4);
+        for (int i = 0; i < 9; ++i)
+            line += rjust(i < static_cast<int>(l.size()) ? l[static_cast<std::size_t>(i)] : 0, 4);
         b12test::set_par_line(box, line);
     }
 
@@ -149,14 +167,18 @@ public:
         Lines dicb, is{};
         const int nl = na + 2;
         for (int j = 1; j <= nl; ++j)
-            dicb.push_back(rjust(j, 4) + rjust(5, 4) + (j <= na ? 'a' : j == na + 1 ? 'r' : 's') + "     w" +
-                           std::to_string(j));
+            dicb.push_back(rjust(j, 4) + rjust(5, 4) +
+                           (j <= na       ? 'a'
+                            : j == na + 1 ? 'r'
+                                          : 's') +
+                           "     w" + std::to_string(j));
         box.write_lines(f + "B1_DICB", dicb);
         std::vector<int> v{9 + nl, 0, 0, 0, 0, 0, 0, 0, 0, 0};
         for (int j = 1; j <= nl; ++j) v.push_back(j);
         for (std::size_t i = 0; i < v.size(); i += 20)
             is.push_back(ints(std::vector<int>(v.begin() + static_cast<long>(i),
-                                               v.begin() + static_cast<long>(std::min(v.size(), i + 20))), 5));
+                                               v.begin() + static_cast<long>(std::min(v.size(), i + 20))),
+                              5));
         box.write_lines(f + "B1_is", is);
         std::string donn = ints({na, na + 1, nl}, 5) + "\r\n";
         for (const Uce& u : uce) {
@@ -164,7 +186,9 @@ public:
             for (int l : u.lines) r.push_back(9 + l);
             for (std::size_t i = 0; i < r.size(); i += 20)
                 donn += ints(std::vector<int>(r.begin() + static_cast<long>(i),
-                                              r.begin() + static_cast<long>(std::min(r.size(), i + 20))), 5) + "\r\n";
+                                              r.begin() + static_cast<long>(std::min(r.size(), i + 20))),
+                             5) +
+                        "\r\n";
         }
         box.write_file(f + "B1_donn", donn);
     }
@@ -206,19 +230,23 @@ TEST_F(B2Stage, WritesEachTableAskedFor) {
     const Lines t3 = out("B2_donn.3");
     EXPECT_EQ(t3[0], ints({20, 21, 22, 5}, 4));
     for (std::size_t i = 1; i < t3.size(); ++i)
-        for (std::size_t p = 12; p < t3[i].size(); p += 4) EXPECT_LE(std::stoi(t3[i].substr(p, 4)), 20) << t3[i];
+        for (std::size_t p = 12; p < t3[i].size(); p += 4)
+            EXPECT_LE(std::stoi(t3[i].substr(p, 4)), 20) << t3[i];
     // Three u.c.e. (6 occurrences) make a u.c., the last two of a u.c.i. another.
     std::vector<int> nuce{60};
     for (int e = 1; e <= 60; ++e) nuce.push_back(2 * ((e - 1) / 5) + ((e - 1) % 5 < 3 ? 1 : 2));
     Lines n3;
     for (std::size_t i = 0; i < nuce.size(); i += 20)
         n3.push_back(ints(std::vector<int>(nuce.begin() + static_cast<long>(i),
-                                           nuce.begin() + static_cast<long>(std::min(nuce.size(), i + 20))), 4));
+                                           nuce.begin() + static_cast<long>(std::min(nuce.size(), i + 20))),
+                          4));
     EXPECT_EQ(out("B2_nuce.3"), n3);
     EXPECT_EQ(trace("$B21"), (Lines{"$B21 DONN.1   23   12 Nombre mots/u.c.; Nombre u.c."}));
     EXPECT_EQ(trace("$B23"), (Lines{"$B23 DONN.3    5   24 Nombre mots/u.c.; Nombre u.c."}));
-    EXPECT_NE(report().find(cp(" Nombre de mots par unité de contexte        :          5")), std::string::npos);
-    EXPECT_NE(report().find(cp(" Nombre d'unités de contexte                 :         24")), std::string::npos);
+    EXPECT_NE(report().find(cp(" Nombre de mots par unité de contexte        :          5")),
+              std::string::npos);
+    EXPECT_NE(report().find(cp(" Nombre d'unités de contexte                 :         24")),
+              std::string::npos);
 }
 
 TEST_F(B2Stage, TableOfTenThousandUnitsIsComputedAgainWithLongerUnits) {
@@ -258,10 +286,23 @@ class B2Stops : public B2Stage, public ::testing::WithParamInterface<StopCase> {
 
 const StopCase kStops[] = {
     {"no_dictionary", [](B2Stage& t) { t.lengths({3}); }, "### B2: B1_DICB est introuvable!"},
-    {"no_uce", [](B2Stage& t) { t.write_b1(20, {}); t.lengths({3}); }, "### B2: Aucune uce à analyser!!"},
-    {"no_unit", [](B2Stage& t) { t.write_b1(20, {{1, 1, {1}}, {2, 2, {1}}}); t.lengths({3}); },
+    {"no_uce",
+     [](B2Stage& t) {
+         t.write_b1(20, {});
+         t.lengths({3});
+     },
+     "### B2: Aucune uce à analyser!!"},
+    {"no_unit",
+     [](B2Stage& t) {
+         t.write_b1(20, {{1, 1, {1}}, {2, 2, {1}}});
+         t.lengths({3});
+     },
      "### B2: Aucune uc à analyser!!"},
-    {"nine_units", [](B2Stage& t) { t.write_b1(20, uce_of_three(9)); t.lengths({3}); },
+    {"nine_units",
+     [](B2Stage& t) {
+         t.write_b1(20, uce_of_three(9));
+         t.lengths({3});
+     },
      "### B2 : moins de 10 u.c. !"},
     {"unit_of_more_than_3000_occurrences",
      [](B2Stage& t) {
@@ -272,10 +313,16 @@ const StopCase kStops[] = {
      },
      "### B2: U.C. de plus de 3000 mots!"},
     {"length_one_cannot_be_lengthened",
-     [](B2Stage& t) { t.write_b1(20, uce_of_three(10000)); t.lengths({1}); },
+     [](B2Stage& t) {
+         t.write_b1(20, uce_of_three(10000));
+         t.lengths({1});
+     },
      "### B2 : Plus de 9999 U.C. dans l'analyse"},
     {"units_as_long_as_their_uci",
-     [](B2Stage& t) { t.write_b1(20, uce_of_three(10000, false)); t.lengths({3}); },
+     [](B2Stage& t) {
+         t.write_b1(20, uce_of_three(10000, false));
+         t.lengths({3});
+     },
      "### B2 : Plus de 9999 U.C. dans l'analyse"},
 };
 

@@ -195,11 +195,13 @@ Partition partition_of(const NodeTable& node, const std::set<int>& first) {
         p.w1 += node.unit_w[u];
         for (int j : node.unit_items(u)) ++p.q[j];
     }
-    p.r = condensed_chi2([&] {
-        double a = 0;
-        for (int j = 0; j < node.item_count(); ++j) a += double(p.q[j]) * p.q[j] / node.item_w[j];
-        return a;
-    }(), p.w1, node.n);
+    p.r = condensed_chi2(
+        [&] {
+            double a = 0;
+            for (int j = 0; j < node.item_count(); ++j) a += double(p.q[j]) * p.q[j] / node.item_w[j];
+            return a;
+        }(),
+        p.w1, node.n);
     return p;
 }
 
@@ -330,11 +332,14 @@ TEST(Items, ThresholdAndSide) {
     EXPECT_FLOAT_EQ(item_threshold(250, 500), 3.8f);
     EXPECT_FLOAT_EQ(item_threshold(50, 500), 19.0f);
     EXPECT_FLOAT_EQ(item_threshold(450, 500), 19.0f);
-    struct Case { float khi2; int side; };
+    struct Case {
+        float khi2;
+        int side;
+    };
     const float s = 3.8f;
     const Case cases[] = {
-        {s, -1},      // exactly the threshold over-represented in the first group
-        {-s, 1},      // exactly the threshold on the other side: second child
+        {s, -1},  // exactly the threshold over-represented in the first group
+        {-s, 1},  // exactly the threshold on the other side: second child
         {10.0f, -1}, {-10.0f, 1}, {3.7f, 0}, {-3.7f, 0}, {0.0f, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(item_side(c.khi2, s), c.side) << c.khi2;

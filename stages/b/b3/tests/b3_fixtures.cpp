@@ -30,8 +30,8 @@ b3::B3Tables make_tables(const Rows& rows, int jmax) {
     return t;
 }
 
-Rows block_rows(int blocks, int units_per_block, int items_per_block, double p_in,
-                double p_noise, unsigned seed) {
+Rows block_rows(int blocks, int units_per_block, int items_per_block, double p_in, double p_noise,
+                unsigned seed) {
     std::mt19937 gen(seed);
     std::uniform_real_distribution<double> draw(0.0, 1.0);
     Rows rows;

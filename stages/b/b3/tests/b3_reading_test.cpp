@@ -44,7 +44,10 @@ DonnFile donn_of(int jma, const std::vector<std::vector<int>>& units) {
 const ReadingOut quiet{Out::off(), no_unit, no_unit};
 
 TEST(Reading, Hasard) {
-    struct Case { int m; float value; };
+    struct Case {
+        int m;
+        float value;
+    };
     const Case cases[] = {
         {0, 2.0f / 213486},
         {1, 64.0f / 213486},
@@ -55,13 +58,15 @@ TEST(Reading, Hasard) {
 }
 
 TEST(Reading, KeyFilter) {
-    struct Case { const char* field; bool on; int position; char c; };
+    struct Case {
+        const char* field;
+        bool on;
+        int position;
+        char c;
+    };
     const Case cases[] = {
-        {"   1", false, 4, '1'},
-        {"   a", true, 4, 'a'},
-        {"  b ", true, 3, 'b'},
-        {"2   ", false, 1, '2'},
-        {"$   ", true, 1, '$'},
+        {"   1", false, 4, '1'}, {"   a", true, 4, 'a'}, {"  b ", true, 3, 'b'},
+        {"2   ", false, 1, '2'}, {"$   ", true, 1, '$'},
     };
     for (const Case& c : cases) {
         const KeyFilter k = key_filter(c.field);
@@ -79,12 +84,12 @@ TEST(Reading, ItemsAndUnits) {
     // Words 1-12 analysed; word 20 is beyond the window (frequency 3).
     std::vector<DicRecord> dic = dictionary(12, 10);
     dic.insert(dic.begin() + 5, dic_line(0, 99));  // a line without number is skipped
-    dic[3].freq = 3;                                // word 4 below the minimum frequency
+    dic[3].freq = 3;                               // word 4 below the minimum frequency
     std::vector<std::vector<int>> units;
     for (int u = 0; u < 12; ++u) units.push_back({u % 12 + 1, (u + 1) % 12 + 1, (u + 2) % 12 + 1, 13, 1600});
-    units.push_back({5});       // one item: dropped
-    units.push_back({4, 7});    // word 4 is no item: one item left, dropped
-    units.push_back({2, 2, 9}); // duplicates count once
+    units.push_back({5});        // one item: dropped
+    units.push_back({4, 7});     // word 4 is no item: one item left, dropped
+    units.push_back({2, 2, 9});  // duplicates count once
     B3Tables t;
     float c22 = 5;
     const ReadingSummary s = LECDO(dic, donn_of(12, units), "   1", 124, c22, t, quiet);
@@ -140,7 +145,8 @@ TEST(Reading, Stops) {
     bad.end = DonnFile::End::Bad;
     const Case cases[] = {
         // With the key filter the supplementary line does not end the pass.
-        {"word beyond jma", dictionary(12, 10, "   a"), donn_of(12, units), "   a", 4, "### B3: CDH1 : erreur 5"},
+        {"word beyond jma", dictionary(12, 10, "   a"), donn_of(12, units), "   a", 4,
+         "### B3: CDH1 : erreur 5"},
         {"too many records", dictionary(12, 10), too_many, "   1", 4, "### B3: CDH : Plus de 9999 u.c. !"},
         {"bad record", dictionary(12, 10), bad, "   1", 4, "### B3: CDH1 : erreur 8"},
         {"four units", dictionary(12, 10), donn_of(12, {{1, 2}, {2, 3}, {3, 4}, {4, 5}}), "   1", 4,
@@ -148,12 +154,14 @@ TEST(Reading, Stops) {
         // Before the bound the share to draw out (0.3 then 1.8) could never
         // be reached on forms that are not there: the reading looped.
         {"nothing to draw out", dictionary(12, 2), donn_of(12, units), "   1", -3,
-         "### B3: LECDO : r\xE9" "duction du tableau impossible !"},
+         "### B3: LECDO : r\xE9"
+         "duction du tableau impossible !"},
     };
     for (const Case& c : cases) {
         B3Tables t;
         float c22 = c.c22;
-        EXPECT_STAGE_STOP(LECDO(c.dic, c.donn, c.field, 124, c22, t, quiet), std::string_view(c.message), "B3#")
+        EXPECT_STAGE_STOP(LECDO(c.dic, c.donn, c.field, 124, c22, t, quiet), std::string_view(c.message),
+                          "B3#")
             << c.name;
     }
 }
@@ -163,7 +171,8 @@ TEST(Reading, ShareToDrawOutStaysBelowOne) {
     // least 90 % of the eligible forms drawn out.
     const std::vector<DicRecord> dic = dictionary(200, 20);
     std::vector<std::vector<int>> units;
-    for (int u = 0; u < 400; ++u) units.push_back({u % 200 + 1, (u * 7) % 200 + 1, (u * 11) % 200 + 1, (u * 3) % 200 + 1});
+    for (int u = 0; u < 400; ++u)
+        units.push_back({u % 200 + 1, (u * 7) % 200 + 1, (u * 11) % 200 + 1, (u * 3) % 200 + 1});
     B3Tables t;
     float c22 = -20;
     // Few items are left: the table may be too small, but the reading ended.
@@ -225,7 +234,9 @@ TEST(Reading, ReductionThatCannotReachTheLimitStops) {
     B3Tables t;
     float c22 = 4;
     EXPECT_STAGE_STOP(LECDO(b.dic, b.donn, "   1", 124, c22, t, quiet),
-                      std::string_view("### B3: LECDO : r\xE9" "duction du tableau impossible !"), "B3#");
+                      std::string_view("### B3: LECDO : r\xE9"
+                                       "duction du tableau impossible !"),
+                      "B3#");
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ protected:
     void set_b3_line(int c21, int c22, const std::string& fields) {
         std::vector<std::string> lines = box.read_lines("TVR_PAR");
         for (std::string& l : lines)
-            if (l.compare(0, 2, "B3") == 0) l = tvr::padded(io::format("(a2,2i4,a)", "B3", c21, c22, fields), 60);
+            if (l.compare(0, 2, "B3") == 0)
+                l = tvr::padded(io::format("(a2,2i4,a)", "B3", c21, c22, fields), 60);
         box.write_lines("TVR_PAR", lines);
     }
 
@@ -169,8 +170,8 @@ TEST_F(B3Stage, TwoTablesTwoClassifications) {
     const Rcdh two = read_rcdh(box.read_lines(analysis("B3_rcdh.2")));
     // Units of fewer than two words are dropped.
     auto kept = [](const Corpus& c) {
-        return static_cast<int>(std::count_if(c.units.begin(), c.units.end(),
-                                              [](const auto& u) { return u.size() > 1; }));
+        return static_cast<int>(
+            std::count_if(c.units.begin(), c.units.end(), [](const auto& u) { return u.size() > 1; }));
     };
     EXPECT_EQ(one.imax, kept(c1));
     EXPECT_EQ(two.imax, kept(c2));
@@ -217,7 +218,8 @@ TEST_F(B3Stage, Stops) {
         const char* message;
     };
     const Case cases[] = {
-        {"one class", 1, "   1   0   0   0   0   0   0   0", true, "### B3: Erreur dans le nombre de classes !"},
+        {"one class", 1, "   1   0   0   0   0   0   0   0", true,
+         "### B3: Erreur dans le nombre de classes !"},
         {"seventeen classes", 17, "   1   0   0   0   0   0   0   0", true,
          "### B3: Erreur dans le nombre de classes !"},
         {"table absent", 6, "   0   0   1   0   0   0   0   0", true, "### B3: DONN.3 est absent !"},

@@ -28,20 +28,20 @@ CdhTree make_tree(int np, std::vector<float> size, std::vector<float> code, std:
 // Root 1 (100 units) into 2 (40) and 3 (55), then 2 into 4 and 5, 3 into 6
 // and 7; unit 5 stayed in node 3 (score 0 at its division).
 CdhTree three_divisions() {
-    return make_tree(7, {0, 100, 40, 55, 0, 0, 0, 0}, {0, 0, 1, 2, 4, 5, 7, 8},
-                     {0, 2, 4, 6, 0, 0, 0, 0}, {0, 3, 5, 7, 0, 0, 0, 0}, {4, 5, 6, 7, 4, 3});
+    return make_tree(7, {0, 100, 40, 55, 0, 0, 0, 0}, {0, 0, 1, 2, 4, 5, 7, 8}, {0, 2, 4, 6, 0, 0, 0, 0},
+                     {0, 3, 5, 7, 0, 0, 0, 0}, {4, 5, 6, 7, 4, 3});
 }
 
 TEST(Tree, NodeKeys) {
-    struct Case { float size, code, key; };
+    struct Case {
+        float size, code, key;
+    };
     const Case cases[] = {
-        {0, 0, 0.0f},           // the root of a tree without division
-        {0, 1, 1.0f / 3},       // first child of the root
-        {0, 2, 2.0f / 3},
-        {0, 4, 4.0f / 9},       // first child of the first child
-        {0, 8, 8.0f / 9},
-        {0, 13, 13.0f / 27},    // 111 in base 3
-        {40, 1, 41.0f},         // a divided node: its units + 1
+        {0, 0, 0.0f},                           // the root of a tree without division
+        {0, 1, 1.0f / 3},                       // first child of the root
+        {0, 2, 2.0f / 3}, {0, 4, 4.0f / 9},     // first child of the first child
+        {0, 8, 8.0f / 9}, {0, 13, 13.0f / 27},  // 111 in base 3
+        {40, 1, 41.0f},                         // a divided node: its units + 1
     };
     for (const Case& c : cases) EXPECT_FLOAT_EQ(node_key(c.size, c.code), c.key) << c.code;
 }

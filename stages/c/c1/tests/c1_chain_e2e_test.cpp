@@ -48,10 +48,8 @@ void only_c1(PlanAnalyse& p) {
 class StagesABC1 : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const std::string& program : kPrograms)
-            if (!e2e::InstallTree::realProgramExists(program)) GTEST_SKIP() << program << " is not built";
-        for (const std::string& program : kPrograms) tree.installReal(program);
-        if (!tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) GTEST_SKIP() << "the build has no dictionary set";
+        ASSERT_EQ(tree.installAllReal(kPrograms), "") << "is not built";
+        ASSERT_TRUE(tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) << "the build has no dictionary set";
     }
 
     runner::RunOutcome run(void (*change)(PlanAnalyse&), const char* corpus = "small_fr.txt") {
@@ -60,7 +58,9 @@ protected:
     }
 
     std::string analysis(const std::string& name) const { return tree.analysisFile(name); }
-    std::vector<std::string> lines(const std::string& name) const { return tree.lines(tree.analysisFile(name)); }
+    std::vector<std::string> lines(const std::string& name) const {
+        return tree.lines(tree.analysisFile(name));
+    }
 
     e2e::InstallTree tree;
 };
@@ -68,7 +68,8 @@ protected:
 // The numbers of a text of fixed fields.
 std::vector<int> numbers(const std::string& text, int width) {
     std::vector<int> v;
-    for (std::size_t p = 0; p + width <= text.size(); p += width) v.push_back(std::stoi(text.substr(p, width)));
+    for (std::size_t p = 0; p + width <= text.size(); p += width)
+        v.push_back(std::stoi(text.substr(p, width)));
     return v;
 }
 
@@ -118,7 +119,9 @@ std::vector<std::vector<std::string>> checked_trees(const std::vector<std::strin
         for (const std::string& row : rows) {
             EXPECT_EQ(row.size(), 67u) << row;
             EXPECT_EQ(std::count(row.begin(), row.end(), '+'), 1) << row;
-            if (row.back() == '+' && (row[65] == ' ' || row[65] == '|') && row.find_first_not_of(" |", 17) == 66) ++roots;
+            if (row.back() == '+' && (row[65] == ' ' || row[65] == '|') &&
+                row.find_first_not_of(" |", 17) == 66)
+                ++roots;
         }
         EXPECT_EQ(rows.size() % 2, 1u);
         EXPECT_EQ(roots, 1);
@@ -227,8 +230,10 @@ TEST_F(StagesABC1, CrossSortOnTheDocumentVariable) {
     int left_out = 0;
     for (const std::string& l : lines("B1_DICB"))
         if (l.size() > 19 && l.compare(14, 5, "*doc_") == 0) {
-            if (std::stoi(l.substr(4, 4)) >= 6) modality[std::stoi(l.substr(0, 4))] = l.substr(14);
-            else ++left_out;
+            if (std::stoi(l.substr(4, 4)) >= 6)
+                modality[std::stoi(l.substr(0, 4))] = l.substr(14);
+            else
+                ++left_out;
         }
     EXPECT_GE(left_out, 1) << "every modality reaches the minimum";
     std::vector<std::pair<int, int>> uce_line;

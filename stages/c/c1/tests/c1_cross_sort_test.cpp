@@ -35,9 +35,11 @@ void write_tables(const StageSandbox& box) {
                           {35, "s", "*topic_c"}, {30, "s", "*zz"}};
     std::string dicb;
     for (int i = 0; i < 8; ++i)
-        dicb += io::format_records("(2I4,A1,A4,1X,A)", i + 1, words[i].freq, words[i].mark, "    ", words[i].word);
+        dicb += io::format_records("(2I4,A1,A4,1X,A)", i + 1, words[i].freq, words[i].mark, "    ",
+                                   words[i].word);
     box.write_file(box.analysis_folder() + "B1_DICB", dicb);
-    const Group groups[] = {{1, 5, {1, 5}}, {6, 43, {2, 6}}, {44, 45, {2, 6, 7}}, {46, 75, {3, 7}}, {76, 78, {1, 4}}};
+    const Group groups[] = {
+        {1, 5, {1, 5}}, {6, 43, {2, 6}}, {44, 45, {2, 6, 7}}, {46, 75, {3, 7}}, {76, 78, {1, 4}}};
     std::string donn = io::format_records("(20I4)", 3, 4, 8);
     for (const Group& g : groups)
         for (int u = g.first; u <= g.last; ++u) {
@@ -89,7 +91,8 @@ TEST(CrossSort, PrefixModeWithAnEliminatedClass) {
     }
     EXPECT_EQ(box.read_lines(folder + "C1_NOM.$topic_"),
               (std::vector<std::string>{"   2", "*topic_b       *topic_c       "}));
-    EXPECT_EQ(box.read_lines("TVR=nvar"), (std::vector<std::string>{"*topic_" + std::string(25, ' ') + "   2"}));
+    EXPECT_EQ(box.read_lines("TVR=nvar"),
+              (std::vector<std::string>{"*topic_" + std::string(25, ' ') + "   2"}));
     EXPECT_EQ(trace_line(box, "$C1A"), "$C1A*topic_b" + std::string(24, ' ') + "  40 uce");
     EXPECT_EQ(trace_line(box, "$C1B"), "$C1B*topic_c" + std::string(24, ' ') + "  30 uce");
     EXPECT_EQ(trace_line(box, "$C1C"), "");

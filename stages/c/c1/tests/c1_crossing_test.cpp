@@ -24,7 +24,7 @@ TEST(Regroup, RequestLine) {
     const std::string twenty = " 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20";
     const Case cases[] = {
         {"ab       121 4 5", "121", {4, 5}},
-        {"xxxxxxxxx131,7,,8", "131", {7, 8}},  // commas separate, columns 1-13 are not read
+        {"xxxxxxxxx131,7,,8", "131", {7, 8}},     // commas separate, columns 1-13 are not read
         {"         121", "121", {}},              // nothing after column 13
         {"         121 1 2 0 3", "121", {1, 2}},  // the list ends at the first 0
         {"         121" + twenty, "121", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}},
@@ -67,7 +67,8 @@ TEST(Regroup, RedparHangsTheSubtreeUnderTheNode) {
     for (int node : {0, -3, 31})
         EXPECT_EQ(stop_message([&] { REDPAR(parent, 7, node_of_uc, node, Out::off()); }), bad_node) << node;
     std::vector<int> big(32, 0);
-    EXPECT_EQ(stop_message([&] { REDPAR(big, 31, node_of_uc, 5, Out::off()); }), "### C1: Erreur dans REDPAR");
+    EXPECT_EQ(stop_message([&] { REDPAR(big, 31, node_of_uc, 5, Out::off()); }),
+              "### C1: Erreur dans REDPAR");
 }
 
 TEST(Crossing, MinimumOfACouple) {
@@ -76,8 +77,8 @@ TEST(Crossing, MinimumOfACouple) {
         bool twice;
         int ncmax;
     };
-    const Case cases[] = {{199, true, 10}, {199, false, 25}, {4000, true, 201},
-                          {4000, false, 501}, {150, true, 10}, {150, false, 19}};
+    const Case cases[] = {{199, true, 10},    {199, false, 25}, {4000, true, 201},
+                          {4000, false, 501}, {150, true, 10},  {150, false, 19}};
     for (const Case& c : cases) EXPECT_EQ(computed_ncmax(c.nuce, c.twice), c.ncmax) << c.nuce;
 }
 

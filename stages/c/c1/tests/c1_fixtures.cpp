@@ -33,9 +33,10 @@ void write_rcdh(const tvr::testing::StageSandbox& box, char k, const std::vector
     const int m = static_cast<int>(parents.size()) - 1;
     table[0] = m;
     const int nt = (m + 1) / 2;
-    box.write_file(box.analysis_folder() + "B3_rcdh." + k,
-                   io::format_records("(3I4,' RCDH ',/,(20I4))", static_cast<int>(pairs.size()), 50, nt, flat) +
-                       io::format_records("(40I2)", table) + io::format_records("('******')"));
+    box.write_file(
+        box.analysis_folder() + "B3_rcdh." + k,
+        io::format_records("(3I4,' RCDH ',/,(20I4))", static_cast<int>(pairs.size()), 50, nt, flat) +
+            io::format_records("(40I2)", table) + io::format_records("('******')"));
 }
 
 void write_two_classifications(const tvr::testing::StageSandbox& box, char first, char second) {
@@ -53,7 +54,9 @@ void write_two_classifications(const tvr::testing::StageSandbox& box, char first
     write_rcdh(box, second, pairs2, {0, 5, 5, 6, 6, 7, 7, 0});
 }
 
-int run_c1(const tvr::testing::StageSandbox& box) { return box.run_in_process(tvr::stage_info("C1"), c1::work); }
+int run_c1(const tvr::testing::StageSandbox& box) {
+    return box.run_in_process(tvr::stage_info("C1"), c1::work);
+}
 
 std::string stop_message(const std::function<void()>& code, const std::string& marker) {
     try {

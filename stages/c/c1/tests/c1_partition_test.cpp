@@ -24,7 +24,9 @@ CrossRecords four_leaves(std::vector<int> w1, std::vector<CrossRecords::Couple> 
     return in;
 }
 
-std::vector<int> first(const std::vector<int>& v, int n) { return std::vector<int>(v.begin() + 1, v.begin() + 1 + n); }
+std::vector<int> first(const std::vector<int>& v, int n) {
+    return std::vector<int>(v.begin() + 1, v.begin() + 1 + n);
+}
 
 TEST(Partition, DisjointCouplesHeaviestFirst) {
     // Couples on the root's two children cover every terminal class; the
@@ -42,9 +44,9 @@ TEST(Partition, AncestorCoupleWaitsForTheSecondPass) {
     // a class: refused in the first pass. Terminals 3 and 4 form (3, 3) and
     // (4, 4). In the second pass terminal 2 is alone without class: (5, 5)
     // takes it and absorbs class 1, which loses its couple.
-    const Advice a = advise(four_leaves({0, 40, 30, 20, 15, 70, 35},
-                                        {{1, 1, 40}, {3, 3, 20}, {4, 4, 15}, {5, 5, 70}}),
-                            Out::off());
+    const Advice a =
+        advise(four_leaves({0, 40, 30, 20, 15, 70, 35}, {{1, 1, 40}, {3, 3, 20}, {4, 4, 15}, {5, 5, 70}}),
+               Out::off());
     ASSERT_TRUE(a.advised);
     EXPECT_EQ(a.mk, 3);
     EXPECT_EQ(first(a.icl1, 6), (std::vector<int>{3, 3, 1, 2, 3, 0}));
@@ -55,9 +57,8 @@ TEST(Partition, LowFrequencyCouplesCompleteThePartition) {
     // Terminal classes 2 and 3 have no couple above ncmax; the couple (2, 2)
     // of low frequency makes a class, (4, 4) does not since 4 is the last
     // terminal class of its tree.
-    const Advice a = advise(four_leaves({0, 40, 5, 30, 5, 45, 35},
-                                        {{1, 1, 40}, {3, 3, 30}, {2, 2, 5}, {4, 4, 5}}),
-                            Out::off());
+    const Advice a = advise(
+        four_leaves({0, 40, 5, 30, 5, 45, 35}, {{1, 1, 40}, {3, 3, 30}, {2, 2, 5}, {4, 4, 5}}), Out::off());
     ASSERT_TRUE(a.advised);
     EXPECT_EQ(a.mk, 3);
     EXPECT_EQ(first(a.icl1, 6), (std::vector<int>{1, 3, 2, 0, 0, 0}));
@@ -68,9 +69,9 @@ TEST(Partition, VerifDropsAClassWithoutTreeTwoNodes) {
     // Class 1 holds tree-2 node 1 only; class 2 takes the tree-2 subtree of
     // node 5, node 1 included: class 1 is left in tree 1 only, removed, and
     // the classes are numbered again.
-    const Advice a = advise(four_leaves({0, 25, 24, 23, 22, 49, 45},
-                                        {{1, 1, 20}, {2, 5, 20}, {3, 3, 20}, {4, 4, 20}}),
-                            Out::off());
+    const Advice a =
+        advise(four_leaves({0, 25, 24, 23, 22, 49, 45}, {{1, 1, 20}, {2, 5, 20}, {3, 3, 20}, {4, 4, 20}}),
+               Out::off());
     ASSERT_TRUE(a.advised);
     EXPECT_EQ(a.mk, 3);
     EXPECT_EQ(first(a.icl1, 6), (std::vector<int>{0, 1, 2, 3, 0, 0}));
@@ -78,9 +79,13 @@ TEST(Partition, VerifDropsAClassWithoutTreeTwoNodes) {
 }
 
 TEST(Partition, NoPartition) {
-    EXPECT_EQ(stop_message([] { advise(four_leaves({0, 10, 10, 20, 40, 20, 60}, {{5, 5, 20}, {6, 6, 9}}), Out::off()); }),
+    EXPECT_EQ(stop_message([] {
+                  advise(four_leaves({0, 10, 10, 20, 40, 20, 60}, {{5, 5, 20}, {6, 6, 9}}), Out::off());
+              }),
               "### C1: Pas de partition possible !");
-    EXPECT_EQ(stop_message([] { advise(four_leaves({0, 10, 10, 20, 40, 20, 60}, {{31, 5, 20}, {6, 6, 60}}), Out::off()); }),
+    EXPECT_EQ(stop_message([] {
+                  advise(four_leaves({0, 10, 10, 20, 40, 20, 60}, {{31, 5, 20}, {6, 6, 60}}), Out::off());
+              }),
               "### C1: SCPAR: Erreur / valeur n1");
     // One couple covering terminals 1 and 2 comes first in the file and
     // nothing covers 3 and 4: one class, no advised partition.

@@ -97,10 +97,11 @@ TEST(Dendro, ThreeClassesMeetTwoByTwo) {
     // Leaves 1 to 4, 5 = (1, 2), 6 = (3, 4), 7 = (5, 6): classes 1 and 2 own
     // nodes 1 and 2 and meet at 5; class 3 owns node 6 and joins at 7.
     stage_c::DendroTable t = leaves({10, 20, 30});
-    ASSERT_TRUE(rebuild_tree(t, 3, icl_of({{1, 1}, {2, 2}, {3, 3}, {4, 3}, {6, 3}}), {0, 5, 5, 6, 6, 7, 7, 0}, 7,
-                             Out::off()));
+    ASSERT_TRUE(rebuild_tree(t, 3, icl_of({{1, 1}, {2, 2}, {3, 3}, {4, 3}, {6, 3}}), {0, 5, 5, 6, 6, 7, 7, 0},
+                             7, Out::off()));
     EXPECT_EQ(t.n, 5);
-    EXPECT_EQ((std::vector<int>{t.aine[4], t.benjamin[4], t.aine[5], t.benjamin[5]}), (std::vector<int>{1, 2, 4, 3}));
+    EXPECT_EQ((std::vector<int>{t.aine[4], t.benjamin[4], t.aine[5], t.benjamin[5]}),
+              (std::vector<int>{1, 2, 4, 3}));
     EXPECT_EQ(t.labels[4].substr(0, 15), "             5 ");
     EXPECT_EQ(t.labels[5].substr(0, 15), "             7 ");
     EXPECT_FLOAT_EQ(t.poids[5], 60.0f);
@@ -117,7 +118,9 @@ TEST(Dendro, TreesThatCannotBeRebuilt) {
     std::vector<int> chain(32);
     for (int j = 1; j <= 30; ++j) chain[j] = j + 1;
     chain[31] = 0;
-    EXPECT_EQ(stop_message([&] { rebuild_tree(t, 2, icl_of({{1, 1}, {2, 2}}), chain, 31, Out::off()); }),
+    EXPECT_EQ(stop_message([&] {
+                  rebuild_tree(t, 2, icl_of({{1, 1}, {2, 2}}), chain, 31, Out::off());
+              }),
               "### C1: Erreur: kn >29");
 }
 

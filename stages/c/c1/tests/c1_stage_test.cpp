@@ -68,7 +68,8 @@ Crossing read_crossing(const std::vector<std::string>& lines, int n) {
 std::vector<int> final_classes(const std::vector<std::string>& lines) {
     std::vector<int> classes(1, 0);
     for (std::size_t l = 1; l < lines.size(); ++l)
-        for (std::size_t p = 0; p + 8 <= lines[l].size(); p += 8) classes.push_back(std::stoi(lines[l].substr(p + 4, 4)));
+        for (std::size_t p = 0; p + 8 <= lines[l].size(); p += 8)
+            classes.push_back(std::stoi(lines[l].substr(p + 4, 4)));
     return classes;
 }
 
@@ -122,17 +123,19 @@ TEST_F(StageC1, DoubleClassification) {
     ASSERT_EQ(c.chi2.size(), 3u);
     for (int r = 0; r < 3; ++r)
         for (int s = 0; s < 3; ++s) {
-            const float expected = tvr::S_KHI2(static_cast<float>(c.counts[r][s]), static_cast<float>(c.row_weights[r]),
-                                               static_cast<float>(c.column_weights[s]), 59.0f);
+            const float expected =
+                tvr::S_KHI2(static_cast<float>(c.counts[r][s]), static_cast<float>(c.row_weights[r]),
+                            static_cast<float>(c.column_weights[s]), 59.0f);
             EXPECT_EQ(c.chi2[r][s], static_cast<int>(expected)) << r << s;
         }
 
     // "C_Dendro.": tree 1, then tree 2, five rows each.
     const std::vector<std::string> dendro = lines("C_Dendro.121");
     ASSERT_GE(dendro.size(), 6u);
-    EXPECT_EQ(std::vector<std::string>(dendro.begin(), dendro.begin() + 6),
-              (std::vector<std::string>{"", "", "", " Classification Descendante Hi\xE9rarchique ",
-                                        " Dendrogramme des classes stables (\xE0 partir de B3_rcdh1) :", ""}));
+    EXPECT_EQ(
+        std::vector<std::string>(dendro.begin(), dendro.begin() + 6),
+        (std::vector<std::string>{"", "", "", " Classification Descendante Hi\xE9rarchique ",
+                                  " Dendrogramme des classes stables (\xE0 partir de B3_rcdh1) :", ""}));
     const auto trees = dendrogram_trees(dendro);
     ASSERT_EQ(trees.size(), 2u);
     const auto node = [](char n) { return std::string(14, ' ') + n + ' '; };
@@ -166,7 +169,8 @@ TEST_F(StageC1, DoubleClassification) {
     for (std::size_t i = 0; i < report.size(); ++i)
         if (report[i] == " Classification Descendante Hi\xE9rarchique... ") {
             std::vector<std::string> rows;
-            for (std::size_t j = i + 6; j < report.size() && !report[j].empty(); ++j) rows.push_back(report[j]);
+            for (std::size_t j = i + 6; j < report.size() && !report[j].empty(); ++j)
+                rows.push_back(report[j]);
             report_trees.push_back(rows);
         }
     EXPECT_EQ(report_trees, trees);
@@ -206,7 +210,8 @@ TEST_F(StageC1, ImpossibleRegrouping) {
     c1test::write_two_classifications(box);
     ASSERT_EQ(run_c1(box), 0) << box.verif();
     const std::string listing = box.read_file(file("C1_cpcdh.121"));
-    const std::string expected = "### ARRET DU PROGRAMME ###\r\n" + c1::impossible_regrouping_message() + "\r\n";
+    const std::string expected =
+        "### ARRET DU PROGRAMME ###\r\n" + c1::impossible_regrouping_message() + "\r\n";
     // Node 4 has no couple in the listing of the previous run; "131" names
     // a listing that does not exist.
     for (const char* request : {"         121 4", "         131 2"}) {
@@ -257,7 +262,8 @@ TEST_F(StageC1, Stops) {
         const std::string suffix = std::string(c.c1_line).substr(9);
         if (*c.removed) b.remove(folder + c.removed);
         if (*c.request) b.write_lines(folder + "C1_choix." + suffix, {c.request});
-        if (*c.listing) b.write_lines(folder + "C1_cpcdh.121", {" Correspondance entre classes :", c.listing});
+        if (*c.listing)
+            b.write_lines(folder + "C1_cpcdh.121", {" Correspondance entre classes :", c.listing});
         EXPECT_EQ(run_c1(b), 1) << c.message;
         EXPECT_EQ(b.verif(), std::string("### ARRET DU PROGRAMME ###\r\n") + c.message + "\r\n") << c.request;
         EXPECT_TRUE(b.exists("C1#"));
@@ -279,13 +285,16 @@ TEST_F(StageC1, OneClassIsNoAdvisedPartition) {
     c1test::write_nuce(box, '1', uc);
     c1test::write_rcdh(box, '1', pairs, {0, 4, 4, 5, 5, 0});
     EXPECT_EQ(run_c1(box), 1);
-    EXPECT_EQ(box.verif(), "### ARRET DU PROGRAMME ###\r\n### C1: Pas de partition conseill\xE9" "e !\r\n");
+    EXPECT_EQ(box.verif(),
+              "### ARRET DU PROGRAMME ###\r\n### C1: Pas de partition conseill\xE9"
+              "e !\r\n");
     EXPECT_FALSE(box.exists(file("C1_rcdh.111")));
 }
 
 TEST_F(StageC1, PlanWithoutC1Line) {
     std::vector<std::string> plan = box.standard_plan_lines();
-    plan.erase(std::remove_if(plan.begin(), plan.end(), [](const std::string& l) { return l.compare(0, 2, "C1") == 0; }),
+    plan.erase(std::remove_if(plan.begin(), plan.end(),
+                              [](const std::string& l) { return l.compare(0, 2, "C1") == 0; }),
                plan.end());
     box.write_plan("essai.pl", plan);
     box.write_par(StageSandbox::par_lines(plan));

@@ -142,9 +142,11 @@ protected:
         int w = 0;
         for (const auto& r : rows) {
             ++w;
-            lines.push_back(io::format("(2I4,A,A,1X,A20,(62I5))", w, 10, ' ', "A3 N", "mot" + std::to_string(w), r));
+            lines.push_back(
+                io::format("(2I4,A,A,1X,A20,(62I5))", w, 10, ' ', "A3 N", "mot" + std::to_string(w), r));
         }
-        lines.push_back(io::format("(2I4,A,A,1X,A20,(62I5))", w + 1, 10, 'r', "=   ", "outil", std::vector<int>(sizes.size(), 9)));
+        lines.push_back(io::format("(2I4,A,A,1X,A20,(62I5))", w + 1, 10, 'r', "=   ", "outil",
+                                   std::vector<int>(sizes.size(), 9)));
         c2.box.write_lines(c2.analysis("C2_DICB." + id), lines);
         std::string codes(62, ' ');
         std::vector<float> n;
@@ -153,7 +155,8 @@ protected:
             n.push_back(static_cast<float>(sizes[c]));
         }
         c2.box.write_file(c2.analysis("C2_rprof." + id),
-                          io::format_records("(a)", codes) + io::format_records("(i4,(62F5.0))", static_cast<int>(sizes.size()), n));
+                          io::format_records("(a)", codes) +
+                              io::format_records("(i4,(62F5.0))", static_cast<int>(sizes.size()), n));
     }
     int run() {
         return c2.box.run_in_process(tvr::stage_info("C2"), [](tvr::StageContext& ctx) { c2::CAH(ctx); });
@@ -184,9 +187,11 @@ TEST_F(Cah, DendrogramFileOfTheClasses) {
     // The root, the highest join, stands at the right edge.
     bool root = false;
     for (std::size_t i = 4; i < 9; ++i)
-        root = root || d[i].substr(17) == std::string(49, ' ') + "+" || d[i].substr(17) == std::string(48, ' ') + "|+";
+        root = root || d[i].substr(17) == std::string(49, ' ') + "+" ||
+               d[i].substr(17) == std::string(48, ' ') + "|+";
     EXPECT_TRUE(root);
-    EXPECT_NE(report().find(cp("C2: Classification Ascendante Hiérarchique de C2_DICB$topic_")), std::string::npos);
+    EXPECT_NE(report().find(cp("C2: Classification Ascendante Hiérarchique de C2_DICB$topic_")),
+              std::string::npos);
 }
 
 TEST_F(Cah, WithoutNamesForEveryClassTheLabelsAreBuilt) {
@@ -214,7 +219,8 @@ TEST_F(Cah, FewerThanThreeColumnsLeaveNoDendrogram) {
     c2.box.write_lines(c2.analysis("C_Dendro." + id), {"ancien"});
     ASSERT_EQ(run(), 0) << c2.box.verif();
     EXPECT_FALSE(c2.box.exists(c2.analysis("C_Dendro." + id)));
-    EXPECT_NE(report().find(cp("C2: Classification Ascendante Hiérarchique de C2_DICB$topic_")), std::string::npos);
+    EXPECT_NE(report().find(cp("C2: Classification Ascendante Hiérarchique de C2_DICB$topic_")),
+              std::string::npos);
 }
 
 // Every row holds a single form occurrence: the weight control leaves the

@@ -20,8 +20,8 @@ namespace {
 
 using Programs = std::vector<std::string>;
 
-const Programs kPrograms = {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3", "Tvr_B1",
-                            "Tvr_B2",    "Tvr_B3", "Tvr_C1",  "Tvr_C2",  "Tvr_Fin"};
+const Programs kPrograms = {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3",
+                            "Tvr_B1",    "Tvr_B2", "Tvr_B3",  "Tvr_C1",  "Tvr_C2",  "Tvr_Fin"};
 
 std::string sample_corpus() { return e2e::InstallTree::sampleCorpus("corpus_fr.txt"); }
 
@@ -55,26 +55,25 @@ int number(const std::string& line, std::size_t first, std::size_t last) {
 class StagesToC2 : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const std::string& program : kPrograms)
-            if (!e2e::InstallTree::realProgramExists(program)) GTEST_SKIP() << program << " is not built";
-        for (const std::string& program : kPrograms) tree.installReal(program);
-        if (!tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) GTEST_SKIP() << "the build has no dictionary set";
+        ASSERT_EQ(tree.installAllReal(kPrograms), "") << "is not built";
+        ASSERT_TRUE(tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) << "the build has no dictionary set";
         tree.writeCorpus("corpus.txt", sample_corpus());
     }
 
-    runner::RunOutcome run(void (*change)(PlanAnalyse&)) {
-        return tree.runPlan("corpus.txt", change);
-    }
+    runner::RunOutcome run(void (*change)(PlanAnalyse&)) { return tree.runPlan("corpus.txt", change); }
 
     std::string analysis(const std::string& name) const { return tree.analysisFile(name); }
-    std::vector<std::string> lines(const std::string& name) const { return tree.lines(tree.analysisFile(name)); }
+    std::vector<std::string> lines(const std::string& name) const {
+        return tree.lines(tree.analysisFile(name));
+    }
 
     // The class of every u.c.e. that Tvr_C1 classified.
     std::map<int, int> classes_of(const std::string& id) const {
         const std::vector<std::string> rcdh = lines("C1_rcdh." + id);
         std::vector<int> values;
         for (std::size_t i = 1; i < rcdh.size(); ++i)
-            for (std::size_t c = 0; c + 4 <= rcdh[i].size(); c += 4) values.push_back(std::stoi(rcdh[i].substr(c, 4)));
+            for (std::size_t c = 0; c + 4 <= rcdh[i].size(); c += 4)
+                values.push_back(std::stoi(rcdh[i].substr(c, 4)));
         std::map<int, int> classes;
         for (std::size_t p = 0; p + 1 < values.size(); p += 2)
             if (values[p + 1] > 0) classes[values[p]] = values[p + 1];
@@ -113,7 +112,8 @@ protected:
         EXPECT_EQ(dic.size(), lines("B1_DICB").size());
         for (const std::string& l : dic) {
             ASSERT_EQ(l.size(), 34u + 5u * static_cast<std::size_t>(highest)) << l;
-            for (int c = 1; c <= highest; ++c) EXPECT_LE(number(l, 35 + 5 * (c - 1), 39 + 5 * (c - 1)), sizes[c]) << l;
+            for (int c = 1; c <= highest; ++c)
+                EXPECT_LE(number(l, 35 + 5 * (c - 1), 39 + 5 * (c - 1)), sizes[c]) << l;
         }
         ASSERT_FALSE(dic.empty());
         EXPECT_EQ(dic.back()[8], 's');

@@ -105,8 +105,8 @@ void C2Box::write_inputs(const Inputs& in, const std::string& id) {
     std::vector<std::string> dic;
     for (int w = 1; w <= nl; ++w) {
         const Form& f = in.dic[static_cast<std::size_t>(w - 1)];
-        dic.push_back(io::format("(2I4,A1,A4,1X,A)", w, std::max(freq[static_cast<std::size_t>(w)], 1), f.type,
-                                 f.key, f.form));
+        dic.push_back(io::format("(2I4,A1,A4,1X,A)", w, std::max(freq[static_cast<std::size_t>(w)], 1),
+                                 f.type, f.key, f.form));
     }
     box.write_lines(analysis("B1_DICB"), dic);
 
@@ -117,7 +117,8 @@ void C2Box::write_inputs(const Inputs& in, const std::string& id) {
         std::vector<int> record{u.uci, u.number, static_cast<int>(u.forms.size())};
         record.insert(record.end(), u.forms.begin(), u.forms.end());
         donn += io::format_records("(20I4)", record);
-        tuce += io::format_records("(2i5,i8,2i5,2i4,i2)", u.number, u.uci, u.uci, u.number, u.number, 10, 12, 7);
+        tuce +=
+            io::format_records("(2i5,i8,2i5,2i4,i2)", u.number, u.uci, u.uci, u.number, u.number, 10, 12, 7);
         pairs.push_back(u.number);
         pairs.push_back(u.cls);
     }
@@ -135,7 +136,8 @@ std::string C2Box::c1x_line(const std::string& id, int classes) {
 
 std::string C2Box::c1y_line(int classified, int total) {
     return io::format("('$C1y',I4,A,I4,A,F7.2,A)", classified, " u.c.e classees sur ", total, " soit ",
-                      total > 0 ? 100.f * static_cast<float>(classified) / static_cast<float>(total) : 0.f, " %");
+                      total > 0 ? 100.f * static_cast<float>(classified) / static_cast<float>(total) : 0.f,
+                      " %");
 }
 
 void C2Box::write_trace(const std::vector<std::string>& lines) {
@@ -147,8 +149,8 @@ void C2Box::write_trace(const std::vector<std::string>& lines) {
 void C2Box::write_nom(const std::string& id, const std::vector<std::string>& names) {
     std::vector<io::Text> texts;
     for (const std::string& n : names) texts.emplace_back(15, n);
-    box.write_file(analysis("C1_NOM." + id),
-                   io::format_records("(i4)", static_cast<int>(names.size())) + io::format_records("(20a15)", texts));
+    box.write_file(analysis("C1_NOM." + id), io::format_records("(i4)", static_cast<int>(names.size())) +
+                                                 io::format_records("(20a15)", texts));
 }
 
 int C2Box::run_stage() { return box.run_in_process(tvr::stage_info("C2"), c2::work); }

@@ -13,8 +13,8 @@
 namespace c2test {
 
 struct Form {
-    char type;         // 'a', 'r' or 's'
-    std::string key;   // the 4-column key field
+    char type;        // 'a', 'r' or 's'
+    std::string key;  // the 4-column key field
     std::string form;
 };
 

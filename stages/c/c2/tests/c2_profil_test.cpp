@@ -39,8 +39,8 @@ protected:
         std::vector<std::string> rows;
         for (std::size_t i = 0; i < file.size(); ++i) {
             if (file[i].compare(0, title.size(), title) != 0) continue;
-            for (std::size_t j = i + 8; j < file.size() && file[j].size() > 2 && file[j].compare(0, 7, " Classe") != 0
-                                        && !file[j].empty();
+            for (std::size_t j = i + 8; j < file.size() && file[j].size() > 2 &&
+                                        file[j].compare(0, 7, " Classe") != 0 && !file[j].empty();
                  ++j)
                 rows.push_back(file[j]);
             break;
@@ -207,9 +207,9 @@ TEST_F(Profil, ComputedThresholdsComeFromTheClassifiedUces) {
         float c21;
     };
     const Case cases[] = {
-        {{}, 2.f},                                      // no "$C1y": 0 / 300, raised to 2
-        {{C2Box::c1y_line(1500, 2000)}, 5.f},          // 1500 / 300
-        {{C2Box::c1y_line(9000, 9999)}, 20.f},         // 30, brought down to 20
+        {{}, 2.f},                              // no "$C1y": 0 / 300, raised to 2
+        {{C2Box::c1y_line(1500, 2000)}, 5.f},   // 1500 / 300
+        {{C2Box::c1y_line(9000, 9999)}, 20.f},  // 30, brought down to 20
     };
     for (const Case& c : cases) {
         C2Box box;
@@ -217,10 +217,13 @@ TEST_F(Profil, ComputedThresholdsComeFromTheClassifiedUces) {
         box.set_c2("   0", 2, 3);
         box.write_inputs(small_table(), "121");
         box.write_trace(c.trace);
-        ASSERT_EQ(box.box.run_in_process(tvr::stage_info("C2"), [](tvr::StageContext& ctx) { c2::PROFIL(ctx); }), 0);
+        ASSERT_EQ(
+            box.box.run_in_process(tvr::stage_info("C2"), [](tvr::StageContext& ctx) { c2::PROFIL(ctx); }),
+            0);
         const std::string report = box.box.read_file(box.box.corpus_folder() + "RAPPORT");
-        EXPECT_NE(report.find(io::format("(a,F12.2)", cp(" Chi2 minimum pour la sélection d'un mot     :"), c.c21)),
-                  std::string::npos)
+        EXPECT_NE(
+            report.find(io::format("(a,F12.2)", cp(" Chi2 minimum pour la sélection d'un mot     :"), c.c21)),
+            std::string::npos)
             << c.c21;
     }
 }
@@ -230,7 +233,9 @@ TEST_F(Profil, StopsOnFaultyInputs) {
         C2Box box;
         box.set_c1(5, "121");
         box.set_c2(" 3.0", 2, 3);
-        ASSERT_EQ(box.box.run_in_process(tvr::stage_info("C2"), [](tvr::StageContext& ctx) { c2::PROFIL(ctx); }), 1);
+        ASSERT_EQ(
+            box.box.run_in_process(tvr::stage_info("C2"), [](tvr::StageContext& ctx) { c2::PROFIL(ctx); }),
+            1);
         EXPECT_TRUE(stopped_with(box, "###C2: B1_donn.0 est introuvable!"));
     }
     {
@@ -240,7 +245,9 @@ TEST_F(Profil, StopsOnFaultyInputs) {
         Inputs in = small_table();
         in.uces[0].cls = 63;
         box.write_inputs(in, "121");
-        ASSERT_EQ(box.box.run_in_process(tvr::stage_info("C2"), [](tvr::StageContext& ctx) { c2::PROFIL(ctx); }), 1);
+        ASSERT_EQ(
+            box.box.run_in_process(tvr::stage_info("C2"), [](tvr::StageContext& ctx) { c2::PROFIL(ctx); }),
+            1);
         EXPECT_TRUE(stopped_with(box, "###C2: PROFIL: Erreur dans nbre classes"));
     }
     {
@@ -251,7 +258,9 @@ TEST_F(Profil, StopsOnFaultyInputs) {
         std::vector<std::string> dic = box.box.read_lines(box.analysis("B1_DICB"));
         dic[2].replace(0, 4, "   7");
         box.box.write_lines(box.analysis("B1_DICB"), dic);
-        ASSERT_EQ(box.box.run_in_process(tvr::stage_info("C2"), [](tvr::StageContext& ctx) { c2::PROFIL(ctx); }), 1);
+        ASSERT_EQ(
+            box.box.run_in_process(tvr::stage_info("C2"), [](tvr::StageContext& ctx) { c2::PROFIL(ctx); }),
+            1);
         EXPECT_TRUE(stopped_with(box, "###C2: Erreur dans B1_DICB"));
     }
 }
@@ -275,7 +284,8 @@ TEST(ProfilTables, InvariantsHoldOnABlockTable) {
         for (int c = 1; c <= tab.nclasses; ++c) {
             const float nc = tab.n[static_cast<std::size_t>(c)];
             EXPECT_LE(tab.count(w, c), nc);
-            const double observed_minus_expected = tab.count(w, c) - tab.t[static_cast<std::size_t>(w)] * nc / tab.N;
+            const double observed_minus_expected =
+                tab.count(w, c) - tab.t[static_cast<std::size_t>(w)] * nc / tab.N;
             const float chi = tab.chi2(w, c);
             if (std::fabs(observed_minus_expected) > 1e-6) {
                 EXPECT_EQ(chi > 0, observed_minus_expected > 0) << w << " " << c;
@@ -290,7 +300,7 @@ TEST(LevelDigit, CountsTheThresholdsReached) {
         float chi2;
         int level;
     };
-    const Case cases[] = {{0.51f, 0}, {2.70f, 0}, {2.71f, 1}, {3.83f, 1}, {3.84f, 2},
+    const Case cases[] = {{0.51f, 0}, {2.70f, 0},  {2.71f, 1}, {3.83f, 1}, {3.84f, 2},
                           {10.8f, 5}, {49.99f, 8}, {50.f, 9},  {400.f, 9}};
     for (const Case& c : cases) EXPECT_EQ(c2::level_digit(c.chi2), c.level) << c.chi2;
 }

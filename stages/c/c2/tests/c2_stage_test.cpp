@@ -92,7 +92,8 @@ ClassRows read_as_factor_map(const std::string& t) {
 ClassRows read_by_columns(const std::vector<std::string>& lines) {
     ClassRows rows;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].size() < 2 || lines[i][1] != '-' || i == 0 || lines[i - 1].compare(0, 7, " Classe") != 0) continue;
+        if (lines[i].size() < 2 || lines[i][1] != '-' || i == 0 || lines[i - 1].compare(0, 7, " Classe") != 0)
+            continue;
         std::vector<FormRow> list;
         for (std::size_t j = i + 7; j < lines.size() && lines[j].size() == 68; ++j)
             list.push_back({lines[j].substr(41, 18), lines[j].substr(25, 8), lines[j].substr(7, 4)});
@@ -106,7 +107,8 @@ bool same(const ClassRows& a, const ClassRows& b) {
     for (std::size_t c = 0; c < a.size(); ++c) {
         if (a[c].size() != b[c].size()) return false;
         for (std::size_t r = 0; r < a[c].size(); ++r)
-            if (a[c][r].form != b[c][r].form || a[c][r].khi2 != b[c][r].khi2 || a[c][r].effectif != b[c][r].effectif)
+            if (a[c][r].form != b[c][r].form || a[c][r].khi2 != b[c][r].khi2 ||
+                a[c][r].effectif != b[c][r].effectif)
                 return false;
     }
     return true;
@@ -119,7 +121,8 @@ protected:
 
 TEST_F(Stage, WithoutAC1LineOnlyTheSuccessIsWritten) {
     std::vector<std::string> par = c2.box.read_lines("TVR_PAR");
-    par.erase(std::remove_if(par.begin(), par.end(), [](const std::string& l) { return l.compare(0, 2, "C1") == 0; }),
+    par.erase(std::remove_if(par.begin(), par.end(),
+                             [](const std::string& l) { return l.compare(0, 2, "C1") == 0; }),
               par.end());
     c2.box.write_lines("TVR_PAR", par);
     ASSERT_EQ(c2.run_stage(), 0);
@@ -139,7 +142,8 @@ TEST_F(Stage, Classification) {
     c2.box.write_lines(c2.analysis("C_Dendro.121"), {"de Tvr_C1"});
     ASSERT_EQ(c2.run_stage(), 0) << c2.box.verif();
     EXPECT_TRUE(c2.box.exists("C2$"));
-    for (const char* name : {"C2_PROFp.121", "C2_ANTIP.121", "C2_rprof.121", "C2_CATG.121", "C2_TUCE.121", "C2_TUCI.121"})
+    for (const char* name :
+         {"C2_PROFp.121", "C2_ANTIP.121", "C2_rprof.121", "C2_CATG.121", "C2_TUCE.121", "C2_TUCI.121"})
         EXPECT_TRUE(c2.box.exists(c2.analysis(name))) << name;
     EXPECT_FALSE(c2.box.exists(c2.analysis("C2_rcdh.121")));
     EXPECT_EQ(c2.lines("C_Dendro.121"), std::vector<std::string>{"de Tvr_C1"});

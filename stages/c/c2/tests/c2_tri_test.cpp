@@ -22,8 +22,7 @@ TEST(SortKey, ColumnsTenToThirteen) {
         {' ', "A4 N", "A5N+"},  // the level reversed, then the categorical key
         {'a', "   V", "++V+"},  // unmarked
         {'r', "B0 A", "=A+B"},  // supplementary: its key, then its class
-        {'s', "C5  ", "===="},
-        {' ', "09 J", "00J+"},
+        {'s', "C5  ", "===="}, {' ', "09 J", "00J+"},
     };
     for (const Case& c : cases) EXPECT_EQ(c2::sort_key_columns(c.type, c.key), c.cols) << c.key;
 }
@@ -38,7 +37,9 @@ protected:
     int run() {
         return c2.box.run_in_process(tvr::stage_info("C2"), [](tvr::StageContext& ctx) { c2::TRI(ctx); });
     }
-    static std::string line(const char* head, int a, int b) { return io::format("(A,2I5)", tvr::padded(cp(head), 34), a, b); }
+    static std::string line(const char* head, int a, int b) {
+        return io::format("(A,2I5)", tvr::padded(cp(head), 34), a, b);
+    }
     static std::string line3(const char* head, int a, int b, int c) {
         return io::format("(A,3I5)", tvr::padded(head, 34), a, b, c);
     }
@@ -84,7 +85,8 @@ TEST_F(Tri, ClassCountOfTheWholeIdentifier) {
 TEST_F(Tri, BlankIdentifierTakesItsClassesFromTheExchangeFile) {
     c2.set_c1(0, "");
     c2.box.write_lines("TVR=nvar", {io::format("(a,i4)", tvr::padded("$var_", 32), 2)});
-    c2.box.write_lines(c2.analysis("C2_DICB.$var_"), {line("   1  10 B2 Nzeta", 1, 0), line("   2  10 A2 Nalpha", 2, 0)});
+    c2.box.write_lines(c2.analysis("C2_DICB.$var_"),
+                       {line("   1  10 B2 Nzeta", 1, 0), line("   2  10 A2 Nalpha", 2, 0)});
     ASSERT_EQ(run(), 0) << c2.box.verif();
     EXPECT_EQ(c2.lines("C2_DICB.$var_")[0], line("   2  10 A2 Nalpha", 2, 0));
 }
@@ -95,7 +97,8 @@ TEST_F(Tri, StopsOnABadClassCountOrTooManyLines) {
         box.set_c1(0, "999");
         box.write_trace({C2Box::c1x_line("999", 1)});
         box.box.write_lines(box.analysis("C2_DICB.999"), {line("   1  10 B2 Nzeta", 1, 0)});
-        ASSERT_EQ(box.box.run_in_process(tvr::stage_info("C2"), [](tvr::StageContext& ctx) { c2::TRI(ctx); }), 1);
+        ASSERT_EQ(box.box.run_in_process(tvr::stage_info("C2"), [](tvr::StageContext& ctx) { c2::TRI(ctx); }),
+                  1);
         EXPECT_TRUE(stopped_with(box, "###C2: Nombre de classes incorrect..."));
     }
     std::vector<std::string> many(4001, line("   1  10 B2 Nzeta", 1, 0));

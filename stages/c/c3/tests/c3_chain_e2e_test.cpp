@@ -28,10 +28,8 @@ std::string sample_corpus() { return e2e::InstallTree::sampleCorpus("corpus_fr.t
 class StagesToC3 : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const std::string& program : kPrograms)
-            if (!e2e::InstallTree::realProgramExists(program)) GTEST_SKIP() << program << " is not built";
-        for (const std::string& program : kPrograms) tree.installReal(program);
-        if (!tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) GTEST_SKIP() << "the build has no dictionary set";
+        ASSERT_EQ(tree.installAllReal(kPrograms), "") << "is not built";
+        ASSERT_TRUE(tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) << "the build has no dictionary set";
     }
 
     runner::RunOutcome run(const std::string& corpus) {
@@ -39,7 +37,9 @@ protected:
         return tree.runPlan("corpus.txt", [](PlanAnalyse& p) { p.EtapeD = 0; });
     }
 
-    std::vector<std::string> lines(const std::string& name) const { return tree.lines(tree.analysisFile(name)); }
+    std::vector<std::string> lines(const std::string& name) const {
+        return tree.lines(tree.analysisFile(name));
+    }
 
     e2e::InstallTree tree;
 };

@@ -85,7 +85,9 @@ C3Box::C3Box(const std::string& s) : suffix(s) {
     box.write_lines("TVR_t_essai.pl", {"$C2---------------- 1/ 1/26 Heure: 10:00:00"});
 }
 
-void C3Box::set_c1(const std::string& id) { replace_par_line(box, "C1", io::format("(a2,i4,3x,a)", "C1", 0, id)); }
+void C3Box::set_c1(const std::string& id) {
+    replace_par_line(box, "C1", io::format("(a2,i4,3x,a)", "C1", 0, id));
+}
 
 void C3Box::set_c3(int c31, int c32, int c33, int c34, int c35, int c36) {
     replace_par_line(box, "C3", io::format("(a2,6i4)", "C3", c31, c32, c33, c34, c35, c36));
@@ -114,7 +116,8 @@ void C3Box::write_rprof(const std::vector<int>& uce) {
 
 void C3Box::write_dicb(const std::vector<Word>& words) {
     std::vector<std::string> lines;
-    for (std::size_t i = 0; i < words.size(); ++i) lines.push_back(dicb_line(static_cast<int>(i) + 10, words[i]));
+    for (std::size_t i = 0; i < words.size(); ++i)
+        lines.push_back(dicb_line(static_cast<int>(i) + 10, words[i]));
     box.write_lines(analysis("C2_DICB." + suffix), lines);
 }
 

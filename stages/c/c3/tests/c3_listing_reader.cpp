@@ -53,7 +53,8 @@ std::string cols(const std::string& l, int from, int to) {
 
 double number(const std::string& field) {
     std::size_t used = 0;
-    const std::string f = field.substr(field.find_first_not_of(' ') == std::string::npos ? 0 : field.find_first_not_of(' '));
+    const std::string f =
+        field.substr(field.find_first_not_of(' ') == std::string::npos ? 0 : field.find_first_not_of(' '));
     if (f.empty() || f.find('*') != std::string::npos) throw std::runtime_error("bad number [" + field + "]");
     const double v = std::stod(f, &used);
     return v;
@@ -67,7 +68,8 @@ int counted(Walker& w, const std::string& label) {
 
 WeightLine weight_line(const std::string& l) {
     // (1X,I4,1X,A19,F12.4,' (',F6.2,' %) ',F12.4,' (',F6.2,' %) ')
-    if (l.size() != 73) throw std::runtime_error("weight line of " + std::to_string(l.size()) + " characters");
+    if (l.size() != 73)
+        throw std::runtime_error("weight line of " + std::to_string(l.size()) + " characters");
     WeightLine w;
     w.number = static_cast<int>(number(cols(l, 2, 5)));
     w.label = cols(l, 7, 25);
@@ -134,7 +136,8 @@ AfcListing read_afc_listing(const std::vector<std::string>& lines) {
         std::vector<int> counts;
         std::string rest = l.substr(25);
         for (int extra = 1; extra < per_row; ++extra) rest += w.next();
-        for (std::size_t p = 0; p + 5 <= rest.size(); p += 5) counts.push_back(static_cast<int>(number(rest.substr(p, 5))));
+        for (std::size_t p = 0; p + 5 <= rest.size(); p += 5)
+            counts.push_back(static_cast<int>(number(rest.substr(p, 5))));
         if (static_cast<int>(counts.size()) != a.classes) w.fail("data row with the wrong number of counts");
         a.data_counts.push_back(counts);
     }
@@ -142,7 +145,9 @@ AfcListing read_afc_listing(const std::vector<std::string>& lines) {
     w.blank();
     counted(w, "Effectif minimum d'un mot       :");
     counted(w, "Nombre d'uce minimum par classe  :");
-    a.analysed_rows = counted(w, "Nombre de lignes analys\xE9" "es       :");
+    a.analysed_rows = counted(w,
+                              "Nombre de lignes analys\xE9"
+                              "es       :");
     a.stored_rows = counted(w, "Nombre total de lignes           :");
     a.kept_classes = counted(w, "Nombre de colonnes analysees     :");
     w.blank();
@@ -151,7 +156,8 @@ AfcListing read_afc_listing(const std::vector<std::string>& lines) {
                               "Nombre de mots \"s\"           :"})
         counted(w, label);
     w.blank();
-    if (a.stored_rows != static_cast<int>(a.data_labels.size())) w.fail("stored rows differ from the data table");
+    if (a.stored_rows != static_cast<int>(a.data_labels.size()))
+        w.fail("stored rows differ from the data table");
     // Weight control.
     w.blank();
     w.expect(" Apres le controle des poids...");

@@ -21,8 +21,8 @@ struct EigenLine {
 };
 
 struct FactorTable {
-    std::string title;            // " coordonnees des colonnes", ...
-    std::vector<int> factors;     // 1 .. q
+    std::string title;         // " coordonnees des colonnes", ...
+    std::vector<int> factors;  // 1 .. q
     std::vector<std::string> labels;
     std::vector<std::vector<double>> values;  // q per line, q + 1 for correlations
 };
@@ -34,8 +34,8 @@ struct AfcListing {
     std::vector<std::string> data_labels;
     std::vector<std::vector<int>> data_counts;
     int stored_rows = 0, analysed_rows = 0, kept_classes = 0;  // counts block
-    int analysed = 0, rows = 0, columns = 0;                    // after the weight control
-    bool corrected = false;   // the block of the starred profiles
+    int analysed = 0, rows = 0, columns = 0;                   // after the weight control
+    bool corrected = false;                                    // the block of the starred profiles
     double coef_min = 0, coef_max = 0;
     std::vector<WeightLine> column_weights, row_weights;
     double test_one = 0;
@@ -47,7 +47,7 @@ struct AfcListing {
     // 1-based line numbers where the viewer's readers position themselves.
     int weight_control_line = 0;  // "Nombre de lignes analysees   :"
     int first_eigen_row_line = 0;
-    int first_table_line = 0;     // " Tableau des coordonnees des colonnes"
+    int first_table_line = 0;  // " Tableau des coordonnees des colonnes"
 };
 
 AfcListing read_afc_listing(const std::vector<std::string>& lines);

@@ -32,9 +32,12 @@ int count(const std::string& text, const std::string& part) {
 TEST(C3Plot, PointsOfEachKindOfPlot) {
     c3::PointsFile f;
     f.q = 2;
-    f.lines = {c3::point_line("#01", {0.5, -0.25}),       c3::point_line("*sexe_f", {0.1, 0.2}),
-               c3::point_line("A9_correspondanc", {0.3, 0.4}), c3::point_line("Z5_outil", {0.0, 0.1}),
-               c3::point_line("Z7_autre", {0.0, 0.1}),     c3::point_line("*a_b", {0.2, 0.2}),
+    f.lines = {c3::point_line("#01", {0.5, -0.25}),
+               c3::point_line("*sexe_f", {0.1, 0.2}),
+               c3::point_line("A9_correspondanc", {0.3, 0.4}),
+               c3::point_line("Z5_outil", {0.0, 0.1}),
+               c3::point_line("Z7_autre", {0.0, 0.1}),
+               c3::point_line("*a_b", {0.2, 0.2}),
                "  "};
     EXPECT_EQ(f.lines[0], " #01                    0.500  -0.250");
     auto labels = [&](int type) {
@@ -60,12 +63,12 @@ TEST(C3Plot, ClampingAndOverflowAtTheLeftAndBottomOnly) {
         int x, y, overflow;
     };
     const std::vector<Case> cases = {
-        {0, -1.0f, 35, 0, -21, 0},    // vertical coefficient 21: no correlation overflows
-        {0, -0.95f, 45, 0, -25, 0},   // 27 × -0.95 = -25.65 cut to -25
-        {0, -0.97f, 45, 0, -25, 1},   // -26.19 cut to -26, clamped and counted
-        {-0.9f, 0, 45, -36, 0, 1},    // -40.5 cut to -40
-        {-0.81f, 0, 45, -36, 0, 0},   // -36.45 cut to -36: no overflow
-        {0.9f, 0.97f, 45, 36, 25, 0}, // right and top: clamped, never counted
+        {0, -1.0f, 35, 0, -21, 0},     // vertical coefficient 21: no correlation overflows
+        {0, -0.95f, 45, 0, -25, 0},    // 27 × -0.95 = -25.65 cut to -25
+        {0, -0.97f, 45, 0, -25, 1},    // -26.19 cut to -26, clamped and counted
+        {-0.9f, 0, 45, -36, 0, 1},     // -40.5 cut to -40
+        {-0.81f, 0, 45, -36, 0, 0},    // -36.45 cut to -36: no overflow
+        {0.9f, 0.97f, 45, 36, 25, 0},  // right and top: clamped, never counted
     };
     for (const Case& c : cases) {
         const c3::Placement p = c3::place({point("x", c.h, c.v)}, c.k, Out::off());
@@ -83,9 +86,9 @@ TEST(C3Plot, PlacementAroundAnOccupiedCell) {
     for (char c = 'a'; c <= 'j'; ++c) points.push_back(point(std::string(1, c), 0.3f, 0.5f));
     const c3::Placement p = c3::place(points, 35, Out::off());
     const int x = 10, y = 10;  // 0.3 × 35, 0.5 × 21
-    const std::vector<std::pair<int, int>> order = {{x, y},         {x, y - 1},     {x, y + 1},
-                                                    {x - 1, y},     {x - 1, y - 1}, {x - 1, y + 1},
-                                                    {x + 1, y},     {x + 1, y - 1}, {x + 1, y + 1}};
+    const std::vector<std::pair<int, int>> order = {{x, y},     {x, y - 1},     {x, y + 1},
+                                                    {x - 1, y}, {x - 1, y - 1}, {x - 1, y + 1},
+                                                    {x + 1, y}, {x + 1, y - 1}, {x + 1, y + 1}};
     for (std::size_t i = 0; i < order.size(); ++i)
         EXPECT_EQ(p.cell(order[i].first, order[i].second).front(), static_cast<char>('a' + i)) << i;
     EXPECT_EQ(p.vmin, 0);
@@ -144,7 +147,8 @@ TEST(C3Plot, LabelWithNoRoomIsSuperposed) {
 TEST(C3Plot, The501stSuperposedPointRestartsTheList) {
     tvr::testing::StageSandbox box;
     std::vector<PlotPoint> points;
-    for (int i = 0; i < 9 + 501; ++i) points.push_back(point(std::string(1, static_cast<char>('A' + i % 26)), 0, 0));
+    for (int i = 0; i < 9 + 501; ++i)
+        points.push_back(point(std::string(1, static_cast<char>('A' + i % 26)), 0, 0));
     c3::Placement p;
     box.in_prog([&] {
         io::open(41, "console.txt", io::Status::Replace);
@@ -185,10 +189,17 @@ TEST(C3Plot, OverflowAtTheLeftRestartsWithALowerCoefficient) {
         });
         const std::string report = box.read_file("report.txt");
         const std::string console = box.read_file("console.txt");
-        EXPECT_EQ(count(report, " Projection simultanee sur le plan   1  2 (corr\xE9lations)"), c.attempts) << c.h;
-        EXPECT_EQ(count(console, "Coefficient de r\xE9" "duction :"), c.attempts) << c.h;
-        EXPECT_EQ(count(report, " Axe horizontal : 1e facteur : V.P. =.3000 (   40.00 % de l'inertie)"), c.attempts);
-        EXPECT_EQ(count(report, " Axe vertical   : 2e facteur : V.P. =.2000 (   26.50 % de l'inertie)"), c.attempts);
+        EXPECT_EQ(count(report, " Projection simultanee sur le plan   1  2 (corr\xE9lations)"), c.attempts)
+            << c.h;
+        EXPECT_EQ(count(console,
+                        "Coefficient de r\xE9"
+                        "duction :"),
+                  c.attempts)
+            << c.h;
+        EXPECT_EQ(count(report, " Axe horizontal : 1e facteur : V.P. =.3000 (   40.00 % de l'inertie)"),
+                  c.attempts);
+        EXPECT_EQ(count(report, " Axe vertical   : 2e facteur : V.P. =.2000 (   26.50 % de l'inertie)"),
+                  c.attempts);
         EXPECT_EQ(count(report, "   +-----|"), 2) << c.h;
         EXPECT_EQ(count(report, " Nombre de points recouverts    0 dont   0 superpos"), 1) << c.h;
     }

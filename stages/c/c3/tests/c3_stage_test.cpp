@@ -20,7 +20,9 @@ using c3test::AfcListing;
 using c3test::C3Box;
 using c3test::Word;
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 // The invariants of the analysis as the listing shows them (values of three
 // decimals, so sums carry up to half a unit of the last digit per line).
@@ -80,7 +82,7 @@ TEST_F(C3Stage, ListingOfARunReadsBackWithItsInvariants) {
     EXPECT_EQ(a.rows, 44);
     EXPECT_EQ(a.columns, 4);
     EXPECT_TRUE(a.corrected);
-    EXPECT_EQ(a.q, 3);                // every factor: the cumulated share reaches 1
+    EXPECT_EQ(a.q, 3);  // every factor: the cumulated share reaches 1
     EXPECT_EQ(a.eigen.size(), 3u);
     EXPECT_EQ(a.data_labels[0], "A9_motA0           ");
     EXPECT_EQ(a.data_labels[32], "Z9_commun0         ");
@@ -111,7 +113,8 @@ TEST_F(C3Stage, ListingOfARunReadsBackWithItsInvariants) {
     EXPECT_TRUE(contains(report, "C3: A.F.C. du tableau C2_DICB.121"));
     EXPECT_TRUE(contains(report, " * Num.* Valeur Propre * Pourcentage *  Cumul  *"));
     EXPECT_TRUE(contains(report, " Projection simultanee sur le plan   1  2 (corr\xE9lations)"));
-    EXPECT_TRUE(contains(report, "   +-----|---------|---------|---------+---------|---------|---------|-----+"));
+    EXPECT_TRUE(
+        contains(report, "   +-----|---------|---------|---------+---------|---------|---------|-----+"));
     const std::string trace = b.box.read_file("TVR_t_essai.pl");
     EXPECT_TRUE(contains(trace, "$C31 121 Effectif minimum d'un mot:    8\r\n"));
     EXPECT_TRUE(contains(trace, "$C32 121 Nombre de lignes analysees:   37\r\n"));
@@ -144,7 +147,9 @@ TEST_F(C3Stage, AboveSixtyTwoClassesStops) {
     b.write_trace(63, 1000);
     b.write_dicb(c3test::standard_words(3));
     EXPECT_NE(b.run(), 0);
-    EXPECT_EQ(b.box.verif(), "### ARRET DU PROGRAMME ###\r\n### C3: Nbre colonnes de DICB incorrect (62 classes au plus)\r\n");
+    EXPECT_EQ(
+        b.box.verif(),
+        "### ARRET DU PROGRAMME ###\r\n### C3: Nbre colonnes de DICB incorrect (62 classes au plus)\r\n");
     EXPECT_TRUE(b.box.exists("C3#"));
 }
 
@@ -158,9 +163,16 @@ TEST_F(C3Stage, QuietEndsLeaveNoListing) {
         {"blank suffix", [](C3Box& x) { x.set_c1(""); }, nullptr},
         {"no C2_rprof.", [](C3Box& x) { x.box.remove(x.analysis("C2_rprof.121")); },
          " Pas d'A.F.C. car le fichier "},
-        {"two kept classes", [](C3Box& x) { x.write_rprof("AB", {100, 80, 60, 40}); },
+        {"two kept classes",
+         [](C3Box& x) {
+             x.write_rprof("AB", {100, 80, 60, 40});
+         },
          "Pas d'A.F.C.. car il n'y a que deux classes"},
-        {"two classes, one kept", [](C3Box& x) { x.write_rprof("A", {100, 80}); }, "Moins de trois variables"},
+        {"two classes, one kept",
+         [](C3Box& x) {
+             x.write_rprof("A", {100, 80});
+         },
+         "Moins de trois variables"},
     };
     for (const Case& c : cases) {
         C3Box x;
@@ -248,8 +260,13 @@ TEST_F(C3Stage, StopsOfTheStage) {
              x.write_dicb(words);
          },
          "### C3: AFC : ERREUR DANS LES DONNEES..."},
-        {"every column too light", [](C3Box& x) { x.set_c3(0, 5000, 0, 2, 1, 2); x.write_rprof({6000, 6000, 6000, 6000}); },
-         "### C3: Toutes les colonnes sont \xE9limin\xE9" "es"},
+        {"every column too light",
+         [](C3Box& x) {
+             x.set_c3(0, 5000, 0, 2, 1, 2);
+             x.write_rprof({6000, 6000, 6000, 6000});
+         },
+         "### C3: Toutes les colonnes sont \xE9limin\xE9"
+         "es"},
     };
     for (const Case& c : cases) {
         C3Box x;
@@ -258,7 +275,8 @@ TEST_F(C3Stage, StopsOfTheStage) {
         x.write_dicb(c3test::standard_words(4));
         c.setup(x);
         EXPECT_NE(x.run(), 0) << c.name;
-        EXPECT_EQ(x.box.verif(), std::string("### ARRET DU PROGRAMME ###\r\n") + c.message + "\r\n") << c.name;
+        EXPECT_EQ(x.box.verif(), std::string("### ARRET DU PROGRAMME ###\r\n") + c.message + "\r\n")
+            << c.name;
         EXPECT_TRUE(x.box.exists("C3#")) << c.name;
         // No listing cut short stays behind.
         EXPECT_FALSE(x.box.exists(x.listing_name())) << c.name;

@@ -60,12 +60,9 @@ TEST(C3Plan, DefaultsFromTheClassifiedUnits) {
         int c31, c32, c33;
     };
     const std::vector<Case> cases = {
-        {{0, 0, 0}, 1000, 8, 33, 10},
-        {{-1, 0, 0}, 1000, -1, 33, 10},  // a negative C31 keeps every word
-        {{0, 0, 0}, 600, 8, 20, 6},
-        {{0, 0, 0}, 0, 8, 10, 6},
-        {{0, -3, -1}, 4000, 10, 133, 40},
-        {{5, 7, 9}, 4000, 5, 7, 9},
+        {{0, 0, 0}, 1000, 8, 33, 10},     {{-1, 0, 0}, 1000, -1, 33, 10},  // a negative C31 keeps every word
+        {{0, 0, 0}, 600, 8, 20, 6},       {{0, 0, 0}, 0, 8, 10, 6},
+        {{0, -3, -1}, 4000, 10, 133, 40}, {{5, 7, 9}, 4000, 5, 7, 9},
     };
     for (const Case& c : cases) {
         const c3::Params p = c3::with_defaults(c.in, c.u);
@@ -127,7 +124,7 @@ TEST(C3Weights, LightColumnGivesItsPlaceToTheNext) {
     EXPECT_EQ(t.columns[1].klass, 3);
     EXPECT_EQ(t.columns[1].weight, 13);
     EXPECT_EQ(t.rows[0].counts, (std::vector<double>{10, 6, 8}));
-    EXPECT_EQ(t.rows[2].weight, 6);       // a supplementary row loses the column too
+    EXPECT_EQ(t.rows[2].weight, 6);      // a supplementary row loses the column too
     EXPECT_EQ(t.total_weight, 24 + 21);  // analysed rows only
     EXPECT_EQ(t.column_total, 45);
 }
@@ -155,7 +152,9 @@ TEST(C3Weights, StopsWhenNothingIsLeft) {
         c3::PIPJ(no_column, 10.0f, Out::off());
         FAIL();
     } catch (const StageStop& s) {
-        EXPECT_EQ(s.message(), "### C3: Toutes les colonnes sont \xE9limin\xE9" "es");
+        EXPECT_EQ(s.message(),
+                  "### C3: Toutes les colonnes sont \xE9limin\xE9"
+                  "es");
         EXPECT_EQ(s.marker(), "C3#");
     }
     // With a floor of 0 an empty column stays and the analysed rows all go.
@@ -164,16 +163,18 @@ TEST(C3Weights, StopsWhenNothingIsLeft) {
         c3::PIPJ(no_row, 0.0f, Out::off());
         FAIL();
     } catch (const StageStop& s) {
-        EXPECT_EQ(s.message(), "### C3: toutes les colonnes sont \xE9limin\xE9" "es");
+        EXPECT_EQ(s.message(),
+                  "### C3: toutes les colonnes sont \xE9limin\xE9"
+                  "es");
     }
 }
 
 TEST(C3Weights, CorrectionReachesOnlyTheStarredRows) {
     // The starred row "*x" is removed by the weight control; the row before
     // the last starred row is a supplementary word and must stay as it is.
-    AfcTables t = table({{"a", {10, 20, 30}}, {"b", {10, 20, 10}}, {"r", {4, 4, 4}}, {"*x", {0, 0, 0}},
-                         {"*y", {3, 1, 2}}},
-                        2, {20, 0, 10});
+    AfcTables t = table(
+        {{"a", {10, 20, 30}}, {"b", {10, 20, 10}}, {"r", {4, 4, 4}}, {"*x", {0, 0, 0}}, {"*y", {3, 1, 2}}}, 2,
+        {20, 0, 10});
     c3::PIPJ(t, 1.0f, Out::off());
     ASSERT_EQ(c3::starred_rows(t), 1);
     c3::CORRS(t, Out::off());

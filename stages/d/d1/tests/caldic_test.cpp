@@ -57,7 +57,8 @@ TEST_F(Caldic, FormsOfEachReducedFormWithTheirCounts) {
     const Lines a = class_block('A'), b = class_block('B');
     expected.insert(expected.end(), a.begin(), a.end());
     // Within a class the higher keys come first.
-    expected.insert(expected.end(), {"A5 chat : chat(2), chats(1);", "A3 abandonner : abandon(3);", "A2 dormir : dort(1);"});
+    expected.insert(expected.end(),
+                    {"A5 chat : chat(2), chats(1);", "A3 abandonner : abandon(3);", "A2 dormir : dort(1);"});
     expected.insert(expected.end(), b.begin(), b.end());
     // The same form under another class has its own entry there.
     expected.push_back("B4 chien : chat(1), chien(1);");
@@ -66,7 +67,8 @@ TEST_F(Caldic, FormsOfEachReducedFormWithTheirCounts) {
 
     // The report holds the same lines after its section title.
     const Lines report = d.report_lines();
-    const auto title = std::find(report.begin(), report.end(), cp(" D1: Sélection des mots et des uce par classe"));
+    const auto title =
+        std::find(report.begin(), report.end(), cp(" D1: Sélection des mots et des uce par classe"));
     ASSERT_NE(title, report.end());
     EXPECT_EQ(report.front(), "\f");
     EXPECT_EQ(Lines(title + 3, report.end()), Lines(expected.begin() + 1, expected.end()));
@@ -115,11 +117,13 @@ TEST_F(Caldic, LinesBeyondTheTableAreDropped) {
 TEST_F(Caldic, Stops) {
     write_voc({voc(63, 5, 1, "chat"), voc(1, 5, 1, "chats")});
     EXPECT_EQ(run(), 1);
-    EXPECT_EQ(d.box.verif(), "### ARRET DU PROGRAMME ###\r\n" + cp("### D1: Erreur dans le numéro de classe...") + "\r\n");
+    EXPECT_EQ(d.box.verif(),
+              "### ARRET DU PROGRAMME ###\r\n" + cp("### D1: Erreur dans le numéro de classe...") + "\r\n");
 
     d.set_d1(5, 2, 6);
     EXPECT_EQ(run(), 1);
-    EXPECT_EQ(d.box.verif(), "### ARRET DU PROGRAMME ###\r\n" + cp("### D1: Aucun mot trouvé / DICB") + "\r\n");
+    EXPECT_EQ(d.box.verif(),
+              "### ARRET DU PROGRAMME ###\r\n" + cp("### D1: Aucun mot trouvé / DICB") + "\r\n");
     EXPECT_TRUE(d.box.exists("D1#"));
 }
 

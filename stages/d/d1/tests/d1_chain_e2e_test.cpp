@@ -35,10 +35,8 @@ struct Treatment {
 class D1Chain : public ::testing::TestWithParam<Treatment> {
 protected:
     void SetUp() override {
-        for (const std::string& program : kPrograms)
-            if (!e2e::InstallTree::realProgramExists(program)) GTEST_SKIP() << program << " is not built";
-        for (const std::string& program : kPrograms) tree.installReal(program);
-        if (!tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) GTEST_SKIP() << "the build has no dictionary set";
+        ASSERT_EQ(tree.installAllReal(kPrograms), "") << "is not built";
+        ASSERT_TRUE(tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) << "the build has no dictionary set";
     }
 
     runner::RunOutcome run(const std::string& c12) {
@@ -105,7 +103,8 @@ TEST_P(D1Chain, CharacteristicUnitsOfTheClasses) {
         if (l.compare(0, 4, "$D11") == 0) traced[l[4]] = std::stoi(l.substr(36));
     EXPECT_FALSE(traced.empty());
     for (const auto& [letter, count] : traced) {
-        const std::string name = std::string(letter >= 'A' && letter <= 'Z' ? "D1_UCE_" : "D1_UCE=") + letter + "." + suffix;
+        const std::string name =
+            std::string(letter >= 'A' && letter <= 'Z' ? "D1_UCE_" : "D1_UCE=") + letter + "." + suffix;
         ASSERT_TRUE(tree.exists(analysis(name))) << name;
         std::istringstream file(tree.read(analysis(name)));
         tvr::UceRecordReader class_reader(file, tvr::UceLayout::Class);
@@ -116,11 +115,14 @@ TEST_P(D1Chain, CharacteristicUnitsOfTheClasses) {
     }
     EXPECT_FALSE(tree.exists(analysis("D1_voc." + suffix)));
     const std::string prof = tree.read(analysis("D1_Prof." + suffix));
-    EXPECT_NE(prof.find(" Formes associ\xE9" "es au contexte "), std::string::npos);
+    EXPECT_NE(prof.find(" Formes associ\xE9"
+                        "es au contexte "),
+              std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Treatments, D1Chain,
-                         ::testing::Values(Treatment{"double", "121", "121"}, Treatment{"crossSort", "*doc_", "$doc_"}),
+                         ::testing::Values(Treatment{"double", "121", "121"},
+                                           Treatment{"crossSort", "*doc_", "$doc_"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -141,6 +141,8 @@ void D1Box::write_small_corpus() {
 
 std::vector<std::string> D1Box::lines(std::string_view name) const { return box.read_lines(analysis(name)); }
 
-std::vector<std::string> D1Box::report_lines() const { return box.read_lines(box.corpus_folder() + "RAPPORT"); }
+std::vector<std::string> D1Box::report_lines() const {
+    return box.read_lines(box.corpus_folder() + "RAPPORT");
+}
 
 }  // namespace d1test

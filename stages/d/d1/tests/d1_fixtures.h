@@ -24,11 +24,11 @@ std::string dicb_line(const DicbLine& l);
 // One u.c.e. of "B1_donn" and of "C2_TUCE.".
 struct Uce {
     int uce;
-    int uci_key;      // the u.c.i. number of "A2_num"
+    int uci_key;  // the u.c.i. number of "A2_num"
     int uci_ordinal;
-    int origin;       // class in the classification
-    int best;         // highest-chi2 class
-    int value;        // its chi2
+    int origin;  // class in the classification
+    int best;    // highest-chi2 class
+    int value;   // its chi2
     std::vector<int> forms;
     bool in_tuce = true;
 };

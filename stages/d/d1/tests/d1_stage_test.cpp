@@ -42,13 +42,14 @@ TEST_P(D1Program, WritesEveryFileAndReportSection) {
     EXPECT_TRUE(d.box.exists(d.analysis("D1_UCE_B." + suffix)));
     EXPECT_FALSE(d.box.exists(d.analysis("D1_UCE_C." + suffix)));
     EXPECT_FALSE(d.box.exists(d.analysis("D1_voc." + suffix)));
-    EXPECT_EQ(d.lines("D1_Prof." + suffix),
-              (Lines{cp(" D1: Sélection des mots et des uce par classe "), "  ",
-                     " D1 : Distribution des formes d'origine par racine", "  ", "  ",
-                     " ------------------------------ ", cp(" Formes associées au contexte A"),
-                     " ------------------------------ ", "  ", "A5 chat : chat(1);", "A2 dormir : dort(1);", "  ",
-                     " ------------------------------ ", cp(" Formes associées au contexte B"),
-                     " ------------------------------ ", "  ", "B4 chien : chien(1);", "B3 manger : mange(1);"}));
+    EXPECT_EQ(
+        d.lines("D1_Prof." + suffix),
+        (Lines{cp(" D1: Sélection des mots et des uce par classe "), "  ",
+               " D1 : Distribution des formes d'origine par racine", "  ", "  ",
+               " ------------------------------ ", cp(" Formes associées au contexte A"),
+               " ------------------------------ ", "  ", "A5 chat : chat(1);", "A2 dormir : dort(1);", "  ",
+               " ------------------------------ ", cp(" Formes associées au contexte B"),
+               " ------------------------------ ", "  ", "B4 chien : chien(1);", "B3 manger : mange(1);"}));
 
     // The three sections in the order of the routines; the ranked units of
     // each class after the letter of its class.
@@ -56,8 +57,9 @@ TEST_P(D1Program, WritesEveryFileAndReportSection) {
     Lines titles;
     for (const std::string& l : report)
         if (l.compare(0, 4, " D1:") == 0) titles.push_back(l);
-    EXPECT_EQ(titles, (Lines{cp(" D1: Sélection de quelques mots par classe"),
-                             cp(" D1: Sélection des mots et des uce par classe"), " D1: Tri des uce par classe"}));
+    EXPECT_EQ(titles,
+              (Lines{cp(" D1: Sélection de quelques mots par classe"),
+                     cp(" D1: Sélection des mots et des uce par classe"), " D1: Tri des uce par classe"}));
     const auto ranked = std::find(report.begin(), report.end(), " D1: Tri des uce par classe");
     ASSERT_NE(ranked, report.end());
     EXPECT_EQ(Lines(ranked + 2, report.end()),
@@ -67,8 +69,8 @@ TEST_P(D1Program, WritesEveryFileAndReportSection) {
     // The console lines that close each routine, in order.
     const std::string console = d.box.read_file("output_from_tavelor");
     std::size_t at = 0;
-    for (const char* end : {"---> Fin de VOCSP", "---> Fin de MUCE", "---> Fin de CALDIC", "---> Fin de TRIUCE",
-                            "+++ Fin de l'opération D1 +++"}) {
+    for (const char* end : {"---> Fin de VOCSP", "---> Fin de MUCE", "---> Fin de CALDIC",
+                            "---> Fin de TRIUCE", "+++ Fin de l'opération D1 +++"}) {
         const std::size_t found = console.find(end, at);
         EXPECT_NE(found, std::string::npos) << end;
         if (found != std::string::npos) at = found;

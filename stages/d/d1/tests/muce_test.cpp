@@ -71,11 +71,13 @@ TEST_F(Muce, ClassFilesHoldTheSelectedUnitsUnderTheirHeaders) {
     const Lines head = {" Date de l'analyse :12/ 3/26", " Nom du dossier :" + folder,
                         tvr::padded(" Suffixe de l'analyse : 121", 54)};
     Lines a = head;
-    a.insert(a.end(), {cp(" Clé sélectionnée : A"), "  ", "   1 *37  *sexe_f *age_3", "   1  12  le #chat #dort."});
+    a.insert(a.end(),
+             {cp(" Clé sélectionnée : A"), "  ", "   1 *37  *sexe_f *age_3", "   1  12  le #chat #dort."});
     EXPECT_EQ(d.lines("D1_UCE_A.121"), a);
     // U.c.i. 37 has no u.c.e. in class B: its header is not left there.
     Lines b = head;
-    b.insert(b.end(), {cp(" Clé sélectionnée : B"), "  ", "   2 *38  *sexe_f", "   3   9  #chien #mange chats."});
+    b.insert(b.end(),
+             {cp(" Clé sélectionnée : B"), "  ", "   2 *38  *sexe_f", "   3   9  #chien #mange chats."});
     EXPECT_EQ(d.lines("D1_UCE_B.121"), b);
     // Class C received nothing: its file is deleted and has no trace line.
     EXPECT_FALSE(d.box.exists(d.analysis("D1_UCE_C.121")));
@@ -89,12 +91,11 @@ TEST_F(Muce, ThresholdAndMinimumOfMarkedForms) {
         bool a, b;
     };
     const Case cases[] = {
-        {5, 2, 0, true, true},
-        {10, 2, 0, true, false},   // chi2 9 is below 10
-        {5, 3, 0, false, false},   // two marked forms are not enough
-        {0, 2, 25000, true, false},  // computed: 25000 / 2000 = 12
-        {0, 2, 3000, true, true},    // 1 raised to 2
-        {0, 2, 150000, false, false},  // too large for its columns: 50
+        {5, 2, 0, true, true},        {10, 2, 0, true, false},  // chi2 9 is below 10
+        {5, 3, 0, false, false},                                // two marked forms are not enough
+        {0, 2, 25000, true, false},                             // computed: 25000 / 2000 = 12
+        {0, 2, 3000, true, true},                               // 1 raised to 2
+        {0, 2, 150000, false, false},                           // too large for its columns: 50
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.threshold << " " << c.min_marked << " " << c.nstc);
@@ -122,7 +123,8 @@ TEST_F(Muce, BlankSuffixWritesNothing) {
 TEST_F(Muce, StarredWordsEnterTheHeaderOnlyWhileTheyFit) {
     // Eleven starred words of 25 characters with their blank, then a short
     // one: the first ten fill the 250 characters, the others are left out.
-    std::vector<std::string> forms = {"chat", "chats", "chien", "dort", "le", "*sexe_f", "*age_3", "mange", "os"};
+    std::vector<std::string> forms = {"chat",    "chats",  "chien", "dort", "le",
+                                      "*sexe_f", "*age_3", "mange", "os"};
     std::vector<int> uce_forms;
     for (int i = 0; i < 11; ++i) {
         forms.push_back(io::format("(a,i2.2)", "*variable_tres_longue_", i));
@@ -174,9 +176,15 @@ TEST_F(Muce, Stops) {
         {"C2_DICB missing", [](d1test::D1Box& b) { b.box.remove(b.analysis("C2_DICB.121")); },
          "### S_inquire :  fichier introuvable..."},
         {"u.c.e. without forms",
-         [](d1test::D1Box& b) { b.write_donn({{1, 37, 1, 1, 1, 12, {}}}); }, "### D1: MUCE: stop car kz =0 !"},
+         [](d1test::D1Box& b) {
+             b.write_donn({{1, 37, 1, 1, 1, 12, {}}});
+         },
+         "### D1: MUCE: stop car kz =0 !"},
         {"C2_TUCE ahead of B1_donn",
-         [](d1test::D1Box& b) { b.write_donn({{2, 37, 1, 1, 1, 12, {10}}}); }, "### D1: MUCE : nuce < nuce2"},
+         [](d1test::D1Box& b) {
+             b.write_donn({{2, 37, 1, 1, 1, 12, {10}}});
+         },
+         "### D1: MUCE : nuce < nuce2"},
         {"C2_TUCI too short", [](d1test::D1Box& b) { b.write_tuci({1}); },
          "### D1:MUCE : Fin de fichier anormale pour D1_MUCI"},
         {"form above 50000",
@@ -192,7 +200,9 @@ TEST_F(Muce, Stops) {
          },
          "### D1: MUCE : uce > 10000 car!"},
         {"reduced form above 3000",
-         [](d1test::D1Box& b) { b.write_dicb({{3001, ' ', "A5  ", "x", {}}}); },
+         [](d1test::D1Box& b) {
+             b.write_dicb({{3001, ' ', "A5  ", "x", {}}});
+         },
          "### D1: MUCE : C2_DICB : numéro de racine > 3000"},
     };
     for (const StopCase& c : cases) {
@@ -204,7 +214,8 @@ TEST_F(Muce, Stops) {
         EXPECT_EQ(box.box.run_in_process(tvr::stage_info("D1"),
                                          [&](tvr::StageContext& ctx) { d1::MUCE(ctx, tables); }),
                   1);
-        const std::string marker = std::string(c.message).find("S_inquire") != std::string::npos ? "SP#" : "D1#";
+        const std::string marker =
+            std::string(c.message).find("S_inquire") != std::string::npos ? "SP#" : "D1#";
         EXPECT_EQ(box.box.verif(), "### ARRET DU PROGRAMME ###\r\n" + cp(c.message) + "\r\n");
         EXPECT_TRUE(box.box.exists(marker));
     }

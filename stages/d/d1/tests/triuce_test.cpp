@@ -55,13 +55,14 @@ protected:
 TEST_F(Triuce, HighestChi2FirstTiesInFileOrder) {
     std::string long_text;
     while (long_text.size() < 6000) long_text += " mot";
-    write_class_file(1, {{1, 12, " un"}, {2, 9, " deux"}, {3, 30, " trois"}, {4, 12, long_text}, {5, 1234, " cinq"}});
+    write_class_file(
+        1, {{1, 12, " un"}, {2, 9, " deux"}, {3, 30, " trois"}, {4, 12, long_text}, {5, 1234, " cinq"}});
     write_class_file(2, {{7, 4, " sept"}});
     ASSERT_EQ(run(), 0) << d.box.verif();
     const std::string long_record = "   4  12 " + long_text;
-    EXPECT_EQ(section(), (Lines{"  ", cp(" Clé sélectionnée : A"), "   5 999  cinq", "   3  30  trois", "   1  12  un",
-                                long_record.substr(0, 5000), long_record.substr(5000), "   2   9  deux", "  ",
-                                cp(" Clé sélectionnée : B"), "   7   4  sept"}));
+    EXPECT_EQ(section(), (Lines{"  ", cp(" Clé sélectionnée : A"), "   5 999  cinq", "   3  30  trois",
+                                "   1  12  un", long_record.substr(0, 5000), long_record.substr(5000),
+                                "   2   9  deux", "  ", cp(" Clé sélectionnée : B"), "   7   4  sept"}));
 }
 
 TEST_F(Triuce, AtMostTwentyLinesAClassAndAThousandToSort) {
@@ -83,8 +84,8 @@ TEST_F(Triuce, AtMostTwentyLinesAClassAndAThousandToSort) {
         if (c.status == 0) {
             EXPECT_EQ(section().size(), c.reported);
         } else {
-            EXPECT_EQ(d.box.verif(),
-                      "### ARRET DU PROGRAMME ###\r\n" + cp("### D1:Le fichier à trier est trop grand") + "\r\n");
+            EXPECT_EQ(d.box.verif(), "### ARRET DU PROGRAMME ###\r\n" +
+                                         cp("### D1:Le fichier à trier est trop grand") + "\r\n");
         }
     }
 }

@@ -51,15 +51,17 @@ TEST_F(UceRecords, LongTextsContinueOnLinesOf5000AndReadBackWhole) {
         std::size_t length;
         std::vector<std::size_t> line_lengths;  // Corpus layout
     };
-    const Case cases[] = {
-        {10, {23}},
-        {4999, {5012}},
-        {5000, {5013, 1}},  // a full line always announces a continuation line
-        {5001, {5013, 1}},
-        {9999, {5013, 4999}},
-        {10000, {5013, 5000, 1}},
-        {12000, {5013, 5000, 2000}},
-    };
+    const Case
+        cases[] =
+            {
+                {10, {23}},
+                {4999, {5012}},
+                {5000, {5013, 1}},  // a full line always announces a continuation line
+                {5001, {5013, 1}},
+                {9999, {5013, 4999}},
+                {10000, {5013, 5000, 1}},
+                {12000, {5013, 5000, 2000}},
+            };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
         const std::string text = text_of(c.length);

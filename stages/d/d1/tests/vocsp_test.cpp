@@ -24,7 +24,8 @@ protected:
     Lines section() {
         EXPECT_EQ(d.box.run_in_process(tvr::stage_info("D1"), d1::VOCSP), 0) << d.box.verif();
         const Lines report = d.report_lines();
-        const auto title = std::find(report.begin(), report.end(), cp(" D1: Sélection de quelques mots par classe"));
+        const auto title =
+            std::find(report.begin(), report.end(), cp(" D1: Sélection de quelques mots par classe"));
         EXPECT_NE(title, report.end());
         return title == report.end() ? Lines{} : Lines(title + 3, report.end());
     }
@@ -38,12 +39,14 @@ TEST_F(Vocsp, BlocksOfEachClassUnderTheTitleOfTheirKindOfWord) {
     };
     const Case cases[] = {
         {0,
-         {cp(" Valeur de clé minimum pour la sélection :   0"), "  ", cp(" Vocabulaire spécifique de la classe  1 :"),
-          " chat(2), dormir(1);", "  ", cp(" Vocabulaire spécifique de la classe  2 :"), " chien(2), manger(1);",
-          "  ", cp(" Mots étoilés spécifiques de la classe  1 :"), " *sexe_f(2);"}},
+         {cp(" Valeur de clé minimum pour la sélection :   0"), "  ",
+          cp(" Vocabulaire spécifique de la classe  1 :"), " chat(2), dormir(1);", "  ",
+          cp(" Vocabulaire spécifique de la classe  2 :"), " chien(2), manger(1);", "  ",
+          cp(" Mots étoilés spécifiques de la classe  1 :"), " *sexe_f(2);"}},
         {3,
-         {cp(" Valeur de clé minimum pour la sélection :   3"), "  ", cp(" Vocabulaire spécifique de la classe  1 :"),
-          " chat(2);", "  ", cp(" Vocabulaire spécifique de la classe  2 :"), " chien(2), manger(1);"}},
+         {cp(" Valeur de clé minimum pour la sélection :   3"), "  ",
+          cp(" Vocabulaire spécifique de la classe  1 :"), " chat(2);", "  ",
+          cp(" Vocabulaire spécifique de la classe  2 :"), " chien(2), manger(1);"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.min_key);
@@ -60,14 +63,17 @@ TEST_F(Vocsp, WithoutToolWordsTheVocabularyTakesTheNextTitle) {
         const char* title;
     };
     const Case cases[] = {
-        {"no r line", {{1, ' ', "A5 n", "chat", {4}}, {6, 's', "   ", "*x_1", {1}}}, " Mots outils spécifiques de la classe  1 :"},
+        {"no r line",
+         {{1, ' ', "A5 n", "chat", {4}}, {6, 's', "   ", "*x_1", {1}}},
+         " Mots outils spécifiques de la classe  1 :"},
         {"neither r nor s", {{1, ' ', "A5 n", "chat", {4}}}, " Mots étoilés spécifiques de la classe  1 :"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         d.box.remove(d.box.corpus_folder() + "RAPPORT");
         d.write_dicb(c.lines);
-        EXPECT_EQ(section(), (Lines{cp(" Valeur de clé minimum pour la sélection :   0"), "  ", cp(c.title), " chat(4);"}));
+        EXPECT_EQ(section(), (Lines{cp(" Valeur de clé minimum pour la sélection :   0"), "  ", cp(c.title),
+                                    " chat(4);"}));
     }
 }
 

@@ -51,9 +51,7 @@ protected:
         tree.writeCorpus("corpus.txt", sample_corpus());
     }
 
-    runner::RunOutcome run(void (*change)(PlanAnalyse&)) {
-        return tree.runPlan("corpus.txt", change);
-    }
+    runner::RunOutcome run(void (*change)(PlanAnalyse&)) { return tree.runPlan("corpus.txt", change); }
 
     std::string analysis(const std::string& name) const { return tree.analysisFile(name); }
     std::vector<std::string> lines(const std::string& relative) const { return tree.lines(relative); }
@@ -98,7 +96,9 @@ protected:
     bool whole_chain = false;
 };
 
-int count_of(const std::string& line, int first, int width) { return std::stoi(line.substr(first - 1, width)); }
+int count_of(const std::string& line, int first, int width) {
+    return std::stoi(line.substr(first - 1, width));
+}
 
 TEST_F(D2ChainE2E, RepeatedSegmentsOfTheSampleCorpus) {
     if (whole_chain) {
@@ -108,7 +108,8 @@ TEST_F(D2ChainE2E, RepeatedSegmentsOfTheSampleCorpus) {
         });
         ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
         for (const std::string& program : kStagesD2)
-            EXPECT_NE(std::find(outcome.started.begin(), outcome.started.end(), program), outcome.started.end());
+            EXPECT_NE(std::find(outcome.started.begin(), outcome.started.end(), program),
+                      outcome.started.end());
     } else {
         runner::RunOutcome outcome = run([](PlanAnalyse& p) { p.EtapeC = p.EtapeD = 0; });
         ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
@@ -155,7 +156,9 @@ TEST_F(D2ChainE2E, RepeatedSegmentsOfTheSampleCorpus) {
     const std::vector<std::string> by_class = lines(analysis("D2_SR.121"));
     ASSERT_GE(by_class.size(), 4u);
     EXPECT_EQ(by_class[0], " * Calcul des segments r\xE9p\xE9t\xE9s par classe *");
-    EXPECT_EQ(by_class[2], " **** SR des uce non class\xE9" "es ****");
+    EXPECT_EQ(by_class[2],
+              " **** SR des uce non class\xE9"
+              "es ****");
     int current = 0, last_count = 1 << 30, segments = 0;
     for (std::size_t i = 4; i < by_class.size(); ++i) {
         const std::string& l = by_class[i];

@@ -21,15 +21,9 @@ TEST(CoupleCode, CodesAndDecodesEveryWordPair) {
         int a, b, code;
     };
     const Case cases[] = {
-        {5, 9, 10009},       // the phrase 5, 9, 5 gives the couples 5-9 and 9-5
-        {9, 5, 18005},
-        {1, 1, 2001},
-        {1, 1999, 3999},
-        {1, 2000, 4000},     // not (2, 0)
-        {2, 1, 4001},
-        {1999, 2000, 4000000},
-        {2000, 1, 4000001},
-        {2000, 2000, 4002000},
+        {5, 9, 10009},  // the phrase 5, 9, 5 gives the couples 5-9 and 9-5
+        {9, 5, 18005}, {1, 1, 2001},          {1, 1999, 3999},    {1, 2000, 4000},  // not (2, 0)
+        {2, 1, 4001},  {1999, 2000, 4000000}, {2000, 1, 4000001}, {2000, 2000, 4002000},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(d2::couple_code(c.a, c.b), c.code);
@@ -89,16 +83,15 @@ TEST_F(D2Test, RepeatedCouplesComeByDecreasingCountThenCode) {
     auto repeat = [&](std::vector<int> words, int times) {
         for (int i = 0; i < times; ++i) phrases.push_back({++uce, words});
     };
-    repeat({5, 9, 5}, 4);    // 5-9 (10009) and 9-5 (18005) four times each
-    repeat({1, 2000}, 6);    // a second word numbered 2000 (4000)
-    repeat({2000, 2000}, 4); // 4002000
-    repeat({7, 8}, 3);       // three times: not repeated
+    repeat({5, 9, 5}, 4);     // 5-9 (10009) and 9-5 (18005) four times each
+    repeat({1, 2000}, 6);     // a second word numbered 2000 (4000)
+    repeat({2000, 2000}, 4);  // 4002000
+    repeat({7, 8}, 3);        // three times: not repeated
     write_couples(phrases);
     ASSERT_EQ(run("D21"), 0) << box.verif();
 
-    const std::vector<std::string> expected{
-        tvr::padded("   6   FA0", 32), tvr::padded("   43D10D0", 32),
-        tvr::padded("   4  4655", 32), tvr::padded("   4  2719", 32)};
+    const std::vector<std::string> expected{tvr::padded("   6   FA0", 32), tvr::padded("   43D10D0", 32),
+                                            tvr::padded("   4  4655", 32), tvr::padded("   4  2719", 32)};
     EXPECT_EQ(lines("D2_cpl0"), expected);
     EXPECT_EQ(box.read_lines("file_19"), std::vector<std::string>{"D2_sccr"});
     const std::string trace = box.read_file("TVR_t_essai.pl");

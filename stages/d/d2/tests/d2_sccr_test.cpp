@@ -52,7 +52,8 @@ TEST_F(Sdicbc, RunsAreTheMaximalStretchesOfRetainedCouplesCutAtEightWords) {
     ASSERT_EQ(run("D21"), 0) << box.verif();
 
     std::vector<std::string> expected;
-    for (int u = 1; u <= 4; ++u) expected.push_back(io::format("(a,i4,a)", "8", u, "  0  1  2  3  4  5  6  7  8"));
+    for (int u = 1; u <= 4; ++u)
+        expected.push_back(io::format("(a,i4,a)", "8", u, "  0  1  2  3  4  5  6  7  8"));
     for (int u = 5; u <= 8; ++u) {
         expected.push_back(io::format("(a,i4,a)", "2", u, "  0  B  C"));
         expected.push_back(io::format("(a,i4,a)", "2", u, "  0  D7D0"));

@@ -76,7 +76,8 @@ TEST_F(D2Test, MinimumNumberOfOccurrencesWithinAClass) {
     for (int d21 : {3, 0}) {
         set_d21(d21);
         write_couples(p);
-        for (const char* stage : {"D21", "D22", "D23", "D24"}) ASSERT_EQ(run(stage), 0) << stage << box.verif();
+        for (const char* stage : {"D21", "D22", "D23", "D24"})
+            ASSERT_EQ(run(stage), 0) << stage << box.verif();
         std::vector<std::string> segs;
         for (const std::string& l : lines("D2_SR.121"))
             if (l.size() > 1 && l[1] != ' ' && l[1] != '*') segs.push_back(l);

@@ -156,43 +156,42 @@ TEST_F(Tri64, WholeTextByDecreasingCountTwentyInTheReport) {
 }
 
 TEST_F(Tri64, ClassModeGivesClassZeroFirstThenEachClassWithItsHeader) {
-    const std::vector<std::string> in{
-        src(2, 3, 4, "le chat  "), src(3, 0, 9, "il y a  "), src(2, 1, 2, "mot1 mot2  "),
-        src(2, 3, 7, "la souris  "), src(2, 1, 5, "mot3 mot4  ")};
+    const std::vector<std::string> in{src(2, 3, 4, "le chat  "), src(3, 0, 9, "il y a  "),
+                                      src(2, 1, 2, "mot1 mot2  "), src(2, 3, 7, "la souris  "),
+                                      src(2, 1, 5, "mot3 mot4  ")};
     tri64("D2_sccr2", in, "D2_SR.121");
 
-    const std::vector<std::string> expected{
-        " * Calcul des segments r\xE9p\xE9t\xE9s par classe *",
-        "  ",
-        " **** SR des uce non class\xE9" "es ****",
-        "  ",
-        src(3, 0, 9, "il y a  "),
-        "  ",
-        " **** classe n\xB0  1 ****",
-        "  ",
-        src(2, 1, 5, "mot3 mot4  "),
-        src(2, 1, 2, "mot1 mot2  "),
-        "  ",
-        " **** classe n\xB0  3 ****",
-        "  ",
-        src(2, 3, 7, "la souris  "),
-        src(2, 3, 4, "le chat  ")};
+    const std::vector<std::string> expected{" * Calcul des segments r\xE9p\xE9t\xE9s par classe *",
+                                            "  ",
+                                            " **** SR des uce non class\xE9"
+                                            "es ****",
+                                            "  ",
+                                            src(3, 0, 9, "il y a  "),
+                                            "  ",
+                                            " **** classe n\xB0  1 ****",
+                                            "  ",
+                                            src(2, 1, 5, "mot3 mot4  "),
+                                            src(2, 1, 2, "mot1 mot2  "),
+                                            "  ",
+                                            " **** classe n\xB0  3 ****",
+                                            "  ",
+                                            src(2, 3, 7, "la souris  "),
+                                            src(2, 3, 4, "le chat  ")};
     EXPECT_EQ(lines("D2_SR.121"), expected);
     EXPECT_FALSE(box.exists("file_19"));
 
     const std::vector<std::string> rep = report();
-    const std::vector<std::string> expected_report{
-        "debut",
-        "  ",
-        " *** classe n\xB0  1 (20 SR maximum) *** ",
-        "  ",
-        src(2, 1, 5, "mot3 mot4  "),
-        src(2, 1, 2, "mot1 mot2  "),
-        "  ",
-        " *** classe n\xB0  3 (20 SR maximum) *** ",
-        "  ",
-        src(2, 3, 7, "la souris  "),
-        src(2, 3, 4, "le chat  ")};
+    const std::vector<std::string> expected_report{"debut",
+                                                   "  ",
+                                                   " *** classe n\xB0  1 (20 SR maximum) *** ",
+                                                   "  ",
+                                                   src(2, 1, 5, "mot3 mot4  "),
+                                                   src(2, 1, 2, "mot1 mot2  "),
+                                                   "  ",
+                                                   " *** classe n\xB0  3 (20 SR maximum) *** ",
+                                                   "  ",
+                                                   src(2, 3, 7, "la souris  "),
+                                                   src(2, 3, 4, "le chat  ")};
     EXPECT_EQ(rep, expected_report);
 }
 

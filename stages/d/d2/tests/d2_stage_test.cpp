@@ -74,7 +74,8 @@ const std::vector<std::string> kWholeText{" 3  27 le chat noir", " 3  25 pomme d
 const std::vector<std::string> kByClass{
     " * Calcul des segments r\xE9p\xE9t\xE9s par classe *",
     "",
-    " **** SR des uce non class\xE9" "es ****",
+    " **** SR des uce non class\xE9"
+    "es ****",
     "",
     " 3 0  5 pomme de terre",  // le chat noir, twice without class, is under the minimum 4
     "",
@@ -130,7 +131,8 @@ TEST_F(D2Chain, FixedExpressionsOfTwoClassesAreCountedOverTheTextAndByClass) {
 
     // The report: the whole-text section, then the classes (not class 0).
     const std::vector<std::string> report = box.read_lines(box.corpus_folder() + "RAPPORT");
-    const auto title = std::find(report.begin(), report.end(), " D2: Calcul des \"segments r\xE9p\xE9t\xE9s\"");
+    const auto title =
+        std::find(report.begin(), report.end(), " D2: Calcul des \"segments r\xE9p\xE9t\xE9s\"");
     ASSERT_NE(title, report.end());
     EXPECT_EQ(*(title + 3), " Seuls les 20 SR les plus fr\xE9quents sont retenus ici :");
     EXPECT_EQ(io::trim_right(*(title + 5)), kWholeText[0]);

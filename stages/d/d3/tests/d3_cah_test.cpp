@@ -20,7 +20,8 @@ using d3::Weights;
 CahTable table_of(const std::vector<std::vector<double>>& columns) {
     CahTable t;
     t.t = columns;
-    for (std::size_t c = 0; c < columns.size(); ++c) t.labels.push_back("A1 mot" + std::to_string(c + 1) + "        ");
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        t.labels.push_back("A1 mot" + std::to_string(c + 1) + "        ");
     return t;
 }
 
@@ -119,11 +120,8 @@ TEST(D3Agglomeration, ThreeWordsByHand) {
 // inertia of its words around their own centre, whichever positions the
 // clusters took; the whole tree's is the sum of the words' inertias.
 TEST(D3Agglomeration, UpdatesAreWithinInertiasOfTheUnions) {
-    const CahTable t = table_of({{6, 3, 1, 0, 2},
-                                 {3, 5, 0, 1, 1},
-                                 {1, 0, 7, 4, 0},
-                                 {0, 1, 4, 6, 1},
-                                 {2, 1, 0, 1, 5}});
+    const CahTable t =
+        table_of({{6, 3, 1, 0, 2}, {3, 5, 0, 1, 1}, {1, 0, 7, 4, 0}, {0, 1, 4, 6, 1}, {2, 1, 0, 1, 5}});
     const Weights w = weights_of(t);
     const Distributions d = d3::distributions(t, w);
     const CahTree tree = d3::agglomerate(d, w);

@@ -22,24 +22,21 @@ using namespace d3test;
 using Programs = std::vector<std::string>;
 
 const Programs kPrograms = {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3", "Tvr_B1",
-                            "Tvr_B2",    "Tvr_B3", "Tvr_C1",  "Tvr_C2",  "Tvr_D3", "Tvr_Fin"};
+                            "Tvr_B2",    "Tvr_B3", "Tvr_C1",  "Tvr_C2",  "Tvr_D3",  "Tvr_Fin"};
 
 std::string sample_corpus() { return e2e::InstallTree::sampleCorpus("corpus_fr.txt"); }
 
 class D3Chain : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const std::string& program : kPrograms)
-            if (!e2e::InstallTree::realProgramExists(program)) GTEST_SKIP() << program << " is not built";
-        for (const std::string& program : kPrograms) tree.installReal(program);
-        if (!tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) GTEST_SKIP() << "the build has no dictionary set";
+        ASSERT_EQ(tree.installAllReal(kPrograms), "") << "is not built";
+        ASSERT_TRUE(tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) << "the build has no dictionary set";
     }
 
     runner::RunOutcome run(const std::string& corpus) {
         tree.writeCorpus("corpus.txt", corpus);
-        return tree.runPlan("corpus.txt", [](PlanAnalyse& p) {
-            p.OperationC3 = p.OperationD1 = p.OperationD2 = 0;
-        });
+        return tree.runPlan("corpus.txt",
+                            [](PlanAnalyse& p) { p.OperationC3 = p.OperationD1 = p.OperationD2 = 0; });
     }
 
     std::string analysis(const std::string& name) const { return tree.analysisFile(name); }

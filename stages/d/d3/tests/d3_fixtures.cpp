@@ -69,8 +69,8 @@ void write_inputs(const tvr::testing::StageSandbox& box, const Fixture& f, const
 Fixture three_classes() {
     Fixture f;
     f.class_uce = {30, 10, 25};
-    const char* names[] = {"maison", "jardin", "fenetre", "voiture", "route", "moteur", "riviere", "pont",
-                           "mot_r", "mot_s"};
+    const char* names[] = {"maison", "jardin",  "fenetre", "voiture", "route",
+                           "moteur", "riviere", "pont",    "mot_r",   "mot_s"};
     // Lines 1-6: class A in two groups; 7-8: class C; 9 an "r" word; 10 a starred word.
     for (int l = 1; l <= 10; ++l) {
         Word w;

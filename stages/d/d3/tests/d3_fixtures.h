@@ -15,7 +15,7 @@ struct Word {
     char type = ' ';  // as written: a marked "a" word has a blank
     char best = ' ';
     char level = ' ';
-    char key = ' ';   // category key (column 13)
+    char key = ' ';  // category key (column 13)
     std::string word;
     std::vector<int> counts;  // u.c.e. of classes 1..n
 };
@@ -41,8 +41,7 @@ std::string tuce_text(const Fixture& f);
 std::string donn0_text(const Fixture& f);
 
 // Writes the four files into the analysis folder with the suffix.
-void write_inputs(const tvr::testing::StageSandbox& box, const Fixture& f,
-                  const std::string& suffix = "121");
+void write_inputs(const tvr::testing::StageSandbox& box, const Fixture& f, const std::string& suffix = "121");
 
 // Three classes: A (30 u.c.e., six words in two groups of three), B (10
 // u.c.e., not analysed), C (25 u.c.e., only two words of its own).

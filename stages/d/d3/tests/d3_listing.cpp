@@ -22,7 +22,8 @@ ViewerView viewer_first_pass(const std::vector<std::string>& lines) {
     for (; l < lines.size() && v.analysed < 0; ++l) {
         const std::vector<std::string> t = tokens(lines[l]);
         for (std::size_t i = 0; i < t.size(); ++i)
-            if (t[i].find("analys\xE9" "es") != std::string::npos) {
+            if (t[i].find("analys\xE9"
+                          "es") != std::string::npos) {
                 EXPECT_LT(i + 2, t.size());
                 EXPECT_EQ(t[i + 1], ":");
                 v.analysed = std::stoi(t[i + 2]);

@@ -22,9 +22,9 @@ ViewerView viewer_first_pass(const std::vector<std::string>& lines);
 
 // One computed block, its lines checked (gtest expectations) on the way.
 struct Block {
-    std::vector<std::string> labels;               // column table
-    std::vector<std::vector<std::string>> nodes;   // node table: its seven fields
-    std::vector<std::string> drawn;                // dendrogram lines
+    std::vector<std::string> labels;              // column table
+    std::vector<std::vector<std::string>> nodes;  // node table: its seven fields
+    std::vector<std::string> drawn;               // dendrogram lines
 };
 Block read_block(const std::vector<std::string>& lines, std::size_t header);
 

@@ -114,8 +114,8 @@ TEST(D3Words, AllClassesRaiseTheFrequencyByTwo) {
 }
 
 TEST(D3Uce, ClassOfOriginAndNewClassBoth) {
-    const std::vector<d3::TuceRow> tuce = {
-        {1, 1, 1, 0}, {2, 1, 2, 9}, {3, 2, 1, 9}, {4, 1, 1, 3}, {5, 0, 1, 5}, {6, 1, 1, -1}};
+    const std::vector<d3::TuceRow> tuce = {{1, 1, 1, 0}, {2, 1, 2, 9}, {3, 2, 1, 9},
+                                           {4, 1, 1, 3}, {5, 0, 1, 5}, {6, 1, 1, -1}};
     EXPECT_EQ(d3::select_uce(tuce, 1).uces, (std::vector<int>{1, 4}));
     EXPECT_EQ(d3::select_uce(tuce, 1).threshold, 0);
     EXPECT_EQ(d3::select_uce(tuce, 0).uces, (std::vector<int>{1, 2, 3, 4, 5}));
@@ -152,11 +152,11 @@ TEST(D3Table, CooccurrencesAndTheirDiagonal) {
     words.rows = {0, 1, 2};
     words.labels = {"A3 a", "A3 b", "A3 c"};
     const std::vector<d3::DonnRow> donn = {
-        {1, {2, 5}},         // w1 and w2: T(1,1), T(1,2), T(2,1)
-        {2, {2, 4, 5, 7}},   // w1, w2, w3
-        {3, {5}},            // one word: nothing but its incidence
-        {4, {2, 5, 7}},      // not selected
-        {5, {7, 1600}},      // one selected word
+        {1, {2, 5}},        // w1 and w2: T(1,1), T(1,2), T(2,1)
+        {2, {2, 4, 5, 7}},  // w1, w2, w3
+        {3, {5}},           // one word: nothing but its incidence
+        {4, {2, 5, 7}},     // not selected
+        {5, {7, 1600}},     // one selected word
     };
     const d3::Cooccurrences co = d3::cooccurrences(donn, {1, 2, 3, 5}, dic, words);
     const auto& t = co.table.t;

@@ -60,7 +60,9 @@ TEST_F(D3Stage, ThreeClasses) {
     EXPECT_EQ(lines[3], "classe n\xB0    1nbre d'uce :   30 valeur de cl\xE9 :    2");
     EXPECT_EQ(lines[4], "classe n\xB0    3nbre d'uce :   25 valeur de cl\xE9 :    2");
     EXPECT_EQ(lines[5], "   ");
-    EXPECT_EQ(lines[6], " Nombre de classes analys\xE9" "es             :           2");
+    EXPECT_EQ(lines[6],
+              " Nombre de classes analys\xE9"
+              "es             :           2");
 
     // One block per class: A classified, B not analysed, C with too few words.
     const std::size_t a = header_of(lines, 'A');
@@ -127,7 +129,9 @@ TEST_F(D3Stage, ThreeClasses) {
         EXPECT_NE(report.find(std::string("   \r\n C.A.H. du contexte lexical ") + code + "\r\n  \r\n"),
                   std::string::npos)
             << code;
-    EXPECT_NE(report.find(" Nombre d'uce analys\xE9" "es             :         30\r\n"), std::string::npos);
+    EXPECT_NE(report.find(" Nombre d'uce analys\xE9"
+                          "es             :         30\r\n"),
+              std::string::npos);
     EXPECT_NE(report.find(" Seuil du chi2 pour les uce         :          0\r\n"), std::string::npos);
     EXPECT_NE(report.find(" Nombre de mots retenus             :          6\r\n"), std::string::npos);
     for (const std::string& d : block.drawn) EXPECT_NE(report.find(d + "\r\n"), std::string::npos) << d;
@@ -212,8 +216,12 @@ TEST_F(D3Stage, NoClassToProcess) {
     ASSERT_EQ(run(), 0) << box.verif();
     const std::vector<std::string> lines = listing();
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[4], " Nombre de classes analys\xE9" "es             :           0");
-    EXPECT_NE(box.read_file("output_from_tavelor").find("Erreur dans les classes s\xC3\xA9lectionn\xC3\xA9" "es..."),
+    EXPECT_EQ(lines[4],
+              " Nombre de classes analys\xE9"
+              "es             :           0");
+    EXPECT_NE(box.read_file("output_from_tavelor")
+                  .find("Erreur dans les classes s\xC3\xA9lectionn\xC3\xA9"
+                        "es..."),
               std::string::npos);
 }
 

@@ -40,9 +40,9 @@ TEST_F(Concord, ClassFormsInTheUnitsOfTheirClass) {
     // level, only the u.c.e. of the form's class.
     ASSERT_EQ(run(), 0) << box.verif();
     EXPECT_EQ(box.read_lines(conc()),
-              (std::vector<std::string>{"  ", "**** *A3 chat *cl_01", "  ", line(1, 1, 5, " le ", "chat mange"),
-                                        "  ", "**** *B2 dormir *cl_02", "  ",
-                                        line(3, 2, 99, " le chien court le chat ", "dort")}));
+              (std::vector<std::string>{"  ", "**** *A3 chat *cl_01", "  ",
+                                        line(1, 1, 5, " le ", "chat mange"), "  ", "**** *B2 dormir *cl_02",
+                                        "  ", line(3, 2, 99, " le chien court le chat ", "dort")}));
     EXPECT_TRUE(box.exists("D4$"));
 }
 
@@ -52,7 +52,8 @@ TEST_F(Concord, AllUnitsAndEveryOccurrence) {
     const auto lines = box.read_lines(conc());
     // "chat" occurs in u.c.e. 1 and 3; u.c.e. 2 is in class 1 by origin only.
     EXPECT_NE(std::find(lines.begin(), lines.end(), "**** *chat"), lines.end());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), line(3, 2, 99, " le chien court le ", "chat dort")), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line(3, 2, 99, " le chien court le ", "chat dort")),
+              lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), line(2, 1, 0, " la souris ", "dort")), lines.end());
 }
 
@@ -107,7 +108,8 @@ TEST_F(Concord, CumulModeGathersSortsAndAppends) {
     ASSERT_EQ(resume.size(), 3u);
     EXPECT_EQ(resume[0], line(2, 1, 0, " la souris ", "dort"));
     EXPECT_EQ(resume.back(), "$");
-    EXPECT_NE(box.read_file(box.corpus_folder() + "RAPPORT").find("D4: Calcul du concordancier"), std::string::npos);
+    EXPECT_NE(box.read_file(box.corpus_folder() + "RAPPORT").find("D4: Calcul du concordancier"),
+              std::string::npos);
 }
 
 TEST(TvrTri, SortsOnColumnsOrOnColumnsReadBackwards) {

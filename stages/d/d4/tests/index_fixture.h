@@ -29,13 +29,14 @@ inline void write_classified_corpus(tvr::testing::StageSandbox& box) {
                                     dico_line(13, "la"), dico_line(14, "souris"), dico_line(15, "dort"),
                                     dico_line(16, "chien"), dico_line(17, "court")});
     // Forms by u.c.e. (u.c.i., u.c.e., count, forms) and reduced forms.
-    box.write_lines(a + "B1_donn", {"    6    6    6", "    1    1    3   10   11   12",
-                                    "    1    2    3   13   14   15",
-                                    "    2    3    6   10   16   17   10   11   15"});
+    box.write_lines(a + "B1_donn",
+                    {"    6    6    6", "    1    1    3   10   11   12", "    1    2    3   13   14   15",
+                     "    2    3    6   10   16   17   10   11   15"});
     box.write_lines(a + "B1_donn.0", {"   6   6   6", "   1   1   2   1   2", "   1   2   2   3   4",
                                       "   2   3   4   5   6   1   4"});
-    box.write_lines(a + "B1_is", {"   17    0    0    0    0    0    0    0    0    0    0    1    2    0    3"
-                                  "    4    5    6"});
+    box.write_lines(a + "B1_is",
+                    {"   17    0    0    0    0    0    0    0    0    0    0    1    2    0    3"
+                     "    4    5    6"});
     box.write_lines(a + "B1_dim", {"    17     2     3     6     6     3     2"});
     box.write_lines(a + "B1_tuce", {"    1    1       1    1    1", "    2    1       1    2    2",
                                     "    3    2       2    3    4"});

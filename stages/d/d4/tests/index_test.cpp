@@ -18,8 +18,7 @@ std::vector<int> chain(const std::string& path, int wv, int wn, int head) {
 
 TEST(IndexLists, ListsFollowTheirRecordsToTheEndRecord) {
     ind::ListBuilder b(3);
-    for (auto [list, e] : {std::pair{2, 4}, {2, 9}, {2, 12}, {1, 7}})
-        b.add(list, e);
+    for (auto [list, e] : {std::pair{2, 4}, {2, 9}, {2, 12}, {1, 7}}) b.add(list, e);
     const ind::ListRecords r = b.finish();
     // Head 2 = (4, a), a = (9, b), b = (12, c), c = (0, 0); list 3 stays empty.
     EXPECT_EQ(ind::walk(r, 2), (std::vector<int>{4, 9, 12}));
@@ -110,8 +109,9 @@ TEST_F(Index, SecondRunRebuildsOnlyWhatItsInputsChanged) {
     ASSERT_EQ(run(), 0) << box.verif();
     EXPECT_EQ(chain(base + "B_fr", 4, 8, 3), (std::vector<int>{1, 2}));
     EXPECT_EQ(chain(base + "B_cdh.121", 4, 5, 1), std::vector<int>{9});  // its inputs did not change
-    box.write_lines(box.analysis_folder() + "B1_tuce",
-                    {"    1    1       1    1    1", "    2    1       1    2    2", "    3    2       2    3    4", ""});
+    box.write_lines(
+        box.analysis_folder() + "B1_tuce",
+        {"    1    1       1    1    1", "    2    1       1    2    2", "    3    2       2    3    4", ""});
     ASSERT_EQ(run(), 0) << box.verif();
     EXPECT_EQ(chain(base + "B_cdh.121", 4, 5, 1), std::vector<int>{1});
 }

@@ -25,7 +25,8 @@ protected:
     void set_d5(int selector, int threshold) {
         Lines lines = box.read_lines("TVR_PAR");
         for (std::string& l : lines)
-            if (l.compare(0, 2, "D5") == 0) l = tvr::padded(io::format("(a2,2i4)", "D5", selector, threshold), 60);
+            if (l.compare(0, 2, "D5") == 0)
+                l = tvr::padded(io::format("(a2,2i4)", "D5", selector, threshold), 60);
         box.write_lines("TVR_PAR", lines);
     }
     int run() {
@@ -42,10 +43,16 @@ TEST_F(MarkedUnits, SelectorsAndThresholds) {
         const char* file;
         Lines lines;
     } cases[] = {
-        {0, 0, "D5_UCE.121",
-         {"0001  *a_x", "-*Cl_01", " le chat mange", "0002  *a_y", "-*Cl_02", " le chien court", " le chat dort"}},
-        {0, 10, "D5_UCE.121",
-         {"0001  *a_x", "-*Cl_00", " le chat mange", "0002  *a_y", "-*Cl_02", " le chien court", " le chat dort"}},
+        {0,
+         0,
+         "D5_UCE.121",
+         {"0001  *a_x", "-*Cl_01", " le chat mange", "0002  *a_y", "-*Cl_02", " le chien court",
+          " le chat dort"}},
+        {0,
+         10,
+         "D5_UCE.121",
+         {"0001  *a_x", "-*Cl_00", " le chat mange", "0002  *a_y", "-*Cl_02", " le chien court",
+          " le chat dort"}},
         // A u.c.i. without a u.c.e. of the class leaves no header.
         {2, 0, "D5_UCE_B.121", {"0002  *a_y", " le chien court", " le chat dort", "$"}},
         {-2, 0, "D5_UCE_B.121", {"**** *0002  *a_y", "   3  le chien court", "   3  le chat dort", "$"}},
@@ -77,8 +84,8 @@ TEST_F(MarkedUnits, CumulModeWritesTheListedUnitsOnce) {
     box.write_lines("TVR_exe", {"cumul-non"});
     box.write_file("D4$", "");
     box.write_lines("TVR_cumul", {" ", "           **** *dormir  ", " ", "   3  2 99 le chat #dort",
-                                  "   3  2 99 le #chien", "           **** *seul", "           **** *autre", "$",
-                                  "   1  1  5 after the end"});
+                                  "   3  2 99 le #chien", "           **** *seul", "           **** *autre",
+                                  "$", "   1  1  5 after the end"});
     ASSERT_EQ(run(), 0) << box.verif();
     EXPECT_EQ(out("D5_CUMUL"), (Lines{"**** *dormir", "le chien court", "le chat dort$"}));
     EXPECT_TRUE(box.exists("D4$"));

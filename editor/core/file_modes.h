@@ -1,0 +1,30 @@
+// The two modes of the text area, which decide how files are read and
+// written, and the rule that takes the mode from a file name; the caption
+// and the caret texts of the main window.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace redigel {
+
+enum class TextMode { Plain, Rich };
+
+// The mode for a file name: taken from its last "."; a name without "."
+// keeps the mode in force (nullopt); a part from the last "." that holds
+// ".TXT" or ".txt" (exactly these) gives plain text, any other rich text.
+// Only the name part of a path counts, not its folders.
+std::optional<TextMode> modeForName(const std::string& path);
+
+// The mode after the rule: the rule's, or `current` for a name without ".".
+TextMode applyExtensionRule(const std::string& path, TextMode current);
+
+// The window caption: the name part of the document's name, " - ", the
+// program's title.
+std::string captionFor(const std::string& nomFichier, const std::string& title);
+
+// Panel 1 of the status bar: two blanks, the line counted from 1, " : ",
+// the column counted from 0.
+std::string caretPanelText(int line, int column);
+
+}  // namespace redigel

@@ -1,0 +1,222 @@
+#include "text_files.h"
+
+#include "platform/cp1252.h"
+#include "platform/files.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace redigel {
+
+namespace {
+
+std::string reason(int err) {
+    switch (err) {
+        case EACCES:
+        case EPERM:
+            return "accès refusé";
+        case ENOENT:
+            return "dossier ou fichier introuvable";
+        case ENOTDIR:
+            return "chemin invalide";
+        case ENOSPC:
+            return "plus de place sur le disque";
+        case EDQUOT:
+            return "quota du disque dépassé";
+        case EROFS:
+            return "support en lecture seule";
+        case EISDIR:
+            return "c'est un dossier";
+        case ENAMETOOLONG:
+            return "nom trop long";
+        default:
+            return std::strerror(err);
+    }
+}
+
+bool fail(std::string* error, int err) {
+    if (error) *error = reason(err);
+    return false;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+mode_t currentUmask() {
+    const mode_t m = ::umask(022);
+    ::umask(m);
+    return m;
+}
+
+}  // namespace
+
+DetectedEncoding detectEncoding(std::string_view bytes) {
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    if (bytes.substr(0, 3) == bom && cp1252::is_valid_utf8(bytes)) return {Encoding::Utf8, true};
+    if (cp1252::looks_like_utf8(bytes)) return {Encoding::Utf8, false};
+    return {Encoding::Windows1252, false};
+}
+
+EncodedText encodePlainText(std::string_view utf8, Encoding encoding, bool bom) {
+    std::string crlf;
+    crlf.reserve(utf8.size() + utf8.size() / 32 + 3);
+    if (encoding == Encoding::Utf8 && bom) crlf = "\xEF\xBB\xBF";
+    for (char c : utf8) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    EncodedText e;
+    if (encoding == Encoding::Utf8) {
+        e.bytes = std::move(crlf);
+    } else {
+        e.bytes = cp1252::from_utf8(crlf, &e.lacking);
+    }
+    return e;
+}
+
+std::optional<std::string> readFileBytes(const std::string& path, std::string* error) {
+    const std::string real = fsx::resolve(path);
+    const int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        fail(error, errno);
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        fail(error, err);
+        return std::nullopt;
+    }
+    // One read of the whole size where the file says it, then whatever more
+    // there is (a file that grows, a pipe).
+    std::string bytes;
+    bytes.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 65536);
+    std::size_t got = 0;
+    for (;;) {
+        if (got == bytes.size()) bytes.resize(bytes.size() * 2);
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            fail(error, err);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(got);
+    return bytes;
+}
+
+std::optional<FileBytes> FileBytes::open(const std::string& path, std::string* error) {
+    const std::string real = fsx::resolve(path);
+    const int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        fail(error, errno);
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        fail(error, err);
+        return std::nullopt;
+    }
+    FileBytes f;
+    if (S_ISREG(st.st_mode) && st.st_size > 0) {
+        void* map = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ,
+                           MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        if (map != MAP_FAILED) {
+            ::close(fd);
+            f.map_ = map;
+            f.size_ = static_cast<std::size_t>(st.st_size);
+            return f;
+        }
+    }
+    ::close(fd);
+    auto bytes = readFileBytes(path, error);
+    if (!bytes) return std::nullopt;
+    f.copy_ = std::move(*bytes);
+    return f;
+}
+
+FileBytes::FileBytes(FileBytes&& other) noexcept
+    : map_(std::exchange(other.map_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      copy_(std::move(other.copy_)) {}
+
+FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
+    if (this != &other) {
+        if (map_) ::munmap(map_, size_);
+        map_ = std::exchange(other.map_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        copy_ = std::move(other.copy_);
+    }
+    return *this;
+}
+
+FileBytes::~FileBytes() {
+    if (map_) ::munmap(map_, size_);
+}
+
+bool saveFileReplacing(const std::string& path, std::string_view bytes, std::string* error) {
+    std::string target = fsx::create_name(path);
+    // A link stays a link: the file it names is the one replaced.
+    struct stat lst {};
+    if (::lstat(target.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        char buf[PATH_MAX];
+        if (::realpath(target.c_str(), buf)) target = buf;
+    }
+    struct stat st {};
+    const bool existed = ::stat(target.c_str(), &st) == 0;
+    if (existed && S_ISDIR(st.st_mode)) return fail(error, EISDIR);
+
+    std::string folder = fsx::parent(target);
+    if (folder.empty()) folder = ".";
+    std::string tmpl = fsx::join(folder, "." + fsx::file_name(target) + ".XXXXXX");
+    const int fd = ::mkstemp(tmpl.data());
+    if (fd < 0) return fail(error, errno);
+    const mode_t mode = existed ? (st.st_mode & 07777) : (0666 & ~currentUmask());
+    // The permissions are a courtesy; a folder that refuses them still saves.
+    (void)::fchmod(fd, mode);
+    bool ok = true;
+    int err = 0;
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(tmpl.c_str(), target.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(tmpl.c_str());
+        return fail(error, err ? err : EIO);
+    }
+    return true;
+}
+
+}  // namespace redigel

@@ -1,0 +1,67 @@
+// Plain text files of the editor: read through the outside-text rule of
+// the system (UTF-8 or Windows-1252), kept in the encoding they were read
+// in, written with CR LF line ends; and the one safe way to write any file
+// (a temporary file in the target folder, renamed over the target).
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace redigel {
+
+enum class Encoding { Windows1252, Utf8 };
+
+// The encoding of a file's bytes, by the rule of the system's outside-text
+// decoder: bytes that are valid UTF-8 holding non-ASCII characters (or led
+// by a byte-order mark) are UTF-8, other bytes are Windows-1252.
+struct DetectedEncoding {
+    Encoding encoding = Encoding::Windows1252;
+    bool bom = false;  // the first 3 bytes are the mark, not text
+};
+DetectedEncoding detectEncoding(std::string_view bytes);
+
+struct EncodedText {
+    std::string bytes;
+    std::size_t lacking = 0;  // characters the encoding cannot hold (written as blanks)
+};
+
+// The bytes of a text in an encoding, with CR LF line ends.
+EncodedText encodePlainText(std::string_view utf8, Encoding encoding, bool bom);
+
+// The bytes of a file (name resolved ignoring case); nullopt with a French
+// reason in *error when it cannot be read.
+std::optional<std::string> readFileBytes(const std::string& path, std::string* error = nullptr);
+
+// The bytes of a file without a copy: mapped read-only while the object
+// lives (read into memory where a mapping is refused).
+class FileBytes {
+public:
+    // Nullopt with a French reason in *error when the file cannot be read.
+    static std::optional<FileBytes> open(const std::string& path, std::string* error = nullptr);
+    FileBytes(FileBytes&& other) noexcept;
+    FileBytes& operator=(FileBytes&& other) noexcept;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    ~FileBytes();
+
+    std::string_view view() const {
+        return map_ ? std::string_view(static_cast<const char*>(map_), size_) : copy_;
+    }
+
+private:
+    FileBytes() = default;
+    void* map_ = nullptr;
+    std::size_t size_ = 0;
+    std::string copy_;
+};
+
+// Writes the bytes into a temporary file of the target's folder and renames
+// it over the target, so that a failed write leaves the target as it was.
+// The target keeps its permissions (a new file gets the usual ones) and a
+// symbolic link stays a link to the file it names. False with a French
+// reason in *error on failure.
+bool saveFileReplacing(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+
+}  // namespace redigel

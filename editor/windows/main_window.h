@@ -1,0 +1,202 @@
+// The editor's main window, TMainForm: the text area with its ruler, the
+// standard and corpus tool bars, the menus and the status bar; the files in
+// plain and rich mode, the edit menu, the formatting commands, find and
+// replace, and the one-shot handling of the command line.
+#pragma once
+
+#include "find_replace.h"
+#include "formatting.h"
+#include "session.h"
+
+#include <QMainWindow>
+
+#include <optional>
+#include <vector>
+
+class FindReplaceDialog;
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QSpinBox;
+class QTextEdit;
+class QToolBar;
+class QToolButton;
+class RulerBar;
+class RulerMark;
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TMainForm(RedigelSession& session, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // Sets the document's name and the caption (the name part, " - ",
+    // "Redigel").
+    void ChangerNomFichier(const QString& nom);
+
+    // Colours red the character at each position (counted from 1), then
+    // puts the caret at the start; for the corpus check's errors.
+    void MarquerErreurs(const std::vector<int>& positions);
+    // Caret movements by whole lines, for the corpus tools.
+    void DebutDeLigne();
+    void LigneSuivante();
+    void LignePrecedente();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private slots:
+    // The command line, once, when the text area first gets the focus.
+    void RichEdit1Enter();
+
+    // Files, edit menu, status bar, about box.
+    void FileNewClick();
+    void FileOpenClick();
+    void Rapporttxtbrut1Click();
+    bool FileSaveClick();
+    bool FileSaveAsClick();
+    void FilePrintClick();
+    void FileExitClick();
+    void SpeedButton13Click();
+    void EditMenuClick();
+    void EditUndoClick();
+    void EditCutClick();
+    void EditCopyClick();
+    void EditPasteClick();
+    void Toutslectionner1Click();
+    void RichEdit1Change();
+    void StatusBarClick();
+    void HelpAboutClick();
+
+    // Formatting, ruler, tool bars.
+    void SelectionChange();
+    void BoldButtonClick();
+    void ItalicButtonClick();
+    void UnderlineButtonClick();
+    void AlignClick(int tag);
+    void FontNameChange(const QString& name);
+    void FontSizeChange(const QString& text);
+    void SelectFont();
+    void Affichagedelargle2Click();
+    void BarredestchesTavelor1Click();
+    void RulerMarkDropped(RulerMark* mark, int left, int halfWidth);
+
+    // Find and replace.
+    void Rechercher1Click();
+    void Remplacer1Click();
+    void FindDialog1Find();
+    void ReplaceDialog1Find();
+    void ReplaceDialog1Replace();
+    void ReplaceDialog1ReplaceAll();
+    void ReplaceDialog1Close();
+
+private:
+    void FormCreate();
+    void createActions();
+    void createMenus();
+    void createToolBars();
+    void createStatusBar();
+    void ListerPolices();
+    void PreparerRegle();
+    void AjusterZoneTexte();
+
+    // Offers to save a modified text; false when the command that asked
+    // must not go on (the save was asked for and did not happen).
+    bool ProposerSauvegarde();
+    // Opening of a chosen file by both open commands.
+    void ouvrirFichierChoisi(const QString& nom);
+    // Loads a file into the text area in a mode; false (reported) when it
+    // cannot be read, the text area then unchanged.
+    bool chargerFichier(const std::string& chemin, redigel::TextMode mode);
+    // Writes the text area to a file in a mode; false (reported, or asked
+    // and refused) when nothing was written.
+    bool ecrireFichier(const QString& nom, redigel::TextMode mode);
+
+    redigel::ParagraphIndents indentsDuParagraphe() const;
+    void appliquerIndents(const redigel::ParagraphIndents& indents);
+    void FirstIndMouseUp(int left, int halfWidth);
+    void LeftIndMouseUp(int left, int halfWidth);
+    void RightIndMouseUp(int left, int halfWidth);
+    void RichEdit1MouseWheelDown();
+    void RichEdit1MouseWheelUp();
+    void RechercherSuivant(FindReplaceDialog* dialog);
+
+    // The starts whose Parts come later: each says so.
+    void VerifierCorpus();
+    void lancerResumeAnalyse();
+    void lancerResumeRapport();
+
+    void message(const QString& texte);
+
+    RedigelSession& session_;
+    bool majEnCours = false;
+    bool ligneCommandeATraiter = false;
+    QString dossierDialogues_;
+
+    QTextEdit* RichEdit1 = nullptr;
+    RulerBar* Ruler = nullptr;
+    QToolBar* SpeedBar = nullptr;
+    QToolBar* Barre_Tavelor = nullptr;
+    QLabel* panel1_ = nullptr;
+    QLabel* panel2_ = nullptr;
+    QLabel* panel3_ = nullptr;
+    QComboBox* FontName = nullptr;
+    QSpinBox* FontSize = nullptr;
+    QMenu* EditMenu = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    FindReplaceDialog* FindDialog1 = nullptr;
+    FindReplaceDialog* ReplaceDialog1 = nullptr;
+
+    // Menu items.
+    QAction* FileNew = nullptr;
+    QAction* FileOpen = nullptr;
+    QAction* FileSave = nullptr;
+    QAction* FileSaveAs = nullptr;
+    QAction* Rapporttxtbrut1 = nullptr;
+    QAction* Fusiontextes1 = nullptr;
+    QAction* FilePrint = nullptr;
+    QAction* FileExit = nullptr;
+    QAction* EditUndo = nullptr;
+    QAction* EditCut = nullptr;
+    QAction* EditCopy = nullptr;
+    QAction* EditPaste = nullptr;
+    QAction* Toutslectionner1 = nullptr;
+    QAction* rechercher1 = nullptr;
+    QAction* Suivant1 = nullptr;
+    QAction* Remplacer1 = nullptr;
+    QAction* EditFont = nullptr;
+    QAction* Affichagedelargle2 = nullptr;
+    QAction* Vrificationdesdonnes1 = nullptr;
+    QAction* Allerlaprochaineerreur1 = nullptr;
+    QAction* Alleraumottoilprcdent1 = nullptr;
+    QAction* Allerauprochainmottoil1 = nullptr;
+    QAction* Afficherledictionnaire1 = nullptr;
+    QAction* Afficherlesmotstoils1 = nullptr;
+    QAction* CroiserVariables1 = nullptr;
+    QAction* VisualiserunRapportdTavelor1 = nullptr;
+    QAction* ChangerdeSynthese1 = nullptr;
+    QAction* VisualiserlesDendrogrammes1 = nullptr;
+    QAction* VersTavelor1 = nullptr;
+    QAction* BarredestchesTavelor1 = nullptr;
+    QAction* Apropos1 = nullptr;
+    // Pop-up menu items.
+    QAction* Couper = nullptr;
+    QAction* Copier = nullptr;
+    QAction* Coller = nullptr;
+    QAction* Rgle1 = nullptr;
+    QAction* BarreTavelor1 = nullptr;
+    // Tool bar buttons (they stay enabled when the edit menu's items are not).
+    QAction* BoldButton = nullptr;
+    QAction* ItalicButton = nullptr;
+    QAction* UnderlineButton = nullptr;
+    QAction* LeftAlign = nullptr;
+    QAction* CenterAlign = nullptr;
+    QAction* RightAlign = nullptr;
+};

@@ -1,0 +1,213 @@
+#include "rich_text.h"
+
+#include "platform/cp1252.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QUrl>
+
+#include <cmath>
+
+namespace {
+
+int toTwips(qreal pixels) { return static_cast<int>(std::lround(pixels * kTwipsPerPixel)); }
+qreal toPixels(int twips) { return twips / kTwipsPerPixel; }
+
+std::string utf8(const QString& s) { return s.toStdString(); }
+
+rtf::Alignment alignmentOf(Qt::Alignment a) {
+    if (a & Qt::AlignHCenter) return rtf::Alignment::Centre;
+    if (a & Qt::AlignJustify) return rtf::Alignment::Justify;
+    if (a & (Qt::AlignRight | Qt::AlignTrailing)) return rtf::Alignment::Right;
+    return rtf::Alignment::Left;
+}
+
+Qt::Alignment qtAlignment(rtf::Alignment a) {
+    switch (a) {
+        case rtf::Alignment::Centre:
+            return Qt::AlignHCenter;
+        case rtf::Alignment::Right:
+            return Qt::AlignRight;
+        case rtf::Alignment::Justify:
+            return Qt::AlignJustify;
+        case rtf::Alignment::Left:
+            break;
+    }
+    return Qt::AlignLeft;
+}
+
+rtf::CharFormat charFormatOf(const QTextCharFormat& f, const QFont& byDefault) {
+    rtf::CharFormat c;
+    const QStringList families = f.fontFamilies().toStringList();
+    c.font = utf8(families.isEmpty() ? byDefault.family() : families.first());
+    c.size = f.fontPointSize() > 0 ? f.fontPointSize() : byDefault.pointSizeF();
+    if (f.foreground().style() != Qt::NoBrush) {
+        const QColor col = f.foreground().color();
+        c.colour = rtf::Colour{static_cast<std::uint8_t>(col.red()), static_cast<std::uint8_t>(col.green()),
+                               static_cast<std::uint8_t>(col.blue())};
+    }
+    c.bold = f.fontWeight() >= QFont::DemiBold;
+    c.italic = f.fontItalic();
+    c.underline = f.fontUnderline();
+    return c;
+}
+
+QTextCharFormat qtCharFormat(const rtf::CharFormat& c) {
+    QTextCharFormat f;
+    f.setFontFamilies(QStringList{QString::fromStdString(c.font)});
+    f.setFontPointSize(c.size);
+    if (c.colour) f.setForeground(QColor(c.colour->red, c.colour->green, c.colour->blue));
+    f.setFontWeight(c.bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(c.italic);
+    f.setFontUnderline(c.underline);
+    return f;
+}
+
+std::optional<rtf::Picture> pictureOf(const QTextDocument& document, const QTextImageFormat& f) {
+    const QVariant resource = document.resource(QTextDocument::ImageResource, QUrl(f.name()));
+    QImage image;
+    if (resource.canConvert<QImage>()) image = resource.value<QImage>();
+    if (image.isNull() && resource.canConvert<QPixmap>()) image = resource.value<QPixmap>().toImage();
+    if (image.isNull()) image.load(f.name());
+    if (image.isNull()) return std::nullopt;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) return std::nullopt;
+    rtf::Picture p;
+    p.kind = rtf::Picture::Kind::Png;
+    p.data.assign(png.constData(), static_cast<std::size_t>(png.size()));
+    p.width = image.width();
+    p.height = image.height();
+    p.goal_width = f.width() > 0 ? toTwips(f.width()) : 0;
+    p.goal_height = f.height() > 0 ? toTwips(f.height()) : 0;
+    return p;
+}
+
+}  // namespace
+
+rtf::Document documentToRtf(const QTextDocument& document) {
+    rtf::Document out;
+    const QFont byDefault = document.defaultFont();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        rtf::Paragraph p;
+        const QTextBlockFormat bf = block.blockFormat();
+        p.format.alignment = alignmentOf(bf.alignment());
+        p.format.left = toTwips(bf.leftMargin());
+        p.format.first = toTwips(bf.textIndent());
+        p.format.right = toTwips(bf.rightMargin());
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat cf = fragment.charFormat();
+            const rtf::CharFormat format = charFormatOf(cf, byDefault);
+            if (cf.isImageFormat()) {
+                const auto picture = pictureOf(document, cf.toImageFormat());
+                for (int k = 0; picture && k < fragment.length(); ++k)
+                    p.runs.push_back({{}, format, picture});
+                continue;
+            }
+            QString text = fragment.text();
+            text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+            text.remove(QChar::ObjectReplacementCharacter);
+            if (text.isEmpty()) continue;
+            if (!p.runs.empty() && !p.runs.back().picture && p.runs.back().format == format) {
+                p.runs.back().text += utf8(text);
+            } else {
+                p.runs.push_back({utf8(text), format, std::nullopt});
+            }
+        }
+        out.paragraphs.push_back(std::move(p));
+    }
+    return out;
+}
+
+void rtfToDocument(const rtf::Document& rtf, QTextDocument& document) {
+    document.clear();
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    int images = 0;
+    bool first = true;
+    for (const rtf::Paragraph& p : rtf.paragraphs) {
+        QTextBlockFormat bf;
+        bf.setAlignment(qtAlignment(p.format.alignment));
+        bf.setLeftMargin(toPixels(p.format.left));
+        bf.setTextIndent(toPixels(p.format.first));
+        bf.setRightMargin(toPixels(p.format.right));
+        if (first) {
+            cursor.setBlockFormat(bf);
+            if (!p.runs.empty()) cursor.setBlockCharFormat(qtCharFormat(p.runs.front().format));
+        } else {
+            cursor.insertBlock(bf, p.runs.empty() ? QTextCharFormat() : qtCharFormat(p.runs.front().format));
+        }
+        first = false;
+        for (const rtf::Run& run : p.runs) {
+            const QTextCharFormat cf = qtCharFormat(run.format);
+            if (run.picture) {
+                QImage image;
+                image.loadFromData(reinterpret_cast<const uchar*>(run.picture->data.data()),
+                                   static_cast<int>(run.picture->data.size()));
+                if (image.isNull()) continue;
+                const QString name = QStringLiteral("rtf-image-%1").arg(++images);
+                document.addResource(QTextDocument::ImageResource, QUrl(name), image);
+                QTextImageFormat img;
+                img.merge(cf);
+                img.setName(name);
+                if (run.picture->goal_width > 0) img.setWidth(toPixels(run.picture->goal_width));
+                if (run.picture->goal_height > 0) img.setHeight(toPixels(run.picture->goal_height));
+                cursor.insertImage(img);
+                continue;
+            }
+            QString text = QString::fromStdString(run.text);
+            text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+            cursor.insertText(text, cf);
+        }
+    }
+    cursor.endEditBlock();
+}
+
+QString plainTextFromBytes(std::string_view bytes, const redigel::DetectedEncoding& encoding) {
+    if (encoding.bom) bytes.remove_prefix(3);
+    const auto size = static_cast<qsizetype>(bytes.size());
+    QString text;
+    if (encoding.encoding == redigel::Encoding::Utf8) {
+        text = QString::fromUtf8(bytes.data(), size);
+    } else {
+        // Windows-1252 is Latin-1 but for 0x80-0x9F.
+        text = QString::fromLatin1(bytes.data(), size);
+        char16_t* p = reinterpret_cast<char16_t*>(text.data());
+        for (qsizetype k = 0; k < size; ++k) {
+            if (p[k] >= 0x80 && p[k] < 0xA0)
+                p[k] = static_cast<char16_t>(cp1252::to_unicode(static_cast<unsigned char>(p[k])));
+        }
+    }
+    if (text.contains(QLatin1Char('\r'))) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
+    return text;
+}
+
+QString documentPlainText(const QTextDocument& document) {
+    QString text = document.toRawText();
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        switch (c.unicode()) {
+            case QChar::ParagraphSeparator:
+            case QChar::LineSeparator:
+                out += QLatin1Char('\n');
+                break;
+            case QChar::ObjectReplacementCharacter:
+            case 0xFDD0:  // the marks of frames and tables
+            case 0xFDD1:
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}

@@ -1,0 +1,4 @@
+#include "session.h"
+
+RedigelSession::RedigelSession(std::vector<std::string> arguments, QString dossierProgramme)
+    : start_(redigel::parseRedigelStart(arguments)), dossierProgramme_(std::move(dossierProgramme)) {}

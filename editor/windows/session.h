@@ -1,0 +1,37 @@
+// The editor's session: what the program was started with, where its
+// dialogs open, and the state of the document in the text area (its name,
+// its mode, the encoding it was read in). Given to the main window.
+#pragma once
+
+#include "command_line.h"
+#include "file_modes.h"
+#include "text_files.h"
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class RedigelSession {
+public:
+    // `arguments`: the command line after the program's own name, as the
+    // file system's bytes. `dossierProgramme`: the folder of the program,
+    // where the open and save dialogs start.
+    RedigelSession(std::vector<std::string> arguments, QString dossierProgramme);
+
+    const redigel::RedigelStart& start() const { return start_; }
+    const QString& dossierProgramme() const { return dossierProgramme_; }
+
+    // The document of the text area.
+    QString nomFichier;
+    redigel::TextMode mode = redigel::TextMode::Plain;
+    // A new document is saved in UTF-8, which holds every character.
+    redigel::Encoding encoding = redigel::Encoding::Utf8;
+    bool bom = false;
+    // The folder of the file last opened by "Ouvrir..." or "Rapport (txt brut)".
+    QString dossierDernierFichier;
+
+private:
+    redigel::RedigelStart start_;
+    QString dossierProgramme_;
+};

@@ -1,0 +1,450 @@
+// The editor's main window: its command line, its files in plain and rich
+// mode, the edit menu and the status bar, the formatting commands, the
+// ruler and the wheel.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QStatusTipEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QSpinBox>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "dialog_service.h"
+#include "main_window.h"
+#include "platform/rtf.h"
+#include "ruler.h"
+#include "session.h"
+#include "temp_folder.h"
+#include "window_testing.h"
+
+namespace {
+
+const char* kVerification =
+    "La vérification du corpus n'est pas encore disponible dans cette version de Redigel.";
+
+// An editor started with a command line; its dialogs answered by script.
+struct Editor {
+    explicit Editor(std::vector<std::string> args = {})
+        : session(std::move(args), QStringLiteral("/nonexistent")) {
+        window = std::make_unique<TMainForm>(session);
+        window->resize(1000, 650);
+    }
+
+    QTextEdit* text() const { return findControl<QTextEdit>(window.get(), "RichEdit1"); }
+    QString panel(const char* name) const { return findControl<QLabel>(window.get(), name)->text(); }
+    QAction* action(const char* name) const { return findControl<QAction>(window.get(), name); }
+    void trigger(const char* name) const { action(name)->trigger(); }
+    void focusText() const {
+        QFocusEvent e(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(text(), &e);
+        QApplication::processEvents();
+    }
+    void caretAt(int block, int column) const {
+        QTextCursor c(text()->document()->findBlockByNumber(block));
+        c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
+        text()->setTextCursor(c);
+    }
+    // Opens a file through "Ouvrir...".
+    void open(const std::string& path) {
+        dialogs.choisirFichier(QString::fromStdString(path));
+        trigger("FileOpen");
+    }
+
+    ScriptedDialogService dialogs;
+    RedigelSession session;
+    std::unique_ptr<TMainForm> window;
+};
+
+TEST(MainWindow, CommandLineFormsAreHandledOnceAtTheFirstFocus) {
+    tvr::testing::TempFolder dir;
+    const std::string corpus = dir.path("mon corpus.txt");
+    dir.write("mon corpus.txt", "**** *a_1\r\ntexte\r\n");
+    struct Case {
+        std::vector<std::string> args;
+        const char* caption;
+        const char* text;
+        const char* message;  // shown once, or none
+    };
+    const Case cases[] = {
+        {{}, "Sans Titre.txt - Redigel", "", nullptr},
+        {{corpus}, "mon corpus.txt - Redigel", "**** *a_1\ntexte\n", nullptr},
+        {{corpus, "*"}, "mon corpus.txt - Redigel", "**** *a_1\ntexte\n", kVerification},
+        {{corpus, "x"}, "mon corpus.txt - Redigel", "**** *a_1\ntexte\n", nullptr},
+        {{dir.path("absent.txt"), "*"}, "Sans Titre.txt - Redigel", "", nullptr},
+        {{"R", dir.path("plan.pl"), "121"},
+         "Sans Titre.txt - Redigel",
+         "",
+         "Le résumé d'une analyse (RAPPORT D'ANALYSE) n'est pas encore disponible dans cette version de "
+         "Redigel."},
+        {{dir.path("x&rapconv.tvr"), "121"},
+         "Sans Titre.txt - Redigel",
+         "",
+         "Le résumé d'un rapport (RESUME D'ANALYSE) n'est pas encore disponible dans cette version de "
+         "Redigel."},
+    };
+    for (const Case& c : cases) {
+        Editor e(c.args);
+        const std::string where = c.args.empty() ? "(none)" : c.args.back();
+        e.focusText();
+        e.focusText();  // the second focus does nothing
+        EXPECT_EQ(e.window->windowTitle(), QString::fromUtf8(c.caption)) << where;
+        EXPECT_EQ(e.text()->toPlainText(), QString::fromUtf8(c.text)) << where;
+        EXPECT_FALSE(e.text()->document()->isModified()) << where;
+        EXPECT_EQ(e.text()->textCursor().position(), 0) << where;
+        EXPECT_EQ(e.panel("Panel3"), QString()) << where;
+        if (c.message) {
+            ASSERT_EQ(e.dialogs.messages().size(), 1) << where;
+            EXPECT_EQ(e.dialogs.messages()[0], QString::fromUtf8(c.message)) << where;
+            EXPECT_EQ(e.dialogs.appels[0].titre, QString::fromUtf8("Boîte de message"));
+        } else {
+            EXPECT_TRUE(e.dialogs.appels.empty()) << where;
+        }
+    }
+}
+
+TEST(MainWindow, ModeFollowsTheExtensionOnOpenAndSave) {
+    tvr::testing::TempFolder dir;
+    dir.write("a.TXT", "plain {text}\r\n");
+    dir.write("notes.txt.bak", "not rtf at all\r\n");
+    dir.write("rapport", "the report\r\n");
+    Editor e;
+    e.open(dir.path("a.TXT"));
+    EXPECT_EQ(e.session.mode, redigel::TextMode::Plain);
+    EXPECT_EQ(e.window->windowTitle(), QStringLiteral("a.TXT - Redigel"));
+
+    // A rich-mode name whose file is not RTF opens as plain text.
+    e.open(dir.path("notes.txt.bak"));
+    EXPECT_EQ(e.session.mode, redigel::TextMode::Rich);
+    EXPECT_EQ(e.text()->toPlainText(), QStringLiteral("not rtf at all\n"));
+
+    // A name without "." keeps the mode in force.
+    e.dialogs.choisirFichier(QString::fromStdString(dir.path("rapport")));
+    e.trigger("Rapporttxtbrut1");
+    EXPECT_EQ(e.session.mode, redigel::TextMode::Rich);
+    EXPECT_EQ(e.session.dossierDernierFichier, QString::fromStdString(dir.path()));
+    EXPECT_EQ(e.dialogs.appels.back().filtre, QStringLiteral("Rapport d'Tavelor (rapport Rapport RAPPORT)"));
+
+    // "Enregistrer" on a new document asks for a name; .rtf gives rich mode,
+    // and a second "Enregistrer" writes without a dialog.
+    e.trigger("FileNew");
+    e.session.mode = redigel::TextMode::Plain;
+    e.text()->insertPlainText(QStringLiteral("du texte"));
+    e.dialogs.choisirFichier(QString::fromStdString(dir.path("r.rtf")));
+    e.trigger("FileSave");
+    EXPECT_EQ(e.session.mode, redigel::TextMode::Rich);
+    EXPECT_EQ(e.window->windowTitle(), QStringLiteral("r.rtf - Redigel"));
+    EXPECT_TRUE(rtf::looks_like_rtf(dir.read("r.rtf")));
+    EXPECT_FALSE(e.text()->document()->isModified());
+    const std::size_t dialogsBefore = e.dialogs.appels.size();
+    e.text()->insertPlainText(QStringLiteral(" encore"));
+    e.trigger("FileSave");
+    EXPECT_EQ(e.dialogs.appels.size(), dialogsBefore);
+    EXPECT_EQ(rtf::plain_text(*rtf::read(dir.read("r.rtf"))), "du texte encore");
+
+    // A name typed without an extension gets the default one.
+    e.dialogs.choisirFichier(QString::fromStdString(dir.path("sans")));
+    e.trigger("FileSaveAs");
+    EXPECT_TRUE(dir.exists("sans.rtf"));
+}
+
+TEST(MainWindow, PlainFilesAreSavedInTheirEncodingWithCrLf) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* typed;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"Windows-1252", "**** *\xe2ge_30\nl'\x9cuvre\n", "\xc3\xa9t\xc3\xa9 ",
+         "**** *\xe2ge_30\r\n\xe9t\xe9 l'\x9cuvre\r\n"},
+        {"UTF-8", "**** *âge_30\r\nl'œuvre ★\r\n", "été ", "**** *âge_30\r\nété l'œuvre ★\r\n"},
+        {"UTF-8 with a mark",
+         "\xEF\xBB\xBF"
+         "a\r\n",
+         "b",
+         "\xEF\xBB\xBF"
+         "a\r\nb"},
+        {"lone CR line ends", "a\rb\r", "c", "a\r\ncb\r\n"},
+    };
+    for (const Case& c : cases) {
+        tvr::testing::TempFolder dir;
+        dir.write("c.txt", c.bytes);
+        Editor e;
+        e.open(dir.path("c.txt"));
+        e.caretAt(1, 0);
+        e.text()->insertPlainText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(e.panel("Panel3"), QString::fromUtf8("Modifié")) << c.what;
+        e.trigger("FileSave");
+        EXPECT_EQ(dir.read("c.txt"), c.saved) << c.what;
+        EXPECT_FALSE(e.text()->document()->isModified()) << c.what;
+        EXPECT_EQ(e.panel("Panel3"), QString()) << c.what;
+        EXPECT_TRUE(e.dialogs.messages().isEmpty()) << c.what;
+    }
+}
+
+TEST(MainWindow, ASaveThatWouldLoseCharactersAsksFirst) {
+    tvr::testing::TempFolder dir;
+    dir.write("c.txt", "caf\xe9\r\n");
+    Editor e;
+    e.open(dir.path("c.txt"));
+    e.caretAt(0, 4);
+    e.text()->insertPlainText(QString::fromUtf8(" ★"));
+
+    e.dialogs.repondre(QMessageBox::Cancel);
+    e.trigger("FileSave");
+    ASSERT_EQ(e.dialogs.messages().size(), 1);
+    EXPECT_TRUE(e.dialogs.messages()[0].contains(QStringLiteral("UTF-8")));
+    EXPECT_EQ(dir.read("c.txt"), "caf\xe9\r\n");
+    EXPECT_TRUE(e.text()->document()->isModified());
+
+    e.dialogs.repondre(QMessageBox::Yes);
+    e.trigger("FileSave");
+    EXPECT_EQ(dir.read("c.txt"), "café ★\r\n");
+    EXPECT_EQ(e.session.encoding, redigel::Encoding::Utf8);
+    EXPECT_FALSE(e.text()->document()->isModified());
+}
+
+TEST(MainWindow, AFailedSaveIsReportedAndTheTextStaysModified) {
+    tvr::testing::TempFolder dir;
+    dir.write("c.txt", "texte\r\n");
+    Editor e;
+    e.open(dir.path("c.txt"));
+    e.text()->insertPlainText(QStringLiteral("x"));
+    std::filesystem::remove_all(dir.root());
+    e.trigger("FileSave");
+    ASSERT_EQ(e.dialogs.messages().size(), 1);
+    EXPECT_TRUE(e.dialogs.messages()[0].startsWith(QString::fromUtf8("Le fichier « ")));
+    EXPECT_TRUE(e.text()->document()->isModified());
+    EXPECT_EQ(e.panel("Panel3"), QString::fromUtf8("Modifié"));
+
+    // Closing then asks; a save that fails keeps the window open.
+    e.window->show();
+    e.dialogs.repondre(QMessageBox::Yes);
+    EXPECT_FALSE(e.window->close());
+    EXPECT_TRUE(e.window->isVisible());
+    // No: the text is dropped and the window closes.
+    e.dialogs.repondre(QMessageBox::No);
+    EXPECT_TRUE(e.window->close());
+}
+
+TEST(MainWindow, NewAsksToSaveAModifiedText) {
+    struct Case {
+        const char* what;
+        QMessageBox::StandardButton answer;
+        bool chooseName;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"no: dropped", QMessageBox::No, false, true},
+        {"yes and saved", QMessageBox::Yes, true, true},
+        // The save asked for did not happen: the text must not be lost.
+        {"yes and the name dialog cancelled", QMessageBox::Yes, false, false},
+    };
+    for (const Case& c : cases) {
+        tvr::testing::TempFolder dir;
+        Editor e;
+        e.text()->insertPlainText(QStringLiteral("précieux"));
+        e.dialogs.repondre(c.answer);
+        if (c.chooseName) e.dialogs.choisirFichier(QString::fromStdString(dir.path("p.txt")));
+        e.trigger("FileNew");
+        EXPECT_EQ(e.dialogs.appels[0].texte, QStringLiteral("Sauvegarder les modifications?")) << c.what;
+        EXPECT_EQ(e.dialogs.appels[0].titre, QStringLiteral("Confirmation")) << c.what;
+        EXPECT_EQ(e.text()->toPlainText().isEmpty(), c.cleared) << c.what;
+        if (c.cleared) {
+            EXPECT_EQ(e.window->windowTitle(), QStringLiteral("Sans Titre.txt - Redigel")) << c.what;
+        }
+        if (c.chooseName) {
+            EXPECT_EQ(dir.read("p.txt"), "précieux");
+        }
+    }
+}
+
+TEST(MainWindow, StatusBarAndEditMenu) {
+    Editor e;
+    e.text()->setPlainText(QStringLiteral("un\ndeux\ntrois\n"));
+    e.caretAt(2, 0);
+    EXPECT_EQ(e.panel("Panel1"), QStringLiteral("  3 : 0"));
+    e.caretAt(1, 3);
+    EXPECT_EQ(e.panel("Panel1"), QStringLiteral("  2 : 3"));
+    QTest::mouseClick(findControl<QLabel>(e.window.get(), "Panel2"), Qt::LeftButton);
+    EXPECT_EQ(e.panel("Panel1"), QStringLiteral("2"));
+
+    // Menu hints go to the second panel.
+    QStatusTipEvent tip(e.action("FileOpen")->statusTip());
+    QApplication::sendEvent(e.window.get(), &tip);
+    EXPECT_EQ(e.panel("Panel2"), QStringLiteral("Ouvrir un fichier existant."));
+
+    QMenu* menu = findControl<QMenu>(e.window.get(), "EditMenu");
+    QApplication::clipboard()->setText(QStringLiteral("presse-papier"));
+    e.caretAt(0, 0);
+    emit menu->aboutToShow();
+    EXPECT_TRUE(e.action("EditPaste")->isEnabled());
+    EXPECT_FALSE(e.action("EditCut")->isEnabled());
+    EXPECT_FALSE(e.action("EditCopy")->isEnabled());
+    EXPECT_TRUE(findControl<QToolButton>(e.window.get(), "CutButton")->isEnabled());
+    e.trigger("Toutslectionner1");
+    emit menu->aboutToShow();
+    EXPECT_TRUE(e.action("EditCut")->isEnabled());
+    EXPECT_TRUE(e.action("Copier")->isEnabled());
+    QApplication::clipboard()->clear();
+    emit menu->aboutToShow();
+    EXPECT_FALSE(e.action("EditPaste")->isEnabled());
+    EXPECT_FALSE(e.action("Coller")->isEnabled());
+}
+
+TEST(MainWindow, BoldKeepsItalicAndTheSizeBoxKeepsItsRange) {
+    Editor e;
+    e.text()->setPlainText(QStringLiteral("mot"));
+    e.text()->selectAll();
+    QTextCharFormat italic;
+    italic.setFontItalic(true);
+    e.text()->mergeCurrentCharFormat(italic);
+    auto* bold = findControl<QToolButton>(e.window.get(), "BoldButton");
+    bold->click();
+    QTextCursor c(e.text()->document());
+    c.setPosition(2);
+    EXPECT_GE(c.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_TRUE(c.charFormat().fontItalic());
+    EXPECT_TRUE(bold->isChecked());
+    bold->click();
+    c.setPosition(2);
+    EXPECT_LT(c.charFormat().fontWeight(), QFont::DemiBold);
+    EXPECT_TRUE(c.charFormat().fontItalic());
+
+    auto* size = findControl<QSpinBox>(e.window.get(), "FontSize");
+    struct Case {
+        int typed;
+        int box;
+        int applied;
+        bool message;
+    };
+    const Case cases[] = {{14, 14, 14, false}, {2000, 1638, 1638, true}, {-3, 1, 1, true}, {0, 0, 1, false}};
+    for (const Case& k : cases) {
+        e.dialogs.effacer();
+        size->setValue(k.typed);
+        EXPECT_EQ(size->value(), k.box) << k.typed;
+        c.setPosition(2);
+        EXPECT_EQ(c.charFormat().fontPointSize(), k.applied) << k.typed;
+        EXPECT_EQ(e.dialogs.messages().size(), k.message ? 1 : 0) << k.typed;
+        if (k.message) {
+            EXPECT_EQ(e.dialogs.messages()[0],
+                      QString::fromUtf8("Le nombre doit être compris entre 1 et 1638."));
+        }
+    }
+}
+
+TEST(MainWindow, RulerMarksAndIndents) {
+    Editor e;
+    e.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e.window.get()));
+    e.text()->setPlainText(QStringLiteral("premier paragraphe\nsecond"));
+    e.caretAt(0, 0);
+    auto* ruler = findControl<RulerBar>(e.window.get(), "Ruler");
+    RulerMark* first = ruler->firstInd();
+    RulerMark* left = ruler->leftInd();
+    const int half = first->width() / 2;
+    ASSERT_EQ(half, 5);
+
+    // Dropping FirstInd with its left edge at 42 gives a first indent of 30,
+    // which places the mark at 30 x 1.3333334 + 2 = 42.
+    QTest::mousePress(first, Qt::LeftButton, {}, QPoint(42 - first->x() + half, 5));
+    QTest::mouseRelease(first, Qt::LeftButton, {}, QPoint(42 - first->x() + half, 5));
+    EXPECT_EQ(first->x(), 42);
+    QTextBlockFormat f = e.text()->textCursor().blockFormat();
+    EXPECT_NEAR(f.leftMargin() + f.textIndent(), 30 * 4.0 / 3.0, 0.01);
+
+    // LeftInd dropped at 46: (46 + 5 - 6) / 1.3333334 = 33, minus the first
+    // indent 30: the other lines at 33 points.
+    QTest::mousePress(left, Qt::LeftButton, {}, QPoint(46 - left->x() + half, 5));
+    QTest::mouseRelease(left, Qt::LeftButton, {}, QPoint(46 - left->x() + half, 5));
+    f = e.text()->textCursor().blockFormat();
+    EXPECT_NEAR(f.leftMargin(), 33 * 4.0 / 3.0, 0.01);
+    EXPECT_NEAR(f.leftMargin() + f.textIndent(), 30 * 4.0 / 3.0, 0.01);
+    EXPECT_EQ(left->x(), static_cast<int>(33 * 1.3333334f) + 2);
+
+    // The other paragraph keeps its own indents.
+    e.caretAt(1, 0);
+    EXPECT_EQ(first->x(), 2);
+
+    // The ruler and the corpus tool bar are shown and hidden by their commands.
+    auto* bar = findControl<QToolBar>(e.window.get(), "Barre_Tavelor");
+    EXPECT_TRUE(ruler->isVisible());
+    EXPECT_GE(ruler->mapTo(e.window.get(), QPoint(0, 0)).y(), bar->geometry().bottom());
+    e.trigger("Affichagedelargle2");
+    EXPECT_FALSE(ruler->isVisible());
+    e.trigger("BarredestchesTavelor1");
+    EXPECT_FALSE(bar->isVisible());
+    e.trigger("Rgle1");
+    EXPECT_TRUE(ruler->isVisible());
+}
+
+TEST(MainWindow, TheWheelMovesTheCaretByWholeLines) {
+    Editor e;
+    e.text()->setPlainText(QStringLiteral("l0\nl1\nl2\nl3\nligne 4\nligne 5\nl6"));
+    auto wheel = [&](int dy) {
+        QWheelEvent w(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(e.text()->viewport(), &w);
+    };
+    auto where = [&] {
+        const QTextCursor c = e.text()->textCursor();
+        return std::pair(c.blockNumber(), c.positionInBlock());
+    };
+    e.caretAt(4, 3);
+    wheel(-120);
+    EXPECT_EQ(where(), std::pair(5, 0));
+    wheel(120);
+    EXPECT_EQ(where(), std::pair(4, 0));
+    e.caretAt(6, 1);
+    wheel(-120);
+    EXPECT_EQ(where(), std::pair(6, 1));
+    e.caretAt(0, 2);
+    wheel(120);
+    EXPECT_EQ(where(), std::pair(0, 2));
+}
+
+TEST(MainWindow, ErrorsAreMarkedRedWithoutChangingTheText) {
+    Editor e;
+    e.text()->setPlainText(QStringLiteral("**** *a\nb*c"));
+    e.text()->document()->setModified(false);
+    e.window->MarquerErreurs({1, 11, 99});
+    QTextCursor c(e.text()->document());
+    c.setPosition(1);
+    EXPECT_EQ(c.charFormat().foreground().color(), QColor(Qt::red));
+    c.setPosition(2);
+    EXPECT_NE(c.charFormat().foreground().color(), QColor(Qt::red));
+    c.setPosition(11);
+    EXPECT_EQ(c.charFormat().foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(e.text()->textCursor().position(), 0);
+    EXPECT_FALSE(e.text()->document()->isModified());
+}
+
+TEST(MainWindow, ScreenshotWithACorpus) {
+    const char* source = std::getenv("TAVELOR_SOURCE_DIR");
+    ASSERT_TRUE(source);
+    const std::string corpus = std::string(source) + "/tests/fixtures/sample-fr/small_fr.txt";
+    Editor e({corpus});
+    e.window->resize(1100, 640);
+    e.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e.window.get()));
+    QApplication::processEvents();  // showing the window hands over the command line
+    EXPECT_EQ(e.window->windowTitle(), QStringLiteral("small_fr.txt - Redigel"));
+    EXPECT_TRUE(e.text()->toPlainText().startsWith(QStringLiteral("**** *doc_faq")));
+    e.caretAt(2, 0);
+    saveScreenshot("redigel_main_window.png", e.window.get());
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#include "run_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+#include "platform/files.h"
+#include "stages/common/protocol.h"
+
+namespace runner {
+
+namespace {
+
+std::mutex mutex;
+// Held locks by program folder (made absolute): the open lock file.
+std::map<std::string, int>& held() {
+    static std::map<std::string, int> locks;
+    return locks;
+}
+
+std::string key(const std::string& prog) {
+    std::error_code ec;
+    const auto canonical = std::filesystem::weakly_canonical(prog, ec);
+    return ec ? prog : canonical.string();
+}
+
+}  // namespace
+
+std::optional<std::string> lockProgramFolder(const std::string& prog) {
+    std::lock_guard<std::mutex> guard(mutex);
+    const std::string k = key(prog);
+    if (held().count(k)) return std::nullopt;
+    const std::string path = fsx::create_name(fsx::join(prog, tvr::protocol::kRunLock));
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return "Impossible de créer le fichier " + std::string(tvr::protocol::kRunLock) +
+               " dans le dossier des programmes (" + std::strerror(errno) +
+               ") : l'analyse ne peut pas être lancée.";
+    int r;
+    do r = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (r != 0 && errno == EINTR);
+    if (r != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) return std::string(kRunLocked);
+        return "Impossible de verrouiller le dossier des programmes (" + std::string(std::strerror(error)) +
+               ") : l'analyse ne peut pas être lancée.";
+    }
+    held()[k] = fd;
+    return std::nullopt;
+}
+
+void unlockProgramFolder(const std::string& prog) {
+    std::lock_guard<std::mutex> guard(mutex);
+    const auto it = held().find(key(prog));
+    if (it == held().end()) return;
+    ::close(it->second);  // releases the lock; the file stays for the next run
+    held().erase(it);
+}
+
+bool holdsProgramFolder(const std::string& prog) {
+    std::lock_guard<std::mutex> guard(mutex);
+    return held().count(key(prog)) != 0;
+}
+
+}  // namespace runner

@@ -1,0 +1,30 @@
+// The exclusive lock of a program folder for the time of a run. The stages
+// talk through the control files of the program folder, which two runs at
+// once would share: a run takes `flock` on the lock file there, a second run
+// (from Tavelor or tavelor-batch) is refused at once, and the kernel releases
+// the lock when the process that holds it dies.
+//
+// The lock belongs to the process: the preparation of a run takes it, the
+// end of the run releases it, and taking it again within the same process
+// succeeds.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace runner {
+
+// The message of a refused run.
+inline constexpr const char* kRunLocked = "Une analyse est déjà en cours dans ce dossier de programmes";
+
+// Takes the lock of `programFolder` (no wait); nothing when it is held, or
+// a French message when another run holds it or it cannot be taken.
+std::optional<std::string> lockProgramFolder(const std::string& programFolder);
+
+// Releases it (nothing when this process does not hold it).
+void unlockProgramFolder(const std::string& programFolder);
+
+// Whether this process holds it.
+bool holdsProgramFolder(const std::string& programFolder);
+
+}  // namespace runner
