@@ -66,8 +66,8 @@ BENCHMARK(BM_OuvertureLecture)->Unit(benchmark::kMillisecond);
 void BM_OuvertureFenetres(benchmark::State& state) {
     const std::filesystem::path prog = std::filesystem::temp_directory_path() / "rirazuz-bench-prog";
     std::filesystem::create_directories(prog);
-    std::ofstream(prog / "Init.txt", std::ios::binary)
-        << corpusFolder() << "\r\n121\r\nd\r\ncorpus.txt\r\n" << (prog / "essai.pl").string() << "\r\n";
+    std::ofstream(prog / "Init.txt", std::ios::binary) << corpusFolder() << "\r\n121\r\nd\r\ncorpus.txt\r\n"
+                                                       << (prog / "essai.pl").string() << "\r\n";
     Session session(prog.string());
     enregistrerVuesEnAttente(session);
     TForm1 fenetre(session);

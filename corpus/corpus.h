@@ -17,13 +17,14 @@
 
 // One elementary context unit: one u.c.e. record of "D1_UCE.".
 struct TUce {
-    int numero = 0;   // columns 1-4
-    int classe = 0;   // columns 5-8; 0 = not classified
-    int khi2 = 0;     // columns 9-12, the unit's score as the stage wrote it
+    int numero = 0;          // columns 1-4
+    int classe = 0;          // columns 5-8; 0 = not classified
+    int khi2 = 0;            // columns 9-12, the unit's score as the stage wrote it
     std::int64_t debut = 0;  // byte offset of the record's first character, plus one
     std::int64_t fin = 0;    // byte offset after the record's last line end
-    std::string texte;   // from column 13 (a blank, then the words; "#" before each characteristic form)
-    std::string entete;  // "uci n°" + u.c.i. number + " " + premierMotEtoile + " " + each starred word and " "
+    std::string texte;       // from column 13 (a blank, then the words; "#" before each characteristic form)
+    std::string
+        entete;  // "uci n°" + u.c.i. number + " " + premierMotEtoile + " " + each starred word and " "
 };
 
 // One initial context unit: one u.c.i. header of "D1_UCE.".

@@ -28,9 +28,9 @@ protected:
 };
 
 TEST_F(CorpusLoader, GroupsUnitsUnderTheirInitialUnitsAndSortsThemByScore) {
-    const ChargementCorpus c = load("   1 *12 *sexe_1 *K_1\n" + uce(1, 1, 15, "le #chat dort") + "\n" +
-                                    uce(2, 1, 40, "un #chien") + "\n" + "   2 *13 *sexe_2 *K_2\n" +
-                                    uce(3, 2, 40, "la #maison") + "\n");
+    const ChargementCorpus c =
+        load("   1 *12 *sexe_1 *K_1\n" + uce(1, 1, 15, "le #chat dort") + "\n" + uce(2, 1, 40, "un #chien") +
+             "\n" + "   2 *13 *sexe_2 *K_2\n" + uce(3, 2, 40, "la #maison") + "\n");
     ASSERT_TRUE(c.corpus);
     const TCorpusUce& k = *c.corpus;
     ASSERT_EQ(k.listeUci.size(), 2u);
@@ -55,14 +55,43 @@ TEST_F(CorpusLoader, ReadsTheHeaderOfAnInitialUnit) {
         const char* entete;
     };
     const Case cases[] = {
-        {"   3 *7  *sexe_1 *K_7", 3, "*7 ", {"*sexe_1", "*K_7"}, 7, "uci n\xB0" "3 *7  *sexe_1 *K_7 "},
-        {"   3 *7  *K_7 *sexe_1", 3, "*7 ", {"*K_7", "*sexe_1"}, 0, "uci n\xB0" "3 *7  *K_7 *sexe_1 "},
+        {"   3 *7  *sexe_1 *K_7",
+         3,
+         "*7 ",
+         {"*sexe_1", "*K_7"},
+         7,
+         "uci n\xB0"
+         "3 *7  *sexe_1 *K_7 "},
+        {"   3 *7  *K_7 *sexe_1",
+         3,
+         "*7 ",
+         {"*K_7", "*sexe_1"},
+         0,
+         "uci n\xB0"
+         "3 *7  *K_7 *sexe_1 "},
         // Classes from 10 carry their two digits.
-        {"  12 *37  *sexe_f *age_3 *K12", 12, "*37 ", {"*sexe_f", "*age_3", "*K12"}, 12,
-         "uci n\xB0" "12 *37  *sexe_f *age_3 *K12 "},
+        {"  12 *37  *sexe_f *age_3 *K12",
+         12,
+         "*37 ",
+         {"*sexe_f", "*age_3", "*K12"},
+         12,
+         "uci n\xB0"
+         "12 *37  *sexe_f *age_3 *K12 "},
         // No starred words.
-        {"  12 *37   *K_3", 12, "*37 ", {"*K_3"}, 3, "uci n\xB0" "12 *37  *K_3 "},
-        {"   5 *9 ", 5, "*9 ", {}, 0, "uci n\xB0" "5 *9  "},
+        {"  12 *37   *K_3",
+         12,
+         "*37 ",
+         {"*K_3"},
+         3,
+         "uci n\xB0"
+         "12 *37  *K_3 "},
+        {"   5 *9 ",
+         5,
+         "*9 ",
+         {},
+         0,
+         "uci n\xB0"
+         "5 *9  "},
     };
     for (const Case& c : cases) {
         const ChargementCorpus r = load(std::string(c.line) + "\n" + uce(1, 0, 0, "x") + "\n");
@@ -78,7 +107,8 @@ TEST_F(CorpusLoader, ReadsTheHeaderOfAnInitialUnit) {
 }
 
 TEST_F(CorpusLoader, ReadsAUnitRecordFromItsColumns) {
-    const ChargementCorpus c = load("   1 *1 \n" + uce(10, 2, 35, "un #mot et -5") + "\n" + uce(11, 0, -7, "") + "\n");
+    const ChargementCorpus c =
+        load("   1 *1 \n" + uce(10, 2, 35, "un #mot et -5") + "\n" + uce(11, 0, -7, "") + "\n");
     ASSERT_TRUE(c.corpus);
     ASSERT_EQ(c.corpus->nombreUce(), 2u);
     const TUce& u = *c.corpus->listeUci[0].listeUce[0];
@@ -114,7 +144,8 @@ TEST_F(CorpusLoader, JoinsContinuationLines) {
     const std::string longText = " " + std::string(4999, 'a') + std::string(600, 'b');
     const std::string first = uce(1, 1, 9, longText.substr(0, 5000));
     ASSERT_EQ(first.size(), 5013u);
-    const ChargementCorpus c = load("   1 *1 \n" + first + "\n" + longText.substr(5000) + "\n" + uce(2, 1, 8, "x") + "\n");
+    const ChargementCorpus c =
+        load("   1 *1 \n" + first + "\n" + longText.substr(5000) + "\n" + uce(2, 1, 8, "x") + "\n");
     ASSERT_TRUE(c.corpus);
     ASSERT_EQ(c.corpus->nombreUce(), 2u);
     EXPECT_EQ(c.corpus->listeUci[0].listeUce[0]->texte, " " + longText);

@@ -76,12 +76,14 @@ ChargementProfils ChargerProfilsClasses(const std::string& fichierProfils) {
         if (lines[i].size() < 2 || lines[i][1] != '-') continue;
         ++bloc;
         Cl* c = nullptr;
-        if (const auto titre = parseInteger(columns(lines[i - 1], 11, 13)); titre && lines[i - 1].rfind(" Classe", 0) == 0) {
+        if (const auto titre = parseInteger(columns(lines[i - 1], 11, 13));
+            titre && lines[i - 1].rfind(" Classe", 0) == 0) {
             if (*titre >= 1 && *titre <= *n) c = &profil->classes[static_cast<std::size_t>(*titre - 1)];
         } else if (bloc <= profil->classes.size()) {
             c = &profil->classes[bloc - 1];
         }
-        if (i + 1 < lines.size() && c) c->nombreUce = alignerDroite(nombreTexte(columns(lines[i + 1], 35, 42)));
+        if (i + 1 < lines.size() && c)
+            c->nombreUce = alignerDroite(nombreTexte(columns(lines[i + 1], 35, 42)));
         std::size_t f = i + 7;
         for (; f < lines.size() && lines[f].size() >= 3; ++f) {
             if (lines[f].size() >= 2 && lines[f][1] == '-') break;  // the next block: this list ended early

@@ -14,7 +14,7 @@ namespace rirazuz {
 // The class colour table: entry k - 1 is the colour of class k, a colour
 // name or a decimal BGR number.
 inline constexpr const char* kCouleursClasses[15] = {
-    "clRed",  "49408",   "clBlue",  "117743", "clFuchsia", "15132160", "clGray",  "clMaroon",
+    "clRed",   "49408",  "clBlue", "117743",   "clFuchsia", "15132160", "clGray", "clMaroon",
     "clGreen", "clNavy", "clTeal", "clPurple", "clOlive",   "clSilver", "clBlack"};
 
 // The colour of class k (from 1). Classes beyond the fifteenth take the
@@ -38,8 +38,8 @@ struct Cl {
 };
 
 struct ClassesProfil {
-    std::vector<Cl> classes;         // class order, one per class of the file
-    std::string texteUceClassees;    // the classified u.c.e. as read, right-aligned in 4 (whole)
+    std::vector<Cl> classes;       // class order, one per class of the file
+    std::string texteUceClassees;  // the classified u.c.e. as read, right-aligned in 4 (whole)
 
     // The class of that number, nullptr when there is none.
     const Cl* classe(int numero) const;

@@ -11,8 +11,8 @@ namespace {
 
 const char* const kJoursCourts[] = {"dim.", "lun.", "mar.", "mer.", "jeu.", "ven.", "sam."};
 const char* const kJoursLongs[] = {"dimanche", "lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi"};
-const char* const kMoisCourts[] = {"janv.", "févr.", "mars", "avr.", "mai", "juin",
-                                   "juil.", "août", "sept.", "oct.", "nov.", "déc."};
+const char* const kMoisCourts[] = {"janv.", "févr.", "mars",  "avr.", "mai",  "juin",
+                                   "juil.", "août",  "sept.", "oct.", "nov.", "déc."};
 const char* const kMoisLongs[] = {"janvier", "février", "mars",      "avril",   "mai",      "juin",
                                   "juillet", "août",    "septembre", "octobre", "novembre", "décembre"};
 
@@ -87,8 +87,9 @@ std::string texteDateCourt(std::uint32_t fat) {
 
 std::string texteDateLong(std::uint32_t fat) {
     const DateHeure d = depuisFat(fat);
-    return std::string(kJoursLongs[d.jourSemaine]) + " " + std::to_string(d.jour) + " " + kMoisLongs[d.mois - 1] +
-           " " + std::to_string(d.annee) + " à " + twoDigits(d.heure) + " h " + twoDigits(d.minute);
+    return std::string(kJoursLongs[d.jourSemaine]) + " " + std::to_string(d.jour) + " " +
+           kMoisLongs[d.mois - 1] + " " + std::to_string(d.annee) + " à " + twoDigits(d.heure) + " h " +
+           twoDigits(d.minute);
 }
 
 }  // namespace rirazuz

@@ -50,13 +50,16 @@ void ouvrirLigne(TraitementOuvert& t, const LigneTraitement& ligne) {
 
 EtatVues ActiverVues(const TraitementOuvert& t) {
     const auto existe = [&](std::string_view prefixe) { return fsx::is_file(t.fichierResultat(prefixe)); };
-    const auto existeCorpus = [&](std::string_view nom) { return fsx::is_file(t.dossierAnalyse + std::string(nom)); };
+    const auto existeCorpus = [&](std::string_view nom) {
+        return fsx::is_file(t.dossierAnalyse + std::string(nom));
+    };
     EtatVues e;
     e.presences = fsx::is_file(t.fichierProfils);
     e.absences = fsx::is_file(t.fichierAntiProfils);
     e.cles = existe(noms::kCles);
     e.uce = existe(noms::kUce);
-    e.segments = existe(noms::kSegments) && fsx::is_file(t.dossierResultats + std::string(noms::kSegmentsTexte));
+    e.segments =
+        existe(noms::kSegments) && fsx::is_file(t.dossierResultats + std::string(noms::kSegmentsTexte));
     e.afc = existe(noms::kAfc);
     e.cdh = e.uce && t.estClassification && t.genre != Genre::Formes && t.genre != Genre::Variable;
     e.cah = existe(noms::kCah);
@@ -100,7 +103,8 @@ bool EcrireDendroParDefaut(const TraitementOuvert& t) {
                                   " Cl. 2 (  00uce) " + branche,
                                   "",
                                   ""};
-    std::ofstream out(fsx::create_name(t.fichierResultat(noms::kDendrogramme)), std::ios::binary | std::ios::trunc);
+    std::ofstream out(fsx::create_name(t.fichierResultat(noms::kDendrogramme)),
+                      std::ios::binary | std::ios::trunc);
     if (!out) return false;
     for (const std::string& l : lignes) out << l << "\r\n";
     out.close();
@@ -112,11 +116,20 @@ TextesResume textesResume(const TraitementOuvert& t) {
     r.titre = "Resume " + t.dossierAnalyse;
     r.traitement = t.texteTraitement();
     switch (t.genre) {
-    case Genre::Double: r.type = "dendrogrammes de la classification double"; break;
-    case Genre::Simple: r.type = "dendrogramme de la Classification simple"; break;
-    case Genre::Formes: r.type = "tri croisé sur une forme"; break;
-    case Genre::Variable: r.type = "tri croisé sur une variable"; break;
-    case Genre::Tous: break;
+        case Genre::Double:
+            r.type = "dendrogrammes de la classification double";
+            break;
+        case Genre::Simple:
+            r.type = "dendrogramme de la Classification simple";
+            break;
+        case Genre::Formes:
+            r.type = "tri croisé sur une forme";
+            break;
+        case Genre::Variable:
+            r.type = "tri croisé sur une variable";
+            break;
+        case Genre::Tous:
+            break;
     }
     r.date = "Du " + texteDateLong(dateFichier(t.fichierProfils).value_or(t.dateProfils));
     r.pourcentage = t.textePourcentage;

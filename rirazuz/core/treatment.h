@@ -23,12 +23,12 @@ struct TraitementOuvert {
     std::string fichierProfils;      // dossierResultats + "C2_PROFp." + identifiant
     std::string fichierAntiProfils;  // dossierResultats + "C2_ANTIP." + identifiant
     int nombreClasses = 0;
-    std::string totalUce;     // whole number, right-aligned in at least 4 characters
-    std::string uceClassees;  // whole number, right-aligned in at least 4 characters
+    std::string totalUce;       // whole number, right-aligned in at least 4 characters
+    std::string uceClassees;    // whole number, right-aligned in at least 4 characters
     std::string fichierCorpus;  // corpus file name, without folder (line 4 of "init.txt")
     std::string fichierPlan;    // plan file path (line 5 of "init.txt")
     std::uint32_t dateProfils = 0;
-    std::string textePourcentage;  // "Pourcentage des UCE classées : 85.50%" (UTF-8)
+    std::string textePourcentage;    // "Pourcentage des UCE classées : 85.50%" (UTF-8)
     std::string identifiantInitial;  // line 2 of "init.txt"
 
     // Loaded by the opening; null when their file could not be read.
@@ -54,18 +54,18 @@ void ouvrirLigne(TraitementOuvert& t, const LigneTraitement& ligne);
 // Which views and menu items the open treatment enables, from the files that
 // exist (names compared without regard to case).
 struct EtatVues {
-    bool presences = false;       // C2_PROFp.
-    bool absences = false;        // C2_ANTIP.
-    bool cles = false;            // C2_CATG.
-    bool uce = false;             // D1_UCE.
-    bool segments = false;        // D2_SR. and D2_SR
-    bool afc = false;             // C3_AFC.
-    bool cdh = false;             // D1_UCE., and a classification
-    bool cah = false;             // D3_CAHa.
-    bool secteurs = false;        // C2_PROFp., C2_DICB. and D1_let.
-    bool formesCompletes = false; // A2_DICO of the corpus folder
-    bool formesReduites = false;  // A3_DICB of the corpus folder
-    bool texte = false;           // the corpus file
+    bool presences = false;        // C2_PROFp.
+    bool absences = false;         // C2_ANTIP.
+    bool cles = false;             // C2_CATG.
+    bool uce = false;              // D1_UCE.
+    bool segments = false;         // D2_SR. and D2_SR
+    bool afc = false;              // C3_AFC.
+    bool cdh = false;              // D1_UCE., and a classification
+    bool cah = false;              // D3_CAHa.
+    bool secteurs = false;         // C2_PROFp., C2_DICB. and D1_let.
+    bool formesCompletes = false;  // A2_DICO of the corpus folder
+    bool formesReduites = false;   // A3_DICB of the corpus folder
+    bool texte = false;            // the corpus file
 
     bool profils() const { return presences || absences || uce || segments || cles; }
     bool graphiques() const { return afc || cdh || cah || secteurs; }

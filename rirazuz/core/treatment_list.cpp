@@ -16,43 +16,63 @@ namespace rirazuz {
 
 const char* texteGenre(Genre g) {
     switch (g) {
-    case Genre::Double: return "double";
-    case Genre::Simple: return "simple";
-    case Genre::Formes: return "formes";
-    case Genre::Variable: return "variable";
-    case Genre::Tous: return "tous";
+        case Genre::Double:
+            return "double";
+        case Genre::Simple:
+            return "simple";
+        case Genre::Formes:
+            return "formes";
+        case Genre::Variable:
+            return "variable";
+        case Genre::Tous:
+            return "tous";
     }
     return "";
 }
 
 std::optional<Genre> genreDeCode(char code) {
     switch (code) {
-    case 'd': return Genre::Double;
-    case 's': return Genre::Simple;
-    case 'f': return Genre::Formes;
-    case 'v': return Genre::Variable;
-    default: return std::nullopt;
+        case 'd':
+            return Genre::Double;
+        case 's':
+            return Genre::Simple;
+        case 'f':
+            return Genre::Formes;
+        case 'v':
+            return Genre::Variable;
+        default:
+            return std::nullopt;
     }
 }
 
 const char* enteteGenre(Genre g) {
     switch (g) {
-    case Genre::Double: return "Classifications doubles";
-    case Genre::Simple: return "Classifications simples";
-    case Genre::Formes: return "Tris croisés sur une forme";
-    case Genre::Variable: return "Tris croisés sur une variable";
-    case Genre::Tous: return "Liste des traitements";
+        case Genre::Double:
+            return "Classifications doubles";
+        case Genre::Simple:
+            return "Classifications simples";
+        case Genre::Formes:
+            return "Tris croisés sur une forme";
+        case Genre::Variable:
+            return "Tris croisés sur une variable";
+        case Genre::Tous:
+            return "Liste des traitements";
     }
     return "";
 }
 
 const char* prefixeGenre(Genre g) {
     switch (g) {
-    case Genre::Double: return "Classification double";
-    case Genre::Simple: return "Classification simple";
-    case Genre::Formes: return "Tri croisé sur une forme";
-    case Genre::Variable: return "Tri croisé sur une variable";
-    case Genre::Tous: return "";
+        case Genre::Double:
+            return "Classification double";
+        case Genre::Simple:
+            return "Classification simple";
+        case Genre::Formes:
+            return "Tri croisé sur une forme";
+        case Genre::Variable:
+            return "Tri croisé sur une variable";
+        case Genre::Tous:
+            return "";
     }
     return "";
 }
@@ -63,7 +83,8 @@ std::vector<std::string> identifiantsClassification(Genre g) {
         for (int k = 1; k <= 8; ++k) {
             if (g == Genre::Double ? !(j < k) : k != j) continue;
             for (int l = 1; l <= 9; ++l)
-                ids.push_back({static_cast<char>('0' + j), static_cast<char>('0' + k), static_cast<char>('0' + l)});
+                ids.push_back(
+                    {static_cast<char>('0' + j), static_cast<char>('0' + k), static_cast<char>('0' + l)});
         }
     return ids;
 }
@@ -131,14 +152,16 @@ std::optional<LigneTraitement> lireTraitement(const std::string& dossierResultat
         if (lines.size() > 3) {
             const std::size_t colon = lines[3].find(':');
             if (colon != std::string::npos)
-                if (const auto n = parseInteger(lines[3].substr(colon + 1))) l.nombreClasses = static_cast<int>(*n);
+                if (const auto n = parseInteger(lines[3].substr(colon + 1)))
+                    l.nombreClasses = static_cast<int>(*n);
         }
         if (lines.size() > 4) {
             const std::string& line = lines[4];
             const std::size_t d = line.find_first_of("0123456789");
             if (d != std::string::npos) {
                 const std::size_t e = line.find_first_not_of("0123456789", d);
-                l.uceClassees = parseInteger(line.substr(d, e == std::string::npos ? std::string::npos : e - d));
+                l.uceClassees =
+                    parseInteger(line.substr(d, e == std::string::npos ? std::string::npos : e - d));
             }
         }
     }
@@ -155,8 +178,9 @@ std::vector<LigneTraitement> ScannerTraitements(const std::string& dossierResult
         if (estClassificationGenre(g)) {
             ids = identifiantsClassification(g);
         } else {
-            ids = identifiantsListe(dossierResultats +
-                                    std::string(g == Genre::Formes ? noms::kListeFormes : noms::kListeVariables));
+            ids =
+                identifiantsListe(dossierResultats + std::string(g == Genre::Formes ? noms::kListeFormes
+                                                                                    : noms::kListeVariables));
         }
         const std::string initial = suffixeResultats(identifiantInitial);
         for (const std::string& id : ids) {
@@ -212,20 +236,21 @@ void trierLignes(std::vector<std::size_t>& ordre, const std::vector<LigneTraitem
         const LigneTraitement& a = lignes[i];
         const LigneTraitement& b = lignes[j];
         switch (colonne) {
-        case 1: {
-            const int x = a.nombreClasses.value_or(-1), y = b.nombreClasses.value_or(-1);
-            return (x > y) - (x < y);
-        }
-        case 2: {
-            const double x = valeurPourcentage(a), y = valeurPourcentage(b);
-            return (x > y) - (x < y);
-        }
-        case 3: return (a.dateProfils > b.dateProfils) - (a.dateProfils < b.dateProfils);
-        default: {
-            const std::string x = cellulesLigne(a, tous)[static_cast<std::size_t>(colonne == 4 ? 4 : 0)];
-            const std::string y = cellulesLigne(b, tous)[static_cast<std::size_t>(colonne == 4 ? 4 : 0)];
-            return x.compare(y);
-        }
+            case 1: {
+                const int x = a.nombreClasses.value_or(-1), y = b.nombreClasses.value_or(-1);
+                return (x > y) - (x < y);
+            }
+            case 2: {
+                const double x = valeurPourcentage(a), y = valeurPourcentage(b);
+                return (x > y) - (x < y);
+            }
+            case 3:
+                return (a.dateProfils > b.dateProfils) - (a.dateProfils < b.dateProfils);
+            default: {
+                const std::string x = cellulesLigne(a, tous)[static_cast<std::size_t>(colonne == 4 ? 4 : 0)];
+                const std::string y = cellulesLigne(b, tous)[static_cast<std::size_t>(colonne == 4 ? 4 : 0)];
+                return x.compare(y);
+            }
         }
     };
     std::stable_sort(ordre.begin(), ordre.end(), [&](std::size_t i, std::size_t j) {

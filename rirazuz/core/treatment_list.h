@@ -45,7 +45,7 @@ struct LigneTraitement {
     std::optional<int> nombreClasses;
     std::optional<long long> totalUce;     // "C2_TUCE." line 1, columns 13-24
     std::optional<long long> uceClassees;  // profile file, line 5
-    std::string pourcentage;               // "85.50%", "   85%", "   100%"; "     ?" when it cannot be computed
+    std::string pourcentage;  // "85.50%", "   85%", "   100%"; "     ?" when it cannot be computed
 
     bool estClassification() const { return estClassificationGenre(genre); }
     // "1.2.1", or the cross-sort identifier (UTF-8, for display).

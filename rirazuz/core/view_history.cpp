@@ -4,16 +4,16 @@ namespace rirazuz {
 
 bool aBoutonPrincipal(Commande c) {
     switch (c) {
-    case Commande::Synthese:
-    case Commande::CDH:
-    case Commande::AFC:
-    case Commande::Uce:
-    case Commande::Presences:
-    case Commande::CAH:
-    case Commande::FormesCompletes:
-        return true;
-    default:
-        return false;
+        case Commande::Synthese:
+        case Commande::CDH:
+        case Commande::AFC:
+        case Commande::Uce:
+        case Commande::Presences:
+        case Commande::CAH:
+        case Commande::FormesCompletes:
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -12,19 +12,19 @@ namespace rirazuz {
 
 // The commands of the tool bars, numbered as their tool buttons.
 enum class Commande {
-    Synthese = 3,         // main window to the front
-    CDH = 4,              // descending classification trees
-    AFC = 5,              // factor map
-    Uce = 6,              // characteristic u.c.e.
-    Secteurs = 7,         // charts
-    Presences = 8,        // significant presences
-    CAH = 9,              // ascending classification trees
-    Rapport = 10,         // summary report in the editor
-    FormesCompletes = 11, // dictionary of complete forms
-    FormesReduites = 12,  // dictionary of reduced forms
-    Segments = 13,        // repeated segments
-    Cles = 14,            // categorical keys
-    Absences = 15,        // significant absences
+    Synthese = 3,          // main window to the front
+    CDH = 4,               // descending classification trees
+    AFC = 5,               // factor map
+    Uce = 6,               // characteristic u.c.e.
+    Secteurs = 7,          // charts
+    Presences = 8,         // significant presences
+    CAH = 9,               // ascending classification trees
+    Rapport = 10,          // summary report in the editor
+    FormesCompletes = 11,  // dictionary of complete forms
+    FormesReduites = 12,   // dictionary of reduced forms
+    Segments = 13,         // repeated segments
+    Cles = 14,             // categorical keys
+    Absences = 15,         // significant absences
 };
 
 // The number of the tool button of a command ("ToolButton" + number).

@@ -117,7 +117,8 @@ int main(int argc, char** argv) {
         std::string dropped;
         for (std::size_t i = runner::kFirstStage + 1; i < runner::kLastStage; ++i) {
             const runner::StageRow& row = runner::stageTable()[i];
-            if (!runner::stageSelected(row, plan) || fs::is_regular_file(prog / std::string(row.program))) continue;
+            if (!runner::stageSelected(row, plan) || fs::is_regular_file(prog / std::string(row.program)))
+                continue;
             plan.*(row.operation) = 0;
             dropped += " " + std::string(row.program);
         }
@@ -125,7 +126,8 @@ int main(int argc, char** argv) {
         // The cross-sort set-up of the main program records the variable,
         // its star written "$", in the list that the viewer reads.
         if (plan.CodeTraitement == "v")
-            std::ofstream(fsx::resolve(plan.DossierCorpus + "&&_0/variables.txt"), std::ios::app | std::ios::binary)
+            std::ofstream(fsx::resolve(plan.DossierCorpus + "&&_0/variables.txt"),
+                          std::ios::app | std::ios::binary)
                 << "$" << plan.C12.substr(1) << "\r\n";
         if (EnregistrerPlan(plan.CheminPlan, plan).etat != EtatEcriture::Ok) {
             std::cerr << "plan non écrit : " << plan.CheminPlan << "\n";
@@ -139,8 +141,8 @@ int main(int argc, char** argv) {
         options.noMarkerGrace = std::chrono::milliseconds(500);
         runner::RunEngine engine(request, nullptr, options);
         const runner::RunOutcome& outcome = engine.runToEnd();
-        std::cout << "Analyse " << r.c12 << (outcome.analyseOk ? " : bonne" : " : arrêtée") << "; sans :"
-                  << (dropped.empty() ? " (rien)" : dropped) << "\n";
+        std::cout << "Analyse " << r.c12 << (outcome.analyseOk ? " : bonne" : " : arrêtée")
+                  << "; sans :" << (dropped.empty() ? " (rien)" : dropped) << "\n";
         if (!outcome.analyseOk) {
             std::cerr << outcome.failureText << "\n";
             return 1;

@@ -21,7 +21,8 @@ inline std::string corpusFixture() {
     const std::filesystem::path dossier =
         std::filesystem::path(bin ? bin : ".") / ".." / "rirazuz-results" / "Analyses Tavelor" / "corpus";
     const std::string d = std::filesystem::weakly_canonical(dossier).string() + "/";
-    EXPECT_TRUE(std::filesystem::is_regular_file(d + "&&_0/C2_PROFp.121")) << "fixture results missing: " << d;
+    EXPECT_TRUE(std::filesystem::is_regular_file(d + "&&_0/C2_PROFp.121"))
+        << "fixture results missing: " << d;
     return d;
 }
 

@@ -12,10 +12,11 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(505, 106);
-    Label1 = new QLabel(u8("Ce module de rirazuzation des fichiers résultats vous permet, après une analyse, de "
-                           "rirazuzer les dictionnaires du corpus, les profils de classe, les segments répétés, "
-                           "les concordanciers et les graphiques liés à cette analyse."),
-                        this);
+    Label1 =
+        new QLabel(u8("Ce module de rirazuzation des fichiers résultats vous permet, après une analyse, de "
+                      "rirazuzer les dictionnaires du corpus, les profils de classe, les segments répétés, "
+                      "les concordanciers et les graphiques liés à cette analyse."),
+                   this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(22, 4, 460, 66);
     Label1->setWordWrap(true);

@@ -14,6 +14,7 @@
 
 #include "corpus/corpus_loader.h"
 #include "platform/files.h"
+#include "platform/rtf.h"
 
 #include <QAction>
 #include <QApplication>
@@ -81,10 +82,12 @@ int classeDuNom(const QString& nom) {
 
 QColor couleurDeTexte(const char* texte) {
     static const std::pair<const char*, QColor> noms[] = {
-        {"clRed", QColor(255, 0, 0)},      {"clBlue", QColor(0, 0, 255)},    {"clFuchsia", QColor(255, 0, 255)},
-        {"clGray", QColor(128, 128, 128)}, {"clMaroon", QColor(128, 0, 0)},  {"clGreen", QColor(0, 128, 0)},
-        {"clNavy", QColor(0, 0, 128)},     {"clTeal", QColor(0, 128, 128)},  {"clPurple", QColor(128, 0, 128)},
-        {"clOlive", QColor(128, 128, 0)},  {"clSilver", QColor(192, 192, 192)}, {"clBlack", QColor(0, 0, 0)}};
+        {"clRed", QColor(255, 0, 0)},        {"clBlue", QColor(0, 0, 255)},
+        {"clFuchsia", QColor(255, 0, 255)},  {"clGray", QColor(128, 128, 128)},
+        {"clMaroon", QColor(128, 0, 0)},     {"clGreen", QColor(0, 128, 0)},
+        {"clNavy", QColor(0, 0, 128)},       {"clTeal", QColor(0, 128, 128)},
+        {"clPurple", QColor(128, 0, 128)},   {"clOlive", QColor(128, 128, 0)},
+        {"clSilver", QColor(192, 192, 192)}, {"clBlack", QColor(0, 0, 0)}};
     for (const auto& [nom, c] : noms)
         if (std::string_view(nom) == texte) return c;
     // A number: blue, green, red from the high byte down.
@@ -170,7 +173,8 @@ void TForm1::creerMenus() {
     Dictionnaires1->setObjectName(QStringLiteral("Dictionnaires1"));
     Dictionnaires1->menuAction()->setObjectName(QStringLiteral("Dictionnaires1"));
     FormesComplte1 = action(Dictionnaires1, "FormesComplte1", "Formes &Complètes", QKeySequence(Qt::Key_F7));
-    FormesRduites1 = action(Dictionnaires1, "FormesRduites1", "Formes &Réduites", QKeySequence(Qt::CTRL | Qt::Key_F9));
+    FormesRduites1 =
+        action(Dictionnaires1, "FormesRduites1", "Formes &Réduites", QKeySequence(Qt::CTRL | Qt::Key_F9));
 
     ProfilsClasses1 = barre->addMenu(u8("&Profils classes"));
     ProfilsClasses1->setObjectName(QStringLiteral("ProfilsClasses1"));
@@ -179,9 +183,10 @@ void TForm1::creerMenus() {
                                      QKeySequence(Qt::Key_F5));
     AbsencesSignificatives1 = action(ProfilsClasses1, "AbsencesSignificatives1", "&Absences significatives",
                                      QKeySequence(Qt::Key_F12));
-    Clscatgorielles1 = action(ProfilsClasses1, "Clscatgorielles1", "&Clés catégorielles", QKeySequence(Qt::Key_F11));
-    UceCaractristiques1 = action(ProfilsClasses1, "UceCaractristiques1", "&u.c.e. caractéristiques",
-                                 QKeySequence(Qt::Key_F4));
+    Clscatgorielles1 =
+        action(ProfilsClasses1, "Clscatgorielles1", "&Clés catégorielles", QKeySequence(Qt::Key_F11));
+    UceCaractristiques1 =
+        action(ProfilsClasses1, "UceCaractristiques1", "&u.c.e. caractéristiques", QKeySequence(Qt::Key_F4));
     segmentsRpts1 = action(ProfilsClasses1, "segmentsRpts1", "&Segments répétés ", QKeySequence(Qt::Key_F10));
 
     Graphiques1 = barre->addMenu(u8("&Graphiques"));
@@ -200,11 +205,11 @@ void TForm1::creerMenus() {
     N1->setObjectName(QStringLiteral("N1"));
 
     // Items without any function, and the ones no operation ever shows.
-    for (QAction* a : {Rsum1, Imprimer1, Rapportrsum2, Rapportdtaill2, ChangerdeRpertoire1, Fermertout1, Synthse1, N7,
-                       Test1, Voirlarchivegraphique1, N1})
+    for (QAction* a : {Rsum1, Imprimer1, Rapportrsum2, Rapportdtaill2, ChangerdeRpertoire1, Fermertout1,
+                       Synthse1, N7, Test1, Voirlarchivegraphique1, N1})
         a->setVisible(false);
-    for (QAction* a : {Rsum1, Imprimer1, Rapportrsum2, Rapportdtaill2, ChangerdeRpertoire1, Fermertout1, Test1,
-                       Voirlarchivegraphique1})
+    for (QAction* a : {Rsum1, Imprimer1, Rapportrsum2, Rapportdtaill2, ChangerdeRpertoire1, Fermertout1,
+                       Test1, Voirlarchivegraphique1})
         a->setEnabled(false);
     Archive1->menuAction()->setEnabled(false);
 
@@ -323,7 +328,8 @@ void TForm1::creerPage() {
     for (int i = 0; i < 8; ++i) {
         pz[i] = etiquette(Panafc, "", QString(), QRect(10, 26 + 16 * i, 11, 11));
         pz[i]->setObjectName(QStringLiteral("pz%1").arg(i + 1));
-        z[i] = etiquette(Panafc, "", u8("Classe %1").arg(i + 1).toUtf8().constData(), QRect(28, 23 + 16 * i, 96, 16));
+        z[i] = etiquette(Panafc, "", u8("Classe %1").arg(i + 1).toUtf8().constData(),
+                         QRect(28, 23 + 16 * i, 96, 16));
         z[i]->setText(u8("Classe ") + QString::number(i + 1));
         z[i]->setObjectName(QStringLiteral("z%1").arg(i + 1));
     }
@@ -348,7 +354,8 @@ void TForm1::creerPage() {
     Logo->setPixmap(QPixmap(QStringLiteral(":/rirazuz/logo.png")));
     Logo->setScaledContents(true);
 
-    for (QLabel* hot : {Label2, Label12, Label5, Label10, afc, graph, Image5, Label9}) hot->installEventFilter(this);
+    for (QLabel* hot : {Label2, Label12, Label5, Label10, afc, graph, Image5, Label9})
+        hot->installEventFilter(this);
     for (int i = 0; i < 8; ++i)
         for (QLabel* hot : {l[i], z[i], pz[i]}) hot->installEventFilter(this);
     Listeclasses->installEventFilter(this);
@@ -432,7 +439,8 @@ void TForm1::ouvrirListe(Genre genre) {
     Form10->setBoutonTousVisible(genre != Genre::Tous);
     aucunTraitement_ = false;
     // The menus stay hidden while a list is up.
-    for (QMenu* m : {Fichier1, Dictionnaires1, Graphiques1, ProfilsClasses1}) m->menuAction()->setVisible(false);
+    for (QMenu* m : {Fichier1, Dictionnaires1, Graphiques1, ProfilsClasses1})
+        m->menuAction()->setVisible(false);
     Form10->show();
     centreOnScreen(Form10);
     if (Form10->aucunTraitement()) {
@@ -497,7 +505,8 @@ void TForm1::appliquerEtatVues() {
     const rirazuz::EtatVues& e = session_.etatVues;
     Desc->show();
     ScrollBox1->show();
-    for (QMenu* m : {Fichier1, Dictionnaires1, ProfilsClasses1, Graphiques1}) m->menuAction()->setVisible(true);
+    for (QMenu* m : {Fichier1, Dictionnaires1, ProfilsClasses1, Graphiques1})
+        m->menuAction()->setVisible(true);
     Lancerredigel2->menuAction()->setEnabled(true);
     Texte1->setEnabled(e.texte);
     Rapporttudiant1->setEnabled(true);
@@ -559,12 +568,14 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
     QApplication::restoreOverrideCursor();
     t->corpus = corpus.corpus;
     if (!corpus.corpus) {
-        messageFichier(u8("Pour accéder aux concordances d'une forme il faut que l'étape D1 de l'analyse soit "
-                          "effectuée"),
-                       fsx::file_name(fichierUce));
+        messageFichier(
+            u8("Pour accéder aux concordances d'une forme il faut que l'étape D1 de l'analyse soit "
+               "effectuée"),
+            fsx::file_name(fichierUce));
     } else if (corpus.enregistrementsIllisibles > 0) {
-        messageFichier(u8("%1 lignes illisibles ont été laissées de côté.").arg(corpus.enregistrementsIllisibles),
-                       fsx::file_name(fichierUce));
+        messageFichier(
+            u8("%1 lignes illisibles ont été laissées de côté.").arg(corpus.enregistrementsIllisibles),
+            fsx::file_name(fichierUce));
     }
 
     session_.traitement = t;
@@ -586,19 +597,22 @@ void TForm1::AfficherEnteteCorpus(const TraitementOuvert& t) {
     Fichier->setText(u8(rirazuz::texteEnteteCorpus(t)));
     afficherClasses(t);
     const bool carte = session_.etatVues.afc;
-    for (QWidget* w : {static_cast<QWidget*>(afc), static_cast<QWidget*>(Label5), static_cast<QWidget*>(Label10)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(afc), static_cast<QWidget*>(Label5), static_cast<QWidget*>(Label10)})
         w->setVisible(carte);
 }
 
 // The class labels of the page, in the class colours.
 void TForm1::afficherClasses(const TraitementOuvert& t) {
-    Label12->setText(u8(std::string(rirazuz::trimBlanks(t.uceClassees))) + u8(" sur ") + u8(std::string(rirazuz::trimBlanks(t.totalUce))));
+    Label12->setText(u8(std::string(rirazuz::trimBlanks(t.uceClassees))) + u8(" sur ") +
+                     u8(std::string(rirazuz::trimBlanks(t.totalUce))));
     Listeclasses->clear();
     for (int i = 0; i < 8; ++i) {
         const rirazuz::Cl* c = t.classes ? t.classes->classe(i + 1) : nullptr;
         const bool existe = i < t.nombreClasses;
         QString texte = u8("Classe ") + QString::number(i + 1);
-        if (c && !c->nombreUce.empty()) texte += u8(" : ") + u8(std::string(rirazuz::trimBlanks(c->nombreUce))) + u8(" u.c.e.");
+        if (c && !c->nombreUce.empty())
+            texte += u8(" : ") + u8(std::string(rirazuz::trimBlanks(c->nombreUce))) + u8(" u.c.e.");
         l[i]->setText(texte);
         l[i]->setVisible(existe);
         z[i]->setVisible(existe);
@@ -647,10 +661,17 @@ void TForm1::ouvrirVue(const DemandeVue& demande, Taille taille, bool seule) {
     v->setAttribute(Qt::WA_DeleteOnClose, false);
     v->setAttribute(Qt::WA_QuitOnClose, false);
     switch (taille) {
-    case Taille::Vue: v->resize(session_.largeurVues, session_.hauteurVues); break;
-    case Taille::Hauteur: v->resize(v->width(), session_.hauteurVues); break;
-    case Taille::Aucune: break;
-    case Taille::Carte: v->setFixedSize(session_.largeurVues - 40, session_.hauteurVues); break;
+        case Taille::Vue:
+            v->resize(session_.largeurVues, session_.hauteurVues);
+            break;
+        case Taille::Hauteur:
+            v->resize(v->width(), session_.hauteurVues);
+            break;
+        case Taille::Aucune:
+            break;
+        case Taille::Carte:
+            v->setFixedSize(session_.largeurVues - 40, session_.hauteurVues);
+            break;
     }
     place = v;
     centreOnScreen(v);
@@ -683,19 +704,45 @@ void TForm1::Synthse1Click() { ToolButton3Click(); }
 
 void TForm1::executerCommande(Commande c) {
     switch (c) {
-    case Commande::Synthese: ToolButton3Click(); break;
-    case Commande::CDH: CDH1Click(); break;
-    case Commande::AFC: AFC1Click(); break;
-    case Commande::Uce: UceCaractristiques1Click(); break;
-    case Commande::Secteurs: Secteurs1Click(); break;
-    case Commande::Presences: PrsencesSignificatives1Click(); break;
-    case Commande::CAH: CAH1Click(); break;
-    case Commande::Rapport: Rapportrsum2Click(); break;
-    case Commande::FormesCompletes: FormesComplte1Click(); break;
-    case Commande::FormesReduites: FormesRduites1Click(); break;
-    case Commande::Segments: segmentsRpts1Click(); break;
-    case Commande::Cles: Clscatgorielles1Click(); break;
-    case Commande::Absences: AbsencesSignificatives1Click(); break;
+        case Commande::Synthese:
+            ToolButton3Click();
+            break;
+        case Commande::CDH:
+            CDH1Click();
+            break;
+        case Commande::AFC:
+            AFC1Click();
+            break;
+        case Commande::Uce:
+            UceCaractristiques1Click();
+            break;
+        case Commande::Secteurs:
+            Secteurs1Click();
+            break;
+        case Commande::Presences:
+            PrsencesSignificatives1Click();
+            break;
+        case Commande::CAH:
+            CAH1Click();
+            break;
+        case Commande::Rapport:
+            Rapportrsum2Click();
+            break;
+        case Commande::FormesCompletes:
+            FormesComplte1Click();
+            break;
+        case Commande::FormesReduites:
+            FormesRduites1Click();
+            break;
+        case Commande::Segments:
+            segmentsRpts1Click();
+            break;
+        case Commande::Cles:
+            Clscatgorielles1Click();
+            break;
+        case Commande::Absences:
+            AbsencesSignificatives1Click();
+            break;
     }
 }
 
@@ -739,16 +786,24 @@ bool TForm1::eventFilter(QObject* objet, QEvent* event) {
     if (simple) {
         // Clicks: the labels of the page's panels. A view whose files are
         // missing does not open from here either.
-        if (objet == Label2 || objet == Label12) Label2Click();
-        else if ((objet == Label5 || objet == Label10) && AFC1->isEnabled()) AFC1Click();
-        else if ((objet == Image5 || objet == Label9) && CAH1->isEnabled()) CAH1Click();
+        if (objet == Label2 || objet == Label12)
+            Label2Click();
+        else if ((objet == Label5 || objet == Label10) && AFC1->isEnabled())
+            AFC1Click();
+        else if ((objet == Image5 || objet == Label9) && CAH1->isEnabled())
+            CAH1Click();
         return false;
     }
-    if (objet == graph && CDH1->isEnabled()) CDH1Click();
-    else if (objet == afc && AFC1->isEnabled()) AFC1Click();
-    else if (objet == Listeclasses) ListeclassesDblClick(Listeclasses->currentRow());
-    else if (nom.startsWith(QLatin1Char('l'))) l1DblClick(classeDuNom(nom));
-    else if (nom.startsWith(QLatin1Char('z')) || nom.startsWith(QLatin1String("pz"))) z1DblClick(classeDuNom(nom));
+    if (objet == graph && CDH1->isEnabled())
+        CDH1Click();
+    else if (objet == afc && AFC1->isEnabled())
+        AFC1Click();
+    else if (objet == Listeclasses)
+        ListeclassesDblClick(Listeclasses->currentRow());
+    else if (nom.startsWith(QLatin1Char('l')))
+        l1DblClick(classeDuNom(nom));
+    else if (nom.startsWith(QLatin1Char('z')) || nom.startsWith(QLatin1String("pz")))
+        z1DblClick(classeDuNom(nom));
     return false;
 }
 
@@ -785,7 +840,7 @@ void TForm1::ouvrirArchive(const char* nom, bool creer) {
     const std::string chemin = fsx::join(t->dossierAnalyse + std::string(rirazuz::noms::kArchive), nom);
     if (creer && !fsx::is_file(chemin)) {
         fsx::make_directories(fsx::parent(chemin));
-        std::ofstream(fsx::create_name(chemin), std::ios::binary) << "{\\rtf1\\ansi\\ansicpg1252\\deff0\r\n}\r\n";
+        std::ofstream(fsx::create_name(chemin), std::ios::binary) << rtf::write(rtf::Document{});
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(u8(fsx::resolve(chemin))));
 }

@@ -97,11 +97,11 @@ public slots:
     void ToolButton10Click() { Rapporttudiant1Click(); }
     void ToolButton11Click() { FormesComplte1Click(); }
     // Hot spots of the synthesis page: a view made anew beside the open ones.
-    void Label2Click();               // u.c.e. of every class
-    void l1DblClick(int classe);      // u.c.e. of a class
+    void Label2Click();           // u.c.e. of every class
+    void l1DblClick(int classe);  // u.c.e. of a class
     void ListeclassesDblClick(int index);
-    void z1DblClick(int classe);      // ascending trees of a class
-    void StringGrid1DblClick();       // the presences, first tab
+    void z1DblClick(int classe);        // ascending trees of a class
+    void StringGrid1DblClick();         // the presences, first tab
     void StringGrid2Click(int classe);  // the categorical keys of a class
 
     // A command asked for by a view's tool bar.

@@ -29,8 +29,8 @@ class Session;
 // What a view opening gives the new view.
 struct DemandeVue {
     rirazuz::Commande vue = rirazuz::Commande::CDH;
-    int ongletInitial = 0;   // the tab shown first (class number - 1, or a list's own index)
-    int modeAffichage = 0;   // the CDH window: 3 both classifications, 1 the first
+    int ongletInitial = 0;  // the tab shown first (class number - 1, or a list's own index)
+    int modeAffichage = 0;  // the CDH window: 3 both classifications, 1 the first
 };
 
 // Makes a view window; the main window owns it from then on.

@@ -31,9 +31,12 @@ constexpr int kHauteurEntete = 21;
 constexpr int kLignesVisibles = 10;
 const int kColonnes[] = {88, 91, 87, 130, 61, 0};
 const char* const kEntetes[] = {"Traitements", "Nb de classes", "u.c.e classées", "Date", "Heure", ""};
-const char* const kBulles[] = {"", "Nombres de classes retenues", "pourcentage d'u.c.e. classées",
+const char* const kBulles[] = {"",
+                               "Nombres de classes retenues",
+                               "pourcentage d'u.c.e. classées",
                                "Date à laquelle le traitement a été effectué",
-                               "Heure à laquelle le traitement a été effectué", ""};
+                               "Heure à laquelle le traitement a été effectué",
+                               ""};
 
 }  // namespace
 
@@ -76,12 +79,23 @@ TForm10::TForm10(Session& session, QWidget* parent) : QWidget(parent), session_(
     connect(Grille, &QTableWidget::cellDoubleClicked, this, [this](int, int) { GrilleDblClick(); });
     connect(Grille->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         switch (section) {
-        case 0: BitBtn1Click(); break;
-        case 1: BitBtn5Click(); break;
-        case 2: BitBtn2Click(); break;
-        case 3: BitBtn3Click(); break;
-        case 4: BitBtn4Click(); break;
-        default: break;
+            case 0:
+                BitBtn1Click();
+                break;
+            case 1:
+                BitBtn5Click();
+                break;
+            case 2:
+                BitBtn2Click();
+                break;
+            case 3:
+                BitBtn3Click();
+                break;
+            case 4:
+                BitBtn4Click();
+                break;
+            default:
+                break;
         }
     });
 
@@ -136,9 +150,10 @@ void TForm10::FormShow() {
 
     if (etat_.dossierResultats.empty() || !fsx::is_directory(etat_.dossierResultats)) {
         remplirGrille();
-        dialogs().message(this, QMessageBox::Critical, u8("Erreur fichier "),
-                          u8("Impossible d'exécuter l'ouverture du dossier &&0\n") + u8(etat_.dossierResultats),
-                          QMessageBox::Ok, QMessageBox::Ok);
+        dialogs().message(
+            this, QMessageBox::Critical, u8("Erreur fichier "),
+            u8("Impossible d'exécuter l'ouverture du dossier &&0\n") + u8(etat_.dossierResultats),
+            QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
     lignes_ = rirazuz::ScannerTraitements(etat_.dossierResultats, genre_, etat_.identifiantInitial);
@@ -149,7 +164,8 @@ void TForm10::FormShow() {
         aucunTraitement_ = true;
         resize(1, 1);
         dialogs().message(this, QMessageBox::Critical, u8("Erreur traitement "),
-                          u8("Aucun traitement de ce type n'a été effectué"), QMessageBox::Ok, QMessageBox::Ok);
+                          u8("Aucun traitement de ce type n'a été effectué"), QMessageBox::Ok,
+                          QMessageBox::Ok);
         remplirGrille();
         return;
     }
@@ -228,7 +244,8 @@ void TForm10::trier(int colonne) {
     rirazuz::trierLignes(ordre_, lignes_, genre_ == Genre::Tous, colonne, etat);
     remplirGrille();
     Grille->horizontalHeader()->setSortIndicatorShown(true);
-    Grille->horizontalHeader()->setSortIndicator(colonne, etat == 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
+    Grille->horizontalHeader()->setSortIndicator(colonne,
+                                                 etat == 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
     for (int r = 0; r < static_cast<int>(ordre_.size()); ++r)
         if (static_cast<int>(ordre_[static_cast<std::size_t>(r)]) == courante) Grille->selectRow(r);
 }

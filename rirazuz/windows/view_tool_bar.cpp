@@ -88,50 +88,83 @@ ConfigBarre ConfigBarre::pour(Commande vue) {
     ConfigBarre c;
     c.vue = vue;
     switch (vue) {
-    case Commande::CAH:
-        c.boutonPropre = 9; c.boutons = principale; c.tailleBouton = {67, 41}; c.largeurSeparateur = 94;
-        break;
-    case Commande::CDH:
-        c.boutonPropre = 4; c.boutons = principale; c.tailleBouton = {67, 41}; c.largeurSeparateur = 102;
-        break;
-    case Commande::FormesCompletes:
-        c.boutonPropre = 11; c.boutons = principale; c.tailleBouton = {48, 41}; c.largeurSeparateur = 92;
-        c.syntheseVersLaFin = true;
-        break;
-    case Commande::FormesReduites:
-        c.boutonPropre = 11; c.boutons = longue; c.tailleBouton = {40, 35};
-        c.syntheseVersLaFin = true;
-        break;
-    case Commande::Presences:
-        c.boutonPropre = 8; c.boutons = principale; c.tailleBouton = {59, 41}; c.largeurSeparateur = 78;
-        c.syntheseVersLaFin = true;
-        break;
-    case Commande::Absences:
-        c.boutonPropre = 15; c.boutons = {1, 2, 3, 0, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15};
-        c.tailleBouton = {45, 35}; c.largeurSeparateur = 23; c.nomSeparateur = QStringLiteral("ToolButton12");
-        c.syntheseVersLaFin = true; c.syntheseFerme = false; c.commandeFerme = false;
-        break;
-    case Commande::Uce:
-        c.boutonPropre = 6; c.boutons = principale; c.tailleBouton = {64, 41}; c.largeurSeparateur = 94;
-        break;
-    case Commande::AFC:
-        c.boutonPropre = 5; c.boutons = principale; c.tailleBouton = {67, 41}; c.largeurSeparateur = 94;
-        c.suivanteCarte = true; c.syntheseVersLaFin = true;
-        break;
-    case Commande::Secteurs:
-        c.boutonPropre = 7; c.boutons = {1, 2, 0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15};
-        c.tailleBouton = {51, 35}; c.largeurSeparateur = 23; c.nomSeparateur = QStringLiteral("ToolButton12");
-        break;
-    case Commande::Cles:
-        c.boutonPropre = 14; c.boutons = longue; c.tailleBouton = {39, 35};
-        c.syntheseVersLaFin = true;
-        break;
-    case Commande::Segments:
-        c.boutonPropre = 13; c.boutons = longue; c.tailleBouton = {36, 35};
-        break;
-    case Commande::Synthese:
-    case Commande::Rapport:
-        break;
+        case Commande::CAH:
+            c.boutonPropre = 9;
+            c.boutons = principale;
+            c.tailleBouton = {67, 41};
+            c.largeurSeparateur = 94;
+            break;
+        case Commande::CDH:
+            c.boutonPropre = 4;
+            c.boutons = principale;
+            c.tailleBouton = {67, 41};
+            c.largeurSeparateur = 102;
+            break;
+        case Commande::FormesCompletes:
+            c.boutonPropre = 11;
+            c.boutons = principale;
+            c.tailleBouton = {48, 41};
+            c.largeurSeparateur = 92;
+            c.syntheseVersLaFin = true;
+            break;
+        case Commande::FormesReduites:
+            c.boutonPropre = 11;
+            c.boutons = longue;
+            c.tailleBouton = {40, 35};
+            c.syntheseVersLaFin = true;
+            break;
+        case Commande::Presences:
+            c.boutonPropre = 8;
+            c.boutons = principale;
+            c.tailleBouton = {59, 41};
+            c.largeurSeparateur = 78;
+            c.syntheseVersLaFin = true;
+            break;
+        case Commande::Absences:
+            c.boutonPropre = 15;
+            c.boutons = {1, 2, 3, 0, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15};
+            c.tailleBouton = {45, 35};
+            c.largeurSeparateur = 23;
+            c.nomSeparateur = QStringLiteral("ToolButton12");
+            c.syntheseVersLaFin = true;
+            c.syntheseFerme = false;
+            c.commandeFerme = false;
+            break;
+        case Commande::Uce:
+            c.boutonPropre = 6;
+            c.boutons = principale;
+            c.tailleBouton = {64, 41};
+            c.largeurSeparateur = 94;
+            break;
+        case Commande::AFC:
+            c.boutonPropre = 5;
+            c.boutons = principale;
+            c.tailleBouton = {67, 41};
+            c.largeurSeparateur = 94;
+            c.suivanteCarte = true;
+            c.syntheseVersLaFin = true;
+            break;
+        case Commande::Secteurs:
+            c.boutonPropre = 7;
+            c.boutons = {1, 2, 0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15};
+            c.tailleBouton = {51, 35};
+            c.largeurSeparateur = 23;
+            c.nomSeparateur = QStringLiteral("ToolButton12");
+            break;
+        case Commande::Cles:
+            c.boutonPropre = 14;
+            c.boutons = longue;
+            c.tailleBouton = {39, 35};
+            c.syntheseVersLaFin = true;
+            break;
+        case Commande::Segments:
+            c.boutonPropre = 13;
+            c.boutons = longue;
+            c.tailleBouton = {36, 35};
+            break;
+        case Commande::Synthese:
+        case Commande::Rapport:
+            break;
     }
     return c;
 }
@@ -160,14 +193,22 @@ BarreVue::BarreVue(Session& session, QWidget* vue, ConfigBarre config)
             a->setEnabled(false);
         }
         switch (n) {
-        case 1: connect(a, &QAction::triggered, this, &BarreVue::ToolButton1Click); break;
-        case 2: connect(a, &QAction::triggered, this, &BarreVue::ToolButton2Click); break;
-        case 3: connect(a, &QAction::triggered, this, &BarreVue::ToolButton3Click); break;
-        case 10: connect(a, &QAction::triggered, this, &BarreVue::ToolButton10Click); break;
-        default: {
-            const Commande c = static_cast<Commande>(n);
-            connect(a, &QAction::triggered, this, [this, c] { commande(c); });
-        }
+            case 1:
+                connect(a, &QAction::triggered, this, &BarreVue::ToolButton1Click);
+                break;
+            case 2:
+                connect(a, &QAction::triggered, this, &BarreVue::ToolButton2Click);
+                break;
+            case 3:
+                connect(a, &QAction::triggered, this, &BarreVue::ToolButton3Click);
+                break;
+            case 10:
+                connect(a, &QAction::triggered, this, &BarreVue::ToolButton10Click);
+                break;
+            default: {
+                const Commande c = static_cast<Commande>(n);
+                connect(a, &QAction::triggered, this, [this, c] { commande(c); });
+            }
         }
     }
 }
@@ -186,7 +227,8 @@ void BarreVue::entree() {
     }
     session_.historique.entreeVue(config_.vue);
     const rirazuz::HistoriqueVues& h = session_.historique;
-    if (QAction* suivante = bouton(2)) suivante->setEnabled(config_.suivanteCarte ? h.suivanteActiveCarte() : h.suivanteActive());
+    if (QAction* suivante = bouton(2))
+        suivante->setEnabled(config_.suivanteCarte ? h.suivanteActiveCarte() : h.suivanteActive());
     if (QAction* precedente = bouton(1)) precedente->setEnabled(true);
 }
 

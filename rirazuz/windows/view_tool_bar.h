@@ -34,9 +34,10 @@ void ajouterSeparateur(QToolBar* barre, const QString& nom, int largeur);
 
 // The tool bar of one kind of view.
 struct ConfigBarre {
-    rirazuz::Commande vue = rirazuz::Commande::CDH;  // recorded in the history when the main window has its button
-    int boutonPropre = 4;          // shown pressed and disabled
-    std::vector<int> boutons;      // left to right; 0 stands for the separator
+    rirazuz::Commande vue =
+        rirazuz::Commande::CDH;  // recorded in the history when the main window has its button
+    int boutonPropre = 4;        // shown pressed and disabled
+    std::vector<int> boutons;    // left to right; 0 stands for the separator
     QSize tailleBouton{67, 41};
     int largeurSeparateur = 0;
     QString nomSeparateur = QStringLiteral("ToolButton16");
@@ -68,10 +69,10 @@ public:
     void sortie();
 
 public slots:
-    void ToolButton1Click();  // "Précédente"
-    void ToolButton2Click();  // "Suivante"
-    void ToolButton3Click();  // "Synthèse"
-    void ToolButton10Click(); // "Rapport"
+    void ToolButton1Click();   // "Précédente"
+    void ToolButton2Click();   // "Suivante"
+    void ToolButton3Click();   // "Synthèse"
+    void ToolButton10Click();  // "Rapport"
     // Buttons 4 to 9, 11 to 15: the main window's command of that view.
     void commande(rirazuz::Commande c);
 

@@ -31,4 +31,3 @@ inline void couleurTexte(QWidget* w, const QColor& c) {
     p.setColor(QPalette::Text, c);
     w->setPalette(p);
 }
-

@@ -48,8 +48,9 @@ TEST(ClassProfiles, ClassesFormsAndCounts) {
 
 TEST(ClassProfiles, EmptyFormListAndMissingFile) {
     tvr::testing::TempFolder tmp;
-    const std::string path =
-        tmp.write("&&_0/C2_PROFp.111", testdata::profil(2, 20, {BlocClasse{1, 10, {}}, BlocClasse{2, 10, {{1, 5, 9.0, false, "x"}}}}));
+    const std::string path = tmp.write(
+        "&&_0/C2_PROFp.111",
+        testdata::profil(2, 20, {BlocClasse{1, 10, {}}, BlocClasse{2, 10, {{1, 5, 9.0, false, "x"}}}}));
     const ChargementProfils r = ChargerProfilsClasses(path);
     ASSERT_EQ(r.etat, EtatProfils::Ok);
     EXPECT_TRUE(r.classes->classes[0].formes.empty());

@@ -17,7 +17,8 @@ TEST(InitFile, ReadsItsLines) {
         InitTxt expected;
     };
     const Case cases[] = {
-        {"/c/\r\n121\r\nd\r\ncorpus.txt\r\n/p/essai.pl\r\n", {"/c/", "121", 'd', "corpus.txt", "/p/essai.pl"}},
+        {"/c/\r\n121\r\nd\r\ncorpus.txt\r\n/p/essai.pl\r\n",
+         {"/c/", "121", 'd', "corpus.txt", "/p/essai.pl"}},
         {"/c/\n121\nd\ncorpus.txt\n/p/essai.pl\n", {"/c/", "121", 'd', "corpus.txt", "/p/essai.pl"}},
         // The identifier is line 2 exactly, blanks included.
         {"/c/\r\n 121 \r\nv\r\n", {"/c/", " 121 ", 'v', "", ""}},

@@ -34,7 +34,9 @@ inline std::string profil(int classes, long long classees, const std::vector<Blo
     std::string t = " Profil pour les formes caract\xE9ristiques.\r\n  \r\n";
     t += " Suffixe de l'analyse   : 121                             \r\n";
     t += " Nombre des classes retenues  :" + format("%11d", classes) + "\r\n";
-    t += " Statistique effectu\xE9" "e sur les" + format("%11lld", classees) + " u.c.e. classees\r\n";
+    t += " Statistique effectu\xE9"
+         "e sur les" +
+         format("%11lld", classees) + " u.c.e. classees\r\n";
     for (const BlocClasse& b : blocs) {
         std::string titre = format(" Classe n\xB0%3d => Contexte %c", b.classe, 'A' + b.classe - 1);
         titre.resize(32, ' ');
@@ -46,8 +48,8 @@ inline std::string profil(int classes, long long classees, const std::vector<Blo
         t += " num   effectifs   pourc.    chi2 identification\r\n\r\n";
         for (const FormeProfil& f : b.formes) {
             const char* mark = f.supplementaire ? " *" : "  ";
-            t += format(" %4d%s%4d.%4d.%8.2f%8.2f%s %-4s %s\r\n", f.numero, mark, f.effectif, f.effectif + 3, 75.0,
-                        f.khi2, mark, "a91", f.forme.c_str());
+            t += format(" %4d%s%4d.%4d.%8.2f%8.2f%s %-4s %s\r\n", f.numero, mark, f.effectif, f.effectif + 3,
+                        75.0, f.khi2, mark, "a91", f.forme.c_str());
         }
         t += "  \r\n";
         t += format(" Nombre de mots s\xE9lectionn\xE9s   :%11d; Chi2 moy. :%15.4f\r\n",

@@ -93,8 +93,10 @@ TEST(RealResults, CorpusOfEachTreatment) {
         const std::string bytes = *readBytes(res + "D1_UCE." + id);
         int entetes = 0, unites = 0;
         for (const std::string& line : splitLines(bytes)) {
-            if (line.size() > 5 && line[5] == '*') ++entetes;
-            else if (!line.empty()) ++unites;
+            if (line.size() > 5 && line[5] == '*')
+                ++entetes;
+            else if (!line.empty())
+                ++unites;
         }
         const ChargementCorpus c = ChargerCorpus(res + "D1_UCE." + id);
         ASSERT_TRUE(c.corpus) << id;
@@ -111,7 +113,8 @@ TEST(RealResults, CorpusOfEachTreatment) {
                 EXPECT_GT(e->numero, precedent) << id;  // corpus order
                 precedent = e->numero;
                 EXPECT_EQ(parseInteger(bytes.substr(static_cast<std::size_t>(e->debut - 1), 4)), e->numero);
-                EXPECT_EQ(bytes.substr(static_cast<std::size_t>(e->debut - 1 + 12), e->texte.size()), e->texte);
+                EXPECT_EQ(bytes.substr(static_cast<std::size_t>(e->debut - 1 + 12), e->texte.size()),
+                          e->texte);
             }
         }
         EXPECT_EQ(static_cast<int>(total), unites) << id;
@@ -131,8 +134,8 @@ TEST(RealResults, ViewsEnabledByTheFiles) {
     for (const LigneTraitement& l : ScannerTraitements(t.dossierResultats, Genre::Tous, "")) {
         ouvrirLigne(t, l);
         const EtatVues e = ActiverVues(t);
-        EXPECT_TRUE(e.presences && e.absences && e.cles && e.uce && e.segments && e.afc && e.cah && e.secteurs &&
-                    e.formesCompletes && e.formesReduites && e.texte)
+        EXPECT_TRUE(e.presences && e.absences && e.cles && e.uce && e.segments && e.afc && e.cah &&
+                    e.secteurs && e.formesCompletes && e.formesReduites && e.texte)
             << l.identifiant;
         EXPECT_EQ(e.cdh, l.estClassification()) << l.identifiant;
     }

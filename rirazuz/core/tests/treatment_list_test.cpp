@@ -67,12 +67,13 @@ TEST(TreatmentPercentages, Texts) {
         const char* text;
     };
     const Case cases[] = {
-        {171, 200, "85.50%"}, {17, 20, "   85%"}, {1, 20, "    5%"}, {0, 20, "    0%"},
-        {200, 200, "   100%"}, {2, 3, "66.66%"}, {1, 3, "33.33%"}, {1, 12, "8.333%"},
+        {171, 200, "85.50%"},     {17, 20, "   85%"}, {1, 20, "    5%"}, {0, 20, "    0%"},
+        {200, 200, "   100%"},    {2, 3, "66.66%"},   {1, 3, "33.33%"},  {1, 12, "8.333%"},
         {12345, 20000, "61.72%"},  // counts of five digits are read whole
         {5, 0, "     ?"},          // no total: no percentage
     };
-    for (const Case& c : cases) EXPECT_EQ(textePourcentage(c.classees, c.total), c.text) << c.classees << "/" << c.total;
+    for (const Case& c : cases)
+        EXPECT_EQ(textePourcentage(c.classees, c.total), c.text) << c.classees << "/" << c.total;
 }
 
 TEST_F(TreatmentList, DoubleListOffersTheExistingProfilesOnly) {
@@ -98,7 +99,8 @@ TEST_F(TreatmentList, CrossSortsComeFromTheirListFiles) {
     traitement("continuer", 5, 40, 50);
     traitement("$doc_", 3, 50, 50);
     // "$sexe_1" is listed but has no results.
-    EXPECT_EQ(ids(ScannerTraitements(resultats(), Genre::Formes, "")), (std::vector<std::string>{"continuer"}));
+    EXPECT_EQ(ids(ScannerTraitements(resultats(), Genre::Formes, "")),
+              (std::vector<std::string>{"continuer"}));
     const std::vector<LigneTraitement> v = ScannerTraitements(resultats(), Genre::Variable, "*doc_");
     ASSERT_EQ(v.size(), 1u);
     EXPECT_TRUE(v[0].cocheeAvance);  // "*" of the plan is "$" in the file names
@@ -157,7 +159,8 @@ TEST(TreatmentDates, Texts) {
     const Case cases[] = {
         {dateFat(2025, 3, 3, 14, 5, 0), "lun. 3  mars  2025  14 h 05", "lundi 3 mars 2025 à 14 h 05"},
         {dateFat(2026, 2, 14, 9, 30, 58), "sam. 14 févr. 2026  09 h 30", "samedi 14 février 2026 à 09 h 30"},
-        {dateFat(2024, 12, 25, 0, 0, 0), "mer. 25 déc.  2024  00 h 00", "mercredi 25 décembre 2024 à 00 h 00"},
+        {dateFat(2024, 12, 25, 0, 0, 0), "mer. 25 déc.  2024  00 h 00",
+         "mercredi 25 décembre 2024 à 00 h 00"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(texteDateCourt(c.fat), c.court);
@@ -169,9 +172,9 @@ TEST(TreatmentDates, Texts) {
 }
 
 TEST_F(TreatmentList, Sorts) {
-    traitement("121", 9, 171, 200);   // 85.50 %
-    traitement("131", 10, 17, 20);    // 85 %
-    traitement("141", 3, 200, 200);   // 100 %
+    traitement("121", 9, 171, 200);  // 85.50 %
+    traitement("131", 10, 17, 20);   // 85 %
+    traitement("141", 3, 200, 200);  // 100 %
     dater(tmp.path("&&_0/C2_PROFp.121"), 2025, 3, 3, 14, 5);
     dater(tmp.path("&&_0/C2_PROFp.131"), 2024, 1, 2, 9, 0);
     dater(tmp.path("&&_0/C2_PROFp.141"), 2026, 5, 1, 8, 30);

@@ -65,10 +65,15 @@ TEST_F(Treatment, ViewsFollowTheFilesPresent) {
     // CAH, charts, complete forms, reduced forms, corpus text.
     const Case cases[] = {
         {{}, Genre::Double, "121", "------------"},
-        {{"&&_0/C2_PROFp.121", "&&_0/D1_UCE.121", "&&_0/C3_AFC.121", "&&_0/D3_CAHa.121", "A2_DICO", "corpus.txt"},
-         Genre::Double, "121", "p--u-fdh-F-t"},
+        {{"&&_0/C2_PROFp.121", "&&_0/D1_UCE.121", "&&_0/C3_AFC.121", "&&_0/D3_CAHa.121", "A2_DICO",
+          "corpus.txt"},
+         Genre::Double,
+         "121",
+         "p--u-fdh-F-t"},
         {{"&&_0/C2_profp.121", "&&_0/d1_uce.121"}, Genre::Double, "121", "p--u--d-----"},
-        {{"&&_0/C2_ANTIP.121", "&&_0/C2_CATG.121", "&&_0/D2_SR.121", "&&_0/D2_SR", "A3_DICB"}, Genre::Double, "121",
+        {{"&&_0/C2_ANTIP.121", "&&_0/C2_CATG.121", "&&_0/D2_SR.121", "&&_0/D2_SR", "A3_DICB"},
+         Genre::Double,
+         "121",
          "-ac-s-----R-"},
         {{"&&_0/D2_SR.121"}, Genre::Double, "121", "------------"},
         {{"&&_0/C2_PROFp.121", "&&_0/C2_DICB.121", "&&_0/D1_let.121"}, Genre::Double, "121", "p-------g---"},
@@ -81,8 +86,9 @@ TEST_F(Treatment, ViewsFollowTheFilesPresent) {
         for (const std::string& f : c.files) dir.write("corpus/" + f, "x\r\n");
         ouvrir(c.id, c.genre);
         const EtatVues e = ActiverVues(t);
-        const bool flags[] = {e.presences, e.absences, e.cles, e.uce, e.segments, e.afc, e.cdh, e.cah,
-                              e.secteurs, e.formesCompletes, e.formesReduites, e.texte};
+        const bool flags[] = {
+            e.presences, e.absences,        e.cles,           e.uce,  e.segments, e.afc, e.cdh, e.cah,
+            e.secteurs,  e.formesCompletes, e.formesReduites, e.texte};
         const char* letters = "pacusfdhgFRt";
         std::string got;
         for (int i = 0; i < 12; ++i) got += flags[i] ? letters[i] : '-';
@@ -96,7 +102,8 @@ TEST(TreatmentTexts, CorpusSize) {
         const char* text;
     };
     const Case cases[] = {
-        {1023, "1023 Octets"}, {1024, "1 Ko"}, {1048575, "1023 Ko"}, {1048576, "1.00 Mo"}, {3500000, "3.34 Mo"},
+        {1023, "1023 Octets"}, {1024, "1 Ko"},       {1048575, "1023 Ko"},
+        {1048576, "1.00 Mo"},  {3500000, "3.34 Mo"},
     };
     for (const Case& c : cases) EXPECT_EQ(texteTailleCorpus(c.bytes), c.text);
 }

@@ -30,11 +30,23 @@ struct Pas {
 std::optional<Commande> jouer(HistoriqueVues& h, const Pas& p) {
     std::optional<Commande> cible = p.vue;
     switch (p.geste) {
-    case Geste::Ouverture: break;
-    case Geste::Bouton: h.versLaFin(); h.sortieVue(); break;
-    case Geste::Precedente: cible = h.precedente(); h.sortieVue(); break;
-    case Geste::Suivante: cible = h.suivante(); h.sortieVue(); break;
-    case Geste::FermetureVue: h.sortieVue(); return std::nullopt;
+        case Geste::Ouverture:
+            break;
+        case Geste::Bouton:
+            h.versLaFin();
+            h.sortieVue();
+            break;
+        case Geste::Precedente:
+            cible = h.precedente();
+            h.sortieVue();
+            break;
+        case Geste::Suivante:
+            cible = h.suivante();
+            h.sortieVue();
+            break;
+        case Geste::FermetureVue:
+            h.sortieVue();
+            return std::nullopt;
     }
     if (cible && *cible != Commande::Synthese) h.entreeVue(*cible);
     return cible;

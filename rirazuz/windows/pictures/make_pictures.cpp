@@ -38,11 +38,21 @@ QImage fleche(bool droite) {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath f;
     if (droite) {
-        f.moveTo(5, 11); f.lineTo(14, 11); f.lineTo(14, 5); f.lineTo(24, 14);
-        f.lineTo(14, 23); f.lineTo(14, 17); f.lineTo(5, 17);
+        f.moveTo(5, 11);
+        f.lineTo(14, 11);
+        f.lineTo(14, 5);
+        f.lineTo(24, 14);
+        f.lineTo(14, 23);
+        f.lineTo(14, 17);
+        f.lineTo(5, 17);
     } else {
-        f.moveTo(23, 11); f.lineTo(14, 11); f.lineTo(14, 5); f.lineTo(4, 14);
-        f.lineTo(14, 23); f.lineTo(14, 17); f.lineTo(23, 17);
+        f.moveTo(23, 11);
+        f.lineTo(14, 11);
+        f.lineTo(14, 5);
+        f.lineTo(4, 14);
+        f.lineTo(14, 23);
+        f.lineTo(14, 17);
+        f.lineTo(23, 17);
     }
     f.closeSubpath();
     p.setPen(QPen(kEncre.darker(130), 1));
@@ -64,7 +74,11 @@ QImage page(bool stylet = false) {
         p.setPen(QPen(kEncre, 1));
         p.setBrush(kOr);
         QPainterPath s;
-        s.moveTo(24, 9); s.lineTo(27, 12); s.lineTo(17, 22); s.lineTo(13, 24); s.lineTo(15, 19);
+        s.moveTo(24, 9);
+        s.lineTo(27, 12);
+        s.lineTo(17, 22);
+        s.lineTo(13, 24);
+        s.lineTo(15, 19);
         s.closeSubpath();
         p.drawPath(s);
     }
@@ -134,9 +148,17 @@ QImage carte() {
     p.drawLine(QPointF(3, 14), QPointF(25, 14));
     p.drawLine(QPointF(14, 3), QPointF(14, 25));
     p.setPen(Qt::NoPen);
-    const struct { double x, y; QColor c; } pts[] = {
-        {7, 7, kRouge}, {9, 10, kRouge}, {6, 11, kRouge}, {20, 8, kVert}, {22, 11, kVert},
-        {18, 20, QColor(50, 90, 200)}, {21, 22, QColor(50, 90, 200)}, {9, 20, kOr}};
+    const struct {
+        double x, y;
+        QColor c;
+    } pts[] = {{7, 7, kRouge},
+               {9, 10, kRouge},
+               {6, 11, kRouge},
+               {20, 8, kVert},
+               {22, 11, kVert},
+               {18, 20, QColor(50, 90, 200)},
+               {21, 22, QColor(50, 90, 200)},
+               {9, 20, kOr}};
     for (const auto& q : pts) {
         p.setBrush(q.c);
         p.drawEllipse(QPointF(q.x, q.y), 2.2, 2.2);
@@ -244,7 +266,8 @@ QImage icone() {
     p.setBrush(QColor(250, 248, 240));
     p.drawRoundedRect(QRectF(8, 4, 38, 50), 3, 3);
     stylo(p, QColor(90, 110, 160), 2.5);
-    for (int i = 0; i < 6; ++i) p.drawLine(QPointF(14, 13 + 6.5 * i), QPointF(40 - (i % 3) * 5, 13 + 6.5 * i));
+    for (int i = 0; i < 6; ++i)
+        p.drawLine(QPointF(14, 13 + 6.5 * i), QPointF(40 - (i % 3) * 5, 13 + 6.5 * i));
     p.setPen(QPen(kEncre, 4, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(49, 49), QPointF(59, 59));
     p.setPen(QPen(kEncre, 3));
@@ -277,7 +300,8 @@ QImage logo() {
         QColor c(230, 238, 255);
         c.setAlphaF(0.04 + hasard.bounded(0.10));
         p.setBrush(c);
-        p.drawRoundedRect(QRectF(hasard.bounded(700.0), hasard.bounded(549.0), 30 + hasard.bounded(200.0), 5), 2.5, 2.5);
+        p.drawRoundedRect(QRectF(hasard.bounded(700.0), hasard.bounded(549.0), 30 + hasard.bounded(200.0), 5),
+                          2.5, 2.5);
     }
     // A factor map's cloud of three classes with their envelopes.
     const QColor c[] = {QColor(235, 90, 80, 200), QColor(90, 200, 120, 200), QColor(250, 200, 80, 200)};
@@ -313,7 +337,7 @@ QImage logo() {
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QString dossier = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    const QImage boutons[] = {fleche(false), fleche(true), synthese(),   arbre(true), carte(),
+    const QImage boutons[] = {fleche(false), fleche(true), synthese(),   arbre(true),  carte(),
                               uce(),         secteurs(),   liste(false), arbre(false), page(true),
                               livre(false),  livre(true),  segments(),   cle(),        liste(true)};
     bool ok = true;

@@ -38,9 +38,9 @@ protected:
     }
     int visibles() {
         int n = 0;
-        for (Commande c : {Commande::CDH, Commande::AFC, Commande::Uce, Commande::Secteurs, Commande::Presences,
-                           Commande::CAH, Commande::FormesCompletes, Commande::FormesReduites, Commande::Segments,
-                           Commande::Absences, Commande::Cles})
+        for (Commande c : {Commande::CDH, Commande::AFC, Commande::Uce, Commande::Secteurs,
+                           Commande::Presences, Commande::CAH, Commande::FormesCompletes,
+                           Commande::FormesReduites, Commande::Segments, Commande::Absences, Commande::Cles})
             n += montree(c) != nullptr;
         return n;
     }

@@ -17,10 +17,18 @@ namespace {
 
 using rirazuz::Genre;
 
-const char* const kVues[] = {"PrsencesSignificatives1", "AbsencesSignificatives1", "Clscatgorielles1",
-                             "UceCaractristiques1",     "segmentsRpts1",           "AFC1",
-                             "CDH1",                    "CAH1",                    "Secteurs1",
-                             "FormesComplte1",          "FormesRduites1",          "Texte1"};
+const char* const kVues[] = {"PrsencesSignificatives1",
+                             "AbsencesSignificatives1",
+                             "Clscatgorielles1",
+                             "UceCaractristiques1",
+                             "segmentsRpts1",
+                             "AFC1",
+                             "CDH1",
+                             "CAH1",
+                             "Secteurs1",
+                             "FormesComplte1",
+                             "FormesRduites1",
+                             "Texte1"};
 
 std::string enabled(const Visionneuse& v, bool (Visionneuse::*actif)(const char*) const) {
     std::string s;
@@ -49,8 +57,8 @@ TEST_F(Ouverture, DoubleClassificationOfTheStandardPlan) {
         EXPECT_TRUE(visible(m)) << m;
         EXPECT_TRUE(actif(m)) << m;
     }
-    for (const char* b : {"ToolButton4", "ToolButton5", "ToolButton6", "ToolButton8", "ToolButton9", "ToolButton10",
-                          "ToolButton11"})
+    for (const char* b : {"ToolButton4", "ToolButton5", "ToolButton6", "ToolButton8", "ToolButton9",
+                          "ToolButton10", "ToolButton11"})
         EXPECT_TRUE(actif(b)) << b;
     EXPECT_FALSE(actif("ToolButton1"));
     EXPECT_FALSE(actif("ToolButton3"));
@@ -61,7 +69,8 @@ TEST_F(Ouverture, DoubleClassificationOfTheStandardPlan) {
     EXPECT_FALSE(actif("Archive1"));
     // The views that the main window's form leaves without an item have one,
     // shown in the place of the form and enabled by their files.
-    for (const char* a : {"FormesRduites1", "AbsencesSignificatives1", "Clscatgorielles1", "segmentsRpts1", "Secteurs1"})
+    for (const char* a :
+         {"FormesRduites1", "AbsencesSignificatives1", "Clscatgorielles1", "segmentsRpts1", "Secteurs1"})
         EXPECT_TRUE(visible(a) && actif(a)) << a;
 
     // The open treatment.
@@ -85,7 +94,8 @@ TEST_F(Ouverture, DoubleClassificationOfTheStandardPlan) {
     // The page's header line and treatment text.
     EXPECT_EQ(findControl<QLineEdit>(fenetre.get(), "Desc")->text(), QStringLiteral("1.2.1"));
     const QString ligne = findControl<QLabel>(fenetre.get(), "Fichier")->text();
-    EXPECT_TRUE(ligne.startsWith(QStringLiteral("Corpus : corpus.txt; taille : 168 Ko; analyse faite le : "))) << ligne.toStdString();
+    EXPECT_TRUE(ligne.startsWith(QStringLiteral("Corpus : corpus.txt; taille : 168 Ko; analyse faite le : ")))
+        << ligne.toStdString();
     saveScreenshot("rirazuz_main_open.png", fenetre.get());
 
     // The Résumé.
@@ -94,10 +104,12 @@ TEST_F(Ouverture, DoubleClassificationOfTheStandardPlan) {
     EXPECT_EQ(r->windowTitle(), QString::fromStdString("Resume " + corpus));
     EXPECT_EQ(findControl<QLabel>(r, "Label1")->text(), QStringLiteral("TRAITEMENT"));
     EXPECT_EQ(findControl<QLineEdit>(r, "Desc")->text(), QStringLiteral("1.2.1"));
-    EXPECT_EQ(findControl<QLineEdit>(r, "Type")->text(), QStringLiteral("dendrogrammes de la classification double"));
+    EXPECT_EQ(findControl<QLineEdit>(r, "Type")->text(),
+              QStringLiteral("dendrogrammes de la classification double"));
     EXPECT_TRUE(findControl<QLineEdit>(r, "Date")->text().startsWith(QStringLiteral("Du ")));
     const QString pourcentage = findControl<QLineEdit>(r, "nbClasses")->text();
-    EXPECT_TRUE(pourcentage.startsWith(QString::fromUtf8("Pourcentage des UCE classées : "))) << pourcentage.toStdString();
+    EXPECT_TRUE(pourcentage.startsWith(QString::fromUtf8("Pourcentage des UCE classées : ")))
+        << pourcentage.toStdString();
     EXPECT_TRUE(pourcentage.endsWith(QLatin1Char('%')));
     fenetre->Rsum1Click();
     EXPECT_TRUE(r->isVisible());
@@ -113,14 +125,16 @@ TEST_F(Ouverture, CrossSortLeavesTheDescendingTreesOut) {
     EXPECT_EQ(enabled(*this, &Ouverture::actif), "111111011111");
     EXPECT_FALSE(actif("ToolButton4"));
     EXPECT_EQ(session->traitement->genre, Genre::Variable);
-    EXPECT_EQ(findControl<QLineEdit>(fenetre->resume(), "Type")->text(), QString::fromUtf8("tri croisé sur une variable"));
+    EXPECT_EQ(findControl<QLineEdit>(fenetre->resume(), "Type")->text(),
+              QString::fromUtf8("tri croisé sur une variable"));
     EXPECT_TRUE(std::filesystem::exists(corpus + "&&_0/C_Dendro.$doc_"));
 }
 
 // Views whose files are missing are disabled; a missing unit file is said,
 // naming it, and the opening goes on.
 TEST_F(Ouverture, MissingFilesDisableTheirViews) {
-    for (const char* f : {"&&_0/D3_CAHa.111", "&&_0/C3_AFC.111", "&&_0/D2_SR.111", "&&_0/D1_UCE.111", "A3_DICB"})
+    for (const char* f :
+         {"&&_0/D3_CAHa.111", "&&_0/C3_AFC.111", "&&_0/D2_SR.111", "&&_0/D1_UCE.111", "A3_DICB"})
         std::filesystem::remove(corpus + f);
     init("111", "s");
     demarrer();
@@ -128,7 +142,8 @@ TEST_F(Ouverture, MissingFilesDisableTheirViews) {
     EXPECT_EQ(dialogues.appels.size(), 1u);
     ASSERT_FALSE(dialogues.appels.empty());
     EXPECT_EQ(dialogues.appels[0].titre, QString::fromUtf8("Problème fichier"));
-    EXPECT_TRUE(dialogues.appels[0].texte.contains(QStringLiteral("D1_UCE.111"))) << dialogues.appels[0].texte.toStdString();
+    EXPECT_TRUE(dialogues.appels[0].texte.contains(QStringLiteral("D1_UCE.111")))
+        << dialogues.appels[0].texte.toStdString();
     // Presences, absences, keys; no u.c.e., segments, map, CDH (it needs the
     // units), CAH; charts, complete forms; no reduced forms; text.
     EXPECT_EQ(enabled(*this, &Ouverture::actif), "111000001101");

@@ -40,13 +40,15 @@ TEST(SmallWindows, AboutBoxAndNotice) {
     TForm2 a;
     a.show();
     EXPECT_EQ(a.windowTitle(), QString::fromUtf8("Module de rirazuzation des fichiers résultats"));
-    EXPECT_TRUE(findControl<QLabel>(&a, "Label1")->text().startsWith(QStringLiteral("Ce module de rirazuzation")));
+    EXPECT_TRUE(
+        findControl<QLabel>(&a, "Label1")->text().startsWith(QStringLiteral("Ce module de rirazuzation")));
     saveScreenshot("rirazuz_about.png", &a);
     a.Button1Click();
     EXPECT_FALSE(a.isVisible());
     Tform_export e;
     e.show();
-    EXPECT_EQ(findControl<QLabel>(&e, "Label1")->text(), QString::fromUtf8("L'image est stockée dans le presse-papier."));
+    EXPECT_EQ(findControl<QLabel>(&e, "Label1")->text(),
+              QString::fromUtf8("L'image est stockée dans le presse-papier."));
     saveScreenshot("rirazuz_export.png", &e);
     e.Button1Click();
     EXPECT_FALSE(e.isVisible());

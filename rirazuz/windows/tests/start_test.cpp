@@ -68,7 +68,8 @@ TEST_F(Visionneuse, StartUpShowsTheTreatmentJustAnalysed) {
     EXPECT_EQ(liste()->height(), 152);
     saveScreenshot("rirazuz_list_start.png", liste());
     // The menus are hidden while the list is up.
-    for (const char* m : {"Fichier1", "Dictionnaires1", "ProfilsClasses1", "Graphiques1"}) EXPECT_FALSE(visible(m)) << m;
+    for (const char* m : {"Fichier1", "Dictionnaires1", "ProfilsClasses1", "Graphiques1"})
+        EXPECT_FALSE(visible(m)) << m;
 }
 
 // A kind without treatments at start-up: the list says so and the viewer,
@@ -76,7 +77,8 @@ TEST_F(Visionneuse, StartUpShowsTheTreatmentJustAnalysed) {
 TEST_F(Visionneuse, StartUpWithoutTreatmentOfTheKindEnds) {
     init("continuer", "f");
     demarrer();
-    EXPECT_EQ(dialogues.messages(), QStringList{QString::fromUtf8("Aucun traitement de ce type n'a été effectué")});
+    EXPECT_EQ(dialogues.messages(),
+              QStringList{QString::fromUtf8("Aucun traitement de ce type n'a été effectué")});
     EXPECT_TRUE(fenetre->aucunTraitement());
     EXPECT_FALSE(fenetre->isVisible());
     EXPECT_FALSE(liste() && liste()->isVisible());

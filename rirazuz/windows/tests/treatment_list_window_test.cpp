@@ -34,7 +34,8 @@ TEST_F(Liste, EachKindOnTheRealFolder) {
         {&TForm1::Tricroissurunevariable5Click, "Tris croisés sur une variable", {"$doc_"}},
         {&TForm1::Tous1Click,
          "Liste des traitements",
-         {"Classification double   1.2.1", "Classification simple   1.1.1", "Tri croisé sur une variable   $doc_"}},
+         {"Classification double   1.2.1", "Classification simple   1.1.1",
+          "Tri croisé sur une variable   $doc_"}},
     };
     for (const Case& c : cases) {
         (fenetre.get()->*c.item)();
@@ -54,7 +55,8 @@ TEST_F(Liste, EachKindOnTheRealFolder) {
     // A kind without treatments: the list says so and closes; the main
     // window, whose caption is set, stays.
     fenetre->Tricroissuruneforme5Click();
-    EXPECT_EQ(dialogues.messages(), QStringList{QString::fromUtf8("Aucun traitement de ce type n'a été effectué")});
+    EXPECT_EQ(dialogues.messages(),
+              QStringList{QString::fromUtf8("Aucun traitement de ce type n'a été effectué")});
     EXPECT_FALSE(liste()->isVisible());
     EXPECT_TRUE(fenetre->isVisible());
 }
@@ -85,8 +87,8 @@ TEST_F(Liste, CancelAndAll) {
     EXPECT_EQ(fenetre->windowTitle(), QString::fromUtf8("Module de rirazuzation d'Tavelor 4.6"));
     EXPECT_TRUE(visible("Fichier1"));
     for (const char* m : {"Dictionnaires1", "ProfilsClasses1", "Graphiques1"}) EXPECT_FALSE(visible(m)) << m;
-    for (const char* b : {"ToolButton4", "ToolButton5", "ToolButton6", "ToolButton8", "ToolButton9", "ToolButton10",
-                          "ToolButton11"})
+    for (const char* b : {"ToolButton4", "ToolButton5", "ToolButton6", "ToolButton8", "ToolButton9",
+                          "ToolButton10", "ToolButton11"})
         EXPECT_FALSE(actif(b)) << b;
     EXPECT_EQ(fenetre->size(), QSize(800, 636));
     // "&Tous" of a list: the list of all treatments in its place.

@@ -38,8 +38,11 @@ protected:
 
     // "init.txt" as the main program writes it after a run.
     void init(const std::string& identifiant, const std::string& code) {
-        std::ofstream(prog + "/Init.txt", std::ios::binary)
-            << corpus << "\r\n" << identifiant << "\r\n" << code << "\r\n" << "corpus.txt\r\n" << prog << "/essai.pl\r\n";
+        std::ofstream(prog + "/Init.txt", std::ios::binary) << corpus << "\r\n"
+                                                            << identifiant << "\r\n"
+                                                            << code << "\r\n"
+                                                            << "corpus.txt\r\n"
+                                                            << prog << "/essai.pl\r\n";
     }
 
     // The viewer started from the program folder.
@@ -64,7 +67,9 @@ protected:
         QApplication::processEvents();
     }
     bool actif(const char* action) const { return findControl<QAction>(fenetre.get(), action)->isEnabled(); }
-    bool visible(const char* action) const { return findControl<QAction>(fenetre.get(), action)->isVisible(); }
+    bool visible(const char* action) const {
+        return findControl<QAction>(fenetre.get(), action)->isVisible();
+    }
 
     tvr::testing::TempFolder tmp;
     ScriptedDialogService dialogues;
