@@ -37,20 +37,22 @@ std::string env(const char* name) {
     return v ? v : "";
 }
 
-// The sizes and dates of the programs of the build: the results stand as long
-// as these do not change.
+// The sizes and dates of the stage programs and of the dictionary set of
+// the build: the results stand as long as these do not change.
 std::string stamp(const fs::path& programs, const fs::path& self) {
     std::ostringstream s;
     std::error_code ec;
-    std::vector<std::string> lines;
-    for (const auto& e : fs::directory_iterator(programs, ec)) {
-        if (!e.is_regular_file(ec)) continue;
-        lines.push_back(e.path().filename().string() + " " + std::to_string(e.file_size(ec)) + " " +
-                        std::to_string(e.last_write_time(ec).time_since_epoch().count()));
-    }
-    std::sort(lines.begin(), lines.end());
-    for (const auto& l : lines) s << l << "\n";
-    s << "self " << fs::last_write_time(self, ec).time_since_epoch().count() << "\n";
+    const auto line = [&](const fs::path& p) {
+        if (!fs::is_regular_file(p, ec)) return;
+        s << p.filename().string() << " " << fs::file_size(p, ec) << " "
+          << fs::last_write_time(p, ec).time_since_epoch().count() << "\n";
+    };
+    for (const auto& row : runner::stageTable()) line(programs / std::string(row.program));
+    std::vector<fs::path> dictionnaires;
+    for (const auto& e : fs::directory_iterator(programs / "Tvr", ec)) dictionnaires.push_back(e.path());
+    std::sort(dictionnaires.begin(), dictionnaires.end());
+    for (const fs::path& p : dictionnaires) line(p);
+    line(self);
     return s.str();
 }
 
