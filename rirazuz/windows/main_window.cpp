@@ -585,8 +585,6 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
 
     AfficherEnteteCorpus(*t);
     Panel3->hide();
-    setWindowFlag(Qt::WindowStaysOnTopHint, false);
-    show();
 }
 
 void TForm1::AfficherEnteteCorpus(const TraitementOuvert& t) {
