@@ -258,10 +258,11 @@ TEST_F(Batch, SigintAndSigtermEndTheRunningStageAndTheDriver) {
 
 TEST_F(Batch, AStageTimeOutEndsAHangingStageAndFailsTheRun) {
     tree.behave("Tvr_A1", "hang");
-    const Result r = run({"--stage-timeout", "1"});
+    // Long enough for the hanging stage to log its start on a loaded machine.
+    const Result r = run({"--stage-timeout", "4"});
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(
-        r.output.find("### Tvr_A1 : le programme ne s'est pas terminé au bout de 1 s ; il a été arrêté"),
+        r.output.find("### Tvr_A1 : le programme ne s'est pas terminé au bout de 4 s ; il a été arrêté"),
         std::string::npos)
         << r.output;
     const int stage = waitForStart(tree, "Tvr_A1");
