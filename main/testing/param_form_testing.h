@@ -4,6 +4,7 @@
 
 #include "dialog_service.h"
 #include "plan/plan.h"
+#include "tests/support/plan_text.h"
 #include "temp_folder.h"
 #include "window_testing.h"
 
@@ -23,11 +24,7 @@ inline const QString kQuestionEnregistrerPlan =
     QString::fromUtf8("Voulez-vous enregistrer les modifications du plan d'analyse ?");
 
 // The plan file's bytes, as the plan writer gives them.
-inline std::string octetsDuPlan(const PlanAnalyse& p) {
-    std::string t;
-    for (const auto& l : LignesPlan(p)) t += l + "\r\n";
-    return t;
-}
+inline std::string octetsDuPlan(const PlanAnalyse& p) { return tvr::testing::planText(p); }
 
 template <class Forme>
 class EssaiFormeParametrage : public ::testing::Test {
