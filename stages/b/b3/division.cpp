@@ -78,7 +78,7 @@ namespace {
 
 // Four items a line, as "(4(I4,' (',F5.1,',',F5.1,'); '))" lays them.
 void write_item_list(const Out& out, const std::vector<ItemEntry>& list) {
-    if (out.listing == no_unit) return;
+    if (out.listing == kNoUnit) return;
     std::string line;
     for (std::size_t p = 0; p < list.size(); ++p) {
         line += io::format("(I4,' (',F5.1,',',F5.1,'); ')", list[p].word, list[p].cos2, list[p].ctr);

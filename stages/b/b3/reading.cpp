@@ -47,10 +47,10 @@ ReadingSummary LECDO(const std::vector<DicRecord>& dic, const DonnFile& donn, co
                      int jra, float& c22, B3Tables& t, const ReadingOut& ro) {
     const Out& out = ro.out;
     auto arbre_free = [&](const auto&... items) {
-        if (ro.arbre != no_unit) io::write_list(ro.arbre, items...);
+        if (ro.arbre != kNoUnit) io::write_list(ro.arbre, items...);
     };
     auto report_free = [&](const auto&... items) {
-        if (ro.report != no_unit) io::write_list(ro.report, items...);
+        if (ro.report != kNoUnit) io::write_list(ro.report, items...);
     };
 
     const KeyFilter filter = key_filter(field);
@@ -86,7 +86,7 @@ ReadingSummary LECDO(const std::vector<DicRecord>& dic, const DonnFile& donn, co
             c22 += 4;
             const int fmin = static_cast<int>(c22);
             out.con_free("Elimination des mots de poids > ", wmax, "et <", fmin);
-            if (ro.report != no_unit)
+            if (ro.report != kNoUnit)
                 io::write(ro.report, "(1x,a,i5,a,i4)", "Elimination des mots de fréquence > ", wmax, " et <",
                           fmin);
             tstran = std::min(tstran + 0.2f, max_thinning_share);
@@ -146,7 +146,7 @@ ReadingSummary LECDO(const std::vector<DicRecord>& dic, const DonnFile& donn, co
             }
             s.thinned = kran;
             s.eligible = kran + nkept;
-            if (ro.report != no_unit)
+            if (ro.report != kNoUnit)
                 io::write(ro.report, "(1x,i4,a,f7.2,a)", kran, " mots éliminés au hasard soit",
                           100.0f * ratio, " % de la fenêtre");
             if (!(iwtot > iwtt)) break;
@@ -231,7 +231,7 @@ ReadingSummary LECDO(const std::vector<DicRecord>& dic, const DonnFile& donn, co
     }
     out.lst("(/a,i6)", " Nombre d'items rejetes car de poids < 3 :", jmax - analysed);
     out.lst("(a,i6/)", " Nombre d'items analyses                 :", analysed);
-    if (ro.arbre != no_unit)
+    if (ro.arbre != kNoUnit)
         io::write(ro.arbre, "(a,i6/)", " Nombre d'items analyses                 :", analysed);
     out.con_free("nombre de mots analysés :", analysed);
 

@@ -51,8 +51,8 @@ float HASARD(int m);
 // Where LECDO writes besides the console and the listing.
 struct ReadingOut {
     Out out;
-    int arbre = no_unit;   // "B3_arbre."
-    int report = no_unit;  // the report section, left open by the set-up
+    int arbre = kNoUnit;   // "B3_arbre."
+    int report = kNoUnit;  // the report section, left open by the set-up
 };
 
 // What the trace and the report receive at the end of the reading.

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "stages/common/outputs.h"
 #include "stages/common/recio.h"
 #include "stages/common/stage.h"
 
@@ -69,45 +70,8 @@ inline constexpr std::string_view kDonn0 = "B1_donn.0";
 inline constexpr std::string_view kDicb = "B1_DICB";
 }  // namespace names
 
-inline constexpr int no_unit = INT_MIN;
-
-// Where the lines of a step go: the console, a listing, the screen (the
-// program's own output, not redirected in batch mode). A test that looks
-// only at the numbers turns them off.
-struct Out {
-    int console = io::Console;
-    int listing = no_unit;
-    int screen = io::Terminal;
-
-    static Out off() { return Out{no_unit, no_unit, no_unit}; }
-
-    template <class... T>
-    void con(std::string_view layout, const T&... items) const {
-        if (console != no_unit) io::write(console, layout, items...);
-    }
-    template <class... T>
-    void lst(std::string_view layout, const T&... items) const {
-        if (listing != no_unit) io::write(listing, layout, items...);
-    }
-    template <class... T>
-    void scr(std::string_view layout, const T&... items) const {
-        if (screen != no_unit) io::write(screen, layout, items...);
-    }
-    template <class... T>
-    void con_free(const T&... items) const {
-        if (console != no_unit) io::write_list(console, items...);
-    }
-    template <class... T>
-    void lst_free(const T&... items) const {
-        if (listing != no_unit) io::write_list(listing, items...);
-    }
-    template <class... T>
-    void scr_free(const T&... items) const {
-        if (screen != no_unit) io::write_list(screen, items...);
-    }
-    void con_empty() const { con("(a)", ""); }
-    void lst_empty() const { lst("(a)", ""); }
-};
+using tvr::kNoUnit;
+using tvr::Out;
 
 // Every stop of Tvr_C1's own routines carries the marker "C1#".
 [[noreturn]] inline void stop(tvr::TextArg message) { tvr::S_ARRET(message, "C1#"); }

@@ -49,7 +49,7 @@ void no_advice(const Out& out) {
     out.con_empty();
     out.con("(a)", "*** C3 : Pas de partition conseillée *** ");
     out.lst("(a)", "*** Pas de partition conseillee ...");
-    if (out.listing != no_unit) io::close(out.listing);
+    if (out.listing != kNoUnit) io::close(out.listing);
     out.con_empty();
 }
 

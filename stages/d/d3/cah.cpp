@@ -216,7 +216,7 @@ void CAH(const CahTable& table, const Weights& wt, const Out& out) {
 
     out.con_free("DENDRO : ", n, tree.root());
     DENDRO(out.report, tvr::units::kReport, tree, table.labels, out);
-    out.rep_free(" ");
+    out.rap_free(" ");
     DENDRO(out.listing, out.listing, tree, table.labels, out);
 }
 

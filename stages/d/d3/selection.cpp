@@ -49,7 +49,7 @@ WordChoice select_words(const std::vector<DicRow>& dic, WordRule rule, const Out
     for (;;) {
         out.con_free("Sélection des mots de la clé : ", std::string(1, code));
         out.con_free("Valeur de clé minimum        :", rule.level);
-        out.rep_free("Fréquence minimum d'un mot         :", rule.f);
+        out.rap_free("Fréquence minimum d'un mot         :", rule.f);
         out.con_free("Fréquence minimum d'un mot   :", rule.f);
 
         WordChoice choice;

@@ -25,7 +25,7 @@ std::string read_suffix(const std::string& c1_line) {
 void notice(const Out& out, tvr::TextArg text) {
     out.con_free(text.view());
     out.lst_free(text.view());
-    out.rep_free(text.view());
+    out.rap_free(text.view());
 }
 
 }  // namespace
@@ -71,7 +71,7 @@ bool classify_class(const D3Inputs& in, int cls, const D3Line& d3, int level, co
         return false;
     }
     out.con_free("Nombre de mots sélectionnés    :", nwords);
-    out.rep_free("Nombre de mots sélectionnés        :", nwords);
+    out.rap_free("Nombre de mots sélectionnés        :", nwords);
 
     const UceChoice uces = select_uce(in.tuce, cls);
     const int nuce = static_cast<int>(uces.uces.size());
@@ -82,13 +82,13 @@ bool classify_class(const D3Inputs& in, int cls, const D3Line& d3, int level, co
     }
 
     Cooccurrences co = cooccurrences(in.donn, uces.uces, in.dic, words);
-    out.rep_free("Valeur de clé minimum après calcul :", words.level);
-    out.rep_free(" ");
-    out.rep_free("Nombre d'uce analysées             :", nuce);
-    out.rep_free("Seuil du chi2 pour les uce         :", uces.threshold);
-    out.rep_free("Nombre de mots retenus             :", nwords);
-    out.rep_free("Poids total du tableau             :", co.incidences);
-    out.rep_free(" ");
+    out.rap_free("Valeur de clé minimum après calcul :", words.level);
+    out.rap_free(" ");
+    out.rap_free("Nombre d'uce analysées             :", nuce);
+    out.rap_free("Seuil du chi2 pour les uce         :", uces.threshold);
+    out.rap_free("Nombre de mots retenus             :", nwords);
+    out.rap_free("Poids total du tableau             :", co.incidences);
+    out.rap_free(" ");
 
     int flag = 0;
     const Weights weights = PIPJ(co.table, flag, out);
@@ -111,11 +111,11 @@ bool classify_class(const D3Inputs& in, int cls, const D3Line& d3, int level, co
 void CAH_CL(tvr::StageContext& ctx) {
     Out out;
     const std::string dashes(53, '-');
-    out.con_blank();
+    out.con_empty();
     out.con("(a)", dashes);
     out.con("(a)", " * Classification (cah) des mots à clé contextuelle *");
     out.con("(a)", dashes);
-    out.con_blank();
+    out.con_empty();
 
     const tvr::ParLine c1 = ctx.par("C1");
     const tvr::ParLine& par = ctx.par();
@@ -130,7 +130,7 @@ void CAH_CL(tvr::StageContext& ctx) {
     const std::string folder = par.analysis_folder();
     out.con_free(" Dossier traité :", folder);
     out.con_free(" Suffixe de l'analyse :", suffix);
-    out.con_blank();
+    out.con_empty();
     out.con_free("Fréquence minimum d'un mot      :", d3.d31);
     out.con_free("Nombre minimum d'uce par classe :", kMinUce);
 

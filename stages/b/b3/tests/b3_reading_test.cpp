@@ -41,7 +41,7 @@ DonnFile donn_of(int jma, const std::vector<std::vector<int>>& units) {
     return d;
 }
 
-const ReadingOut quiet{Out::off(), no_unit, no_unit};
+const ReadingOut quiet{Out::off(), kNoUnit, kNoUnit};
 
 TEST(Reading, Hasard) {
     struct Case {
