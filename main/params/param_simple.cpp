@@ -6,15 +6,7 @@ namespace param {
 
 namespace {
 
-struct Groupe {
-    const char* code;
-    const char* titre;
-    const char* titre2;
-    const char* sousTitre;
-    const char* aide;
-};
-
-const Groupe kGroupes[] = {
+const AideBoite kGroupes[] = {
     {"A", "Etape A : Lecture et calcul des dictionnaires", "Case cochée     : Etape effectuée;\n",
      "Case décochée : Etape non effectuée.",
      "Prendre les lignes du texte comme u.c.e si :\n\n"
@@ -177,10 +169,9 @@ std::optional<Refus> AppliquerControlesSimples(const ControlesSimples& c, PlanAn
 std::optional<TexteAide> AideSimpleDe(std::string_view cle) {
     const CleAide* c = cleAide(cle);
     if (!c) return std::nullopt;
-    for (const auto& g : kGroupes) {
-        if (g.code[0] == c->groupe) return TexteAide{g.titre, g.titre2, g.sousTitre, g.aide, true, false};
-    }
-    return std::nullopt;
+    const AideBoite* g = AideDansTable(kGroupes, std::string_view(&c->groupe, 1));
+    if (!g) return std::nullopt;
+    return TexteAide{g->titre, g->titre2, g->sousTitre, g->aide, true, false};
 }
 
 bool EntreeCacheAide(std::string_view cle) {

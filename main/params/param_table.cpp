@@ -8,15 +8,6 @@ namespace {
 
 using P = PlanAnalyse;
 
-// Help of a step or operation box: title, first line, second line and body.
-struct AideBoite {
-    const char* code;
-    const char* titre;
-    const char* titre2;
-    const char* sousTitre;
-    const char* aide;
-};
-
 const AideBoite kAidesBoites[] = {
     {"A", "Etape A : Lecture et calcul des dictionnaires", "Case cochée     : Etape effectuée;",
      "Case décochée : Etape non effectuée.",
@@ -472,13 +463,6 @@ std::vector<Parametre> construireParametres() {
     };
 }
 
-const AideBoite* aideBoite(std::string_view code) {
-    for (const auto& a : kAidesBoites) {
-        if (code == a.code) return &a;
-    }
-    return nullptr;
-}
-
 const AideParametre* aideParametre(std::string_view nom) {
     for (const auto& a : kAidesParametres) {
         if (nom == a.nom) return &a;
@@ -567,7 +551,7 @@ Activation ActivationDe(const std::array<bool, kNombreEtapes>& etapes,
 }
 
 std::optional<TexteAide> AideDe(std::string_view cle) {
-    if (const AideBoite* b = aideBoite(cle)) {
+    if (const AideBoite* b = AideDansTable(kAidesBoites, cle)) {
         const bool operation = cle.size() == 2;
         return TexteAide{b->titre, b->titre2, b->sousTitre, b->aide, true, operation};
     }

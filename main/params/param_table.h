@@ -10,6 +10,7 @@
 #include "plan/plan.h"
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -113,6 +114,25 @@ Activation ActivationDe(const std::array<bool, kNombreEtapes>& etapes,
                         const std::array<bool, kNombreOperations>& operations);
 
 // What the help panel shows for one control.
+// The help of a step or operation box in a form's table: its key, title,
+// first line, second line and body.
+struct AideBoite {
+    const char* code;
+    const char* titre;
+    const char* titre2;
+    const char* sousTitre;
+    const char* aide;
+};
+
+// The help of the box `code` in `table`; null when it has none.
+template <std::size_t N>
+const AideBoite* AideDansTable(const AideBoite (&table)[N], std::string_view code) {
+    for (const auto& a : table) {
+        if (code == a.code) return &a;
+    }
+    return nullptr;
+}
+
 struct TexteAide {
     std::string titre, titre2, sousTitre, aide;
     bool titreRouge = false;  // red for a step or operation box, navy for a field
