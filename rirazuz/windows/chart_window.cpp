@@ -20,10 +20,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
-#include <QtCharts/QLegend>
 #include <QtCharts/QPieSeries>
 #include <QtCharts/QPieSlice>
 
@@ -97,24 +97,44 @@ FenetreGraphique::FenetreGraphique(Genre genre, QWidget* parent) : QFrame(parent
     item(edition, "Copier1", u8("&Copier"), &FenetreGraphique::Copier1Click);
     item(edition, "Coller1", u8("Co&ller"), &FenetreGraphique::Coller1Click);
 
+    // The drawing: the title, the pie, and beside it a legend that names
+    // every slice whole.
+    Zone = new QWidget(this);
+    Zone->setObjectName(QStringLiteral("Zone"));
+    fondUni(Zone, Qt::white);
+    Titre = new QLabel(Zone);
+    Titre->setObjectName(QStringLiteral("Titre"));
+    Titre->setFont(policeVue(11, true));
+    Titre->setAlignment(Qt::AlignCenter);
+    Titre->setWordWrap(true);
     chart_ = new QChart();
     chart_->setBackgroundRoundness(0);
-    chart_->setMargins(QMargins(2, 2, 2, 2));
+    chart_->setMargins(QMargins(0, 0, 0, 0));
     chart_->setAnimationOptions(QChart::NoAnimation);
-    chart_->legend()->setAlignment(Qt::AlignBottom);
-    chart_->legend()->setFont(policeVue(9));
-    chart_->setTitleFont(policeVue(10, true));
-    VtChart1 = new QChartView(chart_, this);
+    chart_->legend()->hide();
+    VtChart1 = new QChartView(chart_, Zone);
     VtChart1->setObjectName(QStringLiteral("VtChart1"));
     VtChart1->setRenderHint(QPainter::Antialiasing);
     VtChart1->setFrameStyle(QFrame::NoFrame);
+    VtChart1->setMinimumSize(90, 90);
+    Tranches = new QLabel(Zone);
+    Tranches->setObjectName(QStringLiteral("Tranches"));
+    Tranches->setTextFormat(Qt::RichText);
+    auto* dessin = new QHBoxLayout();
+    dessin->setContentsMargins(0, 0, 0, 0);
+    dessin->addWidget(VtChart1, 1);
+    dessin->addWidget(Tranches, 0, Qt::AlignVCenter);
+    auto* lz = new QVBoxLayout(Zone);
+    lz->setContentsMargins(4, 4, 6, 4);
+    lz->addWidget(Titre);
+    lz->addLayout(dessin, 1);
 
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(1, 1, 1, 1);
     l->setSpacing(0);
     l->addWidget(Legende);
     l->addWidget(MainMenu1);
-    l->addWidget(VtChart1, 1);
+    l->addWidget(Zone, 1);
 }
 
 void FenetreGraphique::remplir(const rirazuz::SpecPie& pie) {
@@ -126,30 +146,40 @@ void FenetreGraphique::remplir(const rirazuz::SpecPie& pie) {
 
 void FenetreGraphique::dessiner() {
     chart_->removeAllSeries();
-    chart_->setTitle(u8(pie_.titre));
+    chart_->setTitle(QString());
+    Titre->setText(u8(pie_.titre));
     auto* serie = new QPieSeries();
-    serie->setPieSize(0.9);
-    for (std::size_t i = 0; i < pie_.lignes.size(); ++i) {
+    serie->setPieSize(0.95);
+    // The legend's rows: a smaller font when the slices are many.
+    const std::size_t n = pie_.lignes.size();
+    const int taille = n <= 10 ? 11 : n <= 16 ? 10 : 9;
+    QString legende = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
+    for (std::size_t i = 0; i < n; ++i) {
+        const QColor couleur = kCouleursTranches[i % std::size(kCouleursTranches)];
         QPieSlice* tranche = serie->append(u8(pie_.lignes[i].libelle), pie_.lignes[i].valeur);
-        tranche->setColor(kCouleursTranches[i % std::size(kCouleursTranches)]);
+        tranche->setColor(couleur);
         tranche->setBorderColor(Qt::white);
+        legende += QStringLiteral("<tr><td style=\"color:%1\">&#9632;</td><td style=\"white-space:pre\">%2</td></tr>")
+                       .arg(couleur.name(), u8(pie_.lignes[i].libelle).toHtmlEscaped());
     }
+    legende += QStringLiteral("</table>");
     chart_->addSeries(serie);
+    Tranches->setFont(policeVue(taille));
+    Tranches->setText(legende);
 }
 
-QImage FenetreGraphique::image() const { return VtChart1->grab().toImage(); }
+QImage FenetreGraphique::image() const { return Zone->grab().toImage(); }
 
 bool FenetreGraphique::imprimer(QPrinter& printer) const {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
-    // The chart is drawn at a reading size, then the whole of it scaled into
-    // the page: a picture of the screen would print blurred.
+    // The drawing of the screen, scaled to the width of the page; the pie
+    // and the text stay drawings, not a picture of the screen.
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QSizeF taille(600, 600 * double(VtChart1->height()) / std::max(VtChart1->width(), 1));
-    const double echelle = std::min(page.width() / taille.width(), page.height() / taille.height());
-    QRectF cible(0, 0, taille.width() * echelle, taille.height() * echelle);
-    cible.moveCenter(QPointF(page.width() / 2.0, cible.height() / 2.0));
-    VtChart1->render(&painter, cible);
+    const double echelle = std::min(page.width() / double(std::max(Zone->width(), 1)),
+                                    page.height() / double(std::max(Zone->height(), 1)));
+    painter.scale(echelle, echelle);
+    Zone->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
     return painter.end();
 }
 
@@ -227,3 +257,5 @@ void FenetreGraphique::Envoyerversarchivegraphique1Click() {
     doc.append_text("\n\n\n\n");
     if (!doc.save()) erreurFichier(u8("Impossible d'écrire dans l'archive graphique."), u8(chemin));
 }
+
+QString FenetreGraphique::titre() const { return Titre->text(); }

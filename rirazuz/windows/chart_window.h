@@ -48,6 +48,7 @@ public:
     bool imprimer(QPrinter& printer) const;
 
     QChartView* vue() const { return VtChart1; }
+    QString titre() const;
 
 public slots:
     void Enregistrersous1Click();
@@ -66,10 +67,13 @@ private:
     std::shared_ptr<const TraitementOuvert> traitement_;
     std::function<QString(const FenetreGraphique&)> enteteArchive_;
 
-    QLabel* Legende = nullptr;
+    QLabel* Legende = nullptr;  // the caption
     QMenuBar* MainMenu1 = nullptr;
+    QWidget* Zone = nullptr;  // what is saved, printed and copied
+    QLabel* Titre = nullptr;
     QChart* chart_ = nullptr;
     QChartView* VtChart1 = nullptr;
+    QLabel* Tranches = nullptr;  // the legend of the slices
 };
 
 // "Formg3": the window of the first fixed pie and of the per-class pies.

@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -29,11 +30,12 @@ namespace {
 const QColor kBleuOnglet(0, 0, 234);
 const QColor kArgent(192, 192, 192);
 
-// Where the fixed pies stand, and the first per-class pie.
-constexpr QPoint kPlaceG3(111, 278);
-constexpr QPoint kPlaceG4(446, 278);
-constexpr QSize kTailleFixe(225, 246);
-constexpr QSize kTailleClasse(208, 246);
+// Where the fixed pies stand, and the first per-class pie. The pies are
+// wide enough for their legend to name every slice.
+constexpr QPoint kPlaceG3(8, 278);
+constexpr QPoint kPlaceG4(404, 278);
+constexpr QSize kTailleFixe(388, 272);
+constexpr QSize kTailleClasse(340, 272);
 
 QLabel* texte(QWidget* parent, const QString& t, QRect r, bool gras = false) {
     auto* l = new QLabel(t, parent);
@@ -104,6 +106,14 @@ void TFormg1::construire() {
     Panel4 = panneau("Panel4", 8, 250);
     Panel6 = panneau("Panel6", 262, 250);
     Panel5 = panneau("Panel5", 516, 276);
+    for (QLabel* p : {Panel4, Panel6, Panel5}) p->setTextFormat(Qt::PlainText);
+    const std::pair<const char*, void (TFormg1::*)()> touches[] = {
+        {"Alt+R", &TFormg1::Panel4Click}, {"Alt+V", &TFormg1::Panel6Click}, {"Alt+M", &TFormg1::Panel5Click}};
+    for (const auto& [touche, clic] : touches) {
+        auto* r = new QShortcut(QKeySequence(QString::fromLatin1(touche)), this);
+        connect(r, &QShortcut::activated, this, clic);
+        raccourcis_.push_back(r);
+    }
 
     TabbedNotebook1 = new QStackedWidget(Centre);
     TabbedNotebook1->setObjectName(QStringLiteral("TabbedNotebook1"));
@@ -294,11 +304,19 @@ void TFormg1::FormShow() {
                                          : QString());
 
     const bool mots = donnees_->nbModalites() > 0;
-    Panel4->setText(mots ? u8("&Résultats généraux") : u8("Résultats généraux"));
-    Panel6->setText(mots ? u8("&Variables") : u8("Pas de variables dans ce corpus"));
-    Panel5->setText(mots ? u8("&Mots étoilés (modalités)") : u8("Pas de mots etoilés dans ce corpus"));
-    for (QLabel* p : {Panel4, Panel5, Panel6}) p->setTextFormat(Qt::PlainText);
-    TabbedNotebook1->setEnabled(mots);
+    // A panel shows its caption without the "&" of its key (Alt + letter).
+    const auto legendePanneau = [](QLabel* p, const QString& t) {
+        p->setText(QString(t).remove(QLatin1Char('&')));
+        p->setProperty("legende", t);
+    };
+    legendePanneau(Panel4, mots ? u8("&Résultats généraux") : u8("Résultats généraux"));
+    legendePanneau(Panel6, mots ? u8("&Variables") : u8("Pas de variables dans ce corpus"));
+    legendePanneau(Panel5, mots ? u8("&Mots étoilés (modalités)") : u8("Pas de mots etoilés dans ce corpus"));
+    for (QShortcut* r : raccourcis_) r->setEnabled(mots);
+    // Without starred words the pages of variables and starred words take
+    // no choice; the general results stay as they are.
+    TabbedNotebook1->widget(1)->setEnabled(mots);
+    TabbedNotebook1->widget(2)->setEnabled(mots);
     Panel4Click();
 }
 

@@ -22,6 +22,7 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class QRadioButton;
+class QShortcut;
 class QStackedWidget;
 
 class TFormg1 : public TVue {
@@ -107,6 +108,7 @@ private:
     TFormg3* Formg3 = nullptr;
     TFormg4* Formg4 = nullptr;
     std::vector<QPointer<TFormg3>> fenetresClasses_;
+    std::vector<QShortcut*> raccourcis_;  // Alt + the key letter of each panel
 };
 
 // Registers the charts window as the view of its command.
