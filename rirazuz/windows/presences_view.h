@@ -1,0 +1,35 @@
+// The significant presences view TForm7: for each class, the reduced forms
+// and starred words whose presence in the class is significant, read from
+// the class profile file "C2_PROFp." + identifier.
+#pragma once
+
+#include "class_table_view.h"
+
+class TForm7 : public VueTableClasses {
+    Q_OBJECT
+
+public:
+    TForm7(Session& session, const DemandeVue& demande);
+
+    int& sensTri(int colonne) override { return sensTri_[static_cast<std::size_t>(colonne)]; }
+
+    // The state that the class concordance reads and sets.
+    int unitesAChercher = 0;
+    bool effacerConcordance = false;
+
+    void BitBtn2Click() { BitBtnClick(1); }
+    void Button2Click() { ButtonClick(1); }
+
+public slots:
+    void Concordanceparclasse1Click();
+
+protected:
+    void FormShow() override;
+    void construireOnglets() override;
+    std::string fichier() const override;
+
+private:
+    std::array<int, 6> sensTri_{};
+};
+
+void enregistrerVuePresences(Session& session);
