@@ -38,14 +38,14 @@ long long valeur(const std::string& t) { return parseInteger(t).value_or(0); }
 
 }  // namespace
 
-std::optional<std::vector<Segment>> lireSegmentsClasses(const std::string& chemin) {
+std::optional<std::vector<SegmentRepete>> lireSegmentsClasses(const std::string& chemin) {
     const auto octets = readBytes(chemin);
     if (!octets) return std::nullopt;
-    std::vector<Segment> s;
+    std::vector<SegmentRepete> s;
     for (const std::string& l : splitLines(*octets)) {
         // Head lines have a blank or "*" in column 2.
         if (l.size() < 2 || l[1] == ' ' || l[1] == '*') continue;
-        Segment g;
+        SegmentRepete g;
         g.classe = static_cast<int>(parseInteger(columns(l, 3, 4)).value_or(0));
         g.effectifTexte = chiffres(columns(l, 5, 7));
         g.segmentTexte = texteSegment(columnsFrom(l, 8));
@@ -54,13 +54,13 @@ std::optional<std::vector<Segment>> lireSegmentsClasses(const std::string& chemi
     return s;
 }
 
-std::optional<std::vector<Segment>> lireSegmentsTexte(const std::string& chemin) {
+std::optional<std::vector<SegmentRepete>> lireSegmentsTexte(const std::string& chemin) {
     const auto octets = readBytes(chemin);
     if (!octets) return std::nullopt;
-    std::vector<Segment> s;
+    std::vector<SegmentRepete> s;
     for (const std::string& l : splitLines(*octets)) {
         if (trimBlanks(l).empty()) continue;
-        Segment g;
+        SegmentRepete g;
         g.effectifTexte = chiffres(columns(l, 3, 6));
         g.segmentTexte = texteSegment(columnsFrom(l, 7));
         s.push_back(std::move(g));
@@ -68,7 +68,7 @@ std::optional<std::vector<Segment>> lireSegmentsTexte(const std::string& chemin)
     return s;
 }
 
-void compterAbsolus(std::vector<Segment>& segments) {
+void compterAbsolus(std::vector<SegmentRepete>& segments) {
     std::map<int, std::vector<std::size_t>> parClasse;
     for (std::size_t i = 0; i < segments.size(); ++i) parClasse[segments[i].classe].push_back(i);
     for (const auto& [classe, indices] : parClasse) {
@@ -87,9 +87,9 @@ void compterAbsolus(std::vector<Segment>& segments) {
     }
 }
 
-std::vector<LigneSegment> lignesSegments(const std::vector<Segment>& segments, int classe, bool absolu) {
+std::vector<LigneSegment> lignesSegments(const std::vector<SegmentRepete>& segments, int classe, bool absolu) {
     std::vector<LigneSegment> r;
-    for (const Segment& s : segments) {
+    for (const SegmentRepete& s : segments) {
         if (classe >= 0 && s.classe != classe) continue;
         r.push_back({absolu ? std::to_string(s.effectifAbsolu) : s.effectifTexte, s.segmentTexte,
                      s.effectifTexte});

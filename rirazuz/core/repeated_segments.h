@@ -10,7 +10,7 @@
 
 namespace rirazuz {
 
-struct Segment {
+struct SegmentRepete {
     std::string segmentTexte;   // the words, one blank before each and one after the last (Windows-1252)
     int classe = 0;             // per-class file only; 0 = units of no class
     std::string effectifTexte;  // the count the stage wrote, digits only
@@ -18,13 +18,13 @@ struct Segment {
 };
 
 // nullopt when the file cannot be read.
-std::optional<std::vector<Segment>> lireSegmentsClasses(const std::string& chemin);
-std::optional<std::vector<Segment>> lireSegmentsTexte(const std::string& chemin);
+std::optional<std::vector<SegmentRepete>> lireSegmentsClasses(const std::string& chemin);
+std::optional<std::vector<SegmentRepete>> lireSegmentsTexte(const std::string& chemin);
 
 // The absolute counts: for each segment s, the sum over the segments r of
 // the same class (s included; every class the same for the whole text) of
 // r's count times the number of places where s occurs in r.
-void compterAbsolus(std::vector<Segment>& segments);
+void compterAbsolus(std::vector<SegmentRepete>& segments);
 
 // One row of the view: the count shown, the segment, the stage's count.
 struct LigneSegment {
@@ -33,7 +33,7 @@ struct LigneSegment {
     std::string effectifTexte;
 };
 // The rows of a class (`classe` >= 0), or of every segment (classe -1).
-std::vector<LigneSegment> lignesSegments(const std::vector<Segment>& segments, int classe, bool absolu);
+std::vector<LigneSegment> lignesSegments(const std::vector<SegmentRepete>& segments, int classe, bool absolu);
 
 // Exchange sorts: on the integer count (only rows whose counts are both
 // present are exchanged) and on the segment's bytes.

@@ -201,7 +201,7 @@ void TForm15::dessinerImpression(QPainter& p, int largeur, int hauteur, const st
         l.push_back({QString::fromStdString(r.effectif), fromCp1252(r.segment)});
     const QString titre = windowTitle() + QLatin1Char(' ') + Onglets->tabText(Onglets->currentIndex());
     imprimerTableau(p, largeur, hauteur, titre,
-                    {{u8("     Effectif"), 400, 400}, {u8("     Segment répété"), 900, 900}}, {380, 900, 2500}, l,
+                    {{u8("     Effectif"), 400, 400}, {u8("     SegmentRepete répété"), 900, 900}}, {380, 900, 2500}, l,
                     nouvellePage);
 }
 

@@ -62,8 +62,8 @@ private:
     QPushButton* Button2 = nullptr;
     QAction* Absolu1 = nullptr;
     QAction* Relatif1 = nullptr;
-    std::vector<rirazuz::Segment> listeSegments;
-    std::vector<rirazuz::Segment> listeSegmentsTexte;
+    std::vector<rirazuz::SegmentRepete> listeSegments;
+    std::vector<rirazuz::SegmentRepete> listeSegmentsTexte;
     std::vector<rirazuz::LigneSegment> lignes_;
     int appuisEffectif_ = 0;
     int appuisSegment_ = 0;
