@@ -93,14 +93,14 @@ std::optional<RapportClasses> lireRapportClasses(const std::string& chemin) {
     return r;
 }
 
-std::optional<std::vector<CleCategorie>> lireClesCategories(const std::string& chemin) {
+std::optional<std::vector<CleTable>> lireClesCategories(const std::string& chemin) {
     const auto octets = readBytes(chemin);
     if (!octets) return std::nullopt;
-    std::vector<CleCategorie> cles;
+    std::vector<CleTable> cles;
     for (const std::string& l : splitLines(*octets)) {
         if (!l.empty() && l[0] == '$') break;
         if (l.empty()) continue;
-        CleCategorie c;
+        CleTable c;
         c.lettre = l[0];
         std::string_view libelle = columnsFrom(l, 5);
         if (const auto p = libelle.find('('); p != std::string_view::npos) libelle = libelle.substr(0, p);
@@ -110,7 +110,7 @@ std::optional<std::vector<CleCategorie>> lireClesCategories(const std::string& c
     return cles;
 }
 
-void etiqueterCategories(std::vector<LigneTable>& lignes, const std::vector<CleCategorie>* cles) {
+void etiqueterCategories(std::vector<LigneTable>& lignes, const std::vector<CleTable>* cles) {
     static const std::string motsEtoiles = cp1252::from_utf8(" Mots étoilés");
     for (LigneTable& l : lignes) {
         std::string& cellule = l[5];
@@ -119,7 +119,7 @@ void etiqueterCategories(std::vector<LigneTable>& lignes, const std::vector<CleC
             continue;
         }
         if (!cles || cellule.size() != 1) continue;
-        for (const CleCategorie& c : *cles)
+        for (const CleTable& c : *cles)
             if (c.lettre == cellule[0]) {
                 cellule = c.libelle;
                 break;

@@ -51,19 +51,19 @@ std::string doublerBlancs(std::string_view texte);
 
 // The key list "Tvr_cle": key letter and the label shown in the class
 // tables (from column 5 up to the first "(").
-struct CleCategorie {
+struct CleTable {
     char lettre = ' ';
     std::string libelle;
 };
 // nullopt when the file cannot be read. Reading stops at a line beginning
 // with "$" or at the end of the file.
-std::optional<std::vector<CleCategorie>> lireClesCategories(const std::string& chemin);
+std::optional<std::vector<CleTable>> lireClesCategories(const std::string& chemin);
 
 // Labels the category cells: a starred word (blank key, form beginning
 // with "*") becomes " Mots étoilés"; a key found in the list takes its
 // label; any other keeps its letter. Without a list only starred words are
 // labelled.
-void etiqueterCategories(std::vector<LigneTable>& lignes, const std::vector<CleCategorie>* cles);
+void etiqueterCategories(std::vector<LigneTable>& lignes, const std::vector<CleTable>* cles);
 
 // The exchange sort of a column: byte order (unsigned), a prefix first.
 // Every pair of rows (i, j) is exchanged when cell(i) > cell(j)
