@@ -6,6 +6,8 @@
 #include "window_text.h"
 
 #include "platform/files.h"
+#include "result_names.h"
+#include "styled_text.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -139,6 +141,8 @@ void VueTableClasses::construire() {
     RichEdit1->setFont(courier);
     v->addWidget(RichEdit1, 2);
     setCentralWidget(centre);
+    if (presences_) connect(Grille, &QTableWidget::cellClicked, this, [this](int, int) { GrilleClick(); });
+    connect(Grille, &QTableWidget::cellDoubleClicked, this, [this](int, int) { GrilleClick(); });
 
     // Menus.
     QMenu* fichier = menuBar()->addMenu(u8("&Fichier"));
@@ -288,4 +292,33 @@ void VueTableClasses::BitBtnClick(int colonne) {
     tag = tag != 0 ? 0 : 1;
     // The triangle says the order just made.
     montrerTriangle(colonne, descendant);
+}
+
+void VueTableClasses::GrilleClick() {
+    const int r = Grille->currentRow();
+    const int c = Grille->currentColumn();
+    if (r < 0 || c < 0 || r >= static_cast<int>(lignes_.size()) || !traitement()) return;
+    if (presences_ && !fsx::exists(traitement()->fichierResultat(rirazuz::noms::kUce))) {
+        dialogs().message(this, QMessageBox::Critical, u8("Problème fichier"), u8(rirazuz::kMessageUniteAbsente),
+                          QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
+    if (Loupe) Loupe->setEnabled(true);
+    unitesTrouvees.clear();
+    unitesAChercher = 0;
+    const std::string texte = lignes_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+    const std::string dictionnaire = traitement()->dossierAnalyse + std::string(rirazuz::noms::kDictionnaire);
+    const auto resultat =
+        rirazuz::ConstruireConcordance(dictionnaire, traitement()->corpus.get(), {texte}, rirazuz::Liaison::Et,
+                                       classeChoisie(), rirazuz::Disposition::Lignes);
+    if (!resultat) {
+        dialogs().message(this, QMessageBox::Critical, u8("Problème fichier"),
+                          u8("Le fichier ") + u8(dictionnaire) + u8(" ne peut pas être lu."), QMessageBox::Ok,
+                          QMessageBox::Ok);
+        close();
+        return;
+    }
+    Edit4->setText(u8("Concordancier de la forme :"));
+    Edit5->setText(fromCp1252(texte));
+    ecrireTexteStyle(RichEdit1, resultat->texte, 9);
 }

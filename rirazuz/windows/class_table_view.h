@@ -9,6 +9,7 @@
 #include "view_window.h"
 
 #include "class_tables.h"
+#include "concordance.h"
 
 #include <array>
 #include <optional>
@@ -49,6 +50,10 @@ public:
     virtual int& sensTri(int colonne) = 0;
     std::array<int, 6> tags{1, 1, 1, 1, 1, 1};
 
+    // The units found by the last concordance from the unit file.
+    rirazuz::UnitesTrouvees unitesTrouvees;
+    int unitesAChercher = 0;
+
 public slots:
     void OngletsClick();
     // Sorts of the columns 0 to 5 (Button1Click to Button6Click).
@@ -56,6 +61,9 @@ public slots:
     // The header buttons (BitBtn1Click to BitBtn6Click).
     virtual void BitBtnClick(int colonne);
     void Fermer1Click() { close(); }
+    // A click on a cell (a double click in the absences view): the
+    // concordance of its text over the units of the class.
+    void GrilleClick();
 
 protected:
     VueTableClasses(Session& session, const DemandeVue& demande, bool presences);

@@ -1,5 +1,6 @@
 #include "presences_view.h"
 
+#include "class_concordance_dialog.h"
 #include "dialog_service.h"
 #include "result_names.h"
 #include "window_text.h"
@@ -64,6 +65,9 @@ void TForm7::FormShow() {
 void TForm7::Concordanceparclasse1Click() {
     tags[1] = 1;
     BitBtn2Click();
+    if (!Form13) Form13 = new TForm13(*this);
+    Form13->show();
+    Form13->raise();
 }
 
 void enregistrerVuePresences(Session& session) {

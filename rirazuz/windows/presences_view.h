@@ -5,6 +5,8 @@
 
 #include "class_table_view.h"
 
+class TForm13;
+
 class TForm7 : public VueTableClasses {
     Q_OBJECT
 
@@ -14,8 +16,9 @@ public:
     int& sensTri(int colonne) override { return sensTri_[static_cast<std::size_t>(colonne)]; }
 
     // The state that the class concordance reads and sets.
-    int unitesAChercher = 0;
     bool effacerConcordance = false;
+    // The class concordance dialog, made at its first use.
+    TForm13* dialogueConcordance() const { return Form13; }
 
     void BitBtn2Click() { BitBtnClick(1); }
     void Button2Click() { ButtonClick(1); }
@@ -30,6 +33,7 @@ protected:
 
 private:
     std::array<int, 6> sensTri_{};
+    TForm13* Form13 = nullptr;
 };
 
 void enregistrerVuePresences(Session& session);
