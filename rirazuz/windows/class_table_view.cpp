@@ -248,7 +248,7 @@ void VueTableClasses::afficherLignes() {
         for (const std::string& c : r) cellules << fromCp1252(c);
         l.push_back(cellules);
     }
-    remplirGrille(Grille, l);
+    remplirGrille(Grille, l, {1, 2, 3, 4});
 }
 
 void VueTableClasses::OngletsClick() {

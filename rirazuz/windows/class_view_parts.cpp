@@ -9,6 +9,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -68,7 +69,7 @@ QPushButton* boutonEntete(QWidget* parent, const char* nom, const QString& legen
 void colorerOngletChoisi(QTabBar* onglets, const QColor& couleur) {
     const QColor texte = couleur.lightness() < 110 ? Qt::white : Qt::black;
     onglets->setStyleSheet(
-        QStringLiteral("QTabBar::tab { padding: 3px 8px; }"
+        QStringLiteral("QTabBar::tab { padding: 3px 4px; }"
                        "QTabBar::tab:selected { background: %1; color: %2; }")
             .arg(couleur.name(), texte.name()));
     onglets->setProperty("couleurChoisie", couleur);
@@ -95,12 +96,18 @@ QTableWidget* nouvelleGrille(QWidget* parent, const std::vector<int>& largeurs) 
     return g;
 }
 
-void remplirGrille(QTableWidget* grille, const std::vector<QStringList>& lignes) {
+void remplirGrille(QTableWidget* grille, const std::vector<QStringList>& lignes,
+                   const std::vector<int>& colonnesNombres) {
+    grille->setTextElideMode(Qt::ElideNone);
     grille->clearContents();
     grille->setRowCount(static_cast<int>(lignes.size()));
     for (int r = 0; r < static_cast<int>(lignes.size()); ++r)
-        for (int c = 0; c < lignes[static_cast<std::size_t>(r)].size() && c < grille->columnCount(); ++c)
-            grille->setItem(r, c, new QTableWidgetItem(lignes[static_cast<std::size_t>(r)][c]));
+        for (int c = 0; c < lignes[static_cast<std::size_t>(r)].size() && c < grille->columnCount(); ++c) {
+            auto* item = new QTableWidgetItem(lignes[static_cast<std::size_t>(r)][c]);
+            if (std::find(colonnesNombres.begin(), colonnesNombres.end(), c) != colonnesNombres.end())
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grille->setItem(r, c, item);
+        }
 }
 
 void imprimerTableau(QPainter& p, int largeurPage, int hauteurPage, const QString& titre,

@@ -37,8 +37,11 @@ void colorerOngletChoisi(QTabBar* onglets, const QColor& couleur);
 // A grid without header row (header buttons stand over it), whole-row
 // selection, read-only, with the given column widths.
 QTableWidget* nouvelleGrille(QWidget* parent, const std::vector<int>& largeurs);
-// Replaces the rows of a grid.
-void remplirGrille(QTableWidget* grille, const std::vector<QStringList>& lignes);
+// Replaces the rows of a grid. The columns of numbers are drawn against
+// their right edge, so that a number wider than its column loses its
+// leading blanks, never its digits.
+void remplirGrille(QTableWidget* grille, const std::vector<QStringList>& lignes,
+                   const std::vector<int>& colonnesNombres = {});
 
 // A table printed on pages in page units: x is multiplied by page height /
 // 3969 and y by page width / 2880. The title (red, bold) at (1000, 180) on

@@ -115,7 +115,7 @@ void TForm31::remplir() {
 void TForm31::afficher() {
     std::vector<QStringList> l;
     for (const rirazuz::LigneCle& r : lignes_) l.push_back({fromCp1252(r[0]), fromCp1252(r[1]), fromCp1252(r[2])});
-    remplirGrille(Grille, l);
+    remplirGrille(Grille, l, {1, 2});
 }
 
 void TForm31::OngletsClick() {

@@ -34,7 +34,8 @@ TForm15::TForm15(Session& session, const DemandeVue& demande) : TVue(session, de
     Onglets->setObjectName(QStringLiteral("Onglets"));
     Onglets->setExpanding(false);
     Onglets->setUsesScrollButtons(true);
-    Onglets->setFont(policeVue(11));
+    // Nine tabs or more in a narrow window.
+    Onglets->setFont(policeVue(10));
     connect(Onglets, &QTabBar::currentChanged, this, [this](int) {
         if (!remplissage_) OngletsClick();
     });
@@ -136,7 +137,7 @@ void TForm15::afficher() {
     l.reserve(lignes_.size());
     for (const rirazuz::LigneSegment& r : lignes_)
         l.push_back({QString::fromStdString(r.effectif), fromCp1252(r.segment), QString::fromStdString(r.effectifTexte)});
-    remplirGrille(Grille, l);
+    remplirGrille(Grille, l, {0});
 }
 
 void TForm15::OngletsClick() {
