@@ -1,8 +1,10 @@
 // Rirazuz: the results viewer ("Module de rirazuzation"). Started by Tavelor
 // from the program folder after a good run, it reads "init.txt" there and
 // shows the treatment just computed.
+#include "full_form_dictionary.h"
 #include "main_window.h"
 #include "pending_view.h"
+#include "reduced_form_dictionary.h"
 #include "session.h"
 
 #include "platform/files.h"
@@ -16,6 +18,8 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/rirazuz/rirazuz.png")));
     Session session(fsx::current_directory());
     enregistrerVuesEnAttente(session);
+    enregistrerVueFormesCompletes(session);
+    enregistrerVueFormesReduites(session);
     TForm1 fenetre(session);
     fenetre.show();
     return app.exec();

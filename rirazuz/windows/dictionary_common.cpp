@@ -13,6 +13,28 @@
 #include <QPixmap>
 #include <QTextEdit>
 
+QFont courierGras(int pixels) {
+    QFont f(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::Monospace);
+    f.setPixelSize(pixels);
+    f.setBold(true);
+    return f;
+}
+
+QLineEdit* etiquetteConcordance(QWidget* parent, const char* nom, const QColor& couleur) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(nom));
+    e->setReadOnly(true);
+    e->setFrame(false);
+    e->setFont(courierGras(12));
+    e->setFocusPolicy(Qt::NoFocus);
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, QColor(240, 240, 240));
+    p.setColor(QPalette::Text, couleur);
+    e->setPalette(p);
+    return e;
+}
+
 QIcon glypheTri(const std::string& dossierDemarrage, bool haut) {
     const std::string fichier =
         fsx::resolve(dossierDemarrage + "/tvr/images/" + (haut ? "trianglehaut.bmp" : "trianglebas.bmp"));
@@ -36,6 +58,8 @@ void placerLegende(QLineEdit* mots, QLineEdit* forme, int largeurFenetre) {
     const int gauche = std::max(50, largeurFenetre / 2 - (forme->width() + mots->width()) / 2);
     mots->move(gauche, mots->y());
     forme->move(gauche + mots->width(), forme->y());
+    mots->setCursorPosition(0);
+    forme->setCursorPosition(0);
 }
 
 void messageFichierIllisible(QWidget* parent, const std::string& chemin) {

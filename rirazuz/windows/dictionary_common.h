@@ -18,6 +18,11 @@ class QTextEdit;
 class QWidget;
 class TForm36;
 
+// Bold "Courier New" of the concordance captions and panes.
+QFont courierGras(int pixels);
+// A caption of the concordance: read-only, no frame, menu colour.
+QLineEdit* etiquetteConcordance(QWidget* parent, const char* nom, const QColor& couleur);
+
 // The glyphs of the sort buttons: the pictures of "tvr/images" of the start
 // folder when they are there, drawn triangles otherwise.
 QIcon glypheTri(const std::string& dossierDemarrage, bool haut);

@@ -7,6 +7,7 @@
 #include "concordance.h"
 #include "dictionaries.h"
 #include "view_window.h"
+#include "zoom_window.h"
 
 #include <QPointer>
 
@@ -26,7 +27,6 @@ class QTableWidget;
 class QTextEdit;
 class QToolButton;
 class TForm36;
-class TZoom;
 
 class TForm3 : public TVue {
     Q_OBJECT
@@ -49,8 +49,18 @@ public:
     TForm36* progres() const { return Form36; }
     bool modeMultiple() const;
     bool modeEnLigne() const;
+
+    // Prints the first n rows (header included) of the grid shown.
+    void ImprimerFormesCompletes(int n);
+
     int etiquetteTri(int bouton) const { return tagsTri_[static_cast<std::size_t>(bouton - 1)]; }
     int colonneTri() const { return tagEdit3_; }
+
+signals:
+    // The print and save commands of the "&Fichier" menu, with the grid's
+    // row count, for the dialogs that ask how many rows to take.
+    void impressionDemandee(int lignes);
+    void enregistrementDemande(int lignes);
 
 public slots:
     void BitBtn1Click();

@@ -5,8 +5,10 @@
 #pragma once
 
 #include "dialog_service.h"
+#include "full_form_dictionary.h"
 #include "main_window.h"
 #include "pending_view.h"
+#include "reduced_form_dictionary.h"
 #include "session.h"
 #include "treatment_list_window.h"
 #include "viewer_results.h"
@@ -49,6 +51,8 @@ protected:
     void demarrer() {
         session = std::make_unique<Session>(prog);
         enregistrerVuesEnAttente(*session);
+        enregistrerVueFormesCompletes(*session);
+        enregistrerVueFormesReduites(*session);
         session->demarrer = [this](const rirazuz::CommandeProgramme& c) {
             demarrages.push_back(c);
             return true;
