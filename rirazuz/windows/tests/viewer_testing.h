@@ -6,8 +6,10 @@
 
 #include "class_views.h"
 #include "dialog_service.h"
+#include "full_form_dictionary.h"
 #include "main_window.h"
 #include "pending_view.h"
+#include "reduced_form_dictionary.h"
 #include "session.h"
 #include "treatment_list_window.h"
 #include "viewer_results.h"
@@ -51,6 +53,8 @@ protected:
         session = std::make_unique<Session>(prog);
         enregistrerVuesEnAttente(*session);
         enregistrerVuesClasses(*session);
+        enregistrerVueFormesCompletes(*session);
+        enregistrerVueFormesReduites(*session);
         session->demarrer = [this](const rirazuz::CommandeProgramme& c) {
             demarrages.push_back(c);
             return true;
