@@ -4,6 +4,7 @@
 #include "dialog_service.h"
 #include "result_names.h"
 #include "window_text.h"
+#include "zoom_window.h"
 
 #include "platform/files.h"
 
@@ -20,6 +21,18 @@ TForm7::TForm7(Session& session, const DemandeVue& demande) : VueTableClasses(se
     QAction* parClasse = Concordance->addAction(u8("Par Classe"));
     parClasse->setObjectName(QStringLiteral("Concordanceparclasse1"));
     connect(parClasse, &QAction::triggered, this, &TForm7::Concordanceparclasse1Click);
+    connect(Loupe, &QPushButton::clicked, this, &TForm7::LoupeClick);
+}
+
+TForm7::~TForm7() {
+    if (zoom_) zoom_->deleteLater();
+}
+
+void TForm7::LoupeClick() {
+    // The zoom window of this view, made at its first use.
+    if (!zoom_) zoom_ = new TZoom();
+    zoom_->remplir(RichEdit1, {session().legende, Edit4->text(), Edit5->text()}, 7);
+    Onglets->setFocus();
 }
 
 std::string TForm7::fichier() const {

@@ -6,12 +6,14 @@
 #include "class_table_view.h"
 
 class TForm13;
+class TZoom;
 
 class TForm7 : public VueTableClasses {
     Q_OBJECT
 
 public:
     TForm7(Session& session, const DemandeVue& demande);
+    ~TForm7() override;
 
     int& sensTri(int colonne) override { return sensTri_[static_cast<std::size_t>(colonne)]; }
 
@@ -19,12 +21,14 @@ public:
     bool effacerConcordance = false;
     // The class concordance dialog, made at its first use.
     TForm13* dialogueConcordance() const { return Form13; }
+    TZoom* zoom() const { return zoom_; }
 
     void BitBtn2Click() { BitBtnClick(1); }
     void Button2Click() { ButtonClick(1); }
 
 public slots:
     void Concordanceparclasse1Click();
+    void LoupeClick();
 
 protected:
     void FormShow() override;
@@ -34,6 +38,7 @@ protected:
 private:
     std::array<int, 6> sensTri_{};
     TForm13* Form13 = nullptr;
+    TZoom* zoom_ = nullptr;
 };
 
 void enregistrerVuePresences(Session& session);

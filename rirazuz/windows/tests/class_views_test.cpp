@@ -16,6 +16,9 @@
 #include "units_view.h"
 #include "text_lines.h"
 #include "window_text.h"
+#include "zoom_window.h"
+
+#include <QPlainTextEdit>
 
 #include "platform/files.h"
 
@@ -108,6 +111,13 @@ TEST_F(VuesClasses, PresencesSortedByKhi2WithTheirLabels) {
     EXPECT_TRUE(v->concordance()->toPlainText().contains(u8("Classe 2")));
     EXPECT_FALSE(v->concordance()->toPlainText().contains(u8("Classe 1 ")));
     saveScreenshot("rirazuz_presences_concordance.png", v);
+    // The zoom: the same text under three title lines.
+    v->LoupeClick();
+    ASSERT_TRUE(v->zoom() && v->zoom()->isVisible());
+    EXPECT_EQ(v->zoom()->code(), 7);
+    EXPECT_EQ(v->zoom()->texte()->toPlainText(), v->concordance()->toPlainText());
+    EXPECT_EQ(v->zoom()->titre()->toPlainText(),
+              u8("Traitement 121\nConcordancier de la forme :\n") + fromCp1252(v->lignes()[0][0]));
 }
 
 TEST_F(VuesClasses, ClassConcordanceOfTheStrongestForms) {
