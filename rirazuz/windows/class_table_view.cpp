@@ -258,12 +258,14 @@ void VueTableClasses::OngletsClick() {
         Onglets->setCurrentIndex(std::min(ongletInitial, Onglets->count() - 1));
         chargement_ = false;
     }
-    // The colour of the class the tab names (its number, whatever blanks
-    // the caption holds).
-    colorerOngletChoisi(Onglets, couleurDeTexte(rirazuz::couleurClasse(std::max(1, classeChoisie()))));
     const bool cles = chargerLignes();
     afficherLignes();
+    // Without its key list the absences view leaves the tab's colour and
+    // the file's order.
     if (presences_ || cles) {
+        // The colour of the class the tab names (its number, whatever
+        // blanks the caption holds).
+        colorerOngletChoisi(Onglets, couleurDeTexte(rirazuz::couleurClasse(std::max(1, classeChoisie()))));
         if (presences_) sensTri(1) = 1;
         tags[1] = presences_ ? 1 : 0;
         BitBtnClick(1);

@@ -174,6 +174,25 @@ TEST_F(VuesClasses, AbsencesTabsByClassNumber) {
     EXPECT_EQ(v->onglets()->property("couleurChoisie").value<QColor>(), QColor(0, 0, 255));
 }
 
+TEST_F(VuesClasses, MissingFilesAreSaid) {
+    // The key list: the categories keep their letters, the table is sorted.
+    std::filesystem::remove(corpus + "Tvr_cle");
+    TForm7* p = ouvrirVue<TForm7>(&TForm1::PrsencesSignificatives1Click);
+    ASSERT_TRUE(p && p->isVisible());
+    EXPECT_TRUE(dialogues.messages().contains(u8("Impossible d'exécuter l'ouverture du dossier Tvr_cle")));
+    EXPECT_EQ(p->lignes().front()[5].size(), 1u);
+    EXPECT_GE(p->lignes().front()[1], p->lignes().back()[1]);
+    // The anti-profile file: the view says which file and closes.
+    std::filesystem::remove(corpus + "&&_0/C2_ANTIP.121");
+    dialogues.effacer();
+    TForm8* a = ouvrirVue<TForm8>(&TForm1::AbsencesSignificatives1Click);
+    ASSERT_TRUE(a);
+    EXPECT_FALSE(a->isVisible());
+    ASSERT_FALSE(dialogues.appels.empty());
+    EXPECT_EQ(dialogues.appels.front().titre, u8("Problème fichier"));
+    EXPECT_TRUE(dialogues.appels.front().texte.contains(u8("C2_ANTIP.121")));
+}
+
 TEST_F(VuesClasses, CharacteristicUnitsAndTheClassExport) {
     TForm9* v = ouvrirVue<TForm9>(&TForm1::UceCaractristiques1Click);
     ASSERT_TRUE(v && v->isVisible());
