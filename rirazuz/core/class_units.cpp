@@ -8,7 +8,7 @@ namespace {
 
 void ajouter(std::vector<Passage>& p, std::string texte, bool gras, const std::string& couleur) {
     if (texte.empty()) return;
-    // Consecutive pieces of the same look make one.
+    // Consecutive runs of the same look make one.
     if (!p.empty() && p.back().gras == gras && p.back().couleur == couleur) {
         p.back().texte += texte;
         return;

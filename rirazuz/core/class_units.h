@@ -20,7 +20,7 @@ inline constexpr const char* kBleuUce = "clBlue";
 inline constexpr const char* kVertUci = "4243280";  // red 80, green 191, blue 64
 inline constexpr const char* kArgent = "clSilver";
 
-// A piece of text with its look; "\n" ends a line.
+// A run of text with its look; "\n" ends a line.
 struct Passage {
     std::string texte;
     bool gras = false;

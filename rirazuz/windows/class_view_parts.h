@@ -1,4 +1,4 @@
-// Pieces shared by the class views (presences, absences, characteristic
+// Parts shared by the class views (presences, absences, characteristic
 // u.c.e., categorical keys, repeated segments): colour texts of the class
 // colour table, the sort triangles of the header buttons, the coloured
 // selected tab, a string grid, and the printing of a table in page units.

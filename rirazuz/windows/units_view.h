@@ -25,7 +25,7 @@ public:
 
     QTabBar* onglets() const { return Onglets; }
     QTextEdit* texte() const { return RichEdit1; }
-    // The pieces of the text shown, with their looks.
+    // The runs of the text shown, with their looks.
     const std::vector<rirazuz::Passage>& passages() const { return passages_; }
 
 public slots:
