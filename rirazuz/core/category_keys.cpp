@@ -127,10 +127,18 @@ std::vector<LigneCle> lignesCles(const std::vector<Cle>& cles, int classe) {
 }
 
 void trierCles(std::vector<LigneCle>& lignes, int colonne, bool decroissant) {
-    auto v = [&](std::size_t r) { return parseInteger(lignes[r][colonne]).value_or(0); };
-    for (std::size_t a = 0; a < lignes.size(); ++a)
-        for (std::size_t b = 0; b < lignes.size(); ++b)
-            if (decroissant ? v(a) > v(b) : v(a) < v(b)) std::swap(lignes[a], lignes[b]);
+    const std::size_t n = lignes.size();
+    std::vector<long long> v(n);
+    for (std::size_t r = 0; r < n; ++r) v[r] = parseInteger(lignes[r][colonne]).value_or(0);
+    std::vector<std::size_t> ordre(n);
+    for (std::size_t i = 0; i < n; ++i) ordre[i] = i;
+    for (std::size_t a = 0; a < n; ++a)
+        for (std::size_t b = 0; b < n; ++b)
+            if (decroissant ? v[ordre[a]] > v[ordre[b]] : v[ordre[a]] < v[ordre[b]]) std::swap(ordre[a], ordre[b]);
+    std::vector<LigneCle> triees;
+    triees.reserve(n);
+    for (std::size_t i : ordre) triees.push_back(std::move(lignes[i]));
+    lignes = std::move(triees);
 }
 
 }  // namespace rirazuz

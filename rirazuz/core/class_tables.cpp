@@ -128,13 +128,20 @@ void etiqueterCategories(std::vector<LigneTable>& lignes, const std::vector<CleT
 }
 
 void trierParEchange(std::vector<LigneTable>& lignes, int colonne, bool descendant) {
+    // The exchanges are made on row numbers, then the rows are moved once.
     const std::size_t n = lignes.size();
+    std::vector<std::size_t> ordre(n);
+    for (std::size_t i = 0; i < n; ++i) ordre[i] = i;
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = 0; j < n; ++j) {
-            const std::string& a = lignes[i][colonne];
-            const std::string& b = lignes[j][colonne];
-            if (descendant ? a > b : a < b) std::swap(lignes[i], lignes[j]);
+            const std::string& a = lignes[ordre[i]][colonne];
+            const std::string& b = lignes[ordre[j]][colonne];
+            if (descendant ? a > b : a < b) std::swap(ordre[i], ordre[j]);
         }
+    std::vector<LigneTable> triees;
+    triees.reserve(n);
+    for (std::size_t i : ordre) triees.push_back(std::move(lignes[i]));
+    lignes = std::move(triees);
 }
 
 int numeroOnglet(std::string_view legende) {

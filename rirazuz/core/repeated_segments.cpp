@@ -3,6 +3,7 @@
 #include "text_lines.h"
 
 #include <map>
+#include <unordered_map>
 
 namespace rirazuz {
 
@@ -69,21 +70,25 @@ std::optional<std::vector<SegmentRepete>> lireSegmentsTexte(const std::string& c
 }
 
 void compterAbsolus(std::vector<SegmentRepete>& segments) {
-    std::map<int, std::vector<std::size_t>> parClasse;
-    for (std::size_t i = 0; i < segments.size(); ++i) parClasse[segments[i].classe].push_back(i);
-    for (const auto& [classe, indices] : parClasse) {
-        for (std::size_t i : indices) {
-            const std::string& s = segments[i].segmentTexte;
-            long long total = 0;
-            for (std::size_t j : indices) {
-                const std::string& r = segments[j].segmentTexte;
-                if (r.size() < s.size()) continue;
-                long long fois = 0;
-                for (auto p = r.find(s); p != std::string::npos; p = r.find(s, p + 1)) ++fois;
-                total += fois * valeur(segments[j].effectifTexte);
-            }
-            segments[i].effectifAbsolu = total;
-        }
+    // Every text begins and ends with a blank and has one blank between its
+    // words, so a segment occurs in another exactly where it equals one of
+    // the other's runs of consecutive words: each run of each segment adds
+    // that segment's count to the run's text.
+    std::map<int, std::unordered_map<std::string, long long>> parClasse;
+    for (const SegmentRepete& r : segments) {
+        auto& sommes = parClasse[r.classe];
+        const long long n = valeur(r.effectifTexte);
+        std::vector<std::size_t> blancs;  // positions of the blanks between and around the words
+        for (std::size_t p = 0; p < r.segmentTexte.size(); ++p)
+            if (r.segmentTexte[p] == ' ') blancs.push_back(p);
+        for (std::size_t i = 0; i + 1 < blancs.size(); ++i)
+            for (std::size_t j = i + 1; j < blancs.size(); ++j)
+                sommes[r.segmentTexte.substr(blancs[i], blancs[j] - blancs[i] + 1)] += n;
+    }
+    for (SegmentRepete& s : segments) {
+        const auto& sommes = parClasse[s.classe];
+        const auto t = sommes.find(s.segmentTexte);
+        s.effectifAbsolu = t == sommes.end() ? 0 : t->second;
     }
 }
 
@@ -97,22 +102,42 @@ std::vector<LigneSegment> lignesSegments(const std::vector<SegmentRepete>& segme
     return r;
 }
 
+namespace {
+
+// The exchange sort made on row numbers, the rows moved once at the end.
+template <typename Avant>
+void trierParEchange(std::vector<LigneSegment>& lignes, Avant&& echanger) {
+    const std::size_t n = lignes.size();
+    std::vector<std::size_t> ordre(n);
+    for (std::size_t i = 0; i < n; ++i) ordre[i] = i;
+    for (std::size_t a = 0; a < n; ++a)
+        for (std::size_t b = 0; b < n; ++b)
+            if (echanger(ordre[a], ordre[b])) std::swap(ordre[a], ordre[b]);
+    std::vector<LigneSegment> triees;
+    triees.reserve(n);
+    for (std::size_t i : ordre) triees.push_back(std::move(lignes[i]));
+    lignes = std::move(triees);
+}
+
+}  // namespace
+
 void trierParEffectif(std::vector<LigneSegment>& lignes, bool decroissant) {
-    for (std::size_t a = 0; a < lignes.size(); ++a)
-        for (std::size_t b = 0; b < lignes.size(); ++b) {
-            if (lignes[a].effectif.empty() || lignes[b].effectif.empty()) continue;
-            const long long va = valeur(lignes[a].effectif), vb = valeur(lignes[b].effectif);
-            if (decroissant ? va > vb : va < vb) std::swap(lignes[a], lignes[b]);
-        }
+    std::vector<long long> v(lignes.size());
+    std::vector<bool> present(lignes.size());
+    for (std::size_t r = 0; r < lignes.size(); ++r) {
+        present[r] = !lignes[r].effectif.empty();
+        v[r] = valeur(lignes[r].effectif);
+    }
+    trierParEchange(lignes, [&](std::size_t a, std::size_t b) {
+        return present[a] && present[b] && (decroissant ? v[a] > v[b] : v[a] < v[b]);
+    });
 }
 
 void trierParSegment(std::vector<LigneSegment>& lignes, bool decroissant) {
-    for (std::size_t a = 0; a < lignes.size(); ++a)
-        for (std::size_t b = 0; b < lignes.size(); ++b) {
-            const std::string& ta = lignes[a].segment;
-            const std::string& tb = lignes[b].segment;
-            if (decroissant ? ta > tb : ta < tb) std::swap(lignes[a], lignes[b]);
-        }
+    const std::vector<LigneSegment>& l = lignes;
+    trierParEchange(lignes, [&](std::size_t a, std::size_t b) {
+        return decroissant ? l[a].segment > l[b].segment : l[a].segment < l[b].segment;
+    });
 }
 
 }  // namespace rirazuz

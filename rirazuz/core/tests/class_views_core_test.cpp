@@ -321,9 +321,22 @@ TEST(SegmentsRepetes, TheRealFilesOfTheFixture) {
     EXPECT_EQ((*parClasse)[0].effectifTexte, "16");
     EXPECT_EQ((*texte)[0].segmentTexte, " vous pouvoir ");
     EXPECT_EQ((*texte)[0].effectifTexte, "53");
-    auto t = *texte;
-    compterAbsolus(t);
-    for (const SegmentRepete& s : t) EXPECT_GE(s.effectifAbsolu, std::stoll(s.effectifTexte));
+    // The counts against their definition: the sum over the segments of the
+    // same class of their count times the places where the segment occurs.
+    for (auto segments : {*parClasse, *texte}) {
+        compterAbsolus(segments);
+        for (const SegmentRepete& s : segments) {
+            long long attendu = 0;
+            for (const SegmentRepete& r : segments) {
+                if (r.classe != s.classe) continue;
+                for (auto p = r.segmentTexte.find(s.segmentTexte); p != std::string::npos;
+                     p = r.segmentTexte.find(s.segmentTexte, p + 1))
+                    attendu += std::stoll(r.effectifTexte);
+            }
+            ASSERT_EQ(s.effectifAbsolu, attendu) << s.segmentTexte;
+            EXPECT_GE(s.effectifAbsolu, std::stoll(s.effectifTexte));
+        }
+    }
 }
 
 }  // namespace
