@@ -2,8 +2,11 @@
 // from the program folder after a good run, it reads "init.txt" there and
 // shows the treatment just computed.
 #include "charts_window.h"
+#include "class_views.h"
+#include "full_form_dictionary.h"
 #include "main_window.h"
 #include "pending_view.h"
+#include "reduced_form_dictionary.h"
 #include "session.h"
 
 #include "platform/files.h"
@@ -18,6 +21,9 @@ int main(int argc, char** argv) {
     Session session(fsx::current_directory());
     enregistrerVuesEnAttente(session);
     enregistrerVueGraphiques(session);
+    enregistrerVuesClasses(session);
+    enregistrerVueFormesCompletes(session);
+    enregistrerVueFormesReduites(session);
     TForm1 fenetre(session);
     fenetre.show();
     return app.exec();

@@ -5,9 +5,12 @@
 #pragma once
 
 #include "charts_window.h"
+#include "class_views.h"
 #include "dialog_service.h"
+#include "full_form_dictionary.h"
 #include "main_window.h"
 #include "pending_view.h"
+#include "reduced_form_dictionary.h"
 #include "session.h"
 #include "treatment_list_window.h"
 #include "viewer_results.h"
@@ -51,6 +54,9 @@ protected:
         session = std::make_unique<Session>(prog);
         enregistrerVuesEnAttente(*session);
         enregistrerVueGraphiques(*session);
+        enregistrerVuesClasses(*session);
+        enregistrerVueFormesCompletes(*session);
+        enregistrerVueFormesReduites(*session);
         session->demarrer = [this](const rirazuz::CommandeProgramme& c) {
             demarrages.push_back(c);
             return true;

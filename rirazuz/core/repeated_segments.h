@@ -1,0 +1,43 @@
+// The repeated segments of a treatment: those of each class from
+// "D2_SR." + identifier and those of the whole text from "D2_SR", with the
+// absolute count of each segment (its own count plus the counts of the
+// longer segments that contain it) and the sorts of the view.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rirazuz {
+
+struct SegmentRepete {
+    std::string segmentTexte;   // the words, one blank before each and one after the last (Windows-1252)
+    int classe = 0;             // per-class file only; 0 = units of no class
+    std::string effectifTexte;  // the count the stage wrote, digits only
+    long long effectifAbsolu = 0;
+};
+
+// nullopt when the file cannot be read.
+std::optional<std::vector<SegmentRepete>> lireSegmentsClasses(const std::string& chemin);
+std::optional<std::vector<SegmentRepete>> lireSegmentsTexte(const std::string& chemin);
+
+// The absolute counts: for each segment s, the sum over the segments r of
+// the same class (s included; every class the same for the whole text) of
+// r's count times the number of places where s occurs in r.
+void compterAbsolus(std::vector<SegmentRepete>& segments);
+
+// One row of the view: the count shown, the segment, the stage's count.
+struct LigneSegment {
+    std::string effectif;
+    std::string segment;
+    std::string effectifTexte;
+};
+// The rows of a class (`classe` >= 0), or of every segment (classe -1).
+std::vector<LigneSegment> lignesSegments(const std::vector<SegmentRepete>& segments, int classe, bool absolu);
+
+// Exchange sorts: on the integer count (only rows whose counts are both
+// present are exchanged) and on the segment's bytes.
+void trierParEffectif(std::vector<LigneSegment>& lignes, bool decroissant);
+void trierParSegment(std::vector<LigneSegment>& lignes, bool decroissant);
+
+}  // namespace rirazuz

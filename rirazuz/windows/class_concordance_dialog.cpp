@@ -1,0 +1,198 @@
+#include "class_concordance_dialog.h"
+
+#include "dialog_service.h"
+#include "presences_view.h"
+#include "result_names.h"
+#include "styled_text.h"
+#include "text_lines.h"
+#include "window_text.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+TForm13::TForm13(TForm7& vue) : QDialog(&vue), vue_(&vue) {
+    setObjectName(QStringLiteral("Form13"));
+    setWindowTitle(u8("Affichage des concordances"));
+    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+    auto* v = new QVBoxLayout(this);
+    auto* groupe = new QGroupBox(this);
+    groupe->setObjectName(QStringLiteral("RadioGroup1"));
+    auto* g = new QVBoxLayout(groupe);
+    const char* textes[3] = {"Toutes", "Formes ayant un Khi2 >=", "Pour les n formes de plus fort Khi2, avec n= "};
+    for (int i = 0; i < 3; ++i) {
+        options_[i] = new QRadioButton(u8(textes[i]), groupe);
+        connect(options_[i], &QRadioButton::clicked, this, &TForm13::RadioGroup1Click);
+    }
+    options_[0]->setChecked(true);
+    ComboBox1 = new QComboBox(groupe);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setEditable(true);
+    for (const char* t : {"    2.71", "    3.84", "    5.02", "    6.63", "  10.80", "  20.00", "  30.00", "  40.00",
+                          "  50.00", "100.00", "200.00 "})
+        ComboBox1->addItem(u8(t));
+    ComboBox2 = new QComboBox(groupe);
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox2->setEditable(true);
+    for (const char* t : {"  10", "  20", "  30", "  40", "  50", "100", "200 "}) ComboBox2->addItem(u8(t));
+    connect(ComboBox1, &QComboBox::editTextChanged, this, [this] { options_[1]->setChecked(true); });
+    connect(ComboBox2, &QComboBox::editTextChanged, this, [this] { options_[2]->setChecked(true); });
+    g->addWidget(options_[0]);
+    auto* l1 = new QHBoxLayout;
+    l1->addWidget(options_[1]);
+    l1->addWidget(ComboBox1);
+    g->addLayout(l1);
+    auto* l2 = new QHBoxLayout;
+    l2->addWidget(options_[2]);
+    l2->addWidget(ComboBox2);
+    g->addLayout(l2);
+    v->addWidget(groupe);
+    auto* boutons = new QHBoxLayout;
+    boutons->addStretch();
+    Button2 = new QPushButton(u8("&Ok"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setDefault(true);
+    Button1 = new QPushButton(u8("&Annuler"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    boutons->addWidget(Button2);
+    boutons->addWidget(Button1);
+    v->addLayout(boutons);
+    connect(Button1, &QPushButton::clicked, this, &TForm13::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm13::Button2Click);
+}
+
+int TForm13::option() const {
+    for (int i = 0; i < 3; ++i)
+        if (options_[i]->isChecked()) return i;
+    return 0;
+}
+
+void TForm13::choisirOption(int index) {
+    options_[index]->setChecked(true);
+    RadioGroup1Click();
+}
+
+void TForm13::RadioGroup1Click() {
+    ComboBox1->setEnabled(option() == 1);
+    ComboBox2->setEnabled(option() == 2);
+}
+
+void TForm13::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous() || !vue_) return;
+    vue_->sensTri(1) = 1;
+    vue_->tags[1] = 1;
+    vue_->BitBtn2Click();
+    // Proposals: half the highest khi2, half the rows.
+    const QSignalBlocker b1(ComboBox1), b2(ComboBox2);
+    if (!vue_->lignes().empty()) {
+        const std::string khi2(rirazuz::trimBlanks(vue_->lignes().front()[1]));
+        char texte[32];
+        std::snprintf(texte, sizeof texte, "%.2f", std::strtod(khi2.c_str(), nullptr) * 0.5);
+        ComboBox1->setEditText(QString::fromLatin1(texte));
+    }
+    ComboBox2->setEditText(QString::number(vue_->RowCount() / 2));
+}
+
+int TForm13::formesChoisies() {
+    const int lignes = vue_->RowCount() - 1;
+    int k = 0;
+    switch (option()) {
+        case 0:
+            return lignes;
+        case 1: {
+            std::string t = toCp1252(ComboBox1->currentText());
+            for (const rirazuz::LigneTable& r : vue_->lignes()) {
+                const std::string& khi2 = r[1];
+                if (t.size() < khi2.size()) t.insert(0, khi2.size() - t.size(), ' ');
+                if (khi2 < t) break;
+                ++k;
+            }
+            if (k < 1 || k > lignes) {
+                dialogs().message(this, QMessageBox::Critical, u8("Saisie incorrecte"),
+                                  u8("La valeur de Khi2 choisie est incorecte, veuillez la modifier."),
+                                  QMessageBox::Ok, QMessageBox::Ok);
+                return 0;
+            }
+            return k;
+        }
+        default: {
+            QString n = ComboBox2->currentText();
+            n.remove(QLatin1Char(' '));
+            bool ok = false;
+            k = n.toInt(&ok);
+            if (!ok || k < 1 || k > lignes) {
+                dialogs().message(this, QMessageBox::Critical, u8("Saisie incorrecte"),
+                                  u8("Le nombre de formes choisi est incorect, veuillez le modifier."),
+                                  QMessageBox::Ok, QMessageBox::Ok);
+                return 0;
+            }
+            return k;
+        }
+    }
+}
+
+void TForm13::Button2Click() {
+    if (!vue_) return;
+    TForm7& vue = *vue_;
+    vue.edit(4)->setText(u8("Concordancier de la classe : "));
+    vue.edit(5)->setText(QLatin1Char(' ') + vue.legendeOnglet());
+    vue.sensTri(1) = 1;
+    vue.Button2Click();
+    vue.concordance()->clear();
+    vue.effacerConcordance = false;
+    const int k = formesChoisies();
+    if (k <= 0) return;
+    close();
+    const auto traitement = vue.traitement();
+    const std::string fichierUce = traitement->fichierResultat(rirazuz::noms::kUce);
+    const std::string a2 = traitement->dossierAnalyse + std::string(rirazuz::noms::kDictionnaire);
+    const auto dictionnaire = rirazuz::LireFormesCompletes(a2, {});
+    if (!dictionnaire) {
+        dialogs().message(&vue, QMessageBox::Critical, u8("Problème fichier"),
+                          u8("Le fichier ") + u8(a2) + u8(" ne peut pas être lu."), QMessageBox::Ok,
+                          QMessageBox::Ok);
+        vue.close();
+        return;
+    }
+    rirazuz::TexteStyle texte;
+    const int classe = vue.classeChoisie();
+    // The forms in table order, highest khi2 first, each under its heading.
+    for (int r = 0; r < k; ++r) {
+        const rirazuz::LigneTable ligne = vue.lignes()[static_cast<std::size_t>(r)];
+        const std::string forme(rirazuz::trimBlanks(ligne[0]));
+        if (forme.empty() || forme[0] == '*') continue;
+        vue.unitesTrouvees.clear();
+        vue.unitesAChercher = 0;
+        for (char ch : ligne[2])
+            if (ch >= '0' && ch <= '9') vue.unitesAChercher = vue.unitesAChercher * 10 + (ch - '0');
+        texte.ajouter("\n", rirazuz::Couleur::Noir, true, true);
+        texte.ajouter("Concordance de la forme :" + ligne[0], rirazuz::Couleur::Noir, true, true);
+        texte.ajouter("\n", rirazuz::Couleur::Noir, true, true);
+        for (const rirazuz::EntreeDictionnaire& e : *dictionnaire) {
+            if (vue.unitesAChercher <= 0) break;
+            // The table shows the first 18 characters of a reduced form.
+            if (e.formeReduite.substr(0, 18) != forme) continue;
+            const int n = static_cast<int>(rirazuz::parseInteger(e.effectif).value_or(0));
+            if (!rirazuz::ChercherFormeClasse(fichierUce, e.formeComplete + " ", n, classe, vue.unitesAChercher,
+                                              vue.unitesTrouvees)) {
+                dialogs().message(&vue, QMessageBox::Critical, u8("Problème fichier"),
+                                  u8(rirazuz::kMessageUniteAbsente), QMessageBox::Ok, QMessageBox::Ok);
+                vue.effacerConcordance = true;
+                return;
+            }
+        }
+        if (const auto lignes = rirazuz::AfficherConcordanceClasse(fichierUce, vue.unitesTrouvees))
+            texte.ajouter(*lignes);
+    }
+    ecrireTexteStyle(vue.concordance(), texte, 9);
+    vue.effacerConcordance = true;
+}

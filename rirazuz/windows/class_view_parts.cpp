@@ -1,0 +1,151 @@
+#include "class_view_parts.h"
+
+#include "viewer_style.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QTabBar>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+QColor couleurDeTexte(const std::string& texte) {
+    static const std::pair<const char*, QColor> noms[] = {
+        {"clRed", QColor(255, 0, 0)},        {"clBlue", QColor(0, 0, 255)},
+        {"clFuchsia", QColor(255, 0, 255)},  {"clGray", QColor(128, 128, 128)},
+        {"clMaroon", QColor(128, 0, 0)},     {"clGreen", QColor(0, 128, 0)},
+        {"clNavy", QColor(0, 0, 128)},       {"clTeal", QColor(0, 128, 128)},
+        {"clPurple", QColor(128, 0, 128)},   {"clOlive", QColor(128, 128, 0)},
+        {"clSilver", QColor(192, 192, 192)}, {"clBlack", QColor(0, 0, 0)}};
+    for (const auto& [nom, c] : noms)
+        if (texte == nom) return c;
+    // A number: blue, green, red from the high byte down.
+    const long v = std::strtol(texte.c_str(), nullptr, 10);
+    return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+}
+
+namespace {
+
+QIcon triangle(bool haut) {
+    QPixmap image(11, 11);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(64, 64, 64));
+    QPainterPath t;
+    if (haut) {
+        t.moveTo(5.5, 2);
+        t.lineTo(10, 9);
+        t.lineTo(1, 9);
+    } else {
+        t.moveTo(1, 2);
+        t.lineTo(10, 2);
+        t.lineTo(5.5, 9);
+    }
+    t.closeSubpath();
+    p.drawPath(t);
+    return QIcon(image);
+}
+
+}  // namespace
+
+QIcon triangleHaut() { return triangle(true); }
+QIcon triangleBas() { return triangle(false); }
+
+QPushButton* boutonEntete(QWidget* parent, const char* nom, const QString& legende, int largeur) {
+    auto* b = new QPushButton(legende, parent);
+    b->setObjectName(QString::fromLatin1(nom));
+    b->setLayoutDirection(Qt::RightToLeft);  // the glyph at the right of the caption
+    b->setFixedWidth(largeur);
+    b->setFont(policeVue(11));
+    return b;
+}
+
+void colorerOngletChoisi(QTabBar* onglets, const QColor& couleur) {
+    const QColor texte = couleur.lightness() < 110 ? Qt::white : Qt::black;
+    onglets->setStyleSheet(
+        QStringLiteral("QTabBar::tab { padding: 3px 4px; }"
+                       "QTabBar::tab:selected { background: %1; color: %2; }")
+            .arg(couleur.name(), texte.name()));
+    onglets->setProperty("couleurChoisie", couleur);
+}
+
+QTableWidget* nouvelleGrille(QWidget* parent, const std::vector<int>& largeurs) {
+    auto* g = new QTableWidget(parent);
+    g->setObjectName(QStringLiteral("Grille"));
+    g->setColumnCount(static_cast<int>(largeurs.size()));
+    g->horizontalHeader()->hide();
+    g->verticalHeader()->hide();
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->verticalHeader()->setDefaultSectionSize(18);
+    g->setFont(policeVue(11));
+    g->setWordWrap(false);
+    for (std::size_t c = 0; c < largeurs.size(); ++c) {
+        g->setColumnWidth(static_cast<int>(c), largeurs[c]);
+        if (largeurs[c] == 0) g->setColumnHidden(static_cast<int>(c), true);
+    }
+    return g;
+}
+
+void remplirGrille(QTableWidget* grille, const std::vector<QStringList>& lignes,
+                   const std::vector<int>& colonnesNombres) {
+    grille->setTextElideMode(Qt::ElideNone);
+    grille->clearContents();
+    grille->setRowCount(static_cast<int>(lignes.size()));
+    for (int r = 0; r < static_cast<int>(lignes.size()); ++r)
+        for (int c = 0; c < lignes[static_cast<std::size_t>(r)].size() && c < grille->columnCount(); ++c) {
+            auto* item = new QTableWidgetItem(lignes[static_cast<std::size_t>(r)][c]);
+            if (std::find(colonnesNombres.begin(), colonnesNombres.end(), c) != colonnesNombres.end())
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grille->setItem(r, c, item);
+        }
+}
+
+void imprimerTableau(QPainter& p, int largeurPage, int hauteurPage, const QString& titre,
+                     const std::vector<ColonneImprimee>& colonnes, const std::vector<int>& traits,
+                     const std::vector<QStringList>& lignes, const std::function<void()>& nouvellePage) {
+    const double fh = hauteurPage / 3969.0;
+    const double fw = largeurPage / 2880.0;
+    auto X = [&](int x) { return static_cast<int>(x * fh); };
+    auto Y = [&](int y) { return static_cast<int>(y * fw); };
+    // The size 9 of the page units' scale, a page of 300 points an inch:
+    // the rows, 50 units apart, always hold their text.
+    QFont police(QStringLiteral("DejaVu Sans"));
+    police.setPixelSize(std::max(1, static_cast<int>(9 * fw * 300 / 72)));
+    const int parPage = 70;
+    std::size_t premier = 0;
+    int page = 1;
+    do {
+        const std::size_t n = std::min<std::size_t>(parPage, lignes.size() - premier);
+        police.setBold(true);
+        p.setFont(police);
+        p.setPen(Qt::red);
+        p.drawText(X(1000), Y(180), titre);
+        p.setPen(Qt::black);
+        for (const ColonneImprimee& c : colonnes) p.drawText(X(c.xEntete), Y(290), c.entete);
+        police.setBold(false);
+        p.setFont(police);
+        for (std::size_t j = 1; j <= n; ++j) {
+            const QStringList& l = lignes[premier + j - 1];
+            for (int c = 0; c < static_cast<int>(colonnes.size()) && c < l.size(); ++c)
+                p.drawText(X(colonnes[static_cast<std::size_t>(c)].xCellule), Y(320 + 50 * static_cast<int>(j)),
+                           l[c]);
+        }
+        const int bas = 400 + 50 * static_cast<int>(n);
+        for (int y : {270, 350, bas}) p.drawLine(X(380), Y(y), X(2500), Y(y));
+        for (int x : traits) p.drawLine(X(x), Y(270), X(x), Y(bas));
+        p.drawText(X(1500), Y(3800), QStringLiteral("Page %1").arg(page));
+        premier += n;
+        ++page;
+        if (premier < lignes.size()) nouvellePage();
+    } while (premier < lignes.size());
+}

@@ -1,0 +1,59 @@
+// Parts shared by the class views (presences, absences, characteristic
+// u.c.e., categorical keys, repeated segments): colour texts of the class
+// colour table, the sort triangles of the header buttons, the coloured
+// selected tab, a string grid, and the printing of a table in page units.
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QPainter;
+class QTabBar;
+class QTableWidget;
+class QWidget;
+
+// A colour text ("clRed", a decimal BGR number "49408") as a colour.
+QColor couleurDeTexte(const std::string& texte);
+
+// The sort triangles of the header buttons: up (ascending), down
+// (descending).
+QIcon triangleHaut();
+QIcon triangleBas();
+
+// A header button of a grid column: its caption, the triangle at its right.
+QPushButton* boutonEntete(QWidget* parent, const char* nom, const QString& legende, int largeur);
+
+// Draws the selected tab of a tab bar in a colour (the menu colour for the
+// tabs that are not a class).
+void colorerOngletChoisi(QTabBar* onglets, const QColor& couleur);
+
+// A grid without header row (header buttons stand over it), whole-row
+// selection, read-only, with the given column widths.
+QTableWidget* nouvelleGrille(QWidget* parent, const std::vector<int>& largeurs);
+// Replaces the rows of a grid. The columns of numbers are drawn against
+// their right edge, so that a number wider than its column loses its
+// leading blanks, never its digits.
+void remplirGrille(QTableWidget* grille, const std::vector<QStringList>& lignes,
+                   const std::vector<int>& colonnesNombres = {});
+
+// A table printed on pages in page units: x is multiplied by page height /
+// 3969 and y by page width / 2880. The title (red, bold) at (1000, 180) on
+// every page; at most 70 rows a page, the head cells (black, bold) at y 290,
+// the row j of the page at y = 320 + 50 j; the frame lines from x 380 to
+// 2500 at y 270, 350 and 400 + 50 n, the vertical lines at `traits` from y
+// 270 to 400 + 50 n; "Page " and the number at (1500, 3800).
+struct ColonneImprimee {
+    QString entete;
+    int xEntete = 0;
+    int xCellule = 0;
+};
+void imprimerTableau(QPainter& p, int largeurPage, int hauteurPage, const QString& titre,
+                     const std::vector<ColonneImprimee>& colonnes, const std::vector<int>& traits,
+                     const std::vector<QStringList>& lignes, const std::function<void()>& nouvellePage);

@@ -1,0 +1,235 @@
+#include "segments_view.h"
+
+#include "class_view_parts.h"
+#include "dialog_service.h"
+#include "progress_window.h"
+#include "result_names.h"
+#include "text_lines.h"
+#include "viewer_style.h"
+#include "window_text.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+TForm15::TForm15(Session& session, const DemandeVue& demande) : TVue(session, demande) {
+    setObjectName(QStringLiteral("Form15"));
+    setWindowTitle(u8("Segments répétés "));
+    setFixedSize(535, 524);
+    auto* centre = new QWidget(this);
+    fondUni(centre, kCouleurMenu);
+    auto* v = new QVBoxLayout(centre);
+    v->setContentsMargins(6, 4, 6, 6);
+    v->setSpacing(2);
+    Onglets = new QTabBar(centre);
+    Onglets->setObjectName(QStringLiteral("Onglets"));
+    Onglets->setExpanding(false);
+    Onglets->setUsesScrollButtons(true);
+    // Nine tabs or more in a narrow window.
+    Onglets->setFont(policeVue(10));
+    connect(Onglets, &QTabBar::currentChanged, this, [this](int) {
+        if (!remplissage_) OngletsClick();
+    });
+    v->addWidget(Onglets);
+    auto* entetes = new QHBoxLayout;
+    entetes->setSpacing(0);
+    BitBtn1 = boutonEntete(centre, "BitBtn1", u8("Effectif    "), 92);
+    BitBtn2 = boutonEntete(centre, "BitBtn2", u8("Segments répétés maximaux                   "), 395);
+    entetes->addWidget(BitBtn1);
+    entetes->addWidget(BitBtn2);
+    entetes->addStretch();
+    v->addLayout(entetes);
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm15::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TForm15::BitBtn2Click);
+    Button1 = new QPushButton(QStringLiteral(">>"), centre);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->hide();
+    Button2 = new QPushButton(QStringLiteral(">>"), centre);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->hide();
+    Grille = nouvelleGrille(centre, {91, 395, 0});
+    v->addWidget(Grille);
+    setCentralWidget(centre);
+
+    QMenu* fichier = menuBar()->addMenu(u8("&Fichier"));
+    QMenu* comptage = fichier->addMenu(u8("&Comptage des segments"));
+    auto* groupe = new QActionGroup(this);
+    Absolu1 = comptage->addAction(u8("&Absolu"));
+    Absolu1->setObjectName(QStringLiteral("Absolu1"));
+    Relatif1 = comptage->addAction(u8("&Relatif"));
+    Relatif1->setObjectName(QStringLiteral("Segmentsrptsmaximaux1"));
+    for (QAction* a : {Absolu1, Relatif1}) {
+        a->setCheckable(true);
+        groupe->addAction(a);
+    }
+    Absolu1->setChecked(true);
+    connect(Absolu1, &QAction::triggered, this, &TForm15::Absolu1Click);
+    connect(Relatif1, &QAction::triggered, this, &TForm15::Segmentsrptsmaximaux1Click);
+    QAction* imprimer = fichier->addAction(u8("&Imprimer"));
+    connect(imprimer, &QAction::triggered, this, &TForm15::Imprimer1Click);
+    fichier->addSeparator();
+    connect(fichier->addAction(u8("&Fermer")), &QAction::triggered, this, &TForm15::Fermer1Click);
+    QMenu* tri = menuBar()->addMenu(u8("&Tri"));
+    connect(tri->addAction(u8("&Effectif")), &QAction::triggered, this, &TForm15::Button1Click);
+    connect(tri->addAction(u8("&Segments répétés")), &QAction::triggered, this, &TForm15::Button2Click);
+}
+
+bool TForm15::absolu() const { return Absolu1->isChecked(); }
+
+void TForm15::FormShow() {
+    setWindowTitle(u8("Segments répétés ") + session().legende);
+    auto probleme = [this](const QString& texte) {
+        dialogs().message(this, QMessageBox::Critical, u8("Problème fichier"), texte, QMessageBox::Ok,
+                          QMessageBox::Ok);
+        close();
+    };
+    const auto octets = traitement() ? rirazuz::readBytes(traitement()->fichierProfils) : std::nullopt;
+    if (!octets) {
+        probleme(u8("Le fichier ") + u8(traitement() ? traitement()->fichierProfils : std::string()) +
+                 u8(" ne peut pas être lu."));
+        return;
+    }
+    const auto l = rirazuz::splitLines(*octets);
+    nbClassesProfil =
+        l.size() >= 4 ? static_cast<int>(rirazuz::parseInteger(rirazuz::columns(l[3], 32, 42)).value_or(0)) : 0;
+    auto parClasse = rirazuz::lireSegmentsClasses(traitement()->fichierResultat(rirazuz::noms::kSegments));
+    if (!parClasse) {
+        // The per-class segments are written by the step D2.
+        probleme(u8("Pour accéder aux segments répétés il faut que l'étape D2 de l'analyse soit effectuée"));
+        return;
+    }
+    auto texte = rirazuz::lireSegmentsTexte(traitement()->dossierResultats + std::string(rirazuz::noms::kSegmentsTexte));
+    if (!texte) {
+        probleme(u8("Pour accéder aux segments répétés il faut que l'étape D2 de l'analyse soit effectuée"));
+        return;
+    }
+    listeSegments = std::move(*parClasse);
+    listeSegmentsTexte = std::move(*texte);
+    TForm6* progression = session().progression;
+    if (progression)
+        progression->commencer(u8(" Comptage absolu des segments par classe"),
+                               static_cast<int>(listeSegments.size()));
+    rirazuz::compterAbsolus(listeSegments);
+    rirazuz::compterAbsolus(listeSegmentsTexte);
+    if (progression) progression->close();
+    remplissage_ = true;
+    for (int k = 1; k <= nbClassesProfil; ++k) Onglets->addTab(QStringLiteral("Classe %1").arg(k));
+    Onglets->addTab(u8("Non classées"));
+    Onglets->addTab(u8("Tout le texte"));
+    Onglets->setCurrentIndex(0);
+    remplissage_ = false;
+    OngletsClick();
+    BitBtn1Click();
+    BitBtn1Click();
+}
+
+void TForm15::afficher() {
+    std::vector<QStringList> l;
+    l.reserve(lignes_.size());
+    for (const rirazuz::LigneSegment& r : lignes_)
+        l.push_back({QString::fromStdString(r.effectif), fromCp1252(r.segment), QString::fromStdString(r.effectifTexte)});
+    remplirGrille(Grille, l, {0});
+}
+
+void TForm15::OngletsClick() {
+    const int i = Onglets->currentIndex();
+    if (i < 0) return;
+    colorerOngletChoisi(Onglets, i < nbClassesProfil ? couleurDeTexte(rirazuz::couleurClasse(i + 1)) : kCouleurMenu);
+    if (i <= nbClassesProfil)
+        lignes_ = rirazuz::lignesSegments(listeSegments, i < nbClassesProfil ? i + 1 : 0, absolu());
+    else
+        lignes_ = rirazuz::lignesSegments(listeSegmentsTexte, -1, absolu());
+    afficher();
+    sensEffectif = 1;
+    Button1Click();
+}
+
+void TForm15::Button1Click() {
+    const bool croissant = sensEffectif == 2;
+    Button1->setText(croissant ? QStringLiteral("<<") : QStringLiteral(">>"));
+    sensEffectif = croissant ? 1 : 2;
+    rirazuz::trierParEffectif(lignes_, !croissant);
+    afficher();
+}
+
+void TForm15::Button2Click() {
+    const bool croissant = sensSegment == 2;
+    Button2->setText(croissant ? QStringLiteral("<<") : QStringLiteral(">>"));
+    sensSegment = croissant ? 1 : 2;
+    rirazuz::trierParSegment(lignes_, !croissant);
+    afficher();
+}
+
+void TForm15::BitBtn1Click() {
+    const bool decroissant = sensEffectif != 2;
+    Button1Click();
+    ++appuisEffectif_;
+    BitBtn2->setIcon(QIcon());
+    // The triangle says the order just made.
+    BitBtn1->setIcon(decroissant ? triangleBas() : triangleHaut());
+    BitBtn1->setProperty("descendant", decroissant);
+}
+
+void TForm15::BitBtn2Click() {
+    const bool decroissant = sensSegment != 2;
+    Button2Click();
+    ++appuisSegment_;
+    BitBtn1->setIcon(QIcon());
+    BitBtn2->setIcon(decroissant ? triangleBas() : triangleHaut());
+    BitBtn2->setProperty("descendant", decroissant);
+}
+
+void TForm15::compter(bool absolu) {
+    (absolu ? Absolu1 : Relatif1)->setChecked(true);
+    OngletsClick();
+}
+
+void TForm15::Absolu1Click() { compter(true); }
+void TForm15::Segmentsrptsmaximaux1Click() { compter(false); }
+
+void TForm15::dessinerImpression(QPainter& p, int largeur, int hauteur, const std::function<void()>& nouvellePage) {
+    std::vector<QStringList> l;
+    for (const rirazuz::LigneSegment& r : lignes_)
+        l.push_back({QString::fromStdString(r.effectif), fromCp1252(r.segment)});
+    const QString titre = windowTitle() + QLatin1Char(' ') + Onglets->tabText(Onglets->currentIndex());
+    imprimerTableau(p, largeur, hauteur, titre,
+                    {{u8("     Effectif"), 400, 400}, {u8("     SegmentRepete répété"), 900, 900}}, {380, 900, 2500}, l,
+                    nouvellePage);
+}
+
+bool TForm15::imprimerPdf(const QString& chemin) {
+    QPrinter imprimante(QPrinter::HighResolution);
+    imprimante.setOutputFormat(QPrinter::PdfFormat);
+    imprimante.setOutputFileName(chemin);
+    QPainter p;
+    if (!p.begin(&imprimante)) return false;
+    const QRect page = imprimante.pageLayout().paintRectPixels(imprimante.resolution());
+    dessinerImpression(p, page.width(), page.height(), [&] { imprimante.newPage(); });
+    return p.end();
+}
+
+void TForm15::Imprimer1Click() {
+    QPrinter imprimante(QPrinter::HighResolution);
+    QPrintDialog dialogue(&imprimante, this);
+    if (dialogue.exec() != QDialog::Accepted) return;
+    QPainter p;
+    if (!p.begin(&imprimante)) return;
+    const QRect page = imprimante.pageLayout().paintRectPixels(imprimante.resolution());
+    dessinerImpression(p, page.width(), page.height(), [&] { imprimante.newPage(); });
+    p.end();
+}
+
+void enregistrerVueSegments(Session& session) {
+    session.fabriques[rirazuz::Commande::Segments] = [](Session& s, const DemandeVue& d) -> TVue* {
+        return new TForm15(s, d);
+    };
+}

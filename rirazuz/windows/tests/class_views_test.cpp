@@ -1,0 +1,341 @@
+// The views that describe the classes, opened from the main window on the
+// fixture's real treatment "121": presences and absences with their sorts,
+// colours and concordances, the class concordance dialog, the
+// characteristic u.c.e. with the class export, the categorical keys and the
+// repeated segments with their printing. A screenshot of each view.
+#include "viewer_testing.h"
+
+#include "absences_view.h"
+#include "class_concordance_dialog.h"
+#include "class_units.h"
+#include "class_view_parts.h"
+#include "keys_view.h"
+#include "presences_view.h"
+#include "recording_painter.h"
+#include "segments_view.h"
+#include "units_view.h"
+#include "text_lines.h"
+#include "window_text.h"
+#include "zoom_window.h"
+
+#include <QPlainTextEdit>
+
+#include "platform/files.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTextEdit>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using rirazuz::Commande;
+
+class VuesClasses : public Visionneuse {
+protected:
+    void SetUp() override {
+        Visionneuse::SetUp();
+        init("121", "d");
+        demarrer();
+        ouvrir();
+    }
+    template <typename V>
+    V* ouvrirVue(void (TForm1::*commande)()) {
+        (fenetre.get()->*commande)();
+        QApplication::processEvents();
+        return dynamic_cast<V*>(fenetre->vue(commandeDe<V>()));
+    }
+    template <typename V>
+    static Commande commandeDe();
+    static QString cellule(QTableWidget* g, int r, int c) {
+        return g->item(r, c) ? g->item(r, c)->text() : QString();
+    }
+    static std::string lire(const std::string& chemin) {
+        std::ifstream f(chemin, std::ios::binary);
+        std::ostringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+};
+
+template <> Commande VuesClasses::commandeDe<TForm7>() { return Commande::Presences; }
+template <> Commande VuesClasses::commandeDe<TForm8>() { return Commande::Absences; }
+template <> Commande VuesClasses::commandeDe<TForm9>() { return Commande::Uce; }
+template <> Commande VuesClasses::commandeDe<TForm31>() { return Commande::Cles; }
+template <> Commande VuesClasses::commandeDe<TForm15>() { return Commande::Segments; }
+
+TEST_F(VuesClasses, PresencesSortedByKhi2WithTheirLabels) {
+    TForm7* v = ouvrirVue<TForm7>(&TForm1::PrsencesSignificatives1Click);
+    ASSERT_TRUE(v && v->isVisible());
+    EXPECT_EQ(v->windowTitle(), u8("Présences significatives Traitement 121"));
+    ASSERT_EQ(v->onglets()->count(), 7);
+    EXPECT_EQ(v->onglets()->tabText(6), u8("Classe 7"));
+    EXPECT_EQ(v->edit(1)->text(), u8("65"));
+    EXPECT_EQ(v->edit(6)->text(), u8("491"));
+    EXPECT_EQ(v->edit(3)->text(), u8("13.24 %"));
+    ASSERT_GT(v->lignes().size(), 5u);
+    EXPECT_EQ(v->grille()->rowCount(), static_cast<int>(v->lignes().size()));
+    for (std::size_t i = 1; i < v->lignes().size(); ++i) EXPECT_GE(v->lignes()[i - 1][1], v->lignes()[i][1]);
+    EXPECT_TRUE(v->enteteColonne(1)->property("descendant").toBool());
+    // Labels from "Tvr_cle".
+    bool noms = false;
+    for (const auto& l : v->lignes()) noms |= l[5] == "Noms communs";
+    EXPECT_TRUE(noms);
+    saveScreenshot("rirazuz_presences.png", v);
+
+    // "Khi2" once more: ascending under the up triangle; "UCE cl": descending.
+    v->BitBtnClick(1);
+    EXPECT_LE(v->lignes().front()[1], v->lignes().back()[1]);
+    EXPECT_FALSE(v->enteteColonne(1)->property("descendant").toBool());
+    EXPECT_TRUE(v->enteteColonne(1)->icon().isNull() == false);
+    v->BitBtnClick(2);
+    EXPECT_GE(v->lignes().front()[2], v->lignes().back()[2]);
+    EXPECT_TRUE(v->enteteColonne(1)->icon().isNull());
+
+    // The second tab: class 2, its colour, sorted again by khi2.
+    v->onglets()->setCurrentIndex(1);
+    EXPECT_EQ(v->classeChoisie(), 2);
+    EXPECT_EQ(v->onglets()->property("couleurChoisie").value<QColor>(), QColor(0, 193, 0));
+    EXPECT_GE(v->lignes().front()[1], v->lignes().back()[1]);
+
+    // A click on a form: its concordance within the class.
+    v->grille()->setCurrentCell(0, 0);
+    v->GrilleClick();
+    EXPECT_EQ(v->edit(5)->text(), fromCp1252(v->lignes()[0][0]));
+    EXPECT_TRUE(v->concordance()->toPlainText().contains(u8("Classe 2")));
+    EXPECT_FALSE(v->concordance()->toPlainText().contains(u8("Classe 1 ")));
+    saveScreenshot("rirazuz_presences_concordance.png", v);
+    // The zoom: the same text under three title lines.
+    v->LoupeClick();
+    ASSERT_TRUE(v->zoom() && v->zoom()->isVisible());
+    EXPECT_EQ(v->zoom()->code(), 7);
+    EXPECT_EQ(v->zoom()->texte()->toPlainText(), v->concordance()->toPlainText());
+    EXPECT_EQ(v->zoom()->titre()->toPlainText(),
+              u8("Traitement 121\nConcordancier de la forme :\n") + fromCp1252(v->lignes()[0][0]));
+}
+
+TEST_F(VuesClasses, ClassConcordanceOfTheStrongestForms) {
+    TForm7* v = ouvrirVue<TForm7>(&TForm1::PrsencesSignificatives1Click);
+    ASSERT_TRUE(v);
+    v->BitBtnClick(1);  // ascending: the dialog sorts descending again
+    v->Concordanceparclasse1Click();
+    TForm13* d = v->dialogueConcordance();
+    ASSERT_TRUE(d && d->isVisible());
+    EXPECT_GE(v->lignes().front()[1], v->lignes().back()[1]);
+    EXPECT_EQ(d->nombre()->currentText(), QString::number(v->RowCount() / 2));
+    saveScreenshot("rirazuz_concordance_classe.png", d);
+    // More forms than the table holds: refused, the dialog stays.
+    d->nombre()->setEditText(QStringLiteral("  5000"));
+    EXPECT_EQ(d->option(), 2);
+    d->Button2Click();
+    EXPECT_TRUE(dialogues.messages().contains(u8("Le nombre de formes choisi est incorect, veuillez le modifier.")));
+    EXPECT_TRUE(d->isVisible());
+    // The two strongest forms, the first one first.
+    d->nombre()->setEditText(QStringLiteral("  2"));
+    d->Button2Click();
+    EXPECT_FALSE(d->isVisible());
+    const QString texte = v->concordance()->toPlainText();
+    const QString f1 = u8("Concordance de la forme :") + fromCp1252(v->lignes()[0][0]);
+    const QString f2 = u8("Concordance de la forme :") + fromCp1252(v->lignes()[1][0]);
+    ASSERT_TRUE(texte.contains(f1)) << texte.left(300).toStdString();
+    EXPECT_LT(texte.indexOf(f1), texte.indexOf(f2));
+    EXPECT_TRUE(texte.contains(u8("Classe n°   1"))) << texte.left(600).toStdString();
+    EXPECT_EQ(v->edit(4)->text(), u8("Concordancier de la classe : "));
+    EXPECT_EQ(v->edit(5)->text(), u8(" Classe 1"));
+    EXPECT_TRUE(v->effacerConcordance);
+    saveScreenshot("rirazuz_presences_classe.png", v);
+}
+
+TEST_F(VuesClasses, AbsencesTabsByClassNumber) {
+    TForm8::sensPartages() = {};
+    TForm8* v = ouvrirVue<TForm8>(&TForm1::AbsencesSignificatives1Click);
+    ASSERT_TRUE(v && v->isVisible());
+    ASSERT_EQ(v->onglets()->count(), 7);
+    EXPECT_EQ(v->onglets()->tabText(0), u8("Classe  1"));
+    // The colour of class 1, found by the number in the caption.
+    EXPECT_EQ(v->onglets()->property("couleurChoisie").value<QColor>(), QColor(255, 0, 0));
+    ASSERT_GE(v->lignes().size(), 2u);
+    // The strongest absence first, under the down triangle.
+    for (std::size_t i = 1; i < v->lignes().size(); ++i) {
+        const std::string a(rirazuz::trimBlanks(v->lignes()[i - 1][1]));
+        const std::string b(rirazuz::trimBlanks(v->lignes()[i][1]));
+        EXPECT_GE(-std::stod(a), -std::stod(b));
+    }
+    EXPECT_TRUE(v->enteteColonne(1)->property("descendant").toBool());
+    for (const auto& l : v->lignes()) EXPECT_NE(l[1].find('-'), std::string::npos);
+    saveScreenshot("rirazuz_absences.png", v);
+    v->onglets()->setCurrentIndex(2);
+    EXPECT_EQ(v->onglets()->property("couleurChoisie").value<QColor>(), QColor(0, 0, 255));
+}
+
+TEST_F(VuesClasses, MissingFilesAreSaid) {
+    // The key list: the categories keep their letters, the table is sorted.
+    std::filesystem::remove(corpus + "Tvr_cle");
+    TForm7* p = ouvrirVue<TForm7>(&TForm1::PrsencesSignificatives1Click);
+    ASSERT_TRUE(p && p->isVisible());
+    EXPECT_TRUE(dialogues.messages().contains(u8("Impossible d'exécuter l'ouverture du dossier Tvr_cle")));
+    EXPECT_EQ(p->lignes().front()[5].size(), 1u);
+    EXPECT_GE(p->lignes().front()[1], p->lignes().back()[1]);
+    // The anti-profile file: the view says which file and closes.
+    std::filesystem::remove(corpus + "&&_0/C2_ANTIP.121");
+    dialogues.effacer();
+    TForm8* a = ouvrirVue<TForm8>(&TForm1::AbsencesSignificatives1Click);
+    ASSERT_TRUE(a);
+    EXPECT_FALSE(a->isVisible());
+    ASSERT_FALSE(dialogues.appels.empty());
+    EXPECT_EQ(dialogues.appels.front().titre, u8("Problème fichier"));
+    EXPECT_TRUE(dialogues.appels.front().texte.contains(u8("C2_ANTIP.121")));
+}
+
+TEST_F(VuesClasses, CharacteristicUnitsAndTheClassExport) {
+    TForm9* v = ouvrirVue<TForm9>(&TForm1::UceCaractristiques1Click);
+    ASSERT_TRUE(v && v->isVisible());
+    ASSERT_EQ(v->onglets()->count(), 9);
+    EXPECT_EQ(v->onglets()->tabText(7), u8("Non classés"));
+    EXPECT_EQ(v->onglets()->tabText(8), u8("Toutes les classes"));
+    ASSERT_FALSE(v->passages().empty());
+    EXPECT_EQ(v->passages()[0].couleur, rirazuz::kVertUci);
+    bool marque = false;
+    for (const auto& p : v->passages()) marque |= p.gras && p.couleur == rirazuz::kRougeMarque;
+    EXPECT_TRUE(marque);
+    EXPECT_TRUE(v->texte()->toPlainText().startsWith(u8("uci n°")));
+    EXPECT_FALSE(v->texte()->toPlainText().contains(QLatin1Char('#')));
+    saveScreenshot("rirazuz_uce.png", v);
+    v->Trisurlekhi21Click();
+    saveScreenshot("rirazuz_uce_khi2.png", v);
+
+    // The class shown, exported as a corpus.
+    v->onglets()->setCurrentIndex(1);
+    const std::string attendu = rirazuz::corpusDeLOnglet(*v->traitement()->corpus, 1, 7);
+    const std::string fichier = tmp.path("classe2.txt");
+    dialogues.choisirFichier(u8(fichier));
+    v->Exportationdeclasses1Click();
+    EXPECT_EQ(lire(fichier), attendu);
+    EXPECT_EQ(dialogues.appels.back().texte, u8(corpus + "&&_0/"));
+    // A name without extension gets ".txt"; an existing file is replaced
+    // only when the user says so.
+    std::ofstream(tmp.path("classe3.txt"), std::ios::binary) << "ancien";
+    dialogues.choisirFichier(u8(tmp.path("classe3")));
+    dialogues.repondre(QMessageBox::No);
+    v->Exportationdeclasses1Click();
+    EXPECT_EQ(lire(tmp.path("classe3.txt")), "ancien");
+    dialogues.choisirFichier(u8(tmp.path("classe3")));
+    dialogues.repondre(QMessageBox::Yes);
+    v->Exportationdeclasses1Click();
+    EXPECT_EQ(lire(tmp.path("classe3.txt")), attendu);
+    // A failed write is said, and the file is left as it was.
+    fsx::testing::fail_nth_replace(1);
+    dialogues.choisirFichier(u8(fichier));
+    std::ofstream(fichier, std::ios::binary) << "ancien";
+    v->Exportationdeclasses1Click();
+    fsx::testing::fail_nth_replace(0);
+    EXPECT_EQ(lire(fichier), "ancien");
+    EXPECT_EQ(dialogues.appels.back().titre, u8("Erreur fichier"));
+    // Cancelled: nothing written.
+    const auto avant = dialogues.appels.size();
+    v->Exportationdeclasses1Click();
+    EXPECT_EQ(dialogues.appels.size(), avant + 1);
+}
+
+TEST_F(VuesClasses, CategoricalKeysSortedAndPrinted) {
+    TForm31* v = ouvrirVue<TForm31>(&TForm1::Clscatgorielles1Click);
+    ASSERT_TRUE(v && v->isVisible());
+    EXPECT_EQ(v->windowTitle(), u8("Clés catégorielles - Traitement 121"));
+    ASSERT_EQ(v->onglets()->count(), 7);
+    ASSERT_GE(v->lignes().size(), 10u);
+    EXPECT_TRUE(v->entete(1)->property("descendant").toBool());
+    for (std::size_t i = 1; i < v->lignes().size(); ++i)
+        EXPECT_GE(std::stoi(v->lignes()[i - 1][1]), std::stoi(v->lignes()[i][1]));
+    // 2 x (8 - length) blanks and the number.
+    const std::string khi2 = v->lignes().front()[1];
+    const std::string nombre(rirazuz::trimBlanks(khi2));
+    EXPECT_EQ(khi2, std::string(2 * (8 - nombre.size()), ' ') + nombre);
+    EXPECT_EQ(cellule(v->grille(), 0, 1), u8(khi2));
+    v->onglets()->setCurrentIndex(3);
+    EXPECT_EQ(v->lignes().front()[0], " Nombres et symboles");
+    saveScreenshot("rirazuz_cles.png", v);
+    v->BitBtn3Click();
+    EXPECT_EQ(v->lignes().front()[2], std::string(10, ' ') + "551");  // the nouns, 551 in class 4
+    v->BitBtn3Click();
+    EXPECT_FALSE(v->entete(2)->property("descendant").toBool());
+
+    // Printing in page units: on a page of 2880 x 3969 the units are pixels.
+    EnregistreurDessin page(QSize(2880, 3969));
+    int pages = 1;
+    {
+        QPainter p(&page);
+        v->dessinerImpression(p, 2880, 3969, [&] { ++pages; });
+    }
+    EXPECT_EQ(pages, 1);
+    const TraceDessin* titre = page.texte(v->windowTitle() + u8(" Classe 4"));
+    ASSERT_TRUE(titre);
+    EXPECT_EQ(titre->rect.topLeft(), QPointF(1000, 180));
+    EXPECT_EQ(titre->stylo, QColor(Qt::red));
+    ASSERT_TRUE(page.texte(u8("Khi2")));
+    EXPECT_EQ(page.texte(u8("Khi2"))->rect.topLeft(), QPointF(1820, 290));
+    const TraceDessin* premier = page.texte(fromCp1252(v->lignes()[0][0]));
+    ASSERT_TRUE(premier);
+    EXPECT_EQ(premier->rect.topLeft(), QPointF(400, 370));
+    const int n = static_cast<int>(v->lignes().size());
+    std::vector<QLineF> lignes;
+    for (const TraceDessin& t : page.de(TraceDessin::Genre::Ligne)) lignes.push_back(t.ligne);
+    EXPECT_EQ(lignes.size(), 7u);
+    EXPECT_EQ(lignes[2], QLineF(380, 400 + 50 * n, 2500, 400 + 50 * n));
+    EXPECT_EQ(lignes[4], QLineF(1800, 270, 1800, 400 + 50 * n));
+    EXPECT_EQ(page.texte(u8("Page 1"))->rect.topLeft(), QPointF(1500, 3800));
+
+    const std::string pdf = tmp.path("cles.pdf");
+    ASSERT_TRUE(v->imprimerPdf(u8(pdf)));
+    EXPECT_EQ(lire(pdf).substr(0, 4), "%PDF");
+}
+
+TEST_F(VuesClasses, RepeatedSegmentsCountsAndPages) {
+    TForm15* v = ouvrirVue<TForm15>(&TForm1::segmentsRpts1Click);
+    ASSERT_TRUE(v && v->isVisible());
+    ASSERT_EQ(v->onglets()->count(), 9);
+    EXPECT_EQ(v->onglets()->tabText(8), u8("Tout le texte"));
+    ASSERT_FALSE(v->lignes().empty());
+    EXPECT_TRUE(v->absolu());
+    EXPECT_TRUE(v->entete(0)->property("descendant").toBool());
+    for (std::size_t i = 1; i < v->lignes().size(); ++i)
+        EXPECT_GE(std::stoll(v->lignes()[i - 1].effectif), std::stoll(v->lignes()[i].effectif));
+    for (const auto& l : v->lignes()) EXPECT_GE(std::stoll(l.effectif), std::stoll(l.effectifTexte));
+    saveScreenshot("rirazuz_segments.png", v);
+    // The whole text, counts as the stage wrote them.
+    v->onglets()->setCurrentIndex(8);
+    v->Segmentsrptsmaximaux1Click();
+    EXPECT_FALSE(v->absolu());
+    EXPECT_EQ(v->lignes().front().segment, " vous pouvoir ");
+    EXPECT_EQ(v->lignes().front().effectif, "53");
+    v->BitBtn2Click();  // decreasing first
+    EXPECT_GE(v->lignes().front().segment, v->lignes().back().segment);
+    v->BitBtn2Click();
+    EXPECT_LE(v->lignes().front().segment, v->lignes().back().segment);
+    EXPECT_TRUE(v->entete(0)->icon().isNull());
+
+    EnregistreurDessin page(QSize(2880, 3969));
+    int pages = 1;
+    {
+        QPainter p(&page);
+        v->dessinerImpression(p, 2880, 3969, [&] { ++pages; });
+    }
+    const int lignes = static_cast<int>(v->lignes().size());
+    EXPECT_EQ(pages, (lignes + 69) / 70);
+    EXPECT_TRUE(page.texte(QStringLiteral("Page %1").arg(pages)));
+    const std::string pdf = tmp.path("segments.pdf");
+    ASSERT_TRUE(v->imprimerPdf(u8(pdf)));
+    const std::string octets = lire(pdf);
+    EXPECT_EQ(octets.substr(0, 4), "%PDF");
+    int pagesPdf = 0;
+    for (auto p = octets.find("/Type /Page\n"); p != std::string::npos; p = octets.find("/Type /Page\n", p + 1))
+        ++pagesPdf;
+    if (pagesPdf > 0) EXPECT_EQ(pagesPdf, pages);
+}
+
+}  // namespace
