@@ -86,7 +86,9 @@ TEST(KeepReport, AppendsEachRunsReportWithItsLineEnds) {
         if (c.report) tmp.write("c/Rapport", c.report);  // found ignoring case
         EXPECT_EQ(keepReport(tmp.folder("c")), c.result);
         ASSERT_EQ(tmp.exists("c/&rapconv.tvr"), c.after != nullptr);
-        if (c.after) EXPECT_EQ(tmp.read("c/&rapconv.tvr"), c.after);
+        if (c.after) {
+            EXPECT_EQ(tmp.read("c/&rapconv.tvr"), c.after);
+        }
         EXPECT_EQ(tmp.exists("c/Rapport"), c.report != nullptr);  // deleting it is the caller's
     }
 }

@@ -19,6 +19,12 @@
 #include <fstream>
 
 namespace rirazuz {
+
+// Readable failures (found by the argument's namespace).
+void PrintTo(const Passage& p, std::ostream* os) {
+    *os << "{\"" << p.texte << "\", " << (p.gras ? "gras" : "maigre") << ", " << p.couleur << "}";
+}
+
 namespace {
 
 std::string resultats() { return resultats::corpusFixture() + "&&_0/"; }
@@ -116,10 +122,6 @@ TEST(TablesClasses, AClassNotKeptHasNoBlock) {
 }
 
 // ------------------------------------------------ characteristic u.c.e.
-
-void PrintTo(const Passage& p, std::ostream* os) {
-    *os << "{\"" << p.texte << "\", " << (p.gras ? "gras" : "maigre") << ", " << p.couleur << "}";
-}
 
 struct PetitCorpus {
     TCorpusUce corpus;

@@ -271,7 +271,9 @@ TEST(Concordance, SelectionsParLiaisonEtParClasse) {
         EXPECT_EQ(numeros(s), c.uce) << (c.textes.empty() ? "" : c.textes[0]) << " classe " << c.classe;
         EXPECT_EQ(s.trouvees, static_cast<int>(c.uce.size()));
         EXPECT_GE(appels, 1);
-        if (!c.textes.empty()) EXPECT_EQ(s.testees, 4);
+        if (!c.textes.empty()) {
+            EXPECT_EQ(s.testees, 4);
+        }
     }
 }
 

@@ -335,7 +335,9 @@ TEST_F(VuesClasses, RepeatedSegmentsCountsAndPages) {
     int pagesPdf = 0;
     for (auto p = octets.find("/Type /Page\n"); p != std::string::npos; p = octets.find("/Type /Page\n", p + 1))
         ++pagesPdf;
-    if (pagesPdf > 0) EXPECT_EQ(pagesPdf, pages);
+    if (pagesPdf > 0) {
+        EXPECT_EQ(pagesPdf, pages);
+    }
 }
 
 }  // namespace
