@@ -24,6 +24,10 @@ QColor couleurConcordance(rirazuz::Couleur c) {
 void insererTexteStyle(QTextCursor& curseur, const rirazuz::TexteStyle& texte, double taillePolice) {
     QTextCharFormat base = curseur.charFormat();
     if (taillePolice > 0) base.setFontPointSize(taillePolice);
+    // A fixed-pitch face named whole, so that a copy of the text keeps it
+    // where "Courier New" is not installed.
+    base.setFontFamilies(QStringList{QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono"),
+                                     QStringLiteral("Liberation Mono"), QStringLiteral("monospace")});
     curseur.beginEditBlock();
     for (const rirazuz::Segment& s : texte.segments) {
         QTextCharFormat f = base;

@@ -175,6 +175,7 @@ TEST_F(Dictionnaires, ConcordanceSurLeCorpusEnColonnesEtEnLignes) {
     EXPECT_EQ(couleurA(pane, 0), QColor(80, 191, 64));
     EXPECT_FALSE(enLignes.contains(QLatin1Char('#')));
     EXPECT_EQ(v->progres()->texteTrouvees().toInt(), enLignes.count(u8("uce n°")));
+    EXPECT_EQ(v->progres()->texteTestees().toInt(), static_cast<int>(session->traitement->corpus->nombreUce()));
     saveScreenshot("rirazuz_concordance_lignes.png", v);
 
     // The count and category columns give no concordance on a double click.
