@@ -13,7 +13,10 @@
 #include "init_file.h"
 #include "styled_text.h"
 
+#include "platform/cp1252.h"
+
 #include <QApplication>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <cstdlib>
@@ -100,6 +103,24 @@ void BM_ConcordanceEnColonnesDansLePanneau(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ConcordanceEnColonnesDansLePanneau)->Unit(benchmark::kMillisecond);
+
+// The pane's filling without the pane: the document alone, built from the
+// styled text (0 the line layout, 1 the columns).
+void BM_DocumentSeul(benchmark::State& state) {
+    if (!pret(state)) return;
+    const Donnees& d = donnees();
+    auto r = rirazuz::ConstruireConcordance(dossier() + "A2_DICO", d.corpus.get(), {d.forme}, rirazuz::Liaison::Et, 0,
+                                            state.range(0) ? rirazuz::Disposition::Colonnes : rirazuz::Disposition::Lignes);
+    for (auto _ : state) {
+        QTextDocument doc;
+        doc.setUndoRedoEnabled(false);
+        QTextCursor c(&doc);
+        insererTexteStyle(c, r->texte, 10);
+        benchmark::DoNotOptimize(doc.characterCount());
+    }
+    state.counters["segments"] = static_cast<double>(r->texte.segments.size());
+}
+BENCHMARK(BM_DocumentSeul)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ConcordanceFichierDesUnites(benchmark::State& state) {
     if (!pret(state)) return;
