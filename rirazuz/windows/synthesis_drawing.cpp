@@ -231,8 +231,8 @@ void DessinerSynthese(QPainter& p, const QSize& page, int dpi, const PageImprime
     const auto X = [sx](double x) { return static_cast<int>(x * sx); };
     const auto Y = [sy](double y) { return static_cast<int>(y * sy); };
     // The dots of the design are those of a 300 dpi printer.
-    const double point = std::max(1.0, dpi / 300.0);
-    const auto dots = [point](double n) { return static_cast<int>(std::lround(n * point)); };
+    const double point = dpi / 300.0;
+    const auto dots = [point](double n) { return std::max(1, static_cast<int>(std::lround(n * point))); };
     const QColor argent(192, 192, 192), gris(128, 128, 128), marine(0, 0, 128);
     const auto police = [](Police f, double taille, bool gras = false) {
         return policeSynthese(f, taille, gras, false);

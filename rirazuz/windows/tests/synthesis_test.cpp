@@ -165,4 +165,254 @@ TEST_F(Synthese, UnreadableListingIsSaid) {
     EXPECT_EQ(page().miniature().nombreEnveloppes, 0);
 }
 
+// ---------------------------------------------------------------- recorded drawings
+
+ClassesDessin deuxClasses() {
+    ClassesDessin c;
+    c.totalUce = 200;
+    c.uceClassees = 100;
+    c.classes = {{1, 30, couleurDeClasse(1), 30, {{QStringLiteral("alpha"), QStringLiteral("12.50")}}},
+                 {2, 70, couleurDeClasse(2), 70, {}}};
+    return c;
+}
+
+std::vector<QLineF> lignes(const EnregistreurDessin& d, const QColor& c) {
+    std::vector<QLineF> v;
+    for (const TraceDessin& t : d.de(G::Ligne))
+        if (t.stylo == c) v.push_back(t.ligne);
+    return v;
+}
+
+TEST(SyntheseDessin, TreeOfTwoClasses) {
+    const std::string d = "\r\n\r\n" + std::string(17, ' ') + "----|\r\n  \r\n Cl. 1 (  00uce) |" +
+                          std::string(48, '-') + "+\r\n" + std::string(66, ' ') + "+\r\n Cl. 2 (  00uce) |" +
+                          std::string(48, '-') + "+\r\n\r\n";
+    const auto t = rirazuz::LireDendrogramme(d, Genre::Variable, rirazuz::RegleArbre::Ecran);
+    const auto g = rirazuz::placerArbre(t.lignes, rirazuz::echelleEcran(2, 3));
+    EnregistreurDessin dev(QSize(654, 137));
+    std::vector<FeuilleDessin> feuilles;
+    {
+        QPainter p(&dev);
+        feuilles = dessinerArbre(p, t.lignes, g, deuxClasses());
+    }
+    ASSERT_EQ(feuilles.size(), 2u);
+    EXPECT_EQ(feuilles[0].x, 227);
+    EXPECT_EQ(feuilles[0].y, 91 + 55);
+    EXPECT_EQ(feuilles[1].x, 427);
+    EXPECT_EQ(feuilles[1].classe, 2);
+    // Branches, the join, the root mark: blue lines.
+    EXPECT_EQ(lignes(dev, Qt::blue), (std::vector<QLineF>{QLineF(227, 91, 227, 43), QLineF(427, 91, 427, 43),
+                                                           QLineF(227, 43, 427, 43), QLineF(327, 43, 327, 23)}));
+    // The pies: the class's share in its colour, the rest in white, in the
+    // box (x - 10, y) to (x + 10, y + 21).
+    const auto pies = dev.de(G::Chemin);
+    ASSERT_EQ(pies.size(), 4u);
+    EXPECT_EQ(pies[0].brosse, couleurDeClasse(1));
+    EXPECT_EQ(pies[1].brosse, QColor(Qt::white));
+    EXPECT_EQ(pies[2].brosse, couleurDeClasse(2));
+    for (const auto& pie : pies) EXPECT_TRUE(QRectF(216, 90, 222, 23).contains(pie.rect) || QRectF(416, 90, 22, 23).contains(pie.rect));
+    // The root node and the bar of classified u.c.e. (50 %) centred on it.
+    const auto ronds = dev.de(G::Ellipse);
+    ASSERT_EQ(ronds.size(), 1u);
+    EXPECT_EQ(ronds[0].rect.center(), QPointF(327, 23));
+    const auto barres = dev.de(G::Rectangle);
+    ASSERT_EQ(barres.size(), 1u);
+    EXPECT_EQ(barres[0].rect.left(), 302);
+    EXPECT_EQ(barres[0].rect.top(), 10);
+    EXPECT_EQ(barres[0].brosse, QColor(192, 192, 192));
+    // "Classe" and the number under each pie, the bar's text in white.
+    const TraceDessin* classe = dev.texte(QStringLiteral("Classe"));
+    ASSERT_NE(classe, nullptr);
+    EXPECT_EQ(classe->rect.left(), 191);
+    EXPECT_EQ(haut(*classe), 110);
+    EXPECT_EQ(classe->stylo, couleurDeClasse(1));
+    EXPECT_EQ(dev.texte(QStringLiteral("2"))->rect.left(), 441);
+    const TraceDessin* classees = dev.texte(QString::fromUtf8("Classées"));
+    ASSERT_NE(classees, nullptr);
+    EXPECT_EQ(classees->rect.left(), 307);
+    EXPECT_EQ(haut(*classees), 13);
+    EXPECT_EQ(classees->stylo, QColor(Qt::white));
+}
+
+TEST(SyntheseDessin, BarOfClassifiedUnits) {
+    struct Case {
+        long long total, classees;
+        const char* pct;
+        const char* elimines;
+        const char* pctElimines;
+        QLineF versClassees, versElimines;
+    };
+    const Case cases[] = {
+        {712, 491, "68.96%", "221 u.c.e.", "31.04%", QLineF(44, 40, 35, 55), QLineF(94, 40, 90, 55)},
+        {712, 712, "100.00%", "0 u.c.e.", "0.00%", QLineF(60, 40, 35, 55), QLineF(110, 40, 90, 55)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pct);
+        ClassesDessin k;
+        k.totalUce = c.total;
+        k.uceClassees = c.classees;
+        EnregistreurDessin dev(QSize(118, 95));
+        QString texte;
+        {
+            QPainter p(&dev);
+            texte = dessinerClassees(p, k);
+        }
+        EXPECT_EQ(texte, QString::fromUtf8(c.pct));
+        struct Place {
+            QString texte;
+            int x, y;
+        };
+        const Place places[] = {{QStringLiteral("Total u.c.e."), 15, 7},
+                                {QStringLiteral(" (%1)").arg(c.total), 73, 6},
+                                {QString::fromUtf8("Classées"), 15, 52},
+                                {QStringLiteral("%1 u.c.e.").arg(c.classees), 14, 65},
+                                {QString::fromUtf8(c.pct), 15, 78},
+                                {QString::fromUtf8("Eliminées"), 70, 52},
+                                {QString::fromUtf8(c.elimines), 69, 65},
+                                {QString::fromUtf8(c.pctElimines), 70, 78}};
+        for (const Place& pl : places) {
+            const TraceDessin* t = dev.texte(pl.texte);
+            ASSERT_NE(t, nullptr) << pl.texte.toStdString();
+            EXPECT_EQ(t->rect.left(), pl.x) << pl.texte.toStdString();
+            EXPECT_EQ(haut(*t), pl.y) << pl.texte.toStdString();
+        }
+        EXPECT_EQ(lignes(dev, Qt::black), (std::vector<QLineF>{c.versClassees, c.versElimines}));
+    }
+    // No u.c.e. at all: nothing classified, no division by zero.
+    EnregistreurDessin dev(QSize(118, 95));
+    QPainter p(&dev);
+    EXPECT_EQ(dessinerClassees(p, ClassesDessin{}), QStringLiteral("0.00%"));
+    p.end();
+    EXPECT_EQ(lignes(dev, Qt::black), (std::vector<QLineF>{QLineF(10, 40, 35, 55), QLineF(60, 40, 90, 55)}));
+}
+
+TEST_F(Synthese, SmallFactorMapRecorded) {
+    ouvrirTraitement("121", "d");
+    const rirazuz::MiniatureDonnees& m = page().miniature();
+    ASSERT_TRUE(m.dessinable);
+    EnregistreurDessin dev(QSize(81, 76));
+    {
+        QPainter p(&dev);
+        dessinerMiniature(p, 81, 76, m);
+    }
+    const QColor gris(128, 128, 128);
+    EXPECT_EQ(lignes(dev, gris), (std::vector<QLineF>{QLineF(5, 38, 79, 38), QLineF(79, 38, 71, 36),
+                                                      QLineF(79, 38, 71, 40), QLineF(40, 71, 40, 2),
+                                                      QLineF(40, 2, 38, 10), QLineF(40, 2, 42, 10)}));
+    struct Place {
+        const char* texte;
+        int x, y;
+    };
+    for (const Place pl : {Place{"1", 74, 20}, Place{"26 %", 61, 42}, Place{"2", 31, 2}, Place{"19 %", 45, 2}}) {
+        const TraceDessin* t = dev.texte(QString::fromUtf8(pl.texte));
+        ASSERT_NE(t, nullptr) << pl.texte;
+        EXPECT_EQ(t->rect.left(), pl.x) << pl.texte;
+        EXPECT_EQ(haut(*t), pl.y) << pl.texte;
+    }
+    // One curve of 79 points per class, in the class's colour, centred
+    // where the axes cross.
+    const auto courbes = dev.de(G::Polygone);
+    ASSERT_EQ(courbes.size(), 7u);
+    for (std::size_t k = 0; k < 7; ++k) {
+        EXPECT_EQ(courbes[k].stylo, couleurDeClasse(static_cast<int>(k) + 1));
+        ASSERT_EQ(courbes[k].points.size(), 79);
+        const rirazuz::PointCourbe& e = m.enveloppes[k][0];
+        EXPECT_EQ(courbes[k].points[0], QPointF(static_cast<int>(40 + e.x * m.echelle),
+                                                static_cast<int>(38 - e.y * m.echelle)));
+    }
+}
+
+// ---------------------------------------------------------------- printing
+
+TEST_F(Synthese, PrintedPageRecorded) {
+    ouvrirTraitement("121", "d");
+    PageImprimee d;
+    d.lignes = rirazuz::LireDendrogrammeFichier(corpus + "&&_0/C_Dendro.121", Genre::Double,
+                                                rirazuz::RegleArbre::Impression)
+                   .lignes;
+    d.classes = page().classes();
+    d.miniature = page().miniature();
+    d.texteClassees = page().texteClassees();
+    d.traitement = QStringLiteral("1.2.1");
+    d.entete = QStringLiteral("Corpus : corpus.txt");
+    // A page of the design's own size at 300 dpi: one unit, one dot.
+    EnregistreurDessin dev(QSize(3969, 2880));
+    {
+        QPainter p(&dev);
+        DessinerSynthese(p, QSize(3969, 2880), 300, d);
+    }
+    struct Place {
+        const char* texte;
+        int x, y;
+    };
+    const Place places[] = {
+        {"TRAITEMENT 1.2.1", 1850, 70},
+        {"Partitionnement du corpus", 400, 1970},
+        {"Répartition des u.c.e. classées", 1280, 1970},
+        {"Répartition en secteurs des u.c.e. classées", 2150, 1970},
+        {"Analyse factorielle des correspondances", 3150, 1970},
+        {"Total u.c.e.", 450, 2230},
+        {"Classées", 325, 2525},
+        {"491 u.c.e.", 325, 2575},
+        {"68.96%", 325, 2625},
+        {"221 u.c.e.", 700, 2575},
+        {"Classe 1 : 65 u.c.e. soit 14%", 1400, 2220},
+        {"Corpus : corpus.txt", 1450, 2825},
+        {"26 %", 3830, 2465},
+    };
+    for (const Place& pl : places) {
+        const TraceDessin* t = dev.texte(QString::fromUtf8(pl.texte));
+        ASSERT_NE(t, nullptr) << pl.texte;
+        EXPECT_EQ(t->rect.left(), pl.x) << pl.texte;
+        EXPECT_EQ(haut(*t), pl.y) << pl.texte;
+    }
+    // Seven classes: B = 190, A = (9 - 7) x 190; the first leaf at 570,
+    // its forms under it from its best khi2.
+    const TraceDessin* formes = dev.texte(QStringLiteral("Formes"));
+    ASSERT_NE(formes, nullptr);
+    EXPECT_EQ(formes->rect.left(), 570 - 190);
+    const QString premiere = page().classes().classe(1)->formes.front().first;
+    const TraceDessin* forme = dev.texte(premiere);
+    ASSERT_NE(forme, nullptr);
+    EXPECT_EQ(forme->rect.left(), 570 - 190);
+    // The frames: eight boxes of the lower band, the title's and the tree's.
+    // The page as a sheet of 150 dpi shows, for a person to look at.
+    QImage feuille(1754, 1240, QImage::Format_RGB32);
+    {
+        QPainter p(&feuille);
+        DessinerSynthese(p, feuille.size(), 150, d);
+    }
+    QLabel vue;
+    vue.setPixmap(QPixmap::fromImage(feuille));
+    vue.resize(feuille.size());
+    saveScreenshot("rirazuz_synthesis_print.png", &vue);
+
+    EXPECT_EQ(dev.de(G::Rectangle).size() - 1 /* the white page */ - 3 /* bars */ - 7 /* class boxes */ -
+                  1 /* bar above the root */,
+              10u);
+}
+
+TEST_F(Synthese, PrintedIntoAPdfLeavesTheScreen) {
+    ouvrirTraitement("121", "d");
+    const qint64 image = page().Image1()->pixmap().cacheKey();
+    const int grilles = static_cast<int>(fenetre->findChildren<QTableWidget*>().size());
+    const QString ligne = fenetre->findChild<QListWidget*>(QStringLiteral("Listeclasses"))->item(0)->text();
+    const std::string pdf = tmp.path("synthese.pdf");
+    dialogues.choisirFichier(QString::fromStdString(pdf));
+    fenetre->Imprimer1Click();
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::string octets = *rirazuz::readBytes(pdf);
+    EXPECT_EQ(octets.substr(0, 5), "%PDF-");
+    EXPECT_NE(octets.find("/Count 1"), std::string::npos);
+    EXPECT_EQ(page().Image1()->pixmap().cacheKey(), image);
+    EXPECT_EQ(static_cast<int>(fenetre->findChildren<QTableWidget*>().size()), grilles);
+    EXPECT_EQ(fenetre->findChild<QListWidget*>(QStringLiteral("Listeclasses"))->item(0)->text(), ligne);
+    EXPECT_EQ(grille(QStringLiteral("pres4"))->rowCount(), 23);
+
+    // Cancelled: nothing printed.
+    std::filesystem::remove(pdf);
+    fenetre->Imprimer1Click();
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
 }  // namespace
