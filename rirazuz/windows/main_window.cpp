@@ -5,6 +5,7 @@
 #include "dialog_service.h"
 #include "export_notice.h"
 #include "init_file.h"
+#include "print_export_dialogs.h"
 #include "progress_window.h"
 #include "resume_window.h"
 #include "synthesis_page.h"
@@ -103,6 +104,8 @@ TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session
     Form2 = new TForm2(this);
     Form6 = new TForm6(this);
     session_.progression = Form6;
+    session_.impdic = new TImpdic(this);
+    session_.exp = new TExp(session_, this);
     form_export = new Tform_export(this);
 
     connect(&session_, &Session::commandeDemandee, this, &TForm1::executerCommande);
