@@ -5,6 +5,7 @@
 #include "dialog_service.h"
 #include "export_notice.h"
 #include "init_file.h"
+#include "older_windows.h"
 #include "print_export_dialogs.h"
 #include "progress_window.h"
 #include "resume_window.h"
@@ -106,6 +107,11 @@ TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session
     session_.progression = Form6;
     session_.impdic = new TImpdic(this);
     session_.exp = new TExp(session_, this);
+    // Older windows that the viewer keeps but never shows.
+    new TForm11(session_, this);
+    new TForm12(session_, this);
+    new TForm14(session_, this);
+    new TFormClasse(this);
     form_export = new Tform_export(this);
 
     connect(&session_, &Session::commandeDemandee, this, &TForm1::executerCommande);
