@@ -5,6 +5,7 @@
 #include "dialog_service.h"
 #include "dictionary_common.h"
 #include "dictionary_grid.h"
+#include "print_export_dialogs.h"
 #include "progress_window.h"
 #include "styled_text.h"
 #include "table_printing.h"
@@ -684,12 +685,19 @@ void TForm3::Envoyerverslarchiveconcordance1Click() {
 }
 
 void TForm3::Imprimer1Click() {
-    // The print dialog of the tables asks for the number of rows, then calls
-    // ImprimerFormesCompletes.
-    emit impressionDemandee(grilleAffichee()->nombreLignes());
+    // The dialog asks how many forms to print: the header and that many rows.
+    if (!session().impdic) return;
+    session().impdic->ouvrir(this, grilleAffichee()->nombreLignes() - 1,
+                             [this](int n) { ImprimerFormesCompletes(n + 1); });
 }
 
-void TForm3::Enregistrersous1Click() { emit enregistrementDemande(grilleAffichee()->nombreLignes()); }
+void TForm3::Enregistrersous1Click() {
+    if (!session().exp) return;
+    session().exp->ouvrir(this, grilleAffichee()->nombreLignes() - 1, [this]() -> const QTableWidget* {
+        copieGrille_ = copierGrille(*grilleAffichee(), this);
+        return copieGrille_.get();
+    });
+}
 
 void TForm3::ImprimerFormesCompletes(int n) {
     GrilleDictionnaire* g = grilleAffichee();

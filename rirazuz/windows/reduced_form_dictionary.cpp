@@ -5,6 +5,7 @@
 #include "dialog_service.h"
 #include "dictionary_common.h"
 #include "dictionary_grid.h"
+#include "print_export_dialogs.h"
 #include "progress_window.h"
 #include "result_names.h"
 #include "styled_text.h"
@@ -521,8 +522,20 @@ void TForm4::LoupeClick() {
     Edit4->setFocus();
 }
 
-void TForm4::Imprimer1Click() { emit impressionDemandee(grilleAffichee()->nombreLignes()); }
-void TForm4::Enregistrersous1Click() { emit enregistrementDemande(grilleAffichee()->nombreLignes()); }
+void TForm4::Imprimer1Click() {
+    // The dialog asks how many forms to print: the header and that many rows.
+    if (!session().impdic) return;
+    session().impdic->ouvrir(this, grilleAffichee()->nombreLignes() - 1,
+                             [this](int n) { ImprimerFormesReduites(n + 1); });
+}
+
+void TForm4::Enregistrersous1Click() {
+    if (!session().exp) return;
+    session().exp->ouvrir(this, grilleAffichee()->nombreLignes() - 1, [this]() -> const QTableWidget* {
+        copieGrille_ = copierGrille(*grilleAffichee(), this);
+        return copieGrille_.get();
+    });
+}
 
 void TForm4::ImprimerFormesReduites(int n) {
     GrilleDictionnaire* g = grilleAffichee();
