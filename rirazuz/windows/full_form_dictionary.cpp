@@ -315,7 +315,7 @@ void TForm3::poserBoutonsTri() {
     const std::vector<int> boutons = multiple ? std::vector<int>{0, 1, 3} : std::vector<int>{0, 1, 2, 3};
     GrilleDictionnaire* g = grilleAffichee();
     const QPoint origine = g->mapTo(centralWidget(), QPoint(0, 0));
-    const int y = TabbedNotebook1->geometry().y() + TabbedNotebook1->tabBar()->height() + 1;
+    const int y = TabbedNotebook1->geometry().y() + TabbedNotebook1->tabBar()->sizeHint().height() + 1;
     int x = origine.x() > 0 ? origine.x() : 2;
     for (std::size_t k = 0; k < boutons.size(); ++k) {
         QPushButton* b = BitBtn[static_cast<std::size_t>(boutons[k])];

@@ -245,9 +245,10 @@ void TForm4::FormShow() {
     for (auto it = reduites->rbegin(); it != reduites->rend(); ++it)
         (it->motPlein() ? motsPleins_ : motsOutils_).push_back(*it);
 
+    // Shown first, so that the sort buttons find the grid's header in place.
+    TabbedNotebook2->show();
     poserColonnes();
     indication(kIndicationOuverture);
-    TabbedNotebook2->show();
     tagsTri_[0] = 1;
     BitBtn1Click();
     StringGrid6->setFocus();
@@ -270,7 +271,7 @@ void TForm4::poserColonnes() {
 
 void TForm4::poserBoutonsTri() {
     GrilleDictionnaire* g = grilleAffichee();
-    const int y = TabbedNotebook2->geometry().y() + TabbedNotebook2->tabBar()->height() + 1;
+    const int y = TabbedNotebook2->geometry().y() + TabbedNotebook2->tabBar()->sizeHint().height() + 1;
     int x = 2;
     const int colonnes = modeMultiple() ? 2 : 3;
     for (int k = 0; k < 3; ++k) {
