@@ -2,6 +2,7 @@
 
 #include "concordance_progress.h"
 #include "dialog_service.h"
+#include "dictionary_grid.h"
 #include "result_names.h"
 #include "styled_text.h"
 #include "window_text.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QTableWidget>
 #include <QTextEdit>
 
 QFont courierGras(int pixels) {
@@ -71,6 +73,15 @@ void messageFichierIllisible(QWidget* parent, const std::string& chemin) {
 void messageUnitesAbsentes(QWidget* parent) {
     dialogs().message(parent, QMessageBox::Critical, u8("Problème fichier"), u8(rirazuz::kMessageUniteAbsente),
                       QMessageBox::Ok, QMessageBox::Ok);
+}
+
+std::unique_ptr<QTableWidget> copierGrille(const GrilleDictionnaire& grille, QWidget* parent) {
+    const int colonnes = grille.model()->columnCount();
+    auto copie = std::make_unique<QTableWidget>(grille.nombreLignes(), colonnes, parent);
+    copie->hide();
+    for (int r = 0; r < grille.nombreLignes(); ++r)
+        for (int c = 0; c < colonnes; ++c) copie->setItem(r, c, new QTableWidgetItem(grille.cellule(c, r)));
+    return copie;
 }
 
 std::string fichierUnites(const TraitementOuvert& t) { return t.fichierResultat(rirazuz::noms::kUce); }

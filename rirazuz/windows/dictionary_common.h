@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,12 @@ void placerLegende(QLineEdit* mots, QLineEdit* forme, int largeurFenetre);
 void messageFichierIllisible(QWidget* parent, const std::string& chemin);
 // "Problème fichier" with the message of a missing unit file.
 void messageUnitesAbsentes(QWidget* parent);
+
+// A hidden copy of a dictionary grid as the save dialog of the tables reads
+// it (row 0 the header row).
+class GrilleDictionnaire;
+class QTableWidget;
+std::unique_ptr<QTableWidget> copierGrille(const GrilleDictionnaire& grille, QWidget* parent);
 
 // The unit file of the treatment ("D1_uce." + identifier).
 std::string fichierUnites(const TraitementOuvert& t);

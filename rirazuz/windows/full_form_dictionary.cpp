@@ -5,6 +5,7 @@
 #include "dialog_service.h"
 #include "dictionary_common.h"
 #include "dictionary_grid.h"
+#include "print_export_dialogs.h"
 #include "progress_window.h"
 #include "styled_text.h"
 #include "table_printing.h"
@@ -314,7 +315,7 @@ void TForm3::poserBoutonsTri() {
     const std::vector<int> boutons = multiple ? std::vector<int>{0, 1, 3} : std::vector<int>{0, 1, 2, 3};
     GrilleDictionnaire* g = grilleAffichee();
     const QPoint origine = g->mapTo(centralWidget(), QPoint(0, 0));
-    const int y = TabbedNotebook1->geometry().y() + TabbedNotebook1->tabBar()->height() + 1;
+    const int y = TabbedNotebook1->geometry().y() + TabbedNotebook1->tabBar()->sizeHint().height() + 1;
     int x = origine.x() > 0 ? origine.x() : 2;
     for (std::size_t k = 0; k < boutons.size(); ++k) {
         QPushButton* b = BitBtn[static_cast<std::size_t>(boutons[k])];
@@ -684,12 +685,19 @@ void TForm3::Envoyerverslarchiveconcordance1Click() {
 }
 
 void TForm3::Imprimer1Click() {
-    // The print dialog of the tables asks for the number of rows, then calls
-    // ImprimerFormesCompletes.
-    emit impressionDemandee(grilleAffichee()->nombreLignes());
+    // The dialog asks how many forms to print: the header and that many rows.
+    if (!session().impdic) return;
+    session().impdic->ouvrir(this, grilleAffichee()->nombreLignes() - 1,
+                             [this](int n) { ImprimerFormesCompletes(n + 1); });
 }
 
-void TForm3::Enregistrersous1Click() { emit enregistrementDemande(grilleAffichee()->nombreLignes()); }
+void TForm3::Enregistrersous1Click() {
+    if (!session().exp) return;
+    session().exp->ouvrir(this, grilleAffichee()->nombreLignes() - 1, [this]() -> const QTableWidget* {
+        copieGrille_ = copierGrille(*grilleAffichee(), this);
+        return copieGrille_.get();
+    });
+}
 
 void TForm3::ImprimerFormesCompletes(int n) {
     GrilleDictionnaire* g = grilleAffichee();

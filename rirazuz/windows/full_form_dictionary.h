@@ -10,8 +10,10 @@
 #include "zoom_window.h"
 
 #include <QPointer>
+#include <QTableWidget>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class GrilleDictionnaire;
@@ -56,11 +58,6 @@ public:
     int etiquetteTri(int bouton) const { return tagsTri_[static_cast<std::size_t>(bouton - 1)]; }
     int colonneTri() const { return tagEdit3_; }
 
-signals:
-    // The print and save commands of the "&Fichier" menu, with the grid's
-    // row count, for the dialogs that ask how many rows to take.
-    void impressionDemandee(int lignes);
-    void enregistrementDemande(int lignes);
 
 public slots:
     void BitBtn1Click();
@@ -156,6 +153,8 @@ private:
     QAction* Imprimer1 = nullptr;
     TForm36* Form36 = nullptr;
     QPointer<TZoom> zoom_;
+    // A copy of the grid shown, for the save dialog of the tables.
+    std::unique_ptr<QTableWidget> copieGrille_;
 };
 
 void enregistrerVueFormesCompletes(Session& session);

@@ -5,6 +5,7 @@
 #include "dialog_service.h"
 #include "dictionary_common.h"
 #include "dictionary_grid.h"
+#include "print_export_dialogs.h"
 #include "progress_window.h"
 #include "result_names.h"
 #include "styled_text.h"
@@ -244,9 +245,10 @@ void TForm4::FormShow() {
     for (auto it = reduites->rbegin(); it != reduites->rend(); ++it)
         (it->motPlein() ? motsPleins_ : motsOutils_).push_back(*it);
 
+    // Shown first, so that the sort buttons find the grid's header in place.
+    TabbedNotebook2->show();
     poserColonnes();
     indication(kIndicationOuverture);
-    TabbedNotebook2->show();
     tagsTri_[0] = 1;
     BitBtn1Click();
     StringGrid6->setFocus();
@@ -269,7 +271,7 @@ void TForm4::poserColonnes() {
 
 void TForm4::poserBoutonsTri() {
     GrilleDictionnaire* g = grilleAffichee();
-    const int y = TabbedNotebook2->geometry().y() + TabbedNotebook2->tabBar()->height() + 1;
+    const int y = TabbedNotebook2->geometry().y() + TabbedNotebook2->tabBar()->sizeHint().height() + 1;
     int x = 2;
     const int colonnes = modeMultiple() ? 2 : 3;
     for (int k = 0; k < 3; ++k) {
@@ -521,8 +523,20 @@ void TForm4::LoupeClick() {
     Edit4->setFocus();
 }
 
-void TForm4::Imprimer1Click() { emit impressionDemandee(grilleAffichee()->nombreLignes()); }
-void TForm4::Enregistrersous1Click() { emit enregistrementDemande(grilleAffichee()->nombreLignes()); }
+void TForm4::Imprimer1Click() {
+    // The dialog asks how many forms to print: the header and that many rows.
+    if (!session().impdic) return;
+    session().impdic->ouvrir(this, grilleAffichee()->nombreLignes() - 1,
+                             [this](int n) { ImprimerFormesReduites(n + 1); });
+}
+
+void TForm4::Enregistrersous1Click() {
+    if (!session().exp) return;
+    session().exp->ouvrir(this, grilleAffichee()->nombreLignes() - 1, [this]() -> const QTableWidget* {
+        copieGrille_ = copierGrille(*grilleAffichee(), this);
+        return copieGrille_.get();
+    });
+}
 
 void TForm4::ImprimerFormesReduites(int n) {
     GrilleDictionnaire* g = grilleAffichee();

@@ -11,8 +11,10 @@
 #include "zoom_window.h"
 
 #include <QPointer>
+#include <QTableWidget>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class GrilleDictionnaire;
@@ -51,11 +53,6 @@ public:
     // Prints the first n rows (header included) of the grid shown.
     void ImprimerFormesReduites(int n);
 
-signals:
-    // The print and save commands, with the grid's row count, for the dialogs
-    // that ask how many rows to take.
-    void impressionDemandee(int lignes);
-    void enregistrementDemande(int lignes);
 
 public slots:
     void BitBtn1Click();
@@ -143,6 +140,8 @@ private:
     QAction* Exporterconcordance1 = nullptr;
     TForm36* Form36 = nullptr;
     QPointer<TZoom> zoom_;
+    // A copy of the grid shown, for the save dialog of the tables.
+    std::unique_ptr<QTableWidget> copieGrille_;
 };
 
 void enregistrerVueFormesReduites(Session& session);

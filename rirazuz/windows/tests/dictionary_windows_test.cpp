@@ -6,6 +6,7 @@
 #include "concordance_progress.h"
 #include "dictionary_grid.h"
 #include "full_form_dictionary.h"
+#include "print_export_dialogs.h"
 #include "reduced_form_dictionary.h"
 #include "recording_painter.h"
 #include "table_printing.h"
@@ -175,6 +176,7 @@ TEST_F(Dictionnaires, ConcordanceSurLeCorpusEnColonnesEtEnLignes) {
     EXPECT_EQ(couleurA(pane, 0), QColor(80, 191, 64));
     EXPECT_FALSE(enLignes.contains(QLatin1Char('#')));
     EXPECT_EQ(v->progres()->texteTrouvees().toInt(), enLignes.count(u8("uce n°")));
+    EXPECT_EQ(v->progres()->texteTestees().toInt(), static_cast<int>(session->traitement->corpus->nombreUce()));
     saveScreenshot("rirazuz_concordance_lignes.png", v);
 
     // The count and category columns give no concordance on a double click.
@@ -448,6 +450,37 @@ TEST_F(FormesReduites, ConcordancesSimpleEtMultiple) {
     EXPECT_FALSE(v->modeMultiple());
     EXPECT_EQ(v->grilleAffichee()->cellule(2, 0), u8("Catégorie"));
     EXPECT_EQ(v->grilleAffichee()->model()->columnCount(), 3);
+}
+
+TEST_F(FormesReduites, ImpressionEtEnregistrementParLesDialoguesDesTables) {
+    lancer();
+    TForm4* v = ouvrirVue();
+    ASSERT_TRUE(v);
+    // Printing 70 forms: the header and 70 rows on one page.
+    v->Imprimer1Click();
+    ASSERT_TRUE(session->impdic);
+    EXPECT_TRUE(session->impdic->isVisible());
+    session->impdic->champ()->setText(QStringLiteral("70"));
+    const std::string pdf = tmp.path("reduites.pdf");
+    dialogues.choisirFichier(u8(pdf));
+    session->impdic->Button1Click();
+    const std::string octets = lire(pdf);
+    EXPECT_EQ(octets.substr(0, 5), "%PDF-");
+    EXPECT_NE(octets.find("/Count 1"), std::string::npos);
+    // Saving the first 3 forms of the grid shown.
+    v->Enregistrersous1Click();
+    ASSERT_TRUE(session->exp);
+    session->exp->champ()->setText(QStringLiteral("3"));
+    const std::string txt = tmp.path("reduites.txt");
+    dialogues.choisirFichier(u8(txt));
+    session->exp->Button1Click();
+    const std::string texte = lire(txt);
+    const auto& l = v->motsPleins();
+    EXPECT_EQ(texte.substr(0, texte.find("\r\n")),
+              "     " + l[0].formeReduite + "\t" + rirazuz::celluleEffectif(l[0].effectif) + "\t     " + l[0].libelleCategorie + "\t");
+    std::size_t lignes = 0;
+    for (std::size_t p = texte.find("\r\n"); p != std::string::npos; p = texte.find("\r\n", p + 1)) ++lignes;
+    EXPECT_EQ(lignes, 3u);
 }
 
 TEST_F(FormesReduites, SansDictionnaireReduitLaFenetreSeFerme) {
