@@ -106,6 +106,7 @@ public:
 protected:
     void FormShow() override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void construireControles();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "dialog_service.h"
+#include "factor_map_view.h"
 #include "main_window.h"
 #include "pending_view.h"
 #include "session.h"
@@ -49,6 +50,7 @@ protected:
     void demarrer() {
         session = std::make_unique<Session>(prog);
         enregistrerVuesEnAttente(*session);
+        enregistrerVueAfc(*session);
         session->demarrer = [this](const rirazuz::CommandeProgramme& c) {
             demarrages.push_back(c);
             return true;
