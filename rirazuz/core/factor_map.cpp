@@ -1,5 +1,7 @@
 #include "factor_map.h"
 
+#include "afc_envelope.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -11,15 +13,24 @@ namespace {
 // The centre and the curve of one class from its points.
 void calculerEnveloppeClasse(const ModeleCarte& m, Carte k, int h, int v, const std::vector<int>& indices,
                              double longueur, EnveloppeClasse& e) {
-    (void)longueur;
-    double sx = 0, sy = 0;
+    std::vector<PointCourbe> pts;
+    pts.reserve(indices.size());
+    std::uint32_t ordre = 0;
     for (int i : indices) {
         const auto& val = m.points[i].valeurs[k];
-        sx += (h < static_cast<int>(val.size()) ? val[h] : 0) / indices.size();
-        sy += (v < static_cast<int>(val.size()) ? val[v] : 0) / indices.size();
+        PointCourbe p;
+        p.x = h < static_cast<int>(val.size()) ? val[h] : 0.0f;
+        p.y = v < static_cast<int>(val.size()) ? val[v] : 0.0f;
+        p.mot = ++ordre;
+        pts.push_back(p);
     }
-    e.centreX = static_cast<float>(sx);
-    e.centreY = static_cast<float>(sy);
+    const Enveloppe env = CalculerEnveloppe(pts, static_cast<int>(m.points.size()), static_cast<float>(longueur));
+    e.centreX = env.centreX;
+    e.centreY = env.centreY;
+    for (const PointCourbe& p : env.points) {
+        e.xs.push_back(p.x);
+        e.ys.push_back(p.y);
+    }
 }
 }  // namespace
 

@@ -215,8 +215,14 @@ GeometrieLegende geometrieLegende(int nbClasses);
 }  // namespace rirazuz::carte
 
 struct TraitementOuvert;
+namespace rirazuz {
+struct DonneesAfc;
+}
 
 namespace rirazuz::carte {
+
+// The model of the map from the data read from the listing.
+void modeleDepuisDonnees(const DonneesAfc& d, ModeleCarte& m);
 
 // Reading of the map's data for the open treatment: the listing of the
 // correspondence analysis and the khi2 of the profile report.
