@@ -47,8 +47,9 @@ QLineEdit* boiteLegende(QWidget* parent, const char* nom, const QString& texte, 
     e->setFrame(false);
     e->setFocusPolicy(Qt::NoFocus);
     e->resize(largeur, 16);
+    e->setTextMargins(0, 0, 0, 0);
     QFont f(QStringLiteral("DejaVu Sans Condensed"));
-    f.setPixelSize(10);
+    f.setPixelSize(9);
     e->setFont(f);
     return e;
 }
@@ -154,8 +155,8 @@ void TAfc::construireControles() {
     formes->horizontalHeader()->setFixedHeight(18);
     formes->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     formes->setFont(policeVue(11));
-    formes->horizontalHeader()->setFont(policeVue(10));
-    const int largeurs[5] = {96, 27, 48, 37, 0};
+    formes->horizontalHeader()->setFont(policeVue(9));
+    const int largeurs[5] = {90, 24, 54, 34, 0};
     for (int c = 0; c < 5; ++c) formes->setColumnWidth(c, largeurs[c]);
     formes->setColumnHidden(4, true);
     formes->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -205,10 +206,16 @@ void TAfc::construireControles() {
         g->verticalHeader()->hide();
         g->horizontalHeader()->setDefaultSectionSize(25);
         g->verticalHeader()->setDefaultSectionSize(18);
-        g->setGeometry(60, 90, 152, 20);
+        g->setGeometry(62, 90, 151, 19);
         g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         g->setFont(policeVue(10));
+        g->setTextElideMode(Qt::ElideNone);
+        g->setFrameShape(QFrame::NoFrame);
+        g->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: #c0c0c0; } QTableWidget::item { padding: 0px; }"));
+        QPalette p = g->palette();
+        p.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
+        g->setPalette(p);
         g->setEnabled(false);
         return g;
     };
@@ -251,7 +258,7 @@ void TAfc::construireControles() {
     Sleg->setWidget(leg);
 
     // Caption strip: kind of map, axes and mouse readings.
-    Edit4 = boiteLegende(fond_, "Edit4", u8("Coordonnées"), 58);
+    Edit4 = boiteLegende(fond_, "Edit4", u8("Coordonnées"), 60);
     Edit5 = boiteLegende(fond_, "Edit5", u8("Axe 1"), 29);
     Edit1 = boiteLegende(fond_, "Edit1", QString(), 29);
     Edit6 = boiteLegende(fond_, "Edit6", u8("Axe 2"), 29);
@@ -445,9 +452,11 @@ void TAfc::RemplirChoixAxes() {
     for (int i = 0; i < n; ++i) {
         const ValeurPropre vp = i < static_cast<int>(modele_.valeursPropres.size()) ? modele_.valeursPropres[i]
                                                                                      : ValeurPropre{};
-        Gvp->setItem(0, i, new QTableWidgetItem(u8("  ") + QString::fromStdString(texteDecimal(vp.valeur, 2))));
-        Gin->setItem(0, i,
-                     new QTableWidgetItem(u8("  ") + QString::fromStdString(texteDecimal(vp.pourcentage, 0))));
+        auto* valeur = new QTableWidgetItem(u8("  ") + QString::fromStdString(texteDecimal(vp.valeur, 2)));
+        auto* inertie = new QTableWidgetItem(u8("  ") + QString::fromStdString(texteDecimal(vp.pourcentage, 0)));
+        for (QTableWidgetItem* it : {valeur, inertie}) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Gvp->setItem(0, i, valeur);
+        Gin->setItem(0, i, inertie);
     }
     axes_ = ChoixAxes{};
     a1[0]->setChecked(true);
@@ -902,12 +911,9 @@ void TAfc::changerFond(bool noir) {
     Noir1->setChecked(noir);
     Blanc1->setChecked(!noir);
     couleurFond_ = noir ? QColor(Qt::black) : QColor(Qt::white);
-    for (QLineEdit* e : {Edit1, Edit2, Edit4, Edit5, Edit6}) {
-        QPalette p = e->palette();
-        p.setColor(QPalette::Base, couleurFond_);
-        p.setColor(QPalette::Text, noir ? Qt::white : Qt::black);
-        e->setPalette(p);
-    }
+    for (QLineEdit* e : {Edit1, Edit2, Edit4, Edit5, Edit6})
+        e->setStyleSheet(QStringLiteral("QLineEdit { padding: 0px; border: none; background: %1; color: %2; }")
+                             .arg(noir ? "black" : "white", noir ? "white" : "black"));
     // The points of no class and the starred words take the contrast.
     fixerCouleursSymboles(modele_, noir ? kNoir : kBlanc, choixsymboles ? choixsymboles->symbolesClasses
                                                                         : symbolesInitiaux(modele_.nbClasses));
