@@ -80,6 +80,9 @@ void CreerCentresClasses(ModeleCarte& m) {
         p.categorie = c;
         p.couleur = couleurClasse(c, kNoir);
         p.visible = true;
+        // Far off every map until the class's envelope places it.
+        p.x.fill(-100000);
+        p.y.fill(-100000);
         m.centres.push_back(std::move(p));
     }
 }

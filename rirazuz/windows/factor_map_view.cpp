@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -336,7 +337,6 @@ void TAfc::FormShow() {
     modele_.nbClasses = nbClasses;
     Filtreclasse->nbClasses = nbClasses;
     Filtreclasse->RemplirFiltreClasses();
-    Noir1->setChecked(false);
     changerFond(true);
     Filtreformes->analyses->setChecked(true);
     Filtreformes->etoiles->setChecked(true);
@@ -365,6 +365,12 @@ void TAfc::FormShow() {
         couleurTexte(l[k], present ? QColor(Qt::black) : QColor(192, 192, 192));
     }
     if (lu_) RedessinerClick();
+}
+
+void TAfc::FormClose() {
+    for (QDialog* d : std::initializer_list<QDialog*>{Filtreformes, Filtrekhi2eff, Filtreclasse, Pointsup, Form32,
+                                                     choixsymboles})
+        d->close();
 }
 
 bool TAfc::lireDonnees() {
@@ -906,11 +912,13 @@ void TAfc::appliquerSymboles() {
 }
 
 void TAfc::changerFond(bool noir) {
-    QAction* choisi = noir ? Noir1 : Blanc1;
-    if (choisi->isChecked() && couleurFond_ == (noir ? QColor(Qt::black) : QColor(Qt::white)) && lu_) return;
+    const QColor cible = noir ? QColor(Qt::black) : QColor(Qt::white);
     Noir1->setChecked(noir);
     Blanc1->setChecked(!noir);
-    couleurFond_ = noir ? QColor(Qt::black) : QColor(Qt::white);
+    // The background already chosen: nothing changes, nothing is redrawn.
+    if (fondChoisi_ && couleurFond_ == cible) return;
+    fondChoisi_ = true;
+    couleurFond_ = cible;
     for (QLineEdit* e : {Edit1, Edit2, Edit4, Edit5, Edit6})
         e->setStyleSheet(QStringLiteral("QLineEdit { padding: 0px; border: none; background: %1; color: %2; }")
                              .arg(noir ? "black" : "white", noir ? "white" : "black"));
@@ -979,6 +987,21 @@ void TAfc::DessinerLegende() {
 
 // ---------------------------------------------------------------- outputs
 
+namespace {
+// A name typed without extension gets the dialog's default one.
+QString avecExtension(const QString& chemin, const char* extension) {
+    if (chemin.isEmpty() || !QFileInfo(chemin).suffix().isEmpty()) return chemin;
+    return chemin + QLatin1String(extension);
+}
+
+bool ecrire(QWidget* parent, const QString& chemin, const QByteArray& octets) {
+    if (fsx::replace_file(chemin.toStdString(), std::string_view(octets.constData(), octets.size()))) return true;
+    dialogs().message(parent, QMessageBox::Critical, u8("Erreur fichier"),
+                      u8("Impossible d'écrire le fichier ") + chemin, QMessageBox::Ok, QMessageBox::Ok);
+    return false;
+}
+}  // namespace
+
 DessinImpression TAfc::dessinImpression(double pageLargeur, double pageHauteur, bool enCours) const {
     DessinImpression d;
     d.carte = dessinCarte(onglet());
@@ -1004,9 +1027,11 @@ void TAfc::Imprimer1Click() {
     QPrinter imprimante(QPrinter::HighResolution);
     if (QPrinterInfo::availablePrinters().isEmpty()) {
         // No printer: the print goes to a PDF file.
-        const QString chemin = dialogs().fichierAEnregistrer(
-            this, u8("Imprimer"), u8(traitement() ? traitement()->dossierAnalyse : std::string()),
-            u8("Document PDF (*.pdf)"));
+        const QString chemin = avecExtension(
+            dialogs().fichierAEnregistrer(this, u8("Imprimer"),
+                                          u8(traitement() ? traitement()->dossierAnalyse : std::string()),
+                                          u8("Document PDF (*.pdf)")),
+            ".pdf");
         if (chemin.isEmpty()) return;
         imprimante.setOutputFormat(QPrinter::PdfFormat);
         imprimante.setOutputFileName(chemin);
@@ -1031,21 +1056,14 @@ QImage TAfc::imageImpression() const {
     return image;
 }
 
-namespace {
-bool ecrire(QWidget* parent, const QString& chemin, const QByteArray& octets) {
-    if (fsx::replace_file(chemin.toStdString(), std::string_view(octets.constData(), octets.size()))) return true;
-    dialogs().message(parent, QMessageBox::Critical, u8("Erreur fichier"),
-                      u8("Impossible d'écrire le fichier ") + chemin, QMessageBox::Ok, QMessageBox::Ok);
-    return false;
-}
-}  // namespace
 
 void TAfc::Enregistrersous1Click() {
     const QImage image = imageImpression();
-    const QString chemin = dialogs().fichierAEnregistrer(
+    QString chemin = dialogs().fichierAEnregistrer(
         this, u8("Enregistrer sous..."), u8(traitement() ? traitement()->dossierResultats : std::string()),
         u8("Image bitmap (*.bmp)"));
     if (chemin.isEmpty()) return;
+    chemin = avecExtension(chemin, ".bmp");
     QByteArray octets;
     QBuffer tampon(&octets);
     tampon.open(QIODevice::WriteOnly);
@@ -1074,9 +1092,11 @@ void TAfc::Exporterverslarchivegraphique1Click() {
 }
 
 void TAfc::Exporterlestableaux1Click() {
-    const QString chemin = dialogs().fichierAEnregistrer(
-        this, u8("Enregistrer sous..."), u8(traitement() ? traitement()->dossierAnalyse : std::string()),
-        u8("Fichier texte (*.txt);;Format Excel (*.xls)"));
+    const QString chemin = avecExtension(
+        dialogs().fichierAEnregistrer(this, u8("Enregistrer sous..."),
+                                      u8(traitement() ? traitement()->dossierAnalyse : std::string()),
+                                      u8("Fichier texte (*.txt);;Format Excel (*.xls)")),
+        ".txt");
     if (chemin.isEmpty()) return;
     const std::string texte = texteExport(tableaux_[onglet()]);
     ecrire(this, chemin, QByteArray(texte.data(), static_cast<int>(texte.size())));

@@ -105,6 +105,7 @@ public:
 
 protected:
     void FormShow() override;
+    void FormClose() override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -145,6 +146,7 @@ private:
     std::array<std::vector<std::vector<std::string>>, 3> tableaux_;
     int etatTriTableaux_ = 0;
     QColor couleurFond_ = Qt::black;
+    bool fondChoisi_ = false;
     int pointX_ = 0, pointY_ = 0;
     bool tableauxMontres_ = false;
     // The labels of the points and of the class centres, per map.

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -286,8 +287,11 @@ TEST_F(CarteFactorielle, WhiteBackground) {
     for (const PointCarte& p : v->modele().points)
         if (p.categorie <= 0) { EXPECT_EQ(p.couleur, kNoir); }
     saveScreenshot("afc_fond_blanc.png", v);
-    // Choosing the background already chosen changes nothing.
+    // Choosing the background already chosen changes nothing: a zoom stays.
+    glisser(v->carte(0), Qt::RightButton, {100, 100}, {200, 200});
+    const int zoomee = v->carte(0)->height();
     v->Blanc1Click();
+    EXPECT_EQ(v->carte(0)->height(), zoomee);
     EXPECT_TRUE(findControl<QAction>(v, "Blanc1")->isChecked());
     EXPECT_FALSE(findControl<QAction>(v, "Noir1")->isChecked());
 }
@@ -626,12 +630,18 @@ TEST_F(CarteFactorielle, PictureAndPrint) {
     }
     EXPECT_NE(dev2.texte(v->windowTitle()), nullptr);
 
-    // Printed to a PDF file when there is no printer.
+    // Printed to a PDF file when there is no printer; a name without
+    // extension gets ".pdf".
     const std::string pdf = tmp.path("carte.pdf");
-    QPrinter imprimante(QPrinter::HighResolution);
-    imprimante.setOutputFormat(QPrinter::PdfFormat);
-    imprimante.setOutputFileName(QString::fromStdString(pdf));
-    ASSERT_TRUE(v->imprimerSur(imprimante));
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        dialogues.choisirFichier(QString::fromStdString(tmp.path("carte")));
+        v->Imprimer1Click();
+    } else {
+        QPrinter imprimante(QPrinter::HighResolution);
+        imprimante.setOutputFormat(QPrinter::PdfFormat);
+        imprimante.setOutputFileName(QString::fromStdString(pdf));
+        ASSERT_TRUE(v->imprimerSur(imprimante));
+    }
     const std::string octets = lire(pdf);
     EXPECT_EQ(octets.rfind("%PDF", 0), 0u);
     EXPECT_NE(octets.find("/Count 1"), std::string::npos);
