@@ -442,6 +442,10 @@ void TAfc::ConstruireCartes() {
         m->deplacement = [this](TGraphique* g, QMouseEvent* e) { deplacement(g, e); };
         m->dessin.modele = &modele_;
         m->dessin.carte = static_cast<Carte>(k);
+        m->preparer = [this, k](DessinCarte& d) {
+            d.lignes.clear();
+            preparerLignes(d, k);
+        };
         m->hide();
         cartes_[k] = m;
     }
@@ -762,7 +766,6 @@ void TAfc::supprimerEtiquettes(PointCarte& f, bool centre) {
 void TAfc::BasculerEtiquettes(PointCarte& f, bool centre, TGraphique* reference) {
     if (f.etiquetee) {
         supprimerEtiquettes(f, centre);
-        PositionnerFormes();
         return;
     }
     f.etiquetee = true;
@@ -781,7 +784,6 @@ void TAfc::BasculerEtiquettes(PointCarte& f, bool centre, TGraphique* reference)
         labels[k] = e;
     }
     (centre ? etiquettesCentres_ : etiquettes_)[f.numero] = labels;
-    PositionnerFormes();
     for (TGraphique* m : cartes_) m->update();
 }
 

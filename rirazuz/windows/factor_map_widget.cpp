@@ -318,6 +318,7 @@ void TGraphique::paintEvent(QPaintEvent*) {
     QPainter p(this);
     dessin.largeur = width();
     dessin.hauteur = height();
+    if (preparer) preparer(dessin);
     dessinerCarte(p, dessin);
 }
 

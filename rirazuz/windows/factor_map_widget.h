@@ -85,6 +85,10 @@ public:
     // What the map draws; the view fills it before each repaint.
     DessinCarte dessin;
 
+    // Brings the drawing up to date before each paint (the leader lines
+    // follow the labels as they are dragged).
+    std::function<void(DessinCarte&)> preparer;
+
     // The map's mouse commands go to the view.
     std::function<void(TGraphique*, QMouseEvent*)> appui, relache, deplacement;
 

@@ -190,10 +190,31 @@ TEST_F(CarteFactorielle, DrawingOfTheMapOfCoordinates) {
     EXPECT_TRUE(std::any_of(dev.traces.begin(), dev.traces.end(), [&](const TraceDessin& t) {
         return t.genre == Genre::Ligne && t.ligne == trait && t.stylo == QColor(Qt::white);
     }));
-    // One envelope (79 points) and one centre marker per class.
+    // One envelope (the first 79 of its 80 points) and one centre marker per
+    // class, in the class's colour, at the pixels of their values.
     int enveloppes = 0;
     for (const TraceDessin& t : dev.de(Genre::Polygone)) enveloppes += t.points.size() == 79;
     EXPECT_EQ(enveloppes, 7);
+    ASSERT_EQ(d.enveloppes->size(), 7u);
+    for (const EnveloppeClasse& e : *d.enveloppes) {
+        ASSERT_EQ(e.xs.size(), 80u);
+        QPolygonF attendu;
+        for (int i = 0; i < 79; ++i)
+            attendu << QPointF(pixelX(e.xs[i], d.echelle, W, 0), pixelY(e.ys[i], d.echelle, H, 0));
+        const QColor couleur = QColor::fromRgb(couleursClasses()[e.classe - 1]);
+        EXPECT_TRUE(std::any_of(dev.traces.begin(), dev.traces.end(), [&](const TraceDessin& t) {
+            return t.genre == Genre::Polygone && t.points == attendu && t.stylo == couleur;
+        })) << "class " << e.classe;
+        // The centre of the class is the mean of its points.
+        double sx = 0;
+        int n = 0;
+        for (const PointCarte& p : m.points)
+            if (p.categorie == e.classe) {
+                sx += p.valeurs[0][0];
+                ++n;
+            }
+        EXPECT_NEAR(e.centreX, sx / n, 1e-4);
+    }
     for (const PointCarte& c : m.centres) {
         const QRectF cible(c.x[0] - 5, c.y[0] - 5, 10, 10);
         EXPECT_TRUE(std::any_of(dev.traces.begin(), dev.traces.end(), [&](const TraceDessin& t) {
@@ -360,12 +381,19 @@ TEST_F(CarteFactorielle, LabelsByClicks) {
         ASSERT_EQ(d.lignes.size(), 1u);
         EXPECT_EQ(d.lignes[0].de, QPoint(p.x[0], p.y[0]));
         EXPECT_EQ(d.lignes[0].a, e->geometry().center());
-        // Dragging the label keeps the mouse 5 pixels inside its corner.
+        // Dragging the label keeps the mouse 5 pixels inside its corner; the
+        // map's line follows it.
         QLabel* l = labels[0];
+        const QPoint debut = l->pos();
         QTest::mousePress(l, Qt::LeftButton, {}, QPoint(3, 3));
-        QTest::mouseMove(l, QPoint(40, 8));
+        QMouseEvent bouge(QEvent::MouseMove, QPointF(40, 8), l->mapToGlobal(QPointF(40, 8)), Qt::NoButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(l, &bouge);
         QTest::mouseRelease(l, Qt::LeftButton, {}, QPoint(40, 8));
-        EXPECT_EQ(v->dessinCarte(0).lignes[0].a, l->geometry().center());
+        EXPECT_EQ(l->pos(), debut + QPoint(40, 8) - QPoint(5, 5));
+        carte->repaint();
+        ASSERT_EQ(carte->dessin.lignes.size(), 1u);
+        EXPECT_EQ(carte->dessin.lignes[0].a, l->geometry().center());
         // A second click removes the labels and their line.
         clic(carte, Qt::LeftButton, {p.x[0], p.y[0]});
         EXPECT_FALSE(p.etiquetee);
