@@ -714,6 +714,10 @@ TEST_F(CarteFactorielle, Screenshots) {
     saveScreenshot("afc_filtre_khi2.png", v->Filtrekhi2eff);
     v->Filtreclasse->show();
     saveScreenshot("afc_filtre_classes.png", v->Filtreclasse);
+    v->Filtreformes->show();
+    saveScreenshot("afc_filtre_formes.png", v->Filtreformes);
+    v->Visualisertouteslesformes1Click();
+    saveScreenshot("afc_points_superposes.png", v->Pointsup);
     v->Tableaux1Click();
     saveScreenshot("afc_tableaux.png", v);
 }
