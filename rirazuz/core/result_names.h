@@ -35,5 +35,6 @@ inline constexpr std::string_view kDictionnaire = tvr::protocol::results::kDicti
 inline constexpr std::string_view kDictionnaireReduit = tvr::protocol::results::kReducedDictionary;
 inline constexpr std::string_view kRapport = tvr::protocol::results::kReport;
 inline constexpr std::string_view kArchive = "Archive";
+inline constexpr std::string_view kArchiveGraphique = "Archive graphique.doc";  // in kArchive
 
 }  // namespace rirazuz::noms

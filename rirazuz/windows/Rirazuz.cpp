@@ -4,6 +4,7 @@
 #include "charts_window.h"
 #include "class_views.h"
 #include "full_form_dictionary.h"
+#include "factor_map_view.h"
 #include "main_window.h"
 #include "pending_view.h"
 #include "reduced_form_dictionary.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     enregistrerVuesClasses(session);
     enregistrerVueFormesCompletes(session);
     enregistrerVueFormesReduites(session);
+    enregistrerVueAfc(session);
     TForm1 fenetre(session);
     fenetre.show();
     return app.exec();

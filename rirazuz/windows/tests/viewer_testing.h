@@ -8,6 +8,7 @@
 #include "class_views.h"
 #include "dialog_service.h"
 #include "full_form_dictionary.h"
+#include "factor_map_view.h"
 #include "main_window.h"
 #include "pending_view.h"
 #include "reduced_form_dictionary.h"
@@ -57,6 +58,7 @@ protected:
         enregistrerVuesClasses(*session);
         enregistrerVueFormesCompletes(*session);
         enregistrerVueFormesReduites(*session);
+        enregistrerVueAfc(*session);
         session->demarrer = [this](const rirazuz::CommandeProgramme& c) {
             demarrages.push_back(c);
             return true;

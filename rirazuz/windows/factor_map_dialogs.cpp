@@ -1,0 +1,394 @@
+#include "factor_map_dialogs.h"
+
+#include "dialog_service.h"
+#include "factor_map.h"
+#include "factor_map_widget.h"
+#include "viewer_style.h"
+#include "window_text.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+QPushButton* bouton(QWidget* parent, const char* nom, const char* texte, QRect r) {
+    auto* b = new QPushButton(u8(texte), parent);
+    b->setObjectName(QString::fromLatin1(nom));
+    b->setGeometry(r);
+    b->setFont(policeVue(11));
+    return b;
+}
+
+QLabel* etiquette(QWidget* parent, const QString& texte, QRect r, int taille = 11, bool gras = false) {
+    auto* l = new QLabel(texte, parent);
+    l->setGeometry(r);
+    l->setFont(policeVue(taille, gras));
+    return l;
+}
+
+QColor couleurEtiquette(int classe) {
+    const auto c = rirazuz::carte::couleurClasse(classe, rirazuz::carte::kBlanc);
+    return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+}
+
+}  // namespace
+
+// ------------------------------------------------------- forms filter
+
+TFiltreformes::TFiltreformes(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Filtreformes"));
+    setWindowTitle(u8("Filtre sur les formes"));
+    setFixedSize(178, 130);
+    analyses = new QCheckBox(u8("Mots analysés"), this);
+    analyses->setObjectName(QStringLiteral("analyses"));
+    analyses->setGeometry(16, 10, 150, 20);
+    etoiles = new QCheckBox(u8("Mots étoilés"), this);
+    etoiles->setObjectName(QStringLiteral("etoiles"));
+    etoiles->setGeometry(16, 32, 150, 20);
+    supplementaires = new QCheckBox(u8("Mots supplémentaires"), this);
+    supplementaires->setObjectName(QStringLiteral("supplementaires"));
+    supplementaires->setGeometry(16, 54, 160, 20);
+    for (QCheckBox* c : {analyses, etoiles, supplementaires}) c->setFont(policeVue(11));
+    analyses->setChecked(true);
+    etoiles->setChecked(true);
+    auto* ok = bouton(this, "Button1", "&Ok", QRect(12, 92, 72, 25));
+    ok->setDefault(true);
+    auto* an = bouton(this, "Button2", "&Annuler", QRect(94, 92, 72, 25));
+    connect(ok, &QPushButton::clicked, this, &TFiltreformes::Button1Click);
+    connect(an, &QPushButton::clicked, this, &TFiltreformes::Button2Click);
+}
+
+void TFiltreformes::Button1Click() {
+    if (valider) valider();
+    close();
+}
+void TFiltreformes::Button2Click() { close(); }
+
+// --------------------------------------------------- khi2/count filter
+
+TFiltrekhi2eff::TFiltrekhi2eff(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Filtrekhi2eff"));
+    setWindowTitle(u8("Filtre Khi2/Effectif"));
+    setFixedSize(193, 155);
+    etiquette(this, u8("Filtrer les "), QRect(10, 14, 60, 18));
+    seuil = new QLineEdit(this);
+    seuil->setObjectName(QStringLiteral("seuil"));
+    seuil->setGeometry(70, 12, 50, 20);
+    seuil->setFont(policeVue(11));
+    etiquette(this, u8("formes de plus fort"), QRect(10, 36, 170, 18));
+    auto* groupe = new QGroupBox(u8("Choix du filtre"), this);
+    groupe->setObjectName(QStringLiteral("khi2eff"));
+    groupe->setGeometry(10, 58, 173, 52);
+    groupe->setFont(policeVue(11));
+    khi2 = new QRadioButton(u8("Khi2"), groupe);
+    khi2->setObjectName(QStringLiteral("Khi2"));
+    khi2->setGeometry(10, 22, 70, 20);
+    effectif = new QRadioButton(u8("Effectif"), groupe);
+    effectif->setObjectName(QStringLiteral("Effectif"));
+    effectif->setGeometry(90, 22, 80, 20);
+    khi2->setChecked(true);
+    auto* ok = bouton(this, "Button1", "&Ok", QRect(12, 120, 76, 25));
+    ok->setDefault(true);
+    auto* an = bouton(this, "Button2", "&Annuler", QRect(104, 120, 76, 25));
+    connect(ok, &QPushButton::clicked, this, &TFiltrekhi2eff::Button1Click);
+    connect(an, &QPushButton::clicked, this, &TFiltrekhi2eff::Button2Click);
+}
+
+void TFiltrekhi2eff::Button1Click() {
+    int v = 0;
+    if (rirazuz::carte::seuilValide(seuil->text().toStdString(), &v)) {
+        seuilValide = v;
+        if (valider) valider();
+        close();
+        return;
+    }
+    dialogs().message(this, QMessageBox::NoIcon, QString(), u8("Erreur de saisie"), QMessageBox::Ok,
+                      QMessageBox::Ok);
+    seuil->setText(QString::number(nbFormes));
+}
+void TFiltrekhi2eff::Button2Click() { close(); }
+
+// ------------------------------------------------------- class filter
+
+TFiltreclasse::TFiltreclasse(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Filtreclasse"));
+    setWindowTitle(u8("Filtre sur les classes"));
+    setFixedSize(227, 193);
+    etiquette(this, u8("Sélectionnez les classes à afficher :"), QRect(8, 6, 215, 18));
+    Listeclasses = new QListWidget(this);
+    Listeclasses->setObjectName(QStringLiteral("Listeclasses"));
+    Listeclasses->setGeometry(8, 28, 211, 120);
+    QFont f(QStringLiteral("DejaVu Sans Mono"));
+    f.setPixelSize(13);
+    Listeclasses->setFont(f);
+    auto* ok = bouton(this, "Button1", "&Ok", QRect(20, 158, 80, 25));
+    auto* an = bouton(this, "Button2", "&Annuler", QRect(124, 158, 80, 25));
+    connect(ok, &QPushButton::clicked, this, &TFiltreclasse::Button1Click);
+    connect(an, &QPushButton::clicked, this, &TFiltreclasse::Button2Click);
+}
+
+void TFiltreclasse::RemplirFiltreClasses() {
+    Listeclasses->clear();
+    auto ajouter = [this](const QString& t) {
+        auto* it = new QListWidgetItem(t, Listeclasses);
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(Qt::Checked);
+    };
+    ajouter(u8("Non classés"));
+    for (int c = 1; c <= nbClasses; ++c) ajouter(u8("Classe ") + QString::number(c));
+}
+
+std::vector<bool> TFiltreclasse::coches() const {
+    std::vector<bool> r;
+    for (int i = 0; i < Listeclasses->count(); ++i) r.push_back(Listeclasses->item(i)->checkState() == Qt::Checked);
+    return r;
+}
+
+void TFiltreclasse::Button1Click() {
+    if (valider) valider();
+    close();
+}
+void TFiltreclasse::Button2Click() {
+    RemplirFiltreClasses();
+    close();
+}
+
+// --------------------------------------------------- superposed points
+
+TPointsup::TPointsup(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Pointsup"));
+    setWindowTitle(u8("Points supperposés"));
+    setFixedSize(257, 263);
+    etiquette(this, u8("Sélectionnez les formes, dont vous souhaitez \nfaire apparaître, ou disparaître le libellé."),
+              QRect(8, 4, 245, 32), 10);
+    liste = new QListWidget(this);
+    liste->setObjectName(QStringLiteral("liste"));
+    liste->setGeometry(8, 40, 241, 160);
+    liste->setFont(policeVue(11));
+    listetag = new QListWidget(this);
+    listetag->setObjectName(QStringLiteral("listetag"));
+    listetag->hide();
+    Tous = new QCheckBox(u8("Tous"), this);
+    Tous->setObjectName(QStringLiteral("Tous"));
+    Tous->setGeometry(8, 204, 80, 20);
+    Tous->setChecked(true);
+    auto* ok = bouton(this, "Button1", "&Ok", QRect(40, 230, 80, 25));
+    auto* an = bouton(this, "Button2", "&Annuler", QRect(136, 230, 80, 25));
+    connect(ok, &QPushButton::clicked, this, &TPointsup::Button1Click);
+    connect(an, &QPushButton::clicked, this, &TPointsup::Button2Click);
+    connect(liste, &QListWidget::itemChanged, this, [this](QListWidgetItem*) { listeClickCheck(); });
+    connect(Tous, &QCheckBox::clicked, this, &TPointsup::CheckBox1Click);
+}
+
+void TPointsup::vider() {
+    liste->clear();
+    listetag->clear();
+}
+
+void TPointsup::ajouter(const QString& libelle, int numero) {
+    for (auto [l, t] : {std::pair{liste, libelle}, std::pair{listetag, QString::number(numero)}}) {
+        QSignalBlocker b(l);
+        auto* it = new QListWidgetItem(t, l);
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(Qt::Checked);
+    }
+}
+
+void TPointsup::listeClickCheck() {
+    for (int i = 0; i < liste->count() && i < listetag->count(); ++i)
+        listetag->item(i)->setCheckState(liste->item(i)->checkState());
+}
+
+void TPointsup::CheckBox1Click() {
+    const Qt::CheckState s = Tous->isChecked() ? Qt::Checked : Qt::Unchecked;
+    QSignalBlocker b(liste);
+    for (QListWidget* l : {liste, listetag})
+        for (int i = 0; i < l->count(); ++i) l->item(i)->setCheckState(s);
+}
+
+void TPointsup::Button1Click() {
+    std::vector<std::pair<int, bool>> choix;
+    for (int i = 0; i < listetag->count(); ++i)
+        choix.emplace_back(listetag->item(i)->text().toInt(), listetag->item(i)->checkState() == Qt::Checked);
+    if (valider) valider(choix);
+    close();
+}
+void TPointsup::Button2Click() { close(); }
+
+// ---------------------------------------------- presentation of classes
+
+namespace {
+const char* texteVisible(QChar genre) { return genre == 'F' ? "Visibles" : "Visible"; }
+const char* texteMasque(QChar genre) {
+    return genre == 'C' ? "Masqué" : genre == 'E' ? "Masquée" : "Masquées";
+}
+void montrerEtat(QCheckBox* c, bool visible) {
+    const QChar genre = c->objectName().at(0);
+    c->setChecked(visible);
+    c->setText(u8(visible ? texteVisible(genre) : texteMasque(genre)));
+    couleurTexte(c, visible ? QColor(0, 128, 0) : QColor(255, 0, 0));
+}
+int classeDuNom(const QString& nom, int prefixe) { return nom.mid(prefixe).toInt(); }
+}  // namespace
+
+TForm32::TForm32(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form32"));
+    setWindowTitle(u8("Présentation des classes"));
+    fondUni(this, Qt::white);
+    setFixedSize(397, 257);
+    etiquette(this, u8("Centre"), QRect(104, 16, 80, 18), 13, true);
+    etiquette(this, u8("Enveloppe"), QRect(192, 16, 100, 18), 13, true);
+    etiquette(this, u8("Formes"), QRect(304, 16, 80, 18), 13, true);
+    ok_ = bouton(this, "Button1", "&Ok", QRect(232, 193, 75, 25));
+    ok_->setDefault(true);
+    annuler_ = bouton(this, "Button2", "&Annuler", QRect(88, 193, 75, 25));
+    connect(ok_, &QPushButton::clicked, this, &TForm32::Button1Click);
+    connect(annuler_, &QPushButton::clicked, this, &TForm32::Button2Click);
+}
+
+void TForm32::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    FormShow();
+}
+
+void TForm32::FormShow() {
+    if (lignesAConstruire) {
+        for (int c = 1; c <= nbClasses; ++c) {
+            const int i = c - 1;
+            auto* l = etiquette(this, u8("Classe ") + QString::number(c), QRect(30, 25 * i + 45, 70, 20));
+            couleurTexte(l, couleurEtiquette(c));
+            l->show();
+            const char* prefixes[3] = {"C_", "E_", "F_"};
+            for (int k = 0; k < 3; ++k) {
+                auto* box = new QCheckBox(this);
+                box->setObjectName(QString::fromLatin1(prefixes[k]) + QString::number(c));
+                box->setGeometry(100 * (k + 1), 25 * i + 40, 100, 25);
+                box->setFont(policeVue(11));
+                montrerEtat(box, true);
+                connect(box, &QCheckBox::clicked, this, [this, box] { CaseClasseClick(box); });
+                box->show();
+                cases_.push_back(box);
+            }
+        }
+        const int h = nbClasses * 25 + 125;
+        setFixedSize(397, h - 29);  // the form's height counts its caption
+        ok_->move(232, h - 64);
+        annuler_->move(88, h - 64);
+        lignesAConstruire = false;
+    }
+    clicsActifs = false;
+    for (QCheckBox* box : cases_) {
+        const QChar genre = box->objectName().at(0);
+        const int k = classeDuNom(box->objectName(), 2);
+        const std::vector<bool>* flags = genre == 'C' ? montrerCentre : genre == 'E' ? montrerEnveloppe : montrerFormes;
+        montrerEtat(box, flags && k < static_cast<int>(flags->size()) && (*flags)[k]);
+    }
+    clicsActifs = true;
+}
+
+void TForm32::CaseClasseClick(QCheckBox* box) {
+    if (!clicsActifs) return;
+    const QChar genre = box->objectName().at(0);
+    montrerEtat(box, box->text() != u8(texteVisible(genre)));
+}
+
+void TForm32::Button1Click() {
+    clicsActifs = false;
+    for (QCheckBox* box : cases_) {
+        const QChar genre = box->objectName().at(0);
+        const int k = classeDuNom(box->objectName(), 2);
+        std::vector<bool>* flags = genre == 'C' ? montrerCentre : genre == 'E' ? montrerEnveloppe : montrerFormes;
+        if (flags && k < static_cast<int>(flags->size())) (*flags)[k] = box->text() == u8(texteVisible(genre));
+    }
+    if (valider) valider();
+    close();
+    clicsActifs = true;
+}
+void TForm32::Button2Click() { close(); }
+
+// ---------------------------------------------------- choice of symbols
+
+Tchoixsymboles::Tchoixsymboles(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("choixsymboles"));
+    setWindowTitle(u8("Choix des symboles"));
+    fondUni(this, Qt::white);
+    setFixedSize(392, 285);
+    // Column k shows symbol k.
+    for (int k = 1; k <= 8; ++k) {
+        QPixmap image(25, 25);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.scale(2, 2);
+        dessinerSymboleLegende(p, k, 2, 2, Qt::black);
+        p.end();
+        auto* l = new QLabel(this);
+        l->setObjectName(QStringLiteral("Symbole%1").arg(k));
+        l->setPixmap(image);
+        l->setGeometry(112 + 32 * (k - 1), 16, 25, 25);
+    }
+    ok_ = bouton(this, "Button1", "&Ok", QRect(232, 221, 75, 25));
+    ok_->setDefault(true);
+    annuler_ = bouton(this, "Button2", "&Annuler", QRect(88, 221, 75, 25));
+    connect(ok_, &QPushButton::clicked, this, &Tchoixsymboles::Button1Click);
+    connect(annuler_, &QPushButton::clicked, this, &Tchoixsymboles::Button2Click);
+}
+
+void Tchoixsymboles::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    FormShow();
+}
+
+void Tchoixsymboles::choisir(int classe, int symbole) {
+    if (classe < 1 || classe > static_cast<int>(groupes_.size())) return;
+    if (QAbstractButton* b = groupes_[classe - 1]->button(std::clamp(symbole, 1, 8))) b->setChecked(true);
+}
+
+void Tchoixsymboles::FormShow() {
+    if (symbolesClasses.size() < static_cast<std::size_t>(nbClasses + 1)) symbolesClasses.resize(nbClasses + 1, 1);
+    if (lignesAConstruire) {
+        symbolesClasses[0] = nbClasses;
+        for (int c = 1; c <= nbClasses; ++c) {
+            const int i = c - 1;
+            auto* l = etiquette(this, u8("Classe ") + QString::number(c), QRect(30, 33 * i + 62, 70, 20));
+            couleurTexte(l, couleurEtiquette(c));
+            l->show();
+            auto* ligne = new QWidget(this);
+            ligne->setObjectName(QStringLiteral("Classe_%1").arg(c));
+            ligne->setGeometry(110, 33 * i + 50, 270, 33);
+            auto* groupe = new QButtonGroup(ligne);
+            for (int k = 1; k <= 8; ++k) {
+                auto* r = new QRadioButton(ligne);
+                r->setObjectName(QStringLiteral("Symbole%1").arg(k));
+                r->setGeometry(6 + 32 * (k - 1), 8, 20, 20);
+                groupe->addButton(r, k);
+            }
+            ligne->show();
+            groupes_.push_back(groupe);
+        }
+        const int h = nbClasses * 33 + 150;
+        setFixedSize(392, h - 29);
+        ok_->move(232, h - 64);
+        annuler_->move(88, h - 64);
+        lignesAConstruire = false;
+    }
+    for (int c = 1; c <= static_cast<int>(groupes_.size()); ++c)
+        choisir(c, c < static_cast<int>(symbolesClasses.size()) ? symbolesClasses[c] : 1);
+}
+
+void Tchoixsymboles::Button1Click() {
+    for (int c = 1; c <= static_cast<int>(groupes_.size()); ++c)
+        if (c < static_cast<int>(symbolesClasses.size()) && groupes_[c - 1]->checkedId() >= 1)
+            symbolesClasses[c] = groupes_[c - 1]->checkedId();
+    close();
+    if (valider) valider();
+}
+void Tchoixsymboles::Button2Click() { close(); }
