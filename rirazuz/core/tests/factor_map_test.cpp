@@ -164,8 +164,12 @@ TEST(ModeleCarte, ListingsOfThreeAndTwentyClasses) {
         CreerCentresClasses(m);
         ASSERT_EQ(m.centres.size(), static_cast<std::size_t>(classes));
         for (const PointCarte& p : m.points) {
-            if (p.categorie > 15) EXPECT_EQ(p.couleur, kNoir);
-            if (p.categorie > 8) EXPECT_EQ(p.symbole, 1);
+            if (p.categorie > 15) {
+                EXPECT_EQ(p.couleur, kNoir);
+            }
+            if (p.categorie > 8) {
+                EXPECT_EQ(p.symbole, 1);
+            }
         }
         Filtres f = filtresInitiaux(m);
         ASSERT_EQ(f.classes.size(), static_cast<std::size_t>(classes + 1));
@@ -241,7 +245,9 @@ TEST(Filtres, Threshold) {
                          Case{" 3", false, 0}, Case{"-1", false, 0}, Case{"99999999999", false, 0}}) {
         int v = -7;
         EXPECT_EQ(seuilValide(c.texte, &v), c.valide) << c.texte;
-        if (c.valide) EXPECT_EQ(v, c.valeur);
+        if (c.valide) {
+            EXPECT_EQ(v, c.valeur);
+        }
     }
 }
 
