@@ -4,6 +4,7 @@
 // replace, and the one-shot handling of the command line.
 #pragma once
 
+#include "corpus_lists.h"
 #include "find_replace.h"
 #include "formatting.h"
 #include "session.h"
@@ -24,6 +25,8 @@ class QToolBar;
 class QToolButton;
 class RulerBar;
 class RulerMark;
+class TForm3;
+class TForm4;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -88,6 +91,13 @@ private slots:
     void BarredestchesTavelor1Click();
     void RulerMarkDropped(RulerMark* mark, int left, int halfWidth);
 
+    // The corpus check and the moves to errors and starred words
+    // (corpus_tools.cpp).
+    void VerificationClick();
+    void ErreurSuivanteClick();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+
     // Find and replace.
     void Rechercher1Click();
     void Remplacer1Click();
@@ -128,14 +138,34 @@ private:
     void RichEdit1MouseWheelUp();
     void RechercherSuivant(FindReplaceDialog* dialog);
 
-    // The starts whose Parts come later: each says so.
+    // The corpus tools (corpus_tools.cpp).
+    void creerOutilsCorpus();
+    // The text area's text as the checker reads it.
+    redigel::TexteVerifie texteVerifie() const;
+    // Checks the text and rebuilds the lists of errors, starred lines and
+    // starred words.
     void VerifierCorpus();
+    void AfficherErreurs();
+    void RelireErreurs();
+    void AllerErreurSuivante();
+    void AllerErreur(int index);
+    void MotEtoileSuivant();
+    void MotEtoilePrecedent();
+    void selectionner(const redigel::Selection& s);
+
+    // The starts whose Parts come later: each says so.
     void lancerResumeAnalyse();
     void lancerResumeRapport();
 
     void message(const QString& texte);
 
     RedigelSession& session_;
+    // The lists of the last verification, and where each error stands in
+    // the text area.
+    redigel::ListesCorpus listesCorpus_;
+    std::vector<std::size_t> positionsErreurs_;
+    TForm3* Form3 = nullptr;
+    TForm4* Form4 = nullptr;
     bool majEnCours = false;
     bool ligneCommandeATraiter = false;
     QString dossierDialogues_;
