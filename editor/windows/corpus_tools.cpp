@@ -5,11 +5,20 @@
 #include "corpus_check_box.h"
 #include "dialog_service.h"
 #include "messages.h"
+#include "starred_tools.h"
+#include "starred_words_window.h"
 #include "verification_window.h"
 #include "window_text.h"
 
+#include "platform/files.h"
+
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -32,6 +41,11 @@ std::u16string_view vue(const QString& s) {
 }  // namespace
 
 void TMainForm::creerOutilsCorpus() {
+    Form1 = new TForm1(this);
+    connect(Form1, &TForm1::allerLigne, this, &TMainForm::AllerLigneEtoilee);
+    connect(Form1, &TForm1::remplacer, this, &TMainForm::Remplacer1Click);
+    connect(Form1, &TForm1::exporter, this, &TMainForm::exporterMotsEtoiles);
+    connect(Afficherlesmotstoils1, &QAction::triggered, this, &TMainForm::RechercheClick);
     Form3 = new TForm3(this);
     Form4 = new TForm4(this);
     connect(Form3, &TForm3::fermee, this, [this] {
@@ -166,4 +180,112 @@ void TMainForm::SpeedButton5Click() {
     Sablier sablier;
     MotEtoilePrecedent();
     RichEdit1->setFocus();
+}
+
+// ------------------------------------------------------------------ starred lines and words
+
+void TMainForm::RechercheClick() {
+    Sablier sablier;
+    VerifierCorpus();
+    const QString texte = RichEdit1->toPlainText();
+    Form1->RemplirLignesEtoilees(listesCorpus_.lignesEtoilees);
+    Form1->RafraichirStatistiques(listesCorpus_.motsEtoiles.size(), listesCorpus_.lignesEtoilees.size(),
+                                  redigel::compterLignes(vue(texte)), redigel::CompterMots(vue(texte)),
+                                  static_cast<std::size_t>(texte.size()));
+    RichEdit1->moveCursor(QTextCursor::Start);
+    Form1->RemplirMotsEtoiles(listesCorpus_.motsEtoiles);
+}
+
+void TMainForm::rafraichirMotsEtoiles() {
+    if (!Form1 || !Form1->isVisible()) return;
+    VerifierCorpus();
+    const QString texte = RichEdit1->toPlainText();
+    Form1->RemplirLignesEtoilees(listesCorpus_.lignesEtoilees);
+    Form1->RemplirMotsEtoiles(listesCorpus_.motsEtoiles);
+    Form1->RafraichirStatistiques(listesCorpus_.motsEtoiles.size(), listesCorpus_.lignesEtoilees.size(),
+                                  redigel::compterLignes(vue(texte)), redigel::CompterMots(vue(texte)),
+                                  static_cast<std::size_t>(texte.size()));
+}
+
+void TMainForm::AllerLigneEtoilee(int index) {
+    VerifierCorpus();
+    if (index < 0 || static_cast<std::size_t>(index) >= listesCorpus_.lignesEtoilees.size()) return;
+    // The line of that starred line (two equal starred lines each keep
+    // their own), selected without its line end.
+    const redigel::LigneEtoilee& l = listesCorpus_.lignesEtoilees[static_cast<std::size_t>(index)];
+    const QTextBlock bloc = RichEdit1->document()->findBlockByNumber(l.ligne);
+    if (!bloc.isValid()) return;
+    selectionner({static_cast<std::size_t>(bloc.position()), static_cast<std::size_t>(bloc.length() - 1)});
+    show();
+    RichEdit1->setFocus();
+}
+
+QString TMainForm::nomCorpusDerive(const char* suffixe) const {
+    const QFileInfo document(session_.nomFichier);
+    const QString dossier = document.isAbsolute() ? document.absolutePath() : dossierDialogues_;
+    const std::string nom = redigel::nomParDefaut(windowTitle().toStdString(), suffixe);
+    const std::string chemin = redigel::NumeroterNom(
+        QDir(dossier).filePath(QString::fromStdString(nom)).toStdString(),
+        [](const std::string& n) { return fsx::exists(n); });
+    return QString::fromStdString(chemin);
+}
+
+bool TMainForm::ecrireCorpusDerive(const QString& chemin, const QString& texte, bool crlf) {
+    const QFileInfo choisi(chemin);
+    const QFileInfo document(session_.nomFichier);
+    if (document.isAbsolute() && choisi.exists() &&
+        choisi.canonicalFilePath() == document.canonicalFilePath()) {
+        message(u8("Le texte ouvert dans l'éditeur ne peut pas être remplacé par un corpus dérivé : "
+                   "choisissez un autre nom."));
+        return false;
+    }
+    std::string octets = texte.toStdString();
+    if (crlf) {
+        std::string avecCr;
+        avecCr.reserve(octets.size() + octets.size() / 32);
+        for (char c : octets) {
+            if (c == '\n') avecCr += '\r';
+            avecCr += c;
+        }
+        octets = std::move(avecCr);
+    }
+    // In the encoding of the document, as the corpus was read.
+    if (session_.encoding == redigel::Encoding::Windows1252) octets = cp1252::from_utf8(octets);
+    if (!fsx::replace_file(chemin.toStdString(), octets)) {
+        message(u8("Le fichier « %1 » n'a pas pu être écrit.").arg(chemin));
+        return false;
+    }
+    return true;
+}
+
+void TMainForm::exporterMotsEtoiles(const QStringList& mots) {
+    panel2_->clear();
+    std::vector<std::u16string> choisis;
+    for (const QString& m : mots) choisis.push_back(m.toStdU16String());
+    std::u16string sortie;
+    {
+        Sablier sablier;
+        const QString texte = RichEdit1->toPlainText();
+        QProgressBar* barre = Form1->barreProgression();
+        sortie = redigel::exporterUci(vue(texte), choisis, [barre](std::size_t lignes) {
+            barre->setRange(0, static_cast<int>(lignes));
+            barre->setValue(static_cast<int>(lignes));
+        });
+        barre->setVisible(false);
+        RichEdit1->moveCursor(QTextCursor::Start);
+    }
+    if (!sortie.empty()) {
+        const QString nom = dialogs().fichierAEnregistrer(Form1, u8("Enregistrer le fichier d'exportation"),
+                                                          nomCorpusDerive("_EXP1"),
+                                                          u8("Fichiers texte seulement (*.txt)"));
+        if (!nom.isEmpty()) {
+            QString chemin = nom;
+            if (QFileInfo(chemin).suffix().isEmpty()) chemin += QStringLiteral(".txt");
+            if (!ecrireCorpusDerive(chemin, QString::fromStdU16String(sortie), false)) {
+                panel2_->setText(u8("Problème lors de l'écriture du fichier d'exportation."));
+                return;
+            }
+        }
+    }
+    panel2_->setText(u8("Fin de l'exportation des données."));
 }

@@ -243,7 +243,7 @@ void TMainForm::createActions() {
     action(VisualiserlesDendrogrammes1, "VisualiserlesDendrogrammes1", "Visualiser les Dendrogrammes",
            QKeySequence(Qt::Key_F11));
     for (QAction* later :
-         {Fusiontextes1, Afficherledictionnaire1, Afficherlesmotstoils1, CroiserVariables1,
+         {Fusiontextes1, Afficherledictionnaire1, CroiserVariables1,
           VisualiserunRapportdTavelor1, ChangerdeSynthese1, VisualiserlesDendrogrammes1}) {
         later->setEnabled(false);
     }
@@ -1061,6 +1061,6 @@ void TMainForm::ReplaceDialog1ReplaceAll() {
 }
 
 void TMainForm::ReplaceDialog1Close() {
-    // The starred lines and words window, which this closing refreshes,
-    // comes with the corpus tools.
+    // The starred lines and words window shows the text as replaced.
+    rafraichirMotsEtoiles();
 }

@@ -25,6 +25,7 @@ class QToolBar;
 class QToolButton;
 class RulerBar;
 class RulerMark;
+class TForm1;
 class TForm3;
 class TForm4;
 
@@ -97,6 +98,8 @@ private slots:
     void ErreurSuivanteClick();
     void SpeedButton4Click();
     void SpeedButton5Click();
+    // The starred lines and words window.
+    void RechercheClick();
 
     // Find and replace.
     void Rechercher1Click();
@@ -152,6 +155,15 @@ private:
     void MotEtoileSuivant();
     void MotEtoilePrecedent();
     void selectionner(const redigel::Selection& s);
+    void AllerLigneEtoilee(int index);
+    void rafraichirMotsEtoiles();
+    void exporterMotsEtoiles(const QStringList& mots);
+    // A derived corpus: the default name (caption and suffix, numbered
+    // while a file of that name exists) in the folder of the document.
+    QString nomCorpusDerive(const char* suffixe) const;
+    // Writes a derived corpus chosen by the user; false (reported) when it
+    // would replace the document's own file or cannot be written.
+    bool ecrireCorpusDerive(const QString& chemin, const QString& texte, bool crlf);
 
     // The starts whose Parts come later: each says so.
     void lancerResumeAnalyse();
@@ -164,6 +176,7 @@ private:
     // the text area.
     redigel::ListesCorpus listesCorpus_;
     std::vector<std::size_t> positionsErreurs_;
+    TForm1* Form1 = nullptr;
     TForm3* Form3 = nullptr;
     TForm4* Form4 = nullptr;
     bool majEnCours = false;
