@@ -3,6 +3,7 @@
 #include "main_window.h"
 
 #include "corpus_check_box.h"
+#include "crossing_windows.h"
 #include "dialog_service.h"
 #include "messages.h"
 #include "starred_tools.h"
@@ -46,6 +47,11 @@ void TMainForm::creerOutilsCorpus() {
     connect(Form1, &TForm1::remplacer, this, &TMainForm::Remplacer1Click);
     connect(Form1, &TForm1::exporter, this, &TMainForm::exporterMotsEtoiles);
     connect(Afficherlesmotstoils1, &QAction::triggered, this, &TMainForm::RechercheClick);
+    Form6 = new TForm6(this);
+    Form5 = new TForm5(Form6, this);
+    Form6->setFenetreVariables(Form5);
+    connect(Form6, &TForm6::valider, this, &TMainForm::validerCroisements);
+    connect(CroiserVariables1, &QAction::triggered, this, &TMainForm::SpeedButton6Click);
     Form3 = new TForm3(this);
     Form4 = new TForm4(this);
     connect(Form3, &TForm3::fermee, this, [this] {
@@ -288,4 +294,82 @@ void TMainForm::exporterMotsEtoiles(const QStringList& mots) {
         }
     }
     panel2_->setText(u8("Fin de l'exportation des données."));
+}
+
+// ------------------------------------------------------------------ crossing of variables
+
+void TMainForm::EnvoyerVariables() {
+    const std::vector<std::string> variables = redigel::ConstruireVariables(listesCorpus_.motsEtoiles);
+    if (variables.empty()) return;
+    QStringList lignes;
+    for (const std::string& v : variables) lignes << fromCp1252(v);
+    if (Form5->isVisible()) Form5->remplirVariables(lignes);
+}
+
+void TMainForm::EnvoyerMotsEtoiles() {
+    if (listesCorpus_.motsEtoiles.empty()) return;
+    QStringList lignes;
+    for (const redigel::MotEtoile& m : listesCorpus_.motsEtoiles) lignes << fromCp1252(m.texte);
+    if (Form5->isVisible()) Form5->remplirMotsEtoiles(lignes);
+}
+
+void TMainForm::SpeedButton6Click() {
+    Sablier sablier;
+    if (!Form5->isVisible()) Form5->show();
+    VerifierCorpus();
+    EnvoyerVariables();
+    EnvoyerMotsEtoiles();
+    Form6->viderCroisements();
+}
+
+void TMainForm::validerCroisements(const QStringList& croisements) {
+    panel2_->clear();
+    const auto terminer = [this](const QString& statut) {
+        Form6->close();
+        panel2_->setText(statut);
+        RichEdit1->moveCursor(QTextCursor::Start);
+    };
+    for (int i = 0; i < croisements.size(); ++i) {
+        if (croisements.indexOf(croisements[i], i + 1) < 0) continue;
+        Form6->selectionner(i);
+        message(u8("Une même variable de croisement a été créée plusieurs fois"));
+        // Nothing written: the text keeps its modified mark.
+        terminer(u8("L'opération de croisement des variables est terminée."));
+        return;
+    }
+    panel2_->setText(u8("Création d'un fichier de croisement"));
+    const QString proposition = nomCorpusDerive("_CR1");
+    panel2_->setText(u8("Affectations des variables de croisement"));
+    const QString nom = dialogs().fichierAEnregistrer(Form6, u8("Enregistrer le fichier de croisement"),
+                                                      proposition, u8("Fichiers texte seulement (*.txt)"));
+    if (nom.isEmpty()) {
+        // Cancelled: nothing written, the text as it was.
+        terminer(QString());
+        return;
+    }
+    QString chemin = nom;
+    if (QFileInfo(chemin).suffix().isEmpty()) chemin += QStringLiteral(".txt");
+
+    std::string texte;
+    {
+        Sablier sablier;
+        VerifierCorpus();
+        std::vector<int> etoilees;
+        for (const redigel::LigneEtoilee& l : listesCorpus_.lignesEtoilees) etoilees.push_back(l.ligne);
+        std::vector<redigel::Croisement> liste;
+        for (const QString& c : croisements) liste.push_back(redigel::lireCroisement(c.toStdString()));
+        texte = RichEdit1->toPlainText().toStdString();
+        redigel::AffecterCroisements(texte, etoilees, liste);
+    }
+    const QString croise = QString::fromStdString(texte);
+    if (!ecrireCorpusDerive(chemin, croise, true)) {
+        terminer(QString());
+        return;
+    }
+    // The editor shows the crossed corpus, under its own name.
+    RichEdit1->setPlainText(croise);
+    ChangerNomFichier(chemin);
+    RichEdit1->document()->setModified(false);
+    RichEdit1->setFocus();
+    terminer(u8("L'opération de croisement des variables est terminée."));
 }

@@ -26,6 +26,8 @@ class QToolButton;
 class RulerBar;
 class RulerMark;
 class TForm1;
+class TForm5;
+class TForm6;
 class TForm3;
 class TForm4;
 
@@ -100,6 +102,8 @@ private slots:
     void SpeedButton5Click();
     // The starred lines and words window.
     void RechercheClick();
+    // The crossing of variables.
+    void SpeedButton6Click();
 
     // Find and replace.
     void Rechercher1Click();
@@ -164,6 +168,11 @@ private:
     // Writes a derived corpus chosen by the user; false (reported) when it
     // would replace the document's own file or cannot be written.
     bool ecrireCorpusDerive(const QString& chemin, const QString& texte, bool crlf);
+    // The variables and the starred words of the last verification, to the
+    // crossing and memo windows that are shown.
+    void EnvoyerVariables();
+    void EnvoyerMotsEtoiles();
+    void validerCroisements(const QStringList& croisements);
 
     // The starts whose Parts come later: each says so.
     void lancerResumeAnalyse();
@@ -177,6 +186,8 @@ private:
     redigel::ListesCorpus listesCorpus_;
     std::vector<std::size_t> positionsErreurs_;
     TForm1* Form1 = nullptr;
+    TForm5* Form5 = nullptr;
+    TForm6* Form6 = nullptr;
     TForm3* Form3 = nullptr;
     TForm4* Form4 = nullptr;
     bool majEnCours = false;
