@@ -5,6 +5,7 @@
 #include "corpus_check_box.h"
 #include "crossing_windows.h"
 #include "dialog_service.h"
+#include "merge_window.h"
 #include "messages.h"
 #include "starred_tools.h"
 #include "starred_words_window.h"
@@ -52,6 +53,11 @@ void TMainForm::creerOutilsCorpus() {
     Form6->setFenetreVariables(Form5);
     connect(Form6, &TForm6::valider, this, &TMainForm::validerCroisements);
     connect(CroiserVariables1, &QAction::triggered, this, &TMainForm::SpeedButton6Click);
+    // The merge's file lists start on the folder current at the start.
+    Fusiontexte = new TFusiontexte(QDir::currentPath(), this);
+    connect(Fusiontexte, &TFusiontexte::statut, panel2_, &QLabel::setText);
+    connect(Fusiontexte, &TFusiontexte::fusionFaite, this, &TMainForm::finFusion);
+    connect(Fusiontextes1, &QAction::triggered, this, &TMainForm::Fusiontextes1Click);
     Form3 = new TForm3(this);
     Form4 = new TForm4(this);
     connect(Form3, &TForm3::fermee, this, [this] {
@@ -372,4 +378,21 @@ void TMainForm::validerCroisements(const QStringList& croisements) {
     RichEdit1->document()->setModified(false);
     RichEdit1->setFocus();
     terminer(u8("L'opération de croisement des variables est terminée."));
+}
+
+// ------------------------------------------------------------------ merging of texts
+
+void TMainForm::Fusiontextes1Click() {
+    if (!ProposerSauvegarde()) return;
+    Fusiontexte->show();
+    Fusiontexte->raise();
+}
+
+void TMainForm::finFusion(const QString& chemin) {
+    if (!chargerFichier(chemin.toStdString(), session_.mode)) return;
+    ChangerNomFichier(chemin);
+    RichEdit1->setFocus();
+    panel2_->setText(u8("L'opération de fusion des fichiers est terminée."));
+    RichEdit1->moveCursor(QTextCursor::Start);
+    RichEdit1->document()->setModified(false);
 }

@@ -28,6 +28,7 @@ class RulerMark;
 class TForm1;
 class TForm5;
 class TForm6;
+class TFusiontexte;
 class TForm3;
 class TForm4;
 
@@ -104,6 +105,8 @@ private slots:
     void RechercheClick();
     // The crossing of variables.
     void SpeedButton6Click();
+    // The merging of texts.
+    void Fusiontextes1Click();
 
     // Find and replace.
     void Rechercher1Click();
@@ -173,6 +176,7 @@ private:
     void EnvoyerVariables();
     void EnvoyerMotsEtoiles();
     void validerCroisements(const QStringList& croisements);
+    void finFusion(const QString& chemin);
 
     // The starts whose Parts come later: each says so.
     void lancerResumeAnalyse();
@@ -188,6 +192,7 @@ private:
     TForm1* Form1 = nullptr;
     TForm5* Form5 = nullptr;
     TForm6* Form6 = nullptr;
+    TFusiontexte* Fusiontexte = nullptr;
     TForm3* Form3 = nullptr;
     TForm4* Form4 = nullptr;
     bool majEnCours = false;
