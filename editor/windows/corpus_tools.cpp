@@ -5,6 +5,7 @@
 #include "corpus_check_box.h"
 #include "crossing_windows.h"
 #include "dialog_service.h"
+#include "memo_window.h"
 #include "merge_window.h"
 #include "messages.h"
 #include "starred_tools.h"
@@ -58,6 +59,11 @@ void TMainForm::creerOutilsCorpus() {
     connect(Fusiontexte, &TFusiontexte::statut, panel2_, &QLabel::setText);
     connect(Fusiontexte, &TFusiontexte::fusionFaite, this, &TMainForm::finFusion);
     connect(Fusiontextes1, &QAction::triggered, this, &TMainForm::Fusiontextes1Click);
+    // The memo files lie in the folder current at the start.
+    Form7 = new TForm7(QDir::currentPath(), this);
+    connect(Form7, &TForm7::inserer, this, &TMainForm::insererMemo);
+    connect(Form7, &TForm7::fermee, this, [this] { RichEdit1->setTextColor(Qt::black); });
+    connect(Afficherledictionnaire1, &QAction::triggered, this, &TMainForm::SpeedButton8Click);
     Form3 = new TForm3(this);
     Form4 = new TForm4(this);
     connect(Form3, &TForm3::fermee, this, [this] {
@@ -310,12 +316,14 @@ void TMainForm::EnvoyerVariables() {
     QStringList lignes;
     for (const std::string& v : variables) lignes << fromCp1252(v);
     if (Form5->isVisible()) Form5->remplirVariables(lignes);
+    if (Form7->isVisible()) Form7->MemoriserMotsEtoiles(lignes);
 }
 
 void TMainForm::EnvoyerMotsEtoiles() {
     if (listesCorpus_.motsEtoiles.empty()) return;
     QStringList lignes;
     for (const redigel::MotEtoile& m : listesCorpus_.motsEtoiles) lignes << fromCp1252(m.texte);
+    if (Form7->isVisible()) Form7->MemoriserMotsEtoiles(lignes);
     if (Form5->isVisible()) Form5->remplirMotsEtoiles(lignes);
 }
 
@@ -395,4 +403,24 @@ void TMainForm::finFusion(const QString& chemin) {
     panel2_->setText(u8("L'opération de fusion des fichiers est terminée."));
     RichEdit1->moveCursor(QTextCursor::Start);
     RichEdit1->document()->setModified(false);
+}
+
+// ------------------------------------------------------------------ memo lists
+
+void TMainForm::SpeedButton8Click() {
+    Sablier sablier;
+    if (Form7->isVisible()) return;
+    Form7->show();
+    Form7->OuvrirMemo();
+    VerifierCorpus();
+    EnvoyerVariables();
+    EnvoyerMotsEtoiles();
+    Form7->ChargerMemo(TForm7::Mots);
+}
+
+void TMainForm::insererMemo(const QString& texte) {
+    // The inserted text is blue; typing goes on in black.
+    RichEdit1->setTextColor(Qt::blue);
+    RichEdit1->insertPlainText(texte);
+    RichEdit1->setTextColor(Qt::black);
 }

@@ -243,7 +243,7 @@ void TMainForm::createActions() {
     action(VisualiserlesDendrogrammes1, "VisualiserlesDendrogrammes1", "Visualiser les Dendrogrammes",
            QKeySequence(Qt::Key_F11));
     for (QAction* later :
-         {Afficherledictionnaire1,
+         {
           VisualiserunRapportdTavelor1, ChangerdeSynthese1, VisualiserlesDendrogrammes1}) {
         later->setEnabled(false);
     }

@@ -29,6 +29,7 @@ class TForm1;
 class TForm5;
 class TForm6;
 class TFusiontexte;
+class TForm7;
 class TForm3;
 class TForm4;
 
@@ -107,6 +108,8 @@ private slots:
     void SpeedButton6Click();
     // The merging of texts.
     void Fusiontextes1Click();
+    // The memo lists.
+    void SpeedButton8Click();
 
     // Find and replace.
     void Rechercher1Click();
@@ -177,6 +180,7 @@ private:
     void EnvoyerMotsEtoiles();
     void validerCroisements(const QStringList& croisements);
     void finFusion(const QString& chemin);
+    void insererMemo(const QString& texte);
 
     // The starts whose Parts come later: each says so.
     void lancerResumeAnalyse();
@@ -193,6 +197,7 @@ private:
     TForm5* Form5 = nullptr;
     TForm6* Form6 = nullptr;
     TFusiontexte* Fusiontexte = nullptr;
+    TForm7* Form7 = nullptr;
     TForm3* Form3 = nullptr;
     TForm4* Form4 = nullptr;
     bool majEnCours = false;
