@@ -54,13 +54,12 @@ void TMainForm::creerOutilsCorpus() {
     Form6->setFenetreVariables(Form5);
     connect(Form6, &TForm6::valider, this, &TMainForm::validerCroisements);
     connect(CroiserVariables1, &QAction::triggered, this, &TMainForm::SpeedButton6Click);
-    // The merge's file lists start on the folder current at the start.
-    Fusiontexte = new TFusiontexte(QDir::currentPath(), this);
-    connect(Fusiontexte, &TFusiontexte::statut, panel2_, &QLabel::setText);
-    connect(Fusiontexte, &TFusiontexte::fusionFaite, this, &TMainForm::finFusion);
+    // The merge's file lists start on the folder current at the start; the
+    // window, which watches the file system, is made when first asked for.
+    dossierDepart_ = QDir::currentPath();
     connect(Fusiontextes1, &QAction::triggered, this, &TMainForm::Fusiontextes1Click);
     // The memo files lie in the folder current at the start.
-    Form7 = new TForm7(QDir::currentPath(), this);
+    Form7 = new TForm7(dossierDepart_, this);
     connect(Form7, &TForm7::inserer, this, &TMainForm::insererMemo);
     connect(Form7, &TForm7::fermee, this, [this] { RichEdit1->setTextColor(Qt::black); });
     connect(Afficherledictionnaire1, &QAction::triggered, this, &TMainForm::SpeedButton8Click);
@@ -392,6 +391,11 @@ void TMainForm::validerCroisements(const QStringList& croisements) {
 
 void TMainForm::Fusiontextes1Click() {
     if (!ProposerSauvegarde()) return;
+    if (!Fusiontexte) {
+        Fusiontexte = new TFusiontexte(dossierDepart_, this);
+        connect(Fusiontexte, &TFusiontexte::statut, panel2_, &QLabel::setText);
+        connect(Fusiontexte, &TFusiontexte::fusionFaite, this, &TMainForm::finFusion);
+    }
     Fusiontexte->show();
     Fusiontexte->raise();
 }

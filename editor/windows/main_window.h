@@ -197,6 +197,7 @@ private:
     TForm5* Form5 = nullptr;
     TForm6* Form6 = nullptr;
     TFusiontexte* Fusiontexte = nullptr;
+    QString dossierDepart_;  // the current folder at the start
     TForm7* Form7 = nullptr;
     TForm3* Form3 = nullptr;
     TForm4* Form4 = nullptr;
