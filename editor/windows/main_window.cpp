@@ -148,6 +148,7 @@ TMainForm::TMainForm(RedigelSession& session, QWidget* parent) : QMainWindow(par
     appliquerIndents(indents);
     RichEdit1->document()->setModified(false);
     RichEdit1Change();
+    creerOutilsCorpus();
     resize(1000, 700);
 }
 
@@ -221,8 +222,8 @@ void TMainForm::createActions() {
                    QKeySequence(Qt::CTRL | Qt::Key_F12)),
             &QAction::triggered, this, &TMainForm::Affichagedelargle2Click);
 
-    // The corpus tools and the summaries have their own windows, which this
-    // version does not have yet: their items are there, disabled.
+    // The tools whose windows this version does not have yet: their items
+    // are there, disabled.
     action(Vrificationdesdonnes1, "Vrificationdesdonnes1", "&Vérification des données...",
            QKeySequence(Qt::Key_F2));
     action(Allerlaprochaineerreur1, "Allerlaprochaineerreur1", "Aller à la prochaine &erreur",
@@ -242,8 +243,7 @@ void TMainForm::createActions() {
     action(VisualiserlesDendrogrammes1, "VisualiserlesDendrogrammes1", "Visualiser les Dendrogrammes",
            QKeySequence(Qt::Key_F11));
     for (QAction* later :
-         {Fusiontextes1, Vrificationdesdonnes1, Allerlaprochaineerreur1, Alleraumottoilprcdent1,
-          Allerauprochainmottoil1, Afficherledictionnaire1, Afficherlesmotstoils1, CroiserVariables1,
+         {
           VisualiserunRapportdTavelor1, ChangerdeSynthese1, VisualiserlesDendrogrammes1}) {
         later->setEnabled(false);
     }
@@ -545,13 +545,15 @@ void TMainForm::RichEdit1Enter() {
     RichEdit1->document()->setModified(false);
     RichEdit1->moveCursor(QTextCursor::Start);
     if (start.check) {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-        VerifierCorpus();
+        {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+            VerifierCorpus();
+        }
+        // The result's windows wait for the user: the normal cursor.
+        AfficherErreurs();
     }
 }
-
-void TMainForm::VerifierCorpus() { message(u8(texts::kVerificationAbsente)); }
 
 void TMainForm::lancerResumeAnalyse() { message(u8(texts::kResumeAnalyseAbsent)); }
 
@@ -1059,6 +1061,6 @@ void TMainForm::ReplaceDialog1ReplaceAll() {
 }
 
 void TMainForm::ReplaceDialog1Close() {
-    // The starred lines and words window, which this closing refreshes,
-    // comes with the corpus tools.
+    // The starred lines and words window shows the text as replaced.
+    rafraichirMotsEtoiles();
 }

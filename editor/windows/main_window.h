@@ -4,6 +4,7 @@
 // replace, and the one-shot handling of the command line.
 #pragma once
 
+#include "corpus_lists.h"
 #include "find_replace.h"
 #include "formatting.h"
 #include "session.h"
@@ -24,6 +25,13 @@ class QToolBar;
 class QToolButton;
 class RulerBar;
 class RulerMark;
+class TForm1;
+class TForm5;
+class TForm6;
+class TFusiontexte;
+class TForm7;
+class TForm3;
+class TForm4;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -88,6 +96,21 @@ private slots:
     void BarredestchesTavelor1Click();
     void RulerMarkDropped(RulerMark* mark, int left, int halfWidth);
 
+    // The corpus check and the moves to errors and starred words
+    // (corpus_tools.cpp).
+    void VerificationClick();
+    void ErreurSuivanteClick();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    // The starred lines and words window.
+    void RechercheClick();
+    // The crossing of variables.
+    void SpeedButton6Click();
+    // The merging of texts.
+    void Fusiontextes1Click();
+    // The memo lists.
+    void SpeedButton8Click();
+
     // Find and replace.
     void Rechercher1Click();
     void Remplacer1Click();
@@ -128,14 +151,56 @@ private:
     void RichEdit1MouseWheelUp();
     void RechercherSuivant(FindReplaceDialog* dialog);
 
-    // The starts whose Parts come later: each says so.
+    // The corpus tools (corpus_tools.cpp).
+    void creerOutilsCorpus();
+    // The text area's text as the checker reads it.
+    redigel::TexteVerifie texteVerifie() const;
+    // Checks the text and rebuilds the lists of errors, starred lines and
+    // starred words.
     void VerifierCorpus();
+    void AfficherErreurs();
+    void RelireErreurs();
+    void AllerErreurSuivante();
+    void AllerErreur(int index);
+    void MotEtoileSuivant();
+    void MotEtoilePrecedent();
+    void selectionner(const redigel::Selection& s);
+    void AllerLigneEtoilee(int index);
+    void rafraichirMotsEtoiles();
+    void exporterMotsEtoiles(const QStringList& mots);
+    // A derived corpus: the default name (caption and suffix, numbered
+    // while a file of that name exists) in the folder of the document.
+    QString nomCorpusDerive(const char* suffixe) const;
+    // Writes a derived corpus chosen by the user; false (reported) when it
+    // would replace the document's own file or cannot be written.
+    bool ecrireCorpusDerive(const QString& chemin, const QString& texte, bool crlf);
+    // The variables and the starred words of the last verification, to the
+    // crossing and memo windows that are shown.
+    void EnvoyerVariables();
+    void EnvoyerMotsEtoiles();
+    void validerCroisements(const QStringList& croisements);
+    void finFusion(const QString& chemin);
+    void insererMemo(const QString& texte);
+
+    // The starts whose Parts come later: each says so.
     void lancerResumeAnalyse();
     void lancerResumeRapport();
 
     void message(const QString& texte);
 
     RedigelSession& session_;
+    // The lists of the last verification, and where each error stands in
+    // the text area.
+    redigel::ListesCorpus listesCorpus_;
+    std::vector<std::size_t> positionsErreurs_;
+    TForm1* Form1 = nullptr;
+    TForm5* Form5 = nullptr;
+    TForm6* Form6 = nullptr;
+    TFusiontexte* Fusiontexte = nullptr;
+    QString dossierDepart_;  // the current folder at the start
+    TForm7* Form7 = nullptr;
+    TForm3* Form3 = nullptr;
+    TForm4* Form4 = nullptr;
     bool majEnCours = false;
     bool ligneCommandeATraiter = false;
     QString dossierDialogues_;

@@ -17,7 +17,5 @@ inline constexpr const char* kResumeAnalyseAbsent =
     "Le résumé d'une analyse (RAPPORT D'ANALYSE) n'est pas encore disponible dans cette version de Redigel.";
 inline constexpr const char* kResumeRapportAbsent =
     "Le résumé d'un rapport (RESUME D'ANALYSE) n'est pas encore disponible dans cette version de Redigel.";
-inline constexpr const char* kVerificationAbsente =
-    "La vérification du corpus n'est pas encore disponible dans cette version de Redigel.";
 
 }  // namespace redigel::texts

@@ -17,12 +17,15 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "dialog_service.h"
+#include "editor_testing.h"
 #include "main_window.h"
 #include "platform/rtf.h"
 #include "ruler.h"
@@ -31,9 +34,6 @@
 #include "window_testing.h"
 
 namespace {
-
-const char* kVerification =
-    "La vérification du corpus n'est pas encore disponible dans cette version de Redigel.";
 
 // An editor started with a command line; its dialogs answered by script.
 struct Editor {
@@ -81,7 +81,8 @@ TEST(MainWindow, CommandLineFormsAreHandledOnceAtTheFirstFocus) {
     const Case cases[] = {
         {{}, "Sans Titre.txt - Redigel", "", nullptr},
         {{corpus}, "mon corpus.txt - Redigel", "**** *a_1\ntexte\n", nullptr},
-        {{corpus, "*"}, "mon corpus.txt - Redigel", "**** *a_1\ntexte\n", kVerification},
+        // The check's box (no error) is answered "&Redigel": no message.
+        {{corpus, "*"}, "mon corpus.txt - Redigel", "**** *a_1\ntexte\n", nullptr},
         {{corpus, "x"}, "mon corpus.txt - Redigel", "**** *a_1\ntexte\n", nullptr},
         {{dir.path("absent.txt"), "*"}, "Sans Titre.txt - Redigel", "", nullptr},
         {{"R", dir.path("plan.pl"), "121"},
@@ -98,6 +99,13 @@ TEST(MainWindow, CommandLineFormsAreHandledOnceAtTheFirstFocus) {
     for (const Case& c : cases) {
         Editor e(c.args);
         const std::string where = c.args.empty() ? "(none)" : c.args.back();
+        bool box = false;
+        if (c.args.size() == 2 && c.args[1] == "*" && std::filesystem::exists(c.args[0])) {
+            quandModal([&box](QWidget* w) {
+                box = w->objectName() == "Form4";
+                findControl<QPushButton>(w, "BitBtn2")->click();
+            });
+        }
         e.focusText();
         e.focusText();  // the second focus does nothing
         EXPECT_EQ(e.window->windowTitle(), QString::fromUtf8(c.caption)) << where;
@@ -105,6 +113,7 @@ TEST(MainWindow, CommandLineFormsAreHandledOnceAtTheFirstFocus) {
         EXPECT_FALSE(e.text()->document()->isModified()) << where;
         EXPECT_EQ(e.text()->textCursor().position(), 0) << where;
         EXPECT_EQ(e.panel("Panel3"), QString()) << where;
+        EXPECT_EQ(box, c.args.size() == 2 && c.args[1] == "*" && c.args[0] == corpus) << where;
         if (c.message) {
             ASSERT_EQ(e.dialogs.messages().size(), 1) << where;
             EXPECT_EQ(e.dialogs.messages()[0], QString::fromUtf8(c.message)) << where;

@@ -1,0 +1,202 @@
+#include "corpus_lists.h"
+
+#include "corpus_checker.h"
+
+#include "platform/cp1252.h"
+
+#include <algorithm>
+#include <charconv>
+#include <unordered_map>
+
+namespace redigel {
+
+TexteVerifie::TexteVerifie(std::u16string_view document) {
+    octets_.reserve(document.size() + document.size() / 16 + 16);
+    for (const char16_t c : document) {
+        if (c < 0x80) {
+            if (c == u'\n') {
+                octets_ += '\r';
+                finsDeLigne_.push_back(octets_.size());
+            }
+            octets_ += static_cast<char>(c);
+        } else {
+            const int b = (c >= 0xD800 && c < 0xE000) ? -1 : cp1252::from_unicode(c);
+            // Any byte of 128 and above is a word character for the
+            // checker, as is "?": the syntax does not change.
+            octets_ += b < 0 ? '?' : static_cast<char>(b);
+        }
+    }
+}
+
+std::size_t TexteVerifie::positionDocument(int positionVerificateur) const {
+    if (positionVerificateur <= 0) return 0;
+    std::size_t b = static_cast<std::size_t>(positionVerificateur) - 1;
+    if (b >= octets_.size()) b = octets_.empty() ? 0 : octets_.size() - 1;
+    // Each line feed at or before the byte stands for one added carriage return.
+    const auto avant = std::upper_bound(finsDeLigne_.begin(), finsDeLigne_.end(), b) - finsDeLigne_.begin();
+    return b - static_cast<std::size_t>(avant);
+}
+
+namespace {
+
+// The error lines at the head of the checker's result; `fin` receives the
+// offset where the starred-lines text starts.
+std::vector<ErreurCorpus> lireErreurs(const std::string& resultat, int nombre, std::size_t& fin) {
+    std::vector<ErreurCorpus> erreurs;
+    erreurs.reserve(static_cast<std::size_t>(nombre));
+    std::size_t i = 0;
+    for (int k = 0; k < nombre && i < resultat.size(); ++k) {
+        std::size_t lf = resultat.find('\n', i);
+        if (lf == std::string::npos) lf = resultat.size();
+        const std::string_view l(resultat.data() + i, lf - i);
+        ErreurCorpus e;
+        const std::size_t b1 = l.find(' ');
+        const std::size_t b2 = b1 == std::string_view::npos ? b1 : l.find(' ', b1 + 1);
+        std::from_chars(l.data(), l.data() + std::min(b1, l.size()), e.ligne);
+        if (b1 != std::string_view::npos) {
+            std::from_chars(l.data() + b1 + 1, l.data() + std::min(b2, l.size()), e.position);
+        }
+        if (b2 != std::string_view::npos) e.message = std::string(l.substr(b2 + 1));
+        erreurs.push_back(std::move(e));
+        i = lf + 1;
+    }
+    fin = std::min(i, resultat.size());
+    return erreurs;
+}
+
+bool finDeMot(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+}  // namespace
+
+std::vector<ErreurCorpus> RelireErreurs(std::string_view octets) {
+    correction verificateur;
+    verificateur.preparer(octets);
+    int nombre = 0;
+    const std::string& resultat = verificateur.verifier(nombre);
+    std::size_t fin = 0;
+    return lireErreurs(resultat, nombre, fin);
+}
+
+ListesCorpus VerifierCorpus(std::string_view octets) {
+    ListesCorpus listes;
+    correction verificateur;
+    verificateur.preparer(octets);
+    int nombre = 0;
+    const std::string& resultat = verificateur.verifier(nombre);
+    std::size_t debut = 0;
+    listes.erreurs = lireErreurs(resultat, nombre, debut);
+    const std::string_view etoilees(resultat.data() + debut, resultat.size() - debut);
+
+    // Starred-word occurrences: a star opens a word, a blank or a line end
+    // closes it; a word open at the very end is not one.
+    std::vector<std::string> occurrences;
+    {
+        bool dansMot = false;
+        std::string mot;
+        for (const char c : etoilees) {
+            if (c == '*') {
+                dansMot = true;
+            } else if (finDeMot(c)) {
+                if (dansMot && !mot.empty()) occurrences.push_back(mot);
+                mot.clear();
+                dansMot = false;
+            } else if (dansMot) {
+                mot += c;
+            }
+        }
+    }
+
+    // Distinct words, from the last occurrence backwards.
+    {
+        std::unordered_map<std::string_view, std::size_t> index;  // views of `occurrences`
+        index.reserve(occurrences.size());
+        for (auto it = occurrences.rbegin(); it != occurrences.rend(); ++it) {
+            const auto [place, nouveau] = index.try_emplace(*it, listes.motsEtoiles.size());
+            if (nouveau) {
+                listes.motsEtoiles.push_back({std::string(*it), 1});
+            } else {
+                ++listes.motsEtoiles[place->second].effectif;
+            }
+        }
+    }
+
+    // Starred lines and where each stands in the text. A line that is not
+    // found leaves the search where it was, so that the later ones are
+    // still found in their places.
+    std::size_t cherche = 0;
+    std::size_t lignesAvant = 0;  // line feeds before `cherche`
+    const std::size_t totalLignes = static_cast<std::size_t>(std::count(octets.begin(), octets.end(), '\n'));
+    for (std::size_t i = 0; i < etoilees.size();) {
+        std::size_t lf = etoilees.find('\n', i);
+        if (lf == std::string_view::npos) lf = etoilees.size();
+        LigneEtoilee l;
+        l.texte.reserve(lf - i);
+        for (std::size_t k = i; k < lf; ++k) {
+            if (etoilees[k] != '\r') l.texte += etoilees[k];
+        }
+        const std::size_t trouve = octets.find(l.texte, cherche);
+        if (trouve == std::string_view::npos) {
+            l.ligne = static_cast<int>(totalLignes);
+        } else {
+            lignesAvant += static_cast<std::size_t>(
+                std::count(octets.begin() + static_cast<std::ptrdiff_t>(cherche),
+                           octets.begin() + static_cast<std::ptrdiff_t>(trouve), '\n'));
+            l.ligne = static_cast<int>(lignesAvant);
+            cherche = trouve + l.texte.size();
+            lignesAvant += static_cast<std::size_t>(
+                std::count(l.texte.begin(), l.texte.end(), '\n'));
+        }
+        listes.lignesEtoilees.push_back(std::move(l));
+        if (listes.lignesEtoilees.size() == kLignesEtoileesAvertissement) listes.avertissementLignes = true;
+        i = lf + 1;
+    }
+    return listes;
+}
+
+std::string texteErreurs(const std::vector<ErreurCorpus>& erreurs) {
+    std::string t;
+    for (const ErreurCorpus& e : erreurs) {
+        t += "ligne  ";
+        t += std::to_string(e.ligne);
+        t += '\t';
+        t += e.message;
+        t += '\n';
+    }
+    return t;
+}
+
+int erreurSuivante(const std::vector<std::size_t>& positions, std::size_t caret) {
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        if (positions[i] >= caret) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+namespace {
+
+Selection motApresEtoile(std::u16string_view texte, std::size_t etoile) {
+    std::size_t fin = etoile + 1;
+    while (fin < texte.size() && texte[fin] != u' ' && texte[fin] != u'\n') ++fin;
+    return {etoile + 1, fin - etoile - 1};
+}
+
+}  // namespace
+
+std::optional<Selection> motEtoileSuivant(std::u16string_view texte, std::size_t finSelection) {
+    if (finSelection >= texte.size()) return std::nullopt;
+    const std::size_t etoile = texte.find(u'*', finSelection);
+    if (etoile == std::u16string_view::npos) return std::nullopt;
+    return motApresEtoile(texte, etoile);
+}
+
+std::optional<Selection> motEtoilePrecedent(std::u16string_view texte, std::size_t caret) {
+    if (caret <= 1 || texte.empty()) return std::nullopt;
+    std::size_t depart = std::min(caret - 2, texte.size() - 1);
+    const std::size_t etoile = texte.rfind(u'*', depart);
+    if (etoile == std::u16string_view::npos) return std::nullopt;
+    std::size_t premiere = etoile;
+    while (premiere > 0 && texte[premiere - 1] == u'*') --premiere;
+    return motApresEtoile(texte, premiere);
+}
+
+}  // namespace redigel

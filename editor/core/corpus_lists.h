@@ -1,0 +1,89 @@
+// What a verification of the corpus gives the editor's corpus tools: the
+// syntax errors, the starred lines and the distinct starred words, built
+// from the checker's result; the mapping of the checker's byte positions
+// to the text area's positions; the caret movements to errors and to
+// starred words.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace redigel {
+
+struct ErreurCorpus {
+    int position = 0;     // the checker's position: 1-based byte offset
+    int ligne = 0;        // the checker's line number
+    std::string message;  // Windows-1252
+};
+
+struct LigneEtoilee {
+    std::string texte;  // Windows-1252, without carriage returns and line feed
+    int ligne = 0;      // 0-based index of the line of the text
+};
+
+struct MotEtoile {
+    std::string texte;  // Windows-1252, without its star
+    int effectif = 0;   // occurrences in the starred lines
+};
+
+// The count of starred lines at which the user is warned.
+inline constexpr std::size_t kLignesEtoileesAvertissement = 10000;
+
+struct ListesCorpus {
+    std::vector<ErreurCorpus> erreurs;
+    std::vector<LigneEtoilee> lignesEtoilees;
+    std::vector<MotEtoile> motsEtoiles;  // in the order of their last occurrence, from the end
+    bool avertissementLignes = false;    // the starred lines reached the warning count
+};
+
+// The text area's text as the checker reads it: one byte per UTF-16 unit
+// of the text (Windows-1252; "?" for a character the code page lacks) and
+// a carriage return before each line feed.
+class TexteVerifie {
+public:
+    explicit TexteVerifie(std::u16string_view document);
+
+    const std::string& octets() const { return octets_; }
+    // The text area's position of the byte at a checker position (1-based
+    // offset; 0 stands for the start). A line end's carriage return and
+    // line feed both map to the line end of the text area.
+    std::size_t positionDocument(int positionVerificateur) const;
+
+private:
+    std::string octets_;
+    std::vector<std::size_t> finsDeLigne_;  // byte offsets of the line feeds
+};
+
+// Runs the checker over the bytes and builds the three lists.
+ListesCorpus VerifierCorpus(std::string_view octets);
+// Runs the checker and builds the error list only.
+std::vector<ErreurCorpus> RelireErreurs(std::string_view octets);
+
+// The lines that the verification window lists, one per error:
+// "ligne  <n>\t<message>\n" (Windows-1252).
+std::string texteErreurs(const std::vector<ErreurCorpus>& erreurs);
+
+// A selection in the text area: start and length, in its positions.
+struct Selection {
+    std::size_t debut = 0;
+    std::size_t longueur = 0;
+    bool operator==(const Selection&) const = default;
+};
+
+// The index of the first error whose character stands at or after the
+// caret (positions of the text area, one per error, in list order), or -1.
+int erreurSuivante(const std::vector<std::size_t>& positions, std::size_t caret);
+
+// The starred word after the end of the selection: from the character
+// after the next star up to the next blank or line end (the end of the
+// text when there is neither); nothing when no star follows.
+std::optional<Selection> motEtoileSuivant(std::u16string_view texte, std::size_t finSelection);
+// The starred word before the caret: the star looked for from two
+// characters before the caret (the star of a word these commands selected
+// is passed over), then back to the first of a run of stars.
+std::optional<Selection> motEtoilePrecedent(std::u16string_view texte, std::size_t caret);
+
+}  // namespace redigel

@@ -1,0 +1,49 @@
+// The merging of texts: the list of files to merge in the user's order,
+// the name of the merged file, and the merge itself (the bytes of the
+// files one after the other, nothing added between them).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace redigel {
+
+struct FichierFusion {
+    std::string nom;     // the name shown
+    std::string chemin;  // the full path
+};
+
+class ListeFusion {
+public:
+    const std::vector<FichierFusion>& fichiers() const { return fichiers_; }
+    std::size_t taille() const { return fichiers_.size(); }
+    // At the end of the list.
+    void ajouter(FichierFusion f) { fichiers_.push_back(std::move(f)); }
+    // Before row `y` (at the end when y is the size); false when y is past it.
+    bool inserer(std::size_t y, FichierFusion f);
+    // Row `y`; false when there is none.
+    bool supprimer(std::size_t y);
+    void vider() { fichiers_.clear(); }
+
+private:
+    std::vector<FichierFusion> fichiers_;
+};
+
+// The merged file's name: the chosen name, with ".txt" added only when it
+// does not already end so (in any case).
+std::string nomSortieFusion(const std::string& choisi);
+
+// Whether a path names the same file as one of the list.
+bool estUnFichierDeLaListe(const std::string& sortie, const std::vector<FichierFusion>& fichiers);
+
+enum class ProblemeFusion { Introuvable, Illisible };
+
+// Reads the files of the list and writes their bytes, one after the other,
+// into `sortie` (through a temporary file: a failed write leaves any file
+// of that name as it was). A missing or unreadable file is told to
+// `signaler` and left out. False when the merged file cannot be written.
+bool fusionner(const std::vector<FichierFusion>& fichiers, const std::string& sortie,
+               const std::function<void(ProblemeFusion, const FichierFusion&)>& signaler);
+
+}  // namespace redigel

@@ -1,0 +1,138 @@
+// The lists of a verification (errors, starred lines, starred words), the
+// mapping of the checker's positions to the text area, and the caret
+// movements to starred words and errors.
+#include <gtest/gtest.h>
+
+#include "corpus_lists.h"
+#include "platform/cp1252.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace redigel {
+namespace {
+
+using Mots = std::vector<std::pair<std::string, int>>;
+
+Mots mots(const ListesCorpus& l) {
+    Mots m;
+    for (const MotEtoile& w : l.motsEtoiles) m.emplace_back(w.texte, w.effectif);
+    return m;
+}
+
+std::vector<std::pair<std::string, int>> lignes(const ListesCorpus& l) {
+    std::vector<std::pair<std::string, int>> r;
+    for (const LigneEtoilee& x : l.lignesEtoilees) r.emplace_back(x.texte, x.ligne);
+    return r;
+}
+
+TEST(CorpusLists, StarredWordsAreCountedByExactTextFromTheEnd) {
+    const ListesCorpus l = VerifierCorpus(
+        "**** *sexe_f *age_3\r\ntexte\r\n**** *sexe_f *age_4\r\nsuite\r\n**** *Sexe_f *age_3\r\nfin\r\n");
+    EXPECT_TRUE(l.erreurs.empty());
+    EXPECT_EQ(mots(l), (Mots{{"age_3", 2}, {"Sexe_f", 1}, {"age_4", 1}, {"sexe_f", 2}}));
+    EXPECT_EQ(lignes(l), (std::vector<std::pair<std::string, int>>{
+                             {"**** *sexe_f *age_3", 0}, {"**** *sexe_f *age_4", 2}, {"**** *Sexe_f *age_3", 4}}));
+}
+
+TEST(CorpusLists, IdenticalStarredLinesKeepTheirOwnLines) {
+    const ListesCorpus l = VerifierCorpus("**** *a\ntexte\nx\n**** *a\nsuite\n\ny\n**** *a\nfin\n");
+    EXPECT_EQ(lignes(l),
+              (std::vector<std::pair<std::string, int>>{{"**** *a", 0}, {"**** *a", 3}, {"**** *a", 7}}));
+    EXPECT_EQ(mots(l), (Mots{{"a", 3}}));
+}
+
+TEST(CorpusLists, AFaultyStarredLineDoesNotShiftTheLaterOnes) {
+    const ListesCorpus l = VerifierCorpus("**** *a x\r\ntexte\r\n**** *b\r\nsuite\r\n**** *c\r\nfin\r\n");
+    ASSERT_EQ(l.erreurs.size(), 1u);
+    EXPECT_EQ(l.erreurs[0].ligne, 1);
+    EXPECT_EQ(l.erreurs[0].position, 9);
+    EXPECT_EQ(cp1252::to_utf8(l.erreurs[0].message), "Mot étoilé attendu!");
+    EXPECT_EQ(lignes(l), (std::vector<std::pair<std::string, int>>{
+                             {"**** *a x", 0}, {"**** *b", 2}, {"**** *c", 4}}));
+    EXPECT_EQ(mots(l), (Mots{{"c", 1}, {"b", 1}, {"a", 1}}));
+}
+
+TEST(CorpusLists, TextsWithoutStarredLinesAndTheWarningCount) {
+    const ListesCorpus vide = VerifierCorpus("Un texte sans etoile.\n");
+    EXPECT_TRUE(vide.lignesEtoilees.empty());
+    EXPECT_TRUE(vide.motsEtoiles.empty());
+    EXPECT_TRUE(vide.erreurs.empty());
+
+    std::string texte;
+    for (int i = 0; i < 10001; ++i) texte += "**** *u_" + std::to_string(i) + "\nx\n";
+    const ListesCorpus l = VerifierCorpus(texte);
+    EXPECT_EQ(l.lignesEtoilees.size(), 10001u);
+    EXPECT_EQ(l.lignesEtoilees.back().ligne, 20000);
+    EXPECT_TRUE(l.avertissementLignes);
+    EXPECT_FALSE(VerifierCorpus("**** *a\nx\n").avertissementLignes);
+}
+
+TEST(CorpusLists, ErrorLinesOfTheVerificationWindow) {
+    const std::vector<ErreurCorpus> e = {{40, 12, "Pas de * dans le texte!"}, {3, 1, "* attendue!"}};
+    EXPECT_EQ(texteErreurs(e), "ligne  12\tPas de * dans le texte!\nligne  1\t* attendue!\n");
+    EXPECT_EQ(RelireErreurs("**** *a\n**** *b\n").size(), 5u);
+}
+
+TEST(CorpusLists, CheckerPositionsMapToTheTextArea) {
+    struct Cas {
+        std::u16string document;
+        int erreurs;                        // expected number of errors
+        std::vector<std::size_t> positions;  // in the text area
+    };
+    const Cas cas[] = {
+        // A star in the body of line 2: byte 16 of the CR LF text.
+        {u"**** *a\ntexte *\n", 1, {14}},
+        // An error raised by a line end maps to that line end.
+        {u"****\ntexte\n", 1, {4}},
+        // Accented letters and a character outside the code page are one byte each.
+        {u"**** *\u00e9t\u00e9\n\u0153uvre \u4e2d *\n", 1, {18}},
+        // The empty text: the start.
+        {u"", 1, {0}},
+    };
+    for (const Cas& c : cas) {
+        const TexteVerifie t(c.document);
+        const std::vector<ErreurCorpus> erreurs = RelireErreurs(t.octets());
+        ASSERT_EQ(static_cast<int>(erreurs.size()), c.erreurs);
+        std::vector<std::size_t> p;
+        for (const ErreurCorpus& e : erreurs) p.push_back(t.positionDocument(e.position));
+        EXPECT_EQ(p, c.positions);
+        for (std::size_t k = 0; k < p.size() && !c.document.empty(); ++k) {
+            if (c.document[p[k]] != u'\n') {
+                EXPECT_EQ(c.document[p[k]], u'*');
+            }
+        }
+    }
+    EXPECT_EQ(TexteVerifie(u"a\n\u00e9").octets(), "a\r\n\xe9");
+}
+
+TEST(CorpusLists, NextErrorIsTheFirstAtOrAfterTheCaret) {
+    const std::vector<std::size_t> p = {3, 10, 10, 25};
+    EXPECT_EQ(erreurSuivante(p, 0), 0);
+    EXPECT_EQ(erreurSuivante(p, 3), 0);  // the same error again until the caret moves
+    EXPECT_EQ(erreurSuivante(p, 4), 1);
+    EXPECT_EQ(erreurSuivante(p, 25), 3);
+    EXPECT_EQ(erreurSuivante(p, 26), -1);
+    EXPECT_EQ(erreurSuivante({}, 0), -1);
+}
+
+TEST(CorpusLists, MovesToTheNextAndThePreviousStarredWord) {
+    const std::u16string t = u"**** *ab *cd\ntexte\n**** *ef";
+    using S = std::optional<Selection>;
+    EXPECT_EQ(motEtoileSuivant(t, 5), (S{{6, 2}}));
+    EXPECT_EQ(motEtoileSuivant(t, 8), (S{{10, 2}}));    // the last word of a line stops at its end
+    EXPECT_EQ(motEtoileSuivant(t, 23), (S{{25, 2}}));   // the last word of the text runs to its end
+    EXPECT_EQ(motEtoileSuivant(t, 27), S{});
+    EXPECT_EQ(motEtoileSuivant(u"texte sans etoile", 0), S{});
+
+    EXPECT_EQ(motEtoilePrecedent(t, 10), (S{{6, 2}}));  // the star of the selected word is passed over
+    EXPECT_EQ(motEtoilePrecedent(t, 19), (S{{10, 2}}));
+    EXPECT_EQ(motEtoilePrecedent(t, 6), (S{{1, 3}}));   // back to the first of a run of stars
+    EXPECT_EQ(motEtoilePrecedent(t, 1), S{});           // right after the first star: nothing
+    EXPECT_EQ(motEtoilePrecedent(t, 0), S{});
+    EXPECT_EQ(motEtoilePrecedent(u"ab cd ef", 5), S{});
+}
+
+}  // namespace
+}  // namespace redigel

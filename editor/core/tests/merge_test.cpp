@@ -1,0 +1,78 @@
+// The merging of texts: the list, the merged file's name and bytes.
+#include <gtest/gtest.h>
+
+#include "merge.h"
+#include "platform/files.h"
+#include "temp_folder.h"
+
+#include <sys/stat.h>
+
+namespace redigel {
+namespace {
+
+std::vector<std::string> noms(const ListeFusion& l) {
+    std::vector<std::string> n;
+    for (const FichierFusion& f : l.fichiers()) n.push_back(f.nom);
+    return n;
+}
+
+TEST(Merge, TheListKeepsTheUsersOrder) {
+    ListeFusion l;
+    l.ajouter({"a", "/a"});
+    l.ajouter({"b", "/b"});
+    l.ajouter({"c", "/c"});
+    EXPECT_TRUE(l.inserer(1, {"d", "/d"}));
+    EXPECT_EQ(noms(l), (std::vector<std::string>{"a", "d", "b", "c"}));
+    EXPECT_FALSE(l.inserer(5, {"e", "/e"}));
+    EXPECT_TRUE(l.inserer(4, {"e", "/e"}));
+    EXPECT_TRUE(l.supprimer(0));
+    EXPECT_FALSE(l.supprimer(4));
+    EXPECT_EQ(noms(l), (std::vector<std::string>{"d", "b", "c", "e"}));
+}
+
+TEST(Merge, TxtIsAddedOnlyWhenMissing) {
+    EXPECT_EQ(nomSortieFusion("/d/a"), "/d/a.txt");
+    EXPECT_EQ(nomSortieFusion("/d/a.txt"), "/d/a.txt");
+    EXPECT_EQ(nomSortieFusion("/d/a.TXT"), "/d/a.TXT");
+    EXPECT_EQ(nomSortieFusion("/d/a.doc"), "/d/a.doc.txt");
+}
+
+TEST(Merge, TheBytesOfTheFilesOneAfterTheOther) {
+    tvr::testing::TempFolder dir;
+    const std::string a = dir.write("a.txt", "**** *a\r\nun\r\n");
+    const std::string b = dir.write("b.txt", "**** *b\r\ndeux");  // no line end: runs on
+    const std::string c = dir.write("c.txt", "\xe9t\xe9\n");
+    std::vector<FichierFusion> liste = {{"a.txt", a}, {"b.txt", b}, {"absent.txt", dir.path("absent.txt")},
+                                        {"c.txt", c}};
+    std::vector<std::string> signales;
+    ASSERT_TRUE(fusionner(liste, dir.path("m.txt"), [&](ProblemeFusion p, const FichierFusion& f) {
+        signales.push_back((p == ProblemeFusion::Introuvable ? "introuvable " : "illisible ") + f.nom);
+    }));
+    EXPECT_EQ(dir.read("m.txt"), "**** *a\r\nun\r\n**** *b\r\ndeux\xe9t\xe9\n");
+    EXPECT_EQ(signales, std::vector<std::string>{"introuvable absent.txt"});
+
+    // An unreadable file is told and left out.
+    const std::string d = dir.write("d.txt", "secret");
+    ::chmod(d.c_str(), 0);
+    if (::geteuid() != 0) {
+        signales.clear();
+        ASSERT_TRUE(fusionner({{"a.txt", a}, {"d.txt", d}}, dir.path("m2.txt"), [&](ProblemeFusion p, const FichierFusion& f) {
+            signales.push_back((p == ProblemeFusion::Introuvable ? "introuvable " : "illisible ") + f.nom);
+        }));
+        EXPECT_EQ(signales, std::vector<std::string>{"illisible d.txt"});
+    }
+
+    // A failed write leaves the old file as it was.
+    fsx::testing::fail_nth_replace(1);
+    EXPECT_FALSE(fusionner({{"c.txt", c}}, dir.path("m.txt"), [](ProblemeFusion, const FichierFusion&) {}));
+    fsx::testing::fail_nth_replace(0);
+    EXPECT_EQ(dir.read("m.txt"), "**** *a\r\nun\r\n**** *b\r\ndeux\xe9t\xe9\n");
+
+    EXPECT_TRUE(estUnFichierDeLaListe(a, liste));
+    EXPECT_TRUE(estUnFichierDeLaListe(dir.path("A.TXT"), liste));  // names ignore case
+    EXPECT_FALSE(estUnFichierDeLaListe(dir.path("m.txt"), liste));
+    EXPECT_FALSE(estUnFichierDeLaListe(dir.path("nouveau.txt"), liste));
+}
+
+}  // namespace
+}  // namespace redigel

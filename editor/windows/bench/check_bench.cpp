@@ -1,0 +1,63 @@
+// Times the check of a large corpus: `redigel_check_bench CORPUS [MEGABYTES]`
+// repeats CORPUS up to MEGABYTES (10 by default), puts it in a text
+// document as the text area holds it, then times the text taken from the
+// document, its bytes for the checker, and the check with its lists. Each
+// figure is the best of five runs.
+#include "corpus_lists.h"
+#include "platform/cp1252.h"
+
+#include <QGuiApplication>
+#include <QElapsedTimer>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: redigel_check_bench CORPUS [MEGABYTES]\n");
+        return 2;
+    }
+    const std::size_t megabytes = argc > 2 ? std::stoul(argv[2]) : 10;
+    std::ifstream in(argv[1], std::ios::binary);
+    const std::string slice((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (slice.empty()) {
+        std::fprintf(stderr, "cannot read %s\n", argv[1]);
+        return 2;
+    }
+    QGuiApplication app(argc, argv);
+    std::string octets;
+    while (octets.size() < megabytes * 1024 * 1024) octets += slice;
+    const cp1252::DecodedText decode = cp1252::decode_outside_text(octets);
+    QTextDocument document;
+    document.setPlainText(QString::fromStdString(cp1252::to_utf8(decode.text)));
+    std::printf("corpus: %zu bytes, %d lines\n", octets.size(), document.blockCount());
+
+    qint64 texte = 1 << 30, conversion = 1 << 30, verification = 1 << 30;
+    std::size_t erreurs = 0, lignes = 0, mots = 0;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer t;
+        t.start();
+        const QString plain = document.toPlainText();
+        texte = std::min(texte, t.nsecsElapsed());
+        t.restart();
+        const redigel::TexteVerifie v(
+            std::u16string_view(reinterpret_cast<const char16_t*>(plain.utf16()), static_cast<std::size_t>(plain.size())));
+        conversion = std::min(conversion, t.nsecsElapsed());
+        t.restart();
+        const redigel::ListesCorpus l = redigel::VerifierCorpus(v.octets());
+        verification = std::min(verification, t.nsecsElapsed());
+        erreurs = l.erreurs.size();
+        lignes = l.lignesEtoilees.size();
+        mots = l.motsEtoiles.size();
+    }
+    std::printf("errors %zu, starred lines %zu, distinct starred words %zu\n", erreurs, lignes, mots);
+    std::printf("text of the document  %8.1f ms\n", texte / 1e6);
+    std::printf("bytes for the checker %8.1f ms\n", conversion / 1e6);
+    std::printf("check and lists       %8.1f ms\n", verification / 1e6);
+    std::printf("total                 %8.1f ms\n", (texte + conversion + verification) / 1e6);
+    return 0;
+}

@@ -1,0 +1,212 @@
+// The verification of the corpus in the editor: the error window and its
+// commands, the box of a check asked on the command line, the moves to the
+// next error and to starred words.
+#include "corpus_check_box.h"
+#include "editor_testing.h"
+#include "temp_folder.h"
+#include "verification_window.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList items(QWidget* fenetre) {
+    QStringList l;
+    auto* liste = findControl<QListWidget>(fenetre, "ListBox1");
+    for (int i = 0; i < liste->count(); ++i) l << liste->item(i)->text();
+    return l;
+}
+
+bool rouge(QTextEdit* texte, int position) {
+    QTextCursor c(texte->document());
+    c.setPosition(position + 1);
+    return c.charFormat().foreground().color() == QColor(Qt::red);
+}
+
+const char* const kCorpusFautif =
+    "**** *a_1 *b_2\r\n"
+    "texte un\r\n"
+    "**** *a_2\r\n"           // line 3: starred line right after a body line: fine
+    "suite * deux\r\n"        // line 4: a star in the body
+    "-**theme\r\n";           // line 5: a hyphen and two stars
+
+TEST(CorpusCheck, ErrorsAreListedAndTheChosenOneIsReached) {
+    tvr::testing::TempFolder dir;
+    const std::string corpus = dir.write("corpus.txt", kCorpusFautif);
+    Editeur e({corpus});
+    e.focus();
+    ASSERT_EQ(e.texte()->toPlainText().size(), 56);
+    auto* Form3 = findWindow<TForm3>("Form3");
+
+    // "Atteindre..." on the selected (second) error.
+    QStringList vues;
+    quandModal([&](QWidget* w) {
+        EXPECT_EQ(w, Form3);
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Vérification des données"));
+        vues = items(w);
+        EXPECT_EQ(findControl<QLineEdit>(w, "Edit1")->text(), "2");
+        EXPECT_EQ(findControl<QListWidget>(w, "ListBox1")->currentRow(), 1);
+        saveScreenshot("redigel-verification.png", w);
+        findControl<QPushButton>(w, "Atteindre")->click();
+    });
+    e.declencher("Vrificationdesdonnes1");
+    EXPECT_EQ(vues, (QStringList{QString::fromUtf8("ligne  4    Pas de * dans le texte!"),
+                                 QString::fromUtf8("ligne  5    Erreur non identifiée!")}));
+    EXPECT_FALSE(Form3->isVisible());
+    // "-**theme" starts at 47: its second star at 49.
+    EXPECT_EQ(e.selection(), std::make_pair(49, 1));
+    EXPECT_TRUE(rouge(e.texte(), 49));
+    EXPECT_TRUE(rouge(e.texte(), 40));  // the star of "suite * deux"
+    EXPECT_FALSE(rouge(e.texte(), 41));
+    EXPECT_FALSE(e.texte()->document()->isModified());
+
+}
+
+TEST(CorpusCheck, DoubleClickGoesToAnErrorAndFermerMarksThemAll) {
+    Editeur e;
+    e.setTexte(QString::fromUtf8("**** *a\nun * et * ici\n"));
+    quandModal([&](QWidget* w) {
+        auto* liste = findControl<QListWidget>(w, "ListBox1");
+        liste->setCurrentRow(0);
+        emit liste->itemDoubleClicked(liste->item(0));
+    });
+    e.declencher("Vrificationdesdonnes1");
+    EXPECT_EQ(e.selection(), std::make_pair(11, 1));
+    quandModal([&](QWidget* w) { findControl<QPushButton>(w, "OK")->click(); });
+    e.declencher("Vrificationdesdonnes1");
+    EXPECT_TRUE(rouge(e.texte(), 11));
+    EXPECT_TRUE(rouge(e.texte(), 16));
+    EXPECT_FALSE(rouge(e.texte(), 12));
+    EXPECT_EQ(e.texte()->textCursor().position(), 0);
+}
+
+TEST(CorpusCheck, OneErrorLeavesNothingSelectedAndAtteindreDoesNothing) {
+    Editeur e;
+    e.setTexte(QString::fromUtf8("**** *a\ntexte *\n"));
+    quandModal([&](QWidget* w) {
+        EXPECT_EQ(items(w), QStringList{QString::fromUtf8("ligne  2    Pas de * dans le texte!")});
+        EXPECT_EQ(findControl<QLineEdit>(w, "Edit1")->text(), "1");
+        findControl<QPushButton>(w, "Atteindre")->click();
+        EXPECT_TRUE(w->isVisible());
+        findControl<QPushButton>(w, "OK")->click();
+    });
+    e.declencher("Vrificationdesdonnes1");
+    EXPECT_EQ(e.selection(), std::make_pair(0, 0));
+}
+
+TEST(CorpusCheck, AGoodTextIsSaidSoByAMessageOrByTheBoxOfTheCommandLine) {
+    tvr::testing::TempFolder dir;
+    const std::string corpus = dir.write("corpus.txt", "**** *a_1\r\ntexte\r\n");
+    {
+        Editeur e({corpus});
+        e.focus();
+        EXPECT_TRUE(e.dialogs.appels.empty());
+        e.declencher("Vrificationdesdonnes1");
+        ASSERT_EQ(e.dialogs.appels.size(), 1u);
+        EXPECT_EQ(e.dialogs.appels[0].titre, QString::fromUtf8("Vérification du corpus"));
+        EXPECT_EQ(e.dialogs.appels[0].texte, QString::fromUtf8("Il n'y a pas d'erreur de saisie"));
+    }
+    {
+        // "*": the box; "&Redigel" stays in the editor.
+        Editeur e({corpus, "*"});
+        e.window->show();
+        bool vue = false;
+        quandModal([&](QWidget* w) {
+            vue = true;
+            EXPECT_EQ(w->objectName(), "Form4");
+            EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Vérification du corpus"));
+            EXPECT_EQ(findControl<QLabel>(w, "Label1")->text(), QString::fromUtf8("Il n'y a pas d'erreurs de saisie"));
+            saveScreenshot("redigel-verification-corpus.png", w);
+            findControl<QPushButton>(w, "BitBtn2")->click();
+        });
+        e.focus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return vue; }, 5000));
+        QApplication::processEvents();
+        EXPECT_TRUE(e.window->isVisible());
+        EXPECT_EQ(e.texte()->toPlainText(), "**** *a_1\ntexte\n");
+        EXPECT_TRUE(e.dialogs.appels.empty());
+    }
+    {
+        // "&Retour" closes the editor.
+        Editeur e({corpus, "*"});
+        e.window->show();
+        bool vue = false;
+        quandModal([&](QWidget* w) {
+            vue = true;
+            findControl<QPushButton>(w, "BitBtn1")->click();
+        });
+        e.focus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return vue; }, 5000));
+        QApplication::processEvents();
+        EXPECT_FALSE(e.window->isVisible());
+    }
+    {
+        // A faulty corpus with "*": the error list, the editor stays.
+        const std::string fautif = dir.write("fautif.txt", kCorpusFautif);
+        Editeur e({fautif, "*"});
+        e.window->show();
+        QString titre;
+        quandModal([&](QWidget* w) {
+            titre = w->windowTitle();
+            findControl<QPushButton>(w, "OK")->click();
+        });
+        e.focus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !titre.isEmpty(); }, 5000));
+        EXPECT_EQ(titre, QString::fromUtf8("Vérification des données"));
+        EXPECT_TRUE(e.window->isVisible());
+    }
+}
+
+TEST(CorpusCheck, NextErrorFollowsTheCaretAndTheCorrections) {
+    tvr::testing::TempFolder dir;
+    // CR LF in the file: the checker's positions count two bytes per line end.
+    const std::string corpus = dir.write("c.txt", "**** *a\r\ntexte *\r\n\r\nsuite * et *\r\n");
+    Editeur e({corpus});
+    e.focus();
+    const QString texte = e.texte()->toPlainText();
+    ASSERT_EQ(texte, "**** *a\ntexte *\n\nsuite * et *\n");
+    e.declencher("Allerlaprochaineerreur1");
+    EXPECT_EQ(e.selection(), std::make_pair(14, 1));
+    ASSERT_EQ(e.dialogs.messages().size(), 1);
+    EXPECT_EQ(e.dialogs.messages()[0], "Pas de * dans le texte!");
+    EXPECT_EQ(e.dialogs.appels[0].titre, QString::fromUtf8("Boîte de message"));
+    // Again without moving: the same error.
+    e.declencher("Allerlaprochaineerreur1");
+    EXPECT_EQ(e.selection(), std::make_pair(14, 1));
+    e.placer(15);
+    e.declencher("Allerlaprochaineerreur1");
+    EXPECT_EQ(e.selection(), std::make_pair(23, 1));
+    // A correction counts at once: the star at 23 removed.
+    e.texte()->textCursor().removeSelectedText();
+    e.placer(15);
+    e.declencher("Allerlaprochaineerreur1");
+    EXPECT_EQ(e.selection(), std::make_pair(27, 1));
+    e.placer(28);
+    e.dialogs.effacer();
+    e.declencher("Allerlaprochaineerreur1");
+    EXPECT_EQ(e.dialogs.messages(), QStringList{"Pas d'erreur sur les lignes qui suivent..."});
+}
+
+TEST(CorpusCheck, F5AndF4SelectTheNextAndThePreviousStarredWord) {
+    Editeur e;
+    e.setTexte(QString::fromUtf8("**** *sexe_f *âge_3\ntexte\n**** *sexe_m\nfin"));
+    e.placer(5);
+    e.declencher("Allerauprochainmottoil1");
+    EXPECT_EQ(e.texte()->textCursor().selectedText(), "sexe_f");
+    e.declencher("Allerauprochainmottoil1");
+    EXPECT_EQ(e.texte()->textCursor().selectedText(), QString::fromUtf8("âge_3"));
+    e.declencher("Alleraumottoilprcdent1");
+    EXPECT_EQ(e.texte()->textCursor().selectedText(), "sexe_f");
+    e.placer(1);
+    e.declencher("Alleraumottoilprcdent1");
+    EXPECT_EQ(e.selection(), std::make_pair(1, 0));
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+// The crossing of variables through its two windows: the variables and
+// starred words listed, the crossing built from the ticked variables, and
+// the crossed corpus written to the file the user chose.
+#include "crossing_windows.h"
+#include "editor_testing.h"
+#include "platform/files.h"
+#include "temp_folder.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kCorpus =
+    "**** *sexe_femme *age_30 *csp_2\r\n"
+    "le texte parle de age et de sexe_x\r\n"
+    "**** *sexe_homme *age_5\r\n"
+    "suite\r\n"
+    "**** *page_1 *sexe_f\r\n"
+    "fin\r\n";
+
+QStringList items(QListWidget* l) {
+    QStringList r;
+    for (int i = 0; i < l->count(); ++i) r << l->item(i)->text();
+    return r;
+}
+
+struct Croisement {
+    explicit Croisement(const std::string& corpus) : e({corpus}) {
+        e.focus();
+        Form5 = findControl<TForm5>(e.window.get(), "Form5");
+        Form6 = findControl<TForm6>(e.window.get(), "Form6");
+        e.declencher("CroiserVariables1");
+    }
+    QListWidget* variables() const { return findControl<QListWidget>(Form5, "CheckListBox1"); }
+    void cocher(const QString& v) const {
+        for (int i = 0; i < variables()->count(); ++i) {
+            if (variables()->item(i)->text() == v) variables()->item(i)->setCheckState(Qt::Checked);
+        }
+    }
+    QPushButton* croiser() const { return findControl<QPushButton>(Form5, "Croiser"); }
+    // "&Croiser", then `dans6` while the validation window is shown.
+    void croiserPuis(std::function<void(QWidget*)> dans6) const {
+        quandModal(std::move(dans6));
+        croiser()->click();
+    }
+    QString statut() const { return findControl<QLabel>(e.window.get(), "Panel2")->text(); }
+
+    Editeur e;
+    TForm5* Form5 = nullptr;
+    TForm6* Form6 = nullptr;
+};
+
+TEST(CrossingWindows, VariablesAreListedAndCroiserNeedsTwo) {
+    tvr::testing::TempFolder dir;
+    Croisement c(dir.write("corpus.txt", kCorpus));
+    ASSERT_TRUE(c.Form5->isVisible());
+    EXPECT_EQ(c.Form5->windowTitle(), "Croisement des variables");
+    auto* pages = findControl<QTabWidget>(c.Form5, "PageControl1");
+    EXPECT_EQ(pages->currentIndex(), 1);  // the second page when first shown
+    EXPECT_EQ(items(c.variables()), (QStringList{"age", "csp", "page", "sexe"}));
+    EXPECT_EQ(items(findControl<QListWidget>(c.Form5, "ListBox1")),
+              (QStringList{"age_30", "age_5", "csp_2", "page_1", "sexe_f", "sexe_femme", "sexe_homme"}));
+    pages->setCurrentIndex(0);
+    c.cocher("age");
+    EXPECT_FALSE(c.croiser()->isEnabled());
+    c.cocher("sexe");
+    EXPECT_TRUE(c.croiser()->isEnabled());
+    saveScreenshot("redigel-croisement.png", c.Form5);
+    pages->setCurrentIndex(1);
+    EXPECT_FALSE(c.croiser()->isEnabled());
+}
+
+TEST(CrossingWindows, TheCrossedCorpusGoesToTheChosenFile) {
+    tvr::testing::TempFolder dir;
+    const std::string corpus = dir.write("corpus.txt", kCorpus);
+    Croisement c(corpus);
+    findControl<QTabWidget>(c.Form5, "PageControl1")->setCurrentIndex(0);
+    c.cocher("age");
+    c.cocher("sexe");
+    c.e.dialogs.choisirFichier(QString::fromStdString(dir.path("croise")));
+    c.croiserPuis([&](QWidget* w) {
+        EXPECT_EQ(w, c.Form6);
+        EXPECT_EQ(findControl<QLineEdit>(w, "Edit1")->text(), "as");
+        EXPECT_EQ(items(findControl<QListWidget>(w, "ListBox1")), QStringList{"age + sexe = as"});
+        saveScreenshot("redigel-validation-croisement.png", w);
+        findControl<QPushButton>(w, "OK")->click();
+    });
+    ASSERT_EQ(c.e.dialogs.appels.size(), 1u);
+    EXPECT_EQ(c.e.dialogs.appels[0].titre, "Enregistrer le fichier de croisement");
+    EXPECT_EQ(c.e.dialogs.appels[0].texte, QString::fromStdString(dir.path("corpus_CR1.txt")));
+    // Starred lines only, whole starred words, CR LF; the corpus untouched.
+    const std::string croise =
+        "**** *sexe_femme *age_30 *csp_2 *as_30fem\r\n"
+        "le texte parle de age et de sexe_x\r\n"
+        "**** *sexe_homme *age_5 *as_5hom\r\n"
+        "suite\r\n"
+        "**** *page_1 *sexe_f\r\n"
+        "fin\r\n";
+    EXPECT_EQ(dir.read("croise.txt"), croise);
+    EXPECT_EQ(dir.read("corpus.txt"), kCorpus);
+    EXPECT_EQ(c.e.window->windowTitle(), "croise.txt - Redigel");
+    EXPECT_FALSE(c.e.texte()->document()->isModified());
+    EXPECT_EQ(c.statut(), QString::fromUtf8("L'opération de croisement des variables est terminée."));
+    EXPECT_FALSE(c.Form6->isVisible());
+    EXPECT_FALSE(c.Form5->isVisible());
+}
+
+TEST(CrossingWindows, NothingIsWrittenOnCancelOnDuplicatesOrOnAFailure) {
+    tvr::testing::TempFolder dir;
+    const std::string corpus = dir.write("corpus.txt", kCorpus);
+    struct Cas {
+        const char* nom;
+        int croisements;    // the same crossing made this many times
+        const char* fichier;  // the file chosen, or nullptr (cancel)
+        bool panne;         // the write fails
+        int messages;
+    };
+    const Cas cas[] = {
+        {"cancel", 1, nullptr, false, 0},
+        {"twice the same crossing", 2, "dup.txt", false, 1},
+        {"a failed write", 1, "panne.txt", true, 1},
+        {"the corpus itself", 1, "corpus.txt", false, 1},
+    };
+    for (const Cas& k : cas) {
+        Croisement c(corpus);
+        // An unsaved edit: its modified mark must stay.
+        c.e.texte()->moveCursor(QTextCursor::End);
+        c.e.texte()->insertPlainText(QStringLiteral("ajout\n"));
+        findControl<QTabWidget>(c.Form5, "PageControl1")->setCurrentIndex(0);
+        c.cocher("age");
+        c.cocher("sexe");
+        if (k.fichier) c.e.dialogs.choisirFichier(QString::fromStdString(dir.path(k.fichier)));
+        for (int n = 1; n < k.croisements; ++n) {
+            c.croiserPuis([](QWidget* w) { findControl<QPushButton>(w, "Nouveau")->click(); });
+        }
+        if (k.panne) fsx::testing::fail_nth_replace(1);
+        c.croiserPuis([](QWidget* w) { findControl<QPushButton>(w, "OK")->click(); });
+        fsx::testing::fail_nth_replace(0);
+        EXPECT_EQ(c.e.dialogs.messages().size(), k.messages) << k.nom;
+        EXPECT_TRUE(c.e.texte()->document()->isModified()) << k.nom;
+        EXPECT_EQ(c.e.window->windowTitle(), "corpus.txt - Redigel") << k.nom;
+        EXPECT_FALSE(c.e.texte()->toPlainText().contains("*as_")) << k.nom;
+        EXPECT_EQ(dir.read("corpus.txt"), kCorpus) << k.nom;
+        EXPECT_FALSE(std::filesystem::exists(dir.path("dup.txt"))) << k.nom;
+        EXPECT_FALSE(std::filesystem::exists(dir.path("panne.txt"))) << k.nom;
+        EXPECT_FALSE(c.Form6->isVisible()) << k.nom;
+    }
+}
+
+TEST(CrossingWindows, RenamingAndRemovingCrossings) {
+    TForm6 f;
+    f.ajouterCroisement("age + sexe = as", "as");
+    f.selectionner(0);
+    auto* edit = findControl<QLineEdit>(&f, "Edit1");
+    EXPECT_EQ(edit->text(), "as");
+    EXPECT_TRUE(findControl<QPushButton>(&f, "Supprimer")->isEnabled());
+    edit->setText("");
+    f.ModifierClick();
+    EXPECT_EQ(f.croisements(), QStringList{"age + sexe = as"});
+    edit->setText("agesexe");
+    f.ModifierClick();
+    EXPECT_EQ(f.croisements(), QStringList{"age + sexe = agesexe"});
+    f.SupprimerClick();
+    EXPECT_TRUE(f.croisements().isEmpty());
+}
+
+}  // namespace

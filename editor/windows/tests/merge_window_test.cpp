@@ -1,0 +1,133 @@
+// The merge window: the list built by double clicks, "&Ajouter" and
+// "&Supprimer", and the merged file written and opened in the editor.
+#include "editor_testing.h"
+#include "merge_window.h"
+#include "temp_folder.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList grille(TFusiontexte* f) {
+    auto* g = findControl<QTableWidget>(f, "StringGrid1");
+    QStringList l;
+    for (int r = 0; r < g->rowCount(); ++r) l << (g->item(r, 0) ? g->item(r, 0)->text() : QString());
+    return l;
+}
+
+struct Fusion {
+    Fusion() {
+        a = dir.write("a.txt", "**** *a\r\nun\r\n");
+        b = dir.write("b.txt", "**** *b\r\ndeux");
+        c = dir.write("c.txt", "**** *c\r\ntrois\r\n");
+        d = dir.write("d.txt", "**** *d\r\nquatre\r\n");
+        e.window->show();
+        e.declencher("Fusiontextes1");
+        f = findControl<TFusiontexte>(e.window.get(), "Fusiontexte");
+    }
+    void doubleClic(const std::string& chemin) const {
+        f->choisirFichier(QString::fromStdString(chemin));
+        f->FileListBox1DblClick();
+    }
+    QPushButton* bouton(const char* nom) const { return findControl<QPushButton>(f, nom); }
+
+    tvr::testing::TempFolder dir;
+    std::string a, b, c, d;
+    Editeur e;
+    TFusiontexte* f = nullptr;
+};
+
+TEST(MergeWindow, TheListFollowsTheUser) {
+    Fusion m;
+    ASSERT_TRUE(m.f->isVisible());
+    EXPECT_EQ(m.f->windowTitle(), QString::fromUtf8("Concaténner des textes"));
+    m.doubleClic(m.a);
+    EXPECT_FALSE(m.bouton("enregistrer")->isEnabled());
+    m.doubleClic(m.b);
+    m.doubleClic(m.c);
+    EXPECT_TRUE(m.bouton("enregistrer")->isEnabled());
+    EXPECT_EQ(grille(m.f), (QStringList{"a.txt", "b.txt", "c.txt", "", "", ""}));
+    auto* g = findControl<QTableWidget>(m.f, "StringGrid1");
+    g->setCurrentCell(1, 0);
+    m.f->choisirFichier(QString::fromStdString(m.d));
+    m.bouton("ajouter")->click();
+    EXPECT_EQ(grille(m.f), (QStringList{"a.txt", "d.txt", "b.txt", "c.txt", "", ""}));
+    saveScreenshot("redigel-fusion.png", m.f);
+    // Seven files grow the grid to seven rows; removing one takes it back.
+    m.doubleClic(m.a);
+    m.doubleClic(m.b);
+    m.doubleClic(m.c);
+    EXPECT_EQ(g->rowCount(), 7);
+    g->setCurrentCell(6, 0);
+    m.bouton("supprimer")->click();
+    EXPECT_EQ(g->rowCount(), 6);
+    g->setCurrentCell(0, 0);
+    m.bouton("supprimer")->click();
+    EXPECT_EQ(g->currentRow(), 0);
+    EXPECT_EQ(grille(m.f), (QStringList{"d.txt", "b.txt", "c.txt", "a.txt", "b.txt", ""}));
+    // Closing empties the list.
+    m.f->close();
+    m.e.declencher("Fusiontextes1");
+    EXPECT_EQ(grille(m.f), (QStringList{"", "", "", "", "", ""}));
+    EXPECT_EQ(m.f->liste().taille(), 0u);
+}
+
+TEST(MergeWindow, TheMergedFileIsWrittenAndOpened) {
+    Fusion m;
+    m.doubleClic(m.a);
+    m.doubleClic(m.b);
+    m.doubleClic(m.c);
+    std::filesystem::remove(m.c);  // deleted after being listed
+    m.e.dialogs.choisirFichier(QString::fromStdString(m.dir.path("fusion")));
+    m.bouton("enregistrer")->click();
+    EXPECT_EQ(m.e.dialogs.messages(), QStringList{"Impossible de trouver un fichier de la fusion"});
+    EXPECT_EQ(m.dir.read("fusion.txt"), "**** *a\r\nun\r\n**** *b\r\ndeux");
+    EXPECT_FALSE(m.f->isVisible());
+    EXPECT_EQ(m.e.window->windowTitle(), "fusion.txt - Redigel");
+    EXPECT_EQ(m.e.texte()->toPlainText(), "**** *a\nun\n**** *b\ndeux");
+    EXPECT_FALSE(m.e.texte()->document()->isModified());
+    EXPECT_EQ(findControl<QLabel>(m.e.window.get(), "Panel2")->text(),
+              QString::fromUtf8("L'opération de fusion des fichiers est terminée."));
+}
+
+TEST(MergeWindow, AnInputIsNeverTheOutputAndAnOtherFileIsReplacedOnlyOnConsent) {
+    Fusion m;
+    m.doubleClic(m.a);
+    m.doubleClic(m.b);
+    // "a" while "a.txt" is in the list: refused, "a.txt" untouched.
+    m.e.dialogs.choisirFichier(QString::fromStdString(m.dir.path("a")));
+    m.bouton("enregistrer")->click();
+    EXPECT_EQ(m.e.dialogs.messages(),
+              QStringList{QString::fromUtf8("Le fichier de la fusion ne peut pas être l'un des fichiers à fusionner.")});
+    EXPECT_EQ(m.dir.read("a.txt"), "**** *a\r\nun\r\n");
+    EXPECT_TRUE(m.f->isVisible());
+    // "d" while "d.txt" exists: asked; "No" writes nothing.
+    m.e.dialogs.effacer();
+    m.e.dialogs.choisirFichier(QString::fromStdString(m.dir.path("d")));
+    m.e.dialogs.repondre(QMessageBox::No);
+    m.bouton("enregistrer")->click();
+    ASSERT_EQ(m.e.dialogs.messages().size(), 1);
+    EXPECT_TRUE(m.e.dialogs.messages()[0].contains("d.txt"));
+    EXPECT_EQ(m.dir.read("d.txt"), "**** *d\r\nquatre\r\n");
+    // "Yes" replaces it.
+    m.e.dialogs.choisirFichier(QString::fromStdString(m.dir.path("d")));
+    m.e.dialogs.repondre(QMessageBox::Yes);
+    m.bouton("enregistrer")->click();
+    EXPECT_EQ(m.dir.read("d.txt"), "**** *a\r\nun\r\n**** *b\r\ndeux");
+    // A cancelled dialog leaves everything, the status text aside.
+    m.e.declencher("Fusiontextes1");
+    m.doubleClic(m.a);
+    m.doubleClic(m.b);
+    m.e.dialogs.effacer();
+    m.bouton("enregistrer")->click();
+    EXPECT_TRUE(m.f->isVisible());
+    EXPECT_EQ(m.f->liste().taille(), 2u);
+    EXPECT_EQ(findControl<QLabel>(m.e.window.get(), "Panel2")->text(),
+              QString::fromUtf8("Création d'un fichier de fusion"));
+}
+
+}  // namespace

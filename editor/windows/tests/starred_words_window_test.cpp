@@ -1,0 +1,158 @@
+// The starred lines and words window: its lists and statistics, the move
+// to a starred line, and the export of the u.c.i. holding chosen words.
+#include "editor_testing.h"
+#include "platform/files.h"
+#include "starred_words_window.h"
+#include "temp_folder.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextBlock>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kCorpus =
+    "**** *sexe_f *\xe2ge_1\r\n"
+    "texte un\r\n"
+    "-*theme\r\n"
+    "**** *sexe_m *\xe2ge_10\r\n"
+    "texte deux\r\n"
+    "**** *sexe_f *\xe2ge_1\r\n"
+    "l'autre texte\r\n";
+
+QStringList items(QListWidget* l) {
+    QStringList r;
+    for (int i = 0; i < l->count(); ++i) r << l->item(i)->text();
+    return r;
+}
+
+struct Fenetre {
+    explicit Fenetre(const std::string& corpus) : e({corpus}) {
+        e.focus();
+        e.declencher("Afficherlesmotstoils1");
+        Form1 = findControl<TForm1>(e.window.get(), "Form1");
+    }
+    void pageMots() const { findControl<QTabWidget>(Form1, "PageControl1")->setCurrentIndex(1); }
+    QListWidget* liste(const char* nom) const { return findControl<QListWidget>(Form1, nom); }
+    QString champ(const char* nom) const { return findControl<QLineEdit>(Form1, nom)->text(); }
+    void cocher(const QString& debut) const {
+        QListWidget* l = liste("CheckListBox1");
+        for (int i = 0; i < l->count(); ++i) {
+            if (l->item(i)->text().startsWith(debut)) l->item(i)->setCheckState(Qt::Checked);
+        }
+    }
+    QString statut() const { return findControl<QLabel>(e.window.get(), "Panel2")->text(); }
+
+    Editeur e;
+    TForm1* Form1 = nullptr;
+};
+
+TEST(StarredWordsWindow, ListsAndStatisticsOfTheText) {
+    tvr::testing::TempFolder dir;
+    Fenetre f(dir.write("corpus.txt", kCorpus));
+    ASSERT_TRUE(f.Form1->isVisible());
+    auto* pages = findControl<QTabWidget>(f.Form1, "PageControl1");
+    EXPECT_EQ(pages->tabText(0), QString::fromUtf8("Lignes étoilées"));
+    EXPECT_EQ(items(f.liste("ListBox1")),
+              (QStringList{QString::fromUtf8("n° 1      **** *sexe_f *âge_1"),
+                           QString::fromUtf8("n° 4      **** *sexe_m *âge_10"),
+                           QString::fromUtf8("n° 6      **** *sexe_f *âge_1")}));
+    // Sorted by the bytes of the words: "s" before "â".
+    EXPECT_EQ(items(f.liste("CheckListBox1")),
+              (QStringList{"sexe_f" + QString(14, ' ') + "2", "sexe_m" + QString(14, ' ') + "1",
+                           QString::fromUtf8("âge_1") + QString(15, ' ') + "2",
+                           QString::fromUtf8("âge_10") + QString(14, ' ') + "1"}));
+    EXPECT_EQ(f.champ("Edit1"), "4");
+    EXPECT_EQ(f.champ("Edit2"), "3");
+    EXPECT_EQ(f.champ("Edit3"), "7");
+    EXPECT_EQ(f.champ("Edit4"), QString::number(1 + 9 + 7 + 1));  // blanks, line feeds, one apostrophe
+    EXPECT_EQ(f.champ("Edit5"), QString::number(f.e.texte()->toPlainText().size()));
+    // "Atteindre..." on the first page only, "Exporter" and "Remplacer" on the second.
+    EXPECT_TRUE(findControl<QPushButton>(f.Form1, "Atteindre")->isEnabled());
+    EXPECT_FALSE(findControl<QPushButton>(f.Form1, "Exporter")->isEnabled());
+    saveScreenshot("redigel-lignes-etoilees.png", f.Form1);
+    pages->setCurrentIndex(1);
+    EXPECT_FALSE(findControl<QPushButton>(f.Form1, "Atteindre")->isEnabled());
+    EXPECT_TRUE(findControl<QPushButton>(f.Form1, "Exporter")->isEnabled());
+    EXPECT_TRUE(findControl<QPushButton>(f.Form1, "Remplacer")->isEnabled());
+    f.cocher("sexe_f");
+    saveScreenshot("redigel-mots-etoiles.png", f.Form1);
+    pages->setCurrentIndex(2);
+    saveScreenshot("redigel-statistiques.png", f.Form1);
+}
+
+TEST(StarredWordsWindow, AtteindreGoesToTheLineOfItsOwnStarredLine) {
+    tvr::testing::TempFolder dir;
+    Fenetre f(dir.write("corpus.txt", kCorpus));
+    QListWidget* l = f.liste("ListBox1");
+    l->setCurrentRow(2);
+    findControl<QPushButton>(f.Form1, "Atteindre")->click();
+    EXPECT_FALSE(f.Form1->isVisible());
+    // The third starred line, equal to the first, on line 6 (from 1).
+    const QTextCursor c = f.e.texte()->textCursor();
+    EXPECT_EQ(c.block().blockNumber(), 5);
+    EXPECT_EQ(c.selectedText(), QString::fromUtf8("**** *sexe_f *âge_1"));
+}
+
+TEST(StarredWordsWindow, ATextWithoutStarredLinesShowsNoWindow) {
+    Editeur e;
+    e.setTexte(QStringLiteral("Un texte sans ligne etoilee.\n"));
+    e.declencher("Afficherlesmotstoils1");
+    EXPECT_FALSE(findControl<TForm1>(e.window.get(), "Form1")->isVisible());
+}
+
+TEST(StarredWordsWindow, ExportWritesTheChosenUciToANumberedName) {
+    tvr::testing::TempFolder dir;
+    const std::string corpus = dir.write("corpus.txt", kCorpus);
+    Fenetre f(corpus);
+    f.pageMots();
+    f.cocher("sexe_f");
+    f.cocher(QString::fromUtf8("âge_1 "));
+    // Nothing ticked: nothing happens.
+    {
+        Fenetre vide(corpus);
+        vide.pageMots();
+        findControl<QPushButton>(vide.Form1, "Exporter")->click();
+        EXPECT_TRUE(vide.e.dialogs.appels.empty());
+        EXPECT_EQ(vide.statut(), QString());
+    }
+    f.e.dialogs.choisirFichier(QString::fromStdString(dir.path("corpus_EXP1.txt")));
+    findControl<QPushButton>(f.Form1, "Exporter")->click();
+    ASSERT_EQ(f.e.dialogs.appels.size(), 1u);
+    EXPECT_EQ(f.e.dialogs.appels[0].titre, QString::fromUtf8("Enregistrer le fichier d'exportation"));
+    EXPECT_EQ(f.e.dialogs.appels[0].texte, QString::fromStdString(dir.path("corpus_EXP1.txt")));
+    // LF line ends, the corpus's own encoding; the theme line with its u.c.i.
+    EXPECT_EQ(dir.read("corpus_EXP1.txt"),
+              "**** *sexe_f *\xe2ge_1\ntexte un\n-*theme\n**** *sexe_f *\xe2ge_1\nl'autre texte\n");
+    EXPECT_EQ(f.statut(), QString::fromUtf8("Fin de l'exportation des données."));
+
+    // Once that file exists the next proposal is numbered 2.
+    f.e.dialogs.effacer();
+    findControl<QPushButton>(f.Form1, "Exporter")->click();  // cancelled
+    EXPECT_EQ(f.e.dialogs.appels.at(0).texte, QString::fromStdString(dir.path("corpus_EXP2.txt")));
+    EXPECT_FALSE(std::filesystem::exists(dir.path("corpus_EXP2.txt")));
+
+    // A failed write is reported, never shown as done, and leaves no file.
+    f.e.dialogs.effacer();
+    f.e.dialogs.choisirFichier(QString::fromStdString(dir.path("sortie")));
+    fsx::testing::fail_nth_replace(1);
+    findControl<QPushButton>(f.Form1, "Exporter")->click();
+    fsx::testing::fail_nth_replace(0);
+    EXPECT_EQ(f.e.dialogs.messages().size(), 1);
+    EXPECT_EQ(f.statut(), QString::fromUtf8("Problème lors de l'écriture du fichier d'exportation."));
+    EXPECT_FALSE(std::filesystem::exists(dir.path("sortie.txt")));
+
+    // The corpus itself is never replaced.
+    f.e.dialogs.effacer();
+    f.e.dialogs.choisirFichier(QString::fromStdString(corpus));
+    findControl<QPushButton>(f.Form1, "Exporter")->click();
+    EXPECT_EQ(f.e.dialogs.messages().size(), 1);
+    EXPECT_EQ(dir.read("corpus.txt"), kCorpus);
+}
+
+}  // namespace

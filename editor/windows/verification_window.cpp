@@ -1,0 +1,95 @@
+#include "verification_window.h"
+
+#include "window_text.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TForm3::TForm3(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(u8("Vérification des données"));
+    resize(620, 380);
+
+    auto* titre = new QLabel(u8("MESSAGES D'ERREURS"), this);
+    titre->setObjectName(QStringLiteral("Label1"));
+    QFont gras = titre->font();
+    gras.setBold(true);
+    titre->setFont(gras);
+
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    QFont courier(QStringLiteral("Courier New"));
+    courier.setStyleHint(QFont::TypeWriter);
+    courier.setPointSize(9);
+    ListBox1->setFont(courier);
+    ListBox1->setUniformItemSizes(true);
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TForm3::AtteindreClick);
+
+    auto* nombre = new QLabel(u8("Nombre d'erreurs :"), this);
+    nombre->setObjectName(QStringLiteral("Label2"));
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setReadOnly(true);
+    Edit1->setMaximumWidth(80);
+    QPalette rouge = Edit1->palette();
+    rouge.setColor(QPalette::Text, Qt::red);
+    Edit1->setPalette(rouge);
+
+    auto* fermer = new QPushButton(u8("Fermer"), this);
+    fermer->setObjectName(QStringLiteral("OK"));
+    connect(fermer, &QPushButton::clicked, this, &TForm3::OKClick);
+    auto* atteindre = new QPushButton(u8("Atteindre..."), this);
+    atteindre->setObjectName(QStringLiteral("Atteindre"));
+    atteindre->setAutoDefault(false);
+    connect(atteindre, &QPushButton::clicked, this, &TForm3::AtteindreClick);
+
+    auto* bas = new QHBoxLayout;
+    bas->addWidget(nombre);
+    bas->addWidget(Edit1);
+    bas->addStretch(1);
+    bas->addWidget(atteindre);
+    bas->addWidget(fermer);
+    auto* colonne = new QVBoxLayout(this);
+    colonne->addWidget(titre);
+    colonne->addWidget(ListBox1, 1);
+    colonne->addLayout(bas);
+}
+
+void TForm3::montrerErreurs(const QStringList& lignes) {
+    ListBox1->clear();
+    // The tab stops of the list: the messages line up in one column of
+    // the fixed-pitch font.
+    constexpr int kTab = 12;
+    QStringList items;
+    items.reserve(lignes.size());
+    for (const QString& l : lignes) {
+        const int t = l.indexOf(QLatin1Char('\t'));
+        if (t < 0) {
+            items << l;
+            continue;
+        }
+        const int blancs = t < kTab ? kTab - t : kTab - t % kTab;
+        items << l.left(t) + QString(blancs, QLatin1Char(' ')) + l.mid(t + 1);
+    }
+    ListBox1->addItems(items);
+    Edit1->setText(QString::number(ListBox1->count()));
+    ListBox1->setCurrentRow(ListBox1->count() > 1 ? 1 : -1);
+    if (ListBox1->count() <= 1) ListBox1->clearSelection();
+    exec();
+}
+
+void TForm3::OKClick() {
+    close();
+    emit fermee();
+}
+
+void TForm3::AtteindreClick() {
+    const int index = ListBox1->currentRow();
+    if (index < 0 || !ListBox1->currentItem() || !ListBox1->currentItem()->isSelected()) return;
+    close();
+    emit atteindre(index);
+}
