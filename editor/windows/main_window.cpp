@@ -1,6 +1,8 @@
 #include "main_window.h"
 
 #include "about_box.h"
+#include "analysis_summary.h"
+#include "analysis_summary_text.h"
 #include "dialog_service.h"
 #include "find_replace_dialog.h"
 #include "icons.h"
@@ -9,6 +11,7 @@
 #include "printing.h"
 #include "rich_text.h"
 #include "ruler.h"
+#include "summary_sink.h"
 
 #include "platform/files.h"
 #include "platform/rtf.h"
@@ -553,7 +556,32 @@ void TMainForm::RichEdit1Enter() {
 
 void TMainForm::VerifierCorpus() { message(u8(texts::kVerificationAbsente)); }
 
-void TMainForm::lancerResumeAnalyse() { message(u8(texts::kResumeAnalyseAbsent)); }
+void TMainForm::lancerResumeAnalyse() {
+    // "R", the plan and the identifier: the summary of the analysis from
+    // its result files. Each file that cannot be read says so, and the
+    // summary holds what the others give.
+    const redigel::RedigelStart& start = session_.start();
+    redigel::TAnalyse analyse;
+    analyse.fichierPlan = start.plan;
+    analyse.identifiant = start.selector;
+    {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+        analyse.Creer();
+    }
+    for (const redigel::MessageFichier& m : analyse.messages) {
+        dialogs().message(this, QMessageBox::Critical, u8(m.titre), u8(m.texte), QMessageBox::Ok,
+                          QMessageBox::Ok);
+    }
+    if (!analyse.planLu) return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    CurseurStyles sortie(RichEdit1);
+    redigel::creationrapport(analyse, sortie);
+    // The summary can be made again from the files at any time: it is not
+    // a change of the user's to be saved.
+    RichEdit1->document()->setModified(false);
+}
 
 void TMainForm::lancerResumeRapport() { message(u8(texts::kResumeRapportAbsent)); }
 
