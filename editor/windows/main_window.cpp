@@ -576,6 +576,8 @@ void TMainForm::lancerResumeAnalyse() {
     if (!analyse.planLu) return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    // Centred titles need lines as wide as the area.
+    RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
     CurseurStyles sortie(RichEdit1);
     redigel::creationrapport(analyse, sortie);
     // The summary can be made again from the files at any time: it is not
@@ -617,6 +619,8 @@ bool TMainForm::chargerFichier(const std::string& chemin, TextMode mode) {
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    // A summary is shown wrapped (its titles centred); a file is not.
+    RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
     const std::string_view bytes = file->view();
     // In rich mode a file that is not RTF opens as plain text.
     if (mode == TextMode::Rich && rtf::looks_like_rtf(bytes)) {
@@ -671,6 +675,7 @@ void TMainForm::FileNewClick() {
     if (!ProposerSauvegarde()) return;
     ChangerNomFichier(u8(texts::kSansTitre));
     RichEdit1->clear();
+    RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
     AjusterZoneTexte();
     session_.encoding = Encoding::Utf8;
     session_.bom = false;

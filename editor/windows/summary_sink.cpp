@@ -33,7 +33,19 @@ void CurseurStyles::vider() {
     curseur_.setBlockFormat(QTextBlockFormat());
 }
 
-void CurseurStyles::police(const std::string& nom) { format_.setFontFamilies({QString::fromStdString(nom)}); }
+void CurseurStyles::police(const std::string& nom) {
+    // The summaries name the classic fonts; where they are not installed the
+    // free fonts of the same metrics, then any of the same kind, stand in.
+    QStringList familles{QString::fromStdString(nom)};
+    if (nom == "Times New Roman")
+        familles << QStringLiteral("Liberation Serif") << QStringLiteral("DejaVu Serif") << QStringLiteral("serif");
+    else if (nom == "Courier New")
+        familles << QStringLiteral("Liberation Mono") << QStringLiteral("DejaVu Sans Mono")
+                 << QStringLiteral("monospace");
+    else if (nom == "Arial")
+        familles << QStringLiteral("Liberation Sans") << QStringLiteral("DejaVu Sans") << QStringLiteral("sans-serif");
+    format_.setFontFamilies(familles);
+}
 
 void CurseurStyles::taille(double points) { format_.setFontPointSize(points); }
 
