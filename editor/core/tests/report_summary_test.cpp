@@ -1,0 +1,338 @@
+// The summary of a run of the report "&rapconv.tvr" that the runs of the
+// viewer's fixture appended (a double classification, a simple one and a
+// cross-sort), with an interrupted run added: the runs and their titles,
+// the section readers' records, the duration rule, the rendered sections.
+#include "report_summary.h"
+#include "report_summary_text.h"
+#include "result_lines.h"
+
+#include "temp_folder.h"
+#include "viewer_results.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <regex>
+
+namespace {
+
+using redigel::TSynthese;
+
+std::string lire(const std::string& chemin) {
+    std::ifstream in(chemin, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The fixture's report, followed by a copy of its first run cut before its
+// end: a run that was interrupted.
+std::string rapportQuatreAnalyses(const tvr::testing::TempFolder& tmp) {
+    const std::string rapport = lire(rirazuz::resultats::corpusFixture() + "&rapconv.tvr");
+    EXPECT_FALSE(rapport.empty()) << "no report of the fixture's runs";
+    const std::size_t deuxieme = rapport.find(redigel::kBanniere, rapport.find(redigel::kBanniere) + 1);
+    const std::size_t coupure = rapport.find("C2: Reclassement des uce et uci");
+    const std::size_t debut = rapport.rfind("\r\n", rapport.rfind("\r\n", rapport.find(redigel::kBanniere)) - 1);
+    EXPECT_LT(coupure, deuxieme);
+    return tmp.write("c/&rapconv.tvr", rapport + rapport.substr(debut + 2, coupure - debut - 2));
+}
+
+std::vector<std::string> lignesFichier(const std::string& chemin) {
+    return redigel::lireLignes(chemin).value_or(std::vector<std::string>{});
+}
+
+std::string dernierMot(const std::string& l) {
+    const std::string t = redigel::sansBlancsFinaux(l);
+    return t.substr(t.find_last_of(' ') + 1);
+}
+
+TEST(ReportSummary, RunsTitlesIdentifiersAndKinds) {
+    tvr::testing::TempFolder tmp;
+    const TSynthese r(rapportQuatreAnalyses(tmp));
+    ASSERT_TRUE(r.ouvert);
+    ASSERT_EQ(r.nbAnalyses(), 4);
+    const std::regex titre(R"(corpus\.txt, \d\d/\d\d/\d\d à \d\d:\d\d, (.*))");
+    const char* genres[] = {"Analyse Double", "Analyse Simple", "tri croisé sur $doc_",
+                            "Analyse Double (Analyse interrompue)"};
+    const char* identifiants[] = {"121", "111", "$doc_", "121"};
+    for (int a = 0; a < 4; ++a) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(r.titresAnalyses[a], m, titre)) << r.titresAnalyses[a];
+        EXPECT_EQ(m[1], genres[a]);
+        std::string id = identifiants[a];
+        id.resize(20, ' ');
+        EXPECT_EQ(r.identifiantsAnalyses[a], id);
+        EXPECT_FALSE(r.analysesSpecificites[a]) << a;
+    }
+    // The run choice lists the newest first; a selector takes the last run
+    // that holds it.
+    EXPECT_EQ(redigel::analyseDeLEntree(4, 0), 3);
+    EXPECT_EQ(redigel::analyseDeLEntree(4, 3), 0);
+    struct Cas {
+        const char* selecteur;
+        int analyse;
+    };
+    for (const Cas& c : {Cas{"121", 3}, Cas{"111", 1}, Cas{"$doc", 2}, Cas{"", 3}, Cas{"12", 3}, Cas{"2B1", -1}})
+        EXPECT_EQ(redigel::analyseDuSelecteur(r.identifiantsAnalyses, c.selecteur), c.analyse) << c.selecteur;
+
+    // A file without a banner has no run; a missing file is not open.
+    EXPECT_EQ(TSynthese(tmp.write("vide&rapconv.tvr", "rien\r\n")).nbAnalyses(), 0);
+    EXPECT_FALSE(TSynthese(tmp.path("absent")).ouvert);
+}
+
+TEST(ReportSummary, TitlesOfHandMadeRuns) {
+    // Runs made from the stages' layout: a single-digit day and month, the
+    // kinds of identifier, a run without its plan lines.
+    auto run = [](const std::string& date, const std::string& heure, const std::string& id) {
+        return "  \r\n -----\r\n * Logiciel TAVELOR (4.5 - 01/10/99) *\r\n -----\r\n  \r\n Plan de l'analyse :p.pl ; Date : " +
+               date + "; Heure : " + heure + "\r\n\r\n /c/&&_0/\r\n corpus.txt    \r\n B3  10   4\r\n C1  12   " + id +
+               "\r\n * Fin de l'analyse *\r\n";
+    };
+    tvr::testing::TempFolder tmp;
+    const TSynthese r(tmp.write("&rapconv.tvr", run(" 5/ 3/99", "10:12:03", "121") + run("12/11/26", "09:00:00", "1A") +
+                                                    run("12/11/26", "09:00:00", "2B1") + run("12/11/26", "", "111")));
+    ASSERT_EQ(r.nbAnalyses(), 4);
+    EXPECT_EQ(r.titresAnalyses[0], "corpus.txt, 05/03/99 à 10:12, Analyse Double");
+    EXPECT_EQ(r.titresAnalyses[1], "corpus.txt, 12/11/26 à 09:00, tri croisé sur 1A");
+    EXPECT_EQ(r.titresAnalyses[2], "corpus.txt, 12/11/26 à 09:00, tri croisé sur 2B1");
+    // No time on the plan line: the title is the kind alone.
+    EXPECT_EQ(r.titresAnalyses[3], "Analyse Simple");
+}
+
+TEST(ReportSummary, SectionReadersOfTheDoubleClassification) {
+    tvr::testing::TempFolder tmp;
+    TSynthese r(rapportQuatreAnalyses(tmp));
+    ASSERT_EQ(r.nbAnalyses(), 4);
+    const std::string corpus = rirazuz::resultats::corpusFixture();
+    r.choisirAnalyse(0);
+    EXPECT_EQ(r.nomPlan, "standard.pl");
+    EXPECT_TRUE(r.descripteursClasses.empty());
+    r.lireClassification();
+    r.lireEntete();
+    r.lireResultatsGeneraux();
+    r.lireFin();
+    EXPECT_TRUE(r.enteteValide);
+    EXPECT_TRUE(r.classificationValide);
+    EXPECT_EQ(r.nomCorpus, "corpus.txt\n");
+    EXPECT_EQ(r.minUcePlan, "   0");
+    const auto a2 = lignesFichier(corpus + "A2_Mot");
+    const auto b1 = lignesFichier(corpus + "&&_0/B1_mot");
+    EXPECT_NE(r.texteGeneral.find("\tNombre d' occurrences des formes\t\t :  " + dernierMot(a2[1]) + "\n"),
+              std::string::npos)
+        << r.texteGeneral;
+    EXPECT_NE(r.texteGeneral.find("\tNombre de hapax"), std::string::npos);
+    EXPECT_NE(r.texteClassification.find("analys\xE9" "es\t\t :  " + dernierMot(b1[0]) + "\n"), std::string::npos)
+        << r.texteClassification;
+    EXPECT_EQ(r.nbUceCorpus, dernierMot(b1[8]));
+    EXPECT_TRUE(r.rcdh2);
+    EXPECT_NE(r.ligneRcdh1.find("Nombre de mots par unit"), std::string::npos);
+    EXPECT_EQ(r.pourcentageClassees.size(), 10u);
+    EXPECT_EQ(r.pourcentageClassees.back(), '%');
+    EXPECT_EQ(r.heureFin.size(), 8u);
+    EXPECT_NE(r.texteFin.find("Dur\xE9" "e de traitement"), std::string::npos);
+
+    r.lireCles();
+    ASSERT_TRUE(r.clesValides);
+    const auto cle = lignesFichier(corpus + "Tvr_cle");
+    EXPECT_EQ(r.nbCles(), std::min<int>(28, static_cast<int>(std::find(cle.begin(), cle.end(), "$") - cle.begin())));
+    EXPECT_EQ(r.codeCle[1], "  A");
+    EXPECT_EQ(r.valeurCle[1], "  1");
+    EXPECT_EQ(r.etatCle[1], "  Analysee");
+
+    r.lireCroisement();
+    ASSERT_TRUE(r.croisementValide);
+    const auto profils = lignesFichier(corpus + "&&_0/C2_PROFp.121");
+    EXPECT_EQ(r.nbClasses, std::stoi(dernierMot(profils[3])));
+    ASSERT_EQ(static_cast<int>(r.tableauCroise.size()), r.nbClasses);
+    ASSERT_EQ(static_cast<int>(r.tableauStabilite.size()), r.nbClasses);
+    const auto crois = lignesFichier(corpus + "&&_0/C_Crois.121");
+    const auto premiereLigne = std::find_if(crois.begin(), crois.end(), [](const std::string& l) {
+        return l.rfind("   1 ", 0) == 0 && l.find(" *") != std::string::npos;
+    });
+    ASSERT_NE(premiereLigne, crois.end());
+    EXPECT_EQ(r.tableauCroise[0][0], premiereLigne->substr(12, 4));
+    EXPECT_EQ(r.tableauCroise[0].back(), premiereLigne->substr(5, 4));
+    EXPECT_NE(r.texteCroisement.find("Nombre minimum d'UCE pour retenir une classe\t:  " + r.minUceEtape),
+              std::string::npos);
+
+    r.lireProfils();
+    r.lireFormesAssociees();
+    ASSERT_TRUE(r.profilsValides);
+    ASSERT_EQ(static_cast<int>(r.profils.size()), r.nbClasses);
+    EXPECT_EQ(r.profils[0].classe, 1);
+    EXPECT_NE(r.profils[0].entete.find("(13.24 %)"), std::string::npos) << r.profils[0].entete;
+    ASSERT_FALSE(r.profils[0].variables.empty());
+    EXPECT_EQ(r.profils[0].variables.back().texte.substr(0, 5), "*doc_");
+    EXPECT_FALSE(r.profils[0].mots.empty());
+    EXPECT_EQ(r.profils[0].mots[0].khi2.size(), 7u);
+    ASSERT_TRUE(r.formesValides);
+    EXPECT_EQ(static_cast<int>(r.formesAssociees.size()), r.nbClasses);
+    EXPECT_EQ(r.formesAssociees[0].classe, 1);
+    EXPECT_LE(r.formesAssociees[0].lignes.size(), 20u);
+    EXPECT_EQ(r.formesAssociees[0].lignes[0].cle.size(), 2u);
+
+    r.lireSeuilsCles();
+    r.lireKhi2Cles();
+    ASSERT_TRUE(r.khi2ClesValide);
+    ASSERT_EQ(r.seuilsKhi2.size(), 10u);
+    EXPECT_EQ(r.seuilsKhi2[0], " [0.00, 2.71 [");
+    EXPECT_EQ(r.seuilsKhi2[1], " [ 2.71, 3.84 [");
+    EXPECT_EQ(r.seuilsKhi2[9], " [ 50.00, .....[");
+    EXPECT_EQ(r.clesContexte[3], " 3");
+    const auto catg = lignesFichier(corpus + "&&_0/C2_CATG.121");
+    ASSERT_FALSE(r.lignesKhi2Cles.empty());
+    EXPECT_EQ(r.lignesKhi2Cles[0].cle, 'A');
+    EXPECT_EQ(static_cast<int>(r.lignesKhi2Cles[0].cellules.size()), r.nbClasses);
+
+    r.lireUceCaracteristiques();
+    ASSERT_TRUE(r.uceValides);
+    EXPECT_EQ(static_cast<int>(r.uceCaracteristiques.size()), r.nbClasses);
+    for (const auto& b : r.uceCaracteristiques) {
+        EXPECT_LE(b.entrees.size(), 8u);
+        for (const auto& u : b.entrees)
+            for (const std::string& l : redigel::decouperLignes(u.texte)) EXPECT_LE(l.size(), 49u);
+    }
+
+    r.lireSegmentsRepetes();
+    ASSERT_TRUE(r.segmentsValides);
+    const auto sr = lignesFichier(corpus + "&&_0/D2_SR");
+    ASSERT_FALSE(r.segmentsCorpus.empty());
+    EXPECT_EQ(r.segmentsCorpus[0].frequence, redigel::sansAucunBlanc(sr[0].substr(2, 4)));
+    EXPECT_EQ(r.segmentsCorpus[0].segment, redigel::sansBlancsFinaux(sr[0].substr(7)));
+    EXPECT_EQ(static_cast<int>(r.segmentsClasses.size()), r.nbClasses);
+    EXPECT_EQ(r.segmentsClasses[0].classe, 1);
+    EXPECT_FALSE(r.segmentsClasses[0].entrees.empty());
+}
+
+TEST(ReportSummary, TheCrossSortAndTheInterruptedRun) {
+    tvr::testing::TempFolder tmp;
+    TSynthese r(rapportQuatreAnalyses(tmp));
+    ASSERT_EQ(r.nbAnalyses(), 4);
+    r.choisirAnalyse(2);
+    EXPECT_EQ(r.nomPlan, "croise.pl");
+    ASSERT_FALSE(r.descripteursClasses.empty());
+    EXPECT_EQ(r.descripteursClasses[0].substr(0, 5), "*doc_");
+    EXPECT_NE(r.descripteursClasses[0].find("uce"), std::string::npos);
+    r.lireClassification();
+    EXPECT_FALSE(r.classificationValide);  // no crossing of two classifications
+    r.lireEntete();
+    r.lireResultatsGeneraux();
+    EXPECT_TRUE(r.enteteValide);
+
+    TSynthese i(rapportQuatreAnalyses(tmp));
+    i.choisirAnalyse(3);
+    i.lireClassification();
+    i.lireEntete();
+    i.lireResultatsGeneraux();
+    i.lireFin();
+    EXPECT_TRUE(i.texteFin.empty());
+    EXPECT_TRUE(i.heureFin.empty());
+}
+
+TEST(ReportSummary, DurationRule) {
+    struct Cas {
+        const char *debut, *fin, *duree;
+    };
+    const Cas cas[] = {
+        {" 10:59:50", "11:59:40", "59 Min. et 50 Sec. "},
+        {" 10:00:00", "11:00:20", "1 H. et 20 Sec. "},
+        {" 10:00:00", "12:30:00", "2 H. et 30 Min. "},
+        {" 10:00:00", "10:00:07", "7 Sec. "},
+        {" 10:00:00", "10:00:00", ""},
+        {" 23:59:00", "00:01:00", "2 Min. "},  // across midnight
+    };
+    for (const Cas& c : cas) EXPECT_EQ(redigel::CalculerDuree(c.debut, c.fin), c.duree) << c.debut << c.fin;
+}
+
+TEST(ReportSummary, PlanMinimumAgainstTheClassificationsMinimum) {
+    struct Cas {
+        const char *plan, *etape, *montre;
+    };
+    for (const Cas& c : {Cas{"   0", "12", "12"}, Cas{"   8", "12", "8"}, Cas{"  15", "12", "12"},
+                         Cas{"   0", "251", "251"}, Cas{" 120", "251", "120"}})
+        EXPECT_EQ(redigel::minimumUceMontre(c.plan, c.etape), c.montre) << c.plan << " " << c.etape;
+}
+
+TEST(ReportSummary, KeysAreKeptUpToTwentyEight) {
+    std::string rapport = "  \r\n * Logiciel TAVELOR (4.5 - 01/10/99) *\r\n ---\r\n  \r\n Plan de l'analyse :p.pl ; Date : 1/ 2/26; Heure : 10:00:00\r\n\r\n /c/\r\n c.txt\r\n B3 \r\n C1   0   121\r\n"
+                          " ---\r\n A3 : Liste des cl\xE9s et valeurs d'analyse (TVR_CLE) :\r\n ---\r\n  \r\n";
+    for (int k = 0; k < 30; ++k) rapport += std::string(" ") + static_cast<char>('a' + k % 26) + " " + "012"[k % 3] + " Cl\xE9 " + std::to_string(k) + "\r\n";
+    rapport += "  \r\n";
+    tvr::testing::TempFolder tmp;
+    TSynthese r(tmp.write("&rapconv.tvr", rapport));
+    r.choisirAnalyse(0);
+    r.lireEntete();
+    r.lireResultatsGeneraux();
+    r.lireCles();
+    ASSERT_EQ(r.nbCles(), 28);
+    EXPECT_EQ(r.etatCle[0], "  Eliminee");
+    EXPECT_EQ(r.etatCle[1], "  Analysee");
+    EXPECT_EQ(r.etatCle[2], "  Supplementaire");
+    EXPECT_EQ(r.libelleCle[27], " Cl\xE9 27");  // from column 5
+    EXPECT_EQ(redigel::dateAvecZeros(" 1/ 2/26"), "01/02/26");
+    EXPECT_EQ(redigel::dateAvecZeros(" 13/12/ 5"), " 13/12/05");
+}
+
+// A progress display that keeps what it was told.
+struct Journal : redigel::Progression {
+    std::vector<std::string> legendes;
+    std::vector<int> pas;
+    bool visible = false;
+    void montrer() override { visible = true; }
+    void legende(const std::string& t) override { legendes.push_back(t); }
+    void avancer(int p) override { pas.push_back(p); }
+    void cacher() override { visible = false; }
+};
+
+TEST(ReportSummary, RenderedSectionsInOrder) {
+    tvr::testing::TempFolder tmp;
+    TSynthese r(rapportQuatreAnalyses(tmp));
+    r.choisirAnalyse(0);
+    redigel::EnregistreurStyles s;
+    Journal j;
+    redigel::AfficherResume(r, s, j);
+    EXPECT_FALSE(j.visible);
+    EXPECT_EQ(j.pas, (std::vector<int>{12, 12, 12, 12, 12, 10, 12, 13, 12}));
+    EXPECT_EQ(j.legendes.front(), "Resultats Généraux");
+    EXPECT_EQ(j.legendes.back(), "Segments Répétés");
+    EXPECT_TRUE(s.caretAuDebut);
+    const std::string t = s.texte();
+    std::size_t avant = 0;
+    for (const char* titre :
+         {"RESUME D'ANALYSE", "Nom du corpus", "Nom du plan\t\t\t\t\t :  standard.pl", "LISTE DES CLES ET VALEURS D'ANALYSE",
+          "CLASSIFICATION", "RCDH1(", "RCDH2(", "CROISEMENT", "TABLEAU CROISANT LES DEUX PARTITIONS", "R  C  D  H  2",
+          "TABLEAU DES KHI2 (signés)", "PROFIL DES CLASSES POUR LES VARIABLES", "DANS LA CLASSE N° 1",
+          "CROISEMENT ENTRE LES CLASSES ET LES CLES", "PROFIL POUR LES FORMES REDUITES", "PROFIL DES CLASSES POUR LES U.C.E",
+          "SEGMENTS REPETES DANS LE CORPUS", "CALCUL DES SEGMENTS REPETES PAR CLASSE"}) {
+        const std::size_t p = t.find(titre, avant);
+        ASSERT_NE(p, std::string::npos) << titre;
+        avant = p + 1;
+    }
+    // The middle row of the crossing carries the label of the rows.
+    const std::size_t milieu = t.find("R C D H 1  ");
+    ASSERT_NE(milieu, std::string::npos);
+    EXPECT_EQ(t.substr(milieu + 16, 1), std::to_string(r.nbClasses / 2 + 1));
+    // Marked words of the units in red, without their "#".
+    EXPECT_EQ(t.find('#', t.find("PROFIL DES CLASSES POUR LES U.C.E")), std::string::npos);
+
+    // The simple classification: one classification, no "R  C  D  H  2".
+    TSynthese simple(rapportQuatreAnalyses(tmp));
+    simple.choisirAnalyse(1);
+    redigel::EnregistreurStyles s2;
+    Journal j2;
+    redigel::AfficherResume(simple, s2, j2);
+    EXPECT_EQ(s2.texte().find("RCDH2("), std::string::npos);
+    EXPECT_EQ(s2.texte().find("R  C  D  H  2"), std::string::npos);
+    EXPECT_NE(s2.texte().find("TABLEAU CROISANT LES DEUX PARTITIONS"), std::string::npos);
+
+    // The interrupted run: no end block, no sections after its stop.
+    TSynthese coupe(rapportQuatreAnalyses(tmp));
+    coupe.choisirAnalyse(3);
+    redigel::EnregistreurStyles s3;
+    Journal j3;
+    redigel::AfficherResume(coupe, s3, j3);
+    EXPECT_EQ(s3.texte().find("Dur\xC3\xA9" "e de traitement"), std::string::npos) << s3.texte().substr(0, 3000);
+    EXPECT_EQ(s3.texte().find("SEGMENTS REPETES"), std::string::npos);
+    EXPECT_NE(s3.texte().find("Nom du plan"), std::string::npos);
+}
+
+}  // namespace
