@@ -43,7 +43,7 @@ void enTete(RichSink& s) {
     s.taille(7);
     s.inserer("            Résumé établi par Redigel\n");
     s.inserer("            à partir du rapport des étapes\n");
-    s.inserer("            de l'analyse");
+    s.inserer("            de l'analyse\n");
     s.alignement(Alignement::Centre);
 }
 

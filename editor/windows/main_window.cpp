@@ -10,7 +10,10 @@
 #include "window_text.h"
 #include "printing.h"
 #include "rich_text.h"
+#include "report_summary.h"
 #include "ruler.h"
+#include "run_choice.h"
+#include "summary_progress.h"
 #include "summary_sink.h"
 
 #include "platform/files.h"
@@ -21,6 +24,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -239,15 +243,18 @@ void TMainForm::createActions() {
            QKeySequence(Qt::Key_F7));
     action(CroiserVariables1, "CroiserVariables1", "Création de variables de croisement",
            QKeySequence(Qt::Key_F8));
-    action(VisualiserunRapportdTavelor1, "VisualiserunRapportdTavelor1", "Visualiser un &Rapport d'Tavelor",
-           QKeySequence(Qt::Key_F9));
-    action(ChangerdeSynthese1, "ChangerdeSynthese1", "&Changer de Rapport Résumé", QKeySequence(Qt::Key_F10));
+    connect(action(VisualiserunRapportdTavelor1, "VisualiserunRapportdTavelor1",
+                   "Visualiser un &Rapport d'Tavelor", QKeySequence(Qt::Key_F9)),
+            &QAction::triggered, this, &TMainForm::VisualiserunRapportdTavelor1Click);
+    connect(action(ChangerdeSynthese1, "ChangerdeSynthese1", "&Changer de Rapport Résumé",
+                   QKeySequence(Qt::Key_F10)),
+            &QAction::triggered, this, &TMainForm::ChangerdeSynthese1Click);
     action(VisualiserlesDendrogrammes1, "VisualiserlesDendrogrammes1", "Visualiser les Dendrogrammes",
            QKeySequence(Qt::Key_F11));
     for (QAction* later :
          {Fusiontextes1, Vrificationdesdonnes1, Allerlaprochaineerreur1, Alleraumottoilprcdent1,
           Allerauprochainmottoil1, Afficherledictionnaire1, Afficherlesmotstoils1, CroiserVariables1,
-          VisualiserunRapportdTavelor1, ChangerdeSynthese1, VisualiserlesDendrogrammes1}) {
+          ChangerdeSynthese1, VisualiserlesDendrogrammes1}) {
         later->setEnabled(false);
     }
     connect(action(VersTavelor1, "VersTavelor1", "Retour"), &QAction::triggered, this,
@@ -585,7 +592,90 @@ void TMainForm::lancerResumeAnalyse() {
     RichEdit1->document()->setModified(false);
 }
 
-void TMainForm::lancerResumeRapport() { message(u8(texts::kResumeRapportAbsent)); }
+// ------------------------------------------------------------------ report summary
+
+void TMainForm::lancerResumeRapport() {
+    // A report and a run selector on the command line: the summary of the
+    // last run whose identifier holds the selector; none ends the editor.
+    const redigel::RedigelStart& start = session_.start();
+    session_.mode = TextMode::Rich;
+    if (!fsx::is_file(start.path)) return;
+    ouvrirRapport(QString::fromStdString(start.path));
+    redigel::TSynthese synthese(start.path);
+    const int analyse = redigel::analyseDuSelecteur(synthese.identifiantsAnalyses, start.selector);
+    if (analyse < 0) {
+        close();
+        return;
+    }
+    montrerResume(synthese, analyse);
+}
+
+void TMainForm::ouvrirRapport(const QString& chemin) {
+    session_.mode = TextMode::Rich;
+    cheminRapport = chemin;
+    ChangerdeSynthese1->setEnabled(true);
+    VisualiserlesDendrogrammes1->setEnabled(true);
+}
+
+void TMainForm::VisualiserunRapportdTavelor1Click() {
+    // The summary replaces the text: a modified text is offered to be saved first.
+    if (!ProposerSauvegarde()) return;
+    // The report that the runs keep in the corpus folder, by default.
+    QString proposition;
+    if (!cheminRapport.isEmpty()) {
+        proposition = cheminRapport;
+    } else {
+        QString dossier = session_.dossierDernierFichier;
+        if (session_.nomFichier != u8(texts::kSansTitre) && !session_.nomFichier.isEmpty())
+            dossier = QFileInfo(session_.nomFichier).absolutePath();
+        if (dossier.isEmpty()) dossier = session_.dossierProgramme();
+        proposition = QDir(dossier).filePath(QStringLiteral("&rapconv.tvr"));
+    }
+    const QString chemin = dialogs().fichierAOuvrir(this, u8("Ouvrir un rapport"), proposition,
+                                                    u8("Rapport d'Tavelor (&rapconv.tvr)"));
+    if (chemin.isEmpty()) return;
+    if (!fsx::is_file(pathBytes(chemin))) return;
+    ouvrirRapport(chemin);
+    redigel::TSynthese synthese(pathBytes(chemin));
+    if (synthese.nbAnalyses() == 0) {
+        message(u8("Le fichier « %1 » ne contient aucune analyse.").arg(QFileInfo(chemin).fileName()));
+        return;
+    }
+    const int analyse = choisirAnalyse(synthese, false);
+    if (analyse >= 0) montrerResume(synthese, analyse);
+}
+
+void TMainForm::ChangerdeSynthese1Click() {
+    if (cheminRapport.isEmpty() || !ChangerdeSynthese1->isEnabled()) return;
+    redigel::TSynthese synthese(pathBytes(cheminRapport));
+    if (synthese.nbAnalyses() < 2) return;
+    if (!ProposerSauvegarde()) return;
+    const int analyse = choisirAnalyse(synthese, true);
+    if (analyse >= 0) montrerResume(synthese, analyse);
+}
+
+int TMainForm::choisirAnalyse(const redigel::TSynthese& synthese, bool toujours) {
+    const int n = synthese.nbAnalyses();
+    if (n == 1 && !toujours) return 0;
+    if (!Form31) Form31 = new TForm31(this);
+    Form31->remplir(synthese.titresAnalyses);
+    // A cancelled choice leaves the editor as it was.
+    if (Form31->exec() != QDialog::Accepted || Form31->analyseChoisie() < 0) return -1;
+    return redigel::analyseDeLEntree(n, Form31->analyseChoisie());
+}
+
+void TMainForm::montrerResume(redigel::TSynthese& synthese, int analyse) {
+    synthese.choisirAnalyse(analyse);
+    if (!attente) attente = new Tattente(this);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    RichEdit1->setFocus();
+    RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
+    CurseurStyles sortie(RichEdit1);
+    redigel::AfficherResume(synthese, sortie, *attente);
+    RichEdit1->document()->setModified(false);
+    RichEdit1->moveCursor(QTextCursor::Start);
+}
 
 void TMainForm::message(const QString& texte) {
     dialogs().message(this, QMessageBox::Information, u8(texts::kBoiteDeMessage), texte, QMessageBox::Ok,

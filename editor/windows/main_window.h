@@ -14,6 +14,11 @@
 #include <vector>
 
 class FindReplaceDialog;
+class TForm31;
+class Tattente;
+namespace redigel {
+class TSynthese;
+}
 class QAction;
 class QComboBox;
 class QLabel;
@@ -88,6 +93,10 @@ private slots:
     void BarredestchesTavelor1Click();
     void RulerMarkDropped(RulerMark* mark, int left, int halfWidth);
 
+    // Summaries of a report.
+    void VisualiserunRapportdTavelor1Click();
+    void ChangerdeSynthese1Click();
+
     // Find and replace.
     void Rechercher1Click();
     void Remplacer1Click();
@@ -132,10 +141,19 @@ private:
     void VerifierCorpus();
     void lancerResumeAnalyse();
     void lancerResumeRapport();
+    void ouvrirRapport(const QString& chemin);
+    // The run chosen in the run choice (shown when the report holds more
+    // than one run, or always); -1 when the choice was cancelled.
+    int choisirAnalyse(const redigel::TSynthese& synthese, bool toujours);
+    void montrerResume(redigel::TSynthese& synthese, int analyse);
 
     void message(const QString& texte);
 
     RedigelSession& session_;
+    // The report last opened for a summary.
+    QString cheminRapport;
+    TForm31* Form31 = nullptr;
+    Tattente* attente = nullptr;
     bool majEnCours = false;
     bool ligneCommandeATraiter = false;
     QString dossierDialogues_;

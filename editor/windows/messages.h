@@ -13,8 +13,6 @@ inline constexpr const char* kPasDOccurrence = "Il n'y a pas d'occurrence suivan
 inline constexpr const char* kModifie = "Modifié";
 
 // The starts whose windows this version does not have yet.
-inline constexpr const char* kResumeRapportAbsent =
-    "Le résumé d'un rapport (RESUME D'ANALYSE) n'est pas encore disponible dans cette version de Redigel.";
 inline constexpr const char* kVerificationAbsente =
     "La vérification du corpus n'est pas encore disponible dans cette version de Redigel.";
 

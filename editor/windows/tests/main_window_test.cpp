@@ -85,11 +85,8 @@ TEST(MainWindow, CommandLineFormsAreHandledOnceAtTheFirstFocus) {
         {{corpus, "x"}, "mon corpus.txt - Redigel", "**** *a_1\ntexte\n", nullptr},
         {{dir.path("absent.txt"), "*"}, "Sans Titre.txt - Redigel", "", nullptr},
         {{"R", dir.path("plan.pl"), "121"}, "Sans Titre.txt - Redigel", "", "Erreur d'ouverture du plan "},
-        {{dir.path("x&rapconv.tvr"), "121"},
-         "Sans Titre.txt - Redigel",
-         "",
-         "Le résumé d'un rapport (RESUME D'ANALYSE) n'est pas encore disponible dans cette version de "
-         "Redigel."},
+        // A report that does not exist: nothing is shown.
+        {{dir.path("x&rapconv.tvr"), "121"}, "Sans Titre.txt - Redigel", "", nullptr},
     };
     for (const Case& c : cases) {
         Editor e(c.args);

@@ -1,6 +1,9 @@
 // The summary of an analysis in the editor's window: Redigel started with
 // "R", a plan and an identifier on the results of the viewer's fixture.
 #include <QAction>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QTest>
@@ -12,9 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "dialog_service.h"
 #include "main_window.h"
+#include "run_choice.h"
 #include "session.h"
 #include "summary_sink.h"
 #include "temp_folder.h"
@@ -109,6 +114,144 @@ TEST(SummaryWindow, AMissingFileIsReportedAndTheRestIsShown) {
     EXPECT_EQ(sansPlan.dialogs.appels[0].texte, QStringLiteral("Erreur d'ouverture du plan "));
     EXPECT_EQ(sansPlan.dialogs.appels[0].titre, QStringLiteral("Erreur fichier"));
     EXPECT_TRUE(sansPlan.text()->toPlainText().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The fixture's report of its runs, and a copy of its first run cut before
+// its end (an interrupted run) appended.
+std::string rapport(const tvr::testing::TempFolder& tmp) {
+    std::ifstream in(rirazuz::resultats::corpusFixture() + "&rapconv.tvr", std::ios::binary);
+    const std::string r((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_FALSE(r.empty());
+    const std::size_t banniere = r.find("* Logiciel TAVELOR (");
+    const std::size_t debut = r.rfind("\r\n", r.rfind("\r\n", banniere) - 1) + 2;
+    const std::size_t coupure = r.find("C2: Reclassement des uce et uci");
+    return tmp.write("corpus/&rapconv.tvr", r + r.substr(debut, coupure - debut));
+}
+
+// Answers the next run choice: the entry, or a cancel (-1).
+void repondreChoix(int entree, QString* titres = nullptr, const char* capture = nullptr) {
+    QTimer::singleShot(0, [=] {
+        auto* d = qobject_cast<TForm31*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        auto* liste = findControl<QListWidget>(d, "ListBox1");
+        if (titres) {
+            QStringList t;
+            for (int i = 0; i < liste->count(); ++i) t << liste->item(i)->text();
+            *titres = t.join(QLatin1Char('|'));
+        }
+        if (capture) saveScreenshot(capture, d);
+        if (entree < 0) {
+            findControl<QPushButton>(d, "Button2")->click();
+        } else {
+            liste->setCurrentRow(entree);
+            findControl<QPushButton>(d, "Button1")->click();
+        }
+    });
+}
+
+TEST(ReportSummaryWindow, TheCommandLineShowsTheLastRunOfTheSelector) {
+    tvr::testing::TempFolder tmp;
+    const std::string chemin = rapport(tmp);
+    struct Cas {
+        const char* selecteur;
+        const char* plan;   // the plan of the run shown, or none: the editor ends
+        bool fin;           // the run shown has its end block
+    };
+    for (const Cas& c : {Cas{"121", "standard.pl", false}, Cas{"111", "simple.pl", true},
+                         Cas{"", "standard.pl", false}, Cas{"$doc", "croise.pl", true}, Cas{"2B1", nullptr, false}}) {
+        Editeur e({chemin, c.selecteur});
+        e.window->show();
+        // The window may be closed as soon as it is shown.
+        const bool expose = QTest::qWaitForWindowExposed(e.window.get());
+        EXPECT_TRUE(expose || !c.plan) << c.selecteur;
+        QApplication::processEvents();
+        const QString t = e.text()->toPlainText();
+        EXPECT_TRUE(e.dialogs.appels.empty()) << c.selecteur;
+        if (!c.plan) {
+            EXPECT_FALSE(e.window->isVisible()) << c.selecteur;
+            continue;
+        }
+        EXPECT_TRUE(e.window->isVisible()) << c.selecteur;
+        EXPECT_TRUE(t.contains(QStringLiteral("RESUME D'ANALYSE"))) << c.selecteur;
+        EXPECT_TRUE(t.contains(QStringLiteral("Nom du plan\t\t\t\t\t :  ") + QString::fromUtf8(c.plan)))
+            << c.selecteur;
+        EXPECT_EQ(t.contains(QStringLiteral("Durée de traitement")), c.fin) << c.selecteur;
+        EXPECT_EQ(e.session.mode, redigel::TextMode::Rich);
+        EXPECT_FALSE(e.text()->document()->isModified());
+        EXPECT_EQ(e.text()->textCursor().position(), 0);
+        EXPECT_TRUE(findControl<QAction>(e.window.get(), "ChangerdeSynthese1")->isEnabled());
+    }
+}
+
+TEST(ReportSummaryWindow, VisualiserUnRapportAsksFirstThenOffersTheRunsNewestFirst) {
+    tvr::testing::TempFolder tmp;
+    const std::string chemin = rapport(tmp);
+    const std::string corpus = tmp.write("corpus/corpus.txt", "**** *a_1\r\ntexte\r\n");
+    Editeur e({corpus});
+    e.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e.window.get()));
+    QApplication::processEvents();
+    e.text()->insertPlainText(QStringLiteral("modifié "));
+
+    // Asked to save first; the dialog proposes the report of the corpus folder.
+    e.dialogs.repondre(QMessageBox::No);
+    e.dialogs.choisirFichier(QString::fromStdString(chemin));
+    QString titres;
+    repondreChoix(1, &titres, "redigel_choix_analyse.png");
+    findControl<QAction>(e.window.get(), "VisualiserunRapportdTavelor1")->trigger();
+    ASSERT_EQ(e.dialogs.appels.size(), 2u);
+    EXPECT_EQ(e.dialogs.appels[0].texte, QStringLiteral("Sauvegarder les modifications?"));
+    EXPECT_EQ(e.dialogs.appels[1].genre, ScriptedDialogService::Appel::Ouvrir);
+    EXPECT_EQ(e.dialogs.appels[1].texte, QString::fromStdString(tmp.path("corpus") + "/&rapconv.tvr"));
+    const QStringList liste = titres.split(QLatin1Char('|'));
+    ASSERT_EQ(liste.size(), 4);
+    EXPECT_TRUE(liste[0].endsWith(QStringLiteral("Analyse Double (Analyse interrompue)"))) << liste[0].toStdString();
+    EXPECT_TRUE(liste[1].endsWith(QStringLiteral("tri croisé sur $doc_"))) << liste[1].toStdString();
+    EXPECT_TRUE(liste[3].endsWith(QStringLiteral("Analyse Double"))) << liste[3].toStdString();
+    // The second entry is the third run.
+    EXPECT_TRUE(e.text()->toPlainText().contains(QStringLiteral("Nom du plan\t\t\t\t\t :  croise.pl")));
+    EXPECT_FALSE(e.text()->document()->isModified());
+
+    // Another run of the same report; a cancelled choice keeps the summary.
+    repondreChoix(3);
+    findControl<QAction>(e.window.get(), "ChangerdeSynthese1")->trigger();
+    EXPECT_TRUE(e.text()->toPlainText().contains(QStringLiteral("Nom du plan\t\t\t\t\t :  standard.pl")));
+    EXPECT_TRUE(e.text()->toPlainText().contains(QStringLiteral("Durée de traitement")));
+    repondreChoix(-1);
+    findControl<QAction>(e.window.get(), "ChangerdeSynthese1")->trigger();
+    EXPECT_TRUE(e.window->isVisible());
+    EXPECT_TRUE(e.text()->toPlainText().contains(QStringLiteral("Nom du plan\t\t\t\t\t :  standard.pl")));
+
+    // The summary, from its title, and its crossing.
+    e.text()->moveCursor(QTextCursor::Start);
+    saveScreenshot("redigel_resume_analyse.png", e.window.get());
+    QTextCursor c = e.text()->document()->find(QStringLiteral("TABLEAU CROISANT LES DEUX PARTITIONS"));
+    e.text()->setTextCursor(c);
+    e.text()->ensureCursorVisible();
+    saveScreenshot("redigel_resume_analyse_croisement.png", e.window.get());
+    c = e.text()->document()->find(QStringLiteral("PROFIL DES CLASSES POUR LES U.C.E"));
+    e.text()->setTextCursor(c);
+    e.text()->ensureCursorVisible();
+    saveScreenshot("redigel_resume_analyse_uce.png", e.window.get());
+
+    // A report of one run needs no choice; a cancelled choice keeps the editor.
+    const std::string un = tmp.write("un&rapconv.tvr", [&] {
+        std::ifstream in(chemin, std::ios::binary);
+        std::string r((std::istreambuf_iterator<char>(in)), {});
+        const std::size_t b = r.find("* Logiciel TAVELOR (");
+        return r.substr(0, r.find("* Logiciel TAVELOR (", b + 1));
+    }());
+    e.dialogs.choisirFichier(QString::fromStdString(un));
+    findControl<QAction>(e.window.get(), "VisualiserunRapportdTavelor1")->trigger();
+    EXPECT_TRUE(e.text()->toPlainText().contains(QStringLiteral("Nom du plan\t\t\t\t\t :  standard.pl")));
+    e.dialogs.choisirFichier(QString::fromStdString(chemin));
+    repondreChoix(-1);
+    findControl<QAction>(e.window.get(), "VisualiserunRapportdTavelor1")->trigger();
+    EXPECT_TRUE(e.window->isVisible());
 }
 
 }  // namespace
