@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "about_box.h"
+#include "dendrogram_viewer_start.h"
 #include "analysis_summary.h"
 #include "analysis_summary_text.h"
 #include "dialog_service.h"
@@ -249,8 +250,9 @@ void TMainForm::createActions() {
     connect(action(ChangerdeSynthese1, "ChangerdeSynthese1", "&Changer de Rapport Résumé",
                    QKeySequence(Qt::Key_F10)),
             &QAction::triggered, this, &TMainForm::ChangerdeSynthese1Click);
-    action(VisualiserlesDendrogrammes1, "VisualiserlesDendrogrammes1", "Visualiser les Dendrogrammes",
-           QKeySequence(Qt::Key_F11));
+    connect(action(VisualiserlesDendrogrammes1, "VisualiserlesDendrogrammes1", "Visualiser les Dendrogrammes",
+                   QKeySequence(Qt::Key_F11)),
+            &QAction::triggered, this, &TMainForm::VisualiserlesDendrogrammes1Click);
     for (QAction* later :
          {Fusiontextes1, Vrificationdesdonnes1, Allerlaprochaineerreur1, Alleraumottoilprcdent1,
           Allerauprochainmottoil1, Afficherledictionnaire1, Afficherlesmotstoils1, CroiserVariables1,
@@ -652,6 +654,12 @@ void TMainForm::ChangerdeSynthese1Click() {
     if (!ProposerSauvegarde()) return;
     const int analyse = choisirAnalyse(synthese, true);
     if (analyse >= 0) montrerResume(synthese, analyse);
+}
+
+void TMainForm::VisualiserlesDendrogrammes1Click() {
+    // The dendrograms of the report's analysis, in the outside program.
+    if (cheminRapport.isEmpty()) return;
+    VisualiserLesDendrogrammes(this, pathBytes(cheminRapport));
 }
 
 int TMainForm::choisirAnalyse(const redigel::TSynthese& synthese, bool toujours) {

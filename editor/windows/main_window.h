@@ -96,6 +96,7 @@ private slots:
     // Summaries of a report.
     void VisualiserunRapportdTavelor1Click();
     void ChangerdeSynthese1Click();
+    void VisualiserlesDendrogrammes1Click();
 
     // Find and replace.
     void Rechercher1Click();

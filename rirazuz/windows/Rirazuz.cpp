@@ -1,6 +1,7 @@
 // Rirazuz: the results viewer ("Module de rirazuzation"). Started by Tavelor
 // from the program folder after a good run, it reads "init.txt" there and
 // shows the treatment just computed.
+#include "charts_window.h"
 #include "main_window.h"
 #include "pending_view.h"
 #include "session.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/rirazuz/rirazuz.png")));
     Session session(fsx::current_directory());
     enregistrerVuesEnAttente(session);
+    enregistrerVueGraphiques(session);
     TForm1 fenetre(session);
     fenetre.show();
     return app.exec();

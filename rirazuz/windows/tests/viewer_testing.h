@@ -4,6 +4,7 @@
 // shows it.
 #pragma once
 
+#include "charts_window.h"
 #include "dialog_service.h"
 #include "main_window.h"
 #include "pending_view.h"
@@ -49,6 +50,7 @@ protected:
     void demarrer() {
         session = std::make_unique<Session>(prog);
         enregistrerVuesEnAttente(*session);
+        enregistrerVueGraphiques(*session);
         session->demarrer = [this](const rirazuz::CommandeProgramme& c) {
             demarrages.push_back(c);
             return true;
