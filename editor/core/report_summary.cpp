@@ -260,8 +260,8 @@ void TSynthese::lireClassification() {
                 nbUceCorpus = std::string(sansBlancs(
                     std::string_view(l).substr(r + 1, l.find(' ', l.find_first_not_of(' ', r + 1)) - r - 1)));
                 const std::size_t t = l.find_last_of('t');
-                pourcentageClassees = l.substr(t, 10);
-                pourcentageClassees[0] = ' ';
+                pourcentageClassees = t == std::string::npos ? std::string() : l.substr(t, 10);
+                if (!pourcentageClassees.empty()) pourcentageClassees[0] = ' ';
                 texteClassification += cp("\tNombre d'unités élémentaires\t\t\t :  ") + nbUceCorpus;
                 suite = classees + 1;
             } else {
@@ -307,7 +307,7 @@ void TSynthese::lireFin() {
     if (f == std::string::npos) return;
     const std::string& l = ligne(f + 3);
     const std::size_t h = l.find("Heure :");
-    if (h != std::string::npos) heureFin = l.substr(h + 8, 8);
+    if (h != std::string::npos && h + 8 <= l.size()) heureFin = l.substr(h + 8, 8);
     texteFin = "\tNom du corpus\t\t\t\t\t :  " + nomCorpus + "\tDur\xE9" "e de traitement\t\t\t\t :  " +
                cp(CalculerDuree(heureDebut, heureFin)) + "\n" + "\tDate   \t\t\t\t\t\t : " +
                dateAvecZeros(dateAnalyse) + "  \xE0 " + heureDebut;
@@ -409,7 +409,8 @@ void TSynthese::lireCroisement() {
             }
             colonnesLues.insert(colonnesLues.end(), b.classes.begin(), b.classes.end());
             i = b.fin;
-            if (stabilite && chercher(i, titre) == std::string::npos) break;
+            // The stability table has as many columns as the crossing.
+            if (stabilite && static_cast<int>(colonnesLues.size()) >= nbClasses) break;
         }
         if (!stabilite) {
             nbClasses = static_cast<int>(colonnesLues.size());
@@ -566,7 +567,8 @@ void TSynthese::lireSeuilsCles() {
         const std::string& l = ligne(t + 1 + static_cast<std::size_t>(k));
         clesContexte.push_back(std::string(" ") + (l.size() >= 5 ? l[4] : ' '));
         const std::size_t inf = l.find('<');
-        const std::string haute = inf == std::string::npos ? std::string(5, ' ') : l.substr(inf + 2, 5);
+        const std::string haute =
+            inf == std::string::npos || inf + 2 > l.size() ? std::string(5, ' ') : l.substr(inf + 2, 5);
         seuilsKhi2.push_back(" [" + (k == 0 ? std::string("0.00") : borne) + "," + haute + " [");
         borne = haute;
     }

@@ -6,6 +6,7 @@
 #include "result_lines.h"
 
 #include "temp_folder.h"
+#include "twelve_classes.h"
 #include "viewer_results.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +153,14 @@ TEST(AnalysisSummary, DoubleClassificationOfTheFixture) {
         EXPECT_EQ(s.segment.find("  "), std::string::npos);
     }
 
+    // The segments of the whole text, which no command asks for.
+    TAnalyse texte = a;
+    texte.recupsegtexte();
+    const auto srTexte = lignes(corpus + "&&_0/D2_SR");
+    ASSERT_EQ(texte.segmentsTexte.size(), srTexte.size());
+    EXPECT_EQ(texte.segmentsTexte[0].frequence, redigel::sansAucunBlanc(srTexte[0].substr(2, 4)));
+    EXPECT_EQ(texte.segmentsTexte[0].segment, redigel::sansBlancsFinaux(srTexte[0].substr(6)));
+
     // Keys: the list of "Tvr_cle" and the table of classes and keys.
     ASSERT_TRUE(a.clesLues);
     const auto tvrCle = lignes(corpus + "Tvr_cle");
@@ -276,91 +285,11 @@ TEST(AnalysisSummary, EachMissingFileGivesItsMessageAndTheRestIsRead) {
     EXPECT_FALSE(dehors.nbHapax.empty());
 }
 
-// Files of twelve classes in the stages' layout: the tables come in blocks
-// of ten columns.
-std::string i5(int v) {
-    char b[16];
-    std::snprintf(b, sizeof b, "%5d", v);
-    return b;
-}
-std::string i6(int v) {
-    char b[16];
-    std::snprintf(b, sizeof b, "%6d", v);
-    return b;
-}
-
-std::vector<std::string> croisementDouzeClasses() {
-    const int n = 12;
-    auto cell = [](int r, int c, bool khi2) { return khi2 ? (r == c ? 100 + r : -r) : (r == c ? 10 * r : c); };
-    std::vector<std::string> l = {" C1: intersection des classes", "  "};
-    for (bool khi2 : {false, true}) {
-        for (int debut = 1; debut <= n; debut += 10) {
-            const int fin = std::min(n, debut + 9);
-            if (!khi2) {
-                l.push_back(" Nombre d'u.c.e. distribu\xE9" "es:        634.0000");
-                l.push_back("  ");
-                l.push_back(" Tableau croisant les deux partitions :");
-            } else {
-                l.push_back("  ");
-                l.push_back("  Tableau des chi2 (sign\xE9s) :");
-                l.push_back("  ");
-            }
-            l.push_back("");
-            l.push_back("   RCDH1 *   RCDH2");
-            l.push_back("");
-            std::string classes = "  classe  *", poids = "    poids *";
-            for (int c = debut; c <= fin; ++c) {
-                classes += i5(c);
-                poids += i5(1000 + c);
-            }
-            l.push_back(classes);
-            l.push_back("");
-            l.push_back(poids);
-            l.push_back("  ");
-            for (int r = 1; r <= n; ++r) {
-                char b[32];
-                std::snprintf(b, sizeof b, " %3d%5d *", r, 500 + r);
-                std::string row = b;
-                for (int c = debut; c <= fin; ++c) row += i5(cell(r, c, khi2));
-                l.push_back(row);
-            }
-            l.push_back("  ");
-        }
-    }
-    return l;
-}
-
-std::vector<std::string> clesDouzeClasses() {
-    const int n = 12;
-    std::vector<std::string> l;
-    for (int debut = 1; debut <= n; debut += 10) {
-        const int fin = std::min(n, debut + 9);
-        for (bool khi2 : {false, true}) {
-            if (khi2) l.push_back("  ");
-            l.push_back(khi2 ? " Tableau des chi2 (sign\xE9s) :" : "  Tableau croisant classes et cl\xE9s :");
-            if (khi2) l.push_back("  ");
-            std::string classes = "        * Classes *", poids = "  Cl\xE9s  * Poids   *";
-            for (int c = debut; c <= fin; ++c) {
-                classes += i6(c);
-                poids += i6(100 + c);
-            }
-            l.insert(l.end(), {"", classes, "", poids, "  "});
-            for (char k : {'A', 'N'}) {
-                std::string row = std::string(6, ' ') + k + " *     309 *";
-                for (int c = debut; c <= fin; ++c) row += i6(khi2 ? -c : (k == 'A' ? c : 2 * c));
-                l.push_back(row);
-            }
-            l.push_back("  ");
-        }
-    }
-    return l;
-}
-
 TEST(AnalysisSummary, TablesOfMoreThanTenClassesAreReadBlockByBlock) {
     tvr::testing::TempFolder tmp;
     const std::string corpus = tmp.folder("c");
-    tmp.write_lines("c/&&_0/C_Crois.121", croisementDouzeClasses());
-    tmp.write_lines("c/&&_0/C2_CATG.121", clesDouzeClasses());
+    tmp.write_lines("c/&&_0/C_Crois.121", redigel::testing::croisementDouzeClasses());
+    tmp.write_lines("c/&&_0/C2_CATG.121", redigel::testing::clesDouzeClasses());
     tmp.write_lines("c/Tvr_cle", {"A 1 Adjectifs", "N 1 Noms communs", "$"});
     const TAnalyse a = lire(ecrirePlan(tmp, corpus), "121");
     ASSERT_TRUE(a.croisementLu);

@@ -7,6 +7,7 @@
 #include "result_lines.h"
 
 #include "temp_folder.h"
+#include "twelve_classes.h"
 #include "viewer_results.h"
 
 #include <gtest/gtest.h>
@@ -333,6 +334,91 @@ TEST(ReportSummary, RenderedSectionsInOrder) {
     EXPECT_EQ(s3.texte().find("Dur\xC3\xA9" "e de traitement"), std::string::npos) << s3.texte().substr(0, 3000);
     EXPECT_EQ(s3.texte().find("SEGMENTS REPETES"), std::string::npos);
     EXPECT_NE(s3.texte().find("Nom du plan"), std::string::npos);
+}
+
+TEST(ReportSummary, ARunCutAnywhereIsSummarisedWithoutHarm) {
+    // Every cut of a run (a report whose writing stopped there) gives a
+    // summary of what is there.
+    tvr::testing::TempFolder tmp;
+    const std::string complet = lire(rapportQuatreAnalyses(tmp));
+    const std::size_t fin = complet.find(redigel::kBanniere, complet.find(redigel::kBanniere) + 1);
+    int coupes = 0;
+    for (std::size_t p = complet.find(redigel::kBanniere); p < fin; p += 1777) {
+        TSynthese r(tmp.write("coupe&rapconv.tvr", complet.substr(0, p)));
+        ASSERT_EQ(r.nbAnalyses(), 1);
+        r.choisirAnalyse(0);
+        redigel::EnregistreurStyles s;
+        Journal j;
+        redigel::AfficherResume(r, s, j);
+        EXPECT_NE(s.texte().find("RESUME D'ANALYSE"), std::string::npos);
+        ++coupes;
+    }
+    EXPECT_GT(coupes, 20);
+}
+
+TEST(ReportSummary, TablesOfMoreThanTenClassesAreReadInBlocks) {
+    std::vector<std::string> l = {"  ", " ---", " * Logiciel TAVELOR (4.5 - 01/10/99) *", " ---", "  ",
+                                  " Plan de l'analyse :p.pl ; Date : 13/12/26; Heure : 10:00:00", "", " /c/&&_0/",
+                                  " c.txt", " B3  10", " C1   0   121",
+                                  " Nombre de mots analys\xE9s                     :       1890",
+                                  " Nombre de mots analys\xE9s                     :        604",
+                                  " Nombre de mots suppl\xE9mentaires de type \"r\"  :        198",
+                                  " Nombre total de mots                        :        802",
+                                  " Nombre de mots suppl\xE9mentaires de type \"s\"  :          5",
+                                  " B2: Calcul de DONN.1", " ---", "  ",
+                                  " Nombre de mots par unit\xE9 de contexte        :         13"};
+    std::vector<std::string> croisement = redigel::testing::croisementDouzeClasses();
+    croisement.insert(croisement.begin() + 2, {" Nombre minimum d'uce par classe   :    36",
+                                               "  491 u.c.e class\xE9" "es sur   712 soit  68.96 %", "   "});
+    l.insert(l.end(), croisement.begin(), croisement.end());
+    l.insert(l.end(), {" ---", " C2: profil des classes", " Liste des valeurs de cl\xE9 :"});
+    for (int k = 0; k <= 8; ++k) l.push_back("    " + std::to_string(k) + " si chi2 <  " + std::to_string(k + 2) + ".00");
+    for (const std::string& x : redigel::testing::clesDouzeClasses()) l.push_back(x);
+    l.insert(l.end(), {" Chi2 du tableau            :       565.9785", " * Fin de l'analyse *"});
+    tvr::testing::TempFolder tmp;
+    TSynthese r(tmp.write_lines("&rapconv.tvr", l));
+    ASSERT_EQ(r.nbAnalyses(), 1);
+    r.choisirAnalyse(0);
+    r.lireClassification();
+    r.lireEntete();
+    r.lireResultatsGeneraux();
+    r.lireFin();
+    r.lireCles();
+    r.lireCroisement();
+    ASSERT_TRUE(r.croisementValide);
+    ASSERT_EQ(r.nbClasses, 12);
+    ASSERT_EQ(r.tableauCroise.size(), 12u);
+    ASSERT_EQ(r.tableauStabilite.size(), 12u);
+    EXPECT_EQ(r.poidsClasses.size(), 12u);
+    EXPECT_EQ(r.poidsClasses[11], "1012");
+    for (int i = 1; i <= 12; ++i) {
+        const auto& row = r.tableauCroise[static_cast<std::size_t>(i - 1)];
+        ASSERT_EQ(row.size(), 13u);
+        EXPECT_EQ(row.back(), " " + std::to_string(500 + i));
+        for (int c = 1; c <= 12; ++c) {
+            EXPECT_EQ(redigel::entier(row[static_cast<std::size_t>(c - 1)]), i == c ? 10 * i : c) << i << "," << c;
+            EXPECT_EQ(redigel::entier(r.tableauStabilite[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(c - 1)]),
+                      i == c ? 100 + i : -i);
+        }
+    }
+    r.lireProfils();
+    r.lireFormesAssociees();
+    r.lireSeuilsCles();
+    r.lireKhi2Cles();
+    ASSERT_TRUE(r.khi2ClesValide);
+    ASSERT_EQ(r.lignesKhi2Cles.size(), 2u);
+    EXPECT_EQ(r.lignesKhi2Cles[1].cle, 'N');
+    ASSERT_EQ(r.lignesKhi2Cles[1].cellules.size(), 12u);
+    EXPECT_EQ(r.lignesKhi2Cles[1].cellules[11], "  -12");
+    EXPECT_EQ(r.seuilsKhi2[1], " [ 2.00, 3.00 [");
+
+    // And the whole summary shows the twelve columns.
+    TSynthese r2(tmp.path("&rapconv.tvr"));
+    r2.choisirAnalyse(0);
+    redigel::EnregistreurStyles sortie;
+    Journal j;
+    redigel::AfficherResume(r2, sortie, j);
+    EXPECT_NE(sortie.texte().find("     12\tPoids"), std::string::npos);
 }
 
 }  // namespace
