@@ -70,6 +70,27 @@ void deleteReport(const std::string& corpus) {
     fsx::remove(fsx::join(corpus, tvr::protocol::results::kReport));
 }
 
+ReportKeeping keepReport(const std::string& corpus) {
+    std::string report;
+    const std::string reportPath = fsx::join(corpus, tvr::protocol::results::kReport);
+    if (!fsx::is_file(reportPath)) return ReportKeeping::NoReport;
+    if (!readWholeFile(reportPath, report)) return ReportKeeping::Failed;
+    if (report.empty()) return ReportKeeping::NoReport;
+    const std::string runsPath = fsx::join(corpus, tvr::protocol::results::kReportRuns);
+    std::string runs;
+    if (fsx::is_file(runsPath) && !readWholeFile(runsPath, runs)) return ReportKeeping::Failed;
+    if (!runs.empty() && runs.back() != '\n') runs += kLineEnd;
+    runs += report;
+    if (runs.back() != '\n') runs += kLineEnd;
+    return fsx::replace_file(runsPath, runs) ? ReportKeeping::Kept : ReportKeeping::Failed;
+}
+
+std::string reportKeepingFailure(const std::string& corpus) {
+    return "### Le rapport de l'analyse n'a pas pu être ajouté au fichier " +
+           fsx::join(corpus, tvr::protocol::results::kReportRuns) + " (disque plein ?) : il reste dans " +
+           fsx::join(corpus, tvr::protocol::results::kReport) + ".";
+}
+
 bool trierDicbNeeded(const std::string& corpus) {
     std::filesystem::file_time_type tri, dicb;
     if (!lastWriteTime(fsx::join(corpus, tvr::protocol::results::kSortedDictionary), tri)) return true;

@@ -20,6 +20,19 @@ StageStatus VerifierEtape(const std::string& programFolder);
 // Deletes the analysis report "Rapport" of the corpus folder when it exists.
 void deleteReport(const std::string& corpusFolder);
 
+// Keeps the report of a run readable after its deletion: appends the bytes
+// of "Rapport" of the corpus folder to "&rapconv.tvr" there (created when
+// missing), whose runs the editor's report summary tells apart by their
+// banners. A report that does not end with a line end gets CR LF, so that
+// the next run's first line stays a line of its own. The file is replaced
+// whole through a temporary file: a failure leaves the earlier runs as
+// they were.
+enum class ReportKeeping { NoReport, Kept, Failed };
+ReportKeeping keepReport(const std::string& corpusFolder);
+
+// The message of a report that could not be kept (UTF-8).
+std::string reportKeepingFailure(const std::string& corpusFolder);
+
 // Whether "A3_Tri" of the corpus folder must be rebuilt from "A3_Dicb":
 // when it is missing, or when "A3_Dicb" was modified strictly later.
 bool trierDicbNeeded(const std::string& corpusFolder);

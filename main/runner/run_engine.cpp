@@ -92,15 +92,13 @@ void RunEngine::launch(std::size_t index) {
     const std::string path = fsx::resolve(fsx::join(prog_, r.program));
     if (!fsx::is_file(path)) {
         failStage("### " + programName(r) + " : programme introuvable dans le dossier des programmes (" +
-                      path + ")",
-                  true);
+                      path + ")");
         return;
     }
     process_ = proc::Process();
     if (!process_.start(path, {}, prog_, stageLogPath())) {
         failStage(
-            "### " + programName(r) + " : le programme n'a pas pu être lancé (" + process_.error() + ")",
-            true);
+            "### " + programName(r) + " : le programme n'a pas pu être lancé (" + process_.error() + ")");
         return;
     }
     outcome_.started.push_back(programName(r));
@@ -160,8 +158,7 @@ void RunEngine::step() {
                     process_.kill();
                     failStage(
                         "### " + programName(row()) + " : le programme ne s'est pas terminé au bout de " +
-                            std::to_string(options_.stageTimeout.count() / 1000) + " s ; il a été arrêté",
-                        true);
+                            std::to_string(options_.stageTimeout.count() / 1000) + " s ; il a été arrêté");
                     return;
                 }
                 if (!endedAt_) {
@@ -171,8 +168,7 @@ void RunEngine::step() {
                     }
                 } else if (now - *endedAt_ >= options_.noMarkerGrace) {
                     failStage("### " + programName(row()) +
-                                  " : le programme s'est arrêté sans signaler sa fin" + endDetail_,
-                              true);
+                                  " : le programme s'est arrêté sans signaler sa fin" + endDetail_);
                 }
                 return;
             }
@@ -194,8 +190,7 @@ void RunEngine::step() {
             } else if (now >= deadline_) {
                 process_.kill();
                 failStage("### Tvr_Fin : le programme ne s'est pas terminé au bout de " +
-                              std::to_string(options_.finTimeout.count() / 1000) + " s ; il a été arrêté",
-                          true);
+                              std::to_string(options_.finTimeout.count() / 1000) + " s ; il a été arrêté");
             }
             return;
         case State::Idle:
@@ -208,18 +203,15 @@ void RunEngine::step() {
 void RunEngine::afterMarker() {
     switch (status_.kind) {
         case StageStatus::Unreadable:
-            failStage(status_.text, false);
-            return;
         case StageStatus::Bad:
-            failStage(status_.text, true);
+            failStage(status_.text);
             return;
         case StageStatus::Good:
             break;
     }
     if (marker_ != Marker::Success) {
         // A failure marker beside a good status: the stage failed all the same.
-        failStage("### " + programName(row()) + " : le programme a signalé un échec sans laisser de message",
-                  true);
+        failStage("### " + programName(row()) + " : le programme a signalé un échec sans laisser de message");
         return;
     }
     ++value_;
@@ -251,12 +243,10 @@ void RunEngine::finEnded(const proc::ExitStatus& st) {
     // Tvr_Fin leaves "noproblem$" only at its very end: its status is read
     // once it has ended.
     const StageStatus s = VerifierEtape(prog_);
-    if (s.kind == StageStatus::Unreadable) {
-        failStage(s.text, false);
-    } else if (s.kind == StageStatus::Bad) {
-        failStage(s.text, true);
+    if (s.kind != StageStatus::Good) {
+        failStage(s.text);
     } else if (!st.ok() || failureMarker) {
-        failStage("### Tvr_Fin : le programme s'est arrêté en erreur" + endDetail(st), true);
+        failStage("### Tvr_Fin : le programme s'est arrêté en erreur" + endDetail(st));
     } else {
         ++value_;
         observer_->progressChanged(value_, maximum_);
@@ -264,13 +254,12 @@ void RunEngine::finEnded(const proc::ExitStatus& st) {
     }
 }
 
-void RunEngine::failStage(const std::string& text, bool removeReport) {
+void RunEngine::failStage(const std::string& text) {
     analyseOk_ = false;
     if (outcome_.failureText.empty()) {
         outcome_.failureText = text;
         outcome_.failedProgram = programName(row());
     }
-    if (removeReport) deleteReport(corpus_);
     state_ = State::Closing;
     if (!failureReported_) {
         failureReported_ = true;
@@ -300,13 +289,13 @@ void RunEngine::cancel() {
         if (state_ == State::Closing) {
             cancelled_ = true;
             analyseOk_ = false;
-            deleteReport(corpus_);
         }
         return;
     }
+    // The report goes at the closing, once the running stage has been ended
+    // and the report kept.
     cancelled_ = true;
     analyseOk_ = false;
-    deleteReport(corpus_);
     if (state_ == State::Idle) return;
     cancelRequested_ = true;
     if (!busy_) poll();
@@ -314,8 +303,22 @@ void RunEngine::cancel() {
 
 void RunEngine::closing() {
     state_ = State::Closing;
-    // Tvr_Fin, when it ran, has ended by now: the report may go.
-    deleteReport(corpus_);
+    // Tvr_Fin, when it ran, has ended by now, and so has every stage: the
+    // report of the run is kept, then it may go. One that cannot be kept
+    // stays where it is, and the run is no success.
+    const ReportKeeping kept = outcome_.started.empty() ? ReportKeeping::NoReport : keepReport(corpus_);
+    outcome_.reportKept = kept == ReportKeeping::Kept;
+    if (kept == ReportKeeping::Failed) {
+        analyseOk_ = false;
+        const std::string text = reportKeepingFailure(corpus_);
+        if (outcome_.failureText.empty()) outcome_.failureText = text;
+        if (!failureReported_) {
+            failureReported_ = true;
+            observer_->statusFailure(text);
+        }
+    } else {
+        deleteReport(corpus_);
+    }
     outcome_.menus = resultMenus(corpus_);
     observer_->operationChanged(stageTable()[kLastStage].oper);
     if (trierDicbNeeded(corpus_)) {

@@ -29,6 +29,7 @@ struct RunOutcome {
     bool triRebuilt = false;           // "A3_Tri" was rebuilt
     bool triFailed = false;            // "A3_Tri" could not be written: the run failed
     bool afcDeleted = false;           // an incomplete "C3_AFC." listing was deleted
+    bool reportKept = false;           // the run's report was appended to "&rapconv.tvr"
 };
 
 // The log of a run in the program folder: each stage's standard output and
@@ -80,8 +81,9 @@ public:
     void start();
     // One look at the running stage: its markers, its process, the clock.
     void poll();
-    // "Annuler": deletes the report, the run is no longer good, the running
-    // stage is ended; the run then closes. Before start(), no stage will run.
+    // "Annuler": the run is no longer good, the running stage is ended; the
+    // run then closes (its report kept, then deleted). Before start(), no
+    // stage will run.
     void cancel();
 
     // start(), then poll() every 50 ms until the run has ended.
@@ -105,7 +107,7 @@ private:
     void next(std::size_t from);
     void afterMarker();
     void finEnded(const proc::ExitStatus& status);
-    void failStage(const std::string& text, bool removeReport);
+    void failStage(const std::string& text);
     void closing();
     void handleCancel();
     void removeMarkersOf(const StageRow& row);

@@ -3,7 +3,6 @@
 #include "progress_window.h"
 
 #include "messages.h"
-#include "run_end.h"
 #include "session.h"
 #include "stage_runner.h"
 #include "stage_table.h"
@@ -166,7 +165,8 @@ void TForm9::finDeLAnalyse(const runner::RunOutcome& resultat) {
 }
 
 void TForm9::Button1Click() {
-    runner::deleteReport(session_.corpusFolder());
+    // The runner keeps the report of the run, then deletes it, once the
+    // running stage has ended.
     session_.AnalyseOk = false;
     if (runner_) {
         // The running stage is ended and the run closes at once.

@@ -78,6 +78,7 @@ inline constexpr std::string_view kReducedDictionary = "A3_DICB";  // corpus fol
 inline constexpr std::string_view kKeyList = "Tvr_cle";            // corpus folder, from "Tvr/Tvr_cle"
 inline constexpr std::string_view kSortedDictionary = "A3_Tri";    // corpus folder, by Tavelor
 inline constexpr std::string_view kAfcListing = "C3_AFC.";         // "&&_0", + identifier, Tvr_C3
+inline constexpr std::string_view kReportRuns = "&rapconv.tvr";    // corpus folder, the runner keeps each run's report
 }  // namespace results
 
 // Names the system writes or reads in the corpus folder. A corpus file of
@@ -98,7 +99,7 @@ inline constexpr std::array<std::string_view, 45> kCorpusFolderNames{{
     "A2_DICO", "A2_Mot", "A2_dic1", "A2_dic2", "A2_dic3", "A2_dic4", "A2_num",
     "A3_DICB", "A3_DICB.tri", "A3_hapax", "A3_is",
     "B1_DICB", "B1_cple", "B1_dim", "B1_donn", "B1_is", "B1_mot", "B1_tuce", "B1_tuci",
-    "TVR_CONC", "&rapconv.tvr",
+    "TVR_CONC", results::kReportRuns,
 }};
 // clang-format on
 

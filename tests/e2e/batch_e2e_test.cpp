@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +24,11 @@
 #include "stages/common/protocol.h"
 
 namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 struct Result {
     int exitCode = -1;
@@ -63,6 +70,11 @@ TEST_F(Batch, RunsTheStandardPlanOnACopyOfTheCorpus) {
     EXPECT_EQ(tree.read("mon corpus.txt"), "**** *suj_1\nLe chat dort.\n");
     EXPECT_TRUE(std::filesystem::exists(folder + "mon corpus.txt"));
     EXPECT_TRUE(std::filesystem::is_directory(folder + "&&_0"));
+    // The run's report is kept, whole, in the analysis folder.
+    const std::string kept = readFile(folder + "&rapconv.tvr");
+    EXPECT_NE(kept.find("* Logiciel TAVELOR"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("* Fin de l'analyse *"), std::string::npos) << kept;
+    EXPECT_FALSE(std::filesystem::exists(folder + "RAPPORT"));
     EXPECT_TRUE(tree.exists("base/Tvr/Prog/batch.pl"));
     EXPECT_EQ(tree.read("base/Tvr/Prog/Tvr_np"), "$batch.pl\r\n");
     // The stages' own output stays off the terminal, in the log it names.
@@ -98,6 +110,10 @@ TEST_F(Batch, FailedStageEndsWithItsStatusAndAnError) {
     EXPECT_NE(r.output.find("### ARRET DU PROGRAMME ###\n### A1: Ligne étoilée vide !"), std::string::npos)
         << r.output;
     EXPECT_EQ(r.output.find("resume :"), std::string::npos) << r.output;
+    // The failed run's report is kept too, without an end.
+    const std::string kept = readFile(analysisFolder() + "&rapconv.tvr");
+    EXPECT_NE(kept.find("* Logiciel TAVELOR"), std::string::npos) << kept;
+    EXPECT_EQ(kept.find("* Fin de l'analyse *"), std::string::npos) << kept;
 }
 
 TEST_F(Batch, RefusesAnInstallationWithoutProgramFolder) {

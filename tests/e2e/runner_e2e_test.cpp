@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "install_tree.h"
+#include "platform/files.h"
 #include "plan/plan.h"
 #include "run_engine.h"
 #include "run_preparation.h"
@@ -81,6 +82,12 @@ protected:
         runner::RunOutcome outcome = engine.runToEnd();
         EXPECT_EQ(rec.finishedCount, 1);
         return outcome;
+    }
+
+    // The reports kept in "&rapconv.tvr" of the corpus folder.
+    std::string keptReports() const {
+        const std::string path = "Analyses Tavelor/corpus/&rapconv.tvr";
+        return tree.exists(path) ? tree.read(path) : std::string();
     }
 
     bool reportExists() const {
@@ -215,6 +222,83 @@ TEST_F(RunInTree, AnnulerWhileTheStatusIsShownEndsTheRunOnce) {
     EXPECT_FALSE(reportExists());
 }
 
+// The runs of "&rapconv.tvr" as the editor's report summary finds them: each
+// opened by the banner line of Tvr_Debut, ended by the next or by the end of
+// the file; for each, whether it holds the end of the analysis.
+std::vector<bool> runsEnded(const std::string& bytes) {
+    std::vector<bool> runs;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        const std::string line = bytes.substr(start, end - start);
+        if (line.find("* Logiciel TAVELOR") != std::string::npos) runs.push_back(false);
+        if (line.find("* Fin de l'analyse *") != std::string::npos && !runs.empty()) runs.back() = true;
+        start = end + 1;
+    }
+    return runs;
+}
+
+bool everyLineEndsWithCrLf(const std::string& bytes) {
+    if (bytes.empty() || bytes.back() != '\n') return false;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) return false;
+    return true;
+}
+
+TEST_F(RunInTree, EachRunsReportIsKeptInOrder) {
+    // A good run, an interrupted one, a good one: three reports, in order,
+    // the interrupted one without its end.
+    runner::RunOutcome outcome = run(plan());
+    EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_TRUE(outcome.reportKept);
+    const std::string first = keptReports();
+    EXPECT_EQ(runsEnded(first), (std::vector<bool>{true}));
+    EXPECT_TRUE(everyLineEndsWithCrLf(first));
+    EXPECT_FALSE(reportExists());
+
+    tree.behave("Tvr_B2", "fail ### B2: Pas assez de formes");
+    rec = Recorder();
+    outcome = run(plan());
+    EXPECT_FALSE(outcome.analyseOk);
+    EXPECT_TRUE(outcome.reportKept);
+    EXPECT_FALSE(reportExists());
+    tree.behave("Tvr_B2", "ok");
+    rec = Recorder();
+    outcome = run(plan());
+    EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
+
+    const std::string all = keptReports();
+    EXPECT_EQ(all.substr(0, first.size()), first);  // the earlier runs are left as they were
+    EXPECT_EQ(runsEnded(all), (std::vector<bool>{true, false, true}));
+    EXPECT_TRUE(everyLineEndsWithCrLf(all));
+    if (e2e::InstallTree::realProgramExists("Tvr_Debut")) {
+        // The banner block of each run: plan and date line, corpus line.
+        std::size_t n = 0;
+        for (std::size_t p = all.find(" Plan de l'analyse :essai.pl"); p != std::string::npos;
+             p = all.find(" Plan de l'analyse :essai.pl", p + 1))
+            ++n;
+        EXPECT_EQ(n, 3u) << all;
+    }
+}
+
+TEST_F(RunInTree, AReportThatCannotBeKeptStaysAndFailsTheRun) {
+    tree.write("Analyses Tavelor/corpus/&rapconv.tvr", " ancien\r\n");
+    const runner::RunRequest request = tree.request(plan());
+    ASSERT_TRUE(runner::PreparerAnalyse(request).canStart);
+    runner::RunEngine engine(request, &rec, fastOptions());
+    fsx::testing::fail_nth_replace(1);  // the run's first whole-file write: the kept reports
+    const runner::RunOutcome outcome = engine.runToEnd();
+    fsx::testing::fail_nth_replace(0);
+    EXPECT_FALSE(outcome.analyseOk);
+    EXPECT_FALSE(outcome.reportKept);
+    const std::string text = runner::reportKeepingFailure(tree.corpusFolder());
+    EXPECT_EQ(outcome.failureText, text);
+    EXPECT_EQ(rec.failures, (Programs{text}));
+    EXPECT_EQ(keptReports(), " ancien\r\n");
+    EXPECT_TRUE(reportExists());  // this run's report is not lost
+}
+
 TEST_F(RunInTree, StatusWithMoreAfterNoproblemPasses) {
     tree.behave("Tvr_B2", "status noproblem$ et la suite\r\nautre ligne");
     const runner::RunOutcome outcome = run(plan());
@@ -332,7 +416,9 @@ TEST_F(RunInTree, AFullDiskAtTheSortedDictionaryFailsTheRun) {
     tree.write("Analyses Tavelor/corpus/A3_DICB", "   1   5a   1 mot\r\n");
     runner::RunEngine engine(tree.request(p), nullptr, fastOptions());
     ASSERT_TRUE(runner::PreparerAnalyse(engine.request()).canStart);
-    ::plan_testing::EchecEcriture(1);  // the runner's next write meets a full disk
+    // The runner's second write meets a full disk: the first keeps the run's
+    // report, the second is "A3_Tri".
+    ::plan_testing::EchecEcriture(2);
     const runner::RunOutcome outcome = engine.runToEnd();
     ::plan_testing::EchecEcriture(0);
     EXPECT_FALSE(outcome.analyseOk);
@@ -467,6 +553,8 @@ TEST_F(RunnerInEventLoop, AnnulerEndsTheRunningStage) {
     EXPECT_EQ(failures, 0);
     EXPECT_FALSE(r.viewerStarted());
     EXPECT_FALSE(reportExists());
+    // The report of the interrupted run is kept, without an end.
+    EXPECT_EQ(runsEnded(keptReports()), (std::vector<bool>{false}));
     const auto starts = tree.starts();
     const auto a21 = std::find_if(starts.begin(), starts.end(),
                                   [](const e2e::Start& s) { return s.program == "Tvr_A21"; });

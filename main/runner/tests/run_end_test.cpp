@@ -1,4 +1,5 @@
 #include "run_end.h"
+#include "platform/files.h"
 
 #include "plan/plan.h"
 
@@ -58,6 +59,47 @@ TEST(DeleteReport, FindsTheReportIgnoringCase) {
     deleteReport(tmp.folder("c"));
     EXPECT_FALSE(tmp.exists("c/RAPPORT"));
     deleteReport(tmp.folder("c"));  // nothing left: no harm
+}
+
+TEST(KeepReport, AppendsEachRunsReportWithItsLineEnds) {
+    struct Case {
+        const char* name;
+        const char* runs;    // "&rapconv.tvr" before, nullptr: none
+        const char* report;  // "Rapport", nullptr: none
+        ReportKeeping result;
+        const char* after;  // "&rapconv.tvr" after, nullptr: none
+    };
+    const Case cases[] = {
+        {"first run", nullptr, " \r\n -----\r\n * Logiciel TAVELOR (4.5 - 01/10/99) *\r\n", ReportKeeping::Kept,
+         " \r\n -----\r\n * Logiciel TAVELOR (4.5 - 01/10/99) *\r\n"},
+        {"second run after the first", " A\r\n", " B\r\n", ReportKeeping::Kept, " A\r\n B\r\n"},
+        {"a report cut short gets its line end", " A\r\n", " B", ReportKeeping::Kept, " A\r\n B\r\n"},
+        {"a file cut short gets its line end", " A", " B\r\n", ReportKeeping::Kept, " A\r\n B\r\n"},
+        {"no report", " A\r\n", nullptr, ReportKeeping::NoReport, " A\r\n"},
+        {"an empty report", nullptr, "", ReportKeeping::NoReport, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tvr::testing::TempFolder tmp;
+        std::filesystem::create_directories(tmp.path("c"));
+        if (c.runs) tmp.write("c/&rapconv.tvr", c.runs);
+        if (c.report) tmp.write("c/Rapport", c.report);  // found ignoring case
+        EXPECT_EQ(keepReport(tmp.folder("c")), c.result);
+        ASSERT_EQ(tmp.exists("c/&rapconv.tvr"), c.after != nullptr);
+        if (c.after) EXPECT_EQ(tmp.read("c/&rapconv.tvr"), c.after);
+        EXPECT_EQ(tmp.exists("c/Rapport"), c.report != nullptr);  // deleting it is the caller's
+    }
+}
+
+TEST(KeepReport, AFailedWriteKeepsTheEarlierRuns) {
+    tvr::testing::TempFolder tmp;
+    tmp.write("c/&rapconv.tvr", " A\r\n");
+    tmp.write("c/RAPPORT", " B\r\n");
+    fsx::testing::fail_nth_replace(1);
+    EXPECT_EQ(keepReport(tmp.folder("c")), ReportKeeping::Failed);
+    fsx::testing::fail_nth_replace(0);
+    EXPECT_EQ(tmp.read("c/&rapconv.tvr"), " A\r\n");
+    EXPECT_EQ(tmp.read("c/RAPPORT"), " B\r\n");
 }
 
 // A record of "A3_DICB": number, count, type, key field, blank, form.
