@@ -25,16 +25,26 @@ std::string lire(const std::string& chemin) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The fixture's report, followed by a copy of its first run cut before its
-// end: a run that was interrupted.
+// The fixture's report (its runs in the order the fixture made them),
+// followed by a copy of its double classification cut before its end: a
+// run that was interrupted.
 std::string rapportQuatreAnalyses(const tvr::testing::TempFolder& tmp) {
     const std::string rapport = lire(rirazuz::resultats::corpusFixture() + "&rapconv.tvr");
     EXPECT_FALSE(rapport.empty()) << "no report of the fixture's runs";
-    const std::size_t deuxieme = rapport.find(redigel::kBanniere, rapport.find(redigel::kBanniere) + 1);
-    const std::size_t coupure = rapport.find("C2: Reclassement des uce et uci");
-    const std::size_t debut = rapport.rfind("\r\n", rapport.rfind("\r\n", rapport.find(redigel::kBanniere)) - 1);
-    EXPECT_LT(coupure, deuxieme);
-    return tmp.write("c/&rapconv.tvr", rapport + rapport.substr(debut + 2, coupure - debut - 2));
+    const std::size_t plan = rapport.find("Plan de l'analyse :standard.pl");
+    const std::size_t banniere = rapport.rfind(redigel::kBanniere, plan);
+    const std::size_t debut = rapport.rfind("\r\n", rapport.rfind("\r\n", banniere) - 1) + 2;
+    const std::size_t coupure = rapport.find("C2: Reclassement des uce et uci", banniere);
+    EXPECT_NE(plan, std::string::npos);
+    return tmp.write("c/&rapconv.tvr", rapport + rapport.substr(debut, coupure - debut));
+}
+
+// The run of an identifier among the fixture's three.
+int analyse(const TSynthese& r, const char* id) {
+    for (int a = 0; a < 3; ++a)
+        if (redigel::sansBlancsFinaux(r.identifiantsAnalyses[static_cast<std::size_t>(a)]) == id) return a;
+    ADD_FAILURE() << "no run " << id;
+    return 0;
 }
 
 std::vector<std::string> lignesFichier(const std::string& chemin) {
@@ -52,18 +62,23 @@ TEST(ReportSummary, RunsTitlesIdentifiersAndKinds) {
     ASSERT_TRUE(r.ouvert);
     ASSERT_EQ(r.nbAnalyses(), 4);
     const std::regex titre(R"(corpus\.txt, \d\d/\d\d/\d\d à \d\d:\d\d, (.*))");
-    const char* genres[] = {"Analyse Double", "Analyse Simple", "tri croisé sur $doc_",
-                            "Analyse Double (Analyse interrompue)"};
-    const char* identifiants[] = {"121", "111", "$doc_", "121"};
-    for (int a = 0; a < 4; ++a) {
+    struct Genre {
+        const char* identifiant;
+        const char* genre;
+    };
+    const Genre genres[] = {{"121", "Analyse Double"}, {"111", "Analyse Simple"}, {"$doc_", "tri croisé sur $doc_"}};
+    for (const Genre& g : genres) {
+        const int a = analyse(r, g.identifiant);
         std::smatch m;
         ASSERT_TRUE(std::regex_match(r.titresAnalyses[a], m, titre)) << r.titresAnalyses[a];
-        EXPECT_EQ(m[1], genres[a]);
-        std::string id = identifiants[a];
-        id.resize(20, ' ');
-        EXPECT_EQ(r.identifiantsAnalyses[a], id);
-        EXPECT_FALSE(r.analysesSpecificites[a]) << a;
+        EXPECT_EQ(m[1], g.genre);
+        EXPECT_EQ(r.identifiantsAnalyses[a].size(), 20u);
+        EXPECT_FALSE(r.analysesSpecificites[a]);
     }
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(r.titresAnalyses[3], m, titre)) << r.titresAnalyses[3];
+    EXPECT_EQ(m[1], "Analyse Double (Analyse interrompue)");
+    EXPECT_EQ(r.identifiantsAnalyses[3], r.identifiantsAnalyses[analyse(r, "121")]);
     // The run choice lists the newest first; a selector takes the last run
     // that holds it.
     EXPECT_EQ(redigel::analyseDeLEntree(4, 0), 3);
@@ -72,7 +87,8 @@ TEST(ReportSummary, RunsTitlesIdentifiersAndKinds) {
         const char* selecteur;
         int analyse;
     };
-    for (const Cas& c : {Cas{"121", 3}, Cas{"111", 1}, Cas{"$doc", 2}, Cas{"", 3}, Cas{"12", 3}, Cas{"2B1", -1}})
+    for (const Cas& c : {Cas{"121", 3}, Cas{"111", analyse(r, "111")}, Cas{"$doc", analyse(r, "$doc_")}, Cas{"", 3},
+                         Cas{"12", 3}, Cas{"2B1", -1}})
         EXPECT_EQ(redigel::analyseDuSelecteur(r.identifiantsAnalyses, c.selecteur), c.analyse) << c.selecteur;
 
     // A file without a banner has no run; a missing file is not open.
@@ -104,7 +120,7 @@ TEST(ReportSummary, SectionReadersOfTheDoubleClassification) {
     TSynthese r(rapportQuatreAnalyses(tmp));
     ASSERT_EQ(r.nbAnalyses(), 4);
     const std::string corpus = rirazuz::resultats::corpusFixture();
-    r.choisirAnalyse(0);
+    r.choisirAnalyse(analyse(r, "121"));
     EXPECT_EQ(r.nomPlan, "standard.pl");
     EXPECT_TRUE(r.descripteursClasses.empty());
     r.lireClassification();
@@ -208,7 +224,7 @@ TEST(ReportSummary, TheCrossSortAndTheInterruptedRun) {
     tvr::testing::TempFolder tmp;
     TSynthese r(rapportQuatreAnalyses(tmp));
     ASSERT_EQ(r.nbAnalyses(), 4);
-    r.choisirAnalyse(2);
+    r.choisirAnalyse(analyse(r, "$doc_"));
     EXPECT_EQ(r.nomPlan, "croise.pl");
     ASSERT_FALSE(r.descripteursClasses.empty());
     EXPECT_EQ(r.descripteursClasses[0].substr(0, 5), "*doc_");
@@ -287,7 +303,7 @@ struct Journal : redigel::Progression {
 TEST(ReportSummary, RenderedSectionsInOrder) {
     tvr::testing::TempFolder tmp;
     TSynthese r(rapportQuatreAnalyses(tmp));
-    r.choisirAnalyse(0);
+    r.choisirAnalyse(analyse(r, "121"));
     redigel::EnregistreurStyles s;
     Journal j;
     redigel::AfficherResume(r, s, j);
@@ -317,7 +333,7 @@ TEST(ReportSummary, RenderedSectionsInOrder) {
 
     // The simple classification: one classification, no "R  C  D  H  2".
     TSynthese simple(rapportQuatreAnalyses(tmp));
-    simple.choisirAnalyse(1);
+    simple.choisirAnalyse(analyse(simple, "111"));
     redigel::EnregistreurStyles s2;
     Journal j2;
     redigel::AfficherResume(simple, s2, j2);
@@ -343,7 +359,7 @@ TEST(ReportSummary, ARunCutAnywhereIsSummarisedWithoutHarm) {
     const std::string complet = lire(rapportQuatreAnalyses(tmp));
     const std::size_t fin = complet.find(redigel::kBanniere, complet.find(redigel::kBanniere) + 1);
     int coupes = 0;
-    for (std::size_t p = complet.find(redigel::kBanniere); p < fin; p += 1777) {
+    for (std::size_t p = complet.find('\n', complet.find(redigel::kBanniere)) + 1; p < fin; p += 1777) {
         TSynthese r(tmp.write("coupe&rapconv.tvr", complet.substr(0, p)));
         ASSERT_EQ(r.nbAnalyses(), 1);
         r.choisirAnalyse(0);

@@ -120,36 +120,36 @@ TEST(SummaryWindow, AMissingFileIsReportedAndTheRestIsShown) {
 
 namespace {
 
-// The fixture's report of its runs, and a copy of its first run cut before
-// its end (an interrupted run) appended.
+// The fixture's report of its runs, and a copy of its double classification
+// cut before its end (an interrupted run) appended.
 std::string rapport(const tvr::testing::TempFolder& tmp) {
     std::ifstream in(rirazuz::resultats::corpusFixture() + "&rapconv.tvr", std::ios::binary);
     const std::string r((std::istreambuf_iterator<char>(in)), {});
     EXPECT_FALSE(r.empty());
-    const std::size_t banniere = r.find("* Logiciel TAVELOR (");
+    const std::size_t banniere = r.rfind("* Logiciel TAVELOR (", r.find("Plan de l'analyse :standard.pl"));
     const std::size_t debut = r.rfind("\r\n", r.rfind("\r\n", banniere) - 1) + 2;
-    const std::size_t coupure = r.find("C2: Reclassement des uce et uci");
+    const std::size_t coupure = r.find("C2: Reclassement des uce et uci", banniere);
     return tmp.write("corpus/&rapconv.tvr", r + r.substr(debut, coupure - debut));
 }
 
-// Answers the next run choice: the entry, or a cancel (-1).
-void repondreChoix(int entree, QString* titres = nullptr, const char* capture = nullptr) {
+// Answers the next run choice: the entry whose title ends so, or a cancel
+// (nullptr).
+void repondreChoix(const char* fin, QString* titres = nullptr, const char* capture = nullptr) {
     QTimer::singleShot(0, [=] {
         auto* d = qobject_cast<TForm31*>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr);
         auto* liste = findControl<QListWidget>(d, "ListBox1");
-        if (titres) {
-            QStringList t;
-            for (int i = 0; i < liste->count(); ++i) t << liste->item(i)->text();
-            *titres = t.join(QLatin1Char('|'));
-        }
+        QStringList t;
+        for (int i = 0; i < liste->count(); ++i) t << liste->item(i)->text();
+        if (titres) *titres = t.join(QLatin1Char('|'));
         if (capture) saveScreenshot(capture, d);
-        if (entree < 0) {
+        if (!fin) {
             findControl<QPushButton>(d, "Button2")->click();
-        } else {
-            liste->setCurrentRow(entree);
-            findControl<QPushButton>(d, "Button1")->click();
+            return;
         }
+        for (int i = 0; i < liste->count(); ++i)
+            if (t[i].endsWith(QString::fromUtf8(fin))) liste->setCurrentRow(i);
+        findControl<QPushButton>(d, "Button1")->click();
     });
 }
 
@@ -201,7 +201,7 @@ TEST(ReportSummaryWindow, VisualiserUnRapportAsksFirstThenOffersTheRunsNewestFir
     e.dialogs.repondre(QMessageBox::No);
     e.dialogs.choisirFichier(QString::fromStdString(chemin));
     QString titres;
-    repondreChoix(1, &titres, "redigel_choix_analyse.png");
+    repondreChoix("tri croisé sur $doc_", &titres, "redigel_choix_analyse.png");
     findControl<QAction>(e.window.get(), "VisualiserunRapportdTavelor1")->trigger();
     ASSERT_EQ(e.dialogs.appels.size(), 2u);
     EXPECT_EQ(e.dialogs.appels[0].texte, QStringLiteral("Sauvegarder les modifications?"));
@@ -209,19 +209,19 @@ TEST(ReportSummaryWindow, VisualiserUnRapportAsksFirstThenOffersTheRunsNewestFir
     EXPECT_EQ(e.dialogs.appels[1].texte, QString::fromStdString(tmp.path("corpus") + "/&rapconv.tvr"));
     const QStringList liste = titres.split(QLatin1Char('|'));
     ASSERT_EQ(liste.size(), 4);
+    // The newest first: the interrupted run appended last.
     EXPECT_TRUE(liste[0].endsWith(QStringLiteral("Analyse Double (Analyse interrompue)"))) << liste[0].toStdString();
-    EXPECT_TRUE(liste[1].endsWith(QStringLiteral("tri croisé sur $doc_"))) << liste[1].toStdString();
-    EXPECT_TRUE(liste[3].endsWith(QStringLiteral("Analyse Double"))) << liste[3].toStdString();
-    // The second entry is the third run.
+    for (const char* genre : {"tri croisé sur $doc_", "Analyse Simple", "Analyse Double"})
+        EXPECT_EQ(liste.filter(QString::fromUtf8(genre)).size(), std::string(genre) == "Analyse Double" ? 2 : 1);
     EXPECT_TRUE(e.text()->toPlainText().contains(QStringLiteral("Nom du plan\t\t\t\t\t :  croise.pl")));
     EXPECT_FALSE(e.text()->document()->isModified());
 
     // Another run of the same report; a cancelled choice keeps the summary.
-    repondreChoix(3);
+    repondreChoix(", Analyse Double");
     findControl<QAction>(e.window.get(), "ChangerdeSynthese1")->trigger();
     EXPECT_TRUE(e.text()->toPlainText().contains(QStringLiteral("Nom du plan\t\t\t\t\t :  standard.pl")));
     EXPECT_TRUE(e.text()->toPlainText().contains(QStringLiteral("Durée de traitement")));
-    repondreChoix(-1);
+    repondreChoix(nullptr);
     findControl<QAction>(e.window.get(), "ChangerdeSynthese1")->trigger();
     EXPECT_TRUE(e.window->isVisible());
     EXPECT_TRUE(e.text()->toPlainText().contains(QStringLiteral("Nom du plan\t\t\t\t\t :  standard.pl")));
@@ -247,9 +247,10 @@ TEST(ReportSummaryWindow, VisualiserUnRapportAsksFirstThenOffersTheRunsNewestFir
     }());
     e.dialogs.choisirFichier(QString::fromStdString(un));
     findControl<QAction>(e.window.get(), "VisualiserunRapportdTavelor1")->trigger();
-    EXPECT_TRUE(e.text()->toPlainText().contains(QStringLiteral("Nom du plan\t\t\t\t\t :  standard.pl")));
+    EXPECT_TRUE(e.text()->toPlainText().contains(QStringLiteral("RESUME D'ANALYSE")));
+    // (A run choice shown here would wait for an answer: the test would time out.)
     e.dialogs.choisirFichier(QString::fromStdString(chemin));
-    repondreChoix(-1);
+    repondreChoix(nullptr);
     findControl<QAction>(e.window.get(), "VisualiserunRapportdTavelor1")->trigger();
     EXPECT_TRUE(e.window->isVisible());
 }
