@@ -3,6 +3,7 @@
 #include "window_text.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -19,7 +20,12 @@ TForm31::TForm31(QWidget* parent) : QDialog(parent) {
     QFont times(QStringLiteral("Times New Roman"));
     times.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
                        QStringLiteral("DejaVu Serif")});
-    times.setPixelSize(19);
+    // 19 pixels, smaller where the fonts at hand are wider than the
+    // classic one, so that the question stays whole on its line.
+    for (int taille = 19; taille >= 12; --taille) {
+        times.setPixelSize(taille);
+        if (QFontMetrics(times).horizontalAdvance(label->text()) <= 450 - 30) break;
+    }
     label->setFont(times);
 
     ListBox1 = new QListWidget(this);
