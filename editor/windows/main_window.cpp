@@ -1,6 +1,9 @@
 #include "main_window.h"
 
 #include "about_box.h"
+#include "dendrogram_viewer_start.h"
+#include "analysis_summary.h"
+#include "analysis_summary_text.h"
 #include "dialog_service.h"
 #include "find_replace_dialog.h"
 #include "icons.h"
@@ -8,7 +11,11 @@
 #include "window_text.h"
 #include "printing.h"
 #include "rich_text.h"
+#include "report_summary.h"
 #include "ruler.h"
+#include "run_choice.h"
+#include "summary_progress.h"
+#include "summary_sink.h"
 
 #include "platform/files.h"
 #include "platform/rtf.h"
@@ -18,6 +25,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -237,14 +245,17 @@ void TMainForm::createActions() {
            QKeySequence(Qt::Key_F7));
     action(CroiserVariables1, "CroiserVariables1", "Création de variables de croisement",
            QKeySequence(Qt::Key_F8));
-    action(VisualiserunRapportdTavelor1, "VisualiserunRapportdTavelor1", "Visualiser un &Rapport d'Tavelor",
-           QKeySequence(Qt::Key_F9));
-    action(ChangerdeSynthese1, "ChangerdeSynthese1", "&Changer de Rapport Résumé", QKeySequence(Qt::Key_F10));
-    action(VisualiserlesDendrogrammes1, "VisualiserlesDendrogrammes1", "Visualiser les Dendrogrammes",
-           QKeySequence(Qt::Key_F11));
+    connect(action(VisualiserunRapportdTavelor1, "VisualiserunRapportdTavelor1",
+                   "Visualiser un &Rapport d'Tavelor", QKeySequence(Qt::Key_F9)),
+            &QAction::triggered, this, &TMainForm::VisualiserunRapportdTavelor1Click);
+    connect(action(ChangerdeSynthese1, "ChangerdeSynthese1", "&Changer de Rapport Résumé",
+                   QKeySequence(Qt::Key_F10)),
+            &QAction::triggered, this, &TMainForm::ChangerdeSynthese1Click);
+    connect(action(VisualiserlesDendrogrammes1, "VisualiserlesDendrogrammes1", "Visualiser les Dendrogrammes",
+                   QKeySequence(Qt::Key_F11)),
+            &QAction::triggered, this, &TMainForm::VisualiserlesDendrogrammes1Click);
     for (QAction* later :
-         {
-          VisualiserunRapportdTavelor1, ChangerdeSynthese1, VisualiserlesDendrogrammes1}) {
+         {ChangerdeSynthese1, VisualiserlesDendrogrammes1}) {
         later->setEnabled(false);
     }
     connect(action(VersTavelor1, "VersTavelor1", "Retour"), &QAction::triggered, this,
@@ -555,9 +566,125 @@ void TMainForm::RichEdit1Enter() {
     }
 }
 
-void TMainForm::lancerResumeAnalyse() { message(u8(texts::kResumeAnalyseAbsent)); }
+void TMainForm::lancerResumeAnalyse() {
+    // "R", the plan and the identifier: the summary of the analysis from
+    // its result files. Each file that cannot be read says so, and the
+    // summary holds what the others give.
+    const redigel::RedigelStart& start = session_.start();
+    redigel::TAnalyse analyse;
+    analyse.fichierPlan = start.plan;
+    analyse.identifiant = start.selector;
+    {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+        analyse.Creer();
+    }
+    for (const redigel::MessageFichier& m : analyse.messages) {
+        dialogs().message(this, QMessageBox::Critical, u8(m.titre), u8(m.texte), QMessageBox::Ok,
+                          QMessageBox::Ok);
+    }
+    if (!analyse.planLu) return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    // Centred titles need lines as wide as the area.
+    RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
+    CurseurStyles sortie(RichEdit1);
+    redigel::creationrapport(analyse, sortie);
+    // The summary can be made again from the files at any time: it is not
+    // a change of the user's to be saved.
+    RichEdit1->document()->setModified(false);
+}
 
-void TMainForm::lancerResumeRapport() { message(u8(texts::kResumeRapportAbsent)); }
+// ------------------------------------------------------------------ report summary
+
+void TMainForm::lancerResumeRapport() {
+    // A report and a run selector on the command line: the summary of the
+    // last run whose identifier holds the selector; none ends the editor.
+    const redigel::RedigelStart& start = session_.start();
+    session_.mode = TextMode::Rich;
+    if (!fsx::is_file(start.path)) return;
+    ouvrirRapport(QString::fromStdString(start.path));
+    redigel::TSynthese synthese(start.path);
+    const int analyse = redigel::analyseDuSelecteur(synthese.identifiantsAnalyses, start.selector);
+    if (analyse < 0) {
+        close();
+        return;
+    }
+    montrerResume(synthese, analyse);
+}
+
+void TMainForm::ouvrirRapport(const QString& chemin) {
+    session_.mode = TextMode::Rich;
+    cheminRapport = chemin;
+    ChangerdeSynthese1->setEnabled(true);
+    VisualiserlesDendrogrammes1->setEnabled(true);
+}
+
+void TMainForm::VisualiserunRapportdTavelor1Click() {
+    // The summary replaces the text: a modified text is offered to be saved first.
+    if (!ProposerSauvegarde()) return;
+    // The report that the runs keep in the corpus folder, by default.
+    QString proposition;
+    if (!cheminRapport.isEmpty()) {
+        proposition = cheminRapport;
+    } else {
+        QString dossier = session_.dossierDernierFichier;
+        if (session_.nomFichier != u8(texts::kSansTitre) && !session_.nomFichier.isEmpty())
+            dossier = QFileInfo(session_.nomFichier).absolutePath();
+        if (dossier.isEmpty()) dossier = session_.dossierProgramme();
+        proposition = QDir(dossier).filePath(QStringLiteral("&rapconv.tvr"));
+    }
+    const QString chemin = dialogs().fichierAOuvrir(this, u8("Ouvrir un rapport"), proposition,
+                                                    u8("Rapport d'Tavelor (&rapconv.tvr)"));
+    if (chemin.isEmpty()) return;
+    if (!fsx::is_file(pathBytes(chemin))) return;
+    ouvrirRapport(chemin);
+    redigel::TSynthese synthese(pathBytes(chemin));
+    if (synthese.nbAnalyses() == 0) {
+        message(u8("Le fichier « %1 » ne contient aucune analyse.").arg(QFileInfo(chemin).fileName()));
+        return;
+    }
+    const int analyse = choisirAnalyse(synthese, false);
+    if (analyse >= 0) montrerResume(synthese, analyse);
+}
+
+void TMainForm::ChangerdeSynthese1Click() {
+    if (cheminRapport.isEmpty() || !ChangerdeSynthese1->isEnabled()) return;
+    redigel::TSynthese synthese(pathBytes(cheminRapport));
+    if (synthese.nbAnalyses() < 2) return;
+    if (!ProposerSauvegarde()) return;
+    const int analyse = choisirAnalyse(synthese, true);
+    if (analyse >= 0) montrerResume(synthese, analyse);
+}
+
+void TMainForm::VisualiserlesDendrogrammes1Click() {
+    // The dendrograms of the report's analysis, in the outside program.
+    if (cheminRapport.isEmpty()) return;
+    VisualiserLesDendrogrammes(this, pathBytes(cheminRapport));
+}
+
+int TMainForm::choisirAnalyse(const redigel::TSynthese& synthese, bool toujours) {
+    const int n = synthese.nbAnalyses();
+    if (n == 1 && !toujours) return 0;
+    if (!Form31) Form31 = new TForm31(this);
+    Form31->remplir(synthese.titresAnalyses);
+    // A cancelled choice leaves the editor as it was.
+    if (Form31->exec() != QDialog::Accepted || Form31->analyseChoisie() < 0) return -1;
+    return redigel::analyseDeLEntree(n, Form31->analyseChoisie());
+}
+
+void TMainForm::montrerResume(redigel::TSynthese& synthese, int analyse) {
+    synthese.choisirAnalyse(analyse);
+    if (!attente) attente = new Tattente(this);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    RichEdit1->setFocus();
+    RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
+    CurseurStyles sortie(RichEdit1);
+    redigel::AfficherResume(synthese, sortie, *attente);
+    RichEdit1->document()->setModified(false);
+    RichEdit1->moveCursor(QTextCursor::Start);
+}
 
 void TMainForm::message(const QString& texte) {
     dialogs().message(this, QMessageBox::Information, u8(texts::kBoiteDeMessage), texte, QMessageBox::Ok,
@@ -591,6 +718,8 @@ bool TMainForm::chargerFichier(const std::string& chemin, TextMode mode) {
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    // A summary is shown wrapped (its titles centred); a file is not.
+    RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
     const std::string_view bytes = file->view();
     // In rich mode a file that is not RTF opens as plain text.
     if (mode == TextMode::Rich && rtf::looks_like_rtf(bytes)) {
@@ -645,6 +774,7 @@ void TMainForm::FileNewClick() {
     if (!ProposerSauvegarde()) return;
     ChangerNomFichier(u8(texts::kSansTitre));
     RichEdit1->clear();
+    RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
     AjusterZoneTexte();
     session_.encoding = Encoding::Utf8;
     session_.bom = false;

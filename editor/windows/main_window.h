@@ -15,6 +15,11 @@
 #include <vector>
 
 class FindReplaceDialog;
+class TForm31;
+class Tattente;
+namespace redigel {
+class TSynthese;
+}
 class QAction;
 class QComboBox;
 class QLabel;
@@ -110,6 +115,10 @@ private slots:
     void Fusiontextes1Click();
     // The memo lists.
     void SpeedButton8Click();
+    // Summaries of a report.
+    void VisualiserunRapportdTavelor1Click();
+    void ChangerdeSynthese1Click();
+    void VisualiserlesDendrogrammes1Click();
 
     // Find and replace.
     void Rechercher1Click();
@@ -185,6 +194,11 @@ private:
     // The starts whose Parts come later: each says so.
     void lancerResumeAnalyse();
     void lancerResumeRapport();
+    void ouvrirRapport(const QString& chemin);
+    // The run chosen in the run choice (shown when the report holds more
+    // than one run, or always); -1 when the choice was cancelled.
+    int choisirAnalyse(const redigel::TSynthese& synthese, bool toujours);
+    void montrerResume(redigel::TSynthese& synthese, int analyse);
 
     void message(const QString& texte);
 
@@ -201,6 +215,10 @@ private:
     TForm7* Form7 = nullptr;
     TForm3* Form3 = nullptr;
     TForm4* Form4 = nullptr;
+    // The report last opened for a summary.
+    QString cheminRapport;
+    TForm31* Form31 = nullptr;
+    Tattente* attente = nullptr;
     bool majEnCours = false;
     bool ligneCommandeATraiter = false;
     QString dossierDialogues_;

@@ -12,10 +12,4 @@ inline constexpr const char* kBoiteDeMessage = "Boîte de message";
 inline constexpr const char* kPasDOccurrence = "Il n'y a pas d'occurrence suivante";
 inline constexpr const char* kModifie = "Modifié";
 
-// The starts whose windows this version does not have yet.
-inline constexpr const char* kResumeAnalyseAbsent =
-    "Le résumé d'une analyse (RAPPORT D'ANALYSE) n'est pas encore disponible dans cette version de Redigel.";
-inline constexpr const char* kResumeRapportAbsent =
-    "Le résumé d'un rapport (RESUME D'ANALYSE) n'est pas encore disponible dans cette version de Redigel.";
-
 }  // namespace redigel::texts

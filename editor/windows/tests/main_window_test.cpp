@@ -85,16 +85,9 @@ TEST(MainWindow, CommandLineFormsAreHandledOnceAtTheFirstFocus) {
         {{corpus, "*"}, "mon corpus.txt - Redigel", "**** *a_1\ntexte\n", nullptr},
         {{corpus, "x"}, "mon corpus.txt - Redigel", "**** *a_1\ntexte\n", nullptr},
         {{dir.path("absent.txt"), "*"}, "Sans Titre.txt - Redigel", "", nullptr},
-        {{"R", dir.path("plan.pl"), "121"},
-         "Sans Titre.txt - Redigel",
-         "",
-         "Le résumé d'une analyse (RAPPORT D'ANALYSE) n'est pas encore disponible dans cette version de "
-         "Redigel."},
-        {{dir.path("x&rapconv.tvr"), "121"},
-         "Sans Titre.txt - Redigel",
-         "",
-         "Le résumé d'un rapport (RESUME D'ANALYSE) n'est pas encore disponible dans cette version de "
-         "Redigel."},
+        {{"R", dir.path("plan.pl"), "121"}, "Sans Titre.txt - Redigel", "", "Erreur d'ouverture du plan "},
+        // A report that does not exist: nothing is shown.
+        {{dir.path("x&rapconv.tvr"), "121"}, "Sans Titre.txt - Redigel", "", nullptr},
     };
     for (const Case& c : cases) {
         Editor e(c.args);
@@ -117,7 +110,8 @@ TEST(MainWindow, CommandLineFormsAreHandledOnceAtTheFirstFocus) {
         if (c.message) {
             ASSERT_EQ(e.dialogs.messages().size(), 1) << where;
             EXPECT_EQ(e.dialogs.messages()[0], QString::fromUtf8(c.message)) << where;
-            EXPECT_EQ(e.dialogs.appels[0].titre, QString::fromUtf8("Boîte de message"));
+            EXPECT_EQ(e.dialogs.appels[0].titre,
+                      QString::fromUtf8(c.args.size() == 3 ? "Erreur fichier" : "Boîte de message"));
         } else {
             EXPECT_TRUE(e.dialogs.appels.empty()) << where;
         }

@@ -1,0 +1,388 @@
+#include "analysis_summary.h"
+
+#include "result_lines.h"
+
+#include "corpus/corpus_loader.h"
+#include "platform/files.h"
+
+#include <algorithm>
+
+namespace redigel {
+
+namespace {
+
+constexpr const char* kErreurFichier = "Erreur fichier";
+constexpr const char* kProblemeFichier = "Problème fichier";
+
+// "n°" and "é" in the files' code page.
+const std::string kClasseNo = "Classe n\xB0";
+const std::string kTableauCles = "Tableau croisant classes et cl\xE9s";
+const std::string kTableauKhi2 = "Tableau des chi2 (sign\xE9s)";
+const std::string kTableauPartitions = "Tableau croisant les deux partitions";
+const std::string kFormesAssociees = "Formes associ\xE9" "es au contexte ";
+
+bool contient(std::string_view ligne, std::string_view motif) { return ligne.find(motif) != std::string_view::npos; }
+
+// An identifier may only name files of the results folder: no folder part.
+bool identifiantSur(const std::string& id) {
+    if (id.empty() || id.find('/') != std::string::npos || id.find('\\') != std::string::npos ||
+        id.find("..") != std::string::npos)
+        return false;
+    return std::none_of(id.begin(), id.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
+// Integers written in fields of `largeur` columns from column `premiere`,
+// as many as the line holds.
+std::vector<int> champs(std::string_view ligne, std::size_t premiere, std::size_t largeur) {
+    std::vector<int> r;
+    for (std::size_t c = premiere; c + largeur - 1 <= ligne.size(); c += largeur) {
+        const auto v = entier(colonnes(ligne, c, c + largeur - 1));
+        if (!v) break;
+        r.push_back(static_cast<int>(*v));
+    }
+    return r;
+}
+
+bool blanche(std::string_view ligne) { return sansBlancs(ligne).empty(); }
+
+}  // namespace
+
+int numeroDeCode(char code) {
+    if (code >= 'A' && code <= 'Z') return code - 'A' + 1;
+    if (code >= 'a' && code <= 'z') return code - 'a' + 27;
+    if (code >= '0' && code <= '9') return code - '0' + 53;
+    return 0;
+}
+
+void TAnalyse::signaler(const char* texte, const char* titre) { messages.push_back({texte, titre}); }
+
+std::string TAnalyse::cheminResultat(const std::string& nom) const {
+    return dossierAnalyse + "&&_0/" + nom + identifiant;
+}
+
+std::string TAnalyse::cheminCorpus(const std::string& nom) const { return dossierAnalyse + nom; }
+
+bool TAnalyse::lirePlan() {
+    nomPlan = std::string(fsx::file_name(fsx::from_windows(fichierPlan)));
+    const auto lignes = lireLignes(fichierPlan);
+    if (!lignes || lignes->empty()) return false;
+    dossierAnalyse = fsx::from_windows(sansBlancsFinaux((*lignes)[0]));
+    if (!dossierAnalyse.empty() && dossierAnalyse.back() != '/') dossierAnalyse += '/';
+    if (lignes->size() > 1) fichierCorpus = sansBlancsFinaux((*lignes)[1]);
+    return !dossierAnalyse.empty();
+}
+
+void TAnalyse::Creer() {
+    if (!identifiant.empty() && identifiant[0] == '*') identifiant[0] = '$';
+    planLu = lirePlan();
+    if (!planLu) {
+        signaler("Erreur d'ouverture du plan ", kErreurFichier);
+        return;
+    }
+    lireVocabulaire();
+    if (!identifiantSur(identifiant)) {
+        // Without a usable identifier no result file of the analysis can
+        // be named: each reader says so as for a missing file.
+        identifiant.clear();
+    }
+    lireProfils();
+    charguce();
+    recupseg();
+    recupcle();
+    recupcrois();
+    if (profilsLus) recupprof();
+}
+
+void TAnalyse::lireVocabulaire() {
+    if (const auto a2 = lireLignes(cheminCorpus("A2_Mot"))) {
+        nbFormesDistinctes = chiffreApresDeuxPoints(*a2, 0);
+        nbOccurrences = chiffreApresDeuxPoints(*a2, 1);
+        frequenceMoyenne = chiffreApresDeuxPoints(*a2, 2);
+        nbHapax = chiffreApresDeuxPoints(*a2, 3);
+    } else {
+        signaler("Erreur d'ouverture d'A2_mot", kErreurFichier);
+    }
+    if (const auto b1 = lireLignes(dossierAnalyse + "&&_0/B1_mot")) {
+        nbFormesReduites = chiffreApresDeuxPoints(*b1, 0);
+        nbMotsSupplementaires = chiffreApresDeuxPoints(*b1, 1);
+        nbMotsEtoilesB1 = chiffreApresDeuxPoints(*b1, 3);
+        nbUci = chiffreApresDeuxPoints(*b1, 6);
+        nbUce = chiffreApresDeuxPoints(*b1, 8);
+    } else {
+        signaler("Erreur d'ouverture de B1_mot", kErreurFichier);
+    }
+}
+
+void TAnalyse::lireProfils() {
+    classes.clear();
+    nbClasses = 0;
+    nbUceClassees = 0;
+    const auto lignes = identifiant.empty() ? std::nullopt : lireLignes(cheminResultat("C2_PROFp."));
+    if (!lignes) {
+        signaler("Erreur d'ouverture des profils", kErreurFichier);
+        return;
+    }
+    profilsLus = true;
+    const std::vector<std::string>& l = *lignes;
+    if (l.size() > 3) nbClasses = static_cast<int>(entier(apresDeuxPoints(l[3])).value_or(0));
+    if (l.size() > 4) {
+        // "Statistique effectuée sur les" + count + " u.c.e. classees".
+        const std::string_view s = l[4];
+        const std::size_t les = s.find(" les ");
+        if (les != std::string_view::npos) {
+            const std::string_view reste = s.substr(les + 5);
+            nbUceClassees = static_cast<int>(premierEntier(reste).value_or(0));
+        }
+    }
+    // Each block is found by the number its title names (columns 11-13):
+    // a class that was not kept has no block.
+    for (std::size_t i = 5; i < l.size(); ++i) {
+        if (!contient(l[i], kClasseNo)) continue;
+        const auto numero = entier(colonnes(l[i], 11, 13));
+        if (!numero || *numero < 1) continue;
+        if (i + 1 >= l.size() || colonnes(l[i + 1], 1, 2) != " -") continue;
+        // The rows follow the column titles and an empty line.
+        std::size_t r = i + 2;
+        while (r < l.size() && !contient(l[r], "identification") && !contient(l[r], kClasseNo)) ++r;
+        if (r >= l.size() || contient(l[r], kClasseNo)) continue;
+        ++r;
+        while (r < l.size() && blanche(l[r]) && l[r].size() < 2) ++r;  // the empty line
+        TClasse classe;
+        classe.numero = static_cast<int>(*numero);
+        for (; r < l.size() && !blanche(l[r]); ++r) {
+            const std::string_view row = l[r];
+            const auto k = entier(colonnes(row, 8, 11));
+            const auto t = entier(colonnes(row, 13, 16));
+            if (!k || !t) break;
+            TFormes f;
+            f.marque = colonnes(row, 7, 7) == "*";
+            f.effectifClasse = static_cast<int>(*k);
+            f.effectifTotal = static_cast<int>(*t);
+            f.khi2 = std::string(colonnes(row, 26, 33));
+            f.libelle = " " + sansBlancsFinaux(colonnesDepuis(row, 42));
+            // Decreasing chi-square text; of two equal texts the later first.
+            auto place = std::find_if(classe.formes.begin(), classe.formes.end(),
+                                      [&](const TFormes& g) { return g.khi2 <= f.khi2; });
+            classe.formes.insert(place, std::move(f));
+        }
+        i = r - 1;
+        classes.push_back(std::move(classe));
+    }
+}
+
+void TAnalyse::charguce() {
+    corpus.reset();
+    uceLues = false;
+    if (!identifiant.empty()) {
+        ChargementCorpus c = ChargerCorpus(cheminResultat("D1_UCE."));
+        corpus = std::move(c.corpus);
+    }
+    if (!corpus) {
+        signaler("Pour accéder aux concordances d'une forme il faut que l'étape D1 de l'analyse soit effectuée",
+                 kProblemeFichier);
+        return;
+    }
+    uceLues = true;
+}
+
+void TAnalyse::recupseg() {
+    segments.clear();
+    const auto lignes = identifiant.empty() ? std::nullopt : lireLignes(cheminResultat("D2_SR."));
+    if (!lignes) {
+        signaler("Erreur d'ouverture des segments répétés des classes", kProblemeFichier);
+        return;
+    }
+    segmentsLus = true;
+    for (const std::string& ligne : *lignes) {
+        if (ligne.size() < 2 || ligne[1] == ' ' || ligne[1] == '*') continue;
+        SegmentClasse s;
+        s.classe = sansAucunBlanc(colonnes(ligne, 3, 4));
+        s.frequence = sansAucunBlanc(colonnes(ligne, 5, 7));
+        s.segment = sansBlancsFinaux(blancsReduits(colonnesDepuis(ligne, 8)));
+        segments.push_back(std::move(s));
+    }
+}
+
+void TAnalyse::recupsegtexte() {
+    segmentsTexte.clear();
+    const auto lignes = lireLignes(dossierAnalyse + "&&_0/D2_SR");
+    if (!lignes) {
+        signaler("Erreur d'ouverture des segments répétés du texte", kProblemeFichier);
+        return;
+    }
+    for (const std::string& ligne : *lignes) {
+        if (blanche(ligne)) continue;
+        SegmentTexte s;
+        s.frequence = sansAucunBlanc(colonnes(ligne, 3, 6));
+        s.segment = sansBlancsFinaux(blancsReduits(colonnesDepuis(ligne, 7)));
+        segmentsTexte.push_back(std::move(s));
+    }
+}
+
+void TAnalyse::recupcle() {
+    tableCles.clear();
+    cles.clear();
+    clesLues = false;
+    const char* absent = "Pour accéder aux clés catégorielles il faut que l'étape C2 de l'analyse soit effectuée";
+    const auto lignes = identifiant.empty() ? std::nullopt : lireLignes(cheminResultat("C2_CATG."));
+    if (!lignes) {
+        signaler(absent, kProblemeFichier);
+        return;
+    }
+    clesLues = true;
+    const std::vector<std::string>& l = *lignes;
+    // Blocks of ten classes: each block's table of counts, then its table
+    // of signed chi-squares; each names its classes in its head line.
+    for (std::size_t i = 0; i < l.size(); ++i) {
+        const bool effectifs = contient(l[i], kTableauCles);
+        if (!effectifs && !contient(l[i], kTableauKhi2)) continue;
+        std::size_t r = i + 1;
+        while (r < l.size() && !contient(l[r], "* Classes *")) ++r;
+        if (r >= l.size()) break;
+        const std::vector<int> numeros = champs(l[r], 20, 6);
+        while (r < l.size() && !contient(l[r], "* Poids")) ++r;
+        ++r;
+        while (r < l.size() && blanche(l[r])) ++r;
+        for (; r < l.size() && !blanche(l[r]); ++r) {
+            const std::string_view row = l[r];
+            if (row.size() < 7 || row[6] == ' ') continue;
+            const char code = row[6];
+            auto cle = std::find_if(tableCles.begin(), tableCles.end(),
+                                    [&](const CleClasses& c) { return c.code == code; });
+            if (cle == tableCles.end()) {
+                tableCles.push_back({});
+                cle = std::prev(tableCles.end());
+                cle->code = code;
+            }
+            const std::vector<int> v = champs(row, 20, 6);
+            for (std::size_t j = 0; j < v.size() && j < numeros.size(); ++j)
+                (effectifs ? cle->effectifsClasses : cle->khi2Classes)[numeros[j]] = v[j];
+        }
+        i = r;
+    }
+
+    const auto cle = lireLignes(cheminCorpus("Tvr_cle"));
+    if (!cle) {
+        signaler(absent, kProblemeFichier);
+        return;
+    }
+    for (const std::string& ligne : *cle) {
+        if (contient(ligne, "$")) break;
+        if (ligne.size() < 3) continue;
+        TCles c;
+        c.code = ligne[0];
+        c.statut = ligne[2];
+        c.libelle = std::string(colonnesDepuis(ligne, 4));
+        for (CleClasses& t : tableCles)
+            if (t.code == c.code) t.libelle = c.libelle;
+        cles.push_back(std::move(c));
+    }
+}
+
+void TAnalyse::recupcrois() {
+    croisement = {};
+    croisementLu = false;
+    const auto lignes = identifiant.empty() ? std::nullopt : lireLignes(cheminResultat("C_Crois."));
+    if (!lignes) {
+        signaler("Pour accéder aux croisements il faut que l'étape C de l'analyse soit effectuée",
+                 kProblemeFichier);
+        return;
+    }
+    croisementLu = true;
+    const std::vector<std::string>& l = *lignes;
+    TCroisement& t = croisement;
+    // Blocks of ten columns, each with every row: the counts of each block,
+    // then the signed chi-squares of each block.
+    for (std::size_t i = 0; i < l.size(); ++i) {
+        const bool effectifs = contient(l[i], kTableauPartitions);
+        if (!effectifs && !contient(l[i], kTableauKhi2)) continue;
+        std::size_t r = i + 1;
+        while (r < l.size() && !contient(l[r], "classe  *")) ++r;
+        if (r >= l.size()) break;
+        const std::vector<int> numeros = champs(l[r], 12, 5);
+        while (r < l.size() && !contient(l[r], "poids *")) ++r;
+        if (r >= l.size()) break;
+        const std::vector<int> poids = champs(l[r], 12, 5);
+        // Where this block's columns go in the whole table.
+        std::vector<std::size_t> place;
+        for (std::size_t j = 0; j < numeros.size(); ++j) {
+            auto at = std::find(t.classesColonnes.begin(), t.classesColonnes.end(), numeros[j]);
+            if (at == t.classesColonnes.end()) {
+                t.classesColonnes.push_back(numeros[j]);
+                t.poidsColonnes.push_back(j < poids.size() ? poids[j] : 0);
+                at = std::prev(t.classesColonnes.end());
+            }
+            place.push_back(static_cast<std::size_t>(at - t.classesColonnes.begin()));
+        }
+        ++r;
+        while (r < l.size() && blanche(l[r])) ++r;
+        auto& table = effectifs ? t.effectifs : t.khi2Signes;
+        for (; r < l.size() && !blanche(l[r]); ++r) {
+            const auto classe = entier(colonnes(l[r], 2, 4));
+            const auto poidsLigne = entier(colonnes(l[r], 5, 9));
+            if (!classe || !poidsLigne) break;
+            auto at = std::find(t.classesLignes.begin(), t.classesLignes.end(), static_cast<int>(*classe));
+            if (at == t.classesLignes.end()) {
+                t.classesLignes.push_back(static_cast<int>(*classe));
+                t.poidsLignes.push_back(static_cast<int>(*poidsLigne));
+                at = std::prev(t.classesLignes.end());
+            }
+            const auto ligne = static_cast<std::size_t>(at - t.classesLignes.begin());
+            if (table.size() <= ligne) table.resize(ligne + 1);
+            const std::vector<int> v = champs(l[r], 12, 5);
+            for (std::size_t j = 0; j < v.size() && j < place.size(); ++j) {
+                if (table[ligne].size() <= place[j]) table[ligne].resize(place[j] + 1, 0);
+                table[ligne][place[j]] = v[j];
+            }
+        }
+        i = r;
+    }
+    // Every row as wide as the columns read.
+    for (auto* table : {&t.effectifs, &t.khi2Signes}) {
+        table->resize(t.classesLignes.size());
+        for (auto& row : *table) row.resize(t.classesColonnes.size(), 0);
+    }
+}
+
+void TAnalyse::recupprof() {
+    const auto lignes = identifiant.empty() ? std::nullopt : lireLignes(cheminResultat("D1_Prof."));
+    if (!lignes) {
+        signaler("Pour accéder aux profils il faut que l'étape D1 de l'analyse soit effectuée", kProblemeFichier);
+        return;
+    }
+    const std::vector<std::string>& l = *lignes;
+    TClasse* classe = nullptr;
+    for (std::size_t i = 0; i < l.size(); ++i) {
+        const std::string_view ligne = l[i];
+        if (contient(ligne, kFormesAssociees)) {
+            // The section of the class whose code ends the title.
+            const std::string titre = sansBlancsFinaux(ligne);
+            const int numero = titre.empty() ? 0 : numeroDeCode(titre.back());
+            auto c = std::find_if(classes.begin(), classes.end(),
+                                  [&](const TClasse& k) { return k.numero == numero; });
+            classe = c == classes.end() ? nullptr : &*c;
+            continue;
+        }
+        // An entry: class code, key digit, blank, the reduced form, " : "
+        // and its complete forms; a long entry goes on over lines that
+        // begin with one blank.
+        if (!classe || ligne.size() < 4 || ligne[0] == ' ' || ligne[1] == ' ' || ligne[2] != ' ') continue;
+        const std::size_t sep = ligne.find(" : ", 3);
+        if (sep == std::string_view::npos) continue;
+        const std::string forme = std::string(sansBlancs(ligne.substr(2, sep - 2)));
+        std::string associees = sansBlancsFinaux(ligne.substr(sep));
+        while (i + 1 < l.size() && l[i + 1].size() > 1 && l[i + 1][0] == ' ' && l[i + 1][1] != ' ') {
+            // The writer closed the cut line with ";": the list goes on.
+            if (!associees.empty() && associees.back() == ';') associees.back() = ',';
+            associees += sansBlancsFinaux(l[++i]);
+        }
+        for (TFormes& f : classe->formes) {
+            if (sansBlancs(f.libelle) == forme) {
+                f.formesAssociees = associees;
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace redigel

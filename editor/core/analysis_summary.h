@@ -1,0 +1,148 @@
+// The summary of one finished analysis, "RAPPORT D'ANALYSE", read from the
+// result files that the stages left in the corpus folder and in its results
+// folder "&&_0/": the vocabulary figures, the class profiles with the
+// associated complete forms, the characteristic u.c.e., the repeated
+// segments, the categorical keys and the crossing of the two
+// classifications. The text itself is written by analysis_summary_text.h.
+//
+// Texts are the files' bytes (Windows-1252); lines are read whole, CR LF or
+// LF. A file that cannot be opened gives its message and the rest of the
+// summary goes on.
+#pragma once
+
+#include "corpus/corpus.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace redigel {
+
+// One form of a class, one row of the class's profile.
+struct TFormes {
+    std::string libelle;          // a blank and the form (a starred word begins with "*" once trimmed)
+    std::string khi2;             // the chi-square as the 8 characters the stage wrote
+    int effectifClasse = 0;       // u.c.e. of the class that hold the form
+    int effectifTotal = 0;        // classified u.c.e. that hold the form
+    std::string formesAssociees;  // " : form(n), form(n);" from "D1_Prof.", empty when none
+    bool marque = false;          // a form that is not analysed (a supplementary word)
+};
+
+// One class of the profile file; its forms by decreasing chi-square text.
+struct TClasse {
+    int numero = 0;  // the number its title names
+    std::vector<TFormes> formes;
+};
+
+// One categorical key of "Tvr_cle".
+struct TCles {
+    std::string libelle;
+    char code = ' ';
+    char statut = ' ';  // '1' analysed, '0' eliminated, any other supplementary
+};
+
+// The crossing of the two classifications ("C_Crois."): rows are the
+// classes of the first, columns those of the second.
+struct TCroisement {
+    std::vector<int> classesColonnes;  // the column numbers as written
+    std::vector<int> poidsColonnes;
+    std::vector<int> classesLignes;  // the row numbers as written
+    std::vector<int> poidsLignes;
+    std::vector<std::vector<int>> effectifs;   // row by row, one value per column
+    std::vector<std::vector<int>> khi2Signes;  // the same cells, signed chi-squares
+};
+
+// One key of the tables crossing classes and keys ("C2_CATG.").
+struct CleClasses {
+    std::string libelle;  // from "Tvr_cle"
+    char code = ' ';
+    std::map<int, int> effectifsClasses;  // by class number
+    std::map<int, int> khi2Classes;       // by class number
+};
+
+// One repeated segment of a class ("D2_SR.").
+struct SegmentClasse {
+    std::string segment;
+    std::string classe;     // the class number as written, blanks removed
+    std::string frequence;  // blanks removed
+};
+
+// One repeated segment of the whole text ("D2_SR").
+struct SegmentTexte {
+    std::string segment;
+    std::string frequence;
+};
+
+// A message box that the reading asks for.
+struct MessageFichier {
+    std::string texte;  // UTF-8
+    std::string titre;  // "Erreur fichier" or "Problème fichier"
+};
+
+class TAnalyse {
+public:
+    // Set by the caller before Creer: the plan file and the analysis
+    // identifier (the suffix of the result files: "121", "$doc_"; a leading
+    // "*" stands for "$").
+    std::string fichierPlan;
+    std::string identifiant;
+
+    // Reads the plan and every result file; each file that cannot be opened
+    // adds its message to `messages` and the rest goes on. When the plan
+    // cannot be read nothing else is.
+    void Creer();
+
+    // The readers, each also callable alone once the plan has been read.
+    void charguce();
+    void recupseg();
+    void recupsegtexte();
+    void recupcle();
+    void recupcrois();
+    void recupprof();
+
+    // Messages, in the order the reading met them.
+    std::vector<MessageFichier> messages;
+
+    // From the plan.
+    bool planLu = false;
+    std::string nomPlan;         // the plan file's name part
+    std::string dossierAnalyse;  // line 1 of the plan: the corpus folder, ending with "/"
+    std::string fichierCorpus;   // line 2 of the plan
+
+    // Vocabulary figures, as written after the colon of their lines.
+    std::string nbOccurrences, nbFormesDistinctes, frequenceMoyenne, nbHapax;          // "A2_Mot"
+    std::string nbUci, nbUce, nbFormesReduites, nbMotsEtoilesB1, nbMotsSupplementaires;  // "B1_mot"
+
+    // Class profiles.
+    int nbUceClassees = 0;
+    int nbClasses = 0;  // the highest class number of the profile file
+    std::vector<TClasse> classes;  // the classes whose block was read, in file order
+
+    // Characteristic u.c.e. (the corpus also holds toutesUce, by decreasing khi2).
+    std::shared_ptr<TCorpusUce> corpus;
+
+    std::vector<TCles> cles;          // "Tvr_cle", in file order
+    std::vector<CleClasses> tableCles;  // "C2_CATG.", in the order of its rows
+    TCroisement croisement;
+    std::vector<SegmentClasse> segments;
+    std::vector<SegmentTexte> segmentsTexte;
+
+    bool profilsLus = false, uceLues = false, segmentsLus = false, clesLues = false, croisementLu = false;
+
+    // Paths of the result files (for the messages and the tests).
+    std::string cheminResultat(const std::string& nom) const;  // "&&_0/" + nom + identifiant
+    std::string cheminCorpus(const std::string& nom) const;    // corpus folder + nom
+
+private:
+    bool lirePlan();
+    void lireVocabulaire();
+    void lireProfils();
+    void signaler(const char* texte, const char* titre);
+};
+
+// The class number of a class code: "A"-"Z" 1-26, "a"-"z" 27-52, "0"-"9"
+// 53-62; 0 for any other character.
+int numeroDeCode(char code);
+
+}  // namespace redigel

@@ -1,0 +1,440 @@
+// The summary of a run of the report "&rapconv.tvr" that the runs of the
+// viewer's fixture appended (a double classification, a simple one and a
+// cross-sort), with an interrupted run added: the runs and their titles,
+// the section readers' records, the duration rule, the rendered sections.
+#include "report_summary.h"
+#include "report_summary_text.h"
+#include "result_lines.h"
+
+#include "temp_folder.h"
+#include "twelve_classes.h"
+#include "viewer_results.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <regex>
+
+namespace {
+
+using redigel::TSynthese;
+
+std::string lire(const std::string& chemin) {
+    std::ifstream in(chemin, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The fixture's report (its runs in the order the fixture made them),
+// followed by a copy of its double classification cut before its end: a
+// run that was interrupted.
+std::string rapportQuatreAnalyses(const tvr::testing::TempFolder& tmp) {
+    const std::string rapport = lire(rirazuz::resultats::corpusFixture() + "&rapconv.tvr");
+    EXPECT_FALSE(rapport.empty()) << "no report of the fixture's runs";
+    const std::size_t plan = rapport.find("Plan de l'analyse :standard.pl");
+    const std::size_t banniere = rapport.rfind(redigel::kBanniere, plan);
+    const std::size_t debut = rapport.rfind("\r\n", rapport.rfind("\r\n", banniere) - 1) + 2;
+    const std::size_t coupure = rapport.find("C2: Reclassement des uce et uci", banniere);
+    EXPECT_NE(plan, std::string::npos);
+    return tmp.write("c/&rapconv.tvr", rapport + rapport.substr(debut, coupure - debut));
+}
+
+// The run of an identifier among the fixture's three.
+int analyse(const TSynthese& r, const char* id) {
+    for (int a = 0; a < 3; ++a)
+        if (redigel::sansBlancsFinaux(r.identifiantsAnalyses[static_cast<std::size_t>(a)]) == id) return a;
+    ADD_FAILURE() << "no run " << id;
+    return 0;
+}
+
+std::vector<std::string> lignesFichier(const std::string& chemin) {
+    return redigel::lireLignes(chemin).value_or(std::vector<std::string>{});
+}
+
+std::string dernierMot(const std::string& l) {
+    const std::string t = redigel::sansBlancsFinaux(l);
+    return t.substr(t.find_last_of(' ') + 1);
+}
+
+TEST(ReportSummary, RunsTitlesIdentifiersAndKinds) {
+    tvr::testing::TempFolder tmp;
+    const TSynthese r(rapportQuatreAnalyses(tmp));
+    ASSERT_TRUE(r.ouvert);
+    ASSERT_EQ(r.nbAnalyses(), 4);
+    const std::regex titre(R"(corpus\.txt, \d\d/\d\d/\d\d à \d\d:\d\d, (.*))");
+    struct Genre {
+        const char* identifiant;
+        const char* genre;
+    };
+    const Genre genres[] = {{"121", "Analyse Double"}, {"111", "Analyse Simple"}, {"$doc_", "tri croisé sur $doc_"}};
+    for (const Genre& g : genres) {
+        const int a = analyse(r, g.identifiant);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(r.titresAnalyses[a], m, titre)) << r.titresAnalyses[a];
+        EXPECT_EQ(m[1], g.genre);
+        EXPECT_EQ(r.identifiantsAnalyses[a].size(), 20u);
+        EXPECT_FALSE(r.analysesSpecificites[a]);
+    }
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(r.titresAnalyses[3], m, titre)) << r.titresAnalyses[3];
+    EXPECT_EQ(m[1], "Analyse Double (Analyse interrompue)");
+    EXPECT_EQ(r.identifiantsAnalyses[3], r.identifiantsAnalyses[analyse(r, "121")]);
+    // The run choice lists the newest first; a selector takes the last run
+    // that holds it.
+    EXPECT_EQ(redigel::analyseDeLEntree(4, 0), 3);
+    EXPECT_EQ(redigel::analyseDeLEntree(4, 3), 0);
+    struct Cas {
+        const char* selecteur;
+        int analyse;
+    };
+    for (const Cas& c : {Cas{"121", 3}, Cas{"111", analyse(r, "111")}, Cas{"$doc", analyse(r, "$doc_")}, Cas{"", 3},
+                         Cas{"12", 3}, Cas{"2B1", -1}})
+        EXPECT_EQ(redigel::analyseDuSelecteur(r.identifiantsAnalyses, c.selecteur), c.analyse) << c.selecteur;
+
+    // A file without a banner has no run; a missing file is not open.
+    EXPECT_EQ(TSynthese(tmp.write("vide&rapconv.tvr", "rien\r\n")).nbAnalyses(), 0);
+    EXPECT_FALSE(TSynthese(tmp.path("absent")).ouvert);
+}
+
+TEST(ReportSummary, TitlesOfHandMadeRuns) {
+    // Runs made from the stages' layout: a single-digit day and month, the
+    // kinds of identifier, a run without its plan lines.
+    auto run = [](const std::string& date, const std::string& heure, const std::string& id) {
+        return "  \r\n -----\r\n * Logiciel TAVELOR (4.5 - 01/10/99) *\r\n -----\r\n  \r\n Plan de l'analyse :p.pl ; Date : " +
+               date + "; Heure : " + heure + "\r\n\r\n /c/&&_0/\r\n corpus.txt    \r\n B3  10   4\r\n C1  12   " + id +
+               "\r\n * Fin de l'analyse *\r\n";
+    };
+    tvr::testing::TempFolder tmp;
+    const TSynthese r(tmp.write("&rapconv.tvr", run(" 5/ 3/99", "10:12:03", "121") + run("12/11/26", "09:00:00", "1A") +
+                                                    run("12/11/26", "09:00:00", "2B1") + run("12/11/26", "", "111")));
+    ASSERT_EQ(r.nbAnalyses(), 4);
+    EXPECT_EQ(r.titresAnalyses[0], "corpus.txt, 05/03/99 à 10:12, Analyse Double");
+    EXPECT_EQ(r.titresAnalyses[1], "corpus.txt, 12/11/26 à 09:00, tri croisé sur 1A");
+    EXPECT_EQ(r.titresAnalyses[2], "corpus.txt, 12/11/26 à 09:00, tri croisé sur 2B1");
+    // No time on the plan line: the title is the kind alone.
+    EXPECT_EQ(r.titresAnalyses[3], "Analyse Simple");
+}
+
+TEST(ReportSummary, SectionReadersOfTheDoubleClassification) {
+    tvr::testing::TempFolder tmp;
+    TSynthese r(rapportQuatreAnalyses(tmp));
+    ASSERT_EQ(r.nbAnalyses(), 4);
+    const std::string corpus = rirazuz::resultats::corpusFixture();
+    r.choisirAnalyse(analyse(r, "121"));
+    EXPECT_EQ(r.nomPlan, "standard.pl");
+    EXPECT_TRUE(r.descripteursClasses.empty());
+    r.lireClassification();
+    r.lireEntete();
+    r.lireResultatsGeneraux();
+    r.lireFin();
+    EXPECT_TRUE(r.enteteValide);
+    EXPECT_TRUE(r.classificationValide);
+    EXPECT_EQ(r.nomCorpus, "corpus.txt\n");
+    EXPECT_EQ(r.minUcePlan, "   0");
+    const auto a2 = lignesFichier(corpus + "A2_Mot");
+    const auto b1 = lignesFichier(corpus + "&&_0/B1_mot");
+    EXPECT_NE(r.texteGeneral.find("\tNombre d' occurrences des formes\t\t :  " + dernierMot(a2[1]) + "\n"),
+              std::string::npos)
+        << r.texteGeneral;
+    EXPECT_NE(r.texteGeneral.find("\tNombre de hapax"), std::string::npos);
+    EXPECT_NE(r.texteClassification.find("analys\xE9" "es\t\t :  " + dernierMot(b1[0]) + "\n"), std::string::npos)
+        << r.texteClassification;
+    EXPECT_EQ(r.nbUceCorpus, dernierMot(b1[8]));
+    EXPECT_TRUE(r.rcdh2);
+    EXPECT_NE(r.ligneRcdh1.find("Nombre de mots par unit"), std::string::npos);
+    EXPECT_EQ(r.pourcentageClassees.size(), 10u);
+    EXPECT_EQ(r.pourcentageClassees.back(), '%');
+    EXPECT_EQ(r.heureFin.size(), 8u);
+    EXPECT_NE(r.texteFin.find("Dur\xE9" "e de traitement"), std::string::npos);
+
+    r.lireCles();
+    ASSERT_TRUE(r.clesValides);
+    const auto cle = lignesFichier(corpus + "Tvr_cle");
+    EXPECT_EQ(r.nbCles(), std::min<int>(28, static_cast<int>(std::find(cle.begin(), cle.end(), "$") - cle.begin())));
+    EXPECT_EQ(r.codeCle[1], "  A");
+    EXPECT_EQ(r.valeurCle[1], "  1");
+    EXPECT_EQ(r.etatCle[1], "  Analysee");
+
+    r.lireCroisement();
+    ASSERT_TRUE(r.croisementValide);
+    const auto profils = lignesFichier(corpus + "&&_0/C2_PROFp.121");
+    EXPECT_EQ(r.nbClasses, std::stoi(dernierMot(profils[3])));
+    ASSERT_EQ(static_cast<int>(r.tableauCroise.size()), r.nbClasses);
+    ASSERT_EQ(static_cast<int>(r.tableauStabilite.size()), r.nbClasses);
+    const auto crois = lignesFichier(corpus + "&&_0/C_Crois.121");
+    const auto premiereLigne = std::find_if(crois.begin(), crois.end(), [](const std::string& l) {
+        return l.rfind("   1 ", 0) == 0 && l.find(" *") != std::string::npos;
+    });
+    ASSERT_NE(premiereLigne, crois.end());
+    EXPECT_EQ(r.tableauCroise[0][0], premiereLigne->substr(12, 4));
+    EXPECT_EQ(r.tableauCroise[0].back(), premiereLigne->substr(5, 4));
+    EXPECT_NE(r.texteCroisement.find("Nombre minimum d'UCE pour retenir une classe\t:  " + r.minUceEtape),
+              std::string::npos);
+
+    r.lireProfils();
+    r.lireFormesAssociees();
+    ASSERT_TRUE(r.profilsValides);
+    ASSERT_EQ(static_cast<int>(r.profils.size()), r.nbClasses);
+    EXPECT_EQ(r.profils[0].classe, 1);
+    EXPECT_NE(r.profils[0].entete.find("(13.24 %)"), std::string::npos) << r.profils[0].entete;
+    ASSERT_FALSE(r.profils[0].variables.empty());
+    EXPECT_EQ(r.profils[0].variables.back().texte.substr(0, 5), "*doc_");
+    EXPECT_FALSE(r.profils[0].mots.empty());
+    EXPECT_EQ(r.profils[0].mots[0].khi2.size(), 7u);
+    ASSERT_TRUE(r.formesValides);
+    EXPECT_EQ(static_cast<int>(r.formesAssociees.size()), r.nbClasses);
+    EXPECT_EQ(r.formesAssociees[0].classe, 1);
+    EXPECT_LE(r.formesAssociees[0].lignes.size(), 20u);
+    EXPECT_EQ(r.formesAssociees[0].lignes[0].cle.size(), 2u);
+
+    r.lireSeuilsCles();
+    r.lireKhi2Cles();
+    ASSERT_TRUE(r.khi2ClesValide);
+    ASSERT_EQ(r.seuilsKhi2.size(), 10u);
+    EXPECT_EQ(r.seuilsKhi2[0], " [0.00, 2.71 [");
+    EXPECT_EQ(r.seuilsKhi2[1], " [ 2.71, 3.84 [");
+    EXPECT_EQ(r.seuilsKhi2[9], " [ 50.00, .....[");
+    EXPECT_EQ(r.clesContexte[3], " 3");
+    const auto catg = lignesFichier(corpus + "&&_0/C2_CATG.121");
+    ASSERT_FALSE(r.lignesKhi2Cles.empty());
+    EXPECT_EQ(r.lignesKhi2Cles[0].cle, 'A');
+    EXPECT_EQ(static_cast<int>(r.lignesKhi2Cles[0].cellules.size()), r.nbClasses);
+
+    r.lireUceCaracteristiques();
+    ASSERT_TRUE(r.uceValides);
+    EXPECT_EQ(static_cast<int>(r.uceCaracteristiques.size()), r.nbClasses);
+    for (const auto& b : r.uceCaracteristiques) {
+        EXPECT_LE(b.entrees.size(), 8u);
+        for (const auto& u : b.entrees)
+            for (const std::string& l : redigel::decouperLignes(u.texte)) EXPECT_LE(l.size(), 49u);
+    }
+
+    r.lireSegmentsRepetes();
+    ASSERT_TRUE(r.segmentsValides);
+    const auto sr = lignesFichier(corpus + "&&_0/D2_SR");
+    ASSERT_FALSE(r.segmentsCorpus.empty());
+    EXPECT_EQ(r.segmentsCorpus[0].frequence, redigel::sansAucunBlanc(sr[0].substr(2, 4)));
+    EXPECT_EQ(r.segmentsCorpus[0].segment, redigel::sansBlancsFinaux(sr[0].substr(7)));
+    EXPECT_EQ(static_cast<int>(r.segmentsClasses.size()), r.nbClasses);
+    EXPECT_EQ(r.segmentsClasses[0].classe, 1);
+    EXPECT_FALSE(r.segmentsClasses[0].entrees.empty());
+}
+
+TEST(ReportSummary, TheCrossSortAndTheInterruptedRun) {
+    tvr::testing::TempFolder tmp;
+    TSynthese r(rapportQuatreAnalyses(tmp));
+    ASSERT_EQ(r.nbAnalyses(), 4);
+    r.choisirAnalyse(analyse(r, "$doc_"));
+    EXPECT_EQ(r.nomPlan, "croise.pl");
+    ASSERT_FALSE(r.descripteursClasses.empty());
+    EXPECT_EQ(r.descripteursClasses[0].substr(0, 5), "*doc_");
+    EXPECT_NE(r.descripteursClasses[0].find("uce"), std::string::npos);
+    r.lireClassification();
+    EXPECT_FALSE(r.classificationValide);  // no crossing of two classifications
+    r.lireEntete();
+    r.lireResultatsGeneraux();
+    EXPECT_TRUE(r.enteteValide);
+
+    TSynthese i(rapportQuatreAnalyses(tmp));
+    i.choisirAnalyse(3);
+    i.lireClassification();
+    i.lireEntete();
+    i.lireResultatsGeneraux();
+    i.lireFin();
+    EXPECT_TRUE(i.texteFin.empty());
+    EXPECT_TRUE(i.heureFin.empty());
+}
+
+TEST(ReportSummary, DurationRule) {
+    struct Cas {
+        const char *debut, *fin, *duree;
+    };
+    const Cas cas[] = {
+        {" 10:59:50", "11:59:40", "59 Min. et 50 Sec. "},
+        {" 10:00:00", "11:00:20", "1 H. et 20 Sec. "},
+        {" 10:00:00", "12:30:00", "2 H. et 30 Min. "},
+        {" 10:00:00", "10:00:07", "7 Sec. "},
+        {" 10:00:00", "10:00:00", ""},
+        {" 23:59:00", "00:01:00", "2 Min. "},  // across midnight
+    };
+    for (const Cas& c : cas) EXPECT_EQ(redigel::CalculerDuree(c.debut, c.fin), c.duree) << c.debut << c.fin;
+}
+
+TEST(ReportSummary, PlanMinimumAgainstTheClassificationsMinimum) {
+    struct Cas {
+        const char *plan, *etape, *montre;
+    };
+    for (const Cas& c : {Cas{"   0", "12", "12"}, Cas{"   8", "12", "8"}, Cas{"  15", "12", "12"},
+                         Cas{"   0", "251", "251"}, Cas{" 120", "251", "120"}})
+        EXPECT_EQ(redigel::minimumUceMontre(c.plan, c.etape), c.montre) << c.plan << " " << c.etape;
+}
+
+TEST(ReportSummary, KeysAreKeptUpToTwentyEight) {
+    std::string rapport = "  \r\n * Logiciel TAVELOR (4.5 - 01/10/99) *\r\n ---\r\n  \r\n Plan de l'analyse :p.pl ; Date : 1/ 2/26; Heure : 10:00:00\r\n\r\n /c/\r\n c.txt\r\n B3 \r\n C1   0   121\r\n"
+                          " ---\r\n A3 : Liste des cl\xE9s et valeurs d'analyse (TVR_CLE) :\r\n ---\r\n  \r\n";
+    for (int k = 0; k < 30; ++k) rapport += std::string(" ") + static_cast<char>('a' + k % 26) + " " + "012"[k % 3] + " Cl\xE9 " + std::to_string(k) + "\r\n";
+    rapport += "  \r\n";
+    tvr::testing::TempFolder tmp;
+    TSynthese r(tmp.write("&rapconv.tvr", rapport));
+    r.choisirAnalyse(0);
+    r.lireEntete();
+    r.lireResultatsGeneraux();
+    r.lireCles();
+    ASSERT_EQ(r.nbCles(), 28);
+    EXPECT_EQ(r.etatCle[0], "  Eliminee");
+    EXPECT_EQ(r.etatCle[1], "  Analysee");
+    EXPECT_EQ(r.etatCle[2], "  Supplementaire");
+    EXPECT_EQ(r.libelleCle[27], " Cl\xE9 27");  // from column 5
+    EXPECT_EQ(redigel::dateAvecZeros(" 1/ 2/26"), "01/02/26");
+    EXPECT_EQ(redigel::dateAvecZeros(" 13/12/ 5"), " 13/12/05");
+}
+
+// A progress display that keeps what it was told.
+struct Journal : redigel::Progression {
+    std::vector<std::string> legendes;
+    std::vector<int> pas;
+    bool visible = false;
+    void montrer() override { visible = true; }
+    void legende(const std::string& t) override { legendes.push_back(t); }
+    void avancer(int p) override { pas.push_back(p); }
+    void cacher() override { visible = false; }
+};
+
+TEST(ReportSummary, RenderedSectionsInOrder) {
+    tvr::testing::TempFolder tmp;
+    TSynthese r(rapportQuatreAnalyses(tmp));
+    r.choisirAnalyse(analyse(r, "121"));
+    redigel::EnregistreurStyles s;
+    Journal j;
+    redigel::AfficherResume(r, s, j);
+    EXPECT_FALSE(j.visible);
+    EXPECT_EQ(j.pas, (std::vector<int>{12, 12, 12, 12, 12, 10, 12, 13, 12}));
+    EXPECT_EQ(j.legendes.front(), "Resultats Généraux");
+    EXPECT_EQ(j.legendes.back(), "Segments Répétés");
+    EXPECT_TRUE(s.caretAuDebut);
+    const std::string t = s.texte();
+    std::size_t avant = 0;
+    for (const char* titre :
+         {"RESUME D'ANALYSE", "Nom du corpus", "Nom du plan\t\t\t\t\t :  standard.pl", "LISTE DES CLES ET VALEURS D'ANALYSE",
+          "CLASSIFICATION", "RCDH1(", "RCDH2(", "CROISEMENT", "TABLEAU CROISANT LES DEUX PARTITIONS", "R  C  D  H  2",
+          "TABLEAU DES KHI2 (signés)", "PROFIL DES CLASSES POUR LES VARIABLES", "DANS LA CLASSE N° 1",
+          "CROISEMENT ENTRE LES CLASSES ET LES CLES", "PROFIL POUR LES FORMES REDUITES", "PROFIL DES CLASSES POUR LES U.C.E",
+          "SEGMENTS REPETES DANS LE CORPUS", "CALCUL DES SEGMENTS REPETES PAR CLASSE"}) {
+        const std::size_t p = t.find(titre, avant);
+        ASSERT_NE(p, std::string::npos) << titre;
+        avant = p + 1;
+    }
+    // The middle row of the crossing carries the label of the rows.
+    const std::size_t milieu = t.find("R C D H 1  ");
+    ASSERT_NE(milieu, std::string::npos);
+    EXPECT_EQ(t.substr(milieu + 16, 1), std::to_string(r.nbClasses / 2 + 1));
+    // Marked words of the units in red, without their "#".
+    EXPECT_EQ(t.find('#', t.find("PROFIL DES CLASSES POUR LES U.C.E")), std::string::npos);
+
+    // The simple classification: one classification, no "R  C  D  H  2".
+    TSynthese simple(rapportQuatreAnalyses(tmp));
+    simple.choisirAnalyse(analyse(simple, "111"));
+    redigel::EnregistreurStyles s2;
+    Journal j2;
+    redigel::AfficherResume(simple, s2, j2);
+    EXPECT_EQ(s2.texte().find("RCDH2("), std::string::npos);
+    EXPECT_EQ(s2.texte().find("R  C  D  H  2"), std::string::npos);
+    EXPECT_NE(s2.texte().find("TABLEAU CROISANT LES DEUX PARTITIONS"), std::string::npos);
+
+    // The interrupted run: no end block, no sections after its stop.
+    TSynthese coupe(rapportQuatreAnalyses(tmp));
+    coupe.choisirAnalyse(3);
+    redigel::EnregistreurStyles s3;
+    Journal j3;
+    redigel::AfficherResume(coupe, s3, j3);
+    EXPECT_EQ(s3.texte().find("Dur\xC3\xA9" "e de traitement"), std::string::npos) << s3.texte().substr(0, 3000);
+    EXPECT_EQ(s3.texte().find("SEGMENTS REPETES"), std::string::npos);
+    EXPECT_NE(s3.texte().find("Nom du plan"), std::string::npos);
+}
+
+TEST(ReportSummary, ARunCutAnywhereIsSummarisedWithoutHarm) {
+    // Every cut of a run (a report whose writing stopped there) gives a
+    // summary of what is there.
+    tvr::testing::TempFolder tmp;
+    const std::string complet = lire(rapportQuatreAnalyses(tmp));
+    const std::size_t fin = complet.find(redigel::kBanniere, complet.find(redigel::kBanniere) + 1);
+    int coupes = 0;
+    for (std::size_t p = complet.find('\n', complet.find(redigel::kBanniere)) + 1; p < fin; p += 1777) {
+        TSynthese r(tmp.write("coupe&rapconv.tvr", complet.substr(0, p)));
+        ASSERT_EQ(r.nbAnalyses(), 1);
+        r.choisirAnalyse(0);
+        redigel::EnregistreurStyles s;
+        Journal j;
+        redigel::AfficherResume(r, s, j);
+        EXPECT_NE(s.texte().find("RESUME D'ANALYSE"), std::string::npos);
+        ++coupes;
+    }
+    EXPECT_GT(coupes, 20);
+}
+
+TEST(ReportSummary, TablesOfMoreThanTenClassesAreReadInBlocks) {
+    std::vector<std::string> l = {"  ", " ---", " * Logiciel TAVELOR (4.5 - 01/10/99) *", " ---", "  ",
+                                  " Plan de l'analyse :p.pl ; Date : 13/12/26; Heure : 10:00:00", "", " /c/&&_0/",
+                                  " c.txt", " B3  10", " C1   0   121",
+                                  " Nombre de mots analys\xE9s                     :       1890",
+                                  " Nombre de mots analys\xE9s                     :        604",
+                                  " Nombre de mots suppl\xE9mentaires de type \"r\"  :        198",
+                                  " Nombre total de mots                        :        802",
+                                  " Nombre de mots suppl\xE9mentaires de type \"s\"  :          5",
+                                  " B2: Calcul de DONN.1", " ---", "  ",
+                                  " Nombre de mots par unit\xE9 de contexte        :         13"};
+    std::vector<std::string> croisement = redigel::testing::croisementDouzeClasses();
+    croisement.insert(croisement.begin() + 2, {" Nombre minimum d'uce par classe   :    36",
+                                               "  491 u.c.e class\xE9" "es sur   712 soit  68.96 %", "   "});
+    l.insert(l.end(), croisement.begin(), croisement.end());
+    l.insert(l.end(), {" ---", " C2: profil des classes", " Liste des valeurs de cl\xE9 :"});
+    for (int k = 0; k <= 8; ++k) l.push_back("    " + std::to_string(k) + " si chi2 <  " + std::to_string(k + 2) + ".00");
+    for (const std::string& x : redigel::testing::clesDouzeClasses()) l.push_back(x);
+    l.insert(l.end(), {" Chi2 du tableau            :       565.9785", " * Fin de l'analyse *"});
+    tvr::testing::TempFolder tmp;
+    TSynthese r(tmp.write_lines("&rapconv.tvr", l));
+    ASSERT_EQ(r.nbAnalyses(), 1);
+    r.choisirAnalyse(0);
+    r.lireClassification();
+    r.lireEntete();
+    r.lireResultatsGeneraux();
+    r.lireFin();
+    r.lireCles();
+    r.lireCroisement();
+    ASSERT_TRUE(r.croisementValide);
+    ASSERT_EQ(r.nbClasses, 12);
+    ASSERT_EQ(r.tableauCroise.size(), 12u);
+    ASSERT_EQ(r.tableauStabilite.size(), 12u);
+    EXPECT_EQ(r.poidsClasses.size(), 12u);
+    EXPECT_EQ(r.poidsClasses[11], "1012");
+    for (int i = 1; i <= 12; ++i) {
+        const auto& row = r.tableauCroise[static_cast<std::size_t>(i - 1)];
+        ASSERT_EQ(row.size(), 13u);
+        EXPECT_EQ(row.back(), " " + std::to_string(500 + i));
+        for (int c = 1; c <= 12; ++c) {
+            EXPECT_EQ(redigel::entier(row[static_cast<std::size_t>(c - 1)]), i == c ? 10 * i : c) << i << "," << c;
+            EXPECT_EQ(redigel::entier(r.tableauStabilite[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(c - 1)]),
+                      i == c ? 100 + i : -i);
+        }
+    }
+    r.lireProfils();
+    r.lireFormesAssociees();
+    r.lireSeuilsCles();
+    r.lireKhi2Cles();
+    ASSERT_TRUE(r.khi2ClesValide);
+    ASSERT_EQ(r.lignesKhi2Cles.size(), 2u);
+    EXPECT_EQ(r.lignesKhi2Cles[1].cle, 'N');
+    ASSERT_EQ(r.lignesKhi2Cles[1].cellules.size(), 12u);
+    EXPECT_EQ(r.lignesKhi2Cles[1].cellules[11], "  -12");
+    EXPECT_EQ(r.seuilsKhi2[1], " [ 2.00, 3.00 [");
+
+    // And the whole summary shows the twelve columns.
+    TSynthese r2(tmp.path("&rapconv.tvr"));
+    r2.choisirAnalyse(0);
+    redigel::EnregistreurStyles sortie;
+    Journal j;
+    redigel::AfficherResume(r2, sortie, j);
+    EXPECT_NE(sortie.texte().find("     12\tPoids"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#include "summary_progress.h"
+
+#include "window_text.h"
+
+#include <QApplication>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+Tattente::Tattente(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("attente"));
+    setWindowTitle(u8("Edition en cours"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(300, 117);
+    setCursor(Qt::WaitCursor);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 100);
+    auto* l = new QVBoxLayout(this);
+    l->addStretch();
+    l->addWidget(ProgressBar1);
+    l->addStretch();
+}
+
+void Tattente::montrer() {
+    ProgressBar1->setValue(0);
+    show();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void Tattente::legende(const std::string& utf8) {
+    setWindowTitle(QString::fromStdString(utf8));
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void Tattente::avancer(int pas) {
+    ProgressBar1->setValue(std::min(100, ProgressBar1->value() + pas));
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void Tattente::cacher() { hide(); }

@@ -1,0 +1,258 @@
+// The summary of an analysis in the editor's window: Redigel started with
+// "R", a plan and an identifier on the results of the viewer's fixture.
+#include <QAction>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "dialog_service.h"
+#include "main_window.h"
+#include "run_choice.h"
+#include "session.h"
+#include "summary_sink.h"
+#include "temp_folder.h"
+#include "viewer_results.h"
+#include "window_testing.h"
+
+namespace {
+
+struct Editeur {
+    explicit Editeur(std::vector<std::string> args) : session(std::move(args), QStringLiteral("/nonexistent")) {
+        window = std::make_unique<TMainForm>(session);
+        window->resize(1100, 760);
+    }
+    QTextEdit* text() const { return findControl<QTextEdit>(window.get(), "RichEdit1"); }
+    void focusText() const {
+        QFocusEvent e(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(text(), &e);
+        QApplication::processEvents();
+    }
+    ScriptedDialogService dialogs;
+    RedigelSession session;
+    std::unique_ptr<TMainForm> window;
+};
+
+std::string plan(const tvr::testing::TempFolder& tmp, const std::string& corpus) {
+    return tmp.write("standard.pl", corpus + "    \r\ncorpus.txt    \r\n");
+}
+
+// The character format at the start of the first occurrence of a text.
+QTextCursor trouver(QTextDocument* d, const QString& texte) {
+    QTextCursor c = d->find(texte);
+    EXPECT_FALSE(c.isNull()) << texte.toStdString();
+    return c;
+}
+
+TEST(SummaryWindow, TheAnalysisSummaryIsShownOnceFromItsTitle) {
+    tvr::testing::TempFolder tmp;
+    Editeur e({"R", plan(tmp, rirazuz::resultats::corpusFixture()), "121"});
+    e.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e.window.get()));
+    QApplication::processEvents();  // the command line is handled once shown
+    e.focusText();                  // and only once
+    EXPECT_TRUE(e.dialogs.appels.empty());
+    QTextDocument* d = e.text()->document();
+    EXPECT_EQ(d->toPlainText().count(QStringLiteral("RAPPORT D'ANALYSE")), 1);
+    EXPECT_TRUE(d->toPlainText().contains(QStringLiteral("CLASSE N°3")));
+    EXPECT_EQ(e.text()->textCursor().position(), 0);
+    EXPECT_FALSE(d->isModified());
+
+    // The attributes reach the text area.
+    const QTextCursor titre = trouver(d, QStringLiteral("RAPPORT D'ANALYSE"));
+    EXPECT_EQ(titre.charFormat().foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(titre.charFormat().fontPointSize(), 22);
+    EXPECT_TRUE(titre.charFormat().fontUnderline());
+    EXPECT_EQ(titre.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    const QTextCursor variables = trouver(d, QStringLiteral("Identification"));
+    EXPECT_EQ(variables.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_EQ(variables.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(trouver(d, QStringLiteral("Nom du corpus")).charFormat().foreground().color(), QColor(0, 0, 0));
+
+    // The first unit of class 1, scrolled into view, for the picture.
+    QTextCursor unites = trouver(d, QStringLiteral("u.c.e. CARACTERISTIQUES DE LA CLASSE N°1"));
+    e.text()->setTextCursor(unites);
+    e.text()->ensureCursorVisible();
+    saveScreenshot("redigel_rapport_analyse_unites.png", e.window.get());
+    e.text()->moveCursor(QTextCursor::Start);
+    saveScreenshot("redigel_rapport_analyse.png", e.window.get());
+    QTextCursor croisement = trouver(d, QStringLiteral("Tableau croisant les deux partitions"));
+    e.text()->setTextCursor(croisement);
+    e.text()->ensureCursorVisible();
+    saveScreenshot("redigel_rapport_analyse_croisement.png", e.window.get());
+}
+
+TEST(SummaryWindow, AMissingFileIsReportedAndTheRestIsShown) {
+    tvr::testing::TempFolder tmp;
+    const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
+    std::filesystem::remove(corpus + "&&_0/D2_SR.121");
+    Editeur e({"R", plan(tmp, corpus), "121"});
+    e.focusText();
+    ASSERT_EQ(e.dialogs.appels.size(), 1u);
+    EXPECT_EQ(e.dialogs.appels[0].texte, QStringLiteral("Erreur d'ouverture des segments répétés des classes"));
+    EXPECT_EQ(e.dialogs.appels[0].titre, QStringLiteral("Problème fichier"));
+    EXPECT_EQ(e.dialogs.appels[0].icone, QMessageBox::Critical);
+    const QString t = e.text()->toPlainText();
+    EXPECT_TRUE(t.contains(QStringLiteral("FORMES REPRESENTATIVES DE LA CLASSE N°1")));
+    EXPECT_FALSE(t.contains(QStringLiteral("SEGMENTS REPETES")));
+
+    // Without its plan the editor stays empty.
+    Editeur sansPlan({"R", tmp.path("absent.pl"), "121"});
+    sansPlan.focusText();
+    ASSERT_EQ(sansPlan.dialogs.appels.size(), 1u);
+    EXPECT_EQ(sansPlan.dialogs.appels[0].texte, QStringLiteral("Erreur d'ouverture du plan "));
+    EXPECT_EQ(sansPlan.dialogs.appels[0].titre, QStringLiteral("Erreur fichier"));
+    EXPECT_TRUE(sansPlan.text()->toPlainText().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The fixture's report of its runs, and a copy of its double classification
+// cut before its end (an interrupted run) appended.
+std::string rapport(const tvr::testing::TempFolder& tmp) {
+    std::ifstream in(rirazuz::resultats::corpusFixture() + "&rapconv.tvr", std::ios::binary);
+    const std::string r((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_FALSE(r.empty());
+    const std::size_t banniere = r.rfind("* Logiciel TAVELOR (", r.find("Plan de l'analyse :standard.pl"));
+    const std::size_t debut = r.rfind("\r\n", r.rfind("\r\n", banniere) - 1) + 2;
+    const std::size_t coupure = r.find("C2: Reclassement des uce et uci", banniere);
+    return tmp.write("corpus/&rapconv.tvr", r + r.substr(debut, coupure - debut));
+}
+
+// Answers the next run choice: the entry whose title ends so, or a cancel
+// (nullptr).
+void repondreChoix(const char* fin, QString* titres = nullptr, const char* capture = nullptr) {
+    QTimer::singleShot(0, [=] {
+        auto* d = qobject_cast<TForm31*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        auto* liste = findControl<QListWidget>(d, "ListBox1");
+        QStringList t;
+        for (int i = 0; i < liste->count(); ++i) t << liste->item(i)->text();
+        if (titres) *titres = t.join(QLatin1Char('|'));
+        if (capture) saveScreenshot(capture, d);
+        if (!fin) {
+            findControl<QPushButton>(d, "Button2")->click();
+            return;
+        }
+        for (int i = 0; i < liste->count(); ++i)
+            if (t[i].endsWith(QString::fromUtf8(fin))) liste->setCurrentRow(i);
+        findControl<QPushButton>(d, "Button1")->click();
+    });
+}
+
+TEST(ReportSummaryWindow, TheCommandLineShowsTheLastRunOfTheSelector) {
+    tvr::testing::TempFolder tmp;
+    const std::string chemin = rapport(tmp);
+    struct Cas {
+        const char* selecteur;
+        const char* plan;   // the plan of the run shown, or none: the editor ends
+        bool fin;           // the run shown has its end block
+    };
+    for (const Cas& c : {Cas{"121", "standard.pl", false}, Cas{"111", "simple.pl", true},
+                         Cas{"", "standard.pl", false}, Cas{"$doc", "croise.pl", true}, Cas{"2B1", nullptr, false}}) {
+        Editeur e({chemin, c.selecteur});
+        e.window->show();
+        // The window may be closed as soon as it is shown.
+        const bool expose = QTest::qWaitForWindowExposed(e.window.get());
+        EXPECT_TRUE(expose || !c.plan) << c.selecteur;
+        QApplication::processEvents();
+        const QString t = e.text()->toPlainText();
+        EXPECT_TRUE(e.dialogs.appels.empty()) << c.selecteur;
+        if (!c.plan) {
+            EXPECT_FALSE(e.window->isVisible()) << c.selecteur;
+            continue;
+        }
+        EXPECT_TRUE(e.window->isVisible()) << c.selecteur;
+        EXPECT_TRUE(t.contains(QStringLiteral("RESUME D'ANALYSE"))) << c.selecteur;
+        EXPECT_TRUE(t.contains(QStringLiteral("Nom du plan\t\t\t\t\t :  ") + QString::fromUtf8(c.plan)))
+            << c.selecteur;
+        EXPECT_EQ(t.contains(QStringLiteral("Durée de traitement")), c.fin) << c.selecteur;
+        EXPECT_EQ(e.session.mode, redigel::TextMode::Rich);
+        EXPECT_FALSE(e.text()->document()->isModified());
+        EXPECT_EQ(e.text()->textCursor().position(), 0);
+        EXPECT_TRUE(findControl<QAction>(e.window.get(), "ChangerdeSynthese1")->isEnabled());
+    }
+}
+
+TEST(ReportSummaryWindow, VisualiserUnRapportAsksFirstThenOffersTheRunsNewestFirst) {
+    tvr::testing::TempFolder tmp;
+    const std::string chemin = rapport(tmp);
+    const std::string corpus = tmp.write("corpus/corpus.txt", "**** *a_1\r\ntexte\r\n");
+    Editeur e({corpus});
+    e.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e.window.get()));
+    QApplication::processEvents();
+    e.text()->insertPlainText(QStringLiteral("modifié "));
+
+    // Asked to save first; the dialog proposes the report of the corpus folder.
+    e.dialogs.repondre(QMessageBox::No);
+    e.dialogs.choisirFichier(QString::fromStdString(chemin));
+    QString titres;
+    repondreChoix("tri croisé sur $doc_", &titres, "redigel_choix_analyse.png");
+    findControl<QAction>(e.window.get(), "VisualiserunRapportdTavelor1")->trigger();
+    ASSERT_EQ(e.dialogs.appels.size(), 2u);
+    EXPECT_EQ(e.dialogs.appels[0].texte, QStringLiteral("Sauvegarder les modifications?"));
+    EXPECT_EQ(e.dialogs.appels[1].genre, ScriptedDialogService::Appel::Ouvrir);
+    EXPECT_EQ(e.dialogs.appels[1].texte, QString::fromStdString(tmp.path("corpus") + "/&rapconv.tvr"));
+    const QStringList liste = titres.split(QLatin1Char('|'));
+    ASSERT_EQ(liste.size(), 4);
+    // The newest first: the interrupted run appended last.
+    EXPECT_TRUE(liste[0].endsWith(QStringLiteral("Analyse Double (Analyse interrompue)"))) << liste[0].toStdString();
+    for (const char* genre : {"tri croisé sur $doc_", "Analyse Simple", "Analyse Double"})
+        EXPECT_EQ(liste.filter(QString::fromUtf8(genre)).size(), std::string(genre) == "Analyse Double" ? 2 : 1);
+    EXPECT_TRUE(e.text()->toPlainText().contains(QStringLiteral("Nom du plan\t\t\t\t\t :  croise.pl")));
+    EXPECT_FALSE(e.text()->document()->isModified());
+
+    // Another run of the same report; a cancelled choice keeps the summary.
+    repondreChoix(", Analyse Double");
+    findControl<QAction>(e.window.get(), "ChangerdeSynthese1")->trigger();
+    EXPECT_TRUE(e.text()->toPlainText().contains(QStringLiteral("Nom du plan\t\t\t\t\t :  standard.pl")));
+    EXPECT_TRUE(e.text()->toPlainText().contains(QStringLiteral("Durée de traitement")));
+    repondreChoix(nullptr);
+    findControl<QAction>(e.window.get(), "ChangerdeSynthese1")->trigger();
+    EXPECT_TRUE(e.window->isVisible());
+    EXPECT_TRUE(e.text()->toPlainText().contains(QStringLiteral("Nom du plan\t\t\t\t\t :  standard.pl")));
+
+    // The summary, from its title, and its crossing.
+    e.text()->moveCursor(QTextCursor::Start);
+    saveScreenshot("redigel_resume_analyse.png", e.window.get());
+    QTextCursor c = e.text()->document()->find(QStringLiteral("TABLEAU CROISANT LES DEUX PARTITIONS"));
+    e.text()->setTextCursor(c);
+    e.text()->ensureCursorVisible();
+    saveScreenshot("redigel_resume_analyse_croisement.png", e.window.get());
+    c = e.text()->document()->find(QStringLiteral("PROFIL DES CLASSES POUR LES U.C.E"));
+    e.text()->setTextCursor(c);
+    e.text()->ensureCursorVisible();
+    saveScreenshot("redigel_resume_analyse_uce.png", e.window.get());
+
+    // A report of one run needs no choice; a cancelled choice keeps the editor.
+    const std::string un = tmp.write("un&rapconv.tvr", [&] {
+        std::ifstream in(chemin, std::ios::binary);
+        std::string r((std::istreambuf_iterator<char>(in)), {});
+        const std::size_t b = r.find("* Logiciel TAVELOR (");
+        return r.substr(0, r.find("* Logiciel TAVELOR (", b + 1));
+    }());
+    e.dialogs.choisirFichier(QString::fromStdString(un));
+    findControl<QAction>(e.window.get(), "VisualiserunRapportdTavelor1")->trigger();
+    EXPECT_TRUE(e.text()->toPlainText().contains(QStringLiteral("RESUME D'ANALYSE")));
+    // (A run choice shown here would wait for an answer: the test would time out.)
+    e.dialogs.choisirFichier(QString::fromStdString(chemin));
+    repondreChoix(nullptr);
+    findControl<QAction>(e.window.get(), "VisualiserunRapportdTavelor1")->trigger();
+    EXPECT_TRUE(e.window->isVisible());
+}
+
+}  // namespace
