@@ -64,8 +64,10 @@ int compter(const std::vector<std::string>& l, std::string_view motif) {
 
 TEST(AnalysisSummary, DoubleClassificationOfTheFixture) {
     tvr::testing::TempFolder tmp;
-    const std::string corpus = rirazuz::resultats::corpusFixture();
-    // A corpus folder path longer than 64 characters, as the fixture's is.
+    std::string corpus = rirazuz::resultats::corpusFixture();
+    // A corpus folder path longer than 64 characters: a copy of the
+    // fixture's folder deeper down when its own path is shorter.
+    if (corpus.size() <= 64) corpus = rirazuz::resultats::copierCorpus(tmp, std::string(48, 'd') + "/corpus");
     ASSERT_GT(corpus.size(), 64u);
     const TAnalyse a = lire(ecrirePlan(tmp, corpus), "121");
     EXPECT_TRUE(a.messages.empty()) << a.messages.front().texte;
