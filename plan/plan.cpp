@@ -3,10 +3,6 @@
 #include "platform/files.h"
 #include "stages/common/protocol.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -521,33 +517,10 @@ std::optional<std::string> ErreurCheminCorpus(std::string_view dossier, std::str
     return std::nullopt;
 }
 
-namespace {
-// Writes left before the one that fails (0: none fails).
-long ecrituresAvantEchec = 0;
-}  // namespace
-
 bool EcrireFichierEntier(const std::string& chemin, std::string_view contenu) {
-    if (ecrituresAvantEchec > 0 && --ecrituresAvantEchec == 0) return false;
-    const std::string cible = fsx::create_name(chemin);
-    // Beside the file, so that the rename stays within one file system.
-    const std::string provisoire = cible + ".tvr~" + std::to_string(::getpid());
-    const int fd = ::open(provisoire.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = true;
-    for (std::size_t fait = 0; ok && fait < contenu.size();) {
-        const ssize_t n = ::write(fd, contenu.data() + fait, contenu.size() - fait);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            ok = false;
-        else
-            fait += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(provisoire.c_str(), cible.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(provisoire.c_str());
-    return ok;
+    return fsx::replace_file(chemin, contenu);
 }
 
 namespace plan_testing {
-void EchecEcriture(long n) { ecrituresAvantEchec = n; }
+void EchecEcriture(long n) { fsx::testing::fail_nth_replace(n); }
 }  // namespace plan_testing

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <dirent.h>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -193,5 +194,35 @@ std::string current_directory() {
     }
     return buf.data();
 }
+
+namespace {
+long replacesBeforeFailure = 0;
+}  // namespace
+
+bool replace_file(const std::string& path, std::string_view contents) {
+    if (replacesBeforeFailure > 0 && --replacesBeforeFailure == 0) return false;
+    const std::string target = create_name(path);
+    // Beside the file, so that the rename stays within one file system.
+    const std::string temporary = target + ".tvr~" + std::to_string(::getpid());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < contents.size();) {
+        const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0) ok = false;
+    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) ok = false;
+    if (!ok) ::unlink(temporary.c_str());
+    return ok;
+}
+
+namespace testing {
+void fail_nth_replace(long n) { replacesBeforeFailure = n; }
+}  // namespace testing
 
 }  // namespace fsx

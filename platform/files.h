@@ -52,4 +52,17 @@ std::string parent(std::string_view path);
 // The current folder, ending without "/" (except the root).
 std::string current_directory();
 
+// Replaces or creates `path` (under the spelling of an existing case-variant)
+// with `contents`: written into a temporary file beside it, then renamed
+// over it, so that a failed write (a full disk) leaves the file as it was.
+// False when any step fails. Every file a program writes whole goes through
+// it, and a false is reported to the user.
+bool replace_file(const std::string& path, std::string_view contents);
+
+namespace testing {
+// The n-th call of replace_file from now fails as on a full disk, writing
+// nothing (n = 0: none fails).
+void fail_nth_replace(long n);
+}  // namespace testing
+
 }  // namespace fsx

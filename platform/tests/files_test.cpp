@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/files.h"
 #include "temp_folder.h"
@@ -70,6 +72,37 @@ TEST(Paths, Helpers) {
     EXPECT_EQ(fsx::parent("d/e/A3_DICB"), "d/e");
     EXPECT_EQ(fsx::parent("A3_DICB"), "");
     EXPECT_EQ(fsx::parent("/x"), "/");
+}
+
+}  // namespace
+
+namespace {
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ReplaceFile, WritesWholeUnderAnExistingSpellingAndLeavesNoTemporary) {
+    tvr::testing::TempFolder tmp;
+    tmp.write("Liste.txt", "old");
+    ASSERT_TRUE(fsx::replace_file(tmp.path("LISTE.TXT"), "new\r\n"));
+    EXPECT_EQ(contents(tmp.path("Liste.txt")), "new\r\n");
+    ASSERT_TRUE(fsx::replace_file(tmp.path("fresh"), ""));
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(tmp.root())) ++entries;
+    EXPECT_EQ(entries, 2);
+}
+
+TEST(ReplaceFile, AFailureLeavesTheOldFile) {
+    tvr::testing::TempFolder tmp;
+    tmp.write("keep", "old");
+    EXPECT_FALSE(fsx::replace_file(tmp.path("missing folder/keep"), "x"));
+    fsx::testing::fail_nth_replace(2);
+    EXPECT_TRUE(fsx::replace_file(tmp.path("other"), "1"));
+    EXPECT_FALSE(fsx::replace_file(tmp.path("keep"), "new"));
+    EXPECT_TRUE(fsx::replace_file(tmp.path("other"), "2"));  // only the n-th fails
+    EXPECT_EQ(contents(tmp.path("keep")), "old");
 }
 
 }  // namespace

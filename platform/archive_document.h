@@ -1,0 +1,50 @@
+// The archives of the viewer: word-processor documents that collect the
+// entries (texts, pictures) a user sends from the views, one after another.
+// Each archive is a Rich Text Format file under its own name (".doc" names
+// are kept, a word processor opens them by their content). A use opens the
+// archive (an empty one when it does not exist yet), appends its entry at the
+// end and saves it; the save replaces the file only once the new document is
+// written whole, so a failure never loses the earlier entries. Qt-free.
+#pragma once
+
+#include "rtf.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace archive {
+
+class Document {
+public:
+    explicit Document(std::string path);
+
+    // Loads the archive; an archive that does not exist yet starts empty.
+    // False when the file exists but cannot be read or is not an RTF
+    // document (it is then left alone: saving is refused).
+    bool open();
+
+    // Appends a text at the end: "\n" ends the current paragraph and starts
+    // another one, as a word processor's insertion does.
+    void append_text(std::string_view utf8, const rtf::CharFormat& format = {});
+
+    // Appends a picture (the bytes of a PNG file and its size in pixels) to
+    // the current paragraph.
+    void append_picture(std::string png, int width, int height);
+
+    // Writes the archive; false when it cannot be written (the file on disk
+    // is then unchanged) or when open() failed.
+    bool save();
+
+    const std::string& path() const { return path_; }
+    const std::vector<rtf::Paragraph>& paragraphs() const { return document_.paragraphs; }
+
+private:
+    rtf::Paragraph& current();
+
+    std::string path_;
+    rtf::Document document_;
+    bool readable_ = false;
+};
+
+}  // namespace archive
