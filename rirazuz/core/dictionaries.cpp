@@ -1,0 +1,166 @@
+#include "dictionaries.h"
+
+#include "text_lines.h"
+
+#include <algorithm>
+
+namespace rirazuz {
+
+namespace {
+
+std::string sansBlancsFinaux(std::string_view s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return std::string(s);
+}
+
+char colonne(std::string_view ligne, std::size_t c) { return c >= 1 && c <= ligne.size() ? ligne[c - 1] : ' '; }
+
+}  // namespace
+
+std::vector<CleCategorie> lireClesTexte(std::string_view octets) {
+    std::vector<CleCategorie> cles;
+    for (const std::string& ligne : splitLines(octets)) {
+        // The list ends at its "$" line, or at the end of the file when the
+        // line is missing.
+        if (!ligne.empty() && ligne[0] == '$') break;
+        if (ligne.empty()) continue;
+        CleCategorie cle;
+        cle.code = ligne[0];
+        bool remarque = false;
+        for (char c : columnsFrom(ligne, 4)) {
+            if (remarque) {
+                if (c == ')') remarque = false;
+            } else if (c == '(') {
+                remarque = true;
+            } else {
+                cle.libelle += c;
+            }
+        }
+        cles.push_back(std::move(cle));
+    }
+    return cles;
+}
+
+std::optional<std::vector<CleCategorie>> LireCles(const std::string& chemin) {
+    const auto octets = readBytes(chemin);
+    if (!octets) return std::nullopt;
+    return lireClesTexte(*octets);
+}
+
+std::string LibelleCategorie(const std::vector<CleCategorie>& cles, char type, char categorie) {
+    static const std::string nonRepertoriee = " Categorie non repertoriee";
+    switch (type) {
+        case ' ':
+        case 'a':
+        case 'r':
+            // The later line of a letter wins.
+            for (auto it = cles.rbegin(); it != cles.rend(); ++it)
+                if (it->code == categorie) return it->libelle;
+            return nonRepertoriee;
+        case 's':
+            return " Mots \xe9toiles";
+        case 'z':
+            if (categorie == ' ') return " Ponctuations";
+            if (categorie == 'Z') return " Articles";
+            return nonRepertoriee;
+        default:
+            return nonRepertoriee;
+    }
+}
+
+std::vector<EntreeDictionnaire> lireFormesCompletesTexte(std::string_view octets,
+                                                         const std::vector<CleCategorie>& cles) {
+    std::vector<EntreeDictionnaire> entrees;
+    for (const std::string& ligne : splitLines(octets)) {
+        if (trimBlanks(ligne).empty()) continue;
+        EntreeDictionnaire e;
+        e.effectif = std::string(columns(ligne, 6, 10));
+        e.effectif.resize(5, ' ');
+        e.type = colonne(ligne, 11);
+        e.categorie = colonne(ligne, 15);
+        e.formeReduite = sansBlancsFinaux(columns(ligne, 17, 36));
+        e.formeComplete = sansBlancsFinaux(columnsFrom(ligne, 37));
+        e.libelleCategorie = LibelleCategorie(cles, e.type, e.categorie);
+        entrees.push_back(std::move(e));
+    }
+    return entrees;
+}
+
+std::optional<std::vector<EntreeDictionnaire>> LireFormesCompletes(const std::string& chemin,
+                                                                   const std::vector<CleCategorie>& cles) {
+    const auto octets = readBytes(chemin);
+    if (!octets) return std::nullopt;
+    return lireFormesCompletesTexte(*octets, cles);
+}
+
+std::vector<EntreeDictionnaire> lireFormesReduitesTexte(std::string_view octets,
+                                                        const std::vector<CleCategorie>& cles) {
+    std::vector<EntreeDictionnaire> entrees;
+    for (const std::string& ligne : splitLines(octets)) {
+        if (trimBlanks(ligne).empty()) continue;
+        EntreeDictionnaire e;
+        e.effectif = std::string(columns(ligne, 5, 8));
+        e.effectif.resize(4, ' ');
+        e.type = colonne(ligne, 9);
+        e.categorie = colonne(ligne, 13);
+        e.formeReduite = sansBlancsFinaux(columnsFrom(ligne, 15));
+        e.libelleCategorie = LibelleCategorie(cles, e.type, e.categorie);
+        entrees.push_back(std::move(e));
+    }
+    return entrees;
+}
+
+std::optional<std::vector<EntreeDictionnaire>> LireFormesReduites(const std::string& chemin,
+                                                                  const std::vector<CleCategorie>& cles) {
+    const auto octets = readBytes(chemin);
+    if (!octets) return std::nullopt;
+    return lireFormesReduitesTexte(*octets, cles);
+}
+
+const std::string& cleDeTri(const EntreeDictionnaire& e, ColonneDictionnaire colonne) {
+    switch (colonne) {
+        case ColonneDictionnaire::FormeComplete:
+            return e.formeComplete;
+        case ColonneDictionnaire::Effectif:
+            return e.effectif;
+        case ColonneDictionnaire::Categorie:
+            return e.libelleCategorie;
+        case ColonneDictionnaire::FormeReduite:
+            break;
+    }
+    return e.formeReduite;
+}
+
+void TrierDictionnaire(std::vector<EntreeDictionnaire>& liste, ColonneDictionnaire colonne, bool ascendant) {
+    // Inserting each entry before the first one whose key is not beyond its
+    // own puts equal keys in reverse order: a stable sort of the reversed
+    // list gives the same order. std::string compares bytes as unsigned.
+    std::reverse(liste.begin(), liste.end());
+    std::stable_sort(liste.begin(), liste.end(),
+                     [colonne, ascendant](const EntreeDictionnaire& a, const EntreeDictionnaire& b) {
+                         const std::string& ka = cleDeTri(a, colonne);
+                         const std::string& kb = cleDeTri(b, colonne);
+                         return ascendant ? ka < kb : kb < ka;
+                     });
+}
+
+int rangRecherche(const std::vector<EntreeDictionnaire>& liste, ColonneDictionnaire colonne,
+                  std::string_view texte) {
+    if (liste.empty()) return -1;
+    for (std::size_t i = 0; i < liste.size(); ++i)
+        if (!(std::string_view(cleDeTri(liste[i], colonne)) < texte)) return static_cast<int>(i);
+    return static_cast<int>(liste.size()) - 1;
+}
+
+std::string celluleTexte(std::string_view champ) { return "     " + std::string(champ); }
+
+std::string celluleEffectif(std::string_view effectif) {
+    std::string cellule = "     ";
+    for (char c : effectif) {
+        cellule += c;
+        if (c == ' ') cellule += ' ';
+    }
+    return cellule;
+}
+
+}  // namespace rirazuz

@@ -1,0 +1,471 @@
+// The dictionaries and the concordance engine, on small texts that show one
+// case each and on the result folders of a real analysis.
+#include "concordance.h"
+#include "dictionaries.h"
+#include "text_lines.h"
+#include "viewer_results.h"
+
+#include "corpus/corpus_loader.h"
+#include "platform/files.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace rirazuz;
+
+namespace rirazuz {
+void PrintTo(const Segment& s, std::ostream* os) {
+    *os << "{\"" << s.texte << "\", " << static_cast<int>(s.couleur) << (s.gras ? ", gras" : "") << "}";
+}
+}  // namespace rirazuz
+
+namespace {
+
+std::string ecrire(const tvr::testing::TempFolder& tmp, const std::string& nom, const std::string& octets) {
+    const std::string chemin = tmp.path(nom);
+    std::ofstream(chemin, std::ios::binary) << octets;
+    return chemin;
+}
+
+std::vector<std::string> formesCompletes(const std::vector<EntreeDictionnaire>& l) {
+    std::vector<std::string> r;
+    for (const auto& e : l) r.push_back(e.formeComplete);
+    return r;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ keys and labels
+
+TEST(Dictionnaires, ClesDuFichierReelEtLibelles) {
+    const std::string corpus = resultats::corpusFixture();
+    const auto cles = LireCles(corpus + "tvr_cle");  // found whatever its case
+    ASSERT_TRUE(cles);
+    ASSERT_FALSE(cles->empty());
+    EXPECT_EQ(cles->front().code, ' ');
+    EXPECT_EQ(cles->front().libelle, " Formes non reconnues");
+    // The remark in parentheses goes, the blank before it stays.
+    EXPECT_EQ(LibelleCategorie(*cles, ' ', 'E'), " Verbes auxiliaires ");
+    EXPECT_EQ(LibelleCategorie(*cles, 'a', 'N'), " Noms communs");
+    EXPECT_EQ(LibelleCategorie(*cles, 'r', 'd'), " D\xe9terminants et pronoms ind\xe9" "finis");
+}
+
+TEST(Dictionnaires, RegleDesLibelles) {
+    // A later line of a letter wins; the list ends at "$" or at the end of
+    // the file.
+    const auto cles = lireClesTexte("A 1 Premier\r\nB 2 Bleu (couleur) ciel\r\nA 3 Second\r\n$\r\nC 1 Apres\r\n");
+    const auto sansDollar = lireClesTexte("A 1 Seul\nB 2 Autre");
+    EXPECT_EQ(sansDollar.size(), 2u);
+    struct Cas {
+        char type, cat;
+        const char* libelle;
+    };
+    const Cas cas[] = {
+        {' ', 'A', " Second"},
+        {'a', 'B', " Bleu  ciel"},
+        {'r', 'A', " Second"},
+        {' ', 'C', " Categorie non repertoriee"},
+        {'s', 'A', " Mots \xe9toiles"},
+        {'z', ' ', " Ponctuations"},
+        {'z', 'Z', " Articles"},
+        {'z', 'A', " Categorie non repertoriee"},
+        {'x', 'A', " Categorie non repertoriee"},
+    };
+    for (const Cas& c : cas) EXPECT_EQ(LibelleCategorie(cles, c.type, c.cat), c.libelle) << c.type << c.cat;
+}
+
+// ---------------------------------------------------------------- dictionaries
+
+TEST(Dictionnaires, LignesReellesDesFormesCompletesEtReduites) {
+    const std::string corpus = resultats::corpusFixture();
+    const auto cles = LireCles(corpus + "Tvr_cle");
+    ASSERT_TRUE(cles);
+    const auto a2 = LireFormesCompletes(corpus + "a2_dico", *cles);
+    ASSERT_TRUE(a2);
+    const auto octets = readBytes(corpus + "A2_DICO");
+    EXPECT_EQ(a2->size(), splitLines(*octets).size());
+    // " 1342    6    d aucun               aucun "
+    const EntreeDictionnaire& e = a2->front();
+    EXPECT_EQ(e.effectif, "    6");
+    EXPECT_EQ(e.type, ' ');
+    EXPECT_EQ(e.categorie, 'd');
+    EXPECT_EQ(e.formeReduite, "aucun");
+    EXPECT_EQ(e.formeComplete, "aucun");
+    EXPECT_EQ(e.libelleCategorie, LibelleCategorie(*cles, ' ', 'd'));
+    int etoiles = 0, outils = 0;
+    for (const auto& x : *a2) {
+        if (x.type == 's') {
+            ++etoiles;
+            EXPECT_EQ(x.formeComplete[0], '*');
+            EXPECT_EQ(x.libelleCategorie, " Mots \xe9toiles");
+        }
+        if (!x.motPlein()) ++outils;
+    }
+    EXPECT_GT(etoiles, 0);
+    EXPECT_GT(outils, 0);
+
+    const auto a3 = LireFormesReduites(corpus + "a3_dicb", *cles);
+    ASSERT_TRUE(a3);
+    // "  32   1    A acceptable+"
+    EXPECT_EQ(a3->front().effectif, "   1");
+    EXPECT_EQ(a3->front().type, ' ');
+    EXPECT_EQ(a3->front().categorie, 'A');
+    EXPECT_EQ(a3->front().formeReduite, "acceptable+");
+    EXPECT_EQ(a3->front().libelleCategorie, " Adjectifs");
+}
+
+TEST(Dictionnaires, UneFormeReduiteDeVingtCaracteresEstGardeeEntiere) {
+    const auto a2 = lireFormesCompletesTexte("    1    3a     abcdefghijklmnopqrstabcdefghijklmnopqrstuvw \r\n", {});
+    ASSERT_EQ(a2.size(), 1u);
+    EXPECT_EQ(a2[0].formeReduite, "abcdefghijklmnopqrst");
+    EXPECT_EQ(a2[0].formeComplete, "abcdefghijklmnopqrstuvw");
+    const auto a3 = lireFormesReduitesTexte("   1   2a   A abcdefghijklmnopqrs\n", {});
+    EXPECT_EQ(a3[0].formeReduite, "abcdefghijklmnopqrs");
+}
+
+TEST(Dictionnaires, CellulesDesGrilles) {
+    EXPECT_EQ(celluleTexte("chat"), "     chat");
+    EXPECT_EQ(celluleEffectif("   12"), "     " "      12");
+    EXPECT_EQ(celluleEffectif("12345"), "     12345");
+}
+
+TEST(Dictionnaires, TrisEtLeurRenversement) {
+    std::vector<EntreeDictionnaire> l;
+    auto ajouter = [&](const char* f, const char* n) {
+        EntreeDictionnaire e;
+        e.formeComplete = f;
+        e.effectif = n;
+        l.push_back(e);
+    };
+    ajouter("maison", "   12");
+    ajouter("Zorro", "    9");
+    ajouter("\xe9t\xe9", "   12");
+    ajouter("mais", "    9");
+    TrierDictionnaire(l, ColonneDictionnaire::FormeComplete, true);
+    // Bytes as unsigned: capitals first, accented letters last.
+    EXPECT_EQ(formesCompletes(l), (std::vector<std::string>{"Zorro", "mais", "maison", "\xe9t\xe9"}));
+    TrierDictionnaire(l, ColonneDictionnaire::FormeComplete, false);
+    EXPECT_EQ(formesCompletes(l), (std::vector<std::string>{"\xe9t\xe9", "maison", "mais", "Zorro"}));
+    // By count, descending: 12 before 9, equal counts reversed at each sort.
+    TrierDictionnaire(l, ColonneDictionnaire::Effectif, false);
+    EXPECT_EQ(formesCompletes(l), (std::vector<std::string>{"maison", "\xe9t\xe9", "Zorro", "mais"}));
+    TrierDictionnaire(l, ColonneDictionnaire::Effectif, true);
+    EXPECT_EQ(formesCompletes(l), (std::vector<std::string>{"mais", "Zorro", "\xe9t\xe9", "maison"}));
+}
+
+TEST(Dictionnaires, RechercheALaFrappe) {
+    std::vector<EntreeDictionnaire> l(4);
+    const char* formes[] = {"lait", "mais", "maison", "zen"};
+    for (int i = 0; i < 4; ++i) l[i].formeComplete = formes[i];
+    struct Cas {
+        const char* tape;
+        int rang;
+    };
+    const Cas cas[] = {{"", 0}, {"m", 1}, {"mais", 1}, {"maiso", 2}, {"maz", 3}, {"zzz", 3}, {"a", 0}};
+    for (const Cas& c : cas) EXPECT_EQ(rangRecherche(l, ColonneDictionnaire::FormeComplete, c.tape), c.rang) << c.tape;
+    EXPECT_EQ(rangRecherche({}, ColonneDictionnaire::FormeComplete, "a"), -1);
+}
+
+// ----------------------------------------------------------- whole-word search
+
+TEST(Concordance, MotEntier) {
+    struct Cas {
+        const char* texte;
+        const char* forme;
+        std::vector<std::size_t> positions;
+    };
+    const Cas cas[] = {
+        {" le chat dort", "chat", {4}},
+        {" les chats dorment", "chat", {}},
+        {" un #chat noir", "chat", {5}},
+        {" chat, chat. chat", "chat", {1, 7, 13}},
+        {" d' un", "d'", {1}},
+        {" l'homme", "homme", {3}},
+        {" en-principe", "en", {}},
+        {" en-principe", "en-principe", {1}},
+        {" Chat", "chat", {}},
+        {" caf\xe9 noir", "caf", {}},
+        {"chat", "chat", {0}},
+        {" chat", "", {}},
+    };
+    for (const Cas& c : cas) {
+        EXPECT_EQ(occurrencesMotEntier(c.texte, c.forme), c.positions) << c.texte << " / " << c.forme;
+        EXPECT_EQ(contientMotEntier(c.texte, c.forme), !c.positions.empty()) << c.texte << " / " << c.forme;
+    }
+    EXPECT_EQ(sansDieses(" un #chat #noir"), " un chat noir");
+}
+
+// ------------------------------------------------- search over the loaded corpus
+
+namespace {
+
+const char* const kDico =
+    "    1    4    N chat                chat \r\n"
+    "    2    2    N chat                chats \r\n"
+    "    3    3    N chien               chien \r\n"
+    "    4    1a   A a                   a \r\n"  // the form "a" after a type "a"
+    "    5    2r   6 de                  de \r\n"
+    "    6    1r   6 de                  d' \r\n";
+
+// A small unit file in the layout of "D1_UCE.".
+const char* const kUce =
+    "   1 *1  *doc_a *K_1\r\n"
+    "   1   1   4  le #chat dort\r\n"
+    "   2   2   3  les chats et le chien\r\n"
+    "   2 *2  *doc_b\r\n"
+    "   3   1   9  un chien, a vu le chat. fin\r\n"
+    "   4   0   0  rien de tel\r\n";
+
+}  // namespace
+
+TEST(Concordance, GroupesDuDictionnaire) {
+    const auto dico = lireFormesCompletesTexte(kDico, {});
+    const auto g = GroupesConcordance(dico, {"chat ", " chien       ", "a ", "de ", "zut ", "  "});
+    ASSERT_EQ(g.size(), 6u);
+    // A reduced form brings every complete form of it, a complete form itself.
+    EXPECT_EQ(g[0], (std::vector<std::string>{"chat", "chats"}));
+    EXPECT_EQ(g[1], (std::vector<std::string>{"chien"}));
+    // The form "a" is found although its text also stands in the type column.
+    EXPECT_EQ(g[2], (std::vector<std::string>{"a"}));
+    EXPECT_EQ(g[3], (std::vector<std::string>{"de", "d'"}));
+    EXPECT_TRUE(g[4].empty());
+    EXPECT_TRUE(g[5].empty());
+}
+
+TEST(Concordance, SelectionsParLiaisonEtParClasse) {
+    tvr::testing::TempFolder tmp;
+    const auto charge = ChargerCorpus(ecrire(tmp, "D1_UCE.121", kUce));
+    ASSERT_TRUE(charge.corpus);
+    const auto dico = lireFormesCompletesTexte(kDico, {});
+    auto numeros = [](const SelectionConcordance& s) {
+        std::vector<int> r;
+        for (const auto& u : s.uci)
+            for (const TUce* e : u.uce) r.push_back(e->numero);
+        return r;
+    };
+    struct Cas {
+        std::vector<std::string> textes;
+        Liaison liaison;
+        int classe;
+        std::vector<int> uce;
+    };
+    const Cas cas[] = {
+        {{"chat "}, Liaison::Et, 0, {1, 2, 3}},   // chat, chats (marked or not)
+        {{"chats "}, Liaison::Et, 0, {2}},        // a complete form alone
+        {{"chat ", "chien "}, Liaison::Et, 0, {2, 3}},
+        {{"chats ", "de "}, Liaison::Ou, 0, {2, 4}},
+        {{"chat "}, Liaison::Et, 1, {1, 3}},  // class 1 only
+        {{"chat "}, Liaison::Et, 2, {2}},
+        {{"zut "}, Liaison::Ou, 0, {}},
+        {{"zut ", "chien "}, Liaison::Ou, 0, {2, 3}},
+        {{"zut ", "chien "}, Liaison::Et, 0, {}},
+        {{}, Liaison::Et, 0, {}},  // an empty query selects nothing
+        {{}, Liaison::Ou, 0, {}},
+    };
+    for (const Cas& c : cas) {
+        const auto groupes = GroupesConcordance(dico, c.textes);
+        int appels = 0;
+        const auto s = SelectionnerUce(*charge.corpus, {groupes, c.liaison, c.classe}, [&](int, int) { ++appels; });
+        EXPECT_EQ(numeros(s), c.uce) << (c.textes.empty() ? "" : c.textes[0]) << " classe " << c.classe;
+        EXPECT_EQ(s.trouvees, static_cast<int>(c.uce.size()));
+        EXPECT_GE(appels, 1);
+        if (!c.textes.empty()) EXPECT_EQ(s.testees, 4);
+    }
+}
+
+TEST(Concordance, DispositionEnLignes) {
+    tvr::testing::TempFolder tmp;
+    const auto charge = ChargerCorpus(ecrire(tmp, "D1_UCE.121", kUce));
+    const auto dico = lireFormesCompletesTexte(kDico, {});
+    const auto g = GroupesConcordance(dico, {"chien "});
+    const auto s = SelectionnerUce(*charge.corpus, {g, Liaison::Et, 0});
+    const TexteStyle t = ConcordanceEnLignes(s, g);
+    EXPECT_EQ(t.texte(),
+              "uci n\xb0" "1 *1  *doc_a *K_1 \n"
+              "uce n\xb0" "2  Classe 2  Khi2=3 \n"
+              "  les chats et le chien\n"
+              "\n"
+              "uci n\xb0" "2 *2  *doc_b \n"
+              "uce n\xb0" "3  Classe 1  Khi2=9 \n"
+              "  un chien, a vu le chat. fin\n"
+              "\n");
+    EXPECT_EQ(t.segments[0], (Segment{"uci n\xb0" "1 *1  *doc_a *K_1 \n", Couleur::Vert, true}));
+    EXPECT_EQ(t.segments[1], (Segment{"uce n\xb0" "2  Classe 2  Khi2=3 \n", Couleur::Bleu, true}));
+    EXPECT_EQ(t.segments[2], (Segment{"  les chats et le ", Couleur::Noir, false}));
+    EXPECT_EQ(t.segments[3], (Segment{"chien", Couleur::Rouge, true}));
+}
+
+TEST(Concordance, DispositionEnColonnesAMemeLargeur) {
+    tvr::testing::TempFolder tmp;
+    const auto charge = ChargerCorpus(ecrire(tmp, "D1_UCE.121", kUce));
+    const auto dico = lireFormesCompletesTexte(kDico, {});
+    const auto g = GroupesConcordance(dico, {"chat "});
+    const auto s = SelectionnerUce(*charge.corpus, {g, Liaison::Et, 0});
+    const std::string texte = ConcordanceEnColonnes(s, g).texte();
+    // W = (57 - 5) / 2 = 26: every line is 11 + 26 + 1 + form + 26 wide.
+    const auto lignes = splitLines(texte);
+    ASSERT_EQ(lignes.size(), 3u);
+    EXPECT_EQ(lignes[0], "uce n\xb0" "1    " + std::string(24, ' ') + "le chat" + " dort" + std::string(21, ' '));
+    EXPECT_EQ(lignes[1].size(), 11u + 26 + 1 + 5 + 26);  // chats
+    EXPECT_EQ(lignes[2].size(), 11u + 26 + 1 + 4 + 26);
+}
+
+TEST(Concordance, ConstruireSansDictionnaireOuSansCorpus) {
+    tvr::testing::TempFolder tmp;
+    EXPECT_FALSE(ConstruireConcordance(tmp.path("A2_dico"), nullptr, {"chat "}, Liaison::Et, 0, Disposition::Lignes));
+    const std::string dico = ecrire(tmp, "A2_DICO", kDico);
+    const auto r = ConstruireConcordance(tmp.path("a2_dico"), nullptr, {"chat "}, Liaison::Et, 0, Disposition::Lignes);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->texte.vide());
+    EXPECT_EQ(r->groupes.size(), 1u);
+}
+
+// ------------------------------------------------------ search in the unit file
+
+TEST(Concordance, ParcoursDuFichierDesUnites) {
+    tvr::testing::TempFolder tmp;
+    const std::string f = ecrire(tmp, "D1_UCE.121", kUce);
+    auto occurrences = [](const UnitesTrouvees& l) {
+        std::vector<std::pair<long long, long long>> r;  // (record offset, position)
+        for (const auto& u : l)
+            for (const auto& o : u.occurrences) r.emplace_back(u.positionUce, o.position);
+        return r;
+    };
+    const long long uce1 = 22, uce2 = 22 + 29, uci2 = uce2 + 37, uce3 = uci2 + 17, uce4 = uce3 + 43;
+    struct Cas {
+        const char* texte;
+        int n;
+        std::vector<std::pair<long long, long long>> attendu;
+    };
+    const Cas cas[] = {
+        {"chat ", 99, {{uce1, 18}, {uce3, 32}}},  // not inside "chats"; "#chat" is found
+        {"chat ", 1, {{uce1, 18}}},               // stops after n occurrences
+        {"P_. ", 99, {{uce3, 36}}},               // the full stop ending a word
+        {"P_, ", 99, {{uce3, 22}}},
+        {"P_- ", 99, {}},  // not a separator
+        {"*doc_b ", 99, {{uci2, 9}}},
+        {"chien ", 0, {}},
+    };
+    for (const Cas& c : cas) {
+        UnitesTrouvees l;
+        ASSERT_TRUE(ChercherForme(f, c.texte, c.n, l));
+        EXPECT_EQ(occurrences(l), c.attendu) << c.texte;
+    }
+    // Two scans in a row give one list in file order, each unit once.
+    UnitesTrouvees l;
+    ChercherForme(f, "chien ", 99, l);
+    ChercherForme(f, "chat ", 99, l);
+    ChercherForme(f, "le ", 99, l);
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(l[0].positionUce, uce1);
+    EXPECT_EQ(l[0].positionUci, 0);
+    EXPECT_EQ(l[2].positionUci, uci2);
+    EXPECT_EQ(l[2].occurrences.size(), 3u);  // chien, le, chat, in ascending position
+    EXPECT_LT(l[2].occurrences[0].position, l[2].occurrences[1].position);
+    (void)uce4;
+    EXPECT_FALSE(ChercherForme(tmp.path("D1_UCE.999"), "chat ", 9, l));
+}
+
+TEST(Concordance, ParcoursDUneClasse) {
+    tvr::testing::TempFolder tmp;
+    const std::string f = ecrire(tmp, "D1_UCE.121", kUce);
+    UnitesTrouvees l;
+    int restantes = 5;
+    ASSERT_TRUE(ChercherFormeClasse(f, "le ", 99, 1, restantes, l));
+    ASSERT_EQ(l.size(), 2u);  // units 1 and 3; unit 2 is of class 2
+    EXPECT_EQ(restantes, 3);
+    l.clear();
+    restantes = 1;
+    ChercherFormeClasse(f, "le ", 99, 1, restantes, l);
+    EXPECT_EQ(l.size(), 1u);  // stops after the units wanted
+    EXPECT_EQ(restantes, 0);
+}
+
+TEST(Concordance, AffichagesDuFichierDesUnites) {
+    tvr::testing::TempFolder tmp;
+    const std::string f = ecrire(tmp, "D1_UCE.121", kUce);
+    UnitesTrouvees l;
+    ChercherForme(f, "chat ", 99, l);
+    const auto lignes = AfficherConcordanceEnLigne(f, l);
+    ASSERT_TRUE(lignes);
+    EXPECT_EQ(lignes->texte(),
+              "\nUCI n\xb0   1, *1  *doc_a *K_1\n"
+              "UCE n\xb0   1, Classe n\xb0   1, Khi2 =  4 .  le chat dort\n"
+              "\nUCI n\xb0   2, *2  *doc_b\n"
+              "UCE n\xb0   3, Classe n\xb0   1, Khi2 =  9 .  un chien, a vu le chat. fin\n");
+    EXPECT_EQ(lignes->segments[1], (Segment{"UCI n\xb0   1, *1  *doc_a *K_1\n", Couleur::Bleu, true}));
+    EXPECT_EQ(lignes->segments[2], (Segment{"UCE n\xb0   1, Classe n\xb0   1, Khi2 =  4 . ", Couleur::Vert, true}));
+    EXPECT_EQ(lignes->segments[3], (Segment{" le ", Couleur::Noir, false}));
+    EXPECT_EQ(lignes->segments[4], (Segment{"chat", Couleur::Rouge, true}));
+    const auto classe = AfficherConcordanceClasse(f, l);
+    EXPECT_EQ(classe->texte(), lignes->texte());
+    EXPECT_EQ(classe->segments[1].couleur, Couleur::Vert);
+    EXPECT_EQ(classe->segments[2].couleur, Couleur::Bleu);
+
+    const auto vide = AfficherConcordanceEnLigne(f, {});
+    EXPECT_EQ(vide->texte(), "\n\t Il n'y a pas d'UCE contenant ces Formes");
+    EXPECT_TRUE(AfficherConcordanceClasse(f, {})->vide());
+    EXPECT_FALSE(AfficherConcordanceEnLigne(tmp.path("absent"), l));
+
+    // Columns: W = (72 - 5) / 2 = 33; the left context starts on a word and
+    // after the last sentence end, the right one stops after its first.
+    const auto colonnes = AfficherConcordanceEnColonne(f, l, 5);
+    ASSERT_TRUE(colonnes);
+    const auto ls = splitLines(colonnes->texte());
+    ASSERT_EQ(ls.size(), 2u);
+    EXPECT_EQ(ls[0], "UCE n\xb0   1" + std::string(33 - 4, ' ') + " le " + "chat" + " dort");
+    EXPECT_EQ(ls[1], "UCE n\xb0   3" + std::string(13, ' ') + "  un chien, a vu le " + "chat" + ".");
+}
+
+TEST(Concordance, OctetsDeLExport) {
+    tvr::testing::TempFolder tmp;
+    const std::string f = ecrire(tmp, "D1_UCE.121", kUce);
+    UnitesTrouvees l;
+    ChercherForme(f, "le ", 99, l);
+    const auto octets = TexteExportConcordance(f, l);
+    ASSERT_TRUE(octets);
+    EXPECT_EQ(*octets,
+              "**** *1  *doc_a *K_1\n"
+              "le chat dort$\n"
+              "les chats et le chien$\n"
+              "**** *2  *doc_b\n"
+              "un chien, a vu le chat. fin$\n");
+    EXPECT_EQ(TexteExportConcordance(f, {}), std::string());
+    EXPECT_FALSE(TexteExportConcordance(tmp.path("absent"), l));
+}
+
+// ------------------------------------------------------------ on real results
+
+TEST(ConcordanceReelle, LaFormeLaPlusFrequenteDansLesDeuxRecherches) {
+    const std::string corpus = resultats::corpusFixture();
+    const std::string uce = corpus + "&&_0/D1_UCE.121";
+    const auto charge = ChargerCorpus(uce);
+    ASSERT_TRUE(charge.corpus);
+    const auto r = ConstruireConcordance(corpus + "A2_DICO", charge.corpus.get(), {"linux "}, Liaison::Et, 0,
+                                         Disposition::Lignes);
+    ASSERT_TRUE(r);
+    EXPECT_GT(r->selection.trouvees, 10);
+    EXPECT_EQ(r->selection.testees, static_cast<int>(charge.corpus->nombreUce()));
+    // The scan of the unit file finds the same units.
+    UnitesTrouvees l;
+    ASSERT_TRUE(ChercherForme(uce, "linux ", 1 << 20, l));
+    EXPECT_EQ(static_cast<int>(l.size()), r->selection.trouvees);
+    // Per class: the class units are a part of the whole.
+    int parClasse = 0;
+    for (int c = 1; c <= 6; ++c) {
+        const auto rc = ConstruireConcordance(corpus + "A2_DICO", charge.corpus.get(), {"linux "}, Liaison::Et, c,
+                                              Disposition::Lignes);
+        for (const auto& u : rc->selection.uci)
+            for (const TUce* e : u.uce) EXPECT_EQ(e->classe, c);
+        parClasse += rc->selection.trouvees;
+    }
+    EXPECT_LE(parClasse, r->selection.trouvees);
+    EXPECT_GT(parClasse, 0);
+    const auto export_ = TexteExportConcordance(uce, l);
+    ASSERT_TRUE(export_);
+    EXPECT_EQ(export_->find('#'), std::string::npos);
+    EXPECT_EQ(export_->find('\r'), std::string::npos);
+    EXPECT_EQ(export_->rfind("$\n"), export_->size() - 2);
+}

@@ -1,0 +1,728 @@
+#include "full_form_dictionary.h"
+
+#include "concordance_export.h"
+#include "concordance_progress.h"
+#include "dialog_service.h"
+#include "dictionary_common.h"
+#include "dictionary_grid.h"
+#include "progress_window.h"
+#include "styled_text.h"
+#include "table_printing.h"
+#include "viewer_style.h"
+#include "window_text.h"
+#include "zoom_window.h"
+
+#include "platform/files.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolButton>
+
+using rirazuz::ColonneDictionnaire;
+using rirazuz::EntreeDictionnaire;
+
+namespace {
+
+// The tool bar takes the top of the window: the controls are placed from
+// its bottom edge.
+constexpr int kHaut = 44;
+
+QFont courierGras(int pixels) {
+    QFont f(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::Monospace);
+    f.setPixelSize(pixels);
+    f.setBold(true);
+    return f;
+}
+
+QLineEdit* etiquette(QWidget* parent, const char* nom, const QColor& couleur) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(nom));
+    e->setReadOnly(true);
+    e->setFrame(false);
+    e->setFont(courierGras(13));
+    e->setFocusPolicy(Qt::NoFocus);
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, kCouleurMenu);
+    p.setColor(QPalette::Text, couleur);
+    e->setPalette(p);
+    return e;
+}
+
+// The form text of a cell: from its sixth character, every blank left out.
+QString texteForme(const QString& cellule) {
+    QString f = cellule.mid(5);
+    f.remove(QLatin1Char(' '));
+    return f;
+}
+
+const char* const kIndication = "\n\n\n\n      Double-cliquez sur une forme pour visualiser les unités de contexte .";
+
+}  // namespace
+
+TForm3::TForm3(Session& session, const DemandeVue& demande, QWidget* parent) : TVue(session, demande, parent) {
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(u8("Dictionnaire des Formes Complètes"));
+    setFixedSize(590, 636);
+
+    // Menus.
+    QMenu* fichier = menuBar()->addMenu(u8("&Fichier"));
+    Envoyerverslarchiveconcordance1 = fichier->addAction(u8("&Envoyer vers l'archive concordance"), this,
+                                                         &TForm3::Envoyerverslarchiveconcordance1Click);
+    Exporterleconcordancier1 =
+        fichier->addAction(u8("E&xporter le concordancier"), this, &TForm3::Exporterleconcordancier1Click);
+    Enregistrersous1 = fichier->addAction(u8("Enregistrer &sous..."), this, &TForm3::Enregistrersous1Click);
+    Imprimer1 = fichier->addAction(u8("&Imprimer"), this, &TForm3::Imprimer1Click);
+    for (QAction* a : {Envoyerverslarchiveconcordance1, Exporterleconcordancier1, Enregistrersous1, Imprimer1}) {
+        a->setVisible(false);
+        a->setEnabled(false);
+    }
+    fichier->addAction(u8("&Fermer"), this, &TForm3::Fermer1Click);
+    QMenu* tri = menuBar()->addMenu(u8("&Tri"));
+    tri->addAction(u8("Formes &complètes"), this, &TForm3::BitBtn1Click);
+    tri->addAction(u8("&Effectif"), this, &TForm3::BitBtn2Click);
+    tri->addAction(u8("Catégorie &grammaticale"), this, &TForm3::BitBtn3Click);
+    tri->addAction(u8("Formes &réduites"), this, &TForm3::BitBtn4Click);
+    Concordancier1 = menuBar()->addMenu(u8("&Concordancier"));
+    QMenu* simple = Concordancier1->addMenu(u8("Concordance &Simple"));
+    ConcordanceSimple1 = simple->menuAction();
+    ConcordanceSimple1->setCheckable(true);
+    ConcordanceSimple1->setChecked(true);
+    EnColonne1 = simple->addAction(u8("En &Colonne"), this, &TForm3::EnColonne1Click);
+    EnColonne1->setCheckable(true);
+    EnColonne1->setChecked(true);
+    EnLigneUCE1 = simple->addAction(u8("En &Ligne (UCE)"), this, &TForm3::EnLigneUCE1Click);
+    EnLigneUCE1->setCheckable(true);
+    ConcordanceMultiple1 =
+        Concordancier1->addAction(u8("Concordance &Multiple"), this, &TForm3::ConcordanceMultiple1Click);
+    ConcordanceMultiple1->setCheckable(true);
+    // The handlers set the check marks themselves.
+    for (QAction* a : {EnColonne1, EnLigneUCE1, ConcordanceMultiple1})
+        connect(a, &QAction::triggered, a, [a] { a->setChecked(!a->isChecked()); });
+
+    auto* centre = new QWidget(this);
+    fondUni(centre, kCouleurMenu);
+    setCentralWidget(centre);
+
+    Edit3 = new QLineEdit(centre);
+    Edit3->setObjectName(QStringLiteral("Edit3"));
+    Edit3->setGeometry(168, 48 - kHaut, 137, 22);
+    Edit3->installEventFilter(this);
+    connect(Edit3, &QLineEdit::textChanged, this, &TForm3::Edit3Change);
+    Button5 = new QPushButton(u8("&Chercher"), centre);
+    Button5->setObjectName(QStringLiteral("Button5"));
+    Button5->setGeometry(320, 48 - kHaut, 75, 24);
+    Button5->setDefault(true);
+    connect(Button5, &QPushButton::clicked, this, &TForm3::Button5Click);
+    connect(Edit3, &QLineEdit::returnPressed, this, &TForm3::Button5Click);
+
+    TabbedNotebook1 = new QTabWidget(centre);
+    TabbedNotebook1->setObjectName(QStringLiteral("TabbedNotebook1"));
+    TabbedNotebook1->setGeometry(0, 80 - kHaut, 582, 313);
+    StringGrid2 = new GrilleDictionnaire(QStringLiteral("StringGrid2"));
+    StringGrid1 = new GrilleDictionnaire(QStringLiteral("StringGrid1"));
+    TabbedNotebook1->addTab(StringGrid2, u8("Mots pleins"));
+    TabbedNotebook1->addTab(StringGrid1, u8("Mots outils"));
+    for (GrilleDictionnaire* g : {StringGrid2, StringGrid1}) {
+        g->setFrameShape(QFrame::NoFrame);
+        g->hide();
+    }
+    connect(TabbedNotebook1, &QTabWidget::currentChanged, this, &TForm3::TabbedNotebook1Change);
+    connect(StringGrid2, &GrilleDictionnaire::celluleChoisie, this, &TForm3::StringGrid2SelectCell);
+    connect(StringGrid1, &GrilleDictionnaire::celluleChoisie, this, &TForm3::StringGrid1SelectCell);
+    connect(StringGrid2, &GrilleDictionnaire::clic, this, &TForm3::StringGrid2Click);
+    connect(StringGrid1, &GrilleDictionnaire::clic, this, &TForm3::StringGrid1Click);
+    connect(StringGrid2, &GrilleDictionnaire::doubleClic, this, &TForm3::StringGrid2DblClick);
+    connect(StringGrid1, &GrilleDictionnaire::doubleClic, this, &TForm3::StringGrid1DblClick);
+    connect(StringGrid2, &GrilleDictionnaire::entree, this, &TForm3::StringGrid2KeyPress);
+    connect(StringGrid1, &GrilleDictionnaire::entree, this, &TForm3::StringGrid1KeyPress);
+
+    const char* titres[] = {"Formes complètes    ", "Effectif  ", "Catégorie grammaticale       ",
+                            "Formes réduites        "};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new QPushButton(u8(titres[i]), centre);
+        b->setObjectName(QStringLiteral("BitBtn%1").arg(i + 1));
+        b->setLayoutDirection(Qt::RightToLeft);  // the glyph right of the caption
+        b->setFont(policeVue(11));
+        b->setFocusPolicy(Qt::NoFocus);
+        BitBtn[static_cast<std::size_t>(i)] = b;
+    }
+    connect(BitBtn[0], &QPushButton::clicked, this, &TForm3::BitBtn1Click);
+    connect(BitBtn[1], &QPushButton::clicked, this, &TForm3::BitBtn2Click);
+    connect(BitBtn[2], &QPushButton::clicked, this, &TForm3::BitBtn3Click);
+    connect(BitBtn[3], &QPushButton::clicked, this, &TForm3::BitBtn4Click);
+
+    Loupe = new QToolButton(centre);
+    Loupe->setObjectName(QStringLiteral("Loupe"));
+    Loupe->setGeometry(5, 397 - kHaut, 36, 30);
+    Loupe->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    Loupe->setToolTip(u8("Zoom"));
+    Loupe->setEnabled(false);
+    connect(Loupe, &QToolButton::clicked, this, &TForm3::LoupeClick);
+
+    Edit2 = etiquette(centre, "Edit2", Qt::black);
+    Edit2->setGeometry(56, 403 - kHaut, 193, 20);
+    Edit2->setText(u8("Concordancier de la forme :"));
+    Edit1 = etiquette(centre, "Edit1", Qt::red);
+    Edit1->setGeometry(256, 403 - kHaut, 300, 20);
+
+    RichEdit1 = new QTextEdit(centre);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setGeometry(0, 432 - kHaut, 582, 161);
+    RichEdit1->setReadOnly(true);
+    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
+    RichEdit1->setFont(courierGras(16));
+    connect(RichEdit1, &QTextEdit::selectionChanged, this, &TForm3::RichEdit1SelectionChange);
+    Splitter1 = new QFrame(centre);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setGeometry(0, 429 - kHaut, 582, 3);
+    Splitter1->setFrameShape(QFrame::HLine);
+    Splitter1->hide();
+
+    // The controls of the multiple mode.
+    Panel1 = new QFrame(centre);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::Panel);
+    Panel1->setFrameShadow(QFrame::Raised);
+    Panel1->setGeometry(440, 100 - kHaut, 142, 293);
+    StringGrid3 = new QTableWidget(1, 2, Panel1);
+    StringGrid3->setObjectName(QStringLiteral("StringGrid3"));
+    StringGrid3->setGeometry(4, 4, 133, 285);
+    StringGrid3->setHorizontalHeaderLabels({u8("  Mots sélectionnés"), QString()});
+    StringGrid3->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    StringGrid3->setColumnWidth(0, 126);
+    StringGrid3->setColumnHidden(1, true);
+    StringGrid3->verticalHeader()->hide();
+    StringGrid3->verticalHeader()->setDefaultSectionSize(18);
+    StringGrid3->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid3->setSelectionBehavior(QAbstractItemView::SelectRows);
+    StringGrid3->setSelectionMode(QAbstractItemView::SingleSelection);
+    StringGrid3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StringGrid3->setFont(policeVue(11));
+    StringGrid3->installEventFilter(this);
+    connect(StringGrid3, &QTableWidget::cellClicked, this, &TForm3::StringGrid3Click);
+    connect(StringGrid3, &QTableWidget::cellDoubleClicked, this, &TForm3::StringGrid3DblClick);
+    auto bouton = [&](QPushButton*& b, const char* nom, const char* titre, int x, int y) {
+        b = new QPushButton(u8(titre), centre);
+        b->setObjectName(QString::fromLatin1(nom));
+        b->setGeometry(x, y - kHaut, 75, 25);
+    };
+    bouton(Button4, "Button4", "&>>", 359, 144);
+    bouton(Button3, "Button3", "&<<", 359, 176);
+    bouton(Button2, "Button2", "&Raz", 359, 288);
+    bouton(Button1, "Button1", "&Ok", 359, 320);
+    Button1->setDefault(true);
+    connect(Button4, &QPushButton::clicked, this, &TForm3::Button4Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm3::StringGrid3DblClick);
+    connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+    connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+    RadioGroup1 = new QFrame(centre);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1->setGeometry(359, 216 - kHaut, 75, 60);
+    et_ = new QRadioButton(u8("et"), RadioGroup1);
+    et_->setObjectName(QStringLiteral("et"));
+    et_->setGeometry(8, 6, 60, 20);
+    ou_ = new QRadioButton(u8("ou"), RadioGroup1);
+    ou_->setObjectName(QStringLiteral("ou"));
+    ou_->setGeometry(8, 32, 60, 20);
+    ou_->setChecked(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{Panel1, Button1, Button2, Button3, Button4, RadioGroup1})
+        w->hide();
+
+    Form36 = new TForm36(this);
+    Form36->setWindowFlag(Qt::Window);
+}
+
+TForm3::~TForm3() {
+    if (zoom_) zoom_->deleteLater();
+}
+
+GrilleDictionnaire* TForm3::grilleAffichee() const {
+    return TabbedNotebook1->currentIndex() == 0 ? StringGrid2 : StringGrid1;
+}
+
+int TForm3::page() const { return TabbedNotebook1->currentIndex(); }
+
+bool TForm3::modeMultiple() const { return ConcordanceMultiple1->isChecked(); }
+bool TForm3::modeEnLigne() const { return EnLigneUCE1->isChecked(); }
+
+std::vector<EntreeDictionnaire>& TForm3::listeAffichee() { return page() == 0 ? motsPleins_ : motsOutils_; }
+
+// ------------------------------------------------------------------- opening
+
+void TForm3::FormShow() {
+    const TraitementOuvert* t = traitement().get();
+    if (!t) return;
+    // The concordances need the unit file; the dictionary works without it.
+    const bool unites = fsx::is_file(fsx::resolve(fichierUnites(*t)));
+    if (!unites) messageUnitesAbsentes(this);
+    Concordancier1->menuAction()->setEnabled(unites);
+
+    Loupe->setEnabled(false);
+    motsPleins_.clear();
+    motsOutils_.clear();
+
+    const std::string fichierCles = t->dossierAnalyse + "tvr_cle";
+    const auto cles = rirazuz::LireCles(fichierCles);
+    if (!cles) {
+        messageFichierIllisible(this, fichierCles);
+        close();
+        return;
+    }
+    const std::string dico = fichierDictionnaire(*t);
+    if (session().progression) session().progression->commencer(u8(" Chargement du dictionnaire"), 100);
+    const auto entrees = rirazuz::LireFormesCompletes(dico, *cles);
+    if (session().progression) session().progression->close();
+    if (!entrees) {
+        messageFichierIllisible(this, dico);
+        close();
+        return;
+    }
+    // The lists hold the file's lines in reverse order until the first sort.
+    for (auto it = entrees->rbegin(); it != entrees->rend(); ++it)
+        (it->motPlein() ? motsPleins_ : motsOutils_).push_back(*it);
+
+    poserColonnes();
+    Edit1->clear();
+    ecrireIndication();
+    StringGrid2->show();
+    StringGrid1->show();
+    tagsTri_[0] = 0;
+    BitBtn1Click();
+}
+
+void TForm3::poserColonnes() {
+    const bool multiple = modeMultiple();
+    auto colonnes = [multiple](bool pleins) {
+        std::vector<ColonneGrille> c;
+        c.push_back({u8("  Forme complète"), multiple ? 122 : 138,
+                     [](const EntreeDictionnaire& e) { return rirazuz::celluleTexte(e.formeComplete); }});
+        c.push_back({u8("  Effectif"), 71,
+                     [](const EntreeDictionnaire& e) { return rirazuz::celluleEffectif(e.effectif); }});
+        if (multiple) {
+            c.push_back({u8("  Forme réduite"), 122,
+                         [](const EntreeDictionnaire& e) { return rirazuz::celluleTexte(e.formeReduite); }});
+        } else {
+            c.push_back({u8("  Catégorie grammaticale"), 200,
+                         [](const EntreeDictionnaire& e) { return rirazuz::celluleTexte(e.libelleCategorie); }});
+            c.push_back({pleins ? u8("  Forme Réduite") : u8("  Forme réduite"), 138,
+                         [](const EntreeDictionnaire& e) { return rirazuz::celluleTexte(e.formeReduite); }});
+        }
+        return c;
+    };
+    StringGrid2->definir(&motsPleins_, colonnes(true));
+    StringGrid1->definir(&motsOutils_, colonnes(false));
+    poserBoutonsTri();
+}
+
+void TForm3::poserBoutonsTri() {
+    // The sort buttons lie over the header of the grid shown, one per column.
+    const bool multiple = modeMultiple();
+    const std::vector<int> boutons = multiple ? std::vector<int>{0, 1, 3} : std::vector<int>{0, 1, 2, 3};
+    GrilleDictionnaire* g = grilleAffichee();
+    const QPoint origine = g->mapTo(centralWidget(), QPoint(0, 0));
+    const int y = TabbedNotebook1->geometry().y() + TabbedNotebook1->tabBar()->height() + 1;
+    int x = origine.x() > 0 ? origine.x() : 2;
+    for (std::size_t k = 0; k < boutons.size(); ++k) {
+        QPushButton* b = BitBtn[static_cast<std::size_t>(boutons[k])];
+        const int largeur = g->columnWidth(static_cast<int>(k)) + 1;
+        b->setGeometry(x, y, largeur, 22);
+        b->show();
+        b->raise();
+        x += largeur;
+    }
+    BitBtn[2]->setVisible(!multiple);
+}
+
+void TForm3::ecrireIndication() {
+    rirazuz::TexteStyle t;
+    t.ajouter(cp1252::from_utf8(kIndication), rirazuz::Couleur::Noir, true);
+    ecrireTexteStyle(RichEdit1, t, 12);
+    concordance_ = {};
+}
+
+void TForm3::RemplirGrilles() {
+    StringGrid2->rafraichir();
+    StringGrid1->rafraichir();
+}
+
+// --------------------------------------------------------------------- sorts
+
+void TForm3::trier(int bouton) {
+    const std::size_t i = static_cast<std::size_t>(bouton - 1);
+    const std::string& depart = session().dossierDemarrage;
+    for (std::size_t k = 0; k < 4; ++k)
+        if (k != i) BitBtn[k]->setIcon(QIcon());
+    tagsTri_[i] = tagsTri_[i] == 0 ? 1 : 0;
+    const bool ascendant = tagsTri_[i] == 1;
+    BitBtn[i]->setIcon(glypheTri(depart, ascendant));
+    static const ColonneDictionnaire colonnes[] = {ColonneDictionnaire::FormeComplete, ColonneDictionnaire::Effectif,
+                                                   ColonneDictionnaire::Categorie,
+                                                   ColonneDictionnaire::FormeReduite};
+    rirazuz::TrierDictionnaire(listeAffichee(), colonnes[i], ascendant);
+    RemplirGrilles();
+    tagEdit3_ = bouton - 1;
+}
+
+void TForm3::BitBtn1Click() { trier(1); }
+void TForm3::BitBtn2Click() { trier(2); }
+void TForm3::BitBtn3Click() { trier(3); }
+void TForm3::BitBtn4Click() { trier(4); }
+
+void TForm3::TabbedNotebook1Change() {
+    if (motsPleins_.empty() && motsOutils_.empty()) return;
+    poserBoutonsTri();
+    tagsTri_[0] = 0;
+    BitBtn1Click();
+}
+
+// ------------------------------------------------------------------- search
+
+bool TForm3::eventFilter(QObject* objet, QEvent* evenement) {
+    if (objet == Edit3) {
+        if (evenement->type() == QEvent::FocusIn) Edit3Enter();
+        if (evenement->type() == QEvent::FocusOut) Edit3Exit();
+    }
+    if (objet == StringGrid3 && evenement->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(evenement)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            StringGrid3KeyPress();
+            return true;
+        }
+    }
+    return TVue::eventFilter(objet, evenement);
+}
+
+void TForm3::Edit3Enter() { rechercheActive_ = true; }
+void TForm3::Edit3Exit() { rechercheActive_ = false; }
+
+void TForm3::Edit3Change() {
+    if (!rechercheActive_) return;
+    if (tagEdit3_ != 0) BitBtn1Click();
+    if (tagsTri_[0] != 1) {
+        tagsTri_[0] = 0;
+        BitBtn1Click();
+    }
+    GrilleDictionnaire* g = grilleAffichee();
+    int colonne = g->colonneCourante();
+    if (modeMultiple() || (colonne != 0 && colonne != 3)) colonne = 0;
+    const int rang = rirazuz::rangRecherche(
+        listeAffichee(), colonne == 3 ? ColonneDictionnaire::FormeReduite : ColonneDictionnaire::FormeComplete,
+        toCp1252(Edit3->text()));
+    if (rang >= 0) g->choisir(colonne, rang + 1);
+}
+
+void TForm3::StringGrid2SelectCell(int, int ligne) {
+    if (rechercheActive_ || page() != 0) return;
+    const QSignalBlocker b(Edit3);
+    Edit3->setText(StringGrid2->cellule(0, ligne).trimmed());
+}
+
+void TForm3::StringGrid1SelectCell(int, int ligne) {
+    if (rechercheActive_ || page() != 1) return;
+    const QSignalBlocker b(Edit3);
+    Edit3->setText(StringGrid1->cellule(0, ligne).trimmed());
+}
+
+void TForm3::StringGrid2Click() {
+    const TraitementOuvert* t = traitement().get();
+    if (t && fsx::is_file(fsx::resolve(fichierUnites(*t))))
+        Loupe->setEnabled(true);
+    else
+        messageUnitesAbsentes(this);
+}
+
+void TForm3::StringGrid1Click() { StringGrid2Click(); }
+void TForm3::StringGrid3Click() { Loupe->setEnabled(true); }
+
+// -------------------------------------------------------------- concordances
+
+void TForm3::StringGrid2DblClick() { concordanceCellule(false); }
+void TForm3::StringGrid1DblClick() { concordanceCellule(false); }
+void TForm3::StringGrid2KeyPress() { concordanceCellule(true); }
+void TForm3::StringGrid1KeyPress() { concordanceCellule(true); }
+void TForm3::Button5Click() { concordanceCellule(false); }
+void TForm3::Button4Click() { concordanceCellule(false); }
+
+void TForm3::concordanceCellule(bool entree) {
+    const TraitementOuvert* t = traitement().get();
+    GrilleDictionnaire* g = grilleAffichee();
+    const int c = g->colonneCourante();
+    const int r = g->ligneCourante();
+    if (!t || r < 1) return;
+    const bool multiple = modeMultiple();
+    if (multiple && (c == 0 || c == 2)) majSelection(c, r, entree);
+    if (!entree && !(multiple ? (c == 0 || c == 2) : (c == 0 || c == 3))) return;
+    RichEdit1->show();
+    Splitter1->show();
+    const QString forme = texteForme(g->cellule(c, r));
+    longueurFormeMax_ = static_cast<int>(forme.size());
+    const std::string cle = toCp1252(forme) + " ";
+    Edit1->setText(QLatin1Char('"') + forme + QLatin1Char('"'));
+    placerLegende(Edit2, Edit1, width());
+
+    if (!entree) {
+        if (multiple) return;
+        auto r2 = lancerConcordance(this, *t, *Form36, RichEdit1, {cle}, rirazuz::Liaison::Ou, 0,
+                                    modeEnLigne() ? rirazuz::Disposition::Lignes : rirazuz::Disposition::Colonnes);
+        if (!r2) {
+            close();
+            return;
+        }
+        concordance_ = r2->texte;
+        return;
+    }
+    // The Enter key: the concordance from the unit file. The list of the
+    // previous search is replaced, and kept after the display for the export.
+    const std::string unites = fichierUnites(*t);
+    if (!multiple) {
+        unitesTrouvees_.clear();
+        auto avance = [this](int p) {
+            if (session().progression) session().progression->avancer(p);
+        };
+        if (session().progression) session().progression->commencer(u8(" Recherche de la forme \"") + u8(cle) + "\"");
+        bool lu = true;
+        if (c == 0) {
+            const int n = static_cast<int>(
+                rirazuz::parseInteger(toCp1252(g->cellule(1, r)).substr(0)).value_or(0));
+            lu = rirazuz::ChercherForme(unites, cle, n, unitesTrouvees_, avance);
+        } else if (c == 3) {
+            lu = rirazuz::ChercherFormesCompletes(unites, cle, listeAffichee(), longueurFormeMax_, unitesTrouvees_,
+                                                  avance);
+        }
+        if (session().progression) session().progression->close();
+        if (!lu) {
+            messageUnitesAbsentes(this);
+            return;
+        }
+    }
+    const auto texte = modeEnLigne() ? rirazuz::AfficherConcordanceEnLigne(unites, unitesTrouvees_)
+                                     : rirazuz::AfficherConcordanceEnColonne(unites, unitesTrouvees_, longueurFormeMax_);
+    if (!texte) {
+        messageUnitesAbsentes(this);
+        return;
+    }
+    if (unitesTrouvees_.empty() && modeEnLigne()) Edit1->clear();
+    ecrireTexteStyle(RichEdit1, *texte, 10);
+    concordance_ = *texte;
+    Exporterleconcordancier1->setEnabled(!unitesTrouvees_.empty());
+}
+
+void TForm3::majSelection(int colonne, int ligne, bool entree) {
+    GrilleDictionnaire* g = grilleAffichee();
+    const QString texte = g->cellule(colonne, ligne);
+    if (colonne == 0) {
+        for (const auto& s : selection_)
+            if (s.first == texte) return;
+        selection_.emplace_back(texte, g->cellule(1, ligne));
+    } else {
+        // A reduced form replaces the selected complete forms that reduce to it.
+        const QString marque = entree ? u8("(forme reduite)") : u8("(R)");
+        const QString reduite = texte.trimmed();
+        const QString entreeR = QStringLiteral("     ") + reduite + QLatin1Char(' ') + marque;
+        bool place = false;
+        for (int k = 1; k < g->nombreLignes(); ++k) {
+            if (g->cellule(2, k) != texte) continue;
+            const QString complete = g->cellule(0, k);
+            for (std::size_t i = 0; i < selection_.size();) {
+                if (selection_[i].first != complete) {
+                    ++i;
+                    continue;
+                }
+                if (!place) {
+                    selection_[i] = {entreeR, QStringLiteral("1")};
+                    place = true;
+                    ++i;
+                } else {
+                    selection_.erase(selection_.begin() + static_cast<std::ptrdiff_t>(i));
+                }
+            }
+        }
+        if (!place) {
+            for (const auto& s : selection_)
+                if (s.first == entreeR) return;
+            selection_.emplace_back(entreeR, QStringLiteral("1"));
+        }
+    }
+    selectionVersGrille();
+}
+
+void TForm3::selectionVersGrille() {
+    StringGrid3->setRowCount(static_cast<int>(selection_.size()) + 1);
+    for (int i = 0; i <= static_cast<int>(selection_.size()); ++i) {
+        const bool vide = i == static_cast<int>(selection_.size());
+        StringGrid3->setItem(i, 0, new QTableWidgetItem(vide ? QString() : selection_[static_cast<std::size_t>(i)].first));
+        StringGrid3->setItem(i, 1,
+                             new QTableWidgetItem(vide ? QString() : selection_[static_cast<std::size_t>(i)].second));
+    }
+}
+
+void TForm3::StringGrid3DblClick() {
+    const int r = StringGrid3->currentRow();
+    if (selection_.empty() || r < 0 || r >= static_cast<int>(selection_.size())) return;
+    selection_.erase(selection_.begin() + r);
+    selectionVersGrille();
+}
+
+void TForm3::StringGrid3KeyPress() { StringGrid3DblClick(); }
+
+void TForm3::Button2Click() {
+    RichEdit1->clear();
+    concordance_ = {};
+    selection_.clear();
+    selectionVersGrille();
+}
+
+void TForm3::Button1Click() {
+    const TraitementOuvert* t = traitement().get();
+    if (!t) return;
+    std::vector<std::string> cles;
+    QStringList formes;
+    for (const auto& s : selection_) {
+        const QString debut = QString(s.first).remove(QRegularExpression(QStringLiteral("^ +")));
+        const qsizetype blanc = debut.indexOf(QLatin1Char(' '));
+        cles.push_back(toCp1252(blanc < 0 ? debut : debut.left(blanc + 1)));
+        formes << QLatin1Char('"') + texteForme(s.first) + QLatin1Char('"');
+    }
+    const bool et = et_->isChecked();
+    Edit1->setText(formes.join(et ? u8(" et ") : u8(" ou ")));
+    placerLegende(Edit2, Edit1, width());
+    RichEdit1->show();
+    Splitter1->show();
+    auto r = lancerConcordance(this, *t, *Form36, RichEdit1, cles, et ? rirazuz::Liaison::Et : rirazuz::Liaison::Ou,
+                               0, rirazuz::Disposition::Lignes);
+    if (!r) {
+        close();
+        return;
+    }
+    concordance_ = r->texte;
+}
+
+// --------------------------------------------------------------------- modes
+
+void TForm3::ConcordanceMultiple1Click() {
+    if (!ConcordanceMultiple1->isChecked()) {
+        ConcordanceMultiple1->setChecked(true);
+        ConcordanceSimple1->setChecked(false);
+        EnColonne1->setChecked(false);
+        EnLigneUCE1->setChecked(false);
+        TabbedNotebook1->resize(348, TabbedNotebook1->height());
+        for (QWidget* w : std::initializer_list<QWidget*>{Button1, Button2, Button3, Button4, RadioGroup1, Panel1})
+            w->show();
+        selectionVersGrille();
+        poserColonnes();
+        RichEdit1->show();
+        Splitter1->show();
+    }
+    ecrireIndication();
+    Edit1->clear();
+    Edit2->setText(u8("Concordancier des formes :"));
+}
+
+void TForm3::EnColonne1Click() {
+    if (!EnColonne1->isChecked()) {
+        EnColonne1->setChecked(true);
+        if (ConcordanceSimple1->isChecked()) {
+            EnLigneUCE1->setChecked(false);
+        } else {
+            ConcordanceSimple1->setChecked(true);
+            ConcordanceMultiple1->setChecked(false);
+            TabbedNotebook1->resize(582, TabbedNotebook1->height());
+            for (QWidget* w :
+                 std::initializer_list<QWidget*>{Button1, Button2, Button3, Button4, RadioGroup1, Panel1})
+                w->hide();
+            poserColonnes();
+        }
+    }
+    ecrireIndication();
+    Edit1->clear();
+    Edit2->setText(u8("Concordancier de la forme :"));
+}
+
+void TForm3::EnLigneUCE1Click() {
+    if (!EnLigneUCE1->isChecked()) {
+        EnLigneUCE1->setChecked(true);
+        if (ConcordanceSimple1->isChecked()) {
+            EnColonne1->setChecked(false);
+        } else {
+            ConcordanceSimple1->setChecked(true);
+            ConcordanceMultiple1->setChecked(false);
+            TabbedNotebook1->resize(582, TabbedNotebook1->height());
+            for (QWidget* w :
+                 std::initializer_list<QWidget*>{Button1, Button2, Button3, Button4, RadioGroup1, Panel1})
+                w->hide();
+            poserColonnes();
+        }
+    }
+    ecrireIndication();
+    Edit1->clear();
+    Edit2->setText(u8("Concordancier de la forme :"));
+}
+
+// ----------------------------------------------------------------- the rest
+
+void TForm3::LoupeClick() {
+    if (!zoom_) zoom_ = new TZoom();
+    zoom_->exporter = [this] { Exporterleconcordancier1Click(); };
+    zoom_->remplir(RichEdit1, {session().legende, Edit2->text(), Edit1->text()}, 3);
+    grilleAffichee()->setFocus();
+    Edit3->setFocus();
+}
+
+void TForm3::RichEdit1SelectionChange() {
+    const QSignalBlocker b(RichEdit1);
+    RichEdit1->setTextCursor(QTextCursor(RichEdit1->document()));
+}
+
+void TForm3::Exporterleconcordancier1Click() {
+    const TraitementOuvert* t = traitement().get();
+    if (!t) return;
+    if (ExporterConcordancier(this, *t, unitesTrouvees_, QString()) == IssueExport::UnitesAbsentes) close();
+}
+
+void TForm3::Envoyerverslarchiveconcordance1Click() {
+    const TraitementOuvert* t = traitement().get();
+    if (!t) return;
+    EnvoyerVersArchiveConcordance(this, *t, session().legende, Edit2->text() + Edit1->text(), concordance_);
+}
+
+void TForm3::Imprimer1Click() {
+    const TraitementOuvert* t = traitement().get();
+    if (!t) return;
+    ImprimerFormesCompletes(this, *grilleAffichee(), page() == 1, grilleAffichee()->nombreLignes());
+}
+
+void TForm3::Enregistrersous1Click() {
+    // The save dialog of the tables writes the grid shown.
+    ExporterGrille(this, *grilleAffichee(), grilleAffichee()->nombreLignes(),
+                   traitement() ? traitement()->dossierAnalyse : std::string());
+}
+
+void TForm3::Fermer1Click() { close(); }
+
+void TForm3::FormClose() {
+    RichEdit1->clear();
+    Splitter1->hide();
+    EnColonne1Click();
+    unitesTrouvees_.clear();
+    if (Form36) Form36->close();
+}
+
+void enregistrerVueFormesCompletes(Session& session) {
+    session.fabriques[rirazuz::Commande::FormesCompletes] = [](Session& s, const DemandeVue& d) -> TVue* {
+        return new TForm3(s, d);
+    };
+}
