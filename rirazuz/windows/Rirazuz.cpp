@@ -1,6 +1,8 @@
 // Rirazuz: the results viewer ("Module de rirazuzation"). Started by Tavelor
 // from the program folder after a good run, it reads "init.txt" there and
 // shows the treatment just computed.
+#include "cah_window.h"
+#include "cdh_window.h"
 #include "main_window.h"
 #include "pending_view.h"
 #include "session.h"
@@ -16,6 +18,8 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/rirazuz/rirazuz.png")));
     Session session(fsx::current_directory());
     enregistrerVuesEnAttente(session);
+    enregistrerVueCDH(session);
+    enregistrerVueCAH(session);
     TForm1 fenetre(session);
     fenetre.show();
     return app.exec();

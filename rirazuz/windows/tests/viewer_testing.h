@@ -4,6 +4,8 @@
 // shows it.
 #pragma once
 
+#include "cah_window.h"
+#include "cdh_window.h"
 #include "dialog_service.h"
 #include "main_window.h"
 #include "pending_view.h"
@@ -49,6 +51,8 @@ protected:
     void demarrer() {
         session = std::make_unique<Session>(prog);
         enregistrerVuesEnAttente(*session);
+        enregistrerVueCDH(*session);
+        enregistrerVueCAH(*session);
         session->demarrer = [this](const rirazuz::CommandeProgramme& c) {
             demarrages.push_back(c);
             return true;
