@@ -83,7 +83,7 @@ void dessiner(QPainter& p, const ArbreCAH& a, const DispositionCAH& dis, const E
             p.setPen(Qt::black);
         } else {
             QFont petite = police;
-            petite.setPointSize(7);
+            petite.setPointSizeF(7 * 0.8);
             p.setFont(petite);
             p.setPen(Qt::red);
         }
@@ -166,17 +166,21 @@ void dessiner(QPainter& p, const ArbreCAH& a, const DispositionCAH& dis, const E
 
 }  // namespace
 
+QFont policeCAH(int taille) {
+    QFont f(u8("DejaVu Sans"));
+    f.setPointSizeF(std::max(taille * 0.8, 1.0));
+    return f;
+}
+
 void DessinerArbreCAH(QPainter& p, const ArbreCAH& arbre, const DispositionCAH& d, const EchelleCAH& e,
                       const ClasseDessinCAH& classe) {
-    QFont police(u8("DejaVu Serif"));
-    police.setPointSize(e.taillePolice);
+    const QFont police = policeCAH(e.taillePolice);
     dessiner(p, arbre, d, e, classe, Sortie{}, police);
 }
 
 void DessinerClasseNonCalculee(QPainter& p) {
     p.save();
-    QFont police(u8("DejaVu Serif"));
-    police.setPointSize(10);
+    const QFont police = policeCAH(10);
     p.setFont(police);
     p.setPen(Qt::black);
     ecrire(p, 20, 100, u8("Cette classification n'a pas été calculée"));

@@ -9,6 +9,7 @@
 #include "class_profiles.h"
 
 #include <QColor>
+#include <QFont>
 #include <QPainter>
 #include <QSize>
 #include <QString>
@@ -48,6 +49,11 @@ PageCAH pageCAH(QSize page);
 int ImprimerArbreCAH(QPainter& p, QSize page, const QString& legende, const rirazuz::ArbreCAH& arbre,
                      rirazuz::DispositionCAH d, int xRegle, const ClasseDessinCAH& classe,
                      const std::function<std::uint32_t()>& hasard, const std::function<void()>& nouvellePage);
+
+// The font of the tree at a size of the drawing (a size for the narrow
+// serif face of the forms; the sans face that stands for it is wider, so
+// it is set a little smaller to keep the forms within their column).
+QFont policeCAH(int taille);
 
 // A colour value 0xRRGGBB.
 inline QColor couleurRvb(std::uint32_t c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }

@@ -336,8 +336,7 @@ void TcahForm1::appuiArbre(Qt::MouseButton bouton, int X, int Y) {
     const std::vector<int> touches = noeudsTouches(disposition_.positions, X, Y, echelle_, 5);
     {
         QPainter p(&dendro2_->image());
-        QFont police(u8("DejaVu Serif"));
-        police.setPointSize(echelle_.taillePolice);
+        const QFont police = policeCAH(echelle_.taillePolice);
         p.setFont(police);
         p.setPen(Qt::red);
         for (int n : touches)

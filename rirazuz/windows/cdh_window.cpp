@@ -261,7 +261,12 @@ void TForm17::DisposerArbreCDH() {
              : classifications_ == 2 ? u8(" - 2ème classification descendante")
                                      : u8(" - classifications descendantes 1 et 2"));
     Memo3->raise();
-    const auto bytes = readBytes(t->fichierResultat(noms::kDendrogramme));
+    const std::string fichier = t->fichierResultat(noms::kDendrogramme);
+    const auto bytes = readBytes(fichier);
+    if (!bytes && !impression_)
+        dialogs().message(this, QMessageBox::Warning, u8("Problème fichier"),
+                          u8("Le dendrogramme est introuvable : ") + fromCp1252(fichier), QMessageBox::Ok,
+                          QMessageBox::Ok);
     arbres_ = bytes ? LireArbresCDH(*bytes) : std::vector<ArbreCDH>{};
     horizontale_ = disposerHorizontal(arbres_, t->genre == Genre::Double);
     Image->dimensionner(730, horizontale_.hauteurImage);

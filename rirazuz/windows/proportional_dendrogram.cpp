@@ -23,8 +23,9 @@ using namespace rirazuz;
 
 namespace {
 
-// The plot inside the chart: room on the left for the forms, margins of 5.
-QRectF zoneTrace(QSize t) { return QRectF(110, 2, t.width() - 110 - 10, t.height() - 2 - 8); }
+// The plot inside the chart: room on the left for the forms; its width is
+// that of the fixed scale drawn under the chart, so that both agree.
+QRectF zoneTrace(QSize t) { return QRectF(110, 2, std::min(581, t.width() - 120), t.height() - 2 - 8); }
 
 }  // namespace
 

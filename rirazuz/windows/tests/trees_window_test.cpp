@@ -154,6 +154,26 @@ TEST_F(Arbres, DescendingTreeOfASimpleClassification) {
     saveScreenshot("rirazuz_cdh_simple_vertical.png", f);
 }
 
+TEST_F(Arbres, CrossSortAndMissingDendrogram) {
+    // The dendrogram of a cross-sort has no descending tree: titles and
+    // axis only.
+    ouvrirTraitement("*doc_", "v");
+    TForm17* f = cdh();
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->dispositionHorizontale().arbres.size(), 1u);
+    EXPECT_TRUE(f->dispositionHorizontale().arbres[0].rangees.empty());
+    EXPECT_TRUE(dialogues.messages().isEmpty());
+    TcahForm1* c = cah();
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(c->arbre());
+    // A missing dendrogram is reported, and the window shows its axis.
+    std::filesystem::remove(corpus + "&&_0/C_Dendro.$doc_");
+    f = cdh();
+    ASSERT_TRUE(f);
+    ASSERT_EQ(dialogues.messages().size(), 1);
+    EXPECT_TRUE(dialogues.messages()[0].contains(QStringLiteral("C_Dendro.$doc_")));
+}
+
 TEST_F(Arbres, DescendingTreeSavePrintAndArchive) {
     ouvrirTraitement("121", "d");
     TForm17* f = cdh();
