@@ -88,6 +88,9 @@ void TcahForm1::creerMenus() {
     prop->setToolTip(u8("Affiche le dendrogramme fin"));
     Affichage1->menuAction()->setVisible(false);
     Affichage1->menuAction()->setEnabled(false);
+    // Under a disabled menu their shortcuts never act.
+    Taillerelle1->setEnabled(false);
+    Zoomarrire1->setEnabled(false);
 }
 
 void TcahForm1::creerControles() {
@@ -355,6 +358,7 @@ void TcahForm1::appuiArbre(Qt::MouseButton bouton, int X, int Y) {
     }
     montrerChoixFormes(*Form35);
     if (!Form35->annule()) {
+        if (!Form24->isVisible()) centreOnScreen(Form24);
         Form24->show();
         Form24->raise();
     }

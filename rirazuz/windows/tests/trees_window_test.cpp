@@ -89,6 +89,14 @@ TEST_F(Arbres, DescendingTreeOfADoubleClassification) {
     EXPECT_EQ(f->cercles().size(), 7u);
     saveScreenshot("rirazuz_cdh_vertical.png", f);
 
+    // The pie in place of the root's bar, and back.
+    auto* pie = findControl<QWidget>(f, "Image1");
+    auto* bout = findControl<QWidget>(f, "bout");
+    f->boutClick();
+    EXPECT_EQ(pie->pos(), QPoint(bout->x(), 0));
+    f->Image1MouseDown();
+    EXPECT_EQ(pie->pos(), QPoint(25, 0));
+
     // Three clicks on a class circle: 100, 170, 200 wide, back in place.
     auto* l1 = findControl<QWidget>(f, "L11");
     const int gauche = b1->x();
