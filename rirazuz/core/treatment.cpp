@@ -9,7 +9,6 @@
 #include "platform/files.h"
 
 #include <cstdio>
-#include <fstream>
 
 std::string TraitementOuvert::fichierResultat(std::string_view prefixe) const {
     return dossierResultats + std::string(prefixe) + identifiant;
@@ -103,12 +102,9 @@ bool EcrireDendroParDefaut(const TraitementOuvert& t) {
                                   " Cl. 2 (  00uce) " + branche,
                                   "",
                                   ""};
-    std::ofstream out(fsx::create_name(t.fichierResultat(noms::kDendrogramme)),
-                      std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    for (const std::string& l : lignes) out << l << "\r\n";
-    out.close();
-    return static_cast<bool>(out);
+    std::string texte;
+    for (const std::string& l : lignes) texte += l + "\r\n";
+    return fsx::replace_file(t.fichierResultat(noms::kDendrogramme), texte);
 }
 
 TextesResume textesResume(const TraitementOuvert& t) {
