@@ -71,16 +71,15 @@ ChargementProfils ChargerProfilsClasses(const std::string& fichierProfils) {
     // The class blocks: a title " Classe n°" + I3 + " => " + name, then the
     // dash line, the u.c.e. count line, four more lines and the form lines,
     // closed by a line shorter than three characters.
-    std::size_t bloc = 0;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         if (lines[i].size() < 2 || lines[i][1] != '-') continue;
-        ++bloc;
+        // The class its title names; a block without one belongs to none
+        // (counting blocks would give it to the wrong class when a class
+        // has no block).
         Cl* c = nullptr;
         if (const auto titre = parseInteger(columns(lines[i - 1], 11, 13));
             titre && lines[i - 1].rfind(" Classe", 0) == 0) {
             if (*titre >= 1 && *titre <= *n) c = &profil->classes[static_cast<std::size_t>(*titre - 1)];
-        } else if (bloc <= profil->classes.size()) {
-            c = &profil->classes[bloc - 1];
         }
         if (i + 1 < lines.size() && c)
             c->nombreUce = alignerDroite(nombreTexte(columns(lines[i + 1], 35, 42)));

@@ -3,8 +3,10 @@
 // shows the treatment just computed.
 #include "cah_window.h"
 #include "cdh_window.h"
+#include "full_form_dictionary.h"
 #include "main_window.h"
 #include "pending_view.h"
+#include "reduced_form_dictionary.h"
 #include "session.h"
 
 #include "platform/files.h"
@@ -20,6 +22,8 @@ int main(int argc, char** argv) {
     enregistrerVuesEnAttente(session);
     enregistrerVueCDH(session);
     enregistrerVueCAH(session);
+    enregistrerVueFormesCompletes(session);
+    enregistrerVueFormesReduites(session);
     TForm1 fenetre(session);
     fenetre.show();
     return app.exec();

@@ -2,6 +2,7 @@
 
 #include "concordance_progress.h"
 #include "dialog_service.h"
+#include "dictionary_grid.h"
 #include "result_names.h"
 #include "styled_text.h"
 #include "window_text.h"
@@ -11,7 +12,30 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QTableWidget>
 #include <QTextEdit>
+
+QFont courierGras(int pixels) {
+    QFont f(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::Monospace);
+    f.setPixelSize(pixels);
+    f.setBold(true);
+    return f;
+}
+
+QLineEdit* etiquetteConcordance(QWidget* parent, const char* nom, const QColor& couleur) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(nom));
+    e->setReadOnly(true);
+    e->setFrame(false);
+    e->setFont(courierGras(12));
+    e->setFocusPolicy(Qt::NoFocus);
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, QColor(240, 240, 240));
+    p.setColor(QPalette::Text, couleur);
+    e->setPalette(p);
+    return e;
+}
 
 QIcon glypheTri(const std::string& dossierDemarrage, bool haut) {
     const std::string fichier =
@@ -36,6 +60,8 @@ void placerLegende(QLineEdit* mots, QLineEdit* forme, int largeurFenetre) {
     const int gauche = std::max(50, largeurFenetre / 2 - (forme->width() + mots->width()) / 2);
     mots->move(gauche, mots->y());
     forme->move(gauche + mots->width(), forme->y());
+    mots->setCursorPosition(0);
+    forme->setCursorPosition(0);
 }
 
 void messageFichierIllisible(QWidget* parent, const std::string& chemin) {
@@ -47,6 +73,15 @@ void messageFichierIllisible(QWidget* parent, const std::string& chemin) {
 void messageUnitesAbsentes(QWidget* parent) {
     dialogs().message(parent, QMessageBox::Critical, u8("Problème fichier"), u8(rirazuz::kMessageUniteAbsente),
                       QMessageBox::Ok, QMessageBox::Ok);
+}
+
+std::unique_ptr<QTableWidget> copierGrille(const GrilleDictionnaire& grille, QWidget* parent) {
+    const int colonnes = grille.model()->columnCount();
+    auto copie = std::make_unique<QTableWidget>(grille.nombreLignes(), colonnes, parent);
+    copie->hide();
+    for (int r = 0; r < grille.nombreLignes(); ++r)
+        for (int c = 0; c < colonnes; ++c) copie->setItem(r, c, new QTableWidgetItem(grille.cellule(c, r)));
+    return copie;
 }
 
 std::string fichierUnites(const TraitementOuvert& t) { return t.fichierResultat(rirazuz::noms::kUce); }

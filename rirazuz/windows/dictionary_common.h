@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,11 @@ class QLineEdit;
 class QTextEdit;
 class QWidget;
 class TForm36;
+
+// Bold "Courier New" of the concordance captions and panes.
+QFont courierGras(int pixels);
+// A caption of the concordance: read-only, no frame, menu colour.
+QLineEdit* etiquetteConcordance(QWidget* parent, const char* nom, const QColor& couleur);
 
 // The glyphs of the sort buttons: the pictures of "tvr/images" of the start
 // folder when they are there, drawn triangles otherwise.
@@ -31,6 +37,12 @@ void placerLegende(QLineEdit* mots, QLineEdit* forme, int largeurFenetre);
 void messageFichierIllisible(QWidget* parent, const std::string& chemin);
 // "Problème fichier" with the message of a missing unit file.
 void messageUnitesAbsentes(QWidget* parent);
+
+// A hidden copy of a dictionary grid as the save dialog of the tables reads
+// it (row 0 the header row).
+class GrilleDictionnaire;
+class QTableWidget;
+std::unique_ptr<QTableWidget> copierGrille(const GrilleDictionnaire& grille, QWidget* parent);
 
 // The unit file of the treatment ("D1_uce." + identifier).
 std::string fichierUnites(const TraitementOuvert& t);

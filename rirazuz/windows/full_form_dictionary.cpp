@@ -5,9 +5,11 @@
 #include "dialog_service.h"
 #include "dictionary_common.h"
 #include "dictionary_grid.h"
+#include "print_export_dialogs.h"
 #include "progress_window.h"
 #include "styled_text.h"
 #include "table_printing.h"
+#include "text_lines.h"
 #include "viewer_style.h"
 #include "window_text.h"
 #include "zoom_window.h"
@@ -38,28 +40,6 @@ namespace {
 // The tool bar takes the top of the window: the controls are placed from
 // its bottom edge.
 constexpr int kHaut = 44;
-
-QFont courierGras(int pixels) {
-    QFont f(QStringLiteral("Courier New"));
-    f.setStyleHint(QFont::Monospace);
-    f.setPixelSize(pixels);
-    f.setBold(true);
-    return f;
-}
-
-QLineEdit* etiquette(QWidget* parent, const char* nom, const QColor& couleur) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(nom));
-    e->setReadOnly(true);
-    e->setFrame(false);
-    e->setFont(courierGras(13));
-    e->setFocusPolicy(Qt::NoFocus);
-    QPalette p = e->palette();
-    p.setColor(QPalette::Base, kCouleurMenu);
-    p.setColor(QPalette::Text, couleur);
-    e->setPalette(p);
-    return e;
-}
 
 // The form text of a cell: from its sixth character, every blank left out.
 QString texteForme(const QString& cellule) {
@@ -172,10 +152,10 @@ TForm3::TForm3(Session& session, const DemandeVue& demande, QWidget* parent) : T
     Loupe->setEnabled(false);
     connect(Loupe, &QToolButton::clicked, this, &TForm3::LoupeClick);
 
-    Edit2 = etiquette(centre, "Edit2", Qt::black);
-    Edit2->setGeometry(56, 403 - kHaut, 193, 20);
+    Edit2 = etiquetteConcordance(centre, "Edit2", Qt::black);
+    Edit2->setGeometry(56, 403 - kHaut, 205, 20);
     Edit2->setText(u8("Concordancier de la forme :"));
-    Edit1 = etiquette(centre, "Edit1", Qt::red);
+    Edit1 = etiquetteConcordance(centre, "Edit1", Qt::red);
     Edit1->setGeometry(256, 403 - kHaut, 300, 20);
 
     RichEdit1 = new QTextEdit(centre);
@@ -302,6 +282,7 @@ void TForm3::FormShow() {
     StringGrid1->show();
     tagsTri_[0] = 0;
     BitBtn1Click();
+    StringGrid2->setFocus();
 }
 
 void TForm3::poserColonnes() {
@@ -348,6 +329,7 @@ void TForm3::poserBoutonsTri() {
 }
 
 void TForm3::ecrireIndication() {
+    RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
     rirazuz::TexteStyle t;
     t.ajouter(cp1252::from_utf8(kIndication), rirazuz::Couleur::Noir, true);
     ecrireTexteStyle(RichEdit1, t, 12);
@@ -476,6 +458,8 @@ void TForm3::concordanceCellule(bool entree) {
 
     if (!entree) {
         if (multiple) return;
+        // The keyword-in-context lines keep their width; units wrap.
+        RichEdit1->setLineWrapMode(modeEnLigne() ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
         auto r2 = lancerConcordance(this, *t, *Form36, RichEdit1, {cle}, rirazuz::Liaison::Ou, 0,
                                     modeEnLigne() ? rirazuz::Disposition::Lignes : rirazuz::Disposition::Colonnes);
         if (!r2) {
@@ -496,8 +480,7 @@ void TForm3::concordanceCellule(bool entree) {
         if (session().progression) session().progression->commencer(u8(" Recherche de la forme \"") + u8(cle) + "\"");
         bool lu = true;
         if (c == 0) {
-            const int n = static_cast<int>(
-                rirazuz::parseInteger(toCp1252(g->cellule(1, r)).substr(0)).value_or(0));
+            const int n = static_cast<int>(rirazuz::parseInteger(g->cellule(1, r).toStdString()).value_or(0));
             lu = rirazuz::ChercherForme(unites, cle, n, unitesTrouvees_, avance);
         } else if (c == 3) {
             lu = rirazuz::ChercherFormesCompletes(unites, cle, listeAffichee(), longueurFormeMax_, unitesTrouvees_,
@@ -516,6 +499,7 @@ void TForm3::concordanceCellule(bool entree) {
         return;
     }
     if (unitesTrouvees_.empty() && modeEnLigne()) Edit1->clear();
+    RichEdit1->setLineWrapMode(modeEnLigne() ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
     ecrireTexteStyle(RichEdit1, *texte, 10);
     concordance_ = *texte;
     Exporterleconcordancier1->setEnabled(!unitesTrouvees_.empty());
@@ -602,6 +586,7 @@ void TForm3::Button1Click() {
     placerLegende(Edit2, Edit1, width());
     RichEdit1->show();
     Splitter1->show();
+    RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
     auto r = lancerConcordance(this, *t, *Form36, RichEdit1, cles, et ? rirazuz::Liaison::Et : rirazuz::Liaison::Ou,
                                0, rirazuz::Disposition::Lignes);
     if (!r) {
@@ -700,15 +685,25 @@ void TForm3::Envoyerverslarchiveconcordance1Click() {
 }
 
 void TForm3::Imprimer1Click() {
-    const TraitementOuvert* t = traitement().get();
-    if (!t) return;
-    ImprimerFormesCompletes(this, *grilleAffichee(), page() == 1, grilleAffichee()->nombreLignes());
+    // The dialog asks how many forms to print: the header and that many rows.
+    if (!session().impdic) return;
+    session().impdic->ouvrir(this, grilleAffichee()->nombreLignes() - 1,
+                             [this](int n) { ImprimerFormesCompletes(n + 1); });
 }
 
 void TForm3::Enregistrersous1Click() {
-    // The save dialog of the tables writes the grid shown.
-    ExporterGrille(this, *grilleAffichee(), grilleAffichee()->nombreLignes(),
-                   traitement() ? traitement()->dossierAnalyse : std::string());
+    if (!session().exp) return;
+    session().exp->ouvrir(this, grilleAffichee()->nombreLignes() - 1, [this]() -> const QTableWidget* {
+        copieGrille_ = copierGrille(*grilleAffichee(), this);
+        return copieGrille_.get();
+    });
+}
+
+void TForm3::ImprimerFormesCompletes(int n) {
+    GrilleDictionnaire* g = grilleAffichee();
+    ImprimerTableauVue(
+        this, miseEnPageFormesCompletes(page() == 1), [g](int c, int r) { return g->cellule(c, r); }, n,
+        g->nombreLignes(), traitement() ? u8(traitement()->dossierAnalyse) : QString());
 }
 
 void TForm3::Fermer1Click() { close(); }

@@ -7,10 +7,13 @@
 #include "concordance.h"
 #include "dictionaries.h"
 #include "view_window.h"
+#include "zoom_window.h"
 
 #include <QPointer>
+#include <QTableWidget>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class GrilleDictionnaire;
@@ -26,7 +29,6 @@ class QTableWidget;
 class QTextEdit;
 class QToolButton;
 class TForm36;
-class TZoom;
 
 class TForm3 : public TVue {
     Q_OBJECT
@@ -49,8 +51,13 @@ public:
     TForm36* progres() const { return Form36; }
     bool modeMultiple() const;
     bool modeEnLigne() const;
+
+    // Prints the first n rows (header included) of the grid shown.
+    void ImprimerFormesCompletes(int n);
+
     int etiquetteTri(int bouton) const { return tagsTri_[static_cast<std::size_t>(bouton - 1)]; }
     int colonneTri() const { return tagEdit3_; }
+
 
 public slots:
     void BitBtn1Click();
@@ -146,6 +153,8 @@ private:
     QAction* Imprimer1 = nullptr;
     TForm36* Form36 = nullptr;
     QPointer<TZoom> zoom_;
+    // A copy of the grid shown, for the save dialog of the tables.
+    std::unique_ptr<QTableWidget> copieGrille_;
 };
 
 void enregistrerVueFormesCompletes(Session& session);

@@ -1,11 +1,15 @@
 #include "main_window.h"
 
 #include "about_box.h"
+#include "class_colours.h"
 #include "dialog_service.h"
 #include "export_notice.h"
 #include "init_file.h"
+#include "older_windows.h"
+#include "print_export_dialogs.h"
 #include "progress_window.h"
 #include "resume_window.h"
+#include "synthesis_page.h"
 #include "result_names.h"
 #include "text_lines.h"
 #include "window_text.h"
@@ -25,6 +29,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QToolBar>
@@ -79,21 +86,6 @@ int classeDuNom(const QString& nom) {
     return nom.mid(i).toInt();
 }
 
-QColor couleurDeTexte(const char* texte) {
-    static const std::pair<const char*, QColor> noms[] = {
-        {"clRed", QColor(255, 0, 0)},        {"clBlue", QColor(0, 0, 255)},
-        {"clFuchsia", QColor(255, 0, 255)},  {"clGray", QColor(128, 128, 128)},
-        {"clMaroon", QColor(128, 0, 0)},     {"clGreen", QColor(0, 128, 0)},
-        {"clNavy", QColor(0, 0, 128)},       {"clTeal", QColor(0, 128, 128)},
-        {"clPurple", QColor(128, 0, 128)},   {"clOlive", QColor(128, 128, 0)},
-        {"clSilver", QColor(192, 192, 192)}, {"clBlack", QColor(0, 0, 0)}};
-    for (const auto& [nom, c] : noms)
-        if (std::string_view(nom) == texte) return c;
-    // A number: blue, green, red from the high byte down.
-    const long v = std::strtol(texte, nullptr, 10);
-    return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
-}
-
 }  // namespace
 
 TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
@@ -112,6 +104,13 @@ TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session
     Form2 = new TForm2(this);
     Form6 = new TForm6(this);
     session_.progression = Form6;
+    session_.impdic = new TImpdic(this);
+    session_.exp = new TExp(session_, this);
+    // Older windows that the viewer keeps but never shows.
+    new TForm11(session_, this);
+    new TForm12(session_, this);
+    new TForm14(session_, this);
+    new TFormClasse(this);
     form_export = new Tform_export(this);
 
     connect(&session_, &Session::commandeDemandee, this, &TForm1::executerCommande);
@@ -296,30 +295,34 @@ void TForm1::creerPage() {
 
     // The left column: descending tree, classes, factor map, ascending trees.
     int y = 32;
-    Panel4 = panneau(page_, "Panel4", QRect(0, y, kLargeurColonne, 92));
-    graph = etiquette(Panel4, "graph", QString(), QRect(4, 4, 121, 84));
-    graph->setFrameShape(QFrame::StyledPanel);
+    Panel4 = panneau(page_, "Panel4", QRect(0, y, kLargeurColonne, 99));
+    graph = etiquette(Panel4, "graph", QString(), QRect(5, 2, 118, 95));
     graph->setToolTip(u8("Classification descendante hiérarchique"));
-    y += 92;
-    Panel5 = panneau(page_, "Panel5", QRect(0, y, kLargeurColonne, 176));
+    y += 99;
+    Panel5 = panneau(page_, "Panel5", QRect(0, y, kLargeurColonne, 128));
     Label2 = etiquette(Panel5, "Label2", u8("u.c.e. classées"), QRect(6, 4, 121, 18), 11, true);
     Label12 = etiquette(Panel5, "Label12", QString(), QRect(6, 22, 118, 16));
     for (int i = 0; i < 8; ++i) {
-        l[i] = etiquette(Panel5, "", QString(), QRect(10, 42 + 16 * i, 116, 16));
+        l[i] = etiquette(Panel5, "", QString(), QRect(4, 39 + 11 * i, 124, 11));
         l[i]->setObjectName(QStringLiteral("l%1").arg(i + 1));
+        QFont f(QStringLiteral("DejaVu Sans Mono"));
+        f.setPixelSize(8);
+        f.setLetterSpacing(QFont::PercentageSpacing, 90);
+        l[i]->setFont(f);
     }
     Listeclasses = new QListWidget(Panel5);
     Listeclasses->setObjectName(QStringLiteral("Listeclasses"));
     Listeclasses->hide();
-    y += 176;
-    Panel7 = panneau(page_, "Panel7", QRect(0, y, kLargeurColonne, 4));
-    y += 4;
-    Panel6 = panneau(page_, "Panel6", QRect(0, y, kLargeurColonne, 120));
+    y += 128;
+    Panel7 = panneau(page_, "Panel7", QRect(0, y, kLargeurColonne, 65));
+    VtChart1 = etiquette(Panel7, "VtChart1", QString(), QRect(4, 1, 121, 63));
+    y += 65;
+    Panel6 = panneau(page_, "Panel6", QRect(0, y, kLargeurColonne, 100));
     Label5 = etiquette(Panel6, "Label5", u8("Analyse factorielle"), QRect(6, 2, 121, 18), 11, true);
-    Label10 = etiquette(Panel6, "Label10", QString(), QRect(6, 20, 118, 14));
-    afc = etiquette(Panel6, "afc", QString(), QRect(24, 36, 81, 76));
+    Label10 = etiquette(Panel6, "Label10", QString(), QRect(6, 20, 18, 14));
+    afc = etiquette(Panel6, "afc", QString(), QRect(24, 21, 81, 76));
     afc->setFrameShape(QFrame::StyledPanel);
-    y += 120;
+    y += 100;
     Panafc = panneau(page_, "Panafc", QRect(0, y, kLargeurColonne, hauteur - y));
     Label9 = etiquette(Panafc, "Label9", u8("Classif.ascendante"), QRect(6, 2, 121, 18), 11, true);
     Image5 = etiquette(Panafc, "Image5", QString(), QRect(6, 2, 121, 18));
@@ -358,6 +361,17 @@ void TForm1::creerPage() {
     for (int i = 0; i < 8; ++i)
         for (QLabel* hot : {l[i], z[i], pz[i]}) hot->installEventFilter(this);
     Listeclasses->installEventFilter(this);
+
+    PageSynthese::Controles c;
+    c.graph = graph;
+    for (int i = 0; i < 8; ++i) c.l[i] = l[i];
+    c.Listeclasses = Listeclasses;
+    c.VtChart1 = VtChart1;
+    c.afc = afc;
+    c.ScrollBox1 = ScrollBox1;
+    synthese_ = new PageSynthese(c, this);
+    connect(synthese_, &PageSynthese::formesDoubleClic, this, [this] { StringGrid1DblClick(); });
+    connect(synthese_, &PageSynthese::clesClic, this, &TForm1::StringGrid2Click);
 }
 
 // ---------------------------------------------------------------- start
@@ -583,6 +597,8 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
     Rsum1->setEnabled(true);
 
     AfficherEnteteCorpus(*t);
+    synthese_->LireDendrogrammeCDH(*t);
+    if (session_.etatVues.afc) synthese_->MiniatureAfc(*t);
     Panel3->hide();
 }
 
@@ -848,7 +864,26 @@ void TForm1::Graphique1Click() { ouvrirArchive("Archive graphique.doc", true); }
 void TForm1::Voirlarchivegraphique1Click() { ouvrirArchive("Archive graphique.doc", false); }
 
 // The synthesis page is printed by its drawing, when that exists.
-void TForm1::Imprimer1Click() {}
+// The synthesis page printed, landscape; into a PDF file when the system
+// has no printer.
+void TForm1::Imprimer1Click() {
+    if (!session_.ouvert || !session_.traitement) return;
+    QPrinter imprimante(QPrinter::HighResolution);
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        const QString fichier =
+            dialogs().fichierAEnregistrer(this, u8("Imprimer la synthèse"), u8(session_.traitement->dossierAnalyse),
+                                          u8("Document PDF (*.pdf)"));
+        if (fichier.isEmpty()) return;
+        imprimante.setOutputFormat(QPrinter::PdfFormat);
+        imprimante.setOutputFileName(fichier);
+    } else {
+        QPrintDialog dialogue(&imprimante, this);
+        if (dialogue.exec() != QDialog::Accepted) return;
+    }
+    if (!synthese_->DessinerSynthese(imprimante, Desc->text(), Fichier->text()))
+        dialogs().message(this, QMessageBox::Critical, u8("Erreur fichier"), u8("Impression impossible"),
+                          QMessageBox::Ok, QMessageBox::Ok);
+}
 
 void TForm1::N1Click() {
     Form2->setWindowFlag(Qt::WindowStaysOnTopHint, true);

@@ -31,6 +31,7 @@ class TForm2;
 class TForm6;
 class TForm10;
 class TResume;
+class PageSynthese;
 class Tform_export;
 
 class TForm1 : public QMainWindow {
@@ -51,6 +52,7 @@ public:
     // The view of that command, when one exists.
     TVue* vue(rirazuz::Commande c) const;
     bool aucunTraitement() const { return aucunTraitement_; }
+    PageSynthese* synthese() const { return synthese_; }
 
     // Closes every visible view (they run their close).
     void FermerVues();
@@ -213,6 +215,7 @@ private:
     QLabel* l[8] = {};
     QListWidget* Listeclasses = nullptr;
     QWidget* Panel7 = nullptr;
+    QLabel* VtChart1 = nullptr;
     QWidget* Panel6 = nullptr;
     QLabel* Label5 = nullptr;
     QLabel* Label10 = nullptr;
@@ -228,4 +231,5 @@ private:
     QLabel* Label6 = nullptr;
     QWidget* Panel3 = nullptr;
     QLabel* Logo = nullptr;
+    PageSynthese* synthese_ = nullptr;
 };

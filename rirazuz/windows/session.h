@@ -22,7 +22,9 @@
 #include <memory>
 #include <string>
 
+class TExp;
 class TForm6;
+class TImpdic;
 class TVue;
 class Session;
 
@@ -74,6 +76,10 @@ public:
     // The progress window of the long readings and searches (made once by
     // the main window).
     QPointer<TForm6> progression;
+    // The print and export dialogs that the table views share (made once by
+    // the main window).
+    QPointer<TImpdic> impdic;
+    QPointer<TExp> exp;
 
     // Starts another program without waiting; tests replace it to record
     // the starts. True when the program started.

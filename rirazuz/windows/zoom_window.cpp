@@ -4,7 +4,6 @@
 #include "window_text.h"
 
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -30,7 +29,7 @@ TZoom::TZoom(QWidget* parent) : QMainWindow(parent) {
 
     auto* centre = new QWidget(this);
     fondUni(centre, kCouleurMenu);
-    Titre = new QPlainTextEdit(centre);
+    Titre = new QTextEdit(centre);
     Titre->setObjectName(QStringLiteral("Titre"));
     Titre->setReadOnly(true);
     Titre->setFrameShape(QFrame::NoFrame);
@@ -41,7 +40,6 @@ TZoom::TZoom(QWidget* parent) : QMainWindow(parent) {
     courier.setPixelSize(13);
     courier.setBold(true);
     Titre->setFont(courier);
-    Titre->setBackgroundVisible(false);
     QPalette p = Titre->palette();
     p.setColor(QPalette::Base, kCouleurMenu);
     Titre->setPalette(p);
@@ -75,12 +73,11 @@ void TZoom::remplir(QTextEdit* source, const QStringList& titre, int code) {
         RichEdit1->setTextCursor(QTextCursor(RichEdit1->document()));
     }
     Titre->setPlainText(titre.join(QLatin1Char('\n')));
-    for (QTextBlock b = Titre->document()->begin(); b.isValid(); b = b.next()) {
-        QTextCursor c(b);
-        QTextBlockFormat f = b.blockFormat();
-        f.setAlignment(Qt::AlignHCenter);
-        c.setBlockFormat(f);
-    }
+    QTextCursor tout(Titre->document());
+    tout.select(QTextCursor::Document);
+    QTextBlockFormat centre;
+    centre.setAlignment(Qt::AlignHCenter);
+    tout.mergeBlockFormat(centre);
     tag_ = code;
     show();
     raise();

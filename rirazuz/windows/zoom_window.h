@@ -7,7 +7,6 @@
 #include <functional>
 
 class QAction;
-class QPlainTextEdit;
 class QTextEdit;
 
 class TZoom : public QMainWindow {
@@ -24,7 +23,7 @@ public:
 
     int code() const { return tag_; }
     QTextEdit* texte() const { return RichEdit1; }
-    QPlainTextEdit* titre() const { return Titre; }
+    QTextEdit* titre() const { return Titre; }
 
     // The export of the window that filled it, for the menu entry that the
     // window declares hidden.
@@ -36,7 +35,7 @@ public slots:
     void RichEdit1SelectionChange();
 
 private:
-    QPlainTextEdit* Titre = nullptr;
+    QTextEdit* Titre = nullptr;
     QTextEdit* RichEdit1 = nullptr;
     QAction* Envoyerverslarchiveconcordance1 = nullptr;
     QAction* Exporterleconcordancier1 = nullptr;

@@ -46,6 +46,23 @@ TEST(ClassProfiles, ClassesFormsAndCounts) {
     EXPECT_EQ(p.classe(4), nullptr);
 }
 
+// A block goes to the class its title names, never to the class of its
+// rank: a block whose title names no class belongs to none.
+TEST(ClassProfiles, BlockWithoutClassNumber) {
+    tvr::testing::TempFolder tmp;
+    std::string texte = testdata::profil(
+        2, 20, {BlocClasse{2, 10, {{1, 5, 9.0, false, "x"}}}, BlocClasse{1, 10, {{2, 4, 3.0, false, "y"}}}});
+    const std::size_t titre = texte.find(" Classe n\xB0  1");
+    ASSERT_NE(titre, std::string::npos);
+    texte[titre + 12] = '?';
+    const ChargementProfils r = ChargerProfilsClasses(tmp.write("&&_0/C2_PROFp.121", texte));
+    ASSERT_EQ(r.etat, EtatProfils::Ok);
+    EXPECT_EQ(r.classes->classes[0].nombreUce, "");
+    EXPECT_TRUE(r.classes->classes[0].formes.empty());
+    EXPECT_EQ(r.classes->classes[1].nombreUce, "  10");
+    ASSERT_EQ(r.classes->classes[1].formes.size(), 1u);
+}
+
 TEST(ClassProfiles, EmptyFormListAndMissingFile) {
     tvr::testing::TempFolder tmp;
     const std::string path = tmp.write(

@@ -7,8 +7,10 @@
 #include "cah_window.h"
 #include "cdh_window.h"
 #include "dialog_service.h"
+#include "full_form_dictionary.h"
 #include "main_window.h"
 #include "pending_view.h"
+#include "reduced_form_dictionary.h"
 #include "session.h"
 #include "treatment_list_window.h"
 #include "viewer_results.h"
@@ -53,6 +55,8 @@ protected:
         enregistrerVuesEnAttente(*session);
         enregistrerVueCDH(*session);
         enregistrerVueCAH(*session);
+        enregistrerVueFormesCompletes(*session);
+        enregistrerVueFormesReduites(*session);
         session->demarrer = [this](const rirazuz::CommandeProgramme& c) {
             demarrages.push_back(c);
             return true;

@@ -1,0 +1,261 @@
+#include "synthesis_data.h"
+
+#include "text_lines.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <set>
+
+namespace rirazuz {
+
+// ---------------------------------------------------------------- the dendrogram
+
+bool estFeuille(const LigneArbre& l) { return l.texte.size() < 22; }
+
+std::optional<int> classeFeuille(const LigneArbre& l) {
+    std::string chiffres;
+    for (char c : columns(l.texte, 8, 10))
+        if (c != ' ') chiffres += c;
+    const auto n = parseInteger(chiffres);
+    if (!n || *n < 1 || *n > 999) return std::nullopt;
+    return static_cast<int>(*n);
+}
+
+namespace {
+
+constexpr std::string_view kTitreClassification = " Classification Descendante Hi\xE9rarchique";
+
+bool croisement(Genre g) { return g == Genre::Formes || g == Genre::Variable; }
+
+// The index of the character that ends a row's label: a "+", or a "|"
+// followed by "+" or "-"; npos when the line has none.
+std::size_t finLibelle(std::string_view ligne) {
+    for (std::size_t j = 0; j < ligne.size(); ++j) {
+        if (ligne[j] == '+') return j;
+        if (ligne[j] == '|' && j + 1 < ligne.size() && (ligne[j + 1] == '+' || ligne[j + 1] == '-')) return j;
+    }
+    return std::string_view::npos;
+}
+
+int tirets(std::string_view ligne, std::size_t depuis) {
+    int n = 0;
+    for (std::size_t j = depuis; j < ligne.size() && ligne[j] != '+'; ++j) n += ligne[j] == '-';
+    return n;
+}
+
+}  // namespace
+
+Dendrogramme LireDendrogramme(std::string_view octets, Genre genre, RegleArbre regle) {
+    Dendrogramme d;
+    d.lu = true;
+    const std::vector<std::string> lignes = splitLines(octets);
+    std::size_t premiere = 4;
+    if (!croisement(genre)) {
+        std::size_t t = 0;
+        while (t < lignes.size() && lignes[t].find(kTitreClassification) == std::string::npos) ++t;
+        if (t == lignes.size()) return d;
+        premiere = t + 6;
+    }
+    // The rows: the lines holding a "+", up to the first empty line.
+    std::vector<std::string_view> rangs;
+    for (std::size_t i = premiere; i < lignes.size() && !trimBlanks(lignes[i]).empty(); ++i)
+        if (lignes[i].find('+') != std::string::npos) rangs.push_back(lignes[i]);
+
+    // A cross-sort's classes are its leaves in byte order of their names.
+    // Leaf rows are those whose drawing starts with "|" (character 18):
+    // leaves and joins do not always alternate.
+    std::vector<std::string> noms;
+    if (croisement(genre)) {
+        std::set<std::string> tries;
+        for (std::string_view r : rangs)
+            if (r.size() > 17 && r[17] == '|') tries.insert(std::string(trimBlanks(r.substr(0, 17))));
+        noms.assign(tries.begin(), tries.end());
+    }
+
+    for (std::string_view r : rangs) {
+        const std::size_t j = finLibelle(r);
+        if (j == std::string_view::npos) continue;
+        LigneArbre l;
+        const std::string_view libelle = r.substr(0, j);
+        int p = static_cast<int>(j) + 1;
+        const std::size_t plus = r.find('+', j);
+        const int n = tirets(r, j);
+
+        if (!noms.empty()) {
+            const auto nom = std::find(noms.begin(), noms.end(), trimBlanks(libelle));
+            if (nom != noms.end()) {
+                const int k = static_cast<int>(nom - noms.begin()) + 1;
+                l.texte = " Classe " + std::to_string(k) + " (  00uce)";
+                const std::size_t tiret = r.find('-', j);
+                const std::size_t fin = tiret == std::string_view::npos ? plus : tiret;
+                for (std::size_t c = j + 1; c < fin && c < r.size(); ++c) {
+                    l.texte += ' ';
+                    ++p;
+                }
+                l.branche = n;
+                l.colonneJonction = p + n;
+                d.lignes.push_back(std::move(l));
+                continue;
+            }
+        }
+        if (regle == RegleArbre::Impression && libelle.size() > 1 && libelle[1] == 'C') {
+            l.texte = " Classe " + std::string(columns(libelle, 5, 6)) + " (" + std::string(columns(libelle, 9, 12)) +
+                      "uce) ";
+            l.branche = n;
+            l.colonneJonction = p + n;
+            d.lignes.push_back(std::move(l));
+            continue;
+        }
+        l.texte = "   " + std::string(libelle);
+        const bool racine = plus == r.size() - 1 && plus > 0 && (r[plus - 1] == ' ' || r[plus - 1] == '|');
+        if (racine) {
+            l.branche = 0;
+            l.colonneJonction = p - 1;
+        } else {
+            l.branche = n + 1;
+            l.colonneJonction = p + n;
+        }
+        d.lignes.push_back(std::move(l));
+    }
+    return d;
+}
+
+Dendrogramme LireDendrogrammeFichier(const std::string& fichier, Genre genre, RegleArbre regle) {
+    const std::optional<std::string> octets = readBytes(fichier);
+    if (!octets) return {};
+    return LireDendrogramme(*octets, genre, regle);
+}
+
+// ---------------------------------------------------------------- classes
+
+std::vector<int> PourcentagesEntiers(const std::vector<float>& valeurs) {
+    std::vector<int> r;
+    long long s = 0;
+    for (float v : valeurs) {
+        r.push_back(std::isfinite(v) ? static_cast<int>(std::trunc(v)) : 0);
+        s += r.back();
+    }
+    for (std::size_t i = 0; i < r.size() && s < 100; ++i, ++s) ++r[i];
+    return r;
+}
+
+long long entierTexte(std::string_view texte) {
+    texte = trimBlanks(texte);
+    if (!texte.empty() && texte.back() == '.') texte.remove_suffix(1);
+    return parseInteger(texte).value_or(0);
+}
+
+std::vector<long long> effectifsClasses(const ClassesProfil* classes, int nombreClasses) {
+    std::vector<long long> e(static_cast<std::size_t>(std::max(nombreClasses, 0)), 0);
+    if (!classes) return e;
+    for (std::size_t k = 0; k < e.size() && k < classes->classes.size(); ++k)
+        e[k] = std::max(0LL, entierTexte(classes->classes[k].nombreUce));
+    return e;
+}
+
+std::vector<float> pourcentagesClasses(const std::vector<long long>& effectifs, long long uceClassees) {
+    std::vector<float> p;
+    for (long long e : effectifs)
+        p.push_back(uceClassees > 0 ? static_cast<float>(e) * 100.0f / static_cast<float>(uceClassees) : 0.0f);
+    return p;
+}
+
+std::string ligneClasse(std::string_view numero, std::string_view effectif, int pourcentage) {
+    numero = trimBlanks(numero);
+    effectif = trimBlanks(effectif);
+    const std::string pct = std::to_string(pourcentage) + "%";
+    const auto blancs = [](long long n) { return std::string(static_cast<std::size_t>(std::max(0LL, n)), ' '); };
+    return "Classe" + blancs(2 * (2 - static_cast<long long>(numero.size()))) + std::string(numero) +
+           blancs(2 * (5 - static_cast<long long>(effectif.size()))) + std::string(effectif) + " u.c.e." +
+           blancs(2 * (3 - static_cast<long long>(pct.size()))) + pct;
+}
+
+std::string texteDecimal(double valeur, int decimales) {
+    char b[64];
+    const auto r = std::to_chars(b, b + sizeof b, valeur, std::chars_format::fixed, decimales);
+    return std::string(b, r.ptr);
+}
+
+// ---------------------------------------------------------------- the tree
+
+EchelleArbre echelleEcran(int N, int R) {
+    EchelleArbre e;
+    if (N >= 4) {
+        e.B = 65;
+        e.A = (R + 1) * 65 < 654 ? (654 - (R + 1) * 65) / 2 : 5;
+        e.largeur = (R + 3) * e.B + e.A;
+    } else {
+        e.B = 100;
+        e.A = (654 - (R + 1) * 100) / 2;
+        e.largeur = 654;
+    }
+    return e;
+}
+
+GeometrieArbre placerArbre(const std::vector<LigneArbre>& lignes, const EchelleArbre& e) {
+    GeometrieArbre g;
+    const std::size_t R = lignes.size();
+    int paires = 0;
+    for (std::size_t u = 0; u < R; ++u) {
+        if (u >= 1 && estFeuille(lignes[u - 1]) && estFeuille(lignes[u])) ++paires;
+        GeometrieArbre::Rang r;
+        r.x = (static_cast<int>(u) + paires + 1) * e.B + e.A;
+        r.y = e.base - static_cast<int>(lignes[u].texte.size()) * e.parCaractere;
+        r.feuille = estFeuille(lignes[u]);
+        if (r.feuille) r.classe = classeFeuille(lignes[u]);
+        g.rangs.push_back(r);
+    }
+    std::vector<bool> joint(R, false);
+    for (std::size_t h = 0; h < R; ++h) {
+        for (std::size_t i = h + 1; i < R; ++i) {
+            if (lignes[i].colonneJonction != lignes[h].colonneJonction || lignes[i].branche == 0 || joint[h] ||
+                joint[i])
+                continue;
+            joint[h] = joint[i] = true;
+            GeometrieArbre::Jonction j;
+            j.h = static_cast<int>(h);
+            j.i = static_cast<int>(i);
+            j.y = e.base -
+                  (static_cast<int>(lignes[h].texte.size()) + lignes[h].branche) * e.parCaractere;
+            j.x1 = g.rangs[h].x;
+            j.x2 = g.rangs[i].x;
+            g.jonctions.push_back(j);
+            const int c = lignes[h].colonneJonction;
+            if (c == 65 || (c == 66 && lignes[h].branche != 0)) {
+                // The middle of the join line as drawn.
+                g.xRacine = (j.x1 + j.x2) / 2;
+                g.ordonneeRacine = j.y;
+            }
+            break;
+        }
+    }
+    return g;
+}
+
+// ---------------------------------------------------------------- the small factor map
+
+MiniatureDonnees MiniatureAfc(const DonneesAfc& d, int nombreClasses) {
+    MiniatureDonnees m;
+    m.enveloppes.resize(static_cast<std::size_t>(std::max(nombreClasses, 0)));
+    if (d.nbAxes < 2 || d.valeursPropres.size() < 2 || d.maxCoordonnees.size() < 2) return m;
+    m.texteAxe1 = texteDecimal(d.valeursPropres[0].pourcentage, 0) + " %";
+    m.texteAxe2 = texteDecimal(d.valeursPropres[1].pourcentage, 0) + " %";
+    m.etendue = std::max(d.maxCoordonnees[0] - d.minCoordonnees[0], d.maxCoordonnees[1] - d.minCoordonnees[1]);
+    if (!(m.etendue > 0)) return m;
+    m.echelle = 60.0f / m.etendue;
+    m.dessinable = true;
+    for (int c = 1; c <= nombreClasses; ++c) {
+        std::vector<PointCourbe> points;
+        for (const FormeAfc& f : d.listeFormes)
+            if (f.categorie == c && f.coordonnees.size() >= 2)
+                points.push_back({f.coordonnees[0], f.coordonnees[1], static_cast<std::uint32_t>(points.size() + 1)});
+        if (points.empty()) continue;
+        ++m.nombreEnveloppes;
+        m.enveloppes[static_cast<std::size_t>(c - 1)] =
+            CalculerEnveloppe(points, static_cast<int>(d.listeFormes.size()), m.etendue).points;
+    }
+    return m;
+}
+
+}  // namespace rirazuz

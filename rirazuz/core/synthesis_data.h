@@ -1,0 +1,132 @@
+// The data of the synthesis page of an open treatment: the rows of the text
+// dendrogram "C_Dendro." + identifier, the integer class percentages, the
+// class lines, the places of the tree's rows and joins on the page, and the
+// small factor map (class envelopes and axis texts).
+//
+// Every number is written and read with "." as decimal separator.
+#pragma once
+
+#include "afc_data.h"
+#include "afc_envelope.h"
+#include "class_profiles.h"
+#include "treatment.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rirazuz {
+
+// ---------------------------------------------------------------- the dendrogram
+
+// One row of the tree: a leaf (a class) or a join.
+struct LigneArbre {
+    // The row's text as the page keeps it: its length sets the row's height
+    // on the page; fewer than 22 characters make a leaf.
+    std::string texte;
+    int branche = 0;          // branch length in characters of the dendrogram (0 for the root row)
+    int colonneJonction = 0;  // the column where the branch ends, from 1
+};
+
+bool estFeuille(const LigneArbre& l);
+// The class of a leaf row: the digits among characters 8 to 10 of its text;
+// nullopt when they are not a number.
+std::optional<int> classeFeuille(const LigneArbre& l);
+
+// The rows for the screen, or for the printed page (which names the
+// classification leaves " Classe nn (nnnnuce) " and matches no cross-sort
+// name).
+enum class RegleArbre { Ecran, Impression };
+
+struct Dendrogramme {
+    bool lu = false;  // false when the file cannot be read
+    std::vector<LigneArbre> lignes;
+};
+
+// Reads the rows from the dendrogram's bytes. A classification ("double",
+// "simple") has its rows from the sixth line after the first line holding
+// " Classification Descendante Hiérarchique"; a cross-sort from line 5. The
+// rows end at the first empty line or the end of the file.
+Dendrogramme LireDendrogramme(std::string_view octets, Genre genre, RegleArbre regle);
+Dendrogramme LireDendrogrammeFichier(const std::string& fichier, Genre genre, RegleArbre regle);
+
+// ---------------------------------------------------------------- classes
+
+// Integer percentages that add up to 100: the integer parts, then one unit
+// more for the first classes while the sum is below 100 (one unit a class
+// at most). Values whose integer parts reach 100 are kept as they are.
+std::vector<int> PourcentagesEntiers(const std::vector<float>& valeurs);
+
+// The count of u.c.e. of each class (0 for a class without a block), in
+// class order, nombreClasses of them.
+std::vector<long long> effectifsClasses(const ClassesProfil* classes, int nombreClasses);
+// Each count x 100 / classified u.c.e.; 0 for every class when there is no
+// classified u.c.e.
+std::vector<float> pourcentagesClasses(const std::vector<long long>& effectifs, long long uceClassees);
+
+// "Classe  1    350 u.c.e.35%" (the page's class line).
+std::string ligneClasse(std::string_view numero, std::string_view effectif, int pourcentage);
+
+// A number with that many decimals and "." ("85.50").
+std::string texteDecimal(double valeur, int decimales);
+
+// A whole number of a text with blanks around it; 0 when it is none.
+long long entierTexte(std::string_view texte);
+
+// ---------------------------------------------------------------- the tree on screen
+
+struct GeometrieArbre {
+    struct Rang {
+        int x = 0, y = 0;  // the row's point: its node, or the top of its pie
+        bool feuille = false;
+        std::optional<int> classe;  // leaves
+    };
+    std::vector<Rang> rangs;
+    struct Jonction {
+        int h = 0, i = 0;  // the two rows joined
+        int y = 0;         // height of the join line
+        int x1 = 0, x2 = 0;
+    };
+    std::vector<Jonction> jonctions;  // in drawing order
+    // The join of the two last groups: its middle and height.
+    std::optional<int> xRacine, ordonneeRacine;
+};
+
+// The steps of the tree: B between rows, A on the left, the base line of
+// the rows and the height of one character of the dendrogram.
+struct EchelleArbre {
+    int B = 0;
+    int A = 0;
+    int base = 110;
+    int parCaractere = 1;
+    int largeur = 0;  // the picture's width
+};
+// On screen, N classes and R rows: B 65 from four classes on (A 5, or what
+// centres the tree in 654 pixels), else B 100 centred in 654.
+EchelleArbre echelleEcran(int N, int R);
+
+// The places of the rows: row `u` at x = (u + g(u) + 1) x B + A, where g(u)
+// counts the pairs of adjacent leaves up to u, and at y = base - the length
+// of its text x parCaractere, so that a row drawn further right in the
+// dendrogram stands higher. Each join line links two rows of the same join
+// column at the top of the first one's branch.
+GeometrieArbre placerArbre(const std::vector<LigneArbre>& lignes, const EchelleArbre& e);
+
+// ---------------------------------------------------------------- the small factor map
+
+struct MiniatureDonnees {
+    bool dessinable = false;  // two axes at least and a non-empty extent
+    std::string texteAxe1, texteAxe2;  // "26 %"
+    float echelle = 0;  // pixels per factor unit for a map of 60 pixels
+    float etendue = 0;  // the larger extent of the points on axes 1 and 2, in factor units
+    // Slot m - 1 for class m: the class's curve, empty when it has no form.
+    std::vector<std::vector<PointCourbe>> enveloppes;
+    int nombreEnveloppes = 0;
+};
+
+// The axis texts, the scale and one envelope per class of the listing's
+// forms (its points on axes 1 and 2; margin 2 % of the extent).
+MiniatureDonnees MiniatureAfc(const DonneesAfc& donnees, int nombreClasses);
+
+}  // namespace rirazuz

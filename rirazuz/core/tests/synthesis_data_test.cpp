@@ -1,0 +1,328 @@
+// The data of the synthesis page: the rows of the dendrograms of real
+// analyses (double and simple classifications, cross-sort) and of the
+// default file, the integer percentages, the class lines, the places of
+// the tree and the small factor map of a real listing.
+#include "synthesis_data.h"
+
+#include "afc_data.h"
+#include "text_lines.h"
+#include "treatment.h"
+
+#include "platform/files.h"
+#include "tests/support/temp_folder.h"
+#include "viewer_results.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace rirazuz;
+
+std::string resultat(const std::string& nom) { return resultats::corpusFixture() + "&&_0/" + nom; }
+
+struct Rang {
+    std::string texte;
+    int branche;
+    int colonne;
+};
+
+void attendreRangs(const Dendrogramme& d, const std::vector<Rang>& attendus) {
+    ASSERT_TRUE(d.lu);
+    ASSERT_EQ(d.lignes.size(), attendus.size());
+    for (std::size_t i = 0; i < attendus.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "row " << i);
+        EXPECT_EQ(d.lignes[i].texte, attendus[i].texte);
+        EXPECT_EQ(d.lignes[i].branche, attendus[i].branche);
+        EXPECT_EQ(d.lignes[i].colonneJonction, attendus[i].colonne);
+    }
+}
+
+std::string blancs(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+
+// ---------------------------------------------------------------- dendrograms
+
+TEST(SynthesisTree, RealDoubleClassification) {
+    // The first tree of the file, rows from line 10 (title on line 4).
+    const Dendrogramme d = LireDendrogrammeFichier(resultat("C_Dendro.121"), Genre::Double, RegleArbre::Ecran);
+    attendreRangs(d, {
+                         {"    Cl. 1 (  65uce) ", 15, 32},
+                         {"   " + blancs(13) + "16" + blancs(17), 14, 46},
+                         {"    Cl. 3 (  87uce) ", 15, 32},
+                         {"   " + blancs(13) + "17" + blancs(31), 12, 58},
+                         {"    Cl. 2 (  54uce) ", 10, 27},
+                         {"   " + blancs(13) + "13" + blancs(12), 4, 31},
+                         {"    Cl. 5 (  54uce) ", 10, 27},
+                         {"   " + blancs(13) + "14" + blancs(16), 15, 46},
+                         {"   " + blancs(13) + "18" + blancs(16) + "|" + blancs(26), 7, 65},
+                         {"    Cl. 7 (  36uce) ", 14, 31},
+                         {"   " + blancs(13) + "19" + blancs(43) + "|" + blancs(6), 0, 65},
+                         {"    Cl. 6 ( 120uce) ", 41, 58},
+                         {"    Cl. 4 (  75uce) ", 48, 65},
+                     });
+    // Leaf rows, their classes.
+    std::vector<int> classes;
+    for (const LigneArbre& l : d.lignes)
+        if (estFeuille(l)) classes.push_back(classeFeuille(l).value_or(-1));
+    EXPECT_EQ(classes, (std::vector<int>{1, 3, 2, 5, 7, 6, 4}));
+}
+
+TEST(SynthesisTree, RealSimpleClassificationAndCrossSort) {
+    const Dendrogramme s = LireDendrogrammeFichier(resultat("C_Dendro.111"), Genre::Simple, RegleArbre::Ecran);
+    ASSERT_EQ(s.lignes.size(), 7u);
+    EXPECT_EQ(s.lignes[0].texte, "    Cl. 1 ( 126uce) ");
+    EXPECT_EQ(s.lignes[5].branche, 0);  // the root row "|+"
+    EXPECT_EQ(s.lignes[5].colonneJonction, 65);
+
+    // The cross-sort on "*doc_": its leaves named by their rank in byte
+    // order: aptitude 1, devref 2, faq 3, guide 4, reference 5.
+    const Dendrogramme c =
+        LireDendrogrammeFichier(resultat("C_Dendro.$doc_"), Genre::Variable, RegleArbre::Ecran);
+    attendreRangs(c, {
+                         {" Classe 3 (  00uce)", 9, 27},
+                         {"   " + blancs(27), 38, 65},
+                         {" Classe 5 (  00uce)", 9, 27},
+                         {"   " + blancs(65), 0, 65},
+                         {" Classe 1 (  00uce)", 24, 42},
+                         {"   " + blancs(42), 23, 65},
+                         {" Classe 2 (  00uce)", 4, 22},
+                         {"   " + blancs(22), 20, 42},
+                         {" Classe 4 (  00uce)", 4, 22},
+                     });
+    // Printed, a cross-sort keeps the names of the screen.
+    const Dendrogramme p =
+        LireDendrogrammeFichier(resultat("C_Dendro.$doc_"), Genre::Variable, RegleArbre::Impression);
+    EXPECT_EQ(p.lignes[0].texte, " Classe 3 (  00uce)");
+}
+
+TEST(SynthesisTree, PrintedClassificationLeaves) {
+    const Dendrogramme d =
+        LireDendrogrammeFichier(resultat("C_Dendro.121"), Genre::Double, RegleArbre::Impression);
+    ASSERT_EQ(d.lignes.size(), 13u);
+    EXPECT_EQ(d.lignes[0].texte, " Classe  1 (  65uce) ");
+    EXPECT_EQ(d.lignes[0].branche, 14);  // its dashes, without the added one
+    EXPECT_EQ(d.lignes[11].texte, " Classe  6 ( 120uce) ");
+    EXPECT_EQ(classeFeuille(d.lignes[11]), 6);
+    EXPECT_EQ(d.lignes[10].branche, 0);  // the root row is tested as on screen
+}
+
+TEST(SynthesisTree, DefaultCrossSortFile) {
+    tvr::testing::TempFolder tmp;
+    TraitementOuvert t;
+    t.dossierResultats = tmp.path("res") + "/";
+    fsx::make_directories(t.dossierResultats);
+    t.identifiant = "$age_";
+    ASSERT_TRUE(EcrireDendroParDefaut(t));
+    const std::string octets = *readBytes(t.dossierResultats + "C_Dendro.$age_");
+    const std::string branche = "|" + std::string(48, '-') + "+";
+    std::string echelle = blancs(17);
+    for (int i = 0; i < 10; ++i) echelle += "----|";
+    EXPECT_EQ(octets, "\r\n\r\n" + echelle + "\r\n  \r\n Cl. 1 (  00uce) " + branche + "\r\n" + blancs(66) +
+                          "+\r\n Cl. 2 (  00uce) " + branche + "\r\n\r\n\r\n");
+    const Dendrogramme d = LireDendrogramme(octets, Genre::Formes, RegleArbre::Ecran);
+    attendreRangs(d, {{" Classe 1 (  00uce)", 48, 66}, {"   " + blancs(66), 0, 66}, {" Classe 2 (  00uce)", 48, 66}});
+
+    // A file that cannot be written is reported.
+    fsx::testing::fail_nth_replace(1);
+    EXPECT_FALSE(EcrireDendroParDefaut(t));
+    fsx::testing::fail_nth_replace(0);
+}
+
+TEST(SynthesisTree, EdgesOfTheFile) {
+    const std::string titre = " Classification Descendante Hi\xE9rarchique \r\n";
+    const std::string corps = "x\r\n\r\n\r\n" + blancs(17) + "----|\r\n  \r\n" + " Cl. 1 (  10uce) |--+\r\n" +
+                              blancs(20) + "|+\r\n" + " Cl. 2 (  10uce) |--+";
+    // Title on line 4, rows from line 10; a block ended by the file's end.
+    const Dendrogramme d = LireDendrogramme("\r\n\r\n\r\n" + titre + corps, Genre::Double, RegleArbre::Ecran);
+    ASSERT_EQ(d.lignes.size(), 3u);
+    EXPECT_EQ(d.lignes[0].texte, "    Cl. 1 (  10uce) ");
+    EXPECT_EQ(d.lignes[1].branche, 0);
+    // No title: no row. LF line ends read the same.
+    EXPECT_TRUE(LireDendrogramme(corps, Genre::Double, RegleArbre::Ecran).lignes.empty());
+    std::string lf = "\r\n\r\n\r\n" + titre + corps;
+    std::erase(lf, '\r');
+    EXPECT_EQ(LireDendrogramme(lf, Genre::Double, RegleArbre::Ecran).lignes.size(), 3u);
+    // A file that cannot be read.
+    EXPECT_FALSE(LireDendrogrammeFichier(resultat("C_Dendro.absent"), Genre::Double, RegleArbre::Ecran).lu);
+}
+
+TEST(SynthesisTree, CrossSortLeavesThatDoNotAlternate) {
+    // ((a,(b,(c,d))),e): leaf, join, leaf, join, leaf, join, join, leaf,
+    // leaf; names in byte order ("Z" before "a", "10" before "9").
+    const std::string l = "\r\n\r\n" + blancs(17) + "----|\r\n  \r\n";
+    const std::string arbre = l +
+                              " a               |------------+\r\n"
+                              "                              |---+\r\n"
+                              " Z               |---+        |   |\r\n"
+                              "                     |----+   |   |\r\n"
+                              " 9               |---+    |   |   |\r\n"
+                              "                          |---+   |\r\n"
+                              "                                  |+\r\n"
+                              " 10              |--------+       |\r\n"
+                              " b               |----------------+\r\n";
+    const Dendrogramme d = LireDendrogramme(arbre, Genre::Formes, RegleArbre::Ecran);
+    std::vector<std::string> feuilles;
+    for (const LigneArbre& r : d.lignes)
+        if (estFeuille(r)) feuilles.push_back(r.texte);
+    EXPECT_EQ(feuilles, (std::vector<std::string>{" Classe 4 (  00uce)", " Classe 3 (  00uce)",
+                                                  " Classe 2 (  00uce)", " Classe 1 (  00uce)",
+                                                  " Classe 5 (  00uce)"}));
+}
+
+// ---------------------------------------------------------------- classes
+
+TEST(SynthesisClasses, IntegerPercentages) {
+    struct Case {
+        std::vector<float> valeurs;
+        std::vector<int> attendus;
+    };
+    const Case cases[] = {
+        {{33.33f, 33.33f, 33.34f}, {34, 33, 33}},
+        {{24.6f, 24.6f, 25.4f, 25.4f}, {25, 25, 25, 25}},
+        {{50, 50}, {50, 50}},
+        {{60, 50}, {60, 50}},
+        {{10, 10}, {11, 11}},  // one unit a class at most, never past the last
+        {{}, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PourcentagesEntiers(c.valeurs), c.attendus);
+    // No classified u.c.e.: 0 for every class.
+    EXPECT_EQ(pourcentagesClasses({3, 4}, 0), (std::vector<float>{0, 0}));
+}
+
+TEST(SynthesisClasses, ClassLines) {
+    EXPECT_EQ(ligneClasse("1", "350", 35), "Classe  1    350 u.c.e.35%");
+    EXPECT_EQ(ligneClasse("12", "80", 8), "Classe12      80 u.c.e.  8%");
+    EXPECT_EQ(ligneClasse(" 3", "  65", 100), "Classe  3      65 u.c.e.100%");
+    EXPECT_EQ(ligneClasse("4", "123456", 1), "Classe  4123456 u.c.e.  1%");
+    EXPECT_EQ(texteDecimal(85.5, 2), "85.50");
+    EXPECT_EQ(texteDecimal(25.64417, 0), "26");
+    EXPECT_EQ(entierTexte("  491"), 491);
+    EXPECT_EQ(entierTexte("  65."), 65);
+    EXPECT_EQ(entierTexte(""), 0);
+}
+
+TEST(SynthesisClasses, RealCountsAddUpTo100) {
+    const ChargementProfils p = ChargerProfilsClasses(resultat("C2_PROFp.121"));
+    ASSERT_EQ(p.etat, EtatProfils::Ok);
+    const auto eff = effectifsClasses(p.classes.get(), 7);
+    EXPECT_EQ(eff, (std::vector<long long>{65, 54, 87, 75, 54, 120, 36}));
+    const std::vector<int> pct = PourcentagesEntiers(pourcentagesClasses(eff, 491));
+    EXPECT_EQ(pct, (std::vector<int>{14, 11, 18, 16, 10, 24, 7}));
+    int s = 0;
+    for (int v : pct) s += v;
+    EXPECT_EQ(s, 100);
+}
+
+// ---------------------------------------------------------------- places
+
+TEST(SynthesisPlaces, TwoClasses) {
+    std::string d = "\r\n\r\n" + blancs(17) + "----|\r\n  \r\n Cl. 1 (  00uce) |" + std::string(48, '-') + "+\r\n" +
+                    blancs(66) + "+\r\n Cl. 2 (  00uce) |" + std::string(48, '-') + "+\r\n\r\n";
+    const Dendrogramme t = LireDendrogramme(d, Genre::Variable, RegleArbre::Ecran);
+    const EchelleArbre e = echelleEcran(2, 3);
+    EXPECT_EQ(e.B, 100);
+    EXPECT_EQ(e.A, 127);
+    EXPECT_EQ(e.largeur, 654);
+    const GeometrieArbre g = placerArbre(t.lignes, e);
+    ASSERT_EQ(g.rangs.size(), 3u);
+    EXPECT_EQ(g.rangs[0].x, 227);
+    EXPECT_EQ(g.rangs[1].x, 327);
+    EXPECT_EQ(g.rangs[2].x, 427);
+    EXPECT_EQ(g.rangs[0].y, 91);
+    EXPECT_EQ(g.rangs[2].y, 91);
+    ASSERT_EQ(g.jonctions.size(), 1u);
+    EXPECT_EQ(g.jonctions[0].y, 43);
+    EXPECT_EQ(g.jonctions[0].x1, 227);
+    EXPECT_EQ(g.jonctions[0].x2, 427);
+    EXPECT_EQ(g.xRacine, 327);
+    EXPECT_EQ(g.ordonneeRacine, 43);
+}
+
+TEST(SynthesisPlaces, StepsAndMargins) {
+    struct Case {
+        int N, R, B, A, largeur;
+    };
+    for (const Case c : {Case{6, 11, 65, 5, 915}, Case{5, 9, 65, 2, 782}, Case{7, 13, 65, 5, 1045},
+                         Case{3, 5, 100, 27, 654}}) {
+        const EchelleArbre e = echelleEcran(c.N, c.R);
+        EXPECT_EQ(e.B, c.B) << c.N;
+        EXPECT_EQ(e.A, c.A) << c.N;
+        EXPECT_EQ(e.largeur, c.largeur) << c.N;
+    }
+}
+
+TEST(SynthesisPlaces, RealTreeJoins) {
+    const Dendrogramme d = LireDendrogrammeFichier(resultat("C_Dendro.121"), Genre::Double, RegleArbre::Ecran);
+    const GeometrieArbre g = placerArbre(d.lignes, echelleEcran(7, 13));
+    // Adjacent leaves (classes 6 and 4, the two last rows) push the last one
+    // a step further.
+    EXPECT_EQ(g.rangs[0].x, 70);
+    EXPECT_EQ(g.rangs[11].x, 12 * 65 + 5);
+    EXPECT_EQ(g.rangs[12].x, 14 * 65 + 5);
+    // Six joins for seven classes; every join line at the height of the
+    // node of the row that stands between its two rows.
+    ASSERT_EQ(g.jonctions.size(), 6u);
+    for (const auto& j : g.jonctions) {
+        const int haut = 110 - static_cast<int>(d.lignes[static_cast<std::size_t>(j.i)].texte.size()) -
+                         d.lignes[static_cast<std::size_t>(j.i)].branche;
+        EXPECT_EQ(j.y, haut) << j.h << "-" << j.i;
+    }
+    // The root: rows 8 ("18") and 12 (class 4), at the height of the root row.
+    ASSERT_TRUE(g.xRacine);
+    EXPECT_EQ(*g.xRacine, (g.rangs[8].x + g.rangs[12].x) / 2);
+    EXPECT_EQ(*g.ordonneeRacine, g.rangs[10].y);
+}
+
+// ---------------------------------------------------------------- the small map
+
+TEST(SynthesisMap, RealListing) {
+    const LectureAfc r = LireAfc(resultat("C3_AFC.121"), 7);
+    ASSERT_EQ(r.etat, EtatAfc::Ok);
+    const MiniatureDonnees m = MiniatureAfc(r.donnees, 7);
+    ASSERT_TRUE(m.dessinable);
+    EXPECT_EQ(m.texteAxe1, "26 %");
+    EXPECT_EQ(m.texteAxe2, "19 %");
+    const float etendue = std::max(r.donnees.maxCoordonnees[0] - r.donnees.minCoordonnees[0],
+                                   r.donnees.maxCoordonnees[1] - r.donnees.minCoordonnees[1]);
+    EXPECT_FLOAT_EQ(m.echelle, 60 / etendue);
+    EXPECT_EQ(m.nombreEnveloppes, 7);
+    ASSERT_EQ(m.enveloppes.size(), 7u);
+    for (std::size_t c = 0; c < 7; ++c) {
+        ASSERT_EQ(m.enveloppes[c].size(), 80u) << c;
+        // Each curve goes round the centre of the class's points on axes 1
+        // and 2.
+        float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f, cx = 0, cy = 0;
+        int n = 0;
+        for (const PointCourbe& p : m.enveloppes[c])
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y),
+            maxY = std::max(maxY, p.y);
+        for (const FormeAfc& f : r.donnees.listeFormes)
+            if (f.categorie == static_cast<int>(c) + 1) cx += f.coordonnees[0], cy += f.coordonnees[1], ++n;
+        ASSERT_GT(n, 0);
+        cx /= static_cast<float>(n), cy /= static_cast<float>(n);
+        EXPECT_LT(minX, cx) << c;
+        EXPECT_GT(maxX, cx) << c;
+        EXPECT_LT(minY, cy) << c;
+        EXPECT_GT(maxY, cy) << c;
+    }
+}
+
+TEST(SynthesisMap, NotDrawable) {
+    DonneesAfc d;
+    d.nbAxes = 1;
+    d.valeursPropres = {{0.5f, 100}};
+    d.maxCoordonnees = {1};
+    d.minCoordonnees = {-1};
+    EXPECT_FALSE(MiniatureAfc(d, 2).dessinable);  // one axis
+    d.nbAxes = 2;
+    d.valeursPropres = {{0.5f, 60}, {0.3f, 40}};
+    d.maxCoordonnees = {0, 0};
+    d.minCoordonnees = {0, 0};
+    const MiniatureDonnees m = MiniatureAfc(d, 2);  // every point at 0
+    EXPECT_FALSE(m.dessinable);
+    EXPECT_EQ(m.enveloppes.size(), 2u);
+}
+
+}  // namespace

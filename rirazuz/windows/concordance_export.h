@@ -1,0 +1,32 @@
+// The export of a concordance as a corpus, and its sending to the
+// concordance archive; shared by the views that show concordances.
+#pragma once
+
+#include "concordance.h"
+#include "treatment.h"
+
+#include <QString>
+
+class QWidget;
+
+enum class IssueExport { Annulee, Ecrite, Echec, UnitesAbsentes };
+
+// Asks for a file name (in the results folder; `filtre` in Qt's form, empty
+// for none) and writes the units found in the syntax of a corpus. A missing
+// unit file is reported before anything is written (the caller closes its
+// window); a file that cannot be written is reported "Erreur fichier".
+IssueExport ExporterConcordancier(QWidget* parent, const TraitementOuvert& t, const rirazuz::UnitesTrouvees& liste,
+                                  const QString& filtre);
+
+// The heading of an archive entry: "\n", the main window's caption, "\n",
+// the view's own part, "\n".
+QString enteteArchive(const QString& legende, const QString& partie);
+
+// The path of the concordance archive of the treatment.
+std::string cheminArchiveConcordance(const TraitementOuvert& t);
+
+// Appends the heading and the concordance, with its colours, to
+// "Archive/Archive concordance.doc" of the corpus folder (made when it does
+// not exist). A failure is reported "Erreur fichier"; true when written.
+bool EnvoyerVersArchiveConcordance(QWidget* parent, const TraitementOuvert& t, const QString& legende,
+                                   const QString& partie, const rirazuz::TexteStyle& concordance);

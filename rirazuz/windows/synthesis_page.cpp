@@ -1,0 +1,275 @@
+#include "synthesis_page.h"
+
+#include "class_colours.h"
+#include "dialog_service.h"
+#include "result_names.h"
+#include "text_lines.h"
+#include "viewer_style.h"
+#include "window_text.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableWidget>
+
+#include <algorithm>
+
+using namespace rirazuz;
+
+namespace {
+
+constexpr int kHauteurImage = 137;
+const QColor kFondEntete(235, 231, 226);  // 14870507
+
+bool croisement(Genre g) { return g == Genre::Formes || g == Genre::Variable; }
+
+}  // namespace
+
+PageSynthese::PageSynthese(const Controles& controles, QWidget* fenetre)
+    : QObject(fenetre), c_(controles), fenetre_(fenetre) {
+    feuille_ = c_.ScrollBox1->widget();
+    Image1_ = new QLabel(feuille_);
+    Image1_->setObjectName(QStringLiteral("Image1"));
+    Image1_->setGeometry(0, 0, 654, kHauteurImage);
+    Image1_->hide();
+}
+
+// ---------------------------------------------------------------- reading and drawing
+
+void PageSynthese::effacerControles() {
+    for (QWidget* w : feuille_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QString n = w->objectName();
+        for (const char* debut : {"pres", "cle", "uce", "clasc", "ents", "lab"})
+            if (n.startsWith(QLatin1String(debut))) {
+                delete w;
+                break;
+            }
+    }
+}
+
+void PageSynthese::remplirClasses(const TraitementOuvert& t) {
+    classes_ = ClassesDessin{};
+    classes_.totalUce = entierTexte(t.totalUce);
+    classes_.uceClassees = entierTexte(t.uceClassees);
+    const std::vector<long long> effectifs = effectifsClasses(t.classes.get(), t.nombreClasses);
+    pourcentages_ = PourcentagesEntiers(rirazuz::pourcentagesClasses(effectifs, classes_.uceClassees));
+    for (int k = 1; k <= t.nombreClasses; ++k) {
+        ClasseDessin c;
+        c.numero = k;
+        c.effectif = effectifs[static_cast<std::size_t>(k - 1)];
+        c.pourcentage = pourcentages_[static_cast<std::size_t>(k - 1)];
+        const Cl* cl = t.classes ? t.classes->classe(k) : nullptr;
+        c.couleur = couleurDeTexte(cl ? cl->couleur.c_str() : couleurClasse(k));
+        if (cl) {
+            // By decreasing khi2; the class records themselves stay in file
+            // order for the other views.
+            std::vector<const M*> tri;
+            for (const M& m : cl->formes) tri.push_back(&m);
+            std::stable_sort(tri.begin(), tri.end(), [](const M* a, const M* b) {
+                return lireReel(a->khi2).value_or(0) > lireReel(b->khi2).value_or(0);
+            });
+            for (const M* m : tri)
+                c.formes.emplace_back(fromCp1252(std::string(trimBlanks(m->forme))),
+                                      fromCp1252(std::string(trimBlanks(m->khi2))));
+        }
+        classes_.classes.push_back(std::move(c));
+    }
+
+    // The class lines.
+    c_.Listeclasses->clear();
+    for (QLabel* l : c_.l) l->clear();
+    for (std::size_t k = 0; k < classes_.classes.size(); ++k) {
+        const ClasseDessin& c = classes_.classes[k];
+        const QString ligne =
+            u8(ligneClasse(std::to_string(c.numero), std::to_string(c.effectif), c.pourcentage));
+        c_.Listeclasses->addItem(ligne);
+        if (k < 8) {
+            c_.l[k]->setText(ligne);
+            couleurTexte(c_.l[k], c.couleur);
+        }
+    }
+}
+
+void PageSynthese::creerGrilles(const TraitementOuvert& t) {
+    const bool croise = croisement(t.genre);
+    const int lignes = croise ? 16 : 23;
+    const int hauteur = croise ? 245 : 350;
+    for (const FeuilleDessin& f : feuilles_) {
+        const ClasseDessin* c = classes_.classe(f.classe);
+        const QString n = QString::number(f.classe);
+        const QColor couleur = c ? c->couleur : QColor(Qt::black);
+        const auto grille = [&](const QString& nom, int haut, int h, int rangs, int l0, int l1) {
+            auto* g = new QTableWidget(rangs, 2, feuille_);
+            g->setObjectName(nom);
+            g->setProperty("classe", f.classe);
+            g->setGeometry(f.x - 65, haut, 125, h);
+            g->setFont(policeSynthese(Police::Times, 7));
+            couleurTexte(g, couleur);
+            g->horizontalHeader()->hide();
+            g->verticalHeader()->hide();
+            g->setShowGrid(false);
+            g->setFrameShape(QFrame::Box);
+            g->setSelectionBehavior(QAbstractItemView::SelectRows);
+            g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            g->setColumnWidth(0, l0);
+            g->setColumnWidth(1, l1);
+            g->verticalHeader()->setDefaultSectionSize(14);
+            g->verticalHeader()->setMinimumSectionSize(14);
+            g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            return g;
+        };
+        const auto entete = [&](const QString& nom, const QString& texte, const QRect& place) {
+            auto* e = new QLineEdit(texte, feuille_);
+            e->setObjectName(nom);
+            e->setReadOnly(true);
+            e->setFrame(false);
+            e->setGeometry(place.x(), place.y(), 125, 16);
+            e->setFont(policeVue(10));
+            e->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: navy; }").arg(kFondEntete.name()));
+            return e;
+        };
+
+        QTableWidget* formes = grille(u8("pres") + n, 125, hauteur, lignes, 80, 40);
+        formes->setItem(0, 0, new QTableWidgetItem(u8("Formes")));
+        formes->setItem(0, 1, new QTableWidgetItem(u8(" Khi2")));
+        if (c)
+            for (int r = 1; r < lignes && r - 1 < static_cast<int>(c->formes.size()); ++r) {
+                formes->setItem(r, 0, new QTableWidgetItem(c->formes[static_cast<std::size_t>(r - 1)].first));
+                auto* k = new QTableWidgetItem(c->formes[static_cast<std::size_t>(r - 1)].second);
+                k->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                formes->setItem(r, 1, k);
+            }
+        for (int r = 0; r < lignes; ++r)
+            for (int col = 0; col < 2; ++col)
+                if (auto* it = formes->item(r, col)) it->setForeground(couleur);
+        const int classe = f.classe;
+        connect(formes, &QTableWidget::cellDoubleClicked, this, [this, classe] { emit formesDoubleClic(classe); });
+        QLineEdit* e1 = entete(u8("ents1") + n, u8("  Formes               Khi2"), formes->geometry());
+        formes->show();
+        e1->show();
+
+        // The categorical keys: no source fills them, so they stay hidden.
+        QTableWidget* cles = grille(u8("cle") + n, 380, 95, 6, 95, 25);
+        cles->setItem(0, 0, new QTableWidgetItem(u8("Clés catégorielles")));
+        cles->setItem(0, 1, new QTableWidgetItem(u8("Khi2")));
+        connect(cles, &QTableWidget::cellClicked, this, [this, classe] { emit clesClic(classe); });
+        QLineEdit* e2 = entete(u8("ents2") + n, u8("  Catégories           Khi2"), cles->geometry());
+        cles->hide();
+        e2->hide();
+    }
+
+    // A cross-sort names what it crossed.
+    if (croise) {
+        auto* labcah = new QLabel(u8("Classification ascendante hiérarchique des modalités"), feuille_);
+        labcah->setObjectName(QStringLiteral("labcah"));
+        labcah->setFont(policeVue(11, true));
+        labcah->move(8, 125 + hauteur + 8);
+        labcah->adjustSize();
+        labcah->show();
+        const QString quoi = t.genre == Genre::Formes ? u8("Croisement de la forme ") : u8("Croisement de la variable ");
+        auto* labdess = new QLabel(quoi + fromCp1252(t.identifiant) + u8(" avec le corpus"), feuille_);
+        labdess->setObjectName(QStringLiteral("labdess"));
+        labdess->setFont(policeVue(11));
+        labdess->move(8, 125 + hauteur + 26);
+        labdess->adjustSize();
+        labdess->show();
+    }
+}
+
+void PageSynthese::LireDendrogrammeCDH(const TraitementOuvert& t) {
+    genre_ = t.genre;
+    dendrogramme_ = t.fichierResultat(noms::kDendrogramme);
+    const Dendrogramme d = LireDendrogrammeFichier(dendrogramme_, t.genre, RegleArbre::Ecran);
+    lignes_ = d.lignes;
+    remplirClasses(t);
+
+    // The tree.
+    effacerControles();
+    c_.ScrollBox1->horizontalScrollBar()->setValue(0);
+    c_.ScrollBox1->verticalScrollBar()->setValue(0);
+    echelle_ = echelleEcran(t.nombreClasses, static_cast<int>(lignes_.size()));
+    geometrie_ = placerArbre(lignes_, echelle_);
+    QPixmap image(echelle_.largeur, kHauteurImage);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        feuilles_ = dessinerArbre(p, lignes_, geometrie_, classes_);
+    }
+    Image1_->setPixmap(image);
+    Image1_->setGeometry(0, 0, echelle_.largeur, kHauteurImage);
+    Image1_->setVisible(!lignes_.empty());
+    creerGrilles(t);
+    const int bas = 125 + (croisement(t.genre) ? 245 + 50 : 350) + 4;
+    feuille_->setMinimumSize(std::max(echelle_.largeur, 654), bas);
+
+    // The bar of classified u.c.e.
+    QPixmap barre(118, 95);
+    barre.fill(Qt::white);
+    {
+        QPainter p(&barre);
+        texteClassees_ = dessinerClassees(p, classes_);
+    }
+    c_.graph->setPixmap(barre);
+
+    // The pie of the classes.
+    QPixmap secteurs(c_.VtChart1->width(), c_.VtChart1->height());
+    secteurs.fill(Qt::transparent);
+    {
+        QPainter p(&secteurs);
+        p.setRenderHint(QPainter::Antialiasing);
+        const int cote = std::min(secteurs.width(), secteurs.height()) - 4;
+        dessinerSecteurs(p, QRect((secteurs.width() - cote) / 2, 2, cote, cote), classes_);
+    }
+    c_.VtChart1->setPixmap(secteurs);
+}
+
+void PageSynthese::MiniatureAfc(const TraitementOuvert& t) {
+    const LectureAfc r = LireAfc(t.fichierResultat(noms::kAfc), t.nombreClasses);
+    switch (r.etat) {
+        case EtatAfc::Absent:
+            dialogs().message(fenetre_, QMessageBox::Critical, u8("Erreur fichier"),
+                              u8("Erreur à l'ouverture du fichier d'Afc"), QMessageBox::Ok, QMessageBox::Ok);
+            return;
+        case EtatAfc::Illisible:
+            dialogs().message(fenetre_, QMessageBox::Critical, u8("Erreur fichier"),
+                              u8("Fichier d'Afc illisible, ") + u8(r.erreur), QMessageBox::Ok, QMessageBox::Ok);
+            return;
+        case EtatAfc::SansEntete:
+            return;
+        case EtatAfc::SansFacteurs:
+        case EtatAfc::Ok:
+            break;
+    }
+    miniature_ = rirazuz::MiniatureAfc(r.donnees, t.nombreClasses);
+    const int W = c_.afc->width(), H = c_.afc->height();
+    QPixmap image(W, H);
+    {
+        QPainter p(&image);
+        dessinerMiniature(p, W, H, miniature_);
+    }
+    c_.afc->setPixmap(image);
+}
+
+// ---------------------------------------------------------------- printing
+
+bool PageSynthese::DessinerSynthese(QPrinter& imprimante, const QString& traitement, const QString& entete) const {
+    PageImprimee d;
+    d.lignes = LireDendrogrammeFichier(dendrogramme_, genre_, RegleArbre::Impression).lignes;
+    d.classes = classes_;
+    d.miniature = miniature_;
+    d.texteClassees = texteClassees_;
+    d.traitement = traitement;
+    d.entete = entete;
+    imprimante.setPageOrientation(QPageLayout::Landscape);
+    QPainter p;
+    if (!p.begin(&imprimante)) return false;
+    const QRect page = imprimante.pageLayout().paintRectPixels(imprimante.resolution());
+    ::DessinerSynthese(p, page.size(), imprimante.resolution(), d);
+    return p.end();
+}

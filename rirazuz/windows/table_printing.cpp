@@ -1,0 +1,131 @@
+#include "table_printing.h"
+
+#include "dialog_service.h"
+#include "window_text.h"
+
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <algorithm>
+
+namespace {
+
+MiseEnPageImpression dictionnaire(const QString& titre, std::vector<int> x, std::vector<int> cadre) {
+    MiseEnPageImpression m;
+    m.titre = titre;
+    m.xCellules = x;
+    m.xEntetes = std::move(x);
+    m.xCadre = std::move(cadre);
+    m.taille = 8;
+    return m;
+}
+
+MiseEnPageImpression classe(const QString& titre) {
+    MiseEnPageImpression m;
+    m.titre = titre;
+    m.xCellules = {400, 900, 1100, 1300, 1500, 1800};
+    m.xEntetes = m.xCellules;
+    m.xCadre = {380, 900, 1100, 1300, 1500, 1800, 2500};
+    m.taille = 9;
+    return m;
+}
+
+}  // namespace
+
+MiseEnPageImpression miseEnPageFormesCompletes(bool motsOutils) {
+    return dictionnaire(motsOutils ? u8("Dictionnaire des formes complètes (mots outils)")
+                                   : u8("Dictionnaire des formes complètes (mots pleins)"),
+                        {400, 900, 1200, 2000}, {380, 900, 1200, 2000, 2500});
+}
+
+MiseEnPageImpression miseEnPageFormesReduites(bool motsOutils) {
+    return dictionnaire(motsOutils ? u8("Dictionnaire des formes réduites (mots outils)")
+                                   : u8("Dictionnaire des formes réduites (mots pleins)"),
+                        {400, 920, 1220}, {380, 900, 1200, 2000});
+}
+
+MiseEnPageImpression miseEnPagePresences(const QString& titre) { return classe(titre); }
+
+MiseEnPageImpression miseEnPageAbsences(const QString& titre) {
+    MiseEnPageImpression m = classe(titre);
+    m.xEntetes[4] = 1510;
+    return m;
+}
+
+int DessinerTableau(QPainter& peintre, QSize page, const MiseEnPageImpression& mise, const CelluleImpression& cellule,
+                    int n, const std::function<bool()>& nouvellePage) {
+    if (n < 1) return 0;
+    // x follows the page width and y its height, whatever the orientation.
+    const float fx = static_cast<float>(page.width()) / 2880.0f;
+    const float fy = static_cast<float>(page.height()) / 3969.0f;
+    const auto X = [fx](int x) { return static_cast<int>(static_cast<float>(x) * fx); };
+    const auto Y = [fy](int y) { return static_cast<int>(static_cast<float>(y) * fy); };
+    // The size in points of an A4 page (842 points high), in device pixels.
+    const int pixels = std::max(1, static_cast<int>(static_cast<float>(mise.taille) * static_cast<float>(page.height()) / 842.0f));
+    QFont police = peintre.font();
+    police.setPixelSize(pixels);
+    police.setBold(true);
+    peintre.setFont(police);
+    peintre.setPen(Qt::red);
+
+    int pages = 0;
+    int r = 1;
+    int i = 1;
+    for (int p = 1;; ++p) {
+        ++pages;
+        peintre.drawText(X(1000), Y(180), mise.titre);
+        const int e = std::min(kLignesParPage, n - r);
+        police.setBold(false);
+        peintre.setFont(police);
+        peintre.setPen(Qt::black);
+        police.setBold(true);
+        peintre.setFont(police);
+        for (std::size_t c = 0; c < mise.xEntetes.size(); ++c)
+            peintre.drawText(X(mise.xEntetes[c]), Y(290), cellule(static_cast<int>(c), 0));
+        police.setBold(false);
+        peintre.setFont(police);
+        for (int k = 1; k <= e; ++k, ++i)
+            for (std::size_t c = 0; c < mise.xCellules.size(); ++c)
+                peintre.drawText(X(mise.xCellules[c]), Y(320 + 50 * k), cellule(static_cast<int>(c), i));
+        const int bas = 400 + 50 * e;
+        const int droite = mise.xCadre.back();
+        for (int y : {270, 350, bas}) peintre.drawLine(X(380), Y(y), X(droite), Y(y));
+        for (int x : mise.xCadre) peintre.drawLine(X(x), Y(270), X(x), Y(bas));
+        peintre.drawText(X(1500), Y(3910), QStringLiteral("Page %1").arg(p));
+        if (i >= n) break;
+        if (nouvellePage && !nouvellePage()) break;
+        r += kLignesParPage;
+    }
+    return pages;
+}
+
+bool ImprimerTableau(QPrinter& imprimante, const MiseEnPageImpression& mise, const CelluleImpression& cellule, int n) {
+    QPainter peintre;
+    if (!peintre.begin(&imprimante)) return false;
+    const QSize page = imprimante.pageLayout().paintRectPixels(imprimante.resolution()).size();
+    DessinerTableau(peintre, page, mise, cellule, n, [&imprimante] { return imprimante.newPage(); });
+    return peintre.end();
+}
+
+void ImprimerTableauVue(QWidget* parent, const MiseEnPageImpression& mise, const CelluleImpression& cellule, int n,
+                        int lignes, const QString& dossier) {
+    // Rows past the end of the table would print empty pages.
+    n = std::min(n, lignes);
+    if (n == 0) return;
+    QPrinter imprimante(QPrinter::HighResolution);
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        const QString fichier =
+            dialogs().fichierAEnregistrer(parent, u8("Imprimer"), dossier, u8("Document PDF (*.pdf)"));
+        if (fichier.isEmpty()) return;
+        imprimante.setOutputFormat(QPrinter::PdfFormat);
+        imprimante.setOutputFileName(fichier);
+    } else {
+        QPrintDialog dialogue(&imprimante, parent);
+        if (dialogue.exec() != QDialog::Accepted) return;
+    }
+    if (!ImprimerTableau(imprimante, mise, cellule, n))
+        dialogs().message(parent, QMessageBox::Critical, u8("Erreur fichier "), u8("L'impression a échoué."),
+                          QMessageBox::Ok, QMessageBox::Ok);
+}

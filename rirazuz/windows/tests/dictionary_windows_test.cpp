@@ -1,0 +1,623 @@
+// The dictionary views, the concordance windows and the printing of tables,
+// driven through their handlers on the result folders of a real analysis.
+#include "viewer_testing.h"
+
+#include "concordance_export.h"
+#include "concordance_progress.h"
+#include "dictionary_grid.h"
+#include "full_form_dictionary.h"
+#include "print_export_dialogs.h"
+#include "reduced_form_dictionary.h"
+#include "recording_painter.h"
+#include "table_printing.h"
+#include "window_text.h"
+#include "zoom_window.h"
+
+#include "platform/archive_document.h"
+#include "platform/files.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QTextEdit>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using rirazuz::Commande;
+
+std::string lire(const std::string& chemin) {
+    std::ifstream in(chemin, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The colour of the text at a position of a pane.
+QColor couleurA(QTextEdit* pane, int position) {
+    QTextCursor c(pane->document());
+    c.setPosition(position + 1);
+    return c.charFormat().foreground().color();
+}
+
+class Dictionnaires : public Visionneuse {
+protected:
+    void SetUp() override {
+        Visionneuse::SetUp();
+        init("121", "d");
+    }
+    void lancer() {
+        demarrer();
+        ouvrir();
+    }
+    TForm3* formesCompletes() {
+        fenetre->FormesComplte1Click();
+        QApplication::processEvents();
+        auto* v = qobject_cast<TForm3*>(fenetre->vue(Commande::FormesCompletes));
+        return v && v->isVisible() ? v : nullptr;
+    }
+    // Puts the current cell on the first row whose complete form is `forme`.
+    static void choisirForme(TForm3* v, const std::string& forme, int colonne = 0) {
+        const auto& l = v->page() == 0 ? v->motsPleins() : v->motsOutils();
+        for (std::size_t i = 0; i < l.size(); ++i)
+            if (l[i].formeComplete == forme) {
+                v->grilleAffichee()->choisir(colonne, static_cast<int>(i) + 1);
+                return;
+            }
+        ADD_FAILURE() << "no form " << forme;
+    }
+};
+
+TEST_F(Dictionnaires, OuvertureTriParFormeEtLibelles) {
+    lancer();
+    TForm3* v = formesCompletes();
+    ASSERT_TRUE(v);
+    EXPECT_TRUE(dialogues.appels.empty());
+    EXPECT_EQ(v->size(), QSize(590, 636));
+    const auto& pleins = v->motsPleins();
+    ASSERT_GT(pleins.size(), 100u);
+    EXPECT_GT(v->motsOutils().size(), 10u);
+    for (std::size_t i = 1; i < pleins.size(); ++i) ASSERT_LE(pleins[i - 1].formeComplete, pleins[i].formeComplete);
+    EXPECT_EQ(v->etiquetteTri(1), 1);
+    EXPECT_EQ(v->colonneTri(), 0);
+    GrilleDictionnaire* g = findControl<GrilleDictionnaire>(v, "StringGrid2");
+    EXPECT_EQ(g->nombreLignes(), static_cast<int>(pleins.size()) + 1);
+    EXPECT_EQ(g->cellule(0, 0), u8("  Forme complète"));
+    EXPECT_EQ(g->cellule(3, 0), u8("  Forme Réduite"));
+    EXPECT_EQ(g->cellule(0, 1), QStringLiteral("     ") + fromCp1252(pleins[0].formeComplete));
+    EXPECT_EQ(g->cellule(2, 1), QStringLiteral("     ") + fromCp1252(pleins[0].libelleCategorie));
+    EXPECT_EQ(findControl<GrilleDictionnaire>(v, "StringGrid1")->cellule(3, 0), u8("  Forme réduite"));
+    EXPECT_TRUE(findControl<QTextEdit>(v, "RichEdit1")->toPlainText().contains(
+        u8("Double-cliquez sur une forme pour visualiser les unités de contexte .")));
+    saveScreenshot("rirazuz_formes_completes.png", v);
+}
+
+TEST_F(Dictionnaires, TrisEtRecherche) {
+    lancer();
+    TForm3* v = formesCompletes();
+    ASSERT_TRUE(v);
+    v->BitBtn2Click();  // by count: the tag goes from 0 to 1, ascending
+    auto effectifs = [v] {
+        std::vector<int> e;
+        for (const auto& x : v->motsPleins()) e.push_back(std::stoi(x.effectif));
+        return e;
+    };
+    auto e = effectifs();
+    EXPECT_TRUE(std::is_sorted(e.begin(), e.end()));
+    EXPECT_EQ(v->etiquetteTri(2), 1);
+    EXPECT_EQ(v->colonneTri(), 1);
+    const std::string premiere = v->motsPleins().front().formeComplete;
+    v->BitBtn2Click();  // descending; equal counts come out reversed
+    e = effectifs();
+    EXPECT_TRUE(std::is_sorted(e.rbegin(), e.rend()));
+    EXPECT_EQ(v->etiquetteTri(2), 0);
+    EXPECT_EQ(v->motsPleins().back().formeComplete, premiere);
+    // Typing re-sorts by complete form and selects the first form not less
+    // than the text; a text past every form selects the last row.
+    auto* edit = findControl<QLineEdit>(v, "Edit3");
+    v->Edit3Enter();
+    edit->setText(QStringLiteral("mai"));
+    EXPECT_EQ(v->colonneTri(), 0);
+    EXPECT_EQ(v->etiquetteTri(1), 1);
+    const int r = v->grilleAffichee()->ligneCourante();
+    ASSERT_GE(r, 1);
+    const auto& l = v->motsPleins();
+    EXPECT_GE(l[static_cast<std::size_t>(r - 1)].formeComplete, "mai");
+    if (r > 1) {
+        EXPECT_LT(l[static_cast<std::size_t>(r - 2)].formeComplete, "mai");
+    }
+    edit->setText(QStringLiteral("\xff\xff"));
+    EXPECT_EQ(v->grilleAffichee()->ligneCourante(), static_cast<int>(l.size()));
+    v->Edit3Exit();
+    // Selecting a row while the search box is left writes its form there.
+    v->grilleAffichee()->choisir(0, 3);
+    EXPECT_EQ(edit->text(), fromCp1252(l[2].formeComplete));
+    // Changing tab sorts the other list by complete form.
+    findControl<QTabWidget>(v, "TabbedNotebook1")->setCurrentIndex(1);
+    EXPECT_EQ(v->page(), 1);
+    const auto& o = v->motsOutils();
+    for (std::size_t i = 1; i < o.size(); ++i) ASSERT_LE(o[i - 1].formeComplete, o[i].formeComplete);
+}
+
+TEST_F(Dictionnaires, ConcordanceSurLeCorpusEnColonnesEtEnLignes) {
+    lancer();
+    TForm3* v = formesCompletes();
+    ASSERT_TRUE(v);
+    choisirForme(v, "linux");
+    v->StringGrid2DblClick();
+    auto* pane = findControl<QTextEdit>(v, "RichEdit1");
+    const QString texte = pane->toPlainText();
+    EXPECT_TRUE(texte.startsWith(u8("uce n°")));
+    EXPECT_EQ(findControl<QLineEdit>(v, "Edit1")->text(), u8("\"linux\""));
+    EXPECT_GE(findControl<QLineEdit>(v, "Edit2")->x(), 50);
+    // Every line the same width; the form red.
+    const QStringList lignes = texte.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GT(lignes.size(), 5);
+    for (const QString& l : lignes) EXPECT_EQ(l.size(), lignes[0].size());
+    EXPECT_EQ(couleurA(pane, static_cast<int>(lignes[0].indexOf(u8("linux")))), QColor(255, 0, 0));
+    EXPECT_FALSE(v->progres()->isVisible());
+    EXPECT_EQ(v->progres()->texteTotal(), u8(session->traitement->totalUce).trimmed());
+    saveScreenshot("rirazuz_concordance_colonnes.png", v);
+
+    v->EnLigneUCE1Click();
+    EXPECT_TRUE(v->modeEnLigne());
+    choisirForme(v, "linux");
+    v->StringGrid2DblClick();
+    const QString enLignes = pane->toPlainText();
+    EXPECT_TRUE(enLignes.startsWith(u8("uci n°")));
+    EXPECT_EQ(couleurA(pane, 0), QColor(80, 191, 64));
+    EXPECT_FALSE(enLignes.contains(QLatin1Char('#')));
+    EXPECT_EQ(v->progres()->texteTrouvees().toInt(), enLignes.count(u8("uce n°")));
+    EXPECT_EQ(v->progres()->texteTestees().toInt(), static_cast<int>(session->traitement->corpus->nombreUce()));
+    saveScreenshot("rirazuz_concordance_lignes.png", v);
+
+    // The count and category columns give no concordance on a double click.
+    v->grilleAffichee()->choisir(1, 2);
+    v->StringGrid2DblClick();
+    EXPECT_EQ(pane->toPlainText(), enLignes);
+}
+
+TEST_F(Dictionnaires, ConcordanceDuFichierDesUnitesEtExport) {
+    lancer();
+    TForm3* v = formesCompletes();
+    ASSERT_TRUE(v);
+    choisirForme(v, "linux");
+    v->StringGrid2KeyPress();  // Enter: from the unit file, in columns
+    auto* pane = findControl<QTextEdit>(v, "RichEdit1");
+    EXPECT_TRUE(pane->toPlainText().startsWith(u8("UCE n°")));
+    ASSERT_FALSE(v->unitesTrouvees().empty());
+    const std::size_t trouvees = v->unitesTrouvees().size();
+
+    // The export writes one "****" line per u.c.i. and the units' texts.
+    const std::string fichier = tmp.path("export.txt");
+    dialogues.choisirFichier(u8(fichier));
+    v->Exporterleconcordancier1Click();
+    const std::string octets = lire(fichier);
+    EXPECT_EQ(octets.substr(0, 5), "**** ");
+    std::size_t dollars = 0;
+    for (std::size_t p = octets.find("$\n"); p != std::string::npos; p = octets.find("$\n", p + 1)) ++dollars;
+    EXPECT_EQ(dollars, trouvees);
+    EXPECT_EQ(octets.find('#'), std::string::npos);
+
+    // A failed write keeps the earlier file and says so.
+    fsx::testing::fail_nth_replace(1);
+    dialogues.choisirFichier(u8(fichier));
+    dialogues.effacer();
+    v->Exporterleconcordancier1Click();
+    fsx::testing::fail_nth_replace(0);
+    ASSERT_EQ(dialogues.appels.size(), 2u);  // the file dialog, then the message
+    EXPECT_EQ(dialogues.appels[1].titre, u8("Erreur fichier "));
+    EXPECT_EQ(lire(fichier), octets);
+
+    // Without the unit file: the message, and the chosen file is not touched.
+    std::filesystem::remove(corpus + "&&_0/D1_UCE.121");
+    dialogues.effacer();
+    dialogues.choisirFichier(u8(fichier));
+    v->Exporterleconcordancier1Click();
+    EXPECT_TRUE(dialogues.messages().last().startsWith(u8("Pour accéder aux concordances")));
+    EXPECT_EQ(lire(fichier), octets);
+    QApplication::processEvents();
+    EXPECT_FALSE(v->isVisible());
+}
+
+TEST_F(Dictionnaires, ConcordanceMultipleEtZoom) {
+    lancer();
+    TForm3* v = formesCompletes();
+    ASSERT_TRUE(v);
+    v->ConcordanceMultiple1Click();
+    EXPECT_TRUE(v->modeMultiple());
+    auto* selection = findControl<QTableWidget>(v, "StringGrid3");
+    EXPECT_EQ(selection->rowCount(), 1);
+    choisirForme(v, "linux");
+    v->StringGrid2DblClick();
+    v->StringGrid2DblClick();  // twice: one entry
+    choisirForme(v, "debian");
+    v->StringGrid2DblClick();
+    ASSERT_EQ(selection->rowCount(), 3);
+    EXPECT_EQ(selection->item(0, 0)->text(), u8("     linux"));
+    EXPECT_TRUE(selection->item(2, 0)->text().isEmpty());
+    findControl<QRadioButton>(v, "et")->setChecked(true);
+    v->Button1Click();
+    EXPECT_EQ(findControl<QLineEdit>(v, "Edit1")->text(), u8("\"linux\" et \"debian\""));
+    auto* pane = findControl<QTextEdit>(v, "RichEdit1");
+    const QString texte = pane->toPlainText();
+    ASSERT_TRUE(texte.startsWith(u8("uci n°")));
+    // Every unit shown holds both forms.
+    const QStringList lignes = texte.split(QLatin1Char('\n'));
+    for (int i = 0; i + 1 < lignes.size(); ++i)
+        if (lignes[i].startsWith(u8("uce n°"))) {
+            EXPECT_TRUE(lignes[i + 1].contains(u8("linux")) || lignes[i + 1].contains(u8("Linux")));
+            EXPECT_TRUE(lignes[i + 1].contains(u8("debian")) || lignes[i + 1].contains(u8("Debian")));
+        }
+    saveScreenshot("rirazuz_concordance_multiple.png", v);
+
+    // The zoom copies the pane under three title lines; the clipboard keeps it.
+    v->LoupeClick();
+    TZoom* z = v->zoom();
+    ASSERT_TRUE(z);
+    EXPECT_TRUE(z->isVisible());
+    EXPECT_EQ(z->code(), 3);
+    EXPECT_EQ(z->texte()->toPlainText(), texte);
+    const QStringList titre = z->titre()->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(titre.size(), 3);
+    EXPECT_EQ(titre[0], session->legende);
+    EXPECT_EQ(titre[1], u8("Concordancier des formes :"));
+    EXPECT_EQ(titre[2], u8("\"linux\" et \"debian\""));
+    EXPECT_EQ(QApplication::clipboard()->text(), texte);
+    saveScreenshot("rirazuz_zoom.png", z);
+
+    // Removing an entry, "&Raz", an empty query.
+    selection->setCurrentCell(0, 0);
+    v->StringGrid3DblClick();
+    EXPECT_EQ(selection->rowCount(), 2);
+    selection->setCurrentCell(1, 0);
+    v->StringGrid3DblClick();  // the empty last row: nothing
+    EXPECT_EQ(selection->rowCount(), 2);
+    v->Button2Click();
+    EXPECT_EQ(selection->rowCount(), 1);
+    v->Button1Click();
+    EXPECT_TRUE(pane->toPlainText().isEmpty());
+    // Leaving the multiple mode puts the category column back.
+    v->EnColonne1Click();
+    EXPECT_FALSE(v->modeMultiple());
+    EXPECT_EQ(v->grilleAffichee()->cellule(2, 0), u8("  Catégorie grammaticale"));
+}
+
+TEST_F(Dictionnaires, ArchiveDesConcordances) {
+    lancer();
+    TForm3* v = formesCompletes();
+    ASSERT_TRUE(v);
+    choisirForme(v, "linux");
+    v->StringGrid2DblClick();
+    v->Envoyerverslarchiveconcordance1Click();
+    v->Envoyerverslarchiveconcordance1Click();
+    const std::string chemin = cheminArchiveConcordance(*session->traitement);
+    ASSERT_TRUE(std::filesystem::exists(chemin));
+    archive::Document doc(chemin);
+    ASSERT_TRUE(doc.open());
+    std::string tout;
+    for (const auto& p : doc.paragraphs())
+        for (const auto& r : p.runs) tout += r.text + "|";
+    std::size_t titres = 0;
+    for (std::size_t p = tout.find("Concordancier de la forme :\"linux\""); p != std::string::npos;
+         p = tout.find("Concordancier de la forme :\"linux\"", p + 1))
+        ++titres;
+    EXPECT_EQ(titres, 2u);
+    // A write that fails is reported and keeps the archive.
+    const std::string avant = lire(chemin);
+    fsx::testing::fail_nth_replace(1);
+    dialogues.effacer();
+    v->Envoyerverslarchiveconcordance1Click();
+    fsx::testing::fail_nth_replace(0);
+    ASSERT_EQ(dialogues.appels.size(), 1u);
+    EXPECT_EQ(dialogues.appels[0].titre, u8("Erreur fichier "));
+    EXPECT_EQ(lire(chemin), avant);
+}
+
+TEST_F(Dictionnaires, SansFichierDesUnitesLeDictionnaireReste) {
+    std::filesystem::remove(corpus + "&&_0/D1_UCE.121");
+    lancer();
+    dialogues.effacer();
+    TForm3* v = formesCompletes();
+    ASSERT_TRUE(v);
+    ASSERT_FALSE(dialogues.appels.empty());
+    EXPECT_TRUE(dialogues.messages().last().startsWith(u8("Pour accéder aux concordances")));
+    EXPECT_EQ(dialogues.appels.back().titre, u8("Problème fichier"));
+    EXPECT_GT(v->motsPleins().size(), 100u);
+    // No corpus in memory: a double click says so and selects nothing.
+    dialogues.effacer();
+    choisirForme(v, "linux");
+    v->StringGrid2DblClick();
+    EXPECT_TRUE(findControl<QTextEdit>(v, "RichEdit1")->toPlainText().isEmpty());
+    EXPECT_EQ(dialogues.appels.size(), 1u);
+}
+
+TEST_F(Dictionnaires, SansDictionnaireLaFenetreSeFermeEnLeDisant) {
+    lancer();
+    std::filesystem::remove(corpus + "A2_DICO");
+    dialogues.effacer();
+    fenetre->FormesComplte1Click();
+    QApplication::processEvents();
+    TVue* v = fenetre->vue(Commande::FormesCompletes);
+    EXPECT_TRUE(!v || !v->isVisible());
+    ASSERT_FALSE(dialogues.appels.empty());
+    EXPECT_EQ(dialogues.appels.back().titre, u8("Problème fichier"));
+    EXPECT_TRUE(dialogues.messages().last().contains(u8("A2_DICO")));
+}
+
+// ------------------------------------------------------ reduced forms
+
+class FormesReduites : public Dictionnaires {
+protected:
+    TForm4* ouvrirVue() {
+        fenetre->FormesRduites1Click();
+        QApplication::processEvents();
+        auto* v = qobject_cast<TForm4*>(fenetre->vue(Commande::FormesReduites));
+        return v && v->isVisible() ? v : nullptr;
+    }
+    static void choisirReduite(TForm4* v, const std::string& forme) {
+        const auto& l = v->page() == 0 ? v->motsPleins() : v->motsOutils();
+        for (std::size_t i = 0; i < l.size(); ++i)
+            if (l[i].formeReduite == forme) {
+                v->grilleAffichee()->choisir(0, static_cast<int>(i) + 1);
+                return;
+            }
+        ADD_FAILURE() << "no reduced form " << forme;
+    }
+};
+
+TEST_F(FormesReduites, OuvertureTrisEtRecherche) {
+    lancer();
+    TForm4* v = ouvrirVue();
+    ASSERT_TRUE(v);
+    EXPECT_TRUE(dialogues.appels.empty());
+    const auto& l = v->motsPleins();
+    ASSERT_GT(l.size(), 100u);
+    for (std::size_t i = 1; i < l.size(); ++i) ASSERT_LE(l[i - 1].formeReduite, l[i].formeReduite);
+    GrilleDictionnaire* g = findControl<GrilleDictionnaire>(v, "StringGrid6");
+    EXPECT_EQ(g->cellule(0, 0), u8("Forme réduite"));
+    EXPECT_EQ(g->cellule(2, 0), u8("Catégorie"));
+    EXPECT_EQ(g->cellule(0, 1), QStringLiteral("     ") + fromCp1252(l[0].formeReduite));
+    EXPECT_TRUE(findControl<QTextEdit>(v, "RichEdit1")->toPlainText().contains(
+        u8("Pour obtenir le concordancier d'une forme double-cliquez dessus .")));
+    saveScreenshot("rirazuz_formes_reduites.png", v);
+    // The first sort by count is descending, the second ascending.
+    v->BitBtn2Click();
+    std::vector<int> e;
+    for (const auto& x : l) e.push_back(std::stoi(x.effectif));
+    EXPECT_TRUE(std::is_sorted(e.rbegin(), e.rend()));
+    v->BitBtn2Click();
+    e.clear();
+    for (const auto& x : l) e.push_back(std::stoi(x.effectif));
+    EXPECT_TRUE(std::is_sorted(e.begin(), e.end()));
+    // Typing re-sorts by reduced form, ascending, and selects.
+    v->Edit4Enter();
+    findControl<QLineEdit>(v, "Edit4")->setText(QStringLiteral("ma"));
+    EXPECT_EQ(v->colonneTri(), 0);
+    const int r = v->grilleAffichee()->ligneCourante();
+    ASSERT_GE(r, 1);
+    EXPECT_GE(l[static_cast<std::size_t>(r - 1)].formeReduite, "ma");
+    if (r > 1) {
+        EXPECT_LT(l[static_cast<std::size_t>(r - 2)].formeReduite, "ma");
+    }
+    findControl<QLineEdit>(v, "Edit4")->setText(QString());
+    EXPECT_EQ(v->grilleAffichee()->ligneCourante(), 1);
+    v->Edit4Exit();
+    findControl<QTabWidget>(v, "TabbedNotebook2")->setCurrentIndex(1);
+    const auto& o = v->motsOutils();
+    for (std::size_t i = 1; i < o.size(); ++i) ASSERT_LE(o[i - 1].formeReduite, o[i].formeReduite);
+}
+
+TEST_F(FormesReduites, ConcordancesSimpleEtMultiple) {
+    lancer();
+    TForm4* v = ouvrirVue();
+    ASSERT_TRUE(v);
+    choisirReduite(v, "linux");
+    v->StringGrid6DblClick();
+    auto* pane = findControl<QTextEdit>(v, "RichEdit1");
+    EXPECT_TRUE(pane->toPlainText().startsWith(u8("uce n°")));
+    EXPECT_EQ(findControl<QLineEdit>(v, "Edit2")->text(), u8("\"linux\""));
+    saveScreenshot("rirazuz_formes_reduites_concordance.png", v);
+
+    v->ConcordanceMultiple1Click();
+    auto* selection = findControl<QTableWidget>(v, "StringGrid3");
+    choisirReduite(v, "linux");
+    v->StringGrid6DblClick();
+    v->StringGrid6DblClick();  // twice: one entry
+    choisirReduite(v, "paquet+");
+    v->StringGrid6DblClick();
+    ASSERT_EQ(selection->rowCount(), 3);
+    EXPECT_EQ(selection->item(1, 0)->text(), u8("     paquet+ "));
+    findControl<QRadioButton>(v, "et")->setChecked(true);
+    v->Button1Click();
+    EXPECT_EQ(findControl<QLineEdit>(v, "Edit2")->text(), u8("\"linux\" et \"paquet+\""));
+    EXPECT_TRUE(pane->toPlainText().startsWith(u8("uci n°")));
+    saveScreenshot("rirazuz_formes_reduites_multiple.png", v);
+    v->LoupeClick();
+    ASSERT_TRUE(v->zoom());
+    EXPECT_EQ(v->zoom()->code(), 4);
+    v->Button2Click();
+    EXPECT_EQ(selection->rowCount(), 1);
+    v->EnLigneUCE1Click();
+    EXPECT_FALSE(v->modeMultiple());
+    EXPECT_EQ(v->grilleAffichee()->cellule(2, 0), u8("Catégorie"));
+    EXPECT_EQ(v->grilleAffichee()->model()->columnCount(), 3);
+}
+
+TEST_F(FormesReduites, ImpressionEtEnregistrementParLesDialoguesDesTables) {
+    lancer();
+    TForm4* v = ouvrirVue();
+    ASSERT_TRUE(v);
+    // Printing 70 forms: the header and 70 rows on one page.
+    v->Imprimer1Click();
+    ASSERT_TRUE(session->impdic);
+    EXPECT_TRUE(session->impdic->isVisible());
+    session->impdic->champ()->setText(QStringLiteral("70"));
+    const std::string pdf = tmp.path("reduites.pdf");
+    dialogues.choisirFichier(u8(pdf));
+    session->impdic->Button1Click();
+    const std::string octets = lire(pdf);
+    EXPECT_EQ(octets.substr(0, 5), "%PDF-");
+    EXPECT_NE(octets.find("/Count 1"), std::string::npos);
+    // Saving the first 3 forms of the grid shown.
+    v->Enregistrersous1Click();
+    ASSERT_TRUE(session->exp);
+    session->exp->champ()->setText(QStringLiteral("3"));
+    const std::string txt = tmp.path("reduites.txt");
+    dialogues.choisirFichier(u8(txt));
+    session->exp->Button1Click();
+    const std::string texte = lire(txt);
+    const auto& l = v->motsPleins();
+    EXPECT_EQ(texte.substr(0, texte.find("\r\n")),
+              "     " + l[0].formeReduite + "\t" + rirazuz::celluleEffectif(l[0].effectif) + "\t     " + l[0].libelleCategorie + "\t");
+    std::size_t lignes = 0;
+    for (std::size_t p = texte.find("\r\n"); p != std::string::npos; p = texte.find("\r\n", p + 1)) ++lignes;
+    EXPECT_EQ(lignes, 3u);
+}
+
+TEST_F(FormesReduites, SansDictionnaireReduitLaFenetreSeFerme) {
+    lancer();
+    std::filesystem::remove(corpus + "A3_DICB");
+    dialogues.effacer();
+    fenetre->FormesRduites1Click();
+    QApplication::processEvents();
+    TVue* v = fenetre->vue(Commande::FormesReduites);
+    EXPECT_TRUE(!v || !v->isVisible());
+    ASSERT_FALSE(dialogues.appels.empty());
+    EXPECT_TRUE(dialogues.messages().last().contains(u8("A3_DICB")));
+}
+
+// ------------------------------------------------------------------ printing
+
+// The texts of the first page drawn at that y.
+std::vector<QString> textesA(const EnregistreurDessin& d, double y) {
+    std::vector<QString> r;
+    for (const auto& t : d.textes()) {
+        if (t.texte == QStringLiteral("Page 1")) break;
+        if (std::abs(t.rect.top() - y) < 0.5) r.push_back(t.texte);
+    }
+    return r;
+}
+
+TEST(ImpressionTableaux, PagesTitresEtCadres) {
+    // A page of 2880 x 3969 pixels: design units are pixels.
+    const QSize page(2880, 3969);
+    const auto cellule = [](int c, int r) {
+        return r == 0 ? QStringLiteral("T%1").arg(c) : QStringLiteral("%1.%2").arg(r).arg(c);
+    };
+    struct Cas {
+        int n;
+        int pages;
+        int lignesPremierePage;
+    };
+    const Cas cas[] = {{10, 1, 9}, {1, 1, 0}, {71, 1, 70}, {72, 2, 70}, {0, 0, 0}, {-3, 0, 0}};
+    for (const Cas& c : cas) {
+        EnregistreurDessin d(page);
+        int nouvelles = 0;
+        int pages = 0;
+        {
+            QPainter p(&d);
+            pages = DessinerTableau(p, page, miseEnPageFormesCompletes(false), cellule, c.n, [&] {
+                ++nouvelles;
+                return true;
+            });
+        }
+        EXPECT_EQ(pages, c.pages) << c.n;
+        EXPECT_EQ(nouvelles, std::max(0, c.pages - 1)) << c.n;
+        if (c.pages == 0) {
+            EXPECT_TRUE(d.traces.empty());
+            continue;
+        }
+        const auto* titre = d.texte(u8("Dictionnaire des formes complètes (mots pleins)"));
+        ASSERT_TRUE(titre);
+        EXPECT_EQ(titre->stylo, QColor(Qt::red));
+        EXPECT_TRUE(titre->police.bold());
+        EXPECT_EQ(titre->rect.topLeft(), QPointF(1000, 180));
+        EXPECT_EQ(textesA(d, 290), (std::vector<QString>{"T0", "T1", "T2", "T3"}));
+        EXPECT_EQ(textesA(d, 370).size(), c.lignesPremierePage > 0 ? 4u : 0u);
+        // The frame's bottom follows the rows of the page.
+        const double bas = 400 + 50 * c.lignesPremierePage;
+        bool ligneDuBas = false;
+        for (const auto& l : d.de(TraceDessin::Genre::Ligne))
+            if (l.ligne.y1() == bas && l.ligne.y2() == bas && l.ligne.x1() == 380 && l.ligne.x2() == 2500)
+                ligneDuBas = true;
+        EXPECT_TRUE(ligneDuBas) << c.n;
+        ASSERT_TRUE(d.texte(QStringLiteral("Page 1")));
+        EXPECT_EQ(d.texte(QStringLiteral("Page 1"))->rect.topLeft(), QPointF(1500, 3910));
+        if (c.pages == 2) {
+            ASSERT_TRUE(d.texte(QStringLiteral("Page 2")));
+            ASSERT_TRUE(d.texte(QStringLiteral("71.0")));
+            // The later titles are black and regular.
+            int titres = 0;
+            for (const auto& t : d.textes())
+                if (t.texte == titre->texte && ++titres == 2) {
+                    EXPECT_EQ(t.stylo, QColor(Qt::black));
+                    EXPECT_FALSE(t.police.bold());
+                }
+            EXPECT_EQ(titres, 2);
+        }
+    }
+}
+
+TEST(ImpressionTableaux, ColonnesDesQuatreTables) {
+    const QSize page(2880, 3969);
+    const auto cellule = [](int c, int r) { return QStringLiteral("%1.%2").arg(r).arg(c); };
+    struct Cas {
+        MiseEnPageImpression mise;
+        std::vector<double> xEntete;
+        std::vector<double> xLigne;
+    };
+    const Cas cas[] = {
+        {miseEnPageFormesCompletes(true), {400, 900, 1200, 2000}, {400, 900, 1200, 2000}},
+        {miseEnPageFormesReduites(false), {400, 920, 1220}, {400, 920, 1220}},
+        {miseEnPagePresences(u8("P")), {400, 900, 1100, 1300, 1500, 1800}, {400, 900, 1100, 1300, 1500, 1800}},
+        {miseEnPageAbsences(u8("A")), {400, 900, 1100, 1300, 1510, 1800}, {400, 900, 1100, 1300, 1500, 1800}},
+    };
+    for (const Cas& c : cas) {
+        EnregistreurDessin d(page);
+        {
+            QPainter p(&d);
+            DessinerTableau(p, page, c.mise, cellule, 3, {});
+        }
+        std::vector<double> entete, ligne;
+        for (const auto& t : d.textes()) {
+            if (t.rect.top() == 290) entete.push_back(t.rect.left());
+            if (t.rect.top() == 370) ligne.push_back(t.rect.left());
+        }
+        EXPECT_EQ(entete, c.xEntete) << c.mise.titre.toStdString();
+        EXPECT_EQ(ligne, c.xLigne) << c.mise.titre.toStdString();
+    }
+}
+
+TEST_F(Dictionnaires, ImpressionEnPdf) {
+    lancer();
+    TForm3* v = formesCompletes();
+    ASSERT_TRUE(v);
+    const std::string pdf = tmp.path("dictionnaire.pdf");
+    dialogues.choisirFichier(u8(pdf));
+    v->ImprimerFormesCompletes(72);
+    const std::string octets = lire(pdf);
+    ASSERT_GT(octets.size(), 100u);
+    EXPECT_EQ(octets.substr(0, 5), "%PDF-");
+    std::size_t pages = 0;
+    for (std::size_t p = octets.find("/Type /Page\n"); p != std::string::npos; p = octets.find("/Type /Page\n", p + 1))
+        ++pages;
+    if (pages == 0)
+        for (std::size_t p = octets.find("/Type /Page"); p != std::string::npos; p = octets.find("/Type /Page", p + 1))
+            if (octets.compare(p, 12, "/Type /Pages") != 0) ++pages;
+    EXPECT_EQ(pages, 2u);
+    // Cancelling the file dialog prints nothing.
+    std::filesystem::remove(pdf);
+    v->ImprimerFormesCompletes(10);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+}  // namespace

@@ -1,0 +1,418 @@
+// The synthesis page of the main window on the real result folders (double
+// and simple classifications, cross-sort): the tree's places, the leaf pies,
+// the forms of each class, the class lines; the drawings recorded (tree,
+// bar, small map, printed page); the printed page in a PDF, which leaves
+// the screen as it was.
+#include "viewer_testing.h"
+
+#include "class_colours.h"
+#include "recording_painter.h"
+#include "synthesis_drawing.h"
+#include "synthesis_page.h"
+
+#include "platform/files.h"
+#include "text_lines.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QTableWidget>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using rirazuz::Genre;
+using G = TraceDessin::Genre;
+
+class Synthese : public Visionneuse {
+protected:
+    PageSynthese& page() const { return *fenetre->synthese(); }
+    void ouvrirTraitement(const char* id, const char* code) {
+        init(id, code);
+        demarrer();
+        ouvrir();
+        QApplication::processEvents();
+    }
+    QTableWidget* grille(const QString& nom) const { return fenetre->findChild<QTableWidget*>(nom); }
+    QStringList colonneGrille(const QString& nom, int col) const {
+        QStringList l;
+        const QTableWidget* g = grille(nom);
+        for (int r = 0; g && r < g->rowCount(); ++r) l << (g->item(r, col) ? g->item(r, col)->text() : QString());
+        return l;
+    }
+};
+
+// The top of a recorded text (texts are placed by their top-left corner).
+int haut(const TraceDessin& t) { return static_cast<int>(t.rect.top()) - QFontMetrics(t.police).ascent(); }
+
+std::vector<std::pair<int, int>> placesFeuilles(const PageSynthese& p) {
+    std::vector<std::pair<int, int>> v;
+    for (const FeuilleDessin& f : p.feuilles()) v.emplace_back(f.x, f.classe);
+    return v;
+}
+
+// ---------------------------------------------------------------- the page of each kind
+
+TEST_F(Synthese, DoubleClassification) {
+    ouvrirTraitement("121", "d");
+    EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join("|").toStdString();
+    // Thirteen rows, leaves in tree order; adjacent leaves 6 and 4 a step apart.
+    ASSERT_EQ(page().lignesArbre().size(), 13u);
+    EXPECT_EQ(page().pasArbre(), 65);
+    EXPECT_EQ(page().Image1()->width(), 16 * 65 + 5);
+    EXPECT_EQ(placesFeuilles(page()), (std::vector<std::pair<int, int>>{
+                                          {70, 1}, {200, 3}, {330, 2}, {460, 5}, {655, 7}, {785, 6}, {915, 4}}));
+    for (const FeuilleDessin& f : page().feuilles()) EXPECT_EQ(f.y, 90 + 55);
+    ASSERT_TRUE(page().geometrie().ordonneeRacine);
+    EXPECT_EQ(*page().geometrie().ordonneeRacine, 110 - 68);
+    EXPECT_EQ(page().texteClassees(), QStringLiteral("68.96%"));
+    EXPECT_EQ(page().pourcentagesClasses(), (std::vector<int>{14, 11, 18, 16, 10, 24, 7}));
+
+    // A forms grid per class under its leaf, by decreasing khi2.
+    for (int c = 1; c <= 7; ++c) {
+        QTableWidget* g = grille(QStringLiteral("pres%1").arg(c));
+        ASSERT_NE(g, nullptr) << c;
+        EXPECT_EQ(g->rowCount(), 23);
+        EXPECT_EQ(g->height(), 350);
+        EXPECT_TRUE(g->isVisible());
+        EXPECT_FALSE(grille(QStringLiteral("cle%1").arg(c))->isVisible());
+        const QStringList khi2 = colonneGrille(QStringLiteral("pres%1").arg(c), 1);
+        EXPECT_EQ(khi2.front(), QStringLiteral(" Khi2"));
+        for (int r = 2; r < khi2.size() && !khi2[r].isEmpty(); ++r)
+            EXPECT_GE(khi2[r - 1].toDouble(), khi2[r].toDouble()) << c << " row " << r;
+    }
+    for (const FeuilleDessin& f : page().feuilles())
+        EXPECT_EQ(grille(QStringLiteral("pres%1").arg(f.classe))->x(), f.x - 65);
+    EXPECT_EQ(fenetre->findChild<QLineEdit*>(QStringLiteral("ents13"))->text(),
+              QStringLiteral("  Formes               Khi2"));
+
+    // The class lines.
+    auto* liste = fenetre->findChild<QListWidget*>(QStringLiteral("Listeclasses"));
+    ASSERT_EQ(liste->count(), 7);
+    EXPECT_EQ(liste->item(0)->text().toStdString(), "Classe  1      65 u.c.e.14%");
+    EXPECT_EQ(liste->item(5)->text().toStdString(), "Classe  6    120 u.c.e.24%");
+    EXPECT_EQ(findControl<QLabel>(fenetre.get(), "l2")->text().toStdString(), "Classe  2      54 u.c.e.11%");
+
+    // The small factor map: one curve per class.
+    EXPECT_EQ(page().miniature().nombreEnveloppes, 7);
+    EXPECT_FALSE(findControl<QLabel>(fenetre.get(), "afc")->pixmap().isNull());
+    saveScreenshot("rirazuz_synthesis_double.png", fenetre.get());
+}
+
+TEST_F(Synthese, SimpleClassification) {
+    ouvrirTraitement("111", "s");
+    EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join("|").toStdString();
+    ASSERT_EQ(page().lignesArbre().size(), 7u);
+    EXPECT_EQ(page().pasArbre(), 65);
+    // (7 + 1) x 65 = 520 < 654: the tree is centred.
+    EXPECT_EQ(page().Image1()->width(), 10 * 65 + 67);
+    EXPECT_EQ(placesFeuilles(page()).size(), 4u);
+    EXPECT_EQ(page().feuilles().front().x, 65 + 67);
+    EXPECT_EQ(page().miniature().nombreEnveloppes, 4);
+    saveScreenshot("rirazuz_synthesis_simple.png", fenetre.get());
+}
+
+TEST_F(Synthese, CrossSort) {
+    ouvrirTraitement("*doc_", "v");
+    EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join("|").toStdString();
+    ASSERT_EQ(page().lignesArbre().size(), 9u);
+    // Leaves named by the rank of their modality: faq 3, reference 5,
+    // aptitude 1, devref 2, guide 4.
+    std::vector<int> classes;
+    for (const FeuilleDessin& f : page().feuilles()) classes.push_back(f.classe);
+    EXPECT_EQ(classes, (std::vector<int>{3, 5, 1, 2, 4}));
+    for (const FeuilleDessin& f : page().feuilles()) EXPECT_EQ(f.y, 91 + 55);
+    QTableWidget* g = grille(QStringLiteral("pres1"));
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->rowCount(), 16);
+    EXPECT_EQ(g->height(), 245);
+    EXPECT_EQ(findControl<QLabel>(fenetre.get(), "labdess")->text(),
+              QStringLiteral("Croisement de la variable $doc_ avec le corpus"));
+    EXPECT_TRUE(findControl<QLabel>(fenetre.get(), "labcah")->isVisible());
+    saveScreenshot("rirazuz_synthesis_cross.png", fenetre.get());
+
+    // Opening another treatment replaces the page's controls.
+    liste()->show();
+    ouvrirTraitement("121", "d");
+    EXPECT_EQ(fenetre->findChildren<QLabel*>(QStringLiteral("labdess")).size(), 0);
+    EXPECT_EQ(fenetre->findChildren<QTableWidget*>(QStringLiteral("pres1")).size(), 1);
+}
+
+TEST_F(Synthese, MissingDendrogramKeepsTheRest) {
+    std::filesystem::remove(corpus + "&&_0/C_Dendro.121");
+    ouvrirTraitement("121", "d");
+    EXPECT_TRUE(page().lignesArbre().empty());
+    EXPECT_TRUE(page().feuilles().empty());
+    EXPECT_FALSE(page().Image1()->isVisible());
+    EXPECT_EQ(fenetre->findChild<QListWidget*>(QStringLiteral("Listeclasses"))->count(), 7);
+    EXPECT_EQ(page().texteClassees(), QStringLiteral("68.96%"));
+}
+
+TEST_F(Synthese, UnreadableListingIsSaid) {
+    // A listing cut inside its tables.
+    const std::string f = corpus + "&&_0/C3_AFC.121";
+    const std::string octets = *rirazuz::readBytes(f);
+    std::ofstream(f, std::ios::binary | std::ios::trunc)
+        << octets.substr(0, octets.find(" Tableau des contributions des lignes"));
+    ouvrirTraitement("121", "d");
+    ASSERT_EQ(dialogues.appels.size(), 1u);
+    EXPECT_EQ(dialogues.appels[0].titre, QStringLiteral("Erreur fichier"));
+    EXPECT_TRUE(dialogues.appels[0].texte.startsWith(QStringLiteral("Fichier d'Afc illisible")));
+    EXPECT_EQ(page().miniature().nombreEnveloppes, 0);
+}
+
+// ---------------------------------------------------------------- recorded drawings
+
+ClassesDessin deuxClasses() {
+    ClassesDessin c;
+    c.totalUce = 200;
+    c.uceClassees = 100;
+    c.classes = {{1, 30, couleurDeClasse(1), 30, {{QStringLiteral("alpha"), QStringLiteral("12.50")}}},
+                 {2, 70, couleurDeClasse(2), 70, {}}};
+    return c;
+}
+
+std::vector<QLineF> lignes(const EnregistreurDessin& d, const QColor& c) {
+    std::vector<QLineF> v;
+    for (const TraceDessin& t : d.de(G::Ligne))
+        if (t.stylo == c) v.push_back(t.ligne);
+    return v;
+}
+
+TEST(SyntheseDessin, TreeOfTwoClasses) {
+    const std::string d = "\r\n\r\n" + std::string(17, ' ') + "----|\r\n  \r\n Cl. 1 (  00uce) |" +
+                          std::string(48, '-') + "+\r\n" + std::string(66, ' ') + "+\r\n Cl. 2 (  00uce) |" +
+                          std::string(48, '-') + "+\r\n\r\n";
+    const auto t = rirazuz::LireDendrogramme(d, Genre::Variable, rirazuz::RegleArbre::Ecran);
+    const auto g = rirazuz::placerArbre(t.lignes, rirazuz::echelleEcran(2, 3));
+    EnregistreurDessin dev(QSize(654, 137));
+    std::vector<FeuilleDessin> feuilles;
+    {
+        QPainter p(&dev);
+        feuilles = dessinerArbre(p, t.lignes, g, deuxClasses());
+    }
+    ASSERT_EQ(feuilles.size(), 2u);
+    EXPECT_EQ(feuilles[0].x, 227);
+    EXPECT_EQ(feuilles[0].y, 91 + 55);
+    EXPECT_EQ(feuilles[1].x, 427);
+    EXPECT_EQ(feuilles[1].classe, 2);
+    // Branches, the join, the root mark: blue lines.
+    EXPECT_EQ(lignes(dev, Qt::blue), (std::vector<QLineF>{QLineF(227, 91, 227, 43), QLineF(427, 91, 427, 43),
+                                                           QLineF(227, 43, 427, 43), QLineF(327, 43, 327, 23)}));
+    // The pies: the class's share in its colour, the rest in white, in the
+    // box (x - 10, y) to (x + 10, y + 21).
+    const auto pies = dev.de(G::Chemin);
+    ASSERT_EQ(pies.size(), 4u);
+    EXPECT_EQ(pies[0].brosse, couleurDeClasse(1));
+    EXPECT_EQ(pies[1].brosse, QColor(Qt::white));
+    EXPECT_EQ(pies[2].brosse, couleurDeClasse(2));
+    for (const auto& pie : pies) EXPECT_TRUE(QRectF(216, 90, 222, 23).contains(pie.rect) || QRectF(416, 90, 22, 23).contains(pie.rect));
+    // The root node and the bar of classified u.c.e. (50 %) centred on it.
+    const auto ronds = dev.de(G::Ellipse);
+    ASSERT_EQ(ronds.size(), 1u);
+    EXPECT_EQ(ronds[0].rect.center(), QPointF(327, 23));
+    const auto barres = dev.de(G::Rectangle);
+    ASSERT_EQ(barres.size(), 1u);
+    EXPECT_EQ(barres[0].rect.left(), 302);
+    EXPECT_EQ(barres[0].rect.top(), 10);
+    EXPECT_EQ(barres[0].brosse, QColor(192, 192, 192));
+    // "Classe" and the number under each pie, the bar's text in white.
+    const TraceDessin* classe = dev.texte(QStringLiteral("Classe"));
+    ASSERT_NE(classe, nullptr);
+    EXPECT_EQ(classe->rect.left(), 191);
+    EXPECT_EQ(haut(*classe), 110);
+    EXPECT_EQ(classe->stylo, couleurDeClasse(1));
+    EXPECT_EQ(dev.texte(QStringLiteral("2"))->rect.left(), 441);
+    const TraceDessin* classees = dev.texte(QString::fromUtf8("Classées"));
+    ASSERT_NE(classees, nullptr);
+    EXPECT_EQ(classees->rect.left(), 307);
+    EXPECT_EQ(haut(*classees), 13);
+    EXPECT_EQ(classees->stylo, QColor(Qt::white));
+}
+
+TEST(SyntheseDessin, BarOfClassifiedUnits) {
+    struct Case {
+        long long total, classees;
+        const char* pct;
+        const char* elimines;
+        const char* pctElimines;
+        QLineF versClassees, versElimines;
+    };
+    const Case cases[] = {
+        {712, 491, "68.96%", "221 u.c.e.", "31.04%", QLineF(44, 40, 35, 55), QLineF(94, 40, 90, 55)},
+        {712, 712, "100.00%", "0 u.c.e.", "0.00%", QLineF(60, 40, 35, 55), QLineF(110, 40, 90, 55)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pct);
+        ClassesDessin k;
+        k.totalUce = c.total;
+        k.uceClassees = c.classees;
+        EnregistreurDessin dev(QSize(118, 95));
+        QString texte;
+        {
+            QPainter p(&dev);
+            texte = dessinerClassees(p, k);
+        }
+        EXPECT_EQ(texte, QString::fromUtf8(c.pct));
+        struct Place {
+            QString texte;
+            int x, y;
+        };
+        const Place places[] = {{QStringLiteral("Total u.c.e."), 15, 7},
+                                {QStringLiteral(" (%1)").arg(c.total), 73, 6},
+                                {QString::fromUtf8("Classées"), 15, 52},
+                                {QStringLiteral("%1 u.c.e.").arg(c.classees), 14, 65},
+                                {QString::fromUtf8(c.pct), 15, 78},
+                                {QString::fromUtf8("Eliminées"), 70, 52},
+                                {QString::fromUtf8(c.elimines), 69, 65},
+                                {QString::fromUtf8(c.pctElimines), 70, 78}};
+        for (const Place& pl : places) {
+            const TraceDessin* t = dev.texte(pl.texte);
+            ASSERT_NE(t, nullptr) << pl.texte.toStdString();
+            EXPECT_EQ(t->rect.left(), pl.x) << pl.texte.toStdString();
+            EXPECT_EQ(haut(*t), pl.y) << pl.texte.toStdString();
+        }
+        EXPECT_EQ(lignes(dev, Qt::black), (std::vector<QLineF>{c.versClassees, c.versElimines}));
+    }
+    // No u.c.e. at all: nothing classified, no division by zero.
+    EnregistreurDessin dev(QSize(118, 95));
+    QPainter p(&dev);
+    EXPECT_EQ(dessinerClassees(p, ClassesDessin{}), QStringLiteral("0.00%"));
+    p.end();
+    EXPECT_EQ(lignes(dev, Qt::black), (std::vector<QLineF>{QLineF(10, 40, 35, 55), QLineF(60, 40, 90, 55)}));
+}
+
+TEST_F(Synthese, SmallFactorMapRecorded) {
+    ouvrirTraitement("121", "d");
+    const rirazuz::MiniatureDonnees& m = page().miniature();
+    ASSERT_TRUE(m.dessinable);
+    EnregistreurDessin dev(QSize(81, 76));
+    {
+        QPainter p(&dev);
+        dessinerMiniature(p, 81, 76, m);
+    }
+    const QColor gris(128, 128, 128);
+    EXPECT_EQ(lignes(dev, gris), (std::vector<QLineF>{QLineF(5, 38, 79, 38), QLineF(79, 38, 71, 36),
+                                                      QLineF(79, 38, 71, 40), QLineF(40, 71, 40, 2),
+                                                      QLineF(40, 2, 38, 10), QLineF(40, 2, 42, 10)}));
+    struct Place {
+        const char* texte;
+        int x, y;
+    };
+    for (const Place pl : {Place{"1", 74, 20}, Place{"26 %", 61, 42}, Place{"2", 31, 2}, Place{"19 %", 45, 2}}) {
+        const TraceDessin* t = dev.texte(QString::fromUtf8(pl.texte));
+        ASSERT_NE(t, nullptr) << pl.texte;
+        EXPECT_EQ(t->rect.left(), pl.x) << pl.texte;
+        EXPECT_EQ(haut(*t), pl.y) << pl.texte;
+    }
+    // One curve of 79 points per class, in the class's colour, centred
+    // where the axes cross.
+    const auto courbes = dev.de(G::Polygone);
+    ASSERT_EQ(courbes.size(), 7u);
+    for (std::size_t k = 0; k < 7; ++k) {
+        EXPECT_EQ(courbes[k].stylo, couleurDeClasse(static_cast<int>(k) + 1));
+        ASSERT_EQ(courbes[k].points.size(), 79);
+        const rirazuz::PointCourbe& e = m.enveloppes[k][0];
+        EXPECT_EQ(courbes[k].points[0], QPointF(static_cast<int>(40 + e.x * m.echelle),
+                                                static_cast<int>(38 - e.y * m.echelle)));
+    }
+}
+
+// ---------------------------------------------------------------- printing
+
+TEST_F(Synthese, PrintedPageRecorded) {
+    ouvrirTraitement("121", "d");
+    PageImprimee d;
+    d.lignes = rirazuz::LireDendrogrammeFichier(corpus + "&&_0/C_Dendro.121", Genre::Double,
+                                                rirazuz::RegleArbre::Impression)
+                   .lignes;
+    d.classes = page().classes();
+    d.miniature = page().miniature();
+    d.texteClassees = page().texteClassees();
+    d.traitement = QStringLiteral("1.2.1");
+    d.entete = QStringLiteral("Corpus : corpus.txt");
+    // A page of the design's own size at 300 dpi: one unit, one dot.
+    EnregistreurDessin dev(QSize(3969, 2880));
+    {
+        QPainter p(&dev);
+        DessinerSynthese(p, QSize(3969, 2880), 300, d);
+    }
+    struct Place {
+        const char* texte;
+        int x, y;
+    };
+    const Place places[] = {
+        {"TRAITEMENT 1.2.1", 1850, 70},
+        {"Partitionnement du corpus", 400, 1970},
+        {"Répartition des u.c.e. classées", 1280, 1970},
+        {"Répartition en secteurs des u.c.e. classées", 2150, 1970},
+        {"Analyse factorielle des correspondances", 3150, 1970},
+        {"Total u.c.e.", 450, 2230},
+        {"Classées", 325, 2525},
+        {"491 u.c.e.", 325, 2575},
+        {"68.96%", 325, 2625},
+        {"221 u.c.e.", 700, 2575},
+        {"Classe 1 : 65 u.c.e. soit 14%", 1400, 2220},
+        {"Corpus : corpus.txt", 1450, 2825},
+        {"26 %", 3830, 2465},
+    };
+    for (const Place& pl : places) {
+        const TraceDessin* t = dev.texte(QString::fromUtf8(pl.texte));
+        ASSERT_NE(t, nullptr) << pl.texte;
+        EXPECT_EQ(t->rect.left(), pl.x) << pl.texte;
+        EXPECT_EQ(haut(*t), pl.y) << pl.texte;
+    }
+    // Seven classes: B = 190, A = (9 - 7) x 190; the first leaf at 570,
+    // its forms under it from its best khi2.
+    const TraceDessin* formes = dev.texte(QStringLiteral("Formes"));
+    ASSERT_NE(formes, nullptr);
+    EXPECT_EQ(formes->rect.left(), 570 - 190);
+    const QString premiere = page().classes().classe(1)->formes.front().first;
+    const TraceDessin* forme = dev.texte(premiere);
+    ASSERT_NE(forme, nullptr);
+    EXPECT_EQ(forme->rect.left(), 570 - 190);
+    // The frames: eight boxes of the lower band, the title's and the tree's.
+    // The page as a sheet of 150 dpi shows, for a person to look at.
+    QImage feuille(1754, 1240, QImage::Format_RGB32);
+    {
+        QPainter p(&feuille);
+        DessinerSynthese(p, feuille.size(), 150, d);
+    }
+    QLabel vue;
+    vue.setPixmap(QPixmap::fromImage(feuille));
+    vue.resize(feuille.size());
+    saveScreenshot("rirazuz_synthesis_print.png", &vue);
+
+    EXPECT_EQ(dev.de(G::Rectangle).size() - 1 /* the white page */ - 3 /* bars */ - 7 /* class boxes */ -
+                  1 /* bar above the root */,
+              10u);
+}
+
+TEST_F(Synthese, PrintedIntoAPdfLeavesTheScreen) {
+    ouvrirTraitement("121", "d");
+    const qint64 image = page().Image1()->pixmap().cacheKey();
+    const int grilles = static_cast<int>(fenetre->findChildren<QTableWidget*>().size());
+    const QString ligne = fenetre->findChild<QListWidget*>(QStringLiteral("Listeclasses"))->item(0)->text();
+    const std::string pdf = tmp.path("synthese.pdf");
+    dialogues.choisirFichier(QString::fromStdString(pdf));
+    fenetre->Imprimer1Click();
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::string octets = *rirazuz::readBytes(pdf);
+    EXPECT_EQ(octets.substr(0, 5), "%PDF-");
+    EXPECT_NE(octets.find("/Count 1"), std::string::npos);
+    EXPECT_EQ(page().Image1()->pixmap().cacheKey(), image);
+    EXPECT_EQ(static_cast<int>(fenetre->findChildren<QTableWidget*>().size()), grilles);
+    EXPECT_EQ(fenetre->findChild<QListWidget*>(QStringLiteral("Listeclasses"))->item(0)->text(), ligne);
+    EXPECT_EQ(grille(QStringLiteral("pres4"))->rowCount(), 23);
+
+    // Cancelled: nothing printed.
+    std::filesystem::remove(pdf);
+    fenetre->Imprimer1Click();
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+}  // namespace
