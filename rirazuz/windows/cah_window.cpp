@@ -3,6 +3,7 @@
 #include "archive_entry.h"
 #include "cah_concordance_windows.h"
 #include "cdh_drawing.h"
+#include "concordance_progress.h"
 #include "dialog_service.h"
 #include "export_notice.h"
 #include "picture_surface.h"
@@ -51,6 +52,7 @@ TcahForm1::TcahForm1(Session& session, const DemandeVue& demande, QWidget* paren
     Form24 = new TForm24(this);
     Form24->setWindowFlag(Qt::Window);
     Form35 = new TForm35(this);
+    Form36 = new TForm36(this);
     Form35->concordance = [this](const QStringList& formes, bool et) { ConcordanceFormeCAH(formes, et); };
     hasard = [this] { return static_cast<std::uint32_t>(generateur_() % 0xFFFFFFu); };
     demanderImpression = [this](QPrinter& imprimante) {
@@ -413,11 +415,16 @@ void TcahForm1::ConcordanceFormeCAH(const QStringList& formes, bool et) {
                 if (std::find(groupe.begin(), groupe.end(), f) == groupe.end()) groupe.push_back(f);
         groupes.push_back(std::move(groupe));
     }
+    Form36->commencer(u8(t->totalUce));
     SelectionConcordance selection;
     if (t->corpus)
-        selection = SelectionnerUce(*t->corpus, RequeteConcordance{groupes, et ? Liaison::Et : Liaison::Ou,
-                                                                   classeCourante_});
+        selection = SelectionnerUce(*t->corpus,
+                                    RequeteConcordance{groupes, et ? Liaison::Et : Liaison::Ou, classeCourante_},
+                                    Form36->suivi());
     ecrireTexteStyle(Form24->texte(), ConcordanceEnLignes(selection, groupes), 10);
+    if (!Form24->isVisible()) centreOnScreen(Form24);
+    Form24->show();
+    Form36->close();
 }
 
 // ------------------------------------------------------- hidden commands

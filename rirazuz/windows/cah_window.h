@@ -27,6 +27,7 @@ class QTabBar;
 class QWidget;
 class TForm24;
 class TForm35;
+class TForm36;
 class Tcahdendroepais;
 class ToileImage;
 
@@ -57,6 +58,7 @@ public:
     ToileImage* dendro2() const { return dendro2_; }
     TForm24* concordancier() const { return Form24; }
     TForm35* choixFormes() const { return Form35; }
+    TForm36* progression() const { return Form36; }
     Tcahdendroepais* dernierDendrogramme() const;
     // The colours of the ruler's cut; tests give a fixed sequence.
     std::function<std::uint32_t()> hasard;
@@ -146,6 +148,7 @@ private:
     QComboBox* ComboBox1 = nullptr;
     TForm24* Form24 = nullptr;
     TForm35* Form35 = nullptr;
+    TForm36* Form36 = nullptr;
     QPointer<Tcahdendroepais> proportionnel_;
 };
 

@@ -2,6 +2,8 @@
 // analyses: opening, presentations, class boxes, ruler, concordance of a
 // branch, zoom, print, save and the graphic archive.
 #include "cah_concordance_windows.h"
+#include "concordance_progress.h"
+#include "text_lines.h"
 #include "picture_surface.h"
 #include "proportional_dendrogram.h"
 #include "viewer_testing.h"
@@ -302,6 +304,10 @@ TEST_F(Arbres, AscendingTreeFromTheSynthesisClassAndItsConcordance) {
     EXPECT_EQ(listees[0].size(), 19);
     EXPECT_EQ(listees[0].trimmed().toStdString(), a.noeuds[static_cast<std::size_t>(feuilles[0])].forme);
     EXPECT_TRUE(f->concordancier()->isVisible());
+    // The progress dialog counted every unit of the corpus, and closed.
+    EXPECT_FALSE(f->progression()->isVisible());
+    EXPECT_EQ(f->progression()->texteTotal().toStdString(), std::string(rirazuz::trimBlanks(f->traitement()->totalUce)));
+    EXPECT_NE(f->progression()->texteTrouvees(), QStringLiteral("0"));
     const QString texte = f->concordancier()->texte()->toPlainText();
     EXPECT_TRUE(texte.contains(QStringLiteral("uce n°"))) << texte.left(200).toStdString();
     EXPECT_TRUE(texte.contains(QStringLiteral("Classe 3")));
