@@ -313,6 +313,11 @@ TEST_F(Arbres, AscendingTreeFromTheSynthesisClassAndItsConcordance) {
     EXPECT_TRUE(texte.contains(QStringLiteral("Classe 3")));
     EXPECT_FALSE(texte.contains(QStringLiteral("Classe 1 ")));
     saveScreenshot("rirazuz_cah_concordance.png", f->concordancier());
+    // The hand within 3 pixels of a branch only.
+    f->survolArbre(X, Y + 3);
+    EXPECT_EQ(f->cursor().shape(), Qt::PointingHandCursor);
+    f->survolArbre(X, Y + 4);
+    EXPECT_EQ(f->cursor().shape(), Qt::ArrowCursor);
     // Six pixels below a branch: nothing is hit, the concordance closes.
     f->appuiArbre(Qt::RightButton, X, Y + 6);
     EXPECT_FALSE(f->concordancier()->isVisible());
