@@ -3,6 +3,8 @@
 // shows the treatment just computed.
 #include "charts_window.h"
 #include "class_views.h"
+#include "cah_window.h"
+#include "cdh_window.h"
 #include "full_form_dictionary.h"
 #include "factor_map_view.h"
 #include "main_window.h"
@@ -23,6 +25,8 @@ int main(int argc, char** argv) {
     enregistrerVuesEnAttente(session);
     enregistrerVueGraphiques(session);
     enregistrerVuesClasses(session);
+    enregistrerVueCDH(session);
+    enregistrerVueCAH(session);
     enregistrerVueFormesCompletes(session);
     enregistrerVueFormesReduites(session);
     enregistrerVueAfc(session);

@@ -6,6 +6,8 @@
 
 #include "charts_window.h"
 #include "class_views.h"
+#include "cah_window.h"
+#include "cdh_window.h"
 #include "dialog_service.h"
 #include "full_form_dictionary.h"
 #include "factor_map_view.h"
@@ -56,6 +58,8 @@ protected:
         enregistrerVuesEnAttente(*session);
         enregistrerVueGraphiques(*session);
         enregistrerVuesClasses(*session);
+        enregistrerVueCDH(*session);
+        enregistrerVueCAH(*session);
         enregistrerVueFormesCompletes(*session);
         enregistrerVueFormesReduites(*session);
         enregistrerVueAfc(*session);

@@ -1,0 +1,365 @@
+#include "cah_model.h"
+
+#include "text_lines.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace rirazuz {
+
+namespace {
+
+constexpr std::string_view kEnteteClasse = " contexte lexical ";
+constexpr std::string_view kAnalysees = "analys\xE9" "es";
+
+bool blanche(std::string_view l) { return trimBlanks(l).empty(); }
+
+std::optional<double> reel(std::string_view t) {
+    t = trimBlanks(t);
+    if (t.empty()) return std::nullopt;
+    double v = 0;
+    const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc()) return std::nullopt;
+    return v;
+}
+
+std::string sansBlancsFin(std::string_view t) {
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    return std::string(t);
+}
+
+// The tables of one computed block, its header at line h; nullopt when
+// they do not read whole.
+std::optional<ArbreCAH> lireBloc(const std::vector<std::string>& l, std::size_t h) {
+    std::size_t i = h + 1;
+    while (i < l.size() && l[i].find("INERTIE") == std::string::npos) ++i;
+    i += 2;  // past the column header and the blank line under it
+    ArbreCAH a;
+    for (; i < l.size() && !blanche(l[i]); ++i) {
+        NoeudCAH f;
+        f.code = sansBlancsFin(columns(l[i], 6, 7));
+        f.forme = sansBlancsFin(columns(l[i], 9, 20));
+        const auto poids = reel(columns(l[i], 22, 27));
+        if (!poids || f.forme.empty()) return std::nullopt;
+        f.poids = static_cast<int>(*poids);
+        a.noeuds.push_back(std::move(f));
+    }
+    a.nombreFeuilles = static_cast<int>(a.noeuds.size());
+    const int n = a.nombreFeuilles;
+    if (n < 2) return std::nullopt;
+    while (i < l.size() && l[i].find("INDICE") == std::string::npos) ++i;
+    i += 2;
+    a.noeuds.resize(static_cast<std::size_t>(2 * n - 1));
+    int lus = 0;
+    for (; i < l.size() && !blanche(l[i]); ++i) {
+        const auto noeud = parseInteger(columns(l[i], 4, 6));
+        const auto aine = parseInteger(columns(l[i], 13, 17));
+        const auto benj = parseInteger(columns(l[i], 18, 22));
+        const auto indice = reel(columns(l[i], 28, 37));
+        if (!noeud || !aine || !benj || !indice) return std::nullopt;
+        // Each merge comes after the merges of its children.
+        if (*noeud <= n || *noeud > 2 * n - 1 || *aine < 1 || *benj < 1 || *aine >= *noeud || *benj >= *noeud)
+            return std::nullopt;
+        NoeudCAH& m = a.noeuds[static_cast<std::size_t>(*noeud - 1)];
+        NoeudCAH& b = a.noeuds[static_cast<std::size_t>(*aine - 1)];
+        NoeudCAH& c = a.noeuds[static_cast<std::size_t>(*benj - 1)];
+        b.hauteurParent = c.hauteurParent = 90 * *indice;
+        m.hauteur = 90 * *indice;
+        m.aine = static_cast<int>(*aine);
+        m.benjamin = static_cast<int>(*benj);
+        m.poids = b.poids + c.poids;
+        ++lus;
+    }
+    if (lus != n - 1) return std::nullopt;
+    a.nombreNoeudsInternes = lus;
+    // The text drawing: after the relative error, the scale line and a blank.
+    while (i < l.size() && l[i].find("ERREUR RELATIVE") == std::string::npos) ++i;
+    i += 4;
+    std::vector<bool> place(static_cast<std::size_t>(n), false);
+    a.rangFeuilles.assign(static_cast<std::size_t>(n), -1);
+    std::vector<std::string> lignes;
+    for (int k = 0; k < n && i < l.size(); ++k, ++i) lignes.push_back(sansBlancsFin(columns(l[i], 5, 16)));
+    for (int L = 0; L < static_cast<int>(lignes.size()); ++L)
+        for (int k = 0; k < n; ++k)
+            if (!place[static_cast<std::size_t>(k)] && a.noeuds[static_cast<std::size_t>(k)].forme == lignes[static_cast<std::size_t>(L)]) {
+                place[static_cast<std::size_t>(k)] = true;
+                a.rangFeuilles[static_cast<std::size_t>(k)] = L;
+                break;
+            }
+    // A leaf that no drawing line named takes the first free line.
+    std::vector<bool> ligneUtilisee(static_cast<std::size_t>(n), false);
+    for (int r : a.rangFeuilles)
+        if (r >= 0 && r < n) ligneUtilisee[static_cast<std::size_t>(r)] = true;
+    for (int& r : a.rangFeuilles)
+        if (r < 0)
+            for (int L = 0; L < n; ++L)
+                if (!ligneUtilisee[static_cast<std::size_t>(L)]) {
+                    r = L;
+                    ligneUtilisee[static_cast<std::size_t>(L)] = true;
+                    break;
+                }
+    // Bands from the bottom line up.
+    const double G = n > 1 ? std::min(5.0, 50.0 / (n - 1)) : 5.0;
+    a.ecartBandes = G;
+    const double W = a.racine().poids;
+    std::vector<int> parLigne(static_cast<std::size_t>(n), -1);
+    for (int k = 0; k < n; ++k) parLigne[static_cast<std::size_t>(a.rangFeuilles[static_cast<std::size_t>(k)])] = k;
+    double haut = 0;
+    for (int m = 0; m < n; ++m) {
+        const int k = parLigne[static_cast<std::size_t>(n - 1 - m)];
+        NoeudCAH& f = a.noeuds[static_cast<std::size_t>(k)];
+        f.bandeBas = m == 0 ? 0 : haut + G;
+        f.bandeHaut = f.bandeBas + (W > 0 ? (100 - (n - 1) * G) * f.poids / W : 0);
+        haut = f.bandeHaut;
+    }
+    for (std::size_t m = static_cast<std::size_t>(n); m < a.noeuds.size(); ++m) {
+        NoeudCAH& x = a.noeuds[m];
+        // The listing's drawing does not always put the first child above
+        // the second: the band covers both children's bands.
+        const NoeudCAH& b = a.noeuds[static_cast<std::size_t>(x.benjamin - 1)];
+        const NoeudCAH& c = a.noeuds[static_cast<std::size_t>(x.aine - 1)];
+        x.bandeBas = std::min(b.bandeBas, c.bandeBas);
+        x.bandeHaut = std::max(b.bandeHaut, c.bandeHaut);
+    }
+    return a;
+}
+
+}  // namespace
+
+const ArbreCAH* ListingCAH::arbrePour(int classe) const {
+    const ArbreCAH* r = nullptr;
+    for (const auto& [k, a] : arbres) {
+        if (k > classe) break;
+        r = &a;
+    }
+    return r;
+}
+
+int ListingCAH::maxFeuilles(int nombreClasses, int* classeMax) const {
+    int m = 0;
+    int c = 0;
+    for (const auto& [k, a] : arbres)
+        if (k >= 1 && k <= nombreClasses && a.nombreFeuilles > m) {
+            m = a.nombreFeuilles;
+            c = k;
+        }
+    if (classeMax) *classeMax = c;
+    return m;
+}
+
+ListingCAH analyserListingCAH(std::string_view bytes) {
+    const std::vector<std::string> l = splitLines(bytes);
+    ListingCAH r;
+    for (const std::string& ligne : l) {
+        const std::size_t p = ligne.find(kAnalysees);
+        if (p == std::string::npos) continue;
+        const std::size_t colon = ligne.find(':', p);
+        if (colon != std::string::npos)
+            if (const auto n = parseInteger(ligne.substr(colon + 1))) r.nombreClassesAnalysees = static_cast<int>(*n);
+        break;
+    }
+    for (std::size_t h = 0; h < l.size(); ++h) {
+        const std::size_t p = l[h].find(kEnteteClasse);
+        if (p == std::string::npos) continue;
+        const std::string code = sansBlancsFin(std::string_view(l[h]).substr(p + kEnteteClasse.size()));
+        if (code.size() != 1) continue;
+        const std::size_t k = kCodesClassesCAH.find(code[0]);
+        if (k == std::string_view::npos) continue;  // "$": all classes together
+        if (h + 3 >= l.size() || l[h + 3].find("DISTRIBUTIONS DES COLONNES") == std::string::npos) continue;
+        if (auto a = lireBloc(l, h)) {
+            a->classe = static_cast<int>(k) + 1;
+            r.arbres[a->classe] = std::move(*a);
+        }
+    }
+    return r;
+}
+
+std::optional<ListingCAH> LireListingCAH(const std::string& chemin) {
+    const auto bytes = readBytes(chemin);
+    if (!bytes) return std::nullopt;
+    return analyserListingCAH(*bytes);
+}
+
+EchelleCAH echelleCAH(bool zoomDemande, double ecartDemande, float echelleDemandee) {
+    EchelleCAH e;
+    if (zoomDemande) {
+        e.g = ecartDemande;
+        e.p = static_cast<double>(echelleDemandee);
+        e.taillePolice = static_cast<int>(e.g / 6 + 5);
+    }
+    return e;
+}
+
+DispositionCAH disposerCAH(const ArbreCAH& a, const EchelleCAH& e) {
+    DispositionCAH d;
+    d.largeur = static_cast<int>((3 - e.p) * 50 + e.p * 230);
+    d.hauteur = static_cast<int>((e.g + 2) * (a.nombreFeuilles + 4));
+    d.positions.resize(a.noeuds.size());
+    for (std::size_t k = 0; k < a.noeuds.size(); ++k) {
+        const NoeudCAH& n = a.noeuds[k];
+        PositionNoeud& p = d.positions[k];
+        p.hauteur = n.hauteur;
+        p.hauteurParent = n.hauteurParent;
+        p.aine = n.aine;
+        p.benjamin = n.benjamin;
+        if (k < static_cast<std::size_t>(a.nombreFeuilles))
+            p.y = (a.rangFeuilles[k] + 1) * e.g;
+        else
+            p.y = d.positions[static_cast<std::size_t>(n.benjamin - 1)].y +
+                  (d.positions[static_cast<std::size_t>(n.aine - 1)].y -
+                   d.positions[static_cast<std::size_t>(n.benjamin - 1)].y) /
+                      2;
+    }
+    return d;
+}
+
+namespace {
+
+// The whole part of a khi2 text: the characters before its first ".",
+// blanks left out.
+std::string partieEntiere(const std::string& khi2) {
+    std::string t;
+    for (char c : khi2.substr(0, khi2.find('.')))
+        if (c != ' ') t += c;
+    return t;
+}
+
+}  // namespace
+
+int khi2Maximum(const Cl* c) {
+    long long K = 0;
+    if (c)
+        for (const M& m : c->formes)
+            if (const auto v = parseInteger(partieEntiere(m.khi2))) K = std::max(K, *v);
+    return static_cast<int>(K);
+}
+
+std::vector<std::string> formesConcordance(const Cl* c, const std::string& forme) {
+    std::vector<std::string> r;
+    if (c && forme.size() >= 12)
+        for (const M& m : c->formes) {
+            const std::string f = sansBlancsFin(m.forme);
+            if (f.size() > forme.size() && f.compare(0, forme.size(), forme) == 0 &&
+                std::find(r.begin(), r.end(), f) == r.end())
+                r.push_back(f);
+        }
+    if (r.empty()) r.push_back(forme);
+    return r;
+}
+
+std::string khi2Feuille(const Cl* c, const NoeudCAH& f) {
+    if (c) {
+        std::string cle = " " + f.forme;
+        cle.resize(19, ' ');
+        for (const M& m : c->formes)
+            if (m.forme == cle) return partieEntiere(m.khi2);
+        if (f.forme.size() >= 12)
+            for (const M& m : c->formes)
+                if (m.forme.compare(0, f.forme.size() + 1, " " + f.forme) == 0) return partieEntiere(m.khi2);
+    }
+    static const char* const kParChiffre[10] = {"1", "2", "3", "3", "5", "10", "15", "20", "25", "100"};
+    if (f.code.size() > 1 && f.code[1] >= '0' && f.code[1] <= '9') return kParChiffre[f.code[1] - '0'];
+    return {};
+}
+
+int xKhi2(long long v, int K, const EchelleCAH& e) {
+    const int w = kOrigineArbre;
+    const long long part = K > 0 ? (static_cast<long long>(w - 50) * v) / K : 0;
+    return static_cast<int>(e.p * static_cast<double>((w - 25) - part));
+}
+
+void ColorerSousArbre(std::vector<PositionNoeud>& positions, int noeud, std::uint32_t couleur) {
+    if (noeud < 0 || noeud >= static_cast<int>(positions.size())) return;
+    PositionNoeud& p = positions[static_cast<std::size_t>(noeud)];
+    p.couleur = couleur;
+    if (p.aine > 0 && p.benjamin > 0) {
+        ColorerSousArbre(positions, p.aine - 1, couleur);
+        ColorerSousArbre(positions, p.benjamin - 1, couleur);
+    }
+}
+
+void colorerRegle(std::vector<PositionNoeud>& positions, int xRegle, const EchelleCAH& e,
+                  const std::function<std::uint32_t()>& hasard) {
+    for (PositionNoeud& p : positions) p.couleur = 0;
+    const int w = kOrigineArbre;
+    for (std::size_t L = 0; L + 1 < positions.size(); ++L) {
+        const std::uint32_t c = hasard() % 0xFFFFFFu;
+        const int x1 = static_cast<int>((w + positions[L].hauteur) * e.p);
+        const int x2 = static_cast<int>((w + positions[L].hauteurParent) * e.p + e.g);
+        if (xRegle > x1 && xRegle < x2) ColorerSousArbre(positions, static_cast<int>(L), c);
+    }
+}
+
+std::vector<int> noeudsTouches(const std::vector<PositionNoeud>& positions, double X, double Y,
+                               const EchelleCAH& e, double marge, bool tronquer) {
+    std::vector<int> r;
+    double c = X / e.p - kOrigineArbre;
+    if (tronquer) c = std::trunc(c);
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const PositionNoeud& p = positions[i];
+        if (p.hauteur <= c && c <= p.hauteurParent && p.y + e.g - marge <= Y && Y <= p.y + e.g + marge)
+            r.push_back(static_cast<int>(i));
+    }
+    return r;
+}
+
+std::vector<int> ListerFeuillesNoeud(const ArbreCAH& a, int noeud) {
+    std::vector<int> r;
+    if (noeud < 0 || noeud >= static_cast<int>(a.noeuds.size())) return r;
+    const NoeudCAH& n = a.noeuds[static_cast<std::size_t>(noeud)];
+    if (n.aine == 0) {
+        r.push_back(noeud);
+        return r;
+    }
+    for (int enfant : {n.aine - 1, n.benjamin - 1}) {
+        const auto sous = ListerFeuillesNoeud(a, enfant);
+        r.insert(r.end(), sous.begin(), sous.end());
+    }
+    return r;
+}
+
+void ColorerNoeuds(std::vector<NoeudCAH>& noeuds, std::uint32_t a, std::uint32_t b, int c, int profondeur) {
+    if (c < 0 || c >= static_cast<int>(noeuds.size())) return;
+    const NoeudCAH& n = noeuds[static_cast<std::size_t>(c)];
+    if (n.aine == 0) return;
+    const long long v0 = static_cast<long long>(a) + static_cast<long long>(b) * profondeur;
+    const std::uint32_t v = v0 > 0xFFFFFF ? 0xFFFFFFu : static_cast<std::uint32_t>(v0);
+    const int aine = n.aine - 1;
+    const int benj = n.benjamin - 1;
+    noeuds[static_cast<std::size_t>(aine)].couleur = v;
+    noeuds[static_cast<std::size_t>(benj)].couleur = v;
+    ColorerNoeuds(noeuds, a, b, aine, profondeur + 1);
+    ColorerNoeuds(noeuds, a, b, benj, profondeur + 1);
+}
+
+DendrogrammeProportionnel ConstruireDendrogrammeProportionnel(ArbreCAH& a) {
+    DendrogrammeProportionnel d;
+    const int n = a.nombreFeuilles;
+    const int N = static_cast<int>(a.noeuds.size());
+    int progression = 5;
+    d.progression.push_back(progression);
+    d.hauteurGraphe = static_cast<int>(n * 295 * 0.125);
+    progression += 5;
+    d.progression.push_back(progression);
+    // The colour value 255 is red in the chart's byte order (0x0000FF: BGR).
+    ColorerNoeuds(a.noeuds, 0xFF0000u, 0, N - 1, 1);
+    for (int i = 0; i + 1 < N; ++i) {
+        progression += 90 / N + 1;
+        d.progression.push_back(progression);
+        const NoeudCAH& x = a.noeuds[static_cast<std::size_t>(i)];
+        if (i < n) {
+            d.etiquettes.emplace_back(x.bandeBas + (x.bandeHaut - x.bandeBas) * 0.5, x.forme);
+            d.boites.push_back({0, x.bandeHaut, x.hauteurParent, x.bandeBas, x.couleur, {}});
+        } else {
+            d.boites.push_back({x.hauteur, x.bandeHaut, x.hauteurParent, x.bandeBas, x.couleur, {}});
+        }
+    }
+    d.boites.push_back({90, 100, 100, 0, 0xFF0000u, "Classe\nenti\xE8re"});
+    if (d.hauteurGraphe < 480) d.hauteurDefilement = d.hauteurGraphe + 10;
+    d.hauteurFenetre = std::min(600, d.hauteurDefilement + 80);
+    return d;
+}
+
+}  // namespace rirazuz

@@ -1,0 +1,62 @@
+// The proportional dendrogram of a class ("Dendrogramme proportionnel"):
+// one box per node of the class's ascending tree, from the level where it
+// forms to the level where it is absorbed, as thick as the weight of its
+// forms; the forms on the left axis at the middle of their bands, and the
+// box of the whole class on the right. Also its help notice "Information".
+#pragma once
+
+#include "cah_model.h"
+
+#include <QDialog>
+#include <QMainWindow>
+#include <QPainter>
+
+#include <functional>
+
+class QPrinter;
+class QScrollArea;
+class QLabel;
+
+// The chart: boxes in the 0-100 x 0-100 units of the level and band scales,
+// drawn into `taille`.
+void DessinerDendrogrammeProportionnel(QPainter& p, QSize taille, const rirazuz::DendrogrammeProportionnel& d);
+// The fixed scale under the chart: 0 to 100, labelled every 5, on silver.
+void DessinerEchelleProportionnelle(QPainter& p, QSize taille);
+
+// The notice TcahInfo "Information": what the proportional dendrogram shows.
+class TcahInfo : public QDialog {
+    Q_OBJECT
+public:
+    explicit TcahInfo(QWidget* parent = nullptr);
+public slots:
+    void Button1Click();
+};
+
+class GrapheProportionnel;
+
+class Tcahdendroepais : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Builds the chart of the class tree (whose node colours it sets).
+    Tcahdendroepais(rirazuz::ArbreCAH arbre, QWidget* parent = nullptr);
+
+    const rirazuz::DendrogrammeProportionnel& graphe() const { return graphe_; }
+    QWidget* dendro1() const;
+    QScrollArea* ScrollBox1 = nullptr;
+    QLabel* Image1 = nullptr;
+    TcahInfo* information() const { return info_; }
+    std::function<bool(QPrinter&)> demanderImpression;
+
+public slots:
+    void Sauver1Click();
+    void Imprimer1Click();
+    void Quitter1Click();
+    void dendro1ClickSeries();
+
+private:
+    rirazuz::ArbreCAH arbre_;
+    rirazuz::DendrogrammeProportionnel graphe_;
+    GrapheProportionnel* graphe1_ = nullptr;
+    TcahInfo* info_ = nullptr;
+};
