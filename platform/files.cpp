@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
@@ -199,26 +200,71 @@ namespace {
 long replacesBeforeFailure = 0;
 }  // namespace
 
-bool replace_file(const std::string& path, std::string_view contents) {
-    if (replacesBeforeFailure > 0 && --replacesBeforeFailure == 0) return false;
-    const std::string target = create_name(path);
+bool replace_file(const std::string& path, std::string_view contents, int* error) {
+    const auto fail = [error](int err) {
+        if (error) *error = err ? err : EIO;
+        return false;
+    };
+    if (replacesBeforeFailure > 0 && --replacesBeforeFailure == 0) return fail(ENOSPC);
+    std::string target = create_name(path);
+    struct stat lst {};
+    if (::lstat(target.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        char buffer[PATH_MAX];
+        if (::realpath(target.c_str(), buffer)) target = buffer;
+    }
+    struct stat st {};
+    const bool existed = ::stat(target.c_str(), &st) == 0;
+    if (existed && S_ISDIR(st.st_mode)) return fail(EISDIR);
+
     // Beside the file, so that the rename stays within one file system.
-    const std::string temporary = target + ".tvr~" + std::to_string(::getpid());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < contents.size();) {
+    std::string folder = parent(target);
+    if (folder.empty()) folder = ".";
+    std::string temporary = join(folder, "." + file_name(target) + ".XXXXXX");
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return fail(errno);
+    mode_t mode = 0;
+    if (existed) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(022);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    // The permissions are a courtesy; a folder that refuses them still saves.
+    (void)::fchmod(fd, mode);
+    int err = 0;
+    for (std::size_t done = 0; !err && done < contents.size();) {
         const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0)
-            ok = false;
+            err = n < 0 ? errno : EIO;
         else
             done += static_cast<std::size_t>(n);
     }
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
+    if (!err && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && !err) err = errno;
+    if (!err && ::rename(temporary.c_str(), target.c_str()) != 0) err = errno;
+    if (err) {
+        ::unlink(temporary.c_str());
+        return fail(err);
+    }
+    return true;
+}
+
+bool append_file(const std::string& path, std::string_view text) {
+    std::string contents;
+    if (is_file(path)) {
+        std::FILE* f = std::fopen(resolve(path).c_str(), "rb");
+        if (!f) return false;
+        char buffer[65536];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) contents.append(buffer, n);
+        const bool ok = !std::ferror(f);
+        std::fclose(f);
+        if (!ok) return false;
+    }
+    contents.append(text);
+    return replace_file(path, contents);
 }
 
 namespace testing {

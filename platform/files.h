@@ -53,11 +53,18 @@ std::string parent(std::string_view path);
 std::string current_directory();
 
 // Replaces or creates `path` (under the spelling of an existing case-variant)
-// with `contents`: written into a temporary file beside it, then renamed
-// over it, so that a failed write (a full disk) leaves the file as it was.
-// False when any step fails. Every file a program writes whole goes through
-// it, and a false is reported to the user.
-bool replace_file(const std::string& path, std::string_view contents);
+// with `contents`: written into a temporary file beside it, flushed to the
+// disk, then renamed over it, so that a failed write (a full disk) leaves
+// the file as it was. A link stays a link (the file it names is replaced)
+// and a replaced file keeps its permissions. False when any step fails, with
+// the system's error number in `error`. Every file a program writes whole
+// goes through it, and a false is reported to the user.
+bool replace_file(const std::string& path, std::string_view contents, int* error = nullptr);
+
+// Appends `text` to `path` (created when missing) through replace_file, so
+// that a failure leaves the file as it was. False when the file cannot be
+// read or written.
+bool append_file(const std::string& path, std::string_view text);
 
 namespace testing {
 // The n-th call of replace_file from now fails as on a full disk, writing

@@ -46,24 +46,6 @@ bool fail(std::string* error, int err) {
     return false;
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-mode_t currentUmask() {
-    const mode_t m = ::umask(022);
-    ::umask(m);
-    return m;
-}
-
 }  // namespace
 
 DetectedEncoding detectEncoding(std::string_view bytes) {
@@ -179,44 +161,9 @@ FileBytes::~FileBytes() {
 }
 
 bool saveFileReplacing(const std::string& path, std::string_view bytes, std::string* error) {
-    std::string target = fsx::create_name(path);
-    // A link stays a link: the file it names is the one replaced.
-    struct stat lst {};
-    if (::lstat(target.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-        char buf[PATH_MAX];
-        if (::realpath(target.c_str(), buf)) target = buf;
-    }
-    struct stat st {};
-    const bool existed = ::stat(target.c_str(), &st) == 0;
-    if (existed && S_ISDIR(st.st_mode)) return fail(error, EISDIR);
-
-    std::string folder = fsx::parent(target);
-    if (folder.empty()) folder = ".";
-    std::string tmpl = fsx::join(folder, "." + fsx::file_name(target) + ".XXXXXX");
-    const int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) return fail(error, errno);
-    const mode_t mode = existed ? (st.st_mode & 07777) : (0666 & ~currentUmask());
-    // The permissions are a courtesy; a folder that refuses them still saves.
-    (void)::fchmod(fd, mode);
-    bool ok = true;
     int err = 0;
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && ::rename(tmpl.c_str(), target.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        ::unlink(tmpl.c_str());
-        return fail(error, err ? err : EIO);
-    }
-    return true;
+    if (fsx::replace_file(path, bytes, &err)) return true;
+    return fail(error, err);
 }
 
 }  // namespace redigel

@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <fstream>
 
 namespace {
 
@@ -206,12 +205,7 @@ void TForm34::Button1Click() {
         if (g) categories_[n].valeur = ValeurDItem(g->checkedId(), categories_[n].valeur);
     }
     const std::string chemin = session_.PlanAnalyse.DossierCorpus + "Tvr_cle";
-    std::ofstream out(fsx::create_name(chemin), std::ios::binary | std::ios::trunc);
-    if (out) {
-        out << TexteCles(categories_, session_.FinLigne);
-        out.close();
-    }
-    if (!out) {
+    if (!fsx::replace_file(chemin, TexteCles(categories_, session_.FinLigne))) {
         dialogs().message(this, QMessageBox::Critical, u8("Problème fichier"),
                           u8("Fichier des clés catégorielles absent."), QMessageBox::Ok, QMessageBox::Ok);
     }

@@ -28,17 +28,6 @@ namespace {
 
 using namespace param;
 
-QLabel* etiquette(QWidget* parent, const char* nom, int gauche, int haut) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(nom));
-    l->move(gauche, haut);
-    l->setFont(formFont());
-    setTextColour(l, kFormNavy);
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(false);
-    return l;
-}
-
 bool quitteLeChamp(Qt::FocusReason raison) {
     // A message box or another window taking the activation is no leaving.
     switch (raison) {
@@ -51,14 +40,6 @@ bool quitteLeChamp(Qt::FocusReason raison) {
         default:
             return false;
     }
-}
-
-void information(QWidget* parent, const std::string& texte) {
-    dialogs().information(parent, u8(kTitreMessage), u8(texte));
-}
-
-bool question(QWidget* parent, const char* texte) {
-    return dialogs().okAnnuler(parent, u8(kTitreQuestion), u8(texte));
 }
 
 }  // namespace
@@ -103,36 +84,14 @@ void ChampParametre::mouseReleaseEvent(QMouseEvent* event) {
 
 // --- TForm4 ---
 
-TForm4::TForm4(PlanAnalyse& plan, QWidget* parent) : QWidget(parent), plan_(plan) {
-    setObjectName(QStringLiteral("Form4"));
-    setWindowTitle(u8("Paramétrage "));
-    // Single border, only the system menu and its close box.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(765, 533);
-    setFont(formFont());
+TForm4::TForm4(PlanAnalyse& plan, QWidget* parent)
+    : FormeParametrage(plan, "Form4", "Paramétrage ", QSize(765, 533), {}, parent) {
     construire();
     centreOnScreen(this);
 }
 
 void TForm4::construire() {
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(0, 0, 765, 535);
-    fillFormBackground(Panel1);
-    Panel1->installEventFilter(this);
-
-    Panel3 = new QFrame(Panel1);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
-    Panel3->setGeometry(120, 24, 513, 33);
-    Panel3->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel3->setAttribute(Qt::WA_NoMousePropagation);
-    Label1 = new QLabel(u8("Paramétrage expert"), Panel3);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(0, 0, 513, 33);
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setFont(formFont(19));
-    setTextColour(Label1, kFormRed);
+    Label1 = construireCadre("Label1", "Paramétrage expert", kFormRed);
 
     for (std::size_t e = 0; e < Etapes().size(); ++e) {
         const Etape& et = Etapes()[e];
@@ -181,35 +140,8 @@ void TForm4::construire() {
                 [this, k] { ControleMouseDown(Parametres()[static_cast<std::size_t>(k)].nom); });
         Params[i] = f;
     }
-
-    auto bouton = [this](const char* nom, const char* texte, int gauche) {
-        auto* b = new QPushButton(u8(texte), Panel1);
-        b->setObjectName(QString::fromLatin1(nom));
-        b->setGeometry(gauche, 496, 81, 25);
-        b->setAutoDefault(true);
-        return b;
-    };
-    Button3 = bouton("Button3", "Initialiser", 176);
-    Button2 = bouton("Button2", "Annuler", 344);
-    Button1 = bouton("Button1", "Ok", 512);
-    Button1->setDefault(true);
-    connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm4::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm4::Button3Click);
-
-    Comment = new QFrame(Panel1);
-    Comment->setObjectName(QStringLiteral("Comment"));
-    Comment->setGeometry(480, 64, 278, 426);
-    Comment->setFrameStyle(QFrame::Box | QFrame::Plain);
-    Comment->setAttribute(Qt::WA_NoMousePropagation);
-    fillFormBackground(Comment);
-    Titre = etiquette(Comment, "Titre", 4, 20);
-    Titre->resize(268, 23);
-    Titre2 = etiquette(Comment, "Titre2", 4, 55);
-    Titre2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    SSTitre2 = etiquette(Comment, "SSTitre2", 4, 73);
-    Aide = etiquette(Comment, "Aide", 4, 125);
-    Comment->hide();
+    construireBoutons();
+    construireAide(QRect(480, 64, 278, 426), 20);
 
     // Tab order: "Ok", the fields, the boxes, "Annuler", "Initialiser".
     QWidget* precedent = Button1;
@@ -242,14 +174,6 @@ QCheckBox* TForm4::Check(std::string_view code) const {
 ChampParametre* TForm4::Param(std::string_view nom) const {
     const int i = IndexParametre(nom);
     return i >= 0 ? Params[static_cast<std::size_t>(i)] : nullptr;
-}
-
-void TForm4::showEvent(QShowEvent* event) {
-    // The plan is loaded when the form is shown, not each time it becomes
-    // active again: its own message boxes re-activate it, and the user comes
-    // back to it from other windows with edits not yet saved.
-    if (!event->spontaneous()) FormShow();
-    QWidget::showEvent(event);
 }
 
 void TForm4::FormShow() {
@@ -293,22 +217,14 @@ void TForm4::remettre(int index) {
 }
 
 void TForm4::refuser(int index, const std::string& message) {
-    information(this, message);
+    information(message);
     if (index < 0) return;
     ChampParametre* f = Params[static_cast<std::size_t>(index)];
     if (f->isEnabled()) f->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm4::Button1Click() {
-    if (modifie_ && question(this, kQuestionEnregistrer)) {
-        if (!enregistrer(true)) return;
-    }
-    modifie_ = false;
-    close();
-}
-
 void TForm4::closeEvent(QCloseEvent* event) {
-    if (modifie_ && question(this, kQuestionEnregistrer)) {
+    if (modifie_ && question(kQuestionEnregistrer)) {
         if (!enregistrer(false)) {
             event->ignore();
             return;
@@ -317,13 +233,7 @@ void TForm4::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-bool TForm4::enregistrer(bool parOk) {
-    // The plan was closed behind the form: there is nothing left to write to.
-    if (!PlanOuvert(plan_)) {
-        information(this, kMessageAucunPlan);
-        modifie_ = false;
-        return true;
-    }
+bool TForm4::transfererControles() {
     Controles c;
     for (std::size_t e = 0; e < c.etapes.size(); ++e) c.etapes[e] = CheckEtapes[e]->isChecked();
     for (std::size_t o = 0; o < c.operations.size(); ++o) c.operations[o] = CheckOperations[o]->isChecked();
@@ -339,27 +249,7 @@ bool TForm4::enregistrer(bool parOk) {
     }
     saisi_.fill(false);
     chargement_ = false;
-    modifie_ = false;
-    if (!SauverPlanEntier(plan_.CheminPlan, plan_)) {
-        information(this, kMessageEchecEnregistrement);
-    } else if (parOk) {
-        emit confirmationRequested();
-    }
     return true;
-}
-
-void TForm4::Button2Click() {
-    modifie_ = false;
-    close();
-}
-
-void TForm4::Button3Click() {
-    if (question(this, kQuestionInitialiser)) {
-        PlanStandard(plan_);
-        FormShow();
-        modifie_ = true;
-    }
-    Button1->setFocus();
 }
 
 void TForm4::EtapeClick(int etape) {
@@ -383,7 +273,7 @@ void TForm4::ParamKeyUp(int index) {
     const Parametre& p = Parametres()[static_cast<std::size_t>(index)];
     if (auto message =
             Verifier(p, Params[static_cast<std::size_t>(index)]->text().toStdString(), Moment::Frappe)) {
-        information(this, *message);
+        information(*message);
         remettre(index);
     }
 }
@@ -393,7 +283,7 @@ void TForm4::ParamExit(int index) {
     if (!saisi_[static_cast<std::size_t>(index)] || !f->isEnabled() || !isVisible()) return;
     const Parametre& p = Parametres()[static_cast<std::size_t>(index)];
     if (auto message = Verifier(p, f->text().toStdString(), Moment::Sortie)) {
-        information(this, *message);
+        information(*message);
         remettre(index);
         // Given back once the focus change in progress is over.
         QTimer::singleShot(0, f, [f] {
@@ -429,47 +319,7 @@ void TForm4::Panel1Click() {
 void TForm4::FormHelp() { emit crossSortHelpRequested(); }
 
 void TForm4::montrerAide() {
-    const TexteAide& t = panneau_.texte;
-    Titre->setFont(formFont(10, true));
-    setTextColour(Titre, t.titreRouge ? kFormRed : kFormNavy);
-    Titre2->setFont(formFont(10, t.titre2Gras));
-    Titre->setText(u8(t.titre));
-    Titre2->setText(u8(t.titre2));
-    SSTitre2->setText(u8(t.sousTitre));
-    Aide->setText(u8(t.aide));
-    for (QLabel* l : {Titre2, SSTitre2, Aide}) l->adjustSize();
-    Comment->setVisible(panneau_.visible);
+    Titre2->setFont(formFont(10, panneau_.texte.titre2Gras));
+    afficherAide(panneau_.texte, true, panneau_.visible);
 }
 
-bool TForm4::eventFilter(QObject* objet, QEvent* event) {
-    if (objet == Panel1) {
-        if (event->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            Panel1Click();
-        }
-        return false;
-    }
-    auto* boite = qobject_cast<QCheckBox*>(objet);
-    if (!boite) return false;
-    const std::string cle = boite->property("cle").toString().toStdString();
-    switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) ControleMouseDown(cle);
-            break;
-        case QEvent::FocusIn:
-            ControleEnter(cle);
-            break;
-        case QEvent::KeyPress: {
-            const int touche = static_cast<QKeyEvent*>(event)->key();
-            // Enter on a box presses the default button, "Ok".
-            if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
-                Button1Click();
-                return true;
-            }
-            break;
-        }
-        default:
-            break;
-    }
-    return false;
-}

@@ -6,6 +6,7 @@
 // checks and the transfer live in param_validation.h.
 #pragma once
 
+#include "param_form_frame.h"
 #include "param_table.h"
 #include "plan/plan.h"
 
@@ -45,15 +46,13 @@ private:
     bool selectionAuRelachement_ = false;
 };
 
-class TForm4 : public QWidget {
+class TForm4 : public FormeParametrage {
     Q_OBJECT
 
 public:
     // The form edits `plan`, the session's open plan, which outlives it.
     explicit TForm4(PlanAnalyse& plan, QWidget* parent = nullptr);
 
-    // The controls hold changes not saved yet.
-    bool Modifie() const { return modifie_; }
     // The key of the help that the panel holds.
     const std::string& CleAide() const { return panneau_.cle; }
 
@@ -63,10 +62,7 @@ public:
 
 public slots:
     // Loads the controls from the plan; runs when the form is shown.
-    void FormShow();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
+    void FormShow() override;
     void EtapeClick(int etape);
     void OperationClick(int operation);
     void ParamChange(int index);
@@ -74,21 +70,17 @@ public slots:
     void ParamExit(int index);
     void ParamEnter(int index);
     void ParamClick(int index);
-    void ControleMouseDown(std::string_view cle);  // right mouse button
-    void ControleEnter(std::string_view cle);
-    void Panel1Click();
+    void ControleMouseDown(std::string_view cle) override;  // right mouse button
+    void ControleEnter(std::string_view cle) override;
+    void Panel1Click() override;
     void FormHelp();
 
 signals:
-    // "Ok" has saved the plan: the launch confirmation is to be shown.
-    void confirmationRequested();
     // The form's help request: the help panel of the cross-sort.
     void crossSortHelpRequested();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* objet, QEvent* event) override;
 
 private:
     void construire();
@@ -97,32 +89,20 @@ private:
     void afficherTexte(int index, const QString& texte);
     void remettre(int index);
     void refuser(int index, const std::string& message);
-    // Checks the whole form and, when it passes, copies it into the plan and
-    // writes the plan file. False when a field was refused (nothing changed).
-    bool enregistrer(bool parOk);
+    // Checks the whole form and, when it passes, copies it into the plan.
+    // False when a field was refused (nothing changed).
+    bool transfererControles() override;
+    const char* questionInitialiser() const override { return param::kQuestionInitialiser; }
 
-    PlanAnalyse& plan_;
-    bool modifie_ = false;
     param::PanneauAide panneau_;
     // Fields the user edited since the load or since their value was put
     // back: only these are checked on leaving, so that a value put back is
     // put back once and never traps the user.
     std::array<bool, param::kNombreParametres> saisi_{};
-    bool chargement_ = false;
 
-    // --- Controls ---
-    QWidget* Panel1 = nullptr;
-    QFrame* Panel3 = nullptr;
+    // --- Controls (and those of the frame) ---
     QLabel* Label1 = nullptr;
     std::array<QCheckBox*, param::kNombreEtapes> CheckEtapes{};
     std::array<QCheckBox*, param::kNombreOperations> CheckOperations{};
     std::array<ChampParametre*, param::kNombreParametres> Params{};
-    QPushButton* Button1 = nullptr;  // "Ok"
-    QPushButton* Button2 = nullptr;  // "Annuler"
-    QPushButton* Button3 = nullptr;  // "Initialiser"
-    QFrame* Comment = nullptr;
-    QLabel* Titre = nullptr;
-    QLabel* Titre2 = nullptr;
-    QLabel* SSTitre2 = nullptr;
-    QLabel* Aide = nullptr;
 };

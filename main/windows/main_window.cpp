@@ -251,9 +251,7 @@ void Tform1::FormCreate() {
     session_.FinLigne = "\r\n";
     MenusSansPlan();
     const std::string liste = session_.DossierProgrammes() + "/Analyses.txt";
-    if (!fsx::exists(liste)) {
-        std::ofstream cree(fsx::create_name(liste), std::ios::binary);
-    }
+    if (!fsx::exists(liste)) fsx::replace_file(liste, "");
 }
 
 void Tform1::FormShow() {
@@ -462,10 +460,7 @@ void Tform1::ChoisirPlan() {
         }
         std::ifstream in(fsx::resolve(plan), std::ios::binary);
         const std::string octets((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::ofstream out(fsx::create_name(copie), std::ios::binary | std::ios::trunc);
-        out.write(octets.data(), static_cast<std::streamsize>(octets.size()));
-        out.close();
-        if (!in || !out) {
+        if (!in || !fsx::replace_file(copie, octets)) {
             Form12->close();
             ShowMessage(u8("Impossible de créer le plan d'analyse"));
             return;

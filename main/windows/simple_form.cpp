@@ -37,36 +37,15 @@ QLabel* etiquette(QWidget* parent, const char* nom, const char* texte, int gauch
 
 }  // namespace
 
-TForm5::TForm5(PlanAnalyse& plan, QWidget* parent) : QWidget(parent), plan_(plan) {
-    setObjectName(QStringLiteral("Form5"));
-    setWindowTitle(u8("Paramétrage"));
-    // Single border, only the system menu, above the program's other windows.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
-    setFixedSize(765, 535);
-    setFont(formFont());
+// Above the program's other windows.
+TForm5::TForm5(PlanAnalyse& plan, QWidget* parent)
+    : FormeParametrage(plan, "Form5", "Paramétrage", QSize(765, 535), Qt::WindowStaysOnTopHint, parent) {
     construire();
     centreOnScreen(this);
 }
 
 void TForm5::construire() {
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(0, 0, 765, 535);
-    fillFormBackground(Panel1);
-    Panel1->installEventFilter(this);
-
-    Panel3 = new QFrame(Panel1);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
-    Panel3->setGeometry(120, 24, 513, 33);
-    Panel3->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel3->setAttribute(Qt::WA_NoMousePropagation);
-    Label6 = new QLabel(u8("Paramétrage simplifié"), Panel3);
-    Label6->setObjectName(QStringLiteral("Label6"));
-    Label6->setGeometry(0, 0, 513, 33);
-    Label6->setAlignment(Qt::AlignCenter);
-    Label6->setFont(formFont(19));
-    setTextColour(Label6, kFormNavy);
+    Label6 = construireCadre("Label6", "Paramétrage simplifié", kFormNavy);
 
     // A control that carries a help key.
     auto aide = [this](QWidget* w, const char* cle) {
@@ -136,37 +115,11 @@ void TForm5::construire() {
     const char* const clesD[5] = {"D1", "D2", "D3", "D4", "D5"};
     for (std::size_t k = 0; k < 5; ++k) CheckDs[k] = boite(nomsD[k], libellesD[k], hautsD[k], clesD[k]);
 
-    auto bouton = [this](const char* nom, const char* texte, int gauche) {
-        auto* b = new QPushButton(u8(texte), Panel1);
-        b->setObjectName(QString::fromLatin1(nom));
-        b->setGeometry(gauche, 496, 81, 25);
-        b->setAutoDefault(true);
-        return b;
-    };
-    Button3 = bouton("Button3", "Initialiser", 176);
-    Button2 = bouton("Button2", "Annuler", 344);
-    Button1 = bouton("Button1", "Ok", 512);
-    Button1->setDefault(true);
-
-    Comment = new QFrame(Panel1);
-    Comment->setObjectName(QStringLiteral("Comment"));
-    Comment->setGeometry(488, 80, 270, 402);
-    Comment->setFrameStyle(QFrame::Box | QFrame::Plain);
-    Comment->setAttribute(Qt::WA_NoMousePropagation);
-    fillFormBackground(Comment);
-    Titre = etiquette(Comment, "Titre", "", 4, 18, kFormNavy);
-    Titre->resize(260, 23);
-    Titre2 = etiquette(Comment, "Titre2", "", 4, 55, kFormNavy);
-    Titre2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    SSTitre2 = etiquette(Comment, "SSTitre2", "", 4, 73, kFormNavy);
-    Aide = etiquette(Comment, "Aide", "", 4, 125, kFormNavy);
+    construireBoutons();
+    construireAide(QRect(488, 80, 270, 402), 18);
     Label7 = etiquette(Comment, "Label7", "", 0, 28, kFormRed);
     Label7->resize(305, 18);
-    Comment->hide();
 
-    connect(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm5::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm5::Button3Click);
     connect(CheckA, &QCheckBox::clicked, this, &TForm5::CheckAClick);
     connect(CheckB, &QCheckBox::clicked, this, &TForm5::CheckBClick);
     connect(CheckC, &QCheckBox::clicked, this, &TForm5::CheckCClick);
@@ -193,12 +146,6 @@ QWidget* TForm5::Controle(std::string_view cle) const {
         if (w->property("cle").toString().toStdString() == cle) return w;
     }
     return nullptr;
-}
-
-void TForm5::showEvent(QShowEvent* event) {
-    // Loaded when shown, not each time the form becomes active again.
-    if (!event->spontaneous()) FormShow();
-    QWidget::showEvent(event);
 }
 
 Classification TForm5::classification() const {
@@ -267,19 +214,11 @@ void TForm5::ClassificationClick(Classification c) {
     marquer();
 }
 
-void TForm5::Button1Click() {
-    if (modifie_ && dialogs().okAnnuler(this, u8(kTitreQuestion), u8(kQuestionEnregistrer))) {
-        if (!enregistrer(true)) return;
-    }
-    modifie_ = false;
-    close();
-}
-
 bool TForm5::FermerAvecLePlan() {
     // Unlike the close box, which drops the changes, closing the plan asks
     // first: the user may not have seen the form behind the main window.
     if (!isVisible()) return true;
-    if (modifie_ && dialogs().okAnnuler(this, u8(kTitreQuestion), u8(kQuestionEnregistrer))) {
+    if (modifie_ && question(kQuestionEnregistrer)) {
         if (!enregistrer(false)) return false;
     }
     modifie_ = false;
@@ -287,13 +226,7 @@ bool TForm5::FermerAvecLePlan() {
     return true;
 }
 
-bool TForm5::enregistrer(bool parOk) {
-    // The plan was closed behind the form: there is nothing left to write to.
-    if (!PlanOuvert(plan_)) {
-        dialogs().information(this, u8(kTitreMessage), u8(kMessageAucunPlan));
-        modifie_ = false;
-        return true;
-    }
+bool TForm5::transfererControles() {
     ControlesSimples c;
     c.etapeA = CheckA->isChecked();
     c.paragUce = ParagUce->isChecked();
@@ -306,31 +239,11 @@ bool TForm5::enregistrer(bool parOk) {
     c.etapeD = CheckD->isChecked();
     for (std::size_t k = 0; k < CheckDs.size(); ++k) c.operationsD[k] = CheckDs[k]->isChecked();
     if (auto refus = AppliquerControlesSimples(c, plan_)) {
-        dialogs().information(this, u8(kTitreMessage), u8(refus->message));
+        information(refus->message);
         if (refus->parametre >= 0 && ParamB16->isEnabled()) ParamB16->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    modifie_ = false;
-    if (!SauverPlanEntier(plan_.CheminPlan, plan_)) {
-        dialogs().information(this, u8(kTitreMessage), u8(kMessageEchecEnregistrement));
-    } else if (parOk) {
-        emit confirmationRequested();
-    }
     return true;
-}
-
-void TForm5::Button2Click() {
-    modifie_ = false;
-    close();
-}
-
-void TForm5::Button3Click() {
-    if (dialogs().okAnnuler(this, u8(kTitreQuestion), u8(kQuestionInitialiserSimple))) {
-        PlanStandard(plan_);
-        FormShow();
-        modifie_ = true;
-    }
-    Button1->setFocus();
 }
 
 void TForm5::ControleMouseDown(std::string_view cle) {
@@ -349,47 +262,6 @@ void TForm5::Panel1Click() {
 }
 
 void TForm5::montrerAide() {
-    const TexteAide& t = panneau_.texte;
-    Titre->setFont(formFont(10, panneau_.titreGras));
-    setTextColour(Titre, t.titreRouge ? kFormRed : kFormNavy);
-    Titre->setText(u8(t.titre));
-    Titre2->setText(u8(t.titre2));
-    SSTitre2->setText(u8(t.sousTitre));
-    Aide->setText(u8(t.aide));
-    for (QLabel* l : {Titre2, SSTitre2, Aide}) l->adjustSize();
-    Comment->setVisible(panneau_.visible);
+    afficherAide(panneau_.texte, panneau_.titreGras, panneau_.visible);
 }
 
-bool TForm5::eventFilter(QObject* objet, QEvent* event) {
-    if (objet == Panel1) {
-        if (event->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            Panel1Click();
-        }
-        return false;
-    }
-    const QVariant cle = objet->property("cle");
-    if (!cle.isValid()) return false;
-    switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-                ControleMouseDown(cle.toString().toStdString());
-            }
-            break;
-        case QEvent::FocusIn:
-            ControleEnter(cle.toString().toStdString());
-            break;
-        case QEvent::KeyPress: {
-            // Enter on a box or a radio button presses the default button, "Ok".
-            const int touche = static_cast<QKeyEvent*>(event)->key();
-            if ((touche == Qt::Key_Return || touche == Qt::Key_Enter) && !qobject_cast<QLineEdit*>(objet)) {
-                Button1Click();
-                return true;
-            }
-            break;
-        }
-        default:
-            break;
-    }
-    return false;
-}

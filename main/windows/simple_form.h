@@ -6,6 +6,7 @@
 // plan as the expert form does.
 #pragma once
 
+#include "param_form_frame.h"
 #include "param_simple.h"
 #include "plan/plan.h"
 
@@ -21,15 +22,13 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class TForm5 : public QWidget {
+class TForm5 : public FormeParametrage {
     Q_OBJECT
 
 public:
     // The form edits `plan`, the session's open plan, which outlives it.
     explicit TForm5(PlanAnalyse& plan, QWidget* parent = nullptr);
 
-    // The controls hold changes not saved yet.
-    bool Modifie() const { return modifie_; }
     // Closes the form because its plan closes: changes not saved are saved
     // when the user says so, as "Ok" does but without the launch
     // confirmation. False when a value is refused: the form stays open.
@@ -42,45 +41,28 @@ public:
 
 public slots:
     // Loads the controls from the plan; runs when the form is shown.
-    void FormShow();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
+    void FormShow() override;
     void CheckAClick();
     void CheckBClick();
     void CheckCClick();
     void CheckDClick();
     void ClassificationClick(param::Classification c);  // CDClick, CSIClick, CSEClick
-    void ControleMouseDown(std::string_view cle);       // right mouse button
-    void ControleEnter(std::string_view cle);
-    void Panel1Click();
-
-signals:
-    // "Ok" has saved the plan: the launch confirmation is to be shown.
-    void confirmationRequested();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* objet, QEvent* event) override;
+    void ControleMouseDown(std::string_view cle) override;  // right mouse button
+    void ControleEnter(std::string_view cle) override;
+    void Panel1Click() override;
 
 private:
     void construire();
-    // Writes the controls into the plan and saves it; false when a value is
-    // refused. "Ok" (parOk) then asks for the launch confirmation.
-    bool enregistrer(bool parOk);
+    bool transfererControles() override;
+    const char* questionInitialiser() const override { return param::kQuestionInitialiserSimple; }
     void activer();
     void montrerAide();
     param::Classification classification() const;
     void marquer();
 
-    PlanAnalyse& plan_;
-    bool modifie_ = false;
     param::PanneauAideSimple panneau_;
-    bool chargement_ = false;
 
-    // --- Controls ---
-    QWidget* Panel1 = nullptr;
-    QFrame* Panel3 = nullptr;
+    // --- Controls (and those of the frame) ---
     QLabel* Label6 = nullptr;
     QCheckBox* CheckA = nullptr;
     QCheckBox* ParagUce = nullptr;
@@ -99,13 +81,5 @@ private:
     QLineEdit* ParamC12 = nullptr;
     QCheckBox* CheckD = nullptr;
     std::array<QCheckBox*, 5> CheckDs{};  // CheckD1 .. CheckD5
-    QPushButton* Button1 = nullptr;       // "Ok"
-    QPushButton* Button2 = nullptr;       // "Annuler"
-    QPushButton* Button3 = nullptr;       // "Initialiser"
-    QFrame* Comment = nullptr;
-    QLabel* Titre = nullptr;
-    QLabel* Titre2 = nullptr;
-    QLabel* SSTitre2 = nullptr;
-    QLabel* Aide = nullptr;
     QLabel* Label7 = nullptr;
 };

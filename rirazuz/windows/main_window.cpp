@@ -18,7 +18,7 @@
 
 #include "corpus/corpus_loader.h"
 #include "platform/files.h"
-#include "platform/rtf.h"
+#include "platform/archive_document.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,7 +38,6 @@
 #include <QToolBar>
 #include <QUrl>
 
-#include <fstream>
 
 using rirazuz::Commande;
 using rirazuz::Genre;
@@ -855,7 +854,8 @@ void TForm1::ouvrirArchive(const char* nom, bool creer) {
     const std::string chemin = fsx::join(t->dossierAnalyse + std::string(rirazuz::noms::kArchive), nom);
     if (creer && !fsx::is_file(chemin)) {
         fsx::make_directories(fsx::parent(chemin));
-        std::ofstream(fsx::create_name(chemin), std::ios::binary) << rtf::write(rtf::Document{});
+        archive::Document vide(chemin);
+        if (!vide.open() || !vide.save()) return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(u8(fsx::resolve(chemin))));
 }

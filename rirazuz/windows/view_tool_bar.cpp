@@ -85,86 +85,45 @@ void ajouterSeparateur(QToolBar* barre, const QString& nom, int largeur) {
 ConfigBarre ConfigBarre::pour(Commande vue) {
     const std::vector<int> principale = {1, 2, 0, 3, 4, 5, 6, 8, 9, 11, 10};
     const std::vector<int> longue = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15};
+    const std::vector<int> absences = {1, 2, 3, 0, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15};
+    const std::vector<int> secteurs = {1, 2, 0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15};
+    enum : unsigned { VersLaFin = 1, Carte = 2, SeparateurBouton12 = 4, ResteOuverte = 8 };
+    struct Ligne {
+        Commande vue;
+        int boutonPropre;
+        const std::vector<int>& boutons;
+        QSize taille;
+        int separateur;
+        unsigned drapeaux;
+    };
+    // VersLaFin: "Synthèse" puts the position on the last entry; Carte:
+    // "Suivante" by the factor map's rule; ResteOuverte: neither "Synthèse"
+    // nor a command button closes the view.
+    const Ligne table[] = {
+        {Commande::CAH, 9, principale, {67, 41}, 94, 0},
+        {Commande::CDH, 4, principale, {67, 41}, 102, 0},
+        {Commande::FormesCompletes, 11, principale, {48, 41}, 92, VersLaFin},
+        {Commande::FormesReduites, 11, longue, {40, 35}, 0, VersLaFin},
+        {Commande::Presences, 8, principale, {59, 41}, 78, VersLaFin},
+        {Commande::Absences, 15, absences, {45, 35}, 23, VersLaFin | SeparateurBouton12 | ResteOuverte},
+        {Commande::Uce, 6, principale, {64, 41}, 94, 0},
+        {Commande::AFC, 5, principale, {67, 41}, 94, VersLaFin | Carte},
+        {Commande::Secteurs, 7, secteurs, {51, 35}, 23, SeparateurBouton12},
+        {Commande::Cles, 14, longue, {39, 35}, 0, VersLaFin},
+        {Commande::Segments, 13, longue, {36, 35}, 0, 0},
+    };
     ConfigBarre c;
     c.vue = vue;
-    switch (vue) {
-        case Commande::CAH:
-            c.boutonPropre = 9;
-            c.boutons = principale;
-            c.tailleBouton = {67, 41};
-            c.largeurSeparateur = 94;
-            break;
-        case Commande::CDH:
-            c.boutonPropre = 4;
-            c.boutons = principale;
-            c.tailleBouton = {67, 41};
-            c.largeurSeparateur = 102;
-            break;
-        case Commande::FormesCompletes:
-            c.boutonPropre = 11;
-            c.boutons = principale;
-            c.tailleBouton = {48, 41};
-            c.largeurSeparateur = 92;
-            c.syntheseVersLaFin = true;
-            break;
-        case Commande::FormesReduites:
-            c.boutonPropre = 11;
-            c.boutons = longue;
-            c.tailleBouton = {40, 35};
-            c.syntheseVersLaFin = true;
-            break;
-        case Commande::Presences:
-            c.boutonPropre = 8;
-            c.boutons = principale;
-            c.tailleBouton = {59, 41};
-            c.largeurSeparateur = 78;
-            c.syntheseVersLaFin = true;
-            break;
-        case Commande::Absences:
-            c.boutonPropre = 15;
-            c.boutons = {1, 2, 3, 0, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15};
-            c.tailleBouton = {45, 35};
-            c.largeurSeparateur = 23;
-            c.nomSeparateur = QStringLiteral("ToolButton12");
-            c.syntheseVersLaFin = true;
-            c.syntheseFerme = false;
-            c.commandeFerme = false;
-            break;
-        case Commande::Uce:
-            c.boutonPropre = 6;
-            c.boutons = principale;
-            c.tailleBouton = {64, 41};
-            c.largeurSeparateur = 94;
-            break;
-        case Commande::AFC:
-            c.boutonPropre = 5;
-            c.boutons = principale;
-            c.tailleBouton = {67, 41};
-            c.largeurSeparateur = 94;
-            c.suivanteCarte = true;
-            c.syntheseVersLaFin = true;
-            break;
-        case Commande::Secteurs:
-            c.boutonPropre = 7;
-            c.boutons = {1, 2, 0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15};
-            c.tailleBouton = {51, 35};
-            c.largeurSeparateur = 23;
-            c.nomSeparateur = QStringLiteral("ToolButton12");
-            break;
-        case Commande::Cles:
-            c.boutonPropre = 14;
-            c.boutons = longue;
-            c.tailleBouton = {39, 35};
-            c.syntheseVersLaFin = true;
-            break;
-        case Commande::Segments:
-            c.boutonPropre = 13;
-            c.boutons = longue;
-            c.tailleBouton = {36, 35};
-            break;
-        case Commande::Synthese:
-        case Commande::Rapport:
-            break;
+    for (const Ligne& l : table) {
+        if (l.vue != vue) continue;
+        c.boutonPropre = l.boutonPropre;
+        c.boutons = l.boutons;
+        c.tailleBouton = l.taille;
+        c.largeurSeparateur = l.separateur;
+        if (l.drapeaux & SeparateurBouton12) c.nomSeparateur = QStringLiteral("ToolButton12");
+        c.syntheseVersLaFin = l.drapeaux & VersLaFin;
+        c.suivanteCarte = l.drapeaux & Carte;
+        c.syntheseFerme = c.commandeFerme = !(l.drapeaux & ResteOuverte);
     }
     return c;
 }
@@ -234,15 +193,12 @@ void BarreVue::entree() {
 
 void BarreVue::sortie() { session_.historique.sortieVue(); }
 
-void BarreVue::ToolButton1Click() {
-    const std::optional<Commande> cible = session_.historique.precedente();
-    Session& session = session_;
-    vue_->close();
-    if (cible) session.commander(*cible);
-}
+void BarreVue::ToolButton1Click() { aller(session_.historique.precedente()); }
 
-void BarreVue::ToolButton2Click() {
-    const std::optional<Commande> cible = session_.historique.suivante();
+void BarreVue::ToolButton2Click() { aller(session_.historique.suivante()); }
+
+void BarreVue::aller(std::optional<Commande> cible) {
+    // The view may be deleted by its close: the session is kept aside.
     Session& session = session_;
     vue_->close();
     if (cible) session.commander(*cible);

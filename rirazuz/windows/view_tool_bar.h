@@ -15,6 +15,7 @@
 #include <QToolBar>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -77,6 +78,10 @@ public slots:
     void commande(rirazuz::Commande c);
 
 private:
+    // "Précédente" and "Suivante": closes the view, then shows the stored
+    // view, if any.
+    void aller(std::optional<rirazuz::Commande> cible);
+
     Session& session_;
     QWidget* vue_;
     ConfigBarre config_;

@@ -3,31 +3,18 @@
 //   make_pictures <folder>
 // The pictures are committed beside this file.
 
+#include "text_texture.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <QRandomGenerator>
 
 #include <cmath>
 
 namespace {
-
-// Soft lines of "text" that drift across the picture, like pages.
-void lignes(QPainter& p, const QRectF& zone, QColor couleur, int nombre, quint32 graine) {
-    QRandomGenerator hasard(graine);
-    p.setPen(Qt::NoPen);
-    for (int i = 0; i < nombre; ++i) {
-        const double y = zone.top() + hasard.bounded(zone.height());
-        const double x = zone.left() + hasard.bounded(zone.width() * 0.8);
-        const double l = 30 + hasard.bounded(zone.width() * 0.25);
-        couleur.setAlphaF(0.05 + hasard.bounded(0.12));
-        p.setBrush(couleur);
-        p.drawRoundedRect(QRectF(x, y, l, 5), 2.5, 2.5);
-    }
-}
 
 QImage fondSansPlan() {
     QImage img(768, 541, QImage::Format_RGB32);

@@ -141,11 +141,7 @@ std::string IdentifiantCroisement(std::string_view element) {
 }
 
 bool AjouterCroisement(const std::string& fichierListe, std::string_view element) {
-    std::ofstream out(fsx::create_name(fichierListe), std::ios::binary | std::ios::app);
-    if (!out) return false;
-    out << IdentifiantCroisement(element) << "\r\n";
-    out.close();
-    return static_cast<bool>(out);
+    return fsx::append_file(fichierListe, IdentifiantCroisement(element) + "\r\n");
 }
 
 void PlanTriCroise(PlanAnalyse& p, bool complet, const std::string& element) {

@@ -54,12 +54,8 @@ Inscription InscrirePlan(const std::string& cheminListe, const std::string& fich
             finSansLigne = in.get() != '\n';
         }
     }
-    std::ofstream out(chemin, std::ios::binary | std::ios::app);
-    if (!out) return Inscription::EcritureImpossible;
-    if (finSansLigne) out << "\r\n";
-    out << fichierPlan << '\t' << cheminCorpus << "\r\n";
-    out.close();
-    return out ? Inscription::Ajoutee : Inscription::EcritureImpossible;
+    const std::string ligne = std::string(finSansLigne ? "\r\n" : "") + fichierPlan + '\t' + cheminCorpus + "\r\n";
+    return fsx::append_file(chemin, ligne) ? Inscription::Ajoutee : Inscription::EcritureImpossible;
 }
 
 std::optional<QString> ErreurNomPlan(std::string_view nom) {

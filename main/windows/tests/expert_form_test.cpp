@@ -2,11 +2,9 @@
 // keys typed into the fields, "Ok", the close box, "Initialiser", "Annuler"
 // and the help panel. The message boxes are answered by a script.
 
-#include "dialog_service.h"
 #include "expert_form.h"
+#include "param_form_testing.h"
 #include "param_validation.h"
-#include "temp_folder.h"
-#include "window_testing.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,76 +31,19 @@ void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join("|")
 
 namespace {
 
-const QString kQuestion = QString::fromUtf8("Voulez-vous enregistrer les modifications du plan d'analyse ?");
-
-std::string octetsDuPlan(const PlanAnalyse& p) {
-    std::string t;
-    for (const auto& l : LignesPlan(p)) t += l + "\r\n";
-    return t;
-}
-
-class FormeExpert : public ::testing::Test {
+class FormeExpert : public EssaiFormeParametrage<TForm4> {
 protected:
-    void SetUp() override {
-        dossier = tmp.root();
-        PlanStandard(plan);
-        plan.DossierCorpus = dossier.string() + "/";
-        plan.FichierCorpus = "corpus.txt";
-        plan.CheminCorpus = plan.DossierCorpus + plan.FichierCorpus;
-        plan.CheminPlan = (dossier / "essai.pl").string();
-        plan.FichierPlan = "essai.pl";
-        dialogues = std::make_unique<ScriptedDialogService>();
+    void brancher() override {
+        QObject::connect(form.get(), &TForm4::crossSortHelpRequested, [this] { ++aidesTriCroise; });
     }
-    void TearDown() override {
-        form.reset();
-        dialogues.reset();
-    }
-
-    // The plan file as it stands before the form saves anything.
-    void ecrirePlan() {
-        std::ofstream(plan.CheminPlan, std::ios::binary) << octetsDuPlan(plan);
-        avant = readFile(plan.CheminPlan);
-    }
-
-    void ouvrir() {
-        if (!form) {
-            form = std::make_unique<TForm4>(plan);
-            QObject::connect(form.get(), &TForm4::confirmationRequested, [this] { ++confirmations; });
-            QObject::connect(form.get(), &TForm4::crossSortHelpRequested, [this] { ++aidesTriCroise; });
-        }
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    }
-
     ChampParametre* champ(const char* nom) { return form->Param(nom); }
-
-    void cliquer(QWidget* w, Qt::MouseButton bouton = Qt::LeftButton) {
-        QTest::mouseClick(w, bouton, {}, QPoint(6, w->height() / 2));
-    }
-
-    // Gives the focus to a field as the Tab key does (its text is selected)
-    // and types into it.
-    void taper(const char* nom, const QString& texte) {
-        ChampParametre* f = champ(nom);
-        f->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-        f->selectAll();
-        QTest::keyClicks(f, texte);
-    }
+    using EssaiFormeParametrage<TForm4>::taper;
+    void taper(const char* nom, const QString& texte) { taper(champ(nom), texte); }
     void tab() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QApplication::processEvents();
     }
-    QStringList messages() const { return dialogues->messages(); }
 
-    TempFolder tmp;
-    fs::path dossier;
-    PlanAnalyse plan;
-    std::string avant;
-    std::unique_ptr<ScriptedDialogService> dialogues;
-    std::unique_ptr<TForm4> form;
-    int confirmations = 0;
     int aidesTriCroise = 0;
 };
 
@@ -282,19 +223,10 @@ TEST_F(FormeExpert, StoredValueOutsideItsRuleTrapsNoOne) {
     // "Ok" does not save it: it names the parameter and goes to it.
     dialogues->effacer();
     cliquer(findControl<QPushButton>(form, "Button1"));
-    EXPECT_EQ(messages(), (QStringList{kQuestion, QString::fromUtf8("B21 doit être supérieur à 0")}));
+    EXPECT_EQ(messages(), (QStringList{kQuestionEnregistrerPlan, QString::fromUtf8("B21 doit être supérieur à 0")}));
     EXPECT_EQ(QApplication::focusWidget(), champ("B21"));
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(plan.B31, 20);
-}
-
-TEST_F(FormeExpert, OkWithoutAChangeSavesNothing) {
-    ouvrir();
-    cliquer(findControl<QPushButton>(form, "Button1"));
-    EXPECT_TRUE(messages().isEmpty());
-    EXPECT_FALSE(fs::exists(plan.CheminPlan));
-    EXPECT_EQ(confirmations, 0);
-    EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(FormeExpert, OkSavesTheChangeAndOffersTheRun) {
@@ -309,7 +241,7 @@ TEST_F(FormeExpert, OkSavesTheChangeAndOffersTheRun) {
     dialogues->repondre(QMessageBox::Ok);
     cliquer(findControl<QPushButton>(form, "Button1"));
 
-    EXPECT_EQ(messages(), QStringList{kQuestion});
+    EXPECT_EQ(messages(), QStringList{kQuestionEnregistrerPlan});
     EXPECT_EQ(dialogues->appels[0].titre, "Tavelor 4.6 Scolvane");
     EXPECT_EQ(confirmations, 1);
     EXPECT_FALSE(form->isVisible());
@@ -343,7 +275,7 @@ TEST_F(FormeExpert, OkAnsweredCancelTransfersNothing) {
     taper("B14", "7");
     dialogues->repondre(QMessageBox::Cancel);
     cliquer(findControl<QPushButton>(form, "Button1"));
-    EXPECT_EQ(messages(), QStringList{kQuestion});
+    EXPECT_EQ(messages(), QStringList{kQuestionEnregistrerPlan});
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(plan.B14, 1);
     EXPECT_EQ(readFile(plan.CheminPlan), avant);
@@ -369,7 +301,7 @@ TEST_F(FormeExpert, OkIsAllOrNothing) {
     QTest::keyClick(champ("A11"), Qt::Key_Return);
     EXPECT_EQ(
         messages(),
-        (QStringList{kQuestion, QString::fromUtf8("Vous devez saisir un chiffre pour le paramètre A11")}));
+        (QStringList{kQuestionEnregistrerPlan, QString::fromUtf8("Vous devez saisir un chiffre pour le paramètre A11")}));
     EXPECT_EQ(QApplication::focusWidget(), champ("A11"));
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(form->Modifie());
@@ -382,7 +314,7 @@ TEST_F(FormeExpert, OkIsAllOrNothing) {
     dialogues->repondre(QMessageBox::Ok);
     QTest::keyClick(champ("A11"), Qt::Key_Return);
     EXPECT_EQ(messages(),
-              (QStringList{kQuestion,
+              (QStringList{kQuestionEnregistrerPlan,
                            QString::fromUtf8("Vous devez saisir un identificateur pour le paramètre C12")}));
     EXPECT_EQ(QApplication::focusWidget(), champ("C12"));
     EXPECT_EQ(plan.B14, 1);
@@ -396,7 +328,7 @@ TEST_F(FormeExpert, CloseBoxSavesWithoutOfferingTheRun) {
     tab();
     dialogues->repondre(QMessageBox::Ok);
     form->close();
-    EXPECT_EQ(messages(), QStringList{kQuestion});
+    EXPECT_EQ(messages(), QStringList{kQuestionEnregistrerPlan});
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(confirmations, 0);
     // The table flags follow the lengths on this path too.
@@ -421,7 +353,7 @@ TEST_F(FormeExpert, CloseBoxSavesWithoutOfferingTheRun) {
     dialogues->effacer();
     dialogues->repondre(QMessageBox::Ok);
     form->close();
-    EXPECT_EQ(messages(), (QStringList{kQuestion, QString::fromUtf8("B12 doit être supérieur ou égal à 4")}));
+    EXPECT_EQ(messages(), (QStringList{kQuestionEnregistrerPlan, QString::fromUtf8("B12 doit être supérieur ou égal à 4")}));
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(readFile(plan.CheminPlan), apres);
 }
@@ -433,7 +365,7 @@ TEST_F(FormeExpert, SaveFailureKeepsTheFileAndSaysSo) {
     dialogues->repondre(QMessageBox::Ok);
     cliquer(findControl<QPushButton>(form, "Button1"));
     EXPECT_EQ(messages(),
-              (QStringList{kQuestion, QString::fromUtf8(
+              (QStringList{kQuestionEnregistrerPlan, QString::fromUtf8(
                                           "Problème rencontré lors de l'enregistrement du plan d'analyse")}));
     EXPECT_EQ(confirmations, 0);
     EXPECT_FALSE(form->isVisible());

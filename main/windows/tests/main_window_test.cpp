@@ -17,6 +17,7 @@
 #include "plan_list_window.h"
 #include "session.h"
 #include "temp_folder.h"
+#include "tests/support/plan_text.h"
 #include "window_testing.h"
 
 #include <QApplication>
@@ -41,38 +42,6 @@
 #include <memory>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-const std::vector<std::string> kLignesStandard = {"..",
-                                                  "ET 1 1 1 1",
-                                                  "A  1 1 1",
-                                                  "B  1 1 1",
-                                                  "C  1 1 1",
-                                                  "D  1 1 1 0 0",
-                                                  "..",
-                                                  "A1   1   0   0",
-                                                  "A2   3   0",
-                                                  "A3   1   1   0",
-                                                  "B1   0   4   0   1   1   0   1   1   0",
-                                                  "B2   2   2   0   0   0   0   0   0",
-                                                  "B3  10   4   1   1   0   0   0   0   0   0",
-                                                  "C1   0   121",
-                                                  "C2   0   2",
-                                                  "C3   0   0   1   1   1   2",
-                                                  "D1   0   2   2",
-                                                  "D2   0",
-                                                  "D3   5   a   2",
-                                                  "D4   1  -2   1",
-                                                  "D5   0   0"};
-
-std::string planStandard(const std::string& dossier, const std::string& corpus) {
-    std::string t = dossier + "\r\n" + corpus + "\r\n";
-    for (const auto& l : kLignesStandard) t += l + "\r\n";
-    return t;
-}
-
-}  // namespace
 
 class Fenetres : public ::testing::Test {
 protected:
@@ -145,7 +114,7 @@ protected:
         const fs::path c(cheminCorpus);
         fs::create_directories(c.parent_path() / "&&_0");
         writeFile(fs::path(prog) / nomPlan,
-                  planStandard(c.parent_path().string() + "/", c.filename().string()));
+                  tvr::testing::standardPlanText(c.parent_path().string() + "/", c.filename().string()));
         return prog + "/" + nomPlan;
     }
 
@@ -247,7 +216,7 @@ TEST_F(Fenetres, CreatingAPlanWritesItsFiles) {
     Form7->Button1Click();
 
     EXPECT_FALSE(Form7->isVisible());
-    EXPECT_EQ(readFile(fs::path(prog) / "essai.pl"), planStandard(dossier, "entretiens.2024.txt"));
+    EXPECT_EQ(readFile(fs::path(prog) / "essai.pl"), tvr::testing::standardPlanText(dossier, "entretiens.2024.txt"));
     EXPECT_EQ(session->PlanAnalyse.CheminPlan, prog + "/essai.pl");
     EXPECT_EQ(session->PlanAnalyse.FichierPlan, "essai.pl");
     EXPECT_EQ(readFile(fs::path(prog) / "Init.txt"),
@@ -480,7 +449,7 @@ TEST_F(Fenetres, APlanFromElsewhereIsWorkedOnInTheProgramFolder) {
     const std::string c = corpus("ext", "ext.txt");
     fs::create_directories(fs::path(c).parent_path() / "&&_0");
     const std::string ailleurs = tmp.path("ailleurs/ext.pl");
-    writeFile(ailleurs, planStandard(fs::path(c).parent_path().string() + "/", "ext.txt"));
+    writeFile(ailleurs, tvr::testing::standardPlanText(fs::path(c).parent_path().string() + "/", "ext.txt"));
     writeFile(fs::path(prog) / "ext.pl", "ancien");
 
     action("Ouvrir1")->trigger();

@@ -11,6 +11,7 @@
 #include "expert_form.h"
 #include "install_tree.h"
 #include "main_window.h"
+#include "platform/files.h"
 #include "progress_window.h"
 #include "run_confirmation.h"
 #include "session.h"
@@ -720,6 +721,16 @@ TEST_F(Cles, RowsOfTheKeyListAndTheValuesWrittenBack) {
     EXPECT_EQ(ecrit.substr(0, 17), "A 1 Cat\xe9gorie 0\r\n");
     EXPECT_EQ(ecrit.back(), '$');
     EXPECT_EQ(ecrit.find("-1"), std::string::npos);
+}
+
+TEST_F(Cles, AFullDiskIsReportedAndKeepsTheFile) {
+    const std::string avant = readFile(corpus("Tvr_cle"));
+    form1->ModifclesClick();
+    Form34->groupe(0)->button(1)->click();
+    fsx::testing::fail_nth_replace(1);
+    Form34->Button1Click();
+    EXPECT_EQ(dialogues->messages(), QStringList{QString::fromUtf8("Fichier des clés catégorielles absent.")});
+    EXPECT_EQ(readFile(corpus("Tvr_cle")), avant);
 }
 
 TEST_F(Cles, AnnulerAndTheMainWindowKeepTheFile) {

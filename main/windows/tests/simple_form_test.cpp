@@ -1,10 +1,8 @@
 // The simplified parameter form driven as a user would; the message boxes
 // are answered by a script.
 
-#include "dialog_service.h"
+#include "param_form_testing.h"
 #include "simple_form.h"
-#include "temp_folder.h"
-#include "window_testing.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,64 +23,7 @@
 namespace fs = std::filesystem;
 using namespace param;
 
-namespace {
-
-const QString kQuestion = QString::fromUtf8("Voulez-vous enregistrer les modifications du plan d'analyse ?");
-
-std::string octetsDuPlan(const PlanAnalyse& p) {
-    std::string t;
-    for (const auto& l : LignesPlan(p)) t += l + "\r\n";
-    return t;
-}
-
-class FormeSimple : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dossier = tmp.root();
-        PlanStandard(plan);
-        plan.DossierCorpus = dossier.string() + "/";
-        plan.FichierCorpus = "corpus.txt";
-        plan.CheminCorpus = plan.DossierCorpus + plan.FichierCorpus;
-        plan.CheminPlan = (dossier / "essai.pl").string();
-        dialogues = std::make_unique<ScriptedDialogService>();
-    }
-    void TearDown() override {
-        form.reset();
-        dialogues.reset();
-    }
-    void ecrirePlan() {
-        std::ofstream(plan.CheminPlan, std::ios::binary) << octetsDuPlan(plan);
-        avant = readFile(plan.CheminPlan);
-    }
-    void ouvrir() {
-        if (!form) {
-            form = std::make_unique<TForm5>(plan);
-            QObject::connect(form.get(), &TForm5::confirmationRequested, [this] { ++confirmations; });
-        }
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    }
-    void cliquer(QWidget* w, Qt::MouseButton bouton = Qt::LeftButton) {
-        QTest::mouseClick(w, bouton, {}, QPoint(6, w->height() / 2));
-    }
-    void taper(QLineEdit* f, const QString& texte) {
-        f->setFocus(Qt::TabFocusReason);
-        f->selectAll();
-        QTest::keyClicks(f, texte);
-    }
-    QStringList messages() const { return dialogues->messages(); }
-
-    TempFolder tmp;
-    fs::path dossier;
-    PlanAnalyse plan;
-    std::string avant;
-    std::unique_ptr<ScriptedDialogService> dialogues;
-    std::unique_ptr<TForm5> form;
-    int confirmations = 0;
-};
-
-}  // namespace
+using FormeSimple = EssaiFormeParametrage<TForm5>;
 
 TEST_F(FormeSimple, LoadsThePlan) {
     plan.A12 = 1;  // not 3: the lines are not the u.c.e.
@@ -141,22 +82,13 @@ TEST_F(FormeSimple, PairsOfLengthsMatchingNoButton) {
     EXPECT_EQ(findControl<QLineEdit>(form, "ParamC12")->text(), "121");  // the plan's, not the button's
 }
 
-TEST_F(FormeSimple, OkWithoutAChangeSavesNothing) {
-    ouvrir();
-    cliquer(findControl<QPushButton>(form, "Button1"));
-    EXPECT_TRUE(messages().isEmpty());
-    EXPECT_FALSE(fs::exists(plan.CheminPlan));
-    EXPECT_EQ(confirmations, 0);
-    EXPECT_FALSE(form->isVisible());
-}
-
 TEST_F(FormeSimple, ChangeOfB16AloneIsSaved) {
     ecrirePlan();
     ouvrir();
     taper(findControl<QLineEdit>(form, "ParamB16"), "30");
     dialogues->repondre(QMessageBox::Ok);
     cliquer(findControl<QPushButton>(form, "Button1"));
-    EXPECT_EQ(messages(), QStringList{kQuestion});
+    EXPECT_EQ(messages(), QStringList{kQuestionEnregistrerPlan});
     EXPECT_EQ(plan.B16, 30);
     EXPECT_EQ(confirmations, 1);
     EXPECT_FALSE(form->isVisible());
@@ -210,7 +142,7 @@ TEST_F(FormeSimple, BadB16ChangesNothing) {
     cliquer(findControl<QPushButton>(form, "Button1"));
     EXPECT_EQ(
         messages(),
-        (QStringList{kQuestion, QString::fromUtf8("Vous devez saisir un nombre pour le paramètre B16")}));
+        (QStringList{kQuestionEnregistrerPlan, QString::fromUtf8("Vous devez saisir un nombre pour le paramètre B16")}));
     EXPECT_EQ(dialogues->appels[1].titre, "Tavelor46");
     EXPECT_EQ(plan, debut);
     EXPECT_EQ(readFile(plan.CheminPlan), avant);
@@ -227,7 +159,7 @@ TEST_F(FormeSimple, SaveFailureIsReported) {
     dialogues->repondre(QMessageBox::Ok);
     cliquer(findControl<QPushButton>(form, "Button1"));
     EXPECT_EQ(messages(),
-              (QStringList{kQuestion, QString::fromUtf8(
+              (QStringList{kQuestionEnregistrerPlan, QString::fromUtf8(
                                           "Problème rencontré lors de l'enregistrement du plan d'analyse")}));
     EXPECT_EQ(confirmations, 0);
     EXPECT_FALSE(form->isVisible());

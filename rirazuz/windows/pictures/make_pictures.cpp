@@ -4,6 +4,8 @@
 //   make_rirazuz_pictures <folder>
 // The pictures are committed beside this file.
 
+#include "main/windows/pictures/text_texture.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -294,15 +296,8 @@ QImage logo() {
     g.setColorAt(0.6, QColor(36, 72, 122));
     g.setColorAt(1, QColor(70, 112, 150));
     p.fillRect(img.rect(), g);
+    lignes(p, QRectF(0, 0, 795, 549), QColor(230, 238, 255), 150, 5);
     QRandomGenerator hasard(5);
-    p.setPen(Qt::NoPen);
-    for (int i = 0; i < 150; ++i) {
-        QColor c(230, 238, 255);
-        c.setAlphaF(0.04 + hasard.bounded(0.10));
-        p.setBrush(c);
-        p.drawRoundedRect(QRectF(hasard.bounded(700.0), hasard.bounded(549.0), 30 + hasard.bounded(200.0), 5),
-                          2.5, 2.5);
-    }
     // A factor map's cloud of three classes with their envelopes.
     const QColor c[] = {QColor(235, 90, 80, 200), QColor(90, 200, 120, 200), QColor(250, 200, 80, 200)};
     const QPointF centres[] = {{560, 250}, {660, 330}, {590, 400}};

@@ -49,7 +49,9 @@ TEST_F(Visionneuse, ProcessingCodeOpensItsList) {
         EXPECT_TRUE(fenetre->isVisible()) << c.code;
         ASSERT_TRUE(liste()) << c.code;
         EXPECT_EQ(liste()->isVisible(), c.liste) << c.code;
-        if (c.liste) EXPECT_EQ(liste()->genre(), c.genre) << c.code;
+        if (c.liste) {
+            EXPECT_EQ(liste()->genre(), c.genre) << c.code;
+        }
         EXPECT_TRUE(fenetre->windowTitle().isEmpty());
         EXPECT_TRUE(findControl<QWidget>(fenetre.get(), "Panel3")->isVisible());
         fenetre.reset();

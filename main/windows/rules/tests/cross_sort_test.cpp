@@ -3,6 +3,7 @@
 // and the plan of a cross-sort.
 
 #include "cross_sort.h"
+#include "platform/files.h"
 
 #include "temp_folder.h"
 
@@ -136,6 +137,9 @@ TEST_F(ListeCroisements, AppendsTheIdentifierWithItsStarWrittenDollar) {
     EXPECT_TRUE(AjouterCroisement(f, "maison"));
     EXPECT_EQ(readFile(f), "$sexe_\r\n$sexe_\r\nmaison\r\n");
     EXPECT_FALSE(AjouterCroisement(tmp.path("absent/&&_0/formes.txt"), "x"));
+    fsx::testing::fail_nth_replace(1);  // a full disk
+    EXPECT_FALSE(AjouterCroisement(f, "jardin"));
+    EXPECT_EQ(readFile(f), "$sexe_\r\n$sexe_\r\nmaison\r\n");
 }
 
 TEST(PlanTriCroise, SetsTheValuesOfACrossSort) {

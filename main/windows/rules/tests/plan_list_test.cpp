@@ -1,4 +1,5 @@
 #include "plan_list.h"
+#include "platform/files.h"
 
 #include "temp_folder.h"
 
@@ -44,6 +45,11 @@ TEST_F(ListePlans, RegistersAPlanOnceIgnoringCase) {
 
     EXPECT_EQ(InscrirePlan(tmp.path("absent.txt"), "a.pl", "/c/a.txt"), Inscription::ListeIllisible);
     EXPECT_FALSE(fs::exists(tmp.root() / "absent.txt"));
+
+    // A full disk: the failure is reported and the list keeps its lines.
+    fsx::testing::fail_nth_replace(1);
+    EXPECT_EQ(InscrirePlan(liste, "c.pl", "/c/c.txt"), Inscription::EcritureImpossible);
+    EXPECT_EQ(readFile(tmp.root() / "Analyses.txt"), "a.pl\t/c/a.txt\r\nb.pl\t/c/b.txt\r\n");
 }
 
 TEST(ErreurNomPlan, OnlyBareFileNames) {

@@ -1,0 +1,192 @@
+#include "param_form_frame.h"
+
+#include "dialog_service.h"
+#include "open_plan.h"
+#include "plan_save.h"
+#include "window_style.h"
+#include "window_text.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace {
+
+QLabel* etiquetteAide(QWidget* parent, const char* nom, int gauche, int haut) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(nom));
+    l->move(gauche, haut);
+    l->setFont(formFont());
+    setTextColour(l, kFormNavy);
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(false);
+    return l;
+}
+
+}  // namespace
+
+FormeParametrage::FormeParametrage(PlanAnalyse& plan, const char* nom, const char* legende, QSize taille,
+                                   Qt::WindowFlags drapeaux, QWidget* parent)
+    : QWidget(parent), plan_(plan) {
+    setObjectName(QString::fromLatin1(nom));
+    setWindowTitle(u8(legende));
+    // Single border, only the system menu and its close box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | drapeaux);
+    setFixedSize(taille);
+    setFont(formFont());
+}
+
+QLabel* FormeParametrage::construireCadre(const char* nomTitre, const char* titre, const QColor& couleur) {
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(0, 0, 765, 535);
+    fillFormBackground(Panel1);
+    Panel1->installEventFilter(this);
+
+    Panel3 = new QFrame(Panel1);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->setGeometry(120, 24, 513, 33);
+    Panel3->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel3->setAttribute(Qt::WA_NoMousePropagation);
+    auto* l = new QLabel(u8(titre), Panel3);
+    l->setObjectName(QString::fromLatin1(nomTitre));
+    l->setGeometry(0, 0, 513, 33);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFont(formFont(19));
+    setTextColour(l, couleur);
+    return l;
+}
+
+void FormeParametrage::construireBoutons() {
+    auto bouton = [this](const char* nom, const char* texte, int gauche) {
+        auto* b = new QPushButton(u8(texte), Panel1);
+        b->setObjectName(QString::fromLatin1(nom));
+        b->setGeometry(gauche, 496, 81, 25);
+        b->setAutoDefault(true);
+        return b;
+    };
+    Button3 = bouton("Button3", "Initialiser", 176);
+    Button2 = bouton("Button2", "Annuler", 344);
+    Button1 = bouton("Button1", "Ok", 512);
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, &FormeParametrage::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &FormeParametrage::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &FormeParametrage::Button3Click);
+}
+
+void FormeParametrage::construireAide(const QRect& geometrie, int hautTitre) {
+    Comment = new QFrame(Panel1);
+    Comment->setObjectName(QStringLiteral("Comment"));
+    Comment->setGeometry(geometrie);
+    Comment->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Comment->setAttribute(Qt::WA_NoMousePropagation);
+    fillFormBackground(Comment);
+    Titre = etiquetteAide(Comment, "Titre", 4, hautTitre);
+    Titre->resize(geometrie.width() - 10, 23);
+    Titre2 = etiquetteAide(Comment, "Titre2", 4, 55);
+    Titre2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    SSTitre2 = etiquetteAide(Comment, "SSTitre2", 4, 73);
+    Aide = etiquetteAide(Comment, "Aide", 4, 125);
+    Comment->hide();
+}
+
+void FormeParametrage::afficherAide(const param::TexteAide& t, bool titreGras, bool visible) {
+    Titre->setFont(formFont(10, titreGras));
+    setTextColour(Titre, t.titreRouge ? kFormRed : kFormNavy);
+    Titre->setText(u8(t.titre));
+    Titre2->setText(u8(t.titre2));
+    SSTitre2->setText(u8(t.sousTitre));
+    Aide->setText(u8(t.aide));
+    for (QLabel* l : {Titre2, SSTitre2, Aide}) l->adjustSize();
+    Comment->setVisible(visible);
+}
+
+void FormeParametrage::information(const std::string& texte) {
+    dialogs().information(this, u8(param::kTitreMessage), u8(texte));
+}
+
+bool FormeParametrage::question(const char* texte) {
+    return dialogs().okAnnuler(this, u8(param::kTitreQuestion), u8(texte));
+}
+
+void FormeParametrage::Button1Click() {
+    if (modifie_ && question(param::kQuestionEnregistrer)) {
+        if (!enregistrer(true)) return;
+    }
+    modifie_ = false;
+    close();
+}
+
+void FormeParametrage::Button2Click() {
+    modifie_ = false;
+    close();
+}
+
+void FormeParametrage::Button3Click() {
+    if (question(questionInitialiser())) {
+        PlanStandard(plan_);
+        FormShow();
+        modifie_ = true;
+    }
+    Button1->setFocus();
+}
+
+bool FormeParametrage::enregistrer(bool parOk) {
+    // The plan was closed behind the form: there is nothing left to write to.
+    if (!PlanOuvert(plan_)) {
+        information(kMessageAucunPlan);
+        modifie_ = false;
+        return true;
+    }
+    if (!transfererControles()) return false;
+    modifie_ = false;
+    if (!SauverPlanEntier(plan_.CheminPlan, plan_)) {
+        information(kMessageEchecEnregistrement);
+    } else if (parOk) {
+        emit confirmationRequested();
+    }
+    return true;
+}
+
+void FormeParametrage::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) FormShow();
+    QWidget::showEvent(event);
+}
+
+bool FormeParametrage::eventFilter(QObject* objet, QEvent* event) {
+    if (objet == Panel1) {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            Panel1Click();
+        }
+        return false;
+    }
+    const QVariant cle = objet->property("cle");
+    if (!cle.isValid()) return false;
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+                ControleMouseDown(cle.toString().toStdString());
+            }
+            break;
+        case QEvent::FocusIn:
+            ControleEnter(cle.toString().toStdString());
+            break;
+        case QEvent::KeyPress: {
+            // Enter on a box or a radio button presses the default button, "Ok".
+            const int touche = static_cast<QKeyEvent*>(event)->key();
+            if ((touche == Qt::Key_Return || touche == Qt::Key_Enter) && !qobject_cast<QLineEdit*>(objet)) {
+                Button1Click();
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return false;
+}
