@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -869,7 +870,8 @@ void TForm1::Voirlarchivegraphique1Click() { ouvrirArchive("Archive graphique.do
 void TForm1::Imprimer1Click() {
     if (!session_.ouvert || !session_.traitement) return;
     QPrinter imprimante(QPrinter::HighResolution);
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
+    // Without a printer, or without a screen to show the print dialog on.
+    if (QPrinterInfo::availablePrinters().isEmpty() || QGuiApplication::platformName() == u8("offscreen")) {
         const QString fichier =
             dialogs().fichierAEnregistrer(this, u8("Imprimer la synthèse"), u8(session_.traitement->dossierAnalyse),
                                           u8("Document PDF (*.pdf)"));

@@ -51,7 +51,7 @@ void crayon(QPainter& p, const QColor& c, int largeur = 1) { p.setPen(QPen(c, la
 
 // The slice of the ellipse in `cadre` from angle a counterclockwise to b
 // (radians).
-void part(QPainter& p, const QRect& cadre, double a, double b) {
+void secteur(QPainter& p, const QRect& cadre, double a, double b) {
     const int debut = static_cast<int>(std::lround(a * 180.0 / std::numbers::pi * 16.0));
     const int etendue = static_cast<int>(std::lround((b - a) * 180.0 / std::numbers::pi * 16.0));
     if (etendue != 0) p.drawPie(cadre, debut, etendue);
@@ -89,9 +89,9 @@ std::vector<FeuilleDessin> dessinerArbre(QPainter& p, const std::vector<LigneArb
                 c.uceClassees > 0 && cl ? a + static_cast<double>(cl->effectif) * kDeuxPi / static_cast<double>(c.uceClassees)
                                         : a;
             p.setBrush(cl ? cl->couleur : QColor(Qt::black));
-            part(p, cadre, a, b);
+            secteur(p, cadre, a, b);
             p.setBrush(Qt::white);
-            part(p, cadre, b, a + kDeuxPi);
+            secteur(p, cadre, b, a + kDeuxPi);
             a = b;
             feuilles.push_back({x, y + 55, numero});
             p.setFont(policeSynthese(Police::Arial, 11));
@@ -172,7 +172,7 @@ void dessinerSecteurs(QPainter& p, const QRect& cadre, const ClassesDessin& c) {
     for (const ClasseDessin& k : c.classes) {
         const double b = a + static_cast<double>(k.effectif) * kDeuxPi / static_cast<double>(total);
         p.setBrush(k.couleur);
-        part(p, cadre, a, b);
+        secteur(p, cadre, a, b);
         a = b;
     }
     p.setBrush(Qt::NoBrush);
@@ -292,9 +292,9 @@ void DessinerSynthese(QPainter& p, const QSize& page, int dpi, const PageImprime
                                            static_cast<double>(d.classes.uceClassees)
                                  : a;
             p.setBrush(cl ? cl->couleur : QColor(Qt::black));
-            part(p, cadre, a, b);
+            secteur(p, cadre, a, b);
             p.setBrush(Qt::white);
-            part(p, cadre, b, a + kDeuxPi);
+            secteur(p, cadre, b, a + kDeuxPi);
             a = b;
             const FeuilleDessin f{x, static_cast<int>(y + 55 * sx), *r.classe};
             feuilles.push_back(f);
@@ -404,7 +404,7 @@ void DessinerSynthese(QPainter& p, const QSize& page, int dpi, const PageImprime
         const QPointF dedans = centre + QPointF(std::cos(m), -std::sin(m)) * (D / 2.0);
         QPointF dehors = centre + QPointF(std::cos(m), -std::sin(m)) * (D / 2.0 + dots(100));
         p.drawLine(dedans, dehors);
-        part(p, carre, a, b);
+        secteur(p, carre, a, b);
         if (dehors.x() < centre.x()) dehors.rx() -= dots(10);
         dehors.ry() -= dots(5);
         crayon(p, cl->couleur, dots(2));

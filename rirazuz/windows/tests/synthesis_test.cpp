@@ -413,6 +413,13 @@ TEST_F(Synthese, PrintedIntoAPdfLeavesTheScreen) {
     std::filesystem::remove(pdf);
     fenetre->Imprimer1Click();
     EXPECT_FALSE(std::filesystem::exists(pdf));
+
+    // A file that cannot be made is said.
+    dialogues.effacer();
+    dialogues.choisirFichier(QString::fromStdString(tmp.path("absent/synthese.pdf")));
+    fenetre->Imprimer1Click();
+    ASSERT_EQ(dialogues.appels.size(), 2u);
+    EXPECT_EQ(dialogues.appels[1].titre, QStringLiteral("Erreur fichier"));
 }
 
 }  // namespace
