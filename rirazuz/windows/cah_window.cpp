@@ -474,7 +474,8 @@ void TcahForm1::ComboBox1Change(int index) { choisirClasse(index + 1); }
 bool TcahForm1::enregistrerImage(const QString& chemin) { return enregistrerBmp(dendro2_->image(), chemin); }
 
 void TcahForm1::Enregistrersous1Click() {
-    enregistrerImageSous(this, traitement().get(), [this](const QString& chemin) { return enregistrerImage(chemin); });
+    enregistrerImageSous(this, traitement().get(),
+                         [this](const QString& chemin) { return enregistrerImage(chemin); });
 }
 
 void TcahForm1::Sauver1Click() { Enregistrersous1Click(); }

@@ -608,7 +608,8 @@ void TForm17::FormClose() {
 bool TForm17::enregistrerImage(const QString& chemin) { return enregistrerBmp(Image->image(), chemin); }
 
 void TForm17::Enregistrersous1Click() {
-    enregistrerImageSous(this, traitement().get(), [this](const QString& chemin) { return enregistrerImage(chemin); });
+    enregistrerImageSous(this, traitement().get(),
+                         [this](const QString& chemin) { return enregistrerImage(chemin); });
 }
 
 void TForm17::Sauver1Click() { Enregistrersous1Click(); }

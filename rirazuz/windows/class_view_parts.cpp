@@ -46,15 +46,22 @@ QIcon triangle(bool haut) {
 
 }  // namespace
 
-std::optional<std::vector<std::string>> lireLignesProfils(QWidget* vue, const TraitementOuvert* t) {
+void fermerSurProbleme(QWidget* vue, const QString& texte) {
+    dialogs().message(vue, QMessageBox::Critical, u8("Problème fichier"), texte, QMessageBox::Ok,
+                      QMessageBox::Ok);
+    vue->close();
+}
+
+std::optional<int> lireNbClassesProfil(QWidget* vue, const TraitementOuvert* t, int de, int a) {
     const auto octets = t ? rirazuz::readBytes(t->fichierProfils) : std::nullopt;
     if (!octets) {
-        dialogs().message(vue, QMessageBox::Critical, u8("Problème fichier"),
-                          u8("Le fichier ") + u8(t ? t->fichierProfils : std::string()) + u8(" ne peut pas être lu."),
-                          QMessageBox::Ok, QMessageBox::Ok);
+        fermerSurProbleme(
+            vue, u8("Le fichier ") + u8(t ? t->fichierProfils : std::string()) + u8(" ne peut pas être lu."));
         return std::nullopt;
     }
-    return rirazuz::splitLines(*octets);
+    const auto l = rirazuz::splitLines(*octets);
+    return l.size() >= 4 ? static_cast<int>(rirazuz::parseInteger(rirazuz::columns(l[3], de, a)).value_or(0))
+                         : 0;
 }
 
 QVBoxLayout* colonneCentrale(QWidget* centre, int espacement) {
@@ -65,15 +72,17 @@ QVBoxLayout* colonneCentrale(QWidget* centre, int espacement) {
     return v;
 }
 
-QTabBar* ongletsDeClasses(QWidget* parent, int points, const bool& enRemplissage, std::function<void()> clic) {
+QTabBar* ongletsDeClasses(QWidget* parent, int points, const bool& enRemplissage,
+                          std::function<void()> clic) {
     auto* onglets = new QTabBar(parent);
     onglets->setObjectName(QStringLiteral("Onglets"));
     onglets->setExpanding(false);
     onglets->setUsesScrollButtons(true);
     onglets->setFont(policeVue(points));
-    QObject::connect(onglets, &QTabBar::currentChanged, onglets, [&enRemplissage, clic = std::move(clic)](int) {
-        if (!enRemplissage) clic();
-    });
+    QObject::connect(onglets, &QTabBar::currentChanged, onglets,
+                     [&enRemplissage, clic = std::move(clic)](int) {
+                         if (!enRemplissage) clic();
+                     });
     return onglets;
 }
 

@@ -24,9 +24,12 @@ class QVBoxLayout;
 class QWidget;
 struct TraitementOuvert;
 
-// The lines of the class profiles file of `t`; nothing, after the message
-// "Problème fichier" that names the file, when it cannot be read.
-std::optional<std::vector<std::string>> lireLignesProfils(QWidget* vue, const TraitementOuvert* t);
+// Shows a file problem ("Problème fichier") and closes the view.
+void fermerSurProbleme(QWidget* vue, const QString& texte);
+// The number of classes the class profiles file of `t` holds in its fourth
+// line, columns `de` to `a` (0 when there is none); nothing when the file
+// cannot be read, after fermerSurProbleme with a message that names it.
+std::optional<int> lireNbClassesProfil(QWidget* vue, const TraitementOuvert* t, int de, int a);
 
 // The central widget of a class view in the menu colour, and the column of
 // controls it holds.

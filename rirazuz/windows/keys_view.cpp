@@ -1,7 +1,6 @@
 #include "keys_view.h"
 
 #include "class_view_parts.h"
-#include "dialog_service.h"
 #include "result_names.h"
 #include "text_lines.h"
 #include "viewer_style.h"
@@ -62,22 +61,13 @@ TForm31::TForm31(Session& session, const DemandeVue& demande)
 
 void TForm31::FormShow() {
     setWindowTitle(u8("Clés catégorielles - ") + session().legende);
-    auto fermer = [this](const QString& texte) {
-        dialogs().message(this, QMessageBox::Critical, u8("Problème fichier"), texte, QMessageBox::Ok,
-                          QMessageBox::Ok);
-        close();
-    };
-    const auto l = lireLignesProfils(this, traitement().get());
-    if (!l) {
-        close();
-        return;
-    }
-    nbClassesProfil =
-        l->size() >= 4 ? static_cast<int>(rirazuz::parseInteger(rirazuz::columns((*l)[3], 32, 42)).value_or(0)) : 0;
+    const auto n = lireNbClassesProfil(this, traitement().get(), 32, 42);
+    if (!n) return;
+    nbClassesProfil = *n;
     const std::string message = "Pour accéder aux clés catégorielles il faut que l'étape C2 de l'analyse soit effectuée";
     auto cles = rirazuz::lireClesClasses(traitement()->fichierResultat(rirazuz::noms::kCles), nbClassesProfil);
     if (!cles || !rirazuz::nommerCles(*cles, traitement()->dossierAnalyse + "Tvr_cle")) {
-        fermer(u8(message));
+        fermerSurProbleme(this, u8(message));
         return;
     }
     cles_ = std::move(*cles);

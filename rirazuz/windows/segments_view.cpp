@@ -1,7 +1,6 @@
 #include "segments_view.h"
 
 #include "class_view_parts.h"
-#include "dialog_service.h"
 #include "progress_window.h"
 #include "result_names.h"
 #include "text_lines.h"
@@ -75,27 +74,20 @@ bool TForm15::absolu() const { return Absolu1->isChecked(); }
 
 void TForm15::FormShow() {
     setWindowTitle(u8("Segments répétés ") + session().legende);
-    auto probleme = [this](const QString& texte) {
-        dialogs().message(this, QMessageBox::Critical, u8("Problème fichier"), texte, QMessageBox::Ok,
-                          QMessageBox::Ok);
-        close();
-    };
-    const auto l = lireLignesProfils(this, traitement().get());
-    if (!l) {
-        close();
-        return;
-    }
-    nbClassesProfil =
-        l->size() >= 4 ? static_cast<int>(rirazuz::parseInteger(rirazuz::columns((*l)[3], 32, 42)).value_or(0)) : 0;
+    const auto n = lireNbClassesProfil(this, traitement().get(), 32, 42);
+    if (!n) return;
+    nbClassesProfil = *n;
     auto parClasse = rirazuz::lireSegmentsClasses(traitement()->fichierResultat(rirazuz::noms::kSegments));
     if (!parClasse) {
         // The per-class segments are written by the step D2.
-        probleme(u8("Pour accéder aux segments répétés il faut que l'étape D2 de l'analyse soit effectuée"));
+        fermerSurProbleme(
+            this, u8("Pour accéder aux segments répétés il faut que l'étape D2 de l'analyse soit effectuée"));
         return;
     }
     auto texte = rirazuz::lireSegmentsTexte(traitement()->dossierResultats + std::string(rirazuz::noms::kSegmentsTexte));
     if (!texte) {
-        probleme(u8("Pour accéder aux segments répétés il faut que l'étape D2 de l'analyse soit effectuée"));
+        fermerSurProbleme(
+            this, u8("Pour accéder aux segments répétés il faut que l'étape D2 de l'analyse soit effectuée"));
         return;
     }
     listeSegments = std::move(*parClasse);

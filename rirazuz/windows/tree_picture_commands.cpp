@@ -27,9 +27,9 @@ bool enregistrerBmp(const QImage& image, const QString& chemin) {
 
 void enregistrerImageSous(QWidget* fenetre, const TraitementOuvert* t,
                           const std::function<bool(const QString&)>& enregistrer) {
-    const QString chemin = dialogs().fichierAEnregistrer(fenetre, u8("Enregistrer sous..."),
-                                                         t ? u8(t->dossierResultats) : QString(),
-                                                         u8("Image bitmap (*.bmp)"));
+    const QString chemin =
+        dialogs().fichierAEnregistrer(fenetre, u8("Enregistrer sous..."),
+                                      t ? u8(t->dossierResultats) : QString(), u8("Image bitmap (*.bmp)"));
     if (chemin.isEmpty()) return;
     if (!enregistrer(chemin))
         dialogs().message(fenetre, QMessageBox::Critical, u8("Erreur fichier "),
@@ -44,7 +44,8 @@ void exporterImage(QWidget* fenetre, const QImage& image) {
 
 void ecrireArchiveGraphique(QWidget* fenetre, const std::string& dossierAnalyse,
                             const std::function<bool(archive::Document&)>& contenu) {
-    const std::string chemin = dossierAnalyse + std::string(rirazuz::noms::kArchive) + "/Archive graphique.doc";
+    const std::string chemin =
+        dossierAnalyse + std::string(rirazuz::noms::kArchive) + "/Archive graphique.doc";
     archive::Document doc(chemin);
     bool ok = doc.open();
     if (ok) {

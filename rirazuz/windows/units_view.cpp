@@ -58,15 +58,9 @@ TForm9::TForm9(Session& session, const DemandeVue& demande)
 
 void TForm9::FormShow() {
     setWindowTitle(u8("UCE Caractéristiques ") + session().legende);
-    const auto lignes = lireLignesProfils(this, traitement().get());
-    if (!lignes) {
-        close();
-        return;
-    }
-    nbClassesProfil =
-        lignes->size() >= 4
-            ? static_cast<int>(rirazuz::parseInteger(rirazuz::columns((*lignes)[3], 41, 42)).value_or(0))
-            : 0;
+    const auto n = lireNbClassesProfil(this, traitement().get(), 41, 42);
+    if (!n) return;
+    nbClassesProfil = *n;
     remplissage_ = true;
     for (int k = 1; k <= nbClassesProfil; ++k) Onglets->addTab(QStringLiteral("Classe %1").arg(k));
     Onglets->addTab(u8("Non classés"));
