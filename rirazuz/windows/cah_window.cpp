@@ -5,8 +5,8 @@
 #include "cdh_drawing.h"
 #include "concordance_progress.h"
 #include "dialog_service.h"
-#include "export_notice.h"
 #include "picture_surface.h"
+#include "tree_picture_commands.h"
 #include "proportional_dendrogram.h"
 #include "result_names.h"
 #include "styled_text.h"
@@ -19,9 +19,6 @@
 
 #include "platform/files.h"
 
-#include <QApplication>
-#include <QBuffer>
-#include <QClipboard>
 #include <QComboBox>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -474,24 +471,11 @@ void TcahForm1::Button1Click() { choisirClasse(classeCourante_ - 1); }
 void TcahForm1::Button2Click() { choisirClasse(classeCourante_ + 1); }
 void TcahForm1::ComboBox1Change(int index) { choisirClasse(index + 1); }
 
-bool TcahForm1::enregistrerImage(const QString& chemin) {
-    QByteArray octets;
-    QBuffer tampon(&octets);
-    tampon.open(QIODevice::WriteOnly);
-    if (!dendro2_->image().convertToFormat(QImage::Format_RGB32).save(&tampon, "BMP")) return false;
-    return fsx::replace_file(chemin.toStdString(),
-                             std::string_view(octets.constData(), static_cast<std::size_t>(octets.size())));
-}
+bool TcahForm1::enregistrerImage(const QString& chemin) { return enregistrerBmp(dendro2_->image(), chemin); }
 
 void TcahForm1::Enregistrersous1Click() {
-    const auto& t = traitement();
-    const QString chemin = dialogs().fichierAEnregistrer(this, u8("Enregistrer sous..."),
-                                                         t ? u8(t->dossierResultats) : QString(),
-                                                         u8("Image bitmap (*.bmp)"));
-    if (chemin.isEmpty()) return;
-    if (!enregistrerImage(chemin))
-        dialogs().message(this, QMessageBox::Critical, u8("Erreur fichier "),
-                          u8("Impossible d'enregistrer l'image ") + chemin, QMessageBox::Ok, QMessageBox::Ok);
+    enregistrerImageSous(this, traitement().get(),
+                         [this](const QString& chemin) { return enregistrerImage(chemin); });
 }
 
 void TcahForm1::Sauver1Click() { Enregistrersous1Click(); }
@@ -502,8 +486,7 @@ void TcahForm1::Imprimer1Click() {
     if (!arbre_ || !listing_ || !listing_->calculee(classeCourante_)) return;
     QPainter p;
     if (!p.begin(&imprimante)) {
-        dialogs().message(this, QMessageBox::Critical, u8("Erreur"), u8("L'impression n'a pas pu commencer."),
-                          QMessageBox::Ok, QMessageBox::Ok);
+        signalerImpressionImpossible(this);
         return;
     }
     zoomDemande_ = false;
@@ -513,11 +496,7 @@ void TcahForm1::Imprimer1Click() {
     p.end();
 }
 
-void TcahForm1::Exporter1Click() {
-    QApplication::clipboard()->setImage(dendro2_->image());
-    Tform_export notice(this);
-    notice.exec();
-}
+void TcahForm1::Exporter1Click() { exporterImage(this, dendro2_->image()); }
 
 Tcahdendroepais* TcahForm1::dernierDendrogramme() const { return proportionnel_.data(); }
 
@@ -535,19 +514,8 @@ void TcahForm1::dendro_proportClick() {
 void TcahForm1::Envoyerverslarchivegraphique1Click() {
     const auto& t = traitement();
     if (!t) return;
-    const std::string chemin = t->dossierAnalyse + std::string(noms::kArchive) + "/Archive graphique.doc";
-    archive::Document doc(chemin);
-    bool ok = doc.open();
-    if (ok) {
-        doc.append_text("\n" + windowTitle().toStdString() + "\n");
-        ok = ajouterImage(doc, dendro2_->image());
-        doc.append_text("\n\n\n\n");
-        ok = ok && doc.save();
-    }
-    if (!ok)
-        dialogs().message(this, QMessageBox::Critical, u8("Erreur fichier "),
-                          u8("Impossible d'écrire l'archive graphique ") + u8(chemin), QMessageBox::Ok,
-                          QMessageBox::Ok);
+    ecrireArchiveGraphique(this, t->dossierAnalyse,
+                           [this](archive::Document& doc) { return ajouterImage(doc, dendro2_->image()); });
 }
 
 void enregistrerVueCAH(Session& session) {

@@ -2,8 +2,8 @@
 
 #include "archive_entry.h"
 #include "dialog_service.h"
-#include "export_notice.h"
 #include "picture_surface.h"
+#include "tree_picture_commands.h"
 #include "text_lines.h"
 #include "viewer_style.h"
 #include "window_text.h"
@@ -14,9 +14,6 @@
 
 #include <algorithm>
 
-#include <QApplication>
-#include <QBuffer>
-#include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -608,23 +605,11 @@ void TForm17::FormClose() {
     arbres_.clear();
 }
 
-bool TForm17::enregistrerImage(const QString& chemin) {
-    QByteArray octets;
-    QBuffer tampon(&octets);
-    tampon.open(QIODevice::WriteOnly);
-    if (!Image->image().convertToFormat(QImage::Format_RGB32).save(&tampon, "BMP")) return false;
-    return fsx::replace_file(chemin.toStdString(), std::string_view(octets.constData(), static_cast<std::size_t>(octets.size())));
-}
+bool TForm17::enregistrerImage(const QString& chemin) { return enregistrerBmp(Image->image(), chemin); }
 
 void TForm17::Enregistrersous1Click() {
-    const auto& t = traitement();
-    const QString chemin = dialogs().fichierAEnregistrer(this, u8("Enregistrer sous..."),
-                                                         t ? u8(t->dossierResultats) : QString(),
-                                                         u8("Image bitmap (*.bmp)"));
-    if (chemin.isEmpty()) return;
-    if (!enregistrerImage(chemin))
-        dialogs().message(this, QMessageBox::Critical, u8("Erreur fichier "),
-                          u8("Impossible d'enregistrer l'image ") + chemin, QMessageBox::Ok, QMessageBox::Ok);
+    enregistrerImageSous(this, traitement().get(),
+                         [this](const QString& chemin) { return enregistrerImage(chemin); });
 }
 
 void TForm17::Sauver1Click() { Enregistrersous1Click(); }
@@ -635,8 +620,7 @@ void TForm17::Imprimer1Click() {
     const auto& t = traitement();
     QPainter p;
     if (!p.begin(&imprimante)) {
-        dialogs().message(this, QMessageBox::Critical, u8("Erreur"), u8("L'impression n'a pas pu commencer."),
-                          QMessageBox::Ok, QMessageBox::Ok);
+        signalerImpressionImpossible(this);
         return;
     }
     impression_ = true;
@@ -659,31 +643,18 @@ void TForm17::Imprimer1Click() {
     close();
 }
 
-void TForm17::Exporter1Click() {
-    QApplication::clipboard()->setImage(Image->image());
-    Tform_export notice(this);
-    notice.exec();
-}
+void TForm17::Exporter1Click() { exporterImage(this, Image->image()); }
 
 void TForm17::Exporterverslarchivegraphique1Click() {
     const auto& t = traitement();
     if (!t) return;
-    const std::string chemin = t->dossierAnalyse + std::string(noms::kArchive) + "/Archive graphique.doc";
-    archive::Document doc(chemin);
-    bool ok = doc.open();
-    if (ok) {
-        doc.append_text("\n" + windowTitle().toStdString() + "\n");
-        ok = ajouterImage(doc, Image1->image());
+    ecrireArchiveGraphique(this, t->dossierAnalyse, [this](archive::Document& doc) {
+        bool ok = ajouterImage(doc, Image1->image());
         const QImage haut = Image->image().copy(0, 0, Image->image().width(), 200);
         ok = ok && ajouterImage(doc, haut);
         doc.append_text(listeClasses(chaineClasses()));
-        doc.append_text("\n\n\n\n");
-        ok = ok && doc.save();
-    }
-    if (!ok)
-        dialogs().message(this, QMessageBox::Critical, u8("Erreur fichier "),
-                          u8("Impossible d'écrire l'archive graphique ") + u8(chemin), QMessageBox::Ok,
-                          QMessageBox::Ok);
+        return ok;
+    });
 }
 
 void enregistrerVueCDH(Session& session) {

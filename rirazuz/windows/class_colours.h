@@ -8,10 +8,11 @@
 #include <QColor>
 
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <utility>
 
-inline QColor couleurDeTexte(const char* texte) {
+inline QColor couleurDeTexte(std::string_view texte) {
     static const std::pair<const char*, QColor> noms[] = {
         {"clRed", QColor(255, 0, 0)},        {"clBlue", QColor(0, 0, 255)},
         {"clFuchsia", QColor(255, 0, 255)},  {"clGray", QColor(128, 128, 128)},
@@ -21,8 +22,8 @@ inline QColor couleurDeTexte(const char* texte) {
         {"clSilver", QColor(192, 192, 192)}, {"clBlack", QColor(0, 0, 0)},
         {"clWhite", QColor(255, 255, 255)}};
     for (const auto& [nom, c] : noms)
-        if (std::string_view(nom) == texte) return c;
-    const long v = std::strtol(texte, nullptr, 10);
+        if (texte == nom) return c;
+    const long v = std::strtol(std::string(texte).c_str(), nullptr, 10);
     return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
 }
 

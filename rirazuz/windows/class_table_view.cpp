@@ -46,19 +46,9 @@ VueTableClasses::VueTableClasses(Session& session, const DemandeVue& demande, bo
 void VueTableClasses::construire() {
     setFixedSize(685, 636);
     auto* centre = new QWidget(this);
-    fondUni(centre, kCouleurMenu);
-    auto* v = new QVBoxLayout(centre);
-    v->setContentsMargins(6, 4, 6, 6);
-    v->setSpacing(4);
+    auto* v = colonneCentrale(centre, 4);
 
-    Onglets = new QTabBar(centre);
-    Onglets->setObjectName(QStringLiteral("Onglets"));
-    Onglets->setExpanding(false);
-    Onglets->setUsesScrollButtons(true);
-    Onglets->setFont(policeVue(11));
-    connect(Onglets, &QTabBar::currentChanged, this, [this](int) {
-        if (!chargement_) OngletsClick();
-    });
+    Onglets = ongletsDeClasses(centre, 11, chargement_, [this] { OngletsClick(); });
     v->addWidget(Onglets);
 
     const std::vector<int> largeurs =

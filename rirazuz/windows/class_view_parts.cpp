@@ -1,32 +1,24 @@
 #include "class_view_parts.h"
 
+#include "dialog_service.h"
+#include "text_lines.h"
+#include "treatment.h"
 #include "viewer_style.h"
+#include "window_text.h"
 
 #include <QHeaderView>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
-
-QColor couleurDeTexte(const std::string& texte) {
-    static const std::pair<const char*, QColor> noms[] = {
-        {"clRed", QColor(255, 0, 0)},        {"clBlue", QColor(0, 0, 255)},
-        {"clFuchsia", QColor(255, 0, 255)},  {"clGray", QColor(128, 128, 128)},
-        {"clMaroon", QColor(128, 0, 0)},     {"clGreen", QColor(0, 128, 0)},
-        {"clNavy", QColor(0, 0, 128)},       {"clTeal", QColor(0, 128, 128)},
-        {"clPurple", QColor(128, 0, 128)},   {"clOlive", QColor(128, 128, 0)},
-        {"clSilver", QColor(192, 192, 192)}, {"clBlack", QColor(0, 0, 0)}};
-    for (const auto& [nom, c] : noms)
-        if (texte == nom) return c;
-    // A number: blue, green, red from the high byte down.
-    const long v = std::strtol(texte.c_str(), nullptr, 10);
-    return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
-}
 
 namespace {
 
@@ -53,6 +45,46 @@ QIcon triangle(bool haut) {
 }
 
 }  // namespace
+
+void fermerSurProbleme(QWidget* vue, const QString& texte) {
+    dialogs().message(vue, QMessageBox::Critical, u8("Problème fichier"), texte, QMessageBox::Ok,
+                      QMessageBox::Ok);
+    vue->close();
+}
+
+std::optional<int> lireNbClassesProfil(QWidget* vue, const TraitementOuvert* t, int de, int a) {
+    const auto octets = t ? rirazuz::readBytes(t->fichierProfils) : std::nullopt;
+    if (!octets) {
+        fermerSurProbleme(
+            vue, u8("Le fichier ") + u8(t ? t->fichierProfils : std::string()) + u8(" ne peut pas être lu."));
+        return std::nullopt;
+    }
+    const auto l = rirazuz::splitLines(*octets);
+    return l.size() >= 4 ? static_cast<int>(rirazuz::parseInteger(rirazuz::columns(l[3], de, a)).value_or(0))
+                         : 0;
+}
+
+QVBoxLayout* colonneCentrale(QWidget* centre, int espacement) {
+    fondUni(centre, kCouleurMenu);
+    auto* v = new QVBoxLayout(centre);
+    v->setContentsMargins(6, 4, 6, 6);
+    v->setSpacing(espacement);
+    return v;
+}
+
+QTabBar* ongletsDeClasses(QWidget* parent, int points, const bool& enRemplissage,
+                          std::function<void()> clic) {
+    auto* onglets = new QTabBar(parent);
+    onglets->setObjectName(QStringLiteral("Onglets"));
+    onglets->setExpanding(false);
+    onglets->setUsesScrollButtons(true);
+    onglets->setFont(policeVue(points));
+    QObject::connect(onglets, &QTabBar::currentChanged, onglets,
+                     [&enRemplissage, clic = std::move(clic)](int) {
+                         if (!enRemplissage) clic();
+                     });
+    return onglets;
+}
 
 QIcon triangleHaut() { return triangle(true); }
 QIcon triangleBas() { return triangle(false); }
@@ -148,4 +180,26 @@ void imprimerTableau(QPainter& p, int largeurPage, int hauteurPage, const QStrin
         ++page;
         if (premier < lignes.size()) nouvellePage();
     } while (premier < lignes.size());
+}
+
+bool imprimerEnPdf(const QString& chemin, const PagesImprimees& dessiner) {
+    QPrinter imprimante(QPrinter::HighResolution);
+    imprimante.setOutputFormat(QPrinter::PdfFormat);
+    imprimante.setOutputFileName(chemin);
+    QPainter p;
+    if (!p.begin(&imprimante)) return false;
+    const QRect page = imprimante.pageLayout().paintRectPixels(imprimante.resolution());
+    dessiner(p, page.width(), page.height(), [&] { imprimante.newPage(); });
+    return p.end();
+}
+
+void imprimerAvecDialogue(QWidget* parent, const PagesImprimees& dessiner) {
+    QPrinter imprimante(QPrinter::HighResolution);
+    QPrintDialog dialogue(&imprimante, parent);
+    if (dialogue.exec() != QDialog::Accepted) return;
+    QPainter p;
+    if (!p.begin(&imprimante)) return;
+    const QRect page = imprimante.pageLayout().paintRectPixels(imprimante.resolution());
+    dessiner(p, page.width(), page.height(), [&] { imprimante.newPage(); });
+    p.end();
 }

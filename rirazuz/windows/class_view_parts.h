@@ -1,8 +1,10 @@
 // Parts shared by the class views (presences, absences, characteristic
-// u.c.e., categorical keys, repeated segments): colour texts of the class
-// colour table, the sort triangles of the header buttons, the coloured
+// u.c.e., categorical keys, repeated segments): their central column and
+// class tabs, the sort triangles of the header buttons, the coloured
 // selected tab, a string grid, and the printing of a table in page units.
 #pragma once
+
+#include "class_colours.h"
 
 #include <QColor>
 #include <QIcon>
@@ -11,16 +13,32 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 class QPainter;
 class QTabBar;
 class QTableWidget;
+class QVBoxLayout;
 class QWidget;
+struct TraitementOuvert;
 
-// A colour text ("clRed", a decimal BGR number "49408") as a colour.
-QColor couleurDeTexte(const std::string& texte);
+// Shows a file problem ("Problème fichier") and closes the view.
+void fermerSurProbleme(QWidget* vue, const QString& texte);
+// The number of classes the class profiles file of `t` holds in its fourth
+// line, columns `de` to `a` (0 when there is none); nothing when the file
+// cannot be read, after fermerSurProbleme with a message that names it.
+std::optional<int> lireNbClassesProfil(QWidget* vue, const TraitementOuvert* t, int de, int a);
+
+// The central widget of a class view in the menu colour, and the column of
+// controls it holds.
+QVBoxLayout* colonneCentrale(QWidget* centre, int espacement);
+
+// The tab bar "Onglets" of the classes: one line that scrolls, tabs at their
+// own width. `clic` follows a change of tab, except while `enRemplissage`
+// holds (the tabs being made).
+QTabBar* ongletsDeClasses(QWidget* parent, int points, const bool& enRemplissage, std::function<void()> clic);
 
 // The sort triangles of the header buttons: up (ascending), down
 // (descending).
@@ -57,3 +75,13 @@ struct ColonneImprimee {
 void imprimerTableau(QPainter& p, int largeurPage, int hauteurPage, const QString& titre,
                      const std::vector<ColonneImprimee>& colonnes, const std::vector<int>& traits,
                      const std::vector<QStringList>& lignes, const std::function<void()>& nouvellePage);
+
+// Draws a view's pages at the given page size, calling `nouvellePage`
+// between them.
+using PagesImprimees =
+    std::function<void(QPainter& p, int largeur, int hauteur, const std::function<void()>& nouvellePage)>;
+// The pages into a PDF file; false when it cannot be written.
+bool imprimerEnPdf(const QString& chemin, const PagesImprimees& dessiner);
+// The pages on the printer the print dialog chooses; nothing when it is
+// cancelled.
+void imprimerAvecDialogue(QWidget* parent, const PagesImprimees& dessiner);

@@ -1,7 +1,6 @@
 #include "keys_view.h"
 
 #include "class_view_parts.h"
-#include "dialog_service.h"
 #include "result_names.h"
 #include "text_lines.h"
 #include "viewer_style.h"
@@ -12,8 +11,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableWidget>
@@ -26,18 +23,8 @@ TForm31::TForm31(Session& session, const DemandeVue& demande)
     setMaximumWidth(600);
     resize(578, 486);
     auto* centre = new QWidget(this);
-    fondUni(centre, kCouleurMenu);
-    auto* v = new QVBoxLayout(centre);
-    v->setContentsMargins(6, 4, 6, 6);
-    v->setSpacing(2);
-    Onglets = new QTabBar(centre);
-    Onglets->setObjectName(QStringLiteral("Onglets"));
-    Onglets->setExpanding(false);
-    Onglets->setUsesScrollButtons(true);
-    Onglets->setFont(policeVue(11));
-    connect(Onglets, &QTabBar::currentChanged, this, [this](int) {
-        if (!remplissage_) OngletsClick();
-    });
+    auto* v = colonneCentrale(centre, 2);
+    Onglets = ongletsDeClasses(centre, 11, remplissage_, [this] { OngletsClick(); });
     v->addWidget(Onglets);
     auto* entetes = new QHBoxLayout;
     entetes->setSpacing(0);
@@ -74,24 +61,13 @@ TForm31::TForm31(Session& session, const DemandeVue& demande)
 
 void TForm31::FormShow() {
     setWindowTitle(u8("Clés catégorielles - ") + session().legende);
-    auto fermer = [this](const QString& texte) {
-        dialogs().message(this, QMessageBox::Critical, u8("Problème fichier"), texte, QMessageBox::Ok,
-                          QMessageBox::Ok);
-        close();
-    };
-    const auto octets = traitement() ? rirazuz::readBytes(traitement()->fichierProfils) : std::nullopt;
-    if (!octets) {
-        fermer(u8("Le fichier ") + u8(traitement() ? traitement()->fichierProfils : std::string()) +
-               u8(" ne peut pas être lu."));
-        return;
-    }
-    const auto l = rirazuz::splitLines(*octets);
-    nbClassesProfil =
-        l.size() >= 4 ? static_cast<int>(rirazuz::parseInteger(rirazuz::columns(l[3], 32, 42)).value_or(0)) : 0;
+    const auto n = lireNbClassesProfil(this, traitement().get(), 32, 42);
+    if (!n) return;
+    nbClassesProfil = *n;
     const std::string message = "Pour accéder aux clés catégorielles il faut que l'étape C2 de l'analyse soit effectuée";
     auto cles = rirazuz::lireClesClasses(traitement()->fichierResultat(rirazuz::noms::kCles), nbClassesProfil);
     if (!cles || !rirazuz::nommerCles(*cles, traitement()->dossierAnalyse + "Tvr_cle")) {
-        fermer(u8(message));
+        fermerSurProbleme(this, u8(message));
         return;
     }
     cles_ = std::move(*cles);
@@ -151,25 +127,11 @@ void TForm31::dessinerImpression(QPainter& p, int largeur, int hauteur, const st
 }
 
 bool TForm31::imprimerPdf(const QString& chemin) {
-    QPrinter imprimante(QPrinter::HighResolution);
-    imprimante.setOutputFormat(QPrinter::PdfFormat);
-    imprimante.setOutputFileName(chemin);
-    QPainter p;
-    if (!p.begin(&imprimante)) return false;
-    const QRect page = imprimante.pageLayout().paintRectPixels(imprimante.resolution());
-    dessinerImpression(p, page.width(), page.height(), [&] { imprimante.newPage(); });
-    return p.end();
+    return imprimerEnPdf(chemin, [this](auto&&... a) { dessinerImpression(a...); });
 }
 
 void TForm31::Imprimer1Click() {
-    QPrinter imprimante(QPrinter::HighResolution);
-    QPrintDialog dialogue(&imprimante, this);
-    if (dialogue.exec() != QDialog::Accepted) return;
-    QPainter p;
-    if (!p.begin(&imprimante)) return;
-    const QRect page = imprimante.pageLayout().paintRectPixels(imprimante.resolution());
-    dessinerImpression(p, page.width(), page.height(), [&] { imprimante.newPage(); });
-    p.end();
+    imprimerAvecDialogue(this, [this](auto&&... a) { dessinerImpression(a...); });
 }
 
 void enregistrerVueCles(Session& session) {

@@ -1,7 +1,6 @@
 #include "segments_view.h"
 
 #include "class_view_parts.h"
-#include "dialog_service.h"
 #include "progress_window.h"
 #include "result_names.h"
 #include "text_lines.h"
@@ -14,8 +13,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableWidget>
@@ -26,19 +23,9 @@ TForm15::TForm15(Session& session, const DemandeVue& demande) : TVue(session, de
     setWindowTitle(u8("Segments répétés "));
     setFixedSize(535, 524);
     auto* centre = new QWidget(this);
-    fondUni(centre, kCouleurMenu);
-    auto* v = new QVBoxLayout(centre);
-    v->setContentsMargins(6, 4, 6, 6);
-    v->setSpacing(2);
-    Onglets = new QTabBar(centre);
-    Onglets->setObjectName(QStringLiteral("Onglets"));
-    Onglets->setExpanding(false);
-    Onglets->setUsesScrollButtons(true);
-    // Nine tabs or more in a narrow window.
-    Onglets->setFont(policeVue(10));
-    connect(Onglets, &QTabBar::currentChanged, this, [this](int) {
-        if (!remplissage_) OngletsClick();
-    });
+    auto* v = colonneCentrale(centre, 2);
+    // Nine tabs or more in a narrow window: a smaller font.
+    Onglets = ongletsDeClasses(centre, 10, remplissage_, [this] { OngletsClick(); });
     v->addWidget(Onglets);
     auto* entetes = new QHBoxLayout;
     entetes->setSpacing(0);
@@ -87,29 +74,20 @@ bool TForm15::absolu() const { return Absolu1->isChecked(); }
 
 void TForm15::FormShow() {
     setWindowTitle(u8("Segments répétés ") + session().legende);
-    auto probleme = [this](const QString& texte) {
-        dialogs().message(this, QMessageBox::Critical, u8("Problème fichier"), texte, QMessageBox::Ok,
-                          QMessageBox::Ok);
-        close();
-    };
-    const auto octets = traitement() ? rirazuz::readBytes(traitement()->fichierProfils) : std::nullopt;
-    if (!octets) {
-        probleme(u8("Le fichier ") + u8(traitement() ? traitement()->fichierProfils : std::string()) +
-                 u8(" ne peut pas être lu."));
-        return;
-    }
-    const auto l = rirazuz::splitLines(*octets);
-    nbClassesProfil =
-        l.size() >= 4 ? static_cast<int>(rirazuz::parseInteger(rirazuz::columns(l[3], 32, 42)).value_or(0)) : 0;
+    const auto n = lireNbClassesProfil(this, traitement().get(), 32, 42);
+    if (!n) return;
+    nbClassesProfil = *n;
     auto parClasse = rirazuz::lireSegmentsClasses(traitement()->fichierResultat(rirazuz::noms::kSegments));
     if (!parClasse) {
         // The per-class segments are written by the step D2.
-        probleme(u8("Pour accéder aux segments répétés il faut que l'étape D2 de l'analyse soit effectuée"));
+        fermerSurProbleme(
+            this, u8("Pour accéder aux segments répétés il faut que l'étape D2 de l'analyse soit effectuée"));
         return;
     }
     auto texte = rirazuz::lireSegmentsTexte(traitement()->dossierResultats + std::string(rirazuz::noms::kSegmentsTexte));
     if (!texte) {
-        probleme(u8("Pour accéder aux segments répétés il faut que l'étape D2 de l'analyse soit effectuée"));
+        fermerSurProbleme(
+            this, u8("Pour accéder aux segments répétés il faut que l'étape D2 de l'analyse soit effectuée"));
         return;
     }
     listeSegments = std::move(*parClasse);
@@ -207,25 +185,11 @@ void TForm15::dessinerImpression(QPainter& p, int largeur, int hauteur, const st
 }
 
 bool TForm15::imprimerPdf(const QString& chemin) {
-    QPrinter imprimante(QPrinter::HighResolution);
-    imprimante.setOutputFormat(QPrinter::PdfFormat);
-    imprimante.setOutputFileName(chemin);
-    QPainter p;
-    if (!p.begin(&imprimante)) return false;
-    const QRect page = imprimante.pageLayout().paintRectPixels(imprimante.resolution());
-    dessinerImpression(p, page.width(), page.height(), [&] { imprimante.newPage(); });
-    return p.end();
+    return imprimerEnPdf(chemin, [this](auto&&... a) { dessinerImpression(a...); });
 }
 
 void TForm15::Imprimer1Click() {
-    QPrinter imprimante(QPrinter::HighResolution);
-    QPrintDialog dialogue(&imprimante, this);
-    if (dialogue.exec() != QDialog::Accepted) return;
-    QPainter p;
-    if (!p.begin(&imprimante)) return;
-    const QRect page = imprimante.pageLayout().paintRectPixels(imprimante.resolution());
-    dessinerImpression(p, page.width(), page.height(), [&] { imprimante.newPage(); });
-    p.end();
+    imprimerAvecDialogue(this, [this](auto&&... a) { dessinerImpression(a...); });
 }
 
 void enregistrerVueSegments(Session& session) {

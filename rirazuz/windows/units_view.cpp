@@ -27,18 +27,8 @@ TForm9::TForm9(Session& session, const DemandeVue& demande)
     setFixedWidth(700);
     resize(700, 636);
     auto* centre = new QWidget(this);
-    fondUni(centre, kCouleurMenu);
-    auto* v = new QVBoxLayout(centre);
-    v->setContentsMargins(6, 4, 6, 6);
-    v->setSpacing(2);
-    Onglets = new QTabBar(centre);
-    Onglets->setObjectName(QStringLiteral("Onglets"));
-    Onglets->setExpanding(false);
-    Onglets->setUsesScrollButtons(true);
-    Onglets->setFont(policeVue(11));
-    connect(Onglets, &QTabBar::currentChanged, this, [this](int) {
-        if (!remplissage_) OngletsClick();
-    });
+    auto* v = colonneCentrale(centre, 2);
+    Onglets = ongletsDeClasses(centre, 11, remplissage_, [this] { OngletsClick(); });
     v->addWidget(Onglets);
     RichEdit1 = new QTextEdit(centre);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
@@ -68,19 +58,9 @@ TForm9::TForm9(Session& session, const DemandeVue& demande)
 
 void TForm9::FormShow() {
     setWindowTitle(u8("UCE Caractéristiques ") + session().legende);
-    const auto octets = traitement() ? rirazuz::readBytes(traitement()->fichierProfils) : std::nullopt;
-    if (!octets) {
-        dialogs().message(this, QMessageBox::Critical, u8("Problème fichier"),
-                          u8("Le fichier ") + u8(traitement() ? traitement()->fichierProfils : std::string()) +
-                              u8(" ne peut pas être lu."),
-                          QMessageBox::Ok, QMessageBox::Ok);
-        close();
-        return;
-    }
-    const auto lignes = rirazuz::splitLines(*octets);
-    nbClassesProfil =
-        lignes.size() >= 4 ? static_cast<int>(rirazuz::parseInteger(rirazuz::columns(lignes[3], 41, 42)).value_or(0))
-                           : 0;
+    const auto n = lireNbClassesProfil(this, traitement().get(), 41, 42);
+    if (!n) return;
+    nbClassesProfil = *n;
     remplissage_ = true;
     for (int k = 1; k <= nbClassesProfil; ++k) Onglets->addTab(QStringLiteral("Classe %1").arg(k));
     Onglets->addTab(u8("Non classés"));
