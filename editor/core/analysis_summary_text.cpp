@@ -167,26 +167,20 @@ void tableCroisement(const TCroisement& t, const std::vector<std::vector<int>>& 
 
 void croisement(const TAnalyse& a, RichSink& s) {
     titreSection(s, "\nCROISEMENT\n");
-    s.alignement(Alignement::Gauche);
-    s.couleur(Couleur::Noir);
-    s.taille(10);
+    texteCourant(s);
     s.inserer("\n");
-
-    s.alignement(Alignement::Centre);
-    s.couleur(Couleur::Gris);
-    s.gras(true);
-    s.inserer("\nTableau croisant les deux partitions\n\n");
-    tableCroisement(a.croisement, a.croisement.effectifs, false, a.nbUceClassees, s);
-    s.alignement(Alignement::Gauche);
+    auto table = [&](const char* titre, const std::vector<std::vector<int>>& valeurs, bool khi2) {
+        s.alignement(Alignement::Centre);
+        s.couleur(Couleur::Gris);
+        s.gras(true);
+        s.inserer(titre);
+        tableCroisement(a.croisement, valeurs, khi2, a.nbUceClassees, s);
+        s.alignement(Alignement::Gauche);
+    };
+    table("\nTableau croisant les deux partitions\n\n", a.croisement.effectifs, false);
     s.couleur(Couleur::Noir);
     s.inserer("\t\t\t\n");
-
-    s.alignement(Alignement::Centre);
-    s.couleur(Couleur::Gris);
-    s.gras(true);
-    s.inserer("\nTableau des khi2 (signés)\n\n");
-    tableCroisement(a.croisement, a.croisement.khi2Signes, true, a.nbUceClassees, s);
-    s.alignement(Alignement::Gauche);
+    table("\nTableau des khi2 (signés)\n\n", a.croisement.khi2Signes, true);
 }
 
 void variables(const TClasse& c, RichSink& s) {

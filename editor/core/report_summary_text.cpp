@@ -61,9 +61,7 @@ void cles(const TSynthese& r, RichSink& s) {
 
 void classification(const TSynthese& r, RichSink& s) {
     titreSection(s, "\n\nCLASSIFICATION\n");
-    s.alignement(Alignement::Gauche);
-    s.couleur(Couleur::Noir);
-    s.taille(10);
+    texteCourant(s);
     s.gras(true);
     auto ligneClassification = [&](const char* nom, const std::string& ligne) {
         s.inserer(std::string("\n\n\t\t\t") + nom + " Classification Descendante Hierarchique)\n\n\t\t\t\t");
@@ -109,9 +107,7 @@ void tableau(const TSynthese& r, const std::vector<std::vector<std::string>>& ce
 
 void croisement(const TSynthese& r, RichSink& s) {
     titreSection(s, "\n\nCROISEMENT\n\n\n");
-    s.alignement(Alignement::Gauche);
-    s.couleur(Couleur::Noir);
-    s.taille(10);
+    texteCourant(s);
     octets(s, r.texteCroisement);
     s.inserer("\n");
     s.alignement(Alignement::Centre);
@@ -139,9 +135,7 @@ void profils(const TSynthese& r, RichSink& s) {
         r.analyseChoisie >= 0 && r.analysesSpecificites[static_cast<std::size_t>(r.analyseChoisie)];
     titreSection(s, specificite ? "\n\nPROFIL DES CLASSES\n\n" : "\n\nPROFIL DES CLASSES POUR LES VARIABLES\n\n");
     s.gras(true);
-    s.alignement(Alignement::Gauche);
-    s.couleur(Couleur::Noir);
-    s.taille(10);
+    texteCourant(s);
     for (std::size_t i = 0; i < r.profils.size(); ++i) {
         const TSynthese::Profil& p = r.profils[i];
         if (!p.variables.empty()) {
@@ -197,9 +191,7 @@ void profils(const TSynthese& r, RichSink& s) {
 
 void clesClasses(const TSynthese& r, RichSink& s) {
     titreSection(s, "\nCROISEMENT ENTRE LES CLASSES ET LES CLES\n");
-    s.alignement(Alignement::Gauche);
-    s.couleur(Couleur::Noir);
-    s.taille(12);
+    texteCourant(s, 12);
     s.gras(false);
     s.inserer("\n");
     s.alignement(Alignement::Centre);
@@ -348,9 +340,7 @@ void formesReduites(const TSynthese& r, RichSink& s) {
 void unites(const TSynthese& r, RichSink& s) {
     titreSection(s, "\n\nPROFIL DES CLASSES POUR LES U.C.E\n", Couleur::Rouge);
     s.gras(true);
-    s.alignement(Alignement::Gauche);
-    s.couleur(Couleur::Noir);
-    s.taille(10);
+    texteCourant(s);
     s.inserer("\n");
     s.alignement(Alignement::Centre);
     for (const TSynthese::BlocUce& b : r.uceCaracteristiques) {
@@ -405,9 +395,7 @@ void unites(const TSynthese& r, RichSink& s) {
 
 void segments(const TSynthese& r, RichSink& s) {
     titreSection(s, "\nSEGMENTS REPETES DANS LE CORPUS\n\n");
-    s.alignement(Alignement::Gauche);
-    s.taille(11);
-    s.couleur(Couleur::Noir);
+    texteCourant(s, 11);
     s.gras(true);
     s.inserer("\t\tFréquences\tSegments Répétés\n\n");
     s.gras(false);
@@ -453,9 +441,7 @@ void AfficherResume(TSynthese& r, RichSink& s, Progression& p) {
     s.gras(false);
     s.souligne(false);
     s.inserer("\n\n");
-    s.couleur(Couleur::Noir);
-    s.taille(11);
-    s.alignement(Alignement::Gauche);
+    texteCourant(s, 11);
     if (!r.texteFin.empty()) octets(s, r.texteFin);
     octets(s, "\n\tNom du plan\t\t\t\t\t :  " + r.nomPlan + "\n\n");
     if (r.enteteValide) octets(s, r.texteGeneral + "\n\n");

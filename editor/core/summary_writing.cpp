@@ -39,6 +39,12 @@ void titreSection(RichSink& s, const std::string& texte, Couleur couleur) {
     s.inserer(texte);
 }
 
+void texteCourant(RichSink& s, double taille) {
+    s.alignement(Alignement::Gauche);
+    s.couleur(Couleur::Noir);
+    s.taille(taille);
+}
+
 void titreClasse(RichSink& s, int classe, Couleur couleur, const char* avant) {
     s.alignement(Alignement::Centre);
     s.couleur(couleur);

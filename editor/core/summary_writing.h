@@ -34,6 +34,9 @@ void enTete(RichSink& s, const EnTete& e);
 // A section title: centred, in 14 points.
 void titreSection(RichSink& s, const std::string& texte, Couleur couleur = Couleur::Bleu);
 
+// Back to the running text: left-aligned, black, in the given size.
+void texteCourant(RichSink& s, double taille = 10);
+
 // A class's title "DANS LA CLASSE N° k" after the given text, all centred
 // and underlined.
 void titreClasse(RichSink& s, int classe, Couleur couleur, const char* avant = "");
