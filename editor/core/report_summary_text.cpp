@@ -78,9 +78,15 @@ void classification(const TSynthese& r, RichSink& s) {
     s.gras(false);
 }
 
-// The rows: the diagonal in red, the weight of a row from the crossing
-// table; then the end of the row of weights.
-void tableau(const TSynthese& r, const std::vector<std::vector<std::string>>& cellules, bool khi2, RichSink& s) {
+// The underlined title, the rows (the diagonal in red, the weight of a row
+// from the crossing table), then the end of the row of weights.
+void tableau(const TSynthese& r, const char* titre, const std::vector<std::vector<std::string>>& cellules,
+             bool khi2, RichSink& s) {
+    s.alignement(Alignement::Centre);
+    s.souligne(true);
+    s.inserer(titre);
+    s.souligne(false);
+    s.inserer(r.rcdh2 ? "R  C  D  H  2\n" : "\n");
     const std::size_t n = static_cast<std::size_t>(r.nbClasses);
     TableCroisement table;
     table.classesColonnes = r.numerosClasses;
@@ -103,6 +109,7 @@ void tableau(const TSynthese& r, const std::vector<std::vector<std::string>>& ce
     table.total = r.nbUceClassees;
     ecrireTableCroisement(s, table);
     s.inserer("\n\n\n\n");
+    s.alignement(Alignement::Gauche);
 }
 
 void croisement(const TSynthese& r, RichSink& s) {
@@ -110,23 +117,10 @@ void croisement(const TSynthese& r, RichSink& s) {
     texteCourant(s);
     octets(s, r.texteCroisement);
     s.inserer("\n");
-    s.alignement(Alignement::Centre);
-    s.souligne(true);
-    s.inserer("\n\n\nTABLEAU CROISANT LES DEUX PARTITIONS\n\n\n");
-    s.souligne(false);
-    s.inserer(r.rcdh2 ? "R  C  D  H  2\n" : "\n");
-    tableau(r, r.tableauCroise, false, s);
-    s.alignement(Alignement::Gauche);
+    tableau(r, "\n\n\nTABLEAU CROISANT LES DEUX PARTITIONS\n\n\n", r.tableauCroise, false, s);
     s.couleur(Couleur::Noir);
     octets(s, "\t\t\t" + r.texteDiagonale + "\n");
-    s.alignement(Alignement::Centre);
-    s.gras(false);
-    s.souligne(true);
-    s.inserer("\n\n\n\nTABLEAU DES KHI2 (signés)\n\n\n");
-    s.souligne(false);
-    s.inserer(r.rcdh2 ? "R  C  D  H  2\n" : "\n");
-    tableau(r, r.tableauStabilite, true, s);
-    s.alignement(Alignement::Gauche);
+    tableau(r, "\n\n\n\nTABLEAU DES KHI2 (signés)\n\n\n", r.tableauStabilite, true, s);
     octets(s, r.texteStabilite + "\n");
 }
 
