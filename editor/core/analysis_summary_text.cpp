@@ -1,20 +1,15 @@
 #include "analysis_summary_text.h"
 
 #include "result_lines.h"
+#include "summary_writing.h"
 
-#include "platform/cp1252.h"
-
-#include <algorithm>
+#include <utility>
 
 namespace redigel {
 
 namespace {
 
-constexpr const char* kTimes = "Times New Roman";
-constexpr const char* kCourier = "Courier New";
-
-// Inserts file bytes (Windows-1252).
-void octets(RichSink& s, std::string_view texte) { s.inserer(cp1252::to_utf8(texte)); }
+using namespace resume;
 
 std::string droite(const std::string& t, std::size_t largeur) {
     return t.size() >= largeur ? t : t + std::string(largeur - t.size(), ' ');
@@ -39,36 +34,35 @@ void ligneValeur(RichSink& s, const std::string& libelle, std::string_view valeu
     s.couleur(Couleur::Noir);
 }
 
-void enTete(RichSink& s) {
-    s.souligne(false);
-    s.alignement(Alignement::Gauche);
-    s.police(kTimes);
-    s.couleur(Couleur::Bleu);
-    s.taille(10);
-    s.inserer("         ");
-    s.taille(18);
+// A gray bold heading after a blank line, then its labels and values.
+template <std::size_t N>
+void sousTitreValeurs(RichSink& s, const char* titre,
+                      const std::pair<const char*, const std::string&> (&valeurs)[N]) {
+    s.inserer("\n");
+    s.couleur(Couleur::Gris);
     s.gras(true);
-    s.inserer("Tavelor");
-    s.taille(3);
-    s.inserer("\n\n");
+    s.inserer(titre);
     s.gras(false);
-    s.taille(10);
-    s.inserer("          Analyse des données textuelles\n");
-    s.inserer("          Classification descendante hiérarchique\n");
-    s.taille(7);
-    s.inserer("            Résumé établi par Redigel\n");
-    s.inserer("            à partir des fichiers de résultats\n");
-    s.inserer("            de l'analyse\n");
+    ligneFine(s, "\n\n");
+    s.couleur(Couleur::Noir);
+    for (const auto& [libelle, valeur] : valeurs) ligneValeur(s, libelle, valeur);
+}
+
+void enTete(RichSink& s) { resume::enTete(s, {"         ", 18, false, "des fichiers de résultats"}); }
+
+// A red title, centred and underlined.
+void grandTitre(RichSink& s, double taille, const std::string& texte) {
+    s.alignement(Alignement::Centre);
+    s.couleur(Couleur::Rouge);
+    s.taille(taille);
+    s.police(kTimes);
+    s.souligne(true);
+    s.inserer(texte);
+    s.souligne(false);
 }
 
 void titre(RichSink& s) {
-    s.alignement(Alignement::Centre);
-    s.couleur(Couleur::Rouge);
-    s.taille(22);
-    s.police(kTimes);
-    s.souligne(true);
-    s.inserer("\nRAPPORT D'ANALYSE\n");
-    s.souligne(false);
+    grandTitre(s, 22, "\nRAPPORT D'ANALYSE\n");
     s.alignement(Alignement::Gauche);
     s.inserer("  ");
     s.inserer("\n");
@@ -86,42 +80,26 @@ void informations(const TAnalyse& a, RichSink& s) {
     ligneValeur(s, "\t\tNom du corpus\t\t\t\t\t\t", a.fichierCorpus);
     ligneValeur(s, "\n\t\tNom du plan\t\t\t\t\t\t", a.nomPlan);
 
-    s.inserer("\n");
-    s.couleur(Couleur::Gris);
-    s.gras(true);
-    s.inserer("\n\t\tAnalyse du vocabulaire");
-    s.gras(false);
-    s.taille(3);
-    s.inserer("\n\n");
-    s.taille(10);
-    s.couleur(Couleur::Noir);
-    ligneValeur(s, "\t\tNombre d'unités de contexte initiales (u.c.i.)\t\t\t", a.nbUci);
-    ligneValeur(s, "\n\t\tNombre d'occurrences de formes\t\t\t\t", a.nbOccurrences);
-    ligneValeur(s, "\n\t\tNombre de formes distinctes\t\t\t\t", a.nbFormesDistinctes);
-    ligneValeur(s, "\n\t\tFréquence moyenne par forme\t\t\t\t", a.frequenceMoyenne);
-    ligneValeur(s, "\n\t\tNombre de hapax\t\t\t\t\t\t", a.nbHapax);
-
-    s.inserer("\n");
-    s.couleur(Couleur::Gris);
-    s.gras(true);
-    s.inserer("\n\t\tAprès la lemmatisation");
-    s.gras(false);
-    s.taille(3);
-    s.inserer("\n\n");
-    s.taille(10);
-    s.couleur(Couleur::Noir);
-    ligneValeur(s, "\t\tNombre de formes réduites  \t\t\t\t", a.nbFormesReduites);
-    ligneValeur(s, "\n\t\tNombre de mots étoilés\t\t\t\t\t", a.nbMotsEtoilesB1);
-    ligneValeur(s, "\n\t\tNombre de mots supplémentaires\t\t\t\t", a.nbMotsSupplementaires);
-    ligneValeur(s, "\n\t\tNombre d'unités de contexte élémentaire (u.c.e.)\t\t", a.nbUce);
+    const std::pair<const char*, const std::string&> vocabulaire[] = {
+        {"\t\tNombre d'unités de contexte initiales (u.c.i.)\t\t\t", a.nbUci},
+        {"\n\t\tNombre d'occurrences de formes\t\t\t\t", a.nbOccurrences},
+        {"\n\t\tNombre de formes distinctes\t\t\t\t", a.nbFormesDistinctes},
+        {"\n\t\tFréquence moyenne par forme\t\t\t\t", a.frequenceMoyenne},
+        {"\n\t\tNombre de hapax\t\t\t\t\t\t", a.nbHapax},
+    };
+    const std::pair<const char*, const std::string&> lemmatisation[] = {
+        {"\t\tNombre de formes réduites  \t\t\t\t", a.nbFormesReduites},
+        {"\n\t\tNombre de mots étoilés\t\t\t\t\t", a.nbMotsEtoilesB1},
+        {"\n\t\tNombre de mots supplémentaires\t\t\t\t", a.nbMotsSupplementaires},
+        {"\n\t\tNombre d'unités de contexte élémentaire (u.c.e.)\t\t", a.nbUce},
+    };
+    sousTitreValeurs(s, "\n\t\tAnalyse du vocabulaire", vocabulaire);
+    sousTitreValeurs(s, "\n\t\tAprès la lemmatisation", lemmatisation);
     s.inserer("\n\n\n\n");
 }
 
 void categories(const TAnalyse& a, RichSink& s) {
-    s.alignement(Alignement::Centre);
-    s.couleur(Couleur::Bleu);
-    s.taille(14);
-    s.inserer("LISTE DES CATEGORIES \"GRAMMATICALES\"\n\n");
+    titreSection(s, "LISTE DES CATEGORIES \"GRAMMATICALES\"\n\n");
     s.alignement(Alignement::Gauche);
     s.couleur(Couleur::EspaceTravail);
     s.taille(10);
@@ -130,9 +108,7 @@ void categories(const TAnalyse& a, RichSink& s) {
     s.inserer("\tCatégorie \"Grammaticale\"\t\t\t\t");
     s.inserer("\t\tIndicateur\n");
     s.gras(false);
-    s.taille(3);
-    s.inserer("\n");
-    s.taille(10);
+    ligneFine(s, "\n");
     for (const TCles& c : a.cles) {
         s.taille(8);
         s.police(kCourier);
@@ -158,98 +134,58 @@ void categories(const TAnalyse& a, RichSink& s) {
     s.inserer("\n");
 }
 
-// One crossing table: the head row of the columns, the rows with the
-// label of the first classification on the middle row, the row of weights.
+// One crossing table: the label of the first classification on the
+// middle row, the row of weights.
 void tableCroisement(const TCroisement& t, const std::vector<std::vector<int>>& valeurs, bool khi2,
                      int nbUceClassees, RichSink& s) {
-    const std::size_t n = t.classesLignes.size();
-    const std::size_t m = n / 2;
+    TableCroisement table;
+    for (int j : t.classesColonnes) table.classesColonnes.push_back(std::to_string(j));
+    for (std::size_t k = 0; k < t.classesLignes.size(); ++k) {
+        TableCroisement::Ligne ligne;
+        ligne.classe = std::to_string(t.classesLignes[k]);
+        ligne.diagonale = t.classesColonnes.size();
+        for (std::size_t j = 0; j < t.classesColonnes.size(); ++j) {
+            if (t.classesColonnes[j] == t.classesLignes[k] && ligne.diagonale == t.classesColonnes.size())
+                ligne.diagonale = j;
+            ligne.cellules.push_back(std::to_string(valeurs[k][j]));
+        }
+        ligne.poids = std::to_string(t.poidsLignes[k]);
+        table.lignes.push_back(std::move(ligne));
+    }
+    table.milieu = t.classesLignes.size() / 2;
+    table.marqueMilieu = "R C D H 1   ";
+    table.retrait = "      ";
+    for (int p : t.poidsColonnes) table.poidsColonnes.push_back(std::to_string(p));
+    table.khi2 = khi2;
+    table.total = std::to_string(nbUceClassees);
+
     s.gras(false);
     s.inserer("R  C  D  H  2\n");
-    s.couleur(Couleur::Bleu);
-    s.gras(true);
-    s.inserer("\nClasses\t");
-    s.gras(false);
-    for (int j : t.classesColonnes) s.inserer("     " + std::to_string(j) + "\t");
-    s.couleur(Couleur::EspaceTravail);
-    s.gras(true);
-    s.inserer("Poids\n\n");
-    s.gras(false);
-    for (std::size_t k = 0; k < n; ++k) {
-        const bool milieu = k == m;
-        s.couleur(Couleur::Noir);
-        if (milieu) s.inserer("R C D H 1   ");
-        s.inserer("      ");
-        s.couleur(Couleur::Bleu);
-        s.inserer(std::to_string(t.classesLignes[k]));
-        s.inserer("\t");
-        s.couleur(Couleur::Noir);
-        for (std::size_t j = 0; j < t.classesColonnes.size(); ++j) {
-            if (t.classesColonnes[j] == t.classesLignes[k]) s.couleur(Couleur::Rouge);
-            if (milieu) s.inserer("    ");
-            s.inserer("  " + std::to_string(valeurs[k][j]) + "\t");
-            s.couleur(Couleur::Noir);
-        }
-        s.inserer("  ");
-        s.couleur(Couleur::EspaceTravail);
-        if (milieu) s.inserer("    ");
-        s.inserer(std::to_string(t.poidsLignes[k]));
-        s.gras(false);
-        if (milieu) s.inserer("        \t");
-        s.inserer("\n\n");
-    }
-    s.couleur(Couleur::EspaceTravail);
-    s.gras(true);
-    s.inserer("Poids");
-    s.gras(false);
-    for (int p : t.poidsColonnes) s.inserer("\t  " + std::to_string(p));
-    if (khi2) {
-        s.couleur(Couleur::Noir);
-        s.gras(true);
-        s.inserer("\t   -----");
-        s.gras(false);
-        s.inserer(" \n");
-    } else {
-        s.couleur(Couleur::Rouge);
-        s.gras(true);
-        s.inserer("\t " + std::to_string(nbUceClassees));
-        s.gras(false);
-        s.inserer("\n\n");
-    }
+    ecrireTableCroisement(s, table);
+    s.inserer(khi2 ? " \n" : "\n\n");
 }
 
 void croisement(const TAnalyse& a, RichSink& s) {
-    s.alignement(Alignement::Centre);
-    s.couleur(Couleur::Bleu);
-    s.taille(14);
-    s.inserer("\nCROISEMENT\n");
-    s.alignement(Alignement::Gauche);
-    s.couleur(Couleur::Noir);
-    s.taille(10);
+    titreSection(s, "\nCROISEMENT\n");
+    texteCourant(s);
     s.inserer("\n");
-
-    s.alignement(Alignement::Centre);
-    s.couleur(Couleur::Gris);
-    s.gras(true);
-    s.inserer("\nTableau croisant les deux partitions\n\n");
-    tableCroisement(a.croisement, a.croisement.effectifs, false, a.nbUceClassees, s);
-    s.alignement(Alignement::Gauche);
+    auto table = [&](const char* titre, const std::vector<std::vector<int>>& valeurs, bool khi2) {
+        s.alignement(Alignement::Centre);
+        s.couleur(Couleur::Gris);
+        s.gras(true);
+        s.inserer(titre);
+        tableCroisement(a.croisement, valeurs, khi2, a.nbUceClassees, s);
+        s.alignement(Alignement::Gauche);
+    };
+    table("\nTableau croisant les deux partitions\n\n", a.croisement.effectifs, false);
     s.couleur(Couleur::Noir);
     s.inserer("\t\t\t\n");
-
-    s.alignement(Alignement::Centre);
-    s.couleur(Couleur::Gris);
-    s.gras(true);
-    s.inserer("\nTableau des khi2 (signés)\n\n");
-    tableCroisement(a.croisement, a.croisement.khi2Signes, true, a.nbUceClassees, s);
-    s.alignement(Alignement::Gauche);
+    table("\nTableau des khi2 (signés)\n\n", a.croisement.khi2Signes, true);
 }
 
 void variables(const TClasse& c, RichSink& s) {
     const std::string k = std::to_string(c.numero);
-    s.couleur(Couleur::Bleu);
-    s.taille(14);
-    s.inserer("\nVARIABLES DE LA CLASSE N°" + k);
+    titreSection(s, "\nVARIABLES DE LA CLASSE N°" + k);
     s.couleur(Couleur::Gris);
     s.taille(10);
     s.inserer("\n\n\t\t");
@@ -258,9 +194,7 @@ void variables(const TClasse& c, RichSink& s) {
     s.inserer("Identification\t\tu.c.e total classées\tu.c.e. dans la classe\tKhi2");
     s.couleur(Couleur::Gris);
     s.gras(false);
-    s.taille(3);
-    s.inserer(" \n\n");
-    s.taille(10);
+    ligneFine(s, " \n\n");
     for (const TFormes& f : c.formes) {
         if (!etoile(f)) continue;
         s.couleur(Couleur::Noir);
@@ -276,11 +210,7 @@ void variables(const TClasse& c, RichSink& s) {
         s.inserer("\t\t\t");
         s.couleur(Couleur::Noir);
         s.inserer(droite(std::to_string(f.effectifClasse), 4));
-        s.couleur(Couleur::Rouge);
-        s.inserer("\t\t");
-        s.gras(true);
-        octets(s, sansBlancs(f.khi2));
-        s.gras(false);
+        khi2Rouge(s, sansBlancs(f.khi2));
         s.inserer("\n");
     }
     s.inserer("\n");
@@ -293,9 +223,7 @@ void formesRepresentatives(const TClasse& c, RichSink& s) {
     s.alignement(Alignement::Centre);
     s.gras(false);
     s.inserer("\n");
-    s.couleur(Couleur::Bleu);
-    s.taille(14);
-    s.inserer("\nFORMES REPRESENTATIVES DE LA CLASSE N°" + k);
+    titreSection(s, "\nFORMES REPRESENTATIVES DE LA CLASSE N°" + k);
     s.couleur(Couleur::Noir);
     s.taille(10);
     s.couleur(Couleur::Gris);
@@ -304,9 +232,7 @@ void formesRepresentatives(const TClasse& c, RichSink& s) {
     s.gras(true);
     s.couleur(Couleur::Gris);
     s.inserer("Khi2\tu.c.e. dans la classe\tFormes réduites\t\tFormes complètes");
-    s.taille(3);
-    s.inserer(" \n\n");
-    s.taille(10);
+    ligneFine(s, " \n\n");
     s.gras(false);
     int ecrites = 0;
     for (const TFormes& f : c.formes) {
@@ -350,10 +276,7 @@ void unitesCaracteristiques(const TAnalyse& a, const TClasse& c, RichSink& s) {
     const std::string k = std::to_string(c.numero);
     s.inserer("\n");
     s.police(kTimes);
-    s.alignement(Alignement::Centre);
-    s.couleur(Couleur::Bleu);
-    s.taille(14);
-    s.inserer("\n\nu.c.e. CARACTERISTIQUES DE LA CLASSE N°" + k);
+    titreSection(s, "\n\nu.c.e. CARACTERISTIQUES DE LA CLASSE N°" + k);
     s.gras(true);
     s.couleur(Couleur::Noir);
     s.inserer("\n");
@@ -363,9 +286,7 @@ void unitesCaracteristiques(const TAnalyse& a, const TClasse& c, RichSink& s) {
     s.taille(10);
     s.alignement(Alignement::Gauche);
     s.inserer("\tu.c.e. \tKhi2\tUnité de Contexte Elémentaire\n");
-    s.taille(3);
-    s.inserer(" \n");
-    s.taille(10);
+    ligneFine(s, " \n");
     s.gras(false);
     int ecrites = 0;
     for (const TUce* u : a.corpus->toutesUce) {
@@ -388,10 +309,7 @@ void unitesCaracteristiques(const TAnalyse& a, const TClasse& c, RichSink& s) {
 
 void segmentsRepetes(const TAnalyse& a, const TClasse& c, RichSink& s) {
     const std::string k = std::to_string(c.numero);
-    s.alignement(Alignement::Centre);
-    s.couleur(Couleur::Bleu);
-    s.taille(14);
-    s.inserer("SEGMENTS REPETES DE LA CLASSE N°" + k);
+    titreSection(s, "SEGMENTS REPETES DE LA CLASSE N°" + k);
     s.souligne(false);
     s.taille(10);
     s.couleur(Couleur::Noir);
@@ -400,25 +318,14 @@ void segmentsRepetes(const TAnalyse& a, const TClasse& c, RichSink& s) {
     s.inserer("\n\n");
     s.alignement(Alignement::Gauche);
     s.inserer("\t\tFréquences\tSegments Répétés\n");
-    s.taille(3);
-    s.inserer(" \n");
-    s.taille(10);
+    ligneFine(s, " \n");
     s.gras(false);
     int ecrits = 0;
     for (const SegmentClasse& seg : a.segments) {
         if (ecrits == 15) break;
         if (seg.classe != k) continue;
         ++ecrits;
-        s.inserer("\t\t");
-        s.couleur(Couleur::Bleu);
-        s.inserer("    ");
-        s.gras(true);
-        octets(s, seg.frequence);
-        s.inserer("\t\t");
-        s.couleur(Couleur::Noir);
-        s.gras(false);
-        octets(s, seg.segment);
-        s.inserer("\n");
+        ligneSegment(s, Couleur::Bleu, seg.frequence, seg.segment);
     }
 }
 
@@ -472,13 +379,7 @@ void creationrapport(const TAnalyse& a, RichSink& s) {
     if (a.croisementLu && !a.croisement.classesLignes.empty()) croisement(a, s);
     if (a.profilsLus) {
         for (const TClasse& c : a.classes) {
-            s.alignement(Alignement::Centre);
-            s.couleur(Couleur::Rouge);
-            s.taille(18);
-            s.police(kTimes);
-            s.souligne(true);
-            s.inserer("\n\nCLASSE N°" + std::to_string(c.numero));
-            s.souligne(false);
+            grandTitre(s, 18, "\n\nCLASSE N°" + std::to_string(c.numero));
             s.inserer("\n\n");
             variables(c, s);
             formesRepresentatives(c, s);

@@ -1,8 +1,7 @@
 #include "report_summary_text.h"
 
 #include "result_lines.h"
-
-#include "platform/cp1252.h"
+#include "summary_writing.h"
 
 #include <algorithm>
 
@@ -10,48 +9,17 @@ namespace redigel {
 
 namespace {
 
-constexpr const char* kTimes = "Times New Roman";
-constexpr const char* kCourier = "Courier New";
-constexpr const char* kArial = "Arial";
-
-// Texts of the report (Windows-1252).
-void octets(RichSink& s, std::string_view texte) { s.inserer(cp1252::to_utf8(texte)); }
+using namespace resume;
 
 std::string depuisDeuxPoints(const std::string& l) {
     const std::size_t k = l.find(':');
     return k == std::string::npos ? std::string() : l.substr(k);
 }
 
-void enTete(RichSink& s) {
-    s.souligne(false);
-    s.alignement(Alignement::Gauche);
-    s.police(kTimes);
-    s.couleur(Couleur::Bleu);
-    s.taille(10);
-    s.inserer("\n         ");
-    s.taille(19);
-    s.gras(true);
-    s.inserer("Tavelor");
-    s.taille(3);
-    s.inserer("\n\n");
-    s.gras(false);
-    s.taille(10);
-    s.inserer("          Analyse des données textuelles\n");
-    s.inserer("          Classification descendante hiérarchique\n");
-    s.taille(2);
-    s.inserer("\n");
-    s.taille(7);
-    s.inserer("            Résumé établi par Redigel\n");
-    s.inserer("            à partir du rapport des étapes\n");
-    s.inserer("            de l'analyse\n");
-    s.alignement(Alignement::Centre);
-}
+void enTete(RichSink& s) { resume::enTete(s, {"\n         ", 19, true, "du rapport des étapes"}); }
 
 void cles(const TSynthese& r, RichSink& s) {
-    s.alignement(Alignement::Centre);
-    s.couleur(Couleur::Bleu);
-    s.taille(14);
-    s.inserer("LISTE DES CLES ET VALEURS D'ANALYSE\n\n\n");
+    titreSection(s, "LISTE DES CLES ET VALEURS D'ANALYSE\n\n\n");
     s.alignement(Alignement::Gauche);
     s.couleur(Couleur::EspaceTravail);
     s.taille(11);
@@ -92,139 +60,81 @@ void cles(const TSynthese& r, RichSink& s) {
 }
 
 void classification(const TSynthese& r, RichSink& s) {
-    s.alignement(Alignement::Centre);
-    s.couleur(Couleur::Bleu);
-    s.taille(14);
-    s.inserer("\n\nCLASSIFICATION\n");
-    s.alignement(Alignement::Gauche);
-    s.couleur(Couleur::Noir);
-    s.taille(10);
+    titreSection(s, "\n\nCLASSIFICATION\n");
+    texteCourant(s);
     s.gras(true);
-    s.inserer("\n\n\t\t\tRCDH1( Résultat de la première Classification Descendante Hierarchique)\n\n\t\t\t\t");
-    s.couleur(Couleur::EspaceTravail);
-    s.gras(false);
-    s.inserer("nombre de mots analysés par UC\t");
-    s.gras(true);
-    octets(s, depuisDeuxPoints(r.ligneRcdh1));
-    s.couleur(Couleur::Noir);
-    if (r.rcdh2) {
-        s.inserer("\n\n\t\t\tRCDH2( Résultat de la deuxième Classification Descendante Hierarchique)\n\n\t\t\t\t");
+    auto ligneClassification = [&](const char* nom, const std::string& ligne) {
+        s.inserer(std::string("\n\n\t\t\t") + nom + " Classification Descendante Hierarchique)\n\n\t\t\t\t");
         s.couleur(Couleur::EspaceTravail);
         s.gras(false);
         s.inserer("nombre de mots analysés par UC\t");
         s.gras(true);
-        octets(s, depuisDeuxPoints(r.ligneRcdh2));
-    }
+        octets(s, depuisDeuxPoints(ligne));
+    };
+    ligneClassification("RCDH1( Résultat de la première", r.ligneRcdh1);
+    s.couleur(Couleur::Noir);
+    if (r.rcdh2) ligneClassification("RCDH2( Résultat de la deuxième", r.ligneRcdh2);
     s.couleur(Couleur::Noir);
     s.gras(false);
 }
 
-// The head row, the rows (the label of the first classification on the
-// middle row, the diagonal in red), the row of weights.
-void tableau(const TSynthese& r, const std::vector<std::vector<std::string>>& cellules, bool khi2, RichSink& s) {
+// The underlined title, the rows (the diagonal in red, the weight of a row
+// from the crossing table), then the end of the row of weights.
+void tableau(const TSynthese& r, const char* titre, const std::vector<std::vector<std::string>>& cellules,
+             bool khi2, RichSink& s) {
+    s.alignement(Alignement::Centre);
+    s.souligne(true);
+    s.inserer(titre);
+    s.souligne(false);
+    s.inserer(r.rcdh2 ? "R  C  D  H  2\n" : "\n");
     const std::size_t n = static_cast<std::size_t>(r.nbClasses);
-    const std::size_t m = n / 2;
-    s.couleur(Couleur::Bleu);
-    s.gras(true);
-    s.inserer("\nClasses\t");
-    s.gras(false);
-    for (const std::string& c : r.numerosClasses) s.inserer("     " + c + "\t");
-    s.couleur(Couleur::EspaceTravail);
-    s.gras(true);
-    s.inserer("Poids\n\n");
-    s.gras(false);
+    TableCroisement table;
+    table.classesColonnes = r.numerosClasses;
     for (std::size_t k = 0; k < n && k < cellules.size(); ++k) {
-        const bool milieu = k == m;
-        s.couleur(Couleur::Noir);
-        if (milieu) s.inserer("R C D H 1  ");
-        s.inserer("     ");
-        s.couleur(Couleur::Bleu);
-        s.inserer(r.numerosClasses[k] + "\t");
-        s.couleur(Couleur::Noir);
-        for (std::size_t c = 0; c < n && c < cellules[k].size(); ++c) {
-            if (c == k) s.couleur(Couleur::Rouge);
-            if (milieu) s.inserer("    ");
-            octets(s, "  " + cellules[k][c] + "\t");
-            s.couleur(Couleur::Noir);
-        }
-        s.inserer("  ");
-        s.couleur(Couleur::EspaceTravail);
-        if (milieu) s.inserer("    ");
+        TableCroisement::Ligne ligne;
+        ligne.classe = r.numerosClasses[k];
+        ligne.cellules.assign(cellules[k].begin(), cellules[k].begin() + static_cast<std::ptrdiff_t>(
+                                                                            std::min(n, cellules[k].size())));
+        ligne.diagonale = k;
         const auto& ligneCroisee = k < r.tableauCroise.size() ? r.tableauCroise[k] : cellules[k];
-        if (ligneCroisee.size() > n) octets(s, ligneCroisee[n]);
-        s.gras(false);
-        if (milieu) s.inserer("        \t");
-        s.inserer("\n\n");
+        ligne.poidsPresent = ligneCroisee.size() > n;
+        if (ligne.poidsPresent) ligne.poids = ligneCroisee[n];
+        table.lignes.push_back(std::move(ligne));
     }
-    s.couleur(Couleur::EspaceTravail);
-    s.gras(true);
-    s.inserer("Poids");
-    s.gras(false);
-    for (const std::string& p : r.poidsClasses) octets(s, "\t  " + p);
-    if (khi2) {
-        s.couleur(Couleur::Noir);
-        s.gras(true);
-        s.inserer("\t   -----");
-    } else {
-        s.couleur(Couleur::Rouge);
-        s.gras(true);
-        octets(s, "\t " + r.nbUceClassees);
-    }
-    s.gras(false);
+    table.milieu = n / 2;
+    table.marqueMilieu = "R C D H 1  ";
+    table.retrait = "     ";
+    table.poidsColonnes = r.poidsClasses;
+    table.khi2 = khi2;
+    table.total = r.nbUceClassees;
+    ecrireTableCroisement(s, table);
     s.inserer("\n\n\n\n");
+    s.alignement(Alignement::Gauche);
 }
 
 void croisement(const TSynthese& r, RichSink& s) {
-    s.alignement(Alignement::Centre);
-    s.couleur(Couleur::Bleu);
-    s.taille(14);
-    s.inserer("\n\nCROISEMENT\n\n\n");
-    s.alignement(Alignement::Gauche);
-    s.couleur(Couleur::Noir);
-    s.taille(10);
+    titreSection(s, "\n\nCROISEMENT\n\n\n");
+    texteCourant(s);
     octets(s, r.texteCroisement);
     s.inserer("\n");
-    s.alignement(Alignement::Centre);
-    s.souligne(true);
-    s.inserer("\n\n\nTABLEAU CROISANT LES DEUX PARTITIONS\n\n\n");
-    s.souligne(false);
-    s.inserer(r.rcdh2 ? "R  C  D  H  2\n" : "\n");
-    tableau(r, r.tableauCroise, false, s);
-    s.alignement(Alignement::Gauche);
+    tableau(r, "\n\n\nTABLEAU CROISANT LES DEUX PARTITIONS\n\n\n", r.tableauCroise, false, s);
     s.couleur(Couleur::Noir);
     octets(s, "\t\t\t" + r.texteDiagonale + "\n");
-    s.alignement(Alignement::Centre);
-    s.gras(false);
-    s.souligne(true);
-    s.inserer("\n\n\n\nTABLEAU DES KHI2 (signés)\n\n\n");
-    s.souligne(false);
-    s.inserer(r.rcdh2 ? "R  C  D  H  2\n" : "\n");
-    tableau(r, r.tableauStabilite, true, s);
-    s.alignement(Alignement::Gauche);
+    tableau(r, "\n\n\n\nTABLEAU DES KHI2 (signés)\n\n\n", r.tableauStabilite, true, s);
     octets(s, r.texteStabilite + "\n");
 }
 
 void profils(const TSynthese& r, RichSink& s) {
     const bool specificite =
         r.analyseChoisie >= 0 && r.analysesSpecificites[static_cast<std::size_t>(r.analyseChoisie)];
-    s.alignement(Alignement::Centre);
-    s.couleur(Couleur::Bleu);
-    s.taille(14);
-    s.inserer(specificite ? "\n\nPROFIL DES CLASSES\n\n" : "\n\nPROFIL DES CLASSES POUR LES VARIABLES\n\n");
+    titreSection(s, specificite ? "\n\nPROFIL DES CLASSES\n\n" : "\n\nPROFIL DES CLASSES POUR LES VARIABLES\n\n");
     s.gras(true);
-    s.alignement(Alignement::Gauche);
-    s.couleur(Couleur::Noir);
-    s.taille(10);
+    texteCourant(s);
     for (std::size_t i = 0; i < r.profils.size(); ++i) {
         const TSynthese::Profil& p = r.profils[i];
         if (!p.variables.empty()) {
-            s.couleur(Couleur::Rouge);
-            s.alignement(Alignement::Centre);
             s.gras(true);
-            s.souligne(true);
-            s.couleur(Couleur::Bleu);
-            s.inserer("DANS LA CLASSE N° " + std::to_string(p.classe));
-            s.souligne(false);
+            titreClasse(s, p.classe, Couleur::Bleu);
             s.couleur(Couleur::Noir);
             s.gras(false);
             s.inserer("\n\n\n\n\n");
@@ -264,11 +174,7 @@ void profils(const TSynthese& r, RichSink& s) {
                 octets(s, "   " + v.uceTotal + "\t\t\t\t");
                 s.couleur(Couleur::Noir);
                 octets(s, v.uceClasse + "\t");
-                s.couleur(Couleur::Rouge);
-                s.inserer("\t\t");
-                s.gras(true);
-                octets(s, v.khi2);
-                s.gras(false);
+                khi2Rouge(s, v.khi2);
             }
         }
         s.inserer("\n\n\n");
@@ -278,13 +184,8 @@ void profils(const TSynthese& r, RichSink& s) {
 }
 
 void clesClasses(const TSynthese& r, RichSink& s) {
-    s.alignement(Alignement::Centre);
-    s.couleur(Couleur::Bleu);
-    s.taille(14);
-    s.inserer("\nCROISEMENT ENTRE LES CLASSES ET LES CLES\n");
-    s.alignement(Alignement::Gauche);
-    s.couleur(Couleur::Noir);
-    s.taille(12);
+    titreSection(s, "\nCROISEMENT ENTRE LES CLASSES ET LES CLES\n");
+    texteCourant(s, 12);
     s.gras(false);
     s.inserer("\n");
     s.alignement(Alignement::Centre);
@@ -342,9 +243,7 @@ void clesClasses(const TSynthese& r, RichSink& s) {
 void formesReduites(const TSynthese& r, RichSink& s) {
     s.alignement(Alignement::Centre);
     s.inserer("\n");
-    s.couleur(Couleur::Vert);
-    s.taille(14);
-    s.inserer("\nPROFIL POUR LES FORMES REDUITES\n");
+    titreSection(s, "\nPROFIL POUR LES FORMES REDUITES\n", Couleur::Vert);
     s.couleur(Couleur::Noir);
     s.taille(10);
     for (std::size_t b = 0; b < r.formesAssociees.size(); ++b) {
@@ -355,11 +254,7 @@ void formesReduites(const TSynthese& r, RichSink& s) {
         s.gras(true);
         s.couleur(Couleur::Rouge);
         s.inserer(b == 0 ? "\t" : "\t\n");
-        s.alignement(Alignement::Centre);
-        s.couleur(Couleur::Vert);
-        s.souligne(true);
-        s.inserer("\n\nDANS LA CLASSE N° " + std::to_string(bloc.classe));
-        s.souligne(false);
+        titreClasse(s, bloc.classe, Couleur::Vert, "\n\n");
         s.couleur(Couleur::Noir);
         s.inserer("\n\n\n\n\t");
         s.alignement(Alignement::Gauche);
@@ -437,24 +332,15 @@ void formesReduites(const TSynthese& r, RichSink& s) {
 }
 
 void unites(const TSynthese& r, RichSink& s) {
-    s.alignement(Alignement::Centre);
-    s.couleur(Couleur::Rouge);
-    s.taille(14);
-    s.inserer("\n\nPROFIL DES CLASSES POUR LES U.C.E\n");
+    titreSection(s, "\n\nPROFIL DES CLASSES POUR LES U.C.E\n", Couleur::Rouge);
     s.gras(true);
-    s.alignement(Alignement::Gauche);
-    s.couleur(Couleur::Noir);
-    s.taille(10);
+    texteCourant(s);
     s.inserer("\n");
     s.alignement(Alignement::Centre);
     for (const TSynthese::BlocUce& b : r.uceCaracteristiques) {
         s.gras(true);
         s.inserer("\n");
-        s.couleur(Couleur::Rouge);
-        s.alignement(Alignement::Centre);
-        s.souligne(true);
-        s.inserer("DANS LA CLASSE N° " + std::to_string(b.classe));
-        s.souligne(false);
+        titreClasse(s, b.classe, Couleur::Rouge);
         s.couleur(Couleur::Noir);
         s.inserer("\n\n\n");
         s.alignement(Alignement::Gauche);
@@ -502,44 +388,23 @@ void unites(const TSynthese& r, RichSink& s) {
 }
 
 void segments(const TSynthese& r, RichSink& s) {
-    s.alignement(Alignement::Centre);
-    s.couleur(Couleur::Bleu);
-    s.taille(14);
-    s.inserer("\nSEGMENTS REPETES DANS LE CORPUS\n\n");
-    s.alignement(Alignement::Gauche);
-    s.taille(11);
-    s.couleur(Couleur::Noir);
+    titreSection(s, "\nSEGMENTS REPETES DANS LE CORPUS\n\n");
+    texteCourant(s, 11);
     s.gras(true);
     s.inserer("\t\tFréquences\tSegments Répétés\n\n");
     s.gras(false);
-    auto entree = [&](const TSynthese::Segment& e) {
-        s.inserer("\t\t");
-        s.couleur(Couleur::Rouge);
-        s.inserer("    ");
-        s.gras(true);
-        octets(s, e.frequence + "\t\t");
-        s.gras(false);
-        s.couleur(Couleur::Noir);
-        octets(s, e.segment + "\n");
-    };
+    auto entree = [&](const TSynthese::Segment& e) { ligneSegment(s, Couleur::Rouge, e.frequence, e.segment); };
     for (const TSynthese::Segment& e : r.segmentsCorpus) entree(e);
     s.inserer("\n\n");
     if (r.segmentsClasses.empty()) return;
-    s.alignement(Alignement::Centre);
-    s.couleur(Couleur::Bleu);
-    s.taille(14);
-    s.inserer("CALCUL DES SEGMENTS REPETES PAR CLASSE");
+    titreSection(s, "CALCUL DES SEGMENTS REPETES PAR CLASSE");
     s.souligne(false);
     s.taille(11);
     s.couleur(Couleur::Noir);
     for (const TSynthese::BlocSegments& b : r.segmentsClasses) {
         s.gras(true);
         s.inserer("\n\n");
-        s.alignement(Alignement::Centre);
-        s.couleur(Couleur::Bleu);
-        s.souligne(true);
-        s.inserer("DANS LA CLASSE N° " + std::to_string(b.classe));
-        s.souligne(false);
+        titreClasse(s, b.classe, Couleur::Bleu);
         s.inserer("\n\n\n");
         s.alignement(Alignement::Gauche);
         s.couleur(Couleur::Noir);
@@ -570,9 +435,7 @@ void AfficherResume(TSynthese& r, RichSink& s, Progression& p) {
     s.gras(false);
     s.souligne(false);
     s.inserer("\n\n");
-    s.couleur(Couleur::Noir);
-    s.taille(11);
-    s.alignement(Alignement::Gauche);
+    texteCourant(s, 11);
     if (!r.texteFin.empty()) octets(s, r.texteFin);
     octets(s, "\n\tNom du plan\t\t\t\t\t :  " + r.nomPlan + "\n\n");
     if (r.enteteValide) octets(s, r.texteGeneral + "\n\n");
