@@ -108,6 +108,8 @@ private:
     void ecrireIndication();
     void concordanceCellule(bool entree);
     void majSelection(int colonne, int ligne, bool entree);
+    // "En Colonne" or "En Ligne (UCE)" chosen, leaving the multiple mode.
+    void choisirModeSimple(QAction* choisie, QAction* autre);
     void selectionVersGrille();
     std::vector<rirazuz::EntreeDictionnaire>& listeAffichee();
 

@@ -97,6 +97,8 @@ private:
     void poserBoutonsTri();
     void indication(const char* texte);
     void quitterMultiple();
+    // "En Colonne" or "En Ligne (UCE)" chosen, leaving the multiple mode.
+    void choisirModeSimple(QAction* choisie, QAction* autre);
     void selectionVersGrille();
     std::vector<rirazuz::EntreeDictionnaire>& listeAffichee();
 
