@@ -37,6 +37,13 @@ constexpr int kHaut = 44;
 
 }  // namespace
 
+VueDictionnaire::~VueDictionnaire() {
+    if (zoom_) zoom_->deleteLater();
+}
+
+bool VueDictionnaire::modeMultiple() const { return ConcordanceMultiple1->isChecked(); }
+bool VueDictionnaire::modeEnLigne() const { return EnLigneUCE1->isChecked(); }
+
 QFont courierGras(int pixels) {
     QFont f(QStringLiteral("Courier New"));
     f.setStyleHint(QFont::Monospace);

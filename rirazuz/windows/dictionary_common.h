@@ -5,11 +5,15 @@
 #pragma once
 
 #include "concordance.h"
+#include "dictionaries.h"
 #include "treatment.h"
+#include "view_window.h"
 #include "window_text.h"
+#include "zoom_window.h"
 
 #include <QIcon>
 #include <QMenu>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -35,6 +39,56 @@ class QToolButton;
 class QWidget;
 class Session;
 class TForm36;
+
+// What the two dictionary views hold alike: the lists of their two tabs, the
+// concordance pane with its caption, the controls of the multiple mode and
+// the modes of the menu "Concordancier".
+class VueDictionnaire : public TVue {
+public:
+    using TVue::TVue;
+    ~VueDictionnaire() override;
+
+    // The lists shown, in grid order ("Mots pleins", "Mots outils").
+    const std::vector<rirazuz::EntreeDictionnaire>& motsPleins() const { return motsPleins_; }
+    const std::vector<rirazuz::EntreeDictionnaire>& motsOutils() const { return motsOutils_; }
+    const rirazuz::UnitesTrouvees& unitesTrouvees() const { return unitesTrouvees_; }
+    // The concordance written last (the archive sends it).
+    const rirazuz::TexteStyle& concordance() const { return concordance_; }
+    TZoom* zoom() const { return zoom_; }
+    TForm36* progres() const { return Form36; }
+    bool modeMultiple() const;
+    bool modeEnLigne() const;
+
+protected:
+    std::vector<rirazuz::EntreeDictionnaire> motsPleins_;
+    std::vector<rirazuz::EntreeDictionnaire> motsOutils_;
+    rirazuz::UnitesTrouvees unitesTrouvees_;
+    rirazuz::TexteStyle concordance_;
+    bool rechercheActive_ = false;
+
+    QTextEdit* RichEdit1 = nullptr;
+    QFrame* Splitter1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QToolButton* Loupe = nullptr;
+    QFrame* Panel1 = nullptr;
+    QTableWidget* StringGrid3 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QWidget* RadioGroup1 = nullptr;
+    QRadioButton* et_ = nullptr;
+    QRadioButton* ou_ = nullptr;
+    QAction* ConcordanceSimple1 = nullptr;
+    QAction* EnColonne1 = nullptr;
+    QAction* EnLigneUCE1 = nullptr;
+    QAction* ConcordanceMultiple1 = nullptr;
+    TForm36* Form36 = nullptr;
+    QPointer<TZoom> zoom_;
+    // A copy of the grid shown, for the save dialog of the tables.
+    std::unique_ptr<QTableWidget> copieGrille_;
+};
 
 // Bold "Courier New" of the concordance captions and panes.
 QFont courierGras(int pixels);

@@ -47,7 +47,8 @@ const char* const kIndication = "\n\n\n\n      Double-cliquez sur une forme pour
 
 }  // namespace
 
-TForm3::TForm3(Session& session, const DemandeVue& demande, QWidget* parent) : TVue(session, demande, parent) {
+TForm3::TForm3(Session& session, const DemandeVue& demande, QWidget* parent)
+    : VueDictionnaire(session, demande, parent) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(u8("Dictionnaire des Formes Complètes"));
     setFixedSize(590, 636);
@@ -149,18 +150,11 @@ TForm3::TForm3(Session& session, const DemandeVue& demande, QWidget* parent) : T
     Form36->setWindowFlag(Qt::Window);
 }
 
-TForm3::~TForm3() {
-    if (zoom_) zoom_->deleteLater();
-}
-
 GrilleDictionnaire* TForm3::grilleAffichee() const {
     return TabbedNotebook1->currentIndex() == 0 ? StringGrid2 : StringGrid1;
 }
 
 int TForm3::page() const { return TabbedNotebook1->currentIndex(); }
-
-bool TForm3::modeMultiple() const { return ConcordanceMultiple1->isChecked(); }
-bool TForm3::modeEnLigne() const { return EnLigneUCE1->isChecked(); }
 
 std::vector<EntreeDictionnaire>& TForm3::listeAffichee() { return page() == 0 ? motsPleins_ : motsOutils_; }
 
@@ -298,7 +292,7 @@ bool TForm3::eventFilter(QObject* objet, QEvent* evenement) {
             objet, evenement, Edit3, StringGrid3, [this] { Edit3Enter(); }, [this] { Edit3Exit(); },
             [this] { StringGrid3KeyPress(); }))
         return true;
-    return TVue::eventFilter(objet, evenement);
+    return VueDictionnaire::eventFilter(objet, evenement);
 }
 
 void TForm3::Edit3Enter() { rechercheActive_ = true; }

@@ -43,7 +43,8 @@ const char* const kIndicationSimple =
 
 }  // namespace
 
-TForm4::TForm4(Session& session, const DemandeVue& demande, QWidget* parent) : TVue(session, demande, parent) {
+TForm4::TForm4(Session& session, const DemandeVue& demande, QWidget* parent)
+    : VueDictionnaire(session, demande, parent) {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(u8("Dictionnaire des Formes Réduites"));
     setFixedSize(590, 636);
@@ -130,16 +131,10 @@ TForm4::TForm4(Session& session, const DemandeVue& demande, QWidget* parent) : T
     Form36->setWindowFlag(Qt::Window);
 }
 
-TForm4::~TForm4() {
-    if (zoom_) zoom_->deleteLater();
-}
-
 GrilleDictionnaire* TForm4::grilleAffichee() const {
     return TabbedNotebook2->currentIndex() == 0 ? StringGrid6 : StringGrid5;
 }
 int TForm4::page() const { return TabbedNotebook2->currentIndex(); }
-bool TForm4::modeMultiple() const { return ConcordanceMultiple1->isChecked(); }
-bool TForm4::modeEnLigne() const { return EnLigneUCE1->isChecked(); }
 std::vector<EntreeDictionnaire>& TForm4::listeAffichee() { return page() == 0 ? motsPleins_ : motsOutils_; }
 
 void TForm4::FormShow() {
@@ -259,7 +254,7 @@ bool TForm4::eventFilter(QObject* objet, QEvent* evenement) {
             objet, evenement, Edit4, StringGrid3, [this] { Edit4Enter(); }, [this] { Edit4Exit(); },
             [this] { StringGrid3KeyPress(); }))
         return true;
-    return TVue::eventFilter(objet, evenement);
+    return VueDictionnaire::eventFilter(objet, evenement);
 }
 
 void TForm4::Edit4Enter() { rechercheActive_ = true; }
