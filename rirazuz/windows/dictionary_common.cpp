@@ -1,5 +1,6 @@
 #include "dictionary_common.h"
 
+#include "concordance_export.h"
 #include "concordance_progress.h"
 #include "dialog_service.h"
 #include "dictionary_grid.h"
@@ -7,6 +8,7 @@
 #include "result_names.h"
 #include "session.h"
 #include "styled_text.h"
+#include "table_printing.h"
 #include "viewer_style.h"
 #include "window_text.h"
 
@@ -43,6 +45,34 @@ VueDictionnaire::~VueDictionnaire() {
 
 bool VueDictionnaire::modeMultiple() const { return ConcordanceMultiple1->isChecked(); }
 bool VueDictionnaire::modeEnLigne() const { return EnLigneUCE1->isChecked(); }
+
+std::optional<std::vector<rirazuz::CleCategorie>> VueDictionnaire::lireClesOuFermer(const TraitementOuvert& t) {
+    const std::string fichierCles = t.dossierAnalyse + "tvr_cle";
+    auto cles = rirazuz::LireCles(fichierCles);
+    if (!cles) {
+        messageFichierIllisible(this, fichierCles);
+        close();
+    }
+    return cles;
+}
+
+void VueDictionnaire::demanderImpression(int formes, std::function<void(int)> imprimer) {
+    if (!session().impdic) return;
+    session().impdic->ouvrir(this, formes, [imprimer](int n) { imprimer(n + 1); });
+}
+
+void VueDictionnaire::imprimerGrille(const GrilleDictionnaire& grille, const MiseEnPageImpression& mise, int n) {
+    const GrilleDictionnaire* g = &grille;
+    ImprimerTableauVue(
+        this, mise, [g](int c, int r) { return g->cellule(c, r); }, n, g->nombreLignes(),
+        traitement() ? u8(traitement()->dossierAnalyse) : QString());
+}
+
+void VueDictionnaire::envoyerVersArchive(const QString& legende) {
+    const TraitementOuvert* t = traitement().get();
+    if (!t) return;
+    EnvoyerVersArchiveConcordance(this, *t, session().legende, legende, concordance_);
+}
 
 QFont courierGras(int pixels) {
     QFont f(QStringLiteral("Courier New"));

@@ -39,6 +39,7 @@ class QToolButton;
 class QWidget;
 class Session;
 class TForm36;
+struct MiseEnPageImpression;
 
 // What the two dictionary views hold alike: the lists of their two tabs, the
 // concordance pane with its caption, the controls of the multiple mode and
@@ -60,6 +61,17 @@ public:
     bool modeEnLigne() const;
 
 protected:
+    // The category keys of the treatment; the message and the closing of the
+    // view when they cannot be read.
+    std::optional<std::vector<rirazuz::CleCategorie>> lireClesOuFermer(const TraitementOuvert& t);
+    // "Imprimer": the dialog asks how many of the `formes` forms to print;
+    // `imprimer` gets that number plus the header row.
+    void demanderImpression(int formes, std::function<void(int)> imprimer);
+    // The first n rows (header included) of a grid.
+    void imprimerGrille(const GrilleDictionnaire& grille, const MiseEnPageImpression& mise, int n);
+    // "Envoyer vers l'archive concordance": the concordance shown, under its caption.
+    void envoyerVersArchive(const QString& legende);
+
     std::vector<rirazuz::EntreeDictionnaire> motsPleins_;
     std::vector<rirazuz::EntreeDictionnaire> motsOutils_;
     rirazuz::UnitesTrouvees unitesTrouvees_;

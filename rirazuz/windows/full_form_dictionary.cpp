@@ -5,7 +5,6 @@
 #include "dialog_service.h"
 #include "dictionary_common.h"
 #include "dictionary_grid.h"
-#include "print_export_dialogs.h"
 #include "progress_window.h"
 #include "styled_text.h"
 #include "table_printing.h"
@@ -16,7 +15,6 @@
 
 #include "platform/files.h"
 
-#include <QButtonGroup>
 #include <QEvent>
 #include <QFrame>
 #include <QHeaderView>
@@ -172,13 +170,8 @@ void TForm3::FormShow() {
     motsPleins_.clear();
     motsOutils_.clear();
 
-    const std::string fichierCles = t->dossierAnalyse + "tvr_cle";
-    const auto cles = rirazuz::LireCles(fichierCles);
-    if (!cles) {
-        messageFichierIllisible(this, fichierCles);
-        close();
-        return;
-    }
+    const auto cles = lireClesOuFermer(*t);
+    if (!cles) return;
     const std::string dico = fichierDictionnaire(*t);
     if (session().progression) session().progression->commencer(u8(" Chargement du dictionnaire"), 100);
     const auto entrees = rirazuz::LireFormesCompletes(dico, *cles);
@@ -541,16 +534,11 @@ void TForm3::Exporterleconcordancier1Click() {
 }
 
 void TForm3::Envoyerverslarchiveconcordance1Click() {
-    const TraitementOuvert* t = traitement().get();
-    if (!t) return;
-    EnvoyerVersArchiveConcordance(this, *t, session().legende, Edit2->text() + Edit1->text(), concordance_);
+    envoyerVersArchive(Edit2->text() + Edit1->text());
 }
 
 void TForm3::Imprimer1Click() {
-    // The dialog asks how many forms to print: the header and that many rows.
-    if (!session().impdic) return;
-    session().impdic->ouvrir(this, grilleAffichee()->nombreLignes() - 1,
-                             [this](int n) { ImprimerFormesCompletes(n + 1); });
+    demanderImpression(grilleAffichee()->nombreLignes() - 1, [this](int n) { ImprimerFormesCompletes(n); });
 }
 
 void TForm3::Enregistrersous1Click() {
@@ -558,10 +546,7 @@ void TForm3::Enregistrersous1Click() {
 }
 
 void TForm3::ImprimerFormesCompletes(int n) {
-    GrilleDictionnaire* g = grilleAffichee();
-    ImprimerTableauVue(
-        this, miseEnPageFormesCompletes(page() == 1), [g](int c, int r) { return g->cellule(c, r); }, n,
-        g->nombreLignes(), traitement() ? u8(traitement()->dossierAnalyse) : QString());
+    imprimerGrille(*grilleAffichee(), miseEnPageFormesCompletes(page() == 1), n);
 }
 
 void TForm3::Fermer1Click() { close(); }

@@ -5,7 +5,6 @@
 #include "dialog_service.h"
 #include "dictionary_common.h"
 #include "dictionary_grid.h"
-#include "print_export_dialogs.h"
 #include "progress_window.h"
 #include "result_names.h"
 #include "styled_text.h"
@@ -141,13 +140,8 @@ void TForm4::FormShow() {
     Loupe->setEnabled(false);
     const TraitementOuvert* t = traitement().get();
     if (!t) return;
-    const std::string fichierCles = t->dossierAnalyse + "tvr_cle";
-    const auto cles = rirazuz::LireCles(fichierCles);
-    if (!cles) {
-        messageFichierIllisible(this, fichierCles);
-        close();
-        return;
-    }
+    const auto cles = lireClesOuFermer(*t);
+    if (!cles) return;
     if (session().progression) session().progression->commencer(u8(" Chargement du dictionnaire"), 100);
     const std::string dico = fichierDictionnaire(*t);
     const auto completes = rirazuz::LireFormesCompletes(dico, *cles);
@@ -400,10 +394,7 @@ void TForm4::LoupeClick() {
 }
 
 void TForm4::Imprimer1Click() {
-    // The dialog asks how many forms to print: the header and that many rows.
-    if (!session().impdic) return;
-    session().impdic->ouvrir(this, grilleAffichee()->nombreLignes() - 1,
-                             [this](int n) { ImprimerFormesReduites(n + 1); });
+    demanderImpression(grilleAffichee()->nombreLignes() - 1, [this](int n) { ImprimerFormesReduites(n); });
 }
 
 void TForm4::Enregistrersous1Click() {
@@ -411,10 +402,7 @@ void TForm4::Enregistrersous1Click() {
 }
 
 void TForm4::ImprimerFormesReduites(int n) {
-    GrilleDictionnaire* g = grilleAffichee();
-    ImprimerTableauVue(
-        this, miseEnPageFormesReduites(page() == 1), [g](int c, int r) { return g->cellule(c, r); }, n,
-        g->nombreLignes(), traitement() ? u8(traitement()->dossierAnalyse) : QString());
+    imprimerGrille(*grilleAffichee(), miseEnPageFormesReduites(page() == 1), n);
 }
 
 void TForm4::Exporterconcordance1Click() {
@@ -424,9 +412,7 @@ void TForm4::Exporterconcordance1Click() {
 }
 
 void TForm4::Envoyerverslarchiveconcordance1Click() {
-    const TraitementOuvert* t = traitement().get();
-    if (!t) return;
-    EnvoyerVersArchiveConcordance(this, *t, session().legende, Edit1->text() + Edit2->text(), concordance_);
+    envoyerVersArchive(Edit1->text() + Edit2->text());
 }
 
 void TForm4::Fermer1Click() { close(); }
