@@ -1,19 +1,78 @@
 #include "dictionary_common.h"
 
+#include "concordance_export.h"
 #include "concordance_progress.h"
 #include "dialog_service.h"
 #include "dictionary_grid.h"
+#include "print_export_dialogs.h"
 #include "result_names.h"
+#include "session.h"
 #include "styled_text.h"
+#include "table_printing.h"
+#include "viewer_style.h"
 #include "window_text.h"
 
 #include "platform/files.h"
 
+#include <QAction>
+#include <QEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QToolButton>
+
+namespace {
+
+// The tool bar takes the top of the window: the controls are placed from
+// its bottom edge.
+constexpr int kHaut = 44;
+
+}  // namespace
+
+VueDictionnaire::~VueDictionnaire() {
+    if (zoom_) zoom_->deleteLater();
+}
+
+bool VueDictionnaire::modeMultiple() const { return ConcordanceMultiple1->isChecked(); }
+bool VueDictionnaire::modeEnLigne() const { return EnLigneUCE1->isChecked(); }
+
+std::optional<std::vector<rirazuz::CleCategorie>> VueDictionnaire::lireClesOuFermer(const TraitementOuvert& t) {
+    const std::string fichierCles = t.dossierAnalyse + "tvr_cle";
+    auto cles = rirazuz::LireCles(fichierCles);
+    if (!cles) {
+        messageFichierIllisible(this, fichierCles);
+        close();
+    }
+    return cles;
+}
+
+void VueDictionnaire::demanderImpression(int formes, std::function<void(int)> imprimer) {
+    if (!session().impdic) return;
+    session().impdic->ouvrir(this, formes, [imprimer](int n) { imprimer(n + 1); });
+}
+
+void VueDictionnaire::imprimerGrille(const GrilleDictionnaire& grille, const MiseEnPageImpression& mise, int n) {
+    const GrilleDictionnaire* g = &grille;
+    ImprimerTableauVue(
+        this, mise, [g](int c, int r) { return g->cellule(c, r); }, n, g->nombreLignes(),
+        traitement() ? u8(traitement()->dossierAnalyse) : QString());
+}
+
+void VueDictionnaire::envoyerVersArchive(const QString& legende) {
+    const TraitementOuvert* t = traitement().get();
+    if (!t) return;
+    EnvoyerVersArchiveConcordance(this, *t, session().legende, legende, concordance_);
+}
 
 QFont courierGras(int pixels) {
     QFont f(QStringLiteral("Courier New"));
@@ -116,4 +175,199 @@ std::optional<rirazuz::ResultatConcordance> lancerConcordance(QWidget* vue, cons
     }
     ecrireTexteStyle(pane, r->texte, 10);
     return r;
+}
+
+void ecrireConcordance(QWidget* vue, const TraitementOuvert& t, TForm36& progres, QTextEdit* pane,
+                       const std::vector<std::string>& textes, rirazuz::Liaison liaison,
+                       rirazuz::Disposition disposition, rirazuz::TexteStyle& concordance) {
+    pane->setLineWrapMode(disposition == rirazuz::Disposition::Lignes ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    auto r = lancerConcordance(vue, t, progres, pane, textes, liaison, 0, disposition);
+    if (!r) {
+        vue->close();
+        return;
+    }
+    concordance = r->texte;
+}
+
+QLineEdit* champRecherche(QWidget* parent, const char* nom) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(nom));
+    e->setGeometry(168, 48 - kHaut, 137, 22);
+    return e;
+}
+
+QPushButton* boutonChercher(QWidget* parent, const char* nom) {
+    auto* b = new QPushButton(u8("&Chercher"), parent);
+    b->setObjectName(QString::fromLatin1(nom));
+    b->setGeometry(320, 48 - kHaut, 75, 24);
+    b->setDefault(true);
+    return b;
+}
+
+QTabWidget* ongletsDictionnaire(QWidget* parent, const char* nom, GrilleDictionnaire*& pleins,
+                                const char* nomPleins, GrilleDictionnaire*& outils, const char* nomOutils) {
+    auto* onglets = new QTabWidget(parent);
+    onglets->setObjectName(QString::fromLatin1(nom));
+    onglets->setGeometry(0, 80 - kHaut, 582, 313);
+    pleins = new GrilleDictionnaire(QString::fromLatin1(nomPleins));
+    outils = new GrilleDictionnaire(QString::fromLatin1(nomOutils));
+    onglets->addTab(pleins, u8("Mots pleins"));
+    onglets->addTab(outils, u8("Mots outils"));
+    for (GrilleDictionnaire* g : {pleins, outils}) g->setFrameShape(QFrame::NoFrame);
+    return onglets;
+}
+
+QPushButton* boutonTri(QWidget* parent, const char* titre, int numero) {
+    auto* b = new QPushButton(u8(titre), parent);
+    b->setObjectName(QStringLiteral("BitBtn%1").arg(numero));
+    b->setLayoutDirection(Qt::RightToLeft);  // the glyph right of the caption
+    b->setFont(policeVue(11));
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QToolButton* boutonLoupe(QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QStringLiteral("Loupe"));
+    b->setGeometry(5, 397 - kHaut, 36, 30);
+    b->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    b->setToolTip(u8("Zoom"));
+    b->setEnabled(false);
+    return b;
+}
+
+QTextEdit* paneConcordance(QWidget* parent, int pixels) {
+    auto* e = new QTextEdit(parent);
+    e->setObjectName(QStringLiteral("RichEdit1"));
+    e->setGeometry(0, 432 - kHaut, 582, 161);
+    e->setReadOnly(true);
+    e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    e->setFont(courierGras(pixels));
+    return e;
+}
+
+QFrame* separateurConcordance(QWidget* parent) {
+    auto* f = new QFrame(parent);
+    f->setObjectName(QStringLiteral("Splitter1"));
+    f->setGeometry(0, 429 - kHaut, 582, 3);
+    f->setFrameShape(QFrame::HLine);
+    return f;
+}
+
+QFrame* panneauSelection(QWidget* parent, int x, int largeur) {
+    auto* f = new QFrame(parent);
+    f->setObjectName(QStringLiteral("Panel1"));
+    f->setFrameShape(QFrame::Panel);
+    f->setFrameShadow(QFrame::Raised);
+    f->setGeometry(x, 100 - kHaut, largeur, 293);
+    return f;
+}
+
+QTableWidget* grilleSelection(QFrame* panneau, int colonnes, int largeur) {
+    auto* g = new QTableWidget(1, colonnes, panneau);
+    g->setObjectName(QStringLiteral("StringGrid3"));
+    g->setGeometry(4, 4, largeur, 285);
+    g->verticalHeader()->hide();
+    g->verticalHeader()->setDefaultSectionSize(18);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setFont(policeVue(11));
+    return g;
+}
+
+QPushButton* boutonSelection(QWidget* parent, const char* nom, const char* titre, int x, int y) {
+    auto* b = new QPushButton(u8(titre), parent);
+    b->setObjectName(QString::fromLatin1(nom));
+    b->setGeometry(x, y - kHaut, 75, 25);
+    return b;
+}
+
+QFrame* groupeEtOu(QWidget* parent, int x, QRadioButton*& et, QRadioButton*& ou) {
+    auto* groupe = new QFrame(parent);
+    groupe->setObjectName(QStringLiteral("RadioGroup1"));
+    groupe->setGeometry(x, 216 - kHaut, 75, 60);
+    et = new QRadioButton(u8("et"), groupe);
+    et->setObjectName(QStringLiteral("et"));
+    et->setGeometry(8, 6, 60, 20);
+    ou = new QRadioButton(u8("ou"), groupe);
+    ou->setObjectName(QStringLiteral("ou"));
+    ou->setGeometry(8, 32, 60, 20);
+    ou->setChecked(true);
+    return groupe;
+}
+
+void creerLegende(QWidget* parent, QLineEdit*& mots, const char* nomMots, const char* texte, QLineEdit*& forme,
+                  const char* nomForme, int xForme) {
+    mots = etiquetteConcordance(parent, nomMots, Qt::black);
+    mots->setGeometry(56, 403 - kHaut, 205, 20);
+    mots->setText(u8(texte));
+    forme = etiquetteConcordance(parent, nomForme, Qt::red);
+    forme->setGeometry(xForme, 403 - kHaut, 300, 20);
+}
+
+void cocherMenuConcordance(const MenuConcordance& m) {
+    m.simple->setCheckable(true);
+    m.simple->setChecked(true);
+    m.enColonne->setCheckable(true);
+    m.enColonne->setChecked(true);
+    m.enLigne->setCheckable(true);
+    m.multiple->setCheckable(true);
+    for (QAction* a : {m.enColonne, m.enLigne, m.multiple})
+        QObject::connect(a, &QAction::triggered, a, [a] { a->setChecked(!a->isChecked()); });
+}
+
+void poserGlypheTri(QPushButton* const* boutons, std::size_t n, std::size_t i, const std::string& dossierDemarrage,
+                    bool haut) {
+    for (std::size_t k = 0; k < n; ++k)
+        if (k != i) boutons[k]->setIcon(QIcon());
+    boutons[i]->setIcon(glypheTri(dossierDemarrage, haut));
+}
+
+bool filtrerEvenementsDictionnaire(QObject* objet, QEvent* evenement, QLineEdit* recherche,
+                                   QTableWidget* selection, const std::function<void()>& entree,
+                                   const std::function<void()>& sortie, const std::function<void()>& valider) {
+    if (objet == recherche) {
+        if (evenement->type() == QEvent::FocusIn) entree();
+        if (evenement->type() == QEvent::FocusOut) sortie();
+    }
+    if (objet == selection && evenement->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(evenement)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            valider();
+            return true;
+        }
+    }
+    return false;
+}
+
+void recopierForme(QLineEdit* recherche, const GrilleDictionnaire& grille, int ligne) {
+    const QSignalBlocker b(recherche);
+    recherche->setText(grille.cellule(0, ligne).trimmed());
+}
+
+bool choisirDisposition(QAction* choisie, QAction* autre, QAction* simple) {
+    if (choisie->isChecked()) return false;
+    choisie->setChecked(true);
+    if (!simple->isChecked()) return true;
+    autre->setChecked(false);
+    return false;
+}
+
+bool choisirModeMultiple(QAction* multiple, QAction* simple, QAction* enColonne, QAction* enLigne) {
+    if (multiple->isChecked()) return false;
+    multiple->setChecked(true);
+    simple->setChecked(false);
+    enColonne->setChecked(false);
+    enLigne->setChecked(false);
+    return true;
+}
+
+void enregistrerGrille(QWidget* vue, Session& session, std::function<GrilleDictionnaire*()> grille,
+                       std::unique_ptr<QTableWidget>& copie) {
+    if (!session.exp) return;
+    session.exp->ouvrir(vue, grille()->nombreLignes() - 1, [vue, grille, &copie]() -> const QTableWidget* {
+        copie = copierGrille(*grille(), vue);
+        return copie.get();
+    });
 }

@@ -1,23 +1,106 @@
-// What the two dictionary views share: the sort glyphs, the placement of the
-// concordance caption, the concordance over the loaded corpus run with its
-// progress dialog, and the file messages.
+// What the two dictionary views share: the controls they build alike, the
+// sort glyphs, the placement of the concordance caption, the concordance over
+// the loaded corpus run with its progress dialog, the switches between the
+// simple and the multiple mode, and the file messages.
 #pragma once
 
 #include "concordance.h"
+#include "dictionaries.h"
 #include "treatment.h"
+#include "view_window.h"
+#include "window_text.h"
+#include "zoom_window.h"
 
 #include <QIcon>
+#include <QMenu>
+#include <QPointer>
 #include <QString>
 
+#include <array>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class GrilleDictionnaire;
+class QAction;
+class QEvent;
+class QFrame;
 class QLineEdit;
+class QObject;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTableWidget;
 class QTextEdit;
+class QToolButton;
 class QWidget;
+class Session;
 class TForm36;
+struct MiseEnPageImpression;
+
+// What the two dictionary views hold alike: the lists of their two tabs, the
+// concordance pane with its caption, the controls of the multiple mode and
+// the modes of the menu "Concordancier".
+class VueDictionnaire : public TVue {
+public:
+    using TVue::TVue;
+    ~VueDictionnaire() override;
+
+    // The lists shown, in grid order ("Mots pleins", "Mots outils").
+    const std::vector<rirazuz::EntreeDictionnaire>& motsPleins() const { return motsPleins_; }
+    const std::vector<rirazuz::EntreeDictionnaire>& motsOutils() const { return motsOutils_; }
+    const rirazuz::UnitesTrouvees& unitesTrouvees() const { return unitesTrouvees_; }
+    // The concordance written last (the archive sends it).
+    const rirazuz::TexteStyle& concordance() const { return concordance_; }
+    TZoom* zoom() const { return zoom_; }
+    TForm36* progres() const { return Form36; }
+    bool modeMultiple() const;
+    bool modeEnLigne() const;
+
+protected:
+    // The category keys of the treatment; the message and the closing of the
+    // view when they cannot be read.
+    std::optional<std::vector<rirazuz::CleCategorie>> lireClesOuFermer(const TraitementOuvert& t);
+    // "Imprimer": the dialog asks how many of the `formes` forms to print;
+    // `imprimer` gets that number plus the header row.
+    void demanderImpression(int formes, std::function<void(int)> imprimer);
+    // The first n rows (header included) of a grid.
+    void imprimerGrille(const GrilleDictionnaire& grille, const MiseEnPageImpression& mise, int n);
+    // "Envoyer vers l'archive concordance": the concordance shown, under its caption.
+    void envoyerVersArchive(const QString& legende);
+
+    std::vector<rirazuz::EntreeDictionnaire> motsPleins_;
+    std::vector<rirazuz::EntreeDictionnaire> motsOutils_;
+    rirazuz::UnitesTrouvees unitesTrouvees_;
+    rirazuz::TexteStyle concordance_;
+    bool rechercheActive_ = false;
+
+    QTextEdit* RichEdit1 = nullptr;
+    QFrame* Splitter1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QToolButton* Loupe = nullptr;
+    QFrame* Panel1 = nullptr;
+    QTableWidget* StringGrid3 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QWidget* RadioGroup1 = nullptr;
+    QRadioButton* et_ = nullptr;
+    QRadioButton* ou_ = nullptr;
+    QAction* ConcordanceSimple1 = nullptr;
+    QAction* EnColonne1 = nullptr;
+    QAction* EnLigneUCE1 = nullptr;
+    QAction* ConcordanceMultiple1 = nullptr;
+    TForm36* Form36 = nullptr;
+    QPointer<TZoom> zoom_;
+    // A copy of the grid shown, for the save dialog of the tables.
+    std::unique_ptr<QTableWidget> copieGrille_;
+};
 
 // Bold "Courier New" of the concordance captions and panes.
 QFont courierGras(int pixels);
@@ -40,8 +123,6 @@ void messageUnitesAbsentes(QWidget* parent);
 
 // A hidden copy of a dictionary grid as the save dialog of the tables reads
 // it (row 0 the header row).
-class GrilleDictionnaire;
-class QTableWidget;
 std::unique_ptr<QTableWidget> copierGrille(const GrilleDictionnaire& grille, QWidget* parent);
 
 // The unit file of the treatment ("D1_uce." + identifier).
@@ -58,3 +139,107 @@ std::optional<rirazuz::ResultatConcordance> lancerConcordance(QWidget* vue, cons
                                                               const std::vector<std::string>& textes,
                                                               rirazuz::Liaison liaison, int classe,
                                                               rirazuz::Disposition disposition);
+
+// As lancerConcordance, the pane wrapping its lines when the units are shown
+// whole and keeping the keyword-in-context lines' width; the result is kept
+// in `concordance`. The view is closed when the dictionary cannot be read.
+void ecrireConcordance(QWidget* vue, const TraitementOuvert& t, TForm36& progres, QTextEdit* pane,
+                       const std::vector<std::string>& textes, rirazuz::Liaison liaison,
+                       rirazuz::Disposition disposition, rirazuz::TexteStyle& concordance);
+
+// The controls both views place alike, y measured from the window's top
+// (the tool bar's height is taken off).
+QLineEdit* champRecherche(QWidget* parent, const char* nom);
+QPushButton* boutonChercher(QWidget* parent, const char* nom);
+// The tabs "Mots pleins" and "Mots outils" over two frameless grids.
+QTabWidget* ongletsDictionnaire(QWidget* parent, const char* nom, GrilleDictionnaire*& pleins,
+                                const char* nomPleins, GrilleDictionnaire*& outils, const char* nomOutils);
+// The sort buttons, the glyph right of the caption, titles in UTF-8.
+template <std::size_t N>
+void creerBoutonsTri(QWidget* parent, const char* const (&titres)[N], std::array<QPushButton*, N>& boutons);
+QPushButton* boutonTri(QWidget* parent, const char* titre, int numero);
+QToolButton* boutonLoupe(QWidget* parent);
+QTextEdit* paneConcordance(QWidget* parent, int pixels);
+QFrame* separateurConcordance(QWidget* parent);
+// The frame of the multiple mode's selection and its grid (the caller sets
+// the columns and their header).
+QFrame* panneauSelection(QWidget* parent, int x, int largeur);
+QTableWidget* grilleSelection(QFrame* panneau, int colonnes, int largeur);
+QPushButton* boutonSelection(QWidget* parent, const char* nom, const char* titre, int x, int y);
+// The group "et" / "ou", "ou" checked.
+QFrame* groupeEtOu(QWidget* parent, int x, QRadioButton*& et, QRadioButton*& ou);
+// The caption of the concordance: `mots` in black with its text, `forme` in
+// red at x (filled by the concordances).
+void creerLegende(QWidget* parent, QLineEdit*& mots, const char* nomMots, const char* texte, QLineEdit*& forme,
+                  const char* nomForme, int xForme);
+
+// The menu "Concordancier": the submenu "Concordance Simple" ("En Colonne"
+// checked, "En Ligne (UCE)") and "Concordance Multiple".
+struct MenuConcordance {
+    QAction* simple = nullptr;
+    QAction* enColonne = nullptr;
+    QAction* enLigne = nullptr;
+    QAction* multiple = nullptr;
+};
+// The check marks of the menu; the handlers set them themselves, so Qt's own
+// toggle is undone after they ran.
+void cocherMenuConcordance(const MenuConcordance& m);
+template <class Vue>
+MenuConcordance menuConcordance(QMenu* menu, Vue* vue, void (Vue::*enColonne)(), void (Vue::*enLigne)(),
+                                void (Vue::*multiple)()) {
+    QMenu* simple = menu->addMenu(u8("Concordance &Simple"));
+    MenuConcordance m;
+    m.simple = simple->menuAction();
+    m.enColonne = simple->addAction(u8("En &Colonne"), vue, enColonne);
+    m.enLigne = simple->addAction(u8("En &Ligne (UCE)"), vue, enLigne);
+    m.multiple = menu->addAction(u8("Concordance &Multiple"), vue, multiple);
+    cocherMenuConcordance(m);
+    return m;
+}
+
+// Shows the sort glyph on button i alone.
+template <std::size_t N>
+void marquerBoutonTri(std::array<QPushButton*, N>& boutons, std::size_t i, const std::string& dossierDemarrage,
+                      bool haut);
+void poserGlypheTri(QPushButton* const* boutons, std::size_t n, std::size_t i, const std::string& dossierDemarrage,
+                    bool haut);
+
+// The search field's focus starts and ends the search as one types; Enter in
+// the selection grid runs `valider`. True when the event was taken.
+bool filtrerEvenementsDictionnaire(QObject* objet, QEvent* evenement, QLineEdit* recherche,
+                                   QTableWidget* selection, const std::function<void()>& entree,
+                                   const std::function<void()>& sortie, const std::function<void()>& valider);
+
+// The search field takes the form of a chosen row, without starting a search.
+void recopierForme(QLineEdit* recherche, const GrilleDictionnaire& grille, int ligne);
+
+// Removes the row of the selection grid (false when there is none to remove).
+template <class T>
+bool retirerSelection(std::vector<T>& selection, int rang) {
+    if (selection.empty() || rang < 0 || rang >= static_cast<int>(selection.size())) return false;
+    selection.erase(selection.begin() + rang);
+    return true;
+}
+
+// One of "En Colonne" / "En Ligne (UCE)" chosen: it is checked, the other is
+// unchecked in the simple mode. True when the multiple mode was on (the
+// caller leaves it).
+bool choisirDisposition(QAction* choisie, QAction* autre, QAction* simple);
+// "Concordance Multiple" chosen: true when the mode was not on yet (the
+// caller shows its controls); the simple mode's marks are taken off.
+bool choisirModeMultiple(QAction* multiple, QAction* simple, QAction* enColonne, QAction* enLigne);
+
+// "Enregistrer sous...": the save dialog over a copy of the grid shown.
+void enregistrerGrille(QWidget* vue, Session& session, std::function<GrilleDictionnaire*()> grille,
+                       std::unique_ptr<QTableWidget>& copie);
+
+template <std::size_t N>
+void creerBoutonsTri(QWidget* parent, const char* const (&titres)[N], std::array<QPushButton*, N>& boutons) {
+    for (std::size_t i = 0; i < N; ++i) boutons[i] = boutonTri(parent, titres[i], static_cast<int>(i) + 1);
+}
+
+template <std::size_t N>
+void marquerBoutonTri(std::array<QPushButton*, N>& boutons, std::size_t i, const std::string& dossierDemarrage,
+                      bool haut) {
+    poserGlypheTri(boutons.data(), N, i, dossierDemarrage, haut);
+}

@@ -5,7 +5,6 @@
 #include "dialog_service.h"
 #include "dictionary_common.h"
 #include "dictionary_grid.h"
-#include "print_export_dialogs.h"
 #include "progress_window.h"
 #include "styled_text.h"
 #include "table_printing.h"
@@ -16,11 +15,9 @@
 
 #include "platform/files.h"
 
-#include <QButtonGroup>
 #include <QEvent>
 #include <QFrame>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -37,10 +34,6 @@ using rirazuz::EntreeDictionnaire;
 
 namespace {
 
-// The tool bar takes the top of the window: the controls are placed from
-// its bottom edge.
-constexpr int kHaut = 44;
-
 // The form text of a cell: from its sixth character, every blank left out.
 QString texteForme(const QString& cellule) {
     QString f = cellule.mid(5);
@@ -52,7 +45,8 @@ const char* const kIndication = "\n\n\n\n      Double-cliquez sur une forme pour
 
 }  // namespace
 
-TForm3::TForm3(Session& session, const DemandeVue& demande, QWidget* parent) : TVue(session, demande, parent) {
+TForm3::TForm3(Session& session, const DemandeVue& demande, QWidget* parent)
+    : VueDictionnaire(session, demande, parent) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(u8("Dictionnaire des Formes Complètes"));
     setFixedSize(590, 636);
@@ -76,49 +70,27 @@ TForm3::TForm3(Session& session, const DemandeVue& demande, QWidget* parent) : T
     tri->addAction(u8("Catégorie &grammaticale"), this, &TForm3::BitBtn3Click);
     tri->addAction(u8("Formes &réduites"), this, &TForm3::BitBtn4Click);
     Concordancier1 = menuBar()->addMenu(u8("&Concordancier"));
-    QMenu* simple = Concordancier1->addMenu(u8("Concordance &Simple"));
-    ConcordanceSimple1 = simple->menuAction();
-    ConcordanceSimple1->setCheckable(true);
-    ConcordanceSimple1->setChecked(true);
-    EnColonne1 = simple->addAction(u8("En &Colonne"), this, &TForm3::EnColonne1Click);
-    EnColonne1->setCheckable(true);
-    EnColonne1->setChecked(true);
-    EnLigneUCE1 = simple->addAction(u8("En &Ligne (UCE)"), this, &TForm3::EnLigneUCE1Click);
-    EnLigneUCE1->setCheckable(true);
-    ConcordanceMultiple1 =
-        Concordancier1->addAction(u8("Concordance &Multiple"), this, &TForm3::ConcordanceMultiple1Click);
-    ConcordanceMultiple1->setCheckable(true);
-    // The handlers set the check marks themselves.
-    for (QAction* a : {EnColonne1, EnLigneUCE1, ConcordanceMultiple1})
-        connect(a, &QAction::triggered, a, [a] { a->setChecked(!a->isChecked()); });
+    const MenuConcordance concordances = menuConcordance(Concordancier1, this, &TForm3::EnColonne1Click,
+                                                         &TForm3::EnLigneUCE1Click, &TForm3::ConcordanceMultiple1Click);
+    ConcordanceSimple1 = concordances.simple;
+    EnColonne1 = concordances.enColonne;
+    EnLigneUCE1 = concordances.enLigne;
+    ConcordanceMultiple1 = concordances.multiple;
 
     auto* centre = new QWidget(this);
     fondUni(centre, kCouleurMenu);
     setCentralWidget(centre);
 
-    Edit3 = new QLineEdit(centre);
-    Edit3->setObjectName(QStringLiteral("Edit3"));
-    Edit3->setGeometry(168, 48 - kHaut, 137, 22);
+    Edit3 = champRecherche(centre, "Edit3");
     Edit3->installEventFilter(this);
     connect(Edit3, &QLineEdit::textChanged, this, &TForm3::Edit3Change);
-    Button5 = new QPushButton(u8("&Chercher"), centre);
-    Button5->setObjectName(QStringLiteral("Button5"));
-    Button5->setGeometry(320, 48 - kHaut, 75, 24);
-    Button5->setDefault(true);
+    Button5 = boutonChercher(centre, "Button5");
     connect(Button5, &QPushButton::clicked, this, &TForm3::Button5Click);
     connect(Edit3, &QLineEdit::returnPressed, this, &TForm3::Button5Click);
 
-    TabbedNotebook1 = new QTabWidget(centre);
-    TabbedNotebook1->setObjectName(QStringLiteral("TabbedNotebook1"));
-    TabbedNotebook1->setGeometry(0, 80 - kHaut, 582, 313);
-    StringGrid2 = new GrilleDictionnaire(QStringLiteral("StringGrid2"));
-    StringGrid1 = new GrilleDictionnaire(QStringLiteral("StringGrid1"));
-    TabbedNotebook1->addTab(StringGrid2, u8("Mots pleins"));
-    TabbedNotebook1->addTab(StringGrid1, u8("Mots outils"));
-    for (GrilleDictionnaire* g : {StringGrid2, StringGrid1}) {
-        g->setFrameShape(QFrame::NoFrame);
-        g->hide();
-    }
+    TabbedNotebook1 =
+        ongletsDictionnaire(centre, "TabbedNotebook1", StringGrid2, "StringGrid2", StringGrid1, "StringGrid1");
+    for (GrilleDictionnaire* g : {StringGrid2, StringGrid1}) g->hide();
     connect(TabbedNotebook1, &QTabWidget::currentChanged, this, &TForm3::TabbedNotebook1Change);
     connect(StringGrid2, &GrilleDictionnaire::celluleChoisie, this, &TForm3::StringGrid2SelectCell);
     connect(StringGrid1, &GrilleDictionnaire::celluleChoisie, this, &TForm3::StringGrid1SelectCell);
@@ -131,94 +103,44 @@ TForm3::TForm3(Session& session, const DemandeVue& demande, QWidget* parent) : T
 
     const char* titres[] = {"Formes complètes    ", "Effectif  ", "Catégorie grammaticale       ",
                             "Formes réduites        "};
-    for (int i = 0; i < 4; ++i) {
-        auto* b = new QPushButton(u8(titres[i]), centre);
-        b->setObjectName(QStringLiteral("BitBtn%1").arg(i + 1));
-        b->setLayoutDirection(Qt::RightToLeft);  // the glyph right of the caption
-        b->setFont(policeVue(11));
-        b->setFocusPolicy(Qt::NoFocus);
-        BitBtn[static_cast<std::size_t>(i)] = b;
-    }
+    creerBoutonsTri(centre, titres, BitBtn);
     connect(BitBtn[0], &QPushButton::clicked, this, &TForm3::BitBtn1Click);
     connect(BitBtn[1], &QPushButton::clicked, this, &TForm3::BitBtn2Click);
     connect(BitBtn[2], &QPushButton::clicked, this, &TForm3::BitBtn3Click);
     connect(BitBtn[3], &QPushButton::clicked, this, &TForm3::BitBtn4Click);
 
-    Loupe = new QToolButton(centre);
-    Loupe->setObjectName(QStringLiteral("Loupe"));
-    Loupe->setGeometry(5, 397 - kHaut, 36, 30);
-    Loupe->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    Loupe->setToolTip(u8("Zoom"));
-    Loupe->setEnabled(false);
+    Loupe = boutonLoupe(centre);
     connect(Loupe, &QToolButton::clicked, this, &TForm3::LoupeClick);
 
-    Edit2 = etiquetteConcordance(centre, "Edit2", Qt::black);
-    Edit2->setGeometry(56, 403 - kHaut, 205, 20);
-    Edit2->setText(u8("Concordancier de la forme :"));
-    Edit1 = etiquetteConcordance(centre, "Edit1", Qt::red);
-    Edit1->setGeometry(256, 403 - kHaut, 300, 20);
+    creerLegende(centre, Edit2, "Edit2", "Concordancier de la forme :", Edit1, "Edit1", 256);
 
-    RichEdit1 = new QTextEdit(centre);
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setGeometry(0, 432 - kHaut, 582, 161);
-    RichEdit1->setReadOnly(true);
-    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit1 = paneConcordance(centre, 16);
     RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
-    RichEdit1->setFont(courierGras(16));
     connect(RichEdit1, &QTextEdit::selectionChanged, this, &TForm3::RichEdit1SelectionChange);
-    Splitter1 = new QFrame(centre);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    Splitter1->setGeometry(0, 429 - kHaut, 582, 3);
-    Splitter1->setFrameShape(QFrame::HLine);
+    Splitter1 = separateurConcordance(centre);
     Splitter1->hide();
 
     // The controls of the multiple mode.
-    Panel1 = new QFrame(centre);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameShape(QFrame::Panel);
-    Panel1->setFrameShadow(QFrame::Raised);
-    Panel1->setGeometry(440, 100 - kHaut, 142, 293);
-    StringGrid3 = new QTableWidget(1, 2, Panel1);
-    StringGrid3->setObjectName(QStringLiteral("StringGrid3"));
-    StringGrid3->setGeometry(4, 4, 133, 285);
+    Panel1 = panneauSelection(centre, 440, 142);
+    StringGrid3 = grilleSelection(Panel1, 2, 133);
     StringGrid3->setHorizontalHeaderLabels({u8("  Mots sélectionnés"), QString()});
     StringGrid3->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     StringGrid3->setColumnWidth(0, 126);
     StringGrid3->setColumnHidden(1, true);
-    StringGrid3->verticalHeader()->hide();
-    StringGrid3->verticalHeader()->setDefaultSectionSize(18);
-    StringGrid3->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid3->setSelectionBehavior(QAbstractItemView::SelectRows);
-    StringGrid3->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    StringGrid3->setFont(policeVue(11));
     StringGrid3->installEventFilter(this);
     connect(StringGrid3, &QTableWidget::cellClicked, this, &TForm3::StringGrid3Click);
     connect(StringGrid3, &QTableWidget::cellDoubleClicked, this, &TForm3::StringGrid3DblClick);
-    auto bouton = [&](QPushButton*& b, const char* nom, const char* titre, int x, int y) {
-        b = new QPushButton(u8(titre), centre);
-        b->setObjectName(QString::fromLatin1(nom));
-        b->setGeometry(x, y - kHaut, 75, 25);
-    };
-    bouton(Button4, "Button4", "&>>", 359, 144);
-    bouton(Button3, "Button3", "&<<", 359, 176);
-    bouton(Button2, "Button2", "&Raz", 359, 288);
-    bouton(Button1, "Button1", "&Ok", 359, 320);
+    Button4 = boutonSelection(centre, "Button4", "&>>", 359, 144);
+    Button3 = boutonSelection(centre, "Button3", "&<<", 359, 176);
+    Button2 = boutonSelection(centre, "Button2", "&Raz", 359, 288);
+    Button1 = boutonSelection(centre, "Button1", "&Ok", 359, 320);
     Button1->setDefault(true);
     connect(Button4, &QPushButton::clicked, this, &TForm3::Button4Click);
     connect(Button3, &QPushButton::clicked, this, &TForm3::StringGrid3DblClick);
     connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
     connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
-    RadioGroup1 = new QFrame(centre);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1->setGeometry(359, 216 - kHaut, 75, 60);
-    et_ = new QRadioButton(u8("et"), RadioGroup1);
-    et_->setObjectName(QStringLiteral("et"));
-    et_->setGeometry(8, 6, 60, 20);
-    ou_ = new QRadioButton(u8("ou"), RadioGroup1);
-    ou_->setObjectName(QStringLiteral("ou"));
-    ou_->setGeometry(8, 32, 60, 20);
-    ou_->setChecked(true);
+    RadioGroup1 = groupeEtOu(centre, 359, et_, ou_);
     for (QWidget* w : std::initializer_list<QWidget*>{Panel1, Button1, Button2, Button3, Button4, RadioGroup1})
         w->hide();
 
@@ -226,18 +148,11 @@ TForm3::TForm3(Session& session, const DemandeVue& demande, QWidget* parent) : T
     Form36->setWindowFlag(Qt::Window);
 }
 
-TForm3::~TForm3() {
-    if (zoom_) zoom_->deleteLater();
-}
-
 GrilleDictionnaire* TForm3::grilleAffichee() const {
     return TabbedNotebook1->currentIndex() == 0 ? StringGrid2 : StringGrid1;
 }
 
 int TForm3::page() const { return TabbedNotebook1->currentIndex(); }
-
-bool TForm3::modeMultiple() const { return ConcordanceMultiple1->isChecked(); }
-bool TForm3::modeEnLigne() const { return EnLigneUCE1->isChecked(); }
 
 std::vector<EntreeDictionnaire>& TForm3::listeAffichee() { return page() == 0 ? motsPleins_ : motsOutils_; }
 
@@ -255,13 +170,8 @@ void TForm3::FormShow() {
     motsPleins_.clear();
     motsOutils_.clear();
 
-    const std::string fichierCles = t->dossierAnalyse + "tvr_cle";
-    const auto cles = rirazuz::LireCles(fichierCles);
-    if (!cles) {
-        messageFichierIllisible(this, fichierCles);
-        close();
-        return;
-    }
+    const auto cles = lireClesOuFermer(*t);
+    if (!cles) return;
     const std::string dico = fichierDictionnaire(*t);
     if (session().progression) session().progression->commencer(u8(" Chargement du dictionnaire"), 100);
     const auto entrees = rirazuz::LireFormesCompletes(dico, *cles);
@@ -345,12 +255,9 @@ void TForm3::RemplirGrilles() {
 
 void TForm3::trier(int bouton) {
     const std::size_t i = static_cast<std::size_t>(bouton - 1);
-    const std::string& depart = session().dossierDemarrage;
-    for (std::size_t k = 0; k < 4; ++k)
-        if (k != i) BitBtn[k]->setIcon(QIcon());
     tagsTri_[i] = tagsTri_[i] == 0 ? 1 : 0;
     const bool ascendant = tagsTri_[i] == 1;
-    BitBtn[i]->setIcon(glypheTri(depart, ascendant));
+    marquerBoutonTri(BitBtn, i, session().dossierDemarrage, ascendant);
     static const ColonneDictionnaire colonnes[] = {ColonneDictionnaire::FormeComplete, ColonneDictionnaire::Effectif,
                                                    ColonneDictionnaire::Categorie,
                                                    ColonneDictionnaire::FormeReduite};
@@ -374,18 +281,11 @@ void TForm3::TabbedNotebook1Change() {
 // ------------------------------------------------------------------- search
 
 bool TForm3::eventFilter(QObject* objet, QEvent* evenement) {
-    if (objet == Edit3) {
-        if (evenement->type() == QEvent::FocusIn) Edit3Enter();
-        if (evenement->type() == QEvent::FocusOut) Edit3Exit();
-    }
-    if (objet == StringGrid3 && evenement->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(evenement)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            StringGrid3KeyPress();
-            return true;
-        }
-    }
-    return TVue::eventFilter(objet, evenement);
+    if (filtrerEvenementsDictionnaire(
+            objet, evenement, Edit3, StringGrid3, [this] { Edit3Enter(); }, [this] { Edit3Exit(); },
+            [this] { StringGrid3KeyPress(); }))
+        return true;
+    return VueDictionnaire::eventFilter(objet, evenement);
 }
 
 void TForm3::Edit3Enter() { rechercheActive_ = true; }
@@ -409,14 +309,12 @@ void TForm3::Edit3Change() {
 
 void TForm3::StringGrid2SelectCell(int, int ligne) {
     if (rechercheActive_ || page() != 0) return;
-    const QSignalBlocker b(Edit3);
-    Edit3->setText(StringGrid2->cellule(0, ligne).trimmed());
+    recopierForme(Edit3, *StringGrid2, ligne);
 }
 
 void TForm3::StringGrid1SelectCell(int, int ligne) {
     if (rechercheActive_ || page() != 1) return;
-    const QSignalBlocker b(Edit3);
-    Edit3->setText(StringGrid1->cellule(0, ligne).trimmed());
+    recopierForme(Edit3, *StringGrid1, ligne);
 }
 
 void TForm3::StringGrid2Click() {
@@ -458,15 +356,8 @@ void TForm3::concordanceCellule(bool entree) {
 
     if (!entree) {
         if (multiple) return;
-        // The keyword-in-context lines keep their width; units wrap.
-        RichEdit1->setLineWrapMode(modeEnLigne() ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
-        auto r2 = lancerConcordance(this, *t, *Form36, RichEdit1, {cle}, rirazuz::Liaison::Ou, 0,
-                                    modeEnLigne() ? rirazuz::Disposition::Lignes : rirazuz::Disposition::Colonnes);
-        if (!r2) {
-            close();
-            return;
-        }
-        concordance_ = r2->texte;
+        ecrireConcordance(this, *t, *Form36, RichEdit1, {cle}, rirazuz::Liaison::Ou,
+                          modeEnLigne() ? rirazuz::Disposition::Lignes : rirazuz::Disposition::Colonnes, concordance_);
         return;
     }
     // The Enter key: the concordance from the unit file. The list of the
@@ -555,10 +446,7 @@ void TForm3::selectionVersGrille() {
 }
 
 void TForm3::StringGrid3DblClick() {
-    const int r = StringGrid3->currentRow();
-    if (selection_.empty() || r < 0 || r >= static_cast<int>(selection_.size())) return;
-    selection_.erase(selection_.begin() + r);
-    selectionVersGrille();
+    if (retirerSelection(selection_, StringGrid3->currentRow())) selectionVersGrille();
 }
 
 void TForm3::StringGrid3KeyPress() { StringGrid3DblClick(); }
@@ -586,24 +474,14 @@ void TForm3::Button1Click() {
     placerLegende(Edit2, Edit1, width());
     RichEdit1->show();
     Splitter1->show();
-    RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
-    auto r = lancerConcordance(this, *t, *Form36, RichEdit1, cles, et ? rirazuz::Liaison::Et : rirazuz::Liaison::Ou,
-                               0, rirazuz::Disposition::Lignes);
-    if (!r) {
-        close();
-        return;
-    }
-    concordance_ = r->texte;
+    ecrireConcordance(this, *t, *Form36, RichEdit1, cles, et ? rirazuz::Liaison::Et : rirazuz::Liaison::Ou,
+                      rirazuz::Disposition::Lignes, concordance_);
 }
 
 // --------------------------------------------------------------------- modes
 
 void TForm3::ConcordanceMultiple1Click() {
-    if (!ConcordanceMultiple1->isChecked()) {
-        ConcordanceMultiple1->setChecked(true);
-        ConcordanceSimple1->setChecked(false);
-        EnColonne1->setChecked(false);
-        EnLigneUCE1->setChecked(false);
+    if (choisirModeMultiple(ConcordanceMultiple1, ConcordanceSimple1, EnColonne1, EnLigneUCE1)) {
         TabbedNotebook1->resize(348, TabbedNotebook1->height());
         for (QWidget* w : std::initializer_list<QWidget*>{Button1, Button2, Button3, Button4, RadioGroup1, Panel1})
             w->show();
@@ -617,40 +495,17 @@ void TForm3::ConcordanceMultiple1Click() {
     Edit2->setText(u8("Concordancier des formes :"));
 }
 
-void TForm3::EnColonne1Click() {
-    if (!EnColonne1->isChecked()) {
-        EnColonne1->setChecked(true);
-        if (ConcordanceSimple1->isChecked()) {
-            EnLigneUCE1->setChecked(false);
-        } else {
-            ConcordanceSimple1->setChecked(true);
-            ConcordanceMultiple1->setChecked(false);
-            TabbedNotebook1->resize(582, TabbedNotebook1->height());
-            for (QWidget* w :
-                 std::initializer_list<QWidget*>{Button1, Button2, Button3, Button4, RadioGroup1, Panel1})
-                w->hide();
-            poserColonnes();
-        }
-    }
-    ecrireIndication();
-    Edit1->clear();
-    Edit2->setText(u8("Concordancier de la forme :"));
-}
+void TForm3::EnColonne1Click() { choisirModeSimple(EnColonne1, EnLigneUCE1); }
+void TForm3::EnLigneUCE1Click() { choisirModeSimple(EnLigneUCE1, EnColonne1); }
 
-void TForm3::EnLigneUCE1Click() {
-    if (!EnLigneUCE1->isChecked()) {
-        EnLigneUCE1->setChecked(true);
-        if (ConcordanceSimple1->isChecked()) {
-            EnColonne1->setChecked(false);
-        } else {
-            ConcordanceSimple1->setChecked(true);
-            ConcordanceMultiple1->setChecked(false);
-            TabbedNotebook1->resize(582, TabbedNotebook1->height());
-            for (QWidget* w :
-                 std::initializer_list<QWidget*>{Button1, Button2, Button3, Button4, RadioGroup1, Panel1})
-                w->hide();
-            poserColonnes();
-        }
+void TForm3::choisirModeSimple(QAction* choisie, QAction* autre) {
+    if (choisirDisposition(choisie, autre, ConcordanceSimple1)) {
+        ConcordanceSimple1->setChecked(true);
+        ConcordanceMultiple1->setChecked(false);
+        TabbedNotebook1->resize(582, TabbedNotebook1->height());
+        for (QWidget* w : std::initializer_list<QWidget*>{Button1, Button2, Button3, Button4, RadioGroup1, Panel1})
+            w->hide();
+        poserColonnes();
     }
     ecrireIndication();
     Edit1->clear();
@@ -679,31 +534,19 @@ void TForm3::Exporterleconcordancier1Click() {
 }
 
 void TForm3::Envoyerverslarchiveconcordance1Click() {
-    const TraitementOuvert* t = traitement().get();
-    if (!t) return;
-    EnvoyerVersArchiveConcordance(this, *t, session().legende, Edit2->text() + Edit1->text(), concordance_);
+    envoyerVersArchive(Edit2->text() + Edit1->text());
 }
 
 void TForm3::Imprimer1Click() {
-    // The dialog asks how many forms to print: the header and that many rows.
-    if (!session().impdic) return;
-    session().impdic->ouvrir(this, grilleAffichee()->nombreLignes() - 1,
-                             [this](int n) { ImprimerFormesCompletes(n + 1); });
+    demanderImpression(grilleAffichee()->nombreLignes() - 1, [this](int n) { ImprimerFormesCompletes(n); });
 }
 
 void TForm3::Enregistrersous1Click() {
-    if (!session().exp) return;
-    session().exp->ouvrir(this, grilleAffichee()->nombreLignes() - 1, [this]() -> const QTableWidget* {
-        copieGrille_ = copierGrille(*grilleAffichee(), this);
-        return copieGrille_.get();
-    });
+    enregistrerGrille(this, session(), [this] { return grilleAffichee(); }, copieGrille_);
 }
 
 void TForm3::ImprimerFormesCompletes(int n) {
-    GrilleDictionnaire* g = grilleAffichee();
-    ImprimerTableauVue(
-        this, miseEnPageFormesCompletes(page() == 1), [g](int c, int r) { return g->cellule(c, r); }, n,
-        g->nombreLignes(), traitement() ? u8(traitement()->dossierAnalyse) : QString());
+    imprimerGrille(*grilleAffichee(), miseEnPageFormesCompletes(page() == 1), n);
 }
 
 void TForm3::Fermer1Click() { close(); }

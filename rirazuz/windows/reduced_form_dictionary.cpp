@@ -5,7 +5,6 @@
 #include "dialog_service.h"
 #include "dictionary_common.h"
 #include "dictionary_grid.h"
-#include "print_export_dialogs.h"
 #include "progress_window.h"
 #include "result_names.h"
 #include "styled_text.h"
@@ -19,12 +18,10 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -37,8 +34,6 @@ using rirazuz::EntreeDictionnaire;
 
 namespace {
 
-constexpr int kHaut = 44;  // the tool bar's height: controls are placed below it
-
 const char* const kIndicationOuverture =
     "\n\n\n        Pour obtenir le concordancier d'une forme double-cliquez dessus .";
 const char* const kIndicationMultiple = "\n\n      Pour visualiser le concordancier d'une forme double-cliquez dessus .";
@@ -47,7 +42,8 @@ const char* const kIndicationSimple =
 
 }  // namespace
 
-TForm4::TForm4(Session& session, const DemandeVue& demande, QWidget* parent) : TVue(session, demande, parent) {
+TForm4::TForm4(Session& session, const DemandeVue& demande, QWidget* parent)
+    : VueDictionnaire(session, demande, parent) {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(u8("Dictionnaire des Formes Réduites"));
     setFixedSize(590, 636);
@@ -67,45 +63,26 @@ TForm4::TForm4(Session& session, const DemandeVue& demande, QWidget* parent) : T
     tri->addAction(u8("&Effectif"), this, &TForm4::BitBtn2Click);
     Categorie1 = tri->addAction(u8("&Catégorie"), this, &TForm4::BitBtn3Click);
     QMenu* concordancier = menuBar()->addMenu(u8("&Concordancier"));
-    QMenu* simple = concordancier->addMenu(u8("Concordance &Simple"));
-    ConcordanceSimple1 = simple->menuAction();
-    ConcordanceSimple1->setCheckable(true);
-    ConcordanceSimple1->setChecked(true);
-    EnColonne1 = simple->addAction(u8("En &Colonne"), this, &TForm4::EnColonne1Click);
-    EnColonne1->setCheckable(true);
-    EnColonne1->setChecked(true);
-    EnLigneUCE1 = simple->addAction(u8("En &Ligne (UCE)"), this, &TForm4::EnLigneUCE1Click);
-    EnLigneUCE1->setCheckable(true);
-    ConcordanceMultiple1 =
-        concordancier->addAction(u8("Concordance &Multiple"), this, &TForm4::ConcordanceMultiple1Click);
-    ConcordanceMultiple1->setCheckable(true);
-    for (QAction* a : {EnColonne1, EnLigneUCE1, ConcordanceMultiple1})
-        connect(a, &QAction::triggered, a, [a] { a->setChecked(!a->isChecked()); });
+    const MenuConcordance concordances = menuConcordance(concordancier, this, &TForm4::EnColonne1Click,
+                                                         &TForm4::EnLigneUCE1Click, &TForm4::ConcordanceMultiple1Click);
+    ConcordanceSimple1 = concordances.simple;
+    EnColonne1 = concordances.enColonne;
+    EnLigneUCE1 = concordances.enLigne;
+    ConcordanceMultiple1 = concordances.multiple;
 
     auto* centre = new QWidget(this);
     fondUni(centre, kCouleurMenu);
     setCentralWidget(centre);
 
-    Edit4 = new QLineEdit(centre);
-    Edit4->setObjectName(QStringLiteral("Edit4"));
-    Edit4->setGeometry(168, 48 - kHaut, 137, 22);
+    Edit4 = champRecherche(centre, "Edit4");
     Edit4->installEventFilter(this);
     connect(Edit4, &QLineEdit::textChanged, this, &TForm4::Edit4Change);
-    Button6 = new QPushButton(u8("&Chercher"), centre);
-    Button6->setObjectName(QStringLiteral("Button6"));
-    Button6->setGeometry(320, 48 - kHaut, 75, 24);
-    Button6->setDefault(true);
+    Button6 = boutonChercher(centre, "Button6");
     connect(Button6, &QPushButton::clicked, this, &TForm4::Button6Click);
     connect(Edit4, &QLineEdit::returnPressed, this, &TForm4::Button6Click);
 
-    TabbedNotebook2 = new QTabWidget(centre);
-    TabbedNotebook2->setObjectName(QStringLiteral("TabbedNotebook2"));
-    TabbedNotebook2->setGeometry(0, 80 - kHaut, 582, 313);
-    StringGrid6 = new GrilleDictionnaire(QStringLiteral("StringGrid6"));
-    StringGrid5 = new GrilleDictionnaire(QStringLiteral("StringGrid5"));
-    TabbedNotebook2->addTab(StringGrid6, u8("Mots pleins"));
-    TabbedNotebook2->addTab(StringGrid5, u8("Mots outils"));
-    for (GrilleDictionnaire* g : {StringGrid6, StringGrid5}) g->setFrameShape(QFrame::NoFrame);
+    TabbedNotebook2 =
+        ongletsDictionnaire(centre, "TabbedNotebook2", StringGrid6, "StringGrid6", StringGrid5, "StringGrid5");
     TabbedNotebook2->hide();
     connect(TabbedNotebook2, &QTabWidget::currentChanged, this, &TForm4::TabbedNotebook2Change);
     connect(StringGrid6, &GrilleDictionnaire::celluleChoisie, this, &TForm4::StringGrid6SelectCell);
@@ -116,86 +93,36 @@ TForm4::TForm4(Session& session, const DemandeVue& demande, QWidget* parent) : T
     connect(StringGrid5, &GrilleDictionnaire::doubleClic, this, &TForm4::StringGrid5DblClick);
 
     const char* titres[] = {"Formes réduites     ", "Effectif     ", "Catégorie grammaticale            "};
-    for (int i = 0; i < 3; ++i) {
-        auto* b = new QPushButton(u8(titres[i]), centre);
-        b->setObjectName(QStringLiteral("BitBtn%1").arg(i + 1));
-        b->setLayoutDirection(Qt::RightToLeft);
-        b->setFont(policeVue(11));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->hide();
-        BitBtn[static_cast<std::size_t>(i)] = b;
-    }
+    creerBoutonsTri(centre, titres, BitBtn);
+    for (QPushButton* b : BitBtn) b->hide();
     connect(BitBtn[0], &QPushButton::clicked, this, &TForm4::BitBtn1Click);
     connect(BitBtn[1], &QPushButton::clicked, this, &TForm4::BitBtn2Click);
     connect(BitBtn[2], &QPushButton::clicked, this, &TForm4::BitBtn3Click);
 
-    Loupe = new QToolButton(centre);
-    Loupe->setObjectName(QStringLiteral("Loupe"));
-    Loupe->setGeometry(5, 397 - kHaut, 36, 30);
-    Loupe->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    Loupe->setToolTip(u8("Zoom"));
-    Loupe->setEnabled(false);
+    Loupe = boutonLoupe(centre);
     connect(Loupe, &QToolButton::clicked, this, &TForm4::LoupeClick);
-    Edit1 = etiquetteConcordance(centre, "Edit1", Qt::black);
-    Edit1->setGeometry(56, 403 - kHaut, 205, 20);
-    Edit1->setText(u8("Condordancier de la forme :"));
-    Edit2 = etiquetteConcordance(centre, "Edit2", Qt::red);
-    Edit2->setGeometry(262, 403 - kHaut, 300, 20);
+    creerLegende(centre, Edit1, "Edit1", "Condordancier de la forme :", Edit2, "Edit2", 262);
 
-    RichEdit1 = new QTextEdit(centre);
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setGeometry(0, 432 - kHaut, 582, 161);
-    RichEdit1->setReadOnly(true);
-    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit1->setFont(courierGras(13));
-    Splitter1 = new QFrame(centre);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    Splitter1->setGeometry(0, 429 - kHaut, 582, 3);
-    Splitter1->setFrameShape(QFrame::HLine);
+    RichEdit1 = paneConcordance(centre, 13);
+    Splitter1 = separateurConcordance(centre);
 
-    Panel1 = new QFrame(centre);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameShape(QFrame::Panel);
-    Panel1->setFrameShadow(QFrame::Raised);
-    Panel1->setGeometry(410, 100 - kHaut, 172, 293);
-    StringGrid3 = new QTableWidget(1, 1, Panel1);
-    StringGrid3->setObjectName(QStringLiteral("StringGrid3"));
-    StringGrid3->setGeometry(4, 4, 163, 285);
+    Panel1 = panneauSelection(centre, 410, 172);
+    StringGrid3 = grilleSelection(Panel1, 1, 163);
     StringGrid3->setHorizontalHeaderLabels({u8("Mots sélectionnés")});
     StringGrid3->horizontalHeader()->setStretchLastSection(true);
-    StringGrid3->verticalHeader()->hide();
-    StringGrid3->verticalHeader()->setDefaultSectionSize(18);
-    StringGrid3->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid3->setSelectionBehavior(QAbstractItemView::SelectRows);
-    StringGrid3->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid3->setFont(policeVue(11));
     StringGrid3->installEventFilter(this);
     connect(StringGrid3, &QTableWidget::cellClicked, this, &TForm4::StringGrid3Click);
     connect(StringGrid3, &QTableWidget::cellDoubleClicked, this, &TForm4::StringGrid3DblClick);
-    auto bouton = [&](QPushButton*& b, const char* nom, const char* titre, int y) {
-        b = new QPushButton(u8(titre), centre);
-        b->setObjectName(QString::fromLatin1(nom));
-        b->setGeometry(318, y - kHaut, 75, 25);
-    };
-    bouton(Button3, "Button3", "&>>", 144);
-    bouton(Button4, "Button4", "&<<", 176);
-    bouton(Button2, "Button2", "&Raz", 288);
-    bouton(Button1, "Button1", "&Ok", 320);
+    Button3 = boutonSelection(centre, "Button3", "&>>", 318, 144);
+    Button4 = boutonSelection(centre, "Button4", "&<<", 318, 176);
+    Button2 = boutonSelection(centre, "Button2", "&Raz", 318, 288);
+    Button1 = boutonSelection(centre, "Button1", "&Ok", 318, 320);
     Button1->setDefault(true);
     connect(Button3, &QPushButton::clicked, this, &TForm4::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TForm4::StringGrid3DblClick);
     connect(Button2, &QPushButton::clicked, this, &TForm4::Button2Click);
     connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
-    RadioGroup1 = new QFrame(centre);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1->setGeometry(318, 216 - kHaut, 75, 60);
-    et_ = new QRadioButton(u8("et"), RadioGroup1);
-    et_->setObjectName(QStringLiteral("et"));
-    et_->setGeometry(8, 6, 60, 20);
-    ou_ = new QRadioButton(u8("ou"), RadioGroup1);
-    ou_->setObjectName(QStringLiteral("ou"));
-    ou_->setGeometry(8, 32, 60, 20);
-    ou_->setChecked(true);
+    RadioGroup1 = groupeEtOu(centre, 318, et_, ou_);
     for (QWidget* w : std::initializer_list<QWidget*>{Panel1, Button1, Button2, Button3, Button4, RadioGroup1})
         w->hide();
 
@@ -203,29 +130,18 @@ TForm4::TForm4(Session& session, const DemandeVue& demande, QWidget* parent) : T
     Form36->setWindowFlag(Qt::Window);
 }
 
-TForm4::~TForm4() {
-    if (zoom_) zoom_->deleteLater();
-}
-
 GrilleDictionnaire* TForm4::grilleAffichee() const {
     return TabbedNotebook2->currentIndex() == 0 ? StringGrid6 : StringGrid5;
 }
 int TForm4::page() const { return TabbedNotebook2->currentIndex(); }
-bool TForm4::modeMultiple() const { return ConcordanceMultiple1->isChecked(); }
-bool TForm4::modeEnLigne() const { return EnLigneUCE1->isChecked(); }
 std::vector<EntreeDictionnaire>& TForm4::listeAffichee() { return page() == 0 ? motsPleins_ : motsOutils_; }
 
 void TForm4::FormShow() {
     Loupe->setEnabled(false);
     const TraitementOuvert* t = traitement().get();
     if (!t) return;
-    const std::string fichierCles = t->dossierAnalyse + "tvr_cle";
-    const auto cles = rirazuz::LireCles(fichierCles);
-    if (!cles) {
-        messageFichierIllisible(this, fichierCles);
-        close();
-        return;
-    }
+    const auto cles = lireClesOuFermer(*t);
+    if (!cles) return;
     if (session().progression) session().progression->commencer(u8(" Chargement du dictionnaire"), 100);
     const std::string dico = fichierDictionnaire(*t);
     const auto completes = rirazuz::LireFormesCompletes(dico, *cles);
@@ -303,12 +219,10 @@ void TForm4::RemplirFormesReduites() {
 
 void TForm4::trier(int bouton) {
     const std::size_t i = static_cast<std::size_t>(bouton - 1);
-    for (std::size_t k = 0; k < 3; ++k)
-        if (k != i) BitBtn[k]->setIcon(QIcon());
     // Tag 0: the next sort is descending.
     const bool descendant = tagsTri_[i] == 0;
     tagsTri_[i] = descendant ? 1 : 0;
-    BitBtn[i]->setIcon(glypheTri(session().dossierDemarrage, !descendant));
+    marquerBoutonTri(BitBtn, i, session().dossierDemarrage, !descendant);
     static const ColonneDictionnaire colonnes[] = {ColonneDictionnaire::FormeReduite, ColonneDictionnaire::Effectif,
                                                    ColonneDictionnaire::Categorie};
     rirazuz::TrierDictionnaire(listeAffichee(), colonnes[i], !descendant);
@@ -330,18 +244,11 @@ void TForm4::TabbedNotebook2Change() {
 }
 
 bool TForm4::eventFilter(QObject* objet, QEvent* evenement) {
-    if (objet == Edit4) {
-        if (evenement->type() == QEvent::FocusIn) Edit4Enter();
-        if (evenement->type() == QEvent::FocusOut) Edit4Exit();
-    }
-    if (objet == StringGrid3 && evenement->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(evenement)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            StringGrid3KeyPress();
-            return true;
-        }
-    }
-    return TVue::eventFilter(objet, evenement);
+    if (filtrerEvenementsDictionnaire(
+            objet, evenement, Edit4, StringGrid3, [this] { Edit4Enter(); }, [this] { Edit4Exit(); },
+            [this] { StringGrid3KeyPress(); }))
+        return true;
+    return VueDictionnaire::eventFilter(objet, evenement);
 }
 
 void TForm4::Edit4Enter() { rechercheActive_ = true; }
@@ -357,14 +264,12 @@ void TForm4::Edit4Change() {
 
 void TForm4::StringGrid6SelectCell(int, int ligne) {
     if (rechercheActive_ || page() != 0) return;
-    const QSignalBlocker b(Edit4);
-    Edit4->setText(StringGrid6->cellule(0, ligne).trimmed());
+    recopierForme(Edit4, *StringGrid6, ligne);
 }
 
 void TForm4::StringGrid5SelectCell(int, int ligne) {
     if (rechercheActive_ || page() != 1) return;
-    const QSignalBlocker b(Edit4);
-    Edit4->setText(StringGrid5->cellule(0, ligne).trimmed());
+    recopierForme(Edit4, *StringGrid5, ligne);
 }
 
 void TForm4::StringGrid6DblClick() {
@@ -386,15 +291,9 @@ void TForm4::StringGrid6DblClick() {
     if (!modeMultiple()) {
         RichEdit1->show();
         Splitter1->show();
-        const bool lignes = modeEnLigne();
-        RichEdit1->setLineWrapMode(lignes ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
-        auto resultat = lancerConcordance(this, *t, *Form36, RichEdit1, {reduite + " "}, rirazuz::Liaison::Ou, 0,
-                                          lignes ? rirazuz::Disposition::Lignes : rirazuz::Disposition::Colonnes);
-        if (!resultat) {
-            close();
-            return;
-        }
-        concordance_ = resultat->texte;
+        ecrireConcordance(this, *t, *Form36, RichEdit1, {reduite + " "}, rirazuz::Liaison::Ou,
+                          modeEnLigne() ? rirazuz::Disposition::Lignes : rirazuz::Disposition::Colonnes,
+                          concordance_);
         return;
     }
     if (!reduite.empty() && reduite[0] == '*') return;
@@ -417,10 +316,7 @@ void TForm4::selectionVersGrille() {
 }
 
 void TForm4::StringGrid3DblClick() {
-    const int r = StringGrid3->currentRow();
-    if (selection_.empty() || r < 0 || r >= static_cast<int>(selection_.size())) return;
-    selection_.erase(selection_.begin() + r);
-    selectionVersGrille();
+    if (retirerSelection(selection_, StringGrid3->currentRow())) selectionVersGrille();
 }
 
 void TForm4::StringGrid3KeyPress() { StringGrid3DblClick(); }
@@ -446,22 +342,12 @@ void TForm4::Button1Click() {
     const bool et = et_->isChecked();
     Edit2->setText(formes.join(et ? u8(" et ") : u8(" ou ")));
     placerLegende(Edit1, Edit2, width());
-    RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
-    auto r = lancerConcordance(this, *t, *Form36, RichEdit1, cles, et ? rirazuz::Liaison::Et : rirazuz::Liaison::Ou,
-                               0, rirazuz::Disposition::Lignes);
-    if (!r) {
-        close();
-        return;
-    }
-    concordance_ = r->texte;
+    ecrireConcordance(this, *t, *Form36, RichEdit1, cles, et ? rirazuz::Liaison::Et : rirazuz::Liaison::Ou,
+                      rirazuz::Disposition::Lignes, concordance_);
 }
 
 void TForm4::ConcordanceMultiple1Click() {
-    if (!ConcordanceMultiple1->isChecked()) {
-        ConcordanceMultiple1->setChecked(true);
-        ConcordanceSimple1->setChecked(false);
-        EnColonne1->setChecked(false);
-        EnLigneUCE1->setChecked(false);
+    if (choisirModeMultiple(ConcordanceMultiple1, ConcordanceSimple1, EnColonne1, EnLigneUCE1)) {
         TabbedNotebook2->resize(300, TabbedNotebook2->height());
         for (QWidget* w : std::initializer_list<QWidget*>{Panel1, Button1, Button2, Button3, Button4, RadioGroup1})
             w->show();
@@ -486,27 +372,11 @@ void TForm4::quitterMultiple() {
     RemplirFormesReduites();
 }
 
-void TForm4::EnColonne1Click() {
-    if (!EnColonne1->isChecked()) {
-        EnColonne1->setChecked(true);
-        if (ConcordanceSimple1->isChecked())
-            EnLigneUCE1->setChecked(false);
-        else
-            quitterMultiple();
-    }
-    indication(kIndicationSimple);
-    Edit2->clear();
-    Edit1->setText(u8("Concordancier de la forme :"));
-}
+void TForm4::EnColonne1Click() { choisirModeSimple(EnColonne1, EnLigneUCE1); }
+void TForm4::EnLigneUCE1Click() { choisirModeSimple(EnLigneUCE1, EnColonne1); }
 
-void TForm4::EnLigneUCE1Click() {
-    if (!EnLigneUCE1->isChecked()) {
-        EnLigneUCE1->setChecked(true);
-        if (ConcordanceSimple1->isChecked())
-            EnColonne1->setChecked(false);
-        else
-            quitterMultiple();
-    }
+void TForm4::choisirModeSimple(QAction* choisie, QAction* autre) {
+    if (choisirDisposition(choisie, autre, ConcordanceSimple1)) quitterMultiple();
     indication(kIndicationSimple);
     Edit2->clear();
     Edit1->setText(u8("Concordancier de la forme :"));
@@ -524,25 +394,15 @@ void TForm4::LoupeClick() {
 }
 
 void TForm4::Imprimer1Click() {
-    // The dialog asks how many forms to print: the header and that many rows.
-    if (!session().impdic) return;
-    session().impdic->ouvrir(this, grilleAffichee()->nombreLignes() - 1,
-                             [this](int n) { ImprimerFormesReduites(n + 1); });
+    demanderImpression(grilleAffichee()->nombreLignes() - 1, [this](int n) { ImprimerFormesReduites(n); });
 }
 
 void TForm4::Enregistrersous1Click() {
-    if (!session().exp) return;
-    session().exp->ouvrir(this, grilleAffichee()->nombreLignes() - 1, [this]() -> const QTableWidget* {
-        copieGrille_ = copierGrille(*grilleAffichee(), this);
-        return copieGrille_.get();
-    });
+    enregistrerGrille(this, session(), [this] { return grilleAffichee(); }, copieGrille_);
 }
 
 void TForm4::ImprimerFormesReduites(int n) {
-    GrilleDictionnaire* g = grilleAffichee();
-    ImprimerTableauVue(
-        this, miseEnPageFormesReduites(page() == 1), [g](int c, int r) { return g->cellule(c, r); }, n,
-        g->nombreLignes(), traitement() ? u8(traitement()->dossierAnalyse) : QString());
+    imprimerGrille(*grilleAffichee(), miseEnPageFormesReduites(page() == 1), n);
 }
 
 void TForm4::Exporterconcordance1Click() {
@@ -552,9 +412,7 @@ void TForm4::Exporterconcordance1Click() {
 }
 
 void TForm4::Envoyerverslarchiveconcordance1Click() {
-    const TraitementOuvert* t = traitement().get();
-    if (!t) return;
-    EnvoyerVersArchiveConcordance(this, *t, session().legende, Edit1->text() + Edit2->text(), concordance_);
+    envoyerVersArchive(Edit1->text() + Edit2->text());
 }
 
 void TForm4::Fermer1Click() { close(); }

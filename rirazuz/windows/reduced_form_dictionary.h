@@ -5,50 +5,22 @@
 // joined by "et" or "ou".
 #pragma once
 
-#include "concordance.h"
-#include "dictionaries.h"
-#include "view_window.h"
-#include "zoom_window.h"
-
-#include <QPointer>
-#include <QTableWidget>
+#include "dictionary_common.h"
 
 #include <array>
-#include <memory>
+#include <string>
 #include <vector>
 
-class GrilleDictionnaire;
-class QAction;
-class QFrame;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
-class QTableWidget;
-class QTextEdit;
-class QToolButton;
-class TForm36;
-
-class TForm4 : public TVue {
+class TForm4 : public VueDictionnaire {
     Q_OBJECT
 
 public:
     TForm4(Session& session, const DemandeVue& demande, QWidget* parent = nullptr);
-    ~TForm4() override;
 
-    const std::vector<rirazuz::EntreeDictionnaire>& motsPleins() const { return motsPleins_; }
-    const std::vector<rirazuz::EntreeDictionnaire>& motsOutils() const { return motsOutils_; }
     GrilleDictionnaire* grilleAffichee() const;
     int page() const;
-    bool modeMultiple() const;
-    bool modeEnLigne() const;
     int etiquetteTri(int bouton) const { return tagsTri_[static_cast<std::size_t>(bouton - 1)]; }
     int colonneTri() const { return tagEdit4_; }
-    const rirazuz::TexteStyle& concordance() const { return concordance_; }
-    const rirazuz::UnitesTrouvees& unitesTrouvees() const { return unitesTrouvees_; }
-    TZoom* zoom() const { return zoom_; }
-    TForm36* progres() const { return Form36; }
 
     // Prints the first n rows (header included) of the grid shown.
     void ImprimerFormesReduites(int n);
@@ -97,18 +69,15 @@ private:
     void poserBoutonsTri();
     void indication(const char* texte);
     void quitterMultiple();
+    // "En Colonne" or "En Ligne (UCE)" chosen, leaving the multiple mode.
+    void choisirModeSimple(QAction* choisie, QAction* autre);
     void selectionVersGrille();
     std::vector<rirazuz::EntreeDictionnaire>& listeAffichee();
 
-    std::vector<rirazuz::EntreeDictionnaire> motsPleins_;
-    std::vector<rirazuz::EntreeDictionnaire> motsOutils_;
     // The reduced forms of the complete forms, by type (full words, tool words).
     std::vector<std::string> reduitesPleins_;
     std::vector<std::string> reduitesOutils_;
-    rirazuz::UnitesTrouvees unitesTrouvees_;
-    rirazuz::TexteStyle concordance_;
     std::vector<QString> selection_;
-    bool rechercheActive_ = false;
     std::array<int, 3> tagsTri_{1, 0, 0};
     int tagEdit4_ = 0;
 
@@ -118,30 +87,8 @@ private:
     std::array<QPushButton*, 3> BitBtn{};
     QLineEdit* Edit4 = nullptr;
     QPushButton* Button6 = nullptr;
-    QTextEdit* RichEdit1 = nullptr;
-    QFrame* Splitter1 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    QToolButton* Loupe = nullptr;
-    QFrame* Panel1 = nullptr;
-    QTableWidget* StringGrid3 = nullptr;
-    QWidget* RadioGroup1 = nullptr;
-    QRadioButton* et_ = nullptr;
-    QRadioButton* ou_ = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
-    QPushButton* Button3 = nullptr;
-    QPushButton* Button4 = nullptr;
     QAction* Categorie1 = nullptr;
-    QAction* ConcordanceSimple1 = nullptr;
-    QAction* EnColonne1 = nullptr;
-    QAction* EnLigneUCE1 = nullptr;
-    QAction* ConcordanceMultiple1 = nullptr;
     QAction* Exporterconcordance1 = nullptr;
-    TForm36* Form36 = nullptr;
-    QPointer<TZoom> zoom_;
-    // A copy of the grid shown, for the save dialog of the tables.
-    std::unique_ptr<QTableWidget> copieGrille_;
 };
 
 void enregistrerVueFormesReduites(Session& session);
