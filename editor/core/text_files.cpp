@@ -72,20 +72,31 @@ EncodedText encodePlainText(std::string_view utf8, Encoding encoding, bool bom) 
     return e;
 }
 
-std::optional<std::string> readFileBytes(const std::string& path, std::string* error) {
-    const std::string real = fsx::resolve(path);
-    const int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
+namespace {
+
+// Opens a file found ignoring case for reading, refusing a folder; -1 with
+// the reason in `error` when it cannot be opened.
+int openForReading(const std::string& path, struct stat& st, std::string* error) {
+    const int fd = ::open(fsx::resolve(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         fail(error, errno);
-        return std::nullopt;
+        return -1;
     }
-    struct stat st {};
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
         ::close(fd);
         fail(error, err);
-        return std::nullopt;
+        return -1;
     }
+    return fd;
+}
+
+}  // namespace
+
+std::optional<std::string> readFileBytes(const std::string& path, std::string* error) {
+    struct stat st {};
+    const int fd = openForReading(path, st, error);
+    if (fd < 0) return std::nullopt;
     // One read of the whole size where the file says it, then whatever more
     // there is (a file that grows, a pipe).
     std::string bytes;
@@ -110,19 +121,9 @@ std::optional<std::string> readFileBytes(const std::string& path, std::string* e
 }
 
 std::optional<FileBytes> FileBytes::open(const std::string& path, std::string* error) {
-    const std::string real = fsx::resolve(path);
-    const int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        fail(error, errno);
-        return std::nullopt;
-    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
-        ::close(fd);
-        fail(error, err);
-        return std::nullopt;
-    }
+    const int fd = openForReading(path, st, error);
+    if (fd < 0) return std::nullopt;
     FileBytes f;
     if (S_ISREG(st.st_mode) && st.st_size > 0) {
         void* map = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ,
