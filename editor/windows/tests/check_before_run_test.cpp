@@ -9,6 +9,7 @@
 #include "progress_window.h"
 #include "run_confirmation.h"
 #include "session.h"
+#include "tavelor_in_tree.h"
 #include "temp_folder.h"
 #include "window_testing.h"
 
@@ -36,40 +37,18 @@ const char* const kCorpusFautif =
     "**** *suj_1 *sexe_f\r\n"
     "Le chat dort sur le * tapis.\r\n";
 
-class CheckBeforeRun : public ::testing::Test {
+class CheckBeforeRun : public TavelorDansUnArbre {
 protected:
     void SetUp() override {
-        tree = std::make_unique<e2e::InstallTree>();
-        tree->write("base/Tvr/Prog/Tvr/Tvr_type", "Fran\xe7" "ais\r\n");
-        tree->write("base/Tvr/Prog/Tvr/Tvr_cle", "  1 Formes non reconnues\r\nA 1 Adjectifs\r\n$");
-        tree->installStages();
-        for (const char* p : {"Tvr_Debut", "Tvr_Fin"}) tree->installFake(p);
-        tree->uninstall("Redigel");
-        fs::create_symlink(fs::path(std::getenv("TAVELOR_BIN_DIR")) / "redigel_pilote",
-                           fs::path(tree->prog()) / "Redigel");
-        const char* h = std::getenv("HOME");
-        homeAvant = h ? h : "";
-        setenv("HOME", tree->root().c_str(), 1);
-        cwdAvant = fs::current_path();
-        fs::current_path(tree->base());
-        dialogues = std::make_unique<ScriptedDialogService>();
-        session = std::make_unique<Session>();
-        form1 = std::make_unique<Tform1>(*session);
-        form1->show();
-        QApplication::processEvents();
+        demarrer("  1 Formes non reconnues\r\nA 1 Adjectifs\r\n$", {{"Redigel", "redigel_pilote"}});
         Form3 = findWindow<TForm3>("Form3");
         Form8 = findWindow<TForm8>("Form8");
         Form9 = findWindow<TForm9>("Form9");
     }
 
     void TearDown() override {
-        form1.reset();
-        session.reset();
-        dialogues.reset();
-        fs::current_path(cwdAvant);
-        setenv("HOME", homeAvant.c_str(), 1);
+        TavelorDansUnArbre::TearDown();
         unsetenv("REDIGEL_PILOTE");
-        tree.reset();
     }
 
     void ouvrirPlan(const char* corpus) {
@@ -88,13 +67,7 @@ protected:
         return l;
     }
 
-    std::unique_ptr<e2e::InstallTree> tree;
     PlanAnalyse plan;
-    std::unique_ptr<ScriptedDialogService> dialogues;
-    std::string homeAvant;
-    fs::path cwdAvant;
-    std::unique_ptr<Session> session;
-    std::unique_ptr<Tform1> form1;
     TForm3* Form3 = nullptr;
     TForm8* Form8 = nullptr;
     TForm9* Form9 = nullptr;

@@ -15,6 +15,7 @@
 #include "progress_window.h"
 #include "run_confirmation.h"
 #include "session.h"
+#include "tavelor_in_tree.h"
 #include "temp_folder.h"
 #include "window_testing.h"
 
@@ -78,31 +79,10 @@ std::string texte(const QString& t) { return t.toStdString(); }
 
 }  // namespace
 
-class RunUi : public ::testing::Test {
+class RunUi : public TavelorDansUnArbre {
 protected:
     void SetUp() override {
-        tree = std::make_unique<e2e::InstallTree>();
-        tree->write("base/Tvr/Prog/Tvr/Tvr_type",
-                    "Fran\xe7"
-                    "ais\r\n");
-        tree->write("base/Tvr/Prog/Tvr/Tvr_cle", kClesActives);
-        tree->installStages();
-        for (const char* p : {"Tvr_Debut", "Tvr_Fin"}) tree->installFake(p);
-        for (const char* p : {"Rirazuz", "Redigel"}) {
-            tree->uninstall(p);
-            fs::create_symlink(fs::path(std::getenv("TAVELOR_BIN_DIR")) / "fake_viewer",
-                               fs::path(tree->prog()) / p);
-        }
-        const char* h = std::getenv("HOME");
-        homeAvant = h ? h : "";
-        setenv("HOME", tree->root().c_str(), 1);
-        cwdAvant = fs::current_path();
-        fs::current_path(tree->base());
-        dialogues = std::make_unique<ScriptedDialogService>();
-        session = std::make_unique<Session>();
-        form1 = std::make_unique<Tform1>(*session);
-        form1->show();
-        QApplication::processEvents();
+        demarrer(kClesActives, {{"Rirazuz", "fake_viewer"}, {"Redigel", "fake_viewer"}});
         Form3 = findWindow<TForm3>("Form3");
         Form4 = findWindow<TForm4>("Form4");
         Form6 = findWindow<TForm6>("Form6");
@@ -113,13 +93,8 @@ protected:
     }
 
     void TearDown() override {
-        form1.reset();
-        session.reset();
-        dialogues.reset();
-        fs::current_path(cwdAvant);
-        setenv("HOME", homeAvant.c_str(), 1);
+        TavelorDansUnArbre::TearDown();
         unsetenv("FAKE_VIEWER_WAIT_MS");
-        tree.reset();
     }
 
     // Writes the corpus and a plan changed by `change`, and opens it.
@@ -176,13 +151,7 @@ protected:
     QAction* menu(const char* nom) const { return findControl<QMenu>(form1, nom)->menuAction(); }
     QLabel* etiquette(const char* nom) const { return findControl<QLabel>(form1, nom); }
 
-    std::unique_ptr<e2e::InstallTree> tree;
     PlanAnalyse plan;
-    std::unique_ptr<ScriptedDialogService> dialogues;
-    std::string homeAvant;
-    fs::path cwdAvant;
-    std::unique_ptr<Session> session;
-    std::unique_ptr<Tform1> form1;
     TForm3* Form3 = nullptr;
     TForm4* Form4 = nullptr;
     TForm6* Form6 = nullptr;
