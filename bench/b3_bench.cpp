@@ -94,25 +94,35 @@ const B3Tables& tables() {
     static const B3Tables t = [] {
         B3Tables t;
         float c22 = 4;
-        LECDO(input().dic, input().donn, "   1", 124, c22, t, ReadingOut{Out::off(), no_unit, no_unit});
+        LECDO(input().dic, input().donn, "   1", 124, c22, t, ReadingOut{Out::off(), tvr::kNoUnit, tvr::kNoUnit});
         return t;
     }();
     return t;
 }
 
+// The root of the division: every unit, the selected items.
+struct RootParts {
+    std::vector<int> units, slots, slot_item;
+};
+
+RootParts root_parts(const B3Tables& t) {
+    RootParts p{std::vector<int>(t.ones.imax), {}, std::vector<int>(t.ones.jmax + 1)};
+    for (int i = 0; i < t.ones.imax; ++i) p.units[i] = i;
+    for (int s = 1; s <= t.ones.jmax; ++s) {
+        p.slot_item[s] = s;
+        if (t.selected[s - 1]) p.slots.push_back(s);
+    }
+    return p;
+}
+
+NodeTable root_node(const B3Tables& t, const RootParts& p) {
+    NodeTable n = PIPJ(t.ones, p.units, p.slots, p.slot_item, Out::off());
+    build_node_lists(t.ones, n);
+    return n;
+}
+
 const NodeTable& root() {
-    static const NodeTable node = [] {
-        const B3Tables& t = tables();
-        std::vector<int> units(t.ones.imax), slots, slot_item(t.ones.jmax + 1);
-        for (int i = 0; i < t.ones.imax; ++i) units[i] = i;
-        for (int s = 1; s <= t.ones.jmax; ++s) {
-            slot_item[s] = s;
-            if (t.selected[s - 1]) slots.push_back(s);
-        }
-        NodeTable n = PIPJ(t.ones, units, slots, slot_item, Out::off());
-        build_node_lists(t.ones, n);
-        return n;
-    }();
+    static const NodeTable node = root_node(tables(), root_parts(tables()));
     return node;
 }
 
@@ -130,7 +140,7 @@ void BM_Reading(benchmark::State& state) {
     for (auto _ : state) {
         B3Tables t;
         float c22 = 4;
-        LECDO(input().dic, input().donn, "   1", 124, c22, t, ReadingOut{Out::off(), no_unit, no_unit});
+        LECDO(input().dic, input().donn, "   1", 124, c22, t, ReadingOut{Out::off(), tvr::kNoUnit, tvr::kNoUnit});
         benchmark::DoNotOptimize(t.ones.col_units.data());
     }
     state.counters["ones"] = tables().ones.ones();
@@ -140,16 +150,9 @@ void BM_Reading(benchmark::State& state) {
 BENCHMARK(BM_Reading)->Unit(benchmark::kMillisecond);
 
 void BM_RootWeightControl(benchmark::State& state) {
-    const B3Tables& t = tables();
-    std::vector<int> units(t.ones.imax), slots, slot_item(t.ones.jmax + 1);
-    for (int i = 0; i < t.ones.imax; ++i) units[i] = i;
-    for (int s = 1; s <= t.ones.jmax; ++s) {
-        slot_item[s] = s;
-        if (t.selected[s - 1]) slots.push_back(s);
-    }
+    const RootParts parts = root_parts(tables());
     for (auto _ : state) {
-        NodeTable n = PIPJ(t.ones, units, slots, slot_item, Out::off());
-        build_node_lists(t.ones, n);
+        NodeTable n = root_node(tables(), parts);
         benchmark::DoNotOptimize(n.u_adj.data());
     }
 }

@@ -21,19 +21,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 from tvrgen import tvrset  # noqa: E402
+from tvrgen.common import Log  # noqa: E402
 from tvrgen.textmodel import Coder, cached_counts, corpus_counts  # noqa: E402
 
 SAMPLE = os.path.join(os.path.dirname(HERE), "tests", "fixtures", "sample-fr", "corpus_fr.txt")
-
-
-class Out:
-    def __init__(self):
-        self.lines = []
-
-    def __call__(self, *a):
-        s = " ".join(str(x) for x in a)
-        self.lines.append(s)
-        print(s)
 
 
 def pct(a, b):
@@ -258,7 +249,7 @@ def english(out):
 
 if __name__ == "__main__":
     for lang in sys.argv[1:] or ["fr", "en"]:
-        out = Out()
+        out = Log()
         {"fr": french, "en": english}[lang](out)
         with open(os.path.join(HERE, f"QUALITY-{lang}.txt"), "w", encoding="utf-8") as f:
-            f.write("\n".join(out.lines) + "\n")
+            f.write("\n".join(out) + "\n")

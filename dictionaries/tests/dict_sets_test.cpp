@@ -130,12 +130,15 @@ struct Lookup {
 
 // Forms through the tool words, the usual forms and the verbs of Tvr_A22
 // (reduction type 2).
-void expect_chain(const std::string& lang, std::initializer_list<Lookup> cases) {
+// The forms (UTF-8) through the four passes of Tvr_A22 with the set of
+// `lang`, as one-occurrence entries of the dictionary numbered from 10.
+template <class Rows>
+std::vector<a2::DicoRecord> reduce_with_set(const std::string& lang, const Rows& rows) {
     Loaded l;
     load(set_folder(lang), l);
     std::vector<std::string> dic1;
     int n = 10;
-    for (const Lookup& c : cases) {
+    for (const auto& c : rows) {
         std::string rec;
         a2::put_hex(rec, n++, 4);
         a2::put_hex(rec, 1, 4);
@@ -145,6 +148,11 @@ void expect_chain(const std::string& lang, std::initializer_list<Lookup> cases) 
     a22::usual_form_pass(r, 2, l.fo, l.sfx);
     a22::irregular_pass(r, 2, l.vi);
     a22::regular_pass(r, 2, l.vr);
+    return r;
+}
+
+void expect_chain(const std::string& lang, std::initializer_list<Lookup> cases) {
+    const std::vector<a2::DicoRecord> r = reduce_with_set(lang, cases);
     ASSERT_EQ(r.size(), cases.size());
     size_t i = 0;
     for (const Lookup& c : cases) {
@@ -232,20 +240,7 @@ TEST_P(ReviewedForms, ReduceAsAReaderExpects) {
     const std::string lang = GetParam();
     const std::vector<Reviewed> rows = read_reviewed(lang);
     ASSERT_EQ(rows.size(), lang == "fr" ? 300u : 200u);
-    Loaded l;
-    load(set_folder(lang), l);
-    std::vector<std::string> dic1;
-    int n = 10;
-    for (const Reviewed& c : rows) {
-        std::string rec;
-        a2::put_hex(rec, n++, 4);
-        a2::put_hex(rec, 1, 4);
-        dic1.push_back(rec + cp1252::from_source(c.form));
-    }
-    std::vector<a2::DicoRecord> r = a22::tool_word_pass(dic1, 2, {}, &l.mo, l.sfx);
-    a22::usual_form_pass(r, 2, l.fo, l.sfx);
-    a22::irregular_pass(r, 2, l.vi);
-    a22::regular_pass(r, 2, l.vr);
+    const std::vector<a2::DicoRecord> r = reduce_with_set(lang, rows);
     ASSERT_EQ(r.size(), rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         const Reviewed& c = rows[i];

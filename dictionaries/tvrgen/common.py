@@ -9,6 +9,15 @@ HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 HAND = os.path.join(HERE, "hand")
 
 
+
+class Log(list):
+    """The generator's report: each call prints a line and keeps it."""
+
+    def __call__(self, *a):
+        s = " ".join(str(x) for x in a)
+        self.append(s)
+        print(s)
+
 def hand_lines(*parts):
     """Lines of a hand file without comments and blank lines."""
     out = []

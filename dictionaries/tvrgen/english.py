@@ -22,7 +22,7 @@ import collections
 import os
 
 from . import common
-from .common import hand_lines, hand_pairs
+from .common import Log, hand_lines, hand_pairs
 from .textmodel import Coder, cached_counts
 from .tvrset import (bkey, encodable, write_lines, MoTable, ViTable, MAX_ENTRIES,
                      MAX_KW, MAX_KWW, MAX_VERBS)
@@ -30,13 +30,6 @@ from .tvrset import (bkey, encodable, write_lines, MoTable, ViTable, MAX_ENTRIES
 PACKAGES = ["wordnet-base", "libreoffice-help-en-us", "gimp-help-en", "debian-reference-en"]
 COUNT_SOURCES = ["libreoffice-help-en-us", "debian-reference-en", "gimp-help-en"]
 WN = "/usr/share/wordnet/"
-
-
-class Log(list):
-    def __call__(self, *a):
-        s = " ".join(str(x) for x in a)
-        self.append(s)
-        print(s)
 
 
 def third(b):

@@ -19,7 +19,7 @@ import subprocess
 import xml.etree.ElementTree as ET
 
 from . import common
-from .common import hand_lines, hand_words, hand_pairs
+from .common import Log, hand_lines, hand_words, hand_pairs
 from .textmodel import Coder, cached_counts
 from .tvrset import (bkey, encodable, write_lines, Gates, MoTable, ViTable, VrTable,
                      read_loc, MAX_ENTRIES, MAX_KW, MAX_KWW, MAX_VERBS, MAX_LOC)
@@ -36,16 +36,6 @@ RARE = {("indicative", "simple-past", 3), ("indicative", "simple-past", 4),
         ("subjunctive", "imperfect", 0), ("subjunctive", "imperfect", 1),
         ("subjunctive", "imperfect", 3), ("subjunctive", "imperfect", 4),
         ("subjunctive", "imperfect", 5)}
-
-
-class Log:
-    def __init__(self):
-        self.lines = []
-
-    def __call__(self, *a):
-        s = " ".join(str(x) for x in a)
-        self.lines.append(s)
-        print(s)
 
 
 # ---------------------------------------------------------------------------
@@ -147,7 +137,7 @@ class French:
         self.gen_verbs()
         self.gen_fo()
         self.gen_su()
-        return log.lines
+        return list(log)
 
     # -- lexicon indexes ------------------------------------------------------
     def index_lexicon(self):

@@ -123,6 +123,19 @@ def read_sfx(lines):
     return classes
 
 
+def gate_of(gates, form):
+    """The way into a table by its gates: the form as it is looked up (a
+    final apostrophe read as "e"), whether its first letter has a range of
+    gates, and the gate of its first two letters (None when there is none)."""
+    if form[-1] == "'":
+        form = form[:-1] + "e"
+    lr = gates.letter_range(form[0])
+    if lr is None:
+        return form, False, None
+    lab = (form + " ")[:2]
+    return form, True, next((k for k in lr if gates.kw[k][0] == lab), None)
+
+
 class MoTable:
     """TVR_MO or TVR_FO loaded as IN_MO does; lookup() is CHERCH_MOT."""
 
@@ -159,13 +172,9 @@ class MoTable:
         n = len(form)
         if n <= 1:
             return "r", form
-        if form[-1] == "'":
-            form = form[:-1] + "e"
-        lr = self.gates.letter_range(form[0])
-        if lr is None:
+        form, lettered, hit = gate_of(self.gates, form)
+        if not lettered:
             return None, form
-        lab = (form + " ")[:2]
-        hit = next((k for k in lr if self.gates.kw[k][0] == lab), None)
         if hit is None:
             return " ", form
         for i in self.gates.entries(hit):
@@ -338,13 +347,7 @@ class VrTable:
     def lookup(self, form):
         if len(form) <= 1:
             return "r", form
-        if form[-1] == "'":
-            form = form[:-1] + "e"
-        lr = self.gates.letter_range(form[0])
-        if lr is None:
-            return None, form
-        lab = (form + " ")[:2]
-        hit = next((k for k in lr if self.gates.kw[k][0] == lab), None)
+        form, _, hit = gate_of(self.gates, form)
         if hit is None:
             return None, form
         for i in self.gates.entries(hit):

@@ -33,12 +33,7 @@ const AideBoite kGroupes[] = {
      "   classification convient au traitement des questions\n   ouvertes et aux textes de petite taille."},
     {"C", "Etape C : Description des classes, A.F.C.", "Case cochée     : Etape effectuée;\n",
      "Case décochée : Etape non effectuée.",
-     "Les différents identificateurs possibles sont :\n\n\n"
-     "-  '121', '122', '123', etc.  \n  pour une classification double;\n\n"
-     "-  '111', '112', '113', etc.  \n  pour une classification simple sur les u.c.e. ou les u.c.i.;\n\n"
-     "-  Une forme réduite ou une variable dans le cas \n   d'un tri-croisé.\n\n\n"
-     "Avant de modifier cet indicateur d'analyse, rirazuzer \n"
-     "la notice afin de prendre connaissance de certains \ndétails techniques."},
+     kAideIdentificateurs},
     {"D", "Etape D : Calculs complémentaires", "Case cochée     : Etape effectuée;\n",
      "Case décochée : Etape non effectuée.",
      "Chaque case à cocher correspond à une opération :\n\n\n"

@@ -4,6 +4,14 @@
 
 namespace param {
 
+const char* const kAideIdentificateurs =
+    "Les différents identificateurs possibles sont :\n\n\n"
+    "-  '121', '122', '123', etc.  \n  pour une classification double;\n\n"
+    "-  '111', '112', '113', etc.  \n  pour une classification simple sur les u.c.e. ou les u.c.i.;\n\n"
+    "-  Une forme réduite ou une variable dans le cas \n   d'un tri-croisé.\n\n\n"
+    "Avant de modifier cet indicateur d'analyse, rirazuzer \n"
+    "la notice afin de prendre connaissance de certains \ndétails techniques.";
+
 namespace {
 
 using P = PlanAnalyse;
@@ -21,12 +29,7 @@ const AideBoite kAidesBoites[] = {
      "Opération B3 : Classification Descendante Hiérarchique."},
     {"C", "Etape C : Description des classes, A.F.C.", "Case cochée     : Etape effectuée;\n",
      "Case décochée : Etape non effectuée.",
-     "Les différents identificateurs possibles sont :\n\n\n"
-     "-  '121', '122', '123', etc.  \n  pour une classification double;\n\n"
-     "-  '111', '112', '113', etc.  \n  pour une classification simple sur les u.c.e. ou les u.c.i.;\n\n"
-     "-  Une forme réduite ou une variable dans le cas \n   d'un tri-croisé.\n\n\n"
-     "Avant de modifier cet indicateur d'analyse, rirazuzer \n"
-     "la notice afin de prendre connaissance de certains \ndétails techniques."},
+     kAideIdentificateurs},
     {"D", "Etape D : Calculs complémentaires", "Case cochée     : Etape effectuée;",
      "Case décochée : Etape non effectuée.",
      "Opération D1 : Sélection des u.c.e par classe;\n\n"

@@ -113,6 +113,10 @@ struct Activation {
 Activation ActivationDe(const std::array<bool, kNombreEtapes>& etapes,
                         const std::array<bool, kNombreOperations>& operations);
 
+// The help on the analysis identifier of step C, the same in the expert and
+// the simple forms.
+extern const char* const kAideIdentificateurs;
+
 // What the help panel shows for one control.
 // The help of a step or operation box in a form's table: its key, title,
 // first line, second line and body.
