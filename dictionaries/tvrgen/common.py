@@ -18,6 +18,23 @@ class Log(list):
         self.append(s)
         print(s)
 
+
+class SetGenerator:
+    """What the generators of both languages do alike: the set's folder, the
+    report, and the files written from the hand-written data alone."""
+
+    def __init__(self, out, cache):
+        self.out, self.cache = out, cache
+        self.log = Log()
+        os.makedirs(out, exist_ok=True)
+
+    def write_hand_files(self, language, lang):
+        write_type(self.out, language)
+        self.cle = write_cle(self.out, lang)
+        self.cod = write_chars(self.out)
+        self.sfx = write_sfx(self.out, lang)
+        self.log("Tvr_cle:", len(self.cle), "keys; Tvr_sfx: 26 classes")
+
 def hand_lines(*parts):
     """Lines of a hand file without comments and blank lines."""
     out = []

@@ -22,7 +22,7 @@ import collections
 import os
 
 from . import common
-from .common import Log, hand_lines, hand_pairs
+from .common import hand_lines, hand_pairs
 from .textmodel import Coder, cached_counts
 from .tvrset import (bkey, encodable, write_lines, MoTable, ViTable, MAX_ENTRIES,
                      MAX_KW, MAX_KWW, MAX_VERBS)
@@ -56,19 +56,10 @@ def ing(b):
     return b + "ing"
 
 
-class English:
-    def __init__(self, out, cache):
-        self.out, self.cache = out, cache
-        self.log = Log()
-        os.makedirs(out, exist_ok=True)
-
+class English(common.SetGenerator):
     def run(self):
         log = self.log
-        common.write_type(self.out, "Anglais")
-        self.cle = common.write_cle(self.out, "en")
-        self.cod = common.write_chars(self.out)
-        self.sfx = common.write_sfx(self.out, "en")
-        log("Tvr_cle:", len(self.cle), "keys; Tvr_sfx: 26 classes")
+        self.write_hand_files("Anglais", "en")
         # form -> (lemma, key) of its usual reading, read by hand
         self.readings = {}
         for ln in hand_lines("en", "readings.txt"):

@@ -19,7 +19,7 @@ import subprocess
 import xml.etree.ElementTree as ET
 
 from . import common
-from .common import Log, hand_lines, hand_words, hand_pairs
+from .common import hand_lines, hand_words, hand_pairs
 from .textmodel import Coder, cached_counts
 from .tvrset import (bkey, encodable, write_lines, Gates, MoTable, ViTable, VrTable,
                      read_loc, MAX_ENTRIES, MAX_KW, MAX_KWW, MAX_VERBS, MAX_LOC)
@@ -113,19 +113,10 @@ class Verbs:
 # ---------------------------------------------------------------------------
 # Generator
 # ---------------------------------------------------------------------------
-class French:
-    def __init__(self, out, cache):
-        self.out, self.cache = out, cache
-        self.log = Log()
-        os.makedirs(out, exist_ok=True)
-
+class French(common.SetGenerator):
     def run(self):
         log = self.log
-        common.write_type(self.out, "Français")
-        self.cle = common.write_cle(self.out, "fr")
-        self.cod = common.write_chars(self.out)
-        self.sfx = common.write_sfx(self.out, "fr")
-        log("Tvr_cle:", len(self.cle), "keys; Tvr_sfx: 26 classes")
+        self.write_hand_files("Français", "fr")
         self.lex = load_lexicon(os.path.join(self.cache, "grammalecte-fr-classic.tsv"))
         self.verbs = Verbs()
         self.gen_loc()

@@ -9,6 +9,7 @@
 #include "window_testing.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -76,6 +77,12 @@ protected:
         QTest::keyClicks(f, texte);
     }
     QStringList messages() const { return dialogues->messages(); }
+    // The help panel holds no help: no key, four empty texts.
+    void expectHelpEmptied() {
+        EXPECT_EQ(form->CleAide(), "");
+        for (const char* nom : {"Titre", "Titre2", "SSTitre2", "Aide"})
+            EXPECT_EQ(findControl<QLabel>(form, nom)->text(), "") << nom;
+    }
 
     tvr::testing::TempFolder tmp;
     std::filesystem::path dossier;

@@ -476,10 +476,7 @@ TEST_F(FormeExpert, HelpPanel) {
     // A click on the background hides and empties it.
     QTest::mouseClick(findControl<QWidget>(form, "Panel1"), Qt::LeftButton, {}, QPoint(30, 300));
     EXPECT_FALSE(findControl<QFrame>(form, "Comment")->isVisible());
-    EXPECT_EQ(form->CleAide(), "");
-    for (QLabel* l : {findControl<QLabel>(form, "Titre"), findControl<QLabel>(form, "Titre2"),
-                      findControl<QLabel>(form, "SSTitre2"), findControl<QLabel>(form, "Aide")})
-        EXPECT_EQ(l->text(), "");
+    expectHelpEmptied();
 
     // A click on CheckA hides the help of another control, even when it
     // already has the focus.

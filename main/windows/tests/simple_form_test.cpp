@@ -244,10 +244,7 @@ TEST_F(FormeSimple, HelpPanel) {
     // a control with the rule hides it.
     QTest::mouseClick(findControl<QWidget>(form, "Panel1"), Qt::LeftButton, {}, QPoint(30, 300));
     EXPECT_TRUE(findControl<QFrame>(form, "Comment")->isVisible());
-    EXPECT_EQ(form->CleAide(), "");
-    for (QLabel* l : {findControl<QLabel>(form, "Titre"), findControl<QLabel>(form, "Titre2"),
-                      findControl<QLabel>(form, "SSTitre2"), findControl<QLabel>(form, "Aide")})
-        EXPECT_EQ(l->text(), "");
+    expectHelpEmptied();
     findControl<QCheckBox>(form, "CheckA")->setFocus(Qt::TabFocusReason);
     EXPECT_FALSE(findControl<QFrame>(form, "Comment")->isVisible());
 

@@ -90,6 +90,18 @@ void free_to_each(std::initializer_list<int> units, const T&... items) {
     for (int u : units) io::write_list(u, items...);
 }
 
+// The head of a block of ten columns (first..last) of a table crossing the
+// two partitions: the column numbers, then their totals.
+void block_head(std::initializer_list<int> units, const StableClasses& st, int first, int last, char s1, char s2) {
+    std::vector<int> columns, totals;
+    for (int c = first; c <= last; ++c) {
+        columns.push_back(c);
+        totals.push_back(st.C[c]);
+    }
+    to_each(units, "(/,'   RCDH',A,' *   RCDH',A,/,/,'  classe  *',10I5)", s1, s2, columns);
+    to_each(units, "(/,'    poids *',10I5)", totals);
+}
+
 }  // namespace
 
 void CLASSE() {
@@ -240,18 +252,11 @@ void CLASSE() {
     stage_c::DendroTable dendro;
     for (int first = 1; first <= st.r2; first += 10) {
         const int last = std::min(first + 9, st.r2);
-        std::vector<int> columns, totals;
-        for (int c = first; c <= last; ++c) {
-            columns.push_back(c);
-            totals.push_back(st.C[c]);
-        }
         io::write_list(io::Console, "Nombre d'u.c.e. distribuées : ", static_cast<float>(st.t));
         free_to_each({crois, rep}, "Nombre d'u.c.e. distribuées: ", static_cast<float>(st.t));
         free_to_each({io::Console, crois, rep}, " ");
         free_to_each({io::Console, crois, rep}, "Tableau croisant les deux partitions :");
-        to_each({io::Console, crois, rep}, "(/,'   RCDH',A,' *   RCDH',A,/,/,'  classe  *',10I5)", s1, s2,
-                columns);
-        to_each({io::Console, crois, rep}, "(/,'    poids *',10I5)", totals);
+        block_head({io::Console, crois, rep}, st, first, last, s1, s2);
         free_to_each({io::Console, crois, rep}, " ");
         for (int c1 = 1; c1 <= st.r1; ++c1) {
             const std::vector<int> row(st.T[c1].begin() + first, st.T[c1].begin() + last + 1);
@@ -263,16 +268,10 @@ void CLASSE() {
     }
     for (int first = 1; first <= st.r2; first += 10) {
         const int last = std::min(first + 9, st.r2);
-        std::vector<int> columns, totals;
-        for (int c = first; c <= last; ++c) {
-            columns.push_back(c);
-            totals.push_back(st.C[c]);
-        }
         free_to_each({crois, rep}, " ");
         free_to_each({crois, rep}, " Tableau des chi2 (signés) :");
         free_to_each({crois, rep}, " ");
-        to_each({crois, rep}, "(/,'   RCDH',A,' *   RCDH',A,/,/,'  classe  *',10I5)", s1, s2, columns);
-        to_each({crois, rep}, "(/,'    poids *',10I5)", totals);
+        block_head({crois, rep}, st, first, last, s1, s2);
         free_to_each({crois, rep}, " ");
         for (int c1 = 1; c1 <= st.r1; ++c1) {
             std::vector<int> row;

@@ -84,6 +84,16 @@ void open_input(int unit, const std::string& folder, std::string_view name) {
     io::open(unit, path, io::Status::Old);
 }
 
+std::string folder_with_donn0(const tvr::ParLine& par) {
+    const std::string folder = par.analysis_folder();
+    if (!io::exists(folder + std::string(names::kDonn0))) {
+        io::write_list(io::Console, "kng=", par.analysis_len, " Nom du fichier  ",
+                       folder + std::string(names::kDonn0));
+        stop("###C2: B1_donn.0 est introuvable!");
+    }
+    return folder;
+}
+
 void open_trace_for_append() { tvr::S_VAL(" ", std::string_view("$"), 0); }
 
 void close_trace() {

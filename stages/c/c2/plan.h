@@ -141,6 +141,10 @@ io::Rd read_donn0_record(int unit, Donn0Record& record, int limit);
 // when it is missing.
 void open_input(int unit, const std::string& folder, std::string_view name);
 
+// The analysis folder of the stage's line, once "B1_donn.0" is known to be
+// there; stops, naming the file on the screen, when it is not.
+std::string folder_with_donn0(const tvr::ParLine& par);
+
 // Appends lines to the trace file: opens it at its end on the trace stream.
 void open_trace_for_append();
 void close_trace();

@@ -173,12 +173,7 @@ void PROFIL(tvr::StageContext& ctx) {
     ProfilTables tab;
     const C1Line c1 = read_c1_line(ctx.par("C1").line, kLongIdLength);
     const tvr::ParLine& par = ctx.par();
-    const std::string folder = par.analysis_folder();
-    if (!io::exists(folder + std::string(names::kDonn0))) {
-        io::write_list(Console, "kng=", par.analysis_len, " Nom du fichier  ",
-                       folder + std::string(names::kDonn0));
-        stop("###C2: B1_donn.0 est introuvable!");
-    }
+    const std::string folder = folder_with_donn0(par);
     C2Line c2 = read_c2_line(par.line);
     int c11 = c1.c11;
     io::write(Console, "(a)", par.line);

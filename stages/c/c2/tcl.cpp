@@ -73,12 +73,7 @@ void TCL(tvr::StageContext& ctx) {
     if (is_blank(c1.c12)) return;
     io::write(Console, "(a)", c1par.line);
     const tvr::ParLine& par = ctx.par();
-    const std::string folder = par.analysis_folder();
-    if (!io::exists(folder + std::string(names::kDonn0))) {
-        io::write_list(Console, "kng=", par.analysis_len, " Nom du fichier  ",
-                       folder + std::string(names::kDonn0));
-        stop("###C2: B1_donn.0 est introuvable!");
-    }
+    const std::string folder = folder_with_donn0(par);
     const C2Line c2 = read_c2_line(par.line);
     io::write_list(Console, c2.c21, c2.c22, c2.option, c1.c11, c1.c12);
     if (c2.option == 1) return;
