@@ -140,20 +140,18 @@ void analyse(Out& out, const Params& p, const Classes& classes, int kept, const 
     const int k = static_cast<int>(t.columns.size());
     const int n = static_cast<int>(t.rows.size());
     const double w = t.total_weight;
-    out.lst_free(" ");
-    weight_table(out, " colonnes :");
-    for (int j = 0; j < k; ++j) {
-        const Column& c = t.columns[static_cast<std::size_t>(j)];
-        out.lst(kWeightRow, j + 1, c.label, c.weight, 100.0 * c.weight / w, c.inertia,
-                100.0 * c.inertia / chi2);
-    }
-    out.lst_free(" ");
-    weight_table(out, " lignes :");
-    for (int i = 0; i < n; ++i) {
-        const Row& r = t.rows[static_cast<std::size_t>(i)];
-        out.lst(kWeightRow, i + 1, r.label, r.weight, 100.0 * r.weight / w, r.inertia,
-                100.0 * r.inertia / chi2);
-    }
+    // The columns, then the rows: number, label, weight and inertia, each
+    // also as a share of the whole.
+    const auto weights = [&](const char* title, const auto& items) {
+        out.lst_free(" ");
+        weight_table(out, title);
+        int number = 0;
+        for (const auto& item : items)
+            out.lst(kWeightRow, ++number, item.label, item.weight, 100.0 * item.weight / w, item.inertia,
+                    100.0 * item.inertia / chi2);
+    };
+    weights(" colonnes :", t.columns);
+    weights(" lignes :", t.rows);
     out.lst_free(" ");
     out.con_free("jmax=", k);
 
