@@ -166,6 +166,8 @@ done
 
 printf 'corpus: %s bytes, %s words (%s)%s\n' "$size" "$words" "$SAMPLE" "${TAVELOR_BENCH_VARIED:+, varied}"
 printf 'times: minimum of %s runs; load average %s\n' "$RUNS" "$(cut -d' ' -f1-3 /proc/loadavg)"
+dico="${corpus}A2_DICO"
+[ -f "$dico" ] && printf 'forms in the dictionary: %s\n' "$(wc -l < "$dico")"
 printf '%-10s %10s %10s %10s %8s\n' stage seconds s/MB peak-MB peak/corpus
 stage_a=0
 for stage in $ran; do
