@@ -1,6 +1,7 @@
 #include "stages/a/a2/a23_reduc.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "stages/a/a2/a2_record.h"
 #include "stages/common/stage.h"
@@ -57,6 +58,12 @@ void lect(const std::vector<std::string>& lines, size_t& pos, SuffixTable& t) {
         }
         t.texts.push_back(pad(stored, 10));
         t.letters.push_back(std::max(p, 0));
+        std::array<char, 10> ending;
+        ending.fill(' ');
+        const std::string& kept = t.texts.back();
+        const size_t from = static_cast<size_t>(std::max(p, 0));
+        for (size_t c = from; c < kept.size(); ++c) ending[c - from] = kept[c];
+        t.endings.push_back(ending);
         t.weights.push_back(static_cast<int>(d1));
         t.polarities.push_back(static_cast<int>(d2));
     }
@@ -86,16 +93,20 @@ bool BSUF(ReducTables& r, std::string_view stem, int L, std::string_view ending,
     if (le == 0 || le >= 30) return false;
     int a = t.start[le] + 1, b = t.start[le + 1];
     if (b < a || a < 1 || b > kMaxSuffixes) return false;
-    std::string end10 = pad(ending, 10);
+    // The ending blank-padded to 10 columns, compared with each entry's
+    // stored ending part without building a string per entry.
+    char end10[10];
+    std::fill(end10, end10 + 10, ' ');
+    std::copy_n(ending.data(), std::min<size_t>(ending.size(), 10), end10);
     bool remembered = false;
     for (int k = a; k <= b; ++k) {
         int c = t.letters[k] + 1;
         if (c < 1 || c > 10) {
             io::write_list(io::Console, "BSUF :k1,k2,ls,i,k :", a, b, le, k, c);
-            io::write_list(io::Console, std::string(stem), " ", end10, L, k, t.texts[k]);
+            io::write_list(io::Console, std::string(stem), " ", std::string(end10, 10), L, k, t.texts[k]);
             tvr::stop("### A2: REDUC : erreur 1");
         }
-        if (pad(std::string_view(t.texts[k]).substr(c - 1), 10) != end10) continue;
+        if (std::memcmp(t.endings[k].data(), end10, 10) != 0) continue;
         r.weight = t.weights[k];
         if (c == 1) return true;
         int nl = c - 1;
@@ -266,9 +277,11 @@ int MOTCLE(ReducTables& r, std::vector<Slot>& slots, int last) {
     if (last > 50)
         io::write_list(io::Console, "* MOTCLE *  moa =", slots[1].work, "mob =", slots[last].work, last);
     if (last == 1) return matches;
+    std::vector<int> lengths(static_cast<size_t>(last) + 1);
     for (int j = 1; j <= last; ++j) {
         slots[j].best = 0;
-        slots[j].next_form = pad("", 20);
+        slots[j].next_form.assign(20, ' ');
+        lengths[static_cast<size_t>(j)] = form_length(slots[j].work);
     }
     std::vector<int> found;
     std::vector<char> found_kind3;
@@ -281,20 +294,26 @@ int MOTCLE(ReducTables& r, std::vector<Slot>& slots, int last) {
     for (int m = 1; m <= last; ++m) sorted[static_cast<size_t>(m - 1)] = m;
     std::stable_sort(sorted.begin(), sorted.end(),
                      [&](int a, int b) { return slots[a].work < slots[b].work; });
+    // Most groups come already in that order: their candidates are then in
+    // the group's order as found, without a sort of their own.
+    bool in_order = true;
+    for (int m = 1; m <= last && in_order; ++m) in_order = sorted[static_cast<size_t>(m - 1)] == m;
     std::vector<int> candidates;
-    std::string previous = pad(slots[1].work.substr(0, 1), 20);
+    const std::string first_before = pad(std::string_view(slots[1].work).substr(0, 1), 20);
+    std::string_view previous = first_before;
     for (int j = 1; j <= last; ++j) {
-        std::string cur = slots[j].work;
-        std::string before = previous;
-        const std::string& next = slots[j + 1].work;
+        const std::string_view cur = slots[j].work;
+        const std::string_view before = previous;
+        const std::string_view next = slots[j + 1].work;
         previous = cur;
         if (cur == before) continue;
         int l1 = PREF_COM(cur, before);
         int l2 = PREF_COM(cur, next);
-        int top = std::min(std::max(l1, l2) + 2, form_length(cur));
+        int top = std::min(std::max(l1, l2) + 2, lengths[static_cast<size_t>(j)]);
         int low = l1 + 1;
         if (low < 2) {
-            io::write_list(io::Console, "*** erreur nl1=", low, top, cur, cur.substr(0, l1), before, next);
+            io::write_list(io::Console, "*** erreur nl1=", low, top, std::string(cur), std::string(cur.substr(0, l1)),
+                           std::string(before), std::string(next));
             low = 2;
         }
         for (int L = top; L >= low; --L) {
@@ -311,11 +330,18 @@ int MOTCLE(ReducTables& r, std::vector<Slot>& slots, int last) {
                     else
                         return a < std::string_view(slots[b].work).substr(0, q);
                 });
-            candidates.assign(range.first, range.second);
-            std::sort(candidates.begin(), candidates.end());
-            for (int m : candidates) {
+            const int* first = sorted.data() + (range.first - sorted.begin());
+            const int* end = sorted.data() + (range.second - sorted.begin());
+            if (!in_order) {
+                candidates.assign(range.first, range.second);
+                std::sort(candidates.begin(), candidates.end());
+                first = candidates.data();
+                end = first + candidates.size();
+            }
+            for (const int* c = first; c != end; ++c) {
+                const int m = *c;
                 int kind = 0;
-                if (!COMPAR(r, stem, L, slots[m].work, form_length(slots[m].work), kind)) continue;
+                if (!COMPAR(r, stem, L, slots[m].work, lengths[static_cast<size_t>(m)], kind)) continue;
                 ++count;
                 found.push_back(m);
                 found_kind3.push_back(kind == 3);
@@ -329,7 +355,9 @@ int MOTCLE(ReducTables& r, std::vector<Slot>& slots, int last) {
                 if (s.best >= score) continue;
                 if (!found_kind3[i] && L > 2 && !(L == 3 && longs < 3)) {
                     s.best = score;
-                    s.next_form = pad(std::string(stem) + "+", 20);
+                    s.next_form.assign(stem);
+                    s.next_form.push_back('+');
+                    s.next_form.resize(20, ' ');
                 } else if (s.best == 0) {
                     s.next_form = s.work;
                     s.best = 1;
@@ -346,59 +374,87 @@ int MOTCLE(ReducTables& r, std::vector<Slot>& slots, int last) {
 
 namespace {
 
+// Columns a..b (1-based) of a record into `to`, blank-padded to b - a + 1,
+// reusing the string's room.
+void take_cols(std::string& to, std::string_view line, size_t a, size_t b) {
+    to.assign(b - a + 1, ' ');
+    if (a <= line.size()) {
+        const size_t n = std::min(line.size(), b) - a + 1;
+        line.copy(to.data(), n, a - 1);
+    }
+}
+
+// Columns a..b of a record, as far as the record goes.
+std::string_view field(std::string_view line, size_t a, size_t b) {
+    if (a > line.size()) return {};
+    return line.substr(a - 1, std::min(line.size(), b) - a + 1);
+}
+
 // "(2I5,A1,A4,1X,A,A)": 66 columns, the key field in columns 14-15.
-std::string format_reduc(long number, long frequency, char type, const std::string& key_field,
-                         const std::string& reduced, const std::string& raw) {
-    std::string out;
-    out.reserve(66);
-    a2::put_int(out, number, 5);
-    a2::put_int(out, frequency, 5);
-    out.push_back(type);
-    out.append(2, ' ');
-    out += pad(key_field, 2);
-    out.push_back(' ');
-    out += pad(reduced, 20);
-    out += pad(raw, 30);
-    return out;
+void format_reduc(LineBlock& out, std::string& scratch, long number, long frequency, char type,
+                  std::string_view key_field, std::string_view reduced, std::string_view raw) {
+    scratch.clear();
+    a2::put_int(scratch, number, 5);
+    a2::put_int(scratch, frequency, 5);
+    scratch.push_back(type);
+    scratch.append(2, ' ');
+    scratch.append(key_field.substr(0, 2));
+    scratch.append(2 - std::min<size_t>(key_field.size(), 2), ' ');
+    scratch.push_back(' ');
+    scratch.append(reduced.substr(0, 20));
+    scratch.append(20 - std::min<size_t>(reduced.size(), 20), ' ');
+    scratch.append(raw.substr(0, 30));
+    scratch.append(30 - std::min<size_t>(raw.size(), 30), ' ');
+    out.push_back(scratch);
 }
 
 }  // namespace
 
 std::vector<std::string> reduce_dictionary(const std::vector<std::string>& dic3, ReducTables& r) {
-    std::vector<std::string> out;
-    out.reserve(dic3.size());
-    size_t i = 0;
+    const LineBlock lines = LineBlock::from(dic3);
+    BlockSource source(lines);
+    LineBlock out;
+    reduce_dictionary(source, r, out);
+    return out.strings();
+}
+
+void reduce_dictionary(LineSource& dic3, ReducTables& r, LineBlock& out) {
+    out.clear();
+    std::string_view line;
+    bool have = false;
     // Lines before the first one with a reduced form are passed over.
-    while (i < dic3.size() && a2::is_blank(a2::cols(dic3[i], 17, 36))) ++i;
-    if (i == dic3.size()) tvr::stop("### A2: A2_dic3 ne contient aucune forme !");
-    std::string first = a2::cols(dic3[i], 17, 36);
+    while ((have = dic3.next(line)) && a2::is_blank(field(line, 17, 36))) {
+    }
+    if (!have) tvr::stop("### A2: A2_dic3 ne contient aucune forme !");
+    std::string first = a2::cols(line, 17, 36);
     io::write_list(io::Console, "premier mot lu :", first);
     std::string group_prefix = first.substr(0, 2);
 
     std::vector<Slot> slots(kGroupSlots + 2);
+    std::string scratch, key_field, reduced, raw;
     int k = 0;  // forms of the group
     auto finish_group = [&]() {
         if (k == 0) return;
-        slots[k + 1].work = pad("", 20);
+        slots[k + 1].work.assign(20, ' ');
         MOTCLE(r, slots, k);
         for (int j = 1; j <= k; ++j) {
             const Slot& s = slots[j];
-            out.push_back(format_reduc(s.number, s.frequency, 'a', s.key_field, s.work, s.raw));
+            format_reduc(out, scratch, s.number, s.frequency, 'a', s.key_field, s.work, s.raw);
         }
         k = 0;
     };
-    while (i < dic3.size()) {
-        const std::string& line = dic3[i++];
+    while (have) {
         long number = 0, frequency = 0;
-        if (!a2::read_int(a2::cols(line, 1, 5), number) || !a2::read_int(a2::cols(line, 6, 10), frequency))
+        if (!a2::read_int(field(line, 1, 5), number) || !a2::read_int(field(line, 6, 10), frequency))
             tvr::stop("### A2: REDUC : erreur de lecture dans A2_dic3");
         char type = at(line, 11);
-        std::string key_field = a2::cols(line, 14, 15);
-        std::string reduced = a2::cols(line, 17, 36);
-        std::string raw = a2::cols(line, 37, 68);
-        std::string prefix = reduced.substr(0, 2);
+        take_cols(key_field, line, 14, 15);
+        take_cols(reduced, line, 17, 36);
+        take_cols(raw, line, 37, 68);
+        const std::string_view prefix = std::string_view(reduced).substr(0, 2);
         if (type != 'a') {
-            out.push_back(format_reduc(number, frequency, type, key_field, reduced, raw));
+            format_reduc(out, scratch, number, frequency, type, key_field, reduced, raw);
+            have = dic3.next(line);
             continue;
         }
         Slot& s = slots[k + 1];
@@ -406,20 +462,20 @@ std::vector<std::string> reduce_dictionary(const std::vector<std::string>& dic3,
         s.frequency = frequency;
         s.key_field = key_field;
         s.raw = raw;
-        s.work = raw.substr(0, 20);
+        s.work.assign(raw, 0, 20);
         if (k + 1 >= kGroupSlots) {
             io::write(io::Console, "(a)", "Coupure arbitraire car dimension de Dicoinsuffisante! ");
         } else if (prefix == group_prefix) {
             ++k;
+            have = dic3.next(line);
             continue;
         }
-        // The record that ended the group is read again as the first of the next.
+        // The record that ended the group is read again as the first of the
+        // next: `line` is kept.
         finish_group();
-        --i;
         group_prefix = prefix;
     }
     finish_group();
-    return out;
 }
 
 }  // namespace a23

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "stages/a/a2/a23_lines.h"
+
 namespace a23 {
 
 inline constexpr int kMaxSuffixes = 200;  // entries of one table of "TVR_SU"
@@ -20,6 +22,9 @@ struct SuffixTable {
     std::vector<int> letters{0};
     std::vector<int> weights{0};
     std::vector<int> polarities{0};
+    // The ending part of each entry (its text from the letter after the
+    // stem letters on), blank-padded to 10 columns: what BSUF compares.
+    std::vector<std::array<char, 10>> endings{std::array<char, 10>{}};
     // For each ending length L, the number of entries before section L;
     // entries of section L are start[L] + 1 .. start[L + 1].
     std::array<int, 31> start{};
@@ -67,6 +72,8 @@ int MOTCLE(ReducTables& r, std::vector<Slot>& slots, int last);
 // The whole dictionary "A2_dic3" through the reduction: the records of
 // "A2_DICO" as the reduction writes them.
 std::vector<std::string> reduce_dictionary(const std::vector<std::string>& dic3, ReducTables& r);
+// The same from a source of records, into `out` (emptied first).
+void reduce_dictionary(LineSource& dic3, ReducTables& r, LineBlock& out);
 
 // Length of a form as the reduction takes it: position of its first blank
 // minus 1, -1 for a form of 20 characters (it has no valid length).
