@@ -58,17 +58,28 @@ void lect(const std::vector<std::string>& lines, size_t& pos, SuffixTable& t) {
         }
         t.texts.push_back(pad(stored, 10));
         t.letters.push_back(std::max(p, 0));
-        std::array<char, 10> ending;
-        ending.fill(' ');
+        char ending[10];
+        std::fill_n(ending, 10, ' ');
         const std::string& kept = t.texts.back();
         const size_t from = static_cast<size_t>(std::max(p, 0));
         for (size_t c = from; c < kept.size(); ++c) ending[c - from] = kept[c];
-        t.endings.push_back(ending);
+        std::uint64_t head;
+        std::uint16_t tail;
+        std::memcpy(&head, ending, 8);
+        std::memcpy(&tail, ending + 8, 2);
+        t.ending_head.push_back(head);
+        t.ending_tail.push_back(tail);
         t.weights.push_back(static_cast<int>(d1));
         t.polarities.push_back(static_cast<int>(d2));
     }
     t.start[current + 1] = t.count;
     if (error) tvr::stop("### A2: REDUC : erreur 2");
+    for (int le = 1; le < 30; ++le) {
+        bool valid = true;
+        for (int k = std::max(t.start[le] + 1, 1); k <= std::min(t.start[le + 1], t.count); ++k)
+            valid = valid && t.letters[k] >= 0 && t.letters[k] <= 9;
+        t.checked[le] = valid;
+    }
 }
 
 void LEC_SU(const std::vector<std::string>& lines, ReducTables& r) {
@@ -98,15 +109,20 @@ bool BSUF(ReducTables& r, std::string_view stem, int L, std::string_view ending,
     char end10[10];
     std::fill(end10, end10 + 10, ' ');
     std::copy_n(ending.data(), std::min<size_t>(ending.size(), 10), end10);
+    std::uint64_t head;
+    std::uint16_t tail;
+    std::memcpy(&head, end10, 8);
+    std::memcpy(&tail, end10 + 8, 2);
+    const bool check = !t.checked[le];
     bool remembered = false;
     for (int k = a; k <= b; ++k) {
         int c = t.letters[k] + 1;
-        if (c < 1 || c > 10) {
+        if (check && (c < 1 || c > 10)) {
             io::write_list(io::Console, "BSUF :k1,k2,ls,i,k :", a, b, le, k, c);
             io::write_list(io::Console, std::string(stem), " ", std::string(end10, 10), L, k, t.texts[k]);
             tvr::stop("### A2: REDUC : erreur 1");
         }
-        if (std::memcmp(t.endings[k].data(), end10, 10) != 0) continue;
+        if (t.ending_head[k] != head || t.ending_tail[k] != tail) continue;
         r.weight = t.weights[k];
         if (c == 1) return true;
         int nl = c - 1;
@@ -176,6 +192,16 @@ bool ends_at(std::string_view form, int p, std::string_view x) {
     return true;
 }
 
+// a.substr(0, n) == b.substr(0, n), without a library call for these few
+// bytes.
+bool same_start(std::string_view a, std::string_view b, size_t n) {
+    const size_t na = std::min(n, a.size()), nb = std::min(n, b.size());
+    if (na != nb) return false;
+    for (size_t i = 0; i < na; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 bool stem_ends(std::string_view stem, int L, std::string_view x) {
     int n = static_cast<int>(x.size());
     return L >= n && stem.substr(L - n, n) == x;
@@ -189,10 +215,10 @@ bool COMPAR(ReducTables& r, std::string_view stem, int L, std::string_view form,
     if (lw + 2 < L) return false;
     bool to_step6 = false;
     if (L < 3) {
-        if (form.substr(0, L) != stem.substr(0, L)) return false;
+        if (!same_start(form, stem, static_cast<size_t>(L))) return false;
     } else {
-        if (form.substr(0, L - 2) != stem.substr(0, L - 2)) return false;
-        if (form.substr(0, L) == stem.substr(0, L)) {
+        if (!same_start(form, stem, static_cast<size_t>(L - 2))) return false;
+        if (same_start(form, stem, static_cast<size_t>(L))) {
             if (lw == L) {
                 r.weight = 3;
                 return true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +24,13 @@ struct SuffixTable {
     std::vector<int> weights{0};
     std::vector<int> polarities{0};
     // The ending part of each entry (its text from the letter after the
-    // stem letters on), blank-padded to 10 columns: what BSUF compares.
-    std::vector<std::array<char, 10>> endings{std::array<char, 10>{}};
+    // stem letters on), blank-padded to 10 columns, as two numbers (columns
+    // 1-8 and 9-10): what BSUF compares.
+    std::vector<std::uint64_t> ending_head{0};
+    std::vector<std::uint16_t> ending_tail{0};
+    // Sections whose entries all have a valid count of stem letters: BSUF
+    // need not check them one by one.
+    std::array<bool, 31> checked{};
     // For each ending length L, the number of entries before section L;
     // entries of section L are start[L] + 1 .. start[L + 1].
     std::array<int, 31> start{};
