@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "stages/a/a2/a2_files.h"
 #include "stages/a/a2/a2_record.h"
@@ -61,88 +62,6 @@ void write_block(int unit, const std::string& path, const LineBlock& lines) {
 
 namespace {
 
-// Records of the dictionary files that one run of the routines keeps in
-// memory. The file written last is kept with its records, and the routine
-// after reads them from here instead of reading the file back: a record
-// holds no line end, and one ending with a CR reads back whole, so the two
-// are the same. Blocks no longer needed are kept for reuse: the pages of a
-// fresh block of megabytes each cost a fault, far more than filling them.
-class Blocks {
-public:
-    LineBlock spare() {
-        if (spares_.empty()) return {};
-        LineBlock b = std::move(spares_.back());
-        spares_.pop_back();
-        return b;
-    }
-    void recycle(LineBlock&& b) {
-        if (b.room() == 0) return;
-        b.clear();
-        spares_.push_back(std::move(b));
-    }
-    // Writes the records to the file and keeps them as its contents.
-    void write(int unit, const std::string& path, LineBlock&& lines) {
-        write_block(unit, path, lines);
-        recycle(std::move(last_));
-        last_ = std::move(lines);
-        last_path_ = path;
-    }
-    // The records of the file: the ones kept when it was written last,
-    // else read.
-    LineBlock read(int unit, const std::string& path) {
-        if (path == last_path_) {
-            last_path_.clear();
-            return std::move(last_);
-        }
-        LineBlock b = spare();
-        read_block(unit, path, b);
-        return b;
-    }
-
-private:
-    std::string last_path_;
-    LineBlock last_;
-    std::vector<LineBlock> spares_;
-};
-
-// The blocks of the run of `work` under way; routines called on their own
-// read and write their files.
-Blocks* g_blocks = nullptr;
-
-LineBlock read_dictionary(int unit, const std::string& path) {
-    return g_blocks ? g_blocks->read(unit, path) : read_block(unit, path);
-}
-
-void write_dictionary(int unit, const std::string& path, LineBlock&& lines) {
-    if (g_blocks)
-        g_blocks->write(unit, path, std::move(lines));
-    else
-        write_block(unit, path, lines);
-}
-
-LineBlock spare_block() { return g_blocks ? g_blocks->spare() : LineBlock{}; }
-
-void recycle(LineBlock&& b) {
-    if (g_blocks) g_blocks->recycle(std::move(b));
-}
-
-// Reads the records of a unit open on a file, one at a time.
-class UnitSource final : public LineSource {
-public:
-    explicit UnitSource(int unit) : unit_(io::detail::unit(unit)) {}
-    bool next(std::string_view& line) override { return unit_.next_record(line) == io::Rd::Ok; }
-
-private:
-    io::detail::Unit& unit_;
-};
-
-}  // namespace
-
-namespace {
-
-// Byte i (1-based) of a record, a blank beyond its end.
-char col(std::string_view line, size_t i) { return i <= line.size() ? line[i - 1] : ' '; }
-
 // Columns a..b (1-based) of a record copied to `to`, blank-padded.
 void copy_cols(char* to, std::string_view line, size_t a, size_t b) {
     size_t n = 0;
@@ -158,105 +77,205 @@ struct Weights {
     }
 };
 
-}  // namespace
+// Room for one record as the sort writes it: 36 columns, a raw form of at
+// most 30 and a blank.
+using LineBuffer = std::array<char, 67>;
 
-void sort_dictionary(const LineBlock& lines, const SortOptions& options, long& marked, LineBlock& out) {
-    static const Weights weights;
-    // Each line's key, columns 11 to 36 as weights of 7 bits (at most 84),
-    // packed 9 to a word from the first column on: comparing the words in
-    // turn, then the line's place, orders as the stable sort on the weights.
-    struct Entry {
-        std::uint64_t key[3];
-        std::uint32_t index;
-        char type;
-    };
-    BigVector<Entry> entries;
-    entries.reserve(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view line = lines[i];
-        if (a2::is_blank(line)) continue;
-        if (entries.size() >= static_cast<size_t>(kMaxDico)) tvr::stop("### A2: TRIDICO : DICO TROP GRAND!");
-        Entry e{};
-        e.index = static_cast<std::uint32_t>(i);
-        e.type = col(line, 11);
-        if (options.recode) e.type = recoded_type(e.type, col(line, 15));
-        for (size_t p = 11; p <= 36; ++p) {
-            const unsigned char c = static_cast<unsigned char>(p == 11 ? e.type : col(line, p));
-            std::uint64_t& word = e.key[(p - 11) / 9];
-            word = (word << 7) | weights.of[c];
+// The dictionary in the order of the sort, with the records as the sort
+// writes them. It holds only each record's place in the records read and
+// builds a record when asked: the sorted copies of a large dictionary would
+// take megabytes of fresh memory, each page of it a fault.
+class SortedDictionary {
+public:
+    // Sorts the non-blank records of `lines`; stops on too many of them or
+    // on a frequency that is not a number.
+    SortedDictionary(LineBlock lines, const SortOptions& options) : lines_(std::move(lines)), options_(options) {
+        entries_.reserve(lines_.size());
+        for (size_t i = 0; i < lines_.size(); ++i) {
+            if (a2::is_blank(lines_[i])) continue;
+            if (entries_.size() >= static_cast<size_t>(kMaxDico)) tvr::stop("### A2: TRIDICO : DICO TROP GRAND!");
+            Entry e{};
+            e.index = static_cast<std::uint32_t>(i);
+            entries_.push_back(e);
         }
-        entries.push_back(e);
+        char head[36];
+        for (Entry& e : entries_) {
+            const std::string_view line = lines_[e.index];
+            copy_cols(head, line, 1, 36);
+            if (options_.recode) head[10] = recoded_type(head[10], head[14]);
+            long frequency = 0;
+            if (!a2::read_int(std::string_view(head + 5, 5), frequency))
+                tvr::stop("### A2: TRIDICO : erreur de lecture dans A2_DICO");
+            e.marked = options_.marking && head[10] == 'a' && frequency > options_.mean &&
+                       frequency > options_.threshold;
+            if (e.marked) ++marked_;
+            set_key(e, head);
+            e.place = e.index;
+        }
+        sort();
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.key[0] != b.key[0]) return a.key[0] < b.key[0];
-        if (a.key[1] != b.key[1]) return a.key[1] < b.key[1];
-        if (a.key[2] != b.key[2]) return a.key[2] < b.key[2];
-        return a.index < b.index;
-    });
-    out.clear();
-    out.reserve(entries.size(), entries.size() * 67);
-    char head[36], raw[30];
-    for (const Entry& e : entries) {
-        const std::string_view line = lines[e.index];
+
+    size_t size() const { return entries_.size(); }
+    long marked() const { return marked_; }
+
+    // Record i as the sort writes it: columns 1 to 36 with the recoded
+    // type, and for a marked one the key "X" and the raw form as reduced
+    // form; then the raw form up to its first blank, and one blank.
+    std::string_view line(size_t i, LineBuffer& buffer) const {
+        const Entry& e = entries_[i];
+        const std::string_view line = lines_[e.index];
+        char* head = buffer.data();
+        char raw[30];
         copy_cols(head, line, 1, 36);
         copy_cols(raw, line, 37, 66);
-        head[10] = e.type;
-        long frequency = 0;
-        if (!a2::read_int(std::string_view(head + 5, 5), frequency))
-            tvr::stop("### A2: TRIDICO : erreur de lecture dans A2_DICO");
-        if (options.marking && head[10] == 'a' && frequency > options.mean && frequency > options.threshold) {
-            ++marked;
+        if (options_.recode) head[10] = recoded_type(head[10], head[14]);
+        if (e.marked) {
             head[14] = 'X';
             std::copy_n(raw, 20, head + 16);
         }
         const size_t word = static_cast<size_t>(a2::word_length(std::string_view(raw, 30)));
-        char* to = out.add(36 + word + 1);
-        std::copy_n(head, 36, to);
-        std::copy_n(raw, word, to + 36);
-        to[36 + word] = ' ';
+        std::copy_n(raw, word, head + 36);
+        head[36 + word] = ' ';
+        return std::string_view(head, 36 + word + 1);
     }
+
+    // The sort once more over the records as written, equal ones keeping
+    // their present order. A written record reads back as it was written:
+    // the frequency was read already and nothing is marked again.
+    void sort_again() {
+        LineBuffer buffer;
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            line(i, buffer);
+            set_key(entries_[i], buffer.data());
+            entries_[i].place = static_cast<std::uint32_t>(i);
+        }
+        sort();
+    }
+
+private:
+    // A record's key, columns 11 to 36 as weights of 7 bits (at most 84)
+    // packed 9 to a word from the first column on, and its place: comparing
+    // the words in turn, then the places, orders as the stable sort on the
+    // weights.
+    struct Entry {
+        std::uint64_t key[3];
+        std::uint32_t index : 31;  // in the records read
+        std::uint32_t marked : 1;
+        std::uint32_t place;
+    };
+
+    static void set_key(Entry& e, const char* head) {
+        static const Weights weights;
+        e.key[0] = e.key[1] = e.key[2] = 0;
+        for (size_t p = 10; p < 36; ++p) {
+            std::uint64_t& word = e.key[(p - 10) / 9];
+            word = (word << 7) | weights.of[static_cast<unsigned char>(head[p])];
+        }
+    }
+
+    void sort() {
+        std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+            if (a.key[0] != b.key[0]) return a.key[0] < b.key[0];
+            if (a.key[1] != b.key[1]) return a.key[1] < b.key[1];
+            if (a.key[2] != b.key[2]) return a.key[2] < b.key[2];
+            return a.place < b.place;
+        });
+    }
+
+    LineBlock lines_;
+    SortOptions options_;
+    BigVector<Entry> entries_;
+    long marked_ = 0;
+};
+
+// Writes records to a file open on `unit`.
+template <class Records>
+void put_records(int unit, const Records& records) {
+    io::detail::Unit& u = io::detail::unit(unit);
+    LineBuffer buffer;
+    for (size_t i = 0; i < records.size(); ++i) u.put_record(records.line(i, buffer));
 }
 
-std::vector<std::string> sort_dictionary(const std::vector<std::string>& lines, const SortOptions& options,
-                                         long& marked) {
-    LineBlock out;
-    sort_dictionary(LineBlock::from(lines), options, marked, out);
-    return out.strings();
-}
+// A block of records seen as the sorted dictionary is.
+struct BlockRecords {
+    const LineBlock& lines;
+    size_t size() const { return lines.size(); }
+    std::string_view line(size_t i, LineBuffer&) const { return lines[i]; }
+};
 
-void contract(const LineBlock& dic4, LineBlock& out) {
-    if (dic4.empty()) {
+// Contracts the records, handing each result to `emit`.
+template <class Records, class Emit>
+void contract_records(const Records& dic4, Emit&& emit) {
+    if (dic4.size() == 0) {
         io::write(io::Console, "(a)", "Erreur de lecture sur le fichier nl 3 :");
         tvr::stop("### A2: Erreur lecture sur le fichier nl 3");
     }
-    out.clear();
-    out.reserve(dic4.size(), dic4.size() * 67);
-    char before[20], reduced[20], next[20], tail[31];
+    LineBuffer buffer;
+    char before[20], reduced[20], next[20], tail[31], out[16 + 20 + 31 + 1];
     std::fill_n(before, 20, ' ');
+    // Columns 17-36 of the record after the current one.
+    copy_cols(next, dic4.line(0, buffer), 17, 36);
     for (size_t i = 0; i < dic4.size(); ++i) {
-        const std::string_view line = dic4[i];
-        copy_cols(reduced, line, 17, 36);
+        const std::string_view line = dic4.line(i, buffer);
+        std::copy_n(next, 20, reduced);
         copy_cols(tail, line, 37, 67);
-        bool lone = !std::equal(reduced, reduced + 20, before);
-        if (lone && i + 1 < dic4.size()) {
-            copy_cols(next, dic4[i + 1], 17, 36);
-            lone = !std::equal(reduced, reduced + 20, next);
-        }
-        if (col(line, 11) == 'a' && lone) std::copy_n(tail, 20, reduced);
+        copy_cols(out, line, 1, 16);
+        const bool last = i + 1 == dic4.size();
+        if (!last) copy_cols(next, dic4.line(i + 1, buffer), 17, 36);
+        const bool lone =
+            !std::equal(reduced, reduced + 20, before) && (last || !std::equal(reduced, reduced + 20, next));
+        if (out[10] == 'a' && lone) std::copy_n(tail, 20, reduced);
         const size_t word = static_cast<size_t>(a2::word_length(std::string_view(tail, 31)));
-        char* to = out.add(16 + 20 + word + 1);
-        copy_cols(to, line, 1, 16);
-        std::copy_n(reduced, 20, to + 16);
-        std::copy_n(tail, word, to + 36);
-        to[36 + word] = ' ';
+        std::copy_n(reduced, 20, out + 16);
+        std::copy_n(tail, word, out + 36);
+        out[36 + word] = ' ';
+        emit(std::string_view(out, 36 + word + 1));
         std::copy_n(reduced, 20, before);
     }
 }
 
+// What one run of the routines keeps in memory of the files it wrote last,
+// for the routine after to take instead of reading them back: a record
+// holds no line end, and one ending with a CR reads back whole, so the two
+// are the same.
+struct Kept {
+    std::string reduced_path;  // the reduction's dictionary, for the sort
+    LineBlock reduced;
+    std::string sorted_path;  // the second sort's, for the contraction
+    std::optional<SortedDictionary> sorted;
+};
+
+// The run of `work` under way; routines called on their own read their files.
+Kept* g_kept = nullptr;
+
+// Reads the records of a unit open on a file, one at a time.
+class UnitSource final : public LineSource {
+public:
+    explicit UnitSource(int unit) : unit_(io::detail::unit(unit)) {}
+    bool next(std::string_view& line) override { return unit_.next_record(line) == io::Rd::Ok; }
+
+private:
+    io::detail::Unit& unit_;
+};
+
+}  // namespace
+
+std::vector<std::string> sort_dictionary(const std::vector<std::string>& lines, const SortOptions& options,
+                                         long& marked) {
+    SortedDictionary sorted(LineBlock::from(lines), options);
+    marked += sorted.marked();
+    std::vector<std::string> out;
+    out.reserve(sorted.size());
+    LineBuffer buffer;
+    for (size_t i = 0; i < sorted.size(); ++i) out.emplace_back(sorted.line(i, buffer));
+    return out;
+}
+
 std::vector<std::string> contract(const std::vector<std::string>& dic4) {
-    LineBlock out;
-    contract(LineBlock::from(dic4), out);
-    return out.strings();
+    const LineBlock lines = LineBlock::from(dic4);
+    std::vector<std::string> out;
+    contract_records(BlockRecords{lines}, [&](std::string_view line) { out.emplace_back(line); });
+    return out;
 }
 
 ReducTables load_suffix_list(const std::string& path) {
@@ -302,7 +321,7 @@ void REDUC(tvr::StageContext& ctx) {
     }
     ReducTables tables = load_suffix_list(su);
     io::write(io::Console, "(a)", "Fin de la lecture des suffixes!");
-    LineBlock reduced = spare_block();
+    LineBlock reduced;
     // Room for as many bytes as the file holds, about what the reduction
     // writes, so that the block does not grow by copies.
     std::error_code size_error;
@@ -311,7 +330,12 @@ void REDUC(tvr::StageContext& ctx) {
     UnitSource records(kDic3);
     reduce_dictionary(records, tables, reduced);
     io::close(kDic3);
-    write_dictionary(kDico, folder + "A2_DICO", std::move(reduced));
+    const std::string dico = folder + "A2_DICO";
+    write_block(kDico, dico, reduced);
+    if (g_kept) {
+        g_kept->reduced_path = dico;
+        g_kept->reduced = std::move(reduced);
+    }
 }
 
 void TRIDICO(tvr::StageContext& ctx) {
@@ -345,16 +369,22 @@ void TRIDICO(tvr::StageContext& ctx) {
     first.mean = mean;
     first.threshold = static_cast<long>(mean) * coefficient;
 
-    LineBlock lines = read_dictionary(kDico, dico);
+    LineBlock lines;
+    if (g_kept && g_kept->reduced_path == dico) {
+        g_kept->reduced_path.clear();
+        lines = std::move(g_kept->reduced);
+    } else {
+        read_block(kDico, dico, lines);
+    }
     io::write_list(io::Console, " Premier tri ; Nombre de mots :", static_cast<int>(lines.size()));
-    long marked = 0;
-    LineBlock sorted = spare_block();
-    sort_dictionary(lines, first, marked, sorted);
-    recycle(std::move(lines));
+    SortedDictionary sorted(std::move(lines), first);
+    const long marked = sorted.marked();
     io::write(io::Console, "(a)", "Fin du premier tri");
     io::write(io::Console, "(a)", " ");
-    const size_t count = sorted.size();
-    write_dictionary(kDico, dico, std::move(sorted));
+    io::open(kDico, dico, io::Status::Replace);
+    put_records(kDico, sorted);
+    io::endfile(kDico);
+    io::close(kDico);
     if (marked > 0) io::write_list(io::Console, "Nombre de mots marqués \"X\" :", marked);
     std::string none;
     tvr::S_VAL("  ", none, 0);
@@ -367,14 +397,17 @@ void TRIDICO(tvr::StageContext& ctx) {
         return;
     }
     io::write_list(io::Console, "ifi = ", result == dico ? 1 : 3);
-    io::write_list(io::Console, "Deuxieme Tri : nombre de mots :", static_cast<int>(count));
-    long none_marked = 0;
-    LineBlock once = read_dictionary(kDico, dico);
-    LineBlock again = spare_block();
-    sort_dictionary(once, SortOptions{}, none_marked, again);
-    recycle(std::move(once));
+    io::write_list(io::Console, "Deuxieme Tri : nombre de mots :", static_cast<int>(sorted.size()));
+    sorted.sort_again();
     io::write(io::Console, "(a)", "Fin du deuxième tri");
-    write_dictionary(kDic4, result, std::move(again));
+    io::open(kDic4, result, io::Status::Replace);
+    put_records(kDic4, sorted);
+    io::endfile(kDic4);
+    io::close(kDic4);
+    if (g_kept) {
+        g_kept->sorted_path = result;
+        g_kept->sorted.emplace(std::move(sorted));
+    }
     io::write(io::Console, "(a)", "FIN de TRIDICO");
 }
 
@@ -384,11 +417,31 @@ void CONTRAC(tvr::StageContext& ctx) {
     const std::string folder = par.corpus_folder();
     if (io::exists(folder + "DICIN") || read_type(par.line) != 3) return;
     const std::string dic4 = folder + "A2_dic4";
-    LineBlock lines = io::exists(dic4) ? read_dictionary(kDic4, dic4) : LineBlock{};
-    LineBlock contracted = spare_block();
-    contract(lines, contracted);
-    recycle(std::move(lines));
-    write_dictionary(kDico, folder + "A2_DICO", std::move(contracted));
+    const std::string dico = folder + "A2_DICO";
+    // The contracted records go to the file as they come: the only stop,
+    // on an empty dictionary, comes before the file is opened.
+    auto write = [&](const auto& records) {
+        bool open = false;
+        io::detail::Unit* u = nullptr;
+        contract_records(records, [&](std::string_view line) {
+            if (!open) {
+                io::open(kDico, dico, io::Status::Replace);
+                u = &io::detail::unit(kDico);
+                open = true;
+            }
+            u->put_record(line);
+        });
+        io::endfile(kDico);
+        io::close(kDico);
+    };
+    const bool exists = io::exists(dic4);
+    if (exists && g_kept && g_kept->sorted_path == dic4 && g_kept->sorted) {
+        write(*g_kept->sorted);
+    } else {
+        LineBlock lines;
+        if (exists) read_block(kDic4, dic4, lines);
+        write(BlockRecords{lines});
+    }
 }
 
 void DEL_DIC(tvr::StageContext& ctx) {
@@ -403,11 +456,11 @@ void DEL_DIC(tvr::StageContext& ctx) {
 }
 
 void work(tvr::StageContext& ctx) {
-    Blocks blocks;
+    Kept kept;
     struct Scope {
-        explicit Scope(Blocks* b) { g_blocks = b; }
-        ~Scope() { g_blocks = nullptr; }
-    } scope(&blocks);
+        explicit Scope(Kept* k) { g_kept = k; }
+        ~Scope() { g_kept = nullptr; }
+    } scope(&kept);
     REDUC(ctx);
     TRIDICO(ctx);
     CONTRAC(ctx);

@@ -33,12 +33,10 @@ struct SortOptions {
 };
 std::vector<std::string> sort_dictionary(const std::vector<std::string>& lines, const SortOptions& options,
                                          long& marked);
-void sort_dictionary(const LineBlock& lines, const SortOptions& options, long& marked, LineBlock& out);
 
 // An "a" line whose reduced form neither neighbour shares gets its raw form
 // back.
 std::vector<std::string> contract(const std::vector<std::string>& dic4);
-void contract(const LineBlock& dic4, LineBlock& out);
 
 // The stage routines, over the files of the corpus folder.
 void REDUC(tvr::StageContext& ctx);
