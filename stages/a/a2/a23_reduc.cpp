@@ -204,7 +204,7 @@ bool same_start(std::string_view a, std::string_view b, size_t n) {
 
 bool stem_ends(std::string_view stem, int L, std::string_view x) {
     int n = static_cast<int>(x.size());
-    return L >= n && stem.substr(L - n, n) == x;
+    return L >= n && same_start(stem.substr(L - n, n), x, x.size());
 }
 
 }  // namespace
@@ -313,17 +313,30 @@ int MOTCLE(ReducTables& r, std::vector<Slot>& slots, int last) {
     std::vector<char> found_kind3;
     // A form can match a stem only when it shares the stem's leading
     // characters (shared_length): the forms are looked up in sorted order,
-    // instead of comparing every form with every stem, and the candidates
-    // are then tried in the group's order, as COMPAR's weight carries from
-    // one call to the next.
+    // where those sharing a stem's first characters stand together around
+    // the form the stem comes from, instead of comparing every form with
+    // every stem; the candidates are then tried in the group's order, as
+    // COMPAR's weight carries from one call to the next.
     std::vector<int> sorted(static_cast<size_t>(last));
     for (int m = 1; m <= last; ++m) sorted[static_cast<size_t>(m - 1)] = m;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [&](int a, int b) { return slots[a].work < slots[b].work; });
+    auto before_in_order = [&](int a, int b) { return slots[a].work < slots[b].work; };
     // Most groups come already in that order: their candidates are then in
     // the group's order as found, without a sort of their own.
-    bool in_order = true;
-    for (int m = 1; m <= last && in_order; ++m) in_order = sorted[static_cast<size_t>(m - 1)] == m;
+    const bool in_order = std::is_sorted(sorted.begin(), sorted.end(), before_in_order);
+    if (!in_order) std::stable_sort(sorted.begin(), sorted.end(), before_in_order);
+    // place[m]: where form m stands in that order; common[i]: the leading
+    // characters that the forms at i - 1 and i share.
+    std::vector<int> place(static_cast<size_t>(last) + 1), common(static_cast<size_t>(last));
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        place[static_cast<size_t>(sorted[i])] = static_cast<int>(i);
+        if (i > 0) {
+            const std::string_view a = slots[sorted[i - 1]].work, b = slots[sorted[i]].work;
+            const size_t n = std::min(a.size(), b.size());
+            size_t k = 0;
+            while (k < n && a[k] == b[k]) ++k;
+            common[i] = static_cast<int>(k);
+        }
+    }
     std::vector<int> candidates;
     const std::string first_before = pad(std::string_view(slots[1].work).substr(0, 1), 20);
     std::string_view previous = first_before;
@@ -347,19 +360,14 @@ int MOTCLE(ReducTables& r, std::vector<Slot>& slots, int last) {
             int count = 0, points = 0, longs = 1;
             found.clear();
             found_kind3.clear();
-            const size_t q = static_cast<size_t>(shared_length(stem, L));
-            const std::string_view shared = stem.substr(0, q);
-            const auto range =
-                std::equal_range(sorted.begin(), sorted.end(), shared, [&](const auto& a, const auto& b) {
-                    if constexpr (std::is_same_v<std::decay_t<decltype(a)>, int>)
-                        return std::string_view(slots[a].work).substr(0, q) < b;
-                    else
-                        return a < std::string_view(slots[b].work).substr(0, q);
-                });
-            const int* first = sorted.data() + (range.first - sorted.begin());
-            const int* end = sorted.data() + (range.second - sorted.begin());
+            const int q = shared_length(stem, L);
+            int from = place[static_cast<size_t>(j)], to = from;
+            while (from > 0 && common[static_cast<size_t>(from)] >= q) --from;
+            while (to + 1 < last && common[static_cast<size_t>(to) + 1] >= q) ++to;
+            const int* first = sorted.data() + from;
+            const int* end = sorted.data() + to + 1;
             if (!in_order) {
-                candidates.assign(range.first, range.second);
+                candidates.assign(first, end);
                 std::sort(candidates.begin(), candidates.end());
                 first = candidates.data();
                 end = first + candidates.size();
