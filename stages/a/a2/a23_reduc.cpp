@@ -17,6 +17,15 @@ int form_length(std::string_view form) {
     return p == std::string_view::npos ? -1 : static_cast<int>(p);
 }
 
+namespace {
+
+int ending_hash(std::uint64_t head, std::uint16_t tail) {
+    const std::uint64_t mixed = (head ^ (std::uint64_t{tail} << 48) ^ tail) * 0x9E3779B97F4A7C15ULL;
+    return static_cast<int>(mixed >> 59);  // SuffixTable::kHashes buckets
+}
+
+}  // namespace
+
 void lect(const std::vector<std::string>& lines, size_t& pos, SuffixTable& t) {
     t = SuffixTable{};
     bool error = false;
@@ -74,11 +83,17 @@ void lect(const std::vector<std::string>& lines, size_t& pos, SuffixTable& t) {
     }
     t.start[current + 1] = t.count;
     if (error) tvr::stop("### A2: REDUC : erreur 2");
+    t.next_of.assign(static_cast<size_t>(t.count) + 1, 0);
     for (int le = 1; le < 30; ++le) {
+        const int a = std::max(t.start[le] + 1, 1), b = std::min(t.start[le + 1], t.count);
         bool valid = true;
-        for (int k = std::max(t.start[le] + 1, 1); k <= std::min(t.start[le + 1], t.count); ++k)
-            valid = valid && t.letters[k] >= 0 && t.letters[k] <= 9;
+        for (int k = a; k <= b; ++k) valid = valid && t.letters[k] >= 0 && t.letters[k] <= 9;
         t.checked[le] = valid;
+        for (int k = b; k >= a; --k) {
+            std::uint8_t& first = t.first_of[le][ending_hash(t.ending_head[k], t.ending_tail[k])];
+            t.next_of[k] = first;
+            first = static_cast<std::uint8_t>(k);
+        }
     }
 }
 
@@ -113,26 +128,39 @@ bool BSUF(ReducTables& r, std::string_view stem, int L, std::string_view ending,
     std::uint16_t tail;
     std::memcpy(&head, end10, 8);
     std::memcpy(&tail, end10 + 8, 2);
-    const bool check = !t.checked[le];
     bool remembered = false;
+    // Entry k with the same ending: -1 to go on, else the answer.
+    auto matched = [&](int k, int c) {
+        r.weight = t.weights[k];
+        if (c == 1) return 1;
+        int nl = c - 1;
+        if (L - nl < 1) {
+            if (t.polarities[k] != 0) remembered = true;
+        } else if (stem.substr(L - nl, nl) == std::string_view(t.texts[k]).substr(0, nl)) {
+            return t.polarities[k] == 0 ? 1 : 0;
+        } else if (t.polarities[k] == 1) {
+            remembered = true;
+        }
+        return -1;
+    };
+    if (t.checked[le]) {
+        for (int k = t.first_of[le][ending_hash(head, tail)]; k != 0; k = t.next_of[k]) {
+            if (t.ending_head[k] != head || t.ending_tail[k] != tail) continue;
+            const int answer = matched(k, t.letters[k] + 1);
+            if (answer >= 0) return answer == 1;
+        }
+        return remembered;
+    }
     for (int k = a; k <= b; ++k) {
         int c = t.letters[k] + 1;
-        if (check && (c < 1 || c > 10)) {
+        if (c < 1 || c > 10) {
             io::write_list(io::Console, "BSUF :k1,k2,ls,i,k :", a, b, le, k, c);
             io::write_list(io::Console, std::string(stem), " ", std::string(end10, 10), L, k, t.texts[k]);
             tvr::stop("### A2: REDUC : erreur 1");
         }
         if (t.ending_head[k] != head || t.ending_tail[k] != tail) continue;
-        r.weight = t.weights[k];
-        if (c == 1) return true;
-        int nl = c - 1;
-        if (L - nl < 1) {
-            if (t.polarities[k] != 0) remembered = true;
-        } else if (stem.substr(L - nl, nl) == std::string_view(t.texts[k]).substr(0, nl)) {
-            return t.polarities[k] == 0;
-        } else if (t.polarities[k] == 1) {
-            remembered = true;
-        }
+        const int answer = matched(k, c);
+        if (answer >= 0) return answer == 1;
     }
     return remembered;
 }
@@ -288,10 +316,10 @@ namespace {
 // share them is refused by COMPAR before it touches the weight.
 int shared_length(std::string_view stem, int L) {
     if (L < 3) return L;
-    if (stem_ends(stem, L, "ail") || stem_ends(stem, L, "eus") || stem_ends(stem, L, "ign") ||
-        stem_ends(stem, L, "al") || stem_ends(stem, L, "iel"))
-        return L - 2;
+    const std::string_view end3 = stem.substr(static_cast<size_t>(L - 3), 3);
     const char last = at(stem, L);
+    if (end3 == "ail" || end3 == "eus" || end3 == "ign" || end3.substr(1) == "al" || end3 == "iel")
+        return L - 2;
     if (last == 'v' || last == 'i') return L - 1;
     return L;
 }

@@ -15,6 +15,7 @@ namespace a23 {
 inline constexpr int kMaxSuffixes = 200;  // entries of one table of "TVR_SU"
 inline constexpr int kMaxSection = 9;     // longest ending of a section
 inline constexpr int kGroupSlots = 1000;  // a group holds at most 999 forms
+static_assert(kMaxSuffixes < 256, "entries of a table are numbered in one byte");
 
 // One table of "TVR_SU". Entries are numbered from 1 (index 0 unused).
 struct SuffixTable {
@@ -29,8 +30,13 @@ struct SuffixTable {
     std::vector<std::uint64_t> ending_head{0};
     std::vector<std::uint16_t> ending_tail{0};
     // Sections whose entries all have a valid count of stem letters: BSUF
-    // need not check them one by one.
+    // need not check them one by one, and looks up only the entries whose
+    // ending has the same hash: first_of[L][hash] is the first such entry
+    // of section L, next_of[k] the one after k (0 when none), in table order.
     std::array<bool, 31> checked{};
+    static constexpr int kHashes = 32;
+    std::array<std::array<std::uint8_t, kHashes>, 31> first_of{};
+    std::vector<std::uint8_t> next_of;
     // For each ending length L, the number of entries before section L;
     // entries of section L are start[L] + 1 .. start[L + 1].
     std::array<int, 31> start{};
