@@ -140,15 +140,20 @@ public:
     }
 
     // The sort once more over the records as written, equal ones keeping
-    // their present order. A written record reads back as it was written:
-    // the frequency was read already and nothing is marked again.
+    // their present order: the frequency was read already and nothing is
+    // marked again. A record written blank (no columns 1 to 36 and no raw
+    // form) is passed over, as any blank record.
     void sort_again() {
         LineBuffer buffer;
+        size_t kept = 0;
         for (size_t i = 0; i < entries_.size(); ++i) {
-            line(i, buffer);
-            set_key(entries_[i], buffer.data());
-            entries_[i].place = static_cast<std::uint32_t>(i);
+            if (a2::is_blank(line(i, buffer))) continue;
+            Entry& e = entries_[kept];
+            e = entries_[i];
+            set_key(e, buffer.data());
+            e.place = static_cast<std::uint32_t>(kept++);
         }
+        entries_.resize(kept);
         sort();
     }
 
