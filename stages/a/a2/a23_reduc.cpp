@@ -1,6 +1,7 @@
 #include "stages/a/a2/a23_reduc.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "stages/a/a2/a2_record.h"
@@ -122,12 +123,27 @@ bool BSUF(ReducTables& r, std::string_view stem, int L, std::string_view ending,
     // The ending blank-padded to 10 columns, compared with each entry's
     // stored ending part without building a string per entry.
     char end10[10];
-    std::fill(end10, end10 + 10, ' ');
-    std::copy_n(ending.data(), std::min<size_t>(ending.size(), 10), end10);
     std::uint64_t head;
     std::uint16_t tail;
-    std::memcpy(&head, end10, 8);
-    std::memcpy(&tail, end10 + 8, 2);
+    if (ending.size() >= 10) {
+        // Read straight from the ending: bytes just stored one by one and
+        // read back as a number would wait on each other.
+        std::memcpy(end10, ending.data(), 10);
+        std::memcpy(&head, ending.data(), 8);
+        std::memcpy(&tail, ending.data() + 8, 2);
+    } else {
+        std::fill(end10, end10 + 10, ' ');
+        std::copy_n(ending.data(), ending.size(), end10);
+        std::memcpy(&head, end10, 8);
+        std::memcpy(&tail, end10 + 8, 2);
+        if (ending.size() == 9) {  // an ending after a doubled consonant
+            std::memcpy(&head, ending.data(), 8);
+            const auto last = static_cast<std::uint16_t>(static_cast<unsigned char>(ending[8]));
+            const std::uint16_t blank = ' ';
+            tail = std::endian::native == std::endian::little ? static_cast<std::uint16_t>(last | blank << 8)
+                                                              : static_cast<std::uint16_t>(last << 8 | blank);
+        }
+    }
     bool remembered = false;
     // Entry k with the same ending: -1 to go on, else the answer.
     auto matched = [&](int k, int c) {
@@ -285,11 +301,16 @@ bool COMPAR(ReducTables& r, std::string_view stem, int L, std::string_view form,
         }
     }
     if (!to_step6 && lw <= L) return false;
-    std::string ending(10, ' ');
-    for (int i = 0; i < 10; ++i) ending[i] = at(form, L + 1 + i);
+    // Columns L + 1 to L + 10 of the form, copied whole when the form has
+    // them (the suffix lookup reads them as numbers).
+    char ending[10];
+    if (L >= 0 && form.size() >= static_cast<size_t>(L) + 10)
+        std::memcpy(ending, form.data() + L, 10);
+    else
+        for (int i = 0; i < 10; ++i) ending[i] = at(form, L + 1 + i);
     int le = lw - L;
     if (le >= 11) return false;
-    if (SUFF1(r, stem, L, ending, le, kind)) return true;
+    if (SUFF1(r, stem, L, std::string_view(ending, 10), le, kind)) return true;
     if (ending[le - 1] == 's' || ending[le - 1] == '\'') {
         ending[le - 1] = ' ';
         --le;
@@ -304,7 +325,7 @@ bool COMPAR(ReducTables& r, std::string_view stem, int L, std::string_view form,
             return true;
         }
     }
-    return SUFF2(r, stem, L, ending, le, kind);
+    return SUFF2(r, stem, L, std::string_view(ending, 10), le, kind);
 }
 
 namespace {

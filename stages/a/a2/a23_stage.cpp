@@ -215,18 +215,22 @@ void contract_records(const Records& dic4, Emit&& emit) {
         io::write(io::Console, "(a)", "Erreur de lecture sur le fichier nl 3 :");
         tvr::stop("### A2: Erreur lecture sur le fichier nl 3");
     }
-    LineBuffer buffer;
+    // Each record is built once: the current one in one buffer, the one
+    // after it in the other.
+    LineBuffer buffers[2];
     char before[20], reduced[20], next[20], tail[31], out[16 + 20 + 31 + 1];
     std::fill_n(before, 20, ' ');
-    // Columns 17-36 of the record after the current one.
-    copy_cols(next, dic4.line(0, buffer), 17, 36);
+    std::string_view next_line = dic4.line(0, buffers[0]);
     for (size_t i = 0; i < dic4.size(); ++i) {
-        const std::string_view line = dic4.line(i, buffer);
-        std::copy_n(next, 20, reduced);
+        const std::string_view line = next_line;
+        copy_cols(reduced, line, 17, 36);
         copy_cols(tail, line, 37, 67);
         copy_cols(out, line, 1, 16);
         const bool last = i + 1 == dic4.size();
-        if (!last) copy_cols(next, dic4.line(i + 1, buffer), 17, 36);
+        if (!last) {
+            next_line = dic4.line(i + 1, buffers[(i + 1) % 2]);
+            copy_cols(next, next_line, 17, 36);
+        }
         const bool lone =
             !std::equal(reduced, reduced + 20, before) && (last || !std::equal(reduced, reduced + 20, next));
         if (out[10] == 'a' && lone) std::copy_n(tail, 20, reduced);
