@@ -3,14 +3,22 @@
 #include <cstdint>
 #include <sys/mman.h>
 
+#include "stages/common/recio.h"
+#include "stages/common/units.h"
+
 namespace a23 {
 
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // Below this a table takes ordinary memory: a large page would be mostly
-// empty.
+// empty. Under the address checker every table does, so that it watches
+// their bounds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kBigTable = ~std::size_t{0};
+#else
 constexpr std::size_t kBigTable = std::size_t{1} << 20;
+#endif
 
 std::size_t mapped_length(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
 
@@ -42,6 +50,29 @@ void big_free(void* p, std::size_t bytes) {
         return;
     }
     munmap(p, mapped_length(bytes));
+}
+
+void read_block(int unit, const std::string& path, LineBlock& into) {
+    into.clear();
+    io::open(unit, path, io::Status::Old);
+    io::detail::Unit& u = io::detail::unit(unit);
+    std::string_view rec;
+    while (u.next_record(rec) == io::Rd::Ok) into.push_back(rec);
+    io::close(unit);
+}
+
+LineBlock read_block(int unit, const std::string& path) {
+    LineBlock lines;
+    read_block(unit, path, lines);
+    return lines;
+}
+
+void write_block(int unit, const std::string& path, const LineBlock& lines) {
+    io::open(unit, path, io::Status::Replace);
+    io::detail::Unit& u = io::detail::unit(unit);
+    for (size_t i = 0; i < lines.size(); ++i) u.put_record(lines[i]);
+    io::endfile(unit);
+    io::close(unit);
 }
 
 }  // namespace a23

@@ -37,29 +37,6 @@ char recoded_type(char type, char key) {
     return ' ';
 }
 
-void read_block(int unit, const std::string& path, LineBlock& into) {
-    into.clear();
-    io::open(unit, path, io::Status::Old);
-    io::detail::Unit& u = io::detail::unit(unit);
-    std::string_view rec;
-    while (u.next_record(rec) == io::Rd::Ok) into.push_back(rec);
-    io::close(unit);
-}
-
-LineBlock read_block(int unit, const std::string& path) {
-    LineBlock lines;
-    read_block(unit, path, lines);
-    return lines;
-}
-
-void write_block(int unit, const std::string& path, const LineBlock& lines) {
-    io::open(unit, path, io::Status::Replace);
-    io::detail::Unit& u = io::detail::unit(unit);
-    for (size_t i = 0; i < lines.size(); ++i) u.put_record(lines[i]);
-    io::endfile(unit);
-    io::close(unit);
-}
-
 namespace {
 
 // Columns a..b (1-based) of a record copied to `to`, blank-padded.
@@ -90,7 +67,7 @@ public:
     // Sorts the non-blank records of `lines`; stops on too many of them or
     // on a frequency that is not a number.
     SortedDictionary(LineBlock lines, const SortOptions& options) : lines_(std::move(lines)), options_(options) {
-        entries_.reserve(lines_.size());
+        entries_.reserve(std::min(lines_.size(), static_cast<size_t>(kMaxDico)));
         for (size_t i = 0; i < lines_.size(); ++i) {
             if (a2::is_blank(lines_[i])) continue;
             if (entries_.size() >= static_cast<size_t>(kMaxDico)) tvr::stop("### A2: TRIDICO : DICO TROP GRAND!");
