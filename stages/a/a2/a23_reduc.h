@@ -3,15 +3,19 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "stages/a/a2/a23_lines.h"
 
 namespace a23 {
 
 inline constexpr int kMaxSuffixes = 200;  // entries of one table of "TVR_SU"
 inline constexpr int kMaxSection = 9;     // longest ending of a section
 inline constexpr int kGroupSlots = 1000;  // a group holds at most 999 forms
+static_assert(kMaxSuffixes < 256, "entries of a table are numbered in one byte");
 
 // One table of "TVR_SU". Entries are numbered from 1 (index 0 unused).
 struct SuffixTable {
@@ -20,6 +24,19 @@ struct SuffixTable {
     std::vector<int> letters{0};
     std::vector<int> weights{0};
     std::vector<int> polarities{0};
+    // The ending part of each entry (its text from the letter after the
+    // stem letters on), blank-padded to 10 columns, as two numbers (columns
+    // 1-8 and 9-10): what BSUF compares.
+    std::vector<std::uint64_t> ending_head{0};
+    std::vector<std::uint16_t> ending_tail{0};
+    // Sections whose entries all have a valid count of stem letters: BSUF
+    // need not check them one by one, and looks up only the entries whose
+    // ending has the same hash: first_of[L][hash] is the first such entry
+    // of section L, next_of[k] the one after k (0 when none), in table order.
+    std::array<bool, 31> checked{};
+    static constexpr int kHashes = 32;
+    std::array<std::array<std::uint8_t, kHashes>, 31> first_of{};
+    std::vector<std::uint8_t> next_of;
     // For each ending length L, the number of entries before section L;
     // entries of section L are start[L] + 1 .. start[L + 1].
     std::array<int, 31> start{};
@@ -67,6 +84,8 @@ int MOTCLE(ReducTables& r, std::vector<Slot>& slots, int last);
 // The whole dictionary "A2_dic3" through the reduction: the records of
 // "A2_DICO" as the reduction writes them.
 std::vector<std::string> reduce_dictionary(const std::vector<std::string>& dic3, ReducTables& r);
+// The same from a source of records, into `out` (emptied first).
+void reduce_dictionary(LineSource& dic3, ReducTables& r, LineBlock& out);
 
 // Length of a form as the reduction takes it: position of its first blank
 // minus 1, -1 for a form of 20 characters (it has no valid length).

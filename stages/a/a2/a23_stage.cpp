@@ -1,11 +1,17 @@
 #include "stages/a/a2/a23_stage.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
 #include "stages/a/a2/a2_files.h"
 #include "stages/a/a2/a2_record.h"
 #include "stages/common/stage.h"
 #include "platform/files.h"
 #include "stages/common/recio.h"
 #include "stages/common/routines.h"
+#include "stages/common/units.h"
 #include "stages/common/stage.h"
 
 namespace a23 {
@@ -31,54 +37,230 @@ char recoded_type(char type, char key) {
     return ' ';
 }
 
+namespace {
+
+// Columns a..b (1-based) of a record copied to `to`, blank-padded.
+void copy_cols(char* to, std::string_view line, size_t a, size_t b) {
+    size_t n = 0;
+    if (a <= line.size()) n = line.copy(to, std::min(line.size(), b) - a + 1, a - 1);
+    std::fill(to + n, to + (b - a + 1), ' ');
+}
+
+// The sort weights of the bytes, as the shared sort ranks them.
+struct Weights {
+    unsigned char of[256];
+    Weights() {
+        for (int c = 0; c < 256; ++c) of[c] = static_cast<unsigned char>(tvr::collating_weight(c, true));
+    }
+};
+
+// Room for one record as the sort writes it: 36 columns, a raw form of at
+// most 30 and a blank.
+using LineBuffer = std::array<char, 67>;
+
+// The dictionary in the order of the sort, with the records as the sort
+// writes them. It holds only each record's place in the records read and
+// builds a record when asked: the sorted copies of a large dictionary would
+// take megabytes of fresh memory, each page of it a fault.
+class SortedDictionary {
+public:
+    // Sorts the non-blank records of `lines`; stops on too many of them or
+    // on a frequency that is not a number.
+    SortedDictionary(LineBlock lines, const SortOptions& options) : lines_(std::move(lines)), options_(options) {
+        entries_.reserve(std::min(lines_.size(), static_cast<size_t>(kMaxDico)));
+        for (size_t i = 0; i < lines_.size(); ++i) {
+            if (a2::is_blank(lines_[i])) continue;
+            if (entries_.size() >= static_cast<size_t>(kMaxDico)) tvr::stop("### A2: TRIDICO : DICO TROP GRAND!");
+            Entry e{};
+            e.index = static_cast<std::uint32_t>(i);
+            entries_.push_back(e);
+        }
+        char head[36];
+        for (Entry& e : entries_) {
+            const std::string_view line = lines_[e.index];
+            copy_cols(head, line, 1, 36);
+            if (options_.recode) head[10] = recoded_type(head[10], head[14]);
+            long frequency = 0;
+            if (!a2::read_int(std::string_view(head + 5, 5), frequency))
+                tvr::stop("### A2: TRIDICO : erreur de lecture dans A2_DICO");
+            e.marked = options_.marking && head[10] == 'a' && frequency > options_.mean &&
+                       frequency > options_.threshold;
+            if (e.marked) ++marked_;
+            set_key(e, head);
+            e.place = e.index;
+        }
+        sort();
+    }
+
+    size_t size() const { return entries_.size(); }
+    long marked() const { return marked_; }
+
+    // Record i as the sort writes it: columns 1 to 36 with the recoded
+    // type, and for a marked one the key "X" and the raw form as reduced
+    // form; then the raw form up to its first blank, and one blank.
+    std::string_view line(size_t i, LineBuffer& buffer) const {
+        const Entry& e = entries_[i];
+        const std::string_view line = lines_[e.index];
+        char* head = buffer.data();
+        char raw[30];
+        copy_cols(head, line, 1, 36);
+        copy_cols(raw, line, 37, 66);
+        if (options_.recode) head[10] = recoded_type(head[10], head[14]);
+        if (e.marked) {
+            head[14] = 'X';
+            std::copy_n(raw, 20, head + 16);
+        }
+        const size_t word = static_cast<size_t>(a2::word_length(std::string_view(raw, 30)));
+        std::copy_n(raw, word, head + 36);
+        head[36 + word] = ' ';
+        return std::string_view(head, 36 + word + 1);
+    }
+
+    // The sort once more over the records as written, equal ones keeping
+    // their present order: the frequency was read already and nothing is
+    // marked again. A record written blank (no columns 1 to 36 and no raw
+    // form) is passed over, as any blank record.
+    void sort_again() {
+        LineBuffer buffer;
+        size_t kept = 0;
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            if (a2::is_blank(line(i, buffer))) continue;
+            Entry& e = entries_[kept];
+            e = entries_[i];
+            set_key(e, buffer.data());
+            e.place = static_cast<std::uint32_t>(kept++);
+        }
+        entries_.resize(kept);
+        sort();
+    }
+
+private:
+    // A record's key, columns 11 to 36 as weights of 7 bits (at most 84)
+    // packed 9 to a word from the first column on, and its place: comparing
+    // the words in turn, then the places, orders as the stable sort on the
+    // weights.
+    struct Entry {
+        std::uint64_t key[3];
+        std::uint32_t index : 31;  // in the records read
+        std::uint32_t marked : 1;
+        std::uint32_t place;
+    };
+
+    static void set_key(Entry& e, const char* head) {
+        static const Weights weights;
+        e.key[0] = e.key[1] = e.key[2] = 0;
+        for (size_t p = 10; p < 36; ++p) {
+            std::uint64_t& word = e.key[(p - 10) / 9];
+            word = (word << 7) | weights.of[static_cast<unsigned char>(head[p])];
+        }
+    }
+
+    void sort() {
+        std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+            if (a.key[0] != b.key[0]) return a.key[0] < b.key[0];
+            if (a.key[1] != b.key[1]) return a.key[1] < b.key[1];
+            if (a.key[2] != b.key[2]) return a.key[2] < b.key[2];
+            return a.place < b.place;
+        });
+    }
+
+    LineBlock lines_;
+    SortOptions options_;
+    BigVector<Entry> entries_;
+    long marked_ = 0;
+};
+
+// Writes records to a file open on `unit`.
+template <class Records>
+void put_records(int unit, const Records& records) {
+    io::detail::Unit& u = io::detail::unit(unit);
+    LineBuffer buffer;
+    for (size_t i = 0; i < records.size(); ++i) u.put_record(records.line(i, buffer));
+}
+
+// A block of records seen as the sorted dictionary is.
+struct BlockRecords {
+    const LineBlock& lines;
+    size_t size() const { return lines.size(); }
+    std::string_view line(size_t i, LineBuffer&) const { return lines[i]; }
+};
+
+// Contracts the records, handing each result to `emit`.
+template <class Records, class Emit>
+void contract_records(const Records& dic4, Emit&& emit) {
+    if (dic4.size() == 0) {
+        io::write(io::Console, "(a)", "Erreur de lecture sur le fichier nl 3 :");
+        tvr::stop("### A2: Erreur lecture sur le fichier nl 3");
+    }
+    // Each record is built once: the current one in one buffer, the one
+    // after it in the other.
+    LineBuffer buffers[2];
+    char before[20], reduced[20], next[20], tail[31], out[16 + 20 + 31 + 1];
+    std::fill_n(before, 20, ' ');
+    std::string_view next_line = dic4.line(0, buffers[0]);
+    for (size_t i = 0; i < dic4.size(); ++i) {
+        const std::string_view line = next_line;
+        copy_cols(reduced, line, 17, 36);
+        copy_cols(tail, line, 37, 67);
+        copy_cols(out, line, 1, 16);
+        const bool last = i + 1 == dic4.size();
+        if (!last) {
+            next_line = dic4.line(i + 1, buffers[(i + 1) % 2]);
+            copy_cols(next, next_line, 17, 36);
+        }
+        const bool lone =
+            !std::equal(reduced, reduced + 20, before) && (last || !std::equal(reduced, reduced + 20, next));
+        if (out[10] == 'a' && lone) std::copy_n(tail, 20, reduced);
+        const size_t word = static_cast<size_t>(a2::word_length(std::string_view(tail, 31)));
+        std::copy_n(reduced, 20, out + 16);
+        std::copy_n(tail, word, out + 36);
+        out[36 + word] = ' ';
+        emit(std::string_view(out, 36 + word + 1));
+        std::copy_n(reduced, 20, before);
+    }
+}
+
+// What one run of the routines keeps in memory of the files it wrote last,
+// for the routine after to take instead of reading them back: a record
+// holds no line end, and one ending with a CR reads back whole, so the two
+// are the same.
+struct Kept {
+    std::string reduced_path;  // the reduction's dictionary, for the sort
+    LineBlock reduced;
+    std::string sorted_path;  // the second sort's, for the contraction
+    std::optional<SortedDictionary> sorted;
+};
+
+// The run of `work` under way; routines called on their own read their files.
+Kept* g_kept = nullptr;
+
+// Reads the records of a unit open on a file, one at a time.
+class UnitSource final : public LineSource {
+public:
+    explicit UnitSource(int unit) : unit_(io::detail::unit(unit)) {}
+    bool next(std::string_view& line) override { return unit_.next_record(line) == io::Rd::Ok; }
+
+private:
+    io::detail::Unit& unit_;
+};
+
+}  // namespace
+
 std::vector<std::string> sort_dictionary(const std::vector<std::string>& lines, const SortOptions& options,
                                          long& marked) {
-    std::vector<std::string> heads, raws;
-    for (const std::string& line : lines) {
-        if (a2::is_blank(line)) continue;
-        if (heads.size() >= static_cast<size_t>(kMaxDico)) tvr::stop("### A2: TRIDICO : DICO TROP GRAND!");
-        std::string head = a2::cols(line, 1, 36);
-        if (options.recode) head[10] = recoded_type(head[10], head[14]);
-        heads.push_back(std::move(head));
-        raws.push_back(a2::cols(line, 37, 66));
-    }
-    std::vector<int> order = tvr::S_TRI(std::span<const std::string>(heads), 11, 36, true);
+    SortedDictionary sorted(LineBlock::from(lines), options);
+    marked += sorted.marked();
     std::vector<std::string> out;
-    out.reserve(order.size());
-    for (int i : order) {
-        std::string head = heads[i];
-        const std::string& raw = raws[i];
-        long frequency = 0;
-        if (!a2::read_int(head.substr(5, 5), frequency))
-            tvr::stop("### A2: TRIDICO : erreur de lecture dans A2_DICO");
-        if (options.marking && head[10] == 'a' && frequency > options.mean && frequency > options.threshold) {
-            ++marked;
-            head[14] = 'X';
-            head.replace(16, 20, raw.substr(0, 20));
-        }
-        out.push_back(head + raw.substr(0, a2::word_length(raw)) + " ");
-    }
+    out.reserve(sorted.size());
+    LineBuffer buffer;
+    for (size_t i = 0; i < sorted.size(); ++i) out.emplace_back(sorted.line(i, buffer));
     return out;
 }
 
 std::vector<std::string> contract(const std::vector<std::string>& dic4) {
-    if (dic4.empty()) {
-        io::write(io::Console, "(a)", "Erreur de lecture sur le fichier nl 3 :");
-        tvr::stop("### A2: Erreur lecture sur le fichier nl 3");
-    }
+    const LineBlock lines = LineBlock::from(dic4);
     std::vector<std::string> out;
-    out.reserve(dic4.size());
-    std::string before = pad("", 20);
-    for (size_t i = 0; i < dic4.size(); ++i) {
-        const std::string& line = dic4[i];
-        std::string head = a2::cols(line, 1, 16);
-        std::string reduced = a2::cols(line, 17, 36);
-        std::string tail = a2::cols(line, 37, 67);
-        bool lone = reduced != before && (i + 1 == dic4.size() || reduced != a2::cols(dic4[i + 1], 17, 36));
-        if (head[10] == 'a' && lone) reduced = tail.substr(0, 20);
-        out.push_back(head + reduced + tail.substr(0, a2::word_length(tail)) + " ");
-        before = reduced;
-    }
+    contract_records(BlockRecords{lines}, [&](std::string_view line) { out.emplace_back(line); });
     return out;
 }
 
@@ -112,7 +294,9 @@ void REDUC(tvr::StageContext& ctx) {
     io::write(io::Console, "(a)", "* REDUC : réduction des formes à leur racine       *");
     io::write(io::Console, "(a)", "*         ( DICO -> DICO1 )                        *");
     io::write(io::Console, "(a)", " ");
-    std::vector<std::string> records = a2::read_lines(kDic3, dic3);
+    // The records are taken one at a time as the reduction goes; the
+    // reduced dictionary is written once whole.
+    io::open(kDic3, dic3, io::Status::Old);
     std::string su = folder + "TVR_SU";
     if (io::exists(su)) {
         io::write(io::Console, "(a,a)", "A1 : lecture de ", su);
@@ -123,7 +307,21 @@ void REDUC(tvr::StageContext& ctx) {
     }
     ReducTables tables = load_suffix_list(su);
     io::write(io::Console, "(a)", "Fin de la lecture des suffixes!");
-    a2::write_lines(kDico, folder + "A2_DICO", reduce_dictionary(records, tables));
+    LineBlock reduced;
+    // Room for as many bytes as the file holds, about what the reduction
+    // writes, so that the block does not grow by copies.
+    std::error_code size_error;
+    const auto bytes = std::filesystem::file_size(fsx::resolve(dic3), size_error);
+    if (!size_error) reduced.reserve(static_cast<size_t>(bytes) / 64, static_cast<size_t>(bytes));
+    UnitSource records(kDic3);
+    reduce_dictionary(records, tables, reduced);
+    io::close(kDic3);
+    const std::string dico = folder + "A2_DICO";
+    write_block(kDico, dico, reduced);
+    if (g_kept) {
+        g_kept->reduced_path = dico;
+        g_kept->reduced = std::move(reduced);
+    }
 }
 
 void TRIDICO(tvr::StageContext& ctx) {
@@ -157,13 +355,22 @@ void TRIDICO(tvr::StageContext& ctx) {
     first.mean = mean;
     first.threshold = static_cast<long>(mean) * coefficient;
 
-    std::vector<std::string> lines = a2::read_lines(kDico, dico);
+    LineBlock lines;
+    if (g_kept && g_kept->reduced_path == dico) {
+        g_kept->reduced_path.clear();
+        lines = std::move(g_kept->reduced);
+    } else {
+        read_block(kDico, dico, lines);
+    }
     io::write_list(io::Console, " Premier tri ; Nombre de mots :", static_cast<int>(lines.size()));
-    long marked = 0;
-    std::vector<std::string> sorted = sort_dictionary(lines, first, marked);
+    SortedDictionary sorted(std::move(lines), first);
+    const long marked = sorted.marked();
     io::write(io::Console, "(a)", "Fin du premier tri");
     io::write(io::Console, "(a)", " ");
-    a2::write_lines(kDico, dico, sorted);
+    io::open(kDico, dico, io::Status::Replace);
+    put_records(kDico, sorted);
+    io::endfile(kDico);
+    io::close(kDico);
     if (marked > 0) io::write_list(io::Console, "Nombre de mots marqués \"X\" :", marked);
     std::string none;
     tvr::S_VAL("  ", none, 0);
@@ -177,10 +384,16 @@ void TRIDICO(tvr::StageContext& ctx) {
     }
     io::write_list(io::Console, "ifi = ", result == dico ? 1 : 3);
     io::write_list(io::Console, "Deuxieme Tri : nombre de mots :", static_cast<int>(sorted.size()));
-    long none_marked = 0;
-    std::vector<std::string> again = sort_dictionary(sorted, SortOptions{}, none_marked);
+    sorted.sort_again();
     io::write(io::Console, "(a)", "Fin du deuxième tri");
-    a2::write_lines(kDic4, result, again);
+    io::open(kDic4, result, io::Status::Replace);
+    put_records(kDic4, sorted);
+    io::endfile(kDic4);
+    io::close(kDic4);
+    if (g_kept) {
+        g_kept->sorted_path = result;
+        g_kept->sorted.emplace(std::move(sorted));
+    }
     io::write(io::Console, "(a)", "FIN de TRIDICO");
 }
 
@@ -190,9 +403,31 @@ void CONTRAC(tvr::StageContext& ctx) {
     const std::string folder = par.corpus_folder();
     if (io::exists(folder + "DICIN") || read_type(par.line) != 3) return;
     const std::string dic4 = folder + "A2_dic4";
-    std::vector<std::string> lines =
-        io::exists(dic4) ? a2::read_lines(kDic4, dic4) : std::vector<std::string>{};
-    a2::write_lines(kDico, folder + "A2_DICO", contract(lines));
+    const std::string dico = folder + "A2_DICO";
+    // The contracted records go to the file as they come: the only stop,
+    // on an empty dictionary, comes before the file is opened.
+    auto write = [&](const auto& records) {
+        bool open = false;
+        io::detail::Unit* u = nullptr;
+        contract_records(records, [&](std::string_view line) {
+            if (!open) {
+                io::open(kDico, dico, io::Status::Replace);
+                u = &io::detail::unit(kDico);
+                open = true;
+            }
+            u->put_record(line);
+        });
+        io::endfile(kDico);
+        io::close(kDico);
+    };
+    const bool exists = io::exists(dic4);
+    if (exists && g_kept && g_kept->sorted_path == dic4 && g_kept->sorted) {
+        write(*g_kept->sorted);
+    } else {
+        LineBlock lines;
+        if (exists) read_block(kDic4, dic4, lines);
+        write(BlockRecords{lines});
+    }
 }
 
 void DEL_DIC(tvr::StageContext& ctx) {
@@ -207,6 +442,11 @@ void DEL_DIC(tvr::StageContext& ctx) {
 }
 
 void work(tvr::StageContext& ctx) {
+    Kept kept;
+    struct Scope {
+        explicit Scope(Kept* k) { g_kept = k; }
+        ~Scope() { g_kept = nullptr; }
+    } scope(&kept);
     REDUC(ctx);
     TRIDICO(ctx);
     CONTRAC(ctx);

@@ -151,6 +151,32 @@ TEST(Bsuf, LettersAndPolarity) {
     }
 }
 
+TEST(Bsuf, EntriesOfOneEndingAreTriedInTheTableOrder) {
+    a23::ReducTables r = tables({
+        "    02",
+        "    50i.on",  // after a stem ending in "i"
+        "    30.er",
+        "    61t.on",  // refused after "t", else remembered
+        "      ...",
+        "      ...",
+    });
+    struct C {
+        const char* stem;
+        bool accepted;
+        int weight;
+    };
+    const C cases[] = {
+        {"vi", true, 5},   // the first entry decides
+        {"vt", false, 6},  // the second one refuses, with its weight
+        {"va", true, 6},   // no letters match: the second one remembered
+    };
+    for (const C& c : cases) {
+        r.weight = 0;
+        EXPECT_EQ(a23::BSUF(r, c.stem, 2, "on", 2, r.table1), c.accepted) << c.stem;
+        EXPECT_EQ(r.weight, c.weight) << c.stem;
+    }
+}
+
 TEST(Lect, PrintsEveryBadLineThenStops) {
     EXPECT_STAGE_STOP(tables({"    01", "    20a", "    20.ab", "    20.", "      ..."}),
                       "### A2: REDUC : erreur 2", "A23#");

@@ -221,6 +221,43 @@ TEST_F(A2Run, MarkingOfFrequentUnrecognisedFormsWithTypeThree) {
     EXPECT_EQ(entry(dico, "ils"), "a |ils");
 }
 
+TEST_F(A2Run, A23KeepsInMemoryWhatItsRoutinesWouldReadBackFromTheFiles) {
+    plan_a2(3, 1);  // marking, so that the second sort moves the marked forms
+    std::vector<std::string> a1 = kA1Stc;
+    a1.push_back("    4 nous nous nous£");
+    corpus_file("A1_STC", a1);
+    ASSERT_EQ(run21(), 0) << stop_line();
+    ASSERT_EQ(run22(), 0) << stop_line();
+    const std::string folder = box.corpus_folder();
+    const std::string dic3 = box.read_file(folder + "A2_dic3");
+    // The routines run on their own, each reading the file written before it.
+    const tvr::StageInfo& info = tvr::stage_info("A23");
+    ASSERT_EQ(box.run_in_process(info,
+                                 [](tvr::StageContext& ctx) {
+                                     a23::REDUC(ctx);
+                                     a23::TRIDICO(ctx);
+                                 }),
+              0)
+        << stop_line();
+    const std::vector<std::string> first = box.read_lines(folder + "A2_DICO");
+    long marked = 0;
+    EXPECT_EQ(box.read_lines(folder + "A2_dic4"), a23::sort_dictionary(first, a23::SortOptions{}, marked));
+    EXPECT_EQ(marked, 0);
+    ASSERT_EQ(box.run_in_process(info,
+                                 [](tvr::StageContext& ctx) {
+                                     a23::CONTRAC(ctx);
+                                     a23::DEL_DIC(ctx);
+                                 }),
+              0)
+        << stop_line();
+    const std::string one_by_one = box.read_file(folder + "A2_DICO");
+    EXPECT_NE(one_by_one.find("a   X nous"), std::string::npos);
+    // The whole run, from the same reduced dictionary.
+    box.write_file(folder + "A2_dic3", dic3);
+    ASSERT_EQ(run23(), 0) << stop_line();
+    EXPECT_EQ(box.read_file(folder + "A2_DICO"), one_by_one);
+}
+
 TEST_F(A2Run, A22StopsOnAMissingTable) {
     ASSERT_EQ(run21(), 0) << stop_line();
     box.remove("TVR/TVR_FO");
