@@ -26,10 +26,14 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -68,10 +72,208 @@ void VueDictionnaire::imprimerGrille(const GrilleDictionnaire& grille, const Mis
         traitement() ? u8(traitement()->dossierAnalyse) : QString());
 }
 
-void VueDictionnaire::envoyerVersArchive(const QString& legende) {
+void VueDictionnaire::exporterConcordancier() {
     const TraitementOuvert* t = traitement().get();
     if (!t) return;
-    EnvoyerVersArchiveConcordance(this, *t, session().legende, legende, concordance_);
+    if (ExporterConcordancier(this, *t, unitesTrouvees_, QString()) == IssueExport::UnitesAbsentes) close();
+}
+
+GrilleDictionnaire* VueDictionnaire::grilleAffichee() const {
+    return onglets_->currentIndex() == 0 ? pleins_ : outils_;
+}
+
+int VueDictionnaire::page() const { return onglets_->currentIndex(); }
+
+std::vector<rirazuz::EntreeDictionnaire>& VueDictionnaire::listeAffichee() {
+    return page() == 0 ? motsPleins_ : motsOutils_;
+}
+
+void VueDictionnaire::rafraichirGrilles() {
+    pleins_->rafraichir();
+    outils_->rafraichir();
+}
+
+QLineEdit* VueDictionnaire::creerRecherche(QWidget* centre, const char* nom) {
+    recherche_ = champRecherche(centre, nom);
+    recherche_->installEventFilter(this);
+    return recherche_;
+}
+
+QTabWidget* VueDictionnaire::creerOnglets(QWidget* centre, const char* nom, GrilleDictionnaire*& pleins,
+                                          const char* nomPleins, GrilleDictionnaire*& outils,
+                                          const char* nomOutils) {
+    onglets_ = ongletsDictionnaire(centre, nom, pleins, nomPleins, outils, nomOutils);
+    pleins_ = pleins;
+    outils_ = outils;
+    return onglets_;
+}
+
+void VueDictionnaire::creerLegendeConcordance(QWidget* centre, QLineEdit*& mots, const char* nomMots,
+                                              const char* texte, QLineEdit*& forme, const char* nomForme,
+                                              int xForme) {
+    creerLegende(centre, mots, nomMots, texte, forme, nomForme, xForme);
+    legendeMots_ = mots;
+    legendeForme_ = forme;
+}
+
+void VueDictionnaire::creerControlesMultiples(QWidget* centre, int xPanneau, int largeurPanneau,
+                                                      int colonnes, int largeurGrille, int xBoutons,
+                                                      QPushButton*& ajout, const char* nomAjout,
+                                                      QPushButton*& retrait, const char* nomRetrait) {
+    Panel1 = panneauSelection(centre, xPanneau, largeurPanneau);
+    StringGrid3 = grilleSelection(Panel1, colonnes, largeurGrille);
+    StringGrid3->installEventFilter(this);
+    connect(StringGrid3, &QTableWidget::cellClicked, this, &VueDictionnaire::StringGrid3Click);
+    connect(StringGrid3, &QTableWidget::cellDoubleClicked, this, &VueDictionnaire::StringGrid3DblClick);
+    ajout = boutonSelection(centre, nomAjout, "&>>", xBoutons, 144);
+    retrait = boutonSelection(centre, nomRetrait, "&<<", xBoutons, 176);
+    Button2 = boutonSelection(centre, "Button2", "&Raz", xBoutons, 288);
+    Button1 = boutonSelection(centre, "Button1", "&Ok", xBoutons, 320);
+    Button1->setDefault(true);
+    connect(retrait, &QPushButton::clicked, this, &VueDictionnaire::StringGrid3DblClick);
+    RadioGroup1 = groupeEtOu(centre, xBoutons, et_, ou_);
+    montrerControlesMultiples(false);
+}
+
+void VueDictionnaire::montrerControlesMultiples(bool visible) {
+    for (QWidget* w : std::initializer_list<QWidget*>{Panel1, Button1, Button2, Button3, Button4, RadioGroup1})
+        w->setVisible(visible);
+}
+
+void VueDictionnaire::creerProgres() {
+    Form36 = new TForm36(this);
+    Form36->setWindowFlag(Qt::Window);
+}
+
+void VueDictionnaire::placerBoutonsTri(const std::vector<QPushButton*>& boutons, int x) {
+    GrilleDictionnaire* g = grilleAffichee();
+    const int y = onglets_->geometry().y() + onglets_->tabBar()->sizeHint().height() + 1;
+    for (std::size_t k = 0; k < boutons.size(); ++k) {
+        const int largeur = g->columnWidth(static_cast<int>(k)) + 1;
+        boutons[k]->setGeometry(x, y, largeur, 22);
+        boutons[k]->show();
+        boutons[k]->raise();
+        x += largeur;
+    }
+}
+
+void VueDictionnaire::trierListe(QPushButton* const* boutons, std::size_t n, std::size_t i,
+                                 rirazuz::ColonneDictionnaire colonne, bool ascendant) {
+    poserGlypheTri(boutons, n, i, session().dossierDemarrage, ascendant);
+    rirazuz::TrierDictionnaire(listeAffichee(), colonne, ascendant);
+    rafraichirGrilles();
+}
+
+void VueDictionnaire::recopierFormeChoisie(int pageGrille, int ligne) {
+    if (rechercheActive_ || page() != pageGrille) return;
+    recopierForme(recherche_, pageGrille == 0 ? *pleins_ : *outils_, ligne);
+}
+
+void VueDictionnaire::indication(const char* texte) {
+    rirazuz::TexteStyle t;
+    t.ajouter(cp1252::from_utf8(texte), rirazuz::Couleur::Noir, true);
+    RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
+    ecrireTexteStyle(RichEdit1, t, 12);
+    concordance_ = {};
+}
+
+void VueDictionnaire::centrerLegende() { placerLegende(legendeMots_, legendeForme_, width()); }
+
+void VueDictionnaire::montrerZoom(int numero, std::function<void()> exporter) {
+    if (!zoom_) zoom_ = new TZoom();
+    zoom_->exporter = std::move(exporter);
+    zoom_->remplir(RichEdit1, {session().legende, legendeMots_->text(), legendeForme_->text()}, numero);
+}
+
+bool VueDictionnaire::entrerModeMultiple(int largeurOnglets) {
+    if (!choisirModeMultiple(ConcordanceMultiple1, ConcordanceSimple1, EnColonne1, EnLigneUCE1)) return false;
+    onglets_->resize(largeurOnglets, onglets_->height());
+    montrerControlesMultiples(true);
+    selectionVersGrille();
+    RichEdit1->show();
+    return true;
+}
+
+void VueDictionnaire::legendeMultiple(const char* texteIndication) {
+    indication(texteIndication);
+    legendeForme_->clear();
+    legendeMots_->setText(u8("Concordancier des formes :"));
+}
+
+void VueDictionnaire::choisirModeSimple(QAction* choisie, QAction* autre) {
+    if (choisirDisposition(choisie, autre, ConcordanceSimple1)) {
+        ConcordanceSimple1->setChecked(true);
+        ConcordanceMultiple1->setChecked(false);
+        montrerControlesMultiples(false);
+        onglets_->resize(582, onglets_->height());
+        quitterMultiple();
+    }
+    indication(indicationSimple());
+    legendeForme_->clear();
+    legendeMots_->setText(u8("Concordancier de la forme :"));
+}
+
+void VueDictionnaire::selectionVersGrille() {
+    const int n = static_cast<int>(selection_.size());
+    StringGrid3->setRowCount(n + 1);
+    for (int i = 0; i <= n; ++i) {
+        const bool vide = i == n;
+        const auto& s = vide ? std::pair<QString, QString>() : selection_[static_cast<std::size_t>(i)];
+        for (int c = 0; c < StringGrid3->columnCount(); ++c)
+            StringGrid3->setItem(i, c, new QTableWidgetItem(c == 0 ? s.first : s.second));
+    }
+}
+
+void VueDictionnaire::viderSelection() {
+    selection_.clear();
+    selectionVersGrille();
+}
+
+bool VueDictionnaire::dansSelection(const QString& texte) const {
+    return std::any_of(selection_.begin(), selection_.end(), [&texte](const auto& s) { return s.first == texte; });
+}
+
+void VueDictionnaire::concordanceSelection(const TraitementOuvert& t, const std::vector<std::string>& cles,
+                                           const QStringList& formes) {
+    const bool et = et_->isChecked();
+    legendeForme_->setText(formes.join(et ? u8(" et ") : u8(" ou ")));
+    centrerLegende();
+    ecrireConcordance(this, t, *Form36, RichEdit1, cles, et ? rirazuz::Liaison::Et : rirazuz::Liaison::Ou,
+                      rirazuz::Disposition::Lignes, concordance_);
+}
+
+// ------------------------------------------------------ the shared handlers
+
+void VueDictionnaire::StringGrid3Click() { Loupe->setEnabled(true); }
+
+void VueDictionnaire::StringGrid3DblClick() {
+    if (retirerSelection(selection_, StringGrid3->currentRow())) selectionVersGrille();
+}
+
+void VueDictionnaire::StringGrid3KeyPress() { StringGrid3DblClick(); }
+
+void VueDictionnaire::EnColonne1Click() { choisirModeSimple(EnColonne1, EnLigneUCE1); }
+void VueDictionnaire::EnLigneUCE1Click() { choisirModeSimple(EnLigneUCE1, EnColonne1); }
+
+void VueDictionnaire::Enregistrersous1Click() {
+    enregistrerGrille(this, session(), [this] { return grilleAffichee(); }, copieGrille_);
+}
+
+void VueDictionnaire::Envoyerverslarchiveconcordance1Click() {
+    const TraitementOuvert* t = traitement().get();
+    if (!t) return;
+    EnvoyerVersArchiveConcordance(this, *t, session().legende, legendeMots_->text() + legendeForme_->text(),
+                                  concordance_);
+}
+
+void VueDictionnaire::Fermer1Click() { close(); }
+
+void VueDictionnaire::FormClose() {
+    RichEdit1->clear();
+    Splitter1->hide();
+    EnColonne1Click();
+    unitesTrouvees_.clear();
+    if (Form36) Form36->close();
 }
 
 QFont courierGras(int pixels) {
