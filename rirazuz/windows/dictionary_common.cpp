@@ -93,10 +93,20 @@ void VueDictionnaire::rafraichirGrilles() {
     outils_->rafraichir();
 }
 
-QLineEdit* VueDictionnaire::creerRecherche(QWidget* centre, const char* nom) {
+QLineEdit* VueDictionnaire::creerRecherche(QWidget* centre, const char* nom, std::function<void()> entree,
+                                           std::function<void()> sortie) {
     recherche_ = champRecherche(centre, nom);
     recherche_->installEventFilter(this);
+    entreeRecherche_ = std::move(entree);
+    sortieRecherche_ = std::move(sortie);
     return recherche_;
+}
+
+bool VueDictionnaire::eventFilter(QObject* objet, QEvent* evenement) {
+    if (filtrerEvenementsDictionnaire(objet, evenement, recherche_, StringGrid3, entreeRecherche_, sortieRecherche_,
+                                      [this] { StringGrid3KeyPress(); }))
+        return true;
+    return TVue::eventFilter(objet, evenement);
 }
 
 QTabWidget* VueDictionnaire::creerOnglets(QWidget* centre, const char* nom, GrilleDictionnaire*& pleins,

@@ -80,6 +80,8 @@ public slots:
 
 protected:
     void FormClose() override;
+    // The focus of the search field; Enter in the selection grid.
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
 
     // The category keys of the treatment; the message and the closing of the
     // view when they cannot be read.
@@ -94,9 +96,12 @@ protected:
     void exporterConcordancier();
 
     // The controls whose roles both views share, kept for the handlers
-    // above: the search field, the tabs over the two grids, the concordance
-    // caption (`mots` the black text, `forme` the red one).
-    QLineEdit* creerRecherche(QWidget* centre, const char* nom);
+    // above: the search field (`entree` and `sortie` run as it takes and
+    // loses the focus, which starts and ends the search as one types), the
+    // tabs over the two grids, the concordance caption (`mots` the black
+    // text, `forme` the red one).
+    QLineEdit* creerRecherche(QWidget* centre, const char* nom, std::function<void()> entree,
+                              std::function<void()> sortie);
     QTabWidget* creerOnglets(QWidget* centre, const char* nom, GrilleDictionnaire*& pleins, const char* nomPleins,
                              GrilleDictionnaire*& outils, const char* nomOutils);
     void creerLegendeConcordance(QWidget* centre, QLineEdit*& mots, const char* nomMots, const char* texte,
@@ -194,6 +199,8 @@ protected:
 
 private:
     QLineEdit* recherche_ = nullptr;
+    std::function<void()> entreeRecherche_;
+    std::function<void()> sortieRecherche_;
     QTabWidget* onglets_ = nullptr;
     GrilleDictionnaire* pleins_ = nullptr;
     GrilleDictionnaire* outils_ = nullptr;

@@ -76,7 +76,7 @@ TForm3::TForm3(Session& session, const DemandeVue& demande, QWidget* parent)
     fondUni(centre, kCouleurMenu);
     setCentralWidget(centre);
 
-    Edit3 = creerRecherche(centre, "Edit3");
+    Edit3 = creerRecherche(centre, "Edit3", [this] { Edit3Enter(); }, [this] { Edit3Exit(); });
     connect(Edit3, &QLineEdit::textChanged, this, &TForm3::Edit3Change);
     Button5 = boutonChercher(centre, "Button5");
     connect(Button5, &QPushButton::clicked, this, &TForm3::Button5Click);
@@ -232,14 +232,6 @@ void TForm3::TabbedNotebook1Change() {
 }
 
 // ------------------------------------------------------------------- search
-
-bool TForm3::eventFilter(QObject* objet, QEvent* evenement) {
-    if (filtrerEvenementsDictionnaire(
-            objet, evenement, Edit3, StringGrid3, [this] { Edit3Enter(); }, [this] { Edit3Exit(); },
-            [this] { StringGrid3KeyPress(); }))
-        return true;
-    return VueDictionnaire::eventFilter(objet, evenement);
-}
 
 void TForm3::Edit3Enter() { rechercheActive_ = true; }
 void TForm3::Edit3Exit() { rechercheActive_ = false; }

@@ -53,7 +53,6 @@ public slots:
 
 protected:
     void FormShow() override;
-    bool eventFilter(QObject* objet, QEvent* evenement) override;
     void quitterMultiple() override;
     const char* indicationSimple() const override;
 

@@ -68,7 +68,7 @@ TForm4::TForm4(Session& session, const DemandeVue& demande, QWidget* parent)
     fondUni(centre, kCouleurMenu);
     setCentralWidget(centre);
 
-    Edit4 = creerRecherche(centre, "Edit4");
+    Edit4 = creerRecherche(centre, "Edit4", [this] { Edit4Enter(); }, [this] { Edit4Exit(); });
     connect(Edit4, &QLineEdit::textChanged, this, &TForm4::Edit4Change);
     Button6 = boutonChercher(centre, "Button6");
     connect(Button6, &QPushButton::clicked, this, &TForm4::Button6Click);
@@ -195,14 +195,6 @@ void TForm4::TabbedNotebook2Change() {
     poserBoutonsTri();
     tagsTri_[0] = 1;
     BitBtn1Click();
-}
-
-bool TForm4::eventFilter(QObject* objet, QEvent* evenement) {
-    if (filtrerEvenementsDictionnaire(
-            objet, evenement, Edit4, StringGrid3, [this] { Edit4Enter(); }, [this] { Edit4Exit(); },
-            [this] { StringGrid3KeyPress(); }))
-        return true;
-    return VueDictionnaire::eventFilter(objet, evenement);
 }
 
 void TForm4::Edit4Enter() { rechercheActive_ = true; }

@@ -49,7 +49,6 @@ public slots:
 protected:
     void FormShow() override;
     void FormClose() override;
-    bool eventFilter(QObject* objet, QEvent* evenement) override;
     void quitterMultiple() override;
     const char* indicationSimple() const override;
 
