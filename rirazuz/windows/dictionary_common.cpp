@@ -72,61 +72,61 @@ void VueDictionnaire::imprimerGrille(const GrilleDictionnaire& grille, const Mis
         traitement() ? u8(traitement()->dossierAnalyse) : QString());
 }
 
-void VueDictionnaire::exporterConcordancier() {
+void VueDictionnaire::exportFoundUnits() {
     const TraitementOuvert* t = traitement().get();
     if (!t) return;
     if (ExporterConcordancier(this, *t, unitesTrouvees_, QString()) == IssueExport::UnitesAbsentes) close();
 }
 
 GrilleDictionnaire* VueDictionnaire::grilleAffichee() const {
-    return onglets_->currentIndex() == 0 ? pleins_ : outils_;
+    return tabs_->currentIndex() == 0 ? fullWordsGrid_ : toolWordsGrid_;
 }
 
-int VueDictionnaire::page() const { return onglets_->currentIndex(); }
+int VueDictionnaire::page() const { return tabs_->currentIndex(); }
 
 std::vector<rirazuz::EntreeDictionnaire>& VueDictionnaire::listeAffichee() {
     return page() == 0 ? motsPleins_ : motsOutils_;
 }
 
-void VueDictionnaire::rafraichirGrilles() {
-    pleins_->rafraichir();
-    outils_->rafraichir();
+void VueDictionnaire::refreshGrids() {
+    fullWordsGrid_->rafraichir();
+    toolWordsGrid_->rafraichir();
 }
 
-QLineEdit* VueDictionnaire::creerRecherche(QWidget* centre, const char* nom, std::function<void()> entree,
+QLineEdit* VueDictionnaire::makeSearchField(QWidget* centre, const char* nom, std::function<void()> entree,
                                            std::function<void()> sortie) {
-    recherche_ = champRecherche(centre, nom);
-    recherche_->installEventFilter(this);
-    entreeRecherche_ = std::move(entree);
-    sortieRecherche_ = std::move(sortie);
-    return recherche_;
+    searchField_ = champRecherche(centre, nom);
+    searchField_->installEventFilter(this);
+    onSearchFocusIn_ = std::move(entree);
+    onSearchFocusOut_ = std::move(sortie);
+    return searchField_;
 }
 
 bool VueDictionnaire::eventFilter(QObject* objet, QEvent* evenement) {
-    if (filtrerEvenementsDictionnaire(objet, evenement, recherche_, StringGrid3, entreeRecherche_, sortieRecherche_,
+    if (filtrerEvenementsDictionnaire(objet, evenement, searchField_, StringGrid3, onSearchFocusIn_, onSearchFocusOut_,
                                       [this] { StringGrid3KeyPress(); }))
         return true;
     return TVue::eventFilter(objet, evenement);
 }
 
-QTabWidget* VueDictionnaire::creerOnglets(QWidget* centre, const char* nom, GrilleDictionnaire*& pleins,
+QTabWidget* VueDictionnaire::makeTabs(QWidget* centre, const char* nom, GrilleDictionnaire*& pleins,
                                           const char* nomPleins, GrilleDictionnaire*& outils,
                                           const char* nomOutils) {
-    onglets_ = ongletsDictionnaire(centre, nom, pleins, nomPleins, outils, nomOutils);
-    pleins_ = pleins;
-    outils_ = outils;
-    return onglets_;
+    tabs_ = ongletsDictionnaire(centre, nom, pleins, nomPleins, outils, nomOutils);
+    fullWordsGrid_ = pleins;
+    toolWordsGrid_ = outils;
+    return tabs_;
 }
 
-void VueDictionnaire::creerLegendeConcordance(QWidget* centre, QLineEdit*& mots, const char* nomMots,
+void VueDictionnaire::makeConcordanceCaption(QWidget* centre, QLineEdit*& mots, const char* nomMots,
                                               const char* texte, QLineEdit*& forme, const char* nomForme,
                                               int xForme) {
     creerLegende(centre, mots, nomMots, texte, forme, nomForme, xForme);
-    legendeMots_ = mots;
-    legendeForme_ = forme;
+    captionWords_ = mots;
+    captionForm_ = forme;
 }
 
-void VueDictionnaire::creerControlesMultiples(QWidget* centre, int xPanneau, int largeurPanneau,
+void VueDictionnaire::makeMultipleModeControls(QWidget* centre, int xPanneau, int largeurPanneau,
                                                       int colonnes, int largeurGrille, int xBoutons,
                                                       QPushButton*& ajout, const char* nomAjout,
                                                       QPushButton*& retrait, const char* nomRetrait) {
@@ -142,22 +142,22 @@ void VueDictionnaire::creerControlesMultiples(QWidget* centre, int xPanneau, int
     Button1->setDefault(true);
     connect(retrait, &QPushButton::clicked, this, &VueDictionnaire::StringGrid3DblClick);
     RadioGroup1 = groupeEtOu(centre, xBoutons, et_, ou_);
-    montrerControlesMultiples(false);
+    showMultipleModeControls(false);
 }
 
-void VueDictionnaire::montrerControlesMultiples(bool visible) {
+void VueDictionnaire::showMultipleModeControls(bool visible) {
     for (QWidget* w : std::initializer_list<QWidget*>{Panel1, Button1, Button2, Button3, Button4, RadioGroup1})
         w->setVisible(visible);
 }
 
-void VueDictionnaire::creerProgres() {
+void VueDictionnaire::makeProgressDialog() {
     Form36 = new TForm36(this);
     Form36->setWindowFlag(Qt::Window);
 }
 
-void VueDictionnaire::placerBoutonsTri(const std::vector<QPushButton*>& boutons, int x) {
+void VueDictionnaire::placeSortButtons(const std::vector<QPushButton*>& boutons, int x) {
     GrilleDictionnaire* g = grilleAffichee();
-    const int y = onglets_->geometry().y() + onglets_->tabBar()->sizeHint().height() + 1;
+    const int y = tabs_->geometry().y() + tabs_->tabBar()->sizeHint().height() + 1;
     for (std::size_t k = 0; k < boutons.size(); ++k) {
         const int largeur = g->columnWidth(static_cast<int>(k)) + 1;
         boutons[k]->setGeometry(x, y, largeur, 22);
@@ -167,16 +167,16 @@ void VueDictionnaire::placerBoutonsTri(const std::vector<QPushButton*>& boutons,
     }
 }
 
-void VueDictionnaire::trierListe(QPushButton* const* boutons, std::size_t n, std::size_t i,
+void VueDictionnaire::sortShownList(QPushButton* const* boutons, std::size_t n, std::size_t i,
                                  rirazuz::ColonneDictionnaire colonne, bool ascendant) {
     poserGlypheTri(boutons, n, i, session().dossierDemarrage, ascendant);
     rirazuz::TrierDictionnaire(listeAffichee(), colonne, ascendant);
-    rafraichirGrilles();
+    refreshGrids();
 }
 
-void VueDictionnaire::recopierFormeChoisie(int pageGrille, int ligne) {
+void VueDictionnaire::copyChosenForm(int pageGrille, int ligne) {
     if (rechercheActive_ || page() != pageGrille) return;
-    recopierForme(recherche_, pageGrille == 0 ? *pleins_ : *outils_, ligne);
+    recopierForme(searchField_, pageGrille == 0 ? *fullWordsGrid_ : *toolWordsGrid_, ligne);
 }
 
 void VueDictionnaire::indication(const char* texte) {
@@ -187,40 +187,40 @@ void VueDictionnaire::indication(const char* texte) {
     concordance_ = {};
 }
 
-void VueDictionnaire::centrerLegende() { placerLegende(legendeMots_, legendeForme_, width()); }
+void VueDictionnaire::centreCaption() { placerLegende(captionWords_, captionForm_, width()); }
 
-void VueDictionnaire::montrerZoom(int numero, std::function<void()> exporter) {
+void VueDictionnaire::showZoom(int numero, std::function<void()> exporter) {
     if (!zoom_) zoom_ = new TZoom();
     zoom_->exporter = std::move(exporter);
-    zoom_->remplir(RichEdit1, {session().legende, legendeMots_->text(), legendeForme_->text()}, numero);
+    zoom_->remplir(RichEdit1, {session().legende, captionWords_->text(), captionForm_->text()}, numero);
 }
 
-bool VueDictionnaire::entrerModeMultiple(int largeurOnglets) {
+bool VueDictionnaire::enterMultipleMode(int largeurOnglets) {
     if (!choisirModeMultiple(ConcordanceMultiple1, ConcordanceSimple1, EnColonne1, EnLigneUCE1)) return false;
-    onglets_->resize(largeurOnglets, onglets_->height());
-    montrerControlesMultiples(true);
+    tabs_->resize(largeurOnglets, tabs_->height());
+    showMultipleModeControls(true);
     selectionVersGrille();
     RichEdit1->show();
     return true;
 }
 
-void VueDictionnaire::legendeMultiple(const char* texteIndication) {
+void VueDictionnaire::showMultipleModeCaption(const char* texteIndication) {
     indication(texteIndication);
-    legendeForme_->clear();
-    legendeMots_->setText(u8("Concordancier des formes :"));
+    captionForm_->clear();
+    captionWords_->setText(u8("Concordancier des formes :"));
 }
 
 void VueDictionnaire::choisirModeSimple(QAction* choisie, QAction* autre) {
     if (choisirDisposition(choisie, autre, ConcordanceSimple1)) {
         ConcordanceSimple1->setChecked(true);
         ConcordanceMultiple1->setChecked(false);
-        montrerControlesMultiples(false);
-        onglets_->resize(582, onglets_->height());
+        showMultipleModeControls(false);
+        tabs_->resize(582, tabs_->height());
         quitterMultiple();
     }
-    indication(indicationSimple());
-    legendeForme_->clear();
-    legendeMots_->setText(u8("Concordancier de la forme :"));
+    indication(simpleModeHint());
+    captionForm_->clear();
+    captionWords_->setText(u8("Concordancier de la forme :"));
 }
 
 void VueDictionnaire::selectionVersGrille() {
@@ -234,20 +234,20 @@ void VueDictionnaire::selectionVersGrille() {
     }
 }
 
-void VueDictionnaire::viderSelection() {
+void VueDictionnaire::clearSelection() {
     selection_.clear();
     selectionVersGrille();
 }
 
-bool VueDictionnaire::dansSelection(const QString& texte) const {
+bool VueDictionnaire::inSelection(const QString& texte) const {
     return std::any_of(selection_.begin(), selection_.end(), [&texte](const auto& s) { return s.first == texte; });
 }
 
-void VueDictionnaire::concordanceSelection(const TraitementOuvert& t, const std::vector<std::string>& cles,
+void VueDictionnaire::runSelectionConcordance(const TraitementOuvert& t, const std::vector<std::string>& cles,
                                            const QStringList& formes) {
     const bool et = et_->isChecked();
-    legendeForme_->setText(formes.join(et ? u8(" et ") : u8(" ou ")));
-    centrerLegende();
+    captionForm_->setText(formes.join(et ? u8(" et ") : u8(" ou ")));
+    centreCaption();
     ecrireConcordance(this, t, *Form36, RichEdit1, cles, et ? rirazuz::Liaison::Et : rirazuz::Liaison::Ou,
                       rirazuz::Disposition::Lignes, concordance_);
 }
@@ -272,7 +272,7 @@ void VueDictionnaire::Enregistrersous1Click() {
 void VueDictionnaire::Envoyerverslarchiveconcordance1Click() {
     const TraitementOuvert* t = traitement().get();
     if (!t) return;
-    EnvoyerVersArchiveConcordance(this, *t, session().legende, legendeMots_->text() + legendeForme_->text(),
+    EnvoyerVersArchiveConcordance(this, *t, session().legende, captionWords_->text() + captionForm_->text(),
                                   concordance_);
 }
 

@@ -93,78 +93,78 @@ protected:
     void imprimerGrille(const GrilleDictionnaire& grille, const MiseEnPageImpression& mise, int n);
     // "Exporter le concordancier": the units found last; the view closes
     // when the unit file is missing.
-    void exporterConcordancier();
+    void exportFoundUnits();
 
     // The controls whose roles both views share, kept for the handlers
     // above: the search field (`entree` and `sortie` run as it takes and
     // loses the focus, which starts and ends the search as one types), the
     // tabs over the two grids, the concordance caption (`mots` the black
     // text, `forme` the red one).
-    QLineEdit* creerRecherche(QWidget* centre, const char* nom, std::function<void()> entree,
+    QLineEdit* makeSearchField(QWidget* centre, const char* nom, std::function<void()> entree,
                               std::function<void()> sortie);
-    QTabWidget* creerOnglets(QWidget* centre, const char* nom, GrilleDictionnaire*& pleins, const char* nomPleins,
+    QTabWidget* makeTabs(QWidget* centre, const char* nom, GrilleDictionnaire*& pleins, const char* nomPleins,
                              GrilleDictionnaire*& outils, const char* nomOutils);
-    void creerLegendeConcordance(QWidget* centre, QLineEdit*& mots, const char* nomMots, const char* texte,
+    void makeConcordanceCaption(QWidget* centre, QLineEdit*& mots, const char* nomMots, const char* texte,
                                  QLineEdit*& forme, const char* nomForme, int xForme);
     // The menu "Concordancier": the submenu "Concordance Simple" ("En
     // Colonne" checked, "En Ligne (UCE)") and "Concordance Multiple", whose
     // handler `multiple` is the view's own.
     template <class Vue>
-    void creerMenuConcordance(QMenu* menu, void (Vue::*multiple)());
+    void makeConcordanceMenu(QMenu* menu, void (Vue::*multiple)());
     // The frame of the selection with its grid (`colonnes` columns, the
     // caller sets their header), the buttons "&>>" (`ajout`), "&<<"
     // (`retrait`), "&Raz", "&Ok" at x, the group "et" / "ou"; all hidden.
     // "&<<" and the grid's clicks are wired here, the other buttons by the
     // caller.
-    void creerControlesMultiples(QWidget* centre, int xPanneau, int largeurPanneau, int colonnes, int largeurGrille,
+    void makeMultipleModeControls(QWidget* centre, int xPanneau, int largeurPanneau, int colonnes, int largeurGrille,
                                  int xBoutons, QPushButton*& ajout, const char* nomAjout, QPushButton*& retrait,
                                  const char* nomRetrait);
-    void montrerControlesMultiples(bool visible);
+    void showMultipleModeControls(bool visible);
     // The progress dialog of the concordances, a window of its own.
-    void creerProgres();
+    void makeProgressDialog();
 
     std::vector<rirazuz::EntreeDictionnaire>& listeAffichee();
-    void rafraichirGrilles();
+    void refreshGrids();
     // The sort buttons over the columns of the grid shown, from x, one per
     // column from the first; the caller hides the others.
-    void placerBoutonsTri(const std::vector<QPushButton*>& boutons, int x);
+    void placeSortButtons(const std::vector<QPushButton*>& boutons, int x);
     // Sorts the list shown by `colonne`, marks button i of `boutons` and
     // refills the grids.
-    void trierListe(QPushButton* const* boutons, std::size_t n, std::size_t i, rirazuz::ColonneDictionnaire colonne,
+    void sortShownList(QPushButton* const* boutons, std::size_t n, std::size_t i, rirazuz::ColonneDictionnaire colonne,
                     bool ascendant);
     // The search field takes the form of the row chosen on page `pageGrille`
     // while no search runs and that page is shown.
-    void recopierFormeChoisie(int pageGrille, int ligne);
+    void copyChosenForm(int pageGrille, int ligne);
 
     // The hint written in the pane (12 points, wrapped); no concordance is
     // kept.
     void indication(const char* texte);
     // The caption centred under the grids.
-    void centrerLegende();
+    void centreCaption();
     // The zoom window over the pane, under the caption; `exporter` is its
     // export command.
-    void montrerZoom(int numero, std::function<void()> exporter);
+    void showZoom(int numero, std::function<void()> exporter);
     // "Concordance Multiple" chosen: when the mode was not on yet, the tabs
     // narrow to `largeurOnglets`, the controls and the pane are shown, and
     // true is returned (the caller sets its columns).
-    bool entrerModeMultiple(int largeurOnglets);
+    bool enterMultipleMode(int largeurOnglets);
     // The caption and hint of the multiple mode.
-    void legendeMultiple(const char* texteIndication);
+    void showMultipleModeCaption(const char* texteIndication);
     // "En Colonne" or "En Ligne (UCE)" chosen, leaving the multiple mode
     // (the view's own part in quitterMultiple) and writing the simple mode's
     // hint and caption.
     void choisirModeSimple(QAction* choisie, QAction* autre);
     virtual void quitterMultiple() = 0;
-    virtual const char* indicationSimple() const = 0;
+    virtual const char* simpleModeHint() const = 0;
 
     // The selection of the multiple mode: the entry text and, when the grid
     // shows it, its count text.
     void selectionVersGrille();
-    void viderSelection();
-    bool dansSelection(const QString& texte) const;
+    void clearSelection();
+    bool inSelection(const QString& texte) const;
     // The concordance of the selection: `cles` the searched texts, `formes`
     // the caption's forms, joined by "et" or "ou" as the group says.
-    void concordanceSelection(const TraitementOuvert& t, const std::vector<std::string>& cles,
+    void runSelectionConcordance(const TraitementOuvert& t, const std::vector<std::string>& cles,
                               const QStringList& formes);
 
     std::vector<rirazuz::EntreeDictionnaire> motsPleins_;
@@ -198,14 +198,14 @@ protected:
     std::unique_ptr<QTableWidget> copieGrille_;
 
 private:
-    QLineEdit* recherche_ = nullptr;
-    std::function<void()> entreeRecherche_;
-    std::function<void()> sortieRecherche_;
-    QTabWidget* onglets_ = nullptr;
-    GrilleDictionnaire* pleins_ = nullptr;
-    GrilleDictionnaire* outils_ = nullptr;
-    QLineEdit* legendeMots_ = nullptr;
-    QLineEdit* legendeForme_ = nullptr;
+    QLineEdit* searchField_ = nullptr;
+    std::function<void()> onSearchFocusIn_;
+    std::function<void()> onSearchFocusOut_;
+    QTabWidget* tabs_ = nullptr;
+    GrilleDictionnaire* fullWordsGrid_ = nullptr;
+    GrilleDictionnaire* toolWordsGrid_ = nullptr;
+    QLineEdit* captionWords_ = nullptr;
+    QLineEdit* captionForm_ = nullptr;
 };
 
 // Bold "Courier New" of the concordance captions and panes.
@@ -292,7 +292,7 @@ struct MenuConcordance {
 void cocherMenuConcordance(const MenuConcordance& m);
 
 template <class Vue>
-void VueDictionnaire::creerMenuConcordance(QMenu* menu, void (Vue::*multiple)()) {
+void VueDictionnaire::makeConcordanceMenu(QMenu* menu, void (Vue::*multiple)()) {
     QMenu* simple = menu->addMenu(u8("Concordance &Simple"));
     MenuConcordance m;
     m.simple = simple->menuAction();

@@ -70,20 +70,20 @@ TForm3::TForm3(Session& session, const DemandeVue& demande, QWidget* parent)
     tri->addAction(u8("Catégorie &grammaticale"), this, &TForm3::BitBtn3Click);
     tri->addAction(u8("Formes &réduites"), this, &TForm3::BitBtn4Click);
     Concordancier1 = menuBar()->addMenu(u8("&Concordancier"));
-    creerMenuConcordance(Concordancier1, &TForm3::ConcordanceMultiple1Click);
+    makeConcordanceMenu(Concordancier1, &TForm3::ConcordanceMultiple1Click);
 
     auto* centre = new QWidget(this);
     fondUni(centre, kCouleurMenu);
     setCentralWidget(centre);
 
-    Edit3 = creerRecherche(centre, "Edit3", [this] { Edit3Enter(); }, [this] { Edit3Exit(); });
+    Edit3 = makeSearchField(centre, "Edit3", [this] { Edit3Enter(); }, [this] { Edit3Exit(); });
     connect(Edit3, &QLineEdit::textChanged, this, &TForm3::Edit3Change);
     Button5 = boutonChercher(centre, "Button5");
     connect(Button5, &QPushButton::clicked, this, &TForm3::Button5Click);
     connect(Edit3, &QLineEdit::returnPressed, this, &TForm3::Button5Click);
 
     TabbedNotebook1 =
-        creerOnglets(centre, "TabbedNotebook1", StringGrid2, "StringGrid2", StringGrid1, "StringGrid1");
+        makeTabs(centre, "TabbedNotebook1", StringGrid2, "StringGrid2", StringGrid1, "StringGrid1");
     for (GrilleDictionnaire* g : {StringGrid2, StringGrid1}) g->hide();
     connect(TabbedNotebook1, &QTabWidget::currentChanged, this, &TForm3::TabbedNotebook1Change);
     connect(StringGrid2, &GrilleDictionnaire::celluleChoisie, this, &TForm3::StringGrid2SelectCell);
@@ -106,7 +106,7 @@ TForm3::TForm3(Session& session, const DemandeVue& demande, QWidget* parent)
     Loupe = boutonLoupe(centre);
     connect(Loupe, &QToolButton::clicked, this, &TForm3::LoupeClick);
 
-    creerLegendeConcordance(centre, Edit2, "Edit2", "Concordancier de la forme :", Edit1, "Edit1", 256);
+    makeConcordanceCaption(centre, Edit2, "Edit2", "Concordancier de la forme :", Edit1, "Edit1", 256);
 
     RichEdit1 = paneConcordance(centre, 16);
     RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
@@ -115,7 +115,7 @@ TForm3::TForm3(Session& session, const DemandeVue& demande, QWidget* parent)
     Splitter1->hide();
 
     // The controls of the multiple mode.
-    creerControlesMultiples(centre, 440, 142, 2, 133, 359, Button4, "Button4", Button3, "Button3");
+    makeMultipleModeControls(centre, 440, 142, 2, 133, 359, Button4, "Button4", Button3, "Button3");
     StringGrid3->setHorizontalHeaderLabels({u8("  Mots sélectionnés"), QString()});
     StringGrid3->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     StringGrid3->setColumnWidth(0, 126);
@@ -125,7 +125,7 @@ TForm3::TForm3(Session& session, const DemandeVue& demande, QWidget* parent)
     connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
     connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
 
-    creerProgres();
+    makeProgressDialog();
 }
 
 // ------------------------------------------------------------------- opening
@@ -196,7 +196,7 @@ void TForm3::poserBoutonsTri() {
     // In the multiple mode the category column is not shown.
     const bool multiple = modeMultiple();
     const QPoint origine = grilleAffichee()->mapTo(centralWidget(), QPoint(0, 0));
-    placerBoutonsTri(multiple ? std::vector<QPushButton*>{BitBtn[0], BitBtn[1], BitBtn[3]}
+    placeSortButtons(multiple ? std::vector<QPushButton*>{BitBtn[0], BitBtn[1], BitBtn[3]}
                               : std::vector<QPushButton*>{BitBtn[0], BitBtn[1], BitBtn[2], BitBtn[3]},
                      origine.x() > 0 ? origine.x() : 2);
     BitBtn[2]->setVisible(!multiple);
@@ -215,7 +215,7 @@ void TForm3::trier(int bouton) {
     static const ColonneDictionnaire colonnes[] = {ColonneDictionnaire::FormeComplete, ColonneDictionnaire::Effectif,
                                                    ColonneDictionnaire::Categorie,
                                                    ColonneDictionnaire::FormeReduite};
-    trierListe(BitBtn.data(), BitBtn.size(), i, colonnes[i], tagsTri_[i] == 1);
+    sortShownList(BitBtn.data(), BitBtn.size(), i, colonnes[i], tagsTri_[i] == 1);
     tagEdit3_ = bouton - 1;
 }
 
@@ -252,8 +252,8 @@ void TForm3::Edit3Change() {
     if (rang >= 0) g->choisir(colonne, rang + 1);
 }
 
-void TForm3::StringGrid2SelectCell(int, int ligne) { recopierFormeChoisie(0, ligne); }
-void TForm3::StringGrid1SelectCell(int, int ligne) { recopierFormeChoisie(1, ligne); }
+void TForm3::StringGrid2SelectCell(int, int ligne) { copyChosenForm(0, ligne); }
+void TForm3::StringGrid1SelectCell(int, int ligne) { copyChosenForm(1, ligne); }
 
 void TForm3::StringGrid2Click() {
     const TraitementOuvert* t = traitement().get();
@@ -289,7 +289,7 @@ void TForm3::concordanceCellule(bool entree) {
     longueurFormeMax_ = static_cast<int>(forme.size());
     const std::string cle = toCp1252(forme) + " ";
     Edit1->setText(QLatin1Char('"') + forme + QLatin1Char('"'));
-    centrerLegende();
+    centreCaption();
 
     if (!entree) {
         if (multiple) return;
@@ -337,7 +337,7 @@ void TForm3::majSelection(int colonne, int ligne, bool entree) {
     GrilleDictionnaire* g = grilleAffichee();
     const QString texte = g->cellule(colonne, ligne);
     if (colonne == 0) {
-        if (dansSelection(texte)) return;
+        if (inSelection(texte)) return;
         selection_.emplace_back(texte, g->cellule(1, ligne));
     } else {
         // A reduced form replaces the selected complete forms that reduce to it.
@@ -363,7 +363,7 @@ void TForm3::majSelection(int colonne, int ligne, bool entree) {
             }
         }
         if (!place) {
-            if (dansSelection(entreeR)) return;
+            if (inSelection(entreeR)) return;
             selection_.emplace_back(entreeR, QStringLiteral("1"));
         }
     }
@@ -373,7 +373,7 @@ void TForm3::majSelection(int colonne, int ligne, bool entree) {
 void TForm3::Button2Click() {
     RichEdit1->clear();
     concordance_ = {};
-    viderSelection();
+    clearSelection();
 }
 
 void TForm3::Button1Click() {
@@ -389,27 +389,27 @@ void TForm3::Button1Click() {
     }
     RichEdit1->show();
     Splitter1->show();
-    concordanceSelection(*t, cles, formes);
+    runSelectionConcordance(*t, cles, formes);
 }
 
 // --------------------------------------------------------------------- modes
 
 void TForm3::ConcordanceMultiple1Click() {
-    if (entrerModeMultiple(348)) {
+    if (enterMultipleMode(348)) {
         poserColonnes();
         Splitter1->show();
     }
-    legendeMultiple(kIndication);
+    showMultipleModeCaption(kIndication);
 }
 
 void TForm3::quitterMultiple() { poserColonnes(); }
 
-const char* TForm3::indicationSimple() const { return kIndication; }
+const char* TForm3::simpleModeHint() const { return kIndication; }
 
 // ----------------------------------------------------------------- the rest
 
 void TForm3::LoupeClick() {
-    montrerZoom(3, [this] { Exporterleconcordancier1Click(); });
+    showZoom(3, [this] { Exporterleconcordancier1Click(); });
     grilleAffichee()->setFocus();
     Edit3->setFocus();
 }
@@ -419,7 +419,7 @@ void TForm3::RichEdit1SelectionChange() {
     RichEdit1->setTextCursor(QTextCursor(RichEdit1->document()));
 }
 
-void TForm3::Exporterleconcordancier1Click() { exporterConcordancier(); }
+void TForm3::Exporterleconcordancier1Click() { exportFoundUnits(); }
 
 void TForm3::Imprimer1Click() {
     demanderImpression(grilleAffichee()->nombreLignes() - 1, [this](int n) { ImprimerFormesCompletes(n); });

@@ -54,7 +54,7 @@ public slots:
 protected:
     void FormShow() override;
     void quitterMultiple() override;
-    const char* indicationSimple() const override;
+    const char* simpleModeHint() const override;
 
 private:
     void trier(int bouton);

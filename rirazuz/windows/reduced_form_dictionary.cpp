@@ -62,20 +62,20 @@ TForm4::TForm4(Session& session, const DemandeVue& demande, QWidget* parent)
     tri->addAction(u8("&Formes réduites"), this, &TForm4::BitBtn1Click);
     tri->addAction(u8("&Effectif"), this, &TForm4::BitBtn2Click);
     Categorie1 = tri->addAction(u8("&Catégorie"), this, &TForm4::BitBtn3Click);
-    creerMenuConcordance(menuBar()->addMenu(u8("&Concordancier")), &TForm4::ConcordanceMultiple1Click);
+    makeConcordanceMenu(menuBar()->addMenu(u8("&Concordancier")), &TForm4::ConcordanceMultiple1Click);
 
     auto* centre = new QWidget(this);
     fondUni(centre, kCouleurMenu);
     setCentralWidget(centre);
 
-    Edit4 = creerRecherche(centre, "Edit4", [this] { Edit4Enter(); }, [this] { Edit4Exit(); });
+    Edit4 = makeSearchField(centre, "Edit4", [this] { Edit4Enter(); }, [this] { Edit4Exit(); });
     connect(Edit4, &QLineEdit::textChanged, this, &TForm4::Edit4Change);
     Button6 = boutonChercher(centre, "Button6");
     connect(Button6, &QPushButton::clicked, this, &TForm4::Button6Click);
     connect(Edit4, &QLineEdit::returnPressed, this, &TForm4::Button6Click);
 
     TabbedNotebook2 =
-        creerOnglets(centre, "TabbedNotebook2", StringGrid6, "StringGrid6", StringGrid5, "StringGrid5");
+        makeTabs(centre, "TabbedNotebook2", StringGrid6, "StringGrid6", StringGrid5, "StringGrid5");
     TabbedNotebook2->hide();
     connect(TabbedNotebook2, &QTabWidget::currentChanged, this, &TForm4::TabbedNotebook2Change);
     connect(StringGrid6, &GrilleDictionnaire::celluleChoisie, this, &TForm4::StringGrid6SelectCell);
@@ -94,19 +94,19 @@ TForm4::TForm4(Session& session, const DemandeVue& demande, QWidget* parent)
 
     Loupe = boutonLoupe(centre);
     connect(Loupe, &QToolButton::clicked, this, &TForm4::LoupeClick);
-    creerLegendeConcordance(centre, Edit1, "Edit1", "Condordancier de la forme :", Edit2, "Edit2", 262);
+    makeConcordanceCaption(centre, Edit1, "Edit1", "Condordancier de la forme :", Edit2, "Edit2", 262);
 
     RichEdit1 = paneConcordance(centre, 13);
     Splitter1 = separateurConcordance(centre);
 
-    creerControlesMultiples(centre, 410, 172, 1, 163, 318, Button3, "Button3", Button4, "Button4");
+    makeMultipleModeControls(centre, 410, 172, 1, 163, 318, Button3, "Button3", Button4, "Button4");
     StringGrid3->setHorizontalHeaderLabels({u8("Mots sélectionnés")});
     StringGrid3->horizontalHeader()->setStretchLastSection(true);
     connect(Button3, &QPushButton::clicked, this, &TForm4::Button3Click);
     connect(Button2, &QPushButton::clicked, this, &TForm4::Button2Click);
     connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
 
-    creerProgres();
+    makeProgressDialog();
 }
 
 void TForm4::FormShow() {
@@ -162,9 +162,9 @@ void TForm4::poserBoutonsTri() {
     // In the multiple mode the category column is not shown.
     if (modeMultiple()) {
         BitBtn[2]->hide();
-        placerBoutonsTri({BitBtn[0], BitBtn[1]}, 2);
+        placeSortButtons({BitBtn[0], BitBtn[1]}, 2);
     } else {
-        placerBoutonsTri({BitBtn[0], BitBtn[1], BitBtn[2]}, 2);
+        placeSortButtons({BitBtn[0], BitBtn[1], BitBtn[2]}, 2);
     }
 }
 
@@ -180,7 +180,7 @@ void TForm4::trier(int bouton) {
     tagsTri_[i] = descendant ? 1 : 0;
     static const ColonneDictionnaire colonnes[] = {ColonneDictionnaire::FormeReduite, ColonneDictionnaire::Effectif,
                                                    ColonneDictionnaire::Categorie};
-    trierListe(BitBtn.data(), BitBtn.size(), i, colonnes[i], !descendant);
+    sortShownList(BitBtn.data(), BitBtn.size(), i, colonnes[i], !descendant);
     tagEdit4_ = bouton - 1;
 }
 
@@ -208,8 +208,8 @@ void TForm4::Edit4Change() {
     if (rang >= 0) grilleAffichee()->choisir(0, rang + 1);
 }
 
-void TForm4::StringGrid6SelectCell(int, int ligne) { recopierFormeChoisie(0, ligne); }
-void TForm4::StringGrid5SelectCell(int, int ligne) { recopierFormeChoisie(1, ligne); }
+void TForm4::StringGrid6SelectCell(int, int ligne) { copyChosenForm(0, ligne); }
+void TForm4::StringGrid5SelectCell(int, int ligne) { copyChosenForm(1, ligne); }
 
 void TForm4::StringGrid6DblClick() {
     const TraitementOuvert* t = traitement().get();
@@ -219,7 +219,7 @@ void TForm4::StringGrid6DblClick() {
     unitesTrouvees_.clear();
     const std::string reduite = listeAffichee()[static_cast<std::size_t>(r - 1)].formeReduite;
     Edit2->setText(QLatin1Char('"') + fromCp1252(reduite) + QLatin1Char('"'));
-    centrerLegende();
+    centreCaption();
     // The reduced form must be one of some complete form: first of the
     // page's own type, then of the other.
     const auto& propre = page() == 0 ? reduitesPleins_ : reduitesOutils_;
@@ -237,7 +237,7 @@ void TForm4::StringGrid6DblClick() {
     }
     if (!reduite.empty() && reduite[0] == '*') return;
     const QString entree = QStringLiteral("     ") + fromCp1252(reduite) + QLatin1Char(' ');
-    if (dansSelection(entree)) return;
+    if (inSelection(entree)) return;
     selection_.emplace_back(entree, QString());
     selectionVersGrille();
 }
@@ -246,7 +246,7 @@ void TForm4::StringGrid5DblClick() { StringGrid6DblClick(); }
 void TForm4::Button6Click() { StringGrid6DblClick(); }
 void TForm4::Button3Click() { StringGrid6DblClick(); }
 
-void TForm4::Button2Click() { viderSelection(); }
+void TForm4::Button2Click() { clearSelection(); }
 
 void TForm4::Button1Click() {
     const TraitementOuvert* t = traitement().get();
@@ -262,15 +262,15 @@ void TForm4::Button1Click() {
         forme.remove(QLatin1Char(' '));
         formes << QLatin1Char('"') + forme + QLatin1Char('"');
     }
-    concordanceSelection(*t, cles, formes);
+    runSelectionConcordance(*t, cles, formes);
 }
 
 void TForm4::ConcordanceMultiple1Click() {
-    if (entrerModeMultiple(300)) {
+    if (enterMultipleMode(300)) {
         Categorie1->setEnabled(false);
         poserColonnes();
     }
-    legendeMultiple(kIndicationMultiple);
+    showMultipleModeCaption(kIndicationMultiple);
 }
 
 void TForm4::quitterMultiple() {
@@ -279,13 +279,13 @@ void TForm4::quitterMultiple() {
     RemplirFormesReduites();
 }
 
-const char* TForm4::indicationSimple() const { return kIndicationSimple; }
+const char* TForm4::simpleModeHint() const { return kIndicationSimple; }
 
 void TForm4::StringGrid6Click() { Loupe->setEnabled(true); }
 void TForm4::StringGrid5Click() { Loupe->setEnabled(true); }
 
 void TForm4::LoupeClick() {
-    montrerZoom(4, [this] { Exporterconcordance1Click(); });
+    showZoom(4, [this] { Exporterconcordance1Click(); });
     Edit4->setFocus();
 }
 
@@ -300,7 +300,7 @@ void TForm4::ImprimerFormesReduites(int n) {
 void TForm4::Exporterconcordance1Click() {
     // Nothing to export before a search.
     if (unitesTrouvees_.empty()) return;
-    exporterConcordancier();
+    exportFoundUnits();
 }
 
 void TForm4::FormClose() {

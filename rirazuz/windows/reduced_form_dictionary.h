@@ -50,7 +50,7 @@ protected:
     void FormShow() override;
     void FormClose() override;
     void quitterMultiple() override;
-    const char* indicationSimple() const override;
+    const char* simpleModeHint() const override;
 
 private:
     void trier(int bouton);
