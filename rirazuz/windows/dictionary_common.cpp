@@ -1,6 +1,7 @@
 #include "dictionary_common.h"
 
 #include "concordance_export.h"
+#include "class_view_parts.h"
 #include "concordance_progress.h"
 #include "dialog_service.h"
 #include "dictionary_grid.h"
@@ -20,7 +21,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -313,16 +313,7 @@ QIcon glypheTri(const std::string& dossierDemarrage, bool haut) {
         fsx::resolve(dossierDemarrage + "/tvr/images/" + (haut ? "trianglehaut.bmp" : "trianglebas.bmp"));
     QPixmap image;
     if (fsx::is_file(fichier) && image.load(QString::fromStdString(fichier))) return QIcon(image);
-    QPixmap p(11, 11);
-    p.fill(Qt::transparent);
-    QPainter peintre(&p);
-    peintre.setRenderHint(QPainter::Antialiasing);
-    peintre.setPen(Qt::NoPen);
-    peintre.setBrush(QColor(64, 64, 64));
-    const QPolygonF triangle = haut ? QPolygonF({QPointF(1, 9), QPointF(10, 9), QPointF(5.5, 2)})
-                                    : QPolygonF({QPointF(1, 2), QPointF(10, 2), QPointF(5.5, 9)});
-    peintre.drawPolygon(triangle);
-    return QIcon(p);
+    return haut ? triangleHaut() : triangleBas();
 }
 
 void placerLegende(QLineEdit* mots, QLineEdit* forme, int largeurFenetre) {
