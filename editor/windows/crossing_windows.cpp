@@ -1,5 +1,6 @@
 #include "crossing_windows.h"
 
+#include "dialog_parts.h"
 #include "starred_tools.h"
 #include "window_text.h"
 
@@ -17,13 +18,6 @@
 
 namespace {
 
-QFont courier() {
-    QFont f(QStringLiteral("Courier New"));
-    f.setStyleHint(QFont::TypeWriter);
-    f.setPointSize(9);
-    return f;
-}
-
 // The items in the byte order of their texts, as the system sorts.
 QStringList trier(QStringList items) {
     std::sort(items.begin(), items.end(), [](const QString& a, const QString& b) {
@@ -33,13 +27,6 @@ QStringList trier(QStringList items) {
         });
     });
     return items;
-}
-
-QPushButton* bouton(QWidget* parent, const char* nom, const char* texte) {
-    auto* b = new QPushButton(u8(texte), parent);
-    b->setObjectName(QString::fromLatin1(nom));
-    b->setAutoDefault(false);
-    return b;
 }
 
 }  // namespace
@@ -52,31 +39,17 @@ TForm5::TForm5(TForm6* form6, QWidget* parent) : QDialog(parent), form6_(form6) 
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    auto* variables = new QWidget;
-    auto* titreV = new QLabel(u8("VARIABLES"), variables);
-    CheckListBox1 = new QListWidget(variables);
-    CheckListBox1->setObjectName(QStringLiteral("CheckListBox1"));
-    CheckListBox1->setFont(courier());
+    auto titre = [](const char* texte) {
+        return [texte](QWidget* page, QVBoxLayout* colonne) { colonne->addWidget(new QLabel(u8(texte), page)); };
+    };
+    CheckListBox1 = addListTab(PageControl1, u8("Variables"), "CheckListBox1", titre("VARIABLES"));
     connect(CheckListBox1, &QListWidget::itemChanged, this, &TForm5::CheckListBox1ClickCheck);
-    auto* cv = new QVBoxLayout(variables);
-    cv->addWidget(titreV);
-    cv->addWidget(CheckListBox1, 1);
-    PageControl1->addTab(variables, u8("Variables"));
-
-    auto* modalites = new QWidget;
-    auto* titreM = new QLabel(u8("VARIABLES + MODALITES"), modalites);
-    ListBox1 = new QListWidget(modalites);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setFont(courier());
-    auto* cm = new QVBoxLayout(modalites);
-    cm->addWidget(titreM);
-    cm->addWidget(ListBox1, 1);
-    PageControl1->addTab(modalites, u8("Modalités de variables"));
+    ListBox1 = addListTab(PageControl1, u8("Modalités de variables"), "ListBox1", titre("VARIABLES + MODALITES"));
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm5::PageControl1Change);
 
-    auto* annuler = bouton(this, "OK", "Annuler");
+    auto* annuler = nonDefaultButton(this, "OK", "Annuler");
     connect(annuler, &QPushButton::clicked, this, &TForm5::OKClick);
-    Croiser = bouton(this, "Croiser", "&Croiser");
+    Croiser = nonDefaultButton(this, "Croiser", "&Croiser");
     Croiser->setEnabled(false);
     connect(Croiser, &QPushButton::clicked, this, &TForm5::CroiserClick);
 
@@ -150,24 +123,24 @@ TForm6::TForm6(QWidget* parent) : QDialog(parent) {
     auto* titreNom = new QLabel(u8("Nom de la variable de croisement"), this);
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setFont(courier());
+    Edit1->setFont(courierFont());
     auto* titreListe = new QLabel(u8("Liste des croisements de variables"), this);
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setFont(courier());
+    ListBox1->setFont(courierFont());
     connect(ListBox1, &QListWidget::itemClicked, this, &TForm6::ListBox1Click);
     connect(ListBox1, &QListWidget::currentRowChanged, this, &TForm6::ListBox1Click);
 
-    auto* nouveau = bouton(this, "Nouveau", "&Nouveau croisement");
+    auto* nouveau = nonDefaultButton(this, "Nouveau", "&Nouveau croisement");
     connect(nouveau, &QPushButton::clicked, this, &TForm6::NouveauClick);
-    auto* modifier = bouton(this, "Modifier", "&Modifier le nom");
+    auto* modifier = nonDefaultButton(this, "Modifier", "&Modifier le nom");
     connect(modifier, &QPushButton::clicked, this, &TForm6::ModifierClick);
-    Supprimer = bouton(this, "Supprimer", "&Supprimer le croisement");
+    Supprimer = nonDefaultButton(this, "Supprimer", "&Supprimer le croisement");
     Supprimer->setEnabled(false);
     connect(Supprimer, &QPushButton::clicked, this, &TForm6::SupprimerClick);
-    auto* ok = bouton(this, "OK", "OK");
+    auto* ok = nonDefaultButton(this, "OK", "OK");
     connect(ok, &QPushButton::clicked, this, &TForm6::OKClick);
-    auto* annuler = bouton(this, "Annuler", "Annuler");
+    auto* annuler = nonDefaultButton(this, "Annuler", "Annuler");
     connect(annuler, &QPushButton::clicked, this, &TForm6::AnnulerClick);
 
     auto* grille = new QGridLayout(this);

@@ -2,6 +2,7 @@
 
 #include "about_box.h"
 #include "dendrogram_viewer_start.h"
+#include "dialog_parts.h"
 #include "analysis_summary.h"
 #include "analysis_summary_text.h"
 #include "dialog_service.h"
@@ -97,10 +98,7 @@ TMainForm::TMainForm(RedigelSession& session, QWidget* parent) : QMainWindow(par
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setTabChangesFocus(false);
-    QFont courier(QStringLiteral("Courier New"));
-    courier.setStyleHint(QFont::TypeWriter);
-    courier.setPointSize(9);
-    RichEdit1->document()->setDefaultFont(courier);
+    RichEdit1->document()->setDefaultFont(courierFont());
     RichEdit1->document()->setDocumentMargin(0);
     QPalette white = RichEdit1->palette();
     white.setColor(QPalette::Base, Qt::white);

@@ -1,5 +1,6 @@
 #include "merge_window.h"
 
+#include "dialog_parts.h"
 #include "dialog_service.h"
 #include "window_text.h"
 
@@ -83,17 +84,12 @@ TFusiontexte::TFusiontexte(const QString& dossierDepart, QWidget* parent) : QDia
     connect(StringGrid1, &QTableWidget::cellClicked, this, &TFusiontexte::StringGrid1Click);
     connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, &TFusiontexte::supprimerClick);
 
-    auto bouton = [this](QPushButton*& b, const char* nom, const char* texte) {
-        b = new QPushButton(u8(texte), this);
-        b->setObjectName(QString::fromLatin1(nom));
-        b->setAutoDefault(false);
-        return b;
-    };
-    connect(bouton(ajouter, "ajouter", "&Ajouter"), &QPushButton::clicked, this, &TFusiontexte::ajouterClick);
-    connect(bouton(supprimer, "supprimer", "&Supprimer"), &QPushButton::clicked, this,
-            &TFusiontexte::supprimerClick);
-    connect(bouton(enregistrer, "enregistrer", "&Enregistrer"), &QPushButton::clicked, this,
-            &TFusiontexte::enregistrerClick);
+    ajouter = nonDefaultButton(this, "ajouter", "&Ajouter");
+    connect(ajouter, &QPushButton::clicked, this, &TFusiontexte::ajouterClick);
+    supprimer = nonDefaultButton(this, "supprimer", "&Supprimer");
+    connect(supprimer, &QPushButton::clicked, this, &TFusiontexte::supprimerClick);
+    enregistrer = nonDefaultButton(this, "enregistrer", "&Enregistrer");
+    connect(enregistrer, &QPushButton::clicked, this, &TFusiontexte::enregistrerClick);
     enregistrer->setEnabled(false);
 
     auto* gauche = new QVBoxLayout;

@@ -1,5 +1,6 @@
 #include "starred_words_window.h"
 
+#include "dialog_parts.h"
 #include "starred_tools.h"
 #include "window_text.h"
 
@@ -16,13 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-QFont courier() {
-    QFont f(QStringLiteral("Courier New"));
-    f.setStyleHint(QFont::TypeWriter);
-    f.setPointSize(9);
-    return f;
-}
 
 QLabel* titre(const char* texte, QWidget* parent) {
     auto* l = new QLabel(u8(texte), parent);
@@ -44,35 +38,23 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent) {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
 
-    auto* lignes = new QWidget;
-    auto* entete = new QHBoxLayout;
-    entete->addWidget(titre("N° LIGNE", lignes));
-    entete->addSpacing(20);
-    entete->addWidget(titre("LIGNES ETOILEES", lignes), 1);
-    ListBox1 = new QListWidget(lignes);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setFont(courier());
+    ListBox1 = addListTab(PageControl1, u8("Lignes étoilées"), "ListBox1", [](QWidget* page, QVBoxLayout* colonne) {
+        auto* entete = new QHBoxLayout;
+        entete->addWidget(titre("N° LIGNE", page));
+        entete->addSpacing(20);
+        entete->addWidget(titre("LIGNES ETOILEES", page), 1);
+        colonne->addLayout(entete);
+    });
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TForm1::ListBox1DblClick);
-    auto* colonneLignes = new QVBoxLayout(lignes);
-    colonneLignes->addLayout(entete);
-    colonneLignes->addWidget(ListBox1, 1);
-    PageControl1->addTab(lignes, u8("Lignes étoilées"));
 
-    auto* mots = new QWidget;
-    auto* enteteMots = titre("MOTS ETOILES        EFFECTIF", mots);
-    enteteMots->setFont([&] {
-        QFont f = courier();
+    CheckListBox1 = addListTab(PageControl1, u8("Mots étoilés"), "CheckListBox1", [](QWidget* page, QVBoxLayout* colonne) {
+        auto* entete = titre("MOTS ETOILES        EFFECTIF", page);
+        QFont f = courierFont();
         f.setBold(true);
-        return f;
-    }());
-    enteteMots->setIndent(22);
-    CheckListBox1 = new QListWidget(mots);
-    CheckListBox1->setObjectName(QStringLiteral("CheckListBox1"));
-    CheckListBox1->setFont(courier());
-    auto* colonneMots = new QVBoxLayout(mots);
-    colonneMots->addWidget(enteteMots);
-    colonneMots->addWidget(CheckListBox1, 1);
-    PageControl1->addTab(mots, u8("Mots étoilés"));
+        entete->setFont(f);
+        entete->setIndent(22);
+        colonne->addWidget(entete);
+    });
 
     auto* stats = new QWidget;
     auto* formulaire = new QFormLayout(stats);
@@ -92,16 +74,14 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent) {
     PageControl1->addTab(stats, u8("Statistiques"));
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
 
-    auto bouton = [this](QPushButton*& b, const char* nom, const char* texte) {
-        b = new QPushButton(u8(texte), this);
-        b->setObjectName(QString::fromLatin1(nom));
-        b->setAutoDefault(false);
-        return b;
-    };
-    connect(bouton(OK, "OK", "Fermer"), &QPushButton::clicked, this, &TForm1::OKClick);
-    connect(bouton(Atteindre, "Atteindre", "Atteindre..."), &QPushButton::clicked, this, &TForm1::ListBox1DblClick);
-    connect(bouton(Exporter, "Exporter", "Exporter"), &QPushButton::clicked, this, &TForm1::ExporterClick);
-    connect(bouton(Remplacer, "Remplacer", "Remplacer"), &QPushButton::clicked, this, &TForm1::RemplacerClick);
+    OK = nonDefaultButton(this, "OK", "Fermer");
+    connect(OK, &QPushButton::clicked, this, &TForm1::OKClick);
+    Atteindre = nonDefaultButton(this, "Atteindre", "Atteindre...");
+    connect(Atteindre, &QPushButton::clicked, this, &TForm1::ListBox1DblClick);
+    Exporter = nonDefaultButton(this, "Exporter", "Exporter");
+    connect(Exporter, &QPushButton::clicked, this, &TForm1::ExporterClick);
+    Remplacer = nonDefaultButton(this, "Remplacer", "Remplacer");
+    connect(Remplacer, &QPushButton::clicked, this, &TForm1::RemplacerClick);
     Exporter->setEnabled(false);
     Remplacer->setEnabled(false);
 

@@ -1,5 +1,6 @@
 #include "verification_window.h"
 
+#include "dialog_parts.h"
 #include "window_text.h"
 
 #include <QHBoxLayout>
@@ -22,10 +23,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
 
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    QFont courier(QStringLiteral("Courier New"));
-    courier.setStyleHint(QFont::TypeWriter);
-    courier.setPointSize(9);
-    ListBox1->setFont(courier);
+    ListBox1->setFont(courierFont());
     ListBox1->setUniformItemSizes(true);
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TForm3::AtteindreClick);
 
@@ -42,9 +40,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     auto* fermer = new QPushButton(u8("Fermer"), this);
     fermer->setObjectName(QStringLiteral("OK"));
     connect(fermer, &QPushButton::clicked, this, &TForm3::OKClick);
-    auto* atteindre = new QPushButton(u8("Atteindre..."), this);
-    atteindre->setObjectName(QStringLiteral("Atteindre"));
-    atteindre->setAutoDefault(false);
+    auto* atteindre = nonDefaultButton(this, "Atteindre", "Atteindre...");
     connect(atteindre, &QPushButton::clicked, this, &TForm3::AtteindreClick);
 
     auto* bas = new QHBoxLayout;

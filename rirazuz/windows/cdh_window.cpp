@@ -156,20 +156,20 @@ void TForm17::creerControles() {
     Memo3 = banniere(surface_, "Memo3", lettresVerticales({u8("CLASSIFICATIONS"), u8("DESCENDANTES")}, 3), Qt::white);
     for (QLabel* m : {Memo2, Memo3, Memo1}) m->setGeometry(0, 41 - kHautSurface, 25, 2015);
 
-    Image1 = new ToileImage(surface_);
-    Image1->setObjectName(u8("Image1"));
-    Image1->setTransparente(true);
-    Image1->dimensionner(153, 137);
-    Image1->effacer();
-    placer(Image1, 128, 88);
-    Image1->setCursor(Qt::PointingHandCursor);
-    legende = new ToileImage(surface_);
-    legende->setObjectName(u8("legende"));
-    legende->setTransparente(true);
-    legende->dimensionner(129, 137);
-    legende->effacer();
-    placer(legende, 632, 64);
-    legende->setCursor(Qt::PointingHandCursor);
+    // The two pictures that the user drags over the tree: clear, empty, of
+    // their size, at their place.
+    auto imageMobile = [this](const char* nom, int largeur, int hauteur, int x, int y) {
+        auto* t = new ToileImage(surface_);
+        t->setObjectName(u8(nom));
+        t->setTransparente(true);
+        t->dimensionner(largeur, hauteur);
+        t->effacer();
+        placer(t, x, y);
+        t->setCursor(Qt::PointingHandCursor);
+        return t;
+    };
+    Image1 = imageMobile("Image1", 153, 137, 128, 88);
+    legende = imageMobile("legende", 129, 137, 632, 64);
     for (ToileImage* t : {Image1, legende}) {
         t->hide();
         t->pression = [this, t](QMouseEvent* e) {

@@ -58,6 +58,38 @@ QListWidget* listeCochable(QWidget* parent, const char* nom) {
     return l;
 }
 
+// A group box at r, its title in bold.
+QGroupBox* boldGroupBox(QWidget* parent, const char* titre, QRect r) {
+    auto* b = new QGroupBox(u8(titre), parent);
+    b->setFont(policeVue(11, true));
+    b->setGeometry(r);
+    return b;
+}
+
+// A list of choices named `nom` filling a group box.
+QListWidget* listInGroupBox(QGroupBox* boite, const char* nom) {
+    QListWidget* l = listeCochable(boite, nom);
+    (new QVBoxLayout(boite))->addWidget(l);
+    return l;
+}
+
+// A page of the choices named `nom`, its heading centred at the top.
+QWidget* pageWithHeading(const char* nom, const char* titre) {
+    auto* page = new QWidget;
+    page->setObjectName(QString::fromLatin1(nom));
+    texte(page, u8(titre), QRect(0, 4, 784, 22), true)->setAlignment(Qt::AlignCenter);
+    return page;
+}
+
+// The button "&Ok" of a page of choices, at x.
+QPushButton* okButton(QWidget* page, const char* nom, int x) {
+    auto* b = new QPushButton(u8("&Ok"), page);
+    b->setObjectName(QString::fromLatin1(nom));
+    b->setFont(policeVue(12, true));
+    b->setGeometry(x, 190, 100, 30);
+    return b;
+}
+
 QListWidgetItem* elementCochable(QListWidget* liste, const QString& t) {
     auto* item = new QListWidgetItem(t, liste);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
@@ -157,22 +189,13 @@ QWidget* TFormg1::pageResultats() {
 }
 
 QWidget* TFormg1::pageVariables() {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("PageVariables"));
-    auto* entete = texte(page, u8("Répartition par classe d'un mot étoilé"), QRect(0, 4, 784, 22), true);
-    entete->setAlignment(Qt::AlignCenter);
+    QWidget* page = pageWithHeading("PageVariables", "Répartition par classe d'un mot étoilé");
 
-    auto* choixVariable = new QGroupBox(u8("Choix de la variable "), page);
-    choixVariable->setFont(policeVue(11, true));
-    choixVariable->setGeometry(10, 28, 240, 202);
-    variables = listeCochable(choixVariable, "variables");
-    (new QVBoxLayout(choixVariable))->addWidget(variables);
+    variables = listInGroupBox(boldGroupBox(page, "Choix de la variable ", QRect(10, 28, 240, 202)), "variables");
     connect(variables, &QListWidget::itemClicked, this, &TFormg1::variablesClick);
 
-    repart = new QGroupBox(u8("Répartition de la variable sur "), page);
+    repart = boldGroupBox(page, "Répartition de la variable sur ", QRect(262, 28, 250, 90));
     repart->setObjectName(QStringLiteral("repart"));
-    repart->setFont(policeVue(11, true));
-    repart->setGeometry(262, 28, 250, 90);
     repartClasses = new QRadioButton(u8("une ou plusieurs classes (UCE)"), repart);
     repartClasses->setObjectName(QStringLiteral("repart0"));
     repartTexte = new QRadioButton(u8("tout le texte (UCI)"), repart);
@@ -187,41 +210,26 @@ QWidget* TFormg1::pageVariables() {
     lr->addWidget(repartTexte);
     connect(repartBoutons, &QButtonGroup::idClicked, this, &TFormg1::repartClick);
 
-    GroupBoxClasses = new QGroupBox(u8("Choix des classes "), page);
+    GroupBoxClasses = boldGroupBox(page, "Choix des classes ", QRect(524, 28, 250, 202));
     GroupBoxClasses->setObjectName(QStringLiteral("GroupBoxClasses"));
-    GroupBoxClasses->setFont(policeVue(11, true));
-    GroupBoxClasses->setGeometry(524, 28, 250, 202);
-    listeclasses = listeCochable(GroupBoxClasses, "listeclasses");
-    (new QVBoxLayout(GroupBoxClasses))->addWidget(listeclasses);
+    listeclasses = listInGroupBox(GroupBoxClasses, "listeclasses");
     // The check box's change comes before the click: it tells the two apart.
     connect(listeclasses, &QListWidget::itemChanged, this, &TFormg1::listeclassesClickCheck);
     connect(listeclasses, &QListWidget::itemClicked, this, &TFormg1::listeclassesClick);
 
-    lancer = new QPushButton(u8("&Ok"), page);
-    lancer->setObjectName(QStringLiteral("lancer"));
-    lancer->setFont(policeVue(12, true));
-    lancer->setGeometry(337, 190, 100, 30);
+    lancer = okButton(page, "lancer", 337);
     lancer->setEnabled(false);
     connect(lancer, &QPushButton::clicked, this, &TFormg1::lancerClick);
     return page;
 }
 
 QWidget* TFormg1::pageMotsEtoiles() {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("PageMotsEtoiles"));
-    auto* entete = texte(page, u8("Répartition d'une variable"), QRect(0, 4, 784, 22), true);
-    entete->setAlignment(Qt::AlignCenter);
+    QWidget* page = pageWithHeading("PageMotsEtoiles", "Répartition d'une variable");
 
-    auto* choix = new QGroupBox(u8("Choix du mot étoilé"), page);
-    choix->setFont(policeVue(11, true));
-    choix->setGeometry(10, 28, 300, 202);
-    motetoiles = listeCochable(choix, "motetoiles");
-    (new QVBoxLayout(choix))->addWidget(motetoiles);
+    motetoiles = listInGroupBox(boldGroupBox(page, "Choix du mot étoilé", QRect(10, 28, 300, 202)), "motetoiles");
     connect(motetoiles, &QListWidget::itemClicked, this, &TFormg1::motetoilesClick);
 
-    auto* representation = new QGroupBox(u8("Représentation du mot étoilé par classe"), page);
-    representation->setFont(policeVue(11, true));
-    representation->setGeometry(330, 28, 320, 90);
+    QGroupBox* representation = boldGroupBox(page, "Représentation du mot étoilé par classe", QRect(330, 28, 320, 90));
     sansnon = new QCheckBox(u8("UCE éliminées exclues"), representation);
     sansnon->setObjectName(QStringLiteral("sansnon"));
     avecnon = new QCheckBox(u8("UCE éliminées incluses"), representation);
@@ -234,10 +242,7 @@ QWidget* TFormg1::pageMotsEtoiles() {
     }
     connect(sansnon, &QCheckBox::clicked, this, &TFormg1::sansnonClick);
 
-    lancet = new QPushButton(u8("&Ok"), page);
-    lancet->setObjectName(QStringLiteral("lancet"));
-    lancet->setFont(policeVue(12, true));
-    lancet->setGeometry(440, 190, 100, 30);
+    lancet = okButton(page, "lancet", 440);
     connect(lancet, &QPushButton::clicked, this, &TFormg1::lancetClick);
     return page;
 }

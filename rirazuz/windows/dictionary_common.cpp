@@ -1,6 +1,7 @@
 #include "dictionary_common.h"
 
 #include "concordance_export.h"
+#include "class_view_parts.h"
 #include "concordance_progress.h"
 #include "dialog_service.h"
 #include "dictionary_grid.h"
@@ -20,16 +21,19 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -68,10 +72,218 @@ void VueDictionnaire::imprimerGrille(const GrilleDictionnaire& grille, const Mis
         traitement() ? u8(traitement()->dossierAnalyse) : QString());
 }
 
-void VueDictionnaire::envoyerVersArchive(const QString& legende) {
+void VueDictionnaire::exportFoundUnits() {
     const TraitementOuvert* t = traitement().get();
     if (!t) return;
-    EnvoyerVersArchiveConcordance(this, *t, session().legende, legende, concordance_);
+    if (ExporterConcordancier(this, *t, unitesTrouvees_, QString()) == IssueExport::UnitesAbsentes) close();
+}
+
+GrilleDictionnaire* VueDictionnaire::grilleAffichee() const {
+    return tabs_->currentIndex() == 0 ? fullWordsGrid_ : toolWordsGrid_;
+}
+
+int VueDictionnaire::page() const { return tabs_->currentIndex(); }
+
+std::vector<rirazuz::EntreeDictionnaire>& VueDictionnaire::listeAffichee() {
+    return page() == 0 ? motsPleins_ : motsOutils_;
+}
+
+void VueDictionnaire::refreshGrids() {
+    fullWordsGrid_->rafraichir();
+    toolWordsGrid_->rafraichir();
+}
+
+QLineEdit* VueDictionnaire::makeSearchField(QWidget* centre, const char* nom, std::function<void()> entree,
+                                           std::function<void()> sortie) {
+    searchField_ = champRecherche(centre, nom);
+    searchField_->installEventFilter(this);
+    onSearchFocusIn_ = std::move(entree);
+    onSearchFocusOut_ = std::move(sortie);
+    return searchField_;
+}
+
+bool VueDictionnaire::eventFilter(QObject* objet, QEvent* evenement) {
+    if (filtrerEvenementsDictionnaire(objet, evenement, searchField_, StringGrid3, onSearchFocusIn_, onSearchFocusOut_,
+                                      [this] { StringGrid3KeyPress(); }))
+        return true;
+    return TVue::eventFilter(objet, evenement);
+}
+
+QTabWidget* VueDictionnaire::makeTabs(QWidget* centre, const char* nom, GrilleDictionnaire*& pleins,
+                                          const char* nomPleins, GrilleDictionnaire*& outils,
+                                          const char* nomOutils) {
+    tabs_ = ongletsDictionnaire(centre, nom, pleins, nomPleins, outils, nomOutils);
+    fullWordsGrid_ = pleins;
+    toolWordsGrid_ = outils;
+    return tabs_;
+}
+
+void VueDictionnaire::makeConcordanceCaption(QWidget* centre, QLineEdit*& mots, const char* nomMots,
+                                              const char* texte, QLineEdit*& forme, const char* nomForme,
+                                              int xForme) {
+    creerLegende(centre, mots, nomMots, texte, forme, nomForme, xForme);
+    captionWords_ = mots;
+    captionForm_ = forme;
+}
+
+void VueDictionnaire::makeMultipleModeControls(QWidget* centre, int xPanneau, int largeurPanneau,
+                                                      int colonnes, int largeurGrille, int xBoutons,
+                                                      QPushButton*& ajout, const char* nomAjout,
+                                                      QPushButton*& retrait, const char* nomRetrait) {
+    Panel1 = panneauSelection(centre, xPanneau, largeurPanneau);
+    StringGrid3 = grilleSelection(Panel1, colonnes, largeurGrille);
+    StringGrid3->installEventFilter(this);
+    connect(StringGrid3, &QTableWidget::cellClicked, this, &VueDictionnaire::StringGrid3Click);
+    connect(StringGrid3, &QTableWidget::cellDoubleClicked, this, &VueDictionnaire::StringGrid3DblClick);
+    ajout = boutonSelection(centre, nomAjout, "&>>", xBoutons, 144);
+    retrait = boutonSelection(centre, nomRetrait, "&<<", xBoutons, 176);
+    Button2 = boutonSelection(centre, "Button2", "&Raz", xBoutons, 288);
+    Button1 = boutonSelection(centre, "Button1", "&Ok", xBoutons, 320);
+    Button1->setDefault(true);
+    connect(retrait, &QPushButton::clicked, this, &VueDictionnaire::StringGrid3DblClick);
+    RadioGroup1 = groupeEtOu(centre, xBoutons, et_, ou_);
+    showMultipleModeControls(false);
+}
+
+void VueDictionnaire::showMultipleModeControls(bool visible) {
+    for (QWidget* w : std::initializer_list<QWidget*>{Panel1, Button1, Button2, Button3, Button4, RadioGroup1})
+        w->setVisible(visible);
+}
+
+void VueDictionnaire::makeProgressDialog() {
+    Form36 = new TForm36(this);
+    Form36->setWindowFlag(Qt::Window);
+}
+
+void VueDictionnaire::placeSortButtons(const std::vector<QPushButton*>& boutons, int x) {
+    GrilleDictionnaire* g = grilleAffichee();
+    const int y = tabs_->geometry().y() + tabs_->tabBar()->sizeHint().height() + 1;
+    for (std::size_t k = 0; k < boutons.size(); ++k) {
+        const int largeur = g->columnWidth(static_cast<int>(k)) + 1;
+        boutons[k]->setGeometry(x, y, largeur, 22);
+        boutons[k]->show();
+        boutons[k]->raise();
+        x += largeur;
+    }
+}
+
+void VueDictionnaire::sortShownList(QPushButton* const* boutons, std::size_t n, std::size_t i,
+                                 rirazuz::ColonneDictionnaire colonne, bool ascendant) {
+    poserGlypheTri(boutons, n, i, session().dossierDemarrage, ascendant);
+    rirazuz::TrierDictionnaire(listeAffichee(), colonne, ascendant);
+    refreshGrids();
+}
+
+void VueDictionnaire::copyChosenForm(int pageGrille, int ligne) {
+    if (rechercheActive_ || page() != pageGrille) return;
+    recopierForme(searchField_, pageGrille == 0 ? *fullWordsGrid_ : *toolWordsGrid_, ligne);
+}
+
+void VueDictionnaire::indication(const char* texte) {
+    rirazuz::TexteStyle t;
+    t.ajouter(cp1252::from_utf8(texte), rirazuz::Couleur::Noir, true);
+    RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
+    ecrireTexteStyle(RichEdit1, t, 12);
+    concordance_ = {};
+}
+
+void VueDictionnaire::centreCaption() { placerLegende(captionWords_, captionForm_, width()); }
+
+void VueDictionnaire::showZoom(int numero, std::function<void()> exporter) {
+    if (!zoom_) zoom_ = new TZoom();
+    zoom_->exporter = std::move(exporter);
+    zoom_->remplir(RichEdit1, {session().legende, captionWords_->text(), captionForm_->text()}, numero);
+}
+
+bool VueDictionnaire::enterMultipleMode(int largeurOnglets) {
+    if (!choisirModeMultiple(ConcordanceMultiple1, ConcordanceSimple1, EnColonne1, EnLigneUCE1)) return false;
+    tabs_->resize(largeurOnglets, tabs_->height());
+    showMultipleModeControls(true);
+    selectionVersGrille();
+    RichEdit1->show();
+    return true;
+}
+
+void VueDictionnaire::showMultipleModeCaption(const char* texteIndication) {
+    indication(texteIndication);
+    captionForm_->clear();
+    captionWords_->setText(u8("Concordancier des formes :"));
+}
+
+void VueDictionnaire::choisirModeSimple(QAction* choisie, QAction* autre) {
+    if (choisirDisposition(choisie, autre, ConcordanceSimple1)) {
+        ConcordanceSimple1->setChecked(true);
+        ConcordanceMultiple1->setChecked(false);
+        showMultipleModeControls(false);
+        tabs_->resize(582, tabs_->height());
+        quitterMultiple();
+    }
+    indication(simpleModeHint());
+    captionForm_->clear();
+    captionWords_->setText(u8("Concordancier de la forme :"));
+}
+
+void VueDictionnaire::selectionVersGrille() {
+    const int n = static_cast<int>(selection_.size());
+    StringGrid3->setRowCount(n + 1);
+    for (int i = 0; i <= n; ++i) {
+        const bool vide = i == n;
+        const auto& s = vide ? std::pair<QString, QString>() : selection_[static_cast<std::size_t>(i)];
+        for (int c = 0; c < StringGrid3->columnCount(); ++c)
+            StringGrid3->setItem(i, c, new QTableWidgetItem(c == 0 ? s.first : s.second));
+    }
+}
+
+void VueDictionnaire::clearSelection() {
+    selection_.clear();
+    selectionVersGrille();
+}
+
+bool VueDictionnaire::inSelection(const QString& texte) const {
+    return std::any_of(selection_.begin(), selection_.end(), [&texte](const auto& s) { return s.first == texte; });
+}
+
+void VueDictionnaire::runSelectionConcordance(const TraitementOuvert& t, const std::vector<std::string>& cles,
+                                           const QStringList& formes) {
+    const bool et = et_->isChecked();
+    captionForm_->setText(formes.join(et ? u8(" et ") : u8(" ou ")));
+    centreCaption();
+    ecrireConcordance(this, t, *Form36, RichEdit1, cles, et ? rirazuz::Liaison::Et : rirazuz::Liaison::Ou,
+                      rirazuz::Disposition::Lignes, concordance_);
+}
+
+// ------------------------------------------------------ the shared handlers
+
+void VueDictionnaire::StringGrid3Click() { Loupe->setEnabled(true); }
+
+void VueDictionnaire::StringGrid3DblClick() {
+    if (retirerSelection(selection_, StringGrid3->currentRow())) selectionVersGrille();
+}
+
+void VueDictionnaire::StringGrid3KeyPress() { StringGrid3DblClick(); }
+
+void VueDictionnaire::EnColonne1Click() { choisirModeSimple(EnColonne1, EnLigneUCE1); }
+void VueDictionnaire::EnLigneUCE1Click() { choisirModeSimple(EnLigneUCE1, EnColonne1); }
+
+void VueDictionnaire::Enregistrersous1Click() {
+    enregistrerGrille(this, session(), [this] { return grilleAffichee(); }, copieGrille_);
+}
+
+void VueDictionnaire::Envoyerverslarchiveconcordance1Click() {
+    const TraitementOuvert* t = traitement().get();
+    if (!t) return;
+    EnvoyerVersArchiveConcordance(this, *t, session().legende, captionWords_->text() + captionForm_->text(),
+                                  concordance_);
+}
+
+void VueDictionnaire::Fermer1Click() { close(); }
+
+void VueDictionnaire::FormClose() {
+    RichEdit1->clear();
+    Splitter1->hide();
+    EnColonne1Click();
+    unitesTrouvees_.clear();
+    if (Form36) Form36->close();
 }
 
 QFont courierGras(int pixels) {
@@ -101,16 +313,7 @@ QIcon glypheTri(const std::string& dossierDemarrage, bool haut) {
         fsx::resolve(dossierDemarrage + "/tvr/images/" + (haut ? "trianglehaut.bmp" : "trianglebas.bmp"));
     QPixmap image;
     if (fsx::is_file(fichier) && image.load(QString::fromStdString(fichier))) return QIcon(image);
-    QPixmap p(11, 11);
-    p.fill(Qt::transparent);
-    QPainter peintre(&p);
-    peintre.setRenderHint(QPainter::Antialiasing);
-    peintre.setPen(Qt::NoPen);
-    peintre.setBrush(QColor(64, 64, 64));
-    const QPolygonF triangle = haut ? QPolygonF({QPointF(1, 9), QPointF(10, 9), QPointF(5.5, 2)})
-                                    : QPolygonF({QPointF(1, 2), QPointF(10, 2), QPointF(5.5, 9)});
-    peintre.drawPolygon(triangle);
-    return QIcon(p);
+    return haut ? triangleHaut() : triangleBas();
 }
 
 void placerLegende(QLineEdit* mots, QLineEdit* forme, int largeurFenetre) {

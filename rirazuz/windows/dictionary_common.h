@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstddef>
@@ -22,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class GrilleDictionnaire;
@@ -42,9 +44,12 @@ class TForm36;
 struct MiseEnPageImpression;
 
 // What the two dictionary views hold alike: the lists of their two tabs, the
-// concordance pane with its caption, the controls of the multiple mode and
-// the modes of the menu "Concordancier".
+// concordance pane with its caption, the controls and the selection of the
+// multiple mode, the modes of the menu "Concordancier", and the handlers that
+// do the same in both.
 class VueDictionnaire : public TVue {
+    Q_OBJECT
+
 public:
     using TVue::TVue;
     ~VueDictionnaire() override;
@@ -59,8 +64,25 @@ public:
     TForm36* progres() const { return Form36; }
     bool modeMultiple() const;
     bool modeEnLigne() const;
+    // The grid of the page shown, and the page (0 "Mots pleins").
+    GrilleDictionnaire* grilleAffichee() const;
+    int page() const;
+
+public slots:
+    void StringGrid3Click();
+    void StringGrid3DblClick();  // also "&<<"
+    void StringGrid3KeyPress();  // the Enter key
+    void EnColonne1Click();
+    void EnLigneUCE1Click();
+    void Enregistrersous1Click();
+    void Envoyerverslarchiveconcordance1Click();
+    void Fermer1Click();
 
 protected:
+    void FormClose() override;
+    // The focus of the search field; Enter in the selection grid.
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
     // The category keys of the treatment; the message and the closing of the
     // view when they cannot be read.
     std::optional<std::vector<rirazuz::CleCategorie>> lireClesOuFermer(const TraitementOuvert& t);
@@ -69,13 +91,87 @@ protected:
     void demanderImpression(int formes, std::function<void(int)> imprimer);
     // The first n rows (header included) of a grid.
     void imprimerGrille(const GrilleDictionnaire& grille, const MiseEnPageImpression& mise, int n);
-    // "Envoyer vers l'archive concordance": the concordance shown, under its caption.
-    void envoyerVersArchive(const QString& legende);
+    // "Exporter le concordancier": the units found last; the view closes
+    // when the unit file is missing.
+    void exportFoundUnits();
+
+    // The controls whose roles both views share, kept for the handlers
+    // above: the search field (`entree` and `sortie` run as it takes and
+    // loses the focus, which starts and ends the search as one types), the
+    // tabs over the two grids, the concordance caption (`mots` the black
+    // text, `forme` the red one).
+    QLineEdit* makeSearchField(QWidget* centre, const char* nom, std::function<void()> entree,
+                              std::function<void()> sortie);
+    QTabWidget* makeTabs(QWidget* centre, const char* nom, GrilleDictionnaire*& pleins, const char* nomPleins,
+                             GrilleDictionnaire*& outils, const char* nomOutils);
+    void makeConcordanceCaption(QWidget* centre, QLineEdit*& mots, const char* nomMots, const char* texte,
+                                 QLineEdit*& forme, const char* nomForme, int xForme);
+    // The menu "Concordancier": the submenu "Concordance Simple" ("En
+    // Colonne" checked, "En Ligne (UCE)") and "Concordance Multiple", whose
+    // handler `multiple` is the view's own.
+    template <class Vue>
+    void makeConcordanceMenu(QMenu* menu, void (Vue::*multiple)());
+    // The frame of the selection with its grid (`colonnes` columns, the
+    // caller sets their header), the buttons "&>>" (`ajout`), "&<<"
+    // (`retrait`), "&Raz", "&Ok" at x, the group "et" / "ou"; all hidden.
+    // "&<<" and the grid's clicks are wired here, the other buttons by the
+    // caller.
+    void makeMultipleModeControls(QWidget* centre, int xPanneau, int largeurPanneau, int colonnes, int largeurGrille,
+                                 int xBoutons, QPushButton*& ajout, const char* nomAjout, QPushButton*& retrait,
+                                 const char* nomRetrait);
+    void showMultipleModeControls(bool visible);
+    // The progress dialog of the concordances, a window of its own.
+    void makeProgressDialog();
+
+    std::vector<rirazuz::EntreeDictionnaire>& listeAffichee();
+    void refreshGrids();
+    // The sort buttons over the columns of the grid shown, from x, one per
+    // column from the first; the caller hides the others.
+    void placeSortButtons(const std::vector<QPushButton*>& boutons, int x);
+    // Sorts the list shown by `colonne`, marks button i of `boutons` and
+    // refills the grids.
+    void sortShownList(QPushButton* const* boutons, std::size_t n, std::size_t i, rirazuz::ColonneDictionnaire colonne,
+                    bool ascendant);
+    // The search field takes the form of the row chosen on page `pageGrille`
+    // while no search runs and that page is shown.
+    void copyChosenForm(int pageGrille, int ligne);
+
+    // The hint written in the pane (12 points, wrapped); no concordance is
+    // kept.
+    void indication(const char* texte);
+    // The caption centred under the grids.
+    void centreCaption();
+    // The zoom window over the pane, under the caption; `exporter` is its
+    // export command.
+    void showZoom(int numero, std::function<void()> exporter);
+    // "Concordance Multiple" chosen: when the mode was not on yet, the tabs
+    // narrow to `largeurOnglets`, the controls and the pane are shown, and
+    // true is returned (the caller sets its columns).
+    bool enterMultipleMode(int largeurOnglets);
+    // The caption and hint of the multiple mode.
+    void showMultipleModeCaption(const char* texteIndication);
+    // "En Colonne" or "En Ligne (UCE)" chosen, leaving the multiple mode
+    // (the view's own part in quitterMultiple) and writing the simple mode's
+    // hint and caption.
+    void choisirModeSimple(QAction* choisie, QAction* autre);
+    virtual void quitterMultiple() = 0;
+    virtual const char* simpleModeHint() const = 0;
+
+    // The selection of the multiple mode: the entry text and, when the grid
+    // shows it, its count text.
+    void selectionVersGrille();
+    void clearSelection();
+    bool inSelection(const QString& texte) const;
+    // The concordance of the selection: `cles` the searched texts, `formes`
+    // the caption's forms, joined by "et" or "ou" as the group says.
+    void runSelectionConcordance(const TraitementOuvert& t, const std::vector<std::string>& cles,
+                              const QStringList& formes);
 
     std::vector<rirazuz::EntreeDictionnaire> motsPleins_;
     std::vector<rirazuz::EntreeDictionnaire> motsOutils_;
     rirazuz::UnitesTrouvees unitesTrouvees_;
     rirazuz::TexteStyle concordance_;
+    std::vector<std::pair<QString, QString>> selection_;
     bool rechercheActive_ = false;
 
     QTextEdit* RichEdit1 = nullptr;
@@ -100,6 +196,16 @@ protected:
     QPointer<TZoom> zoom_;
     // A copy of the grid shown, for the save dialog of the tables.
     std::unique_ptr<QTableWidget> copieGrille_;
+
+private:
+    QLineEdit* searchField_ = nullptr;
+    std::function<void()> onSearchFocusIn_;
+    std::function<void()> onSearchFocusOut_;
+    QTabWidget* tabs_ = nullptr;
+    GrilleDictionnaire* fullWordsGrid_ = nullptr;
+    GrilleDictionnaire* toolWordsGrid_ = nullptr;
+    QLineEdit* captionWords_ = nullptr;
+    QLineEdit* captionForm_ = nullptr;
 };
 
 // Bold "Courier New" of the concordance captions and panes.
@@ -184,17 +290,20 @@ struct MenuConcordance {
 // The check marks of the menu; the handlers set them themselves, so Qt's own
 // toggle is undone after they ran.
 void cocherMenuConcordance(const MenuConcordance& m);
+
 template <class Vue>
-MenuConcordance menuConcordance(QMenu* menu, Vue* vue, void (Vue::*enColonne)(), void (Vue::*enLigne)(),
-                                void (Vue::*multiple)()) {
+void VueDictionnaire::makeConcordanceMenu(QMenu* menu, void (Vue::*multiple)()) {
     QMenu* simple = menu->addMenu(u8("Concordance &Simple"));
     MenuConcordance m;
     m.simple = simple->menuAction();
-    m.enColonne = simple->addAction(u8("En &Colonne"), vue, enColonne);
-    m.enLigne = simple->addAction(u8("En &Ligne (UCE)"), vue, enLigne);
-    m.multiple = menu->addAction(u8("Concordance &Multiple"), vue, multiple);
+    m.enColonne = simple->addAction(u8("En &Colonne"), this, &VueDictionnaire::EnColonne1Click);
+    m.enLigne = simple->addAction(u8("En &Ligne (UCE)"), this, &VueDictionnaire::EnLigneUCE1Click);
+    m.multiple = menu->addAction(u8("Concordance &Multiple"), static_cast<Vue*>(this), multiple);
     cocherMenuConcordance(m);
-    return m;
+    ConcordanceSimple1 = m.simple;
+    EnColonne1 = m.enColonne;
+    EnLigneUCE1 = m.enLigne;
+    ConcordanceMultiple1 = m.multiple;
 }
 
 // Shows the sort glyph on button i alone.

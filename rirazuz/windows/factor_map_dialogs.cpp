@@ -17,6 +17,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <tuple>
+#include <utility>
+
 namespace {
 
 QPushButton* bouton(QWidget* parent, const char* nom, const char* texte, QRect r) {
@@ -39,7 +42,39 @@ QColor couleurEtiquette(int classe) {
     return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
 }
 
+// The buttons "&Ok" (Button1, default when `okParDefaut`) and "&Annuler"
+// (Button2) of a dialog, wired to its handlers of those names.
+template <class Dialogue>
+std::pair<QPushButton*, QPushButton*> addOkCancel(Dialogue* d, QRect ok, QRect annuler, bool okParDefaut) {
+    auto* b1 = bouton(d, "Button1", "&Ok", ok);
+    if (okParDefaut) b1->setDefault(true);
+    auto* b2 = bouton(d, "Button2", "&Annuler", annuler);
+    QObject::connect(b1, &QPushButton::clicked, d, &Dialogue::Button1Click);
+    QObject::connect(b2, &QPushButton::clicked, d, &Dialogue::Button2Click);
+    return {b1, b2};
+}
+
 }  // namespace
+
+// ------------------------------------------------- dialogs of class rows
+
+void DialogRowPerClass::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    FormShow();
+}
+
+void DialogRowPerClass::addClassLabel(int c, const QRect& r) {
+    auto* l = etiquette(this, u8("Classe ") + QString::number(c), r);
+    couleurTexte(l, couleurEtiquette(c));
+    l->show();
+}
+
+void DialogRowPerClass::fitRows(int largeur, int h) {
+    setFixedSize(largeur, h - 29);  // the form's height counts its caption
+    ok_->move(232, h - 64);
+    annuler_->move(88, h - 64);
+    lignesAConstruire = false;
+}
 
 // ------------------------------------------------------- forms filter
 
@@ -59,11 +94,7 @@ TFiltreformes::TFiltreformes(QWidget* parent) : QDialog(parent) {
     for (QCheckBox* c : {analyses, etoiles, supplementaires}) c->setFont(policeVue(11));
     analyses->setChecked(true);
     etoiles->setChecked(true);
-    auto* ok = bouton(this, "Button1", "&Ok", QRect(12, 92, 72, 25));
-    ok->setDefault(true);
-    auto* an = bouton(this, "Button2", "&Annuler", QRect(94, 92, 72, 25));
-    connect(ok, &QPushButton::clicked, this, &TFiltreformes::Button1Click);
-    connect(an, &QPushButton::clicked, this, &TFiltreformes::Button2Click);
+    addOkCancel(this, QRect(12, 92, 72, 25), QRect(94, 92, 72, 25), true);
 }
 
 void TFiltreformes::Button1Click() {
@@ -95,11 +126,7 @@ TFiltrekhi2eff::TFiltrekhi2eff(QWidget* parent) : QDialog(parent) {
     effectif->setObjectName(QStringLiteral("Effectif"));
     effectif->setGeometry(90, 22, 80, 20);
     khi2->setChecked(true);
-    auto* ok = bouton(this, "Button1", "&Ok", QRect(12, 120, 76, 25));
-    ok->setDefault(true);
-    auto* an = bouton(this, "Button2", "&Annuler", QRect(104, 120, 76, 25));
-    connect(ok, &QPushButton::clicked, this, &TFiltrekhi2eff::Button1Click);
-    connect(an, &QPushButton::clicked, this, &TFiltrekhi2eff::Button2Click);
+    addOkCancel(this, QRect(12, 120, 76, 25), QRect(104, 120, 76, 25), true);
 }
 
 void TFiltrekhi2eff::Button1Click() {
@@ -129,10 +156,7 @@ TFiltreclasse::TFiltreclasse(QWidget* parent) : QDialog(parent) {
     QFont f(QStringLiteral("DejaVu Sans Mono"));
     f.setPixelSize(13);
     Listeclasses->setFont(f);
-    auto* ok = bouton(this, "Button1", "&Ok", QRect(20, 158, 80, 25));
-    auto* an = bouton(this, "Button2", "&Annuler", QRect(124, 158, 80, 25));
-    connect(ok, &QPushButton::clicked, this, &TFiltreclasse::Button1Click);
-    connect(an, &QPushButton::clicked, this, &TFiltreclasse::Button2Click);
+    addOkCancel(this, QRect(20, 158, 80, 25), QRect(124, 158, 80, 25), false);
 }
 
 void TFiltreclasse::RemplirFiltreClasses() {
@@ -180,10 +204,7 @@ TPointsup::TPointsup(QWidget* parent) : QDialog(parent) {
     Tous->setObjectName(QStringLiteral("Tous"));
     Tous->setGeometry(8, 204, 80, 20);
     Tous->setChecked(true);
-    auto* ok = bouton(this, "Button1", "&Ok", QRect(40, 230, 80, 25));
-    auto* an = bouton(this, "Button2", "&Annuler", QRect(136, 230, 80, 25));
-    connect(ok, &QPushButton::clicked, this, &TPointsup::Button1Click);
-    connect(an, &QPushButton::clicked, this, &TPointsup::Button2Click);
+    addOkCancel(this, QRect(40, 230, 80, 25), QRect(136, 230, 80, 25), false);
     connect(liste, &QListWidget::itemChanged, this, [this](QListWidgetItem*) { listeClickCheck(); });
     connect(Tous, &QCheckBox::clicked, this, &TPointsup::CheckBox1Click);
 }
@@ -239,7 +260,7 @@ void montrerEtat(QCheckBox* c, bool visible) {
 int classeDuNom(const QString& nom, int prefixe) { return nom.mid(prefixe).toInt(); }
 }  // namespace
 
-TForm32::TForm32(QWidget* parent) : QDialog(parent) {
+TForm32::TForm32(QWidget* parent) : DialogRowPerClass(parent) {
     setObjectName(QStringLiteral("Form32"));
     setWindowTitle(u8("Présentation des classes"));
     fondUni(this, Qt::white);
@@ -247,25 +268,14 @@ TForm32::TForm32(QWidget* parent) : QDialog(parent) {
     etiquette(this, u8("Centre"), QRect(104, 16, 80, 18), 13, true);
     etiquette(this, u8("Enveloppe"), QRect(192, 16, 100, 18), 13, true);
     etiquette(this, u8("Formes"), QRect(304, 16, 80, 18), 13, true);
-    ok_ = bouton(this, "Button1", "&Ok", QRect(232, 193, 75, 25));
-    ok_->setDefault(true);
-    annuler_ = bouton(this, "Button2", "&Annuler", QRect(88, 193, 75, 25));
-    connect(ok_, &QPushButton::clicked, this, &TForm32::Button1Click);
-    connect(annuler_, &QPushButton::clicked, this, &TForm32::Button2Click);
-}
-
-void TForm32::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    FormShow();
+    std::tie(ok_, annuler_) = addOkCancel(this, QRect(232, 193, 75, 25), QRect(88, 193, 75, 25), true);
 }
 
 void TForm32::FormShow() {
     if (lignesAConstruire) {
         for (int c = 1; c <= nbClasses; ++c) {
             const int i = c - 1;
-            auto* l = etiquette(this, u8("Classe ") + QString::number(c), QRect(30, 25 * i + 45, 70, 20));
-            couleurTexte(l, couleurEtiquette(c));
-            l->show();
+            addClassLabel(c, QRect(30, 25 * i + 45, 70, 20));
             const char* prefixes[3] = {"C_", "E_", "F_"};
             for (int k = 0; k < 3; ++k) {
                 auto* box = new QCheckBox(this);
@@ -278,11 +288,7 @@ void TForm32::FormShow() {
                 cases_.push_back(box);
             }
         }
-        const int h = nbClasses * 25 + 125;
-        setFixedSize(397, h - 29);  // the form's height counts its caption
-        ok_->move(232, h - 64);
-        annuler_->move(88, h - 64);
-        lignesAConstruire = false;
+        fitRows(397, nbClasses * 25 + 125);
     }
     clicsActifs = false;
     for (QCheckBox* box : cases_) {
@@ -316,7 +322,7 @@ void TForm32::Button2Click() { close(); }
 
 // ---------------------------------------------------- choice of symbols
 
-Tchoixsymboles::Tchoixsymboles(QWidget* parent) : QDialog(parent) {
+Tchoixsymboles::Tchoixsymboles(QWidget* parent) : DialogRowPerClass(parent) {
     setObjectName(QStringLiteral("choixsymboles"));
     setWindowTitle(u8("Choix des symboles"));
     fondUni(this, Qt::white);
@@ -335,16 +341,7 @@ Tchoixsymboles::Tchoixsymboles(QWidget* parent) : QDialog(parent) {
         l->setPixmap(image);
         l->setGeometry(112 + 32 * (k - 1), 16, 25, 25);
     }
-    ok_ = bouton(this, "Button1", "&Ok", QRect(232, 221, 75, 25));
-    ok_->setDefault(true);
-    annuler_ = bouton(this, "Button2", "&Annuler", QRect(88, 221, 75, 25));
-    connect(ok_, &QPushButton::clicked, this, &Tchoixsymboles::Button1Click);
-    connect(annuler_, &QPushButton::clicked, this, &Tchoixsymboles::Button2Click);
-}
-
-void Tchoixsymboles::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    FormShow();
+    std::tie(ok_, annuler_) = addOkCancel(this, QRect(232, 221, 75, 25), QRect(88, 221, 75, 25), true);
 }
 
 void Tchoixsymboles::choisir(int classe, int symbole) {
@@ -358,9 +355,7 @@ void Tchoixsymboles::FormShow() {
         symbolesClasses[0] = nbClasses;
         for (int c = 1; c <= nbClasses; ++c) {
             const int i = c - 1;
-            auto* l = etiquette(this, u8("Classe ") + QString::number(c), QRect(30, 33 * i + 62, 70, 20));
-            couleurTexte(l, couleurEtiquette(c));
-            l->show();
+            addClassLabel(c, QRect(30, 33 * i + 62, 70, 20));
             auto* ligne = new QWidget(this);
             ligne->setObjectName(QStringLiteral("Classe_%1").arg(c));
             ligne->setGeometry(110, 33 * i + 50, 270, 33);
@@ -374,11 +369,7 @@ void Tchoixsymboles::FormShow() {
             ligne->show();
             groupes_.push_back(groupe);
         }
-        const int h = nbClasses * 33 + 150;
-        setFixedSize(392, h - 29);
-        ok_->move(232, h - 64);
-        annuler_->move(88, h - 64);
-        lignesAConstruire = false;
+        fitRows(392, nbClasses * 33 + 150);
     }
     for (int c = 1; c <= static_cast<int>(groupes_.size()); ++c)
         choisir(c, c < static_cast<int>(symbolesClasses.size()) ? symbolesClasses[c] : 1);

@@ -17,6 +17,8 @@ class QRadioButton;
 class QButtonGroup;
 class QPushButton;
 class QLabel;
+class QRect;
+class QShowEvent;
 
 class TFiltreformes : public QDialog {
     Q_OBJECT
@@ -76,7 +78,31 @@ public:
     void Button2Click();
 };
 
-class TForm32 : public QDialog {
+// A dialog with one row per class, built when it is first shown (the
+// number of classes is known by then), its buttons "&Ok" and "&Annuler"
+// under the rows.
+class DialogRowPerClass : public QDialog {
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+    int nbClasses = 0;
+    std::function<void()> valider;
+    virtual void FormShow() = 0;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    // The label "Classe c" in the class's colour, at r.
+    void addClassLabel(int c, const QRect& r);
+    // The rows are built: the dialog takes its width and the height h less
+    // its caption, the buttons move under the rows.
+    void fitRows(int largeur, int h);
+
+    bool lignesAConstruire = true;
+    QPushButton* ok_ = nullptr;
+    QPushButton* annuler_ = nullptr;
+};
+
+class TForm32 : public DialogRowPerClass {
     Q_OBJECT
 public:
     explicit TForm32(QWidget* parent = nullptr);
@@ -84,45 +110,29 @@ public:
     std::vector<bool>* montrerCentre = nullptr;
     std::vector<bool>* montrerEnveloppe = nullptr;
     std::vector<bool>* montrerFormes = nullptr;
-    int nbClasses = 0;
-    std::function<void()> valider;
-    void FormShow();
+    void FormShow() override;
     void CaseClasseClick(QCheckBox* c);
     void Button1Click();
     void Button2Click();
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    bool lignesAConstruire = true;
     bool clicsActifs = true;
     std::vector<QCheckBox*> cases_;
-    QPushButton* ok_;
-    QPushButton* annuler_;
 };
 
-class Tchoixsymboles : public QDialog {
+class Tchoixsymboles : public DialogRowPerClass {
     Q_OBJECT
 public:
     explicit Tchoixsymboles(QWidget* parent = nullptr);
     // Entry c the symbol kind of class c (1 to 8); entry 0 the number of
     // classes.
     std::vector<int> symbolesClasses;
-    int nbClasses = 0;
-    std::function<void()> valider;
-    void FormShow();
+    void FormShow() override;
     // Selects symbol s (1 to 8) for class c in the rows.
     void choisir(int classe, int symbole);
     void Button1Click();
     void Button2Click();
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    bool lignesAConstruire = true;
     std::vector<QButtonGroup*> groupes_;  // index c - 1
-    QPushButton* ok_;
-    QPushButton* annuler_;
 };

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include <array>
 #include <cmath>
 
 using namespace rirazuz::carte;
@@ -31,9 +32,33 @@ QString pourcentage(const ModeleCarte& m, int axe, int decimales) {
     return QString::fromStdString(texteDecimal(v, decimales));
 }
 
-void triangle(QPainter& p, QPoint a, QPoint b, QPoint c) {
-    const QPoint pts[3] = {a, b, c};
-    p.drawPolygon(pts, 3);
+// Symbols 1 to 4 filled with `couleur`, 5 to 8 hollow: a square or a disc in
+// `boite`, a triangle pointing up (`haut`) or down (`bas`). The brush is
+// cleared after.
+void drawSymbolShape(QPainter& p, int symbole, const QRect& boite, const QColor& couleur,
+                    const std::array<QPoint, 3>& haut, const std::array<QPoint, 3>& bas) {
+    p.setBrush(symbole >= 1 && symbole <= 4 ? QBrush(couleur) : QBrush(Qt::NoBrush));
+    switch (symbole) {
+        case 1:
+        case 5:
+            p.drawRect(boite);
+            break;
+        case 2:
+        case 6:
+            p.drawEllipse(boite);
+            break;
+        case 3:
+        case 7:
+            p.drawPolygon(haut.data(), 3);
+            break;
+        case 4:
+        case 8:
+            p.drawPolygon(bas.data(), 3);
+            break;
+        default:
+            break;
+    }
+    p.setBrush(Qt::NoBrush);
 }
 
 }  // namespace
@@ -41,75 +66,22 @@ void triangle(QPainter& p, QPoint a, QPoint b, QPoint c) {
 void dessinerSymbole(QPainter& p, int symbole, int x, int y, const QColor& couleur, const QColor& fond) {
     (void)fond;
     p.setPen(QPen(couleur, 1));
-    const QRect boite(x - 3, y - 3, 6, 6);
-    switch (symbole) {
-        case 0:
-            p.drawLine(x - 3, y - 3, x + 3, y + 3);
-            p.drawLine(x + 3, y - 3, x - 3, y + 3);
-            p.drawLine(x, y - 3, x, y + 3);
-            p.drawLine(x - 3, y, x + 3, y);
-            return;
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-            p.setBrush(couleur);
-            break;
-        case 5:
-        case 6:
-        case 7:
-        case 8:
-            p.setBrush(Qt::NoBrush);
-            break;
-        default:
-            return;
+    if (symbole == 0) {
+        p.drawLine(x - 3, y - 3, x + 3, y + 3);
+        p.drawLine(x + 3, y - 3, x - 3, y + 3);
+        p.drawLine(x, y - 3, x, y + 3);
+        p.drawLine(x - 3, y, x + 3, y);
+        return;
     }
-    switch (symbole) {
-        case 1:
-        case 5:
-            p.drawRect(boite);
-            break;
-        case 2:
-        case 6:
-            p.drawEllipse(boite);
-            break;
-        case 3:
-        case 7:
-            triangle(p, {x - 3, y + 3}, {x + 3, y + 3}, {x, y - 3});
-            break;
-        case 4:
-        case 8:
-            triangle(p, {x - 3, y - 3}, {x + 3, y - 3}, {x, y + 3});
-            break;
-    }
-    p.setBrush(Qt::NoBrush);
+    if (symbole < 1 || symbole > 8) return;
+    drawSymbolShape(p, symbole, QRect(x - 3, y - 3, 6, 6), couleur, {{{x - 3, y + 3}, {x + 3, y + 3}, {x, y - 3}}},
+                   {{{x - 3, y - 3}, {x + 3, y - 3}, {x, y + 3}}});
 }
 
 void dessinerSymboleLegende(QPainter& p, int symbole, int L, int T, const QColor& couleur) {
     p.setPen(QPen(couleur, 1));
-    p.setBrush(symbole >= 1 && symbole <= 4 ? QBrush(couleur) : QBrush(Qt::NoBrush));
-    const QRect boite(L, T, 8, 8);
-    switch (symbole) {
-        case 1:
-        case 5:
-            p.drawRect(boite);
-            break;
-        case 2:
-        case 6:
-            p.drawEllipse(boite);
-            break;
-        case 3:
-        case 7:
-            triangle(p, {L + 4, T}, {L, T + 7}, {L + 7, T + 7});
-            break;
-        case 4:
-        case 8:
-            triangle(p, {L + 4, T + 7}, {L, T}, {L + 7, T});
-            break;
-        default:
-            break;
-    }
-    p.setBrush(Qt::NoBrush);
+    drawSymbolShape(p, symbole, QRect(L, T, 8, 8), couleur, {{{L + 4, T}, {L, T + 7}, {L + 7, T + 7}}},
+                   {{{L + 4, T + 7}, {L, T}, {L + 7, T}}});
 }
 
 void dessinerEntreesFixes(QPainter& p, int xTexte, int xBoite, const std::function<int(int)>& yTexte,

@@ -70,26 +70,20 @@ TForm3::TForm3(Session& session, const DemandeVue& demande, QWidget* parent)
     tri->addAction(u8("Catégorie &grammaticale"), this, &TForm3::BitBtn3Click);
     tri->addAction(u8("Formes &réduites"), this, &TForm3::BitBtn4Click);
     Concordancier1 = menuBar()->addMenu(u8("&Concordancier"));
-    const MenuConcordance concordances = menuConcordance(Concordancier1, this, &TForm3::EnColonne1Click,
-                                                         &TForm3::EnLigneUCE1Click, &TForm3::ConcordanceMultiple1Click);
-    ConcordanceSimple1 = concordances.simple;
-    EnColonne1 = concordances.enColonne;
-    EnLigneUCE1 = concordances.enLigne;
-    ConcordanceMultiple1 = concordances.multiple;
+    makeConcordanceMenu(Concordancier1, &TForm3::ConcordanceMultiple1Click);
 
     auto* centre = new QWidget(this);
     fondUni(centre, kCouleurMenu);
     setCentralWidget(centre);
 
-    Edit3 = champRecherche(centre, "Edit3");
-    Edit3->installEventFilter(this);
+    Edit3 = makeSearchField(centre, "Edit3", [this] { Edit3Enter(); }, [this] { Edit3Exit(); });
     connect(Edit3, &QLineEdit::textChanged, this, &TForm3::Edit3Change);
     Button5 = boutonChercher(centre, "Button5");
     connect(Button5, &QPushButton::clicked, this, &TForm3::Button5Click);
     connect(Edit3, &QLineEdit::returnPressed, this, &TForm3::Button5Click);
 
     TabbedNotebook1 =
-        ongletsDictionnaire(centre, "TabbedNotebook1", StringGrid2, "StringGrid2", StringGrid1, "StringGrid1");
+        makeTabs(centre, "TabbedNotebook1", StringGrid2, "StringGrid2", StringGrid1, "StringGrid1");
     for (GrilleDictionnaire* g : {StringGrid2, StringGrid1}) g->hide();
     connect(TabbedNotebook1, &QTabWidget::currentChanged, this, &TForm3::TabbedNotebook1Change);
     connect(StringGrid2, &GrilleDictionnaire::celluleChoisie, this, &TForm3::StringGrid2SelectCell);
@@ -112,7 +106,7 @@ TForm3::TForm3(Session& session, const DemandeVue& demande, QWidget* parent)
     Loupe = boutonLoupe(centre);
     connect(Loupe, &QToolButton::clicked, this, &TForm3::LoupeClick);
 
-    creerLegende(centre, Edit2, "Edit2", "Concordancier de la forme :", Edit1, "Edit1", 256);
+    makeConcordanceCaption(centre, Edit2, "Edit2", "Concordancier de la forme :", Edit1, "Edit1", 256);
 
     RichEdit1 = paneConcordance(centre, 16);
     RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
@@ -121,40 +115,18 @@ TForm3::TForm3(Session& session, const DemandeVue& demande, QWidget* parent)
     Splitter1->hide();
 
     // The controls of the multiple mode.
-    Panel1 = panneauSelection(centre, 440, 142);
-    StringGrid3 = grilleSelection(Panel1, 2, 133);
+    makeMultipleModeControls(centre, 440, 142, 2, 133, 359, Button4, "Button4", Button3, "Button3");
     StringGrid3->setHorizontalHeaderLabels({u8("  Mots sélectionnés"), QString()});
     StringGrid3->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     StringGrid3->setColumnWidth(0, 126);
     StringGrid3->setColumnHidden(1, true);
     StringGrid3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    StringGrid3->installEventFilter(this);
-    connect(StringGrid3, &QTableWidget::cellClicked, this, &TForm3::StringGrid3Click);
-    connect(StringGrid3, &QTableWidget::cellDoubleClicked, this, &TForm3::StringGrid3DblClick);
-    Button4 = boutonSelection(centre, "Button4", "&>>", 359, 144);
-    Button3 = boutonSelection(centre, "Button3", "&<<", 359, 176);
-    Button2 = boutonSelection(centre, "Button2", "&Raz", 359, 288);
-    Button1 = boutonSelection(centre, "Button1", "&Ok", 359, 320);
-    Button1->setDefault(true);
     connect(Button4, &QPushButton::clicked, this, &TForm3::Button4Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm3::StringGrid3DblClick);
     connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
     connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
-    RadioGroup1 = groupeEtOu(centre, 359, et_, ou_);
-    for (QWidget* w : std::initializer_list<QWidget*>{Panel1, Button1, Button2, Button3, Button4, RadioGroup1})
-        w->hide();
 
-    Form36 = new TForm36(this);
-    Form36->setWindowFlag(Qt::Window);
+    makeProgressDialog();
 }
-
-GrilleDictionnaire* TForm3::grilleAffichee() const {
-    return TabbedNotebook1->currentIndex() == 0 ? StringGrid2 : StringGrid1;
-}
-
-int TForm3::page() const { return TabbedNotebook1->currentIndex(); }
-
-std::vector<EntreeDictionnaire>& TForm3::listeAffichee() { return page() == 0 ? motsPleins_ : motsOutils_; }
 
 // ------------------------------------------------------------------- opening
 
@@ -187,7 +159,7 @@ void TForm3::FormShow() {
 
     poserColonnes();
     Edit1->clear();
-    ecrireIndication();
+    indication(kIndication);
     StringGrid2->show();
     StringGrid1->show();
     tagsTri_[0] = 0;
@@ -221,29 +193,13 @@ void TForm3::poserColonnes() {
 
 void TForm3::poserBoutonsTri() {
     // The sort buttons lie over the header of the grid shown, one per column.
+    // In the multiple mode the category column is not shown.
     const bool multiple = modeMultiple();
-    const std::vector<int> boutons = multiple ? std::vector<int>{0, 1, 3} : std::vector<int>{0, 1, 2, 3};
-    GrilleDictionnaire* g = grilleAffichee();
-    const QPoint origine = g->mapTo(centralWidget(), QPoint(0, 0));
-    const int y = TabbedNotebook1->geometry().y() + TabbedNotebook1->tabBar()->sizeHint().height() + 1;
-    int x = origine.x() > 0 ? origine.x() : 2;
-    for (std::size_t k = 0; k < boutons.size(); ++k) {
-        QPushButton* b = BitBtn[static_cast<std::size_t>(boutons[k])];
-        const int largeur = g->columnWidth(static_cast<int>(k)) + 1;
-        b->setGeometry(x, y, largeur, 22);
-        b->show();
-        b->raise();
-        x += largeur;
-    }
+    const QPoint origine = grilleAffichee()->mapTo(centralWidget(), QPoint(0, 0));
+    placeSortButtons(multiple ? std::vector<QPushButton*>{BitBtn[0], BitBtn[1], BitBtn[3]}
+                              : std::vector<QPushButton*>{BitBtn[0], BitBtn[1], BitBtn[2], BitBtn[3]},
+                     origine.x() > 0 ? origine.x() : 2);
     BitBtn[2]->setVisible(!multiple);
-}
-
-void TForm3::ecrireIndication() {
-    RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
-    rirazuz::TexteStyle t;
-    t.ajouter(cp1252::from_utf8(kIndication), rirazuz::Couleur::Noir, true);
-    ecrireTexteStyle(RichEdit1, t, 12);
-    concordance_ = {};
 }
 
 void TForm3::RemplirGrilles() {
@@ -256,13 +212,10 @@ void TForm3::RemplirGrilles() {
 void TForm3::trier(int bouton) {
     const std::size_t i = static_cast<std::size_t>(bouton - 1);
     tagsTri_[i] = tagsTri_[i] == 0 ? 1 : 0;
-    const bool ascendant = tagsTri_[i] == 1;
-    marquerBoutonTri(BitBtn, i, session().dossierDemarrage, ascendant);
     static const ColonneDictionnaire colonnes[] = {ColonneDictionnaire::FormeComplete, ColonneDictionnaire::Effectif,
                                                    ColonneDictionnaire::Categorie,
                                                    ColonneDictionnaire::FormeReduite};
-    rirazuz::TrierDictionnaire(listeAffichee(), colonnes[i], ascendant);
-    RemplirGrilles();
+    sortShownList(BitBtn.data(), BitBtn.size(), i, colonnes[i], tagsTri_[i] == 1);
     tagEdit3_ = bouton - 1;
 }
 
@@ -279,14 +232,6 @@ void TForm3::TabbedNotebook1Change() {
 }
 
 // ------------------------------------------------------------------- search
-
-bool TForm3::eventFilter(QObject* objet, QEvent* evenement) {
-    if (filtrerEvenementsDictionnaire(
-            objet, evenement, Edit3, StringGrid3, [this] { Edit3Enter(); }, [this] { Edit3Exit(); },
-            [this] { StringGrid3KeyPress(); }))
-        return true;
-    return VueDictionnaire::eventFilter(objet, evenement);
-}
 
 void TForm3::Edit3Enter() { rechercheActive_ = true; }
 void TForm3::Edit3Exit() { rechercheActive_ = false; }
@@ -307,15 +252,8 @@ void TForm3::Edit3Change() {
     if (rang >= 0) g->choisir(colonne, rang + 1);
 }
 
-void TForm3::StringGrid2SelectCell(int, int ligne) {
-    if (rechercheActive_ || page() != 0) return;
-    recopierForme(Edit3, *StringGrid2, ligne);
-}
-
-void TForm3::StringGrid1SelectCell(int, int ligne) {
-    if (rechercheActive_ || page() != 1) return;
-    recopierForme(Edit3, *StringGrid1, ligne);
-}
+void TForm3::StringGrid2SelectCell(int, int ligne) { copyChosenForm(0, ligne); }
+void TForm3::StringGrid1SelectCell(int, int ligne) { copyChosenForm(1, ligne); }
 
 void TForm3::StringGrid2Click() {
     const TraitementOuvert* t = traitement().get();
@@ -326,7 +264,6 @@ void TForm3::StringGrid2Click() {
 }
 
 void TForm3::StringGrid1Click() { StringGrid2Click(); }
-void TForm3::StringGrid3Click() { Loupe->setEnabled(true); }
 
 // -------------------------------------------------------------- concordances
 
@@ -352,7 +289,7 @@ void TForm3::concordanceCellule(bool entree) {
     longueurFormeMax_ = static_cast<int>(forme.size());
     const std::string cle = toCp1252(forme) + " ";
     Edit1->setText(QLatin1Char('"') + forme + QLatin1Char('"'));
-    placerLegende(Edit2, Edit1, width());
+    centreCaption();
 
     if (!entree) {
         if (multiple) return;
@@ -400,8 +337,7 @@ void TForm3::majSelection(int colonne, int ligne, bool entree) {
     GrilleDictionnaire* g = grilleAffichee();
     const QString texte = g->cellule(colonne, ligne);
     if (colonne == 0) {
-        for (const auto& s : selection_)
-            if (s.first == texte) return;
+        if (inSelection(texte)) return;
         selection_.emplace_back(texte, g->cellule(1, ligne));
     } else {
         // A reduced form replaces the selected complete forms that reduce to it.
@@ -427,35 +363,17 @@ void TForm3::majSelection(int colonne, int ligne, bool entree) {
             }
         }
         if (!place) {
-            for (const auto& s : selection_)
-                if (s.first == entreeR) return;
+            if (inSelection(entreeR)) return;
             selection_.emplace_back(entreeR, QStringLiteral("1"));
         }
     }
     selectionVersGrille();
 }
 
-void TForm3::selectionVersGrille() {
-    StringGrid3->setRowCount(static_cast<int>(selection_.size()) + 1);
-    for (int i = 0; i <= static_cast<int>(selection_.size()); ++i) {
-        const bool vide = i == static_cast<int>(selection_.size());
-        StringGrid3->setItem(i, 0, new QTableWidgetItem(vide ? QString() : selection_[static_cast<std::size_t>(i)].first));
-        StringGrid3->setItem(i, 1,
-                             new QTableWidgetItem(vide ? QString() : selection_[static_cast<std::size_t>(i)].second));
-    }
-}
-
-void TForm3::StringGrid3DblClick() {
-    if (retirerSelection(selection_, StringGrid3->currentRow())) selectionVersGrille();
-}
-
-void TForm3::StringGrid3KeyPress() { StringGrid3DblClick(); }
-
 void TForm3::Button2Click() {
     RichEdit1->clear();
     concordance_ = {};
-    selection_.clear();
-    selectionVersGrille();
+    clearSelection();
 }
 
 void TForm3::Button1Click() {
@@ -469,55 +387,29 @@ void TForm3::Button1Click() {
         cles.push_back(toCp1252(blanc < 0 ? debut : debut.left(blanc + 1)));
         formes << QLatin1Char('"') + texteForme(s.first) + QLatin1Char('"');
     }
-    const bool et = et_->isChecked();
-    Edit1->setText(formes.join(et ? u8(" et ") : u8(" ou ")));
-    placerLegende(Edit2, Edit1, width());
     RichEdit1->show();
     Splitter1->show();
-    ecrireConcordance(this, *t, *Form36, RichEdit1, cles, et ? rirazuz::Liaison::Et : rirazuz::Liaison::Ou,
-                      rirazuz::Disposition::Lignes, concordance_);
+    runSelectionConcordance(*t, cles, formes);
 }
 
 // --------------------------------------------------------------------- modes
 
 void TForm3::ConcordanceMultiple1Click() {
-    if (choisirModeMultiple(ConcordanceMultiple1, ConcordanceSimple1, EnColonne1, EnLigneUCE1)) {
-        TabbedNotebook1->resize(348, TabbedNotebook1->height());
-        for (QWidget* w : std::initializer_list<QWidget*>{Button1, Button2, Button3, Button4, RadioGroup1, Panel1})
-            w->show();
-        selectionVersGrille();
+    if (enterMultipleMode(348)) {
         poserColonnes();
-        RichEdit1->show();
         Splitter1->show();
     }
-    ecrireIndication();
-    Edit1->clear();
-    Edit2->setText(u8("Concordancier des formes :"));
+    showMultipleModeCaption(kIndication);
 }
 
-void TForm3::EnColonne1Click() { choisirModeSimple(EnColonne1, EnLigneUCE1); }
-void TForm3::EnLigneUCE1Click() { choisirModeSimple(EnLigneUCE1, EnColonne1); }
+void TForm3::quitterMultiple() { poserColonnes(); }
 
-void TForm3::choisirModeSimple(QAction* choisie, QAction* autre) {
-    if (choisirDisposition(choisie, autre, ConcordanceSimple1)) {
-        ConcordanceSimple1->setChecked(true);
-        ConcordanceMultiple1->setChecked(false);
-        TabbedNotebook1->resize(582, TabbedNotebook1->height());
-        for (QWidget* w : std::initializer_list<QWidget*>{Button1, Button2, Button3, Button4, RadioGroup1, Panel1})
-            w->hide();
-        poserColonnes();
-    }
-    ecrireIndication();
-    Edit1->clear();
-    Edit2->setText(u8("Concordancier de la forme :"));
-}
+const char* TForm3::simpleModeHint() const { return kIndication; }
 
 // ----------------------------------------------------------------- the rest
 
 void TForm3::LoupeClick() {
-    if (!zoom_) zoom_ = new TZoom();
-    zoom_->exporter = [this] { Exporterleconcordancier1Click(); };
-    zoom_->remplir(RichEdit1, {session().legende, Edit2->text(), Edit1->text()}, 3);
+    showZoom(3, [this] { Exporterleconcordancier1Click(); });
     grilleAffichee()->setFocus();
     Edit3->setFocus();
 }
@@ -527,36 +419,14 @@ void TForm3::RichEdit1SelectionChange() {
     RichEdit1->setTextCursor(QTextCursor(RichEdit1->document()));
 }
 
-void TForm3::Exporterleconcordancier1Click() {
-    const TraitementOuvert* t = traitement().get();
-    if (!t) return;
-    if (ExporterConcordancier(this, *t, unitesTrouvees_, QString()) == IssueExport::UnitesAbsentes) close();
-}
-
-void TForm3::Envoyerverslarchiveconcordance1Click() {
-    envoyerVersArchive(Edit2->text() + Edit1->text());
-}
+void TForm3::Exporterleconcordancier1Click() { exportFoundUnits(); }
 
 void TForm3::Imprimer1Click() {
     demanderImpression(grilleAffichee()->nombreLignes() - 1, [this](int n) { ImprimerFormesCompletes(n); });
 }
 
-void TForm3::Enregistrersous1Click() {
-    enregistrerGrille(this, session(), [this] { return grilleAffichee(); }, copieGrille_);
-}
-
 void TForm3::ImprimerFormesCompletes(int n) {
     imprimerGrille(*grilleAffichee(), miseEnPageFormesCompletes(page() == 1), n);
-}
-
-void TForm3::Fermer1Click() { close(); }
-
-void TForm3::FormClose() {
-    RichEdit1->clear();
-    Splitter1->hide();
-    EnColonne1Click();
-    unitesTrouvees_.clear();
-    if (Form36) Form36->close();
 }
 
 void enregistrerVueFormesCompletes(Session& session) {

@@ -16,16 +16,12 @@ public:
     TForm3(Session& session, const DemandeVue& demande, QWidget* parent = nullptr);
 
     int longueurFormeMax() const { return longueurFormeMax_; }
-    // The grid of the page shown, and the page (0 "Mots pleins").
-    GrilleDictionnaire* grilleAffichee() const;
-    int page() const;
 
     // Prints the first n rows (header included) of the grid shown.
     void ImprimerFormesCompletes(int n);
 
     int etiquetteTri(int bouton) const { return tagsTri_[static_cast<std::size_t>(bouton - 1)]; }
     int colonneTri() const { return tagEdit3_; }
-
 
 public slots:
     void BitBtn1Click();
@@ -40,10 +36,7 @@ public slots:
     void StringGrid1SelectCell(int colonne, int ligne);
     void StringGrid2Click();
     void StringGrid1Click();
-    void StringGrid3Click();
-    void Fermer1Click();
     void Imprimer1Click();
-    void Enregistrersous1Click();
     // Concordance commands.
     void StringGrid2DblClick();
     void StringGrid1DblClick();
@@ -51,38 +44,26 @@ public slots:
     void StringGrid1KeyPress();
     void Button5Click();  // "&Chercher"
     void Button4Click();  // "&>>"
-    void StringGrid3DblClick();  // also "&<<" and Enter in the selection
-    void StringGrid3KeyPress();
     void Button2Click();  // "&Raz"
     void Button1Click();  // "&Ok"
     void ConcordanceMultiple1Click();
-    void EnColonne1Click();
-    void EnLigneUCE1Click();
     void LoupeClick();
     void RichEdit1SelectionChange();
     void Exporterleconcordancier1Click();
-    void Envoyerverslarchiveconcordance1Click();
 
 protected:
     void FormShow() override;
-    void FormClose() override;
-    bool eventFilter(QObject* objet, QEvent* evenement) override;
+    void quitterMultiple() override;
+    const char* simpleModeHint() const override;
 
 private:
     void trier(int bouton);
     void RemplirGrilles();
     void poserColonnes();
     void poserBoutonsTri();
-    void ecrireIndication();
     void concordanceCellule(bool entree);
     void majSelection(int colonne, int ligne, bool entree);
-    // "En Colonne" or "En Ligne (UCE)" chosen, leaving the multiple mode.
-    void choisirModeSimple(QAction* choisie, QAction* autre);
-    void selectionVersGrille();
-    std::vector<rirazuz::EntreeDictionnaire>& listeAffichee();
 
-    // The selection of the multiple mode: the entry text and its count text.
-    std::vector<std::pair<QString, QString>> selection_;
     int longueurFormeMax_ = 0;
     std::array<int, 4> tagsTri_{1, 0, 0, 0};
     int tagEdit3_ = 0;

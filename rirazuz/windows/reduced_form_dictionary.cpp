@@ -62,27 +62,20 @@ TForm4::TForm4(Session& session, const DemandeVue& demande, QWidget* parent)
     tri->addAction(u8("&Formes réduites"), this, &TForm4::BitBtn1Click);
     tri->addAction(u8("&Effectif"), this, &TForm4::BitBtn2Click);
     Categorie1 = tri->addAction(u8("&Catégorie"), this, &TForm4::BitBtn3Click);
-    QMenu* concordancier = menuBar()->addMenu(u8("&Concordancier"));
-    const MenuConcordance concordances = menuConcordance(concordancier, this, &TForm4::EnColonne1Click,
-                                                         &TForm4::EnLigneUCE1Click, &TForm4::ConcordanceMultiple1Click);
-    ConcordanceSimple1 = concordances.simple;
-    EnColonne1 = concordances.enColonne;
-    EnLigneUCE1 = concordances.enLigne;
-    ConcordanceMultiple1 = concordances.multiple;
+    makeConcordanceMenu(menuBar()->addMenu(u8("&Concordancier")), &TForm4::ConcordanceMultiple1Click);
 
     auto* centre = new QWidget(this);
     fondUni(centre, kCouleurMenu);
     setCentralWidget(centre);
 
-    Edit4 = champRecherche(centre, "Edit4");
-    Edit4->installEventFilter(this);
+    Edit4 = makeSearchField(centre, "Edit4", [this] { Edit4Enter(); }, [this] { Edit4Exit(); });
     connect(Edit4, &QLineEdit::textChanged, this, &TForm4::Edit4Change);
     Button6 = boutonChercher(centre, "Button6");
     connect(Button6, &QPushButton::clicked, this, &TForm4::Button6Click);
     connect(Edit4, &QLineEdit::returnPressed, this, &TForm4::Button6Click);
 
     TabbedNotebook2 =
-        ongletsDictionnaire(centre, "TabbedNotebook2", StringGrid6, "StringGrid6", StringGrid5, "StringGrid5");
+        makeTabs(centre, "TabbedNotebook2", StringGrid6, "StringGrid6", StringGrid5, "StringGrid5");
     TabbedNotebook2->hide();
     connect(TabbedNotebook2, &QTabWidget::currentChanged, this, &TForm4::TabbedNotebook2Change);
     connect(StringGrid6, &GrilleDictionnaire::celluleChoisie, this, &TForm4::StringGrid6SelectCell);
@@ -101,40 +94,20 @@ TForm4::TForm4(Session& session, const DemandeVue& demande, QWidget* parent)
 
     Loupe = boutonLoupe(centre);
     connect(Loupe, &QToolButton::clicked, this, &TForm4::LoupeClick);
-    creerLegende(centre, Edit1, "Edit1", "Condordancier de la forme :", Edit2, "Edit2", 262);
+    makeConcordanceCaption(centre, Edit1, "Edit1", "Condordancier de la forme :", Edit2, "Edit2", 262);
 
     RichEdit1 = paneConcordance(centre, 13);
     Splitter1 = separateurConcordance(centre);
 
-    Panel1 = panneauSelection(centre, 410, 172);
-    StringGrid3 = grilleSelection(Panel1, 1, 163);
+    makeMultipleModeControls(centre, 410, 172, 1, 163, 318, Button3, "Button3", Button4, "Button4");
     StringGrid3->setHorizontalHeaderLabels({u8("Mots sélectionnés")});
     StringGrid3->horizontalHeader()->setStretchLastSection(true);
-    StringGrid3->installEventFilter(this);
-    connect(StringGrid3, &QTableWidget::cellClicked, this, &TForm4::StringGrid3Click);
-    connect(StringGrid3, &QTableWidget::cellDoubleClicked, this, &TForm4::StringGrid3DblClick);
-    Button3 = boutonSelection(centre, "Button3", "&>>", 318, 144);
-    Button4 = boutonSelection(centre, "Button4", "&<<", 318, 176);
-    Button2 = boutonSelection(centre, "Button2", "&Raz", 318, 288);
-    Button1 = boutonSelection(centre, "Button1", "&Ok", 318, 320);
-    Button1->setDefault(true);
     connect(Button3, &QPushButton::clicked, this, &TForm4::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TForm4::StringGrid3DblClick);
     connect(Button2, &QPushButton::clicked, this, &TForm4::Button2Click);
     connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
-    RadioGroup1 = groupeEtOu(centre, 318, et_, ou_);
-    for (QWidget* w : std::initializer_list<QWidget*>{Panel1, Button1, Button2, Button3, Button4, RadioGroup1})
-        w->hide();
 
-    Form36 = new TForm36(this);
-    Form36->setWindowFlag(Qt::Window);
+    makeProgressDialog();
 }
-
-GrilleDictionnaire* TForm4::grilleAffichee() const {
-    return TabbedNotebook2->currentIndex() == 0 ? StringGrid6 : StringGrid5;
-}
-int TForm4::page() const { return TabbedNotebook2->currentIndex(); }
-std::vector<EntreeDictionnaire>& TForm4::listeAffichee() { return page() == 0 ? motsPleins_ : motsOutils_; }
 
 void TForm4::FormShow() {
     Loupe->setEnabled(false);
@@ -186,30 +159,13 @@ void TForm4::poserColonnes() {
 }
 
 void TForm4::poserBoutonsTri() {
-    GrilleDictionnaire* g = grilleAffichee();
-    const int y = TabbedNotebook2->geometry().y() + TabbedNotebook2->tabBar()->sizeHint().height() + 1;
-    int x = 2;
-    const int colonnes = modeMultiple() ? 2 : 3;
-    for (int k = 0; k < 3; ++k) {
-        QPushButton* b = BitBtn[static_cast<std::size_t>(k)];
-        if (k >= colonnes) {
-            b->hide();
-            continue;
-        }
-        const int largeur = g->columnWidth(k) + 1;
-        b->setGeometry(x, y, largeur, 22);
-        b->show();
-        b->raise();
-        x += largeur;
+    // In the multiple mode the category column is not shown.
+    if (modeMultiple()) {
+        BitBtn[2]->hide();
+        placeSortButtons({BitBtn[0], BitBtn[1]}, 2);
+    } else {
+        placeSortButtons({BitBtn[0], BitBtn[1], BitBtn[2]}, 2);
     }
-}
-
-void TForm4::indication(const char* texte) {
-    rirazuz::TexteStyle t;
-    t.ajouter(cp1252::from_utf8(texte), rirazuz::Couleur::Noir, true);
-    RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
-    ecrireTexteStyle(RichEdit1, t, 12);
-    concordance_ = {};
 }
 
 void TForm4::RemplirFormesReduites() {
@@ -222,11 +178,9 @@ void TForm4::trier(int bouton) {
     // Tag 0: the next sort is descending.
     const bool descendant = tagsTri_[i] == 0;
     tagsTri_[i] = descendant ? 1 : 0;
-    marquerBoutonTri(BitBtn, i, session().dossierDemarrage, !descendant);
     static const ColonneDictionnaire colonnes[] = {ColonneDictionnaire::FormeReduite, ColonneDictionnaire::Effectif,
                                                    ColonneDictionnaire::Categorie};
-    rirazuz::TrierDictionnaire(listeAffichee(), colonnes[i], !descendant);
-    RemplirFormesReduites();
+    sortShownList(BitBtn.data(), BitBtn.size(), i, colonnes[i], !descendant);
     tagEdit4_ = bouton - 1;
 }
 
@@ -243,14 +197,6 @@ void TForm4::TabbedNotebook2Change() {
     BitBtn1Click();
 }
 
-bool TForm4::eventFilter(QObject* objet, QEvent* evenement) {
-    if (filtrerEvenementsDictionnaire(
-            objet, evenement, Edit4, StringGrid3, [this] { Edit4Enter(); }, [this] { Edit4Exit(); },
-            [this] { StringGrid3KeyPress(); }))
-        return true;
-    return VueDictionnaire::eventFilter(objet, evenement);
-}
-
 void TForm4::Edit4Enter() { rechercheActive_ = true; }
 void TForm4::Edit4Exit() { rechercheActive_ = false; }
 
@@ -262,15 +208,8 @@ void TForm4::Edit4Change() {
     if (rang >= 0) grilleAffichee()->choisir(0, rang + 1);
 }
 
-void TForm4::StringGrid6SelectCell(int, int ligne) {
-    if (rechercheActive_ || page() != 0) return;
-    recopierForme(Edit4, *StringGrid6, ligne);
-}
-
-void TForm4::StringGrid5SelectCell(int, int ligne) {
-    if (rechercheActive_ || page() != 1) return;
-    recopierForme(Edit4, *StringGrid5, ligne);
-}
+void TForm4::StringGrid6SelectCell(int, int ligne) { copyChosenForm(0, ligne); }
+void TForm4::StringGrid5SelectCell(int, int ligne) { copyChosenForm(1, ligne); }
 
 void TForm4::StringGrid6DblClick() {
     const TraitementOuvert* t = traitement().get();
@@ -280,7 +219,7 @@ void TForm4::StringGrid6DblClick() {
     unitesTrouvees_.clear();
     const std::string reduite = listeAffichee()[static_cast<std::size_t>(r - 1)].formeReduite;
     Edit2->setText(QLatin1Char('"') + fromCp1252(reduite) + QLatin1Char('"'));
-    placerLegende(Edit1, Edit2, width());
+    centreCaption();
     // The reduced form must be one of some complete form: first of the
     // page's own type, then of the other.
     const auto& propre = page() == 0 ? reduitesPleins_ : reduitesOutils_;
@@ -298,8 +237,8 @@ void TForm4::StringGrid6DblClick() {
     }
     if (!reduite.empty() && reduite[0] == '*') return;
     const QString entree = QStringLiteral("     ") + fromCp1252(reduite) + QLatin1Char(' ');
-    if (std::find(selection_.begin(), selection_.end(), entree) != selection_.end()) return;
-    selection_.push_back(entree);
+    if (inSelection(entree)) return;
+    selection_.emplace_back(entree, QString());
     selectionVersGrille();
 }
 
@@ -307,31 +246,15 @@ void TForm4::StringGrid5DblClick() { StringGrid6DblClick(); }
 void TForm4::Button6Click() { StringGrid6DblClick(); }
 void TForm4::Button3Click() { StringGrid6DblClick(); }
 
-void TForm4::selectionVersGrille() {
-    StringGrid3->setRowCount(static_cast<int>(selection_.size()) + 1);
-    for (int i = 0; i <= static_cast<int>(selection_.size()); ++i)
-        StringGrid3->setItem(i, 0, new QTableWidgetItem(i < static_cast<int>(selection_.size())
-                                                            ? selection_[static_cast<std::size_t>(i)]
-                                                            : QString()));
-}
-
-void TForm4::StringGrid3DblClick() {
-    if (retirerSelection(selection_, StringGrid3->currentRow())) selectionVersGrille();
-}
-
-void TForm4::StringGrid3KeyPress() { StringGrid3DblClick(); }
-
-void TForm4::Button2Click() {
-    selection_.clear();
-    selectionVersGrille();
-}
+void TForm4::Button2Click() { clearSelection(); }
 
 void TForm4::Button1Click() {
     const TraitementOuvert* t = traitement().get();
     if (!t) return;
     std::vector<std::string> cles;
     QStringList formes;
-    for (const QString& s : selection_) {
+    for (const auto& entree : selection_) {
+        const QString& s = entree.first;
         const QString debut = s.trimmed().isEmpty() ? QString() : s.mid(s.indexOf(s.trimmed().at(0)));
         const qsizetype blanc = debut.indexOf(QLatin1Char(' '));
         cles.push_back(toCp1252(blanc < 0 ? debut : debut.left(blanc + 1)));
@@ -339,57 +262,30 @@ void TForm4::Button1Click() {
         forme.remove(QLatin1Char(' '));
         formes << QLatin1Char('"') + forme + QLatin1Char('"');
     }
-    const bool et = et_->isChecked();
-    Edit2->setText(formes.join(et ? u8(" et ") : u8(" ou ")));
-    placerLegende(Edit1, Edit2, width());
-    ecrireConcordance(this, *t, *Form36, RichEdit1, cles, et ? rirazuz::Liaison::Et : rirazuz::Liaison::Ou,
-                      rirazuz::Disposition::Lignes, concordance_);
+    runSelectionConcordance(*t, cles, formes);
 }
 
 void TForm4::ConcordanceMultiple1Click() {
-    if (choisirModeMultiple(ConcordanceMultiple1, ConcordanceSimple1, EnColonne1, EnLigneUCE1)) {
-        TabbedNotebook2->resize(300, TabbedNotebook2->height());
-        for (QWidget* w : std::initializer_list<QWidget*>{Panel1, Button1, Button2, Button3, Button4, RadioGroup1})
-            w->show();
-        selectionVersGrille();
+    if (enterMultipleMode(300)) {
         Categorie1->setEnabled(false);
-        RichEdit1->show();
         poserColonnes();
     }
-    indication(kIndicationMultiple);
-    Edit2->clear();
-    Edit1->setText(u8("Concordancier des formes :"));
+    showMultipleModeCaption(kIndicationMultiple);
 }
 
 void TForm4::quitterMultiple() {
-    ConcordanceSimple1->setChecked(true);
-    ConcordanceMultiple1->setChecked(false);
-    Panel1->hide();
-    for (QWidget* w : std::initializer_list<QWidget*>{Button1, Button2, Button3, Button4, RadioGroup1}) w->hide();
     Categorie1->setEnabled(true);
-    TabbedNotebook2->resize(582, TabbedNotebook2->height());
     poserColonnes();
     RemplirFormesReduites();
 }
 
-void TForm4::EnColonne1Click() { choisirModeSimple(EnColonne1, EnLigneUCE1); }
-void TForm4::EnLigneUCE1Click() { choisirModeSimple(EnLigneUCE1, EnColonne1); }
-
-void TForm4::choisirModeSimple(QAction* choisie, QAction* autre) {
-    if (choisirDisposition(choisie, autre, ConcordanceSimple1)) quitterMultiple();
-    indication(kIndicationSimple);
-    Edit2->clear();
-    Edit1->setText(u8("Concordancier de la forme :"));
-}
+const char* TForm4::simpleModeHint() const { return kIndicationSimple; }
 
 void TForm4::StringGrid6Click() { Loupe->setEnabled(true); }
 void TForm4::StringGrid5Click() { Loupe->setEnabled(true); }
-void TForm4::StringGrid3Click() { Loupe->setEnabled(true); }
 
 void TForm4::LoupeClick() {
-    if (!zoom_) zoom_ = new TZoom();
-    zoom_->exporter = [this] { Exporterconcordance1Click(); };
-    zoom_->remplir(RichEdit1, {session().legende, Edit1->text(), Edit2->text()}, 4);
+    showZoom(4, [this] { Exporterconcordance1Click(); });
     Edit4->setFocus();
 }
 
@@ -397,33 +293,19 @@ void TForm4::Imprimer1Click() {
     demanderImpression(grilleAffichee()->nombreLignes() - 1, [this](int n) { ImprimerFormesReduites(n); });
 }
 
-void TForm4::Enregistrersous1Click() {
-    enregistrerGrille(this, session(), [this] { return grilleAffichee(); }, copieGrille_);
-}
-
 void TForm4::ImprimerFormesReduites(int n) {
     imprimerGrille(*grilleAffichee(), miseEnPageFormesReduites(page() == 1), n);
 }
 
 void TForm4::Exporterconcordance1Click() {
-    const TraitementOuvert* t = traitement().get();
-    if (!t || unitesTrouvees_.empty()) return;
-    if (ExporterConcordancier(this, *t, unitesTrouvees_, QString()) == IssueExport::UnitesAbsentes) close();
+    // Nothing to export before a search.
+    if (unitesTrouvees_.empty()) return;
+    exportFoundUnits();
 }
-
-void TForm4::Envoyerverslarchiveconcordance1Click() {
-    envoyerVersArchive(Edit1->text() + Edit2->text());
-}
-
-void TForm4::Fermer1Click() { close(); }
 
 void TForm4::FormClose() {
-    RichEdit1->clear();
     RichEdit1->hide();
-    Splitter1->hide();
-    EnColonne1Click();
-    unitesTrouvees_.clear();
-    if (Form36) Form36->close();
+    VueDictionnaire::FormClose();
 }
 
 void enregistrerVueFormesReduites(Session& session) {

@@ -17,14 +17,11 @@ class TForm4 : public VueDictionnaire {
 public:
     TForm4(Session& session, const DemandeVue& demande, QWidget* parent = nullptr);
 
-    GrilleDictionnaire* grilleAffichee() const;
-    int page() const;
     int etiquetteTri(int bouton) const { return tagsTri_[static_cast<std::size_t>(bouton - 1)]; }
     int colonneTri() const { return tagEdit4_; }
 
     // Prints the first n rows (header included) of the grid shown.
     void ImprimerFormesReduites(int n);
-
 
 public slots:
     void BitBtn1Click();
@@ -40,44 +37,30 @@ public slots:
     void StringGrid5DblClick();
     void Button6Click();  // "&Chercher"
     void Button3Click();  // "&>>"
-    void StringGrid3DblClick();  // also "&<<"
-    void StringGrid3KeyPress();
     void Button2Click();  // "&Raz"
     void Button1Click();  // "&Ok"
-    void EnColonne1Click();
-    void EnLigneUCE1Click();
     void ConcordanceMultiple1Click();
     void StringGrid6Click();
     void StringGrid5Click();
-    void StringGrid3Click();
     void LoupeClick();
     void Imprimer1Click();
-    void Enregistrersous1Click();
     void Exporterconcordance1Click();
-    void Envoyerverslarchiveconcordance1Click();
-    void Fermer1Click();
 
 protected:
     void FormShow() override;
     void FormClose() override;
-    bool eventFilter(QObject* objet, QEvent* evenement) override;
+    void quitterMultiple() override;
+    const char* simpleModeHint() const override;
 
 private:
     void trier(int bouton);
     void RemplirFormesReduites();
     void poserColonnes();
     void poserBoutonsTri();
-    void indication(const char* texte);
-    void quitterMultiple();
-    // "En Colonne" or "En Ligne (UCE)" chosen, leaving the multiple mode.
-    void choisirModeSimple(QAction* choisie, QAction* autre);
-    void selectionVersGrille();
-    std::vector<rirazuz::EntreeDictionnaire>& listeAffichee();
 
     // The reduced forms of the complete forms, by type (full words, tool words).
     std::vector<std::string> reduitesPleins_;
     std::vector<std::string> reduitesOutils_;
-    std::vector<QString> selection_;
     std::array<int, 3> tagsTri_{1, 0, 0};
     int tagEdit4_ = 0;
 

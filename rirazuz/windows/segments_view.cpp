@@ -131,21 +131,17 @@ void TForm15::OngletsClick() {
     Button1Click();
 }
 
-void TForm15::Button1Click() {
-    const bool croissant = sensEffectif == 2;
-    Button1->setText(croissant ? QStringLiteral("<<") : QStringLiteral(">>"));
-    sensEffectif = croissant ? 1 : 2;
-    rirazuz::trierParEffectif(lignes_, !croissant);
+void TForm15::toggleSort(QPushButton* bouton, int& sens,
+                         void (*trier)(std::vector<rirazuz::LigneSegment>&, bool)) {
+    const bool croissant = sens == 2;
+    bouton->setText(croissant ? QStringLiteral("<<") : QStringLiteral(">>"));
+    sens = croissant ? 1 : 2;
+    trier(lignes_, !croissant);
     afficher();
 }
 
-void TForm15::Button2Click() {
-    const bool croissant = sensSegment == 2;
-    Button2->setText(croissant ? QStringLiteral("<<") : QStringLiteral(">>"));
-    sensSegment = croissant ? 1 : 2;
-    rirazuz::trierParSegment(lignes_, !croissant);
-    afficher();
-}
+void TForm15::Button1Click() { toggleSort(Button1, sensEffectif, rirazuz::trierParEffectif); }
+void TForm15::Button2Click() { toggleSort(Button2, sensSegment, rirazuz::trierParSegment); }
 
 void TForm15::BitBtn1Click() {
     const bool decroissant = sensEffectif != 2;

@@ -52,6 +52,9 @@ protected:
 
 private:
     void afficher();
+    // A sort button: its sense (2 ascending next) turns over, the button
+    // shows it, `trier` sorts the lines (true descending).
+    void toggleSort(QPushButton* bouton, int& sens, void (*trier)(std::vector<rirazuz::LigneSegment>&, bool));
     void compter(bool absolu);
 
     QTabBar* Onglets = nullptr;

@@ -57,6 +57,20 @@ void secteur(QPainter& p, const QRect& cadre, double a, double b) {
     if (etendue != 0) p.drawPie(cadre, debut, etendue);
 }
 
+// The pie of a leaf of the tree in `cadre`: from angle a, the class's share
+// of the classified units in its colour (none for an unknown class, drawn
+// black), then the rest of the turn in white; a moves past the share.
+void drawLeafPie(QPainter& p, const QRect& cadre, const ClasseDessin* cl, long long uceClassees, double& a) {
+    const double b = uceClassees > 0 && cl
+                         ? a + static_cast<double>(cl->effectif) * kDeuxPi / static_cast<double>(uceClassees)
+                         : a;
+    p.setBrush(cl ? cl->couleur : QColor(Qt::black));
+    secteur(p, cadre, a, b);
+    p.setBrush(Qt::white);
+    secteur(p, cadre, b, a + kDeuxPi);
+    a = b;
+}
+
 QString chiffres(long long n) { return QString::number(n); }
 
 // The page's curves are drawn with their first 79 points.
@@ -85,14 +99,7 @@ std::vector<FeuilleDessin> dessinerArbre(QPainter& p, const std::vector<LigneArb
             const ClasseDessin* cl = c.classe(numero);
             const QRect cadre(x - 10, y, 20, 21);
             crayon(p, QColor(192, 192, 192));
-            const double b =
-                c.uceClassees > 0 && cl ? a + static_cast<double>(cl->effectif) * kDeuxPi / static_cast<double>(c.uceClassees)
-                                        : a;
-            p.setBrush(cl ? cl->couleur : QColor(Qt::black));
-            secteur(p, cadre, a, b);
-            p.setBrush(Qt::white);
-            secteur(p, cadre, b, a + kDeuxPi);
-            a = b;
+            drawLeafPie(p, cadre, cl, c.uceClassees, a);
             feuilles.push_back({x, y + 55, numero});
             p.setFont(policeSynthese(Police::Arial, 11));
             crayon(p, cl ? cl->couleur : QColor(Qt::black));
@@ -287,15 +294,7 @@ void DessinerSynthese(QPainter& p, const QSize& page, int dpi, const PageImprime
             const ClasseDessin* cl = d.classes.classe(*r.classe);
             const QRect cadre(QPoint(x - B / 6, y), QPoint(x + B / 6, y + B / 3));
             crayon(p, argent, dots(1));
-            const double b = d.classes.uceClassees > 0 && cl
-                                 ? a + static_cast<double>(cl->effectif) * kDeuxPi /
-                                           static_cast<double>(d.classes.uceClassees)
-                                 : a;
-            p.setBrush(cl ? cl->couleur : QColor(Qt::black));
-            secteur(p, cadre, a, b);
-            p.setBrush(Qt::white);
-            secteur(p, cadre, b, a + kDeuxPi);
-            a = b;
+            drawLeafPie(p, cadre, cl, d.classes.uceClassees, a);
             const FeuilleDessin f{x, static_cast<int>(y + 55 * sx), *r.classe};
             feuilles.push_back(f);
             const QColor couleur = cl ? cl->couleur : QColor(Qt::black);

@@ -3,6 +3,7 @@
 // document as the text area holds it, then times the text taken from the
 // document, its bytes for the checker, and the check with its lists. Each
 // figure is the best of five runs.
+#include "bench_corpus.h"
 #include "corpus_lists.h"
 #include "platform/cp1252.h"
 
@@ -12,25 +13,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: redigel_check_bench CORPUS [MEGABYTES]\n");
-        return 2;
-    }
-    const std::size_t megabytes = argc > 2 ? std::stoul(argv[2]) : 10;
-    std::ifstream in(argv[1], std::ios::binary);
-    const std::string slice((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (slice.empty()) {
-        std::fprintf(stderr, "cannot read %s\n", argv[1]);
-        return 2;
-    }
+    const auto corpus = readBenchCorpus(argc, argv, "redigel_check_bench");
+    if (!corpus) return 2;
     QGuiApplication app(argc, argv);
     std::string octets;
-    while (octets.size() < megabytes * 1024 * 1024) octets += slice;
+    while (octets.size() < corpus->megabytes * 1024 * 1024) octets += corpus->slice;
     const cp1252::DecodedText decode = cp1252::decode_outside_text(octets);
     QTextDocument document;
     document.setPlainText(QString::fromStdString(cp1252::to_utf8(decode.text)));

@@ -3,6 +3,7 @@
 // up to MEGABYTES (10 by default) into a temporary file, then starts the
 // main window on it as Tavelor does, and prints the time until the first
 // paint of the text is done.
+#include "bench_corpus.h"
 #include "main_window.h"
 #include "session.h"
 
@@ -13,30 +14,20 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: redigel_open_bench CORPUS [MEGABYTES]\n");
-        return 2;
-    }
-    const std::size_t megabytes = argc > 2 ? std::stoul(argv[2]) : 10;
-    std::ifstream in(argv[1], std::ios::binary);
-    const std::string slice((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (slice.empty()) {
-        std::fprintf(stderr, "cannot read %s\n", argv[1]);
-        return 2;
-    }
+    const auto corpus = readBenchCorpus(argc, argv, "redigel_open_bench");
+    if (!corpus) return 2;
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const std::string path = dir.filePath(QStringLiteral("grand_corpus.txt")).toStdString();
     {
         std::ofstream out(path, std::ios::binary);
         std::size_t written = 0;
-        while (written < megabytes * 1024 * 1024) {
-            out << slice;
-            written += slice.size();
+        while (written < corpus->megabytes * 1024 * 1024) {
+            out << corpus->slice;
+            written += corpus->slice.size();
         }
         std::printf("corpus: %zu bytes\n", written);
     }

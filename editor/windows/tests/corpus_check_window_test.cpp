@@ -17,12 +17,7 @@
 
 namespace {
 
-QStringList items(QWidget* fenetre) {
-    QStringList l;
-    auto* liste = findControl<QListWidget>(fenetre, "ListBox1");
-    for (int i = 0; i < liste->count(); ++i) l << liste->item(i)->text();
-    return l;
-}
+QStringList items(QWidget* fenetre) { return listTexts(findControl<QListWidget>(fenetre, "ListBox1")); }
 
 bool rouge(QTextEdit* texte, int position) {
     QTextCursor c(texte->document());

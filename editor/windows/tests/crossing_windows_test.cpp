@@ -24,12 +24,6 @@ const char* const kCorpus =
     "**** *page_1 *sexe_f\r\n"
     "fin\r\n";
 
-QStringList items(QListWidget* l) {
-    QStringList r;
-    for (int i = 0; i < l->count(); ++i) r << l->item(i)->text();
-    return r;
-}
-
 struct Croisement {
     explicit Croisement(const std::string& corpus) : e({corpus}) {
         e.focus();
@@ -63,8 +57,8 @@ TEST(CrossingWindows, VariablesAreListedAndCroiserNeedsTwo) {
     EXPECT_EQ(c.Form5->windowTitle(), "Croisement des variables");
     auto* pages = findControl<QTabWidget>(c.Form5, "PageControl1");
     EXPECT_EQ(pages->currentIndex(), 1);  // the second page when first shown
-    EXPECT_EQ(items(c.variables()), (QStringList{"age", "csp", "page", "sexe"}));
-    EXPECT_EQ(items(findControl<QListWidget>(c.Form5, "ListBox1")),
+    EXPECT_EQ(listTexts(c.variables()), (QStringList{"age", "csp", "page", "sexe"}));
+    EXPECT_EQ(listTexts(findControl<QListWidget>(c.Form5, "ListBox1")),
               (QStringList{"age_30", "age_5", "csp_2", "page_1", "sexe_f", "sexe_femme", "sexe_homme"}));
     pages->setCurrentIndex(0);
     c.cocher("age");
@@ -87,7 +81,7 @@ TEST(CrossingWindows, TheCrossedCorpusGoesToTheChosenFile) {
     c.croiserPuis([&](QWidget* w) {
         EXPECT_EQ(w, c.Form6);
         EXPECT_EQ(findControl<QLineEdit>(w, "Edit1")->text(), "as");
-        EXPECT_EQ(items(findControl<QListWidget>(w, "ListBox1")), QStringList{"age + sexe = as"});
+        EXPECT_EQ(listTexts(findControl<QListWidget>(w, "ListBox1")), QStringList{"age + sexe = as"});
         saveScreenshot("redigel-validation-croisement.png", w);
         findControl<QPushButton>(w, "OK")->click();
     });

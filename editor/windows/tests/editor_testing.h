@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QListWidget>
+#include <QStringList>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -53,6 +55,13 @@ struct Editeur {
     RedigelSession session;
     std::unique_ptr<TMainForm> window;
 };
+
+// The texts of a list's items, in order.
+inline QStringList listTexts(QListWidget* liste) {
+    QStringList r;
+    for (int i = 0; i < liste->count(); ++i) r << liste->item(i)->text();
+    return r;
+}
 
 // Runs `action` on the next modal window to show (the test fails when none
 // shows within the time given).

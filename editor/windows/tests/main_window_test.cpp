@@ -35,23 +35,15 @@
 
 namespace {
 
-// An editor started with a command line; its dialogs answered by script.
-struct Editor {
-    explicit Editor(std::vector<std::string> args = {})
-        : session(std::move(args), QStringLiteral("/nonexistent")) {
-        window = std::make_unique<TMainForm>(session);
-        window->resize(1000, 650);
-    }
+// The editor of the window tests, with this file's names for its commands
+// and a few more.
+struct Editor : Editeur {
+    explicit Editor(std::vector<std::string> args = {}) : Editeur(std::move(args)) {}
 
-    QTextEdit* text() const { return findControl<QTextEdit>(window.get(), "RichEdit1"); }
+    QTextEdit* text() const { return texte(); }
     QString panel(const char* name) const { return findControl<QLabel>(window.get(), name)->text(); }
-    QAction* action(const char* name) const { return findControl<QAction>(window.get(), name); }
-    void trigger(const char* name) const { action(name)->trigger(); }
-    void focusText() const {
-        QFocusEvent e(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
-        QApplication::sendEvent(text(), &e);
-        QApplication::processEvents();
-    }
+    void trigger(const char* name) const { declencher(name); }
+    void focusText() const { focus(); }
     void caretAt(int block, int column) const {
         QTextCursor c(text()->document()->findBlockByNumber(block));
         c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
@@ -62,10 +54,6 @@ struct Editor {
         dialogs.choisirFichier(QString::fromStdString(path));
         trigger("FileOpen");
     }
-
-    ScriptedDialogService dialogs;
-    RedigelSession session;
-    std::unique_ptr<TMainForm> window;
 };
 
 TEST(MainWindow, CommandLineFormsAreHandledOnceAtTheFirstFocus) {

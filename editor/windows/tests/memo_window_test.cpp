@@ -16,12 +16,6 @@
 
 namespace {
 
-QStringList items(QListWidget* l) {
-    QStringList r;
-    for (int i = 0; i < l->count(); ++i) r << l->item(i)->text();
-    return r;
-}
-
 struct Memo {
     Memo() : avant(std::filesystem::current_path()) {
         std::filesystem::current_path(dir.path());
@@ -52,7 +46,7 @@ TEST(MemoWindow, TheFilesAreMadeAndTheCorpusWordsKept) {
     for (const char* f : {"memo_autres", "memo_phraseetoil"}) EXPECT_EQ(m.dir.read(f), "") << f;
     // The variables, then the starred words, each once, after what was there.
     EXPECT_EQ(m.dir.read("memo_motetoil"), "*ancien\nage\nsexe\nage_3\nsexe_f\n");
-    EXPECT_EQ(items(m.liste("ComboBoxmotetoil")), (QStringList{"*ancien", "age", "age_3", "sexe", "sexe_f"}));
+    EXPECT_EQ(listTexts(m.liste("ComboBoxmotetoil")), (QStringList{"*ancien", "age", "age_3", "sexe", "sexe_f"}));
     saveScreenshot("redigel-memo.png", m.Form7);
     // Again with the window shown: nothing more.
     m.e->declencher("CroiserVariables1");
@@ -70,7 +64,7 @@ TEST(MemoWindow, EntriesAreAddedOnceReplacedRemovedAndInsertedInBlue) {
     edit->setText("autre");
     m.clic("Ajouter");
     EXPECT_EQ(m.dir.read("memo_autres"), "une note \xe0 garder\nautre\n");
-    EXPECT_EQ(items(liste), (QStringList{"autre", QString::fromUtf8("une note à garder")}));
+    EXPECT_EQ(listTexts(liste), (QStringList{"autre", QString::fromUtf8("une note à garder")}));
     // An empty edit box adds nothing.
     m.clic("Button3");
     m.clic("Ajouter");

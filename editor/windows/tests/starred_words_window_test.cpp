@@ -25,12 +25,6 @@ const char* const kCorpus =
     "**** *sexe_f *\xe2ge_1\r\n"
     "l'autre texte\r\n";
 
-QStringList items(QListWidget* l) {
-    QStringList r;
-    for (int i = 0; i < l->count(); ++i) r << l->item(i)->text();
-    return r;
-}
-
 struct Fenetre {
     explicit Fenetre(const std::string& corpus) : e({corpus}) {
         e.focus();
@@ -58,12 +52,12 @@ TEST(StarredWordsWindow, ListsAndStatisticsOfTheText) {
     ASSERT_TRUE(f.Form1->isVisible());
     auto* pages = findControl<QTabWidget>(f.Form1, "PageControl1");
     EXPECT_EQ(pages->tabText(0), QString::fromUtf8("Lignes étoilées"));
-    EXPECT_EQ(items(f.liste("ListBox1")),
+    EXPECT_EQ(listTexts(f.liste("ListBox1")),
               (QStringList{QString::fromUtf8("n° 1      **** *sexe_f *âge_1"),
                            QString::fromUtf8("n° 4      **** *sexe_m *âge_10"),
                            QString::fromUtf8("n° 6      **** *sexe_f *âge_1")}));
     // Sorted by the bytes of the words: "s" before "â".
-    EXPECT_EQ(items(f.liste("CheckListBox1")),
+    EXPECT_EQ(listTexts(f.liste("CheckListBox1")),
               (QStringList{"sexe_f" + QString(14, ' ') + "2", "sexe_m" + QString(14, ' ') + "1",
                            QString::fromUtf8("âge_1") + QString(15, ' ') + "2",
                            QString::fromUtf8("âge_10") + QString(14, ' ') + "1"}));

@@ -376,9 +376,7 @@ TEST_F(Graphiques, TooManyClassesOrAMissingFile) {
         dialogues.effacer();
         corpus = rirazuz::resultats::copierCorpus(tmp, std::string("copie ") + c.nom);
         c.changer(corpus + "&&_0/");
-        init("121", "d");
-        demarrer();
-        ouvrir();
+        openTreatment121();
         fenetre->Secteurs1Click();
         QApplication::processEvents();
         TVue* v = fenetre->vue(Commande::Secteurs);

@@ -41,9 +41,7 @@ class VuesClasses : public Visionneuse {
 protected:
     void SetUp() override {
         Visionneuse::SetUp();
-        init("121", "d");
-        demarrer();
-        ouvrir();
+        openTreatment121();
     }
     template <typename V>
     V* ouvrirVue(void (TForm1::*commande)()) {

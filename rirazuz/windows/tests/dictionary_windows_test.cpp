@@ -58,21 +58,30 @@ protected:
         demarrer();
         ouvrir();
     }
-    TForm3* formesCompletes() {
-        fenetre->FormesComplte1Click();
+    // The view that the main window's command opens, when it is shown.
+    template <class Vue>
+    Vue* openView(void (TForm1::*commande)(), Commande c) {
+        (fenetre.get()->*commande)();
         QApplication::processEvents();
-        auto* v = qobject_cast<TForm3*>(fenetre->vue(Commande::FormesCompletes));
+        auto* v = qobject_cast<Vue*>(fenetre->vue(c));
         return v && v->isVisible() ? v : nullptr;
     }
-    // Puts the current cell on the first row whose complete form is `forme`.
-    static void choisirForme(TForm3* v, const std::string& forme, int colonne = 0) {
+    TForm3* formesCompletes() { return openView<TForm3>(&TForm1::FormesComplte1Click, Commande::FormesCompletes); }
+    // Puts the current cell, in `colonne`, on the first row of the list shown
+    // whose `champ` is `forme`.
+    static void chooseRow(VueDictionnaire* v, std::string rirazuz::EntreeDictionnaire::*champ,
+                          const std::string& forme, int colonne) {
         const auto& l = v->page() == 0 ? v->motsPleins() : v->motsOutils();
         for (std::size_t i = 0; i < l.size(); ++i)
-            if (l[i].formeComplete == forme) {
+            if (l[i].*champ == forme) {
                 v->grilleAffichee()->choisir(colonne, static_cast<int>(i) + 1);
                 return;
             }
         ADD_FAILURE() << "no form " << forme;
+    }
+    // Puts the current cell on the first row whose complete form is `forme`.
+    static void choisirForme(TForm3* v, const std::string& forme, int colonne = 0) {
+        chooseRow(v, &rirazuz::EntreeDictionnaire::formeComplete, forme, colonne);
     }
 };
 
@@ -357,20 +366,9 @@ TEST_F(Dictionnaires, SansDictionnaireLaFenetreSeFermeEnLeDisant) {
 
 class FormesReduites : public Dictionnaires {
 protected:
-    TForm4* ouvrirVue() {
-        fenetre->FormesRduites1Click();
-        QApplication::processEvents();
-        auto* v = qobject_cast<TForm4*>(fenetre->vue(Commande::FormesReduites));
-        return v && v->isVisible() ? v : nullptr;
-    }
+    TForm4* ouvrirVue() { return openView<TForm4>(&TForm1::FormesRduites1Click, Commande::FormesReduites); }
     static void choisirReduite(TForm4* v, const std::string& forme) {
-        const auto& l = v->page() == 0 ? v->motsPleins() : v->motsOutils();
-        for (std::size_t i = 0; i < l.size(); ++i)
-            if (l[i].formeReduite == forme) {
-                v->grilleAffichee()->choisir(0, static_cast<int>(i) + 1);
-                return;
-            }
-        ADD_FAILURE() << "no reduced form " << forme;
+        chooseRow(v, &rirazuz::EntreeDictionnaire::formeReduite, forme, 0);
     }
 };
 

@@ -16,9 +16,7 @@ class Navigation : public Visionneuse {
 protected:
     void SetUp() override {
         Visionneuse::SetUp();
-        init("121", "d");
-        demarrer();
-        ouvrir();
+        openTreatment121();
     }
     // The view of that command, shown.
     TVue* montree(Commande c) {
@@ -133,9 +131,7 @@ protected:
     void SetUp() override {
         Visionneuse::SetUp();
         std::filesystem::remove(corpus + "&&_0/D3_CAHa.121");
-        init("121", "d");
-        demarrer();
-        ouvrir();
+        openTreatment121();
     }
 };
 

@@ -53,9 +53,7 @@ TEST_F(AnciennesFenetres, Classifications) {
 }
 
 TEST_F(AnciennesFenetres, ExportOfCheckedClasses) {
-    init("121", "d");
-    demarrer();
-    ouvrir();
+    openTreatment121();
     auto* f = fenetre->findChild<TForm14*>(QStringLiteral("Form14"));
     f->show();
     QApplication::processEvents();
@@ -92,9 +90,7 @@ TEST_F(AnciennesFenetres, ExportOfCheckedClasses) {
 }
 
 TEST_F(AnciennesFenetres, ExportWithoutUnitsMakesNoFile) {
-    init("121", "d");
-    demarrer();
-    ouvrir();
+    openTreatment121();
     std::filesystem::remove(corpus + "&&_0/D1_UCE.121");
     dialogues.effacer();
     auto* f = fenetre->findChild<TForm14*>(QStringLiteral("Form14"));

@@ -42,9 +42,7 @@ public:
 };
 
 TEST_F(Ouverture, DoubleClassificationOfTheStandardPlan) {
-    init("121", "d");
-    demarrer();
-    ouvrir();
+    openTreatment121();
     EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join("|").toStdString();
     EXPECT_EQ(fenetre->windowTitle(), QStringLiteral("Traitement 121"));
     EXPECT_FALSE(liste()->isVisible());
@@ -171,9 +169,7 @@ TEST_F(Ouverture, MissingFilesDisableTheirViews) {
 }
 
 TEST_F(Ouverture, EditorStarts) {
-    init("121", "d");
-    demarrer();
-    ouvrir();
+    openTreatment121();
     fenetre->Rapporttudiant1Click();
     fenetre->Texte1Click();
     fenetre->Rapportdtaill2Click();
@@ -191,9 +187,7 @@ TEST_F(Ouverture, EditorStarts) {
 // A new list does not take the open treatment away: closed without a
 // choice, the menus of the open treatment come back.
 TEST_F(Ouverture, ListClosedWithoutChoiceKeepsTheTreatment) {
-    init("121", "d");
-    demarrer();
-    ouvrir();
+    openTreatment121();
     fenetre->Classificationssimples5Click();
     EXPECT_FALSE(visible("Graphiques1"));
     liste()->close();

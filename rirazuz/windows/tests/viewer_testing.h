@@ -80,6 +80,13 @@ protected:
         liste()->Button1Click();
         QApplication::processEvents();
     }
+    // The treatment "121" of the results written in "init.txt", the viewer
+    // started and that treatment opened.
+    void openTreatment121() {
+        init("121", "d");
+        demarrer();
+        ouvrir();
+    }
     bool actif(const char* action) const { return findControl<QAction>(fenetre.get(), action)->isEnabled(); }
     bool visible(const char* action) const {
         return findControl<QAction>(fenetre.get(), action)->isVisible();
