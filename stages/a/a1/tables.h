@@ -113,18 +113,61 @@ struct Fragment {
 };
 inline constexpr int kStarredRecord = 10;
 
+// The corpus file, decoded piece by piece as it is read: as UTF-8 when the
+// whole file is valid UTF-8 holding a non-ASCII byte (a byte-order mark
+// dropped), else as Windows-1252 bytes. open() reads the file through once
+// to judge it; the text is then read again in pieces, so that neither the
+// file nor its text is ever held whole (fresh memory is dear: a page touched
+// for the first time costs more than decoding it).
+class CorpusFile {
+public:
+    CorpusFile() = default;
+    ~CorpusFile();
+    CorpusFile(const CorpusFile&) = delete;
+    CorpusFile& operator=(const CorpusFile&) = delete;
+
+    // False when the file cannot be opened or read.
+    bool open(const std::string& path);
+    // Appends the next piece of text to `out`; false at the end of the file.
+    // A read failure after open() raises the stage stop.
+    bool next(std::string& out);
+
+    bool was_utf8() const { return utf8_; }
+    bool had_bom() const { return bom_; }
+    std::size_t lacking() const { return lacking_; }  // characters that became a blank
+
+private:
+    std::size_t read_piece();  // raw bytes after the carry; 0 at the end
+
+    int fd_ = -1;
+    bool utf8_ = false;
+    bool bom_ = false;
+    std::size_t lacking_ = 0;
+    bool first_ = true;       // the next piece is the first of the file
+    std::string raw_;         // bytes as read
+    std::size_t carry_ = 0;   // bytes of raw_ kept for the next piece (a character cut by the read)
+};
+
 // The corpus as lines (CR LF and LF both end a line), read forward with
 // one step back, as the first pass reads it.
-// The lines are found as they are read: no table of all lines is held.
+// The lines are found as they are read: no table of all lines is held, and
+// from a file only the text from the oldest line a step back may return to
+// is held. A line read stays valid until the next read.
 class CorpusLines {
 public:
     CorpusLines() = default;
-    explicit CorpusLines(std::string bytes) : bytes_(std::move(bytes)) {}
+    explicit CorpusLines(std::string text) : text_(std::move(text)) {}
+    explicit CorpusLines(CorpusFile& file) : file_(&file) {}
     std::optional<std::string_view> read();
     void back();
 
 private:
-    std::string bytes_;
+    bool more();  // takes the next piece of the file in; false at its end
+    std::size_t end() const { return base_ + text_.size(); }
+
+    CorpusFile* file_ = nullptr;
+    std::string text_;                   // text_[0] is the corpus offset base_
+    std::size_t base_ = 0;
     std::size_t next_ = 0;               // start of the next line
     bool past_end_ = false;              // a read met the end
     std::array<std::size_t, 4> back_{};  // starts of the last lines read, for the steps back
@@ -132,7 +175,7 @@ private:
 };
 
 // Reads the corpus file and converts it from UTF-8 when it is UTF-8 (as
-// cp1252::read_outside_text), in place: the file is held once, never twice.
+// cp1252::read_outside_text), whole.
 std::optional<cp1252::DecodedText> read_corpus(const std::string& path);
 
 // State of the first pass.
