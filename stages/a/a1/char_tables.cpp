@@ -207,46 +207,60 @@ void LIT_COD_LOC(A1Tables& t, std::string_view corpus_folder) {
     t.cod_words.code['\''] = 1;
 }
 
-std::string CODE_TEXTE(std::string_view text, const CharTable& table, Pass pass, int& last_code) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 8 + 2);
+void CODE_TEXTE(std::string_view text, const CharTable& table, Pass pass, int& last_code, std::string& out) {
+    // Written through a pointer into room for the worst case (every
+    // character an apostrophe that brings a blank, and the final "/"): the
+    // loop runs over every character of the corpus, twice.
+    out.resize(2 * text.size() + 1);
+    char* const begin = out.data();
+    char* o = begin;
+    const unsigned char* repl = table.replacement.data();
+    const std::uint8_t* code = table.code.data();
+    const bool first_pass = pass == Pass::First;
     int p = 5;  // code of the previous character
     int q = 5;  // and of the one before it
     std::size_t i = 0;
-    while (i < text.size() && table.code_of(text[i]) > 3) ++i;
-    for (; i < text.size(); ++i) {
-        const char x = text[i];
-        const char ch = table.repl(x);
-        int k = table.code_of(x);
+    const std::size_t n = text.size();
+    while (i < n && code[static_cast<unsigned char>(text[i])] > 3) ++i;
+    for (; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(text[i]);
+        const char ch = static_cast<char>(repl[x]);
+        int k = code[x];
         if (k == 4) {
             // An elided word: the apostrophe takes the place of a separator
             // before it and is followed by a blank.
             // At the very start there is no separator to take the place of.
             if (p <= 4)
-                out.push_back('\'');
-            else if (!out.empty())
-                out.back() = '\'';
-            out.push_back(' ');
+                *o++ = '\'';
+            else if (o != begin)
+                o[-1] = '\'';
+            *o++ = ' ';
             k = 5;
             p = 1;
-        } else if (pass == Pass::First && ch == '.' && p == 2 && q != 2) {
+        } else if (first_pass && ch == '.' && p == 2 && q != 2) {
             // A full stop after a single capital (an initial) is no end.
-            out.push_back('_');
+            *o++ = '_';
             k = 3;
         } else {
-            k = table.code_of(ch);
+            k = code[static_cast<unsigned char>(ch)];
             if (p < 5 || k < 5) {
-                out.push_back(ch);
-            } else if (p < k && !out.empty()) {
+                *o++ = ch;
+            } else if (p < k && o != begin) {
                 // Two separators in a row: the stronger replaces the last.
-                out.back() = ch;
+                o[-1] = ch;
             }
         }
         q = p;
         p = k;
     }
-    if (pass == Pass::Second && p <= 5) out.push_back('/');
+    if (!first_pass && p <= 5) *o++ = '/';
     last_code = p;
+    out.resize(static_cast<std::size_t>(o - begin));
+}
+
+std::string CODE_TEXTE(std::string_view text, const CharTable& table, Pass pass, int& last_code) {
+    std::string out;
+    CODE_TEXTE(text, table, pass, last_code, out);
     return out;
 }
 

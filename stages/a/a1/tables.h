@@ -223,6 +223,14 @@ struct A1Tables {
     int coded_segments = 0;       // "A1_STC"
     int cut_segments = 0;         // coded segments cut to the record width
 
+    // Work room of the coding routines, used again from one call to the
+    // next, so that coding a block or a segment allocates nothing.
+    struct Scratch {
+        std::string coded;    // CODE_TEXTE's output
+        std::string segment;  // CODE_STC's text
+        std::vector<int> word_start, word_initial;
+    } scratch;
+
     // The corpus as read: converted from UTF-8, and how many characters the
     // code page lacked.
     bool corpus_was_utf8 = false;
@@ -244,6 +252,8 @@ void LIT_COD_LOC(A1Tables& t, std::string_view corpus_folder);
 // Codes text with the table; returns the coded characters and sets
 // last_code to the code of the last character handled.
 std::string CODE_TEXTE(std::string_view text, const CharTable& table, Pass pass, int& last_code);
+// The same into `out` (its room is used again from one call to the next).
+void CODE_TEXTE(std::string_view text, const CharTable& table, Pass pass, int& last_code, std::string& out);
 // Lower case of a Windows-1252 letter, or 0 when the byte has no small letter.
 char lower_cp1252(char c);
 
