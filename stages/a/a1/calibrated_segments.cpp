@@ -16,7 +16,27 @@ namespace a1 {
 
 int segment_line_length(std::string_view record) {
     record = record.substr(0, std::min<std::size_t>(record.size(), kRecordWidth));
-    return tvr::blank_run_position(record, 7) - 1;
+    // tvr::blank_run_position(record, 7) - 1, looking at every seventh
+    // character while it is no blank: every record of "A0_segm0" comes here.
+    constexpr std::size_t kRun = 7;
+    const char* d = record.data();
+    const std::size_t n = record.size();
+    std::size_t e = kRun - 1;  // where a run would end
+    while (e < n) {
+        if (d[e] != ' ') {
+            e += kRun;
+            continue;
+        }
+        std::size_t b = e;  // first blank of the blanks that end at e
+        while (b > e + 1 - kRun && d[b - 1] == ' ') --b;
+        if (b == e + 1 - kRun) return static_cast<int>(b);
+        e = b + kRun - 1;
+    }
+    // The text is taken as followed by blanks: the blanks that end it start
+    // the run.
+    std::size_t end = n;
+    while (end > 0 && d[end - 1] == ' ') --end;
+    return static_cast<int>(end);
 }
 
 int end_strength(char c) {

@@ -243,12 +243,15 @@ void CODE_TEXTE(std::string_view text, const CharTable& table, Pass pass, int& l
             k = 3;
         } else {
             k = code[static_cast<unsigned char>(ch)];
-            if (p < 5 || k < 5) {
-                *o++ = ch;
-            } else if (p < k && o != begin) {
-                // Two separators in a row: the stronger replaces the last.
-                o[-1] = ch;
-            }
+            // The character is written unless it is a separator after a
+            // separator; then the stronger replaces the last. Without
+            // branches: which one comes is the text's whim, and a
+            // mispredicted branch on each word costs more than the writes.
+            const bool write = p < 5 || k < 5;
+            const bool stronger = p < k;
+            char* const at = o - static_cast<std::ptrdiff_t>(!write && o != begin);
+            *at = write || stronger ? ch : *at;
+            o += write;
         }
         q = p;
         p = k;

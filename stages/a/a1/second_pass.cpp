@@ -60,7 +60,9 @@ void REMPL_LOC(const A1Tables& t, CodedText& c, std::span<const int> starts, std
                     // Within the text, the usual case: all but the last
                     // character at once.
                     const char* at = c.text + (s - 1);
-                    if (std::memcmp(at, loc.text.data(), static_cast<std::size_t>(count - 1)) != 0) return false;
+                    const char* want = loc.text.data();
+                    for (int k = 0; k < count - 1; ++k)
+                        if (at[k] != want[k]) return false;
                     char last = at[count - 1];
                     if (s + count - 1 == end && last == '\'') last = 'e';
                     return last == loc.text[count - 1];
