@@ -214,6 +214,7 @@ void CODE_TEXTE(std::string_view text, const CharTable& table, Pass pass, int& l
     out.resize(2 * text.size() + 1);
     char* const begin = out.data();
     char* o = begin;
+    char last = ' ';  // the character at o[-1], kept in a register
     const unsigned char* repl = table.replacement.data();
     const std::uint8_t* code = table.code.data();
     const bool first_pass = pass == Pass::First;
@@ -235,11 +236,13 @@ void CODE_TEXTE(std::string_view text, const CharTable& table, Pass pass, int& l
             else if (o != begin)
                 o[-1] = '\'';
             *o++ = ' ';
+            last = ' ';
             k = 5;
             p = 1;
         } else if (first_pass && ch == '.' && p == 2 && q != 2) {
             // A full stop after a single capital (an initial) is no end.
             *o++ = '_';
+            last = '_';
             k = 3;
         } else {
             k = code[static_cast<unsigned char>(ch)];
@@ -248,9 +251,10 @@ void CODE_TEXTE(std::string_view text, const CharTable& table, Pass pass, int& l
             // branches: which one comes is the text's whim, and a
             // mispredicted branch on each word costs more than the writes.
             const bool write = p < 5 || k < 5;
-            const bool stronger = p < k;
-            char* const at = o - static_cast<std::ptrdiff_t>(!write && o != begin);
-            *at = write || stronger ? ch : *at;
+            const bool stronger = p < k && o != begin;
+            const auto take = static_cast<char>(-static_cast<int>(write || stronger));  // all ones or zero
+            last = static_cast<char>((ch & take) | (last & ~take));
+            o[-static_cast<std::ptrdiff_t>(!write && o != begin)] = last;
             o += write;
         }
         q = p;
