@@ -8,6 +8,8 @@
 #include "stages/common/recio.h"
 #include "stages/common/stage.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,15 @@ LocutionTable parse_loc(std::span<const std::string> records) {
         for (int i = 0; i < length; ++i)
             if (entry.joined[i] == ' ') entry.joined[i] = '-';
         entry.length = length;
+        // A match compares the characters before the last one plainly (the
+        // last "'" compares as "e"); "<" ends a prefix and is not compared.
+        const int compared = entry.text[length - 1] == '<' ? length - 1 : length;
+        entry.head_length = std::clamp(compared - 1, 0, 8);
+        unsigned char bytes[8] = {};
+        std::memset(bytes, 0xFF, static_cast<std::size_t>(entry.head_length));
+        std::memcpy(&entry.head_mask, bytes, 8);
+        std::memcpy(&entry.head, entry.text.data(), 8);
+        entry.head &= entry.head_mask;
         loc.entries.push_back(std::move(entry));
         const int index = static_cast<int>(loc.entries.size());
         const int key = locution_key(first, second);

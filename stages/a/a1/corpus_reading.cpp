@@ -136,10 +136,17 @@ bool CorpusFile::open(const std::string& path) {
         if (n == std::string::npos) return false;
         const bool last = n < kPiece;
         const std::string_view piece(raw_);
-        if (first) starts_with_bom = piece.substr(0, 3) == kBom;
+        // A byte-order mark is valid UTF-8 but no character of the text.
+        std::size_t from = 0;
+        if (first && piece.substr(0, 3) == kBom) {
+            starts_with_bom = true;
+            high = true;
+            from = kBom.size();
+        }
         first = false;
         const std::size_t cut = last ? n : utf8_cut(piece);
-        valid = cut != std::string_view::npos && decode_utf8(piece.substr(0, cut), nullptr, lacking, high);
+        valid = cut != std::string_view::npos && cut >= from &&
+                decode_utf8(piece.substr(from, cut - from), nullptr, lacking, high);
         if (!valid || last) break;  // text that is not UTF-8 is taken as it is: no need to read on
         carry_ = n - cut;
         std::memmove(raw_.data(), raw_.data() + cut, carry_);

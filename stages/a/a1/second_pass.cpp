@@ -61,7 +61,15 @@ void REMPL_LOC(const A1Tables& t, CodedText& c, std::span<const int> starts, std
                     // character at once.
                     const char* at = c.text + (s - 1);
                     const char* want = loc.text.data();
-                    for (int k = 0; k < count - 1; ++k)
+                    int k = 0;
+                    if (loc.head_length > 0 && loc.head_length <= count - 1) {
+                        // The room after the text is wide enough for a word.
+                        std::uint64_t got;
+                        std::memcpy(&got, at, 8);
+                        if ((got & loc.head_mask) != loc.head) return false;
+                        k = loc.head_length;
+                    }
+                    for (; k < count - 1; ++k)
                         if (at[k] != want[k]) return false;
                     char last = at[count - 1];
                     if (s + count - 1 == end && last == '\'') last = 'e';
@@ -134,10 +142,16 @@ std::string_view code_segment(A1Tables& t, std::string_view text, int number) {
     room.resize(2 * static_cast<std::size_t>(m) + kRecordWidth + 2);
     char* const coded = room.data();
     int size = 0;
-    std::vector<int>& starts = t.scratch.word_start;
-    std::vector<int>& initials = t.scratch.word_initial;
-    starts.clear();
-    initials.clear();
+    // A word ends at a separator: at most one word for each character.
+    std::vector<int>& starts_room = t.scratch.word_start;
+    std::vector<int>& initials_room = t.scratch.word_initial;
+    if (starts_room.size() < static_cast<std::size_t>(m)) {
+        starts_room.resize(m);
+        initials_room.resize(m);
+    }
+    int* const starts = starts_room.data();
+    int* const initials = initials_room.data();
+    int words = 0;
     bool leading = true;
     int w = 1;
     for (int i = 1; i <= m; ++i) {
@@ -164,8 +178,9 @@ std::string_view code_segment(A1Tables& t, std::string_view text, int number) {
         }
         if (k == 5) {
             const unsigned char first = w <= size ? static_cast<unsigned char>(coded[w - 1]) : ' ';
-            starts.push_back(w);
-            initials.push_back(first >= 'a' && first <= 'z' ? first - 96 : 0);
+            starts[words] = w;
+            initials[words] = first >= 'a' && first <= 'z' ? first - 96 : 0;
+            ++words;
         } else if (k <= 3 && previous > 4) {
             w = size;  // a word starts
         }
@@ -173,7 +188,7 @@ std::string_view code_segment(A1Tables& t, std::string_view text, int number) {
     }
 
     CodedText c{coded, size, size};
-    REMPL_LOC(t, c, starts, initials);
+    REMPL_LOC(t, c, std::span<const int>(starts, words), std::span<const int>(initials, words));
     const std::string_view result(coded, static_cast<std::size_t>(c.size));
     if (result.size() <= 1 && (result.empty() || result[0] < 'a' || result[0] > 'z')) return {};
     return fit_record(t, result, number);
