@@ -218,12 +218,15 @@ void LIT_COD_LOC(A1Tables& t, std::string_view corpus_folder) {
     t.cod_words.code['\''] = 1;
 }
 
-void CODE_TEXTE(std::string_view text, const CharTable& table, Pass pass, int& last_code, std::string& out) {
+std::string_view CODE_TEXTE(std::string_view text, const CharTable& table, Pass pass, int& last_code,
+                            std::string& room) {
     // Written through a pointer into room for the worst case (every
-    // character an apostrophe that brings a blank, and the final "/"): the
-    // loop runs over every character of the corpus, twice.
-    out.resize(2 * text.size() + 1);
-    char* const begin = out.data();
+    // character an apostrophe that brings a blank, and the final "/"), after
+    // one spare character: "the last character written" is then always
+    // somewhere, and the loop, that runs over every character of the corpus
+    // twice, needs no test for an empty text.
+    room.resize(2 * text.size() + 2);
+    char* const begin = room.data() + 1;
     char* o = begin;
     char last = ' ';  // the character at o[-1], kept in a register
     const unsigned char* repl = table.replacement.data();
@@ -241,10 +244,11 @@ void CODE_TEXTE(std::string_view text, const CharTable& table, Pass pass, int& l
         if (k == 4) {
             // An elided word: the apostrophe takes the place of a separator
             // before it and is followed by a blank.
-            // At the very start there is no separator to take the place of.
+            // At the very start there is no separator to take the place of
+            // (the spare character takes it).
             if (p <= 4)
                 *o++ = '\'';
-            else if (o != begin)
+            else
                 o[-1] = '\'';
             *o++ = ' ';
             last = ' ';
@@ -262,10 +266,9 @@ void CODE_TEXTE(std::string_view text, const CharTable& table, Pass pass, int& l
             // branches: which one comes is the text's whim, and a
             // mispredicted branch on each word costs more than the writes.
             const bool write = p < 5 || k < 5;
-            const bool stronger = p < k && o != begin;
-            const auto take = static_cast<char>(-static_cast<int>(write || stronger));  // all ones or zero
+            const auto take = static_cast<char>(-static_cast<int>(write || p < k));  // all ones or zero
             last = static_cast<char>((ch & take) | (last & ~take));
-            o[-static_cast<std::ptrdiff_t>(!write && o != begin)] = last;
+            o[-static_cast<std::ptrdiff_t>(!write)] = last;
             o += write;
         }
         q = p;
@@ -273,13 +276,12 @@ void CODE_TEXTE(std::string_view text, const CharTable& table, Pass pass, int& l
     }
     if (!first_pass && p <= 5) *o++ = '/';
     last_code = p;
-    out.resize(static_cast<std::size_t>(o - begin));
+    return std::string_view(begin, static_cast<std::size_t>(o - begin));
 }
 
 std::string CODE_TEXTE(std::string_view text, const CharTable& table, Pass pass, int& last_code) {
-    std::string out;
-    CODE_TEXTE(text, table, pass, last_code, out);
-    return out;
+    std::string room;
+    return std::string(CODE_TEXTE(text, table, pass, last_code, room));
 }
 
 }  // namespace a1

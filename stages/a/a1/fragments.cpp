@@ -25,7 +25,7 @@ void ECRIT_FRAG(A1Tables& t, std::string_view fragment, int code) {
 
 void COUPE_FRAG(A1Tables& t, std::string_view block) {
     int p = 0;
-    const std::string c = CODE_TEXTE(block, t.cdb, Pass::First, p);
+    const std::string_view c = CODE_TEXTE(block, t.cdb, Pass::First, p, t.scratch.coded);
     const int n = static_cast<int>(c.size());
     auto piece = [&](int from, int to) {  // 1-based positions from..to
         return std::string_view(c).substr(from - 1, to - from + 1);

@@ -131,9 +131,7 @@ std::string_view code_segment(A1Tables& t, std::string_view text, int number) {
     auto code_of = [codes](char c) { return static_cast<int>(codes[static_cast<unsigned char>(c)]); };
 
     int previous = 0;
-    std::string& out_buffer = t.scratch.coded;
-    CODE_TEXTE(text, coding, Pass::Second, previous, out_buffer);
-    const std::string_view out = out_buffer;
+    const std::string_view out = CODE_TEXTE(text, coding, Pass::Second, previous, t.scratch.coded);
     const int m = static_cast<int>(out.size());
 
     // Room for a blank after every character, and blanks for a locution

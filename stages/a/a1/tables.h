@@ -258,8 +258,10 @@ void LIT_COD_LOC(A1Tables& t, std::string_view corpus_folder);
 // Codes text with the table; returns the coded characters and sets
 // last_code to the code of the last character handled.
 std::string CODE_TEXTE(std::string_view text, const CharTable& table, Pass pass, int& last_code);
-// The same into `out` (its room is used again from one call to the next).
-void CODE_TEXTE(std::string_view text, const CharTable& table, Pass pass, int& last_code, std::string& out);
+// The same in `room` (used again from one call to the next); the view
+// stays valid until room's next use.
+std::string_view CODE_TEXTE(std::string_view text, const CharTable& table, Pass pass, int& last_code,
+                            std::string& room);
 // Lower case of a Windows-1252 letter, or 0 when the byte has no small letter.
 char lower_cp1252(char c);
 
