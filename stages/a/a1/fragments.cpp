@@ -57,7 +57,9 @@ void COUPE_FRAG(A1Tables& t, std::string_view block) {
                 f = 1;
             }
         }
-        if (k >= 5 && p < 5) {
+        // The end of a word matters only when it ends a fragment or a word
+        // too long: one test for both, as word ends come at the text's whim.
+        if ((k >= 5) & (p < 5) & ((k >= 6) | (i - w > kLongWord))) {
             if (i - w > kLongWord) {
                 io::write_list(io::Console, "Attention ! Mot trop long : il sera tronqué");
                 const std::string_view word = piece(w, w + kLongWord - 1);
@@ -69,7 +71,8 @@ void COUPE_FRAG(A1Tables& t, std::string_view block) {
                 f = 0;
             }
         }
-        if (k >= 5) w = i + 1;
+        const int ends_word = -static_cast<int>(k >= 5);  // all ones or zero
+        w = ((i + 1) & ends_word) | (w & ~ends_word);
         p = k;
     }
 }

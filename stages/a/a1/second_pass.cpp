@@ -143,28 +143,27 @@ std::string_view code_segment(A1Tables& t, std::string_view text, int number) {
     // A word ends at a separator: at most one word for each character.
     std::vector<int>& starts_room = t.scratch.word_start;
     std::vector<int>& initials_room = t.scratch.word_initial;
-    if (starts_room.size() < static_cast<std::size_t>(m)) {
-        starts_room.resize(m);
-        initials_room.resize(m);
+    if (starts_room.size() < static_cast<std::size_t>(m) + 1) {
+        starts_room.resize(m + 1);
+        initials_room.resize(m + 1);
     }
     int* const starts = starts_room.data();
     int* const initials = initials_room.data();
     int words = 0;
-    bool leading = true;
     int w = 1;
-    for (int i = 1; i <= m; ++i) {
+    int i = 1;
+    while (i <= m && code_of(out[i - 1]) >= 5) ++i;  // leading separators are dropped
+    for (; i <= m; ++i) {
         const char x = out[i - 1];
         int k = code_of(x);
-        if (leading && k >= 5) continue;  // leading separators are dropped
-        leading = false;
         coded[size++] = x;
         const int j = size;
-        if (k > 5) {
-            // A punctuation separator stays on its word and is followed by
-            // a blank.
-            coded[size++] = ' ';
-            k = 5;
-        }
+        // A punctuation separator stays on its word and is followed by a
+        // blank. The word bookkeeping below is written without branches
+        // too: words end and start at the text's whim.
+        coded[size] = ' ';
+        size += k > 5;
+        k = k > 5 ? 5 : k;
         if (case_rule && k == 2) {
             // A capital next to a small letter is lowered: "Mot" -> "mot",
             // "MOT" stays.
@@ -174,14 +173,14 @@ std::string_view code_segment(A1Tables& t, std::string_view text, int number) {
                 if (const char small = lower_cp1252(x)) coded[j - 1] = small;
             }
         }
-        if (k == 5) {
-            const unsigned char first = w <= size ? static_cast<unsigned char>(coded[w - 1]) : ' ';
-            starts[words] = w;
-            initials[words] = first >= 'a' && first <= 'z' ? first - 96 : 0;
-            ++words;
-        } else if (k <= 3 && previous > 4) {
-            w = size;  // a word starts
-        }
+        // A separator ends a word: its start and initial are kept (written
+        // in any case, counted only then).
+        const unsigned first = w <= size ? static_cast<unsigned char>(coded[w - 1]) : ' ';
+        starts[words] = w;
+        initials[words] = first - 'a' < 26u ? static_cast<int>(first) - 96 : 0;
+        words += k == 5;
+        const int starts_word = -static_cast<int>((k <= 3) & (previous > 4));  // all ones or zero
+        w = (size & starts_word) | (w & ~starts_word);
         previous = k;
     }
 
