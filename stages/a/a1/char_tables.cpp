@@ -145,7 +145,8 @@ LocutionTable parse_loc(std::span<const std::string> records) {
         entry.length = length;
         // A match compares the characters before the last one plainly (the
         // last "'" compares as "e"); "<" ends a prefix and is not compared.
-        const int compared = entry.text[length - 1] == '<' ? length - 1 : length;
+        entry.prefix = entry.text[length - 1] == '<';
+        const int compared = entry.prefix ? length - 1 : length;
         entry.head_length = std::clamp(compared - 1, 0, 8);
         unsigned char bytes[8] = {};
         std::memset(bytes, 0xFF, static_cast<std::size_t>(entry.head_length));

@@ -83,7 +83,7 @@ void REMPL_LOC(const A1Tables& t, CodedText& c, std::span<const int> starts, std
                 return true;
             };
             bool match;
-            if (n > 0 && loc.text[n - 1] == '<') {
+            if (loc.prefix) {
                 match = same(n - 1);
                 if (match) {
                     --end;

@@ -94,9 +94,12 @@ struct Locution {
     std::string joined;  // the same with the blanks of the locution turned into "-"
     int length = 0;      // characters of the locution
     int link = 0;        // next entry (1-based) of the same bucket, 0 at the end
-    // The first head_length (at most 8) characters that a match compares
-    // plainly, as one word under head_mask: most candidates fail there at
-    // once. Zero for an entry not made by parse_loc (compared in full).
+    // Set by parse_loc for the search, so that a candidate is mostly judged
+    // without reaching for its text: whether it ends with "<" (a prefix),
+    // and the first head_length (at most 8) characters that a match
+    // compares plainly, as one word under head_mask (most candidates fail
+    // there at once; zero: compared in full).
+    bool prefix = false;
     std::uint64_t head = 0;
     std::uint64_t head_mask = 0;
     int head_length = 0;
