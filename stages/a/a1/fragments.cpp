@@ -15,12 +15,22 @@
 
 namespace a1 {
 
+namespace {
+constexpr std::size_t kSpareTexts = 1024;  // more than a block has fragments, but a bound
+}  // namespace
+
 void ECRIT_FRAG(A1Tables& t, std::string_view fragment, int code) {
     ++t.fragment_count;
     // A lone character counts as text but is kept only when it is a small
     // letter (a French "a", "y").
     if (fragment.size() <= 1 && (fragment.empty() || fragment[0] < 'a' || fragment[0] > 'z')) return;
-    t.fragments.push_back({code, std::string(fragment)});
+    std::string text;
+    if (!t.spare_texts.empty()) {
+        text = std::move(t.spare_texts.back());
+        t.spare_texts.pop_back();
+    }
+    text.assign(fragment);
+    t.fragments.push_back({code, std::move(text)});
 }
 
 void COUPE_FRAG(A1Tables& t, std::string_view block) {
@@ -184,6 +194,10 @@ void SegmentJoiner::take_held(bool keep_last_star) {
     std::size_t n = held.size();
     if (keep_last_star && n > 0 && held.back().code == kStarredRecord) --n;
     for (std::size_t i = 0; i < n; ++i) take(held[i]);
+    // As many texts as a block has fragments are kept (a starred record
+    // brings one more each time: those beyond are let go).
+    for (std::size_t i = 0; i < n && t_.spare_texts.size() < kSpareTexts; ++i)
+        t_.spare_texts.push_back(std::move(held[i].text));
     held.erase(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(n));
 }
 

@@ -222,6 +222,7 @@ struct A1Tables {
     // passed. A test that calls the routines one by one leaves both null.
     std::vector<Fragment> fragments;
     long fragment_count = 0;  // fragments emitted, written or not
+    std::vector<std::string> spare_texts;  // texts of fragments joined already, kept for their room
     SegmentJoiner* joiner = nullptr;
     std::shared_ptr<Calibrator> calibrator;
     FirstPass pass;
@@ -321,9 +322,14 @@ public:
 
 private:
     friend void SORTUCE(Calibrator& c, bool whole);
+    void hold(std::string_view text, int strength);
     A1Tables& t_;
     int out_;
+    // The pending lines are the first live_ of pending_; the others keep
+    // their room for the next lines (every line of "A0_segm0" comes here).
     std::vector<PendingLine> pending_;
+    int live_ = 0;
+    std::string text_;  // the segment being written
     int count_ = 0;  // pending count: the first lines of pending_ that make the next segment
     int best_line_ = 0;
     int best_strength_ = 0;
