@@ -480,13 +480,17 @@ public:
     // A non-blank line at the read position (the default unit's starred line
     // comes here directly).
     void process(std::string_view line) {
-        std::string copy = COPIE_LIGNE(line);
-        if (copy.empty()) return;  // blank in its first 250 columns: dropped
-        ++s_.lines_read;
-        if (copy.find('*') == std::string::npos) {
+        // The usual text line, judged without its copy: non-blank and
+        // without "*" in its first 250 columns.
+        const std::string_view judged = first_cols(line, kLineCopy);
+        if (judged.find('*') == std::string_view::npos) {
+            if (blank(judged)) return;  // blank in its first 250 columns: dropped
+            ++s_.lines_read;
             text_line(line);
             return;
         }
+        std::string copy = COPIE_LIGNE(line);
+        ++s_.lines_read;  // holds "*": not blank
 
         if (read_position() != 1) {
             // A starred line never joins the text before it: that text is
