@@ -9,6 +9,7 @@
 #include "stages/common/recio.h"
 #include "stages/common/stage.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <span>
 #include <string>
@@ -40,12 +41,15 @@ void COUPE_FRAG(A1Tables& t, std::string_view block) {
     auto piece = [&](int from, int to) {  // 1-based positions from..to
         return std::string_view(c).substr(from - 1, to - from + 1);
     };
+    const std::uint8_t* const code = t.cdb.code.data();  // the table is not changed by the cutting
+    // 1 when a is less than b, without a branch (small values).
+    auto less = [](int a, int b) { return static_cast<unsigned>(a - b) >> 31; };
     int s = 1;  // fragment start
     int f = 0;  // fragment length
     int w = 1;  // word start
     for (int i = 1; i <= n; ++i) {
         ++f;
-        const int k = t.cdb.code_of(c[i - 1]);
+        const int k = code[static_cast<unsigned char>(c[i - 1])];
         if (f > kFragmentWidth) {
             if (k >= 5) {
                 ECRIT_FRAG(t, piece(s, i), k);
@@ -69,7 +73,7 @@ void COUPE_FRAG(A1Tables& t, std::string_view block) {
         }
         // The end of a word matters only when it ends a fragment or a word
         // too long: one test for both, as word ends come at the text's whim.
-        if ((k >= 5) & (p < 5) & ((k >= 6) | (i - w > kLongWord))) {
+        if (less(4, k) & less(p, 5) & (less(5, k) | less(kLongWord, i - w))) {
             if (i - w > kLongWord) {
                 io::write_list(io::Console, "Attention ! Mot trop long : il sera tronqué");
                 const std::string_view word = piece(w, w + kLongWord - 1);
