@@ -103,6 +103,38 @@ CharTable parse_cod(std::span<const std::string> records, int A11) {
     return t;
 }
 
+namespace {
+
+void index_candidates(LocutionTable& loc) {
+    loc.candidates.clear();
+    for (int key = 0; key <= kLocutionKeys; ++key) {
+        loc.first_candidate[key] = static_cast<int>(loc.candidates.size());
+        for (int e = loc.heads[key]; e != 0; e = loc.entries[e - 1].link) {
+            const Locution& entry = loc.entries[e - 1];
+            LocutionCandidate c;
+            c.entry = e;
+            c.length = entry.length;
+            // A match compares the characters before the last one plainly
+            // (a last "'" compares as "e"); "<" ends a prefix and is not
+            // compared.
+            c.prefix = entry.length > 0 && entry.text[entry.length - 1] == '<';
+            const int compared = c.prefix ? entry.length - 1 : entry.length;
+            c.head_length = std::clamp(compared - 1, 0, 8);
+            unsigned char bytes[8] = {};
+            std::memset(bytes, 0xFF, static_cast<std::size_t>(c.head_length));
+            std::memcpy(&c.head_mask, bytes, 8);
+            char text[8] = {};
+            std::memcpy(text, entry.text.data(), std::min<std::size_t>(8, entry.text.size()));
+            std::memcpy(&c.head, text, 8);
+            c.head &= c.head_mask;
+            loc.candidates.push_back(c);
+        }
+    }
+    loc.first_candidate[kLocutionKeys + 1] = static_cast<int>(loc.candidates.size());
+}
+
+}  // namespace
+
 LocutionTable parse_loc(std::span<const std::string> records) {
     LocutionTable loc;
     loc.present = true;
@@ -143,16 +175,6 @@ LocutionTable parse_loc(std::span<const std::string> records) {
         for (int i = 0; i < length; ++i)
             if (entry.joined[i] == ' ') entry.joined[i] = '-';
         entry.length = length;
-        // A match compares the characters before the last one plainly (the
-        // last "'" compares as "e"); "<" ends a prefix and is not compared.
-        entry.prefix = entry.text[length - 1] == '<';
-        const int compared = entry.prefix ? length - 1 : length;
-        entry.head_length = std::clamp(compared - 1, 0, 8);
-        unsigned char bytes[8] = {};
-        std::memset(bytes, 0xFF, static_cast<std::size_t>(entry.head_length));
-        std::memcpy(&entry.head_mask, bytes, 8);
-        std::memcpy(&entry.head, entry.text.data(), 8);
-        entry.head &= entry.head_mask;
         loc.entries.push_back(std::move(entry));
         const int index = static_cast<int>(loc.entries.size());
         const int key = locution_key(first, second);
@@ -164,6 +186,7 @@ LocutionTable parse_loc(std::span<const std::string> records) {
             loc.entries[e - 1].link = index;
         }
     }
+    index_candidates(loc);
     return loc;
 }
 

@@ -39,42 +39,33 @@ struct CodedText {
 // Joins the locutions found where words begin into single forms, in place
 // (a replacement never changes the length of the text).
 void REMPL_LOC(const A1Tables& t, CodedText& c, std::span<const int> starts, std::span<const int> initials) {
+    const LocutionTable& table = t.loc;
     const int j = c.length;
     const int count = static_cast<int>(starts.size());
     for (int i = 2; i <= count; ++i) {
         const int key = locution_key(initials[i - 2], initials[i - 1]);
         if (key < 1 || key > kLocutionKeys) continue;
-        for (int e = t.loc.heads[key]; e != 0; e = t.loc.entries[e - 1].link) {
-            const Locution& loc = t.loc.entries[e - 1];
-            int n = loc.length;
-            const int s = starts[i - 2];
+        const int s = starts[i - 2];
+        const int last_candidate = table.first_candidate[key + 1];
+        for (int e = table.first_candidate[key]; e < last_candidate; ++e) {
+            const LocutionCandidate& candidate = table.candidates[e];
+            int n = candidate.length;
             int end = s + n - 1;
             if (end > kRecordWidth) break;
+            const int compared = candidate.prefix ? n - 1 : n;
+            if (candidate.head_length > 0 && s + compared - 1 <= j) {
+                // Its first characters at once (the room after the text is
+                // wide enough for a word): most candidates fail there.
+                std::uint64_t got;
+                std::memcpy(&got, c.text + (s - 1), 8);
+                if ((got & candidate.head_mask) != candidate.head) continue;
+            }
+            const Locution& loc = table.entries[candidate.entry - 1];
             // The text from s to end against the locution's first `count`
             // characters, compared where it stands (no copy for each
             // candidate); a last "'" compares as "e" ("qu'" as "que").
             auto same = [&](int count) {
                 if (static_cast<int>(loc.text.size()) < count) return false;
-                if (count <= 0) return true;
-                if (s + count - 1 <= j) {
-                    // Within the text, the usual case: all but the last
-                    // character at once.
-                    const char* at = c.text + (s - 1);
-                    const char* want = loc.text.data();
-                    int k = 0;
-                    if (loc.head_length > 0 && loc.head_length <= count - 1) {
-                        // The room after the text is wide enough for a word.
-                        std::uint64_t got;
-                        std::memcpy(&got, at, 8);
-                        if ((got & loc.head_mask) != loc.head) return false;
-                        k = loc.head_length;
-                    }
-                    for (; k < count - 1; ++k)
-                        if (at[k] != want[k]) return false;
-                    char last = at[count - 1];
-                    if (s + count - 1 == end && last == '\'') last = 'e';
-                    return last == loc.text[count - 1];
-                }
                 for (int k = 0; k < count; ++k) {
                     char ch = c.at(s + k);
                     if (s + k == end && ch == '\'') ch = 'e';
@@ -83,7 +74,7 @@ void REMPL_LOC(const A1Tables& t, CodedText& c, std::span<const int> starts, std
                 return true;
             };
             bool match;
-            if (loc.prefix) {
+            if (candidate.prefix) {
                 match = same(n - 1);
                 if (match) {
                     --end;

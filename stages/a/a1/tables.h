@@ -94,21 +94,27 @@ struct Locution {
     std::string joined;  // the same with the blanks of the locution turned into "-"
     int length = 0;      // characters of the locution
     int link = 0;        // next entry (1-based) of the same bucket, 0 at the end
-    // Set by parse_loc for the search, so that a candidate is mostly judged
-    // without reaching for its text: whether it ends with "<" (a prefix),
-    // and the first head_length (at most 8) characters that a match
-    // compares plainly, as one word under head_mask (most candidates fail
-    // there at once; zero: compared in full).
-    bool prefix = false;
-    std::uint64_t head = 0;
+};
+
+// What the search needs of a locution, the entries of a key side by side,
+// so that most candidates are judged without reaching for their text.
+struct LocutionCandidate {
+    std::uint64_t head = 0;       // the first head_length characters, under head_mask
     std::uint64_t head_mask = 0;
-    int head_length = 0;
+    int entry = 0;                // 1-based
+    int length = 0;
+    int head_length = 0;          // characters a match compares plainly first (at most 8; 0: none)
+    bool prefix = false;          // the locution ends with "<"
 };
 
 struct LocutionTable {
     std::vector<Locution> entries;               // entry i is entries[i - 1]
     std::array<int, kLocutionKeys + 1> heads{};  // first entry of each key, 0 for none
     bool present = false;
+    // Each key's entries in the order of its chain: those of key k are
+    // candidates[first_candidate[k]] up to candidates[first_candidate[k + 1]] (excluded).
+    std::vector<LocutionCandidate> candidates;
+    std::array<int, kLocutionKeys + 2> first_candidate{};
 };
 
 // Bucket key of a pair of first letters (1 to 26 each).
