@@ -19,6 +19,10 @@
 #include <string>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace a1 {
 
 // ------------------------------------------------------------ corpus lines
@@ -28,6 +32,24 @@ namespace {
 constexpr std::size_t kPiece = 1 << 16;  // small enough to stay in the cache
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
+// Length of the run of ASCII bytes that starts at p (at most n): most of a
+// French text, looked at sixteen bytes at a time where the machine can.
+std::size_t ascii_run(const unsigned char* p, std::size_t n) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+        const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+        if (high != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
+    }
+#endif
+    for (std::uint64_t w; i + 8 <= n; i += 8) {
+        std::memcpy(&w, p + i, 8);
+        if (w & 0x8080808080808080ull) break;
+    }
+    while (i < n && p[i] < 0x80) ++i;
+    return i;
+}
+
 // Decodes whole UTF-8 characters to the code page as cp1252::from_utf8 does
 // for valid text, appending to `out` (or only checking, when null), and
 // counts the characters the code page lacks. False at the first invalid
@@ -35,17 +57,19 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 bool decode_utf8(std::string_view in, std::string* out, std::size_t& lacking, bool& high) {
     const auto* p = reinterpret_cast<const unsigned char*>(in.data());
     const std::size_t n = in.size();
+    // The text never grows: written in place after what `out` holds.
+    const std::size_t held = out ? out->size() : 0;
+    if (out) out->resize(held + n);
+    char* const begin = out ? out->data() + held : nullptr;
+    char* o = begin;
     std::size_t i = 0;
     while (i < n) {
-        // Runs of ASCII, most of a French text, eight bytes at a time.
-        std::size_t run = i;
-        for (std::uint64_t w; run + 8 <= n; run += 8) {
-            std::memcpy(&w, p + run, 8);
-            if (w & 0x8080808080808080ull) break;
+        const std::size_t run = ascii_run(p + i, n - i);
+        if (o) {
+            std::memcpy(o, p + i, run);
+            o += run;
         }
-        while (run < n && p[run] < 0x80) ++run;
-        if (out && run > i) out->append(in.data() + i, run - i);
-        i = run;
+        i += run;
         if (i == n) break;
         high = true;
         const unsigned char c = p[i];
@@ -75,9 +99,10 @@ bool decode_utf8(std::string_view in, std::string* out, std::size_t& lacking, bo
         if (v < min || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return false;
         const int b = v >= 0xA0 && v <= 0xFF ? static_cast<int>(v) : cp1252::from_unicode(v);
         if (b < 0) ++lacking;
-        if (out) out->push_back(b < 0 ? ' ' : static_cast<char>(b));
+        if (o) *o++ = b < 0 ? ' ' : static_cast<char>(b);
         i += len;
     }
+    if (out) out->resize(held + static_cast<std::size_t>(o - begin));
     return true;
 }
 
