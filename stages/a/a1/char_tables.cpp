@@ -9,6 +9,8 @@
 #include "stages/common/stage.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -242,6 +244,24 @@ void LIT_COD_LOC(A1Tables& t, std::string_view corpus_folder) {
     t.cod_words.code['\''] = 1;
 }
 
+namespace {
+
+// What CODE_TEXTE does with a character of code k after one of code p (the
+// tables' codes are digits), at (p << 4) | k: bit 0, it is written (not a
+// separator after a separator); bit 1, it becomes the last character
+// written (written, or a stronger separator that replaces the last).
+constexpr std::array<std::uint8_t, 256> kSeparatorActions = [] {
+    std::array<std::uint8_t, 256> a{};
+    for (int p = 0; p < 16; ++p)
+        for (int k = 0; k < 16; ++k) {
+            const bool write = p < 5 || k < 5;
+            a[(p << 4) | k] = static_cast<std::uint8_t>((write ? 1 : 0) | (write || p < k ? 2 : 0));
+        }
+    return a;
+}();
+
+}  // namespace
+
 std::string_view CODE_TEXTE(std::string_view text, const CharTable& table, Pass pass, int& last_code,
                             std::string& room) {
     // Written through a pointer into room for the worst case (every
@@ -289,10 +309,11 @@ std::string_view CODE_TEXTE(std::string_view text, const CharTable& table, Pass 
             // separator; then the stronger replaces the last. Without
             // branches: which one comes is the text's whim, and a
             // mispredicted branch on each word costs more than the writes.
-            const bool write = p < 5 || k < 5;
-            const auto take = static_cast<char>(-static_cast<int>(write || p < k));  // all ones or zero
+            const unsigned action = kSeparatorActions[(p << 4) | k];
+            const unsigned write = action & 1;
+            const auto take = static_cast<char>(-static_cast<int>(action >> 1));  // all ones or zero
             last = static_cast<char>((ch & take) | (last & ~take));
-            o[-static_cast<std::ptrdiff_t>(!write)] = last;
+            o[static_cast<std::ptrdiff_t>(write) - 1] = last;
             o += write;
         }
         q = p;
