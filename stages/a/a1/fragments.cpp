@@ -91,22 +91,32 @@ void COUPE_FRAG(A1Tables& t, std::string_view block) {
     }
 }
 
-void ECRIT_SEGM(std::string_view text, int length, int& count, Calibrator* calibrator) {
+namespace {
+
+// ECRIT_SEGM with the record built in `record` (its room used again).
+void write_segment(std::string_view text, int length, int& count, Calibrator* calibrator, std::string& record) {
     if (length <= 0 || length > kRecordWidth) return;
     const std::string_view value = text.substr(0, std::min<std::size_t>(length, text.size()));
     const std::size_t f = value.find_first_not_of(' ');
     if (f == std::string_view::npos) return;
     ++count;
     // The record as "(6x,a)" writes it.
-    std::string record(6, ' ');
+    record.assign(6, ' ');
     record.append(value.substr(f));
     record.resize(6 + length - f, ' ');
     io::write(units::kSegments, "(a)", record);
     if (calibrator) calibrator->line(record);
 }
 
+}  // namespace
+
+void ECRIT_SEGM(std::string_view text, int length, int& count, Calibrator* calibrator) {
+    std::string record;
+    write_segment(text, length, count, calibrator, record);
+}
+
 void SegmentJoiner::segment(std::string_view text, int length) {
-    ECRIT_SEGM(text, length, t_.segments, t_.calibrator.get());
+    write_segment(text, length, t_.segments, t_.calibrator.get(), record_);
 }
 
 void SegmentJoiner::take(const Fragment& rec) {

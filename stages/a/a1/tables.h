@@ -311,6 +311,7 @@ private:
     // character reads as a blank.
     std::string acc_;
     int acc_len_ = 0;
+    std::string record_;  // the segment record being written
     int best_ = 0, best_code_ = 0, second_ = 0, second_code_ = 0;
 };
 
