@@ -10,13 +10,34 @@
 #include "stages/common/recio.h"
 #include "stages/common/stage.h"
 
+#include <algorithm>
 #include <string>
 
 namespace a1 {
 
 int segment_line_length(std::string_view record) {
     record = record.substr(0, std::min<std::size_t>(record.size(), kRecordWidth));
-    return tvr::blank_run_position(record, 7) - 1;
+    // tvr::blank_run_position(record, 7) - 1, looking at every seventh
+    // character while it is no blank: every record of "A0_segm0" comes here.
+    constexpr std::size_t kRun = 7;
+    const char* d = record.data();
+    const std::size_t n = record.size();
+    std::size_t e = kRun - 1;  // where a run would end
+    while (e < n) {
+        if (d[e] != ' ') {
+            e += kRun;
+            continue;
+        }
+        std::size_t b = e;  // first blank of the blanks that end at e
+        while (b > e + 1 - kRun && d[b - 1] == ' ') --b;
+        if (b == e + 1 - kRun) return static_cast<int>(b);
+        e = b + kRun - 1;
+    }
+    // The text is taken as followed by blanks: the blanks that end it start
+    // the run.
+    std::size_t end = n;
+    while (end > 0 && d[end - 1] == ' ') --end;
+    return static_cast<int>(end);
 }
 
 int end_strength(char c) {
@@ -26,9 +47,9 @@ int end_strength(char c) {
 }
 
 void SORTUCE(Calibrator& c, bool whole) {
-    if (c.count_ > static_cast<int>(c.pending_.size()))
-        tvr::stop("### A1: SORTUCE : Fin de fichier anormale!");
-    std::string text;
+    if (c.count_ > c.live_) tvr::stop("### A1: SORTUCE : Fin de fichier anormale!");
+    std::string& text = c.text_;
+    text.clear();
     for (int i = 0; i < c.count_; ++i) {
         const std::string& line = c.pending_[i].text;
         if (line.size() > 5) text.append(line, 5);  // its characters 6 to L: a blank and the text
@@ -44,10 +65,14 @@ void SORTUCE(Calibrator& c, bool whole) {
     }
     io::write(c.out_, "(i5,a,a)", t.calibrated_segments, text, mark);
 
-    std::vector<PendingLine> rest;
-    if (!whole) rest.assign(c.pending_.begin() + c.count_, c.pending_.end());
+    // The lines after the segment stay pending, moved to the front (their
+    // texts swapped, not copied).
+    const int rest = whole ? 0 : c.live_ - c.count_;
+    if (rest > 0) std::rotate(c.pending_.begin(), c.pending_.begin() + c.count_, c.pending_.begin() + c.live_);
+    c.live_ = rest;
     c.count_ = c.best_line_ = c.pending_length_ = c.best_strength_ = 0;
-    for (const PendingLine& line : rest) {
+    for (int i = 0; i < rest; ++i) {
+        const PendingLine& line = c.pending_[i];
         ++c.count_;
         c.pending_length_ += static_cast<int>(line.text.size()) - 5;
         if (line.strength >= c.best_strength_) {
@@ -55,7 +80,13 @@ void SORTUCE(Calibrator& c, bool whole) {
             c.best_line_ = c.count_;
         }
     }
-    c.pending_ = std::move(rest);
+}
+
+void Calibrator::hold(std::string_view text, int strength) {
+    if (live_ == static_cast<int>(pending_.size())) pending_.emplace_back();
+    PendingLine& line = pending_[live_++];
+    line.text.assign(text);
+    line.strength = strength;
 }
 
 void Calibrator::line(std::string_view record) {
@@ -64,25 +95,23 @@ void Calibrator::line(std::string_view record) {
     if (L <= 0) return;  // a blank record holds no segment
     // A line that would bring the segment to 255 characters first closes it
     // after its best line.
-    while (!pending_.empty() && pending_length_ + L - 4 > kUpperLength) {
-        count_ = best_line_ > 0 ? best_line_ : static_cast<int>(pending_.size());
+    while (live_ > 0 && pending_length_ + L - 4 > kUpperLength) {
+        count_ = best_line_ > 0 ? best_line_ : live_;
         SORTUCE(*this, false);
     }
     const std::string_view text = record.substr(0, L);
-    const int r = L > 0 ? end_strength(text.back()) : 0;
-    pending_.push_back({std::string(text), r});
-    count_ = static_cast<int>(pending_.size());
-
-    if (!text.empty() && text[0] == '*') {
+    if (text[0] == '*') {
         // A starred line ends the segment before it and is written as it is.
-        --count_;
-        pending_.pop_back();
+        count_ = live_;
         if (count_ > 0) SORTUCE(*this, true);
         io::write(out_, "(a)", text);
-        pending_.clear();
+        live_ = 0;
         count_ = best_line_ = best_strength_ = pending_length_ = 0;
         return;
     }
+    const int r = end_strength(text.back());
+    hold(text, r);
+    count_ = live_;
     if (r >= 8) {
         // An end-of-line mark "£" or "$" ends the segment with this line.
         SORTUCE(*this, true);
@@ -100,7 +129,7 @@ void Calibrator::line(std::string_view record) {
 }
 
 void Calibrator::finish() {
-    count_ = static_cast<int>(pending_.size());
+    count_ = live_;
     if (count_ > 0) SORTUCE(*this, true);
 }
 

@@ -8,6 +8,10 @@
 #include "stages/common/recio.h"
 #include "stages/common/stage.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -101,6 +105,38 @@ CharTable parse_cod(std::span<const std::string> records, int A11) {
     return t;
 }
 
+namespace {
+
+void index_candidates(LocutionTable& loc) {
+    loc.candidates.clear();
+    for (int key = 0; key <= kLocutionKeys; ++key) {
+        loc.first_candidate[key] = static_cast<int>(loc.candidates.size());
+        for (int e = loc.heads[key]; e != 0; e = loc.entries[e - 1].link) {
+            const Locution& entry = loc.entries[e - 1];
+            LocutionCandidate c;
+            c.entry = e;
+            c.length = entry.length;
+            // A match compares the characters before the last one plainly
+            // (a last "'" compares as "e"); "<" ends a prefix and is not
+            // compared.
+            c.prefix = entry.length > 0 && entry.text[entry.length - 1] == '<';
+            const int compared = c.prefix ? entry.length - 1 : entry.length;
+            c.head_length = std::clamp(compared - 1, 0, 8);
+            unsigned char bytes[8] = {};
+            std::memset(bytes, 0xFF, static_cast<std::size_t>(c.head_length));
+            std::memcpy(&c.head_mask, bytes, 8);
+            char text[8] = {};
+            std::memcpy(text, entry.text.data(), std::min<std::size_t>(8, entry.text.size()));
+            std::memcpy(&c.head, text, 8);
+            c.head &= c.head_mask;
+            loc.candidates.push_back(c);
+        }
+    }
+    loc.first_candidate[kLocutionKeys + 1] = static_cast<int>(loc.candidates.size());
+}
+
+}  // namespace
+
 LocutionTable parse_loc(std::span<const std::string> records) {
     LocutionTable loc;
     loc.present = true;
@@ -152,6 +188,7 @@ LocutionTable parse_loc(std::span<const std::string> records) {
             loc.entries[e - 1].link = index;
         }
     }
+    index_candidates(loc);
     return loc;
 }
 
@@ -207,47 +244,89 @@ void LIT_COD_LOC(A1Tables& t, std::string_view corpus_folder) {
     t.cod_words.code['\''] = 1;
 }
 
-std::string CODE_TEXTE(std::string_view text, const CharTable& table, Pass pass, int& last_code) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 8 + 2);
+namespace {
+
+// What CODE_TEXTE does with a character of code k after one of code p (the
+// tables' codes are digits), at (p << 4) | k: bit 0, it is written (not a
+// separator after a separator); bit 1, it becomes the last character
+// written (written, or a stronger separator that replaces the last).
+constexpr std::array<std::uint8_t, 256> kSeparatorActions = [] {
+    std::array<std::uint8_t, 256> a{};
+    for (int p = 0; p < 16; ++p)
+        for (int k = 0; k < 16; ++k) {
+            const bool write = p < 5 || k < 5;
+            a[(p << 4) | k] = static_cast<std::uint8_t>((write ? 1 : 0) | (write || p < k ? 2 : 0));
+        }
+    return a;
+}();
+
+}  // namespace
+
+std::string_view CODE_TEXTE(std::string_view text, const CharTable& table, Pass pass, int& last_code,
+                            std::string& room) {
+    // Written through a pointer into room for the worst case (every
+    // character an apostrophe that brings a blank, and the final "/"), after
+    // one spare character: "the last character written" is then always
+    // somewhere, and the loop, that runs over every character of the corpus
+    // twice, needs no test for an empty text.
+    room.resize(2 * text.size() + 2);
+    char* const begin = room.data() + 1;
+    char* o = begin;
+    char last = ' ';  // the character at o[-1], kept in a register
+    const unsigned char* repl = table.replacement.data();
+    const std::uint8_t* code = table.code.data();
+    const bool first_pass = pass == Pass::First;
     int p = 5;  // code of the previous character
     int q = 5;  // and of the one before it
     std::size_t i = 0;
-    while (i < text.size() && table.code_of(text[i]) > 3) ++i;
-    for (; i < text.size(); ++i) {
-        const char x = text[i];
-        const char ch = table.repl(x);
-        int k = table.code_of(x);
+    const std::size_t n = text.size();
+    while (i < n && code[static_cast<unsigned char>(text[i])] > 3) ++i;
+    for (; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(text[i]);
+        const char ch = static_cast<char>(repl[x]);
+        int k = code[x];
         if (k == 4) {
             // An elided word: the apostrophe takes the place of a separator
             // before it and is followed by a blank.
-            // At the very start there is no separator to take the place of.
+            // At the very start there is no separator to take the place of
+            // (the spare character takes it).
             if (p <= 4)
-                out.push_back('\'');
-            else if (!out.empty())
-                out.back() = '\'';
-            out.push_back(' ');
+                *o++ = '\'';
+            else
+                o[-1] = '\'';
+            *o++ = ' ';
+            last = ' ';
             k = 5;
             p = 1;
-        } else if (pass == Pass::First && ch == '.' && p == 2 && q != 2) {
+        } else if (first_pass && ch == '.' && p == 2 && q != 2) {
             // A full stop after a single capital (an initial) is no end.
-            out.push_back('_');
+            *o++ = '_';
+            last = '_';
             k = 3;
         } else {
-            k = table.code_of(ch);
-            if (p < 5 || k < 5) {
-                out.push_back(ch);
-            } else if (p < k && !out.empty()) {
-                // Two separators in a row: the stronger replaces the last.
-                out.back() = ch;
-            }
+            k = code[static_cast<unsigned char>(ch)];
+            // The character is written unless it is a separator after a
+            // separator; then the stronger replaces the last. Without
+            // branches: which one comes is the text's whim, and a
+            // mispredicted branch on each word costs more than the writes.
+            const unsigned action = kSeparatorActions[(p << 4) | k];
+            const unsigned write = action & 1;
+            const auto take = static_cast<char>(-static_cast<int>(action >> 1));  // all ones or zero
+            last = static_cast<char>((ch & take) | (last & ~take));
+            o[static_cast<std::ptrdiff_t>(write) - 1] = last;
+            o += write;
         }
         q = p;
         p = k;
     }
-    if (pass == Pass::Second && p <= 5) out.push_back('/');
+    if (!first_pass && p <= 5) *o++ = '/';
     last_code = p;
-    return out;
+    return std::string_view(begin, static_cast<std::size_t>(o - begin));
+}
+
+std::string CODE_TEXTE(std::string_view text, const CharTable& table, Pass pass, int& last_code) {
+    std::string room;
+    return std::string(CODE_TEXTE(text, table, pass, last_code, room));
 }
 
 }  // namespace a1

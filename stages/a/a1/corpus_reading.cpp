@@ -10,32 +10,246 @@
 #include "stages/common/recio.h"
 #include "stages/common/stage.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace a1 {
 
 // ------------------------------------------------------------ corpus lines
 
-std::optional<std::string_view> CorpusLines::read() {
-    if (next_ >= bytes_.size()) {
-        // Reading past the end leaves the position after the last line, so
-        // that a step back returns to it.
-        past_end_ = true;
-        return std::nullopt;
+namespace {
+
+constexpr std::size_t kPiece = 1 << 16;  // small enough to stay in the cache
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+// Length of the run of ASCII bytes that starts at p (at most n): most of a
+// French text, looked at sixteen bytes at a time where the machine can.
+std::size_t ascii_run(const unsigned char* p, std::size_t n) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+        const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+        if (high != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
     }
-    const std::string_view all(bytes_);
-    std::size_t end = all.find('\n', next_);
-    if (end == std::string_view::npos) end = all.size();
-    std::string_view line = all.substr(next_, end - next_);
+#endif
+    for (std::uint64_t w; i + 8 <= n; i += 8) {
+        std::memcpy(&w, p + i, 8);
+        if (w & 0x8080808080808080ull) break;
+    }
+    while (i < n && p[i] < 0x80) ++i;
+    return i;
+}
+
+// Decodes whole UTF-8 characters to the code page as cp1252::from_utf8 does
+// for valid text, appending to `out` (or only checking, when null), and
+// counts the characters the code page lacks. False at the first invalid
+// sequence (the rules of cp1252::is_valid_utf8).
+bool decode_utf8(std::string_view in, std::string* out, std::size_t& lacking, bool& high) {
+    const auto* p = reinterpret_cast<const unsigned char*>(in.data());
+    const std::size_t n = in.size();
+    // The text never grows: written in place after what `out` holds.
+    const std::size_t held = out ? out->size() : 0;
+    if (out) out->resize(held + n);
+    char* const begin = out ? out->data() + held : nullptr;
+    char* o = begin;
+    std::size_t i = 0;
+    while (i < n) {
+        const std::size_t run = ascii_run(p + i, n - i);
+        if (o) {
+            std::memcpy(o, p + i, run);
+            o += run;
+        }
+        i += run;
+        if (i == n) break;
+        high = true;
+        const unsigned char c = p[i];
+        std::size_t len;
+        char32_t v;
+        char32_t min;
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+            v = c & 0x1F;
+            min = 0x80;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            v = c & 0x0F;
+            min = 0x800;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            v = c & 0x07;
+            min = 0x10000;
+        } else {
+            return false;
+        }
+        if (i + len > n) return false;
+        for (std::size_t k = 1; k < len; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+            v = (v << 6) | (p[i + k] & 0x3F);
+        }
+        if (v < min || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return false;
+        const int b = v >= 0xA0 && v <= 0xFF ? static_cast<int>(v) : cp1252::from_unicode(v);
+        if (b < 0) ++lacking;
+        if (o) *o++ = b < 0 ? ' ' : static_cast<char>(b);
+        i += len;
+    }
+    if (out) out->resize(held + static_cast<std::size_t>(o - begin));
+    return true;
+}
+
+// Where a piece that the file continues may be cut so that no character is
+// split: before the first byte of its last character, or after a last ASCII
+// byte. npos when the piece ends in more continuation bytes than a character
+// has (no valid UTF-8).
+std::size_t utf8_cut(std::string_view piece) {
+    const std::size_t n = piece.size();
+    for (std::size_t j = n; j > 0 && n - j < 4; --j) {
+        const auto c = static_cast<unsigned char>(piece[j - 1]);
+        if (c < 0x80) return j;
+        if (c >= 0xC0) return j - 1;
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+CorpusFile::~CorpusFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+// Fills raw_ after the carry with up to a piece of the file; the count of
+// bytes now held, and `eof` when the file has no more; npos on a failure.
+std::size_t CorpusFile::read_piece() {
+    raw_.resize(kPiece);
+    std::size_t have = carry_;
+    while (have < kPiece) {
+        const ssize_t r = ::read(fd_, raw_.data() + have, kPiece - have);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) {
+            raw_.clear();
+            return std::string::npos;
+        }
+        if (r == 0) break;
+        have += static_cast<std::size_t>(r);
+    }
+    raw_.resize(have);
+    carry_ = 0;
+    return have;
+}
+
+bool CorpusFile::open(const std::string& path) {
+    fd_ = ::open(fsx::resolve(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return false;
+    // The first reading judges the file: valid UTF-8 from one end to the
+    // other with a non-ASCII byte, and the characters the code page lacks.
+    bool valid = true;
+    bool high = false;
+    bool starts_with_bom = false;
+    std::size_t lacking = 0;
+    bool first = true;
+    for (;;) {
+        const std::size_t n = read_piece();
+        if (n == std::string::npos) return false;
+        const bool last = n < kPiece;
+        const std::string_view piece(raw_);
+        // A byte-order mark is valid UTF-8 but no character of the text.
+        std::size_t from = 0;
+        if (first && piece.substr(0, 3) == kBom) {
+            starts_with_bom = true;
+            high = true;
+            from = kBom.size();
+        }
+        first = false;
+        const std::size_t cut = last ? n : utf8_cut(piece);
+        valid = cut != std::string_view::npos && cut >= from &&
+                decode_utf8(piece.substr(from, cut - from), nullptr, lacking, high);
+        if (!valid || last) break;  // text that is not UTF-8 is taken as it is: no need to read on
+        carry_ = n - cut;
+        std::memmove(raw_.data(), raw_.data() + cut, carry_);
+    }
+    utf8_ = valid && high;
+    bom_ = utf8_ && starts_with_bom;
+    lacking_ = utf8_ ? lacking : 0;
+    carry_ = 0;
+    first_ = true;
+    return ::lseek(fd_, 0, SEEK_SET) == 0;
+}
+
+bool CorpusFile::next(std::string& out) {
+    const std::size_t n = read_piece();
+    if (n == std::string::npos) tvr::stop("### A1: Le fichier ne peut pas être lu !");
+    if (n == 0) return false;
+    const bool last = n < kPiece;
+    std::string_view piece(raw_);
+    if (first_ && bom_) piece.remove_prefix(kBom.size());
+    first_ = false;
+    if (!utf8_) {
+        out.append(piece);
+        return true;
+    }
+    const std::size_t cut = last ? piece.size() : utf8_cut(piece);
+    std::size_t lacking = 0;
+    bool high = false;
+    decode_utf8(piece.substr(0, cut), &out, lacking, high);
+    const std::size_t kept = piece.size() - cut;  // a character the next piece ends
+    std::memmove(raw_.data(), raw_.data() + (n - kept), kept);
+    carry_ = kept;
+    return true;
+}
+
+bool CorpusLines::more() {
+    if (!file_) return false;
+    // Text before the oldest line a step back may return to is done with.
+    std::size_t keep = backs_ > 0 ? back_[0] : next_;
+    keep = std::min(keep, end());
+    if (keep > base_) {
+        text_.erase(0, keep - base_);
+        base_ = keep;
+    }
+    return file_->next(text_);
+}
+
+std::optional<std::string_view> CorpusLines::read() {
+    while (next_ >= end()) {
+        if (!more()) {
+            // Reading past the end leaves the position after the last line,
+            // so that a step back returns to it.
+            past_end_ = true;
+            return std::nullopt;
+        }
+    }
+    std::size_t from = next_;
+    std::size_t nl;
+    for (;;) {
+        const char* data = text_.data();
+        const void* hit = std::memchr(data + (from - base_), '\n', end() - from);
+        if (hit) {
+            nl = base_ + static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+            break;
+        }
+        from = end();
+        if (!more()) {
+            nl = end();
+            break;
+        }
+    }
+    std::string_view line(text_.data() + (next_ - base_), nl - next_);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (backs_ == static_cast<int>(back_.size())) {
         for (std::size_t i = 1; i < back_.size(); ++i) back_[i - 1] = back_[i];
         --backs_;
     }
     back_[backs_++] = next_;
-    next_ = end + 1;
+    next_ = nl + 1;
     return line;
 }
 
@@ -48,48 +262,13 @@ void CorpusLines::back() {
 }
 
 std::optional<cp1252::DecodedText> read_corpus(const std::string& path) {
-    std::FILE* f = std::fopen(fsx::resolve(path).c_str(), "rb");
-    if (!f) return std::nullopt;
-    std::string bytes;
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(f) : -1;
-    ok = ok && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
-    if (ok) {
-        bytes.resize(static_cast<std::size_t>(size));
-        ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fgetc(f) == EOF;
-    }
-    std::fclose(f);
-    if (!ok) return std::nullopt;
-
+    CorpusFile file;
+    if (!file.open(path)) return std::nullopt;
     cp1252::DecodedText d;
-    constexpr std::string_view bom = "\xEF\xBB\xBF";
-    std::size_t from = 0;
-    const std::string_view all(bytes);
-    if (all.substr(0, 3) == bom && cp1252::is_valid_utf8(all)) {
-        d.had_bom = true;
-        d.was_utf8 = true;
-        from = 3;
-    } else if (cp1252::looks_like_utf8(all)) {
-        d.was_utf8 = true;
-    }
-    if (d.was_utf8) {
-        // Piece by piece, cut before a character's first byte; a piece
-        // never grows, so it goes back where the text so far ends.
-        constexpr std::size_t kPiece = 1 << 20;
-        std::size_t w = 0;
-        for (std::size_t r = from; r < bytes.size();) {
-            std::size_t end = std::min(bytes.size(), r + kPiece);
-            while (end < bytes.size() && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80) ++end;
-            std::size_t lacking = 0;
-            const std::string out = cp1252::from_utf8(std::string_view(bytes).substr(r, end - r), &lacking);
-            d.lacking += lacking;
-            std::memmove(bytes.data() + w, out.data(), out.size());
-            w += out.size();
-            r = end;
-        }
-        bytes.resize(w);
-    }
-    d.text = std::move(bytes);
+    d.was_utf8 = file.was_utf8();
+    d.had_bom = file.had_bom();
+    d.lacking = file.lacking();
+    while (file.next(d.text)) {}
     return d;
 }
 
@@ -326,13 +505,17 @@ public:
     // A non-blank line at the read position (the default unit's starred line
     // comes here directly).
     void process(std::string_view line) {
-        std::string copy = COPIE_LIGNE(line);
-        if (copy.empty()) return;  // blank in its first 250 columns: dropped
-        ++s_.lines_read;
-        if (copy.find('*') == std::string::npos) {
+        // The usual text line, judged without its copy: non-blank and
+        // without "*" in its first 250 columns.
+        const std::string_view judged = first_cols(line, kLineCopy);
+        if (judged.find('*') == std::string_view::npos) {
+            if (blank(judged)) return;  // blank in its first 250 columns: dropped
+            ++s_.lines_read;
             text_line(line);
             return;
         }
+        std::string copy = COPIE_LIGNE(line);
+        ++s_.lines_read;  // holds "*": not blank
 
         if (read_position() != 1) {
             // A starred line never joins the text before it: that text is
@@ -499,13 +682,13 @@ void LIT_CORPUS(tvr::StageContext& ctx, A1Tables& t) {
         console_line(shown_path);
         ctx.stop("### A1: Le fichier est introuvable!");
     }
-    std::optional<cp1252::DecodedText> corpus_text = read_corpus(path);
-    if (!corpus_text) {
+    CorpusFile corpus_file;
+    if (!corpus_file.open(path)) {
         console_line(shown_path);
         ctx.stop("### A1: Le fichier ne peut pas être lu !");
     }
-    t.corpus_was_utf8 = corpus_text->was_utf8;
-    t.lacking = corpus_text->lacking;
+    t.corpus_was_utf8 = corpus_file.was_utf8();
+    t.lacking = corpus_file.lacking();
     if (t.corpus_was_utf8) {
         io::write_list(io::Console, "*** Corpus en UTF-8, lu en Windows-1252");
         if (t.lacking > 0)
@@ -543,8 +726,7 @@ void LIT_CORPUS(tvr::StageContext& ctx, A1Tables& t) {
     SegmentJoiner joiner(t);
     t.joiner = &joiner;
     try {
-        CorpusLines corpus(std::move(corpus_text->text));
-        corpus_text.reset();
+        CorpusLines corpus(corpus_file);
         first_pass(t, corpus);
     } catch (...) {
         t.joiner = nullptr;

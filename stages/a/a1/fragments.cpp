@@ -9,33 +9,47 @@
 #include "stages/common/recio.h"
 #include "stages/common/stage.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <span>
 #include <string>
 
 namespace a1 {
 
+namespace {
+constexpr std::size_t kSpareTexts = 1024;  // more than a block has fragments, but a bound
+}  // namespace
+
 void ECRIT_FRAG(A1Tables& t, std::string_view fragment, int code) {
     ++t.fragment_count;
     // A lone character counts as text but is kept only when it is a small
     // letter (a French "a", "y").
     if (fragment.size() <= 1 && (fragment.empty() || fragment[0] < 'a' || fragment[0] > 'z')) return;
-    t.fragments.push_back({code, std::string(fragment)});
+    std::string text;
+    if (!t.spare_texts.empty()) {
+        text = std::move(t.spare_texts.back());
+        t.spare_texts.pop_back();
+    }
+    text.assign(fragment);
+    t.fragments.push_back({code, std::move(text)});
 }
 
 void COUPE_FRAG(A1Tables& t, std::string_view block) {
     int p = 0;
-    const std::string c = CODE_TEXTE(block, t.cdb, Pass::First, p);
+    const std::string_view c = CODE_TEXTE(block, t.cdb, Pass::First, p, t.scratch.coded);
     const int n = static_cast<int>(c.size());
     auto piece = [&](int from, int to) {  // 1-based positions from..to
         return std::string_view(c).substr(from - 1, to - from + 1);
     };
+    const std::uint8_t* const code = t.cdb.code.data();  // the table is not changed by the cutting
+    // 1 when a is less than b, without a branch (small values).
+    auto less = [](int a, int b) { return static_cast<unsigned>(a - b) >> 31; };
     int s = 1;  // fragment start
     int f = 0;  // fragment length
     int w = 1;  // word start
     for (int i = 1; i <= n; ++i) {
         ++f;
-        const int k = t.cdb.code_of(c[i - 1]);
+        const int k = code[static_cast<unsigned char>(c[i - 1])];
         if (f > kFragmentWidth) {
             if (k >= 5) {
                 ECRIT_FRAG(t, piece(s, i), k);
@@ -57,7 +71,9 @@ void COUPE_FRAG(A1Tables& t, std::string_view block) {
                 f = 1;
             }
         }
-        if (k >= 5 && p < 5) {
+        // The end of a word matters only when it ends a fragment or a word
+        // too long: one test for both, as word ends come at the text's whim.
+        if (less(4, k) & less(p, 5) & (less(5, k) | less(kLongWord, i - w))) {
             if (i - w > kLongWord) {
                 io::write_list(io::Console, "Attention ! Mot trop long : il sera tronqué");
                 const std::string_view word = piece(w, w + kLongWord - 1);
@@ -69,27 +85,38 @@ void COUPE_FRAG(A1Tables& t, std::string_view block) {
                 f = 0;
             }
         }
-        if (k >= 5) w = i + 1;
+        const int ends_word = -static_cast<int>(k >= 5);  // all ones or zero
+        w = ((i + 1) & ends_word) | (w & ~ends_word);
         p = k;
     }
 }
 
-void ECRIT_SEGM(std::string_view text, int length, int& count, Calibrator* calibrator) {
+namespace {
+
+// ECRIT_SEGM with the record built in `record` (its room used again).
+void write_segment(std::string_view text, int length, int& count, Calibrator* calibrator, std::string& record) {
     if (length <= 0 || length > kRecordWidth) return;
     const std::string_view value = text.substr(0, std::min<std::size_t>(length, text.size()));
     const std::size_t f = value.find_first_not_of(' ');
     if (f == std::string_view::npos) return;
     ++count;
     // The record as "(6x,a)" writes it.
-    std::string record(6, ' ');
+    record.assign(6, ' ');
     record.append(value.substr(f));
     record.resize(6 + length - f, ' ');
     io::write(units::kSegments, "(a)", record);
     if (calibrator) calibrator->line(record);
 }
 
+}  // namespace
+
+void ECRIT_SEGM(std::string_view text, int length, int& count, Calibrator* calibrator) {
+    std::string record;
+    write_segment(text, length, count, calibrator, record);
+}
+
 void SegmentJoiner::segment(std::string_view text, int length) {
-    ECRIT_SEGM(text, length, t_.segments, t_.calibrator.get());
+    write_segment(text, length, t_.segments, t_.calibrator.get(), record_);
 }
 
 void SegmentJoiner::take(const Fragment& rec) {
@@ -181,6 +208,10 @@ void SegmentJoiner::take_held(bool keep_last_star) {
     std::size_t n = held.size();
     if (keep_last_star && n > 0 && held.back().code == kStarredRecord) --n;
     for (std::size_t i = 0; i < n; ++i) take(held[i]);
+    // As many texts as a block has fragments are kept (a starred record
+    // brings one more each time: those beyond are let go).
+    for (std::size_t i = 0; i < n && t_.spare_texts.size() < kSpareTexts; ++i)
+        t_.spare_texts.push_back(std::move(held[i].text));
     held.erase(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(n));
 }
 

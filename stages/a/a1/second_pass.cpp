@@ -9,6 +9,10 @@
 #include "stages/common/recio.h"
 #include "stages/common/stage.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,56 +20,77 @@ namespace a1 {
 
 namespace {
 
-struct Words {
-    std::vector<int> start;    // 1-based position of each word in the coded text
-    std::vector<int> initial;  // 1 to 26 for "a" to "z", 0 otherwise
-};
-
 bool ends_word(char c) {
     constexpr std::string_view kAfterLocution = " /,;:!?.";
     return kAfterLocution.find(c) != std::string_view::npos;
 }
 
+// The coded text of CODE_STC as REMPL_LOC works on it: `text` holds `size`
+// characters, and every position from `length` on reads as a blank
+// (`length` is the size before any replacement: a replacement that reaches
+// past it makes the text longer, but reading still stops there).
+struct CodedText {
+    char* text;
+    int size;
+    int length;
+    char at(int pos) const { return pos >= 1 && pos <= length ? text[pos - 1] : ' '; }
+};
+
 // Joins the locutions found where words begin into single forms, in place
 // (a replacement never changes the length of the text).
-void REMPL_LOC(const A1Tables& t, std::string& text, const Words& words) {
-    const int j = static_cast<int>(text.size());
-    auto at = [&](int pos) { return pos >= 1 && pos <= j ? text[pos - 1] : ' '; };
-    const int count = static_cast<int>(words.start.size());
+void REMPL_LOC(const A1Tables& t, CodedText& c, std::span<const int> starts, std::span<const int> initials) {
+    const LocutionTable& table = t.loc;
+    const int j = c.length;
+    const int count = static_cast<int>(starts.size());
     for (int i = 2; i <= count; ++i) {
-        const int key = locution_key(words.initial[i - 2], words.initial[i - 1]);
+        const int key = locution_key(initials[i - 2], initials[i - 1]);
         if (key < 1 || key > kLocutionKeys) continue;
-        for (int e = t.loc.heads[key]; e != 0; e = t.loc.entries[e - 1].link) {
-            const Locution& loc = t.loc.entries[e - 1];
-            int n = loc.length;
-            const int s = words.start[i - 2];
+        const int s = starts[i - 2];
+        const int last_candidate = table.first_candidate[key + 1];
+        for (int e = table.first_candidate[key]; e < last_candidate; ++e) {
+            const LocutionCandidate& candidate = table.candidates[e];
+            int n = candidate.length;
             int end = s + n - 1;
             if (end > kRecordWidth) break;
+            const int compared = candidate.prefix ? n - 1 : n;
+            if (candidate.head_length > 0 && s + compared - 1 <= j) {
+                // Its first characters at once (the room after the text is
+                // wide enough for a word): most candidates fail there.
+                std::uint64_t got;
+                std::memcpy(&got, c.text + (s - 1), 8);
+                if ((got & candidate.head_mask) != candidate.head) continue;
+            }
+            const Locution& loc = table.entries[candidate.entry - 1];
             // The text from s to end against the locution's first `count`
             // characters, compared where it stands (no copy for each
             // candidate); a last "'" compares as "e" ("qu'" as "que").
             auto same = [&](int count) {
                 if (static_cast<int>(loc.text.size()) < count) return false;
                 for (int k = 0; k < count; ++k) {
-                    char c = at(s + k);
-                    if (s + k == end && c == '\'') c = 'e';
-                    if (c != loc.text[k]) return false;
+                    char ch = c.at(s + k);
+                    if (s + k == end && ch == '\'') ch = 'e';
+                    if (ch != loc.text[k]) return false;
                 }
                 return true;
             };
             bool match;
-            if (n > 0 && loc.text[n - 1] == '<') {
+            if (candidate.prefix) {
                 match = same(n - 1);
                 if (match) {
                     --end;
                     --n;
                 }
             } else {
-                match = same(n) && (end + 1 >= j || ends_word(at(end + 1)));
+                match = same(n) && (end + 1 >= j || ends_word(c.at(end + 1)));
             }
             if (match) {
-                if (end > j) text.resize(end, ' ');
-                text.replace(s - 1, n, loc.joined, 0, n);
+                if (end > j) {
+                    // The text grows (or, after an earlier growth, shrinks)
+                    // to the end of the locution, blanks added.
+                    for (int k = c.size; k < end; ++k) c.text[k] = ' ';
+                    c.size = end;
+                }
+                if (n > 0) std::memcpy(c.text + (s - 1), loc.joined.data(), std::min<std::size_t>(n, loc.joined.size()));
                 break;
             }
         }
@@ -73,21 +98,105 @@ void REMPL_LOC(const A1Tables& t, std::string& text, const Words& words) {
 }
 
 // Cuts a coded text longer than a record after its last whole word.
-std::string fit_record(A1Tables& t, std::string text, int number) {
+std::string_view fit_record(A1Tables& t, std::string_view text, int number) {
     if (static_cast<int>(text.size()) <= kRecordWidth) return text;
     std::size_t keep = kRecordWidth;
     if (text[kRecordWidth] != ' ') {
         const std::size_t b = text.rfind(' ', kRecordWidth - 1);
-        keep = b == std::string::npos ? kRecordWidth : b + 1;
+        keep = b == std::string_view::npos ? kRecordWidth : b + 1;
     }
-    const std::string lost = text.substr(keep);
-    text.resize(keep);
-    if (lost.find_first_not_of(' ') != std::string::npos) {
+    if (text.find_first_not_of(' ', keep) != std::string_view::npos) {
         ++t.cut_segments;
         io::write_list(io::Console,
                        "*** A1: Segment trop long après codage, coupé à 256 caractères :", number);
     }
-    return text;
+    return text.substr(0, keep);
+}
+
+// CODE_STC into the tables' work room: the view stays valid until the next
+// call.
+std::string_view code_segment(A1Tables& t, std::string_view text, int number) {
+    const bool case_rule = t.A11 == 1;
+    const CharTable& coding = case_rule ? t.cod_split : t.cod;
+    const std::uint8_t* codes = (case_rule ? t.cod_words : t.cod).code.data();
+    auto code_of = [codes](char c) { return static_cast<int>(codes[static_cast<unsigned char>(c)]); };
+
+    int previous = 0;
+    const std::string_view out = CODE_TEXTE(text, coding, Pass::Second, previous, t.scratch.coded);
+    const int m = static_cast<int>(out.size());
+
+    // Room for a blank after every character, and blanks for a locution
+    // that reaches past the end.
+    std::string& room = t.scratch.segment;
+    room.resize(2 * static_cast<std::size_t>(m) + kRecordWidth + 2);
+    char* const coded = room.data();
+    int size = 0;
+    // A word ends at a separator: at most one word for each character.
+    std::vector<int>& starts_room = t.scratch.word_start;
+    std::vector<int>& initials_room = t.scratch.word_initial;
+    if (starts_room.size() < static_cast<std::size_t>(m) + 1) {
+        starts_room.resize(m + 1);
+        initials_room.resize(m + 1);
+    }
+    int* const starts = starts_room.data();
+    int* const initials = initials_room.data();
+    int words = 0;
+    int w = 1;
+    int i = 1;
+    while (i <= m && code_of(out[i - 1]) >= 5) ++i;  // leading separators are dropped
+    for (; i <= m; ++i) {
+        const char x = out[i - 1];
+        int k = code_of(x);
+        coded[size++] = x;
+        const int j = size;
+        // A punctuation separator stays on its word and is followed by a
+        // blank. The word bookkeeping below is written without branches
+        // too: words end and start at the text's whim.
+        coded[size] = ' ';
+        size += k > 5;
+        k = k > 5 ? 5 : k;
+        if (case_rule && k == 2) {
+            // A capital next to a small letter is lowered: "Mot" -> "mot",
+            // "MOT" stays.
+            const bool small_after = i < m && code_of(out[i]) == 1;
+            const bool small_before = i > 1 && code_of(out[i - 2]) == 1;
+            if (small_after || small_before) {
+                if (const char small = lower_cp1252(x)) coded[j - 1] = small;
+            }
+        }
+        // A separator ends a word: its start and initial are kept (written
+        // in any case, counted only then).
+        const unsigned first = w <= size ? static_cast<unsigned char>(coded[w - 1]) : ' ';
+        starts[words] = w;
+        initials[words] = first - 'a' < 26u ? static_cast<int>(first) - 96 : 0;
+        words += k == 5;
+        const int starts_word = -static_cast<int>((k <= 3) & (previous > 4));  // all ones or zero
+        w = (size & starts_word) | (w & ~starts_word);
+        previous = k;
+    }
+
+    CodedText c{coded, size, size};
+    REMPL_LOC(t, c, std::span<const int>(starts, words), std::span<const int>(initials, words));
+    const std::string_view result(coded, static_cast<std::size_t>(c.size));
+    if (result.size() <= 1 && (result.empty() || result[0] < 'a' || result[0] > 'z')) return {};
+    return fit_record(t, result, number);
+}
+
+// The number in the first five columns of a calibrated segment as "A0_STC"
+// has it (blanks, then digits); false for any other form, left to the
+// record I/O's reading.
+bool segment_number(std::string_view record, int& n) {
+    if (record.size() < 5) return false;
+    std::size_t i = 0;
+    while (i < 5 && record[i] == ' ') ++i;
+    if (i == 5) return false;
+    int value = 0;
+    for (; i < 5; ++i) {
+        if (record[i] < '0' || record[i] > '9') return false;
+        value = value * 10 + (record[i] - '0');
+    }
+    n = value;
+    return true;
 }
 
 }  // namespace
@@ -98,55 +207,7 @@ int LONG_LIGNE(std::string_view text) {
 }
 
 std::string CODE_STC(A1Tables& t, std::string_view text, int number) {
-    const bool case_rule = t.A11 == 1;
-    const CharTable& coding = case_rule ? t.cod_split : t.cod;
-    const CharTable& codes = case_rule ? t.cod_words : t.cod;
-
-    int previous = 0;
-    const std::string out = CODE_TEXTE(text, coding, Pass::Second, previous);
-    const int m = static_cast<int>(out.size());
-
-    std::string coded;
-    coded.reserve(m + m / 4);
-    Words words;
-    bool leading = true;
-    int w = 1;
-    for (int i = 1; i <= m; ++i) {
-        const char x = out[i - 1];
-        int k = codes.code_of(x);
-        if (leading && k >= 5) continue;  // leading separators are dropped
-        leading = false;
-        coded.push_back(x);
-        const int j = static_cast<int>(coded.size());
-        if (k > 5) {
-            // A punctuation separator stays on its word and is followed by
-            // a blank.
-            coded.push_back(' ');
-            k = 5;
-        }
-        if (case_rule && k == 2) {
-            // A capital next to a small letter is lowered: "Mot" -> "mot",
-            // "MOT" stays.
-            const bool small_after = i < m && codes.code_of(out[i]) == 1;
-            const bool small_before = i > 1 && codes.code_of(out[i - 2]) == 1;
-            if (small_after || small_before) {
-                if (const char small = lower_cp1252(x)) coded[j - 1] = small;
-            }
-        }
-        if (k == 5) {
-            const int len = static_cast<int>(coded.size());
-            const unsigned char first = w <= len ? static_cast<unsigned char>(coded[w - 1]) : ' ';
-            words.start.push_back(w);
-            words.initial.push_back(first >= 'a' && first <= 'z' ? first - 96 : 0);
-        } else if (k <= 3 && previous > 4) {
-            w = static_cast<int>(coded.size());  // a word starts
-        }
-        previous = k;
-    }
-
-    REMPL_LOC(t, coded, words);
-    if (coded.size() <= 1 && (coded.empty() || coded[0] < 'a' || coded[0] > 'z')) return {};
-    return fit_record(t, std::move(coded), number);
+    return std::string(code_segment(t, text, number));
 }
 
 void LIT_STC(tvr::StageContext& ctx, A1Tables& t) {
@@ -207,25 +268,27 @@ void LIT_STC(tvr::StageContext& ctx, A1Tables& t) {
     t.cut_segments = 0;
     std::string record;
     while (io::try_read(units::kStcIn, "(a)", record) == io::Rd::Ok) {
-        std::string text = record.size() > 6 ? record.substr(6, kRecordWidth) : std::string();
-        const bool starred_line = text.find('*') != std::string::npos;
+        std::string_view text =
+            record.size() > 6 ? std::string_view(record).substr(6, kRecordWidth) : std::string_view();
+        const bool starred_line = text.find('*') != std::string_view::npos;
         if (!starred_line) {
             // A segment keeps the number it has in "A0_STC", so that the
             // later stages find its text there by that number.
             int n = 0;
-            number = io::try_read_internal(record, "(i5)", n) == io::Rd::Ok && n > 0 ? n : number + 1;
+            const bool read = segment_number(record, n) || io::try_read_internal(record, "(i5)", n) == io::Rd::Ok;
+            number = read && n > 0 ? n : number + 1;
         }
         if (!text.empty() && text[0] == '&') continue;
         const int length = LONG_LIGNE(text);
         if (length == 0) continue;
         ++lines_read;
-        text.resize(length);
+        text = text.substr(0, static_cast<std::size_t>(length));
         if (starred_line) {
             ++starred;
             io::write(units::kStcOut, "(a,a)", "**** *", text);
             continue;
         }
-        const std::string coded = CODE_STC(t, text, number);
+        const std::string_view coded = code_segment(t, text, number);
         if (coded.empty()) continue;
         ++t.coded_segments;
         io::write(units::kStcOut, "(i5,1x,A)", number, coded);

@@ -96,10 +96,25 @@ struct Locution {
     int link = 0;        // next entry (1-based) of the same bucket, 0 at the end
 };
 
+// What the search needs of a locution, the entries of a key side by side,
+// so that most candidates are judged without reaching for their text.
+struct LocutionCandidate {
+    std::uint64_t head = 0;       // the first head_length characters, under head_mask
+    std::uint64_t head_mask = 0;
+    int entry = 0;                // 1-based
+    int length = 0;
+    int head_length = 0;          // characters a match compares plainly first (at most 8; 0: none)
+    bool prefix = false;          // the locution ends with "<"
+};
+
 struct LocutionTable {
     std::vector<Locution> entries;               // entry i is entries[i - 1]
     std::array<int, kLocutionKeys + 1> heads{};  // first entry of each key, 0 for none
     bool present = false;
+    // Each key's entries in the order of its chain: those of key k are
+    // candidates[first_candidate[k]] up to candidates[first_candidate[k + 1]] (excluded).
+    std::vector<LocutionCandidate> candidates;
+    std::array<int, kLocutionKeys + 2> first_candidate{};
 };
 
 // Bucket key of a pair of first letters (1 to 26 each).
@@ -113,18 +128,61 @@ struct Fragment {
 };
 inline constexpr int kStarredRecord = 10;
 
+// The corpus file, decoded piece by piece as it is read: as UTF-8 when the
+// whole file is valid UTF-8 holding a non-ASCII byte (a byte-order mark
+// dropped), else as Windows-1252 bytes. open() reads the file through once
+// to judge it; the text is then read again in pieces, so that neither the
+// file nor its text is ever held whole (fresh memory is dear: a page touched
+// for the first time costs more than decoding it).
+class CorpusFile {
+public:
+    CorpusFile() = default;
+    ~CorpusFile();
+    CorpusFile(const CorpusFile&) = delete;
+    CorpusFile& operator=(const CorpusFile&) = delete;
+
+    // False when the file cannot be opened or read.
+    bool open(const std::string& path);
+    // Appends the next piece of text to `out`; false at the end of the file.
+    // A read failure after open() raises the stage stop.
+    bool next(std::string& out);
+
+    bool was_utf8() const { return utf8_; }
+    bool had_bom() const { return bom_; }
+    std::size_t lacking() const { return lacking_; }  // characters that became a blank
+
+private:
+    std::size_t read_piece();  // raw bytes after the carry; 0 at the end
+
+    int fd_ = -1;
+    bool utf8_ = false;
+    bool bom_ = false;
+    std::size_t lacking_ = 0;
+    bool first_ = true;       // the next piece is the first of the file
+    std::string raw_;         // bytes as read
+    std::size_t carry_ = 0;   // bytes of raw_ kept for the next piece (a character cut by the read)
+};
+
 // The corpus as lines (CR LF and LF both end a line), read forward with
 // one step back, as the first pass reads it.
-// The lines are found as they are read: no table of all lines is held.
+// The lines are found as they are read: no table of all lines is held, and
+// from a file only the text from the oldest line a step back may return to
+// is held. A line read stays valid until the next read.
 class CorpusLines {
 public:
     CorpusLines() = default;
-    explicit CorpusLines(std::string bytes) : bytes_(std::move(bytes)) {}
+    explicit CorpusLines(std::string text) : text_(std::move(text)) {}
+    explicit CorpusLines(CorpusFile& file) : file_(&file) {}
     std::optional<std::string_view> read();
     void back();
 
 private:
-    std::string bytes_;
+    bool more();  // takes the next piece of the file in; false at its end
+    std::size_t end() const { return base_ + text_.size(); }
+
+    CorpusFile* file_ = nullptr;
+    std::string text_;                   // text_[0] is the corpus offset base_
+    std::size_t base_ = 0;
     std::size_t next_ = 0;               // start of the next line
     bool past_end_ = false;              // a read met the end
     std::array<std::size_t, 4> back_{};  // starts of the last lines read, for the steps back
@@ -132,7 +190,7 @@ private:
 };
 
 // Reads the corpus file and converts it from UTF-8 when it is UTF-8 (as
-// cp1252::read_outside_text), in place: the file is held once, never twice.
+// cp1252::read_outside_text), whole.
 std::optional<cp1252::DecodedText> read_corpus(const std::string& path);
 
 // State of the first pass.
@@ -170,6 +228,7 @@ struct A1Tables {
     // passed. A test that calls the routines one by one leaves both null.
     std::vector<Fragment> fragments;
     long fragment_count = 0;  // fragments emitted, written or not
+    std::vector<std::string> spare_texts;  // texts of fragments joined already, kept for their room
     SegmentJoiner* joiner = nullptr;
     std::shared_ptr<Calibrator> calibrator;
     FirstPass pass;
@@ -179,6 +238,14 @@ struct A1Tables {
     int calibrated_segments = 0;  // "A0_STC"
     int coded_segments = 0;       // "A1_STC"
     int cut_segments = 0;         // coded segments cut to the record width
+
+    // Work room of the coding routines, used again from one call to the
+    // next, so that coding a block or a segment allocates nothing.
+    struct Scratch {
+        std::string coded;    // CODE_TEXTE's output
+        std::string segment;  // CODE_STC's text
+        std::vector<int> word_start, word_initial;
+    } scratch;
 
     // The corpus as read: converted from UTF-8, and how many characters the
     // code page lacked.
@@ -201,6 +268,10 @@ void LIT_COD_LOC(A1Tables& t, std::string_view corpus_folder);
 // Codes text with the table; returns the coded characters and sets
 // last_code to the code of the last character handled.
 std::string CODE_TEXTE(std::string_view text, const CharTable& table, Pass pass, int& last_code);
+// The same in `room` (used again from one call to the next); the view
+// stays valid until room's next use.
+std::string_view CODE_TEXTE(std::string_view text, const CharTable& table, Pass pass, int& last_code,
+                            std::string& room);
 // Lower case of a Windows-1252 letter, or 0 when the byte has no small letter.
 char lower_cp1252(char c);
 
@@ -240,6 +311,7 @@ private:
     // character reads as a blank.
     std::string acc_;
     int acc_len_ = 0;
+    std::string record_;  // the segment record being written
     int best_ = 0, best_code_ = 0, second_ = 0, second_code_ = 0;
 };
 
@@ -257,9 +329,14 @@ public:
 
 private:
     friend void SORTUCE(Calibrator& c, bool whole);
+    void hold(std::string_view text, int strength);
     A1Tables& t_;
     int out_;
+    // The pending lines are the first live_ of pending_; the others keep
+    // their room for the next lines (every line of "A0_segm0" comes here).
     std::vector<PendingLine> pending_;
+    int live_ = 0;
+    std::string text_;  // the segment being written
     int count_ = 0;  // pending count: the first lines of pending_ that make the next segment
     int best_line_ = 0;
     int best_strength_ = 0;

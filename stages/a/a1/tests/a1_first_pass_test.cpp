@@ -238,6 +238,60 @@ TEST(CorpusReading, ConvertsInPlaceAsAConversionOfTheWholeFile) {
     EXPECT_FALSE(read_corpus(tmp.path("missing.txt")));
 }
 
+// The corpus file is read and decoded in pieces: the lines, with their
+// steps back, are those of the text decoded whole, whatever piece a
+// character, a line or a CR LF straddles.
+TEST(CorpusReading, LinesOfAFileReadInPiecesAreTheLinesOfTheWholeText) {
+    std::string utf8_lines;
+    for (int i = 0; utf8_lines.size() < 300000; ++i) {
+        utf8_lines += std::string(static_cast<std::size_t>(i % 97), 'a') + "é€";
+        utf8_lines += i % 3 == 0 ? "\r\n" : "\n";
+        if (i % 50 == 0) utf8_lines += "\n";
+    }
+    std::string one_long_line;
+    while (one_long_line.size() < 200000) one_long_line += "long ligne à lire ";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"UTF-8 lines", utf8_lines},
+        {"UTF-8 with a byte-order mark and no last line end", "\xEF\xBB\xBF" + utf8_lines + "fin"},
+        {"Windows-1252", cp(utf8_lines)},
+        {"UTF-8 up to a last invalid byte", utf8_lines + "\xFF\n"},
+        {"one line longer than pieces", "début\n" + one_long_line + "\nfin\n"},
+        {"a character Windows-1252 lacks", "日本\n" + utf8_lines},
+    };
+    tvr::testing::TempFolder tmp;
+    for (const auto& [name, bytes] : cases) {
+        const std::string path = tmp.write("corpus.txt", bytes);
+        const std::optional<cp1252::DecodedText> whole = cp1252::read_outside_text(path);
+        ASSERT_TRUE(whole) << name;
+        CorpusFile file;
+        ASSERT_TRUE(file.open(path)) << name;
+        EXPECT_EQ(file.was_utf8(), whole->was_utf8) << name;
+        EXPECT_EQ(file.lacking(), whole->lacking) << name;
+        CorpusLines pieces(file);
+        CorpusLines text(whole->text);
+        int lines = 0;
+        for (;; ++lines) {
+            std::optional<std::string_view> got = pieces.read();
+            const std::optional<std::string_view> want = text.read();
+            ASSERT_EQ(got.has_value(), want.has_value()) << name << " line " << lines;
+            if (!got) break;
+            ASSERT_EQ(*got, *want) << name << " line " << lines;
+            if (lines % 3 == 0) {
+                // One step back, as after a starred line, reads the line again.
+                pieces.back();
+                text.back();
+                got = pieces.read();
+                ASSERT_TRUE(got && *got == *text.read()) << name << " line " << lines;
+            }
+        }
+        EXPECT_GT(lines, 2) << name;
+        pieces.back();  // after the end: the end again
+        EXPECT_FALSE(pieces.read()) << name;
+    }
+    CorpusFile missing;
+    EXPECT_FALSE(missing.open(tmp.path("missing.txt")));
+}
+
 TEST(CorpusReading, LinesAreReadForwardWithAStepBack) {
     CorpusLines lines(std::string("un\r\ndeux\n\ntrois"));
     std::vector<std::string> seen;

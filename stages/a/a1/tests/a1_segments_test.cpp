@@ -3,6 +3,7 @@
 #include "stages/a/a1/tests/a1_fixture.h"
 
 #include "stages/common/recio.h"
+#include "stages/common/stage.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,37 @@ TEST(Segments, JoinFragmentsAndCutAtTheStrongest) {
     ASSERT_EQ(cut.size(), 2u);
     EXPECT_EQ(cut[0], "      " + f100 + ", " + f100 + ";");
     EXPECT_EQ(cut[1], "      " + f100 + ",");
+}
+
+// The length of a line of "A0_segm0" is found by looking at every seventh
+// character: it must be the position of the first run of seven blanks.
+TEST(Calibrated, LineLengthIsThePositionOfTheFirstSevenBlanks) {
+    const std::vector<std::string> cases = {
+        "",
+        "      ",
+        "       ",
+        "      x",
+        "abc",
+        "abc      ",
+        "abc       ",
+        "abc       def",
+        "a      b       c",
+        "      texte      coupé       ici",
+        std::string(300, 'x') + "       fin",  // past the record width
+        std::string(250, 'x') + "    ",
+    };
+    for (const std::string& line : cases) {
+        const std::string_view record = std::string_view(line).substr(0, std::min<std::size_t>(line.size(), kRecordWidth));
+        EXPECT_EQ(segment_line_length(line), tvr::blank_run_position(record, 7) - 1) << '"' << line << '"';
+    }
+    // Every mix of blanks and letters of up to 16 characters.
+    for (int bits = 0; bits < (1 << 16); ++bits) {
+        for (int n : {9, 16}) {
+            std::string line;
+            for (int i = 0; i < n; ++i) line.push_back((bits >> i) & 1 ? 'x' : ' ');
+            ASSERT_EQ(segment_line_length(line), tvr::blank_run_position(line, 7) - 1) << '"' << line << '"';
+        }
+    }
 }
 
 TEST(Calibrated, JoinSegmentsIntoCalibratedSegments) {
