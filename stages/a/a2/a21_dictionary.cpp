@@ -1,43 +1,90 @@
 #include "stages/a/a2/a21_dictionary.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <span>
 
 #include "stages/a/a2/a2_record.h"
 #include "stages/common/stage.h"
 #include "platform/cp1252.h"
+#include "stages/common/fields.h"
 #include "stages/common/recio.h"
 #include "stages/common/routines.h"
-#include "stages/common/stage.h"
+#include "stages/common/units.h"
 
 namespace a21 {
 
 namespace {
 
-// Buckets of a hash of the whole form: more than twice the entries, so
-// that a look-up stays short however many forms the corpus has (buckets on
-// two letters grew with the vocabulary).
-constexpr int kBuckets = 1 << 17;
+// The index has a power of two of slots, more than twice the entries, so
+// that a probe stays short however many forms the corpus has.
+constexpr std::size_t kIndexSlots = std::size_t{1} << 17;
+static_assert(kIndexSlots > 2 * static_cast<std::size_t>(kSlots));
 
-int bucket_of(std::string_view form, int len) {
-    std::uint32_t h = 2166136261u;
-    const std::size_t n = std::min<std::size_t>(
-        {form.size(), static_cast<std::size_t>(std::max(len, 0)), static_cast<std::size_t>(kFormWidth)});
-    for (std::size_t i = 0; i < n; ++i) {
-        h ^= static_cast<unsigned char>(form[i]);
-        h *= 16777619u;
+// Hash of a form held blank-padded in kFormWidth bytes, and of its length.
+// Only the 8-byte words that the length reaches are mixed: the rest are
+// blanks for every form of a given length.
+std::uint32_t hash_of(const char* form, int len) {
+    std::uint64_t h = static_cast<std::uint64_t>(len) * 0x9E3779B97F4A7C15ull;
+    const int words = std::clamp((len + 7) / 8, 1, kFormWidth / 8);
+    for (int i = 0; i < words; ++i) {
+        std::uint64_t w;
+        std::memcpy(&w, form + 8 * i, 8);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
     }
-    h ^= static_cast<std::uint32_t>(len);
-    h *= 16777619u;
-    return static_cast<int>(h & (kBuckets - 1));
+    return static_cast<std::uint32_t>(h);
 }
 
-// Number 1..9 of a separator, 0 for any other character.
-int separator_number(char c) {
-    size_t p = kSeparators.find(c);
-    return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
+// The form as the table holds it: kFormWidth bytes, blank-padded.
+struct PaddedForm {
+    char bytes[kFormWidth];
+    explicit PaddedForm(std::string_view form) {
+        std::memset(bytes, ' ', kFormWidth);
+        std::memcpy(bytes, form.data(), std::min<size_t>(form.size(), kFormWidth));
+    }
+};
+
+// The entry of the form, 0 when absent; `slot` gets the index slot where
+// the form is or would go.
+int probe(const A21Tables& t, const char* form, int len, std::uint32_t hash, std::size_t& slot) {
+    std::size_t i = hash & (kIndexSlots - 1);
+    while (true) {
+        const A21Tables::Slot& s = t.index[i];
+        if (s.entry == 0) break;
+        if (s.hash == hash && t.lengths[s.entry] == len &&
+            std::memcmp(t.forms.data() + static_cast<size_t>(s.entry) * kFormWidth, form, kFormWidth) == 0) {
+            slot = i;
+            return s.entry;
+        }
+        i = (i + 1) & (kIndexSlots - 1);
+    }
+    slot = i;
+    return 0;
+}
+
+// Number 1..9 of a separator, 0 for any other character: a table, as it
+// is asked for the last byte of every word.
+constexpr std::array<unsigned char, 256> kSeparatorNumbers = [] {
+    std::array<unsigned char, 256> n{};
+    for (size_t i = 0; i < kSeparators.size(); ++i) n[static_cast<unsigned char>(kSeparators[i])] = i + 1;
+    return n;
+}();
+int separator_number(char c) { return kSeparatorNumbers[static_cast<unsigned char>(c)]; }
+
+// Position of the first " *" of the text: a star is rare, a blank is not.
+size_t find_blank_star(std::string_view text) {
+    for (size_t from = 1; from < text.size();) {
+        const void* star = std::memchr(text.data() + from, '*', text.size() - from);
+        if (star == nullptr) break;
+        const size_t at = static_cast<size_t>(static_cast<const char*>(star) - text.data());
+        if (text[at - 1] == ' ') return at - 1;
+        from = at + 1;
+    }
+    return std::string_view::npos;
 }
 
 void store(A21Tables& t, int entry, std::string_view form, int len) {
@@ -47,16 +94,28 @@ void store(A21Tables& t, int entry, std::string_view form, int len) {
     t.lengths[entry] = len;
 }
 
+// Adds the form (kFormWidth bytes) at the free slot `slot` that probe gave.
+int add_at(A21Tables& t, const char* form, int len, std::uint32_t hash, std::size_t slot) {
+    if (t.entries >= kMaxEntries) {
+        io::write(io::Console, "(1X,A,'éliminé')", std::string(form, kFormWidth));
+        return 0;
+    }
+    int e = ++t.entries;
+    store(t, e, std::string_view(form, kFormWidth), len);
+    t.index[slot] = {hash, e};
+    return e;
+}
+
 }  // namespace
 
 A21Tables::A21Tables()
     : forms(static_cast<size_t>(kSlots + 1) * kFormWidth, ' '),
       lengths(kSlots + 1, 0),
       frequencies(kSlots + 1, 0),
-      links(kSlots + 1, 0),
-      heads(kBuckets, 0) {}
+      index(kIndexSlots) {}
 
 void init_separators(A21Tables& t) {
+    // Stored without an index slot: the separators are never looked up.
     for (int u = 1; u <= 9; ++u) {
         std::string form = "P_";
         form.push_back(kSeparators[u - 1]);
@@ -66,35 +125,27 @@ void init_separators(A21Tables& t) {
 }
 
 int find_form(const A21Tables& t, std::string_view form, int len) {
-    for (int e = t.heads[bucket_of(form, len)]; e != 0; e = t.links[e])
-        if (t.lengths[e] == len && std::memcmp(t.form(e).data(), form.data(), kFormWidth) == 0) return e;
-    return 0;
+    const PaddedForm f(form);
+    std::size_t slot;
+    return probe(t, f.bytes, len, hash_of(f.bytes, len), slot);
 }
 
 int add_form(A21Tables& t, std::string_view form, int len) {
-    if (t.entries >= kMaxEntries) {
-        io::write(io::Console, "(1X,A,'éliminé')", std::string(form.substr(0, kFormWidth)));
-        return 0;
-    }
-    int e = ++t.entries;
-    store(t, e, form, len);
-    t.links[e] = 0;
-    int b = bucket_of(form, len);
-    if (t.heads[b] == 0) {
-        t.heads[b] = e;
-    } else {
-        int last = t.heads[b];
-        while (t.links[last] != 0) last = t.links[last];
-        t.links[last] = e;
-    }
-    return e;
+    const PaddedForm f(form);
+    const std::uint32_t hash = hash_of(f.bytes, len);
+    std::size_t slot;
+    if (int e = probe(t, f.bytes, len, hash, slot); e != 0) return e;  // never the case: callers look first
+    return add_at(t, f.bytes, len, hash, slot);
 }
 
 void read_record(A21Tables& t, std::string_view field, std::string_view text_in, RecordNumbers& out) {
     out.numbers.clear();
     out.uci = 0;
-    std::string text = a2::pad(text_in, kTextWidth);
-    out.starred = text.find(" *") != std::string::npos;
+    // The text field has kTextWidth columns; the blanks that pad a shorter
+    // record are implied rather than stored.
+    std::string_view text = text_in.substr(0, kTextWidth);
+    const size_t star = find_blank_star(text);
+    out.starred = star != std::string_view::npos;
     if (out.starred) {
         size_t blank = text.find(' ');
         std::string number = a2::pad(text.substr(0, blank), 8);
@@ -104,32 +155,36 @@ void read_record(A21Tables& t, std::string_view field, std::string_view text_in,
             tvr::stop("### A21 : Erreur dans une ligne étoilée !");
         }
         if (uci < 1) {
-            io::write(io::Console, "(a,a)", "Erreur dans le numéro d'uci !", text.substr(0, 60));
+            io::write(io::Console, "(a,a)", "Erreur dans le numéro d'uci !", a2::pad(text, 60));
             tvr::stop("### A21: Erreur dans le numéro d'uci !");
         }
         out.uci = uci;
-        text = a2::pad(text.substr(text.find(" *") + 1), kTextWidth);
+        text = text.substr(star + 1);
     }
-    std::string form(kFormWidth, ' ');
+    char form[kFormWidth];
+    const char* p = text.data();
+    const size_t n = text.size();
     size_t i = 0;
     while (true) {
-        while (i < text.size() && text[i] == ' ') ++i;
-        if (i >= text.size()) break;
+        while (i < n && p[i] == ' ') ++i;
+        if (i >= n) break;
         size_t start = i;
-        while (i < text.size() && text[i] != ' ') ++i;
-        if (i >= text.size()) {
+        while (i < n && p[i] != ' ') ++i;
+        if (i >= static_cast<size_t>(kTextWidth)) {
+            // The word runs to the last column of the field (a starred
+            // record's text, moved left, always ends in blanks).
             io::write_list(io::Console, static_cast<int>(start) + 1, static_cast<int>(i),
                            std::string(a2::trim_right(text)));
             tvr::stop("### A2: Erreur dans la définition du mot");
         }
         int len = static_cast<int>(i - start);
-        std::fill(form.begin(), form.end(), ' ');
+        std::memset(form, ' ', kFormWidth);
         if (len > kMaxFormLength) {
-            std::memcpy(form.data(), text.data() + start, kMaxFormLength - 1);
+            std::memcpy(form, p + start, kMaxFormLength - 1);
             form[kMaxFormLength - 1] = '<';
             len = kMaxFormLength;
         } else {
-            std::memcpy(form.data(), text.data() + start, len);
+            std::memcpy(form, p + start, len);
         }
         int u = separator_number(form[len - 1]);
         if (u != 0) {
@@ -147,11 +202,13 @@ void read_record(A21Tables& t, std::string_view field, std::string_view text_in,
             }
         }
         if (!out.starred) ++t.occurrences;
-        int e = find_form(t, form, len);
+        const std::uint32_t hash = hash_of(form, len);
+        std::size_t slot;
+        int e = probe(t, form, len, hash, slot);
         if (e != 0) {
             ++t.frequencies[e];
         } else {
-            e = add_form(t, form, len);
+            e = add_at(t, form, len, hash, slot);
             if (e == 0) continue;
             t.frequencies[e] = 1;
             if (!out.starred) ++t.distinct;
@@ -200,7 +257,17 @@ int TYPE_RED(std::string_view stage_line) {
 }
 
 Closing close_entries(A21Tables& t, bool dicin, int first_corpus_entry) {
+    std::vector<std::string> records;
+    Closing c = close_entries(t, dicin, first_corpus_entry,
+                              [&](std::string_view r) { records.emplace_back(r); });
+    c.records = std::move(records);
+    return c;
+}
+
+Closing close_entries(A21Tables& t, bool dicin, int first_corpus_entry,
+                      const std::function<void(std::string_view)>& emit) {
     Closing c;
+    std::string out;
     c.histogram.assign(kHistogram + 1, 0);
     for (int r = 1; r <= t.entries; ++r) {
         long f = t.frequencies[r];
@@ -215,7 +282,7 @@ Closing close_entries(A21Tables& t, bool dicin, int first_corpus_entry) {
             t.frequencies[r] = f;
         }
         std::string_view text = form.substr(0, t.lengths[r]);
-        std::string out;
+        out.clear();
         if (!dicin) {
             a2::put_hex(out, r, 4);
             a2::put_hex(out, f, 4);
@@ -234,7 +301,7 @@ Closing close_entries(A21Tables& t, bool dicin, int first_corpus_entry) {
         } else {
             continue;  // the records of "DICIN" were copied as they were read
         }
-        c.records.push_back(std::move(out));
+        emit(out);
     }
     return c;
 }
@@ -275,6 +342,37 @@ namespace {
 
 constexpr int kA1Stc = 1, kDicin = 13, kDico = 2, kNum = 3, kMot = 222;
 constexpr int kTrace = tvr::units::kTrace, kReport = tvr::units::kReport;
+
+// Records written into the buffer of a text unit without the layout
+// interpreter.
+class NumRecords {
+public:
+    explicit NumRecords(int unit) : u_(io::detail::unit(unit)) {}
+    // An integer right-aligned in `width` columns ("Iw").
+    void number(long value, int width) {
+        char* p = u_.record_space(static_cast<size_t>(width));
+        if (width <= 8 && value >= 0 && value < kFits[width]) {
+            char* d = p + width;
+            do {
+                *--d = static_cast<char>('0' + value % 10);
+                value /= 10;
+            } while (value != 0);
+            while (d > p) *--d = ' ';
+        } else {
+            io::detail::put_int(p, width, -1, value);
+        }
+        u_.record_done();
+    }
+    void text(std::string_view s) {
+        std::memcpy(u_.record_space(s.size()), s.data(), s.size());
+        u_.record_done();
+    }
+
+private:
+    // The values that fit in w columns: below 10^w.
+    static constexpr long kFits[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    io::detail::Unit& u_;
+};
 
 }  // namespace
 
@@ -320,21 +418,28 @@ void CALC_DICO(tvr::StageContext& ctx) {
     std::fill(t.frequencies.begin(), t.frequencies.end(), 0);
     const long dicin_entries = t.entries;
 
-    // The pass over the coded segments.
-    std::string record;
+    // The pass over the coded segments. "A2_num" gets a record for about
+    // every word of the corpus: its records go straight into the unit's
+    // buffer, as "(5h   -1/i8)", "(i5)", "(5H99999)", "(8H       0)" and
+    // "(3x,a)" would write them.
+    io::detail::Unit& in = io::detail::unit(kA1Stc);
+    NumRecords num(kNum);
+    std::string_view record;
     RecordNumbers numbers;
-    while (io::try_read(kA1Stc, "(a)", record) == io::Rd::Ok) {
-        std::string field = a2::cols(record, 1, 5);
-        std::string_view text =
-            record.size() > 6 ? std::string_view(record).substr(6, kTextWidth) : std::string_view();
+    while (in.next_record(record) == io::Rd::Ok) {
+        const std::string field = a2::cols(record, 1, 5);
+        std::string_view text = record.size() > 6 ? record.substr(6, kTextWidth) : std::string_view();
         read_record(t, field, text, numbers);
-        if (numbers.starred) io::write(kNum, "(5h   -1/i8)", numbers.uci);
-        if (!numbers.numbers.empty()) io::write(kNum, "(i5)", std::span<const int>(numbers.numbers));
-        io::write(kNum, "(5H99999)");
+        if (numbers.starred) {
+            num.text("   -1");
+            num.number(numbers.uci, 8);
+        }
+        for (int e : numbers.numbers) num.number(e, 5);
+        num.text("99999");
         if (field == "**** ") {
-            io::write(kNum, "(8H       0)");
+            num.text("       0");
         } else {
-            io::write(kNum, "(3x,a)", field);
+            num.text("   " + field);
             ++t.segments;
         }
     }
@@ -367,8 +472,9 @@ void CALC_DICO(tvr::StageContext& ctx) {
     io::write_list(io::Console, "Fréquence moyenne par forme  :", mean);
     io::write(kTrace, "(a,i6,a)", "$A22", mean, " Fréquence moyenne par mot");
 
-    Closing closing = close_entries(t, dicin, first_corpus_entry);
-    for (const std::string& r : closing.records) io::write(kDico, "(a)", r);
+    io::detail::Unit& dico = io::detail::unit(kDico);
+    Closing closing =
+        close_entries(t, dicin, first_corpus_entry, [&](std::string_view r) { dico.put_record(r); });
     io::write_list(kReport, "Nombre de hapax                             :", closing.histogram[1]);
     io::write_list(kMot, "Nombre de hapax                             :", closing.histogram[1]);
     io::write_list(io::Console, "Fréquence maximum d'un mot   :", closing.maximum);

@@ -2,6 +2,8 @@
 // sequence of entry numbers ("A2_num") and the vocabulary statistics.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,15 +26,19 @@ inline constexpr int kClassBound = 40000;
 // The separators that may end a word, entries 1 to 9 ("£" is the byte 0xA3).
 inline constexpr std::string_view kSeparators = "/,:?!;.\xA3$";
 
-// The dictionary table: entry numbers from 1, buckets keyed on a hash of
-// the form, chains in insertion order.
+// The dictionary table: entry numbers from 1, found through an
+// open-addressing index keyed on a hash of the form and its length.
 struct A21Tables {
     A21Tables();
+    // One slot of the index: the hash of the form, and its entry (0: free).
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::int32_t entry = 0;
+    };
     std::vector<char> forms;  // kFormWidth bytes per slot
     std::vector<int> lengths;
     std::vector<long> frequencies;
-    std::vector<int> links;
-    std::vector<int> heads;  // one chain per hash bucket
+    std::vector<Slot> index;
     int entries = 0;
     long occurrences = 0;
     long segments = 0;
@@ -80,6 +86,9 @@ struct Closing {
     std::vector<std::string> records;
 };
 Closing close_entries(A21Tables& t, bool dicin, int first_corpus_entry);
+// The same, handing each record to `emit` instead of keeping it.
+Closing close_entries(A21Tables& t, bool dicin, int first_corpus_entry,
+                      const std::function<void(std::string_view)>& emit);
 
 // One frequency class as the trace line "$A24" and the listings give it.
 struct FrequencyClass {
