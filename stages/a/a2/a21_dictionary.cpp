@@ -19,6 +19,8 @@ namespace a21 {
 
 namespace {
 
+using Word = A21Tables::Word;
+
 // The index has a power of two of slots, more than twice the entries, so
 // that a probe stays short however many forms the corpus has.
 constexpr std::size_t kIndexSlots = std::size_t{1} << 17;
@@ -55,7 +57,7 @@ int probe(const A21Tables& t, const char* form, int len, std::uint32_t hash, std
     while (true) {
         const A21Tables::Slot& s = t.index[i];
         if (s.entry == 0) break;
-        if (s.hash == hash && t.lengths[s.entry] == len &&
+        if (s.hash == hash && s.length == len &&
             std::memcmp(t.forms.data() + static_cast<size_t>(s.entry) * kFormWidth, form, kFormWidth) == 0) {
             slot = i;
             return s.entry;
@@ -102,7 +104,7 @@ int add_at(A21Tables& t, const char* form, int len, std::uint32_t hash, std::siz
     }
     int e = ++t.entries;
     store(t, e, std::string_view(form, kFormWidth), len);
-    t.index[slot] = {hash, e};
+    t.index[slot] = {hash, static_cast<std::uint16_t>(e), static_cast<std::uint16_t>(len)};
     return e;
 }
 
@@ -112,7 +114,8 @@ A21Tables::A21Tables()
     : forms(static_cast<size_t>(kSlots + 1) * kFormWidth, ' '),
       lengths(kSlots + 1, 0),
       frequencies(kSlots + 1, 0),
-      index(kIndexSlots) {}
+      index(kIndexSlots),
+      words(kTextWidth / 2 + 1) {}
 
 void init_separators(A21Tables& t) {
     // Stored without an index slot: the separators are never looked up.
@@ -161,7 +164,13 @@ void read_record(A21Tables& t, std::string_view field, std::string_view text_in,
         out.uci = uci;
         text = text.substr(star + 1);
     }
-    char form[kFormWidth];
+    // The words are cut out first, with their hashes, and their index
+    // slots and entries fetched ahead of the look-ups: most of the time of
+    // a look-up is the wait for memory, and waits for the words of a
+    // record overlap that way.
+    Word* const words = t.words.data();
+    int count = 0;
+    size_t overflow = std::string_view::npos;  // start of a word that fills the field
     const char* p = text.data();
     const size_t n = text.size();
     size_t i = 0;
@@ -173,10 +182,11 @@ void read_record(A21Tables& t, std::string_view field, std::string_view text_in,
         if (i >= static_cast<size_t>(kTextWidth)) {
             // The word runs to the last column of the field (a starred
             // record's text, moved left, always ends in blanks).
-            io::write_list(io::Console, static_cast<int>(start) + 1, static_cast<int>(i),
-                           std::string(a2::trim_right(text)));
-            tvr::stop("### A2: Erreur dans la définition du mot");
+            overflow = start;
+            break;
         }
+        Word& w = words[count];
+        char* form = w.form;
         int len = static_cast<int>(i - start);
         std::memset(form, ' ', kFormWidth);
         if (len > kMaxFormLength) {
@@ -201,20 +211,37 @@ void read_record(A21Tables& t, std::string_view field, std::string_view text_in,
                 }
             }
         }
+        w.length = len;
+        w.separator = u;
+        w.hash = hash_of(form, len);
+        __builtin_prefetch(&t.index[w.hash & (kIndexSlots - 1)]);
+        ++count;
+    }
+    for (int k = 0; k < count; ++k) {
+        const int e = t.index[words[k].hash & (kIndexSlots - 1)].entry;
+        __builtin_prefetch(t.forms.data() + static_cast<size_t>(e) * kFormWidth);
+        __builtin_prefetch(&t.frequencies[e], 1);
+    }
+    for (int k = 0; k < count; ++k) {
+        const Word& w = words[k];
         if (!out.starred) ++t.occurrences;
-        const std::uint32_t hash = hash_of(form, len);
         std::size_t slot;
-        int e = probe(t, form, len, hash, slot);
+        int e = probe(t, w.form, w.length, w.hash, slot);
         if (e != 0) {
             ++t.frequencies[e];
         } else {
-            e = add_at(t, form, len, hash, slot);
+            e = add_at(t, w.form, w.length, w.hash, slot);
             if (e == 0) continue;
             t.frequencies[e] = 1;
             if (!out.starred) ++t.distinct;
         }
         out.numbers.push_back(e);
-        if (u != 0) out.numbers.push_back(u);
+        if (w.separator != 0) out.numbers.push_back(w.separator);
+    }
+    if (overflow != std::string_view::npos) {
+        io::write_list(io::Console, static_cast<int>(overflow) + 1, static_cast<int>(i),
+                       std::string(a2::trim_right(text)));
+        tvr::stop("### A2: Erreur dans la définition du mot");
     }
 }
 

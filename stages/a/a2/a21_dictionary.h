@@ -30,15 +30,26 @@ inline constexpr std::string_view kSeparators = "/,:?!;.\xA3$";
 // open-addressing index keyed on a hash of the form and its length.
 struct A21Tables {
     A21Tables();
-    // One slot of the index: the hash of the form, and its entry (0: free).
+    // One slot of the index: the hash of the form, its entry (0: free) and
+    // its length, so that a probe reads the form itself only on a match.
     struct Slot {
         std::uint32_t hash = 0;
-        std::int32_t entry = 0;
+        std::uint16_t entry = 0;
+        std::uint16_t length = 0;
     };
+    static_assert(kSlots <= 0xFFFF);
     std::vector<char> forms;  // kFormWidth bytes per slot
     std::vector<int> lengths;
     std::vector<long> frequencies;
     std::vector<Slot> index;
+    // The words of the record being read (a blank at least between two).
+    struct Word {
+        char form[kFormWidth];
+        int length;
+        int separator;
+        std::uint32_t hash;
+    };
+    std::vector<Word> words;
     int entries = 0;
     long occurrences = 0;
     long segments = 0;
