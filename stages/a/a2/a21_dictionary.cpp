@@ -370,35 +370,61 @@ namespace {
 constexpr int kA1Stc = 1, kDicin = 13, kDico = 2, kNum = 3, kMot = 222;
 constexpr int kTrace = tvr::units::kTrace, kReport = tvr::units::kReport;
 
-// Records written into the buffer of a text unit without the layout
-// interpreter.
+// The records that one record of "A1_STC" gives to "A2_num", gathered with
+// their line ends (the unit's files end their lines with CR LF) and handed
+// to the unit's buffer at once: about one record per word of the corpus,
+// too many for the layout interpreter or a buffer request each.
 class NumRecords {
 public:
     explicit NumRecords(int unit) : u_(io::detail::unit(unit)) {}
-    // An integer right-aligned in `width` columns ("Iw").
-    void number(long value, int width) {
-        char* p = u_.record_space(static_cast<size_t>(width));
-        if (width <= 8 && value >= 0 && value < kFits[width]) {
-            char* d = p + width;
+    // An integer right-aligned in W columns ("Iw").
+    template <int W>
+    void number(long value) {
+        static_assert(W >= 1 && W <= 9);
+        char* p = grow(W);
+        if (value >= 0 && value < kFits[W]) {
+            std::memset(p, ' ', W);
+            auto v = static_cast<std::uint32_t>(value);
+            char* d = p + W;
             do {
-                *--d = static_cast<char>('0' + value % 10);
-                value /= 10;
-            } while (value != 0);
-            while (d > p) *--d = ' ';
+                *--d = static_cast<char>('0' + v % 10);
+                v /= 10;
+            } while (v != 0);
         } else {
-            io::detail::put_int(p, width, -1, value);
+            io::detail::put_int(p, W, -1, value);
         }
-        u_.record_done();
     }
-    void text(std::string_view s) {
-        std::memcpy(u_.record_space(s.size()), s.data(), s.size());
+    // A record of text: a, then b.
+    void text(std::string_view a, std::string_view b = {}) {
+        char* p = grow(a.size() + b.size());
+        std::memcpy(p, a.data(), a.size());
+        std::memcpy(p + a.size(), b.data(), b.size());
+    }
+    // Hands the records gathered to the unit.
+    void flush() {
+        if (size_ == 0) return;
+        // The unit adds the last line end.
+        char* p = u_.record_space(size_ - 2);
+        std::memcpy(p, block_.data(), size_ - 2);
         u_.record_done();
+        size_ = 0;
     }
 
 private:
+    // Room for a record of n bytes and its line end.
+    char* grow(size_t n) {
+        if (size_ + n + 2 > block_.size()) block_.resize(std::max(2 * block_.size(), size_ + n + 2));
+        char* p = block_.data() + size_;
+        p[n] = '\r';
+        p[n + 1] = '\n';
+        size_ += n + 2;
+        return p;
+    }
     // The values that fit in w columns: below 10^w.
-    static constexpr long kFits[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    static constexpr long kFits[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
     io::detail::Unit& u_;
+    std::vector<char> block_ = std::vector<char>(4096);
+    size_t size_ = 0;
 };
 
 }  // namespace
@@ -459,16 +485,17 @@ void CALC_DICO(tvr::StageContext& ctx) {
         read_record(t, field, text, numbers);
         if (numbers.starred) {
             num.text("   -1");
-            num.number(numbers.uci, 8);
+            num.number<8>(numbers.uci);
         }
-        for (int e : numbers.numbers) num.number(e, 5);
+        for (int e : numbers.numbers) num.number<5>(e);
         num.text("99999");
         if (field == "**** ") {
             num.text("       0");
         } else {
-            num.text("   " + field);
+            num.text("   ", field);
             ++t.segments;
         }
+        num.flush();
     }
     io::write(io::Console, "(a)", "Sortie du dictionnaire");
 
