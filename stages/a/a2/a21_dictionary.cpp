@@ -46,7 +46,7 @@ struct PaddedForm {
     char bytes[kFormWidth];
     explicit PaddedForm(std::string_view form) {
         std::memset(bytes, ' ', kFormWidth);
-        std::memcpy(bytes, form.data(), std::min<size_t>(form.size(), kFormWidth));
+        std::copy_n(form.begin(), std::min<size_t>(form.size(), kFormWidth), bytes);
     }
 };
 
@@ -397,8 +397,8 @@ public:
     // A record of text: a, then b.
     void text(std::string_view a, std::string_view b = {}) {
         char* p = grow(a.size() + b.size());
-        std::memcpy(p, a.data(), a.size());
-        std::memcpy(p + a.size(), b.data(), b.size());
+        std::copy(a.begin(), a.end(), p);
+        std::copy(b.begin(), b.end(), p + a.size());
     }
     // Hands the records gathered to the unit.
     void flush() {

@@ -8,7 +8,7 @@
 #include "platform/cp1252.h"
 #include "stages/common/recio.h"
 #include "stages/common/routines.h"
-#include "stages/common/stage.h"
+#include "stages/common/units.h"
 
 namespace a3 {
 
@@ -36,19 +36,45 @@ KeyList read_key_list(const std::vector<std::string>& lines, std::vector<std::st
 
 KeyList load_key_list(const std::string& path) { return read_key_list(a2::read_lines(2, path)); }
 
-std::vector<DicoLine> parse_dico(const std::vector<std::string>& lines) {
-    std::vector<DicoLine> out;
-    out.reserve(lines.size());
-    for (const std::string& line : lines) {
-        DicoLine d;
-        if (!a2::read_int(a2::cols(line, 1, 5), d.number) ||
-            !a2::read_int(a2::cols(line, 6, 10), d.frequency))
-            tvr::stop("### A3: Erreur de lecture dans A2_DICO");
-        d.type = a2::at(line, 11);
-        d.key_field = a2::cols(line, 12, 15);
-        d.reduced = a2::cols(line, 17, 35);
-        out.push_back(std::move(d));
+namespace {
+
+// Columns a..b (1-based) of the line into `out`, blank-padded.
+template <size_t N>
+void columns(std::string_view line, size_t a, std::array<char, N>& out) {
+    out.fill(' ');
+    if (line.size() >= a) {
+        std::string_view part = line.substr(a - 1, N);
+        std::copy(part.begin(), part.end(), out.begin());
     }
+}
+
+void parse_line(std::string_view line, DicoLine& d) {
+    // The blanks that pad a short field read as nothing: the first columns
+    // as they are.
+    if (!a2::read_int(line.substr(0, std::min<size_t>(line.size(), 5)), d.number) ||
+        !a2::read_int(line.size() > 5 ? line.substr(5, 5) : std::string_view(), d.frequency))
+        tvr::stop("### A3: Erreur de lecture dans A2_DICO");
+    d.type = a2::at(line, 11);
+    columns(line, 12, d.key_field);
+    columns(line, 17, d.reduced);
+}
+
+}  // namespace
+
+std::vector<DicoLine> parse_dico(const std::vector<std::string>& lines) {
+    std::vector<DicoLine> out(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) parse_line(lines[i], out[i]);
+    return out;
+}
+
+std::vector<DicoLine> read_dico(int unit, const std::string& path) {
+    std::vector<DicoLine> out;
+    out.reserve(kMaxEntry + 1);  // pages are only touched as lines come
+    io::open(unit, path, io::Status::Old);
+    io::detail::Unit& u = io::detail::unit(unit);
+    std::string_view line;
+    while (u.next_record(line) == io::Rd::Ok) parse_line(line, out.emplace_back());
+    io::close(unit);
     return out;
 }
 
@@ -79,7 +105,7 @@ Dicb build_dicb(const std::vector<DicoLine>& dico, const KeyList& keys, Threshol
         while (i < dico.size()) {
             const DicoLine& l = dico[i++];
             note_number(l);
-            if (keys.of(l.key()) == 0 || a2::is_blank(l.reduced)) continue;
+            if (keys.of(l.key()) == 0 || a2::is_blank(l.reduced_text())) continue;
             first = &l;
             break;
         }
@@ -94,14 +120,14 @@ Dicb build_dicb(const std::vector<DicoLine>& dico, const KeyList& keys, Threshol
         int line = 1;
         long F = first->frequency;
         char gt = first->type;
-        std::string gkey = first->key_field;
-        std::string greduced = first->reduced;
+        std::string_view gkey = first->key_text();
+        std::string_view greduced = first->reduced_text();
         std::vector<long> entries = {first->number};
         d.line_of[first->number] = line;
 
         auto complete = [&](bool last) -> Outcome {
             const char k = gkey[3];
-            if (F <= 1 && gt != 's') d.hapax.push_back(greduced);
+            if (F <= 1 && gt != 's') d.hapax.emplace_back(greduced);
             if ((gt != 's' && F < t.fmin) || (gt == 's' && F < t.fmins)) {
                 for (long e : entries) d.line_of[e] = 0;
                 return Outcome::Done;  // the line number goes to the next group
@@ -114,7 +140,7 @@ Dicb build_dicb(const std::vector<DicoLine>& dico, const KeyList& keys, Threshol
             if (gt != 's') {
                 if (k == ' ' && gt != 'a' && gt != ' ' && gt != 'r') {
                     io::write_list(io::Console, "CDICB : Erreur de codage dans DICO", line, F,
-                                   std::string(1, gt), gkey, greduced);
+                                   std::string(1, gt), std::string(gkey), std::string(greduced));
                     last ? tvr::stop("### A3: CDICB: Erreur codage dans DICO !")
                          : tvr::stop("### A3: CDICB: Erreur codage dans DICO");
                 }
@@ -129,7 +155,7 @@ Dicb build_dicb(const std::vector<DicoLine>& dico, const KeyList& keys, Threshol
             else if (gt == 'a' || gt == ' ')
                 (F > 3 && F <= kWindow ? d.analysable : d.outside) += F;
             if (F > kMaxFrequency) {
-                io::write_list(io::Console, "Fréquence de ", greduced, " =", F,
+                io::write_list(io::Console, "Fréquence de ", std::string(greduced), " =", F,
                                last ? " > 9999" : " remis à 9999");
                 F = kMaxFrequency;
             }
@@ -157,16 +183,16 @@ Dicb build_dicb(const std::vector<DicoLine>& dico, const KeyList& keys, Threshol
         while (i < dico.size() && !restart) {
             const DicoLine& l = dico[i++];
             note_number(l);
-            if ((keys.of(l.key()) == 0 && l.type != 's') || a2::is_blank(l.reduced) || l.type == 'w' ||
+            if ((keys.of(l.key()) == 0 && l.type != 's') || a2::is_blank(l.reduced_text()) || l.type == 'w' ||
                 l.type == 'z')
                 continue;
             if (l.number < 1 || l.number > kMaxEntry) {
-                io::write_list(io::Console, l.number, l.frequency, std::string(1, l.type), l.key_field,
-                               l.reduced);
+                io::write_list(io::Console, l.number, l.frequency, std::string(1, l.type),
+                               std::string(l.key_text()), std::string(l.reduced_text()));
                 io::write(io::Console, "(a)", "CDICB : Erreur de numéro dans DICO");
                 tvr::stop("### A3: CDICB: Erreur de N° dans DICO!");
             }
-            if (l.reduced == greduced) {
+            if (l.reduced_text() == greduced) {
                 if (static_cast<int>(entries.size()) >= kMaxGroup)
                     tvr::stop("### A3: CDICB : plus de 3000 formes pour une forme réduite");
                 entries.push_back(l.number);
@@ -180,8 +206,8 @@ Dicb build_dicb(const std::vector<DicoLine>& dico, const KeyList& keys, Threshol
             }
             F = l.frequency;
             gt = l.type;
-            gkey = l.key_field;
-            greduced = l.reduced;
+            gkey = l.key_text();
+            greduced = l.reduced_text();
             entries.assign(1, l.number);
             d.line_of[l.number] = line;
         }
@@ -228,24 +254,49 @@ std::vector<std::string> index_records(const Dicb& d) {
 }
 
 std::vector<std::string> tri_freq(const std::vector<std::string>& dicb, int& s) {
+    // Each line read once: the passes that raise the threshold only count.
+    struct Line {
+        bool blank;
+        bool readable;
+        long f;
+        char type;
+    };
+    std::vector<Line> read(dicb.size());
+    for (size_t k = 0; k < dicb.size(); ++k) {
+        const std::string_view l = std::string_view(dicb[k]).substr(0, 34);
+        Line& r = read[k];
+        r.blank = a2::is_blank(l);
+        r.f = 0;
+        r.readable = a2::read_int(l.size() > 4 ? l.substr(4, 4) : std::string_view(), r.f);
+        r.type = a2::at(l, 9);
+    }
+    // The lines listed at threshold s: fewer than kMaxListed, else none.
+    auto listed = [&](const Line& r) {
+        if (r.blank) return false;
+        if (!r.readable) tvr::stop("### A3: Erreur de lecture dans A3_DICB");
+        return r.f > s && r.type != 's';
+    };
     s = 2;
     while (true) {
         io::write_list(io::Console, "seuil de fréquence :", s);
-        std::vector<std::string> keys, saved, lines;
+        size_t count = 0;
         bool doubled = false;
-        for (const std::string& raw : dicb) {
-            std::string l = pad(raw, 34);
-            if (a2::is_blank(l)) continue;
-            long f = 0;
-            if (!a2::read_int(l.substr(4, 4), f)) tvr::stop("### A3: Erreur de lecture dans A3_DICB");
-            if (f <= s || l[8] == 's') continue;
-            if (lines.size() + 1 >= static_cast<size_t>(kMaxListed + 1)) {
+        for (const Line& r : read) {
+            if (!listed(r)) continue;
+            if (count + 1 >= static_cast<size_t>(kMaxListed + 1)) {
                 io::write(io::Console, "(a)", "Plus de 4000 mots dans A3_DICB.tri...");
                 io::write(io::Console, "(a)", "augmentation du seuil");
                 s *= 2;
                 doubled = true;
                 break;
             }
+            ++count;
+        }
+        if (doubled) continue;
+        std::vector<std::string> keys, saved, lines;
+        for (size_t k = 0; k < dicb.size(); ++k) {
+            if (!listed(read[k])) continue;
+            std::string l = pad(dicb[k], 34);
             saved.push_back(l.substr(4, 5));
             std::string key = l;
             key[4] = l[8] == ' ' || l[8] == 'a' ? 'a' : ' ';
@@ -255,7 +306,6 @@ std::vector<std::string> tri_freq(const std::vector<std::string>& dicb, int& s) 
             keys.push_back(std::move(key));
             lines.push_back(std::move(l));
         }
-        if (doubled) continue;
         io::write_list(io::Console, "Nombre de lignes à trier :", static_cast<int>(lines.size()));
         std::vector<int> order = tvr::S_TRI(std::span<const std::string>(keys), 5, 9, false);
         io::write(io::Console, "(a)", "Fin du tri...");
@@ -330,7 +380,7 @@ void CDICB(tvr::StageContext& ctx) {
     io::write_list(kReport, " ");
     io::write(io::Console, "(a)", " ");
 
-    const Dicb d = build_dicb(parse_dico(a2::read_lines(kDico, dico_path)), keys, t);
+    const Dicb d = build_dicb(read_dico(kDico, dico_path), keys, t);
     a2::write_lines(kDicb, folder + "A3_DICB", d.lines);
     a2::write_lines(kHapax, folder + "A3_hapax", d.hapax);
 

@@ -40,17 +40,22 @@ KeyList read_key_list(const std::vector<std::string>& lines, std::vector<std::st
 // The key list read from a file (for the checks of the dictionary sets).
 KeyList load_key_list(const std::string& path);
 
-// A line of the final "A2_DICO" as the dictionary of reduced forms reads it.
+// A line of the final "A2_DICO" as the dictionary of reduced forms reads it
+// (held in place: the dictionary has up to 50000 lines).
 struct DicoLine {
     long number = 0;
     long frequency = 0;
     char type = ' ';
-    std::string key_field;  // columns 12-15; the key letter is the last
-    std::string reduced;    // columns 17-35: 19 characters
+    std::array<char, 4> key_field{};  // columns 12-15; the key letter is the last
+    std::array<char, 19> reduced{};   // columns 17-35
     char key() const { return key_field[3]; }
+    std::string_view key_text() const { return {key_field.data(), key_field.size()}; }
+    std::string_view reduced_text() const { return {reduced.data(), reduced.size()}; }
 };
 // Read with "(2I5,A,A,1X,A)"; a malformed number stops the stage.
 std::vector<DicoLine> parse_dico(const std::vector<std::string>& lines);
+// The same, over the records of a file.
+std::vector<DicoLine> read_dico(int unit, const std::string& path);
 
 struct Thresholds {
     int fmin = 1;        // minimum frequency of a reduced form
