@@ -48,12 +48,16 @@ void columns(std::string_view line, size_t a, std::array<char, N>& out) {
     }
 }
 
-void parse_line(std::string_view line, DicoLine& d) {
+// The entry number and the frequency of a line; false when malformed.
+bool read_numbers(std::string_view line, long& number, long& frequency) {
     // The blanks that pad a short field read as nothing: the first columns
     // as they are.
-    if (!a2::read_int(line.substr(0, std::min<size_t>(line.size(), 5)), d.number) ||
-        !a2::read_int(line.size() > 5 ? line.substr(5, 5) : std::string_view(), d.frequency))
-        tvr::stop("### A3: Erreur de lecture dans A2_DICO");
+    return a2::read_int(line.substr(0, std::min<size_t>(line.size(), 5)), number) &&
+           a2::read_int(line.size() > 5 ? line.substr(5, 5) : std::string_view(), frequency);
+}
+
+void parse_line(std::string_view line, DicoLine& d) {
+    if (!read_numbers(line, d.number, d.frequency)) tvr::stop("### A3: Erreur de lecture dans A2_DICO");
     d.type = a2::at(line, 11);
     columns(line, 12, d.key_field);
     columns(line, 17, d.reduced);
@@ -67,27 +71,54 @@ std::vector<DicoLine> parse_dico(const std::vector<std::string>& lines) {
     return out;
 }
 
-std::vector<DicoLine> read_dico(int unit, const std::string& path) {
-    std::vector<DicoLine> out;
-    out.reserve(kMaxEntry + 1);  // pages are only touched as lines come
-    io::open(unit, path, io::Status::Old);
-    io::detail::Unit& u = io::detail::unit(unit);
+DicoFile::DicoFile(int unit) : unit_(unit) {
+    // The numbers are checked at once, as when the lines were all read
+    // before the passes.
+    io::detail::Unit& u = io::detail::unit(unit_);
     std::string_view line;
-    while (u.next_record(line) == io::Rd::Ok) parse_line(line, out.emplace_back());
-    io::close(unit);
-    return out;
+    long number = 0, frequency = 0;
+    while (u.next_record(line) == io::Rd::Ok)
+        if (!read_numbers(line, number, frequency)) tvr::stop("### A3: Erreur de lecture dans A2_DICO");
+    restart();
+}
+
+void DicoFile::restart() { io::rewind(unit_); }
+
+const DicoLine* DicoFile::next() {
+    std::string_view line;
+    if (io::detail::unit(unit_).next_record(line) != io::Rd::Ok) return nullptr;
+    parse_line(line, line_);
+    return &line_;
 }
 
 namespace {
+
+// The lines of a table in memory.
+class DicoLines : public DicoSource {
+public:
+    explicit DicoLines(const std::vector<DicoLine>& lines) : lines_(lines) {}
+    void restart() override { i_ = 0; }
+    const DicoLine* next() override { return i_ < lines_.size() ? &lines_[i_++] : nullptr; }
+
+private:
+    const std::vector<DicoLine>& lines_;
+    size_t i_ = 0;
+};
 
 enum class Outcome { Done, Restart };
 
 }  // namespace
 
 Dicb build_dicb(const std::vector<DicoLine>& dico, const KeyList& keys, Thresholds t) {
+    DicoLines lines(dico);
+    return build_dicb(lines, keys, t);
+}
+
+Dicb build_dicb(DicoSource& dico, const KeyList& keys, Thresholds t) {
     int passes = 0;
     while (true) {
         ++passes;
+        dico.restart();
         Dicb d;
         d.used = t;
         d.passes = passes;
@@ -100,13 +131,11 @@ Dicb build_dicb(const std::vector<DicoLine>& dico, const KeyList& keys, Threshol
         io::write(io::Console, "(a)", " ");
 
         auto note_number = [&](const DicoLine& l) { d.highest = std::max<long>(d.highest, l.number); };
-        size_t i = 0;
         const DicoLine* first = nullptr;
-        while (i < dico.size()) {
-            const DicoLine& l = dico[i++];
-            note_number(l);
-            if (keys.of(l.key()) == 0 || a2::is_blank(l.reduced_text())) continue;
-            first = &l;
+        while (const DicoLine* l = dico.next()) {
+            note_number(*l);
+            if (keys.of(l->key()) == 0 || a2::is_blank(l->reduced_text())) continue;
+            first = l;
             break;
         }
         if (first == nullptr) tvr::stop("### A3: CDICB : Aucunes formes retenues!");
@@ -120,8 +149,11 @@ Dicb build_dicb(const std::vector<DicoLine>& dico, const KeyList& keys, Threshol
         int line = 1;
         long F = first->frequency;
         char gt = first->type;
-        std::string_view gkey = first->key_text();
-        std::string_view greduced = first->reduced_text();
+        // (copies: the source reuses its line)
+        std::array<char, 4> gkey_field = first->key_field;
+        std::array<char, 19> greduced_field = first->reduced;
+        const std::string_view gkey(gkey_field.data(), gkey_field.size());
+        const std::string_view greduced(greduced_field.data(), greduced_field.size());
         std::vector<long> entries = {first->number};
         d.line_of[first->number] = line;
 
@@ -180,8 +212,10 @@ Dicb build_dicb(const std::vector<DicoLine>& dico, const KeyList& keys, Threshol
         };
 
         bool restart = false;
-        while (i < dico.size() && !restart) {
-            const DicoLine& l = dico[i++];
+        while (!restart) {
+            const DicoLine* next = dico.next();
+            if (next == nullptr) break;
+            const DicoLine& l = *next;
             note_number(l);
             if ((keys.of(l.key()) == 0 && l.type != 's') || a2::is_blank(l.reduced_text()) || l.type == 'w' ||
                 l.type == 'z')
@@ -206,8 +240,8 @@ Dicb build_dicb(const std::vector<DicoLine>& dico, const KeyList& keys, Threshol
             }
             F = l.frequency;
             gt = l.type;
-            gkey = l.key_text();
-            greduced = l.reduced_text();
+            gkey_field = l.key_field;
+            greduced_field = l.reduced;
             entries.assign(1, l.number);
             d.line_of[l.number] = line;
         }
@@ -380,7 +414,10 @@ void CDICB(tvr::StageContext& ctx) {
     io::write_list(kReport, " ");
     io::write(io::Console, "(a)", " ");
 
-    const Dicb d = build_dicb(read_dico(kDico, dico_path), keys, t);
+    io::open(kDico, dico_path, io::Status::Old);
+    DicoFile dico(kDico);
+    const Dicb d = build_dicb(dico, keys, t);
+    io::close(kDico);
     a2::write_lines(kDicb, folder + "A3_DICB", d.lines);
     a2::write_lines(kHapax, folder + "A3_hapax", d.hapax);
 

@@ -54,8 +54,30 @@ struct DicoLine {
 };
 // Read with "(2I5,A,A,1X,A)"; a malformed number stops the stage.
 std::vector<DicoLine> parse_dico(const std::vector<std::string>& lines);
-// The same, over the records of a file.
-std::vector<DicoLine> read_dico(int unit, const std::string& path);
+
+// The lines of the dictionary of forms as the passes read them, from the
+// first one again at each pass.
+class DicoSource {
+public:
+    virtual ~DicoSource() = default;
+    virtual void restart() = 0;
+    // The next line, null after the last; valid until the next call.
+    virtual const DicoLine* next() = 0;
+};
+
+// The lines of a file open on a unit, read again at each pass rather than
+// held (the dictionary has up to 50000 lines). A malformed number stops
+// the stage when the source is made, before any pass.
+class DicoFile : public DicoSource {
+public:
+    explicit DicoFile(int unit);
+    void restart() override;
+    const DicoLine* next() override;
+
+private:
+    int unit_;
+    DicoLine line_;
+};
 
 struct Thresholds {
     int fmin = 1;        // minimum frequency of a reduced form
@@ -78,6 +100,7 @@ struct Dicb {
 // The passes of CDICB over the dictionary of forms, raising FMINS when more
 // than 1000 starred words, FMIN when too many analysed forms, are written.
 Dicb build_dicb(const std::vector<DicoLine>& dico, const KeyList& keys, Thresholds t);
+Dicb build_dicb(DicoSource& dico, const KeyList& keys, Thresholds t);
 
 // The lines of "A3_DICB.tri" after its two header lines: the forms above a
 // threshold that doubles until fewer than 1000 remain, by decreasing
