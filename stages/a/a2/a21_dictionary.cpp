@@ -21,10 +21,9 @@ namespace {
 
 using Word = A21Tables::Word;
 
-// The index has a power of two of slots, more than twice the entries, so
-// that a probe stays short however many forms the corpus has.
-constexpr std::size_t kIndexSlots = std::size_t{1} << 17;
-static_assert(kIndexSlots > 2 * static_cast<std::size_t>(kSlots));
+// The index starts small and doubles whenever it is half full, so that a
+// probe stays short however many forms the corpus has.
+constexpr std::size_t kFirstIndexSlots = std::size_t{1} << 13;
 
 // Hash of a form held blank-padded in kFormWidth bytes, and of its length.
 // Only the 8-byte words that the length reaches are mixed: the rest are
@@ -50,22 +49,42 @@ struct PaddedForm {
     }
 };
 
+std::uint16_t tag_of(std::uint32_t hash) { return static_cast<std::uint16_t>(hash >> 16); }
+
 // The entry of the form, 0 when absent; `slot` gets the index slot where
 // the form is or would go.
 int probe(const A21Tables& t, const char* form, int len, std::uint32_t hash, std::size_t& slot) {
-    std::size_t i = hash & (kIndexSlots - 1);
+    const std::size_t mask = t.index.size() - 1;
+    const std::uint16_t tag = tag_of(hash);
+    std::size_t i = hash & mask;
     while (true) {
-        const A21Tables::Slot& s = t.index[i];
+        const A21Tables::Slot s = t.index[i];
         if (s.entry == 0) break;
-        if (s.hash == hash && s.length == len &&
-            std::memcmp(t.forms.data() + static_cast<size_t>(s.entry) * kFormWidth, form, kFormWidth) == 0) {
+        if (s.tag == tag &&
+            std::memcmp(t.forms.data() + static_cast<size_t>(s.entry) * kFormWidth, form, kFormWidth) == 0 &&
+            t.lengths[s.entry] == len) {
             slot = i;
             return s.entry;
         }
-        i = (i + 1) & (kIndexSlots - 1);
+        i = (i + 1) & mask;
     }
     slot = i;
     return 0;
+}
+
+// Twice the slots, the forms placed again.
+void grow_index(A21Tables& t) {
+    ZeroedVector<A21Tables::Slot> larger(2 * t.index.size());
+    const std::size_t mask = larger.size() - 1;
+    for (const A21Tables::Slot s : t.index) {
+        if (s.entry == 0) continue;
+        const std::uint32_t hash =
+            hash_of(t.forms.data() + static_cast<size_t>(s.entry) * kFormWidth, t.lengths[s.entry]);
+        std::size_t i = hash & mask;
+        while (larger[i].entry != 0) i = (i + 1) & mask;
+        larger[i] = s;
+    }
+    t.index.swap(larger);
 }
 
 // Number 1..9 of a separator, 0 for any other character: a table, as it
@@ -104,17 +123,18 @@ int add_at(A21Tables& t, const char* form, int len, std::uint32_t hash, std::siz
     }
     int e = ++t.entries;
     store(t, e, std::string_view(form, kFormWidth), len);
-    t.index[slot] = {hash, static_cast<std::uint16_t>(e), static_cast<std::uint16_t>(len)};
+    t.index[slot] = {static_cast<std::uint16_t>(e), tag_of(hash)};
+    if (2 * static_cast<std::size_t>(++t.indexed) > t.index.size()) grow_index(t);
     return e;
 }
 
 }  // namespace
 
 A21Tables::A21Tables()
-    : forms(static_cast<size_t>(kSlots + 1) * kFormWidth, ' '),
-      lengths(kSlots + 1, 0),
-      frequencies(kSlots + 1, 0),
-      index(kIndexSlots),
+    : forms(static_cast<size_t>(kSlots + 1) * kFormWidth),
+      lengths(kSlots + 1),
+      frequencies(kSlots + 1),
+      index(kFirstIndexSlots),
       words(kTextWidth / 2 + 1) {}
 
 void init_separators(A21Tables& t) {
@@ -214,13 +234,14 @@ void read_record(A21Tables& t, std::string_view field, std::string_view text_in,
         w.length = len;
         w.separator = u;
         w.hash = hash_of(form, len);
-        __builtin_prefetch(&t.index[w.hash & (kIndexSlots - 1)]);
+        __builtin_prefetch(&t.index[w.hash & (t.index.size() - 1)]);
         ++count;
     }
     for (int k = 0; k < count; ++k) {
-        const int e = t.index[words[k].hash & (kIndexSlots - 1)].entry;
+        const int e = t.index[words[k].hash & (t.index.size() - 1)].entry;
         __builtin_prefetch(t.forms.data() + static_cast<size_t>(e) * kFormWidth);
         __builtin_prefetch(&t.frequencies[e], 1);
+        __builtin_prefetch(&t.lengths[e]);
     }
     for (int k = 0; k < count; ++k) {
         const Word& w = words[k];
@@ -468,7 +489,8 @@ void CALC_DICO(tvr::StageContext& ctx) {
         t.distinct = t.entries;
         first_corpus_entry = t.entries + 1;
     }
-    std::fill(t.frequencies.begin(), t.frequencies.end(), 0);
+    // (the entries in use only: the pages beyond are still untouched)
+    std::fill_n(t.frequencies.begin(), t.entries + 1, 0);
     const long dicin_entries = t.entries;
 
     // The pass over the coded segments. "A2_num" gets a record for about

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tvr {
@@ -26,22 +29,51 @@ inline constexpr int kClassBound = 40000;
 // The separators that may end a word, entries 1 to 9 ("£" is the byte 0xA3).
 inline constexpr std::string_view kSeparators = "/,:?!;.\xA3$";
 
+// Memory for the large tables: zeroed by calloc, and elements left as they
+// are when a vector is made. The pages of a table are touched (and the
+// system maps them) only as entries are used, so that the work grows with
+// the vocabulary of the corpus rather than with the table limits.
+template <class T>
+struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <class U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, std::size_t) { std::free(p); }
+    template <class U>
+    void construct(U*) noexcept {}  // already zero
+    template <class U, class... A>
+    void construct(U* p, A&&... a) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+    bool operator==(const ZeroedAllocator&) const { return true; }
+};
+template <class T>
+using ZeroedVector = std::vector<T, ZeroedAllocator<T>>;
+
 // The dictionary table: entry numbers from 1, found through an
 // open-addressing index keyed on a hash of the form and its length.
 struct A21Tables {
     A21Tables();
-    // One slot of the index: the hash of the form, its entry (0: free) and
-    // its length, so that a probe reads the form itself only on a match.
+    // One slot of the index: the entry (0: free) and 16 more bits of the
+    // hash of its form, so that a probe reads the form only on a likely
+    // match.
     struct Slot {
-        std::uint32_t hash = 0;
-        std::uint16_t entry = 0;
-        std::uint16_t length = 0;
+        std::uint16_t entry;
+        std::uint16_t tag;
     };
     static_assert(kSlots <= 0xFFFF);
-    std::vector<char> forms;  // kFormWidth bytes per slot
-    std::vector<int> lengths;
-    std::vector<long> frequencies;
-    std::vector<Slot> index;
+    ZeroedVector<char> forms;  // kFormWidth bytes per entry
+    ZeroedVector<int> lengths;
+    ZeroedVector<long> frequencies;
+    // A power of two of slots, at least twice the forms it holds: it
+    // doubles as the vocabulary grows.
+    ZeroedVector<Slot> index;
+    int indexed = 0;
     // The words of the record being read (a blank at least between two).
     struct Word {
         char form[kFormWidth];
@@ -65,8 +97,8 @@ void init_separators(A21Tables& t);
 
 // Entry of the form (32 columns, length len), 0 when absent.
 int find_form(const A21Tables& t, std::string_view form, int len);
-// Adds the form at the end of its bucket's chain; 0 when the table is full
-// (the console shows the form "éliminé").
+// Adds the form; 0 when the table is full (the console shows the form
+// "éliminé").
 int add_form(A21Tables& t, std::string_view form, int len);
 
 // The numbers one record of "A1_STC" gives to "A2_num": its u.c.i. number
