@@ -404,13 +404,17 @@ public:
         static_assert(W >= 1 && W <= 9);
         char* p = grow(W);
         if (value >= 0 && value < kFits[W]) {
-            std::memset(p, ' ', W);
+            // Every digit, then blanks for the leading zeros: a fixed
+            // number of steps whatever the value.
             auto v = static_cast<std::uint32_t>(value);
-            char* d = p + W;
-            do {
-                *--d = static_cast<char>('0' + v % 10);
+            char digits[W];
+            for (int k = W - 1; k >= 0; --k) {
+                digits[k] = static_cast<char>('0' + v % 10);
                 v /= 10;
-            } while (v != 0);
+            }
+            int blanks = W - 1;
+            for (int k = 1; k < W; ++k) blanks -= value >= kFits[k];
+            for (int k = 0; k < W; ++k) p[k] = k < blanks ? ' ' : digits[k];
         } else {
             io::detail::put_int(p, W, -1, value);
         }
