@@ -6,6 +6,9 @@
 #include <cstring>
 #include <functional>
 #include <span>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "stages/a/a2/a2_record.h"
 #include "stages/common/stage.h"
@@ -108,6 +111,68 @@ size_t find_blank_star(std::string_view text) {
     return std::string_view::npos;
 }
 
+// The blanks of a text field of kTextWidth columns as bits, 64 a word,
+// with blanks beyond the field.
+class BlankBits {
+public:
+    explicit BlankBits(const char* text) {
+        for (int w = 0; w < kWords; ++w) {
+            std::uint64_t bits = 0;
+#if defined(__SSE2__)
+            const __m128i blank = _mm_set1_epi8(' ');
+            for (int k = 0; k < 64; k += 16) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 64 * w + k));
+                const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, blank)));
+                bits |= static_cast<std::uint64_t>(mask) << k;
+            }
+#else
+            for (int k = 0; k < 64; ++k) bits |= static_cast<std::uint64_t>(text[64 * w + k] == ' ') << k;
+#endif
+            bits_[w] = bits;
+        }
+        bits_[kWords] = ~std::uint64_t{0};
+    }
+    // The first column from `from` on that is not a blank (kTextWidth or
+    // more when none).
+    size_t next_word(size_t from) const { return next(from, ~std::uint64_t{0}); }
+    // The first blank from `from` on.
+    size_t next_blank(size_t from) const { return next(from, 0); }
+
+private:
+    static constexpr int kWords = kTextWidth / 64;
+    size_t next(size_t from, std::uint64_t flip) const {
+        size_t w = from / 64;
+        if (w > kWords) return from;
+        std::uint64_t m = (bits_[w] ^ flip) & (~std::uint64_t{0} << (from % 64));
+        while (m == 0) {
+            if (++w > kWords) return 64 * (kWords + 1);
+            m = bits_[w] ^ flip;
+        }
+        return 64 * w + static_cast<size_t>(__builtin_ctzll(m));
+    }
+    std::uint64_t bits_[kWords + 1];
+};
+
+// The form of n bytes at `from` (which has kFormWidth bytes readable), in
+// kFormWidth columns blank-padded: a fixed-size copy.
+void copy_form(char* form, const char* from, int n) {
+#if defined(__SSE2__)
+    static_assert(kFormWidth == 32);
+    const __m128i blank = _mm_set1_epi8(' ');
+    const __m128i count = _mm_set1_epi8(static_cast<char>(n));
+    for (int half = 0; half < 2; ++half) {
+        const __m128i column = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        const __m128i in_form = _mm_cmplt_epi8(_mm_add_epi8(column, _mm_set1_epi8(static_cast<char>(16 * half))), count);
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * half));
+        const __m128i out = _mm_or_si128(_mm_and_si128(in_form, bytes), _mm_andnot_si128(in_form, blank));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(form + 16 * half), out);
+    }
+#else
+    std::memcpy(form, from, kFormWidth);
+    std::memset(form + n, ' ', kFormWidth - n);
+#endif
+}
+
 void store(A21Tables& t, int entry, std::string_view form, int len) {
     char* slot = t.forms.data() + static_cast<size_t>(entry) * kFormWidth;
     std::memset(slot, ' ', kFormWidth);
@@ -191,14 +256,18 @@ void read_record(A21Tables& t, std::string_view field, std::string_view text_in,
     Word* const words = t.words.data();
     int count = 0;
     size_t overflow = std::string_view::npos;  // start of a word that fills the field
-    const char* p = text.data();
-    const size_t n = text.size();
+    // The text, blank-padded far enough for a whole form to be copied from
+    // any column, and its blanks as bits: the words are found by counting
+    // bits rather than byte by byte.
+    char padded[kTextWidth + kFormWidth];
+    std::copy(text.begin(), text.end(), padded);
+    std::memset(padded + text.size(), ' ', sizeof padded - text.size());
+    BlankBits blanks(padded);
     size_t i = 0;
     while (true) {
-        while (i < n && p[i] == ' ') ++i;
-        if (i >= n) break;
-        size_t start = i;
-        while (i < n && p[i] != ' ') ++i;
+        const size_t start = blanks.next_word(i);
+        if (start >= text.size()) break;
+        i = blanks.next_blank(start);
         if (i >= static_cast<size_t>(kTextWidth)) {
             // The word runs to the last column of the field (a starred
             // record's text, moved left, always ends in blanks).
@@ -208,13 +277,13 @@ void read_record(A21Tables& t, std::string_view field, std::string_view text_in,
         Word& w = words[count];
         char* form = w.form;
         int len = static_cast<int>(i - start);
-        std::memset(form, ' ', kFormWidth);
+        const char* from = padded + start;
         if (len > kMaxFormLength) {
-            std::memcpy(form, p + start, kMaxFormLength - 1);
+            copy_form(form, from, kMaxFormLength - 1);
             form[kMaxFormLength - 1] = '<';
             len = kMaxFormLength;
         } else {
-            std::memcpy(form, p + start, len);
+            copy_form(form, from, len);
         }
         int u = separator_number(form[len - 1]);
         if (u != 0) {
