@@ -24,8 +24,9 @@ namespace {
 
 using Word = A21Tables::Word;
 
-// The index starts small and doubles whenever it is half full, so that a
-// probe stays short however many forms the corpus has.
+// The index starts small and grows four times whenever it is half full,
+// so that a probe stays short however many forms the corpus has (four
+// times rather than twice: fewer fresh pages on the way to its last size).
 constexpr std::size_t kFirstIndexSlots = std::size_t{1} << 13;
 
 // Hash of a form held blank-padded in kFormWidth bytes, and of its length.
@@ -75,9 +76,9 @@ int probe(const A21Tables& t, const char* form, int len, std::uint32_t hash, std
     return 0;
 }
 
-// Twice the slots, the forms placed again.
+// Four times the slots, the forms placed again.
 void grow_index(A21Tables& t) {
-    ZeroedVector<A21Tables::Slot> larger(2 * t.index.size());
+    std::vector<A21Tables::Slot> larger(4 * t.index.size());
     const std::size_t mask = larger.size() - 1;
     for (const A21Tables::Slot s : t.index) {
         if (s.entry == 0) continue;

@@ -63,16 +63,17 @@ struct A21Tables {
     // hash of its form, so that a probe reads the form only on a likely
     // match.
     struct Slot {
-        std::uint16_t entry;
-        std::uint16_t tag;
+        std::uint16_t entry = 0;
+        std::uint16_t tag = 0;
     };
     static_assert(kSlots <= 0xFFFF);
     ZeroedVector<char> forms;  // kFormWidth bytes per entry
     ZeroedVector<int> lengths;
     ZeroedVector<long> frequencies;
     // A power of two of slots, at least twice the forms it holds: it
-    // doubles as the vocabulary grows.
-    ZeroedVector<Slot> index;
+    // grows with the vocabulary. (Zeroed at once: every page of it
+    // is read soon, and a page read before it is written is mapped twice.)
+    std::vector<Slot> index;
     int indexed = 0;
     // The words of the record being read (a blank at least between two).
     struct Word {
