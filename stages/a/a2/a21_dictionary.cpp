@@ -163,7 +163,8 @@ void copy_form(char* form, const char* from, int n) {
     const __m128i count = _mm_set1_epi8(static_cast<char>(n));
     for (int half = 0; half < 2; ++half) {
         const __m128i column = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-        const __m128i in_form = _mm_cmplt_epi8(_mm_add_epi8(column, _mm_set1_epi8(static_cast<char>(16 * half))), count);
+        const __m128i in_form =
+            _mm_cmplt_epi8(_mm_add_epi8(column, _mm_set1_epi8(static_cast<char>(16 * half))), count);
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * half));
         const __m128i out = _mm_or_si128(_mm_and_si128(in_form, bytes), _mm_andnot_si128(in_form, blank));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(form + 16 * half), out);
@@ -222,8 +223,10 @@ int find_form(const A21Tables& t, std::string_view form, int len) {
 int add_form(A21Tables& t, std::string_view form, int len) {
     const PaddedForm f(form);
     const std::uint32_t hash = hash_of(f.bytes, len);
-    std::size_t slot;
-    if (int e = probe(t, f.bytes, len, hash, slot); e != 0) return e;  // never the case: callers look first
+    // A new entry even for a form already there (callers look first).
+    const std::size_t mask = t.index.size() - 1;
+    std::size_t slot = hash & mask;
+    while (t.index[slot].entry != 0) slot = (slot + 1) & mask;
     return add_at(t, f.bytes, len, hash, slot);
 }
 
@@ -376,8 +379,8 @@ int TYPE_RED(std::string_view stage_line) {
 
 Closing close_entries(A21Tables& t, bool dicin, int first_corpus_entry) {
     std::vector<std::string> records;
-    Closing c = close_entries(t, dicin, first_corpus_entry,
-                              [&](std::string_view r) { records.emplace_back(r); });
+    Closing c =
+        close_entries(t, dicin, first_corpus_entry, [&](std::string_view r) { records.emplace_back(r); });
     c.records = std::move(records);
     return c;
 }
@@ -516,7 +519,8 @@ private:
         return p;
     }
     // The values that fit in w columns: below 10^w.
-    static constexpr long kFits[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+    static constexpr long kFits[] = {1,      10,      100,      1000,      10000,
+                                     100000, 1000000, 10000000, 100000000, 1000000000};
     io::detail::Unit& u_;
     std::vector<char> block_ = std::vector<char>(4096);
     size_t size_ = 0;
