@@ -125,7 +125,7 @@ int TYPE_RED(std::string_view stage_line);
 // The histogram of the frequencies and the largest frequency, frequencies
 // capped for the dictionary records, and the records themselves.
 struct Closing {
-    std::vector<long> histogram;  // by frequency, 1..kHistogram
+    std::vector<int> histogram;  // forms by frequency, 1..kHistogram
     long maximum = 0;
     std::vector<std::string> records;
 };
