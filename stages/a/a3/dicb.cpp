@@ -77,8 +77,10 @@ DicoFile::DicoFile(int unit) : unit_(unit) {
     io::detail::Unit& u = io::detail::unit(unit_);
     std::string_view line;
     long number = 0, frequency = 0;
-    while (u.next_record(line) == io::Rd::Ok)
+    while (u.next_record(line) == io::Rd::Ok) {
         if (!read_numbers(line, number, frequency)) tvr::stop("### A3: Erreur de lecture dans A2_DICO");
+        highest_ = std::max(highest_, number);
+    }
     restart();
 }
 
@@ -96,13 +98,17 @@ namespace {
 // The lines of a table in memory.
 class DicoLines : public DicoSource {
 public:
-    explicit DicoLines(const std::vector<DicoLine>& lines) : lines_(lines) {}
+    explicit DicoLines(const std::vector<DicoLine>& lines) : lines_(lines) {
+        for (const DicoLine& l : lines_) highest_ = std::max(highest_, l.number);
+    }
     void restart() override { i_ = 0; }
     const DicoLine* next() override { return i_ < lines_.size() ? &lines_[i_++] : nullptr; }
+    long highest() const override { return highest_; }
 
 private:
     const std::vector<DicoLine>& lines_;
     size_t i_ = 0;
+    long highest_ = 1;
 };
 
 enum class Outcome { Done, Restart };
@@ -122,7 +128,9 @@ Dicb build_dicb(DicoSource& dico, const KeyList& keys, Thresholds t) {
         Dicb d;
         d.used = t;
         d.passes = passes;
-        d.line_of.assign(kMaxEntry + 1, 0);
+        // The entries that the lines can give a line (up to kMaxEntry): a
+        // small dictionary, a small table.
+        d.line_of.assign(static_cast<size_t>(std::min<long>(dico.highest(), kMaxEntry)) + 1, 0);
         std::vector<int> counts(kWindow + 1, 0);
         io::write(io::Console, "(a)", " ");
         io::write(io::Console, "(a)", " Nombre maximum de formes dans A3_ DICB  :        9999");

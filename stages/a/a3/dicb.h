@@ -63,6 +63,8 @@ public:
     virtual void restart() = 0;
     // The next line, null after the last; valid until the next call.
     virtual const DicoLine* next() = 0;
+    // The largest entry number of the lines (at least 1).
+    virtual long highest() const = 0;
 };
 
 // The lines of a file open on a unit, read again at each pass rather than
@@ -73,10 +75,12 @@ public:
     explicit DicoFile(int unit);
     void restart() override;
     const DicoLine* next() override;
+    long highest() const override { return highest_; }
 
 private:
     int unit_;
     DicoLine line_;
+    long highest_ = 1;
 };
 
 struct Thresholds {
@@ -89,7 +93,7 @@ struct Thresholds {
 struct Dicb {
     std::vector<std::string> lines;  // "A3_DICB"
     std::vector<std::string> hapax;  // "A3_hapax"
-    std::vector<int> line_of;        // line of each entry number 1..highest (index 0 unused)
+    std::vector<int> line_of;        // line of each entry number 1..highest (index 0 unused), 0 beyond
     int highest = 1;
     int na = 0, nr = 0, ns = 0;
     long supplementary = 0, analysable = 0, outside = 0;
