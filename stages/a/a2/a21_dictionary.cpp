@@ -1,43 +1,178 @@
 #include "stages/a/a2/a21_dictionary.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <span>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "stages/a/a2/a2_record.h"
 #include "stages/common/stage.h"
 #include "platform/cp1252.h"
+#include "stages/common/fields.h"
 #include "stages/common/recio.h"
 #include "stages/common/routines.h"
-#include "stages/common/stage.h"
+#include "stages/common/units.h"
 
 namespace a21 {
 
 namespace {
 
-// Buckets of a hash of the whole form: more than twice the entries, so
-// that a look-up stays short however many forms the corpus has (buckets on
-// two letters grew with the vocabulary).
-constexpr int kBuckets = 1 << 17;
+using Word = A21Tables::Word;
 
-int bucket_of(std::string_view form, int len) {
-    std::uint32_t h = 2166136261u;
-    const std::size_t n = std::min<std::size_t>(
-        {form.size(), static_cast<std::size_t>(std::max(len, 0)), static_cast<std::size_t>(kFormWidth)});
-    for (std::size_t i = 0; i < n; ++i) {
-        h ^= static_cast<unsigned char>(form[i]);
-        h *= 16777619u;
+// The index starts small and grows four times whenever it is half full,
+// so that a probe stays short however many forms the corpus has (four
+// times rather than twice: fewer fresh pages on the way to its last size).
+constexpr std::size_t kFirstIndexSlots = std::size_t{1} << 13;
+
+// Hash of a form held blank-padded in kFormWidth bytes, and of its length.
+// Only the 8-byte words that the length reaches are mixed: the rest are
+// blanks for every form of a given length.
+std::uint32_t hash_of(const char* form, int len) {
+    std::uint64_t h = static_cast<std::uint64_t>(len) * 0x9E3779B97F4A7C15ull;
+    const int words = std::clamp((len + 7) / 8, 1, kFormWidth / 8);
+    for (int i = 0; i < words; ++i) {
+        std::uint64_t w;
+        std::memcpy(&w, form + 8 * i, 8);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
     }
-    h ^= static_cast<std::uint32_t>(len);
-    h *= 16777619u;
-    return static_cast<int>(h & (kBuckets - 1));
+    return static_cast<std::uint32_t>(h);
 }
 
-// Number 1..9 of a separator, 0 for any other character.
-int separator_number(char c) {
-    size_t p = kSeparators.find(c);
-    return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
+// The form as the table holds it: kFormWidth bytes, blank-padded.
+struct PaddedForm {
+    char bytes[kFormWidth];
+    explicit PaddedForm(std::string_view form) {
+        std::memset(bytes, ' ', kFormWidth);
+        std::copy_n(form.begin(), std::min<size_t>(form.size(), kFormWidth), bytes);
+    }
+};
+
+std::uint16_t tag_of(std::uint32_t hash) { return static_cast<std::uint16_t>(hash >> 16); }
+
+// The entry of the form, 0 when absent; `slot` gets the index slot where
+// the form is or would go.
+int probe(const A21Tables& t, const char* form, int len, std::uint32_t hash, std::size_t& slot) {
+    const std::size_t mask = t.index.size() - 1;
+    const std::uint16_t tag = tag_of(hash);
+    std::size_t i = hash & mask;
+    while (true) {
+        const A21Tables::Slot s = t.index[i];
+        if (s.entry == 0) break;
+        if (s.tag == tag &&
+            std::memcmp(t.forms.data() + static_cast<size_t>(s.entry) * kFormWidth, form, kFormWidth) == 0 &&
+            t.lengths[s.entry] == len) {
+            slot = i;
+            return s.entry;
+        }
+        i = (i + 1) & mask;
+    }
+    slot = i;
+    return 0;
+}
+
+// Four times the slots, the forms placed again.
+void grow_index(A21Tables& t) {
+    std::vector<A21Tables::Slot> larger(4 * t.index.size());
+    const std::size_t mask = larger.size() - 1;
+    for (const A21Tables::Slot s : t.index) {
+        if (s.entry == 0) continue;
+        const std::uint32_t hash =
+            hash_of(t.forms.data() + static_cast<size_t>(s.entry) * kFormWidth, t.lengths[s.entry]);
+        std::size_t i = hash & mask;
+        while (larger[i].entry != 0) i = (i + 1) & mask;
+        larger[i] = s;
+    }
+    t.index.swap(larger);
+}
+
+// Number 1..9 of a separator, 0 for any other character: a table, as it
+// is asked for the last byte of every word.
+constexpr std::array<unsigned char, 256> kSeparatorNumbers = [] {
+    std::array<unsigned char, 256> n{};
+    for (size_t i = 0; i < kSeparators.size(); ++i) n[static_cast<unsigned char>(kSeparators[i])] = i + 1;
+    return n;
+}();
+int separator_number(char c) { return kSeparatorNumbers[static_cast<unsigned char>(c)]; }
+
+// Position of the first " *" of the text: a star is rare, a blank is not.
+size_t find_blank_star(std::string_view text) {
+    for (size_t from = 1; from < text.size();) {
+        const void* star = std::memchr(text.data() + from, '*', text.size() - from);
+        if (star == nullptr) break;
+        const size_t at = static_cast<size_t>(static_cast<const char*>(star) - text.data());
+        if (text[at - 1] == ' ') return at - 1;
+        from = at + 1;
+    }
+    return std::string_view::npos;
+}
+
+// The blanks of a text field of kTextWidth columns as bits, 64 a word,
+// with blanks beyond the field.
+class BlankBits {
+public:
+    explicit BlankBits(const char* text) {
+        for (int w = 0; w < kWords; ++w) {
+            std::uint64_t bits = 0;
+#if defined(__SSE2__)
+            const __m128i blank = _mm_set1_epi8(' ');
+            for (int k = 0; k < 64; k += 16) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 64 * w + k));
+                const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, blank)));
+                bits |= static_cast<std::uint64_t>(mask) << k;
+            }
+#else
+            for (int k = 0; k < 64; ++k) bits |= static_cast<std::uint64_t>(text[64 * w + k] == ' ') << k;
+#endif
+            bits_[w] = bits;
+        }
+        bits_[kWords] = ~std::uint64_t{0};
+    }
+    // The first column from `from` on that is not a blank (kTextWidth or
+    // more when none).
+    size_t next_word(size_t from) const { return next(from, ~std::uint64_t{0}); }
+    // The first blank from `from` on.
+    size_t next_blank(size_t from) const { return next(from, 0); }
+
+private:
+    static constexpr int kWords = kTextWidth / 64;
+    size_t next(size_t from, std::uint64_t flip) const {
+        size_t w = from / 64;
+        if (w > kWords) return from;
+        std::uint64_t m = (bits_[w] ^ flip) & (~std::uint64_t{0} << (from % 64));
+        while (m == 0) {
+            if (++w > kWords) return 64 * (kWords + 1);
+            m = bits_[w] ^ flip;
+        }
+        return 64 * w + static_cast<size_t>(__builtin_ctzll(m));
+    }
+    std::uint64_t bits_[kWords + 1];
+};
+
+// The form of n bytes at `from` (which has kFormWidth bytes readable), in
+// kFormWidth columns blank-padded: a fixed-size copy.
+void copy_form(char* form, const char* from, int n) {
+#if defined(__SSE2__)
+    static_assert(kFormWidth == 32);
+    const __m128i blank = _mm_set1_epi8(' ');
+    const __m128i count = _mm_set1_epi8(static_cast<char>(n));
+    for (int half = 0; half < 2; ++half) {
+        const __m128i column = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        const __m128i in_form =
+            _mm_cmplt_epi8(_mm_add_epi8(column, _mm_set1_epi8(static_cast<char>(16 * half))), count);
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * half));
+        const __m128i out = _mm_or_si128(_mm_and_si128(in_form, bytes), _mm_andnot_si128(in_form, blank));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(form + 16 * half), out);
+    }
+#else
+    std::memcpy(form, from, kFormWidth);
+    std::memset(form + n, ' ', kFormWidth - n);
+#endif
 }
 
 void store(A21Tables& t, int entry, std::string_view form, int len) {
@@ -47,16 +182,30 @@ void store(A21Tables& t, int entry, std::string_view form, int len) {
     t.lengths[entry] = len;
 }
 
+// Adds the form (kFormWidth bytes) at the free slot `slot` that probe gave.
+int add_at(A21Tables& t, const char* form, int len, std::uint32_t hash, std::size_t slot) {
+    if (t.entries >= kMaxEntries) {
+        io::write(io::Console, "(1X,A,'éliminé')", std::string(form, kFormWidth));
+        return 0;
+    }
+    int e = ++t.entries;
+    store(t, e, std::string_view(form, kFormWidth), len);
+    t.index[slot] = {static_cast<std::uint16_t>(e), tag_of(hash)};
+    if (2 * static_cast<std::size_t>(++t.indexed) > t.index.size()) grow_index(t);
+    return e;
+}
+
 }  // namespace
 
 A21Tables::A21Tables()
-    : forms(static_cast<size_t>(kSlots + 1) * kFormWidth, ' '),
-      lengths(kSlots + 1, 0),
-      frequencies(kSlots + 1, 0),
-      links(kSlots + 1, 0),
-      heads(kBuckets, 0) {}
+    : forms(static_cast<size_t>(kSlots + 1) * kFormWidth),
+      lengths(kSlots + 1),
+      frequencies(kSlots + 1),
+      index(kFirstIndexSlots),
+      words(kTextWidth / 2 + 1) {}
 
 void init_separators(A21Tables& t) {
+    // Stored without an index slot: the separators are never looked up.
     for (int u = 1; u <= 9; ++u) {
         std::string form = "P_";
         form.push_back(kSeparators[u - 1]);
@@ -66,35 +215,29 @@ void init_separators(A21Tables& t) {
 }
 
 int find_form(const A21Tables& t, std::string_view form, int len) {
-    for (int e = t.heads[bucket_of(form, len)]; e != 0; e = t.links[e])
-        if (t.lengths[e] == len && std::memcmp(t.form(e).data(), form.data(), kFormWidth) == 0) return e;
-    return 0;
+    const PaddedForm f(form);
+    std::size_t slot;
+    return probe(t, f.bytes, len, hash_of(f.bytes, len), slot);
 }
 
 int add_form(A21Tables& t, std::string_view form, int len) {
-    if (t.entries >= kMaxEntries) {
-        io::write(io::Console, "(1X,A,'éliminé')", std::string(form.substr(0, kFormWidth)));
-        return 0;
-    }
-    int e = ++t.entries;
-    store(t, e, form, len);
-    t.links[e] = 0;
-    int b = bucket_of(form, len);
-    if (t.heads[b] == 0) {
-        t.heads[b] = e;
-    } else {
-        int last = t.heads[b];
-        while (t.links[last] != 0) last = t.links[last];
-        t.links[last] = e;
-    }
-    return e;
+    const PaddedForm f(form);
+    const std::uint32_t hash = hash_of(f.bytes, len);
+    // A new entry even for a form already there (callers look first).
+    const std::size_t mask = t.index.size() - 1;
+    std::size_t slot = hash & mask;
+    while (t.index[slot].entry != 0) slot = (slot + 1) & mask;
+    return add_at(t, f.bytes, len, hash, slot);
 }
 
 void read_record(A21Tables& t, std::string_view field, std::string_view text_in, RecordNumbers& out) {
     out.numbers.clear();
     out.uci = 0;
-    std::string text = a2::pad(text_in, kTextWidth);
-    out.starred = text.find(" *") != std::string::npos;
+    // The text field has kTextWidth columns; the blanks that pad a shorter
+    // record are implied rather than stored.
+    std::string_view text = text_in.substr(0, kTextWidth);
+    const size_t star = find_blank_star(text);
+    out.starred = star != std::string_view::npos;
     if (out.starred) {
         size_t blank = text.find(' ');
         std::string number = a2::pad(text.substr(0, blank), 8);
@@ -104,32 +247,47 @@ void read_record(A21Tables& t, std::string_view field, std::string_view text_in,
             tvr::stop("### A21 : Erreur dans une ligne étoilée !");
         }
         if (uci < 1) {
-            io::write(io::Console, "(a,a)", "Erreur dans le numéro d'uci !", text.substr(0, 60));
+            io::write(io::Console, "(a,a)", "Erreur dans le numéro d'uci !", a2::pad(text, 60));
             tvr::stop("### A21: Erreur dans le numéro d'uci !");
         }
         out.uci = uci;
-        text = a2::pad(text.substr(text.find(" *") + 1), kTextWidth);
+        text = text.substr(star + 1);
     }
-    std::string form(kFormWidth, ' ');
+    // The words are cut out first, with their hashes, and their index
+    // slots and entries fetched ahead of the look-ups: most of the time of
+    // a look-up is the wait for memory, and waits for the words of a
+    // record overlap that way.
+    Word* const words = t.words.data();
+    int count = 0;
+    size_t overflow = std::string_view::npos;  // start of a word that fills the field
+    // The text, blank-padded far enough for a whole form to be copied from
+    // any column, and its blanks as bits: the words are found by counting
+    // bits rather than byte by byte.
+    char padded[kTextWidth + kFormWidth];
+    std::copy(text.begin(), text.end(), padded);
+    std::memset(padded + text.size(), ' ', sizeof padded - text.size());
+    BlankBits blanks(padded);
     size_t i = 0;
     while (true) {
-        while (i < text.size() && text[i] == ' ') ++i;
-        if (i >= text.size()) break;
-        size_t start = i;
-        while (i < text.size() && text[i] != ' ') ++i;
-        if (i >= text.size()) {
-            io::write_list(io::Console, static_cast<int>(start) + 1, static_cast<int>(i),
-                           std::string(a2::trim_right(text)));
-            tvr::stop("### A2: Erreur dans la définition du mot");
+        const size_t start = blanks.next_word(i);
+        if (start >= text.size()) break;
+        i = blanks.next_blank(start);
+        if (i >= static_cast<size_t>(kTextWidth)) {
+            // The word runs to the last column of the field (a starred
+            // record's text, moved left, always ends in blanks).
+            overflow = start;
+            break;
         }
+        Word& w = words[count];
+        char* form = w.form;
         int len = static_cast<int>(i - start);
-        std::fill(form.begin(), form.end(), ' ');
+        const char* from = padded + start;
         if (len > kMaxFormLength) {
-            std::memcpy(form.data(), text.data() + start, kMaxFormLength - 1);
+            copy_form(form, from, kMaxFormLength - 1);
             form[kMaxFormLength - 1] = '<';
             len = kMaxFormLength;
         } else {
-            std::memcpy(form.data(), text.data() + start, len);
+            copy_form(form, from, len);
         }
         int u = separator_number(form[len - 1]);
         if (u != 0) {
@@ -146,18 +304,38 @@ void read_record(A21Tables& t, std::string_view field, std::string_view text_in,
                 }
             }
         }
+        w.length = len;
+        w.separator = u;
+        w.hash = hash_of(form, len);
+        __builtin_prefetch(&t.index[w.hash & (t.index.size() - 1)]);
+        ++count;
+    }
+    for (int k = 0; k < count; ++k) {
+        const int e = t.index[words[k].hash & (t.index.size() - 1)].entry;
+        __builtin_prefetch(t.forms.data() + static_cast<size_t>(e) * kFormWidth);
+        __builtin_prefetch(&t.frequencies[e], 1);
+        __builtin_prefetch(&t.lengths[e]);
+    }
+    for (int k = 0; k < count; ++k) {
+        const Word& w = words[k];
         if (!out.starred) ++t.occurrences;
-        int e = find_form(t, form, len);
+        std::size_t slot;
+        int e = probe(t, w.form, w.length, w.hash, slot);
         if (e != 0) {
             ++t.frequencies[e];
         } else {
-            e = add_form(t, form, len);
+            e = add_at(t, w.form, w.length, w.hash, slot);
             if (e == 0) continue;
             t.frequencies[e] = 1;
             if (!out.starred) ++t.distinct;
         }
         out.numbers.push_back(e);
-        if (u != 0) out.numbers.push_back(u);
+        if (w.separator != 0) out.numbers.push_back(w.separator);
+    }
+    if (overflow != std::string_view::npos) {
+        io::write_list(io::Console, static_cast<int>(overflow) + 1, static_cast<int>(i),
+                       std::string(a2::trim_right(text)));
+        tvr::stop("### A2: Erreur dans la définition du mot");
     }
 }
 
@@ -200,7 +378,17 @@ int TYPE_RED(std::string_view stage_line) {
 }
 
 Closing close_entries(A21Tables& t, bool dicin, int first_corpus_entry) {
+    std::vector<std::string> records;
+    Closing c =
+        close_entries(t, dicin, first_corpus_entry, [&](std::string_view r) { records.emplace_back(r); });
+    c.records = std::move(records);
+    return c;
+}
+
+Closing close_entries(A21Tables& t, bool dicin, int first_corpus_entry,
+                      const std::function<void(std::string_view)>& emit) {
     Closing c;
+    std::string out;
     c.histogram.assign(kHistogram + 1, 0);
     for (int r = 1; r <= t.entries; ++r) {
         long f = t.frequencies[r];
@@ -215,7 +403,7 @@ Closing close_entries(A21Tables& t, bool dicin, int first_corpus_entry) {
             t.frequencies[r] = f;
         }
         std::string_view text = form.substr(0, t.lengths[r]);
-        std::string out;
+        out.clear();
         if (!dicin) {
             a2::put_hex(out, r, 4);
             a2::put_hex(out, f, 4);
@@ -234,7 +422,7 @@ Closing close_entries(A21Tables& t, bool dicin, int first_corpus_entry) {
         } else {
             continue;  // the records of "DICIN" were copied as they were read
         }
-        c.records.push_back(std::move(out));
+        emit(out);
     }
     return c;
 }
@@ -275,6 +463,68 @@ namespace {
 
 constexpr int kA1Stc = 1, kDicin = 13, kDico = 2, kNum = 3, kMot = 222;
 constexpr int kTrace = tvr::units::kTrace, kReport = tvr::units::kReport;
+
+// The records that one record of "A1_STC" gives to "A2_num", gathered with
+// their line ends (the unit's files end their lines with CR LF) and handed
+// to the unit's buffer at once: about one record per word of the corpus,
+// too many for the layout interpreter or a buffer request each.
+class NumRecords {
+public:
+    explicit NumRecords(int unit) : u_(io::detail::unit(unit)) {}
+    // An integer right-aligned in W columns ("Iw").
+    template <int W>
+    void number(long value) {
+        static_assert(W >= 1 && W <= 9);
+        char* p = grow(W);
+        if (value >= 0 && value < kFits[W]) {
+            // Every digit, then blanks for the leading zeros: a fixed
+            // number of steps whatever the value.
+            auto v = static_cast<std::uint32_t>(value);
+            char digits[W];
+            for (int k = W - 1; k >= 0; --k) {
+                digits[k] = static_cast<char>('0' + v % 10);
+                v /= 10;
+            }
+            int blanks = W - 1;
+            for (int k = 1; k < W; ++k) blanks -= value >= kFits[k];
+            for (int k = 0; k < W; ++k) p[k] = k < blanks ? ' ' : digits[k];
+        } else {
+            io::detail::put_int(p, W, -1, value);
+        }
+    }
+    // A record of text: a, then b.
+    void text(std::string_view a, std::string_view b = {}) {
+        char* p = grow(a.size() + b.size());
+        std::copy(a.begin(), a.end(), p);
+        std::copy(b.begin(), b.end(), p + a.size());
+    }
+    // Hands the records gathered to the unit.
+    void flush() {
+        if (size_ == 0) return;
+        // The unit adds the last line end.
+        char* p = u_.record_space(size_ - 2);
+        std::memcpy(p, block_.data(), size_ - 2);
+        u_.record_done();
+        size_ = 0;
+    }
+
+private:
+    // Room for a record of n bytes and its line end.
+    char* grow(size_t n) {
+        if (size_ + n + 2 > block_.size()) block_.resize(std::max(2 * block_.size(), size_ + n + 2));
+        char* p = block_.data() + size_;
+        p[n] = '\r';
+        p[n + 1] = '\n';
+        size_ += n + 2;
+        return p;
+    }
+    // The values that fit in w columns: below 10^w.
+    static constexpr long kFits[] = {1,      10,      100,      1000,      10000,
+                                     100000, 1000000, 10000000, 100000000, 1000000000};
+    io::detail::Unit& u_;
+    std::vector<char> block_ = std::vector<char>(4096);
+    size_t size_ = 0;
+};
 
 }  // namespace
 
@@ -317,26 +567,35 @@ void CALC_DICO(tvr::StageContext& ctx) {
         t.distinct = t.entries;
         first_corpus_entry = t.entries + 1;
     }
-    std::fill(t.frequencies.begin(), t.frequencies.end(), 0);
+    // (the entries in use only: the pages beyond are still untouched)
+    std::fill_n(t.frequencies.begin(), t.entries + 1, 0);
     const long dicin_entries = t.entries;
 
-    // The pass over the coded segments.
-    std::string record;
+    // The pass over the coded segments. "A2_num" gets a record for about
+    // every word of the corpus: its records go straight into the unit's
+    // buffer, as "(5h   -1/i8)", "(i5)", "(5H99999)", "(8H       0)" and
+    // "(3x,a)" would write them.
+    io::detail::Unit& in = io::detail::unit(kA1Stc);
+    NumRecords num(kNum);
+    std::string_view record;
     RecordNumbers numbers;
-    while (io::try_read(kA1Stc, "(a)", record) == io::Rd::Ok) {
-        std::string field = a2::cols(record, 1, 5);
-        std::string_view text =
-            record.size() > 6 ? std::string_view(record).substr(6, kTextWidth) : std::string_view();
+    while (in.next_record(record) == io::Rd::Ok) {
+        const std::string field = a2::cols(record, 1, 5);
+        std::string_view text = record.size() > 6 ? record.substr(6, kTextWidth) : std::string_view();
         read_record(t, field, text, numbers);
-        if (numbers.starred) io::write(kNum, "(5h   -1/i8)", numbers.uci);
-        if (!numbers.numbers.empty()) io::write(kNum, "(i5)", std::span<const int>(numbers.numbers));
-        io::write(kNum, "(5H99999)");
+        if (numbers.starred) {
+            num.text("   -1");
+            num.number<8>(numbers.uci);
+        }
+        for (int e : numbers.numbers) num.number<5>(e);
+        num.text("99999");
         if (field == "**** ") {
-            io::write(kNum, "(8H       0)");
+            num.text("       0");
         } else {
-            io::write(kNum, "(3x,a)", field);
+            num.text("   ", field);
             ++t.segments;
         }
+        num.flush();
     }
     io::write(io::Console, "(a)", "Sortie du dictionnaire");
 
@@ -367,8 +626,9 @@ void CALC_DICO(tvr::StageContext& ctx) {
     io::write_list(io::Console, "Fréquence moyenne par forme  :", mean);
     io::write(kTrace, "(a,i6,a)", "$A22", mean, " Fréquence moyenne par mot");
 
-    Closing closing = close_entries(t, dicin, first_corpus_entry);
-    for (const std::string& r : closing.records) io::write(kDico, "(a)", r);
+    io::detail::Unit& dico = io::detail::unit(kDico);
+    Closing closing =
+        close_entries(t, dicin, first_corpus_entry, [&](std::string_view r) { dico.put_record(r); });
     io::write_list(kReport, "Nombre de hapax                             :", closing.histogram[1]);
     io::write_list(kMot, "Nombre de hapax                             :", closing.histogram[1]);
     io::write_list(io::Console, "Fréquence maximum d'un mot   :", closing.maximum);

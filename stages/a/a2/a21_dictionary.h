@@ -2,8 +2,13 @@
 // sequence of entry numbers ("A2_num") and the vocabulary statistics.
 #pragma once
 
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tvr {
@@ -24,15 +29,60 @@ inline constexpr int kClassBound = 40000;
 // The separators that may end a word, entries 1 to 9 ("£" is the byte 0xA3).
 inline constexpr std::string_view kSeparators = "/,:?!;.\xA3$";
 
-// The dictionary table: entry numbers from 1, buckets keyed on a hash of
-// the form, chains in insertion order.
+// Memory for the large tables: zeroed by calloc, and elements left as they
+// are when a vector is made. The pages of a table are touched (and the
+// system maps them) only as entries are used, so that the work grows with
+// the vocabulary of the corpus rather than with the table limits.
+template <class T>
+struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <class U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, std::size_t) { std::free(p); }
+    template <class U>
+    void construct(U*) noexcept {}  // already zero
+    template <class U, class... A>
+    void construct(U* p, A&&... a) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+    bool operator==(const ZeroedAllocator&) const { return true; }
+};
+template <class T>
+using ZeroedVector = std::vector<T, ZeroedAllocator<T>>;
+
+// The dictionary table: entry numbers from 1, found through an
+// open-addressing index keyed on a hash of the form and its length.
 struct A21Tables {
     A21Tables();
-    std::vector<char> forms;  // kFormWidth bytes per slot
-    std::vector<int> lengths;
-    std::vector<long> frequencies;
-    std::vector<int> links;
-    std::vector<int> heads;  // one chain per hash bucket
+    // One slot of the index: the entry (0: free) and 16 more bits of the
+    // hash of its form, so that a probe reads the form only on a likely
+    // match.
+    struct Slot {
+        std::uint16_t entry = 0;
+        std::uint16_t tag = 0;
+    };
+    static_assert(kSlots <= 0xFFFF);
+    ZeroedVector<char> forms;  // kFormWidth bytes per entry
+    ZeroedVector<int> lengths;
+    ZeroedVector<long> frequencies;
+    // A power of two of slots, at least twice the forms it holds: it
+    // grows with the vocabulary. (Zeroed at once: every page of it
+    // is read soon, and a page read before it is written is mapped twice.)
+    std::vector<Slot> index;
+    int indexed = 0;
+    // The words of the record being read (a blank at least between two).
+    struct Word {
+        char form[kFormWidth];
+        int length;
+        int separator;
+        std::uint32_t hash;
+    };
+    std::vector<Word> words;
     int entries = 0;
     long occurrences = 0;
     long segments = 0;
@@ -48,8 +98,8 @@ void init_separators(A21Tables& t);
 
 // Entry of the form (32 columns, length len), 0 when absent.
 int find_form(const A21Tables& t, std::string_view form, int len);
-// Adds the form at the end of its bucket's chain; 0 when the table is full
-// (the console shows the form "éliminé").
+// Adds the form; 0 when the table is full (the console shows the form
+// "éliminé").
 int add_form(A21Tables& t, std::string_view form, int len);
 
 // The numbers one record of "A1_STC" gives to "A2_num": its u.c.i. number
@@ -75,11 +125,14 @@ int TYPE_RED(std::string_view stage_line);
 // The histogram of the frequencies and the largest frequency, frequencies
 // capped for the dictionary records, and the records themselves.
 struct Closing {
-    std::vector<long> histogram;  // by frequency, 1..kHistogram
+    std::vector<int> histogram;  // forms by frequency, 1..kHistogram
     long maximum = 0;
     std::vector<std::string> records;
 };
 Closing close_entries(A21Tables& t, bool dicin, int first_corpus_entry);
+// The same, handing each record to `emit` instead of keeping it.
+Closing close_entries(A21Tables& t, bool dicin, int first_corpus_entry,
+                      const std::function<void(std::string_view)>& emit);
 
 // One frequency class as the trace line "$A24" and the listings give it.
 struct FrequencyClass {

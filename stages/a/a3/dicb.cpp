@@ -8,7 +8,7 @@
 #include "platform/cp1252.h"
 #include "stages/common/recio.h"
 #include "stages/common/routines.h"
-#include "stages/common/stage.h"
+#include "stages/common/units.h"
 
 namespace a3 {
 
@@ -36,36 +36,101 @@ KeyList read_key_list(const std::vector<std::string>& lines, std::vector<std::st
 
 KeyList load_key_list(const std::string& path) { return read_key_list(a2::read_lines(2, path)); }
 
-std::vector<DicoLine> parse_dico(const std::vector<std::string>& lines) {
-    std::vector<DicoLine> out;
-    out.reserve(lines.size());
-    for (const std::string& line : lines) {
-        DicoLine d;
-        if (!a2::read_int(a2::cols(line, 1, 5), d.number) ||
-            !a2::read_int(a2::cols(line, 6, 10), d.frequency))
-            tvr::stop("### A3: Erreur de lecture dans A2_DICO");
-        d.type = a2::at(line, 11);
-        d.key_field = a2::cols(line, 12, 15);
-        d.reduced = a2::cols(line, 17, 35);
-        out.push_back(std::move(d));
+namespace {
+
+// Columns a..b (1-based) of the line into `out`, blank-padded.
+template <size_t N>
+void columns(std::string_view line, size_t a, std::array<char, N>& out) {
+    out.fill(' ');
+    if (line.size() >= a) {
+        std::string_view part = line.substr(a - 1, N);
+        std::copy(part.begin(), part.end(), out.begin());
     }
+}
+
+// The entry number and the frequency of a line; false when malformed.
+bool read_numbers(std::string_view line, long& number, long& frequency) {
+    // The blanks that pad a short field read as nothing: the first columns
+    // as they are.
+    return a2::read_int(line.substr(0, std::min<size_t>(line.size(), 5)), number) &&
+           a2::read_int(line.size() > 5 ? line.substr(5, 5) : std::string_view(), frequency);
+}
+
+void parse_line(std::string_view line, DicoLine& d) {
+    if (!read_numbers(line, d.number, d.frequency)) tvr::stop("### A3: Erreur de lecture dans A2_DICO");
+    d.type = a2::at(line, 11);
+    columns(line, 12, d.key_field);
+    columns(line, 17, d.reduced);
+}
+
+}  // namespace
+
+std::vector<DicoLine> parse_dico(const std::vector<std::string>& lines) {
+    std::vector<DicoLine> out(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) parse_line(lines[i], out[i]);
     return out;
 }
 
+DicoFile::DicoFile(int unit) : unit_(unit) {
+    // The numbers are checked at once, as when the lines were all read
+    // before the passes.
+    io::detail::Unit& u = io::detail::unit(unit_);
+    std::string_view line;
+    long number = 0, frequency = 0;
+    while (u.next_record(line) == io::Rd::Ok) {
+        if (!read_numbers(line, number, frequency)) tvr::stop("### A3: Erreur de lecture dans A2_DICO");
+        highest_ = std::max(highest_, number);
+    }
+    restart();
+}
+
+void DicoFile::restart() { io::rewind(unit_); }
+
+const DicoLine* DicoFile::next() {
+    std::string_view line;
+    if (io::detail::unit(unit_).next_record(line) != io::Rd::Ok) return nullptr;
+    parse_line(line, line_);
+    return &line_;
+}
+
 namespace {
+
+// The lines of a table in memory.
+class DicoLines : public DicoSource {
+public:
+    explicit DicoLines(const std::vector<DicoLine>& lines) : lines_(lines) {
+        for (const DicoLine& l : lines_) highest_ = std::max(highest_, l.number);
+    }
+    void restart() override { i_ = 0; }
+    const DicoLine* next() override { return i_ < lines_.size() ? &lines_[i_++] : nullptr; }
+    long highest() const override { return highest_; }
+
+private:
+    const std::vector<DicoLine>& lines_;
+    size_t i_ = 0;
+    long highest_ = 1;
+};
 
 enum class Outcome { Done, Restart };
 
 }  // namespace
 
 Dicb build_dicb(const std::vector<DicoLine>& dico, const KeyList& keys, Thresholds t) {
+    DicoLines lines(dico);
+    return build_dicb(lines, keys, t);
+}
+
+Dicb build_dicb(DicoSource& dico, const KeyList& keys, Thresholds t) {
     int passes = 0;
     while (true) {
         ++passes;
+        dico.restart();
         Dicb d;
         d.used = t;
         d.passes = passes;
-        d.line_of.assign(kMaxEntry + 1, 0);
+        // The entries that the lines can give a line (up to kMaxEntry): a
+        // small dictionary, a small table.
+        d.line_of.assign(static_cast<size_t>(std::min<long>(dico.highest(), kMaxEntry)) + 1, 0);
         std::vector<int> counts(kWindow + 1, 0);
         io::write(io::Console, "(a)", " ");
         io::write(io::Console, "(a)", " Nombre maximum de formes dans A3_ DICB  :        9999");
@@ -74,13 +139,11 @@ Dicb build_dicb(const std::vector<DicoLine>& dico, const KeyList& keys, Threshol
         io::write(io::Console, "(a)", " ");
 
         auto note_number = [&](const DicoLine& l) { d.highest = std::max<long>(d.highest, l.number); };
-        size_t i = 0;
         const DicoLine* first = nullptr;
-        while (i < dico.size()) {
-            const DicoLine& l = dico[i++];
-            note_number(l);
-            if (keys.of(l.key()) == 0 || a2::is_blank(l.reduced)) continue;
-            first = &l;
+        while (const DicoLine* l = dico.next()) {
+            note_number(*l);
+            if (keys.of(l->key()) == 0 || a2::is_blank(l->reduced_text())) continue;
+            first = l;
             break;
         }
         if (first == nullptr) tvr::stop("### A3: CDICB : Aucunes formes retenues!");
@@ -94,14 +157,17 @@ Dicb build_dicb(const std::vector<DicoLine>& dico, const KeyList& keys, Threshol
         int line = 1;
         long F = first->frequency;
         char gt = first->type;
-        std::string gkey = first->key_field;
-        std::string greduced = first->reduced;
+        // (copies: the source reuses its line)
+        std::array<char, 4> gkey_field = first->key_field;
+        std::array<char, 19> greduced_field = first->reduced;
+        const std::string_view gkey(gkey_field.data(), gkey_field.size());
+        const std::string_view greduced(greduced_field.data(), greduced_field.size());
         std::vector<long> entries = {first->number};
         d.line_of[first->number] = line;
 
         auto complete = [&](bool last) -> Outcome {
             const char k = gkey[3];
-            if (F <= 1 && gt != 's') d.hapax.push_back(greduced);
+            if (F <= 1 && gt != 's') d.hapax.emplace_back(greduced);
             if ((gt != 's' && F < t.fmin) || (gt == 's' && F < t.fmins)) {
                 for (long e : entries) d.line_of[e] = 0;
                 return Outcome::Done;  // the line number goes to the next group
@@ -114,7 +180,7 @@ Dicb build_dicb(const std::vector<DicoLine>& dico, const KeyList& keys, Threshol
             if (gt != 's') {
                 if (k == ' ' && gt != 'a' && gt != ' ' && gt != 'r') {
                     io::write_list(io::Console, "CDICB : Erreur de codage dans DICO", line, F,
-                                   std::string(1, gt), gkey, greduced);
+                                   std::string(1, gt), std::string(gkey), std::string(greduced));
                     last ? tvr::stop("### A3: CDICB: Erreur codage dans DICO !")
                          : tvr::stop("### A3: CDICB: Erreur codage dans DICO");
                 }
@@ -129,7 +195,7 @@ Dicb build_dicb(const std::vector<DicoLine>& dico, const KeyList& keys, Threshol
             else if (gt == 'a' || gt == ' ')
                 (F > 3 && F <= kWindow ? d.analysable : d.outside) += F;
             if (F > kMaxFrequency) {
-                io::write_list(io::Console, "Fréquence de ", greduced, " =", F,
+                io::write_list(io::Console, "Fréquence de ", std::string(greduced), " =", F,
                                last ? " > 9999" : " remis à 9999");
                 F = kMaxFrequency;
             }
@@ -154,19 +220,21 @@ Dicb build_dicb(const std::vector<DicoLine>& dico, const KeyList& keys, Threshol
         };
 
         bool restart = false;
-        while (i < dico.size() && !restart) {
-            const DicoLine& l = dico[i++];
+        while (!restart) {
+            const DicoLine* next = dico.next();
+            if (next == nullptr) break;
+            const DicoLine& l = *next;
             note_number(l);
-            if ((keys.of(l.key()) == 0 && l.type != 's') || a2::is_blank(l.reduced) || l.type == 'w' ||
+            if ((keys.of(l.key()) == 0 && l.type != 's') || a2::is_blank(l.reduced_text()) || l.type == 'w' ||
                 l.type == 'z')
                 continue;
             if (l.number < 1 || l.number > kMaxEntry) {
-                io::write_list(io::Console, l.number, l.frequency, std::string(1, l.type), l.key_field,
-                               l.reduced);
+                io::write_list(io::Console, l.number, l.frequency, std::string(1, l.type),
+                               std::string(l.key_text()), std::string(l.reduced_text()));
                 io::write(io::Console, "(a)", "CDICB : Erreur de numéro dans DICO");
                 tvr::stop("### A3: CDICB: Erreur de N° dans DICO!");
             }
-            if (l.reduced == greduced) {
+            if (l.reduced_text() == greduced) {
                 if (static_cast<int>(entries.size()) >= kMaxGroup)
                     tvr::stop("### A3: CDICB : plus de 3000 formes pour une forme réduite");
                 entries.push_back(l.number);
@@ -180,8 +248,8 @@ Dicb build_dicb(const std::vector<DicoLine>& dico, const KeyList& keys, Threshol
             }
             F = l.frequency;
             gt = l.type;
-            gkey = l.key_field;
-            greduced = l.reduced;
+            gkey_field = l.key_field;
+            greduced_field = l.reduced;
             entries.assign(1, l.number);
             d.line_of[l.number] = line;
         }
@@ -228,24 +296,49 @@ std::vector<std::string> index_records(const Dicb& d) {
 }
 
 std::vector<std::string> tri_freq(const std::vector<std::string>& dicb, int& s) {
+    // Each line read once: the passes that raise the threshold only count.
+    struct Line {
+        bool blank;
+        bool readable;
+        long f;
+        char type;
+    };
+    std::vector<Line> read(dicb.size());
+    for (size_t k = 0; k < dicb.size(); ++k) {
+        const std::string_view l = std::string_view(dicb[k]).substr(0, 34);
+        Line& r = read[k];
+        r.blank = a2::is_blank(l);
+        r.f = 0;
+        r.readable = a2::read_int(l.size() > 4 ? l.substr(4, 4) : std::string_view(), r.f);
+        r.type = a2::at(l, 9);
+    }
+    // The lines listed at threshold s: fewer than kMaxListed, else none.
+    auto listed = [&](const Line& r) {
+        if (r.blank) return false;
+        if (!r.readable) tvr::stop("### A3: Erreur de lecture dans A3_DICB");
+        return r.f > s && r.type != 's';
+    };
     s = 2;
     while (true) {
         io::write_list(io::Console, "seuil de fréquence :", s);
-        std::vector<std::string> keys, saved, lines;
+        size_t count = 0;
         bool doubled = false;
-        for (const std::string& raw : dicb) {
-            std::string l = pad(raw, 34);
-            if (a2::is_blank(l)) continue;
-            long f = 0;
-            if (!a2::read_int(l.substr(4, 4), f)) tvr::stop("### A3: Erreur de lecture dans A3_DICB");
-            if (f <= s || l[8] == 's') continue;
-            if (lines.size() + 1 >= static_cast<size_t>(kMaxListed + 1)) {
+        for (const Line& r : read) {
+            if (!listed(r)) continue;
+            if (count + 1 >= static_cast<size_t>(kMaxListed + 1)) {
                 io::write(io::Console, "(a)", "Plus de 4000 mots dans A3_DICB.tri...");
                 io::write(io::Console, "(a)", "augmentation du seuil");
                 s *= 2;
                 doubled = true;
                 break;
             }
+            ++count;
+        }
+        if (doubled) continue;
+        std::vector<std::string> keys, saved, lines;
+        for (size_t k = 0; k < dicb.size(); ++k) {
+            if (!listed(read[k])) continue;
+            std::string l = pad(dicb[k], 34);
             saved.push_back(l.substr(4, 5));
             std::string key = l;
             key[4] = l[8] == ' ' || l[8] == 'a' ? 'a' : ' ';
@@ -255,7 +348,6 @@ std::vector<std::string> tri_freq(const std::vector<std::string>& dicb, int& s) 
             keys.push_back(std::move(key));
             lines.push_back(std::move(l));
         }
-        if (doubled) continue;
         io::write_list(io::Console, "Nombre de lignes à trier :", static_cast<int>(lines.size()));
         std::vector<int> order = tvr::S_TRI(std::span<const std::string>(keys), 5, 9, false);
         io::write(io::Console, "(a)", "Fin du tri...");
@@ -330,7 +422,10 @@ void CDICB(tvr::StageContext& ctx) {
     io::write_list(kReport, " ");
     io::write(io::Console, "(a)", " ");
 
-    const Dicb d = build_dicb(parse_dico(a2::read_lines(kDico, dico_path)), keys, t);
+    io::open(kDico, dico_path, io::Status::Old);
+    DicoFile dico(kDico);
+    const Dicb d = build_dicb(dico, keys, t);
+    io::close(kDico);
     a2::write_lines(kDicb, folder + "A3_DICB", d.lines);
     a2::write_lines(kHapax, folder + "A3_hapax", d.hapax);
 

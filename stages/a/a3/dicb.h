@@ -40,17 +40,48 @@ KeyList read_key_list(const std::vector<std::string>& lines, std::vector<std::st
 // The key list read from a file (for the checks of the dictionary sets).
 KeyList load_key_list(const std::string& path);
 
-// A line of the final "A2_DICO" as the dictionary of reduced forms reads it.
+// A line of the final "A2_DICO" as the dictionary of reduced forms reads it
+// (held in place: the dictionary has up to 50000 lines).
 struct DicoLine {
     long number = 0;
     long frequency = 0;
     char type = ' ';
-    std::string key_field;  // columns 12-15; the key letter is the last
-    std::string reduced;    // columns 17-35: 19 characters
+    std::array<char, 4> key_field{};  // columns 12-15; the key letter is the last
+    std::array<char, 19> reduced{};   // columns 17-35
     char key() const { return key_field[3]; }
+    std::string_view key_text() const { return {key_field.data(), key_field.size()}; }
+    std::string_view reduced_text() const { return {reduced.data(), reduced.size()}; }
 };
 // Read with "(2I5,A,A,1X,A)"; a malformed number stops the stage.
 std::vector<DicoLine> parse_dico(const std::vector<std::string>& lines);
+
+// The lines of the dictionary of forms as the passes read them, from the
+// first one again at each pass.
+class DicoSource {
+public:
+    virtual ~DicoSource() = default;
+    virtual void restart() = 0;
+    // The next line, null after the last; valid until the next call.
+    virtual const DicoLine* next() = 0;
+    // The largest entry number of the lines (at least 1).
+    virtual long highest() const = 0;
+};
+
+// The lines of a file open on a unit, read again at each pass rather than
+// held (the dictionary has up to 50000 lines). A malformed number stops
+// the stage when the source is made, before any pass.
+class DicoFile : public DicoSource {
+public:
+    explicit DicoFile(int unit);
+    void restart() override;
+    const DicoLine* next() override;
+    long highest() const override { return highest_; }
+
+private:
+    int unit_;
+    DicoLine line_;
+    long highest_ = 1;
+};
 
 struct Thresholds {
     int fmin = 1;        // minimum frequency of a reduced form
@@ -62,7 +93,7 @@ struct Thresholds {
 struct Dicb {
     std::vector<std::string> lines;  // "A3_DICB"
     std::vector<std::string> hapax;  // "A3_hapax"
-    std::vector<int> line_of;        // line of each entry number 1..highest (index 0 unused)
+    std::vector<int> line_of;        // line of each entry number 1..highest (index 0 unused), 0 beyond
     int highest = 1;
     int na = 0, nr = 0, ns = 0;
     long supplementary = 0, analysable = 0, outside = 0;
@@ -73,6 +104,7 @@ struct Dicb {
 // The passes of CDICB over the dictionary of forms, raising FMINS when more
 // than 1000 starred words, FMIN when too many analysed forms, are written.
 Dicb build_dicb(const std::vector<DicoLine>& dico, const KeyList& keys, Thresholds t);
+Dicb build_dicb(DicoSource& dico, const KeyList& keys, Thresholds t);
 
 // The lines of "A3_DICB.tri" after its two header lines: the forms above a
 // threshold that doubles until fewer than 1000 remain, by decreasing

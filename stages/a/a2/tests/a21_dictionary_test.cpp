@@ -95,6 +95,29 @@ TEST(ReadRecord, AFullTableDropsNewFormsButCountsTheirOccurrences) {
     EXPECT_EQ(t.entries, a21::kMaxEntries);
 }
 
+TEST(ReadRecord, ManyFormsUpToAFullTable) {
+    // Enough forms for the index to grow several times, then for the table
+    // to fill: every form keeps its entry, and the forms beyond the last
+    // entry are dropped.
+    a21::A21Tables t;
+    a21::init_separators(t);
+    auto word = [](int i) { return "f" + std::to_string(i); };
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < 49992; i += 4)
+            read(t, "    1", word(i) + " " + word(i + 1) + " " + word(i + 2) + " " + word(i + 3));
+    EXPECT_EQ(t.entries, a21::kMaxEntries);
+    for (int i : {0, 1, 4095, 4096, 30000, 49989}) {
+        std::string form = a2::pad(word(i), a21::kFormWidth);
+        const int len = static_cast<int>(word(i).size());
+        EXPECT_EQ(a21::find_form(t, form, len), 10 + i) << word(i);
+        EXPECT_EQ(t.frequencies[10 + i], 2) << word(i);
+        EXPECT_EQ(a21::find_form(t, form, len + 1), 0);
+    }
+    EXPECT_EQ(a21::find_form(t, a2::pad(word(49990), a21::kFormWidth), 6), 0);
+    EXPECT_EQ(t.distinct, a21::kMaxEntries - 9);
+    EXPECT_EQ(t.occurrences, 2 * 49992);
+}
+
 TEST(CloseEntries, HexadecimalRecordsCappedFrequenciesAndTheHistogram) {
     a21::A21Tables t;
     a21::init_separators(t);

@@ -257,6 +257,30 @@ TEST_F(A3Run, TheMaximumFrequencyFromAFrequencyClass) {
     EXPECT_EQ(lines("A3_DICB")[0], a2::pad("   1  14    N chat+", 33));
 }
 
+TEST_F(A3Run, ThePassesReadTheDictionaryFileAgain) {
+    // More than 1000 starred words of frequency 2: a second pass with a
+    // minimum of 3 for them, over the file read from its start again.
+    plan_a3(1, 2, 0);
+    std::vector<std::string> dico = {dl(10, 5, 'a', ' ', "mot")};
+    for (int i = 0; i < 1100; ++i) dico.push_back(dl(11 + i, 2, 's', ' ', "*v_" + std::to_string(1000 + i)));
+    dico.push_back(dl(1111, 4, ' ', 'N', "nom"));
+    corpus(dico);
+    ASSERT_EQ(run(), 0) << stop_line();
+    EXPECT_EQ(lines("A3_DICB"), l33({"   1   5a     mot", "   2   4    N nom"}));
+    std::vector<std::string> trace = box.read_lines("TVR_t_essai.pl");
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "$A30 Freqm FreqS :   1   3"), trace.end());
+}
+
+TEST_F(A3Run, AMalformedNumberStopsBeforeAnyPass) {
+    std::vector<std::string> dico = {dl(10, 5, 'a', ' ', "mot"), dl(11, 4, ' ', 'N', "nom")};
+    dico[1][3] = 'x';
+    corpus(dico);
+    EXPECT_NE(run(), 0);
+    EXPECT_EQ(stop_line(), "### A3: Erreur de lecture dans A2_DICO");
+    EXPECT_EQ(box.read_file("output_from_tavelor").find("Nombre maximum de formes"), std::string::npos);
+    EXPECT_FALSE(box.exists(box.corpus_folder() + "A3_DICB"));
+}
+
 TEST_F(A3Run, StopsWithoutItsInputs) {
     box.remove("TVR/TVR_CLE");
     EXPECT_NE(run(), 0);
