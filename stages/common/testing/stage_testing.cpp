@@ -151,6 +151,33 @@ void StageSandbox::write_standard_par(std::string_view corpus_file, char c) {
     write_par(par_lines(standard_plan_lines(corpus_file), c));
 }
 
+bool StageSandbox::set_par_line(std::string_view line) const {
+    std::vector<std::string> lines = read_lines(names::kPar);
+    const std::string key(line.substr(0, 2));
+    bool found = false;
+    for (std::size_t i = 2; i < lines.size(); ++i)
+        if (lines[i].compare(0, 2, key) == 0) {
+            lines[i] = padded(line, kLineLength);
+            found = true;
+        }
+    if (!found) lines.push_back(padded(line, kLineLength));
+    write_lines(names::kPar, lines);
+    return found;
+}
+
+void StageSandbox::write_batch_run(const std::vector<std::string>& trace) {
+    write_standard_plan("essai.pl", "corpus.txt");
+    write_np("essai.pl");
+    write_standard_par("corpus.txt");
+    if (!trace.empty()) write_lines("TVR_t_essai.pl", trace);
+}
+
+std::string StageSandbox::operation_trace_line(std::string_view operation) {
+    std::string line = "$" + std::string(operation);
+    line.resize(19, '-');
+    return line + " 1/ 1/26 Heure: 10:00:00";
+}
+
 void StageSandbox::write_file(std::string_view name, std::string_view bytes) const {
     const fs::path p = fsx::create_name(path(name));
     if (p.has_parent_path()) fs::create_directories(p.parent_path());

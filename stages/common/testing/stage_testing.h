@@ -71,6 +71,19 @@ public:
     static std::vector<std::string> par_lines(const std::vector<std::string>& plan_lines, char c = '0');
     void write_par(const std::vector<std::string>& lines);
     void write_standard_par(std::string_view corpus_file = "corpus.txt", char c = '0');
+    // Replaces the line of "TVR_PAR" (after its folder and corpus lines) that
+    // has the key of `line` (columns 1-2) by `line` in 60 columns, or adds
+    // it when there is none; true when a line was replaced.
+    bool set_par_line(std::string_view line) const;
+
+    // The control files a stage of a batch run of the standard plan starts
+    // from: the plan "essai.pl" for "corpus.txt", "TVR_NP" in batch mode,
+    // "TVR_PAR" as Tvr_Debut makes it and, when there are trace lines, the
+    // trace "TVR_t_essai.pl" of these lines.
+    void write_batch_run(const std::vector<std::string>& trace = {});
+    // The trace line of an operation ("A3") that ran at 10:00:00 on 1/1/26:
+    // "$A3---------------- 1/ 1/26 Heure: 10:00:00".
+    static std::string operation_trace_line(std::string_view operation);
 
     // Files (bytes). write_lines ends every line with CR LF.
     void write_file(std::string_view name, std::string_view bytes) const;

@@ -37,9 +37,7 @@ protected:
     // A program folder ready for a stage of step B: plan, "TVR_NP",
     // "TVR_PAR", the markers of the stage before.
     void prepare() {
-        box.write_standard_plan("essai.pl");
-        box.write_np("essai.pl");
-        box.write_standard_par();
+        box.write_batch_run();
         box.write_file("lancement$", "");
         box.write_file("A3$", "");
         box.write_file("TVR_verif", "noproblem$\r\n");

@@ -62,25 +62,13 @@ Inputs blocks(int classes, int per_class, int forms_per_class, unsigned seed) {
 }
 
 C2Box::C2Box() {
-    box.write_standard_plan("essai.pl", "corpus.txt");
-    box.write_np("essai.pl");
-    box.write_standard_par("corpus.txt");
-    box.write_lines("TVR_t_essai.pl", {"$C1---------------- 1/ 1/26 Heure: 10:00:00"});
+    box.write_batch_run({tvr::testing::StageSandbox::operation_trace_line("C1")});
 }
 
 std::string C2Box::fmt_c1(int c11, const std::string& id) { return io::format("(i4,3x,a)", c11, id); }
 
 void C2Box::set_par_line(const std::string& key, const std::string& rest) {
-    std::vector<std::string> lines = box.read_lines("TVR_PAR");
-    const std::string line = tvr::padded(key + rest, tvr::kLineLength);
-    bool done = false;
-    for (std::string& l : lines)
-        if (l.compare(0, 2, key) == 0) {
-            l = line;
-            done = true;
-        }
-    if (!done) lines.push_back(line);
-    box.write_lines("TVR_PAR", lines);
+    box.set_par_line(key + rest);
 }
 
 void C2Box::set_c2(const std::string& c21, int c22, int option) {

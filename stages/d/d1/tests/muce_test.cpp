@@ -105,7 +105,7 @@ TEST_F(Muce, ThresholdAndMinimumOfMarkedForms) {
         ASSERT_EQ(run(), 0) << d.box.verif();
         EXPECT_EQ(d.box.exists(d.analysis("D1_UCE_A.121")), c.a);
         EXPECT_EQ(d.box.exists(d.analysis("D1_UCE_B.121")), c.b);
-        d.box.write_lines("TVR_t_essai.pl", {"$D1---------------- 1/ 1/26 Heure: 10:00:00"});
+        d.box.write_lines("TVR_t_essai.pl", {tvr::testing::StageSandbox::operation_trace_line("D1")});
     }
     EXPECT_EQ(d1::automatic_threshold(3000), 2);
     EXPECT_EQ(d1::automatic_threshold(25000), 12);

@@ -25,18 +25,10 @@ protected:
     StageSandbox box;
 
     void SetUp() override {
-        box.write_standard_plan("essai.pl", "corpus.txt");
-        box.write_np("essai.pl");
-        box.write_standard_par("corpus.txt");
-        box.write_lines("TVR_t_essai.pl", {"$D2---------------- 1/ 1/26 Heure: 10:00:00"});
+        box.write_batch_run({StageSandbox::operation_trace_line("D2")});
     }
 
-    void set_d3_line(const std::string& fields) {
-        std::vector<std::string> lines = box.read_lines("TVR_PAR");
-        for (std::string& l : lines)
-            if (l.compare(0, 2, "D3") == 0) l = tvr::padded("D3" + fields, 60);
-        box.write_lines("TVR_PAR", lines);
-    }
+    void set_d3_line(const std::string& fields) { box.set_par_line("D3" + fields); }
 
     std::string analysis(const std::string& name) const { return box.analysis_folder() + name; }
     int run() { return box.run_in_process(tvr::stage_info("D3"), d3::work); }
