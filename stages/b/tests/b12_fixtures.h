@@ -88,8 +88,8 @@ std::string b1_line(const B1Fields& f);
 using tvr::testing::cp;
 
 // Right-aligned integer in w columns.
-std::string rjust(long v, int w);
+using tvr::testing::rjust;
 // Lines ended by CR LF.
-std::string crlf(const std::vector<std::string>& lines);
+using tvr::testing::crlf;
 
 }  // namespace b12test

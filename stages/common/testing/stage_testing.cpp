@@ -316,6 +316,31 @@ StageContext stage_context(std::string_view code) {
     return StageContext(stage_info(code), plan_name, batch, 0);
 }
 
+std::string rjust(long value, int w) {
+    const std::string s = std::to_string(value);
+    return s.size() >= static_cast<std::size_t>(w) ? s : std::string(w - s.size(), ' ') + s;
+}
+
+std::string crlf(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\r\n";
+    return out;
+}
+
+::testing::AssertionResult run_stopped_with(const StageSandbox& box, const char* message,
+                                            std::string_view marker) {
+    const std::string status = box.verif();
+    const std::string head = "### ARRET DU PROGRAMME ###\r\n";
+    const bool stopped = message ? status == head + message + "\r\n"
+                                 : status.rfind(head + "### ", 0) == 0 && status.ends_with("\r\n") &&
+                                       std::count(status.begin(), status.end(), '\n') == 2;
+    if (!stopped)
+        return ::testing::AssertionFailure() << "TVR_verif holds \"" << status << "\"; expected the stop "
+                                             << (message ? message : "### ...");
+    if (!box.exists(marker)) return ::testing::AssertionFailure() << "no marker " << marker;
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult stops_with(const std::function<void()>& statement, TextArg message,
                                       std::string_view marker) {
     const std::string expected(message.view());

@@ -122,6 +122,12 @@ private:
     std::string corpus_;
 };
 
+// A number right-aligned in w columns (wider when it needs more).
+std::string rjust(long value, int w);
+
+// Lines each ended by CR LF, as the system writes its files.
+std::string crlf(const std::vector<std::string>& lines);
+
 // Source text (UTF-8) in the code page, as the stages hold their texts: a
 // text, or each line of a list.
 std::string cp(std::string_view source_text);
@@ -135,6 +141,12 @@ StageContext stage_context(std::string_view code);
 // The standard plan (plan library) for a corpus file of a corpus folder: the
 // 23 lines of "P_$tandard" with that folder and file.
 std::vector<std::string> standard_plan_lines(std::string_view corpus_folder, std::string_view corpus_file);
+
+// Whether the stage run in the sandbox stopped: "TVR_verif" holds the two
+// lines "### ARRET DU PROGRAMME ###" and `message` (bytes of the code page;
+// any "### " message when it is null), and the marker is there.
+::testing::AssertionResult run_stopped_with(const StageSandbox& box, const char* message,
+                                            std::string_view marker);
 
 // Whether `statement` raises a stage stop with this message and marker.
 // The message is compared in the code page (a literal is source text, as

@@ -224,14 +224,7 @@ TEST_F(B3Stage, Stops) {
         set_b3_line(c.c21, 4, c.fields);
         box.remove("B3#");
         EXPECT_EQ(run(), 1) << c.name;
-        EXPECT_TRUE(box.exists("B3#")) << c.name;
-        const std::vector<std::string> verif = box.read_lines("TVR_verif");
-        ASSERT_EQ(verif.size(), 2u) << c.name;
-        EXPECT_EQ(verif[0], "### ARRET DU PROGRAMME ###");
-        if (c.message)
-            EXPECT_EQ(verif[1], c.message) << c.name;
-        else
-            EXPECT_EQ(verif[1].substr(0, 4), "### ") << c.name;
+        EXPECT_TRUE(tvr::testing::run_stopped_with(box, c.message, "B3#")) << c.name;
     }
 }
 

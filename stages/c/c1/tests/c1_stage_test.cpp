@@ -265,8 +265,7 @@ TEST_F(StageC1, Stops) {
         if (*c.listing)
             b.write_lines(folder + "C1_cpcdh.121", {" Correspondance entre classes :", c.listing});
         EXPECT_EQ(run_c1(b), 1) << c.message;
-        EXPECT_EQ(b.verif(), std::string("### ARRET DU PROGRAMME ###\r\n") + c.message + "\r\n") << c.request;
-        EXPECT_TRUE(b.exists("C1#"));
+        EXPECT_TRUE(tvr::testing::run_stopped_with(b, c.message, "C1#")) << c.request;
         // A request that was read is deleted, whatever follows.
         EXPECT_FALSE(b.exists(folder + "C1_choix." + suffix));
     }

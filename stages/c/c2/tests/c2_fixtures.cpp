@@ -150,11 +150,7 @@ namespace c2test {
 std::string cp(const char* text) { return cp1252::from_source(text); }
 
 ::testing::AssertionResult stopped_with(const C2Box& c2, const char* message) {
-    const std::vector<std::string> verif = c2.box.read_lines("TVR_verif");
-    if (verif.size() != 2 || verif[0] != "### ARRET DU PROGRAMME ###" || verif[1] != cp(message))
-        return ::testing::AssertionFailure() << "TVR_verif holds: " << c2.box.read_file("TVR_verif");
-    if (!c2.box.exists("C2#")) return ::testing::AssertionFailure() << "no marker C2#";
-    return ::testing::AssertionSuccess();
+    return tvr::testing::run_stopped_with(c2.box, cp(message).c_str(), "C2#");
 }
 
 }  // namespace c2test

@@ -216,8 +216,7 @@ TEST_F(Muce, Stops) {
                   1);
         const std::string marker =
             std::string(c.message).find("S_inquire") != std::string::npos ? "SP#" : "D1#";
-        EXPECT_EQ(box.box.verif(), "### ARRET DU PROGRAMME ###\r\n" + cp(c.message) + "\r\n");
-        EXPECT_TRUE(box.box.exists(marker));
+        EXPECT_TRUE(tvr::testing::run_stopped_with(box.box, cp(c.message).c_str(), marker));
     }
 }
 

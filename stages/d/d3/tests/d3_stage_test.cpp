@@ -237,15 +237,8 @@ TEST_F(D3Stage, Stops) {
         set_d3_line(c.d3);
         box.remove("D3#");
         EXPECT_EQ(run(), 1) << c.name;
-        EXPECT_TRUE(box.exists("D3#")) << c.name;
+        EXPECT_TRUE(tvr::testing::run_stopped_with(box, c.message, "D3#")) << c.name;
         EXPECT_FALSE(box.exists("D3$")) << c.name;
-        const std::vector<std::string> verif = box.read_lines("TVR_verif");
-        ASSERT_EQ(verif.size(), 2u) << c.name;
-        EXPECT_EQ(verif[0], "### ARRET DU PROGRAMME ###");
-        if (c.message)
-            EXPECT_EQ(verif[1], c.message) << c.name;
-        else
-            EXPECT_EQ(verif[1].substr(0, 4), "### ") << c.name;
     }
 }
 
