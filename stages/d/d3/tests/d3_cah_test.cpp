@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "stages/d/d3/cah.h"
@@ -87,6 +88,16 @@ TEST(D3Distributions, InertiasAndDistancesOfThreeWords) {
     EXPECT_EQ(d.d[0][1], d.d[1][0]);
 }
 
+// The (aîné, benjamin) of the merge nodes n + 1 to 2n - 1, in order.
+using Pairs = std::vector<std::pair<int, int>>;
+Pairs merges(const CahTree& tree) {
+    Pairs p;
+    for (int k = tree.n + 1; k < 2 * tree.n; ++k)
+        p.emplace_back(tree.nodes[static_cast<std::size_t>(k)].aine,
+                       tree.nodes[static_cast<std::size_t>(k)].benjamin);
+    return p;
+}
+
 // A merge node as a computation by hand gives it.
 struct Merge {
     int aine, benjamin;
@@ -164,11 +175,8 @@ TEST(D3Agglomeration, ZeroInertiasMergeLast) {
     w.w = {2, 2, 2};
     w.W = 6;
     const CahTree tree = d3::agglomerate(d, w);
-    EXPECT_EQ(tree.nodes[4].aine, 1);
-    EXPECT_EQ(tree.nodes[4].benjamin, 3);
+    EXPECT_EQ(merges(tree), (Pairs{{1, 3}, {2, 4}}));
     EXPECT_NEAR(tree.nodes[4].indice, 2.0, 1e-12);  // Ward cost 1 over 0.5
-    EXPECT_EQ(tree.nodes[5].aine, 2);
-    EXPECT_EQ(tree.nodes[5].benjamin, 4);
 }
 
 TEST(D3Agglomeration, NoInertiaAtAll) {
@@ -182,10 +190,7 @@ TEST(D3Agglomeration, NoInertiaAtAll) {
     w.w = {4, 4, 4};
     w.W = 12;
     const CahTree tree = d3::agglomerate(d, w);
-    EXPECT_EQ(tree.nodes[4].aine, 1);
-    EXPECT_EQ(tree.nodes[4].benjamin, 2);
-    EXPECT_EQ(tree.nodes[5].aine, 3);
-    EXPECT_EQ(tree.nodes[5].benjamin, 4);
+    EXPECT_EQ(merges(tree), (Pairs{{1, 2}, {3, 4}}));
     for (int k = 4; k <= 5; ++k) EXPECT_EQ(tree.nodes[k].indice, 0.0);
     EXPECT_EQ(d3::relative_error(tree), 0.0);
 }
