@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "stages/c/c1/tests/c1_dendrogram.h"
 #include "stages/common/testing/chain_testing.h"
 
 namespace {
@@ -83,16 +84,12 @@ std::vector<int> recoding(const std::vector<std::string>& cpcdh, char s) {
     return {};
 }
 
-// The trees of "C_Dendro." as the viewer reads them: five lines after the
-// title, rows up to the first empty line. Each row is a blank, a label, a
-// blank and 50 drawing columns holding one "+"; the root's row ends with
-// its "+" at the right edge.
+// The trees of "C_Dendro." as the viewer reads them. Each row is a blank, a
+// label, a blank and 50 drawing columns holding one "+"; the root's row ends
+// with its "+" at the right edge.
 std::vector<std::vector<std::string>> checked_trees(const std::vector<std::string>& lines) {
-    std::vector<std::vector<std::string>> trees;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].find(" Classification Descendante Hi\xE9rarchique") == std::string::npos) continue;
-        std::vector<std::string> rows;
-        for (std::size_t j = i + 6; j < lines.size() && !lines[j].empty(); ++j) rows.push_back(lines[j]);
+    const std::vector<std::vector<std::string>> trees = c1test::dendrogram_trees(lines);
+    for (const std::vector<std::string>& rows : trees) {
         int roots = 0;
         for (const std::string& row : rows) {
             EXPECT_EQ(row.size(), 67u) << row;
@@ -103,7 +100,6 @@ std::vector<std::vector<std::string>> checked_trees(const std::vector<std::strin
         }
         EXPECT_EQ(rows.size() % 2, 1u);
         EXPECT_EQ(roots, 1);
-        trees.push_back(rows);
     }
     return trees;
 }
