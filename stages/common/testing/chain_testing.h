@@ -84,7 +84,9 @@ protected:
 
     // Runs the standard plan for "corpus.txt", changed by `change`, to its
     // end through the runner.
-    runner::RunOutcome run(void (*change)(PlanAnalyse&) = nullptr) { return tree.runPlan(kCorpusFile, change); }
+    runner::RunOutcome run(void (*change)(PlanAnalyse&) = nullptr) {
+        return tree.runPlan(kCorpusFile, change);
+    }
     // The same on a corpus written first.
     runner::RunOutcome run(const std::string& corpus, void (*change)(PlanAnalyse&) = nullptr) {
         write_corpus(corpus);

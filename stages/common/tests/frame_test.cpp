@@ -162,7 +162,8 @@ TEST_F(FrameTest, NomDosTakesFolderNamesWithSingleBlanksAndLongPaths) {
         std::string corpus;
     };
     const Case cases[] = {
-        {{"  ", padded("/mes  corpus/&&_0/", 255), padded("c.txt", 255), padded("A1   1", 60)}, "/mes  corpus/"},
+        {{"  ", padded("/mes  corpus/&&_0/", 255), padded("c.txt", 255), padded("A1   1", 60)},
+         "/mes  corpus/"},
         {{padded("/a b/c/&&_0/", 255), padded("c.txt", 255), padded("A1   1", 60)}, "/a b/c/"},
         {{padded(long_folder + "&&_0/", 255), padded("c.txt", 255), padded("A1   1", 60)}, long_folder},
     };
@@ -290,8 +291,8 @@ TEST_F(FrameTest, ReportSections) {
 // ------------------------------------------------------- plan copy, status
 
 TEST_F(FrameTest, PlanCopyBlanksTheAnalysisFolder) {
-    box.write_par(
-        {padded("/c/Corpus/&&_0/", 255), padded("corpus.txt", 255), padded("A2   3  -0", 60), "C1   0   121 &&_x"});
+    box.write_par({padded("/c/Corpus/&&_0/", 255), padded("corpus.txt", 255), padded("A2   3  -0", 60),
+                   "C1   0   121 &&_x"});
     box.in_prog([] { tvr::S_SAUVE_PAR("essai.pl"); });
     EXPECT_EQ(box.read_file("essai.pl"), crlf({padded("/c/Corpus/", 255), padded("corpus.txt", 255),
                                                padded("A2   3  -0", 60), padded("C1   0   121 ", 60)}));

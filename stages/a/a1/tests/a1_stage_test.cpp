@@ -44,10 +44,10 @@ TEST(StageA1, Windows1252CorpusWithCrLf) {
 
     EXPECT_EQ(trimmed(sb.corpus_lines("A0_STC")),
               cp_lines({"**** *0001  *sexe_1 *age_2", "    1 Le chat dort. Il a agi a priori, sans savoir.",
-                   "**** *0002  *sexe_2", "    2 L' homme rêve, longtemps."}));
+                        "**** *0002  *sexe_2", "    2 L' homme rêve, longtemps."}));
     EXPECT_EQ(sb.corpus_lines("A1_STC"),
               cp_lines({"**** *0001  *sexe_1 *age_2", "    1 le chat dort. il a agi a-priori, sans savoir. ",
-                   "**** *0002  *sexe_2", "    2 l' homme rêve, longtemps. "}));
+                        "**** *0002  *sexe_2", "    2 l' homme rêve, longtemps. "}));
     // Every record ends with CR LF; the work file is gone; the corpus is untouched.
     EXPECT_NE(sb.corpus_file("A1_STC").find("\r\n"), std::string::npos);
     EXPECT_FALSE(sb.box.exists(sb.box.corpus_folder() + "A0_segm0"));

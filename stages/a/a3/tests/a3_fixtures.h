@@ -12,7 +12,8 @@ namespace a3test {
 // reduced form (20 columns) and the raw form.
 inline std::string dico(long number, long frequency, char type, char key, const std::string& reduced) {
     using tvr::testing::rjust;
-    return rjust(number, 5) + rjust(frequency, 5) + type + "   " + key + " " + tvr::padded(reduced, 20) + "raw ";
+    return rjust(number, 5) + rjust(frequency, 5) + type + "   " + key + " " + tvr::padded(reduced, 20) +
+           "raw ";
 }
 
 }  // namespace a3test

@@ -25,9 +25,7 @@ class B1Stage : public ::testing::Test {
 protected:
     StageSandbox box;
 
-    void SetUp() override {
-        box.write_batch_run({StageSandbox::operation_trace_line("A3")});
-    }
+    void SetUp() override { box.write_batch_run({StageSandbox::operation_trace_line("A3")}); }
 
     void plan(const B1Fields& f) { box.set_par_line(b12test::b1_line(f)); }
     int run() { return box.run_in_process(tvr::stage_info("B1"), b1::work); }

@@ -43,9 +43,7 @@ class B3Stage : public ::testing::Test {
 protected:
     StageSandbox box;
 
-    void SetUp() override {
-        box.write_batch_run({StageSandbox::operation_trace_line("B1")});
-    }
+    void SetUp() override { box.write_batch_run({StageSandbox::operation_trace_line("B1")}); }
 
     // The "B3" line of "TVR_PAR": classes, minimum frequency, eight fields.
     void set_b3_line(int c21, int c22, const std::string& fields) {

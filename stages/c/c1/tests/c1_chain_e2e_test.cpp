@@ -132,8 +132,10 @@ TEST_F(StagesABC1, DoubleClassification) {
     EXPECT_EQ(outcome.started, programs());
 
     // Every stable u.c.e. carries the same class through both recoded trees.
-    const std::vector<int> uc1 = all_numbers(analysis_lines("B2_nuce.1"), 4), uc2 = all_numbers(analysis_lines("B2_nuce.2"), 4);
-    const std::vector<int> node1 = node_of_uc(analysis_lines("B3_rcdh.1")), node2 = node_of_uc(analysis_lines("B3_rcdh.2"));
+    const std::vector<int> uc1 = all_numbers(analysis_lines("B2_nuce.1"), 4),
+                           uc2 = all_numbers(analysis_lines("B2_nuce.2"), 4);
+    const std::vector<int> node1 = node_of_uc(analysis_lines("B3_rcdh.1")),
+                           node2 = node_of_uc(analysis_lines("B3_rcdh.2"));
     const std::vector<std::string> cpcdh = analysis_lines("C1_cpcdh.121");
     const std::vector<int> icl1 = recoding(cpcdh, '1'), icl2 = recoding(cpcdh, '2');
     ASSERT_FALSE(icl1.empty());

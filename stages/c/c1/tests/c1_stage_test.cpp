@@ -14,9 +14,9 @@
 
 namespace {
 
+using c1test::dendrogram_trees;
 using c1test::prepare;
 using c1test::run_c1;
-using c1test::dendrogram_trees;
 using c1test::trace_line;
 using tvr::testing::StageSandbox;
 

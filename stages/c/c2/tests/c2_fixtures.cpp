@@ -61,15 +61,11 @@ Inputs blocks(int classes, int per_class, int forms_per_class, unsigned seed) {
     return in;
 }
 
-C2Box::C2Box() {
-    box.write_batch_run({tvr::testing::StageSandbox::operation_trace_line("C1")});
-}
+C2Box::C2Box() { box.write_batch_run({tvr::testing::StageSandbox::operation_trace_line("C1")}); }
 
 std::string C2Box::fmt_c1(int c11, const std::string& id) { return io::format("(i4,3x,a)", c11, id); }
 
-void C2Box::set_par_line(const std::string& key, const std::string& rest) {
-    box.set_par_line(key + rest);
-}
+void C2Box::set_par_line(const std::string& key, const std::string& rest) { box.set_par_line(key + rest); }
 
 void C2Box::set_c2(const std::string& c21, int c22, int option) {
     set_par_line("C2", io::format("(a4,2i4)", c21, c22, option));

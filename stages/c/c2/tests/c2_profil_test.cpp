@@ -255,8 +255,7 @@ TEST_F(Profil, StopsOnFaultyInputs) {
         box.set_c2(" 3.0", 2, 3);
         c.inputs(box);
         ASSERT_EQ(
-            box.box.run_in_process(tvr::stage_info("C2"), [](tvr::StageContext& ctx) { c2::PROFIL(ctx); }),
-            1)
+            box.box.run_in_process(tvr::stage_info("C2"), [](tvr::StageContext& ctx) { c2::PROFIL(ctx); }), 1)
             << c.message;
         EXPECT_TRUE(stopped_with(box, c.message));
     }

@@ -70,9 +70,7 @@ C3Box::C3Box(const std::string& s) : suffix(s) {
     set_c3(0, 0, 0, 2, 1, 2);
 }
 
-void C3Box::set_c1(const std::string& id) {
-    box.set_par_line(io::format("(a2,i4,3x,a)", "C1", 0, id));
-}
+void C3Box::set_c1(const std::string& id) { box.set_par_line(io::format("(a2,i4,3x,a)", "C1", 0, id)); }
 
 void C3Box::set_c3(int c31, int c32, int c33, int c34, int c35, int c36) {
     box.set_par_line(io::format("(a2,6i4)", "C3", c31, c32, c33, c34, c35, c36));

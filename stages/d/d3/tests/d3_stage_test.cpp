@@ -24,9 +24,7 @@ class D3Stage : public ::testing::Test {
 protected:
     StageSandbox box;
 
-    void SetUp() override {
-        box.write_batch_run({StageSandbox::operation_trace_line("D2")});
-    }
+    void SetUp() override { box.write_batch_run({StageSandbox::operation_trace_line("D2")}); }
 
     void set_d3_line(const std::string& fields) { box.set_par_line("D3" + fields); }
 
