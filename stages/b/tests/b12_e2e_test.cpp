@@ -46,10 +46,7 @@ StageA themes() {
 
 TEST(B12Run, SelectionUnitsAndClassificationFollowOneAnother) {
     StageSandbox box;
-    box.write_standard_plan("essai.pl", "corpus.txt");
-    box.write_np("essai.pl");
-    box.write_standard_par("corpus.txt");
-    box.write_lines("TVR_t_essai.pl", {"$A3---------------- 1/ 1/26 Heure: 10:00:00"});
+    box.write_batch_run({StageSandbox::operation_trace_line("A3")});
     box.write_file("A3$", "");
     themes().write(box);
 

@@ -13,29 +13,6 @@ const char* const kSeparators[9] = {"/", ",", ":", "?", "!", ";", ".", "£", "$"
 const char* const kSeparatorBytes[9] = {"/", ",", ":", "?", "!", ";", ".", "\xA3", "$"};
 }  // namespace
 
-std::string rjust(long v, int w) {
-    std::string s = std::to_string(v);
-    return s.size() >= static_cast<std::size_t>(w) ? s : std::string(w - s.size(), ' ') + s;
-}
-
-std::string crlf(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const std::string& l : lines) s += l + "\r\n";
-    return s;
-}
-
-void set_par_line(const tvr::testing::StageSandbox& box, const std::string& line) {
-    std::vector<std::string> lines = box.read_lines("TVR_PAR");
-    bool found = false;
-    for (std::size_t i = 2; i < lines.size(); ++i)
-        if (lines[i].compare(0, 2, line, 0, 2) == 0) {
-            lines[i] = tvr::padded(line, tvr::kLineLength);
-            found = true;
-        }
-    if (!found) lines.push_back(tvr::padded(line, tvr::kLineLength));
-    box.write_lines("TVR_PAR", lines);
-}
-
 std::string b1_line(const B1Fields& f) {
     return "B1   " + std::string(1, f.b11) + rjust(f.b12, 4) + rjust(f.b13, 4) + rjust(f.b14, 4) +
            rjust(f.b15, 4) + rjust(f.b16, 4) + rjust(f.b17, 4) + rjust(f.b18, 4) + rjust(f.b19, 4) + "   " +

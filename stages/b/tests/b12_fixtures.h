@@ -74,9 +74,6 @@ private:
     int segments_ = 0;
 };
 
-// Replaces the line of "TVR_PAR" that has the key of `line` (columns 1-2).
-void set_par_line(const tvr::testing::StageSandbox& box, const std::string& line);
-
 // A "B1" line: B11 to B19, then the folder character and the suffix of an
 // earlier analysis whose dictionary filters this one.
 struct B1Fields {
@@ -91,8 +88,8 @@ std::string b1_line(const B1Fields& f);
 using tvr::testing::cp;
 
 // Right-aligned integer in w columns.
-std::string rjust(long v, int w);
+using tvr::testing::rjust;
 // Lines ended by CR LF.
-std::string crlf(const std::vector<std::string>& lines);
+using tvr::testing::crlf;
 
 }  // namespace b12test

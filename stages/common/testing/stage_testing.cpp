@@ -151,6 +151,33 @@ void StageSandbox::write_standard_par(std::string_view corpus_file, char c) {
     write_par(par_lines(standard_plan_lines(corpus_file), c));
 }
 
+bool StageSandbox::set_par_line(std::string_view line) const {
+    std::vector<std::string> lines = read_lines(names::kPar);
+    const std::string key(line.substr(0, 2));
+    bool found = false;
+    for (std::size_t i = 2; i < lines.size(); ++i)
+        if (lines[i].compare(0, 2, key) == 0) {
+            lines[i] = padded(line, kLineLength);
+            found = true;
+        }
+    if (!found) lines.push_back(padded(line, kLineLength));
+    write_lines(names::kPar, lines);
+    return found;
+}
+
+void StageSandbox::write_batch_run(const std::vector<std::string>& trace) {
+    write_standard_plan("essai.pl", "corpus.txt");
+    write_np("essai.pl");
+    write_standard_par("corpus.txt");
+    if (!trace.empty()) write_lines("TVR_t_essai.pl", trace);
+}
+
+std::string StageSandbox::operation_trace_line(std::string_view operation) {
+    std::string line = "$" + std::string(operation);
+    line.resize(19, '-');
+    return line + " 1/ 1/26 Heure: 10:00:00";
+}
+
 void StageSandbox::write_file(std::string_view name, std::string_view bytes) const {
     const fs::path p = fsx::create_name(path(name));
     if (p.has_parent_path()) fs::create_directories(p.parent_path());
@@ -287,6 +314,31 @@ StageContext stage_context(std::string_view code) {
         batch = np.batch;
     }
     return StageContext(stage_info(code), plan_name, batch, 0);
+}
+
+std::string rjust(long value, int w) {
+    const std::string s = std::to_string(value);
+    return s.size() >= static_cast<std::size_t>(w) ? s : std::string(w - s.size(), ' ') + s;
+}
+
+std::string crlf(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\r\n";
+    return out;
+}
+
+::testing::AssertionResult run_stopped_with(const StageSandbox& box, const char* message,
+                                            std::string_view marker) {
+    const std::string status = box.verif();
+    const std::string head = "### ARRET DU PROGRAMME ###\r\n";
+    const bool stopped = message ? status == head + message + "\r\n"
+                                 : status.rfind(head + "### ", 0) == 0 && status.ends_with("\r\n") &&
+                                       std::count(status.begin(), status.end(), '\n') == 2;
+    if (!stopped)
+        return ::testing::AssertionFailure() << "TVR_verif holds \"" << status << "\"; expected the stop "
+                                             << (message ? message : "### ...");
+    if (!box.exists(marker)) return ::testing::AssertionFailure() << "no marker " << marker;
+    return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult stops_with(const std::function<void()>& statement, TextArg message,

@@ -71,6 +71,19 @@ public:
     static std::vector<std::string> par_lines(const std::vector<std::string>& plan_lines, char c = '0');
     void write_par(const std::vector<std::string>& lines);
     void write_standard_par(std::string_view corpus_file = "corpus.txt", char c = '0');
+    // Replaces the line of "TVR_PAR" (after its folder and corpus lines) that
+    // has the key of `line` (columns 1-2) by `line` in 60 columns, or adds
+    // it when there is none; true when a line was replaced.
+    bool set_par_line(std::string_view line) const;
+
+    // The control files a stage of a batch run of the standard plan starts
+    // from: the plan "essai.pl" for "corpus.txt", "TVR_NP" in batch mode,
+    // "TVR_PAR" as Tvr_Debut makes it and, when there are trace lines, the
+    // trace "TVR_t_essai.pl" of these lines.
+    void write_batch_run(const std::vector<std::string>& trace = {});
+    // The trace line of an operation ("A3") that ran at 10:00:00 on 1/1/26:
+    // "$A3---------------- 1/ 1/26 Heure: 10:00:00".
+    static std::string operation_trace_line(std::string_view operation);
 
     // Files (bytes). write_lines ends every line with CR LF.
     void write_file(std::string_view name, std::string_view bytes) const;
@@ -109,6 +122,12 @@ private:
     std::string corpus_;
 };
 
+// A number right-aligned in w columns (wider when it needs more).
+std::string rjust(long value, int w);
+
+// Lines each ended by CR LF, as the system writes its files.
+std::string crlf(const std::vector<std::string>& lines);
+
 // Source text (UTF-8) in the code page, as the stages hold their texts: a
 // text, or each line of a list.
 std::string cp(std::string_view source_text);
@@ -122,6 +141,12 @@ StageContext stage_context(std::string_view code);
 // The standard plan (plan library) for a corpus file of a corpus folder: the
 // 23 lines of "P_$tandard" with that folder and file.
 std::vector<std::string> standard_plan_lines(std::string_view corpus_folder, std::string_view corpus_file);
+
+// Whether the stage run in the sandbox stopped: "TVR_verif" holds the two
+// lines "### ARRET DU PROGRAMME ###" and `message` (bytes of the code page;
+// any "### " message when it is null), and the marker is there.
+::testing::AssertionResult run_stopped_with(const StageSandbox& box, const char* message,
+                                            std::string_view marker);
 
 // Whether `statement` raises a stage stop with this message and marker.
 // The message is compared in the code page (a literal is source text, as

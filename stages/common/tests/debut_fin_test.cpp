@@ -14,21 +14,11 @@
 
 namespace {
 
+using tvr::padded;
+using tvr::testing::crlf;
 using tvr::testing::StageSandbox;
 
 const std::map<std::string, std::string> kClock{{"TAVELOR_FIXED_TIME", "2026-03-12 14:03:07"}};
-
-std::string pad(std::string_view s, std::size_t n) {
-    std::string r(s.substr(0, n));
-    r.resize(n, ' ');
-    return r;
-}
-
-std::string crlf(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const auto& l : lines) out += l + "\r\n";
-    return out;
-}
 
 // The 21 lines of the standard plan (plan library) after its corpus folder
 // and file.
@@ -59,8 +49,8 @@ TEST(TvrDebut, StandardPlanGivesTheWorkingCopyTheReportAndTheStartTime) {
     const auto run = box.run_program("Tvr_Debut", "", kClock);
     ASSERT_EQ(run.status, 0) << run.output;
 
-    std::vector<std::string> par{pad(box.corpus_folder() + "&&_0/", 255), pad("corpus.txt", 255)};
-    for (const auto& l : kStandardTail) par.push_back(pad(l, 60));
+    std::vector<std::string> par{padded(box.corpus_folder() + "&&_0/", 255), padded("corpus.txt", 255)};
+    for (const auto& l : kStandardTail) par.push_back(padded(l, 60));
     EXPECT_EQ(box.read_file("TVR_PAR"), crlf(par));
     EXPECT_EQ(box.read_file("Temps_calcul_total"), "       50587\r\n");
 
@@ -70,12 +60,12 @@ TEST(TvrDebut, StandardPlanGivesTheWorkingCopyTheReportAndTheStartTime) {
         " " + d37, "  ",      " Plan de l'analyse :essai.pl ; Date : 12/ 3/26; Heure : 14:03:07",
         ""};
     for (const auto& l : par)
-        if (l.compare(0, 2, "..") != 0) report.push_back(" " + pad(l, 60));
+        if (l.compare(0, 2, "..") != 0) report.push_back(" " + padded(l, 60));
     EXPECT_EQ(box.read_file(box.corpus_folder() + "RAPPORT"), crlf(report));
 
     // The plan gets the working copy back, without the analysis folder.
-    std::vector<std::string> plan{pad(box.corpus_folder(), 255), pad("corpus.txt", 255)};
-    for (const auto& l : kStandardTail) plan.push_back(pad(l, 60));
+    std::vector<std::string> plan{padded(box.corpus_folder(), 255), padded("corpus.txt", 255)};
+    for (const auto& l : kStandardTail) plan.push_back(padded(l, 60));
     EXPECT_EQ(box.read_file("essai.pl"), crlf(plan));
 
     EXPECT_TRUE(box.exists("lancement$"));
@@ -111,8 +101,8 @@ TEST(TvrDebut, LongCorpusFolderPassesThroughTheRunWhole) {
     box.write_standard_plan("essai.pl");
     box.write_np("essai.pl");
     ASSERT_EQ(box.run_program("Tvr_Debut", "", kClock).status, 0);
-    EXPECT_EQ(box.read_lines("TVR_PAR")[0], pad(box.corpus_folder() + "&&_0/", 255));
-    EXPECT_EQ(box.read_lines("essai.pl")[0], pad(box.corpus_folder(), 255));
+    EXPECT_EQ(box.read_lines("TVR_PAR")[0], padded(box.corpus_folder() + "&&_0/", 255));
+    EXPECT_EQ(box.read_lines("essai.pl")[0], padded(box.corpus_folder(), 255));
     box.in_prog([&] {
         const tvr::ParLine p = tvr::NOM_DOS("B1");
         EXPECT_EQ(p.corpus_folder(), box.corpus_folder());
@@ -168,7 +158,7 @@ TEST(TvrDebut, TraceFileIsCutBeforeTheFirstOperationOfThisRun) {
         const auto par = box.read_lines("TVR_PAR");
         ASSERT_EQ(par.size(), 23u + (c.restart ? 1 : 0)) << c.name;
         if (c.restart) {
-            EXPECT_EQ(par.back(), pad("..$", 60)) << c.name;
+            EXPECT_EQ(par.back(), padded("..$", 60)) << c.name;
         }
     }
 }
@@ -183,7 +173,7 @@ TEST(TvrDebut, RestartLineEndsThePlan) {
     // The plan and the working copy end with the restart line.
     const auto par = box.read_lines("TVR_PAR");
     ASSERT_EQ(par.size(), 11u);
-    EXPECT_EQ(par.back(), pad("..$", 60));
+    EXPECT_EQ(par.back(), padded("..$", 60));
     EXPECT_EQ(box.read_lines("essai.pl").size(), 11u);
 }
 
@@ -196,7 +186,7 @@ TEST(TvrDebut, SignRuleOfTheA2Line) {
         {"A2   0  -5", "A2   0   5"}, {"A2   2   5", "A2   2  -5"}, {"A2   3   0", "A2   3   0"},
         {"A2   1  -7", "A2   1  -7"}, {"A2   0   4", "A2   0   4"},
     };
-    for (const auto& c : cases) EXPECT_EQ(tvr::a2_line(c.line), pad(c.result, 60)) << c.line;
+    for (const auto& c : cases) EXPECT_EQ(tvr::a2_line(c.line), padded(c.result, 60)) << c.line;
 }
 
 TEST(TvrDebut, FirstOperationOfTheRun) {
@@ -228,7 +218,7 @@ TEST(TvrDebut, SuffixAnswerOfTheDialogue) {
     const auto run = box.run_program("Tvr_Debut", ".p2\n", kClock);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("*** Plan de l'analyse : essai.p2"), std::string::npos) << run.output;
-    EXPECT_EQ(box.read_lines("essai.p2")[0], pad(box.corpus_folder(), 255));
+    EXPECT_EQ(box.read_lines("essai.p2")[0], padded(box.corpus_folder(), 255));
     EXPECT_TRUE(box.exists("lancement$"));
 }
 
@@ -377,17 +367,17 @@ TEST(TvrFin, SummaryOfTheLastClassification) {
     const auto lines = tvr::summary_lines(fixture_report());
     const std::vector<std::string> expected{
         " ----------------------------",
-        pad(" C1: intersection des classes", 69),
+        padded(" C1: intersection des classes", 69),
         " ----------------------------",
         " ",
-        pad(" Classes retenues : 6 soit 85.2 % des u.c.e.", 69),
+        padded(" Classes retenues : 6 soit 85.2 % des u.c.e.", 69),
         " ",
-        pad(" Dendrogramme des classes stables", 69),
-        pad("  |----- 1 (40 %)", 69),
-        pad("  |----- 2", 69),
-        pad(" Dendro 2", 69),
-        pad("  |----- 3", 69),
-        pad("  ", 69),
+        padded(" Dendrogramme des classes stables", 69),
+        padded("  |----- 1 (40 %)", 69),
+        padded("  |----- 2", 69),
+        padded(" Dendro 2", 69),
+        padded("  |----- 3", 69),
+        padded("  ", 69),
     };
     EXPECT_EQ(lines, expected);
     EXPECT_TRUE(tvr::summary_lines({" Sans classification", " ligne 12 %"}).empty());
@@ -425,8 +415,8 @@ TEST(TvrFin, EndsTheRunWithTheClosingSectionResumeAndTime) {
         report.push_back(l);
     EXPECT_EQ(box.read_file(box.corpus_folder() + "RAPPORT"), crlf(report));
 
-    std::vector<std::string> par{pad(box.corpus_folder() + "&&_0/", 255), pad("corpus.txt", 255)};
-    for (const auto& l : kStandardTail) par.push_back(pad(l, 60));
+    std::vector<std::string> par{padded(box.corpus_folder() + "&&_0/", 255), padded("corpus.txt", 255)};
+    for (const auto& l : kStandardTail) par.push_back(padded(l, 60));
     EXPECT_EQ(box.read_file("TVR_PAR"), crlf(par));
 }
 

@@ -15,19 +15,9 @@
 
 namespace {
 
+using tvr::padded;
+using tvr::testing::crlf;
 using tvr::testing::StageSandbox;
-
-std::string pad(std::string_view s, std::size_t n) {
-    std::string r(s.substr(0, n));
-    r.resize(n, ' ');
-    return r;
-}
-
-std::string crlf(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const auto& l : lines) out += l + "\r\n";
-    return out;
-}
 
 class FrameTest : public ::testing::Test {
 protected:
@@ -37,9 +27,7 @@ protected:
     // A program folder ready for a stage of step B: plan, "TVR_NP",
     // "TVR_PAR", the markers of the stage before.
     void prepare() {
-        box.write_standard_plan("essai.pl");
-        box.write_np("essai.pl");
-        box.write_standard_par();
+        box.write_batch_run();
         box.write_file("lancement$", "");
         box.write_file("A3$", "");
         box.write_file("TVR_verif", "noproblem$\r\n");
@@ -57,7 +45,7 @@ TEST_F(FrameTest, SuccessDeletesMarkersRecordsTheOperationAndEndsWithItsMarker) 
         seen_folder = ctx.analysis_folder();
         EXPECT_EQ(ctx.corpus_folder(), box.corpus_folder());
         EXPECT_EQ(ctx.corpus_file(), "corpus.txt");
-        EXPECT_EQ(ctx.line(), pad("  " + std::string("   0   4   0   1   1   0   1   1   0"), 60));
+        EXPECT_EQ(ctx.line(), padded("  " + std::string("   0   4   0   1   1   0   1   1   0"), 60));
         ctx.put("B16", 12, "Nombre de s.t.c.");
     });
     EXPECT_EQ(status, 0);
@@ -79,9 +67,9 @@ TEST_F(FrameTest, SuccessDeletesMarkersRecordsTheOperationAndEndsWithItsMarker) 
     // The plan gets "TVR_PAR" back without the analysis folder.
     const auto plan = box.read_lines("essai.pl");
     ASSERT_EQ(plan.size(), 23u);
-    EXPECT_EQ(plan[0], pad(box.corpus_folder(), 255));
-    EXPECT_EQ(plan[1], pad("corpus.txt", 255));
-    EXPECT_EQ(plan[12], pad("B1   0   4   0   1   1   0   1   1   0", 60));
+    EXPECT_EQ(plan[0], padded(box.corpus_folder(), 255));
+    EXPECT_EQ(plan[1], padded("corpus.txt", 255));
+    EXPECT_EQ(plan[12], padded("B1   0   4   0   1   1   0   1   1   0", 60));
 }
 
 TEST_F(FrameTest, StopWritesTheStatusThenTheFailureMarker) {
@@ -154,8 +142,8 @@ TEST_F(FrameTest, StagesWithoutOperationRecordOrPlanCopy) {
 // ------------------------------------------------------------------ NOM_DOS
 
 TEST_F(FrameTest, NomDosReadsTheFolderLineAndTheKeyLine) {
-    box.write_par({pad("/Corpus/a/&&_0/", 255), pad("corpus.txt", 255), pad("B1   0   4", 60),
-                   pad("C1   0   121", 60), pad("C1   9   999", 60)});
+    box.write_par({padded("/Corpus/a/&&_0/", 255), padded("corpus.txt", 255), padded("B1   0   4", 60),
+                   padded("C1   0   121", 60), padded("C1   9   999", 60)});
     box.in_prog([&] {
         const tvr::ParLine p = tvr::NOM_DOS("C1");
         EXPECT_EQ(p.corpus_len, 10);
@@ -163,7 +151,7 @@ TEST_F(FrameTest, NomDosReadsTheFolderLineAndTheKeyLine) {
         EXPECT_EQ(p.corpus_folder(), "/Corpus/a/");
         EXPECT_EQ(p.analysis_folder(), "/Corpus/a/&&_0/");
         EXPECT_EQ(p.corpus_file_name(), "corpus.txt");
-        EXPECT_EQ(p.line, pad("     0   121", 60));  // the first "C1" line, key blanked
+        EXPECT_EQ(p.line, padded("     0   121", 60));  // the first "C1" line, key blanked
     });
 }
 
@@ -174,9 +162,10 @@ TEST_F(FrameTest, NomDosTakesFolderNamesWithSingleBlanksAndLongPaths) {
         std::string corpus;
     };
     const Case cases[] = {
-        {{"  ", pad("/mes  corpus/&&_0/", 255), pad("c.txt", 255), pad("A1   1", 60)}, "/mes  corpus/"},
-        {{pad("/a b/c/&&_0/", 255), pad("c.txt", 255), pad("A1   1", 60)}, "/a b/c/"},
-        {{pad(long_folder + "&&_0/", 255), pad("c.txt", 255), pad("A1   1", 60)}, long_folder},
+        {{"  ", padded("/mes  corpus/&&_0/", 255), padded("c.txt", 255), padded("A1   1", 60)},
+         "/mes  corpus/"},
+        {{padded("/a b/c/&&_0/", 255), padded("c.txt", 255), padded("A1   1", 60)}, "/a b/c/"},
+        {{padded(long_folder + "&&_0/", 255), padded("c.txt", 255), padded("A1   1", 60)}, long_folder},
     };
     for (const auto& c : cases) {
         box.write_par(c.par);
@@ -193,11 +182,11 @@ TEST_F(FrameTest, NomDosStops) {
     const Case cases[] = {
         {"missing", {}, "### NOM_DOS : TVR_PAR est introuvable!"},
         {"no key line",
-         {pad("/c/&&_0/", 60), "c.txt", "B1   1"},
+         {padded("/c/&&_0/", 60), "c.txt", "B1   1"},
          "### NOM_DOS : Erreur dans la lecture du plan"},
         {"only blank lines", {"  ", " x"}, "### NOM_DOS : Erreur dans la lecture du plan"},
         {"corpus folder too short",
-         {pad("/&&_0/", 60), "c.txt", "A1   1"},
+         {padded("/&&_0/", 60), "c.txt", "A1   1"},
          "### NOM_DOS : Erreur dans le nom du dossier"},
     };
     for (const auto& c : cases) {
@@ -218,7 +207,7 @@ TEST_F(FrameTest, TraceValuesArePutAndFetchedByKey) {
     box.in_prog([&] {
         std::string text(60, ' ');
         tvr::S_VAL("$A24", text, 0);
-        EXPECT_EQ(text, pad("$A247  1234 first", 60));
+        EXPECT_EQ(text, padded("$A247  1234 first", 60));
 
         std::string absent(60, ' ');
         tvr::S_VAL("$C22", absent, 0);
@@ -294,7 +283,7 @@ TEST_F(FrameTest, ReportSections) {
     const std::string d30(30, '-'), d77(77, '-'), d21(21, '-');
     EXPECT_EQ(box.read_file(box.corpus_folder() + "RAPPORT"),
               crlf({"\f", "  ", " " + d30, " D3: C.A.H. des mots par classe", " " + d30, "  ",
-                    " " + pad("Nombre de classes", 44) + ":" + pad("", 10) + "12", "  ", " " + d77,
+                    " " + padded("Nombre de classes", 44) + ":" + padded("", 10) + "12", "  ", " " + d77,
                     " " + std::string(77, 'x'), " " + d77, "  ", " une ligne", "  ", " " + d21,
                     " A1: Lecture du corpus", " " + d21, "  ", " ligne de l'\xE9tape"}));
 }
@@ -302,11 +291,11 @@ TEST_F(FrameTest, ReportSections) {
 // ------------------------------------------------------- plan copy, status
 
 TEST_F(FrameTest, PlanCopyBlanksTheAnalysisFolder) {
-    box.write_par(
-        {pad("/c/Corpus/&&_0/", 255), pad("corpus.txt", 255), pad("A2   3  -0", 60), "C1   0   121 &&_x"});
+    box.write_par({padded("/c/Corpus/&&_0/", 255), padded("corpus.txt", 255), padded("A2   3  -0", 60),
+                   "C1   0   121 &&_x"});
     box.in_prog([] { tvr::S_SAUVE_PAR("essai.pl"); });
-    EXPECT_EQ(box.read_file("essai.pl"), crlf({pad("/c/Corpus/", 255), pad("corpus.txt", 255),
-                                               pad("A2   3  -0", 60), pad("C1   0   121 ", 60)}));
+    EXPECT_EQ(box.read_file("essai.pl"), crlf({padded("/c/Corpus/", 255), padded("corpus.txt", 255),
+                                               padded("A2   3  -0", 60), padded("C1   0   121 ", 60)}));
 }
 
 TEST_F(FrameTest, PlanCopyNeedsTheWorkingCopy) {

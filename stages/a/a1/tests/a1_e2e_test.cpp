@@ -4,8 +4,6 @@
 #include "stages/a/a1/tests/a1_fixture.h"
 
 #include "install_tree.h"
-#include "run_engine.h"
-#include "run_preparation.h"
 
 #include <gtest/gtest.h>
 
@@ -34,21 +32,14 @@ protected:
 
     runner::RunOutcome run(const std::string& corpus) {
         tree.writeCorpus("corpus.txt", corpus);
-        const PlanAnalyse plan = tree.writePlan("corpus.txt", "essai.pl", [](PlanAnalyse& p) {
+        return tree.runPlan("corpus.txt", [](PlanAnalyse& p) {
             p.EtapeB = p.EtapeC = p.EtapeD = 0;
             p.OperationA2 = p.OperationA3 = 0;
         });
-        const runner::RunRequest request = tree.request(plan);
-        EXPECT_TRUE(runner::PreparerAnalyse(request).canStart);
-        runner::RunEngine::Options options;
-        options.noMarkerGrace = std::chrono::milliseconds(500);
-        options.finTimeout = std::chrono::seconds(30);
-        runner::RunEngine engine(request, nullptr, options);
-        return engine.runToEnd();
     }
 
     std::vector<std::string> corpus_lines(const std::string& name) const {
-        return testing::records(tree.read(tree.corpusFolder().substr(tree.root().size() + 1) + name));
+        return testing::records(tree.read(tree.corpusFile(name)));
     }
 
     e2e::InstallTree tree;

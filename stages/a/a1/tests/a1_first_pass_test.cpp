@@ -9,14 +9,9 @@ namespace a1 {
 namespace {
 
 using testing::cp;
+using testing::cp_lines;
 using testing::run_first_pass;
 using Lines = std::vector<std::string>;
-
-Lines cps(const Lines& utf8) {
-    Lines out;
-    for (const std::string& s : utf8) out.push_back(cp(s));
-    return out;
-}
 
 struct Case {
     const char* name;
@@ -86,7 +81,7 @@ TEST(FirstPass, StarredLinesAndTheirUnits) {
     for (const Case& c : cases) {
         const auto r = run_first_pass(c.corpus, 1, c.A12, c.A13);
         EXPECT_EQ(r.stop, "") << c.name;
-        EXPECT_EQ(r.segm0, cps(c.segm0)) << c.name;
+        EXPECT_EQ(r.segm0, cp_lines(c.segm0)) << c.name;
     }
 }
 
@@ -121,7 +116,7 @@ TEST(FirstPass, TextBlocksAndEndOfLineMarks) {
     for (const Case& c : cases) {
         const auto r = run_first_pass(c.corpus, 1, c.A12, c.A13);
         EXPECT_EQ(r.stop, "") << c.name;
-        EXPECT_EQ(r.segm0, cps(c.segm0)) << c.name;
+        EXPECT_EQ(r.segm0, cp_lines(c.segm0)) << c.name;
     }
 }
 
@@ -166,7 +161,7 @@ TEST(FirstPass, LineLengths) {
 
     // Blank in the first 250 columns: the line is dropped.
     const auto dropped = run_first_pass(head + std::string(250, ' ') + "perdu.\nfin.\n");
-    EXPECT_EQ(dropped.segm0, cps({"**** *0001  *a", "      fin."}));
+    EXPECT_EQ(dropped.segm0, cp_lines({"**** *0001  *a", "      fin."}));
     EXPECT_EQ(dropped.lines_read, 2);
 }
 

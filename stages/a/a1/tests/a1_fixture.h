@@ -15,6 +15,7 @@ namespace a1::testing {
 
 // Text in the code page from UTF-8 source text ("é" gives the byte 0xE9).
 using tvr::testing::cp;
+using tvr::testing::cp_lines;
 
 // The records of a text (lines split at LF, a CR before it dropped).
 std::vector<std::string> records(std::string_view text);

@@ -11,18 +11,13 @@ namespace {
 
 using testing::A1Sandbox;
 using testing::cp;
+using testing::cp_lines;
 using testing::rtrim;
 using Lines = std::vector<std::string>;
 
 Lines trimmed(const Lines& lines) {
     Lines out;
     for (const std::string& l : lines) out.push_back(rtrim(l));
-    return out;
-}
-
-Lines cps(const Lines& utf8) {
-    Lines out;
-    for (const std::string& s : utf8) out.push_back(cp(s));
     return out;
 }
 
@@ -48,11 +43,11 @@ TEST(StageA1, Windows1252CorpusWithCrLf) {
     EXPECT_TRUE(sb.box.exists("A1$"));
 
     EXPECT_EQ(trimmed(sb.corpus_lines("A0_STC")),
-              cps({"**** *0001  *sexe_1 *age_2", "    1 Le chat dort. Il a agi a priori, sans savoir.",
-                   "**** *0002  *sexe_2", "    2 L' homme rêve, longtemps."}));
+              cp_lines({"**** *0001  *sexe_1 *age_2", "    1 Le chat dort. Il a agi a priori, sans savoir.",
+                        "**** *0002  *sexe_2", "    2 L' homme rêve, longtemps."}));
     EXPECT_EQ(sb.corpus_lines("A1_STC"),
-              cps({"**** *0001  *sexe_1 *age_2", "    1 le chat dort. il a agi a-priori, sans savoir. ",
-                   "**** *0002  *sexe_2", "    2 l' homme rêve, longtemps. "}));
+              cp_lines({"**** *0001  *sexe_1 *age_2", "    1 le chat dort. il a agi a-priori, sans savoir. ",
+                        "**** *0002  *sexe_2", "    2 l' homme rêve, longtemps. "}));
     // Every record ends with CR LF; the work file is gone; the corpus is untouched.
     EXPECT_NE(sb.corpus_file("A1_STC").find("\r\n"), std::string::npos);
     EXPECT_FALSE(sb.box.exists(sb.box.corpus_folder() + "A0_segm0"));
@@ -70,7 +65,7 @@ TEST(StageA1, Utf8CorpusIsConverted) {
     A1Sandbox sb;
     sb.corpus("**** *a\nÉté → hiver, œuvre.\n");
     ASSERT_EQ(sb.run(), 0) << sb.box.verif() << sb.console();
-    EXPECT_EQ(sb.corpus_lines("A1_STC"), cps({"**** *0001  *a", "    1 été hiver, œuvre. "}));
+    EXPECT_EQ(sb.corpus_lines("A1_STC"), cp_lines({"**** *0001  *a", "    1 été hiver, œuvre. "}));
     EXPECT_NE(sb.console().find("remplacés par un blanc) :           1"), std::string::npos) << sb.console();
     EXPECT_NE(sb.corpus_file("RAPPORT").find(cp("(remplacés par un blanc) :           1")),
               std::string::npos);
@@ -132,8 +127,7 @@ TEST(StageA1, Stops) {
         if (c.corpus) sb.corpus(c.corpus);
         if (*c.missing_table) sb.box.remove(c.missing_table);
         EXPECT_NE(sb.run(), 0) << c.name;
-        EXPECT_EQ(sb.box.verif(), "### ARRET DU PROGRAMME ###\r\n" + cp(c.message) + "\r\n") << c.name;
-        EXPECT_TRUE(sb.box.exists("A1#")) << c.name;
+        EXPECT_TRUE(tvr::testing::run_stopped_with(sb.box, cp(c.message).c_str(), "A1#")) << c.name;
         EXPECT_FALSE(sb.box.exists("A1$")) << c.name;
     }
 }

@@ -5,6 +5,7 @@
 #include "stages/a/a2/a21_dictionary.h"
 #include "stages/common/testing/stage_testing.h"
 #include "stages/a/a2/a2_record.h"
+#include "stages/a/a2/tests/a2_fixtures.h"
 
 namespace {
 
@@ -143,14 +144,7 @@ TEST(Dicin, ItsFormsComeFirstAndItsRecordsAreCopied) {
     a21::init_separators(t);
     // "A2_DICO" layout: the form from column 37.
     auto rec = [](int n, int f, char type, char key, const std::string& form) {
-        a2::DicoRecord r;
-        r.number = n;
-        r.frequency = f;
-        r.type = type;
-        r.key = key;
-        r.reduced = form;
-        r.raw = form;
-        return std::string(a2::trim_right(a2::format_dico(r)));
+        return std::string(a2::trim_right(a2test::dico_line(n, f, type, key, form, form)));
     };
     std::vector<std::string> dicin = {
         rec(1, 5, 'r', '4', "le"),    rec(2, 3, ' ', '5', "chat"),

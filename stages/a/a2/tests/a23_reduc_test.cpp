@@ -4,6 +4,7 @@
 #include "stages/a/a2/a23_reduc.h"
 #include "stages/common/testing/stage_testing.h"
 #include "stages/a/a2/a2_record.h"
+#include "stages/a/a2/tests/a2_fixtures.h"
 
 namespace {
 
@@ -199,16 +200,7 @@ TEST(Lect, ALengthWithoutSectionLeavesTheSectionBeforeItWhole) {
     EXPECT_FALSE(a23::BSUF(r, "chant", 5, "er", 2, r.table1));
 }
 
-std::string dico(int n, int f, char type, char key, const std::string& reduced, const std::string& raw) {
-    a2::DicoRecord r;
-    r.number = n;
-    r.frequency = f;
-    r.type = type;
-    r.key = key;
-    r.reduced = reduced;
-    r.raw = raw;
-    return a2::format_dico(r);
-}
+const auto dico = a2test::dico_line;
 
 TEST(ReduceDictionary, GroupsByTheFirstTwoCharactersAndWritesOtherRecordsAtOnce) {
     a23::ReducTables r = tables(su_lines());

@@ -4,19 +4,11 @@
 #include "stages/a/a2/a23_stage.h"
 #include "stages/common/testing/stage_testing.h"
 #include "stages/a/a2/a2_record.h"
+#include "stages/a/a2/tests/a2_fixtures.h"
 
 namespace {
 
-std::string line(int n, int f, char type, char key, const std::string& reduced, const std::string& raw) {
-    a2::DicoRecord r;
-    r.number = n;
-    r.frequency = f;
-    r.type = type;
-    r.key = key;
-    r.reduced = reduced;
-    r.raw = raw;
-    return a2::format_dico(r);
-}
+const auto line = a2test::dico_line;
 
 // The final layout: 36 columns, the raw form and one blank.
 std::string final_line(int n, int f, char type, char key, const std::string& reduced,

@@ -3,17 +3,20 @@
 // French dictionary set, on a small corpus.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <string>
+#include <vector>
 
-#include "stages/a/a2/a2_record.h"
-#include "install_tree.h"
 #include "platform/cp1252.h"
-#include "run_engine.h"
-#include "run_preparation.h"
+#include "stages/a/a2/a2_record.h"
+#include "stages/common/testing/chain_testing.h"
 
 namespace {
 
-using Programs = std::vector<std::string>;
+using tvr::testing::chain;
+using tvr::testing::ChainTest;
+using tvr::testing::kStageA;
+using tvr::testing::Programs;
+using tvr::testing::WhenMissing;
 
 const char* const kCorpus =
     "**** *suj_1 *sexe_f\n"
@@ -23,77 +26,37 @@ const char* const kCorpus =
     "Le chien garde la maison et les chats regardent les oiseaux du jardin.\n"
     "Les maisons du village sont grandes, le jardin est petit.\n";
 
-class A2Chain : public ::testing::Test {
+class A2Chain : public ChainTest<> {
 protected:
-    void SetUp() override {
-        for (const char* program : kPrograms)
-            if (!e2e::InstallTree::realProgramExists(program)) GTEST_SKIP() << program << " is not built";
-        for (const char* program : kPrograms) tree.installReal(program);
-        if (!tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) GTEST_SKIP() << "the build has no dictionary set";
-    }
-
-    runner::RunOutcome run(const std::string& corpus, void (*change)(PlanAnalyse&)) {
-        tree.writeCorpus("corpus.txt", corpus);
-        const PlanAnalyse plan = tree.writePlan("corpus.txt", "essai.pl", change);
-        const runner::RunRequest request = tree.request(plan);
-        EXPECT_TRUE(runner::PreparerAnalyse(request).canStart);
-        runner::RunEngine::Options options;
-        options.noMarkerGrace = std::chrono::milliseconds(500);
-        options.finTimeout = std::chrono::seconds(30);
-        runner::RunEngine engine(request, nullptr, options);
-        return engine.runToEnd();
-    }
+    A2Chain() : ChainTest(chain({kStageA}), WhenMissing::Skip) {}
 
     // The final line of a raw form: type letter, key letter, reduced form.
     std::string entry(const std::string& raw) const {
-        std::string text = tree.read(tree.corpusFolder().substr(tree.root().size() + 1) + "A2_DICO");
-        std::string want = cp1252::from_source(raw) + " ";
-        size_t start = 0;
-        while (start < text.size()) {
-            size_t end = text.find('\n', start);
-            std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string want = cp1252::from_source(raw) + " ";
+        for (const std::string& line : ChainTest::corpus_lines("A2_DICO"))
             if (line.size() > 36 && line.substr(36) == want) {
                 std::string reduced = line.substr(16, 20);
                 reduced.erase(reduced.find_last_not_of(' ') + 1);
                 return line.substr(10, 1) + line.substr(14, 1) + "|" + cp1252::to_utf8(reduced);
             }
-            if (end == std::string::npos) break;
-            start = end + 1;
-        }
         return "(absent)";
     }
 
-    bool corpus_has(const std::string& name) const {
-        return tree.exists(tree.corpusFolder().substr(tree.root().size() + 1) + name);
-    }
+    bool corpus_has(const std::string& name) const { return tree.exists(tree.corpusFile(name)); }
 
+    // The lines of a file of the corpus folder, in UTF-8.
     std::vector<std::string> corpus_lines(const std::string& name) const {
-        std::string text = tree.read(tree.corpusFolder().substr(tree.root().size() + 1) + name);
-        std::vector<std::string> lines;
-        size_t start = 0;
-        while (start < text.size()) {
-            size_t end = text.find('\n', start);
-            std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(cp1252::to_utf8(line));
-            if (end == std::string::npos) break;
-            start = end + 1;
-        }
+        std::vector<std::string> lines = ChainTest::corpus_lines(name);
+        for (std::string& line : lines) line = cp1252::to_utf8(line);
         return lines;
     }
-
-    static constexpr const char* kPrograms[] = {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22",
-                                                "Tvr_A23",   "Tvr_A3", "Tvr_Fin"};
-    e2e::InstallTree tree;
 };
 
 TEST_F(A2Chain, TheDictionariesOfFormsAndReducedFormsWithTheFrenchSet) {
     const runner::RunOutcome outcome =
         run(kCorpus, [](PlanAnalyse& p) { p.EtapeB = p.EtapeC = p.EtapeD = 0; });
     ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
-    EXPECT_EQ(outcome.started,
-              (Programs{"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3", "Tvr_Fin"}));
+    EXPECT_EQ(outcome.started, programs());
     EXPECT_EQ(entry("chantons"), " V|chant+er");
     EXPECT_EQ(entry("chantent"), " V|chant+er");
     EXPECT_EQ(entry("allions"), " V|all+er");

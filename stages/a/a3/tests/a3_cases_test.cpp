@@ -9,29 +9,17 @@
 
 #include "stages/common/testing/stage_testing.h"
 #include "stages/a/a3/dicb.h"
+#include "stages/a/a3/tests/a3_fixtures.h"
 
 namespace {
 
-std::string padded(const std::string& s, size_t n) {
-    std::string out = s.substr(0, std::min(s.size(), n));
-    out.resize(n, ' ');
-    return out;
-}
-
-std::string right(long v, size_t w) {
-    std::string s = std::to_string(v);
-    return s.size() >= w ? s : std::string(w - s.size(), ' ') + s;
-}
-
-// A line of the final "A2_DICO": number, frequency, type, key letter, the
-// reduced form (20 columns) and the raw form.
-std::string dico(long number, long frequency, char type, char key, const std::string& reduced) {
-    return right(number, 5) + right(frequency, 5) + type + "   " + key + " " + padded(reduced, 20) + "raw ";
-}
+using a3test::dico;
+using tvr::padded;
+using tvr::testing::rjust;
 
 // A line of "A3_DICB" (33 columns).
 std::string dicb(int line, int frequency, char type, char key, const std::string& reduced) {
-    return right(line, 4) + right(frequency, 4) + type + "   " + key + " " + padded(reduced, 19);
+    return rjust(line, 4) + rjust(frequency, 4) + type + "   " + key + " " + padded(reduced, 19);
 }
 
 a3::Dicb build(const std::vector<std::string>& lines, a3::Thresholds t = {}) {
@@ -134,12 +122,12 @@ TEST(A3Index, TwentyValuesARecordTheCountFirst) {
     for (int e = 1; e <= 45; ++e) lines.push_back(dico(e, 2, 'a', ' ', "f" + std::to_string(100 + e)));
     const std::vector<std::string> records = a3::index_records(build(lines));
     ASSERT_EQ(records.size(), 3u);
-    std::string first = right(45, 5);
-    for (int e = 1; e <= 19; ++e) first += right(e, 5);
+    std::string first = rjust(45, 5);
+    for (int e = 1; e <= 19; ++e) first += rjust(e, 5);
     EXPECT_EQ(records[0], first);
     EXPECT_EQ(records[1].size(), 100u);
     EXPECT_EQ(records[2],
-              right(40, 5) + right(41, 5) + right(42, 5) + right(43, 5) + right(44, 5) + right(45, 5));
+              rjust(40, 5) + rjust(41, 5) + rjust(42, 5) + rjust(43, 5) + rjust(44, 5) + rjust(45, 5));
 }
 
 }  // namespace

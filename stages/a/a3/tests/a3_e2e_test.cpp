@@ -4,34 +4,21 @@
 // checked against one another as those stages rely on them.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
 #include "stages/a/a3/dicb.h"
-#include "install_tree.h"
-#include "run_engine.h"
-#include "run_preparation.h"
 #include "stages/common/recio.h"
+#include "stages/common/testing/chain_testing.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-const char* const kPrograms[] = {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3", "Tvr_Fin"};
-
-Lines split(const std::string& text) {
-    Lines lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
+using tvr::testing::chain;
+using tvr::testing::ChainTest;
+using tvr::testing::kStageA;
+using tvr::testing::WhenMissing;
 
 std::string cols(const std::string& line, size_t first, size_t last) {
     std::string out = first <= line.size() ? line.substr(first - 1, last - first + 1) : std::string();
@@ -45,55 +32,29 @@ int number(const std::string& field) {
     return v;
 }
 
-class StageARun : public ::testing::Test {
+class StageARun : public ChainTest<> {
 protected:
-    void SetUp() override {
-        for (const char* program : kPrograms)
-            if (!e2e::InstallTree::realProgramExists(program)) GTEST_SKIP() << program << " is not built";
-        if (!tree.exists("base/Tvr/Prog/Tvr/Tvr_cle")) GTEST_SKIP() << "the build has no dictionary set";
-        const char* source = std::getenv("TAVELOR_SOURCE_DIR");
-        if (source == nullptr) GTEST_SKIP() << "TAVELOR_SOURCE_DIR is not set";
-        std::ifstream in(std::string(source) + "/tests/fixtures/sample-fr/small_fr.txt", std::ios::binary);
-        ASSERT_TRUE(in) << "small_fr.txt";
-        corpus << in.rdbuf();
-        for (const char* program : kPrograms) tree.installReal(program);
-    }
+    StageARun() : ChainTest(chain({kStageA}), WhenMissing::Skip) {}
 
-    runner::RunOutcome run() {
-        tree.writeCorpus("small_fr.txt", corpus.str());
-        const PlanAnalyse plan = tree.writePlan("small_fr.txt", "essai.pl",
-                                                [](PlanAnalyse& p) { p.EtapeB = p.EtapeC = p.EtapeD = 0; });
-        const runner::RunRequest request = tree.request(plan);
-        EXPECT_TRUE(runner::PreparerAnalyse(request).canStart);
-        runner::RunEngine::Options options;
-        options.noMarkerGrace = std::chrono::milliseconds(500);
-        options.finTimeout = std::chrono::seconds(30);
-        runner::RunEngine engine(request, nullptr, options);
-        return engine.runToEnd();
+    runner::RunOutcome run_stage_a() {
+        return run_sample("small_fr.txt", [](PlanAnalyse& p) { p.EtapeB = p.EtapeC = p.EtapeD = 0; });
     }
-
-    Lines corpus_file(const std::string& name) const {
-        return split(tree.read(tree.corpusFolder().substr(tree.root().size() + 1) + name));
-    }
-
-    std::ostringstream corpus;
-    e2e::InstallTree tree;
 };
 
 TEST_F(StageARun, TheResultFilesOfStageAAgreeWithOneAnother) {
-    const runner::RunOutcome outcome = run();
+    const runner::RunOutcome outcome = run_stage_a();
     ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
-    EXPECT_EQ(outcome.started, Lines(std::begin(kPrograms), std::end(kPrograms)));
+    EXPECT_EQ(outcome.started, programs());
 
     // "A2_DICO": entry number, frequency, type, key letter, reduced form.
-    const Lines dico = corpus_file("A2_DICO");
+    const Lines dico = corpus_lines("A2_DICO");
     ASSERT_FALSE(dico.empty());
     int highest = 0;
     for (const std::string& l : dico) highest = std::max(highest, number(cols(l, 1, 5)));
 
     // "A3_DICB": lines numbered from 1, 33 columns, analysed and
     // supplementary forms before the starred words.
-    const Lines dicb = corpus_file("A3_DICB");
+    const Lines dicb = corpus_lines("A3_DICB");
     ASSERT_FALSE(dicb.empty());
     ASSERT_LE(dicb.size(), 9999u);
     bool starred_seen = false;
@@ -120,7 +81,7 @@ TEST_F(StageARun, TheResultFilesOfStageAAgreeWithOneAnother) {
 
     // Every starred word of the corpus is a line of its own.
     std::set<std::string> in_corpus;
-    for (const std::string& l : split(corpus.str())) {
+    for (const std::string& l : corpus_lines("corpus.txt")) {
         if (l.compare(0, 5, "**** ") != 0) continue;
         std::istringstream words(l.substr(5));
         std::string w;
@@ -130,7 +91,7 @@ TEST_F(StageARun, TheResultFilesOfStageAAgreeWithOneAnother) {
 
     // "A3_is": the highest entry number, then the line of each entry, 20
     // values a record; a line's frequency is the sum of its entries'.
-    const Lines is_records = corpus_file("A3_is");
+    const Lines is_records = corpus_lines("A3_is");
     std::vector<int> is;
     for (size_t r = 0; r < is_records.size(); ++r) {
         const std::string& l = is_records[r];
@@ -165,7 +126,7 @@ TEST_F(StageARun, TheResultFilesOfStageAAgreeWithOneAnother) {
     // "A2_num": form numbers within the dictionary, between the starred lines
     // ("-1" and the unit number) and the segment ends ("99999" and a number).
     // Its words are the occurrences of "$A20" and the starred words.
-    const Lines num = corpus_file("A2_num");
+    const Lines num = corpus_lines("A2_num");
     ASSERT_FALSE(num.empty());
     long occurrences = 0;
     for (const std::string& l : dico)
@@ -183,14 +144,14 @@ TEST_F(StageARun, TheResultFilesOfStageAAgreeWithOneAnother) {
 
     // "A0_STC": starred lines and segments numbered 1, 2, ... in corpus order.
     int segments = 0;
-    for (const std::string& l : corpus_file("A0_STC")) {
+    for (const std::string& l : corpus_lines("A0_STC")) {
         if (l.compare(0, 6, "**** *") == 0) continue;
         EXPECT_EQ(number(cols(l, 1, 5)), ++segments) << l;
     }
     EXPECT_GT(segments, 0);
 
     // Trace values that stages B and D fetch.
-    const Lines trace = split(tree.read("base/Tvr/Prog/TVR_t_essai.pl"));
+    const Lines trace = lines("base/Tvr/Prog/TVR_t_essai.pl");
     auto fetch = [&](const std::string& key) {
         for (const std::string& l : trace)
             if (l.compare(0, key.size(), key) == 0) return l;
@@ -204,10 +165,10 @@ TEST_F(StageARun, TheResultFilesOfStageAAgreeWithOneAnother) {
     EXPECT_GT(mean, 0);
 
     // The listings for the user.
-    const Lines tri = corpus_file("A3_DICB.tri");
+    const Lines tri = corpus_lines("A3_DICB.tri");
     ASSERT_GE(tri.size(), 3u);
     for (size_t i = 2; i < tri.size(); ++i) EXPECT_EQ(tri[i].size(), 29u) << tri[i];
-    for (const std::string& l : corpus_file("A3_hapax")) EXPECT_EQ(l.size(), 19u) << l;
+    for (const std::string& l : corpus_lines("A3_hapax")) EXPECT_EQ(l.size(), 19u) << l;
 }
 
 }  // namespace

@@ -8,26 +8,16 @@
 #include <vector>
 
 #include "stages/a/a3/dicb.h"
+#include "stages/a/a3/tests/a3_fixtures.h"
 #include "platform/cp1252.h"
 #include "stages/common/recio.h"
 #include "stages/common/testing/stage_testing.h"
 
 namespace {
 
-std::string padded(const std::string& s, size_t n) {
-    std::string out = s.substr(0, std::min(s.size(), n));
-    out.resize(n, ' ');
-    return out;
-}
-
-std::string right(long v, size_t w) {
-    std::string s = std::to_string(v);
-    return s.size() >= w ? s : std::string(w - s.size(), ' ') + s;
-}
-
-std::string dico(long number, long frequency, char type, char key, const std::string& reduced) {
-    return right(number, 5) + right(frequency, 5) + type + "   " + key + " " + padded(reduced, 20) + "raw ";
-}
+using a3test::dico;
+using tvr::padded;
+using tvr::testing::rjust;
 
 class A3Report : public ::testing::Test {
 protected:
@@ -74,17 +64,17 @@ TEST_F(A3Report, TheKeyListThenTheCountsOfTheDictionary) {
         padded(" V 2 Verbes", 65),
         padded(" 1 0 Articles", 65),
         "  ",
-        " A34 : Fréquence maximale d'un mot analysé   :" + right(3000, 12),
+        " A34 : Fréquence maximale d'un mot analysé   :" + rjust(3000, 12),
         "  ",
         "  ",
-        " Nombre de mots analysés                     :" + right(3, 12),
-        " Nombre de mots supplémentaires de type \"r\"  :" + right(1, 12),
-        " Nombre de mots supplémentaires de type \"s\"  :" + right(1, 12),
-        " Nombre d'occurrences retenues               :" + right(15, 12),
+        " Nombre de mots analysés                     :" + rjust(3, 12),
+        " Nombre de mots supplémentaires de type \"r\"  :" + rjust(1, 12),
+        " Nombre de mots supplémentaires de type \"s\"  :" + rjust(1, 12),
+        " Nombre d'occurrences retenues               :" + rjust(15, 12),
         " Moyenne par mot                             :        3.500000",
-        " Nombre d'occurrences analysables (fréq.> 3) :" + right(11, 12) + " soit       78.57143%",
-        " Nombre d'occurrences supplémentaires        :" + right(3, 12),
-        " Nombre d'occurrences hors fenêtre fréquence :" + right(1, 12),
+        " Nombre d'occurrences analysables (fréq.> 3) :" + rjust(11, 12) + " soit       78.57143%",
+        " Nombre d'occurrences supplémentaires        :" + rjust(3, 12),
+        " Nombre d'occurrences hors fenêtre fréquence :" + rjust(1, 12),
     };
     EXPECT_EQ(section, expected);
 

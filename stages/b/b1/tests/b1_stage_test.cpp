@@ -25,14 +25,9 @@ class B1Stage : public ::testing::Test {
 protected:
     StageSandbox box;
 
-    void SetUp() override {
-        box.write_standard_plan("essai.pl", "corpus.txt");
-        box.write_np("essai.pl");
-        box.write_standard_par("corpus.txt");
-        box.write_lines("TVR_t_essai.pl", {"$A3---------------- 1/ 1/26 Heure: 10:00:00"});
-    }
+    void SetUp() override { box.write_batch_run({StageSandbox::operation_trace_line("A3")}); }
 
-    void plan(const B1Fields& f) { b12test::set_par_line(box, b12test::b1_line(f)); }
+    void plan(const B1Fields& f) { box.set_par_line(b12test::b1_line(f)); }
     int run() { return box.run_in_process(tvr::stage_info("B1"), b1::work); }
     Lines out(const std::string& name) const { return box.read_lines(box.analysis_folder() + name); }
     // The console of the stage (UTF-8).

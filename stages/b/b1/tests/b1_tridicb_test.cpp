@@ -65,11 +65,7 @@ class TridicbFiles : public ::testing::Test {
 protected:
     StageSandbox box;
 
-    void SetUp() override {
-        box.write_standard_plan("essai.pl", "corpus.txt");
-        box.write_np("essai.pl");
-        box.write_standard_par("corpus.txt");
-    }
+    void SetUp() override { box.write_batch_run(); }
 
     // Tridicb run in the program folder: its lines, or the stop's message
     // and marker.
@@ -101,7 +97,7 @@ TEST_F(TridicbFiles, LeavesTheDictionaryOfAnEarlierAnalysisAsItIs) {
     b12test::B1Fields f;
     f.folder = '1';
     f.suffix = "121";
-    b12test::set_par_line(box, b12test::b1_line(f));
+    box.set_par_line(b12test::b1_line(f));
     const std::string earlier = box.corpus_folder() + "&&_1/C2_DICB.121";
     // Columns beyond 45 hold the class counts of that analysis.
     const std::vector<std::string> lines = {tvr::padded(dic(1, ' ', "B5", "souris"), 45) + "  12   3   0",

@@ -145,18 +145,14 @@ public:
     StageSandbox box;
 
     void SetUp() override {
-        box.write_standard_plan("essai.pl", "corpus.txt");
-        box.write_np("essai.pl");
-        box.write_standard_par("corpus.txt");
-        box.write_lines("TVR_t_essai.pl",
-                        {"$B1---------------- 1/ 1/26 Heure: 10:00:00", "$B17 Nbre fa / u.c.e.  :   25"});
+        box.write_batch_run({StageSandbox::operation_trace_line("B1"), "$B17 Nbre fa / u.c.e.  :   25"});
     }
 
     void lengths(const std::vector<int>& l) {
         std::string line = "B2";
         for (int i = 0; i < 9; ++i)
             line += rjust(i < static_cast<int>(l.size()) ? l[static_cast<std::size_t>(i)] : 0, 4);
-        b12test::set_par_line(box, line);
+        box.set_par_line(line);
     }
 
     // "B1_DICB" of `na` analysed words, one "r" and one "s" word; "B1_is"

@@ -209,6 +209,12 @@ std::vector<float> no_contributions(const NodeTable& node) {
     return std::vector<float>(node.unit_count(), 1.0f);
 }
 
+// The exchange of badly placed units of the node, every unit contributing
+// alike.
+ExchangeResult run_exchange(const NodeTable& node, Partition& p) {
+    return DICSUJ(node, p, no_contributions(node), 100.0 * node.n);
+}
+
 TEST(Exchange, RatingGivesTheBadlyPlacedUnitsOfTheFullSum) {
     for (unsigned seed = 1; seed <= 10; ++seed) {
         const B3Tables t = make_tables(block_rows(2, 30, 10, 0.4, 0.2, seed), 20);
@@ -228,10 +234,19 @@ TEST(Exchange, RatingGivesTheBadlyPlacedUnitsOfTheFullSum) {
             const double pv = double(start.w1 + s * node.unit_w[v]) / node.n;
             if (direct_chi2(node, q, pv) > start.r * (1 + 1e-9)) ++expected;
         }
-        const ExchangeResult e = DICSUJ(node, p, no_contributions(node), 100.0 * node.n);
+        const ExchangeResult e = run_exchange(node, p);
         ASSERT_FALSE(e.passes.empty());
         EXPECT_EQ(e.passes[0].badly_placed, expected) << seed;
     }
+}
+
+// The exchange on two blocks of `per_block` units each, from the partition
+// that holds block 0 in the first group but its first `misplaced` units.
+ExchangeResult exchange_with_misplaced(const NodeTable& node, int per_block, int misplaced, Partition& p) {
+    std::set<int> first;
+    for (int u = misplaced; u < per_block; ++u) first.insert(u);
+    p = partition_of(node, first);
+    return run_exchange(node, p);
 }
 
 TEST(Exchange, BestThirdOfTheBadlyPlacedUnitsMoves) {
@@ -239,10 +254,8 @@ TEST(Exchange, BestThirdOfTheBadlyPlacedUnitsMoves) {
     const NodeTable node = whole_node(t);
     ASSERT_EQ(node.unit_count(), 120);
     // Block 0 in the first group but 10 of its units in the second.
-    std::set<int> first;
-    for (int u = 10; u < 60; ++u) first.insert(u);
-    Partition p = partition_of(node, first);
-    const ExchangeResult e = DICSUJ(node, p, no_contributions(node), 100.0 * node.n);
+    Partition p;
+    const ExchangeResult e = exchange_with_misplaced(node, 60, 10, p);
     ASSERT_GE(e.passes.size(), 3u);
     EXPECT_EQ(e.passes[0].badly_placed, 10);
     EXPECT_EQ(e.passes[1].badly_placed, 6);  // (10 + 2) / 3 = 4 moved
@@ -259,10 +272,8 @@ TEST(Exchange, FewBadlyPlacedUnitsAreSetAside) {
     const B3Tables t = make_tables(block_rows(2, 450, 12, 0.7, 0.01, 2), 24);
     const NodeTable node = whole_node(t);
     ASSERT_EQ(node.unit_count(), 900);
-    std::set<int> first;
-    for (int u = 2; u < 450; ++u) first.insert(u);
-    Partition p = partition_of(node, first);
-    const ExchangeResult e = DICSUJ(node, p, no_contributions(node), 100.0 * node.n);
+    Partition p;
+    const ExchangeResult e = exchange_with_misplaced(node, 450, 2, p);
     ASSERT_EQ(e.passes.size(), 1u);
     EXPECT_EQ(e.passes[0].badly_placed, 2);
     EXPECT_EQ(e.eliminated, 2);
@@ -278,7 +289,7 @@ TEST(Exchange, SmallGroupIsNotExchanged) {
     ASSERT_EQ(node.unit_count(), 100);
     Partition p = partition_of(node, {0, 1, 2});
     const std::vector<int> before = p.score;
-    const ExchangeResult e = DICSUJ(node, p, no_contributions(node), 100.0 * node.n);
+    const ExchangeResult e = run_exchange(node, p);
     EXPECT_TRUE(e.too_small);
     EXPECT_TRUE(e.passes.empty());
     EXPECT_EQ(p.score, before);
@@ -294,7 +305,7 @@ TEST(Exchange, PassThatEmptiesAGroupIsUndone) {
     ASSERT_EQ(node.unit_count(), 14);
     Partition p = partition_of(node, {5, 12});
     const Partition start = p;
-    const ExchangeResult e = DICSUJ(node, p, no_contributions(node), 100.0 * node.n);
+    const ExchangeResult e = run_exchange(node, p);
     EXPECT_TRUE(e.undone);
     ASSERT_EQ(e.passes.size(), 1u);
     EXPECT_GE(e.passes[0].badly_placed, 4);
@@ -316,7 +327,7 @@ TEST(Exchange, NeverEmptiesAGroup) {
         const int size = 1 + static_cast<int>(gen() % 2);
         while (static_cast<int>(first.size()) < size) first.insert(gen() % node.unit_count());
         Partition p = partition_of(node, first);
-        const ExchangeResult e = DICSUJ(node, p, no_contributions(node), 100.0 * node.n);
+        const ExchangeResult e = run_exchange(node, p);
         undone += e.undone;
         int ki = 0;
         for (int s : p.score) ki += s < 0;

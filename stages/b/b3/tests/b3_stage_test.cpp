@@ -43,20 +43,11 @@ class B3Stage : public ::testing::Test {
 protected:
     StageSandbox box;
 
-    void SetUp() override {
-        box.write_standard_plan("essai.pl", "corpus.txt");
-        box.write_np("essai.pl");
-        box.write_standard_par("corpus.txt");
-        box.write_lines("TVR_t_essai.pl", {"$B1---------------- 1/ 1/26 Heure: 10:00:00"});
-    }
+    void SetUp() override { box.write_batch_run({StageSandbox::operation_trace_line("B1")}); }
 
     // The "B3" line of "TVR_PAR": classes, minimum frequency, eight fields.
     void set_b3_line(int c21, int c22, const std::string& fields) {
-        std::vector<std::string> lines = box.read_lines("TVR_PAR");
-        for (std::string& l : lines)
-            if (l.compare(0, 2, "B3") == 0)
-                l = tvr::padded(io::format("(a2,2i4,a)", "B3", c21, c22, fields), 60);
-        box.write_lines("TVR_PAR", lines);
+        box.set_par_line(io::format("(a2,2i4,a)", "B3", c21, c22, fields));
     }
 
     std::string analysis(const std::string& name) const { return box.analysis_folder() + name; }
@@ -231,14 +222,7 @@ TEST_F(B3Stage, Stops) {
         set_b3_line(c.c21, 4, c.fields);
         box.remove("B3#");
         EXPECT_EQ(run(), 1) << c.name;
-        EXPECT_TRUE(box.exists("B3#")) << c.name;
-        const std::vector<std::string> verif = box.read_lines("TVR_verif");
-        ASSERT_EQ(verif.size(), 2u) << c.name;
-        EXPECT_EQ(verif[0], "### ARRET DU PROGRAMME ###");
-        if (c.message)
-            EXPECT_EQ(verif[1], c.message) << c.name;
-        else
-            EXPECT_EQ(verif[1].substr(0, 4), "### ") << c.name;
+        EXPECT_TRUE(tvr::testing::run_stopped_with(box, c.message, "B3#")) << c.name;
     }
 }
 

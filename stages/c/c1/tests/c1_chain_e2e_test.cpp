@@ -6,26 +6,20 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <numeric>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "install_tree.h"
-#include "run_engine.h"
-#include "run_preparation.h"
+#include "stages/c/c1/tests/c1_dendrogram.h"
+#include "stages/common/testing/chain_testing.h"
 
 namespace {
 
-using Programs = std::vector<std::string>;
-
-const Programs kPrograms = {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3",
-                            "Tvr_B1",    "Tvr_B2", "Tvr_B3",  "Tvr_C1",  "Tvr_Fin"};
-
-std::string sample_corpus(const char* name = "small_fr.txt") { return e2e::InstallTree::sampleCorpus(name); }
+using tvr::testing::chain;
+using tvr::testing::ChainTest;
+using tvr::testing::kStageA;
+using tvr::testing::kStageB;
 
 // "$C1y" + stable u.c.e. + " u.c.e classees sur " + u.c.e., as "(a,I4,a,I4)" writes them.
 std::string io_line(const char* key, int part, int whole) {
@@ -45,24 +39,9 @@ void only_c1(PlanAnalyse& p) {
     p.OperationC2 = p.OperationC3 = 0;
 }
 
-class StagesABC1 : public ::testing::Test {
+class StagesABC1 : public ChainTest<> {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(tree.installAllReal(kPrograms), "") << "is not built";
-        ASSERT_TRUE(tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) << "the build has no dictionary set";
-    }
-
-    runner::RunOutcome run(void (*change)(PlanAnalyse&), const char* corpus = "small_fr.txt") {
-        tree.writeCorpus("corpus.txt", sample_corpus(corpus));
-        return tree.runPlan("corpus.txt", change);
-    }
-
-    std::string analysis(const std::string& name) const { return tree.analysisFile(name); }
-    std::vector<std::string> lines(const std::string& name) const {
-        return tree.lines(tree.analysisFile(name));
-    }
-
-    e2e::InstallTree tree;
+    StagesABC1() : ChainTest(chain({kStageA, kStageB, {"Tvr_C1"}})) {}
 };
 
 // The numbers of a text of fixed fields.
@@ -105,16 +84,12 @@ std::vector<int> recoding(const std::vector<std::string>& cpcdh, char s) {
     return {};
 }
 
-// The trees of "C_Dendro." as the viewer reads them: five lines after the
-// title, rows up to the first empty line. Each row is a blank, a label, a
-// blank and 50 drawing columns holding one "+"; the root's row ends with
-// its "+" at the right edge.
+// The trees of "C_Dendro." as the viewer reads them. Each row is a blank, a
+// label, a blank and 50 drawing columns holding one "+"; the root's row ends
+// with its "+" at the right edge.
 std::vector<std::vector<std::string>> checked_trees(const std::vector<std::string>& lines) {
-    std::vector<std::vector<std::string>> trees;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].find(" Classification Descendante Hi\xE9rarchique") == std::string::npos) continue;
-        std::vector<std::string> rows;
-        for (std::size_t j = i + 6; j < lines.size() && !lines[j].empty(); ++j) rows.push_back(lines[j]);
+    const std::vector<std::vector<std::string>> trees = c1test::dendrogram_trees(lines);
+    for (const std::vector<std::string>& rows : trees) {
         int roots = 0;
         for (const std::string& row : rows) {
             EXPECT_EQ(row.size(), 67u) << row;
@@ -125,7 +100,6 @@ std::vector<std::vector<std::string>> checked_trees(const std::vector<std::strin
         }
         EXPECT_EQ(rows.size() % 2, 1u);
         EXPECT_EQ(roots, 1);
-        trees.push_back(rows);
     }
     return trees;
 }
@@ -150,23 +124,23 @@ void check_crossing(const std::vector<std::string>& crois, int n) {
 }
 
 TEST_F(StagesABC1, DoubleClassification) {
-    const runner::RunOutcome outcome = run(
-        [](PlanAnalyse& p) {
-            only_c1(p);
-            p.C12 = "121";
-        },
-        "corpus_fr.txt");
+    const runner::RunOutcome outcome = run_sample("corpus_fr.txt", [](PlanAnalyse& p) {
+        only_c1(p);
+        p.C12 = "121";
+    });
     ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
-    EXPECT_EQ(outcome.started, kPrograms);
+    EXPECT_EQ(outcome.started, programs());
 
     // Every stable u.c.e. carries the same class through both recoded trees.
-    const std::vector<int> uc1 = all_numbers(lines("B2_nuce.1"), 4), uc2 = all_numbers(lines("B2_nuce.2"), 4);
-    const std::vector<int> node1 = node_of_uc(lines("B3_rcdh.1")), node2 = node_of_uc(lines("B3_rcdh.2"));
-    const std::vector<std::string> cpcdh = lines("C1_cpcdh.121");
+    const std::vector<int> uc1 = all_numbers(analysis_lines("B2_nuce.1"), 4),
+                           uc2 = all_numbers(analysis_lines("B2_nuce.2"), 4);
+    const std::vector<int> node1 = node_of_uc(analysis_lines("B3_rcdh.1")),
+                           node2 = node_of_uc(analysis_lines("B3_rcdh.2"));
+    const std::vector<std::string> cpcdh = analysis_lines("C1_cpcdh.121");
     const std::vector<int> icl1 = recoding(cpcdh, '1'), icl2 = recoding(cpcdh, '2');
     ASSERT_FALSE(icl1.empty());
     ASSERT_FALSE(icl2.empty());
-    const std::vector<int> final = all_numbers(lines("C1_rcdh.121"), 4);
+    const std::vector<int> final = all_numbers(analysis_lines("C1_rcdh.121"), 4);
     const int n = final.at(0);
     ASSERT_EQ(n, uc1.at(0));
     ASSERT_EQ(final.size(), static_cast<std::size_t>(1 + 2 * n));
@@ -189,32 +163,32 @@ TEST_F(StagesABC1, DoubleClassification) {
     const std::string c1y = tree.read("base/Tvr/Prog/TVR_t_essai.pl");
     EXPECT_NE(c1y.find(io_line("$C1y", stable, n)), std::string::npos);
 
-    const std::vector<std::vector<std::string>> trees = checked_trees(lines("C_Dendro.121"));
+    const std::vector<std::vector<std::string>> trees = checked_trees(analysis_lines("C_Dendro.121"));
     ASSERT_EQ(trees.size(), 2u);
     EXPECT_EQ(trees[0].size(), static_cast<std::size_t>(2 * classes - 1));
-    if (classes <= 10) check_crossing(lines("C_Crois.121"), classes);
+    if (classes <= 10) check_crossing(analysis_lines("C_Crois.121"), classes);
 }
 
 TEST_F(StagesABC1, SimpleClassification) {
-    const runner::RunOutcome outcome = run([](PlanAnalyse& p) {
+    const runner::RunOutcome outcome = run_sample("small_fr.txt", [](PlanAnalyse& p) {
         only_c1(p);
         p.C12 = "111";
     });
     ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
-    const std::vector<int> final = all_numbers(lines("C1_rcdh.111"), 4);
+    const std::vector<int> final = all_numbers(analysis_lines("C1_rcdh.111"), 4);
     int classes = 0;
     for (std::size_t i = 2; i < final.size(); i += 2) classes = std::max(classes, final[i]);
     EXPECT_GE(classes, 2);
-    const std::vector<std::vector<std::string>> trees = checked_trees(lines("C_Dendro.111"));
+    const std::vector<std::vector<std::string>> trees = checked_trees(analysis_lines("C_Dendro.111"));
     ASSERT_EQ(trees.size(), 1u);
     EXPECT_EQ(trees[0].size(), static_cast<std::size_t>(2 * classes - 1));
     // Crossed with itself, the classification has an empty crossing table
     // outside its diagonal.
-    check_crossing(lines("C_Crois.111"), classes);
+    check_crossing(analysis_lines("C_Crois.111"), classes);
 }
 
 TEST_F(StagesABC1, CrossSortOnTheDocumentVariable) {
-    const runner::RunOutcome outcome = run([](PlanAnalyse& p) {
+    const runner::RunOutcome outcome = run_sample("small_fr.txt", [](PlanAnalyse& p) {
         only_c1(p);
         p.C12 = "*doc_";
         p.C11 = 6;
@@ -228,7 +202,7 @@ TEST_F(StagesABC1, CrossSortOnTheDocumentVariable) {
     // of fewer than 6 u.c.e. is left out and its u.c.e. stay at 0.
     std::map<int, std::string> modality;
     int left_out = 0;
-    for (const std::string& l : lines("B1_DICB"))
+    for (const std::string& l : analysis_lines("B1_DICB"))
         if (l.size() > 19 && l.compare(14, 5, "*doc_") == 0) {
             if (std::stoi(l.substr(4, 4)) >= 6)
                 modality[std::stoi(l.substr(0, 4))] = l.substr(14);
@@ -237,7 +211,7 @@ TEST_F(StagesABC1, CrossSortOnTheDocumentVariable) {
         }
     EXPECT_GE(left_out, 1) << "every modality reaches the minimum";
     std::vector<std::pair<int, int>> uce_line;
-    const std::vector<std::string> donn_lines = lines("B1_donn.0");
+    const std::vector<std::string> donn_lines = analysis_lines("B1_donn.0");
     for (std::size_t l = 1; l < donn_lines.size();) {
         std::vector<int> group = numbers(donn_lines[l], 4);
         const std::size_t forms = static_cast<std::size_t>(group.at(2));
@@ -260,14 +234,14 @@ TEST_F(StagesABC1, CrossSortOnTheDocumentVariable) {
         }
     ASSERT_GE(number.size(), 2u);
 
-    const std::vector<int> final = all_numbers(lines("C1_rcdh.$doc_"), 4);
+    const std::vector<int> final = all_numbers(analysis_lines("C1_rcdh.$doc_"), 4);
     ASSERT_EQ(final.at(0), static_cast<int>(uce_line.size()));
     for (std::size_t i = 0; i < uce_line.size(); ++i) {
         EXPECT_EQ(final.at(1 + 2 * i), uce_line[i].first);
         const auto kept = number.find(uce_line[i].second);
         EXPECT_EQ(final.at(2 + 2 * i), kept == number.end() ? 0 : kept->second) << uce_line[i].first;
     }
-    const std::vector<std::string> nom = lines("C1_NOM.$doc_");
+    const std::vector<std::string> nom = analysis_lines("C1_NOM.$doc_");
     ASSERT_EQ(nom.size(), 2u);
     EXPECT_EQ(std::stoi(nom[0]), static_cast<int>(number.size()));
     EXPECT_EQ(nom[1], names);

@@ -134,8 +134,7 @@ TEST(CrossSort, Stops) {
         prepare(box, c.c1_line);
         if (c.tables) write_tables(box);
         EXPECT_EQ(run_c1(box), 1) << c.c1_line;
-        EXPECT_EQ(box.verif(), std::string("### ARRET DU PROGRAMME ###\r\n") + c.message + "\r\n");
-        EXPECT_TRUE(box.exists("C1#"));
+        EXPECT_TRUE(tvr::testing::run_stopped_with(box, c.message, "C1#")) << c.c1_line;
     }
 }
 

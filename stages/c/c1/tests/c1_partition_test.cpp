@@ -28,14 +28,20 @@ std::vector<int> first(const std::vector<int>& v, int n) {
     return std::vector<int>(v.begin() + 1, v.begin() + 1 + n);
 }
 
+// An advised partition of mk classes: the classes of tree-1 and tree-2
+// nodes 1 to 6.
+void expect_partition(const Advice& a, int mk, const std::vector<int>& icl1, const std::vector<int>& icl2) {
+    ASSERT_TRUE(a.advised);
+    EXPECT_EQ(a.mk, mk);
+    EXPECT_EQ(first(a.icl1, 6), icl1);
+    EXPECT_EQ(first(a.icl2, 6), icl2);
+}
+
 TEST(Partition, DisjointCouplesHeaviestFirst) {
     // Couples on the root's two children cover every terminal class; the
     // class holding the heaviest terminal class (4) is numbered 1.
     const Advice a = advise(four_leaves({0, 10, 10, 20, 40, 20, 60}, {{5, 5, 20}, {6, 6, 60}}), Out::off());
-    ASSERT_TRUE(a.advised);
-    EXPECT_EQ(a.mk, 2);
-    EXPECT_EQ(first(a.icl1, 6), (std::vector<int>{2, 2, 1, 1, 2, 1}));
-    EXPECT_EQ(first(a.icl2, 6), (std::vector<int>{2, 2, 1, 1, 2, 1}));
+    expect_partition(a, 2, {2, 2, 1, 1, 2, 1}, {2, 2, 1, 1, 2, 1});
 }
 
 TEST(Partition, AncestorCoupleWaitsForTheSecondPass) {
@@ -47,10 +53,7 @@ TEST(Partition, AncestorCoupleWaitsForTheSecondPass) {
     const Advice a =
         advise(four_leaves({0, 40, 30, 20, 15, 70, 35}, {{1, 1, 40}, {3, 3, 20}, {4, 4, 15}, {5, 5, 70}}),
                Out::off());
-    ASSERT_TRUE(a.advised);
-    EXPECT_EQ(a.mk, 3);
-    EXPECT_EQ(first(a.icl1, 6), (std::vector<int>{3, 3, 1, 2, 3, 0}));
-    EXPECT_EQ(first(a.icl2, 6), (std::vector<int>{3, 3, 1, 2, 3, 0}));
+    expect_partition(a, 3, {3, 3, 1, 2, 3, 0}, {3, 3, 1, 2, 3, 0});
 }
 
 TEST(Partition, LowFrequencyCouplesCompleteThePartition) {
@@ -59,10 +62,7 @@ TEST(Partition, LowFrequencyCouplesCompleteThePartition) {
     // terminal class of its tree.
     const Advice a = advise(
         four_leaves({0, 40, 5, 30, 5, 45, 35}, {{1, 1, 40}, {3, 3, 30}, {2, 2, 5}, {4, 4, 5}}), Out::off());
-    ASSERT_TRUE(a.advised);
-    EXPECT_EQ(a.mk, 3);
-    EXPECT_EQ(first(a.icl1, 6), (std::vector<int>{1, 3, 2, 0, 0, 0}));
-    EXPECT_EQ(first(a.icl2, 6), (std::vector<int>{1, 3, 2, 0, 0, 0}));
+    expect_partition(a, 3, {1, 3, 2, 0, 0, 0}, {1, 3, 2, 0, 0, 0});
 }
 
 TEST(Partition, VerifDropsAClassWithoutTreeTwoNodes) {
@@ -72,10 +72,7 @@ TEST(Partition, VerifDropsAClassWithoutTreeTwoNodes) {
     const Advice a =
         advise(four_leaves({0, 25, 24, 23, 22, 49, 45}, {{1, 1, 20}, {2, 5, 20}, {3, 3, 20}, {4, 4, 20}}),
                Out::off());
-    ASSERT_TRUE(a.advised);
-    EXPECT_EQ(a.mk, 3);
-    EXPECT_EQ(first(a.icl1, 6), (std::vector<int>{0, 1, 2, 3, 0, 0}));
-    EXPECT_EQ(first(a.icl2, 6), (std::vector<int>{1, 1, 2, 3, 1, 0}));
+    expect_partition(a, 3, {0, 1, 2, 3, 0, 0}, {1, 1, 2, 3, 1, 0});
 }
 
 TEST(Partition, NoPartition) {

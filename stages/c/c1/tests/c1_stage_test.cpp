@@ -8,29 +8,17 @@
 #include <vector>
 
 #include "c1_fixtures.h"
+#include "stages/c/c1/tests/c1_dendrogram.h"
 #include "stages/c/c1/regroup.h"
 #include "stages/common/routines.h"
 
 namespace {
 
+using c1test::dendrogram_trees;
 using c1test::prepare;
 using c1test::run_c1;
 using c1test::trace_line;
 using tvr::testing::StageSandbox;
-
-// The trees of "C_Dendro." as the viewer reads them: after each line that
-// holds the title, five lines are skipped, then the rows run to the first
-// empty line.
-std::vector<std::vector<std::string>> dendrogram_trees(const std::vector<std::string>& lines) {
-    std::vector<std::vector<std::string>> trees;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].find(" Classification Descendante Hi\xE9rarchique") == std::string::npos) continue;
-        std::vector<std::string> rows;
-        for (std::size_t j = i + 6; j < lines.size() && !lines[j].empty(); ++j) rows.push_back(lines[j]);
-        trees.push_back(rows);
-    }
-    return trees;
-}
 
 // The integers of a line in fields of five columns from column 12.
 std::vector<int> fields(const std::string& line, int n) {
@@ -265,8 +253,7 @@ TEST_F(StageC1, Stops) {
         if (*c.listing)
             b.write_lines(folder + "C1_cpcdh.121", {" Correspondance entre classes :", c.listing});
         EXPECT_EQ(run_c1(b), 1) << c.message;
-        EXPECT_EQ(b.verif(), std::string("### ARRET DU PROGRAMME ###\r\n") + c.message + "\r\n") << c.request;
-        EXPECT_TRUE(b.exists("C1#"));
+        EXPECT_TRUE(tvr::testing::run_stopped_with(b, c.message, "C1#")) << c.request;
         // A request that was read is deleted, whatever follows.
         EXPECT_FALSE(b.exists(folder + "C1_choix." + suffix));
     }

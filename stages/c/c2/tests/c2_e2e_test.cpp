@@ -5,25 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "install_tree.h"
-#include "run_engine.h"
-#include "run_preparation.h"
+#include "stages/common/testing/chain_testing.h"
 
 namespace {
 
-using Programs = std::vector<std::string>;
-
-const Programs kPrograms = {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3",
-                            "Tvr_B1",    "Tvr_B2", "Tvr_B3",  "Tvr_C1",  "Tvr_C2",  "Tvr_Fin"};
-
-std::string sample_corpus() { return e2e::InstallTree::sampleCorpus("corpus_fr.txt"); }
+using tvr::testing::chain;
+using tvr::testing::ChainTest;
+using tvr::testing::kStageA;
+using tvr::testing::kStageB;
 
 void only_step_c(PlanAnalyse& p) {
     p.EtapeD = 0;
@@ -52,24 +45,21 @@ int number(const std::string& line, std::size_t first, std::size_t last) {
     return std::stoi(line.substr(first - 1, last - first + 1));
 }
 
-class StagesToC2 : public ::testing::Test {
+// Step C runs twice more on the tables of the first run: the corpus is
+// written once.
+class StagesToC2 : public ChainTest<> {
 protected:
+    StagesToC2() : ChainTest(chain({kStageA, kStageB, {"Tvr_C1", "Tvr_C2"}})) {}
+
     void SetUp() override {
-        ASSERT_EQ(tree.installAllReal(kPrograms), "") << "is not built";
-        ASSERT_TRUE(tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) << "the build has no dictionary set";
-        tree.writeCorpus("corpus.txt", sample_corpus());
-    }
-
-    runner::RunOutcome run(void (*change)(PlanAnalyse&)) { return tree.runPlan("corpus.txt", change); }
-
-    std::string analysis(const std::string& name) const { return tree.analysisFile(name); }
-    std::vector<std::string> lines(const std::string& name) const {
-        return tree.lines(tree.analysisFile(name));
+        ChainTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        write_sample("corpus_fr.txt");
     }
 
     // The class of every u.c.e. that Tvr_C1 classified.
     std::map<int, int> classes_of(const std::string& id) const {
-        const std::vector<std::string> rcdh = lines("C1_rcdh." + id);
+        const std::vector<std::string> rcdh = analysis_lines("C1_rcdh." + id);
         std::vector<int> values;
         for (std::size_t i = 1; i < rcdh.size(); ++i)
             for (std::size_t c = 0; c + 4 <= rcdh[i].size(); c += 4)
@@ -91,7 +81,7 @@ protected:
             highest = std::max(highest, c);
             ++sizes[c];
         }
-        const std::vector<std::string> p = lines("C2_PROFp." + id);
+        const std::vector<std::string> p = analysis_lines("C2_PROFp." + id);
         ASSERT_GE(p.size(), 5u);
         EXPECT_EQ(number(p[3], 32, 42), highest);
         EXPECT_EQ(number(p[4], 31, 41), static_cast<int>(classes.size()));
@@ -102,14 +92,14 @@ protected:
             }
         }
 
-        const std::vector<std::string> rprof = lines("C2_rprof." + id);
+        const std::vector<std::string> rprof = analysis_lines("C2_rprof." + id);
         ASSERT_EQ(rprof.size(), 2u);
         EXPECT_EQ(number(rprof[1], 1, 4), highest);
 
         // The dictionary: every line of "B1_DICB", the counts of every class,
         // none above the class size; the starred words last.
-        const std::vector<std::string> dic = lines("C2_DICB." + id);
-        EXPECT_EQ(dic.size(), lines("B1_DICB").size());
+        const std::vector<std::string> dic = analysis_lines("C2_DICB." + id);
+        EXPECT_EQ(dic.size(), analysis_lines("B1_DICB").size());
         for (const std::string& l : dic) {
             ASSERT_EQ(l.size(), 34u + 5u * static_cast<std::size_t>(highest)) << l;
             for (int c = 1; c <= highest; ++c)
@@ -119,9 +109,9 @@ protected:
         EXPECT_EQ(dic.back()[8], 's');
 
         // The table of u.c.e.: one record per u.c.e. of "B1_donn.0".
-        const std::vector<std::string> tuce = lines("C2_TUCE." + id);
+        const std::vector<std::string> tuce = analysis_lines("C2_TUCE." + id);
         ASSERT_GE(tuce.size(), 3u);
-        const std::vector<std::string> donn = lines("B1_donn.0");
+        const std::vector<std::string> donn = analysis_lines("B1_donn.0");
         int records = 0;
         for (std::size_t i = 1; i < donn.size();) {
             const int m = number(donn[i], 9, 12);
@@ -133,8 +123,6 @@ protected:
         EXPECT_TRUE(tree.exists(analysis("C2_ANTIP." + id)));
         EXPECT_FALSE(tree.exists(analysis("C2_rcdh." + id)));
     }
-
-    e2e::InstallTree tree;
 };
 
 TEST_F(StagesToC2, ClassificationsAndACrossSortOnAVariable) {
@@ -143,7 +131,7 @@ TEST_F(StagesToC2, ClassificationsAndACrossSortOnAVariable) {
     check_profiles("121");
     // The dendrogram of a classification stays the one Tvr_C1 drew.
     EXPECT_NE(tree.read(analysis("C_Dendro.121")).find(" Classification Descendante Hi"), std::string::npos);
-    EXPECT_FALSE(lines("C2_CATG.121").empty());
+    EXPECT_FALSE(analysis_lines("C2_CATG.121").empty());
 
     outcome = run(simple_classification);
     ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
@@ -153,7 +141,7 @@ TEST_F(StagesToC2, ClassificationsAndACrossSortOnAVariable) {
     ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
     check_profiles("$doc_");
     EXPECT_FALSE(tree.exists(analysis("C1_NOM.$doc_")));
-    const std::vector<std::string> dendro = lines("C_Dendro.$doc_");
+    const std::vector<std::string> dendro = analysis_lines("C_Dendro.$doc_");
     ASSERT_GE(dendro.size(), 6u);
     EXPECT_EQ(dendro[0].substr(0, 50), " $C2: Classification Ascendante de C2_DICB$doc_   ");
     EXPECT_EQ(dendro[4].size(), 67u);

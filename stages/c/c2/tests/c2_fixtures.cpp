@@ -61,27 +61,11 @@ Inputs blocks(int classes, int per_class, int forms_per_class, unsigned seed) {
     return in;
 }
 
-C2Box::C2Box() {
-    box.write_standard_plan("essai.pl", "corpus.txt");
-    box.write_np("essai.pl");
-    box.write_standard_par("corpus.txt");
-    box.write_lines("TVR_t_essai.pl", {"$C1---------------- 1/ 1/26 Heure: 10:00:00"});
-}
+C2Box::C2Box() { box.write_batch_run({tvr::testing::StageSandbox::operation_trace_line("C1")}); }
 
 std::string C2Box::fmt_c1(int c11, const std::string& id) { return io::format("(i4,3x,a)", c11, id); }
 
-void C2Box::set_par_line(const std::string& key, const std::string& rest) {
-    std::vector<std::string> lines = box.read_lines("TVR_PAR");
-    const std::string line = tvr::padded(key + rest, tvr::kLineLength);
-    bool done = false;
-    for (std::string& l : lines)
-        if (l.compare(0, 2, key) == 0) {
-            l = line;
-            done = true;
-        }
-    if (!done) lines.push_back(line);
-    box.write_lines("TVR_PAR", lines);
-}
+void C2Box::set_par_line(const std::string& key, const std::string& rest) { box.set_par_line(key + rest); }
 
 void C2Box::set_c2(const std::string& c21, int c22, int option) {
     set_par_line("C2", io::format("(a4,2i4)", c21, c22, option));
@@ -162,11 +146,7 @@ namespace c2test {
 std::string cp(const char* text) { return cp1252::from_source(text); }
 
 ::testing::AssertionResult stopped_with(const C2Box& c2, const char* message) {
-    const std::vector<std::string> verif = c2.box.read_lines("TVR_verif");
-    if (verif.size() != 2 || verif[0] != "### ARRET DU PROGRAMME ###" || verif[1] != cp(message))
-        return ::testing::AssertionFailure() << "TVR_verif holds: " << c2.box.read_file("TVR_verif");
-    if (!c2.box.exists("C2#")) return ::testing::AssertionFailure() << "no marker C2#";
-    return ::testing::AssertionSuccess();
+    return tvr::testing::run_stopped_with(c2.box, cp(message).c_str(), "C2#");
 }
 
 }  // namespace c2test

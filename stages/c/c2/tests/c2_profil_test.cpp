@@ -229,39 +229,35 @@ TEST_F(Profil, ComputedThresholdsComeFromTheClassifiedUces) {
 }
 
 TEST_F(Profil, StopsOnFaultyInputs) {
-    {
+    struct Case {
+        const char* message;
+        void (*inputs)(C2Box&);
+    };
+    const Case cases[] = {
+        {"###C2: B1_donn.0 est introuvable!", [](C2Box&) {}},
+        {"###C2: PROFIL: Erreur dans nbre classes",
+         [](C2Box& box) {
+             Inputs in = small_table();
+             in.uces[0].cls = 63;
+             box.write_inputs(in, "121");
+         }},
+        {"###C2: Erreur dans B1_DICB",
+         [](C2Box& box) {
+             box.write_inputs(small_table(), "121");
+             std::vector<std::string> dic = box.box.read_lines(box.analysis("B1_DICB"));
+             dic[2].replace(0, 4, "   7");
+             box.box.write_lines(box.analysis("B1_DICB"), dic);
+         }},
+    };
+    for (const Case& c : cases) {
         C2Box box;
         box.set_c1(5, "121");
         box.set_c2(" 3.0", 2, 3);
+        c.inputs(box);
         ASSERT_EQ(
-            box.box.run_in_process(tvr::stage_info("C2"), [](tvr::StageContext& ctx) { c2::PROFIL(ctx); }),
-            1);
-        EXPECT_TRUE(stopped_with(box, "###C2: B1_donn.0 est introuvable!"));
-    }
-    {
-        C2Box box;
-        box.set_c1(5, "121");
-        box.set_c2(" 3.0", 2, 3);
-        Inputs in = small_table();
-        in.uces[0].cls = 63;
-        box.write_inputs(in, "121");
-        ASSERT_EQ(
-            box.box.run_in_process(tvr::stage_info("C2"), [](tvr::StageContext& ctx) { c2::PROFIL(ctx); }),
-            1);
-        EXPECT_TRUE(stopped_with(box, "###C2: PROFIL: Erreur dans nbre classes"));
-    }
-    {
-        C2Box box;
-        box.set_c1(5, "121");
-        box.set_c2(" 3.0", 2, 3);
-        box.write_inputs(small_table(), "121");
-        std::vector<std::string> dic = box.box.read_lines(box.analysis("B1_DICB"));
-        dic[2].replace(0, 4, "   7");
-        box.box.write_lines(box.analysis("B1_DICB"), dic);
-        ASSERT_EQ(
-            box.box.run_in_process(tvr::stage_info("C2"), [](tvr::StageContext& ctx) { c2::PROFIL(ctx); }),
-            1);
-        EXPECT_TRUE(stopped_with(box, "###C2: Erreur dans B1_DICB"));
+            box.box.run_in_process(tvr::stage_info("C2"), [](tvr::StageContext& ctx) { c2::PROFIL(ctx); }), 1)
+            << c.message;
+        EXPECT_TRUE(stopped_with(box, c.message));
     }
 }
 

@@ -15,34 +15,41 @@ namespace {
 
 using namespace c2test;
 
+// A unit's reclassification among `keys` keys of these totals (G = 100, a
+// unit of 10 forms): its value and its new class.
+struct Reclassified {
+    const char* what;
+    const std::vector<int>* counts;
+    int origin, type, value, cls;
+};
+void expect_reclassifications(const std::vector<int>& totals, int keys,
+                              const std::vector<Reclassified>& cases) {
+    for (const Reclassified& c : cases) {
+        const c2::Reclassement r = c2::RECLAS(*c.counts, totals, 100, 10, keys, c.origin, c.type);
+        EXPECT_EQ(r.value, c.value) << c.what;
+        EXPECT_EQ(r.new_class, c.cls) << c.what;
+    }
+}
+
 // Keys 0 to 2 with totals 50, 30 and 20 (G = 100). A unit of 10 forms with
 // 6 of key 1: chi-square (100*6-30*10)^2*100/(10*30*70*90) = 4.76 in key 1,
 // 0 in key 2. A unit with 1 of key 1 and 1 of key 2: -2.12 and -0.69.
 TEST(Reclas, TypesOfReclassification) {
     const std::vector<int> totals{50, 30, 20};
     const std::vector<int> strong{2, 6, 2}, weak{8, 1, 1};
-    struct Case {
-        const char* what;
-        const std::vector<int>* counts;
-        int origin, type, value, cls;
-    };
-    const Case cases[] = {
-        {"contextual, no origin: 4.76 reaches 2.7", &strong, 0, 1, 5, 1},
-        {"contextual: the best key, not the origin", &strong, 2, 1, 5, 1},
-        {"origin kept, its chi-square 0", &strong, 2, 2, 0, 2},
-        {"origin kept, its chi-square rounded", &strong, 1, 2, 5, 1},
-        {"validation: a key reaches 0.5", &strong, 2, 3, 5, 1},
-        {"contextual: nothing reaches 0.5", &weak, 1, 1, 0, 0},
-        {"validation: the origin's chi-square is negative", &weak, 1, 3, 0, 0},
-        {"origin kept, a negative chi-square gives 0", &weak, 1, 2, 0, 1},
-        {"a type below 2 acts as 1", &strong, 2, 0, 5, 1},
-        {"a type above 3 acts as 3", &weak, 1, 4, 0, 0},
-    };
-    for (const Case& c : cases) {
-        const c2::Reclassement r = c2::RECLAS(*c.counts, totals, 100, 10, 2, c.origin, c.type);
-        EXPECT_EQ(r.value, c.value) << c.what;
-        EXPECT_EQ(r.new_class, c.cls) << c.what;
-    }
+    expect_reclassifications(totals, 2,
+                             {
+                                 {"contextual, no origin: 4.76 reaches 2.7", &strong, 0, 1, 5, 1},
+                                 {"contextual: the best key, not the origin", &strong, 2, 1, 5, 1},
+                                 {"origin kept, its chi-square 0", &strong, 2, 2, 0, 2},
+                                 {"origin kept, its chi-square rounded", &strong, 1, 2, 5, 1},
+                                 {"validation: a key reaches 0.5", &strong, 2, 3, 5, 1},
+                                 {"contextual: nothing reaches 0.5", &weak, 1, 1, 0, 0},
+                                 {"validation: the origin's chi-square is negative", &weak, 1, 3, 0, 0},
+                                 {"origin kept, a negative chi-square gives 0", &weak, 1, 2, 0, 1},
+                                 {"a type below 2 acts as 1", &strong, 2, 0, 5, 1},
+                                 {"a type above 3 acts as 3", &weak, 1, 4, 0, 0},
+                             });
 }
 
 // One key of total 50 (G = 100), a unit of 10 forms: 6 of them give 0.44,
@@ -50,23 +57,15 @@ TEST(Reclas, TypesOfReclassification) {
 TEST(Reclas, ThresholdsAndTheOriginsChiSquare) {
     const std::vector<int> totals{50, 50};
     const std::vector<int> six{4, 6}, seven{3, 7};
-    struct Case {
-        const char* what;
-        const std::vector<int>* counts;
-        int origin, type, value, cls;
-    };
-    const Case cases[] = {
-        {"validation keeps an origin above 0.1 below the threshold", &six, 1, 3, 0, 1},
-        {"contextual drops it", &six, 1, 1, 0, 0},
-        {"0.5 suffices with a class of origin", &seven, 1, 1, 2, 1},
-        {"without one 2.7 is needed", &seven, 0, 1, 0, 0},
-        {"a u.c.i.", &seven, 0, 0, 0, 0},
-    };
-    for (const Case& c : cases) {
-        const c2::Reclassement r = c2::RECLAS(*c.counts, totals, 100, 10, 1, c.origin, c.type);
-        EXPECT_EQ(r.value, c.value) << c.what;
-        EXPECT_EQ(r.new_class, c.cls) << c.what;
-    }
+    expect_reclassifications(
+        totals, 1,
+        {
+            {"validation keeps an origin above 0.1 below the threshold", &six, 1, 3, 0, 1},
+            {"contextual drops it", &six, 1, 1, 0, 0},
+            {"0.5 suffices with a class of origin", &seven, 1, 1, 2, 1},
+            {"without one 2.7 is needed", &seven, 0, 1, 0, 0},
+            {"a u.c.i.", &seven, 0, 0, 0, 0},
+        });
 }
 
 TEST(Reclas, OfEqualValuesTheLaterKeyWins) {

@@ -5,53 +5,30 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "install_tree.h"
-#include "run_engine.h"
-#include "run_preparation.h"
 #include "stages/c/c3/tests/c3_listing_reader.h"
+#include "stages/common/testing/chain_testing.h"
 
 namespace {
 
-using Programs = std::vector<std::string>;
+using tvr::testing::chain;
+using tvr::testing::ChainTest;
+using tvr::testing::kStageA;
+using tvr::testing::kStageB;
 
-const Programs kPrograms = {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3", "Tvr_B1",
-                            "Tvr_B2",    "Tvr_B3", "Tvr_C1",  "Tvr_C2",  "Tvr_C3",  "Tvr_Fin"};
-
-std::string sample_corpus() { return e2e::InstallTree::sampleCorpus("corpus_fr.txt"); }
-
-class StagesToC3 : public ::testing::Test {
+class StagesToC3 : public ChainTest<> {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(tree.installAllReal(kPrograms), "") << "is not built";
-        ASSERT_TRUE(tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) << "the build has no dictionary set";
-    }
-
-    runner::RunOutcome run(const std::string& corpus) {
-        tree.writeCorpus("corpus.txt", corpus);
-        return tree.runPlan("corpus.txt", [](PlanAnalyse& p) { p.EtapeD = 0; });
-    }
-
-    std::vector<std::string> lines(const std::string& name) const {
-        return tree.lines(tree.analysisFile(name));
-    }
-
-    e2e::InstallTree tree;
+    StagesToC3() : ChainTest(chain({kStageA, kStageB, {"Tvr_C1", "Tvr_C2", "Tvr_C3"}})) {}
 };
 
 TEST_F(StagesToC3, ListingOfTheSampleCorpusReadsBack) {
-    const std::string corpus = sample_corpus();
-    ASSERT_FALSE(corpus.empty());
-    const runner::RunOutcome outcome = run(corpus);
+    const runner::RunOutcome outcome = run_sample("corpus_fr.txt", [](PlanAnalyse& p) { p.EtapeD = 0; });
     ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
-    EXPECT_EQ(outcome.started, kPrograms);
+    EXPECT_EQ(outcome.started, programs());
 
-    const std::vector<std::string> listing = lines("C3_AFC.121");
+    const std::vector<std::string> listing = analysis_lines("C3_AFC.121");
     ASSERT_FALSE(listing.empty()) << "no listing (an analysis that ended quietly)";
     const c3test::AfcListing a = c3test::read_afc_listing(listing);
     EXPECT_GE(a.columns, 3);
@@ -71,7 +48,7 @@ TEST_F(StagesToC3, ListingOfTheSampleCorpusReadsBack) {
     for (int t : {2, 3})
         for (const auto& v : a.tables[t].values) EXPECT_LE(v.back(), 1.0005);
     // The classes of the listing are those Tvr_C2 kept.
-    const std::vector<std::string> rprof = lines("C2_rprof.121");
+    const std::vector<std::string> rprof = analysis_lines("C2_rprof.121");
     ASSERT_GE(rprof.size(), 2u);
     EXPECT_EQ(a.classes, std::stoi(rprof[1].substr(0, 4)));
 }

@@ -11,18 +11,6 @@ namespace {
 
 constexpr std::string_view kCodes = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
-void replace_par_line(tvr::testing::StageSandbox& box, const std::string& key, const std::string& line) {
-    std::vector<std::string> lines = box.read_lines("TVR_PAR");
-    bool found = false;
-    for (std::string& l : lines)
-        if (l.compare(0, 2, key) == 0) {
-            l = tvr::padded(line, tvr::kLineLength);
-            found = true;
-        }
-    if (!found) lines.push_back(tvr::padded(line, tvr::kLineLength));
-    box.write_lines("TVR_PAR", lines);
-}
-
 }  // namespace
 
 char class_code(int k) { return kCodes[static_cast<std::size_t>(k - 1)]; }
@@ -77,20 +65,15 @@ std::vector<Word> standard_words(int classes, unsigned seed) {
 }
 
 C3Box::C3Box(const std::string& s) : suffix(s) {
-    box.write_standard_plan("essai.pl", "corpus.txt");
-    box.write_np("essai.pl");
-    box.write_standard_par("corpus.txt");
+    box.write_batch_run({tvr::testing::StageSandbox::operation_trace_line("C2")});
     set_c1(suffix);
     set_c3(0, 0, 0, 2, 1, 2);
-    box.write_lines("TVR_t_essai.pl", {"$C2---------------- 1/ 1/26 Heure: 10:00:00"});
 }
 
-void C3Box::set_c1(const std::string& id) {
-    replace_par_line(box, "C1", io::format("(a2,i4,3x,a)", "C1", 0, id));
-}
+void C3Box::set_c1(const std::string& id) { box.set_par_line(io::format("(a2,i4,3x,a)", "C1", 0, id)); }
 
 void C3Box::set_c3(int c31, int c32, int c33, int c34, int c35, int c36) {
-    replace_par_line(box, "C3", io::format("(a2,6i4)", "C3", c31, c32, c33, c34, c35, c36));
+    box.set_par_line(io::format("(a2,6i4)", "C3", c31, c32, c33, c34, c35, c36));
 }
 
 void C3Box::write_trace(int classes, int classified, const std::string& trace_suffix) {

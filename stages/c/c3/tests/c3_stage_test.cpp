@@ -275,9 +275,7 @@ TEST_F(C3Stage, StopsOfTheStage) {
         x.write_dicb(c3test::standard_words(4));
         c.setup(x);
         EXPECT_NE(x.run(), 0) << c.name;
-        EXPECT_EQ(x.box.verif(), std::string("### ARRET DU PROGRAMME ###\r\n") + c.message + "\r\n")
-            << c.name;
-        EXPECT_TRUE(x.box.exists("C3#")) << c.name;
+        EXPECT_TRUE(tvr::testing::run_stopped_with(x.box, c.message, "C3#")) << c.name;
         // No listing cut short stays behind.
         EXPECT_FALSE(x.box.exists(x.listing_name())) << c.name;
     }

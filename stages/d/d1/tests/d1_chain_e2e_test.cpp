@@ -4,26 +4,20 @@
 // The files of Tvr_D1 are read back through the shared reader.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "install_tree.h"
-#include "run_engine.h"
-#include "run_preparation.h"
+#include "stages/common/testing/chain_testing.h"
 #include "stages/common/uce_records.h"
 
 namespace {
 
-using Programs = std::vector<std::string>;
-
-const Programs kPrograms = {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3", "Tvr_B1",
-                            "Tvr_B2",    "Tvr_B3", "Tvr_C1",  "Tvr_C2",  "Tvr_D1",  "Tvr_Fin"};
-
-std::string sample_corpus() { return e2e::InstallTree::sampleCorpus("corpus_fr.txt"); }
+using tvr::testing::chain;
+using tvr::testing::ChainTest;
+using tvr::testing::kStageA;
+using tvr::testing::kStageB;
 
 struct Treatment {
     friend void PrintTo(const Treatment& t, std::ostream* os) { *os << t.name; }
@@ -32,37 +26,28 @@ struct Treatment {
     const char* suffix;  // as the result files end
 };
 
-class D1Chain : public ::testing::TestWithParam<Treatment> {
+class D1Chain : public ChainTest<::testing::TestWithParam<Treatment>> {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(tree.installAllReal(kPrograms), "") << "is not built";
-        ASSERT_TRUE(tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) << "the build has no dictionary set";
-    }
+    D1Chain() : ChainTest(chain({kStageA, kStageB, {"Tvr_C1", "Tvr_C2", "Tvr_D1"}})) {}
 
-    runner::RunOutcome run(const std::string& c12) {
-        tree.writeCorpus("corpus.txt", sample_corpus());
+    runner::RunOutcome run_treatment(const std::string& c12) {
         static std::string identifier;
         identifier = c12;
-        return tree.runPlan("corpus.txt", [](PlanAnalyse& p) {
+        return run_sample("corpus_fr.txt", [](PlanAnalyse& p) {
             p.C12 = identifier;
             p.CodeTraitement = identifier[0] == '*' ? "v" : "d";
             p.OperationC3 = 0;
             p.OperationD2 = p.OperationD3 = p.OperationD4 = p.OperationD5 = 0;
         });
     }
-
-    std::string analysis(const std::string& name) const { return tree.analysisFile(name); }
-    std::vector<std::string> lines(const std::string& relative) const { return tree.lines(relative); }
-
-    e2e::InstallTree tree;
 };
 
 TEST_P(D1Chain, CharacteristicUnitsOfTheClasses) {
     const Treatment t = GetParam();
     const std::string suffix = t.suffix;
-    const runner::RunOutcome outcome = run(t.c12);
+    const runner::RunOutcome outcome = run_treatment(t.c12);
     ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
-    EXPECT_EQ(outcome.started, kPrograms);
+    EXPECT_EQ(outcome.started, programs());
 
     // "D1_UCE.": each u.c.i. header before its u.c.e., the u.c.e. numbers
     // rising, every class and score readable, marks only in classified u.c.e.
@@ -94,7 +79,7 @@ TEST_P(D1Chain, CharacteristicUnitsOfTheClasses) {
     EXPECT_TRUE(header_first);
     EXPECT_GT(units, 10);
     EXPECT_GT(classified, 0);
-    EXPECT_EQ(static_cast<int>(lines(analysis("D1_let." + suffix)).size()), headers);
+    EXPECT_EQ(static_cast<int>(analysis_lines("D1_let." + suffix).size()), headers);
 
     // Every class file has its five head lines and as many u.c.e. as its
     // "$D11" trace line says.

@@ -18,21 +18,13 @@ std::string dicb_line(const DicbLine& l) {
 }
 
 D1Box::D1Box(std::string_view s) : suffix(s) {
-    box.write_standard_plan("essai.pl", "corpus.txt");
-    box.write_np("essai.pl");
-    box.write_standard_par("corpus.txt");
+    box.write_batch_run({tvr::testing::StageSandbox::operation_trace_line("D1")});
     set_par_line("C1   0   " + suffix);
-    box.write_lines("TVR_t_essai.pl", {"$D1---------------- 1/ 1/26 Heure: 10:00:00"});
 }
 
 std::string D1Box::analysis(std::string_view name) const { return box.analysis_folder() + std::string(name); }
 
-void D1Box::set_par_line(const std::string& line) {
-    std::vector<std::string> lines = box.read_lines("TVR_PAR");
-    for (std::string& l : lines)
-        if (l.compare(0, 2, line, 0, 2) == 0) l = tvr::padded(line, tvr::kLineLength);
-    box.write_lines("TVR_PAR", lines);
-}
+void D1Box::set_par_line(const std::string& line) { box.set_par_line(line); }
 
 void D1Box::set_d1(int threshold, int min_marked, int caldic_key, int vocsp_key) {
     set_par_line(io::format("(a2,4i4)", "D1", threshold, min_marked, caldic_key, vocsp_key));

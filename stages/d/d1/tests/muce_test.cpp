@@ -105,7 +105,7 @@ TEST_F(Muce, ThresholdAndMinimumOfMarkedForms) {
         ASSERT_EQ(run(), 0) << d.box.verif();
         EXPECT_EQ(d.box.exists(d.analysis("D1_UCE_A.121")), c.a);
         EXPECT_EQ(d.box.exists(d.analysis("D1_UCE_B.121")), c.b);
-        d.box.write_lines("TVR_t_essai.pl", {"$D1---------------- 1/ 1/26 Heure: 10:00:00"});
+        d.box.write_lines("TVR_t_essai.pl", {tvr::testing::StageSandbox::operation_trace_line("D1")});
     }
     EXPECT_EQ(d1::automatic_threshold(3000), 2);
     EXPECT_EQ(d1::automatic_threshold(25000), 12);
@@ -216,8 +216,7 @@ TEST_F(Muce, Stops) {
                   1);
         const std::string marker =
             std::string(c.message).find("S_inquire") != std::string::npos ? "SP#" : "D1#";
-        EXPECT_EQ(box.box.verif(), "### ARRET DU PROGRAMME ###\r\n" + cp(c.message) + "\r\n");
-        EXPECT_TRUE(box.box.exists(marker));
+        EXPECT_TRUE(tvr::testing::run_stopped_with(box.box, cp(c.message).c_str(), marker));
     }
 }
 

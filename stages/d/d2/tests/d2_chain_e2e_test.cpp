@@ -7,60 +7,50 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
-#include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "install_tree.h"
-#include "run_engine.h"
-#include "run_preparation.h"
 #include "stages/common/class_results.h"
 #include "stages/common/recio.h"
+#include "stages/common/testing/chain_testing.h"
 
 namespace {
 
-using Programs = std::vector<std::string>;
+using tvr::testing::chain;
+using tvr::testing::ChainTest;
+using tvr::testing::kStageA;
+using tvr::testing::kStageB;
+using tvr::testing::Programs;
+using tvr::testing::WhenMissing;
 
-const Programs kChainAB = {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23",
-                           "Tvr_A3",    "Tvr_B1", "Tvr_B2",  "Tvr_B3",  "Tvr_Fin"};
 // Stages that the repeated segments read from (the correspondence analysis
 // of Tvr_C3 is left out of the plan).
 const Programs kStagesCD1 = {"Tvr_C1", "Tvr_C2", "Tvr_D1"};
 const Programs kStagesD2 = {"Tvr_D21", "Tvr_D22", "Tvr_D23", "Tvr_D24"};
 
-std::string sample_corpus() { return e2e::InstallTree::sampleCorpus("corpus_fr.txt"); }
-
-class D2ChainE2E : public ::testing::Test {
+class D2ChainE2E : public ChainTest<> {
 protected:
+    D2ChainE2E() : ChainTest(chain({kStageA, kStageB, kStagesD2}), WhenMissing::Skip) {}
+
+    // Stages C and D1 join the chain when the build has them all.
     void SetUp() override {
-        for (const Programs* list : {&kChainAB, &kStagesD2})
-            for (const std::string& program : *list)
-                if (!e2e::InstallTree::realProgramExists(program)) GTEST_SKIP() << program << " is not built";
+        ChainTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         whole_chain = true;
         for (const std::string& program : kStagesCD1)
             whole_chain = whole_chain && e2e::InstallTree::realProgramExists(program);
-        for (const Programs* list : {&kChainAB, &kStagesD2})
-            for (const std::string& program : *list) tree.installReal(program);
         if (whole_chain)
             for (const std::string& program : kStagesCD1) tree.installReal(program);
-        if (!tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) GTEST_SKIP() << "the build has no dictionary set";
-        tree.writeCorpus("corpus.txt", sample_corpus());
+        write_sample("corpus_fr.txt");
     }
-
-    runner::RunOutcome run(void (*change)(PlanAnalyse&)) { return tree.runPlan("corpus.txt", change); }
-
-    std::string analysis(const std::string& name) const { return tree.analysisFile(name); }
-    std::vector<std::string> lines(const std::string& relative) const { return tree.lines(relative); }
 
     // What stages C and D1 would leave for the repeated segments: the class
     // of every u.c.e. (three classes in turn over the u.c.i., every fourth
     // u.c.i. without class) and one starred line per u.c.i.
     void write_classes_and_starred_lines() {
-        std::vector<std::string> tuce = lines(analysis("B1_tuce"));
+        std::vector<std::string> tuce = analysis_lines("B1_tuce");
         ASSERT_FALSE(tuce.empty());
         tvr::TuceHead head;
         head.keys = 3;
@@ -92,7 +82,6 @@ protected:
         tree.write(analysis("D1_let.121"), let);
     }
 
-    e2e::InstallTree tree;
     bool whole_chain = false;
 };
 
@@ -126,10 +115,10 @@ TEST_F(D2ChainE2E, RepeatedSegmentsOfTheSampleCorpus) {
 
     // The whole text: 64-character lines by decreasing count, each count at
     // least 1, words of "B1_DICB".
-    const std::vector<std::string> sr = lines(analysis("D2_SR"));
+    const std::vector<std::string> sr = analysis_lines("D2_SR");
     ASSERT_FALSE(sr.empty());
     std::set<std::string> dictionary;
-    for (const std::string& l : lines(analysis("B1_DICB"))) {
+    for (const std::string& l : analysis_lines("B1_DICB")) {
         std::string w = l.size() > 14 ? l.substr(14, 20) : "";
         dictionary.insert(std::string(io::trim_right(w)));
     }
@@ -153,7 +142,7 @@ TEST_F(D2ChainE2E, RepeatedSegmentsOfTheSampleCorpus) {
 
     // By class: the four opening lines, then the classes in increasing
     // order, the counts decreasing within each and at least D21.
-    const std::vector<std::string> by_class = lines(analysis("D2_SR.121"));
+    const std::vector<std::string> by_class = analysis_lines("D2_SR.121");
     ASSERT_GE(by_class.size(), 4u);
     EXPECT_EQ(by_class[0], " * Calcul des segments r\xE9p\xE9t\xE9s par classe *");
     EXPECT_EQ(by_class[2],

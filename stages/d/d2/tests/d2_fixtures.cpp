@@ -10,24 +10,14 @@ namespace d2test {
 std::string cp(const char* utf8) { return cp1252::from_source(utf8); }
 
 void D2Test::SetUp() {
-    box.write_standard_plan("essai.pl", "corpus.txt");
-    box.write_np("essai.pl");
-    box.write_standard_par("corpus.txt");
+    box.write_batch_run();
     set_c12("121");
     set_d21(0);
     write_trace({});
 }
 
 void D2Test::set_par_line(const std::string& key, const std::string& rest) {
-    std::vector<std::string> par = box.read_lines("TVR_PAR");
-    bool found = false;
-    for (std::string& l : par)
-        if (l.compare(0, 2, key) == 0) {
-            l = tvr::padded(key + rest, tvr::kLineLength);
-            found = true;
-        }
-    ASSERT_TRUE(found) << key;
-    box.write_lines("TVR_PAR", par);
+    ASSERT_TRUE(box.set_par_line(key + rest)) << key;
 }
 
 void D2Test::set_c12(const std::string& c12) { set_par_line("C1", io::format("(i4,3x,a)", 0, c12)); }
@@ -35,7 +25,7 @@ void D2Test::set_c12(const std::string& c12) { set_par_line("C1", io::format("(i
 void D2Test::set_d21(int d21) { set_par_line("D2", io::format("(i4)", d21)); }
 
 void D2Test::write_trace(const std::vector<std::string>& lines) {
-    std::vector<std::string> all{"$B1---------------- 1/ 1/26 Heure: 10:00:00"};
+    std::vector<std::string> all{tvr::testing::StageSandbox::operation_trace_line("B1")};
     all.insert(all.end(), lines.begin(), lines.end());
     box.write_lines("TVR_t_essai.pl", all);
 }

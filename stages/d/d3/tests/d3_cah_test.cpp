@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "stages/d/d3/cah.h"
@@ -87,6 +88,33 @@ TEST(D3Distributions, InertiasAndDistancesOfThreeWords) {
     EXPECT_EQ(d.d[0][1], d.d[1][0]);
 }
 
+// The (aîné, benjamin) of the merge nodes n + 1 to 2n - 1, in order.
+using Pairs = std::vector<std::pair<int, int>>;
+Pairs merges(const CahTree& tree) {
+    Pairs p;
+    for (int k = tree.n + 1; k < 2 * tree.n; ++k)
+        p.emplace_back(tree.nodes[static_cast<std::size_t>(k)].aine,
+                       tree.nodes[static_cast<std::size_t>(k)].benjamin);
+    return p;
+}
+
+// A merge node as a computation by hand gives it.
+struct Merge {
+    int aine, benjamin;
+    double vari, indice;
+    int poids;
+    double s;
+};
+void expect_merge(const d3::CahNode& n, const Merge& m) {
+    SCOPED_TRACE(::testing::Message() << "merge of " << m.aine << " and " << m.benjamin);
+    EXPECT_EQ(n.aine, m.aine);
+    EXPECT_EQ(n.benjamin, m.benjamin);
+    EXPECT_NEAR(n.vari, m.vari, 1e-12);
+    EXPECT_NEAR(n.indice, m.indice, 1e-12);
+    EXPECT_EQ(n.poids, m.poids);
+    EXPECT_NEAR(n.s, m.s, 1e-12);
+}
+
 TEST(D3Agglomeration, ThreeWordsByHand) {
     const CahTable t = table_of(kThree);
     const Weights w = weights_of(t);
@@ -96,23 +124,12 @@ TEST(D3Agglomeration, ThreeWordsByHand) {
     // for (3, 1) and (3, 2). Criteria 1, 0.5, 0.5: the tie goes to the pair
     // met first, positions 3 and 1.
     const d3::CahNode& n4 = tree.nodes[4];
-    EXPECT_EQ(n4.aine, 1);
-    EXPECT_EQ(n4.benjamin, 3);
-    EXPECT_NEAR(n4.vari, 1.0 / 6, 1e-12);
-    EXPECT_NEAR(n4.indice, 0.5, 1e-12);
-    EXPECT_EQ(n4.poids, 2);
+    expect_merge(n4, {1, 3, 1.0 / 6, 0.5, 2, 12 * (1.0 / 6)});
     EXPECT_NEAR(n4.weight, 8, 1e-12);
     EXPECT_NEAR(n4.x, 1.0 / 3, 1e-12);
-    EXPECT_NEAR(n4.s, 12 * (1.0 / 6), 1e-12);
     // Union with word 2: [(4+4) 1/6 + (4+4) 2/3 + (4+4) 1/6 - 0] / 12 = 2/3,
     // the inertia of the whole table; criterion 2/3 / (1/3 + 1/3) = 1.
-    const d3::CahNode& n5 = tree.nodes[5];
-    EXPECT_EQ(n5.aine, 2);
-    EXPECT_EQ(n5.benjamin, 4);
-    EXPECT_NEAR(n5.vari, 2.0 / 3, 1e-12);
-    EXPECT_NEAR(n5.indice, 1.0, 1e-12);
-    EXPECT_EQ(n5.poids, 3);
-    EXPECT_NEAR(n5.s, 8, 1e-12);
+    expect_merge(tree.nodes[5], {2, 4, 2.0 / 3, 1.0, 3, 8});
     EXPECT_NEAR(d3::relative_error(tree), 0.0, 1e-9);
 }
 
@@ -158,11 +175,8 @@ TEST(D3Agglomeration, ZeroInertiasMergeLast) {
     w.w = {2, 2, 2};
     w.W = 6;
     const CahTree tree = d3::agglomerate(d, w);
-    EXPECT_EQ(tree.nodes[4].aine, 1);
-    EXPECT_EQ(tree.nodes[4].benjamin, 3);
+    EXPECT_EQ(merges(tree), (Pairs{{1, 3}, {2, 4}}));
     EXPECT_NEAR(tree.nodes[4].indice, 2.0, 1e-12);  // Ward cost 1 over 0.5
-    EXPECT_EQ(tree.nodes[5].aine, 2);
-    EXPECT_EQ(tree.nodes[5].benjamin, 4);
 }
 
 TEST(D3Agglomeration, NoInertiaAtAll) {
@@ -176,10 +190,7 @@ TEST(D3Agglomeration, NoInertiaAtAll) {
     w.w = {4, 4, 4};
     w.W = 12;
     const CahTree tree = d3::agglomerate(d, w);
-    EXPECT_EQ(tree.nodes[4].aine, 1);
-    EXPECT_EQ(tree.nodes[4].benjamin, 2);
-    EXPECT_EQ(tree.nodes[5].aine, 3);
-    EXPECT_EQ(tree.nodes[5].benjamin, 4);
+    EXPECT_EQ(merges(tree), (Pairs{{1, 2}, {3, 4}}));
     for (int k = 4; k <= 5; ++k) EXPECT_EQ(tree.nodes[k].indice, 0.0);
     EXPECT_EQ(d3::relative_error(tree), 0.0);
 }

@@ -1,59 +1,37 @@
 // Tvr_D3 end to end: Tvr_Debut, stages A and B, Tvr_C1, Tvr_C2, Tvr_D3 and
 // Tvr_Fin run by the stage runner on the French sample corpus with the
 // standard plan ("121", D32 "a"); the listing is read back as the viewer's
-// CAH window reads it. Skipped while a program of the chain is not built.
+// CAH window reads it. Fails while a program of the chain is not built.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "d3_listing.h"
-#include "install_tree.h"
-#include "run_engine.h"
-#include "run_preparation.h"
+#include "stages/common/testing/chain_testing.h"
 
 namespace {
 
 using namespace d3test;
-using Programs = std::vector<std::string>;
+using tvr::testing::chain;
+using tvr::testing::ChainTest;
+using tvr::testing::kStageA;
+using tvr::testing::kStageB;
 
-const Programs kPrograms = {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3", "Tvr_B1",
-                            "Tvr_B2",    "Tvr_B3", "Tvr_C1",  "Tvr_C2",  "Tvr_D3",  "Tvr_Fin"};
-
-std::string sample_corpus() { return e2e::InstallTree::sampleCorpus("corpus_fr.txt"); }
-
-class D3Chain : public ::testing::Test {
+class D3Chain : public ChainTest<> {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(tree.installAllReal(kPrograms), "") << "is not built";
-        ASSERT_TRUE(tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) << "the build has no dictionary set";
-    }
-
-    runner::RunOutcome run(const std::string& corpus) {
-        tree.writeCorpus("corpus.txt", corpus);
-        return tree.runPlan("corpus.txt",
-                            [](PlanAnalyse& p) { p.OperationC3 = p.OperationD1 = p.OperationD2 = 0; });
-    }
-
-    std::string analysis(const std::string& name) const { return tree.analysisFile(name); }
-    std::vector<std::string> lines(const std::string& relative) const { return tree.lines(relative); }
-
-    e2e::InstallTree tree;
+    D3Chain() : ChainTest(chain({kStageA, kStageB, {"Tvr_C1", "Tvr_C2", "Tvr_D3"}})) {}
 };
 
 TEST_F(D3Chain, StandardPlanClassifiesEachClassVocabulary) {
-    const std::string corpus = sample_corpus();
-    ASSERT_FALSE(corpus.empty());
-    const runner::RunOutcome outcome = run(corpus);
+    const runner::RunOutcome outcome = run_sample(
+        "corpus_fr.txt", [](PlanAnalyse& p) { p.OperationC3 = p.OperationD1 = p.OperationD2 = 0; });
     ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
-    EXPECT_EQ(outcome.started, kPrograms);
+    EXPECT_EQ(outcome.started, programs());
 
     // The classes as Tvr_C2 left them: those of more than 10 u.c.e. are analysed.
-    const std::vector<std::string> rprof = lines(analysis("C2_rprof.121"));
+    const std::vector<std::string> rprof = analysis_lines("C2_rprof.121");
     ASSERT_GE(rprof.size(), 2u);
     const int classes = std::stoi(rprof[1].substr(0, 4));
     ASSERT_GE(classes, 2);
@@ -61,7 +39,7 @@ TEST_F(D3Chain, StandardPlanClassifiesEachClassVocabulary) {
     for (int k = 0; k < classes; ++k)
         analysed += std::stoi(rprof[1].substr(4 + 5 * static_cast<std::size_t>(k), 4)) > 10;
 
-    const std::vector<std::string> listing = lines(analysis("D3_CAHa.121"));
+    const std::vector<std::string> listing = analysis_lines("D3_CAHa.121");
     ASSERT_FALSE(listing.empty());
     const ViewerView v = viewer_first_pass(listing);
     EXPECT_EQ(v.analysed, analysed);

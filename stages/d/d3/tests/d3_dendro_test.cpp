@@ -4,6 +4,7 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "stages/common/stop.h"
@@ -31,38 +32,35 @@ CahTree tree_of(int n, const std::vector<std::tuple<int, int, double>>& merges) 
 std::string dashes(int n) { return std::string(static_cast<std::size_t>(n), '-'); }
 std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
+// The lines of a tree's drawing as (word, drawing columns), top to bottom.
+using Drawing = std::vector<std::pair<int, std::string>>;
+Drawing drawing(const CahTree& t) {
+    Drawing d;
+    for (const d3::DendroLine& l : d3::dendro_lines(t)) d.emplace_back(l.word, l.columns);
+    return d;
+}
+
 TEST(D3Dendro, ThreeWords) {
     // Words 1 and 3 join at half the root's index (column 25), word 2 at the root.
     const CahTree t = tree_of(3, {{1, 3, 0.5}, {2, 4, 1.0}});
     EXPECT_EQ(d3::node_columns(t)[4], 25);
     EXPECT_EQ(d3::node_columns(t)[5], 50);
-    const std::vector<d3::DendroLine> lines = d3::dendro_lines(t);
-    ASSERT_EQ(lines.size(), 3u);
-    // The root's benjamin side first; its aîné's branch before its benjamin's.
-    EXPECT_EQ(lines[0].word, 1);
-    EXPECT_EQ(lines[0].columns, dashes(24) + "+" + dashes(24) + "+" + blanks(5));
-    EXPECT_EQ(lines[1].word, 3);
-    EXPECT_EQ(lines[1].columns, dashes(24) + "+" + blanks(24) + "|" + blanks(5));
-    // A child of the root: 49 dashes and "+" in column 50.
-    EXPECT_EQ(lines[2].word, 2);
-    EXPECT_EQ(lines[2].columns, dashes(49) + "+" + blanks(5));
+    // The root's benjamin side first; its aîné's branch before its
+    // benjamin's. A child of the root: 49 dashes and "+" in column 50.
+    EXPECT_EQ(drawing(t), (Drawing{{1, dashes(24) + "+" + dashes(24) + "+" + blanks(5)},
+                                   {3, dashes(24) + "+" + blanks(24) + "|" + blanks(5)},
+                                   {2, dashes(49) + "+" + blanks(5)}}));
 }
 
 TEST(D3Dendro, OpenBranchesStayDrawn) {
     // ((1, 2), (3, 4)): while the lower pair is drawn, the branch of the
     // upper pair's node stays open in its column.
     const CahTree t = tree_of(4, {{1, 2, 0.2}, {3, 4, 0.4}, {5, 6, 1.0}});
-    const std::vector<d3::DendroLine> lines = d3::dendro_lines(t);
-    ASSERT_EQ(lines.size(), 4u);
     // Columns: node 5 at trunc(0.2 x 49 + 1) = 10, node 6 at 20.
-    EXPECT_EQ(lines[0].word, 3);
-    EXPECT_EQ(lines[0].columns, dashes(19) + "+" + dashes(29) + "+" + blanks(5));
-    EXPECT_EQ(lines[1].word, 4);
-    EXPECT_EQ(lines[1].columns, dashes(19) + "+" + blanks(29) + "|" + blanks(5));
-    EXPECT_EQ(lines[2].word, 1);
-    EXPECT_EQ(lines[2].columns, dashes(9) + "+" + dashes(39) + "+" + blanks(5));
-    EXPECT_EQ(lines[3].word, 2);
-    EXPECT_EQ(lines[3].columns, dashes(9) + "+" + blanks(45));
+    EXPECT_EQ(drawing(t), (Drawing{{3, dashes(19) + "+" + dashes(29) + "+" + blanks(5)},
+                                   {4, dashes(19) + "+" + blanks(29) + "|" + blanks(5)},
+                                   {1, dashes(9) + "+" + dashes(39) + "+" + blanks(5)},
+                                   {2, dashes(9) + "+" + blanks(45)}}));
 }
 
 TEST(D3Dendro, ColumnsOfUnusualIndices) {

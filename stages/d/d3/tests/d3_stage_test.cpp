@@ -24,19 +24,9 @@ class D3Stage : public ::testing::Test {
 protected:
     StageSandbox box;
 
-    void SetUp() override {
-        box.write_standard_plan("essai.pl", "corpus.txt");
-        box.write_np("essai.pl");
-        box.write_standard_par("corpus.txt");
-        box.write_lines("TVR_t_essai.pl", {"$D2---------------- 1/ 1/26 Heure: 10:00:00"});
-    }
+    void SetUp() override { box.write_batch_run({StageSandbox::operation_trace_line("D2")}); }
 
-    void set_d3_line(const std::string& fields) {
-        std::vector<std::string> lines = box.read_lines("TVR_PAR");
-        for (std::string& l : lines)
-            if (l.compare(0, 2, "D3") == 0) l = tvr::padded("D3" + fields, 60);
-        box.write_lines("TVR_PAR", lines);
-    }
+    void set_d3_line(const std::string& fields) { box.set_par_line("D3" + fields); }
 
     std::string analysis(const std::string& name) const { return box.analysis_folder() + name; }
     int run() { return box.run_in_process(tvr::stage_info("D3"), d3::work); }
@@ -245,15 +235,8 @@ TEST_F(D3Stage, Stops) {
         set_d3_line(c.d3);
         box.remove("D3#");
         EXPECT_EQ(run(), 1) << c.name;
-        EXPECT_TRUE(box.exists("D3#")) << c.name;
+        EXPECT_TRUE(tvr::testing::run_stopped_with(box, c.message, "D3#")) << c.name;
         EXPECT_FALSE(box.exists("D3$")) << c.name;
-        const std::vector<std::string> verif = box.read_lines("TVR_verif");
-        ASSERT_EQ(verif.size(), 2u) << c.name;
-        EXPECT_EQ(verif[0], "### ARRET DU PROGRAMME ###");
-        if (c.message)
-            EXPECT_EQ(verif[1], c.message) << c.name;
-        else
-            EXPECT_EQ(verif[1].substr(0, 4), "### ") << c.name;
     }
 }
 

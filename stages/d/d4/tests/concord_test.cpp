@@ -16,12 +16,7 @@ protected:
         d4test::write_classified_corpus(box);
         ASSERT_EQ(box.run_in_process(tvr::stage_info("Index"), ind::work), 0) << box.verif();
     }
-    void set_d4(const std::string& line) {
-        std::vector<std::string> lines = box.read_lines("TVR_PAR");
-        for (std::string& l : lines)
-            if (l.compare(0, 2, "D4") == 0) l = tvr::padded(line, 60);
-        box.write_lines("TVR_PAR", lines);
-    }
+    void set_d4(const std::string& line) { box.set_par_line(line); }
     int run() {
         tvr::StageInfo info;
         box.in_prog([&] { info = d4::stage_for_run(); });

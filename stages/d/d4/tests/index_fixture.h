@@ -17,10 +17,7 @@ inline std::string dico_line(int number, const std::string& form) {
 
 // Writes the control files and the inputs of the index into the sandbox.
 inline void write_classified_corpus(tvr::testing::StageSandbox& box) {
-    box.write_standard_plan("essai.pl", "corpus.txt");
-    box.write_np("essai.pl");
-    box.write_standard_par("corpus.txt");
-    box.write_lines("TVR_t_essai.pl", {"$B1---------------- 1/ 1/26 Heure: 10:00:00"});
+    box.write_batch_run({tvr::testing::StageSandbox::operation_trace_line("B1")});
     const std::string a = box.analysis_folder();
     const std::string c = box.corpus_folder();
     box.write_lines(c + "A0_STC", {"**** *0001  *a_x", "    1 le chat mange", "    2 la souris dort",

@@ -23,11 +23,7 @@ protected:
                          "   3   2  99 le chien court le #chat dort"});
     }
     void set_d5(int selector, int threshold) {
-        Lines lines = box.read_lines("TVR_PAR");
-        for (std::string& l : lines)
-            if (l.compare(0, 2, "D5") == 0)
-                l = tvr::padded(io::format("(a2,2i4)", "D5", selector, threshold), 60);
-        box.write_lines("TVR_PAR", lines);
+        box.set_par_line(io::format("(a2,2i4)", "D5", selector, threshold));
     }
     int run() {
         tvr::StageInfo info;
