@@ -1,5 +1,7 @@
 #include "stages/a/a2/a22_lookup.h"
 
+#include <cstring>
+
 #include "stages/a/a2/a2_record.h"
 #include "stages/common/stage.h"
 #include "stages/common/recio.h"
@@ -7,6 +9,51 @@
 namespace a22 {
 
 using a2::pad;
+
+FormBuf to_form(std::string_view text) {
+    FormBuf f;
+    f.fill(' ');
+    std::memcpy(f.data(), text.data(), std::min(text.size(), f.size()));
+    return f;
+}
+
+void set_form(FormBuf& form, std::initializer_list<std::string_view> parts) {
+    size_t n = 0;
+    for (std::string_view p : parts) {
+        size_t k = std::min(p.size(), form.size() - n);
+        // memmove: a part may be the form's own start (its stem).
+        std::memmove(form.data() + n, p.data(), k);
+        n += k;
+    }
+    std::memset(form.data() + n, ' ', form.size() - n);
+}
+
+bool open_word(FormBuf& form, int& len, char& key) {
+    len = a2::first_blank(view(form)) - 1;
+    if (len <= 1) {
+        key = 'r';
+        return false;
+    }
+    if (form[len - 1] == '\'') form[len - 1] = 'e';
+    return true;
+}
+
+std::uint64_t head_of(const char* form) {
+    std::uint64_t h;
+    std::memcpy(&h, form, sizeof h);
+    return h;
+}
+
+Prefix Prefix::of(const char* text, int n) {
+    // The mask is built in memory order, as the bytes are loaded, so that
+    // it covers the first n bytes whatever the byte order of the machine.
+    unsigned char ones[8] = {};
+    for (int i = 0; i < std::min(n, 8); ++i) ones[i] = 0xFF;
+    Prefix p;
+    std::memcpy(&p.mask, ones, sizeof p.mask);
+    p.head = head_of(text) & p.mask;
+    return p;
+}
 
 void Gates::open_for(std::string_view text, int first_entry) {
     std::string label = pad(text, 2);
@@ -31,6 +78,24 @@ void Gates::close(int entry_count) {
     kw_start.push_back(entry_count);
     if (kww_count() + 1 > kMaxKww) tvr::stop("### A2: Plus de 50 portes kww");
     kww_start.push_back(kw_count() - 1);
+    // Every pair answered once here, so that a lookup reads one cell.
+    pair_gate.assign(256 * 256, -1);
+    for (int c1 = 0; c1 < 256; ++c1) {
+        size_t k = kww_label.find(static_cast<char>(c1));
+        if (k == std::string::npos) continue;
+        std::int16_t* row = &pair_gate[c1 * 256];
+        std::fill(row, row + 256, std::int16_t{-2});
+        // Backwards, so that the first gate of a repeated label wins.
+        for (int g = kww_start[k + 1] - 1; g >= kww_start[k]; --g)
+            if (static_cast<unsigned char>(kw_label[g][0]) == c1)
+                row[static_cast<unsigned char>(kw_label[g][1])] = static_cast<std::int16_t>(g);
+    }
+}
+
+int Gates::find_pair(unsigned char c1, unsigned char c2) const {
+    if (!pair_gate.empty()) return pair_gate[c1 * 256u + c2];
+    const char pair[2] = {static_cast<char>(c1), static_cast<char>(c2)};
+    return find(std::string_view(pair, 2));
 }
 
 int Gates::find(std::string_view form) const {
@@ -44,12 +109,13 @@ int Gates::find(std::string_view form) const {
 }
 
 bool in_list(std::string_view list, std::string_view word) {
-    std::string probe;
-    probe.reserve(word.size() + 2);
-    probe.push_back(' ');
-    probe += word;
-    probe.push_back(' ');
-    return list.find(probe) != std::string_view::npos;
+    // The search for blank + word + blank, without building that text.
+    const size_t w = word.size();
+    if (list.size() < w + 2) return false;
+    const char* l = list.data();
+    for (size_t i = 0; i + w + 2 <= list.size(); ++i)
+        if (l[i] == ' ' && l[i + w + 1] == ' ' && std::memcmp(l + i + 1, word.data(), w) == 0) return true;
+    return false;
 }
 
 void IN_MO(const std::vector<std::string>& lines, bool fo, LookupTable& t) {
@@ -82,6 +148,10 @@ void IN_MO(const std::vector<std::string>& lines, bool fo, LookupTable& t) {
             code = a2::word_length(form);
         }
         t.gates.open_for(stored, n - 1);
+        int s = a2::word_length(stored);
+        t.prefixes.push_back(Prefix::of(stored.data(), code > 0 ? 8 : s));
+        t.stem_lengths.push_back(s);
+        t.texts.insert(t.texts.end(), stored.begin(), stored.end());
         t.forms.push_back(std::move(stored));
         t.length_codes.push_back(code);
         t.keys.push_back(key);
@@ -109,43 +179,45 @@ void CHERCH0(const std::vector<std::string>& lines, SuffixClasses& sfx) {
 namespace {
 
 // The form becomes the stem, "+" and the code of the class.
-void to_stem(std::string& form, std::string_view stem, const std::string& code) {
-    form = pad(std::string(stem) + "+" + code, 32);
+void to_stem(FormBuf& form, std::string_view stem, std::string_view code) {
+    set_form(form, {stem, "+", code});
 }
 
 }  // namespace
 
 void CHERCH_MOT(std::string& form, char& key, const LookupTable& t, const SuffixClasses& sfx) {
-    form = pad(form, 32);
-    int len = a2::first_blank(form) - 1;
-    if (len <= 1) {
-        key = 'r';
-        return;
-    }
-    if (form[len - 1] == '\'') form[len - 1] = 'e';
-    int g = t.gates.find(form);
+    FormBuf f = to_form(form);
+    CHERCH_MOT(f, key, t, sfx);
+    form.assign(f.data(), f.size());
+}
+
+void CHERCH_MOT(FormBuf& form, char& key, const LookupTable& t, const SuffixClasses& sfx) {
+    int len;
+    if (!open_word(form, len, key)) return;
+    int g = t.gates.find_pair(static_cast<unsigned char>(form[0]), static_cast<unsigned char>(form[1]));
     if (g == -1) return;
     if (g == -2) {
         key = ' ';
         return;
     }
+    const std::uint64_t head = head_of(form.data());
     for (int e = t.gates.kw_start[g]; e < t.gates.kw_start[g + 1]; ++e) {
-        const std::string& entry = t.forms[e];
+        if (!t.prefixes[e].admits(head)) continue;
+        const char* entry = &t.texts[static_cast<size_t>(e) * kFormWidth];
         int code = t.length_codes[e];
         if (code > 0) {
-            if (code == len && entry == form) {
+            if (code == len && std::memcmp(entry, form.data(), kFormWidth) == 0) {
                 key = t.keys[e];
-                form = entry;
                 return;
             }
             continue;
         }
         int c = -code;
-        int s = a2::word_length(entry);
-        if (form.compare(0, s, entry, 0, s) != 0) continue;
-        std::string_view stem(entry.data(), s);
+        int s = t.stem_lengths[e];
+        if (s > 8 && std::memcmp(form.data() + 8, entry + 8, s - 8) != 0) continue;
+        std::string_view stem(entry, s);
         if (c == 0) {
-            form = pad(std::string(stem) + "<", 32);
+            set_form(form, {stem, "<"});
             key = t.keys[e];
             return;
         }
@@ -160,15 +232,16 @@ void CHERCH_MOT(std::string& form, char& key, const LookupTable& t, const Suffix
             }
             continue;
         }
-        std::string ending = form.substr(s, len - s);
+        std::string_view ending(form.data() + s, len - s);
         if (in_list(list, ending)) {
             to_stem(form, stem, cls_code);
             key = t.keys[e];
             return;
         }
-        char last = stem.back();
+        // An empty stem (an entry opening with a blank) has no last letter.
+        char last = stem.empty() ? ' ' : stem.back();
         if (std::string_view("lmnsrpt").find(last) != std::string_view::npos && form[s] == last) {
-            ending = form.substr(s + 1, len - s - 1);
+            ending = std::string_view(form.data() + s + 1, len - s - 1);
             if (ending.empty()) continue;
             if (in_list(list, ending)) {
                 to_stem(form, stem, cls_code);

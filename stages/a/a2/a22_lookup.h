@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +14,34 @@ namespace a22 {
 inline constexpr int kMaxForms = 12000;  // entries of one lookup table
 inline constexpr int kMaxKw = 500;       // two-letter gates, closing slot included
 inline constexpr int kMaxKww = 50;       // first-letter gates, closing slot included
+
+// A form of 32 columns in a fixed buffer: the lookups over the whole
+// dictionary work on it without allocating.
+inline constexpr int kFormWidth = 32;
+using FormBuf = std::array<char, kFormWidth>;
+// The text cut or padded with blanks to 32 columns.
+FormBuf to_form(std::string_view text);
+inline std::string_view view(const FormBuf& f) { return {f.data(), f.size()}; }
+// The form becomes the parts end to end, cut or padded to 32 columns.
+void set_form(FormBuf& form, std::initializer_list<std::string_view> parts);
+
+// The start of the lookups of tool words, usual forms and regular verbs:
+// the length of the word (its first blank minus 1), with a final
+// apostrophe read as "e". A word of one letter or none (or a form with no
+// blank) takes the key "r" and false is returned.
+bool open_word(FormBuf& form, int& len, char& key);
+
+// A quick test of "the first n bytes of two texts agree": the first 8
+// bytes of an entry (of 8 bytes at least) under a mask of its first
+// min(n, 8) bytes.
+struct Prefix {
+    std::uint64_t head = 0;
+    std::uint64_t mask = 0;
+    static Prefix of(const char* text, int n);
+    bool admits(std::uint64_t form_head) const { return (form_head & mask) == head; }
+};
+// The first 8 bytes of a form, as Prefix compares them.
+std::uint64_t head_of(const char* form);
 
 // Two levels of gates over a table whose entries sharing their first two
 // characters are consecutive. Entries and gates are numbered from 0 here;
@@ -32,6 +62,10 @@ struct Gates {
     // Two-letter gate of the form's first two characters: -1 when its first
     // letter has no gate, -2 when the letter has one but not the pair.
     int find(std::string_view form) const;
+    // find() over a form's first two bytes, read from the table of every
+    // pair that close() builds.
+    int find_pair(unsigned char c1, unsigned char c2) const;
+    std::vector<std::int16_t> pair_gate;  // 256 x 256 answers of find(), by c1 * 256 + c2
 };
 
 // The lookup table of "TVR_MO" or "TVR_FO".
@@ -40,6 +74,11 @@ struct LookupTable {
     std::vector<int> length_codes;   // > 0: length of a whole form; <= 0: minus the suffix class
     std::vector<char> keys;
     Gates gates;
+    // For the search, by entry: the first bytes, the stem length (the word
+    // length of the entry) and the 32 columns in one block.
+    std::vector<Prefix> prefixes;
+    std::vector<int> stem_lengths;
+    std::vector<char> texts;  // 32 bytes per entry
 };
 
 // The 26 suffix classes "a" to "z" of "TVR_SFX".
@@ -56,6 +95,7 @@ void CHERCH0(const std::vector<std::string>& lines, SuffixClasses& sfx);
 
 // Looks a form (32 columns, rewritten in place) up; sets the key.
 void CHERCH_MOT(std::string& form, char& key, const LookupTable& table, const SuffixClasses& sfx);
+void CHERCH_MOT(FormBuf& form, char& key, const LookupTable& table, const SuffixClasses& sfx);
 
 // True when blank + word + blank occurs in the list.
 bool in_list(std::string_view list, std::string_view word);

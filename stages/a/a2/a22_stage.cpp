@@ -1,11 +1,16 @@
 #include "stages/a/a2/a22_stage.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 #include "stages/a/a2/a2_files.h"
-#include "stages/common/stage.h"
 #include "platform/cp1252.h"
 #include "stages/common/recio.h"
 #include "stages/common/routines.h"
 #include "stages/common/stage.h"
+#include "stages/common/units.h"
 
 namespace a22 {
 
@@ -19,40 +24,93 @@ constexpr int kDic1 = 1, kTable = 2, kTable2 = 3, kOut = 4, kSfx = 55;
 void say(std::string_view cp1252_text) { io::write(io::Console, "(a)", std::string(cp1252_text)); }
 
 // The record as the next pass reads it back: reduced form of 20 columns,
-// raw form of 30 columns.
+// raw form of 30 columns (and 2 blanks). In place: the strings keep their
+// room from pass to pass.
 void settle(DicoRecord& r) {
-    r.reduced = pad(r.reduced, 20);
-    r.raw = pad(pad(r.raw, 30), 32);
+    r.reduced.resize(20, ' ');
+    r.raw.resize(30, ' ');
+    r.raw.resize(32, ' ');
 }
+
+// The first 20 columns of a form as the reduced form.
+void set_reduced(DicoRecord& r, const FormBuf& form) { r.reduced.assign(form.data(), 20); }
 
 void write_records(const std::string& path, const std::vector<DicoRecord>& records) {
     io::open(kOut, path, io::Status::Replace);
-    for (const DicoRecord& r : records) io::write(kOut, "(a)", a2::format_dico(r));
+    io::detail::Unit& u = io::detail::unit(kOut);
+    std::string line;
+    for (const DicoRecord& r : records) {
+        line.clear();
+        a2::append_dico(line, r);
+        u.put_record(line);
+    }
     io::endfile(kOut);
     io::close(kOut);
 }
 
 std::vector<DicoRecord> read_records(int unit, const std::string& path) {
     std::vector<DicoRecord> records;
-    for (const std::string& line : a2::read_lines(unit, path)) {
-        DicoRecord r;
+    io::open(unit, path, io::Status::Old);
+    io::detail::Unit& u = io::detail::unit(unit);
+    std::string_view line;
+    while (u.next_record(line) == io::Rd::Ok) {
+        DicoRecord& r = records.emplace_back();
         if (!a2::parse_dico(line, r))
             tvr::stop(tvr::TextArg(cp1252::from_source("### A2: Erreur de lecture dans " + path)));
-        records.push_back(std::move(r));
     }
+    io::close(unit);
     return records;
+}
+
+// The sort key of a record: the collating weights of its columns 9-40 (a
+// column beyond the record weighs as a blank), packed big end first so
+// that comparing the words compares the weights in column order.
+struct SortKey {
+    std::array<std::uint64_t, 4> words;
+    int index;
+};
+
+std::vector<int> dic1_order(const std::vector<std::string>& records) {
+    std::array<unsigned char, 256> weight;
+    for (int c = 0; c < 256; ++c) weight[c] = static_cast<unsigned char>(tvr::collating_weight(c, true));
+    std::vector<SortKey> keys(records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        std::string_view r = records[i];
+        SortKey& k = keys[i];
+        for (int w = 0; w < 4; ++w) {
+            std::uint64_t v = 0;
+            for (int b = 0; b < 8; ++b) {
+                size_t col = 8 + 8 * w + b;  // 0-based column
+                unsigned char c = col < r.size() ? static_cast<unsigned char>(r[col]) : ' ';
+                v = (v << 8) | weight[c];
+            }
+            k.words[w] = v;
+        }
+        k.index = static_cast<int>(i);
+    }
+    // The index breaks ties: equal keys keep their order, as in the stable
+    // bucket sort of the stages.
+    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+        if (a.words != b.words) return a.words < b.words;
+        return a.index < b.index;
+    });
+    std::vector<int> order(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].index;
+    return order;
+}
+
+// A record of "A2_dic1" rewritten: its first 40 columns, then blanks to 80.
+void sorted_line(std::string_view record, std::string& line) {
+    line.assign(record.substr(0, 40));
+    line.resize(80, ' ');
 }
 
 }  // namespace
 
 std::vector<std::string> sort_dic1(const std::vector<std::string>& records) {
-    std::vector<std::string> keys;
-    keys.reserve(records.size());
-    for (const std::string& r : records) keys.push_back(pad(r, 40));
-    std::vector<int> order = tvr::S_TRI(std::span<const std::string>(keys), 9, 40, true);
     std::vector<std::string> out;
     out.reserve(records.size());
-    for (int i : order) out.push_back(pad(keys[i], 80));
+    for (int i : dic1_order(records)) sorted_line(records[i], out.emplace_back());
     return out;
 }
 
@@ -60,16 +118,21 @@ std::vector<DicoRecord> tool_word_pass(const std::vector<std::string>& dic1, int
                                        const LookupTable* mo, const SuffixClasses& sfx) {
     std::vector<DicoRecord> out;
     out.reserve(dic1.size());
-    for (const std::string& line : dic1) {
+    for (const std::string& text : dic1) {
+        std::string_view line = text;
+        auto field = [&](size_t a, size_t b) {
+            return a - 1 < line.size() ? line.substr(a - 1, b - a + 1) : std::string_view();
+        };
         long number = 0, frequency = 0;
-        if (!a2::read_hex(a2::cols(line, 1, 4), number) || !a2::read_hex(a2::cols(line, 5, 8), frequency))
+        // Blanks are skipped in a number: the columns a short line lacks change nothing.
+        if (!a2::read_hex(field(1, 4), number) || !a2::read_hex(field(5, 8), frequency))
             tvr::stop("### A2: Erreur de lecture dans A2_dic1");
         if (frequency == 0) continue;
-        DicoRecord r;
+        DicoRecord& r = out.emplace_back();
         r.number = number;
         r.frequency = frequency;
-        r.raw = a2::cols(line, 9, 40);
-        std::string form = r.raw;
+        FormBuf form = to_form(field(9, 40));
+        r.raw.assign(form.data(), form.size());
         char key = ' ';
         if (number <= 9) {
             r.type = 'z';
@@ -101,16 +164,18 @@ std::vector<DicoRecord> tool_word_pass(const std::vector<std::string>& dic1, int
             key = 'Z';
         }
         if (r.frequency > 99999) r.frequency = 99999;
-        r.reduced = type == 1 ? r.raw : form;
+        if (type == 1)
+            r.reduced.assign(r.raw, 0, 20);
+        else
+            set_reduced(r, form);
         r.key = key;
         if (sel.on && r.frequency >= sel.threshold && r.type != 'z' && r.type != 'w' && r.raw[0] != '*' &&
             r.key == ' ') {
             r.type = 'r';
             r.key = 'X';
-            r.reduced = r.raw;
+            r.reduced.assign(r.raw, 0, 20);
         }
         settle(r);
-        out.push_back(std::move(r));
     }
     return out;
 }
@@ -120,8 +185,9 @@ void usual_form_pass(std::vector<DicoRecord>& records, int type, const LookupTab
     for (DicoRecord& r : records) {
         if (r.type == 'a') {
             r.key = ' ';
-            r.reduced = r.raw;
-            CHERCH_MOT(r.reduced, r.key, fo, sfx);
+            FormBuf form = to_form(r.raw);
+            CHERCH_MOT(form, r.key, fo, sfx);
+            set_reduced(r, form);
             if (r.key == 'r') {
                 r.type = 'r';
                 r.key = ' ';
@@ -129,7 +195,7 @@ void usual_form_pass(std::vector<DicoRecord>& records, int type, const LookupTab
                 r.type = 'm';
             }
         }
-        if (type == 1) r.reduced = r.raw;
+        if (type == 1) r.reduced.assign(r.raw, 0, 20);
         settle(r);
     }
 }
@@ -137,12 +203,12 @@ void usual_form_pass(std::vector<DicoRecord>& records, int type, const LookupTab
 void irregular_pass(std::vector<DicoRecord>& records, int type, const IrregularTables& vi) {
     for (DicoRecord& r : records) {
         if (r.type == 'a') {
-            std::string form = r.raw;
+            FormBuf form = to_form(r.raw);
             CHERCH_VI(form, r.key, vi);
             if (r.key != ' ') r.type = 'v';
-            r.reduced = form;
+            set_reduced(r, form);
         }
-        if (type == 1) r.reduced = r.raw;
+        if (type == 1) r.reduced.assign(r.raw, 0, 20);
         settle(r);
     }
 }
@@ -150,12 +216,12 @@ void irregular_pass(std::vector<DicoRecord>& records, int type, const IrregularT
 void regular_pass(std::vector<DicoRecord>& records, int type, const RegularTables& vr) {
     for (DicoRecord& r : records) {
         if (r.type == 'a') {
-            std::string form = r.raw;
+            FormBuf form = to_form(r.raw);
             CHERCH_VR(form, r.key, vr);
             if (r.key != ' ') r.type = 'v';
-            r.reduced = form;
+            set_reduced(r, form);
         }
-        if (type == 1) r.reduced = r.raw;
+        if (type == 1) r.reduced.assign(r.raw, 0, 20);
         settle(r);
     }
 }
@@ -199,9 +265,17 @@ void TRIDIC1(tvr::StageContext& ctx) {
         ctx.stop("### A2: TRIDIC1 : DICO TROP GRAND!");
     }
     io::write_list(io::Console, " nombre de lignes :", static_cast<int>(records.size()));
-    std::vector<std::string> sorted = sort_dic1(records);
+    std::vector<int> order = dic1_order(records);
     io::write(io::Console, "(a)", " fin du tri");
-    a2::write_lines(kDic1, path, sorted);
+    io::open(kDic1, path, io::Status::Replace);
+    io::detail::Unit& u = io::detail::unit(kDic1);
+    std::string line;
+    for (int i : order) {
+        sorted_line(records[i], line);
+        u.put_record(line);
+    }
+    io::endfile(kDic1);
+    io::close(kDic1);
 }
 
 void RED_SEL(tvr::StageContext& ctx) {

@@ -1,5 +1,7 @@
 #include "stages/a/a2/a22_verbs.h"
 
+#include <cstring>
+
 #include "stages/a/a2/a2_record.h"
 #include "stages/common/stage.h"
 #include "stages/common/recio.h"
@@ -31,6 +33,7 @@ void IN_VI(const std::vector<std::string>& vi, const std::vector<std::string>& f
     auto add = [&](const std::string& form, int length, int verb) {
         if (static_cast<int>(t.forms.size()) + 1 > kMaxForms) tvr::stop("### A2: ERREUR 2 DANS TVR_FVI ");
         t.forms.push_back(pad(form, 32));
+        t.texts.insert(t.texts.end(), t.forms.back().begin(), t.forms.back().end());
         t.lengths.push_back(length);
         t.verbs.push_back(verb);
     };
@@ -60,30 +63,34 @@ void IN_VI(const std::vector<std::string>& vi, const std::vector<std::string>& f
 }
 
 void CHERCH_VI(std::string& form, char& key, const IrregularTables& t) {
-    form = pad(form, 32);
-    int len = a2::first_blank(form) - 1;
+    FormBuf f = to_form(form);
+    CHERCH_VI(f, key, t);
+    form.assign(f.data(), f.size());
+}
+
+void CHERCH_VI(FormBuf& form, char& key, const IrregularTables& t) {
+    int len = a2::first_blank(view(form)) - 1;
     if (len >= 1 && form[len - 1] == '\'') form[len - 1] = 'e';
     const Gates& g = t.gates;
     size_t k = g.kww_label.find(form[0]);
     if (k == std::string::npos) return;
     // The two-letter gates come in ascending order: the walk stops at the
     // first label above the form's first two characters.
-    std::string pair = form.substr(0, 2);
+    auto u = [](char c) { return static_cast<unsigned char>(c); };
     int gate = -1;
     for (int i = g.kww_start[k]; i < g.kww_start[k + 1]; ++i) {
         const std::string& label = g.kw_label[i];
-        auto u = [](char c) { return static_cast<unsigned char>(c); };
-        if (u(pair[0]) < u(label[0]) || (pair[0] == label[0] && u(pair[1]) < u(label[1]))) return;
-        if (pair == label) {
+        if (u(form[0]) < u(label[0]) || (form[0] == label[0] && u(form[1]) < u(label[1]))) return;
+        if (form[0] == label[0] && form[1] == label[1]) {
             gate = i;
             break;
         }
     }
     if (gate < 0) return;
     for (int e = g.kw_start[gate]; e < g.kw_start[gate + 1]; ++e) {
-        if (t.lengths[e] == len && t.forms[e] == form) {
+        if (t.lengths[e] == len && std::memcmp(&t.texts[static_cast<size_t>(e) * kFormWidth], form.data(), kFormWidth) == 0) {
             key = t.verb_keys[t.verbs[e]];
-            form = pad(t.infinitives[t.verbs[e]], 32);
+            form = to_form(t.infinitives[t.verbs[e]]);
             return;
         }
     }
@@ -111,6 +118,7 @@ void IN_VR(const std::vector<std::string>& svr, const std::vector<std::string>& 
         char key = a2::at(line, 1);
         if (key == ' ') key = 'y';
         t.gates.open_for(text, static_cast<int>(t.texts.size()));
+        t.prefixes.push_back(Prefix::of(text.data(), static_cast<int>(plus)));
         t.texts.push_back(text);
         t.stem_lengths.push_back(static_cast<int>(plus));
         t.keys.push_back(key);
@@ -120,18 +128,21 @@ void IN_VR(const std::vector<std::string>& svr, const std::vector<std::string>& 
 }
 
 void CHERCH_VR(std::string& form, char& key, const RegularTables& t) {
-    form = pad(form, 32);
-    int len = a2::first_blank(form) - 1;
-    if (len <= 1) {
-        key = 'r';
-        return;
-    }
-    if (form[len - 1] == '\'') form[len - 1] = 'e';
-    int g = t.gates.find(form);
+    FormBuf f = to_form(form);
+    CHERCH_VR(f, key, t);
+    form.assign(f.data(), f.size());
+}
+
+void CHERCH_VR(FormBuf& form, char& key, const RegularTables& t) {
+    int len;
+    if (!open_word(form, len, key)) return;
+    int g = t.gates.find_pair(static_cast<unsigned char>(form[0]), static_cast<unsigned char>(form[1]));
     if (g < 0) return;
+    const std::uint64_t head = head_of(form.data());
     for (int e = t.gates.kw_start[g]; e < t.gates.kw_start[g + 1]; ++e) {
+        if (!t.prefixes[e].admits(head)) continue;
         int s = t.stem_lengths[e];
-        if (form.compare(0, s, t.texts[e], 0, s) != 0) continue;
+        if (s > 8 && std::memcmp(form.data() + 8, t.texts[e].data() + 8, s - 8) != 0) continue;
         if (CONJUG(form, s, t.endings, t.conjugations[e])) {
             key = t.keys[e];
             return;
@@ -145,20 +156,23 @@ bool in_either(const std::string& a, const std::string& b, std::string_view word
     return in_list(a, word) || in_list(b, word);
 }
 
-}  // namespace
-
-bool CONJUG(std::string& form, int s, const std::array<std::string, 4>& endings, int c) {
-    std::string tail = form.substr(s);
-    int t = a2::first_blank(tail);
+// The conjugation test over a form of any length; the infinitive (stem,
+// "+" and ending) is left in `out` when found.
+bool conjugate(std::string_view form, int s, const std::array<std::string, 4>& endings, int c, FormBuf& out) {
+    std::string_view tail = form.substr(s);
     if (a2::is_blank(tail)) return false;
-    std::string_view word(tail.data(), t - 1);
-    std::string stem = form.substr(0, s);
-    auto rewrite = [&](const char* infinitive) {
-        form = pad(stem + "+" + infinitive, 32);
+    int t = a2::first_blank(tail);
+    // The word before the first blank of the rest (the whole rest when it
+    // holds no blank); its first byte is read even when it is empty.
+    std::string_view word = t == 0 ? tail : tail.substr(0, t - 1);
+    const char first = tail[0];
+    std::string_view stem = form.substr(0, s);
+    auto rewrite = [&](std::string_view infinitive) {
+        set_form(out, {stem, "+", infinitive});
         return true;
     };
     if (c == 3) {
-        if ((word[0] == 'i' || word[0] == 'y') && in_either(endings[0], endings[1], word.substr(1)))
+        if ((first == 'i' || first == 'y') && in_either(endings[0], endings[1], word.substr(1)))
             return rewrite("yer");
         return false;
     }
@@ -166,12 +180,25 @@ bool CONJUG(std::string& form, int s, const std::array<std::string, 4>& endings,
     if (in_either(endings[2 * c - 2], endings[2 * c - 1], word)) return rewrite(c == 1 ? "er" : "ir");
     if (c != 1) return false;
     char last = stem.empty() ? ' ' : stem.back();
-    if (((last == 'l' && word[0] == 'l') || (last == 't' && word[0] == 't')) &&
+    if (((last == 'l' && first == 'l') || (last == 't' && first == 't')) &&
         in_either(endings[0], endings[1], word.substr(1)))
         return rewrite("er");
-    if (last == 'g' && word[0] == 'e' && in_either(endings[0], endings[1], word.substr(1)))
+    if (last == 'g' && first == 'e' && in_either(endings[0], endings[1], word.substr(1)))
         return rewrite("er");
     return false;
+}
+
+}  // namespace
+
+bool CONJUG(std::string& form, int s, const std::array<std::string, 4>& endings, int c) {
+    FormBuf out;
+    if (!conjugate(form, s, endings, c, out)) return false;
+    form.assign(out.data(), out.size());
+    return true;
+}
+
+bool CONJUG(FormBuf& form, int s, const std::array<std::string, 4>& endings, int c) {
+    return conjugate(view(form), s, endings, c, form);
 }
 
 }  // namespace a22

@@ -20,6 +20,7 @@ struct IrregularTables {
     std::vector<int> lengths;
     std::vector<int> verbs;  // verb number of each form
     Gates gates;
+    std::vector<char> texts;  // the forms' 32 columns in one block, for the search
 };
 
 // Regular stems and the four lists of conjugation endings.
@@ -30,19 +31,23 @@ struct RegularTables {
     std::vector<int> conjugations;       // 1 "er", 2 "ir", 3 any other
     std::array<std::string, 4> endings;  // 256 columns each
     Gates gates;
+    std::vector<Prefix> prefixes;  // first bytes of each stem, for the search
 };
 
 // Loads the lines of "TVR_VI" and "TVR_FVI".
 void IN_VI(const std::vector<std::string>& vi, const std::vector<std::string>& fvi, IrregularTables& t);
 // Looks a form (32 columns) up among the irregular forms.
 void CHERCH_VI(std::string& form, char& key, const IrregularTables& t);
+void CHERCH_VI(FormBuf& form, char& key, const IrregularTables& t);
 
 // Loads the lines of "TVR_SVR" and "TVR_VR".
 void IN_VR(const std::vector<std::string>& svr, const std::vector<std::string>& vr, RegularTables& t);
 // Looks a form (32 columns) up among the regular stems.
 void CHERCH_VR(std::string& form, char& key, const RegularTables& t);
+void CHERCH_VR(FormBuf& form, char& key, const RegularTables& t);
 // Is the rest of the form after its first s characters a conjugation ending
 // of conjugation c? When it is, the form is rewritten and true returned.
 bool CONJUG(std::string& form, int s, const std::array<std::string, 4>& endings, int c);
+bool CONJUG(FormBuf& form, int s, const std::array<std::string, 4>& endings, int c);
 
 }  // namespace a22
