@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "stages/a/a2/a2_files.h"
 #include "platform/cp1252.h"
@@ -14,49 +15,83 @@
 
 namespace a22 {
 
-using a2::DicoRecord;
 using a2::pad;
 
 namespace {
 
 constexpr int kDic1 = 1, kTable = 2, kTable2 = 3, kOut = 4, kSfx = 55;
+constexpr size_t kDic1Width = 40;  // the columns of "A2_dic1" that the stage reads
 
 void say(std::string_view cp1252_text) { io::write(io::Console, "(a)", std::string(cp1252_text)); }
 
-// The record as the next pass reads it back: reduced form of 20 columns,
-// raw form of 30 columns (and 2 blanks). In place: the strings keep their
-// room from pass to pass.
-void settle(DicoRecord& r) {
-    r.reduced.resize(20, ' ');
-    r.raw.resize(30, ' ');
-    r.raw.resize(32, ' ');
+// Columns a..b (1-based) of a line, as much of them as it holds.
+std::string_view columns(std::string_view line, size_t a, size_t b) {
+    return a - 1 < line.size() ? line.substr(a - 1, b - a + 1) : std::string_view();
 }
 
-// The first 20 columns of a form as the reduced form.
-void set_reduced(DicoRecord& r, const FormBuf& form) { r.reduced.assign(form.data(), 20); }
+void fill(std::span<char> field, std::string_view text) {
+    size_t n = std::min(text.size(), field.size());
+    std::memcpy(field.data(), text.data(), n);
+    std::memset(field.data() + n, ' ', field.size() - n);
+}
 
-void write_records(const std::string& path, const std::vector<DicoRecord>& records) {
+// The record as the next pass reads it back: the raw form keeps 30 columns.
+void settle(WorkRecord& r) { std::memset(r.raw.data() + 30, ' ', 2); }
+
+void set_reduced(WorkRecord& r, const FormBuf& form) { std::memcpy(r.reduced.data(), form.data(), 20); }
+
+// The records of a file, each cut or padded to `width` columns, end to end.
+std::vector<char> read_block(int unit, const std::string& path, size_t width) {
+    std::vector<char> block;
+    io::open(unit, path, io::Status::Old);
+    io::detail::Unit& u = io::detail::unit(unit);
+    std::string_view rec;
+    while (u.next_record(rec) == io::Rd::Ok) {
+        size_t at = block.size();
+        block.resize(at + width);
+        fill(std::span<char>(block.data() + at, width), rec);
+    }
+    io::close(unit);
+    return block;
+}
+
+// Written as "(2I5,A1,3X,A1,1X,A20,A30)".
+void write_records(const std::string& path, const std::vector<WorkRecord>& records) {
     io::open(kOut, path, io::Status::Replace);
     io::detail::Unit& u = io::detail::unit(kOut);
     std::string line;
-    for (const DicoRecord& r : records) {
+    for (const WorkRecord& r : records) {
         line.clear();
-        a2::append_dico(line, r);
+        a2::put_int(line, r.number, 5);
+        a2::put_int(line, r.frequency, 5);
+        line.push_back(r.type);
+        line.append(3, ' ');
+        line.push_back(r.key);
+        line.push_back(' ');
+        line.append(r.reduced.data(), 20);
+        line.append(r.raw.data(), 30);
         u.put_record(line);
     }
     io::endfile(kOut);
     io::close(kOut);
 }
 
-std::vector<DicoRecord> read_records(int unit, const std::string& path) {
-    std::vector<DicoRecord> records;
+// Read as "(2I5,A1,3X,A1,1X,A20,A30)"; a malformed number stops the stage.
+std::vector<WorkRecord> read_records(int unit, const std::string& path) {
+    std::vector<WorkRecord> records;
     io::open(unit, path, io::Status::Old);
     io::detail::Unit& u = io::detail::unit(unit);
     std::string_view line;
     while (u.next_record(line) == io::Rd::Ok) {
-        DicoRecord& r = records.emplace_back();
-        if (!a2::parse_dico(line, r))
+        WorkRecord& r = records.emplace_back();
+        // Blanks are skipped in a number: the columns a short line lacks change nothing.
+        if (!a2::read_int(columns(line, 1, 5), r.number) || !a2::read_int(columns(line, 6, 10), r.frequency))
             tvr::stop(tvr::TextArg(cp1252::from_source("### A2: Erreur de lecture dans " + path)));
+        r.type = a2::at(line, 11);
+        r.key = a2::at(line, 15);
+        fill(r.reduced, columns(line, 17, 36));
+        fill(r.raw, columns(line, 37, 66));
+        settle(r);
     }
     io::close(unit);
     return records;
@@ -70,12 +105,13 @@ struct SortKey {
     int index;
 };
 
-std::vector<int> dic1_order(const std::vector<std::string>& records) {
+template <class Record>
+std::vector<int> dic1_order(size_t n, Record record) {
     std::array<unsigned char, 256> weight;
     for (int c = 0; c < 256; ++c) weight[c] = static_cast<unsigned char>(tvr::collating_weight(c, true));
-    std::vector<SortKey> keys(records.size());
-    for (size_t i = 0; i < records.size(); ++i) {
-        std::string_view r = records[i];
+    std::vector<SortKey> keys(n);
+    for (size_t i = 0; i < n; ++i) {
+        std::string_view r = record(i);
         SortKey& k = keys[i];
         for (int w = 0; w < 4; ++w) {
             std::uint64_t v = 0;
@@ -94,15 +130,71 @@ std::vector<int> dic1_order(const std::vector<std::string>& records) {
         if (a.words != b.words) return a.words < b.words;
         return a.index < b.index;
     });
-    std::vector<int> order(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].index;
+    std::vector<int> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = keys[i].index;
     return order;
 }
 
 // A record of "A2_dic1" rewritten: its first 40 columns, then blanks to 80.
 void sorted_line(std::string_view record, std::string& line) {
-    line.assign(record.substr(0, 40));
+    line.assign(record.substr(0, kDic1Width));
     line.resize(80, ' ');
+}
+
+// The first pass over one record of "A2_dic1"; false for a form of
+// frequency 0, which is left out.
+bool tool_word_record(std::string_view line, int type, const Selection& sel, const LookupTable* mo,
+                      const SuffixClasses& sfx, WorkRecord& r) {
+    long number = 0, frequency = 0;
+    // Blanks are skipped in a number: the columns a short line lacks change nothing.
+    if (!a2::read_hex(columns(line, 1, 4), number) || !a2::read_hex(columns(line, 5, 8), frequency))
+        tvr::stop("### A2: Erreur de lecture dans A2_dic1");
+    if (frequency == 0) return false;
+    r.number = number;
+    r.frequency = frequency;
+    r.raw = to_form(columns(line, 9, 40));
+    FormBuf form = r.raw;
+    char key = ' ';
+    if (number <= 9) {
+        r.type = 'z';
+    } else {
+        r.type = 'a';
+        int c = static_cast<unsigned char>(form[0]);
+        if (c > 96) {
+            if (type >= 1 && mo != nullptr) {
+                CHERCH_MOT(form, key, *mo, sfx);
+                if (key == 'r') {
+                    r.type = 'r';
+                    key = ' ';
+                } else if (key == 'y') {
+                    r.type = ' ';
+                    key = ' ';
+                } else if (key != ' ') {
+                    r.type = 'o';
+                }
+            }
+        } else if (c == '*') {
+            r.type = 's';
+        } else {
+            r.type = 'r';
+            key = c >= 65 ? 'M' : 'K';
+        }
+    }
+    if (key == 'z') {
+        r.type = 'w';
+        key = 'Z';
+    }
+    if (r.frequency > 99999) r.frequency = 99999;
+    set_reduced(r, type == 1 ? r.raw : form);
+    r.key = key;
+    if (sel.on && r.frequency >= sel.threshold && r.type != 'z' && r.type != 'w' && r.raw[0] != '*' &&
+        r.key == ' ') {
+        r.type = 'r';
+        r.key = 'X';
+        set_reduced(r, r.raw);
+    }
+    settle(r);
+    return true;
 }
 
 }  // namespace
@@ -110,82 +202,27 @@ void sorted_line(std::string_view record, std::string& line) {
 std::vector<std::string> sort_dic1(const std::vector<std::string>& records) {
     std::vector<std::string> out;
     out.reserve(records.size());
-    for (int i : dic1_order(records)) sorted_line(records[i], out.emplace_back());
+    for (int i : dic1_order(records.size(), [&](size_t i) { return std::string_view(records[i]); }))
+        sorted_line(records[i], out.emplace_back());
     return out;
 }
 
-std::vector<DicoRecord> tool_word_pass(const std::vector<std::string>& dic1, int type, const Selection& sel,
+std::vector<WorkRecord> tool_word_pass(const std::vector<std::string>& dic1, int type, const Selection& sel,
                                        const LookupTable* mo, const SuffixClasses& sfx) {
-    std::vector<DicoRecord> out;
+    std::vector<WorkRecord> out;
     out.reserve(dic1.size());
-    for (const std::string& text : dic1) {
-        std::string_view line = text;
-        auto field = [&](size_t a, size_t b) {
-            return a - 1 < line.size() ? line.substr(a - 1, b - a + 1) : std::string_view();
-        };
-        long number = 0, frequency = 0;
-        // Blanks are skipped in a number: the columns a short line lacks change nothing.
-        if (!a2::read_hex(field(1, 4), number) || !a2::read_hex(field(5, 8), frequency))
-            tvr::stop("### A2: Erreur de lecture dans A2_dic1");
-        if (frequency == 0) continue;
-        DicoRecord& r = out.emplace_back();
-        r.number = number;
-        r.frequency = frequency;
-        FormBuf form = to_form(field(9, 40));
-        r.raw.assign(form.data(), form.size());
-        char key = ' ';
-        if (number <= 9) {
-            r.type = 'z';
-        } else {
-            r.type = 'a';
-            int c = static_cast<unsigned char>(form[0]);
-            if (c > 96) {
-                if (type >= 1 && mo != nullptr) {
-                    CHERCH_MOT(form, key, *mo, sfx);
-                    if (key == 'r') {
-                        r.type = 'r';
-                        key = ' ';
-                    } else if (key == 'y') {
-                        r.type = ' ';
-                        key = ' ';
-                    } else if (key != ' ') {
-                        r.type = 'o';
-                    }
-                }
-            } else if (c == '*') {
-                r.type = 's';
-            } else {
-                r.type = 'r';
-                key = c >= 65 ? 'M' : 'K';
-            }
-        }
-        if (key == 'z') {
-            r.type = 'w';
-            key = 'Z';
-        }
-        if (r.frequency > 99999) r.frequency = 99999;
-        if (type == 1)
-            r.reduced.assign(r.raw, 0, 20);
-        else
-            set_reduced(r, form);
-        r.key = key;
-        if (sel.on && r.frequency >= sel.threshold && r.type != 'z' && r.type != 'w' && r.raw[0] != '*' &&
-            r.key == ' ') {
-            r.type = 'r';
-            r.key = 'X';
-            r.reduced.assign(r.raw, 0, 20);
-        }
-        settle(r);
-    }
+    WorkRecord r;
+    for (const std::string& line : dic1)
+        if (tool_word_record(line, type, sel, mo, sfx, r)) out.push_back(r);
     return out;
 }
 
-void usual_form_pass(std::vector<DicoRecord>& records, int type, const LookupTable& fo,
+void usual_form_pass(std::vector<WorkRecord>& records, int type, const LookupTable& fo,
                      const SuffixClasses& sfx) {
-    for (DicoRecord& r : records) {
+    for (WorkRecord& r : records) {
         if (r.type == 'a') {
             r.key = ' ';
-            FormBuf form = to_form(r.raw);
+            FormBuf form = r.raw;
             CHERCH_MOT(form, r.key, fo, sfx);
             set_reduced(r, form);
             if (r.key == 'r') {
@@ -195,33 +232,33 @@ void usual_form_pass(std::vector<DicoRecord>& records, int type, const LookupTab
                 r.type = 'm';
             }
         }
-        if (type == 1) r.reduced.assign(r.raw, 0, 20);
+        if (type == 1) set_reduced(r, r.raw);
         settle(r);
     }
 }
 
-void irregular_pass(std::vector<DicoRecord>& records, int type, const IrregularTables& vi) {
-    for (DicoRecord& r : records) {
+void irregular_pass(std::vector<WorkRecord>& records, int type, const IrregularTables& vi) {
+    for (WorkRecord& r : records) {
         if (r.type == 'a') {
-            FormBuf form = to_form(r.raw);
+            FormBuf form = r.raw;
             CHERCH_VI(form, r.key, vi);
             if (r.key != ' ') r.type = 'v';
             set_reduced(r, form);
         }
-        if (type == 1) r.reduced.assign(r.raw, 0, 20);
+        if (type == 1) set_reduced(r, r.raw);
         settle(r);
     }
 }
 
-void regular_pass(std::vector<DicoRecord>& records, int type, const RegularTables& vr) {
-    for (DicoRecord& r : records) {
+void regular_pass(std::vector<WorkRecord>& records, int type, const RegularTables& vr) {
+    for (WorkRecord& r : records) {
         if (r.type == 'a') {
-            FormBuf form = to_form(r.raw);
+            FormBuf form = r.raw;
             CHERCH_VR(form, r.key, vr);
             if (r.key != ' ') r.type = 'v';
             set_reduced(r, form);
         }
-        if (type == 1) r.reduced.assign(r.raw, 0, 20);
+        if (type == 1) set_reduced(r, r.raw);
         settle(r);
     }
 }
@@ -259,19 +296,23 @@ void TRIDIC1(tvr::StageContext& ctx) {
     const std::string path = folder + "A2_dic1";
     if (!io::exists(path)) ctx.stop("### A2: fichier introuvable!");
     io::write(io::Console, "(a,a)", "Nom du fichier trié :", pad(path, 120));
-    std::vector<std::string> records = a2::read_lines(kDic1, path);
-    if (records.size() > static_cast<size_t>(kMaxDic1)) {
+    // Only the first 40 columns count: the sort reads columns 9-40 and the
+    // rewritten record keeps columns 1-40.
+    std::vector<char> block = read_block(kDic1, path, kDic1Width);
+    const size_t count = block.size() / kDic1Width;
+    auto record = [&](size_t i) { return std::string_view(block.data() + i * kDic1Width, kDic1Width); };
+    if (count > static_cast<size_t>(kMaxDic1)) {
         io::write_list(io::Console, "plus de", kMaxDic1 + 1, " lignes ");
         ctx.stop("### A2: TRIDIC1 : DICO TROP GRAND!");
     }
-    io::write_list(io::Console, " nombre de lignes :", static_cast<int>(records.size()));
-    std::vector<int> order = dic1_order(records);
+    io::write_list(io::Console, " nombre de lignes :", static_cast<int>(count));
+    std::vector<int> order = dic1_order(count, record);
     io::write(io::Console, "(a)", " fin du tri");
     io::open(kDic1, path, io::Status::Replace);
     io::detail::Unit& u = io::detail::unit(kDic1);
     std::string line;
     for (int i : order) {
-        sorted_line(records[i], line);
+        sorted_line(record(i), line);
         u.put_record(line);
     }
     io::endfile(kDic1);
@@ -328,7 +369,9 @@ void RED_SEL(tvr::StageContext& ctx) {
     io::write(io::Console, "(a)", "*** Nom du dictionnaire traité ?");
     io::write(io::Console, "(a)", " ");
     io::write(io::Console, "(a)", pad(dic1, 120));
-    std::vector<std::string> records = a2::read_lines(kDic1, dic1);
+    // The pass reads columns 1-40 only.
+    std::vector<char> block = read_block(kDic1, dic1, kDic1Width);
+    const size_t count = block.size() / kDic1Width;
     io::write(io::Console, "(a)", " ");
     io::write(io::Console, "(a)", "---> Recherche des Mots - Outils");
     io::write(io::Console, "(a)", " ");
@@ -345,9 +388,15 @@ void RED_SEL(tvr::StageContext& ctx) {
     if (!io::exists(a2::set_path("TVR_SFX"))) ctx.stop("### A2: TVR_SFX introuvable!");
     SuffixClasses sfx = load_suffixes(a2::set_path("TVR_SFX"));
 
-    std::vector<DicoRecord> out = tool_word_pass(records, type, sel, type >= 1 ? &mo : nullptr, sfx);
+    std::vector<WorkRecord> out;
+    out.reserve(count);
+    WorkRecord r;
+    for (size_t i = 0; i < count; ++i)
+        if (tool_word_record(std::string_view(block.data() + i * kDic1Width, kDic1Width), type, sel,
+                             type >= 1 ? &mo : nullptr, sfx, r))
+            out.push_back(r);
     io::write(io::Console, "(a)", "Fin de la recherche des mots-outils!");
-    io::write_list(io::Console, "Nombre de formes :", static_cast<int>(records.size()));
+    io::write_list(io::Console, "Nombre de formes :", static_cast<int>(count));
     if (type == 0) {
         write_records(folder + "A2_DICO", out);
         return;
@@ -390,7 +439,7 @@ void VERBES(tvr::StageContext& ctx) {
     for (const char* line :
          {" ", "A.   Réduction des verbes irréguliers en ", "     fonction des dictionnaires FVI et VI", " "})
         say(cp1252::from_source(line));
-    std::vector<DicoRecord> records = read_records(kDic1, dic2);
+    std::vector<WorkRecord> records = read_records(kDic1, dic2);
     const std::string vi = a2::set_path("TVR_VI"), fvi = a2::set_path("TVR_FVI");
     io::write(io::Console, "(a,a)", "A1 : lecture de ", vi);
     if (!io::exists(vi)) ctx.stop("### A2: TVR_VI introuvable!");

@@ -84,53 +84,26 @@ static void put_digits(std::string& out, long value, int w, int base) {
 void put_int(std::string& out, long value, int w) { put_digits(out, value, w, 10); }
 void put_hex(std::string& out, long value, int w) { put_digits(out, value, w, 16); }
 
-namespace {
-
-// Columns a..b (1-based) of the line, as much of them as it holds.
-std::string_view columns(std::string_view line, size_t a, size_t b) {
-    return a - 1 < line.size() ? line.substr(a - 1, b - a + 1) : std::string_view();
-}
-
-// s becomes the text padded with blanks to n bytes (cut when longer).
-void assign_padded(std::string& s, std::string_view text, size_t n) {
-    s.assign(text.substr(0, n));
-    s.resize(n, ' ');
-}
-
-}  // namespace
-
 bool parse_dico(std::string_view line, DicoRecord& r) {
-    // The number fields skip blanks, so the columns a short line lacks
-    // change nothing.
-    if (!read_int(columns(line, 1, 5), r.number) || !read_int(columns(line, 6, 10), r.frequency)) return false;
+    if (!read_int(cols(line, 1, 5), r.number) || !read_int(cols(line, 6, 10), r.frequency)) return false;
     r.type = at(line, 11);
     r.key = at(line, 15);
-    assign_padded(r.reduced, columns(line, 17, 36), 20);
-    assign_padded(r.raw, columns(line, 37, 66), 30);
-    r.raw.resize(32, ' ');
+    r.reduced = cols(line, 17, 36);
+    r.raw = pad(cols(line, 37, 66), 32);
     return true;
 }
 
-void append_dico(std::string& out, const DicoRecord& r) {
+std::string format_dico(const DicoRecord& r) {
+    std::string out;
+    out.reserve(66);
     put_int(out, r.number, 5);
     put_int(out, r.frequency, 5);
     out.push_back(r.type);
     out.append(3, ' ');
     out.push_back(r.key);
     out.push_back(' ');
-    std::string_view reduced(r.reduced), raw(r.raw);
-    reduced = reduced.substr(0, 20);
-    raw = raw.substr(0, 30);
-    out += reduced;
-    out.append(20 - reduced.size(), ' ');
-    out += raw;
-    out.append(30 - raw.size(), ' ');
-}
-
-std::string format_dico(const DicoRecord& r) {
-    std::string out;
-    out.reserve(66);
-    append_dico(out, r);
+    out += pad(r.reduced, 20);
+    out += pad(r.raw, 30);
     return out;
 }
 

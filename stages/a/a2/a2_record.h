@@ -54,7 +54,5 @@ struct DicoRecord {
 bool parse_dico(std::string_view line, DicoRecord& r);
 // Write with "(2I5,A1,3X,A1,1X,A20,A30)" (66 columns).
 std::string format_dico(const DicoRecord& r);
-// The same 66 columns appended to `out` (a buffer reused line after line).
-void append_dico(std::string& out, const DicoRecord& r);
 
 }  // namespace a2
