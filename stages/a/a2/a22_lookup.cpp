@@ -109,12 +109,17 @@ int Gates::find(std::string_view form) const {
 }
 
 bool in_list(std::string_view list, std::string_view word) {
-    // The search for blank + word + blank, without building that text.
+    // The search for blank + word + blank, without building that text; the
+    // word's first byte is compared before the rest.
     const size_t w = word.size();
     if (list.size() < w + 2) return false;
+    if (w == 0) return list.find("  ") != std::string_view::npos;
     const char* l = list.data();
+    const char first = word[0];
     for (size_t i = 0; i + w + 2 <= list.size(); ++i)
-        if (l[i] == ' ' && l[i + w + 1] == ' ' && std::memcmp(l + i + 1, word.data(), w) == 0) return true;
+        if (l[i + 1] == first && l[i] == ' ' && l[i + w + 1] == ' ' &&
+            std::memcmp(l + i + 2, word.data() + 1, w - 1) == 0)
+            return true;
     return false;
 }
 

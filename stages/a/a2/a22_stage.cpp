@@ -41,8 +41,11 @@ void settle(WorkRecord& r) { std::memset(r.raw.data() + 30, ' ', 2); }
 void set_reduced(WorkRecord& r, const FormBuf& form) { std::memcpy(r.reduced.data(), form.data(), 20); }
 
 // The records of a file, each cut or padded to `width` columns, end to end.
+// Room for the largest dictionary is reserved at once: growing the block
+// would copy it and touch fresh memory each time.
 std::vector<char> read_block(int unit, const std::string& path, size_t width) {
     std::vector<char> block;
+    block.reserve((kMaxDic1 + 1) * width);
     io::open(unit, path, io::Status::Old);
     io::detail::Unit& u = io::detail::unit(unit);
     std::string_view rec;
@@ -79,6 +82,7 @@ void write_records(const std::string& path, const std::vector<WorkRecord>& recor
 // Read as "(2I5,A1,3X,A1,1X,A20,A30)"; a malformed number stops the stage.
 std::vector<WorkRecord> read_records(int unit, const std::string& path) {
     std::vector<WorkRecord> records;
+    records.reserve(kMaxDic1 + 1);  // as many as the sort takes: one block, never moved
     io::open(unit, path, io::Status::Old);
     io::detail::Unit& u = io::detail::unit(unit);
     std::string_view line;
