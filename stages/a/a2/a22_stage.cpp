@@ -40,24 +40,6 @@ void settle(WorkRecord& r) { std::memset(r.raw.data() + 30, ' ', 2); }
 
 void set_reduced(WorkRecord& r, const FormBuf& form) { std::memcpy(r.reduced.data(), form.data(), 20); }
 
-// The records of a file, each cut or padded to `width` columns, end to end.
-// Room for the largest dictionary is reserved at once: growing the block
-// would copy it and touch fresh memory each time.
-std::vector<char> read_block(int unit, const std::string& path, size_t width) {
-    std::vector<char> block;
-    block.reserve((kMaxDic1 + 1) * width);
-    io::open(unit, path, io::Status::Old);
-    io::detail::Unit& u = io::detail::unit(unit);
-    std::string_view rec;
-    while (u.next_record(rec) == io::Rd::Ok) {
-        size_t at = block.size();
-        block.resize(at + width);
-        fill(std::span<char>(block.data() + at, width), rec);
-    }
-    io::close(unit);
-    return block;
-}
-
 // Written as "(2I5,A1,3X,A1,1X,A20,A30)".
 void write_records(const std::string& path, const std::vector<WorkRecord>& records) {
     io::open(kOut, path, io::Status::Replace);
@@ -101,65 +83,76 @@ std::vector<WorkRecord> read_records(int unit, const std::string& path) {
     return records;
 }
 
-// The sort key of a record: the collating weights of its columns 9-40 (a
-// column beyond the record weighs as a blank), packed big end first so
-// that comparing the words compares the weights in column order.
-struct SortKey {
-    std::array<std::uint64_t, 4> words;
+// A record of "A2_dic1" under sort: its first 40 columns (the sort reads
+// columns 9-40, the rewritten record keeps columns 1-40) and its place.
+struct Dic1Line {
+    std::array<char, kDic1Width> text;
     int index;
 };
 
-template <class Record>
-std::vector<int> dic1_order(size_t n, Record record) {
-    std::array<unsigned char, 256> weight;
-    for (int c = 0; c < 256; ++c) weight[c] = static_cast<unsigned char>(tvr::collating_weight(c, true));
-    std::vector<SortKey> keys(n);
-    for (size_t i = 0; i < n; ++i) {
-        std::string_view r = record(i);
-        SortKey& k = keys[i];
-        for (int w = 0; w < 4; ++w) {
-            std::uint64_t v = 0;
-            for (int b = 0; b < 8; ++b) {
-                size_t col = 8 + 8 * w + b;  // 0-based column
-                unsigned char c = col < r.size() ? static_cast<unsigned char>(r[col]) : ' ';
-                v = (v << 8) | weight[c];
-            }
-            k.words[w] = v;
-        }
-        k.index = static_cast<int>(i);
-    }
-    // The index breaks ties: equal keys keep their order, as in the stable
-    // bucket sort of the stages.
-    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
-        if (a.words != b.words) return a.words < b.words;
-        return a.index < b.index;
-    });
-    std::vector<int> order(n);
-    for (size_t i = 0; i < n; ++i) order[i] = keys[i].index;
-    return order;
+void add_line(std::vector<Dic1Line>& lines, std::string_view record) {
+    Dic1Line& l = lines.emplace_back();
+    fill(l.text, record);
+    l.index = static_cast<int>(lines.size()) - 1;
 }
 
-// A record of "A2_dic1" rewritten: its first 40 columns, then blanks to 80.
-void sorted_line(std::string_view record, std::string& line) {
-    line.assign(record.substr(0, kDic1Width));
+// The order of the stages' collating weights over columns 9-40, then the
+// place in the file: equal keys keep their order, as in the stable bucket
+// sort of the stages.
+void sort_lines(std::vector<Dic1Line>& lines) {
+    std::array<unsigned char, 256> weight;
+    for (int c = 0; c < 256; ++c) weight[c] = static_cast<unsigned char>(tvr::collating_weight(c, true));
+    std::sort(lines.begin(), lines.end(), [&weight](const Dic1Line& a, const Dic1Line& b) {
+        // Eight columns at a time; only where bytes differ do their weights
+        // count (bytes outside the alphabet all weigh the same).
+        for (size_t col = 8; col < kDic1Width; col += 8) {
+            if (std::memcmp(a.text.data() + col, b.text.data() + col, 8) == 0) continue;
+            for (size_t k = col; k < col + 8; ++k) {
+                unsigned char p = static_cast<unsigned char>(a.text[k]), q = static_cast<unsigned char>(b.text[k]);
+                if (weight[p] != weight[q]) return weight[p] < weight[q];
+            }
+        }
+        return a.index < b.index;
+    });
+}
+
+// A sorted record rewritten: its first 40 columns, then blanks to 80.
+void sorted_line(const Dic1Line& l, std::string& line) {
+    line.assign(l.text.data(), l.text.size());
     line.resize(80, ' ');
 }
 
-// The first pass over one record of "A2_dic1"; false for a form of
-// frequency 0, which is left out.
-bool tool_word_record(std::string_view line, int type, const Selection& sel, const LookupTable* mo,
-                      const SuffixClasses& sfx, WorkRecord& r) {
+// The records of "A2_dic1" as the first pass takes them: number, frequency
+// and raw form read at once, the forms of frequency 0 left out. Reading
+// ends at a malformed line; the pass stops where it stood.
+struct Dic1 {
+    std::vector<WorkRecord> records;
+    size_t lines = 0;
+    size_t malformed_at = std::string::npos;  // index in records
+};
+
+// False when the line is malformed.
+bool add_dic1_line(Dic1& d, std::string_view line) {
     long number = 0, frequency = 0;
     // Blanks are skipped in a number: the columns a short line lacks change nothing.
-    if (!a2::read_hex(columns(line, 1, 4), number) || !a2::read_hex(columns(line, 5, 8), frequency))
-        tvr::stop("### A2: Erreur de lecture dans A2_dic1");
-    if (frequency == 0) return false;
+    if (!a2::read_hex(columns(line, 1, 4), number) || !a2::read_hex(columns(line, 5, 8), frequency)) {
+        d.malformed_at = d.records.size();
+        return false;
+    }
+    ++d.lines;
+    if (frequency == 0) return true;
+    WorkRecord& r = d.records.emplace_back();
     r.number = number;
     r.frequency = frequency;
     r.raw = to_form(columns(line, 9, 40));
+    return true;
+}
+
+// Type and key of one form by its first character and "TVR_MO".
+void classify(WorkRecord& r, int type, const Selection& sel, const LookupTable* mo, const SuffixClasses& sfx) {
     FormBuf form = r.raw;
     char key = ' ';
-    if (number <= 9) {
+    if (r.number <= 9) {
         r.type = 'z';
     } else {
         r.type = 'a';
@@ -198,27 +191,34 @@ bool tool_word_record(std::string_view line, int type, const Selection& sel, con
         set_reduced(r, r.raw);
     }
     settle(r);
-    return true;
+}
+
+void classify_all(Dic1& d, int type, const Selection& sel, const LookupTable* mo, const SuffixClasses& sfx) {
+    for (size_t i = 0; i < d.records.size(); ++i) {
+        if (i == d.malformed_at) break;
+        classify(d.records[i], type, sel, mo, sfx);
+    }
+    if (d.malformed_at != std::string::npos) tvr::stop("### A2: Erreur de lecture dans A2_dic1");
 }
 
 }  // namespace
 
 std::vector<std::string> sort_dic1(const std::vector<std::string>& records) {
+    std::vector<Dic1Line> lines;
+    for (const std::string& r : records) add_line(lines, r);
+    sort_lines(lines);
     std::vector<std::string> out;
-    out.reserve(records.size());
-    for (int i : dic1_order(records.size(), [&](size_t i) { return std::string_view(records[i]); }))
-        sorted_line(records[i], out.emplace_back());
+    for (const Dic1Line& l : lines) sorted_line(l, out.emplace_back());
     return out;
 }
 
 std::vector<WorkRecord> tool_word_pass(const std::vector<std::string>& dic1, int type, const Selection& sel,
                                        const LookupTable* mo, const SuffixClasses& sfx) {
-    std::vector<WorkRecord> out;
-    out.reserve(dic1.size());
-    WorkRecord r;
+    Dic1 d;
     for (const std::string& line : dic1)
-        if (tool_word_record(line, type, sel, mo, sfx, r)) out.push_back(r);
-    return out;
+        if (!add_dic1_line(d, line)) break;
+    classify_all(d, type, sel, mo, sfx);
+    return std::move(d.records);
 }
 
 void usual_form_pass(std::vector<WorkRecord>& records, int type, const LookupTable& fo,
@@ -300,23 +300,29 @@ void TRIDIC1(tvr::StageContext& ctx) {
     const std::string path = folder + "A2_dic1";
     if (!io::exists(path)) ctx.stop("### A2: fichier introuvable!");
     io::write(io::Console, "(a,a)", "Nom du fichier trié :", pad(path, 120));
-    // Only the first 40 columns count: the sort reads columns 9-40 and the
-    // rewritten record keeps columns 1-40.
-    std::vector<char> block = read_block(kDic1, path, kDic1Width);
-    const size_t count = block.size() / kDic1Width;
-    auto record = [&](size_t i) { return std::string_view(block.data() + i * kDic1Width, kDic1Width); };
-    if (count > static_cast<size_t>(kMaxDic1)) {
+    std::vector<Dic1Line> lines;
+    // Room for the largest dictionary at once: growing would copy the
+    // records and touch fresh memory each time.
+    lines.reserve(kMaxDic1 + 1);
+    io::open(kDic1, path, io::Status::Old);
+    {
+        io::detail::Unit& in = io::detail::unit(kDic1);
+        std::string_view rec;
+        while (in.next_record(rec) == io::Rd::Ok) add_line(lines, rec);
+    }
+    io::close(kDic1);
+    if (lines.size() > static_cast<size_t>(kMaxDic1)) {
         io::write_list(io::Console, "plus de", kMaxDic1 + 1, " lignes ");
         ctx.stop("### A2: TRIDIC1 : DICO TROP GRAND!");
     }
-    io::write_list(io::Console, " nombre de lignes :", static_cast<int>(count));
-    std::vector<int> order = dic1_order(count, record);
+    io::write_list(io::Console, " nombre de lignes :", static_cast<int>(lines.size()));
+    sort_lines(lines);
     io::write(io::Console, "(a)", " fin du tri");
     io::open(kDic1, path, io::Status::Replace);
     io::detail::Unit& u = io::detail::unit(kDic1);
     std::string line;
-    for (int i : order) {
-        sorted_line(record(i), line);
+    for (const Dic1Line& l : lines) {
+        sorted_line(l, line);
         u.put_record(line);
     }
     io::endfile(kDic1);
@@ -373,9 +379,16 @@ void RED_SEL(tvr::StageContext& ctx) {
     io::write(io::Console, "(a)", "*** Nom du dictionnaire traité ?");
     io::write(io::Console, "(a)", " ");
     io::write(io::Console, "(a)", pad(dic1, 120));
-    // The pass reads columns 1-40 only.
-    std::vector<char> block = read_block(kDic1, dic1, kDic1Width);
-    const size_t count = block.size() / kDic1Width;
+    Dic1 d;
+    d.records.reserve(kMaxDic1 + 1);  // as many as the sort takes: one block, never moved
+    io::open(kDic1, dic1, io::Status::Old);
+    {
+        io::detail::Unit& in = io::detail::unit(kDic1);
+        std::string_view rec;
+        while (in.next_record(rec) == io::Rd::Ok)
+            if (!add_dic1_line(d, rec)) break;
+    }
+    io::close(kDic1);
     io::write(io::Console, "(a)", " ");
     io::write(io::Console, "(a)", "---> Recherche des Mots - Outils");
     io::write(io::Console, "(a)", " ");
@@ -392,15 +405,10 @@ void RED_SEL(tvr::StageContext& ctx) {
     if (!io::exists(a2::set_path("TVR_SFX"))) ctx.stop("### A2: TVR_SFX introuvable!");
     SuffixClasses sfx = load_suffixes(a2::set_path("TVR_SFX"));
 
-    std::vector<WorkRecord> out;
-    out.reserve(count);
-    WorkRecord r;
-    for (size_t i = 0; i < count; ++i)
-        if (tool_word_record(std::string_view(block.data() + i * kDic1Width, kDic1Width), type, sel,
-                             type >= 1 ? &mo : nullptr, sfx, r))
-            out.push_back(r);
+    classify_all(d, type, sel, type >= 1 ? &mo : nullptr, sfx);
+    std::vector<WorkRecord>& out = d.records;
     io::write(io::Console, "(a)", "Fin de la recherche des mots-outils!");
-    io::write_list(io::Console, "Nombre de formes :", static_cast<int>(count));
+    io::write_list(io::Console, "Nombre de formes :", static_cast<int>(d.lines));
     if (type == 0) {
         write_records(folder + "A2_DICO", out);
         return;
