@@ -123,6 +123,40 @@ bool in_list(std::string_view list, std::string_view word) {
     return false;
 }
 
+EndingSet::EndingSet(std::string_view list) : list_(list) {
+    two_blanks_ = list.find("  ") != std::string_view::npos;
+    // The words with a blank on both sides: the only ones in_list() can
+    // find, a word holding no blank being found exactly where it stands so.
+    std::vector<Word> found;
+    for (size_t i = 0; i + 1 < list.size(); ++i) {
+        if (list[i] != ' ' || list[i + 1] == ' ') continue;
+        size_t end = list.find(' ', i + 1);
+        if (end == std::string_view::npos) break;
+        found.push_back({static_cast<std::uint16_t>(i + 1), static_cast<std::uint16_t>(end - i - 1)});
+    }
+    std::array<std::uint16_t, 65> counts{};
+    for (const Word& w : found) ++counts[bucket(list.substr(w.at, w.size))];
+    for (size_t b = 0; b < 64; ++b) starts_[b + 1] = static_cast<std::uint16_t>(starts_[b] + counts[b]);
+    words_.resize(found.size());
+    std::array<std::uint16_t, 65> next = starts_;
+    for (const Word& w : found) words_[next[bucket(list.substr(w.at, w.size))]++] = w;
+}
+
+unsigned EndingSet::bucket(std::string_view word) {
+    auto u = [](char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)); };
+    return (static_cast<unsigned>(word.size()) * 7 + u(word.front()) * 3 + u(word.back())) & 63u;
+}
+
+bool EndingSet::contains(std::string_view word) const {
+    if (word.empty()) return two_blanks_;
+    if (word.find(' ') != std::string_view::npos) return in_list(list_, word);
+    const unsigned b = bucket(word);
+    for (unsigned k = starts_[b]; k < starts_[b + 1]; ++k)
+        if (words_[k].size == word.size() && std::memcmp(list_.data() + words_[k].at, word.data(), word.size()) == 0)
+            return true;
+    return false;
+}
+
 void IN_MO(const std::vector<std::string>& lines, bool fo, LookupTable& t) {
     io::write_list(io::Console, "*APPEL de IN_MO :", fo ? 3 : 2);
     io::write_list(io::Console, "lfo=", fo);
@@ -175,6 +209,7 @@ void CHERCH0(const std::vector<std::string>& lines, SuffixClasses& sfx) {
         size_t bang = list.find('!');
         if (bang != std::string::npos && bang > 0) list = pad(list.substr(0, bang), 100);
         sfx.endings[k] = list;
+        sfx.ending_sets[k] = EndingSet(list);
         ++k;
     }
     if (k < 26) tvr::stop("### A2: Erreur dans la lecture de TVR_SFX !");
@@ -227,6 +262,7 @@ void CHERCH_MOT(FormBuf& form, char& key, const LookupTable& t, const SuffixClas
             return;
         }
         const std::string& list = sfx.endings[c - 1];
+        const EndingSet& set = sfx.ending_sets[c - 1];
         const std::string& cls_code = sfx.codes[c - 1];
         bool empty_ending = list.compare(0, 2, "  ") == 0;
         if (len == s) {
@@ -238,7 +274,7 @@ void CHERCH_MOT(FormBuf& form, char& key, const LookupTable& t, const SuffixClas
             continue;
         }
         std::string_view ending(form.data() + s, len - s);
-        if (in_list(list, ending)) {
+        if (set.contains(ending)) {
             to_stem(form, stem, cls_code);
             key = t.keys[e];
             return;
@@ -248,7 +284,7 @@ void CHERCH_MOT(FormBuf& form, char& key, const LookupTable& t, const SuffixClas
         if (std::string_view("lmnsrpt").find(last) != std::string_view::npos && form[s] == last) {
             ending = std::string_view(form.data() + s + 1, len - s - 1);
             if (ending.empty()) continue;
-            if (in_list(list, ending)) {
+            if (set.contains(ending)) {
                 to_stem(form, stem, cls_code);
                 key = t.keys[e];
                 return;
@@ -261,7 +297,7 @@ void CHERCH_MOT(FormBuf& form, char& key, const LookupTable& t, const SuffixClas
                 key = t.keys[e];
                 return;
             }
-        } else if (in_list(list, ending.substr(0, ending.size() - 1))) {
+        } else if (set.contains(ending.substr(0, ending.size() - 1))) {
             to_stem(form, stem, cls_code);
             key = t.keys[e];
             return;

@@ -81,10 +81,35 @@ struct LookupTable {
     std::vector<char> texts;  // 32 bytes per entry
 };
 
+// True when blank + word + blank occurs in the list.
+bool in_list(std::string_view list, std::string_view word);
+
+// An ending list ready for in_list(): its blank-delimited words found by
+// length and first and last letters instead of a search of the whole list.
+class EndingSet {
+public:
+    EndingSet() = default;
+    explicit EndingSet(std::string_view list);
+    // in_list(list, word).
+    bool contains(std::string_view word) const;
+
+private:
+    static unsigned bucket(std::string_view word);
+    std::string list_;
+    bool two_blanks_ = false;  // the empty word
+    struct Word {
+        std::uint16_t at;
+        std::uint16_t size;
+    };
+    std::vector<Word> words_;               // by bucket
+    std::array<std::uint16_t, 65> starts_{};  // first word of each bucket; closing slot
+};
+
 // The 26 suffix classes "a" to "z" of "TVR_SFX".
 struct SuffixClasses {
     std::array<std::string, 26> codes;    // 3 columns
     std::array<std::string, 26> endings;  // 100 columns
+    std::array<EndingSet, 26> ending_sets;
 };
 
 // Loads the lines of "TVR_MO" (fo = false) or "TVR_FO" (fo = true).
@@ -96,8 +121,5 @@ void CHERCH0(const std::vector<std::string>& lines, SuffixClasses& sfx);
 // Looks a form (32 columns, rewritten in place) up; sets the key.
 void CHERCH_MOT(std::string& form, char& key, const LookupTable& table, const SuffixClasses& sfx);
 void CHERCH_MOT(FormBuf& form, char& key, const LookupTable& table, const SuffixClasses& sfx);
-
-// True when blank + word + blank occurs in the list.
-bool in_list(std::string_view list, std::string_view word);
 
 }  // namespace a22

@@ -99,7 +99,10 @@ void CHERCH_VI(FormBuf& form, char& key, const IrregularTables& t) {
 void IN_VR(const std::vector<std::string>& svr, const std::vector<std::string>& vr, RegularTables& t) {
     t = RegularTables{};
     if (svr.size() < 4) tvr::stop("### A2: Erreur dans TVR_SVR!");
-    for (int i = 0; i < 4; ++i) t.endings[i] = pad(svr[i], 256);
+    for (int i = 0; i < 4; ++i) {
+        t.endings[i] = pad(svr[i], 256);
+        t.ending_sets[i] = EndingSet(t.endings[i]);
+    }
     for (const std::string& line : vr) {
         std::string text = a2::cols(line, 4, 35);
         if (a2::is_blank(text)) continue;
@@ -143,7 +146,7 @@ void CHERCH_VR(FormBuf& form, char& key, const RegularTables& t) {
         if (!t.prefixes[e].admits(head)) continue;
         int s = t.stem_lengths[e];
         if (s > 8 && std::memcmp(form.data() + 8, t.texts[e].data() + 8, s - 8) != 0) continue;
-        if (CONJUG(form, s, t.endings, t.conjugations[e])) {
+        if (CONJUG(form, s, t.ending_sets, t.conjugations[e])) {
             key = t.keys[e];
             return;
         }
@@ -152,13 +155,18 @@ void CHERCH_VR(FormBuf& form, char& key, const RegularTables& t) {
 
 namespace {
 
-bool in_either(const std::string& a, const std::string& b, std::string_view word) {
-    return in_list(a, word) || in_list(b, word);
+bool in_list_of(const std::string& list, std::string_view word) { return in_list(list, word); }
+bool in_list_of(const EndingSet& set, std::string_view word) { return set.contains(word); }
+
+template <class List>
+bool in_either(const List& a, const List& b, std::string_view word) {
+    return in_list_of(a, word) || in_list_of(b, word);
 }
 
 // The conjugation test over a form of any length; the infinitive (stem,
 // "+" and ending) is left in `out` when found.
-bool conjugate(std::string_view form, int s, const std::array<std::string, 4>& endings, int c, FormBuf& out) {
+template <class List>
+bool conjugate(std::string_view form, int s, const std::array<List, 4>& endings, int c, FormBuf& out) {
     std::string_view tail = form.substr(s);
     if (a2::is_blank(tail)) return false;
     int t = a2::first_blank(tail);
@@ -197,7 +205,7 @@ bool CONJUG(std::string& form, int s, const std::array<std::string, 4>& endings,
     return true;
 }
 
-bool CONJUG(FormBuf& form, int s, const std::array<std::string, 4>& endings, int c) {
+bool CONJUG(FormBuf& form, int s, const std::array<EndingSet, 4>& endings, int c) {
     return conjugate(view(form), s, endings, c, form);
 }
 

@@ -30,6 +30,7 @@ struct RegularTables {
     std::vector<char> keys;
     std::vector<int> conjugations;       // 1 "er", 2 "ir", 3 any other
     std::array<std::string, 4> endings;  // 256 columns each
+    std::array<EndingSet, 4> ending_sets;
     Gates gates;
     std::vector<Prefix> prefixes;  // first bytes of each stem, for the search
 };
@@ -48,6 +49,6 @@ void CHERCH_VR(FormBuf& form, char& key, const RegularTables& t);
 // Is the rest of the form after its first s characters a conjugation ending
 // of conjugation c? When it is, the form is rewritten and true returned.
 bool CONJUG(std::string& form, int s, const std::array<std::string, 4>& endings, int c);
-bool CONJUG(FormBuf& form, int s, const std::array<std::string, 4>& endings, int c);
+bool CONJUG(FormBuf& form, int s, const std::array<EndingSet, 4>& endings, int c);
 
 }  // namespace a22
