@@ -226,9 +226,7 @@ void to_stem(FormBuf& form, std::string_view stem, std::string_view code) {
 }  // namespace
 
 void CHERCH_MOT(std::string& form, char& key, const LookupTable& t, const SuffixClasses& sfx) {
-    FormBuf f = to_form(form);
-    CHERCH_MOT(f, key, t, sfx);
-    form.assign(f.data(), f.size());
+    on_buffer(form, [&](FormBuf& f) { CHERCH_MOT(f, key, t, sfx); });
 }
 
 void CHERCH_MOT(FormBuf& form, char& key, const LookupTable& t, const SuffixClasses& sfx) {

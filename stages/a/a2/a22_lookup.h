@@ -24,6 +24,14 @@ FormBuf to_form(std::string_view text);
 inline std::string_view view(const FormBuf& f) { return {f.data(), f.size()}; }
 // The form becomes the parts end to end, cut or padded to 32 columns.
 void set_form(FormBuf& form, std::initializer_list<std::string_view> parts);
+// A lookup over a buffer applied to a form held in a string, which
+// becomes 32 columns.
+template <class Lookup>
+void on_buffer(std::string& form, Lookup lookup) {
+    FormBuf f = to_form(form);
+    lookup(f);
+    form.assign(f.data(), f.size());
+}
 
 // The start of the lookups of tool words, usual forms and regular verbs:
 // the length of the word (its first blank minus 1), with a final

@@ -241,11 +241,16 @@ void usual_form_pass(std::vector<WorkRecord>& records, int type, const LookupTab
     }
 }
 
-void irregular_pass(std::vector<WorkRecord>& records, int type, const IrregularTables& vi) {
+namespace {
+
+// A verb pass: the forms still "a" looked up by `lookup`, those found
+// becoming "v" with the infinitive as their reduced form.
+template <class Lookup>
+void verb_pass(std::vector<WorkRecord>& records, int type, Lookup lookup) {
     for (WorkRecord& r : records) {
         if (r.type == 'a') {
             FormBuf form = r.raw;
-            CHERCH_VI(form, r.key, vi);
+            lookup(form, r.key);
             if (r.key != ' ') r.type = 'v';
             set_reduced(r, form);
         }
@@ -254,17 +259,14 @@ void irregular_pass(std::vector<WorkRecord>& records, int type, const IrregularT
     }
 }
 
+}  // namespace
+
+void irregular_pass(std::vector<WorkRecord>& records, int type, const IrregularTables& vi) {
+    verb_pass(records, type, [&vi](FormBuf& form, char& key) { CHERCH_VI(form, key, vi); });
+}
+
 void regular_pass(std::vector<WorkRecord>& records, int type, const RegularTables& vr) {
-    for (WorkRecord& r : records) {
-        if (r.type == 'a') {
-            FormBuf form = r.raw;
-            CHERCH_VR(form, r.key, vr);
-            if (r.key != ' ') r.type = 'v';
-            set_reduced(r, form);
-        }
-        if (type == 1) set_reduced(r, r.raw);
-        settle(r);
-    }
+    verb_pass(records, type, [&vr](FormBuf& form, char& key) { CHERCH_VR(form, key, vr); });
 }
 
 LookupTable load_lookup(const std::string& path, bool fo) {

@@ -63,9 +63,7 @@ void IN_VI(const std::vector<std::string>& vi, const std::vector<std::string>& f
 }
 
 void CHERCH_VI(std::string& form, char& key, const IrregularTables& t) {
-    FormBuf f = to_form(form);
-    CHERCH_VI(f, key, t);
-    form.assign(f.data(), f.size());
+    on_buffer(form, [&](FormBuf& f) { CHERCH_VI(f, key, t); });
 }
 
 void CHERCH_VI(FormBuf& form, char& key, const IrregularTables& t) {
@@ -131,9 +129,7 @@ void IN_VR(const std::vector<std::string>& svr, const std::vector<std::string>& 
 }
 
 void CHERCH_VR(std::string& form, char& key, const RegularTables& t) {
-    FormBuf f = to_form(form);
-    CHERCH_VR(f, key, t);
-    form.assign(f.data(), f.size());
+    on_buffer(form, [&](FormBuf& f) { CHERCH_VR(f, key, t); });
 }
 
 void CHERCH_VR(FormBuf& form, char& key, const RegularTables& t) {
