@@ -161,41 +161,47 @@ void IN_MO(const std::vector<std::string>& lines, bool fo, LookupTable& t) {
     io::write_list(io::Console, "*APPEL de IN_MO :", fo ? 3 : 2);
     io::write_list(io::Console, "lfo=", fo);
     t = LookupTable{};
+    const size_t most = std::min(lines.size(), static_cast<size_t>(kMaxForms));
+    t.length_codes.reserve(most);
+    t.keys.reserve(most);
+    t.prefixes.reserve(most);
+    t.stem_lengths.reserve(most);
+    t.texts.reserve(most * kFormWidth);
     for (const std::string& line : lines) {
-        std::string form = pad(a2::cols(line, 3, 32), 32);
-        if (a2::is_blank(form)) continue;
+        // Columns 3-32: the form field holds 30 of the 32 columns.
+        std::string_view field = std::string_view(line).substr(std::min<size_t>(2, line.size()), 30);
+        FormBuf form = to_form(field);
+        if (a2::is_blank(view(form))) continue;
         char key = a2::at(line, 1);
         if (key == ' ') key = 'y';
-        int n = static_cast<int>(t.forms.size()) + 1;
-        if (n == 1) io::write_list(io::Console, "IN_MO :", std::string(1, key), " ", form);
+        int n = t.count() + 1;
+        if (n == 1) io::write_list(io::Console, "IN_MO :", std::string(1, key), " ", view(form));
         if (n > kMaxForms) tvr::stop("### A2: Plus de 12000 formes initiales !");
-        size_t lt = form.find('<', 1);
-        std::string stored;
+        size_t lt = view(form).find('<', 1);
+        FormBuf stored = form;
         int code;
         if (lt != std::string::npos) {
-            // The form field holds 30 of the 32 columns, so a column follows "<".
+            // A column always follows "<": the field's last two are blank.
             int cls = static_cast<unsigned char>(form[lt + 1]) - 96;
             if (cls < 0) cls = 0;
             if (cls > 26) {
-                io::write_list(io::Console, cls, " ", form);
+                io::write_list(io::Console, cls, " ", view(form));
                 tvr::stop("### A2: Erreur dans le code du suffixe!");
             }
-            stored = pad(form.substr(0, lt), 32);
+            set_form(stored, {view(form).substr(0, lt)});
             code = -cls;
         } else {
-            stored = form;
-            code = a2::word_length(form);
+            code = a2::word_length(view(form));
         }
-        t.gates.open_for(stored, n - 1);
-        int s = a2::word_length(stored);
+        t.gates.open_for(view(stored), n - 1);
+        int s = a2::word_length(view(stored));
         t.prefixes.push_back(Prefix::of(stored.data(), code > 0 ? 8 : s));
         t.stem_lengths.push_back(s);
         t.texts.insert(t.texts.end(), stored.begin(), stored.end());
-        t.forms.push_back(std::move(stored));
         t.length_codes.push_back(code);
         t.keys.push_back(key);
     }
-    t.gates.close(static_cast<int>(t.forms.size()));
+    t.gates.close(t.count());
 }
 
 void CHERCH0(const std::vector<std::string>& lines, SuffixClasses& sfx) {

@@ -76,17 +76,18 @@ struct Gates {
     std::vector<std::int16_t> pair_gate;  // 256 x 256 answers of find(), by c1 * 256 + c2
 };
 
-// The lookup table of "TVR_MO" or "TVR_FO".
+// The lookup table of "TVR_MO" or "TVR_FO", by entry.
 struct LookupTable {
-    std::vector<std::string> forms;  // 32 columns: the whole form, or the stem
-    std::vector<int> length_codes;   // > 0: length of a whole form; <= 0: minus the suffix class
+    std::vector<char> texts;        // 32 columns each, end to end: the whole form, or the stem
+    std::vector<int> length_codes;  // > 0: length of a whole form; <= 0: minus the suffix class
     std::vector<char> keys;
     Gates gates;
-    // For the search, by entry: the first bytes, the stem length (the word
-    // length of the entry) and the 32 columns in one block.
+    // For the search: the first bytes of each entry and its stem length
+    // (its word length).
     std::vector<Prefix> prefixes;
     std::vector<int> stem_lengths;
-    std::vector<char> texts;  // 32 bytes per entry
+    int count() const { return static_cast<int>(keys.size()); }
+    std::string_view text(int e) const { return {&texts[static_cast<size_t>(e) * kFormWidth], kFormWidth}; }
 };
 
 // True when blank + word + blank occurs in the list.

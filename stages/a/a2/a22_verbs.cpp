@@ -30,36 +30,40 @@ void IN_VI(const std::vector<std::string>& vi, const std::vector<std::string>& f
         t.infinitives[number] = inf.substr(0, 20);
         t.verb_keys[number] = key;
     }
-    auto add = [&](const std::string& form, int length, int verb) {
-        if (static_cast<int>(t.forms.size()) + 1 > kMaxForms) tvr::stop("### A2: ERREUR 2 DANS TVR_FVI ");
-        t.forms.push_back(pad(form, 32));
-        t.texts.insert(t.texts.end(), t.forms.back().begin(), t.forms.back().end());
+    auto add = [&](std::initializer_list<std::string_view> parts, int length, int verb) {
+        if (t.count() + 1 > kMaxForms) tvr::stop("### A2: ERREUR 2 DANS TVR_FVI ");
+        FormBuf f;
+        set_form(f, parts);
+        t.texts.insert(t.texts.end(), f.begin(), f.end());
+        t.heads.push_back(head_of(f.data()));
         t.lengths.push_back(length);
         t.verbs.push_back(verb);
     };
     for (const std::string& line : fvi) {
-        std::string form = a2::cols(line, 4, 35);
-        if (a2::is_blank(form)) continue;
+        // Columns 4-35.
+        std::string_view text = std::string_view(line).substr(std::min<size_t>(3, line.size()), 32);
+        if (a2::is_blank(text)) continue;
+        FormBuf form = to_form(text);
         long number = 0;
-        if (!a2::read_int(a2::cols(line, 1, 3), number)) number = 0;
+        if (!a2::read_int(std::string_view(line).substr(0, 3), number)) number = 0;
         if (number < 1 || number > kMaxVerbs) tvr::stop("### A2: ERREUR 1 DANS TVR_FVI ");
-        int first = static_cast<int>(t.forms.size());
-        t.gates.open_for(form, first);
-        size_t plus = form.find('+', 2);
+        t.gates.open_for(view(form), t.count());
+        const int verb = static_cast<int>(number);
+        size_t plus = view(form).find('+', 2);
         if (plus == std::string::npos) {
-            add(form, a2::word_length(form), static_cast<int>(number));
+            add({view(form)}, a2::word_length(view(form)), verb);
         } else {
             // A participle: the text before "+" and its three inflections.
             int p = static_cast<int>(plus) + 1;
-            std::string base = form.substr(0, plus);
-            add(base, p - 1, static_cast<int>(number));
-            add(base + "e", p, static_cast<int>(number));
-            add(base + "s", p, static_cast<int>(number));
-            add(base + "es", p + 1, static_cast<int>(number));
+            std::string_view base = view(form).substr(0, plus);
+            add({base}, p - 1, verb);
+            add({base, "e"}, p, verb);
+            add({base, "s"}, p, verb);
+            add({base, "es"}, p + 1, verb);
         }
-        if (t.forms.size() == 1) io::write_list(io::Console, "TVR_FVI :", number, " ", form);
+        if (t.count() == 1) io::write_list(io::Console, "TVR_FVI :", number, " ", view(form));
     }
-    t.gates.close(static_cast<int>(t.forms.size()));
+    t.gates.close(t.count());
 }
 
 void CHERCH_VI(std::string& form, char& key, const IrregularTables& t) {
@@ -85,8 +89,10 @@ void CHERCH_VI(FormBuf& form, char& key, const IrregularTables& t) {
         }
     }
     if (gate < 0) return;
+    const std::uint64_t head = head_of(form.data());
     for (int e = g.kw_start[gate]; e < g.kw_start[gate + 1]; ++e) {
-        if (t.lengths[e] == len && std::memcmp(&t.texts[static_cast<size_t>(e) * kFormWidth], form.data(), kFormWidth) == 0) {
+        if (t.heads[e] == head && t.lengths[e] == len &&
+            std::memcmp(&t.texts[static_cast<size_t>(e) * kFormWidth], form.data(), kFormWidth) == 0) {
             key = t.verb_keys[t.verbs[e]];
             form = to_form(t.infinitives[t.verbs[e]]);
             return;

@@ -16,11 +16,13 @@ inline constexpr int kMaxVerbs = 360;
 struct IrregularTables {
     std::array<std::string, kMaxVerbs + 1> infinitives;  // 20 columns, by verb number
     std::array<char, kMaxVerbs + 1> verb_keys{};
-    std::vector<std::string> forms;  // 32 columns
+    // By form:
+    std::vector<char> texts;           // 32 columns each, end to end
+    std::vector<std::uint64_t> heads;  // the first 8 bytes, for the search
     std::vector<int> lengths;
-    std::vector<int> verbs;  // verb number of each form
+    std::vector<int> verbs;  // verb number
     Gates gates;
-    std::vector<char> texts;  // the forms' 32 columns in one block, for the search
+    int count() const { return static_cast<int>(verbs.size()); }
 };
 
 // Regular stems and the four lists of conjugation endings.
