@@ -35,7 +35,6 @@ void IN_VI(const std::vector<std::string>& vi, const std::vector<std::string>& f
         FormBuf f;
         set_form(f, parts);
         t.texts.insert(t.texts.end(), f.begin(), f.end());
-        t.heads.push_back(head_of(f.data()));
         t.lengths.push_back(length);
         t.verbs.push_back(verb);
     };
@@ -64,6 +63,26 @@ void IN_VI(const std::vector<std::string>& vi, const std::vector<std::string>& f
         if (t.count() == 1) io::write_list(io::Console, "TVR_FVI :", number, " ", view(form));
     }
     t.gates.close(t.count());
+    // A form is found by its slot rather than by a walk through its gate,
+    // which holds up to some thousand forms.
+    size_t slots = 64;
+    while (slots < 2 * static_cast<size_t>(t.count())) slots *= 2;
+    t.slot_first.assign(slots, -1);
+    t.next_in_slot.assign(t.count(), -1);
+    for (int e = t.count() - 1; e >= 0; --e) {
+        size_t h = t.slot_of(&t.texts[static_cast<size_t>(e) * kFormWidth]);
+        t.next_in_slot[e] = t.slot_first[h];
+        t.slot_first[h] = e;
+    }
+}
+
+size_t IrregularTables::slot_of(const char* text) const {
+    std::uint64_t w[4];
+    std::memcpy(w, text, sizeof w);
+    std::uint64_t h = w[0] * 0x9E3779B97F4A7C15ULL ^ w[1] * 0xC2B2AE3D27D4EB4FULL ^ w[2] * 0x165667B19E3779F9ULL ^
+                      w[3] * 0xD6E8FEB86659FD93ULL;
+    h ^= h >> 29;
+    return static_cast<size_t>(h * 0x94D049BB133111EBULL >> 32) & (slot_first.size() - 1);
 }
 
 void CHERCH_VI(std::string& form, char& key, const IrregularTables& t) {
@@ -89,9 +108,12 @@ void CHERCH_VI(FormBuf& form, char& key, const IrregularTables& t) {
         }
     }
     if (gate < 0) return;
-    const std::uint64_t head = head_of(form.data());
-    for (int e = g.kw_start[gate]; e < g.kw_start[gate + 1]; ++e) {
-        if (t.heads[e] == head && t.lengths[e] == len &&
+    // The first form of the gate with the same 32 columns and length: the
+    // forms of a slot come in order.
+    const int first = g.kw_start[gate], end = g.kw_start[gate + 1];
+    for (int e = t.slot_first[t.slot_of(form.data())]; e >= 0 && e < end; e = t.next_in_slot[e]) {
+        if (e < first) continue;
+        if (t.lengths[e] == len &&
             std::memcmp(&t.texts[static_cast<size_t>(e) * kFormWidth], form.data(), kFormWidth) == 0) {
             key = t.verb_keys[t.verbs[e]];
             form = to_form(t.infinitives[t.verbs[e]]);

@@ -18,11 +18,16 @@ struct IrregularTables {
     std::array<char, kMaxVerbs + 1> verb_keys{};
     // By form:
     std::vector<char> texts;           // 32 columns each, end to end
-    std::vector<std::uint64_t> heads;  // the first 8 bytes, for the search
     std::vector<int> lengths;
     std::vector<int> verbs;  // verb number
     Gates gates;
+    // The forms by the hash of their 32 columns: the first form of each
+    // slot (-1 for none), then the next form of the same slot, in order.
+    std::vector<int> slot_first;
+    std::vector<int> next_in_slot;
     int count() const { return static_cast<int>(verbs.size()); }
+    // The slot of a text of 32 columns.
+    size_t slot_of(const char* text) const;
 };
 
 // Regular stems and the four lists of conjugation endings.
