@@ -40,22 +40,37 @@ void settle(WorkRecord& r) { std::memset(r.raw.data() + 30, ' ', 2); }
 
 void set_reduced(WorkRecord& r, const FormBuf& form) { std::memcpy(r.reduced.data(), form.data(), 20); }
 
+// An "I5" field: right-aligned digits, the general output for what does
+// not fit (a sign, more than 5 digits).
+void put_i5(char* out, std::int32_t v) {
+    if (v < 0 || v > 99999) {
+        std::string field;
+        a2::put_int(field, v, 5);
+        std::memcpy(out, field.data(), 5);
+        return;
+    }
+    int i = 5;
+    do {
+        out[--i] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    std::memset(out, ' ', i);
+}
+
 // Written as "(2I5,A1,3X,A1,1X,A20,A30)".
 void write_records(const std::string& path, const std::vector<WorkRecord>& records) {
     io::open(kOut, path, io::Status::Replace);
     io::detail::Unit& u = io::detail::unit(kOut);
-    std::string line;
+    char line[66];
+    std::memset(line, ' ', sizeof line);
     for (const WorkRecord& r : records) {
-        line.clear();
-        a2::put_int(line, r.number, 5);
-        a2::put_int(line, r.frequency, 5);
-        line.push_back(r.type);
-        line.append(3, ' ');
-        line.push_back(r.key);
-        line.push_back(' ');
-        line.append(r.reduced.data(), 20);
-        line.append(r.raw.data(), 30);
-        u.put_record(line);
+        put_i5(line, r.number);
+        put_i5(line + 5, r.frequency);
+        line[10] = r.type;
+        line[14] = r.key;
+        std::memcpy(line + 16, r.reduced.data(), 20);
+        std::memcpy(line + 36, r.raw.data(), 30);
+        u.put_record(std::string_view(line, sizeof line));
     }
     io::endfile(kOut);
     io::close(kOut);
@@ -70,9 +85,12 @@ std::vector<WorkRecord> read_records(int unit, const std::string& path) {
     std::string_view line;
     while (u.next_record(line) == io::Rd::Ok) {
         WorkRecord& r = records.emplace_back();
+        long number = 0, frequency = 0;
         // Blanks are skipped in a number: the columns a short line lacks change nothing.
-        if (!a2::read_int(columns(line, 1, 5), r.number) || !a2::read_int(columns(line, 6, 10), r.frequency))
+        if (!a2::read_int(columns(line, 1, 5), number) || !a2::read_int(columns(line, 6, 10), frequency))
             tvr::stop(tvr::TextArg(cp1252::from_source("### A2: Erreur de lecture dans " + path)));
+        r.number = static_cast<std::int32_t>(number);
+        r.frequency = static_cast<std::int32_t>(frequency);
         r.type = a2::at(line, 11);
         r.key = a2::at(line, 15);
         fill(r.reduced, columns(line, 17, 36));
@@ -142,8 +160,8 @@ bool add_dic1_line(Dic1& d, std::string_view line) {
     ++d.lines;
     if (frequency == 0) return true;
     WorkRecord& r = d.records.emplace_back();
-    r.number = number;
-    r.frequency = frequency;
+    r.number = static_cast<std::int32_t>(number);
+    r.frequency = static_cast<std::int32_t>(frequency);
     r.raw = to_form(columns(line, 9, 40));
     return true;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,8 +32,9 @@ struct Column20 : std::array<char, 20> {
 // A record of the dictionary of forms while the passes run: the fields of
 // a2::DicoRecord in fixed columns, so that the whole dictionary is one block.
 struct WorkRecord {
-    long number = 0;
-    long frequency = 0;
+    // Read from 4 or 5 columns: well within 32 bits.
+    std::int32_t number = 0;
+    std::int32_t frequency = 0;
     char type = ' ';
     char key = ' ';
     Column20 reduced;  // 20 columns
