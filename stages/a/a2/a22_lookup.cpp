@@ -157,19 +157,16 @@ bool EndingSet::contains(std::string_view word) const {
     return false;
 }
 
-void IN_MO(const std::vector<std::string>& lines, bool fo, LookupTable& t) {
+void IN_MO(const std::vector<std::string>& lines, bool fo, LookupTable& t) { IN_MO(a2::vector_feed(lines), fo, t); }
+
+void IN_MO(const a2::LineFeed& next, bool fo, LookupTable& t) {
     io::write_list(io::Console, "*APPEL de IN_MO :", fo ? 3 : 2);
     io::write_list(io::Console, "lfo=", fo);
     t = LookupTable{};
-    const size_t most = std::min(lines.size(), static_cast<size_t>(kMaxForms));
-    t.length_codes.reserve(most);
-    t.keys.reserve(most);
-    t.prefixes.reserve(most);
-    t.stem_lengths.reserve(most);
-    t.texts.reserve(most * kFormWidth);
-    for (const std::string& line : lines) {
+    std::string_view line;
+    while (next(line)) {
         // Columns 3-32: the form field holds 30 of the 32 columns.
-        std::string_view field = std::string_view(line).substr(std::min<size_t>(2, line.size()), 30);
+        std::string_view field = line.substr(std::min<size_t>(2, line.size()), 30);
         FormBuf form = to_form(field);
         if (a2::is_blank(view(form))) continue;
         char key = a2::at(line, 1);

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "stages/a/a2/a2_files.h"
+
 namespace a22 {
 
 inline constexpr int kMaxForms = 12000;  // entries of one lookup table
@@ -122,6 +124,7 @@ struct SuffixClasses {
 };
 
 // Loads the lines of "TVR_MO" (fo = false) or "TVR_FO" (fo = true).
+void IN_MO(const a2::LineFeed& lines, bool fo, LookupTable& table);
 void IN_MO(const std::vector<std::string>& lines, bool fo, LookupTable& table);
 
 // Loads the lines of "TVR_SFX".

@@ -287,9 +287,14 @@ void regular_pass(std::vector<WorkRecord>& records, int type, const RegularTable
     verb_pass(records, type, [&vr](FormBuf& form, char& key) { CHERCH_VR(form, key, vr); });
 }
 
+// The tables are loaded as their lines are read; each file is opened
+// before the loading starts, as a whole read would.
+
 LookupTable load_lookup(const std::string& path, bool fo) {
     LookupTable t;
-    IN_MO(a2::read_lines(kTable, path), fo, t);
+    io::open(kTable, path, io::Status::Old);
+    IN_MO(a2::unit_feed(kTable), fo, t);
+    io::close(kTable);
     return t;
 }
 
@@ -301,13 +306,20 @@ SuffixClasses load_suffixes(const std::string& path) {
 
 IrregularTables load_irregular(const std::string& vi_path, const std::string& fvi_path) {
     IrregularTables t;
-    IN_VI(a2::read_lines(kTable, vi_path), a2::read_lines(kTable2, fvi_path), t);
+    io::open(kTable, vi_path, io::Status::Old);
+    io::open(kTable2, fvi_path, io::Status::Old);
+    IN_VI(a2::unit_feed(kTable), a2::unit_feed(kTable2), t);
+    io::close(kTable);
+    io::close(kTable2);
     return t;
 }
 
 RegularTables load_regular(const std::string& svr_path, const std::string& vr_path) {
     RegularTables t;
-    IN_VR(a2::read_lines(kSfx, svr_path), a2::read_lines(kTable, vr_path), t);
+    std::vector<std::string> svr = a2::read_lines(kSfx, svr_path);
+    io::open(kTable, vr_path, io::Status::Old);
+    IN_VR(svr, a2::unit_feed(kTable), t);
+    io::close(kTable);
     return t;
 }
 

@@ -11,10 +11,15 @@ namespace a22 {
 using a2::pad;
 
 void IN_VI(const std::vector<std::string>& vi, const std::vector<std::string>& fvi, IrregularTables& t) {
+    IN_VI(a2::vector_feed(vi), a2::vector_feed(fvi), t);
+}
+
+void IN_VI(const a2::LineFeed& next_vi, const a2::LineFeed& next_fvi, IrregularTables& t) {
     t = IrregularTables{};
+    std::string_view line;
     t.verb_keys.fill(' ');
     for (std::string& inf : t.infinitives) inf = pad("", 20);
-    for (const std::string& line : vi) {
+    while (next_vi(line)) {
         long number = 0;
         // A malformed number is no verb number either.
         if (!a2::read_int(a2::cols(line, 1, 3), number)) number = 0;
@@ -38,13 +43,13 @@ void IN_VI(const std::vector<std::string>& vi, const std::vector<std::string>& f
         t.lengths.push_back(length);
         t.verbs.push_back(verb);
     };
-    for (const std::string& line : fvi) {
+    while (next_fvi(line)) {
         // Columns 4-35.
-        std::string_view text = std::string_view(line).substr(std::min<size_t>(3, line.size()), 32);
+        std::string_view text = line.substr(std::min<size_t>(3, line.size()), 32);
         if (a2::is_blank(text)) continue;
         FormBuf form = to_form(text);
         long number = 0;
-        if (!a2::read_int(std::string_view(line).substr(0, 3), number)) number = 0;
+        if (!a2::read_int(line.substr(0, 3), number)) number = 0;
         if (number < 1 || number > kMaxVerbs) tvr::stop("### A2: ERREUR 1 DANS TVR_FVI ");
         t.gates.open_for(view(form), t.count());
         const int verb = static_cast<int>(number);
@@ -123,13 +128,18 @@ void CHERCH_VI(FormBuf& form, char& key, const IrregularTables& t) {
 }
 
 void IN_VR(const std::vector<std::string>& svr, const std::vector<std::string>& vr, RegularTables& t) {
+    IN_VR(svr, a2::vector_feed(vr), t);
+}
+
+void IN_VR(const std::vector<std::string>& svr, const a2::LineFeed& next_vr, RegularTables& t) {
     t = RegularTables{};
     if (svr.size() < 4) tvr::stop("### A2: Erreur dans TVR_SVR!");
     for (int i = 0; i < 4; ++i) {
         t.endings[i] = pad(svr[i], 256);
         t.ending_sets[i] = EndingSet(t.endings[i]);
     }
-    for (const std::string& line : vr) {
+    std::string_view line;
+    while (next_vr(line)) {
         std::string text = a2::cols(line, 4, 35);
         if (a2::is_blank(text)) continue;
         // Beyond the table the stems would have no room (the same limit and

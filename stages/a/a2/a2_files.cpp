@@ -18,6 +18,19 @@ std::vector<std::string> read_lines(int unit, const std::string& path) {
     return lines;
 }
 
+LineFeed unit_feed(int unit) {
+    io::detail::Unit* u = &io::detail::unit(unit);
+    return [u](std::string_view& line) { return u->next_record(line) == io::Rd::Ok; };
+}
+
+LineFeed vector_feed(const std::vector<std::string>& lines) {
+    return [&lines, i = size_t{0}](std::string_view& line) mutable {
+        if (i == lines.size()) return false;
+        line = lines[i++];
+        return true;
+    };
+}
+
 void write_lines(int unit, const std::string& path, const std::vector<std::string>& lines) {
     io::open(unit, path, io::Status::Replace);
     io::detail::Unit& u = io::detail::unit(unit);
