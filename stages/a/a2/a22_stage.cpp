@@ -361,7 +361,7 @@ void TRIDIC1(tvr::StageContext& ctx) {
     io::close(kDic1);
 }
 
-void RED_SEL(tvr::StageContext& ctx) {
+void RED_SEL(tvr::StageContext& ctx, std::optional<std::vector<WorkRecord>>* dic2) {
     const tvr::ParLine& par = ctx.par();
     const std::string folder = par.corpus_folder();
     if (io::exists(folder + "DICIN")) return;
@@ -456,9 +456,10 @@ void RED_SEL(tvr::StageContext& ctx) {
     usual_form_pass(out, type, fo, sfx);
     io::write(io::Console, "(a)", "Fin de la recherche des formes usuelles!");
     write_records(folder + "A2_dic2", out);
+    if (dic2 != nullptr) *dic2 = std::move(out);
 }
 
-void VERBES(tvr::StageContext& ctx) {
+void VERBES(tvr::StageContext& ctx, std::optional<std::vector<WorkRecord>>* dic2_records) {
     io::write(io::Console, "(a)", " ");
     io::write(io::Console, "(a)", "---> Recherche et réduction des verbes");
     io::write(io::Console, "(a)", " ");
@@ -483,7 +484,11 @@ void VERBES(tvr::StageContext& ctx) {
     for (const char* line :
          {" ", "A.   Réduction des verbes irréguliers en ", "     fonction des dictionnaires FVI et VI", " "})
         say(cp1252::from_source(line));
-    std::vector<WorkRecord> records = read_records(kDic1, dic2);
+    // The records as just written: the same that a read gives back (numbers
+    // of 4 hexadecimal columns always fit in 5 decimal ones).
+    std::vector<WorkRecord> records = dic2_records != nullptr && dic2_records->has_value()
+                                          ? std::move(**dic2_records)
+                                          : read_records(kDic1, dic2);
     const std::string vi = a2::set_path("TVR_VI"), fvi = a2::set_path("TVR_FVI");
     io::write(io::Console, "(a,a)", "A1 : lecture de ", vi);
     if (!io::exists(vi)) ctx.stop("### A2: TVR_VI introuvable!");
@@ -512,9 +517,10 @@ void VERBES(tvr::StageContext& ctx) {
 }
 
 void work(tvr::StageContext& ctx) {
+    std::optional<std::vector<WorkRecord>> dic2;
     TRIDIC1(ctx);
-    RED_SEL(ctx);
-    VERBES(ctx);
+    RED_SEL(ctx, &dic2);
+    VERBES(ctx, &dic2);
 }
 
 }  // namespace a22

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,10 +59,12 @@ void usual_form_pass(std::vector<WorkRecord>& records, int type, const LookupTab
 void irregular_pass(std::vector<WorkRecord>& records, int type, const IrregularTables& vi);
 void regular_pass(std::vector<WorkRecord>& records, int type, const RegularTables& vr);
 
-// The stage routines, over the files of the corpus folder.
+// The stage routines, over the files of the corpus folder. In one run,
+// RED_SEL leaves the records it writes to "A2_dic2" in `dic2` and VERBES
+// takes them from there rather than reading the file back.
 void TRIDIC1(tvr::StageContext& ctx);
-void RED_SEL(tvr::StageContext& ctx);
-void VERBES(tvr::StageContext& ctx);
+void RED_SEL(tvr::StageContext& ctx, std::optional<std::vector<WorkRecord>>* dic2 = nullptr);
+void VERBES(tvr::StageContext& ctx, std::optional<std::vector<WorkRecord>>* dic2 = nullptr);
 void work(tvr::StageContext& ctx);
 
 // The language tables read from a set folder (ending with "/"), as the stage
