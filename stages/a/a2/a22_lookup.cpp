@@ -78,22 +78,26 @@ void Gates::close(int entry_count) {
     kw_start.push_back(entry_count);
     if (kww_count() + 1 > kMaxKww) tvr::stop("### A2: Plus de 50 portes kww");
     kww_start.push_back(kw_count() - 1);
-    // Every pair answered once here, so that a lookup reads one cell.
-    pair_gate.assign(256 * 256, -1);
+    // Every pair answered once here, so that a lookup reads one cell: a
+    // row of 256 answers for each letter that has gates.
+    pair_row.fill(-1);
+    pair_gate.clear();
     for (int c1 = 0; c1 < 256; ++c1) {
         size_t k = kww_label.find(static_cast<char>(c1));
         if (k == std::string::npos) continue;
-        std::int16_t* row = &pair_gate[c1 * 256];
-        std::fill(row, row + 256, std::int16_t{-2});
+        pair_row[c1] = static_cast<std::int16_t>(pair_gate.size() / 256);
+        pair_gate.resize(pair_gate.size() + 256, -2);
+        std::int16_t* row = &pair_gate[pair_gate.size() - 256];
         // Backwards, so that the first gate of a repeated label wins.
         for (int g = kww_start[k + 1] - 1; g >= kww_start[k]; --g)
             if (static_cast<unsigned char>(kw_label[g][0]) == c1)
                 row[static_cast<unsigned char>(kw_label[g][1])] = static_cast<std::int16_t>(g);
     }
+    paired = true;
 }
 
 int Gates::find_pair(unsigned char c1, unsigned char c2) const {
-    if (!pair_gate.empty()) return pair_gate[c1 * 256u + c2];
+    if (paired) return pair_row[c1] < 0 ? -1 : pair_gate[pair_row[c1] * 256u + c2];
     const char pair[2] = {static_cast<char>(c1), static_cast<char>(c2)};
     return find(std::string_view(pair, 2));
 }
@@ -157,12 +161,22 @@ bool EndingSet::contains(std::string_view word) const {
     return false;
 }
 
-void IN_MO(const std::vector<std::string>& lines, bool fo, LookupTable& t) { IN_MO(a2::vector_feed(lines), fo, t); }
+void IN_MO(const std::vector<std::string>& lines, bool fo, LookupTable& t) {
+    IN_MO(a2::vector_feed(lines), fo, t, lines.size());
+}
 
-void IN_MO(const a2::LineFeed& next, bool fo, LookupTable& t) {
+void IN_MO(const a2::LineFeed& next, bool fo, LookupTable& t, size_t line_count) {
     io::write_list(io::Console, "*APPEL de IN_MO :", fo ? 3 : 2);
     io::write_list(io::Console, "lfo=", fo);
     t = LookupTable{};
+    // Growing the vectors entry by entry would copy them and touch fresh
+    // memory each time.
+    const size_t most = std::min(line_count, static_cast<size_t>(kMaxForms));
+    t.texts.reserve(most * kFormWidth);
+    t.length_codes.reserve(most);
+    t.keys.reserve(most);
+    t.prefixes.reserve(most);
+    t.stem_lengths.reserve(most);
     std::string_view line;
     while (next(line)) {
         // Columns 3-32: the form field holds 30 of the 32 columns.

@@ -75,7 +75,9 @@ struct Gates {
     // find() over a form's first two bytes, read from the table of every
     // pair that close() builds.
     int find_pair(unsigned char c1, unsigned char c2) const;
-    std::vector<std::int16_t> pair_gate;  // 256 x 256 answers of find(), by c1 * 256 + c2
+    bool paired = false;                  // the answers below are built
+    std::array<std::int16_t, 256> pair_row{};  // by first byte: its row of answers, -1 for none
+    std::vector<std::int16_t> pair_gate;  // rows of 256 answers of find(), by second byte
 };
 
 // The lookup table of "TVR_MO" or "TVR_FO", by entry.
@@ -124,7 +126,8 @@ struct SuffixClasses {
 };
 
 // Loads the lines of "TVR_MO" (fo = false) or "TVR_FO" (fo = true).
-void IN_MO(const a2::LineFeed& lines, bool fo, LookupTable& table);
+// `line_count`, when known, gives the table its room at once.
+void IN_MO(const a2::LineFeed& lines, bool fo, LookupTable& table, size_t line_count = 0);
 void IN_MO(const std::vector<std::string>& lines, bool fo, LookupTable& table);
 
 // Loads the lines of "TVR_SFX".

@@ -293,7 +293,8 @@ void regular_pass(std::vector<WorkRecord>& records, int type, const RegularTable
 LookupTable load_lookup(const std::string& path, bool fo) {
     LookupTable t;
     io::open(kTable, path, io::Status::Old);
-    IN_MO(a2::unit_feed(kTable), fo, t);
+    const size_t lines = a2::count_records(kTable);
+    IN_MO(a2::unit_feed(kTable), fo, t, lines);
     io::close(kTable);
     return t;
 }

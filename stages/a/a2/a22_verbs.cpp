@@ -140,30 +140,31 @@ void IN_VR(const std::vector<std::string>& svr, const a2::LineFeed& next_vr, Reg
     }
     std::string_view line;
     while (next_vr(line)) {
-        std::string text = a2::cols(line, 4, 35);
-        if (a2::is_blank(text)) continue;
+        // Columns 4-35.
+        std::string_view field = line.substr(std::min<size_t>(3, line.size()), 32);
+        if (a2::is_blank(field)) continue;
+        FormBuf text = to_form(field);
         // Beyond the table the stems would have no room (the same limit and
         // message as the other tables).
-        if (static_cast<int>(t.texts.size()) + 1 > kMaxForms)
-            tvr::stop("### A2: Plus de 12000 formes initiales !");
-        size_t plus = text.find('+');
+        if (t.count() + 1 > kMaxForms) tvr::stop("### A2: Plus de 12000 formes initiales !");
+        size_t plus = view(text).find('+');
         if (plus == std::string::npos) {
-            io::write(io::Console, "(a)", text);
+            io::write(io::Console, "(a)", view(text));
             // The message names the table "TVR_FR": kept as users know it.
             tvr::stop("### A2: ERREUR DANS TVR_FR ");
         }
-        std::string after = text.substr(plus + 1);
-        int conj = a2::trim_right(after) == "er" ? 1 : a2::trim_right(after) == "ir" ? 2 : 3;
+        std::string_view after = a2::trim_right(view(text).substr(plus + 1));
+        int conj = after == "er" ? 1 : after == "ir" ? 2 : 3;
         char key = a2::at(line, 1);
         if (key == ' ') key = 'y';
-        t.gates.open_for(text, static_cast<int>(t.texts.size()));
+        t.gates.open_for(view(text), t.count());
         t.prefixes.push_back(Prefix::of(text.data(), static_cast<int>(plus)));
-        t.texts.push_back(text);
+        t.texts.insert(t.texts.end(), text.begin(), text.end());
         t.stem_lengths.push_back(static_cast<int>(plus));
         t.keys.push_back(key);
         t.conjugations.push_back(conj);
     }
-    t.gates.close(static_cast<int>(t.texts.size()));
+    t.gates.close(t.count());
 }
 
 void CHERCH_VR(std::string& form, char& key, const RegularTables& t) {
@@ -179,7 +180,7 @@ void CHERCH_VR(FormBuf& form, char& key, const RegularTables& t) {
     for (int e = t.gates.kw_start[g]; e < t.gates.kw_start[g + 1]; ++e) {
         if (!t.prefixes[e].admits(head)) continue;
         int s = t.stem_lengths[e];
-        if (s > 8 && std::memcmp(form.data() + 8, t.texts[e].data() + 8, s - 8) != 0) continue;
+        if (s > 8 && std::memcmp(form.data() + 8, t.text(e) + 8, s - 8) != 0) continue;
         if (CONJUG(form, s, t.ending_sets, t.conjugations[e])) {
             key = t.keys[e];
             return;

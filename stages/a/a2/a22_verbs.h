@@ -32,7 +32,7 @@ struct IrregularTables {
 
 // Regular stems and the four lists of conjugation endings.
 struct RegularTables {
-    std::vector<std::string> texts;  // 32 columns: stem, "+", infinitive ending
+    std::vector<char> texts;  // 32 columns each, end to end: stem, "+", infinitive ending
     std::vector<int> stem_lengths;
     std::vector<char> keys;
     std::vector<int> conjugations;       // 1 "er", 2 "ir", 3 any other
@@ -40,6 +40,8 @@ struct RegularTables {
     std::array<EndingSet, 4> ending_sets;
     Gates gates;
     std::vector<Prefix> prefixes;  // first bytes of each stem, for the search
+    int count() const { return static_cast<int>(keys.size()); }
+    const char* text(int e) const { return &texts[static_cast<size_t>(e) * kFormWidth]; }
 };
 
 // Loads the lines of "TVR_VI" and "TVR_FVI".

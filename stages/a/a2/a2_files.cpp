@@ -23,6 +23,15 @@ LineFeed unit_feed(int unit) {
     return [u](std::string_view& line) { return u->next_record(line) == io::Rd::Ok; };
 }
 
+size_t count_records(int unit) {
+    io::detail::Unit& u = io::detail::unit(unit);
+    size_t n = 0;
+    std::string_view rec;
+    while (u.next_record(rec) == io::Rd::Ok) ++n;
+    io::rewind(unit);
+    return n;
+}
+
 LineFeed vector_feed(const std::vector<std::string>& lines) {
     return [&lines, i = size_t{0}](std::string_view& line) mutable {
         if (i == lines.size()) return false;

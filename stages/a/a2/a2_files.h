@@ -18,6 +18,9 @@ using LineFeed = std::function<bool(std::string_view&)>;
 // The records of the file open on the unit as they are read, each view
 // lasting until the next call: a table is loaded without holding its lines.
 LineFeed unit_feed(int unit);
+// The number of records of the file open on the unit, which is then back
+// at its start: a table can take its room at once before it is loaded.
+size_t count_records(int unit);
 // The records of a vector (which must outlive the feed).
 LineFeed vector_feed(const std::vector<std::string>& lines);
 
