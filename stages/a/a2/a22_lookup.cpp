@@ -156,7 +156,8 @@ bool EndingSet::contains(std::string_view word) const {
     if (word.find(' ') != std::string_view::npos) return in_list(list_, word);
     const unsigned b = bucket(word);
     for (unsigned k = starts_[b]; k < starts_[b + 1]; ++k)
-        if (words_[k].size == word.size() && std::memcmp(list_.data() + words_[k].at, word.data(), word.size()) == 0)
+        if (words_[k].size == word.size() &&
+            std::memcmp(list_.data() + words_[k].at, word.data(), word.size()) == 0)
             return true;
     return false;
 }
@@ -258,7 +259,7 @@ void CHERCH_MOT(FormBuf& form, char& key, const LookupTable& t, const SuffixClas
     const std::uint64_t head = head_of(form.data());
     for (int e = t.gates.kw_start[g]; e < t.gates.kw_start[g + 1]; ++e) {
         if (!t.prefixes[e].admits(head)) continue;
-        const char* entry = &t.texts[static_cast<size_t>(e) * kFormWidth];
+        const char* entry = t.text(e).data();
         int code = t.length_codes[e];
         if (code > 0) {
             if (code == len && std::memcmp(entry, form.data(), kFormWidth) == 0) {

@@ -75,9 +75,9 @@ struct Gates {
     // find() over a form's first two bytes, read from the table of every
     // pair that close() builds.
     int find_pair(unsigned char c1, unsigned char c2) const;
-    bool paired = false;                  // the answers below are built
+    bool paired = false;                       // the answers below are built
     std::array<std::int16_t, 256> pair_row{};  // by first byte: its row of answers, -1 for none
-    std::vector<std::int16_t> pair_gate;  // rows of 256 answers of find(), by second byte
+    std::vector<std::int16_t> pair_gate;       // rows of 256 answers of find(), by second byte
 };
 
 // The lookup table of "TVR_MO" or "TVR_FO", by entry.
@@ -114,7 +114,7 @@ private:
         std::uint16_t at;
         std::uint16_t size;
     };
-    std::vector<Word> words_;               // by bucket
+    std::vector<Word> words_;                 // by bucket
     std::array<std::uint16_t, 65> starts_{};  // first word of each bucket; closing slot
 };
 

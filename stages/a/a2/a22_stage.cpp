@@ -126,7 +126,8 @@ void sort_lines(std::vector<Dic1Line>& lines) {
         for (size_t col = 8; col < kDic1Width; col += 8) {
             if (std::memcmp(a.text.data() + col, b.text.data() + col, 8) == 0) continue;
             for (size_t k = col; k < col + 8; ++k) {
-                unsigned char p = static_cast<unsigned char>(a.text[k]), q = static_cast<unsigned char>(b.text[k]);
+                unsigned char p = static_cast<unsigned char>(a.text[k]),
+                              q = static_cast<unsigned char>(b.text[k]);
                 if (weight[p] != weight[q]) return weight[p] < weight[q];
             }
         }
@@ -167,7 +168,8 @@ bool add_dic1_line(Dic1& d, std::string_view line) {
 }
 
 // Type and key of one form by its first character and "TVR_MO".
-void classify(WorkRecord& r, int type, const Selection& sel, const LookupTable* mo, const SuffixClasses& sfx) {
+void classify(WorkRecord& r, int type, const Selection& sel, const LookupTable* mo,
+              const SuffixClasses& sfx) {
     FormBuf form = r.raw;
     char key = ' ';
     if (r.number <= 9) {

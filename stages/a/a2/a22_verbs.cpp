@@ -75,7 +75,7 @@ void IN_VI(const a2::LineFeed& next_vi, const a2::LineFeed& next_fvi, IrregularT
     t.slot_first.assign(slots, -1);
     t.next_in_slot.assign(t.count(), -1);
     for (int e = t.count() - 1; e >= 0; --e) {
-        size_t h = t.slot_of(&t.texts[static_cast<size_t>(e) * kFormWidth]);
+        size_t h = t.slot_of(t.text(e));
         t.next_in_slot[e] = t.slot_first[h];
         t.slot_first[h] = e;
     }
@@ -84,8 +84,8 @@ void IN_VI(const a2::LineFeed& next_vi, const a2::LineFeed& next_fvi, IrregularT
 size_t IrregularTables::slot_of(const char* text) const {
     std::uint64_t w[4];
     std::memcpy(w, text, sizeof w);
-    std::uint64_t h = w[0] * 0x9E3779B97F4A7C15ULL ^ w[1] * 0xC2B2AE3D27D4EB4FULL ^ w[2] * 0x165667B19E3779F9ULL ^
-                      w[3] * 0xD6E8FEB86659FD93ULL;
+    std::uint64_t h = w[0] * 0x9E3779B97F4A7C15ULL ^ w[1] * 0xC2B2AE3D27D4EB4FULL ^
+                      w[2] * 0x165667B19E3779F9ULL ^ w[3] * 0xD6E8FEB86659FD93ULL;
     h ^= h >> 29;
     return static_cast<size_t>(h * 0x94D049BB133111EBULL >> 32) & (slot_first.size() - 1);
 }
@@ -118,8 +118,7 @@ void CHERCH_VI(FormBuf& form, char& key, const IrregularTables& t) {
     const int first = g.kw_start[gate], end = g.kw_start[gate + 1];
     for (int e = t.slot_first[t.slot_of(form.data())]; e >= 0 && e < end; e = t.next_in_slot[e]) {
         if (e < first) continue;
-        if (t.lengths[e] == len &&
-            std::memcmp(&t.texts[static_cast<size_t>(e) * kFormWidth], form.data(), kFormWidth) == 0) {
+        if (t.lengths[e] == len && std::memcmp(t.text(e), form.data(), kFormWidth) == 0) {
             key = t.verb_keys[t.verbs[e]];
             form = to_form(t.infinitives[t.verbs[e]]);
             return;

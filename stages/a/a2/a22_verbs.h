@@ -17,7 +17,7 @@ struct IrregularTables {
     std::array<std::string, kMaxVerbs + 1> infinitives;  // 20 columns, by verb number
     std::array<char, kMaxVerbs + 1> verb_keys{};
     // By form:
-    std::vector<char> texts;           // 32 columns each, end to end
+    std::vector<char> texts;  // 32 columns each, end to end
     std::vector<int> lengths;
     std::vector<int> verbs;  // verb number
     Gates gates;
@@ -26,6 +26,7 @@ struct IrregularTables {
     std::vector<int> slot_first;
     std::vector<int> next_in_slot;
     int count() const { return static_cast<int>(verbs.size()); }
+    const char* text(int e) const { return &texts[static_cast<size_t>(e) * kFormWidth]; }
     // The slot of a text of 32 columns.
     size_t slot_of(const char* text) const;
 };

@@ -142,8 +142,8 @@ TEST(Cherch0, ReadsTwentySixClassesAfterTheComments) {
 // word + blank occur in the list".
 TEST(EndingSet, AnswersAsTheSearchOfTheList) {
     const char* lists[] = {
-        "e es ons  ",        // first word without a blank before it, two blanks
-        " e es ons",         // last word without a blank after it
+        "e es ons  ",         // first word without a blank before it, two blanks
+        " e es ons",          // last word without a blank after it
         " ai ais ai  ez e ",  // a word twice, two blanks
         "",
         " ",
