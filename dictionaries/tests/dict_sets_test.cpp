@@ -219,7 +219,7 @@ std::vector<Reviewed> read_reviewed(const std::string& lang) {
     return rows;
 }
 
-std::string lemma_of(const std::string& reduced) {
+std::string lemma_of(std::string_view reduced) {
     std::string out;
     for (char c : cp1252::to_utf8(a2::trim_right(reduced)))
         if (c != '+') out += c;
@@ -249,7 +249,7 @@ TEST_P(ReviewedForms, ReduceAsAReaderExpects) {
     ASSERT_EQ(r.size(), rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         const Reviewed& c = rows[i];
-        const a2::DicoRecord& d = r[i];
+        const a22::WorkRecord& d = r[i];
         EXPECT_EQ(lemma_of(d.reduced), c.lemma) << c.form;
         const std::string key(1, d.key);
         if (c.pos == "N" || c.pos == "A" || c.pos == "B")
