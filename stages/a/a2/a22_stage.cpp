@@ -311,7 +311,8 @@ IrregularTables load_irregular(const std::string& vi_path, const std::string& fv
     IrregularTables t;
     io::open(kTable, vi_path, io::Status::Old);
     io::open(kTable2, fvi_path, io::Status::Old);
-    IN_VI(a2::unit_feed(kTable), a2::unit_feed(kTable2), t);
+    const size_t fvi_lines = a2::count_records(kTable2);
+    IN_VI(a2::unit_feed(kTable), a2::unit_feed(kTable2), t, fvi_lines);
     io::close(kTable);
     io::close(kTable2);
     return t;
@@ -321,7 +322,8 @@ RegularTables load_regular(const std::string& svr_path, const std::string& vr_pa
     RegularTables t;
     std::vector<std::string> svr = a2::read_lines(kSfx, svr_path);
     io::open(kTable, vr_path, io::Status::Old);
-    IN_VR(svr, a2::unit_feed(kTable), t);
+    const size_t vr_lines = a2::count_records(kTable);
+    IN_VR(svr, a2::unit_feed(kTable), t, vr_lines);
     io::close(kTable);
     return t;
 }

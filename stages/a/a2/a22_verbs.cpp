@@ -1,5 +1,6 @@
 #include "stages/a/a2/a22_verbs.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "stages/a/a2/a2_record.h"
@@ -11,14 +12,20 @@ namespace a22 {
 using a2::pad;
 
 void IN_VI(const std::vector<std::string>& vi, const std::vector<std::string>& fvi, IrregularTables& t) {
-    IN_VI(a2::vector_feed(vi), a2::vector_feed(fvi), t);
+    IN_VI(a2::vector_feed(vi), a2::vector_feed(fvi), t, fvi.size());
 }
 
-void IN_VI(const a2::LineFeed& next_vi, const a2::LineFeed& next_fvi, IrregularTables& t) {
+void IN_VI(const a2::LineFeed& next_vi, const a2::LineFeed& next_fvi, IrregularTables& t, size_t fvi_lines) {
     t = IrregularTables{};
     std::string_view line;
     t.verb_keys.fill(' ');
     for (std::string& inf : t.infinitives) inf = pad("", 20);
+    // Growing the vectors form by form would copy them and touch fresh
+    // memory each time. A line gives up to four forms (a participle).
+    const size_t most = std::min(4 * fvi_lines, static_cast<size_t>(kMaxForms));
+    t.texts.reserve(most * kFormWidth);
+    t.lengths.reserve(most);
+    t.verbs.reserve(most);
     while (next_vi(line)) {
         long number = 0;
         // A malformed number is no verb number either.
@@ -127,16 +134,25 @@ void CHERCH_VI(FormBuf& form, char& key, const IrregularTables& t) {
 }
 
 void IN_VR(const std::vector<std::string>& svr, const std::vector<std::string>& vr, RegularTables& t) {
-    IN_VR(svr, a2::vector_feed(vr), t);
+    IN_VR(svr, a2::vector_feed(vr), t, vr.size());
 }
 
-void IN_VR(const std::vector<std::string>& svr, const a2::LineFeed& next_vr, RegularTables& t) {
+void IN_VR(const std::vector<std::string>& svr, const a2::LineFeed& next_vr, RegularTables& t,
+           size_t vr_lines) {
     t = RegularTables{};
     if (svr.size() < 4) tvr::stop("### A2: Erreur dans TVR_SVR!");
     for (int i = 0; i < 4; ++i) {
         t.endings[i] = pad(svr[i], 256);
         t.ending_sets[i] = EndingSet(t.endings[i]);
     }
+    // Growing the vectors stem by stem would copy them and touch fresh
+    // memory each time.
+    const size_t most = std::min(vr_lines, static_cast<size_t>(kMaxForms));
+    t.texts.reserve(most * kFormWidth);
+    t.stem_lengths.reserve(most);
+    t.keys.reserve(most);
+    t.conjugations.reserve(most);
+    t.prefixes.reserve(most);
     std::string_view line;
     while (next_vr(line)) {
         // Columns 4-35.

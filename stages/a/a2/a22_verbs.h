@@ -46,14 +46,17 @@ struct RegularTables {
 };
 
 // Loads the lines of "TVR_VI" and "TVR_FVI".
-void IN_VI(const a2::LineFeed& vi, const a2::LineFeed& fvi, IrregularTables& t);
+// `fvi_lines`, when known, gives the tables their room at once.
+void IN_VI(const a2::LineFeed& vi, const a2::LineFeed& fvi, IrregularTables& t, size_t fvi_lines = 0);
 void IN_VI(const std::vector<std::string>& vi, const std::vector<std::string>& fvi, IrregularTables& t);
 // Looks a form (32 columns) up among the irregular forms.
 void CHERCH_VI(std::string& form, char& key, const IrregularTables& t);
 void CHERCH_VI(FormBuf& form, char& key, const IrregularTables& t);
 
 // Loads the lines of "TVR_SVR" and "TVR_VR".
-void IN_VR(const std::vector<std::string>& svr, const a2::LineFeed& vr, RegularTables& t);
+// `vr_lines`, when known, gives the tables their room at once.
+void IN_VR(const std::vector<std::string>& svr, const a2::LineFeed& vr, RegularTables& t,
+           size_t vr_lines = 0);
 void IN_VR(const std::vector<std::string>& svr, const std::vector<std::string>& vr, RegularTables& t);
 // Looks a form (32 columns) up among the regular stems.
 void CHERCH_VR(std::string& form, char& key, const RegularTables& t);
