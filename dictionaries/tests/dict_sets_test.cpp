@@ -87,10 +87,10 @@ TEST_P(DictSets, LoadWithoutStopAndKeepTheirLimits) {
     EXPECT_EQ(l.a1.cod.code_of(' '), 5);
     for (char c : std::string("$.;?:!,/") + cp1252::from_source("£")) EXPECT_GE(l.a1.cdb.code_of(c), 6) << c;
     EXPECT_TRUE(l.a1.loc.present);
-    EXPECT_GT(l.mo.forms.size(), 200u);
-    EXPECT_GT(l.fo.forms.size(), 3000u);
+    EXPECT_GT(l.mo.count(), 200);
+    EXPECT_GT(l.fo.count(), 3000);
     EXPECT_LE(l.fo.gates.kw_count(), a22::kMaxKw);
-    EXPECT_GT(l.vi.forms.size(), 1000u);
+    EXPECT_GT(l.vi.count(), 1000);
     EXPECT_GT(l.su.table1.count, 10);
     EXPECT_GT(l.su.table2.count, 10);
 
@@ -133,7 +133,7 @@ struct Lookup {
 // The forms (UTF-8) through the four passes of Tvr_A22 with the set of
 // `lang`, as one-occurrence entries of the dictionary numbered from 10.
 template <class Rows>
-std::vector<a2::DicoRecord> reduce_with_set(const std::string& lang, const Rows& rows) {
+std::vector<a22::WorkRecord> reduce_with_set(const std::string& lang, const Rows& rows) {
     Loaded l;
     load(set_folder(lang), l);
     std::vector<std::string> dic1;
@@ -144,7 +144,7 @@ std::vector<a2::DicoRecord> reduce_with_set(const std::string& lang, const Rows&
         a2::put_hex(rec, 1, 4);
         dic1.push_back(rec + cp1252::from_source(c.form));
     }
-    std::vector<a2::DicoRecord> r = a22::tool_word_pass(dic1, 2, {}, &l.mo, l.sfx);
+    std::vector<a22::WorkRecord> r = a22::tool_word_pass(dic1, 2, {}, &l.mo, l.sfx);
     a22::usual_form_pass(r, 2, l.fo, l.sfx);
     a22::irregular_pass(r, 2, l.vi);
     a22::regular_pass(r, 2, l.vr);
@@ -152,11 +152,11 @@ std::vector<a2::DicoRecord> reduce_with_set(const std::string& lang, const Rows&
 }
 
 void expect_chain(const std::string& lang, std::initializer_list<Lookup> cases) {
-    const std::vector<a2::DicoRecord> r = reduce_with_set(lang, cases);
+    const std::vector<a22::WorkRecord> r = reduce_with_set(lang, cases);
     ASSERT_EQ(r.size(), cases.size());
     size_t i = 0;
     for (const Lookup& c : cases) {
-        const a2::DicoRecord& d = r[i++];
+        const a22::WorkRecord& d = r[i++];
         EXPECT_EQ(d.type, c.type) << c.form;
         EXPECT_EQ(d.key, c.key) << c.form;
         EXPECT_EQ(cp1252::to_utf8(a2::trim_right(d.reduced)), c.reduced) << c.form;
@@ -227,7 +227,7 @@ std::vector<Reviewed> read_reviewed(const std::string& lang) {
     return rows;
 }
 
-std::string lemma_of(const std::string& reduced) {
+std::string lemma_of(std::string_view reduced) {
     std::string out;
     for (char c : cp1252::to_utf8(a2::trim_right(reduced)))
         if (c != '+') out += c;
@@ -240,11 +240,11 @@ TEST_P(ReviewedForms, ReduceAsAReaderExpects) {
     const std::string lang = GetParam();
     const std::vector<Reviewed> rows = read_reviewed(lang);
     ASSERT_EQ(rows.size(), lang == "fr" ? 300u : 200u);
-    const std::vector<a2::DicoRecord> r = reduce_with_set(lang, rows);
+    const std::vector<a22::WorkRecord> r = reduce_with_set(lang, rows);
     ASSERT_EQ(r.size(), rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         const Reviewed& c = rows[i];
-        const a2::DicoRecord& d = r[i];
+        const a22::WorkRecord& d = r[i];
         EXPECT_EQ(lemma_of(d.reduced), c.lemma) << c.form;
         const std::string key(1, d.key);
         if (c.pos == "N" || c.pos == "A" || c.pos == "B")

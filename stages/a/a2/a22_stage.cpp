@@ -1,127 +1,254 @@
 #include "stages/a/a2/a22_stage.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <span>
+
 #include "stages/a/a2/a2_files.h"
-#include "stages/common/stage.h"
 #include "platform/cp1252.h"
 #include "stages/common/recio.h"
 #include "stages/common/routines.h"
 #include "stages/common/stage.h"
+#include "stages/common/units.h"
 
 namespace a22 {
 
-using a2::DicoRecord;
 using a2::pad;
 
 namespace {
 
 constexpr int kDic1 = 1, kTable = 2, kTable2 = 3, kOut = 4, kSfx = 55;
+constexpr size_t kDic1Width = 40;  // the columns of "A2_dic1" that the stage reads
 
 void say(std::string_view cp1252_text) { io::write(io::Console, "(a)", std::string(cp1252_text)); }
 
-// The record as the next pass reads it back: reduced form of 20 columns,
-// raw form of 30 columns.
-void settle(DicoRecord& r) {
-    r.reduced = pad(r.reduced, 20);
-    r.raw = pad(pad(r.raw, 30), 32);
+// Columns a..b (1-based) of a line, as much of them as it holds.
+std::string_view columns(std::string_view line, size_t a, size_t b) {
+    return a - 1 < line.size() ? line.substr(a - 1, b - a + 1) : std::string_view();
 }
 
-void write_records(const std::string& path, const std::vector<DicoRecord>& records) {
+void fill(std::span<char> field, std::string_view text) {
+    size_t n = std::min(text.size(), field.size());
+    std::memcpy(field.data(), text.data(), n);
+    std::memset(field.data() + n, ' ', field.size() - n);
+}
+
+// The record as the next pass reads it back: the raw form keeps 30 columns.
+void settle(WorkRecord& r) { std::memset(r.raw.data() + 30, ' ', 2); }
+
+void set_reduced(WorkRecord& r, const FormBuf& form) { std::memcpy(r.reduced.data(), form.data(), 20); }
+
+// An "I5" field: right-aligned digits, the general output for what does
+// not fit (a sign, more than 5 digits).
+void put_i5(char* out, std::int32_t v) {
+    if (v < 0 || v > 99999) {
+        std::string field;
+        a2::put_int(field, v, 5);
+        std::memcpy(out, field.data(), 5);
+        return;
+    }
+    int i = 5;
+    do {
+        out[--i] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    std::memset(out, ' ', i);
+}
+
+// Written as "(2I5,A1,3X,A1,1X,A20,A30)".
+void write_records(const std::string& path, const std::vector<WorkRecord>& records) {
     io::open(kOut, path, io::Status::Replace);
-    for (const DicoRecord& r : records) io::write(kOut, "(a)", a2::format_dico(r));
+    io::detail::Unit& u = io::detail::unit(kOut);
+    char line[66];
+    std::memset(line, ' ', sizeof line);
+    for (const WorkRecord& r : records) {
+        put_i5(line, r.number);
+        put_i5(line + 5, r.frequency);
+        line[10] = r.type;
+        line[14] = r.key;
+        std::memcpy(line + 16, r.reduced.data(), 20);
+        std::memcpy(line + 36, r.raw.data(), 30);
+        u.put_record(std::string_view(line, sizeof line));
+    }
     io::endfile(kOut);
     io::close(kOut);
 }
 
-std::vector<DicoRecord> read_records(int unit, const std::string& path) {
-    std::vector<DicoRecord> records;
-    for (const std::string& line : a2::read_lines(unit, path)) {
-        DicoRecord r;
-        if (!a2::parse_dico(line, r))
+// Read as "(2I5,A1,3X,A1,1X,A20,A30)"; a malformed number stops the stage.
+std::vector<WorkRecord> read_records(int unit, const std::string& path) {
+    std::vector<WorkRecord> records;
+    records.reserve(kMaxDic1 + 1);  // as many as the sort takes: one block, never moved
+    io::open(unit, path, io::Status::Old);
+    io::detail::Unit& u = io::detail::unit(unit);
+    std::string_view line;
+    while (u.next_record(line) == io::Rd::Ok) {
+        WorkRecord& r = records.emplace_back();
+        long number = 0, frequency = 0;
+        // Blanks are skipped in a number: the columns a short line lacks change nothing.
+        if (!a2::read_int(columns(line, 1, 5), number) || !a2::read_int(columns(line, 6, 10), frequency))
             tvr::stop(tvr::TextArg(cp1252::from_source("### A2: Erreur de lecture dans " + path)));
-        records.push_back(std::move(r));
+        r.number = static_cast<std::int32_t>(number);
+        r.frequency = static_cast<std::int32_t>(frequency);
+        r.type = a2::at(line, 11);
+        r.key = a2::at(line, 15);
+        fill(r.reduced, columns(line, 17, 36));
+        fill(r.raw, columns(line, 37, 66));
+        settle(r);
     }
+    io::close(unit);
     return records;
+}
+
+// A record of "A2_dic1" under sort: its first 40 columns (the sort reads
+// columns 9-40, the rewritten record keeps columns 1-40) and its place.
+struct Dic1Line {
+    std::array<char, kDic1Width> text;
+    int index;
+};
+
+void add_line(std::vector<Dic1Line>& lines, std::string_view record) {
+    Dic1Line& l = lines.emplace_back();
+    fill(l.text, record);
+    l.index = static_cast<int>(lines.size()) - 1;
+}
+
+// The order of the stages' collating weights over columns 9-40, then the
+// place in the file: equal keys keep their order, as in the stable bucket
+// sort of the stages.
+void sort_lines(std::vector<Dic1Line>& lines) {
+    std::array<unsigned char, 256> weight;
+    for (int c = 0; c < 256; ++c) weight[c] = static_cast<unsigned char>(tvr::collating_weight(c, true));
+    std::sort(lines.begin(), lines.end(), [&weight](const Dic1Line& a, const Dic1Line& b) {
+        // Eight columns at a time; only where bytes differ do their weights
+        // count (bytes outside the alphabet all weigh the same).
+        for (size_t col = 8; col < kDic1Width; col += 8) {
+            if (std::memcmp(a.text.data() + col, b.text.data() + col, 8) == 0) continue;
+            for (size_t k = col; k < col + 8; ++k) {
+                unsigned char p = static_cast<unsigned char>(a.text[k]),
+                              q = static_cast<unsigned char>(b.text[k]);
+                if (weight[p] != weight[q]) return weight[p] < weight[q];
+            }
+        }
+        return a.index < b.index;
+    });
+}
+
+// A sorted record rewritten: its first 40 columns, then blanks to 80.
+void sorted_line(const Dic1Line& l, std::string& line) {
+    line.assign(l.text.data(), l.text.size());
+    line.resize(80, ' ');
+}
+
+// The records of "A2_dic1" as the first pass takes them: number, frequency
+// and raw form read at once, the forms of frequency 0 left out. Reading
+// ends at a malformed line; the pass stops where it stood.
+struct Dic1 {
+    std::vector<WorkRecord> records;
+    size_t lines = 0;
+    size_t malformed_at = std::string::npos;  // index in records
+};
+
+// False when the line is malformed.
+bool add_dic1_line(Dic1& d, std::string_view line) {
+    long number = 0, frequency = 0;
+    // Blanks are skipped in a number: the columns a short line lacks change nothing.
+    if (!a2::read_hex(columns(line, 1, 4), number) || !a2::read_hex(columns(line, 5, 8), frequency)) {
+        d.malformed_at = d.records.size();
+        return false;
+    }
+    ++d.lines;
+    if (frequency == 0) return true;
+    WorkRecord& r = d.records.emplace_back();
+    r.number = static_cast<std::int32_t>(number);
+    r.frequency = static_cast<std::int32_t>(frequency);
+    r.raw = to_form(columns(line, 9, 40));
+    return true;
+}
+
+// Type and key of one form by its first character and "TVR_MO".
+void classify(WorkRecord& r, int type, const Selection& sel, const LookupTable* mo,
+              const SuffixClasses& sfx) {
+    FormBuf form = r.raw;
+    char key = ' ';
+    if (r.number <= 9) {
+        r.type = 'z';
+    } else {
+        r.type = 'a';
+        int c = static_cast<unsigned char>(form[0]);
+        if (c > 96) {
+            if (type >= 1 && mo != nullptr) {
+                CHERCH_MOT(form, key, *mo, sfx);
+                if (key == 'r') {
+                    r.type = 'r';
+                    key = ' ';
+                } else if (key == 'y') {
+                    r.type = ' ';
+                    key = ' ';
+                } else if (key != ' ') {
+                    r.type = 'o';
+                }
+            }
+        } else if (c == '*') {
+            r.type = 's';
+        } else {
+            r.type = 'r';
+            key = c >= 65 ? 'M' : 'K';
+        }
+    }
+    if (key == 'z') {
+        r.type = 'w';
+        key = 'Z';
+    }
+    if (r.frequency > 99999) r.frequency = 99999;
+    set_reduced(r, type == 1 ? r.raw : form);
+    r.key = key;
+    if (sel.on && r.frequency >= sel.threshold && r.type != 'z' && r.type != 'w' && r.raw[0] != '*' &&
+        r.key == ' ') {
+        r.type = 'r';
+        r.key = 'X';
+        set_reduced(r, r.raw);
+    }
+    settle(r);
+}
+
+void classify_all(Dic1& d, int type, const Selection& sel, const LookupTable* mo, const SuffixClasses& sfx) {
+    for (size_t i = 0; i < d.records.size(); ++i) {
+        if (i == d.malformed_at) break;
+        classify(d.records[i], type, sel, mo, sfx);
+    }
+    if (d.malformed_at != std::string::npos) tvr::stop("### A2: Erreur de lecture dans A2_dic1");
 }
 
 }  // namespace
 
 std::vector<std::string> sort_dic1(const std::vector<std::string>& records) {
-    std::vector<std::string> keys;
-    keys.reserve(records.size());
-    for (const std::string& r : records) keys.push_back(pad(r, 40));
-    std::vector<int> order = tvr::S_TRI(std::span<const std::string>(keys), 9, 40, true);
+    std::vector<Dic1Line> lines;
+    for (const std::string& r : records) add_line(lines, r);
+    sort_lines(lines);
     std::vector<std::string> out;
-    out.reserve(records.size());
-    for (int i : order) out.push_back(pad(keys[i], 80));
+    for (const Dic1Line& l : lines) sorted_line(l, out.emplace_back());
     return out;
 }
 
-std::vector<DicoRecord> tool_word_pass(const std::vector<std::string>& dic1, int type, const Selection& sel,
+std::vector<WorkRecord> tool_word_pass(const std::vector<std::string>& dic1, int type, const Selection& sel,
                                        const LookupTable* mo, const SuffixClasses& sfx) {
-    std::vector<DicoRecord> out;
-    out.reserve(dic1.size());
-    for (const std::string& line : dic1) {
-        long number = 0, frequency = 0;
-        if (!a2::read_hex(a2::cols(line, 1, 4), number) || !a2::read_hex(a2::cols(line, 5, 8), frequency))
-            tvr::stop("### A2: Erreur de lecture dans A2_dic1");
-        if (frequency == 0) continue;
-        DicoRecord r;
-        r.number = number;
-        r.frequency = frequency;
-        r.raw = a2::cols(line, 9, 40);
-        std::string form = r.raw;
-        char key = ' ';
-        if (number <= 9) {
-            r.type = 'z';
-        } else {
-            r.type = 'a';
-            int c = static_cast<unsigned char>(form[0]);
-            if (c > 96) {
-                if (type >= 1 && mo != nullptr) {
-                    CHERCH_MOT(form, key, *mo, sfx);
-                    if (key == 'r') {
-                        r.type = 'r';
-                        key = ' ';
-                    } else if (key == 'y') {
-                        r.type = ' ';
-                        key = ' ';
-                    } else if (key != ' ') {
-                        r.type = 'o';
-                    }
-                }
-            } else if (c == '*') {
-                r.type = 's';
-            } else {
-                r.type = 'r';
-                key = c >= 65 ? 'M' : 'K';
-            }
-        }
-        if (key == 'z') {
-            r.type = 'w';
-            key = 'Z';
-        }
-        if (r.frequency > 99999) r.frequency = 99999;
-        r.reduced = type == 1 ? r.raw : form;
-        r.key = key;
-        if (sel.on && r.frequency >= sel.threshold && r.type != 'z' && r.type != 'w' && r.raw[0] != '*' &&
-            r.key == ' ') {
-            r.type = 'r';
-            r.key = 'X';
-            r.reduced = r.raw;
-        }
-        settle(r);
-        out.push_back(std::move(r));
-    }
-    return out;
+    Dic1 d;
+    for (const std::string& line : dic1)
+        if (!add_dic1_line(d, line)) break;
+    classify_all(d, type, sel, mo, sfx);
+    return std::move(d.records);
 }
 
-void usual_form_pass(std::vector<DicoRecord>& records, int type, const LookupTable& fo,
+void usual_form_pass(std::vector<WorkRecord>& records, int type, const LookupTable& fo,
                      const SuffixClasses& sfx) {
-    for (DicoRecord& r : records) {
+    for (WorkRecord& r : records) {
         if (r.type == 'a') {
             r.key = ' ';
-            r.reduced = r.raw;
-            CHERCH_MOT(r.reduced, r.key, fo, sfx);
+            FormBuf form = r.raw;
+            CHERCH_MOT(form, r.key, fo, sfx);
+            set_reduced(r, form);
             if (r.key == 'r') {
                 r.type = 'r';
                 r.key = ' ';
@@ -129,40 +256,48 @@ void usual_form_pass(std::vector<DicoRecord>& records, int type, const LookupTab
                 r.type = 'm';
             }
         }
-        if (type == 1) r.reduced = r.raw;
+        if (type == 1) set_reduced(r, r.raw);
         settle(r);
     }
 }
 
-void irregular_pass(std::vector<DicoRecord>& records, int type, const IrregularTables& vi) {
-    for (DicoRecord& r : records) {
+namespace {
+
+// A verb pass: the forms still "a" looked up by `lookup`, those found
+// becoming "v" with the infinitive as their reduced form.
+template <class Lookup>
+void verb_pass(std::vector<WorkRecord>& records, int type, Lookup lookup) {
+    for (WorkRecord& r : records) {
         if (r.type == 'a') {
-            std::string form = r.raw;
-            CHERCH_VI(form, r.key, vi);
+            FormBuf form = r.raw;
+            lookup(form, r.key);
             if (r.key != ' ') r.type = 'v';
-            r.reduced = form;
+            set_reduced(r, form);
         }
-        if (type == 1) r.reduced = r.raw;
+        if (type == 1) set_reduced(r, r.raw);
         settle(r);
     }
 }
 
-void regular_pass(std::vector<DicoRecord>& records, int type, const RegularTables& vr) {
-    for (DicoRecord& r : records) {
-        if (r.type == 'a') {
-            std::string form = r.raw;
-            CHERCH_VR(form, r.key, vr);
-            if (r.key != ' ') r.type = 'v';
-            r.reduced = form;
-        }
-        if (type == 1) r.reduced = r.raw;
-        settle(r);
-    }
+}  // namespace
+
+void irregular_pass(std::vector<WorkRecord>& records, int type, const IrregularTables& vi) {
+    verb_pass(records, type, [&vi](FormBuf& form, char& key) { CHERCH_VI(form, key, vi); });
 }
+
+void regular_pass(std::vector<WorkRecord>& records, int type, const RegularTables& vr) {
+    verb_pass(records, type, [&vr](FormBuf& form, char& key) { CHERCH_VR(form, key, vr); });
+}
+
+// The tables are loaded as their lines are read; each file is opened
+// before the loading starts, as a whole read would.
 
 LookupTable load_lookup(const std::string& path, bool fo) {
     LookupTable t;
-    IN_MO(a2::read_lines(kTable, path), fo, t);
+    io::open(kTable, path, io::Status::Old);
+    const size_t lines = a2::count_records(kTable);
+    IN_MO(a2::unit_feed(kTable), fo, t, lines);
+    io::close(kTable);
     return t;
 }
 
@@ -174,13 +309,22 @@ SuffixClasses load_suffixes(const std::string& path) {
 
 IrregularTables load_irregular(const std::string& vi_path, const std::string& fvi_path) {
     IrregularTables t;
-    IN_VI(a2::read_lines(kTable, vi_path), a2::read_lines(kTable2, fvi_path), t);
+    io::open(kTable, vi_path, io::Status::Old);
+    io::open(kTable2, fvi_path, io::Status::Old);
+    const size_t fvi_lines = a2::count_records(kTable2);
+    IN_VI(a2::unit_feed(kTable), a2::unit_feed(kTable2), t, fvi_lines);
+    io::close(kTable);
+    io::close(kTable2);
     return t;
 }
 
 RegularTables load_regular(const std::string& svr_path, const std::string& vr_path) {
     RegularTables t;
-    IN_VR(a2::read_lines(kSfx, svr_path), a2::read_lines(kTable, vr_path), t);
+    std::vector<std::string> svr = a2::read_lines(kSfx, svr_path);
+    io::open(kTable, vr_path, io::Status::Old);
+    const size_t vr_lines = a2::count_records(kTable);
+    IN_VR(svr, a2::unit_feed(kTable), t, vr_lines);
+    io::close(kTable);
     return t;
 }
 
@@ -193,18 +337,36 @@ void TRIDIC1(tvr::StageContext& ctx) {
     const std::string path = folder + "A2_dic1";
     if (!io::exists(path)) ctx.stop("### A2: fichier introuvable!");
     io::write(io::Console, "(a,a)", "Nom du fichier trié :", pad(path, 120));
-    std::vector<std::string> records = a2::read_lines(kDic1, path);
-    if (records.size() > static_cast<size_t>(kMaxDic1)) {
+    std::vector<Dic1Line> lines;
+    // Room for the largest dictionary at once: growing would copy the
+    // records and touch fresh memory each time.
+    lines.reserve(kMaxDic1 + 1);
+    io::open(kDic1, path, io::Status::Old);
+    {
+        io::detail::Unit& in = io::detail::unit(kDic1);
+        std::string_view rec;
+        while (in.next_record(rec) == io::Rd::Ok) add_line(lines, rec);
+    }
+    io::close(kDic1);
+    if (lines.size() > static_cast<size_t>(kMaxDic1)) {
         io::write_list(io::Console, "plus de", kMaxDic1 + 1, " lignes ");
         ctx.stop("### A2: TRIDIC1 : DICO TROP GRAND!");
     }
-    io::write_list(io::Console, " nombre de lignes :", static_cast<int>(records.size()));
-    std::vector<std::string> sorted = sort_dic1(records);
+    io::write_list(io::Console, " nombre de lignes :", static_cast<int>(lines.size()));
+    sort_lines(lines);
     io::write(io::Console, "(a)", " fin du tri");
-    a2::write_lines(kDic1, path, sorted);
+    io::open(kDic1, path, io::Status::Replace);
+    io::detail::Unit& u = io::detail::unit(kDic1);
+    std::string line;
+    for (const Dic1Line& l : lines) {
+        sorted_line(l, line);
+        u.put_record(line);
+    }
+    io::endfile(kDic1);
+    io::close(kDic1);
 }
 
-void RED_SEL(tvr::StageContext& ctx) {
+void RED_SEL(tvr::StageContext& ctx, std::optional<std::vector<WorkRecord>>* dic2) {
     const tvr::ParLine& par = ctx.par();
     const std::string folder = par.corpus_folder();
     if (io::exists(folder + "DICIN")) return;
@@ -254,7 +416,16 @@ void RED_SEL(tvr::StageContext& ctx) {
     io::write(io::Console, "(a)", "*** Nom du dictionnaire traité ?");
     io::write(io::Console, "(a)", " ");
     io::write(io::Console, "(a)", pad(dic1, 120));
-    std::vector<std::string> records = a2::read_lines(kDic1, dic1);
+    Dic1 d;
+    d.records.reserve(kMaxDic1 + 1);  // as many as the sort takes: one block, never moved
+    io::open(kDic1, dic1, io::Status::Old);
+    {
+        io::detail::Unit& in = io::detail::unit(kDic1);
+        std::string_view rec;
+        while (in.next_record(rec) == io::Rd::Ok)
+            if (!add_dic1_line(d, rec)) break;
+    }
+    io::close(kDic1);
     io::write(io::Console, "(a)", " ");
     io::write(io::Console, "(a)", "---> Recherche des Mots - Outils");
     io::write(io::Console, "(a)", " ");
@@ -271,9 +442,10 @@ void RED_SEL(tvr::StageContext& ctx) {
     if (!io::exists(a2::set_path("TVR_SFX"))) ctx.stop("### A2: TVR_SFX introuvable!");
     SuffixClasses sfx = load_suffixes(a2::set_path("TVR_SFX"));
 
-    std::vector<DicoRecord> out = tool_word_pass(records, type, sel, type >= 1 ? &mo : nullptr, sfx);
+    classify_all(d, type, sel, type >= 1 ? &mo : nullptr, sfx);
+    std::vector<WorkRecord>& out = d.records;
     io::write(io::Console, "(a)", "Fin de la recherche des mots-outils!");
-    io::write_list(io::Console, "Nombre de formes :", static_cast<int>(records.size()));
+    io::write_list(io::Console, "Nombre de formes :", static_cast<int>(d.lines));
     if (type == 0) {
         write_records(folder + "A2_DICO", out);
         return;
@@ -289,9 +461,10 @@ void RED_SEL(tvr::StageContext& ctx) {
     usual_form_pass(out, type, fo, sfx);
     io::write(io::Console, "(a)", "Fin de la recherche des formes usuelles!");
     write_records(folder + "A2_dic2", out);
+    if (dic2 != nullptr) *dic2 = std::move(out);
 }
 
-void VERBES(tvr::StageContext& ctx) {
+void VERBES(tvr::StageContext& ctx, std::optional<std::vector<WorkRecord>>* dic2_records) {
     io::write(io::Console, "(a)", " ");
     io::write(io::Console, "(a)", "---> Recherche et réduction des verbes");
     io::write(io::Console, "(a)", " ");
@@ -316,7 +489,11 @@ void VERBES(tvr::StageContext& ctx) {
     for (const char* line :
          {" ", "A.   Réduction des verbes irréguliers en ", "     fonction des dictionnaires FVI et VI", " "})
         say(cp1252::from_source(line));
-    std::vector<DicoRecord> records = read_records(kDic1, dic2);
+    // The records as just written: the same that a read gives back (numbers
+    // of 4 hexadecimal columns always fit in 5 decimal ones).
+    std::vector<WorkRecord> records = dic2_records != nullptr && dic2_records->has_value()
+                                          ? std::move(**dic2_records)
+                                          : read_records(kDic1, dic2);
     const std::string vi = a2::set_path("TVR_VI"), fvi = a2::set_path("TVR_FVI");
     io::write(io::Console, "(a,a)", "A1 : lecture de ", vi);
     if (!io::exists(vi)) ctx.stop("### A2: TVR_VI introuvable!");
@@ -345,9 +522,10 @@ void VERBES(tvr::StageContext& ctx) {
 }
 
 void work(tvr::StageContext& ctx) {
+    std::optional<std::vector<WorkRecord>> dic2;
     TRIDIC1(ctx);
-    RED_SEL(ctx);
-    VERBES(ctx);
+    RED_SEL(ctx, &dic2);
+    VERBES(ctx, &dic2);
 }
 
 }  // namespace a22

@@ -2,7 +2,11 @@
 // usual forms and verbs, and the selection of the most frequent forms.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "stages/a/a2/a22_lookup.h"
@@ -21,6 +25,23 @@ inline constexpr int kMaxDic1 = 50000;  // records of "A2_dic1" that the sort ta
 // rewritten as 80 columns.
 std::vector<std::string> sort_dic1(const std::vector<std::string>& records);
 
+// Columns 20 wide, read as text.
+struct Column20 : std::array<char, 20> {
+    operator std::string_view() const { return {data(), size()}; }
+};
+
+// A record of the dictionary of forms while the passes run: the fields of
+// a2::DicoRecord in fixed columns, so that the whole dictionary is one block.
+struct WorkRecord {
+    // Read from 4 or 5 columns: well within 32 bits.
+    std::int32_t number = 0;
+    std::int32_t frequency = 0;
+    char type = ' ';
+    char key = ' ';
+    Column20 reduced;  // 20 columns
+    FormBuf raw;       // 30 columns and 2 blanks
+};
+
 // Forms at least as frequent as the threshold get the key "X".
 struct Selection {
     bool on = false;
@@ -29,20 +50,21 @@ struct Selection {
 
 // First pass over the sorted "A2_dic1": types by first character, tool
 // words of "TVR_MO" (none for reduction type 0), selection.
-std::vector<a2::DicoRecord> tool_word_pass(const std::vector<std::string>& dic1, int type,
-                                           const Selection& sel, const LookupTable* mo,
-                                           const SuffixClasses& sfx);
+std::vector<WorkRecord> tool_word_pass(const std::vector<std::string>& dic1, int type, const Selection& sel,
+                                       const LookupTable* mo, const SuffixClasses& sfx);
 // Second pass: the usual forms of "TVR_FO" among the forms still "a".
-void usual_form_pass(std::vector<a2::DicoRecord>& records, int type, const LookupTable& fo,
+void usual_form_pass(std::vector<WorkRecord>& records, int type, const LookupTable& fo,
                      const SuffixClasses& sfx);
 // The verb passes.
-void irregular_pass(std::vector<a2::DicoRecord>& records, int type, const IrregularTables& vi);
-void regular_pass(std::vector<a2::DicoRecord>& records, int type, const RegularTables& vr);
+void irregular_pass(std::vector<WorkRecord>& records, int type, const IrregularTables& vi);
+void regular_pass(std::vector<WorkRecord>& records, int type, const RegularTables& vr);
 
-// The stage routines, over the files of the corpus folder.
+// The stage routines, over the files of the corpus folder. In one run,
+// RED_SEL leaves the records it writes to "A2_dic2" in `dic2` and VERBES
+// takes them from there rather than reading the file back.
 void TRIDIC1(tvr::StageContext& ctx);
-void RED_SEL(tvr::StageContext& ctx);
-void VERBES(tvr::StageContext& ctx);
+void RED_SEL(tvr::StageContext& ctx, std::optional<std::vector<WorkRecord>>* dic2 = nullptr);
+void VERBES(tvr::StageContext& ctx, std::optional<std::vector<WorkRecord>>* dic2 = nullptr);
 void work(tvr::StageContext& ctx);
 
 // The language tables read from a set folder (ending with "/"), as the stage

@@ -1,21 +1,49 @@
 #include "stages/a/a2/a2_files.h"
 
 #include "stages/common/recio.h"
+#include "stages/common/units.h"
 
 namespace a2 {
+
+// Whole records straight from and to the unit's buffer: what reads and
+// writes with "(a)" do, without the layout engine for each line.
 
 std::vector<std::string> read_lines(int unit, const std::string& path) {
     std::vector<std::string> lines;
     io::open(unit, path, io::Status::Old);
-    std::string line;
-    while (io::read_more(unit, "(a)", line)) lines.push_back(line);
+    io::detail::Unit& u = io::detail::unit(unit);
+    std::string_view rec;
+    while (u.next_record(rec) == io::Rd::Ok) lines.emplace_back(rec);
     io::close(unit);
     return lines;
 }
 
+LineFeed unit_feed(int unit) {
+    io::detail::Unit* u = &io::detail::unit(unit);
+    return [u](std::string_view& line) { return u->next_record(line) == io::Rd::Ok; };
+}
+
+size_t count_records(int unit) {
+    io::detail::Unit& u = io::detail::unit(unit);
+    size_t n = 0;
+    std::string_view rec;
+    while (u.next_record(rec) == io::Rd::Ok) ++n;
+    io::rewind(unit);
+    return n;
+}
+
+LineFeed vector_feed(const std::vector<std::string>& lines) {
+    return [&lines, i = size_t{0}](std::string_view& line) mutable {
+        if (i == lines.size()) return false;
+        line = lines[i++];
+        return true;
+    };
+}
+
 void write_lines(int unit, const std::string& path, const std::vector<std::string>& lines) {
     io::open(unit, path, io::Status::Replace);
-    for (const std::string& line : lines) io::write(unit, "(a)", line);
+    io::detail::Unit& u = io::detail::unit(unit);
+    for (const std::string& line : lines) u.put_record(line);
     io::endfile(unit);
     io::close(unit);
 }

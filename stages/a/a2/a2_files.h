@@ -2,7 +2,9 @@
 // memory and written back through the record I/O, and the language tables.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace a2 {
@@ -10,6 +12,17 @@ namespace a2 {
 // Every record of the file, as read with "(a)" (no line end). The file must
 // exist (a missing one stops the stage).
 std::vector<std::string> read_lines(int unit, const std::string& path);
+
+// Records handed one per call: false when there are no more.
+using LineFeed = std::function<bool(std::string_view&)>;
+// The records of the file open on the unit as they are read, each view
+// lasting until the next call: a table is loaded without holding its lines.
+LineFeed unit_feed(int unit);
+// The number of records of the file open on the unit, which is then back
+// at its start: a table can take its room at once before it is loaded.
+size_t count_records(int unit);
+// The records of a vector (which must outlive the feed).
+LineFeed vector_feed(const std::vector<std::string>& lines);
 
 // Writes the records from the start of the file, cutting what was beyond.
 void write_lines(int unit, const std::string& path, const std::vector<std::string>& lines);

@@ -138,4 +138,25 @@ TEST(Cherch0, ReadsTwentySixClassesAfterTheComments) {
     EXPECT_EQ(a2::trim_right(sfx.endings[0]), "! ons");
 }
 
+// The search of the list and the prepared list both answer "does blank +
+// word + blank occur in the list".
+TEST(EndingSet, AnswersAsTheSearchOfTheList) {
+    const char* lists[] = {
+        "e es ons  ",         // first word without a blank before it, two blanks
+        " e es ons",          // last word without a blank after it
+        " ai ais ai  ez e ",  // a word twice, two blanks
+        "",
+        " ",
+    };
+    const char* words[] = {"e", "es", "ons", "ai", "ais", "ez", "", "x", "o", "ai ais", "s o", "on"};
+    for (const char* list : lists) {
+        a22::EndingSet set(list);
+        for (const char* word : words) {
+            bool found = std::string(list).find(" " + std::string(word) + " ") != std::string::npos;
+            EXPECT_EQ(a22::in_list(list, word), found) << "[" << list << "] [" << word << "]";
+            EXPECT_EQ(set.contains(word), found) << "[" << list << "] [" << word << "]";
+        }
+    }
+}
+
 }  // namespace

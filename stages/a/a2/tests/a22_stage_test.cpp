@@ -70,7 +70,7 @@ TEST(ToolWordPass, TypeAndKeyLettersOfEveryKindOfForm) {
         {23, 2, "mots", 2, 'a', ' ', "mots"},
     };
     for (const Case& c : cases) {
-        std::vector<a2::DicoRecord> out =
+        std::vector<a22::WorkRecord> out =
             a22::tool_word_pass({dic1(c.number, c.frequency, c.form)}, c.type, {}, &table, sfx);
         ASSERT_EQ(out.size(), 1u) << c.form;
         EXPECT_EQ(out[0].type, c.type_out) << c.number;
@@ -85,7 +85,7 @@ TEST(ToolWordPass, SelectionFromTheThresholdOnOfFormsWithABlankKey) {
     a22::LookupTable table = mo();
     a22::SuffixClasses sfx = classes();
     a22::Selection sel{true, 5};
-    std::vector<a2::DicoRecord> out =
+    std::vector<a22::WorkRecord> out =
         a22::tool_word_pass({dic1(1, 9, "P_/ "), dic1(10, 5, "mot"), dic1(11, 4, "mots"), dic1(12, 9, "*age"),
                              dic1(13, 9, "le"), dic1(14, 9, "de"), dic1(15, 9, "du"), dic1(16, 9, "Paris")},
                             1, sel, &table, sfx);
@@ -102,7 +102,7 @@ TEST(UsualFormPass, UnrecognisedFormsOnly) {
     a22::LookupTable fo;
     a22::IN_MO({"  grand<a", "r gros", "5 mot"}, true, fo);
     a22::SuffixClasses sfx = classes();
-    std::vector<a2::DicoRecord> records =
+    std::vector<a22::WorkRecord> records =
         a22::tool_word_pass({dic1(10, 1, "grands"), dic1(11, 1, "gros"), dic1(12, 1, "mots"),
                              dic1(13, 1, "Mot"), dic1(14, 1, "rien")},
                             2, {}, nullptr, sfx);
@@ -125,7 +125,7 @@ TEST(VerbPasses, VerbFormsGetTypeVAndTheirReducedForm) {
     a22::IN_VR({" ons ez", " x", " ir", " x"}, {"   chant+er"}, vr);
     a22::SuffixClasses sfx = classes();
     for (int type : {1, 2}) {
-        std::vector<a2::DicoRecord> records = a22::tool_word_pass(
+        std::vector<a22::WorkRecord> records = a22::tool_word_pass(
             {dic1(10, 1, "va"), dic1(11, 1, "chantons"), dic1(12, 1, "chant'"), dic1(13, 1, "Va")}, type, {},
             nullptr, sfx);
         a22::irregular_pass(records, type, vi);
