@@ -31,10 +31,10 @@ void write_pairs(B1Tables& t, const Uce& u, int n) {
         if (item >= 1 && item <= 9) {
             if (phrase.size() >= 2) {
                 io::write_list(io::Terminal, "proc. BSORT -nuce=", -n);
-                io::write(units::kCple, "(i7)", -n);
+                write_int(units::kCple, 7, -n);
                 for (std::size_t p = 0; p + 1 < phrase.size(); ++p) {
                     ++t.counters.pairs;
-                    io::write(units::kCple, "(i7)", phrase[p] * kPairBase + phrase[p + 1]);
+                    write_int(units::kCple, 7, phrase[p] * kPairBase + phrase[p + 1]);
                 }
             }
             phrase.clear();

@@ -86,21 +86,44 @@ io::Rd read_counted_table(int unit, int width, int limit, std::vector<int>& valu
 
 namespace {
 
+// The number of decimal digits of u.
+int digits(unsigned u) {
+    static constexpr unsigned kPowers[] = {1u,      10u,      100u,      1000u,      10000u,
+                                           100000u, 1000000u, 10000000u, 100000000u, 1000000000u};
+    int d = 1;
+    while (d < 10 && u >= kPowers[d]) ++d;
+    return d;
+}
+
+// v right-aligned in the w columns at out, or w asterisks when it does not
+// fit: the digits are written from the right, in place.
 void put(char* out, int w, int v) {
-    char buf[16];
-    int n = 0;
-    unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
-    do {
-        buf[n++] = static_cast<char>('0' + u % 10);
-        u /= 10;
-    } while (u != 0);
-    if (v < 0) buf[n++] = '-';
-    if (n > w) {
-        std::memset(out, '*', static_cast<std::size_t>(w));
+    const bool negative = v < 0;
+    unsigned u = negative ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+    if (digits(u) + (negative ? 1 : 0) > w) {
+        for (int i = 0; i < w; ++i) out[i] = '*';
         return;
     }
-    std::memset(out, ' ', static_cast<std::size_t>(w - n));
-    for (int i = 0; i < n; ++i) out[w - 1 - i] = buf[i];
+    // Two digits a step: half the divisions of a digit at a time.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    char* p = out + w;
+    while (u >= 100) {
+        const unsigned pair = u % 100;
+        u /= 100;
+        *--p = kPairs[2 * pair + 1];
+        *--p = kPairs[2 * pair];
+    }
+    if (u >= 10) {
+        *--p = kPairs[2 * u + 1];
+        *--p = kPairs[2 * u];
+    } else {
+        *--p = static_cast<char>('0' + u);
+    }
+    if (negative) *--p = '-';
+    while (p > out) *--p = ' ';
 }
 
 }  // namespace
@@ -111,12 +134,18 @@ void write_ints(int unit, int width, std::span<const int> values) {
     std::size_t i = 0;
     do {
         const std::size_t n = std::min<std::size_t>(20, values.size() - i);
-        line.assign(n * static_cast<std::size_t>(width), ' ');
+        line.resize(n * static_cast<std::size_t>(width));
         for (std::size_t k = 0; k < n; ++k)
             put(line.data() + k * static_cast<std::size_t>(width), width, values[i + k]);
         u.put_record(line);
         i += n;
     } while (i < values.size());
+}
+
+void write_int(int unit, int width, int value) {
+    char field[16];
+    put(field, width, value);
+    io::detail::unit(unit).put_record(std::string_view(field, static_cast<std::size_t>(width)));
 }
 
 }  // namespace b1

@@ -66,5 +66,7 @@ io::Rd read_counted_table(int unit, int width, int limit, std::vector<int>& valu
 
 // Writes the values as "(20Iw)" does, 20 a line (one empty line for none).
 void write_ints(int unit, int width, std::span<const int> values);
+// Writes one value alone on its record, as "(Iw)" does (width up to 16).
+void write_int(int unit, int width, int value);
 
 }  // namespace b1

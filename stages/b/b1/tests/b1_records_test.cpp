@@ -1,0 +1,35 @@
+// Tvr_B1 writes its integer records without the layout engine: the bytes
+// must be those the engine writes for "(Iw)" and "(20Iw)".
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <vector>
+
+#include "stages/b/b1/records.h"
+#include "stages/common/recio.h"
+#include "temp_folder.h"
+
+namespace {
+
+const int kValues[] = {0,      7,        -7,       42,      99,         100,     -100,    999999, 1000000, -999999,
+                       -1000000, 9999999, 10000000, -123456, 2147483647, INT_MIN, 6002999, 12345};
+
+TEST(B1Records, IntegersAsTheLayoutEngineWritesThem) {
+    tvr::testing::TempFolder tmp;
+    for (int width : {4, 5, 7}) {
+        const std::string one = "(i" + std::to_string(width) + ")";
+        const std::string line = "(20i" + std::to_string(width) + ")";
+        io::open(1, tmp.path("f"), io::Status::Replace);
+        for (int v : kValues) b1::write_int(1, width, v);
+        b1::write_ints(1, width, std::vector<int>(std::begin(kValues), std::end(kValues)));
+        b1::write_ints(1, width, std::vector<int>{});
+        io::close(1);
+        std::string expected;
+        for (int v : kValues) expected += io::format_records(one, v);
+        expected += io::format_records(line, std::vector<int>(std::begin(kValues), std::end(kValues)));
+        expected += "\r\n";
+        EXPECT_EQ(tmp.read("f"), expected) << "width " << width;
+    }
+}
+
+}  // namespace
