@@ -33,9 +33,9 @@ void append_utf8(std::string& out, char32_t c) {
     }
 }
 
-// Length of the valid UTF-8 sequence at s[i] and its character; 0 when the
-// bytes there are not a valid sequence.
-std::size_t decode_one(std::string_view s, std::size_t i, char32_t& out) {
+}  // namespace
+
+std::size_t utf8_char_at(std::string_view s, std::size_t i, char32_t& out) {
     auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     unsigned char c = b(i);
     if (c < 0x80) {
@@ -69,8 +69,6 @@ std::size_t decode_one(std::string_view s, std::size_t i, char32_t& out) {
     out = v;
     return n;
 }
-
-}  // namespace
 
 char32_t to_unicode(unsigned char byte) {
     if (byte >= 0x80 && byte <= 0x9F) return kHigh[byte - 0x80];
@@ -108,7 +106,7 @@ std::string from_utf8(std::string_view utf8, std::size_t* lacking) {
             continue;
         }
         char32_t ch;
-        std::size_t n = decode_one(utf8, i, ch);
+        std::size_t n = utf8_char_at(utf8, i, ch);
         if (n == 0) {  // not UTF-8: the byte is taken as it is
             out += utf8[i++];
             continue;
@@ -129,7 +127,7 @@ std::string from_utf8(std::string_view utf8, std::size_t* lacking) {
 bool is_valid_utf8(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
         char32_t ch;
-        std::size_t n = decode_one(bytes, i, ch);
+        std::size_t n = utf8_char_at(bytes, i, ch);
         if (n == 0) return false;
         i += n;
     }

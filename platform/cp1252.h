@@ -28,6 +28,10 @@ std::string from_utf8(std::string_view utf8, std::size_t* lacking = nullptr);
 // True when the bytes form valid UTF-8.
 bool is_valid_utf8(std::string_view bytes);
 
+// Length of the valid UTF-8 sequence at s[i] and its character; 0 when the
+// bytes there are not a valid sequence.
+std::size_t utf8_char_at(std::string_view s, std::size_t i, char32_t& out);
+
 // True when the bytes are valid UTF-8 and hold at least one non-ASCII byte:
 // such text from outside is taken to be UTF-8 and converted.
 bool looks_like_utf8(std::string_view bytes);

@@ -72,31 +72,9 @@ bool decode_utf8(std::string_view in, std::string* out, std::size_t& lacking, bo
         i += run;
         if (i == n) break;
         high = true;
-        const unsigned char c = p[i];
-        std::size_t len;
         char32_t v;
-        char32_t min;
-        if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-            v = c & 0x1F;
-            min = 0x80;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            v = c & 0x0F;
-            min = 0x800;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            v = c & 0x07;
-            min = 0x10000;
-        } else {
-            return false;
-        }
-        if (i + len > n) return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) return false;
-            v = (v << 6) | (p[i + k] & 0x3F);
-        }
-        if (v < min || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return false;
+        const std::size_t len = cp1252::utf8_char_at(in, i, v);
+        if (len == 0) return false;
         const int b = v >= 0xA0 && v <= 0xFF ? static_cast<int>(v) : cp1252::from_unicode(v);
         if (b < 0) ++lacking;
         if (o) *o++ = b < 0 ? ' ' : static_cast<char>(b);
