@@ -341,13 +341,7 @@ void TRIDIC1(tvr::StageContext& ctx) {
     // Room for the largest dictionary at once: growing would copy the
     // records and touch fresh memory each time.
     lines.reserve(kMaxDic1 + 1);
-    io::open(kDic1, path, io::Status::Old);
-    {
-        io::detail::Unit& in = io::detail::unit(kDic1);
-        std::string_view rec;
-        while (in.next_record(rec) == io::Rd::Ok) add_line(lines, rec);
-    }
-    io::close(kDic1);
+    a2::read_records(kDic1, path, [&lines](std::string_view rec) { add_line(lines, rec); });
     if (lines.size() > static_cast<size_t>(kMaxDic1)) {
         io::write_list(io::Console, "plus de", kMaxDic1 + 1, " lignes ");
         ctx.stop("### A2: TRIDIC1 : DICO TROP GRAND!");

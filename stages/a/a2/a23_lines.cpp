@@ -3,8 +3,7 @@
 #include <cstdint>
 #include <sys/mman.h>
 
-#include "stages/common/recio.h"
-#include "stages/common/units.h"
+#include "stages/a/a2/a2_files.h"
 
 namespace a23 {
 
@@ -54,11 +53,7 @@ void big_free(void* p, std::size_t bytes) {
 
 void read_block(int unit, const std::string& path, LineBlock& into) {
     into.clear();
-    io::open(unit, path, io::Status::Old);
-    io::detail::Unit& u = io::detail::unit(unit);
-    std::string_view rec;
-    while (u.next_record(rec) == io::Rd::Ok) into.push_back(rec);
-    io::close(unit);
+    a2::read_records(unit, path, [&into](std::string_view rec) { into.push_back(rec); });
 }
 
 LineBlock read_block(int unit, const std::string& path) {
@@ -68,11 +63,7 @@ LineBlock read_block(int unit, const std::string& path) {
 }
 
 void write_block(int unit, const std::string& path, const LineBlock& lines) {
-    io::open(unit, path, io::Status::Replace);
-    io::detail::Unit& u = io::detail::unit(unit);
-    for (size_t i = 0; i < lines.size(); ++i) u.put_record(lines[i]);
-    io::endfile(unit);
-    io::close(unit);
+    a2::write_records(unit, path, lines);
 }
 
 }  // namespace a23

@@ -10,11 +10,7 @@ namespace a2 {
 
 std::vector<std::string> read_lines(int unit, const std::string& path) {
     std::vector<std::string> lines;
-    io::open(unit, path, io::Status::Old);
-    io::detail::Unit& u = io::detail::unit(unit);
-    std::string_view rec;
-    while (u.next_record(rec) == io::Rd::Ok) lines.emplace_back(rec);
-    io::close(unit);
+    read_records(unit, path, [&lines](std::string_view rec) { lines.emplace_back(rec); });
     return lines;
 }
 
@@ -41,11 +37,7 @@ LineFeed vector_feed(const std::vector<std::string>& lines) {
 }
 
 void write_lines(int unit, const std::string& path, const std::vector<std::string>& lines) {
-    io::open(unit, path, io::Status::Replace);
-    io::detail::Unit& u = io::detail::unit(unit);
-    for (const std::string& line : lines) u.put_record(line);
-    io::endfile(unit);
-    io::close(unit);
+    write_records(unit, path, lines);
 }
 
 std::string set_path(const std::string& name) { return "TVR/" + name; }

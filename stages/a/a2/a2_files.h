@@ -7,10 +7,35 @@
 #include <string_view>
 #include <vector>
 
+#include "stages/common/recio.h"
+#include "stages/common/units.h"
+
 namespace a2 {
 
-// Every record of the file, as read with "(a)" (no line end). The file must
-// exist (a missing one stops the stage).
+// Hands `add` every record of the file, as read with "(a)" (no line end),
+// into whatever holds them. The file must exist (a missing one stops the
+// stage).
+template <class Add>
+void read_records(int unit, const std::string& path, Add add) {
+    io::open(unit, path, io::Status::Old);
+    io::detail::Unit& u = io::detail::unit(unit);
+    std::string_view rec;
+    while (u.next_record(rec) == io::Rd::Ok) add(rec);
+    io::close(unit);
+}
+
+// Writes records 0 to size() - 1 of `lines` from the start of the file,
+// cutting what was beyond.
+template <class Lines>
+void write_records(int unit, const std::string& path, const Lines& lines) {
+    io::open(unit, path, io::Status::Replace);
+    io::detail::Unit& u = io::detail::unit(unit);
+    for (std::size_t i = 0; i < lines.size(); ++i) u.put_record(lines[i]);
+    io::endfile(unit);
+    io::close(unit);
+}
+
+// Every record of the file, as read with "(a)" (no line end).
 std::vector<std::string> read_lines(int unit, const std::string& path);
 
 // Records handed one per call: false when there are no more.
