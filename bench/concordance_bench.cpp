@@ -7,11 +7,11 @@
 //   - the scan of the unit file and its line display.
 #include <benchmark/benchmark.h>
 
-#include "concordance.h"
+#include "rirazuz/core/concordance.h"
 #include "corpus/corpus_loader.h"
-#include "dictionaries.h"
-#include "init_file.h"
-#include "styled_text.h"
+#include "rirazuz/core/dictionaries.h"
+#include "rirazuz/core/init_file.h"
+#include "rirazuz/windows/styled_text.h"
 
 #include "platform/cp1252.h"
 

@@ -6,9 +6,9 @@
 //     view's own code: a table of 3000 rows whose cells are reused).
 #include <benchmark/benchmark.h>
 
-#include "factor_map.h"
-#include "factor_map_lists.h"
-#include "factor_map_widget.h"
+#include "rirazuz/core/factor_map.h"
+#include "rirazuz/core/factor_map_lists.h"
+#include "rirazuz/windows/factor_map_widget.h"
 
 #include <QApplication>
 #include <QImage>

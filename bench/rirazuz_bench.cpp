@@ -9,12 +9,12 @@
 #include <benchmark/benchmark.h>
 
 #include "corpus/corpus_loader.h"
-#include "init_file.h"
-#include "main_window.h"
-#include "pending_view.h"
-#include "session.h"
-#include "treatment.h"
-#include "treatment_list_window.h"
+#include "rirazuz/core/init_file.h"
+#include "rirazuz/windows/main_window.h"
+#include "rirazuz/windows/pending_view.h"
+#include "rirazuz/windows/session.h"
+#include "rirazuz/core/treatment.h"
+#include "rirazuz/windows/treatment_list_window.h"
 
 #include <QApplication>
 

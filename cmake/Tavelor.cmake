@@ -47,3 +47,14 @@ function(tavelor_test name)
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
 endfunction()
+
+# tavelor_requires_results(TEST_BINARY): the tests of that binary open the
+# real analyses that the CTest fixture analysis_results makes (tests/).
+function(tavelor_requires_results name)
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_fixture.cmake)
+  file(WRITE ${file}
+    "if(${name}_TESTS)\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES FIXTURES_REQUIRED analysis_results)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+endfunction()

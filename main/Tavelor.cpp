@@ -2,10 +2,10 @@
 // the other windows, and runs until the main window closes. It takes no
 // argument; the folder current at start is its base.
 
-#include "main_window.h"
-#include "messages.h"
-#include "platform/qt_french.h"
-#include "session.h"
+#include "main/windows/main_window.h"
+#include "main/windows/messages.h"
+#include "widgets/qt_french.h"
+#include "main/windows/session.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -3,7 +3,7 @@
 // with their class, score and text, continuation lines.
 #include "corpus/corpus_loader.h"
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

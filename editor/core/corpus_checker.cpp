@@ -149,7 +149,8 @@ void correction::preparer(std::string_view texte) {
 
 int correction::erreur(int code) {
     ++nombreErreurs_;
-    char nombres[32];
+    // Room for two numbers of 20 digits and their blanks.
+    char nombres[2 * 20 + 2];
     char* fin = std::to_chars(nombres, nombres + sizeof nombres, ligne_).ptr;
     *fin++ = ' ';
     fin = std::to_chars(fin, nombres + sizeof nombres, position_).ptr;

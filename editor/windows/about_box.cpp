@@ -1,8 +1,8 @@
 #include "about_box.h"
 
-#include "memory_status.h"
-#include "window_style.h"
-#include "window_text.h"
+#include "editor/core/memory_status.h"
+#include "widgets/window_style.h"
+#include "widgets/window_text.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,6 +1,6 @@
 #include "corpus_check_box.h"
 
-#include "window_text.h"
+#include "widgets/window_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,14 +4,14 @@
 
 #include "corpus_check_box.h"
 #include "crossing_windows.h"
-#include "dialog_service.h"
+#include "widgets/dialog_service.h"
 #include "memo_window.h"
 #include "merge_window.h"
 #include "messages.h"
-#include "starred_tools.h"
+#include "editor/core/starred_tools.h"
 #include "starred_words_window.h"
 #include "verification_window.h"
-#include "window_text.h"
+#include "widgets/window_text.h"
 
 #include "platform/files.h"
 

@@ -1,8 +1,8 @@
 #include "crossing_windows.h"
 
 #include "dialog_parts.h"
-#include "starred_tools.h"
-#include "window_text.h"
+#include "editor/core/starred_tools.h"
+#include "widgets/window_text.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "dendrogram_viewer_start.h"
 
-#include "dendrogram_viewer.h"
-#include "dialog_service.h"
+#include "editor/core/dendrogram_viewer.h"
+#include "widgets/dialog_service.h"
 #include "messages.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "dialog_parts.h"
 
-#include "window_text.h"
+#include "widgets/window_text.h"
 
 #include <QListWidget>
 #include <QPushButton>

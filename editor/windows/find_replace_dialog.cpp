@@ -1,6 +1,6 @@
 #include "find_replace_dialog.h"
 
-#include "window_text.h"
+#include "widgets/window_text.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

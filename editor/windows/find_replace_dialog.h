@@ -3,7 +3,7 @@
 // options and tell the main window what was asked by signals.
 #pragma once
 
-#include "find_replace.h"
+#include "editor/core/find_replace.h"
 
 #include <QDialog>
 

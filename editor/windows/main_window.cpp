@@ -3,16 +3,16 @@
 #include "about_box.h"
 #include "dendrogram_viewer_start.h"
 #include "dialog_parts.h"
-#include "analysis_summary.h"
-#include "analysis_summary_text.h"
-#include "dialog_service.h"
+#include "editor/core/analysis_summary.h"
+#include "editor/core/analysis_summary_text.h"
+#include "widgets/dialog_service.h"
 #include "find_replace_dialog.h"
 #include "icons.h"
 #include "messages.h"
-#include "window_text.h"
+#include "widgets/window_text.h"
 #include "printing.h"
 #include "rich_text.h"
-#include "report_summary.h"
+#include "editor/core/report_summary.h"
 #include "ruler.h"
 #include "run_choice.h"
 #include "summary_progress.h"
@@ -228,8 +228,7 @@ void TMainForm::createActions() {
                    QKeySequence(Qt::CTRL | Qt::Key_F12)),
             &QAction::triggered, this, &TMainForm::Affichagedelargle2Click);
 
-    // The tools whose windows this version does not have yet: their items
-    // are there, disabled.
+    // The corpus tools: connected to their windows in corpus_tools.cpp.
     action(Vrificationdesdonnes1, "Vrificationdesdonnes1", "&Vérification des données...",
            QKeySequence(Qt::Key_F2));
     action(Allerlaprochaineerreur1, "Allerlaprochaineerreur1", "Aller à la prochaine &erreur",

@@ -4,9 +4,9 @@
 // replace, and the one-shot handling of the command line.
 #pragma once
 
-#include "corpus_lists.h"
-#include "find_replace.h"
-#include "formatting.h"
+#include "editor/core/corpus_lists.h"
+#include "editor/core/find_replace.h"
+#include "editor/core/formatting.h"
 #include "session.h"
 
 #include <QMainWindow>

@@ -1,7 +1,7 @@
 #include "memo_window.h"
 
-#include "dialog_service.h"
-#include "window_text.h"
+#include "widgets/dialog_service.h"
+#include "widgets/window_text.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -3,7 +3,7 @@
 // into the corpus.
 #pragma once
 
-#include "memo_store.h"
+#include "editor/core/memo_store.h"
 
 #include <QDialog>
 

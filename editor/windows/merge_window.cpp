@@ -1,8 +1,8 @@
 #include "merge_window.h"
 
 #include "dialog_parts.h"
-#include "dialog_service.h"
-#include "window_text.h"
+#include "widgets/dialog_service.h"
+#include "widgets/window_text.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // order the user gives, and the merged file written and opened.
 #pragma once
 
-#include "merge.h"
+#include "editor/core/merge.h"
 
 #include <QDialog>
 

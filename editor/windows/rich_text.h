@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/rtf.h"
-#include "text_files.h"
+#include "editor/core/text_files.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "run_choice.h"
 
-#include "window_text.h"
+#include "widgets/window_text.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -3,9 +3,9 @@
 // its mode, the encoding it was read in). Given to the main window.
 #pragma once
 
-#include "command_line.h"
-#include "file_modes.h"
-#include "text_files.h"
+#include "editor/core/command_line.h"
+#include "editor/core/file_modes.h"
+#include "editor/core/text_files.h"
 
 #include <QString>
 

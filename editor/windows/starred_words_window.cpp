@@ -1,8 +1,8 @@
 #include "starred_words_window.h"
 
 #include "dialog_parts.h"
-#include "starred_tools.h"
-#include "window_text.h"
+#include "editor/core/starred_tools.h"
+#include "widgets/window_text.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 // exported), and a few statistics of the text.
 #pragma once
 
-#include "corpus_lists.h"
+#include "editor/core/corpus_lists.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "summary_progress.h"
 
-#include "window_text.h"
+#include "widgets/window_text.h"
 
 #include <QApplication>
 #include <QProgressBar>

@@ -2,7 +2,7 @@
 // of a report is written: its caption names the section being built.
 #pragma once
 
-#include "report_summary_text.h"
+#include "editor/core/report_summary_text.h"
 
 #include <QDialog>
 

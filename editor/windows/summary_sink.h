@@ -3,7 +3,7 @@
 // the format of the paragraph in which the cursor stands.
 #pragma once
 
-#include "rich_sink.h"
+#include "editor/core/rich_sink.h"
 
 #include <QColor>
 #include <QTextCursor>

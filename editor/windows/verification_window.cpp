@@ -1,7 +1,7 @@
 #include "verification_window.h"
 
 #include "dialog_parts.h"
-#include "window_text.h"
+#include "widgets/window_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

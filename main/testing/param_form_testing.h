@@ -2,11 +2,11 @@
 // folder; the message boxes are answered by a script.
 #pragma once
 
-#include "dialog_service.h"
+#include "widgets/dialog_service.h"
 #include "plan/plan.h"
 #include "tests/support/plan_text.h"
-#include "temp_folder.h"
-#include "window_testing.h"
+#include "tests/support/temp_folder.h"
+#include "widgets/testing/window_testing.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -19,6 +19,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+
+using tvr::testing::readFile;
 
 // The question of "Ok" and of the close box when the form holds changes.
 inline const QString kQuestionEnregistrerPlan =

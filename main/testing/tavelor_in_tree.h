@@ -5,10 +5,10 @@
 // build that the test names.
 #pragma once
 
-#include "dialog_service.h"
-#include "install_tree.h"
-#include "main_window.h"
-#include "session.h"
+#include "widgets/dialog_service.h"
+#include "tests/support/install_tree.h"
+#include "main/windows/main_window.h"
+#include "main/windows/session.h"
 
 #include <QApplication>
 

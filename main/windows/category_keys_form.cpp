@@ -2,13 +2,13 @@
 
 #include "category_keys_form.h"
 
-#include "analysis_folder.h"
-#include "dialog_service.h"
+#include "main/runner/analysis_folder.h"
+#include "widgets/dialog_service.h"
 #include "messages.h"
 #include "platform/files.h"
 #include "session.h"
-#include "window_style.h"
-#include "window_text.h"
+#include "widgets/window_style.h"
+#include "widgets/window_text.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>

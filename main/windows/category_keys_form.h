@@ -8,7 +8,7 @@
 #pragma once
 
 #include "activation_tracker.h"
-#include "category_keys.h"
+#include "main/windows/rules/category_keys.h"
 
 #include <QDialog>
 

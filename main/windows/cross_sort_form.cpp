@@ -3,9 +3,9 @@
 #include "cross_sort_form.h"
 
 #include "messages.h"
-#include "run_request.h"
+#include "main/runner/run_request.h"
 #include "session.h"
-#include "window_text.h"
+#include "widgets/window_text.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "activation_tracker.h"
-#include "cross_sort.h"
+#include "main/windows/rules/cross_sort.h"
 
 #include <QDialog>
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "param_form_frame.h"
-#include "param_table.h"
+#include "main/params/param_table.h"
 #include "plan/plan.h"
 
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 
 #include "messages.h"
 
-#include "dialog_service.h"
+#include "widgets/dialog_service.h"
 
 #include <QApplication>
 

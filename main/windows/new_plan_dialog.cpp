@@ -2,8 +2,8 @@
 
 #include "new_plan_dialog.h"
 
-#include "dialog_service.h"
-#include "plan_list.h"
+#include "widgets/dialog_service.h"
+#include "main/windows/rules/plan_list.h"
 #include "session.h"
 
 #include <QEvent>

@@ -1,10 +1,10 @@
 #include "param_form_frame.h"
 
-#include "dialog_service.h"
+#include "widgets/dialog_service.h"
 #include "open_plan.h"
-#include "plan_save.h"
-#include "window_style.h"
-#include "window_text.h"
+#include "main/params/plan_save.h"
+#include "widgets/window_style.h"
+#include "widgets/window_text.h"
 
 #include <QFrame>
 #include <QKeyEvent>

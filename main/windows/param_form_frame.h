@@ -5,7 +5,7 @@
 // they go into the plan and which help its panel shows.
 #pragma once
 
-#include "param_table.h"
+#include "main/params/param_table.h"
 #include "plan/plan.h"
 
 #include <QWidget>

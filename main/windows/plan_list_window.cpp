@@ -2,7 +2,7 @@
 
 #include "plan_list_window.h"
 
-#include "dialog_service.h"
+#include "widgets/dialog_service.h"
 #include "messages.h"
 #include "platform/files.h"
 #include "session.h"

@@ -4,7 +4,7 @@
 // date of the plan file and whether the plan has results.
 #pragma once
 
-#include "plan_list.h"
+#include "main/windows/rules/plan_list.h"
 
 #include <QMainWindow>
 

@@ -2,7 +2,7 @@
 
 #include "program_starts.h"
 
-#include "stage_runner.h"
+#include "main/runner/stage_runner.h"
 
 #include <QDir>
 #include <QEventLoop>

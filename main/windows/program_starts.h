@@ -4,7 +4,7 @@
 // waited for.
 #pragma once
 
-#include "launch_commands.h"
+#include "main/runner/launch_commands.h"
 
 #include <string>
 

@@ -4,10 +4,10 @@
 
 #include "messages.h"
 #include "session.h"
-#include "stage_runner.h"
-#include "stage_table.h"
-#include "window_style.h"
-#include "window_text.h"
+#include "main/runner/stage_runner.h"
+#include "main/runner/stage_table.h"
+#include "widgets/window_style.h"
+#include "widgets/window_text.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -7,7 +7,7 @@
 // included.
 #pragma once
 
-#include "run_engine.h"
+#include "main/runner/run_engine.h"
 
 #include <QDialog>
 #include <QString>

@@ -2,12 +2,12 @@
 
 #include "run_confirmation.h"
 
-#include "dialog_service.h"
+#include "widgets/dialog_service.h"
 #include "messages.h"
 #include "open_plan.h"
-#include "run_confirmation_texts.h"
+#include "main/windows/rules/run_confirmation_texts.h"
 #include "session.h"
-#include "window_text.h"
+#include "widgets/window_text.h"
 
 #include <QEvent>
 #include <QLabel>

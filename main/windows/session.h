@@ -7,7 +7,7 @@
 #pragma once
 
 #include "plan/plan.h"
-#include "run_request.h"
+#include "main/runner/run_request.h"
 
 #include <QString>
 

@@ -2,11 +2,11 @@
 
 #include "simple_form.h"
 
-#include "dialog_service.h"
-#include "window_style.h"
-#include "window_text.h"
+#include "widgets/dialog_service.h"
+#include "widgets/window_style.h"
+#include "widgets/window_text.h"
 #include "open_plan.h"
-#include "plan_save.h"
+#include "main/params/plan_save.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "param_form_frame.h"
-#include "param_simple.h"
+#include "main/params/param_simple.h"
 #include "plan/plan.h"
 
 #include <QWidget>

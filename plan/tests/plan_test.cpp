@@ -1,7 +1,7 @@
 #include "plan/plan.h"
 
 #include "stages/common/protocol.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

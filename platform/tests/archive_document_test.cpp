@@ -1,7 +1,7 @@
 // The archive documents: entries appended at the end of an RTF document.
 #include "platform/archive_document.h"
 #include "platform/files.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/cp1252.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

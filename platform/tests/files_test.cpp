@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "platform/files.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/process.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

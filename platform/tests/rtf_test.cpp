@@ -8,7 +8,7 @@
 
 #include "platform/process.h"
 #include "platform/rtf.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "absences_view.h"
 
-#include "window_text.h"
+#include "widgets/window_text.h"
 
-#include "text_lines.h"
+#include "rirazuz/core/text_lines.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "cah_concordance_windows.h"
 
 #include "viewer_style.h"
-#include "window_text.h"
+#include "widgets/window_text.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #include "cah_drawing.h"
 
 #include "cdh_drawing.h"
-#include "window_text.h"
+#include "widgets/window_text.h"
 
 #include <cmath>
 #include <numbers>

@@ -5,8 +5,8 @@
 // a test's recording device.
 #pragma once
 
-#include "cah_model.h"
-#include "class_profiles.h"
+#include "rirazuz/core/cah_model.h"
+#include "rirazuz/core/class_profiles.h"
 
 #include <QColor>
 #include <QFont>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "cah_drawing.h"
-#include "cah_model.h"
+#include "rirazuz/core/cah_model.h"
 #include "view_window.h"
 
 #include <QPointer>

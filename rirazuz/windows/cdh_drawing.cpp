@@ -1,7 +1,7 @@
 #include "cdh_drawing.h"
 
-#include "text_lines.h"
-#include "window_text.h"
+#include "rirazuz/core/text_lines.h"
+#include "widgets/window_text.h"
 
 #include <QFontMetrics>
 

@@ -4,8 +4,8 @@
 // surface (the window's picture, the printer or a test's recording device).
 #pragma once
 
-#include "cdh_tree.h"
-#include "class_profiles.h"
+#include "rirazuz/core/cdh_tree.h"
+#include "rirazuz/core/class_profiles.h"
 
 #include <QColor>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "cdh_filter_dialogs.h"
 
-#include "dialog_service.h"
+#include "widgets/dialog_service.h"
 #include "viewer_style.h"
-#include "window_text.h"
+#include "widgets/window_text.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // type de forme". Each applies its choice to the box whose menu was used.
 #pragma once
 
-#include "cdh_filters.h"
+#include "rirazuz/core/cdh_filters.h"
 
 #include <QDialog>
 

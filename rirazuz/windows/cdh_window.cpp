@@ -1,14 +1,14 @@
 #include "cdh_window.h"
 
 #include "archive_entry.h"
-#include "dialog_service.h"
+#include "widgets/dialog_service.h"
 #include "picture_surface.h"
 #include "tree_picture_commands.h"
-#include "text_lines.h"
+#include "rirazuz/core/text_lines.h"
 #include "viewer_style.h"
-#include "window_text.h"
+#include "widgets/window_text.h"
 
-#include "result_names.h"
+#include "rirazuz/core/result_names.h"
 
 #include "platform/files.h"
 

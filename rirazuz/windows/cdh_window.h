@@ -8,8 +8,8 @@
 
 #include "cdh_drawing.h"
 #include "cdh_filter_dialogs.h"
-#include "cdh_tree.h"
-#include "class_profiles.h"
+#include "rirazuz/core/cdh_tree.h"
+#include "rirazuz/core/class_profiles.h"
 #include "view_window.h"
 
 #include <QPoint>

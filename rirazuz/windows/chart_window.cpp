@@ -1,11 +1,11 @@
 #include "chart_window.h"
 
 #include "archive_entry.h"
-#include "dialog_service.h"
-#include "result_names.h"
-#include "treatment.h"
+#include "widgets/dialog_service.h"
+#include "rirazuz/core/result_names.h"
+#include "rirazuz/core/treatment.h"
 #include "viewer_style.h"
-#include "window_text.h"
+#include "widgets/window_text.h"
 
 #include "platform/archive_document.h"
 #include "platform/files.h"

@@ -5,7 +5,7 @@
 // their archive entries; they draw nothing themselves.
 #pragma once
 
-#include "chart_pies.h"
+#include "rirazuz/core/chart_pies.h"
 
 #include <QFrame>
 #include <QImage>

@@ -1,11 +1,11 @@
 #include "charts_window.h"
 
-#include "chart_pies.h"
-#include "dialog_service.h"
-#include "file_dates.h"
+#include "rirazuz/core/chart_pies.h"
+#include "widgets/dialog_service.h"
+#include "rirazuz/core/file_dates.h"
 #include "progress_window.h"
 #include "viewer_style.h"
-#include "window_text.h"
+#include "widgets/window_text.h"
 
 #include "platform/cp1252.h"
 

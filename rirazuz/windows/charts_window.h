@@ -4,7 +4,7 @@
 // pies in chart windows placed inside it. Each show reloads the figures.
 #pragma once
 
-#include "chart_data.h"
+#include "rirazuz/core/chart_data.h"
 #include "chart_window.h"
 #include "view_window.h"
 

@@ -3,7 +3,7 @@
 // turned into colours.
 #pragma once
 
-#include "class_profiles.h"
+#include "rirazuz/core/class_profiles.h"
 
 #include <QColor>
 

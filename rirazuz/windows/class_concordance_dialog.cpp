@@ -1,11 +1,11 @@
 #include "class_concordance_dialog.h"
 
-#include "dialog_service.h"
+#include "widgets/dialog_service.h"
 #include "presences_view.h"
-#include "result_names.h"
+#include "rirazuz/core/result_names.h"
 #include "styled_text.h"
-#include "text_lines.h"
-#include "window_text.h"
+#include "rirazuz/core/text_lines.h"
+#include "widgets/window_text.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,12 +1,12 @@
 #include "class_table_view.h"
 
 #include "class_view_parts.h"
-#include "dialog_service.h"
+#include "widgets/dialog_service.h"
 #include "viewer_style.h"
-#include "window_text.h"
+#include "widgets/window_text.h"
 
 #include "platform/files.h"
-#include "result_names.h"
+#include "rirazuz/core/result_names.h"
 #include "styled_text.h"
 
 #include <QAction>

@@ -8,8 +8,8 @@
 
 #include "view_window.h"
 
-#include "class_tables.h"
-#include "concordance.h"
+#include "rirazuz/core/class_tables.h"
+#include "rirazuz/core/concordance.h"
 
 #include <array>
 #include <optional>

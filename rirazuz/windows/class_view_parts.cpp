@@ -1,10 +1,10 @@
 #include "class_view_parts.h"
 
-#include "dialog_service.h"
-#include "text_lines.h"
-#include "treatment.h"
+#include "widgets/dialog_service.h"
+#include "rirazuz/core/text_lines.h"
+#include "rirazuz/core/treatment.h"
 #include "viewer_style.h"
-#include "window_text.h"
+#include "widgets/window_text.h"
 
 #include <QHeaderView>
 #include <QPainter>

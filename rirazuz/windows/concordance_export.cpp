@@ -1,9 +1,9 @@
 #include "concordance_export.h"
 
-#include "dialog_service.h"
+#include "widgets/dialog_service.h"
 #include "dictionary_common.h"
-#include "result_names.h"
-#include "window_text.h"
+#include "rirazuz/core/result_names.h"
+#include "widgets/window_text.h"
 
 #include "platform/archive_document.h"
 #include "platform/cp1252.h"

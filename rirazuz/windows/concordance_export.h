@@ -2,8 +2,8 @@
 // concordance archive; shared by the views that show concordances.
 #pragma once
 
-#include "concordance.h"
-#include "treatment.h"
+#include "rirazuz/core/concordance.h"
+#include "rirazuz/core/treatment.h"
 
 #include <QString>
 

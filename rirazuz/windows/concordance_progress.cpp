@@ -1,7 +1,7 @@
 #include "concordance_progress.h"
 
 #include "viewer_style.h"
-#include "window_text.h"
+#include "widgets/window_text.h"
 
 #include <QCoreApplication>
 #include <QLabel>

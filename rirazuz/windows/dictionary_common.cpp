@@ -3,15 +3,15 @@
 #include "concordance_export.h"
 #include "class_view_parts.h"
 #include "concordance_progress.h"
-#include "dialog_service.h"
+#include "widgets/dialog_service.h"
 #include "dictionary_grid.h"
 #include "print_export_dialogs.h"
-#include "result_names.h"
+#include "rirazuz/core/result_names.h"
 #include "session.h"
 #include "styled_text.h"
 #include "table_printing.h"
 #include "viewer_style.h"
-#include "window_text.h"
+#include "widgets/window_text.h"
 
 #include "platform/files.h"
 

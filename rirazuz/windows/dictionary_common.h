@@ -4,11 +4,11 @@
 // simple and the multiple mode, and the file messages.
 #pragma once
 
-#include "concordance.h"
-#include "dictionaries.h"
-#include "treatment.h"
+#include "rirazuz/core/concordance.h"
+#include "rirazuz/core/dictionaries.h"
+#include "rirazuz/core/treatment.h"
 #include "view_window.h"
-#include "window_text.h"
+#include "widgets/window_text.h"
 #include "zoom_window.h"
 
 #include <QIcon>

@@ -1,7 +1,7 @@
 #include "dictionary_grid.h"
 
 #include "viewer_style.h"
-#include "window_text.h"
+#include "widgets/window_text.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

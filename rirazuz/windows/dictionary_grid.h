@@ -4,7 +4,7 @@
 // view's column functions, so that a sort or a mode change only refreshes.
 #pragma once
 
-#include "dictionaries.h"
+#include "rirazuz/core/dictionaries.h"
 
 #include <QAbstractTableModel>
 #include <QTableView>

@@ -1,6 +1,6 @@
 #include "export_notice.h"
 
-#include "window_text.h"
+#include "widgets/window_text.h"
 
 #include <QLabel>
 #include <QPushButton>

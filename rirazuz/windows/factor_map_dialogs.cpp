@@ -1,10 +1,10 @@
 #include "factor_map_dialogs.h"
 
-#include "dialog_service.h"
-#include "factor_map.h"
+#include "widgets/dialog_service.h"
+#include "rirazuz/core/factor_map.h"
 #include "factor_map_widget.h"
 #include "viewer_style.h"
-#include "window_text.h"
+#include "widgets/window_text.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 #include "factor_map_view.h"
 
 #include "archive_entry.h"
-#include "dialog_service.h"
+#include "widgets/dialog_service.h"
 #include "factor_map_dialogs.h"
 #include "platform/files.h"
-#include "result_names.h"
+#include "rirazuz/core/result_names.h"
 #include "viewer_style.h"
-#include "window_text.h"
+#include "widgets/window_text.h"
 
 #include <QBuffer>
 #include <QButtonGroup>

@@ -4,8 +4,8 @@
 // values), with its zoom, its labels, its filters and its outputs.
 #pragma once
 
-#include "factor_map.h"
-#include "factor_map_lists.h"
+#include "rirazuz/core/factor_map.h"
+#include "rirazuz/core/factor_map_lists.h"
 #include "factor_map_widget.h"
 #include "view_window.h"
 

@@ -1,7 +1,7 @@
 #include "factor_map_widget.h"
 
 #include "viewer_style.h"
-#include "window_text.h"
+#include "widgets/window_text.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -5,7 +5,7 @@
 // the tests' recording device get the same primitives.
 #pragma once
 
-#include "factor_map.h"
+#include "rirazuz/core/factor_map.h"
 
 #include <QColor>
 #include <QLabel>

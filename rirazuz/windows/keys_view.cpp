@@ -1,10 +1,10 @@
 #include "keys_view.h"
 
 #include "class_view_parts.h"
-#include "result_names.h"
-#include "text_lines.h"
+#include "rirazuz/core/result_names.h"
+#include "rirazuz/core/text_lines.h"
 #include "viewer_style.h"
-#include "window_text.h"
+#include "widgets/window_text.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 
 #include "view_window.h"
 
-#include "category_keys.h"
+#include "rirazuz/core/category_keys.h"
 
 #include <array>
 #include <vector>

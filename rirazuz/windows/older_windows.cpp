@@ -1,14 +1,14 @@
 #include "older_windows.h"
 
-#include "dialog_service.h"
-#include "file_dates.h"
-#include "init_file.h"
-#include "result_names.h"
+#include "widgets/dialog_service.h"
+#include "rirazuz/core/file_dates.h"
+#include "rirazuz/core/init_file.h"
+#include "rirazuz/core/result_names.h"
 #include "session.h"
-#include "text_lines.h"
-#include "uce_export_by_class.h"
+#include "rirazuz/core/text_lines.h"
+#include "rirazuz/core/uce_export_by_class.h"
 #include "viewer_style.h"
-#include "window_text.h"
+#include "widgets/window_text.h"
 
 #include "platform/files.h"
 

@@ -1,6 +1,6 @@
 #include "pending_view.h"
 
-#include "window_text.h"
+#include "widgets/window_text.h"
 #include "viewer_style.h"
 
 #include <QLabel>

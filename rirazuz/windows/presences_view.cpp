@@ -1,9 +1,9 @@
 #include "presences_view.h"
 
 #include "class_concordance_dialog.h"
-#include "dialog_service.h"
-#include "result_names.h"
-#include "window_text.h"
+#include "widgets/dialog_service.h"
+#include "rirazuz/core/result_names.h"
+#include "widgets/window_text.h"
 #include "zoom_window.h"
 
 #include "platform/files.h"

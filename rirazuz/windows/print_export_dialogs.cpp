@@ -1,11 +1,11 @@
 #include "print_export_dialogs.h"
 
-#include "dialog_service.h"
+#include "widgets/dialog_service.h"
 #include "session.h"
-#include "table_export.h"
+#include "rirazuz/core/table_export.h"
 #include "viewer_style.h"
-#include "window_style.h"
-#include "window_text.h"
+#include "widgets/window_style.h"
+#include "widgets/window_text.h"
 
 #include "platform/files.h"
 

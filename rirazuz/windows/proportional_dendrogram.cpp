@@ -2,9 +2,9 @@
 
 #include "cah_drawing.h"
 #include "cdh_drawing.h"
-#include "dialog_service.h"
+#include "widgets/dialog_service.h"
 #include "viewer_style.h"
-#include "window_text.h"
+#include "widgets/window_text.h"
 
 #include "platform/files.h"
 

@@ -5,7 +5,7 @@
 // box of the whole class on the right. Also its help notice "Information".
 #pragma once
 
-#include "cah_model.h"
+#include "rirazuz/core/cah_model.h"
 
 #include <QDialog>
 #include <QMainWindow>

@@ -2,16 +2,16 @@
 
 #include "concordance_export.h"
 #include "concordance_progress.h"
-#include "dialog_service.h"
+#include "widgets/dialog_service.h"
 #include "dictionary_common.h"
 #include "dictionary_grid.h"
 #include "progress_window.h"
-#include "result_names.h"
+#include "rirazuz/core/result_names.h"
 #include "styled_text.h"
 #include "table_printing.h"
-#include "text_lines.h"
+#include "rirazuz/core/text_lines.h"
 #include "viewer_style.h"
-#include "window_text.h"
+#include "widgets/window_text.h"
 
 #include "platform/files.h"
 

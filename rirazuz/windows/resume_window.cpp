@@ -1,6 +1,6 @@
 #include "resume_window.h"
 
-#include "window_text.h"
+#include "widgets/window_text.h"
 #include "viewer_style.h"
 
 #include <QLabel>

@@ -4,7 +4,7 @@
 // views read belong to the open treatment (TraitementOuvert::classes).
 #pragma once
 
-#include "treatment.h"
+#include "rirazuz/core/treatment.h"
 
 #include <QDialog>
 

@@ -2,10 +2,10 @@
 
 #include "class_view_parts.h"
 #include "progress_window.h"
-#include "result_names.h"
-#include "text_lines.h"
+#include "rirazuz/core/result_names.h"
+#include "rirazuz/core/text_lines.h"
 #include "viewer_style.h"
-#include "window_text.h"
+#include "widgets/window_text.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -5,7 +5,7 @@
 
 #include "view_window.h"
 
-#include "repeated_segments.h"
+#include "rirazuz/core/repeated_segments.h"
 
 #include <array>
 #include <functional>

@@ -9,9 +9,9 @@
 // editor) through `commander`; only the main window opens views.
 #pragma once
 
-#include "redigel_commands.h"
-#include "treatment.h"
-#include "view_history.h"
+#include "rirazuz/core/redigel_commands.h"
+#include "rirazuz/core/treatment.h"
+#include "rirazuz/core/view_history.h"
 
 #include <QObject>
 #include <QPointer>

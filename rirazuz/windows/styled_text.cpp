@@ -1,6 +1,6 @@
 #include "styled_text.h"
 
-#include "window_text.h"
+#include "widgets/window_text.h"
 
 #include <QSignalBlocker>
 #include <QTextCharFormat>

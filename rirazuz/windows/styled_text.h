@@ -3,7 +3,7 @@
 // thousands of units fills its pane at once.
 #pragma once
 
-#include "concordance.h"
+#include "rirazuz/core/concordance.h"
 
 #include <QColor>
 #include <QTextCursor>

@@ -1,7 +1,7 @@
 #include "synthesis_drawing.h"
 
 #include "class_colours.h"
-#include "window_text.h"
+#include "widgets/window_text.h"
 
 #include <QFontMetrics>
 #include <QPolygon>

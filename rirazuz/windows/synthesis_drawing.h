@@ -7,7 +7,7 @@
 // corner there.
 #pragma once
 
-#include "synthesis_data.h"
+#include "rirazuz/core/synthesis_data.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,11 +1,11 @@
 #include "synthesis_page.h"
 
 #include "class_colours.h"
-#include "dialog_service.h"
-#include "result_names.h"
-#include "text_lines.h"
+#include "widgets/dialog_service.h"
+#include "rirazuz/core/result_names.h"
+#include "rirazuz/core/text_lines.h"
 #include "viewer_style.h"
-#include "window_text.h"
+#include "widgets/window_text.h"
 
 #include <QHeaderView>
 #include <QLabel>

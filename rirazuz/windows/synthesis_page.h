@@ -9,9 +9,9 @@
 // which it leaves as it is.
 #pragma once
 
-#include "synthesis_data.h"
+#include "rirazuz/core/synthesis_data.h"
 #include "synthesis_drawing.h"
-#include "treatment.h"
+#include "rirazuz/core/treatment.h"
 
 #include <QObject>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "treatment_list_window.h"
 
-#include "dialog_service.h"
-#include "init_file.h"
+#include "widgets/dialog_service.h"
+#include "rirazuz/core/init_file.h"
 #include "session.h"
-#include "window_text.h"
+#include "widgets/window_text.h"
 #include "viewer_style.h"
 
 #include "platform/files.h"

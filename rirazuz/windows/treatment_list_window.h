@@ -9,8 +9,8 @@
 // cancel, the request for the list of all treatments, its close.
 #pragma once
 
-#include "treatment.h"
-#include "treatment_list.h"
+#include "rirazuz/core/treatment.h"
+#include "rirazuz/core/treatment_list.h"
 
 #include <QWidget>
 

@@ -1,11 +1,11 @@
 #include "tree_picture_commands.h"
 
 #include "archive_entry.h"
-#include "dialog_service.h"
+#include "widgets/dialog_service.h"
 #include "export_notice.h"
-#include "result_names.h"
-#include "treatment.h"
-#include "window_text.h"
+#include "rirazuz/core/result_names.h"
+#include "rirazuz/core/treatment.h"
+#include "widgets/window_text.h"
 
 #include "platform/archive_document.h"
 #include "platform/files.h"

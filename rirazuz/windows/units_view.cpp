@@ -1,11 +1,11 @@
 #include "units_view.h"
 
 #include "class_view_parts.h"
-#include "dialog_service.h"
+#include "widgets/dialog_service.h"
 #include "progress_window.h"
-#include "text_lines.h"
+#include "rirazuz/core/text_lines.h"
 #include "viewer_style.h"
-#include "window_text.h"
+#include "widgets/window_text.h"
 
 #include "platform/files.h"
 

@@ -6,7 +6,7 @@
 
 #include "view_window.h"
 
-#include "class_units.h"
+#include "rirazuz/core/class_units.h"
 
 #include <vector>
 

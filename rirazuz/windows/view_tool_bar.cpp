@@ -1,7 +1,7 @@
 #include "view_tool_bar.h"
 
 #include "session.h"
-#include "window_text.h"
+#include "widgets/window_text.h"
 #include "viewer_style.h"
 
 #include <QAction>

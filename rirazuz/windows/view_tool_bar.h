@@ -7,7 +7,7 @@
 // deleted later, by the event loop, so the running handler stays safe).
 #pragma once
 
-#include "view_history.h"
+#include "rirazuz/core/view_history.h"
 
 #include <QIcon>
 #include <QSize>

@@ -2,7 +2,7 @@
 // their fonts. Placement in the middle of the screen: window_style.h.
 #pragma once
 
-#include "window_style.h"
+#include "widgets/window_style.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,7 +1,7 @@
 #include "zoom_window.h"
 
 #include "viewer_style.h"
-#include "window_text.h"
+#include "widgets/window_text.h"
 
 #include <QMenuBar>
 #include <QSignalBlocker>

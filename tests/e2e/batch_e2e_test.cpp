@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "install_tree.h"
+#include "tests/support/install_tree.h"
 #include "stages/common/protocol.h"
 
 namespace {

@@ -15,12 +15,12 @@
 #include <csignal>
 #include <filesystem>
 
-#include "install_tree.h"
+#include "tests/support/install_tree.h"
 #include "platform/files.h"
 #include "plan/plan.h"
-#include "run_engine.h"
-#include "run_preparation.h"
-#include "stage_runner.h"
+#include "main/runner/run_engine.h"
+#include "main/runner/run_preparation.h"
+#include "main/runner/stage_runner.h"
 
 namespace {
 

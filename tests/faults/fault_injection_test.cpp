@@ -5,7 +5,7 @@
 // status.
 #include <gtest/gtest.h>
 
-#include "run_end.h"
+#include "main/runner/run_end.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -10,9 +10,9 @@
 
 #include <stdlib.h>
 
-#include "analysis_folder.h"
+#include "main/runner/analysis_folder.h"
 #include "plan/plan.h"
-#include "run_preparation.h"
+#include "main/runner/run_preparation.h"
 
 namespace e2e {
 

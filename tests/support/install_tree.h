@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "run_engine.h"
-#include "run_request.h"
+#include "main/runner/run_engine.h"
+#include "main/runner/run_request.h"
 #include "temp_folder.h"
 
 namespace e2e {

@@ -95,4 +95,16 @@ private:
     std::filesystem::path root_;
 };
 
+// Whole files by path, for tests that lay out an installation tree by hand.
+inline void writeFile(const std::filesystem::path& file, const std::string& bytes) {
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// The bytes of `file`; empty when it cannot be read.
+inline std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 }  // namespace tvr::testing

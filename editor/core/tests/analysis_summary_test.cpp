@@ -2,12 +2,12 @@
 // viewer's fixture: a double classification "121", a simple one "111" and a
 // cross-sort "$doc_"), and from small files in the stages' layout where a
 // case needs more classes than the sample corpus gives.
-#include "analysis_summary.h"
-#include "result_lines.h"
+#include "editor/core/analysis_summary.h"
+#include "editor/core/result_lines.h"
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "twelve_classes.h"
-#include "viewer_results.h"
+#include "tests/support/viewer_results.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // it: the sections in order with their attributes, on the fixture's real
 // results and on small summaries made by hand; the line breaking of the
 // units' texts and their marked words.
-#include "analysis_summary_text.h"
+#include "editor/core/analysis_summary_text.h"
 
-#include "temp_folder.h"
-#include "viewer_results.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/viewer_results.h"
 
 #include <gtest/gtest.h>
 

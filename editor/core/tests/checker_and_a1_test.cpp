@@ -3,7 +3,7 @@
 // that the check let through.
 #include <gtest/gtest.h>
 
-#include "corpus_lists.h"
+#include "editor/core/corpus_lists.h"
 #include "stages/a/a1/tests/a1_fixture.h"
 
 #include <string>

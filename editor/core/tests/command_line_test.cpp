@@ -1,7 +1,7 @@
 // The forms of the editor's command line.
 #include <gtest/gtest.h>
 
-#include "command_line.h"
+#include "editor/core/command_line.h"
 
 namespace redigel {
 namespace {

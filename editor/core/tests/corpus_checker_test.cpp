@@ -2,7 +2,7 @@
 // starred-lines text, for small texts with LF and with CR LF line ends.
 #include <gtest/gtest.h>
 
-#include "corpus_checker.h"
+#include "editor/core/corpus_checker.h"
 #include "platform/cp1252.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 // movements to starred words and errors.
 #include <gtest/gtest.h>
 
-#include "corpus_lists.h"
+#include "editor/core/corpus_lists.h"
 #include "platform/cp1252.h"
 
 #include <string>

@@ -1,9 +1,9 @@
 // The start of the outside dendrogram program: a stand-in "Ramivue" records
 // the "init.txt" of its working folder and that folder.
-#include "dendrogram_viewer.h"
+#include "editor/core/dendrogram_viewer.h"
 
 #include "platform/files.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The mode a file name gives the text area, the caption and the caret text.
 #include <gtest/gtest.h>
 
-#include "file_modes.h"
+#include "editor/core/file_modes.h"
 
 namespace redigel {
 namespace {

@@ -1,7 +1,7 @@
 // Find next, one replacement and replace all, on a plain text.
 #include <gtest/gtest.h>
 
-#include "find_replace.h"
+#include "editor/core/find_replace.h"
 
 namespace redigel {
 namespace {

@@ -1,7 +1,7 @@
 // The size box and the ruler.
 #include <gtest/gtest.h>
 
-#include "formatting.h"
+#include "editor/core/formatting.h"
 
 namespace redigel {
 namespace {

@@ -2,9 +2,9 @@
 // with a line feed, rewrites with CR LF.
 #include <gtest/gtest.h>
 
-#include "memo_store.h"
+#include "editor/core/memo_store.h"
 #include "platform/files.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace redigel {
 namespace {

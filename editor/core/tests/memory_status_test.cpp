@@ -1,7 +1,7 @@
 // The memory figures of the about box.
 #include <gtest/gtest.h>
 
-#include "memory_status.h"
+#include "editor/core/memory_status.h"
 
 namespace redigel {
 namespace {

@@ -1,9 +1,9 @@
 // The merging of texts: the list, the merged file's name and bytes.
 #include <gtest/gtest.h>
 
-#include "merge.h"
+#include "editor/core/merge.h"
 #include "platform/files.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <sys/stat.h>
 

@@ -2,13 +2,13 @@
 // viewer's fixture appended (a double classification, a simple one and a
 // cross-sort), with an interrupted run added: the runs and their titles,
 // the section readers' records, the duration rule, the rendered sections.
-#include "report_summary.h"
-#include "report_summary_text.h"
-#include "result_lines.h"
+#include "editor/core/report_summary.h"
+#include "editor/core/report_summary_text.h"
+#include "editor/core/result_lines.h"
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "twelve_classes.h"
-#include "viewer_results.h"
+#include "tests/support/viewer_results.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // items, statistics, the export of u.c.i., default names, crossings.
 #include <gtest/gtest.h>
 
-#include "starred_tools.h"
+#include "editor/core/starred_tools.h"
 
 #include <set>
 

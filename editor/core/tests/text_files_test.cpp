@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <sys/stat.h>
 
-#include "temp_folder.h"
-#include "text_files.h"
+#include "tests/support/temp_folder.h"
+#include "editor/core/text_files.h"
 
 namespace redigel {
 namespace {

@@ -4,7 +4,7 @@
 // document, its bytes for the checker, and the check with its lists. Each
 // figure is the best of five runs.
 #include "bench_corpus.h"
-#include "corpus_lists.h"
+#include "editor/core/corpus_lists.h"
 #include "platform/cp1252.h"
 
 #include <QGuiApplication>

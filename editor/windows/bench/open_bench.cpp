@@ -4,8 +4,8 @@
 // main window on it as Tavelor does, and prints the time until the first
 // paint of the text is done.
 #include "bench_corpus.h"
-#include "main_window.h"
-#include "session.h"
+#include "editor/windows/main_window.h"
+#include "editor/windows/session.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

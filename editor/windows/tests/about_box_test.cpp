@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "about_box.h"
-#include "window_testing.h"
+#include "editor/windows/about_box.h"
+#include "widgets/testing/window_testing.h"
 
 namespace {
 

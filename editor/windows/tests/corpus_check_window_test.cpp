@@ -1,10 +1,10 @@
 // The verification of the corpus in the editor: the error window and its
 // commands, the box of a check asked on the command line, the moves to the
 // next error and to starred words.
-#include "corpus_check_box.h"
+#include "editor/windows/corpus_check_box.h"
 #include "editor_testing.h"
-#include "temp_folder.h"
-#include "verification_window.h"
+#include "tests/support/temp_folder.h"
+#include "editor/windows/verification_window.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 // The crossing of variables through its two windows: the variables and
 // starred words listed, the crossing built from the ticked variables, and
 // the crossed corpus written to the file the user chose.
-#include "crossing_windows.h"
+#include "editor/windows/crossing_windows.h"
 #include "editor_testing.h"
 #include "platform/files.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <QLabel>
 #include <QLineEdit>

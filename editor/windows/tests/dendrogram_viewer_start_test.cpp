@@ -1,10 +1,10 @@
 // The dendrogram command's messages: none when the program ran or when no
 // report is open, a French message naming the program folder when the
 // program is not installed.
-#include "dendrogram_viewer_start.h"
+#include "editor/windows/dendrogram_viewer_start.h"
 
-#include "dialog_service.h"
-#include "temp_folder.h"
+#include "widgets/dialog_service.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

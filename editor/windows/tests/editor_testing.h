@@ -3,10 +3,10 @@
 // once it shows.
 #pragma once
 
-#include "dialog_service.h"
-#include "main_window.h"
-#include "session.h"
-#include "window_testing.h"
+#include "widgets/dialog_service.h"
+#include "editor/windows/main_window.h"
+#include "editor/windows/session.h"
+#include "widgets/testing/window_testing.h"
 
 #include <QApplication>
 #include <QFocusEvent>

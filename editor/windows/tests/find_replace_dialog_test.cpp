@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include "dialog_service.h"
-#include "find_replace_dialog.h"
-#include "main_window.h"
-#include "session.h"
-#include "window_testing.h"
+#include "widgets/dialog_service.h"
+#include "editor/windows/find_replace_dialog.h"
+#include "editor/windows/main_window.h"
+#include "editor/windows/session.h"
+#include "widgets/testing/window_testing.h"
 
 namespace {
 

@@ -24,14 +24,14 @@
 
 #include <filesystem>
 
-#include "dialog_service.h"
+#include "widgets/dialog_service.h"
 #include "editor_testing.h"
-#include "main_window.h"
+#include "editor/windows/main_window.h"
 #include "platform/rtf.h"
-#include "ruler.h"
-#include "session.h"
-#include "temp_folder.h"
-#include "window_testing.h"
+#include "editor/windows/ruler.h"
+#include "editor/windows/session.h"
+#include "tests/support/temp_folder.h"
+#include "widgets/testing/window_testing.h"
 
 namespace {
 

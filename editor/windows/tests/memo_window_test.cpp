@@ -2,8 +2,8 @@
 // corpus kept in its list, entries added once, replaced, removed and
 // inserted in blue.
 #include "editor_testing.h"
-#include "memo_window.h"
-#include "temp_folder.h"
+#include "editor/windows/memo_window.h"
+#include "tests/support/temp_folder.h"
 
 #include <QLineEdit>
 #include <QListWidget>

@@ -1,8 +1,8 @@
 // The merge window: the list built by double clicks, "&Ajouter" and
 // "&Supprimer", and the merged file written and opened in the editor.
 #include "editor_testing.h"
-#include "merge_window.h"
-#include "temp_folder.h"
+#include "editor/windows/merge_window.h"
+#include "tests/support/temp_folder.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -8,9 +8,9 @@
 //   end
 // With REDIGEL_PILOTE=Redigel the box is answered "&Redigel" instead, and
 // the editor is then closed as the user would close it.
-#include "dialog_service.h"
-#include "main_window.h"
-#include "session.h"
+#include "widgets/dialog_service.h"
+#include "editor/windows/main_window.h"
+#include "editor/windows/session.h"
 
 #include <QApplication>
 #include <QLabel>

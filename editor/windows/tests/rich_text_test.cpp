@@ -13,8 +13,8 @@
 #include <iterator>
 
 #include "platform/rtf.h"
-#include "printing.h"
-#include "rich_text.h"
+#include "editor/windows/printing.h"
+#include "editor/windows/rich_text.h"
 
 namespace {
 

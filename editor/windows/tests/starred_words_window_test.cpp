@@ -2,8 +2,8 @@
 // to a starred line, and the export of the u.c.i. holding chosen words.
 #include "editor_testing.h"
 #include "platform/files.h"
-#include "starred_words_window.h"
-#include "temp_folder.h"
+#include "editor/windows/starred_words_window.h"
+#include "tests/support/temp_folder.h"
 
 #include <QLabel>
 #include <QLineEdit>

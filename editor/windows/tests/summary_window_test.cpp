@@ -17,14 +17,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "dialog_service.h"
-#include "main_window.h"
-#include "run_choice.h"
-#include "session.h"
-#include "summary_sink.h"
-#include "temp_folder.h"
-#include "viewer_results.h"
-#include "window_testing.h"
+#include "widgets/dialog_service.h"
+#include "editor/windows/main_window.h"
+#include "editor/windows/run_choice.h"
+#include "editor/windows/session.h"
+#include "editor/windows/summary_sink.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/viewer_results.h"
+#include "widgets/testing/window_testing.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The simplified form's mapping between its controls and the plan, and its
 // help panel.
 
-#include "param_simple.h"
+#include "main/params/param_simple.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The tables of the expert parameter form: the parameters bound to their plan
 // fields, the places of the fields, the enabling rule and the help panel.
 
-#include "param_table.h"
-#include "param_validation.h"
+#include "main/params/param_table.h"
+#include "main/params/param_validation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The checks of the parameter fields and the transfer of the form's controls
 // into the plan.
 
-#include "param_validation.h"
+#include "main/params/param_validation.h"
 
 #include <gtest/gtest.h>
 

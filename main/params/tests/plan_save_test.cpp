@@ -1,8 +1,8 @@
 // Saving a plan as a whole: the file holds the new plan, or its old bytes.
 
-#include "plan_save.h"
+#include "main/params/plan_save.h"
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,10 @@
 #include <iterator>
 #include <sys/resource.h>
 #include <sys/stat.h>
+
+using tvr::testing::TempFolder;
+using tvr::testing::writeFile;
+using tvr::testing::readFile;
 
 namespace fs = std::filesystem;
 

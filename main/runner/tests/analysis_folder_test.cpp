@@ -1,11 +1,13 @@
-#include "analysis_folder.h"
+#include "main/runner/analysis_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <iterator>
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
+
+using tvr::testing::TempFolder;
 
 namespace runner {
 namespace {

@@ -1,4 +1,4 @@
-#include "launch_commands.h"
+#include "main/runner/launch_commands.h"
 
 #include <gtest/gtest.h>
 

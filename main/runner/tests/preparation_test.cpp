@@ -1,4 +1,4 @@
-#include "run_preparation.h"
+#include "main/runner/run_preparation.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "run_lock.h"
+#include "main/runner/run_lock.h"
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace runner {
 namespace {

@@ -1,4 +1,4 @@
-#include "run_end.h"
+#include "main/runner/run_end.h"
 #include "platform/files.h"
 
 #include "plan/plan.h"
@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <iterator>
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace runner {
 namespace {

@@ -3,7 +3,7 @@
 //   make_pictures <folder>
 // The pictures are committed beside this file.
 
-#include "text_texture.h"
+#include "widgets/text_texture.h"
 
 #include <QGuiApplication>
 #include <QImage>

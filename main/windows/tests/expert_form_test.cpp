@@ -2,9 +2,9 @@
 // keys typed into the fields, "Ok", the close box, "Initialiser", "Annuler"
 // and the help panel. The message boxes are answered by a script.
 
-#include "expert_form.h"
-#include "param_form_testing.h"
-#include "param_validation.h"
+#include "main/windows/expert_form.h"
+#include "main/testing/param_form_testing.h"
+#include "main/params/param_validation.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,24 +1,24 @@
 // The main window and its plan windows, driven as a user would through their
 // handlers, in a temporary installation tree.
 
-#include "about_box.h"
-#include "category_keys_form.h"
-#include "expert_form.h"
-#include "run_confirmation.h"
-#include "simple_form.h"
-#include "corpus_check_offer.h"
-#include "corpus_info_dialog.h"
-#include "dialog_service.h"
-#include "dictionaries.h"
-#include "main_window.h"
-#include "new_plan_dialog.h"
-#include "open_plan.h"
-#include "param_table.h"
-#include "plan_list_window.h"
-#include "session.h"
-#include "temp_folder.h"
+#include "main/windows/about_box.h"
+#include "main/windows/category_keys_form.h"
+#include "main/windows/expert_form.h"
+#include "main/windows/run_confirmation.h"
+#include "main/windows/simple_form.h"
+#include "main/windows/corpus_check_offer.h"
+#include "main/windows/corpus_info_dialog.h"
+#include "widgets/dialog_service.h"
+#include "main/windows/rules/dictionaries.h"
+#include "main/windows/main_window.h"
+#include "main/windows/new_plan_dialog.h"
+#include "main/windows/open_plan.h"
+#include "main/params/param_table.h"
+#include "main/windows/plan_list_window.h"
+#include "main/windows/session.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/plan_text.h"
-#include "window_testing.h"
+#include "widgets/testing/window_testing.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -40,6 +40,10 @@
 
 #include <cstdlib>
 #include <memory>
+
+using tvr::testing::TempFolder;
+using tvr::testing::writeFile;
+using tvr::testing::readFile;
 
 namespace fs = std::filesystem;
 

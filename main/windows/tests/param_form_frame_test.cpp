@@ -1,7 +1,7 @@
 // What the two parameter forms do alike.
-#include "expert_form.h"
-#include "param_form_testing.h"
-#include "simple_form.h"
+#include "main/windows/expert_form.h"
+#include "main/testing/param_form_testing.h"
+#include "main/windows/simple_form.h"
 
 #include <QPushButton>
 

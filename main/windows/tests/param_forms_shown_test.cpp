@@ -1,13 +1,13 @@
 // The parameter forms as the main program creates and shows them: both edit
 // the session's open plan.
 
-#include "dialog_service.h"
-#include "expert_form.h"
-#include "main_window.h"
-#include "session.h"
-#include "simple_form.h"
-#include "temp_folder.h"
-#include "window_testing.h"
+#include "widgets/dialog_service.h"
+#include "main/windows/expert_form.h"
+#include "main/windows/main_window.h"
+#include "main/windows/session.h"
+#include "main/windows/simple_form.h"
+#include "tests/support/temp_folder.h"
+#include "widgets/testing/window_testing.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -16,6 +16,8 @@
 
 #include <filesystem>
 #include <memory>
+
+using tvr::testing::TempFolder;
 
 namespace fs = std::filesystem;
 

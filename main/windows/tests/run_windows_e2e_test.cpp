@@ -4,15 +4,15 @@
 // the run restoring the main window and starting the viewer (a fake that
 // records its hand-over).
 
-#include "cross_sort_form.h"
-#include "dialog_service.h"
-#include "install_tree.h"
-#include "main_window.h"
-#include "progress_window.h"
-#include "run_confirmation.h"
-#include "session.h"
-#include "temp_folder.h"
-#include "window_testing.h"
+#include "main/windows/cross_sort_form.h"
+#include "widgets/dialog_service.h"
+#include "tests/support/install_tree.h"
+#include "main/windows/main_window.h"
+#include "main/windows/progress_window.h"
+#include "main/windows/run_confirmation.h"
+#include "main/windows/session.h"
+#include "tests/support/temp_folder.h"
+#include "widgets/testing/window_testing.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -25,6 +25,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+
+using tvr::testing::readFile;
 
 namespace fs = std::filesystem;
 

@@ -3,21 +3,21 @@
 // handlers in a temporary installation tree whose stage programs, viewer
 // and editor are fakes.
 
-#include "category_keys_form.h"
-#include "corpus_check_offer.h"
-#include "cross_sort_form.h"
-#include "cross_sort_help.h"
-#include "dialog_service.h"
-#include "expert_form.h"
-#include "install_tree.h"
-#include "main_window.h"
+#include "main/windows/category_keys_form.h"
+#include "main/windows/corpus_check_offer.h"
+#include "main/windows/cross_sort_form.h"
+#include "main/windows/cross_sort_help.h"
+#include "widgets/dialog_service.h"
+#include "main/windows/expert_form.h"
+#include "tests/support/install_tree.h"
+#include "main/windows/main_window.h"
 #include "platform/files.h"
-#include "progress_window.h"
-#include "run_confirmation.h"
-#include "session.h"
-#include "tavelor_in_tree.h"
-#include "temp_folder.h"
-#include "window_testing.h"
+#include "main/windows/progress_window.h"
+#include "main/windows/run_confirmation.h"
+#include "main/windows/session.h"
+#include "main/testing/tavelor_in_tree.h"
+#include "tests/support/temp_folder.h"
+#include "widgets/testing/window_testing.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -39,6 +39,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+
+using tvr::testing::writeFile;
+using tvr::testing::readFile;
 
 namespace fs = std::filesystem;
 

@@ -1,8 +1,8 @@
 // The simplified parameter form driven as a user would; the message boxes
 // are answered by a script.
 
-#include "param_form_testing.h"
-#include "simple_form.h"
+#include "main/testing/param_form_testing.h"
+#include "main/windows/simple_form.h"
 
 #include <QApplication>
 #include <QCheckBox>

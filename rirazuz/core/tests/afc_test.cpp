@@ -3,13 +3,13 @@
 // without starred words, fifteen classes whose rows take two lines), the
 // failures of a listing, the khi2 from the class profiles, and the class
 // envelopes.
-#include "afc_data.h"
-#include "afc_envelope.h"
-#include "class_profiles.h"
-#include "text_lines.h"
+#include "rirazuz/core/afc_data.h"
+#include "rirazuz/core/afc_envelope.h"
+#include "rirazuz/core/class_profiles.h"
+#include "rirazuz/core/text_lines.h"
 
 #include "stages/c/c3/tests/c3_fixtures.h"
-#include "viewer_results.h"
+#include "tests/support/viewer_results.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The listing of the ascending classifications, the tree model of a class,
 // the places of its drawing and the proportional dendrogram's boxes.
-#include "cah_model.h"
+#include "rirazuz/core/cah_model.h"
 
-#include "text_lines.h"
-#include "viewer_results.h"
+#include "rirazuz/core/text_lines.h"
+#include "tests/support/viewer_results.h"
 
 #include <gtest/gtest.h>
 

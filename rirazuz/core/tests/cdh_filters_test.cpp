@@ -1,5 +1,5 @@
 // The header sorts and the three filters of the class boxes.
-#include "cdh_filters.h"
+#include "rirazuz/core/cdh_filters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The text dendrogram read into line tables, and the horizontal and
 // vertical layouts of the descending trees.
-#include "cdh_tree.h"
+#include "rirazuz/core/cdh_tree.h"
 
-#include "text_lines.h"
-#include "viewer_results.h"
+#include "rirazuz/core/text_lines.h"
+#include "tests/support/viewer_results.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // result folders (a double classification and the cross-sort on "*doc_"),
 // and on small files where a case needs one (a variable that marks a unit
 // twice, no starred words, many classes, a missing file).
-#include "chart_data.h"
-#include "chart_pies.h"
-#include "text_lines.h"
-#include "treatment.h"
-#include "treatment_list.h"
+#include "rirazuz/core/chart_data.h"
+#include "rirazuz/core/chart_pies.h"
+#include "rirazuz/core/text_lines.h"
+#include "rirazuz/core/treatment.h"
+#include "rirazuz/core/treatment_list.h"
 
 #include "result_files.h"
-#include "viewer_results.h"
+#include "tests/support/viewer_results.h"
 
 #include <gtest/gtest.h>
 

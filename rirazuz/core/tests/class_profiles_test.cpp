@@ -1,9 +1,9 @@
 // The class records read from the class profile file.
-#include "class_profiles.h"
+#include "rirazuz/core/class_profiles.h"
 
 #include "result_files.h"
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

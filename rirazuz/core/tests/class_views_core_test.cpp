@@ -2,17 +2,17 @@
 // folders and on small files that show one rule each: presence and absence
 // tables, characteristic u.c.e. with their styled runs, the class export
 // read back by Tvr_A1, categorical keys, repeated segments.
-#include "category_keys.h"
-#include "class_profiles.h"
-#include "class_tables.h"
-#include "class_units.h"
-#include "repeated_segments.h"
+#include "rirazuz/core/category_keys.h"
+#include "rirazuz/core/class_profiles.h"
+#include "rirazuz/core/class_tables.h"
+#include "rirazuz/core/class_units.h"
+#include "rirazuz/core/repeated_segments.h"
 
 #include "corpus/corpus_loader.h"
 #include "platform/cp1252.h"
 #include "stages/a/a1/tests/a1_fixture.h"
 #include "tests/support/temp_folder.h"
-#include "viewer_results.h"
+#include "tests/support/viewer_results.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The dictionaries and the concordance engine, on small texts that show one
 // case each and on the result folders of a real analysis.
-#include "concordance.h"
-#include "dictionaries.h"
-#include "text_lines.h"
-#include "viewer_results.h"
+#include "rirazuz/core/concordance.h"
+#include "rirazuz/core/dictionaries.h"
+#include "rirazuz/core/text_lines.h"
+#include "tests/support/viewer_results.h"
 
 #include "corpus/corpus_loader.h"
 #include "platform/files.h"

@@ -2,13 +2,13 @@
 // fixture's analyses, and listings that Tvr_C3 writes here for 3 and 20
 // classes), colours and symbols, the filters, the scaling, the axis choice,
 // the zoom, the forms list and its sorts, the tables, their sort and export.
-#include "afc_data.h"
-#include "factor_map.h"
-#include "factor_map_lists.h"
+#include "rirazuz/core/afc_data.h"
+#include "rirazuz/core/factor_map.h"
+#include "rirazuz/core/factor_map_lists.h"
 
 #include "platform/cp1252.h"
 #include "stages/c/c3/tests/c3_fixtures.h"
-#include "viewer_results.h"
+#include "tests/support/viewer_results.h"
 
 #include <gtest/gtest.h>
 

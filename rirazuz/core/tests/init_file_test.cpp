@@ -1,8 +1,8 @@
 // "init.txt" as the viewer reads it: five lines of any line end; a file
 // that stops early.
-#include "init_file.h"
+#include "rirazuz/core/init_file.h"
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

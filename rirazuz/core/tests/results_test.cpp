@@ -1,13 +1,13 @@
 // The core on the result folders of real analyses (the CTest fixture): the
 // treatment lists of every kind, the class records, the in-memory corpus
 // loaded from "D1_UCE.", the views that the files enable.
-#include "class_profiles.h"
-#include "text_lines.h"
-#include "treatment.h"
-#include "treatment_list.h"
+#include "rirazuz/core/class_profiles.h"
+#include "rirazuz/core/text_lines.h"
+#include "rirazuz/core/treatment.h"
+#include "rirazuz/core/treatment_list.h"
 
 #include "corpus/corpus_loader.h"
-#include "viewer_results.h"
+#include "tests/support/viewer_results.h"
 
 #include <gtest/gtest.h>
 

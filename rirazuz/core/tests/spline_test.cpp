@@ -1,6 +1,6 @@
 // The B-spline curves: the smallest closed polygon, a square, the basis at a
 // knot, the caller's word left untouched.
-#include "spline.h"
+#include "rirazuz/core/spline.h"
 
 #include <gtest/gtest.h>
 

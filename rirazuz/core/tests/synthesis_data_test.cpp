@@ -2,15 +2,15 @@
 // analyses (double and simple classifications, cross-sort) and of the
 // default file, the integer percentages, the class lines, the places of
 // the tree and the small factor map of a real listing.
-#include "synthesis_data.h"
+#include "rirazuz/core/synthesis_data.h"
 
-#include "afc_data.h"
-#include "text_lines.h"
-#include "treatment.h"
+#include "rirazuz/core/afc_data.h"
+#include "rirazuz/core/text_lines.h"
+#include "rirazuz/core/treatment.h"
 
 #include "platform/files.h"
 #include "tests/support/temp_folder.h"
-#include "viewer_results.h"
+#include "tests/support/viewer_results.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The treatment list over a hand-made results folder: which identifiers are
 // tried, the counts read, the percentage texts, the grid cells and the sorts.
-#include "treatment_list.h"
+#include "rirazuz/core/treatment_list.h"
 
-#include "file_dates.h"
+#include "rirazuz/core/file_dates.h"
 #include "result_files.h"
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

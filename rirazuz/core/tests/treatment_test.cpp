@@ -1,12 +1,12 @@
 // The open treatment: the fields taken from a row, the views enabled by the
 // files present, the texts of the header and of the Résumé, the default
 // dendrogram.
-#include "treatment.h"
+#include "rirazuz/core/treatment.h"
 
-#include "file_dates.h"
+#include "rirazuz/core/file_dates.h"
 #include "result_files.h"
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The view history, driven step by step as the views drive it: the worked
 // examples of the history as tables of steps (the state after each step).
-#include "view_history.h"
+#include "rirazuz/core/view_history.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 //   make_rirazuz_pictures <folder>
 // The pictures are committed beside this file.
 
-#include "main/windows/pictures/text_texture.h"
+#include "widgets/text_texture.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -7,7 +7,7 @@
 #include "platform/archive_document.h"
 #include "platform/files.h"
 #include "platform/rtf.h"
-#include "text_lines.h"
+#include "rirazuz/core/text_lines.h"
 
 #include <QAction>
 #include <QCheckBox>

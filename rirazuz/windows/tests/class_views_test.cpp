@@ -5,18 +5,18 @@
 // repeated segments with their printing. A screenshot of each view.
 #include "viewer_testing.h"
 
-#include "absences_view.h"
-#include "class_concordance_dialog.h"
-#include "class_units.h"
-#include "class_view_parts.h"
-#include "keys_view.h"
-#include "presences_view.h"
+#include "rirazuz/windows/absences_view.h"
+#include "rirazuz/windows/class_concordance_dialog.h"
+#include "rirazuz/core/class_units.h"
+#include "rirazuz/windows/class_view_parts.h"
+#include "rirazuz/windows/keys_view.h"
+#include "rirazuz/windows/presences_view.h"
 #include "recording_painter.h"
-#include "segments_view.h"
-#include "units_view.h"
-#include "text_lines.h"
-#include "window_text.h"
-#include "zoom_window.h"
+#include "rirazuz/windows/segments_view.h"
+#include "rirazuz/windows/units_view.h"
+#include "rirazuz/core/text_lines.h"
+#include "widgets/window_text.h"
+#include "rirazuz/windows/zoom_window.h"
 
 #include <QPlainTextEdit>
 

@@ -4,10 +4,10 @@
 // forms list, the tables and the outputs (picture, print, archive, export).
 #include "viewer_testing.h"
 
-#include "factor_map_dialogs.h"
-#include "factor_map_view.h"
+#include "rirazuz/windows/factor_map_dialogs.h"
+#include "rirazuz/windows/factor_map_view.h"
 #include "recording_painter.h"
-#include "window_text.h"
+#include "widgets/window_text.h"
 
 #include "platform/archive_document.h"
 #include "platform/cp1252.h"

@@ -3,8 +3,8 @@
 // u.c.e. of the checked classes.
 #include "viewer_testing.h"
 
-#include "older_windows.h"
-#include "text_lines.h"
+#include "rirazuz/windows/older_windows.h"
+#include "rirazuz/core/text_lines.h"
 
 #include <QListWidget>
 #include <QPushButton>

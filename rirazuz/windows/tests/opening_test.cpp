@@ -3,8 +3,8 @@
 // in-memory corpus, the header line, the editor's starts.
 #include "viewer_testing.h"
 
-#include "resume_window.h"
-#include "text_lines.h"
+#include "rirazuz/windows/resume_window.h"
+#include "rirazuz/core/text_lines.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
 // The progress window, the about box and the picture notice.
-#include "about_box.h"
-#include "export_notice.h"
-#include "progress_window.h"
-#include "window_testing.h"
+#include "rirazuz/windows/about_box.h"
+#include "rirazuz/windows/export_notice.h"
+#include "rirazuz/windows/progress_window.h"
+#include "widgets/testing/window_testing.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -5,13 +5,13 @@
 // the screen as it was.
 #include "viewer_testing.h"
 
-#include "class_colours.h"
+#include "rirazuz/windows/class_colours.h"
 #include "recording_painter.h"
-#include "synthesis_drawing.h"
-#include "synthesis_page.h"
+#include "rirazuz/windows/synthesis_drawing.h"
+#include "rirazuz/windows/synthesis_page.h"
 
 #include "platform/files.h"
-#include "text_lines.h"
+#include "rirazuz/core/text_lines.h"
 
 #include <QFontMetrics>
 #include <QLabel>

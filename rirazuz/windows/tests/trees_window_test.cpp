@@ -1,11 +1,11 @@
 // The windows of the descending and ascending trees on the results of real
 // analyses: opening, presentations, class boxes, ruler, concordance of a
 // branch, zoom, print, save and the graphic archive.
-#include "cah_concordance_windows.h"
-#include "concordance_progress.h"
-#include "text_lines.h"
-#include "picture_surface.h"
-#include "proportional_dendrogram.h"
+#include "rirazuz/windows/cah_concordance_windows.h"
+#include "rirazuz/windows/concordance_progress.h"
+#include "rirazuz/core/text_lines.h"
+#include "rirazuz/windows/picture_surface.h"
+#include "rirazuz/windows/proportional_dendrogram.h"
 #include "viewer_testing.h"
 
 #include "platform/archive_document.h"

@@ -4,20 +4,20 @@
 // shows it.
 #pragma once
 
-#include "charts_window.h"
-#include "class_views.h"
-#include "cah_window.h"
-#include "cdh_window.h"
-#include "dialog_service.h"
-#include "full_form_dictionary.h"
-#include "factor_map_view.h"
-#include "main_window.h"
-#include "pending_view.h"
-#include "reduced_form_dictionary.h"
-#include "session.h"
-#include "treatment_list_window.h"
-#include "viewer_results.h"
-#include "window_testing.h"
+#include "rirazuz/windows/charts_window.h"
+#include "rirazuz/windows/class_views.h"
+#include "rirazuz/windows/cah_window.h"
+#include "rirazuz/windows/cdh_window.h"
+#include "widgets/dialog_service.h"
+#include "rirazuz/windows/full_form_dictionary.h"
+#include "rirazuz/windows/factor_map_view.h"
+#include "rirazuz/windows/main_window.h"
+#include "rirazuz/windows/pending_view.h"
+#include "rirazuz/windows/reduced_form_dictionary.h"
+#include "rirazuz/windows/session.h"
+#include "rirazuz/windows/treatment_list_window.h"
+#include "tests/support/viewer_results.h"
+#include "widgets/testing/window_testing.h"
 
 #include <QApplication>
 

@@ -25,9 +25,9 @@
 #include <utility>
 #include <vector>
 
-#include "install_tree.h"
-#include "run_engine.h"
-#include "run_preparation.h"
+#include "tests/support/install_tree.h"
+#include "main/runner/run_engine.h"
+#include "main/runner/run_preparation.h"
 
 namespace tvr::testing {
 

@@ -2,7 +2,7 @@
 #include "stages/common/class_results.h"
 #include "stages/common/recio.h"
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "stages/common/datetime.h"
 #include "stages/common/recio.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The rules of the categorical keys editor: the key list read and written
 // back, the choice of a row, the layout of the rows.
 
-#include "category_keys.h"
+#include "main/windows/rules/category_keys.h"
 
 #include <gtest/gtest.h>
 

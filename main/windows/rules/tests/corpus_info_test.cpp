@@ -1,5 +1,5 @@
-#include "corpus_info.h"
-#include "folders.h"
+#include "main/windows/rules/corpus_info.h"
+#include "main/windows/rules/folders.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,15 @@
 // filter and the search of the forms grid, the chosen item, the list files
 // and the plan of a cross-sort.
 
-#include "cross_sort.h"
+#include "main/windows/rules/cross_sort.h"
 #include "platform/files.h"
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
+
+using tvr::testing::TempFolder;
+using tvr::testing::readFile;
 
 namespace fs = std::filesystem;
 

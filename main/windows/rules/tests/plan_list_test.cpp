@@ -1,9 +1,13 @@
-#include "plan_list.h"
+#include "main/windows/rules/plan_list.h"
 #include "platform/files.h"
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
+
+using tvr::testing::TempFolder;
+using tvr::testing::writeFile;
+using tvr::testing::readFile;
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 // The kind of analysis and its identifier shown by the launch confirmation.
 
-#include "run_confirmation_texts.h"
+#include "main/windows/rules/run_confirmation_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "stages/a/a1/tests/a1_fixture.h"
 
-#include "install_tree.h"
+#include "tests/support/install_tree.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "stages/b/b1/records.h"
 #include "stages/common/recio.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// rirazuz_results_fixture <folder>
+// analysis_results_fixture <folder>
 //
 // Lays out an installation tree in <folder> and runs three real analyses of
 // the French sample corpus there, through the same runner as the main
@@ -12,11 +12,11 @@
 //
 // Layout: <folder>/base/Tvr/Prog (programs, dictionaries, plans),
 // <folder>/Analyses Tavelor/corpus/ (corpus.txt and its "&&_0/").
-#include "analysis_folder.h"
+#include "main/runner/analysis_folder.h"
 #include "plan/plan.h"
-#include "run_engine.h"
-#include "run_preparation.h"
-#include "stage_table.h"
+#include "main/runner/run_engine.h"
+#include "main/runner/run_preparation.h"
+#include "main/runner/stage_table.h"
 
 #include "platform/files.h"
 
@@ -73,7 +73,7 @@ struct Run {
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::cerr << "usage : rirazuz_results_fixture <dossier>\n";
+        std::cerr << "usage : analysis_results_fixture <dossier>\n";
         return 2;
     }
     const fs::path root = fs::absolute(argv[1]);

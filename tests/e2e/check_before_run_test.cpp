@@ -2,16 +2,16 @@
 // start of the editor: Tavelor's offer starts the editor (driven as a user
 // would answer it) with the corpus and "*", waits for it, and goes on to the
 // run confirmation; the run then goes on.
-#include "corpus_check_offer.h"
-#include "dialog_service.h"
-#include "install_tree.h"
-#include "main_window.h"
-#include "progress_window.h"
-#include "run_confirmation.h"
-#include "session.h"
-#include "tavelor_in_tree.h"
-#include "temp_folder.h"
-#include "window_testing.h"
+#include "main/windows/corpus_check_offer.h"
+#include "widgets/dialog_service.h"
+#include "tests/support/install_tree.h"
+#include "main/windows/main_window.h"
+#include "main/windows/progress_window.h"
+#include "main/windows/run_confirmation.h"
+#include "main/windows/session.h"
+#include "main/testing/tavelor_in_tree.h"
+#include "tests/support/temp_folder.h"
+#include "widgets/testing/window_testing.h"
 
 #include <QApplication>
 #include <QTest>

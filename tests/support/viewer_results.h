@@ -19,7 +19,7 @@ namespace rirazuz::resultats {
 inline std::string corpusFixture() {
     const char* bin = std::getenv("TAVELOR_BIN_DIR");
     const std::filesystem::path dossier =
-        std::filesystem::path(bin ? bin : ".") / ".." / "rirazuz-results" / "Analyses Tavelor" / "corpus";
+        std::filesystem::path(bin ? bin : ".") / ".." / "analysis-results" / "Analyses Tavelor" / "corpus";
     const std::string d = std::filesystem::weakly_canonical(dossier).string() + "/";
     EXPECT_TRUE(std::filesystem::is_regular_file(d + "&&_0/C2_PROFp.121"))
         << "fixture results missing: " << d;

@@ -1,7 +1,7 @@
 // Qt's own texts in the program's dialogs are French once the catalogue is
 // installed, as every windowed program does at start.
 
-#include "platform/qt_french.h"
+#include "widgets/qt_french.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
