@@ -10,7 +10,13 @@
 #   TAVELOR_BENCH_VOCABULARY=0.3           (varied corpus: share of longer words given an ending, default 0.5)
 #   TAVELOR_BENCH_RUNS=5                   (chains run; each time is the minimum)
 #   TAVELOR_BENCH_SAVE=DIR                 (keeps the result files of the last run in DIR)
-#   TAVELOR_BENCH_REF=DIR                  (compares the result files with those kept in DIR, byte for byte)
+#   TAVELOR_BENCH_REF=DIR                  (compares the result files of every step with those kept in DIR, byte for byte)
+#
+# A kept tree and a compared one must both be made in the default temporary
+# folder (TMPDIR unset): the result files name their folder, and lines wrap
+# by its length. Typical check of a change against a reference build:
+#   TAVELOR_BENCH_BIN=build/ref/base/Tvr/Prog TAVELOR_BENCH_SAVE=/tmp/ref bench/stages.sh
+#   TAVELOR_BENCH_REF=/tmp/ref bench/stages.sh
 #   TAVELOR_BENCH_BIN=DIR                  (runs the programs of DIR instead of building them)
 #
 # The chain runs in a temporary installation tree with the build's active
@@ -43,13 +49,6 @@ else
   BIN="$BUILD/base/Tvr/Prog"
 fi
 
-SAMPLE=""
-for f in ../shared/corpora/debian-docs-fr.txt /work/shared/corpora/debian-docs-fr.txt \
-         tests/fixtures/sample-fr/corpus_fr.txt; do
-  if [ -f "$f" ]; then SAMPLE=$f; break; fi
-done
-[ -n "$SAMPLE" ] || { echo "no sample corpus found" >&2; exit 1; }
-
 work=$(mktemp -d)
 [ -n "${TAVELOR_KEEP_BENCH:-}" ] || trap 'rm -rf "$work"' EXIT
 prog="$work/base/Tvr/Prog"
@@ -58,24 +57,9 @@ mkdir -p "$prog" "${corpus}&&_0" "${corpus}&&_base"
 cp -r "$BIN/Tvr" "$prog/"
 
 # The corpus: the sample repeated until it reaches the size.
-target=$((MB * 1024 * 1024))
-: > "${corpus}corpus.txt"
-# TAVELOR_BENCH_VARIED=1: every other longer word of each copy gets a random
-# ending, so that the dictionary fills up (49999 forms) and the reduction to
-# stems meets large groups, the worst case of operation A2.
-copy=0
-while [ "$(stat -c %s "${corpus}corpus.txt")" -lt "$target" ]; do
-  if [ -n "${TAVELOR_BENCH_VARIED:-}" ]; then
-    copy=$((copy + 1))
-    awk -v seed="$copy" -v share="${TAVELOR_BENCH_VOCABULARY:-0.5}" 'BEGIN { srand(seed); n = split("s e es er ait ons ez ant ement ion eur ique isme able al aux if ive", e, " ") }
-      !/^\*\*\*\*/ { for (i = 1; i <= NF; i++) if (length($i) > 3 && $i ~ /^[a-z]+$/ && rand() < share)
-        $i = substr($i, 1, 3 + int(rand() * (length($i) - 2))) e[1 + int(rand() * n)] }
-      { print }' "$SAMPLE" >> "${corpus}corpus.txt"
-  else
-    cat "$SAMPLE" >> "${corpus}corpus.txt"
-  fi
-done
-truncate -s "$target" "${corpus}corpus.txt"
+# shellcheck source=bench/corpus.sh
+. bench/corpus.sh
+make_bench_corpus "${corpus}corpus.txt" "$MB"
 size=$(stat -c %s "${corpus}corpus.txt")
 
 # The standard plan, and batch mode.
@@ -170,21 +154,30 @@ dico="${corpus}A2_DICO"
 [ -f "$dico" ] && printf 'forms in the dictionary: %s\n' "$(wc -l < "$dico")"
 printf '%-10s %10s %10s %10s %8s\n' stage seconds s/MB peak-MB peak/corpus
 stage_a=0
+stage_all=0
 for stage in $ran; do
   t=${best[$stage]}
   kb=${bestkb[$stage]}
   awk -v s="$stage" -v t="$t" -v n="$size" -v kb="$kb" \
     'BEGIN { printf "%-10s %10.3f %10.3f %10.1f %8.2f\n", s, t, t / (n / 1048576), kb / 1024, kb * 1024 / n }'
+  stage_all=$(awk -v a="$stage_all" -v b="$t" 'BEGIN { print a + b }')
   case $stage in Tvr_A*) stage_a=$(awk -v a="$stage_a" -v b="$t" 'BEGIN { print a + b }') ;; esac
 done
 awk -v a="$stage_a" -v w="$wc_best" \
   'BEGIN { printf "stage A (Tvr_A1 to Tvr_A3): %.3f s; wc -w: %.3f s; ratio %.1f\n", a, w, (w > 0 ? a / w : 0) }'
+awk -v a="$stage_all" -v w="$wc_best" \
+  'BEGIN { printf "all stages run: %.3f s; wc -w: %.3f s; ratio %.1f\n", a, w, (w > 0 ? a / w : 0) }'
 
 # The result files: every file of the corpus folder but the corpus itself.
 results() { (cd "$work/corpus" && find . -type f ! -path ./corpus.txt | LC_ALL=C sort); }
 # The files name their folder: the temporary folder is written as one
 # fixed name of the same length, so that runs compare.
 same_place() { LC_ALL=C sed "s|$work|/tmp/tmp.XXXXXXXXXX|g"; }
+# The fingerprints of the index files ("&&_base/B_empreinte") mix the
+# folder's path in: they differ from one temporary tree to another, so that
+# file compares by the names it lists (the files fingerprinted are compared
+# themselves).
+comparable() { case $1 in */B_empreinte) cut -d' ' -f1 ;; *) cat ;; esac; }
 if [ -n "${TAVELOR_BENCH_SAVE:-}" ]; then
   rm -rf "$TAVELOR_BENCH_SAVE" && mkdir -p "$TAVELOR_BENCH_SAVE"
   results | while read -r f; do
@@ -199,7 +192,7 @@ if [ -n "${TAVELOR_BENCH_REF:-}" ]; then
   differ=0
   while read -r f; do
     if [ ! -f "$TAVELOR_BENCH_REF/$f" ]; then echo "result file not in the reference: $f"; differ=1
-    elif ! same_place < "$work/corpus/$f" | cmp -s - "$TAVELOR_BENCH_REF/$f"; then echo "result file differs: $f"; differ=1; fi
+    elif ! same_place < "$work/corpus/$f" | comparable "$f" | cmp -s - <(comparable "$f" < "$TAVELOR_BENCH_REF/$f"); then echo "result file differs: $f"; differ=1; fi
   done < <(results)
   while read -r f; do
     [ -f "$work/corpus/$f" ] || { echo "result file missing: $f"; differ=1; }
