@@ -106,7 +106,7 @@ void RETRACT(int bound, std::span<int> list, std::span<int> marks, int& count) {
         throw std::out_of_range("RETRACT : tableau des marques de moins de 3000 valeurs");
     // A short list gathers its distinct values as it marks them and orders
     // them itself, rather than reading the 3000 marks.
-    std::array<int, 256> low;
+    std::array<int, 64> low;
     std::size_t lows = 0;
     bool gathered = !marks_left;
     int high = 0;
