@@ -18,7 +18,7 @@ bool RecordReader::next() {
     return false;
 }
 
-bool RecordReader::field(std::size_t first, std::size_t width, int& value) const {
+bool RecordReader::any_field(std::size_t first, std::size_t width, int& value) const {
     std::string_view f;
     if (first - 1 < rec_.size()) f = rec_.substr(first - 1, width);
     // The common case, right-aligned digits after blanks, without the
