@@ -17,10 +17,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 TMPDIR=$work TAVELOR_KEEP_BENCH=1 bench/stages.sh "$MB" Tvr_D3
 tree=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -1)
-# The plan's first two lines: the corpus folder and the corpus file.
+# The plan's first two lines (blank-padded once the stages have run): the
+# corpus folder and the corpus file.
 plan="$tree/base/Tvr/Prog/$(tr -d '$\r\n' < "$tree/base/Tvr/Prog/TVR_NP")"
-folder=$(sed -n 1p "$plan" | tr -d '\r')
-name=$(sed -n 2p "$plan" | tr -d '\r')
+folder=$(sed -n 1p "$plan" | tr -d '\r' | sed 's/ *$//')
+name=$(sed -n 2p "$plan" | tr -d '\r' | sed 's/ *$//')
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVELOR_TESTS=OFF -DTAVELOR_BENCH=ON >/dev/null
 cmake --build "$BUILD" --target bench_rirazuz -j3 >/dev/null
 status=0

@@ -20,7 +20,9 @@ TEST(TableMemory, TablesComeZeroedAndKeepWhatIsWritten) {
         if (n > 0) t.back() = 7;
         t.push_back(9);  // grows into a new table, keeping the values
         for (std::size_t i = 0; i + 1 < n; i += 4099) EXPECT_EQ(t[i], static_cast<int>(i % 1000) + 1) << n;
-        if (n > 0) EXPECT_EQ(t[n - 1], 7) << n;
+        if (n > 0) {
+            EXPECT_EQ(t[n - 1], 7) << n;
+        }
         EXPECT_EQ(t.back(), 9) << n;
     }
 }

@@ -359,7 +359,12 @@ TEST(B1Counting, LeavesTheFilesOfThePassesWrittenAtOnce) {
             ASSERT_EQ(box.run_in_process(tvr::stage_info("B1"), b1::work), 0) << box.stop_message();
             for (const std::string& name : files) seen[a20].push_back(box.read_file(box.analysis_folder() + name));
             seen[a20].push_back(box.read_file(box.corpus_folder() + "RAPPORT"));
-            seen[a20].push_back(box.read_file("output_from_tavelor"));
+            const std::string console = box.read_file("output_from_tavelor");
+            seen[a20].push_back(console.substr(0, console.find("Temps d'execution")));  // not the time taken
+            // The messages name the sandbox's own folder.
+            for (std::string& text : seen[a20])
+                for (std::size_t at; (at = text.find(box.corpus_folder())) != std::string::npos;)
+                    text.replace(at, box.corpus_folder().size(), "<corpus>/");
         }
         ASSERT_EQ(seen[0].size(), seen[1].size());
         for (std::size_t k = 0; k < seen[0].size(); ++k)
