@@ -24,7 +24,9 @@
 # result files do not depend on the hour; it stops at the first stage that
 # is not built or that fails (its status is shown). Release build in
 # build/bench (TAVELOR_BENCH_BUILD to change). The peak memory of each
-# stage (maximum resident set, /usr/bin/time) is shown when available.
+# stage (maximum resident set) and its processor time (user and system, the
+# minimum of the runs: steadier than the wall time on a shared machine) are
+# shown when /usr/bin/time is there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 MB=${1:-10}
@@ -93,11 +95,11 @@ printf 'noproblem$\r\n' > "$prog/TVR_verif"   # as the runner seeds it
 
 export TAVELOR_FIXED_TIME="2026-01-01 12:00:00"
 TIME=""
-[ -x /usr/bin/time ] && TIME="/usr/bin/time -f %M -o"
+[ -x /usr/bin/time ] && TIME="/usr/bin/time -f %M:%U:%S -o"
 
 # One run of the chain in a fresh copy of the corpus folder; the times
 # (and peak memory in KB) go to $work/times.RUN as "stage seconds kb".
-declare -A best bestkb
+declare -A best bestkb bestcpu
 ran=""
 failed=""
 clean="$work/clean"
@@ -122,7 +124,16 @@ for run in $(seq 1 "$RUNS"); do
     fi
     end=$(date +%s.%N)
     t=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')
-    kb=$( [ -n "$TIME" ] && tail -1 "$work/kb" || echo 0)
+    # Peak memory in KB and processor time (user and system): on a shared
+    # machine the processor time is steadier than the wall time.
+    kb=0 cpu=0
+    if [ -n "$TIME" ]; then
+      IFS=: read -r kb user system < <(tail -1 "$work/kb")
+      cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.2f", u + s }')
+    fi
+    if [ -z "${bestcpu[$stage]:-}" ] || awk -v a="$cpu" -v b="${bestcpu[$stage]}" 'BEGIN { exit !(a < b) }'; then
+      bestcpu[$stage]=$cpu
+    fi
     if [ -z "${best[$stage]:-}" ] || awk -v a="$t" -v b="${best[$stage]}" 'BEGIN { exit !(a < b) }'; then
       best[$stage]=$t
     fi
@@ -152,21 +163,23 @@ printf 'corpus: %s bytes, %s words (%s)%s\n' "$size" "$words" "$SAMPLE" "${TAVEL
 printf 'times: minimum of %s runs; load average %s\n' "$RUNS" "$(cut -d' ' -f1-3 /proc/loadavg)"
 dico="${corpus}A2_DICO"
 [ -f "$dico" ] && printf 'forms in the dictionary: %s\n' "$(wc -l < "$dico")"
-printf '%-10s %10s %10s %10s %8s\n' stage seconds s/MB peak-MB peak/corpus
+printf '%-10s %10s %10s %10s %10s %8s\n' stage seconds s/MB cpu-s peak-MB peak/corpus
 stage_a=0
 stage_all=0
+cpu_all=0
 for stage in $ran; do
   t=${best[$stage]}
   kb=${bestkb[$stage]}
-  awk -v s="$stage" -v t="$t" -v n="$size" -v kb="$kb" \
-    'BEGIN { printf "%-10s %10.3f %10.3f %10.1f %8.2f\n", s, t, t / (n / 1048576), kb / 1024, kb * 1024 / n }'
+  awk -v s="$stage" -v t="$t" -v n="$size" -v kb="$kb" -v c="${bestcpu[$stage]}" \
+    'BEGIN { printf "%-10s %10.3f %10.3f %10.2f %10.1f %8.2f\n", s, t, t / (n / 1048576), c, kb / 1024, kb * 1024 / n }'
   stage_all=$(awk -v a="$stage_all" -v b="$t" 'BEGIN { print a + b }')
+  cpu_all=$(awk -v a="$cpu_all" -v b="${bestcpu[$stage]}" 'BEGIN { print a + b }')
   case $stage in Tvr_A*) stage_a=$(awk -v a="$stage_a" -v b="$t" 'BEGIN { print a + b }') ;; esac
 done
 awk -v a="$stage_a" -v w="$wc_best" \
   'BEGIN { printf "stage A (Tvr_A1 to Tvr_A3): %.3f s; wc -w: %.3f s; ratio %.1f\n", a, w, (w > 0 ? a / w : 0) }'
 awk -v a="$stage_all" -v w="$wc_best" \
-  'BEGIN { printf "all stages run: %.3f s; wc -w: %.3f s; ratio %.1f\n", a, w, (w > 0 ? a / w : 0) }'
+  -v c="$cpu_all" 'BEGIN { printf "all stages run: %.3f s (processor %.2f s); wc -w: %.3f s; ratio %.1f\n", a, c, w, (w > 0 ? a / w : 0) }'
 
 # The result files: every file of the corpus folder but the corpus itself.
 results() { (cd "$work/corpus" && find . -type f ! -path ./corpus.txt | LC_ALL=C sort); }
