@@ -40,7 +40,7 @@ make_bench_corpus "$work/corpus.txt" "$MB"
 size=$(stat -c %s "$work/corpus.txt")
 
 seconds() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", b - a }'; }
-less() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+smaller() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 plan_best="" wc_best=""
 for run in $(seq 1 "$RUNS"); do
   rm -rf "$work/base/Analyses"
@@ -50,12 +50,12 @@ for run in $(seq 1 "$RUNS"); do
   fi
   end=$(date +%s.%N)
   t=$(seconds "$start" "$end")
-  if [ -z "$plan_best" ] || less "$t" "$plan_best"; then plan_best=$t; fi
+  if [ -z "$plan_best" ] || smaller "$t" "$plan_best"; then plan_best=$t; fi
   start=$(date +%s.%N)
   words=$(wc -w < "$work/corpus.txt")
   end=$(date +%s.%N)
   t=$(seconds "$start" "$end")
-  if [ -z "$wc_best" ] || less "$t" "$wc_best"; then wc_best=$t; fi
+  if [ -z "$wc_best" ] || smaller "$t" "$wc_best"; then wc_best=$t; fi
 done
 
 printf 'corpus: %s bytes, %s words (%s)%s\n' "$size" "$words" "$SAMPLE" "${TAVELOR_BENCH_VARIED:+, varied}"
