@@ -30,6 +30,13 @@ std::string corpusFolder() {
     return c ? rirazuz::withTrailingSlash(c) : std::string();
 }
 
+// The corpus file's name in that folder (RIRAZUZ_BENCH_CORPUS_NAME, else
+// "corpus.txt"): the viewer opens the treatment by it.
+std::string corpusName() {
+    const char* n = std::getenv("RIRAZUZ_BENCH_CORPUS_NAME");
+    return n && *n ? std::string(n) : std::string("corpus.txt");
+}
+
 void BM_ChargerCorpus(benchmark::State& state) {
     const std::string fichier = corpusFolder() + "&&_0/D1_UCE.121";
     for (auto _ : state) {
@@ -48,7 +55,7 @@ void BM_OuvertureLecture(benchmark::State& state) {
     for (auto _ : state) {
         TraitementOuvert t;
         rirazuz::fixerDossiers(t, corpusFolder());
-        t.fichierCorpus = "corpus.txt";
+        t.fichierCorpus = corpusName();
         const auto ligne = rirazuz::lireTraitement(t.dossierResultats, rirazuz::Genre::Double, "121");
         if (!ligne) {
             state.SkipWithError("no treatment 121");
@@ -66,7 +73,7 @@ BENCHMARK(BM_OuvertureLecture)->Unit(benchmark::kMillisecond);
 void BM_OuvertureFenetres(benchmark::State& state) {
     const std::filesystem::path prog = std::filesystem::temp_directory_path() / "rirazuz-bench-prog";
     std::filesystem::create_directories(prog);
-    std::ofstream(prog / "Init.txt", std::ios::binary) << corpusFolder() << "\r\n121\r\nd\r\ncorpus.txt\r\n"
+    std::ofstream(prog / "Init.txt", std::ios::binary) << corpusFolder() << "\r\n121\r\nd\r\n" << corpusName() << "\r\n"
                                                        << (prog / "essai.pl").string() << "\r\n";
     Session session(prog.string());
     enregistrerVuesEnAttente(session);
@@ -90,6 +97,13 @@ BENCHMARK(BM_OuvertureFenetres)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (corpusFolder().empty()) {
         std::cerr << "RIRAZUZ_BENCH_CORPUS: the corpus folder of an analysis\n";
+        return 2;
+    }
+    // A corpus the viewer cannot find would open a message box that nobody
+    // closes offscreen: refused before any window opens.
+    if (!std::filesystem::is_regular_file(corpusFolder() + corpusName())) {
+        std::cerr << "no corpus " << corpusFolder() + corpusName()
+                  << " (RIRAZUZ_BENCH_CORPUS_NAME names the corpus file)\n";
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

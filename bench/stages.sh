@@ -10,7 +10,13 @@
 #   TAVELOR_BENCH_VOCABULARY=0.3           (varied corpus: share of longer words given an ending, default 0.5)
 #   TAVELOR_BENCH_RUNS=5                   (chains run; each time is the minimum)
 #   TAVELOR_BENCH_SAVE=DIR                 (keeps the result files of the last run in DIR)
-#   TAVELOR_BENCH_REF=DIR                  (compares the result files with those kept in DIR, byte for byte)
+#   TAVELOR_BENCH_REF=DIR                  (compares the result files of every step with those kept in DIR, byte for byte)
+#
+# A kept tree and a compared one must both be made in the default temporary
+# folder (TMPDIR unset): the result files name their folder, and lines wrap
+# by its length. Typical check of a change against a reference build:
+#   TAVELOR_BENCH_BIN=build/ref/base/Tvr/Prog TAVELOR_BENCH_SAVE=/tmp/ref bench/stages.sh
+#   TAVELOR_BENCH_REF=/tmp/ref bench/stages.sh
 #   TAVELOR_BENCH_BIN=DIR                  (runs the programs of DIR instead of building them)
 #
 # The chain runs in a temporary installation tree with the build's active
@@ -18,7 +24,9 @@
 # result files do not depend on the hour; it stops at the first stage that
 # is not built or that fails (its status is shown). Release build in
 # build/bench (TAVELOR_BENCH_BUILD to change). The peak memory of each
-# stage (maximum resident set, /usr/bin/time) is shown when available.
+# stage (maximum resident set) and its processor time (user and system, the
+# minimum of the runs: steadier than the wall time on a shared machine) are
+# shown when /usr/bin/time is there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 MB=${1:-10}
@@ -43,13 +51,6 @@ else
   BIN="$BUILD/base/Tvr/Prog"
 fi
 
-SAMPLE=""
-for f in ../shared/corpora/debian-docs-fr.txt /work/shared/corpora/debian-docs-fr.txt \
-         tests/fixtures/sample-fr/corpus_fr.txt; do
-  if [ -f "$f" ]; then SAMPLE=$f; break; fi
-done
-[ -n "$SAMPLE" ] || { echo "no sample corpus found" >&2; exit 1; }
-
 work=$(mktemp -d)
 [ -n "${TAVELOR_KEEP_BENCH:-}" ] || trap 'rm -rf "$work"' EXIT
 prog="$work/base/Tvr/Prog"
@@ -58,24 +59,9 @@ mkdir -p "$prog" "${corpus}&&_0" "${corpus}&&_base"
 cp -r "$BIN/Tvr" "$prog/"
 
 # The corpus: the sample repeated until it reaches the size.
-target=$((MB * 1024 * 1024))
-: > "${corpus}corpus.txt"
-# TAVELOR_BENCH_VARIED=1: every other longer word of each copy gets a random
-# ending, so that the dictionary fills up (49999 forms) and the reduction to
-# stems meets large groups, the worst case of operation A2.
-copy=0
-while [ "$(stat -c %s "${corpus}corpus.txt")" -lt "$target" ]; do
-  if [ -n "${TAVELOR_BENCH_VARIED:-}" ]; then
-    copy=$((copy + 1))
-    awk -v seed="$copy" -v share="${TAVELOR_BENCH_VOCABULARY:-0.5}" 'BEGIN { srand(seed); n = split("s e es er ait ons ez ant ement ion eur ique isme able al aux if ive", e, " ") }
-      !/^\*\*\*\*/ { for (i = 1; i <= NF; i++) if (length($i) > 3 && $i ~ /^[a-z]+$/ && rand() < share)
-        $i = substr($i, 1, 3 + int(rand() * (length($i) - 2))) e[1 + int(rand() * n)] }
-      { print }' "$SAMPLE" >> "${corpus}corpus.txt"
-  else
-    cat "$SAMPLE" >> "${corpus}corpus.txt"
-  fi
-done
-truncate -s "$target" "${corpus}corpus.txt"
+# shellcheck source=bench/corpus.sh
+. bench/corpus.sh
+make_bench_corpus "${corpus}corpus.txt" "$MB"
 size=$(stat -c %s "${corpus}corpus.txt")
 
 # The standard plan, and batch mode.
@@ -109,11 +95,11 @@ printf 'noproblem$\r\n' > "$prog/TVR_verif"   # as the runner seeds it
 
 export TAVELOR_FIXED_TIME="2026-01-01 12:00:00"
 TIME=""
-[ -x /usr/bin/time ] && TIME="/usr/bin/time -f %M -o"
+[ -x /usr/bin/time ] && TIME="/usr/bin/time -f %M:%U:%S -o"
 
 # One run of the chain in a fresh copy of the corpus folder; the times
 # (and peak memory in KB) go to $work/times.RUN as "stage seconds kb".
-declare -A best bestkb
+declare -A best bestkb bestcpu
 ran=""
 failed=""
 clean="$work/clean"
@@ -138,7 +124,16 @@ for run in $(seq 1 "$RUNS"); do
     fi
     end=$(date +%s.%N)
     t=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')
-    kb=$( [ -n "$TIME" ] && tail -1 "$work/kb" || echo 0)
+    # Peak memory in KB and processor time (user and system): on a shared
+    # machine the processor time is steadier than the wall time.
+    kb=0 cpu=0
+    if [ -n "$TIME" ]; then
+      IFS=: read -r kb user system < <(tail -1 "$work/kb")
+      cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.2f", u + s }')
+    fi
+    if [ -z "${bestcpu[$stage]:-}" ] || awk -v a="$cpu" -v b="${bestcpu[$stage]}" 'BEGIN { exit !(a < b) }'; then
+      bestcpu[$stage]=$cpu
+    fi
     if [ -z "${best[$stage]:-}" ] || awk -v a="$t" -v b="${best[$stage]}" 'BEGIN { exit !(a < b) }'; then
       best[$stage]=$t
     fi
@@ -168,23 +163,34 @@ printf 'corpus: %s bytes, %s words (%s)%s\n' "$size" "$words" "$SAMPLE" "${TAVEL
 printf 'times: minimum of %s runs; load average %s\n' "$RUNS" "$(cut -d' ' -f1-3 /proc/loadavg)"
 dico="${corpus}A2_DICO"
 [ -f "$dico" ] && printf 'forms in the dictionary: %s\n' "$(wc -l < "$dico")"
-printf '%-10s %10s %10s %10s %8s\n' stage seconds s/MB peak-MB peak/corpus
+printf '%-10s %10s %10s %10s %10s %8s\n' stage seconds s/MB cpu-s peak-MB peak/corpus
 stage_a=0
+stage_all=0
+cpu_all=0
 for stage in $ran; do
   t=${best[$stage]}
   kb=${bestkb[$stage]}
-  awk -v s="$stage" -v t="$t" -v n="$size" -v kb="$kb" \
-    'BEGIN { printf "%-10s %10.3f %10.3f %10.1f %8.2f\n", s, t, t / (n / 1048576), kb / 1024, kb * 1024 / n }'
+  awk -v s="$stage" -v t="$t" -v n="$size" -v kb="$kb" -v c="${bestcpu[$stage]}" \
+    'BEGIN { printf "%-10s %10.3f %10.3f %10.2f %10.1f %8.2f\n", s, t, t / (n / 1048576), c, kb / 1024, kb * 1024 / n }'
+  stage_all=$(awk -v a="$stage_all" -v b="$t" 'BEGIN { print a + b }')
+  cpu_all=$(awk -v a="$cpu_all" -v b="${bestcpu[$stage]}" 'BEGIN { print a + b }')
   case $stage in Tvr_A*) stage_a=$(awk -v a="$stage_a" -v b="$t" 'BEGIN { print a + b }') ;; esac
 done
 awk -v a="$stage_a" -v w="$wc_best" \
   'BEGIN { printf "stage A (Tvr_A1 to Tvr_A3): %.3f s; wc -w: %.3f s; ratio %.1f\n", a, w, (w > 0 ? a / w : 0) }'
+awk -v a="$stage_all" -v w="$wc_best" \
+  -v c="$cpu_all" 'BEGIN { printf "all stages run: %.3f s (processor %.2f s); wc -w: %.3f s; ratio %.1f\n", a, c, w, (w > 0 ? a / w : 0) }'
 
 # The result files: every file of the corpus folder but the corpus itself.
 results() { (cd "$work/corpus" && find . -type f ! -path ./corpus.txt | LC_ALL=C sort); }
 # The files name their folder: the temporary folder is written as one
 # fixed name of the same length, so that runs compare.
 same_place() { LC_ALL=C sed "s|$work|/tmp/tmp.XXXXXXXXXX|g"; }
+# The fingerprints of the index files ("&&_base/B_empreinte") mix the
+# folder's path in: they differ from one temporary tree to another, so that
+# file compares by the names it lists (the files fingerprinted are compared
+# themselves).
+comparable() { case $1 in */B_empreinte) cut -d' ' -f1 ;; *) cat ;; esac; }
 if [ -n "${TAVELOR_BENCH_SAVE:-}" ]; then
   rm -rf "$TAVELOR_BENCH_SAVE" && mkdir -p "$TAVELOR_BENCH_SAVE"
   results | while read -r f; do
@@ -199,7 +205,7 @@ if [ -n "${TAVELOR_BENCH_REF:-}" ]; then
   differ=0
   while read -r f; do
     if [ ! -f "$TAVELOR_BENCH_REF/$f" ]; then echo "result file not in the reference: $f"; differ=1
-    elif ! same_place < "$work/corpus/$f" | cmp -s - "$TAVELOR_BENCH_REF/$f"; then echo "result file differs: $f"; differ=1; fi
+    elif ! same_place < "$work/corpus/$f" | comparable "$f" | cmp -s - <(comparable "$f" < "$TAVELOR_BENCH_REF/$f"); then echo "result file differs: $f"; differ=1; fi
   done < <(results)
   while read -r f; do
     [ -f "$work/corpus/$f" ] || { echo "result file missing: $f"; differ=1; }

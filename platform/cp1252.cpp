@@ -83,9 +83,14 @@ int from_unicode(char32_t ch) {
 }
 
 std::string to_utf8(std::string_view bytes) {
+    // Most texts are plain ASCII, the same bytes in both encodings.
+    std::size_t ascii = 0;
+    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+    if (ascii == bytes.size()) return std::string(bytes);
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
-    for (char c : bytes) {
+    out.append(bytes.substr(0, ascii));
+    for (char c : bytes.substr(ascii)) {
         auto u = static_cast<unsigned char>(c);
         if (u < 0x80)
             out += c;

@@ -2,6 +2,7 @@
 
 #include "stages/common/stage.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <stdexcept>
@@ -84,6 +85,15 @@ std::vector<int> S_TRI(std::span<const std::string_view> keys, int first, int la
         static_cast<int>(keys.size()), [&](int i) { return keys[i]; }, first, last, ascending);
 }
 
+namespace {
+
+// Set once a call has left marks above its bound (values between the bound
+// and 3000 are marked and not collected): from then on the marks are read
+// whole, as they may hold values of an earlier list.
+bool marks_left = false;
+
+}  // namespace
+
 void RETRACT(int bound, std::span<int> list, std::span<int> marks, int& count) {
     if (count <= 0) {
         count = 0;
@@ -94,18 +104,44 @@ void RETRACT(int bound, std::span<int> list, std::span<int> marks, int& count) {
         throw std::out_of_range("RETRACT : liste plus courte que son nombre de valeurs");
     if (marks.size() < static_cast<std::size_t>(kRetractLimit))
         throw std::out_of_range("RETRACT : tableau des marques de moins de 3000 valeurs");
+    // A short list gathers its distinct values as it marks them and orders
+    // them itself, rather than reading the 3000 marks.
+    std::array<int, 64> low;
+    std::size_t lows = 0;
+    bool gathered = !marks_left;
     int high = 0;
     for (int i = 0; i < count; ++i) {
         const int v = list[i];
         // A negative value would mark outside the table: stopped like a 0.
         if (v <= 0) S_ARRET("### RETRACT : ll = 0", names::kSharedFailed);
-        if (v <= kRetractLimit)
+        if (v <= kRetractLimit) {
+            if (gathered && marks[v - 1] == 0) {
+                if (lows == low.size())
+                    gathered = false;
+                else
+                    low[lows++] = v;
+            }
             marks[v - 1] = 1;
-        else
+        } else {
             list[high++] = v;
+        }
     }
     count = high;
     const int top = std::min(bound, kRetractLimit);
+    if (gathered) {
+        std::sort(low.begin(), low.begin() + static_cast<std::ptrdiff_t>(lows));
+        for (std::size_t k = 0; k < lows; ++k) {
+            const int v = low[k];
+            if (v <= top) {
+                marks[v - 1] = 0;
+                list[count++] = v;
+            } else {
+                marks_left = true;
+            }
+        }
+        return;
+    }
+    if (top < kRetractLimit) marks_left = true;
     for (int j = 1; j <= top; ++j) {
         if (marks[j - 1] == 1) {
             marks[j - 1] = 0;

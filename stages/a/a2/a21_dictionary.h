@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "stages/common/table_memory.h"
+
 namespace tvr {
 class StageContext;
 }
@@ -29,32 +31,6 @@ inline constexpr int kClassBound = 40000;
 // The separators that may end a word, entries 1 to 9 ("£" is the byte 0xA3).
 inline constexpr std::string_view kSeparators = "/,:?!;.\xA3$";
 
-// Memory for the large tables: zeroed by calloc, and elements left as they
-// are when a vector is made. The pages of a table are touched (and the
-// system maps them) only as entries are used, so that the work grows with
-// the vocabulary of the corpus rather than with the table limits.
-template <class T>
-struct ZeroedAllocator {
-    using value_type = T;
-    ZeroedAllocator() = default;
-    template <class U>
-    ZeroedAllocator(const ZeroedAllocator<U>&) {}
-    T* allocate(std::size_t n) {
-        if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
-        throw std::bad_alloc();
-    }
-    void deallocate(T* p, std::size_t) { std::free(p); }
-    template <class U>
-    void construct(U*) noexcept {}  // already zero
-    template <class U, class... A>
-    void construct(U* p, A&&... a) {
-        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
-    }
-    bool operator==(const ZeroedAllocator&) const { return true; }
-};
-template <class T>
-using ZeroedVector = std::vector<T, ZeroedAllocator<T>>;
-
 // The dictionary table: entry numbers from 1, found through an
 // open-addressing index keyed on a hash of the form and its length.
 struct A21Tables {
@@ -67,9 +43,11 @@ struct A21Tables {
         std::uint16_t tag = 0;
     };
     static_assert(kSlots <= 0xFFFF);
-    ZeroedVector<char> forms;  // kFormWidth bytes per entry
-    ZeroedVector<int> lengths;
-    ZeroedVector<long> frequencies;
+    // Made zeroed at the table limits: their pages are touched only as
+    // entries are used, so that the work grows with the vocabulary.
+    tvr::TableVector<char> forms;  // kFormWidth bytes per entry
+    tvr::TableVector<int> lengths;
+    tvr::TableVector<long> frequencies;
     // A power of two of slots, at least twice the forms it holds: it
     // grows with the vocabulary. (Zeroed at once: every page of it
     // is read soon, and a page read before it is written is mapped twice.)

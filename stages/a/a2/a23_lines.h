@@ -4,35 +4,13 @@
 #pragma once
 
 #include <cstddef>
-#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "stages/common/table_memory.h"
+
 namespace a23 {
-
-// Memory of large tables, taken from the system in pages of 2 MB where it
-// allows: every fresh page of 4 KB costs a fault, tens of microseconds on a
-// virtual machine, and the tables of a large dictionary take thousands.
-void* big_allocate(std::size_t bytes);
-void big_free(void* p, std::size_t bytes);
-
-template <class T>
-struct BigAllocator {
-    using value_type = T;
-    BigAllocator() = default;
-    template <class U>
-    BigAllocator(const BigAllocator<U>&) {}
-    T* allocate(std::size_t n) { return static_cast<T*>(big_allocate(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) { big_free(p, n * sizeof(T)); }
-    template <class U>
-    bool operator==(const BigAllocator<U>&) const {
-        return true;
-    }
-};
-
-template <class T>
-using BigVector = std::vector<T, BigAllocator<T>>;
 
 class LineBlock {
 public:
@@ -81,8 +59,8 @@ public:
     }
 
 private:
-    BigVector<char> bytes_;
-    BigVector<std::size_t> ends_;
+    tvr::TableVector<char> bytes_;
+    tvr::TableVector<std::size_t> ends_;
 };
 
 // Records handed one at a time; a record stays valid until the next call.

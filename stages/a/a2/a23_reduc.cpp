@@ -493,14 +493,6 @@ void format_reduc(LineBlock& out, std::string& scratch, long number, long freque
 
 }  // namespace
 
-std::vector<std::string> reduce_dictionary(const std::vector<std::string>& dic3, ReducTables& r) {
-    const LineBlock lines = LineBlock::from(dic3);
-    BlockSource source(lines);
-    LineBlock out;
-    reduce_dictionary(source, r, out);
-    return out.strings();
-}
-
 void reduce_dictionary(LineSource& dic3, ReducTables& r, LineBlock& out) {
     out.clear();
     std::string_view line;

@@ -81,10 +81,9 @@ bool COMPAR(ReducTables& r, std::string_view stem, int L, std::string_view form,
 // the number of matches that counted.
 int MOTCLE(ReducTables& r, std::vector<Slot>& slots, int last);
 
-// The whole dictionary "A2_dic3" through the reduction: the records of
-// "A2_DICO" as the reduction writes them.
-std::vector<std::string> reduce_dictionary(const std::vector<std::string>& dic3, ReducTables& r);
-// The same from a source of records, into `out` (emptied first).
+// The whole dictionary "A2_dic3", record by record from the source, through
+// the reduction: the records of "A2_DICO" as the reduction writes them, into
+// `out` (emptied first).
 void reduce_dictionary(LineSource& dic3, ReducTables& r, LineBlock& out);
 
 // Length of a form as the reduction takes it: position of its first blank

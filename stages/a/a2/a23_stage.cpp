@@ -166,7 +166,7 @@ private:
 
     LineBlock lines_;
     SortOptions options_;
-    BigVector<Entry> entries_;
+    tvr::TableVector<Entry> entries_;
     long marked_ = 0;
 };
 

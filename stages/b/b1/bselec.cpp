@@ -127,6 +127,7 @@ public:
     void close_attempt();
 
 private:
+    bool likely_abandoned() const;
     void parameters(int restart);
     void read_forms();
     void open_outputs();
@@ -322,7 +323,7 @@ bool Selection::stream() {
             } else {
                 if (kseg == 0) ctx_.stop("### B1 : kseg = 0");
                 uce_.stc = nstc_ = kseg;
-                if (uce_.r() > stc_start) {
+                if (uce_.r() > stc_start && t_.write_files) {
                     stc_record.assign({kseg, uce_.ordinal, uce_.s, uce_.s + uce_.r() - stc_start});
                     stc_record.insert(stc_record.end(), uce_.items.begin(), uce_.items.begin() + uce_.s);
                     stc_record.insert(stc_record.end(), uce_.items.begin() + stc_start, uce_.items.end());
@@ -344,15 +345,18 @@ bool Selection::stream() {
             if (next != uce_.uci) {
                 const int sel = t_.counters.selected;
                 if (sel == at_change) {
-                    io::write_list(io::Console, "*** L'u.c.i.", uce_.uci, " est éliminée car vide");
+                    if (t_.write_messages)
+                        io::write_list(io::Console, "*** L'u.c.i.", uce_.uci, " est éliminée car vide");
                 } else {
-                    io::write(units::kTuci, "(2i5,2i8)", uce_.ordinal, sel, uce_.uci, sel - at_change);
+                    if (t_.write_files)
+                        io::write(units::kTuci, "(2i5,2i8)", uce_.ordinal, sel, uce_.uci, sel - at_change);
                     ++uce_.ordinal;
                 }
                 at_change = sel;
                 uce_.uci = next;
             }
             uce_.items.clear();
+            uce_.counted = 0;
             uce_.s = 0;
             starred = true;
             stc_start = 0;
@@ -362,11 +366,12 @@ bool Selection::stream() {
     if (t_.counters.selected >= max_selected_uce) return false;
     const int sel = t_.counters.selected;
     if (sel > at_change) {
-        io::write(units::kTuci, "(2i5,2i8)", uce_.ordinal, sel, uce_.uci, sel - at_change);
+        if (t_.write_files) io::write(units::kTuci, "(2i5,2i8)", uce_.ordinal, sel, uce_.uci, sel - at_change);
         nuci_ = uce_.ordinal;
     } else {
         nuci_ = uce_.ordinal - 1;
     }
+    if (!t_.write_messages) return true;
 
     const Counters& c = t_.counters;
     const int con = io::Console;
@@ -389,7 +394,31 @@ bool Selection::attempt(int restart) {
     if (t_.filter.random) calibrate(t_.filter);
     select_dictionary(t_, dic_, b_);
     after_dictionary();
-    return stream();
+    if (!likely_abandoned()) return stream();
+    // A pass that is likely to meet the 10000th u.c.e. counts first: the
+    // files of an abandoned attempt would be written for nothing. When the
+    // count goes through, the same pass writes the files from the same
+    // state; its messages are already written.
+    const B1Tables start = t_;
+    t_.write_files = false;
+    const bool whole = stream();
+    t_ = start;
+    if (!whole) return false;
+    t_.write_messages = false;
+    if (!stream()) tvr::stop("### B1: BSELEC : le second passage diffère du comptage");
+    t_.write_messages = true;
+    return true;
+}
+
+bool Selection::likely_abandoned() const {
+    // A u.c.e. mostly holds b16 occurrences or more: a corpus of fewer than
+    // three quarters of the limit times b16 seldom reaches it. (Only the
+    // time depends on this guess, never the files.)
+    const std::string a20 = ctx_.fetch("$A20");
+    int occurrences = 0;
+    if (io::Text(60, a20).blank() || io::try_read_internal(a20, "(4X,i8)", occurrences) != io::Rd::Ok)
+        return false;
+    return occurrences / std::max(b_.b16, 1) >= max_selected_uce * 3 / 4;
 }
 
 void Selection::close_attempt() {

@@ -30,12 +30,13 @@ void write_pairs(B1Tables& t, const Uce& u, int n) {
         const int item = u.items[static_cast<std::size_t>(k)];
         if (item >= 1 && item <= 9) {
             if (phrase.size() >= 2) {
-                io::write_list(io::Terminal, "proc. BSORT -nuce=", -n);
-                write_int(units::kCple, 7, -n);
-                for (std::size_t p = 0; p + 1 < phrase.size(); ++p) {
-                    ++t.counters.pairs;
-                    write_int(units::kCple, 7, phrase[p] * kPairBase + phrase[p + 1]);
+                if (t.write_messages) io::write_list(io::Terminal, "proc. BSORT -nuce=", -n);
+                if (t.write_files) {
+                    write_int(units::kCple, 7, -n);
+                    for (std::size_t p = 0; p + 1 < phrase.size(); ++p)
+                        write_int(units::kCple, 7, phrase[p] * kPairBase + phrase[p + 1]);
                 }
+                t.counters.pairs += static_cast<int>(phrase.size()) - 1;
             }
             phrase.clear();
         } else if (const int line = t.is[static_cast<std::size_t>(item)]; line > 0) {
@@ -48,15 +49,21 @@ void write_pairs(B1Tables& t, const Uce& u, int n) {
 
 bool BSORT(B1Tables& t, Uce& u, Mode mode, int b15, int b16) {
     const int r = u.r();
-    int occ = 0, fa = 0, sum = 0;
-    for (int k = 0; k < r; ++k) {
+    if (u.counted > r || u.counted_s != u.s) u.counted = 0;
+    if (u.counted == 0) {
+        u.occ = u.fa = u.sum = 0;
+        u.counted_s = u.s;
+    }
+    for (int k = u.counted; k < r; ++k) {
         const int item = u.items[static_cast<std::size_t>(k)];
         if (item < 1 || item > max_forms) bad_item(u, k + 1, item);
-        if (k >= u.s && item >= 10) ++occ;
+        if (k >= u.s && item >= 10) ++u.occ;
         const int line = t.is[static_cast<std::size_t>(item)];
-        if (line >= 1 && line <= t.na) ++fa;
-        if (line > 0 && t.mark[static_cast<std::size_t>(line)]) ++sum;
+        if (line >= 1 && line <= t.na) ++u.fa;
+        if (line > 0 && t.mark[static_cast<std::size_t>(line)]) ++u.sum;
     }
+    u.counted = r;
+    const int occ = u.occ, fa = u.fa, sum = u.sum;
     const int last = r > 0 ? u.items.back() : 0;
     if (mode == Mode::StcEnd && last < 9 && fa < kMaxFa && r < kMaxR && (occ < b16 || last < b15))
         return false;
@@ -65,6 +72,7 @@ bool BSORT(B1Tables& t, Uce& u, Mode mode, int b15, int b16) {
     ++t.counters.counted;
     if (!filter_selects(t.filter, sum, fa)) {
         u.items.resize(static_cast<std::size_t>(u.s));
+        u.counted = 0;
         u.first_stc = 0;
         return true;
     }
@@ -74,17 +82,21 @@ bool BSORT(B1Tables& t, Uce& u, Mode mode, int b15, int b16) {
     c.largest_fa = std::max(c.largest_fa, fa);
     c.largest_r = std::max(c.largest_r, r);
 
-    std::vector<int> record;
-    record.reserve(static_cast<std::size_t>(r) + 3);
-    record.insert(record.end(), {u.ordinal, n, r});
-    record.insert(record.end(), u.items.begin(), u.items.end());
-    write_ints(units::kDonn, 5, record);
-    io::write(units::kTuce, "(2i5,i8,2i5,2i4,i2)", n, u.ordinal, u.uci, u.first_stc, u.stc, fa, occ,
-              last >= 1 && last <= 9 ? last : 0);
+    if (t.write_files) {
+        std::vector<int> record;
+        record.reserve(static_cast<std::size_t>(r) + 3);
+        record.insert(record.end(), {u.ordinal, n, r});
+        record.insert(record.end(), u.items.begin(), u.items.end());
+        write_ints(units::kDonn, 5, record);
+        io::write(units::kTuce, "(2i5,i8,2i5,2i4,i2)", n, u.ordinal, u.uci, u.first_stc, u.stc, fa, occ,
+                  last >= 1 && last <= 9 ? last : 0);
+        for (int item : u.items)
+            ++t.occurrences[static_cast<std::size_t>(t.is[static_cast<std::size_t>(item)])];
+    }
     u.first_stc = 0;
-    for (int item : u.items) ++t.occurrences[static_cast<std::size_t>(t.is[static_cast<std::size_t>(item)])];
     if (r > u.s + 1) write_pairs(t, u, n);
     u.items.resize(static_cast<std::size_t>(u.s));
+    u.counted = 0;
     return true;
 }
 

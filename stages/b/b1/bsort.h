@@ -17,6 +17,10 @@ struct Uce {
     int ordinal = 1;    // u.c.i. ordinal (u.c.i. holding a selected u.c.e.)
     int stc = 0;        // the last s.t.c. number read
     int first_stc = 0;  // first s.t.c. of the u.c.e., 0 until one has ended
+    // BSORT's counts over items[0, counted) with that s: a u.c.e. that stays
+    // open is counted on from there at the next s.t.c. Whoever cuts the
+    // items back sets counted to 0.
+    int counted = 0, counted_s = 0, occ = 0, fa = 0, sum = 0;
 
     int r() const { return static_cast<int>(items.size()); }
 };

@@ -1,5 +1,6 @@
 #include "stages/b/b1/records.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -17,7 +18,7 @@ bool RecordReader::next() {
     return false;
 }
 
-bool RecordReader::field(std::size_t first, std::size_t width, int& value) const {
+bool RecordReader::any_field(std::size_t first, std::size_t width, int& value) const {
     std::string_view f;
     if (first - 1 < rec_.size()) f = rec_.substr(first - 1, width);
     // The common case, right-aligned digits after blanks, without the
@@ -95,9 +96,33 @@ int digits(unsigned u) {
     return d;
 }
 
+// "   0" to "9999": every value below 10000 right-aligned in four columns,
+// the most frequent case of the stage's records.
+const std::array<char, 40000>& four_columns() {
+    static const std::array<char, 40000> table = [] {
+        std::array<char, 40000> t{};
+        for (int v = 0; v < 10000; ++v) {
+            char* p = t.data() + 4 * v + 4;
+            int u = v;
+            do {
+                *--p = static_cast<char>('0' + u % 10);
+                u /= 10;
+            } while (u > 0);
+            while (p > t.data() + 4 * v) *--p = ' ';
+        }
+        return t;
+    }();
+    return table;
+}
+
 // v right-aligned in the w columns at out, or w asterisks when it does not
 // fit: the digits are written from the right, in place.
 void put(char* out, int w, int v) {
+    if (v >= 0 && v < 10000 && w >= 4) {
+        std::memset(out, ' ', static_cast<std::size_t>(w - 4));
+        std::memcpy(out + w - 4, four_columns().data() + 4 * v, 4);
+        return;
+    }
     const bool negative = v < 0;
     unsigned u = negative ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
     if (digits(u) + (negative ? 1 : 0) > w) {

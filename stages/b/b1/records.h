@@ -30,11 +30,35 @@ public:
     // The integer of the `width` columns from column `first` (1-based); a
     // record shorter than that reads as padded with blanks. False when the
     // field is not a number.
-    bool field(std::size_t first, std::size_t width, int& value) const;
+    bool field(std::size_t first, std::size_t width, int& value) const {
+        // The common case inline: a field within the record, digits
+        // right-aligned after blanks.
+        if (width <= 9 && first >= 1 && first - 1 + width <= rec_.size()) {
+            const char* p = rec_.data() + (first - 1);
+            const char* const end = p + width;
+            while (p < end && *p == ' ') ++p;
+            if (p == end) {
+                value = 0;
+                return true;
+            }
+            const bool negative = *p == '-';
+            if (negative) ++p;
+            const char* d = p;
+            int v = 0;
+            while (d < end && static_cast<unsigned>(*d - '0') < 10) v = v * 10 + (*d++ - '0');
+            if (d == end && d > p) {
+                value = negative ? -v : v;
+                return true;
+            }
+        }
+        return any_field(first, width, value);
+    }
     // The stop for a malformed record, naming the file.
     [[noreturn]] void bad() const;
 
 private:
+    bool any_field(std::size_t first, std::size_t width, int& value) const;
+
     int unit_;
     io::detail::Unit* u_;
     std::string_view rec_;

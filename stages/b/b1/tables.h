@@ -102,6 +102,11 @@ struct B1Tables {
     std::vector<DicLine> selected;  // the selected lines, numbered 1..nl
     Filter filter;
     Counters counters;
+    // What a pass over "A2_num" writes: a counting pass writes no file but
+    // the messages of the attempt; the pass that follows a whole counting
+    // pass writes the files only.
+    bool write_files = true;
+    bool write_messages = true;
 };
 
 }  // namespace b1

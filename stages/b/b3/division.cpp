@@ -13,23 +13,26 @@ NodeTable PIPJ(const OnesTable& table, std::vector<int> units, std::vector<int> 
                const std::vector<int>& slot_item, const Out& out) {
     out.con_free("Appel PIPJ : ", table.jmax, table.imax);
     NodeTable node;
-    std::vector<char> in_node(table.imax, 0);
+    // The units of each item in the node, counted over the node's own rows
+    // (not the item's column of the whole table); left at 0 after each use.
+    std::vector<int> in_units(table.jmax, 0);
     std::vector<int> item_kept(table.jmax, 0);
     for (;;) {
-        for (int u : units) in_node[u] = 1;
+        for (int u : units)
+            for (int j : table.row(u)) ++in_units[j];
         std::vector<int> kept_slots, kept_w;
         for (int s : slots) {
-            int count = 0;
-            for (int u : table.col(slot_item[s] - 1)) count += in_node[u];
+            const int count = in_units[slot_item[s] - 1];
             if (count > 3) {
                 kept_slots.push_back(s);
                 kept_w.push_back(count);
             }
         }
+        for (int u : units)
+            for (int j : table.row(u)) in_units[j] = 0;
         const int items_dropped = static_cast<int>(slots.size() - kept_slots.size());
         if (kept_slots.empty()) {
             out.con("('**** pipj : imv est egal a 0')");
-            for (int u : units) in_node[u] = 0;
             node.units = std::move(units);
             node.unit_w.assign(node.units.size(), 0);
             node.slots.clear();
@@ -55,7 +58,6 @@ NodeTable PIPJ(const OnesTable& table, std::vector<int> units, std::vector<int> 
             }
         }
         for (int s : kept_slots) item_kept[slot_item[s] - 1] = 0;
-        for (int u : units) in_node[u] = 0;
         out.con_free(" PIPJ : akt= ", n);
         const int units_dropped = static_cast<int>(units.size() - kept_units.size());
         units = std::move(kept_units);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -91,6 +92,27 @@ TEST(RETRACT, KeepsHighValuesThenTheDistinctLowOnesAscending) {
     std::vector<int> v{9, 9, 4};
     tvr::RETRACT(3000, v);
     EXPECT_EQ(v, (std::vector<int>{4, 9}));
+}
+
+TEST(RETRACT, ShortAndLongListsComeOutAlike) {
+    // A few distinct values are ordered by themselves, many by the marks:
+    // both give the values above 3000 as they come, then the others once,
+    // ascending.
+    for (int distinct : {1, 63, 64, 65, 500, 1000}) {
+        std::vector<int> list, high, low;
+        for (int v = distinct; v >= 1; --v) {
+            list.insert(list.end(), {v, 3000 + v, v});
+            high.push_back(3000 + v);
+            low.insert(low.begin(), v);
+        }
+        std::vector<int> expected = high;
+        expected.insert(expected.end(), low.begin(), low.end());
+        std::vector<int> marks(3000, 0);
+        int count = static_cast<int>(list.size());
+        tvr::RETRACT(3000, list, marks, count);
+        EXPECT_EQ(std::vector<int>(list.begin(), list.begin() + count), expected) << distinct;
+        EXPECT_EQ(std::count(marks.begin(), marks.end(), 0), 3000) << distinct;
+    }
 }
 
 TEST(RETRACT, StopsOnTooManyValuesAndOnZero) {

@@ -202,6 +202,15 @@ TEST(Lect, ALengthWithoutSectionLeavesTheSectionBeforeItWhole) {
 
 const auto dico = a2test::dico_line;
 
+// The reduction of records held in memory.
+std::vector<std::string> reduce(const std::vector<std::string>& dic3, a23::ReducTables& r) {
+    const a23::LineBlock lines = a23::LineBlock::from(dic3);
+    a23::BlockSource source(lines);
+    a23::LineBlock out;
+    a23::reduce_dictionary(source, r, out);
+    return out.strings();
+}
+
 TEST(ReduceDictionary, GroupsByTheFirstTwoCharactersAndWritesOtherRecordsAtOnce) {
     a23::ReducTables r = tables(su_lines());
     std::vector<std::string> dic3 = {
@@ -212,7 +221,7 @@ TEST(ReduceDictionary, GroupsByTheFirstTwoCharactersAndWritesOtherRecordsAtOnce)
         dico(11, 1, 'a', ' ', "chantons", "chantons"),
         dico(13, 5, 'a', ' ', "zoo", "zoo"),
     };
-    std::vector<std::string> out = a23::reduce_dictionary(dic3, r);
+    std::vector<std::string> out = reduce(dic3, r);
     std::vector<std::string> expected = {
         dico(1, 3, 'z', ' ', "P_/", "P_/"),          dico(20, 4, 'v', 'V', "chant+er", "chanter"),
         dico(12, 2, 'a', ' ', "chant+", "chanta"),   dico(10, 1, 'a', ' ', "chant+", "chante"),
@@ -228,7 +237,7 @@ TEST(ReduceDictionary, CutsAGroupAfter999Forms) {
         std::string form = "ab" + std::to_string(100000 + i);
         dic3.push_back(dico(10 + i, 1, 'a', ' ', form, form));
     }
-    std::vector<std::string> out = a23::reduce_dictionary(dic3, r);
+    std::vector<std::string> out = reduce(dic3, r);
     ASSERT_EQ(out.size(), 1001u);
     EXPECT_EQ(out[998].substr(0, 5), " 1008");
     EXPECT_EQ(out[999].substr(0, 5), " 1009");  // the 1000th form opens the next group
@@ -236,7 +245,7 @@ TEST(ReduceDictionary, CutsAGroupAfter999Forms) {
 
 TEST(ReduceDictionary, StopsWithoutAnyReducedForm) {
     a23::ReducTables r = tables(su_lines());
-    EXPECT_STAGE_STOP(a23::reduce_dictionary({"    1    2a", ""}, r),
+    EXPECT_STAGE_STOP(reduce({"    1    2a", ""}, r),
                       "### A2: A2_dic3 ne contient aucune forme !", "A23#");
 }
 

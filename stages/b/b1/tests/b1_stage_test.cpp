@@ -339,6 +339,40 @@ TEST_F(B1Stage, TenThousandthSelectedUceStartsAgainWithUceTwiceAsLong) {
     EXPECT_EQ(trace("$B16").size(), 2u);  // the end of the stage, once
 }
 
+// A pass likely to meet the 10000th u.c.e. (as "$A20" tells) counts before
+// it writes; its files and messages are those of the passes written at once
+// (a stage A trace without "$A20" makes no guess). 8000 u.c.e. go through
+// the count; 10001 leave it and start again with B16 = 40.
+TEST(B1Counting, LeavesTheFilesOfThePassesWrittenAtOnce) {
+    const Lines files = {"B1_DICB", "B1_tuce", "B1_tuci", "B1_is",  "B1_donn",
+                         "B1_donn.stc", "B1_dim", "B1_cple", "B1_mot", "B1_donn.0"};
+    for (int n : {8000, 10001}) {
+        std::vector<std::string> seen[2];
+        for (bool a20 : {false, true}) {
+            StageSandbox box;
+            box.write_batch_run({StageSandbox::operation_trace_line("A3")});
+            long_corpus(n).write(box, "essai.pl", a20);
+            B1Fields f;
+            f.b15 = 7;
+            f.b16 = 20;
+            box.set_par_line(b12test::b1_line(f));
+            ASSERT_EQ(box.run_in_process(tvr::stage_info("B1"), b1::work), 0) << box.stop_message();
+            for (const std::string& name : files) seen[a20].push_back(box.read_file(box.analysis_folder() + name));
+            seen[a20].push_back(box.read_file(box.corpus_folder() + "RAPPORT"));
+            const std::string console = box.read_file("output_from_tavelor");
+            seen[a20].push_back(console.substr(0, console.find("Temps d'execution")));  // not the time taken
+            // The messages name the sandbox's own folder.
+            for (std::string& text : seen[a20])
+                for (std::size_t at; (at = text.find(box.corpus_folder())) != std::string::npos;)
+                    text.replace(at, box.corpus_folder().size(), "<corpus>/");
+        }
+        ASSERT_EQ(seen[0].size(), seen[1].size());
+        for (std::size_t k = 0; k < seen[0].size(); ++k)
+            EXPECT_EQ(seen[0][k], seen[1][k]) << n << " u.c.e., file " << k;
+        EXPECT_NE(seen[0][6].find(ints({n > 10000 ? 5001 : n}, 6)), std::string::npos) << seen[0][6];
+    }
+}
+
 // --------------------------------------------------------------- the stops
 
 struct StopCase {
