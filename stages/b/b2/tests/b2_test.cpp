@@ -313,13 +313,15 @@ const StopCase kStops[] = {
          t.write_b1(20, uce_of_three(10000));
          t.lengths({1});
      },
-     "### B2 : Plus de 9999 U.C. dans l'analyse"},
+     "### B2 : Plus de 9999 U.C. dans l'analyse : longueur d'u.c. 1 ou 2 dans le plan (B2) ; donnez-en une "
+     "plus grande"},
     {"units_as_long_as_their_uci",
      [](B2Stage& t) {
          t.write_b1(20, uce_of_three(10000, false));
          t.lengths({3});
      },
-     "### B2 : Plus de 9999 U.C. dans l'analyse"},
+     "### B2 : Plus de 9999 U.C. dans l'analyse : le corpus a plus de 9999 u.c.i. ; regroupez-en ou découpez "
+     "le corpus"},
 };
 
 TEST_P(B2Stops, EndTheStageWithTheirMessage) {
