@@ -329,6 +329,12 @@ TEST_P(B2Stops, EndTheStageWithTheirMessage) {
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(box.stop_message(), cp(GetParam().message));
     EXPECT_TRUE(box.exists("B2#"));
+    // A table refused for its size leaves no file behind.
+    if (std::string(GetParam().message).find("9999 U.C.") != std::string::npos) {
+        for (const char* gone : {"B2_donn.1", "B2_nuce.1"}) {
+            EXPECT_FALSE(box.exists(box.analysis_folder() + gone)) << gone;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, B2Stops, ::testing::ValuesIn(kStops),
