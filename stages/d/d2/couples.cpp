@@ -179,7 +179,7 @@ void CPLE(tvr::StageContext& ctx) {
     // kept, which the calibration only approaches.
     if (sampling.on && sampling.read > 0) {
         const auto rate = static_cast<int>((std::int64_t{copied} * 100 + sampling.read / 2) / sampling.read);
-        ctx.put("D28", std::max(rate, 1), "Echantillon des couples (%) :");
+        ctx.put("D28", std::max(rate, 1), "Échantillon des couples (%) :");
     }
     io::close(units::kCpl0);
     io::close(units::kB1Cple);
