@@ -53,9 +53,9 @@ TEST(CheckerAndA1, CorporaThatTheCheckPassesThroughTheStage) {
         {"ends on a starred line and its line feed", "**** *a\nLe chat dort.\n**** *b\n",
          "### A1: Ligne étoilée en fin de fichier !"},
         {"a starred line of 250 characters, CR LF", ligneEtoilee(248) + "\r\nLe chat.\r\n",
-         "### A1: Ligne étoilée de plus de 240 caractères !"},
-        {"a starred line of 233 characters", ligneEtoilee(233) + "\nLe chat dort.\n",
-         "### A1: Ligne étoilée de plus de 240 caractères !"},
+         "### A1: Ligne 1 : ligne étoilée de plus de 232 caractères ! Raccourcissez ses mots étoilés"},
+        {"a starred line of 233 characters", "**** *a\nLe chien.\n" + ligneEtoilee(233) + "\nLe chat dort.\n",
+         "### A1: Ligne 3 : ligne étoilée de plus de 232 caractères ! Raccourcissez ses mots étoilés"},
         {"a hyphen and a star inside a line of plain text", "Le chat dort.\nLe chien -*aboie.\n",
          "### A1: Erreur dans ligne étoilée"},
     };

@@ -56,7 +56,9 @@ void SORTUCE(Calibrator& c, bool whole) {
     }
     A1Tables& t = c.t_;
     if (t.calibrated_segments >= kMaxSegmentNumber)
-        tvr::stop("### A1: Plus de 99999 segments de texte calibrés !");
+        tvr::stop(
+            "### A1: Plus de 99999 segments de texte calibrés : le corpus dépasse la taille admise (environ 16 "
+            "Mo) ; découpez-le");
     ++t.calibrated_segments;
     char mark = ' ';
     if (!text.empty() && (text.back() == '\xA3' || text.back() == '$')) {

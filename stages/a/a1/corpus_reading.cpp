@@ -228,6 +228,7 @@ std::optional<std::string_view> CorpusLines::read() {
     }
     back_[backs_++] = next_;
     next_ = nl + 1;
+    ++number_;
     return line;
 }
 
@@ -236,7 +237,10 @@ void CorpusLines::back() {
         past_end_ = false;
         return;
     }
-    if (backs_ > 0) next_ = back_[--backs_];
+    if (backs_ > 0) {
+        next_ = back_[--backs_];
+        --number_;
+    }
 }
 
 std::optional<cp1252::DecodedText> read_corpus(const std::string& path) {
@@ -355,14 +359,24 @@ int FIN_LIGNE(std::string_view block, int first, int last) {
 
 // ------------------------------------------------------------ starred lines
 
+namespace {
+
+[[noreturn]] void stop_long_starred_line(int line_number) {
+    tvr::stop(std::string(cp1252::from_source("### A1: Ligne ")) + std::to_string(line_number) +
+              std::string(cp1252::from_source(" : ligne étoilée de plus de ")) +
+              std::to_string(kLongestStarredLine) +
+              std::string(cp1252::from_source(" caractères ! Raccourcissez ses mots étoilés")));
+}
+
+}  // namespace
+
 void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
-    (void)t;
     for (;;) {
         if (line.size() > kRecordWidth) line.resize(kRecordWidth);
         const int k = FIN_LIGNE(line, 1, kRecordWidth);  // first column blank to the end
         if (k > kStarredWidth) {
             show_starred(line);
-            tvr::stop("### A1: Ligne étoilée de plus de 240 caractères !");
+            stop_long_starred_line(t.pass.line_number);
         }
         const std::optional<std::string_view> next = corpus.read();
         if (!next) {
@@ -401,7 +415,7 @@ void LIGNE_ETOILE(A1Tables& t, std::string line, int mode) {
 
     if (!blank(cols(line, kStarredWidth + 1, kRecordWidth))) {
         show_starred(line);
-        tvr::stop("### A1: Ligne étoilée trop longue !");
+        stop_long_starred_line(s.line_number);
     }
     line.resize(std::min<std::size_t>(line.size(), kStarredWidth));
     line.resize(FIN_LIGNE(line, 1, static_cast<int>(line.size())) - 1);
@@ -418,7 +432,7 @@ void LIGNE_ETOILE(A1Tables& t, std::string line, int mode) {
         line = s.current_star + line;
         if (line.size() > kRecordWidth) {
             console_line(line);
-            tvr::stop("### A1: Ligne étoilée trop longue!");
+            stop_long_starred_line(s.line_number);
         }
     }
     if (line.size() <= 6) {
@@ -466,12 +480,15 @@ public:
 
     // A line as the pass reads it into the block.
     void take(std::string_view line) {
+        s_.line_number = corpus_.number();
         if (!line.empty() && line[0] == '&') return;  // comment line
         const int len = FIN_LIGNE(line, 1, static_cast<int>(line.size())) - 1;
         if (len >= kMaxLineLength) {
             io::write_list(io::Console, "*** La ligne est trop longue...");
             console_line(first_cols(line, kMaxLineLength));
-            tvr::stop("### A1: Plus de 1500 caractères !");
+            tvr::stop(std::string(cp1252::from_source("### A1: Ligne ")) + std::to_string(s_.line_number) +
+                      " : plus de " + std::to_string(kMaxLineLength - 1) +
+                      std::string(cp1252::from_source(" caractères ! Coupez-la en lignes plus courtes")));
         }
         if (len == 0) return;
         // A line that would not fit its window with room to spare starts a
@@ -696,7 +713,8 @@ void LIT_CORPUS(tvr::StageContext& ctx, A1Tables& t) {
     // The segments are joined and calibrated as the corpus is read: the
     // calibrated segments go to "A0_STC" at once (LUCE ends the file), so
     // that a corpus over the segment limit stops without being read whole.
-    // A stop of the pass leaves no "A0_STC" behind.
+    // A stop of the pass (a corpus too large, a line too long) leaves
+    // neither "A0_STC" nor "A0_segm0" behind: each is as large as the corpus.
     const std::string stc = folder + std::string(files::kA0Stc);
     io::open(units::kStcOut, stc, io::Status::Replace);
     t.calibrated_segments = 0;
@@ -710,6 +728,7 @@ void LIT_CORPUS(tvr::StageContext& ctx, A1Tables& t) {
         t.joiner = nullptr;
         t.calibrator.reset();
         io::close(units::kStcOut, true);
+        if (io::is_open(units::kSegments)) io::close(units::kSegments, true);
         throw;
     }
     t.joiner = nullptr;
@@ -724,6 +743,7 @@ void LIT_CORPUS(tvr::StageContext& ctx, A1Tables& t) {
     } catch (...) {
         t.calibrator.reset();
         io::close(units::kStcOut, true);
+        if (io::is_open(units::kSegments)) io::close(units::kSegments, true);
         throw;
     }
     io::endfile(units::kSegments);

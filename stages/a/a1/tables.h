@@ -38,6 +38,7 @@ inline constexpr int kSlashedLine = 400;       // a longer text line gets "/" af
 inline constexpr int kSlashedPosition = 1500;  // ... so does a line ending at this block position
 inline constexpr int kLineCopy = 250;          // columns of a line judged for "*"
 inline constexpr int kStarredWidth = 240;      // a starred line must end before this column
+inline constexpr int kLongestStarredLine = 232;  // ... which leaves a starred line of the corpus this long
 inline constexpr int kRecordWidth = 256;       // a record of the stage's text files
 inline constexpr int kFragmentWidth = 240;     // fragments and segments stay below this length
 inline constexpr int kLongWord = 30;           // longer words get a console warning
@@ -175,6 +176,7 @@ public:
     explicit CorpusLines(CorpusFile& file) : file_(&file) {}
     std::optional<std::string_view> read();
     void back();
+    int number() const { return number_; }  // line number of the last line read, from 1
 
 private:
     bool more();  // takes the next piece of the file in; false at its end
@@ -187,6 +189,7 @@ private:
     bool past_end_ = false;              // a read met the end
     std::array<std::size_t, 4> back_{};  // starts of the last lines read, for the steps back
     int backs_ = 0;                      // how many of them are kept
+    int number_ = 0;
 };
 
 // Reads the corpus file and converts it from UTF-8 when it is UTF-8 (as
@@ -199,6 +202,7 @@ struct FirstPass {
     int uci_counter = 0;          // numbers the "**** " lines
     bool thematic = false;        // a thematic line came after the last "**** " line
     int lines_read = 0;           // non-blank, non-comment lines taken in
+    int line_number = 0;          // of the corpus file, for the messages
     long fragments_at_star = -1;  // fragment count at the last starred record, -1 before any
     bool star_error = false;      // a line held "*" without being a valid starred line
     std::string current_star;     // the last starred record of a "**** " or numbered line

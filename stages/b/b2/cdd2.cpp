@@ -309,12 +309,25 @@ void CDD2(tvr::StageContext& ctx) {
             // computed again with the corrected lengths.
             float factor = static_cast<float>(t.uc) / static_cast<float>(kMaxUc);
             if (factor < 1.1f) factor = 1.1f;
+            // A table of more than 9999 u.c. that cannot be lengthened is
+            // refused; its files, which no reader could take, go with it.
+            auto refuse = [&](tvr::TextArg message) {
+                io::close(units::kTable, true);
+                io::close(units::kNuce, true);
+                ctx.stop(message);
+            };
             // Once a unit is as long as the longest u.c.i., lengthening it
             // changes nothing: the table would be corrected without end.
-            if (l >= in.uce.max_uci_occurrences) ctx.stop("### B2 : Plus de 9999 U.C. dans l'analyse");
+            if (l >= in.uce.max_uci_occurrences)
+                refuse(
+                    "### B2 : Plus de 9999 U.C. dans l'analyse : le corpus a plus de 9999 u.c.i. ; "
+                    "regroupez-en ou découpez le corpus");
             for (int f = resume; f <= kTables; ++f) {
                 int& lf = length[static_cast<std::size_t>(f - 1)];
-                if (lf == 1 || lf == 2) ctx.stop("### B2 : Plus de 9999 U.C. dans l'analyse");
+                if (lf == 1 || lf == 2)
+                    refuse(
+                        "### B2 : Plus de 9999 U.C. dans l'analyse : longueur d'u.c. 1 ou 2 dans le plan "
+                        "(B2) ; donnez-en une plus grande");
                 if (lf > 0) lf = static_cast<int>(static_cast<float>(lf) * factor + 1.0f);
             }
             for (int u : {rep, static_cast<int>(io::Console)}) {

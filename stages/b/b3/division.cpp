@@ -160,7 +160,6 @@ NodeAnalysis analyse_node(const NodeTable& node, const std::vector<int>& item_wo
     }
     for (const ExchangePass& p : e.passes)
         out.lst("(' Nombre d unites mal placees :',I4,' inertie-inter :',F10.8)", p.badly_placed, p.r_n);
-    if (e.too_many) tvr::stop("### B3: Plus de 1000 unites mal placees!");
     if (e.eliminated >= 0) {
         out.lst_free(" ");
         out.lst_free("Nombre d unites eliminees  :", e.eliminated);

@@ -52,10 +52,6 @@ ExchangeResult DICSUJ(const NodeTable& node, Partition& part, const std::vector<
             }
         }
         res.passes.push_back({static_cast<int>(list.size()), static_cast<float>(part.r / n)});
-        if (static_cast<int>(list.size()) > max_badly_placed) {
-            res.too_many = true;
-            break;
-        }
         if (list.empty()) break;
 
         const std::vector<int> order = TRICASES(keys).order;

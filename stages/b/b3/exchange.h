@@ -18,7 +18,6 @@ struct ExchangeResult {
     float pct_start = 0, r_n_start = 0;
     bool too_small = false;  // smaller group at 3 % of the units or less
     std::vector<ExchangePass> passes;
-    bool too_many = false;  // more than 1000 badly placed units: the stage stops
     bool undone = false;    // a pass would have emptied a group
     int eliminated = -1;    // units set aside (score 0), -1 when none was
     int iterations = 0;

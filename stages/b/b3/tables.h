@@ -20,7 +20,6 @@ inline constexpr int nale = 200;               // iterations of the first factor
 inline constexpr float zac = 0.000001f;        // precision of the first factor
 inline constexpr int nids = 8;                 // passes of the exchange algorithm
 inline constexpr float zobj = 1.9f;            // item threshold
-inline constexpr int max_badly_placed = 1000;  // badly placed units of one pass
 inline constexpr float tsj = 3.0f;             // printed only
 inline constexpr int ncar = 1;                 // printed only
 inline constexpr int max_nodes = 30;

@@ -153,7 +153,6 @@ BuiltUce build_uce(D1Tables& t, const std::vector<int>& forms, int origin, int v
         } else {
             u.text.append(stored.data(), n);
         }
-        if (static_cast<int>(u.text.size()) > kUceTextLimit) stop("### D1: MUCE : uce > 10000 car!");
     }
     return u;
 }

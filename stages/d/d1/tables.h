@@ -14,7 +14,6 @@ namespace d1 {
 inline constexpr int kMaxForms = 50000;        // complete forms of "A2_DICO" and "B1_is"
 inline constexpr int kMaxReducedForms = 3000;  // reduced-form numbers 0-3000
 inline constexpr int kMaxClasses = 62;
-inline constexpr int kUceTextLimit = 10000;  // characters of one u.c.e. text
 inline constexpr int kStarredLimit = 250;    // characters of the starred words of a header
 inline constexpr int kFormTextLength = 32;   // a stored form: a blank and the form
 inline constexpr int kFormReadLength = 30;   // characters of a form taken from "A2_DICO"
@@ -23,7 +22,6 @@ inline constexpr int kDistinctLines = 9999;    // CALDIC: distinct lines of "D1_
 inline constexpr int kProfWrapColumn = 210;    // CALDIC: an entry ending here closes its line
 inline constexpr int kClassLineLength = 1000;  // VOCSP: one class line
 inline constexpr int kClassLineDrop = 970;     // VOCSP: entries starting beyond are dropped
-inline constexpr int kSortedLines = 1000;      // TRIUCE: sortable lines of one class file
 inline constexpr int kRankedLines = 20;        // TRIUCE: lines reported per class
 
 // Class n (1-62) has the n-th letter.

@@ -45,17 +45,14 @@ void TRIUCE(tvr::StageContext& ctx) {
             if (rd != io::Rd::Ok) io::stop_on(units::kSorted, rd);
         }
         // The records after the first three lines, u.c.i. headers passed
-        // over; each u.c.e. with its continuation lines is one record.
+        // over; each u.c.e. with its continuation lines is one record. A
+        // class may hold any number of them: all are sorted, 20 are kept.
         std::vector<std::string> records, keys;
         for (;;) {
             const io::Rd rd = tvr::read_uce_record(units::kSorted, tvr::UceLayout::Class, record);
             if (rd == io::Rd::End) break;
             if (rd != io::Rd::Ok) io::stop_on(units::kSorted, rd);
             if (record.is_header()) continue;
-            if (static_cast<int>(records.size()) == kSortedLines) {
-                io::write_list(io::Console, "plus de", kSortedLines, " lignes -> STOP");
-                stop("### D1:Le fichier à trier est trop grand");
-            }
             keys.push_back(tvr::padded(record.line, 8));
             records.push_back(std::move(record.line));
         }

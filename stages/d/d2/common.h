@@ -53,20 +53,17 @@ inline constexpr int kLet = 32;
 }  // namespace units
 
 // Limits of the tables.
-inline constexpr int kMaxCouples = 100000;  // couples kept from "B1_cple"
+inline constexpr int kMaxCouples = 100000;  // about as many couples kept from "B1_cple"
 inline constexpr int kMaxRepeatedCouples = 50000;
 inline constexpr int kFirstThreshold = 3;  // a couple must occur 4 times to be repeated
 inline constexpr int kMaxWords = 2000;     // word texts of "B1_DICB", word numbers
 inline constexpr int kWordLength = 20;
 inline constexpr int kMaxRetained = 2000;    // retained couples of "D2_DICBC"
 inline constexpr int kMaxChain = 2000;       // couples of one chain
-inline constexpr int kMaxRunCouples = 1000;  // couples of one run
 inline constexpr int kMaxSegmentWords = 8;   // words of a written run
 inline constexpr int kMaxUce = 10000;        // u.c.e. numbers of the class table
 inline constexpr int kMaxClass = 62;
-inline constexpr int kMaxTri32Lines = 50000;
 inline constexpr int kTri32Width = 32;
-inline constexpr int kMaxTri64Lines = 24000;
 inline constexpr int kTri64Width = 64;
 inline constexpr int kWordField = 24;  // eight word numbers, three hexadecimal columns each
 // Largest counts that fit the columns of the files: "(Z4,Z6)" of "D2_cpl0",

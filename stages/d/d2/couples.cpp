@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "stages/common/datetime.h"
 #include "stages/common/recio.h"
 #include "stages/common/routines.h"
 #include "stages/d/d2/common.h"
@@ -39,8 +38,9 @@ Sampling calibrate_sampling(int listed) {
     io::write_list(io::Console, "Attention ! Plus de", kMaxCouples, " couples :", listed);
     io::write_list(io::Console, "Sélection au hasard de", s.percent, "% des u.c.e.");
 
-    const io::TimeOfDay now = io::time_of_day();
-    const std::int32_t s0 = now.hour * 100 + now.minute * 10 + now.second;
+    // A seed that the corpus and the plan fix, not the clock: two runs of
+    // one analysis count their segments on the same couples.
+    const std::int32_t s0 = listed;
     s.seed = s0;
     std::array<float, 102> h{};  // h(1) .. h(101)
     float xmin = 1.0f, xmax = 0.0f;
@@ -79,9 +79,11 @@ std::vector<int> copy_couples(Sampling& sampling, int& copied) {
     copied = 0;
     bool skipping = false;
     int v = 0;
+    // The whole file is read: a sample spreads over every u.c.e., and the
+    // table grows with what the draws keep (about kMaxCouples).
     while (io::read_more(units::kB1Cple, "(i7)", v)) {
-        if (copied == kMaxCouples) break;
         if (v > 0) {
+            ++sampling.read;
             if (skipping) continue;
             ++copied;
             if (couple_is_valid(decode_couple(v))) codes.push_back(v);
@@ -173,12 +175,26 @@ void CPLE(tvr::StageContext& ctx) {
 
     ctx.put("D21", n_rep, "Nbre de cples répétés :");
     ctx.put("D22", threshold, "Seuil retenu          :");
+    // The rate said in the report is the share of the couples the draws
+    // kept, which the calibration only approaches.
+    if (sampling.on && sampling.read > 0) {
+        const auto rate = static_cast<int>((std::int64_t{copied} * 100 + sampling.read / 2) / sampling.read);
+        ctx.put("D28", std::max(rate, 1), "Échantillon des couples (%) :");
+    }
     io::close(units::kCpl0);
     io::close(units::kB1Cple);
     io::endfile(units::kCple);
     io::close(units::kCple);
     io::endfile(units::kFile19);
     io::close(units::kFile19);
+}
+
+void write_sample_rate(tvr::StageContext& ctx) {
+    int percent = 0;
+    io::read_internal(ctx.fetch("$D28"), "(4x,I6)", percent);
+    if (percent <= 0) return;
+    io::write(tvr::units::kReport, "(a,a,a)", " Segments comptés sur un échantillon de ", std::to_string(percent),
+              " % des couples");
 }
 
 }  // namespace d2

@@ -1,6 +1,6 @@
 // Tvr_D21, first step: the couples of consecutive analysed words of
-// "B1_cple", sampled down to 100 000 by whole chains, counted, and the
-// repeated ones written to "D2_cpl0".
+// "B1_cple", sampled down to about 100 000 by whole chains drawn over the
+// whole file, counted, and the repeated ones written to "D2_cpl0".
 #pragma once
 
 #include <cstdint>
@@ -18,16 +18,18 @@ struct Sampling {
     int percent = 0;        // p: share of the couples that fits the table
     std::int32_t seed = 0;  // seed of the generator, held here
     float factor = 0;       // c: the keeping rule keeps a chain when y <= c x
+    std::int64_t read = 0;  // couples of the file, kept or not
 };
 
 // Percentage and calibration: p from the number of couples listed, the
-// seed from the time of day, the factor c measured with the generator
-// itself. Prints the lines of the test.
+// seed from that same number (the same corpus and plan draw the same
+// sample), the factor c measured with the generator itself. Prints the
+// lines of the test.
 Sampling calibrate_sampling(int listed);
 
 // The copy of "B1_cple" (unit kB1Cple) to "D2_cple" (unit kCple): every
-// record, or whole chains drawn at random when sampling is on, up to
-// kMaxCouples couples. Returns the couple codes kept, in file order, that
+// record, or whole chains drawn at random when sampling is on, to the end of
+// the file. Returns the couple codes kept, in file order, that
 // decode into two word numbers (others are copied but not counted).
 std::vector<int> copy_couples(Sampling& sampling, int& copied);
 
@@ -51,5 +53,9 @@ int write_repeated_couples(const std::vector<int>& sorted, int& threshold);
 
 // CPLE: the couples of "B1_cple" into "D2_cple", "D2_cpl0" and "file_19".
 void CPLE(tvr::StageContext& ctx);
+
+// The report line of the repeated-segment sections when CPLE took a sample
+// (its rate is the trace value "D28"); nothing when it took every couple.
+void write_sample_rate(tvr::StageContext& ctx);
 
 }  // namespace d2

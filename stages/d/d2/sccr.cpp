@@ -71,7 +71,6 @@ std::string run_line(const std::vector<int>& words, int uce, int uce_class) {
 void process_chain(SccrTables& t, const std::vector<int>& chain, int uce) {
     const int uce_class = uce >= 1 && uce <= kMaxUce ? t.uce_class[static_cast<std::size_t>(uce)] : 0;
     std::vector<int> run;
-    int couples = 0;
     auto write_run = [&] {
         if (run.size() >= 2) {
             if (static_cast<int>(run.size()) > kMaxSegmentWords) {
@@ -84,7 +83,6 @@ void process_chain(SccrTables& t, const std::vector<int>& chain, int uce) {
             ++t.runs;
         }
         run.clear();
-        couples = 0;
     };
     for (int code : chain) {
         Couple w;
@@ -94,7 +92,6 @@ void process_chain(SccrTables& t, const std::vector<int>& chain, int uce) {
         }
         if (run.empty()) run.push_back(w.a);
         run.push_back(w.b);
-        if (++couples == kMaxRunCouples) stop("### D21 : + de 1000 cples dans un SCCR");
     }
     write_run();
 }

@@ -4,6 +4,7 @@
 
 #include "stages/common/recio.h"
 #include "stages/d/d2/common.h"
+#include "stages/d/d2/couples.h"
 
 namespace d2 {
 
@@ -47,6 +48,7 @@ void SSR(tvr::StageContext& ctx) {
     if (c1.c12.empty()) return;
     read_d21();
     ctx.report("$D2: Calcul des \"segments répétés\"", "$");
+    write_sample_rate(ctx);
 
     const std::string folder = c1.analysis_folder();
     const std::string sccr = folder + std::string(names::kSccr) + c1.c12;
@@ -107,6 +109,7 @@ void SSR2(tvr::StageContext& ctx) {
     if (c1.c12.empty()) return;
     int fmin = read_d21();
     ctx.report("D2: Calcul des \"segments répétés\" par classe", "$");
+    write_sample_rate(ctx);
 
     const std::string folder = c1.analysis_folder();
     const std::string sccr = folder + std::string(names::kSccr) + c1.c12;

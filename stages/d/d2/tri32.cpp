@@ -48,14 +48,7 @@ void TRI32() {
     io::open(units::kSort, path, io::Status::Old);
     std::vector<std::string> lines;
     io::Text line(kTri32Width);
-    while (io::read_more(units::kSort, "(a)", line)) {
-        if (static_cast<int>(lines.size()) == kMaxTri32Lines) {
-            io::write_list(io::Console, "plus de", kMaxTri32Lines, " lignes -> STOP");
-            io::close(units::kSort);
-            stop("### D2: Le fichier à trier est trop grand !");
-        }
-        lines.push_back(line.str());
-    }
+    while (io::read_more(units::kSort, "(a)", line)) lines.push_back(line.str());
     io::close(units::kSort);
     io::write_list(io::Console, " Nombre de lignes :", static_cast<int>(lines.size()));
 

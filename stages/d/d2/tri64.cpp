@@ -53,14 +53,8 @@ void TRI64() {
     io::open(units::kSort, path, io::Status::Old);
     std::vector<std::string> lines;
     io::Text line(kTri64Width);
-    while (io::read_more(units::kSort, "(a)", line)) {
-        if (static_cast<int>(lines.size()) == kMaxTri64Lines) {
-            io::write_list(io::Console, "plus de", kMaxTri64Lines, " lignes -> STOP");
-            io::close(units::kSort);
-            stop("### D2: fichier à trier trop grand !!");
-        }
+    while (io::read_more(units::kSort, "(a)", line))
         lines.push_back(class_mode ? with_class_complement(line.str()) : line.str());
-    }
     io::close(units::kSort);
     io::write_list(io::Console, " nombre de lignes :", static_cast<int>(lines.size()));
 

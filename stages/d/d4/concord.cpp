@@ -17,7 +17,6 @@ namespace {
 constexpr int kIn = 41;
 constexpr int kOut = 45;
 constexpr int kAux = 46;
-constexpr int kMaxSortLines = 3000;
 constexpr int kSortWidth = 80;
 
 // Stops carry the stage's own failure marker, which the frame adds.
@@ -308,7 +307,6 @@ void CONCORD(tvr::StageContext& ctx) {
                     } else {
                         line.text += texts.text[f];
                     }
-                    if (static_cast<int>(line.text.size()) > kLineLimit) stop("### D4: uce trop longue");
                 }
                 for (const std::string& l : concordance_lines(u, cls[u], chi[u], line))
                     io::write(out, "(a)", l);
@@ -329,8 +327,6 @@ void TVR_TRI(const std::string& path, int p, int q, char order, char mode) {
     while (io::try_read(kAux, "(a)", line) == io::Rd::Ok) {
         line = tvr::padded(line, kSortWidth);
         if (line.compare(0, 5, "$    ") == 0) break;
-        if (static_cast<int>(lines.size()) == kMaxSortLines)
-            stop("### TVR_TRI : le fichier a plus de 3000 lignes !");
         if (reversed && p >= 1 && p <= q) std::reverse(line.begin() + (p - 1), line.begin() + q);
         lines.push_back(line);
     }

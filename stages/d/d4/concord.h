@@ -19,7 +19,6 @@ int class_of_code(char code);
 inline constexpr int kMaxReducedForms = 3000;
 inline constexpr int kMaxForms = 50000;
 inline constexpr int kMaxUnits = 10000;
-inline constexpr int kLineLimit = 5000;  // characters of one u.c.e.'s line
 inline constexpr int kLeftContext = 35;
 inline constexpr int kRightContext = 32;
 inline constexpr int kLineStart = 60;  // positions 1-60 of a line stay blank

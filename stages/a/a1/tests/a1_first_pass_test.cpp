@@ -152,12 +152,14 @@ TEST(FirstPass, LineLengths) {
     const std::string head = "**** *a\n";
     auto line = [](int n) { return std::string(n - 1, 'x') + ".\n"; };
     EXPECT_EQ(run_first_pass(head + line(1499)).stop, "");
-    EXPECT_EQ(run_first_pass(head + line(1500)).stop, cp("### A1: Plus de 1500 caractères !"));
+    EXPECT_EQ(run_first_pass(head + line(1500)).stop,
+              cp("### A1: Ligne 2 : plus de 1499 caractères ! Coupez-la en lignes plus courtes"));
     // A comment line is not measured.
     EXPECT_EQ(run_first_pass(head + "&" + line(2000) + "fin.\n").stop, "");
 
     const std::string starred = "**** *" + std::string(240, 'a') + "\ntexte.\n";
-    EXPECT_EQ(run_first_pass(starred).stop, cp("### A1: Ligne étoilée de plus de 240 caractères !"));
+    EXPECT_EQ(run_first_pass(starred).stop,
+              cp("### A1: Ligne 1 : ligne étoilée de plus de 232 caractères ! Raccourcissez ses mots étoilés"));
 
     // Blank in the first 250 columns: the line is dropped.
     const auto dropped = run_first_pass(head + std::string(250, ' ') + "perdu.\nfin.\n");

@@ -132,6 +132,44 @@ TEST(StageA1, Stops) {
     }
 }
 
+// A corpus just over a limit of the stage: the stop names the line or the
+// size and what to do, and the work files as large as the corpus are gone.
+TEST(StageA1, ACorpusOverALimitStopsAndLeavesNoWorkFile) {
+    struct Case {
+        const char* name;
+        int A12;  // end-of-line mark: 3 makes every line a segment
+        std::string corpus;
+        const char* message;
+    };
+    std::string segments = "**** *a\n";
+    for (int i = 0; i < 100000; ++i) segments += "mot\n";
+    const Case cases[] = {
+        {"a line of 1500 characters", 0,
+         "**** *a\n& note\n\ntexte.\n" + std::string(1499, 'x') + ".\nfin.\n",
+         "### A1: Ligne 5 : plus de 1499 caractères ! Coupez-la en lignes plus courtes"},
+        {"a starred line of 233 characters", 0,
+         "**** *a\ntexte.\n\n**** *" + std::string(227, 'b') + "\ntexte.\n",
+         "### A1: Ligne 4 : ligne étoilée de plus de 232 caractères ! Raccourcissez ses mots étoilés"},
+        {"100 000 calibrated segments", 3, segments,
+         "### A1: Plus de 99999 segments de texte calibrés : le corpus dépasse la taille admise (environ 16 Mo) "
+         "; découpez-le"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        A1Sandbox sb(1, c.A12, 0);
+        sb.corpus(c.corpus);
+        EXPECT_NE(sb.run(), 0);
+        EXPECT_TRUE(tvr::testing::run_stopped_with(sb.box, cp(c.message).c_str(), "A1#")) << sb.box.verif();
+        for (const char* gone : {"A0_segm0", "A0_STC", "A1_STC"})
+            EXPECT_FALSE(sb.box.exists(sb.box.corpus_folder() + gone)) << gone;
+        EXPECT_EQ(sb.corpus_file("corpus.txt"), c.corpus);
+    }
+    // Just under each limit the stage goes through.
+    A1Sandbox sb;
+    sb.corpus("**** *" + std::string(226, 'b') + "\n" + std::string(1498, 'x') + ".\n");
+    EXPECT_EQ(sb.run(), 0) << sb.box.verif();
+}
+
 TEST(StageA1, ACorpusNamedAsAResultFileIsLeftWhole) {
     A1Sandbox sb;
     sb.plan_a1(1, 0, 0, "a0_stc");

@@ -313,13 +313,15 @@ const StopCase kStops[] = {
          t.write_b1(20, uce_of_three(10000));
          t.lengths({1});
      },
-     "### B2 : Plus de 9999 U.C. dans l'analyse"},
+     "### B2 : Plus de 9999 U.C. dans l'analyse : longueur d'u.c. 1 ou 2 dans le plan (B2) ; donnez-en une "
+     "plus grande"},
     {"units_as_long_as_their_uci",
      [](B2Stage& t) {
          t.write_b1(20, uce_of_three(10000, false));
          t.lengths({3});
      },
-     "### B2 : Plus de 9999 U.C. dans l'analyse"},
+     "### B2 : Plus de 9999 U.C. dans l'analyse : le corpus a plus de 9999 u.c.i. ; regroupez-en ou découpez "
+     "le corpus"},
 };
 
 TEST_P(B2Stops, EndTheStageWithTheirMessage) {
@@ -327,6 +329,12 @@ TEST_P(B2Stops, EndTheStageWithTheirMessage) {
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(box.stop_message(), cp(GetParam().message));
     EXPECT_TRUE(box.exists("B2#"));
+    // A table refused for its size leaves no file behind.
+    if (std::string(GetParam().message).find("9999 U.C.") != std::string::npos) {
+        for (const char* gone : {"B2_donn.1", "B2_nuce.1"}) {
+            EXPECT_FALSE(box.exists(box.analysis_folder() + gone)) << gone;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, B2Stops, ::testing::ValuesIn(kStops),

@@ -192,13 +192,6 @@ TEST_F(Muce, Stops) {
              b.box.write_lines(b.box.corpus_folder() + "A2_DICO", {io::format("(I5,31X,A)", 60000, "x")});
          },
          "### D1: MUCE : nl > 50000"},
-        {"text above 10000 characters",
-         [](d1test::D1Box& b) {
-             const std::vector<d1test::Uce> uces = {{1, 37, 1, 1, 1, 12, std::vector<int>(1700, 12)}};
-             b.write_donn(uces);
-             b.write_tuce("AB", uces);
-         },
-         "### D1: MUCE : uce > 10000 car!"},
         {"reduced form above 3000",
          [](d1test::D1Box& b) {
              b.write_dicb({{3001, ' ', "A5  ", "x", {}}});
@@ -218,6 +211,20 @@ TEST_F(Muce, Stops) {
             std::string(c.message).find("S_inquire") != std::string::npos ? "SP#" : "D1#";
         EXPECT_TRUE(tvr::testing::run_stopped_with(box.box, cp(c.message).c_str(), marker));
     }
+}
+
+// A u.c.e. text has no length of its own: one of more than 10 000
+// characters is marked and written like any other.
+TEST(MuceText, ATextOfAnyLengthIsKept) {
+    d1test::D1Box box;
+    box.write_small_corpus();
+    const std::vector<d1test::Uce> uces = {{1, 37, 1, 1, 1, 12, std::vector<int>(1700, 12)}};
+    box.write_donn(uces);
+    box.write_tuce("AB", uces);
+    d1::D1Tables tables;
+    EXPECT_EQ(box.box.run_in_process(tvr::stage_info("D1"), [&](tvr::StageContext& ctx) { d1::MUCE(ctx, tables); }),
+              0)
+        << box.box.verif();
 }
 
 }  // namespace

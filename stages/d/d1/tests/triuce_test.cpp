@@ -65,29 +65,36 @@ TEST_F(Triuce, HighestChi2FirstTiesInFileOrder) {
                                 "   2   9  deux", "  ", cp(" Clé sélectionnée : B"), "   7   4  sept"}));
 }
 
-TEST_F(Triuce, AtMostTwentyLinesAClassAndAThousandToSort) {
-    struct Case {
-        int units;
-        int status;
-        std::size_t reported;
-    };
+TEST_F(Triuce, AtMostTwentyLinesAClassWhateverItsSize) {
     // The two last head lines are sorted with the u.c.e.: the letter line
     // comes first, the blank line last (and is never written).
-    const Case cases[] = {{25, 0, 1 + 20}, {998, 0, 1 + 20}, {999, 1, 0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.units);
+    for (int count : {25, 999, 1000, 5000}) {
+        SCOPED_TRACE(count);
         d.box.remove(d.box.corpus_folder() + "RAPPORT");
         std::vector<Unit> units;
-        for (int i = 1; i <= c.units; ++i) units.push_back({i, i % 50, " texte"});
+        for (int i = 1; i <= count; ++i) units.push_back({i, i % 50, " texte"});
         write_class_file(3, units);
-        ASSERT_EQ(run(), c.status) << d.box.verif();
-        if (c.status == 0) {
-            EXPECT_EQ(section().size(), c.reported);
-        } else {
-            EXPECT_EQ(d.box.verif(), "### ARRET DU PROGRAMME ###\r\n" +
-                                         cp("### D1:Le fichier à trier est trop grand") + "\r\n");
-        }
+        ASSERT_EQ(run(), 0) << d.box.verif();
+        EXPECT_EQ(section().size(), 1u + 20u);
     }
+}
+
+TEST_F(Triuce, FiveThousandLinesGiveTheTwentyBestInOrder) {
+    // Scores spread over the whole file, the best ones near its end, ties
+    // across the file: the 20 best by decreasing score, ties in file order.
+    std::vector<Unit> units;
+    for (int i = 1; i <= 5000; ++i) units.push_back({i, (i * 37) % 997, " u" + std::to_string(i)});
+    write_class_file(2, units);
+    ASSERT_EQ(run(), 0) << d.box.verif();
+
+    std::vector<Unit> expected = units;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const Unit& a, const Unit& b) { return a.score > b.score; });
+    // The letter line takes the first of the 20 places.
+    Lines wanted{"  ", cp(" Clé sélectionnée : B")};
+    for (int i = 0; i < 19; ++i)
+        wanted.push_back(io::format("(i4,i4,a)", expected[i].uce, expected[i].score, " " + expected[i].text));
+    EXPECT_EQ(section(), wanted);
 }
 
 TEST_F(Triuce, AClassFileShorterThanItsHeadStops) {

@@ -64,13 +64,11 @@ TEST(CoupleSort, RunsLongerThanTheThresholdAreRepeated) {
 // the calibration would divide by an empty count: it keeps 1 % at least,
 // with a keeping factor that is not 0.
 TEST(Sampling, AHugeListKeepsAtLeastOnePercent) {
-    io::set_fixed_now(io::DateTime{{12, 3, 2026}, {14, 3, 7}});
     const d2::Sampling s = d2::calibrate_sampling(20000000);
-    io::set_fixed_now(std::nullopt);
     EXPECT_EQ(s.percent, 1);
     EXPECT_GT(s.factor, 0.0f);
     EXPECT_LT(s.factor, 0.1f);
-    EXPECT_EQ(s.seed, 1437);  // 100 × 14 + 10 × 3 + 7: the copy draws from the start again
+    EXPECT_EQ(s.seed, 20000000);  // the count listed: the copy draws from the start again
 }
 
 // "D2_cpl0" after Tvr_D21: the couples seen 4 times or more, by decreasing
@@ -99,7 +97,7 @@ TEST_F(D2Test, RepeatedCouplesComeByDecreasingCountThenCode) {
     EXPECT_NE(trace.find("$D22     3 Seuil retenu          :\r\n"), std::string::npos);
 }
 
-TEST_F(D2Test, CopyKeepsEveryCoupleUpToTheLimit) {
+TEST_F(D2Test, CopyKeepsEveryCoupleWithoutSampling) {
     write_dicb(50);
     std::vector<Phrase> phrases;
     for (int u = 1; u <= 3; ++u) phrases.push_back({u, {1, 2, 3}});
@@ -109,10 +107,10 @@ TEST_F(D2Test, CopyKeepsEveryCoupleUpToTheLimit) {
     EXPECT_EQ(lines("D2_cple"), box.read_lines(analysis("B1_cple")));
 }
 
-// More couples listed than the table holds: whole chains are drawn with the
-// generator seeded from the time of day, so a fixed clock gives the same
-// copy twice.
-TEST_F(D2Test, SamplingWithAFixedClockIsRepeatable) {
+// More couples listed than the table holds: whole chains are drawn with a
+// seed that the count of couples fixes, so two runs at different times give
+// the same copy, and the draws go on to the end of the file.
+TEST_F(D2Test, SamplingIsRepeatableAndSpreadOverTheWholeFile) {
     write_dicb(100);
     std::vector<Phrase> phrases;
     std::mt19937 gen(3);
@@ -123,11 +121,12 @@ TEST_F(D2Test, SamplingWithAFixedClockIsRepeatable) {
         phrases.push_back(p);
     }
     write_couples(phrases);  // 120 000 couples
-    io::set_fixed_now(io::DateTime{{12, 3, 2026}, {14, 3, 7}});
 
+    io::set_fixed_now(io::DateTime{{12, 3, 2026}, {14, 3, 7}});
     ASSERT_EQ(run("D21"), 0) << box.verif();
     const std::string first = box.read_file(analysis("D2_cple"));
     const std::string first_cpl0 = box.read_file(analysis("D2_cpl0"));
+    io::set_fixed_now(io::DateTime{{13, 3, 2026}, {9, 51, 30}});
     ASSERT_EQ(run("D21"), 0) << box.verif();
     EXPECT_EQ(box.read_file(analysis("D2_cple")), first);
     EXPECT_EQ(box.read_file(analysis("D2_cpl0")), first_cpl0);
@@ -149,9 +148,17 @@ TEST_F(D2Test, SamplingWithAFixedClockIsRepeatable) {
         ++chains;
         in_chain = 0;
     }
+    // Chains drawn up to the last u.c.e.; the trace holds the share kept.
     EXPECT_GT(couples, 50000);
-    EXPECT_LE(couples, 100000);
+    EXPECT_LT(couples, 110000);
     EXPECT_LT(chains, 30001);
+    const int rate = (couples * 100 + 60000) / 120000;
+    EXPECT_NE(box.read_file("TVR_t_essai.pl").find(io::format("(a,i6,a)", "$D28", rate, " ")), std::string::npos)
+        << rate;
+    int last_uce = 0;
+    for (const std::string& l : copy)
+        if (const int v = std::stoi(l); v < 0 && v != -99999) last_uce = -v;
+    EXPECT_GT(last_uce, 29900);
     const std::string console = box.read_file("output_from_tavelor");
     EXPECT_NE(console.find("Sélection au hasard de"), std::string::npos);
 }

@@ -66,14 +66,13 @@ TEST_F(Tri32, AnEmptyFileStaysEmpty) {
     EXPECT_TRUE(lines("D2_sccr.121").empty());
 }
 
-TEST_F(Tri32, FiftyThousandLinesAreSortedOneMoreStops) {
-    std::vector<std::string> many(50000, "2   1  1  5  9");
+TEST_F(Tri32, AFileOfAnyLengthIsSortedWhole) {
+    std::vector<std::string> many(60000, "2   1  1  5  9");
+    many.push_back("2   2  3  5  9");
     ASSERT_EQ(sort("D2_sccr2", many), 0) << box.verif();
-    EXPECT_EQ(lines("D2_sccr.121").size(), 50000u);
-    many.push_back("2   1  1  5  9");
-    ASSERT_EQ(sort("D2_sccr2", many), 1);
-    EXPECT_EQ(stop_message(), d2test::cp("### D2: Le fichier à trier est trop grand !"));
-    EXPECT_TRUE(marker("SP#"));
+    const std::vector<std::string> out = lines("D2_sccr.121");
+    ASSERT_EQ(out.size(), 60001u);
+    EXPECT_EQ(out.front(), padded_all({"2   2  3  5  9"}, 32).front());
 }
 
 // What "file_19" may hold that names no sort: each stops with "SP#".
@@ -195,22 +194,11 @@ TEST_F(Tri64, ClassModeGivesClassZeroFirstThenEachClassWithItsHeader) {
     EXPECT_EQ(rep, expected_report);
 }
 
-TEST_F(Tri64, MoreThan24000LinesStops) {
-    std::vector<std::string> in(24000, sr(2, 4, "le chat  "));
+TEST_F(Tri64, AFileOfAnyLengthIsSortedWhole) {
+    std::vector<std::string> in(30000, sr(2, 4, "le chat  "));
+    in.push_back(sr(2, 9, "la souris  "));
     tri64("D2_sccr", in, "D2_SR");
-    EXPECT_EQ(lines("D2_SR").size(), 1u);  // identical lines written once
-    in.push_back(sr(2, 4, "le chat  "));
-    box.write_lines("file_19", {"D2_sccr"});
-    box.write_lines(analysis("D2_SR"), in);
-    box.in_prog([&] {
-        try {
-            d2::TRI64();
-            ADD_FAILURE() << "no stop";
-        } catch (const StageStop& s) {
-            EXPECT_EQ(s.message(), d2test::cp("### D2: fichier à trier trop grand !!"));
-            EXPECT_EQ(s.marker(), "SP#");
-        }
-    });
+    EXPECT_EQ(lines("D2_SR"), (std::vector<std::string>{sr(2, 9, "la souris  "), sr(2, 4, "le chat  ")}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "d2_fixtures.h"
+#include "stages/common/datetime.h"
 #include "stages/common/recio.h"
 
 namespace {
@@ -150,6 +151,44 @@ TEST_F(D2Chain, FixedExpressionsOfTwoClassesAreCountedOverTheTextAndByClass) {
     const std::string trace = box.read_file("TVR_t_essai.pl");
     EXPECT_NE(trace.find(d2test::cp("$D26     2  Nombre de Segments Répétés :")), std::string::npos);
     EXPECT_NE(trace.find(d2test::cp("$D27     4  Nombre de Segments classés :")), std::string::npos);
+}
+
+// More couples listed than the table holds: a sample, drawn from a seed
+// that the corpus fixes, so two runs at different times give the same
+// files, and both sections of the report give its rate.
+TEST_F(D2Chain, ASampleGivesTheSameFilesTwiceAndTheReportSaysSo) {
+    std::vector<Phrase> p;
+    for (int u = 1; u <= 400; ++u) p.push_back({u, {1 + u % 7, 2 + u % 5, 3 + u % 3, 1 + u % 4}});
+    write_couples_listed(p, 200000);  // 50 % of the couples
+    const char* const files[] = {"D2_DICBC", "D2_SR", "D2_SR.121", "D2_SCM.121"};
+    std::vector<std::string> first;
+    for (int second : {7, 41}) {
+        io::set_fixed_now(io::DateTime{{12, 3, 2026}, {14, 3, second}});
+        for (const char* code : {"D21", "D22", "D23", "D24"}) ASSERT_EQ(run(code), 0) << code << box.verif();
+        io::set_fixed_now(std::nullopt);
+        std::vector<std::string> now;
+        for (const char* f : files) now.push_back(box.read_file(analysis(f)));
+        if (first.empty())
+            first = now;
+        else
+            EXPECT_EQ(now, first);
+    }
+    EXPECT_FALSE(first[1].empty());
+
+    const std::vector<std::string> report = box.read_lines(box.corpus_folder() + "RAPPORT");
+    // The share of the couples kept, near the half asked.
+    const auto title =
+        std::find(report.begin(), report.end(), " D2: Calcul des \"segments r\xE9p\xE9t\xE9s\"");
+    ASSERT_NE(title, report.end());
+    const std::string rate = *(title + 3);
+    const std::string head = d2test::cp(" Segments comptés sur un échantillon de ");
+    ASSERT_EQ(rate.substr(0, head.size()), head);
+    ASSERT_GT(rate.size(), head.size() + 14);
+    EXPECT_EQ(rate.substr(rate.size() - 14), " % des couples");
+    const int percent = std::stoi(rate.substr(head.size()));
+    EXPECT_GE(percent, 35);
+    EXPECT_LE(percent, 65);
+    EXPECT_EQ(std::count(report.begin(), report.end(), rate), 4);  // two sections, two runs
 }
 
 // The four built programs, as the runner starts them.

@@ -119,15 +119,17 @@ TEST(TvrTri, SortsOnColumnsOrOnColumnsReadBackwards) {
     EXPECT_EQ(box.read_lines("f"), (std::vector<std::string>{"yba", "xab", "zaa", "$"}));
 }
 
-TEST(TvrTri, ThreeThousandLinesAtMost) {
+// The cumulated concordance grows with every run: any number of lines.
+TEST(TvrTri, AFileOfAnyLengthIsSortedWhole) {
     StageSandbox box;
-    std::vector<std::string> lines(3000, "a");
+    std::vector<std::string> lines(5000, "b");
+    lines.push_back("a");
     box.write_lines("f", lines);
     box.in_prog([] { d4::TVR_TRI("f", 1, 1, 'a', 'n'); });
-    EXPECT_EQ(box.read_lines("f").size(), 3001u);
-    lines.push_back("b");
-    box.write_lines("f", lines);
-    box.in_prog([] { EXPECT_THROW(d4::TVR_TRI("f", 1, 1, 'a', 'n'), StageStop); });
+    const std::vector<std::string> sorted = box.read_lines("f");
+    ASSERT_EQ(sorted.size(), 5002u);
+    EXPECT_EQ(sorted.front(), "a");
+    EXPECT_EQ(sorted.back(), "$");
 }
 
 }  // namespace
