@@ -107,6 +107,10 @@ TEST_F(RunInTree, StandardPlanRunsEveryStageInOrder) {
     const runner::RunOutcome outcome = run(plan());
     EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
     EXPECT_EQ(outcome.started, kStandardOrder);
+    // Each stage's wall time, in the order they ran.
+    Programs timed;
+    for (const runner::StageTime& t : outcome.stageTimes) timed.push_back(t.program);
+    EXPECT_EQ(timed, kStandardOrder);
     EXPECT_TRUE(rec.failures.empty());
     EXPECT_EQ(rec.maximum, 21);
     EXPECT_EQ(rec.progress, 21);
