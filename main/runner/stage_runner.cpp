@@ -36,6 +36,8 @@ void StageRunner::start() {
 }
 
 void StageRunner::cancel() {
+    // The engine may end the stage and close its descriptor right away.
+    disarm();
     engine_.cancel();
     // Called from within the engine (a slot of its signals), the cancel is
     // acted on at the next look.

@@ -9,10 +9,11 @@
 // exit status is 0 after a good run, 1 after a failed one, 2 when the run
 // could not be prepared (the analysis folder it made is then removed),
 // 128 + the signal number when SIGINT, SIGTERM or SIGHUP ended it (the
-// running stage is ended first). A run that a stage refuses for the size of
-// the corpus (a full table, a file too large to sort) removes the analysis
-// folder it made, with its copy of the corpus and its work files: nothing
-// of it is a result.
+// running stage is ended first). A run that a stage of step A refuses for
+// the size of the corpus (a full table, a file too large to sort) removes
+// the analysis folder it made, with its copy of the corpus and the stages'
+// work files: the analysis has no result yet. A later refusal keeps the
+// folder, with the results of the steps that ran.
 //
 // A corpus path that the stages would cut (three blanks in a row, "&&_") or
 // a corpus named as a file of the analysis is refused before anything is
@@ -165,6 +166,14 @@ std::string join(const std::vector<std::string>& words) {
 }
 
 // Shows the progress of the stages on the console.
+// Whether the run stopped before any result of the analysis: in Tvr_Debut
+// or a stage of step A (segmentation and dictionaries).
+bool stoppedBeforeResults(const std::string& program) {
+    for (const runner::StageRow& row : runner::stageTable())
+        if (row.program == program) return row.step == nullptr || row.step == &PlanAnalyse::EtapeA;
+    return false;
+}
+
 // The wall time of each stage, and of the run.
 void printTimes(const runner::RunOutcome& outcome) {
     if (outcome.stageTimes.empty()) return;
@@ -333,9 +342,9 @@ int main(int argc, char** argv) {
     if (!outcome.analyseOk) {
         std::cout << "Analyse arrêtée"
                   << (outcome.failedProgram.empty() ? "" : " (" + outcome.failedProgram + ")") << ".\n";
-        if (runner::refusedForSize(outcome.failureText)) {
-            // Nothing of a refused corpus is a result: its copy and the work
-            // files of the stages go with the folder.
+        if (runner::refusedForSize(outcome.failureText) && stoppedBeforeResults(outcome.failedProgram)) {
+            // A corpus refused before any result: its copy and the work files
+            // of the stages go with the folder.
             folder.remove();
             std::cout << "Corpus trop grand pour cette analyse : le dossier d'analyse "
                       << plan.DossierCorpus << " a été supprimé.\n";

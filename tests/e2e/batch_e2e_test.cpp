@@ -400,7 +400,7 @@ TEST_F(Batch, ANewRunIsRefusedWhileAStageOfAKilledRunLives) {
     EXPECT_EQ(readFile(folder + "&rapconv.tvr").find("chiffres de l'analyse interrompue"), std::string::npos);
 }
 
-TEST_F(Batch, ARunRefusedForSizeRemovesTheFolderItMadeAndNothingElse) {
+TEST_F(Batch, ARunRefusedForSizeInStepARemovesTheFolderItMadeAndNothingElse) {
     tree.write("base/Analyses/ancienne analyse/mon corpus.txt", "**** *suj_0\nUne autre fois.\n");
     tree.behave("Tvr_A1",
                 "fail ### A1: Plus de 99999 segments de texte calibr\xE9"
@@ -419,13 +419,30 @@ TEST_F(Batch, ARunRefusedForSizeRemovesTheFolderItMadeAndNothingElse) {
     EXPECT_EQ(tree.read("base/Analyses/ancienne analyse/mon corpus.txt"), "**** *suj_0\nUne autre fois.\n");
     EXPECT_EQ(tree.read("mon corpus.txt"), "**** *suj_1\nLe chat dort.\n");
 
-    // Another failure keeps its folder and what the stages left there.
-    tree.behave("Tvr_A1", "fail ### A1: Ligne vide");
-    const Result other = run();
-    EXPECT_EQ(other.exitCode, 1) << other.output;
-    const std::string kept = folderNamed(other.output);
-    EXPECT_NE(other.output.find("Résultats partiels : " + kept), std::string::npos) << other.output;
-    EXPECT_TRUE(std::filesystem::exists(kept + "mon corpus.txt"));
+    // Another failure, and a refusal once results exist, keep the folder and
+    // what the stages left there.
+    struct Case {
+        const char* program;
+        const char* action;
+    };
+    const Case kept[] = {
+        {"Tvr_A1", "fail ### A1: Ligne vide"},
+        {"Tvr_D1",
+         "fail ### D1:Le fichier à"
+         " trier est trop grand"},
+    };
+    for (const Case& c : kept) {
+        SCOPED_TRACE(c.program);
+        tree.behave("Tvr_A1", "ok");
+        tree.behave(c.program, c.action);
+        const Result other = run();
+        EXPECT_EQ(other.exitCode, 1) << other.output;
+        const std::string folder = folderNamed(other.output);
+        EXPECT_NE(other.output.find(std::string("Analyse arrêtée (") + c.program + ")"), std::string::npos)
+            << other.output;
+        EXPECT_NE(other.output.find("Résultats partiels : " + folder), std::string::npos) << other.output;
+        EXPECT_TRUE(std::filesystem::exists(folder + "mon corpus.txt"));
+    }
 }
 
 }  // namespace
