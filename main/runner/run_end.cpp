@@ -1,6 +1,7 @@
 #include "run_end.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -161,6 +162,22 @@ ResultMenus resultMenus(const std::string& corpus) {
     m.triCroise = fsx::is_file(fsx::join(corpus, tvr::protocol::results::kReducedDictionary));
     m.resultats = fsx::is_file(fsx::join(corpus, tvr::protocol::results::kDictionary));
     return m;
+}
+
+bool refusedForSize(const std::string& text) {
+    const std::string_view heading = tvr::protocol::kStopHeading;
+    if (text.compare(0, heading.size(), heading) != 0) return false;
+    std::istringstream lines(text.substr(heading.size()));
+    for (std::string line; std::getline(lines, line);) {
+        for (char& c : line) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        // "Plus de" and a count: a table of the stage is full.
+        for (std::size_t at = line.find("plus de "); at != std::string::npos; at = line.find("plus de ", at + 1))
+            if (at + 8 < line.size() && std::isdigit(static_cast<unsigned char>(line[at + 8]))) return true;
+        // A file too large for the stage's sort.
+        if (line.find("fichier") != std::string::npos && line.find("trop grand") != std::string::npos)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace runner

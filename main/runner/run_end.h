@@ -57,4 +57,10 @@ struct ResultMenus {
 };
 ResultMenus resultMenus(const std::string& corpusFolder);
 
+// Whether the status of a failed run (StageStatus::text) is a stage's stop
+// for a limit that the corpus passed: "Plus de 99999 segments de texte
+// calibrés", "Le fichier à trier est trop grand" and the like. A failure of
+// the runner itself (a missing program, a crash) is none.
+bool refusedForSize(const std::string& failureText);
+
 }  // namespace runner

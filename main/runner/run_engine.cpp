@@ -1,8 +1,10 @@
 #include "run_engine.h"
 
+#include <poll.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "platform/files.h"
 #include "run_lock.h"
@@ -30,6 +32,13 @@ std::string endDetail(const proc::ExitStatus& st) {
 
 }  // namespace
 
+std::string secondsText(std::chrono::milliseconds wall) {
+    const long long ms = wall.count() < 0 ? 0 : wall.count();
+    char text[40];
+    std::snprintf(text, sizeof text, "%lld,%03lld s", ms / 1000, ms % 1000);
+    return text;
+}
+
 RunEngine::RunEngine(RunRequest request, RunObserver* observer)
     : RunEngine(std::move(request), observer, Options{}) {}
 
@@ -54,6 +63,7 @@ const StageRow& RunEngine::row() const { return stageTable()[current_]; }
 void RunEngine::start() {
     if (state_ != State::Idle) return;
     Busy busy(busy_);
+    runStart_ = Clock::now();
     maximum_ = PasProgression(request_.plan);
     value_ = 0;
     if (cancelled_) {
@@ -85,8 +95,8 @@ void RunEngine::launch(std::size_t index) {
     // A marker of this stage that exists before it starts is left over from
     // an interrupted run and must not be taken for its end.
     removeMarkersOf(r);
-    endedAt_.reset();
     marker_ = Marker::None;
+    timed_ = true;
     observer_->operationChanged(r.oper);
 
     const std::string path = fsx::resolve(fsx::join(prog_, r.program));
@@ -95,19 +105,21 @@ void RunEngine::launch(std::size_t index) {
                       path + ")");
         return;
     }
-    process_ = proc::Process();
-    if (!process_.start(path, {}, prog_, stageLogPath())) {
+    process_ = StageProcess();
+    stageStart_ = Clock::now();
+    if (!process_.start(path, prog_, stageLogPath(), programFolderLockHandle(prog_))) {
         failStage(
             "### " + programName(r) + " : le programme n'a pas pu être lancé (" + process_.error() + ")");
         return;
     }
     outcome_.started.push_back(programName(r));
-    stageStart_ = Clock::now();
+    timed_ = false;
     if (index == kLastStage) {
         state_ = State::AwaitFin;
-        deadline_ = Clock::now() + options_.finTimeout;
+        deadline_ = stageStart_ + options_.finTimeout;
     } else {
-        state_ = State::AwaitMarker;
+        state_ = State::AwaitStage;
+        deadline_ = stageStart_ + options_.stageTimeout;
     }
     observer_->stageStarted(r);
 }
@@ -150,47 +162,25 @@ void RunEngine::step() {
     }
     const Clock::time_point now = Clock::now();
     switch (state_) {
-        case State::AwaitMarker: {
-            marker_ = takeMarker(row());
-            if (marker_ == Marker::None) {
-                if (options_.stageTimeout.count() > 0 && !endedAt_ &&
-                    now - stageStart_ >= options_.stageTimeout) {
-                    process_.kill();
-                    failStage(
-                        "### " + programName(row()) + " : le programme ne s'est pas terminé au bout de " +
-                            std::to_string(options_.stageTimeout.count() / 1000) + " s ; il a été arrêté");
-                    return;
-                }
-                if (!endedAt_) {
-                    if (auto st = process_.poll()) {
-                        endedAt_ = now;
-                        endDetail_ = endDetail(*st);
-                    }
-                } else if (now - *endedAt_ >= options_.noMarkerGrace) {
-                    failStage("### " + programName(row()) +
-                                  " : le programme s'est arrêté sans signaler sa fin" + endDetail_);
-                }
-                return;
-            }
-            // The stage writes its status before its marker.
-            status_ = VerifierEtape(prog_);
-            state_ = State::AwaitExit;
-            deadline_ = now + options_.exitWait;
-            [[fallthrough]];
-        }
-        case State::AwaitExit:
-            if (process_.poll() || Clock::now() >= deadline_) {
-                if (process_.running()) lingering_.push_back(std::move(process_));
-                afterMarker();
+        case State::AwaitStage:
+            if (auto st = process_.poll()) {
+                stageEnded(*st);
+            } else if (options_.stageTimeout.count() > 0 && now >= deadline_) {
+                process_.kill();
+                recordTime();
+                failStage("### " + programName(row()) + " : le programme ne s'est pas terminé au bout de " +
+                          std::to_string(options_.stageTimeout.count() / 1000) + " s ; il a été arrêté");
             }
             return;
         case State::AwaitFin:
             if (auto st = process_.poll()) {
+                recordTime();
                 finEnded(*st);
             } else if (now >= deadline_) {
                 process_.kill();
+                recordTime();
                 failStage("### Tvr_Fin : le programme ne s'est pas terminé au bout de " +
-                              std::to_string(options_.finTimeout.count() / 1000) + " s ; il a été arrêté");
+                          std::to_string(options_.finTimeout.count() / 1000) + " s ; il a été arrêté");
             }
             return;
         case State::Idle:
@@ -198,6 +188,49 @@ void RunEngine::step() {
         case State::Finished:
             return;
     }
+}
+
+RunEngine::Wait RunEngine::nextWait() const {
+    using std::chrono::milliseconds;
+    Wait w;
+    if (cancelRequested_ || (state_ != State::AwaitStage && state_ != State::AwaitFin)) {
+        w.timeout = milliseconds(0);
+        return w;
+    }
+    w.handle = process_.endHandle();
+    if (state_ == State::AwaitFin || options_.stageTimeout.count() > 0) {
+        const auto left = std::chrono::ceil<milliseconds>(deadline_ - Clock::now());
+        w.timeout = std::max(left, milliseconds(0));
+    }
+    if (w.handle < 0) w.timeout = std::min(w.timeout.value_or(kFallbackPollInterval), kFallbackPollInterval);
+    return w;
+}
+
+void RunEngine::stageEnded(const proc::ExitStatus& st) {
+    recordTime();
+    // The stage has ended: its marker, if any, is there for good. It writes
+    // its status before its marker.
+    marker_ = takeMarker(row());
+    if (marker_ == Marker::None) {
+        failStage("### " + programName(row()) + " : le programme s'est arrêté sans signaler sa fin" +
+                  endDetail(st));
+        return;
+    }
+    status_ = VerifierEtape(prog_);
+    afterMarker();
+}
+
+void RunEngine::recordTime() {
+    if (timed_) return;
+    timed_ = true;
+    const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - stageStart_);
+    outcome_.stageTimes.push_back({programName(row()), wall});
+    appendToLog("*** Durée de " + programName(row()) + " : " + secondsText(wall));
+}
+
+void RunEngine::appendToLog(const std::string& line) {
+    // After the stage's own output, on a line of its own.
+    std::ofstream(stageLogPath(), std::ios::binary | std::ios::app) << line << "\n";
 }
 
 void RunEngine::afterMarker() {
@@ -270,8 +303,9 @@ void RunEngine::failStage(const std::string& text) {
 
 void RunEngine::handleCancel() {
     cancelRequested_ = false;
-    if (state_ == State::AwaitMarker || state_ == State::AwaitExit || state_ == State::AwaitFin) {
+    if (state_ == State::AwaitStage || state_ == State::AwaitFin) {
         process_.kill();
+        recordTime();
         removeMarkersOf(row());
         // The stage ended in the middle leaves its work files behind, and Tvr_Fin,
         // which would have read the start time of the run, does not run.
@@ -347,6 +381,8 @@ void RunEngine::closing() {
     }
     outcome_.afcDeleted = VerifierAfc(corpus_, request_.plan.C12);
     outcome_.analyseOk = analyseOk_;
+    outcome_.wall = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - runStart_);
+    if (!outcome_.started.empty()) appendToLog("*** Durée de l'analyse : " + secondsText(outcome_.wall));
     outcome_.cancelled = cancelled_;
     state_ = State::Finished;
     if (ownsLock_) {
@@ -359,7 +395,9 @@ void RunEngine::closing() {
 const RunOutcome& RunEngine::runToEnd() {
     start();
     while (!finished()) {
-        std::this_thread::sleep_for(kPollInterval);
+        const Wait w = nextWait();
+        pollfd end{w.handle, POLLIN, 0};
+        ::poll(&end, w.handle >= 0 ? 1 : 0, w.timeout ? static_cast<int>(w.timeout->count()) : -1);
         poll();
     }
     return outcome_;

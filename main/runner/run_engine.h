@@ -1,7 +1,8 @@
 // The run of an analysis: starts the stage programs one after another in the
-// fixed order, waits for each one's end marker, judges its status, stops at
-// the first failure and closes the run. It never blocks: the caller calls
-// poll() every 50 ms (a timer of its event loop) and learns what happens
+// fixed order, waits for each one's end, judges it by its end marker and its
+// status, stops at the first failure and closes the run. It never blocks:
+// the caller waits for what nextWait() names (the end of the running stage,
+// a deadline) in its event loop, calls poll() then, and learns what happens
 // through an observer, so that a window stays responsive and "Annuler" can
 // end the running stage.
 #pragma once
@@ -15,9 +16,16 @@
 #include "platform/process.h"
 #include "run_end.h"
 #include "run_request.h"
+#include "stage_process.h"
 #include "stage_table.h"
 
 namespace runner {
+
+// The wall time of a stage: from its start to the moment its end was seen.
+struct StageTime {
+    std::string program;
+    std::chrono::milliseconds wall{0};
+};
 
 struct RunOutcome {
     bool analyseOk = false;            // the run is good: the viewer may start
@@ -30,7 +38,12 @@ struct RunOutcome {
     bool triFailed = false;            // "A3_Tri" could not be written: the run failed
     bool afcDeleted = false;           // an incomplete "C3_AFC." listing was deleted
     bool reportKept = false;           // the run's report was appended to "&rapconv.tvr"
+    std::vector<StageTime> stageTimes; // every stage started, in order
+    std::chrono::milliseconds wall{0}; // the whole run, from start() to its end
 };
+
+// "12,345 s": a wall time as the runner writes it, in seconds.
+std::string secondsText(std::chrono::milliseconds wall);
 
 // The log of a run in the program folder: each stage's standard output and
 // error, emptied when a run starts. The stages' own console file
@@ -54,11 +67,6 @@ public:
 class RunEngine {
 public:
     struct Options {
-        // A stage whose process has ended without a marker fails after this.
-        std::chrono::milliseconds noMarkerGrace{1000};
-        // After a marker, how long the stage's process may take to end before
-        // the next stage starts all the same.
-        std::chrono::milliseconds exitWait{5000};
         // How long Tvr_Fin may run before it is ended and the run fails.
         std::chrono::milliseconds finTimeout{120000};
         // How long any other stage may run before it is ended and the run
@@ -66,7 +74,15 @@ public:
         std::chrono::milliseconds stageTimeout{0};
     };
 
-    static constexpr std::chrono::milliseconds kPollInterval{50};
+    // What the caller waits for before its next poll(): `handle` readable (the
+    // running stage has ended; -1 for none), or `timeout` passed (none: no
+    // limit). Without a process descriptor from the kernel, a short timeout
+    // stands in for the handle.
+    struct Wait {
+        int handle = -1;
+        std::optional<std::chrono::milliseconds> timeout;
+    };
+    static constexpr std::chrono::milliseconds kFallbackPollInterval{50};
 
     RunEngine(RunRequest request, RunObserver* observer);
     RunEngine(RunRequest request, RunObserver* observer, Options options);
@@ -79,18 +95,22 @@ public:
     // the markers of an earlier run and starts Tvr_Debut. The run's end
     // releases the lock.
     void start();
-    // One look at the running stage: its markers, its process, the clock.
+    // One look at the running stage: its process, then its markers, the clock.
     void poll();
+    // What to wait for before the next poll().
+    Wait nextWait() const;
     // "Annuler": the run is no longer good, the running stage is ended; the
     // run then closes (its report kept, then deleted). Before start(), no
     // stage will run.
     void cancel();
 
-    // start(), then poll() every 50 ms until the run has ended.
+    // start(), then wait and poll() until the run has ended.
     const RunOutcome& runToEnd();
 
     bool started() const { return state_ != State::Idle; }
     bool finished() const { return state_ == State::Finished; }
+    // Within start(), poll() or cancel(), when an observer calls back.
+    bool busy() const { return busy_; }
     bool analyseOk() const { return analyseOk_; }
     int progressValue() const { return value_; }
     int progressMaximum() const { return maximum_; }
@@ -100,12 +120,15 @@ public:
     std::string stageLogPath() const;
 
 private:
-    enum class State { Idle, AwaitMarker, AwaitExit, AwaitFin, Closing, Finished };
+    enum class State { Idle, AwaitStage, AwaitFin, Closing, Finished };
     using Clock = std::chrono::steady_clock;
 
     void launch(std::size_t index);
     void next(std::size_t from);
+    void stageEnded(const proc::ExitStatus& status);
     void afterMarker();
+    void recordTime();
+    void appendToLog(const std::string& line);
     void finEnded(const proc::ExitStatus& status);
     void failStage(const std::string& text);
     void closing();
@@ -134,12 +157,11 @@ private:
     int value_ = 0;
     int maximum_ = 0;
 
-    proc::Process process_;
-    std::vector<proc::Process> lingering_;
-    std::optional<Clock::time_point> endedAt_;
-    std::string endDetail_;
+    StageProcess process_;
+    bool timed_ = false;  // the running stage's time is recorded
     Clock::time_point deadline_;
     Clock::time_point stageStart_;
+    Clock::time_point runStart_;
     Marker marker_ = Marker::None;
     StageStatus status_;
     RunOutcome outcome_;

@@ -60,13 +60,21 @@ void unlockProgramFolder(const std::string& prog) {
     std::lock_guard<std::mutex> guard(mutex);
     const auto it = held().find(key(prog));
     if (it == held().end()) return;
-    ::close(it->second);  // releases the lock; the file stays for the next run
+    // Closed, never unlocked: a stage still alive keeps the lock through its
+    // own descriptor. The file stays for the next run.
+    ::close(it->second);
     held().erase(it);
 }
 
 bool holdsProgramFolder(const std::string& prog) {
     std::lock_guard<std::mutex> guard(mutex);
     return held().count(key(prog)) != 0;
+}
+
+int programFolderLockHandle(const std::string& prog) {
+    std::lock_guard<std::mutex> guard(mutex);
+    const auto it = held().find(key(prog));
+    return it == held().end() ? -1 : it->second;
 }
 
 }  // namespace runner

@@ -2,7 +2,8 @@
 // talk through the control files of the program folder, which two runs at
 // once would share: a run takes `flock` on the lock file there, a second run
 // (from Tavelor or tavelor-batch) is refused at once, and the kernel releases
-// the lock when the process that holds it dies.
+// the lock when the processes that hold it (the runner and its running
+// stage) have died.
 //
 // The lock belongs to the process: the preparation of a run takes it, the
 // end of the run releases it, and taking it again within the same process
@@ -26,5 +27,11 @@ void unlockProgramFolder(const std::string& programFolder);
 
 // Whether this process holds it.
 bool holdsProgramFolder(const std::string& programFolder);
+
+// The open lock file while this process holds the lock, else -1. A stage
+// keeps it open while it lives, so that the lock outlasts a runner that
+// dies before its stage: the kernel releases it when the last process of
+// the run has ended.
+int programFolderLockHandle(const std::string& programFolder);
 
 }  // namespace runner

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QStringList>
 
 namespace runner {
@@ -23,23 +24,55 @@ StageRunner::StageRunner(RunRequest request, QObject* parent)
 
 StageRunner::StageRunner(RunRequest request, Options options, QObject* parent)
     : QObject(parent), options_(options), engine_(std::move(request), &bridge_, options.engine) {
-    timer_.setInterval(static_cast<int>(RunEngine::kPollInterval.count()));
-    connect(&timer_, &QTimer::timeout, this, [this] {
-        engine_.poll();
-        if (engine_.finished()) timer_.stop();
-    });
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, &StageRunner::step);
 }
 
-StageRunner::~StageRunner() = default;
+StageRunner::~StageRunner() { disarm(); }
 
 void StageRunner::start() {
     engine_.start();
-    if (!engine_.finished()) timer_.start();
+    arm();
 }
 
 void StageRunner::cancel() {
+    // The engine may end the stage and close its descriptor right away.
+    disarm();
     engine_.cancel();
-    if (engine_.finished()) timer_.stop();
+    // Called from within the engine (a slot of its signals), the cancel is
+    // acted on at the next look.
+    arm();
+}
+
+void StageRunner::step() {
+    // Nothing fires while the engine looks: an observer may run a nested
+    // event loop (a modal message box).
+    disarm();
+    engine_.poll();
+    arm();
+}
+
+void StageRunner::disarm() {
+    timer_.stop();
+    if (stageEnd_) {
+        // The engine closes the descriptor once the stage is reaped: the
+        // notifier lets go of it first.
+        stageEnd_->setEnabled(false);
+        stageEnd_->deleteLater();
+        stageEnd_ = nullptr;
+    }
+}
+
+void StageRunner::arm() {
+    disarm();
+    // Within the engine's own call the caller arms once it returns.
+    if (!engine_.started() || engine_.finished() || engine_.busy()) return;
+    const RunEngine::Wait w = engine_.nextWait();
+    if (w.handle >= 0) {
+        stageEnd_ = new QSocketNotifier(w.handle, QSocketNotifier::Read, this);
+        connect(stageEnd_, &QSocketNotifier::activated, this, &StageRunner::step);
+    }
+    if (w.timeout) timer_.start(static_cast<int>(std::min<long long>(w.timeout->count(), 1 << 30)));
 }
 
 void StageRunner::Bridge::stageStarted(const StageRow& row) {
@@ -61,7 +94,7 @@ void StageRunner::Bridge::statusFailure(const std::string& text) {
 }
 
 void StageRunner::Bridge::runFinished(const RunOutcome& outcome) {
-    owner_.timer_.stop();
+    owner_.disarm();
     if (outcome.analyseOk && owner_.options_.startViewer)
         owner_.viewerStarted_ = startDetached(RirazuzStart(owner_.engine_.request().dossierBase));
     emit owner_.finished(outcome.analyseOk);

@@ -1,6 +1,7 @@
-// The run of an analysis for an event loop: a 50 ms timer drives the run
-// engine and its events come out as signals, for the progress window (or
-// any other driver) to show. Needs QtCore only.
+// The run of an analysis for an event loop: the end of the running stage
+// (its process descriptor, watched by the loop) and the engine's deadlines
+// drive the run engine, and its events come out as signals, for the
+// progress window (or any other driver) to show. Needs QtCore only.
 //
 // A progress window uses it so:
 //   Preparation p = PreparerAnalyse({base, plan});   // on "OK" of the confirmation
@@ -24,6 +25,7 @@
 #include "run_engine.h"
 
 class QProcess;
+class QSocketNotifier;
 
 namespace runner {
 
@@ -79,10 +81,16 @@ private:
         StageRunner& owner_;
     };
 
+    // One look at the run, then what to wait for next.
+    void step();
+    void arm();
+    void disarm();
+
     Options options_;
     Bridge bridge_{*this};
     RunEngine engine_;
-    QTimer timer_;
+    QSocketNotifier* stageEnd_ = nullptr;  // the running stage's end
+    QTimer timer_;                         // the engine's next deadline
     QString operation_;
     bool viewerStarted_ = false;
 };

@@ -5,10 +5,15 @@
 // under <base>/Analyses (the user's file is never written), a plan is
 // written into the program folder <base>/Tvr/Prog with the control files of
 // the run, the stages run one after another, and the summary "resume" is
-// printed with the place of the results. The exit status is 0 after a good
-// run, 1 after a failed one, 2 when the run could not be prepared (the
-// analysis folder it made is then removed), 128 + the signal number when
-// SIGINT or SIGTERM ended it (the running stage is ended first).
+// printed with the place of the results and the time of each stage. The
+// exit status is 0 after a good run, 1 after a failed one, 2 when the run
+// could not be prepared (the analysis folder it made is then removed),
+// 128 + the signal number when SIGINT, SIGTERM or SIGHUP ended it (the
+// running stage is ended first). A run that a stage of step A refuses for
+// the size of the corpus (a full table, a file too large to sort) removes
+// the analysis folder it made, with its copy of the corpus and the stages'
+// work files: the analysis has no result yet. A later refusal keeps the
+// folder, with the results of the steps that ran.
 //
 // A corpus path that the stages would cut (three blanks in a row, "&&_") or
 // a corpus named as a file of the analysis is refused before anything is
@@ -19,8 +24,13 @@
 // By default the plan is the standard plan restricted to the operations
 // whose programs are installed (step A is always kept, so that a missing
 // stage A program is reported); --standard runs the standard plan as it is.
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -31,7 +41,6 @@
 #include <iostream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "analysis_folder.h"
@@ -57,15 +66,36 @@ int usage() {
 
 // The signal that asks the driver to stop (0: none).
 volatile std::sig_atomic_t stopSignal = 0;
+// Written by the handler, so that a wait for the running stage ends at once.
+int wakeUp[2] = {-1, -1};
 
-extern "C" void onStopSignal(int signal) { stopSignal = signal; }
+extern "C" void onStopSignal(int signal) {
+    stopSignal = signal;
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(wakeUp[1], &byte, 1);
+    errno = saved;
+}
 
+// A hang-up (the terminal closed) stops the run as SIGTERM does, rather than
+// leaving it without a word.
 void catchStopSignals() {
+    if (::pipe2(wakeUp, O_CLOEXEC | O_NONBLOCK) != 0) wakeUp[0] = wakeUp[1] = -1;
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+// Waits for the end of the running stage, the engine's deadline or a stop
+// signal, whichever comes first.
+void waitForEngine(const runner::RunEngine& engine) {
+    const runner::RunEngine::Wait w = engine.nextWait();
+    pollfd fds[2] = {{wakeUp[0], POLLIN, 0}, {w.handle, POLLIN, 0}};
+    ::poll(fds, w.handle >= 0 ? 2 : 1, w.timeout ? static_cast<int>(w.timeout->count()) : -1);
+    char drain[16];
+    while (::read(wakeUp[0], drain, sizeof drain) > 0) {
+    }
 }
 
 // The analysis folder this run made, removed when the run does not start.
@@ -136,6 +166,28 @@ std::string join(const std::vector<std::string>& words) {
 }
 
 // Shows the progress of the stages on the console.
+// Whether the run stopped before any result of the analysis: in Tvr_Debut
+// or a stage of step A (segmentation and dictionaries).
+bool stoppedBeforeResults(const std::string& program) {
+    for (const runner::StageRow& row : runner::stageTable())
+        if (row.program == program) return row.step == nullptr || row.step == &PlanAnalyse::EtapeA;
+    return false;
+}
+
+// The wall time of each stage, and of the run.
+void printTimes(const runner::RunOutcome& outcome) {
+    if (outcome.stageTimes.empty()) return;
+    std::cout << "\nDurées des étapes :\n";
+    for (const runner::StageTime& t : outcome.stageTimes) {
+        std::string name = t.program;
+        name.resize(std::max<std::size_t>(name.size(), 12), ' ');
+        std::string time = runner::secondsText(t.wall);
+        time.insert(0, time.size() < 12 ? 12 - time.size() : 0, ' ');
+        std::cout << "  " << name << time << "\n";
+    }
+    std::cout << "Durée de l'analyse : " << runner::secondsText(outcome.wall) << "\n";
+}
+
 class ConsoleProgress : public runner::RunObserver {
 public:
     void stageStarted(const runner::StageRow& row) override {
@@ -220,11 +272,13 @@ int main(int argc, char** argv) {
     }
     catchStopSignals();
 
-    // The corpus is analysed in a copy, in a folder of its own.
-    MadeFolder folder{folderPath};
-    fs::create_directories(folder.path, ec);
-    const fs::path copy = folder.path / corpus.filename();
-    if (ec || !fs::copy_file(corpus, copy, ec)) {
+    // The corpus is analysed in a copy, in a folder of its own that this run
+    // makes: one that exists already is never taken (nor removed).
+    MadeFolder folder;
+    fs::create_directories(folderPath.parent_path(), ec);
+    if (!ec && fs::create_directory(folderPath, ec)) folder.path = folderPath;
+    const fs::path copy = folderPath / corpus.filename();
+    if (folder.path.empty() || !fs::copy_file(corpus, copy, ec)) {
         std::cerr << "tavelor-batch : impossible de préparer le dossier d'analyse " << folderPath.string()
                   << "\n";
         folder.remove();
@@ -268,27 +322,38 @@ int main(int argc, char** argv) {
     engine.start();
     std::string stopped;  // the stage running when a stop signal came
     while (!engine.finished()) {
-        std::this_thread::sleep_for(runner::RunEngine::kPollInterval);
-        if (stopSignal != 0 && stopped.empty() && !engine.finished()) {
+        if (stopSignal != 0 && stopped.empty()) {
             const auto& started = engine.outcome().started;
             stopped = started.empty() ? "-" : started.back();
             engine.cancel();
+            continue;
         }
-        engine.poll();
+        waitForEngine(engine);
+        if (stopSignal == 0) engine.poll();
     }
     const runner::RunOutcome& outcome = engine.outcome();
 
     if (!stopped.empty()) {
         std::cout << "\nAnalyse interrompue (signal " << stopSignal << ") : l'étape en cours (" << stopped
                   << ") a été arrêtée.\nRésultats partiels : " << plan.DossierCorpus << "\n";
+        printTimes(outcome);
         return 128 + stopSignal;
     }
     if (!outcome.analyseOk) {
         std::cout << "Analyse arrêtée"
-                  << (outcome.failedProgram.empty() ? "" : " (" + outcome.failedProgram + ")")
-                  << ".\nRésultats partiels : " << plan.DossierCorpus << "\n"
-                  << "Messages des étapes : " << fsx::join(prog, "output_from_tavelor") << "\n"
+                  << (outcome.failedProgram.empty() ? "" : " (" + outcome.failedProgram + ")") << ".\n";
+        if (runner::refusedForSize(outcome.failureText) && stoppedBeforeResults(outcome.failedProgram)) {
+            // A corpus refused before any result: its copy and the work files
+            // of the stages go with the folder.
+            folder.remove();
+            std::cout << "Corpus trop grand pour cette analyse : le dossier d'analyse "
+                      << plan.DossierCorpus << " a été supprimé.\n";
+        } else {
+            std::cout << "Résultats partiels : " << plan.DossierCorpus << "\n";
+        }
+        std::cout << "Messages des étapes : " << fsx::join(prog, "output_from_tavelor") << "\n"
                   << "Sorties des programmes : " << engine.stageLogPath() << "\n";
+        printTimes(outcome);
         return 1;
     }
     std::cout << "\nresume :\n"
@@ -296,5 +361,6 @@ int main(int argc, char** argv) {
               << "Résultats : " << plan.DossierCorpus << "\n"
               << "Messages des étapes : " << fsx::join(prog, "output_from_tavelor") << "\n"
               << "Sorties des programmes : " << engine.stageLogPath() << "\n";
+    printTimes(outcome);
     return 0;
 }

@@ -81,8 +81,16 @@ TEST_F(Batch, RunsTheStandardPlanOnACopyOfTheCorpus) {
     EXPECT_EQ(r.output.find("sortie standard"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("sortie d'erreur"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Sorties des programmes : "), std::string::npos) << r.output;
-    EXPECT_NE(tree.read("base/Tvr/Prog/journal_des_etapes.log").find("Tvr_B1 : sortie standard"),
-              std::string::npos);
+    const std::string log = tree.read("base/Tvr/Prog/journal_des_etapes.log");
+    EXPECT_NE(log.find("Tvr_B1 : sortie standard"), std::string::npos);
+    // The time of each stage, after its output, and of the run.
+    EXPECT_NE(log.find("Tvr_B1 : sortie d'erreur\n*** Durée de Tvr_B1 : "), std::string::npos) << log;
+    EXPECT_NE(log.find("*** Durée de l'analyse : "), std::string::npos) << log;
+    const std::size_t times = r.output.find("\nDurées des étapes :\n  Tvr_Debut ");
+    ASSERT_NE(times, std::string::npos) << r.output;
+    for (const char* program : {"Tvr_A1 ", "Tvr_D24 ", "Tvr_Fin "})
+        EXPECT_NE(r.output.find(std::string("\n  ") + program, times), std::string::npos) << program;
+    EXPECT_NE(r.output.find(" s\nDurée de l'analyse : ", times), std::string::npos) << r.output;
 }
 
 TEST_F(Batch, DefaultPlanLeavesOutStagesThatAreNotInstalled) {
@@ -165,12 +173,27 @@ int waitForStart(const e2e::InstallTree& tree, const std::string& program) {
     return 0;
 }
 
-bool processGone(int pid) {
-    for (int i = 0; i < 100; ++i) {
+// Whether a process has ended within 5 s (or `tries` × 50 ms): gone, or a
+// zombie that whoever inherited it has not reaped yet.
+bool processGone(int pid, int tries = 100) {
+    for (int i = 0; i < tries; ++i) {
         if (::kill(pid, 0) != 0 && errno == ESRCH) return true;
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto close = line.rfind(')');
+        if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z') return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
+}
+
+// The analysis folder that a run names in its output.
+std::string folderNamed(const std::string& output) {
+    const std::string label = "Dossier analysé : ";
+    const std::size_t at = output.find(label);
+    if (at == std::string::npos) return {};
+    return output.substr(at + label.size(), output.find('\n', at) - at - label.size());
 }
 
 TEST_F(Batch, HostilePathsAndNamesAreRefusedBeforeAnythingIsWritten) {
@@ -246,8 +269,8 @@ TEST_F(Batch, ASecondRunOnTheSameProgramFolderIsRefusedAndTheFirstGoesOn) {
     EXPECT_EQ(third.exitCode, 0) << third.output;
 }
 
-TEST_F(Batch, SigintAndSigtermEndTheRunningStageAndTheDriver) {
-    for (const int signal : {SIGTERM, SIGINT}) {
+TEST_F(Batch, SigintSigtermAndSighupEndTheRunningStageAndTheDriver) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
         e2e::InstallTree t;
         t.installStages();
@@ -316,6 +339,110 @@ TEST_F(Batch, ARunRefusedAfterTheCopyRemovesItsAnalysisFolder) {
     EXPECT_EQ(r.exitCode, 2) << r.output;
     EXPECT_NE(r.output.find("Impossible d'écrire le fichier Tvr_verif"), std::string::npos) << r.output;
     EXPECT_TRUE(std::filesystem::is_empty(tree.base() + "/Analyses"));
+}
+
+TEST_F(Batch, AKilledDriverTakesItsStageAlongAndTheNextRunIsItsOwn) {
+    tree.behave("Tvr_A21", "hang");
+    tree.write("autre.txt", "**** *suj_2\nLe chien aboie.\n");
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(batchProgram(), {"--base", QString::fromStdString(tree.base()),
+                             QString::fromStdString(tree.path("mon corpus.txt"))});
+    const int stage = waitForStart(tree, "Tvr_A21");
+    ASSERT_NE(stage, 0);
+    ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_TRUE(processGone(stage));
+
+    tree.behave("Tvr_A21", "ok");
+    const Result next = runBatch(
+        {"--base", QString::fromStdString(tree.base()), QString::fromStdString(tree.path("autre.txt"))});
+    EXPECT_EQ(next.exitCode, 0) << next.output;
+    const std::string folder = folderNamed(next.output);
+    ASSERT_FALSE(folder.empty()) << next.output;
+    EXPECT_NE(next.output.find("Résultats : " + folder), std::string::npos) << next.output;
+    EXPECT_TRUE(std::filesystem::exists(folder + "autre.txt"));
+}
+
+TEST_F(Batch, ANewRunIsRefusedWhileAStageOfAKilledRunLives) {
+    // A stage that outlives its driver, and then writes into the corpus
+    // folder that "init.txt" names: a run let in beside it would get the
+    // killed run's lines in its results.
+    tree.behave("Tvr_A21", "outlive 3000");
+    tree.write("autre.txt", "**** *suj_2\nLe chien aboie.\n");
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(batchProgram(), {"--base", QString::fromStdString(tree.base()),
+                             QString::fromStdString(tree.path("mon corpus.txt"))});
+    const int stage = waitForStart(tree, "Tvr_A21");
+    ASSERT_NE(stage, 0);
+    ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const std::string killedFolder = analysisFolder();
+
+    const Result refused = runBatch(
+        {"--base", QString::fromStdString(tree.base()), QString::fromStdString(tree.path("autre.txt"))});
+    EXPECT_EQ(refused.exitCode, 2) << refused.output;
+    EXPECT_NE(refused.output.find("Une analyse est déjà en cours dans ce dossier de programmes"),
+              std::string::npos)
+        << refused.output;
+    EXPECT_EQ(analysisFolder(), killedFolder);  // no folder made
+
+    ASSERT_TRUE(processGone(stage, 400));
+    tree.behave("Tvr_A21", "ok");
+    const Result next = runBatch(
+        {"--base", QString::fromStdString(tree.base()), QString::fromStdString(tree.path("autre.txt"))});
+    EXPECT_EQ(next.exitCode, 0) << next.output;
+    EXPECT_EQ(next.output.find("chiffres de l'analyse interrompue"), std::string::npos) << next.output;
+    const std::string folder = folderNamed(next.output);
+    ASSERT_FALSE(folder.empty()) << next.output;
+    EXPECT_NE(folder, killedFolder);
+    EXPECT_EQ(readFile(folder + "&rapconv.tvr").find("chiffres de l'analyse interrompue"), std::string::npos);
+}
+
+TEST_F(Batch, ARunRefusedForSizeInStepARemovesTheFolderItMadeAndNothingElse) {
+    tree.write("base/Analyses/ancienne analyse/mon corpus.txt", "**** *suj_0\nUne autre fois.\n");
+    tree.behave("Tvr_A1",
+                "fail ### A1: Plus de 99999 segments de texte calibr\xE9"
+                "s !");  // Windows-1252
+    const Result r = run();
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    const std::string folder = folderNamed(r.output);
+    ASSERT_FALSE(folder.empty()) << r.output;
+    EXPECT_NE(r.output.find("Corpus trop grand pour cette analyse : le dossier d'analyse " + folder +
+                            " a été supprimé."),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("Résultats partiels"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\n  Tvr_A1 "), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_EQ(tree.read("base/Analyses/ancienne analyse/mon corpus.txt"), "**** *suj_0\nUne autre fois.\n");
+    EXPECT_EQ(tree.read("mon corpus.txt"), "**** *suj_1\nLe chat dort.\n");
+
+    // Another failure, and a refusal once results exist, keep the folder and
+    // what the stages left there.
+    struct Case {
+        const char* program;
+        const char* action;
+    };
+    const Case kept[] = {
+        {"Tvr_A1", "fail ### A1: Ligne vide"},
+        {"Tvr_D1",
+         "fail ### D1:Le fichier à"
+         " trier est trop grand"},
+    };
+    for (const Case& c : kept) {
+        SCOPED_TRACE(c.program);
+        tree.behave("Tvr_A1", "ok");
+        tree.behave(c.program, c.action);
+        const Result other = run();
+        EXPECT_EQ(other.exitCode, 1) << other.output;
+        const std::string folder = folderNamed(other.output);
+        EXPECT_NE(other.output.find(std::string("Analyse arrêtée (") + c.program + ")"), std::string::npos)
+            << other.output;
+        EXPECT_NE(other.output.find("Résultats partiels : " + folder), std::string::npos) << other.output;
+        EXPECT_TRUE(std::filesystem::exists(folder + "mon corpus.txt"));
+    }
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "install_tree.h"
+#include "tests/support/install_tree.h"
 #include "stages/common/protocol.h"
 
 namespace {

@@ -11,14 +11,20 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <thread>
 
 #include "tests/support/install_tree.h"
 #include "platform/files.h"
 #include "plan/plan.h"
 #include "main/runner/run_engine.h"
+#include "main/runner/run_lock.h"
 #include "main/runner/run_preparation.h"
 #include "main/runner/stage_runner.h"
 
@@ -49,7 +55,6 @@ struct Recorder : runner::RunObserver {
 
 runner::RunEngine::Options fastOptions() {
     runner::RunEngine::Options o;
-    o.noMarkerGrace = 300ms;
     o.finTimeout = 30s;
     return o;
 }
@@ -107,6 +112,10 @@ TEST_F(RunInTree, StandardPlanRunsEveryStageInOrder) {
     const runner::RunOutcome outcome = run(plan());
     EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
     EXPECT_EQ(outcome.started, kStandardOrder);
+    // Each stage's wall time, in the order they ran.
+    Programs timed;
+    for (const runner::StageTime& t : outcome.stageTimes) timed.push_back(t.program);
+    EXPECT_EQ(timed, kStandardOrder);
     EXPECT_TRUE(rec.failures.empty());
     EXPECT_EQ(rec.maximum, 21);
     EXPECT_EQ(rec.progress, 21);
@@ -443,6 +452,47 @@ TEST_F(RunInTree, ARunOnAProgramFolderLockedByAnotherRunStartsNoStage) {
     EXPECT_EQ(rec.failures,
               std::vector<std::string>{"### Une analyse est déjà en cours dans ce dossier de programmes"});
     EXPECT_EQ(rec.finishedCount, 1);
+}
+
+TEST_F(RunInTree, ARunnerThatDiesTakesItsStageAlong) {
+    // Tavelor killed in the middle of a stage: its runner in a process of its
+    // own, killed once the stage has started.
+    tree.behave("Tvr_A21", "hang");
+    const PlanAnalyse p = plan();
+    const pid_t runnerPid = ::fork();
+    ASSERT_GE(runnerPid, 0);
+    if (runnerPid == 0) {
+        runner::RunEngine engine(tree.request(p), nullptr, fastOptions());
+        runner::PreparerAnalyse(engine.request());
+        engine.runToEnd();
+        ::_exit(0);
+    }
+    int stage = 0;
+    for (int i = 0; i < 400 && stage == 0; ++i) {
+        for (const e2e::Start& s : tree.starts())
+            if (s.program == "Tvr_A21") stage = s.pid;
+        if (stage == 0) std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_NE(stage, 0);
+    ::kill(runnerPid, SIGKILL);
+    int raw = 0;
+    ASSERT_EQ(::waitpid(runnerPid, &raw, 0), runnerPid);
+    // The stage ends with it; the lock goes with the last of them.
+    std::optional<std::string> locked = runner::lockProgramFolder(tree.prog());
+    for (int i = 0; i < 200 && locked; ++i) {
+        std::this_thread::sleep_for(50ms);
+        locked = runner::lockProgramFolder(tree.prog());
+    }
+    EXPECT_FALSE(locked);
+    runner::unlockProgramFolder(tree.prog());
+    std::ifstream stat("/proc/" + std::to_string(stage) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    EXPECT_TRUE(line.empty() || line.find(") Z ") != std::string::npos) << line;
+
+    tree.behave("Tvr_A21", "ok");
+    const runner::RunOutcome outcome = run(p);
+    EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
 }
 
 TEST_F(RunInTree, IncompleteCorrespondenceListingIsDeleted) {

@@ -10,7 +10,10 @@
 // status <text> (that status with the success marker), failmarker (the
 // failure marker beside a good status), crash (killed by a signal, no
 // marker), exit <code> (no marker), nostatus (the success marker, no status
-// file at all), sleep <ms> (then ok), hang, and for
+// file at all), sleep <ms> (then ok), hang, outlive <ms> (a stage that
+// survives its runner: it escapes the signal of its runner's death, waits,
+// then adds a line to the report of the corpus folder that "init.txt" names
+// at that moment, and succeeds), and for
 // Tvr_Fin: ok (copies the report into "resume", "noproblem$") and
 // sleep <ms> (waits first).
 #include <cctype>
@@ -24,6 +27,7 @@
 #include <string>
 #include <thread>
 
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include "stages/common/protocol.h"
@@ -138,6 +142,13 @@ int main(int argc, char** argv) {
     const Markers m = markersOf(program);
     if (program == "Rirazuz" || program == "Redigel") return 0;
 
+    if (action == "outlive") {
+        ::prctl(PR_SET_PDEATHSIG, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argument.c_str())));
+        appendFile(corpusFolder() + std::string(tvr::protocol::results::kReport),
+                   "* chiffres de l'analyse interrompue *\r\n");
+        action = "ok";
+    }
     if (action == "sleep") {
         std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argument.c_str())));
         action = "ok";

@@ -185,7 +185,6 @@ runner::RunOutcome InstallTree::runPlan(const std::string& corpusName, void (*ch
         return refused;
     }
     runner::RunEngine::Options options;
-    options.noMarkerGrace = std::chrono::milliseconds(500);
     options.finTimeout = std::chrono::seconds(60);
     runner::RunEngine engine(req, nullptr, options);
     return engine.runToEnd();

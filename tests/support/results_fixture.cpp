@@ -139,9 +139,7 @@ int main(int argc, char** argv) {
             std::cerr << "l'analyse " << r.c12 << " ne peut pas être lancée\n";
             return 1;
         }
-        runner::RunEngine::Options options;
-        options.noMarkerGrace = std::chrono::milliseconds(500);
-        runner::RunEngine engine(request, nullptr, options);
+        runner::RunEngine engine(request, nullptr, runner::RunEngine::Options{});
         const runner::RunOutcome& outcome = engine.runToEnd();
         std::cout << "Analyse " << r.c12 << (outcome.analyseOk ? " : bonne" : " : arrêtée")
                   << "; sans :" << (dropped.empty() ? " (rien)" : dropped) << "\n";

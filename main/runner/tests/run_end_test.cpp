@@ -232,5 +232,31 @@ TEST(ResultMenus, FollowTheDictionariesIgnoringCase) {
     EXPECT_TRUE(resultMenus(tmp.folder("c")).resultats);
 }
 
+TEST(RefusedForSize, TellsAStageStopForALimitFromOtherFailures) {
+    struct Case {
+        const char* text;
+        bool size;
+    };
+    const Case cases[] = {
+        {"### ARRET DU PROGRAMME ###\n### A1: Plus de 99999 segments de texte calibrés !\n", true},
+        {"### ARRET DU PROGRAMME ###\n### A2: Plus de 12000 formes initiales !\n", true},
+        {"### ARRET DU PROGRAMME ###\n###C2: CAH: Plus de 200 noeuds\n", true},
+        {"### ARRET DU PROGRAMME ###\n### D1:Le fichier à trier est trop grand\n", true},
+        {"### ARRET DU PROGRAMME ###\n### TRIDICB: fichier à trier trop grand!\n", true},
+        // A stop for another reason, a bad parameter, the runner's own failures.
+        {"### ARRET DU PROGRAMME ###\n### A1: Ligne étoilée vide !\n", false},
+        {"### ARRET DU PROGRAMME ###\n### B1: la valeur de B19 est trop grande!\n", false},
+        {"### ARRET DU PROGRAMME ###\n### B2: Pas assez de formes, plus de formes attendues\n", false},
+        {"### Tvr_A1 : le programme s'est arrêté sans signaler sa fin (arrêt anormal, signal 9)", false},
+        {"### Plus de 99999 segments", false},
+        {"noproblem", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(refusedForSize(c.text), c.size);
+    }
+}
+
 }  // namespace
 }  // namespace runner

@@ -1,0 +1,173 @@
+#include "stage_process.h"
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <vector>
+
+namespace runner {
+
+namespace {
+
+proc::ExitStatus decode(int raw) {
+    proc::ExitStatus s;
+    if (WIFSIGNALED(raw)) {
+        s.signaled = true;
+        s.signal = WTERMSIG(raw);
+    } else {
+        s.code = WEXITSTATUS(raw);
+    }
+    return s;
+}
+
+// In the child: hands errno to the parent through `report` and ends.
+[[noreturn]] void childFailed(int report) {
+    const int error = errno;
+    [[maybe_unused]] const ssize_t n = ::write(report, &error, sizeof error);
+    ::_exit(127);
+}
+
+// In the child, between fork and exec: only async-signal-safe calls. On a
+// failure the error number goes to the parent through `report`.
+[[noreturn]] void becomeStage(pid_t parent, const char* program, char* const argv[], const char* workdir,
+                              int output, int heldFile, int report) {
+    auto fail = [report]() { childFailed(report); };
+    // The stage dies with its runner's thread; a runner that died before
+    // this line is caught by the parent check.
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) fail();
+    if (::getppid() != parent) ::_exit(127);
+    // The runner may block or catch signals; the stage starts plain.
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (output >= 0) {
+        if (::dup2(output, STDOUT_FILENO) < 0 || ::dup2(output, STDERR_FILENO) < 0) fail();
+    }
+    if (workdir[0] != '\0' && ::chdir(workdir) != 0) fail();
+    // The lock stays held while the stage lives, even once its runner has
+    // let go of it.
+    if (heldFile >= 0 && ::fcntl(heldFile, F_SETFD, 0) != 0) fail();
+    ::execv(program, argv);
+    childFailed(report);
+}
+
+}  // namespace
+
+StageProcess::StageProcess(StageProcess&& other) noexcept
+    : pid_(other.pid_), pidfd_(other.pidfd_), status_(other.status_), error_(std::move(other.error_)) {
+    other.pid_ = -1;
+    other.pidfd_ = -1;
+}
+
+StageProcess& StageProcess::operator=(StageProcess&& other) noexcept {
+    if (this != &other) {
+        kill();
+        closeHandle();
+        pid_ = other.pid_;
+        pidfd_ = other.pidfd_;
+        status_ = other.status_;
+        error_ = std::move(other.error_);
+        other.pid_ = -1;
+        other.pidfd_ = -1;
+    }
+    return *this;
+}
+
+StageProcess::~StageProcess() {
+    kill();
+    closeHandle();
+}
+
+void StageProcess::closeHandle() {
+    if (pidfd_ >= 0) ::close(pidfd_);
+    pidfd_ = -1;
+}
+
+void StageProcess::reset() {
+    kill();
+    closeHandle();
+    pid_ = -1;
+    status_.reset();
+    error_.clear();
+}
+
+bool StageProcess::start(const std::string& program, const std::string& workdir, const std::string& outputFile,
+                         int heldFile) {
+    reset();
+    // Everything the child needs is made before the fork.
+    std::vector<char*> argv{const_cast<char*>(program.c_str()), nullptr};
+    int output = -1;
+    if (!outputFile.empty()) {
+        output = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (output < 0) {
+            error_ = outputFile + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+        error_ = std::string("pipe: ") + std::strerror(errno);
+        if (output >= 0) ::close(output);
+        return false;
+    }
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) becomeStage(parent, program.c_str(), argv.data(), workdir.c_str(), output, heldFile, report[1]);
+    const int forkError = errno;
+    ::close(report[1]);
+    if (output >= 0) ::close(output);
+    if (pid < 0) {
+        ::close(report[0]);
+        error_ = std::string("fork: ") + std::strerror(forkError);
+        return false;
+    }
+    // The report pipe closes at the exec: nothing read means the program runs.
+    int childError = 0;
+    ssize_t n;
+    do n = ::read(report[0], &childError, sizeof childError);
+    while (n < 0 && errno == EINTR);
+    ::close(report[0]);
+    pid_ = pid;
+    if (n == static_cast<ssize_t>(sizeof childError)) {
+        error_ = program + ": " + std::strerror(childError);
+        int raw = 0;
+        while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = -1;
+        return false;
+    }
+    pidfd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    return true;
+}
+
+std::optional<proc::ExitStatus> StageProcess::poll() {
+    if (status_ || pid_ <= 0) return status_;
+    int raw = 0;
+    pid_t r;
+    do r = ::waitpid(pid_, &raw, WNOHANG);
+    while (r < 0 && errno == EINTR);
+    if (r == pid_) {
+        status_ = decode(raw);
+        closeHandle();
+    }
+    return status_;
+}
+
+void StageProcess::kill() {
+    if (pid_ <= 0 || poll()) return;
+    ::kill(pid_, SIGKILL);
+    int raw = 0;
+    pid_t r;
+    do r = ::waitpid(pid_, &raw, 0);
+    while (r < 0 && errno == EINTR);
+    if (r == pid_) status_ = decode(raw);
+    closeHandle();
+}
+
+}  // namespace runner
