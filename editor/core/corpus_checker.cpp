@@ -149,13 +149,11 @@ void correction::preparer(std::string_view texte) {
 
 int correction::erreur(int code) {
     ++nombreErreurs_;
-    // Room for two numbers of 20 digits and their blanks.
-    char nombres[2 * 20 + 2];
-    char* fin = std::to_chars(nombres, nombres + sizeof nombres, ligne_).ptr;
-    *fin++ = ' ';
-    fin = std::to_chars(fin, nombres + sizeof nombres, position_).ptr;
-    *fin++ = ' ';
-    erreurs_.append(nombres, fin);
+    char nombre[24];
+    erreurs_.append(nombre, std::to_chars(nombre, nombre + sizeof nombre, ligne_).ptr);
+    erreurs_ += ' ';
+    erreurs_.append(nombre, std::to_chars(nombre, nombre + sizeof nombre, position_).ptr);
+    erreurs_ += ' ';
     erreurs_.append(messageErreur(code));
     erreurs_ += '\n';
 
