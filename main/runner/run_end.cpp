@@ -199,8 +199,7 @@ void MarquerAnalyseComplete(const std::string& corpus, const PlanAnalyse& plan) 
 bool AnalyseInterrompue(const std::string& corpus) { return fsx::exists(incompleteRunMark(corpus)); }
 
 std::string messageAnalyseInterrompue(const std::string& corpus) {
-    // "Tvr_B1": step B.
-    const char step = stageTable()[markedStage(corpus)].program[4];
+    const char step = stageTable()[markedStage(corpus)].stage->step;
     return "La dernière analyse de ce corpus a été interrompue avant sa fin : ses résultats sont "
            "incomplets et ne sont pas proposés.\nRelancez l'analyse à partir de l'étape " +
            std::string(1, step) + ".";

@@ -110,12 +110,13 @@ TEST_F(Visionneuse, TheListOffersNothingAfterAnInterruptedRun) {
     demarrer();
     const QStringList interrompue{QString::fromUtf8(rirazuz::kMessageAnalyseInterrompue)};
     EXPECT_EQ(dialogues.messages(), interrompue);
-    EXPECT_FALSE(liste()->isVisible());
-    EXPECT_TRUE(colonne(0).empty());
+    EXPECT_TRUE(liste() == nullptr || !liste()->isVisible());
 
     dialogues.effacer();
     findControl<QAction>(fenetre.get(), "Tous1")->trigger();
     EXPECT_EQ(dialogues.messages(), interrompue);
+    ASSERT_NE(liste(), nullptr);
+    EXPECT_FALSE(liste()->isVisible());
     EXPECT_TRUE(colonne(0).empty());
 
     std::filesystem::remove(corpus + "Tvr_incomplet");
