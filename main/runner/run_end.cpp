@@ -12,6 +12,7 @@
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "run_preparation.h"
+#include "stage_table.h"
 #include "stages/common/protocol.h"
 
 namespace runner {
@@ -157,8 +158,58 @@ bool VerifierAfc(const std::string& corpus, const std::string& c12) {
     return fsx::remove(name);
 }
 
+namespace {
+
+std::string incompleteRunMark(const std::string& corpus) {
+    return fsx::join(corpus, tvr::protocol::results::kIncompleteRun);
+}
+
+// The place in the run order of the first stage that the plan runs.
+std::size_t firstStageRun(const PlanAnalyse& plan) {
+    const auto& table = stageTable();
+    for (std::size_t i = kFirstStage + 1; i < kLastStage; ++i)
+        if (stageSelected(table[i], plan)) return i;
+    return kLastStage;
+}
+
+// The stage that the mark names; the first one when the mark says nothing
+// known, so that only a run from the start clears it.
+std::size_t markedStage(const std::string& corpus) {
+    std::string bytes;
+    if (!readWholeFile(incompleteRunMark(corpus), bytes)) return kFirstStage + 1;
+    while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r')) bytes.pop_back();
+    const auto& table = stageTable();
+    for (std::size_t i = kFirstStage + 1; i < kLastStage; ++i)
+        if (table[i].program == bytes) return i;
+    return kFirstStage + 1;
+}
+
+}  // namespace
+
+void MarquerAnalyseEnCours(const std::string& corpus, const PlanAnalyse& plan) {
+    std::size_t first = std::clamp(firstStageRun(plan), kFirstStage + 1, kLastStage - 1);
+    if (AnalyseInterrompue(corpus)) first = std::min(first, markedStage(corpus));
+    fsx::replace_file(incompleteRunMark(corpus), std::string(stageTable()[first].program) + kLineEnd);
+}
+
+void MarquerAnalyseComplete(const std::string& corpus, const PlanAnalyse& plan) {
+    if (AnalyseInterrompue(corpus) && firstStageRun(plan) <= markedStage(corpus))
+        fsx::remove(incompleteRunMark(corpus));
+}
+
+bool AnalyseInterrompue(const std::string& corpus) { return fsx::exists(incompleteRunMark(corpus)); }
+
+std::string messageAnalyseInterrompue(const std::string& corpus) {
+    const char step = stageTable()[markedStage(corpus)].stage->step;
+    return "La dernière analyse de ce corpus a été interrompue avant sa fin : ses résultats sont "
+           "incomplets et ne sont pas proposés.\nRelancez l'analyse à partir de l'étape " +
+           std::string(1, step) + ".";
+}
+
 ResultMenus resultMenus(const std::string& corpus) {
     ResultMenus m;
+    m.interrompue = AnalyseInterrompue(corpus);
+    if (m.interrompue) return m;
     m.triCroise = fsx::is_file(fsx::join(corpus, tvr::protocol::results::kReducedDictionary));
     m.resultats = fsx::is_file(fsx::join(corpus, tvr::protocol::results::kDictionary));
     return m;

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "plan/plan.h"
+
 namespace runner {
 
 struct StageStatus {
@@ -50,10 +52,27 @@ bool TrierDicb(const std::string& source, const std::string& destination);
 // Returns true when it deleted the listing.
 bool VerifierAfc(const std::string& corpusFolder, const std::string& c12);
 
-// The result-menu state after a run.
+// The mark of a run under way in the corpus folder ("Tvr_incomplet"): set
+// before the first stage starts, cleared only by a run that ended well. A
+// run that was cancelled, failed or died leaves it, since its folder may
+// then hold the new files of some stages beside the old files of others.
+// It names the first stage that such a run started from (the earliest one
+// when runs were interrupted in turn); a good run clears it only when it
+// started from that stage or an earlier one, so that it has written again
+// every step whose files may be mixed.
+void MarquerAnalyseEnCours(const std::string& corpusFolder, const PlanAnalyse& plan);
+void MarquerAnalyseComplete(const std::string& corpusFolder, const PlanAnalyse& plan);
+bool AnalyseInterrompue(const std::string& corpusFolder);
+// What the user is told of a folder whose last run was interrupted (French),
+// with the step to run again from.
+std::string messageAnalyseInterrompue(const std::string& corpusFolder);
+
+// The result-menu state after a run. Nothing is offered from a folder
+// whose last run was interrupted.
 struct ResultMenus {
-    bool triCroise = false;  // "A3_dicb" exists: "Analyse tri-croisé"
-    bool resultats = false;  // "A2_DICO" exists: "Résultats" and its items
+    bool triCroise = false;   // "A3_dicb" exists: "Analyse tri-croisé"
+    bool resultats = false;   // "A2_DICO" exists: "Résultats" and its items
+    bool interrompue = false;  // the last run did not end well
 };
 ResultMenus resultMenus(const std::string& corpusFolder);
 

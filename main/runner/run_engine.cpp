@@ -83,6 +83,8 @@ void RunEngine::start() {
     }
     ownsLock_ = true;
     EffacerMarqueurs(prog_);
+    // From here the corpus folder may hold two runs' files until a good end.
+    MarquerAnalyseEnCours(corpus_, request_.plan);
     // A fresh log for this run; the stages append to it.
     { std::ofstream(stageLogPath(), std::ios::binary | std::ios::trunc); }
     observer_->progressChanged(value_, maximum_);
@@ -353,7 +355,6 @@ void RunEngine::closing() {
     } else {
         deleteReport(corpus_);
     }
-    outcome_.menus = resultMenus(corpus_);
     observer_->operationChanged(stageTable()[kLastStage].oper);
     if (trierDicbNeeded(corpus_)) {
         const std::string dicb = fsx::join(corpus_, tvr::protocol::results::kReducedDictionary);
@@ -380,6 +381,8 @@ void RunEngine::closing() {
         observer_->progressChanged(value_, maximum_);
     }
     outcome_.afcDeleted = VerifierAfc(corpus_, request_.plan.C12);
+    if (analyseOk_ && !cancelled_) MarquerAnalyseComplete(corpus_, request_.plan);
+    outcome_.menus = resultMenus(corpus_);
     outcome_.analyseOk = analyseOk_;
     outcome_.wall = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - runStart_);
     if (!outcome_.started.empty()) appendToLog("*** Durée de l'analyse : " + secondsText(outcome_.wall));

@@ -383,9 +383,7 @@ void Tform1::Nouveau1Click() {
 }
 
 void Tform1::ProposerNomPlan() {
-    const QString corpus = u8(session_.PlanAnalyse.FichierCorpus);
-    const int point = corpus.lastIndexOf('.');
-    session_.NomPlanPropose = point < 0 ? corpus : corpus.left(point);
+    session_.NomPlanPropose = NomPlanPropose(u8(session_.PlanAnalyse.FichierCorpus));
     Form7->show();
     Form7->raise();
     Form7->activateWindow();
@@ -519,6 +517,7 @@ void Tform1::LirePlan(const std::string& cheminPlan) {
     if (!EcrireInit(session_.DossierProgrammes() + "/Init.txt", session_.PlanAnalyse)) {
         ShowMessage(u8("Problème lors de la création du fichier init.txt"));
     }
+    if (runner::AnalyseInterrompue(session_.corpusFolder())) direAnalyseInterrompue();
     if (!PlanAResultats(session_.PlanAnalyse.DossierCorpus)) MontrerForm8();
 }
 
@@ -729,11 +728,20 @@ void Tform1::PreparerAnalyse() {
 
 void Tform1::finDeLAnalyse(const runner::RunOutcome& resultat) {
     MenusResultats(resultat.menus);
-    if (session_.AnalyseOk) RirazuzStart(session_.DossierBase);
+    // A good run after an interrupted one that started from a later step
+    // leaves the folder as mixed as it found it: no viewer on it either.
+    if (session_.AnalyseOk && !resultat.menus.interrompue) RirazuzStart(session_.DossierBase);
     showNormal();
     centreOnScreen(this);
     raise();
     activateWindow();
+    if (resultat.menus.interrompue) direAnalyseInterrompue();
+}
+
+void Tform1::direAnalyseInterrompue() {
+    dialogs().message(this, QMessageBox::Warning, u8(kTitreTavelor),
+                      u8(runner::messageAnalyseInterrompue(session_.corpusFolder())), QMessageBox::Ok,
+                      QMessageBox::Ok);
 }
 
 void Tform1::AnalyserleCorpus1Click() { MontrerForm8(); }

@@ -126,6 +126,8 @@ private:
     bool fermerFormulaires();
     // The end of a run, told by the progress window.
     void finDeLAnalyse(const runner::RunOutcome& resultat);
+    // The last run on the plan's corpus folder did not end well.
+    void direAnalyseInterrompue();
     void montrerInfosCorpus();
     void copierCles();
 

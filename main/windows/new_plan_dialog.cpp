@@ -24,7 +24,7 @@ TForm7::TForm7(Session& session, QWidget* parent) : QDialog(parent), session_(se
     Memo1 = new QLineEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(216, 24, 96, 24);
-    Memo1->setMaxLength(8);
+    Memo1->setMaxLength(kLongueurNomPlan);
     Memo1->setAlignment(Qt::AlignCenter);
     Memo2 = new QLineEdit(QStringLiteral(".pl"), this);
     Memo2->setObjectName(QStringLiteral("Memo2"));
@@ -49,7 +49,7 @@ bool TForm7::event(QEvent* event) {
 }
 
 void TForm7::FormActivate() {
-    Memo1->setText(session_.NomPlanPropose.left(8));
+    Memo1->setText(session_.NomPlanPropose.left(kLongueurNomPlan));
     Memo1->setFocus();
     Memo1->selectAll();
 }

@@ -114,6 +114,12 @@ bool FormeParametrage::question(const char* texte) {
 }
 
 void FormeParametrage::Button1Click() {
+    // Edits made on a plan that has since been saved otherwise would write
+    // values the user never saw: the form shows the plan again instead.
+    if (PlanOuvert(plan_) && planChangeDepuisChargement()) {
+        FormShow();
+        return;
+    }
     if (modifie_ && question(param::kQuestionEnregistrer)) {
         if (!enregistrer(true)) return;
     }
@@ -143,6 +149,7 @@ bool FormeParametrage::enregistrer(bool parOk) {
         return true;
     }
     if (!transfererControles()) return false;
+    planCharge_ = plan_;
     modifie_ = false;
     if (!SauverPlanEntier(plan_.CheminPlan, plan_)) {
         information(kMessageEchecEnregistrement);
@@ -153,8 +160,16 @@ bool FormeParametrage::enregistrer(bool parOk) {
 }
 
 void FormeParametrage::showEvent(QShowEvent* event) {
-    if (!event->spontaneous()) FormShow();
+    if (!event->spontaneous()) {
+        FormShow();
+        activation_.handled();
+    }
     QWidget::showEvent(event);
+}
+
+bool FormeParametrage::event(QEvent* event) {
+    if (activation_.shouldHandle(this, event)) FormShow();
+    return QWidget::event(event);
 }
 
 bool FormeParametrage::eventFilter(QObject* objet, QEvent* event) {

@@ -5,6 +5,7 @@
 // they go into the plan and which help its panel shows.
 #pragma once
 
+#include "activation_tracker.h"
 #include "main/params/param_table.h"
 #include "plan/plan.h"
 
@@ -24,7 +25,8 @@ public:
     bool Modifie() const { return modifie_; }
 
 public slots:
-    // Loads the controls from the plan; runs when the form is shown.
+    // Loads the controls from the plan; runs when the form is shown and
+    // when the user comes back to it from another window.
     virtual void FormShow() = 0;
     void Button1Click();  // "Ok"
     void Button2Click();  // "Annuler"
@@ -63,10 +65,14 @@ protected:
     virtual void ControleEnter(std::string_view cle) = 0;
     virtual void Panel1Click() = 0;
 
-    // Loaded when shown, not each time the form becomes active again: its
-    // own message boxes re-activate it, and the user comes back to it from
-    // other windows with edits not yet saved.
+    // Loaded when shown and whenever the user comes back to it from another
+    // window, where the plan may have been saved otherwise; not on the
+    // return from its own message boxes.
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    // The plan changed since the controls were loaded (saved by the other
+    // form while this one was not active): the controls no longer show it.
+    bool planChangeDepuisChargement() const { return !(plan_ == planCharge_); }
     // The help keys of the controls (their property "cle") and the clicks
     // on the background.
     bool eventFilter(QObject* objet, QEvent* event) override;
@@ -76,6 +82,8 @@ protected:
     bool question(const char* texte);
 
     PlanAnalyse& plan_;
+    // The plan as the last load put it into the controls.
+    PlanAnalyse planCharge_;
     bool modifie_ = false;
     bool chargement_ = false;
 
@@ -89,4 +97,7 @@ protected:
     QLabel* Titre2 = nullptr;
     QLabel* SSTitre2 = nullptr;
     QLabel* Aide = nullptr;
+
+private:
+    ActivationTracker activation_;
 };

@@ -175,6 +175,7 @@ void TForm5::FormShow() {
     Button1->setFocus();
     chargement_ = false;
     modifie_ = false;
+    planCharge_ = plan_;
 }
 
 void TForm5::activer() {

@@ -170,6 +170,10 @@ std::optional<LigneTraitement> lireTraitement(const std::string& dossierResultat
     return l;
 }
 
+bool analyseInterrompue(const std::string& dossierAnalyse) {
+    return !dossierAnalyse.empty() && fsx::exists(dossierAnalyse + std::string(noms::kAnalyseInterrompue));
+}
+
 std::vector<LigneTraitement> ScannerTraitements(const std::string& dossierResultats, Genre genre,
                                                 const std::string& identifiantInitial) {
     std::vector<LigneTraitement> lignes;

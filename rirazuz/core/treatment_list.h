@@ -52,6 +52,14 @@ struct LigneTraitement {
     std::string texteTraitement() const;
 };
 
+// True when the last run on the corpus folder `dossierAnalyse` did not end
+// well: its files may be mixed with an older run's, and no treatment of it
+// is offered.
+bool analyseInterrompue(const std::string& dossierAnalyse);
+inline constexpr const char* kMessageAnalyseInterrompue =
+    "La dernière analyse de ce corpus a été interrompue avant sa fin : ses résultats sont incomplets "
+    "et ne sont pas proposés.\nRelancez l'analyse depuis Tavelor.";
+
 // Scans the results folder for the treatments of a kind ("tous": double,
 // simple, formes, variable in that order). `identifiantInitial` is line 2
 // of "init.txt".

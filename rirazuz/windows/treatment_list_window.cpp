@@ -156,6 +156,14 @@ void TForm10::FormShow() {
             QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
+    if (rirazuz::analyseInterrompue(etat_.dossierAnalyse)) {
+        aucunTraitement_ = true;
+        resize(1, 1);
+        dialogs().message(this, QMessageBox::Critical, u8("Erreur traitement "),
+                          u8(rirazuz::kMessageAnalyseInterrompue), QMessageBox::Ok, QMessageBox::Ok);
+        remplirGrille();
+        return;
+    }
     lignes_ = rirazuz::ScannerTraitements(etat_.dossierResultats, genre_, etat_.identifiantInitial);
     if (lignes_.size() == 1) lignes_[0].cocheeAvance = true;
     for (std::size_t i = 0; i < lignes_.size(); ++i) ordre_.push_back(i);

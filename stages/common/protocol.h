@@ -79,13 +79,17 @@ inline constexpr std::string_view kKeyList = "Tvr_cle";            // corpus fol
 inline constexpr std::string_view kSortedDictionary = "A3_Tri";    // corpus folder, by Tavelor
 inline constexpr std::string_view kAfcListing = "C3_AFC.";         // "&&_0", + identifier, Tvr_C3
 inline constexpr std::string_view kReportRuns = "&rapconv.tvr";    // corpus folder, the runner keeps each run's report
+// Corpus folder: written by the runner before the first stage starts and
+// removed only when the run ends well. While it lies there the folder may
+// hold the files of two runs, and no result is offered as an analysis.
+inline constexpr std::string_view kIncompleteRun = "Tvr_incomplet";
 }  // namespace results
 
 // Names the system writes or reads in the corpus folder. A corpus file of
 // one of these names (case ignored) would be overwritten, appended to, read
 // as that file or deleted at the end of the run: it is refused.
 // clang-format off
-inline constexpr std::array<std::string_view, 45> kCorpusFolderNames{{
+inline constexpr std::array<std::string_view, 46> kCorpusFolderNames{{
     // the report of every stage, the runner's sorted dictionary, the key list
     results::kReport, results::kSortedDictionary, results::kKeyList,
     // tables a stage looks up in the corpus folder before the dictionary set
@@ -99,7 +103,7 @@ inline constexpr std::array<std::string_view, 45> kCorpusFolderNames{{
     "A2_DICO", "A2_Mot", "A2_dic1", "A2_dic2", "A2_dic3", "A2_dic4", "A2_num",
     "A3_DICB", "A3_DICB.tri", "A3_hapax", "A3_is",
     "B1_DICB", "B1_cple", "B1_dim", "B1_donn", "B1_is", "B1_mot", "B1_tuce", "B1_tuci",
-    "TVR_CONC", results::kReportRuns,
+    "TVR_CONC", results::kReportRuns, results::kIncompleteRun,
 }};
 // clang-format on
 

@@ -258,5 +258,59 @@ TEST(RefusedForSize, TellsAStageStopForALimitFromOtherFailures) {
     }
 }
 
+// The mark of an unfinished run names the earliest stage that such runs
+// started from; a good run clears it only when it started there or before.
+TEST(ResultMenus, NothingIsOfferedFromAFolderWhoseLastRunDidNotEnd) {
+    struct Case {
+        const char* mark;  // the mark's content before the run, null: none
+        void (*plan)(PlanAnalyse&);
+        const char* written;  // the mark the run writes as it starts
+        bool cleared;         // a good end of that run clears it
+    };
+    const auto entier = [](PlanAnalyse&) {};
+    const auto depuisB = [](PlanAnalyse& p) { p.EtapeA = 0; };
+    const auto depuisA3 = [](PlanAnalyse& p) { p.OperationA1 = p.OperationA2 = 0; };
+    const auto depuisD = [](PlanAnalyse& p) { p.EtapeA = p.EtapeB = p.EtapeC = 0; };
+    const Case cases[] = {
+        {nullptr, entier, "Tvr_A1\r\n", true},
+        {nullptr, depuisB, "Tvr_B1\r\n", true},
+        {"Tvr_B1\r\n", depuisD, "Tvr_B1\r\n", false},
+        {"Tvr_B1\r\n", depuisA3, "Tvr_A3\r\n", true},
+        {"Tvr_A1\r\n", depuisB, "Tvr_A1\r\n", false},
+        {"Tvr_D1", depuisD, "Tvr_D1\r\n", true},
+        {"", depuisB, "Tvr_A1\r\n", false},  // a mark that says nothing known: from the start
+        {"Tvr_D3\r\n", [](PlanAnalyse& p) { p.OperationD4 = 1; }, "Tvr_A1\r\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mark ? c.mark : "(none)");
+        tvr::testing::TempFolder tmp;
+        tmp.mkdir("c");
+        tmp.write("c/A2_DICO", "");
+        tmp.write("c/A3_DICB", "");
+        if (c.mark) tmp.write("c/Tvr_incomplet", c.mark);
+        PlanAnalyse plan;
+        PlanStandard(plan);
+        c.plan(plan);
+        MarquerAnalyseEnCours(tmp.folder("c"), plan);
+        EXPECT_EQ(tmp.read("c/Tvr_incomplet"), c.written);
+        const ResultMenus pendant = resultMenus(tmp.folder("c"));
+        EXPECT_TRUE(pendant.interrompue);
+        EXPECT_FALSE(pendant.resultats);
+        EXPECT_FALSE(pendant.triCroise);
+        MarquerAnalyseComplete(tmp.folder("c"), plan);
+        const ResultMenus apres = resultMenus(tmp.folder("c"));
+        EXPECT_EQ(!AnalyseInterrompue(tmp.folder("c")), c.cleared);
+        EXPECT_EQ(apres.resultats, c.cleared);
+        EXPECT_EQ(apres.triCroise, c.cleared);
+        EXPECT_EQ(apres.interrompue, !c.cleared);
+    }
+    // The message names the step of the marked stage.
+    tvr::testing::TempFolder tmp;
+    tmp.write("c/Tvr_incomplet", "Tvr_Index\r\n");
+    EXPECT_EQ(messageAnalyseInterrompue(tmp.folder("c")),
+              "La dernière analyse de ce corpus a été interrompue avant sa fin : ses résultats sont incomplets "
+              "et ne sont pas proposés.\nRelancez l'analyse à partir de l'étape D.");
+}
+
 }  // namespace
 }  // namespace runner

@@ -2,6 +2,7 @@
 
 #include "corpus_info.h"
 #include "platform/files.h"
+#include "stages/common/protocol.h"
 
 #include <algorithm>
 #include <fstream>
@@ -75,7 +76,22 @@ std::optional<QString> ErreurNomPlan(std::string_view nom) {
     return std::nullopt;
 }
 
+QString NomPlanPropose(const QString& fichierCorpus) {
+    const int point = fichierCorpus.lastIndexOf('.');
+    const QString radical = point < 0 ? fichierCorpus : fichierCorpus.left(point);
+    QString nom;
+    for (const QChar c : radical) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) continue;
+        nom += c == ' ' || c == '/' || c == '\\' ? QChar('_') : c;
+    }
+    while (nom.contains(QStringLiteral(".."))) nom.replace(QStringLiteral(".."), QStringLiteral("."));
+    while (nom.startsWith('.')) nom.remove(0, 1);
+    return nom.isEmpty() ? QStringLiteral("plan") : nom;
+}
+
 bool PlanAResultats(const std::string& dossierCorpus) {
+    // The results of a run that did not end may be mixed with older ones.
+    if (fsx::exists(dossierCorpus + std::string(tvr::protocol::results::kIncompleteRun))) return false;
     return fsx::exists(dossierCorpus + "&&_0/C2_Profp.121") ||
            fsx::exists(dossierCorpus + "&&_0/C2_Profp.111");
 }

@@ -38,8 +38,19 @@ Inscription InscrirePlan(const std::string& cheminListe, const std::string& fich
 // French message; nothing when it can.
 std::optional<QString> ErreurNomPlan(std::string_view nom);
 
+// The characters that the dialog of a new plan takes for its name.
+inline constexpr int kLongueurNomPlan = 8;
+
+// The name proposed for the plan of the corpus `fichierCorpus`: its name up
+// to its last ".", made one that ErreurNomPlan accepts, whole and cut to its
+// first kLongueurNomPlan characters as the dialog shows it. Blanks and
+// separators become "_", control characters and leading dots go, ".."
+// becomes "."; a name left empty is "plan".
+QString NomPlanPropose(const QString& fichierCorpus);
+
 // True when the corpus folder holds results of a double or a simple
-// classification ("&&_0/C2_Profp.121" or "&&_0/C2_Profp.111").
+// classification ("&&_0/C2_Profp.121" or "&&_0/C2_Profp.111") from a run
+// that ended well.
 bool PlanAResultats(const std::string& dossierCorpus);
 
 // One plan of the window "Liste des plans".

@@ -14,6 +14,7 @@
 #include "main/windows/new_plan_dialog.h"
 #include "main/windows/open_plan.h"
 #include "main/params/param_table.h"
+#include "main/params/param_validation.h"
 #include "main/windows/plan_list_window.h"
 #include "main/windows/session.h"
 #include "tests/support/temp_folder.h"
@@ -30,6 +31,7 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -273,6 +275,39 @@ TEST_F(Fenetres, APlanNameMustBeABareFileName) {
     // "Annuler" keeps the corpus chosen and leaves the window without a plan.
     EXPECT_EQ(session->PlanAnalyse.FichierCorpus, "x.txt");
     EXPECT_TRUE(session->NomPlanSaisi.isEmpty());
+}
+
+// The name proposed for a new plan is one that the dialog takes, whatever
+// the corpus is called: "Enregistrer" as it stands creates the plan.
+TEST_F(Fenetres, TheProposedPlanNameIsAccepted) {
+    struct Cas {
+        const char* corpus;
+        const char* propose;
+        const char* champ;
+    };
+    const Cas cas[] = {
+        {"corpus été l'an.txt", "corpus_été_l'an", "corpus_é"},
+        {"résumé.txt", "résumé", "résumé"},
+        {"a b.c.txt", "a_b.c", "a_b.c"},
+        {"..notes..txt", "notes.", "notes."},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.corpus);
+        dialogues->effacer();
+        dialogues->choisirFichier(QString::fromStdString(corpus("noms", c.corpus)));
+        action("Nouveau1")->trigger();
+        ASSERT_TRUE(Form7->isVisible());
+        EXPECT_EQ(session->NomPlanPropose, QString::fromUtf8(c.propose));
+        EXPECT_EQ(findControl<QLineEdit>(Form7, "Memo1")->text(), QString::fromUtf8(c.champ));
+        QTest::mouseClick(findControl<QPushButton>(Form7, "Button1"), Qt::LeftButton);
+        EXPECT_TRUE(dialogues->messages().isEmpty()) << dialogues->messages().join('|').toStdString();
+        EXPECT_FALSE(Form7->isVisible());
+        EXPECT_EQ(session->PlanAnalyse.FichierPlan, std::string(c.champ) + ".pl");
+        EXPECT_TRUE(fs::is_regular_file(prog + "/" + c.champ + ".pl"));
+        ASSERT_TRUE(Form3->isVisible());
+        QTest::mouseClick(findControl<QPushButton>(Form3, "Button2"), Qt::LeftButton);
+        action("Fermer1")->trigger();
+    }
 }
 
 TEST_F(Fenetres, OpeningAndClosingAPlan) {
@@ -610,6 +645,62 @@ TEST_F(FenetresPlanOuvert, AFormLeftOpenNeverWritesAClosedPlan) {
         EXPECT_FALSE((expert ? static_cast<QWidget*>(Form4) : Form5)->isVisible());
         session->PlanFerme = true;
         form1->Fermer1Click();
+    }
+}
+
+// The expert form left open with an edit while the simplified form saves
+// another setting: coming back to it shows the plan as saved, so that its
+// "Ok" writes nothing; its close box, even without coming back, never
+// writes the values it showed before either.
+TEST_F(FenetresPlanOuvert, TheExpertFormNeverOverwritesWhatTheSimplifiedFormSaved) {
+    for (const bool revenir : {true, false}) {
+        SCOPED_TRACE(revenir ? "back to the form, then Ok" : "its close box");
+        if (!session->PlanFerme) action("Fermer1")->trigger();
+        writeFile(plan, texteAvant);
+        ouvrirParLaListe(1);
+        ASSERT_EQ(session->PlanAnalyse.B31, 10);
+
+        action("Paramtrageexpert1")->trigger();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form4));
+        QLineEdit* b31 = Form4->Param("B31");
+        QTest::mouseClick(b31, Qt::LeftButton);
+        QTest::keyClicks(b31, "12");
+        ASSERT_EQ(b31->text(), "12");
+        ASSERT_TRUE(Form4->Modifie());
+
+        // "Paramétrage": a simple classification, saved.
+        action("Paramtrage1")->trigger();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form5));
+        QTest::mouseClick(findControl<QRadioButton>(Form5, "CSE"), Qt::LeftButton);
+        dialogues->effacer();
+        dialogues->repondre(QMessageBox::Ok);
+        QTest::mouseClick(findControl<QPushButton>(Form5, "Button1"), Qt::LeftButton);
+        ASSERT_EQ(dialogues->messages(), QStringList{QString::fromUtf8(param::kQuestionEnregistrer)});
+        ASSERT_FALSE(Form5->isVisible());
+        const std::string simple = readFile(plan);
+        ASSERT_NE(simple, texteAvant);
+        QTest::mouseClick(findControl<QPushButton>(Form8, "Button2"), Qt::LeftButton);
+
+        dialogues->effacer();
+        if (revenir) {
+            Form4->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(Form4));
+            // The fields show the plan as the simplified form saved it.
+            for (const char* p : {"B21", "B22", "B31"}) {
+                EXPECT_EQ(Form4->Param(p)->text().toStdString(),
+                          param::TexteDuPlan(param::Parametres()[static_cast<std::size_t>(param::IndexParametre(p))],
+                                             session->PlanAnalyse))
+                    << p;
+            }
+            EXPECT_FALSE(Form4->Modifie());
+            QTest::mouseClick(findControl<QPushButton>(Form4, "Button1"), Qt::LeftButton);
+        } else {
+            ASSERT_TRUE(Form4->close());
+        }
+        EXPECT_TRUE(dialogues->messages().isEmpty()) << dialogues->messages().join('|').toStdString();
+        EXPECT_FALSE(Form4->isVisible());
+        EXPECT_EQ(readFile(plan), simple);
+        EXPECT_FALSE(Form8->isVisible());
     }
 }
 

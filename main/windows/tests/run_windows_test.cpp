@@ -80,6 +80,11 @@ struct Lancement {
 
 std::string texte(const QString& t) { return t.toStdString(); }
 
+// What the main window says after a run that did not end well.
+const QString kAnalyseInterrompueEtapeA = QString::fromUtf8(
+    "La dernière analyse de ce corpus a été interrompue avant sa fin : ses résultats sont incomplets et ne "
+    "sont pas proposés.\nRelancez l'analyse à partir de l'étape A.");
+
 }  // namespace
 
 class RunUi : public TavelorDansUnArbre {
@@ -310,7 +315,8 @@ TEST_F(RunUi, AFailingStageEndsTheRunWithItsMessageShownOnce) {
                              [&](int v) { plusHaut = std::max(plusHaut, v); });
         ASSERT_TRUE(lancerEtAttendre());
         QObject::disconnect(lien);
-        EXPECT_EQ(dialogues->messages(), QStringList{QString::fromUtf8(c.message)});
+        // The failure, then what it leaves: no results until a good run.
+        EXPECT_EQ(dialogues->messages(), (QStringList{QString::fromUtf8(c.message), kAnalyseInterrompueEtapeA}));
         EXPECT_EQ(tree->startedPrograms(), c.lances);
         EXPECT_FALSE(session->AnalyseOk);
         EXPECT_LT(plusHaut, 21);
@@ -345,11 +351,96 @@ TEST_F(RunUi, AnnulerEndsTheRunningStage) {
     QTest::qWait(300);
     EXPECT_EQ(tree->startedPrograms(), (Programmes{"Tvr_Debut", "Tvr_A1"}));
     EXPECT_FALSE(session->AnalyseOk);
-    EXPECT_TRUE(dialogues->messages().isEmpty()) << texte(dialogues->messages().join('|'));
+    EXPECT_EQ(dialogues->messages(), QStringList{kAnalyseInterrompueEtapeA});
     EXPECT_FALSE(fs::exists(corpus("RAPPORT")));
     EXPECT_FALSE(form1->isMinimized());
     EXPECT_TRUE(lancements().empty());
     EXPECT_FALSE(fs::exists(prog("A1$")));
+}
+
+// A run ended before its end leaves the corpus folder holding its new files
+// beside the older run's: no result is offered from it, by the menus or on
+// opening the plan, and the user is told which step to run again from. Only
+// a good run from that step or an earlier one gives the results back.
+TEST_F(RunUi, AnInterruptedRunOffersNoResultsUntilAGoodRunFromItsStep) {
+    ouvrirPlan();
+    writeFile(corpus("A2_DICO"), "");
+    writeFile(corpus("A3_DICB"), "   1   7r   N chat\r\n");
+    const std::string marque = corpus("Tvr_incomplet");
+    const QString interrompue = kAnalyseInterrompueEtapeA;
+    auto resultatsOfferts = [this] {
+        bool tous = true, aucun = true;
+        for (QAction* a : {menu("Rsultats1"), action("RapportRsum1"), action("RirazuzationdesRsultats1"),
+                           action("AnalyseTricrois1")}) {
+            tous = tous && a->isEnabled();
+            aucun = aucun && !a->isEnabled();
+        }
+        EXPECT_TRUE(tous || aucun);
+        return tous;
+    };
+    // "Analyser le corpus", then "OK" of the confirmation.
+    auto lancer = [this] {
+        dialogues->effacer();
+        action("AnalyserleCorpus1")->trigger();
+        EXPECT_TRUE(Form8->isVisible());
+        QTest::mouseClick(findControl<QPushButton>(Form8, "Button1"), Qt::LeftButton);
+        EXPECT_TRUE(Form9->isVisible());
+    };
+    form1->LirePlan(plan.CheminPlan);
+    ASSERT_TRUE(resultatsOfferts());
+
+    // "Annuler" while stage A runs.
+    tree->behave("Tvr_A1", "hang");
+    lancer();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return tree->startedPrograms() == Programmes{"Tvr_Debut", "Tvr_A1"}; }, 20000));
+    EXPECT_EQ(readFile(marque), "Tvr_A1\r\n");
+    QTest::mouseClick(findControl<QPushButton>(Form9, "Button1"), Qt::LeftButton);
+    EXPECT_FALSE(Form9->isVisible());
+    EXPECT_EQ(dialogues->messages(), QStringList{interrompue});
+    EXPECT_EQ(dialogues->appels.back().icone, QMessageBox::Warning);
+    EXPECT_FALSE(resultatsOfferts());
+    EXPECT_TRUE(fs::exists(marque));
+    // Opening the plan again says it too, and offers the run.
+    dialogues->effacer();
+    form1->LirePlan(plan.CheminPlan);
+    EXPECT_EQ(dialogues->messages(), QStringList{interrompue});
+    EXPECT_FALSE(resultatsOfferts());
+    EXPECT_TRUE(Form8->isVisible());
+    QTest::mouseClick(findControl<QPushButton>(Form8, "Button2"), Qt::LeftButton);
+
+    // A failed run from step C keeps the mark of step A.
+    fs::remove(prog("fake_stages.txt"));
+    tree->behave("Tvr_C2", "fail ### C2: erreur");
+    plan = tree->writePlan("corpus.txt", "essai.pl", [](PlanAnalyse& p) { p.EtapeA = p.EtapeB = 0; });
+    form1->LirePlan(plan.CheminPlan);
+    lancer();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form9->isVisible() && !Form9->enCours(); }, 60000));
+    EXPECT_EQ(dialogues->messages(),
+              (QStringList{QString::fromUtf8("### ARRET DU PROGRAMME ###\n### C2: erreur"), interrompue}));
+    EXPECT_EQ(readFile(marque), "Tvr_A1\r\n");
+    // A good run from step B does not rewrite what step A left mixed.
+    fs::remove(prog("fake_stages.txt"));
+    plan = tree->writePlan("corpus.txt", "essai.pl", [](PlanAnalyse& p) { p.EtapeA = 0; });
+    form1->LirePlan(plan.CheminPlan);
+    lancer();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form9->isVisible() && !Form9->enCours(); }, 60000));
+    EXPECT_TRUE(session->AnalyseOk);
+    EXPECT_EQ(dialogues->messages(), QStringList{interrompue});
+    EXPECT_FALSE(resultatsOfferts());
+    QTest::qWait(300);
+    EXPECT_TRUE(lancements().empty());  // no viewer on a mixed folder
+
+    // A good run of the whole analysis: the results are one run's again.
+    plan = tree->writePlan("corpus.txt", "essai.pl");
+    form1->LirePlan(plan.CheminPlan);
+    lancer();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form9->isVisible() && !Form9->enCours(); }, 60000));
+    EXPECT_TRUE(dialogues->messages().isEmpty()) << texte(dialogues->messages().join('|'));
+    EXPECT_FALSE(fs::exists(marque));
+    EXPECT_TRUE(resultatsOfferts());
+    ASSERT_TRUE(attendreLancements(1));
+    EXPECT_EQ(lancements()[0].programme, "Rirazuz");
 }
 
 TEST_F(RunUi, AnnulerBeforeTheFirstTimerEventStartsNoStage) {

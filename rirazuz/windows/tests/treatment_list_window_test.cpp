@@ -101,4 +101,29 @@ TEST_F(Liste, CancelAndAll) {
     EXPECT_EQ(colonne(0).size(), 3u);
 }
 
+// A run that did not end leaves its mark in the corpus folder: none of the
+// folder's treatments is offered, at start-up or from the menu, and the list
+// says why; once a run has ended well they are back.
+TEST_F(Visionneuse, TheListOffersNothingAfterAnInterruptedRun) {
+    std::ofstream(corpus + "Tvr_incomplet", std::ios::binary) << "Tvr_A1\r\n";
+    init("121", "d");
+    demarrer();
+    const QStringList interrompue{QString::fromUtf8(rirazuz::kMessageAnalyseInterrompue)};
+    EXPECT_EQ(dialogues.messages(), interrompue);
+    EXPECT_TRUE(liste() == nullptr || !liste()->isVisible());
+
+    dialogues.effacer();
+    findControl<QAction>(fenetre.get(), "Tous1")->trigger();
+    EXPECT_EQ(dialogues.messages(), interrompue);
+    ASSERT_NE(liste(), nullptr);
+    EXPECT_FALSE(liste()->isVisible());
+    EXPECT_TRUE(colonne(0).empty());
+
+    std::filesystem::remove(corpus + "Tvr_incomplet");
+    dialogues.effacer();
+    findControl<QAction>(fenetre.get(), "Tous1")->trigger();
+    EXPECT_TRUE(dialogues.messages().isEmpty());
+    EXPECT_EQ(colonne(0).size(), 3u);
+}
+
 }  // namespace

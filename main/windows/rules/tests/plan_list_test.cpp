@@ -70,6 +70,30 @@ TEST(ErreurNomPlan, OnlyBareFileNames) {
     EXPECT_EQ(*ErreurNomPlan(""), QString::fromUtf8("Le nom du plan d'analyse est vide"));
 }
 
+TEST(NomPlanPropose, IsANameTheDialogTakes) {
+    struct Case {
+        const char* corpus;
+        const char* nom;
+    };
+    const Case cases[] = {
+        {"entretiens.2024.txt", "entretiens.2024"},
+        {"corpus été l'an.txt", "corpus_été_l'an"},
+        {"sans extension", "sans_extension"},
+        {"a\tb\x7f.txt", "ab"},
+        {"..notes..txt", "notes."},
+        {"a\\b.txt", "a_b"},
+        {".txt", "plan"},
+        {"", "plan"},
+    };
+    for (const auto& c : cases) {
+        const QString nom = NomPlanPropose(QString::fromUtf8(c.corpus));
+        EXPECT_EQ(nom, QString::fromUtf8(c.nom)) << c.corpus;
+        // Whole, or cut as the dialog shows it.
+        EXPECT_FALSE(ErreurNomPlan(nom.toStdString())) << c.corpus;
+        EXPECT_FALSE(ErreurNomPlan(nom.left(kLongueurNomPlan).toStdString())) << c.corpus;
+    }
+}
+
 TEST_F(ListePlans, ShowsExistingPlansWithCorpusDateAndResults) {
     const std::string prog = tmp.path("Prog");
     writeFile(tmp.root() / "Prog" / "a.pl", "plan");
@@ -92,6 +116,9 @@ TEST_F(ListePlans, ShowsExistingPlansWithCorpusDateAndResults) {
     EXPECT_EQ(lignes[2].nomCorpus, "autre.txt");
     EXPECT_TRUE(lignes[0].modification.isValid());
     EXPECT_EQ(lignes[0].date, lignes[2].date);
+    // The results of a folder whose last run did not end are no analysis.
+    writeFile(tmp.root() / "corpus" / "Tvr_incomplet", "Tvr_A1\r\n");
+    EXPECT_EQ(PlansListes(prog, liste)[0].analyseFaite, "Non");
 }
 
 TEST(TrierPlans, StableOnEveryColumn) {
