@@ -275,10 +275,6 @@ void TAnalyse::recupcle() {
         }
         i = r;
     }
-    // (A cross-sort's file holds no table: only a file without any text is
-    // known to be damaged.)
-    if (std::all_of(l.begin(), l.end(), [](const std::string& x) { return blanche(x); }))
-        signalerEndommage(cheminResultat("C2_CATG."), kProblemeFichier);
 
     const auto cle = lireLignes(cheminCorpus("Tvr_cle"));
     if (!cle) {

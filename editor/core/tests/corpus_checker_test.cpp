@@ -133,7 +133,7 @@ TEST(CorpusChecker, StarredLinesTextKeepsTheLinesAsRead) {
 
 TEST(CorpusChecker, ErrorLinesComeFirstAndAreWindows1252) {
     correction c;
-    const std::string texte = "**** *a\n**** *b\n";
+    const std::string texte = "**** *a\n**** *b\ntexte\n";
     c.preparer(texte);
     int nombre = 0;
     const std::string& sortie = c.verifier(nombre);

@@ -449,22 +449,23 @@ std::map<int, std::map<std::string, double>> khi2DuFichier(const std::string& ch
     int classe = 0;
     for (const std::string& l : lignesFichier(chemin)) {
         if (l.find("Classe n\xB0") != std::string::npos) classe = std::stoi(l.substr(10, 3));
-        if (classe == 0 || l.size() < 42 || l.find('.') != 11) continue;
+        if (classe == 0 || l.size() < 42 || l.find('.') != 11 || l[4] < '0' || l[4] > '9') continue;
         const std::string forme = redigel::sansBlancsFinaux(l.substr(41));
         r[classe][cp1252::to_utf8(forme.substr(0, forme.find(' ')))] = std::stod(l.substr(25, 8));
     }
     return r;
 }
 
-// Swaps the value of one profile row in a file's bytes (the same row is in
-// the report and in the profile file): `ancienne` becomes `nouvelle`.
+// Swaps one profile row in a file's bytes (the same row is in the report
+// and in the profile file): `ancienne` becomes `nouvelle`.
 void remplacerLigne(const tvr::testing::TempFolder& tmp, const std::string& chemin, const std::string& ancienne,
                     const std::string& nouvelle) {
     const std::string rel = std::filesystem::relative(chemin, tmp.root()).string();
     std::string t = tmp.read(rel);
-    const std::size_t p = t.find(ancienne);
-    ASSERT_NE(p, std::string::npos) << chemin;
-    t.replace(p, ancienne.size(), nouvelle);
+    ASSERT_NE(t.find(ancienne), std::string::npos) << chemin;
+    // Every copy: the report holds the rows of each of its runs.
+    for (std::size_t p = 0; (p = t.find(ancienne, p)) != std::string::npos; p += nouvelle.size())
+        t.replace(p, ancienne.size(), nouvelle);
     tmp.write(rel, t);
 }
 
@@ -478,11 +479,24 @@ TEST(ReportSummary, ChiSquaresAgreeWithTheProfileFileAndTheAnalysisSummary) {
     const std::string profils = corpus + "&&_0/C2_PROFp.121";
     // A first row of class 1 gets a value of four digits, in both files.
     {
+        // A row of class 1 whose form the run's report lists among the
+        // forms associated with class 1 ("contexte A").
         const auto lignes = lignesFichier(profils);
-        auto l = std::find_if(lignes.begin(), lignes.end(), [](const std::string& x) {
-            return x.size() > 42 && x.find('.') == 11 && x.substr(25, 8).find('.') != std::string::npos;
+        const std::string tout = tmp.read("corpus/&rapconv.tvr");
+        const std::size_t a = tout.find("Formes associ\xE9" "es au contexte A", tout.find(":121"));
+        ASSERT_NE(a, std::string::npos);
+        // (The summary shows the block's first twenty lines.)
+        std::size_t finBloc = a;
+        for (int k = 0; k < 23 && finBloc != std::string::npos; ++k) finBloc = tout.find('\n', finBloc + 1);
+        const std::string rapport = tout.substr(a, finBloc - a);
+        const auto classe2 = std::find_if(lignes.begin(), lignes.end(),
+                                          [](const std::string& x) { return x.find("Classe n\xB0  2") == 1; });
+        auto l = std::find_if(lignes.begin(), classe2, [&](const std::string& x) {
+            if (!(x.size() > 42 && x.find('.') == 11 && x[4] >= '0' && x[4] <= '9')) return false;
+            const std::string f = x.substr(41, x.find(' ', 41) - 41);
+            return rapport.find(" " + f + " : ") != std::string::npos;
         });
-        ASSERT_NE(l, lignes.end());
+        ASSERT_NE(l, classe2);
         std::string grande = *l;
         grande.replace(25, 8, " 4321.09");
         remplacerLigne(tmp, profils, *l + "\r\n", grande + "\r\n");

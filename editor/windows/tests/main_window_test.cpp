@@ -323,11 +323,17 @@ TEST(MainWindow, RichTextSavedIsReadBackWithItsFormatting) {
     e.trigger("FileSaveAs");
     ASSERT_TRUE(rtf::looks_like_rtf(dir.read("titre.rtf")));
 
+    // Reopened, saved again with Ctrl+S, reopened once more.
+    e.trigger("FileNew");
+    e.open(dir.path("titre.rtf"));
+    e.text()->moveCursor(QTextCursor::End);
+    e.text()->insertPlainText(QStringLiteral("!"));
+    e.trigger("FileSave");
     e.trigger("FileNew");
     e.open(dir.path("titre.rtf"));
     EXPECT_EQ(e.session.mode, redigel::TextMode::Rich);
     const QTextBlock b = e.text()->document()->begin();
-    EXPECT_EQ(b.text(), QString::fromUtf8("Titre centré"));
+    EXPECT_EQ(b.text(), QString::fromUtf8("Titre centré!"));
     EXPECT_EQ(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     QTextCursor c(b);
     c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 3);

@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "widgets/dialog_service.h"
 #include "editor/windows/main_window.h"
@@ -295,6 +296,22 @@ TEST(ReportSummaryWindow, ASummaryIsANewUnnamedDocumentThatNeverLandsOnTheCorpus
     findControl<QAction>(e.window.get(), "FileSave")->trigger();
     EXPECT_TRUE(rtf::looks_like_rtf(tmp.read("resume.rtf")));
     EXPECT_EQ(tmp.read("corpus/corpus.txt"), octets);
+    // Reopened, the saved summary keeps its centring, fonts and sizes.
+    auto formats = [&](const QString& texte) {
+        const QTextCursor c = trouver(e.text()->document(), texte);
+        const QTextCharFormat f = c.charFormat();
+        return std::make_tuple(c.blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+                               f.fontFamilies().toStringList().value(0), f.fontPointSize(), f.fontWeight(),
+                               f.fontUnderline());
+    };
+    const auto titre = formats(QStringLiteral("RESUME D'ANALYSE"));
+    const auto plan = formats(QStringLiteral("Nom du plan"));
+    e.dialogs.choisirFichier(QString::fromStdString(tmp.path("resume.rtf")));
+    findControl<QAction>(e.window.get(), "FileOpen")->trigger();
+    EXPECT_EQ(e.window->windowTitle(), QStringLiteral("resume.rtf - Redigel"));
+    EXPECT_EQ(formats(QStringLiteral("RESUME D'ANALYSE")), titre);
+    EXPECT_EQ(std::get<0>(titre), Qt::AlignHCenter);
+    EXPECT_EQ(formats(QStringLiteral("Nom du plan")), plan);
 
     // F10 makes another unnamed summary; closing asks nothing.
     repondreChoix(", Analyse Double");
