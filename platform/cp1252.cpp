@@ -1,5 +1,6 @@
 #include "cp1252.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -180,6 +181,41 @@ std::optional<DecodedText> read_outside_text(const std::string& path) {
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return std::nullopt;
     return decode_outside_text(bytes);
+}
+
+TextFault text_fault(std::string_view head) {
+    if (head.size() >= 2 && ((head[0] == '\xFF' && head[1] == '\xFE') || (head[0] == '\xFE' && head[1] == '\xFF')))
+        return TextFault::Utf16;
+    std::size_t nul[2] = {0, 0};
+    const std::size_t n = std::min<std::size_t>(head.size(), 4096);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (head[i] == '\0') ++nul[i % 2];
+    }
+    // Latin text in UTF-16 has a NUL for nearly every character, all on
+    // the same side of the pairs.
+    const std::size_t pairs = n / 2;
+    if (pairs >= 2 && (nul[0] + nul[1]) * 4 >= pairs * 3 && (nul[0] == 0 || nul[1] == 0)) return TextFault::Utf16;
+    if (head.find('\0') != std::string_view::npos) return TextFault::Binary;
+    if (head.find('\r') != std::string_view::npos && head.find('\n') == std::string_view::npos)
+        return TextFault::CrOnlyLineEnds;
+    return TextFault::None;
+}
+
+std::string text_fault_message(TextFault fault) {
+    switch (fault) {
+        case TextFault::None:
+            return {};
+        case TextFault::Utf16:
+            return "Le fichier est codé en UTF-16 : enregistrez-le en UTF-8 ou en Windows-1252, avec des fins de "
+                   "ligne ordinaires";
+        case TextFault::Binary:
+            return "Le fichier contient des octets nuls : ce n'est pas un texte ; enregistrez le corpus en texte "
+                   "brut, en UTF-8 ou en Windows-1252";
+        case TextFault::CrOnlyLineEnds:
+            return "Les lignes du fichier ne finissent que par un retour chariot (CR) : enregistrez-le en UTF-8 "
+                   "ou en Windows-1252, avec des fins de ligne ordinaires (CR LF ou LF)";
+    }
+    return {};
 }
 
 }  // namespace cp1252

@@ -52,6 +52,17 @@ struct DecodedText {
 
 DecodedText decode_outside_text(std::string_view bytes);
 
+// What makes a file no corpus the system can read, judged from its first
+// bytes (a piece of a few kilobytes is enough): a UTF-16 text (its
+// byte-order mark, or NUL bytes at every other place), NUL bytes of some
+// other file, or line ends made of a carriage return alone.
+enum class TextFault { None, Utf16, Binary, CrOnlyLineEnds };
+TextFault text_fault(std::string_view head);
+
+// What the reader is told for a fault: what the file is and what to do
+// (empty for None). One wording for the corpus check and the segmentation.
+std::string text_fault_message(TextFault fault);
+
 // Reads a whole file and decodes it; nullopt when it cannot be read.
 // The name is resolved ignoring case.
 std::optional<DecodedText> read_outside_text(const std::string& path);

@@ -3,6 +3,7 @@
 #include "result_lines.h"
 
 #include "corpus/corpus_loader.h"
+#include "platform/cp1252.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -56,6 +57,12 @@ int numeroDeCode(char code) {
 
 void TAnalyse::signaler(const char* texte, const char* titre) { messages.push_back({texte, titre}); }
 
+void TAnalyse::signalerEndommage(const std::string& chemin, const char* titre) {
+    messages.push_back({"Le fichier « " + cp1252::to_utf8(nomAffiche(fsx::file_name(chemin))) +
+                            " » est endommagé : le résumé ne montre pas ce qu'il devait contenir.",
+                        titre});
+}
+
 std::string TAnalyse::cheminResultat(const std::string& nom) const {
     return dossierAnalyse + "&&_0/" + nom + identifiant;
 }
@@ -99,6 +106,8 @@ void TAnalyse::lireVocabulaire() {
         nbOccurrences = chiffreApresDeuxPoints(*a2, 1);
         frequenceMoyenne = chiffreApresDeuxPoints(*a2, 2);
         nbHapax = chiffreApresDeuxPoints(*a2, 3);
+        if (nbFormesDistinctes.empty() || nbOccurrences.empty() || frequenceMoyenne.empty() || nbHapax.empty())
+            signalerEndommage(cheminCorpus("A2_Mot"), kErreurFichier);
     } else {
         signaler("Erreur d'ouverture d'A2_mot", kErreurFichier);
     }
@@ -108,6 +117,9 @@ void TAnalyse::lireVocabulaire() {
         nbMotsEtoilesB1 = chiffreApresDeuxPoints(*b1, 3);
         nbUci = chiffreApresDeuxPoints(*b1, 6);
         nbUce = chiffreApresDeuxPoints(*b1, 8);
+        if (nbFormesReduites.empty() || nbMotsSupplementaires.empty() || nbMotsEtoilesB1.empty() || nbUci.empty() ||
+            nbUce.empty())
+            signalerEndommage(dossierAnalyse + "&&_0/B1_mot", kErreurFichier);
     } else {
         signaler("Erreur d'ouverture de B1_mot", kErreurFichier);
     }
@@ -168,6 +180,9 @@ void TAnalyse::lireProfils() {
         i = r - 1;
         classes.push_back(std::move(classe));
     }
+    // A profile file without its count of classes or without a class.
+    if (nbClasses < 1 || classes.empty())
+        signalerEndommage(cheminResultat("C2_PROFp."), kErreurFichier);
 }
 
 void TAnalyse::charguce() {
@@ -337,6 +352,8 @@ void TAnalyse::recupcrois() {
         }
         i = r;
     }
+    if (t.classesLignes.empty() || t.classesColonnes.empty())
+        signalerEndommage(cheminResultat("C_Crois."), kProblemeFichier);
     // Every row as wide as the columns read.
     for (auto* table : {&t.effectifs, &t.khi2Signes}) {
         table->resize(t.classesLignes.size());

@@ -139,6 +139,9 @@ private:
     void lireVocabulaire();
     void lireProfils();
     void signaler(const char* texte, const char* titre);
+    // A result file that is there but holds nothing its reader knows: the
+    // summary says which, as for a missing one.
+    void signalerEndommage(const std::string& chemin, const char* titre);
 };
 
 // The class number of a class code: "A"-"Z" 1-26, "a"-"z" 27-52, "0"-"9"

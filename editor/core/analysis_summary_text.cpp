@@ -77,8 +77,8 @@ void informations(const TAnalyse& a, RichSink& s) {
     s.inserer("\n\n");
     s.taille(10);
     s.gras(false);
-    ligneValeur(s, "\t\tNom du corpus\t\t\t\t\t\t", a.fichierCorpus);
-    ligneValeur(s, "\n\t\tNom du plan\t\t\t\t\t\t", a.nomPlan);
+    ligneValeur(s, "\t\tNom du corpus\t\t\t\t\t\t", nomAffiche(a.fichierCorpus));
+    ligneValeur(s, "\n\t\tNom du plan\t\t\t\t\t\t", nomAffiche(a.nomPlan));
 
     const std::pair<const char*, const std::string&> vocabulaire[] = {
         {"\t\tNombre d'unités de contexte initiales (u.c.i.)\t\t\t", a.nbUci},

@@ -2,6 +2,7 @@
 
 #include "platform/cp1252.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <utility>
@@ -142,20 +143,12 @@ void correction::preparer(std::string_view texte) {
     texte_ = texte;
     nombreErreurs_ = 0;
     erreurs_.clear();
-    erreurs_.reserve(1000);
     lignesEtoilees_.clear();
     resultat_.clear();
 }
 
 int correction::erreur(int code) {
-    ++nombreErreurs_;
-    char nombre[24];
-    erreurs_.append(nombre, std::to_chars(nombre, nombre + sizeof nombre, ligne_).ptr);
-    erreurs_ += ' ';
-    erreurs_.append(nombre, std::to_chars(nombre, nombre + sizeof nombre, position_).ptr);
-    erreurs_ += ' ';
-    erreurs_.append(messageErreur(code));
-    erreurs_ += '\n';
+    erreurALaLigne(ligne_, position_, messageErreur(code));
 
     if (code >= 5000) return 50;
     const bool sauterLigne = code < 900 || (code >= 3000 && code < 3900);
@@ -166,6 +159,123 @@ int correction::erreur(int code) {
         position_ = lf == std::string_view::npos ? texte_.size() : lf;
     }
     return code < 3000 ? 9 : 39;
+}
+
+void correction::erreurALaLigne(int ligne, std::size_t position, std::string_view message) {
+    ++nombreErreurs_;
+    char nombre[24];
+    std::string l(nombre, std::to_chars(nombre, nombre + sizeof nombre, ligne).ptr);
+    l += ' ';
+    l.append(nombre, std::to_chars(nombre, nombre + sizeof nombre, position).ptr);
+    l += ' ';
+    l.append(message);
+    l += '\n';
+    erreurs_.push_back({position, std::move(l)});
+}
+
+// What the automaton lets through and the segmentation refuses, with the
+// segmentation's own words: a corpus the check passes is one the
+// segmentation takes.
+void correction::limitesDeLaSegmentation() {
+    const std::string_view t = texte_;
+    auto cp = [](std::string_view utf8) { return cp1252::from_source(utf8); };
+    // The mode of the text, as the segmentation takes it: with starred
+    // lines when its first non-blank line holds " *".
+    bool etoile = false;
+    {
+        std::size_t d = 0;
+        while (d < t.size()) {
+            std::size_t f = t.find('\n', d);
+            if (f == std::string_view::npos) f = t.size();
+            const std::string_view l = t.substr(d, std::min<std::size_t>(f - d, 256));
+            if (l.find_first_not_of(" \r") != std::string_view::npos) {
+                etoile = l.find(" *") != std::string_view::npos;
+                break;
+            }
+            d = f + 1;
+        }
+    }
+    int ligne = 1;
+    int unites = 0;             // the units opened by "****", numbered by the segmentation
+    std::size_t longueurEnregistrement = 0;  // of the starred record being read, 0 out of one
+    bool enregistrementSignale = false;
+    int ligneDerniereEtoilee = 0;
+    std::size_t debutDerniereEtoilee = 0;
+    bool derniereEstEtoilee = false;
+    bool tailleSignalee = false;
+    for (std::size_t d = 0; d < t.size(); ++ligne) {
+        std::size_t f = t.find('\n', d);
+        const bool finale = f == std::string_view::npos;
+        if (finale) f = t.size();
+        std::string_view l = t.substr(d, f - d);
+        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+        const std::size_t position = d + 1;
+        if (!tailleSignalee && f >= kTailleMaxCorpus) {
+            tailleSignalee = true;
+            erreurALaLigne(ligne, position,
+                           cp("Plus de 99999 segments de texte calibrés : le corpus dépasse la taille admise "
+                              "(environ 16 Mo) ; découpez-le"));
+        }
+        // The length without its trailing blanks; a comment line ("&") is
+        // not read.
+        const std::size_t fin = l.find_last_not_of(' ');
+        const std::size_t longueur = fin == std::string_view::npos ? 0 : fin + 1;
+        if (!l.empty() && l[0] != '&' && longueur >= 1500) {
+            erreurALaLigne(ligne, position,
+                           cp("Ligne " + std::to_string(ligne) +
+                              " : plus de 1499 caractères ! Coupez-la en lignes plus courtes"));
+        }
+        // The starred record as the segmentation builds it: "**** *-", the
+        // unit's number on four digits or more, the line after its "****";
+        // a line opening with "*" goes on with the record.
+        const std::string_view juge = l.substr(0, std::min<std::size_t>(l.size(), 250));
+        const std::size_t a = juge.find_first_not_of(' ');
+        const std::string_view copie =
+            a == std::string_view::npos ? std::string_view() : juge.substr(a, juge.find_last_not_of(' ') - a + 1);
+        bool dansEtoilee = false;
+        if (etoile && longueurEnregistrement > 0 && !l.empty() && l[0] == '*') {
+            longueurEnregistrement += 1 + std::min<std::size_t>(longueur, 256);
+            dansEtoilee = true;
+        } else if (etoile && copie.find('*') != std::string_view::npos && !(l.size() > 1 && l[0] == '-' && copie.find('*') == 1)) {
+            const bool quatre = copie.substr(0, 4) == "****" && (copie.size() == 4 || copie[4] == ' ');
+            const bool numerotee = !quatre && !copie.empty() && copie[0] >= '0' && copie[0] <= '9';
+            if (quatre || numerotee) {
+                std::size_t chiffres = 0;
+                if (quatre) chiffres = std::max<std::size_t>(4, std::to_string(++unites).size());
+                enregistrementSignale = false;
+                longueurEnregistrement = 7 + (quatre ? chiffres + copie.size() - 4 : copie.size());
+                dansEtoilee = true;
+            }
+        } else {
+            longueurEnregistrement = 0;
+        }
+        if (dansEtoilee) {
+            if (longueurEnregistrement >= 240 && !enregistrementSignale) {
+                erreurALaLigne(ligne, position,
+                               cp("Ligne " + std::to_string(ligne) +
+                                  " : ligne étoilée de plus de 232 caractères ! Raccourcissez ses mots étoilés"));
+                enregistrementSignale = true;  // said once for the record
+            }
+            ligneDerniereEtoilee = ligne;
+            debutDerniereEtoilee = position;
+        } else {
+            longueurEnregistrement = 0;
+        }
+        derniereEstEtoilee = dansEtoilee;
+        // Without starred lines, a "-*" opens a thematic line only at the
+        // start of its line.
+        if (!etoile) {
+            const std::size_t th = juge.find("-*");
+            if (th != std::string_view::npos && !(l[0] == '-' && copie.find('*') == 1))
+                erreurALaLigne(ligne, d + th + 1, cp("Erreur dans ligne étoilée"));
+        }
+        if (finale) break;
+        d = f + 1;
+        // A last line feed ends the last line: no empty line after it.
+        if (d == t.size()) break;
+    }
+    if (etoile && derniereEstEtoilee)
+        erreurALaLigne(ligneDerniereEtoilee, debutDerniereEtoilee, cp("Ligne étoilée en fin de fichier !"));
 }
 
 int correction::transition(int etat, unsigned char c) {
@@ -181,7 +291,16 @@ const std::string& correction::verifier(int& nombre) {
     longueurLigne_ = 0;
     longueurMot_ = 0;
     int etat = 0;
-    const std::size_t n = texte_.size();
+    std::size_t n = texte_.size();
+    // A UTF-16 file, NUL bytes or CR-only line ends would make every line
+    // wrong for a wrong cause: the one cause alone is said.
+    cp1252::TextFault defaut = cp1252::text_fault(texte_.substr(0, 65536));
+    if (defaut == cp1252::TextFault::None && texte_.find('\0') != std::string_view::npos)
+        defaut = cp1252::TextFault::Binary;
+    if (defaut != cp1252::TextFault::None) {
+        erreurALaLigne(1, 1, cp1252::from_source(cp1252::text_fault_message(defaut) + " !"));
+        n = 0;
+    }
     while (position_ < n) {
         const auto c = static_cast<unsigned char>(texte_[position_]);
         ++position_;
@@ -216,11 +335,18 @@ const std::string& correction::verifier(int& nombre) {
             }
         }
     }
-    if (dansLigneEtoilee(etat) || etat == 0) erreur(7000);
+    if (defaut == cp1252::TextFault::None) {
+        if (dansLigneEtoilee(etat) || etat == 0) erreur(7000);
+        limitesDeLaSegmentation();
+    }
+    std::stable_sort(erreurs_.begin(), erreurs_.end(),
+                     [](const Erreur& a, const Erreur& b) { return a.position < b.position; });
 
     resultat_.clear();
-    resultat_.reserve(erreurs_.size() + lignesEtoilees_.size());
-    resultat_ += erreurs_;
+    std::size_t taille = lignesEtoilees_.size();
+    for (const Erreur& e : erreurs_) taille += e.ligne.size();
+    resultat_.reserve(taille);
+    for (const Erreur& e : erreurs_) resultat_ += e.ligne;
     resultat_ += lignesEtoilees_;
     nombre = nombreErreurs_;
     return resultat_;

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace redigel {
 
@@ -34,10 +35,22 @@ private:
     int longueurMot_ = 0;           // of the current starred word, its star included
     int etatPrecedent_ = 0;
     int nombreErreurs_ = 0;
-    std::string erreurs_;
+    // The errors by position: those of the automaton, then those of the
+    // segmentation's own limits, put back in the order of the text.
+    struct Erreur {
+        std::size_t position;
+        std::string ligne;
+    };
+    std::vector<Erreur> erreurs_;
+    void erreurALaLigne(int ligne, std::size_t position, std::string_view message);
+    void limitesDeLaSegmentation();
     std::string lignesEtoilees_;
     std::string resultat_;
 };
+
+// The size of text over which the segmentation stops: its segments would
+// pass the 99999 it numbers (about 16 MB of text).
+inline constexpr std::size_t kTailleMaxCorpus = std::size_t{16} * 1024 * 1024;
 
 // The message of an error code, as Windows-1252 bytes without numbers and
 // line feed; empty for an unknown code.

@@ -2,6 +2,8 @@
 
 #include "command_line.h"
 
+#include <cctype>
+
 namespace redigel {
 
 std::optional<TextMode> modeForName(const std::string& path) {
@@ -16,6 +18,22 @@ std::optional<TextMode> modeForName(const std::string& path) {
 
 TextMode applyExtensionRule(const std::string& path, TextMode current) {
     return modeForName(path).value_or(current);
+}
+
+TextMode modeForOpening(const std::string& path, bool bytesAreRtf) {
+    if (!bytesAreRtf) return TextMode::Plain;
+    return modeForName(path) == TextMode::Plain ? TextMode::Plain : TextMode::Rich;
+}
+
+TextMode modeForSaving(const std::string& path, TextMode current) {
+    const std::string name = namePart(path);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return current;
+    std::string ext = name.substr(dot);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == ".rtf") return TextMode::Rich;
+    if (ext == ".txt") return TextMode::Plain;
+    return current;
 }
 
 std::string captionFor(const std::string& nomFichier, const std::string& title) {

@@ -19,6 +19,17 @@ std::optional<TextMode> modeForName(const std::string& path);
 // The mode after the rule: the rule's, or `current` for a name without ".".
 TextMode applyExtensionRule(const std::string& path, TextMode current);
 
+// The form a file is read in: rich text when its bytes are RTF and its
+// name does not say plain text (the extension rule gives plain); plain
+// text otherwise, whatever the name.
+TextMode modeForOpening(const std::string& path, bool bytesAreRtf);
+
+// The form a document is saved in under a name: rich text under ".rtf",
+// plain text under a ".txt" (either ignoring case); under any other name
+// the document keeps the form it has, so that a corpus opened as plain text
+// is never turned into RTF by its extension.
+TextMode modeForSaving(const std::string& path, TextMode current);
+
 // The window caption: the name part of the document's name, " - ", the
 // program's title.
 std::string captionFor(const std::string& nomFichier, const std::string& title);

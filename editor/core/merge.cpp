@@ -2,9 +2,11 @@
 
 #include "text_files.h"
 
+#include "platform/cp1252.h"
 #include "platform/files.h"
 
 #include <filesystem>
+#include <utility>
 
 namespace redigel {
 
@@ -42,18 +44,32 @@ bool estUnFichierDeLaListe(const std::string& sortie, const std::vector<FichierF
 
 bool fusionner(const std::vector<FichierFusion>& fichiers, const std::string& sortie,
                const std::function<void(ProblemeFusion, const FichierFusion&)>& signaler) {
-    std::string fusion;
+    // Each file is read as the corpus reader reads it (UTF-8 or
+    // Windows-1252); the merged file is UTF-8 as soon as one of them is,
+    // so that no character changes on the way.
+    std::vector<std::pair<std::string, DetectedEncoding>> textes;
+    bool utf8 = false;
     for (const FichierFusion& f : fichiers) {
         if (!fsx::is_file(f.chemin)) {
             signaler(ProblemeFusion::Introuvable, f);
             continue;
         }
-        const std::optional<std::string> octets = readFileBytes(f.chemin);
+        std::optional<std::string> octets = readFileBytes(f.chemin);
         if (!octets) {
             signaler(ProblemeFusion::Illisible, f);
             continue;
         }
-        fusion += *octets;
+        const DetectedEncoding e = detectEncoding(*octets);
+        if (e.bom) octets->erase(0, 3);
+        utf8 = utf8 || e.encoding == Encoding::Utf8;
+        textes.emplace_back(std::move(*octets), e);
+    }
+    std::string fusion;
+    for (auto& [texte, e] : textes) {
+        // The next file's first line (its starred line) starts a line.
+        if (!fusion.empty() && fusion.back() != '\n') fusion += "\r\n";
+        if (utf8 && e.encoding == Encoding::Windows1252) fusion += cp1252::to_utf8(texte);
+        else fusion += texte;
     }
     return fsx::replace_file(sortie, fusion);
 }

@@ -1,6 +1,6 @@
 // The merging of texts: the list of files to merge in the user's order,
 // the name of the merged file, and the merge itself (the bytes of the
-// files one after the other, nothing added between them).
+// files one after the other, each read in its own encoding).
 #pragma once
 
 #include <functional>
@@ -39,8 +39,9 @@ bool estUnFichierDeLaListe(const std::string& sortie, const std::vector<FichierF
 
 enum class ProblemeFusion { Introuvable, Illisible };
 
-// Reads the files of the list and writes their bytes, one after the other,
-// into `sortie` (through a temporary file: a failed write leaves any file
+// Reads the files of the list and writes their texts, one after the other,
+// into `sortie` (in UTF-8 when one of them is UTF-8, a Windows-1252 one
+// converted; a line end added after a file that lacks its last one) (through a temporary file: a failed write leaves any file
 // of that name as it was). A missing or unreadable file is told to
 // `signaler` and left out. False when the merged file cannot be written.
 bool fusionner(const std::vector<FichierFusion>& fichiers, const std::string& sortie,

@@ -40,6 +40,17 @@ std::vector<std::string> mots(std::string_view ligne) {
     return r;
 }
 
+// The number whose field ends within columns `premiere`-`derniere`, whole:
+// a wide value runs left past the first column (a chi-square of 1000 and
+// more starts one column earlier), so the field is read back to its blank.
+std::string nombreDuChamp(std::string_view ligne, std::size_t premiere, std::size_t derniere) {
+    if (premiere < 1 || premiere > ligne.size()) return {};
+    std::size_t debut = premiere - 1;
+    while (debut > 0 && ligne[debut - 1] != ' ') --debut;
+    const std::size_t fin = std::min(ligne.size(), derniere);
+    return std::string(sansBlancs(ligne.substr(debut, fin - debut)));
+}
+
 std::string aDroite(std::string t, std::size_t largeur) {
     return t.size() >= largeur ? t : std::string(largeur - t.size(), ' ') + t;
 }
@@ -162,9 +173,11 @@ bool TSynthese::lireEnteteDepuis(std::size_t debut) {
         heureDebut = plan.substr(heure + 7, 9);
         valide = !sansBlancs(heureDebut).empty();
     }
-    const std::vector<std::string> corpus = mots(ligne(debut + 5));
-    if (corpus.empty() || debut + 5 >= fin_) valide = false;
-    else nomCorpus = corpus[0] + "\n";
+    // The whole name, blanks included (the line pads it with blanks), as
+    // the path bytes it is.
+    const std::string corpus = debut + 5 < fin_ ? std::string(sansBlancs(ligne(debut + 5))) : std::string();
+    if (corpus.empty()) valide = false;
+    else nomCorpus = nomAffiche(corpus) + "\n";
     const std::size_t b3 = chercher(debut, " B3 ");
     if (b3 == std::string::npos) {
         pos_ = debut;
@@ -186,7 +199,7 @@ void TSynthese::choisirAnalyse(int analyse) {
     const std::size_t plan = chercher(debut, "Plan de l'analyse");
     if (plan != std::string::npos) {
         const std::string n = std::string(colonnesDepuis(ligne(plan), 21));
-        nomPlan = n.substr(0, n.find(' '));
+        nomPlan = nomAffiche(n.substr(0, n.find(" ; Date")));
         pos_ = plan + 1;
     }
     const std::size_t specificites = chercher(pos_, cp(" C1: Calcul des spécificités"));
@@ -479,7 +492,7 @@ void TSynthese::lireProfils() {
             if (s == std::string::npos || (specificite && (s + 1 >= l.size() || l[s + 1] == ' '))) {
                 if (!specificite) {
                     const std::string f = std::string(colonnesDepuis(l, 42));
-                    p.mots.push_back({std::string(colonnes(l, 28, 34)), f.substr(0, f.find(' '))});
+                    p.mots.push_back({aDroite(nombreDuChamp(l, 28, 34), 7), f.substr(0, f.find(' '))});
                     continue;
                 }
                 const std::string f = std::string(colonnesDepuis(l, 42));
@@ -492,7 +505,7 @@ void TSynthese::lireProfils() {
             }
             if (specificite || (texte.size() > 1 && texte[1] != ' '))
                 p.variables.push_back({texte, std::string(colonnes(l, 13, 16)), std::string(colonnes(l, 8, 11)),
-                                       std::string(colonnes(l, 26, 34))});
+                                       aDroite(nombreDuChamp(l, 26, 34), 9)});
         }
         // Header line 3: the count of selected words.
         {

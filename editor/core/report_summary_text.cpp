@@ -283,8 +283,10 @@ void formesReduites(const TSynthese& r, RichSink& s) {
                 std::string khi2 = "    ";
                 if (r.profilsValides && profil) {
                     const std::string forme = std::string(sansBlancs(l.formeReduite));
+                    // The form itself: a shorter form found within a longer
+                    // one is another form with another value.
                     for (const TSynthese::Mot& m : profil->mots) {
-                        if (!m.forme.empty() && forme.find(m.forme) != std::string::npos) {
+                        if (!m.forme.empty() && forme == m.forme) {
                             khi2 = m.khi2;
                             break;
                         }
@@ -363,7 +365,10 @@ void unites(const TSynthese& r, RichSink& s) {
                 coule += c;
                 ++depuis;
             }
-            if (coule.size() >= 2) coule.erase(coule.size() - 2);
+            // The text's own last characters stay; only the blanks and line
+            // ends after it go.
+            while (!coule.empty() && (coule.back() == ' ' || coule.back() == '\r' || coule.back() == '\t'))
+                coule.pop_back();
             octets(s, "\t  " + u.numero + "\t" + u.khi2 + "\t      ");
             // Marked words in red without their "#".
             std::size_t p = 0;

@@ -1,5 +1,6 @@
 #include "result_lines.h"
 
+#include "platform/cp1252.h"
 #include "platform/files.h"
 
 #include <charconv>
@@ -98,6 +99,10 @@ std::string_view apresDeuxPoints(std::string_view ligne) {
 
 std::string chiffreApresDeuxPoints(const std::vector<std::string>& lignes, std::size_t index) {
     return index < lignes.size() ? std::string(apresDeuxPoints(lignes[index])) : std::string();
+}
+
+std::string nomAffiche(std::string_view octets) {
+    return cp1252::looks_like_utf8(octets) ? cp1252::from_utf8(octets) : std::string(octets);
 }
 
 }  // namespace redigel

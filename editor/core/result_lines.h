@@ -30,6 +30,11 @@ std::optional<long long> entier(std::string_view texte);
 // The first whole number of a text (digits with an optional sign before).
 std::optional<long long> premierEntier(std::string_view texte);
 
+// A name read out of a plan, a result file or the report (a corpus, a
+// plan), for a summary's Windows-1252 text: names are the file system's
+// own bytes, so UTF-8 where they are valid UTF-8.
+std::string nomAffiche(std::string_view octets);
+
 // The text after the first ":" of a line, trimmed.
 std::string_view apresDeuxPoints(std::string_view ligne);
 // The figure of line `index` of a free-layout file ("label : figure"),

@@ -11,6 +11,8 @@
 #include "editor/core/starred_tools.h"
 #include "starred_words_window.h"
 #include "verification_window.h"
+
+#include <cstdio>
 #include "widgets/window_text.h"
 
 #include "platform/files.h"
@@ -52,6 +54,13 @@ void TMainForm::creerOutilsCorpus() {
     Form6 = new TForm6(this);
     Form5 = new TForm5(Form6, this);
     Form6->setFenetreVariables(Form5);
+    // The crossing's marker: an empty file "croisement" in the current
+    // folder, made when none is there (its content is never written).
+    if (std::FILE* marqueur = std::fopen("croisement", "ab")) {
+        std::fclose(marqueur);
+    } else {
+        message(u8("Problème lors de l'ouverture du fichier 'croisement'."));
+    }
     connect(Form6, &TForm6::valider, this, &TMainForm::validerCroisements);
     connect(CroiserVariables1, &QAction::triggered, this, &TMainForm::SpeedButton6Click);
     // The merge's file lists start on the folder current at the start; the
@@ -88,9 +97,19 @@ redigel::TexteVerifie TMainForm::texteVerifie() const {
     return redigel::TexteVerifie(vue(RichEdit1->toPlainText()));
 }
 
+void TMainForm::ajouterDefautFichier(std::vector<redigel::ErreurCorpus>& erreurs) const {
+    // The text area shows the lines of a CR-only file as lines; the file
+    // itself is what the segmentation reads.
+    if (session_.defautFichier == cp1252::TextFault::None) return;
+    const std::string texte = cp1252::from_source(cp1252::text_fault_message(session_.defautFichier) + " !");
+    if (!erreurs.empty() && erreurs.front().message == texte) return;
+    erreurs.insert(erreurs.begin(), redigel::ErreurCorpus{1, 1, texte});
+}
+
 void TMainForm::VerifierCorpus() {
     const redigel::TexteVerifie texte = texteVerifie();
     listesCorpus_ = redigel::VerifierCorpus(texte.octets());
+    ajouterDefautFichier(listesCorpus_.erreurs);
     positionsErreurs_.clear();
     positionsErreurs_.reserve(listesCorpus_.erreurs.size());
     for (const redigel::ErreurCorpus& e : listesCorpus_.erreurs) {
@@ -104,6 +123,7 @@ void TMainForm::VerifierCorpus() {
 void TMainForm::RelireErreurs() {
     const redigel::TexteVerifie texte = texteVerifie();
     listesCorpus_.erreurs = redigel::RelireErreurs(texte.octets());
+    ajouterDefautFichier(listesCorpus_.erreurs);
     positionsErreurs_.clear();
     for (const redigel::ErreurCorpus& e : listesCorpus_.erreurs) {
         positionsErreurs_.push_back(texte.positionDocument(e.position));
@@ -401,7 +421,8 @@ void TMainForm::Fusiontextes1Click() {
 }
 
 void TMainForm::finFusion(const QString& chemin) {
-    if (!chargerFichier(chemin.toStdString(), session_.mode)) return;
+    // The merged corpus is plain text.
+    if (!chargerFichier(chemin.toStdString(), redigel::TextMode::Plain)) return;
     ChangerNomFichier(chemin);
     RichEdit1->setFocus();
     panel2_->setText(u8("L'opération de fusion des fichiers est terminée."));

@@ -18,6 +18,7 @@
 #include "summary_progress.h"
 #include "summary_sink.h"
 
+#include "platform/cp1252.h"
 #include "platform/files.h"
 #include "platform/rtf.h"
 
@@ -581,15 +582,17 @@ void TMainForm::lancerResumeAnalyse() {
                           QMessageBox::Ok);
     }
     if (!analyse.planLu) return;
+    // The corpus folder becomes the editor's current folder: later commands
+    // that name files relatively (a crossing's corpus) work there.
+    if (fsx::is_directory(analyse.dossierAnalyse))
+        QDir::setCurrent(QFile::decodeName(fsx::resolve(analyse.dossierAnalyse).c_str()));
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     // Centred titles need lines as wide as the area.
     RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
     CurseurStyles sortie(RichEdit1);
     redigel::creationrapport(analyse, sortie);
-    // The summary can be made again from the files at any time: it is not
-    // a change of the user's to be saved.
-    RichEdit1->document()->setModified(false);
+    devenirResume();
 }
 
 // ------------------------------------------------------------------ report summary
@@ -679,8 +682,23 @@ void TMainForm::montrerResume(redigel::TSynthese& synthese, int analyse) {
     RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
     CurseurStyles sortie(RichEdit1);
     redigel::AfficherResume(synthese, sortie, *attente);
-    RichEdit1->document()->setModified(false);
+    devenirResume();
     RichEdit1->moveCursor(QTextCursor::Start);
+}
+
+void TMainForm::devenirResume() {
+    // A summary is a new rich-text document: it has no file until the user
+    // names one, so that it never lands on the corpus or the report; it can
+    // be made again from the files at any time, so it is not a change of
+    // the user's to be saved.
+    ChangerNomFichier(u8(texts::kSansTitre));
+    session_.defautFichier = cp1252::TextFault::None;
+    session_.mode = TextMode::Rich;
+    session_.encoding = Encoding::Utf8;
+    session_.bom = false;
+    AjusterZoneTexte();
+    RichEdit1->document()->setModified(false);
+    RichEdit1Change();
 }
 
 void TMainForm::message(const QString& texte) {
@@ -713,16 +731,39 @@ bool TMainForm::chargerFichier(const std::string& chemin, TextMode mode) {
                     .arg(QString::fromStdString(chemin), u8(erreur)));
         return false;
     }
+    const std::string_view bytes = file->view();
+    const bool rtfBytes = mode == TextMode::Rich && rtf::looks_like_rtf(bytes);
+    session_.defautFichier = cp1252::TextFault::None;
+    if (!rtfBytes) {
+        // A file that is no text would show as noise, and saving it would
+        // destroy it: the user decides first.
+        const cp1252::TextFault fault = cp1252::text_fault(bytes.substr(0, 65536));
+        session_.defautFichier = fault;
+        const bool nul = fault == cp1252::TextFault::Utf16 || fault == cp1252::TextFault::Binary ||
+                         bytes.find('\0') != std::string_view::npos;
+        if (nul) {
+            const std::string cause = fault == cp1252::TextFault::Utf16
+                                          ? cp1252::text_fault_message(fault)
+                                          : cp1252::text_fault_message(cp1252::TextFault::Binary);
+            const auto r = dialogs().message(
+                this, QMessageBox::Warning, u8(texts::kConfirmation),
+                u8("Le fichier « %1 » n'est ni un texte ni un texte enrichi.\n%2.\nL'afficher quand même ?")
+                    .arg(QFileInfo(QString::fromStdString(chemin)).fileName(), u8(cause)),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+            if (r != QMessageBox::Yes) return false;
+        }
+    }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     // A summary is shown wrapped (its titles centred); a file is not.
     RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
-    const std::string_view bytes = file->view();
-    // In rich mode a file that is not RTF opens as plain text.
-    if (mode == TextMode::Rich && rtf::looks_like_rtf(bytes)) {
+    // The document keeps the form it is read in: a plain text is saved as
+    // plain text whatever its name.
+    if (rtfBytes) {
         rtfToDocument(*rtf::read(bytes), *RichEdit1->document());
         session_.encoding = Encoding::Utf8;
         session_.bom = false;
+        session_.mode = TextMode::Rich;
     } else {
         const redigel::DetectedEncoding encoding = redigel::detectEncoding(bytes);
         QString text = plainTextFromBytes(bytes, encoding);
@@ -730,6 +771,7 @@ bool TMainForm::chargerFichier(const std::string& chemin, TextMode mode) {
         RichEdit1->setPlainText(text);
         session_.encoding = encoding.encoding;
         session_.bom = encoding.bom;
+        session_.mode = TextMode::Plain;
     }
     AjusterZoneTexte();
     return true;
@@ -764,12 +806,15 @@ bool TMainForm::ecrireFichier(const QString& nom, TextMode mode) {
                     .arg(nom, u8(erreur)));
         return false;
     }
+    // Written with CR LF in UTF-8 or Windows-1252: what the file was is gone.
+    session_.defautFichier = cp1252::TextFault::None;
     return true;
 }
 
 void TMainForm::FileNewClick() {
     if (!ProposerSauvegarde()) return;
     ChangerNomFichier(u8(texts::kSansTitre));
+    session_.defautFichier = cp1252::TextFault::None;
     RichEdit1->clear();
     RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
     AjusterZoneTexte();
@@ -781,9 +826,9 @@ void TMainForm::FileNewClick() {
 }
 
 void TMainForm::ouvrirFichierChoisi(const QString& nom) {
-    const TextMode mode = redigel::applyExtensionRule(nom.toStdString(), session_.mode);
+    // RTF is read as rich text unless the name says plain text.
+    const TextMode mode = redigel::modeForOpening(nom.toStdString(), true);
     if (!chargerFichier(pathBytes(nom), mode)) return;
-    session_.mode = mode;
     ChangerNomFichier(nom);
     session_.dossierDernierFichier = QFileInfo(nom).absolutePath();
     RichEdit1->setFocus();
@@ -801,20 +846,19 @@ void TMainForm::FileOpenClick() {
 
 void TMainForm::Rapporttxtbrut1Click() {
     if (!ProposerSauvegarde()) return;
-    // The stages write "RAPPORT": the filter lists its spellings.
+    // The report of every run is kept in "&rapconv.tvr" of the corpus
+    // folder; a run's own "RAPPORT" is listed in its spellings as well.
     dossierDialogues_ = session_.dossierDernierFichier;
     const QString nom = dialogs().fichierAOuvrir(this, u8("Ouvrir"), dossierDialogues_,
-                                                 u8("Rapport d'Tavelor (rapport Rapport RAPPORT)"));
+                                                 u8("Rapport d'Tavelor (&rapconv.tvr rapport Rapport RAPPORT)"));
     if (nom.isEmpty()) return;
     ouvrirFichierChoisi(nom);
 }
 
 bool TMainForm::FileSaveClick() {
-    if (session_.nomFichier == u8(texts::kSansTitre)) {
-        const bool saved = FileSaveAsClick();
-        session_.mode = redigel::applyExtensionRule(session_.nomFichier.toStdString(), session_.mode);
-        return saved;
-    }
+    // An unnamed document (a new text, a summary) is never written under
+    // a name it was not given; a cancelled dialog leaves its form as it is.
+    if (session_.nomFichier == u8(texts::kSansTitre)) return FileSaveAsClick();
     if (!ecrireFichier(session_.nomFichier, session_.mode)) return false;
     RichEdit1->document()->setModified(false);
     return true;
@@ -830,8 +874,9 @@ bool TMainForm::FileSaveAsClick() {
         u8("Fichiers texte seulement (*.txt);;Rich Text Format (*.rtf);;Tous les fichiers (*)"));
     if (nom.isEmpty()) return false;
     if (!QFileInfo(nom).fileName().contains(QLatin1Char('.'))) {
-        // The default extension; the dialog did not see this name.
-        nom += QStringLiteral(".rtf");
+        // The default extension, that of the document's form; the dialog
+        // did not see this name.
+        nom += session_.mode == TextMode::Rich ? QStringLiteral(".rtf") : QStringLiteral(".txt");
         if (fsx::exists(pathBytes(nom)) &&
             dialogs().message(this, QMessageBox::Question, u8(texts::kConfirmation),
                               u8("Le fichier « %1 » existe déjà.\nVoulez-vous le remplacer ?").arg(nom),
@@ -839,7 +884,7 @@ bool TMainForm::FileSaveAsClick() {
             return false;
         }
     }
-    const TextMode mode = redigel::applyExtensionRule(nom.toStdString(), session_.mode);
+    const TextMode mode = redigel::modeForSaving(nom.toStdString(), session_.mode);
     if (!ecrireFichier(nom, mode)) return false;
     session_.mode = mode;
     ChangerNomFichier(nom);

@@ -167,6 +167,9 @@ private:
     // Checks the text and rebuilds the lists of errors, starred lines and
     // starred words.
     void VerifierCorpus();
+    // The fault of the document's file that the text area cannot show, as
+    // the first error.
+    void ajouterDefautFichier(std::vector<redigel::ErreurCorpus>& erreurs) const;
     void AfficherErreurs();
     void RelireErreurs();
     void AllerErreurSuivante();
@@ -199,6 +202,8 @@ private:
     // than one run, or always); -1 when the choice was cancelled.
     int choisirAnalyse(const redigel::TSynthese& synthese, bool toujours);
     void montrerResume(redigel::TSynthese& synthese, int analyse);
+    // The text area now holds a summary: an unnamed, unmodified rich text.
+    void devenirResume();
 
     void message(const QString& texte);
 

@@ -6,6 +6,7 @@
 #include "editor/core/command_line.h"
 #include "editor/core/file_modes.h"
 #include "editor/core/text_files.h"
+#include "platform/cp1252.h"
 
 #include <QString>
 
@@ -28,6 +29,10 @@ public:
     // A new document is saved in UTF-8, which holds every character.
     redigel::Encoding encoding = redigel::Encoding::Utf8;
     bool bom = false;
+    // What the file's own bytes were that the text area does not show
+    // (CR-only line ends, UTF-16, NUL bytes), until the text is saved: the
+    // corpus check reports it, as the segmentation would refuse the file.
+    cp1252::TextFault defautFichier = cp1252::TextFault::None;
     // The folder of the file last opened by "Ouvrir..." or "Rapport (txt brut)".
     QString dossierDernierFichier;
 

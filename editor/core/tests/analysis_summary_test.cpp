@@ -287,6 +287,41 @@ TEST(AnalysisSummary, EachMissingFileGivesItsMessageAndTheRestIsRead) {
     EXPECT_FALSE(dehors.nbHapax.empty());
 }
 
+TEST(AnalysisSummary, EachDamagedFileIsNamed) {
+    struct Cas {
+        const char* fichier;  // relative to the corpus folder
+        const char* nom;      // as the message names it
+        const char* titre;
+    };
+    const Cas cas[] = {
+        {"&&_0/C2_PROFp.121", "C2_PROFp.121", "Erreur fichier"},
+        {"A2_Mot", "A2_Mot", "Erreur fichier"},
+        {"&&_0/B1_mot", "B1_mot", "Erreur fichier"},
+        {"&&_0/C_Crois.121", "C_Crois.121", "Problème fichier"},
+    };
+    tvr::testing::TempFolder tmp;
+    const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
+    const std::string plan = ecrirePlan(tmp, corpus);
+    for (const Cas& c : cas) {
+        // Emptied, then cut to its first line.
+        for (std::size_t garde : {std::size_t{0}, std::size_t{1}}) {
+            const std::string chemin = corpus + c.fichier;
+            const std::string avant = tmp.read(fs::relative(chemin, tmp.root()).string());
+            std::size_t fin = 0;
+            for (std::size_t k = 0; k < garde; ++k) fin = avant.find('\n', fin) + 1;
+            tmp.write(fs::relative(chemin, tmp.root()).string(), avant.substr(0, fin));
+            const TAnalyse a = lire(plan, "121");
+            tmp.write(fs::relative(chemin, tmp.root()).string(), avant);
+            ASSERT_EQ(a.messages.size(), 1u) << c.fichier << " " << garde;
+            EXPECT_EQ(a.messages[0].texte, std::string("Le fichier « ") + c.nom +
+                                               " » est endommagé : le résumé ne montre pas ce qu'il devait contenir.")
+                << c.fichier;
+            EXPECT_EQ(a.messages[0].titre, c.titre) << c.fichier;
+        }
+    }
+    EXPECT_TRUE(lire(plan, "121").messages.empty());
+}
+
 TEST(AnalysisSummary, TablesOfMoreThanTenClassesAreReadBlockByBlock) {
     tvr::testing::TempFolder tmp;
     const std::string corpus = tmp.folder("c");

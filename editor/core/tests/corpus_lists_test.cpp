@@ -72,7 +72,7 @@ TEST(CorpusLists, TextsWithoutStarredLinesAndTheWarningCount) {
 TEST(CorpusLists, ErrorLinesOfTheVerificationWindow) {
     const std::vector<ErreurCorpus> e = {{40, 12, "Pas de * dans le texte!"}, {3, 1, "* attendue!"}};
     EXPECT_EQ(texteErreurs(e), "ligne  12\tPas de * dans le texte!\nligne  1\t* attendue!\n");
-    EXPECT_EQ(RelireErreurs("**** *a\n**** *b\n").size(), 5u);
+    EXPECT_EQ(RelireErreurs("**** *a\n**** *b\ntexte\n").size(), 5u);
 }
 
 TEST(CorpusLists, CheckerPositionsMapToTheTextArea) {

@@ -37,10 +37,10 @@ TEST(Merge, TxtIsAddedOnlyWhenMissing) {
     EXPECT_EQ(nomSortieFusion("/d/a.doc"), "/d/a.doc.txt");
 }
 
-TEST(Merge, TheBytesOfTheFilesOneAfterTheOther) {
+TEST(Merge, TheTextsOfTheFilesOneAfterTheOther) {
     tvr::testing::TempFolder dir;
     const std::string a = dir.write("a.txt", "**** *a\r\nun\r\n");
-    const std::string b = dir.write("b.txt", "**** *b\r\ndeux");  // no line end: runs on
+    const std::string b = dir.write("b.txt", "**** *b\r\ndeux");  // no line end: one is added
     const std::string c = dir.write("c.txt", "\xe9t\xe9\n");
     std::vector<FichierFusion> liste = {{"a.txt", a}, {"b.txt", b}, {"absent.txt", dir.path("absent.txt")},
                                         {"c.txt", c}};
@@ -48,7 +48,7 @@ TEST(Merge, TheBytesOfTheFilesOneAfterTheOther) {
     ASSERT_TRUE(fusionner(liste, dir.path("m.txt"), [&](ProblemeFusion p, const FichierFusion& f) {
         signales.push_back((p == ProblemeFusion::Introuvable ? "introuvable " : "illisible ") + f.nom);
     }));
-    EXPECT_EQ(dir.read("m.txt"), "**** *a\r\nun\r\n**** *b\r\ndeux\xe9t\xe9\n");
+    EXPECT_EQ(dir.read("m.txt"), "**** *a\r\nun\r\n**** *b\r\ndeux\r\n\xe9t\xe9\n");
     EXPECT_EQ(signales, std::vector<std::string>{"introuvable absent.txt"});
 
     // An unreadable file is told and left out.
@@ -66,12 +66,38 @@ TEST(Merge, TheBytesOfTheFilesOneAfterTheOther) {
     fsx::testing::fail_nth_replace(1);
     EXPECT_FALSE(fusionner({{"c.txt", c}}, dir.path("m.txt"), [](ProblemeFusion, const FichierFusion&) {}));
     fsx::testing::fail_nth_replace(0);
-    EXPECT_EQ(dir.read("m.txt"), "**** *a\r\nun\r\n**** *b\r\ndeux\xe9t\xe9\n");
+    EXPECT_EQ(dir.read("m.txt"), "**** *a\r\nun\r\n**** *b\r\ndeux\r\n\xe9t\xe9\n");
 
     EXPECT_TRUE(estUnFichierDeLaListe(a, liste));
     EXPECT_TRUE(estUnFichierDeLaListe(dir.path("A.TXT"), liste));  // names ignore case
     EXPECT_FALSE(estUnFichierDeLaListe(dir.path("m.txt"), liste));
     EXPECT_FALSE(estUnFichierDeLaListe(dir.path("nouveau.txt"), liste));
+}
+
+TEST(Merge, EachFileIsReadInItsOwnEncoding) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;
+        std::string merged;
+    };
+    const Case cases[] = {
+        {"UTF-8 then Windows-1252", {"**** *a\r\n\xc3\xa9t\xc3\xa9\r\n", "**** *b\r\nl'\x9cuvre\r\n"},
+         "**** *a\r\n\xc3\xa9t\xc3\xa9\r\n**** *b\r\nl'\xc5\x93uvre\r\n"},
+        {"Windows-1252 then UTF-8 with a mark", {"**** *a\r\n\xe9t\xe9", "\xEF\xBB\xBF**** *b\r\n\xe2\x98\x85\r\n"},
+         "**** *a\r\n\xc3\xa9t\xc3\xa9\r\n**** *b\r\n\xe2\x98\x85\r\n"},
+        {"all Windows-1252: kept as they are", {"**** *a\n\xe9t\xe9\n", "**** *b\n\xe0\n"},
+         "**** *a\n\xe9t\xe9\n**** *b\n\xe0\n"},
+    };
+    for (const Case& c : cases) {
+        tvr::testing::TempFolder dir;
+        std::vector<FichierFusion> liste;
+        for (std::size_t i = 0; i < c.files.size(); ++i) {
+            const std::string nom = "f" + std::to_string(i) + ".txt";
+            liste.push_back({nom, dir.write(nom, c.files[i])});
+        }
+        ASSERT_TRUE(fusionner(liste, dir.path("m.txt"), [](ProblemeFusion, const FichierFusion&) {})) << c.what;
+        EXPECT_EQ(dir.read("m.txt"), c.merged) << c.what;
+    }
 }
 
 }  // namespace

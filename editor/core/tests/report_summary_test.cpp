@@ -4,6 +4,9 @@
 // the section readers' records, the duration rule, the rendered sections.
 #include "editor/core/report_summary.h"
 #include "editor/core/report_summary_text.h"
+#include "editor/core/analysis_summary.h"
+#include "editor/core/analysis_summary_text.h"
+#include "platform/cp1252.h"
 #include "editor/core/result_lines.h"
 
 #include "tests/support/temp_folder.h"
@@ -14,6 +17,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <regex>
 
 namespace {
@@ -435,6 +439,192 @@ TEST(ReportSummary, TablesOfMoreThanTenClassesAreReadInBlocks) {
     Journal j;
     redigel::AfficherResume(r2, sortie, j);
     EXPECT_NE(sortie.texte().find("     12\tPoids"), std::string::npos);
+}
+
+// The chi-square of every reduced form of a class, by class, from the
+// profile file "C2_PROFp." (its rows: the value in columns 26-33, the form
+// from column 42).
+std::map<int, std::map<std::string, double>> khi2DuFichier(const std::string& chemin) {
+    std::map<int, std::map<std::string, double>> r;
+    int classe = 0;
+    for (const std::string& l : lignesFichier(chemin)) {
+        if (l.find("Classe n\xB0") != std::string::npos) classe = std::stoi(l.substr(10, 3));
+        if (classe == 0 || l.size() < 42 || l.find('.') != 11 || l[4] < '0' || l[4] > '9') continue;
+        const std::string forme = redigel::sansBlancsFinaux(l.substr(41));
+        r[classe][cp1252::to_utf8(forme.substr(0, forme.find(' ')))] = std::stod(l.substr(25, 8));
+    }
+    return r;
+}
+
+// Swaps one profile row in a file's bytes (the same row is in the report
+// and in the profile file): `ancienne` becomes `nouvelle`.
+void remplacerLigne(const tvr::testing::TempFolder& tmp, const std::string& chemin, const std::string& ancienne,
+                    const std::string& nouvelle) {
+    const std::string rel = std::filesystem::relative(chemin, tmp.root()).string();
+    std::string t = tmp.read(rel);
+    ASSERT_NE(t.find(ancienne), std::string::npos) << chemin;
+    // Every copy: the report holds the rows of each of its runs.
+    for (std::size_t p = 0; (p = t.find(ancienne, p)) != std::string::npos; p += nouvelle.size())
+        t.replace(p, ancienne.size(), nouvelle);
+    tmp.write(rel, t);
+}
+
+// One analysis in both summaries: the chi-square shown for each reduced
+// form by the report summary, the one the analysis summary shows and the
+// one of "C2_PROFp." are the same; a value of 1000 or more keeps its first
+// digit; the units' texts end as in the report.
+TEST(ReportSummary, ChiSquaresAgreeWithTheProfileFileAndTheAnalysisSummary) {
+    tvr::testing::TempFolder tmp;
+    const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
+    const std::string profils = corpus + "&&_0/C2_PROFp.121";
+    // A first row of class 1 gets a value of four digits, in both files.
+    {
+        // A row of class 1 whose form the run's report lists among the
+        // forms associated with class 1 ("contexte A").
+        const auto lignes = lignesFichier(profils);
+        const std::string tout = tmp.read("corpus/&rapconv.tvr");
+        const std::size_t a = tout.find("Formes associ\xE9" "es au contexte A", tout.find(":121"));
+        ASSERT_NE(a, std::string::npos);
+        // (The summary shows the block's first twenty lines.)
+        std::size_t finBloc = a;
+        for (int k = 0; k < 23 && finBloc != std::string::npos; ++k) finBloc = tout.find('\n', finBloc + 1);
+        const std::string rapport = tout.substr(a, finBloc - a);
+        const auto classe2 = std::find_if(lignes.begin(), lignes.end(),
+                                          [](const std::string& x) { return x.find("Classe n\xB0  2") == 1; });
+        auto l = std::find_if(lignes.begin(), classe2, [&](const std::string& x) {
+            if (!(x.size() > 42 && x.find('.') == 11 && x[4] >= '0' && x[4] <= '9')) return false;
+            const std::string f = x.substr(41, x.find(' ', 41) - 41);
+            return rapport.find(" " + f + " : ") != std::string::npos;
+        });
+        ASSERT_NE(l, classe2);
+        std::string grande = *l;
+        grande.replace(25, 8, " 4321.09");
+        remplacerLigne(tmp, profils, *l + "\r\n", grande + "\r\n");
+        remplacerLigne(tmp, corpus + "&rapconv.tvr", *l + "\r\n", grande + "\r\n");
+    }
+    const auto attendus = khi2DuFichier(profils);
+    ASSERT_FALSE(attendus.empty());
+
+    TSynthese r(corpus + "&rapconv.tvr");
+    r.choisirAnalyse(analyse(r, "121"));
+    redigel::EnregistreurStyles s;
+    Journal j;
+    redigel::AfficherResume(r, s, j);
+    const std::string t = s.texte();
+    const std::size_t debut = t.find("PROFIL POUR LES FORMES REDUITES");
+    const std::size_t fin = t.find("PROFIL DES CLASSES POUR LES U.C.E", debut);
+    ASSERT_NE(debut, std::string::npos);
+    const std::regex titre("DANS LA CLASSE N° ([0-9]+)");
+    const std::regex rangee("^ \t *([0-9.]+)\t[^\n]*\t\t *([^ \t\n]+) *\t");
+    int classe = 0, comparees = 0;
+    bool grandeVue = false;
+    std::size_t p = debut;
+    while (p < fin) {
+        std::size_t e = t.find('\n', p);
+        if (e == std::string::npos || e > fin) e = fin;
+        const std::string l = t.substr(p, e - p);
+        std::smatch m;
+        if (std::regex_search(l, m, titre)) classe = std::stoi(m[1]);
+        if (std::regex_search(l, m, rangee)) {
+            const auto c = attendus.find(classe);
+            ASSERT_NE(c, attendus.end()) << classe;
+            const auto f = c->second.find(m[2]);
+            ASSERT_NE(f, c->second.end()) << m[2];
+            EXPECT_DOUBLE_EQ(std::stod(m[1]), f->second) << "class " << classe << " " << m[2];
+            grandeVue = grandeVue || f->second > 4000;
+            ++comparees;
+        }
+        p = e + 1;
+    }
+    EXPECT_GT(comparees, 10);
+    EXPECT_TRUE(grandeVue);
+
+    // The analysis summary, from the result files, shows the same values.
+    redigel::TAnalyse a;
+    a.fichierPlan = tmp.write("standard.pl", corpus + "    \r\ncorpus.txt    \r\n");
+    a.identifiant = "121";
+    a.Creer();
+    ASSERT_TRUE(a.messages.empty());
+    int vues = 0;
+    for (const redigel::TClasse& k : a.classes) {
+        for (const redigel::TFormes& f : k.formes) {
+            const std::string forme = cp1252::to_utf8(std::string(redigel::sansBlancs(f.libelle)));
+            const auto c = attendus.find(k.numero);
+            ASSERT_NE(c, attendus.end());
+            const auto v = c->second.find(forme);
+            if (v == c->second.end()) continue;
+            EXPECT_DOUBLE_EQ(std::stod(std::string(redigel::sansBlancs(f.khi2))), v->second) << forme;
+            ++vues;
+        }
+    }
+    EXPECT_GT(vues, 10);
+
+    // Each unit's text ends with the last characters of its line in the report.
+    const std::size_t u = t.find("PROFIL DES CLASSES POUR LES U.C.E");
+    ASSERT_NE(u, std::string::npos);
+    r.choisirAnalyse(analyse(r, "121"));
+    r.lireClassification();
+    r.lireEntete();
+    r.lireResultatsGeneraux();
+    r.lireFin();
+    r.lireCles();
+    r.lireCroisement();
+    r.lireProfils();
+    r.lireFormesAssociees();
+    r.lireSeuilsCles();
+    r.lireKhi2Cles();
+    r.lireUceCaracteristiques();
+    ASSERT_FALSE(r.uceCaracteristiques.empty());
+    int unites = 0;
+    for (const auto& b : r.uceCaracteristiques) {
+        for (const auto& e : b.entrees) {
+            std::string brut;
+            for (char c : e.texte)
+                if (c != '\n') brut += c;
+            brut = redigel::sansBlancsFinaux(brut);
+            // The last word of the unit, marks taken off as the summary shows it.
+            std::string dernier = brut.substr(brut.find_last_of(' ') + 1);
+            if (!dernier.empty() && dernier[0] == '#') dernier.erase(0, 1);
+            const std::string montre = cp1252::to_utf8(dernier);
+            // (A marked word is followed by its blank.)
+            EXPECT_TRUE(t.find(montre + "\n", u) != std::string::npos || t.find(montre + " \n", u) != std::string::npos)
+                << montre;
+            ++unites;
+        }
+    }
+    EXPECT_GT(unites, 4);
+}
+
+// A corpus name with blanks and accents, as the plan and the report hold
+// it (the path's own bytes, UTF-8), is shown whole and readable in the list
+// of runs and in both summaries.
+TEST(ReportSummary, AccentedCorpusNamesAreShownWhole) {
+    tvr::testing::TempFolder tmp;
+    const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
+    const std::string nom = "corpus été l'an.txt";
+    std::string rapport = tmp.read("corpus/&rapconv.tvr");
+    for (std::size_t p = 0; (p = rapport.find("\r\n corpus.txt ", p)) != std::string::npos;)
+        rapport.replace(p + 3, 10, nom), p += nom.size();
+    tmp.write("corpus/&rapconv.tvr", rapport);
+
+    TSynthese r(corpus + "&rapconv.tvr");
+    ASSERT_GE(r.nbAnalyses(), 1);
+    for (const std::string& titre : r.titresAnalyses)
+        EXPECT_EQ(titre.rfind(nom + ",", 0), 0u) << titre;
+    r.choisirAnalyse(analyse(r, "121"));
+    redigel::EnregistreurStyles s;
+    Journal j;
+    redigel::AfficherResume(r, s, j);
+    EXPECT_NE(s.texte().find("Nom du corpus\t\t\t\t\t :  " + nom + "\n"), std::string::npos);
+
+    redigel::TAnalyse a;
+    a.fichierPlan = tmp.write("standard.pl", corpus + "    \r\n" + nom + "    \r\n");
+    a.identifiant = "121";
+    a.Creer();
+    redigel::EnregistreurStyles sa;
+    redigel::creationrapport(a, sa);
+    EXPECT_NE(sa.texte().find(nom), std::string::npos);
+    EXPECT_EQ(sa.texte().find("Ã"), std::string::npos);
 }
 
 }  // namespace

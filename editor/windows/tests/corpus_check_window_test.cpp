@@ -64,6 +64,45 @@ TEST(CorpusCheck, ErrorsAreListedAndTheChosenOneIsReached) {
 
 }
 
+// The check names what the segmentation would refuse, with its words: a
+// file whose lines end in CR alone (the text area shows its lines), a line
+// of 1500 characters, a text that ends on a starred line. Saving the file
+// gives it ordinary line ends.
+TEST(CorpusCheck, TheCheckSaysWhatTheSegmentationWouldRefuse) {
+    tvr::testing::TempFolder dir;
+    const std::string corpus = dir.write("cr.txt", "**** *a_1\rLe chat dort.\r**** *a_2\rLe chien.\r");
+    Editeur e({corpus});
+    e.focus();
+    QStringList vues;
+    quandModal([&](QWidget* w) {
+        vues = items(w);
+        saveScreenshot("redigel-verification-cr.png", w);
+        findControl<QPushButton>(w, "OK")->click();
+    });
+    e.declencher("Vrificationdesdonnes1");
+    ASSERT_EQ(vues.size(), 1);
+    EXPECT_TRUE(vues[0].contains(QString::fromUtf8("retour chariot (CR)"))) << vues[0].toStdString();
+    EXPECT_TRUE(vues[0].contains(QStringLiteral("UTF-8 ou en Windows-1252")));
+    e.texte()->moveCursor(QTextCursor::End);
+    e.texte()->insertPlainText(QStringLiteral("**** *a_3\n"));
+    e.declencher("FileSave");
+    EXPECT_EQ(dir.read("cr.txt"), "**** *a_1\r\nLe chat dort.\r\n**** *a_2\r\nLe chien.\r\n**** *a_3\r\n");
+    quandModal([&](QWidget* w) {
+        vues = items(w);
+        findControl<QPushButton>(w, "OK")->click();
+    });
+    e.declencher("Vrificationdesdonnes1");
+    EXPECT_EQ(vues, QStringList{QString::fromUtf8("ligne  5    Ligne étoilée en fin de fichier !")});
+
+    e.setTexte(QStringLiteral("**** *a\n") + QString(1500, QLatin1Char('a')) + QStringLiteral("\n"));
+    quandModal([&](QWidget* w) {
+        vues = items(w);
+        findControl<QPushButton>(w, "OK")->click();
+    });
+    e.declencher("Vrificationdesdonnes1");
+    EXPECT_EQ(vues, QStringList{QString::fromUtf8("ligne  2    Ligne 2 : plus de 1499 caractères ! Coupez-la en lignes plus courtes")});
+}
+
 TEST(CorpusCheck, DoubleClickGoesToAnErrorAndFermerMarksThemAll) {
     Editeur e;
     e.setTexte(QString::fromUtf8("**** *a\nun * et * ici\n"));

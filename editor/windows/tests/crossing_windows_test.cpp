@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "tests/support/temp_folder.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +14,8 @@
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -49,6 +52,35 @@ struct Croisement {
     TForm5* Form5 = nullptr;
     TForm6* Form6 = nullptr;
 };
+
+// The crossing's marker file "croisement": made empty in the current folder
+// when the editor starts, never emptied when there; a failure is said.
+TEST(CrossingWindows, TheMarkerFileIsMadeInTheCurrentFolder) {
+    const QString avant = QDir::currentPath();
+    tvr::testing::TempFolder dir;
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(dir.path())));
+    {
+        Editeur e;
+        EXPECT_TRUE(dir.exists("croisement"));
+        EXPECT_EQ(dir.read("croisement"), "");
+        EXPECT_TRUE(e.dialogs.appels.empty());
+    }
+    dir.write("croisement", "x");
+    {
+        Editeur e;
+        EXPECT_EQ(dir.read("croisement"), "x");
+    }
+    tvr::testing::TempFolder autre;
+    std::filesystem::create_directories(autre.root() / "croisement");
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(autre.path())));
+    {
+        Editeur e;
+        ASSERT_EQ(e.dialogs.messages().size(), 1);
+        EXPECT_EQ(e.dialogs.messages()[0], QStringLiteral("Problème lors de l'ouverture du fichier 'croisement'."));
+        EXPECT_EQ(e.dialogs.appels[0].titre, QString::fromUtf8("Boîte de message"));
+    }
+    QDir::setCurrent(avant);
+}
 
 TEST(CrossingWindows, VariablesAreListedAndCroiserNeedsTwo) {
     tvr::testing::TempFolder dir;

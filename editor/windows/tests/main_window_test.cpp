@@ -106,7 +106,7 @@ TEST(MainWindow, CommandLineFormsAreHandledOnceAtTheFirstFocus) {
     }
 }
 
-TEST(MainWindow, ModeFollowsTheExtensionOnOpenAndSave) {
+TEST(MainWindow, ADocumentKeepsTheFormItWasOpenedIn) {
     tvr::testing::TempFolder dir;
     dir.write("a.TXT", "plain {text}\r\n");
     dir.write("notes.txt.bak", "not rtf at all\r\n");
@@ -116,17 +116,55 @@ TEST(MainWindow, ModeFollowsTheExtensionOnOpenAndSave) {
     EXPECT_EQ(e.session.mode, redigel::TextMode::Plain);
     EXPECT_EQ(e.window->windowTitle(), QStringLiteral("a.TXT - Redigel"));
 
-    // A rich-mode name whose file is not RTF opens as plain text.
+    // A file that is not RTF opens as plain text and stays plain text.
     e.open(dir.path("notes.txt.bak"));
-    EXPECT_EQ(e.session.mode, redigel::TextMode::Rich);
+    EXPECT_EQ(e.session.mode, redigel::TextMode::Plain);
     EXPECT_EQ(e.text()->toPlainText(), QStringLiteral("not rtf at all\n"));
 
-    // A name without "." keeps the mode in force.
     e.dialogs.choisirFichier(QString::fromStdString(dir.path("rapport")));
     e.trigger("Rapporttxtbrut1");
-    EXPECT_EQ(e.session.mode, redigel::TextMode::Rich);
+    EXPECT_EQ(e.session.mode, redigel::TextMode::Plain);
     EXPECT_EQ(e.session.dossierDernierFichier, QString::fromStdString(dir.path()));
-    EXPECT_EQ(e.dialogs.appels.back().filtre, QStringLiteral("Rapport d'Tavelor (rapport Rapport RAPPORT)"));
+    EXPECT_EQ(e.dialogs.appels.back().filtre,
+              QStringLiteral("Rapport d'Tavelor (&rapconv.tvr rapport Rapport RAPPORT)"));
+
+    // Plain corpora under any name are saved as plain text with Ctrl+S; an
+    // RTF file under any name but ".txt" is saved as RTF.
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool rich;
+    };
+    const Case cases[] = {
+        {"corpus.Txt", "**** *a_1\r\nun texte\r\n", false},
+        {"corpus.csv", "**** *a_1\r\nun texte\r\n", false},
+        {"corpus.dat", "**** *a_1\r\nun texte\r\n", false},
+        {"corpus", "**** *a_1\r\nun texte\r\n", false},
+        {"corpus.rtf", "**** *a_1\r\nun texte\r\n", false},
+        {"lettre.doc", "{\\rtf1\\ansi un texte\\par\n}", true},
+        {"lettre", "{\\rtf1\\ansi un texte\\par\n}", true},
+    };
+    for (const Case& c : cases) {
+        dir.write(c.name, c.bytes);
+        e.open(dir.path(c.name));
+        EXPECT_EQ(e.session.mode, c.rich ? redigel::TextMode::Rich : redigel::TextMode::Plain) << c.name;
+        e.caretAt(0, 0);
+        e.text()->insertPlainText(QStringLiteral("x"));
+        e.trigger("FileSave");
+        const std::string saved = dir.read(c.name);
+        EXPECT_EQ(rtf::looks_like_rtf(saved), c.rich) << c.name;
+        if (!c.rich) {
+            EXPECT_EQ(saved, "x" + c.bytes) << c.name;
+        }
+    }
+    // A plain text saved under ".rtf" becomes rich text.
+    e.open(dir.path("corpus.dat"));
+    e.dialogs.choisirFichier(QString::fromStdString(dir.path("copie.RTF")));
+    e.trigger("FileSaveAs");
+    EXPECT_TRUE(rtf::looks_like_rtf(dir.read("copie.RTF")));
+    EXPECT_EQ(e.session.mode, redigel::TextMode::Rich);
+    e.trigger("FileNew");
+    EXPECT_TRUE(e.dialogs.messages().isEmpty());
 
     // "Enregistrer" on a new document asks for a name; .rtf gives rich mode,
     // and a second "Enregistrer" writes without a dialog.
@@ -145,10 +183,40 @@ TEST(MainWindow, ModeFollowsTheExtensionOnOpenAndSave) {
     EXPECT_EQ(e.dialogs.appels.size(), dialogsBefore);
     EXPECT_EQ(rtf::plain_text(*rtf::read(dir.read("r.rtf"))), "du texte encore");
 
-    // A name typed without an extension gets the default one.
+    // A name typed without an extension gets that of the document's form.
     e.dialogs.choisirFichier(QString::fromStdString(dir.path("sans")));
     e.trigger("FileSaveAs");
     EXPECT_TRUE(dir.exists("sans.rtf"));
+    e.open(dir.path("a.TXT"));
+    e.dialogs.choisirFichier(QString::fromStdString(dir.path("brut")));
+    e.trigger("FileSaveAs");
+    EXPECT_EQ(dir.read("brut.txt"), "plain {text}\r\n");
+}
+
+TEST(MainWindow, AFileThatIsNoTextWarnsBeforeItIsShown) {
+    tvr::testing::TempFolder dir;
+    dir.write("a.txt", "avant\r\n");
+    dir.write("image.txt", std::string("GIF89a\0\0\x01\x02\0texte", 15));
+    dir.write("utf16.txt", std::string("\xFF\xFE*\0*\0*\0*\0 \0*\0a\0_\0" "1\0\r\0\n\0", 24));
+    Editor e;
+    e.open(dir.path("a.txt"));
+    for (const char* name : {"image.txt", "utf16.txt"}) {
+        // No: the text area and the name stay as they were.
+        e.dialogs.effacer();
+        e.dialogs.repondre(QMessageBox::No);
+        e.open(dir.path(name));
+        ASSERT_EQ(e.dialogs.messages().size(), 1) << name;
+        EXPECT_TRUE(e.dialogs.messages()[0].contains(QString::fromUtf8("n'est ni un texte ni un texte enrichi")))
+            << name;
+        EXPECT_EQ(e.text()->toPlainText(), QStringLiteral("avant\n")) << name;
+        EXPECT_EQ(e.window->windowTitle(), QStringLiteral("a.txt - Redigel")) << name;
+    }
+    EXPECT_TRUE(e.dialogs.messages()[0].contains(QStringLiteral("UTF-16")));
+    // Yes: shown as it is.
+    e.dialogs.repondre(QMessageBox::Yes);
+    e.open(dir.path("image.txt"));
+    EXPECT_EQ(e.window->windowTitle(), QStringLiteral("image.txt - Redigel"));
+    EXPECT_TRUE(e.text()->toPlainText().startsWith(QStringLiteral("GIF89a")));
 }
 
 TEST(MainWindow, PlainFilesAreSavedInTheirEncodingWithCrLf) {
@@ -229,6 +297,53 @@ TEST(MainWindow, AFailedSaveIsReportedAndTheTextStaysModified) {
     // No: the text is dropped and the window closes.
     e.dialogs.repondre(QMessageBox::No);
     EXPECT_TRUE(e.window->close());
+}
+
+// What the editor writes as rich text, it reads back: the centring, the
+// font family and size, bold, italic and underline, set through the tool
+// bar as a user does.
+TEST(MainWindow, RichTextSavedIsReadBackWithItsFormatting) {
+    tvr::testing::TempFolder dir;
+    Editor e;
+    auto* nom = findControl<QComboBox>(e.window.get(), "FontName");
+    ASSERT_GT(nom->count(), 1);
+    const QString famille = nom->itemText(nom->count() > 2 ? 2 : 1);
+    e.text()->insertPlainText(QStringLiteral("Titre centré"));
+    e.trigger("CenterAlignAction");
+    e.text()->selectAll();
+    nom->setCurrentIndex(nom->findText(famille));
+    emit nom->textActivated(famille);
+    auto* taille = findControl<QSpinBox>(e.window.get(), "FontSize");
+    taille->setValue(16);
+    e.trigger("BoldButtonAction");
+    e.trigger("ItalicButtonAction");
+    e.trigger("UnderlineButtonAction");
+    e.text()->moveCursor(QTextCursor::End);
+    e.dialogs.choisirFichier(QString::fromStdString(dir.path("titre.rtf")));
+    e.trigger("FileSaveAs");
+    ASSERT_TRUE(rtf::looks_like_rtf(dir.read("titre.rtf")));
+
+    // Reopened, saved again with Ctrl+S, reopened once more.
+    e.trigger("FileNew");
+    e.open(dir.path("titre.rtf"));
+    e.text()->moveCursor(QTextCursor::End);
+    e.text()->insertPlainText(QStringLiteral("!"));
+    e.trigger("FileSave");
+    e.trigger("FileNew");
+    e.open(dir.path("titre.rtf"));
+    EXPECT_EQ(e.session.mode, redigel::TextMode::Rich);
+    const QTextBlock b = e.text()->document()->begin();
+    EXPECT_EQ(b.text(), QString::fromUtf8("Titre centré!"));
+    EXPECT_EQ(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QTextCursor c(b);
+    c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 3);
+    const QTextCharFormat f = c.charFormat();
+    ASSERT_FALSE(f.fontFamilies().toStringList().isEmpty());
+    EXPECT_EQ(f.fontFamilies().toStringList().first(), famille);
+    EXPECT_EQ(f.fontPointSize(), 16);
+    EXPECT_EQ(f.fontWeight(), QFont::Bold);
+    EXPECT_TRUE(f.fontItalic());
+    EXPECT_TRUE(f.fontUnderline());
 }
 
 TEST(MainWindow, NewAsksToSaveAModifiedText) {

@@ -5,7 +5,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QApplication>
+#include <QDir>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -16,12 +18,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "widgets/dialog_service.h"
 #include "editor/windows/main_window.h"
 #include "editor/windows/run_choice.h"
 #include "editor/windows/session.h"
 #include "editor/windows/summary_sink.h"
+#include "platform/rtf.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/viewer_results.h"
 #include "widgets/testing/window_testing.h"
@@ -106,6 +110,13 @@ TEST(SummaryWindow, AMissingFileIsReportedAndTheRestIsShown) {
     const QString t = e.text()->toPlainText();
     EXPECT_TRUE(t.contains(QStringLiteral("FORMES REPRESENTATIVES DE LA CLASSE N°1")));
     EXPECT_FALSE(t.contains(QStringLiteral("SEGMENTS REPETES")));
+
+    // A damaged file is named as well: an empty profile file.
+    tmp.write("corpus/&&_0/C2_PROFp.121", "");
+    Editeur abime({"R", plan(tmp, corpus), "121"});
+    abime.focusText();
+    ASSERT_GE(abime.dialogs.appels.size(), 1u);
+    EXPECT_EQ(abime.dialogs.messages().filter(QString::fromUtf8("« C2_PROFp.121 » est endommagé")).size(), 1);
 
     // Without its plan the editor stays empty.
     Editeur sansPlan({"R", tmp.path("absent.pl"), "121"});
@@ -253,6 +264,84 @@ TEST(ReportSummaryWindow, VisualiserUnRapportAsksFirstThenOffersTheRunsNewestFir
     repondreChoix(nullptr);
     findControl<QAction>(e.window.get(), "VisualiserunRapportdTavelor1")->trigger();
     EXPECT_TRUE(e.window->isVisible());
+}
+
+// F9 then Ctrl+S, the user's path: the summary is a new unnamed document,
+// so that saving asks for a name and the corpus stays as it was; closing
+// asks nothing.
+TEST(ReportSummaryWindow, ASummaryIsANewUnnamedDocumentThatNeverLandsOnTheCorpus) {
+    tvr::testing::TempFolder tmp;
+    const std::string chemin = rapport(tmp);
+    const std::string octets = "**** *a_1\r\ntexte du corpus\r\n";
+    const std::string corpus = tmp.write("corpus/corpus.txt", octets);
+    Editeur e({corpus});
+    e.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e.window.get()));
+    QApplication::processEvents();
+    e.dialogs.choisirFichier(QString::fromStdString(chemin));
+    repondreChoix(", Analyse Simple");
+    findControl<QAction>(e.window.get(), "VisualiserunRapportdTavelor1")->trigger();
+    ASSERT_TRUE(e.text()->toPlainText().contains(QStringLiteral("RESUME D'ANALYSE")));
+    EXPECT_EQ(e.window->windowTitle(), QStringLiteral("Sans Titre.txt - Redigel"));
+    EXPECT_EQ(findControl<QLabel>(e.window.get(), "Panel3")->text(), QString());
+
+    // Ctrl+S asks for a name; cancelled, nothing is written.
+    e.dialogs.effacer();
+    findControl<QAction>(e.window.get(), "FileSave")->trigger();
+    ASSERT_EQ(e.dialogs.appels.size(), 1u);
+    EXPECT_EQ(e.dialogs.appels[0].genre, ScriptedDialogService::Appel::Enregistrer);
+    EXPECT_EQ(tmp.read("corpus/corpus.txt"), octets);
+    // Under a name without extension the summary is rich text.
+    e.dialogs.choisirFichier(QString::fromStdString(tmp.path("resume")));
+    findControl<QAction>(e.window.get(), "FileSave")->trigger();
+    EXPECT_TRUE(rtf::looks_like_rtf(tmp.read("resume.rtf")));
+    EXPECT_EQ(tmp.read("corpus/corpus.txt"), octets);
+    // Reopened, the saved summary keeps its centring, fonts and sizes.
+    auto formats = [&](const QString& texte) {
+        const QTextCursor c = trouver(e.text()->document(), texte);
+        const QTextCharFormat f = c.charFormat();
+        return std::make_tuple(c.blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+                               f.fontFamilies().toStringList().value(0), f.fontPointSize(), f.fontWeight(),
+                               f.fontUnderline());
+    };
+    const auto titre = formats(QStringLiteral("RESUME D'ANALYSE"));
+    const auto plan = formats(QStringLiteral("Nom du plan"));
+    e.dialogs.choisirFichier(QString::fromStdString(tmp.path("resume.rtf")));
+    findControl<QAction>(e.window.get(), "FileOpen")->trigger();
+    EXPECT_EQ(e.window->windowTitle(), QStringLiteral("resume.rtf - Redigel"));
+    EXPECT_EQ(formats(QStringLiteral("RESUME D'ANALYSE")), titre);
+    EXPECT_EQ(std::get<0>(titre), Qt::AlignHCenter);
+    EXPECT_EQ(formats(QStringLiteral("Nom du plan")), plan);
+
+    // F10 makes another unnamed summary; closing asks nothing.
+    repondreChoix(", Analyse Double");
+    findControl<QAction>(e.window.get(), "ChangerdeSynthese1")->trigger();
+    EXPECT_EQ(e.window->windowTitle(), QStringLiteral("Sans Titre.txt - Redigel"));
+    e.dialogs.effacer();
+    EXPECT_TRUE(e.window->close());
+    EXPECT_TRUE(e.dialogs.appels.empty());
+    EXPECT_EQ(tmp.read("corpus/corpus.txt"), octets);
+}
+
+TEST(SummaryWindow, TheAnalysisSummaryIsUnnamedAndUnmodified) {
+    tvr::testing::TempFolder tmp;
+    const QString avant = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(tmp.path())));
+    Editeur e({"R", plan(tmp, rirazuz::resultats::corpusFixture()), "121"});
+    e.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e.window.get()));
+    QApplication::processEvents();
+    e.focusText();
+    ASSERT_TRUE(e.text()->toPlainText().contains(QStringLiteral("RAPPORT D'ANALYSE")));
+    EXPECT_EQ(e.window->windowTitle(), QStringLiteral("Sans Titre.txt - Redigel"));
+    EXPECT_EQ(findControl<QLabel>(e.window.get(), "Panel3")->text(), QString());
+    EXPECT_EQ(e.session.mode, redigel::TextMode::Rich);
+    // The corpus folder of the summary is now the editor's current folder.
+    EXPECT_EQ(QDir::currentPath() + QLatin1Char('/'), QString::fromStdString(rirazuz::resultats::corpusFixture()));
+    QDir::setCurrent(avant);
+    e.dialogs.effacer();
+    EXPECT_TRUE(e.window->close());
+    EXPECT_TRUE(e.dialogs.appels.empty());
 }
 
 }  // namespace

@@ -139,6 +139,7 @@ bool CorpusFile::open(const std::string& path) {
         if (n == std::string::npos) return false;
         const bool last = n < kPiece;
         const std::string_view piece(raw_);
+        if (first) fault_ = cp1252::text_fault(piece);
         // A byte-order mark is valid UTF-8 but no character of the text.
         std::size_t from = 0;
         if (first && piece.substr(0, 3) == kBom) {
@@ -681,6 +682,10 @@ void LIT_CORPUS(tvr::StageContext& ctx, A1Tables& t) {
     if (!corpus_file.open(path)) {
         console_line(shown_path);
         ctx.stop("### A1: Le fichier ne peut pas être lu !");
+    }
+    if (corpus_file.fault() != cp1252::TextFault::None) {
+        console_line(shown_path);
+        ctx.stop(cp1252::from_source("### A1: " + cp1252::text_fault_message(corpus_file.fault()) + " !"));
     }
     t.corpus_was_utf8 = corpus_file.was_utf8();
     t.lacking = corpus_file.lacking();

@@ -151,6 +151,9 @@ public:
     bool was_utf8() const { return utf8_; }
     bool had_bom() const { return bom_; }
     std::size_t lacking() const { return lacking_; }  // characters that became a blank
+    // What the first bytes say the file is not (UTF-16, NUL bytes, CR-only
+    // line ends): the line checks would name a wrong cause.
+    cp1252::TextFault fault() const { return fault_; }
 
 private:
     std::size_t read_piece();  // raw bytes after the carry; 0 at the end
@@ -159,6 +162,7 @@ private:
     bool utf8_ = false;
     bool bom_ = false;
     std::size_t lacking_ = 0;
+    cp1252::TextFault fault_ = cp1252::TextFault::None;
     bool first_ = true;       // the next piece is the first of the file
     std::string raw_;         // bytes as read
     std::size_t carry_ = 0;   // bytes of raw_ kept for the next piece (a character cut by the read)
