@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -625,6 +626,25 @@ TEST(ImpressionTableaux, PagesTitresEtCadres) {
             EXPECT_EQ(titres, 2);
         }
     }
+}
+
+// A picture of a printed page (its top), to look at: no text under a frame
+// line.
+TEST(ImpressionTableaux, PictureOfAPrintedPage) {
+    QImage image(1440, 1985, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const auto cellule = [](int c, int r) {
+        if (r == 0) return QStringList{u8("Forme réduite"), u8("Effectif"), u8("Catégorie")}.value(c);
+        return QStringList{QStringLiteral("forme%1+").arg(r), QString::number(100 - r), u8("Noms communs")}.value(c);
+    };
+    {
+        QPainter p(&image);
+        DessinerTableau(p, image.size(), miseEnPageFormesReduites(false), cellule, 12, {});
+    }
+    const char* bin = std::getenv("TAVELOR_BIN_DIR");
+    const std::filesystem::path dossier = std::filesystem::path(bin ? bin : ".") / ".." / "screenshots";
+    std::filesystem::create_directories(dossier);
+    EXPECT_TRUE(image.copy(0, 0, 1440, 500).save(QString::fromStdString((dossier / "rirazuz_printed_table.png").string())));
 }
 
 TEST(ImpressionTableaux, ColonnesDesQuatreTables) {

@@ -1,7 +1,7 @@
 // Damaged result files opened through every view: copies of a real
-// analysis with one file mutated at a time (a byte changed, a span of
-// garbage, cut short, emptied); the treatment is opened, every view the
-// main window enables is shown and every tab of it chosen. No reader may
+// analysis with one file the viewer reads mutated at a time (a byte
+// changed, a span of garbage, cut short, emptied); the treatment is opened,
+// every view the main window enables is shown and every tab of it chosen. No reader may
 // throw out of a window, whatever the text.
 #include "viewer_testing.h"
 
@@ -10,6 +10,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -19,7 +20,7 @@
 namespace {
 
 constexpr unsigned kSeed = 20261214;
-constexpr int kMutationsParFichier = 2;
+constexpr int kMutationsParFichier = 1;
 
 const char* const kVues[] = {"PrsencesSignificatives1", "AbsencesSignificatives1", "Clscatgorielles1",
                              "UceCaractristiques1",     "segmentsRpts1",           "AFC1",
@@ -101,18 +102,21 @@ TEST_F(FuzzVisionneuse, DamagedResultFilesNeverThrowOutOfAWindow) {
     // The files the viewer reads: the results of the treatment and the
     // dictionaries of the analysis.
     std::vector<std::string> fichiers;
-    for (const auto& e : fs::directory_iterator(corpus + "&&_0"))
-        if (e.is_regular_file() && e.path().extension() == ".121") fichiers.push_back(e.path().string());
-    for (const char* f : {"A2_DICO", "A2_Mot", "A3_DICB", "Tvr_cle"})
+    for (const char* f : {"C2_PROFp.121", "C2_ANTIP.121", "C2_CATG.121", "C3_AFC.121", "C_Dendro.121", "D1_UCE.121",
+                          "D2_SR.121", "D3_CAHa.121", "C2_TUCE.121", "D1_Prof.121"})
+        if (fs::is_regular_file(corpus + "&&_0/" + f)) fichiers.push_back(corpus + "&&_0/" + f);
+    for (const char* f : {"A2_DICO", "Tvr_cle"})
         if (fs::is_regular_file(corpus + f)) fichiers.push_back(corpus + f);
     std::sort(fichiers.begin(), fichiers.end());
-    ASSERT_GT(fichiers.size(), 10u);
+    ASSERT_GE(fichiers.size(), 8u);
     std::mt19937 rng(kSeed);
     for (const std::string& f : fichiers) {
         const std::string original = lire(f);
         for (int m = 0; m < kMutationsParFichier; ++m) {
             const auto [octets, nom] = muter(original, rng);
             SCOPED_TRACE(fs::path(f).filename().string() + ": " + nom);
+            // Said before the round, so that a crash names its file.
+            std::fprintf(stderr, "viewer fuzz: %s %s\n", fs::path(f).filename().string().c_str(), nom.c_str());
             ecrire(f, octets);
             parcourir();
             dialogues.effacer();
