@@ -125,4 +125,27 @@ TEST_F(FuzzVisionneuse, DamagedResultFilesNeverThrowOutOfAWindow) {
     }
 }
 
+// A chi-square field that is not a number in a form line of each class's
+// block ("71.43   u4.05"): the ascending trees of every class draw.
+TEST_F(FuzzVisionneuse, KhiThatIsNotANumberInTheProfiles) {
+    init("121", "d");
+    const std::string fichier = corpus + "&&_0/C2_PROFp.121";
+    std::string t = lire(fichier);
+    // Every form line ("    1    13.  13.  100.00  104.89      A form"):
+    // a letter inside its khi2.
+    int abimees = 0;
+    for (std::size_t debut = 0; debut < t.size();) {
+        std::size_t fin = t.find('\n', debut);
+        if (fin == std::string::npos) fin = t.size();
+        if (fin - debut > 40 && t[debut + 11] == '.' && t[debut + 16] == '.' && t[debut + 32] != ' ') {
+            t[debut + 28] = 'u';
+            ++abimees;
+        }
+        debut = fin + 1;
+    }
+    ASSERT_GT(abimees, 2);
+    ecrire(fichier, t);
+    parcourir();
+}
+
 }  // namespace
