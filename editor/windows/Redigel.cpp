@@ -2,6 +2,7 @@
 // window, maximised.
 #include "main_window.h"
 #include "session.h"
+#include "widgets/qt_french.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Redigel"));
+    qtfr::installFrench(app);
     try {
         RedigelSession session(std::move(arguments), QCoreApplication::applicationDirPath());
         TMainForm fenetre(session);

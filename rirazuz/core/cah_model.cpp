@@ -233,7 +233,7 @@ int khi2Maximum(const Cl* c) {
     if (c)
         for (const M& m : c->formes)
             if (const auto v = parseInteger(partieEntiere(m.khi2))) K = std::max(K, *v);
-    return static_cast<int>(K);
+    return static_cast<int>(std::min<long long>(K, 1'000'000'000));
 }
 
 std::vector<std::string> formesConcordance(const Cl* c, const std::string& forme) {

@@ -32,6 +32,20 @@ std::string nombreTexte(std::string_view field) {
     return std::string(trimBlanks(field));
 }
 
+// A count or a khi2 of a form line: digits with an optional point, within
+// blanks ("  13." or " 104.89").
+bool nombreLu(std::string_view texte) {
+    texte = trimBlanks(texte);
+    if (texte.empty()) return false;
+    const std::size_t point = texte.find('.');
+    const std::string_view entier = texte.substr(0, point);
+    const std::string_view decimales = point == std::string_view::npos ? std::string_view() : texte.substr(point + 1);
+    const auto chiffres = [](std::string_view t) {
+        return t.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return !entier.empty() && chiffres(entier) && chiffres(decimales);
+}
+
 }  // namespace
 
 ChargementProfils ChargerProfilsClasses(const std::string& fichierProfils) {
@@ -91,6 +105,7 @@ ChargementProfils ChargerProfilsClasses(const std::string& fichierProfils) {
             M m;
             m.effectif = std::string(columns(l, 8, 11));
             m.khi2 = std::string(columns(l, 26, 33));
+            if (!nombreLu(m.effectif) || !nombreLu(m.khi2)) ++r.lignesIllisibles;
             const std::string_view marque = columns(l, 35, 35);
             m.marque = marque.empty() ? ' ' : marque[0];
             std::string forme = " " + std::string(columns(l, 42, 59));
@@ -100,6 +115,11 @@ ChargementProfils ChargerProfilsClasses(const std::string& fichierProfils) {
         }
         i = f > i ? f - 1 : i;
     }
+    // Every block ends with its summary line ("Nombre de mots ... Chi2
+    // moy."): a file cut short ends anywhere else.
+    std::size_t dernier = lines.size();
+    while (dernier > 0 && trimBlanks(lines[dernier - 1]).empty()) --dernier;
+    r.incomplet = *n > 0 && (dernier == 0 || lines[dernier - 1].find("Chi2 moy.") == std::string::npos);
     r.classes = std::move(profil);
     return r;
 }

@@ -50,6 +50,11 @@ enum class EtatProfils { Ok, Absent, Illisible };
 struct ChargementProfils {
     EtatProfils etat = EtatProfils::Ok;
     std::shared_ptr<const ClassesProfil> classes;  // null unless Ok
+    // Damage found in a file read Ok: form lines whose count or khi2 is not
+    // a number, and a file that stops before the summary line that ends
+    // every block (cut short).
+    int lignesIllisibles = 0;
+    bool incomplet = false;
 };
 
 // Reads the class profile file. A class block is attached to the class its

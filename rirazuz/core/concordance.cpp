@@ -59,15 +59,29 @@ bool caractereDeMot(unsigned char c) {
     return c >= 0xC0 && c != 0xD7 && c != 0xF7;
 }
 
+namespace {
+
+// Whether `forme` at p of `texte` stands alone. Only a side of the form that
+// is a word character needs a boundary: a punctuation form ("," "?" "'")
+// is found even glued to the word before or after it.
+bool motEntierA(std::string_view texte, std::string_view forme, std::size_t p) {
+    const std::size_t fin = p + forme.size();
+    const bool debutLibre = p == 0 || !caractereDeMot(static_cast<unsigned char>(forme.front())) ||
+                            !caractereDeMot(static_cast<unsigned char>(texte[p - 1]));
+    const bool finLibre = fin == texte.size() || !caractereDeMot(static_cast<unsigned char>(forme.back())) ||
+                          !caractereDeMot(static_cast<unsigned char>(texte[fin]));
+    return debutLibre && finLibre;
+}
+
+}  // namespace
+
 std::vector<std::size_t> occurrencesMotEntier(std::string_view texte, std::string_view forme) {
     std::vector<std::size_t> positions;
     if (forme.empty()) return positions;
     std::size_t p = texte.find(forme);
     while (p != std::string_view::npos) {
         const std::size_t fin = p + forme.size();
-        const bool debutLibre = p == 0 || !caractereDeMot(static_cast<unsigned char>(texte[p - 1]));
-        const bool finLibre = fin == texte.size() || !caractereDeMot(static_cast<unsigned char>(texte[fin]));
-        if (debutLibre && finLibre) {
+        if (motEntierA(texte, forme, p)) {
             positions.push_back(p);
             p = texte.find(forme, fin);
         } else {
@@ -81,10 +95,7 @@ bool contientMotEntier(std::string_view texte, std::string_view forme) {
     if (forme.empty()) return false;
     std::size_t p = texte.find(forme);
     while (p != std::string_view::npos) {
-        const std::size_t fin = p + forme.size();
-        if ((p == 0 || !caractereDeMot(static_cast<unsigned char>(texte[p - 1]))) &&
-            (fin == texte.size() || !caractereDeMot(static_cast<unsigned char>(texte[fin]))))
-            return true;
+        if (motEntierA(texte, forme, p)) return true;
         p = texte.find(forme, p + 1);
     }
     return false;

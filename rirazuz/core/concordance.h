@@ -62,8 +62,9 @@ struct TexteStyle {
 bool caractereDeMot(unsigned char c);
 
 // The start of every occurrence of `forme` in `texte` that is a whole word
-// (neither preceded nor followed by a word character), left to right, as the
-// same case. An empty form occurs nowhere.
+// (neither preceded nor followed by a word character where the form itself
+// begins or ends with one, so that punctuation is found glued to a word),
+// left to right, as the same case. An empty form occurs nowhere.
 std::vector<std::size_t> occurrencesMotEntier(std::string_view texte, std::string_view forme);
 bool contientMotEntier(std::string_view texte, std::string_view forme);
 

@@ -13,6 +13,7 @@
 #include "session.h"
 
 #include "platform/files.h"
+#include "widgets/qt_french.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -20,6 +21,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Module de rirazuzation"));
+    qtfr::installFrench(app);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/rirazuz/rirazuz.png")));
     Session session(fsx::current_directory());
     enregistrerVuesEnAttente(session);

@@ -3,6 +3,9 @@
 #include "cdh_drawing.h"
 #include "widgets/window_text.h"
 
+#include "rirazuz/core/text_lines.h"
+
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -76,7 +79,9 @@ void dessiner(QPainter& p, const ArbreCAH& a, const DispositionCAH& dis, const E
         p.setPen(Qt::black);
         ecrire(p, s.X(pe * (w - 20)), s.Y(Y + g / 2 + 5), fromCp1252(f.forme));
         const std::string T = khi2Feuille(classe.formes, f);
-        const long long v = T.empty() ? 0 : std::stoll(T);
+        // A damaged profile may hold anything in the khi2 field: what is not
+        // a number draws at 0 (its reader has said so).
+        const long long v = std::clamp(parseInteger(T).value_or(0), -1'000'000'000LL, 1'000'000'000LL);
         const int xv = s.imprime ? s.X(pe * ((w - 25) - (K > 0 ? (w - 50) * v / K : 0))) : xKhi2(v, K, e);
         p.save();
         if (s.imprime) {

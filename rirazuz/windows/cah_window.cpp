@@ -18,6 +18,7 @@
 #include "rirazuz/core/dictionaries.h"
 
 #include "platform/files.h"
+#include "print_dialog.h"
 
 #include <QComboBox>
 #include <QMenuBar>
@@ -35,6 +36,25 @@
 #include <chrono>
 
 using namespace rirazuz;
+
+namespace {
+
+// Gives the wheel turns of a child to the window.
+class FiltreMolette : public QObject {
+public:
+    FiltreMolette(TcahForm1* fenetre, QObject* parent) : QObject(parent), fenetre_(fenetre) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Wheel) return false;
+        const int d = static_cast<QWheelEvent*>(event)->angleDelta().y();
+        if (d != 0) fenetre_->molette(d > 0 ? 1 : -1);
+        return true;
+    }
+
+private:
+    TcahForm1* fenetre_;
+};
+
+}  // namespace
 
 TcahForm1::TcahForm1(Session& session, const DemandeVue& demande, QWidget* parent)
     : TVue(session, demande, parent),
@@ -54,7 +74,7 @@ TcahForm1::TcahForm1(Session& session, const DemandeVue& demande, QWidget* paren
     hasard = [this] { return static_cast<std::uint32_t>(generateur_() % 0xFFFFFFu); };
     demanderImpression = [this](QPrinter& imprimante) {
         QPrintDialog d(&imprimante, this);
-        return d.exec() == QDialog::Accepted;
+        return executerDialogueImpression(d, traitement() ? traitement()->dossierAnalyse : std::string());
     };
     montrerChoixFormes = [](TForm35& d) { d.exec(); };
 }
@@ -148,6 +168,9 @@ void TcahForm1::creerControles() {
     surface_ = new QWidget;
     fondUni(surface_, Qt::white);
     defilement_->setWidget(surface_);
+    // The wheel changes the leaf spacing wherever it turns: the scroll box
+    // would take it first and scroll.
+    defilement_->viewport()->installEventFilter(new FiltreMolette(this, defilement_->viewport()));
     dendro2_ = new ToileImage(surface_);
     dendro2_->setObjectName(u8("dendro2"));
     dendro2_->dimensionner(775, 500);

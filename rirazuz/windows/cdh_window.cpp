@@ -11,6 +11,7 @@
 #include "rirazuz/core/result_names.h"
 
 #include "platform/files.h"
+#include "print_dialog.h"
 
 #include <algorithm>
 
@@ -82,7 +83,7 @@ TForm17::TForm17(Session& session, const DemandeVue& demande, QWidget* parent) :
         d->appliquer = [this](const ChoixFiltre& c) { appliquerFiltre(c); };
     demanderImpression = [this](QPrinter& imprimante) {
         QPrintDialog d(&imprimante, this);
-        return d.exec() == QDialog::Accepted;
+        return executerDialogueImpression(d, traitement() ? traitement()->dossierAnalyse : std::string());
     };
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/archive_document.h"
 #include "platform/files.h"
+#include "print_dialog.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -85,7 +86,7 @@ FenetreGraphique::FenetreGraphique(Genre genre, QWidget* parent) : QFrame(parent
     item(fichier, "Enregistrersous1", u8("&Enregistrer sous..."), &FenetreGraphique::Enregistrersous1Click);
     item(fichier, "Imprimer1", u8("&Imprimer"), &FenetreGraphique::Imprimer1Click);
     if (genre == Genre::G3)
-        item(fichier, "Envoyerversachivegraphique1", u8("&Envoyer vers l'achive graphique"),
+        item(fichier, "Envoyerversachivegraphique1", u8("&Envoyer vers l'archive graphique"),
              &FenetreGraphique::Envoyerversarchivegraphique1Click);
     else
         item(fichier, "Envoyerversarchivegraphique1", u8("&Envoyer vers l'archive graphique"),
@@ -213,7 +214,7 @@ void FenetreGraphique::Imprimer1Click() {
         return;
     }
     QPrintDialog dialogue(&printer, this);
-    if (dialogue.exec() != QDialog::Accepted) return;
+    if (!executerDialogueImpression(dialogue, traitement_ ? traitement_->dossierAnalyse : std::string())) return;
     if (!imprimer(printer)) erreurFichier(u8("Impossible d'imprimer le graphique."), printer.printerName());
 }
 

@@ -109,14 +109,20 @@ int TForm13::formesChoisies() {
         case 0:
             return lignes;
         case 1: {
-            std::string t = toCp1252(ComboBox1->currentText());
-            for (const rirazuz::LigneTable& r : vue_->lignes()) {
-                const std::string& khi2 = r[1];
-                if (t.size() < khi2.size()) t.insert(0, khi2.size() - t.size(), ' ');
-                if (khi2 < t) break;
-                ++k;
-            }
-            if (k < 1 || k > lignes) {
+            // The threshold and the table's chi-squares compare as numbers:
+            // as texts "5" would come after "12.30" and choose every form.
+            QString t = ComboBox1->currentText().trimmed();
+            t.replace(QLatin1Char(','), QLatin1Char('.'));
+            bool ok = false;
+            const double seuil = t.toDouble(&ok);
+            if (ok)
+                for (const rirazuz::LigneTable& r : vue_->lignes()) {
+                    bool nombre = false;
+                    const double khi2 = QString::fromStdString(std::string(rirazuz::trimBlanks(r[1]))).toDouble(&nombre);
+                    if (!nombre || khi2 < seuil) break;
+                    ++k;
+                }
+            if (!ok || k < 1 || k > lignes) {
                 dialogs().message(this, QMessageBox::Critical, u8("Saisie incorrecte"),
                                   u8("La valeur de Khi2 choisie est incorecte, veuillez la modifier."),
                                   QMessageBox::Ok, QMessageBox::Ok);

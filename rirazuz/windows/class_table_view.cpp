@@ -150,8 +150,8 @@ void VueTableClasses::construire() {
     QMenu* tri = menuBar()->addMenu(u8("&Tri"));
     const char* tris[6] = {"&Formes réduites",
                            "&Khi2",
-                           "Occurences dans la &classe (UCE cl)",
-                           "Occurences &totales (UCE tot)",
+                           "Occurrences dans la &classe (UCE cl)",
+                           "Occurrences &totales (UCE tot)",
                            presences_ ? "&Pourcentage des occurences (UCE cl %)"
                                       : "&Pourcentage des occunrences (UCE cl %)",
                            "C&atégories"};

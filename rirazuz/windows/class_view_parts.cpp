@@ -3,6 +3,8 @@
 #include "widgets/dialog_service.h"
 #include "rirazuz/core/text_lines.h"
 #include "rirazuz/core/treatment.h"
+#include "print_dialog.h"
+#include "view_window.h"
 #include "viewer_style.h"
 #include "widgets/window_text.h"
 
@@ -154,6 +156,10 @@ void imprimerTableau(QPainter& p, int largeurPage, int hauteurPage, const QStrin
     QFont police(QStringLiteral("DejaVu Sans"));
     police.setPixelSize(std::max(1, static_cast<int>(9 * fw * 300 / 72)));
     const int parPage = 70;
+    // The layout's y is the top of a text; drawText takes its baseline.
+    const auto ecrire = [&p](int x, int y, const QString& texte) {
+        p.drawText(x, y + p.fontMetrics().ascent(), texte);
+    };
     std::size_t premier = 0;
     int page = 1;
     do {
@@ -161,21 +167,20 @@ void imprimerTableau(QPainter& p, int largeurPage, int hauteurPage, const QStrin
         police.setBold(true);
         p.setFont(police);
         p.setPen(Qt::red);
-        p.drawText(X(1000), Y(180), titre);
+        ecrire(X(1000), Y(180), titre);
         p.setPen(Qt::black);
-        for (const ColonneImprimee& c : colonnes) p.drawText(X(c.xEntete), Y(290), c.entete);
+        for (const ColonneImprimee& c : colonnes) ecrire(X(c.xEntete), Y(290), c.entete);
         police.setBold(false);
         p.setFont(police);
         for (std::size_t j = 1; j <= n; ++j) {
             const QStringList& l = lignes[premier + j - 1];
             for (int c = 0; c < static_cast<int>(colonnes.size()) && c < l.size(); ++c)
-                p.drawText(X(colonnes[static_cast<std::size_t>(c)].xCellule), Y(320 + 50 * static_cast<int>(j)),
-                           l[c]);
+                ecrire(X(colonnes[static_cast<std::size_t>(c)].xCellule), Y(320 + 50 * static_cast<int>(j)), l[c]);
         }
         const int bas = 400 + 50 * static_cast<int>(n);
         for (int y : {270, 350, bas}) p.drawLine(X(380), Y(y), X(2500), Y(y));
         for (int x : traits) p.drawLine(X(x), Y(270), X(x), Y(bas));
-        p.drawText(X(1500), Y(3800), QStringLiteral("Page %1").arg(page));
+        ecrire(X(1500), Y(3800), QStringLiteral("Page %1").arg(page));
         premier += n;
         ++page;
         if (premier < lignes.size()) nouvellePage();
@@ -193,13 +198,30 @@ bool imprimerEnPdf(const QString& chemin, const PagesImprimees& dessiner) {
     return p.end();
 }
 
+std::function<bool(QPrinter& imprimante, QWidget* parent)>& dialogueImpressionVues() {
+    static std::function<bool(QPrinter&, QWidget*)> dialogue = [](QPrinter& imprimante, QWidget* parent) {
+        const auto* vue = qobject_cast<const TVue*>(parent);
+        QPrintDialog d(&imprimante, parent);
+        return executerDialogueImpression(d, vue && vue->traitement() ? vue->traitement()->dossierAnalyse
+                                                                      : std::string());
+    };
+    return dialogue;
+}
+
 void imprimerAvecDialogue(QWidget* parent, const PagesImprimees& dessiner) {
     QPrinter imprimante(QPrinter::HighResolution);
-    QPrintDialog dialogue(&imprimante, parent);
-    if (dialogue.exec() != QDialog::Accepted) return;
+    if (!dialogueImpressionVues()(imprimante, parent)) return;
     QPainter p;
-    if (!p.begin(&imprimante)) return;
-    const QRect page = imprimante.pageLayout().paintRectPixels(imprimante.resolution());
-    dessiner(p, page.width(), page.height(), [&] { imprimante.newPage(); });
-    p.end();
+    bool imprime = p.begin(&imprimante);
+    if (imprime) {
+        const QRect page = imprimante.pageLayout().paintRectPixels(imprimante.resolution());
+        dessiner(p, page.width(), page.height(), [&] { imprimante.newPage(); });
+        imprime = p.end();
+    }
+    if (!imprime) {
+        const QString cible = imprimante.outputFileName().isEmpty() ? imprimante.printerName()
+                                                                    : imprimante.outputFileName();
+        dialogs().message(parent, QMessageBox::Critical, u8("Erreur fichier"),
+                          u8("L'impression a échoué.\n") + cible, QMessageBox::Ok, QMessageBox::Ok);
+    }
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 class QPainter;
+class QPrinter;
 class QTabBar;
 class QTableWidget;
 class QVBoxLayout;
@@ -83,5 +84,8 @@ using PagesImprimees =
 // The pages into a PDF file; false when it cannot be written.
 bool imprimerEnPdf(const QString& chemin, const PagesImprimees& dessiner);
 // The pages on the printer the print dialog chooses; nothing when it is
-// cancelled.
+// cancelled, an error box when the printer or the file cannot be opened.
 void imprimerAvecDialogue(QWidget* parent, const PagesImprimees& dessiner);
+// The print dialog of the class views: true when accepted. Tests replace
+// it to choose the printer without a dialog.
+std::function<bool(QPrinter& imprimante, QWidget* parent)>& dialogueImpressionVues();

@@ -288,7 +288,7 @@ struct MenuConcordance {
     QAction* multiple = nullptr;
 };
 // The check marks of the menu; the handlers set them themselves, so Qt's own
-// toggle is undone after they ran.
+// toggle is undone first: connect the handlers after this call.
 void cocherMenuConcordance(const MenuConcordance& m);
 
 template <class Vue>
@@ -296,10 +296,15 @@ void VueDictionnaire::makeConcordanceMenu(QMenu* menu, void (Vue::*multiple)()) 
     QMenu* simple = menu->addMenu(u8("Concordance &Simple"));
     MenuConcordance m;
     m.simple = simple->menuAction();
-    m.enColonne = simple->addAction(u8("En &Colonne"), this, &VueDictionnaire::EnColonne1Click);
-    m.enLigne = simple->addAction(u8("En &Ligne (UCE)"), this, &VueDictionnaire::EnLigneUCE1Click);
-    m.multiple = menu->addAction(u8("Concordance &Multiple"), static_cast<Vue*>(this), multiple);
+    m.enColonne = simple->addAction(u8("En &Colonne"));
+    m.enLigne = simple->addAction(u8("En &Ligne (UCE)"));
+    m.multiple = menu->addAction(u8("Concordance &Multiple"));
+    // Qt's toggle is undone before the handlers run, so that they see the
+    // marks as they were before the click.
     cocherMenuConcordance(m);
+    connect(m.enColonne, &QAction::triggered, this, &VueDictionnaire::EnColonne1Click);
+    connect(m.enLigne, &QAction::triggered, this, &VueDictionnaire::EnLigneUCE1Click);
+    connect(m.multiple, &QAction::triggered, static_cast<Vue*>(this), multiple);
     ConcordanceSimple1 = m.simple;
     EnColonne1 = m.enColonne;
     EnLigneUCE1 = m.enLigne;

@@ -81,7 +81,8 @@ void DialogRowPerClass::fitRows(int largeur, int h) {
 TFiltreformes::TFiltreformes(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Filtreformes"));
     setWindowTitle(u8("Filtre sur les formes"));
-    setFixedSize(178, 130);
+    // Wide enough for the caption under a window manager's title bar.
+    setFixedSize(230, 130);
     analyses = new QCheckBox(u8("Mots analysés"), this);
     analyses->setObjectName(QStringLiteral("analyses"));
     analyses->setGeometry(16, 10, 150, 20);
@@ -108,7 +109,8 @@ void TFiltreformes::Button2Click() { close(); }
 TFiltrekhi2eff::TFiltrekhi2eff(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Filtrekhi2eff"));
     setWindowTitle(u8("Filtre Khi2/Effectif"));
-    setFixedSize(193, 155);
+    // Wide enough for the caption under a window manager's title bar.
+    setFixedSize(240, 155);
     etiquette(this, u8("Filtrer les "), QRect(10, 14, 60, 18));
     seuil = new QLineEdit(this);
     seuil->setObjectName(QStringLiteral("seuil"));

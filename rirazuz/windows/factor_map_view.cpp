@@ -7,6 +7,7 @@
 #include "rirazuz/core/result_names.h"
 #include "viewer_style.h"
 #include "widgets/window_text.h"
+#include "print_dialog.h"
 
 #include <QBuffer>
 #include <QButtonGroup>
@@ -1039,7 +1040,8 @@ void TAfc::Imprimer1Click() {
         imprimante.setOutputFileName(chemin);
     } else {
         QPrintDialog dialogue(&imprimante, this);
-        if (dialogue.exec() != QDialog::Accepted) return;
+        if (!executerDialogueImpression(dialogue, traitement() ? traitement()->dossierAnalyse : std::string()))
+            return;
     }
     if (!imprimerSur(imprimante))
         dialogs().message(this, QMessageBox::Critical, u8("Erreur fichier"), u8("Impossible d'imprimer la carte."),

@@ -19,6 +19,7 @@
 #include "corpus/corpus_loader.h"
 #include "platform/files.h"
 #include "platform/archive_document.h"
+#include "print_dialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -362,6 +363,7 @@ void TForm1::creerPage() {
     for (int i = 0; i < 8; ++i)
         for (QLabel* hot : {l[i], z[i], pz[i]}) hot->installEventFilter(this);
     Listeclasses->installEventFilter(this);
+    page_->installEventFilter(this);
 
     PageSynthese::Controles c;
     c.graph = graph;
@@ -475,13 +477,15 @@ void TForm1::listeFermee() {
     setFixedSize(session_.largeurVues, session_.hauteurVues);
     centreOnScreen(this);
     show();
-    // Closed before anything was opened: the viewer has nothing to show.
-    if (windowTitle().isEmpty()) close();
+    // Closed before anything was opened: the viewer has nothing to show and
+    // ends. The close waits for the event loop: at start-up the list closes
+    // before the program's loop runs, and a close then would not end it.
+    if (windowTitle().isEmpty()) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 void TForm1::listeAnnulee() {
     etatSansTraitement();
-    setWindowTitle(u8("Module de rirazuzation d'Tavelor 4.6"));
+    setWindowTitle(u8("Module de rirazuzation de Tavelor 4.6"));
     session_.legende = windowTitle();
     if (Form10) Form10->close();
 }
@@ -565,6 +569,13 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
     const rirazuz::ChargementProfils profils = rirazuz::ChargerProfilsClasses(t->fichierProfils);
     if (profils.etat != rirazuz::EtatProfils::Ok)
         messageFichier(u8("Erreur de fichier"), fsx::file_name(t->fichierProfils));
+    else if (profils.incomplet)
+        messageFichier(u8("Le fichier est incomplet : les classes qu'il ne décrit pas sont vides."),
+                       fsx::file_name(t->fichierProfils));
+    else if (profils.lignesIllisibles > 0)
+        messageFichier(u8("%1 lignes de formes sont illisibles : leurs valeurs comptent pour 0.")
+                           .arg(profils.lignesIllisibles),
+                       fsx::file_name(t->fichierProfils));
     t->classes = profils.classes;
 
     // The word-processor archives of the views go into "Archive".
@@ -586,6 +597,10 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
             u8("Pour accéder aux concordances d'une forme il faut que l'étape D1 de l'analyse soit "
                "effectuée"),
             fsx::file_name(fichierUce));
+    } else if (corpus.corpus->toutesUce.empty()) {
+        // An empty or damaged unit file: every concordance would be empty.
+        messageFichier(u8("Le fichier ne contient aucune u.c.e. lisible : les concordances seront vides."),
+                       fsx::file_name(fichierUce));
     } else if (corpus.enregistrementsIllisibles > 0) {
         messageFichier(
             u8("%1 lignes illisibles ont été laissées de côté.").arg(corpus.enregistrementsIllisibles),
@@ -599,6 +614,9 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
 
     AfficherEnteteCorpus(*t);
     synthese_->LireDendrogrammeCDH(*t);
+    if (synthese_->arbreVide())
+        messageFichier(u8("Le dendrogramme est vide ou endommagé : l'arbre ne peut pas être dessiné."),
+                       fsx::file_name(t->fichierResultat(rirazuz::noms::kDendrogramme)));
     if (session_.etatVues.afc) synthese_->MiniatureAfc(*t);
     Panel3->hide();
 }
@@ -655,6 +673,15 @@ void TForm1::FermerVues() {
 
 void TForm1::ouvrirVue(const DemandeVue& demande, Taille taille, bool seule) {
     if (!session_.ouvert) return;
+    // Folder taken away while the treatment is open: each view would say
+    // its files are missing and open empty; one box says why instead.
+    if (session_.traitement && !fsx::is_directory(session_.traitement->dossierResultats)) {
+        dialogs().message(this, QMessageBox::Critical, u8("Problème fichier"),
+                          u8("L'analyse n'est plus là : son dossier a été déplacé ou supprimé.\nDossier : ") +
+                              u8(session_.traitement->dossierResultats),
+                          QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
     if (!seule) FermerVues();
     QPointer<TVue>& place = vues_[demande.vue];
     // The chart window is made once and only shown again.
@@ -793,6 +820,13 @@ void TForm1::StringGrid2Click(int classe) {
 }
 
 bool TForm1::eventFilter(QObject* objet, QEvent* event) {
+    // The page area is what the menu and tool bars leave of the window: the
+    // scroll box ends at its bottom, so that its scroll bars show.
+    if (objet == page_ && event->type() == QEvent::Resize) {
+        Panel1->resize(Panel1->width(), std::max(100, page_->height() - Panel1->y()));
+        ScrollBox1->resize(ScrollBox1->width(), std::max(50, Panel1->height() - ScrollBox1->y() - 4));
+        return false;
+    }
     const bool double_ = event->type() == QEvent::MouseButtonDblClick;
     const bool simple = event->type() == QEvent::MouseButtonRelease;
     if (!double_ && !simple) return QMainWindow::eventFilter(objet, event);
@@ -880,7 +914,7 @@ void TForm1::Imprimer1Click() {
         imprimante.setOutputFileName(fichier);
     } else {
         QPrintDialog dialogue(&imprimante, this);
-        if (dialogue.exec() != QDialog::Accepted) return;
+        if (!executerDialogueImpression(dialogue, session_.traitement->dossierAnalyse)) return;
     }
     if (!synthese_->DessinerSynthese(imprimante, Desc->text(), Fichier->text()))
         dialogs().message(this, QMessageBox::Critical, u8("Erreur fichier"), u8("Impression impossible"),

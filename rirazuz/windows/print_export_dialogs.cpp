@@ -81,7 +81,7 @@ std::optional<int> DialogueNombre::verifier() {
 // ---------------------------------------------------------------- printing
 
 TImpdic::TImpdic(QWidget* parent)
-    : DialogueNombre(u8("Impression"), u8("Nombre de fomres à imprimer :"), parent) {
+    : DialogueNombre(u8("Impression"), u8("Nombre de formes à imprimer :"), parent) {
     setObjectName(QStringLiteral("Impdic"));
     centreOnScreen(this);
 }
@@ -102,7 +102,7 @@ void TImpdic::Button1Click() {
 // ---------------------------------------------------------------- export
 
 TExp::TExp(Session& session, QWidget* parent)
-    : DialogueNombre(u8("Enregistrer sous..."), u8("Nombre de fomres à enregistrer:"), parent),
+    : DialogueNombre(u8("Enregistrer sous..."), u8("Nombre de formes à enregistrer:"), parent),
       session_(session) {
     setObjectName(QStringLiteral("Exp"));
 }

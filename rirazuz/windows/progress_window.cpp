@@ -42,7 +42,15 @@ void TForm6::avancer(int position) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TForm6::Button1Click() { annulationDemandee_ = true; }
+// "&Annuler", Escape and the window manager's close box all record the
+// request and take the window away; a caller that reads the request stops,
+// the others run to their end without the window in front.
+void TForm6::Button1Click() {
+    annulationDemandee_ = true;
+    close();
+}
+
+void TForm6::reject() { Button1Click(); }
 
 void TForm6::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -50,6 +58,9 @@ void TForm6::showEvent(QShowEvent* event) {
 }
 
 void TForm6::closeEvent(QCloseEvent* event) {
+    // A caller's close() always hides the window: the dialog's own close
+    // would go through reject() and leave it up.
+    if (event->spontaneous()) annulationDemandee_ = true;
     ProgressBar1->setValue(0);
-    QDialog::closeEvent(event);
+    event->accept();
 }

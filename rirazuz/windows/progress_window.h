@@ -3,7 +3,8 @@
 //
 // A caller shows it (not modal), sets its caption and the bar's range, moves
 // the bar as it works and closes it; closing puts the bar back to 0.
-// "&Annuler" (or Escape) records a cancel request, cleared at each show.
+// "&Annuler", Escape or the close box records a cancel request, cleared at
+// each show, and hides the window.
 #pragma once
 
 #include <QDialog>
@@ -31,7 +32,7 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;  // FormClose
-    void reject() override { Button1Click(); }
+    void reject() override;
 
 private:
     QProgressBar* ProgressBar1 = nullptr;

@@ -94,7 +94,7 @@ TForm4::TForm4(Session& session, const DemandeVue& demande, QWidget* parent)
 
     Loupe = boutonLoupe(centre);
     connect(Loupe, &QToolButton::clicked, this, &TForm4::LoupeClick);
-    makeConcordanceCaption(centre, Edit1, "Edit1", "Condordancier de la forme :", Edit2, "Edit2", 262);
+    makeConcordanceCaption(centre, Edit1, "Edit1", "Concordancier de la forme :", Edit2, "Edit2", 262);
 
     RichEdit1 = paneConcordance(centre, 13);
     Splitter1 = separateurConcordance(centre);

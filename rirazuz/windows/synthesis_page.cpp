@@ -2,6 +2,7 @@
 
 #include "class_colours.h"
 #include "widgets/dialog_service.h"
+#include "platform/files.h"
 #include "rirazuz/core/result_names.h"
 #include "rirazuz/core/text_lines.h"
 #include "viewer_style.h"
@@ -182,6 +183,8 @@ void PageSynthese::creerGrilles(const TraitementOuvert& t) {
     }
 }
 
+bool PageSynthese::arbreVide() const { return lignes_.empty() && fsx::is_file(dendrogramme_); }
+
 void PageSynthese::LireDendrogrammeCDH(const TraitementOuvert& t) {
     genre_ = t.genre;
     dendrogramme_ = t.fichierResultat(noms::kDendrogramme);
@@ -206,7 +209,10 @@ void PageSynthese::LireDendrogrammeCDH(const TraitementOuvert& t) {
     Image1_->setVisible(!lignes_.empty());
     creerGrilles(t);
     const int bas = 125 + (croisement(t.genre) ? 245 + 50 : 350) + 4;
-    feuille_->setMinimumSize(std::max(echelle_.largeur, 654), bas);
+    // The class boxes reach past the tree's own width with many classes:
+    // the page holds them all, and the scroll box scrolls to them.
+    const QRect contenu = feuille_->childrenRect();
+    feuille_->setMinimumSize(std::max({echelle_.largeur, 654, contenu.right() + 9}), std::max(bas, contenu.bottom() + 5));
 
     // The bar of classified u.c.e.
     QPixmap barre(118, 95);

@@ -42,6 +42,8 @@ public:
     // Reads the dendrogram of the open treatment and draws the page: the
     // tree, the forms of each class, the class lines, the bar and the pie.
     void LireDendrogrammeCDH(const TraitementOuvert& t);
+    // The dendrogram file read held no row of the tree (empty or damaged).
+    bool arbreVide() const;
     // Reads the correspondence-analysis listing and draws the small map;
     // a listing that cannot be opened or read is reported.
     void MiniatureAfc(const TraitementOuvert& t);

@@ -2,6 +2,7 @@
 
 #include "widgets/dialog_service.h"
 #include "widgets/window_text.h"
+#include "print_dialog.h"
 
 #include <QPainter>
 #include <QPrintDialog>
@@ -70,12 +71,16 @@ int DessinerTableau(QPainter& peintre, QSize page, const MiseEnPageImpression& m
     peintre.setFont(police);
     peintre.setPen(Qt::red);
 
+    // The layout's y is the top of a text; drawText takes its baseline.
+    const auto ecrire = [&peintre](int x, int y, const QString& texte) {
+        peintre.drawText(x, y + peintre.fontMetrics().ascent(), texte);
+    };
     int pages = 0;
     int r = 1;
     int i = 1;
     for (int p = 1;; ++p) {
         ++pages;
-        peintre.drawText(X(1000), Y(180), mise.titre);
+        ecrire(X(1000), Y(180), mise.titre);
         const int e = std::min(kLignesParPage, n - r);
         police.setBold(false);
         peintre.setFont(police);
@@ -83,17 +88,17 @@ int DessinerTableau(QPainter& peintre, QSize page, const MiseEnPageImpression& m
         police.setBold(true);
         peintre.setFont(police);
         for (std::size_t c = 0; c < mise.xEntetes.size(); ++c)
-            peintre.drawText(X(mise.xEntetes[c]), Y(290), cellule(static_cast<int>(c), 0));
+            ecrire(X(mise.xEntetes[c]), Y(290), cellule(static_cast<int>(c), 0));
         police.setBold(false);
         peintre.setFont(police);
         for (int k = 1; k <= e; ++k, ++i)
             for (std::size_t c = 0; c < mise.xCellules.size(); ++c)
-                peintre.drawText(X(mise.xCellules[c]), Y(320 + 50 * k), cellule(static_cast<int>(c), i));
+                ecrire(X(mise.xCellules[c]), Y(320 + 50 * k), cellule(static_cast<int>(c), i));
         const int bas = 400 + 50 * e;
         const int droite = mise.xCadre.back();
         for (int y : {270, 350, bas}) peintre.drawLine(X(380), Y(y), X(droite), Y(y));
         for (int x : mise.xCadre) peintre.drawLine(X(x), Y(270), X(x), Y(bas));
-        peintre.drawText(X(1500), Y(3910), QStringLiteral("Page %1").arg(p));
+        ecrire(X(1500), Y(3910), QStringLiteral("Page %1").arg(p));
         if (i >= n) break;
         if (nouvellePage && !nouvellePage()) break;
         r += kLignesParPage;
@@ -123,7 +128,7 @@ void ImprimerTableauVue(QWidget* parent, const MiseEnPageImpression& mise, const
         imprimante.setOutputFileName(fichier);
     } else {
         QPrintDialog dialogue(&imprimante, parent);
-        if (dialogue.exec() != QDialog::Accepted) return;
+        if (!executerDialogueImpression(dialogue, dossier.toStdString())) return;
     }
     if (!ImprimerTableau(imprimante, mise, cellule, n))
         dialogs().message(parent, QMessageBox::Critical, u8("Erreur fichier "), u8("L'impression a échoué."),

@@ -76,6 +76,38 @@ TEST(ClassProfiles, EmptyFormListAndMissingFile) {
     EXPECT_EQ(ChargerProfilsClasses(tmp.write("&&_0/C2_PROFp.888", "vide\r\n")).etat, EtatProfils::Illisible);
 }
 
+// A damaged file is read as far as it goes and says how: a khi2 or a
+// count that is not a number, a file cut short.
+TEST(ClassProfiles, DamageIsCounted) {
+    tvr::testing::TempFolder tmp;
+    const std::string sain = testdata::profil(
+        2, 20, {BlocClasse{1, 10, {{1, 5, 71.43, false, "place"}, {2, 4, 3.0, false, "y"}}},
+                BlocClasse{2, 10, {{1, 5, 9.0, false, "x"}}}});
+    struct Case {
+        const char* nom;
+        std::string texte;
+        int illisibles;
+        bool incomplet;
+    };
+    std::string khi2 = sain;
+    khi2[khi2.find("71.43") - 1] = 'u';  // "   u71.43"
+    std::string effectif = sain;
+    effectif[effectif.find("   5.   8.") + 3] = '#';  // the count of "place"
+    const Case cases[] = {
+        {"sound", sain, 0, false},
+        {"khi2", khi2, 1, false},
+        {"count", effectif, 1, false},
+        {"cut in a block", sain.substr(0, sain.find(" Classe n\xB0  2") + 30), 0, true},
+        {"cut between blocks", sain.substr(0, sain.find(" Classe n\xB0  2")), 0, false},
+    };
+    for (const Case& c : cases) {
+        const ChargementProfils r = ChargerProfilsClasses(tmp.write("&&_0/C2_PROFp.121", c.texte));
+        ASSERT_EQ(r.etat, EtatProfils::Ok) << c.nom;
+        EXPECT_EQ(r.lignesIllisibles, c.illisibles) << c.nom;
+        EXPECT_EQ(r.incomplet, c.incomplet) << c.nom;
+    }
+}
+
 TEST(ClassProfiles, ColoursBeyondTheTable) {
     EXPECT_STREQ(couleurClasse(15), "clBlack");
     EXPECT_STREQ(couleurClasse(16), "clRed");

@@ -189,6 +189,13 @@ TEST(Concordance, MotEntier) {
         {" caf\xe9 noir", "caf", {}},
         {"chat", "chat", {0}},
         {" chat", "", {}},
+        // Punctuation is found wherever it stands, glued to a word or not;
+        // its word side still needs a boundary.
+        {" chat, chien,chat.", ",", {5, 12}},
+        {" fin?", "?", {4}},
+        {" l'homme", "l'", {1}},
+        {" ol'homme", "l'", {}},
+        {" (voir)", "(", {1}},
     };
     for (const Cas& c : cas) {
         EXPECT_EQ(occurrencesMotEntier(c.texte, c.forme), c.positions) << c.texte << " / " << c.forme;

@@ -5,6 +5,8 @@
 // repeated segments with their printing. A screenshot of each view.
 #include "viewer_testing.h"
 
+#include <algorithm>
+
 #include "rirazuz/windows/absences_view.h"
 #include "rirazuz/windows/class_concordance_dialog.h"
 #include "rirazuz/core/class_units.h"
@@ -22,10 +24,13 @@
 
 #include "platform/files.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
+#include <QTest>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -148,6 +153,51 @@ TEST_F(VuesClasses, ClassConcordanceOfTheStrongestForms) {
     EXPECT_EQ(v->edit(5)->text(), u8(" Classe 1"));
     EXPECT_TRUE(v->effacerConcordance);
     saveScreenshot("rirazuz_presences_classe.png", v);
+}
+
+// "Formes ayant un Khi2 >=": the threshold and the chi-squares compare as
+// numbers, typed with a point or a comma.
+TEST_F(VuesClasses, KhiThresholdComparesNumbers) {
+    TForm7* v = ouvrirVue<TForm7>(&TForm1::PrsencesSignificatives1Click);
+    ASSERT_TRUE(v);
+    findControl<QAction>(v, "Concordanceparclasse1")->trigger();
+    TForm13* d = v->dialogueConcordance();
+    ASSERT_TRUE(d && d->isVisible());
+    std::vector<double> khi2;
+    for (const auto& l : v->lignes()) khi2.push_back(std::stod(std::string(rirazuz::trimBlanks(l[1]))));
+    ASSERT_GE(khi2.size(), 3u);
+    const auto auMoins = [&khi2](double seuil) {
+        return static_cast<int>(std::count_if(khi2.begin(), khi2.end(), [seuil](double k) { return k >= seuil; }));
+    };
+    struct Case {
+        QString texte;
+        double seuil;
+    };
+    const Case cases[] = {{QStringLiteral("5"), 5},
+                          {QStringLiteral("10"), 10},
+                          {QStringLiteral("20"), 20},
+                          {QStringLiteral("  7,5"), 7.5},
+                          {QString::number(khi2[1], 'f', 2), std::stod(QString::number(khi2[1], 'f', 2).toStdString())}};
+    for (const Case& c : cases) {
+        d->seuil()->lineEdit()->clear();
+        QTest::keyClicks(d->seuil()->lineEdit(), c.texte);
+        EXPECT_EQ(d->option(), 1);
+        const int attendu = auMoins(c.seuil);
+        if (attendu < 1) continue;
+        EXPECT_EQ(d->formesChoisies(), attendu) << c.texte.toStdString();
+        EXPECT_LT(attendu, static_cast<int>(khi2.size())) << c.texte.toStdString();
+    }
+    // Ok with the second khi2 as threshold: the concordance of each form
+    // chosen (the starred words have none).
+    const int k = auMoins(std::stod(QString::number(khi2[1], 'f', 2).toStdString()));
+    int formes = 0;
+    for (int r = 0; r < k; ++r) {
+        const std::string f(rirazuz::trimBlanks(v->lignes()[static_cast<std::size_t>(r)][0]));
+        if (!f.empty() && f[0] != '*') ++formes;
+    }
+    QTest::mouseClick(findControl<QPushButton>(d, "Button2"), Qt::LeftButton);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(v->concordance()->toPlainText().count(u8("Concordance de la forme :")), formes);
 }
 
 TEST_F(VuesClasses, AbsencesTabsByClassNumber) {
@@ -273,24 +323,43 @@ TEST_F(VuesClasses, CategoricalKeysSortedAndPrinted) {
     EXPECT_EQ(pages, 1);
     const TraceDessin* titre = page.texte(v->windowTitle() + u8(" Classe 4"));
     ASSERT_TRUE(titre);
-    EXPECT_EQ(titre->rect.topLeft(), QPointF(1000, 180));
+    EXPECT_EQ(hautTexte(*titre, &page), QPointF(1000, 180));
+    EXPECT_EQ(textesBarres(page), std::vector<QString>{});
     EXPECT_EQ(titre->stylo, QColor(Qt::red));
     ASSERT_TRUE(page.texte(u8("Khi2")));
-    EXPECT_EQ(page.texte(u8("Khi2"))->rect.topLeft(), QPointF(1820, 290));
+    EXPECT_EQ(hautTexte(*page.texte(u8("Khi2")), &page), QPointF(1820, 290));
     const TraceDessin* premier = page.texte(fromCp1252(v->lignes()[0][0]));
     ASSERT_TRUE(premier);
-    EXPECT_EQ(premier->rect.topLeft(), QPointF(400, 370));
+    EXPECT_EQ(hautTexte(*premier, &page), QPointF(400, 370));
     const int n = static_cast<int>(v->lignes().size());
     std::vector<QLineF> lignes;
     for (const TraceDessin& t : page.de(TraceDessin::Genre::Ligne)) lignes.push_back(t.ligne);
     EXPECT_EQ(lignes.size(), 7u);
     EXPECT_EQ(lignes[2], QLineF(380, 400 + 50 * n, 2500, 400 + 50 * n));
     EXPECT_EQ(lignes[4], QLineF(1800, 270, 1800, 400 + 50 * n));
-    EXPECT_EQ(page.texte(u8("Page 1"))->rect.topLeft(), QPointF(1500, 3800));
+    EXPECT_EQ(hautTexte(*page.texte(u8("Page 1")), &page), QPointF(1500, 3800));
 
     const std::string pdf = tmp.path("cles.pdf");
     ASSERT_TRUE(v->imprimerPdf(u8(pdf)));
     EXPECT_EQ(lire(pdf).substr(0, 4), "%PDF");
+}
+
+// A print whose printer or file cannot be opened is said, naming it.
+TEST_F(VuesClasses, PrintThatCannotOpenIsSaid) {
+    TForm31* v = ouvrirVue<TForm31>(&TForm1::Clscatgorielles1Click);
+    ASSERT_TRUE(v && v->isVisible());
+    const std::string fichier = tmp.path("absent/dossier/cles.pdf");
+    const auto dialogue = dialogueImpressionVues();
+    dialogueImpressionVues() = [&fichier](QPrinter& imprimante, QWidget*) {
+        imprimante.setOutputFormat(QPrinter::PdfFormat);
+        imprimante.setOutputFileName(u8(fichier));
+        return true;
+    };
+    dialogues.effacer();
+    findControl<QAction>(v, "Imprimer1")->trigger();
+    dialogueImpressionVues() = dialogue;
+    ASSERT_EQ(dialogues.messages().size(), 1);
+    EXPECT_EQ(dialogues.messages()[0], u8("L'impression a échoué.\n") + u8(fichier));
 }
 
 TEST_F(VuesClasses, RepeatedSegmentsCountsAndPages) {

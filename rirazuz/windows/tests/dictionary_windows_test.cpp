@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -30,6 +31,7 @@
 #include <QTextEdit>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 namespace {
@@ -46,6 +48,14 @@ QColor couleurA(QTextEdit* pane, int position) {
     QTextCursor c(pane->document());
     c.setPosition(position + 1);
     return c.charFormat().foreground().color();
+}
+
+// A menu item of a view, found by its text.
+QAction* itemMenu(QWidget* v, const char* texte) {
+    for (QAction* a : v->findChildren<QAction*>())
+        if (a->text() == u8(texte)) return a;
+    ADD_FAILURE() << "no item " << texte;
+    return nullptr;
 }
 
 class Dictionnaires : public Visionneuse {
@@ -176,7 +186,7 @@ TEST_F(Dictionnaires, ConcordanceSurLeCorpusEnColonnesEtEnLignes) {
     EXPECT_EQ(v->progres()->texteTotal(), u8(session->traitement->totalUce).trimmed());
     saveScreenshot("rirazuz_concordance_colonnes.png", v);
 
-    v->EnLigneUCE1Click();
+    itemMenu(v, "En &Ligne (UCE)")->trigger();
     EXPECT_TRUE(v->modeEnLigne());
     choisirForme(v, "linux");
     v->StringGrid2DblClick();
@@ -241,7 +251,7 @@ TEST_F(Dictionnaires, ConcordanceMultipleEtZoom) {
     lancer();
     TForm3* v = formesCompletes();
     ASSERT_TRUE(v);
-    v->ConcordanceMultiple1Click();
+    itemMenu(v, "Concordance &Multiple")->trigger();
     EXPECT_TRUE(v->modeMultiple());
     auto* selection = findControl<QTableWidget>(v, "StringGrid3");
     EXPECT_EQ(selection->rowCount(), 1);
@@ -295,7 +305,7 @@ TEST_F(Dictionnaires, ConcordanceMultipleEtZoom) {
     v->Button1Click();
     EXPECT_TRUE(pane->toPlainText().isEmpty());
     // Leaving the multiple mode puts the category column back.
-    v->EnColonne1Click();
+    itemMenu(v, "En &Colonne")->trigger();
     EXPECT_FALSE(v->modeMultiple());
     EXPECT_EQ(v->grilleAffichee()->cellule(2, 0), u8("  Catégorie grammaticale"));
 }
@@ -425,7 +435,7 @@ TEST_F(FormesReduites, ConcordancesSimpleEtMultiple) {
     EXPECT_EQ(findControl<QLineEdit>(v, "Edit2")->text(), u8("\"linux\""));
     saveScreenshot("rirazuz_formes_reduites_concordance.png", v);
 
-    v->ConcordanceMultiple1Click();
+    itemMenu(v, "Concordance &Multiple")->trigger();
     auto* selection = findControl<QTableWidget>(v, "StringGrid3");
     choisirReduite(v, "linux");
     v->StringGrid6DblClick();
@@ -444,10 +454,62 @@ TEST_F(FormesReduites, ConcordancesSimpleEtMultiple) {
     EXPECT_EQ(v->zoom()->code(), 4);
     v->Button2Click();
     EXPECT_EQ(selection->rowCount(), 1);
-    v->EnLigneUCE1Click();
+    itemMenu(v, "En &Ligne (UCE)")->trigger();
     EXPECT_FALSE(v->modeMultiple());
     EXPECT_EQ(v->grilleAffichee()->cellule(2, 0), u8("Catégorie"));
     EXPECT_EQ(v->grilleAffichee()->model()->columnCount(), 3);
+}
+
+// The modes of the concordance from the menu of either dictionary, as a
+// click makes them: the marks, the controls of the multiple mode and the
+// caption follow.
+TEST_F(FormesReduites, ConcordanceModesFromTheMenus) {
+    lancer();
+    struct Case {
+        const char* nom;
+        std::function<VueDictionnaire*()> ouvrirVue;
+        const char* legende;
+    };
+    const Case cases[] = {
+        {"formes completes", [this] { return static_cast<VueDictionnaire*>(formesCompletes()); }, "Edit2"},
+        {"formes reduites", [this] { return static_cast<VueDictionnaire*>(ouvrirVue()); }, "Edit1"},
+    };
+    for (const Case& c : cases) {
+        VueDictionnaire* v = c.ouvrirVue();
+        ASSERT_TRUE(v) << c.nom;
+        QAction* simple = itemMenu(v, "Concordance &Simple");
+        QAction* colonne = itemMenu(v, "En &Colonne");
+        QAction* ligne = itemMenu(v, "En &Ligne (UCE)");
+        QAction* multiple = itemMenu(v, "Concordance &Multiple");
+        auto* legende = findControl<QLineEdit>(v, c.legende);
+        auto* selection = findControl<QTableWidget>(v, "StringGrid3");
+        const auto marques = [&] {
+            return std::string{simple->isChecked() ? 'S' : '-', colonne->isChecked() ? 'C' : '-',
+                               ligne->isChecked() ? 'L' : '-', multiple->isChecked() ? 'M' : '-'};
+        };
+        EXPECT_EQ(marques(), "SC--") << c.nom;
+        multiple->trigger();
+        EXPECT_EQ(marques(), "---M") << c.nom;
+        EXPECT_TRUE(v->modeMultiple()) << c.nom;
+        EXPECT_TRUE(selection->isVisible()) << c.nom;
+        EXPECT_EQ(legende->text(), u8("Concordancier des formes :")) << c.nom;
+        saveScreenshot((std::string("rirazuz_multiple_") + c.legende + ".png").c_str(), v);
+        multiple->trigger();  // again: the mode stays
+        EXPECT_EQ(marques(), "---M") << c.nom;
+        EXPECT_TRUE(selection->isVisible()) << c.nom;
+        ligne->trigger();
+        EXPECT_EQ(marques(), "S-L-") << c.nom;
+        EXPECT_TRUE(v->modeEnLigne()) << c.nom;
+        EXPECT_FALSE(selection->isVisible()) << c.nom;
+        EXPECT_EQ(legende->text(), u8("Concordancier de la forme :")) << c.nom;
+        ligne->trigger();  // again: it stays
+        EXPECT_EQ(marques(), "S-L-") << c.nom;
+        colonne->trigger();
+        EXPECT_EQ(marques(), "SC--") << c.nom;
+        EXPECT_FALSE(v->modeEnLigne()) << c.nom;
+        v->close();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(FormesReduites, ImpressionEtEnregistrementParLesDialoguesDesTables) {
@@ -500,7 +562,7 @@ std::vector<QString> textesA(const EnregistreurDessin& d, double y) {
     std::vector<QString> r;
     for (const auto& t : d.textes()) {
         if (t.texte == QStringLiteral("Page 1")) break;
-        if (std::abs(t.rect.top() - y) < 0.5) r.push_back(t.texte);
+        if (std::abs(hautTexte(t, &d).y() - y) < 0.5) r.push_back(t.texte);
     }
     return r;
 }
@@ -538,7 +600,8 @@ TEST(ImpressionTableaux, PagesTitresEtCadres) {
         ASSERT_TRUE(titre);
         EXPECT_EQ(titre->stylo, QColor(Qt::red));
         EXPECT_TRUE(titre->police.bold());
-        EXPECT_EQ(titre->rect.topLeft(), QPointF(1000, 180));
+        EXPECT_EQ(hautTexte(*titre, &d), QPointF(1000, 180));
+        EXPECT_EQ(textesBarres(d), std::vector<QString>{}) << c.n;
         EXPECT_EQ(textesA(d, 290), (std::vector<QString>{"T0", "T1", "T2", "T3"}));
         EXPECT_EQ(textesA(d, 370).size(), c.lignesPremierePage > 0 ? 4u : 0u);
         // The frame's bottom follows the rows of the page.
@@ -549,7 +612,7 @@ TEST(ImpressionTableaux, PagesTitresEtCadres) {
                 ligneDuBas = true;
         EXPECT_TRUE(ligneDuBas) << c.n;
         ASSERT_TRUE(d.texte(QStringLiteral("Page 1")));
-        EXPECT_EQ(d.texte(QStringLiteral("Page 1"))->rect.topLeft(), QPointF(1500, 3910));
+        EXPECT_EQ(hautTexte(*d.texte(QStringLiteral("Page 1")), &d), QPointF(1500, 3910));
         if (c.pages == 2) {
             ASSERT_TRUE(d.texte(QStringLiteral("Page 2")));
             ASSERT_TRUE(d.texte(QStringLiteral("71.0")));
@@ -563,6 +626,25 @@ TEST(ImpressionTableaux, PagesTitresEtCadres) {
             EXPECT_EQ(titres, 2);
         }
     }
+}
+
+// A picture of a printed page (its top), to look at: no text under a frame
+// line.
+TEST(ImpressionTableaux, PictureOfAPrintedPage) {
+    QImage image(1440, 1985, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const auto cellule = [](int c, int r) {
+        if (r == 0) return QStringList{u8("Forme réduite"), u8("Effectif"), u8("Catégorie")}.value(c);
+        return QStringList{QStringLiteral("forme%1+").arg(r), QString::number(100 - r), u8("Noms communs")}.value(c);
+    };
+    {
+        QPainter p(&image);
+        DessinerTableau(p, image.size(), miseEnPageFormesReduites(false), cellule, 12, {});
+    }
+    const char* bin = std::getenv("TAVELOR_BIN_DIR");
+    const std::filesystem::path dossier = std::filesystem::path(bin ? bin : ".") / ".." / "screenshots";
+    std::filesystem::create_directories(dossier);
+    EXPECT_TRUE(image.copy(0, 0, 1440, 500).save(QString::fromStdString((dossier / "rirazuz_printed_table.png").string())));
 }
 
 TEST(ImpressionTableaux, ColonnesDesQuatreTables) {
@@ -587,10 +669,11 @@ TEST(ImpressionTableaux, ColonnesDesQuatreTables) {
         }
         std::vector<double> entete, ligne;
         for (const auto& t : d.textes()) {
-            if (t.rect.top() == 290) entete.push_back(t.rect.left());
-            if (t.rect.top() == 370) ligne.push_back(t.rect.left());
+            if (hautTexte(t, &d).y() == 290) entete.push_back(t.rect.left());
+            if (hautTexte(t, &d).y() == 370) ligne.push_back(t.rect.left());
         }
         EXPECT_EQ(entete, c.xEntete) << c.mise.titre.toStdString();
+        EXPECT_EQ(textesBarres(d), std::vector<QString>{}) << c.mise.titre.toStdString();
         EXPECT_EQ(ligne, c.xLigne) << c.mise.titre.toStdString();
     }
 }

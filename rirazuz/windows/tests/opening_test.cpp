@@ -3,15 +3,24 @@
 // in-memory corpus, the header line, the editor's starts.
 #include "viewer_testing.h"
 
+#include "rirazuz/windows/progress_window.h"
 #include "rirazuz/windows/resume_window.h"
 #include "rirazuz/core/text_lines.h"
+#include "widgets/window_text.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QScrollArea>
+#include <QTest>
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QTableWidget>
 
 #include <filesystem>
+#include <functional>
+#include <fstream>
 
 namespace {
 
@@ -194,6 +203,100 @@ TEST_F(Ouverture, ListClosedWithoutChoiceKeepsTheTreatment) {
     EXPECT_TRUE(fenetre->isVisible());
     EXPECT_TRUE(visible("Graphiques1"));
     EXPECT_EQ(session->traitement->identifiant, "121");
+}
+
+// The progress window of the opening goes away once the treatment is open,
+// at the first opening and at the next ones.
+TEST_F(Ouverture, TheProgressWindowClosesOnceTheTreatmentIsOpen) {
+    init("121", "d");
+    demarrer();
+    QTest::mouseClick(findControl<QPushButton>(liste(), "Button1"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(session->traitement->identifiant, "121");
+    EXPECT_FALSE(fenetre->progression()->isVisible());
+    EXPECT_TRUE(fenetre->isVisible());
+    fenetre->Classificationsdoubles5Click();
+    QTest::mouseClick(findControl<QPushButton>(liste(), "Button1"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(fenetre->progression()->isVisible());
+    EXPECT_EQ(fenetre->progression()->windowTitle(), QStringLiteral("Recherche en cours"));
+}
+
+// The analysis folder taken away while the treatment is open: each view
+// asked says it once, and no empty view opens.
+TEST_F(Ouverture, AnalysisDeletedWhileOpenIsSaidOnce) {
+    openTreatment121();
+    std::filesystem::remove_all(corpus);
+    dialogues.effacer();
+    const char* const vues[] = {"PrsencesSignificatives1", "FormesComplte1", "CDH1", "AFC1"};
+    for (const char* a : vues) {
+        findControl<QAction>(fenetre.get(), a)->trigger();
+        QApplication::processEvents();
+    }
+    const QStringList messages = dialogues.messages();
+    ASSERT_EQ(messages.size(), static_cast<int>(std::size(vues)));
+    for (const QString& m : messages) EXPECT_TRUE(m.startsWith(u8("L'analyse n'est plus là"))) << m.toStdString();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible() && w != fenetre.get()) << w->objectName().toStdString();
+}
+
+// A result file shorter or other than its writer makes it is said at the
+// opening, naming the file.
+TEST_F(Ouverture, DamagedResultFilesAreSaid) {
+    const auto lire = [](const std::string& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    const auto ecrire = [](const std::string& f, const std::string& t) {
+        std::ofstream(f, std::ios::binary | std::ios::trunc) << t;
+    };
+    struct Case {
+        const char* fichier;
+        std::function<std::string(std::string)> abimer;
+        const char* debut;
+    };
+    const Case cases[] = {
+        {"C2_PROFp.121", [](std::string t) { return t.substr(0, t.size() / 2); }, "Le fichier est incomplet"},
+        {"C2_PROFp.121",
+         [](std::string t) {
+             const std::size_t l = t.find("\n", t.find(" num   effectifs")) ;
+             const std::size_t forme = t.find("\n", l + 1) + 1;  // the first form line
+             t[forme + 27] = 'u';
+             return t;
+         },
+         "1 lignes de formes sont illisibles"},
+        {"D1_UCE.121", [](std::string) { return std::string(); }, "Le fichier ne contient aucune u.c.e."},
+        {"C_Dendro.121", [](std::string) { return std::string(); }, "Le dendrogramme est vide"},
+    };
+    for (const Case& c : cases) {
+        const std::string chemin = corpus + "&&_0/" + c.fichier;
+        const std::string original = lire(chemin);
+        ecrire(chemin, c.abimer(original));
+        dialogues.effacer();
+        openTreatment121();
+        ecrire(chemin, original);
+        QStringList dits;
+        for (const QString& m : dialogues.messages())
+            if (m.startsWith(u8(c.debut))) dits << m;
+        ASSERT_EQ(dits.size(), 1) << c.fichier << " " << dialogues.messages().join(u8(" | ")).toStdString();
+        EXPECT_TRUE(dits[0].endsWith(u8("Fichier : ") + u8(c.fichier))) << dits[0].toStdString();
+        fenetre.reset();
+        session.reset();
+    }
+}
+
+// Seven classes do not fit the page: every class box lies on the page, and
+// the scroll box, whole within the window, scrolls to them.
+TEST_F(Ouverture, SynthesisPageHoldsEveryClassWithScrollBars) {
+    openTreatment121();
+    ASSERT_EQ(session->traitement->nombreClasses, 7);
+    auto* defilement = findControl<QScrollArea>(fenetre.get(), "ScrollBox1");
+    QWidget* feuille = defilement->widget();
+    EXPECT_LE(defilement->mapTo(fenetre.get(), QPoint(0, defilement->height())).y(), fenetre->height());
+    EXPECT_LE(defilement->mapTo(fenetre.get(), QPoint(defilement->width(), 0)).x(), fenetre->width());
+    EXPECT_GE(feuille->width(), feuille->childrenRect().right());
+    EXPECT_GT(feuille->childrenRect().right(), defilement->viewport()->width());
+    EXPECT_TRUE(defilement->horizontalScrollBar()->isVisible());
 }
 
 }  // namespace

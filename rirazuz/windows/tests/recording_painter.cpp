@@ -1,5 +1,9 @@
 #include "recording_painter.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
+
 #include <QPainterPath>
 #include <QTextItem>
 #include <QTransform>
@@ -125,4 +129,35 @@ const TraceDessin* EnregistreurDessin::texte(const QString& texte) const {
     for (const auto& t : traces)
         if (t.genre == TraceDessin::Genre::Texte && t.texte == texte) return &t;
     return nullptr;
+}
+
+QPointF hautTexte(const TraceDessin& t, const QPaintDevice* d) {
+    return t.rect.topLeft() - QPointF(0, QFontMetrics(t.police, d).ascent());
+}
+
+std::vector<QString> textesBarres(const EnregistreurDessin& d) {
+    // The first page: the traces up to its number.
+    std::vector<TraceDessin> textes, lignes;
+    for (const TraceDessin& t : d.traces) {
+        if (t.genre == TraceDessin::Genre::Ligne) lignes.push_back(t);
+        if (t.genre != TraceDessin::Genre::Texte) continue;
+        textes.push_back(t);
+        if (t.texte.startsWith(QStringLiteral("Page "))) break;
+    }
+    std::vector<QString> r;
+    for (const TraceDessin& t : textes) {
+        const QFontMetrics m(t.police, &d);
+        const double haut = t.rect.top() - m.ascent();
+        const double bas = t.rect.top() + m.descent();
+        const double gauche = t.rect.left();
+        const double droite = gauche + m.horizontalAdvance(t.texte);
+        for (const TraceDessin& l : lignes) {
+            const QLineF& s = l.ligne;
+            if (s.y1() != s.y2() || s.y1() <= haut || s.y1() >= bas) continue;
+            if (std::max(s.x1(), s.x2()) <= gauche || std::min(s.x1(), s.x2()) >= droite) continue;
+            r.push_back(t.texte);
+            break;
+        }
+    }
+    return r;
 }

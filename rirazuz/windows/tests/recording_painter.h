@@ -55,3 +55,11 @@ private:
     QSize taille_;
     std::unique_ptr<QPaintEngine> moteur_;
 };
+
+// A text's top left: its base point less the ascent of its font on the
+// device (the layouts place texts by their top).
+QPointF hautTexte(const TraceDessin& t, const QPaintDevice* d);
+// The texts of the first page that a horizontal line of that page crosses
+// (between their top and bottom, within their width): texts struck through
+// by a frame. A page ends with its number "Page n".
+std::vector<QString> textesBarres(const EnregistreurDessin& d);

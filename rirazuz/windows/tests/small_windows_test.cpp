@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -22,18 +24,47 @@ TEST(ProgressWindow, BarBackToZeroAndCancelRequest) {
     EXPECT_EQ(f.barre()->value(), 120);
     EXPECT_EQ(f.barre()->maximum(), 200);
     saveScreenshot("rirazuz_progress.png", &f);
-    // Escape acts as "&Annuler".
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(&f, &escape);
-    EXPECT_TRUE(f.annulationDemandee());
-    EXPECT_TRUE(f.isVisible());
+    // The caller's close hides the window and puts the bar back to 0.
     f.close();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(f.annulationDemandee());
     EXPECT_EQ(f.barre()->value(), 0);
     // A new use starts without the former request.
     f.commencer(QStringLiteral("Recherche en cours"));
-    EXPECT_FALSE(f.annulationDemandee());
+    EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(f.barre()->maximum(), 100);
     f.close();
+    EXPECT_FALSE(f.isVisible());
+}
+
+// "&Annuler", Escape and the close box: the window goes away; the button
+// and the key record the request (a close box's event is spontaneous only
+// when a window manager sends it).
+TEST(ProgressWindow, TheUserCancelsAndTheWindowCloses) {
+    struct Case {
+        const char* geste;
+        void (*faire)(TForm6&);
+        bool annule;
+    };
+    const Case cases[] = {
+        {"Annuler", [](TForm6& f) { QTest::mouseClick(findControl<QPushButton>(&f, "Button1"), Qt::LeftButton); }, true},
+        {"Escape", [](TForm6& f) { QTest::keyClick(&f, Qt::Key_Escape); }, true},
+        {"close box", [](TForm6& f) { f.windowHandle()->close(); }, false},
+    };
+    for (const Case& c : cases) {
+        TForm6 f;
+        f.commencer(QStringLiteral("Chargement en cours"), 200);
+        f.avancer(50);
+        ASSERT_TRUE(f.isVisible()) << c.geste;
+        c.faire(f);
+        QApplication::processEvents();
+        EXPECT_EQ(f.annulationDemandee(), c.annule) << c.geste;
+        EXPECT_FALSE(f.isVisible()) << c.geste;
+        EXPECT_EQ(f.barre()->value(), 0) << c.geste;
+        f.commencer(QStringLiteral("Recherche en cours"));
+        EXPECT_FALSE(f.annulationDemandee()) << c.geste;
+        EXPECT_TRUE(f.isVisible()) << c.geste;
+    }
 }
 
 TEST(SmallWindows, AboutBoxAndNotice) {

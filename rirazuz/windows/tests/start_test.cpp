@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QProcess>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdlib>
@@ -84,6 +85,26 @@ TEST_F(Visionneuse, StartUpWithoutTreatmentOfTheKindEnds) {
     EXPECT_TRUE(fenetre->aucunTraitement());
     EXPECT_FALSE(fenetre->isVisible());
     EXPECT_FALSE(liste() && liste()->isVisible());
+}
+
+// As the program runs it: the window is shown before the event loop runs;
+// with no treatment of the kind the loop must end by itself.
+TEST_F(Visionneuse, WithoutTreatmentOfTheKindTheProgramsLoopEnds) {
+    init("continuer", "f");
+    QApplication::setQuitOnLastWindowClosed(true);
+    demarrer(false);
+    bool finParLaMontre = false;
+    QTimer montre;
+    montre.setSingleShot(true);
+    QObject::connect(&montre, &QTimer::timeout, [&finParLaMontre] {
+        finParLaMontre = true;
+        QApplication::quit();
+    });
+    montre.start(10000);
+    QApplication::exec();
+    QApplication::setQuitOnLastWindowClosed(false);
+    EXPECT_FALSE(finParLaMontre);
+    EXPECT_FALSE(fenetre->isVisible());
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST_F(Liste, HeadingsSortTheRows) {
 
 TEST_F(Liste, CancelAndAll) {
     // "&Annuler" left the look without a treatment.
-    EXPECT_EQ(fenetre->windowTitle(), QString::fromUtf8("Module de rirazuzation d'Tavelor 4.6"));
+    EXPECT_EQ(fenetre->windowTitle(), QString::fromUtf8("Module de rirazuzation de Tavelor 4.6"));
     EXPECT_TRUE(visible("Fichier1"));
     for (const char* m : {"Dictionnaires1", "ProfilsClasses1", "Graphiques1"}) EXPECT_FALSE(visible(m)) << m;
     for (const char* b : {"ToolButton4", "ToolButton5", "ToolButton6", "ToolButton8", "ToolButton9",

@@ -8,6 +8,10 @@
 #include "rirazuz/windows/proportional_dendrogram.h"
 #include "viewer_testing.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+
 #include "platform/archive_document.h"
 #include "platform/files.h"
 
@@ -250,13 +254,24 @@ TEST_F(Arbres, AscendingTreesOpenOnTheirTab) {
     EXPECT_EQ(f->arbre()->classe, 3);
     EXPECT_FALSE(f->messageNonCalculee());
 
-    // The wheel: 20 first, stops at 5, back up to 25.
-    f->molette(-1);
+    // The wheel over the tree, where the scroll box would take it: 20 first,
+    // stops at 5, back up to 25; the tree does not scroll.
+    auto* defilement = findControl<QScrollArea>(f, "Defilement");
+    const int haut = defilement->verticalScrollBar()->value();
+    const auto tourner = [defilement](int pas) {
+        QWidget* vue = defilement->viewport();
+        const QPointF p(vue->width() / 2.0, vue->height() / 2.0);
+        QWheelEvent e(p, vue->mapToGlobal(p), QPoint(), QPoint(0, 120 * pas), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(vue, &e);
+    };
+    tourner(-1);
     EXPECT_EQ(f->echelle().g, 20);
-    for (int i = 0; i < 5; ++i) f->molette(-1);
+    for (int i = 0; i < 5; ++i) tourner(-1);
     EXPECT_EQ(f->echelle().g, 5);
     EXPECT_EQ(f->echelle().taillePolice, 5);
-    for (int i = 0; i < 6; ++i) f->molette(1);
+    EXPECT_EQ(defilement->verticalScrollBar()->value(), haut);
+    for (int i = 0; i < 6; ++i) tourner(1);
     EXPECT_EQ(f->echelle().g, 25);
     // The zoom buttons.
     f->BitBtn1Click();

@@ -52,8 +52,9 @@ protected:
                                                             << prog << "/essai.pl\r\n";
     }
 
-    // The viewer started from the program folder.
-    void demarrer() {
+    // The viewer started from the program folder; `attendre` false leaves
+    // the posted events for an event loop the test runs itself.
+    void demarrer(bool attendre = true) {
         session = std::make_unique<Session>(prog);
         enregistrerVuesEnAttente(*session);
         enregistrerVueGraphiques(*session);
@@ -69,7 +70,7 @@ protected:
         };
         fenetre = std::make_unique<TForm1>(*session);
         fenetre->show();
-        QApplication::processEvents();
+        if (attendre) QApplication::processEvents();
     }
 
     TForm10* liste() const { return fenetre->listeTraitements(); }

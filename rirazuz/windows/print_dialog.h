@@ -1,0 +1,13 @@
+// The print dialog of the viewer's views, its "print to file" name in the
+// analysis folder.
+#pragma once
+
+#include <string>
+
+class QPrintDialog;
+
+// Runs the dialog; true when the user accepted it. Qt proposes a file
+// "print.pdf" in the current folder (when it lies under the home folder)
+// or else in the home folder: the analysis folder is made current while
+// the dialog is up, so that the PDF goes beside the results.
+bool executerDialogueImpression(QPrintDialog& dialogue, const std::string& dossierAnalyse);
