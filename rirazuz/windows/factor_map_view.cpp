@@ -991,8 +991,16 @@ void TAfc::montrerFenetreLegende(bool montrer) {
     FLeg->raise();
 }
 
+void TAfc::montrerColonneGauche(bool montrer) {
+    // The map takes the left edge in the reduced layout: the column of
+    // controls it would cover goes away meanwhile.
+    for (QWidget* w : std::initializer_list<QWidget*>{Edit3, formes, triforme, triclasse, trikhi2, trieffectif, Panel1, Pleg})
+        w->setVisible(montrer);
+}
+
 void TAfc::Button1Click() {
     modeReduit_ = true;
+    montrerColonneGauche(false);
     barre()->hide();
     Panel14->show();
     Panel14->raise();
@@ -1002,6 +1010,7 @@ void TAfc::Button1Click() {
 
 void TAfc::Button2Click() {
     modeReduit_ = false;
+    montrerColonneGauche(true);
     barre()->show();
     Panel14->hide();
     setFixedHeight(661);

@@ -129,6 +129,7 @@ private:
     void AppliquerFiltres();
     void montrerFenetreLegende(bool montrer);
     void placerOnglets();
+    void montrerColonneGauche(bool montrer);
     void PositionnerFormes();
     void ecrireListe(const std::vector<int>& lignes);
     void montrerFleches();
