@@ -30,6 +30,7 @@
 #include <QRadioButton>
 #include <QRubberBand>
 #include <QScrollArea>
+#include <QTimer>
 #include <QStyle>
 #include <QTabBar>
 #include <QTableWidget>
@@ -390,6 +391,11 @@ void TAfc::FormShow() {
     if (lu_) RedessinerClick();
     Lgende1->setChecked(true);
     montrerFenetreLegende(true);
+    // Once more when the view is on screen, so that the legend window stands
+    // above it and not under it.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && Lgende1->isChecked() && !tableauxMontres_) montrerFenetreLegende(true);
+    });
 }
 
 void TAfc::FormClose() {

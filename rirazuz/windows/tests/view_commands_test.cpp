@@ -15,6 +15,7 @@
 #include "rirazuz/windows/proportional_dendrogram.h"
 #include "rirazuz/windows/print_export_dialogs.h"
 #include "rirazuz/windows/segments_view.h"
+#include "rirazuz/windows/table_printing.h"
 #include "rirazuz/windows/units_view.h"
 #include "rirazuz/core/result_names.h"
 #include "widgets/window_text.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -145,6 +147,22 @@ TEST_F(CommandesVues, AbsencesPrintTheirFirstForms) {
     ASSERT_GT(octets.size(), 100u);
     EXPECT_EQ(octets.substr(0, 5), "%PDF-");
     EXPECT_EQ(pagesPdf(octets), 1u);
+    // The page as the printer draws it, for a person to look at.
+    QImage page(827, 1169, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter peintre(&page);
+    DessinerTableau(
+        peintre, page.size(), miseEnPageAbsences(v->windowTitle() + QLatin1Char(' ') + v->legendeOnglet()),
+        [v](int c, int r) {
+            return fromCp1252(r == 0 ? v->titres()[static_cast<std::size_t>(c)]
+                                     : v->lignes()[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c)]);
+        },
+        4, [] { return false; });
+    peintre.end();
+    QLabel vue;
+    vue.setPixmap(QPixmap::fromImage(page));
+    vue.resize(page.size());
+    saveScreenshot("rirazuz_absences_impression.png", &vue);
     // A file dialog cancelled prints nothing.
     std::filesystem::remove(pdf);
     item(v, "Imprimer1")->trigger();
