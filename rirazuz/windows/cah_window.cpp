@@ -25,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QProgressBar>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -70,6 +71,10 @@ TcahForm1::TcahForm1(Session& session, const DemandeVue& demande, QWidget* paren
     Form24->setWindowFlag(Qt::Window);
     Form35 = new TForm35(this);
     Form36 = new TForm36(this);
+    dendroepais_ = new Tdendroepais({}, this);
+    dendroepais_->setWindowFlag(Qt::Window);
+    cahbarre_ = new Tcahbarre(this);
+    cahnonCalculee_ = new Tcahnon_calculee(this);
     Form35->concordance = [this](const QStringList& formes, bool et) { ConcordanceFormeCAH(formes, et); };
     hasard = [this] { return static_cast<std::uint32_t>(generateur_() % 0xFFFFFFu); };
     demanderImpression = [this](QPrinter& imprimante) {
@@ -529,7 +534,16 @@ void TcahForm1::Fermer1Click() { close(); }
 void TcahForm1::dendro_proportClick() {
     // The tree of the class last read; nothing while there is none.
     if (!arbre_) return;
+    cahbarre_->show();
+    cahbarre_->barre()->setValue(0);
+    positionsProgression_ = {0};
     proportionnel_ = new Tcahdendroepais(*arbre_, this);
+    // The builder's steps, as it went through them.
+    for (int p : proportionnel_->graphe().progression) {
+        cahbarre_->barre()->setValue(std::min(p, 100));
+        positionsProgression_.push_back(cahbarre_->barre()->value());
+    }
+    cahbarre_->close();
     proportionnel_->setWindowFlag(Qt::Window);
     proportionnel_->show();
 }

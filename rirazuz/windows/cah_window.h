@@ -28,7 +28,10 @@ class QWidget;
 class TForm24;
 class TForm35;
 class TForm36;
+class Tcahbarre;
 class Tcahdendroepais;
+class Tcahnon_calculee;
+class Tdendroepais;
 class ToileImage;
 
 class TcahForm1 : public TVue {
@@ -60,6 +63,13 @@ public:
     TForm35* choixFormes() const { return Form35; }
     TForm36* progression() const { return Form36; }
     Tcahdendroepais* dernierDendrogramme() const;
+    // The windows made with the view and kept hidden: the second chart
+    // window, the progress of a chart being built (the positions it went
+    // through), the notice of a class without classification.
+    Tdendroepais* dendroepais() const { return dendroepais_; }
+    Tcahbarre* cahbarre() const { return cahbarre_; }
+    const std::vector<int>& positionsProgression() const { return positionsProgression_; }
+    Tcahnon_calculee* cahnonCalculee() const { return cahnonCalculee_; }
     // The colours of the ruler's cut; tests give a fixed sequence.
     std::function<std::uint32_t()> hasard;
     // The print dialog; tests set a printer to a PDF file instead.
@@ -150,6 +160,10 @@ private:
     TForm35* Form35 = nullptr;
     TForm36* Form36 = nullptr;
     QPointer<Tcahdendroepais> proportionnel_;
+    Tdendroepais* dendroepais_ = nullptr;
+    Tcahbarre* cahbarre_ = nullptr;
+    std::vector<int> positionsProgression_;
+    Tcahnon_calculee* cahnonCalculee_ = nullptr;
 };
 
 // The maker of the view, in place of the placeholder.

@@ -596,6 +596,61 @@ void TForm17::appliquerFiltre(const ChoixFiltre& choix) {
     b->setFixedHeight(hauteurBoites_);
 }
 
+namespace {
+
+void elargir(QWidget* w, int largeur) {
+    if (!w) return;
+    w->resize(largeur, w->height());
+    w->raise();
+}
+
+}  // namespace
+
+void TForm17::Voirkhi21Click(QWidget* emetteur) { elargir(emetteur, 170); }
+void TForm17::Voireffectif1Click() { elargir(focusWidget(), 200); }
+void TForm17::Voirforme1Click() { elargir(focusWidget(), 100); }
+
+void TForm17::Dcroissant1Click() {
+    auto* b = qobject_cast<QTextEdit*>(focusWidget());
+    if (!b || b->parentWidget() != SB) return;
+    const int k = b->objectName().mid(3).toInt();
+    if (k < 1 || k > static_cast<int>(formesAffichees_.size())) return;
+    std::vector<M>& liste = formesAffichees_[static_cast<std::size_t>(k - 1)];
+    rirazuz::trierBoite(liste, CleForme::Forme, false);
+    b->clear();
+    QTextCursor c(b->document());
+    QTextCharFormat f;
+    f.setForeground(Qt::white);
+    c.insertText(QString::number(k), f);
+    f.setForeground(couleurDeClasse(chaineClasses(), k));
+    f.setFontWeight(QFont::Bold);
+    c.insertText(u8("Forme                Khi2  Eff\n"), f);
+    f.setForeground(Qt::black);
+    f.setFontWeight(QFont::Normal);
+    QString lignes;
+    for (const M& m : liste) lignes += fromCp1252(m.forme + m.khi2 + " " + m.effectif) + u8("\n");
+    c.insertText(lignes, f);
+    b->moveCursor(QTextCursor::Start);
+    b->raise();
+}
+
+void TForm17::Masquer1Click(QWidget* emetteur) {
+    QWidget* focus = focusWidget();
+    auto* b = qobject_cast<QTextEdit*>(focus);
+    if (!b || !emetteur) return;
+    const QString texte = b->toPlainText();
+    const int k = texte.left(texte.indexOf(QLatin1Char('F'))).trimmed().toInt();
+    const auto cercle = std::find_if(cercles_.begin(), cercles_.end(), [k](const CercleCDH& c) { return c.numero == k; });
+    if (cercle == cercles_.end()) return;
+    const QPoint coin = emetteur->mapTo(this, QPoint(0, 0)) - Image->mapTo(this, QPoint(0, 0));
+    {
+        QPainter p(&Image->image());
+        p.setPen(Qt::white);
+        p.drawLine(QPoint(cercle->x, cercle->y), coin);
+    }
+    Image->update();
+}
+
 // -------------------------------------------------------- file commands
 
 void TForm17::Fermer1Click() { close(); }

@@ -81,6 +81,16 @@ public slots:
     void Khi21Click();
     void Effectif1Click();
     void Typedeforme1Click();
+    // Handlers that no control is bound to: the width of the sender (170)
+    // or of the focused control (200, 100), brought to the front; the
+    // focused box sorted by decreasing form and rewritten under its class
+    // number and a title line; a white line from the class's circle (the
+    // number the focused control's text starts with) to the sender.
+    void Voirkhi21Click(QWidget* emetteur);
+    void Voireffectif1Click();
+    void Voirforme1Click();
+    void Dcroissant1Click();
+    void Masquer1Click(QWidget* emetteur);
     // Applies a filter to the chosen box.
     void appliquerFiltre(const rirazuz::ChoixFiltre& choix);
 

@@ -1,6 +1,9 @@
 #include "class_table_view.h"
 
 #include "class_view_parts.h"
+#include "concordance_export.h"
+#include "print_export_dialogs.h"
+#include "table_printing.h"
 #include "widgets/dialog_service.h"
 #include "viewer_style.h"
 #include "widgets/window_text.h"
@@ -136,13 +139,24 @@ void VueTableClasses::construire() {
 
     // Menus.
     QMenu* fichier = menuBar()->addMenu(u8("&Fichier"));
-    for (const char* t : {"&Envoyer vers l'archive concordance", "E&xporter le concordancier", "-",
-                          "Enregistrer &sous...", "&Imprimer", "-"}) {
-        QAction* a = std::string_view(t) == "-" ? fichier->addSeparator() : fichier->addAction(u8(t));
-        // Items whose commands belong to the concordance and printing
-        // windows, which this view does not offer yet.
-        a->setVisible(false);
-        a->setEnabled(false);
+    Envoyerverslarchiveconcordance1 = fichier->addAction(u8("&Envoyer vers l'archive concordance"), this,
+                                                         &VueTableClasses::Envoyerverslarchiveconcordance1Click);
+    Envoyerverslarchiveconcordance1->setObjectName(QStringLiteral("Envoyerverslarchiveconcordance1"));
+    Exporterleconcordancier1 = fichier->addAction(u8("E&xporter le concordancier"), this,
+                                                  &VueTableClasses::Exporterleconcordancier1Click);
+    Exporterleconcordancier1->setObjectName(QStringLiteral("Exporterleconcordancier1"));
+    QAction* separateur1 = fichier->addSeparator();
+    Enregistrersous1 = fichier->addAction(u8("Enregistrer &sous..."), this, &VueTableClasses::Enregistrersous1Click);
+    Enregistrersous1->setObjectName(QStringLiteral("Enregistrersous1"));
+    Imprimer1 = fichier->addAction(u8("&Imprimer"), this, &VueTableClasses::Imprimer1Click);
+    Imprimer1->setObjectName(QStringLiteral("Imprimer1"));
+    QAction* separateur2 = fichier->addSeparator();
+    // The presences table keeps these items hidden and disabled, as it
+    // declares them; the absences table offers them all.
+    for (QAction* a :
+         {Envoyerverslarchiveconcordance1, Exporterleconcordancier1, separateur1, Enregistrersous1, Imprimer1, separateur2}) {
+        a->setVisible(!presences_);
+        a->setEnabled(!presences_);
     }
     QAction* fermer = fichier->addAction(u8("&Fermer"));
     fermer->setObjectName(QStringLiteral("Fermer1"));
@@ -313,4 +327,51 @@ void VueTableClasses::GrilleClick() {
     Edit4->setText(u8("Concordancier de la forme :"));
     Edit5->setText(fromCp1252(texte));
     ecrireTexteStyle(RichEdit1, resultat->texte, 9);
+}
+
+void VueTableClasses::Envoyerverslarchiveconcordance1Click() {
+    const TraitementOuvert* t = traitement().get();
+    if (!t) return;
+    // The heading names the class, the table and the form of the current
+    // cell.
+    QString forme;
+    if (const QTableWidgetItem* it = Grille->currentItem()) forme = it->text();
+    const QString partie = legendeOnglet() + (presences_ ? u8("\n Présences significatives \n")
+                                                         : u8("\n Absences significatives \n")) +
+                           forme;
+    EnvoyerVersArchiveConcordance(this, *t, session().legende, partie, *RichEdit1->document());
+}
+
+void VueTableClasses::Exporterleconcordancier1Click() {
+    const TraitementOuvert* t = traitement().get();
+    if (!t) return;
+    if (ExporterConcordancier(this, *t, unitesTrouvees, u8("Fichier texte (*.txt)")) == IssueExport::UnitesAbsentes)
+        close();
+}
+
+void VueTableClasses::Enregistrersous1Click() {
+    if (!session().exp) return;
+    session().exp->ouvrir(this, static_cast<int>(lignes_.size()), [this]() -> const QTableWidget* {
+        QStringList titres;
+        for (const std::string& c : titres_) titres << fromCp1252(c);
+        copieGrille_ = grilleAvecTitres(*Grille, titres, this);
+        return copieGrille_.get();
+    });
+}
+
+void VueTableClasses::Imprimer1Click() {
+    if (!session().impdic) return;
+    session().impdic->ouvrir(this, static_cast<int>(lignes_.size()), [this](int n) { imprimerTable(n + 1); });
+}
+
+void VueTableClasses::imprimerTable(int n) {
+    const QString titre = windowTitle() + QLatin1Char(' ') + legendeOnglet();
+    const MiseEnPageImpression mise = presences_ ? miseEnPagePresences(titre) : miseEnPageAbsences(titre);
+    ImprimerTableauVue(
+        this, mise,
+        [this](int c, int r) {
+            const LigneTable& l = r == 0 ? titres_ : lignes_[static_cast<std::size_t>(r - 1)];
+            return fromCp1252(l[static_cast<std::size_t>(c)]);
+        },
+        n, RowCount(), traitement() ? u8(traitement()->dossierAnalyse) : QString());
 }

@@ -11,7 +11,10 @@
 #include "rirazuz/core/class_tables.h"
 #include "rirazuz/core/concordance.h"
 
+#include <QTableWidget>
+
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -61,6 +64,14 @@ public slots:
     // The header buttons (BitBtn1Click to BitBtn6Click).
     virtual void BitBtnClick(int colonne);
     void Fermer1Click() { close(); }
+    // The "&Fichier" items: the concordance shown into the concordance
+    // archive, the units found exported as a corpus, the table saved as
+    // text through the save dialog, its first rows printed through the
+    // print dialog.
+    void Envoyerverslarchiveconcordance1Click();
+    void Exporterleconcordancier1Click();
+    void Enregistrersous1Click();
+    void Imprimer1Click();
     // A click on a cell (a double click in the absences view): the
     // concordance of its text over the units of the class.
     void GrilleClick();
@@ -84,6 +95,9 @@ protected:
     void effacerPane();
     void montrerTriangle(int colonne, bool descendant);
 
+    // Prints the title row and the rows 1 to n - 1 of the table shown.
+    void imprimerTable(int n);
+
     bool presences_;
     rirazuz::LigneTable titres_;
     std::optional<rirazuz::RapportClasses> rapport_;
@@ -101,5 +115,13 @@ protected:
     QTextEdit* RichEdit1 = nullptr;
     QPushButton* Loupe = nullptr;
     QMenu* Concordance = nullptr;
+    QAction* Envoyerverslarchiveconcordance1 = nullptr;
+    QAction* Exporterleconcordancier1 = nullptr;
+    QAction* Enregistrersous1 = nullptr;
+    QAction* Imprimer1 = nullptr;
     bool chargement_ = false;
+
+private:
+    // The copy of the table, title row first, that the save dialog reads.
+    std::unique_ptr<QTableWidget> copieGrille_;
 };

@@ -9,6 +9,11 @@
 #include "platform/cp1252.h"
 #include "platform/files.h"
 
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <functional>
+
 namespace {
 
 void erreurFichier(QWidget* parent, const QString& texte, const std::string& chemin) {
@@ -60,8 +65,11 @@ std::string cheminArchiveConcordance(const TraitementOuvert& t) {
     return t.dossierAnalyse + std::string(rirazuz::noms::kArchive) + "/Archive concordance.doc";
 }
 
-bool EnvoyerVersArchiveConcordance(QWidget* parent, const TraitementOuvert& t, const QString& legende,
-                                   const QString& partie, const rirazuz::TexteStyle& concordance) {
+namespace {
+
+// Appends the heading and the runs that `ecrire` gives to the archive.
+bool ajouterAArchive(QWidget* parent, const TraitementOuvert& t, const QString& legende, const QString& partie,
+                     const std::function<void(archive::Document&)>& ecrire) {
     const std::string chemin = cheminArchiveConcordance(t);
     archive::Document doc(chemin);
     if (!doc.open()) {
@@ -71,17 +79,53 @@ bool EnvoyerVersArchiveConcordance(QWidget* parent, const TraitementOuvert& t, c
     rtf::CharFormat titre;
     titre.bold = true;
     doc.append_text(enteteArchive(legende, partie).toStdString(), titre);
-    for (const rirazuz::Segment& s : concordance.segments) {
-        rtf::CharFormat f;
-        f.size = 10;
-        f.colour = couleurRtf(s.couleur);
-        f.bold = s.gras;
-        f.underline = s.souligne;
-        doc.append_text(cp1252::to_utf8(s.texte), f);
-    }
+    ecrire(doc);
     if (!doc.save()) {
         erreurFichier(parent, u8("L'archive des concordances n'a pas pu être enregistrée."), chemin);
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool EnvoyerVersArchiveConcordance(QWidget* parent, const TraitementOuvert& t, const QString& legende,
+                                   const QString& partie, const rirazuz::TexteStyle& concordance) {
+    return ajouterAArchive(parent, t, legende, partie, [&](archive::Document& doc) {
+        for (const rirazuz::Segment& s : concordance.segments) {
+            rtf::CharFormat f;
+            f.size = 10;
+            f.colour = couleurRtf(s.couleur);
+            f.bold = s.gras;
+            f.underline = s.souligne;
+            doc.append_text(cp1252::to_utf8(s.texte), f);
+        }
+    });
+}
+
+bool EnvoyerVersArchiveConcordance(QWidget* parent, const TraitementOuvert& t, const QString& legende,
+                                   const QString& partie, const QTextDocument& texte) {
+    return ajouterAArchive(parent, t, legende, partie, [&](archive::Document& doc) {
+        for (QTextBlock b = texte.begin(); b.isValid(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                if (!fragment.isValid()) continue;
+                const QTextCharFormat q = fragment.charFormat();
+                const QColor c = q.foreground().color();
+                rtf::CharFormat f;
+                f.size = 10;
+                f.colour = rtf::Colour{static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                                      static_cast<std::uint8_t>(c.blue())};
+                f.bold = q.fontWeight() >= QFont::Bold;
+                f.underline = q.fontUnderline();
+                // The pane's own characters, less those the code page lacks.
+                doc.append_text(cp1252::to_utf8(toCp1252(fragment.text())), f);
+            }
+            if (b.next().isValid()) {
+                rtf::CharFormat f;
+                f.size = 10;
+                doc.append_text("\n", f);
+            }
+        }
+    });
 }

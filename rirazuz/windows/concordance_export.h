@@ -7,6 +7,7 @@
 
 #include <QString>
 
+class QTextDocument;
 class QWidget;
 
 enum class IssueExport { Annulee, Ecrite, Echec, UnitesAbsentes };
@@ -30,3 +31,7 @@ std::string cheminArchiveConcordance(const TraitementOuvert& t);
 // not exist). A failure is reported "Erreur fichier"; true when written.
 bool EnvoyerVersArchiveConcordance(QWidget* parent, const TraitementOuvert& t, const QString& legende,
                                    const QString& partie, const rirazuz::TexteStyle& concordance);
+// The same with the whole text of a pane, in the colours, bold and
+// underline it shows.
+bool EnvoyerVersArchiveConcordance(QWidget* parent, const TraitementOuvert& t, const QString& legende,
+                                   const QString& partie, const QTextDocument& texte);

@@ -1,5 +1,7 @@
 #include "factor_map_view.h"
 
+#include "factor_map_windows.h"
+
 #include "archive_entry.h"
 #include "widgets/dialog_service.h"
 #include "factor_map_dialogs.h"
@@ -29,6 +31,7 @@
 #include <QRadioButton>
 #include <QRubberBand>
 #include <QScrollArea>
+#include <QTimer>
 #include <QStyle>
 #include <QTabBar>
 #include <QTableWidget>
@@ -90,6 +93,8 @@ TAfc::TAfc(Session& session, const DemandeVue& demande, QWidget* parent) : TVue(
     Pointsup = new TPointsup(this);
     Form32 = new TForm32(this);
     choixsymboles = new Tchoixsymboles(this);
+    FLeg = new TFLeg(this);
+    Form33 = new TForm33(this);
     Filtreformes->valider = [this] { ActualiserCarte(); };
     Filtrekhi2eff->valider = [this] { ActualiserCarte(); };
     Filtreclasse->valider = [this] { ActualiserCarte(); };
@@ -240,6 +245,23 @@ void TAfc::construireControles() {
     Redessiner->hide();
     connect(Redessiner, &QPushButton::clicked, this, &TAfc::RedessinerClick);
 
+    // The reduced layout's title and its two buttons, which the view keeps
+    // hidden.
+    Panel14 = new QLabel(u8("Analyse factorielle des correspondances"), fond_);
+    Panel14->setObjectName(QStringLiteral("Panel14"));
+    Panel14->setAlignment(Qt::AlignCenter);
+    Panel14->setFont(policeVue(12, true));
+    Panel14->setFixedHeight(22);
+    Panel14->hide();
+    Button1 = new QPushButton(u8("Réduire"), fond_);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->hide();
+    connect(Button1, &QPushButton::clicked, this, &TAfc::Button1Click);
+    Button2 = new QPushButton(u8("Retour"), fond_);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->hide();
+    connect(Button2, &QPushButton::clicked, this, &TAfc::Button2Click);
+
     // Legend panel.
     Pleg = new QFrame(fond_);
     Pleg->setObjectName(QStringLiteral("Pleg"));
@@ -295,7 +317,9 @@ void TAfc::construireMenus() {
     connect(fichier->addAction(u8("E&xporter les tableaux")), &QAction::triggered, this,
             &TAfc::Exporterlestableaux1Click);
     fichier->addSeparator();
-    connect(fichier->addAction(u8("&Fermer")), &QAction::triggered, this, &QWidget::close);
+    QAction* fermer = fichier->addAction(u8("&Fermer"));
+    fermer->setObjectName(QStringLiteral("Quitter1"));
+    connect(fermer, &QAction::triggered, this, &QWidget::close);
 
     QMenu* affichage = barre->addMenu(u8("&Affichage"));
     Tableaux1 = affichage->addAction(u8("&Tableaux"));
@@ -366,12 +390,20 @@ void TAfc::FormShow() {
         couleurTexte(l[k], present ? QColor(Qt::black) : QColor(192, 192, 192));
     }
     if (lu_) RedessinerClick();
+    Lgende1->setChecked(true);
+    montrerFenetreLegende(true);
+    // Once more when the view is on screen, so that the legend window stands
+    // above it and not under it.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && Lgende1->isChecked() && !tableauxMontres_) montrerFenetreLegende(true);
+    });
 }
 
 void TAfc::FormClose() {
     for (QDialog* d : std::initializer_list<QDialog*>{Filtreformes, Filtrekhi2eff, Filtreclasse, Pointsup, Form32,
                                                      choixsymboles})
         d->close();
+    FLeg->hide();
 }
 
 bool TAfc::lireDonnees() {
@@ -481,29 +513,38 @@ int TAfc::onglet() const { return Ongs->currentIndex() < 0 ? 0 : Ongs->currentIn
 void TAfc::resizeEvent(QResizeEvent* event) {
     TVue::resizeEvent(event);
     if (!isVisible()) return;
-    Onglets->setGeometry(0, 0, fond_->width(), fond_->height());
+    placerOnglets();
     ActualiserCarte();
 }
 
 void TAfc::PlacerCarte(TGraphique* m, bool zoomer) {
-    const PlaceCarte p = placerCarte(zoom_, zoomer, Onglets->width(), Onglets->height(), kHauteurOnglet, m->height());
+    PlaceCarte p = placerCarte(zoom_, zoomer, Onglets->width(), Onglets->height(), kHauteurOnglet, m->height());
+    // The reduced layout: the map alone, at the left edge.
+    if (modeReduit_ && !zoomer && zoom_.taille == 0) p.gauche = 0;
     m->setGeometry(p.gauche, p.haut, p.largeur, p.hauteur);
     if (!zoomer && zoom_.taille == 0) {
-        const int largeur = p.largeur + kLargeurColonne;
+        const int largeur = p.largeur + (modeReduit_ ? 2 : kLargeurColonne);
         if (width() != largeur) {
             setFixedWidth(largeur);
-            Onglets->setGeometry(0, 0, fond_->width(), fond_->height());
+            placerOnglets();
         }
     }
 }
 
+void TAfc::placerOnglets() {
+    // The reduced layout keeps a title strip above the maps.
+    const int titre = modeReduit_ ? Panel14->height() : 0;
+    Onglets->setGeometry(0, titre, fond_->width(), fond_->height() - titre);
+    Panel14->setGeometry(0, 0, fond_->width(), Panel14->height());
+}
+
 void TAfc::ActualiserCarte() {
-    Onglets->setGeometry(0, 0, fond_->width(), fond_->height());
+    placerOnglets();
     const int h = fond_->height();
     formes->setGeometry(5, 66, 220, std::max(h - 310, 80));
     Panel1->move(5, formes->geometry().bottom() + 5);
     Pleg->move(5, Panel1->geometry().bottom() + 5);
-    Ongs->setGeometry(kLargeurColonne, 0, 120, kHauteurOnglet);
+    Ongs->setGeometry(modeReduit_ ? 10 : kLargeurColonne, 0, 120, kHauteurOnglet);
     const bool zoomer = zoom_.enCours;
     if (cartes_[0]) {
         for (TGraphique* m : cartes_) PlacerCarte(m, zoomer);
@@ -617,9 +658,11 @@ void TAfc::Tableaux1Click() {
     Options->menuAction()->setVisible(!tableauxMontres_);
     for (QLineEdit* e : {Edit1, Edit2, Edit4, Edit5, Edit6}) e->setVisible(!tableauxMontres_);
     if (tableauxMontres_) {
+        FLeg->hide();
         for (QTableWidget* g : grilles_) g->setGeometry(0, 0, Onglets->width(), Onglets->height());
         Onglets->raise();
     } else {
+        montrerFenetreLegende(Lgende1->isChecked());
         Onglets->lower();
     }
     OngletsChange();
@@ -942,7 +985,44 @@ void TAfc::changerFond(bool noir) {
 void TAfc::Noir1Click() { changerFond(true); }
 void TAfc::Blanc1Click() { changerFond(false); }
 
-void TAfc::Lgende1Click() { Pleg->setVisible(Lgende1->isChecked()); }
+void TAfc::Lgende1Click() { montrerFenetreLegende(Lgende1->isChecked()); }
+
+void TAfc::montrerFenetreLegende(bool montrer) {
+    if (!montrer) {
+        FLeg->hide();
+        return;
+    }
+    // At the view's left edge, over its own legend panel.
+    FLeg->move(mapToGlobal(QPoint(1, std::max(0, height() - FLeg->height() - 40))));
+    FLeg->show();
+    FLeg->raise();
+}
+
+void TAfc::montrerColonneGauche(bool montrer) {
+    // The map takes the left edge in the reduced layout: the column of
+    // controls it would cover goes away meanwhile.
+    for (QWidget* w : std::initializer_list<QWidget*>{Edit3, formes, triforme, triclasse, trikhi2, trieffectif, Panel1, Pleg})
+        w->setVisible(montrer);
+}
+
+void TAfc::Button1Click() {
+    modeReduit_ = true;
+    montrerColonneGauche(false);
+    barre()->hide();
+    Panel14->show();
+    Panel14->raise();
+    setFixedHeight(400);
+    RedessinerClick();
+}
+
+void TAfc::Button2Click() {
+    modeReduit_ = false;
+    montrerColonneGauche(true);
+    barre()->show();
+    Panel14->hide();
+    setFixedHeight(661);
+    RedessinerClick();
+}
 
 bool TAfc::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::MouseButtonRelease) {
@@ -973,6 +1053,7 @@ void TAfc::DessinerLegende() {
         }
     }
     leg->setPixmap(QPixmap::fromImage(image));
+    FLeg->afficher(QPixmap::fromImage(image), n * 11 + 27);
     leg->resize(image.size());
     leg->move(0, g.hautLeg);
     QImage fixe(81, 57, QImage::Format_RGB32);

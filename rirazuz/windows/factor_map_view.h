@@ -35,6 +35,8 @@ class TFiltreclasse;
 class TPointsup;
 class TForm32;
 class Tchoixsymboles;
+class TFLeg;
+class TForm33;
 
 class TAfc : public TVue {
     Q_OBJECT
@@ -81,6 +83,10 @@ public:
     void Noir1Click();
     void Blanc1Click();
     void Lgende1Click();
+    // "Réduire" and "Retour": the map alone under a title, 400 high, and
+    // back to the whole view.
+    void Button1Click();
+    void Button2Click();
     void Khi21Click();
     void Formes1Click();
     void Classes1Click();
@@ -102,6 +108,9 @@ public:
     TPointsup* Pointsup = nullptr;
     TForm32* Form32 = nullptr;
     Tchoixsymboles* choixsymboles = nullptr;
+    TFLeg* FLeg = nullptr;
+    TForm33* Form33 = nullptr;
+    bool modeReduit() const { return modeReduit_; }
 
 protected:
     void FormShow() override;
@@ -118,6 +127,9 @@ private:
     void RemplirChoixAxes();
     void PlacerCarte(TGraphique* m, bool zoomer);
     void AppliquerFiltres();
+    void montrerFenetreLegende(bool montrer);
+    void placerOnglets();
+    void montrerColonneGauche(bool montrer);
     void PositionnerFormes();
     void ecrireListe(const std::vector<int>& lignes);
     void montrerFleches();
@@ -149,6 +161,7 @@ private:
     bool fondChoisi_ = false;
     int pointX_ = 0, pointY_ = 0;
     bool tableauxMontres_ = false;
+    bool modeReduit_ = false;
     // The labels of the points and of the class centres, per map.
     std::map<int, std::array<QPointer<QLabel>, 3>> etiquettes_, etiquettesCentres_;
 
@@ -177,6 +190,9 @@ private:
     QMenu* Filtrage = nullptr;
     QMenu* Options = nullptr;
     QAction *Tableaux1 = nullptr, *Noir1 = nullptr, *Blanc1 = nullptr, *Lgende1 = nullptr;
+    QLabel* Panel14 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
 };
 
 // Registers the view's maker for the factor-map command.

@@ -1,6 +1,7 @@
 #include "keys_view.h"
 
 #include "class_view_parts.h"
+#include "print_export_dialogs.h"
 #include "rirazuz/core/result_names.h"
 #include "rirazuz/core/text_lines.h"
 #include "viewer_style.h"
@@ -51,6 +52,9 @@ TForm31::TForm31(Session& session, const DemandeVue& demande)
     QAction* imprimer = fichier->addAction(u8("&Imprimer"));
     imprimer->setObjectName(QStringLiteral("Imprimer1"));
     connect(imprimer, &QAction::triggered, this, &TForm31::Imprimer1Click);
+    QAction* enregistrer = fichier->addAction(u8("Enregistrer &sous..."));
+    enregistrer->setObjectName(QStringLiteral("Enregistrersous1"));
+    connect(enregistrer, &QAction::triggered, this, &TForm31::Enregistrersous1Click);
     fichier->addSeparator();
     connect(fichier->addAction(u8("&Fermer")), &QAction::triggered, this, &TForm31::Quitter1Click);
     QMenu* tri = menuBar()->addMenu(u8("&Tri"));
@@ -132,6 +136,14 @@ bool TForm31::imprimerPdf(const QString& chemin) {
 
 void TForm31::Imprimer1Click() {
     imprimerAvecDialogue(this, [this](auto&&... a) { dessinerImpression(a...); });
+}
+
+void TForm31::Enregistrersous1Click() {
+    if (!session().exp) return;
+    session().exp->ouvrir(this, Grille->rowCount(), [this]() -> const QTableWidget* {
+        copieGrille_ = grilleAvecTitres(*Grille, {u8("Catégorie grammaticale"), u8("Khi2"), u8("Effectif")}, this);
+        return copieGrille_.get();
+    });
 }
 
 void enregistrerVueCles(Session& session) {

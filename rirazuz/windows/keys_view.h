@@ -7,7 +7,10 @@
 
 #include "rirazuz/core/category_keys.h"
 
+#include <QTableWidget>
+
 #include <array>
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -41,6 +44,8 @@ public slots:
     void BitBtn2Click() { trier(1); }
     void BitBtn3Click() { trier(2); }
     void Imprimer1Click();
+    // "Enregistrer sous...": the save dialog over the table shown.
+    void Enregistrersous1Click();
     void Quitter1Click() { close(); }
 
 protected:
@@ -58,6 +63,8 @@ private:
     std::vector<rirazuz::LigneCle> lignes_;
     std::array<bool, 3> decroissant_{true, true, true};  // the next sort of each button
     bool remplissage_ = false;
+    // The copy of the table, title row first, that the save dialog reads.
+    std::unique_ptr<QTableWidget> copieGrille_;
 };
 
 void enregistrerVueCles(Session& session);

@@ -138,3 +138,13 @@ void TExp::Button1Click() {
         dialogs().message(appelant_, QMessageBox::Critical, u8("Erreur fichier"),
                           u8("Le fichier n'a pas pu être écrit :\n") + fichier, QMessageBox::Ok, QMessageBox::Ok);
 }
+
+std::unique_ptr<QTableWidget> grilleAvecTitres(const QTableWidget& grille, const QStringList& titres, QWidget* parent) {
+    auto copie = std::make_unique<QTableWidget>(grille.rowCount() + 1, grille.columnCount(), parent);
+    copie->hide();
+    for (int c = 0; c < grille.columnCount() && c < titres.size(); ++c) copie->setItem(0, c, new QTableWidgetItem(titres[c]));
+    for (int r = 0; r < grille.rowCount(); ++r)
+        for (int c = 0; c < grille.columnCount(); ++c)
+            if (const QTableWidgetItem* it = grille.item(r, c)) copie->setItem(r + 1, c, new QTableWidgetItem(it->text()));
+    return copie;
+}

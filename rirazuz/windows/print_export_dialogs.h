@@ -18,8 +18,10 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -93,3 +95,8 @@ private:
     Session& session_;
     std::function<const QTableWidget*()> table_;
 };
+
+// A hidden copy of `grille` under a title row, for the save dialog of a view
+// whose grid has its titles on buttons above it (the dialog writes the rows
+// under the title row).
+std::unique_ptr<QTableWidget> grilleAvecTitres(const QTableWidget& grille, const QStringList& titres, QWidget* parent);

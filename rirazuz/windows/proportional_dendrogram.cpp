@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -127,6 +128,35 @@ private:
     const DendrogrammeProportionnel& d_;
 };
 
+namespace {
+
+// The chart saved as a bitmap file under the name the user chooses.
+void enregistrerGraphe(QWidget* fenetre, QWidget* graphe) {
+    const QString chemin = dialogs().fichierAEnregistrer(fenetre, u8("Enregistrer sous..."), QString(),
+                                                         u8("Image bitmap (*.bmp)"));
+    if (chemin.isEmpty()) return;
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    const bool ok = graphe->grab().toImage().convertToFormat(QImage::Format_RGB32).save(&tampon, "BMP") &&
+                    fsx::replace_file(chemin.toStdString(),
+                                      std::string_view(octets.constData(), static_cast<std::size_t>(octets.size())));
+    if (!ok)
+        dialogs().message(fenetre, QMessageBox::Critical, u8("Erreur fichier "),
+                          u8("Impossible d'enregistrer l'image ") + chemin, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+// The fixed scale picture under a chart.
+QPixmap echelleProportionnelle() {
+    QImage echelle(601, 25, QImage::Format_RGB32);
+    QPainter p(&echelle);
+    DessinerEchelleProportionnelle(p, echelle.size());
+    p.end();
+    return QPixmap::fromImage(echelle);
+}
+
+}  // namespace
+
 Tcahdendroepais::Tcahdendroepais(ArbreCAH arbre, QWidget* parent) : QMainWindow(parent), arbre_(std::move(arbre)) {
     setObjectName(u8("cahdendroepais"));
     setWindowTitle(u8("Dendrogramme proportionnel"));
@@ -183,20 +213,7 @@ void Tcahdendroepais::dendro1ClickSeries() {
 
 void Tcahdendroepais::Quitter1Click() { close(); }
 
-void Tcahdendroepais::Sauver1Click() {
-    const QString chemin = dialogs().fichierAEnregistrer(this, u8("Enregistrer sous..."), QString(),
-                                                         u8("Image bitmap (*.bmp)"));
-    if (chemin.isEmpty()) return;
-    QByteArray octets;
-    QBuffer tampon(&octets);
-    tampon.open(QIODevice::WriteOnly);
-    const bool ok = graphe1_->grab().toImage().convertToFormat(QImage::Format_RGB32).save(&tampon, "BMP") &&
-                    fsx::replace_file(chemin.toStdString(),
-                                      std::string_view(octets.constData(), static_cast<std::size_t>(octets.size())));
-    if (!ok)
-        dialogs().message(this, QMessageBox::Critical, u8("Erreur fichier "),
-                          u8("Impossible d'enregistrer l'image ") + chemin, QMessageBox::Ok, QMessageBox::Ok);
-}
+void Tcahdendroepais::Sauver1Click() { enregistrerGraphe(this, graphe1_); }
 
 void Tcahdendroepais::Imprimer1Click() {
     QPrinter imprimante(QPrinter::HighResolution);
@@ -215,3 +232,114 @@ void Tcahdendroepais::Imprimer1Click() {
     }
     p.end();
 }
+
+// ------------------------------------------------------------ Tdendroepais
+
+Tdendroepais::Tdendroepais(ArbreCAH arbre, QWidget* parent) : QMainWindow(parent), arbre_(std::move(arbre)) {
+    setObjectName(u8("dendroepais"));
+    setWindowTitle(u8("Dendrogramme proportionnel"));
+    setFont(policeVue(11));
+    if (!arbre_.noeuds.empty()) graphe_ = ConstruireDendrogrammeProportionnel(arbre_);
+    QMenu* fichier = menuBar()->addMenu(u8("&Fichier"));
+    QAction* sauver = fichier->addAction(u8("&Sauver"), this, &Tdendroepais::Sauver1Click);
+    sauver->setObjectName(u8("Sauver1"));
+    sauver->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    QAction* imprimer = fichier->addAction(u8("&Imprimer"), this, &Tdendroepais::Imprimer1Click);
+    imprimer->setObjectName(u8("Imprimer1"));
+    imprimer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    fichier->addAction(u8("&Quitter"), this, &Tdendroepais::Quitter1Click)->setObjectName(u8("Quitter1"));
+
+    auto* centre = new QWidget(this);
+    fondUni(centre, Qt::white);
+    setCentralWidget(centre);
+    auto* defilement = new QScrollArea(centre);
+    defilement->setObjectName(u8("ScrollBox1"));
+    defilement->setFrameShape(QFrame::NoFrame);
+    defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    defilement->setGeometry(0, 16, 745, 417);
+    graphe1_ = new GrapheProportionnel(graphe_, nullptr);
+    graphe1_->setObjectName(u8("dendro1"));
+    graphe1_->setFixedSize(725 - 20, std::max(graphe_.hauteurGraphe, 417));
+    graphe1_->clic = [this] { dendro1ClickSeries(); };
+    defilement->setWidget(graphe1_);
+    auto* image = new QLabel(centre);
+    image->setObjectName(u8("Image1"));
+    image->setPixmap(echelleProportionnelle());
+    image->setGeometry(104, 432, 601, 25);
+    auto* ok = new QPushButton(u8("&Ok"), centre);
+    ok->setObjectName(u8("Button1"));
+    ok->setGeometry(296, 488 - menuBar()->sizeHint().height(), 145, 25);
+    connect(ok, &QPushButton::clicked, this, &Tdendroepais::Button1Click);
+    resize(755, 569);
+    move(41, 122);
+    info_ = new TcahInfo(this);
+    demanderImpression = [this](QPrinter& imprimante) {
+        QPrintDialog d(&imprimante, this);
+        return d.exec() == QDialog::Accepted;
+    };
+}
+
+QWidget* Tdendroepais::dendro1() const { return graphe1_; }
+
+void Tdendroepais::dendro1ClickSeries() {
+    info_->setModal(true);
+    info_->show();
+    info_->raise();
+}
+
+void Tdendroepais::Quitter1Click() { close(); }
+void Tdendroepais::Button1Click() { close(); }
+void Tdendroepais::Sauver1Click() { enregistrerGraphe(this, graphe1_); }
+
+void Tdendroepais::Imprimer1Click() {
+    QPrinter imprimante(QPrinter::HighResolution);
+    if (!demanderImpression || !demanderImpression(imprimante)) return;
+    // The whole chart on one page, at the page's width or height.
+    const QImage image = graphe1_->grab().toImage();
+    QPainter p;
+    if (!p.begin(&imprimante)) {
+        dialogs().message(this, QMessageBox::Critical, u8("Erreur fichier "), u8("L'impression a échoué."),
+                          QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
+    const QRect page = p.viewport();
+    const double echelle = std::min(page.width() / static_cast<double>(image.width()),
+                                    page.height() / static_cast<double>(image.height()));
+    p.drawImage(QRectF(0, 0, image.width() * echelle, image.height() * echelle), image);
+    p.end();
+}
+
+// ------------------------------------------------------------ notices
+
+Tcahbarre::Tcahbarre(QWidget* parent) : QDialog(parent) {
+    setObjectName(u8("cahbarre"));
+    setWindowTitle(u8("En cours ..."));
+    setFixedSize(490, 95);
+    setFont(policeVue(11));
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(u8("ProgressBar1"));
+    ProgressBar1->setGeometry(16, 24, 449, 25);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setTextVisible(false);
+}
+
+Tcahnon_calculee::Tcahnon_calculee(QWidget* parent) : QDialog(parent) {
+    setObjectName(u8("cahnon_calculee"));
+    setWindowTitle(u8("Erreur"));
+    setFixedSize(475, 161);
+    setFont(policeVue(11));
+    auto* l = new QLabel(u8("La classification n'a pas été calculée pour cette classe !"), this);
+    l->setObjectName(u8("Label1"));
+    QFont times(u8("Liberation Serif"));
+    times.setPixelSize(19);
+    times.setBold(true);
+    l->setFont(times);
+    l->setAlignment(Qt::AlignCenter);
+    l->setGeometry(8, 32, 459, 30);
+    auto* ok = new QPushButton(u8("&Ok"), this);
+    ok->setObjectName(u8("Button1"));
+    ok->setGeometry((475 - 153) / 2, 100, 153, 33);
+    connect(ok, &QPushButton::clicked, this, &Tcahnon_calculee::Button1Click);
+}
+
+void Tcahnon_calculee::Button1Click() { close(); }

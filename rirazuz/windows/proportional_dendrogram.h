@@ -33,6 +33,7 @@ public slots:
 };
 
 class GrapheProportionnel;
+class QProgressBar;
 
 class Tcahdendroepais : public QMainWindow {
     Q_OBJECT
@@ -59,4 +60,52 @@ private:
     rirazuz::DendrogrammeProportionnel graphe_;
     GrapheProportionnel* graphe1_ = nullptr;
     TcahInfo* info_ = nullptr;
+};
+
+// The second proportional chart window Tdendroepais: the same chart over
+// the tree it is given (none: an empty chart), laid out smaller, with an
+// "&Ok" button; its print puts the whole chart on one page.
+class Tdendroepais : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit Tdendroepais(rirazuz::ArbreCAH arbre = {}, QWidget* parent = nullptr);
+
+    const rirazuz::DendrogrammeProportionnel& graphe() const { return graphe_; }
+    QWidget* dendro1() const;
+    TcahInfo* information() const { return info_; }
+    std::function<bool(QPrinter&)> demanderImpression;
+
+public slots:
+    void Sauver1Click();
+    void Imprimer1Click();
+    void Quitter1Click();
+    void Button1Click();
+    void dendro1ClickSeries();
+
+private:
+    rirazuz::ArbreCAH arbre_;
+    rirazuz::DendrogrammeProportionnel graphe_;
+    GrapheProportionnel* graphe1_ = nullptr;
+    TcahInfo* info_ = nullptr;
+};
+
+// The progress window Tcahbarre "En cours ..." of a chart being built.
+class Tcahbarre : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tcahbarre(QWidget* parent = nullptr);
+    QProgressBar* barre() const { return ProgressBar1; }
+
+private:
+    QProgressBar* ProgressBar1 = nullptr;
+};
+
+// The notice Tcahnon_calculee "Erreur": a class without classification.
+class Tcahnon_calculee : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tcahnon_calculee(QWidget* parent = nullptr);
+public slots:
+    void Button1Click();
 };

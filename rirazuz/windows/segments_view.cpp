@@ -1,6 +1,7 @@
 #include "segments_view.h"
 
 #include "class_view_parts.h"
+#include "print_export_dialogs.h"
 #include "progress_window.h"
 #include "rirazuz/core/result_names.h"
 #include "rirazuz/core/text_lines.h"
@@ -61,7 +62,11 @@ TForm15::TForm15(Session& session, const DemandeVue& demande) : TVue(session, de
     Absolu1->setChecked(true);
     connect(Absolu1, &QAction::triggered, this, &TForm15::Absolu1Click);
     connect(Relatif1, &QAction::triggered, this, &TForm15::Segmentsrptsmaximaux1Click);
+    QAction* enregistrer = fichier->addAction(u8("Enregistrer &sous..."));
+    enregistrer->setObjectName(QStringLiteral("Enregistrersous1"));
+    connect(enregistrer, &QAction::triggered, this, &TForm15::Enregistrersous1Click);
     QAction* imprimer = fichier->addAction(u8("&Imprimer"));
+    imprimer->setObjectName(QStringLiteral("Imprimer1"));
     connect(imprimer, &QAction::triggered, this, &TForm15::Imprimer1Click);
     fichier->addSeparator();
     connect(fichier->addAction(u8("&Fermer")), &QAction::triggered, this, &TForm15::Fermer1Click);
@@ -176,7 +181,7 @@ void TForm15::dessinerImpression(QPainter& p, int largeur, int hauteur, const st
         l.push_back({QString::fromStdString(r.effectif), fromCp1252(r.segment)});
     const QString titre = windowTitle() + QLatin1Char(' ') + Onglets->tabText(Onglets->currentIndex());
     imprimerTableau(p, largeur, hauteur, titre,
-                    {{u8("     Effectif"), 400, 400}, {u8("     SegmentRepete répété"), 900, 900}}, {380, 900, 2500}, l,
+                    {{u8("     Effectif"), 400, 400}, {u8("     Segment répété"), 900, 900}}, {380, 900, 2500}, l,
                     nouvellePage);
 }
 
@@ -186,6 +191,14 @@ bool TForm15::imprimerPdf(const QString& chemin) {
 
 void TForm15::Imprimer1Click() {
     imprimerAvecDialogue(this, [this](auto&&... a) { dessinerImpression(a...); });
+}
+
+void TForm15::Enregistrersous1Click() {
+    if (!session().exp) return;
+    session().exp->ouvrir(this, Grille->rowCount(), [this]() -> const QTableWidget* {
+        copieGrille_ = grilleAvecTitres(*Grille, {u8("     Effectif"), u8("     Segment répété")}, this);
+        return copieGrille_.get();
+    });
 }
 
 void enregistrerVueSegments(Session& session) {

@@ -7,8 +7,11 @@
 
 #include "rirazuz/core/repeated_segments.h"
 
+#include <QTableWidget>
+
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -45,6 +48,8 @@ public slots:
     void Absolu1Click();
     void Segmentsrptsmaximaux1Click();
     void Imprimer1Click();
+    // "Enregistrer sous...": the save dialog over the table shown.
+    void Enregistrersous1Click();
     void Fermer1Click() { close(); }
 
 protected:
@@ -71,6 +76,8 @@ private:
     int appuisEffectif_ = 0;
     int appuisSegment_ = 0;
     bool remplissage_ = false;
+    // The copy of the table, title row first, that the save dialog reads.
+    std::unique_ptr<QTableWidget> copieGrille_;
 };
 
 void enregistrerVueSegments(Session& session);

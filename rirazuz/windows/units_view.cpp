@@ -1,6 +1,8 @@
 #include "units_view.h"
 
 #include "class_view_parts.h"
+#include "concordance_export.h"
+#include "text_printing.h"
 #include "widgets/dialog_service.h"
 #include "progress_window.h"
 #include "rirazuz/core/text_lines.h"
@@ -40,13 +42,19 @@ TForm9::TForm9(Session& session, const DemandeVue& demande)
     setCentralWidget(centre);
 
     QMenu* fichier = menuBar()->addMenu(u8("&Fichier"));
+    // The archive and print items stay hidden and disabled, as the view
+    // declares them; their commands are built behind them.
     QAction* archive = fichier->addAction(u8("&Envoyer vers l'archive concordance"));
+    archive->setObjectName(QStringLiteral("Envoyerverslarchiveconcordance1"));
     archive->setVisible(false);
     archive->setEnabled(false);
+    connect(archive, &QAction::triggered, this, &TForm9::Envoyerverslarchiveconcordance1Click);
     Exportation = fichier->addAction(u8("E&xportation de classe"));
     Exportation->setObjectName(QStringLiteral("Exportationdeclasses1"));
     connect(Exportation, &QAction::triggered, this, &TForm9::Exportationdeclasses1Click);
     QAction* imprimer = fichier->addAction(u8("&Imprimer"));
+    imprimer->setObjectName(QStringLiteral("Imprimer1"));
+    connect(imprimer, &QAction::triggered, this, &TForm9::Imprimer1Click);
     imprimer->setVisible(false);
     imprimer->setEnabled(false);
     fichier->addSeparator();
@@ -143,6 +151,20 @@ void TForm9::Exportationdeclasses1Click() {
         dialogs().message(this, QMessageBox::Critical, u8("Erreur fichier"),
                           u8("Le fichier ") + nom + u8(" n'a pas pu être écrit."), QMessageBox::Ok,
                           QMessageBox::Ok);
+}
+
+QString TForm9::numeroClasse() const { return QString::number(Onglets->currentIndex() + 1); }
+
+void TForm9::Imprimer1Click() {
+    if (!traitement()) return;
+    ImprimerTexteVue(this, windowTitle() + QStringLiteral(" Classe ") + numeroClasse(), *RichEdit1->document(),
+                     u8(traitement()->dossierAnalyse));
+}
+
+void TForm9::Envoyerverslarchiveconcordance1Click() {
+    if (!traitement()) return;
+    EnvoyerVersArchiveConcordance(this, *traitement(), windowTitle(), QStringLiteral(" Classe") + numeroClasse(),
+                                  *RichEdit1->document());
 }
 
 void enregistrerVueUce(Session& session) {

@@ -33,6 +33,11 @@ public slots:
     void Trisurlekhi21Click();
     void UCE1Click() { OngletsClick(); }
     void Exportationdeclasses1Click();
+    // Behind the hidden items: the text shown printed, its job named by the
+    // caption and the class; the text sent to the concordance archive under
+    // the caption and the class.
+    void Imprimer1Click();
+    void Envoyerverslarchiveconcordance1Click();
     void Fermer1Click() { close(); }
     void RichEdit1SelectionChange();
 
@@ -40,6 +45,8 @@ protected:
     void FormShow() override;
 
 private:
+    // The class number of the selected tab (its index + 1).
+    QString numeroClasse() const;
     void afficher(std::vector<rirazuz::Passage> passages);
 
     QTabBar* Onglets = nullptr;

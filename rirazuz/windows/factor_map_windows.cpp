@@ -1,0 +1,36 @@
+#include "factor_map_windows.h"
+
+#include "widgets/window_text.h"
+
+#include <QLabel>
+#include <QPixmap>
+
+TFLeg::TFLeg(QWidget* vue) : QWidget(vue, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("FLeg"));
+    setWindowTitle(u8("     Légende"));
+    setFixedSize(188, 187);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+    Legende = new QLabel(this);
+    Legende->setObjectName(QStringLiteral("Legende"));
+    Legende->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Legende->setGeometry(8, 4, 180, 183);
+}
+
+void TFLeg::afficher(const QPixmap& entrees, int hauteur) {
+    Legende->setPixmap(entrees);
+    setFixedSize(188, hauteur);
+    Legende->setGeometry(8, 4, 180, std::max(hauteur - 4, 1));
+}
+
+TForm33::TForm33(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("Form33"));
+    setWindowTitle(QStringLiteral("Form33"));
+    resize(147, 152);
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, 147, 152);
+    Image1->setScaledContents(true);
+}
