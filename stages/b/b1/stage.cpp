@@ -8,8 +8,9 @@ namespace b1 {
 
 void work(tvr::StageContext& ctx) {
     const std::vector<std::string> sorted = Tridicb(ctx);
-    BSELEC(ctx, sorted);
-    CDD0(ctx);
+    DonnKept donn;
+    BSELEC(ctx, sorted, &donn);
+    CDD0(ctx, &donn);
 }
 
 }  // namespace b1
