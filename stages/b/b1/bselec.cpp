@@ -118,10 +118,7 @@ namespace {
 
 class Selection {
 public:
-    Selection(tvr::StageContext& ctx, std::vector<DicLine> dic, DonnKept* donn)
-        : ctx_(ctx), dic_(std::move(dic)) {
-        t_.donn = donn;
-    }
+    Selection(tvr::StageContext& ctx, std::vector<DicLine> dic) : ctx_(ctx), dic_(std::move(dic)) {}
 
     // One attempt; false when the 10000th u.c.e. was selected.
     bool attempt(int restart);
@@ -221,7 +218,6 @@ void Selection::open_outputs() {
                               {units::kMot, "B1_mot"}})
         io::open(unit, analysis_ + name, io::Status::Replace);
     io::open(units::kNum, corpus_ + "A2_num", io::Status::Old);
-    if (t_.donn != nullptr) t_.donn->clear(analysis_ + "B1_donn");
 }
 
 void Selection::after_dictionary() {
@@ -282,11 +278,6 @@ void Selection::after_dictionary() {
     io::close(units::kIsOut);
 
     io::write(units::kDonn, "(3i5)", t_.na, t_.na + t_.nr, t_.nl);
-    if (t_.donn != nullptr) {
-        t_.donn->head = {t_.na, t_.na + t_.nr, t_.nl};
-        for (int v : t_.donn->head)
-            if (v < 0 || v > 9999) t_.donn->fits = false;
-    }
     io::write_list(io::Console, "B1 : calcul de DONN", t_.na, t_.na + t_.nr, t_.nl);
 }
 
@@ -500,7 +491,7 @@ void Selection::finish() {
 
 }  // namespace
 
-void BSELEC(tvr::StageContext& ctx, const std::vector<std::string>& sorted, DonnKept* donn) {
+void BSELEC(tvr::StageContext& ctx, const std::vector<std::string>& sorted) {
     const std::string dashes(49, '-');
     blank(io::Console);
     io::write(io::Console, "(a)", dashes);
@@ -508,7 +499,7 @@ void BSELEC(tvr::StageContext& ctx, const std::vector<std::string>& sorted, Donn
     io::write(io::Console, "(a)", dashes);
     blank(io::Console);
 
-    Selection sel(ctx, parse_dictionary(sorted), donn);
+    Selection sel(ctx, parse_dictionary(sorted));
     int restart = 0;
     while (!sel.attempt(restart)) {
         // The 10000th selected u.c.e.: u.c.e. twice as long.

@@ -28,8 +28,7 @@ int automatic_b16(const std::string& a20_line);
 void select_dictionary(B1Tables& t, const std::vector<DicLine>& dic, B1Line& b);
 
 // The whole selection, run by the stage after the dictionary sort, which
-// gives the sorted lines. With `donn`, what is written to "B1_donn" is kept
-// there too.
-void BSELEC(tvr::StageContext& ctx, const std::vector<std::string>& sorted, DonnKept* donn = nullptr);
+// gives the sorted lines.
+void BSELEC(tvr::StageContext& ctx, const std::vector<std::string>& sorted);
 
 }  // namespace b1

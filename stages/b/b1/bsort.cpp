@@ -88,7 +88,6 @@ bool BSORT(B1Tables& t, Uce& u, Mode mode, int b15, int b16) {
         record.insert(record.end(), {u.ordinal, n, r});
         record.insert(record.end(), u.items.begin(), u.items.end());
         write_ints(units::kDonn, 5, record);
-        if (t.donn != nullptr) t.donn->add(record, t.is);
         io::write(units::kTuce, "(2i5,i8,2i5,2i4,i2)", n, u.ordinal, u.uci, u.first_stc, u.stc, fa, occ,
                   last >= 1 && last <= 9 ? last : 0);
         for (int item : u.items)

@@ -1,8 +1,6 @@
 #include "stages/b/b1/cdd0.h"
 
-#include <algorithm>
 #include <array>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,45 +23,7 @@ void blank() { io::write_list(io::Console, " "); }
 
 }  // namespace
 
-void DonnKept::clear(const std::string& donn_path) {
-    path = donn_path;
-    head = {};
-    records.clear();
-    fits = true;
-}
-
-void DonnKept::drop() {
-    fits = false;
-    std::vector<std::uint16_t>().swap(records);
-}
-
-void DonnKept::add(std::span<const int> record, const std::vector<int>& line_of_form) {
-    if (!fits) return;
-    // What CDD0 would stop on, or a value that would not read back the same.
-    const int ordinal = record[0], n = record[1];
-    if (n > kMaxUce || n < 1 || ordinal < 0 || ordinal > 9999) return drop();
-    lines_.clear();
-    for (int item : record.subspan(3)) {
-        if (item > kMaxItem || item > 99999 || item < -9999) return drop();
-        const int line = item >= 0 && static_cast<std::size_t>(item) < line_of_form.size()
-                             ? line_of_form[static_cast<std::size_t>(item)]
-                             : 0;
-        if (line > kMaxLine || line > 9999) return drop();
-        if (line > 0) lines_.push_back(line);
-    }
-    int m = static_cast<int>(lines_.size());
-    if (m > tvr::kRetractLimit) return drop();
-    if (m > 0) {
-        marks_.resize(tvr::kRetractLimit, 0);
-        tvr::RETRACT(tvr::kRetractLimit, std::span(lines_), marks_, m);
-    }
-    records.push_back(static_cast<std::uint16_t>(ordinal));
-    records.push_back(static_cast<std::uint16_t>(n));
-    records.push_back(static_cast<std::uint16_t>(m));
-    records.insert(records.end(), lines_.begin(), lines_.begin() + m);
-}
-
-void CDD0(tvr::StageContext& ctx, const DonnKept* donn) {
+void CDD0(tvr::StageContext& ctx) {
     const std::string dashes(52, '-');
     blank();
     io::write(io::Console, "(a)", dashes);
@@ -92,19 +52,10 @@ void CDD0(tvr::StageContext& ctx, const DonnKept* donn) {
         std::copy(lines.begin(), lines.end(), line_of_form.begin() + 1);
     }
 
-    // The records just written, when they are the file's; else the file.
-    const std::string donn_path = folder + "B1_donn";
-    const bool kept = donn != nullptr && donn->fits && donn->path == donn_path;
-    if (!kept) io::open(units::kDonn, donn_path, io::Status::Old);
+    io::open(units::kDonn, folder + "B1_donn", io::Status::Old);
     io::open(units::kDonn0, folder + "B1_donn.0", io::Status::Replace);
     int na = 0, nar = 0, nl = 0;
-    if (kept) {
-        na = donn->head[0];
-        nar = donn->head[1];
-        nl = donn->head[2];
-    } else {
-        io::read(units::kDonn, "(3i5)", na, nar, nl);
-    }
+    io::read(units::kDonn, "(3i5)", na, nar, nl);
     blank();
     io::write_list(io::Console, "Nombre de mots analysés     :", na);
     io::write_list(io::Console, "Nombre de mots retenus      :", nar);
@@ -112,66 +63,48 @@ void CDD0(tvr::StageContext& ctx, const DonnKept* donn) {
     blank();
     write_ints(units::kDonn0, 4, std::array{na, nar, nl});
 
+    IntFields in(units::kDonn, 5);
+    std::array<int, 3> head{};
+    std::vector<int> items, record;
     std::vector<int> marks(tvr::kRetractLimit, 0);
-    std::vector<int> record;
     int last = 0;
-    if (kept) {
-        // The records as made while they were written.
-        const std::vector<std::uint16_t>& all = donn->records;
-        for (std::size_t at = 0; at < all.size();) {
-            const int ordinal = all[at], n = all[at + 1], m = all[at + 2];
-            const auto from = all.begin() + static_cast<std::ptrdiff_t>(at);
-            at += 3 + static_cast<std::size_t>(m);
-            last = n;
-            if (m == 0) {
-                io::write_list(io::Console, "=> L'UCE", n, " est vide...  UCI :", ordinal);
-                continue;
+    // The records up to the end of the file or the first one that does not read.
+    while (in.read(3, head.data()) == io::Rd::Ok) {
+        const int ordinal = head[0], n = head[1], r = head[2];
+        items.assign(static_cast<std::size_t>(std::max(r, 0)), 0);
+        bool whole = true;
+        for (int& item : items)
+            if (in.get(item) != io::Rd::Ok) {
+                whole = false;
+                break;
             }
-            record.assign(from, all.begin() + static_cast<std::ptrdiff_t>(at));
-            write_ints(units::kDonn0, 4, record);
+        if (!whole) break;
+        last = n;
+        if (n > kMaxUce || n < 1) {
+            io::write_list(io::Console, "*** Erreur  Plus de 9999 UCE dans DONN ***");
+            ctx.stop("### B1: Erreur  + de 9999 UCE dans DONN !");
         }
-    } else {
-        IntFields in(units::kDonn, 5);
-        std::array<int, 3> head{};
-        std::vector<int> items;
-        // The records up to the end of the file or the first one that does not read.
-        while (in.read(3, head.data()) == io::Rd::Ok) {
-            const int ordinal = head[0], n = head[1], r = head[2];
-            items.assign(static_cast<std::size_t>(std::max(r, 0)), 0);
-            bool whole = true;
-            for (int& item : items)
-                if (in.get(item) != io::Rd::Ok) {
-                    whole = false;
-                    break;
-                }
-            if (!whole) break;
-            last = n;
-            if (n > kMaxUce || n < 1) {
-                io::write_list(io::Console, "*** Erreur  Plus de 9999 UCE dans DONN ***");
-                ctx.stop("### B1: Erreur  + de 9999 UCE dans DONN !");
-            }
-            record.assign({ordinal, n, 0});
-            for (int item : items) {
-                if (item > kMaxItem) ctx.stop("### B1: ix(l)>50000");
-                const int line = item >= 0 ? line_of_form[static_cast<std::size_t>(item)] : 0;
-                if (line > kMaxLine) ctx.stop("### B1: iy(ll)>6000");
-                if (line > 0) record.push_back(line);
-            }
-            int m = static_cast<int>(record.size()) - 3;
-            if (m == 0) {
-                io::write_list(io::Console, "=> L'UCE", n, " est vide...  UCI :", ordinal);
-                continue;
-            }
-            tvr::RETRACT(tvr::kRetractLimit, std::span(record).subspan(3), marks, m);
-            record[2] = m;
-            record.resize(static_cast<std::size_t>(m) + 3);
-            write_ints(units::kDonn0, 4, record);
+        record.assign({ordinal, n, 0});
+        for (int item : items) {
+            if (item > kMaxItem) ctx.stop("### B1: ix(l)>50000");
+            const int line = item >= 0 ? line_of_form[static_cast<std::size_t>(item)] : 0;
+            if (line > kMaxLine) ctx.stop("### B1: iy(ll)>6000");
+            if (line > 0) record.push_back(line);
         }
+        int m = static_cast<int>(record.size()) - 3;
+        if (m == 0) {
+            io::write_list(io::Console, "=> L'UCE", n, " est vide...  UCI :", ordinal);
+            continue;
+        }
+        tvr::RETRACT(tvr::kRetractLimit, std::span(record).subspan(3), marks, m);
+        record[2] = m;
+        record.resize(static_cast<std::size_t>(m) + 3);
+        write_ints(units::kDonn0, 4, record);
     }
     io::write_list(io::Console, "Nombre d'u.c.e. dans Donn.0        : ", last);
     io::endfile(units::kDonn0);
     io::close(units::kDonn0);
-    if (!kept) io::close(units::kDonn);
+    io::close(units::kDonn);
     // The table is whole even when it is too small to classify.
     if (last < 10) ctx.stop("### B1: CDD0: - de 10 u.c.e.!");
 }

@@ -8,9 +8,8 @@ namespace b1 {
 
 void work(tvr::StageContext& ctx) {
     const std::vector<std::string> sorted = Tridicb(ctx);
-    DonnKept donn;
-    BSELEC(ctx, sorted, &donn);
-    CDD0(ctx, &donn);
+    BSELEC(ctx, sorted);
+    CDD0(ctx);
 }
 
 }  // namespace b1

@@ -3,10 +3,8 @@
 // with the unit records and the context filter.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -93,27 +91,6 @@ struct Counters {
     int largest_r = 0;
 };
 
-// What CDD0 makes of the records the selection writes to "B1_donn", made as
-// they are written rather than from the file read back: for each u.c.e.,
-// its u.c.i. ordinal, its number and its distinct lines in ascending order.
-// Kept while every value fits its columns and nothing in the records would
-// stop CDD0 (as always within the limits above); else CDD0 reads the file.
-struct DonnKept {
-    std::string path;                    // "B1_donn" of the analysis folder
-    std::array<int, 3> head{};           // its first record
-    std::vector<std::uint16_t> records;  // ordinal, number, m, then the m lines
-    bool fits = true;
-
-    void clear(const std::string& donn_path);
-    // A record as written ("ordinal, number, r" and the r forms), with the
-    // line of each form.
-    void add(std::span<const int> record, const std::vector<int>& line_of_form);
-
-private:
-    void drop();
-    std::vector<int> lines_, marks_;
-};
-
 // The tables of the selection, cleared (not reallocated) at each pass.
 struct B1Tables {
     int na = 0, nr = 0, ns = 0, nl = 0;
@@ -130,7 +107,6 @@ struct B1Tables {
     // pass writes the files only.
     bool write_files = true;
     bool write_messages = true;
-    DonnKept* donn = nullptr;  // where the records written to "B1_donn" are kept, if anywhere
 };
 
 }  // namespace b1

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "stages/b/b1/cdd0.h"
 #include "stages/b/b1/stage.h"
 #include "stages/b/tests/b12_fixtures.h"
 #include "stages/common/recio.h"
@@ -338,25 +337,6 @@ TEST_F(B1Stage, TenThousandthSelectedUceStartsAgainWithUceTwiceAsLong) {
     EXPECT_EQ(out("B1_mot").size(), 9u);
     EXPECT_EQ(trace("$B11").size(), 2u);  // one per attempt
     EXPECT_EQ(trace("$B16").size(), 2u);  // the end of the stage, once
-}
-
-// The table of u.c.e. x lines that the whole stage makes from the records
-// it keeps of "B1_donn" is the one made from the file read back, here after
-// a restart, whose first attempt's records are left out.
-TEST_F(B1Stage, TheTableOfUceTakesTheRecordsKeptAsTheFileReadBack) {
-    long_corpus(10001).write(box);
-    B1Fields f;
-    f.b15 = 7;
-    f.b16 = 20;
-    plan(f);
-    ASSERT_EQ(run(), 0) << box.stop_message();
-    const std::string whole = box.read_file(box.analysis_folder() + "B1_donn.0");
-    box.remove(box.analysis_folder() + "B1_donn.0");
-    box.write_file("TVR_verif", "noproblem$\r\n");
-    ASSERT_EQ(box.run_in_process(tvr::stage_info("B1"), [](tvr::StageContext& ctx) { b1::CDD0(ctx); }), 0)
-        << box.stop_message();
-    EXPECT_EQ(box.read_file(box.analysis_folder() + "B1_donn.0"), whole);
-    EXPECT_FALSE(whole.empty());
 }
 
 // A pass likely to meet the 10000th u.c.e. (as "$A20" tells) counts before
