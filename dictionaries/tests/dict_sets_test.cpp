@@ -144,7 +144,11 @@ std::vector<a22::WorkRecord> reduce_with_set(const std::string& lang, const Rows
         a2::put_hex(rec, 1, 4);
         dic1.push_back(rec + cp1252::from_source(c.form));
     }
-    std::vector<a22::WorkRecord> r = a22::tool_word_pass(dic1, 2, {}, &l.mo, l.sfx);
+    a22::Dic1 d;
+    for (const std::string& rec : dic1)
+        if (!d.add(rec)) break;
+    a22::tool_word_pass(d, 2, {}, &l.mo, l.sfx);
+    std::vector<a22::WorkRecord> r = std::move(d.records);
     a22::usual_form_pass(r, 2, l.fo, l.sfx);
     a22::irregular_pass(r, 2, l.vi);
     a22::regular_pass(r, 2, l.vr);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <istream>
 
+#include "stages/common/fields.h"
+#include "stages/common/units.h"
+
 namespace tvr {
 
 namespace {
@@ -34,21 +37,52 @@ int clamp_uce_score(int score) { return std::clamp(score, kMinUceScore, kMaxUceS
 void write_uce_record(int unit, UceLayout layout, int uce, int cls, int score, std::string_view text) {
     // A text that would end exactly at the end of a line gets one blank more,
     // so that a full line always announces a continuation line.
-    std::string padded_text;
-    if (!text.empty() && text.size() % kPerLine == 0) {
-        padded_text.assign(text);
-        padded_text += ' ';
-        text = padded_text;
-    }
-    const std::string_view first = text.substr(0, std::min(text.size(), kPerLine));
+    const bool pad = !text.empty() && text.size() % kPerLine == 0;
+    const std::size_t length = text.size() + (pad ? 1 : 0);
+    // The text's character at i, the added blank included.
+    auto copy_text = [&](char* out, std::size_t from, std::size_t n) {
+        const std::size_t own = from < text.size() ? std::min(n, text.size() - from) : 0;
+        if (own > 0) std::copy_n(text.data() + from, own, out);
+        std::fill(out + own, out + n, ' ');
+    };
+    const std::size_t first = std::min(length, kPerLine);
     const int s = clamp_uce_score(score);
-    if (layout == UceLayout::Corpus) {
-        io::write(unit, "(I4,2(A,I3),A,A)", uce, " ", cls, " ", s, " ", first);
-    } else {
-        io::write(unit, "(I4,A,I3,A,A)", uce, " ", s, " ", first);
+    io::detail::Unit& u = io::detail::unit(unit);
+    if (!u.plain_text()) {
+        std::string padded_text(text);
+        if (pad) padded_text += ' ';
+        const std::string_view all = padded_text;
+        if (layout == UceLayout::Corpus) {
+            io::write(unit, "(I4,2(A,I3),A,A)", uce, " ", cls, " ", s, " ", all.substr(0, first));
+        } else {
+            io::write(unit, "(I4,A,I3,A,A)", uce, " ", s, " ", all.substr(0, first));
+        }
+        for (std::size_t at = kPerLine; at < all.size(); at += kPerLine)
+            io::write(unit, "(a)", all.substr(at, kPerLine));
+        return;
     }
-    for (std::size_t at = kPerLine; at < text.size(); at += kPerLine)
-        io::write(unit, "(a)", text.substr(at, kPerLine));
+    // A plain file: the fields written straight into its buffer, as the
+    // layouts "(I4,2(A,I3),A,A)" and "(I4,A,I3,A,A)" give them.
+    const std::size_t head = static_cast<std::size_t>(uce_head_columns(layout));
+    char* out = u.record_space(head + first);
+    io::detail::put_int(out, 4, -1, uce);
+    std::size_t at = 4;
+    if (layout == UceLayout::Corpus) {
+        out[at++] = ' ';
+        io::detail::put_int(out + at, 3, -1, cls);
+        at += 3;
+    }
+    out[at++] = ' ';
+    io::detail::put_int(out + at, 3, -1, s);
+    at += 3;
+    out[at++] = ' ';
+    copy_text(out + at, 0, first);
+    u.record_done();
+    for (std::size_t from = kPerLine; from < length; from += kPerLine) {
+        const std::size_t n = std::min(kPerLine, length - from);
+        copy_text(u.record_space(n), from, n);
+        u.record_done();
+    }
 }
 
 UceRecordReader::UceRecordReader(std::istream& in, UceLayout layout) : in_(in), layout_(layout) {}

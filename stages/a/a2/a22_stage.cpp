@@ -141,32 +141,6 @@ void sorted_line(const Dic1Line& l, std::string& line) {
     line.resize(80, ' ');
 }
 
-// The records of "A2_dic1" as the first pass takes them: number, frequency
-// and raw form read at once, the forms of frequency 0 left out. Reading
-// ends at a malformed line; the pass stops where it stood.
-struct Dic1 {
-    std::vector<WorkRecord> records;
-    size_t lines = 0;
-    size_t malformed_at = std::string::npos;  // index in records
-};
-
-// False when the line is malformed.
-bool add_dic1_line(Dic1& d, std::string_view line) {
-    long number = 0, frequency = 0;
-    // Blanks are skipped in a number: the columns a short line lacks change nothing.
-    if (!a2::read_hex(columns(line, 1, 4), number) || !a2::read_hex(columns(line, 5, 8), frequency)) {
-        d.malformed_at = d.records.size();
-        return false;
-    }
-    ++d.lines;
-    if (frequency == 0) return true;
-    WorkRecord& r = d.records.emplace_back();
-    r.number = static_cast<std::int32_t>(number);
-    r.frequency = static_cast<std::int32_t>(frequency);
-    r.raw = to_form(columns(line, 9, 40));
-    return true;
-}
-
 // Type and key of one form by its first character and "TVR_MO".
 void classify(WorkRecord& r, int type, const Selection& sel, const LookupTable* mo,
               const SuffixClasses& sfx) {
@@ -213,32 +187,31 @@ void classify(WorkRecord& r, int type, const Selection& sel, const LookupTable* 
     settle(r);
 }
 
-void classify_all(Dic1& d, int type, const Selection& sel, const LookupTable* mo, const SuffixClasses& sfx) {
+}  // namespace
+
+bool Dic1::add(std::string_view line) {
+    long number = 0, frequency = 0;
+    // Blanks are skipped in a number: the columns a short line lacks change nothing.
+    if (!a2::read_hex(columns(line, 1, 4), number) || !a2::read_hex(columns(line, 5, 8), frequency)) {
+        malformed_at = records.size();
+        return false;
+    }
+    ++lines;
+    if (frequency == 0) return true;
+    WorkRecord& r = records.emplace_back();
+    r.number = static_cast<std::int32_t>(number);
+    r.frequency = static_cast<std::int32_t>(frequency);
+    r.raw = to_form(columns(line, 9, 40));
+    return true;
+}
+
+void tool_word_pass(Dic1& d, int type, const Selection& sel, const LookupTable* mo,
+                    const SuffixClasses& sfx) {
     for (size_t i = 0; i < d.records.size(); ++i) {
         if (i == d.malformed_at) break;
         classify(d.records[i], type, sel, mo, sfx);
     }
     if (d.malformed_at != std::string::npos) tvr::stop("### A2: Erreur de lecture dans A2_dic1");
-}
-
-}  // namespace
-
-std::vector<std::string> sort_dic1(const std::vector<std::string>& records) {
-    std::vector<Dic1Line> lines;
-    for (const std::string& r : records) add_line(lines, r);
-    sort_lines(lines);
-    std::vector<std::string> out;
-    for (const Dic1Line& l : lines) sorted_line(l, out.emplace_back());
-    return out;
-}
-
-std::vector<WorkRecord> tool_word_pass(const std::vector<std::string>& dic1, int type, const Selection& sel,
-                                       const LookupTable* mo, const SuffixClasses& sfx) {
-    Dic1 d;
-    for (const std::string& line : dic1)
-        if (!add_dic1_line(d, line)) break;
-    classify_all(d, type, sel, mo, sfx);
-    return std::move(d.records);
 }
 
 void usual_form_pass(std::vector<WorkRecord>& records, int type, const LookupTable& fo,
@@ -417,7 +390,7 @@ void RED_SEL(tvr::StageContext& ctx, std::optional<std::vector<WorkRecord>>* dic
         io::detail::Unit& in = io::detail::unit(kDic1);
         std::string_view rec;
         while (in.next_record(rec) == io::Rd::Ok)
-            if (!add_dic1_line(d, rec)) break;
+            if (!d.add(rec)) break;
     }
     io::close(kDic1);
     io::write(io::Console, "(a)", " ");
@@ -436,7 +409,7 @@ void RED_SEL(tvr::StageContext& ctx, std::optional<std::vector<WorkRecord>>* dic
     if (!io::exists(a2::set_path("TVR_SFX"))) ctx.stop("### A2: TVR_SFX introuvable!");
     SuffixClasses sfx = load_suffixes(a2::set_path("TVR_SFX"));
 
-    classify_all(d, type, sel, type >= 1 ? &mo : nullptr, sfx);
+    tool_word_pass(d, type, sel, type >= 1 ? &mo : nullptr, sfx);
     std::vector<WorkRecord>& out = d.records;
     io::write(io::Console, "(a)", "Fin de la recherche des mots-outils!");
     io::write_list(io::Console, "Nombre de formes :", static_cast<int>(d.lines));

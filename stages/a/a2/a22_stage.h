@@ -21,10 +21,6 @@ namespace a22 {
 
 inline constexpr int kMaxDic1 = 50000;  // records of "A2_dic1" that the sort takes
 
-// The records of "A2_dic1" in the order of their forms (columns 9-40), each
-// rewritten as 80 columns.
-std::vector<std::string> sort_dic1(const std::vector<std::string>& records);
-
 // Columns 20 wide, read as text.
 struct Column20 : std::array<char, 20> {
     operator std::string_view() const { return {data(), size()}; }
@@ -48,10 +44,23 @@ struct Selection {
     long threshold = 0;
 };
 
-// First pass over the sorted "A2_dic1": types by first character, tool
-// words of "TVR_MO" (none for reduction type 0), selection.
-std::vector<WorkRecord> tool_word_pass(const std::vector<std::string>& dic1, int type, const Selection& sel,
-                                       const LookupTable* mo, const SuffixClasses& sfx);
+// The records of the sorted "A2_dic1" as the first pass takes them: number,
+// frequency and raw form read at once, the forms of frequency 0 left out.
+// Reading ends at a malformed record; the pass stops where it stood.
+struct Dic1 {
+    std::vector<WorkRecord> records;
+    size_t lines = 0;
+    size_t malformed_at = std::string::npos;  // index in records
+
+    // Takes the next record; false when it is malformed.
+    bool add(std::string_view line);
+};
+
+// First pass over the records read: types by first character, tool words
+// of "TVR_MO" (none for reduction type 0), selection; then the stop on a
+// malformed record, when there was one.
+void tool_word_pass(Dic1& dic1, int type, const Selection& sel, const LookupTable* mo,
+                    const SuffixClasses& sfx);
 // Second pass: the usual forms of "TVR_FO" among the forms still "a".
 void usual_form_pass(std::vector<WorkRecord>& records, int type, const LookupTable& fo,
                      const SuffixClasses& sfx);

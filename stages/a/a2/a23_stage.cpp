@@ -39,6 +39,17 @@ char recoded_type(char type, char key) {
 
 namespace {
 
+// One pass of the sort over the lines of "A2_DICO": lines in the order of
+// columns 11 to 36, the raw form ending each line with one blank. With
+// `marking`, an "a" line more frequent than the mean and the threshold gets
+// the key "X" and its raw form as reduced form.
+struct SortOptions {
+    bool recode = false;
+    bool marking = false;
+    long mean = 0;
+    long threshold = 0;
+};
+
 // Columns a..b (1-based) of a record copied to `to`, blank-padded.
 void copy_cols(char* to, std::string_view line, size_t a, size_t b) {
     size_t n = 0;
@@ -185,7 +196,8 @@ struct BlockRecords {
     std::string_view line(size_t i, LineBuffer&) const { return lines[i]; }
 };
 
-// Contracts the records, handing each result to `emit`.
+// Contracts the records, handing each result to `emit`: an "a" line whose
+// reduced form neither neighbour shares gets its raw form back.
 template <class Records, class Emit>
 void contract_records(const Records& dic4, Emit&& emit) {
     if (dic4.size() == 0) {
@@ -245,24 +257,6 @@ private:
 };
 
 }  // namespace
-
-std::vector<std::string> sort_dictionary(const std::vector<std::string>& lines, const SortOptions& options,
-                                         long& marked) {
-    SortedDictionary sorted(LineBlock::from(lines), options);
-    marked += sorted.marked();
-    std::vector<std::string> out;
-    out.reserve(sorted.size());
-    LineBuffer buffer;
-    for (size_t i = 0; i < sorted.size(); ++i) out.emplace_back(sorted.line(i, buffer));
-    return out;
-}
-
-std::vector<std::string> contract(const std::vector<std::string>& dic4) {
-    const LineBlock lines = LineBlock::from(dic4);
-    std::vector<std::string> out;
-    contract_records(BlockRecords{lines}, [&](std::string_view line) { out.emplace_back(line); });
-    return out;
-}
 
 ReducTables load_suffix_list(const std::string& path) {
     ReducTables r;

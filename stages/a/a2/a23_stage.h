@@ -21,24 +21,10 @@ inline constexpr int kMaxDico = 50001;  // lines of "A2_DICO" held by the sort
 // " " otherwise.
 char recoded_type(char type, char key);
 
-// One pass of the sort over the lines of "A2_DICO": lines in the order of
-// columns 11 to 36, the raw form ending each line with one blank. With
-// `marking`, an "a" line more frequent than the mean and the threshold gets
-// the key "X" and its raw form as reduced form; `marked` counts them.
-struct SortOptions {
-    bool recode = false;
-    bool marking = false;
-    long mean = 0;
-    long threshold = 0;
-};
-std::vector<std::string> sort_dictionary(const std::vector<std::string>& lines, const SortOptions& options,
-                                         long& marked);
-
-// An "a" line whose reduced form neither neighbour shares gets its raw form
-// back.
-std::vector<std::string> contract(const std::vector<std::string>& dic4);
-
-// The stage routines, over the files of the corpus folder.
+// The stage routines, over the files of the corpus folder. TRIDICO sorts
+// "A2_DICO" on columns 11 to 36 (for reduction type 3 once more into
+// "A2_dic4"); CONTRAC gives an "a" line of "A2_dic4" whose reduced form
+// neither neighbour shares its raw form back, into "A2_DICO".
 void REDUC(tvr::StageContext& ctx);
 void TRIDICO(tvr::StageContext& ctx);
 void CONTRAC(tvr::StageContext& ctx);

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <span>
 
 #include "stages/common/class_results.h"
 #include "stages/common/datetime.h"
 #include "stages/common/recio.h"
+#include "stages/common/fields.h"
 #include "stages/common/uce_records.h"
+#include "stages/common/units.h"
 
 namespace d1 {
 
@@ -45,9 +48,30 @@ struct DonnRecord {
     std::vector<int> forms;
 };
 
+// One "(20I5)" record of the unit into `line`: the fields parsed here, as
+// the layout would parse them. A record with a malformed field is read
+// again through the layout, for its stop.
+io::Rd read_twenty(io::detail::Unit& u, int unit, std::array<int, 20>& line) {
+    std::string_view rec;
+    const io::Rd rd = u.next_record(rec);
+    if (rd != io::Rd::Ok) return rd;
+    for (std::size_t k = 0; k < line.size(); ++k) {
+        const std::size_t from = 5 * k;
+        std::int64_t v = 0;
+        if (!io::detail::parse_int(from < rec.size() ? rec.substr(from, 5) : std::string_view(), v) ||
+            v < INT32_MIN || v > INT32_MAX) {
+            u.backspace();
+            return io::try_read(unit, "(20I5)", std::span(line));
+        }
+        line[k] = static_cast<int>(v);
+    }
+    return io::Rd::Ok;
+}
+
 bool read_donn_record(int unit, DonnRecord& r) {
+    io::detail::Unit& u = io::detail::unit(unit);
     std::array<int, 20> line{};
-    io::Rd rd = io::try_read(unit, "(20I5)", std::span(line));
+    io::Rd rd = read_twenty(u, unit, line);
     if (rd == io::Rd::End) return false;
     if (rd != io::Rd::Ok) io::stop_on(unit, rd);
     r.ordinal = line[0];
@@ -57,7 +81,7 @@ bool read_donn_record(int unit, DonnRecord& r) {
     int p = 3;
     while (static_cast<int>(r.forms.size()) < r.kz) {
         if (p == 20) {
-            rd = io::try_read(unit, "(20I5)", std::span(line));
+            rd = read_twenty(u, unit, line);
             if (rd != io::Rd::Ok) io::stop_on(unit, rd);
             p = 0;
         }
@@ -123,8 +147,13 @@ void read_forms(int unit, D1Tables& t) {
     }
 }
 
-BuiltUce build_uce(D1Tables& t, const std::vector<int>& forms, int origin, int voc_unit) {
-    BuiltUce u;
+void build_uce(D1Tables& t, const std::vector<int>& forms, int origin, int voc_unit, BuiltUce& u) {
+    u.text.clear();
+    u.starred.clear();
+    u.marked = 0;
+    // A plain file takes its records straight into its buffer.
+    io::detail::Unit* voc = voc_unit != 0 ? &io::detail::unit(voc_unit) : nullptr;
+    const bool direct = voc != nullptr && voc->plain_text();
     bool starred_full = false;
     for (int f : forms) {
         if (f < 1 || f > t.nl || f > kMaxForms) continue;
@@ -145,16 +174,24 @@ BuiltUce build_uce(D1Tables& t, const std::vector<int>& forms, int origin, int v
         if (origin > 0 && origin == t.reduced_class[static_cast<std::size_t>(r)]) {
             ++t.marked_total;
             ++u.marked;
-            if (voc_unit != 0)
+            if (direct) {
+                // "(i2,i1,i4,a)", field by field.
+                char* out = voc->record_space(7 + stored.size());
+                io::detail::put_int(out, 2, -1, origin);
+                io::detail::put_int(out + 2, 1, -1, t.key_digit[static_cast<std::size_t>(r)]);
+                io::detail::put_int(out + 3, 4, -1, r);
+                std::copy(stored.begin(), stored.end(), out + 7);
+                voc->record_done();
+            } else if (voc != nullptr) {
                 io::write(voc_unit, "(i2,i1,i4,a)", origin, t.key_digit[static_cast<std::size_t>(r)], r,
                           std::string_view(stored.data(), stored.size()));
+            }
             u.text += " #";
             u.text.append(stored.data() + 1, std::min<std::size_t>(n, kFormTextLength) - 1);
         } else {
             u.text.append(stored.data(), n);
         }
     }
-    return u;
 }
 
 std::string uci_header(int number, std::string_view key, std::string_view starred, int cls) {
@@ -275,6 +312,7 @@ void MUCE(tvr::StageContext& ctx, D1Tables& t) {
     if (t.nl > kMaxForms) stop("### D1: MUCE : nl > 50000");
 
     DonnRecord donn_record;
+    BuiltUce u;  // one for every u.c.e.: its strings keep their room
     tvr::TuceRecord tuce_record;
     bool tuce_pending = false;  // a record read ahead, kept for a later u.c.e.
     bool have_previous = false;
@@ -300,7 +338,7 @@ void MUCE(tvr::StageContext& ctx, D1Tables& t) {
         }
 
         const int origin = tuce_record.origin_class;
-        BuiltUce u = build_uce(t, donn_record.forms, origin, units::kVoc);
+        build_uce(t, donn_record.forms, origin, units::kVoc, u);
         int cls = origin;
         int score = tuce_record.value;
         if (tuce_record.new_class != origin) cls = score = 0;

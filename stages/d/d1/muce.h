@@ -28,9 +28,9 @@ struct BuiltUce {
     int marked = 0;       // marked occurrences
 };
 // Rebuilds the u.c.e. of classification class `origin` from its form
-// numbers; every marked occurrence is counted in t.marked_total and written
-// to voc_unit ("D1_voc.") when it is not 0.
-BuiltUce build_uce(D1Tables& t, const std::vector<int>& forms, int origin, int voc_unit);
+// numbers into `u` (emptied first); every marked occurrence is counted in
+// t.marked_total and written to voc_unit ("D1_voc.") when it is not 0.
+void build_uce(D1Tables& t, const std::vector<int>& forms, int origin, int voc_unit, BuiltUce& u);
 
 // A u.c.i. header: the number in 4 columns, " *", the key and its blank, the
 // starred words (one blank when there are none), then the class mark when

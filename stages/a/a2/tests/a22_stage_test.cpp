@@ -28,20 +28,41 @@ a22::LookupTable mo() {
     return t;
 }
 
+// The first pass over records of "A2_dic1", taken as the stage reads them.
+std::vector<a22::WorkRecord> tool_word_pass(const std::vector<std::string>& dic1, int type,
+                                            const a22::Selection& sel, const a22::LookupTable* mo,
+                                            const a22::SuffixClasses& sfx) {
+    a22::Dic1 d;
+    for (const std::string& line : dic1)
+        if (!d.add(line)) break;
+    a22::tool_word_pass(d, type, sel, mo, sfx);
+    return std::move(d.records);
+}
+
 TEST(SortDic1, FormsInTheCollatingOrderOfTheStages) {
-    std::vector<std::string> sorted = a22::sort_dic1(tvr::testing::cp_lines({
-        dic1(10, 1, "zoo"),
-        dic1(11, 1, "été"),
-        dic1(12, 1, "Zoo"),
-        dic1(13, 1, "zo"),
-        dic1(1, 0, "P_/ "),
-    }));
+    tvr::testing::StageSandbox box;
+    box.write_batch_run();
+    const std::string dic1_path = box.corpus_folder() + "A2_dic1";
+    box.write_lines(dic1_path,
+                    tvr::testing::cp_lines({
+                        dic1(10, 1, "zoo"), dic1(11, 1, "été"), dic1(12, 1, "Zoo"), dic1(13, 1, "zo"),
+                        dic1(1, 0, "P_/ "), dic1(14, 1, "zo"),  // equal forms keep their order
+                    }));
+    ASSERT_EQ(box.run_in_process(tvr::stage_info("A22"), a22::TRIDIC1), 0) << box.stop_message();
     std::vector<std::string> forms;
-    for (const std::string& s : sorted) {
+    for (const std::string& s : box.read_lines(dic1_path)) {
         EXPECT_EQ(s.size(), 80u);
-        forms.push_back(std::string(a2::trim_right(s.substr(8))));
+        forms.push_back(s.substr(0, 4) + std::string(a2::trim_right(s.substr(8))));
     }
-    EXPECT_EQ(forms, tvr::testing::cp_lines({"zo", "zoo", "P_/", "Zoo", "été"}));
+    EXPECT_EQ(forms,
+              tvr::testing::cp_lines({"   Dzo", "   Ezo", "   Azoo", "   1P_/", "   CZoo", "   Bété"}));
+}
+
+TEST(SortDic1, StopsWithoutItsFile) {
+    tvr::testing::StageSandbox box;
+    box.write_batch_run();
+    EXPECT_NE(box.run_in_process(tvr::stage_info("A22"), a22::TRIDIC1), 0);
+    EXPECT_TRUE(tvr::testing::run_stopped_with(box, "### A2: fichier introuvable!", "A22#"));
 }
 
 struct Case {
@@ -71,14 +92,17 @@ TEST(ToolWordPass, TypeAndKeyLettersOfEveryKindOfForm) {
     };
     for (const Case& c : cases) {
         std::vector<a22::WorkRecord> out =
-            a22::tool_word_pass({dic1(c.number, c.frequency, c.form)}, c.type, {}, &table, sfx);
+            tool_word_pass({dic1(c.number, c.frequency, c.form)}, c.type, {}, &table, sfx);
         ASSERT_EQ(out.size(), 1u) << c.form;
         EXPECT_EQ(out[0].type, c.type_out) << c.number;
         EXPECT_EQ(out[0].key, c.key_out) << c.number;
         EXPECT_EQ(a2::trim_right(out[0].reduced), c.reduced) << c.number;
     }
     // Frequency 0: no record.
-    EXPECT_TRUE(a22::tool_word_pass({dic1(9, 0, "P_$ ")}, 2, {}, &table, sfx).empty());
+    EXPECT_TRUE(tool_word_pass({dic1(9, 0, "P_$ ")}, 2, {}, &table, sfx).empty());
+    // A malformed record ends the reading; the pass then stops.
+    EXPECT_STAGE_STOP(tool_word_pass({dic1(10, 1, "mot"), "  zz   1mots"}, 2, {}, &table, sfx),
+                      "### A2: Erreur de lecture dans A2_dic1", "A22#");
 }
 
 TEST(ToolWordPass, SelectionFromTheThresholdOnOfFormsWithABlankKey) {
@@ -86,9 +110,9 @@ TEST(ToolWordPass, SelectionFromTheThresholdOnOfFormsWithABlankKey) {
     a22::SuffixClasses sfx = classes();
     a22::Selection sel{true, 5};
     std::vector<a22::WorkRecord> out =
-        a22::tool_word_pass({dic1(1, 9, "P_/ "), dic1(10, 5, "mot"), dic1(11, 4, "mots"), dic1(12, 9, "*age"),
-                             dic1(13, 9, "le"), dic1(14, 9, "de"), dic1(15, 9, "du"), dic1(16, 9, "Paris")},
-                            1, sel, &table, sfx);
+        tool_word_pass({dic1(1, 9, "P_/ "), dic1(10, 5, "mot"), dic1(11, 4, "mots"), dic1(12, 9, "*age"),
+                        dic1(13, 9, "le"), dic1(14, 9, "de"), dic1(15, 9, "du"), dic1(16, 9, "Paris")},
+                       1, sel, &table, sfx);
     std::string types, keys;
     for (const auto& r : out) {
         types.push_back(r.type);
@@ -103,9 +127,9 @@ TEST(UsualFormPass, UnrecognisedFormsOnly) {
     a22::IN_MO({"  grand<a", "r gros", "5 mot"}, true, fo);
     a22::SuffixClasses sfx = classes();
     std::vector<a22::WorkRecord> records =
-        a22::tool_word_pass({dic1(10, 1, "grands"), dic1(11, 1, "gros"), dic1(12, 1, "mots"),
-                             dic1(13, 1, "Mot"), dic1(14, 1, "rien")},
-                            2, {}, nullptr, sfx);
+        tool_word_pass({dic1(10, 1, "grands"), dic1(11, 1, "gros"), dic1(12, 1, "mots"), dic1(13, 1, "Mot"),
+                        dic1(14, 1, "rien")},
+                       2, {}, nullptr, sfx);
     a22::usual_form_pass(records, 2, fo, sfx);
     EXPECT_EQ(records[0].type, 'm');
     EXPECT_EQ(records[0].key, 'y');  // blank key of "TVR_FO"
@@ -125,7 +149,7 @@ TEST(VerbPasses, VerbFormsGetTypeVAndTheirReducedForm) {
     a22::IN_VR({" ons ez", " x", " ir", " x"}, {"   chant+er"}, vr);
     a22::SuffixClasses sfx = classes();
     for (int type : {1, 2}) {
-        std::vector<a22::WorkRecord> records = a22::tool_word_pass(
+        std::vector<a22::WorkRecord> records = tool_word_pass(
             {dic1(10, 1, "va"), dic1(11, 1, "chantons"), dic1(12, 1, "chant'"), dic1(13, 1, "Va")}, type, {},
             nullptr, sfx);
         a22::irregular_pass(records, type, vi);

@@ -239,10 +239,11 @@ TEST_F(A2Run, A23KeepsInMemoryWhatItsRoutinesWouldReadBackFromTheFiles) {
                                  }),
               0)
         << stop_line();
+    // The second sort moves the marked form among the same records.
     const std::vector<std::string> first = box.read_lines(folder + "A2_DICO");
-    long marked = 0;
-    EXPECT_EQ(box.read_lines(folder + "A2_dic4"), a23::sort_dictionary(first, a23::SortOptions{}, marked));
-    EXPECT_EQ(marked, 0);
+    const std::vector<std::string> second = box.read_lines(folder + "A2_dic4");
+    EXPECT_TRUE(std::is_permutation(first.begin(), first.end(), second.begin(), second.end()));
+    EXPECT_NE(first, second);
     ASSERT_EQ(box.run_in_process(info,
                                  [](tvr::StageContext& ctx) {
                                      a23::CONTRAC(ctx);

@@ -227,4 +227,25 @@ TEST(MuceText, ATextOfAnyLengthIsKept) {
         << box.box.verif();
 }
 
+// A record of "B1_donn" with a malformed field stops the stage as the
+// layout "(20I5)" reading it does, naming the file; the records before it
+// are written.
+TEST(MuceDonn, AMalformedFieldStopsWithTheMessageOfItsLayout) {
+    d1test::D1Box box;
+    box.write_small_corpus();
+    const std::string donn = box.box.read_file(box.analysis("B1_donn"));
+    const std::size_t second = donn.find('\n', donn.find('\n') + 1) + 1;
+    ASSERT_LT(second, donn.size());
+    std::string bad = donn;
+    bad.replace(second + 3, 1, "x");  // the last column but one of the second u.c.e.'s ordinal
+    box.box.write_file(box.analysis("B1_donn"), bad);
+    d1::D1Tables tables;
+    EXPECT_EQ(
+        box.box.run_in_process(tvr::stage_info("D1"), [&](tvr::StageContext& ctx) { d1::MUCE(ctx, tables); }),
+        1);
+    const std::string message = box.box.stop_message();
+    EXPECT_NE(message.find("B1_donn"), std::string::npos) << message;
+    EXPECT_TRUE(tvr::testing::run_stopped_with(box.box, nullptr, "D1#")) << message;
+}
+
 }  // namespace
