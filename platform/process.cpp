@@ -12,9 +12,7 @@
 extern char** environ;
 
 namespace proc {
-namespace {
-
-ExitStatus decode(int raw) {
+ExitStatus decode_status(int raw) {
     ExitStatus s;
     if (WIFSIGNALED(raw)) {
         s.signaled = true;
@@ -24,8 +22,6 @@ ExitStatus decode(int raw) {
     }
     return s;
 }
-
-}  // namespace
 
 Process::Process(Process&& other) noexcept
     : pid_(other.pid_), status_(other.status_), error_(std::move(other.error_)) {
@@ -85,7 +81,7 @@ std::optional<ExitStatus> Process::poll() {
     do {
         r = ::waitpid(pid_, &raw, WNOHANG);
     } while (r < 0 && errno == EINTR);
-    if (r == pid_) status_ = decode(raw);
+    if (r == pid_) status_ = decode_status(raw);
     return status_;
 }
 
@@ -109,7 +105,7 @@ ExitStatus Process::wait() {
     do {
         r = ::waitpid(pid_, &raw, 0);
     } while (r < 0 && errno == EINTR);
-    if (r == pid_) status_ = decode(raw);
+    if (r == pid_) status_ = decode_status(raw);
     return status_.value_or(ExitStatus{});
 }
 

@@ -18,6 +18,9 @@ struct ExitStatus {
     bool ok() const { return !signaled && code == 0; }
 };
 
+// The status that waitpid gave, decoded.
+ExitStatus decode_status(int raw);
+
 class Process {
 public:
     Process() = default;

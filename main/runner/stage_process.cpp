@@ -15,17 +15,6 @@ namespace runner {
 
 namespace {
 
-proc::ExitStatus decode(int raw) {
-    proc::ExitStatus s;
-    if (WIFSIGNALED(raw)) {
-        s.signaled = true;
-        s.signal = WTERMSIG(raw);
-    } else {
-        s.code = WEXITSTATUS(raw);
-    }
-    return s;
-}
-
 // In the child: hands errno to the parent through `report` and ends.
 [[noreturn]] void childFailed(int report) {
     const int error = errno;
@@ -153,7 +142,7 @@ std::optional<proc::ExitStatus> StageProcess::poll() {
     do r = ::waitpid(pid_, &raw, WNOHANG);
     while (r < 0 && errno == EINTR);
     if (r == pid_) {
-        status_ = decode(raw);
+        status_ = proc::decode_status(raw);
         closeHandle();
     }
     return status_;
@@ -166,7 +155,7 @@ void StageProcess::kill() {
     pid_t r;
     do r = ::waitpid(pid_, &raw, 0);
     while (r < 0 && errno == EINTR);
-    if (r == pid_) status_ = decode(raw);
+    if (r == pid_) status_ = proc::decode_status(raw);
     closeHandle();
 }
 

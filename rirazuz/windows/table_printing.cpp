@@ -5,9 +5,7 @@
 #include "print_dialog.h"
 
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 #include <algorithm>
 
@@ -120,16 +118,7 @@ void ImprimerTableauVue(QWidget* parent, const MiseEnPageImpression& mise, const
     n = std::min(n, lignes);
     if (n == 0) return;
     QPrinter imprimante(QPrinter::HighResolution);
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        const QString fichier =
-            dialogs().fichierAEnregistrer(parent, u8("Imprimer"), dossier, u8("Document PDF (*.pdf)"));
-        if (fichier.isEmpty()) return;
-        imprimante.setOutputFormat(QPrinter::PdfFormat);
-        imprimante.setOutputFileName(fichier);
-    } else {
-        QPrintDialog dialogue(&imprimante, parent);
-        if (!executerDialogueImpression(dialogue, dossier.toStdString())) return;
-    }
+    if (!choisirImprimante(imprimante, parent, dossier)) return;
     if (!ImprimerTableau(imprimante, mise, cellule, n))
         dialogs().message(parent, QMessageBox::Critical, u8("Erreur fichier "), u8("L'impression a échoué."),
                           QMessageBox::Ok, QMessageBox::Ok);
