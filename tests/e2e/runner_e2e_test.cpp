@@ -296,7 +296,9 @@ TEST_F(RunInTree, AReportThatCannotBeKeptStaysAndFailsTheRun) {
     const runner::RunRequest request = tree.request(plan());
     ASSERT_TRUE(runner::PreparerAnalyse(request).canStart);
     runner::RunEngine engine(request, &rec, fastOptions());
-    fsx::testing::fail_nth_replace(1);  // the run's first whole-file write: the kept reports
+    // The run's second whole-file write: the first is the mark of a run in
+    // progress, the second the kept reports.
+    fsx::testing::fail_nth_replace(2);
     const runner::RunOutcome outcome = engine.runToEnd();
     fsx::testing::fail_nth_replace(0);
     EXPECT_FALSE(outcome.analyseOk);
@@ -425,9 +427,9 @@ TEST_F(RunInTree, AFullDiskAtTheSortedDictionaryFailsTheRun) {
     tree.write("Analyses Tavelor/corpus/A3_DICB", "   1   5a   1 mot\r\n");
     runner::RunEngine engine(tree.request(p), nullptr, fastOptions());
     ASSERT_TRUE(runner::PreparerAnalyse(engine.request()).canStart);
-    // The runner's second write meets a full disk: the first keeps the run's
-    // report, the second is "A3_Tri".
-    ::plan_testing::EchecEcriture(2);
+    // The runner's third write meets a full disk: the first is the mark of a
+    // run in progress, the second keeps the run's report, the third is "A3_Tri".
+    ::plan_testing::EchecEcriture(3);
     const runner::RunOutcome outcome = engine.runToEnd();
     ::plan_testing::EchecEcriture(0);
     EXPECT_FALSE(outcome.analyseOk);
