@@ -1,10 +1,30 @@
 #include "dialog_service.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 
 namespace {
 
 DialogService* installe = nullptr;
+
+// `dossier` is a folder, or a file whose name the dialog proposes.
+QString choisirFichier(QWidget* parent, const QString& titre, const QString& dossier, const QString& filtre,
+                       QFileDialog::AcceptMode mode) {
+    QFileDialog d(parent, titre, dossier, filtre);
+    d.setAcceptMode(mode);
+    d.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // Wide enough for the size, kind and date columns of the file list,
+    // which Qt's own size leaves cut.
+    d.resize(d.sizeHint().expandedTo(QSize(880, 520)));
+    if (auto* liste = d.findChild<QTreeView*>()) {
+        liste->header()->setStretchLastSection(false);
+        liste->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        liste->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+    if (d.exec() != QDialog::Accepted) return {};
+    return d.selectedFiles().value(0);
+}
 
 }  // namespace
 
@@ -43,12 +63,12 @@ QMessageBox::StandardButton QtDialogService::message(QWidget* parent, QMessageBo
 
 QString QtDialogService::fichierAOuvrir(QWidget* parent, const QString& titre, const QString& dossier,
                                         const QString& filtre) {
-    return QFileDialog::getOpenFileName(parent, titre, dossier, filtre);
+    return choisirFichier(parent, titre, dossier, filtre, QFileDialog::AcceptOpen);
 }
 
 QString QtDialogService::fichierAEnregistrer(QWidget* parent, const QString& titre, const QString& dossier,
                                              const QString& filtre) {
-    return QFileDialog::getSaveFileName(parent, titre, dossier, filtre);
+    return choisirFichier(parent, titre, dossier, filtre, QFileDialog::AcceptSave);
 }
 
 ScriptedDialogService::ScriptedDialogService() { precedent_ = installerDialogs(this); }

@@ -447,6 +447,9 @@ void TMainForm::ListerPolices() {
 }
 
 void TMainForm::PreparerRegle() {
+    // Tab stops every half inch, as in the rich text the editor reads and
+    // writes (720 twips): the summaries line their columns up on them.
+    RichEdit1->setTabStopDistance(720.0 / kTwipsPerPixel);
     // The scale marks every tab stop of the text area.
     Ruler->setTabStop(static_cast<int>(RichEdit1->tabStopDistance()));
 }
@@ -755,8 +758,10 @@ bool TMainForm::chargerFichier(const std::string& chemin, TextMode mode) {
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    // A summary is shown wrapped (its titles centred); a file is not.
-    RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
+    // Rich text is shown wrapped to the window, as a summary is: its
+    // centred titles are centred on the window only so. A plain text (a
+    // corpus) keeps one line of the file to one line of the screen.
+    RichEdit1->setLineWrapMode(rtfBytes ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
     // The document keeps the form it is read in: a plain text is saved as
     // plain text whatever its name.
     if (rtfBytes) {

@@ -3,7 +3,9 @@
 
 #include "widgets/qt_french.h"
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -32,6 +34,10 @@ TEST(FrenchDialogs, QuestionBoxAndFileDialogReadFrench) {
     EXPECT_EQ(boutons->button(QDialogButtonBox::Open)->text().remove('&'), "Ouvrir");
     EXPECT_EQ(boutons->button(QDialogButtonBox::Cancel)->text().remove('&'), "Annuler");
     fichier.close();
+
+    // The "Type" column of the file list.
+    QAbstractFileIconProvider genres;
+    EXPECT_EQ(genres.type(QFileInfo(QDir::tempPath())), "Dossier");
 }
 
 }  // namespace

@@ -306,12 +306,27 @@ TEST(ReportSummaryWindow, ASummaryIsANewUnnamedDocumentThatNeverLandsOnTheCorpus
     };
     const auto titre = formats(QStringLiteral("RESUME D'ANALYSE"));
     const auto plan = formats(QStringLiteral("Nom du plan"));
+    // Reopened from a new document, as a user does after saving it.
+    findControl<QAction>(e.window.get(), "FileNew")->trigger();
     e.dialogs.choisirFichier(QString::fromStdString(tmp.path("resume.rtf")));
     findControl<QAction>(e.window.get(), "FileOpen")->trigger();
     EXPECT_EQ(e.window->windowTitle(), QStringLiteral("resume.rtf - Redigel"));
     EXPECT_EQ(formats(QStringLiteral("RESUME D'ANALYSE")), titre);
     EXPECT_EQ(std::get<0>(titre), Qt::AlignHCenter);
     EXPECT_EQ(formats(QStringLiteral("Nom du plan")), plan);
+    // On the screen too: the title is drawn in the middle of the window,
+    // and the values line up on the half-inch tab stops.
+    QApplication::processEvents();
+    const QRect debutTitre = e.text()->cursorRect(trouver(e.text()->document(), QStringLiteral("RESUME")));
+    EXPECT_GT(debutTitre.left(), e.text()->viewport()->width() / 4);
+    auto deuxPoints = [&](const QString& libelle) {
+        QTextCursor c = trouver(e.text()->document(), libelle);
+        const int colonne = c.block().text().indexOf(QLatin1Char(':'), c.positionInBlock());
+        c.setPosition(c.block().position() + colonne);
+        return e.text()->cursorRect(c).left();
+    };
+    EXPECT_EQ(deuxPoints(QStringLiteral("Nom du plan")), deuxPoints(QStringLiteral("Nom du corpus")));
+    EXPECT_EQ(deuxPoints(QStringLiteral("Nombre de hapax")), deuxPoints(QStringLiteral("Nom du corpus")));
 
     // F10 makes another unnamed summary; closing asks nothing.
     repondreChoix(", Analyse Double");
