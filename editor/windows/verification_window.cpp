@@ -13,7 +13,9 @@
 TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(u8("Vérification des données"));
-    resize(620, 380);
+    // Wide enough for the longest message, the stage's own wording of a
+    // starred line too long, after its line number.
+    resize(820, 400);
 
     auto* titre = new QLabel(u8("MESSAGES D'ERREURS"), this);
     titre->setObjectName(QStringLiteral("Label1"));
