@@ -173,6 +173,15 @@ int waitForStart(const e2e::InstallTree& tree, const std::string& program) {
     return 0;
 }
 
+// Starts the driver on "mon corpus.txt" of `t` in `p` and waits until the
+// fake `stage` has logged its start: its pid, 0 when it never started.
+int startDriverUntil(QProcess& p, const e2e::InstallTree& t, const std::string& stage) {
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(batchProgram(),
+            {"--base", QString::fromStdString(t.base()), QString::fromStdString(t.path("mon corpus.txt"))});
+    return waitForStart(t, stage);
+}
+
 // Whether a process has ended within 5 s (or `tries` × 50 ms): gone, or a
 // zombie that whoever inherited it has not reaped yet.
 bool processGone(int pid, int tries = 100) {
@@ -277,10 +286,7 @@ TEST_F(Batch, SigintSigtermAndSighupEndTheRunningStageAndTheDriver) {
         t.write("mon corpus.txt", "**** *suj_1\nLe chat dort.\n");
         t.behave("Tvr_A21", "hang");
         QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(batchProgram(), {"--base", QString::fromStdString(t.base()),
-                                 QString::fromStdString(t.path("mon corpus.txt"))});
-        const int stage = waitForStart(t, "Tvr_A21");
+        const int stage = startDriverUntil(p, t, "Tvr_A21");
         ASSERT_NE(stage, 0);
         ::kill(static_cast<pid_t>(p.processId()), signal);
         ASSERT_TRUE(p.waitForFinished(30000));
@@ -317,10 +323,7 @@ TEST_F(Batch, AStageTimeOutEndsAHangingStageAndFailsTheRun) {
 TEST_F(Batch, AStageKilledDuringTheRunFailsIt) {
     tree.behave("Tvr_A22", "hang");
     QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(batchProgram(), {"--base", QString::fromStdString(tree.base()),
-                             QString::fromStdString(tree.path("mon corpus.txt"))});
-    const int stage = waitForStart(tree, "Tvr_A22");
+    const int stage = startDriverUntil(p, tree, "Tvr_A22");
     ASSERT_NE(stage, 0);
     ::kill(stage, SIGKILL);
     ASSERT_TRUE(p.waitForFinished(30000));
@@ -345,10 +348,7 @@ TEST_F(Batch, AKilledDriverTakesItsStageAlongAndTheNextRunIsItsOwn) {
     tree.behave("Tvr_A21", "hang");
     tree.write("autre.txt", "**** *suj_2\nLe chien aboie.\n");
     QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(batchProgram(), {"--base", QString::fromStdString(tree.base()),
-                             QString::fromStdString(tree.path("mon corpus.txt"))});
-    const int stage = waitForStart(tree, "Tvr_A21");
+    const int stage = startDriverUntil(p, tree, "Tvr_A21");
     ASSERT_NE(stage, 0);
     ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
     ASSERT_TRUE(p.waitForFinished(30000));
@@ -371,10 +371,7 @@ TEST_F(Batch, ANewRunIsRefusedWhileAStageOfAKilledRunLives) {
     tree.behave("Tvr_A21", "outlive 3000");
     tree.write("autre.txt", "**** *suj_2\nLe chien aboie.\n");
     QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(batchProgram(), {"--base", QString::fromStdString(tree.base()),
-                             QString::fromStdString(tree.path("mon corpus.txt"))});
-    const int stage = waitForStart(tree, "Tvr_A21");
+    const int stage = startDriverUntil(p, tree, "Tvr_A21");
     ASSERT_NE(stage, 0);
     ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
     ASSERT_TRUE(p.waitForFinished(30000));
