@@ -157,11 +157,47 @@ QPixmap echelleProportionnelle() {
 
 }  // namespace
 
-Tcahdendroepais::Tcahdendroepais(ArbreCAH arbre, QWidget* parent) : QMainWindow(parent), arbre_(std::move(arbre)) {
-    setObjectName(u8("cahdendroepais"));
+FenetreProportionnelle::FenetreProportionnelle(ArbreCAH arbre, QWidget* parent)
+    : QMainWindow(parent), arbre_(std::move(arbre)) {
     setWindowTitle(u8("Dendrogramme proportionnel"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setFont(policeVue(11));
+    demanderImpression = [this](QPrinter& imprimante) {
+        QPrintDialog d(&imprimante, this);
+        return d.exec() == QDialog::Accepted;
+    };
+}
+
+void FenetreProportionnelle::creerGraphe(int largeur, int hauteurMinimale) {
+    graphe1_ = new GrapheProportionnel(graphe_, nullptr);
+    graphe1_->setObjectName(u8("dendro1"));
+    graphe1_->setFixedSize(largeur, std::max(graphe_.hauteurGraphe, hauteurMinimale));
+    graphe1_->clic = [this] { dendro1ClickSeries(); };
+}
+
+bool FenetreProportionnelle::commencerImpression(QPrinter& imprimante, QPainter& p) {
+    if (!demanderImpression || !demanderImpression(imprimante)) return false;
+    if (p.begin(&imprimante)) return true;
+    dialogs().message(this, QMessageBox::Critical, u8("Erreur fichier "), u8("L'impression a échoué."),
+                      QMessageBox::Ok, QMessageBox::Ok);
+    return false;
+}
+
+QWidget* FenetreProportionnelle::dendro1() const { return graphe1_; }
+
+void FenetreProportionnelle::dendro1ClickSeries() {
+    info_->setModal(true);
+    info_->show();
+    info_->raise();
+}
+
+void FenetreProportionnelle::Quitter1Click() { close(); }
+
+void FenetreProportionnelle::Sauver1Click() { enregistrerGraphe(this, graphe1_); }
+
+Tcahdendroepais::Tcahdendroepais(ArbreCAH arbre, QWidget* parent)
+    : FenetreProportionnelle(std::move(arbre), parent) {
+    setObjectName(u8("cahdendroepais"));
+    setAttribute(Qt::WA_DeleteOnClose);
     graphe_ = ConstruireDendrogrammeProportionnel(arbre_);
     QMenu* fichier = menuBar()->addMenu(u8("&Fichier"));
     fichier->addAction(u8("&Enregistrer sous..."), this, &Tcahdendroepais::Sauver1Click)->setObjectName(u8("Sauver1"));
@@ -176,20 +212,12 @@ Tcahdendroepais::Tcahdendroepais(ArbreCAH arbre, QWidget* parent) : QMainWindow(
     ScrollBox1->setObjectName(u8("ScrollBox1"));
     ScrollBox1->setFrameShape(QFrame::NoFrame);
     ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    graphe1_ = new GrapheProportionnel(graphe_, nullptr);
-    graphe1_->setObjectName(u8("dendro1"));
-    graphe1_->setFixedSize(786 - 20, std::max(graphe_.hauteurGraphe, 1));
-    graphe1_->clic = [this] { dendro1ClickSeries(); };
+    creerGraphe(786 - 20, 1);
     ScrollBox1->setWidget(graphe1_);
     ScrollBox1->setGeometry(0, 0, 790, graphe_.hauteurDefilement);
     Image1 = new QLabel(centre);
     Image1->setObjectName(u8("Image1"));
-    QImage echelle(601, 25, QImage::Format_RGB32);
-    {
-        QPainter p(&echelle);
-        DessinerEchelleProportionnelle(p, echelle.size());
-    }
-    Image1->setPixmap(QPixmap::fromImage(echelle));
+    Image1->setPixmap(echelleProportionnelle());
     // The scale stands under the plot of the chart.
     Image1->setGeometry(110 - 10, ScrollBox1->y() + ScrollBox1->height(), 601, 25);
     resize(800, graphe_.hauteurFenetre);
@@ -197,32 +225,15 @@ Tcahdendroepais::Tcahdendroepais(ArbreCAH arbre, QWidget* parent) : QMainWindow(
     setMaximumWidth(800);
     setMaximumHeight(600);
     info_ = new TcahInfo(this);
-    demanderImpression = [this](QPrinter& imprimante) {
-        QPrintDialog d(&imprimante, this);
-        return d.exec() == QDialog::Accepted;
-    };
 }
-
-QWidget* Tcahdendroepais::dendro1() const { return graphe1_; }
-
-void Tcahdendroepais::dendro1ClickSeries() {
-    info_->setModal(true);
-    info_->show();
-    info_->raise();
-}
-
-void Tcahdendroepais::Quitter1Click() { close(); }
-
-void Tcahdendroepais::Sauver1Click() { enregistrerGraphe(this, graphe1_); }
 
 void Tcahdendroepais::Imprimer1Click() {
     QPrinter imprimante(QPrinter::HighResolution);
-    if (!demanderImpression || !demanderImpression(imprimante)) return;
+    QPainter p;
+    if (!commencerImpression(imprimante, p)) return;
     const QImage image = graphe1_->grab().toImage();
     // One page per 580 pixels of chart, each showing its own slice.
     const int pages = static_cast<int>(std::ceil(image.height() / 580.0));
-    QPainter p;
-    if (!p.begin(&imprimante)) return;
     const QRect page = p.viewport();
     const double echelle = page.width() / static_cast<double>(image.width());
     for (int i = 0; i < pages; ++i) {
@@ -235,10 +246,8 @@ void Tcahdendroepais::Imprimer1Click() {
 
 // ------------------------------------------------------------ Tdendroepais
 
-Tdendroepais::Tdendroepais(ArbreCAH arbre, QWidget* parent) : QMainWindow(parent), arbre_(std::move(arbre)) {
+Tdendroepais::Tdendroepais(ArbreCAH arbre, QWidget* parent) : FenetreProportionnelle(std::move(arbre), parent) {
     setObjectName(u8("dendroepais"));
-    setWindowTitle(u8("Dendrogramme proportionnel"));
-    setFont(policeVue(11));
     if (!arbre_.noeuds.empty()) graphe_ = ConstruireDendrogrammeProportionnel(arbre_);
     QMenu* fichier = menuBar()->addMenu(u8("&Fichier"));
     QAction* sauver = fichier->addAction(u8("&Sauver"), this, &Tdendroepais::Sauver1Click);
@@ -257,10 +266,7 @@ Tdendroepais::Tdendroepais(ArbreCAH arbre, QWidget* parent) : QMainWindow(parent
     defilement->setFrameShape(QFrame::NoFrame);
     defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     defilement->setGeometry(0, 16, 745, 417);
-    graphe1_ = new GrapheProportionnel(graphe_, nullptr);
-    graphe1_->setObjectName(u8("dendro1"));
-    graphe1_->setFixedSize(725 - 20, std::max(graphe_.hauteurGraphe, 417));
-    graphe1_->clic = [this] { dendro1ClickSeries(); };
+    creerGraphe(725 - 20, 417);
     defilement->setWidget(graphe1_);
     auto* image = new QLabel(centre);
     image->setObjectName(u8("Image1"));
@@ -272,36 +278,18 @@ Tdendroepais::Tdendroepais(ArbreCAH arbre, QWidget* parent) : QMainWindow(parent
     connect(ok, &QPushButton::clicked, this, &Tdendroepais::Button1Click);
     resize(755, 569);
     move(41, 122);
+    // Made last: the window's own controls come first among its children.
     info_ = new TcahInfo(this);
-    demanderImpression = [this](QPrinter& imprimante) {
-        QPrintDialog d(&imprimante, this);
-        return d.exec() == QDialog::Accepted;
-    };
 }
 
-QWidget* Tdendroepais::dendro1() const { return graphe1_; }
-
-void Tdendroepais::dendro1ClickSeries() {
-    info_->setModal(true);
-    info_->show();
-    info_->raise();
-}
-
-void Tdendroepais::Quitter1Click() { close(); }
 void Tdendroepais::Button1Click() { close(); }
-void Tdendroepais::Sauver1Click() { enregistrerGraphe(this, graphe1_); }
 
 void Tdendroepais::Imprimer1Click() {
     QPrinter imprimante(QPrinter::HighResolution);
-    if (!demanderImpression || !demanderImpression(imprimante)) return;
+    QPainter p;
+    if (!commencerImpression(imprimante, p)) return;
     // The whole chart on one page, at the page's width or height.
     const QImage image = graphe1_->grab().toImage();
-    QPainter p;
-    if (!p.begin(&imprimante)) {
-        dialogs().message(this, QMessageBox::Critical, u8("Erreur fichier "), u8("L'impression a échoué."),
-                          QMessageBox::Ok, QMessageBox::Ok);
-        return;
-    }
     const QRect page = p.viewport();
     const double echelle = std::min(page.width() / static_cast<double>(image.width()),
                                     page.height() / static_cast<double>(image.height()));

@@ -34,60 +34,63 @@ public slots:
 
 class GrapheProportionnel;
 class QProgressBar;
+class QPainter;
 
-class Tcahdendroepais : public QMainWindow {
+// What the two windows of the proportional chart share: the chart of a
+// class tree, its help notice, its save, print and quit commands.
+class FenetreProportionnelle : public QMainWindow {
     Q_OBJECT
 
 public:
-    // Builds the chart of the class tree (whose node colours it sets).
-    Tcahdendroepais(rirazuz::ArbreCAH arbre, QWidget* parent = nullptr);
-
     const rirazuz::DendrogrammeProportionnel& graphe() const { return graphe_; }
     QWidget* dendro1() const;
-    QScrollArea* ScrollBox1 = nullptr;
-    QLabel* Image1 = nullptr;
     TcahInfo* information() const { return info_; }
     std::function<bool(QPrinter&)> demanderImpression;
 
 public slots:
     void Sauver1Click();
-    void Imprimer1Click();
     void Quitter1Click();
     void dendro1ClickSeries();
 
-private:
+protected:
+    FenetreProportionnelle(rirazuz::ArbreCAH arbre, QWidget* parent);
+    // The chart's widget, `largeur` wide; a click on it shows the notice.
+    void creerGraphe(int largeur, int hauteurMinimale);
+    // Asks for the printer and opens `p` on it; says so when it cannot.
+    bool commencerImpression(QPrinter& imprimante, QPainter& p);
+
     rirazuz::ArbreCAH arbre_;
     rirazuz::DendrogrammeProportionnel graphe_;
     GrapheProportionnel* graphe1_ = nullptr;
     TcahInfo* info_ = nullptr;
 };
 
+class Tcahdendroepais : public FenetreProportionnelle {
+    Q_OBJECT
+
+public:
+    // Builds the chart of the class tree (whose node colours it sets).
+    Tcahdendroepais(rirazuz::ArbreCAH arbre, QWidget* parent = nullptr);
+
+    QScrollArea* ScrollBox1 = nullptr;
+    QLabel* Image1 = nullptr;
+
+public slots:
+    void Imprimer1Click();
+};
+
 // The second proportional chart window Tdendroepais: the same chart over
 // the tree it is given (none: an empty chart), laid out smaller, with an
 // "&Ok" button; its print puts the whole chart on one page.
-class Tdendroepais : public QMainWindow {
+class Tdendroepais : public FenetreProportionnelle {
     Q_OBJECT
 
 public:
     explicit Tdendroepais(rirazuz::ArbreCAH arbre = {}, QWidget* parent = nullptr);
 
-    const rirazuz::DendrogrammeProportionnel& graphe() const { return graphe_; }
-    QWidget* dendro1() const;
-    TcahInfo* information() const { return info_; }
-    std::function<bool(QPrinter&)> demanderImpression;
-
 public slots:
-    void Sauver1Click();
     void Imprimer1Click();
-    void Quitter1Click();
     void Button1Click();
-    void dendro1ClickSeries();
-
-private:
-    rirazuz::ArbreCAH arbre_;
-    rirazuz::DendrogrammeProportionnel graphe_;
-    GrapheProportionnel* graphe1_ = nullptr;
-    TcahInfo* info_ = nullptr;
 };
 
 // The progress window Tcahbarre "En cours ..." of a chart being built.
