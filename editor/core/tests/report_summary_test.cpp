@@ -24,6 +24,17 @@ namespace {
 
 using redigel::TSynthese;
 
+// Reads the sections of the chosen run up to the crossing of the classes
+// and the keys, in the order of the summary.
+void lireJusquAuCroisement(TSynthese& r) {
+    r.lireClassification();
+    r.lireEntete();
+    r.lireResultatsGeneraux();
+    r.lireFin();
+    r.lireCles();
+    r.lireCroisement();
+}
+
 std::string lire(const std::string& chemin) {
     std::ifstream in(chemin, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -399,12 +410,7 @@ TEST(ReportSummary, TablesOfMoreThanTenClassesAreReadInBlocks) {
     TSynthese r(tmp.write_lines("&rapconv.tvr", l));
     ASSERT_EQ(r.nbAnalyses(), 1);
     r.choisirAnalyse(0);
-    r.lireClassification();
-    r.lireEntete();
-    r.lireResultatsGeneraux();
-    r.lireFin();
-    r.lireCles();
-    r.lireCroisement();
+    lireJusquAuCroisement(r);
     ASSERT_TRUE(r.croisementValide);
     ASSERT_EQ(r.nbClasses, 12);
     ASSERT_EQ(r.tableauCroise.size(), 12u);
@@ -563,12 +569,7 @@ TEST(ReportSummary, ChiSquaresAgreeWithTheProfileFileAndTheAnalysisSummary) {
     const std::size_t u = t.find("PROFIL DES CLASSES POUR LES U.C.E");
     ASSERT_NE(u, std::string::npos);
     r.choisirAnalyse(analyse(r, "121"));
-    r.lireClassification();
-    r.lireEntete();
-    r.lireResultatsGeneraux();
-    r.lireFin();
-    r.lireCles();
-    r.lireCroisement();
+    lireJusquAuCroisement(r);
     r.lireProfils();
     r.lireFormesAssociees();
     r.lireSeuilsCles();
