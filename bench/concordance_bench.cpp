@@ -9,17 +9,22 @@
 
 #include "rirazuz/core/concordance.h"
 #include "corpus/corpus_loader.h"
+#include "rirazuz/core/class_tables.h"
 #include "rirazuz/core/dictionaries.h"
+#include "rirazuz/core/text_lines.h"
 #include "rirazuz/core/init_file.h"
 #include "rirazuz/windows/styled_text.h"
 
 #include "platform/cp1252.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -61,6 +66,37 @@ bool pret(benchmark::State& state) {
     return true;
 }
 
+// Fills a shown pane from the event loop as the windows do, and measures
+// the time until the pane shows its first lines ("pret_ms", the call's
+// return and one pass of the event loop), the longest wait of the event
+// loop while it fills ("attente_max_ms") and, as the benchmark's time, the
+// whole filling.
+template <typename Lancer>
+void remplirEnMesurant(benchmark::State& state, QTextEdit& pane, Lancer lancer) {
+    double pret = 0, attente = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        bool fini = false;
+        lancer([&fini](bool) { fini = true; });
+        if (std::getenv("TRACE")) fprintf(stderr, "lance %lld ms\n", static_cast<long long>(t.elapsed()));
+        QApplication::processEvents();
+        pret = static_cast<double>(t.nsecsElapsed()) / 1e6;
+        QElapsedTimer boucle;
+        boucle.start();
+        qint64 plusLongue = 0;
+        while (!fini) {
+            QApplication::processEvents();
+            plusLongue = std::max(plusLongue, boucle.restart());
+            if (std::getenv("TRACE")) fprintf(stderr, "%lld ms blocks %d\n", static_cast<long long>(t.elapsed()), pane.document()->blockCount());
+        }
+        attente = static_cast<double>(plusLongue);
+    }
+    state.counters["pret_ms"] = pret;
+    state.counters["attente_max_ms"] = attente;
+    state.counters["lignes"] = static_cast<double>(pane.document()->blockCount());
+}
+
 void BM_ConcordanceCorpus(benchmark::State& state) {
     if (!pret(state)) return;
     const Donnees& d = donnees();
@@ -81,12 +117,12 @@ void BM_ConcordanceDansLePanneau(benchmark::State& state) {
     QTextEdit pane;
     pane.setReadOnly(true);
     pane.resize(582, 161);
-    for (auto _ : state) {
+    pane.show();
+    remplirEnMesurant(state, pane, [&](std::function<void(bool)> fin) {
         auto r = rirazuz::ConstruireConcordance(dossier() + "A2_DICO", d.corpus.get(), {d.forme},
                                                 rirazuz::Liaison::Et, 0, rirazuz::Disposition::Lignes);
-        ecrireTexteStyle(&pane, r->texte, 10);
-        QApplication::processEvents();
-    }
+        remplirTexteStyle(&pane, 10, std::move(r->texte), {}, std::move(fin));
+    });
 }
 BENCHMARK(BM_ConcordanceDansLePanneau)->Unit(benchmark::kMillisecond);
 
@@ -95,12 +131,13 @@ void BM_ConcordanceEnColonnesDansLePanneau(benchmark::State& state) {
     const Donnees& d = donnees();
     QTextEdit pane;
     pane.setLineWrapMode(QTextEdit::NoWrap);
-    for (auto _ : state) {
+    pane.resize(582, 161);
+    pane.show();
+    remplirEnMesurant(state, pane, [&](std::function<void(bool)> fin) {
         auto r = rirazuz::ConstruireConcordance(dossier() + "A2_DICO", d.corpus.get(), {d.forme},
                                                 rirazuz::Liaison::Et, 0, rirazuz::Disposition::Colonnes);
-        ecrireTexteStyle(&pane, r->texte, 10);
-        QApplication::processEvents();
-    }
+        remplirTexteStyle(&pane, 10, std::move(r->texte), {}, std::move(fin));
+    });
 }
 BENCHMARK(BM_ConcordanceEnColonnesDansLePanneau)->Unit(benchmark::kMillisecond);
 
@@ -135,6 +172,97 @@ void BM_ConcordanceFichierDesUnites(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ConcordanceFichierDesUnites)->Unit(benchmark::kMillisecond);
+
+// The class concordance of every form of the largest class ("Par classe",
+// "Toutes"), as the presences view runs it: the table of the class sorted
+// by khi2, the dictionary read, the concordance made and written into a
+// shown pane.
+struct TableDeClasse {
+    int classe = 0;
+    std::vector<rirazuz::FormeDeTable> formes;
+};
+
+const TableDeClasse& tableDeClasse() {
+    static const TableDeClasse t = [] {
+        TableDeClasse r;
+        const auto rapport = rirazuz::lireRapportClasses(dossier() + "&&_0/C2_PROFp.121");
+        if (!rapport) return r;
+        const rirazuz::TableClasse* plusGrande = nullptr;
+        for (const auto& c : rapport->classes)
+            if (!plusGrande || std::atoi(c.effectif.c_str()) > std::atoi(plusGrande->effectif.c_str()))
+                plusGrande = &c;
+        if (!plusGrande) return r;
+        r.classe = plusGrande->numero;
+        auto lignes = plusGrande->lignes;
+        rirazuz::trierParEchange(lignes, 1, true);
+        for (const auto& l : lignes) r.formes.push_back({l[0], l[2]});
+        return r;
+    }();
+    return t;
+}
+
+void BM_ConcordanceDeClasse(benchmark::State& state) {
+    if (!pret(state)) return;
+    const TableDeClasse& t = tableDeClasse();
+    if (t.formes.empty()) {
+        state.SkipWithError("no class profiles in CONCORDANCE_BENCH_CORPUS");
+        return;
+    }
+    const std::string unites = dossier() + "&&_0/D1_UCE.121";
+    QTextEdit pane;
+    pane.setReadOnly(true);
+    pane.resize(582, 161);
+    pane.show();
+    remplirEnMesurant(state, pane, [&](std::function<void(bool)> fin) {
+        auto dico = rirazuz::LireFormesCompletes(dossier() + "A2_DICO", {});
+        auto lignes = std::make_shared<rirazuz::ConcordanceClasseParLignes>(unites, std::move(*dico), t.formes, t.classe);
+        remplirTexteStyle(
+            &pane, 9, [lignes](rirazuz::TexteStyle& bloc) { return lignes->suivante(bloc); }, {}, std::move(fin));
+    });
+    state.counters["formes"] = static_cast<double>(t.formes.size());
+    state.counters["Mo"] = static_cast<double>(pane.document()->characterCount()) / 1e6;
+    state.SetLabel("classe " + std::to_string(t.classe));
+}
+BENCHMARK(BM_ConcordanceDeClasse)->Unit(benchmark::kMillisecond);
+
+// The text alone, without the pane.
+void BM_ConcordanceDeClasseTexte(benchmark::State& state) {
+    if (!pret(state)) return;
+    const TableDeClasse& t = tableDeClasse();
+    const std::string unites = dossier() + "&&_0/D1_UCE.121";
+    for (auto _ : state) {
+        const auto dico = rirazuz::LireFormesCompletes(dossier() + "A2_DICO", {});
+        const auto c = rirazuz::ConcordanceClasse(unites, *dico, t.formes, t.classe);
+        benchmark::DoNotOptimize(c);
+    }
+}
+BENCHMARK(BM_ConcordanceDeClasseTexte)->Unit(benchmark::kMillisecond);
+
+// The same concordance made with one scan of the unit file per form.
+void BM_ConcordanceDeClasseParFormes(benchmark::State& state) {
+    if (!pret(state)) return;
+    const TableDeClasse& t = tableDeClasse();
+    const std::string unites = dossier() + "&&_0/D1_UCE.121";
+    for (auto _ : state) {
+        const auto dico = rirazuz::LireFormesCompletes(dossier() + "A2_DICO", {});
+        rirazuz::TexteStyle texte;
+        for (const auto& f : t.formes) {
+            const std::string forme(rirazuz::trimBlanks(f.forme));
+            if (forme.empty() || forme[0] == '*') continue;
+            rirazuz::UnitesTrouvees liste;
+            int aChercher = std::atoi(f.unites.c_str());
+            for (const auto& e : *dico) {
+                if (aChercher <= 0) break;
+                if (e.formeReduite.substr(0, 18) != forme) continue;
+                rirazuz::ChercherFormeClasse(unites, e.formeComplete + " ", std::atoi(e.effectif.c_str()), t.classe,
+                                             aChercher, liste);
+            }
+            texte.ajouter(*rirazuz::AfficherConcordanceClasse(unites, liste));
+        }
+        benchmark::DoNotOptimize(texte);
+    }
+}
+BENCHMARK(BM_ConcordanceDeClasseParFormes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
