@@ -78,7 +78,7 @@ void remplirEnMesurant(benchmark::State& state, QTextEdit& pane, Lancer lancer) 
         QElapsedTimer t;
         t.start();
         bool fini = false;
-        lancer([&fini](bool) { fini = true; });
+        lancer([&fini](FinRemplissage) { fini = true; });
         if (std::getenv("TRACE")) fprintf(stderr, "lance %lld ms\n", static_cast<long long>(t.elapsed()));
         QApplication::processEvents();
         pret = static_cast<double>(t.nsecsElapsed()) / 1e6;
@@ -118,7 +118,7 @@ void BM_ConcordanceDansLePanneau(benchmark::State& state) {
     pane.setReadOnly(true);
     pane.resize(582, 161);
     pane.show();
-    remplirEnMesurant(state, pane, [&](std::function<void(bool)> fin) {
+    remplirEnMesurant(state, pane, [&](std::function<void(FinRemplissage)> fin) {
         auto r = rirazuz::ConstruireConcordance(dossier() + "A2_DICO", d.corpus.get(), {d.forme},
                                                 rirazuz::Liaison::Et, 0, rirazuz::Disposition::Lignes);
         remplirTexteStyle(&pane, 10, std::move(r->texte), {}, std::move(fin));
@@ -133,7 +133,7 @@ void BM_ConcordanceEnColonnesDansLePanneau(benchmark::State& state) {
     pane.setLineWrapMode(QTextEdit::NoWrap);
     pane.resize(582, 161);
     pane.show();
-    remplirEnMesurant(state, pane, [&](std::function<void(bool)> fin) {
+    remplirEnMesurant(state, pane, [&](std::function<void(FinRemplissage)> fin) {
         auto r = rirazuz::ConstruireConcordance(dossier() + "A2_DICO", d.corpus.get(), {d.forme},
                                                 rirazuz::Liaison::Et, 0, rirazuz::Disposition::Colonnes);
         remplirTexteStyle(&pane, 10, std::move(r->texte), {}, std::move(fin));
@@ -213,7 +213,7 @@ void BM_ConcordanceDeClasse(benchmark::State& state) {
     pane.setReadOnly(true);
     pane.resize(582, 161);
     pane.show();
-    remplirEnMesurant(state, pane, [&](std::function<void(bool)> fin) {
+    remplirEnMesurant(state, pane, [&](std::function<void(FinRemplissage)> fin) {
         auto dico = rirazuz::LireFormesCompletes(dossier() + "A2_DICO", {});
         auto lignes = std::make_shared<rirazuz::ConcordanceClasseParLignes>(unites, std::move(*dico), t.formes, t.classe);
         remplirTexteStyle(

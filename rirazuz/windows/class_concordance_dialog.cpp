@@ -189,8 +189,9 @@ void TForm13::Button2Click() {
                            }};
     remplirTexteStyle(
         vue.concordance(), 9, [lignes](rirazuz::TexteStyle& bloc) { return lignes->suivante(bloc); }, suivi,
-        [v, lignes](bool) {
-            if (!v) return;
+        [v, lignes](FinRemplissage fin) {
+            // Another concordance took the pane: its own list stands.
+            if (!v || fin == FinRemplissage::Remplace) return;
             // The units of the last form written, for the export; starred
             // words only leave the list of the previous search.
             if (lignes->formeCherchee()) {

@@ -97,6 +97,9 @@ constexpr qint64 kTrancheMs = 30;
 // many runs (a concordance of a few hundred lines goes in whole at once).
 constexpr std::size_t kPremiereTrancheSegments = 4000;
 
+qint64 trancheMs = kTrancheMs;
+std::size_t premiereTranche = kPremiereTrancheSegments;
+
 // The filling of one pane: a child of the pane, found by its name.
 //
 // The pane shows the first slice at once. The whole text is then made, a
@@ -108,7 +111,7 @@ constexpr std::size_t kPremiereTrancheSegments = 4000;
 class Remplisseur : public QObject {
 public:
     Remplisseur(QTextEdit* pane, double taillePolice, SourceTexteStyle source, SuiviRemplissage suivi,
-                std::function<void(bool)> fin)
+                std::function<void(FinRemplissage)> fin)
         : QObject(pane),
           pane_(pane),
           taillePolice_(taillePolice),
@@ -126,11 +129,11 @@ public:
         QTextDocument* doc = nouveauDocument();
         formats_.emplace(QTextCursor(doc).charFormat(), taillePolice_);
         QTextCursor c(doc);
-        const bool reste = ecrire(c, kPremiereTrancheSegments, &premiers_);
+        const bool reste = ecrire(c, premiereTranche, &premiers_);
         montrer(doc);
         if (!reste) {
             premiers_.clear();
-            finir(true);
+            finir(FinRemplissage::Complet);
             return;
         }
         // The whole text, from its start, in a document of its own.
@@ -148,7 +151,7 @@ public:
         minuterie_.start();
     }
 
-    void arreter() { finir(false); }
+    void arreter() { finir(FinRemplissage::Remplace); }
 
 private:
     QTextDocument* nouveauDocument() {
@@ -189,7 +192,7 @@ private:
             c.insertText(fromCp1252(s.texte), formats_->de(s));
             if (copie) copie->push_back(s);
             ++ecrits;
-            if (ecrits >= minimum && !s.texte.empty() && s.texte.back() == '\n' && temps.elapsed() >= kTrancheMs)
+            if (ecrits >= minimum && !s.texte.empty() && s.texte.back() == '\n' && temps.elapsed() >= trancheMs)
                 break;
         }
         c.endEditBlock();
@@ -201,17 +204,17 @@ private:
         // text) ends this filling; so does "Annuler", which shows the lines
         // made so far.
         if (!pane_ || pane_->document() != montre_ || montre_->characterCount() != longueur_) {
-            finir(false);
+            finir(FinRemplissage::Remplace);
             return;
         }
         if (progressionOuverte_ && (!suivi_.progression || suivi_.progression->annulationDemandee())) {
             montrerComplet();
-            finir(false);
+            finir(FinRemplissage::Annule);
             return;
         }
         if (!ecrire(curseur_, 1)) {
             montrerComplet();
-            finir(true);
+            finir(FinRemplissage::Complet);
             return;
         }
         avancer();
@@ -241,7 +244,7 @@ private:
         progressionOuverte_ = false;
     }
 
-    void finir(bool complet) {
+    void finir(FinRemplissage comment) {
         minuterie_.stop();
         fermerProgression();
         // A text made and not shown goes with this filling.
@@ -251,14 +254,14 @@ private:
         fin_ = nullptr;
         setObjectName(QString());
         deleteLater();
-        if (fin) fin(complet);
+        if (fin) fin(comment);
     }
 
     QPointer<QTextEdit> pane_;
     double taillePolice_;
     SourceTexteStyle source_;
     SuiviRemplissage suivi_;
-    std::function<void(bool)> fin_;
+    std::function<void(FinRemplissage)> fin_;
     bool progressionOuverte_ = false;
     std::optional<FormatsConcordance> formats_;
     QPointer<QTextDocument> montre_;
@@ -286,14 +289,14 @@ void arreterRemplissage(QTextEdit* pane) {
 }
 
 void remplirTexteStyle(QTextEdit* pane, double taillePolice, SourceTexteStyle source, SuiviRemplissage suivi,
-                       std::function<void(bool)> fin) {
+                       std::function<void(FinRemplissage)> fin) {
     arreterRemplissage(pane);
     auto* r = new Remplisseur(pane, taillePolice, std::move(source), std::move(suivi), std::move(fin));
     r->commencer();
 }
 
 void remplirTexteStyle(QTextEdit* pane, double taillePolice, rirazuz::TexteStyle texte, SuiviRemplissage suivi,
-                       std::function<void(bool)> fin) {
+                       std::function<void(FinRemplissage)> fin) {
     // The bar follows the runs handed over (a slice writes what it takes).
     struct Reste {
         rirazuz::TexteStyle texte;
@@ -320,4 +323,10 @@ void remplirTexteStyle(QTextEdit* pane, double taillePolice, rirazuz::TexteStyle
             return true;
         },
         std::move(suivi), std::move(fin));
+}
+
+void reglerTranches(std::size_t premiere, int millisecondes) {
+    const bool usuelles = premiere == 0 && millisecondes == 0;
+    premiereTranche = usuelles ? kPremiereTrancheSegments : premiere;
+    trancheMs = usuelles ? kTrancheMs : millisecondes;
 }

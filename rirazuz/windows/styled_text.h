@@ -33,12 +33,12 @@ void ecrireTexteStyle(QTextEdit* pane, const rirazuz::TexteStyle& texte, double 
 // The first slice is written before the call returns, the rest from the event
 // loop, a slice at a time, each ending at a line end. While the rest comes,
 // the progress window of `suivi` shows how far it is (`pourcentage`, 0-100);
-// its "Annuler" stops the filling, the lines written staying. `fin` is
-// called once, with true when every block was written, false when the
-// filling stopped: by "Annuler", by another writing of the pane (any change
-// of its text or document stops the filling). A pane that goes away takes
-// its filling along without calling `fin`. An earlier filling of the pane
-// stops first.
+// its "Annuler" stops the filling, the pane keeping the lines written. `fin`
+// is called once, at the end: every block written, "Annuler", or another
+// writing of the pane (any change of its text or document, a new filling)
+// that took the pane. A pane that goes away takes its filling along
+// without calling `fin`.
+enum class FinRemplissage { Complet, Annule, Remplace };
 struct SuiviRemplissage {
     QPointer<TForm6> progression;
     QString legende;
@@ -46,11 +46,17 @@ struct SuiviRemplissage {
 };
 using SourceTexteStyle = std::function<bool(rirazuz::TexteStyle& bloc)>;
 void remplirTexteStyle(QTextEdit* pane, double taillePolice, SourceTexteStyle source, SuiviRemplissage suivi = {},
-                       std::function<void(bool complet)> fin = {});
+                       std::function<void(FinRemplissage)> fin = {});
 // One text in slices the same way; the bar follows the runs written.
 void remplirTexteStyle(QTextEdit* pane, double taillePolice, rirazuz::TexteStyle texte, SuiviRemplissage suivi = {},
-                       std::function<void(bool complet)> fin = {});
+                       std::function<void(FinRemplissage)> fin = {});
 
-// Whether the pane is being filled; stopping it calls its `fin` with false.
+// Whether the pane is being filled; stopping it calls its `fin` with
+// `Remplace`.
 bool remplissageEnCours(const QTextEdit* pane);
 void arreterRemplissage(QTextEdit* pane);
+
+// The slices of the fillings to come: the first holds at least `premiere`
+// runs, each lasts about `millisecondes`. A test fills a small text in many
+// slices with (1, 0); (0, 0) puts back the usual slices.
+void reglerTranches(std::size_t premiere, int millisecondes);
