@@ -1,10 +1,17 @@
-// The concordance of the most frequent complete form of a large analysis
-// (results of the standard plan "121" in CONCORDANCE_BENCH_CORPUS, made by
-// bench/concordance.sh from a 10 MB corpus):
-//   - the search over the loaded corpus with its line layout (dictionary
-//     read, groups, selection, styled text);
-//   - the same written into a pane, as a view shows it;
-//   - the scan of the unit file and its line display.
+// The concordances of a large analysis (results of the standard plan "121"
+// in CONCORDANCE_BENCH_CORPUS, made by bench/concordance.sh from a 10 MB
+// corpus):
+//   - of the most frequent complete form: the search over the loaded corpus
+//     with its line layout (dictionary read, groups, selection, styled
+//     text); the same written into a shown pane, as a view fills it, in
+//     lines and in columns; the document alone; the scan of the unit file
+//     and its line display;
+//   - of every form of the largest class ("Par classe", "Toutes"): the text
+//     alone, and the text written into a shown pane as the presences view
+//     fills it.
+// The pane benchmarks give the time until the pane shows its first lines
+// ("pret_ms"), the longest wait of the event loop while it fills
+// ("attente_max_ms"), and as their time the whole filling.
 #include <benchmark/benchmark.h>
 
 #include "rirazuz/core/concordance.h"
@@ -79,7 +86,6 @@ void remplirEnMesurant(benchmark::State& state, QTextEdit& pane, Lancer lancer) 
         t.start();
         bool fini = false;
         lancer([&fini](FinRemplissage) { fini = true; });
-        if (std::getenv("TRACE")) fprintf(stderr, "lance %lld ms\n", static_cast<long long>(t.elapsed()));
         QApplication::processEvents();
         pret = static_cast<double>(t.nsecsElapsed()) / 1e6;
         QElapsedTimer boucle;
@@ -88,7 +94,6 @@ void remplirEnMesurant(benchmark::State& state, QTextEdit& pane, Lancer lancer) 
         while (!fini) {
             QApplication::processEvents();
             plusLongue = std::max(plusLongue, boucle.restart());
-            if (std::getenv("TRACE")) fprintf(stderr, "%lld ms blocks %d\n", static_cast<long long>(t.elapsed()), pane.document()->blockCount());
         }
         attente = static_cast<double>(plusLongue);
     }
@@ -238,31 +243,6 @@ void BM_ConcordanceDeClasseTexte(benchmark::State& state) {
 }
 BENCHMARK(BM_ConcordanceDeClasseTexte)->Unit(benchmark::kMillisecond);
 
-// The same concordance made with one scan of the unit file per form.
-void BM_ConcordanceDeClasseParFormes(benchmark::State& state) {
-    if (!pret(state)) return;
-    const TableDeClasse& t = tableDeClasse();
-    const std::string unites = dossier() + "&&_0/D1_UCE.121";
-    for (auto _ : state) {
-        const auto dico = rirazuz::LireFormesCompletes(dossier() + "A2_DICO", {});
-        rirazuz::TexteStyle texte;
-        for (const auto& f : t.formes) {
-            const std::string forme(rirazuz::trimBlanks(f.forme));
-            if (forme.empty() || forme[0] == '*') continue;
-            rirazuz::UnitesTrouvees liste;
-            int aChercher = std::atoi(f.unites.c_str());
-            for (const auto& e : *dico) {
-                if (aChercher <= 0) break;
-                if (e.formeReduite.substr(0, 18) != forme) continue;
-                rirazuz::ChercherFormeClasse(unites, e.formeComplete + " ", std::atoi(e.effectif.c_str()), t.classe,
-                                             aChercher, liste);
-            }
-            texte.ajouter(*rirazuz::AfficherConcordanceClasse(unites, liste));
-        }
-        benchmark::DoNotOptimize(texte);
-    }
-}
-BENCHMARK(BM_ConcordanceDeClasseParFormes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
