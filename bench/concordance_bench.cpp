@@ -1,25 +1,37 @@
-// The concordance of the most frequent complete form of a large analysis
-// (results of the standard plan "121" in CONCORDANCE_BENCH_CORPUS, made by
-// bench/concordance.sh from a 10 MB corpus):
-//   - the search over the loaded corpus with its line layout (dictionary
-//     read, groups, selection, styled text);
-//   - the same written into a pane, as a view shows it;
-//   - the scan of the unit file and its line display.
+// The concordances of a large analysis (results of the standard plan "121"
+// in CONCORDANCE_BENCH_CORPUS, made by bench/concordance.sh from a 10 MB
+// corpus):
+//   - of the most frequent complete form: the search over the loaded corpus
+//     with its line layout (dictionary read, groups, selection, styled
+//     text); the same written into a shown pane, as a view fills it, in
+//     lines and in columns; the document alone; the scan of the unit file
+//     and its line display;
+//   - of every form of the largest class ("Par classe", "Toutes"): the text
+//     alone, and the text written into a shown pane as the presences view
+//     fills it.
+// The pane benchmarks give the time until the pane shows its first lines
+// ("pret_ms"), the longest wait of the event loop while it fills
+// ("attente_max_ms"), and as their time the whole filling.
 #include <benchmark/benchmark.h>
 
 #include "rirazuz/core/concordance.h"
 #include "corpus/corpus_loader.h"
+#include "rirazuz/core/class_tables.h"
 #include "rirazuz/core/dictionaries.h"
+#include "rirazuz/core/text_lines.h"
 #include "rirazuz/core/init_file.h"
 #include "rirazuz/windows/styled_text.h"
 
 #include "platform/cp1252.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -61,6 +73,35 @@ bool pret(benchmark::State& state) {
     return true;
 }
 
+// Fills a shown pane from the event loop as the windows do, and measures
+// the time until the pane shows its first lines ("pret_ms", the call's
+// return and one pass of the event loop), the longest wait of the event
+// loop while it fills ("attente_max_ms") and, as the benchmark's time, the
+// whole filling.
+template <typename Lancer>
+void remplirEnMesurant(benchmark::State& state, QTextEdit& pane, Lancer lancer) {
+    double pret = 0, attente = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        bool fini = false;
+        lancer([&fini](FinRemplissage) { fini = true; });
+        QApplication::processEvents();
+        pret = static_cast<double>(t.nsecsElapsed()) / 1e6;
+        QElapsedTimer boucle;
+        boucle.start();
+        qint64 plusLongue = 0;
+        while (!fini) {
+            QApplication::processEvents();
+            plusLongue = std::max(plusLongue, boucle.restart());
+        }
+        attente = static_cast<double>(plusLongue);
+    }
+    state.counters["pret_ms"] = pret;
+    state.counters["attente_max_ms"] = attente;
+    state.counters["lignes"] = static_cast<double>(pane.document()->blockCount());
+}
+
 void BM_ConcordanceCorpus(benchmark::State& state) {
     if (!pret(state)) return;
     const Donnees& d = donnees();
@@ -81,12 +122,12 @@ void BM_ConcordanceDansLePanneau(benchmark::State& state) {
     QTextEdit pane;
     pane.setReadOnly(true);
     pane.resize(582, 161);
-    for (auto _ : state) {
+    pane.show();
+    remplirEnMesurant(state, pane, [&](std::function<void(FinRemplissage)> fin) {
         auto r = rirazuz::ConstruireConcordance(dossier() + "A2_DICO", d.corpus.get(), {d.forme},
                                                 rirazuz::Liaison::Et, 0, rirazuz::Disposition::Lignes);
-        ecrireTexteStyle(&pane, r->texte, 10);
-        QApplication::processEvents();
-    }
+        remplirTexteStyle(&pane, 10, std::move(r->texte), {}, std::move(fin));
+    });
 }
 BENCHMARK(BM_ConcordanceDansLePanneau)->Unit(benchmark::kMillisecond);
 
@@ -95,12 +136,13 @@ void BM_ConcordanceEnColonnesDansLePanneau(benchmark::State& state) {
     const Donnees& d = donnees();
     QTextEdit pane;
     pane.setLineWrapMode(QTextEdit::NoWrap);
-    for (auto _ : state) {
+    pane.resize(582, 161);
+    pane.show();
+    remplirEnMesurant(state, pane, [&](std::function<void(FinRemplissage)> fin) {
         auto r = rirazuz::ConstruireConcordance(dossier() + "A2_DICO", d.corpus.get(), {d.forme},
                                                 rirazuz::Liaison::Et, 0, rirazuz::Disposition::Colonnes);
-        ecrireTexteStyle(&pane, r->texte, 10);
-        QApplication::processEvents();
-    }
+        remplirTexteStyle(&pane, 10, std::move(r->texte), {}, std::move(fin));
+    });
 }
 BENCHMARK(BM_ConcordanceEnColonnesDansLePanneau)->Unit(benchmark::kMillisecond);
 
@@ -135,6 +177,72 @@ void BM_ConcordanceFichierDesUnites(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ConcordanceFichierDesUnites)->Unit(benchmark::kMillisecond);
+
+// The class concordance of every form of the largest class ("Par classe",
+// "Toutes"), as the presences view runs it: the table of the class sorted
+// by khi2, the dictionary read, the concordance made and written into a
+// shown pane.
+struct TableDeClasse {
+    int classe = 0;
+    std::vector<rirazuz::FormeDeTable> formes;
+};
+
+const TableDeClasse& tableDeClasse() {
+    static const TableDeClasse t = [] {
+        TableDeClasse r;
+        const auto rapport = rirazuz::lireRapportClasses(dossier() + "&&_0/C2_PROFp.121");
+        if (!rapport) return r;
+        const rirazuz::TableClasse* plusGrande = nullptr;
+        for (const auto& c : rapport->classes)
+            if (!plusGrande || std::atoi(c.effectif.c_str()) > std::atoi(plusGrande->effectif.c_str()))
+                plusGrande = &c;
+        if (!plusGrande) return r;
+        r.classe = plusGrande->numero;
+        auto lignes = plusGrande->lignes;
+        rirazuz::trierParEchange(lignes, 1, true);
+        for (const auto& l : lignes) r.formes.push_back({l[0], l[2]});
+        return r;
+    }();
+    return t;
+}
+
+void BM_ConcordanceDeClasse(benchmark::State& state) {
+    if (!pret(state)) return;
+    const TableDeClasse& t = tableDeClasse();
+    if (t.formes.empty()) {
+        state.SkipWithError("no class profiles in CONCORDANCE_BENCH_CORPUS");
+        return;
+    }
+    const std::string unites = dossier() + "&&_0/D1_UCE.121";
+    QTextEdit pane;
+    pane.setReadOnly(true);
+    pane.resize(582, 161);
+    pane.show();
+    remplirEnMesurant(state, pane, [&](std::function<void(FinRemplissage)> fin) {
+        auto dico = rirazuz::LireFormesCompletes(dossier() + "A2_DICO", {});
+        auto lignes = std::make_shared<rirazuz::ConcordanceClasseParLignes>(unites, std::move(*dico), t.formes, t.classe);
+        remplirTexteStyle(
+            &pane, 9, [lignes](rirazuz::TexteStyle& bloc) { return lignes->suivante(bloc); }, {}, std::move(fin));
+    });
+    state.counters["formes"] = static_cast<double>(t.formes.size());
+    state.counters["Mo"] = static_cast<double>(pane.document()->characterCount()) / 1e6;
+    state.SetLabel("classe " + std::to_string(t.classe));
+}
+BENCHMARK(BM_ConcordanceDeClasse)->Unit(benchmark::kMillisecond);
+
+// The text alone, without the pane.
+void BM_ConcordanceDeClasseTexte(benchmark::State& state) {
+    if (!pret(state)) return;
+    const TableDeClasse& t = tableDeClasse();
+    const std::string unites = dossier() + "&&_0/D1_UCE.121";
+    for (auto _ : state) {
+        const auto dico = rirazuz::LireFormesCompletes(dossier() + "A2_DICO", {});
+        const auto c = rirazuz::ConcordanceClasse(unites, *dico, t.formes, t.classe);
+        benchmark::DoNotOptimize(c);
+    }
+}
+BENCHMARK(BM_ConcordanceDeClasseTexte)->Unit(benchmark::kMillisecond);
+
 
 }  // namespace
 

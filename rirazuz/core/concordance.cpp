@@ -321,6 +321,36 @@ bool separateur(char c) {
 // Words longer than this are never occurrences.
 constexpr std::size_t kMotMax = 99;
 
+// What a scan looks for, from the text it is given.
+struct Recherche {
+    std::string texte;
+    std::string forme;
+    bool etoile = false;
+    bool chercheSeparateur = false;
+
+    explicit Recherche(std::string_view t) : texte(t) {
+        if (texte.size() >= 2 && texte[0] == 'P' && texte[1] == '_') texte = texte.size() > 2 ? texte.substr(2, 1) : "";
+        forme = texte.empty() ? std::string() : texte.substr(0, texte.size() - 1);
+        etoile = !texte.empty() && texte[0] == '*';
+        // A text that begins with a separator finds that separator, as one character.
+        chercheSeparateur = !texte.empty() && separateur(texte[0]);
+    }
+};
+
+// Where a record's words start: u.c.i. headers from their first column
+// (only starred texts look there), units after the 13 columns of their head.
+std::size_t debutMots(bool entete) { return entete ? 0 : 13; }
+
+// The class of a record, as the scans read it (0 when unreadable).
+int classeEnregistrement(const std::string& ligne, bool entete) {
+    if (entete) {
+        tvr::UciHeader h;
+        return tvr::parse_uci_header(ligne, h) ? h.class_mark : 0;
+    }
+    tvr::UceLine l;
+    return tvr::parse_uce_line(ligne, tvr::UceLayout::Corpus, l) ? l.cls : 0;
+}
+
 void enregistrer(UnitesTrouvees& liste, long long positionUci, long long positionUce, OccurrenceTrouvee occ,
                  bool& nouvelle) {
     auto it = std::lower_bound(liste.begin(), liste.end(), positionUce,
@@ -341,12 +371,11 @@ bool scanner(const std::string& fichierUce, std::string_view texteRecherche, int
     const long long taille = static_cast<long long>(in.tellg());
     in.seekg(0, std::ios::beg);
 
-    std::string texte(texteRecherche);
-    if (texte.size() >= 2 && texte[0] == 'P' && texte[1] == '_') texte = texte.size() > 2 ? texte.substr(2, 1) : "";
-    const std::string forme = texte.empty() ? std::string() : texte.substr(0, texte.size() - 1);
-    const bool etoile = !texte.empty() && texte[0] == '*';
-    // A text that begins with a separator finds that separator, as one character.
-    const bool chercheSeparateur = !texte.empty() && separateur(texte[0]);
+    const Recherche r(texteRecherche);
+    const std::string& texte = r.texte;
+    const std::string& forme = r.forme;
+    const bool etoile = r.etoile;
+    const bool chercheSeparateur = r.chercheSeparateur;
 
     tvr::UceRecordReader lecteur(in, tvr::UceLayout::Corpus);
     tvr::UceRecord rec;
@@ -508,10 +537,10 @@ void ajouterOccurrenceUci(TexteStyle& t, std::string_view ligne, const Occurrenc
     t.ajouter("\n");
 }
 
-std::optional<TexteStyle> afficherEnLigne(const std::string& fichierUce, const UnitesTrouvees& liste,
-                                          Couleur couleurUci, Couleur couleurUce) {
-    LecteurPositions lecteur(fichierUce);
-    if (!lecteur.ok()) return std::nullopt;
+// The line display of a list, reading its records through `lecteur` (an
+// object with `a(position)`, the record that starts there).
+template <typename Lecteur>
+TexteStyle lignesDesUnites(Lecteur& lecteur, const UnitesTrouvees& liste, Couleur couleurUci, Couleur couleurUce) {
     TexteStyle t;
     const std::string numero = "n\xB0";
     long long uciPrecedente = -1;
@@ -537,6 +566,13 @@ std::optional<TexteStyle> afficherEnLigne(const std::string& fichierUce, const U
         t.ajouter("\n");
     }
     return t;
+}
+
+std::optional<TexteStyle> afficherEnLigne(const std::string& fichierUce, const UnitesTrouvees& liste,
+                                          Couleur couleurUci, Couleur couleurUce) {
+    LecteurPositions lecteur(fichierUce);
+    if (!lecteur.ok()) return std::nullopt;
+    return lignesDesUnites(lecteur, liste, couleurUci, couleurUce);
 }
 
 bool finDePhrase(char c) { return c == '.' || c == '?' || c == '!'; }
@@ -635,6 +671,161 @@ std::optional<std::string> TexteExportConcordance(const std::string& fichierUce,
         sortie += sansDieses(columnsFrom(lecteur.a(u.positionUce), 15)) + "$\n";
     }
     return sortie;
+}
+
+// ------------------------------------------------- the unit file read once
+
+std::optional<UnitesEnMemoire> UnitesEnMemoire::lire(const std::string& fichierUce, int classe) {
+    std::ifstream in(fsx::resolve(fichierUce), std::ios::binary);
+    if (!in || !fsx::is_file(fsx::resolve(fichierUce))) return std::nullopt;
+    std::optional<UnitesEnMemoire> u(std::in_place);
+    u->classe_ = classe;
+    tvr::UceRecordReader lecteur(in, tvr::UceLayout::Corpus);
+    tvr::UceRecord rec;
+    long long positionUci = 0;
+    while (lecteur.next(rec)) {
+        const bool entete = rec.is_header();
+        if (entete) positionUci = rec.offset;
+        u->enregistrements_.push_back(Enregistrement{rec.offset, positionUci, std::move(rec.line), entete});
+    }
+    // The words are indexed once every line has its place: the index keeps
+    // views of the lines.
+    for (std::size_t e = 0; e < u->enregistrements_.size(); ++e) {
+        const Enregistrement& r = u->enregistrements_[e];
+        if (classe != 0 && classeEnregistrement(r.ligne, r.entete) != classe) continue;
+        const std::string& ligne = r.ligne;
+        const std::size_t debut = debutMots(r.entete);
+        if (debut > ligne.size()) continue;
+        std::size_t i = debut;
+        for (;;) {
+            std::size_t j = i;
+            while (j < ligne.size() && !separateur(ligne[j])) ++j;
+            if (j - i <= kMotMax && j > i)
+                u->mots_[std::string_view(ligne.data() + i, j - i)].push_back(
+                    {static_cast<std::uint32_t>(e), static_cast<std::uint32_t>(i)});
+            if (j >= ligne.size()) break;
+            u->separateurs_[static_cast<unsigned char>(ligne[j])].push_back(
+                {static_cast<std::uint32_t>(e), static_cast<std::uint32_t>(j)});
+            i = j + 1;
+        }
+    }
+    return u;
+}
+
+void UnitesEnMemoire::chercher(std::string_view texte, int n, int* unitesAChercher, UnitesTrouvees& liste) const {
+    const Recherche r(texte);
+    const auto fini = [&] { return n <= 0 || (unitesAChercher && *unitesAChercher <= 0); };
+    if (fini()) return;
+    // A text that begins with a separator finds that separator only: its
+    // form begins with a separator too, and no word holds one. An empty
+    // word is never its form.
+    const std::vector<Occurrence>* occurrences = nullptr;
+    int longueur = 1;
+    if (r.chercheSeparateur) {
+        occurrences = &separateurs_[static_cast<unsigned char>(r.texte[0])];
+    } else if (!r.forme.empty() && r.forme.size() <= kMotMax) {
+        const auto it = mots_.find(r.forme);
+        if (it == mots_.end()) return;
+        occurrences = &it->second;
+        longueur = static_cast<int>(r.forme.size());
+    }
+    if (!occurrences) return;
+    for (const Occurrence& o : *occurrences) {
+        const Enregistrement& e = enregistrements_[o.enregistrement];
+        // A starred text is looked for in the u.c.i. headers only, any other
+        // in the units only.
+        if (e.entete != r.etoile) continue;
+        bool nouvelle = false;
+        enregistrer(liste, e.positionUci, e.position, {static_cast<long long>(o.position), longueur}, nouvelle);
+        --n;
+        if (nouvelle && unitesAChercher) --*unitesAChercher;
+        if (fini()) return;
+    }
+}
+
+const std::string& UnitesEnMemoire::ligneA(long long position) const {
+    static const std::string vide;
+    const auto it = std::lower_bound(enregistrements_.begin(), enregistrements_.end(), position,
+                                     [](const Enregistrement& e, long long p) { return e.position < p; });
+    return it != enregistrements_.end() && it->position == position ? it->ligne : vide;
+}
+
+namespace {
+
+struct LecteurEnMemoire {
+    const UnitesEnMemoire& unites;
+    const std::string& a(long long position) const { return unites.ligneA(position); }
+};
+
+}  // namespace
+
+TexteStyle AfficherConcordanceClasse(const UnitesEnMemoire& unites, const UnitesTrouvees& liste) {
+    LecteurEnMemoire lecteur{unites};
+    return lignesDesUnites(lecteur, liste, Couleur::Vert, Couleur::Bleu);
+}
+
+ConcordanceClasseParLignes::ConcordanceClasseParLignes(std::string fichierUce,
+                                                       std::vector<EntreeDictionnaire> dictionnaire,
+                                                       std::vector<FormeDeTable> formes, int classe)
+    : fichierUce_(std::move(fichierUce)),
+      dictionnaire_(std::move(dictionnaire)),
+      formes_(std::move(formes)),
+      classe_(classe) {}
+
+bool ConcordanceClasseParLignes::suivante(TexteStyle& bloc) {
+    bloc = TexteStyle{};
+    while (issue_ == ConcordanceDeClasse::Issue::Faite && prochaine_ < formes_.size()) {
+        const FormeDeTable& ligne = formes_[prochaine_++];
+        const std::string forme(trimBlanks(ligne.forme));
+        if (forme.empty() || forme[0] == '*') continue;
+        formeCherchee_ = true;
+        unitesTrouvees_.clear();
+        unitesAChercher_ = 0;
+        for (char ch : ligne.unites)
+            if (ch >= '0' && ch <= '9') unitesAChercher_ = unitesAChercher_ * 10 + (ch - '0');
+        bloc.ajouter("\n", Couleur::Noir, true, true);
+        bloc.ajouter("Concordance de la forme :" + ligne.forme, Couleur::Noir, true, true);
+        bloc.ajouter("\n", Couleur::Noir, true, true);
+        for (const EntreeDictionnaire& e : dictionnaire_) {
+            if (unitesAChercher_ <= 0) break;
+            // The table shows the first 18 characters of a reduced form.
+            if (e.formeReduite.substr(0, 18) != forme) continue;
+            if (!unites_) {
+                unites_ = UnitesEnMemoire::lire(fichierUce_, classe_);
+                if (!unites_) {
+                    issue_ = ConcordanceDeClasse::Issue::UnitesAbsentes;
+                    bloc = TexteStyle{};
+                    return false;
+                }
+            }
+            const int n = static_cast<int>(parseInteger(e.effectif).value_or(0));
+            unites_->chercher(e.formeComplete + " ", n, &unitesAChercher_, unitesTrouvees_);
+        }
+        if (unites_) bloc.ajouter(AfficherConcordanceClasse(*unites_, unitesTrouvees_));
+        return true;
+    }
+    return false;
+}
+
+ConcordanceDeClasse ConcordanceClasse(const std::string& fichierUce, const std::vector<EntreeDictionnaire>& dictionnaire,
+                                      const std::vector<FormeDeTable>& formes, int classe,
+                                      const std::function<bool(const TexteStyle&, int, int)>& bloc) {
+    ConcordanceClasseParLignes lignes(fichierUce, dictionnaire, formes, classe);
+    ConcordanceDeClasse resultat;
+    TexteStyle texte;
+    bool annulee = false;
+    while (lignes.suivante(texte)) {
+        resultat.texte.ajouter(texte);
+        if (bloc && !bloc(texte, lignes.faites(), lignes.total())) {
+            annulee = true;
+            break;
+        }
+    }
+    resultat.issue = annulee ? ConcordanceDeClasse::Issue::Annulee : lignes.issue();
+    resultat.unitesTrouvees = std::move(lignes.unitesTrouvees());
+    resultat.unitesAChercher = lignes.unitesAChercher();
+    resultat.formeCherchee = lignes.formeCherchee();
+    return resultat;
 }
 
 }  // namespace rirazuz

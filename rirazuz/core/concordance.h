@@ -21,10 +21,13 @@
 
 #include "corpus/corpus.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace rirazuz {
@@ -205,6 +208,113 @@ std::optional<TexteStyle> AfficherConcordanceClasse(const std::string& fichierUc
 inline std::optional<TexteStyle> LignesConcordance(const std::string& fichierUce, const UnitesTrouvees& liste) {
     return AfficherConcordanceClasse(fichierUce, liste);
 }
+
+// ------------------------------------------------- the unit file read once
+
+// The unit file held in memory with the words of its records indexed, for
+// the views that scan it for many forms in a row (the class concordance of
+// every form of a table): the file is read once and each form's scan walks
+// its own occurrences only. Its scans and displays give exactly what the
+// scans of the file give.
+class UnitesEnMemoire {
+public:
+    // Reads the file; only the records of `classe` are indexed (0: every
+    // record), so only scans of that class (or, with 0, of every class)
+    // can be asked. nullopt when the file cannot be read.
+    static std::optional<UnitesEnMemoire> lire(const std::string& fichierUce, int classe);
+
+    int classe() const { return classe_; }
+    // As `ChercherFormeClasse` for the class read (or `ChercherForme` when
+    // it is 0 and `unitesAChercher` is null).
+    void chercher(std::string_view texte, int n, int* unitesAChercher, UnitesTrouvees& liste) const;
+    // The record that starts at that offset (continuation lines joined);
+    // empty when no record starts there.
+    const std::string& ligneA(long long position) const;
+
+private:
+    struct Enregistrement {
+        long long position = 0;
+        long long positionUci = 0;
+        std::string ligne;
+        bool entete = false;
+    };
+    struct Occurrence {
+        std::uint32_t enregistrement = 0;
+        std::uint32_t position = 0;
+    };
+    int classe_ = 0;
+    std::vector<Enregistrement> enregistrements_;  // file order
+    std::unordered_map<std::string_view, std::vector<Occurrence>> mots_;
+    std::array<std::vector<Occurrence>, 256> separateurs_;
+};
+
+// The class line display (`AfficherConcordanceClasse`) from the file in memory.
+TexteStyle AfficherConcordanceClasse(const UnitesEnMemoire& unites, const UnitesTrouvees& liste);
+
+// The class concordance of the forms of a table: for each row, in table
+// order, skipping the starred words, a line feed, its heading
+// "Concordance de la forme :" + the form cell (black, bold, underlined), a
+// line feed, and the class line display of its units. A row's units are
+// those of the complete forms of the dictionary whose reduced form's first
+// 18 characters are the form cell, taken in dictionary order with each
+// form's count as the limit of its occurrences, until as many units as the
+// row's "UCE cl" cell says are found.
+struct FormeDeTable {
+    std::string forme;   // the form cell as it stands
+    std::string unites;  // the "UCE cl" cell: its digits make the number of units
+};
+struct ConcordanceDeClasse {
+    enum class Issue { Faite, UnitesAbsentes, Annulee };
+    Issue issue = Issue::Faite;
+    // The text of the rows done, up to the one that failed or the cancel.
+    TexteStyle texte;
+    // The units of the last row scanned and what remained to find of them.
+    UnitesTrouvees unitesTrouvees;
+    int unitesAChercher = 0;
+    bool formeCherchee = false;  // false when every row was a starred word
+};
+// The same made a row at a time, so that a window can show each row as it
+// comes and stop between two rows.
+class ConcordanceClasseParLignes {
+public:
+    ConcordanceClasseParLignes(std::string fichierUce, std::vector<EntreeDictionnaire> dictionnaire,
+                               std::vector<FormeDeTable> formes, int classe);
+    // The text of the next row that has one (a starred word has none);
+    // false when no row is left or the unit file cannot be read (the issue
+    // then says so).
+    bool suivante(TexteStyle& bloc);
+    // Rows looked at so far (starred words included), out of the total.
+    int faites() const { return static_cast<int>(prochaine_); }
+    int total() const { return static_cast<int>(formes_.size()); }
+    // `Faite` while rows remain and after the last; `UnitesAbsentes` once
+    // the unit file could not be read.
+    ConcordanceDeClasse::Issue issue() const { return issue_; }
+    // The units of the last row made.
+    UnitesTrouvees& unitesTrouvees() { return unitesTrouvees_; }
+    int unitesAChercher() const { return unitesAChercher_; }
+    bool formeCherchee() const { return formeCherchee_; }
+
+private:
+    std::string fichierUce_;
+    std::vector<EntreeDictionnaire> dictionnaire_;
+    std::vector<FormeDeTable> formes_;
+    int classe_ = 0;
+    std::size_t prochaine_ = 0;
+    std::optional<UnitesEnMemoire> unites_;
+    ConcordanceDeClasse::Issue issue_ = ConcordanceDeClasse::Issue::Faite;
+    UnitesTrouvees unitesTrouvees_;
+    int unitesAChercher_ = 0;
+    bool formeCherchee_ = false;
+};
+
+// The whole class concordance at once. `bloc` receives the text of each row
+// as soon as it is made, with the number of rows done out of the total; it
+// returns false to stop (the issue is then `Annulee` and the text holds the
+// rows done). The unit file is read at the first row that needs it.
+ConcordanceDeClasse ConcordanceClasse(
+    const std::string& fichierUce, const std::vector<EntreeDictionnaire>& dictionnaire,
+    const std::vector<FormeDeTable>& formes, int classe,
+    const std::function<bool(const TexteStyle& bloc, int faites, int total)>& bloc = {});
 
 // The export of a concordance in the syntax of a corpus: per new u.c.i.
 // "****" and its header from its fifth character, per unit its text from

@@ -446,7 +446,8 @@ void TcahForm1::ConcordanceFormeCAH(const QStringList& formes, bool et) {
         selection = SelectionnerUce(*t->corpus,
                                     RequeteConcordance{groupes, et ? Liaison::Et : Liaison::Ou, classeCourante_},
                                     Form36->suivi());
-    ecrireTexteStyle(Form24->texte(), ConcordanceEnLignes(selection, groupes), 10);
+    remplirTexteStyle(Form24->texte(), 10, ConcordanceEnLignes(selection, groupes),
+                      {session().progression, u8(" Recherche concordance"), {}});
     if (!Form24->isVisible()) centreOnScreen(Form24);
     Form24->show();
     Form36->close();

@@ -11,11 +11,14 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <memory>
 
 #include <cstdio>
 
@@ -153,6 +156,7 @@ void TForm13::Button2Click() {
     vue.edit(5)->setText(QLatin1Char(' ') + vue.legendeOnglet());
     vue.sensTri(1) = 1;
     vue.Button2Click();
+    arreterRemplissage(vue.concordance());
     vue.concordance()->clear();
     vue.effacerConcordance = false;
     const int k = formesChoisies();
@@ -169,36 +173,36 @@ void TForm13::Button2Click() {
         vue.close();
         return;
     }
-    rirazuz::TexteStyle texte;
-    const int classe = vue.classeChoisie();
-    // The forms in table order, highest khi2 first, each under its heading.
+    std::vector<rirazuz::FormeDeTable> formes;
     for (int r = 0; r < k; ++r) {
-        const rirazuz::LigneTable ligne = vue.lignes()[static_cast<std::size_t>(r)];
-        const std::string forme(rirazuz::trimBlanks(ligne[0]));
-        if (forme.empty() || forme[0] == '*') continue;
-        vue.unitesTrouvees.clear();
-        vue.unitesAChercher = 0;
-        for (char ch : ligne[2])
-            if (ch >= '0' && ch <= '9') vue.unitesAChercher = vue.unitesAChercher * 10 + (ch - '0');
-        texte.ajouter("\n", rirazuz::Couleur::Noir, true, true);
-        texte.ajouter("Concordance de la forme :" + ligne[0], rirazuz::Couleur::Noir, true, true);
-        texte.ajouter("\n", rirazuz::Couleur::Noir, true, true);
-        for (const rirazuz::EntreeDictionnaire& e : *dictionnaire) {
-            if (vue.unitesAChercher <= 0) break;
-            // The table shows the first 18 characters of a reduced form.
-            if (e.formeReduite.substr(0, 18) != forme) continue;
-            const int n = static_cast<int>(rirazuz::parseInteger(e.effectif).value_or(0));
-            if (!rirazuz::ChercherFormeClasse(fichierUce, e.formeComplete + " ", n, classe, vue.unitesAChercher,
-                                              vue.unitesTrouvees)) {
-                dialogs().message(&vue, QMessageBox::Critical, u8("Problème fichier"),
-                                  u8(rirazuz::kMessageUniteAbsente), QMessageBox::Ok, QMessageBox::Ok);
-                vue.effacerConcordance = true;
-                return;
-            }
-        }
-        if (const auto lignes = rirazuz::AfficherConcordanceClasse(fichierUce, vue.unitesTrouvees))
-            texte.ajouter(*lignes);
+        const rirazuz::LigneTable& ligne = vue.lignes()[static_cast<std::size_t>(r)];
+        formes.push_back({ligne[0], ligne[2]});
     }
-    ecrireTexteStyle(vue.concordance(), texte, 9);
-    vue.effacerConcordance = true;
+    // The forms are written one after the other as they are found, the
+    // window staying live; "Annuler" of the progress window stops after the
+    // lines written.
+    auto lignes = std::make_shared<rirazuz::ConcordanceClasseParLignes>(fichierUce, std::move(*dictionnaire),
+                                                                        std::move(formes), vue.classeChoisie());
+    QPointer<TForm7> v(&vue);
+    SuiviRemplissage suivi{vue.session().progression, u8(" Recherche concordance"), [lignes] {
+                               return lignes->total() ? lignes->faites() * 100 / lignes->total() : 100;
+                           }};
+    remplirTexteStyle(
+        vue.concordance(), 9, [lignes](rirazuz::TexteStyle& bloc) { return lignes->suivante(bloc); }, suivi,
+        [v, lignes](FinRemplissage fin) {
+            // Another concordance took the pane: its own list stands.
+            if (!v || fin == FinRemplissage::Remplace) return;
+            // The units of the last form written, for the export; starred
+            // words only leave the list of the previous search.
+            if (lignes->formeCherchee()) {
+                v->unitesTrouvees = std::move(lignes->unitesTrouvees());
+                v->unitesAChercher = lignes->unitesAChercher();
+            }
+            v->effacerConcordance = true;
+            if (lignes->issue() == rirazuz::ConcordanceDeClasse::Issue::UnitesAbsentes) {
+                v->concordance()->clear();
+                dialogs().message(v, QMessageBox::Critical, u8("Problème fichier"), u8(rirazuz::kMessageUniteAbsente),
+                                  QMessageBox::Ok, QMessageBox::Ok);
+            }
+        });
 }

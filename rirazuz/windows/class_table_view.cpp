@@ -326,7 +326,8 @@ void VueTableClasses::GrilleClick() {
     }
     Edit4->setText(u8("Concordancier de la forme :"));
     Edit5->setText(fromCp1252(texte));
-    ecrireTexteStyle(RichEdit1, resultat->texte, 9);
+    remplirTexteStyle(RichEdit1, 9, std::move(resultat->texte),
+                      {session().progression, u8(" Recherche concordance"), {}});
 }
 
 void VueTableClasses::Envoyerverslarchiveconcordance1Click() {

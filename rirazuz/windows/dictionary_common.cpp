@@ -376,7 +376,8 @@ std::optional<rirazuz::ResultatConcordance> lancerConcordance(QWidget* vue, cons
         messageFichierIllisible(vue, dico);
         return std::nullopt;
     }
-    ecrireTexteStyle(pane, r->texte, 10);
+    const auto* v = dynamic_cast<const TVue*>(vue);
+    remplirTexteStyle(pane, 10, r->texte, {v ? v->session().progression : nullptr, u8(" Recherche concordance"), {}});
     return r;
 }
 

@@ -328,8 +328,9 @@ void TForm3::concordanceCellule(bool entree) {
     }
     if (unitesTrouvees_.empty() && modeEnLigne()) Edit1->clear();
     RichEdit1->setLineWrapMode(modeEnLigne() ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
-    ecrireTexteStyle(RichEdit1, *texte, 10);
-    concordance_ = *texte;
+    remplirTexteStyle(RichEdit1, 10, *texte,
+                      {session().progression, u8(" Recherche de la forme \"") + u8(cle) + u8("\""), {}});
+    concordance_ = std::move(*texte);
     Exporterleconcordancier1->setEnabled(!unitesTrouvees_.empty());
 }
 

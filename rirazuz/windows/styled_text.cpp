@@ -5,7 +5,19 @@
 #include <QSignalBlocker>
 #include <QTextCharFormat>
 #include <QTextDocument>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <optional>
 
 QColor couleurConcordance(rirazuz::Couleur c) {
     switch (c) {
@@ -21,32 +33,45 @@ QColor couleurConcordance(rirazuz::Couleur c) {
     return QColor(0, 0, 0);
 }
 
-void insererTexteStyle(QTextCursor& curseur, const rirazuz::TexteStyle& texte, double taillePolice) {
-    QTextCharFormat base = curseur.charFormat();
-    if (taillePolice > 0) base.setFontPointSize(taillePolice);
-    // A fixed-pitch face named whole, so that a copy of the text keeps it
-    // where "Courier New" is not installed.
-    base.setFontFamilies(QStringList{QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono"),
-                                     QStringLiteral("Liberation Mono"), QStringLiteral("monospace")});
-    // One format per style, made once.
+namespace {
+
+// One format per style, made once from the base format.
+struct FormatsConcordance {
     QTextCharFormat formats[4][2][2];
-    for (int c = 0; c < 4; ++c)
-        for (int g = 0; g < 2; ++g)
-            for (int u = 0; u < 2; ++u) {
-                QTextCharFormat& f = formats[c][g][u];
-                f = base;
-                f.setForeground(couleurConcordance(static_cast<rirazuz::Couleur>(c)));
-                f.setFontWeight(g ? QFont::Bold : QFont::Normal);
-                f.setFontUnderline(u != 0);
-            }
+
+    explicit FormatsConcordance(QTextCharFormat base, double taillePolice) {
+        if (taillePolice > 0) base.setFontPointSize(taillePolice);
+        // A fixed-pitch face named whole, so that a copy of the text keeps it
+        // where "Courier New" is not installed.
+        base.setFontFamilies(QStringList{QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono"),
+                                         QStringLiteral("Liberation Mono"), QStringLiteral("monospace")});
+        for (int c = 0; c < 4; ++c)
+            for (int g = 0; g < 2; ++g)
+                for (int u = 0; u < 2; ++u) {
+                    QTextCharFormat& f = formats[c][g][u];
+                    f = base;
+                    f.setForeground(couleurConcordance(static_cast<rirazuz::Couleur>(c)));
+                    f.setFontWeight(g ? QFont::Bold : QFont::Normal);
+                    f.setFontUnderline(u != 0);
+                }
+    }
+    const QTextCharFormat& de(const rirazuz::Segment& s) const {
+        return formats[static_cast<int>(s.couleur)][s.gras ? 1 : 0][s.souligne ? 1 : 0];
+    }
+};
+
+}  // namespace
+
+void insererTexteStyle(QTextCursor& curseur, const rirazuz::TexteStyle& texte, double taillePolice) {
+    const FormatsConcordance formats(curseur.charFormat(), taillePolice);
     curseur.beginEditBlock();
-    for (const rirazuz::Segment& s : texte.segments)
-        curseur.insertText(fromCp1252(s.texte),
-                           formats[static_cast<int>(s.couleur)][s.gras ? 1 : 0][s.souligne ? 1 : 0]);
+    for (const rirazuz::Segment& s : texte.segments) curseur.insertText(fromCp1252(s.texte), formats.de(s));
     curseur.endEditBlock();
 }
 
+
 void ecrireTexteStyle(QTextEdit* pane, const rirazuz::TexteStyle& texte, double taillePolice) {
+    arreterRemplissage(pane);
     const QSignalBlocker silence(pane);
     // The text is built in a document that no layout watches yet, then
     // given to the pane, which lays it out once: inserting into the pane's
@@ -59,4 +84,249 @@ void ecrireTexteStyle(QTextEdit* pane, const rirazuz::TexteStyle& texte, double 
     // The pane deletes its previous document when it is one of its children.
     pane->setDocument(doc);
     pane->setTextCursor(QTextCursor(doc));
+}
+
+// ------------------------------------------------------- filling in slices
+
+namespace {
+
+// A slice of the event loop's time: short enough for the windows to answer
+// at once, long enough for the slices' own cost not to count.
+constexpr qint64 kTrancheMs = 30;
+// The first slice, written before the call returns, holds at least this
+// many runs (a concordance of a few hundred lines goes in whole at once).
+constexpr std::size_t kPremiereTrancheSegments = 4000;
+
+qint64 trancheMs = kTrancheMs;
+std::size_t premiereTranche = kPremiereTrancheSegments;
+
+// The filling of one pane: a child of the pane, found by its name.
+//
+// The pane shows the first slice at once. The whole text is then made, a
+// slice at a time, in a second document that no layout watches (adding to a
+// shown document lays out every line added, many times the cost of the text
+// itself), and given to the pane at the end or at "Annuler", which lays it
+// out lazily as it is scrolled; the place the reader had reached stays in
+// view.
+class Remplisseur : public QObject {
+public:
+    Remplisseur(QTextEdit* pane, double taillePolice, SourceTexteStyle source, SuiviRemplissage suivi,
+                std::function<void(FinRemplissage)> fin)
+        : QObject(pane),
+          pane_(pane),
+          taillePolice_(taillePolice),
+          source_(std::move(source)),
+          suivi_(std::move(suivi)),
+          fin_(std::move(fin)) {
+        setObjectName(QStringLiteral("remplissage"));
+        minuterie_.setInterval(0);
+        QObject::connect(&minuterie_, &QTimer::timeout, this, [this] { tranche(); });
+    }
+    ~Remplisseur() override { fermerProgression(); }
+
+    void commencer() {
+        const QSignalBlocker silence(pane_);
+        QTextDocument* doc = nouveauDocument();
+        formats_.emplace(QTextCursor(doc).charFormat(), taillePolice_);
+        QTextCursor c(doc);
+        const bool reste = ecrire(c, premiereTranche, &premiers_);
+        montrer(doc);
+        if (!reste) {
+            premiers_.clear();
+            finir(FinRemplissage::Complet);
+            return;
+        }
+        // The whole text, from its start, in a document of its own.
+        complet_ = nouveauDocument();
+        curseur_ = QTextCursor(complet_);
+        curseur_.beginEditBlock();
+        for (const rirazuz::Segment& s : premiers_) curseur_.insertText(fromCp1252(s.texte), formats_->de(s));
+        curseur_.endEditBlock();
+        premiers_.clear();
+        if (suivi_.progression) {
+            suivi_.progression->commencer(suivi_.legende, 100);
+            progressionOuverte_ = true;
+            avancer();
+        }
+        minuterie_.start();
+    }
+
+    void arreter() { finir(FinRemplissage::Remplace); }
+
+private:
+    QTextDocument* nouveauDocument() {
+        auto* doc = new QTextDocument(pane_);
+        doc->setUndoRedoEnabled(false);  // a read-only pane
+        doc->setDefaultFont(pane_->font());
+        return doc;
+    }
+
+    void montrer(QTextDocument* doc) {
+        // The pane deletes its previous document when it is one of its children.
+        pane_->setDocument(doc);
+        pane_->setTextCursor(QTextCursor(doc));
+        montre_ = doc;
+        longueur_ = doc->characterCount();
+    }
+
+    // Writes runs at the cursor until the time of a slice is spent (and at
+    // least `minimum` runs), stopping after a line end; false when every
+    // block is written. `copie` receives the runs written.
+    bool ecrire(QTextCursor& c, std::size_t minimum, std::vector<rirazuz::Segment>* copie = nullptr) {
+        QElapsedTimer temps;
+        temps.start();
+        std::size_t ecrits = 0;
+        c.beginEditBlock();
+        for (;;) {
+            if (suivant_ >= bloc_.segments.size()) {
+                bloc_ = rirazuz::TexteStyle{};
+                suivant_ = 0;
+                if (!source_ || !source_(bloc_)) {
+                    source_ = nullptr;
+                    c.endEditBlock();
+                    return false;
+                }
+                continue;
+            }
+            const rirazuz::Segment& s = bloc_.segments[suivant_++];
+            c.insertText(fromCp1252(s.texte), formats_->de(s));
+            if (copie) copie->push_back(s);
+            ++ecrits;
+            if (ecrits >= minimum && !s.texte.empty() && s.texte.back() == '\n' && temps.elapsed() >= trancheMs)
+                break;
+        }
+        c.endEditBlock();
+        return true;
+    }
+
+    void tranche() {
+        // Another writing of the pane (a new document, a cleared or edited
+        // text) ends this filling; so does "Annuler", which shows the lines
+        // made so far.
+        if (!pane_ || pane_->document() != montre_ || montre_->characterCount() != longueur_) {
+            finir(FinRemplissage::Remplace);
+            return;
+        }
+        if (progressionOuverte_ && (!suivi_.progression || suivi_.progression->annulationDemandee())) {
+            montrerComplet();
+            finir(FinRemplissage::Annule);
+            return;
+        }
+        if (!ecrire(curseur_, 1)) {
+            montrerComplet();
+            finir(FinRemplissage::Complet);
+            return;
+        }
+        avancer();
+    }
+
+    void montrerComplet() {
+        const QSignalBlocker silence(pane_);
+        // The line at the top of the pane stays there.
+        const int haut = pane_->cursorForPosition(QPoint(0, 0)).block().blockNumber();
+        curseur_ = QTextCursor();
+        montrer(complet_);
+        const QTextBlock bloc = complet_->findBlockByNumber(haut);
+        if (haut > 0 && bloc.isValid())
+            pane_->verticalScrollBar()->setValue(
+                static_cast<int>(complet_->documentLayout()->blockBoundingRect(bloc).top()));
+    }
+
+    void avancer() {
+        if (progressionOuverte_ && suivi_.progression && suivi_.pourcentage)
+            suivi_.progression->barre()->setValue(std::clamp(suivi_.pourcentage(), 0, 100));
+    }
+
+    void fermerProgression() {
+        // "Annuler" closed the window already.
+        if (progressionOuverte_ && suivi_.progression && !suivi_.progression->annulationDemandee())
+            suivi_.progression->close();
+        progressionOuverte_ = false;
+    }
+
+    void finir(FinRemplissage comment) {
+        minuterie_.stop();
+        fermerProgression();
+        // A text made and not shown goes with this filling.
+        curseur_ = QTextCursor();
+        if (complet_ && pane_ && pane_->document() != complet_) delete complet_;
+        auto fin = std::move(fin_);
+        fin_ = nullptr;
+        setObjectName(QString());
+        deleteLater();
+        if (fin) fin(comment);
+    }
+
+    QPointer<QTextEdit> pane_;
+    double taillePolice_;
+    SourceTexteStyle source_;
+    SuiviRemplissage suivi_;
+    std::function<void(FinRemplissage)> fin_;
+    bool progressionOuverte_ = false;
+    std::optional<FormatsConcordance> formats_;
+    QPointer<QTextDocument> montre_;
+    int longueur_ = 0;
+    std::vector<rirazuz::Segment> premiers_;
+    QPointer<QTextDocument> complet_;
+    QTextCursor curseur_;
+    rirazuz::TexteStyle bloc_;
+    std::size_t suivant_ = 0;
+    QTimer minuterie_;
+};
+
+Remplisseur* remplisseur(const QTextEdit* pane) {
+    return pane ? dynamic_cast<Remplisseur*>(pane->findChild<QObject*>(QStringLiteral("remplissage"),
+                                                                       Qt::FindDirectChildrenOnly))
+                : nullptr;
+}
+
+}  // namespace
+
+bool remplissageEnCours(const QTextEdit* pane) { return remplisseur(pane) != nullptr; }
+
+void arreterRemplissage(QTextEdit* pane) {
+    if (Remplisseur* r = remplisseur(pane)) r->arreter();
+}
+
+void remplirTexteStyle(QTextEdit* pane, double taillePolice, SourceTexteStyle source, SuiviRemplissage suivi,
+                       std::function<void(FinRemplissage)> fin) {
+    arreterRemplissage(pane);
+    auto* r = new Remplisseur(pane, taillePolice, std::move(source), std::move(suivi), std::move(fin));
+    r->commencer();
+}
+
+void remplirTexteStyle(QTextEdit* pane, double taillePolice, rirazuz::TexteStyle texte, SuiviRemplissage suivi,
+                       std::function<void(FinRemplissage)> fin) {
+    // The bar follows the runs handed over (a slice writes what it takes).
+    struct Reste {
+        rirazuz::TexteStyle texte;
+        std::size_t donnes = 0;
+        std::size_t total = 0;
+    };
+    auto reste = std::make_shared<Reste>();
+    reste->total = texte.segments.size();
+    reste->texte = std::move(texte);
+    if (!suivi.pourcentage)
+        suivi.pourcentage = [reste] {
+            return reste->total ? static_cast<int>(reste->donnes * 100 / reste->total) : 100;
+        };
+    remplirTexteStyle(
+        pane, taillePolice,
+        [reste](rirazuz::TexteStyle& bloc) {
+            // Blocks of a few thousand runs, so that the bar moves.
+            constexpr std::size_t kBloc = 2000;
+            if (reste->donnes >= reste->total) return false;
+            const std::size_t fin = std::min(reste->total, reste->donnes + kBloc);
+            bloc.segments.assign(std::make_move_iterator(reste->texte.segments.begin() + static_cast<std::ptrdiff_t>(reste->donnes)),
+                                 std::make_move_iterator(reste->texte.segments.begin() + static_cast<std::ptrdiff_t>(fin)));
+            reste->donnes = fin;
+            return true;
+        },
+        std::move(suivi), std::move(fin));
+}
+
+void reglerTranches(std::size_t premiere, int millisecondes) {
+    const bool usuelles = premiere == 0 && millisecondes == 0;
+    premiereTranche = usuelles ? kPremiereTrancheSegments : premiere;
+    trancheMs = usuelles ? kTrancheMs : millisecondes;
 }

@@ -1,6 +1,7 @@
 // The dictionaries and the concordance engine, on small texts that show one
 // case each and on the result folders of a real analysis.
 #include "rirazuz/core/concordance.h"
+#include "rirazuz/core/class_tables.h"
 #include "rirazuz/core/dictionaries.h"
 #include "rirazuz/core/text_lines.h"
 #include "tests/support/viewer_results.h"
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <tuple>
 
 using namespace rirazuz;
 
@@ -445,6 +448,127 @@ TEST(Concordance, OctetsDeLExport) {
     EXPECT_FALSE(TexteExportConcordance(tmp.path("absent"), l));
 }
 
+// ------------------------------------------------- the unit file read once
+
+namespace {
+
+std::vector<std::tuple<long long, long long, long long, int>> aplatir(const UnitesTrouvees& l) {
+    std::vector<std::tuple<long long, long long, long long, int>> r;  // (u.c.i., record, position, length)
+    for (const auto& u : l)
+        for (const auto& o : u.occurrences) r.emplace_back(u.positionUci, u.positionUce, o.position, o.longueur);
+    return r;
+}
+
+// The class concordance as the presences view made it, with one scan of the
+// file per complete form and the class display read from the file.
+ConcordanceDeClasse parScansDuFichier(const std::string& uce, const std::vector<EntreeDictionnaire>& dico,
+                                      const std::vector<FormeDeTable>& formes, int classe) {
+    ConcordanceDeClasse r;
+    for (const FormeDeTable& f : formes) {
+        const std::string forme(trimBlanks(f.forme));
+        if (forme.empty() || forme[0] == '*') continue;
+        r.unitesTrouvees.clear();
+        r.unitesAChercher = 0;
+        for (char ch : f.unites)
+            if (ch >= '0' && ch <= '9') r.unitesAChercher = r.unitesAChercher * 10 + (ch - '0');
+        r.texte.ajouter("\n", Couleur::Noir, true, true);
+        r.texte.ajouter("Concordance de la forme :" + f.forme, Couleur::Noir, true, true);
+        r.texte.ajouter("\n", Couleur::Noir, true, true);
+        for (const EntreeDictionnaire& e : dico) {
+            if (r.unitesAChercher <= 0) break;
+            if (e.formeReduite.substr(0, 18) != forme) continue;
+            const int n = static_cast<int>(parseInteger(e.effectif).value_or(0));
+            EXPECT_TRUE(ChercherFormeClasse(uce, e.formeComplete + " ", n, classe, r.unitesAChercher, r.unitesTrouvees));
+        }
+        if (const auto t = AfficherConcordanceClasse(uce, r.unitesTrouvees)) r.texte.ajouter(*t);
+    }
+    return r;
+}
+
+}  // namespace
+
+// Every kind of search text, every class and every limit: the file in
+// memory records what the scan of the file records, and leaves the same
+// number of units to find.
+TEST(Concordance, LeFichierEnMemoireTrouveCeQueTrouveLeParcours) {
+    tvr::testing::TempFolder tmp;
+    const std::string f = ecrire(tmp, "D1_UCE.121", kUce);
+    const char* const textes[] = {"chat ", "le ", "chien ", "chats ", "P_. ", "P_, ", "P_- ", "P_", "*doc_b ",
+                                  "*doc_a ", "*K_1 ", ", ", ". ", "", " ", "de ", "rien ", "inconnu "};
+    for (int classe : {0, 1, 2}) {
+        const auto memoire = UnitesEnMemoire::lire(f, classe);
+        ASSERT_TRUE(memoire);
+        for (const char* texte : textes)
+            for (int n : {0, 1, 2, 99})
+                for (int unites : {-1, 0, 1, 2, 99}) {
+                    // -1: the scan of every class, which counts no units.
+                    if (unites < 0 && classe != 0) continue;
+                    UnitesTrouvees attendue, obtenue;
+                    int restantesAttendues = unites, restantesObtenues = unites;
+                    if (unites < 0)
+                        ASSERT_TRUE(ChercherForme(f, texte, n, attendue));
+                    else
+                        ASSERT_TRUE(ChercherFormeClasse(f, texte, n, classe, restantesAttendues, attendue));
+                    memoire->chercher(texte, n, unites < 0 ? nullptr : &restantesObtenues, obtenue);
+                    const std::string cas = std::string("\"") + texte + "\" classe " + std::to_string(classe) +
+                                            " n " + std::to_string(n) + " unites " + std::to_string(unites);
+                    EXPECT_EQ(aplatir(obtenue), aplatir(attendue)) << cas;
+                    EXPECT_EQ(restantesObtenues, restantesAttendues) << cas;
+                }
+    }
+    // Scans in a row add to one list, as the scans of the file do.
+    const auto memoire = UnitesEnMemoire::lire(f, 0);
+    UnitesTrouvees attendue, obtenue;
+    for (const char* texte : {"chien ", "chat ", "le "}) {
+        ChercherForme(f, texte, 99, attendue);
+        memoire->chercher(texte, 99, nullptr, obtenue);
+    }
+    EXPECT_EQ(aplatir(obtenue), aplatir(attendue));
+    EXPECT_EQ(AfficherConcordanceClasse(*memoire, obtenue).segments, AfficherConcordanceClasse(f, attendue)->segments);
+    EXPECT_EQ(memoire->ligneA(22), "   1   1   4  le #chat dort");
+    EXPECT_EQ(memoire->ligneA(23), "");
+    EXPECT_FALSE(UnitesEnMemoire::lire(tmp.path("D1_UCE.999"), 1));
+}
+
+TEST(Concordance, ConcordanceDeClasseLigneALigne) {
+    tvr::testing::TempFolder tmp;
+    const std::string f = ecrire(tmp, "D1_UCE.121", kUce);
+    const auto dico = lireFormesCompletesTexte(kDico, {});
+    const std::vector<FormeDeTable> formes = {{" chat", "  2"}, {" *doc_a", " 1"}, {" chien ", "1"}, {" zut", "3"}};
+    // Row by row as at once, the starred word left out.
+    const ConcordanceDeClasse entiere = ConcordanceClasse(f, dico, formes, 1);
+    const ConcordanceDeClasse attendue = parScansDuFichier(f, dico, formes, 1);
+    EXPECT_EQ(entiere.issue, ConcordanceDeClasse::Issue::Faite);
+    EXPECT_EQ(entiere.texte.segments, attendue.texte.segments);
+    EXPECT_EQ(aplatir(entiere.unitesTrouvees), aplatir(attendue.unitesTrouvees));
+    EXPECT_EQ(entiere.unitesAChercher, 3);  // "zut" is no form of the dictionary
+    EXPECT_TRUE(entiere.formeCherchee);
+    const std::string texte = entiere.texte.texte();
+    EXPECT_EQ(std::count(texte.begin(), texte.end(), ':'), 3);  // three headings
+    EXPECT_NE(texte.find("Concordance de la forme : chat\n\nUCI n\xb0   1"), std::string::npos);
+
+    // A stop after the first row keeps that row's text and units.
+    std::vector<int> faites;
+    const ConcordanceDeClasse arretee = ConcordanceClasse(f, dico, formes, 1, [&](const TexteStyle&, int n, int total) {
+        faites.push_back(n);
+        EXPECT_EQ(total, 4);
+        return false;
+    });
+    EXPECT_EQ(faites, std::vector<int>{1});
+    EXPECT_EQ(arretee.issue, ConcordanceDeClasse::Issue::Annulee);
+    EXPECT_EQ(arretee.unitesTrouvees.size(), 2u);  // "chat" in units 1 and 3
+    EXPECT_EQ(arretee.texte.texte(), ConcordanceClasse(f, dico, {formes[0]}, 1).texte.texte());
+
+    // Without the unit file: said at the first row that needs it; starred
+    // words alone never need it.
+    const ConcordanceDeClasse sansFichier = ConcordanceClasse(tmp.path("absent"), dico, formes, 1);
+    EXPECT_EQ(sansFichier.issue, ConcordanceDeClasse::Issue::UnitesAbsentes);
+    const ConcordanceDeClasse etoiles = ConcordanceClasse(tmp.path("absent"), dico, {formes[1]}, 1);
+    EXPECT_EQ(etoiles.issue, ConcordanceDeClasse::Issue::Faite);
+    EXPECT_FALSE(etoiles.formeCherchee);
+    EXPECT_TRUE(etoiles.texte.vide());
+}
+
 // ------------------------------------------------------------ on real results
 
 TEST(ConcordanceReelle, LaFormeLaPlusFrequenteDansLesDeuxRecherches) {
@@ -477,4 +601,30 @@ TEST(ConcordanceReelle, LaFormeLaPlusFrequenteDansLesDeuxRecherches) {
     EXPECT_EQ(export_->find('#'), std::string::npos);
     EXPECT_EQ(export_->find('\r'), std::string::npos);
     EXPECT_EQ(export_->rfind("$\n"), export_->size() - 2);
+}
+
+// The class concordance of every form of a class ("Toutes"), sorted by khi2
+// as the view sorts it: the same text, runs and units as with one scan of the
+// unit file per form, for every class of a real analysis.
+TEST(ConcordanceReelle, ToutesLesFormesDeChaqueClasseCommeAvecUnParcoursParForme) {
+    const std::string corpus = resultats::corpusFixture();
+    const std::string uce = corpus + "&&_0/D1_UCE.121";
+    const auto dico = LireFormesCompletes(corpus + "A2_DICO", {});
+    const auto rapport = lireRapportClasses(corpus + "&&_0/C2_PROFp.121");
+    ASSERT_TRUE(dico && rapport);
+    ASSERT_GE(rapport->classes.size(), 2u);
+    for (const TableClasse& t : rapport->classes) {
+        auto lignes = t.lignes;
+        trierParEchange(lignes, 1, true);
+        std::vector<FormeDeTable> formes;
+        for (const auto& l : lignes) formes.push_back({l[0], l[2]});
+        const ConcordanceDeClasse obtenue = ConcordanceClasse(uce, *dico, formes, t.numero);
+        const ConcordanceDeClasse attendue = parScansDuFichier(uce, *dico, formes, t.numero);
+        EXPECT_EQ(obtenue.issue, ConcordanceDeClasse::Issue::Faite);
+        EXPECT_EQ(obtenue.texte.texte(), attendue.texte.texte()) << "classe " << t.numero;
+        EXPECT_EQ(obtenue.texte.segments, attendue.texte.segments) << "classe " << t.numero;
+        EXPECT_EQ(aplatir(obtenue.unitesTrouvees), aplatir(attendue.unitesTrouvees));
+        EXPECT_EQ(obtenue.unitesAChercher, attendue.unitesAChercher);
+        EXPECT_GT(obtenue.texte.texte().size(), 1000u);
+    }
 }

@@ -15,6 +15,10 @@
 #include "rirazuz/windows/presences_view.h"
 #include "recording_painter.h"
 #include "rirazuz/windows/segments_view.h"
+#include "rirazuz/windows/styled_text.h"
+#include "rirazuz/windows/progress_window.h"
+#include "rirazuz/core/concordance.h"
+#include "rirazuz/core/result_names.h"
 #include "rirazuz/windows/units_view.h"
 #include "rirazuz/core/text_lines.h"
 #include "widgets/window_text.h"
@@ -33,6 +37,7 @@
 #include <QTest>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <fstream>
@@ -153,6 +158,180 @@ TEST_F(VuesClasses, ClassConcordanceOfTheStrongestForms) {
     EXPECT_EQ(v->edit(5)->text(), u8(" Classe 1"));
     EXPECT_TRUE(v->effacerConcordance);
     saveScreenshot("rirazuz_presences_classe.png", v);
+}
+
+// --------------------------------------------- class concordance in slices
+
+// The class concordance of the first `lignes` rows of the table as the view
+// made it before it read the unit file once: one scan of the file per
+// complete form, the class display read back from the file.
+rirazuz::ConcordanceDeClasse concordanceParScans(const TForm7& v, std::size_t lignes) {
+    const TraitementOuvert& t = *v.traitement();
+    const std::string uce = t.fichierResultat(rirazuz::noms::kUce);
+    const auto dico = rirazuz::LireFormesCompletes(t.dossierAnalyse + std::string(rirazuz::noms::kDictionnaire), {});
+    rirazuz::ConcordanceDeClasse r;
+    for (std::size_t i = 0; i < lignes && i < v.lignes().size(); ++i) {
+        const rirazuz::LigneTable& l = v.lignes()[i];
+        const std::string forme(rirazuz::trimBlanks(l[0]));
+        if (forme.empty() || forme[0] == '*') continue;
+        r.unitesTrouvees.clear();
+        r.unitesAChercher = 0;
+        for (char ch : l[2])
+            if (ch >= '0' && ch <= '9') r.unitesAChercher = r.unitesAChercher * 10 + (ch - '0');
+        r.texte.ajouter("\n", rirazuz::Couleur::Noir, true, true);
+        r.texte.ajouter("Concordance de la forme :" + l[0], rirazuz::Couleur::Noir, true, true);
+        r.texte.ajouter("\n", rirazuz::Couleur::Noir, true, true);
+        for (const auto& e : *dico) {
+            if (r.unitesAChercher <= 0) break;
+            if (e.formeReduite.substr(0, 18) != forme) continue;
+            rirazuz::ChercherFormeClasse(uce, e.formeComplete + " ",
+                                         static_cast<int>(rirazuz::parseInteger(e.effectif).value_or(0)),
+                                         v.classeChoisie(), r.unitesAChercher, r.unitesTrouvees);
+        }
+        r.texte.ajouter(*rirazuz::AfficherConcordanceClasse(uce, r.unitesTrouvees));
+    }
+    return r;
+}
+
+// The document a pane shows for a styled text written at once.
+QString documentDe(const QTextEdit* pane, const rirazuz::TexteStyle& texte, double taille) {
+    QTextDocument doc;
+    doc.setDefaultFont(pane->font());
+    QTextCursor c(&doc);
+    insererTexteStyle(c, texte, taille);
+    return doc.toHtml();
+}
+
+std::vector<std::pair<long long, long long>> unites(const rirazuz::UnitesTrouvees& l) {
+    std::vector<std::pair<long long, long long>> r;
+    for (const auto& u : l)
+        for (const auto& o : u.occurrences) r.emplace_back(u.positionUce, o.position);
+    return r;
+}
+
+void attendreRemplissage(const QTextEdit* pane) {
+    for (int i = 0; i < 200000 && remplissageEnCours(pane); ++i) QApplication::processEvents();
+    ASSERT_FALSE(remplissageEnCours(pane));
+}
+
+// Counts the paintings of a widget.
+struct CompteurPeintures : QObject {
+    int peintures = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++peintures;
+        return false;
+    }
+};
+
+class ConcordanceEnTranches : public VuesClasses {
+protected:
+    void SetUp() override {
+        VuesClasses::SetUp();
+        // One line a slice: the fixture's concordances fill as a large one does.
+        reglerTranches(1, 0);
+    }
+    void TearDown() override {
+        reglerTranches(0, 0);
+        VuesClasses::TearDown();
+    }
+    // "Par Classe", then "Ok" with "Toutes".
+    void lancerToutes(TForm7* v) {
+        findControl<QAction>(v, "Concordanceparclasse1")->trigger();
+        TForm13* d = v->dialogueConcordance();
+        ASSERT_TRUE(d && d->isVisible());
+        ASSERT_EQ(d->option(), 0);
+        QTest::mouseClick(findControl<QPushButton>(d, "Button2"), Qt::LeftButton);
+        EXPECT_FALSE(d->isVisible());
+    }
+};
+
+// "Toutes": the pane ends with the text, colours and styles of the scans of
+// the file form by form, and the export keeps the units of the last form.
+TEST_F(ConcordanceEnTranches, EveryFormOfTheClassAsTheScansFormByFormGaveIt) {
+    TForm7* v = ouvrirVue<TForm7>(&TForm1::PrsencesSignificatives1Click);
+    ASSERT_TRUE(v);
+    lancerToutes(v);
+    EXPECT_TRUE(remplissageEnCours(v->concordance()));
+    EXPECT_FALSE(v->effacerConcordance);
+    attendreRemplissage(v->concordance());
+    const rirazuz::ConcordanceDeClasse attendue = concordanceParScans(*v, v->lignes().size());
+    ASSERT_GT(attendue.texte.segments.size(), 100u);
+    EXPECT_EQ(v->concordance()->toPlainText(), fromCp1252(attendue.texte.texte()));
+    EXPECT_EQ(v->concordance()->document()->toHtml(), documentDe(v->concordance(), attendue.texte, 9));
+    EXPECT_EQ(unites(v->unitesTrouvees), unites(attendue.unitesTrouvees));
+    EXPECT_EQ(v->unitesAChercher, attendue.unitesAChercher);
+    EXPECT_TRUE(v->effacerConcordance);
+    EXPECT_EQ(v->concordance()->textCursor().position(), 0);
+    EXPECT_FALSE(session->progression->isVisible());
+}
+
+// While "Toutes" fills, the view repaints and the progress window's
+// "Annuler" stops it: the pane keeps whole lines from the start of the
+// text, the export the units of the last form shown; a new "Ok" then gives
+// the whole text.
+TEST_F(ConcordanceEnTranches, AnnulerStopsTheFillingAndLeavesItConsistent) {
+    TForm7* v = ouvrirVue<TForm7>(&TForm1::PrsencesSignificatives1Click);
+    ASSERT_TRUE(v);
+    CompteurPeintures compteur;
+    v->concordance()->viewport()->installEventFilter(&compteur);
+    lancerToutes(v);
+    ASSERT_TRUE(remplissageEnCours(v->concordance()));
+    TForm6* progres = session->progression;
+    ASSERT_TRUE(progres && progres->isVisible());
+    EXPECT_EQ(progres->windowTitle(), u8(" Recherche concordance"));
+    for (int i = 0; i < 30; ++i) QApplication::processEvents();
+    ASSERT_TRUE(remplissageEnCours(v->concordance()));
+    EXPECT_GT(compteur.peintures, 0);
+    saveScreenshot("rirazuz_concordance_en_cours.png", v);
+    QTest::mouseClick(findControl<QPushButton>(progres, "Button1"), Qt::LeftButton);
+    EXPECT_FALSE(progres->isVisible());
+    attendreRemplissage(v->concordance());
+
+    const rirazuz::ConcordanceDeClasse entiere = concordanceParScans(*v, v->lignes().size());
+    const QString tout = fromCp1252(entiere.texte.texte());
+    const QString montre = v->concordance()->toPlainText();
+    ASSERT_FALSE(montre.isEmpty());
+    EXPECT_LT(montre.size(), tout.size());
+    EXPECT_TRUE(tout.startsWith(montre));
+    EXPECT_TRUE(montre.endsWith(QLatin1Char('\n')));
+    EXPECT_TRUE(v->effacerConcordance);
+    // The units kept are those of the last form whose heading is shown.
+    const QString titre = u8("Concordance de la forme :");
+    const qsizetype dernier = montre.lastIndexOf(titre);
+    ASSERT_GE(dernier, 0);
+    const QString forme = montre.mid(dernier + titre.size()).section(QLatin1Char('\n'), 0, 0);
+    std::size_t rang = 0;
+    while (rang < v->lignes().size() && fromCp1252(v->lignes()[rang][0]) != forme) ++rang;
+    ASSERT_LT(rang, v->lignes().size());
+    EXPECT_EQ(unites(v->unitesTrouvees), unites(concordanceParScans(*v, rang + 1).unitesTrouvees));
+
+    // The dialog sorts the table again: rows of equal khi2 may change places.
+    lancerToutes(v);
+    attendreRemplissage(v->concordance());
+    const rirazuz::ConcordanceDeClasse ensuite = concordanceParScans(*v, v->lignes().size());
+    EXPECT_EQ(v->concordance()->toPlainText(), fromCp1252(ensuite.texte.texte()));
+    EXPECT_EQ(unites(v->unitesTrouvees), unites(ensuite.unitesTrouvees));
+}
+
+// A click on a cell while "Toutes" fills: the cell's concordance takes the
+// pane and its list; the class concordance stops.
+TEST_F(ConcordanceEnTranches, ACellClickedWhileItFillsTakesThePane) {
+    TForm7* v = ouvrirVue<TForm7>(&TForm1::PrsencesSignificatives1Click);
+    ASSERT_TRUE(v);
+    lancerToutes(v);
+    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    ASSERT_TRUE(remplissageEnCours(v->concordance()));
+    QTableWidget* g = v->grille();
+    const QRect cellule = g->visualRect(g->model()->index(0, 0));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellule.center());
+    attendreRemplissage(v->concordance());
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    EXPECT_EQ(v->edit(4)->text(), u8("Concordancier de la forme :"));
+    const QString texte = v->concordance()->toPlainText();
+    EXPECT_FALSE(texte.contains(u8("Concordance de la forme :")));
+    EXPECT_TRUE(texte.contains(u8("uce n°"))) << texte.left(200).toStdString();
+    EXPECT_TRUE(v->unitesTrouvees.empty());
+    EXPECT_FALSE(session->progression->isVisible());
 }
 
 // "Formes ayant un Khi2 >=": the threshold and the chi-squares compare as
