@@ -53,16 +53,6 @@ void RecordReader::bad() const { io::stop_on(unit_, io::Rd::Bad); }
 IntFields::IntFields(int unit, int width, int per_line)
     : in_(unit), width_(width), per_line_(per_line), col_(per_line) {}
 
-io::Rd IntFields::get(int& v) {
-    if (col_ >= per_line_) {
-        if (!in_.next()) return io::Rd::End;
-        col_ = 0;
-    }
-    const std::size_t first = static_cast<std::size_t>(col_ * width_ + 1);
-    ++col_;
-    return in_.field(first, static_cast<std::size_t>(width_), v) ? io::Rd::Ok : io::Rd::Bad;
-}
-
 io::Rd IntFields::read(int n, int* out) {
     new_read();
     for (int i = 0; i < n; ++i) {
