@@ -473,8 +473,9 @@ Unit& terminal_output() { return *table().terminal_out; }
 void flush_console_on_standard_output() {
     Table& t = table();
     t.console_out->flush();
-    auto it = t.open.find(Console);
-    if (it != t.open.end() && it->second->path().empty()) it->second->flush();
+    // Before every screen line: the open unit 6 is found without a lookup.
+    Unit* console = find_unit(Console);
+    if (console != nullptr && console != t.console_out.get() && console->path().empty()) console->flush();
 }
 
 void flush_screen() {
