@@ -109,7 +109,8 @@ const std::array<char, 40000>& four_columns() {
 // fit: the digits are written from the right, in place.
 void put(char* out, int w, int v) {
     if (v >= 0 && v < 10000 && w >= 4) {
-        std::memset(out, ' ', static_cast<std::size_t>(w - 4));
+        // A few blanks at most: a loop rather than a call.
+        for (int i = 0; i < w - 4; ++i) out[i] = ' ';
         std::memcpy(out + w - 4, four_columns().data() + 4 * v, 4);
         return;
     }
