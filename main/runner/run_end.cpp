@@ -26,7 +26,8 @@ bool readWholeFile(const std::string& path, std::string& bytes) {
     // corpus runs to megabytes, and the runs' reports grow with every run.
     bytes.clear();
     char block[65536];
-    while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, static_cast<std::size_t>(in.gcount()));
+    while (in.read(block, sizeof block) || in.gcount() > 0)
+        bytes.append(block, static_cast<std::size_t>(in.gcount()));
     return !in.bad();
 }
 

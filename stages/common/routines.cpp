@@ -146,7 +146,8 @@ void RETRACT(int bound, std::span<int> list, std::span<int> marks, int& count) {
     int* const m = marks.data();
     int j = 0;
     for (; j + 8 <= top; j += 8) {
-        if ((m[j] | m[j + 1] | m[j + 2] | m[j + 3] | m[j + 4] | m[j + 5] | m[j + 6] | m[j + 7]) == 0) continue;
+        if ((m[j] | m[j + 1] | m[j + 2] | m[j + 3] | m[j + 4] | m[j + 5] | m[j + 6] | m[j + 7]) == 0)
+            continue;
         for (int k = j; k < j + 8; ++k) {
             if (m[k] == 1) {
                 m[k] = 0;

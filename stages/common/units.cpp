@@ -260,7 +260,8 @@ void Unit::put_record(std::string_view rec) {
     begin_write(true);
     if (kind_ != Kind::File) {
         // The screen's lines are mostly plain ASCII, the same bytes in UTF-8.
-        if (std::all_of(rec.begin(), rec.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        if (std::all_of(rec.begin(), rec.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
             wbuf_.append(rec);
         } else {
             cp1252::to_utf8(rec).swap(conv_);

@@ -2,6 +2,4 @@
 #include "stages/a/a2/a21_dictionary.h"
 #include "stages/common/stage.h"
 
-int main() {
-    return tvr::run_stage(tvr::stage_info("A21"), a21::CALC_DICO);
-}
+int main() { return tvr::run_stage(tvr::stage_info("A21"), a21::CALC_DICO); }
