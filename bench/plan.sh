@@ -3,7 +3,8 @@
 # `tavelor-batch --standard` on the bench corpus of bench/stages.sh (the
 # French sample repeated to the size), and `wc -w` on the same file in the
 # same sitting, runs of the two taking turns; prints both (the minimum of the
-# runs) and their ratio. The goal is the plan within 20 times `wc -w`.
+# runs) and their ratio, and the plan's processor time (user and system, the
+# minimum of the runs). The goal is the plan within 20 times `wc -w`.
 #
 #   bench/plan.sh [MB]                 (default: 10 MB)
 #   TAVELOR_BENCH_RUNS=5               (runs of each; default 5)
@@ -41,16 +42,30 @@ size=$(stat -c %s "$work/corpus.txt")
 
 seconds() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", b - a }'; }
 smaller() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
-plan_best="" wc_best=""
+# The processor time (user and system) that the shell's children have used
+# so far, from the shell's own count, into CHILDREN_CPU: steadier than the
+# wall time on a shared machine. Run in this shell (a subshell would count
+# its own children).
+children_cpu() {
+  times > "$work/times"
+  CHILDREN_CPU=$(tail -1 "$work/times" |
+    awk '{ s = 0; for (i = 1; i <= 2; i++) { split($i, a, /[ms]/); s += a[1] * 60 + a[2] } printf "%.4f", s }')
+}
+plan_best="" wc_best="" cpu_best=""
 for run in $(seq 1 "$RUNS"); do
   rm -rf "$work/base/Analyses"
+  children_cpu
+  cpu_before=$CHILDREN_CPU
   start=$(date +%s.%N)
   if ! "$batch" --base "$work/base" --standard "$work/corpus.txt" >"$work/out" 2>&1; then
     echo "run $run of the plan failed:"; cat "$work/out"; exit 1
   fi
   end=$(date +%s.%N)
+  children_cpu
+  cpu=$(seconds "$cpu_before" "$CHILDREN_CPU")
   t=$(seconds "$start" "$end")
   if [ -z "$plan_best" ] || smaller "$t" "$plan_best"; then plan_best=$t; fi
+  if [ -z "$cpu_best" ] || smaller "$cpu" "$cpu_best"; then cpu_best=$cpu; fi
   start=$(date +%s.%N)
   words=$(wc -w < "$work/corpus.txt")
   end=$(date +%s.%N)
@@ -60,5 +75,5 @@ done
 
 printf 'corpus: %s bytes, %s words (%s)%s\n' "$size" "$words" "$SAMPLE" "${TAVELOR_BENCH_VARIED:+, varied}"
 printf 'times: minimum of %s runs; load average %s\n' "$RUNS" "$(cut -d' ' -f1-3 /proc/loadavg)"
-awk -v p="$plan_best" -v w="$wc_best" -v n="$size" \
-  'BEGIN { printf "standard plan (tavelor-batch): %.3f s (%.3f s/MB); wc -w: %.3f s; ratio %.1f\n", p, p / (n / 1048576), w, (w > 0 ? p / w : 0) }'
+awk -v p="$plan_best" -v w="$wc_best" -v n="$size" -v c="$cpu_best" \
+  'BEGIN { printf "standard plan (tavelor-batch): %.3f s (%.3f s/MB, processor %.3f s); wc -w: %.3f s; ratio %.1f\n", p, p / (n / 1048576), c, w, (w > 0 ? p / w : 0) }'

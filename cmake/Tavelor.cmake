@@ -11,6 +11,20 @@ function(tavelor_program name)
   set_property(GLOBAL APPEND PROPERTY TAVELOR_PROGRAMS ${name})
 endfunction()
 
+# tavelor_stage_program(NAME src...): a console stage program. A run starts
+# some twenty of them one after another, and a dynamically linked C++
+# program spends about 5 ms of every start loading and relocating libstdc++
+# and libc, against about 2 ms linked statically: a tenth of a second a run.
+# The stages need nothing that a static C library lacks (no user lookups,
+# character set modules or locales). The sanitizers need the dynamic runtime,
+# so a sanitized build links them as usual.
+function(tavelor_stage_program name)
+  tavelor_program(${name} ${ARGN})
+  if(NOT TAVELOR_SANITIZE)
+    target_link_options(${name} PRIVATE -static)
+  endif()
+endfunction()
+
 # tavelor_test(NAME SOURCES src... LIBS lib... [GUI] [TIMEOUT s]):
 # a GoogleTest binary registered with CTest. Each test gets a timeout, so a
 # forgotten dialog fails instead of hanging. GUI tests bring their own main

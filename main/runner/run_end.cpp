@@ -22,7 +22,12 @@ namespace {
 bool readWholeFile(const std::string& path, std::string& bytes) {
     std::ifstream in(fsx::resolve(path), std::ios::binary);
     if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // In blocks rather than a character at a time: the report of a large
+    // corpus runs to megabytes, and the runs' reports grow with every run.
+    bytes.clear();
+    char block[65536];
+    while (in.read(block, sizeof block) || in.gcount() > 0)
+        bytes.append(block, static_cast<std::size_t>(in.gcount()));
     return !in.bad();
 }
 

@@ -535,7 +535,11 @@ std::string free_number(const Item& it, std::size_t j) {
 template <class Emit>
 void run_list(std::span<const Item> items, Emit&& emit) {
     constexpr std::size_t kLine = 80;
-    std::string rec(1, ' ');
+    // One line's room kept from call to call: some stages write hundreds of
+    // thousands of screen lines. The line is handed on before the next call.
+    static std::string room;
+    std::string& rec = room;
+    rec.assign(1, ' ');
     bool after_number = false;
     std::string tmp;
     Cursor cur{items};

@@ -142,10 +142,23 @@ void RETRACT(int bound, std::span<int> list, std::span<int> marks, int& count) {
         return;
     }
     if (top < kRetractLimit) marks_left = true;
-    for (int j = 1; j <= top; ++j) {
-        if (marks[j - 1] == 1) {
-            marks[j - 1] = 0;
-            list[count++] = j;
+    // Eight marks at a time: a long list still leaves most of the 3000 blank.
+    int* const m = marks.data();
+    int j = 0;
+    for (; j + 8 <= top; j += 8) {
+        if ((m[j] | m[j + 1] | m[j + 2] | m[j + 3] | m[j + 4] | m[j + 5] | m[j + 6] | m[j + 7]) == 0)
+            continue;
+        for (int k = j; k < j + 8; ++k) {
+            if (m[k] == 1) {
+                m[k] = 0;
+                list[count++] = k + 1;
+            }
+        }
+    }
+    for (; j < top; ++j) {
+        if (m[j] == 1) {
+            m[j] = 0;
+            list[count++] = j + 1;
         }
     }
 }

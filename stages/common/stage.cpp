@@ -4,6 +4,7 @@
 #include "stages/common/datetime.h"
 #include "stages/common/recio.h"
 #include "stages/common/stop.h"
+#include "stages/common/table_memory.h"
 #include "stages/common/text.h"
 
 #include <cstdlib>
@@ -223,6 +224,9 @@ int finish_with_failure(const StageInfo& info) {
 }
 
 int run_stage(const StageInfo& info, const StageWork& work) {
+    // Memory a stage frees is kept for its next tables rather than given
+    // back and faulted in again, page by page.
+    keep_freed_memory();
     try {
         apply_fixed_clock_from_environment();
         set_list_style_for(info);

@@ -259,8 +259,14 @@ void Unit::write_out(const char* p, std::size_t n) {
 void Unit::put_record(std::string_view rec) {
     begin_write(true);
     if (kind_ != Kind::File) {
-        cp1252::to_utf8(rec).swap(conv_);
-        wbuf_ += conv_;
+        // The screen's lines are mostly plain ASCII, the same bytes in UTF-8.
+        if (std::all_of(rec.begin(), rec.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            wbuf_.append(rec);
+        } else {
+            cp1252::to_utf8(rec).swap(conv_);
+            wbuf_ += conv_;
+        }
     } else {
         wbuf_.append(rec);
     }
@@ -468,8 +474,9 @@ Unit& terminal_output() { return *table().terminal_out; }
 void flush_console_on_standard_output() {
     Table& t = table();
     t.console_out->flush();
-    auto it = t.open.find(Console);
-    if (it != t.open.end() && it->second->path().empty()) it->second->flush();
+    // Before every screen line: the open unit 6 is found without a lookup.
+    Unit* console = find_unit(Console);
+    if (console != nullptr && console != t.console_out.get() && console->path().empty()) console->flush();
 }
 
 void flush_screen() {

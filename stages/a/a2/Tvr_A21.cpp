@@ -1,9 +1,5 @@
 // Tvr_A21: dictionary of the raw forms of the corpus.
 #include "stages/a/a2/a21_dictionary.h"
 #include "stages/common/stage.h"
-#include "stages/common/table_memory.h"
 
-int main() {
-    tvr::keep_freed_memory();
-    return tvr::run_stage(tvr::stage_info("A21"), a21::CALC_DICO);
-}
+int main() { return tvr::run_stage(tvr::stage_info("A21"), a21::CALC_DICO); }

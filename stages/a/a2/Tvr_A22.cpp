@@ -1,10 +1,5 @@
 // Tvr_A22: tool words, usual forms, verbs and the selection of frequent forms.
 #include "stages/a/a2/a22_stage.h"
 #include "stages/common/stage.h"
-#include "stages/common/table_memory.h"
 
-int main() {
-    // The three passes each build and drop tables of the whole dictionary.
-    tvr::keep_freed_memory();
-    return tvr::run_stage(tvr::stage_info("A22"), a22::work);
-}
+int main() { return tvr::run_stage(tvr::stage_info("A22"), a22::work); }

@@ -53,16 +53,6 @@ void RecordReader::bad() const { io::stop_on(unit_, io::Rd::Bad); }
 IntFields::IntFields(int unit, int width, int per_line)
     : in_(unit), width_(width), per_line_(per_line), col_(per_line) {}
 
-io::Rd IntFields::get(int& v) {
-    if (col_ >= per_line_) {
-        if (!in_.next()) return io::Rd::End;
-        col_ = 0;
-    }
-    const std::size_t first = static_cast<std::size_t>(col_ * width_ + 1);
-    ++col_;
-    return in_.field(first, static_cast<std::size_t>(width_), v) ? io::Rd::Ok : io::Rd::Bad;
-}
-
 io::Rd IntFields::read(int n, int* out) {
     new_read();
     for (int i = 0; i < n; ++i) {
@@ -119,7 +109,8 @@ const std::array<char, 40000>& four_columns() {
 // fit: the digits are written from the right, in place.
 void put(char* out, int w, int v) {
     if (v >= 0 && v < 10000 && w >= 4) {
-        std::memset(out, ' ', static_cast<std::size_t>(w - 4));
+        // A few blanks at most: a loop rather than a call.
+        for (int i = 0; i < w - 4; ++i) out[i] = ' ';
         std::memcpy(out + w - 4, four_columns().data() + 4 * v, 4);
         return;
     }

@@ -71,7 +71,16 @@ public:
     // The next read starts on a new record.
     void new_read() { col_ = per_line_; }
     // The next value: End at the end of the file, Bad on a malformed field.
-    io::Rd get(int& v);
+    // Inline: the tables of step B are read a value at a time, millions of them.
+    io::Rd get(int& v) {
+        if (col_ >= per_line_) {
+            if (!in_.next()) return io::Rd::End;
+            col_ = 0;
+        }
+        const std::size_t first = static_cast<std::size_t>(col_ * width_ + 1);
+        ++col_;
+        return in_.field(first, static_cast<std::size_t>(width_), v) ? io::Rd::Ok : io::Rd::Bad;
+    }
     // n values from a new record on.
     io::Rd read(int n, int* out);
     [[noreturn]] void bad() const { in_.bad(); }

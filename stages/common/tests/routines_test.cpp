@@ -115,6 +115,32 @@ TEST(RETRACT, ShortAndLongListsComeOutAlike) {
     }
 }
 
+TEST(RETRACT, LongListsKeepValuesAtEveryPlaceOfTheMarks) {
+    // More distinct values than a short list holds, at the first and last
+    // places of the marks, on both sides of every boundary of eight, and
+    // bounds that end anywhere.
+    std::vector<int> values{1, 2, 7, 8, 9, 15, 16, 17, 3200};
+    for (int v = 2980; v <= 3000; ++v) values.push_back(v);
+    for (int v = 100; v < 1700; v += 37) values.push_back(v);
+    for (int bound : {3000, 2999, 2993, 1000, 9}) {
+        std::vector<int> list;
+        for (int v : values) list.insert(list.end(), {v, v});
+        std::vector<int> expected{3200, 3200};
+        std::vector<int> low;
+        for (int v : values)
+            if (v <= bound) low.push_back(v);
+        std::sort(low.begin(), low.end());
+        expected.insert(expected.end(), low.begin(), low.end());
+        std::vector<int> marks(3000, 0);
+        int count = static_cast<int>(list.size());
+        tvr::RETRACT(bound, list, marks, count);
+        EXPECT_EQ(std::vector<int>(list.begin(), list.begin() + count), expected) << bound;
+        if (bound == 3000) {
+            EXPECT_EQ(std::count(marks.begin(), marks.end(), 0), 3000);
+        }
+    }
+}
+
 TEST(RETRACT, StopsOnTooManyValuesAndOnZero) {
     std::vector<int> marks(3000, 0);
     std::vector<int> big(3001, 1);

@@ -57,6 +57,20 @@ io::Rd read_twenty(io::detail::Unit& u, int unit, std::array<int, 20>& line) {
     if (rd != io::Rd::Ok) return rd;
     for (std::size_t k = 0; k < line.size(); ++k) {
         const std::size_t from = 5 * k;
+        // The usual field, digits right-aligned after blanks, read here; any
+        // other goes through the general parser, which reads it the same.
+        if (from + 5 <= rec.size()) {
+            const char* p = rec.data() + from;
+            const char* const end = p + 5;
+            while (p < end && *p == ' ') ++p;
+            int value = 0;
+            const char* d = p;
+            while (d < end && static_cast<unsigned>(*d - '0') < 10) value = value * 10 + (*d++ - '0');
+            if (d == end) {
+                line[k] = value;
+                continue;
+            }
+        }
         std::int64_t v = 0;
         if (!io::detail::parse_int(from < rec.size() ? rec.substr(from, 5) : std::string_view(), v) ||
             v < INT32_MIN || v > INT32_MAX) {

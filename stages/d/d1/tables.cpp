@@ -32,10 +32,11 @@ std::string class_file_name(int cls, std::string_view suffix) {
 
 D1Tables::D1Tables()
     : form_text(static_cast<std::size_t>(kMaxForms) + 1),
-      form_length(static_cast<std::size_t>(kMaxForms) + 1, 0),
-      reduced_of_form(static_cast<std::size_t>(kMaxForms) + 1, 0) {
-    for (auto& text : form_text) text.fill(' ');
-    // Until "A2_DICO" is read only form 7 has a text.
+      form_length(static_cast<std::size_t>(kMaxForms) + 1),
+      reduced_of_form(static_cast<std::size_t>(kMaxForms) + 1) {
+    // Fresh tables are zero: every length code is 0 until "A2_DICO" is read,
+    // but form 7's, which has a text.
+    form_text[7].fill(' ');
     form_text[7][0] = '/';
     form_length[7] = 1;
 }

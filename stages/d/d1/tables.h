@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "stages/common/stage.h"
+#include "stages/common/table_memory.h"
 
 namespace d1 {
 
@@ -71,12 +72,14 @@ std::string class_file_name(int cls, std::string_view suffix);
 struct D1Tables {
     // Complete forms 1..kMaxForms: the stored text (a blank and the form, or
     // the sign alone) and its length code (negative for a starred word, 0
-    // for a form never read).
-    std::vector<std::array<char, kFormTextLength>> form_text;
-    std::vector<int> form_length;
+    // for a form never read, whose text is never used and left unset: the
+    // tables are sized for the largest dictionary, and only the pages of
+    // the forms read are touched).
+    tvr::TableVector<std::array<char, kFormTextLength>> form_text;
+    tvr::TableVector<int> form_length;
     int nl = 0;  // the highest form number of "A2_DICO"
     // Form number to reduced-form number ("B1_is").
-    std::vector<int> reduced_of_form;
+    tvr::TableVector<int> reduced_of_form;
     // Per reduced form 0..kMaxReducedForms: its key digit and its class.
     std::array<int, kMaxReducedForms + 1> key_digit{};
     std::array<int, kMaxReducedForms + 1> reduced_class{};
