@@ -21,12 +21,15 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -103,7 +106,11 @@ int main(int argc, char** argv) {
     fs::copy_file(source / "tests/fixtures/sample-fr/corpus_fr.txt", corpus / "corpus.txt");
 
     const Run runs[] = {{"simple.pl", "111", "s"}, {"croise.pl", "*doc_", "v"}, {"standard.pl", "121", "d"}};
+    std::time_t lastEnd = 0;
     for (const Run& r : runs) {
+        // The viewer dates a run to the second and sorts its list by date:
+        // each run starts in a second after the previous one ended.
+        while (std::time(nullptr) <= lastEnd) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         runner::RunRequest request;
         request.dossierBase = base.string();
         PlanAnalyse& plan = request.plan;
@@ -141,6 +148,7 @@ int main(int argc, char** argv) {
         }
         runner::RunEngine engine(request, nullptr, runner::RunEngine::Options{});
         const runner::RunOutcome& outcome = engine.runToEnd();
+        lastEnd = std::time(nullptr);
         std::cout << "Analyse " << r.c12 << (outcome.analyseOk ? " : bonne" : " : arrêtée")
                   << "; sans :" << (dropped.empty() ? " (rien)" : dropped) << "\n";
         if (!outcome.analyseOk) {
