@@ -332,10 +332,6 @@ void messageFichierIllisible(QWidget* parent, const std::string& chemin) {
                       QMessageBox::Ok);
 }
 
-void messageUnitesAbsentes(QWidget* parent) {
-    dialogs().message(parent, QMessageBox::Critical, u8("Problème fichier"), u8(rirazuz::kMessageUniteAbsente),
-                      QMessageBox::Ok, QMessageBox::Ok);
-}
 
 std::unique_ptr<QTableWidget> copierGrille(const GrilleDictionnaire& grille, QWidget* parent) {
     const int colonnes = grille.model()->columnCount();
@@ -364,7 +360,7 @@ std::optional<rirazuz::ResultatConcordance> lancerConcordance(QWidget* vue, cons
     }
     // A treatment whose unit file was missing has no corpus in memory.
     if (!t.corpus) {
-        messageUnitesAbsentes(vue);
+        direUnitesAbsentes(vue, fichierUnites(t));
         pane->clear();
         return rirazuz::ResultatConcordance{};
     }

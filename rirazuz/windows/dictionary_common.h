@@ -7,6 +7,7 @@
 #include "rirazuz/core/concordance.h"
 #include "rirazuz/core/dictionaries.h"
 #include "rirazuz/core/treatment.h"
+#include "file_messages.h"
 #include "view_window.h"
 #include "widgets/window_text.h"
 #include "zoom_window.h"
@@ -224,8 +225,6 @@ void placerLegende(QLineEdit* mots, QLineEdit* forme, int largeurFenetre);
 
 // "Problème fichier" naming a file that cannot be read.
 void messageFichierIllisible(QWidget* parent, const std::string& chemin);
-// "Problème fichier" with the message of a missing unit file.
-void messageUnitesAbsentes(QWidget* parent);
 
 // A hidden copy of a dictionary grid as the save dialog of the tables reads
 // it (row 0 the header row).

@@ -5,6 +5,7 @@
 #include "archive_entry.h"
 #include "widgets/dialog_service.h"
 #include "factor_map_dialogs.h"
+#include "file_messages.h"
 #include "platform/files.h"
 #include "rirazuz/core/result_names.h"
 #include "viewer_style.h"
@@ -409,7 +410,8 @@ void TAfc::FormClose() {
 bool TAfc::lireDonnees() {
     if (!traitement()) return false;
     const int nbClasses = modele_.nbClasses;
-    switch (chargerModele(*traitement(), modele_)) {
+    std::string erreur;
+    switch (chargerModele(*traitement(), modele_, &erreur)) {
         case Lecture::Ok:
             break;
         case Lecture::ListingIllisible:
@@ -418,11 +420,20 @@ bool TAfc::lireDonnees() {
             modele_ = ModeleCarte{};
             modele_.nbClasses = nbClasses;
             return false;
-        case Lecture::SansEntete:
+        case Lecture::Endommage:
+            // The view opens empty, as without a listing.
+            messageFichierEndommage(this, texteAfcEndommage(erreur),
+                                    traitement()->fichierResultat(rirazuz::noms::kAfc));
             modele_ = ModeleCarte{};
             modele_.nbClasses = nbClasses;
             return false;
         case Lecture::ProfilIllisible:
+            // The map needs the khi2 of the forms: the view closes, and says
+            // why rather than vanish.
+            messageFichierEndommage(this,
+                                    u8("Le fichier des profils des classes ne peut pas être lu : la carte ne peut "
+                                       "pas être ouverte."),
+                                    traitement()->fichierProfils);
             modele_ = ModeleCarte{};
             modele_.nbClasses = nbClasses;
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);

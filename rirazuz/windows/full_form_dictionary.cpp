@@ -1,4 +1,5 @@
 #include "full_form_dictionary.h"
+#include "file_messages.h"
 
 #include "concordance_export.h"
 #include "concordance_progress.h"
@@ -135,7 +136,7 @@ void TForm3::FormShow() {
     if (!t) return;
     // The concordances need the unit file; the dictionary works without it.
     const bool unites = fsx::is_file(fsx::resolve(fichierUnites(*t)));
-    if (!unites) messageUnitesAbsentes(this);
+    if (!unites) direUnitesAbsentes(this, fichierUnites(*t));
     Concordancier1->menuAction()->setEnabled(unites);
 
     Loupe->setEnabled(false);
@@ -146,13 +147,15 @@ void TForm3::FormShow() {
     if (!cles) return;
     const std::string dico = fichierDictionnaire(*t);
     if (session().progression) session().progression->commencer(u8(" Chargement du dictionnaire"), 100);
-    const auto entrees = rirazuz::LireFormesCompletes(dico, *cles);
+    std::string defaut;
+    const auto entrees = rirazuz::LireFormesCompletes(dico, *cles, &defaut);
     if (session().progression) session().progression->close();
     if (!entrees) {
         messageFichierIllisible(this, dico);
         close();
         return;
     }
+    messageDictionnaireEndommage(this, defaut, dico);
     // The lists hold the file's lines in reverse order until the first sort.
     for (auto it = entrees->rbegin(); it != entrees->rend(); ++it)
         (it->motPlein() ? motsPleins_ : motsOutils_).push_back(*it);
@@ -259,8 +262,8 @@ void TForm3::StringGrid2Click() {
     const TraitementOuvert* t = traitement().get();
     if (t && fsx::is_file(fsx::resolve(fichierUnites(*t))))
         Loupe->setEnabled(true);
-    else
-        messageUnitesAbsentes(this);
+    else if (t)
+        direUnitesAbsentes(this, fichierUnites(*t));
 }
 
 void TForm3::StringGrid1Click() { StringGrid2Click(); }
@@ -316,14 +319,14 @@ void TForm3::concordanceCellule(bool entree) {
         }
         if (session().progression) session().progression->close();
         if (!lu) {
-            messageUnitesAbsentes(this);
+            direUnitesAbsentes(this, unites);
             return;
         }
     }
     const auto texte = modeEnLigne() ? rirazuz::AfficherConcordanceEnLigne(unites, unitesTrouvees_)
                                      : rirazuz::AfficherConcordanceEnColonne(unites, unitesTrouvees_, longueurFormeMax_);
     if (!texte) {
-        messageUnitesAbsentes(this);
+        direUnitesAbsentes(this, unites);
         return;
     }
     if (unitesTrouvees_.empty() && modeEnLigne()) Edit1->clear();

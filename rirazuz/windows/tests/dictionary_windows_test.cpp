@@ -351,12 +351,14 @@ TEST_F(Dictionnaires, SansFichierDesUnitesLeDictionnaireReste) {
     EXPECT_TRUE(dialogues.messages().last().startsWith(u8("Pour accéder aux concordances")));
     EXPECT_EQ(dialogues.appels.back().titre, u8("Problème fichier"));
     EXPECT_GT(v->motsPleins().size(), 100u);
-    // No corpus in memory: a double click says so and selects nothing.
+    EXPECT_TRUE(dialogues.messages().last().endsWith(u8("Fichier : D1_UCE.121")));
+    // No corpus in memory: a double click selects nothing, and the view,
+    // which said it at its opening, does not say it again.
     dialogues.effacer();
     choisirForme(v, "linux");
     v->StringGrid2DblClick();
     EXPECT_TRUE(findControl<QTextEdit>(v, "RichEdit1")->toPlainText().isEmpty());
-    EXPECT_EQ(dialogues.appels.size(), 1u);
+    EXPECT_EQ(dialogues.appels.size(), 0u);
 }
 
 TEST_F(Dictionnaires, SansDictionnaireLaFenetreSeFermeEnLeDisant) {
