@@ -81,6 +81,11 @@ public slots:
 
 protected:
     void FormClose() override;
+    // Widens the view, its tabs in the simple mode, its concordance pane
+    // and its separator to `extra` pixels beyond their width of the layout
+    // (never narrower than they are).
+    void elargir(int extra);
+    int elargissement_ = 0;
     // The focus of the search field; Enter in the selection grid.
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 

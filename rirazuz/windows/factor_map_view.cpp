@@ -164,7 +164,9 @@ void TAfc::construireControles() {
     formes->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     formes->setFont(policeVue(11));
     formes->horizontalHeader()->setFont(policeVue(9));
-    const int largeurs[5] = {90, 24, 54, 34, 0};
+    // The class column holds its head " Classe" whole; the counts, of a
+    // few digits, give it the room.
+    const int largeurs[5] = {90, 38, 46, 28, 0};
     for (int c = 0; c < 5; ++c) formes->setColumnWidth(c, largeurs[c]);
     formes->setColumnHidden(4, true);
     formes->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -470,6 +472,11 @@ void TAfc::remplirGrille(int k) {
     for (const auto& c : t[0]) tetes << fromCp1252(c);
     g->setHorizontalHeaderLabels(tetes);
     g->setColumnWidth(0, 136);
+    // The other columns at least as wide as their heads (" Coordonnée axe 1",
+    // " Effectif classe 7"), so that no head is cut.
+    const QFontMetrics mesure = g->horizontalHeader()->fontMetrics();
+    for (int c = 1; c < tetes.size(); ++c)
+        g->setColumnWidth(c, std::max(g->columnWidth(c), mesure.horizontalAdvance(tetes[c]) + 16));
     for (std::size_t r = 1; r < t.size(); ++r)
         for (std::size_t c = 0; c < t[r].size(); ++c)
             g->setItem(static_cast<int>(r) - 1, static_cast<int>(c), new QTableWidgetItem(fromCp1252(t[r][c])));

@@ -1,11 +1,11 @@
 #include "full_form_dictionary.h"
-#include "file_messages.h"
 
 #include "concordance_export.h"
 #include "concordance_progress.h"
 #include "widgets/dialog_service.h"
 #include "dictionary_common.h"
 #include "dictionary_grid.h"
+#include "file_messages.h"
 #include "progress_window.h"
 #include "styled_text.h"
 #include "table_printing.h"
@@ -17,6 +17,7 @@
 #include "platform/files.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -25,10 +26,14 @@
 #include <QRegularExpression>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
+
+#include <algorithm>
+#include <set>
 
 using rirazuz::ColonneDictionnaire;
 using rirazuz::EntreeDictionnaire;
@@ -172,9 +177,24 @@ void TForm3::FormShow() {
 
 void TForm3::poserColonnes() {
     const bool multiple = modeMultiple();
-    auto colonnes = [multiple](bool pleins) {
+    // The category column as wide as its longest label on this screen
+    // (" Mots commençant par une majuscule"); the view widens to hold it.
+    int categorie = 200;
+    {
+        const QFontMetrics mesure(StringGrid2->font());
+        std::set<std::string> libelles;
+        for (const auto* liste : {&motsPleins_, &motsOutils_})
+            for (const EntreeDictionnaire& e : *liste) libelles.insert(e.libelleCategorie);
+        for (const std::string& l : libelles)
+            categorie = std::max(categorie, mesure.horizontalAdvance(fromCp1252(rirazuz::celluleTexte(l))) + 12);
+        const int barre = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 6;
+        elargir(std::max(0, 138 + 71 + categorie + 138 + barre - 582));
+    }
+    // The multiple mode gives the width the view gained to its first
+    // column, whose sort button's caption is the longest.
+    auto colonnes = [multiple, categorie, this](bool pleins) {
         std::vector<ColonneGrille> c;
-        c.push_back({u8("  Forme complète"), multiple ? 122 : 138,
+        c.push_back({u8("  Forme complète"), multiple ? 122 + elargissement_ : 138,
                      [](const EntreeDictionnaire& e) { return rirazuz::celluleTexte(e.formeComplete); }});
         c.push_back({u8("  Effectif"), 71,
                      [](const EntreeDictionnaire& e) { return rirazuz::celluleEffectif(e.effectif); }});
@@ -182,7 +202,7 @@ void TForm3::poserColonnes() {
             c.push_back({u8("  Forme réduite"), 122,
                          [](const EntreeDictionnaire& e) { return rirazuz::celluleTexte(e.formeReduite); }});
         } else {
-            c.push_back({u8("  Catégorie grammaticale"), 200,
+            c.push_back({u8("  Catégorie grammaticale"), categorie,
                          [](const EntreeDictionnaire& e) { return rirazuz::celluleTexte(e.libelleCategorie); }});
             c.push_back({pleins ? u8("  Forme Réduite") : u8("  Forme réduite"), 138,
                          [](const EntreeDictionnaire& e) { return rirazuz::celluleTexte(e.formeReduite); }});
