@@ -1,10 +1,50 @@
 #include "dialog_service.h"
 
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QSplitter>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
 DialogService* installe = nullptr;
+
+// Qt's French catalogue lacks the kind of a folder in the file dialogs'
+// lists, which would read "Folder" in a French window.
+class IconesFrancaises : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override {
+        return info.isDir() ? QStringLiteral("Dossier") : QFileIconProvider::type(info);
+    }
+};
+
+// A file dialog of Qt's own, large enough for its columns (name, size,
+// kind, date) to show their heads and values whole.
+QString choisirFichier(QWidget* parent, const QString& titre, const QString& dossier, const QString& filtre,
+                       bool enregistrer) {
+    static IconesFrancaises icones;
+    QFileDialog d(parent, titre, dossier, filtre);
+    d.setIconProvider(&icones);
+    d.setAcceptMode(enregistrer ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    d.setFileMode(enregistrer ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    d.resize(std::max(d.width(), 820), std::max(d.height(), 480));
+    // The columns of the list fit their values once the folder is read;
+    // the side bar holds the names of its places.
+    if (auto* liste = d.findChild<QTreeView*>(QStringLiteral("treeView")))
+        if (auto* modele = d.findChild<QFileSystemModel*>())
+            QObject::connect(modele, &QFileSystemModel::directoryLoaded, liste, [liste] {
+                for (int c = 1; c < liste->header()->count(); ++c) liste->resizeColumnToContents(c);
+            });
+    if (auto* separation = d.findChild<QSplitter*>(QStringLiteral("splitter")))
+        separation->setSizes({170, std::max(d.width() - 170, 100)});
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+    return d.selectedFiles().constFirst();
+}
 
 }  // namespace
 
@@ -43,12 +83,12 @@ QMessageBox::StandardButton QtDialogService::message(QWidget* parent, QMessageBo
 
 QString QtDialogService::fichierAOuvrir(QWidget* parent, const QString& titre, const QString& dossier,
                                         const QString& filtre) {
-    return QFileDialog::getOpenFileName(parent, titre, dossier, filtre);
+    return choisirFichier(parent, titre, dossier, filtre, false);
 }
 
 QString QtDialogService::fichierAEnregistrer(QWidget* parent, const QString& titre, const QString& dossier,
                                              const QString& filtre) {
-    return QFileDialog::getSaveFileName(parent, titre, dossier, filtre);
+    return choisirFichier(parent, titre, dossier, filtre, true);
 }
 
 ScriptedDialogService::ScriptedDialogService() { precedent_ = installerDialogs(this); }
