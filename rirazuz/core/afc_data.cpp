@@ -240,7 +240,7 @@ LectureAfc LireAfcTexte(std::string_view octets, int nbClasses) {
     // The stage ends every line, the last one too: a file that stops
     // elsewhere was cut short.
     if (octets.empty()) return endommage("fichier vide");
-    if (octets.back() != '\n' && octets.back() != '\r') return endommage("fichier coupé avant sa fin");
+    if (coupeAvantSaFin(octets)) return endommage("fichier coupé avant sa fin");
     const Listing l(octets);
     if (!LireEnteteAfc(l, d)) return endommage("ligne « Nombre de lignes analysees » absente ou illisible");
     auto echouer = [&r](const Echec& e) {

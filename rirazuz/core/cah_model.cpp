@@ -221,7 +221,7 @@ ListingCAH analyserListingCAH(std::string_view bytes) {
     }
     // Every line of the stage ends: a file that stops elsewhere was cut
     // short, in the block of its last header.
-    if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r') {
+    if (coupeAvantSaFin(bytes)) {
         signaler("fichier coupé avant sa fin");
         if (!entetes.empty() && entetes.back().second > 0) {
             r.endommagees.insert(entetes.back().second);

@@ -52,7 +52,7 @@ std::vector<std::string> lignesDictionnaire(std::string_view octets, const Forma
     // Every line of the stage ends: a file that stops elsewhere was cut
     // short inside its last line.
     if (octets.empty()) signaler("fichier vide");
-    if (!octets.empty() && octets.back() != '\n' && octets.back() != '\r') {
+    if (coupeAvantSaFin(octets)) {
         signaler("fichier coupé avant sa fin");
         lignes.pop_back();
     }

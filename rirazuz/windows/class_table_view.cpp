@@ -216,6 +216,9 @@ void VueTableClasses::effacerPane() {
 
 bool VueTableClasses::lireRapport() {
     rapport_ = rirazuz::lireRapportClasses(fichier());
+    // The profiles are said at the opening of the treatment; the
+    // anti-profiles here.
+    if (rapport_ && !presences_) signalerFichierCoupe(this, fichier());
     if (rapport_) return true;
     // The view would close without a word: say which file is missing.
     dialogs().message(this, QMessageBox::Critical, u8("Problème fichier"),

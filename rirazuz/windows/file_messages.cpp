@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "rirazuz/core/concordance.h"
+#include "rirazuz/core/text_lines.h"
 #include "widgets/dialog_service.h"
 #include "widgets/window_text.h"
 
@@ -37,4 +38,19 @@ void direUnitesAbsentes(QWidget* parent, const std::string& chemin) {
     if (vue && vue->property(kDite).toBool()) return;
     if (vue) vue->setProperty(kDite, true);
     messageUnitesAbsentes(parent, chemin);
+}
+
+bool signalerFichierCoupe(QWidget* parent, const std::string& chemin) {
+    const auto octets = rirazuz::readBytes(chemin);
+    if (!octets) return false;
+    if (octets->empty()) {
+        messageFichierEndommage(parent, u8("Le fichier est vide : la vue n'a rien à en montrer."), chemin);
+        return true;
+    }
+    if (rirazuz::coupeAvantSaFin(*octets)) {
+        messageFichierEndommage(parent, u8("Le fichier est coupé avant sa fin : la vue ne montre que ce qu'il contient."),
+                                chemin);
+        return true;
+    }
+    return false;
 }

@@ -25,3 +25,8 @@ void messageUnitesAbsentes(QWidget* parent, const std::string& chemin = {});
 // The same, said once by a view: at its opening or at the first click that
 // needs the units, not again at each click.
 void direUnitesAbsentes(QWidget* parent, const std::string& chemin);
+
+// A result file read without fault by its reader may still be empty or cut
+// short (its last line without the line end the stages write): says so,
+// naming it, and tells which. True when it said something.
+bool signalerFichierCoupe(QWidget* parent, const std::string& chemin);

@@ -264,6 +264,12 @@ const CasDommage kCasDommages[] = {
      [](const std::string& t) { return remplacerDans(t, "  32   1    A acceptable+", "  32   1#   A acceptable+"); },
      nullptr, "FormesRduites1", "ligne 1 : type inconnu", nullptr},
     {"dictionary of reduced forms emptied", "A3_DICB", vider, nullptr, "FormesRduites1", "(fichier vide)", nullptr},
+    {"anti-profiles cut inside a line", "&&_0/C2_ANTIP.121", [](const std::string& t) { return couperDe(t, 7); },
+     nullptr, "AbsencesSignificatives1", "coupé avant sa fin", nullptr},
+    {"categorical keys cut inside a line", "&&_0/C2_CATG.121", [](const std::string& t) { return couperDe(t, 5); },
+     nullptr, "Clscatgorielles1", "coupé avant sa fin", nullptr},
+    {"repeated segments cut inside a line", "&&_0/D2_SR.121", [](const std::string& t) { return couperDe(t, 9); },
+     nullptr, "segmentsRpts1", "coupé avant sa fin", nullptr},
     {"units file taken away, the dictionary of forms", "&&_0/D1_UCE.121",
      [](const std::string&) { return std::optional<std::string>(); }, "étape D1", "FormesComplte1", "étape D1",
      [](TForm1& f, ScriptedDialogService& d) {
