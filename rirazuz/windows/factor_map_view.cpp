@@ -1010,8 +1010,9 @@ void TAfc::montrerFenetreLegende(bool montrer) {
         FLeg->hide();
         return;
     }
-    // At the view's left edge, over its own legend panel.
-    FLeg->move(mapToGlobal(QPoint(1, std::max(0, height() - FLeg->height() - 40))));
+    // At the view's left edge, over its own legend panel: its title bar
+    // just under the panel of the axes, which it would otherwise cover.
+    FLeg->move(Pleg->mapToGlobal(QPoint(0, Panel1->geometry().bottom() + 3 - Pleg->y())));
     FLeg->show();
     FLeg->raise();
 }
