@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -380,6 +381,9 @@ void TAfc::FormShow() {
         OngletsChange();
         executerTri(Tri::Classe);
         executerTri(Tri::Forme);
+    } else {
+        // No map: the boxes that caption it would stand alone in a corner.
+        for (QLineEdit* e : {Edit1, Edit2, Edit4, Edit5, Edit6}) e->hide();
     }
     choixsymboles->nbClasses = nbClasses;
     choixsymboles->symbolesClasses = symbolesInitiaux(nbClasses);
@@ -527,6 +531,12 @@ void TAfc::RemplirChoixAxes() {
 // ---------------------------------------------------------------- layout
 
 int TAfc::onglet() const { return Ongs->currentIndex() < 0 ? 0 : Ongs->currentIndex(); }
+
+void TAfc::moveEvent(QMoveEvent* event) {
+    TVue::moveEvent(event);
+    if (isVisible() && FLeg && FLeg->isVisible() && !tableauxMontres_)
+        FLeg->move(FLeg->pos() + event->pos() - event->oldPos());
+}
 
 void TAfc::resizeEvent(QResizeEvent* event) {
     TVue::resizeEvent(event);
