@@ -1,29 +1,36 @@
 #include "dialog_service.h"
 
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QHeaderView>
+#include <QSplitter>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
 DialogService* installe = nullptr;
 
-// `dossier` is a folder, or a file whose name the dialog proposes.
+// A file dialog of Qt's own, large enough for its columns (name, size,
+// kind, date) to show their heads and values whole.
 QString choisirFichier(QWidget* parent, const QString& titre, const QString& dossier, const QString& filtre,
-                       QFileDialog::AcceptMode mode) {
+                       bool enregistrer) {
     QFileDialog d(parent, titre, dossier, filtre);
-    d.setAcceptMode(mode);
-    d.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    // Wide enough for the size, kind and date columns of the file list,
-    // which Qt's own size leaves cut.
-    d.resize(d.sizeHint().expandedTo(QSize(880, 520)));
-    if (auto* liste = d.findChild<QTreeView*>()) {
-        liste->header()->setStretchLastSection(false);
-        liste->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-        liste->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    }
-    if (d.exec() != QDialog::Accepted) return {};
-    return d.selectedFiles().value(0);
+    d.setAcceptMode(enregistrer ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    d.setFileMode(enregistrer ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    d.resize(std::max(d.width(), 820), std::max(d.height(), 480));
+    // The columns of the list fit their values once the folder is read;
+    // the side bar holds the names of its places.
+    if (auto* liste = d.findChild<QTreeView*>(QStringLiteral("treeView")))
+        if (auto* modele = d.findChild<QFileSystemModel*>())
+            QObject::connect(modele, &QFileSystemModel::directoryLoaded, liste, [liste] {
+                for (int c = 1; c < liste->header()->count(); ++c) liste->resizeColumnToContents(c);
+            });
+    if (auto* separation = d.findChild<QSplitter*>(QStringLiteral("splitter")))
+        separation->setSizes({170, std::max(d.width() - 170, 100)});
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+    return d.selectedFiles().constFirst();
 }
 
 }  // namespace
@@ -63,12 +70,12 @@ QMessageBox::StandardButton QtDialogService::message(QWidget* parent, QMessageBo
 
 QString QtDialogService::fichierAOuvrir(QWidget* parent, const QString& titre, const QString& dossier,
                                         const QString& filtre) {
-    return choisirFichier(parent, titre, dossier, filtre, QFileDialog::AcceptOpen);
+    return choisirFichier(parent, titre, dossier, filtre, false);
 }
 
 QString QtDialogService::fichierAEnregistrer(QWidget* parent, const QString& titre, const QString& dossier,
                                              const QString& filtre) {
-    return choisirFichier(parent, titre, dossier, filtre, QFileDialog::AcceptSave);
+    return choisirFichier(parent, titre, dossier, filtre, true);
 }
 
 ScriptedDialogService::ScriptedDialogService() { precedent_ = installerDialogs(this); }

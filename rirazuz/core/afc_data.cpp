@@ -181,6 +181,12 @@ std::optional<Echec> LireTable(const Listing& l, std::string_view titre, int nbA
     const std::string cherche = " Tableau des" + std::string(titre);
     const auto t = l.chercher(cherche, depuis);
     if (!t) return Echec{depuis, "table absente :" + std::string(titre)};
+    // The head names the factors written: as many as the count of factors
+    // kept, or the rows hold other values than those read.
+    if (*t + 2 >= l.taille()) return Echec{*t, "table interrompue :" + std::string(titre)};
+    int facteurs = 0;
+    for (std::size_t p = 0; (p = l[*t + 2].find("Fact.", p)) != std::string::npos; p += 5) ++facteurs;
+    if (facteurs != nbAxes) return Echec{*t + 2, "en-tête des facteurs illisible :" + std::string(titre)};
     std::size_t i = *t + 4;  // title, empty, factor head, blank
     for (; i < l.taille() && !Listing::vide(l[i]); ++i) {
         LigneTable r;
@@ -224,13 +230,19 @@ LectureAfc LireAfcTexte(std::string_view octets, int nbClasses) {
     LectureAfc r;
     DonneesAfc& d = r.donnees;
     d.nbClasses = nbClasses;
-    const Listing l(octets);
-    if (!LireEnteteAfc(l, d)) {
-        r.etat = EtatAfc::SansEntete;
-        d = DonneesAfc{};
-        d.nbClasses = nbClasses;
+    auto endommage = [&r, nbClasses](const char* quoi) {
+        r.etat = EtatAfc::Illisible;
+        r.erreur = quoi;
+        r.donnees = DonneesAfc{};
+        r.donnees.nbClasses = nbClasses;
         return r;
-    }
+    };
+    // The stage ends every line, the last one too: a file that stops
+    // elsewhere was cut short.
+    if (octets.empty()) return endommage("fichier vide");
+    if (coupeAvantSaFin(octets)) return endommage("fichier coupé avant sa fin");
+    const Listing l(octets);
+    if (!LireEnteteAfc(l, d)) return endommage("ligne « Nombre de lignes analysees » absente ou illisible");
     auto echouer = [&r](const Echec& e) {
         r.etat = EtatAfc::Illisible;
         r.erreur = texteEchec(e);
@@ -239,8 +251,11 @@ LectureAfc LireAfcTexte(std::string_view octets, int nbClasses) {
 
     std::vector<FormeAfc> lignes;
     if (auto e = LireFormesAfc(l, d, lignes)) return echouer(*e);
-    // A listing that stops after the weight control has no factor.
+    // A listing that stops after the weight control has no factor: the
+    // stage stops there when fewer than three columns are left, and only
+    // then.
     if (!l.chercher(" * Num.*")) {
+        if (d.nbColonnes >= 3) return endommage("table des valeurs propres absente");
         r.etat = EtatAfc::SansFacteurs;
         d.nbAxes = 0;
         d.listeFormes = std::move(lignes);
@@ -263,6 +278,21 @@ LectureAfc LireAfcTexte(std::string_view octets, int nbClasses) {
     };
     for (const auto& t : tables)
         if (auto e = LireTable(l, t.titre, q, position, *t.rangs)) return echouer(*e);
+    // Every table of the columns has a row per column, every table of the
+    // rows a row per row left by the weight control, in the same order.
+    for (const auto& t : tables) {
+        const bool colonnes = t.rangs == &colCoord || t.rangs == &colCorr || t.rangs == &colContr;
+        const std::vector<LigneTable>& modele = colonnes ? colCoord : lignesCoord;
+        const std::size_t attendu = static_cast<std::size_t>(colonnes ? d.nbColonnes : d.nbFormes);
+        const std::vector<LigneTable>& rangs = *t.rangs;
+        if (rangs.size() != attendu) {
+            const std::size_t ligne = rangs.empty() ? position : rangs.back().ligne + 1;
+            return echouer({ligne, "nombre de lignes incorrect :" + std::string(t.titre)});
+        }
+        for (std::size_t k = 0; k < rangs.size(); ++k)
+            if (rangs[k].libelle != modele[k].libelle)
+                return echouer({rangs[k].ligne, "libellé inattendu :" + std::string(t.titre)});
+    }
 
     // The points are the rows of the data table that the tables show, in
     // order: rows of no weight left by the weight control are not written

@@ -82,16 +82,19 @@ struct DonneesAfc {
 
 enum class EtatAfc {
     Ok,
-    Absent,      // the listing cannot be opened
-    SansEntete,  // no line "Nombre de lignes analysees": nothing read
-    SansFacteurs,  // the listing stops before the factors (too few columns left): counts and points only
-    Illisible,   // a table is missing or holds a value that is not a number; `erreur` says where
+    Absent,        // the listing cannot be opened
+    SansFacteurs,  // the stage stopped before the factors (fewer than three columns left): counts and points only
+    // Not the listing the stage writes: empty, without its counts line, cut
+    // short (no line end at its end, a table missing or short of rows), a
+    // value that is not a number, rows that do not match from one table to
+    // the next. `erreur` says where.
+    Illisible,
 };
 
 struct LectureAfc {
     EtatAfc etat = EtatAfc::Ok;
     DonneesAfc donnees;  // what was read before any failure
-    std::string erreur;  // UTF-8, empty unless Illisible: "ligne 974 : ..."
+    std::string erreur;  // UTF-8, empty unless Illisible: "ligne 974 : ..." or what the file lacks
 };
 
 // Reads the listing `fichier` (found ignoring case) for a treatment of

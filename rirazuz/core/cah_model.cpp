@@ -20,7 +20,7 @@ std::optional<double> reel(std::string_view t) {
     if (t.empty()) return std::nullopt;
     double v = 0;
     const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (ec != std::errc()) return std::nullopt;
+    if (ec != std::errc() || p != t.data() + t.size()) return std::nullopt;
     return v;
 }
 
@@ -30,38 +30,44 @@ std::string sansBlancsFin(std::string_view t) {
     return std::string(t);
 }
 
-// The tables of one computed block, its header at line h; nullopt when
-// they do not read whole.
-std::optional<ArbreCAH> lireBloc(const std::vector<std::string>& l, std::size_t h) {
+// The tables of one computed block, its header at line h and its last
+// line before `fin`; the fault (line, what) when they do not read whole.
+struct DefautBloc {
+    std::size_t ligne;  // 0-based
+    std::string quoi;
+};
+
+std::optional<DefautBloc> lireBloc(const std::vector<std::string>& l, std::size_t h, std::size_t fin, ArbreCAH& a) {
     std::size_t i = h + 1;
-    while (i < l.size() && l[i].find("INERTIE") == std::string::npos) ++i;
+    while (i < fin && l[i].find("INERTIE") == std::string::npos) ++i;
+    if (i >= fin) return DefautBloc{h, "table des colonnes absente"};
     i += 2;  // past the column header and the blank line under it
-    ArbreCAH a;
-    for (; i < l.size() && !blanche(l[i]); ++i) {
+    for (; i < fin && !blanche(l[i]); ++i) {
         NoeudCAH f;
         f.code = sansBlancsFin(columns(l[i], 6, 7));
         f.forme = sansBlancsFin(columns(l[i], 9, 20));
         const auto poids = reel(columns(l[i], 22, 27));
-        if (!poids || f.forme.empty()) return std::nullopt;
+        if (!poids || f.forme.empty()) return DefautBloc{i, "ligne de la table des colonnes illisible"};
         f.poids = static_cast<int>(*poids);
         a.noeuds.push_back(std::move(f));
     }
     a.nombreFeuilles = static_cast<int>(a.noeuds.size());
     const int n = a.nombreFeuilles;
-    if (n < 2) return std::nullopt;
-    while (i < l.size() && l[i].find("INDICE") == std::string::npos) ++i;
+    if (n < 2) return DefautBloc{i, "moins de deux formes dans la table des colonnes"};
+    while (i < fin && l[i].find("INDICE") == std::string::npos) ++i;
+    if (i >= fin) return DefautBloc{i, "table des noeuds absente"};
     i += 2;
     a.noeuds.resize(static_cast<std::size_t>(2 * n - 1));
     int lus = 0;
-    for (; i < l.size() && !blanche(l[i]); ++i) {
+    for (; i < fin && !blanche(l[i]); ++i) {
         const auto noeud = parseInteger(columns(l[i], 4, 6));
         const auto aine = parseInteger(columns(l[i], 13, 17));
         const auto benj = parseInteger(columns(l[i], 18, 22));
         const auto indice = reel(columns(l[i], 28, 37));
-        if (!noeud || !aine || !benj || !indice) return std::nullopt;
+        if (!noeud || !aine || !benj || !indice) return DefautBloc{i, "ligne de la table des noeuds illisible"};
         // Each merge comes after the merges of its children.
         if (*noeud <= n || *noeud > 2 * n - 1 || *aine < 1 || *benj < 1 || *aine >= *noeud || *benj >= *noeud)
-            return std::nullopt;
+            return DefautBloc{i, "noeud impossible dans la table des noeuds"};
         NoeudCAH& m = a.noeuds[static_cast<std::size_t>(*noeud - 1)];
         NoeudCAH& b = a.noeuds[static_cast<std::size_t>(*aine - 1)];
         NoeudCAH& c = a.noeuds[static_cast<std::size_t>(*benj - 1)];
@@ -72,34 +78,27 @@ std::optional<ArbreCAH> lireBloc(const std::vector<std::string>& l, std::size_t 
         m.poids = b.poids + c.poids;
         ++lus;
     }
-    if (lus != n - 1) return std::nullopt;
+    if (lus != n - 1) return DefautBloc{i, "table des noeuds incomplète"};
     a.nombreNoeudsInternes = lus;
     // The text drawing: after the relative error, the scale line and a blank.
-    while (i < l.size() && l[i].find("ERREUR RELATIVE") == std::string::npos) ++i;
+    while (i < fin && l[i].find("ERREUR RELATIVE") == std::string::npos) ++i;
+    if (i >= fin) return DefautBloc{i, "dessin de l'arbre absent"};
     i += 4;
     std::vector<bool> place(static_cast<std::size_t>(n), false);
     a.rangFeuilles.assign(static_cast<std::size_t>(n), -1);
-    std::vector<std::string> lignes;
-    for (int k = 0; k < n && i < l.size(); ++k, ++i) lignes.push_back(sansBlancsFin(columns(l[i], 5, 16)));
-    for (int L = 0; L < static_cast<int>(lignes.size()); ++L)
-        for (int k = 0; k < n; ++k)
-            if (!place[static_cast<std::size_t>(k)] && a.noeuds[static_cast<std::size_t>(k)].forme == lignes[static_cast<std::size_t>(L)]) {
+    // One drawing line per leaf, each naming a leaf not named yet.
+    for (int L = 0; L < n; ++L, ++i) {
+        if (i >= fin) return DefautBloc{i, "dessin de l'arbre incomplet"};
+        const std::string forme = sansBlancsFin(columns(l[i], 5, 16));
+        bool trouvee = false;
+        for (int k = 0; k < n && !trouvee; ++k)
+            if (!place[static_cast<std::size_t>(k)] && a.noeuds[static_cast<std::size_t>(k)].forme == forme) {
                 place[static_cast<std::size_t>(k)] = true;
                 a.rangFeuilles[static_cast<std::size_t>(k)] = L;
-                break;
+                trouvee = true;
             }
-    // A leaf that no drawing line named takes the first free line.
-    std::vector<bool> ligneUtilisee(static_cast<std::size_t>(n), false);
-    for (int r : a.rangFeuilles)
-        if (r >= 0 && r < n) ligneUtilisee[static_cast<std::size_t>(r)] = true;
-    for (int& r : a.rangFeuilles)
-        if (r < 0)
-            for (int L = 0; L < n; ++L)
-                if (!ligneUtilisee[static_cast<std::size_t>(L)]) {
-                    r = L;
-                    ligneUtilisee[static_cast<std::size_t>(L)] = true;
-                    break;
-                }
+        if (!trouvee) return DefautBloc{i, "ligne du dessin de l'arbre illisible"};
+    }
     // Bands from the bottom line up.
     const double G = n > 1 ? std::min(5.0, 50.0 / (n - 1)) : 5.0;
     a.ecartBandes = G;
@@ -123,7 +122,19 @@ std::optional<ArbreCAH> lireBloc(const std::vector<std::string>& l, std::size_t 
         x.bandeBas = std::min(b.bandeBas, c.bandeBas);
         x.bandeHaut = std::max(b.bandeHaut, c.bandeHaut);
     }
-    return a;
+    return std::nullopt;
+}
+
+// Whether a block holds any part of the tables of a classification.
+bool blocCalcule(const std::vector<std::string>& l, std::size_t h, std::size_t fin) {
+    for (std::size_t i = h + 1; i < fin; ++i)
+        for (const char* marque : {"DISTRIBUTIONS DES COLONNES", "NOEUD VARI.", "ERREUR RELATIVE"})
+            if (l[i].find(marque) != std::string::npos) return true;
+    return false;
+}
+
+std::string texteDefaut(std::size_t ligne, const std::string& quoi) {
+    return "ligne " + std::to_string(ligne + 1) + " : " + quoi;
 }
 
 }  // namespace
@@ -149,28 +160,72 @@ int ListingCAH::maxFeuilles(int nombreClasses, int* classeMax) const {
     return m;
 }
 
+std::string ListingCAH::defautPour(int nombreClasses) const {
+    if (!defaut.empty()) return defaut;
+    // The stage writes no block when the classes it was given are wrong,
+    // and then counts no class analysed.
+    if (blocs.empty() && nombreClassesAnalysees == 0) return {};
+    for (int k = 1; k <= nombreClasses; ++k)
+        if (!blocs.count(k)) return "classe " + std::to_string(k) + " absente";
+    return {};
+}
+
 ListingCAH analyserListingCAH(std::string_view bytes) {
     const std::vector<std::string> l = splitLines(bytes);
     ListingCAH r;
+    auto signaler = [&r](std::string quoi) {
+        if (r.defaut.empty()) r.defaut = std::move(quoi);
+    };
+    if (bytes.empty()) signaler("fichier vide");
+    bool compte = false;
     for (const std::string& ligne : l) {
         const std::size_t p = ligne.find(kAnalysees);
         if (p == std::string::npos) continue;
         const std::size_t colon = ligne.find(':', p);
         if (colon != std::string::npos)
-            if (const auto n = parseInteger(ligne.substr(colon + 1))) r.nombreClassesAnalysees = static_cast<int>(*n);
+            if (const auto n = parseInteger(ligne.substr(colon + 1))) {
+                r.nombreClassesAnalysees = static_cast<int>(*n);
+                compte = true;
+            }
         break;
     }
+    if (!compte) signaler("ligne « Nombre de classes analysées » absente ou illisible");
+    // The class blocks: each header and the class it names (0 for "$", -1
+    // for a letter that names none).
+    std::vector<std::pair<std::size_t, int>> entetes;
     for (std::size_t h = 0; h < l.size(); ++h) {
         const std::size_t p = l[h].find(kEnteteClasse);
         if (p == std::string::npos) continue;
         const std::string code = sansBlancsFin(std::string_view(l[h]).substr(p + kEnteteClasse.size()));
-        if (code.size() != 1) continue;
-        const std::size_t k = kCodesClassesCAH.find(code[0]);
-        if (k == std::string_view::npos) continue;  // "$": all classes together
-        if (h + 3 >= l.size() || l[h + 3].find("DISTRIBUTIONS DES COLONNES") == std::string::npos) continue;
-        if (auto a = lireBloc(l, h)) {
-            a->classe = static_cast<int>(k) + 1;
-            r.arbres[a->classe] = std::move(*a);
+        const std::size_t k = code.size() == 1 ? kCodesClassesCAH.find(code[0]) : std::string_view::npos;
+        entetes.push_back({h, code == "$" ? 0 : k == std::string_view::npos ? -1 : static_cast<int>(k) + 1});
+    }
+    for (std::size_t b = 0; b < entetes.size(); ++b) {
+        const auto [h, classe] = entetes[b];
+        const std::size_t fin = b + 1 < entetes.size() ? entetes[b + 1].first : l.size();
+        if (classe < 0) {
+            signaler(texteDefaut(h, "en-tête de classe illisible"));
+            continue;
+        }
+        if (classe > 0) r.blocs.insert(classe);
+        if (!blocCalcule(l, h, fin)) continue;
+        ArbreCAH a;
+        if (auto d = lireBloc(l, h, fin, a)) {
+            signaler(texteDefaut(d->ligne, d->quoi));
+            if (classe > 0) r.endommagees.insert(classe);
+            continue;
+        }
+        if (classe == 0) continue;  // all classes together: not shown
+        a.classe = classe;
+        r.arbres[a.classe] = std::move(a);
+    }
+    // Every line of the stage ends: a file that stops elsewhere was cut
+    // short, in the block of its last header.
+    if (coupeAvantSaFin(bytes)) {
+        signaler("fichier coupé avant sa fin");
+        if (!entetes.empty() && entetes.back().second > 0) {
+            r.endommagees.insert(entetes.back().second);
+            r.arbres.erase(entetes.back().second);
         }
     }
     return r;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,21 @@ struct ArbreCAH {
 struct ListingCAH {
     int nombreClassesAnalysees = 0;  // the count after "Nombre de classes analysées"
     std::map<int, ArbreCAH> arbres;  // the computed classes, by class number (class 0 left out)
+    // What the stage never writes: the first fault found (UTF-8, "ligne 49 :
+    // ..." or what the file lacks), empty when none; the classes whose block
+    // it is in, and the classes that have a block at all (header found).
+    std::string defaut;
+    std::set<int> endommagees;
+    std::set<int> blocs;
+
+    // The fault of the listing for a treatment of `nombreClasses` classes:
+    // `defaut`, or the first class without a block (the stage writes one per
+    // class, computed or not, unless it analysed none); empty when there is
+    // none.
+    std::string defautPour(int nombreClasses) const;
+    // In a listing with a fault, whether the tree of `classe` cannot be
+    // shown because of it (and not because the stage did not compute it).
+    bool endommagee(int classe) const { return endommagees.count(classe) > 0 || blocs.count(classe) == 0; }
 
     bool calculee(int classe) const { return arbres.count(classe) > 0; }
     int nombreClassesCalculees() const { return static_cast<int>(arbres.size()); }
@@ -64,10 +80,13 @@ struct ListingCAH {
 };
 
 // Reads a listing (file bytes). Each class block is found by its header,
-// " C.A.H. du contexte lexical " and the class letter; a block is computed
-// when its third line after the header holds "DISTRIBUTIONS DES COLONNES"
-// and its tables read whole. The bands use a gap of 5, smaller for classes
-// of many forms so that the gaps never take more than half of the scale.
+// " C.A.H. du contexte lexical " and the class letter, and runs to the next
+// header; a block is computed when it holds the tables of a classification
+// ("DISTRIBUTIONS DES COLONNES", the nodes, the relative error): they must
+// then read whole, with a drawing line per leaf, or the class is damaged.
+// A block without them is a class the stage did not compute. The bands use
+// a gap of 5, smaller for classes of many forms so that the gaps never take
+// more than half of the scale.
 ListingCAH analyserListingCAH(std::string_view bytes);
 // Reads the listing file; nullopt when it cannot be read.
 std::optional<ListingCAH> LireListingCAH(const std::string& chemin);

@@ -15,6 +15,59 @@ std::string sansBlancsFinaux(std::string_view s) {
 
 char colonne(std::string_view ligne, std::size_t c) { return c >= 1 && c <= ligne.size() ? ligne[c - 1] : ' '; }
 
+// The fields of a dictionary line, by their columns.
+struct FormatDictionnaire {
+    std::size_t finNumero;    // the line's number: columns 1 to finNumero
+    std::size_t finEffectif;  // the count: up to this column
+    std::size_t type;         // the type's column; blanks from the next one
+    std::size_t cle;          // the key's column, blanks up to it and after it
+    std::size_t forme;        // the column where the form begins
+};
+constexpr FormatDictionnaire kFormesCompletes{5, 10, 11, 15, 37};
+constexpr FormatDictionnaire kFormesReduites{4, 8, 9, 13, 15};
+
+// What is wrong with a non-blank line; nullptr for a line as the stage
+// writes it.
+const char* defautLigne(std::string_view l, const FormatDictionnaire& f) {
+    if (!parseInteger(columns(l, 1, f.finNumero))) return "numéro illisible";
+    if (!parseInteger(columns(l, f.finNumero + 1, f.finEffectif))) return "effectif illisible";
+    if (std::string_view(" arsz").find(colonne(l, f.type)) == std::string_view::npos) return "type inconnu";
+    if (!trimBlanks(columns(l, f.type + 1, f.cle - 1)).empty() || colonne(l, f.cle + 1) != ' ')
+        return "colonnes mal placées";
+    if (colonne(l, f.forme) == ' ') return "forme absente";
+    return nullptr;
+}
+
+// The non-blank lines of a dictionary. With `defaut`, the lines the stage
+// does not write are left out, the last one too when the file was cut
+// short, and the first fault is named there (empty for none).
+std::vector<std::string> lignesDictionnaire(std::string_view octets, const FormatDictionnaire& f,
+                                            std::string* defaut) {
+    std::vector<std::string> lignes = splitLines(octets);
+    if (!defaut) return lignes;
+    defaut->clear();
+    auto signaler = [defaut](std::string quoi) {
+        if (defaut->empty()) *defaut = std::move(quoi);
+    };
+    // Every line of the stage ends: a file that stops elsewhere was cut
+    // short inside its last line.
+    if (octets.empty()) signaler("fichier vide");
+    if (coupeAvantSaFin(octets)) {
+        signaler("fichier coupé avant sa fin");
+        lignes.pop_back();
+    }
+    std::vector<std::string> bonnes;
+    for (std::size_t i = 0; i < lignes.size(); ++i) {
+        if (trimBlanks(lignes[i]).empty()) continue;
+        if (const char* quoi = defautLigne(lignes[i], f)) {
+            signaler("ligne " + std::to_string(i + 1) + " : " + quoi);
+            continue;
+        }
+        bonnes.push_back(std::move(lignes[i]));
+    }
+    return bonnes;
+}
+
 }  // namespace
 
 std::vector<CleCategorie> lireClesTexte(std::string_view octets) {
@@ -69,9 +122,9 @@ std::string LibelleCategorie(const std::vector<CleCategorie>& cles, char type, c
 }
 
 std::vector<EntreeDictionnaire> lireFormesCompletesTexte(std::string_view octets,
-                                                         const std::vector<CleCategorie>& cles) {
+                                                         const std::vector<CleCategorie>& cles, std::string* defaut) {
     std::vector<EntreeDictionnaire> entrees;
-    for (const std::string& ligne : splitLines(octets)) {
+    for (const std::string& ligne : lignesDictionnaire(octets, kFormesCompletes, defaut)) {
         if (trimBlanks(ligne).empty()) continue;
         EntreeDictionnaire e;
         e.effectif = std::string(columns(ligne, 6, 10));
@@ -87,16 +140,17 @@ std::vector<EntreeDictionnaire> lireFormesCompletesTexte(std::string_view octets
 }
 
 std::optional<std::vector<EntreeDictionnaire>> LireFormesCompletes(const std::string& chemin,
-                                                                   const std::vector<CleCategorie>& cles) {
+                                                                   const std::vector<CleCategorie>& cles,
+                                                                   std::string* defaut) {
     const auto octets = readBytes(chemin);
     if (!octets) return std::nullopt;
-    return lireFormesCompletesTexte(*octets, cles);
+    return lireFormesCompletesTexte(*octets, cles, defaut);
 }
 
 std::vector<EntreeDictionnaire> lireFormesReduitesTexte(std::string_view octets,
-                                                        const std::vector<CleCategorie>& cles) {
+                                                        const std::vector<CleCategorie>& cles, std::string* defaut) {
     std::vector<EntreeDictionnaire> entrees;
-    for (const std::string& ligne : splitLines(octets)) {
+    for (const std::string& ligne : lignesDictionnaire(octets, kFormesReduites, defaut)) {
         if (trimBlanks(ligne).empty()) continue;
         EntreeDictionnaire e;
         e.effectif = std::string(columns(ligne, 5, 8));
@@ -111,11 +165,14 @@ std::vector<EntreeDictionnaire> lireFormesReduitesTexte(std::string_view octets,
 }
 
 std::optional<std::vector<EntreeDictionnaire>> LireFormesReduites(const std::string& chemin,
-                                                                  const std::vector<CleCategorie>& cles) {
+                                                                  const std::vector<CleCategorie>& cles,
+                                                                  std::string* defaut) {
     const auto octets = readBytes(chemin);
     if (!octets) return std::nullopt;
-    return lireFormesReduitesTexte(*octets, cles);
+    return lireFormesReduitesTexte(*octets, cles, defaut);
 }
+
+
 
 const std::string& cleDeTri(const EntreeDictionnaire& e, ColonneDictionnaire colonne) {
     switch (colonne) {

@@ -44,16 +44,29 @@ std::string LibelleCategorie(const std::vector<CleCategorie>& cles, char type, c
 
 // "A2_dico": count in columns 6-10, type 11, key 15, reduced form 17-36,
 // complete form from 37. nullopt when the file cannot be read.
+//
+// With `defaut`, the lines that the stage does not write are left out and
+// the first fault is named there (UTF-8, empty when there is none): an
+// empty file, a file cut short (its last line without a line end: that
+// line is left out), a line whose number or count is not a whole number,
+// whose type is none of the stage's (" ", "a", "r", "s", "z"), whose
+// separating blanks are not blank or that has no form ("ligne 12 :
+// effectif illisible"). Without it every non-blank line is read.
 std::optional<std::vector<EntreeDictionnaire>> LireFormesCompletes(const std::string& chemin,
-                                                                   const std::vector<CleCategorie>& cles);
+                                                                   const std::vector<CleCategorie>& cles,
+                                                                   std::string* defaut = nullptr);
 std::vector<EntreeDictionnaire> lireFormesCompletesTexte(std::string_view octets,
-                                                         const std::vector<CleCategorie>& cles);
+                                                         const std::vector<CleCategorie>& cles,
+                                                         std::string* defaut = nullptr);
 
-// "A3_dicb": count in columns 5-8, type 9, key 13, reduced form from 15.
+// "A3_dicb": count in columns 5-8, type 9, key 13, reduced form from 15;
+// `defaut` as above.
 std::optional<std::vector<EntreeDictionnaire>> LireFormesReduites(const std::string& chemin,
-                                                                  const std::vector<CleCategorie>& cles);
+                                                                  const std::vector<CleCategorie>& cles,
+                                                                  std::string* defaut = nullptr);
 std::vector<EntreeDictionnaire> lireFormesReduitesTexte(std::string_view octets,
-                                                        const std::vector<CleCategorie>& cles);
+                                                        const std::vector<CleCategorie>& cles,
+                                                        std::string* defaut = nullptr);
 
 // The columns by which a dictionary sorts and searches.
 enum class ColonneDictionnaire { FormeComplete, Effectif, Categorie, FormeReduite };

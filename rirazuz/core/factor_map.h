@@ -229,9 +229,10 @@ void modeleDepuisDonnees(const DonneesAfc& d, ModeleCarte& m);
 enum class Lecture {
     Ok,
     ListingIllisible,  // the listing cannot be opened
-    SansEntete,        // no header line: nothing to show
+    Endommage,         // the listing is not the stage's (see EtatAfc::Illisible): nothing to show
     ProfilIllisible,   // the profile report cannot be read
 };
-Lecture chargerModele(const TraitementOuvert& t, ModeleCarte& m);
+// `erreur` receives, for a damaged listing, where it is damaged (UTF-8).
+Lecture chargerModele(const TraitementOuvert& t, ModeleCarte& m, std::string* erreur = nullptr);
 
 }  // namespace rirazuz::carte

@@ -44,17 +44,19 @@ void modeleDepuisDonnees(const DonneesAfc& d, ModeleCarte& m) {
     m.mini = {d.minCoordonnees, d.minCorrelations, d.minContributions};
 }
 
-Lecture chargerModele(const TraitementOuvert& t, ModeleCarte& m) {
+Lecture chargerModele(const TraitementOuvert& t, ModeleCarte& m, std::string* erreur) {
     m = ModeleCarte{};
     LectureAfc l = LireAfc(t.fichierResultat(noms::kAfc), t.nombreClasses);
     switch (l.etat) {
         case EtatAfc::Absent:
             return Lecture::ListingIllisible;
-        case EtatAfc::SansEntete:
-            return Lecture::SansEntete;
+        case EtatAfc::Illisible:
+            // Points read before the fault would stand at the origin or
+            // elsewhere than the analysis put them: none is shown.
+            if (erreur) *erreur = l.erreur;
+            return Lecture::Endommage;
         case EtatAfc::Ok:
         case EtatAfc::SansFacteurs:
-        case EtatAfc::Illisible:  // what was read before the fault is shown
             break;
     }
     if (!t.classes) return Lecture::ProfilIllisible;

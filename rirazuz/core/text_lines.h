@@ -30,6 +30,10 @@ std::string_view trimBlanks(std::string_view text);
 // nullopt when the text holds anything else or nothing.
 std::optional<long long> parseInteger(std::string_view text);
 
+// Whether a text the stages wrote stops before its end: every line they
+// write ends with a line feed, the last one too.
+inline bool coupeAvantSaFin(std::string_view octets) { return !octets.empty() && octets.back() != '\n'; }
+
 // Size of a file in bytes; nullopt when it does not exist.
 std::optional<std::int64_t> fileSize(const std::string& path);
 

@@ -183,12 +183,14 @@ void DessinerArbreCAH(QPainter& p, const ArbreCAH& arbre, const DispositionCAH& 
     dessiner(p, arbre, d, e, classe, Sortie{}, police);
 }
 
-void DessinerClasseNonCalculee(QPainter& p) {
+void DessinerClasseNonCalculee(QPainter& p, bool endommagee) {
     p.save();
     const QFont police = policeCAH(10);
     p.setFont(police);
     p.setPen(Qt::black);
-    ecrire(p, 20, 100, u8("Cette classification n'a pas été calculée"));
+    ecrire(p, 20, 100,
+           endommagee ? u8("Cette classification ne peut pas être lue : le fichier est endommagé")
+                      : u8("Cette classification n'a pas été calculée"));
     p.restore();
 }
 

@@ -28,8 +28,9 @@ struct ClasseDessinCAH {
 void DessinerArbreCAH(QPainter& p, const rirazuz::ArbreCAH& arbre, const rirazuz::DispositionCAH& d,
                       const rirazuz::EchelleCAH& e, const ClasseDessinCAH& classe);
 
-// The message of a class without classification, at (20, 100).
-void DessinerClasseNonCalculee(QPainter& p);
+// The message of a class without classification, at (20, 100); of a class
+// whose classification the damaged listing lost, with `endommagee`.
+void DessinerClasseNonCalculee(QPainter& p, bool endommagee = false);
 
 // The print's scale of a page of `page` printer pixels.
 struct PageCAH {

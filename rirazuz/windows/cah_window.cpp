@@ -4,6 +4,7 @@
 #include "cah_concordance_windows.h"
 #include "cdh_drawing.h"
 #include "concordance_progress.h"
+#include "file_messages.h"
 #include "widgets/dialog_service.h"
 #include "picture_surface.h"
 #include "tree_picture_commands.h"
@@ -260,10 +261,19 @@ void TcahForm1::FormShow() {
     // The path of the listing shown, for outside programs.
     fsx::replace_file(session().dossierDemarrage + "/dendro.txt", fichierCAH_ + "\r\n");
     listing_ = LireListingCAH(fichierCAH_);
-    if (!listing_)
+    listingEndommage_ = false;
+    if (!listing_) {
         dialogs().message(this, QMessageBox::Warning, u8("Erreur"),
                           u8("Erreur d'ouverture !\n\n") + fromCp1252(fichierCAH_) + u8("\nn'existe pas."),
                           QMessageBox::Ok, QMessageBox::Ok);
+    } else if (const std::string defaut = listing_->defautPour(t->nombreClasses); !defaut.empty()) {
+        listingEndommage_ = true;
+        messageFichierEndommage(this,
+                                u8("Le fichier des classifications ascendantes est vide ou endommagé (%1) : "
+                                   "les classes qu'il ne décrit pas entièrement ne sont pas dessinées.")
+                                    .arg(u8(defaut)),
+                                fichierCAH_);
+    }
     maxFeuilles_ = listing_ ? listing_->maxFeuilles(t->nombreClasses, &classeMaxFeuilles_) : 0;
     ComboBox1->clear();
     Onglets->blockSignals(true);
@@ -327,7 +337,7 @@ void TcahForm1::DessinerArbreCAH() {
         // Once, in the picture: a class without tree, or no listing.
         effacerVisible();
         QPainter p(&dendro2_->image());
-        DessinerClasseNonCalculee(p);
+        DessinerClasseNonCalculee(p, listingEndommage_ && listing_->endommagee(classeCourante_));
         p.end();
         dendro2_->update();
         nonCalculee_ = true;

@@ -54,6 +54,8 @@ public:
     bool zoomDemande() const { return zoomDemande_; }
     // Whether the picture shows the message of a class without tree.
     bool messageNonCalculee() const { return nonCalculee_; }
+    // The listing read is not the stage's (its message was shown).
+    bool listingEndommage() const { return listingEndommage_; }
     // The ruler's left edge in the picture.
     int xRegle() const;
     void placerRegle(int x);
@@ -141,6 +143,7 @@ private:
     float echelleDemandee_ = 3.5f;
     bool ongletChoisi_ = false;
     bool nonCalculee_ = false;
+    bool listingEndommage_ = false;  // the listing read is not the stage's (its message was shown)
     int decalageRegle_ = 0;
     std::mt19937 generateur_;
 

@@ -240,7 +240,8 @@ void TForm17::ChargerProfilsClasses() {
     if (!t) return;
     const ChargementProfils r = rirazuz::ChargerProfilsClasses(t->fichierProfils);
     if (r.etat != EtatProfils::Ok) {
-        dialogs().message(this, QMessageBox::Critical, u8("Erreur de fichier "), u8("Erreur de fichier"),
+        dialogs().message(this, QMessageBox::Critical, u8("Erreur de fichier "),
+                          u8("Erreur de fichier\nFichier : ") + u8(fsx::file_name(t->fichierProfils)),
                           QMessageBox::Ok, QMessageBox::Ok);
         return;
     }

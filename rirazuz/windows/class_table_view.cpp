@@ -2,6 +2,7 @@
 
 #include "class_view_parts.h"
 #include "concordance_export.h"
+#include "file_messages.h"
 #include "print_export_dialogs.h"
 #include "table_printing.h"
 #include "widgets/dialog_service.h"
@@ -215,6 +216,9 @@ void VueTableClasses::effacerPane() {
 
 bool VueTableClasses::lireRapport() {
     rapport_ = rirazuz::lireRapportClasses(fichier());
+    // The profiles are said at the opening of the treatment; the
+    // anti-profiles here.
+    if (rapport_ && !presences_) signalerFichierCoupe(this, fichier());
     if (rapport_) return true;
     // The view would close without a word: say which file is missing.
     dialogs().message(this, QMessageBox::Critical, u8("Problème fichier"),
@@ -305,8 +309,7 @@ void VueTableClasses::GrilleClick() {
     const int c = Grille->currentColumn();
     if (r < 0 || c < 0 || r >= static_cast<int>(lignes_.size()) || !traitement()) return;
     if (presences_ && !fsx::exists(traitement()->fichierResultat(rirazuz::noms::kUce))) {
-        dialogs().message(this, QMessageBox::Critical, u8("Problème fichier"), u8(rirazuz::kMessageUniteAbsente),
-                          QMessageBox::Ok, QMessageBox::Ok);
+        direUnitesAbsentes(this, traitement()->fichierResultat(rirazuz::noms::kUce));
         return;
     }
     if (Loupe) Loupe->setEnabled(true);

@@ -195,9 +195,24 @@ void VueDictionnaire::showZoom(int numero, std::function<void()> exporter) {
     zoom_->remplir(RichEdit1, {session().legende, captionWords_->text(), captionForm_->text()}, numero);
 }
 
+void VueDictionnaire::elargir(int extra) {
+    if (extra <= elargissement_) return;
+    const int d = extra - elargissement_;
+    elargissement_ = extra;
+    setFixedSize(width() + d, height());
+    if (!modeMultiple()) tabs_->resize(tabs_->width() + d, tabs_->height());
+    for (QWidget* w : {static_cast<QWidget*>(RichEdit1), static_cast<QWidget*>(Splitter1)})
+        if (w) w->resize(w->width() + d, w->height());
+    // The controls of the multiple mode keep to the right of the tabs,
+    // which take the width gained there too.
+    for (QWidget* w : std::initializer_list<QWidget*>{Panel1, Button1, Button2, Button3, Button4, RadioGroup1})
+        if (w) w->move(w->x() + d, w->y());
+    if (modeMultiple()) tabs_->resize(tabs_->width() + d, tabs_->height());
+}
+
 bool VueDictionnaire::enterMultipleMode(int largeurOnglets) {
     if (!choisirModeMultiple(ConcordanceMultiple1, ConcordanceSimple1, EnColonne1, EnLigneUCE1)) return false;
-    tabs_->resize(largeurOnglets, tabs_->height());
+    tabs_->resize(largeurOnglets + elargissement_, tabs_->height());
     showMultipleModeControls(true);
     selectionVersGrille();
     RichEdit1->show();
@@ -215,7 +230,7 @@ void VueDictionnaire::choisirModeSimple(QAction* choisie, QAction* autre) {
         ConcordanceSimple1->setChecked(true);
         ConcordanceMultiple1->setChecked(false);
         showMultipleModeControls(false);
-        tabs_->resize(582, tabs_->height());
+        tabs_->resize(582 + elargissement_, tabs_->height());
         quitterMultiple();
     }
     indication(simpleModeHint());
@@ -332,10 +347,6 @@ void messageFichierIllisible(QWidget* parent, const std::string& chemin) {
                       QMessageBox::Ok);
 }
 
-void messageUnitesAbsentes(QWidget* parent) {
-    dialogs().message(parent, QMessageBox::Critical, u8("Problème fichier"), u8(rirazuz::kMessageUniteAbsente),
-                      QMessageBox::Ok, QMessageBox::Ok);
-}
 
 std::unique_ptr<QTableWidget> copierGrille(const GrilleDictionnaire& grille, QWidget* parent) {
     const int colonnes = grille.model()->columnCount();
@@ -364,7 +375,7 @@ std::optional<rirazuz::ResultatConcordance> lancerConcordance(QWidget* vue, cons
     }
     // A treatment whose unit file was missing has no corpus in memory.
     if (!t.corpus) {
-        messageUnitesAbsentes(vue);
+        direUnitesAbsentes(vue, fichierUnites(t));
         pane->clear();
         return rirazuz::ResultatConcordance{};
     }

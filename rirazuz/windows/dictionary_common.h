@@ -7,6 +7,7 @@
 #include "rirazuz/core/concordance.h"
 #include "rirazuz/core/dictionaries.h"
 #include "rirazuz/core/treatment.h"
+#include "file_messages.h"
 #include "view_window.h"
 #include "widgets/window_text.h"
 #include "zoom_window.h"
@@ -80,6 +81,11 @@ public slots:
 
 protected:
     void FormClose() override;
+    // Widens the view, its tabs in the simple mode, its concordance pane
+    // and its separator to `extra` pixels beyond their width of the layout
+    // (never narrower than they are).
+    void elargir(int extra);
+    int elargissement_ = 0;
     // The focus of the search field; Enter in the selection grid.
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 
@@ -224,8 +230,6 @@ void placerLegende(QLineEdit* mots, QLineEdit* forme, int largeurFenetre);
 
 // "Problème fichier" naming a file that cannot be read.
 void messageFichierIllisible(QWidget* parent, const std::string& chemin);
-// "Problème fichier" with the message of a missing unit file.
-void messageUnitesAbsentes(QWidget* parent);
 
 // A hidden copy of a dictionary grid as the save dialog of the tables reads
 // it (row 0 the header row).

@@ -5,6 +5,7 @@
 #include "archive_entry.h"
 #include "widgets/dialog_service.h"
 #include "factor_map_dialogs.h"
+#include "file_messages.h"
 #include "platform/files.h"
 #include "rirazuz/core/result_names.h"
 #include "viewer_style.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -163,7 +165,9 @@ void TAfc::construireControles() {
     formes->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     formes->setFont(policeVue(11));
     formes->horizontalHeader()->setFont(policeVue(9));
-    const int largeurs[5] = {90, 24, 54, 34, 0};
+    // The class column holds its head " Classe" whole; the counts, of a
+    // few digits, give it the room.
+    const int largeurs[5] = {90, 38, 46, 28, 0};
     for (int c = 0; c < 5; ++c) formes->setColumnWidth(c, largeurs[c]);
     formes->setColumnHidden(4, true);
     formes->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -377,6 +381,9 @@ void TAfc::FormShow() {
         OngletsChange();
         executerTri(Tri::Classe);
         executerTri(Tri::Forme);
+    } else {
+        // No map: the boxes that caption it would stand alone in a corner.
+        for (QLineEdit* e : {Edit1, Edit2, Edit4, Edit5, Edit6}) e->hide();
     }
     choixsymboles->nbClasses = nbClasses;
     choixsymboles->symbolesClasses = symbolesInitiaux(nbClasses);
@@ -409,7 +416,8 @@ void TAfc::FormClose() {
 bool TAfc::lireDonnees() {
     if (!traitement()) return false;
     const int nbClasses = modele_.nbClasses;
-    switch (chargerModele(*traitement(), modele_)) {
+    std::string erreur;
+    switch (chargerModele(*traitement(), modele_, &erreur)) {
         case Lecture::Ok:
             break;
         case Lecture::ListingIllisible:
@@ -418,11 +426,20 @@ bool TAfc::lireDonnees() {
             modele_ = ModeleCarte{};
             modele_.nbClasses = nbClasses;
             return false;
-        case Lecture::SansEntete:
+        case Lecture::Endommage:
+            // The view opens empty, as without a listing.
+            messageFichierEndommage(this, texteAfcEndommage(erreur),
+                                    traitement()->fichierResultat(rirazuz::noms::kAfc));
             modele_ = ModeleCarte{};
             modele_.nbClasses = nbClasses;
             return false;
         case Lecture::ProfilIllisible:
+            // The map needs the khi2 of the forms: the view closes, and says
+            // why rather than vanish.
+            messageFichierEndommage(this,
+                                    u8("Le fichier des profils des classes ne peut pas être lu : la carte ne peut "
+                                       "pas être ouverte."),
+                                    traitement()->fichierProfils);
             modele_ = ModeleCarte{};
             modele_.nbClasses = nbClasses;
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
@@ -459,6 +476,11 @@ void TAfc::remplirGrille(int k) {
     for (const auto& c : t[0]) tetes << fromCp1252(c);
     g->setHorizontalHeaderLabels(tetes);
     g->setColumnWidth(0, 136);
+    // The other columns at least as wide as their heads (" Coordonnée axe 1",
+    // " Effectif classe 7"), so that no head is cut.
+    const QFontMetrics mesure = g->horizontalHeader()->fontMetrics();
+    for (int c = 1; c < tetes.size(); ++c)
+        g->setColumnWidth(c, std::max(g->columnWidth(c), mesure.horizontalAdvance(tetes[c]) + 16));
     for (std::size_t r = 1; r < t.size(); ++r)
         for (std::size_t c = 0; c < t[r].size(); ++c)
             g->setItem(static_cast<int>(r) - 1, static_cast<int>(c), new QTableWidgetItem(fromCp1252(t[r][c])));
@@ -509,6 +531,12 @@ void TAfc::RemplirChoixAxes() {
 // ---------------------------------------------------------------- layout
 
 int TAfc::onglet() const { return Ongs->currentIndex() < 0 ? 0 : Ongs->currentIndex(); }
+
+void TAfc::moveEvent(QMoveEvent* event) {
+    TVue::moveEvent(event);
+    if (isVisible() && FLeg && FLeg->isVisible() && !tableauxMontres_)
+        FLeg->move(FLeg->pos() + event->pos() - event->oldPos());
+}
 
 void TAfc::resizeEvent(QResizeEvent* event) {
     TVue::resizeEvent(event);
@@ -992,8 +1020,9 @@ void TAfc::montrerFenetreLegende(bool montrer) {
         FLeg->hide();
         return;
     }
-    // At the view's left edge, over its own legend panel.
-    FLeg->move(mapToGlobal(QPoint(1, std::max(0, height() - FLeg->height() - 40))));
+    // At the view's left edge, over its own legend panel: its title bar
+    // just under the panel of the axes, which it would otherwise cover.
+    FLeg->move(Pleg->mapToGlobal(QPoint(0, Panel1->geometry().bottom() + 3 - Pleg->y())));
     FLeg->show();
     FLeg->raise();
 }

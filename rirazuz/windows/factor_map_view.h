@@ -116,6 +116,8 @@ protected:
     void FormShow() override;
     void FormClose() override;
     void resizeEvent(QResizeEvent* event) override;
+    // The legend window goes with the view, as a window inside it would.
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

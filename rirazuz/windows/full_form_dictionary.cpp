@@ -5,6 +5,7 @@
 #include "widgets/dialog_service.h"
 #include "dictionary_common.h"
 #include "dictionary_grid.h"
+#include "file_messages.h"
 #include "progress_window.h"
 #include "styled_text.h"
 #include "table_printing.h"
@@ -16,6 +17,7 @@
 #include "platform/files.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -24,10 +26,14 @@
 #include <QRegularExpression>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
+
+#include <algorithm>
+#include <set>
 
 using rirazuz::ColonneDictionnaire;
 using rirazuz::EntreeDictionnaire;
@@ -135,7 +141,7 @@ void TForm3::FormShow() {
     if (!t) return;
     // The concordances need the unit file; the dictionary works without it.
     const bool unites = fsx::is_file(fsx::resolve(fichierUnites(*t)));
-    if (!unites) messageUnitesAbsentes(this);
+    if (!unites) direUnitesAbsentes(this, fichierUnites(*t));
     Concordancier1->menuAction()->setEnabled(unites);
 
     Loupe->setEnabled(false);
@@ -146,13 +152,15 @@ void TForm3::FormShow() {
     if (!cles) return;
     const std::string dico = fichierDictionnaire(*t);
     if (session().progression) session().progression->commencer(u8(" Chargement du dictionnaire"), 100);
-    const auto entrees = rirazuz::LireFormesCompletes(dico, *cles);
+    std::string defaut;
+    const auto entrees = rirazuz::LireFormesCompletes(dico, *cles, &defaut);
     if (session().progression) session().progression->close();
     if (!entrees) {
         messageFichierIllisible(this, dico);
         close();
         return;
     }
+    messageDictionnaireEndommage(this, defaut, dico);
     // The lists hold the file's lines in reverse order until the first sort.
     for (auto it = entrees->rbegin(); it != entrees->rend(); ++it)
         (it->motPlein() ? motsPleins_ : motsOutils_).push_back(*it);
@@ -169,9 +177,24 @@ void TForm3::FormShow() {
 
 void TForm3::poserColonnes() {
     const bool multiple = modeMultiple();
-    auto colonnes = [multiple](bool pleins) {
+    // The category column as wide as its longest label on this screen
+    // (" Mots commençant par une majuscule"); the view widens to hold it.
+    int categorie = 200;
+    {
+        const QFontMetrics mesure(StringGrid2->font());
+        std::set<std::string> libelles;
+        for (const auto* liste : {&motsPleins_, &motsOutils_})
+            for (const EntreeDictionnaire& e : *liste) libelles.insert(e.libelleCategorie);
+        for (const std::string& l : libelles)
+            categorie = std::max(categorie, mesure.horizontalAdvance(fromCp1252(rirazuz::celluleTexte(l))) + 12);
+        const int barre = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 6;
+        elargir(std::max(0, 138 + 71 + categorie + 138 + barre - 582));
+    }
+    // The multiple mode gives the width the view gained to its first
+    // column, whose sort button's caption is the longest.
+    auto colonnes = [multiple, categorie, this](bool pleins) {
         std::vector<ColonneGrille> c;
-        c.push_back({u8("  Forme complète"), multiple ? 122 : 138,
+        c.push_back({u8("  Forme complète"), multiple ? 122 + elargissement_ : 138,
                      [](const EntreeDictionnaire& e) { return rirazuz::celluleTexte(e.formeComplete); }});
         c.push_back({u8("  Effectif"), 71,
                      [](const EntreeDictionnaire& e) { return rirazuz::celluleEffectif(e.effectif); }});
@@ -179,7 +202,7 @@ void TForm3::poserColonnes() {
             c.push_back({u8("  Forme réduite"), 122,
                          [](const EntreeDictionnaire& e) { return rirazuz::celluleTexte(e.formeReduite); }});
         } else {
-            c.push_back({u8("  Catégorie grammaticale"), 200,
+            c.push_back({u8("  Catégorie grammaticale"), categorie,
                          [](const EntreeDictionnaire& e) { return rirazuz::celluleTexte(e.libelleCategorie); }});
             c.push_back({pleins ? u8("  Forme Réduite") : u8("  Forme réduite"), 138,
                          [](const EntreeDictionnaire& e) { return rirazuz::celluleTexte(e.formeReduite); }});
@@ -259,8 +282,8 @@ void TForm3::StringGrid2Click() {
     const TraitementOuvert* t = traitement().get();
     if (t && fsx::is_file(fsx::resolve(fichierUnites(*t))))
         Loupe->setEnabled(true);
-    else
-        messageUnitesAbsentes(this);
+    else if (t)
+        direUnitesAbsentes(this, fichierUnites(*t));
 }
 
 void TForm3::StringGrid1Click() { StringGrid2Click(); }
@@ -316,14 +339,14 @@ void TForm3::concordanceCellule(bool entree) {
         }
         if (session().progression) session().progression->close();
         if (!lu) {
-            messageUnitesAbsentes(this);
+            direUnitesAbsentes(this, unites);
             return;
         }
     }
     const auto texte = modeEnLigne() ? rirazuz::AfficherConcordanceEnLigne(unites, unitesTrouvees_)
                                      : rirazuz::AfficherConcordanceEnColonne(unites, unitesTrouvees_, longueurFormeMax_);
     if (!texte) {
-        messageUnitesAbsentes(this);
+        direUnitesAbsentes(this, unites);
         return;
     }
     if (unitesTrouvees_.empty() && modeEnLigne()) Edit1->clear();

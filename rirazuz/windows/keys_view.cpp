@@ -1,6 +1,7 @@
 #include "keys_view.h"
 
 #include "class_view_parts.h"
+#include "file_messages.h"
 #include "print_export_dialogs.h"
 #include "rirazuz/core/result_names.h"
 #include "rirazuz/core/text_lines.h"
@@ -74,6 +75,7 @@ void TForm31::FormShow() {
         fermerSurProbleme(this, u8(message));
         return;
     }
+    signalerFichierCoupe(this, traitement()->fichierResultat(rirazuz::noms::kCles));
     cles_ = std::move(*cles);
     remplissage_ = true;
     for (int k = 1; k <= nbClassesProfil; ++k) Onglets->addTab(QStringLiteral("Classe %1").arg(k));

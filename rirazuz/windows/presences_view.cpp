@@ -1,6 +1,7 @@
 #include "presences_view.h"
 
 #include "class_concordance_dialog.h"
+#include "file_messages.h"
 #include "widgets/dialog_service.h"
 #include "rirazuz/core/result_names.h"
 #include "widgets/window_text.h"
@@ -55,11 +56,7 @@ void TForm7::FormShow() {
     const std::string uce = traitement()->fichierResultat(rirazuz::noms::kUce);
     const bool concordances = fsx::exists(uce);
     Concordance->setEnabled(concordances);
-    if (!concordances)
-        dialogs().message(this, QMessageBox::Critical, u8("Problème fichier"),
-                          u8("Pour accéder aux concordances d'une forme il faut que l'étape D1 de "
-                             "l'analyse soit effectuée"),
-                          QMessageBox::Ok, QMessageBox::Ok);
+    if (!concordances) direUnitesAbsentes(this, uce);
     Loupe->setEnabled(false);
     setWindowTitle(u8("Présences significatives ") + session().legende);
     sensTri_ = {};

@@ -10,10 +10,13 @@
 #include "platform/files.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -33,7 +36,11 @@ DialogueNombre::DialogueNombre(const QString& titre, const QString& question, QW
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(titre);
     setModal(false);
-    setFixedSize(220, 134);
+    // Wide enough for the caption ("Enregistrer sous...") beside the icon
+    // and the buttons of a window manager's title bar.
+    QFont gras = font();
+    gras.setBold(true);
+    setFixedSize(std::max(220, QFontMetrics(gras).horizontalAdvance(titre) + 120), 134);
     etiquette(this, question, 10, 12);
     seuil = new QLineEdit(QStringLiteral("10"), this);
     seuil->setObjectName(QStringLiteral("seuil"));

@@ -1,4 +1,5 @@
 #include "reduced_form_dictionary.h"
+#include "file_messages.h"
 
 #include "concordance_export.h"
 #include "concordance_progress.h"
@@ -117,15 +118,19 @@ void TForm4::FormShow() {
     if (!cles) return;
     if (session().progression) session().progression->commencer(u8(" Chargement du dictionnaire"), 100);
     const std::string dico = fichierDictionnaire(*t);
-    const auto completes = rirazuz::LireFormesCompletes(dico, *cles);
+    std::string defautCompletes, defautReduites;
+    const auto completes = rirazuz::LireFormesCompletes(dico, *cles, &defautCompletes);
     const std::string fichierReduites = t->dossierAnalyse + std::string(rirazuz::noms::kDictionnaireReduit);
-    const auto reduites = completes ? rirazuz::LireFormesReduites(fichierReduites, *cles) : std::nullopt;
+    const auto reduites =
+        completes ? rirazuz::LireFormesReduites(fichierReduites, *cles, &defautReduites) : std::nullopt;
     if (session().progression) session().progression->close();
     if (!completes || !reduites) {
         messageFichierIllisible(this, completes ? fichierReduites : dico);
         close();
         return;
     }
+    messageDictionnaireEndommage(this, defautCompletes, dico);
+    messageDictionnaireEndommage(this, defautReduites, fichierReduites);
     reduitesPleins_.clear();
     reduitesOutils_.clear();
     for (const auto& e : *completes) (e.motPlein() ? reduitesPleins_ : reduitesOutils_).push_back(e.formeReduite);

@@ -1,6 +1,7 @@
 #include "segments_view.h"
 
 #include "class_view_parts.h"
+#include "file_messages.h"
 #include "print_export_dialogs.h"
 #include "progress_window.h"
 #include "rirazuz/core/result_names.h"
@@ -95,6 +96,8 @@ void TForm15::FormShow() {
             this, u8("Pour accéder aux segments répétés il faut que l'étape D2 de l'analyse soit effectuée"));
         return;
     }
+    if (!signalerFichierCoupe(this, traitement()->fichierResultat(rirazuz::noms::kSegments)))
+        signalerFichierCoupe(this, traitement()->dossierResultats + std::string(rirazuz::noms::kSegmentsTexte));
     listeSegments = std::move(*parClasse);
     listeSegmentsTexte = std::move(*texte);
     TForm6* progression = session().progression;

@@ -2,6 +2,7 @@
 
 #include "class_colours.h"
 #include "widgets/dialog_service.h"
+#include "file_messages.h"
 #include "platform/files.h"
 #include "rirazuz/core/result_names.h"
 #include "rirazuz/core/text_lines.h"
@@ -243,10 +244,11 @@ void PageSynthese::MiniatureAfc(const TraitementOuvert& t) {
                               u8("Erreur à l'ouverture du fichier d'Afc"), QMessageBox::Ok, QMessageBox::Ok);
             return;
         case EtatAfc::Illisible:
-            dialogs().message(fenetre_, QMessageBox::Critical, u8("Erreur fichier"),
-                              u8("Fichier d'Afc illisible, ") + u8(r.erreur), QMessageBox::Ok, QMessageBox::Ok);
-            return;
-        case EtatAfc::SansEntete:
+            messageFichierEndommage(fenetre_, texteAfcEndommage(r.erreur), t.fichierResultat(noms::kAfc));
+            // No thumbnail rather than points where the analysis did not
+            // put them, nor that of the treatment shown before.
+            miniature_ = {};
+            c_.afc->clear();
             return;
         case EtatAfc::SansFacteurs:
         case EtatAfc::Ok:

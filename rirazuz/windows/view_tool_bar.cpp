@@ -1,5 +1,9 @@
 #include "view_tool_bar.h"
 
+#include <QResizeEvent>
+
+#include <algorithm>
+
 #include "session.h"
 #include "widgets/window_text.h"
 #include "viewer_style.h"
@@ -126,6 +130,22 @@ ConfigBarre ConfigBarre::pour(Commande vue) {
         c.syntheseFerme = c.commandeFerme = !(l.drapeaux & ResteOuverte);
     }
     return c;
+}
+
+void BarreVue::resizeEvent(QResizeEvent* event) {
+    QWidget* espace = findChild<QWidget*>(config_.nomSeparateur, Qt::FindDirectChildrenOnly);
+    if (espace && config_.largeurSeparateur > 0) {
+        int boutons = 0;
+        for (const auto& [n, a] : boutons_)
+            if (const QWidget* w = widgetForAction(a)) boutons += w->width();
+        const QMargins m = contentsMargins();
+        const QMargins l = layout()->contentsMargins();
+        // Some pixels kept for the bar's own frame and item margins.
+        const int libre = event->size().width() - m.left() - m.right() - l.left() - l.right() - boutons - 16;
+        const int largeur = std::clamp(libre, 0, config_.largeurSeparateur);
+        if (espace->width() != largeur) espace->setFixedSize(largeur, 1);
+    }
+    QToolBar::resizeEvent(event);
 }
 
 BarreVue::BarreVue(Session& session, QWidget* vue, ConfigBarre config)

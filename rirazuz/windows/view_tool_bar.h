@@ -77,6 +77,12 @@ public slots:
     // Buttons 4 to 9, 11 to 15: the main window's command of that view.
     void commande(rirazuz::Commande c);
 
+protected:
+    // The separator gives up width, down to none, so that every button of
+    // a view narrower than the bar's buttons and separator stays on the bar
+    // (none hidden behind the bar's "»").
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     // "Précédente" and "Suivante": closes the view, then shows the stored
     // view, if any.

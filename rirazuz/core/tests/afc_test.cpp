@@ -251,29 +251,73 @@ TEST(AfcListing, Failures) {
         EXPECT_EQ(r.etat, EtatAfc::Illisible);
         EXPECT_NE(r.erreur.find("ligne 979"), std::string::npos) << r.erreur;
     }
-    // No counts line: nothing read.
-    {
+    EXPECT_EQ(LireAfc(listingReel("absent"), 7).etat, EtatAfc::Absent);
+}
+
+// The listing that the stage stops after its weight control when fewer
+// than three columns are left: counts and points, no factor.
+TEST(AfcListing, StoppedBeforeTheFactors) {
+    const std::string reel = *readBytes(listingReel("121"));
+    std::string t = reel.substr(0, reel.find(" Poids, inerties"));
+    const std::size_t p = t.find("\n", t.find(" Nombre de colonnes           :"));
+    ASSERT_NE(p, std::string::npos);
+    t[p - 2] = '2';  // "...:          7\r\n" becomes 2 columns
+    const LectureAfc r = LireAfcTexte(t, 7);
+    EXPECT_EQ(r.etat, EtatAfc::SansFacteurs) << r.erreur;
+    EXPECT_EQ(r.donnees.nbAxes, 0);
+    EXPECT_EQ(r.donnees.listeFormes.size(), 448u);
+}
+
+// Listings the stage never writes: each is damaged, and the error says how.
+TEST(AfcListing, DamagedListings) {
+    const std::string reel = *readBytes(listingReel("121"));
+    ASSERT_EQ(LireAfcTexte(reel, 7).etat, EtatAfc::Ok);
+    auto sansEntete = [&] {
         std::string t = reel;
         for (std::size_t p; (p = t.find("Nombre de lignes analysees")) != std::string::npos;) t[p] = 'n';
-        const LectureAfc r = LireAfcTexte(t, 7);
-        EXPECT_EQ(r.etat, EtatAfc::SansEntete);
-        EXPECT_TRUE(r.donnees.listeFormes.empty());
+        return t;
+    };
+    // The last row of a table dropped, the line ends kept.
+    auto sansDerniereLigne = [&](std::string_view titre) {
+        std::string t = reel;
+        std::size_t fin = t.find("\r\n", t.find(titre));
+        for (int k = 0; k < 4; ++k) fin = t.find("\r\n", fin + 2);  // to the end of the first row
+        for (;;) {
+            const std::size_t suivante = t.find("\r\n", fin + 2);
+            if (trimBlanks(std::string_view(t).substr(fin + 2, suivante - fin - 2)).empty()) break;
+            fin = suivante;
+        }
+        const std::size_t debut = t.rfind("\r\n", fin - 1);
+        return t.erase(debut, fin - debut);
+    };
+    struct Cas {
+        const char* nom;
+        std::string octets;
+        const char* dit;  // a part of the error
+    };
+    const Cas cas[] = {
+        {"empty", "", "fichier vide"},
+        {"cut inside a row", reel.substr(0, reel.size() - 20), "coupé"},
+        {"no counts line", sansEntete(), "Nombre de lignes analysees"},
+        {"cut after the weight control", reel.substr(0, reel.find(" Poids, inerties")), "valeurs propres absente"},
+        {"cut at a line end inside the last table", reel.substr(0, reel.rfind(" *doc_faq")), "nombre de lignes"},
+        {"a row less in the coordinates of the columns", sansDerniereLigne(" Tableau des coordonnees des colonnes"),
+         "nombre de lignes incorrect : coordonnees des colonnes"},
+        {"a label changed in the correlations of the rows",
+         remplacer(reel, "A9_charte+             0.050", "A9_chartX+             0.050"),
+         "libellé inattendu : correlations des lignes"},
+        {"a label changed in the contributions",
+         remplacer(reel, " *doc_reference         0.938", " *doc_refXrence         0.938"), "libellé inattendu"},
+        {"an overflowed field", remplacer(reel, " A9_charte+             0.050", " A9_charte+          ********"),
+         "ligne 979"},
+        {"another count of factors", remplacer(reel, " Les   6 premiers", " Les   5 premiers"), "facteurs"},
+        {"the tables missing", reel.substr(0, reel.find(" Tableau des coordonnees des colonnes")), "table absente"},
+    };
+    for (const Cas& c : cas) {
+        const LectureAfc r = LireAfcTexte(c.octets, 7);
+        EXPECT_EQ(r.etat, EtatAfc::Illisible) << c.nom;
+        EXPECT_NE(r.erreur.find(c.dit), std::string::npos) << c.nom << ": " << r.erreur;
     }
-    // A listing that ends after the weight control: the points, no factor.
-    {
-        const std::string t = reel.substr(0, reel.find(" Poids, inerties"));
-        const LectureAfc r = LireAfcTexte(t, 7);
-        EXPECT_EQ(r.etat, EtatAfc::SansFacteurs);
-        EXPECT_EQ(r.donnees.nbAxes, 0);
-        EXPECT_EQ(r.donnees.listeFormes.size(), 448u);
-    }
-    // A listing cut inside its tables.
-    {
-        const std::string t = reel.substr(0, reel.find(" Tableau des contributions des lignes"));
-        EXPECT_EQ(LireAfcTexte(t, 7).etat, EtatAfc::Illisible);
-    }
-    EXPECT_EQ(LireAfc(listingReel("absent"), 7).etat, EtatAfc::Absent);
-    EXPECT_EQ(LireAfcTexte("", 7).etat, EtatAfc::SansEntete);
 }
 
 TEST(AfcListing, ClassCodes) {

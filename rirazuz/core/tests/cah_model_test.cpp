@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -177,6 +178,7 @@ TEST(ListingCAH, RealListing) {
     int total = 0;
     for (int k = 0; k < 25; ++k) total += a.noeuds[static_cast<std::size_t>(k)].poids;
     EXPECT_EQ(a.racine().poids, total);
+    EXPECT_EQ(l->defautPour(7), "");
     // The drawing's top line is "bon+" (leaf 24), then "charte+" (leaf 2).
     EXPECT_EQ(a.rangFeuilles[23], 0);
     EXPECT_EQ(a.rangFeuilles[1], 1);
@@ -186,6 +188,60 @@ TEST(ListingCAH, RealListing) {
     for (int k = 0; k < 25; ++k) EXPECT_EQ(rangs[static_cast<std::size_t>(k)], k);
     EXPECT_NEAR(a.racine().bandeHaut, 100, 1e-9);
     EXPECT_DOUBLE_EQ(a.racine().bandeBas, 0);
+}
+
+// Listings that the stage never writes: the fault is named, and the classes
+// it touches are told from those the stage did not compute.
+TEST(ListingCAH, DamagedListings) {
+    const std::string reel = *readBytes(resultats::corpusFixture() + "&&_0/D3_CAHa.121");
+    auto remplacer = [&](std::string_view ancien, std::string_view nouveau) {
+        std::string t = reel;
+        const std::size_t p = t.find(ancien);
+        EXPECT_NE(p, std::string::npos) << ancien;
+        return t.replace(p, ancien.size(), nouveau);
+    };
+    struct Cas {
+        const char* nom;
+        std::string octets;
+        const char* dit;            // a part of the fault
+        std::vector<int> touchees;  // classes whose tree is lost to it
+    };
+    const Cas cas[] = {
+        {"empty", "", "fichier vide", {1, 2, 3, 4, 5, 6, 7}},
+        {"cut inside the last drawing", reel.substr(0, reel.size() - 30), "coupé", {7}},
+        {"cut at the line end after class C's header",
+         reel.substr(0, reel.find("\n", reel.find("contexte lexical C")) + 1), "classe 4 absente", {4, 5, 6, 7}},
+        {"a node that is not a number", remplacer("    27 0.011    9   25", "    27 0.011    9   2x"),
+         "ligne 50 : ligne de la table des noeuds illisible", {1}},
+        {"a node line lost", remplacer("    27 0.011    9   25    2   0.12912    24.23280\r\n", ""),
+         "table des noeuds incomplète", {1}},
+        {"a drawing line of no leaf", remplacer(" A7 charte+      |", " A7 chaXte+      |"),
+         "ligne 79 : ligne du dessin", {1}},
+        {"a weight that is not a number", remplacer("  2 A7 charte+         31.", "  2 A7 charte+         3u."),
+         "table des colonnes illisible", {1}},
+        {"a class header of no class", remplacer("contexte lexical B", "contexte lexical #"),
+         "en-tête de classe illisible", {2}},
+        {"no count of analysed classes", remplacer("Nombre de classes analys", "Nombre de classes anulys"),
+         "Nombre de classes analysées", {}},
+    };
+    for (const Cas& c : cas) {
+        const ListingCAH l = analyserListingCAH(c.octets);
+        const std::string d = l.defautPour(7);
+        EXPECT_NE(d.find(c.dit), std::string::npos) << c.nom << ": " << d;
+        for (int k = 1; k <= 7; ++k) {
+            const bool touchee = std::find(c.touchees.begin(), c.touchees.end(), k) != c.touchees.end();
+            EXPECT_EQ(l.endommagee(k), touchee) << c.nom << ", class " << k;
+            if (touchee) {
+                EXPECT_FALSE(l.calculee(k)) << c.nom << ", class " << k;
+            }
+        }
+    }
+    // A listing of no class analysed and no block is the stage's own.
+    EXPECT_EQ(analyserListingCAH(listing(0, {})).defautPour(7), "");
+    // A block without tables is a class the stage did not compute.
+    const ListingCAH l = analyserListingCAH(listing(2, {troisFormes('A'), Bloc{'B', {}, {}, {}}}));
+    EXPECT_EQ(l.defautPour(2), "");
+    EXPECT_FALSE(l.calculee(2));
 }
 
 TEST(DessinCAH, PlacesAndScales) {

@@ -24,6 +24,7 @@
 #include "widgets/window_text.h"
 #include "rirazuz/windows/zoom_window.h"
 
+#include <QToolButton>
 #include <QPlainTextEdit>
 
 #include "platform/files.h"
@@ -418,6 +419,27 @@ TEST_F(VuesClasses, MissingFilesAreSaid) {
     ASSERT_FALSE(dialogues.appels.empty());
     EXPECT_EQ(dialogues.appels.front().titre, u8("Problème fichier"));
     EXPECT_TRUE(dialogues.appels.front().texte.contains(u8("C2_ANTIP.121")));
+}
+
+// The view is narrower than its tool bar's buttons and separator: the
+// separator gives way, so that no button hides behind the bar's "»".
+TEST_F(VuesClasses, CharacteristicUnitsShowEveryToolButton) {
+    findControl<QAction>(fenetre.get(), "UceCaractristiques1")->trigger();
+    QApplication::processEvents();
+    TForm9* v = dynamic_cast<TForm9*>(fenetre->vue(Commande::Uce));
+    ASSERT_TRUE(v && v->isVisible());
+    QApplication::processEvents();
+    BarreVue* barre = v->barre();
+    for (int n : {1, 2, 3, 4, 5, 6, 8, 9, 11, 10}) {
+        QAction* a = barre->bouton(n);
+        ASSERT_TRUE(a) << n;
+        QWidget* w = barre->widgetForAction(a);
+        ASSERT_TRUE(w) << n;
+        EXPECT_TRUE(w->isVisible()) << "button " << n;
+        EXPECT_LE(w->geometry().right(), barre->width()) << "button " << n;
+    }
+    auto* extension = barre->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    EXPECT_TRUE(!extension || !extension->isVisible());
 }
 
 TEST_F(VuesClasses, CharacteristicUnitsAndTheClassExport) {

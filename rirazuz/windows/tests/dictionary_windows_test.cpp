@@ -100,7 +100,20 @@ TEST_F(Dictionnaires, OuvertureTriParFormeEtLibelles) {
     TForm3* v = formesCompletes();
     ASSERT_TRUE(v);
     EXPECT_TRUE(dialogues.appels.empty());
-    EXPECT_EQ(v->size(), QSize(590, 636));
+    // 590 wide, or wider so that the category column holds its longest
+    // label whole (" Mots commençant par une majuscule").
+    EXPECT_EQ(v->height(), 636);
+    EXPECT_GE(v->width(), 590);
+    {
+        GrilleDictionnaire* g = findControl<GrilleDictionnaire>(v, "StringGrid2");
+        const QFontMetrics mesure(g->font());
+        for (const auto* liste : {&v->motsPleins(), &v->motsOutils()})
+            for (const auto& e : *liste)
+                ASSERT_LE(mesure.horizontalAdvance(QStringLiteral("     ") + fromCp1252(e.libelleCategorie)),
+                          g->columnWidth(2))
+                    << e.libelleCategorie;
+        EXPECT_LE(findControl<QTabWidget>(v, "TabbedNotebook1")->geometry().right(), v->width());
+    }
     const auto& pleins = v->motsPleins();
     ASSERT_GT(pleins.size(), 100u);
     EXPECT_GT(v->motsOutils().size(), 10u);
@@ -351,12 +364,14 @@ TEST_F(Dictionnaires, SansFichierDesUnitesLeDictionnaireReste) {
     EXPECT_TRUE(dialogues.messages().last().startsWith(u8("Pour accéder aux concordances")));
     EXPECT_EQ(dialogues.appels.back().titre, u8("Problème fichier"));
     EXPECT_GT(v->motsPleins().size(), 100u);
-    // No corpus in memory: a double click says so and selects nothing.
+    EXPECT_TRUE(dialogues.messages().last().endsWith(u8("Fichier : D1_UCE.121")));
+    // No corpus in memory: a double click selects nothing, and the view,
+    // which said it at its opening, does not say it again.
     dialogues.effacer();
     choisirForme(v, "linux");
     v->StringGrid2DblClick();
     EXPECT_TRUE(findControl<QTextEdit>(v, "RichEdit1")->toPlainText().isEmpty());
-    EXPECT_EQ(dialogues.appels.size(), 1u);
+    EXPECT_EQ(dialogues.appels.size(), 0u);
 }
 
 TEST_F(Dictionnaires, SansDictionnaireLaFenetreSeFermeEnLeDisant) {

@@ -160,8 +160,10 @@ TEST_F(Synthese, UnreadableListingIsSaid) {
         << octets.substr(0, octets.find(" Tableau des contributions des lignes"));
     ouvrirTraitement("121", "d");
     ASSERT_EQ(dialogues.appels.size(), 1u);
-    EXPECT_EQ(dialogues.appels[0].titre, QStringLiteral("Erreur fichier"));
-    EXPECT_TRUE(dialogues.appels[0].texte.startsWith(QStringLiteral("Fichier d'Afc illisible")));
+    EXPECT_EQ(dialogues.appels[0].titre, QStringLiteral("Problème fichier"));
+    EXPECT_TRUE(dialogues.appels[0].texte.startsWith(u8("Le fichier de l'analyse factorielle est endommagé")))
+        << dialogues.appels[0].texte.toStdString();
+    EXPECT_TRUE(dialogues.appels[0].texte.endsWith(QStringLiteral("Fichier : C3_AFC.121")));
     EXPECT_EQ(page().miniature().nombreEnveloppes, 0);
 }
 

@@ -5,14 +5,20 @@
 // throw out of a window, whatever the text.
 #include "viewer_testing.h"
 
+#include "rirazuz/windows/dictionary_grid.h"
+
 #include <QAction>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,7 +26,13 @@
 namespace {
 
 constexpr unsigned kSeed = 20261214;
-constexpr int kMutationsParFichier = 1;
+// One mutation of each file in a test run; a campaign asks for more with
+// TAVELOR_VIEWER_FUZZ_ROUNDS and reads the count of rounds that said
+// something on the error output.
+int mutationsParFichier() {
+    const char* n = std::getenv("TAVELOR_VIEWER_FUZZ_ROUNDS");
+    return n && std::atoi(n) > 0 ? std::atoi(n) : 1;
+}
 
 const char* const kVues[] = {"PrsencesSignificatives1", "AbsencesSignificatives1", "Clscatgorielles1",
                              "UceCaractristiques1",     "segmentsRpts1",           "AFC1",
@@ -105,24 +117,30 @@ TEST_F(FuzzVisionneuse, DamagedResultFilesNeverThrowOutOfAWindow) {
     for (const char* f : {"C2_PROFp.121", "C2_ANTIP.121", "C2_CATG.121", "C3_AFC.121", "C_Dendro.121", "D1_UCE.121",
                           "D2_SR.121", "D3_CAHa.121", "C2_TUCE.121", "D1_Prof.121"})
         if (fs::is_regular_file(corpus + "&&_0/" + f)) fichiers.push_back(corpus + "&&_0/" + f);
-    for (const char* f : {"A2_DICO", "Tvr_cle"})
+    for (const char* f : {"A2_DICO", "A3_DICB", "Tvr_cle"})
         if (fs::is_regular_file(corpus + f)) fichiers.push_back(corpus + f);
     std::sort(fichiers.begin(), fichiers.end());
     ASSERT_GE(fichiers.size(), 8u);
     std::mt19937 rng(kSeed);
+    int rondes = 0, parlantes = 0;
     for (const std::string& f : fichiers) {
         const std::string original = lire(f);
-        for (int m = 0; m < kMutationsParFichier; ++m) {
+        for (int m = 0; m < mutationsParFichier(); ++m) {
             const auto [octets, nom] = muter(original, rng);
             SCOPED_TRACE(fs::path(f).filename().string() + ": " + nom);
             // Said before the round, so that a crash names its file.
             std::fprintf(stderr, "viewer fuzz: %s %s\n", fs::path(f).filename().string().c_str(), nom.c_str());
             ecrire(f, octets);
             parcourir();
+            ++rondes;
+            if (!dialogues.messages().isEmpty()) ++parlantes;
+            for (const QString& t : dialogues.messages())
+                std::fprintf(stderr, "viewer fuzz:   said: %s\n", t.simplified().toUtf8().constData());
             dialogues.effacer();
         }
         ecrire(f, original);
     }
+    std::fprintf(stderr, "viewer fuzz: of %d mutated files, the viewer said something in %d\n", rondes, parlantes);
 }
 
 // A chi-square field that is not a number in a form line of each class's
@@ -146,6 +164,184 @@ TEST_F(FuzzVisionneuse, KhiThatIsNotANumberInTheProfiles) {
     ASSERT_GT(abimees, 2);
     ecrire(fichier, t);
     parcourir();
+}
+
+}  // namespace
+
+namespace {
+
+// The damaged files that the viewer names, and what it shows then: each case
+// damages one file of a copy of a real analysis, opens the treatment, then
+// the view that reads the file as a user does (a key, a menu item). The box
+// of the opening and the box of the view each come once, name the file and
+// say what is wrong; the view shows nothing that the file does not hold.
+struct CasDommage {
+    const char* nom;
+    const char* fichier;  // in the corpus folder
+    // The new bytes of the file from the old ones; nullopt takes it away.
+    std::function<std::optional<std::string>(const std::string&)> abimer;
+    const char* ouverture;  // a part of the opening's box; nullptr: no box at the opening
+    const char* commande;   // "F3" or the name of a menu item
+    const char* vue;        // a part of the view's box; nullptr: no box
+    std::function<void(TForm1&, ScriptedDialogService&)> verifier;
+};
+
+std::optional<std::string> vider(const std::string&) { return std::string(); }
+std::optional<std::string> couperDe(const std::string& t, std::size_t n) { return t.substr(0, t.size() - n); }
+std::optional<std::string> remplacerDans(std::string t, std::string_view ancien, std::string_view nouveau) {
+    const std::size_t p = t.find(ancien);
+    EXPECT_NE(p, std::string::npos) << ancien;
+    if (p != std::string::npos) t.replace(p, ancien.size(), nouveau);
+    return t;
+}
+
+template <typename V>
+V* vueDe(TForm1& f, rirazuz::Commande c) {
+    QApplication::processEvents();
+    return dynamic_cast<V*>(f.vue(c));
+}
+
+void carteVide(TForm1& f, ScriptedDialogService&) {
+    TAfc* v = vueDe<TAfc>(f, rirazuz::Commande::AFC);
+    ASSERT_TRUE(v);
+    EXPECT_FALSE(v->donneesLues());
+    EXPECT_TRUE(v->modele().points.empty());
+}
+
+void arbreIllisible(TForm1& f, int classe) {
+    TcahForm1* v = vueDe<TcahForm1>(f, rirazuz::Commande::CAH);
+    ASSERT_TRUE(v);
+    EXPECT_TRUE(v->listingEndommage());
+    EXPECT_TRUE(v->messageNonCalculee());  // no tree drawn, but the damage said in the picture
+    ASSERT_TRUE(v->listing());
+    EXPECT_TRUE(v->listing()->endommagee(classe));
+}
+
+const CasDommage kCasDommages[] = {
+    {"factor map emptied", "&&_0/C3_AFC.121", vider, "analyse factorielle est endommagé (fichier vide)", "F3",
+     "analyse factorielle est endommagé (fichier vide)", carteVide},
+    {"factor map cut inside a row", "&&_0/C3_AFC.121", [](const std::string& t) { return couperDe(t, 25); },
+     "fichier coupé", "F3", "fichier coupé", carteVide},
+    {"factor map with garbage in a coordinate", "&&_0/C3_AFC.121",
+     [](const std::string& t) { return remplacerDans(t, " A9_charte+             0.050", " A9_charte+             0.u50"); },
+     "ligne 979 : valeur illisible", "F3", "ligne 979 : valeur illisible", carteVide},
+    {"factor map without its counts line", "&&_0/C3_AFC.121",
+     [](const std::string& t) { return remplacerDans(t, " Nombre de lignes analysees", " Nombre de lignes anXlysees"); },
+     "Nombre de lignes analysees", "F3", "Nombre de lignes analysees", carteVide},
+    {"class profiles emptied, then F3", "&&_0/C2_PROFp.121", vider, "Erreur de fichier", "F3",
+     "profils des classes ne peut pas être lu",
+     [](TForm1& f, ScriptedDialogService&) {
+         QApplication::processEvents();
+         const TVue* v = f.vue(rirazuz::Commande::AFC);
+         EXPECT_TRUE(!v || !v->isVisible());  // the view closed after its box
+     }},
+    {"ascending trees emptied", "&&_0/D3_CAHa.121", vider, nullptr, "CAH1", "(fichier vide)",
+     [](TForm1& f, ScriptedDialogService&) { arbreIllisible(f, 1); }},
+    {"ascending trees cut inside the last class", "&&_0/D3_CAHa.121",
+     [](const std::string& t) { return couperDe(t, 30); }, nullptr, "CAH1", "fichier coupé",
+     [](TForm1& f, ScriptedDialogService&) {
+         TcahForm1* v = vueDe<TcahForm1>(f, rirazuz::Commande::CAH);
+         ASSERT_TRUE(v && v->listing());
+         EXPECT_TRUE(v->listing()->endommagee(7));
+         EXPECT_FALSE(v->listing()->endommagee(1));
+         EXPECT_TRUE(v->listing()->calculee(1));  // the classes read whole are drawn
+     }},
+    {"ascending trees with a node that is not a number", "&&_0/D3_CAHa.121",
+     [](const std::string& t) { return remplacerDans(t, "    27 0.011    9   25", "    27 0.011    9   2#"); },
+     nullptr, "CAH1", "ligne 50 : ligne de la table des noeuds illisible", [](TForm1& f, ScriptedDialogService&) { arbreIllisible(f, 1); }},
+    {"dictionary of forms with a count that is not a number", "A2_DICO",
+     [](const std::string& t) { return remplacerDans(t, " 1342    6    d aucun", " 1342    #    d aucun"); }, nullptr,
+     "FormesComplte1", "ligne 1 : effectif illisible",
+     [](TForm1& f, ScriptedDialogService&) {
+         TForm3* v = vueDe<TForm3>(f, rirazuz::Commande::FormesCompletes);
+         ASSERT_TRUE(v);
+         for (const auto& e : v->motsPleins()) EXPECT_NE(e.formeComplete, "aucun");  // the line left out
+         EXPECT_GT(v->motsPleins().size(), 100u);
+     }},
+    {"dictionary of forms cut inside its last line", "A2_DICO", [](const std::string& t) { return couperDe(t, 3); },
+     nullptr, "FormesComplte1", "fichier coupé", nullptr},
+    {"dictionary of reduced forms with an unknown type", "A3_DICB",
+     [](const std::string& t) { return remplacerDans(t, "  32   1    A acceptable+", "  32   1#   A acceptable+"); },
+     nullptr, "FormesRduites1", "ligne 1 : type inconnu", nullptr},
+    {"dictionary of reduced forms emptied", "A3_DICB", vider, nullptr, "FormesRduites1", "(fichier vide)", nullptr},
+    {"anti-profiles cut inside a line", "&&_0/C2_ANTIP.121", [](const std::string& t) { return couperDe(t, 7); },
+     nullptr, "AbsencesSignificatives1", "coupé avant sa fin", nullptr},
+    {"categorical keys cut inside a line", "&&_0/C2_CATG.121", [](const std::string& t) { return couperDe(t, 5); },
+     nullptr, "Clscatgorielles1", "coupé avant sa fin", nullptr},
+    {"repeated segments cut inside a line", "&&_0/D2_SR.121", [](const std::string& t) { return couperDe(t, 9); },
+     nullptr, "segmentsRpts1", "coupé avant sa fin", nullptr},
+    {"units file taken away, the dictionary of forms", "&&_0/D1_UCE.121",
+     [](const std::string&) { return std::optional<std::string>(); }, "étape D1", "FormesComplte1", "étape D1",
+     [](TForm1& f, ScriptedDialogService& d) {
+         // Clicks on forms do not say it again.
+         TForm3* v = vueDe<TForm3>(f, rirazuz::Commande::FormesCompletes);
+         ASSERT_TRUE(v);
+         auto* grille = findControl<GrilleDictionnaire>(v, "StringGrid2");
+         for (int r : {1, 2, 3})
+             QTest::mouseClick(grille->viewport(), Qt::LeftButton, {},
+                               grille->visualRect(grille->model()->index(r, 0)).center());
+         EXPECT_EQ(d.messages().size(), 1);
+     }},
+    {"units file taken away, the presences", "&&_0/D1_UCE.121",
+     [](const std::string&) { return std::optional<std::string>(); }, "étape D1", "PrsencesSignificatives1",
+     "étape D1",
+     [](TForm1& f, ScriptedDialogService& d) {
+         TVue* v = vueDe<TVue>(f, rirazuz::Commande::Presences);
+         ASSERT_TRUE(v);
+         auto* grille = findControl<QTableWidget>(v, "Grille");
+         for (int r : {0, 1, 2}) QTest::mouseClick(grille->viewport(), Qt::LeftButton, {}, grille->visualItemRect(grille->item(r, 0)).center());
+         EXPECT_EQ(d.messages().size(), 1);
+     }},
+};
+
+class DommagesNommes : public FuzzVisionneuse {};
+
+TEST_F(DommagesNommes, EachDamagedFileIsNamedOnceAndNothingWrongIsShown) {
+    namespace fs = std::filesystem;
+    init("121", "d");
+    for (const CasDommage& c : kCasDommages) {
+        SCOPED_TRACE(c.nom);
+        const std::string chemin = corpus + c.fichier;
+        const std::string nomFichier = fs::path(chemin).filename().string();
+        const std::string original = lire(chemin);
+        if (const auto octets = c.abimer(original))
+            ecrire(chemin, *octets);
+        else
+            fs::remove(chemin);
+
+        dialogues.effacer();
+        demarrer();
+        ouvrir();
+        ASSERT_TRUE(session->ouvert);
+        // The opening's boxes: the one that names this file comes once.
+        auto nommant = [&](const char* texte) {
+            int n = 0;
+            for (const QString& m : dialogues.messages())
+                if (m.contains(u8(texte)) && m.contains(u8("Fichier : " + nomFichier))) ++n;
+            return n;
+        };
+        EXPECT_EQ(nommant(c.ouverture ? c.ouverture : ""), c.ouverture ? 1 : 0) << dialogues.messages().join(" | ").toStdString();
+        dialogues.effacer();
+
+        if (std::string_view(c.commande) == "F3") {
+            // A menu's key reaches the active window.
+            QApplication::setActiveWindow(fenetre.get());
+            QTest::keyClick(fenetre.get(), Qt::Key_F3);
+        }
+        else
+            findControl<QAction>(fenetre.get(), c.commande)->trigger();
+        QApplication::processEvents();
+        if (c.vue) {
+            EXPECT_EQ(dialogues.messages().size(), 1) << dialogues.messages().join(" | ").toStdString();
+            EXPECT_EQ(nommant(c.vue), 1) << dialogues.messages().join(" | ").toStdString();
+        }
+        if (c.verifier) c.verifier(*fenetre, dialogues);
+
+        fenetre.reset();
+        session.reset();
+        QApplication::processEvents();
+        ecrire(chemin, original);
+    }
 }
 
 }  // namespace

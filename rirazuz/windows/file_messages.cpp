@@ -1,0 +1,56 @@
+#include "file_messages.h"
+
+#include "platform/files.h"
+#include "rirazuz/core/concordance.h"
+#include "rirazuz/core/text_lines.h"
+#include "widgets/dialog_service.h"
+#include "widgets/window_text.h"
+
+#include <QWidget>
+
+void messageFichierEndommage(QWidget* parent, const QString& texte, const std::string& chemin) {
+    dialogs().message(parent, QMessageBox::Critical, u8("Problème fichier"),
+                      texte + u8("\nFichier : ") + u8(fsx::file_name(chemin)), QMessageBox::Ok, QMessageBox::Ok);
+}
+
+QString texteAfcEndommage(const std::string& erreur) {
+    return u8("Le fichier de l'analyse factorielle est endommagé (%1) : la carte ne peut pas être dessinée.")
+        .arg(u8(erreur));
+}
+
+void messageDictionnaireEndommage(QWidget* parent, const std::string& defaut, const std::string& chemin) {
+    if (defaut.empty()) return;
+    messageFichierEndommage(
+        parent, u8("Le dictionnaire est endommagé (%1) : les lignes illisibles ont été laissées de côté.").arg(u8(defaut)),
+        chemin);
+}
+
+void messageUnitesAbsentes(QWidget* parent, const std::string& chemin) {
+    QString texte = u8(rirazuz::kMessageUniteAbsente);
+    if (!chemin.empty()) texte += u8("\nFichier : ") + u8(fsx::file_name(chemin));
+    dialogs().message(parent, QMessageBox::Critical, u8("Problème fichier"), texte, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void direUnitesAbsentes(QWidget* parent, const std::string& chemin) {
+    // Views are made anew at each opening: the mark lives as long as the view.
+    static const char* const kDite = "tvrUnitesAbsentesDites";
+    QWidget* vue = parent ? parent->window() : nullptr;
+    if (vue && vue->property(kDite).toBool()) return;
+    if (vue) vue->setProperty(kDite, true);
+    messageUnitesAbsentes(parent, chemin);
+}
+
+bool signalerFichierCoupe(QWidget* parent, const std::string& chemin) {
+    const auto octets = rirazuz::readBytes(chemin);
+    if (!octets) return false;
+    if (octets->empty()) {
+        messageFichierEndommage(parent, u8("Le fichier est vide : la vue n'a rien à en montrer."), chemin);
+        return true;
+    }
+    if (rirazuz::coupeAvantSaFin(*octets)) {
+        messageFichierEndommage(parent, u8("Le fichier est coupé avant sa fin : la vue ne montre que ce qu'il contient."),
+                                chemin);
+        return true;
+    }
+    return false;
+}

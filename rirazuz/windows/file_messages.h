@@ -1,0 +1,32 @@
+// The box that names a damaged result file: what is wrong and what the
+// view does about it, then the file's name, as the main window says it of
+// the files it reads at the opening.
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+class QWidget;
+
+// "Problème fichier", an error icon, `texte` and "Fichier : " with the
+// file name of `chemin`.
+void messageFichierEndommage(QWidget* parent, const QString& texte, const std::string& chemin);
+
+// The text of a damaged factor-map listing; `erreur` says where (UTF-8).
+QString texteAfcEndommage(const std::string& erreur);
+// The box of a damaged dictionary whose unreadable lines the view left
+// out; `defaut` says where (UTF-8); nothing when it is empty.
+void messageDictionnaireEndommage(QWidget* parent, const std::string& defaut, const std::string& chemin);
+
+// "Problème fichier" with the message of a missing unit file, naming it
+// when `chemin` is given.
+void messageUnitesAbsentes(QWidget* parent, const std::string& chemin = {});
+// The same, said once by a view: at its opening or at the first click that
+// needs the units, not again at each click.
+void direUnitesAbsentes(QWidget* parent, const std::string& chemin);
+
+// A result file read without fault by its reader may still be empty or cut
+// short (its last line without the line end the stages write): says so,
+// naming it, and tells which. True when it said something.
+bool signalerFichierCoupe(QWidget* parent, const std::string& chemin);
