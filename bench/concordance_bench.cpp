@@ -20,7 +20,7 @@
 #include "rirazuz/core/dictionaries.h"
 #include "rirazuz/core/text_lines.h"
 #include "rirazuz/core/init_file.h"
-#include "rirazuz/windows/styled_text.h"
+#include "rirazuz/windows/dictionaries/styled_text.h"
 
 #include "platform/cp1252.h"
 

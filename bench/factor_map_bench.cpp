@@ -8,7 +8,7 @@
 
 #include "rirazuz/core/factor_map.h"
 #include "rirazuz/core/factor_map_lists.h"
-#include "rirazuz/windows/factor_map_widget.h"
+#include "rirazuz/windows/factor_map/factor_map_widget.h"
 
 #include <QApplication>
 #include <QImage>

@@ -10,11 +10,11 @@
 
 #include "corpus/corpus_loader.h"
 #include "rirazuz/core/init_file.h"
-#include "rirazuz/windows/main_window.h"
-#include "rirazuz/windows/pending_view.h"
-#include "rirazuz/windows/session.h"
+#include "rirazuz/windows/shell/main_window.h"
+#include "rirazuz/windows/shell/pending_view.h"
+#include "rirazuz/windows/shell/session.h"
 #include "rirazuz/core/treatment.h"
-#include "rirazuz/windows/treatment_list_window.h"
+#include "rirazuz/windows/shell/treatment_list_window.h"
 
 #include <QApplication>
 

@@ -1,16 +1,16 @@
 // Rirazuz: the results viewer ("Module de rirazuzation"). Started by Tavelor
 // from the program folder after a good run, it reads "init.txt" there and
 // shows the treatment just computed.
-#include "charts_window.h"
-#include "class_views.h"
-#include "cah_window.h"
-#include "cdh_window.h"
-#include "full_form_dictionary.h"
-#include "factor_map_view.h"
-#include "main_window.h"
-#include "pending_view.h"
-#include "reduced_form_dictionary.h"
-#include "session.h"
+#include "rirazuz/windows/charts/charts_window.h"
+#include "rirazuz/windows/class_views/class_views.h"
+#include "rirazuz/windows/trees/cah_window.h"
+#include "rirazuz/windows/trees/cdh_window.h"
+#include "rirazuz/windows/dictionaries/full_form_dictionary.h"
+#include "rirazuz/windows/factor_map/factor_map_view.h"
+#include "rirazuz/windows/shell/main_window.h"
+#include "rirazuz/windows/shell/pending_view.h"
+#include "rirazuz/windows/dictionaries/reduced_form_dictionary.h"
+#include "rirazuz/windows/shell/session.h"
 
 #include "platform/files.h"
 #include "widgets/qt_french.h"

@@ -7,22 +7,22 @@
 
 #include <algorithm>
 
-#include "rirazuz/windows/absences_view.h"
-#include "rirazuz/windows/class_concordance_dialog.h"
+#include "rirazuz/windows/class_views/absences_view.h"
+#include "rirazuz/windows/dictionaries/class_concordance_dialog.h"
 #include "rirazuz/core/class_units.h"
-#include "rirazuz/windows/class_view_parts.h"
-#include "rirazuz/windows/keys_view.h"
-#include "rirazuz/windows/presences_view.h"
+#include "rirazuz/windows/class_views/class_view_parts.h"
+#include "rirazuz/windows/class_views/keys_view.h"
+#include "rirazuz/windows/class_views/presences_view.h"
 #include "recording_painter.h"
-#include "rirazuz/windows/segments_view.h"
-#include "rirazuz/windows/styled_text.h"
-#include "rirazuz/windows/progress_window.h"
+#include "rirazuz/windows/class_views/segments_view.h"
+#include "rirazuz/windows/dictionaries/styled_text.h"
+#include "rirazuz/windows/shell/progress_window.h"
 #include "rirazuz/core/concordance.h"
 #include "rirazuz/core/result_names.h"
-#include "rirazuz/windows/units_view.h"
+#include "rirazuz/windows/class_views/units_view.h"
 #include "rirazuz/core/text_lines.h"
 #include "widgets/window_text.h"
-#include "rirazuz/windows/zoom_window.h"
+#include "rirazuz/windows/dictionaries/zoom_window.h"
 
 #include <QToolButton>
 #include <QPlainTextEdit>

@@ -4,8 +4,8 @@
 // forms list, the tables and the outputs (picture, print, archive, export).
 #include "viewer_testing.h"
 
-#include "rirazuz/windows/factor_map_dialogs.h"
-#include "rirazuz/windows/factor_map_view.h"
+#include "rirazuz/windows/factor_map/factor_map_dialogs.h"
+#include "rirazuz/windows/factor_map/factor_map_view.h"
 #include "recording_painter.h"
 #include "widgets/window_text.h"
 

@@ -3,7 +3,7 @@
 // u.c.e. of the checked classes.
 #include "viewer_testing.h"
 
-#include "rirazuz/windows/older_windows.h"
+#include "rirazuz/windows/shell/older_windows.h"
 #include "rirazuz/core/text_lines.h"
 
 #include <QListWidget>

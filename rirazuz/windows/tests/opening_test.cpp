@@ -3,8 +3,8 @@
 // in-memory corpus, the header line, the editor's starts.
 #include "viewer_testing.h"
 
-#include "rirazuz/windows/progress_window.h"
-#include "rirazuz/windows/resume_window.h"
+#include "rirazuz/windows/shell/progress_window.h"
+#include "rirazuz/windows/shell/resume_window.h"
 #include "rirazuz/core/text_lines.h"
 #include "widgets/window_text.h"
 

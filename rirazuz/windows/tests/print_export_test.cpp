@@ -2,10 +2,10 @@
 // checked before anything else, the rows written (a tab after each cell,
 // CR LF), the file made only once its name is chosen, a failed write said,
 // a caller deleted since it opened the dialog.
-#include "rirazuz/windows/print_export_dialogs.h"
+#include "rirazuz/windows/output/print_export_dialogs.h"
 
 #include "widgets/dialog_service.h"
-#include "rirazuz/windows/session.h"
+#include "rirazuz/windows/shell/session.h"
 #include "rirazuz/core/table_export.h"
 #include "rirazuz/core/text_lines.h"
 #include "widgets/testing/window_testing.h"

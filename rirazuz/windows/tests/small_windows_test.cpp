@@ -1,7 +1,7 @@
 // The progress window, the about box and the picture notice.
-#include "rirazuz/windows/about_box.h"
-#include "rirazuz/windows/export_notice.h"
-#include "rirazuz/windows/progress_window.h"
+#include "rirazuz/windows/shell/about_box.h"
+#include "rirazuz/windows/output/export_notice.h"
+#include "rirazuz/windows/shell/progress_window.h"
 #include "widgets/testing/window_testing.h"
 
 #include <QApplication>

@@ -5,10 +5,10 @@
 // the screen as it was.
 #include "viewer_testing.h"
 
-#include "rirazuz/windows/class_colours.h"
+#include "rirazuz/windows/shell/class_colours.h"
 #include "recording_painter.h"
-#include "rirazuz/windows/synthesis_drawing.h"
-#include "rirazuz/windows/synthesis_page.h"
+#include "rirazuz/windows/shell/synthesis_drawing.h"
+#include "rirazuz/windows/shell/synthesis_page.h"
 
 #include "platform/files.h"
 #include "rirazuz/core/text_lines.h"

@@ -1,8 +1,8 @@
 // The drawings of the trees through the recording paint device: places of
 // the rows, labels, joins, roots, axes, leaves and khi2 dots, as tables.
-#include "rirazuz/windows/cah_drawing.h"
-#include "rirazuz/windows/cdh_drawing.h"
-#include "rirazuz/windows/proportional_dendrogram.h"
+#include "rirazuz/windows/trees/cah_drawing.h"
+#include "rirazuz/windows/trees/cdh_drawing.h"
+#include "rirazuz/windows/trees/proportional_dendrogram.h"
 #include "recording_painter.h"
 
 #include <QFontMetrics>

@@ -1,11 +1,11 @@
 // The windows of the descending and ascending trees on the results of real
 // analyses: opening, presentations, class boxes, ruler, concordance of a
 // branch, zoom, print, save and the graphic archive.
-#include "rirazuz/windows/cah_concordance_windows.h"
-#include "rirazuz/windows/concordance_progress.h"
+#include "rirazuz/windows/trees/cah_concordance_windows.h"
+#include "rirazuz/windows/dictionaries/concordance_progress.h"
 #include "rirazuz/core/text_lines.h"
-#include "rirazuz/windows/picture_surface.h"
-#include "rirazuz/windows/proportional_dendrogram.h"
+#include "rirazuz/windows/trees/picture_surface.h"
+#include "rirazuz/windows/trees/proportional_dendrogram.h"
 #include "viewer_testing.h"
 
 #include <QScrollArea>

@@ -5,7 +5,7 @@
 // throw out of a window, whatever the text.
 #include "viewer_testing.h"
 
-#include "rirazuz/windows/dictionary_grid.h"
+#include "rirazuz/windows/dictionaries/dictionary_grid.h"
 
 #include <QAction>
 #include <QTabBar>

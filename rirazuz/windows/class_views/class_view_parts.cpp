@@ -1,0 +1,227 @@
+#include "class_view_parts.h"
+
+#include "widgets/dialog_service.h"
+#include "rirazuz/core/text_lines.h"
+#include "rirazuz/core/treatment.h"
+#include "rirazuz/windows/output/print_dialog.h"
+#include "rirazuz/windows/shell/view_window.h"
+#include "rirazuz/windows/shell/viewer_style.h"
+#include "widgets/window_text.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+QIcon triangle(bool haut) {
+    QPixmap image(11, 11);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(64, 64, 64));
+    QPainterPath t;
+    if (haut) {
+        t.moveTo(5.5, 2);
+        t.lineTo(10, 9);
+        t.lineTo(1, 9);
+    } else {
+        t.moveTo(1, 2);
+        t.lineTo(10, 2);
+        t.lineTo(5.5, 9);
+    }
+    t.closeSubpath();
+    p.drawPath(t);
+    return QIcon(image);
+}
+
+}  // namespace
+
+void fermerSurProbleme(QWidget* vue, const QString& texte) {
+    dialogs().message(vue, QMessageBox::Critical, u8("Problème fichier"), texte, QMessageBox::Ok,
+                      QMessageBox::Ok);
+    vue->close();
+}
+
+std::optional<int> lireNbClassesProfil(QWidget* vue, const TraitementOuvert* t, int de, int a) {
+    const auto octets = t ? rirazuz::readBytes(t->fichierProfils) : std::nullopt;
+    if (!octets) {
+        fermerSurProbleme(
+            vue, u8("Le fichier ") + u8(t ? t->fichierProfils : std::string()) + u8(" ne peut pas être lu."));
+        return std::nullopt;
+    }
+    const auto l = rirazuz::splitLines(*octets);
+    return l.size() >= 4 ? static_cast<int>(rirazuz::parseInteger(rirazuz::columns(l[3], de, a)).value_or(0))
+                         : 0;
+}
+
+QVBoxLayout* colonneCentrale(QWidget* centre, int espacement) {
+    fondUni(centre, kCouleurMenu);
+    auto* v = new QVBoxLayout(centre);
+    v->setContentsMargins(6, 4, 6, 6);
+    v->setSpacing(espacement);
+    return v;
+}
+
+QTabBar* ongletsDeClasses(QWidget* parent, int points, const bool& enRemplissage,
+                          std::function<void()> clic) {
+    auto* onglets = new QTabBar(parent);
+    onglets->setObjectName(QStringLiteral("Onglets"));
+    onglets->setExpanding(false);
+    onglets->setUsesScrollButtons(true);
+    onglets->setFont(policeVue(points));
+    QObject::connect(onglets, &QTabBar::currentChanged, onglets,
+                     [&enRemplissage, clic = std::move(clic)](int) {
+                         if (!enRemplissage) clic();
+                     });
+    return onglets;
+}
+
+QIcon triangleHaut() { return triangle(true); }
+QIcon triangleBas() { return triangle(false); }
+
+QPushButton* boutonEntete(QWidget* parent, const char* nom, const QString& legende, int largeur) {
+    auto* b = new QPushButton(legende, parent);
+    b->setObjectName(QString::fromLatin1(nom));
+    b->setLayoutDirection(Qt::RightToLeft);  // the glyph at the right of the caption
+    b->setFixedWidth(largeur);
+    b->setFont(policeVue(11));
+    return b;
+}
+
+void colorerOngletChoisi(QTabBar* onglets, const QColor& couleur) {
+    const QColor texte = couleur.lightness() < 110 ? Qt::white : Qt::black;
+    onglets->setStyleSheet(
+        QStringLiteral("QTabBar::tab { padding: 3px 4px; }"
+                       "QTabBar::tab:selected { background: %1; color: %2; }")
+            .arg(couleur.name(), texte.name()));
+    onglets->setProperty("couleurChoisie", couleur);
+}
+
+QTableWidget* nouvelleGrille(QWidget* parent, const std::vector<int>& largeurs) {
+    auto* g = new QTableWidget(parent);
+    g->setObjectName(QStringLiteral("Grille"));
+    g->setColumnCount(static_cast<int>(largeurs.size()));
+    g->horizontalHeader()->hide();
+    g->verticalHeader()->hide();
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->verticalHeader()->setDefaultSectionSize(18);
+    g->setFont(policeVue(11));
+    g->setWordWrap(false);
+    for (std::size_t c = 0; c < largeurs.size(); ++c) {
+        g->setColumnWidth(static_cast<int>(c), largeurs[c]);
+        if (largeurs[c] == 0) g->setColumnHidden(static_cast<int>(c), true);
+    }
+    return g;
+}
+
+void remplirGrille(QTableWidget* grille, const std::vector<QStringList>& lignes,
+                   const std::vector<int>& colonnesNombres) {
+    grille->setTextElideMode(Qt::ElideNone);
+    grille->clearContents();
+    grille->setRowCount(static_cast<int>(lignes.size()));
+    for (int r = 0; r < static_cast<int>(lignes.size()); ++r)
+        for (int c = 0; c < lignes[static_cast<std::size_t>(r)].size() && c < grille->columnCount(); ++c) {
+            auto* item = new QTableWidgetItem(lignes[static_cast<std::size_t>(r)][c]);
+            if (std::find(colonnesNombres.begin(), colonnesNombres.end(), c) != colonnesNombres.end())
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grille->setItem(r, c, item);
+        }
+}
+
+void imprimerTableau(QPainter& p, int largeurPage, int hauteurPage, const QString& titre,
+                     const std::vector<ColonneImprimee>& colonnes, const std::vector<int>& traits,
+                     const std::vector<QStringList>& lignes, const std::function<void()>& nouvellePage) {
+    const double fh = hauteurPage / 3969.0;
+    const double fw = largeurPage / 2880.0;
+    auto X = [&](int x) { return static_cast<int>(x * fh); };
+    auto Y = [&](int y) { return static_cast<int>(y * fw); };
+    // The size 9 of the page units' scale, a page of 300 points an inch:
+    // the rows, 50 units apart, always hold their text.
+    QFont police(QStringLiteral("DejaVu Sans"));
+    police.setPixelSize(std::max(1, static_cast<int>(9 * fw * 300 / 72)));
+    const int parPage = 70;
+    // The layout's y is the top of a text; drawText takes its baseline.
+    const auto ecrire = [&p](int x, int y, const QString& texte) {
+        p.drawText(x, y + p.fontMetrics().ascent(), texte);
+    };
+    std::size_t premier = 0;
+    int page = 1;
+    do {
+        const std::size_t n = std::min<std::size_t>(parPage, lignes.size() - premier);
+        police.setBold(true);
+        p.setFont(police);
+        p.setPen(Qt::red);
+        ecrire(X(1000), Y(180), titre);
+        p.setPen(Qt::black);
+        for (const ColonneImprimee& c : colonnes) ecrire(X(c.xEntete), Y(290), c.entete);
+        police.setBold(false);
+        p.setFont(police);
+        for (std::size_t j = 1; j <= n; ++j) {
+            const QStringList& l = lignes[premier + j - 1];
+            for (int c = 0; c < static_cast<int>(colonnes.size()) && c < l.size(); ++c)
+                ecrire(X(colonnes[static_cast<std::size_t>(c)].xCellule), Y(320 + 50 * static_cast<int>(j)), l[c]);
+        }
+        const int bas = 400 + 50 * static_cast<int>(n);
+        for (int y : {270, 350, bas}) p.drawLine(X(380), Y(y), X(2500), Y(y));
+        for (int x : traits) p.drawLine(X(x), Y(270), X(x), Y(bas));
+        ecrire(X(1500), Y(3800), QStringLiteral("Page %1").arg(page));
+        premier += n;
+        ++page;
+        if (premier < lignes.size()) nouvellePage();
+    } while (premier < lignes.size());
+}
+
+bool imprimerEnPdf(const QString& chemin, const PagesImprimees& dessiner) {
+    QPrinter imprimante(QPrinter::HighResolution);
+    imprimante.setOutputFormat(QPrinter::PdfFormat);
+    imprimante.setOutputFileName(chemin);
+    QPainter p;
+    if (!p.begin(&imprimante)) return false;
+    const QRect page = imprimante.pageLayout().paintRectPixels(imprimante.resolution());
+    dessiner(p, page.width(), page.height(), [&] { imprimante.newPage(); });
+    return p.end();
+}
+
+std::function<bool(QPrinter& imprimante, QWidget* parent)>& dialogueImpressionVues() {
+    static std::function<bool(QPrinter&, QWidget*)> dialogue = [](QPrinter& imprimante, QWidget* parent) {
+        const auto* vue = qobject_cast<const TVue*>(parent);
+        QPrintDialog d(&imprimante, parent);
+        return executerDialogueImpression(d, vue && vue->traitement() ? vue->traitement()->dossierAnalyse
+                                                                      : std::string());
+    };
+    return dialogue;
+}
+
+void imprimerAvecDialogue(QWidget* parent, const PagesImprimees& dessiner) {
+    QPrinter imprimante(QPrinter::HighResolution);
+    if (!dialogueImpressionVues()(imprimante, parent)) return;
+    QPainter p;
+    bool imprime = p.begin(&imprimante);
+    if (imprime) {
+        const QRect page = imprimante.pageLayout().paintRectPixels(imprimante.resolution());
+        dessiner(p, page.width(), page.height(), [&] { imprimante.newPage(); });
+        imprime = p.end();
+    }
+    if (!imprime) {
+        const QString cible = imprimante.outputFileName().isEmpty() ? imprimante.printerName()
+                                                                    : imprimante.outputFileName();
+        dialogs().message(parent, QMessageBox::Critical, u8("Erreur fichier"),
+                          u8("L'impression a échoué.\n") + cible, QMessageBox::Ok, QMessageBox::Ok);
+    }
+}

@@ -1,0 +1,95 @@
+#include "zoom_window.h"
+
+#include "rirazuz/windows/shell/viewer_style.h"
+#include "widgets/window_text.h"
+
+#include <QMenuBar>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+TZoom::TZoom(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("Zoom"));
+    setWindowTitle(u8("Zoom"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFixedWidth(590);
+    resize(590, 560);
+
+    QMenu* fichier = menuBar()->addMenu(u8("&Fichier"));
+    Envoyerverslarchiveconcordance1 = fichier->addAction(u8("&Envoyer vers l'archive concordance"));
+    Envoyerverslarchiveconcordance1->setVisible(false);
+    Envoyerverslarchiveconcordance1->setEnabled(false);
+    Exporterleconcordancier1 = fichier->addAction(u8("E&xporter le concordancier"), this,
+                                                  &TZoom::Exporterleconcordancier1Click);
+    Exporterleconcordancier1->setVisible(false);
+    Exporterleconcordancier1->setEnabled(false);
+    fichier->addAction(u8("&Fermer"), this, &TZoom::Fermer1Click);
+
+    auto* centre = new QWidget(this);
+    fondUni(centre, kCouleurMenu);
+    Titre = new QTextEdit(centre);
+    Titre->setObjectName(QStringLiteral("Titre"));
+    Titre->setReadOnly(true);
+    Titre->setFrameShape(QFrame::NoFrame);
+    Titre->setFixedHeight(56);
+    Titre->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QFont courier(QStringLiteral("Courier New"));
+    courier.setStyleHint(QFont::Monospace);
+    courier.setPixelSize(13);
+    courier.setBold(true);
+    Titre->setFont(courier);
+    QPalette p = Titre->palette();
+    p.setColor(QPalette::Base, kCouleurMenu);
+    Titre->setPalette(p);
+
+    RichEdit1 = new QTextEdit(centre);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setReadOnly(true);
+    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
+    connect(RichEdit1, &QTextEdit::selectionChanged, this, &TZoom::RichEdit1SelectionChange);
+
+    auto* l = new QVBoxLayout(centre);
+    l->setContentsMargins(0, 4, 0, 0);
+    l->setSpacing(4);
+    l->addWidget(Titre);
+    l->addWidget(RichEdit1, 1);
+    setCentralWidget(centre);
+}
+
+void TZoom::remplir(QTextEdit* source, const QStringList& titre, int code) {
+    {
+        const QSignalBlocker a(source);
+        const QSignalBlocker b(RichEdit1);
+        RichEdit1->clear();
+        source->selectAll();
+        source->copy();
+        RichEdit1->setReadOnly(false);
+        RichEdit1->paste();
+        RichEdit1->setReadOnly(true);
+        source->setTextCursor(QTextCursor(source->document()));
+        RichEdit1->setTextCursor(QTextCursor(RichEdit1->document()));
+    }
+    Titre->setPlainText(titre.join(QLatin1Char('\n')));
+    QTextCursor tout(Titre->document());
+    tout.select(QTextCursor::Document);
+    QTextBlockFormat centre;
+    centre.setAlignment(Qt::AlignHCenter);
+    tout.mergeBlockFormat(centre);
+    tag_ = code;
+    show();
+    raise();
+}
+
+void TZoom::Fermer1Click() { close(); }
+
+void TZoom::Exporterleconcordancier1Click() {
+    if (exporter) exporter();
+}
+
+void TZoom::RichEdit1SelectionChange() {
+    const QSignalBlocker b(RichEdit1);
+    RichEdit1->setTextCursor(QTextCursor(RichEdit1->document()));
+}

@@ -1,0 +1,928 @@
+#include "main_window.h"
+
+#include "about_box.h"
+#include "class_colours.h"
+#include "widgets/dialog_service.h"
+#include "rirazuz/windows/output/export_notice.h"
+#include "rirazuz/core/init_file.h"
+#include "older_windows.h"
+#include "rirazuz/windows/output/print_export_dialogs.h"
+#include "progress_window.h"
+#include "resume_window.h"
+#include "synthesis_page.h"
+#include "rirazuz/core/result_names.h"
+#include "rirazuz/core/text_lines.h"
+#include "widgets/window_text.h"
+#include "treatment_list_window.h"
+#include "viewer_style.h"
+
+#include "corpus/corpus_loader.h"
+#include "platform/files.h"
+#include "platform/archive_document.h"
+#include "rirazuz/windows/output/print_dialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QToolBar>
+#include <QUrl>
+
+
+using rirazuz::Commande;
+using rirazuz::Genre;
+
+namespace {
+
+constexpr int kLargeurClient = 795;
+constexpr int kHauteurClient = 590;
+constexpr int kLargeurColonne = 129;
+
+QAction* action(QMenu* menu, const char* nom, const char* texte, const QKeySequence& raccourci = {}) {
+    QAction* a = menu->addAction(u8(texte));
+    a->setObjectName(QString::fromLatin1(nom));
+    if (!raccourci.isEmpty()) a->setShortcut(raccourci);
+    return a;
+}
+
+QMenu* sousMenu(QMenu* menu, const char* nom, const char* texte) {
+    QMenu* m = menu->addMenu(u8(texte));
+    m->setObjectName(QString::fromLatin1(nom));
+    m->menuAction()->setObjectName(QString::fromLatin1(nom));
+    return m;
+}
+
+QWidget* panneau(QWidget* parent, const char* nom, const QRect& r) {
+    auto* p = new QWidget(parent);
+    p->setObjectName(QString::fromLatin1(nom));
+    p->setGeometry(r);
+    fondUni(p, kCouleurMenu);
+    return p;
+}
+
+QLabel* etiquette(QWidget* parent, const char* nom, const QString& texte, const QRect& r, int pixels = 11,
+                  bool gras = false) {
+    auto* e = new QLabel(texte, parent);
+    e->setObjectName(QString::fromLatin1(nom));
+    e->setGeometry(r);
+    e->setFont(policeVue(pixels, gras));
+    return e;
+}
+
+// The class number of a hot spot: the digits after its prefix ("l3", "z12",
+// "pz4").
+int classeDuNom(const QString& nom) {
+    int i = 0;
+    while (i < nom.size() && !nom[i].isDigit()) ++i;
+    return nom.mid(i).toInt();
+}
+
+}  // namespace
+
+TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
+    initialiserImages();
+    setObjectName(QStringLiteral("Form1"));
+    // Single border, system menu and minimise box: no maximise, no resizing.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QString());
+    setWindowIcon(QIcon(QStringLiteral(":/rirazuz/rirazuz.png")));
+    creerMenus();
+    creerBarre();
+    creerPage();
+    setFixedSize(kLargeurClient, kHauteurClient + menuBar()->sizeHint().height());
+
+    Form2 = new TForm2(this);
+    Form6 = new TForm6(this);
+    session_.progression = Form6;
+    session_.impdic = new TImpdic(this);
+    session_.exp = new TExp(session_, this);
+    // Older windows that the viewer keeps but never shows.
+    new TForm11(session_, this);
+    new TForm12(session_, this);
+    new TForm14(session_, this);
+    new TFormClasse(this);
+    form_export = new Tform_export(this);
+
+    connect(&session_, &Session::commandeDemandee, this, &TForm1::executerCommande);
+    etatSansTraitement();
+    centreOnScreen(this);
+}
+
+TForm1::~TForm1() {
+    for (auto& [c, v] : vues_) delete v.data();
+    delete Form10.data();
+    delete Resume.data();
+}
+
+TForm10* TForm1::listeTraitements() const { return Form10.data(); }
+TResume* TForm1::resume() const { return Resume.data(); }
+
+TVue* TForm1::vue(Commande c) const {
+    const auto it = vues_.find(c);
+    return it == vues_.end() ? nullptr : it->second.data();
+}
+
+void TForm1::creerMenus() {
+    QMenuBar* barre = menuBar();
+    barre->setObjectName(QStringLiteral("MainMenu1"));
+
+    Fichier1 = barre->addMenu(u8("&Fichier"));
+    Fichier1->setObjectName(QStringLiteral("Fichier1"));
+    Fichier1->menuAction()->setObjectName(QStringLiteral("Fichier1"));
+    Ouvrir1 = sousMenu(Fichier1, "Ouvrir1", "&Ouvrir traitement");
+    Classificationsdoubles5 = action(Ouvrir1, "Classificationsdoubles5", "Classifications &doubles");
+    Classificationssimples5 = action(Ouvrir1, "Classificationssimples5", "Classifications &simples");
+    Tricroissuruneforme5 = action(Ouvrir1, "Tricroissuruneforme5", "Tris croisés sur une &forme");
+    Tricroissurunevariable5 = action(Ouvrir1, "Tricroissurunevariable5", "Tris croisés sur une &variable");
+    Tous1 = action(Ouvrir1, "Tous1", "&Tous");
+    Rsum1 = action(Fichier1, "Rsum1", "&Résumé");
+    Imprimer1 = action(Fichier1, "Imprimer1", "&Imprimer");
+    Fichier1->addSeparator();
+    Lancerredigel2 = sousMenu(Fichier1, "Lancerredigel2", "&Lancer Redigel");
+    Texte1 = action(Lancerredigel2, "Texte1", "&Texte", QKeySequence(Qt::CTRL | Qt::Key_F7));
+    Rapportrsum2 = action(Lancerredigel2, "Rapportrsum2", "Rapport &résumé");
+    Rapporttudiant1 = action(Lancerredigel2, "Rapporttudiant1", "Rapport &résumé", QKeySequence(Qt::Key_F8));
+    Rapportdtaill2 = action(Lancerredigel2, "Rapportdtaill2", "Rapport &détaillé");
+    Fichier1->addSeparator();
+    Archive1 = sousMenu(Fichier1, "Archive1", "&Archive");
+    Concordances1 = action(Archive1, "Concordances1", "&Concordance");
+    Graphique1 = action(Archive1, "Graphique1", "&Graphique");
+    ChangerdeRpertoire1 = action(Fichier1, "ChangerdeRpertoire1", "Changer de Répertoire");
+    Fermertout1 = action(Fichier1, "Fermertout1", "&Fermer tout");
+    Fichier1->addSeparator();
+    Quitter1 = action(Fichier1, "Quitter1", "&Fermer");
+    Fichier1->addSeparator();
+    Synthse1 = action(Fichier1, "Synthse1", "&Synthèse", QKeySequence(Qt::Key_F1));
+    N7 = Fichier1->addSeparator();
+    Test1 = action(Fichier1, "Test1", "Test");
+    Voirlarchivegraphique1 = action(Fichier1, "Voirlarchivegraphique1", "Voir l'archive graphique");
+
+    Dictionnaires1 = barre->addMenu(u8("&Dictionnaires"));
+    Dictionnaires1->setObjectName(QStringLiteral("Dictionnaires1"));
+    Dictionnaires1->menuAction()->setObjectName(QStringLiteral("Dictionnaires1"));
+    FormesComplte1 = action(Dictionnaires1, "FormesComplte1", "Formes &Complètes", QKeySequence(Qt::Key_F7));
+    FormesRduites1 =
+        action(Dictionnaires1, "FormesRduites1", "Formes &Réduites", QKeySequence(Qt::CTRL | Qt::Key_F9));
+
+    ProfilsClasses1 = barre->addMenu(u8("&Profils classes"));
+    ProfilsClasses1->setObjectName(QStringLiteral("ProfilsClasses1"));
+    ProfilsClasses1->menuAction()->setObjectName(QStringLiteral("ProfilsClasses1"));
+    PrsencesSignificatives1 = action(ProfilsClasses1, "PrsencesSignificatives1", "&Présences significatives",
+                                     QKeySequence(Qt::Key_F5));
+    AbsencesSignificatives1 = action(ProfilsClasses1, "AbsencesSignificatives1", "&Absences significatives",
+                                     QKeySequence(Qt::Key_F12));
+    Clscatgorielles1 =
+        action(ProfilsClasses1, "Clscatgorielles1", "&Clés catégorielles", QKeySequence(Qt::Key_F11));
+    UceCaractristiques1 =
+        action(ProfilsClasses1, "UceCaractristiques1", "&u.c.e. caractéristiques", QKeySequence(Qt::Key_F4));
+    segmentsRpts1 = action(ProfilsClasses1, "segmentsRpts1", "&Segments répétés ", QKeySequence(Qt::Key_F10));
+
+    Graphiques1 = barre->addMenu(u8("&Graphiques"));
+    Graphiques1->setObjectName(QStringLiteral("Graphiques1"));
+    Graphiques1->menuAction()->setObjectName(QStringLiteral("Graphiques1"));
+    AFC1 = action(Graphiques1, "AFC1", "Analyse &Factorielle des Correspondances", QKeySequence(Qt::Key_F3));
+    CDH1 = action(Graphiques1, "CDH1", "Arbres de la Classification &Descendante Hiérarchique",
+                  QKeySequence(Qt::Key_F2));
+    CAH1 = action(Graphiques1, "CAH1", "Arbres de la Classification &Ascendante Hiérarchique",
+                  QKeySequence(Qt::Key_F6));
+    // F5 stays with the significant presences, as when this item could not
+    // be enabled.
+    Secteurs1 = action(Graphiques1, "Secteurs1", "Représentations en &Secteurs");
+
+    N1 = barre->addAction(u8("&?"));
+    N1->setObjectName(QStringLiteral("N1"));
+
+    // Items without any function, and the ones no operation ever shows.
+    for (QAction* a : {Rsum1, Imprimer1, Rapportrsum2, Rapportdtaill2, ChangerdeRpertoire1, Fermertout1,
+                       Synthse1, N7, Test1, Voirlarchivegraphique1, N1})
+        a->setVisible(false);
+    for (QAction* a : {Rsum1, Imprimer1, Rapportrsum2, Rapportdtaill2, ChangerdeRpertoire1, Fermertout1,
+                       Test1, Voirlarchivegraphique1})
+        a->setEnabled(false);
+    Archive1->menuAction()->setEnabled(false);
+
+    connect(Classificationsdoubles5, &QAction::triggered, this, &TForm1::Classificationsdoubles5Click);
+    connect(Classificationssimples5, &QAction::triggered, this, &TForm1::Classificationssimples5Click);
+    connect(Tricroissuruneforme5, &QAction::triggered, this, &TForm1::Tricroissuruneforme5Click);
+    connect(Tricroissurunevariable5, &QAction::triggered, this, &TForm1::Tricroissurunevariable5Click);
+    connect(Tous1, &QAction::triggered, this, &TForm1::Tous1Click);
+    connect(Rsum1, &QAction::triggered, this, &TForm1::Rsum1Click);
+    connect(Imprimer1, &QAction::triggered, this, &TForm1::Imprimer1Click);
+    connect(Texte1, &QAction::triggered, this, &TForm1::Texte1Click);
+    connect(Rapportrsum2, &QAction::triggered, this, &TForm1::Rapportrsum2Click);
+    connect(Rapporttudiant1, &QAction::triggered, this, &TForm1::Rapporttudiant1Click);
+    connect(Rapportdtaill2, &QAction::triggered, this, &TForm1::Rapportdtaill2Click);
+    connect(Concordances1, &QAction::triggered, this, &TForm1::Concordances1Click);
+    connect(Graphique1, &QAction::triggered, this, &TForm1::Graphique1Click);
+    connect(Voirlarchivegraphique1, &QAction::triggered, this, &TForm1::Voirlarchivegraphique1Click);
+    connect(Quitter1, &QAction::triggered, this, &TForm1::Quitter1Click);
+    connect(Synthse1, &QAction::triggered, this, &TForm1::Synthse1Click);
+    connect(N1, &QAction::triggered, this, &TForm1::N1Click);
+    connect(FormesComplte1, &QAction::triggered, this, &TForm1::FormesComplte1Click);
+    connect(FormesRduites1, &QAction::triggered, this, &TForm1::FormesRduites1Click);
+    connect(PrsencesSignificatives1, &QAction::triggered, this, &TForm1::PrsencesSignificatives1Click);
+    connect(AbsencesSignificatives1, &QAction::triggered, this, &TForm1::AbsencesSignificatives1Click);
+    connect(Clscatgorielles1, &QAction::triggered, this, &TForm1::Clscatgorielles1Click);
+    connect(UceCaractristiques1, &QAction::triggered, this, &TForm1::UceCaractristiques1Click);
+    connect(segmentsRpts1, &QAction::triggered, this, &TForm1::segmentsRpts1Click);
+    connect(AFC1, &QAction::triggered, this, &TForm1::AFC1Click);
+    connect(CDH1, &QAction::triggered, this, &TForm1::CDH1Click);
+    connect(CAH1, &QAction::triggered, this, &TForm1::CAH1Click);
+    connect(Secteurs1, &QAction::triggered, this, &TForm1::Secteurs1Click);
+}
+
+void TForm1::creerBarre() {
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setIconSize(QSize(28, 28));
+    ToolBar1->setFixedHeight(41);
+    ToolBar1->setContentsMargins(0, 0, 0, 0);
+    ToolBar1->layout()->setSpacing(0);
+    fondUni(ToolBar1, kCouleurMenu);
+    addToolBar(Qt::TopToolBarArea, ToolBar1);
+    const QSize taille(67, 41);
+    for (int n : {1, 2, 0, 3, 4, 5, 6, 8, 9, 11, 10}) {
+        if (n == 0) {
+            ajouterSeparateur(ToolBar1, QStringLiteral("ToolButton16"), 110);
+            continue;
+        }
+        boutons_[n] = ajouterBouton(ToolBar1, n, taille);
+    }
+    boutons_[1]->setEnabled(false);
+    boutons_[2]->setEnabled(false);
+    boutons_[3]->setCheckable(true);
+    boutons_[3]->setChecked(true);
+    boutons_[3]->setEnabled(false);
+    connect(boutons_[3], &QAction::triggered, this, &TForm1::ToolButton3Click);
+    connect(boutons_[4], &QAction::triggered, this, &TForm1::ToolButton4Click);
+    connect(boutons_[5], &QAction::triggered, this, &TForm1::ToolButton5Click);
+    connect(boutons_[6], &QAction::triggered, this, &TForm1::ToolButton6Click);
+    connect(boutons_[8], &QAction::triggered, this, &TForm1::ToolButton8Click);
+    connect(boutons_[9], &QAction::triggered, this, &TForm1::ToolButton9Click);
+    connect(boutons_[10], &QAction::triggered, this, &TForm1::ToolButton10Click);
+    connect(boutons_[11], &QAction::triggered, this, &TForm1::ToolButton11Click);
+}
+
+void TForm1::creerPage() {
+    page_ = new QWidget(this);
+    page_->setObjectName(QStringLiteral("page"));
+    fondUni(page_, kCouleurMenu);
+    setCentralWidget(page_);
+    const int largeur = session_.largeurVues;
+    const int hauteur = session_.hauteurVues;
+
+    Panel2 = panneau(page_, "Panel2", QRect(0, 0, largeur, 32));
+    Label4 = etiquette(Panel2, "Label4", u8("SYNTHESE TRAITEMENT "), QRect(10, 6, 200, 20), 13, true);
+    Desc = new QLineEdit(Panel2);
+    Desc->setObjectName(QStringLiteral("Desc"));
+    Desc->setGeometry(212, 4, 300, 24);
+    Desc->setReadOnly(true);
+    Desc->setFrame(false);
+    Desc->setFont(policeVue(14, true));
+    Desc->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: red; }"));
+
+    // The left column: descending tree, classes, factor map, ascending trees.
+    int y = 32;
+    Panel4 = panneau(page_, "Panel4", QRect(0, y, kLargeurColonne, 99));
+    graph = etiquette(Panel4, "graph", QString(), QRect(5, 2, 118, 95));
+    graph->setToolTip(u8("Classification descendante hiérarchique"));
+    y += 99;
+    Panel5 = panneau(page_, "Panel5", QRect(0, y, kLargeurColonne, 128));
+    Label2 = etiquette(Panel5, "Label2", u8("u.c.e. classées"), QRect(6, 4, 121, 18), 11, true);
+    Label12 = etiquette(Panel5, "Label12", QString(), QRect(6, 22, 118, 16));
+    for (int i = 0; i < 8; ++i) {
+        l[i] = etiquette(Panel5, "", QString(), QRect(4, 39 + 11 * i, 124, 11));
+        l[i]->setObjectName(QStringLiteral("l%1").arg(i + 1));
+        QFont f(QStringLiteral("DejaVu Sans Mono"));
+        f.setPixelSize(8);
+        f.setLetterSpacing(QFont::PercentageSpacing, 90);
+        l[i]->setFont(f);
+    }
+    Listeclasses = new QListWidget(Panel5);
+    Listeclasses->setObjectName(QStringLiteral("Listeclasses"));
+    Listeclasses->hide();
+    y += 128;
+    Panel7 = panneau(page_, "Panel7", QRect(0, y, kLargeurColonne, 65));
+    VtChart1 = etiquette(Panel7, "VtChart1", QString(), QRect(4, 1, 121, 63));
+    y += 65;
+    Panel6 = panneau(page_, "Panel6", QRect(0, y, kLargeurColonne, 100));
+    Label5 = etiquette(Panel6, "Label5", u8("Analyse factorielle"), QRect(6, 2, 121, 18), 11, true);
+    Label10 = etiquette(Panel6, "Label10", QString(), QRect(6, 20, 18, 14));
+    afc = etiquette(Panel6, "afc", QString(), QRect(24, 21, 81, 76));
+    afc->setFrameShape(QFrame::StyledPanel);
+    y += 100;
+    Panafc = panneau(page_, "Panafc", QRect(0, y, kLargeurColonne, hauteur - y));
+    Label9 = etiquette(Panafc, "Label9", u8("Classif.ascendante"), QRect(6, 2, 121, 18), 11, true);
+    Image5 = etiquette(Panafc, "Image5", QString(), QRect(6, 2, 121, 18));
+    Image5->lower();
+    for (int i = 0; i < 8; ++i) {
+        pz[i] = etiquette(Panafc, "", QString(), QRect(10, 26 + 16 * i, 11, 11));
+        pz[i]->setObjectName(QStringLiteral("pz%1").arg(i + 1));
+        z[i] = etiquette(Panafc, "", u8("Classe %1").arg(i + 1).toUtf8().constData(),
+                         QRect(28, 23 + 16 * i, 96, 16));
+        z[i]->setText(u8("Classe ") + QString::number(i + 1));
+        z[i]->setObjectName(QStringLiteral("z%1").arg(i + 1));
+    }
+
+    // The main area: the corpus line and the page.
+    Panel1 = panneau(page_, "Panel1", QRect(kLargeurColonne, 32, largeur - kLargeurColonne, hauteur - 32));
+    Fichier = etiquette(Panel1, "Fichier", QString(), QRect(8, 4, largeur - kLargeurColonne - 16, 18));
+    Label6 = etiquette(Panel1, "Label6", QString(), QRect(8, 22, largeur - kLargeurColonne - 16, 16));
+    ScrollBox1 = new QScrollArea(Panel1);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setGeometry(4, 40, largeur - kLargeurColonne - 8, hauteur - 32 - 44);
+    ScrollBox1->setFrameShape(QFrame::NoFrame);
+    auto* feuille = new QWidget;
+    feuille->setObjectName(QStringLiteral("Feuille"));
+    fondUni(feuille, Qt::white);
+    ScrollBox1->setWidget(feuille);
+    ScrollBox1->setWidgetResizable(true);
+
+    // The start picture over the whole page until a treatment opens.
+    Panel3 = panneau(page_, "Panel3", QRect(0, 0, kLargeurClient, kHauteurClient));
+    Logo = etiquette(Panel3, "Logo", QString(), QRect(0, 0, kLargeurClient, kHauteurClient));
+    Logo->setPixmap(QPixmap(QStringLiteral(":/rirazuz/logo.png")));
+    Logo->setScaledContents(true);
+
+    for (QLabel* hot : {Label2, Label12, Label5, Label10, afc, graph, Image5, Label9})
+        hot->installEventFilter(this);
+    for (int i = 0; i < 8; ++i)
+        for (QLabel* hot : {l[i], z[i], pz[i]}) hot->installEventFilter(this);
+    Listeclasses->installEventFilter(this);
+    page_->installEventFilter(this);
+
+    PageSynthese::Controles c;
+    c.graph = graph;
+    for (int i = 0; i < 8; ++i) c.l[i] = l[i];
+    c.Listeclasses = Listeclasses;
+    c.VtChart1 = VtChart1;
+    c.afc = afc;
+    c.ScrollBox1 = ScrollBox1;
+    synthese_ = new PageSynthese(c, this);
+    connect(synthese_, &PageSynthese::formesDoubleClic, this, [this] { StringGrid1DblClick(); });
+    connect(synthese_, &PageSynthese::clesClic, this, &TForm1::StringGrid2Click);
+}
+
+// ---------------------------------------------------------------- start
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TForm1::FormShow() {
+    FermerVues();
+    session_.historique.reinitialiser();
+    Panel3->show();
+    Panel3->raise();
+    if (premierAffichageFait_) return;
+    nouvelleListe()->setModeDemarrage(true);
+    // The main program leaves "init.txt" in the program folder; without it
+    // the viewer has nothing to show and ends at once.
+    const auto init = rirazuz::LireInit(fsx::join(session_.dossierDemarrage, rirazuz::kInitFile));
+    if (!init) {
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
+    if (const auto genre = rirazuz::genreDeCode(init->codeTraitement)) ouvrirListe(*genre);
+    premierAffichageFait_ = true;
+}
+
+bool TForm1::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) FormActivate();
+    return QMainWindow::event(event);
+}
+
+void TForm1::FormActivate() {
+    if (windowTitle().isEmpty() && Form10 && Form10->isVisible()) Form10->activateWindow();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    for (auto& [c, v] : vues_)
+        if (v) {
+            v->hide();
+            v->deleteLater();
+        }
+    vues_.clear();
+    for (QWidget* w : std::initializer_list<QWidget*>{Form10.data(), Resume.data()})
+        if (w) {
+            w->hide();
+            w->deleteLater();
+        }
+    Form6->hide();
+    Form2->hide();
+    QMainWindow::closeEvent(event);
+}
+
+void TForm1::Quitter1Click() { close(); }
+
+// ---------------------------------------------------------------- lists
+
+TForm10* TForm1::nouvelleListe() {
+    if (Form10) {
+        Form10->disconnect(this);
+        Form10->hide();
+        Form10->deleteLater();
+    }
+    Form10 = new TForm10(session_, this);
+    Form10->setAttribute(Qt::WA_QuitOnClose, false);
+    connect(Form10, &TForm10::ouvertureDemandee, this, &TForm1::ouvrirTraitement);
+    connect(Form10, &TForm10::annulationDemandee, this, &TForm1::listeAnnulee);
+    connect(Form10, &TForm10::tousDemandes, this, &TForm1::listeTous);
+    connect(Form10, &TForm10::fermee, this, &TForm1::listeFermee);
+    return Form10;
+}
+
+void TForm1::ouvrirListe(Genre genre) {
+    // The list made at start-up serves the first list; every later one is
+    // new, and the former one goes with the rows it held.
+    if (premierAffichageFait_ || genre == Genre::Tous || !Form10) nouvelleListe();
+    Form10->setGenre(genre);
+    Form10->setBoutonTousVisible(genre != Genre::Tous);
+    aucunTraitement_ = false;
+    // The menus stay hidden while a list is up.
+    for (QMenu* m : {Fichier1, Dictionnaires1, Graphiques1, ProfilsClasses1})
+        m->menuAction()->setVisible(false);
+    Form10->show();
+    centreOnScreen(Form10);
+    if (Form10->aucunTraitement()) {
+        aucunTraitement_ = true;
+        Form10->close();
+    }
+}
+
+void TForm1::Classificationsdoubles5Click() { ouvrirListe(Genre::Double); }
+void TForm1::Classificationssimples5Click() { ouvrirListe(Genre::Simple); }
+void TForm1::Tricroissuruneforme5Click() { ouvrirListe(Genre::Formes); }
+void TForm1::Tricroissurunevariable5Click() { ouvrirListe(Genre::Variable); }
+void TForm1::Tous1Click() { ouvrirListe(Genre::Tous); }
+
+void TForm1::listeFermee() {
+    Fichier1->menuAction()->setVisible(true);
+    if (session_.ouvert) appliquerEtatVues();
+    setFixedSize(session_.largeurVues, session_.hauteurVues);
+    centreOnScreen(this);
+    show();
+    // Closed before anything was opened: the viewer has nothing to show and
+    // ends. The close waits for the event loop: at start-up the list closes
+    // before the program's loop runs, and a close then would not end it.
+    if (windowTitle().isEmpty()) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void TForm1::listeAnnulee() {
+    etatSansTraitement();
+    setWindowTitle(u8("Module de rirazuzation de Tavelor 4.6"));
+    session_.legende = windowTitle();
+    if (Form10) Form10->close();
+}
+
+void TForm1::listeTous() {
+    setWindowTitle(u8("Module de rirazuzation des résultats"));
+    session_.legende = windowTitle();
+    if (Form10) Form10->close();
+    Tous1Click();
+}
+
+// ---------------------------------------------------------------- opening
+
+void TForm1::etatSansTraitement() {
+    session_.ouvert = false;
+    session_.traitement.reset();
+    session_.etatVues = {};
+    Fichier1->menuAction()->setVisible(true);
+    for (QMenu* m : {Dictionnaires1, ProfilsClasses1, Graphiques1}) {
+        m->menuAction()->setVisible(!premierAffichageFait_);
+        m->menuAction()->setEnabled(false);
+    }
+    Lancerredigel2->menuAction()->setEnabled(false);
+    Archive1->menuAction()->setEnabled(false);
+    Imprimer1->setEnabled(false);
+    Rsum1->setEnabled(false);
+    for (int n : {4, 5, 6, 8, 9, 10, 11}) boutons_[n]->setEnabled(false);
+    Desc->clear();
+    Fichier->clear();
+    Panel3->show();
+    Panel3->raise();
+}
+
+void TForm1::appliquerEtatVues() {
+    const rirazuz::EtatVues& e = session_.etatVues;
+    Desc->show();
+    ScrollBox1->show();
+    for (QMenu* m : {Fichier1, Dictionnaires1, ProfilsClasses1, Graphiques1})
+        m->menuAction()->setVisible(true);
+    Lancerredigel2->menuAction()->setEnabled(true);
+    Texte1->setEnabled(e.texte);
+    Rapporttudiant1->setEnabled(true);
+    PrsencesSignificatives1->setEnabled(e.presences);
+    AbsencesSignificatives1->setEnabled(e.absences);
+    Clscatgorielles1->setEnabled(e.cles);
+    UceCaractristiques1->setEnabled(e.uce);
+    segmentsRpts1->setEnabled(e.segments);
+    AFC1->setEnabled(e.afc);
+    CDH1->setEnabled(e.cdh);
+    CAH1->setEnabled(e.cah);
+    Secteurs1->setEnabled(e.secteurs);
+    FormesComplte1->setEnabled(e.formesCompletes);
+    FormesRduites1->setEnabled(e.formesReduites);
+    Dictionnaires1->menuAction()->setEnabled(e.dictionnaires());
+    Graphiques1->menuAction()->setEnabled(e.graphiques());
+    ProfilsClasses1->menuAction()->setEnabled(e.profils());
+    boutons_[4]->setEnabled(e.cdh);
+    boutons_[5]->setEnabled(e.afc);
+    boutons_[6]->setEnabled(e.uce);
+    boutons_[8]->setEnabled(e.presences);
+    boutons_[9]->setEnabled(e.cah);
+    boutons_[10]->setEnabled(true);
+    boutons_[11]->setEnabled(e.formesCompletes);
+}
+
+void TForm1::messageFichier(const QString& texte, const std::string& fichier) {
+    dialogs().message(this, QMessageBox::Critical, u8("Problème fichier"),
+                      texte + u8("\nFichier : ") + u8(fichier), QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
+    setWindowTitle(u8("Traitement ") + fromCp1252(t->identifiant));
+    session_.legende = windowTitle();
+    if (Form10) Form10->close();
+
+    session_.etatVues = rirazuz::ActiverVues(*t);
+    session_.ouvert = true;
+    appliquerEtatVues();
+
+    // The class records.
+    const rirazuz::ChargementProfils profils = rirazuz::ChargerProfilsClasses(t->fichierProfils);
+    if (profils.etat != rirazuz::EtatProfils::Ok)
+        messageFichier(u8("Erreur de fichier"), fsx::file_name(t->fichierProfils));
+    else if (profils.incomplet)
+        messageFichier(u8("Le fichier est incomplet : les classes qu'il ne décrit pas sont vides."),
+                       fsx::file_name(t->fichierProfils));
+    else if (profils.lignesIllisibles > 0)
+        messageFichier(u8("%1 lignes de formes sont illisibles : leurs valeurs comptent pour 0.")
+                           .arg(profils.lignesIllisibles),
+                       fsx::file_name(t->fichierProfils));
+    t->classes = profils.classes;
+
+    // The word-processor archives of the views go into "Archive".
+    fsx::make_directories(t->dossierAnalyse + std::string(rirazuz::noms::kArchive));
+    if (!t->estClassification && !fsx::is_file(t->fichierResultat(rirazuz::noms::kDendrogramme)))
+        rirazuz::EcrireDendroParDefaut(*t);
+
+    // The context units into memory, under the progress window.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Form6->commencer(u8("Chargement en cours"));
+    const std::string fichierUce = t->fichierResultat(rirazuz::noms::kUce);
+    const ChargementCorpus corpus = ChargerCorpus(fichierUce, [this](int p) { Form6->avancer(p); });
+    Form6->setWindowTitle(u8("Recherche en cours"));
+    Form6->close();
+    QApplication::restoreOverrideCursor();
+    t->corpus = corpus.corpus;
+    if (!corpus.corpus) {
+        messageFichier(
+            u8("Pour accéder aux concordances d'une forme il faut que l'étape D1 de l'analyse soit "
+               "effectuée"),
+            fsx::file_name(fichierUce));
+    } else if (corpus.corpus->toutesUce.empty()) {
+        // An empty or damaged unit file: every concordance would be empty.
+        messageFichier(u8("Le fichier ne contient aucune u.c.e. lisible : les concordances seront vides."),
+                       fsx::file_name(fichierUce));
+    } else if (corpus.enregistrementsIllisibles > 0) {
+        messageFichier(
+            u8("%1 lignes illisibles ont été laissées de côté.").arg(corpus.enregistrementsIllisibles),
+            fsx::file_name(fichierUce));
+    }
+
+    session_.traitement = t;
+    if (Resume) Resume->deleteLater();
+    Resume = new TResume(t, this);
+    Rsum1->setEnabled(true);
+
+    AfficherEnteteCorpus(*t);
+    synthese_->LireDendrogrammeCDH(*t);
+    if (synthese_->arbreVide())
+        messageFichier(u8("Le dendrogramme est vide ou endommagé : l'arbre ne peut pas être dessiné."),
+                       fsx::file_name(t->fichierResultat(rirazuz::noms::kDendrogramme)));
+    if (session_.etatVues.afc) synthese_->MiniatureAfc(*t);
+    Panel3->hide();
+}
+
+void TForm1::AfficherEnteteCorpus(const TraitementOuvert& t) {
+    Desc->setText(u8(t.texteTraitement()));
+    setFixedSize(session_.largeurVues, session_.hauteurVues);
+    if (!rirazuz::fileSize(t.dossierAnalyse + t.fichierCorpus))
+        messageFichier(u8("texte endommagé"), t.fichierCorpus);
+    Fichier->setText(u8(rirazuz::texteEnteteCorpus(t)));
+    afficherClasses(t);
+    const bool carte = session_.etatVues.afc;
+    for (QWidget* w :
+         {static_cast<QWidget*>(afc), static_cast<QWidget*>(Label5), static_cast<QWidget*>(Label10)})
+        w->setVisible(carte);
+}
+
+// The class labels of the page, in the class colours.
+void TForm1::afficherClasses(const TraitementOuvert& t) {
+    Label12->setText(u8(std::string(rirazuz::trimBlanks(t.uceClassees))) + u8(" sur ") +
+                     u8(std::string(rirazuz::trimBlanks(t.totalUce))));
+    Listeclasses->clear();
+    for (int i = 0; i < 8; ++i) {
+        const rirazuz::Cl* c = t.classes ? t.classes->classe(i + 1) : nullptr;
+        const bool existe = i < t.nombreClasses;
+        QString texte = u8("Classe ") + QString::number(i + 1);
+        if (c && !c->nombreUce.empty())
+            texte += u8(" : ") + u8(std::string(rirazuz::trimBlanks(c->nombreUce))) + u8(" u.c.e.");
+        l[i]->setText(texte);
+        l[i]->setVisible(existe);
+        z[i]->setVisible(existe);
+        pz[i]->setVisible(existe);
+        const QColor couleur = couleurDeTexte(rirazuz::couleurClasse(i + 1));
+        couleurTexte(l[i], couleur);
+        pz[i]->setStyleSheet(QStringLiteral("background: %1; border: 1px solid black;").arg(couleur.name()));
+    }
+    for (int k = 1; k <= t.nombreClasses; ++k) Listeclasses->addItem(u8("Classe ") + QString::number(k));
+}
+
+void TForm1::Rsum1Click() {
+    if (!Resume) return;
+    Resume->show();
+    Resume->raise();
+}
+
+// ---------------------------------------------------------------- views
+
+void TForm1::FermerVues() {
+    for (Commande c : {Commande::CDH, Commande::AFC, Commande::Uce, Commande::Secteurs, Commande::Presences,
+                       Commande::CAH, Commande::FormesCompletes, Commande::FormesReduites, Commande::Segments,
+                       Commande::Absences, Commande::Cles})
+        if (TVue* v = vue(c); v && v->isVisible()) v->close();
+}
+
+void TForm1::ouvrirVue(const DemandeVue& demande, Taille taille, bool seule) {
+    if (!session_.ouvert) return;
+    // Folder taken away while the treatment is open: each view would say
+    // its files are missing and open empty; one box says why instead.
+    if (session_.traitement && !fsx::is_directory(session_.traitement->dossierResultats)) {
+        dialogs().message(this, QMessageBox::Critical, u8("Problème fichier"),
+                          u8("L'analyse n'est plus là : son dossier a été déplacé ou supprimé.\nDossier : ") +
+                              u8(session_.traitement->dossierResultats),
+                          QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
+    if (!seule) FermerVues();
+    QPointer<TVue>& place = vues_[demande.vue];
+    // The chart window is made once and only shown again.
+    if (place && demande.vue == Commande::Secteurs) {
+        place->show();
+        place->raise();
+        return;
+    }
+    if (place) {
+        place->hide();
+        place->deleteLater();
+        place = nullptr;
+    }
+    const auto fabrique = session_.fabriques.find(demande.vue);
+    if (fabrique == session_.fabriques.end()) return;
+    TVue* v = fabrique->second(session_, demande);
+    if (!v) return;
+    v->setAttribute(Qt::WA_DeleteOnClose, false);
+    v->setAttribute(Qt::WA_QuitOnClose, false);
+    switch (taille) {
+        case Taille::Vue:
+            v->resize(session_.largeurVues, session_.hauteurVues);
+            break;
+        case Taille::Hauteur:
+            v->resize(v->width(), session_.hauteurVues);
+            break;
+        case Taille::Aucune:
+            break;
+        case Taille::Carte:
+            v->setFixedSize(session_.largeurVues - 40, session_.hauteurVues);
+            break;
+    }
+    place = v;
+    centreOnScreen(v);
+    v->show();
+}
+
+void TForm1::FormesComplte1Click() { ouvrirVue({Commande::FormesCompletes}, Taille::Vue); }
+void TForm1::FormesRduites1Click() { ouvrirVue({Commande::FormesReduites}, Taille::Vue); }
+void TForm1::PrsencesSignificatives1Click() { ouvrirVue({Commande::Presences, 0}, Taille::Hauteur); }
+void TForm1::AbsencesSignificatives1Click() { ouvrirVue({Commande::Absences, 0}, Taille::Vue); }
+void TForm1::UceCaractristiques1Click() { ouvrirVue({Commande::Uce, 0}, Taille::Hauteur); }
+void TForm1::Clscatgorielles1Click() { ouvrirVue({Commande::Cles, 0}, Taille::Hauteur); }
+void TForm1::segmentsRpts1Click() { ouvrirVue({Commande::Segments}, Taille::Aucune); }
+void TForm1::CAH1Click() { ouvrirVue({Commande::CAH, 0}, Taille::Vue); }
+void TForm1::AFC1Click() { ouvrirVue({Commande::AFC}, Taille::Carte); }
+void TForm1::Secteurs1Click() { ouvrirVue({Commande::Secteurs}, Taille::Aucune); }
+
+void TForm1::CDH1Click() {
+    const bool deux = session_.traitement && session_.traitement->genre == Genre::Double;
+    ouvrirVue({Commande::CDH, 0, deux ? 3 : 1}, Taille::Vue);
+}
+
+void TForm1::ToolButton3Click() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm1::Synthse1Click() { ToolButton3Click(); }
+
+void TForm1::executerCommande(Commande c) {
+    switch (c) {
+        case Commande::Synthese:
+            ToolButton3Click();
+            break;
+        case Commande::CDH:
+            CDH1Click();
+            break;
+        case Commande::AFC:
+            AFC1Click();
+            break;
+        case Commande::Uce:
+            UceCaractristiques1Click();
+            break;
+        case Commande::Secteurs:
+            Secteurs1Click();
+            break;
+        case Commande::Presences:
+            PrsencesSignificatives1Click();
+            break;
+        case Commande::CAH:
+            CAH1Click();
+            break;
+        case Commande::Rapport:
+            Rapportrsum2Click();
+            break;
+        case Commande::FormesCompletes:
+            FormesComplte1Click();
+            break;
+        case Commande::FormesReduites:
+            FormesRduites1Click();
+            break;
+        case Commande::Segments:
+            segmentsRpts1Click();
+            break;
+        case Commande::Cles:
+            Clscatgorielles1Click();
+            break;
+        case Commande::Absences:
+            AbsencesSignificatives1Click();
+            break;
+    }
+}
+
+// ---------------------------------------------------------------- hot spots
+
+void TForm1::Label2Click() {
+    if (!UceCaractristiques1->isEnabled()) return;
+    ouvrirVue({Commande::Uce, Listeclasses->count() + 1}, Taille::Hauteur, true);
+}
+
+void TForm1::l1DblClick(int classe) {
+    if (!UceCaractristiques1->isEnabled()) return;
+    ouvrirVue({Commande::Uce, classe - 1}, Taille::Vue, true);
+}
+
+void TForm1::ListeclassesDblClick(int index) {
+    if (!UceCaractristiques1->isEnabled()) return;
+    ouvrirVue({Commande::Uce, index}, Taille::Hauteur, true);
+}
+
+void TForm1::z1DblClick(int classe) {
+    if (!CAH1->isEnabled()) return;
+    ouvrirVue({Commande::CAH, classe - 1}, Taille::Vue, true);
+}
+
+void TForm1::StringGrid1DblClick() {
+    if (!PrsencesSignificatives1->isEnabled()) return;
+    ouvrirVue({Commande::Presences, 0}, Taille::Hauteur, true);
+}
+
+void TForm1::StringGrid2Click(int classe) {
+    if (!Clscatgorielles1->isEnabled()) return;
+    ouvrirVue({Commande::Cles, classe - 1}, Taille::Hauteur, true);
+}
+
+bool TForm1::eventFilter(QObject* objet, QEvent* event) {
+    // The page area is what the menu and tool bars leave of the window: the
+    // scroll box ends at its bottom, so that its scroll bars show.
+    if (objet == page_ && event->type() == QEvent::Resize) {
+        Panel1->resize(Panel1->width(), std::max(100, page_->height() - Panel1->y()));
+        ScrollBox1->resize(ScrollBox1->width(), std::max(50, Panel1->height() - ScrollBox1->y() - 4));
+        return false;
+    }
+    const bool double_ = event->type() == QEvent::MouseButtonDblClick;
+    const bool simple = event->type() == QEvent::MouseButtonRelease;
+    if (!double_ && !simple) return QMainWindow::eventFilter(objet, event);
+    const QString nom = objet->objectName();
+    if (simple) {
+        // Clicks: the labels of the page's panels. A view whose files are
+        // missing does not open from here either.
+        if (objet == Label2 || objet == Label12)
+            Label2Click();
+        else if ((objet == Label5 || objet == Label10) && AFC1->isEnabled())
+            AFC1Click();
+        else if ((objet == Image5 || objet == Label9) && CAH1->isEnabled())
+            CAH1Click();
+        return false;
+    }
+    if (objet == graph && CDH1->isEnabled())
+        CDH1Click();
+    else if (objet == afc && AFC1->isEnabled())
+        AFC1Click();
+    else if (objet == Listeclasses)
+        ListeclassesDblClick(Listeclasses->currentRow());
+    else if (nom.startsWith(QLatin1Char('l')))
+        l1DblClick(classeDuNom(nom));
+    else if (nom.startsWith(QLatin1Char('z')) || nom.startsWith(QLatin1String("pz")))
+        z1DblClick(classeDuNom(nom));
+    return false;
+}
+
+// ---------------------------------------------------------------- editor, archives, printing
+
+void TForm1::demarrerRedigel(const rirazuz::CommandeProgramme& c) {
+    // Whether the editor started is not examined: it reports for itself.
+    if (session_.demarrer) session_.demarrer(c);
+}
+
+void TForm1::Rapportrsum2Click() {
+    const auto& t = session_.traitement;
+    if (!t) return;
+    demarrerRedigel(rirazuz::RedigelResume(session_.dossierDemarrage, t->fichierPlan, t->identifiant));
+}
+
+void TForm1::Rapporttudiant1Click() { Rapportrsum2Click(); }
+
+void TForm1::Texte1Click() {
+    const auto& t = session_.traitement;
+    if (!t) return;
+    demarrerRedigel(rirazuz::RedigelTexte(session_.dossierDemarrage, t->dossierAnalyse + t->fichierCorpus));
+}
+
+void TForm1::Rapportdtaill2Click() {
+    const auto& t = session_.traitement;
+    if (!t) return;
+    demarrerRedigel(rirazuz::RedigelRapport(session_.dossierDemarrage, t->dossierAnalyse));
+}
+
+void TForm1::ouvrirArchive(const char* nom, bool creer) {
+    const auto& t = session_.traitement;
+    if (!t) return;
+    const std::string chemin = fsx::join(t->dossierAnalyse + std::string(rirazuz::noms::kArchive), nom);
+    if (creer && !fsx::is_file(chemin)) {
+        fsx::make_directories(fsx::parent(chemin));
+        archive::Document vide(chemin);
+        if (!vide.open() || !vide.save()) return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(u8(fsx::resolve(chemin))));
+}
+
+void TForm1::Concordances1Click() { ouvrirArchive("Archive concordance.doc", true); }
+void TForm1::Graphique1Click() { ouvrirArchive("Archive graphique.doc", true); }
+void TForm1::Voirlarchivegraphique1Click() { ouvrirArchive("Archive graphique.doc", false); }
+
+// The synthesis page is printed by its drawing, when that exists.
+// The synthesis page printed, landscape; into a PDF file when the system
+// has no printer.
+void TForm1::Imprimer1Click() {
+    if (!session_.ouvert || !session_.traitement) return;
+    QPrinter imprimante(QPrinter::HighResolution);
+    // Without a printer, or without a screen to show the print dialog on.
+    if (QPrinterInfo::availablePrinters().isEmpty() || QGuiApplication::platformName() == u8("offscreen")) {
+        const QString fichier =
+            dialogs().fichierAEnregistrer(this, u8("Imprimer la synthèse"), u8(session_.traitement->dossierAnalyse),
+                                          u8("Document PDF (*.pdf)"));
+        if (fichier.isEmpty()) return;
+        imprimante.setOutputFormat(QPrinter::PdfFormat);
+        imprimante.setOutputFileName(fichier);
+    } else {
+        QPrintDialog dialogue(&imprimante, this);
+        if (!executerDialogueImpression(dialogue, session_.traitement->dossierAnalyse)) return;
+    }
+    if (!synthese_->DessinerSynthese(imprimante, Desc->text(), Fichier->text()))
+        dialogs().message(this, QMessageBox::Critical, u8("Erreur fichier"), u8("Impression impossible"),
+                          QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void TForm1::N1Click() {
+    Form2->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    Form2->show();
+    Form2->raise();
+}

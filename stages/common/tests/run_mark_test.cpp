@@ -1,0 +1,68 @@
+#include "stages/common/run_mark.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using tvr::run_mark::Interruption;
+
+TEST(RunMark, NoMarkLeavesEveryStepWhole) {
+    tvr::testing::TempFolder dir;
+    const auto mark = tvr::run_mark::read(dir.path());
+    EXPECT_FALSE(mark);
+    for (char step : {'A', 'B', 'C', 'D'}) EXPECT_TRUE(tvr::run_mark::stepWhole(mark, step));
+    EXPECT_TRUE(tvr::run_mark::fileWhole(mark, "D1_UCE.121"));
+}
+
+// The marked stage's step and every later one may be mixed; earlier ones
+// are whole. A mark of no known stage offers nothing.
+TEST(RunMark, StepsBeforeTheMarkedStageAreWhole) {
+    struct Case {
+        const char* bytes;
+        char step;
+        const char* whole;  // the steps that stay whole
+    };
+    const Case cases[] = {
+        {"Tvr_D3\r\n", 'D', "ABC"}, {"Tvr_C1\r\n", 'C', "AB"}, {"Tvr_B2\n", 'B', "A"},
+        {"Tvr_A21\r\n", 'A', ""},   {"Tvr_Debut\r\n", 'A', ""}, {"Tvr_Fin\r\n", 'D', "ABC"},
+        {"tvr_zz\r\n", 'A', ""},    {"", 'A', ""},
+    };
+    for (const Case& c : cases) {
+        tvr::testing::TempFolder dir;
+        dir.write("Tvr_incomplet", c.bytes);
+        const auto mark = tvr::run_mark::read(dir.path());
+        ASSERT_TRUE(mark) << c.bytes;
+        EXPECT_EQ(mark->step, c.step) << c.bytes;
+        for (char step : {'A', 'B', 'C', 'D'})
+            EXPECT_EQ(tvr::run_mark::stepWhole(mark, step), std::string(c.whole).find(step) != std::string::npos)
+                << c.bytes << " step " << step;
+    }
+}
+
+TEST(RunMark, FilesFollowTheStepOfTheirName) {
+    const std::optional<Interruption> mark = Interruption{12, 'D'};
+    struct Case {
+        const char* name;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"A2_DICO", true},     {"a3_dicb", true},      {"C2_PROFp.121", true}, {"C_Dendro.121", true},
+        {"D1_UCE.121", false}, {"D2_SR.121", false},   {"RAPPORT", false},     {"Tvr_cle", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(tvr::run_mark::fileWhole(mark, c.name), c.whole) << c.name;
+}
+
+TEST(RunMark, WriteThenReadThenClear) {
+    tvr::testing::TempFolder dir;
+    ASSERT_TRUE(tvr::run_mark::write(dir.path(), 9));  // Tvr_C1
+    EXPECT_EQ(dir.read("Tvr_incomplet"), "Tvr_C1\r\n");
+    ASSERT_TRUE(tvr::run_mark::read(dir.path()));
+    EXPECT_EQ(tvr::run_mark::read(dir.path())->stage, 9u);
+    EXPECT_TRUE(tvr::run_mark::clear(dir.path()));
+    EXPECT_FALSE(tvr::run_mark::read(dir.path()));
+    EXPECT_TRUE(tvr::run_mark::clear(dir.path()));
+}
+
+}  // namespace
