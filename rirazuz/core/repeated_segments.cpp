@@ -1,5 +1,6 @@
 #include "repeated_segments.h"
 
+#include "exchange_sort.h"
 #include "text_lines.h"
 
 #include <map>
@@ -104,17 +105,12 @@ std::vector<LigneSegment> lignesSegments(const std::vector<SegmentRepete>& segme
 
 namespace {
 
-// The exchange sort made on row numbers, the rows moved once at the end.
-template <typename Avant>
-void trierParEchange(std::vector<LigneSegment>& lignes, Avant&& echanger) {
-    const std::size_t n = lignes.size();
-    std::vector<std::size_t> ordre(n);
-    for (std::size_t i = 0; i < n; ++i) ordre[i] = i;
-    for (std::size_t a = 0; a < n; ++a)
-        for (std::size_t b = 0; b < n; ++b)
-            if (echanger(ordre[a], ordre[b])) std::swap(ordre[a], ordre[b]);
+// The rows put in the order of the exchange sort, moved once.
+template <typename Avant, typename Fixe>
+void trierParEchange(std::vector<LigneSegment>& lignes, Avant&& avant, Fixe&& fixe) {
+    const std::vector<std::size_t> ordre = ordreTriParEchange(lignes.size(), avant, fixe);
     std::vector<LigneSegment> triees;
-    triees.reserve(n);
+    triees.reserve(lignes.size());
     for (std::size_t i : ordre) triees.push_back(std::move(lignes[i]));
     lignes = std::move(triees);
 }
@@ -123,21 +119,22 @@ void trierParEchange(std::vector<LigneSegment>& lignes, Avant&& echanger) {
 
 void trierParEffectif(std::vector<LigneSegment>& lignes, bool decroissant) {
     std::vector<long long> v(lignes.size());
-    std::vector<bool> present(lignes.size());
-    for (std::size_t r = 0; r < lignes.size(); ++r) {
-        present[r] = !lignes[r].effectif.empty();
-        v[r] = valeur(lignes[r].effectif);
-    }
-    trierParEchange(lignes, [&](std::size_t a, std::size_t b) {
-        return present[a] && present[b] && (decroissant ? v[a] > v[b] : v[a] < v[b]);
-    });
+    for (std::size_t r = 0; r < lignes.size(); ++r) v[r] = valeur(lignes[r].effectif);
+    // A row without a count is exchanged with none: it keeps its place.
+    const std::vector<LigneSegment>& l = lignes;
+    trierParEchange(
+        lignes, [&](std::size_t a, std::size_t b) { return decroissant ? v[a] > v[b] : v[a] < v[b]; },
+        [&](std::size_t r) { return l[r].effectif.empty(); });
 }
 
 void trierParSegment(std::vector<LigneSegment>& lignes, bool decroissant) {
     const std::vector<LigneSegment>& l = lignes;
-    trierParEchange(lignes, [&](std::size_t a, std::size_t b) {
-        return decroissant ? l[a].segment > l[b].segment : l[a].segment < l[b].segment;
-    });
+    trierParEchange(
+        lignes,
+        [&](std::size_t a, std::size_t b) {
+            return decroissant ? l[a].segment > l[b].segment : l[a].segment < l[b].segment;
+        },
+        [](std::size_t) { return false; });
 }
 
 }  // namespace rirazuz

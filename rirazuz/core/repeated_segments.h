@@ -35,8 +35,9 @@ struct LigneSegment {
 // The rows of a class (`classe` >= 0), or of every segment (classe -1).
 std::vector<LigneSegment> lignesSegments(const std::vector<SegmentRepete>& segments, int classe, bool absolu);
 
-// Exchange sorts: on the integer count (only rows whose counts are both
-// present are exchanged) and on the segment's bytes.
+// The order of the exchange sorts (exchange_sort.h), ties as they leave
+// them: on the integer count (a row without a count keeps its place) and on
+// the segment's bytes.
 void trierParEffectif(std::vector<LigneSegment>& lignes, bool decroissant);
 void trierParSegment(std::vector<LigneSegment>& lignes, bool decroissant);
 
