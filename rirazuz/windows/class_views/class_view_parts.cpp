@@ -4,6 +4,7 @@
 #include "rirazuz/core/text_lines.h"
 #include "rirazuz/core/treatment.h"
 #include "rirazuz/windows/output/print_dialog.h"
+#include "rirazuz/windows/output/table_printing.h"
 #include "rirazuz/windows/shell/view_window.h"
 #include "rirazuz/windows/shell/viewer_style.h"
 #include "widgets/window_text.h"
@@ -155,6 +156,18 @@ void imprimerTableau(QPainter& p, int largeurPage, int hauteurPage, const QStrin
     // the rows, 50 units apart, always hold their text.
     QFont police(QStringLiteral("DejaVu Sans"));
     police.setPixelSize(std::max(1, static_cast<int>(9 * fw * 300 / 72)));
+    ColonnesImpression cadre;
+    for (const ColonneImprimee& c : colonnes) {
+        cadre.xCellules.push_back(c.xCellule);
+        cadre.xEntetes.push_back(c.xEntete);
+    }
+    cadre.xCadre = traits;
+    const auto cellule = [&](int c, int r) {
+        if (r == 0) return colonnes[static_cast<std::size_t>(c)].entete;
+        return lignes[static_cast<std::size_t>(r - 1)].value(c);
+    };
+    cadre = placerColonnes(p, police, fh, static_cast<int>(largeurPage / fh), cadre, cellule,
+                           static_cast<int>(lignes.size()) + 1);
     const int parPage = 70;
     // The layout's y is the top of a text; drawText takes its baseline.
     const auto ecrire = [&p](int x, int y, const QString& texte) {
@@ -169,17 +182,17 @@ void imprimerTableau(QPainter& p, int largeurPage, int hauteurPage, const QStrin
         p.setPen(Qt::red);
         ecrire(X(1000), Y(180), titre);
         p.setPen(Qt::black);
-        for (const ColonneImprimee& c : colonnes) ecrire(X(c.xEntete), Y(290), c.entete);
+        for (std::size_t c = 0; c < colonnes.size(); ++c) ecrire(X(cadre.xEntetes[c]), Y(290), colonnes[c].entete);
         police.setBold(false);
         p.setFont(police);
         for (std::size_t j = 1; j <= n; ++j) {
             const QStringList& l = lignes[premier + j - 1];
             for (int c = 0; c < static_cast<int>(colonnes.size()) && c < l.size(); ++c)
-                ecrire(X(colonnes[static_cast<std::size_t>(c)].xCellule), Y(320 + 50 * static_cast<int>(j)), l[c]);
+                ecrire(X(cadre.xCellules[static_cast<std::size_t>(c)]), Y(320 + 50 * static_cast<int>(j)), l[c]);
         }
         const int bas = 400 + 50 * static_cast<int>(n);
-        for (int y : {270, 350, bas}) p.drawLine(X(380), Y(y), X(2500), Y(y));
-        for (int x : traits) p.drawLine(X(x), Y(270), X(x), Y(bas));
+        for (int y : {270, 350, bas}) p.drawLine(X(380), Y(y), X(cadre.xCadre.back()), Y(y));
+        for (int x : cadre.xCadre) p.drawLine(X(x), Y(270), X(x), Y(bas));
         ecrire(X(1500), Y(3800), QStringLiteral("Page %1").arg(page));
         premier += n;
         ++page;

@@ -66,8 +66,10 @@ void remplirGrille(QTableWidget* grille, const std::vector<QStringList>& lignes,
 // 3969 and y by page width / 2880. The title (red, bold) at (1000, 180) on
 // every page; at most 70 rows a page, the head cells (black, bold) at y 290,
 // the row j of the page at y = 320 + 50 j; the frame lines from x 380 to
-// 2500 at y 270, 350 and 400 + 50 n, the vertical lines at `traits` from y
-// 270 to 400 + 50 n; "Page " and the number at (1500, 3800).
+// the right edge at y 270, 350 and 400 + 50 n, the vertical lines at
+// `traits` (the last is the right edge) from y 270 to 400 + 50 n; "Page "
+// and the number at (1500, 3800). Columns, lines and edge move right where
+// a text needs it, so that no line crosses a text (placerColonnes).
 struct ColonneImprimee {
     QString entete;
     int xEntete = 0;

@@ -4,10 +4,12 @@
 #include "widgets/window_text.h"
 #include "print_dialog.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -32,6 +34,51 @@ MiseEnPageImpression classe(const QString& titre) {
 }
 
 }  // namespace
+
+ColonnesImpression ajusterColonnes(const ColonnesImpression& colonnes, const std::vector<LargeurColonne>& largeurs) {
+    ColonnesImpression r = colonnes;
+    int decalage = 0;  // how far the columns from here on have moved
+    for (std::size_t c = 0; c < r.xCellules.size() && c + 1 < r.xCadre.size(); ++c) {
+        r.xCadre[c] = colonnes.xCadre[c] + decalage;
+        const int gauche = r.xCadre[c] + kMargeCadre;
+        r.xCellules[c] = std::max(colonnes.xCellules[c] + decalage, gauche);
+        r.xEntetes[c] = std::max(colonnes.xEntetes[c] + decalage, gauche);
+        const LargeurColonne l = c < largeurs.size() ? largeurs[c] : LargeurColonne{};
+        const int fin = std::max(r.xCellules[c] + l.cellule, r.xEntetes[c] + l.entete) + kMargeCadre;
+        decalage = std::max(decalage, fin - colonnes.xCadre[c + 1]);
+    }
+    for (std::size_t c = r.xCellules.size(); c < r.xCadre.size(); ++c) r.xCadre[c] = colonnes.xCadre[c] + decalage;
+    return r;
+}
+
+ColonnesImpression placerColonnes(QPainter& peintre, QFont& police, double fx, int largeurPage,
+                                  const ColonnesImpression& colonnes,
+                                  const std::function<QString(int colonne, int ligne)>& cellule, int n) {
+    const int nbColonnes = static_cast<int>(colonnes.xCellules.size());
+    const auto unites = [fx](int pixels) { return static_cast<int>(std::ceil(pixels / fx)); };
+    ColonnesImpression r = colonnes;
+    // A smaller font at each turn that does not fit; the sizes are whole pixels.
+    for (int essai = 0; essai < 8; ++essai) {
+        std::vector<LargeurColonne> largeurs(static_cast<std::size_t>(nbColonnes));
+        QFont gras = police;
+        gras.setBold(true);
+        const QFontMetrics enGras(gras, peintre.device());
+        const QFontMetrics normal(police, peintre.device());
+        for (int c = 0; c < nbColonnes; ++c) {
+            LargeurColonne& l = largeurs[static_cast<std::size_t>(c)];
+            l.entete = unites(enGras.horizontalAdvance(cellule(c, 0)));
+            for (int i = 1; i < n; ++i) l.cellule = std::max(l.cellule, unites(normal.horizontalAdvance(cellule(c, i))));
+        }
+        r = ajusterColonnes(colonnes, largeurs);
+        const int droite = r.xCadre.back();
+        const int pixels = police.pixelSize();
+        if (droite <= largeurPage - kMargeCadre || pixels <= 4) break;
+        const double part = static_cast<double>(largeurPage - kMargeCadre - colonnes.xCadre.front()) /
+                            (droite - colonnes.xCadre.front());
+        police.setPixelSize(std::max(4, std::min(pixels - 1, static_cast<int>(pixels * part))));
+    }
+    return r;
+}
 
 MiseEnPageImpression miseEnPageFormesCompletes(bool motsOutils) {
     return dictionnaire(motsOutils ? u8("Dictionnaire des formes complètes (mots outils)")
@@ -65,6 +112,9 @@ int DessinerTableau(QPainter& peintre, QSize page, const MiseEnPageImpression& m
     const int pixels = std::max(1, static_cast<int>(static_cast<float>(mise.taille) * static_cast<float>(page.height()) / 842.0f));
     QFont police = peintre.font();
     police.setPixelSize(pixels);
+    const ColonnesImpression colonnes =
+        placerColonnes(peintre, police, fx, static_cast<int>(static_cast<float>(page.width()) / fx),
+                       {mise.xCellules, mise.xEntetes, mise.xCadre}, cellule, n);
     police.setBold(true);
     peintre.setFont(police);
     peintre.setPen(Qt::red);
@@ -85,17 +135,17 @@ int DessinerTableau(QPainter& peintre, QSize page, const MiseEnPageImpression& m
         peintre.setPen(Qt::black);
         police.setBold(true);
         peintre.setFont(police);
-        for (std::size_t c = 0; c < mise.xEntetes.size(); ++c)
-            ecrire(X(mise.xEntetes[c]), Y(290), cellule(static_cast<int>(c), 0));
+        for (std::size_t c = 0; c < colonnes.xEntetes.size(); ++c)
+            ecrire(X(colonnes.xEntetes[c]), Y(290), cellule(static_cast<int>(c), 0));
         police.setBold(false);
         peintre.setFont(police);
         for (int k = 1; k <= e; ++k, ++i)
-            for (std::size_t c = 0; c < mise.xCellules.size(); ++c)
-                ecrire(X(mise.xCellules[c]), Y(320 + 50 * k), cellule(static_cast<int>(c), i));
+            for (std::size_t c = 0; c < colonnes.xCellules.size(); ++c)
+                ecrire(X(colonnes.xCellules[c]), Y(320 + 50 * k), cellule(static_cast<int>(c), i));
         const int bas = 400 + 50 * e;
-        const int droite = mise.xCadre.back();
+        const int droite = colonnes.xCadre.back();
         for (int y : {270, 350, bas}) peintre.drawLine(X(380), Y(y), X(droite), Y(y));
-        for (int x : mise.xCadre) peintre.drawLine(X(x), Y(270), X(x), Y(bas));
+        for (int x : colonnes.xCadre) peintre.drawLine(X(x), Y(270), X(x), Y(bas));
         ecrire(X(1500), Y(3910), QStringLiteral("Page %1").arg(p));
         if (i >= n) break;
         if (nouvellePage && !nouvellePage()) break;

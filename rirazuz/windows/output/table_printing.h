@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+class QFont;
 class QPainter;
 class QPrinter;
 class QWidget;
@@ -35,6 +36,36 @@ using CelluleImpression = std::function<QString(int colonne, int ligne)>;
 
 // Rows per page.
 inline constexpr int kLignesParPage = 70;
+
+// The columns of a printed table, in design units: where each column's
+// cells and header start, and the frame's vertical lines (the last is the
+// right edge).
+struct ColonnesImpression {
+    std::vector<int> xCellules;
+    std::vector<int> xEntetes;
+    std::vector<int> xCadre;
+};
+// What a column must hold, in design units: its header and its widest cell.
+struct LargeurColonne {
+    int entete = 0;
+    int cellule = 0;
+};
+// The gap kept between a frame line and a text, in design units.
+inline constexpr int kMargeCadre = 20;
+
+// The columns moved right, each as little as it needs, so that every text
+// stands at least kMargeCadre from the line on its left and ends at least
+// kMargeCadre before the line on its right. A column wide enough keeps its
+// place.
+ColonnesImpression ajusterColonnes(const ColonnesImpression& colonnes, const std::vector<LargeurColonne>& largeurs);
+
+// The columns fitted to the texts of rows 0 (the header, bold) to n - 1
+// as `police` draws them on the painter's device, `fx` device pixels a
+// design unit. When the table would pass the page's right side
+// (`largeurPage` design units), `police` is made smaller until it fits.
+ColonnesImpression placerColonnes(QPainter& peintre, QFont& police, double fx, int largeurPage,
+                                  const ColonnesImpression& colonnes,
+                                  const std::function<QString(int colonne, int ligne)>& cellule, int n);
 
 // Draws the header and rows 1 to n - 1 on pages of `page` pixels;
 // `nouvellePage` starts the next page (false stops). Only the first page's

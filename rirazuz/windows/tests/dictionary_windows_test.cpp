@@ -671,10 +671,11 @@ TEST(ImpressionTableaux, ColonnesDesQuatreTables) {
         std::vector<double> xLigne;
     };
     const Cas cas[] = {
-        {miseEnPageFormesCompletes(true), {400, 900, 1200, 2000}, {400, 900, 1200, 2000}},
+        // Each text stands off the line on its left.
+        {miseEnPageFormesCompletes(true), {400, 920, 1220, 2020}, {400, 920, 1220, 2020}},
         {miseEnPageFormesReduites(false), {400, 920, 1220}, {400, 920, 1220}},
-        {miseEnPagePresences(u8("P")), {400, 900, 1100, 1300, 1500, 1800}, {400, 900, 1100, 1300, 1500, 1800}},
-        {miseEnPageAbsences(u8("A")), {400, 900, 1100, 1300, 1510, 1800}, {400, 900, 1100, 1300, 1500, 1800}},
+        {miseEnPagePresences(u8("P")), {400, 920, 1120, 1320, 1520, 1820}, {400, 920, 1120, 1320, 1520, 1820}},
+        {miseEnPageAbsences(u8("A")), {400, 920, 1120, 1320, 1520, 1820}, {400, 920, 1120, 1320, 1520, 1820}},
     };
     for (const Cas& c : cas) {
         EnregistreurDessin d(page);

@@ -135,15 +135,22 @@ QPointF hautTexte(const TraceDessin& t, const QPaintDevice* d) {
     return t.rect.topLeft() - QPointF(0, QFontMetrics(t.police, d).ascent());
 }
 
-std::vector<QString> textesBarres(const EnregistreurDessin& d) {
-    // The first page: the traces up to its number.
-    std::vector<TraceDessin> textes, lignes;
+namespace {
+
+// The texts and lines of the first page: the traces up to its number.
+void premierePage(const EnregistreurDessin& d, std::vector<TraceDessin>& textes, std::vector<TraceDessin>& lignes) {
     for (const TraceDessin& t : d.traces) {
         if (t.genre == TraceDessin::Genre::Ligne) lignes.push_back(t);
         if (t.genre != TraceDessin::Genre::Texte) continue;
         textes.push_back(t);
         if (t.texte.startsWith(QStringLiteral("Page "))) break;
     }
+}
+
+// The texts that a line crosses, horizontal or vertical ones.
+std::vector<QString> textesTraverses(const EnregistreurDessin& d, bool verticales) {
+    std::vector<TraceDessin> textes, lignes;
+    premierePage(d, textes, lignes);
     std::vector<QString> r;
     for (const TraceDessin& t : textes) {
         const QFontMetrics m(t.police, &d);
@@ -153,11 +160,21 @@ std::vector<QString> textesBarres(const EnregistreurDessin& d) {
         const double droite = gauche + m.horizontalAdvance(t.texte);
         for (const TraceDessin& l : lignes) {
             const QLineF& s = l.ligne;
-            if (s.y1() != s.y2() || s.y1() <= haut || s.y1() >= bas) continue;
-            if (std::max(s.x1(), s.x2()) <= gauche || std::min(s.x1(), s.x2()) >= droite) continue;
+            const bool coupe =
+                verticales ? s.x1() == s.x2() && s.x1() > gauche && s.x1() < droite &&
+                                 std::max(s.y1(), s.y2()) > haut && std::min(s.y1(), s.y2()) < bas
+                           : s.y1() == s.y2() && s.y1() > haut && s.y1() < bas &&
+                                 std::max(s.x1(), s.x2()) > gauche && std::min(s.x1(), s.x2()) < droite;
+            if (!coupe) continue;
             r.push_back(t.texte);
             break;
         }
     }
     return r;
 }
+
+}  // namespace
+
+std::vector<QString> textesBarres(const EnregistreurDessin& d) { return textesTraverses(d, false); }
+
+std::vector<QString> textesCoupes(const EnregistreurDessin& d) { return textesTraverses(d, true); }

@@ -63,3 +63,7 @@ QPointF hautTexte(const TraceDessin& t, const QPaintDevice* d);
 // (between their top and bottom, within their width): texts struck through
 // by a frame. A page ends with its number "Page n".
 std::vector<QString> textesBarres(const EnregistreurDessin& d);
+// The texts of the first page that a vertical line of that page crosses
+// (between their left and right, within their height): texts cut by the
+// line of a column.
+std::vector<QString> textesCoupes(const EnregistreurDessin& d);

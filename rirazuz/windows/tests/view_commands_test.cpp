@@ -16,6 +16,7 @@
 #include "rirazuz/windows/output/print_export_dialogs.h"
 #include "rirazuz/windows/class_views/segments_view.h"
 #include "rirazuz/windows/output/table_printing.h"
+#include "recording_painter.h"
 #include "rirazuz/windows/class_views/units_view.h"
 #include "rirazuz/core/result_names.h"
 #include "widgets/window_text.h"
@@ -157,7 +158,7 @@ TEST_F(CommandesVues, AbsencesPrintTheirFirstForms) {
             return fromCp1252(r == 0 ? v->titres()[static_cast<std::size_t>(c)]
                                      : v->lignes()[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c)]);
         },
-        4, [] { return false; });
+        static_cast<int>(v->lignes().size()) + 1, [] { return false; });
     peintre.end();
     QLabel vue;
     vue.setPixmap(QPixmap::fromImage(page));
@@ -168,6 +169,38 @@ TEST_F(CommandesVues, AbsencesPrintTheirFirstForms) {
     item(v, "Imprimer1")->trigger();
     repondre(session->impdic, "3");
     EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+// Every class's table printed whole: no frame line through a text, every
+// text inside the frame.
+TEST_F(CommandesVues, PrintedClassTablesAreNeverCutByALine) {
+    const std::pair<const char*, Commande> vues[] = {{"PrsencesSignificatives1", Commande::Presences},
+                                                     {"AbsencesSignificatives1", Commande::Absences}};
+    for (const auto& [action, commande] : vues) {
+        auto* v = ouvrirVue<VueTableClasses>(action, commande);
+        ASSERT_TRUE(v) << action;
+        for (int k = 0; k < v->onglets()->count(); ++k) {
+            QTest::mouseClick(v->onglets(), Qt::LeftButton, {}, v->onglets()->tabRect(k).center());
+            ASSERT_EQ(v->onglets()->currentIndex(), k);
+            const QSize page(4677, 6714);  // A4 at 600 dots an inch
+            EnregistreurDessin d(page);
+            {
+                QPainter p(&d);
+                DessinerTableau(
+                    p, page,
+                    commande == Commande::Presences ? miseEnPagePresences(v->windowTitle())
+                                                    : miseEnPageAbsences(v->windowTitle()),
+                    [v](int c, int r) {
+                        return fromCp1252(r == 0 ? v->titres()[static_cast<std::size_t>(c)]
+                                                 : v->lignes()[static_cast<std::size_t>(r - 1)]
+                                                              [static_cast<std::size_t>(c)]);
+                    },
+                    static_cast<int>(v->lignes().size()) + 1, [] { return false; });
+            }
+            EXPECT_EQ(textesCoupes(d), std::vector<QString>{}) << action << " " << k;
+            EXPECT_EQ(textesBarres(d), std::vector<QString>{}) << action << " " << k;
+        }
+    }
 }
 
 TEST_F(CommandesVues, AbsencesSaveTheirFirstRows) {
