@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -232,7 +233,10 @@ enum class Lecture {
     Endommage,         // the listing is not the stage's (see EtatAfc::Illisible): nothing to show
     ProfilIllisible,   // the profile report cannot be read
 };
-// `erreur` receives, for a damaged listing, where it is damaged (UTF-8).
-Lecture chargerModele(const TraitementOuvert& t, ModeleCarte& m, std::string* erreur = nullptr);
+// `erreur` receives, for a damaged listing, where it is damaged (UTF-8);
+// `avantKhi2` is called when the listing is read and the khi2 of the forms
+// are looked up.
+Lecture chargerModele(const TraitementOuvert& t, ModeleCarte& m, std::string* erreur = nullptr,
+                      const std::function<void()>& avantKhi2 = {});
 
 }  // namespace rirazuz::carte

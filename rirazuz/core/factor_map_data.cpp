@@ -44,7 +44,8 @@ void modeleDepuisDonnees(const DonneesAfc& d, ModeleCarte& m) {
     m.mini = {d.minCoordonnees, d.minCorrelations, d.minContributions};
 }
 
-Lecture chargerModele(const TraitementOuvert& t, ModeleCarte& m, std::string* erreur) {
+Lecture chargerModele(const TraitementOuvert& t, ModeleCarte& m, std::string* erreur,
+                      const std::function<void()>& avantKhi2) {
     m = ModeleCarte{};
     LectureAfc l = LireAfc(t.fichierResultat(noms::kAfc), t.nombreClasses);
     switch (l.etat) {
@@ -60,6 +61,7 @@ Lecture chargerModele(const TraitementOuvert& t, ModeleCarte& m, std::string* er
             break;
     }
     if (!t.classes) return Lecture::ProfilIllisible;
+    if (avantKhi2) avantKhi2();
     ChargerKhi2Afc(l.donnees, *t.classes);
     modeleDepuisDonnees(l.donnees, m);
     return Lecture::Ok;

@@ -2,6 +2,7 @@
 
 #include "class_view_parts.h"
 #include "rirazuz/windows/shell/file_messages.h"
+#include "rirazuz/windows/shell/progress_window.h"
 #include "rirazuz/windows/output/print_export_dialogs.h"
 #include "rirazuz/core/result_names.h"
 #include "rirazuz/core/text_lines.h"
@@ -115,8 +116,11 @@ void TForm31::BitBtn1Click() {
 
 void TForm31::trier(int colonne) {
     const bool decroissant = decroissant_[static_cast<std::size_t>(colonne)];
-    rirazuz::trierCles(lignes_, colonne, decroissant);
-    afficher();
+    {
+        EtapeEnCours etape(session().progression, u8(" Tri"), static_cast<int>(lignes_.size()));
+        rirazuz::trierCles(lignes_, colonne, decroissant);
+        afficher();
+    }
     decroissant_[static_cast<std::size_t>(colonne)] = !decroissant;
     for (QPushButton* b : BitBtn) b->setIcon(QIcon());
     BitBtn[static_cast<std::size_t>(colonne)]->setIcon(decroissant ? triangleBas() : triangleHaut());

@@ -20,6 +20,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 TForm15::TForm15(Session& session, const DemandeVue& demande) : TVue(session, demande) {
     setObjectName(QStringLiteral("Form15"));
     setWindowTitle(u8("Segments répétés "));
@@ -83,14 +85,24 @@ void TForm15::FormShow() {
     const auto n = lireNbClassesProfil(this, traitement().get(), 32, 42);
     if (!n) return;
     nbClassesProfil = *n;
-    auto parClasse = rirazuz::lireSegmentsClasses(traitement()->fichierResultat(rirazuz::noms::kSegments));
+    TForm6* progression = session().progression;
+    std::optional<std::vector<rirazuz::SegmentRepete>> parClasse;
+    {
+        EtapeEnCours etape(progression, u8(" Chargement des segments répétés par classe"));
+        parClasse = rirazuz::lireSegmentsClasses(traitement()->fichierResultat(rirazuz::noms::kSegments));
+    }
     if (!parClasse) {
         // The per-class segments are written by the step D2.
         fermerSurProbleme(
             this, u8("Pour accéder aux segments répétés il faut que l'étape D2 de l'analyse soit effectuée"));
         return;
     }
-    auto texte = rirazuz::lireSegmentsTexte(traitement()->dossierResultats + std::string(rirazuz::noms::kSegmentsTexte));
+    std::optional<std::vector<rirazuz::SegmentRepete>> texte;
+    {
+        EtapeEnCours etape(progression, u8(" Chargement des segments répétés sur tout le texte"));
+        texte = rirazuz::lireSegmentsTexte(traitement()->dossierResultats +
+                                           std::string(rirazuz::noms::kSegmentsTexte));
+    }
     if (!texte) {
         fermerSurProbleme(
             this, u8("Pour accéder aux segments répétés il faut que l'étape D2 de l'analyse soit effectuée"));
@@ -100,13 +112,16 @@ void TForm15::FormShow() {
         signalerFichierCoupe(this, traitement()->dossierResultats + std::string(rirazuz::noms::kSegmentsTexte));
     listeSegments = std::move(*parClasse);
     listeSegmentsTexte = std::move(*texte);
-    TForm6* progression = session().progression;
-    if (progression)
-        progression->commencer(u8(" Comptage absolu des segments par classe"),
-                               static_cast<int>(listeSegments.size()));
-    rirazuz::compterAbsolus(listeSegments);
-    rirazuz::compterAbsolus(listeSegmentsTexte);
-    if (progression) progression->close();
+    {
+        EtapeEnCours etape(progression, u8(" Comptage absolu des segments par classe"),
+                           static_cast<int>(listeSegments.size()));
+        rirazuz::compterAbsolus(listeSegments);
+    }
+    {
+        EtapeEnCours etape(progression, u8(" Comptage absolu des segments répétés de tout le texte"),
+                           static_cast<int>(listeSegmentsTexte.size()));
+        rirazuz::compterAbsolus(listeSegmentsTexte);
+    }
     remplissage_ = true;
     for (int k = 1; k <= nbClassesProfil; ++k) Onglets->addTab(QStringLiteral("Classe %1").arg(k));
     Onglets->addTab(u8("Non classées"));
@@ -130,11 +145,16 @@ void TForm15::OngletsClick() {
     const int i = Onglets->currentIndex();
     if (i < 0) return;
     colorerOngletChoisi(Onglets, i < nbClassesProfil ? couleurDeTexte(rirazuz::couleurClasse(i + 1)) : kCouleurMenu);
-    if (i <= nbClassesProfil)
-        lignes_ = rirazuz::lignesSegments(listeSegments, i < nbClassesProfil ? i + 1 : 0, absolu());
-    else
-        lignes_ = rirazuz::lignesSegments(listeSegmentsTexte, -1, absolu());
-    afficher();
+    {
+        EtapeEnCours etape(session().progression,
+                           i <= nbClassesProfil ? u8(" Chargement des segments répétés par classe")
+                                                : u8(" Chargement des segments répétés sur tout le texte"));
+        if (i <= nbClassesProfil)
+            lignes_ = rirazuz::lignesSegments(listeSegments, i < nbClassesProfil ? i + 1 : 0, absolu());
+        else
+            lignes_ = rirazuz::lignesSegments(listeSegmentsTexte, -1, absolu());
+        afficher();
+    }
     sensEffectif = 1;
     Button1Click();
 }

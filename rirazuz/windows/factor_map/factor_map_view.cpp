@@ -6,6 +6,7 @@
 #include "widgets/dialog_service.h"
 #include "factor_map_dialogs.h"
 #include "rirazuz/windows/shell/file_messages.h"
+#include "rirazuz/windows/shell/progress_window.h"
 #include "platform/files.h"
 #include "rirazuz/core/result_names.h"
 #include "rirazuz/windows/shell/viewer_style.h"
@@ -37,6 +38,8 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTableWidget>
+
+#include <optional>
 
 using namespace rirazuz::carte;
 
@@ -417,7 +420,12 @@ bool TAfc::lireDonnees() {
     if (!traitement()) return false;
     const int nbClasses = modele_.nbClasses;
     std::string erreur;
-    switch (chargerModele(*traitement(), modele_, &erreur)) {
+    std::optional<EtapeEnCours> khi2;
+    const Lecture lecture = chargerModele(*traitement(), modele_, &erreur, [this, &khi2] {
+        khi2.emplace(session().progression, u8(" Chargement des khi2"));
+    });
+    khi2.reset();
+    switch (lecture) {
         case Lecture::Ok:
             break;
         case Lecture::ListingIllisible:
@@ -1217,7 +1225,12 @@ void TAfc::Exporterlestableaux1Click() {
 }
 
 void TAfc::TrierTableau(int k, int colonne) {
-    if (!rirazuz::carte::TrierTableau(tableaux_[k], colonne, etatTriTableaux_)) {
+    bool trie = false;
+    {
+        EtapeEnCours etape(session().progression, u8(" Tri"), static_cast<int>(tableaux_[k].size()));
+        trie = rirazuz::carte::TrierTableau(tableaux_[k], colonne, etatTriTableaux_);
+    }
+    if (!trie) {
         dialogs().message(this, QMessageBox::Warning, u8("Tri"),
                           u8("Une valeur de cette colonne n'est pas un nombre."), QMessageBox::Ok, QMessageBox::Ok);
         return;

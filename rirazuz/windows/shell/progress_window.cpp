@@ -8,6 +8,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <algorithm>
+
 TForm6::TForm6(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(u8("Recherche en cours"));
@@ -63,4 +65,15 @@ void TForm6::closeEvent(QCloseEvent* event) {
     if (event->spontaneous()) annulationDemandee_ = true;
     ProgressBar1->setValue(0);
     event->accept();
+}
+
+EtapeEnCours::EtapeEnCours(TForm6* fenetre, const QString& legende, int total)
+    : fenetre_(fenetre), total_(std::max(1, total)) {
+    if (fenetre_) fenetre_->commencer(legende, total_);
+}
+
+EtapeEnCours::~EtapeEnCours() {
+    if (!fenetre_) return;
+    fenetre_->avancer(total_);
+    fenetre_->close();
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QProgressBar;
 class QPushButton;
@@ -38,4 +39,20 @@ private:
     QProgressBar* ProgressBar1 = nullptr;
     QPushButton* Button1 = nullptr;
     bool annulationDemandee_ = false;
+};
+
+// One step of work under the progress window, for the whole life of the
+// object: the window is shown with `legende` and a bar from 0 to `total`
+// when it is made, the bar filled and the window closed when it ends.
+// Nothing is shown without a window.
+class EtapeEnCours {
+public:
+    EtapeEnCours(TForm6* fenetre, const QString& legende, int total = 1);
+    ~EtapeEnCours();
+    EtapeEnCours(const EtapeEnCours&) = delete;
+    EtapeEnCours& operator=(const EtapeEnCours&) = delete;
+
+private:
+    QPointer<TForm6> fenetre_;
+    int total_;
 };

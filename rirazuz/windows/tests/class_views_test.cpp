@@ -526,6 +526,7 @@ TEST_F(VuesClasses, CategoricalKeysSortedAndPrinted) {
     ASSERT_TRUE(titre);
     EXPECT_EQ(hautTexte(*titre, &page), QPointF(1000, 180));
     EXPECT_EQ(textesBarres(page), std::vector<QString>{});
+    EXPECT_EQ(textesCoupes(page), std::vector<QString>{});
     EXPECT_EQ(titre->stylo, QColor(Qt::red));
     ASSERT_TRUE(page.texte(u8("Khi2")));
     EXPECT_EQ(hautTexte(*page.texte(u8("Khi2")), &page), QPointF(1820, 290));
@@ -563,6 +564,36 @@ TEST_F(VuesClasses, PrintThatCannotOpenIsSaid) {
     EXPECT_EQ(dialogues.messages()[0], u8("L'impression a échoué.\n") + u8(fichier));
 }
 
+// The long steps of the keys and segments views show the progress window,
+// which goes away when they end.
+TEST_F(VuesClasses, ProgressWindowsOfKeysAndSegments) {
+    LegendesProgression progression(session->progression.data());
+    findControl<QAction>(fenetre.get(), "segmentsRpts1")->trigger();
+    QApplication::processEvents();
+    auto* s = dynamic_cast<TForm15*>(fenetre->vue(Commande::Segments));
+    ASSERT_TRUE(s && s->isVisible());
+    for (const char* legende :
+         {" Chargement des segments répétés par classe", " Chargement des segments répétés sur tout le texte",
+          " Comptage absolu des segments par classe", " Comptage absolu des segments répétés de tout le texte"})
+        EXPECT_TRUE(progression.legendes.contains(u8(legende))) << legende;
+    EXPECT_FALSE(session->progression->isVisible());
+    progression.legendes.clear();
+    QTest::mouseClick(s->onglets(), Qt::LeftButton, {}, s->onglets()->tabRect(s->onglets()->count() - 1).center());
+    EXPECT_EQ(s->onglets()->currentIndex(), s->onglets()->count() - 1);
+    EXPECT_EQ(progression.legendes, QStringList{u8(" Chargement des segments répétés sur tout le texte")});
+    EXPECT_FALSE(session->progression->isVisible());
+
+    findControl<QAction>(fenetre.get(), "Clscatgorielles1")->trigger();
+    QApplication::processEvents();
+    auto* v = dynamic_cast<TForm31*>(fenetre->vue(Commande::Cles));
+    ASSERT_TRUE(v && v->isVisible());
+    EXPECT_TRUE(progression.legendes.contains(u8(" Tri")));  // the first sort, by khi2
+    progression.legendes.clear();
+    QTest::mouseClick(v->entete(2), Qt::LeftButton);
+    EXPECT_EQ(progression.legendes, QStringList{u8(" Tri")});
+    EXPECT_FALSE(session->progression->isVisible());
+}
+
 TEST_F(VuesClasses, RepeatedSegmentsCountsAndPages) {
     TForm15* v = ouvrirVue<TForm15>(&TForm1::segmentsRpts1Click);
     ASSERT_TRUE(v && v->isVisible());
@@ -595,6 +626,7 @@ TEST_F(VuesClasses, RepeatedSegmentsCountsAndPages) {
     }
     const int lignes = static_cast<int>(v->lignes().size());
     EXPECT_EQ(pages, (lignes + 69) / 70);
+    EXPECT_EQ(textesCoupes(page), std::vector<QString>{});
     EXPECT_TRUE(page.texte(QStringLiteral("Page %1").arg(pages)));
     const std::string pdf = tmp.path("segments.pdf");
     ASSERT_TRUE(v->imprimerPdf(u8(pdf)));

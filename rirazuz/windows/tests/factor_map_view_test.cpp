@@ -3,6 +3,7 @@
 // (zoom, labels, superposed points), the filters and the axis choice, the
 // forms list, the tables and the outputs (picture, print, archive, export).
 #include "viewer_testing.h"
+#include "rirazuz/windows/shell/progress_window.h"
 
 #include "rirazuz/windows/factor_map/factor_map_dialogs.h"
 #include "rirazuz/windows/factor_map/factor_map_view.h"
@@ -593,6 +594,20 @@ TEST_F(CarteFactorielle, FormsListSortsAndSearch) {
 
 // ------------------------------------------------------------------ tables and outputs
 
+TEST_F(CarteFactorielle, KhiTwoLoadedUnderTheProgressWindow) {
+    init("121", "d");
+    demarrer();
+    ouvrir();
+    LegendesProgression progression(session->progression.data());
+    findControl<QAction>(fenetre.get(), "AFC1")->trigger();
+    QApplication::processEvents();
+    TAfc* v = findWindow<TAfc>("Afc");
+    ASSERT_TRUE(v && v->donneesLues());
+    EXPECT_TRUE(progression.legendes.contains(u8(" Chargement des khi2")));
+    EXPECT_FALSE(session->progression->isVisible());
+    EXPECT_GT(v->modele().points.front().khi2 + v->modele().points.back().khi2, -1.0f);
+}
+
 TEST_F(CarteFactorielle, TablesSortAndExport) {
     TAfc* v = ouvrirCarte();
     v->Tableaux1Click();
@@ -603,8 +618,12 @@ TEST_F(CarteFactorielle, TablesSortAndExport) {
     EXPECT_EQ(grille->horizontalHeaderItem(1)->text(), u8(" Coordonnée axe 1"));
     EXPECT_EQ(grille->horizontalHeaderItem(7)->text(), u8(" Classe"));
     EXPECT_EQ(grille->rowCount(), static_cast<int>(v->modele().points.size()));
-    // The first sort is descending.
-    v->TrierTableau(0, 1);
+    // The first sort is descending, under the progress window " Tri".
+    LegendesProgression progression(session->progression.data());
+    QTest::mouseClick(grille->viewport(), Qt::LeftButton, {},
+                      grille->visualRect(grille->model()->index(2, 1)).center());
+    EXPECT_EQ(progression.legendes, QStringList{u8(" Tri")});
+    EXPECT_FALSE(session->progression->isVisible());
     EXPECT_GE(grille->item(0, 1)->text().toDouble(), grille->item(1, 1)->text().toDouble());
     v->TrierTableau(0, 1);
     EXPECT_LE(grille->item(0, 1)->text().toDouble(), grille->item(1, 1)->text().toDouble());

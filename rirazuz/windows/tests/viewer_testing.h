@@ -20,6 +20,8 @@
 #include "widgets/testing/window_testing.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,26 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// The captions of the progress window, recorded each time it comes up or
+// takes a new caption while it is up: the steps of work it shows, seen from
+// outside.
+class LegendesProgression : public QObject {
+public:
+    explicit LegendesProgression(QWidget* fenetre) : fenetre_(fenetre) { fenetre_->installEventFilter(this); }
+    QStringList legendes;
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override {
+        if (objet == fenetre_ &&
+            (e->type() == QEvent::Show || (e->type() == QEvent::WindowTitleChange && fenetre_->isVisible())))
+            legendes << fenetre_->windowTitle();
+        return false;
+    }
+
+private:
+    QWidget* fenetre_;
+};
 
 class Visionneuse : public ::testing::Test {
 protected:
