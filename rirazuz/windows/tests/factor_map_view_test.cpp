@@ -25,6 +25,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -605,7 +606,9 @@ TEST_F(CarteFactorielle, KhiTwoLoadedUnderTheProgressWindow) {
     ASSERT_TRUE(v && v->donneesLues());
     EXPECT_TRUE(progression.legendes.contains(u8(" Chargement des khi2")));
     EXPECT_FALSE(session->progression->isVisible());
-    EXPECT_GT(v->modele().points.front().khi2 + v->modele().points.back().khi2, -1.0f);
+    // The khi2 were looked up: forms of the profiles carry theirs.
+    EXPECT_TRUE(std::any_of(v->modele().points.begin(), v->modele().points.end(),
+                            [](const auto& p) { return p.khi2 > 0; }));
 }
 
 TEST_F(CarteFactorielle, TablesSortAndExport) {
