@@ -26,6 +26,8 @@
 #include "editor/windows/session.h"
 #include "editor/windows/summary_sink.h"
 #include "platform/rtf.h"
+#include "stages/common/protocol.h"
+#include "stages/common/run_mark.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/viewer_results.h"
 #include "widgets/testing/window_testing.h"
@@ -125,6 +127,54 @@ TEST(SummaryWindow, AMissingFileIsReportedAndTheRestIsShown) {
     EXPECT_EQ(sansPlan.dialogs.appels[0].texte, QStringLiteral("Erreur d'ouverture du plan "));
     EXPECT_EQ(sansPlan.dialogs.appels[0].titre, QStringLiteral("Erreur fichier"));
     EXPECT_TRUE(sansPlan.text()->toPlainText().isEmpty());
+}
+
+// A profile file cut in half: the user is told it is damaged, and the
+// summary shows none of its classes rather than some of them.
+TEST(SummaryWindow, ACutProfileFileIsNamedAndNoneOfItsClassesIsShown) {
+    tvr::testing::TempFolder tmp;
+    const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
+    const std::string profils = tmp.read("corpus/&&_0/C2_PROFp.121");
+    tmp.write("corpus/&&_0/C2_PROFp.121", profils.substr(0, profils.size() / 2));
+    Editeur e({"R", plan(tmp, corpus), "121"});
+    e.focusText();
+    ASSERT_EQ(e.dialogs.appels.size(), 1u);
+    EXPECT_EQ(e.dialogs.appels[0].texte,
+              QString::fromUtf8("Le fichier « C2_PROFp.121 » est endommagé : le résumé ne montre pas ce qu'il "
+                                "devait contenir."));
+    const QString t = e.text()->toPlainText();
+    EXPECT_TRUE(t.contains(QStringLiteral("RAPPORT D'ANALYSE")));
+    EXPECT_FALSE(t.contains(QStringLiteral("CLASSE N°1")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Tableau croisant les deux partitions")));
+}
+
+// "R plan N" on a folder whose last run was interrupted in step D: one
+// warning says so; the summary says it too and holds the whole steps only
+// (the classes' profiles, not their units, which two runs may have mixed).
+TEST(SummaryWindow, AnInterruptedRunShowsOnlyItsWholeSteps) {
+    tvr::testing::TempFolder tmp;
+    const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
+    const std::string unites = tmp.read("corpus/&&_0/D1_UCE.121");
+    tmp.write("corpus/&&_0/D1_UCE.121", unites.substr(0, unites.size() / 3));
+    std::size_t etage = 0;
+    while (tvr::protocol::kStages[etage].program != std::string_view("Tvr_D1")) ++etage;
+    ASSERT_TRUE(tvr::run_mark::write(corpus, etage));
+    Editeur e({"R", plan(tmp, corpus), "121"});
+    e.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e.window.get()));
+    QApplication::processEvents();  // the command line is handled once shown
+    ASSERT_EQ(e.dialogs.appels.size(), 1u) << e.dialogs.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(e.dialogs.appels[0].icone, QMessageBox::Warning);
+    EXPECT_EQ(e.dialogs.appels[0].titre, QStringLiteral("Analyse interrompue"));
+    EXPECT_TRUE(e.dialogs.appels[0].texte.startsWith(
+        QString::fromUtf8("La dernière analyse de ce corpus a été interrompue pendant l'étape D.")));
+    const QString t = e.text()->toPlainText();
+    EXPECT_TRUE(t.contains(QString::fromUtf8("interrompue pendant l'étape D")));
+    EXPECT_TRUE(t.contains(QString::fromUtf8("étapes entières (A, B et C)")));
+    EXPECT_TRUE(t.contains(QStringLiteral("CLASSE N°1")));
+    EXPECT_FALSE(t.contains(QStringLiteral("u.c.e. CARACTERISTIQUES")));
+    EXPECT_FALSE(t.contains(QStringLiteral("endommag")));
+    saveScreenshot("redigel_rapport_analyse_interrompue.png", e.window.get());
 }
 
 }  // namespace
