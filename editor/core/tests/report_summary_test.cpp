@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -637,6 +639,21 @@ std::vector<RangeeVariable> variablesMontrees(const std::string& t) {
     return r;
 }
 
+// The rows that the report summary of the last run `id` of a corpus folder
+// shows, compared with "C2_PROFp." of that run.
+std::vector<RangeeVariable> comparerVariables(const std::string& corpus, const std::string& id) {
+    const auto attendues = variablesDuFichier(corpus + "&&_0/C2_PROFp." + id);
+    EXPECT_GE(attendues.size(), 2u) << corpus << id;
+    TSynthese r(corpus + "&rapconv.tvr");
+    r.choisirAnalyse(redigel::analyseDuSelecteur(r.identifiantsAnalyses, id));
+    redigel::EnregistreurStyles s;
+    Journal j;
+    redigel::AfficherResume(r, s, j);
+    const auto montrees = variablesMontrees(s.texte());
+    EXPECT_EQ(montrees, attendues) << corpus << id;
+    return montrees;
+}
+
 // Every row of the table of starred words of the report summary, on the
 // double and the simple classification of the fixture, is the row of
 // "C2_PROFp.": the same words, u.c.e. and chi-squares, none glued to its
@@ -672,18 +689,22 @@ TEST(ReportSummary, TheVariablesTableAgreesRowByRowWithTheProfileFile) {
             ASSERT_GT(copies, 0u) << id;
             tmp.write("corpus/&rapconv.tvr", r);
         }
-        const auto attendues = variablesDuFichier(profils);
-        ASSERT_GE(attendues.size(), 2u);
-        TSynthese r(corpus + "&rapconv.tvr");
-        r.choisirAnalyse(analyse(r, id));
-        redigel::EnregistreurStyles s;
-        Journal j;
-        redigel::AfficherResume(r, s, j);
-        const auto montrees = variablesMontrees(s.texte());
-        EXPECT_EQ(montrees, attendues) << id;
+        const auto montrees = comparerVariables(corpus, id);
         EXPECT_NE(std::find_if(montrees.begin(), montrees.end(),
                                [](const RangeeVariable& v) { return std::get<4>(v) == "12345.67"; }),
                   montrees.end());
+    }
+    // The same on the last run of each identifier of another analysed corpus
+    // (a larger one, by hand: TAVELOR_SUMMARY_RESULTS=its corpus folder).
+    if (const char* autre = std::getenv("TAVELOR_SUMMARY_RESULTS")) {
+        const std::string dossier = std::string(autre) + "/";
+        TSynthese r(dossier + "&rapconv.tvr");
+        ASSERT_GT(r.nbAnalyses(), 0) << dossier;
+        for (const std::string& id : r.identifiantsAnalyses) {
+            const std::string n = redigel::sansBlancsFinaux(id);
+            if (n == "121" || n == "111") std::cout << dossier << " " << n << ": "
+                                                    << comparerVariables(dossier, n).size() << " rows\n";
+        }
     }
 }
 
