@@ -77,15 +77,16 @@ std::string phraseEtapesEntieres(const tvr::run_mark::Interruption& marque) {
     for (const char etape : {'A', 'B', 'C', 'D'})
         if (tvr::run_mark::stepWhole(marque, etape)) entieres.push_back(etape);
     const std::string relancer = "Relancez l'analyse à partir de l'étape " + std::string(1, marque.step) + ".";
-    if (entieres.empty()) return "Aucune étape de cette analyse n'est entière : le résumé n'en montre aucun résultat. " + relancer;
+    if (entieres.empty())
+        return "Aucune étape de cette analyse n'est entière : le résumé n'en montre aucun résultat. " + relancer;
     std::string liste;
     for (std::size_t k = 0; k < entieres.size(); ++k) {
         if (k > 0) liste += k + 1 == entieres.size() ? " et " : ", ";
         liste += entieres[k];
     }
-    return std::string(entieres.size() > 1 ? "Ce résumé ne montre que les résultats des étapes entières (" + liste + ")"
-                                           : "Ce résumé ne montre que les résultats de l'étape entière (" + liste + ")") +
-           ". " + relancer;
+    const char* debut = entieres.size() > 1 ? "Ce résumé ne montre que les résultats des étapes entières ("
+                                            : "Ce résumé ne montre que les résultats de l'étape entière (";
+    return debut + liste + "). " + relancer;
 }
 
 void TAnalyse::signalerEndommage(const std::string& chemin, const char* titre) {
@@ -138,30 +139,32 @@ void TAnalyse::Creer() {
 
 void TAnalyse::lireVocabulaire() {
     bool endommage = false;
-    if (!etapeEntiere("A2_Mot")) {
-    } else if (const auto a2 = lireResultat(cheminCorpus("A2_Mot"), kErreurFichier, &endommage)) {
-        nbFormesDistinctes = chiffreApresDeuxPoints(*a2, 0);
-        nbOccurrences = chiffreApresDeuxPoints(*a2, 1);
-        frequenceMoyenne = chiffreApresDeuxPoints(*a2, 2);
-        nbHapax = chiffreApresDeuxPoints(*a2, 3);
-        if (nbFormesDistinctes.empty() || nbOccurrences.empty() || frequenceMoyenne.empty() || nbHapax.empty())
-            signalerEndommage(cheminCorpus("A2_Mot"), kErreurFichier);
-    } else if (!endommage) {
-        signaler("Erreur d'ouverture d'A2_mot", kErreurFichier);
+    if (etapeEntiere("A2_Mot")) {
+        if (const auto a2 = lireResultat(cheminCorpus("A2_Mot"), kErreurFichier, &endommage)) {
+            nbFormesDistinctes = chiffreApresDeuxPoints(*a2, 0);
+            nbOccurrences = chiffreApresDeuxPoints(*a2, 1);
+            frequenceMoyenne = chiffreApresDeuxPoints(*a2, 2);
+            nbHapax = chiffreApresDeuxPoints(*a2, 3);
+            if (nbFormesDistinctes.empty() || nbOccurrences.empty() || frequenceMoyenne.empty() || nbHapax.empty())
+                signalerEndommage(cheminCorpus("A2_Mot"), kErreurFichier);
+        } else if (!endommage) {
+            signaler("Erreur d'ouverture d'A2_mot", kErreurFichier);
+        }
     }
     endommage = false;
-    if (!etapeEntiere("B1_mot")) {
-    } else if (const auto b1 = lireResultat(dossierAnalyse + "&&_0/B1_mot", kErreurFichier, &endommage)) {
-        nbFormesReduites = chiffreApresDeuxPoints(*b1, 0);
-        nbMotsSupplementaires = chiffreApresDeuxPoints(*b1, 1);
-        nbMotsEtoilesB1 = chiffreApresDeuxPoints(*b1, 3);
-        nbUci = chiffreApresDeuxPoints(*b1, 6);
-        nbUce = chiffreApresDeuxPoints(*b1, 8);
-        if (nbFormesReduites.empty() || nbMotsSupplementaires.empty() || nbMotsEtoilesB1.empty() || nbUci.empty() ||
-            nbUce.empty())
-            signalerEndommage(dossierAnalyse + "&&_0/B1_mot", kErreurFichier);
-    } else if (!endommage) {
-        signaler("Erreur d'ouverture de B1_mot", kErreurFichier);
+    if (etapeEntiere("B1_mot")) {
+        if (const auto b1 = lireResultat(dossierAnalyse + "&&_0/B1_mot", kErreurFichier, &endommage)) {
+            nbFormesReduites = chiffreApresDeuxPoints(*b1, 0);
+            nbMotsSupplementaires = chiffreApresDeuxPoints(*b1, 1);
+            nbMotsEtoilesB1 = chiffreApresDeuxPoints(*b1, 3);
+            nbUci = chiffreApresDeuxPoints(*b1, 6);
+            nbUce = chiffreApresDeuxPoints(*b1, 8);
+            if (nbFormesReduites.empty() || nbMotsSupplementaires.empty() || nbMotsEtoilesB1.empty() ||
+                nbUci.empty() || nbUce.empty())
+                signalerEndommage(dossierAnalyse + "&&_0/B1_mot", kErreurFichier);
+        } else if (!endommage) {
+            signaler("Erreur d'ouverture de B1_mot", kErreurFichier);
+        }
     }
 }
 
@@ -316,14 +319,16 @@ void TAnalyse::recupcle() {
     clesLues = false;
     const char* absent = "Pour accéder aux clés catégorielles il faut que l'étape C2 de l'analyse soit effectuée";
     if (!etapeEntiere("C2_CATG.")) return;
-    bool endommage = false;
-    // A cross-sort has no key to cross with its classes: the stage leaves
-    // the file empty.
-    const bool vide = !identifiant.empty() && fsx::is_file(fsx::resolve(cheminResultat("C2_CATG."))) &&
-                      lireLignes(cheminResultat("C2_CATG.")).value_or(std::vector<std::string>{"?"}).empty();
-    const auto lignes = identifiant.empty() ? std::nullopt
-                        : vide              ? std::optional<std::vector<std::string>>(std::vector<std::string>{})
-                                            : lireResultat(cheminResultat("C2_CATG."), kProblemeFichier, &endommage);
+    bool endommage = false, vide = false;
+    std::optional<std::vector<std::string>> lignes;
+    if (!identifiant.empty()) {
+        const std::string chemin = cheminResultat("C2_CATG.");
+        lignes = lireLignes(chemin);
+        // A cross-sort has no key to cross with its classes: the stage
+        // leaves the file empty.
+        vide = lignes && lignes->empty();
+        if (lignes && !vide) lignes = lireResultat(chemin, kProblemeFichier, &endommage);
+    }
     if (!lignes) {
         if (!endommage) signaler(absent, kProblemeFichier);
         return;
