@@ -7,6 +7,7 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <set>
 
 namespace redigel {
 
@@ -57,6 +58,37 @@ int numeroDeCode(char code) {
 
 void TAnalyse::signaler(const char* texte, const char* titre) { messages.push_back({texte, titre}); }
 
+bool TAnalyse::etapeEntiere(std::string_view nom) const { return tvr::run_mark::fileWhole(interruption, nom); }
+
+std::optional<std::vector<std::string>> TAnalyse::lireResultat(const std::string& chemin, const char* titre,
+                                                               bool* endommage) {
+    auto lignes = lireLignes(chemin);
+    if (!lignes) return std::nullopt;
+    if (!finitParUneFinDeLigne(chemin)) {
+        signalerEndommage(chemin, titre);
+        *endommage = true;
+        return std::nullopt;
+    }
+    return lignes;
+}
+
+std::string phraseEtapesEntieres(const tvr::run_mark::Interruption& marque) {
+    std::vector<char> entieres;
+    for (const char etape : {'A', 'B', 'C', 'D'})
+        if (tvr::run_mark::stepWhole(marque, etape)) entieres.push_back(etape);
+    const std::string relancer = "Relancez l'analyse à partir de l'étape " + std::string(1, marque.step) + ".";
+    if (entieres.empty())
+        return "Aucune étape de cette analyse n'est entière : le résumé n'en montre aucun résultat. " + relancer;
+    std::string liste;
+    for (std::size_t k = 0; k < entieres.size(); ++k) {
+        if (k > 0) liste += k + 1 == entieres.size() ? " et " : ", ";
+        liste += entieres[k];
+    }
+    const char* debut = entieres.size() > 1 ? "Ce résumé ne montre que les résultats des étapes entières ("
+                                            : "Ce résumé ne montre que les résultats de l'étape entière (";
+    return debut + liste + "). " + relancer;
+}
+
 void TAnalyse::signalerEndommage(const std::string& chemin, const char* titre) {
     messages.push_back({"Le fichier « " + cp1252::to_utf8(nomAffiche(fsx::file_name(chemin))) +
                             " » est endommagé : le résumé ne montre pas ce qu'il devait contenir.",
@@ -86,6 +118,11 @@ void TAnalyse::Creer() {
         signaler("Erreur d'ouverture du plan ", kErreurFichier);
         return;
     }
+    interruption = tvr::run_mark::read(dossierAnalyse);
+    if (interruption)
+        messages.push_back({tvr::run_mark::interruptedSentence(*interruption) + "\n" +
+                                phraseEtapesEntieres(*interruption),
+                            "Analyse interrompue", true});
     lireVocabulaire();
     if (!identifiantSur(identifiant)) {
         // Without a usable identifier no result file of the analysis can
@@ -101,27 +138,33 @@ void TAnalyse::Creer() {
 }
 
 void TAnalyse::lireVocabulaire() {
-    if (const auto a2 = lireLignes(cheminCorpus("A2_Mot"))) {
-        nbFormesDistinctes = chiffreApresDeuxPoints(*a2, 0);
-        nbOccurrences = chiffreApresDeuxPoints(*a2, 1);
-        frequenceMoyenne = chiffreApresDeuxPoints(*a2, 2);
-        nbHapax = chiffreApresDeuxPoints(*a2, 3);
-        if (nbFormesDistinctes.empty() || nbOccurrences.empty() || frequenceMoyenne.empty() || nbHapax.empty())
-            signalerEndommage(cheminCorpus("A2_Mot"), kErreurFichier);
-    } else {
-        signaler("Erreur d'ouverture d'A2_mot", kErreurFichier);
+    bool endommage = false;
+    if (etapeEntiere("A2_Mot")) {
+        if (const auto a2 = lireResultat(cheminCorpus("A2_Mot"), kErreurFichier, &endommage)) {
+            nbFormesDistinctes = chiffreApresDeuxPoints(*a2, 0);
+            nbOccurrences = chiffreApresDeuxPoints(*a2, 1);
+            frequenceMoyenne = chiffreApresDeuxPoints(*a2, 2);
+            nbHapax = chiffreApresDeuxPoints(*a2, 3);
+            if (nbFormesDistinctes.empty() || nbOccurrences.empty() || frequenceMoyenne.empty() || nbHapax.empty())
+                signalerEndommage(cheminCorpus("A2_Mot"), kErreurFichier);
+        } else if (!endommage) {
+            signaler("Erreur d'ouverture d'A2_mot", kErreurFichier);
+        }
     }
-    if (const auto b1 = lireLignes(dossierAnalyse + "&&_0/B1_mot")) {
-        nbFormesReduites = chiffreApresDeuxPoints(*b1, 0);
-        nbMotsSupplementaires = chiffreApresDeuxPoints(*b1, 1);
-        nbMotsEtoilesB1 = chiffreApresDeuxPoints(*b1, 3);
-        nbUci = chiffreApresDeuxPoints(*b1, 6);
-        nbUce = chiffreApresDeuxPoints(*b1, 8);
-        if (nbFormesReduites.empty() || nbMotsSupplementaires.empty() || nbMotsEtoilesB1.empty() || nbUci.empty() ||
-            nbUce.empty())
-            signalerEndommage(dossierAnalyse + "&&_0/B1_mot", kErreurFichier);
-    } else {
-        signaler("Erreur d'ouverture de B1_mot", kErreurFichier);
+    endommage = false;
+    if (etapeEntiere("B1_mot")) {
+        if (const auto b1 = lireResultat(dossierAnalyse + "&&_0/B1_mot", kErreurFichier, &endommage)) {
+            nbFormesReduites = chiffreApresDeuxPoints(*b1, 0);
+            nbMotsSupplementaires = chiffreApresDeuxPoints(*b1, 1);
+            nbMotsEtoilesB1 = chiffreApresDeuxPoints(*b1, 3);
+            nbUci = chiffreApresDeuxPoints(*b1, 6);
+            nbUce = chiffreApresDeuxPoints(*b1, 8);
+            if (nbFormesReduites.empty() || nbMotsSupplementaires.empty() || nbMotsEtoilesB1.empty() ||
+                nbUci.empty() || nbUce.empty())
+                signalerEndommage(dossierAnalyse + "&&_0/B1_mot", kErreurFichier);
+        } else if (!endommage) {
+            signaler("Erreur d'ouverture de B1_mot", kErreurFichier);
+        }
     }
 }
 
@@ -129,12 +172,15 @@ void TAnalyse::lireProfils() {
     classes.clear();
     nbClasses = 0;
     nbUceClassees = 0;
-    const auto lignes = identifiant.empty() ? std::nullopt : lireLignes(cheminResultat("C2_PROFp."));
+    profilsLus = false;
+    if (!etapeEntiere("C2_PROFp.")) return;
+    bool endommage = false;
+    const auto lignes =
+        identifiant.empty() ? std::nullopt : lireResultat(cheminResultat("C2_PROFp."), kErreurFichier, &endommage);
     if (!lignes) {
-        signaler("Erreur d'ouverture des profils", kErreurFichier);
+        if (!endommage) signaler("Erreur d'ouverture des profils", kErreurFichier);
         return;
     }
-    profilsLus = true;
     const std::vector<std::string>& l = *lignes;
     if (l.size() > 3) nbClasses = static_cast<int>(entier(apresDeuxPoints(l[3])).value_or(0));
     if (l.size() > 4) {
@@ -148,6 +194,7 @@ void TAnalyse::lireProfils() {
     }
     // Each block is found by the number its title names (columns 11-13):
     // a class that was not kept has no block.
+    bool coupe = false;
     for (std::size_t i = 5; i < l.size(); ++i) {
         if (!contient(l[i], kClasseNo)) continue;
         const auto numero = entier(colonnes(l[i], 11, 13));
@@ -165,7 +212,10 @@ void TAnalyse::lireProfils() {
             const std::string_view row = l[r];
             const auto k = entier(colonnes(row, 8, 11));
             const auto t = entier(colonnes(row, 13, 16));
-            if (!k || !t) break;
+            if (!k || !t) {
+                coupe = true;
+                break;
+            }
             TFormes f;
             f.marque = colonnes(row, 7, 7) == "*";
             f.effectifClasse = static_cast<int>(*k);
@@ -177,19 +227,42 @@ void TAnalyse::lireProfils() {
                                       [&](const TFormes& g) { return g.khi2 <= f.khi2; });
             classe.formes.insert(place, std::move(f));
         }
+        // Each block closes with its count of selected words, after an
+        // empty line.
+        std::size_t c = r;
+        while (c < l.size() && blanche(l[c])) ++c;
+        if (c >= l.size() || !contient(l[c], "Nombre de mots s")) coupe = true;
+        if (classe.numero > nbClasses) coupe = true;
         i = r - 1;
         classes.push_back(std::move(classe));
     }
-    // A profile file without its count of classes or without a class.
-    if (nbClasses < 1 || classes.empty())
+    // A profile file without its count of classes or without a class, or
+    // whose last block was cut short.
+    if (nbClasses < 1 || classes.empty() || coupe) {
         signalerEndommage(cheminResultat("C2_PROFp."), kErreurFichier);
+        classes.clear();
+        nbClasses = 0;
+        return;
+    }
+    profilsLus = true;
 }
 
 void TAnalyse::charguce() {
     corpus.reset();
     uceLues = false;
+    if (!etapeEntiere("D1_UCE.")) return;
     if (!identifiant.empty()) {
-        ChargementCorpus c = ChargerCorpus(cheminResultat("D1_UCE."));
+        const std::string chemin = cheminResultat("D1_UCE.");
+        // A file cut short shows fewer units than the analysis made.
+        if (fsx::is_file(fsx::resolve(chemin)) && !finitParUneFinDeLigne(chemin)) {
+            signalerEndommage(chemin, kProblemeFichier);
+            return;
+        }
+        ChargementCorpus c = ChargerCorpus(chemin);
+        if (c.corpus && c.enregistrementsIllisibles > 0) {
+            signalerEndommage(chemin, kProblemeFichier);
+            return;
+        }
         corpus = std::move(c.corpus);
     }
     if (!corpus) {
@@ -202,9 +275,13 @@ void TAnalyse::charguce() {
 
 void TAnalyse::recupseg() {
     segments.clear();
-    const auto lignes = identifiant.empty() ? std::nullopt : lireLignes(cheminResultat("D2_SR."));
+    segmentsLus = false;
+    if (!etapeEntiere("D2_SR.")) return;
+    bool endommage = false;
+    const auto lignes =
+        identifiant.empty() ? std::nullopt : lireResultat(cheminResultat("D2_SR."), kProblemeFichier, &endommage);
     if (!lignes) {
-        signaler("Erreur d'ouverture des segments répétés des classes", kProblemeFichier);
+        if (!endommage) signaler("Erreur d'ouverture des segments répétés des classes", kProblemeFichier);
         return;
     }
     segmentsLus = true;
@@ -220,9 +297,11 @@ void TAnalyse::recupseg() {
 
 void TAnalyse::recupsegtexte() {
     segmentsTexte.clear();
-    const auto lignes = lireLignes(dossierAnalyse + "&&_0/D2_SR");
+    if (!etapeEntiere("D2_SR")) return;
+    bool endommage = false;
+    const auto lignes = lireResultat(dossierAnalyse + "&&_0/D2_SR", kProblemeFichier, &endommage);
     if (!lignes) {
-        signaler("Erreur d'ouverture des segments répétés du texte", kProblemeFichier);
+        if (!endommage) signaler("Erreur d'ouverture des segments répétés du texte", kProblemeFichier);
         return;
     }
     for (const std::string& ligne : *lignes) {
@@ -239,23 +318,40 @@ void TAnalyse::recupcle() {
     cles.clear();
     clesLues = false;
     const char* absent = "Pour accéder aux clés catégorielles il faut que l'étape C2 de l'analyse soit effectuée";
-    const auto lignes = identifiant.empty() ? std::nullopt : lireLignes(cheminResultat("C2_CATG."));
+    if (!etapeEntiere("C2_CATG.")) return;
+    bool endommage = false, vide = false;
+    std::optional<std::vector<std::string>> lignes;
+    if (!identifiant.empty()) {
+        const std::string chemin = cheminResultat("C2_CATG.");
+        lignes = lireLignes(chemin);
+        // A cross-sort has no key to cross with its classes: the stage
+        // leaves the file empty.
+        vide = lignes && lignes->empty();
+        if (lignes && !vide) lignes = lireResultat(chemin, kProblemeFichier, &endommage);
+    }
     if (!lignes) {
-        signaler(absent, kProblemeFichier);
+        if (!endommage) signaler(absent, kProblemeFichier);
         return;
     }
-    clesLues = true;
     const std::vector<std::string>& l = *lignes;
     // Blocks of ten classes: each block's table of counts, then its table
-    // of signed chi-squares; each names its classes in its head line.
+    // of signed chi-squares; each names its classes in its head line. The
+    // file is whole when each key has both values for every class named.
+    std::set<int> classesNommees;
+    bool coupe = false;
     for (std::size_t i = 0; i < l.size(); ++i) {
         const bool effectifs = contient(l[i], kTableauCles);
         if (!effectifs && !contient(l[i], kTableauKhi2)) continue;
         std::size_t r = i + 1;
         while (r < l.size() && !contient(l[r], "* Classes *")) ++r;
-        if (r >= l.size()) break;
+        if (r >= l.size()) {
+            coupe = true;
+            break;
+        }
         const std::vector<int> numeros = champs(l[r], 20, 6);
+        classesNommees.insert(numeros.begin(), numeros.end());
         while (r < l.size() && !contient(l[r], "* Poids")) ++r;
+        if (r >= l.size()) coupe = true;
         ++r;
         while (r < l.size() && blanche(l[r])) ++r;
         for (; r < l.size() && !blanche(l[r]); ++r) {
@@ -270,11 +366,22 @@ void TAnalyse::recupcle() {
                 cle->code = code;
             }
             const std::vector<int> v = champs(row, 20, 6);
+            if (v.size() < numeros.size()) coupe = true;
             for (std::size_t j = 0; j < v.size() && j < numeros.size(); ++j)
                 (effectifs ? cle->effectifsClasses : cle->khi2Classes)[numeros[j]] = v[j];
         }
         i = r;
     }
+    if (tableCles.empty() && !vide) coupe = true;
+    for (const CleClasses& c : tableCles)
+        if (c.effectifsClasses.size() != classesNommees.size() || c.khi2Classes.size() != classesNommees.size())
+            coupe = true;
+    if (coupe) {
+        signalerEndommage(cheminResultat("C2_CATG."), kProblemeFichier);
+        tableCles.clear();
+        return;
+    }
+    clesLues = true;
 
     const auto cle = lireLignes(cheminCorpus("Tvr_cle"));
     if (!cle) {
@@ -297,26 +404,38 @@ void TAnalyse::recupcle() {
 void TAnalyse::recupcrois() {
     croisement = {};
     croisementLu = false;
-    const auto lignes = identifiant.empty() ? std::nullopt : lireLignes(cheminResultat("C_Crois."));
+    if (!etapeEntiere("C_Crois.")) return;
+    bool endommage = false;
+    const auto lignes =
+        identifiant.empty() ? std::nullopt : lireResultat(cheminResultat("C_Crois."), kProblemeFichier, &endommage);
     if (!lignes) {
-        signaler("Pour accéder aux croisements il faut que l'étape C de l'analyse soit effectuée",
-                 kProblemeFichier);
+        if (!endommage)
+            signaler("Pour accéder aux croisements il faut que l'étape C de l'analyse soit effectuée",
+                     kProblemeFichier);
         return;
     }
-    croisementLu = true;
     const std::vector<std::string>& l = *lignes;
     TCroisement& t = croisement;
     // Blocks of ten columns, each with every row: the counts of each block,
-    // then the signed chi-squares of each block.
+    // then the signed chi-squares of each block. The file is whole when
+    // both tables have every cell of every row and column named.
+    bool coupe = false;
+    std::size_t cellulesLues[2] = {0, 0};
     for (std::size_t i = 0; i < l.size(); ++i) {
         const bool effectifs = contient(l[i], kTableauPartitions);
         if (!effectifs && !contient(l[i], kTableauKhi2)) continue;
         std::size_t r = i + 1;
         while (r < l.size() && !contient(l[r], "classe  *")) ++r;
-        if (r >= l.size()) break;
+        if (r >= l.size()) {
+            coupe = true;
+            break;
+        }
         const std::vector<int> numeros = champs(l[r], 12, 5);
         while (r < l.size() && !contient(l[r], "poids *")) ++r;
-        if (r >= l.size()) break;
+        if (r >= l.size()) {
+            coupe = true;
+            break;
+        }
         const std::vector<int> poids = champs(l[r], 12, 5);
         // Where this block's columns go in the whole table.
         std::vector<std::size_t> place;
@@ -335,7 +454,10 @@ void TAnalyse::recupcrois() {
         for (; r < l.size() && !blanche(l[r]); ++r) {
             const auto classe = entier(colonnes(l[r], 2, 4));
             const auto poidsLigne = entier(colonnes(l[r], 5, 9));
-            if (!classe || !poidsLigne) break;
+            if (!classe || !poidsLigne) {
+                coupe = true;
+                break;
+            }
             auto at = std::find(t.classesLignes.begin(), t.classesLignes.end(), static_cast<int>(*classe));
             if (at == t.classesLignes.end()) {
                 t.classesLignes.push_back(static_cast<int>(*classe));
@@ -345,6 +467,8 @@ void TAnalyse::recupcrois() {
             const auto ligne = static_cast<std::size_t>(at - t.classesLignes.begin());
             if (table.size() <= ligne) table.resize(ligne + 1);
             const std::vector<int> v = champs(l[r], 12, 5);
+            if (v.size() < place.size()) coupe = true;
+            cellulesLues[effectifs ? 0 : 1] += std::min(v.size(), place.size());
             for (std::size_t j = 0; j < v.size() && j < place.size(); ++j) {
                 if (table[ligne].size() <= place[j]) table[ligne].resize(place[j] + 1, 0);
                 table[ligne][place[j]] = v[j];
@@ -352,8 +476,13 @@ void TAnalyse::recupcrois() {
         }
         i = r;
     }
-    if (t.classesLignes.empty() || t.classesColonnes.empty())
+    const std::size_t cellules = t.classesLignes.size() * t.classesColonnes.size();
+    if (cellules == 0 || coupe || cellulesLues[0] != cellules || cellulesLues[1] != cellules) {
         signalerEndommage(cheminResultat("C_Crois."), kProblemeFichier);
+        croisement = {};
+        return;
+    }
+    croisementLu = true;
     // Every row as wide as the columns read.
     for (auto* table : {&t.effectifs, &t.khi2Signes}) {
         table->resize(t.classesLignes.size());
@@ -362,9 +491,13 @@ void TAnalyse::recupcrois() {
 }
 
 void TAnalyse::recupprof() {
-    const auto lignes = identifiant.empty() ? std::nullopt : lireLignes(cheminResultat("D1_Prof."));
+    if (!etapeEntiere("D1_Prof.")) return;
+    bool endommage = false;
+    const auto lignes =
+        identifiant.empty() ? std::nullopt : lireResultat(cheminResultat("D1_Prof."), kProblemeFichier, &endommage);
     if (!lignes) {
-        signaler("Pour accéder aux profils il faut que l'étape D1 de l'analyse soit effectuée", kProblemeFichier);
+        if (!endommage)
+            signaler("Pour accéder aux profils il faut que l'étape D1 de l'analyse soit effectuée", kProblemeFichier);
         return;
     }
     const std::vector<std::string>& l = *lignes;

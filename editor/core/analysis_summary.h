@@ -7,13 +7,19 @@
 //
 // Texts are the files' bytes (Windows-1252); lines are read whole, CR LF or
 // LF. A file that cannot be opened gives its message and the rest of the
-// summary goes on.
+// summary goes on; a file cut short (without its final line end, or ending
+// before what its head announces) is named as damaged and nothing of it is
+// shown. After an interrupted run (the mark "Tvr_incomplet") the summary
+// reads only the files of the steps that the shared rule of that mark
+// holds whole.
 #pragma once
 
 #include "corpus/corpus.h"
+#include "stages/common/run_mark.h"
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,7 +83,8 @@ struct SegmentTexte {
 // A message box that the reading asks for.
 struct MessageFichier {
     std::string texte;  // UTF-8
-    std::string titre;  // "Erreur fichier" or "Problème fichier"
+    std::string titre;  // "Erreur fichier", "Problème fichier" or "Analyse interrompue"
+    bool avertissement = false;  // a warning rather than an error
 };
 
 class TAnalyse {
@@ -103,6 +110,10 @@ public:
 
     // Messages, in the order the reading met them.
     std::vector<MessageFichier> messages;
+
+    // The mark of the corpus folder's last run, when it was interrupted:
+    // the files of its step and later ones are not read.
+    std::optional<tvr::run_mark::Interruption> interruption;
 
     // From the plan.
     bool planLu = false;
@@ -139,10 +150,21 @@ private:
     void lireVocabulaire();
     void lireProfils();
     void signaler(const char* texte, const char* titre);
+    // Whether a result file's step is whole (no interrupted run mixed it).
+    bool etapeEntiere(std::string_view nom) const;
+    // The lines of a result file, or nullopt when it cannot be read; a file
+    // without its final line end is named as damaged and gives no line
+    // (`*endommage` then set).
+    std::optional<std::vector<std::string>> lireResultat(const std::string& chemin, const char* titre,
+                                                         bool* endommage);
     // A result file that is there but holds nothing its reader knows: the
     // summary says which, as for a missing one.
     void signalerEndommage(const std::string& chemin, const char* titre);
 };
+
+// What the summary of an interrupted run shows: the steps it holds whole,
+// and from which step to run the analysis again (UTF-8).
+std::string phraseEtapesEntieres(const tvr::run_mark::Interruption& marque);
 
 // The class number of a class code: "A"-"Z" 1-26, "a"-"z" 27-52, "0"-"9"
 // 53-62; 0 for any other character.

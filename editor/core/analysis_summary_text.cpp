@@ -374,6 +374,17 @@ void creationrapport(const TAnalyse& a, RichSink& s) {
     s.vider();
     enTete(s);
     titre(s);
+    if (a.interruption) {
+        // Said before anything else: what follows is only what the
+        // interrupted run left whole.
+        s.couleur(Couleur::Rouge);
+        s.gras(true);
+        s.taille(11);
+        s.inserer("\n\t\t" + tvr::run_mark::interruptedSentence(*a.interruption) + "\n\t\t" +
+                  phraseEtapesEntieres(*a.interruption) + "\n\n");
+        s.gras(false);
+        s.couleur(Couleur::Noir);
+    }
     informations(a, s);
     if (a.clesLues) categories(a, s);
     if (a.croisementLu && !a.croisement.classesLignes.empty()) croisement(a, s);

@@ -3,6 +3,7 @@
 #include "result_lines.h"
 
 #include "platform/cp1252.h"
+#include "stages/common/uce_records.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +17,9 @@ namespace {
 std::string cp(std::string_view utf8) { return cp1252::from_utf8(utf8); }
 
 bool contient(std::string_view ligne, std::string_view motif) { return ligne.find(motif) != std::string_view::npos; }
+
+// The width of a line of a characteristic unit in the report.
+constexpr std::size_t kLigneUceRapport = tvr::kUceTextPerLine;
 
 bool blanche(std::string_view ligne) { return sansBlancs(ligne).empty(); }
 
@@ -40,16 +44,10 @@ std::vector<std::string> mots(std::string_view ligne) {
     return r;
 }
 
-// The number whose field ends within columns `premiere`-`derniere`, whole:
-// a wide value runs left past the first column (a chi-square of 1000 and
-// more starts one column earlier), so the field is read back to its blank.
-std::string nombreDuChamp(std::string_view ligne, std::size_t premiere, std::size_t derniere) {
-    if (premiere < 1 || premiere > ligne.size()) return {};
-    std::size_t debut = premiere - 1;
-    while (debut > 0 && ligne[debut - 1] != ' ') --debut;
-    const std::size_t fin = std::min(ligne.size(), derniere);
-    return std::string(sansBlancs(ligne.substr(debut, fin - debut)));
-}
+// The chi-square of a profile row: the field of columns 26-33 that the
+// stage writes it in (F8.2), whole. The percentage fills the field before
+// it, so a reader that looked past column 26 would glue the two together.
+std::string khi2DuProfil(std::string_view ligne) { return std::string(sansBlancs(colonnes(ligne, 26, 33))); }
 
 std::string aDroite(std::string t, std::size_t largeur) {
     return t.size() >= largeur ? t : std::string(largeur - t.size(), ' ') + t;
@@ -492,7 +490,7 @@ void TSynthese::lireProfils() {
             if (s == std::string::npos || (specificite && (s + 1 >= l.size() || l[s + 1] == ' '))) {
                 if (!specificite) {
                     const std::string f = std::string(colonnesDepuis(l, 42));
-                    p.mots.push_back({aDroite(nombreDuChamp(l, 28, 34), 7), f.substr(0, f.find(' '))});
+                    p.mots.push_back({aDroite(khi2DuProfil(l), 7), f.substr(0, f.find(' '))});
                     continue;
                 }
                 const std::string f = std::string(colonnesDepuis(l, 42));
@@ -505,7 +503,7 @@ void TSynthese::lireProfils() {
             }
             if (specificite || (texte.size() > 1 && texte[1] != ' '))
                 p.variables.push_back({texte, std::string(colonnes(l, 13, 16)), std::string(colonnes(l, 8, 11)),
-                                       aDroite(nombreDuChamp(l, 26, 34), 9)});
+                                       aDroite(khi2DuProfil(l), 9)});
         }
         // Header line 3: the count of selected words.
         {
@@ -634,7 +632,15 @@ void TSynthese::lireUceCaracteristiques() {
         b.classe = code.empty() ? 0 : numeroDeCode(code.back());
         std::size_t r = t + 1;
         for (; r < fin_ && ligne(r).size() >= 5 && b.entrees.size() < 8; ++r) {
-            const std::string& l = ligne(r);
+            std::string l = ligne(r);
+            // A unit longer than a line of the report goes on over the next
+            // lines: the stage fills each line but the last to its full
+            // width (and closes a unit that ends on a full line with a blank one).
+            for (std::size_t morceau = l.size(); morceau == kLigneUceRapport && r + 1 < fin_;) {
+                morceau = ligne(++r).size();
+                l += ligne(r);
+            }
+            l = sansBlancsFinaux(l);
             b.entrees.push_back({l.substr(0, 4), l.substr(4, 4), CouperTexte(l.size() > 10 ? l.substr(10) : "")});
         }
         uceCaracteristiques.push_back(std::move(b));

@@ -33,6 +33,14 @@ std::optional<std::vector<std::string>> lireLignes(const std::string& chemin) {
     return decouperLignes(tout.str());
 }
 
+bool finitParUneFinDeLigne(const std::string& chemin) {
+    std::ifstream in(fsx::resolve(chemin), std::ios::binary | std::ios::ate);
+    if (!in || in.tellg() <= 0) return false;
+    in.seekg(-1, std::ios::end);
+    char dernier = 0;
+    return in.get(dernier) && (dernier == '\n' || dernier == '\r');
+}
+
 std::string_view colonnes(std::string_view ligne, std::size_t premiere, std::size_t derniere) {
     if (premiere < 1 || premiere > ligne.size() || derniere < premiere) return {};
     return ligne.substr(premiere - 1, derniere - premiere + 1);

@@ -14,6 +14,9 @@ namespace redigel {
 // nullopt when it cannot be read.
 std::optional<std::vector<std::string>> lireLignes(const std::string& chemin);
 std::vector<std::string> decouperLignes(std::string_view octets);
+// Whether a file's last byte ends a line (an empty or unreadable file's
+// does not): every stage ends its files so, and a file cut short seldom.
+bool finitParUneFinDeLigne(const std::string& chemin);
 
 // Columns first to last (inclusive); what the line lacks is left out.
 std::string_view colonnes(std::string_view ligne, std::size_t premiere, std::size_t derniere);

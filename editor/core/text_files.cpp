@@ -161,6 +161,23 @@ FileBytes::~FileBytes() {
     if (map_) ::munmap(map_, size_);
 }
 
+EmpreinteFichier empreinte(std::string_view bytes) {
+    // FNV-1a over the bytes: enough to tell one version of a file from
+    // another, which is all a save asks.
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : bytes) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return {bytes.size(), h};
+}
+
+std::optional<EmpreinteFichier> empreinteDuFichier(const std::string& path) {
+    const auto file = FileBytes::open(path);
+    if (!file) return std::nullopt;
+    return empreinte(file->view());
+}
+
 bool saveFileReplacing(const std::string& path, std::string_view bytes, std::string* error) {
     int err = 0;
     if (fsx::replace_file(path, bytes, &err)) return true;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,19 @@ private:
     std::size_t size_ = 0;
     std::string copy_;
 };
+
+// What a file held when a window last read or wrote it: its size and a
+// hash of its bytes. A save compares it with the file on disk, so that it
+// never silently replaces what another window or program wrote since.
+struct EmpreinteFichier {
+    std::size_t taille = 0;
+    std::uint64_t hachage = 0;
+    bool operator==(const EmpreinteFichier&) const = default;
+};
+EmpreinteFichier empreinte(std::string_view bytes);
+// The fingerprint of a file on disk (name resolved ignoring case); nullopt
+// when there is no file to read.
+std::optional<EmpreinteFichier> empreinteDuFichier(const std::string& path);
 
 // Writes the bytes into a temporary file of the target's folder and renames
 // it over the target, so that a failed write leaves the target as it was.

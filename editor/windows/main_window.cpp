@@ -90,6 +90,13 @@ std::string pathBytes(const QString& name) { return QFile::encodeName(name).toSt
 TMainForm::TMainForm(RedigelSession& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(u8(texts::kTitre));
+    demanderImpression = [this](QPrinter& printer) {
+        QPrintDialog dialog(&printer, this);
+        dialog.setMinMax(1, 100);
+        dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintSelection |
+                          QAbstractPrintDialog::PrintToFile);
+        return dialog.exec() == QDialog::Accepted;
+    };
 
     RichEdit1 = new QTextEdit(this);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
@@ -581,8 +588,8 @@ void TMainForm::lancerResumeAnalyse() {
         analyse.Creer();
     }
     for (const redigel::MessageFichier& m : analyse.messages) {
-        dialogs().message(this, QMessageBox::Critical, u8(m.titre), u8(m.texte), QMessageBox::Ok,
-                          QMessageBox::Ok);
+        dialogs().message(this, m.avertissement ? QMessageBox::Warning : QMessageBox::Critical, u8(m.titre),
+                          u8(m.texte), QMessageBox::Ok, QMessageBox::Ok);
     }
     if (!analyse.planLu) return;
     // The corpus folder becomes the editor's current folder: later commands
@@ -696,6 +703,7 @@ void TMainForm::devenirResume() {
     // the user's to be saved.
     ChangerNomFichier(u8(texts::kSansTitre));
     session_.defautFichier = cp1252::TextFault::None;
+    session_.empreinteDisque.reset();
     session_.mode = TextMode::Rich;
     session_.encoding = Encoding::Utf8;
     session_.bom = false;
@@ -735,6 +743,7 @@ bool TMainForm::chargerFichier(const std::string& chemin, TextMode mode) {
         return false;
     }
     const std::string_view bytes = file->view();
+    const redigel::EmpreinteFichier lue = redigel::empreinte(bytes);
     const bool rtfBytes = mode == TextMode::Rich && rtf::looks_like_rtf(bytes);
     session_.defautFichier = cp1252::TextFault::None;
     if (!rtfBytes) {
@@ -778,11 +787,13 @@ bool TMainForm::chargerFichier(const std::string& chemin, TextMode mode) {
         session_.bom = encoding.bom;
         session_.mode = TextMode::Plain;
     }
+    session_.empreinteDisque = lue;
     AjusterZoneTexte();
     return true;
 }
 
 bool TMainForm::ecrireFichier(const QString& nom, TextMode mode) {
+    if (!fichierInchangeOuEcrase(nom)) return false;
     std::string bytes;
     if (mode == TextMode::Rich) {
         bytes = rtf::write(documentToRtf(*RichEdit1->document()));
@@ -813,13 +824,31 @@ bool TMainForm::ecrireFichier(const QString& nom, TextMode mode) {
     }
     // Written with CR LF in UTF-8 or Windows-1252: what the file was is gone.
     session_.defautFichier = cp1252::TextFault::None;
+    session_.empreinteDisque = redigel::empreinte(bytes);
     return true;
+}
+
+bool TMainForm::fichierInchangeOuEcrase(const QString& nom) {
+    // Only the document's own file: another name is a new file, or one the
+    // save dialog already asked to replace.
+    if (nom != session_.nomFichier || !session_.empreinteDisque) return true;
+    const auto surDisque = redigel::empreinteDuFichier(pathBytes(nom));
+    // A file that is gone or holds what this window last read or wrote
+    // loses nothing.
+    if (!surDisque || *surDisque == *session_.empreinteDisque) return true;
+    return dialogs().message(this, QMessageBox::Warning, u8(texts::kConfirmation),
+                             u8("Le fichier « %1 » a été modifié sur le disque depuis que cette fenêtre l'a lu "
+                                "ou enregistré (par une autre fenêtre ou un autre programme).\n"
+                                "Enregistrer ce texte à sa place (ce qui est sur le disque sera perdu) ?")
+                                 .arg(QFileInfo(nom).fileName()),
+                             QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Yes;
 }
 
 void TMainForm::FileNewClick() {
     if (!ProposerSauvegarde()) return;
     ChangerNomFichier(u8(texts::kSansTitre));
     session_.defautFichier = cp1252::TextFault::None;
+    session_.empreinteDisque.reset();
     RichEdit1->clear();
     RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
     AjusterZoneTexte();
@@ -899,11 +928,7 @@ bool TMainForm::FileSaveAsClick() {
 
 void TMainForm::FilePrintClick() {
     QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, 100);
-    dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintSelection |
-                      QAbstractPrintDialog::PrintToFile);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (!demanderImpression(printer)) return;
     // Whatever the dialog's page choices, the whole text is printed.
     printDocument(*RichEdit1->document(), printer, session_.nomFichier);
 }

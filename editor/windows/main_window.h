@@ -11,6 +11,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -24,6 +25,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QMenu;
+class QPrinter;
 class QSpinBox;
 class QTextEdit;
 class QToolBar;
@@ -56,6 +58,10 @@ public:
     void DebutDeLigne();
     void LigneSuivante();
     void LignePrecedente();
+
+    // The print dialog: true when the user asks to print, the printer then
+    // set up. A test answers it (a PDF file) instead of a person.
+    std::function<bool(QPrinter&)> demanderImpression;
 
 protected:
     bool event(QEvent* event) override;
@@ -150,6 +156,10 @@ private:
     // Writes the text area to a file in a mode; false (reported, or asked
     // and refused) when nothing was written.
     bool ecrireFichier(const QString& nom, redigel::TextMode mode);
+    // True when the document's file may be written: it holds what this
+    // window last read or wrote, or the user chose to replace what another
+    // window or program saved there since.
+    bool fichierInchangeOuEcrase(const QString& nom);
 
     redigel::ParagraphIndents indentsDuParagraphe() const;
     void appliquerIndents(const redigel::ParagraphIndents& indents);

@@ -12,6 +12,12 @@ void printDocument(const QTextDocument& document, QPrinter& printer, const QStri
     printer.setFullPage(true);
     std::unique_ptr<QTextDocument> copy(document.clone());
     copy->documentLayout()->setPaintDevice(&printer);
+    // The window may show a plain text one line of the file to a line of
+    // the screen; on paper every line is wrapped to the page, so that no
+    // word is lost past the right edge.
+    QTextOption option = copy->defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    copy->setDefaultTextOption(option);
     // The page rectangle in printer units: from (150, 100) to the page's
     // own width and height.
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);

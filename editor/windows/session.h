@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
     // (CR-only line ends, UTF-16, NUL bytes), until the text is saved: the
     // corpus check reports it, as the segmentation would refuse the file.
     cp1252::TextFault defautFichier = cp1252::TextFault::None;
+    // What the document's file held when this window last read or wrote
+    // it; none for a document without a file (a new text, a summary).
+    std::optional<redigel::EmpreinteFichier> empreinteDisque;
     // The folder of the file last opened by "Ouvrir..." or "Rapport (txt brut)".
     QString dossierDernierFichier;
 

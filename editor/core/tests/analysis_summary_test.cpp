@@ -4,6 +4,8 @@
 // case needs more classes than the sample corpus gives.
 #include "editor/core/analysis_summary.h"
 #include "editor/core/result_lines.h"
+#include "stages/common/protocol.h"
+#include "stages/common/run_mark.h"
 
 #include "tests/support/temp_folder.h"
 #include "twelve_classes.h"
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <numeric>
+#include <tuple>
 
 namespace {
 
@@ -318,6 +321,139 @@ TEST(AnalysisSummary, EachDamagedFileIsNamed) {
                 << c.fichier;
             EXPECT_EQ(a.messages[0].titre, c.titre) << c.fichier;
         }
+    }
+    EXPECT_TRUE(lire(plan, "121").messages.empty());
+}
+
+// What the summary shows of each result file.
+struct Montre {
+    bool profils, unites, croisement, cles, segments, associees, vocabulaire, lemmatisation;
+};
+Montre montre(const TAnalyse& a) {
+    const bool associees = std::any_of(a.classes.begin(), a.classes.end(), [](const redigel::TClasse& k) {
+        return std::any_of(k.formes.begin(), k.formes.end(),
+                           [](const redigel::TFormes& x) { return !x.formesAssociees.empty(); });
+    });
+    return {a.profilsLus || !a.classes.empty(),
+            a.uceLues || a.corpus != nullptr,
+            a.croisementLu || !a.croisement.classesLignes.empty(),
+            a.clesLues || !a.tableCles.empty(),
+            a.segmentsLus || !a.segments.empty(),
+            associees,
+            !a.nbHapax.empty() || !a.nbOccurrences.empty(),
+            !a.nbUce.empty() || !a.nbFormesReduites.empty()};
+}
+
+// A result file cut short, in the middle of a line (it lacks its final line
+// end) or, for the files whose head or blocks say what follows, at a line
+// end: it is named as damaged and nothing of it is shown; the rest is.
+TEST(AnalysisSummary, ACutResultFileIsNamedAsDamagedAndNothingOfItIsShown) {
+    struct Cas {
+        const char* fichier;  // relative to the corpus folder
+        const char* titre;
+        bool coupeEnFinDeLigne;  // also cut at a line end
+        bool Montre::*partie;
+    };
+    const Cas cas[] = {
+        {"&&_0/C2_PROFp.121", "Erreur fichier", true, &Montre::profils},
+        {"&&_0/D1_UCE.121", "Problème fichier", false, &Montre::unites},
+        {"&&_0/C_Crois.121", "Problème fichier", true, &Montre::croisement},
+        {"&&_0/C2_CATG.121", "Problème fichier", true, &Montre::cles},
+        {"&&_0/D2_SR.121", "Problème fichier", false, &Montre::segments},
+        {"&&_0/D1_Prof.121", "Problème fichier", false, &Montre::associees},
+        {"A2_Mot", "Erreur fichier", false, &Montre::vocabulaire},
+        {"&&_0/B1_mot", "Erreur fichier", false, &Montre::lemmatisation},
+    };
+    tvr::testing::TempFolder tmp;
+    const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
+    const std::string plan = ecrirePlan(tmp, corpus);
+    const Montre entier = montre(lire(plan, "121"));
+    for (const Cas& c : cas) {
+        const std::string rel = fs::relative(corpus + c.fichier, tmp.root()).string();
+        const std::string avant = tmp.read(rel);
+        ASSERT_GT(avant.size(), 4u) << c.fichier;
+        ASSERT_EQ(avant.back(), '\n') << c.fichier << ": every stage ends its files with a line end";
+        for (const bool finDeLigne : {false, true}) {
+            if (finDeLigne && !c.coupeEnFinDeLigne) continue;
+            std::size_t coupe = avant.size() / 2;
+            if (avant[coupe - 1] == '\n') --coupe;
+            if (finDeLigne) coupe = avant.rfind('\n', coupe) + 1;
+            tmp.write(rel, avant.substr(0, coupe));
+            const TAnalyse a = lire(plan, "121");
+            tmp.write(rel, avant);
+            const std::string cas = std::string(c.fichier) + (finDeLigne ? " cut at a line end" : " cut mid-line");
+            ASSERT_EQ(a.messages.size(), 1u) << cas;
+            EXPECT_EQ(a.messages[0].texte, "Le fichier « " + fs::path(c.fichier).filename().string() +
+                                               " » est endommagé : le résumé ne montre pas ce qu'il devait contenir.")
+                << cas;
+            EXPECT_EQ(a.messages[0].titre, c.titre) << cas;
+            const Montre m = montre(a);
+            EXPECT_FALSE(m.*c.partie) << cas;
+            // The other files are shown as before (the associated forms go
+            // with the profiles they belong to).
+            for (bool Montre::*autre : {&Montre::profils, &Montre::unites, &Montre::croisement, &Montre::cles,
+                                        &Montre::segments, &Montre::vocabulaire, &Montre::lemmatisation})
+                if (autre != c.partie) {
+                    EXPECT_EQ(m.*autre, entier.*autre) << cas;
+                }
+        }
+    }
+    EXPECT_TRUE(lire(plan, "121").messages.empty());
+}
+
+// After an interrupted run (the mark names the stage under way), only the
+// steps before the mark's are read; one warning says which step stopped
+// and what the summary holds, and no file of a later step is named.
+TEST(AnalysisSummary, AnInterruptedRunIsSummarisedFromItsWholeStepsOnly) {
+    struct Cas {
+        const char* etage;    // the stage the mark names
+        const char* coupe;    // a file the interrupted run left cut
+        const char* phrase;
+        Montre vu;
+    };
+    const Cas cas[] = {
+        {"Tvr_A21", "A2_Mot",
+         "La dernière analyse de ce corpus a été interrompue pendant l'étape A.\nAucune étape de cette analyse "
+         "n'est entière : le résumé n'en montre aucun résultat. Relancez l'analyse à partir de l'étape A.",
+         {false, false, false, false, false, false, false, false}},
+        {"Tvr_C2", "&&_0/C2_PROFp.121",
+         "La dernière analyse de ce corpus a été interrompue pendant l'étape C.\nCe résumé ne montre que les "
+         "résultats des étapes entières (A et B). Relancez l'analyse à partir de l'étape C.",
+         {false, false, false, false, false, false, true, true}},
+        {"Tvr_D21", "&&_0/D1_UCE.121",
+         "La dernière analyse de ce corpus a été interrompue pendant l'étape D.\nCe résumé ne montre que les "
+         "résultats des étapes entières (A, B et C). Relancez l'analyse à partir de l'étape D.",
+         {true, false, true, true, false, false, true, true}},
+    };
+    tvr::testing::TempFolder tmp;
+    const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
+    const std::string plan = ecrirePlan(tmp, corpus);
+    for (const Cas& c : cas) {
+        const std::string rel = fs::relative(corpus + c.coupe, tmp.root()).string();
+        const std::string avant = tmp.read(rel);
+        tmp.write(rel, avant.substr(0, avant.size() / 2 + 1));
+        std::size_t etage = 0;
+        while (tvr::protocol::kStages[etage].program != c.etage) ++etage;
+        ASSERT_TRUE(tvr::run_mark::write(corpus, etage));
+        const TAnalyse a = lire(plan, "121");
+        ASSERT_TRUE(tvr::run_mark::clear(corpus));
+        ASSERT_TRUE(a.interruption) << c.etage;
+        ASSERT_EQ(a.messages.size(), 1u) << c.etage << ": " << a.messages.back().texte;
+        EXPECT_EQ(a.messages[0].texte, c.phrase);
+        EXPECT_EQ(a.messages[0].titre, "Analyse interrompue");
+        EXPECT_TRUE(a.messages[0].avertissement);
+        const Montre m = montre(a);
+        EXPECT_EQ(std::make_tuple(m.profils, m.unites, m.croisement, m.cles, m.segments, m.associees,
+                                  m.vocabulaire, m.lemmatisation),
+                  std::make_tuple(c.vu.profils, c.vu.unites, c.vu.croisement, c.vu.cles, c.vu.segments,
+                                  c.vu.associees, c.vu.vocabulaire, c.vu.lemmatisation))
+            << c.etage;
+        // Without the mark the cut file is named as damaged.
+        const TAnalyse sansMarque = lire(plan, "121");
+        EXPECT_FALSE(sansMarque.interruption);
+        ASSERT_EQ(sansMarque.messages.size(), 1u) << c.coupe;
+        EXPECT_NE(sansMarque.messages[0].texte.find("endommagé"), std::string::npos);
+        tmp.write(rel, avant);
     }
     EXPECT_TRUE(lire(plan, "121").messages.empty());
 }

@@ -16,9 +16,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <regex>
+#include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -594,6 +598,178 @@ TEST(ReportSummary, ChiSquaresAgreeWithTheProfileFileAndTheAnalysisSummary) {
         }
     }
     EXPECT_GT(unites, 4);
+}
+
+// The starred rows of each class in "C2_PROFp.": the word, the u.c.e.
+// in total (columns 13-16), in the class (8-11) and the chi-square
+// (26-33) as the stage wrote them, in the file's order.
+using RangeeVariable = std::tuple<int, std::string, std::string, std::string, std::string>;
+std::vector<RangeeVariable> variablesDuFichier(const std::string& chemin) {
+    std::vector<RangeeVariable> r;
+    int classe = 0;
+    for (const std::string& l : lignesFichier(chemin)) {
+        if (l.find("Classe n\xB0") != std::string::npos) classe = std::stoi(l.substr(10, 3));
+        if (classe == 0 || l.size() < 43 || l.find('.') != 11 || l[4] < '0' || l[4] > '9') continue;
+        const std::string forme = l.substr(41, l.find(' ', 41) - 41);
+        if (forme.size() < 2 || forme[0] != '*') continue;
+        r.emplace_back(classe, forme, std::string(redigel::sansBlancs(l.substr(12, 4))),
+                       std::string(redigel::sansBlancs(l.substr(7, 4))),
+                       std::string(redigel::sansBlancs(l.substr(25, 8))));
+    }
+    return r;
+}
+
+// The rows of the table "PROFIL DES CLASSES POUR LES VARIABLES" of a
+// rendered summary, as the user reads them.
+std::vector<RangeeVariable> variablesMontrees(const std::string& t) {
+    const std::size_t debut = t.find("PROFIL DES CLASSES POUR LES VARIABLES");
+    EXPECT_NE(debut, std::string::npos);
+    const std::size_t fin = t.find("CROISEMENT ENTRE LES CLASSES ET LES CLES", debut);
+    const std::regex titre("DANS LA CLASSE N° ([0-9]+)");
+    const std::regex rangee("^\t(\\*[^ \t]+) *([0-9]+)\t\t\t\t *([0-9]+)\t\t\t(.*)$");
+    std::vector<RangeeVariable> r;
+    int classe = 0;
+    std::istringstream lignes(t.substr(debut, fin - debut));
+    for (std::string l; std::getline(lignes, l);) {
+        std::smatch m;
+        if (std::regex_search(l, m, titre)) classe = std::stoi(m[1]);
+        if (std::regex_match(l, m, rangee))
+            r.emplace_back(classe, m[1].str(), m[2].str(), m[3].str(), std::string(redigel::sansBlancs(m[4].str())));
+    }
+    return r;
+}
+
+// The rows that the report summary of the last run `id` of a corpus folder
+// shows, compared with "C2_PROFp." of that run.
+std::vector<RangeeVariable> comparerVariables(const std::string& corpus, const std::string& id) {
+    const auto attendues = variablesDuFichier(corpus + "&&_0/C2_PROFp." + id);
+    EXPECT_GE(attendues.size(), 2u) << corpus << id;
+    TSynthese r(corpus + "&rapconv.tvr");
+    r.choisirAnalyse(redigel::analyseDuSelecteur(r.identifiantsAnalyses, id));
+    redigel::EnregistreurStyles s;
+    Journal j;
+    redigel::AfficherResume(r, s, j);
+    const auto montrees = variablesMontrees(s.texte());
+    EXPECT_EQ(montrees, attendues) << corpus << id;
+    return montrees;
+}
+
+// Every row of the table of starred words of the report summary, on the
+// double and the simple classification of the fixture, is the row of
+// "C2_PROFp.": the same words, u.c.e. and chi-squares, none glued to its
+// percentage, a chi-square that fills its field (after a percentage of
+// 100.00) and one of four digits included.
+TEST(ReportSummary, TheVariablesTableAgreesRowByRowWithTheProfileFile) {
+    tvr::testing::TempFolder tmp;
+    const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
+    for (const char* id : {"121", "111"}) {
+        const std::string profils = corpus + "&&_0/C2_PROFp." + id;
+        // Two starred rows widened in both files as the stage writes them:
+        // a chi-square of 10000 and more touches the percentage before it.
+        const auto lignes = lignesFichier(profils);
+        std::vector<std::string> etoilees;
+        for (const std::string& l : lignes)
+            if (l.size() > 43 && l.find('.') == 11 && l[41] == '*' && l[42] != ' ') etoilees.push_back(l);
+        ASSERT_GE(etoilees.size(), 2u) << id;
+        const std::string rapport = tmp.read("corpus/&rapconv.tvr");
+        const std::size_t run = rapport.find(std::string(":") + id);
+        for (const auto& [ligne, pourcentage, khi2] :
+             {std::tuple{etoilees[0], "  100.00", "12345.67"}, std::tuple{etoilees[1], "   39.62", " 1771.59"}}) {
+            std::string large = ligne;
+            large.replace(17, 8, pourcentage);
+            large.replace(25, 8, khi2);
+            remplacerLigne(tmp, profils, ligne + "\r\n", large + "\r\n");
+            // Every copy in this run of the report (two classes may share
+            // a row), none in the others.
+            std::string r = tmp.read("corpus/&rapconv.tvr");
+            const std::size_t fin = r.find(redigel::kBanniere, run);
+            std::size_t copies = 0;
+            for (std::size_t p = r.find(ligne + "\r\n", run); p < fin; p = r.find(ligne + "\r\n", p + 1), ++copies)
+                r.replace(p, ligne.size(), large);
+            ASSERT_GT(copies, 0u) << id;
+            tmp.write("corpus/&rapconv.tvr", r);
+        }
+        const auto montrees = comparerVariables(corpus, id);
+        EXPECT_NE(std::find_if(montrees.begin(), montrees.end(),
+                               [](const RangeeVariable& v) { return std::get<4>(v) == "12345.67"; }),
+                  montrees.end());
+    }
+    // The same on the last run of each identifier of another analysed corpus
+    // (a larger one, by hand: TAVELOR_SUMMARY_RESULTS=its corpus folder).
+    if (const char* autre = std::getenv("TAVELOR_SUMMARY_RESULTS")) {
+        const std::string dossier = std::string(autre) + "/";
+        TSynthese r(dossier + "&rapconv.tvr");
+        ASSERT_GT(r.nbAnalyses(), 0) << dossier;
+        for (const std::string& id : r.identifiantsAnalyses) {
+            const std::string n = redigel::sansBlancsFinaux(id);
+            if (n == "121" || n == "111") std::cout << dossier << " " << n << ": "
+                                                    << comparerVariables(dossier, n).size() << " rows\n";
+        }
+    }
+}
+
+// A characteristic unit longer than a line of the report (the stage goes
+// on over lines of 5000 characters, and closes a unit that ends on a full
+// line with a blank one) is one unit of the summary, its text whole; the
+// unit after it is the next one.
+TEST(ReportSummary, ALongUnitOverSeveralReportLinesIsOneUnit) {
+    tvr::testing::TempFolder tmp;
+    const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
+    std::string rapport = tmp.read("corpus/&rapconv.tvr");
+    const std::size_t cle = rapport.find("Cl\xE9 s\xE9lectionn\xE9" "e : A", rapport.find(":121"));
+    ASSERT_NE(cle, std::string::npos);
+    const std::size_t premiere = rapport.find("\r\n", cle) + 2;
+    const std::size_t finPremiere = rapport.find("\r\n", premiere);
+    const std::string ancienne = rapport.substr(premiere, finPremiere - premiere);
+    ASSERT_GE(ancienne.size(), 10u);
+    // 12,009 characters: three lines; then exactly 5000: a line and a blank one.
+    std::string longue = "   7 123 ";
+    for (int k = 0; longue.size() < 12009; ++k) longue += (k % 7 == 3 ? "#mot" : "mot") + std::to_string(k) + " ";
+    longue.resize(12009);
+    longue.back() = 'z';
+    std::string pleine = "   9  88 ";
+    for (int k = 0; pleine.size() < 5000; ++k) pleine += "terme" + std::to_string(k) + " ";
+    pleine.resize(5000);
+    pleine.back() = 'y';
+    std::string lignes;
+    for (std::size_t a = 0; a < longue.size(); a += 5000) lignes += longue.substr(a, 5000) + "\r\n";
+    lignes += pleine + "\r\n \r\n";
+    rapport.insert(premiere, lignes);
+    tmp.write("corpus/&rapconv.tvr", rapport);
+
+    TSynthese r(corpus + "&rapconv.tvr");
+    r.choisirAnalyse(analyse(r, "121"));
+    lireJusquAuCroisement(r);
+    r.lireProfils();
+    r.lireFormesAssociees();
+    r.lireSeuilsCles();
+    r.lireKhi2Cles();
+    r.lireUceCaracteristiques();
+    ASSERT_FALSE(r.uceCaracteristiques.empty());
+    const auto& b = r.uceCaracteristiques[0];
+    ASSERT_GE(b.entrees.size(), 3u);
+    const auto sansFins = [](const std::string& t) {
+        std::string r;
+        for (char c : t)
+            if (c != '\n') r += c;
+        return r;
+    };
+    EXPECT_EQ(b.entrees[0].numero, "   7");
+    EXPECT_EQ(sansFins(b.entrees[0].texte), longue.substr(10));
+    EXPECT_EQ(b.entrees[1].numero, "   9");
+    EXPECT_EQ(sansFins(b.entrees[1].texte), pleine.substr(10));
+    EXPECT_EQ(b.entrees[2].numero, ancienne.substr(0, 4));
+
+    // The summary shows the long unit's last word once, and no unit begins
+    // inside it.
+    redigel::EnregistreurStyles s;
+    Journal j;
+    r.choisirAnalyse(analyse(r, "121"));
+    redigel::AfficherResume(r, s, j);
+    const std::string t = s.texte();
+    const std::string fin = longue.substr(longue.find_last_of(' ') + 1);
+    EXPECT_NE(t.find(fin + "\n"), std::string::npos) << fin;
+    EXPECT_EQ(t.find("\t  " + longue.substr(5000, 4)), std::string::npos);
 }
 
 // A corpus name with blanks and accents, as the plan and the report hold

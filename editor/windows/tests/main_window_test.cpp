@@ -17,7 +17,10 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -536,6 +539,126 @@ TEST(MainWindow, ErrorsAreMarkedRedWithoutChangingTheText) {
     EXPECT_EQ(c.charFormat().foreground().color(), QColor(Qt::red));
     EXPECT_EQ(e.text()->textCursor().position(), 0);
     EXPECT_FALSE(e.text()->document()->isModified());
+}
+
+// Two windows on one file: a save never silently replaces what the other
+// window saved since this one read or wrote the file.
+TEST(MainWindow, ASaveOverAFileChangedOnDiskAsksFirst) {
+    tvr::testing::TempFolder dir;
+    dir.write("c.txt", "texte\r\n");
+    Editor w1;
+    w1.open(dir.path("c.txt"));
+    Editor w2;
+    w2.open(dir.path("c.txt"));
+    // Both windows' questions go to the service installed last.
+    ScriptedDialogService& d = w2.dialogs;
+
+    w1.caretAt(0, 0);
+    QTest::keyClicks(w1.text(), QStringLiteral("AAA"));
+    w1.trigger("FileSave");
+    EXPECT_EQ(dir.read("c.txt"), "AAAtexte\r\n");
+    EXPECT_TRUE(d.messages().isEmpty());
+
+    w2.caretAt(0, 0);
+    QTest::keyClicks(w2.text(), QStringLiteral("BBB"));
+    d.repondre(QMessageBox::Cancel);
+    w2.trigger("FileSave");
+    ASSERT_EQ(d.messages().size(), 1);
+    EXPECT_TRUE(d.messages()[0].contains(QString::fromUtf8("modifié sur le disque"))) << d.messages()[0].toStdString();
+    EXPECT_EQ(d.appels.back().icone, QMessageBox::Warning);
+    EXPECT_EQ(dir.read("c.txt"), "AAAtexte\r\n");
+    EXPECT_TRUE(w2.text()->document()->isModified());
+    EXPECT_EQ(w2.panel("Panel3"), QString::fromUtf8("Modifié"));
+
+    // Overwrite: window 2's text replaces window 1's.
+    d.effacer();
+    d.repondre(QMessageBox::Yes);
+    w2.trigger("FileSave");
+    EXPECT_EQ(d.messages().size(), 1);
+    EXPECT_EQ(dir.read("c.txt"), "BBBtexte\r\n");
+    EXPECT_FALSE(w2.text()->document()->isModified());
+
+    // A window's own saves one after another ask nothing.
+    d.effacer();
+    QTest::keyClicks(w2.text(), QStringLiteral("C"));
+    w2.trigger("FileSave");
+    EXPECT_TRUE(d.messages().isEmpty());
+    EXPECT_EQ(dir.read("c.txt"), "BBBCtexte\r\n");
+
+    // Window 1 is asked in its turn; closing it with "Enregistrer" asked for
+    // and the overwrite cancelled keeps it open with its text.
+    QTest::keyClicks(w1.text(), QStringLiteral("D"));
+    w1.window->show();
+    d.repondre(QMessageBox::Yes);     // save the changes?
+    d.repondre(QMessageBox::Cancel);  // over what window 2 saved?
+    EXPECT_FALSE(w1.window->close());
+    EXPECT_EQ(d.messages().size(), 2);
+    EXPECT_EQ(dir.read("c.txt"), "BBBCtexte\r\n");
+    EXPECT_TRUE(w1.text()->document()->isModified());
+
+    // A file removed since it was read is written without a question.
+    d.effacer();
+    std::filesystem::remove(dir.path("c.txt"));
+    w1.trigger("FileSave");
+    EXPECT_TRUE(d.messages().isEmpty());
+    EXPECT_EQ(dir.read("c.txt"), "AAADtexte\r\n");
+    w1.text()->document()->setModified(false);
+}
+
+// The words of a text, blanks and line ends of any kind between them.
+QStringList mots(const QString& texte) {
+    return texte.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+// "Imprimer" on the sample corpus, whose lines run to 691 characters: the
+// printout wraps them to the page, and its words (as a PDF reader gives
+// them back) are the document's, in order.
+TEST(MainWindow, PrintingWrapsLongLinesAndHoldsEveryWord) {
+    const char* source = std::getenv("TAVELOR_SOURCE_DIR");
+    ASSERT_TRUE(source);
+    Editor e;
+    e.open(std::string(source) + "/tests/fixtures/sample-fr/small_fr.txt");
+    tvr::testing::TempFolder dir;
+    const QString pdf = QString::fromStdString(dir.path("impression.pdf"));
+    int demandes = 0;
+    e.window->demanderImpression = [&](QPrinter& imprimante) {
+        ++demandes;
+        imprimante.setOutputFormat(QPrinter::PdfFormat);
+        imprimante.setOutputFileName(pdf);
+        return true;
+    };
+    e.trigger("FilePrint");
+    ASSERT_EQ(demandes, 1);
+    QProcess lecteur;
+    lecteur.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                                                QStringLiteral("-")});
+    ASSERT_TRUE(lecteur.waitForFinished(60000)) << "pdftotext (poppler-utils, scripts/setup) did not run";
+    ASSERT_EQ(lecteur.exitCode(), 0) << lecteur.readAllStandardError().toStdString();
+    const QString imprime = QString::fromUtf8(lecteur.readAllStandardOutput());
+    const QString document = e.text()->toPlainText();
+    ASSERT_GT(mots(document).size(), 2000);
+    // Every character of every word, in order: the texts without their
+    // blanks and line ends are the same. (A line may end inside a long
+    // word, after the "/" of an address, as on any page.)
+    const QString imprimeSansBlancs = mots(imprime).join(QString());
+    const QString documentSansBlancs = mots(document).join(QString());
+    qsizetype k = 0;
+    while (k < imprimeSansBlancs.size() && k < documentSansBlancs.size() && imprimeSansBlancs[k] == documentSansBlancs[k])
+        ++k;
+    EXPECT_EQ(k, documentSansBlancs.size()) << "printed: " << imprimeSansBlancs.mid(k, 60).toStdString()
+                                             << "\ndocument: " << documentSansBlancs.mid(k, 60).toStdString();
+    EXPECT_EQ(imprimeSansBlancs.size(), documentSansBlancs.size());
+    // The lines of 691 characters were wrapped to the page, word by word.
+    qsizetype plusLongue = 0;
+    for (const QString& l : imprime.split(QLatin1Char('\n'))) plusLongue = std::max(plusLongue, l.size());
+    EXPECT_LT(plusLongue, 120);
+    EXPECT_GE(mots(imprime).size(), mots(document).size());
+    EXPECT_LE(mots(imprime).size(), mots(document).size() + 5);
+    // Cancelled, nothing is printed.
+    std::filesystem::remove(pdf.toStdString());
+    e.window->demanderImpression = [](QPrinter&) { return false; };
+    e.trigger("FilePrint");
+    EXPECT_FALSE(std::filesystem::exists(pdf.toStdString()));
 }
 
 TEST(MainWindow, ScreenshotWithACorpus) {

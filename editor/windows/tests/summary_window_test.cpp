@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QApplication>
 #include <QDir>
@@ -26,6 +27,8 @@
 #include "editor/windows/session.h"
 #include "editor/windows/summary_sink.h"
 #include "platform/rtf.h"
+#include "stages/common/protocol.h"
+#include "stages/common/run_mark.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/viewer_results.h"
 #include "widgets/testing/window_testing.h"
@@ -125,6 +128,54 @@ TEST(SummaryWindow, AMissingFileIsReportedAndTheRestIsShown) {
     EXPECT_EQ(sansPlan.dialogs.appels[0].texte, QStringLiteral("Erreur d'ouverture du plan "));
     EXPECT_EQ(sansPlan.dialogs.appels[0].titre, QStringLiteral("Erreur fichier"));
     EXPECT_TRUE(sansPlan.text()->toPlainText().isEmpty());
+}
+
+// A profile file cut in half: the user is told it is damaged, and the
+// summary shows none of its classes rather than some of them.
+TEST(SummaryWindow, ACutProfileFileIsNamedAndNoneOfItsClassesIsShown) {
+    tvr::testing::TempFolder tmp;
+    const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
+    const std::string profils = tmp.read("corpus/&&_0/C2_PROFp.121");
+    tmp.write("corpus/&&_0/C2_PROFp.121", profils.substr(0, profils.size() / 2));
+    Editeur e({"R", plan(tmp, corpus), "121"});
+    e.focusText();
+    ASSERT_EQ(e.dialogs.appels.size(), 1u);
+    EXPECT_EQ(e.dialogs.appels[0].texte,
+              QString::fromUtf8("Le fichier « C2_PROFp.121 » est endommagé : le résumé ne montre pas ce qu'il "
+                                "devait contenir."));
+    const QString t = e.text()->toPlainText();
+    EXPECT_TRUE(t.contains(QStringLiteral("RAPPORT D'ANALYSE")));
+    EXPECT_FALSE(t.contains(QStringLiteral("CLASSE N°1")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Tableau croisant les deux partitions")));
+}
+
+// "R plan N" on a folder whose last run was interrupted in step D: one
+// warning says so; the summary says it too and holds the whole steps only
+// (the classes' profiles, not their units, which two runs may have mixed).
+TEST(SummaryWindow, AnInterruptedRunShowsOnlyItsWholeSteps) {
+    tvr::testing::TempFolder tmp;
+    const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
+    const std::string unites = tmp.read("corpus/&&_0/D1_UCE.121");
+    tmp.write("corpus/&&_0/D1_UCE.121", unites.substr(0, unites.size() / 3));
+    std::size_t etage = 0;
+    while (tvr::protocol::kStages[etage].program != std::string_view("Tvr_D1")) ++etage;
+    ASSERT_TRUE(tvr::run_mark::write(corpus, etage));
+    Editeur e({"R", plan(tmp, corpus), "121"});
+    e.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e.window.get()));
+    QApplication::processEvents();  // the command line is handled once shown
+    ASSERT_EQ(e.dialogs.appels.size(), 1u) << e.dialogs.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(e.dialogs.appels[0].icone, QMessageBox::Warning);
+    EXPECT_EQ(e.dialogs.appels[0].titre, QStringLiteral("Analyse interrompue"));
+    EXPECT_TRUE(e.dialogs.appels[0].texte.startsWith(
+        QString::fromUtf8("La dernière analyse de ce corpus a été interrompue pendant l'étape D.")));
+    const QString t = e.text()->toPlainText();
+    EXPECT_TRUE(t.contains(QString::fromUtf8("interrompue pendant l'étape D")));
+    EXPECT_TRUE(t.contains(QString::fromUtf8("étapes entières (A, B et C)")));
+    EXPECT_TRUE(t.contains(QStringLiteral("CLASSE N°1")));
+    EXPECT_FALSE(t.contains(QStringLiteral("u.c.e. CARACTERISTIQUES")));
+    EXPECT_FALSE(t.contains(QStringLiteral("endommag")));
+    saveScreenshot("redigel_rapport_analyse_interrompue.png", e.window.get());
 }
 
 }  // namespace
@@ -269,6 +320,63 @@ TEST(ReportSummaryWindow, VisualiserUnRapportAsksFirstThenOffersTheRunsNewestFir
 // F9 then Ctrl+S, the user's path: the summary is a new unnamed document,
 // so that saving asks for a name and the corpus stays as it was; closing
 // asks nothing.
+// "Visualiser un rapport" (F9) on a report whose double classification
+// holds a characteristic unit longer than a report line: the variables'
+// table shows each chi-square alone in its column, one row per starred row
+// of "C2_PROFp.", and the long unit is one unit, shown whole.
+TEST(ReportSummaryWindow, TheVariablesChiSquaresStandAloneAndALongUnitIsWhole) {
+    tvr::testing::TempFolder tmp;
+    const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
+    std::ifstream in(corpus + "&rapconv.tvr", std::ios::binary);
+    std::string r((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    const std::size_t cle = r.find("Cl\xE9 s\xE9lectionn\xE9" "e : A", r.find(":121"));
+    ASSERT_NE(cle, std::string::npos);
+    // A unit of 11,000 characters as the stage writes it: 5000 a line.
+    std::string longue = "   7 123 ";
+    for (int k = 0; longue.size() < 11000; ++k) longue += "mot" + std::to_string(k) + " ";
+    longue.resize(11000);
+    longue += "dernier";
+    std::string lignes;
+    for (std::size_t a = 0; a < longue.size(); a += 5000) lignes += longue.substr(a, 5000) + "\r\n";
+    r.insert(r.find("\r\n", cle) + 2, lignes);
+    const std::string chemin = tmp.write("corpus/&rapconv.tvr", r);
+
+    Editeur e({});
+    e.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e.window.get()));
+    QApplication::processEvents();
+    e.dialogs.choisirFichier(QString::fromStdString(chemin));
+    repondreChoix(", Analyse Double");
+    QTest::keyClick(e.text(), Qt::Key_F9);
+    const QString t = e.text()->toPlainText();
+    ASSERT_TRUE(t.contains(QStringLiteral("PROFIL DES CLASSES POUR LES VARIABLES"))) << "F9 showed no summary";
+
+    // The starred rows of the profile file, and the rows shown.
+    int etoilees = 0;
+    std::ifstream profils(corpus + "&&_0/C2_PROFp.121", std::ios::binary);
+    for (std::string l; std::getline(profils, l);)
+        etoilees += l.size() > 43 && l.find('.') == 11 && l[41] == '*' && l[42] != ' ';
+    const qsizetype debut = t.indexOf(QStringLiteral("PROFIL DES CLASSES POUR LES VARIABLES"));
+    const qsizetype fin = t.indexOf(QStringLiteral("CROISEMENT ENTRE LES CLASSES ET LES CLES"), debut);
+    int montrees = 0;
+    for (const QString& l : t.mid(debut, fin - debut).split(QLatin1Char('\n'))) {
+        if (!l.startsWith(QStringLiteral("\t*"))) continue;
+        ++montrees;
+        const QString khi2 = l.section(QStringLiteral("\t\t\t"), -1).trimmed();
+        EXPECT_FALSE(khi2.contains(QLatin1Char(' '))) << l.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^-?[0-9]+\\.[0-9]{2}$")).match(khi2).hasMatch())
+            << l.toStdString();
+    }
+    EXPECT_EQ(montrees, etoilees);
+
+    // The long unit: its last word once, and no unit begins inside it.
+    EXPECT_EQ(t.count(QStringLiteral("dernier\n")), 1);
+    EXPECT_FALSE(t.contains(QStringLiteral("\t  ") + QString::fromLatin1(longue.substr(5000, 4))));
+    EXPECT_TRUE(t.contains(QStringLiteral("\t     7\t 123\t")) || t.contains(QStringLiteral("   7\t 123")))
+        << "the long unit's number and chi-square";
+}
+
 TEST(ReportSummaryWindow, ASummaryIsANewUnnamedDocumentThatNeverLandsOnTheCorpus) {
     tvr::testing::TempFolder tmp;
     const std::string chemin = rapport(tmp);

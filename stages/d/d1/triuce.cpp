@@ -10,11 +10,15 @@ namespace d1 {
 namespace {
 
 // The record as the report gets it: up to its last non-blank character,
-// 5000 characters a line.
+// 5000 characters a line. A line of the full width is always followed by
+// a continuation line (a blank one when the record ends there), so that a
+// reader of the report knows a record's end from the length of its lines.
 void write_ranked(std::string_view record) {
     const std::string_view text = io::trim_right(record);
-    for (std::size_t at = 0; at < text.size(); at += tvr::kUceTextPerLine)
-        io::write(tvr::units::kReport, "(a)", text.substr(at, tvr::kUceTextPerLine));
+    const std::size_t width = tvr::kUceTextPerLine;
+    for (std::size_t at = 0; at < text.size(); at += width)
+        io::write(tvr::units::kReport, "(a)", text.substr(at, width));
+    if (!text.empty() && text.size() % width == 0) io::write(tvr::units::kReport, "(a)", " ");
 }
 
 }  // namespace

@@ -55,14 +55,21 @@ protected:
 TEST_F(Triuce, HighestChi2FirstTiesInFileOrder) {
     std::string long_text;
     while (long_text.size() < 6000) long_text += " mot";
+    // A record of exactly one line's width: a blank continuation line
+    // closes it, so that the report's reader does not take the next record
+    // as its continuation.
+    const std::string full_text = " " + std::string(4990, 'x');
     write_class_file(
         1, {{1, 12, " un"}, {2, 9, " deux"}, {3, 30, " trois"}, {4, 12, long_text}, {5, 1234, " cinq"}});
-    write_class_file(2, {{7, 4, " sept"}});
+    write_class_file(2, {{7, 4, " sept"}, {8, 2, full_text}});
     ASSERT_EQ(run(), 0) << d.box.verif();
     const std::string long_record = "   4  12 " + long_text;
+    const std::string full_record = "   8   2 " + full_text;
+    ASSERT_EQ(full_record.size(), 5000u);
     EXPECT_EQ(section(), (Lines{"  ", cp(" Clé sélectionnée : A"), "   5 999  cinq", "   3  30  trois",
                                 "   1  12  un", long_record.substr(0, 5000), long_record.substr(5000),
-                                "   2   9  deux", "  ", cp(" Clé sélectionnée : B"), "   7   4  sept"}));
+                                "   2   9  deux", "  ", cp(" Clé sélectionnée : B"), "   7   4  sept", full_record,
+                                " "}));
 }
 
 TEST_F(Triuce, AtMostTwentyLinesAClassWhateverItsSize) {
