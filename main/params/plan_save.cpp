@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -29,4 +30,22 @@ bool SauverPlanEntier(const std::string& chemin, const PlanAnalyse& plan, std::s
         return echec(raison, "écriture de " + fsx::create_name(chemin));
     }
     return true;
+}
+
+std::optional<PlanAnalyse> PlanEnregistre(const std::string& chemin) {
+    if (chemin.empty()) return std::nullopt;
+    PlanAnalyse lu;
+    if (LirePlanFichier(chemin, lu).etat != EtatLecture::Ok) return std::nullopt;
+    return lu;
+}
+
+void ReprendreParametres(PlanAnalyse& plan, const PlanAnalyse& enregistre) {
+    PlanAnalyse repris = enregistre;
+    repris.DossierCorpus = plan.DossierCorpus;
+    repris.CheminCorpus = plan.CheminCorpus;
+    repris.FichierCorpus = plan.FichierCorpus;
+    repris.FichierPlan = plan.FichierPlan;
+    repris.CheminPlan = plan.CheminPlan;
+    repris.CodeTraitement = plan.CodeTraitement;
+    plan = std::move(repris);
 }

@@ -6,6 +6,7 @@
 
 #include "plan/plan.h"
 
+#include <optional>
 #include <string>
 
 // The message that the forms show when the plan cannot be saved.
@@ -16,3 +17,13 @@ inline constexpr const char* kMessageEchecEnregistrement =
 // file now holds the plan; on false `*raison` (when given) says why, for the
 // curious reader of a log, and the file is unchanged.
 bool SauverPlanEntier(const std::string& chemin, const PlanAnalyse& plan, std::string* raison = nullptr);
+
+// The plan that the file `chemin` holds now, or nothing when it cannot be
+// read as a plan. Two readings compare equal exactly when the file's plan
+// is the same: a form compares them to know whether the file changed.
+std::optional<PlanAnalyse> PlanEnregistre(const std::string& chemin);
+
+// `plan` takes the flags and parameters of `enregistre`, a plan read from
+// its file; it keeps its corpus, its names and its processing code, which
+// the main window shows and which the file does not decide.
+void ReprendreParametres(PlanAnalyse& plan, const PlanAnalyse& enregistre);

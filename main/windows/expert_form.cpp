@@ -188,7 +188,7 @@ void TForm4::FormShow() {
     saisi_.fill(false);
     chargement_ = false;
     modifie_ = false;
-    planCharge_ = plan_;
+    retenirPlanCharge();
     Button1->setDefault(true);
     Button1->setFocus();
 }
@@ -225,9 +225,8 @@ void TForm4::refuser(int index, const std::string& message) {
 }
 
 void TForm4::closeEvent(QCloseEvent* event) {
-    // Closed while another window had saved the plan: the edits were made on
-    // values that are no longer the plan's, and are dropped.
-    if (PlanOuvert(plan_) && planChangeDepuisChargement()) FormShow();
+    // Edits made on a plan that has changed since: the user chooses first.
+    if (modifie_) accorderAuPlan();
     if (modifie_ && question(kQuestionEnregistrer)) {
         if (!enregistrer(false)) {
             event->ignore();

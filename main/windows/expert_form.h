@@ -61,8 +61,8 @@ public:
     ChampParametre* Param(std::string_view nom) const;
 
 public slots:
-    // Loads the controls from the plan; runs when the form is shown and
-    // when the user comes back to it from another window.
+    // Loads the controls from the plan; runs when the form is shown, and
+    // when the plan changed while the user was in another window.
     void FormShow() override;
     void EtapeClick(int etape);
     void OperationClick(int operation);

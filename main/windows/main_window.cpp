@@ -303,14 +303,9 @@ void Tform1::EcranPlanOuvert(bool offreVerification) {
     ChDico->setEnabled(true);
     ChDico->menuAction()->setEnabled(true);
     Modifcles->setEnabled(true);
-    const QString corpus = u8(session_.PlanAnalyse.FichierCorpus);
     const QString corpusSansBlancs = u8(SansBlancs(session_.PlanAnalyse.FichierCorpus));
-    if (offreVerification) {
-        LancerRedigel1->setText(u8("Ouvrir le Corpus '") + corpus + '\'');
-    } else {
-        LancerRedigel1->setText(u8("Ouvrir le corpus '") + corpusSansBlancs + '\'');
-        session_.PlanFerme = false;
-    }
+    LancerRedigel1->setText(u8("Ouvrir le corpus '") + corpusSansBlancs + '\'');
+    if (!offreVerification) session_.PlanFerme = false;
     Aproposducorpus1->setText(u8("A propos du &corpus '") + corpusSansBlancs + '\'');
     Aproposducorpus1->setEnabled(true);
 }
@@ -608,8 +603,7 @@ void Tform1::LangueActive() {
     session_.LangueDico = lue.langue;
     Dico->setCurrentIndex(Dico->findText(session_.LangueDico, Qt::MatchExactly | Qt::MatchCaseSensitive));
     Label3->setText(session_.LangueDico);
-    const std::pair<QAction*, const char*> items[] = {
-        {Fra, "Français"}, {Ang, "Anglais"}, {Port, "Portugais"}, {Ita, "Italien"}, {Esp, "Espagnol"}};
+    const auto items = languesDuMenu();
     bool menu = false;
     for (const auto& [a, nom] : items) menu = menu || session_.LangueDico == u8(nom);
     if (!menu) return;
@@ -620,6 +614,10 @@ void Tform1::LangueActive() {
     }
 }
 
+std::array<std::pair<QAction*, const char*>, 5> Tform1::languesDuMenu() const {
+    return {{{Fra, "Français"}, {Ang, "Anglais"}, {Port, "Portugais"}, {Ita, "Italien"}, {Esp, "Espagnol"}}};
+}
+
 void Tform1::copierCles() {
     const std::string message = runner::messageCopieCles(
         runner::CopierCles(session_.DossierBase, session_.PlanAnalyse.DossierCorpus));
@@ -627,30 +625,27 @@ void Tform1::copierCles() {
 }
 
 void Tform1::BasculerDictionnaires(const QString& langue) {
-    const std::pair<QAction*, const char*> ordre[] = {
-        {Fra, "Français"}, {Ang, "Anglais"}, {Esp, "Espagnol"}, {Ita, "Italien"}, {Port, "Portugais"}};
-    QString courante;
-    for (const auto& [a, nom] : ordre) {
-        if (a->isChecked()) courante = u8(nom);
+    // The menu has already ticked or unticked the item clicked: the active
+    // language is the one read from the active set or set by the last
+    // switch, never the ticks.
+    const QString courante = session_.LangueDico;
+    bool bascule = false;
+    if (courante != langue &&
+        dialogs().okAnnuler(this, u8(kTitreTavelor),
+                            u8("Utiliser les dictionnaires ") + langue + u8(" à la place des dictionnaires ") +
+                                courante + u8(" ?"))) {
+        const Bascule b = BasculerSets(session_.DossierBase, courante, langue);
+        if (b.ok) {
+            session_.LangueDico = langue;
+            Label3->setText(langue);
+            bascule = true;
+        } else {
+            dialogs().information(this, u8(kTitreTavelor), b.message);
+        }
     }
-    // A language without a menu item carries no check mark: the active
-    // language is then the one read from the active set.
-    if (courante.isEmpty()) courante = session_.LangueDico;
-    if (courante == langue) return;
-    if (!dialogs().okAnnuler(this, u8(kTitreTavelor),
-                             u8("Utiliser les dictionnaires ") + langue +
-                                 u8(" à la place des dictionnaires ") + courante + u8(" ?"))) {
-        return;
-    }
-    const Bascule b = BasculerSets(session_.DossierBase, courante, langue);
-    if (!b.ok) {
-        dialogs().information(this, u8(kTitreTavelor), b.message);
-        return;
-    }
-    for (const auto& [a, nom] : ordre) a->setChecked(u8(nom) == langue);
-    Label3->setText(langue);
-    session_.LangueDico = langue;
-    copierCles();
+    // Whatever happened, one tick: the active language's.
+    for (const auto& [a, nom] : languesDuMenu()) a->setChecked(session_.LangueDico == u8(nom));
+    if (bascule) copierCles();
 }
 
 void Tform1::FraClick() { BasculerDictionnaires(u8("Français")); }

@@ -11,8 +11,10 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <string>
+#include <utility>
 
 class QAction;
 class QComboBox;
@@ -53,7 +55,7 @@ public:
     void FormActivate();
     void EcranSansPlan();
     // The open-plan look. The variant of the corpus check offer (after a plan
-    // is created) leaves PlanFerme alone and writes "Ouvrir le Corpus '...'".
+    // is created) leaves PlanFerme alone.
     void EcranPlanOuvert(bool offreVerification = false);
     void MenusSansPlan();
     void MenusPlanOuvert();
@@ -130,6 +132,8 @@ private:
     void direAnalyseInterrompue();
     void montrerInfosCorpus();
     void copierCles();
+    // The language items of "Choix des dictionnaires" and their languages.
+    std::array<std::pair<QAction*, const char*>, 5> languesDuMenu() const;
 
     Session& session_;
     bool premierAffichage_ = true;

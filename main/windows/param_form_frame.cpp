@@ -114,12 +114,9 @@ bool FormeParametrage::question(const char* texte) {
 }
 
 void FormeParametrage::Button1Click() {
-    // Edits made on a plan that has since been saved otherwise would write
-    // values the user never saw: the form shows the plan again instead.
-    if (PlanOuvert(plan_) && planChangeDepuisChargement()) {
-        FormShow();
-        return;
-    }
+    // Edits made on a plan that has changed since: the user chooses first;
+    // taking the plan's values shows them, and saves nothing.
+    if (modifie_ && accorderAuPlan() == Accord::Repris) return;
     if (modifie_ && question(param::kQuestionEnregistrer)) {
         if (!enregistrer(true)) return;
     }
@@ -149,14 +146,46 @@ bool FormeParametrage::enregistrer(bool parOk) {
         return true;
     }
     if (!transfererControles()) return false;
-    planCharge_ = plan_;
     modifie_ = false;
-    if (!SauverPlanEntier(plan_.CheminPlan, plan_)) {
+    const bool enregistre = SauverPlanEntier(plan_.CheminPlan, plan_);
+    retenirPlanCharge();
+    if (!enregistre) {
         information(kMessageEchecEnregistrement);
     } else if (parOk) {
         emit confirmationRequested();
     }
     return true;
+}
+
+void FormeParametrage::retenirPlanCharge() {
+    planCharge_ = plan_;
+    fichierCharge_ = PlanOuvert(plan_) ? PlanEnregistre(plan_.CheminPlan) : std::nullopt;
+}
+
+FormeParametrage::Accord FormeParametrage::accorderAuPlan() {
+    // A closed plan has nothing to compare with: a save says so.
+    if (!PlanOuvert(plan_)) return Accord::Inchange;
+    // A file that cannot be read says nothing of the plan: the form keeps
+    // what it shows, and a save writes the file again.
+    const std::optional<PlanAnalyse> fichier = PlanEnregistre(plan_.CheminPlan);
+    const bool fichierChange = fichier && fichier != fichierCharge_;
+    if (!fichierChange && plan_ == planCharge_) return Accord::Inchange;
+    // The file holds the plan as last saved, by whatever program saved it.
+    if (fichierChange) ReprendreParametres(plan_, *fichier);
+    if (!modifie_) {
+        FormShow();
+        return Accord::Recharge;
+    }
+    const auto reponse = dialogs().message(this, QMessageBox::Question, u8(param::kTitreQuestion),
+                                           u8(kQuestionPlanChange), QMessageBox::Yes | QMessageBox::No,
+                                           QMessageBox::Yes);
+    if (reponse == QMessageBox::No) {
+        FormShow();
+        return Accord::Repris;
+    }
+    // Asked once: the values kept are now measured against this plan.
+    retenirPlanCharge();
+    return Accord::Garde;
 }
 
 void FormeParametrage::showEvent(QShowEvent* event) {
@@ -168,8 +197,10 @@ void FormeParametrage::showEvent(QShowEvent* event) {
 }
 
 bool FormeParametrage::event(QEvent* event) {
-    if (activation_.shouldHandle(this, event)) FormShow();
-    return QWidget::event(event);
+    const bool retour = activation_.shouldHandle(this, event);
+    const bool traite = QWidget::event(event);
+    if (retour) accorderAuPlan();
+    return traite;
 }
 
 bool FormeParametrage::eventFilter(QObject* objet, QEvent* event) {

@@ -11,11 +11,19 @@
 
 #include <QWidget>
 
+#include <optional>
 #include <string_view>
 
 class QFrame;
 class QLabel;
 class QPushButton;
+
+// Asked when the plan changed while the form held edits: "Oui" keeps the
+// form's values, "Non" shows the plan as it is now.
+inline constexpr const char* kQuestionPlanChange =
+    "Le plan d'analyse a changé depuis que ce formulaire l'a affiché.\n\n"
+    "Oui : garder les valeurs de ce formulaire.\n"
+    "Non : afficher le plan tel qu'il est maintenant (les modifications du formulaire sont abandonnées).";
 
 class FormeParametrage : public QWidget {
     Q_OBJECT
@@ -25,8 +33,8 @@ public:
     bool Modifie() const { return modifie_; }
 
 public slots:
-    // Loads the controls from the plan; runs when the form is shown and
-    // when the user comes back to it from another window.
+    // Loads the controls from the plan; runs when the form is shown, and
+    // when the plan changed while the user was in another window.
     virtual void FormShow() = 0;
     void Button1Click();  // "Ok"
     void Button2Click();  // "Annuler"
@@ -65,14 +73,28 @@ protected:
     virtual void ControleEnter(std::string_view cle) = 0;
     virtual void Panel1Click() = 0;
 
-    // Loaded when shown and whenever the user comes back to it from another
-    // window, where the plan may have been saved otherwise; not on the
-    // return from its own message boxes.
+    // Loaded when shown. When the user comes back to it from another window
+    // (not from its own message boxes), the form looks whether the plan
+    // changed meanwhile (accorderAuPlan).
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
-    // The plan changed since the controls were loaded (saved by the other
-    // form while this one was not active): the controls no longer show it.
-    bool planChangeDepuisChargement() const { return !(plan_ == planCharge_); }
+
+    // What became of the controls when the form compared them with the plan.
+    enum class Accord {
+        Inchange,  // the plan is as the controls were loaded from it
+        Recharge,  // it changed, the form held no edit: loaded again
+        Garde,     // it changed, the user kept the form's values
+        Repris,    // it changed, the user took the plan's values over the edits
+    };
+    // Compares the plan, in memory (changed by the other form) and in its
+    // file (saved by the other form or by another program), with what the
+    // controls were loaded from. When it changed, the plan in memory takes
+    // the file's values; a form without edits loads them, a form with edits
+    // asks which to keep. No edit is dropped without a word, and nothing is
+    // saved that the form has not shown.
+    Accord accorderAuPlan();
+    // The plan as the controls now show it: the end of every load and save.
+    void retenirPlanCharge();
     // The help keys of the controls (their property "cle") and the clicks
     // on the background.
     bool eventFilter(QObject* objet, QEvent* event) override;
@@ -82,8 +104,10 @@ protected:
     bool question(const char* texte);
 
     PlanAnalyse& plan_;
-    // The plan as the last load put it into the controls.
+    // The plan as the last load put it into the controls, and its file as
+    // it stood then (nothing when it could not be read).
     PlanAnalyse planCharge_;
+    std::optional<PlanAnalyse> fichierCharge_;
     bool modifie_ = false;
     bool chargement_ = false;
 

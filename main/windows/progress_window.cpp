@@ -3,6 +3,7 @@
 #include "progress_window.h"
 
 #include "messages.h"
+#include "widgets/dialog_service.h"
 #include "session.h"
 #include "main/runner/stage_runner.h"
 #include "main/runner/stage_table.h"
@@ -142,10 +143,11 @@ void TForm9::LancerEtapes() {
         RafraichirProgression();
     });
     connect(runner_, &runner::StageRunner::statusFailure, this, [this](const QString& texte) {
-        // The message must be seen above the window.
+        // The message must be seen above the window. It bears the program's
+        // caption, as the window under it does.
         resterDevant(false);
         session_.AnalyseOk = false;
-        ShowMessage(texte);
+        dialogs().information(this, u8(kTitreTavelor), texte);
     });
     connect(runner_, &runner::StageRunner::finished, this,
             [this](bool) { finDeLAnalyse(runner_->outcome()); });

@@ -175,7 +175,7 @@ void TForm5::FormShow() {
     Button1->setFocus();
     chargement_ = false;
     modifie_ = false;
-    planCharge_ = plan_;
+    retenirPlanCharge();
 }
 
 void TForm5::activer() {
@@ -219,6 +219,7 @@ bool TForm5::FermerAvecLePlan() {
     // Unlike the close box, which drops the changes, closing the plan asks
     // first: the user may not have seen the form behind the main window.
     if (!isVisible()) return true;
+    if (modifie_) accorderAuPlan();
     if (modifie_ && question(kQuestionEnregistrer)) {
         if (!enregistrer(false)) return false;
     }

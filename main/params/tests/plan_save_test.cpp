@@ -123,3 +123,37 @@ TEST(SauvegardePlan, WriteErrorKeepsTheOldFile) {
     EXPECT_EQ(readFile(chemin), "ancien");
     EXPECT_EQ(d.entrees(), 1);
 }
+
+// What a form compares to know whether the plan file changed, and what it
+// takes from the file when it did.
+TEST(PlanEnregistre, ReadsTheFileWholeAndTakesOnlyItsParameters) {
+    Dossier d;
+    EXPECT_FALSE(PlanEnregistre(d / "absent.pl"));
+    EXPECT_FALSE(PlanEnregistre(""));
+    writeFile(d / "abime.pl", "pas un plan\r\n");
+    EXPECT_FALSE(PlanEnregistre(d / "abime.pl"));
+
+    PlanAnalyse p = plan();
+    ASSERT_TRUE(SauverPlanEntier(d / "essai.pl", p));
+    const auto avant = PlanEnregistre(d / "essai.pl");
+    ASSERT_TRUE(avant);
+    EXPECT_EQ(PlanEnregistre(d / "essai.pl"), avant);
+    p.B31 = 12;
+    ASSERT_TRUE(SauverPlanEntier(d / "essai.pl", p));
+    const auto apres = PlanEnregistre(d / "essai.pl");
+    ASSERT_TRUE(apres);
+    EXPECT_NE(apres, avant);
+
+    // The open plan takes the file's values, and keeps what the main window
+    // shows of it.
+    PlanAnalyse ouvert = plan();
+    ouvert.DossierCorpus = "/ailleurs/";
+    ouvert.CheminPlan = d / "essai.pl";
+    ouvert.FichierPlan = "essai.pl";
+    ouvert.CodeTraitement = "s";
+    ReprendreParametres(ouvert, *apres);
+    EXPECT_EQ(ouvert.B31, 12);
+    EXPECT_EQ(ouvert.DossierCorpus, "/ailleurs/");
+    EXPECT_EQ(ouvert.CodeTraitement, "s");
+    EXPECT_EQ(ouvert.CheminPlan, d / "essai.pl");
+}

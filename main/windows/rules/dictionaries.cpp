@@ -68,11 +68,15 @@ Bascule BasculerSets(const std::string& base, const QString& depuis, const QStri
     if (lue.etat == LangueLue::Ok && lue.langue != depuis) {
         return echec(QString::fromUtf8("les dictionnaires actifs sont ceux de la langue ") + lue.langue);
     }
+    // A set moved out without one of its files could never come back.
     for (const char* f : kFichiersDico) {
         if (fsx::exists(actif + f) && !fsx::is_file(actif + f)) {
             return echec(affiche(actif + f) + QString::fromUtf8(" n'est pas un fichier"));
         }
-        if (fsx::exists(actif + f) && fsx::exists(sortie + f)) {
+        if (!fsx::is_file(actif + f)) {
+            return echec(QString::fromUtf8("le fichier ") + affiche(actif + f) + QString::fromUtf8(" est absent"));
+        }
+        if (fsx::exists(sortie + f)) {
             return echec(QString::fromUtf8("le fichier ") + affiche(sortie + f) +
                          QString::fromUtf8(" existe déjà"));
         }
@@ -85,7 +89,6 @@ Bascule BasculerSets(const std::string& base, const QString& depuis, const QStri
         for (auto it = faits.rbegin(); it != faits.rend(); ++it) deplacer(it->second, it->first);
     };
     for (const char* f : kFichiersDico) {
-        if (!fsx::exists(actif + f)) continue;
         const std::string de = fsx::resolve(actif + f);
         const std::string vers_ = sortie + fsx::file_name(de);
         if (!deplacer(de, vers_)) {

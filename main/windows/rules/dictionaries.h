@@ -40,8 +40,9 @@ using Renommer = std::function<bool(const std::string& de, const std::string& ve
 
 // Moves the active set, of the language `depuis`, to its stored folder and
 // the stored set of `vers` into the active folder. Checks first that the
-// thirteen files of `vers` are there, that the active set is the one of
-// `depuis` and that no file would land on another; on a failed move every
+// thirteen files of both sets are there (so that each set stays whole, and
+// can be switched back), that the active set is the one of `depuis` and
+// that no file would land on another; on a failed move every
 // file goes back where it was, so the active set is never a mix of two
 // languages.
 Bascule BasculerSets(const std::string& base, const QString& depuis, const QString& vers,

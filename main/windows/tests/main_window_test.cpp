@@ -15,6 +15,7 @@
 #include "main/windows/open_plan.h"
 #include "main/params/param_table.h"
 #include "main/params/param_validation.h"
+#include "main/params/plan_save.h"
 #include "main/windows/plan_list_window.h"
 #include "main/windows/session.h"
 #include "tests/support/temp_folder.h"
@@ -41,7 +42,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using tvr::testing::TempFolder;
 using tvr::testing::writeFile;
@@ -56,13 +60,7 @@ protected:
     void SetUp() override {
         base = (tmp.root() / "base").string();
         prog = base + "/Tvr/Prog";
-        for (const char* f : kFichiersDico) {
-            writeFile(fs::path(DossierSetActif(base)) / f, std::string(f) == "Tvr_type" ? "Fran\xe7"
-                                                                                          "ais\r\n"
-                                                                                        : f);
-            writeFile(fs::path(DossierSetStocke(base, QStringLiteral("Anglais"))) / f,
-                      std::string(f) == "Tvr_type" ? "Anglais\r\n" : std::string("en ") + f);
-        }
+        poserDictionnaires();
         home = (tmp.root() / "home").string();
         fs::create_directories(home);
         const char* h = std::getenv("HOME");
@@ -72,6 +70,16 @@ protected:
         fs::current_path(base);
         dialogues = std::make_unique<ScriptedDialogService>();
         ouvrirTavelor();
+    }
+    // French active, English stored: each file holds its name (and "en ").
+    virtual void poserDictionnaires() {
+        for (const char* f : kFichiersDico) {
+            writeFile(fs::path(DossierSetActif(base)) / f, std::string(f) == "Tvr_type" ? "Fran\xe7"
+                                                                                          "ais\r\n"
+                                                                                        : f);
+            writeFile(fs::path(DossierSetStocke(base, QStringLiteral("Anglais"))) / f,
+                      std::string(f) == "Tvr_type" ? "Anglais\r\n" : std::string("en ") + f);
+        }
     }
     void TearDown() override {
         fermerTavelor();
@@ -249,7 +257,8 @@ TEST_F(Fenetres, CreatingAPlanWritesItsFiles) {
     EXPECT_FALSE(actif(action("AnalyseTricrois1")));
     EXPECT_FALSE(actif(action("RapportRsum1")));
     EXPECT_TRUE(etiquette("Image3")->isVisible());
-    EXPECT_EQ(action("LancerRedigel1")->text(), "Ouvrir le Corpus 'entretiens.2024.txt'");
+    // The same caption as when the plan is opened.
+    EXPECT_EQ(action("LancerRedigel1")->text(), "Ouvrir le corpus 'entretiens.2024.txt'");
     EXPECT_TRUE(session->PlanFerme);
     EXPECT_EQ(session->TailleCorpus, "14 Octets");
 
@@ -520,18 +529,23 @@ TEST_F(Fenetres, SwitchingTheDictionaryLanguage) {
     ASSERT_FALSE(session->PlanFerme);
     const std::string dossier = fs::path(c).parent_path().string() + "/";
 
-    form1->FraClick();  // the active language: nothing asked
+    // The items are clicked: the menu ticks or unticks the item before its
+    // handler runs.
+    action("Fra")->trigger();  // the active language: nothing asked, still ticked
     EXPECT_TRUE(dialogues->messages().isEmpty());
+    EXPECT_TRUE(action("Fra")->isChecked());
 
     dialogues->repondre(QMessageBox::Cancel);
-    form1->AngClick();
+    action("Ang")->trigger();
     EXPECT_EQ(
         dialogues->messages().back(),
         QString::fromUtf8("Utiliser les dictionnaires Anglais à la place des dictionnaires Français ?"));
     EXPECT_EQ(LireLangueActive(base).langue, QString::fromUtf8("Français"));
+    EXPECT_TRUE(action("Fra")->isChecked());
+    EXPECT_FALSE(action("Ang")->isChecked());
 
     dialogues->repondre(QMessageBox::Ok);
-    form1->AngClick();
+    action("Ang")->trigger();
     EXPECT_EQ(LireLangueActive(base).langue, "Anglais");
     EXPECT_TRUE(action("Ang")->isChecked());
     EXPECT_FALSE(action("Fra")->isChecked());
@@ -543,10 +557,97 @@ TEST_F(Fenetres, SwitchingTheDictionaryLanguage) {
     // A stored set that lacks a file: refused, nothing moves.
     fs::remove(base + "/Tvr/Tvr_Français/Tvr_vr");
     dialogues->repondre(QMessageBox::Ok);
-    form1->FraClick();
+    action("Fra")->trigger();
     EXPECT_NE(dialogues->messages().back().indexOf("Tvr_vr est absent"), -1);
     EXPECT_EQ(LireLangueActive(base).langue, "Anglais");
     EXPECT_TRUE(action("Ang")->isChecked());
+    EXPECT_FALSE(action("Fra")->isChecked());
+    EXPECT_EQ(session->LangueDico, "Anglais");
+}
+
+// The sets that the build lays out, switched from the menu to English and
+// back: each switch moves every file of both sets, and the ticks, the label
+// and the run confirmation say the language that is active.
+class FenetresDictionnairesReels : public Fenetres {
+protected:
+    void poserDictionnaires() override {
+        const fs::path construits = fs::path(std::getenv("TAVELOR_PROG_DIR")).parent_path();
+        for (const auto& [de, vers] : {std::pair{construits / "Prog" / "Tvr", fs::path(DossierSetActif(base))},
+                                       std::pair{construits / "Tvr_Anglais",
+                                                 fs::path(DossierSetStocke(base, QStringLiteral("Anglais")))}}) {
+            ASSERT_TRUE(fs::is_regular_file(de / "Tvr_type")) << "the build has no set in " << de;
+            fs::create_directories(vers);
+            fs::copy(de, vers, fs::copy_options::recursive);
+        }
+        francais = octetsDuSet(DossierSetActif(base));
+        anglais = octetsDuSet(DossierSetStocke(base, QStringLiteral("Anglais")));
+    }
+    // The thirteen files of a set, Tvr_type first; "absent" for a missing one.
+    static std::vector<std::string> octetsDuSet(const std::string& dossier) {
+        std::vector<std::string> octets;
+        for (const char* f : kFichiersDico) {
+            const fs::path p = fs::path(dossier) / f;
+            octets.push_back(fs::is_regular_file(p) ? readFile(p) : "absent");
+        }
+        return octets;
+    }
+    QString langueDeLaConfirmation() {
+        action("AnalyserleCorpus1")->trigger();
+        auto* Form8 = findWindow<TForm8>("Form8");
+        const QString langue = findControl<QLabel>(Form8, "Label6")->text();
+        Form8->close();
+        return langue;
+    }
+    std::vector<std::string> francais, anglais;
+};
+
+TEST_F(FenetresDictionnairesReels, FrenchToEnglishAndBack) {
+    const std::string c = corpus("lang", "lang.txt");
+    planExistant("lang.pl", c);
+    writeFile(fs::path(c).parent_path() / "&&_0" / "C2_Profp.121", "");  // no launch offer on opening
+    writeFile(fs::path(prog) / "Analyses.txt", "lang.pl\t" + c + "\r\n");
+    ouvrirParLaListe(1);
+    ASSERT_FALSE(session->PlanFerme);
+    ASSERT_EQ(LireLangueActive(base).langue, QString::fromUtf8("Français"));
+    ASSERT_EQ(francais.front(), "Fran\xe7"
+                                "ais\r\n");
+    const std::string cles = fs::path(c).parent_path().string() + "/Tvr_cle";
+    const std::string stockeFr = DossierSetStocke(base, QString::fromUtf8("Français"));
+    const std::string stockeEn = DossierSetStocke(base, QStringLiteral("Anglais"));
+
+    struct Pas {
+        const char* item;
+        const char* langue;
+        const char* question;
+    };
+    const Pas pas[] = {
+        {"Ang", "Anglais", "Utiliser les dictionnaires Anglais à la place des dictionnaires Français ?"},
+        {"Fra", "Français", "Utiliser les dictionnaires Français à la place des dictionnaires Anglais ?"},
+    };
+    for (const Pas& p : pas) {
+        SCOPED_TRACE(p.langue);
+        const bool versAnglais = std::string(p.item) == "Ang";
+        dialogues->effacer();
+        dialogues->repondre(QMessageBox::Ok);
+        action(p.item)->trigger();
+        EXPECT_EQ(dialogues->messages(), QStringList{QString::fromUtf8(p.question)});
+        EXPECT_EQ(LireLangueActive(base).langue, QString::fromUtf8(p.langue));
+        // Both sets whole, each where it belongs.
+        EXPECT_EQ(octetsDuSet(DossierSetActif(base)), versAnglais ? anglais : francais);
+        EXPECT_EQ(octetsDuSet(versAnglais ? stockeFr : stockeEn), versAnglais ? francais : anglais);
+        EXPECT_EQ(readFile(cles), versAnglais ? anglais[5] : francais[5]);
+        // One tick, the active language's, and the windows say it.
+        for (const char* item : {"Fra", "Ang"})
+            EXPECT_EQ(action(item)->isChecked(), std::string(item) == p.item) << item;
+        EXPECT_EQ(session->LangueDico, QString::fromUtf8(p.langue));
+        EXPECT_EQ(etiquette("Label3")->text(), QString::fromUtf8(p.langue));
+        EXPECT_EQ(langueDeLaConfirmation(), QString::fromUtf8(p.langue));
+        if (versAnglais) {
+            findControl<QMenu>(form1, "ChDico")->popup(form1->mapToGlobal(QPoint(200, 40)));
+            sauverCapture("tavelor-dictionnaires-anglais.png", findControl<QMenu>(form1, "ChDico"));
+            findControl<QMenu>(form1, "ChDico")->close();
+        }
+    }
 }
 
 TEST_F(Fenetres, AboutBoxAndSizes) {
@@ -649,9 +750,8 @@ TEST_F(FenetresPlanOuvert, AFormLeftOpenNeverWritesAClosedPlan) {
 }
 
 // The expert form left open with an edit while the simplified form saves
-// another setting: coming back to it shows the plan as saved, so that its
-// "Ok" writes nothing; its close box, even without coming back, never
-// writes the values it showed before either.
+// another setting: coming back to it, or closing it, asks which values to
+// keep; taking the plan's shows the plan as saved and writes nothing.
 TEST_F(FenetresPlanOuvert, TheExpertFormNeverOverwritesWhatTheSimplifiedFormSaved) {
     for (const bool revenir : {true, false}) {
         SCOPED_TRACE(revenir ? "back to the form, then Ok" : "its close box");
@@ -682,6 +782,7 @@ TEST_F(FenetresPlanOuvert, TheExpertFormNeverOverwritesWhatTheSimplifiedFormSave
         QTest::mouseClick(findControl<QPushButton>(Form8, "Button2"), Qt::LeftButton);
 
         dialogues->effacer();
+        dialogues->repondre(QMessageBox::No);  // the plan's values
         if (revenir) {
             Form4->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(Form4));
@@ -697,10 +798,161 @@ TEST_F(FenetresPlanOuvert, TheExpertFormNeverOverwritesWhatTheSimplifiedFormSave
         } else {
             ASSERT_TRUE(Form4->close());
         }
-        EXPECT_TRUE(dialogues->messages().isEmpty()) << dialogues->messages().join('|').toStdString();
+        EXPECT_EQ(dialogues->messages(), QStringList{QString::fromUtf8(kQuestionPlanChange)});
         EXPECT_FALSE(Form4->isVisible());
         EXPECT_EQ(readFile(plan), simple);
         EXPECT_FALSE(Form8->isVisible());
+    }
+}
+
+// The field that each form edits in the tests below.
+struct ChampEdite {
+    bool expert;
+    const char* champ;  // the field in the form
+    const char* avant;
+    const char* tape;
+    int PlanAnalyse::*valeur;
+};
+const ChampEdite kChampsEdites[] = {
+    {true, "B31", "10", "12", &PlanAnalyse::B31},
+    // "Nombre d'occurrences par u.c.e."
+    {false, "ParamB16", "25", "15", &PlanAnalyse::B16},
+};
+
+class FormulairesEtPlan : public FenetresPlanOuvert {
+protected:
+    // The plan file as another program leaves it, changed by `f`.
+    void changerLeFichier(const std::function<void(PlanAnalyse&)>& f) {
+        auto p = PlanEnregistre(plan);
+        ASSERT_TRUE(p);
+        f(*p);
+        writeFile(plan, tvr::testing::planText(*p));
+    }
+    // The plan opened with B16 = 25.
+    void ouvrirLePlan() {
+        if (!session->PlanFerme) action("Fermer1")->trigger();
+        writeFile(plan, texteAvant);
+        changerLeFichier([](PlanAnalyse& p) { p.B16 = 25; });
+        ouvrirParLaListe(1);
+        ASSERT_FALSE(session->PlanFerme);
+        dialogues->effacer();
+    }
+    FormeParametrage* montrer(const ChampEdite& c) {
+        action(c.expert ? "Paramtrageexpert1" : "Paramtrage1")->trigger();
+        FormeParametrage* f = c.expert ? static_cast<FormeParametrage*>(Form4) : Form5;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        return f;
+    }
+    QLineEdit* champ(const ChampEdite& c) {
+        return c.expert ? Form4->Param(c.champ) : findControl<QLineEdit>(Form5, c.champ);
+    }
+    // The user selects the field's value and types another.
+    void taper(const ChampEdite& c) {
+        QLineEdit* f = champ(c);
+        QTest::mouseDClick(f, Qt::LeftButton);
+        QTest::keyClicks(f, c.tape);
+        ASSERT_EQ(f->text(), c.tape);
+    }
+    // A click on the main window, then on the form again.
+    void allerEtRevenir(QWidget* forme, const std::function<void()>& entreDeux = {}) {
+        form1->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form1.get()));
+        if (entreDeux) entreDeux();
+        forme->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(forme));
+    }
+    int valeurDuFichier(const ChampEdite& c) {
+        const auto p = PlanEnregistre(plan);
+        return p ? (*p).*(c.valeur) : -1;
+    }
+};
+
+// Coming back to a form from the main window keeps what the user typed, and
+// "Ok" saves it.
+TEST_F(FormulairesEtPlan, ComingBackKeepsWhatTheUserTyped) {
+    for (const ChampEdite& c : kChampsEdites) {
+        SCOPED_TRACE(c.champ);
+        ouvrirLePlan();
+        FormeParametrage* f = montrer(c);
+        ASSERT_EQ(champ(c)->text(), c.avant);
+        taper(c);
+        allerEtRevenir(f);
+        allerEtRevenir(f);
+        EXPECT_EQ(champ(c)->text(), c.tape);
+        EXPECT_TRUE(f->Modifie());
+        EXPECT_TRUE(dialogues->messages().isEmpty()) << dialogues->messages().join('|').toStdString();
+        if (c.expert) sauverCapture("parametrage-expert-revenu.png", f);
+
+        dialogues->repondre(QMessageBox::Ok);
+        QTest::mouseClick(findControl<QPushButton>(f, "Button1"), Qt::LeftButton);
+        EXPECT_EQ(dialogues->messages(), QStringList{QString::fromUtf8(param::kQuestionEnregistrer)});
+        EXPECT_FALSE(f->isVisible());
+        EXPECT_EQ(valeurDuFichier(c), std::stoi(c.tape));
+        EXPECT_EQ(session->PlanAnalyse.*(c.valeur), std::stoi(c.tape));
+        EXPECT_TRUE(Form8->isVisible());
+        Form8->close();
+    }
+}
+
+// The plan file changed by another program while the user was elsewhere:
+// a form without edits shows it; a form with edits asks which to keep.
+TEST_F(FormulairesEtPlan, APlanChangedOnDiskIsShownOrAskedAbout) {
+    struct Cas {
+        bool edite;
+        QMessageBox::StandardButton reponse;  // to the question, when asked
+    };
+    const Cas cas[] = {{false, QMessageBox::NoButton}, {true, QMessageBox::Yes}, {true, QMessageBox::No}};
+    for (const ChampEdite& c : kChampsEdites) {
+        for (const Cas& k : cas) {
+            SCOPED_TRACE(std::string(c.champ) + (k.edite ? " edited, " : " not edited, ") +
+                         (k.reponse == QMessageBox::Yes ? "keep" : "take the file"));
+            ouvrirLePlan();
+            FormeParametrage* f = montrer(c);
+            if (k.edite) taper(c);
+            // The other program sets the field to 7 and A31, which the
+            // simplified form does not show, to 3.
+            if (k.edite) dialogues->repondre(k.reponse);
+            allerEtRevenir(f, [&] {
+                changerLeFichier([&](PlanAnalyse& p) {
+                    p.*(c.valeur) = 7;
+                    p.A31 = 3;
+                });
+            });
+            const QStringList question =
+                k.edite ? QStringList{QString::fromUtf8(kQuestionPlanChange)} : QStringList{};
+            EXPECT_EQ(dialogues->messages(), question);
+            const bool garde = k.reponse == QMessageBox::Yes;
+            EXPECT_EQ(champ(c)->text(), garde ? QString::fromLatin1(c.tape) : QStringLiteral("7"));
+            EXPECT_EQ(f->Modifie(), garde);
+            if (c.expert) {
+                EXPECT_EQ(Form4->Param("A31")->text(), garde ? "1" : "3");
+            }
+            // Asked once: coming back again asks nothing more.
+            allerEtRevenir(f);
+            EXPECT_EQ(dialogues->messages(), question);
+            if (!c.expert && k.edite && garde) sauverCapture("parametrage-simplifie-garde.png", f);
+
+            dialogues->effacer();
+            if (garde) dialogues->repondre(QMessageBox::Ok);
+            QTest::mouseClick(findControl<QPushButton>(f, "Button1"), Qt::LeftButton);
+            EXPECT_FALSE(f->isVisible());
+            const auto enregistre = PlanEnregistre(plan);
+            ASSERT_TRUE(enregistre);
+            if (garde) {
+                // The form's values are saved; what it does not show comes
+                // from the file.
+                EXPECT_EQ(dialogues->messages(), QStringList{QString::fromUtf8(param::kQuestionEnregistrer)});
+                EXPECT_EQ(valeurDuFichier(c), std::stoi(c.tape));
+                EXPECT_EQ(enregistre->A31, c.expert ? 1 : 3);
+                Form8->close();
+            } else {
+                // Nothing to save: the file stays as the other program left it.
+                EXPECT_TRUE(dialogues->messages().isEmpty()) << dialogues->messages().join('|').toStdString();
+                EXPECT_EQ(valeurDuFichier(c), 7);
+                EXPECT_EQ(enregistre->A31, 3);
+            }
+            EXPECT_EQ(session->PlanAnalyse.A31, enregistre->A31);
+        }
     }
 }
 

@@ -317,6 +317,9 @@ TEST_F(RunUi, AFailingStageEndsTheRunWithItsMessageShownOnce) {
         QObject::disconnect(lien);
         // The failure, then what it leaves: no results until a good run.
         EXPECT_EQ(dialogues->messages(), (QStringList{QString::fromUtf8(c.message), kAnalyseInterrompueEtapeA}));
+        // The stage's message bears the program's caption.
+        ASSERT_FALSE(dialogues->appels.empty());
+        EXPECT_EQ(dialogues->appels[0].titre, "Tavelor 4.6 Scolvane");
         EXPECT_EQ(tree->startedPrograms(), c.lances);
         EXPECT_FALSE(session->AnalyseOk);
         EXPECT_LT(plusHaut, 21);
@@ -487,7 +490,7 @@ TEST_F(RunUi, TheCorpusCheckWaitsForTheEditor) {
     EXPECT_FALSE(Form3->isVisible());
     EXPECT_TRUE(Form8->isVisible());
     // The open-plan look of the offer: "PlanFerme" left alone.
-    EXPECT_EQ(action("LancerRedigel1")->text(), "Ouvrir le Corpus 'corpus.txt'");
+    EXPECT_EQ(action("LancerRedigel1")->text(), "Ouvrir le corpus 'corpus.txt'");
     EXPECT_FALSE(etiquette("Image3")->isHidden());
     EXPECT_TRUE(session->PlanFerme);
 

@@ -76,6 +76,8 @@ TEST_F(Langues, RefusedBeforeAnyMove) {
     };
     const Case cases[] = {
         {[](const fs::path& r) { fs::remove(r / "Tvr" / "Tvr_Anglais" / "Tvr_svr"); }, "Tvr_svr est absent"},
+        // The active set must go out whole, or it could never come back.
+        {[](const fs::path& r) { fs::remove(r / "Tvr" / "Prog" / "Tvr" / "Tvr_mo"); }, "Tvr/Tvr_mo est absent"},
         {[](const fs::path& r) { writeFile(r / "Tvr" / "Tvr_Français" / "Tvr_cdb", "reste"); },
          "existe déjà"},
     };
