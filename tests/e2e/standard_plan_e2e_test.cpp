@@ -4,8 +4,13 @@
 // its index, concordance and marked-unit operations turned on.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "tests/support/install_tree.h"
 #include "stages/common/protocol.h"
@@ -18,17 +23,70 @@ std::vector<std::string> all_programs() {
     return programs;
 }
 
+// The names of the files made in a folder while it is watched, however
+// briefly they lay there (created or renamed into it).
+class FolderWatch {
+public:
+    explicit FolderWatch(const std::string& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (fd_ >= 0) inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_MOVED_TO);
+    }
+    ~FolderWatch() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool ok() const { return fd_ >= 0; }
+    // The names made since the watch began; false when events were lost.
+    bool names(std::set<std::string>& out) const {
+        alignas(inotify_event) char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n <= 0) return true;
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (e->mask & IN_Q_OVERFLOW) return false;
+                if (e->len > 0 && !(e->mask & IN_ISDIR)) out.insert(e->name);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        }
+    }
+
+private:
+    int fd_;
+};
+
+// A whole-file write of the runner goes through "." + name + ".XXXXXX",
+// which mkstemp makes under a name no file has yet: no corpus can be lost
+// to it.
+bool whole_file_temporary(const std::string& name) {
+    return name.size() > 8 && name[0] == '.' && name[name.size() - 7] == '.' &&
+           tvr::protocol::is_corpus_folder_name(std::string_view(name).substr(1, name.size() - 8));
+}
+
 TEST(StandardPlan, RunsEveryStageFromDebutToFin) {
     e2e::InstallTree tree;
     for (const std::string& program : all_programs()) tree.installReal(program);
     ASSERT_TRUE(tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) << "the build has no dictionary set";
     tree.writeCorpus("corpus.txt", e2e::InstallTree::sampleCorpus("corpus_fr.txt"));
+    FolderWatch watch(tree.corpusFolder());
+    ASSERT_TRUE(watch.ok());
     const runner::RunOutcome outcome = tree.runPlan("corpus.txt", [](PlanAnalyse& p) {
         p.OperationD4 = 1;
         p.OperationD5 = 1;
     });
     ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
     EXPECT_EQ(outcome.started, all_programs());
+
+    // Every file the run made in the corpus folder, work files included, and
+    // every file it left there, has a name a corpus may not take: a corpus of
+    // that name would be overwritten or removed.
+    std::set<std::string> made;
+    ASSERT_TRUE(watch.names(made)) << "events of the folder were lost";
+    for (const auto& entry : std::filesystem::directory_iterator(tree.corpusFolder()))
+        if (!entry.is_directory()) made.insert(entry.path().filename().string());
+    made.erase("corpus.txt");
+    EXPECT_GE(made.size(), 20u);
+    for (const std::string& name : made)
+        EXPECT_TRUE(tvr::protocol::is_corpus_folder_name(name) || whole_file_temporary(name))
+            << name << " is not a reserved name";
 
     const std::string analysis = tree.corpusFolder().substr(tree.root().size() + 1) + "&&_0/";
     const std::string base = tree.corpusFolder().substr(tree.root().size() + 1) + "&&_base/";
