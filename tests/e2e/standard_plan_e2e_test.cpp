@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -104,6 +106,62 @@ TEST(StandardPlan, RunsEveryStageFromDebutToFin) {
     const std::string conc = tree.read(analysis + "D4_CONC.121");
     EXPECT_NE(conc.find("**** *"), std::string::npos);
     EXPECT_NE(conc.find('#'), std::string::npos);
+}
+
+// The forms of "A2_DICO" (its last field, the form as the text has it) with
+// their counts, after step A on a corpus.
+std::map<std::string, int> forms_of_step_a(const std::string& corpus) {
+    e2e::InstallTree tree;
+    for (const std::string& program : all_programs()) tree.installReal(program);
+    tree.writeCorpus("corpus.txt", corpus);
+    const runner::RunOutcome outcome = tree.runPlan("corpus.txt", [](PlanAnalyse& p) {
+        p.EtapeB = p.EtapeC = p.EtapeD = 0;
+    });
+    EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
+    std::map<std::string, int> forms;
+    std::istringstream lines(tree.read(tree.corpusFile("A2_DICO")));
+    for (std::string line; std::getline(lines, line);) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (line.size() < 11) continue;
+        forms[line.substr(line.rfind(' ') + 1)] += std::stoi(line.substr(5, 5));
+    }
+    return forms;
+}
+
+// A UTF-8 corpus with one stray byte, or with one byte of an "é" cut out,
+// gives the dictionary of the whole corpus but for the word that holds the
+// byte (read on its own as Windows-1252).
+TEST(StandardPlan, AFewBytesOutsideUtf8ChangeOnlyTheirWords) {
+    const std::string sample = e2e::InstallTree::sampleCorpus("corpus_fr.txt");
+    const std::map<std::string, int> whole = forms_of_step_a(sample);
+    ASSERT_GT(whole.size(), 1000u);
+    std::string cut = sample;
+    const std::size_t donnees = cut.find("ensemble de données");
+    ASSERT_NE(donnees, std::string::npos);
+    cut.erase(donnees + std::string("ensemble de donn").size() + 1, 1);  // "é" is C3 A9: A9 goes
+    struct Case {
+        const char* name;
+        std::string corpus;
+        std::map<std::string, int> changed;  // the forms whose count differs, with their new count
+    };
+    const Case cases[] = {
+        {"a stray byte at the end", sample + "\xE9", {{"\xE9", 1}}},
+        // The lone C3 is "Ã", lowered to "ã" as the whole form is.
+        {"a byte cut out of an \"é\"", cut,
+         {{"donn\xE9" "es", whole.at("donn\xE9" "es") - 1}, {"donn\xE3" "es", 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::map<std::string, int> got = forms_of_step_a(c.corpus);
+        std::map<std::string, int> changed;
+        for (const auto& [form, count] : got) {
+            const auto was = whole.find(form);
+            if (was == whole.end() || was->second != count) changed[form] = count;
+        }
+        for (const auto& [form, count] : whole)
+            if (!got.count(form)) changed[form] = 0;
+        EXPECT_EQ(changed, c.changed);
+    }
 }
 
 }  // namespace
