@@ -1,6 +1,7 @@
 #include "cp1252.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -155,23 +156,46 @@ std::string from_source(std::string_view text) {
     return from_utf8(text);
 }
 
+Utf8Census census_utf8(std::string_view bytes) {
+    Utf8Census c;
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t ch;
+        const std::size_t n = utf8_char_at(bytes, i, ch);
+        if (n == 0) {
+            if (c.invalid++ == 0) c.first_invalid = i;
+            ++i;
+            continue;
+        }
+        ++c.characters;
+        if (from_unicode(ch) < 0) ++c.lacking;
+        i += n;
+    }
+    return c;
+}
+
 DecodedText decode_outside_text(std::string_view bytes) {
     DecodedText d;
     // Editors on Linux and Windows may lead a UTF-8 file with a byte-order
     // mark; it is not part of the text (a first line "&..." must stay one).
     constexpr std::string_view bom = "\xEF\xBB\xBF";
-    if (bytes.substr(0, 3) == bom && is_valid_utf8(bytes)) {
-        d.had_bom = true;
-        d.was_utf8 = true;
-        d.text = from_utf8(bytes.substr(3), &d.lacking);
+    d.had_bom = bytes.substr(0, 3) == bom;
+    const std::string_view text = d.had_bom ? bytes.substr(3) : bytes;
+    const Utf8Census c = census_utf8(text);
+    if (!reads_as_utf8(c.characters, c.invalid, d.had_bom)) {
+        d.text.assign(bytes);
         return d;
     }
-    if (looks_like_utf8(bytes)) {
-        d.was_utf8 = true;
-        d.text = from_utf8(bytes, &d.lacking);
-    } else {
-        d.text.assign(bytes);
-    }
+    d.was_utf8 = d.had_bom || c.characters > 0;
+    d.lacking = c.lacking;
+    d.text = from_utf8(text);
+    d.invalid = c.invalid;
+    if (c.invalid > 0)
+        d.first_invalid_line =
+            1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(c.first_invalid), '\n'));
     return d;
 }
 
@@ -183,19 +207,25 @@ std::optional<DecodedText> read_outside_text(const std::string& path) {
     return decode_outside_text(bytes);
 }
 
-TextFault text_fault(std::string_view head) {
+TextFault text_fault(std::string_view text) {
+    const std::string_view head = text.substr(0, 65536);
     if (head.size() >= 2 && ((head[0] == '\xFF' && head[1] == '\xFE') || (head[0] == '\xFE' && head[1] == '\xFF')))
         return TextFault::Utf16;
     std::size_t nul[2] = {0, 0};
+    std::size_t printable[2] = {0, 0};
     const std::size_t n = std::min<std::size_t>(head.size(), 4096);
     for (std::size_t i = 0; i < n; ++i) {
         if (head[i] == '\0') ++nul[i % 2];
+        if (static_cast<unsigned char>(head[i]) >= 0x20) ++printable[i % 2];
     }
     // Latin text in UTF-16 has a NUL for nearly every character, all on
-    // the same side of the pairs.
+    // the same side of the pairs, and mostly characters of text beside them
+    // (a run of NUL and line feed is no text at all).
     const std::size_t pairs = n / 2;
-    if (pairs >= 2 && (nul[0] + nul[1]) * 4 >= pairs * 3 && (nul[0] == 0 || nul[1] == 0)) return TextFault::Utf16;
-    if (head.find('\0') != std::string_view::npos) return TextFault::Binary;
+    if (pairs >= 2 && (nul[0] + nul[1]) * 4 >= pairs * 3 && (nul[0] == 0 || nul[1] == 0) &&
+        printable[nul[0] == 0 ? 0 : 1] * 2 >= pairs)
+        return TextFault::Utf16;
+    if (std::memchr(text.data(), '\0', text.size()) != nullptr) return TextFault::Binary;
     if (head.find('\r') != std::string_view::npos && head.find('\n') == std::string_view::npos)
         return TextFault::CrOnlyLineEnds;
     return TextFault::None;

@@ -41,23 +41,44 @@ bool looks_like_utf8(std::string_view bytes);
 // as it is. This is the rule for literals and layouts of the stages.
 std::string from_source(std::string_view text);
 
+// How the non-ASCII bytes of a text from outside read as UTF-8.
+struct Utf8Census {
+    std::size_t characters = 0;  // valid multi-byte characters
+    std::size_t invalid = 0;     // bytes that are no part of one
+    std::size_t first_invalid = std::string_view::npos;  // offset of the first of those
+    std::size_t lacking = 0;     // characters of the first kind the code page lacks
+};
+Utf8Census census_utf8(std::string_view bytes);
+
+// Whether a text from outside is read as UTF-8: a byte-order mark says so;
+// else its valid multi-byte characters must outnumber the bytes that are no
+// part of one (a Windows-1252 text has hardly any of the first, a UTF-8
+// text with a stray or cut byte hardly any of the second). Read as UTF-8,
+// each such byte is taken on its own as Windows-1252 (kept as it is).
+constexpr bool reads_as_utf8(std::size_t characters, std::size_t invalid, bool bom) {
+    return bom || characters > invalid;
+}
+
 // Text that comes from outside the system (a corpus, a file opened in the
 // editor), as Windows-1252 bytes.
 struct DecodedText {
     std::string text;         // Windows-1252 bytes
-    bool was_utf8 = false;    // the input was valid UTF-8 with non-ASCII bytes
+    bool was_utf8 = false;    // read as UTF-8 (reads_as_utf8) with non-ASCII bytes
     std::size_t lacking = 0;  // characters that became a blank
     bool had_bom = false;     // a UTF-8 byte-order mark led the text (dropped)
+    std::size_t invalid = 0;  // read as UTF-8: bytes taken on their own as Windows-1252
+    std::size_t first_invalid_line = 0;  // the line (from 1) of the first of them; 0 when none
 };
 
 DecodedText decode_outside_text(std::string_view bytes);
 
-// What makes a file no corpus the system can read, judged from its first
-// bytes (a piece of a few kilobytes is enough): a UTF-16 text (its
-// byte-order mark, or NUL bytes at every other place), NUL bytes of some
-// other file, or line ends made of a carriage return alone.
+// What makes a file no corpus the system can read: a UTF-16 text (its
+// byte-order mark, or NUL bytes at every other place beside characters of
+// text), NUL bytes of some other file, or line ends made of a carriage
+// return alone. UTF-16 and the line ends are judged from the first bytes,
+// NUL bytes anywhere in what is given.
 enum class TextFault { None, Utf16, Binary, CrOnlyLineEnds };
-TextFault text_fault(std::string_view head);
+TextFault text_fault(std::string_view text);
 
 // What the reader is told for a fault: what the file is and what to do
 // (empty for None). One wording for the corpus check and the segmentation.

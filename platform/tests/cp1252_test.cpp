@@ -82,6 +82,60 @@ TEST(Cp1252, OutsideText) {
     EXPECT_FALSE(cp1252::is_valid_utf8("\xed\xa0\x80"));  // surrogate
 }
 
+// A UTF-8 text with a few bytes that are no part of a UTF-8 character is
+// still UTF-8: each such byte is read on its own as Windows-1252, counted,
+// and the line of the first is kept. A Windows-1252 text stays one, even
+// with a pair of its bytes that happens to be valid UTF-8.
+TEST(Cp1252, OutsideTextMostlyUtf8IsReadAsUtf8) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool utf8;
+        std::string text;
+        std::size_t invalid;
+        std::size_t first_invalid_line;
+    };
+    const Case cases[] = {
+        {"a stray byte at the end", "été\nthé\n\xE9", true, "\xE9t\xE9\nth\xE9\n\xE9", 1, 3},
+        {"a byte cut inside a character", "été\nl\xC3 thé\ncafé\n", true, "\xE9t\xE9\nl\xC3 th\xE9\ncaf\xE9\n", 1, 2},
+        {"a byte-order mark and a stray byte", "\xEF\xBB\xBF**** *a\nd\x92un\n", true, "**** *a\nd\x92un\n", 1, 2},
+        {"as many stray bytes as characters", "caf\xE9 thé\n", false, "caf\xE9 th\xC3\xA9\n", 0, 0},
+        {"Windows-1252 with a pair that reads as UTF-8", "CAF\xC9\xBB \xE9t\xE9\n", false, "CAF\xC9\xBB \xE9t\xE9\n", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const cp1252::DecodedText d = cp1252::decode_outside_text(c.bytes);
+        EXPECT_EQ(d.was_utf8, c.utf8);
+        EXPECT_EQ(d.text, c.text);
+        EXPECT_EQ(d.invalid, c.invalid);
+        EXPECT_EQ(d.first_invalid_line, c.first_invalid_line);
+    }
+}
+
+// The faults that make a file no text: NUL bytes anywhere, UTF-16 only where
+// characters of text stand beside the NUL bytes.
+TEST(Cp1252, TextFaults) {
+    std::string utf16;
+    for (char c : std::string("**** *a\r\nLe chat dort.\r\n")) utf16 += std::string(1, c) + '\0';
+    std::string nul_lines;
+    for (int i = 0; i < 5000; ++i) nul_lines += std::string("\0\n", 2);
+    const std::string text_past_64k = std::string(70000, 'a') + "\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        cp1252::TextFault fault;
+    };
+    const Case cases[] = {
+        {"UTF-16 without a byte-order mark", utf16, cp1252::TextFault::Utf16},
+        {"UTF-16 with its mark", "\xFF\xFE" + utf16, cp1252::TextFault::Utf16},
+        {"NUL and line feed pairs, then text", nul_lines + "**** *a\nLe chat dort.\n", cp1252::TextFault::Binary},
+        {"a NUL byte past 64 KB", text_past_64k + std::string("x\0y\n", 4), cp1252::TextFault::Binary},
+        {"line ends of a CR alone", "**** *a\rLe chat.\r", cp1252::TextFault::CrOnlyLineEnds},
+        {"text", text_past_64k, cp1252::TextFault::None},
+    };
+    for (const Case& c : cases) EXPECT_EQ(cp1252::text_fault(c.bytes), c.fault) << c.name;
+}
+
 TEST(Cp1252, ReadOutsideTextFindsTheFileIgnoringCase) {
     tvr::testing::TempFolder tmp;
     tmp.write("Corpus.TXT", "**** *a\n\xc3\xa9t\xc3\xa9\n");

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace tvr {
 
@@ -45,6 +46,10 @@ struct StageInfo {
     // Work files of the program folder that the stage leaves only when it is
     // ended before its end; the runner removes them after "Annuler".
     std::array<std::string_view, 2> temporaries{};
+    // Every file the stage writes in the corpus folder, work and temporary
+    // files included, however briefly they lie there (besides the report):
+    // a corpus of one of these names would be lost (kCorpusFolderNames).
+    std::array<std::string_view, 5> corpus_files{};
 };
 
 namespace protocol {
@@ -85,64 +90,32 @@ inline constexpr std::string_view kReportRuns = "&rapconv.tvr";    // corpus fol
 inline constexpr std::string_view kIncompleteRun = "Tvr_incomplet";
 }  // namespace results
 
-// Names the system writes or reads in the corpus folder. A corpus file of
-// one of these names (case ignored) would be overwritten, appended to, read
-// as that file or deleted at the end of the run: it is refused.
-// clang-format off
-inline constexpr std::array<std::string_view, 46> kCorpusFolderNames{{
-    // the report of every stage, the runner's sorted dictionary, the key list
-    results::kReport, results::kSortedDictionary, results::kKeyList,
-    // tables a stage looks up in the corpus folder before the dictionary set
-    "TVR_CDB", "TVR_COD", "TVR_LOC", "TVR_MO", "TVR_FO", "TVR_SU", "TVR_SFX", "TVR_FR",
-    "TVR_FVI", "TVR_SVR", "TVR_VI", "TVR_VR", "DICIN",
-    // control files (they lie in the program folder; a corpus of their name
-    // would be confused with them in messages and listings)
-    kPar, kNp, kVerif,
-    // files of the stages in the corpus folder; the report the editor reads
-    "A0_STC", "A0_segm0", "A1_STC", "A1_dic1", "A1_dic2",
-    "A2_DICO", "A2_Mot", "A2_dic1", "A2_dic2", "A2_dic3", "A2_dic4", "A2_num",
-    "A3_DICB", "A3_DICB.tri", "A3_hapax", "A3_is",
-    "B1_DICB", "B1_cple", "B1_dim", "B1_donn", "B1_is", "B1_mot", "B1_tuce", "B1_tuci",
-    "TVR_CONC", results::kReportRuns, results::kIncompleteRun,
-}};
-// clang-format on
-
 // A run of blanks that ends the folder line of a plan for the stages, and the
 // mark of an analysis folder that the stages cut lines at: neither may stand
 // in a corpus folder or a corpus file name.
 inline constexpr std::string_view kLineCut = "   ";
 inline constexpr std::string_view kAnalysisMark = "&&_";
 
-constexpr bool same_name_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-        if (x != y) return false;
-    }
-    return true;
-}
-
-// True when `file_name` is one of kCorpusFolderNames, case ignored.
-constexpr bool is_corpus_folder_name(std::string_view file_name) {
-    for (std::string_view n : kCorpusFolderNames)
-        if (same_name_ignoring_case(file_name, n)) return true;
-    return false;
-}
-
 // The 22 stage programs in run order (Tvr_Debut first, Tvr_Fin last).
 inline constexpr std::size_t kStageCount = 22;
 // clang-format off
 inline constexpr std::array<StageInfo, kStageCount> kStages{{
     // program     code     oper   key   deletes at start                    success       failure   save   step operation progress            awaited results
+    //   then, where there are any, temporaries and corpus_files
     {"Tvr_Debut", "Debut", "",    "",   {},                                  "lancement$", "DEBUT#", false, 0,  "",  "Initialisation",   true,  {}},
-    {"Tvr_A1",    "A1",    "$A1", "A1", {"lancement$"},                      "A1$",        "A1#",    true,  'A', "A1", "Opération A1",   true,  {}},
-    {"Tvr_A21",   "A21",   "$A2", "A2", {"lancement$", "A1$"},               "A21$",       "A21#",   true,  'A', "A2", "Opération A2",   true,  {}},
-    {"Tvr_A22",   "A22",   "$A2", "A2", {"A21$"},                            "A22$",       "A22#",   true,  'A', "A2", "Opération A2",   true,  {}},
-    {"Tvr_A23",   "A23",   "$A2", "A2", {"A22$"},                            "A23$",       "A23#",   true,  'A', "A2", "Opération A2",   true,  {results::kDictionary}},
-    {"Tvr_A3",    "A3",    "$A3", "A3", {"lancement$", "A23$"},              "A3$",        "A3#",    true,  'A', "A3", "Opération A3",   true,  {results::kReducedDictionary, results::kKeyList}},
-    {"Tvr_B1",    "B1",    "$B1", "B1", {"lancement$", "A3$"},               "B1$",        "B1#",    true,  'B', "B1", "Opération B1",   true,  {}, {"A3_DICB.tmp"}},
+    {"Tvr_A1",    "A1",    "$A1", "A1", {"lancement$"},                      "A1$",        "A1#",    true,  'A', "A1", "Opération A1",   true,  {}, {},
+     {"A0_STC", "A0_segm0", "A1_STC"}},
+    {"Tvr_A21",   "A21",   "$A2", "A2", {"lancement$", "A1$"},               "A21$",       "A21#",   true,  'A', "A2", "Opération A2",   true,  {}, {},
+     {results::kDictionary, "A2_Mot", "A2_dic1", "A2_num"}},
+    {"Tvr_A22",   "A22",   "$A2", "A2", {"A21$"},                            "A22$",       "A22#",   true,  'A', "A2", "Opération A2",   true,  {}, {},
+     {results::kDictionary, "A2_dic2", "A2_dic3"}},
+    {"Tvr_A23",   "A23",   "$A2", "A2", {"A22$"},                            "A23$",       "A23#",   true,  'A', "A2", "Opération A2",   true,  {results::kDictionary}, {},
+     {results::kDictionary, "A2_dic4"}},
+    {"Tvr_A3",    "A3",    "$A3", "A3", {"lancement$", "A23$"},              "A3$",        "A3#",    true,  'A', "A3", "Opération A3",   true,  {results::kReducedDictionary, results::kKeyList}, {},
+     {results::kReducedDictionary, results::kKeyList, "A3_is", "A3_hapax", "A3_DICB.tri"}},
+    // Tvr_B1 sorts "A3_DICB" in place through "A3_DICB.tmp".
+    {"Tvr_B1",    "B1",    "$B1", "B1", {"lancement$", "A3$"},               "B1$",        "B1#",    true,  'B', "B1", "Opération B1",   true,  {}, {"A3_DICB.tmp"},
+     {results::kReducedDictionary, "A3_DICB.tmp"}},
     {"Tvr_B2",    "B2",    "$B2", "B2", {"lancement$", "B1$"},               "B2$",        "B2#",    true,  'B', "B2", "Opération B2",   true,  {}},
     {"Tvr_B3",    "B3",    "$B3", "B3", {"lancement$", "B2$"},               "B3$",        "B3#",    true,  'B', "B3", "Opération B3",   true,  {}},
     {"Tvr_C1",    "C1",    "$C1", "C1", {"lancement$", "B3$"},               "C1$",        "C1#",    true,  'C', "C1", "Opération C1",   true,  {}},
@@ -155,13 +128,72 @@ inline constexpr std::array<StageInfo, kStageCount> kStages{{
     {"Tvr_D24",   "D24",   "$D2", "D2", {"D23$"},                            "D24$",       "D24#",   true,  'D', "D2", "Opération D2",   true,  {}},
     {"Tvr_D3",    "D3",    "$D3", "D3", {"lancement$", "D24$"},              "D3$",        "D3#",    true,  'D', "D3", "Opération D3",   true,  {}},
     {"Tvr_Index", "Index", "",    "D4", {"lancement$", "D3$"},               "Index$",     "Index#", false, 'D', "D4", "Opération D4",   true,  {}},
-    {"Tvr_D4",    "D4",    "",    "D4", {"lancement$", "Index$"},            "D4$",        "D4#",    false, 'D', "D4", "Opération D4",   true,  {}, {"TVR_cumul.tmp"}},
+    {"Tvr_D4",    "D4",    "",    "D4", {"lancement$", "Index$"},            "D4$",        "D4#",    false, 'D', "D4", "Opération D4",   true,  {}, {"TVR_cumul.tmp"},
+     {"TVR_CONC"}},
     {"Tvr_D5",    "D5",    "",    "D5", {"lancement$", "D4$"},               "D5$",        "D5#",    false, 'D', "D5", "Opération D5",   true,  {}},
     // Tvr_Fin writes neither marker and is not awaited; the runner still
     // clears both names around it.
     {"Tvr_Fin",   "Fin",   "",    "",   {"lancement$", "D5$"},               "Fin$",       "Fin#",   false, 0,  "",  "Fin de l'analyse", false, {results::kSummary}},
 }};
 // clang-format on
+
+// Names the system reads in the corpus folder, or writes there besides
+// what the stage programs list in their rows. A corpus file of one of these
+// names, or of a stage's `corpus_files` (case ignored), would be
+// overwritten, appended to, read as that file or deleted during the run:
+// it is refused.
+// clang-format off
+inline constexpr std::array<std::string_view, 32> kOtherCorpusFolderNames{{
+    // the report of every stage, the runner's sorted dictionary and its
+    // record of runs, the mark of an interrupted run
+    results::kReport, results::kSortedDictionary, results::kReportRuns, results::kIncompleteRun,
+    // tables a stage looks up in the corpus folder before the dictionary set
+    "TVR_CDB", "TVR_COD", "TVR_LOC", "TVR_MO", "TVR_FO", "TVR_SU", "TVR_SFX", "TVR_FR",
+    "TVR_FVI", "TVR_SVR", "TVR_VI", "TVR_VR", "DICIN",
+    // control files (they lie in the program folder; a corpus of their name
+    // would be confused with them in messages and listings)
+    kPar, kNp, kVerif,
+    // names the messages of step A give to its work files
+    "A1_dic1", "A1_dic2",
+    // files of Tvr_B1, in the analysis folder: no corpus is taken for one
+    "B1_DICB", "B1_cple", "B1_dim", "B1_donn", "B1_is", "B1_mot", "B1_tuce", "B1_tuci",
+    "B1_donn.stc", "B1_donn.0",
+}};
+// clang-format on
+
+constexpr bool same_name_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// Every name a corpus file may not take: the names above and every stage's
+// `corpus_files`, each once (case ignored).
+inline const std::vector<std::string_view> kCorpusFolderNames = [] {
+    std::vector<std::string_view> names;
+    const auto add = [&names](std::string_view name) {
+        if (name.empty()) return;
+        for (std::string_view n : names)
+            if (same_name_ignoring_case(n, name)) return;
+        names.push_back(name);
+    };
+    for (std::string_view name : kOtherCorpusFolderNames) add(name);
+    for (const StageInfo& stage : kStages)
+        for (std::string_view name : stage.corpus_files) add(name);
+    return names;
+}();
+
+// True when `file_name` is one of kCorpusFolderNames, case ignored.
+inline bool is_corpus_folder_name(std::string_view file_name) {
+    for (std::string_view n : kCorpusFolderNames)
+        if (same_name_ignoring_case(file_name, n)) return true;
+    return false;
+}
 
 inline constexpr std::size_t kFirstStage = 0;               // Tvr_Debut
 inline constexpr std::size_t kLastStage = kStageCount - 1;  // Tvr_Fin

@@ -4,8 +4,15 @@
 // its index, concordance and marked-unit operations turned on.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <set>
 #include <string>
 #include <vector>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "tests/support/install_tree.h"
 #include "stages/common/protocol.h"
@@ -18,17 +25,70 @@ std::vector<std::string> all_programs() {
     return programs;
 }
 
+// The names of the files made in a folder while it is watched, however
+// briefly they lay there (created or renamed into it).
+class FolderWatch {
+public:
+    explicit FolderWatch(const std::string& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (fd_ >= 0) inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_MOVED_TO);
+    }
+    ~FolderWatch() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool ok() const { return fd_ >= 0; }
+    // The names made since the watch began; false when events were lost.
+    bool names(std::set<std::string>& out) const {
+        alignas(inotify_event) char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n <= 0) return true;
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (e->mask & IN_Q_OVERFLOW) return false;
+                if (e->len > 0 && !(e->mask & IN_ISDIR)) out.insert(e->name);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        }
+    }
+
+private:
+    int fd_;
+};
+
+// A whole-file write of the runner goes through "." + name + ".XXXXXX",
+// which mkstemp makes under a name no file has yet: no corpus can be lost
+// to it.
+bool whole_file_temporary(const std::string& name) {
+    return name.size() > 8 && name[0] == '.' && name[name.size() - 7] == '.' &&
+           tvr::protocol::is_corpus_folder_name(std::string_view(name).substr(1, name.size() - 8));
+}
+
 TEST(StandardPlan, RunsEveryStageFromDebutToFin) {
     e2e::InstallTree tree;
     for (const std::string& program : all_programs()) tree.installReal(program);
     ASSERT_TRUE(tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) << "the build has no dictionary set";
     tree.writeCorpus("corpus.txt", e2e::InstallTree::sampleCorpus("corpus_fr.txt"));
+    FolderWatch watch(tree.corpusFolder());
+    ASSERT_TRUE(watch.ok());
     const runner::RunOutcome outcome = tree.runPlan("corpus.txt", [](PlanAnalyse& p) {
         p.OperationD4 = 1;
         p.OperationD5 = 1;
     });
     ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
     EXPECT_EQ(outcome.started, all_programs());
+
+    // Every file the run made in the corpus folder, work files included, and
+    // every file it left there, has a name a corpus may not take: a corpus of
+    // that name would be overwritten or removed.
+    std::set<std::string> made;
+    ASSERT_TRUE(watch.names(made)) << "events of the folder were lost";
+    for (const auto& entry : std::filesystem::directory_iterator(tree.corpusFolder()))
+        if (!entry.is_directory()) made.insert(entry.path().filename().string());
+    made.erase("corpus.txt");
+    EXPECT_GE(made.size(), 20u);
+    for (const std::string& name : made)
+        EXPECT_TRUE(tvr::protocol::is_corpus_folder_name(name) || whole_file_temporary(name))
+            << name << " is not a reserved name";
 
     const std::string analysis = tree.corpusFolder().substr(tree.root().size() + 1) + "&&_0/";
     const std::string base = tree.corpusFolder().substr(tree.root().size() + 1) + "&&_base/";
@@ -46,6 +106,62 @@ TEST(StandardPlan, RunsEveryStageFromDebutToFin) {
     const std::string conc = tree.read(analysis + "D4_CONC.121");
     EXPECT_NE(conc.find("**** *"), std::string::npos);
     EXPECT_NE(conc.find('#'), std::string::npos);
+}
+
+// The forms of "A2_DICO" (its last field, the form as the text has it) with
+// their counts, after step A on a corpus.
+std::map<std::string, int> forms_of_step_a(const std::string& corpus) {
+    e2e::InstallTree tree;
+    for (const std::string& program : all_programs()) tree.installReal(program);
+    tree.writeCorpus("corpus.txt", corpus);
+    const runner::RunOutcome outcome = tree.runPlan("corpus.txt", [](PlanAnalyse& p) {
+        p.EtapeB = p.EtapeC = p.EtapeD = 0;
+    });
+    EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
+    std::map<std::string, int> forms;
+    std::istringstream lines(tree.read(tree.corpusFile("A2_DICO")));
+    for (std::string line; std::getline(lines, line);) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (line.size() < 11) continue;
+        forms[line.substr(line.rfind(' ') + 1)] += std::stoi(line.substr(5, 5));
+    }
+    return forms;
+}
+
+// A UTF-8 corpus with one stray byte, or with one byte of an "é" cut out,
+// gives the dictionary of the whole corpus but for the word that holds the
+// byte (read on its own as Windows-1252).
+TEST(StandardPlan, AFewBytesOutsideUtf8ChangeOnlyTheirWords) {
+    const std::string sample = e2e::InstallTree::sampleCorpus("corpus_fr.txt");
+    const std::map<std::string, int> whole = forms_of_step_a(sample);
+    ASSERT_GT(whole.size(), 1000u);
+    std::string cut = sample;
+    const std::size_t donnees = cut.find("ensemble de données");
+    ASSERT_NE(donnees, std::string::npos);
+    cut.erase(donnees + std::string("ensemble de donn").size() + 1, 1);  // "é" is C3 A9: A9 goes
+    struct Case {
+        const char* name;
+        std::string corpus;
+        std::map<std::string, int> changed;  // the forms whose count differs, with their new count
+    };
+    const Case cases[] = {
+        {"a stray byte at the end", sample + "\xE9", {{"\xE9", 1}}},
+        // The lone C3 is "Ã", lowered to "ã" as the whole form is.
+        {"a byte cut out of an \"é\"", cut,
+         {{"donn\xE9" "es", whole.at("donn\xE9" "es") - 1}, {"donn\xE3" "es", 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::map<std::string, int> got = forms_of_step_a(c.corpus);
+        std::map<std::string, int> changed;
+        for (const auto& [form, count] : got) {
+            const auto was = whole.find(form);
+            if (was == whole.end() || was->second != count) changed[form] = count;
+        }
+        for (const auto& [form, count] : whole)
+            if (!got.count(form)) changed[form] = 0;
+        EXPECT_EQ(changed, c.changed);
+    }
 }
 
 }  // namespace

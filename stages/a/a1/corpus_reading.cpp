@@ -50,11 +50,12 @@ std::size_t ascii_run(const unsigned char* p, std::size_t n) {
     return i;
 }
 
-// Decodes whole UTF-8 characters to the code page as cp1252::from_utf8 does
-// for valid text, appending to `out` (or only checking, when null), and
-// counts the characters the code page lacks. False at the first invalid
-// sequence (the rules of cp1252::is_valid_utf8).
-bool decode_utf8(std::string_view in, std::string* out, std::size_t& lacking, bool& high) {
+// Decodes UTF-8 to the code page as cp1252::from_utf8 does, appending to
+// `out` (or only counting, when null): a byte that is no part of a valid
+// sequence is taken on its own as Windows-1252, that is kept as it is. The
+// census counts as cp1252::census_utf8 does; `offset` is where `in` starts
+// in the file.
+void decode_utf8(std::string_view in, std::string* out, cp1252::Utf8Census& census, std::size_t offset) {
     const auto* p = reinterpret_cast<const unsigned char*>(in.data());
     const std::size_t n = in.size();
     // The text never grows: written in place after what `out` holds.
@@ -71,23 +72,27 @@ bool decode_utf8(std::string_view in, std::string* out, std::size_t& lacking, bo
         }
         i += run;
         if (i == n) break;
-        high = true;
         char32_t v;
         const std::size_t len = cp1252::utf8_char_at(in, i, v);
-        if (len == 0) return false;
+        if (len == 0) {
+            if (census.invalid++ == 0) census.first_invalid = offset + i;
+            if (o) *o++ = static_cast<char>(p[i]);
+            ++i;
+            continue;
+        }
+        ++census.characters;
         const int b = v >= 0xA0 && v <= 0xFF ? static_cast<int>(v) : cp1252::from_unicode(v);
-        if (b < 0) ++lacking;
+        if (b < 0) ++census.lacking;
         if (o) *o++ = b < 0 ? ' ' : static_cast<char>(b);
         i += len;
     }
     if (out) out->resize(held + static_cast<std::size_t>(o - begin));
-    return true;
 }
 
 // Where a piece that the file continues may be cut so that no character is
 // split: before the first byte of its last character, or after a last ASCII
-// byte. npos when the piece ends in more continuation bytes than a character
-// has (no valid UTF-8).
+// byte; the whole piece when it ends in more continuation bytes than a
+// character has (none of them can belong to a character the next piece ends).
 std::size_t utf8_cut(std::string_view piece) {
     const std::size_t n = piece.size();
     for (std::size_t j = n; j > 0 && n - j < 4; --j) {
@@ -95,7 +100,21 @@ std::size_t utf8_cut(std::string_view piece) {
         if (c < 0x80) return j;
         if (c >= 0xC0) return j - 1;
     }
-    return std::string_view::npos;
+    return n;
+}
+
+// The line (from 1) that holds the byte at `offset` of the file.
+std::size_t line_at(int fd, std::size_t offset) {
+    std::string buffer(kPiece, '\0');
+    std::size_t line = 1;
+    for (std::size_t at = 0; at < offset;) {
+        const ssize_t r = ::pread(fd, buffer.data(), std::min(kPiece, offset - at), static_cast<off_t>(at));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        line += static_cast<std::size_t>(std::count(buffer.data(), buffer.data() + r, '\n'));
+        at += static_cast<std::size_t>(r);
+    }
+    return line;
 }
 
 }  // namespace
@@ -127,37 +146,42 @@ std::size_t CorpusFile::read_piece() {
 bool CorpusFile::open(const std::string& path) {
     fd_ = ::open(fsx::resolve(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) return false;
-    // The first reading judges the file: valid UTF-8 from one end to the
-    // other with a non-ASCII byte, and the characters the code page lacks.
-    bool valid = true;
-    bool high = false;
+    // The first reading judges the whole file: how its non-ASCII bytes read
+    // as UTF-8, the characters the code page lacks, and NUL bytes anywhere.
+    cp1252::Utf8Census census;
     bool starts_with_bom = false;
-    std::size_t lacking = 0;
     bool first = true;
+    std::size_t offset = 0;  // of raw_[0] in the file
     for (;;) {
         const std::size_t n = read_piece();
         if (n == std::string::npos) return false;
         const bool last = n < kPiece;
         const std::string_view piece(raw_);
-        if (first) fault_ = cp1252::text_fault(piece);
+        if (first) {
+            fault_ = cp1252::text_fault(piece);
+        } else if (fault_ == cp1252::TextFault::None && std::memchr(piece.data(), '\0', n) != nullptr) {
+            fault_ = cp1252::TextFault::Binary;
+        }
         // A byte-order mark is valid UTF-8 but no character of the text.
         std::size_t from = 0;
         if (first && piece.substr(0, 3) == kBom) {
             starts_with_bom = true;
-            high = true;
             from = kBom.size();
         }
         first = false;
-        const std::size_t cut = last ? n : utf8_cut(piece);
-        valid = cut != std::string_view::npos && cut >= from &&
-                decode_utf8(piece.substr(from, cut - from), nullptr, lacking, high);
-        if (!valid || last) break;  // text that is not UTF-8 is taken as it is: no need to read on
+        const std::size_t cut = last ? n : std::max(from, utf8_cut(piece));
+        decode_utf8(piece.substr(from, cut - from), nullptr, census, offset + from);
+        if (last) break;
         carry_ = n - cut;
+        offset += cut;
         std::memmove(raw_.data(), raw_.data() + cut, carry_);
     }
-    utf8_ = valid && high;
-    bom_ = utf8_ && starts_with_bom;
-    lacking_ = utf8_ ? lacking : 0;
+    utf8_ = cp1252::reads_as_utf8(census.characters, census.invalid, starts_with_bom);
+    bom_ = starts_with_bom;
+    was_utf8_ = utf8_ && (starts_with_bom || census.characters > 0);
+    lacking_ = utf8_ ? census.lacking : 0;
+    invalid_ = utf8_ ? census.invalid : 0;
+    first_invalid_line_ = invalid_ > 0 ? line_at(fd_, census.first_invalid) : 0;
     carry_ = 0;
     first_ = true;
     return ::lseek(fd_, 0, SEEK_SET) == 0;
@@ -176,9 +200,8 @@ bool CorpusFile::next(std::string& out) {
         return true;
     }
     const std::size_t cut = last ? piece.size() : utf8_cut(piece);
-    std::size_t lacking = 0;
-    bool high = false;
-    decode_utf8(piece.substr(0, cut), &out, lacking, high);
+    cp1252::Utf8Census census;
+    decode_utf8(piece.substr(0, cut), &out, census, 0);
     const std::size_t kept = piece.size() - cut;  // a character the next piece ends
     std::memmove(raw_.data(), raw_.data() + (n - kept), kept);
     carry_ = kept;
@@ -244,6 +267,12 @@ void CorpusLines::back() {
     }
 }
 
+std::string invalid_bytes_notice(const A1Tables& t) {
+    return cp1252::from_source("Octets hors UTF-8 (lus chacun en Windows-1252) : " +
+                               std::to_string(t.invalid_bytes) + ", le premier à la ligne " +
+                               std::to_string(t.first_invalid_line));
+}
+
 std::optional<cp1252::DecodedText> read_corpus(const std::string& path) {
     CorpusFile file;
     if (!file.open(path)) return std::nullopt;
@@ -251,6 +280,8 @@ std::optional<cp1252::DecodedText> read_corpus(const std::string& path) {
     d.was_utf8 = file.was_utf8();
     d.had_bom = file.had_bom();
     d.lacking = file.lacking();
+    d.invalid = file.invalid();
+    d.first_invalid_line = file.first_invalid_line();
     while (file.next(d.text)) {}
     return d;
 }
@@ -369,6 +400,22 @@ namespace {
               std::string(cp1252::from_source(" caractères ! Raccourcissez ses mots étoilés")));
 }
 
+// A thematic line adds its starred words to the starred line of its text:
+// the stop names the thematic line, and the starred line when the two
+// together are over the record.
+[[noreturn]] void stop_long_thematic_line(const FirstPass& s, bool with_starred_line) {
+    std::string text = "### A1: Ligne " + std::to_string(s.line_number) + " : ligne thématique (« -* ») ";
+    if (!with_starred_line) {
+        text += "de plus de " + std::to_string(kStarredWidth) + " caractères ! Raccourcissez ses mots étoilés";
+    } else {
+        text += "dont les mots étoilés, ajoutés à ceux de la ligne étoilée de son texte";
+        if (s.current_star_line > 0) text += " (ligne " + std::to_string(s.current_star_line) + ")";
+        text += ", font plus de " + std::to_string(kRecordWidth) +
+                " caractères ! Raccourcissez les mots étoilés de l'une ou de l'autre";
+    }
+    tvr::stop(cp1252::from_source(text));
+}
+
 }  // namespace
 
 void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
@@ -416,6 +463,7 @@ void LIGNE_ETOILE(A1Tables& t, std::string line, int mode) {
 
     if (!blank(cols(line, kStarredWidth + 1, kRecordWidth))) {
         show_starred(line);
+        if (mode == 0) stop_long_thematic_line(s, false);
         stop_long_starred_line(s.line_number);
     }
     line.resize(std::min<std::size_t>(line.size(), kStarredWidth));
@@ -423,6 +471,7 @@ void LIGNE_ETOILE(A1Tables& t, std::string line, int mode) {
 
     if (mode == 1) {
         s.current_star = line;
+        s.current_star_line = s.line_number;
     } else {
         if (s.current_star.empty()) {
             // A thematic line with no starred line before it has nothing to
@@ -433,7 +482,7 @@ void LIGNE_ETOILE(A1Tables& t, std::string line, int mode) {
         line = s.current_star + line;
         if (line.size() > kRecordWidth) {
             console_line(line);
-            stop_long_starred_line(s.line_number);
+            stop_long_thematic_line(s, true);
         }
     }
     if (line.size() <= 6) {
@@ -689,11 +738,14 @@ void LIT_CORPUS(tvr::StageContext& ctx, A1Tables& t) {
     }
     t.corpus_was_utf8 = corpus_file.was_utf8();
     t.lacking = corpus_file.lacking();
+    t.invalid_bytes = corpus_file.invalid();
+    t.first_invalid_line = corpus_file.first_invalid_line();
     if (t.corpus_was_utf8) {
         io::write_list(io::Console, "*** Corpus en UTF-8, lu en Windows-1252");
         if (t.lacking > 0)
             io::write_list(io::Console, "*** Caractères absents de Windows-1252 (remplacés par un blanc) :",
                            static_cast<long>(t.lacking));
+        if (t.invalid_bytes > 0) io::write_list(io::Console, "*** " + invalid_bytes_notice(t));
     }
 
     int a14 = 0;

@@ -308,6 +308,7 @@ void LIT_STC(tvr::StageContext& ctx, A1Tables& t) {
     if (t.lacking > 0)
         io::write_list(tvr::units::kReport, "Caractères absents de Windows-1252 (remplacés par un blanc) :",
                        static_cast<long>(t.lacking));
+    if (t.invalid_bytes > 0) io::write_list(tvr::units::kReport, invalid_bytes_notice(t));
     io::endfile(tvr::units::kReport);
     io::close(tvr::units::kReport);
 }

@@ -129,9 +129,10 @@ struct Fragment {
 };
 inline constexpr int kStarredRecord = 10;
 
-// The corpus file, decoded piece by piece as it is read: as UTF-8 when the
-// whole file is valid UTF-8 holding a non-ASCII byte (a byte-order mark
-// dropped), else as Windows-1252 bytes. open() reads the file through once
+// The corpus file, decoded piece by piece as it is read: as UTF-8 when
+// cp1252::reads_as_utf8 says so of the whole file (a byte-order mark
+// dropped, each byte that is no part of a UTF-8 character read on its own
+// as Windows-1252), else as Windows-1252 bytes. open() reads the file through once
 // to judge it; the text is then read again in pieces, so that neither the
 // file nor its text is ever held whole (fresh memory is dear: a page touched
 // for the first time costs more than decoding it).
@@ -148,20 +149,28 @@ public:
     // A read failure after open() raises the stage stop.
     bool next(std::string& out);
 
-    bool was_utf8() const { return utf8_; }
+    bool was_utf8() const { return was_utf8_; }
     bool had_bom() const { return bom_; }
     std::size_t lacking() const { return lacking_; }  // characters that became a blank
-    // What the first bytes say the file is not (UTF-16, NUL bytes, CR-only
-    // line ends): the line checks would name a wrong cause.
+    // Read as UTF-8: the bytes taken on their own as Windows-1252, and the
+    // line (from 1) of the first of them (0 when none).
+    std::size_t invalid() const { return invalid_; }
+    std::size_t first_invalid_line() const { return first_invalid_line_; }
+    // What the file is not (UTF-16 or CR-only line ends, judged from its
+    // first bytes; NUL bytes anywhere): the line checks would name a wrong
+    // cause.
     cp1252::TextFault fault() const { return fault_; }
 
 private:
     std::size_t read_piece();  // raw bytes after the carry; 0 at the end
 
     int fd_ = -1;
-    bool utf8_ = false;
+    bool utf8_ = false;      // the text is decoded as UTF-8
+    bool was_utf8_ = false;  // ... and held a non-ASCII character or a byte-order mark
     bool bom_ = false;
     std::size_t lacking_ = 0;
+    std::size_t invalid_ = 0;
+    std::size_t first_invalid_line_ = 0;
     cp1252::TextFault fault_ = cp1252::TextFault::None;
     bool first_ = true;       // the next piece is the first of the file
     std::string raw_;         // bytes as read
@@ -210,6 +219,7 @@ struct FirstPass {
     long fragments_at_star = -1;  // fragment count at the last starred record, -1 before any
     bool star_error = false;      // a line held "*" without being a valid starred line
     std::string current_star;     // the last starred record of a "**** " or numbered line
+    int current_star_line = 0;    // its line of the corpus; 0 for the default unit
 };
 
 class Calibrator;
@@ -255,13 +265,20 @@ struct A1Tables {
         std::vector<int> word_start, word_initial;
     } scratch;
 
-    // The corpus as read: converted from UTF-8, and how many characters the
-    // code page lacked.
+    // The corpus as read: converted from UTF-8, how many characters the code
+    // page lacked, and the bytes read on their own as Windows-1252 with the
+    // line of the first.
     bool corpus_was_utf8 = false;
     std::size_t lacking = 0;
+    std::size_t invalid_bytes = 0;
+    std::size_t first_invalid_line = 0;
 };
 
 // ------------------------------------------------------------ routines
+
+// The notice of a UTF-8 corpus holding bytes that are no part of a UTF-8
+// character: how many, and the line of the first (console and report).
+std::string invalid_bytes_notice(const A1Tables& t);
 
 // The stage's work: the three passes.
 void work(tvr::StageContext& ctx);

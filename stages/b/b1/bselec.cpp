@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
 
+#include "platform/cp1252.h"
 #include "stages/b/b1/bsort.h"
 #include "stages/b/b1/filter.h"
 #include "stages/b/b1/records.h"
@@ -489,6 +491,17 @@ void Selection::finish() {
     io::close(units::kStc);
 }
 
+// Units as long as the stage allows still give the 10000th selected u.c.e.:
+// a u.c.e. never spans two texts, so the corpus has about that many texts
+// (in practice nothing else fills the table).
+[[noreturn]] void stop_too_many_texts(tvr::StageContext& ctx, int length) {
+    ctx.stop(cp1252::from_source("### B1: Corpus trop gros ! Plus de " + std::to_string(max_selected_uce - 1) +
+                                 " u.c.e. même de " + std::to_string(length) +
+                                 " mots : une u.c.e. ne passe pas d'un texte (ligne étoilée) à l'autre, "
+                                 "il faut moins de " + std::to_string(max_selected_uce) +
+                                 " textes ; réunissez des textes ou découpez le corpus"));
+}
+
 }  // namespace
 
 void BSELEC(tvr::StageContext& ctx, const std::vector<std::string>& sorted) {
@@ -503,9 +516,10 @@ void BSELEC(tvr::StageContext& ctx, const std::vector<std::string>& sorted) {
     int restart = 0;
     while (!sel.attempt(restart)) {
         // The 10000th selected u.c.e.: u.c.e. twice as long.
-        restart = 2 * sel.b16();
+        const int length = sel.b16();
+        restart = 2 * length;
         sel.close_attempt();
-        if (restart > max_uce_length) ctx.stop("### B1: Corpus trop gros !");
+        if (restart > max_uce_length) stop_too_many_texts(ctx, length);
     }
     sel.finish();
 }

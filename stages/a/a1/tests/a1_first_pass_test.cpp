@@ -220,6 +220,11 @@ TEST(CorpusReading, ConvertsInPlaceAsAConversionOfTheWholeFile) {
         {"ASCII", "plain text\n"},
         {"empty", ""},
         {"a character Windows-1252 lacks", "日本 et café\n"},
+        // Bytes that are no part of a UTF-8 character, one astride the first
+        // cut and one that ends the file.
+        {"UTF-8 with stray bytes", big.substr(0, 65535) + "\xE9\xC3" + big.substr(65535) + "\xC3"},
+        {"UTF-8 with more continuation bytes than a character has at the cut",
+         big.substr(0, 65532) + "\xA9\xA9\xA9\xA9\xA9" + big.substr(65532)},
     };
     tvr::testing::TempFolder tmp;
     for (const auto& [name, bytes] : cases) {
@@ -231,7 +236,12 @@ TEST(CorpusReading, ConvertsInPlaceAsAConversionOfTheWholeFile) {
         EXPECT_EQ(got->was_utf8, want->was_utf8) << name;
         EXPECT_EQ(got->lacking, want->lacking) << name;
         EXPECT_EQ(got->had_bom, want->had_bom) << name;
+        EXPECT_EQ(got->invalid, want->invalid) << name;
+        EXPECT_EQ(got->first_invalid_line, want->first_invalid_line) << name;
     }
+    const std::optional<cp1252::DecodedText> stray = cp1252::read_outside_text(tmp.path("corpus.txt"));
+    EXPECT_TRUE(stray->was_utf8);
+    EXPECT_EQ(stray->invalid, 5u);
     EXPECT_FALSE(read_corpus(tmp.path("missing.txt")));
 }
 

@@ -72,6 +72,68 @@ TEST(StageA1, Utf8CorpusIsConverted) {
     EXPECT_EQ(sb.corpus_file("corpus.txt"), "**** *a\nÉté → hiver, œuvre.\n");
 }
 
+// A UTF-8 corpus with a stray byte, or a byte cut out of a character, is
+// still read as UTF-8: only the word that holds the byte changes, and the
+// console and the report say how many bytes and the line of the first.
+TEST(StageA1, Utf8CorpusWithAFewInvalidBytes) {
+    struct Case {
+        const char* name;
+        std::string corpus;
+        Lines coded;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"a stray byte", "**** *a\nÉté, thé.\nCafé, th\xE9.\n",
+         cp_lines({"**** *0001  *a", "    1 été, thé. café, thé. "}),
+         "Octets hors UTF-8 (lus chacun en Windows-1252) : 1, le premier à la ligne 3"},
+        {"a byte cut inside a character", "**** *a\nÉté, th\xC3.\nCafé d\xC3.\n",
+         cp_lines({"**** *0001  *a", "    1 été, th. café d. "}),  // the tiny tables know no "Ã"
+         "Octets hors UTF-8 (lus chacun en Windows-1252) : 2, le premier à la ligne 2"},
+        {"a byte-order mark and a stray byte", "\xEF\xBB\xBF**** *a\nÉté, th\xE9.\n",
+         cp_lines({"**** *0001  *a", "    1 été, thé. "}),
+         "Octets hors UTF-8 (lus chacun en Windows-1252) : 1, le premier à la ligne 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        A1Sandbox sb;
+        sb.corpus(c.corpus);
+        ASSERT_EQ(sb.run(), 0) << sb.box.verif() << sb.console();
+        EXPECT_EQ(sb.corpus_lines("A1_STC"), c.coded);
+        EXPECT_NE(sb.console().find(std::string("*** ") + c.notice), std::string::npos) << sb.console();
+        EXPECT_NE(sb.corpus_file("RAPPORT").find(cp(c.notice)), std::string::npos) << sb.corpus_file("RAPPORT");
+    }
+    // A corpus without such a byte says nothing of them.
+    A1Sandbox sb;
+    sb.corpus("**** *a\nÉté, thé.\n");
+    ASSERT_EQ(sb.run(), 0) << sb.box.verif();
+    EXPECT_EQ(sb.console().find("Octets hors UTF-8"), std::string::npos);
+}
+
+// A file that is no text stops the stage with that cause, wherever its NUL
+// bytes lie, before any line check names a wrong one.
+TEST(StageA1, AFileThatIsNoTextStops) {
+    std::string nul_lines;
+    for (int i = 0; i < 5000; ++i) nul_lines += std::string("\0\n", 2);
+    std::string text = "**** *a\n";
+    while (text.size() < 66000) text += "Le chat dort sur le tapis.\n";
+    std::string junk;
+    for (int i = 0; i < 600; ++i) junk += std::string("\x01\0\x7F\xFF\0 binaire\n", 14);
+    const char* const binary =
+        "### A1: Le fichier contient des octets nuls : ce n'est pas un texte ; enregistrez le corpus en texte "
+        "brut, en UTF-8 ou en Windows-1252 !";
+    const std::pair<const char*, std::string> cases[] = {
+        {"NUL and line feed pairs, then text", nul_lines + "**** *a\nLe chat dort.\n"},
+        {"binary junk after 66 KB of text", text + junk},
+    };
+    for (const auto& [name, corpus] : cases) {
+        SCOPED_TRACE(name);
+        A1Sandbox sb;
+        sb.corpus(corpus);
+        EXPECT_NE(sb.run(), 0);
+        EXPECT_TRUE(tvr::testing::run_stopped_with(sb.box, cp(binary).c_str(), "A1#")) << sb.box.verif();
+    }
+}
+
 TEST(StageA1, EndOfLineMarksAndSegmentNumbers) {
     A1Sandbox sb(1, 3, 0);
     // A line that the second pass codes to nothing keeps its number in
@@ -150,6 +212,17 @@ TEST(StageA1, ACorpusOverALimitStopsAndLeavesNoWorkFile) {
         {"a starred line of 233 characters", 0,
          "**** *a\ntexte.\n\n**** *" + std::string(227, 'b') + "\ntexte.\n",
          "### A1: Ligne 4 : ligne étoilée de plus de 232 caractères ! Raccourcissez ses mots étoilés"},
+        // A thematic line names itself, and the starred line it adds to.
+        {"a thematic line that makes the starred record too long", 0,
+         "**** *a\ntexte.\n**** *" + std::string(200, 'b') + "\ntexte.\n\n-*theme_" + std::string(40, 'c') +
+             "\ntexte.\n",
+         "### A1: Ligne 6 : ligne thématique (« -* ») dont les mots étoilés, ajoutés à ceux de la ligne étoilée "
+         "de son texte (ligne 3), font plus de 256 caractères ! Raccourcissez les mots étoilés de l'une ou de "
+         "l'autre"},
+        {"a thematic line of 241 characters", 0,
+         "**** *a\ntexte.\n-*" + std::string(239, 't') + "\ntexte.\n",
+         "### A1: Ligne 3 : ligne thématique (« -* ») de plus de 240 caractères ! Raccourcissez ses mots "
+         "étoilés"},
         {"100 000 calibrated segments", 3, segments,
          "### A1: Plus de 99999 segments de texte calibrés : le corpus dépasse la taille admise (environ 16 Mo) "
          "; découpez-le"},

@@ -456,6 +456,20 @@ const StopCase kStops[] = {
          f.b11 = 'A';
      },
      "### B1: Valeurs de B11 et B19 incompatibles!", "B1#"},
+    // Each text gives at least one u.c.e., however long they may be.
+    {"ten_thousand_texts",
+     [](StageSandbox& box, B1Fields& f) {
+         StageA a;
+         for (int i = 0; i < 10000; ++i) {
+             a.uci({"*suj_1"});
+             a.stc({"chat", "chien", "dort", "$"});
+         }
+         a.write(box);
+         f.b16 = 1000;
+     },
+     "### B1: Corpus trop gros ! Plus de 9999 u.c.e. même de 1500 mots : une u.c.e. ne passe pas d'un texte "
+     "(ligne étoilée) à l'autre, il faut moins de 10000 textes ; réunissez des textes ou découpez le corpus",
+     "B1#"},
     {"restart_beyond_2000_occurrences",
      [](StageSandbox& box, B1Fields& f) {
          StageA a;
@@ -465,7 +479,9 @@ const StopCase kStops[] = {
          a.write(box);
          f.b16 = 1500;
      },
-     "### B1: Corpus trop gros !", "B1#"},
+     "### B1: Corpus trop gros ! Plus de 9999 u.c.e. même de 1500 mots : une u.c.e. ne passe pas d'un texte "
+     "(ligne étoilée) à l'autre, il faut moins de 10000 textes ; réunissez des textes ou découpez le corpus",
+     "B1#"},
 };
 
 class B1Stops : public B1Stage, public ::testing::WithParamInterface<StopCase> {};
