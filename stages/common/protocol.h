@@ -59,8 +59,10 @@ inline constexpr std::string_view kTracePrefix = "TVR_t_";               // + pl
 inline constexpr std::string_view kTotalTime = "Temps_calcul_total";
 inline constexpr std::string_view kEndOfAnalysis = "Fin de l'analyse";
 inline constexpr std::string_view kStandardPlan = "P_$tandard";
-// Locked (flock) by the run that uses the program folder; never deleted.
-inline constexpr std::string_view kRunLock = "Tvr_verrou";
+// What a stage that went on tells the user of the run (a limit it applied):
+// one notice per line, in the code page. The runner removes it when a run
+// starts and shows its lines when the run ends.
+inline constexpr std::string_view kNotices = "Tvr_avis";
 
 // The status of a stage that ended well: the first 10 characters of "Tvr_verif".
 inline constexpr std::string_view kNoProblem = "noproblem$";
@@ -162,6 +164,29 @@ inline constexpr std::array<StageInfo, kStageCount> kStages{{
     {"Tvr_Fin",   "Fin",   "",    "",   {"lancement$", "D5$"},               "Fin$",       "Fin#",   false, 0,  "",  "Fin de l'analyse", false, {results::kSummary}},
 }};
 // clang-format on
+
+// The stops of a stage for a corpus larger than its tables: the stage's
+// code and its message (UTF-8 here; the stage writes it in the code page
+// after kStopHeading). The stages stop with these texts, and a driver tells
+// such a refusal from any other failure by the stage and the whole message,
+// never by words inside it: a line too long is no refusal of the corpus.
+struct SizeStop {
+    std::string_view code;
+    std::string_view message;
+};
+inline constexpr std::array<SizeStop, 3> kSizeStops{{
+    {"A1", "### A1: Plus de 99999 segments de texte calibrés : le corpus dépasse la taille admise (environ 16 Mo) "
+           "; découpez-le"},
+    {"A22", "### A2: TRIDIC1 : DICO TROP GRAND!"},
+    {"A23", "### A2: TRIDICO : DICO TROP GRAND!"},
+}};
+
+// The size stop of the stage `code` with that message; nullptr for none.
+constexpr const SizeStop* find_size_stop(std::string_view code) {
+    for (const SizeStop& s : kSizeStops)
+        if (s.code == code) return &s;
+    return nullptr;
+}
 
 inline constexpr std::size_t kFirstStage = 0;               // Tvr_Debut
 inline constexpr std::size_t kLastStage = kStageCount - 1;  // Tvr_Fin
