@@ -94,6 +94,26 @@ TEST_F(Batch, RunsTheStandardPlanOnACopyOfTheCorpus) {
     EXPECT_NE(r.output.find(" s\nDurée de l'analyse : ", times), std::string::npos) << r.output;
 }
 
+// What a stage that went on has to say (the forms a full dictionary left
+// out) ends the output, good run or not.
+TEST_F(Batch, TheNoticesOfTheStagesAreShown) {
+    tree.behave("Tvr_A21", "notice *** Tvr_A21 : le dictionnaire des formes est plein (49 999 entr\xE9"
+                           "es au plus)");
+    const Result r = run();
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("\nAvis :\n*** Tvr_A21 : le dictionnaire des formes est plein (49 999 entrées au plus)\n"),
+              std::string::npos)
+        << r.output;
+    tree.behave("Tvr_B2", "fail ### B2: erreur");
+    const Result failed = run();
+    EXPECT_EQ(failed.exitCode, 1) << failed.output;
+    EXPECT_NE(failed.output.find("\nAvis :\n*** Tvr_A21 : le dictionnaire"), std::string::npos) << failed.output;
+    // A run without a notice says none.
+    tree.behave("Tvr_A21", "ok");
+    tree.behave("Tvr_B2", "ok");
+    EXPECT_EQ(run().output.find("Avis :"), std::string::npos);
+}
+
 TEST_F(Batch, DefaultPlanLeavesOutStagesThatAreNotInstalled) {
     tree.uninstall("Tvr_C3");
     const Result r = run();

@@ -289,6 +289,26 @@ TEST_F(RunUi, AGoodRunFromTheConfirmationToTheEnd) {
     EXPECT_EQ(fs::current_path(), fs::path(tree->prog()));
 }
 
+// A stage that applied a limit says so on the screen once the run has
+// ended, before the viewer's results are looked at.
+TEST_F(RunUi, TheNoticesOfAStageAreShownAfterTheRun) {
+    ouvrirPlan();
+    tree->behave("Tvr_A21", "notice *** Tvr_A21 : le dictionnaire des formes est plein (49 999 entr\xE9"
+                            "es au plus) : 3 formes distinctes et 0 mot \xE9toil\xE9 du corpus n'y sont pas entr\xE9s");
+    ASSERT_TRUE(lancerEtAttendre());
+    EXPECT_TRUE(session->AnalyseOk);
+    EXPECT_EQ(dialogues->messages(),
+              QStringList{QString::fromUtf8("*** Tvr_A21 : le dictionnaire des formes est plein (49 999 entrées au "
+                                            "plus) : 3 formes distinctes et 0 mot étoilé du corpus n'y sont pas "
+                                            "entrés")});
+    EXPECT_EQ(dialogues->appels.back().icone, QMessageBox::Information);
+    // The next run without it says nothing.
+    fs::remove(prog("fake_stages.txt"));
+    dialogues->effacer();
+    ASSERT_TRUE(lancerEtAttendre());
+    EXPECT_TRUE(dialogues->messages().isEmpty()) << texte(dialogues->messages().join('|'));
+}
+
 TEST_F(RunUi, AFailingStageEndsTheRunWithItsMessageShownOnce) {
     struct Cas {
         const char* programme;
