@@ -410,8 +410,13 @@ void RunEngine::closing() {
         observer_->progressChanged(value_, maximum_);
     }
     outcome_.afcDeleted = VerifierAfc(corpus_, request_.plan.C12);
-    if (analyseOk_ && !cancelled_ && firstRun_ != 0) {
-        if (auto fault = setMark(corpus_, markAfterGoodRun(markFound_, firstRun_, lastRun_))) failClosing(*fault);
+    if (analyseOk_ && !cancelled_) {
+        // A run of Tvr_Debut and Tvr_Fin alone rewrote no result: the mark
+        // it found stays as it was.
+        const std::optional<std::size_t> left =
+            firstRun_ != 0 ? markAfterGoodRun(markFound_, firstRun_, lastRun_)
+                           : (markFound_ ? std::optional<std::size_t>(markFound_->stage) : std::nullopt);
+        if (auto fault = setMark(corpus_, left)) failClosing(*fault);
     } else if (outcome_.triFailed) {
         // The sorted dictionary of step A is not the one of "A3_DICB".
         const Mark now = tvr::run_mark::read(corpus_);

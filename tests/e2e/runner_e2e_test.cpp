@@ -171,6 +171,8 @@ TEST_F(RunInTree, StepWithoutOperationsStartsNoneOfItsPrograms) {
     EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
     EXPECT_EQ(outcome.started, (Programs{"Tvr_Debut", "Tvr_Fin"}));
     EXPECT_EQ(rec.progress, 4);
+    // Nothing rewritten, nothing marked.
+    EXPECT_FALSE(tree.exists(tree.corpusFile("Tvr_incomplet")));
 }
 
 TEST_F(RunInTree, AFailingStageStopsTheRun) {
