@@ -507,6 +507,10 @@ std::optional<std::string> ErreurCheminCorpus(std::string_view dossier, std::str
         }
         return std::nullopt;
     };
+    if (SansBlancs(dossier).size() > kLongueurDossierCorpus) {
+        return "Le chemin du dossier du corpus dépasse " + std::to_string(kLongueurDossierCorpus) +
+               " caractères : le dossier d'analyse n'y tiendrait plus. Raccourcissez-le.";
+    }
     if (auto m = coupe("Le chemin du dossier du corpus", dossier)) return m;
     if (auto m = coupe("Le nom du fichier corpus", fichier)) return m;
     if (is_corpus_folder_name(SansBlancs(fichier))) {

@@ -69,6 +69,9 @@ struct PlanAnalyse {
 // every other line keeps the 60 columns that the stages copy.
 inline constexpr std::size_t kLongueurLigneDossier = 255;
 inline constexpr std::size_t kLongueurLignePlan = 60;
+// The longest corpus folder: the stages write the analysis folder ("&&_0/")
+// after it in a folder line of kLongueurLigneDossier characters.
+inline constexpr std::size_t kLongueurDossierCorpus = kLongueurLigneDossier - 5;
 inline constexpr int kNombreLignesPlan = 23;
 
 // Sets every flag, parameter, C12 and CodeTraitement to the standard values;
@@ -84,8 +87,9 @@ std::optional<std::string> Cadrer4(std::string_view valeur);
 std::optional<std::string> ErreurPlan(const PlanAnalyse& plan);
 
 // Why a corpus folder and corpus file name cannot be analysed (a French
-// message), or nothing when they can: three blanks in a row or "&&_" (the
-// stages cut the folder line there, and would write elsewhere), or a corpus
+// message), or nothing when they can: a folder longer than
+// kLongueurDossierCorpus, three blanks in a row or "&&_" (the stages cut
+// the folder line there, and would write elsewhere), or a corpus
 // named as a file the analysis writes or reads in the corpus folder (case
 // ignored). ErreurPlan includes this check.
 std::optional<std::string> ErreurCheminCorpus(std::string_view dossier, std::string_view fichier);

@@ -1,11 +1,13 @@
 #include "run_end.h"
 
+#include <unistd.h>
+
 #include <algorithm>
-#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <vector>
 
 #include "launch_commands.h"
@@ -71,6 +73,44 @@ StageStatus VerifierEtape(const std::string& prog) {
     status.kind = StageStatus::Bad;
     status.text = statusText(bytes);
     return status;
+}
+
+std::vector<std::string> readNotices(const std::string& prog) {
+    std::string bytes;
+    std::vector<std::string> notices;
+    if (!readWholeFile(fsx::join(prog, tvr::protocol::kNotices), bytes)) return notices;
+    std::size_t from = 0;
+    while (from < bytes.size()) {
+        std::size_t end = bytes.find('\n', from);
+        if (end == std::string::npos) end = bytes.size();
+        std::string line = bytes.substr(from, end - from);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) notices.push_back(cp1252::to_utf8(line));
+        from = end + 1;
+    }
+    return notices;
+}
+
+std::string failureWithoutStatus(const std::string& prog, std::string_view program) {
+    std::string console;
+    if (readWholeFile(fsx::join(prog, tvr::protocol::kBatchOutput), console)) {
+        // The console is UTF-8 already; the stop is its last heading and the
+        // lines after it.
+        const std::size_t at = console.rfind(tvr::protocol::kStopHeading);
+        if (at != std::string::npos && (at == 0 || console[at - 1] == '\n')) {
+            std::string text;
+            for (char c : std::string_view(console).substr(at))
+                if (c != '\r') text += c;
+            while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+            if (text.size() > tvr::protocol::kStopHeading.size()) return text;
+        }
+    }
+    const std::string verif = fsx::resolve(fsx::join(prog, tvr::protocol::kVerif));
+    if (::access(verif.c_str(), W_OK) != 0 && errno != ENOENT)
+        return "### " + std::string(program) + " : le programme a signalé un échec sans pouvoir écrire son message : " +
+               "le fichier " + std::string(tvr::protocol::kVerif) + " du dossier des programmes n'est pas modifiable (" +
+               std::strerror(errno) + ")";
+    return "### " + std::string(program) + " : le programme a signalé un échec sans laisser de message";
 }
 
 void deleteReport(const std::string& corpus) {
@@ -163,77 +203,71 @@ bool VerifierAfc(const std::string& corpus, const std::string& c12) {
     return fsx::remove(name);
 }
 
-namespace {
-
-std::string incompleteRunMark(const std::string& corpus) {
-    return fsx::join(corpus, tvr::protocol::results::kIncompleteRun);
+std::size_t markWhileRunning(const Mark& found, std::size_t stage) {
+    return found ? std::min(found->stage, stage) : stage;
 }
 
-// The place in the run order of the first stage that the plan runs.
-std::size_t firstStageRun(const PlanAnalyse& plan) {
-    const auto& table = stageTable();
-    for (std::size_t i = kFirstStage + 1; i < kLastStage; ++i)
-        if (stageSelected(table[i], plan)) return i;
-    return kLastStage;
+std::optional<std::size_t> markAfterGoodRun(const Mark& found, std::size_t first, std::size_t last) {
+    // A good run rewrote the stages first to last from whole files: a mark
+    // among them is healed; one before them (files it never rewrote) or
+    // after them (a later step it did not reach) stays.
+    if (!found || (found->stage >= first && found->stage <= last)) return std::nullopt;
+    return found->stage;
 }
 
-// The stage that the mark names; the first one when the mark says nothing
-// known, so that only a run from the start clears it.
-std::size_t markedStage(const std::string& corpus) {
-    std::string bytes;
-    if (!readWholeFile(incompleteRunMark(corpus), bytes)) return kFirstStage + 1;
-    while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r')) bytes.pop_back();
-    const auto& table = stageTable();
-    for (std::size_t i = kFirstStage + 1; i < kLastStage; ++i)
-        if (table[i].program == bytes) return i;
-    return kFirstStage + 1;
+std::optional<std::string> setMark(const std::string& corpus, std::optional<std::size_t> stage) {
+    int error = 0;
+    if (stage ? tvr::run_mark::write(corpus, *stage, &error) : tvr::run_mark::clear(corpus)) return std::nullopt;
+    return "### Impossible d'écrire le fichier " + std::string(tvr::protocol::results::kIncompleteRun) +
+           " dans le dossier du corpus" + (error != 0 ? " (" + std::string(std::strerror(error)) + ")" : "") +
+           " : l'analyse ne peut pas continuer.";
 }
 
-}  // namespace
-
-void MarquerAnalyseEnCours(const std::string& corpus, const PlanAnalyse& plan) {
-    std::size_t first = std::clamp(firstStageRun(plan), kFirstStage + 1, kLastStage - 1);
-    if (AnalyseInterrompue(corpus)) first = std::min(first, markedStage(corpus));
-    fsx::replace_file(incompleteRunMark(corpus), std::string(stageTable()[first].program) + kLineEnd);
-}
-
-void MarquerAnalyseComplete(const std::string& corpus, const PlanAnalyse& plan) {
-    if (AnalyseInterrompue(corpus) && firstStageRun(plan) <= markedStage(corpus))
-        fsx::remove(incompleteRunMark(corpus));
-}
-
-bool AnalyseInterrompue(const std::string& corpus) { return fsx::exists(incompleteRunMark(corpus)); }
+bool AnalyseInterrompue(const std::string& corpus) { return tvr::run_mark::read(corpus).has_value(); }
 
 std::string messageAnalyseInterrompue(const std::string& corpus) {
-    const char step = stageTable()[markedStage(corpus)].stage->step;
-    return "La dernière analyse de ce corpus a été interrompue avant sa fin : ses résultats sont "
-           "incomplets et ne sont pas proposés.\nRelancez l'analyse à partir de l'étape " +
-           std::string(1, step) + ".";
+    const Mark mark = tvr::run_mark::read(corpus);
+    if (!mark) return {};
+    const std::string step(1, mark->step);
+    std::string offered;
+    switch (mark->step) {
+        case 'A':
+            offered = "Ses résultats ne sont pas proposés : ils peuvent mêler deux analyses.";
+            break;
+        case 'B':
+            offered = "Seuls les résultats de l'étape A sont proposés : ceux des étapes suivantes peuvent mêler "
+                      "deux analyses.";
+            break;
+        case 'C':
+            offered = "Seuls les résultats des étapes A et B sont proposés : ceux des étapes C et D peuvent mêler "
+                      "deux analyses.";
+            break;
+        default:
+            offered = "Seuls les résultats des étapes A à C sont proposés : ceux de l'étape D peuvent mêler "
+                      "deux analyses.";
+            break;
+    }
+    return tvr::run_mark::interruptedSentence(*mark) + "\n" + offered +
+           "\nRelancez l'analyse à partir de l'étape " + step + ".";
 }
 
 ResultMenus resultMenus(const std::string& corpus) {
     ResultMenus m;
-    m.interrompue = AnalyseInterrompue(corpus);
-    if (m.interrompue) return m;
-    m.triCroise = fsx::is_file(fsx::join(corpus, tvr::protocol::results::kReducedDictionary));
-    m.resultats = fsx::is_file(fsx::join(corpus, tvr::protocol::results::kDictionary));
+    const Mark mark = tvr::run_mark::read(corpus);
+    m.interrompue = mark.has_value();
+    const auto offered = [&](std::string_view name) {
+        return fsx::is_file(fsx::join(corpus, name)) && tvr::run_mark::fileWhole(mark, name);
+    };
+    m.triCroise = offered(tvr::protocol::results::kReducedDictionary);
+    m.resultats = offered(tvr::protocol::results::kDictionary);
     return m;
 }
 
-bool refusedForSize(const std::string& text) {
-    const std::string_view heading = tvr::protocol::kStopHeading;
-    if (text.compare(0, heading.size(), heading) != 0) return false;
-    std::istringstream lines(text.substr(heading.size()));
-    for (std::string line; std::getline(lines, line);) {
-        for (char& c : line) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        // "Plus de" and a count: a table of the stage is full.
-        for (std::size_t at = line.find("plus de "); at != std::string::npos; at = line.find("plus de ", at + 1))
-            if (at + 8 < line.size() && std::isdigit(static_cast<unsigned char>(line[at + 8]))) return true;
-        // A file too large for the stage's sort.
-        if (line.find("fichier") != std::string::npos && line.find("trop grand") != std::string::npos)
-            return true;
-    }
-    return false;
+bool refusedForSize(const std::string& program, const std::string& text) {
+    const tvr::StageInfo* stage = tvr::protocol::find_stage(program);
+    if (!stage || stage->program != program) return false;
+    const tvr::protocol::SizeStop* stop = tvr::protocol::find_size_stop(stage->code);
+    return stop && text == std::string(tvr::protocol::kStopHeading) + "\n" + std::string(stop->message);
 }
 
 }  // namespace runner

@@ -3,9 +3,14 @@
 // listing.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "plan/plan.h"
+#include "stages/common/run_mark.h"
 
 namespace runner {
 
@@ -18,6 +23,16 @@ struct StageStatus {
 // Reads "Tvr_verif" of the program folder: good when its first 10
 // characters are "noproblem$". For Unreadable, `text` is the message.
 StageStatus VerifierEtape(const std::string& programFolder);
+
+// The notices that the stages of a run left in the program folder
+// (protocol::kNotices), UTF-8, one per line.
+std::vector<std::string> readNotices(const std::string& programFolder);
+
+// What to tell of a stage that ended with its failure marker but could not
+// write its status (a read-only "Tvr_verif"): the stop it wrote on its
+// console ("output_from_tavelor" in batch mode) when there is one, else the
+// reason "Tvr_verif" could not be written, else that it left no message.
+std::string failureWithoutStatus(const std::string& programFolder, std::string_view program);
 
 // Deletes the analysis report "Rapport" of the corpus folder when it exists.
 void deleteReport(const std::string& corpusFolder);
@@ -52,34 +67,47 @@ bool TrierDicb(const std::string& source, const std::string& destination);
 // Returns true when it deleted the listing.
 bool VerifierAfc(const std::string& corpusFolder, const std::string& c12);
 
-// The mark of a run under way in the corpus folder ("Tvr_incomplet"): set
-// before the first stage starts, cleared only by a run that ended well. A
-// run that was cancelled, failed or died leaves it, since its folder may
-// then hold the new files of some stages beside the old files of others.
-// It names the first stage that such a run started from (the earliest one
-// when runs were interrupted in turn); a good run clears it only when it
-// started from that stage or an earlier one, so that it has written again
-// every step whose files may be mixed.
-void MarquerAnalyseEnCours(const std::string& corpusFolder, const PlanAnalyse& plan);
-void MarquerAnalyseComplete(const std::string& corpusFolder, const PlanAnalyse& plan);
+// The mark of an interrupted run ("Tvr_incomplet", read and judged through
+// tvr::run_mark). A run remembers the mark it found as it started and,
+// before each stage that may change a result file, writes the earlier of
+// that mark and the stage it starts: a run that is cancelled, fails or is
+// killed thus leaves the mark of the stage under way, or of the earliest
+// stage whose files an earlier interrupted run may have left mixed.
+// Tvr_Debut changes no result file of the corpus folder (it writes the
+// control files, the plan and the report), so a run stopped there leaves
+// the mark as it found it.
+using Mark = std::optional<tvr::run_mark::Interruption>;
+
+// The stage (run order) that the mark names while the stage at `stage` runs.
+std::size_t markWhileRunning(const Mark& found, std::size_t stage);
+
+// What a good run that started the stages `first` to `last` (run order,
+// Tvr_Debut and Tvr_Fin aside) leaves: no mark when it wrote again every
+// stage from the marked one on, else the mark it found.
+std::optional<std::size_t> markAfterGoodRun(const Mark& found, std::size_t first, std::size_t last);
+
+// Writes the mark naming `stage`, or removes it for nullopt; the French
+// reason when it cannot be done.
+std::optional<std::string> setMark(const std::string& corpusFolder, std::optional<std::size_t> stage);
+
 bool AnalyseInterrompue(const std::string& corpusFolder);
-// What the user is told of a folder whose last run was interrupted (French),
-// with the step to run again from.
+// What the user is told of a folder whose last run was interrupted (French):
+// the interrupted step, which results are still offered, and the step to
+// run again from.
 std::string messageAnalyseInterrompue(const std::string& corpusFolder);
 
-// The result-menu state after a run. Nothing is offered from a folder
-// whose last run was interrupted.
+// The result-menu state: each menu follows its result file, when that file
+// exists and its step is whole.
 struct ResultMenus {
-    bool triCroise = false;   // "A3_dicb" exists: "Analyse tri-croisé"
-    bool resultats = false;   // "A2_DICO" exists: "Résultats" and its items
+    bool triCroise = false;    // "A3_dicb" exists and is whole: "Analyse tri-croisé"
+    bool resultats = false;    // "A2_DICO" exists and is whole: "Résultats" and its items
     bool interrompue = false;  // the last run did not end well
 };
 ResultMenus resultMenus(const std::string& corpusFolder);
 
-// Whether the status of a failed run (StageStatus::text) is a stage's stop
-// for a limit that the corpus passed: "Plus de 99999 segments de texte
-// calibrés", "Le fichier à trier est trop grand" and the like. A failure of
-// the runner itself (a missing program, a crash) is none.
-bool refusedForSize(const std::string& failureText);
+// Whether a failed run (the stage it concerns and the status handed to the
+// user, StageStatus::text) is a stage's stop for a corpus larger than its
+// tables: one of the size stops of the run protocol, that stage's and whole.
+bool refusedForSize(const std::string& failedProgram, const std::string& failureText);
 
 }  // namespace runner

@@ -1,5 +1,7 @@
 #include "run_engine.h"
 
+#include <algorithm>
+
 #include <poll.h>
 
 #include <cstdio>
@@ -22,6 +24,9 @@ struct Busy {
     bool& flag_;
     bool was_;
 };
+
+const std::size_t kStageA3 =
+    static_cast<std::size_t>(tvr::protocol::find_stage("A3") - tvr::protocol::kStages.data());
 
 std::string programName(const StageRow& row) { return std::string(row.program); }
 
@@ -83,8 +88,8 @@ void RunEngine::start() {
     }
     ownsLock_ = true;
     EffacerMarqueurs(prog_);
-    // From here the corpus folder may hold two runs' files until a good end.
-    MarquerAnalyseEnCours(corpus_, request_.plan);
+    fsx::remove(fsx::join(prog_, tvr::protocol::kNotices));
+    markFound_ = tvr::run_mark::read(corpus_);
     // A fresh log for this run; the stages append to it.
     { std::ofstream(stageLogPath(), std::ios::binary | std::ios::trunc); }
     observer_->progressChanged(value_, maximum_);
@@ -107,6 +112,21 @@ void RunEngine::launch(std::size_t index) {
                       path + ")");
         return;
     }
+    if (index != kFirstStage) {
+        // From here the corpus folder may hold two runs' files until a good
+        // end: the mark is on the disk before the stage can change a file.
+        if (auto fault = setMark(corpus_, markWhileRunning(markFound_, index))) {
+            failStage(*fault);
+            return;
+        }
+        if (index != kLastStage) {
+            if (firstRun_ == 0) firstRun_ = index;
+            lastRun_ = index;
+        }
+    }
+    // The stage writes its console there in batch mode, replacing it: one
+    // left by the stage before is not this one's.
+    fsx::remove(fsx::join(prog_, tvr::protocol::kBatchOutput));
     process_ = StageProcess();
     stageStart_ = Clock::now();
     if (!process_.start(path, prog_, stageLogPath(), programFolderLockHandle(prog_))) {
@@ -227,7 +247,21 @@ void RunEngine::recordTime() {
     timed_ = true;
     const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - stageStart_);
     outcome_.stageTimes.push_back({programName(row()), wall});
+    appendStageOutput();
     appendToLog("*** Durée de " + programName(row()) + " : " + secondsText(wall));
+}
+
+void RunEngine::appendStageOutput() {
+    std::ifstream in(fsx::resolve(fsx::join(prog_, tvr::protocol::kBatchOutput)), std::ios::binary);
+    if (!in) return;
+    std::ofstream log(stageLogPath(), std::ios::binary | std::ios::app);
+    char block[65536];
+    char last = '\n';
+    while (in.read(block, sizeof block) || in.gcount() > 0) {
+        log.write(block, in.gcount());
+        last = block[in.gcount() - 1];
+    }
+    if (last != '\n') log << '\n';
 }
 
 void RunEngine::appendToLog(const std::string& line) {
@@ -246,7 +280,7 @@ void RunEngine::afterMarker() {
     }
     if (marker_ != Marker::Success) {
         // A failure marker beside a good status: the stage failed all the same.
-        failStage("### " + programName(row()) + " : le programme a signalé un échec sans laisser de message");
+        failStage(failureWithoutStatus(prog_, row().program));
         return;
     }
     ++value_;
@@ -311,8 +345,14 @@ void RunEngine::handleCancel() {
         removeMarkersOf(row());
         // The stage ended in the middle leaves its work files behind, and Tvr_Fin,
         // which would have read the start time of the run, does not run.
-        for (std::string_view t : row().stage->temporaries)
-            if (!t.empty()) fsx::remove(fsx::join(prog_, t));
+        // A work file lies in the program folder, or in the corpus folder when
+        // the stage writes it there ("A3_DICB.tmp" beside the dictionary it sorts).
+        for (std::string_view t : row().stage->temporaries) {
+            if (t.empty()) continue;
+            const auto& inCorpus = row().stage->corpus_files;
+            const bool corpusFile = std::find(inCorpus.begin(), inCorpus.end(), t) != inCorpus.end();
+            fsx::remove(fsx::join(corpusFile ? corpus_ : prog_, t));
+        }
         fsx::remove(fsx::join(prog_, tvr::protocol::kTotalTime));
     }
     closing();
@@ -337,6 +377,15 @@ void RunEngine::cancel() {
     if (!busy_) poll();
 }
 
+void RunEngine::failClosing(const std::string& text) {
+    analyseOk_ = false;
+    if (outcome_.failureText.empty()) outcome_.failureText = text;
+    if (!failureReported_) {
+        failureReported_ = true;
+        observer_->statusFailure(text);
+    }
+}
+
 void RunEngine::closing() {
     state_ = State::Closing;
     // Tvr_Fin, when it ran, has ended by now, and so has every stage: the
@@ -345,13 +394,7 @@ void RunEngine::closing() {
     const ReportKeeping kept = outcome_.started.empty() ? ReportKeeping::NoReport : keepReport(corpus_);
     outcome_.reportKept = kept == ReportKeeping::Kept;
     if (kept == ReportKeeping::Failed) {
-        analyseOk_ = false;
-        const std::string text = reportKeepingFailure(corpus_);
-        if (outcome_.failureText.empty()) outcome_.failureText = text;
-        if (!failureReported_) {
-            failureReported_ = true;
-            observer_->statusFailure(text);
-        }
+        failClosing(reportKeepingFailure(corpus_));
     } else {
         deleteReport(corpus_);
     }
@@ -364,15 +407,9 @@ void RunEngine::closing() {
             } else {
                 // A truncated or missing sorted dictionary is no good result.
                 outcome_.triFailed = true;
-                analyseOk_ = false;
-                const std::string text =
+                failClosing(
                     "### Impossible d'écrire le fichier A3_Tri dans le dossier du corpus (disque plein ?) : "
-                    "l'analyse n'est pas complète.";
-                if (outcome_.failureText.empty()) outcome_.failureText = text;
-                if (!failureReported_) {
-                    failureReported_ = true;
-                    observer_->statusFailure(text);
-                }
+                    "l'analyse n'est pas complète.");
             }
         }
     }
@@ -381,7 +418,19 @@ void RunEngine::closing() {
         observer_->progressChanged(value_, maximum_);
     }
     outcome_.afcDeleted = VerifierAfc(corpus_, request_.plan.C12);
-    if (analyseOk_ && !cancelled_) MarquerAnalyseComplete(corpus_, request_.plan);
+    if (analyseOk_ && !cancelled_) {
+        // A run of Tvr_Debut and Tvr_Fin alone rewrote no result: the mark
+        // it found stays as it was.
+        const std::optional<std::size_t> left =
+            firstRun_ != 0 ? markAfterGoodRun(markFound_, firstRun_, lastRun_)
+                           : (markFound_ ? std::optional<std::size_t>(markFound_->stage) : std::nullopt);
+        if (auto fault = setMark(corpus_, left)) failClosing(*fault);
+    } else if (outcome_.triFailed) {
+        // The sorted dictionary of step A is not the one of "A3_DICB".
+        const Mark now = tvr::run_mark::read(corpus_);
+        setMark(corpus_, now ? std::min(now->stage, kStageA3) : kStageA3);
+    }
+    outcome_.notices = readNotices(prog_);
     outcome_.menus = resultMenus(corpus_);
     outcome_.analyseOk = analyseOk_;
     outcome_.wall = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - runStart_);

@@ -38,6 +38,9 @@ struct RunOutcome {
     bool triFailed = false;            // "A3_Tri" could not be written: the run failed
     bool afcDeleted = false;           // an incomplete "C3_AFC." listing was deleted
     bool reportKept = false;           // the run's report was appended to "&rapconv.tvr"
+    // What the stages told the user of the run (a limit they applied),
+    // UTF-8, one notice each.
+    std::vector<std::string> notices;
     std::vector<StageTime> stageTimes; // every stage started, in order
     std::chrono::milliseconds wall{0}; // the whole run, from start() to its end
 };
@@ -45,9 +48,10 @@ struct RunOutcome {
 // "12,345 s": a wall time as the runner writes it, in seconds.
 std::string secondsText(std::chrono::milliseconds wall);
 
-// The log of a run in the program folder: each stage's standard output and
-// error, emptied when a run starts. The stages' own console file
-// "output_from_tavelor" is apart from it.
+// The log of a run in the program folder, emptied when a run starts: each
+// stage's standard output and error, then its console (the file
+// "output_from_tavelor", which each stage writes anew in batch mode), then
+// its time.
 inline constexpr std::string_view kStageLog = "journal_des_etapes.log";
 
 class RunObserver {
@@ -129,8 +133,12 @@ private:
     void afterMarker();
     void recordTime();
     void appendToLog(const std::string& line);
+    // The stage's console ("output_from_tavelor" in batch mode) into the log.
+    void appendStageOutput();
     void finEnded(const proc::ExitStatus& status);
     void failStage(const std::string& text);
+    // A failure met while closing: the run is no success.
+    void failClosing(const std::string& text);
     void closing();
     void handleCancel();
     void removeMarkersOf(const StageRow& row);
@@ -153,6 +161,10 @@ private:
     bool cancelRequested_ = false;
     bool failureReported_ = false;
     bool ownsLock_ = false;  // this run took the lock of the program folder
+    Mark markFound_;         // the mark of the corpus folder when the run started
+    // The first and last stages started that may change result files (none
+    // while firstRun_ is 0).
+    std::size_t firstRun_ = 0, lastRun_ = 0;
     std::size_t current_ = 0;
     int value_ = 0;
     int maximum_ = 0;

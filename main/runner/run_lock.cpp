@@ -10,8 +10,6 @@
 #include <map>
 #include <mutex>
 
-#include "platform/files.h"
-#include "stages/common/protocol.h"
 
 namespace runner {
 
@@ -36,11 +34,11 @@ std::optional<std::string> lockProgramFolder(const std::string& prog) {
     std::lock_guard<std::mutex> guard(mutex);
     const std::string k = key(prog);
     if (held().count(k)) return std::nullopt;
-    const std::string path = fsx::create_name(fsx::join(prog, tvr::protocol::kRunLock));
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // The folder itself, not a file in it: a file could be deleted during a
+    // run, and the next run would lock a new one beside the first.
+    const int fd = ::open(prog.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return "Impossible de créer le fichier " + std::string(tvr::protocol::kRunLock) +
-               " dans le dossier des programmes (" + std::strerror(errno) +
+        return "Impossible d'ouvrir le dossier des programmes " + prog + " (" + std::strerror(errno) +
                ") : l'analyse ne peut pas être lancée.";
     int r;
     do r = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -61,7 +59,7 @@ void unlockProgramFolder(const std::string& prog) {
     const auto it = held().find(key(prog));
     if (it == held().end()) return;
     // Closed, never unlocked: a stage still alive keeps the lock through its
-    // own descriptor. The file stays for the next run.
+    // own descriptor.
     ::close(it->second);
     held().erase(it);
 }

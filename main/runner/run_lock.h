@@ -1,6 +1,7 @@
 // The exclusive lock of a program folder for the time of a run. The stages
 // talk through the control files of the program folder, which two runs at
-// once would share: a run takes `flock` on the lock file there, a second run
+// once would share: a run takes `flock` on the folder itself (which no one
+// can delete from under the run, as one could a lock file), a second run
 // (from Tavelor or tavelor-batch) is refused at once, and the kernel releases
 // the lock when the processes that hold it (the runner and its running
 // stage) have died.
@@ -28,7 +29,7 @@ void unlockProgramFolder(const std::string& programFolder);
 // Whether this process holds it.
 bool holdsProgramFolder(const std::string& programFolder);
 
-// The open lock file while this process holds the lock, else -1. A stage
+// The open program folder while this process holds the lock, else -1. A stage
 // keeps it open while it lives, so that the lock outlasts a runner that
 // dies before its stage: the kernel releases it when the last process of
 // the run has ended.

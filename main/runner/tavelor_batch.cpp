@@ -1,4 +1,4 @@
-// tavelor-batch --base <base> [--standard] [--stage-timeout SECONDS] <corpus>
+// tavelor-batch --base <base> [--standard] [--stage-timeout SECONDS] [--] <corpus>
 //
 // Runs one analysis of a corpus file headless, through the same runner as
 // the progress window: the corpus is copied into a fresh analysis folder
@@ -9,14 +9,18 @@
 // exit status is 0 after a good run, 1 after a failed one, 2 when the run
 // could not be prepared (the analysis folder it made is then removed),
 // 128 + the signal number when SIGINT, SIGTERM or SIGHUP ended it (the
-// running stage is ended first). A run that a stage of step A refuses for
+// running stage is ended first). A run that ends before its first stage
+// after Tvr_Debut (a failure or a stop signal there) has changed nothing:
+// the analysis folder it made is removed. A run that a stage of step A refuses for
 // the size of the corpus (a full table, a file too large to sort) removes
 // the analysis folder it made, with its copy of the corpus and the stages'
 // work files: the analysis has no result yet. A later refusal keeps the
 // folder, with the results of the steps that ran.
 //
-// A corpus path that the stages would cut (three blanks in a row, "&&_") or
-// a corpus named as a file of the analysis is refused before anything is
+// "--" ends the options: what follows is the corpus, even when its name
+// begins with "-". A corpus path that the stages would cut (three blanks in
+// a row, "&&_", an analysis folder too long for their folder line) or a
+// corpus named as a file of the analysis is refused before anything is
 // written, and so is a second run on the same program folder while one is
 // under way. --stage-timeout ends a stage that runs longer and fails the run;
 // by default a stage may run as long as it needs.
@@ -60,7 +64,9 @@ constexpr const char* kPlanName = "batch.pl";
 
 int usage() {
     std::cerr << "usage : tavelor-batch --base <dossier de base> [--standard] "
-                 "[--stage-timeout SECONDES] <corpus>\n";
+                 "[--stage-timeout SECONDES] [--] <corpus>\n"
+                 "  « -- » termine les options : ce qui suit est le corpus, même si son nom\n"
+                 "  commence par « - » (tavelor-batch --base base -- -c.txt).\n";
     return 2;
 }
 
@@ -214,9 +220,15 @@ int main(int argc, char** argv) {
     std::string baseArg, corpusArg;
     bool standard = false;
     long stageTimeout = 0;
+    bool optionsEnd = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--base" && i + 1 < argc) {
+        if (optionsEnd || a.empty() || a[0] != '-') {
+            if (!corpusArg.empty()) return usage();
+            corpusArg = a;
+        } else if (a == "--") {
+            optionsEnd = true;
+        } else if (a == "--base" && i + 1 < argc) {
             baseArg = argv[++i];
         } else if (a == "--standard") {
             standard = true;
@@ -225,8 +237,6 @@ int main(int argc, char** argv) {
             const std::string value = argv[++i];
             stageTimeout = std::strtol(value.c_str(), &end, 10);
             if (value.empty() || *end != '\0' || stageTimeout <= 0 || stageTimeout > 1000000) return usage();
-        } else if (!a.empty() && a[0] != '-' && corpusArg.empty()) {
-            corpusArg = a;
         } else {
             return usage();
         }
@@ -275,12 +285,21 @@ int main(int argc, char** argv) {
     // The corpus is analysed in a copy, in a folder of its own that this run
     // makes: one that exists already is never taken (nor removed).
     MadeFolder folder;
+    std::string failed;  // what failed; ec holds the system's reason
     fs::create_directories(folderPath.parent_path(), ec);
-    if (!ec && fs::create_directory(folderPath, ec)) folder.path = folderPath;
+    if (ec) {
+        failed = "création de " + folderPath.parent_path().string();
+    } else if (fs::create_directory(folderPath, ec)) {
+        folder.path = folderPath;
+    } else {
+        failed = "création du dossier";
+        if (!ec) ec = std::make_error_code(std::errc::file_exists);
+    }
     const fs::path copy = folderPath / corpus.filename();
-    if (folder.path.empty() || !fs::copy_file(corpus, copy, ec)) {
+    if (failed.empty() && !fs::copy_file(corpus, copy, ec)) failed = "copie du corpus " + corpus.string();
+    if (!failed.empty()) {
         std::cerr << "tavelor-batch : impossible de préparer le dossier d'analyse " << folderPath.string()
-                  << "\n";
+                  << " (" << failed << " : " << ec.message() << ")\n";
         folder.remove();
         return 2;
     }
@@ -332,24 +351,41 @@ int main(int argc, char** argv) {
         if (stopSignal == 0) engine.poll();
     }
     const runner::RunOutcome& outcome = engine.outcome();
+    // Ended in Tvr_Debut or before: no stage has written a result, and the
+    // folder holds only what this run made for it.
+    const bool neverStarted = !outcome.analyseOk && outcome.started.size() <= 1;
+    if (neverStarted) folder.remove();
+    // What a stage that went on has to say (a limit it applied).
+    if (!outcome.notices.empty()) {
+        std::cout << "\nAvis :\n";
+        for (const std::string& notice : outcome.notices) std::cout << notice << "\n";
+    }
+    std::string left = "Résultats partiels : " + plan.DossierCorpus + "\n";
+    if (neverStarted) {
+        left = "L'analyse n'a pas commencé : le dossier d'analyse " + plan.DossierCorpus + " a été supprimé.\n";
+    } else if (const std::string said = runner::messageAnalyseInterrompue(plan.DossierCorpus); !said.empty()) {
+        left += said + "\n";
+    }
 
     if (!stopped.empty()) {
         std::cout << "\nAnalyse interrompue (signal " << stopSignal << ") : l'étape en cours (" << stopped
-                  << ") a été arrêtée.\nRésultats partiels : " << plan.DossierCorpus << "\n";
+                  << ") a été arrêtée.\n"
+                  << left;
         printTimes(outcome);
         return 128 + stopSignal;
     }
     if (!outcome.analyseOk) {
         std::cout << "Analyse arrêtée"
                   << (outcome.failedProgram.empty() ? "" : " (" + outcome.failedProgram + ")") << ".\n";
-        if (runner::refusedForSize(outcome.failureText) && stoppedBeforeResults(outcome.failedProgram)) {
+        if (runner::refusedForSize(outcome.failedProgram, outcome.failureText) &&
+            stoppedBeforeResults(outcome.failedProgram)) {
             // A corpus refused before any result: its copy and the work files
             // of the stages go with the folder.
             folder.remove();
             std::cout << "Corpus trop grand pour cette analyse : le dossier d'analyse "
                       << plan.DossierCorpus << " a été supprimé.\n";
         } else {
-            std::cout << "Résultats partiels : " << plan.DossierCorpus << "\n";
+            std::cout << left;
         }
         std::cout << "Messages des étapes : " << fsx::join(prog, "output_from_tavelor") << "\n"
                   << "Sorties des programmes : " << engine.stageLogPath() << "\n";

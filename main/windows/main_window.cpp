@@ -730,6 +730,13 @@ void Tform1::finDeLAnalyse(const runner::RunOutcome& resultat) {
     centreOnScreen(this);
     raise();
     activateWindow();
+    // What a stage that went on has to say (a limit it applied).
+    if (!resultat.notices.empty()) {
+        QStringList avis;
+        for (const std::string& notice : resultat.notices) avis << u8(notice);
+        dialogs().message(this, QMessageBox::Information, u8(kTitreTavelor), avis.join('\n'), QMessageBox::Ok,
+                          QMessageBox::Ok);
+    }
     if (resultat.menus.interrompue) direAnalyseInterrompue();
 }
 

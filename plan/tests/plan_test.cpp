@@ -323,7 +323,7 @@ TEST(PlanWrite, RefusesValuesThatNoFieldHolds) {
     // The longest values that fit are accepted.
     PlanAnalyse p = planStandard();
     p.C12 = std::string(51, 'x');
-    p.DossierCorpus = "/" + std::string(253, 'd') + "/";
+    p.DossierCorpus = "/" + std::string(248, 'd') + "/";
     p.FichierCorpus = std::string(255, 'f');
     EXPECT_FALSE(ErreurPlan(p));
     PlanAnalyse lu;
@@ -416,6 +416,10 @@ TEST(CheminCorpus, PathsTheStagesWouldCutAndNamesOfAnalysisFilesAreRefused) {
         {"/X/Analyses/", "mon   corpus.txt", "Le nom du fichier corpus contient trois blancs de suite"},
         {"/X/b&&_1/base/", "corpus.txt", "Le chemin du dossier du corpus contient « &&_ »"},
         {"/X/Analyses/", "x&&_0y.txt", "Le nom du fichier corpus contient « &&_ »"},
+        // The analysis folder "&&_0/" would not fit after it in a folder line.
+        {"/" + std::string(249, 'd') + "/", "corpus.txt",
+         "Le chemin du dossier du corpus dépasse 250 caractères : le dossier d'analyse n'y tiendrait plus"},
+        {"/" + std::string(253, 'd') + "/", "corpus.txt", "Le chemin du dossier du corpus dépasse 250 caractères"},
     };
     // Every name of the run protocol's list, as listed, in small and in
     // capital letters.
@@ -449,7 +453,8 @@ TEST(CheminCorpus, PathsTheStagesWouldCutAndNamesOfAnalysisFilesAreRefused) {
          std::vector<std::pair<std::string, std::string>>{{"/X/My  Stuff/", "mon  corpus.txt"},
                                                           {"/X/a&&b/", "x&_0.txt"},
                                                           {"/X/", "Rapport.txt"},
-                                                          {"/X/", "A0_STC2"}}) {
+                                                          {"/X/", "A0_STC2"},
+                                                          {"/" + std::string(248, 'd') + "/", "c.txt"}}) {
         EXPECT_FALSE(ErreurCheminCorpus(dossier, fichier).has_value()) << dossier << fichier;
     }
 }

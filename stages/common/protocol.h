@@ -43,8 +43,9 @@ struct StageInfo {
     // Result files of the stage that other programs look for (names as
     // written in the corpus or analysis folder; empty entries unused).
     std::array<std::string_view, 4> results;
-    // Work files of the program folder that the stage leaves only when it is
-    // ended before its end; the runner removes them after "Annuler".
+    // Work files that the stage leaves only when it is ended before its end,
+    // in the program folder or, when corpus_files names them, in the corpus
+    // folder; the runner removes them after "Annuler".
     std::array<std::string_view, 2> temporaries{};
     // Every file the stage writes in the corpus folder, work and temporary
     // files included, however briefly they lie there (besides the report):
@@ -64,8 +65,10 @@ inline constexpr std::string_view kTracePrefix = "TVR_t_";               // + pl
 inline constexpr std::string_view kTotalTime = "Temps_calcul_total";
 inline constexpr std::string_view kEndOfAnalysis = "Fin de l'analyse";
 inline constexpr std::string_view kStandardPlan = "P_$tandard";
-// Locked (flock) by the run that uses the program folder; never deleted.
-inline constexpr std::string_view kRunLock = "Tvr_verrou";
+// What a stage that went on tells the user of the run (a limit it applied):
+// one notice per line, in the code page. The runner removes it when a run
+// starts and shows its lines when the run ends.
+inline constexpr std::string_view kNotices = "Tvr_avis";
 
 // The status of a stage that ended well: the first 10 characters of "Tvr_verif".
 inline constexpr std::string_view kNoProblem = "noproblem$";
@@ -143,7 +146,7 @@ inline constexpr std::array<StageInfo, kStageCount> kStages{{
 // overwritten, appended to, read as that file or deleted during the run:
 // it is refused.
 // clang-format off
-inline constexpr std::array<std::string_view, 32> kOtherCorpusFolderNames{{
+inline constexpr std::array<std::string_view, 33> kOtherCorpusFolderNames{{
     // the report of every stage, the runner's sorted dictionary and its
     // record of runs, the mark of an interrupted run
     results::kReport, results::kSortedDictionary, results::kReportRuns, results::kIncompleteRun,
@@ -152,7 +155,7 @@ inline constexpr std::array<std::string_view, 32> kOtherCorpusFolderNames{{
     "TVR_FVI", "TVR_SVR", "TVR_VI", "TVR_VR", "DICIN",
     // control files (they lie in the program folder; a corpus of their name
     // would be confused with them in messages and listings)
-    kPar, kNp, kVerif,
+    kPar, kNp, kVerif, kNotices,
     // names the messages of step A give to its work files
     "A1_dic1", "A1_dic2",
     // files of Tvr_B1, in the analysis folder: no corpus is taken for one
@@ -193,6 +196,29 @@ inline bool is_corpus_folder_name(std::string_view file_name) {
     for (std::string_view n : kCorpusFolderNames)
         if (same_name_ignoring_case(file_name, n)) return true;
     return false;
+}
+
+// The stops of a stage for a corpus larger than its tables: the stage's
+// code and its message (UTF-8 here; the stage writes it in the code page
+// after kStopHeading). The stages stop with these texts, and a driver tells
+// such a refusal from any other failure by the stage and the whole message,
+// never by words inside it: a line too long is no refusal of the corpus.
+struct SizeStop {
+    std::string_view code;
+    std::string_view message;
+};
+inline constexpr std::array<SizeStop, 3> kSizeStops{{
+    {"A1", "### A1: Plus de 99999 segments de texte calibrés : le corpus dépasse la taille admise (environ 16 Mo) "
+           "; découpez-le"},
+    {"A22", "### A2: TRIDIC1 : DICO TROP GRAND!"},
+    {"A23", "### A2: TRIDICO : DICO TROP GRAND!"},
+}};
+
+// The size stop of the stage `code` with that message; nullptr for none.
+constexpr const SizeStop* find_size_stop(std::string_view code) {
+    for (const SizeStop& s : kSizeStops)
+        if (s.code == code) return &s;
+    return nullptr;
 }
 
 inline constexpr std::size_t kFirstStage = 0;               // Tvr_Debut

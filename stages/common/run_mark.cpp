@@ -36,9 +36,9 @@ std::optional<Interruption> read(const std::string& corpus) {
     return mark;
 }
 
-bool write(const std::string& corpus, std::size_t stage) {
+bool write(const std::string& corpus, std::size_t stage, int* error) {
     if (stage >= protocol::kStageCount) return false;
-    return fsx::replace_file(markPath(corpus), std::string(protocol::kStages[stage].program) + "\r\n");
+    return fsx::replace_file(markPath(corpus), std::string(protocol::kStages[stage].program) + "\r\n", error);
 }
 
 bool clear(const std::string& corpus) { return fsx::remove(markPath(corpus)) || !fsx::exists(markPath(corpus)); }

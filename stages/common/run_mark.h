@@ -30,9 +30,9 @@ struct Interruption {
 // that nothing is offered from it.
 std::optional<Interruption> read(const std::string& corpusFolder);
 
-// Writes the mark naming the stage at `stage` (run order). False when it
-// cannot be written.
-bool write(const std::string& corpusFolder, std::size_t stage);
+// Writes the mark naming the stage at `stage` (run order), whole. False when
+// it cannot be written (then `error`, when given, holds the errno).
+bool write(const std::string& corpusFolder, std::size_t stage, int* error = nullptr);
 // Removes the mark; true when no mark remains.
 bool clear(const std::string& corpusFolder);
 

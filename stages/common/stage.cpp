@@ -1,6 +1,7 @@
 #include "stages/common/stage.h"
 
 #include "platform/cp1252.h"
+#include "platform/files.h"
 #include "stages/common/datetime.h"
 #include "stages/common/recio.h"
 #include "stages/common/stop.h"
@@ -316,6 +317,18 @@ void S_ARRET(TextArg message, std::string_view marker) {
 }
 
 void stop(TextArg message) { throw StageStop(std::string(message.view())); }
+
+void leave_notice(TextArg line) {
+    const std::string name(protocol::kNotices);
+    if (!fsx::append_file(name, std::string(line.view()) + "\r\n"))
+        stop(TextArg(cp1252::from_source("### Impossible d'écrire le fichier ") + name));
+}
+
+void stop_for_size(std::string_view code) {
+    const protocol::SizeStop* s = protocol::find_size_stop(code);
+    if (!s) throw std::logic_error("no size stop for the stage " + std::string(code));
+    stop(TextArg(cp1252::from_source(s->message)));
+}
 
 void S_FIN_OK(std::string_view status, std::string_view marker) {
     io::open(units::kStatus, std::string(names::kVerif));

@@ -223,6 +223,14 @@ std::optional<ParLine> find_par_line(std::string_view key);
 // marker named; routines that are not given the StageContext call this one.
 // Stops with another marker ("SP#") go through S_ARRET.
 [[noreturn]] void stop(TextArg message);
+// The stop of the stage `code` for a corpus larger than its tables, with
+// its message of the run protocol (protocol::kSizeStops).
+[[noreturn]] void stop_for_size(std::string_view code);
+
+// Adds a line to the notices of the run (protocol::kNotices), which the
+// runner shows the user at the end of the run. A notice that cannot be
+// written stops the stage: the user would not learn what it did.
+void leave_notice(TextArg line);
 
 // Rewrites "TVR_verif" with the single line status; creates the empty file
 // marker when it is not blank.

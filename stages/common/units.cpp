@@ -49,10 +49,14 @@ std::string Unit::display_name() const {
 }
 
 void Unit::io_failure(const char* what, int err) {
+    // A write to a file that could only be opened for reading: the reason
+    // is the one the system gave at the open, not the descriptor's mode.
+    if (err == EBADF && write_denied_ != 0) err = write_denied_;
     throw StageStop(msg(std::string("### ") + what + " ") + display_name() + " : " + std::strerror(err));
 }
 
 bool Unit::open_file(const std::string& path, const OpenOptions& o, std::string* error) {
+    write_denied_ = 0;
     unformatted_ = o.form == Form::Unformatted;
     recl_ = o.record_length;
     owned_ = true;
@@ -105,8 +109,10 @@ bool Unit::open_file(const std::string& path, const OpenOptions& o, std::string*
     }
     fd_ = ::open(name.c_str(), flags, 0666);
     if (fd_ < 0 && (errno == EACCES || errno == EROFS) &&
-        (o.status == Status::Old || o.status == Status::None) && fsx::is_file(name))
+        (o.status == Status::Old || o.status == Status::None) && fsx::is_file(name)) {
+        write_denied_ = errno;
         fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);  // a read-only file can still be read
+    }
     if (fd_ < 0) {
         *error = msg("### Ouverture impossible du fichier ") + name + " : " + std::strerror(errno);
         return false;

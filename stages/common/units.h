@@ -108,6 +108,9 @@ private:
     std::string path_;
     int fd_ = -1;
     bool owned_ = false;
+    // Why a file opened for reading only could not be opened for writing
+    // (errno), 0 otherwise: the reason a write to it fails.
+    int write_denied_ = 0;
     bool scratch_ = false;
     bool unformatted_ = false;
     int recl_ = 0;

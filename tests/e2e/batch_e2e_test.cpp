@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tests/support/install_tree.h"
+#include "platform/cp1252.h"
 #include "stages/common/protocol.h"
 
 namespace {
@@ -91,6 +92,26 @@ TEST_F(Batch, RunsTheStandardPlanOnACopyOfTheCorpus) {
     for (const char* program : {"Tvr_A1 ", "Tvr_D24 ", "Tvr_Fin "})
         EXPECT_NE(r.output.find(std::string("\n  ") + program, times), std::string::npos) << program;
     EXPECT_NE(r.output.find(" s\nDurée de l'analyse : ", times), std::string::npos) << r.output;
+}
+
+// What a stage that went on has to say (the forms a full dictionary left
+// out) ends the output, good run or not.
+TEST_F(Batch, TheNoticesOfTheStagesAreShown) {
+    tree.behave("Tvr_A21", "notice *** Tvr_A21 : le dictionnaire des formes est plein (49 999 entr\xE9"
+                           "es au plus)");
+    const Result r = run();
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("\nAvis :\n*** Tvr_A21 : le dictionnaire des formes est plein (49 999 entrées au plus)\n"),
+              std::string::npos)
+        << r.output;
+    tree.behave("Tvr_B2", "fail ### B2: erreur");
+    const Result failed = run();
+    EXPECT_EQ(failed.exitCode, 1) << failed.output;
+    EXPECT_NE(failed.output.find("\nAvis :\n*** Tvr_A21 : le dictionnaire"), std::string::npos) << failed.output;
+    // A run without a notice says none.
+    tree.behave("Tvr_A21", "ok");
+    tree.behave("Tvr_B2", "ok");
+    EXPECT_EQ(run().output.find("Avis :"), std::string::npos);
 }
 
 TEST_F(Batch, DefaultPlanLeavesOutStagesThatAreNotInstalled) {
@@ -230,6 +251,12 @@ TEST_F(Batch, HostilePathsAndNamesAreRefusedBeforeAnythingIsWritten) {
         ++turn;
         cases.push_back({"base", n, "est celui d'un fichier que l'analyse écrit ou lit"});
     }
+    // An analysis folder one character too long for the stages' folder line
+    // ("<base>/Analyses/mon corpus_YYYYMMDD_HHMMSS/" and "&&_0/" after it).
+    const std::size_t fixed = (tree.root() + "//base/Analyses/mon corpus_20261214_113000/").size();
+    const std::string longName(251 - fixed, 'L');
+    cases.push_back({longName + "/base", "mon corpus.txt", "Le chemin du dossier du corpus dépasse 250 caractères"});
+    std::filesystem::create_directory_symlink(tree.root(), tree.root() + "/" + longName);
     // The same installation under folder names the stages would cut.
     std::filesystem::create_directory_symlink(tree.root(), tree.root() + "/b   x");
     std::filesystem::create_directory_symlink(tree.root(), tree.root() + "/b&&_1");
@@ -246,6 +273,56 @@ TEST_F(Batch, HostilePathsAndNamesAreRefusedBeforeAnythingIsWritten) {
         EXPECT_EQ(listing(tree), before);
         std::filesystem::remove(tree.path(corpus));
     }
+}
+
+// "--" ends the options, so that a corpus named like one is read as a name;
+// the usage says how.
+TEST_F(Batch, DashDashTakesWhatFollowsAsTheCorpus) {
+    tree.write("-c.txt", "**** *suj_1\nLe chat dort.\n");
+    const auto inRoot = [&](const QStringList& args) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.setWorkingDirectory(QString::fromStdString(tree.root()));
+        p.start(batchProgram(), args);
+        EXPECT_TRUE(p.waitForFinished(90000));
+        return Result{p.exitCode(), p.readAll().toStdString()};
+    };
+    const QString base = QString::fromStdString(tree.base());
+    const Result taken = inRoot({"--base", base, "-c.txt"});
+    EXPECT_EQ(taken.exitCode, 2) << taken.output;
+    EXPECT_NE(taken.output.find("[--] <corpus>"), std::string::npos) << taken.output;
+    EXPECT_NE(taken.output.find("« -- » termine les options"), std::string::npos) << taken.output;
+    const Result named = inRoot({"--base", base, "--", "-c.txt"});
+    EXPECT_EQ(named.exitCode, 0) << named.output;
+    EXPECT_TRUE(std::filesystem::exists(folderNamed(named.output) + "-c.txt")) << named.output;
+    // After "--" nothing is an option, and there is one corpus.
+    EXPECT_EQ(inRoot({"--base", base, "--", "-c.txt", "--standard"}).exitCode, 2);
+}
+
+// A folder that cannot be made says why, and a run that stops before any
+// stage after Tvr_Debut removes the folder it made.
+TEST_F(Batch, ARunThatNeverStartedSaysWhyAndLeavesNothing) {
+    std::filesystem::create_directory_symlink(tree.path("nowhere"), tree.path("base/Analyses"));
+    const Result dangling = run();
+    EXPECT_EQ(dangling.exitCode, 2) << dangling.output;
+    EXPECT_NE(dangling.output.find("impossible de préparer le dossier d'analyse " + tree.base() + "/Analyses/"),
+              std::string::npos)
+        << dangling.output;
+    EXPECT_NE(dangling.output.find("(création de " + tree.base() + "/Analyses : File exists)"), std::string::npos)
+        << dangling.output;
+    std::filesystem::remove(tree.path("base/Analyses"));
+
+    tree.installFake("Tvr_Debut");
+    tree.behave("Tvr_Debut", "fail ### DEBUT: Nom du dossier du corpus trop long");
+    const Result r = run();
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    const std::string folder = folderNamed(r.output);
+    ASSERT_FALSE(folder.empty()) << r.output;
+    EXPECT_NE(r.output.find("### DEBUT: Nom du dossier du corpus trop long"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("L'analyse n'a pas commencé : le dossier d'analyse " + folder + " a été supprimé."),
+              std::string::npos)
+        << r.output;
+    EXPECT_TRUE(std::filesystem::is_empty(tree.base() + "/Analyses"));
 }
 
 TEST_F(Batch, ASecondRunOnTheSameProgramFolderIsRefusedAndTheFirstGoesOn) {
@@ -399,9 +476,8 @@ TEST_F(Batch, ANewRunIsRefusedWhileAStageOfAKilledRunLives) {
 
 TEST_F(Batch, ARunRefusedForSizeInStepARemovesTheFolderItMadeAndNothingElse) {
     tree.write("base/Analyses/ancienne analyse/mon corpus.txt", "**** *suj_0\nUne autre fois.\n");
-    tree.behave("Tvr_A1",
-                "fail ### A1: Plus de 99999 segments de texte calibr\xE9"
-                "s !");  // Windows-1252
+    // The stop of the protocol for a corpus too large, as Tvr_A1 writes it.
+    tree.behave("Tvr_A1", "fail " + cp1252::from_utf8(std::string(tvr::protocol::find_size_stop("A1")->message)));
     const Result r = run();
     EXPECT_EQ(r.exitCode, 1) << r.output;
     const std::string folder = folderNamed(r.output);
@@ -424,6 +500,10 @@ TEST_F(Batch, ARunRefusedForSizeInStepARemovesTheFolderItMadeAndNothingElse) {
     };
     const Case kept[] = {
         {"Tvr_A1", "fail ### A1: Ligne vide"},
+        // A stop for one line says "plus de" and a count: the message stays
+        // as the stage wrote it.
+        {"Tvr_A1",
+         "fail ### A1: Ligne 3 : plus de 1499 caract\xE8res ! Coupez-la en lignes plus courtes"},
         {"Tvr_D1",
          "fail ### D1:Le fichier à"
          " trier est trop grand"},
@@ -438,6 +518,9 @@ TEST_F(Batch, ARunRefusedForSizeInStepARemovesTheFolderItMadeAndNothingElse) {
         EXPECT_NE(other.output.find(std::string("Analyse arrêtée (") + c.program + ")"), std::string::npos)
             << other.output;
         EXPECT_NE(other.output.find("Résultats partiels : " + folder), std::string::npos) << other.output;
+        EXPECT_EQ(other.output.find("Corpus trop grand"), std::string::npos) << other.output;
+        EXPECT_NE(other.output.find(cp1252::to_utf8(std::string(c.action).substr(5))), std::string::npos)
+            << other.output;
         EXPECT_TRUE(std::filesystem::exists(folder + "mon corpus.txt"));
     }
 }

@@ -59,6 +59,15 @@ runner::RunEngine::Options fastOptions() {
     return o;
 }
 
+// The stages a run of the plan starts after Tvr_Debut, Tvr_Fin included:
+// each is preceded by a whole-file write of the mark of an interrupted run.
+long stagesAfterDebut(const PlanAnalyse& p) {
+    long n = 0;
+    for (std::size_t i = runner::kFirstStage + 1; i < runner::kStageCount; ++i)
+        n += runner::stageSelected(runner::stageTable()[i], p) ? 1 : 0;
+    return n;
+}
+
 bool markersLeft(const std::string& prog) {
     for (const auto& e : std::filesystem::directory_iterator(prog)) {
         const std::string n = e.path().filename().string();
@@ -162,6 +171,8 @@ TEST_F(RunInTree, StepWithoutOperationsStartsNoneOfItsPrograms) {
     EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
     EXPECT_EQ(outcome.started, (Programs{"Tvr_Debut", "Tvr_Fin"}));
     EXPECT_EQ(rec.progress, 4);
+    // Nothing rewritten, nothing marked.
+    EXPECT_FALSE(tree.exists(tree.corpusFile("Tvr_incomplet")));
 }
 
 TEST_F(RunInTree, AFailingStageStopsTheRun) {
@@ -185,6 +196,8 @@ TEST_F(RunInTree, AFailingStageStopsTheRun) {
          "application."},
         {"failure marker beside a good status", "failmarker",
          "### Tvr_B2 : le programme a signalé un échec sans laisser de message"},
+        {"a stop on the console that the status file did not take", "consolestop ### B2: Pas assez de formes",
+         "### ARRET DU PROGRAMME ###\n### B2: Pas assez de formes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -296,9 +309,9 @@ TEST_F(RunInTree, AReportThatCannotBeKeptStaysAndFailsTheRun) {
     const runner::RunRequest request = tree.request(plan());
     ASSERT_TRUE(runner::PreparerAnalyse(request).canStart);
     runner::RunEngine engine(request, &rec, fastOptions());
-    // The run's second whole-file write: the first is the mark of a run in
-    // progress, the second the kept reports.
-    fsx::testing::fail_nth_replace(2);
+    // The run's whole-file writes: the mark of the stage under way before
+    // each stage after Tvr_Debut, then the kept reports.
+    fsx::testing::fail_nth_replace(stagesAfterDebut(request.plan) + 1);
     const runner::RunOutcome outcome = engine.runToEnd();
     fsx::testing::fail_nth_replace(0);
     EXPECT_FALSE(outcome.analyseOk);
@@ -420,6 +433,22 @@ TEST_F(RunInTree, SortedDictionaryIsRebuiltOnlyWhenOlder) {
     }
 }
 
+// No stage may change a result file unless the mark is on the disk.
+TEST_F(RunInTree, AMarkThatCannotBeWrittenStartsNoStage) {
+    const runner::RunRequest request = tree.request(plan());
+    ASSERT_TRUE(runner::PreparerAnalyse(request).canStart);
+    runner::RunEngine engine(request, &rec, fastOptions());
+    fsx::testing::fail_nth_replace(1);
+    const runner::RunOutcome outcome = engine.runToEnd();
+    fsx::testing::fail_nth_replace(0);
+    EXPECT_FALSE(outcome.analyseOk);
+    EXPECT_EQ(outcome.started, (Programs{"Tvr_Debut"}));
+    EXPECT_EQ(outcome.failureText.rfind("### Impossible d'écrire le fichier Tvr_incomplet dans le dossier du corpus (", 0), 0u)
+        << outcome.failureText;
+    EXPECT_EQ(rec.failures, (Programs{outcome.failureText}));
+    EXPECT_FALSE(tree.exists(tree.corpusFile("Tvr_incomplet")));
+}
+
 TEST_F(RunInTree, AFullDiskAtTheSortedDictionaryFailsTheRun) {
     const PlanAnalyse p = tree.writePlan("corpus.txt", "essai.pl", [](PlanAnalyse& q) {
         q.EtapeA = q.EtapeB = 0;  // steps C and D only
@@ -427,9 +456,10 @@ TEST_F(RunInTree, AFullDiskAtTheSortedDictionaryFailsTheRun) {
     tree.write("Analyses Tavelor/corpus/A3_DICB", "   1   5a   1 mot\r\n");
     runner::RunEngine engine(tree.request(p), nullptr, fastOptions());
     ASSERT_TRUE(runner::PreparerAnalyse(engine.request()).canStart);
-    // The runner's third write meets a full disk: the first is the mark of a
-    // run in progress, the second keeps the run's report, the third is "A3_Tri".
-    ::plan_testing::EchecEcriture(3);
+    // The runner's write of "A3_Tri" meets a full disk: before it, the mark
+    // of the stage under way before each stage after Tvr_Debut, then the
+    // kept report.
+    ::plan_testing::EchecEcriture(stagesAfterDebut(p) + 2);
     const runner::RunOutcome outcome = engine.runToEnd();
     ::plan_testing::EchecEcriture(0);
     EXPECT_FALSE(outcome.analyseOk);
@@ -442,7 +472,7 @@ TEST_F(RunInTree, AFullDiskAtTheSortedDictionaryFailsTheRun) {
 
 TEST_F(RunInTree, ARunOnAProgramFolderLockedByAnotherRunStartsNoStage) {
     const PlanAnalyse p = tree.writePlan("corpus.txt", "essai.pl");
-    const int other = ::open(tree.path("base/Tvr/Prog/Tvr_verrou").c_str(), O_RDWR | O_CREAT, 0644);
+    const int other = ::open(tree.prog().c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(other, 0);
     ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
     Recorder rec;
@@ -496,6 +526,149 @@ TEST_F(RunInTree, ARunnerThatDiesTakesItsStageAlong) {
     const runner::RunOutcome outcome = run(p);
     EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
 }
+
+// The mark of an interrupted run through sequences of runs on one corpus
+// folder: it names the stage under way when a run stopped (on the disk
+// before the stage starts, so that a runner that dies leaves it right),
+// keeps the earliest stage when runs are interrupted in turn, is left as it
+// was by a run stopped in Tvr_Debut, and goes after a good run that wrote
+// that stage again. The result menus follow the steps it leaves whole.
+namespace mark_sequences {
+
+using Change = void (*)(PlanAnalyse&);
+const Change whole = nullptr;
+const Change fromB = [](PlanAnalyse& p) { p.EtapeA = 0; };
+const Change fromC = [](PlanAnalyse& p) { p.EtapeA = p.EtapeB = 0; };
+const Change toC = [](PlanAnalyse& p) { p.EtapeD = 0; };
+const char* const fail = "fail ### erreur";
+
+struct Run {
+    const char* program;  // the stage that stops the run; null: a good run
+    const char* action;   // the fake's action there; "kill": the runner dies during it
+    Change change;
+    const char* mark;  // the mark after the run ("" none)
+    bool resultats;    // "Résultats" offered after it
+    bool triCroise;    // "Analyse tri-croisé" offered after it
+};
+struct Case {
+    const char* name;
+    std::vector<Run> runs;
+};
+
+// Runs the plan of `run` to its end, or kills its runner once the stage it
+// names has started, as when Tavelor is killed.
+void runOrKill(e2e::InstallTree& t, const Run& run) {
+    const PlanAnalyse p = t.writePlan("corpus.txt", "essai.pl", run.change);
+    if (!run.program || std::string(run.action) != "kill") {
+        if (run.program) t.behave(run.program, run.action);
+        runner::RunEngine engine(t.request(p), nullptr, fastOptions());
+        runner::PreparerAnalyse(engine.request());
+        const runner::RunOutcome outcome = engine.runToEnd();
+        EXPECT_EQ(outcome.analyseOk, run.program == nullptr) << outcome.failureText;
+        return;
+    }
+    t.behave(run.program, "hang");
+    const std::size_t before = t.starts().size();
+    const pid_t runnerPid = ::fork();
+    ASSERT_GE(runnerPid, 0);
+    if (runnerPid == 0) {
+        runner::RunEngine engine(t.request(p), nullptr, fastOptions());
+        runner::PreparerAnalyse(engine.request());
+        engine.runToEnd();
+        ::_exit(0);
+    }
+    bool started = false;
+    for (int i = 0; i < 400 && !started; ++i) {
+        const auto starts = t.starts();
+        for (std::size_t k = before; k < starts.size(); ++k) started |= starts[k].program == run.program;
+        if (!started) std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_TRUE(started);
+    ::kill(runnerPid, SIGKILL);
+    int raw = 0;
+    ASSERT_EQ(::waitpid(runnerPid, &raw, 0), runnerPid);
+    // The next run waits for the lock that the stage holds until it dies.
+    std::optional<std::string> locked = runner::lockProgramFolder(t.prog());
+    for (int i = 0; i < 200 && locked; ++i) {
+        std::this_thread::sleep_for(50ms);
+        locked = runner::lockProgramFolder(t.prog());
+    }
+    ASSERT_FALSE(locked);
+    runner::unlockProgramFolder(t.prog());
+}
+
+void check(const Case& c) {
+    SCOPED_TRACE(c.name);
+    e2e::InstallTree t;
+    t.installStages();
+    t.installFake("Tvr_Debut");
+    t.installFake("Tvr_Fin");
+    t.writeCorpus("corpus.txt", kCorpus);
+    t.write(t.corpusFile("A2_DICO"), "");
+    t.write(t.corpusFile("A3_DICB"), "   1   7r   N chat\r\n");
+    for (const Run& run : c.runs) {
+        SCOPED_TRACE(run.program ? run.program : "good run");
+        std::filesystem::remove(t.prog() + "/fake_stages.txt");
+        runOrKill(t, run);
+        const std::string path = t.corpusFile("Tvr_incomplet");
+        EXPECT_EQ(t.exists(path) ? t.read(path) : "", *run.mark ? std::string(run.mark) + "\r\n" : "");
+        const runner::ResultMenus menus = runner::resultMenus(t.corpusFolder());
+        EXPECT_EQ(menus.interrompue, *run.mark != 0);
+        EXPECT_EQ(menus.resultats, run.resultats);
+        EXPECT_EQ(menus.triCroise, run.triCroise);
+    }
+}
+
+TEST(RunMark, NamesTheStageUnderWayUntilAGoodRunWritesItAgain) {
+    const Case cases[] = {
+        {"interrupted in A", {{"Tvr_A22", fail, whole, "Tvr_A22", false, false}}},
+        {"interrupted in B", {{"Tvr_B2", fail, whole, "Tvr_B2", true, true}}},
+        {"interrupted in C, then a good run from C",
+         {{"Tvr_C2", fail, whole, "Tvr_C2", true, true}, {nullptr, nullptr, fromC, "", true, true}}},
+        {"interrupted in D, then a good run of C and D",
+         {{"Tvr_D21", fail, whole, "Tvr_D21", true, true}, {nullptr, nullptr, fromC, "", true, true}}},
+    };
+    for (const Case& c : cases) check(c);
+}
+
+TEST(RunMark, ARunnerKilledDuringAStageLeavesThatStage) {
+    const Case cases[] = {
+        {"a runner killed in D", {{"Tvr_D1", "kill", whole, "Tvr_D1", true, true}}},
+        {"a runner killed in A", {{"Tvr_A3", "kill", whole, "Tvr_A3", false, false}}},
+        {"a runner killed in Tvr_Debut",
+         {{"Tvr_D21", fail, whole, "Tvr_D21", true, true}, {"Tvr_Debut", "kill", fromC, "Tvr_D21", true, true}}},
+    };
+    for (const Case& c : cases) check(c);
+}
+
+TEST(RunMark, KeepsTheEarliestStageOfRunsInterruptedInTurn) {
+    const Case cases[] = {
+        {"runs interrupted in turn",
+         {{"Tvr_B2", fail, whole, "Tvr_B2", true, true},
+          {"Tvr_D1", fail, fromC, "Tvr_B2", true, true},
+          {nullptr, nullptr, fromC, "Tvr_B2", true, true},
+          {nullptr, nullptr, fromB, "", true, true}}},
+        {"interrupted in A, then a good run from B",
+         {{"Tvr_A1", fail, whole, "Tvr_A1", false, false}, {nullptr, nullptr, fromB, "Tvr_A1", false, false}}},
+    };
+    for (const Case& c : cases) check(c);
+}
+
+TEST(RunMark, AGoodOrAStoppedRunThatDidNotReachTheMarkLeavesIt) {
+    const Case cases[] = {
+        {"a good run that stops before the marked step",
+         {{"Tvr_D3", fail, whole, "Tvr_D3", true, true},
+          {nullptr, nullptr, toC, "Tvr_D3", true, true},
+          {nullptr, nullptr, whole, "", true, true}}},
+        {"stopped in Tvr_Debut",
+         {{"Tvr_Debut", fail, whole, "", true, true},
+          {"Tvr_D21", fail, whole, "Tvr_D21", true, true},
+          {"Tvr_Debut", fail, fromC, "Tvr_D21", true, true}}},
+    };
+    for (const Case& c : cases) check(c);
+}
+
+}  // namespace mark_sequences
 
 TEST_F(RunInTree, IncompleteCorrespondenceListingIsDeleted) {
     tree.write("Analyses Tavelor/corpus/&&_0/C3_AFC.121", " AFC\r\n Valeurs propres\r\n");
@@ -621,16 +794,16 @@ TEST_F(RunnerInEventLoop, AnnulerLeavesNoWorkFileOfTheEndedStage) {
     runner::StageRunner r(tree.request(planUsed));
     QObject::connect(&r, &runner::StageRunner::stageStarted, [&](const QString& program) {
         if (program != "Tvr_B1") return;
-        // What Tvr_B1 leaves when it is ended while it sorts, and the start time
-        // of the run that only Tvr_Fin removes.
-        tree.write("base/Tvr/Prog/A3_DICB.tmp", "");
+        // What Tvr_B1 leaves beside the dictionary when it is ended while it
+        // sorts, and the start time of the run that only Tvr_Fin removes.
+        tree.write(tree.corpusFile("A3_DICB.tmp"), "");
         tree.write("base/Tvr/Prog/Temps_calcul_total", "12");
         r.cancel();
     });
     ASSERT_TRUE(runInLoop(r));
     EXPECT_TRUE(r.outcome().cancelled);
     EXPECT_EQ(r.outcome().started.back(), "Tvr_B1");
-    EXPECT_FALSE(tree.exists("base/Tvr/Prog/A3_DICB.tmp"));
+    EXPECT_FALSE(tree.exists(tree.corpusFile("A3_DICB.tmp")));
     EXPECT_FALSE(tree.exists("base/Tvr/Prog/Temps_calcul_total"));
     EXPECT_FALSE(markersLeft(tree.prog()));
 }

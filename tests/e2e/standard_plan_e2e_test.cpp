@@ -106,6 +106,21 @@ TEST(StandardPlan, RunsEveryStageFromDebutToFin) {
     const std::string conc = tree.read(analysis + "D4_CONC.121");
     EXPECT_NE(conc.find("**** *"), std::string::npos);
     EXPECT_NE(conc.find('#'), std::string::npos);
+
+    // The log of the run holds what every stage said on its console, each
+    // stage's before its time.
+    const std::string log = tree.read("base/Tvr/Prog/" + std::string(runner::kStageLog));
+    std::size_t at = 0;
+    for (const tvr::StageInfo& stage : tvr::protocol::kStages) {
+        SCOPED_TRACE(stage.program);
+        const std::string end = stage.program == "Tvr_Debut" ? "PLAN DE L'ANALYSE"
+                                : stage.program == "Tvr_Fin" ? "*** Plan de l'analyse : "
+                                                             : "+++ Fin de l'opération " + std::string(stage.code) + " +++";
+        const std::size_t said = log.find(end, at);
+        ASSERT_NE(said, std::string::npos) << log.substr(at, 2000);
+        at = log.find("*** Durée de " + std::string(stage.program) + " : ", said);
+        ASSERT_NE(at, std::string::npos);
+    }
 }
 
 // The forms of "A2_DICO" (its last field, the form as the text has it) with

@@ -8,7 +8,9 @@
 //
 // Actions: ok, fail <message>, sp <message> (stop through "SP#"),
 // status <text> (that status with the success marker), failmarker (the
-// failure marker beside a good status), crash (killed by a signal, no
+// failure marker beside a good status), notice <text> (a line added to the
+// notices of the run, then ok), consolestop <message> (the stop on
+// "output_from_tavelor" and the failure marker, no status), crash (killed by a signal, no
 // marker), exit <code> (no marker), nostatus (the success marker, no status
 // file at all), sleep <ms> (then ok), hang, outlive <ms> (a stage that
 // survives its runner: it escapes the signal of its runner's death, waits,
@@ -165,6 +167,17 @@ int main(int argc, char** argv) {
     } else if (action == "nostatus") {
         std::filesystem::remove(here(kVerif));
         writeFile(m.success, "");
+    } else if (action == "notice") {
+        // A stage that applied a limit and tells the user (the argument in
+        // the code page), then ends well.
+        appendFile(std::string(tvr::protocol::kNotices), argument + "\r\n");
+        succeed(program, m);
+    } else if (action == "consolestop") {
+        // A stop that reached the console but not the status file (a
+        // read-only "Tvr_verif").
+        writeFile(std::string(tvr::protocol::kBatchOutput),
+                  std::string(tvr::protocol::kStopHeading) + "\n" + argument + "\n");
+        writeFile(m.failure, "");
     } else if (action == "failmarker") {
         writeFile(kVerif, kStatusGood);
         writeFile(m.failure, "");

@@ -2,9 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "main/runner/run_lock.h"
 
@@ -135,8 +140,8 @@ TEST_F(Preparer, RefusesHostileCorpusPathsWritingNothing) {
 }
 
 TEST_F(Preparer, RefusesWhileAnotherRunHoldsTheProgramFolder) {
-    // Another run: a lock taken through another open file of the lock file.
-    const int other = ::open(tmp.path("base/Tvr/Prog/Tvr_verrou").c_str(), O_RDWR | O_CREAT, 0644);
+    // Another run: a lock taken through another open of the program folder.
+    const int other = ::open(tmp.path("base/Tvr/Prog").c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(other, 0);
     ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
     const Preparation p = PreparerAnalyse(request);
@@ -148,6 +153,44 @@ TEST_F(Preparer, RefusesWhileAnotherRunHoldsTheProgramFolder) {
     EXPECT_TRUE(PreparerAnalyse(request).canStart);
     EXPECT_TRUE(holdsProgramFolder(programFolder(request.dossierBase)));
     unlockProgramFolder(programFolder(request.dossierBase));
+}
+
+// The lock is the program folder itself: no file of it can be deleted to
+// let a second run in beside the first.
+TEST_F(Preparer, TheLockOfARunCannotBeDeletedFromUnderIt) {
+    const std::string prog = programFolder(request.dossierBase);
+    std::vector<std::string> before;
+    for (const auto& e : std::filesystem::directory_iterator(prog)) before.push_back(e.path().string());
+    ASSERT_FALSE(lockProgramFolder(prog));
+    std::vector<std::string> after;
+    for (const auto& e : std::filesystem::directory_iterator(prog)) after.push_back(e.path().string());
+    EXPECT_EQ(after, before);  // nothing made that could be removed
+    // Another run, in another process, with every file of the folder
+    // removed under the first run: still refused with today's message.
+    for (const std::string& f : after)
+        if (std::filesystem::is_regular_file(f)) std::filesystem::remove(f);
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A process of its own: the copy of the first run's descriptor goes
+        // (the lock stays with the first run's).
+        unlockProgramFolder(prog);
+        const auto refused = lockProgramFolder(prog);
+        const std::string said = refused ? *refused : "";
+        [[maybe_unused]] const auto n = ::write(pipe[1], said.data(), said.size());
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    std::string said;
+    char block[256];
+    for (ssize_t n; (n = ::read(pipe[0], block, sizeof block)) > 0;) said.append(block, static_cast<std::size_t>(n));
+    ::close(pipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(said, "Une analyse est déjà en cours dans ce dossier de programmes");
+    unlockProgramFolder(prog);
 }
 
 TEST(EffacerMarqueurs, DeletesSuccessMarkersOnlyIgnoringCase) {

@@ -1,4 +1,5 @@
 #include "main/runner/run_end.h"
+#include "main/runner/stage_table.h"
 #include "platform/files.h"
 
 #include "plan/plan.h"
@@ -232,84 +233,143 @@ TEST(ResultMenus, FollowTheDictionariesIgnoringCase) {
     EXPECT_TRUE(resultMenus(tmp.folder("c")).resultats);
 }
 
-TEST(RefusedForSize, TellsAStageStopForALimitFromOtherFailures) {
+// A refusal for the corpus's size is known by the stage and its whole
+// stop, never by words of the message.
+TEST(RefusedForSize, IsAStageSizeStopOfTheProtocolWhole) {
+    const std::string heading = "### ARRET DU PROGRAMME ###\n";
+    const std::string a1 =
+        "### A1: Plus de 99999 segments de texte calibrés : le corpus dépasse la taille admise (environ 16 Mo) "
+        "; découpez-le";
     struct Case {
-        const char* text;
+        const char* program;
+        std::string text;
         bool size;
     };
     const Case cases[] = {
-        {"### ARRET DU PROGRAMME ###\n### A1: Plus de 99999 segments de texte calibrés !\n", true},
-        {"### ARRET DU PROGRAMME ###\n### A2: Plus de 12000 formes initiales !\n", true},
-        {"### ARRET DU PROGRAMME ###\n###C2: CAH: Plus de 200 noeuds\n", true},
-        {"### ARRET DU PROGRAMME ###\n### D1:Le fichier à trier est trop grand\n", true},
-        {"### ARRET DU PROGRAMME ###\n### TRIDICB: fichier à trier trop grand!\n", true},
-        // A stop for another reason, a bad parameter, the runner's own failures.
-        {"### ARRET DU PROGRAMME ###\n### A1: Ligne étoilée vide !\n", false},
-        {"### ARRET DU PROGRAMME ###\n### B1: la valeur de B19 est trop grande!\n", false},
-        {"### ARRET DU PROGRAMME ###\n### B2: Pas assez de formes, plus de formes attendues\n", false},
-        {"### Tvr_A1 : le programme s'est arrêté sans signaler sa fin (arrêt anormal, signal 9)", false},
-        {"### Plus de 99999 segments", false},
-        {"noproblem", false},
-        {"", false},
+        {"Tvr_A1", heading + a1, true},
+        {"Tvr_A22", heading + "### A2: TRIDIC1 : DICO TROP GRAND!", true},
+        {"Tvr_A23", heading + "### A2: TRIDICO : DICO TROP GRAND!", true},
+        // A stop for one line, whatever its words.
+        {"Tvr_A1", heading + "### A1: Ligne 7 : plus de 1499 caractères ! Coupez-la en lignes plus courtes", false},
+        {"Tvr_A1", heading + "### A1: Ligne 4 : ligne étoilée de plus de 232 caractères ! Raccourcissez ses mots étoilés",
+         false},
+        // Another stage's stop, or the same words from another stage.
+        {"Tvr_A21", heading + a1, false},
+        {"Tvr_A22", heading + "### A2: TRIDICO : DICO TROP GRAND!", false},
+        {"Tvr_D1", heading + "### D1:Le fichier à trier est trop grand", false},
+        // The runner's own failures, a message cut or added to.
+        {"Tvr_A1", "### Tvr_A1 : le programme s'est arrêté sans signaler sa fin (arrêt anormal, signal 9)", false},
+        {"Tvr_A1", a1, false},
+        {"Tvr_A1", heading + a1 + "\nplus", false},
+        {"", heading + a1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(refusedForSize(c.text), c.size);
+        EXPECT_EQ(refusedForSize(c.program, c.text), c.size) << c.program;
     }
 }
 
-// The mark of an unfinished run names the earliest stage that such runs
-// started from; a good run clears it only when it started there or before.
-TEST(ResultMenus, NothingIsOfferedFromAFolderWhoseLastRunDidNotEnd) {
-    struct Case {
-        const char* mark;  // the mark's content before the run, null: none
-        void (*plan)(PlanAnalyse&);
-        const char* written;  // the mark the run writes as it starts
-        bool cleared;         // a good end of that run clears it
+// The marking sequence of a run: the mark it found, the stage it starts,
+// what it writes; what a good run over some stages leaves.
+TEST(RunMark, TheMarkWhileRunningAndAfterAGoodRun) {
+    const auto at = [](const char* program) -> Mark {
+        if (!program) return std::nullopt;
+        for (std::size_t i = 0; i < kStageCount; ++i)
+            if (stageTable()[i].program == program)
+                return tvr::run_mark::Interruption{i, i == kLastStage ? 'D' : stageTable()[i].stage->step};
+        return tvr::run_mark::Interruption{0, 'A'};
     };
-    const auto entier = [](PlanAnalyse&) {};
-    const auto depuisB = [](PlanAnalyse& p) { p.EtapeA = 0; };
-    const auto depuisA3 = [](PlanAnalyse& p) { p.OperationA1 = p.OperationA2 = 0; };
-    const auto depuisD = [](PlanAnalyse& p) { p.EtapeA = p.EtapeB = p.EtapeC = 0; };
+    const auto index = [&](const char* program) { return at(program)->stage; };
+    struct Case {
+        const char* found;    // the mark when the run started (null: none)
+        const char* running;  // the stage under way
+        const char* written;  // the mark while it runs
+    };
+    const Case running[] = {
+        {nullptr, "Tvr_A1", "Tvr_A1"},
+        {nullptr, "Tvr_D21", "Tvr_D21"},
+        {"Tvr_B2", "Tvr_C1", "Tvr_B2"},
+        {"Tvr_D1", "Tvr_C1", "Tvr_C1"},
+        {"Tvr_Debut", "Tvr_D1", "Tvr_Debut"},  // a mark that names no stage of a step
+    };
+    for (const Case& c : running)
+        EXPECT_EQ(markWhileRunning(at(c.found), index(c.running)), index(c.written)) << c.running;
+
+    struct Good {
+        const char* found;
+        const char* first;
+        const char* last;
+        const char* left;  // null: no mark
+    };
+    const Good good[] = {
+        {nullptr, "Tvr_A1", "Tvr_D3", nullptr},
+        {"Tvr_D21", "Tvr_C1", "Tvr_D3", nullptr},
+        {"Tvr_C1", "Tvr_C1", "Tvr_D3", nullptr},
+        {"Tvr_B2", "Tvr_C1", "Tvr_D3", "Tvr_B2"},
+        {"Tvr_D21", "Tvr_A1", "Tvr_C3", "Tvr_D21"},
+        {"Tvr_Debut", "Tvr_B1", "Tvr_D3", "Tvr_Debut"},
+    };
+    for (const Good& g : good) {
+        const auto left = markAfterGoodRun(at(g.found), index(g.first), index(g.last));
+        EXPECT_EQ(left, g.left ? std::optional<std::size_t>(index(g.left)) : std::nullopt)
+            << (g.found ? g.found : "-") << " " << g.first;
+    }
+}
+
+// The menus follow the result files of the steps that the mark leaves
+// whole, and the message names the interrupted step.
+TEST(ResultMenus, FollowTheStepsTheMarkLeavesWhole) {
+    struct Case {
+        const char* mark;
+        bool resultats, triCroise;
+        const char* message;
+    };
     const Case cases[] = {
-        {nullptr, entier, "Tvr_A1\r\n", true},
-        {nullptr, depuisB, "Tvr_B1\r\n", true},
-        {"Tvr_B1\r\n", depuisD, "Tvr_B1\r\n", false},
-        {"Tvr_B1\r\n", depuisA3, "Tvr_A3\r\n", true},
-        {"Tvr_A1\r\n", depuisB, "Tvr_A1\r\n", false},
-        {"Tvr_D1", depuisD, "Tvr_D1\r\n", true},
-        {"", depuisB, "Tvr_A1\r\n", false},  // a mark that says nothing known: from the start
-        {"Tvr_D3\r\n", [](PlanAnalyse& p) { p.OperationD4 = 1; }, "Tvr_A1\r\n", true},
+        {nullptr, true, true, ""},
+        {"Tvr_A21\r\n", false, false,
+         "La dernière analyse de ce corpus a été interrompue pendant l'étape A.\nSes résultats ne sont pas "
+         "proposés : ils peuvent mêler deux analyses.\nRelancez l'analyse à partir de l'étape A."},
+        {"Tvr_B2\r\n", true, true,
+         "La dernière analyse de ce corpus a été interrompue pendant l'étape B.\nSeuls les résultats de "
+         "l'étape A sont proposés : ceux des étapes suivantes peuvent mêler deux analyses.\nRelancez "
+         "l'analyse à partir de l'étape B."},
+        {"Tvr_C3\r\n", true, true,
+         "La dernière analyse de ce corpus a été interrompue pendant l'étape C.\nSeuls les résultats des "
+         "étapes A et B sont proposés : ceux des étapes C et D peuvent mêler deux analyses.\nRelancez "
+         "l'analyse à partir de l'étape C."},
+        {"Tvr_Index\r\n", true, true,
+         "La dernière analyse de ce corpus a été interrompue pendant l'étape D.\nSeuls les résultats des "
+         "étapes A à C sont proposés : ceux de l'étape D peuvent mêler deux analyses.\nRelancez "
+         "l'analyse à partir de l'étape D."},
+        {"", false, false, nullptr},  // a mark that names nothing known: step A
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mark ? c.mark : "(none)");
         tvr::testing::TempFolder tmp;
-        tmp.mkdir("c");
         tmp.write("c/A2_DICO", "");
         tmp.write("c/A3_DICB", "");
         if (c.mark) tmp.write("c/Tvr_incomplet", c.mark);
-        PlanAnalyse plan;
-        PlanStandard(plan);
-        c.plan(plan);
-        MarquerAnalyseEnCours(tmp.folder("c"), plan);
-        EXPECT_EQ(tmp.read("c/Tvr_incomplet"), c.written);
-        const ResultMenus pendant = resultMenus(tmp.folder("c"));
-        EXPECT_TRUE(pendant.interrompue);
-        EXPECT_FALSE(pendant.resultats);
-        EXPECT_FALSE(pendant.triCroise);
-        MarquerAnalyseComplete(tmp.folder("c"), plan);
-        const ResultMenus apres = resultMenus(tmp.folder("c"));
-        EXPECT_EQ(!AnalyseInterrompue(tmp.folder("c")), c.cleared);
-        EXPECT_EQ(apres.resultats, c.cleared);
-        EXPECT_EQ(apres.triCroise, c.cleared);
-        EXPECT_EQ(apres.interrompue, !c.cleared);
+        const ResultMenus m = resultMenus(tmp.folder("c"));
+        EXPECT_EQ(m.interrompue, c.mark != nullptr);
+        EXPECT_EQ(m.resultats, c.resultats);
+        EXPECT_EQ(m.triCroise, c.triCroise);
+        if (c.message) {
+            EXPECT_EQ(messageAnalyseInterrompue(tmp.folder("c")), c.message);
+        }
     }
-    // The message names the step of the marked stage.
+}
+
+TEST(RunMark, SetMarkWritesOrClearsItAndSaysWhyItCannot) {
     tvr::testing::TempFolder tmp;
-    tmp.write("c/Tvr_incomplet", "Tvr_Index\r\n");
-    EXPECT_EQ(messageAnalyseInterrompue(tmp.folder("c")),
-              "La dernière analyse de ce corpus a été interrompue avant sa fin : ses résultats sont incomplets "
-              "et ne sont pas proposés.\nRelancez l'analyse à partir de l'étape D.");
+    tmp.mkdir("c");
+    EXPECT_FALSE(setMark(tmp.folder("c"), 12));
+    EXPECT_EQ(tmp.read("c/Tvr_incomplet"), "Tvr_D1\r\n");
+    EXPECT_FALSE(setMark(tmp.folder("c"), std::nullopt));
+    EXPECT_FALSE(tmp.exists("c/Tvr_incomplet"));
+    const auto fault = setMark(tmp.folder("absent"), 12);
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->rfind("### Impossible d'écrire le fichier Tvr_incomplet dans le dossier du corpus (", 0), 0u)
+        << *fault;
 }
 
 }  // namespace

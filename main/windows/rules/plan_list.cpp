@@ -2,7 +2,7 @@
 
 #include "corpus_info.h"
 #include "platform/files.h"
-#include "stages/common/protocol.h"
+#include "stages/common/run_mark.h"
 
 #include <algorithm>
 #include <fstream>
@@ -90,10 +90,12 @@ QString NomPlanPropose(const QString& fichierCorpus) {
 }
 
 bool PlanAResultats(const std::string& dossierCorpus) {
-    // The results of a run that did not end may be mixed with older ones.
-    if (fsx::exists(dossierCorpus + std::string(tvr::protocol::results::kIncompleteRun))) return false;
-    return fsx::exists(dossierCorpus + "&&_0/C2_Profp.121") ||
-           fsx::exists(dossierCorpus + "&&_0/C2_Profp.111");
+    // A classification counts when its profiles exist and are whole: an
+    // interrupted run may have left step C or later ones mixed.
+    const auto marque = tvr::run_mark::read(dossierCorpus);
+    for (const char* profils : {"C2_Profp.121", "C2_Profp.111"})
+        if (tvr::run_mark::fileWhole(marque, profils) && fsx::exists(dossierCorpus + "&&_0/" + profils)) return true;
+    return false;
 }
 
 std::vector<LigneListePlans> PlansListes(const std::string& dossierProgrammes,

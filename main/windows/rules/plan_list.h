@@ -49,8 +49,8 @@ inline constexpr int kLongueurNomPlan = 8;
 QString NomPlanPropose(const QString& fichierCorpus);
 
 // True when the corpus folder holds results of a double or a simple
-// classification ("&&_0/C2_Profp.121" or "&&_0/C2_Profp.111") from a run
-// that ended well.
+// classification ("&&_0/C2_Profp.121" or "&&_0/C2_Profp.111") that no
+// interrupted run may have left mixed.
 bool PlanAResultats(const std::string& dossierCorpus);
 
 // One plan of the window "Liste des plans".

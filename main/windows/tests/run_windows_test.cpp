@@ -80,10 +80,18 @@ struct Lancement {
 
 std::string texte(const QString& t) { return t.toStdString(); }
 
-// What the main window says after a run that did not end well.
+// What the main window says after a run interrupted in step A, B or D.
 const QString kAnalyseInterrompueEtapeA = QString::fromUtf8(
-    "La dernière analyse de ce corpus a été interrompue avant sa fin : ses résultats sont incomplets et ne "
-    "sont pas proposés.\nRelancez l'analyse à partir de l'étape A.");
+    "La dernière analyse de ce corpus a été interrompue pendant l'étape A.\nSes résultats ne sont pas "
+    "proposés : ils peuvent mêler deux analyses.\nRelancez l'analyse à partir de l'étape A.");
+const QString kAnalyseInterrompueEtapeB = QString::fromUtf8(
+    "La dernière analyse de ce corpus a été interrompue pendant l'étape B.\nSeuls les résultats de "
+    "l'étape A sont proposés : ceux des étapes suivantes peuvent mêler deux analyses.\nRelancez "
+    "l'analyse à partir de l'étape B.");
+const QString kAnalyseInterrompueEtapeD = QString::fromUtf8(
+    "La dernière analyse de ce corpus a été interrompue pendant l'étape D.\nSeuls les résultats des "
+    "étapes A à C sont proposés : ceux de l'étape D peuvent mêler deux analyses.\nRelancez "
+    "l'analyse à partir de l'étape D.");
 
 }  // namespace
 
@@ -281,26 +289,50 @@ TEST_F(RunUi, AGoodRunFromTheConfirmationToTheEnd) {
     EXPECT_EQ(fs::current_path(), fs::path(tree->prog()));
 }
 
+// A stage that applied a limit says so on the screen once the run has
+// ended, before the viewer's results are looked at.
+TEST_F(RunUi, TheNoticesOfAStageAreShownAfterTheRun) {
+    ouvrirPlan();
+    tree->behave("Tvr_A21", "notice *** Tvr_A21 : le dictionnaire des formes est plein (49 999 entr\xE9"
+                            "es au plus) : 3 formes distinctes et 0 mot \xE9toil\xE9 du corpus n'y sont pas entr\xE9s");
+    ASSERT_TRUE(lancerEtAttendre());
+    EXPECT_TRUE(session->AnalyseOk);
+    EXPECT_EQ(dialogues->messages(),
+              QStringList{QString::fromUtf8("*** Tvr_A21 : le dictionnaire des formes est plein (49 999 entrées au "
+                                            "plus) : 3 formes distinctes et 0 mot étoilé du corpus n'y sont pas "
+                                            "entrés")});
+    EXPECT_EQ(dialogues->appels.back().icone, QMessageBox::Information);
+    // The next run without it says nothing.
+    fs::remove(prog("fake_stages.txt"));
+    dialogues->effacer();
+    ASSERT_TRUE(lancerEtAttendre());
+    EXPECT_TRUE(dialogues->messages().isEmpty()) << texte(dialogues->messages().join('|'));
+}
+
 TEST_F(RunUi, AFailingStageEndsTheRunWithItsMessageShownOnce) {
     struct Cas {
         const char* programme;
         const char* action;
         Programmes lances;
         const char* message;
+        QString interrompue;  // what it leaves; none after Tvr_Debut, which changes no result
     };
     const Cas cas[] = {
         {"Tvr_B2",
          "fail ### B2: trop de formes",
          {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3", "Tvr_B1", "Tvr_B2"},
-         "### ARRET DU PROGRAMME ###\n### B2: trop de formes"},
-        {"Tvr_Debut",
-         "fail ### Erreur dans le nom du plan",
-         {"Tvr_Debut"},
-         "### ARRET DU PROGRAMME ###\n### Erreur dans le nom du plan"},
+         "### ARRET DU PROGRAMME ###\n### B2: trop de formes",
+         kAnalyseInterrompueEtapeB},
         {"Tvr_A3",
          "sp ### S_RAP : erreur",
          {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3"},
-         "### ARRET DU PROGRAMME ###\n### S_RAP : erreur"},
+         "### ARRET DU PROGRAMME ###\n### S_RAP : erreur",
+         kAnalyseInterrompueEtapeA},
+        {"Tvr_Debut",
+         "fail ### Erreur dans le nom du plan",
+         {"Tvr_Debut"},
+         "### ARRET DU PROGRAMME ###\n### Erreur dans le nom du plan",
+         kAnalyseInterrompueEtapeA},  // the mark of the run before
     };
     ouvrirPlan();
     for (const Cas& c : cas) {
@@ -316,7 +348,7 @@ TEST_F(RunUi, AFailingStageEndsTheRunWithItsMessageShownOnce) {
         ASSERT_TRUE(lancerEtAttendre());
         QObject::disconnect(lien);
         // The failure, then what it leaves: no results until a good run.
-        EXPECT_EQ(dialogues->messages(), (QStringList{QString::fromUtf8(c.message), kAnalyseInterrompueEtapeA}));
+        EXPECT_EQ(dialogues->messages(), (QStringList{QString::fromUtf8(c.message), c.interrompue}));
         // The stage's message bears the program's caption.
         ASSERT_FALSE(dialogues->appels.empty());
         EXPECT_EQ(dialogues->appels[0].titre, "Tavelor 4.6 Scolvane");
@@ -362,15 +394,15 @@ TEST_F(RunUi, AnnulerEndsTheRunningStage) {
 }
 
 // A run ended before its end leaves the corpus folder holding its new files
-// beside the older run's: no result is offered from it, by the menus or on
-// opening the plan, and the user is told which step to run again from. Only
-// a good run from that step or an earlier one gives the results back.
-TEST_F(RunUi, AnInterruptedRunOffersNoResultsUntilAGoodRunFromItsStep) {
+// beside the older run's from the step it stopped in: the menus offer the
+// results of the steps before it, the user is told which step was
+// interrupted, and a good run from that step gives every result back and
+// starts the viewer. A stop in step A leaves nothing to offer.
+TEST_F(RunUi, AnInterruptedRunOffersTheWholeStepsUntilAGoodRunFromItsStep) {
     ouvrirPlan();
     writeFile(corpus("A2_DICO"), "");
     writeFile(corpus("A3_DICB"), "   1   7r   N chat\r\n");
     const std::string marque = corpus("Tvr_incomplet");
-    const QString interrompue = kAnalyseInterrompueEtapeA;
     auto resultatsOfferts = [this] {
         bool tous = true, aucun = true;
         for (QAction* a : {menu("Rsultats1"), action("RapportRsum1"), action("RirazuzationdesRsultats1"),
@@ -389,61 +421,91 @@ TEST_F(RunUi, AnInterruptedRunOffersNoResultsUntilAGoodRunFromItsStep) {
         QTest::mouseClick(findControl<QPushButton>(Form8, "Button1"), Qt::LeftButton);
         EXPECT_TRUE(Form9->isVisible());
     };
+    auto attendreFin = [this] {
+        return QTest::qWaitFor([this] { return !Form9->isVisible() && !Form9->enCours(); }, 60000);
+    };
+    auto planDe = [this](void (*change)(PlanAnalyse&)) {
+        fs::remove(prog("fake_stages.txt"));
+        plan = tree->writePlan("corpus.txt", "essai.pl", change);
+        form1->LirePlan(plan.CheminPlan);
+    };
     form1->LirePlan(plan.CheminPlan);
     ASSERT_TRUE(resultatsOfferts());
 
-    // "Annuler" while stage A runs.
-    tree->behave("Tvr_A1", "hang");
+    // A failure in step D: steps A to C stay offered, the viewer does not start.
+    planDe(nullptr);
+    tree->behave("Tvr_D21", "fail ### D2: erreur");
     lancer();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return tree->startedPrograms() == Programmes{"Tvr_Debut", "Tvr_A1"}; }, 20000));
-    EXPECT_EQ(readFile(marque), "Tvr_A1\r\n");
-    QTest::mouseClick(findControl<QPushButton>(Form9, "Button1"), Qt::LeftButton);
-    EXPECT_FALSE(Form9->isVisible());
-    EXPECT_EQ(dialogues->messages(), QStringList{interrompue});
-    EXPECT_EQ(dialogues->appels.back().icone, QMessageBox::Warning);
-    EXPECT_FALSE(resultatsOfferts());
-    EXPECT_TRUE(fs::exists(marque));
-    // Opening the plan again says it too, and offers the run.
-    dialogues->effacer();
-    form1->LirePlan(plan.CheminPlan);
-    EXPECT_EQ(dialogues->messages(), QStringList{interrompue});
-    EXPECT_FALSE(resultatsOfferts());
-    EXPECT_TRUE(Form8->isVisible());
-    QTest::mouseClick(findControl<QPushButton>(Form8, "Button2"), Qt::LeftButton);
-
-    // A failed run from step C keeps the mark of step A.
-    fs::remove(prog("fake_stages.txt"));
-    tree->behave("Tvr_C2", "fail ### C2: erreur");
-    plan = tree->writePlan("corpus.txt", "essai.pl", [](PlanAnalyse& p) { p.EtapeA = p.EtapeB = 0; });
-    form1->LirePlan(plan.CheminPlan);
-    lancer();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form9->isVisible() && !Form9->enCours(); }, 60000));
+    ASSERT_TRUE(attendreFin());
     EXPECT_EQ(dialogues->messages(),
-              (QStringList{QString::fromUtf8("### ARRET DU PROGRAMME ###\n### C2: erreur"), interrompue}));
-    EXPECT_EQ(readFile(marque), "Tvr_A1\r\n");
-    // A good run from step B does not rewrite what step A left mixed.
-    fs::remove(prog("fake_stages.txt"));
-    plan = tree->writePlan("corpus.txt", "essai.pl", [](PlanAnalyse& p) { p.EtapeA = 0; });
-    form1->LirePlan(plan.CheminPlan);
-    lancer();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form9->isVisible() && !Form9->enCours(); }, 60000));
-    EXPECT_TRUE(session->AnalyseOk);
-    EXPECT_EQ(dialogues->messages(), QStringList{interrompue});
-    EXPECT_FALSE(resultatsOfferts());
+              (QStringList{QString::fromUtf8("### ARRET DU PROGRAMME ###\n### D2: erreur"), kAnalyseInterrompueEtapeD}));
+    EXPECT_EQ(readFile(marque), "Tvr_D21\r\n");
+    EXPECT_TRUE(resultatsOfferts());
+    sauverCapture("tavelor-apres-echec-etape-d.png", form1.get());
     QTest::qWait(300);
-    EXPECT_TRUE(lancements().empty());  // no viewer on a mixed folder
-
-    // A good run of the whole analysis: the results are one run's again.
-    plan = tree->writePlan("corpus.txt", "essai.pl");
-    form1->LirePlan(plan.CheminPlan);
+    EXPECT_TRUE(lancements().empty());
+    // A good run of steps C and D: the viewer starts and nothing is said.
+    planDe([](PlanAnalyse& p) { p.EtapeA = p.EtapeB = 0; });
     lancer();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form9->isVisible() && !Form9->enCours(); }, 60000));
+    ASSERT_TRUE(attendreFin());
     EXPECT_TRUE(dialogues->messages().isEmpty()) << texte(dialogues->messages().join('|'));
     EXPECT_FALSE(fs::exists(marque));
     EXPECT_TRUE(resultatsOfferts());
     ASSERT_TRUE(attendreLancements(1));
     EXPECT_EQ(lancements()[0].programme, "Rirazuz");
+    sauverCapture("tavelor-apres-relance-c-d.png", form1.get());
+
+    // "Annuler" while stage A runs: nothing is offered.
+    planDe(nullptr);
+    tree->behave("Tvr_A1", "hang");
+    lancer();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto p = tree->startedPrograms();
+            return !p.empty() && p.back() == "Tvr_A1" && Form9->enCours();
+        },
+        20000));
+    EXPECT_EQ(readFile(marque), "Tvr_A1\r\n");
+    QTest::mouseClick(findControl<QPushButton>(Form9, "Button1"), Qt::LeftButton);
+    EXPECT_FALSE(Form9->isVisible());
+    EXPECT_EQ(dialogues->messages(), QStringList{kAnalyseInterrompueEtapeA});
+    EXPECT_EQ(dialogues->appels.back().icone, QMessageBox::Warning);
+    EXPECT_FALSE(resultatsOfferts());
+    // Opening the plan again says it too, and offers the run.
+    dialogues->effacer();
+    form1->LirePlan(plan.CheminPlan);
+    EXPECT_EQ(dialogues->messages(), QStringList{kAnalyseInterrompueEtapeA});
+    EXPECT_FALSE(resultatsOfferts());
+    EXPECT_TRUE(Form8->isVisible());
+    QTest::mouseClick(findControl<QPushButton>(Form8, "Button2"), Qt::LeftButton);
+
+    // A failed run from step C keeps the mark of step A, and so does a good
+    // run from step B, which does not rewrite what step A left mixed.
+    planDe([](PlanAnalyse& p) { p.EtapeA = p.EtapeB = 0; });
+    tree->behave("Tvr_C2", "fail ### C2: erreur");
+    lancer();
+    ASSERT_TRUE(attendreFin());
+    EXPECT_EQ(dialogues->messages(),
+              (QStringList{QString::fromUtf8("### ARRET DU PROGRAMME ###\n### C2: erreur"), kAnalyseInterrompueEtapeA}));
+    EXPECT_EQ(readFile(marque), "Tvr_A1\r\n");
+    planDe([](PlanAnalyse& p) { p.EtapeA = 0; });
+    lancer();
+    ASSERT_TRUE(attendreFin());
+    EXPECT_TRUE(session->AnalyseOk);
+    EXPECT_EQ(dialogues->messages(), QStringList{kAnalyseInterrompueEtapeA});
+    EXPECT_FALSE(resultatsOfferts());
+    QTest::qWait(300);
+    EXPECT_EQ(lancements().size(), 1u);  // no viewer on a mixed folder
+
+    // A good run of the whole analysis: the results are one run's again.
+    planDe(nullptr);
+    lancer();
+    ASSERT_TRUE(attendreFin());
+    EXPECT_TRUE(dialogues->messages().isEmpty()) << texte(dialogues->messages().join('|'));
+    EXPECT_FALSE(fs::exists(marque));
+    EXPECT_TRUE(resultatsOfferts());
+    ASSERT_TRUE(attendreLancements(2));
+    EXPECT_EQ(lancements()[1].programme, "Rirazuz");
 }
 
 TEST_F(RunUi, AnnulerBeforeTheFirstTimerEventStartsNoStage) {

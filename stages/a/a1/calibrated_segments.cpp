@@ -55,10 +55,7 @@ void SORTUCE(Calibrator& c, bool whole) {
         if (line.size() > 5) text.append(line, 5);  // its characters 6 to L: a blank and the text
     }
     A1Tables& t = c.t_;
-    if (t.calibrated_segments >= kMaxSegmentNumber)
-        tvr::stop(
-            "### A1: Plus de 99999 segments de texte calibrés : le corpus dépasse la taille admise (environ 16 "
-            "Mo) ; découpez-le");
+    if (t.calibrated_segments >= kMaxSegmentNumber) tvr::stop_for_size("A1");
     ++t.calibrated_segments;
     char mark = ' ';
     if (!text.empty() && (text.back() == '\xA3' || text.back() == '$')) {

@@ -186,6 +186,7 @@ void store(A21Tables& t, int entry, std::string_view form, int len) {
 int add_at(A21Tables& t, const char* form, int len, std::uint32_t hash, std::size_t slot) {
     if (t.entries >= kMaxEntries) {
         io::write(io::Console, "(1X,A,'éliminé')", std::string(form, kFormWidth));
+        t.dropped.emplace(form, kFormWidth);
         return 0;
     }
     int e = ++t.entries;
@@ -528,6 +529,31 @@ private:
 
 }  // namespace
 
+namespace {
+
+// 49999 as "49 999".
+std::string grouped(long n) {
+    std::string digits = std::to_string(n), out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ' ';
+        out += digits[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string dropped_forms_notice(const A21Tables& t) {
+    if (t.dropped.empty()) return {};
+    long starred = 0;
+    for (const std::string& form : t.dropped) starred += form[0] == '*' ? 1 : 0;
+    const long forms = static_cast<long>(t.dropped.size()) - starred;
+    return "*** Tvr_A21 : le dictionnaire des formes est plein (" + grouped(kMaxEntries) +
+           " entrées au plus) : " + grouped(forms) + (forms > 1 ? " formes distinctes" : " forme distincte") +
+           " et " + grouped(starred) + (starred > 1 ? " mots étoilés" : " mot étoilé") +
+           " du corpus n'y sont pas entrés et ne comptent pas dans l'analyse.";
+}
+
 void CALC_DICO(tvr::StageContext& ctx) {
     A21Tables t;
     io::write(io::Console, "(a)", "  ");
@@ -608,6 +634,12 @@ void CALC_DICO(tvr::StageContext& ctx) {
     }
     io::write_list(kReport, "Nombre de formes distinctes                 :", t.distinct);
     io::write_list(kReport, "Nombre d'occurrences                        :", t.occurrences);
+    // Said only past the limit: below it the report is as it always was.
+    if (const std::string notice = dropped_forms_notice(t); !notice.empty()) {
+        const std::string said = cp1252::from_utf8(notice);
+        io::write_list(kReport, said);
+        tvr::leave_notice(said);
+    }
     io::write_list(kMot, "Nombre de formes distinctes                 :", t.distinct);
     io::write_list(kMot, "Nombre d'occurrences                        :", t.occurrences);
     std::string none;

@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -62,6 +63,8 @@ struct A21Tables {
     };
     std::vector<Word> words;
     int entries = 0;
+    // The forms (kFormWidth columns) that the full table left out.
+    std::unordered_set<std::string> dropped;
     long occurrences = 0;
     long segments = 0;
     long distinct = 0;
@@ -126,6 +129,10 @@ std::vector<FrequencyClass> frequency_classes(const Closing& c, long occurrences
 
 // Mean frequency of a distinct form, rounded.
 long mean_frequency(long occurrences, long distinct);
+
+// What the user is told of the forms a full table left out (UTF-8), empty
+// when none was: the limit, and how many forms and starred words.
+std::string dropped_forms_notice(const A21Tables& t);
 
 // The whole work of the stage.
 void CALC_DICO(tvr::StageContext& ctx);

@@ -317,7 +317,7 @@ void TRIDIC1(tvr::StageContext& ctx) {
     a2::read_records(kDic1, path, [&lines](std::string_view rec) { add_line(lines, rec); });
     if (lines.size() > static_cast<size_t>(kMaxDic1)) {
         io::write_list(io::Console, "plus de", kMaxDic1 + 1, " lignes ");
-        ctx.stop("### A2: TRIDIC1 : DICO TROP GRAND!");
+        tvr::stop_for_size("A22");
     }
     io::write_list(io::Console, " nombre de lignes :", static_cast<int>(lines.size()));
     sort_lines(lines);

@@ -81,7 +81,7 @@ public:
         entries_.reserve(std::min(lines_.size(), static_cast<size_t>(kMaxDico)));
         for (size_t i = 0; i < lines_.size(); ++i) {
             if (a2::is_blank(lines_[i])) continue;
-            if (entries_.size() >= static_cast<size_t>(kMaxDico)) tvr::stop("### A2: TRIDICO : DICO TROP GRAND!");
+            if (entries_.size() >= static_cast<size_t>(kMaxDico)) tvr::stop_for_size("A23");
             Entry e{};
             e.index = static_cast<std::uint32_t>(i);
             entries_.push_back(e);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -183,6 +185,43 @@ TEST_F(Files, OpenStatuses) {
 
     EXPECT_THROW(io::open(1, tmp.path("sub/none"), io::Status::None), StageStop);
     EXPECT_THROW(io::open(1, tmp.root().string()), StageStop);
+}
+
+// A file that can only be read is opened for reading; a write to it then
+// fails for the reason the system gave, not for the descriptor's mode.
+TEST_F(Files, AWriteToAFileOpenedReadOnlyGivesTheSystemsReason) {
+    tmp.write("lu", "ligne\r\n");
+    ::chmod(tmp.path("lu").c_str(), 0444);
+    ::chmod(tmp.root().c_str(), 0755);
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Root may write anything: the refusal needs an ordinary user.
+        if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(1);
+        std::string said = "(no stop)";
+        try {
+            io::open(1, tmp.path("lu"), io::Status::Old);
+            std::string line;
+            io::read(1, "(a)", line);
+            io::write(1, "(a)", "autre");
+            io::close(1);
+        } catch (const StageStop& s) {
+            said = s.message();
+        }
+        [[maybe_unused]] const auto n = ::write(pipe[1], said.data(), said.size());
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    std::string said;
+    char block[512];
+    for (ssize_t n; (n = ::read(pipe[0], block, sizeof block)) > 0;) said.append(block, static_cast<std::size_t>(n));
+    ::close(pipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_NE(said.find(tmp.path("lu") + " : Permission denied"), std::string::npos) << said;
+    EXPECT_EQ(said.rfind("### ", 0), 0u) << said;
 }
 
 TEST_F(Files, NamesIgnoreCase) {

@@ -116,9 +116,17 @@ TEST_F(ListePlans, ShowsExistingPlansWithCorpusDateAndResults) {
     EXPECT_EQ(lignes[2].nomCorpus, "autre.txt");
     EXPECT_TRUE(lignes[0].modification.isValid());
     EXPECT_EQ(lignes[0].date, lignes[2].date);
-    // The results of a folder whose last run did not end are no analysis.
-    writeFile(tmp.root() / "corpus" / "Tvr_incomplet", "Tvr_A1\r\n");
-    EXPECT_EQ(PlansListes(prog, liste)[0].analyseFaite, "Non");
+    // A run interrupted in steps A to C may have left the classification
+    // mixed; one interrupted in step D leaves it whole.
+    const struct {
+        const char* marque;
+        const char* faite;
+    } marques[] = {{"Tvr_A1\r\n", "Non"}, {"Tvr_B3\r\n", "Non"}, {"Tvr_C2\r\n", "Non"},
+                   {"Tvr_D1\r\n", "Oui"}, {"Tvr_Fin\r\n", "Oui"}, {"?\r\n", "Non"}};
+    for (const auto& m : marques) {
+        writeFile(tmp.root() / "corpus" / "Tvr_incomplet", m.marque);
+        EXPECT_EQ(PlansListes(prog, liste)[0].analyseFaite, m.faite) << m.marque;
+    }
 }
 
 TEST(TrierPlans, StableOnEveryColumn) {

@@ -118,6 +118,39 @@ TEST_F(A2Run, A21WritesTheWorkDictionaryTheNumberedTextAndTheStatistics) {
     EXPECT_TRUE(has(report, " A2: Calcul du dictionnaire"));
 }
 
+// Past the 49,999 entries of the dictionary the forms are left out, and
+// the report and the notices of the run say how many; below the limit
+// neither says a word.
+TEST_F(A2Run, A21SaysHowManyFormsAFullDictionaryLeftOut) {
+    ASSERT_EQ(run21(), 0) << stop_line();
+    EXPECT_FALSE(box.exists("Tvr_avis"));
+    for (const std::string& l : corpus_lines("RAPPORT")) EXPECT_EQ(l.find("plein"), std::string::npos) << l;
+
+    // One starred word and 49,989 forms fill the table (9 separators first).
+    std::vector<std::string> stc = {"**** *0001  *suj_1"};
+    std::string record;
+    for (int i = 0; i < 49989; ++i) {
+        record += " f" + std::to_string(i);
+        if (record.size() > 200 || i == 49988) {
+            stc.push_back("    1" + record);
+            record.clear();
+        }
+    }
+    stc.push_back("    2 g1 g2 g1 g3 f7.");
+    stc.push_back("**** *0002  *suj_1 *x_1 *x_2");
+    stc.push_back("    3 g2 g4 f8.");
+    corpus_file("A1_STC", stc);
+    box.remove(box.corpus_folder() + "RAPPORT");
+    ASSERT_EQ(run21(), 0) << stop_line();
+    const std::string notice =
+        "*** Tvr_A21 : le dictionnaire des formes est plein (49 999 entrées au plus) : 4 formes distinctes et 2 "
+        "mots étoilés du corpus n'y sont pas entrés et ne comptent pas dans l'analyse.";
+    EXPECT_EQ(utf8(box.read_lines("Tvr_avis")), std::vector<std::string>{notice});
+    const std::vector<std::string> report = corpus_lines("RAPPORT");
+    EXPECT_TRUE(has(report, " " + notice)) << report.size();
+    EXPECT_EQ(corpus_lines("A2_dic1").size(), 49999u);
+}
+
 TEST_F(A2Run, A21StopsWithoutItsInputOrWithTooFewOccurrences) {
     box.remove(box.corpus_folder() + "A1_STC");
     EXPECT_NE(run21(), 0);
