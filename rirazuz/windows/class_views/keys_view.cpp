@@ -3,6 +3,7 @@
 #include "class_view_parts.h"
 #include "rirazuz/windows/shell/file_messages.h"
 #include "rirazuz/windows/output/print_export_dialogs.h"
+#include "rirazuz/core/result_checks.h"
 #include "rirazuz/core/result_names.h"
 #include "rirazuz/core/text_lines.h"
 #include "rirazuz/windows/shell/viewer_style.h"
@@ -71,11 +72,16 @@ void TForm31::FormShow() {
     nbClassesProfil = *n;
     const std::string message = "Pour accéder aux clés catégorielles il faut que l'étape C2 de l'analyse soit effectuée";
     auto cles = rirazuz::lireClesClasses(traitement()->fichierResultat(rirazuz::noms::kCles), nbClassesProfil);
-    if (!cles || !rirazuz::nommerCles(*cles, traitement()->dossierAnalyse + "Tvr_cle")) {
+    if (!cles || !rirazuz::nommerCles(*cles, traitement()->dossierAnalyse + std::string(rirazuz::noms::kListeCles))) {
         fermerSurProbleme(this, u8(message));
         return;
     }
     signalerFichierCoupe(this, traitement()->fichierResultat(rirazuz::noms::kCles));
+    const std::string liste = traitement()->dossierAnalyse + std::string(rirazuz::noms::kListeCles);
+    if (const std::string d = rirazuz::defautListeCles(rirazuz::readBytes(liste).value_or(std::string())); !d.empty())
+        messageFichierEndommage(
+            this, u8("La liste des clés est endommagée (%1) : les clés qu'elle ne nomme pas restent sans nom.").arg(u8(d)),
+            liste);
     cles_ = std::move(*cles);
     remplissage_ = true;
     for (int k = 1; k <= nbClassesProfil; ++k) Onglets->addTab(QStringLiteral("Classe %1").arg(k));
