@@ -119,9 +119,18 @@ std::string defautDictionnaireClasses(std::string_view octets, int nbClasses) {
     const auto lignes = lignesEntieres(octets, defaut);
     if (!lignes) return defaut;
     const std::size_t largeur = 34 + 5 * static_cast<std::size_t>(std::max(nbClasses, 0));
+    // The lines are numbered 1 to their count, in the order of a sort of
+    // their keys: each number once.
+    std::vector<bool> vus(lignes->size() + 1, false);
     for (std::size_t i = 0; i < lignes->size(); ++i) {
         const std::string& l = (*lignes)[i];
         if (l.size() != largeur) return ligne(i + 1, "nombre de colonnes inattendu");
+        const auto numero = parseInteger(columns(l, 1, 4));
+        if (numero && (*numero < 1 || static_cast<std::size_t>(*numero) >= vus.size() ||
+                       vus[static_cast<std::size_t>(*numero)]))
+            return ligne(i + 1, "numéro " + std::to_string(*numero) + " pour " + std::to_string(lignes->size()) +
+                                    " lignes");
+        if (numero) vus[static_cast<std::size_t>(*numero)] = true;
         // A count too wide for its field is written as asterisks.
         const auto compte = [](std::string_view c) { return nombre(c) || c.find_first_not_of('*') == c.npos; };
         if (!nombre(columns(l, 1, 4)) || !compte(columns(l, 5, 8))) return ligne(i + 1, "effectif illisible");

@@ -43,7 +43,8 @@ std::string defautDendrogramme(std::string_view octets, Genre genre);
 std::string defautUnites(std::string_view octets, std::size_t uceLues, std::optional<long long> uceAnnoncees);
 
 // The words x classes table "C2_DICB.": every line holds its number, count,
-// type, key and form (34 columns) and one count of 5 columns per class.
+// type, key and form (34 columns) and one count of 5 columns per class; the
+// lines are numbered 1 to their count.
 std::string defautDictionnaireClasses(std::string_view octets, int nbClasses);
 
 // The initial units of "D1_let.": one line per u.c.i. ("nnnn *key ..."),
