@@ -3,7 +3,6 @@
 #include "class_view_parts.h"
 #include "rirazuz/windows/shell/file_messages.h"
 #include "rirazuz/windows/output/print_export_dialogs.h"
-#include "rirazuz/core/result_checks.h"
 #include "rirazuz/core/result_names.h"
 #include "rirazuz/core/text_lines.h"
 #include "rirazuz/windows/shell/viewer_style.h"
@@ -77,11 +76,7 @@ void TForm31::FormShow() {
         return;
     }
     signalerFichierCoupe(this, traitement()->fichierResultat(rirazuz::noms::kCles));
-    const std::string liste = traitement()->dossierAnalyse + std::string(rirazuz::noms::kListeCles);
-    if (const std::string d = rirazuz::defautListeCles(rirazuz::readBytes(liste).value_or(std::string())); !d.empty())
-        messageFichierEndommage(
-            this, u8("La liste des clés est endommagée (%1) : les clés qu'elle ne nomme pas restent sans nom.").arg(u8(d)),
-            liste);
+    signalerListeClesEndommagee(this, traitement()->dossierAnalyse);
     cles_ = std::move(*cles);
     remplissage_ = true;
     for (int k = 1; k <= nbClassesProfil; ++k) Onglets->addTab(QStringLiteral("Classe %1").arg(k));

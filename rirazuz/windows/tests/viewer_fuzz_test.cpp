@@ -342,6 +342,19 @@ const CasDommage kCasDommages[] = {
      "Secteurs1", "(coupé avant sa fin)", graphiquesFermes},
     {"key list cut before its end", "Tvr_cle", couperAMoitie, nullptr, "Clscatgorielles1",
      "liste des clés est endommagée (coupé avant sa fin)", nullptr},
+    {"key list cut before its end, the presences and their tabs", "Tvr_cle", couperAMoitie, nullptr,
+     "PrsencesSignificatives1", "liste des clés est endommagée (coupé avant sa fin)",
+     [](TForm1& f, ScriptedDialogService& d) {
+         // Said once, not again at each class's table.
+         TVue* v = vueDe<TVue>(f, rirazuz::Commande::Presences);
+         ASSERT_TRUE(v);
+         for (QTabBar* onglets : v->findChildren<QTabBar*>())
+             for (int i = 0; i < onglets->count(); ++i) {
+                 onglets->setCurrentIndex(i);
+                 QApplication::processEvents();
+             }
+         EXPECT_EQ(d.messages().size(), 1);
+     }},
     {"units file taken away, the dictionary of forms", "&&_0/D1_UCE.121",
      [](const std::string&) { return std::optional<std::string>(); }, "étape D1", "FormesComplte1", "étape D1",
      [](TForm1& f, ScriptedDialogService& d) {
