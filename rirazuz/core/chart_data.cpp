@@ -1,5 +1,7 @@
 #include "chart_data.h"
 
+#include "result_checks.h"
+
 #include "file_dates.h"
 #include "result_names.h"
 #include "text_lines.h"
@@ -211,7 +213,19 @@ ChargementGraphiques ChargerGraphiques(const TraitementOuvert& t,
     ChargementGraphiques c = lireDonneesGraphiques(*contenus[0], *contenus[1], *contenus[2], nbUce, progression);
     if (c.erreur && c.erreur->genre == ErreurGraphiques::Fichier && c.erreur->fichier.empty())
         c.erreur->fichier = cheminProfils;
-    if (c.donnees) c.donnees->dateProfils = dateFichier(cheminProfils).value_or(0);
+    if (!c.donnees) return c;
+    c.donnees->dateProfils = dateFichier(cheminProfils).value_or(0);
+    // The counts of a damaged table or unit list would make wrong pies (an
+    // empty table would say the corpus has no variables): none is drawn.
+    const std::optional<std::size_t> nbUci =
+        t.corpus && !t.corpus->listeUci.empty() ? std::optional<std::size_t>(t.corpus->listeUci.size()) : std::nullopt;
+    const std::pair<std::string, const std::string*> defauts[] = {
+        {defautDictionnaireClasses(*contenus[1], c.donnees->nbClasses), &cheminDicb},
+        {defautUciClasses(*contenus[2], nbUci), &cheminLet}};
+    for (const auto& [defaut, chemin] : defauts)
+        if (!defaut.empty())
+            return erreurFichier("Le fichier est endommagé (" + defaut + ") : les graphiques ne peuvent pas être dessinés.",
+                                 *chemin);
     return c;
 }
 

@@ -33,8 +33,8 @@ inline constexpr std::string_view kListeVariables = "variables.txt";
 // Corpus folder.
 inline constexpr std::string_view kDictionnaire = tvr::protocol::results::kDictionary;
 inline constexpr std::string_view kDictionnaireReduit = tvr::protocol::results::kReducedDictionary;
+inline constexpr std::string_view kListeCles = tvr::protocol::results::kKeyList;
 inline constexpr std::string_view kRapport = tvr::protocol::results::kReport;
-inline constexpr std::string_view kAnalyseInterrompue = tvr::protocol::results::kIncompleteRun;
 inline constexpr std::string_view kArchive = "Archive";
 inline constexpr std::string_view kArchiveGraphique = "Archive graphique.doc";  // in kArchive
 

@@ -69,6 +69,45 @@ EtatVues ActiverVues(const TraitementOuvert& t) {
     return e;
 }
 
+std::vector<std::string_view> fichiersDeVue(Commande c) {
+    using namespace noms;
+    switch (c) {
+        case Commande::CDH:
+            return {kProfils, kDendrogramme};
+        case Commande::AFC:
+            return {kAfc, kProfils};
+        case Commande::Uce:
+            return {kProfils, kUce};
+        case Commande::Secteurs:
+            return {kProfils, kDictionnaireClasses, kUciClasses};
+        case Commande::Presences:
+            return {kProfils, kDictionnaire, kUce};
+        case Commande::Absences:
+            return {kAntiProfils, kDictionnaire, kUce};
+        case Commande::CAH:
+            return {kCah, kProfils, kDictionnaire, kUce};
+        case Commande::FormesCompletes:
+            return {kDictionnaire, kUce};
+        case Commande::FormesReduites:
+            return {kDictionnaireReduit, kDictionnaire, kUce};
+        case Commande::Segments:
+            return {kSegments, kSegmentsTexte};
+        case Commande::Cles:
+            return {kCles, kListeCles};
+        case Commande::Synthese:
+        case Commande::Rapport:
+            break;
+    }
+    return {};
+}
+
+std::string avisInterruption(const TraitementOuvert& t, Commande c) {
+    if (!t.interruption) return {};
+    for (std::string_view f : fichiersDeVue(c))
+        if (!tvr::run_mark::fileWhole(t.interruption, f)) return tvr::run_mark::interruptedResultsNotice(*t.interruption);
+    return {};
+}
+
 std::string texteTailleCorpus(std::int64_t octets) {
     char b[64];
     if (octets < 1024) {

@@ -7,6 +7,7 @@
 
 #include "class_profiles.h"
 #include "treatment_list.h"
+#include "view_history.h"
 
 #include "corpus/corpus.h"
 
@@ -30,6 +31,9 @@ struct TraitementOuvert {
     std::uint32_t dateProfils = 0;
     std::string textePourcentage;    // "Pourcentage des UCE classées : 85.50%" (UTF-8)
     std::string identifiantInitial;  // line 2 of "init.txt"
+    // The mark of the last run when it was interrupted; a treatment is
+    // offered then only when its classification is whole.
+    std::optional<tvr::run_mark::Interruption> interruption;
 
     // Loaded by the opening; null when their file could not be read.
     std::shared_ptr<const rirazuz::ClassesProfil> classes;
@@ -72,6 +76,14 @@ struct EtatVues {
     bool dictionnaires() const { return formesCompletes || formesReduites; }
 };
 EtatVues ActiverVues(const TraitementOuvert& t);
+
+// The files that the view of a command reads: result files by their
+// prefix, files of the corpus folder by their name; the units file for the
+// views whose concordances search the units held in memory.
+std::vector<std::string_view> fichiersDeVue(Commande c);
+// What the view of a command says of its results after an interrupted run
+// that may have mixed the files it reads (UTF-8); empty when they are whole.
+std::string avisInterruption(const TraitementOuvert& t, Commande c);
 
 // "1023 Octets", "1 Ko", "1023 Ko", "3.34 Mo".
 std::string texteTailleCorpus(std::int64_t octets);

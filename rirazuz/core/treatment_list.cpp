@@ -170,8 +170,19 @@ std::optional<LigneTraitement> lireTraitement(const std::string& dossierResultat
     return l;
 }
 
-bool analyseInterrompue(const std::string& dossierAnalyse) {
-    return !dossierAnalyse.empty() && fsx::exists(dossierAnalyse + std::string(noms::kAnalyseInterrompue));
+std::optional<tvr::run_mark::Interruption> interruptionAnalyse(const std::string& dossierAnalyse) {
+    if (dossierAnalyse.empty()) return std::nullopt;
+    return tvr::run_mark::read(dossierAnalyse);
+}
+
+bool classificationEntiere(const std::optional<tvr::run_mark::Interruption>& mark) {
+    return tvr::run_mark::stepWhole(mark, 'C');
+}
+
+std::string messageAnalyseInterrompue(const tvr::run_mark::Interruption& mark) {
+    return tvr::run_mark::interruptedSentence(mark) +
+           " Ses résultats sont incomplets et ne sont pas proposés.\nRelancez l'analyse à partir de l'étape " +
+           std::string(1, mark.step) + " depuis Tavelor.";
 }
 
 std::vector<LigneTraitement> ScannerTraitements(const std::string& dossierResultats, Genre genre,

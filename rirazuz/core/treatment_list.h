@@ -4,6 +4,8 @@
 // lies there.
 #pragma once
 
+#include "stages/common/run_mark.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -52,13 +54,16 @@ struct LigneTraitement {
     std::string texteTraitement() const;
 };
 
-// True when the last run on the corpus folder `dossierAnalyse` did not end
-// well: its files may be mixed with an older run's, and no treatment of it
-// is offered.
-bool analyseInterrompue(const std::string& dossierAnalyse);
-inline constexpr const char* kMessageAnalyseInterrompue =
-    "La dernière analyse de ce corpus a été interrompue avant sa fin : ses résultats sont incomplets "
-    "et ne sont pas proposés.\nRelancez l'analyse depuis Tavelor.";
+// The mark of an interrupted last run on the corpus folder `dossierAnalyse`
+// (through the rule shared with Tavelor and Redigel); nullopt when that run
+// ended well.
+std::optional<tvr::run_mark::Interruption> interruptionAnalyse(const std::string& dossierAnalyse);
+// Whether the treatments can be offered: their classification (step C) is
+// whole. The views of later steps then say that they come from an
+// interrupted run.
+bool classificationEntiere(const std::optional<tvr::run_mark::Interruption>& mark);
+// The list's box when the classification itself is not whole (UTF-8).
+std::string messageAnalyseInterrompue(const tvr::run_mark::Interruption& mark);
 
 // Scans the results folder for the treatments of a kind ("tous": double,
 // simple, formes, variable in that order). `identifiantInitial` is line 2

@@ -2,6 +2,7 @@
 // treatment lists of every kind, the class records, the in-memory corpus
 // loaded from "D1_UCE.", the views that the files enable.
 #include "rirazuz/core/class_profiles.h"
+#include "rirazuz/core/result_checks.h"
 #include "rirazuz/core/text_lines.h"
 #include "rirazuz/core/treatment.h"
 #include "rirazuz/core/treatment_list.h"
@@ -139,6 +140,39 @@ TEST(RealResults, ViewsEnabledByTheFiles) {
             << l.identifiant;
         EXPECT_EQ(e.cdh, l.estClassification()) << l.identifiant;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// What the stages wrote is whole: no check of the viewer's readers calls
+// a file of the real analyses damaged, for every kind of treatment.
+TEST(RealResults, EveryResultFileLooksAsItsWriterMakesIt) {
+    const std::string corpus = resultats::corpusFixture();
+    const std::string res = corpus + "&&_0/";
+    const auto lire = [](const std::string& f) {
+        const auto o = readBytes(f);
+        EXPECT_TRUE(o) << f;
+        return o.value_or(std::string());
+    };
+    for (const auto& [id, genre] :
+         {std::pair{std::string("121"), Genre::Double}, {"111", Genre::Simple}, {"$doc_", Genre::Variable}}) {
+        SCOPED_TRACE(id);
+        const std::string tuce = lire(res + "C2_TUCE." + id);
+        const auto entete = lireEnteteTableUce(tuce);
+        ASSERT_TRUE(entete);
+        EXPECT_EQ(defautTableUce(tuce), "");
+        EXPECT_EQ(defautDendrogramme(lire(res + "C_Dendro." + id), genre), "");
+        const ChargementCorpus c = ChargerCorpus(res + "D1_UCE." + id);
+        ASSERT_TRUE(c.corpus);
+        EXPECT_EQ(defautUnites(lire(res + "D1_UCE." + id), c.corpus->toutesUce.size(), entete->uce), "");
+        const auto ligne = lireTraitement(res, genre, id);
+        ASSERT_TRUE(ligne && ligne->nombreClasses);
+        EXPECT_EQ(defautDictionnaireClasses(lire(res + "C2_DICB." + id), *ligne->nombreClasses), "");
+        EXPECT_EQ(defautUciClasses(lire(res + "D1_let." + id), c.corpus->listeUci.size()), "");
+    }
+    EXPECT_EQ(defautListeCles(lire(corpus + "Tvr_cle")), "");
 }
 
 }  // namespace

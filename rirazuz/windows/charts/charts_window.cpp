@@ -8,6 +8,7 @@
 #include "widgets/window_text.h"
 
 #include "platform/cp1252.h"
+#include "platform/files.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -300,7 +301,7 @@ void TFormg1::FormShow() {
         if (c.erreur->genre == rirazuz::ErreurGraphiques::TropDeClasses)
             erreur(u8("Trop de classes"), u8(c.erreur->texte));
         else
-            erreur(u8("Problème fichier"), u8(c.erreur->texte) + u8("\nFichier : ") + u8(c.erreur->fichier));
+            erreur(u8("Problème fichier"), u8(c.erreur->texte) + u8("\nFichier : ") + u8(fsx::file_name(c.erreur->fichier)));
         close();
         return;
     }

@@ -241,6 +241,7 @@ bool VueTableClasses::chargerLignes() {
     }
     const auto cles = rirazuz::lireClesCategories(traitement()->dossierAnalyse + "Tvr_cle");
     rirazuz::etiqueterCategories(lignes_, cles ? &*cles : nullptr);
+    if (cles) signalerListeClesEndommagee(this, traitement()->dossierAnalyse);
     if (!cles)
         dialogs().message(this, QMessageBox::NoIcon, u8("Erreur fichier "),
                           u8("Impossible d'exécuter l'ouverture du dossier Tvr_cle"), QMessageBox::Ok,

@@ -72,11 +72,12 @@ void TForm31::FormShow() {
     nbClassesProfil = *n;
     const std::string message = "Pour accéder aux clés catégorielles il faut que l'étape C2 de l'analyse soit effectuée";
     auto cles = rirazuz::lireClesClasses(traitement()->fichierResultat(rirazuz::noms::kCles), nbClassesProfil);
-    if (!cles || !rirazuz::nommerCles(*cles, traitement()->dossierAnalyse + "Tvr_cle")) {
+    if (!cles || !rirazuz::nommerCles(*cles, traitement()->dossierAnalyse + std::string(rirazuz::noms::kListeCles))) {
         fermerSurProbleme(this, u8(message));
         return;
     }
     signalerFichierCoupe(this, traitement()->fichierResultat(rirazuz::noms::kCles));
+    signalerListeClesEndommagee(this, traitement()->dossierAnalyse);
     cles_ = std::move(*cles);
     remplissage_ = true;
     for (int k = 1; k <= nbClassesProfil; ++k) Onglets->addTab(QStringLiteral("Classe %1").arg(k));

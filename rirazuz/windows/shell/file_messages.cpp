@@ -2,6 +2,8 @@
 
 #include "platform/files.h"
 #include "rirazuz/core/concordance.h"
+#include "rirazuz/core/result_checks.h"
+#include "rirazuz/core/result_names.h"
 #include "rirazuz/core/text_lines.h"
 #include "widgets/dialog_service.h"
 #include "widgets/window_text.h"
@@ -38,6 +40,19 @@ void direUnitesAbsentes(QWidget* parent, const std::string& chemin) {
     if (vue && vue->property(kDite).toBool()) return;
     if (vue) vue->setProperty(kDite, true);
     messageUnitesAbsentes(parent, chemin);
+}
+
+void signalerListeClesEndommagee(QWidget* parent, const std::string& dossier) {
+    static const char* const kDite = "tvrListeClesDite";
+    QWidget* vue = parent ? parent->window() : nullptr;
+    if (vue && vue->property(kDite).toBool()) return;
+    const std::string liste = dossier + std::string(rirazuz::noms::kListeCles);
+    const std::string d = rirazuz::defautListeCles(rirazuz::readBytes(liste).value_or(std::string()));
+    if (d.empty()) return;
+    if (vue) vue->setProperty(kDite, true);
+    messageFichierEndommage(
+        parent, u8("La liste des clés est endommagée (%1) : les clés qu'elle ne nomme pas restent sans nom.").arg(u8(d)),
+        liste);
 }
 
 bool signalerFichierCoupe(QWidget* parent, const std::string& chemin) {

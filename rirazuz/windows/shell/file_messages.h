@@ -26,6 +26,11 @@ void messageUnitesAbsentes(QWidget* parent, const std::string& chemin = {});
 // needs the units, not again at each click.
 void direUnitesAbsentes(QWidget* parent, const std::string& chemin);
 
+// The box of a damaged key list "Tvr_cle" of the corpus folder `dossier`,
+// said once by a view (its tables read it at each tab); nothing when the
+// list is whole.
+void signalerListeClesEndommagee(QWidget* parent, const std::string& dossier);
+
 // A result file read without fault by its reader may still be empty or cut
 // short (its last line without the line end the stages write): says so,
 // naming it, and tells which. True when it said something.

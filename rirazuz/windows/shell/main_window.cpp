@@ -10,6 +10,7 @@
 #include "progress_window.h"
 #include "resume_window.h"
 #include "synthesis_page.h"
+#include "rirazuz/core/result_checks.h"
 #include "rirazuz/core/result_names.h"
 #include "rirazuz/core/text_lines.h"
 #include "widgets/window_text.h"
@@ -578,6 +579,21 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
                        fsx::file_name(t->fichierProfils));
     t->classes = profils.classes;
 
+    // The table of u.c.e. by class gives the u.c.e. of the corpus: from a
+    // damaged head no share of classified u.c.e. is shown.
+    const std::string fichierTuce = t->fichierResultat(rirazuz::noms::kTableUce);
+    const auto tuce = rirazuz::readBytes(fichierTuce);
+    const auto enteteTuce = tuce ? rirazuz::lireEnteteTableUce(*tuce) : std::nullopt;
+    if (const std::string d = tuce ? rirazuz::defautTableUce(*tuce) : "fichier absent"; !d.empty()) {
+        if (!enteteTuce) t->totalUce.clear();
+        messageFichier(u8("Le tableau des u.c.e. par classe est endommagé (%1) : ")
+                               .arg(u8(d)) +
+                           (enteteTuce ? u8("seul le nombre d'u.c.e. de son en-tête est montré.")
+                                       : u8("le nombre d'u.c.e. du corpus et la part des u.c.e. classées ne "
+                                            "sont pas montrés.")),
+                       fsx::file_name(fichierTuce));
+    }
+
     // The word-processor archives of the views go into "Archive".
     fsx::make_directories(t->dossierAnalyse + std::string(rirazuz::noms::kArchive));
     if (!t->estClassification && !fsx::is_file(t->fichierResultat(rirazuz::noms::kDendrogramme)))
@@ -605,6 +621,15 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
         messageFichier(
             u8("%1 lignes illisibles ont été laissées de côté.").arg(corpus.enregistrementsIllisibles),
             fsx::file_name(fichierUce));
+    } else if (const std::string d = rirazuz::defautUnites(
+                   rirazuz::readBytes(fichierUce).value_or(std::string()), corpus.corpus->toutesUce.size(),
+                   enteteTuce ? std::optional<long long>(enteteTuce->uce) : std::nullopt);
+               !d.empty()) {
+        messageFichier(u8("Le fichier des u.c.e. est endommagé (%1) : les concordances ne montrent que les %2 "
+                          "u.c.e. lues.")
+                           .arg(u8(d))
+                           .arg(corpus.corpus->toutesUce.size()),
+                       fsx::file_name(fichierUce));
     }
 
     session_.traitement = t;
@@ -614,7 +639,11 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
 
     AfficherEnteteCorpus(*t);
     synthese_->LireDendrogrammeCDH(*t);
-    if (synthese_->arbreVide())
+    if (!synthese_->defautArbre().empty())
+        messageFichier(u8("Le dendrogramme est endommagé (%1) : l'arbre n'est pas dessiné.")
+                           .arg(u8(synthese_->defautArbre())),
+                       fsx::file_name(t->fichierResultat(rirazuz::noms::kDendrogramme)));
+    else if (synthese_->arbreVide())
         messageFichier(u8("Le dendrogramme est vide ou endommagé : l'arbre ne peut pas être dessiné."),
                        fsx::file_name(t->fichierResultat(rirazuz::noms::kDendrogramme)));
     if (session_.etatVues.afc) synthese_->MiniatureAfc(*t);

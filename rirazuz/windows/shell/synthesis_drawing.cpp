@@ -72,6 +72,15 @@ void drawLeafPie(QPainter& p, const QRect& cadre, const ClasseDessin* cl, long l
 }
 
 QString chiffres(long long n) { return QString::number(n); }
+// The u.c.e. of the corpus are unknown when their table was unreadable: a
+// question mark, never a share of 0.
+bool totalConnu(const ClassesDessin& c) { return c.totalUce > 0; }
+QString partTexte(const ClassesDessin& c, double pc) {
+    return totalConnu(c) ? u8(rirazuz::texteDecimal(pc, 2)) + u8("%") : u8("?");
+}
+QString eliminees(const ClassesDessin& c) {
+    return totalConnu(c) ? chiffres(c.totalUce - c.uceClassees) : u8("?");
+}
 
 // The page's curves are drawn with their first 79 points.
 constexpr int kPointsTraces = 79;
@@ -151,9 +160,9 @@ QString dessinerClassees(QPainter& p, const ClassesDessin& c) {
     p.setFont(policeSynthese(Police::ArialEtroite, 8, true));
     texte(p, 15, 7, u8("Total u.c.e."));
     p.setFont(policeSynthese(Police::ArialEtroite, 8));
-    texte(p, 73, 6, u8(" (") + chiffres(c.totalUce) + u8(")"));
+    texte(p, 73, 6, u8(" (") + (totalConnu(c) ? chiffres(c.totalUce) : u8("?")) + u8(")"));
 
-    const QString classees = u8(rirazuz::texteDecimal(pc, 2)) + u8("%");
+    const QString classees = partTexte(c, pc);
     crayon(p, Qt::black);
     p.drawLine(static_cast<int>(pc * 0.5 + 10), 40, 35, 55);
     crayon(p, gris);
@@ -163,8 +172,8 @@ QString dessinerClassees(QPainter& p, const ClassesDessin& c) {
     crayon(p, Qt::black);
     p.drawLine(static_cast<int>(110 - (100 - pc) * 0.5), 40, 90, 55);
     texte(p, 70, 52, u8("Eliminées"));
-    texte(p, 69, 65, chiffres(c.totalUce - c.uceClassees) + u8(" u.c.e."));
-    texte(p, 70, 78, u8(rirazuz::texteDecimal(100 - pc, 2)) + u8("%"));
+    texte(p, 69, 65, eliminees(c) + u8(" u.c.e."));
+    texte(p, 70, 78, partTexte(c, 100 - pc));
     return classees;
 }
 
@@ -353,14 +362,14 @@ void DessinerSynthese(QPainter& p, const QSize& page, int dpi, const PageImprime
     p.setFont(police(Police::ArialEtroite, 8));
     crayon(p, gris);
     texte(p, X(450), Y(2230), u8("Total u.c.e."));
-    texte(p, X(620), Y(2230), u8(" (") + chiffres(d.classes.totalUce) + u8(")"));
+    texte(p, X(620), Y(2230), u8(" (") + (totalConnu(d.classes) ? chiffres(d.classes.totalUce) : u8("?")) + u8(")"));
     texte(p, X(325), Y(2500) + G, u8("Classées"));
     texte(p, X(325), Y(2550) + G, chiffres(d.classes.uceClassees) + u8(" u.c.e."));
     texte(p, X(325), Y(2600) + G, d.texteClassees);
     crayon(p, Qt::black);
     texte(p, X(700), Y(2500) + G, u8("Eliminées"));
-    texte(p, X(700), Y(2550) + G, chiffres(d.classes.totalUce - d.classes.uceClassees) + u8(" u.c.e."));
-    texte(p, X(700), Y(2600) + G, u8(rirazuz::texteDecimal(100 - pc, 2)) + u8("%"));
+    texte(p, X(700), Y(2550) + G, eliminees(d.classes) + u8(" u.c.e."));
+    texte(p, X(700), Y(2600) + G, partTexte(d.classes, 100 - pc));
 
     // The classes: a coloured box and a line each; many classes closer.
     crayon(p, marine);

@@ -4,6 +4,7 @@
 #include "widgets/dialog_service.h"
 #include "file_messages.h"
 #include "platform/files.h"
+#include "rirazuz/core/result_checks.h"
 #include "rirazuz/core/result_names.h"
 #include "rirazuz/core/text_lines.h"
 #include "viewer_style.h"
@@ -191,6 +192,10 @@ void PageSynthese::LireDendrogrammeCDH(const TraitementOuvert& t) {
     dendrogramme_ = t.fichierResultat(noms::kDendrogramme);
     const Dendrogramme d = LireDendrogrammeFichier(dendrogramme_, t.genre, RegleArbre::Ecran);
     lignes_ = d.lignes;
+    // A damaged tree is not drawn: its missing joins would go unseen.
+    const auto octets = readBytes(dendrogramme_);
+    defautArbre_ = octets ? defautDendrogramme(*octets, t.genre) : std::string();
+    if (!defautArbre_.empty()) lignes_.clear();
     remplirClasses(t);
 
     // The tree.
@@ -268,7 +273,7 @@ void PageSynthese::MiniatureAfc(const TraitementOuvert& t) {
 
 bool PageSynthese::DessinerSynthese(QPrinter& imprimante, const QString& traitement, const QString& entete) const {
     PageImprimee d;
-    d.lignes = LireDendrogrammeFichier(dendrogramme_, genre_, RegleArbre::Impression).lignes;
+    if (defautArbre_.empty()) d.lignes = LireDendrogrammeFichier(dendrogramme_, genre_, RegleArbre::Impression).lignes;
     d.classes = classes_;
     d.miniature = miniature_;
     d.texteClassees = texteClassees_;

@@ -44,6 +44,8 @@ public:
     void LireDendrogrammeCDH(const TraitementOuvert& t);
     // The dendrogram file read held no row of the tree (empty or damaged).
     bool arbreVide() const;
+    // What is wrong with the dendrogram's file; empty when it is whole.
+    const std::string& defautArbre() const { return defautArbre_; }
     // Reads the correspondence-analysis listing and draws the small map;
     // a listing that cannot be opened or read is reported.
     void MiniatureAfc(const TraitementOuvert& t);
@@ -80,6 +82,7 @@ private:
     rirazuz::Genre genre_ = rirazuz::Genre::Double;
     std::string dendrogramme_;  // the file, read again for printing
     std::vector<rirazuz::LigneArbre> lignes_;
+    std::string defautArbre_;
     rirazuz::EchelleArbre echelle_;
     rirazuz::GeometrieArbre geometrie_;
     std::vector<FeuilleDessin> feuilles_;

@@ -156,11 +156,15 @@ void TForm10::FormShow() {
             QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
-    if (rirazuz::analyseInterrompue(etat_.dossierAnalyse)) {
+    // After an interrupted run only a whole classification is offered; the
+    // views of the steps it may have mixed say so.
+    etat_.interruption = rirazuz::interruptionAnalyse(etat_.dossierAnalyse);
+    if (!rirazuz::classificationEntiere(etat_.interruption)) {
         aucunTraitement_ = true;
         resize(1, 1);
         dialogs().message(this, QMessageBox::Critical, u8("Erreur traitement "),
-                          u8(rirazuz::kMessageAnalyseInterrompue), QMessageBox::Ok, QMessageBox::Ok);
+                          u8(rirazuz::messageAnalyseInterrompue(*etat_.interruption)), QMessageBox::Ok,
+                          QMessageBox::Ok);
         remplirGrille();
         return;
     }

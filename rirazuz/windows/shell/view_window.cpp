@@ -1,12 +1,28 @@
 #include "view_window.h"
 
+#include "widgets/window_text.h"
+
 #include <QCloseEvent>
+#include <QLabel>
 #include <QShowEvent>
+#include <QStatusBar>
 
 TVue::TVue(Session& session, const DemandeVue& demande, QWidget* parent)
     : QMainWindow(parent), session_(session), demande_(demande), traitement_(session.traitement) {
     ToolBar1 = new BarreVue(session_, this, ConfigBarre::pour(demande.vue));
     addToolBar(Qt::TopToolBarArea, ToolBar1);
+    // After an interrupted run, a view whose files may mix two runs says so
+    // as long as it is open.
+    if (traitement_) {
+        const std::string avis = rirazuz::avisInterruption(*traitement_, demande.vue);
+        if (!avis.empty()) {
+            auto* texte = new QLabel(u8(avis));
+            texte->setObjectName(QStringLiteral("AvisInterruption"));
+            texte->setWordWrap(true);
+            texte->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold;"));
+            statusBar()->addWidget(texte, 1);
+        }
+    }
 }
 
 void TVue::showEvent(QShowEvent* event) {

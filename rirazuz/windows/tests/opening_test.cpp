@@ -266,7 +266,7 @@ TEST_F(Ouverture, DamagedResultFilesAreSaid) {
          },
          "1 lignes de formes sont illisibles"},
         {"D1_UCE.121", [](std::string) { return std::string(); }, "Le fichier ne contient aucune u.c.e."},
-        {"C_Dendro.121", [](std::string) { return std::string(); }, "Le dendrogramme est vide"},
+        {"C_Dendro.121", [](std::string) { return std::string(); }, "Le dendrogramme est endommagé (fichier vide)"},
     };
     for (const Case& c : cases) {
         const std::string chemin = corpus + "&&_0/" + c.fichier;

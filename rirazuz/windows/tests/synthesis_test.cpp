@@ -280,10 +280,11 @@ TEST(SyntheseDessin, BarOfClassifiedUnits) {
         }
         EXPECT_EQ(lignes(dev, Qt::black), (std::vector<QLineF>{c.versClassees, c.versElimines}));
     }
-    // No u.c.e. at all: nothing classified, no division by zero.
+    // No u.c.e. known (their table unreadable): no division by zero, and a
+    // question mark rather than a share of 0.
     EnregistreurDessin dev(QSize(118, 95));
     QPainter p(&dev);
-    EXPECT_EQ(dessinerClassees(p, ClassesDessin{}), QStringLiteral("0.00%"));
+    EXPECT_EQ(dessinerClassees(p, ClassesDessin{}), QStringLiteral("?"));
     p.end();
     EXPECT_EQ(lignes(dev, Qt::black), (std::vector<QLineF>{QLineF(10, 40, 35, 55), QLineF(60, 40, 90, 55)}));
 }

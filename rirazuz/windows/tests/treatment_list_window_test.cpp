@@ -2,10 +2,14 @@
 // sorts, "&Annuler" and "&Tous".
 #include "viewer_testing.h"
 
+#include "stages/common/run_mark.h"
+
+#include <QAction>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 
@@ -101,29 +105,103 @@ TEST_F(Liste, CancelAndAll) {
     EXPECT_EQ(colonne(0).size(), 3u);
 }
 
-// A run that did not end leaves its mark in the corpus folder: none of the
-// folder's treatments is offered, at start-up or from the menu, and the list
-// says why; once a run has ended well they are back.
-TEST_F(Visionneuse, TheListOffersNothingAfterAnInterruptedRun) {
-    std::ofstream(corpus + "Tvr_incomplet", std::ios::binary) << "Tvr_A1\r\n";
-    init("121", "d");
-    demarrer();
-    const QStringList interrompue{QString::fromUtf8(rirazuz::kMessageAnalyseInterrompue)};
-    EXPECT_EQ(dialogues.messages(), interrompue);
-    EXPECT_TRUE(liste() == nullptr || !liste()->isVisible());
+// A run that did not end leaves its mark in the corpus folder. Stopped
+// before its classification was whole, none of the folder's treatments is
+// offered, at start-up or from the menu, and the list says why and from
+// which step to run it again; once a run has ended well they are back.
+TEST_F(Visionneuse, TheListOffersNothingWhenTheClassificationIsNotWhole) {
+    struct Cas {
+        const char* etape;
+        char lettre;
+    };
+    for (const Cas& c : {Cas{"Tvr_A1", 'A'}, Cas{"Tvr_B2", 'B'}, Cas{"Tvr_C3", 'C'}}) {
+        SCOPED_TRACE(c.etape);
+        std::ofstream(corpus + "Tvr_incomplet", std::ios::binary) << c.etape << "\r\n";
+        init("121", "d");
+        dialogues.effacer();
+        demarrer();
+        const QString etape = QStringLiteral("l'étape %1").arg(QLatin1Char(c.lettre));
+        ASSERT_EQ(dialogues.messages().size(), 1);
+        EXPECT_TRUE(dialogues.messages()[0].contains(u8("interrompue pendant ") + etape)) << dialogues.messages()[0].toStdString();
+        EXPECT_TRUE(dialogues.messages()[0].contains(u8("Relancez l'analyse à partir de ") + etape));
+        EXPECT_TRUE(liste() == nullptr || !liste()->isVisible());
 
-    dialogues.effacer();
-    findControl<QAction>(fenetre.get(), "Tous1")->trigger();
-    EXPECT_EQ(dialogues.messages(), interrompue);
-    ASSERT_NE(liste(), nullptr);
-    EXPECT_FALSE(liste()->isVisible());
-    EXPECT_TRUE(colonne(0).empty());
+        dialogues.effacer();
+        findControl<QAction>(fenetre.get(), "Tous1")->trigger();
+        ASSERT_EQ(dialogues.messages().size(), 1);
+        EXPECT_TRUE(dialogues.messages()[0].contains(etape));
+        ASSERT_NE(liste(), nullptr);
+        EXPECT_FALSE(liste()->isVisible());
+        EXPECT_TRUE(colonne(0).empty());
+        fenetre.reset();
+        session.reset();
+    }
 
     std::filesystem::remove(corpus + "Tvr_incomplet");
     dialogues.effacer();
+    demarrer();
     findControl<QAction>(fenetre.get(), "Tous1")->trigger();
     EXPECT_TRUE(dialogues.messages().isEmpty());
     EXPECT_EQ(colonne(0).size(), 3u);
+}
+
+// Stopped in step D, the run left its classification whole: the list offers
+// the treatment and "&Ok" opens it; every view that reads a file of step D
+// (the units, their concordances, the segments, the ascending trees, the
+// charts) or a file of no step (the key list) says, while it is open, that
+// its results come from an interrupted run; the views of the classification
+// alone say nothing.
+TEST_F(Visionneuse, AfterARunStoppedInStepDTheClassificationOpensAndTheLaterViewsSaySo) {
+    std::ofstream(corpus + "Tvr_incomplet", std::ios::binary) << "Tvr_D3\r\n";
+    init("121", "d");
+    demarrer();
+    EXPECT_TRUE(dialogues.messages().isEmpty()) << dialogues.messages().join(" | ").toStdString();
+    ASSERT_TRUE(liste() && liste()->isVisible());
+    QTest::mouseClick(findControl<QPushButton>(liste(), "Button1"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(session->ouvert);
+    EXPECT_EQ(fenetre->windowTitle(), QStringLiteral("Traitement 121"));
+
+    const QString avis = u8(tvr::run_mark::interruptedResultsNotice(*tvr::run_mark::read(corpus)));
+    EXPECT_TRUE(avis.contains(u8("interrompue pendant l'étape D")));
+    struct Cas {
+        const char* action;
+        rirazuz::Commande vue;
+        bool ditInterruption;
+    };
+    using rirazuz::Commande;
+    const Cas cas[] = {
+        {"CDH1", Commande::CDH, false},
+        {"AFC1", Commande::AFC, false},
+        {"PrsencesSignificatives1", Commande::Presences, true},
+        {"AbsencesSignificatives1", Commande::Absences, true},
+        {"Clscatgorielles1", Commande::Cles, true},
+        {"UceCaractristiques1", Commande::Uce, true},
+        {"segmentsRpts1", Commande::Segments, true},
+        {"CAH1", Commande::CAH, true},
+        {"Secteurs1", Commande::Secteurs, true},
+        {"FormesComplte1", Commande::FormesCompletes, true},
+        {"FormesRduites1", Commande::FormesReduites, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.action);
+        QAction* action = findControl<QAction>(fenetre.get(), c.action);
+        ASSERT_TRUE(action->isEnabled());
+        action->trigger();
+        QApplication::processEvents();
+        TVue* v = fenetre->vue(c.vue);
+        ASSERT_TRUE(v && v->isVisible());
+        auto* texte = v->findChild<QLabel*>(QStringLiteral("AvisInterruption"));
+        if (!c.ditInterruption) {
+            EXPECT_FALSE(texte);
+            continue;
+        }
+        ASSERT_TRUE(texte);
+        EXPECT_TRUE(texte->isVisible());
+        EXPECT_EQ(texte->text(), avis);
+    }
+    // What the opening showed is the classification: no box about the run.
+    EXPECT_TRUE(dialogues.messages().isEmpty()) << dialogues.messages().join(" | ").toStdString();
 }
 
 }  // namespace

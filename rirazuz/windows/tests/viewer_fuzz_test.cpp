@@ -6,6 +6,7 @@
 #include "viewer_testing.h"
 
 #include "rirazuz/windows/dictionaries/dictionary_grid.h"
+#include "rirazuz/windows/shell/synthesis_page.h"
 
 #include <QAction>
 #include <QTabBar>
@@ -115,14 +116,15 @@ TEST_F(FuzzVisionneuse, DamagedResultFilesNeverThrowOutOfAWindow) {
     // dictionaries of the analysis.
     std::vector<std::string> fichiers;
     for (const char* f : {"C2_PROFp.121", "C2_ANTIP.121", "C2_CATG.121", "C3_AFC.121", "C_Dendro.121", "D1_UCE.121",
-                          "D2_SR.121", "D3_CAHa.121", "C2_TUCE.121", "D1_Prof.121"})
+                          "D2_SR.121", "D3_CAHa.121", "C2_TUCE.121", "D1_Prof.121", "C2_DICB.121", "D1_let.121"})
         if (fs::is_regular_file(corpus + "&&_0/" + f)) fichiers.push_back(corpus + "&&_0/" + f);
     for (const char* f : {"A2_DICO", "A3_DICB", "Tvr_cle"})
         if (fs::is_regular_file(corpus + f)) fichiers.push_back(corpus + f);
     std::sort(fichiers.begin(), fichiers.end());
     ASSERT_GE(fichiers.size(), 8u);
     std::mt19937 rng(kSeed);
-    int rondes = 0, parlantes = 0;
+    // Rounds whose damaged file a box named, by file and mutation.
+    int rondes = 0, parlantes = 0, nommees = 0;
     for (const std::string& f : fichiers) {
         const std::string original = lire(f);
         for (int m = 0; m < mutationsParFichier(); ++m) {
@@ -134,13 +136,20 @@ TEST_F(FuzzVisionneuse, DamagedResultFilesNeverThrowOutOfAWindow) {
             parcourir();
             ++rondes;
             if (!dialogues.messages().isEmpty()) ++parlantes;
-            for (const QString& t : dialogues.messages())
+            bool nommee = false;
+            for (const QString& t : dialogues.messages()) {
                 std::fprintf(stderr, "viewer fuzz:   said: %s\n", t.simplified().toUtf8().constData());
+                nommee = nommee || t.contains(QString::fromStdString("Fichier : " + fs::path(f).filename().string()));
+            }
+            nommees += nommee;
+            std::fprintf(stderr, "viewer fuzz: %s %s %s\n", fs::path(f).filename().string().c_str(), nom.c_str(),
+                         nommee ? "named" : "not named");
             dialogues.effacer();
         }
         ecrire(f, original);
     }
-    std::fprintf(stderr, "viewer fuzz: of %d mutated files, the viewer said something in %d\n", rondes, parlantes);
+    std::fprintf(stderr, "viewer fuzz: of %d mutated files, the viewer said something in %d and named the file in %d\n",
+                 rondes, parlantes, nommees);
 }
 
 // A chi-square field that is not a number in a form line of each class's
@@ -195,6 +204,13 @@ std::optional<std::string> remplacerDans(std::string t, std::string_view ancien,
     return t;
 }
 
+// The first half of a file, to the end of the line that half falls in, so
+// that only the counts can tell.
+std::optional<std::string> couperAMoitie(const std::string& t) {
+    const std::size_t fin = t.find('\n', t.size() / 2);
+    return t.substr(0, fin == std::string::npos ? t.size() / 2 : fin + 1);
+}
+
 template <typename V>
 V* vueDe(TForm1& f, rirazuz::Commande c) {
     QApplication::processEvents();
@@ -206,6 +222,19 @@ void carteVide(TForm1& f, ScriptedDialogService&) {
     ASSERT_TRUE(v);
     EXPECT_FALSE(v->donneesLues());
     EXPECT_TRUE(v->modele().points.empty());
+}
+
+// Neither the synthesis page nor the descending trees draw a damaged tree.
+void arbreNonDessine(TForm1& f, ScriptedDialogService&) {
+    EXPECT_TRUE(f.synthese()->lignesArbre().empty());
+    TForm17* v = vueDe<TForm17>(f, rirazuz::Commande::CDH);
+    ASSERT_TRUE(v);
+    EXPECT_TRUE(v->arbres().empty());
+}
+
+void graphiquesFermes(TForm1& f, ScriptedDialogService&) {
+    const TVue* v = vueDe<TVue>(f, rirazuz::Commande::Secteurs);
+    EXPECT_TRUE(!v || !v->isVisible());
 }
 
 void arbreIllisible(TForm1& f, int classe) {
@@ -270,6 +299,62 @@ const CasDommage kCasDommages[] = {
      nullptr, "Clscatgorielles1", "coupé avant sa fin", nullptr},
     {"repeated segments cut inside a line", "&&_0/D2_SR.121", [](const std::string& t) { return couperDe(t, 9); },
      nullptr, "segmentsRpts1", "coupé avant sa fin", nullptr},
+    {"dendrogram cut at half, at a line end", "&&_0/C_Dendro.121", couperAMoitie, "dendrogramme est endommagé (",
+     "CDH1", "dendrogramme est endommagé (", arbreNonDessine},
+    {"dendrogram without its last 3 characters", "&&_0/C_Dendro.121",
+     [](const std::string& t) { return couperDe(t, 3); }, "dendrogramme est endommagé (coupé avant sa fin)", "CDH1",
+     "dendrogramme est endommagé (coupé avant sa fin)", arbreNonDessine},
+    {"dendrogram with a join line cut short", "&&_0/C_Dendro.121",
+     [](const std::string& t) { return remplacerDans(t, "|------+ \r\n", "|------+\r\n"); },
+     "ligne de l'arbre coupée", "CDH1", "ligne de l'arbre coupée", arbreNonDessine},
+    {"units file cut at half, at a line end", "&&_0/D1_UCE.121", couperAMoitie, "u.c.e. sur les 712 du tableau",
+     "FormesComplte1", nullptr,
+     [](TForm1& f, ScriptedDialogService&) {
+         const auto& t = *f.session().traitement;
+         ASSERT_TRUE(t.corpus);
+         EXPECT_LT(t.corpus->toutesUce.size(), 712u);
+         EXPECT_GT(t.corpus->toutesUce.size(), 200u);  // what was read is still shown
+     }},
+    {"units file without its last line end", "&&_0/D1_UCE.121", [](const std::string& t) { return couperDe(t, 2); },
+     "fichier des u.c.e. est endommagé (coupé avant sa fin)", "FormesComplte1", nullptr, nullptr},
+    {"table of u.c.e. emptied", "&&_0/C2_TUCE.121", vider, "tableau des u.c.e. par classe est endommagé (fichier vide)",
+     "CDH1", nullptr,
+     [](TForm1& f, ScriptedDialogService&) {
+         // No share of 0 %: the total is unknown.
+         EXPECT_EQ(f.synthese()->texteClassees(), QStringLiteral("?"));
+     }},
+    {"table of u.c.e. cut at half", "&&_0/C2_TUCE.121", couperAMoitie, "u.c.e. sur 712 annoncées", "CDH1", nullptr,
+     [](TForm1& f, ScriptedDialogService&) {
+         // Its head is whole: the share of classified u.c.e. stays.
+         EXPECT_TRUE(f.synthese()->texteClassees().endsWith(QLatin1Char('%')));
+     }},
+    {"table of u.c.e. with an unreadable head", "&&_0/C2_TUCE.121",
+     [](const std::string& t) { return std::optional<std::string>("x" + t.substr(1)); }, "ligne 1 : en-tête illisible",
+     "CDH1", nullptr,
+     [](TForm1& f, ScriptedDialogService&) { EXPECT_EQ(f.synthese()->texteClassees(), QStringLiteral("?")); }},
+    {"words x classes table emptied", "&&_0/C2_DICB.121", vider, nullptr, "Secteurs1", "(fichier vide)", graphiquesFermes},
+    {"words x classes table cut at half", "&&_0/C2_DICB.121", couperAMoitie, nullptr, "Secteurs1",
+     "les graphiques ne peuvent pas", graphiquesFermes},
+    {"u.c.i. list emptied", "&&_0/D1_let.121", vider, nullptr, "Secteurs1", "(fichier vide)", graphiquesFermes},
+    {"u.c.i. list cut at half, at a line end", "&&_0/D1_let.121", couperAMoitie, nullptr, "Secteurs1",
+     "u.c.i. sur les 91", graphiquesFermes},
+    {"u.c.i. list cut inside a line", "&&_0/D1_let.121", [](const std::string& t) { return couperDe(t, 10); }, nullptr,
+     "Secteurs1", "(coupé avant sa fin)", graphiquesFermes},
+    {"key list cut before its end", "Tvr_cle", couperAMoitie, nullptr, "Clscatgorielles1",
+     "liste des clés est endommagée (coupé avant sa fin)", nullptr},
+    {"key list cut before its end, the presences and their tabs", "Tvr_cle", couperAMoitie, nullptr,
+     "PrsencesSignificatives1", "liste des clés est endommagée (coupé avant sa fin)",
+     [](TForm1& f, ScriptedDialogService& d) {
+         // Said once, not again at each class's table.
+         TVue* v = vueDe<TVue>(f, rirazuz::Commande::Presences);
+         ASSERT_TRUE(v);
+         for (QTabBar* onglets : v->findChildren<QTabBar*>())
+             for (int i = 0; i < onglets->count(); ++i) {
+                 onglets->setCurrentIndex(i);
+                 QApplication::processEvents();
+             }
+         EXPECT_EQ(d.messages().size(), 1);
+     }},
     {"units file taken away, the dictionary of forms", "&&_0/D1_UCE.121",
      [](const std::string&) { return std::optional<std::string>(); }, "étape D1", "FormesComplte1", "étape D1",
      [](TForm1& f, ScriptedDialogService& d) {

@@ -8,7 +8,9 @@
 #include "rirazuz/windows/shell/viewer_style.h"
 #include "widgets/window_text.h"
 
+#include "rirazuz/core/result_checks.h"
 #include "rirazuz/core/result_names.h"
+#include "rirazuz/windows/shell/file_messages.h"
 
 #include "platform/files.h"
 #include "rirazuz/windows/output/print_dialog.h"
@@ -266,7 +268,14 @@ void TForm17::DisposerArbreCDH() {
         dialogs().message(this, QMessageBox::Warning, u8("Problème fichier"),
                           u8("Le dendrogramme est introuvable : ") + fromCp1252(fichier), QMessageBox::Ok,
                           QMessageBox::Ok);
-    arbres_ = bytes ? LireArbresCDH(*bytes) : std::vector<ArbreCDH>{};
+    // A damaged file draws no tree: a missing join would go unseen.
+    const std::string defaut = bytes ? defautDendrogramme(*bytes, t->genre) : std::string();
+    if (!defaut.empty() && !impression_ && !dommageDit_) {
+        dommageDit_ = true;
+        messageFichierEndommage(
+            this, u8("Le dendrogramme est endommagé (%1) : l'arbre n'est pas dessiné.").arg(u8(defaut)), fichier);
+    }
+    arbres_ = bytes && defaut.empty() ? LireArbresCDH(*bytes) : std::vector<ArbreCDH>{};
     horizontale_ = disposerHorizontal(arbres_, t->genre == Genre::Double);
     Image->dimensionner(730, horizontale_.hauteurImage);
     placer(Image, 60, horizontale_.hautImage);

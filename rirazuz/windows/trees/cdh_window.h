@@ -128,6 +128,7 @@ private:
     rirazuz::DispositionVerticale verticale_;
     int classifications_ = 1;
     bool impression_ = false;
+    bool dommageDit_ = false;  // a damaged dendrogram is said once a view
     std::vector<CercleCDH> cercles_;
     std::vector<std::vector<rirazuz::M>> formesAffichees_;
     int hauteurBoites_ = 0;

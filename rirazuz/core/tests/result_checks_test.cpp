@@ -1,0 +1,91 @@
+// The checks of the result files against what their writers make, on small
+// texts that show each shape: a head's counts, continuation lines, a tree
+// short of a join, numbered lines, a key list without its end.
+#include "rirazuz/core/result_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace rirazuz;
+
+std::string lignes(std::initializer_list<std::string> l) {
+    std::string t;
+    for (const std::string& x : l) t += x + "\r\n";
+    return t;
+}
+
+// "(3i12)", the key codes, "(63i8)" totals, then records "(I5,I8,3I4,(62I5))".
+std::string tete(int cles, int uce) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%12d%12d%12d", cles, uce, 100);
+    return b;
+}
+
+TEST(ResultChecks, TableOfUnits) {
+    const std::string rec = "    1       1   1   1   1    3    0    2";
+    struct Case {
+        std::string texte;
+        const char* defaut;
+    };
+    const Case cases[] = {
+        {lignes({tete(1, 2), "A", "       5       7", rec, rec}), ""},
+        {lignes({tete(1, 3), "A", "       5       7", rec, rec}), "2 u.c.e. sur 3 annoncées"},
+        {lignes({tete(1, 2), "A", "       5       7", rec}).substr(0, 60), "coupé avant sa fin"},
+        {"", "fichier vide"},
+        {lignes({"  x", "A"}), "ligne 1 : en-tête illisible"},
+        {lignes({tete(1, 1), "A", "       5       7", "    x       1   1   1   1    3"}), "ligne 4 : u.c.e. illisible"},
+        // 61 keys: the 63 values of a record run onto a second line.
+        {lignes({tete(61, 1), "A", "       0", rec, "    0"}), ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(defautTableUce(c.texte), c.defaut) << c.texte;
+}
+
+TEST(ResultChecks, DendrogramTrees) {
+    const std::string titre = " Classification Descendante Hi\xE9rarchique ";
+    const std::string sous = " Dendrogramme des classes stables (\xE0 partir de B3_rcdh1) :";
+    const std::string echelle = "                 ----|----|----|----|----|----|----|----|----|----|";
+    const std::string c1 = " Cl. 1 (  65uce) |--------------+                                  ";
+    const std::string j = "              3                 |---------------------------------+";
+    const std::string c2 = " Cl. 2 (  87uce) |--------------+                                  ";
+    const std::string arbre = lignes({titre, sous, "", "", echelle, "  ", c1, j, c2, "", ""});
+    EXPECT_EQ(defautDendrogramme(arbre, Genre::Simple), "");
+    EXPECT_EQ(defautDendrogramme(arbre + arbre, Genre::Double), "");
+    EXPECT_EQ(defautDendrogramme(arbre, Genre::Double), "1 arbre sur 2");
+    EXPECT_EQ(defautDendrogramme(lignes({titre, sous, "", "", echelle, "  ", c1, c2, "", ""}), Genre::Simple),
+              "arbre 1 incomplet (2 classes, 0 jonctions)");
+    EXPECT_EQ(defautDendrogramme(lignes({titre, sous, "", "", echelle, "  ", c1, j.substr(0, 40), c2}), Genre::Simple),
+              "ligne 8 : ligne de l'arbre coupée");
+    EXPECT_EQ(defautDendrogramme(arbre.substr(0, arbre.size() - 3), Genre::Simple), "coupé avant sa fin");
+    // A cross-sort's tree is another drawing: only its end is checked.
+    EXPECT_EQ(defautDendrogramme(lignes({"$C2: Classification Ascendante"}), Genre::Variable), "");
+}
+
+TEST(ResultChecks, WordsByClassesAndUnits) {
+    const std::string l1 = "   2  27 A7 N charte+                10    0";
+    const std::string l2 = "   1  27 A9 N construction+          14    1";
+    EXPECT_EQ(defautDictionnaireClasses(lignes({l1, l2}), 2), "");
+    EXPECT_EQ(defautDictionnaireClasses(lignes({l1}), 2), "ligne 1 : numéro 2 pour 1 lignes");
+    EXPECT_EQ(defautDictionnaireClasses(lignes({l1, l2}), 3), "ligne 1 : nombre de colonnes inattendu");
+    EXPECT_EQ(defautDictionnaireClasses(lignes({l1, l2.substr(0, 39) + "  x 1"}), 2),
+              "ligne 2 : effectif de classe illisible");
+
+    EXPECT_EQ(defautUciClasses(lignes({"   1 *1 *doc_faq", "   5 *2 *doc_guide"}), 2), "");
+    EXPECT_EQ(defautUciClasses(lignes({"   1 *1 *doc_faq"}), 2), "1 u.c.i. sur les 2 du fichier des u.c.e.");
+    EXPECT_EQ(defautUciClasses(lignes({"   1 *1 *doc_faq", "doc_guide"}), std::nullopt), "ligne 2 : u.c.i. illisible");
+
+    EXPECT_EQ(defautUnites("   1   1  3 texte\r\n", 1, 1), "");
+    EXPECT_EQ(defautUnites("   1   1  3 texte\r\n", 1, 2), "1 u.c.e. sur les 2 du tableau des u.c.e.");
+    EXPECT_EQ(defautUnites("   1   1  3 tex", 1, 1), "coupé avant sa fin");
+}
+
+TEST(ResultChecks, KeyList) {
+    EXPECT_EQ(defautListeCles(lignes({"  1 Formes non reconnues", "A 1 Adjectifs"}) + "$"), "");
+    EXPECT_EQ(defautListeCles(lignes({"  1 Formes non reconnues", "A 1 Adjectifs"})), "coupé avant sa fin");
+    EXPECT_EQ(defautListeCles(lignes({"Adjectifs", "$"})), "ligne 1 : clé illisible");
+    EXPECT_EQ(defautListeCles(""), "fichier vide");
+}
+
+}  // namespace
