@@ -129,6 +129,21 @@ TEST_F(CarteFactorielle, OpensOnTheRealListings) {
     }
 }
 
+// The legend window: a tool window without border buttons, which also
+// says that it is a tool bar so that window managers that keep their
+// buttons on tool windows (openbox) leave off minimise and maximise.
+TEST_F(CarteFactorielle, LegendWindowWithoutMinimiseAndMaximise) {
+    TAfc* v = ouvrirCarte();
+    auto* legende = findControl<QWidget>(v, "FLeg");
+    ASSERT_TRUE(legende);
+    EXPECT_TRUE(legende->isVisible());
+    EXPECT_TRUE(legende->isWindow());
+    EXPECT_EQ(legende->windowType(), Qt::Tool);
+    EXPECT_FALSE(legende->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(legende->testAttribute(Qt::WA_X11NetWmWindowTypeToolBar));
+    EXPECT_EQ(legende->windowTitle(), u8("     Légende"));
+}
+
 TEST_F(CarteFactorielle, MissingListing) {
     init("121", "d");
     std::filesystem::remove(corpus + "&&_0/C3_AFC.121");
