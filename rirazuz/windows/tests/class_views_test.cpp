@@ -415,7 +415,11 @@ TEST_F(VuesClasses, TypedFiguresOfTheClassConcordanceAreUsed) {
         QComboBox* boite = c.option == 1 ? d->seuil() : d->nombre();
         QTest::mouseClick(d->findChildren<QRadioButton*>()[c.option], Qt::LeftButton);
         QLineEdit* saisie = boite->lineEdit();
+        // The user's window, the box focused by the click: where a list
+        // would complete what is typed.
+        QApplication::setActiveWindow(d);
         QTest::mouseClick(saisie, Qt::LeftButton);
+        ASSERT_TRUE(boite->hasFocus());
         QTest::keyClick(saisie, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(saisie, QStringLiteral("10"));
         EXPECT_EQ(boite->currentText(), QStringLiteral("10")) << c.option;

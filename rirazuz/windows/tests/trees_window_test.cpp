@@ -128,8 +128,10 @@ TEST_F(Arbres, DescendingTreeOfADoubleClassification) {
     // What is typed is used: "5" is not completed to "50" from the list;
     // Enter confirms.
     dk->show();
+    QApplication::setActiveWindow(dk);
     QLineEdit* saisie = dk->nombre()->lineEdit();
     QTest::mouseClick(saisie, Qt::LeftButton);
+    ASSERT_TRUE(dk->nombre()->hasFocus());
     QTest::keyClick(saisie, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(saisie, QStringLiteral("5"));
     EXPECT_EQ(dk->nombre()->currentText(), QStringLiteral("5"));
