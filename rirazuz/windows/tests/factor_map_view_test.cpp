@@ -439,6 +439,7 @@ TEST_F(CarteFactorielle, SuperposedPoints) {
     clic(v->carte(0), Qt::LeftButton, ici);
     TPointsup* d = v->Pointsup;
     EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->windowTitle(), u8("Points superposés"));
     ASSERT_EQ(d->liste->count(), 2);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(d->liste->item(i)->checkState(), Qt::Checked);

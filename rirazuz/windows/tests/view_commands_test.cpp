@@ -119,6 +119,13 @@ protected:
 TEST_F(CommandesVues, AbsencesFileMenuOffersEveryItem) {
     TForm8* v = ouvrirVue<TForm8>("AbsencesSignificatives1", Commande::Absences);
     ASSERT_TRUE(v && v->isVisible());
+    // The sort items in correct French.
+    for (const char* texte : {"Occurrences dans la &classe (UCE cl)", "Occurrences &totales (UCE tot)",
+                              "&Pourcentage des occurrences (UCE cl %)"}) {
+        bool trouve = false;
+        for (QAction* a : v->findChildren<QAction*>()) trouve |= a->text() == u8(texte);
+        EXPECT_TRUE(trouve) << texte;
+    }
     for (const char* nom : {"Envoyerverslarchiveconcordance1", "Exporterleconcordancier1", "Enregistrersous1",
                             "Imprimer1", "Fermer1"}) {
         EXPECT_TRUE(item(v, nom)->isVisible()) << nom;
