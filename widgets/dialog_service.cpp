@@ -1,6 +1,9 @@
 #include "dialog_service.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QSplitter>
@@ -30,10 +33,25 @@ QString choisirFichier(QWidget* parent, const QString& titre, const QString& dos
     if (auto* separation = d.findChild<QSplitter*>(QStringLiteral("splitter")))
         separation->setSizes({170, std::max(d.width() - 170, 100)});
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
-    return d.selectedFiles().constFirst();
+    const QString fichier = d.selectedFiles().constFirst();
+    return enregistrer ? avecExtensionDuFiltre(fichier, d.selectedNameFilter()) : fichier;
 }
 
 }  // namespace
+
+QString avecExtensionDuFiltre(const QString& fichier, const QString& filtre) {
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\\(([^)]*)\\)")).match(filtre);
+    const QStringList motifs = (m.hasMatch() ? m.captured(1) : filtre).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (motifs.isEmpty()) return fichier;
+    const QString nom = QFileInfo(fichier).fileName();
+    for (const QString& motif : motifs) {
+        if (motif == QLatin1String("*") || motif == QLatin1String("*.*")) return fichier;
+        if (QDir::match(motif, nom)) return fichier;
+    }
+    const QString& premier = motifs.constFirst();
+    if (!premier.startsWith(QLatin1String("*.")) || premier.size() < 3) return fichier;
+    return fichier + premier.mid(1);
+}
 
 DialogService& dialogs() {
     static QtDialogService reel;
@@ -90,29 +108,29 @@ QStringList ScriptedDialogService::messages() const {
     return textes;
 }
 
-QMessageBox::StandardButton ScriptedDialogService::message(QWidget*, QMessageBox::Icon icone,
+QMessageBox::StandardButton ScriptedDialogService::message(QWidget* parent, QMessageBox::Icon icone,
                                                            const QString& titre, const QString& texte,
                                                            QMessageBox::StandardButtons,
                                                            QMessageBox::StandardButton defaut) {
-    appels.push_back({Appel::Message, icone, titre, texte, {}});
+    appels.push_back({Appel::Message, icone, titre, texte, {}, parent});
     if (reponses.empty()) return defaut;
     const auto r = reponses.front();
     reponses.pop_front();
     return r;
 }
 
-QString ScriptedDialogService::fichierAOuvrir(QWidget*, const QString& titre, const QString& dossier,
+QString ScriptedDialogService::fichierAOuvrir(QWidget* parent, const QString& titre, const QString& dossier,
                                               const QString& filtre) {
-    appels.push_back({Appel::Ouvrir, QMessageBox::NoIcon, titre, dossier, filtre});
+    appels.push_back({Appel::Ouvrir, QMessageBox::NoIcon, titre, dossier, filtre, parent});
     if (fichiers.empty()) return {};
     const QString f = fichiers.front();
     fichiers.pop_front();
     return f;
 }
 
-QString ScriptedDialogService::fichierAEnregistrer(QWidget*, const QString& titre, const QString& dossier,
+QString ScriptedDialogService::fichierAEnregistrer(QWidget* parent, const QString& titre, const QString& dossier,
                                                    const QString& filtre) {
-    appels.push_back({Appel::Enregistrer, QMessageBox::NoIcon, titre, dossier, filtre});
+    appels.push_back({Appel::Enregistrer, QMessageBox::NoIcon, titre, dossier, filtre, parent});
     if (fichiers.empty()) return {};
     const QString f = fichiers.front();
     fichiers.pop_front();

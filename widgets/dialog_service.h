@@ -44,7 +44,13 @@ DialogService& dialogs();
 // replaces; nullptr stands for the real dialogs.
 DialogService* installerDialogs(DialogService* service);
 
-// The real dialogs (QMessageBox, QFileDialog).
+// A file name that the save dialog gave, with the extension of its chosen
+// filter ("Fichier texte (*.txt)": "dico10" becomes "dico10.txt") unless it
+// already matches one of the filter's patterns or the filter takes any name.
+QString avecExtensionDuFiltre(const QString& fichier, const QString& filtre);
+
+// The real dialogs (QMessageBox, QFileDialog). The save dialog adds the
+// extension of its chosen filter to a name typed without it.
 class QtDialogService : public DialogService {
 public:
     QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icone, const QString& titre,
@@ -67,6 +73,7 @@ public:
         QString titre;
         QString texte;  // the message, or the dossier of a file dialog
         QString filtre;
+        QWidget* parent = nullptr;  // the window the dialog opens over
     };
 
     // Scripted installs itself on construction and uninstalls on destruction.

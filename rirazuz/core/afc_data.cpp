@@ -220,8 +220,14 @@ void extremes(const std::vector<FormeAfc>& formes, std::vector<float> FormeAfc::
     }
 }
 
+// The tables are named in the message as in French, not as the listing
+// writes their titles (without accents).
 std::string texteEchec(const Echec& e) {
-    return "ligne " + std::to_string(e.ligne + 1) + " : " + e.quoi;
+    std::string quoi = e.quoi;
+    for (const auto& [listing, francais] : {std::pair<std::string_view, std::string_view>{"coordonnees", "coordonnées"},
+                                           {"correlations", "corrélations"}})
+        if (const std::size_t p = quoi.find(listing); p != std::string::npos) quoi.replace(p, listing.size(), francais);
+    return "ligne " + std::to_string(e.ligne + 1) + " : " + quoi;
 }
 
 }  // namespace

@@ -111,6 +111,16 @@ std::string sansDieses(std::string_view texte) {
 
 // ------------------------------------------------- search over the loaded corpus
 
+namespace {
+
+// The dictionary writes a punctuation form as "P_" and its character; the
+// texts hold the character itself.
+std::string_view formeDansLeTexte(std::string_view complete) {
+    return complete.size() == 3 && complete.substr(0, 2) == "P_" ? complete.substr(2) : complete;
+}
+
+}  // namespace
+
 GroupesFormes GroupesConcordance(const std::vector<EntreeDictionnaire>& dictionnaire,
                                  const std::vector<std::string>& textes) {
     GroupesFormes groupes;
@@ -121,7 +131,7 @@ GroupesFormes GroupesConcordance(const std::vector<EntreeDictionnaire>& dictionn
         if (cle.empty()) continue;
         for (const EntreeDictionnaire& e : dictionnaire)
             if (trimBlanks(e.formeReduite) == cle || trimBlanks(e.formeComplete) == cle)
-                groupe.emplace_back(trimBlanks(e.formeComplete));
+                groupe.emplace_back(formeDansLeTexte(trimBlanks(e.formeComplete)));
     }
     return groupes;
 }
@@ -656,12 +666,15 @@ std::optional<TexteStyle> AfficherConcordanceEnColonne(const std::string& fichie
     return t;
 }
 
-std::optional<std::string> TexteExportConcordance(const std::string& fichierUce, const UnitesTrouvees& liste) {
+std::optional<std::string> TexteExportConcordance(const std::string& fichierUce, const UnitesTrouvees& liste,
+                                                  const std::function<void(int)>& avance) {
     LecteurPositions lecteur(fichierUce);
     if (!lecteur.ok()) return std::nullopt;
     std::string sortie;
     long long uciEcrite = -1;
+    int faites = 0;
     for (const UniteTrouvee& u : liste) {
+        if (avance) avance(++faites);
         if (u.positionUci != uciEcrite) {
             sortie += "****" + std::string(columnsFrom(lecteur.a(u.positionUci), 5)) + "\n";
             uciEcrite = u.positionUci;

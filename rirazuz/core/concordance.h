@@ -79,8 +79,9 @@ std::string sansDieses(std::string_view texte);
 // One group of complete forms per search text, in the order of the texts:
 // the complete forms of the dictionary lines whose reduced-form field or
 // complete form equals the search text (blanks around the text and around
-// the fields do not count; whole fields are compared). A search text that is
-// empty or found nowhere gives an empty group.
+// the fields do not count; whole fields are compared); a punctuation form
+// "P_?" is looked for as its character "?". A search text that is empty or
+// found nowhere gives an empty group.
 using GroupesFormes = std::vector<std::vector<std::string>>;
 GroupesFormes GroupesConcordance(const std::vector<EntreeDictionnaire>& dictionnaire,
                                  const std::vector<std::string>& textes);
@@ -319,8 +320,10 @@ ConcordanceDeClasse ConcordanceClasse(
 // The export of a concordance in the syntax of a corpus: per new u.c.i.
 // "****" and its header from its fifth character, per unit its text from
 // column 15 without "#" and "$"; lines end with a line feed. nullopt when
-// the unit file cannot be read.
-std::optional<std::string> TexteExportConcordance(const std::string& fichierUce, const UnitesTrouvees& liste);
+// the unit file cannot be read. `avance` gets the number of units taken so
+// far, one unit after the other.
+std::optional<std::string> TexteExportConcordance(const std::string& fichierUce, const UnitesTrouvees& liste,
+                                                  const std::function<void(int)>& avance = {});
 
 // The message of a missing unit file (UTF-8), caption "Problème fichier".
 inline constexpr const char* kMessageUniteAbsente =

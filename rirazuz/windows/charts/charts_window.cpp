@@ -317,7 +317,7 @@ void TFormg1::FormShow() {
     };
     legendePanneau(Panel4, mots ? u8("&Résultats généraux") : u8("Résultats généraux"));
     legendePanneau(Panel6, mots ? u8("&Variables") : u8("Pas de variables dans ce corpus"));
-    legendePanneau(Panel5, mots ? u8("&Mots étoilés (modalités)") : u8("Pas de mots etoilés dans ce corpus"));
+    legendePanneau(Panel5, mots ? u8("&Mots étoilés (modalités)") : u8("Pas de mots étoilés dans ce corpus"));
     for (QShortcut* r : raccourcis_) r->setEnabled(mots);
     // Without starred words the pages of variables and starred words take
     // no choice; the general results stay as they are.

@@ -14,6 +14,7 @@
 #include "rirazuz/windows/dictionaries/styled_text.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -25,6 +26,8 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using rirazuz::LigneTable;
 
@@ -167,8 +170,7 @@ void VueTableClasses::construire() {
                            "&Khi2",
                            "Occurrences dans la &classe (UCE cl)",
                            "Occurrences &totales (UCE tot)",
-                           presences_ ? "&Pourcentage des occurences (UCE cl %)"
-                                      : "&Pourcentage des occunrences (UCE cl %)",
+                           "&Pourcentage des occurrences (UCE cl %)",
                            "C&atégories"};
     for (int c = 0; c < 6; ++c)
         connect(tri->addAction(u8(tris[c])), &QAction::triggered, this, [this, c] { BitBtnClick(c); });
@@ -258,6 +260,17 @@ void VueTableClasses::afficherLignes() {
         l.push_back(cellules);
     }
     remplirGrille(Grille, l, {1, 2, 3, 4});
+    // The category column as wide as its longest label ("Mots commençant
+    // par une majuscule"), its head with it; the view widens to hold it.
+    const QFontMetrics mesure(Grille->font());
+    int categorie = Grille->columnWidth(5);
+    for (const QStringList& cellules : l)
+        if (cellules.size() > 5) categorie = std::max(categorie, mesure.horizontalAdvance(cellules[5]) + 12);
+    if (const int ajout = categorie - Grille->columnWidth(5); ajout > 0) {
+        Grille->setColumnWidth(5, categorie);
+        BitBtn[5]->setFixedWidth(BitBtn[5]->width() + ajout);
+        setFixedSize(width() + ajout, height());
+    }
 }
 
 void VueTableClasses::OngletsClick() {
@@ -350,7 +363,8 @@ void VueTableClasses::Envoyerverslarchiveconcordance1Click() {
 void VueTableClasses::Exporterleconcordancier1Click() {
     const TraitementOuvert* t = traitement().get();
     if (!t) return;
-    if (ExporterConcordancier(this, *t, unitesTrouvees, u8("Fichier texte (*.txt)")) == IssueExport::UnitesAbsentes)
+    if (ExporterConcordancier(this, *t, unitesTrouvees, u8("Fichier texte (*.txt)"), session().progression) ==
+        IssueExport::UnitesAbsentes)
         close();
 }
 

@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QTabBar>
 #include <QTableWidget>
@@ -212,11 +211,12 @@ bool imprimerEnPdf(const QString& chemin, const PagesImprimees& dessiner) {
 }
 
 std::function<bool(QPrinter& imprimante, QWidget* parent)>& dialogueImpressionVues() {
+    // The printer as the other views choose it, a file proposed in the
+    // analysis folder.
     static std::function<bool(QPrinter&, QWidget*)> dialogue = [](QPrinter& imprimante, QWidget* parent) {
         const auto* vue = qobject_cast<const TVue*>(parent);
-        QPrintDialog d(&imprimante, parent);
-        return executerDialogueImpression(d, vue && vue->traitement() ? vue->traitement()->dossierAnalyse
-                                                                      : std::string());
+        return choisirImprimante(imprimante, parent,
+                                 vue && vue->traitement() ? u8(vue->traitement()->dossierAnalyse) : QString());
     };
     return dialogue;
 }

@@ -5,6 +5,7 @@
 #include "rirazuz/core/result_names.h"
 #include "styled_text.h"
 #include "rirazuz/core/text_lines.h"
+#include "rirazuz/windows/shell/viewer_style.h"
 #include "widgets/window_text.h"
 
 #include <QComboBox>
@@ -38,13 +39,13 @@ TForm13::TForm13(TForm7& vue) : QDialog(&vue), vue_(&vue) {
     options_[0]->setChecked(true);
     ComboBox1 = new QComboBox(groupe);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
+    saisieChiffres(ComboBox1);
     for (const char* t : {"    2.71", "    3.84", "    5.02", "    6.63", "  10.80", "  20.00", "  30.00", "  40.00",
                           "  50.00", "100.00", "200.00 "})
         ComboBox1->addItem(u8(t));
     ComboBox2 = new QComboBox(groupe);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->setEditable(true);
+    saisieChiffres(ComboBox2);
     for (const char* t : {"  10", "  20", "  30", "  40", "  50", "100", "200 "}) ComboBox2->addItem(u8(t));
     connect(ComboBox1, &QComboBox::editTextChanged, this, [this] { options_[1]->setChecked(true); });
     connect(ComboBox2, &QComboBox::editTextChanged, this, [this] { options_[2]->setChecked(true); });

@@ -2,6 +2,7 @@
 
 #include "widgets/dialog_service.h"
 #include "dictionary_common.h"
+#include "rirazuz/windows/shell/progress_window.h"
 #include "rirazuz/core/result_names.h"
 #include "widgets/window_text.h"
 
@@ -38,13 +39,24 @@ rtf::Colour couleurRtf(rirazuz::Couleur c) {
 }  // namespace
 
 IssueExport ExporterConcordancier(QWidget* parent, const TraitementOuvert& t, const rirazuz::UnitesTrouvees& liste,
-                                  const QString& filtre) {
+                                  const QString& filtre, TForm6* progression) {
+    // An empty file presented as an export would say that it worked.
+    if (liste.empty()) {
+        dialogs().information(parent, u8("Exporter le concordancier"), u8(kRienAExporter));
+        return IssueExport::Vide;
+    }
     const QString fichier = dialogs().fichierAEnregistrer(parent, u8("Exporter le concordancier"),
                                                           u8(t.dossierResultats), filtre);
     if (fichier.isEmpty()) return IssueExport::Annulee;
     // The unit file is read before the chosen file is touched, so that a
     // failed export never empties a file the user already had.
-    const auto octets = rirazuz::TexteExportConcordance(fichierUnites(t), liste);
+    const int total = static_cast<int>(liste.size());
+    const bool suivi = progression && total > 35;
+    if (suivi) progression->commencer(u8(" Export du concordancier"), total);
+    const auto octets = rirazuz::TexteExportConcordance(fichierUnites(t), liste, [&](int faites) {
+        if (suivi) progression->avancer(faites);
+    });
+    if (suivi) progression->close();
     if (!octets) {
         messageUnitesAbsentes(parent);
         return IssueExport::UnitesAbsentes;

@@ -9,15 +9,21 @@
 
 class QTextDocument;
 class QWidget;
+class TForm6;
 
-enum class IssueExport { Annulee, Ecrite, Echec, UnitesAbsentes };
+enum class IssueExport { Annulee, Ecrite, Echec, UnitesAbsentes, Vide };
 
 // Asks for a file name (in the results folder; `filtre` in Qt's form, empty
-// for none) and writes the units found in the syntax of a corpus. A missing
-// unit file is reported before anything is written (the caller closes its
-// window); a file that cannot be written is reported "Erreur fichier".
+// for none) and writes the units found in the syntax of a corpus. An empty
+// list is said at once, and nothing is asked nor written. A missing unit file
+// is reported before anything is written (the caller closes its window); a
+// file that cannot be written is reported "Erreur fichier". The progress
+// window counts the units when there are more than 35.
 IssueExport ExporterConcordancier(QWidget* parent, const TraitementOuvert& t, const rirazuz::UnitesTrouvees& liste,
-                                  const QString& filtre);
+                                  const QString& filtre, TForm6* progression);
+
+// The message of an export with nothing to export.
+inline constexpr const char* kRienAExporter = "Il n'y a pas de concordance à exporter.";
 
 // The heading of an archive entry: "\n", the main window's caption, "\n",
 // the view's own part, "\n".

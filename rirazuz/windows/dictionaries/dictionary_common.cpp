@@ -75,7 +75,9 @@ void VueDictionnaire::imprimerGrille(const GrilleDictionnaire& grille, const Mis
 void VueDictionnaire::exportFoundUnits() {
     const TraitementOuvert* t = traitement().get();
     if (!t) return;
-    if (ExporterConcordancier(this, *t, unitesTrouvees_, QString()) == IssueExport::UnitesAbsentes) close();
+    if (ExporterConcordancier(this, *t, unitesTrouvees_, QString(), session().progression) ==
+        IssueExport::UnitesAbsentes)
+        close();
 }
 
 GrilleDictionnaire* VueDictionnaire::grilleAffichee() const {

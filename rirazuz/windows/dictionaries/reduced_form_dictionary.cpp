@@ -54,8 +54,6 @@ TForm4::TForm4(Session& session, const DemandeVue& demande, QWidget* parent)
                        &TForm4::Envoyerverslarchiveconcordance1Click);
     Exporterconcordance1 = fichier->addAction(u8("E&xporter le concordancier"), this,
                                               &TForm4::Exporterconcordance1Click);
-    // Nothing in the window fills the list that the export writes.
-    Exporterconcordance1->setEnabled(false);
     fichier->addAction(u8("Enregistrer &sous..."), this, &TForm4::Enregistrersous1Click);
     fichier->addAction(u8("&Imprimer"), this, &TForm4::Imprimer1Click);
     fichier->addAction(u8("&Fermer"), this, &TForm4::Fermer1Click);
@@ -302,11 +300,7 @@ void TForm4::ImprimerFormesReduites(int n) {
     imprimerGrille(*grilleAffichee(), miseEnPageFormesReduites(page() == 1), n);
 }
 
-void TForm4::Exporterconcordance1Click() {
-    // Nothing to export before a search.
-    if (unitesTrouvees_.empty()) return;
-    exportFoundUnits();
-}
+void TForm4::Exporterconcordance1Click() { exportFoundUnits(); }
 
 void TForm4::FormClose() {
     RichEdit1->hide();

@@ -191,7 +191,7 @@ void TFiltreclasse::Button2Click() {
 
 TPointsup::TPointsup(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Pointsup"));
-    setWindowTitle(u8("Points supperposés"));
+    setWindowTitle(u8("Points superposés"));
     setFixedSize(257, 263);
     etiquette(this, u8("Sélectionnez les formes, dont vous souhaitez \nfaire apparaître, ou disparaître le libellé."),
               QRect(8, 4, 245, 32), 10);

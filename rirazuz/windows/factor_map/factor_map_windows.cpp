@@ -8,6 +8,11 @@
 TFLeg::TFLeg(QWidget* vue) : QWidget(vue, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("FLeg"));
     setWindowTitle(u8("     Légende"));
+    // A tool window without minimise nor maximise buttons: the window
+    // managers that keep those buttons on a tool window despite its hints
+    // leave them off a tool bar's, which the type of its native window says.
+    winId();
+    setAttribute(Qt::WA_X11NetWmWindowTypeToolBar);
     setFixedSize(188, 187);
     setAutoFillBackground(true);
     QPalette p = palette();

@@ -9,10 +9,9 @@ class QPrinter;
 class QString;
 class QWidget;
 
-// Runs the dialog; true when the user accepted it. Qt proposes a file
-// "print.pdf" in the current folder (when it lies under the home folder)
-// or else in the home folder: the analysis folder is made current while
-// the dialog is up, so that the PDF goes beside the results.
+// Runs the dialog; true when the user accepted it. Its "print to file"
+// proposes "print.pdf" in the analysis folder, so that the PDF goes beside
+// the results; a file name without extension gets ".pdf".
 bool executerDialogueImpression(QPrintDialog& dialogue, const std::string& dossierAnalyse);
 
 // Readies `imprimante` for a view's print: the print dialog, or with no

@@ -574,8 +574,10 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
         messageFichier(u8("Le fichier est incomplet : les classes qu'il ne décrit pas sont vides."),
                        fsx::file_name(t->fichierProfils));
     else if (profils.lignesIllisibles > 0)
-        messageFichier(u8("%1 lignes de formes sont illisibles : leurs valeurs comptent pour 0.")
-                           .arg(profils.lignesIllisibles),
+        messageFichier(profils.lignesIllisibles == 1
+                           ? u8("1 ligne de formes est illisible : ses valeurs comptent pour 0.")
+                           : u8("%1 lignes de formes sont illisibles : leurs valeurs comptent pour 0.")
+                                 .arg(profils.lignesIllisibles),
                        fsx::file_name(t->fichierProfils));
     t->classes = profils.classes;
 

@@ -124,6 +124,14 @@ int TForm10::ligneDeLaGrille(int r) const {
     return static_cast<int>(ordre_[static_cast<std::size_t>(r - 1)]);
 }
 
+QWidget* TForm10::parentMessage() {
+    // The list shrinks to a point in the screen's corner before these
+    // messages: they open over the viewer when it shows, else in the
+    // middle of the screen.
+    QWidget* visionneuse = parentWidget();
+    return visionneuse && visionneuse->isVisible() ? visionneuse : nullptr;
+}
+
 void TForm10::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!event->spontaneous()) FormShow();
@@ -162,7 +170,7 @@ void TForm10::FormShow() {
     if (!rirazuz::classificationEntiere(etat_.interruption)) {
         aucunTraitement_ = true;
         resize(1, 1);
-        dialogs().message(this, QMessageBox::Critical, u8("Erreur traitement "),
+        dialogs().message(parentMessage(), QMessageBox::Critical, u8("Erreur traitement "),
                           u8(rirazuz::messageAnalyseInterrompue(*etat_.interruption)), QMessageBox::Ok,
                           QMessageBox::Ok);
         remplirGrille();
@@ -175,7 +183,7 @@ void TForm10::FormShow() {
     if (lignes_.empty()) {
         aucunTraitement_ = true;
         resize(1, 1);
-        dialogs().message(this, QMessageBox::Critical, u8("Erreur traitement "),
+        dialogs().message(parentMessage(), QMessageBox::Critical, u8("Erreur traitement "),
                           u8("Aucun traitement de ce type n'a été effectué"), QMessageBox::Ok,
                           QMessageBox::Ok);
         remplirGrille();

@@ -71,6 +71,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QWidget* parentMessage();
     void remplirGrille();
     void trier(int colonne);
     void ajusterHauteur();

@@ -5,6 +5,7 @@
 #include "widgets/window_style.h"
 
 #include <QColor>
+#include <QComboBox>
 #include <QFont>
 #include <QPalette>
 #include <QWidget>
@@ -30,4 +31,12 @@ inline void couleurTexte(QWidget* w, const QColor& c) {
     p.setColor(QPalette::WindowText, c);
     p.setColor(QPalette::Text, c);
     w->setPalette(p);
+}
+
+// An editable combo box of figures: what the user types is the value used,
+// never completed from the list ("10" would become "100.00") nor added to it.
+inline void saisieChiffres(QComboBox* c) {
+    c->setEditable(true);
+    c->setCompleter(nullptr);
+    c->setInsertPolicy(QComboBox::NoInsert);
 }

@@ -338,7 +338,7 @@ TEST_F(Graphiques, ACorpusWithoutStarredWords) {
     ouvrirGraphiques();
     ASSERT_TRUE(g1->isVisible());
     EXPECT_EQ(texte("Panel6"), QString::fromUtf8("Pas de variables dans ce corpus"));
-    EXPECT_EQ(texte("Panel5"), QString::fromUtf8("Pas de mots etoilés dans ce corpus"));
+    EXPECT_EQ(texte("Panel5"), QString::fromUtf8("Pas de mots étoilés dans ce corpus"));
     EXPECT_FALSE(controle<QWidget>("PageVariables")->isEnabled());
     EXPECT_FALSE(controle<QWidget>("PageMotsEtoiles")->isEnabled());
     g1->Panel6Click();

@@ -35,6 +35,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTabBar>
 #include <QTableWidget>
@@ -380,6 +381,80 @@ TEST_F(VuesClasses, KhiThresholdComparesNumbers) {
     EXPECT_EQ(v->concordance()->toPlainText().count(u8("Concordance de la forme :")), formes);
 }
 
+// The figures typed in "Affichage des concordances" are the figures used:
+// "10" is neither completed to "100.00" (threshold) nor to "100" (n=) from
+// the lists; Enter confirms as the "Ok" button does.
+TEST_F(VuesClasses, TypedFiguresOfTheClassConcordanceAreUsed) {
+    TForm7* v = ouvrirVue<TForm7>(&TForm1::PrsencesSignificatives1Click);
+    ASSERT_TRUE(v);
+    std::vector<double> khi2;
+    std::vector<bool> etoiles;
+    for (const auto& l : v->lignes()) {
+        khi2.push_back(std::stod(std::string(rirazuz::trimBlanks(l[1]))));
+        const std::string f(rirazuz::trimBlanks(l[0]));
+        etoiles.push_back(!f.empty() && f[0] == '*');
+    }
+    // The concordances written for the first k rows (starred words have none).
+    const auto titres = [&etoiles](int k) {
+        int n = 0;
+        for (int r = 0; r < k; ++r) n += etoiles[static_cast<std::size_t>(r)] ? 0 : 1;
+        return n;
+    };
+    const int auMoinsDix =
+        static_cast<int>(std::count_if(khi2.begin(), khi2.end(), [](double k) { return k >= 10; }));
+    ASSERT_GT(static_cast<int>(khi2.size()), 10);
+    ASSERT_GT(auMoinsDix, 0);
+    const struct {
+        int option;  // 1: the khi2 threshold, 2: the number of forms
+        int formes;  // rows chosen by the typed "10"
+    } cases[] = {{1, auMoinsDix}, {2, 10}};
+    for (const auto& c : cases) {
+        findControl<QAction>(v, "Concordanceparclasse1")->trigger();
+        TForm13* d = v->dialogueConcordance();
+        ASSERT_TRUE(d && d->isVisible());
+        QComboBox* boite = c.option == 1 ? d->seuil() : d->nombre();
+        QTest::mouseClick(d->findChildren<QRadioButton*>()[c.option], Qt::LeftButton);
+        QLineEdit* saisie = boite->lineEdit();
+        // The user's window, the box focused by the click: where a list
+        // would complete what is typed.
+        QApplication::setActiveWindow(d);
+        QTest::mouseClick(saisie, Qt::LeftButton);
+        ASSERT_TRUE(boite->hasFocus());
+        QTest::keyClick(saisie, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(saisie, QStringLiteral("10"));
+        EXPECT_EQ(boite->currentText(), QStringLiteral("10")) << c.option;
+        QTest::keyClick(saisie, Qt::Key_Return);
+        EXPECT_FALSE(d->isVisible()) << c.option;
+        EXPECT_EQ(v->concordance()->toPlainText().count(u8("Concordance de la forme :")), titres(c.formes))
+            << c.option;
+        EXPECT_TRUE(dialogues.messages().isEmpty());
+    }
+}
+
+// The category column holds its longest label whole ("Déterminants et
+// pronoms indéfinis", "Mots commençant par une majuscule"), within the view.
+TEST_F(VuesClasses, CategoryLabelsShowWhole) {
+    const auto verifier = [](VueTableClasses* v) {
+        ASSERT_TRUE(v && v->isVisible());
+        QTableWidget* g = v->grille();
+        const QFontMetrics mesure(g->font());
+        int plusLarge = 0;
+        for (int onglet = 0; onglet < v->onglets()->count(); ++onglet) {
+            v->onglets()->setCurrentIndex(onglet);
+            for (int r = 0; r < g->rowCount(); ++r) {
+                const QString texte = g->item(r, 5) ? g->item(r, 5)->text() : QString();
+                plusLarge = std::max(plusLarge, mesure.horizontalAdvance(texte));
+                EXPECT_LT(mesure.horizontalAdvance(texte), g->columnWidth(5)) << texte.toStdString();
+            }
+        }
+        EXPECT_GT(plusLarge, 175);  // a label the former width clipped
+        EXPECT_LE(g->columnViewportPosition(5) + g->columnWidth(5), g->viewport()->width());
+        EXPECT_LE(g->mapTo(v, QPoint(g->width(), 0)).x(), v->width());
+    };
+    verifier(ouvrirVue<TForm7>(&TForm1::PrsencesSignificatives1Click));
+    verifier(ouvrirVue<TForm8>(&TForm1::AbsencesSignificatives1Click));
+}
+
 TEST_F(VuesClasses, AbsencesTabsByClassNumber) {
     TForm8::sensPartages() = {};
     TForm8* v = ouvrirVue<TForm8>(&TForm1::AbsencesSignificatives1Click);
@@ -592,6 +667,26 @@ TEST_F(VuesClasses, ProgressWindowsOfKeysAndSegments) {
     QTest::mouseClick(v->entete(2), Qt::LeftButton);
     EXPECT_EQ(progression.legendes, QStringList{u8(" Tri")});
     EXPECT_FALSE(session->progression->isVisible());
+}
+
+// "Imprimer" of the keys and of the segments chooses the printer as the
+// other views do: with no printer, a PDF file proposed in the analysis
+// folder.
+TEST_F(VuesClasses, KeysAndSegmentsPrintInTheAnalysisFolder) {
+    const auto imprimer = [this](QWidget* v, const char* nom) {
+        ASSERT_TRUE(v && v->isVisible()) << nom;
+        const std::string pdf = tmp.path(std::string(nom) + ".pdf");
+        dialogues.effacer();
+        dialogues.choisirFichier(u8(pdf));
+        findControl<QAction>(v, "Imprimer1")->trigger();
+        ASSERT_EQ(dialogues.appels.size(), 1u) << nom;
+        EXPECT_EQ(dialogues.appels[0].genre, ScriptedDialogService::Appel::Enregistrer) << nom;
+        EXPECT_EQ(dialogues.appels[0].texte, u8(session->traitement->dossierAnalyse)) << nom;
+        EXPECT_EQ(dialogues.appels[0].filtre, u8("Document PDF (*.pdf)")) << nom;
+        EXPECT_EQ(lire(pdf).substr(0, 4), "%PDF") << nom;
+    };
+    imprimer(ouvrirVue<TForm31>(&TForm1::Clscatgorielles1Click), "cles");
+    imprimer(ouvrirVue<TForm15>(&TForm1::segmentsRpts1Click), "segments");
 }
 
 TEST_F(VuesClasses, RepeatedSegmentsCountsAndPages) {

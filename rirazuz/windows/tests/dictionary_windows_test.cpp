@@ -12,6 +12,7 @@
 #include "rirazuz/windows/output/table_printing.h"
 #include "widgets/window_text.h"
 #include "rirazuz/windows/dictionaries/zoom_window.h"
+#include "rirazuz/windows/shell/progress_window.h"
 
 #include "platform/archive_document.h"
 #include "platform/files.h"
@@ -26,6 +27,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTabBar>
+#include <QTest>
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -215,6 +218,124 @@ TEST_F(Dictionnaires, ConcordanceSurLeCorpusEnColonnesEtEnLignes) {
     v->grilleAffichee()->choisir(1, 2);
     v->StringGrid2DblClick();
     EXPECT_EQ(pane->toPlainText(), enLignes);
+}
+
+// A punctuation form is written "P_?" in the dictionary and "?" in the
+// texts: the double click that the pane's hint asks for finds its units, as
+// Enter does.
+TEST_F(Dictionnaires, DoubleClickOnAPunctuationFindsItsUnitsAsEnterDoes) {
+    lancer();
+    TForm3* v = formesCompletes();
+    ASSERT_TRUE(v);
+    auto* onglets = findControl<QTabWidget>(v, "TabbedNotebook1");
+    QTest::mouseClick(onglets->tabBar(), Qt::LeftButton, {}, onglets->tabBar()->tabRect(1).center());
+    ASSERT_EQ(v->page(), 1);
+    auto* pane = findControl<QTextEdit>(v, "RichEdit1");
+    for (const char* forme : {"P_?", "P_;", "P_:"}) {
+        choisirForme(v, forme);
+        GrilleDictionnaire* g = v->grilleAffichee();
+        QTest::keyClick(g, Qt::Key_Return);
+        ASSERT_FALSE(v->unitesTrouvees().empty()) << forme;
+        // The pane that Enter showed took room: the row is brought back in view.
+        QApplication::processEvents();
+        const QModelIndex ligne = g->model()->index(g->ligneCourante() - 1, 0);
+        g->scrollTo(ligne);
+        const QRect cellule = g->visualRect(ligne);
+        ASSERT_TRUE(g->viewport()->rect().contains(cellule.center())) << forme;
+        // A double click as the mouse makes it: a click, then the second press.
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellule.center());
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cellule.center());
+        const QString texte = pane->toPlainText();
+        EXPECT_TRUE(texte.startsWith(u8("uce n°"))) << forme << ": " << texte.left(100).toStdString();
+        EXPECT_GT(v->progres()->texteTrouvees().toInt(), 0) << forme;
+        EXPECT_EQ(findControl<QLineEdit>(v, "Edit1")->text(), u8("\"") + u8(forme) + u8("\"")) << forme;
+        // The character is the red occurrence of each line.
+        const QString premiere = texte.section(QLatin1Char('\n'), 0, 0);
+        const qsizetype p = premiere.indexOf(QLatin1Char(forme[2]), 11);
+        ASSERT_GE(p, 0) << forme;
+        EXPECT_EQ(couleurA(pane, static_cast<int>(p) - 1), QColor(255, 0, 0)) << forme;
+    }
+    EXPECT_TRUE(dialogues.messages().isEmpty());
+}
+
+// The export of a concordance from the unit file: the progress window
+// counts the units beyond 35; an empty list is said and writes nothing.
+TEST_F(Dictionnaires, ExportProgressAndEmptyList) {
+    lancer();
+    TForm3* v = formesCompletes();
+    ASSERT_TRUE(v);
+    // Counts the showings of the progress window.
+    struct Montrees : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Show) ++n;
+            return false;
+        }
+    } montrees;
+    ASSERT_TRUE(session->progression);
+    session->progression->installEventFilter(&montrees);
+    const auto exporter = [&](std::size_t* unites) {
+        const std::string fichier = tmp.path("export.txt");
+        std::filesystem::remove(fichier);
+        *unites = v->unitesTrouvees().size();
+        dialogues.choisirFichier(u8(fichier));
+        montrees.n = 0;
+        v->Exporterleconcordancier1Click();
+        EXPECT_FALSE(session->progression->isVisible());
+        return lire(fichier);
+    };
+    // A frequent form (more than 35 units), then a rare one.
+    std::string frequente, rare;
+    for (const auto& e : v->motsPleins()) {
+        const int n = std::stoi(e.effectif);
+        if (frequente.empty() && n > 60) frequente = e.formeComplete;
+        if (rare.empty() && n >= 2 && n <= 10) rare = e.formeComplete;
+    }
+    ASSERT_FALSE(frequente.empty());
+    ASSERT_FALSE(rare.empty());
+    const struct {
+        std::string forme;
+        bool fenetre;
+    } cases[] = {{frequente, true}, {rare, false}};
+    for (const auto& c : cases) {
+        choisirForme(v, c.forme);
+        QTest::keyClick(v->grilleAffichee(), Qt::Key_Return);
+        std::size_t unites = 0;
+        const std::string octets = exporter(&unites);
+        ASSERT_EQ(unites > 35, c.fenetre) << c.forme << " " << unites;
+        EXPECT_EQ(montrees.n, c.fenetre ? 1 : 0) << c.forme;
+        std::size_t dollars = 0;
+        for (std::size_t p = octets.find("$\n"); p != std::string::npos; p = octets.find("$\n", p + 1)) ++dollars;
+        EXPECT_EQ(dollars, unites) << c.forme;
+    }
+}
+
+// The reduced forms and the absences offer "E&xporter le concordancier";
+// with nothing found, it says so, asks for no file and writes none.
+TEST_F(Dictionnaires, ExportWithNothingFoundSaysSo) {
+    lancer();
+    const std::string fichier = tmp.path("vide.txt");
+    fenetre->FormesRduites1Click();
+    QApplication::processEvents();
+    auto* reduites = qobject_cast<TForm4*>(fenetre->vue(Commande::FormesReduites));
+    ASSERT_TRUE(reduites && reduites->isVisible());
+    fenetre->AbsencesSignificatives1Click();
+    QApplication::processEvents();
+    QWidget* absences = fenetre->vue(Commande::Absences);
+    ASSERT_TRUE(absences && absences->isVisible());
+    for (QWidget* vue : {static_cast<QWidget*>(reduites), absences}) {
+        QAction* item = itemMenu(vue, "E&xporter le concordancier");
+        ASSERT_TRUE(item);
+        EXPECT_TRUE(item->isVisible() && item->isEnabled()) << vue->objectName().toStdString();
+        dialogues.effacer();
+        dialogues.choisirFichier(u8(fichier));
+        item->trigger();
+        ASSERT_EQ(dialogues.appels.size(), 1u) << vue->objectName().toStdString();
+        EXPECT_EQ(dialogues.appels[0].genre, ScriptedDialogService::Appel::Message);
+        EXPECT_EQ(dialogues.appels[0].texte, u8("Il n'y a pas de concordance à exporter."));
+        EXPECT_FALSE(std::filesystem::exists(fichier));
+        dialogues.fichiers.clear();
+    }
 }
 
 TEST_F(Dictionnaires, ConcordanceDuFichierDesUnitesEtExport) {

@@ -131,6 +131,21 @@ TEST_F(CarteFactorielle, OpensOnTheRealListings) {
     }
 }
 
+// The legend window: a tool window without border buttons, which also
+// says that it is a tool bar so that window managers that keep their
+// buttons on tool windows (openbox) leave off minimise and maximise.
+TEST_F(CarteFactorielle, LegendWindowWithoutMinimiseAndMaximise) {
+    TAfc* v = ouvrirCarte();
+    auto* legende = findControl<QWidget>(v, "FLeg");
+    ASSERT_TRUE(legende);
+    EXPECT_TRUE(legende->isVisible());
+    EXPECT_TRUE(legende->isWindow());
+    EXPECT_EQ(legende->windowType(), Qt::Tool);
+    EXPECT_FALSE(legende->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(legende->testAttribute(Qt::WA_X11NetWmWindowTypeToolBar));
+    EXPECT_EQ(legende->windowTitle(), u8("     Légende"));
+}
+
 TEST_F(CarteFactorielle, MissingListing) {
     init("121", "d");
     std::filesystem::remove(corpus + "&&_0/C3_AFC.121");
@@ -426,6 +441,7 @@ TEST_F(CarteFactorielle, SuperposedPoints) {
     clic(v->carte(0), Qt::LeftButton, ici);
     TPointsup* d = v->Pointsup;
     EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->windowTitle(), u8("Points superposés"));
     ASSERT_EQ(d->liste->count(), 2);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(d->liste->item(i)->checkState(), Qt::Checked);

@@ -264,7 +264,7 @@ TEST_F(Ouverture, DamagedResultFilesAreSaid) {
              t[forme + 27] = 'u';
              return t;
          },
-         "1 lignes de formes sont illisibles"},
+         "1 ligne de formes est illisible : ses valeurs"},
         {"D1_UCE.121", [](std::string) { return std::string(); }, "Le fichier ne contient aucune u.c.e."},
         {"C_Dendro.121", [](std::string) { return std::string(); }, "Le dendrogramme est endommagé (fichier vide)"},
     };

@@ -3,6 +3,7 @@
 // CR LF), the file made only once its name is chosen, a failed write said,
 // a caller deleted since it opened the dialog.
 #include "rirazuz/windows/output/print_export_dialogs.h"
+#include "rirazuz/windows/output/print_dialog.h"
 
 #include "widgets/dialog_service.h"
 #include "rirazuz/windows/shell/session.h"
@@ -16,6 +17,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTest>
+#include <QTimer>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -192,3 +197,24 @@ TEST_F(Dialogues, PrintCallsTheViewsRoutine) {
 }
 
 }  // namespace
+
+// Qt's print dialog proposes its "print.pdf" in the analysis folder, also
+// outside the home folder; a file name typed without extension gets ".pdf".
+TEST(DialogueImpression, FileProposedInTheAnalysisFolder) {
+    tvr::testing::TempFolder dossier;
+    const std::string analyse = dossier.root().string() + "/";
+    QPrinter imprimante(QPrinter::HighResolution);
+    QPrintDialog dialogue(&imprimante);
+    QString propose;
+    QTimer::singleShot(0, [&] {
+        auto* fichier = dialogue.findChild<QLineEdit*>(QStringLiteral("filename"));
+        ASSERT_TRUE(fichier);
+        propose = fichier->text();
+        fichier->clear();
+        QTest::keyClicks(fichier, QString::fromStdString(analyse) + QStringLiteral("dico40"));
+        dialogue.accept();
+    });
+    ASSERT_TRUE(executerDialogueImpression(dialogue, analyse));
+    EXPECT_EQ(propose, QString::fromStdString(analyse) + QStringLiteral("print.pdf"));
+    EXPECT_EQ(imprimante.outputFileName(), QString::fromStdString(analyse) + QStringLiteral("dico40.pdf"));
+}

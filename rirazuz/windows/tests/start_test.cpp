@@ -82,6 +82,10 @@ TEST_F(Visionneuse, StartUpWithoutTreatmentOfTheKindEnds) {
     demarrer();
     EXPECT_EQ(dialogues.messages(),
               QStringList{QString::fromUtf8("Aucun traitement de ce type n'a été effectué")});
+    // Over the viewer (or the screen's middle), never over the list that
+    // shrinks to a point in the screen's corner.
+    QWidget* parent = dialogues.appels.back().parent;
+    EXPECT_TRUE(parent == fenetre.get() || parent == nullptr);
     EXPECT_TRUE(fenetre->aucunTraitement());
     EXPECT_FALSE(fenetre->isVisible());
     EXPECT_FALSE(liste() && liste()->isVisible());

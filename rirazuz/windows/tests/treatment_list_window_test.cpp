@@ -61,6 +61,8 @@ TEST_F(Liste, EachKindOnTheRealFolder) {
     fenetre->Tricroissuruneforme5Click();
     EXPECT_EQ(dialogues.messages(),
               QStringList{QString::fromUtf8("Aucun traitement de ce type n'a été effectué")});
+    // Over the viewer, not over the list shrunk to the screen's corner.
+    EXPECT_EQ(dialogues.appels.back().parent, fenetre.get());
     EXPECT_FALSE(liste()->isVisible());
     EXPECT_TRUE(fenetre->isVisible());
 }

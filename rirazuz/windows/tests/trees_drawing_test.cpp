@@ -199,6 +199,55 @@ TEST(DessinCAH, ScreenPlaces) {
     EXPECT_EQ(textes(dev, QStringLiteral("40"))[0]->rect.x(), static_cast<int>(3.5 * 25));
 }
 
+// A form of 12 characters ends before the tree starts, on the screen and
+// on the printed page: it never runs into its branch.
+TEST(DessinCAH, LongFormsEndBeforeTheirBranch) {
+    std::string t = " Nombre de classes analys\xE9" "es             :           1\r\n   \r\n C.A.H. du contexte lexical A\r\n  \r\n";
+    t += "\r\n  DISTRIBUTIONS DES COLONNES\r\n\r\n      NOMS            POIDS INERTIE\r\n\r\n";
+    t += "   1 A5 ind\xE9pendant+    10.  0.0500\r\n   2 A9 maintenance+    20.  0.0500\r\n   3 A2 arbre           10.  0.0500\r\n";
+    t += "\r\n NOEUD VARI. AINEBENJ.POIDS    INDICE\r\n\r\n";
+    t += "     4 0.010    2    3    2   0.50000     1.00000\r\n     5 0.010    1    4    2   1.00000     1.00000\r\n";
+    t += "  \r\n ERREUR RELATIVE :  0.000000E+00 %\r\n  \r\n" + std::string(17, ' ') + "|----|\r\n  \r\n";
+    t += " A5 ind\xE9pendant+ |----+\r\n A9 maintenance+ |--+ |\r\n A2 arbre        |--+\r\n";
+    const ArbreCAH a = analyserListingCAH(t).arbres.at(1);
+    ASSERT_EQ(a.noeuds[0].forme, "ind\xE9pendant+");
+    const EchelleCAH e;
+    const DispositionCAH d = disposerCAH(a, e);
+    ClasseDessinCAH classe{1, nullptr, QColor(255, 0, 0), 50, 100};
+    const QString longues[] = {QString::fromUtf8("indépendant+"), QStringLiteral("maintenance+")};
+    {
+        EnregistreurDessin dev(QSize(d.largeur, d.hauteur));
+        {
+            QPainter p(&dev);
+            DessinerArbreCAH(p, a, d, e, classe);
+        }
+        for (const QString& forme : longues) {
+            const auto trace = textes(dev, forme);
+            ASSERT_EQ(trace.size(), 1u) << forme.toStdString();
+            const QFontMetrics fm(trace[0]->police, &dev);
+            // The tree starts at (105 + 0) x 3.5 = 367.
+            EXPECT_LE(trace[0]->rect.x() + fm.horizontalAdvance(forme), 367) << forme.toStdString();
+            EXPECT_EQ(trace[0]->rect.x(), 297);
+        }
+    }
+    {
+        EnregistreurDessin dev(QSize(4960, 7016));
+        {
+            QPainter p(&dev);
+            ImprimerArbreCAH(p, QSize(4960, 7016), QStringLiteral("Dendrogramme"), a, d, 0, classe,
+                             [] { return 0u; }, [] {});
+        }
+        const PageCAH page = pageCAH(QSize(4960, 7016));
+        const double debutArbre = page.facteur * 105 * 3.5 + page.margeGauche;
+        for (const QString& forme : longues) {
+            const auto trace = textes(dev, forme);
+            ASSERT_EQ(trace.size(), 1u) << forme.toStdString();
+            const QFontMetrics fm(trace[0]->police, &dev);
+            EXPECT_LE(trace[0]->rect.x() + fm.horizontalAdvance(forme), debutArbre) << forme.toStdString();
+        }
+    }
+}
+
 TEST(DessinCAH, PrintedPages) {
     const ArbreCAH a = troisFormes();
     const EchelleCAH e;

@@ -16,6 +16,8 @@
 #include "platform/files.h"
 
 #include <QComboBox>
+#include <QTest>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPrinter>
 #include <QTabBar>
@@ -123,6 +125,20 @@ TEST_F(Arbres, DescendingTreeOfADoubleClassification) {
     f->choisirBoite(b1);
     DialogueFiltre* dk = f->dialogueFiltre(rirazuz::Filtre::Khi2);
     dk->choisirItem(0);
+    // What is typed is used: "5" is not completed to "50" from the list;
+    // Enter confirms.
+    dk->show();
+    QApplication::setActiveWindow(dk);
+    QLineEdit* saisie = dk->nombre()->lineEdit();
+    QTest::mouseClick(saisie, Qt::LeftButton);
+    ASSERT_TRUE(dk->nombre()->hasFocus());
+    QTest::keyClick(saisie, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(saisie, QStringLiteral("5"));
+    EXPECT_EQ(dk->nombre()->currentText(), QStringLiteral("5"));
+    QTest::keyClick(saisie, Qt::Key_Return);
+    EXPECT_FALSE(dk->isVisible());
+    EXPECT_EQ(dk->nombre()->currentText(), QStringLiteral("  5"));
+    EXPECT_EQ(f->formesAffichees(1).size(), 5u);
     dk->nombre()->setEditText(QStringLiteral("3"));
     dk->Button1Click();
     EXPECT_EQ(dk->nombre()->currentText(), QStringLiteral("  3"));
@@ -286,6 +302,38 @@ TEST_F(Arbres, AscendingTreesOpenOnTheirTab) {
     EXPECT_EQ(f->classeCourante(), 7);
     for (int i = 0; i < 10; ++i) f->Button1Click();
     EXPECT_EQ(f->classeCourante(), 1);
+}
+
+// The groups that the ruler cuts keep their colours when the tree is drawn
+// again (a wheel turn, another tab and back).
+TEST_F(Arbres, AscendingTreeColoursStayAtRedraw) {
+    ouvrirTraitement("121", "d");
+    TcahForm1* f = cah();
+    ASSERT_TRUE(f);
+    // The ruler through the middle of the tree, by a left click.
+    const auto& pos = f->disposition().positions;
+    const rirazuz::ArbreCAH& a = *f->arbre();
+    const int racine = static_cast<int>(a.noeuds.size()) - 1;
+    const int enfant = a.noeuds[static_cast<std::size_t>(racine)].aine - 1;
+    const auto& e = f->echelle();
+    const int X = static_cast<int>(
+        (rirazuz::kOrigineArbre +
+         (pos[static_cast<std::size_t>(enfant)].hauteur + pos[static_cast<std::size_t>(enfant)].hauteurParent) / 2) *
+        e.p);
+    f->appuiArbre(Qt::LeftButton, X, static_cast<int>(pos[static_cast<std::size_t>(enfant)].y + e.g));
+    const auto couleurs = [f] {
+        std::vector<std::uint32_t> c;
+        for (const auto& p : f->disposition().positions) c.push_back(p.couleur);
+        return c;
+    };
+    const auto avant = couleurs();
+    EXPECT_GT(std::count_if(avant.begin(), avant.end(), [](std::uint32_t c) { return c != 0; }), 0);
+    f->DessinerArbreCAH();
+    EXPECT_EQ(couleurs(), avant);
+    f->onglets()->setCurrentIndex(1);
+    f->onglets()->setCurrentIndex(0);
+    f->appuiArbre(Qt::LeftButton, X, static_cast<int>(pos[static_cast<std::size_t>(enfant)].y + e.g));
+    EXPECT_EQ(couleurs(), avant);
 }
 
 TEST_F(Arbres, AscendingTreeFromTheSynthesisClassAndItsConcordance) {

@@ -120,6 +120,13 @@ protected:
 TEST_F(CommandesVues, AbsencesFileMenuOffersEveryItem) {
     TForm8* v = ouvrirVue<TForm8>("AbsencesSignificatives1", Commande::Absences);
     ASSERT_TRUE(v && v->isVisible());
+    // The sort items in correct French.
+    for (const char* texte : {"Occurrences dans la &classe (UCE cl)", "Occurrences &totales (UCE tot)",
+                              "&Pourcentage des occurrences (UCE cl %)"}) {
+        bool trouve = false;
+        for (QAction* a : v->findChildren<QAction*>()) trouve |= a->text() == u8(texte);
+        EXPECT_TRUE(trouve) << texte;
+    }
     for (const char* nom : {"Envoyerverslarchiveconcordance1", "Exporterleconcordancier1", "Enregistrersous1",
                             "Imprimer1", "Fermer1"}) {
         EXPECT_TRUE(item(v, nom)->isVisible()) << nom;
@@ -222,7 +229,7 @@ TEST_F(CommandesVues, AbsencesSaveTheirFirstRows) {
     EXPECT_EQ(dialogues.appels.back().filtre, u8("Fichier texte (*.txt);;Format Excel (*.xls)"));
 }
 
-TEST_F(CommandesVues, AbsencesConcordanceGoesToTheArchiveAndItsExportIsEmpty) {
+TEST_F(CommandesVues, AbsencesConcordanceGoesToTheArchiveAndItsExportSaysItIsEmpty) {
     TForm8* v = ouvrirVue<TForm8>("AbsencesSignificatives1", Commande::Absences);
     ASSERT_TRUE(v);
     doubleCliquer(v->grille(), 0, 0);
@@ -239,23 +246,21 @@ TEST_F(CommandesVues, AbsencesConcordanceGoesToTheArchiveAndItsExportIsEmpty) {
     const std::string debut = v->concordance()->toPlainText().left(40).toStdString();
     EXPECT_EQ(compter(archive, debut), 2u);
 
-    // Nothing fills the units' list of this view: the export makes the
-    // file named, empty.
+    // Nothing fills the units' list of this view: the export says that
+    // there is nothing to export, asks for no file and makes none, also
+    // without the units file; the view stays.
     const std::string fichier = tmp.path("concordance.txt");
-    dialogues.choisirFichier(u8(fichier));
-    item(v, "Exporterleconcordancier1")->trigger();
-    ASSERT_TRUE(std::filesystem::exists(fichier));
-    EXPECT_EQ(std::filesystem::file_size(fichier), 0u);
-    EXPECT_EQ(dialogues.appels.back().filtre, u8("Fichier texte (*.txt)"));
-    EXPECT_TRUE(v->isVisible());
-    // Without the units file: said, and the view closes.
-    std::filesystem::remove(session->traitement->fichierResultat(rirazuz::noms::kUce));
-    dialogues.effacer();
-    dialogues.choisirFichier(u8(fichier));
-    item(v, "Exporterleconcordancier1")->trigger();
-    ASSERT_FALSE(dialogues.messages().isEmpty());
-    EXPECT_TRUE(dialogues.messages().last().contains(u8("l'étape D1")));
-    EXPECT_FALSE(v->isVisible());
+    for (bool sansUnites : {false, true}) {
+        if (sansUnites) std::filesystem::remove(session->traitement->fichierResultat(rirazuz::noms::kUce));
+        dialogues.effacer();
+        dialogues.choisirFichier(u8(fichier));
+        item(v, "Exporterleconcordancier1")->trigger();
+        ASSERT_EQ(dialogues.appels.size(), 1u) << sansUnites;
+        EXPECT_EQ(dialogues.appels[0].texte, u8("Il n'y a pas de concordance à exporter.")) << sansUnites;
+        EXPECT_FALSE(std::filesystem::exists(fichier)) << sansUnites;
+        EXPECT_TRUE(v->isVisible()) << sansUnites;
+        dialogues.fichiers.clear();
+    }
 }
 
 TEST_F(CommandesVues, PresencesHiddenItemsDoTheirWork) {

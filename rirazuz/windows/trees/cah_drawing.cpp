@@ -5,6 +5,8 @@
 
 #include "rirazuz/core/text_lines.h"
 
+#include <QFontMetrics>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -30,6 +32,25 @@ QPen stylo(const QColor& c, int largeur) {
     QPen s(c);
     s.setWidth(largeur);
     return s;
+}
+
+// Writes a text narrowed, when it is wider than `largeur`, so that it ends
+// within it: a leaf's form never runs into the branch that starts after it.
+void ecrireDansLaPlace(QPainter& p, int x, int y, const QString& texte, int largeur) {
+    const int naturelle = QFontMetrics(p.font(), p.device()).horizontalAdvance(texte);
+    if (largeur <= 0 || naturelle <= largeur) {
+        ecrire(p, x, y, texte);
+        return;
+    }
+    p.save();
+    QFont etroite = p.font();
+    for (int etirement = std::max(50, largeur * 100 / naturelle + 1); etirement >= 50; etirement -= 2) {
+        etroite.setStretch(etirement);
+        if (QFontMetrics(etroite, p.device()).horizontalAdvance(texte) <= largeur) break;
+    }
+    p.setFont(etroite);
+    ecrire(p, x, y, texte);
+    p.restore();
 }
 
 void dessiner(QPainter& p, const ArbreCAH& a, const DispositionCAH& dis, const EchelleCAH& e,
@@ -77,7 +98,8 @@ void dessiner(QPainter& p, const ArbreCAH& a, const DispositionCAH& dis, const E
         const NoeudCAH& f = a.noeuds[static_cast<std::size_t>(k)];
         const double Y = dis.positions[static_cast<std::size_t>(k)].y;
         p.setPen(Qt::black);
-        ecrire(p, s.X(pe * (w - 20)), s.Y(Y + g / 2 + 5), fromCp1252(f.forme));
+        const int xForme = s.X(pe * (w - 20));
+        ecrireDansLaPlace(p, xForme, s.Y(Y + g / 2 + 5), fromCp1252(f.forme), s.X(pe * w) - xForme - 2);
         const std::string T = khi2Feuille(classe.formes, f);
         // A damaged profile may hold anything in the khi2 field: what is not
         // a number draws at 0 (its reader has said so).

@@ -35,7 +35,6 @@
 #include <QTextEdit>
 #include <QWheelEvent>
 
-#include <chrono>
 
 using namespace rirazuz;
 
@@ -59,8 +58,7 @@ private:
 }  // namespace
 
 TcahForm1::TcahForm1(Session& session, const DemandeVue& demande, QWidget* parent)
-    : TVue(session, demande, parent),
-      generateur_(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {
+    : TVue(session, demande, parent), generateur_(kGraineCouleurs) {
     setObjectName(u8("cahForm1"));
     setWindowTitle(u8("Affichage des Dendrogrammes"));
     resize(800, 600);
@@ -351,6 +349,8 @@ void TcahForm1::DessinerArbreCAH() {
         recalculerPositions_ = false;
         centrer();
     }
+    // The groups keep their colours from one drawing to the next.
+    generateur_.seed(kGraineCouleurs);
     colorerRegle(disposition_.positions, xRegle(), echelle_, hasard);
     dendro2_->effacer();
     {
@@ -530,6 +530,7 @@ void TcahForm1::Imprimer1Click() {
     }
     zoomDemande_ = false;
     const QSize page = imprimante.pageLayout().paintRectPixels(imprimante.resolution()).size();
+    generateur_.seed(kGraineCouleurs);
     ImprimerArbreCAH(p, page, windowTitle(), *arbre_, disposition_, xRegle(), classeDessin(), hasard,
                      [&imprimante] { imprimante.newPage(); });
     p.end();

@@ -145,6 +145,9 @@ private:
     bool nonCalculee_ = false;
     bool listingEndommage_ = false;  // the listing read is not the stage's (its message was shown)
     int decalageRegle_ = 0;
+    // The colours of the groups that the ruler cuts: drawn from a sequence
+    // started again at each drawing, so that a group keeps its colour.
+    static constexpr std::uint32_t kGraineCouleurs = 20240601u;
     std::mt19937 generateur_;
 
     QTabBar* Onglets = nullptr;

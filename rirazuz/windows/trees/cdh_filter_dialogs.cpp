@@ -45,13 +45,13 @@ DialogueFiltre::DialogueFiltre(Filtre filtre, QWidget* parent) : QDialog(parent)
     if (!type) {
         ComboBox1 = new QComboBox(RadioGroup1);
         ComboBox1->setObjectName(u8("ComboBox1"));
-        ComboBox1->setEditable(true);
+        saisieChiffres(ComboBox1);
         ComboBox1->addItems({u8("10"), u8("20"), u8("50"), u8("100")});
         ComboBox1->setEditText(u8("20"));
         ComboBox1->setGeometry(50, 20, 56, 24);
         ComboBox2 = new QComboBox(RadioGroup1);
         ComboBox2->setObjectName(u8("ComboBox2"));
-        ComboBox2->setEditable(true);
+        saisieChiffres(ComboBox2);
         if (filtre == Filtre::Khi2) {
             ComboBox2->addItems({u8("    2.71"), u8("    3.84"), u8("    5.02"), u8("    6.63"), u8("   10.80"),
                                  u8("   20.00"), u8("   30.00"), u8("   40.00"), u8("   50.00"), u8("  100.00")});
