@@ -9,18 +9,18 @@
 
 #include <functional>
 
+class ConcordancePane;
 class QButtonGroup;
 class QGroupBox;
 class QListWidget;
 class QPushButton;
-class QTextEdit;
 
 class TForm24 : public QMainWindow {
     Q_OBJECT
 
 public:
     explicit TForm24(QWidget* parent = nullptr);
-    QTextEdit* texte() const { return RichEdit1; }
+    ConcordancePane* texte() const { return RichEdit1; }
 
 public slots:
     void Fermer1Click();
@@ -30,7 +30,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QTextEdit* RichEdit1 = nullptr;
+    ConcordancePane* RichEdit1 = nullptr;
 };
 
 class TForm35 : public QDialog {
