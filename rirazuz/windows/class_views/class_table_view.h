@@ -10,6 +10,7 @@
 
 #include "rirazuz/core/class_tables.h"
 #include "rirazuz/core/concordance.h"
+#include "rirazuz/windows/dictionaries/concordance_pane.h"
 
 #include <QTableWidget>
 
@@ -25,7 +26,6 @@ class QMenu;
 class QPushButton;
 class QTabBar;
 class QTableWidget;
-class ConcordancePane;
 
 class VueTableClasses : public TVue {
     Q_OBJECT

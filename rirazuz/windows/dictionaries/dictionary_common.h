@@ -37,7 +37,6 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTableWidget;
-class ConcordancePane;
 class QToolButton;
 class QWidget;
 class Session;

@@ -2,11 +2,12 @@
 // that a dictionary or the presence table shows, under three title lines.
 #pragma once
 
+#include "rirazuz/windows/dictionaries/concordance_pane.h"
+
 #include <QMainWindow>
 
 #include <functional>
 
-class ConcordancePane;
 class QAction;
 class QTextEdit;
 

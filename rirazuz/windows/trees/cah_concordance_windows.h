@@ -3,13 +3,14 @@
 // the read-only concordance of the chosen forms.
 #pragma once
 
+#include "rirazuz/windows/dictionaries/concordance_pane.h"
+
 #include <QDialog>
 #include <QMainWindow>
 #include <QStringList>
 
 #include <functional>
 
-class ConcordancePane;
 class QButtonGroup;
 class QGroupBox;
 class QListWidget;
