@@ -360,26 +360,33 @@ int ConcordancePane::visibleRows() const {
 }
 
 void ConcordancePane::updateScrollBars() {
-    // The last first line: the lines at the end fill the pane from it.
+    // The end of the text at the bottom of the pane: the last lines that
+    // fit, under the last rows of the line before them.
     const std::size_t n = texte_->lineCount();
-    std::size_t premier = n - 1;
+    const qreal place = viewport()->height() - kMarge;
     qreal hauteur = kMarge;
+    hautMax_ = 0;
+    rangMax_ = 0;
     for (std::size_t l = n; l-- > 0;) {
-        hauteur += layout(l).boundingRect().height();
-        if (hauteur > viewport()->height()) break;
-        premier = l;
+        QTextLayout& m = layout(l);
+        const qreal h = m.boundingRect().height();
+        if (hauteur + h > place) {
+            int r = m.lineCount();
+            while (r > 0 && hauteur + m.lineAt(r - 1).height() <= place) hauteur += m.lineAt(--r).height();
+            hautMax_ = r < m.lineCount() ? l : std::min(n - 1, l + 1);
+            rangMax_ = r < m.lineCount() ? r : 0;
+            break;
+        }
+        hauteur += h;
     }
-    if (premier + 1 < n && hauteur > viewport()->height()) premier = std::min(n - 1, premier + 1);
-    // Lines that do not all fit: the last one starts at the top at most.
-    hautMax_ = hauteur > viewport()->height() ? premier : 0;
     {
         const QSignalBlocker b(verticalScrollBar());
         verticalScrollBar()->setRange(0, static_cast<int>(std::min<std::size_t>(hautMax_, INT_MAX)));
         verticalScrollBar()->setPageStep(visibleRows());
         verticalScrollBar()->setSingleStep(1);
-        if (haut_ > hautMax_) {
+        if (haut_ > hautMax_ || (haut_ == hautMax_ && rangHaut_ > rangMax_)) {
             haut_ = hautMax_;
-            rangHaut_ = 0;
+            rangHaut_ = rangMax_;
         }
         verticalScrollBar()->setValue(static_cast<int>(haut_));
     }
@@ -403,7 +410,7 @@ void ConcordancePane::updateScrollBars() {
 
 void ConcordancePane::scrollRows(int rows) {
     while (rows > 0) {
-        if (rangHaut_ + 1 < layout(haut_).lineCount() && haut_ < hautMax_) {
+        if (rangHaut_ + 1 < layout(haut_).lineCount() && (haut_ < hautMax_ || rangHaut_ < rangMax_)) {
             ++rangHaut_;
         } else if (haut_ < hautMax_) {
             ++haut_;
@@ -439,6 +446,7 @@ void ConcordancePane::ensureVisible(std::size_t position) {
         const QTextLine l = layout(ligne).lineForTextPosition(static_cast<int>(position - texte_->lineStart(ligne)));
         if (l.isValid()) rangHaut_ = l.lineNumber();
     }
+    if (haut_ == hautMax_) rangHaut_ = std::min(rangHaut_, rangMax_);
     const QSignalBlocker b(verticalScrollBar());
     verticalScrollBar()->setValue(static_cast<int>(haut_));
     viewport()->update();
@@ -448,7 +456,8 @@ void ConcordancePane::scrollContentsBy(int, int) {
     const auto v = static_cast<std::size_t>(std::max(0, verticalScrollBar()->value()));
     if (v != haut_) {
         haut_ = v;
-        rangHaut_ = 0;
+        // The end of the bar shows the end of the text.
+        rangHaut_ = haut_ == hautMax_ ? rangMax_ : 0;
     }
     viewport()->update();
 }
@@ -539,6 +548,9 @@ void ConcordancePane::keyPressEvent(QKeyEvent* event) {
         viewport()->update();
     } else if (event == QKeySequence::MoveToEndOfDocument) {
         verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+        haut_ = hautMax_;
+        rangHaut_ = rangMax_;
+        viewport()->update();
     } else {
         QAbstractScrollArea::keyPressEvent(event);
         return;

@@ -111,7 +111,8 @@ private:
     std::size_t anchor_ = 0;
     std::size_t haut_ = 0;   // first line shown
     int rangHaut_ = 0;       // its first row shown (a line wraps to several rows)
-    std::size_t hautMax_ = 0;
+    std::size_t hautMax_ = 0;  // the first line shown at the end of the text
+    int rangMax_ = 0;          // and its first row shown
     bool glisse_ = false;
     std::unordered_map<std::size_t, std::unique_ptr<QTextLayout>> mises_;
 };

@@ -497,6 +497,9 @@ TEST_F(ConcordanceEnTranches, ScrollFindAndSelectInTheWholeClassConcordance) {
     EXPECT_GT(pane->verticalScrollBar()->maximum(), 0);
     const std::size_t dernier = pane->text().lineCount() - 1;
     EXPECT_EQ(pane->text().lineOf(pane->positionAt(QPoint(20, pane->viewport()->height() - 4))), dernier);
+    // The pane is full: the end of the text at its bottom, the lines before
+    // above it.
+    EXPECT_LT(pane->text().lineOf(pane->positionAt(QPoint(20, 8))), dernier);
     saveScreenshot("rirazuz_concordance_fin.png", v);
     QTest::keyClick(pane, Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(pane->firstVisibleLine(), 0u);
