@@ -7,8 +7,10 @@
 //     lines and in columns; the document alone; the scan of the unit file
 //     and its line display;
 //   - of every form of the largest class ("Par classe", "Toutes"): the text
-//     alone, and the text written into a shown pane as the presences view
-//     fills it.
+//     alone, the text written into a shown pane as the presences view fills
+//     it, and, on that pane, Ctrl+A then Ctrl+C, the plain text of the copy
+//     read back (a paste), the end of the text brought into view and a find
+//     of its last line.
 // The pane benchmarks give the time until the pane shows its first lines
 // ("pret_ms"), the longest wait of the event loop while it fills
 // ("attente_max_ms"), and as their time the whole filling.
@@ -20,14 +22,18 @@
 #include "rirazuz/core/dictionaries.h"
 #include "rirazuz/core/text_lines.h"
 #include "rirazuz/core/init_file.h"
+#include "rirazuz/windows/dictionaries/concordance_pane.h"
 #include "rirazuz/windows/dictionaries/styled_text.h"
 
 #include "platform/cp1252.h"
+#include "widgets/window_text.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QTest>
 #include <QElapsedTimer>
 #include <QTextDocument>
-#include <QTextEdit>
 
 #include <algorithm>
 #include <cstdlib>
@@ -79,7 +85,7 @@ bool pret(benchmark::State& state) {
 // loop while it fills ("attente_max_ms") and, as the benchmark's time, the
 // whole filling.
 template <typename Lancer>
-void remplirEnMesurant(benchmark::State& state, QTextEdit& pane, Lancer lancer) {
+void remplirEnMesurant(benchmark::State& state, ConcordancePane& pane, Lancer lancer) {
     double pret = 0, attente = 0;
     for (auto _ : state) {
         QElapsedTimer t;
@@ -99,7 +105,7 @@ void remplirEnMesurant(benchmark::State& state, QTextEdit& pane, Lancer lancer) 
     }
     state.counters["pret_ms"] = pret;
     state.counters["attente_max_ms"] = attente;
-    state.counters["lignes"] = static_cast<double>(pane.document()->blockCount());
+    state.counters["lignes"] = static_cast<double>(pane.text().lineCount());
 }
 
 void BM_ConcordanceCorpus(benchmark::State& state) {
@@ -119,8 +125,7 @@ BENCHMARK(BM_ConcordanceCorpus)->Unit(benchmark::kMillisecond);
 void BM_ConcordanceDansLePanneau(benchmark::State& state) {
     if (!pret(state)) return;
     const Donnees& d = donnees();
-    QTextEdit pane;
-    pane.setReadOnly(true);
+    ConcordancePane pane;
     pane.resize(582, 161);
     pane.show();
     remplirEnMesurant(state, pane, [&](std::function<void(FinRemplissage)> fin) {
@@ -134,8 +139,8 @@ BENCHMARK(BM_ConcordanceDansLePanneau)->Unit(benchmark::kMillisecond);
 void BM_ConcordanceEnColonnesDansLePanneau(benchmark::State& state) {
     if (!pret(state)) return;
     const Donnees& d = donnees();
-    QTextEdit pane;
-    pane.setLineWrapMode(QTextEdit::NoWrap);
+    ConcordancePane pane;
+    pane.setLineWrapMode(ConcordancePane::NoWrap);
     pane.resize(582, 161);
     pane.show();
     remplirEnMesurant(state, pane, [&](std::function<void(FinRemplissage)> fin) {
@@ -146,8 +151,8 @@ void BM_ConcordanceEnColonnesDansLePanneau(benchmark::State& state) {
 }
 BENCHMARK(BM_ConcordanceEnColonnesDansLePanneau)->Unit(benchmark::kMillisecond);
 
-// The pane's filling without the pane: the document alone, built from the
-// styled text (0 the line layout, 1 the columns).
+// The rich-text document of the same runs (0 the line layout, 1 the
+// columns): what the HTML of a copy of the whole pane costs.
 void BM_DocumentSeul(benchmark::State& state) {
     if (!pret(state)) return;
     const Donnees& d = donnees();
@@ -214,8 +219,7 @@ void BM_ConcordanceDeClasse(benchmark::State& state) {
         return;
     }
     const std::string unites = dossier() + "&&_0/D1_UCE.121";
-    QTextEdit pane;
-    pane.setReadOnly(true);
+    ConcordancePane pane;
     pane.resize(582, 161);
     pane.show();
     remplirEnMesurant(state, pane, [&](std::function<void(FinRemplissage)> fin) {
@@ -225,10 +229,95 @@ void BM_ConcordanceDeClasse(benchmark::State& state) {
             &pane, 9, [lignes](rirazuz::TexteStyle& bloc) { return lignes->suivante(bloc); }, {}, std::move(fin));
     });
     state.counters["formes"] = static_cast<double>(t.formes.size());
-    state.counters["Mo"] = static_cast<double>(pane.document()->characterCount()) / 1e6;
+    state.counters["Mo"] = static_cast<double>(pane.text().size()) / 1e6;
     state.SetLabel("classe " + std::to_string(t.classe));
 }
 BENCHMARK(BM_ConcordanceDeClasse)->Unit(benchmark::kMillisecond);
+
+// The pane of the whole class concordance, made once.
+ConcordancePane* paneDeClasse() {
+    static ConcordancePane* pane = [] {
+        auto* p = new ConcordancePane;
+        p->resize(782, 300);
+        p->show();
+        const TableDeClasse& t = tableDeClasse();
+        auto dico = rirazuz::LireFormesCompletes(dossier() + "A2_DICO", {});
+        if (!dico) return p;
+        auto lignes = std::make_shared<rirazuz::ConcordanceClasseParLignes>(dossier() + "&&_0/D1_UCE.121",
+                                                                            std::move(*dico), t.formes, t.classe);
+        bool fini = false;
+        remplirTexteStyle(
+            p, 9, [lignes](rirazuz::TexteStyle& bloc) { return lignes->suivante(bloc); }, {},
+            [&fini](FinRemplissage) { fini = true; });
+        while (!fini) QApplication::processEvents();
+        return p;
+    }();
+    return pane;
+}
+
+// Ctrl+A then Ctrl+C in the whole class concordance, as keys typed in the
+// pane, the pane repainted; "collage_ms" is the plain text of the copy read
+// back from the clipboard (a paste of it elsewhere).
+void BM_ConcordanceDeClasseToutCopier(benchmark::State& state) {
+    if (!pret(state) || tableDeClasse().formes.empty()) {
+        state.SkipWithError("no results in CONCORDANCE_BENCH_CORPUS");
+        return;
+    }
+    ConcordancePane* pane = paneDeClasse();
+    double collage = 0;
+    for (auto _ : state) {
+        pane->setFocus();
+        QTest::keyClick(pane, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(pane, Qt::Key_C, Qt::ControlModifier);
+        pane->viewport()->repaint();
+        state.PauseTiming();
+        QElapsedTimer t;
+        t.start();
+        const QString texte = QApplication::clipboard()->mimeData()->text();
+        collage = static_cast<double>(t.nsecsElapsed()) / 1e6;
+        if (static_cast<std::size_t>(texte.size()) != pane->text().size()) state.SkipWithError("copy incomplete");
+        pane->moveCursorToStart();
+        state.ResumeTiming();
+    }
+    state.counters["collage_ms"] = collage;
+    state.counters["Mo"] = static_cast<double>(pane->text().size()) / 1e6;
+}
+BENCHMARK(BM_ConcordanceDeClasseToutCopier)->Unit(benchmark::kMillisecond);
+
+// Ctrl+End, the pane repainted at the end of the text, then Ctrl+Home.
+void BM_ConcordanceDeClasseDefiler(benchmark::State& state) {
+    if (!pret(state) || tableDeClasse().formes.empty()) {
+        state.SkipWithError("no results in CONCORDANCE_BENCH_CORPUS");
+        return;
+    }
+    ConcordancePane* pane = paneDeClasse();
+    for (auto _ : state) {
+        QTest::keyClick(pane, Qt::Key_End, Qt::ControlModifier);
+        pane->viewport()->repaint();
+        QTest::keyClick(pane, Qt::Key_Home, Qt::ControlModifier);
+        pane->viewport()->repaint();
+    }
+}
+BENCHMARK(BM_ConcordanceDeClasseDefiler)->Unit(benchmark::kMillisecond);
+
+// A find of the text's last line from its start: the whole text searched.
+void BM_ConcordanceDeClasseChercher(benchmark::State& state) {
+    if (!pret(state) || tableDeClasse().formes.empty()) {
+        state.SkipWithError("no results in CONCORDANCE_BENCH_CORPUS");
+        return;
+    }
+    ConcordancePane* pane = paneDeClasse();
+    const rirazuz::ConcordanceText& t = pane->text();
+    std::size_t l = t.lineCount() - 1;
+    while (l > 0 && t.line(l).size() < 20) --l;
+    const QString cherche = fromCp1252(std::string(t.line(l).substr(0, 40)));
+    for (auto _ : state) {
+        pane->moveCursorToStart();
+        if (!pane->find(cherche, QTextDocument::FindCaseSensitively)) state.SkipWithError("not found");
+        pane->viewport()->repaint();
+    }
+}
+BENCHMARK(BM_ConcordanceDeClasseChercher)->Unit(benchmark::kMillisecond);
 
 // The text alone, without the pane.
 void BM_ConcordanceDeClasseTexte(benchmark::State& state) {

@@ -549,12 +549,14 @@ void ajouterOccurrenceUci(TexteStyle& t, std::string_view ligne, const Occurrenc
 
 // The line display of a list, reading its records through `lecteur` (an
 // object with `a(position)`, the record that starts there).
+// `de` and `a` bound the units written; `uciPrecedente` is the u.c.i. of the
+// unit written before them (-1 for none) and becomes that of the last one.
 template <typename Lecteur>
-TexteStyle lignesDesUnites(Lecteur& lecteur, const UnitesTrouvees& liste, Couleur couleurUci, Couleur couleurUce) {
-    TexteStyle t;
+void lignesDesUnites(TexteStyle& t, Lecteur& lecteur, const UnitesTrouvees& liste, std::size_t de, std::size_t a,
+                     long long& uciPrecedente, Couleur couleurUci, Couleur couleurUce) {
     const std::string numero = "n\xB0";
-    long long uciPrecedente = -1;
-    for (const UniteTrouvee& u : liste) {
+    for (std::size_t i = de; i < std::min(a, liste.size()); ++i) {
+        const UniteTrouvee& u = liste[i];
         if (u.positionUci == u.positionUce) {
             t.ajouter("UCI " + numero, Couleur::Bleu);
             if (!u.occurrences.empty()) ajouterOccurrenceUci(t, lecteur.a(u.positionUce), u.occurrences.front(), 29);
@@ -575,6 +577,13 @@ TexteStyle lignesDesUnites(Lecteur& lecteur, const UnitesTrouvees& liste, Couleu
         ajouterAvecOccurrences(t, ligne, 13, u.occurrences);
         t.ajouter("\n");
     }
+}
+
+template <typename Lecteur>
+TexteStyle lignesDesUnites(Lecteur& lecteur, const UnitesTrouvees& liste, Couleur couleurUci, Couleur couleurUce) {
+    TexteStyle t;
+    long long uciPrecedente = -1;
+    lignesDesUnites(t, lecteur, liste, 0, liste.size(), uciPrecedente, couleurUci, couleurUce);
     return t;
 }
 
@@ -779,20 +788,32 @@ TexteStyle AfficherConcordanceClasse(const UnitesEnMemoire& unites, const Unites
 
 ConcordanceClasseParLignes::ConcordanceClasseParLignes(std::string fichierUce,
                                                        std::vector<EntreeDictionnaire> dictionnaire,
-                                                       std::vector<FormeDeTable> formes, int classe)
+                                                       std::vector<FormeDeTable> formes, int classe,
+                                                       std::size_t unitesParPartie)
     : fichierUce_(std::move(fichierUce)),
       dictionnaire_(std::move(dictionnaire)),
       formes_(std::move(formes)),
-      classe_(classe) {}
+      classe_(classe),
+      unitesParPartie_(std::max<std::size_t>(1, unitesParPartie)) {}
 
 bool ConcordanceClasseParLignes::suivante(TexteStyle& bloc) {
     bloc = TexteStyle{};
+    if (unites_ && unitesEcrites_ < unitesTrouvees_.size()) {
+        LecteurEnMemoire lecteur{*unites_};
+        const std::size_t fin = unitesEcrites_ + unitesParPartie_;
+        lignesDesUnites(bloc, lecteur, unitesTrouvees_, unitesEcrites_, fin, uciPrecedente_, Couleur::Vert,
+                        Couleur::Bleu);
+        unitesEcrites_ = std::min(fin, unitesTrouvees_.size());
+        return true;
+    }
     while (issue_ == ConcordanceDeClasse::Issue::Faite && prochaine_ < formes_.size()) {
         const FormeDeTable& ligne = formes_[prochaine_++];
         const std::string forme(trimBlanks(ligne.forme));
         if (forme.empty() || forme[0] == '*') continue;
         formeCherchee_ = true;
         unitesTrouvees_.clear();
+        unitesEcrites_ = 0;
+        uciPrecedente_ = -1;
         unitesAChercher_ = 0;
         for (char ch : ligne.unites)
             if (ch >= '0' && ch <= '9') unitesAChercher_ = unitesAChercher_ * 10 + (ch - '0');
@@ -814,7 +835,12 @@ bool ConcordanceClasseParLignes::suivante(TexteStyle& bloc) {
             const int n = static_cast<int>(parseInteger(e.effectif).value_or(0));
             unites_->chercher(e.formeComplete + " ", n, &unitesAChercher_, unitesTrouvees_);
         }
-        if (unites_) bloc.ajouter(AfficherConcordanceClasse(*unites_, unitesTrouvees_));
+        if (unites_) {
+            LecteurEnMemoire lecteur{*unites_};
+            lignesDesUnites(bloc, lecteur, unitesTrouvees_, 0, unitesParPartie_, uciPrecedente_, Couleur::Vert,
+                            Couleur::Bleu);
+            unitesEcrites_ = std::min(unitesParPartie_, unitesTrouvees_.size());
+        }
         return true;
     }
     return false;

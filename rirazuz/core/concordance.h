@@ -274,15 +274,17 @@ struct ConcordanceDeClasse {
     int unitesAChercher = 0;
     bool formeCherchee = false;  // false when every row was a starred word
 };
-// The same made a row at a time, so that a window can show each row as it
-// comes and stop between two rows.
+// The same made a part at a time, so that a window can show each part as it
+// comes and stop between two parts: a row's heading comes with its first
+// units, and a row of many units comes in several parts.
 class ConcordanceClasseParLignes {
 public:
+    // `unitesParPartie`: the units of a row written in one part at most.
     ConcordanceClasseParLignes(std::string fichierUce, std::vector<EntreeDictionnaire> dictionnaire,
-                               std::vector<FormeDeTable> formes, int classe);
-    // The text of the next row that has one (a starred word has none);
-    // false when no row is left or the unit file cannot be read (the issue
-    // then says so).
+                               std::vector<FormeDeTable> formes, int classe, std::size_t unitesParPartie = 200);
+    // The text of the next part: the rest of the row under way, else the
+    // next row that has one (a starred word has none); false when no row is
+    // left or the unit file cannot be read (the issue then says so).
     bool suivante(TexteStyle& bloc);
     // Rows looked at so far (starred words included), out of the total.
     int faites() const { return static_cast<int>(prochaine_); }
@@ -290,7 +292,7 @@ public:
     // `Faite` while rows remain and after the last; `UnitesAbsentes` once
     // the unit file could not be read.
     ConcordanceDeClasse::Issue issue() const { return issue_; }
-    // The units of the last row made.
+    // The units of the last row begun.
     UnitesTrouvees& unitesTrouvees() { return unitesTrouvees_; }
     int unitesAChercher() const { return unitesAChercher_; }
     bool formeCherchee() const { return formeCherchee_; }
@@ -304,6 +306,9 @@ private:
     std::optional<UnitesEnMemoire> unites_;
     ConcordanceDeClasse::Issue issue_ = ConcordanceDeClasse::Issue::Faite;
     UnitesTrouvees unitesTrouvees_;
+    std::size_t unitesParPartie_ = 200;
+    std::size_t unitesEcrites_ = 0;  // of the row under way
+    long long uciPrecedente_ = -1;
     int unitesAChercher_ = 0;
     bool formeCherchee_ = false;
 };

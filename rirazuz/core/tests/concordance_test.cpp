@@ -626,5 +626,22 @@ TEST(ConcordanceReelle, ToutesLesFormesDeChaqueClasseCommeAvecUnParcoursParForme
         EXPECT_EQ(aplatir(obtenue.unitesTrouvees), aplatir(attendue.unitesTrouvees));
         EXPECT_EQ(obtenue.unitesAChercher, attendue.unitesAChercher);
         EXPECT_GT(obtenue.texte.texte().size(), 1000u);
+        // Made a few units at a time, as a long row comes to a pane: the
+        // parts end at line ends and make the same text.
+        for (const std::size_t parPartie : {std::size_t{1}, std::size_t{3}}) {
+            ConcordanceClasseParLignes parties(uce, *dico, formes, t.numero, parPartie);
+            TexteStyle tout;
+            TexteStyle partie;
+            int nombre = 0;
+            while (parties.suivante(partie)) {
+                ASSERT_FALSE(partie.vide());
+                EXPECT_EQ(partie.segments.back().texte.back(), '\n');
+                tout.ajouter(partie);
+                ++nombre;
+            }
+            EXPECT_EQ(tout.segments, attendue.texte.segments) << "classe " << t.numero << ", " << parPartie;
+            EXPECT_GT(nombre, static_cast<int>(formes.size()) / 2);
+            EXPECT_EQ(aplatir(parties.unitesTrouvees()), aplatir(attendue.unitesTrouvees));
+        }
     }
 }

@@ -9,6 +9,7 @@
 #include "rirazuz/windows/shell/viewer_style.h"
 #include "widgets/window_text.h"
 
+#include "platform/cp1252.h"
 #include "platform/files.h"
 #include "rirazuz/core/result_names.h"
 #include "rirazuz/windows/dictionaries/styled_text.h"
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableWidget>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -129,9 +129,8 @@ void VueTableClasses::construire() {
     }
     v->addLayout(titres);
 
-    RichEdit1 = new QTextEdit(centre);
+    RichEdit1 = new ConcordancePane(centre);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setReadOnly(true);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont courier(QStringLiteral("DejaVu Sans Mono"));
     courier.setPixelSize(12);
@@ -207,13 +206,10 @@ QString VueTableClasses::legendeOnglet() const {
 }
 
 void VueTableClasses::effacerPane() {
-    RichEdit1->clear();
-    QTextCharFormat f;
-    f.setFontWeight(QFont::Bold);
-    f.setForeground(Qt::black);
-    QTextCursor c(RichEdit1->document());
-    c.insertText(u8("\n\t Cliquez sur une forme pour visualiser les UCE la contenant."), f);
-    RichEdit1->setCurrentCharFormat(QTextCharFormat());
+    rirazuz::TexteStyle t;
+    t.ajouter(cp1252::from_utf8("\n\t Cliquez sur une forme pour visualiser les UCE la contenant."),
+              rirazuz::Couleur::Noir, true);
+    ecrireTexteStyle(RichEdit1, t, 0);
 }
 
 bool VueTableClasses::lireRapport() {
@@ -357,7 +353,7 @@ void VueTableClasses::Envoyerverslarchiveconcordance1Click() {
     const QString partie = legendeOnglet() + (presences_ ? u8("\n Présences significatives \n")
                                                          : u8("\n Absences significatives \n")) +
                            forme;
-    EnvoyerVersArchiveConcordance(this, *t, session().legende, partie, *RichEdit1->document());
+    EnvoyerVersArchiveConcordance(this, *t, session().legende, partie, RichEdit1->text());
 }
 
 void VueTableClasses::Exporterleconcordancier1Click() {

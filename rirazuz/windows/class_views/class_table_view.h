@@ -10,6 +10,7 @@
 
 #include "rirazuz/core/class_tables.h"
 #include "rirazuz/core/concordance.h"
+#include "rirazuz/windows/dictionaries/concordance_pane.h"
 
 #include <QTableWidget>
 
@@ -25,7 +26,6 @@ class QMenu;
 class QPushButton;
 class QTabBar;
 class QTableWidget;
-class QTextEdit;
 
 class VueTableClasses : public TVue {
     Q_OBJECT
@@ -44,7 +44,7 @@ public:
 
     QTabBar* onglets() const { return Onglets; }
     QTableWidget* grille() const { return Grille; }
-    QTextEdit* concordance() const { return RichEdit1; }
+    ConcordancePane* concordance() const { return RichEdit1; }
     QLineEdit* edit(int n) const;
     QPushButton* enteteColonne(int c) const { return BitBtn[static_cast<std::size_t>(c)]; }
 
@@ -112,7 +112,7 @@ protected:
     QLineEdit* Edit4 = nullptr;
     QLineEdit* Edit5 = nullptr;
     QLineEdit* Edit6 = nullptr;
-    QTextEdit* RichEdit1 = nullptr;
+    ConcordancePane* RichEdit1 = nullptr;
     QPushButton* Loupe = nullptr;
     QMenu* Concordance = nullptr;
     QAction* Envoyerverslarchiveconcordance1 = nullptr;

@@ -141,3 +141,25 @@ bool EnvoyerVersArchiveConcordance(QWidget* parent, const TraitementOuvert& t, c
         }
     });
 }
+
+bool EnvoyerVersArchiveConcordance(QWidget* parent, const TraitementOuvert& t, const QString& legende,
+                                   const QString& partie, const rirazuz::ConcordanceText& texte) {
+    return ajouterAArchive(parent, t, legende, partie, [&](archive::Document& doc) {
+        for (std::size_t l = 0; l < texte.lineCount(); ++l) {
+            texte.forEachRun(texte.lineStart(l), texte.lineEnd(l),
+                             [&doc](std::string_view octets, const rirazuz::Segment& style) {
+                                 rtf::CharFormat f;
+                                 f.size = 10;
+                                 f.colour = couleurRtf(style.couleur);
+                                 f.bold = style.gras;
+                                 f.underline = style.souligne;
+                                 doc.append_text(cp1252::to_utf8(octets), f);
+                             });
+            if (l + 1 < texte.lineCount()) {
+                rtf::CharFormat f;
+                f.size = 10;
+                doc.append_text("\n", f);
+            }
+        }
+    });
+}

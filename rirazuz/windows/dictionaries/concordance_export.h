@@ -3,6 +3,7 @@
 #pragma once
 
 #include "rirazuz/core/concordance.h"
+#include "rirazuz/core/concordance_text.h"
 #include "rirazuz/core/treatment.h"
 
 #include <QString>
@@ -41,3 +42,8 @@ bool EnvoyerVersArchiveConcordance(QWidget* parent, const TraitementOuvert& t, c
 // underline it shows.
 bool EnvoyerVersArchiveConcordance(QWidget* parent, const TraitementOuvert& t, const QString& legende,
                                    const QString& partie, const QTextDocument& texte);
+// The same with the whole text of a concordance pane, as a rich-text pane
+// holding its runs gives it (a run per style and line, a plain line end
+// between lines).
+bool EnvoyerVersArchiveConcordance(QWidget* parent, const TraitementOuvert& t, const QString& legende,
+                                   const QString& partie, const rirazuz::ConcordanceText& texte);

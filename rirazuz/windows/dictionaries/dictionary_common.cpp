@@ -29,7 +29,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTextEdit>
 #include <QToolButton>
 
 #include <algorithm>
@@ -184,7 +183,7 @@ void VueDictionnaire::copyChosenForm(int pageGrille, int ligne) {
 void VueDictionnaire::indication(const char* texte) {
     rirazuz::TexteStyle t;
     t.ajouter(cp1252::from_utf8(texte), rirazuz::Couleur::Noir, true);
-    RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
+    RichEdit1->setLineWrapMode(ConcordancePane::WidgetWidth);
     ecrireTexteStyle(RichEdit1, t, 12);
     concordance_ = {};
 }
@@ -366,7 +365,7 @@ std::string fichierDictionnaire(const TraitementOuvert& t) {
 }
 
 std::optional<rirazuz::ResultatConcordance> lancerConcordance(QWidget* vue, const TraitementOuvert& t,
-                                                              TForm36& progres, QTextEdit* pane,
+                                                              TForm36& progres, ConcordancePane* pane,
                                                               const std::vector<std::string>& textes,
                                                               rirazuz::Liaison liaison, int classe,
                                                               rirazuz::Disposition disposition) {
@@ -394,10 +393,11 @@ std::optional<rirazuz::ResultatConcordance> lancerConcordance(QWidget* vue, cons
     return r;
 }
 
-void ecrireConcordance(QWidget* vue, const TraitementOuvert& t, TForm36& progres, QTextEdit* pane,
+void ecrireConcordance(QWidget* vue, const TraitementOuvert& t, TForm36& progres, ConcordancePane* pane,
                        const std::vector<std::string>& textes, rirazuz::Liaison liaison,
                        rirazuz::Disposition disposition, rirazuz::TexteStyle& concordance) {
-    pane->setLineWrapMode(disposition == rirazuz::Disposition::Lignes ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    pane->setLineWrapMode(disposition == rirazuz::Disposition::Lignes ? ConcordancePane::WidgetWidth
+                                                                       : ConcordancePane::NoWrap);
     auto r = lancerConcordance(vue, t, progres, pane, textes, liaison, 0, disposition);
     if (!r) {
         vue->close();
@@ -453,11 +453,10 @@ QToolButton* boutonLoupe(QWidget* parent) {
     return b;
 }
 
-QTextEdit* paneConcordance(QWidget* parent, int pixels) {
-    auto* e = new QTextEdit(parent);
+ConcordancePane* paneConcordance(QWidget* parent, int pixels) {
+    auto* e = new ConcordancePane(parent);
     e->setObjectName(QStringLiteral("RichEdit1"));
     e->setGeometry(0, 432 - kHaut, 582, 161);
-    e->setReadOnly(true);
     e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     e->setFont(courierGras(pixels));
     return e;

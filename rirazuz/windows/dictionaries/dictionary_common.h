@@ -37,7 +37,6 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTableWidget;
-class QTextEdit;
 class QToolButton;
 class QWidget;
 class Session;
@@ -180,7 +179,7 @@ protected:
     std::vector<std::pair<QString, QString>> selection_;
     bool rechercheActive_ = false;
 
-    QTextEdit* RichEdit1 = nullptr;
+    ConcordancePane* RichEdit1 = nullptr;
     QFrame* Splitter1 = nullptr;
     QLineEdit* Edit1 = nullptr;
     QLineEdit* Edit2 = nullptr;
@@ -245,7 +244,7 @@ std::string fichierDictionnaire(const TraitementOuvert& t);
 // without message when the treatment has no corpus in memory (the message
 // of a missing unit file is shown).
 std::optional<rirazuz::ResultatConcordance> lancerConcordance(QWidget* vue, const TraitementOuvert& t,
-                                                              TForm36& progres, QTextEdit* pane,
+                                                              TForm36& progres, ConcordancePane* pane,
                                                               const std::vector<std::string>& textes,
                                                               rirazuz::Liaison liaison, int classe,
                                                               rirazuz::Disposition disposition);
@@ -253,7 +252,7 @@ std::optional<rirazuz::ResultatConcordance> lancerConcordance(QWidget* vue, cons
 // As lancerConcordance, the pane wrapping its lines when the units are shown
 // whole and keeping the keyword-in-context lines' width; the result is kept
 // in `concordance`. The view is closed when the dictionary cannot be read.
-void ecrireConcordance(QWidget* vue, const TraitementOuvert& t, TForm36& progres, QTextEdit* pane,
+void ecrireConcordance(QWidget* vue, const TraitementOuvert& t, TForm36& progres, ConcordancePane* pane,
                        const std::vector<std::string>& textes, rirazuz::Liaison liaison,
                        rirazuz::Disposition disposition, rirazuz::TexteStyle& concordance);
 
@@ -269,7 +268,7 @@ template <std::size_t N>
 void creerBoutonsTri(QWidget* parent, const char* const (&titres)[N], std::array<QPushButton*, N>& boutons);
 QPushButton* boutonTri(QWidget* parent, const char* titre, int numero);
 QToolButton* boutonLoupe(QWidget* parent);
-QTextEdit* paneConcordance(QWidget* parent, int pixels);
+ConcordancePane* paneConcordance(QWidget* parent, int pixels);
 QFrame* separateurConcordance(QWidget* parent);
 // The frame of the multiple mode's selection and its grid (the caller sets
 // the columns and their header).

@@ -29,7 +29,6 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTextEdit>
 #include <QToolButton>
 
 #include <algorithm>
@@ -115,8 +114,9 @@ TForm3::TForm3(Session& session, const DemandeVue& demande, QWidget* parent)
     makeConcordanceCaption(centre, Edit2, "Edit2", "Concordancier de la forme :", Edit1, "Edit1", 256);
 
     RichEdit1 = paneConcordance(centre, 16);
-    RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
-    connect(RichEdit1, &QTextEdit::selectionChanged, this, &TForm3::RichEdit1SelectionChange);
+    RichEdit1->setLineWrapMode(ConcordancePane::NoWrap);
+    RichEdit1->setSelectable(false);
+    connect(RichEdit1, &ConcordancePane::selectionChanged, this, &TForm3::RichEdit1SelectionChange);
     Splitter1 = separateurConcordance(centre);
     Splitter1->hide();
 
@@ -350,7 +350,7 @@ void TForm3::concordanceCellule(bool entree) {
         return;
     }
     if (unitesTrouvees_.empty() && modeEnLigne()) Edit1->clear();
-    RichEdit1->setLineWrapMode(modeEnLigne() ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    RichEdit1->setLineWrapMode(modeEnLigne() ? ConcordancePane::WidgetWidth : ConcordancePane::NoWrap);
     remplirTexteStyle(RichEdit1, 10, *texte,
                       {session().progression, u8(" Recherche de la forme \"") + u8(cle) + u8("\""), {}});
     concordance_ = std::move(*texte);
@@ -440,7 +440,7 @@ void TForm3::LoupeClick() {
 
 void TForm3::RichEdit1SelectionChange() {
     const QSignalBlocker b(RichEdit1);
-    RichEdit1->setTextCursor(QTextCursor(RichEdit1->document()));
+    RichEdit1->moveCursorToStart();
 }
 
 void TForm3::Exporterleconcordancier1Click() { exportFoundUnits(); }

@@ -25,7 +25,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTextEdit>
 #include <QToolButton>
 
 #include <algorithm>

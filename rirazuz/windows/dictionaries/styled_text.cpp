@@ -8,16 +8,11 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QProgressBar>
-#include <QScrollBar>
-#include <QAbstractTextDocumentLayout>
-#include <QTextBlock>
-#include <QTextEdit>
 #include <QTimer>
 
 #include <algorithm>
 #include <iterator>
 #include <memory>
-#include <optional>
 
 QColor couleurConcordance(rirazuz::Couleur c) {
     switch (c) {
@@ -70,20 +65,10 @@ void insererTexteStyle(QTextCursor& curseur, const rirazuz::TexteStyle& texte, d
 }
 
 
-void ecrireTexteStyle(QTextEdit* pane, const rirazuz::TexteStyle& texte, double taillePolice) {
+void ecrireTexteStyle(ConcordancePane* pane, const rirazuz::TexteStyle& texte, double taillePolice) {
     arreterRemplissage(pane);
     const QSignalBlocker silence(pane);
-    // The text is built in a document that no layout watches yet, then
-    // given to the pane, which lays it out once: inserting into the pane's
-    // own document would lay out every run as it comes.
-    auto* doc = new QTextDocument(pane);
-    doc->setUndoRedoEnabled(false);  // a read-only pane
-    doc->setDefaultFont(pane->font());
-    QTextCursor c(doc);
-    insererTexteStyle(c, texte, taillePolice);
-    // The pane deletes its previous document when it is one of its children.
-    pane->setDocument(doc);
-    pane->setTextCursor(QTextCursor(doc));
+    pane->setText(texte, taillePolice);
 }
 
 // ------------------------------------------------------- filling in slices
@@ -100,17 +85,11 @@ constexpr std::size_t kPremiereTrancheSegments = 4000;
 qint64 trancheMs = kTrancheMs;
 std::size_t premiereTranche = kPremiereTrancheSegments;
 
-// The filling of one pane: a child of the pane, found by its name.
-//
-// The pane shows the first slice at once. The whole text is then made, a
-// slice at a time, in a second document that no layout watches (adding to a
-// shown document lays out every line added, many times the cost of the text
-// itself), and given to the pane at the end or at "Annuler", which lays it
-// out lazily as it is scrolled; the place the reader had reached stays in
-// view.
+// The filling of one pane: a child of the pane, found by its name. The
+// pane shows the lines as they come; only those on screen are laid out.
 class Remplisseur : public QObject {
 public:
-    Remplisseur(QTextEdit* pane, double taillePolice, SourceTexteStyle source, SuiviRemplissage suivi,
+    Remplisseur(ConcordancePane* pane, double taillePolice, SourceTexteStyle source, SuiviRemplissage suivi,
                 std::function<void(FinRemplissage)> fin)
         : QObject(pane),
           pane_(pane),
@@ -125,24 +104,15 @@ public:
     ~Remplisseur() override { fermerProgression(); }
 
     void commencer() {
-        const QSignalBlocker silence(pane_);
-        QTextDocument* doc = nouveauDocument();
-        formats_.emplace(QTextCursor(doc).charFormat(), taillePolice_);
-        QTextCursor c(doc);
-        const bool reste = ecrire(c, premiereTranche, &premiers_);
-        montrer(doc);
-        if (!reste) {
-            premiers_.clear();
+        {
+            const QSignalBlocker silence(pane_);
+            pane_->setText(rirazuz::TexteStyle{}, taillePolice_);
+        }
+        generation_ = pane_->generation();
+        if (!ecrire(premiereTranche)) {
             finir(FinRemplissage::Complet);
             return;
         }
-        // The whole text, from its start, in a document of its own.
-        complet_ = nouveauDocument();
-        curseur_ = QTextCursor(complet_);
-        curseur_.beginEditBlock();
-        for (const rirazuz::Segment& s : premiers_) curseur_.insertText(fromCp1252(s.texte), formats_->de(s));
-        curseur_.endEditBlock();
-        premiers_.clear();
         if (suivi_.progression) {
             suivi_.progression->commencer(suivi_.legende, 100);
             progressionOuverte_ = true;
@@ -154,82 +124,52 @@ public:
     void arreter() { finir(FinRemplissage::Remplace); }
 
 private:
-    QTextDocument* nouveauDocument() {
-        auto* doc = new QTextDocument(pane_);
-        doc->setUndoRedoEnabled(false);  // a read-only pane
-        doc->setDefaultFont(pane_->font());
-        return doc;
-    }
-
-    void montrer(QTextDocument* doc) {
-        // The pane deletes its previous document when it is one of its children.
-        pane_->setDocument(doc);
-        pane_->setTextCursor(QTextCursor(doc));
-        montre_ = doc;
-        longueur_ = doc->characterCount();
-    }
-
-    // Writes runs at the cursor until the time of a slice is spent (and at
-    // least `minimum` runs), stopping after a line end; false when every
-    // block is written. `copie` receives the runs written.
-    bool ecrire(QTextCursor& c, std::size_t minimum, std::vector<rirazuz::Segment>* copie = nullptr) {
+    // Writes runs until the time of a slice is spent (and at least `minimum`
+    // runs), stopping after a line end; false when every block is written.
+    bool ecrire(std::size_t minimum) {
         QElapsedTimer temps;
         temps.start();
         std::size_t ecrits = 0;
-        c.beginEditBlock();
+        rirazuz::TexteStyle tranche;
+        bool reste = true;
         for (;;) {
             if (suivant_ >= bloc_.segments.size()) {
                 bloc_ = rirazuz::TexteStyle{};
                 suivant_ = 0;
                 if (!source_ || !source_(bloc_)) {
                     source_ = nullptr;
-                    c.endEditBlock();
-                    return false;
+                    reste = false;
+                    break;
                 }
                 continue;
             }
-            const rirazuz::Segment& s = bloc_.segments[suivant_++];
-            c.insertText(fromCp1252(s.texte), formats_->de(s));
-            if (copie) copie->push_back(s);
+            rirazuz::Segment& s = bloc_.segments[suivant_++];
+            const bool finLigne = !s.texte.empty() && s.texte.back() == '\n';
+            tranche.segments.push_back(std::move(s));
             ++ecrits;
-            if (ecrits >= minimum && !s.texte.empty() && s.texte.back() == '\n' && temps.elapsed() >= trancheMs)
-                break;
+            if (ecrits >= minimum && finLigne && temps.elapsed() >= trancheMs) break;
         }
-        c.endEditBlock();
-        return true;
+        const QSignalBlocker silence(pane_);
+        pane_->append(tranche);
+        return reste;
     }
 
     void tranche() {
-        // Another writing of the pane (a new document, a cleared or edited
-        // text) ends this filling; so does "Annuler", which shows the lines
-        // made so far.
-        if (!pane_ || pane_->document() != montre_ || montre_->characterCount() != longueur_) {
+        // Another writing of the pane (a new text, a clearing) ends this
+        // filling; so does "Annuler", which leaves the lines made so far.
+        if (!pane_ || pane_->generation() != generation_) {
             finir(FinRemplissage::Remplace);
             return;
         }
         if (progressionOuverte_ && (!suivi_.progression || suivi_.progression->annulationDemandee())) {
-            montrerComplet();
             finir(FinRemplissage::Annule);
             return;
         }
-        if (!ecrire(curseur_, 1)) {
-            montrerComplet();
+        if (!ecrire(1)) {
             finir(FinRemplissage::Complet);
             return;
         }
         avancer();
-    }
-
-    void montrerComplet() {
-        const QSignalBlocker silence(pane_);
-        // The line at the top of the pane stays there.
-        const int haut = pane_->cursorForPosition(QPoint(0, 0)).block().blockNumber();
-        curseur_ = QTextCursor();
-        montrer(complet_);
-        const QTextBlock bloc = complet_->findBlockByNumber(haut);
-        if (haut > 0 && bloc.isValid())
-            pane_->verticalScrollBar()->setValue(
-                static_cast<int>(complet_->documentLayout()->blockBoundingRect(bloc).top()));
     }
 
     void avancer() {
@@ -247,9 +187,6 @@ private:
     void finir(FinRemplissage comment) {
         minuterie_.stop();
         fermerProgression();
-        // A text made and not shown goes with this filling.
-        curseur_ = QTextCursor();
-        if (complet_ && pane_ && pane_->document() != complet_) delete complet_;
         auto fin = std::move(fin_);
         fin_ = nullptr;
         setObjectName(QString());
@@ -257,24 +194,19 @@ private:
         if (fin) fin(comment);
     }
 
-    QPointer<QTextEdit> pane_;
+    QPointer<ConcordancePane> pane_;
     double taillePolice_;
     SourceTexteStyle source_;
     SuiviRemplissage suivi_;
     std::function<void(FinRemplissage)> fin_;
     bool progressionOuverte_ = false;
-    std::optional<FormatsConcordance> formats_;
-    QPointer<QTextDocument> montre_;
-    int longueur_ = 0;
-    std::vector<rirazuz::Segment> premiers_;
-    QPointer<QTextDocument> complet_;
-    QTextCursor curseur_;
+    unsigned generation_ = 0;
     rirazuz::TexteStyle bloc_;
     std::size_t suivant_ = 0;
     QTimer minuterie_;
 };
 
-Remplisseur* remplisseur(const QTextEdit* pane) {
+Remplisseur* remplisseur(const ConcordancePane* pane) {
     return pane ? dynamic_cast<Remplisseur*>(pane->findChild<QObject*>(QStringLiteral("remplissage"),
                                                                        Qt::FindDirectChildrenOnly))
                 : nullptr;
@@ -282,20 +214,20 @@ Remplisseur* remplisseur(const QTextEdit* pane) {
 
 }  // namespace
 
-bool remplissageEnCours(const QTextEdit* pane) { return remplisseur(pane) != nullptr; }
+bool remplissageEnCours(const ConcordancePane* pane) { return remplisseur(pane) != nullptr; }
 
-void arreterRemplissage(QTextEdit* pane) {
+void arreterRemplissage(ConcordancePane* pane) {
     if (Remplisseur* r = remplisseur(pane)) r->arreter();
 }
 
-void remplirTexteStyle(QTextEdit* pane, double taillePolice, SourceTexteStyle source, SuiviRemplissage suivi,
+void remplirTexteStyle(ConcordancePane* pane, double taillePolice, SourceTexteStyle source, SuiviRemplissage suivi,
                        std::function<void(FinRemplissage)> fin) {
     arreterRemplissage(pane);
     auto* r = new Remplisseur(pane, taillePolice, std::move(source), std::move(suivi), std::move(fin));
     r->commencer();
 }
 
-void remplirTexteStyle(QTextEdit* pane, double taillePolice, rirazuz::TexteStyle texte, SuiviRemplissage suivi,
+void remplirTexteStyle(ConcordancePane* pane, double taillePolice, rirazuz::TexteStyle texte, SuiviRemplissage suivi,
                        std::function<void(FinRemplissage)> fin) {
     // The bar follows the runs handed over (a slice writes what it takes).
     struct Reste {

@@ -1,8 +1,12 @@
 #include "zoom_window.h"
 
+#include "concordance_pane.h"
+#include "styled_text.h"
 #include "rirazuz/windows/shell/viewer_style.h"
 #include "widgets/window_text.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QMenuBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -44,12 +48,12 @@ TZoom::TZoom(QWidget* parent) : QMainWindow(parent) {
     p.setColor(QPalette::Base, kCouleurMenu);
     Titre->setPalette(p);
 
-    RichEdit1 = new QTextEdit(centre);
+    RichEdit1 = new ConcordancePane(centre);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setReadOnly(true);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
-    connect(RichEdit1, &QTextEdit::selectionChanged, this, &TZoom::RichEdit1SelectionChange);
+    RichEdit1->setLineWrapMode(ConcordancePane::WidgetWidth);
+    RichEdit1->setSelectable(false);
+    connect(RichEdit1, &ConcordancePane::selectionChanged, this, &TZoom::RichEdit1SelectionChange);
 
     auto* l = new QVBoxLayout(centre);
     l->setContentsMargins(0, 4, 0, 0);
@@ -59,18 +63,17 @@ TZoom::TZoom(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(centre);
 }
 
-void TZoom::remplir(QTextEdit* source, const QStringList& titre, int code) {
+void TZoom::remplir(ConcordancePane* source, const QStringList& titre, int code) {
     {
         const QSignalBlocker a(source);
         const QSignalBlocker b(RichEdit1);
-        RichEdit1->clear();
-        source->selectAll();
-        source->copy();
-        RichEdit1->setReadOnly(false);
-        RichEdit1->paste();
-        RichEdit1->setReadOnly(true);
-        source->setTextCursor(QTextCursor(source->document()));
-        RichEdit1->setTextCursor(QTextCursor(RichEdit1->document()));
+        QApplication::clipboard()->setMimeData(source->mimeData(0, source->text().size()));
+        // What the clipboard holds is the pane's text: the zoom shows the
+        // same runs (a copy of them while the pane still fills).
+        auto texte = remplissageEnCours(source) ? std::make_shared<const rirazuz::ConcordanceText>(source->text())
+                                                : source->sharedText();
+        RichEdit1->setText(std::move(texte), source->fontPointSize());
+        source->moveCursorToStart();
     }
     Titre->setPlainText(titre.join(QLatin1Char('\n')));
     QTextCursor tout(Titre->document());
@@ -91,5 +94,5 @@ void TZoom::Exporterleconcordancier1Click() {
 
 void TZoom::RichEdit1SelectionChange() {
     const QSignalBlocker b(RichEdit1);
-    RichEdit1->setTextCursor(QTextCursor(RichEdit1->document()));
+    RichEdit1->moveCursorToStart();
 }

@@ -2,6 +2,8 @@
 // that a dictionary or the presence table shows, under three title lines.
 #pragma once
 
+#include "rirazuz/windows/dictionaries/concordance_pane.h"
+
 #include <QMainWindow>
 
 #include <functional>
@@ -15,14 +17,14 @@ class TZoom : public QMainWindow {
 public:
     explicit TZoom(QWidget* parent = nullptr);
 
-    // Copies the pane's whole text with its formatting through the clipboard
-    // (which keeps that copy), replaces the three title lines and records
+    // Copies the pane's whole text with its formatting to the clipboard
+    // (which keeps that copy) and shows the same text, replaces the three title lines and records
     // the code of the window that filled it (3 complete forms, 4 reduced
     // forms, 7 presences); shows the window without waiting.
-    void remplir(QTextEdit* source, const QStringList& titre, int code);
+    void remplir(ConcordancePane* source, const QStringList& titre, int code);
 
     int code() const { return tag_; }
-    QTextEdit* texte() const { return RichEdit1; }
+    ConcordancePane* texte() const { return RichEdit1; }
     QTextEdit* titre() const { return Titre; }
 
     // The export of the window that filled it, for the menu entry that the
@@ -36,7 +38,7 @@ public slots:
 
 private:
     QTextEdit* Titre = nullptr;
-    QTextEdit* RichEdit1 = nullptr;
+    ConcordancePane* RichEdit1 = nullptr;
     QAction* Envoyerverslarchiveconcordance1 = nullptr;
     QAction* Exporterleconcordancier1 = nullptr;
     int tag_ = 0;

@@ -15,6 +15,7 @@
 #include "rirazuz/windows/class_views/presences_view.h"
 #include "recording_painter.h"
 #include "rirazuz/windows/class_views/segments_view.h"
+#include "rirazuz/windows/dictionaries/concordance_export.h"
 #include "rirazuz/windows/dictionaries/styled_text.h"
 #include "rirazuz/windows/shell/progress_window.h"
 #include "rirazuz/core/concordance.h"
@@ -30,6 +31,10 @@
 #include "platform/files.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
@@ -195,14 +200,6 @@ rirazuz::ConcordanceDeClasse concordanceParScans(const TForm7& v, std::size_t li
     return r;
 }
 
-// The document a pane shows for a styled text written at once.
-QString documentDe(const QTextEdit* pane, const rirazuz::TexteStyle& texte, double taille) {
-    QTextDocument doc;
-    doc.setDefaultFont(pane->font());
-    QTextCursor c(&doc);
-    insererTexteStyle(c, texte, taille);
-    return doc.toHtml();
-}
 
 std::vector<std::pair<long long, long long>> unites(const rirazuz::UnitesTrouvees& l) {
     std::vector<std::pair<long long, long long>> r;
@@ -211,7 +208,7 @@ std::vector<std::pair<long long, long long>> unites(const rirazuz::UnitesTrouvee
     return r;
 }
 
-void attendreRemplissage(const QTextEdit* pane) {
+void attendreRemplissage(const ConcordancePane* pane) {
     for (int i = 0; i < 200000 && remplissageEnCours(pane); ++i) QApplication::processEvents();
     ASSERT_FALSE(remplissageEnCours(pane));
 }
@@ -259,11 +256,14 @@ TEST_F(ConcordanceEnTranches, EveryFormOfTheClassAsTheScansFormByFormGaveIt) {
     const rirazuz::ConcordanceDeClasse attendue = concordanceParScans(*v, v->lignes().size());
     ASSERT_GT(attendue.texte.segments.size(), 100u);
     EXPECT_EQ(v->concordance()->toPlainText(), fromCp1252(attendue.texte.texte()));
-    EXPECT_EQ(v->concordance()->document()->toHtml(), documentDe(v->concordance(), attendue.texte, 9));
+    const rirazuz::ConcordanceText& montre = v->concordance()->text();
+    EXPECT_EQ(montre.slice(0, montre.size()).segments, attendue.texte.segments);
+    EXPECT_EQ(v->concordance()->fontPointSize(), 9);
     EXPECT_EQ(unites(v->unitesTrouvees), unites(attendue.unitesTrouvees));
     EXPECT_EQ(v->unitesAChercher, attendue.unitesAChercher);
     EXPECT_TRUE(v->effacerConcordance);
-    EXPECT_EQ(v->concordance()->textCursor().position(), 0);
+    EXPECT_EQ(v->concordance()->position(), 0u);
+    EXPECT_FALSE(v->concordance()->hasSelection());
     EXPECT_FALSE(session->progression->isVisible());
 }
 
@@ -334,6 +334,234 @@ TEST_F(ConcordanceEnTranches, ACellClickedWhileItFillsTakesThePane) {
     EXPECT_TRUE(texte.contains(u8("uce n°"))) << texte.left(200).toStdString();
     EXPECT_TRUE(v->unitesTrouvees.empty());
     EXPECT_FALSE(session->progression->isVisible());
+}
+
+// What a rich-text pane holding the same runs gives: the pane the
+// concordances were shown in before, its document written at once.
+class PaneRicheDeReference {
+public:
+    PaneRicheDeReference(const QFont& police, const rirazuz::TexteStyle& texte, double taille) {
+        pane_.setReadOnly(true);
+        pane_.setFont(police);
+        auto* doc = new QTextDocument(&pane_);
+        doc->setUndoRedoEnabled(false);
+        doc->setDefaultFont(pane_.font());
+        QTextCursor c(doc);
+        insererTexteStyle(c, texte, taille);
+        pane_.setDocument(doc);
+    }
+    QTextEdit& pane() { return pane_; }
+    void choisir(std::size_t de, std::size_t a) {
+        QTextCursor c(pane_.document());
+        c.setPosition(static_cast<int>(de));
+        c.setPosition(static_cast<int>(a), QTextCursor::KeepAnchor);
+        pane_.setTextCursor(c);
+    }
+
+private:
+    QTextEdit pane_;
+};
+
+// The clipboard's formats, read whole.
+struct Copie {
+    QStringList formats;
+    QString texte;
+    QByteArray html;
+    QByteArray markdown;
+    QByteArray odf;
+};
+
+// The dates of the entries of a zip archive (the OpenDocument text) are
+// those of the copy: they are left out of the comparison.
+QByteArray sansDatesZip(QByteArray z) {
+    for (qsizetype i = 0; (i = z.indexOf("PK\x03\x04", i)) >= 0; i += 4)
+        if (i + 14 <= z.size()) z.replace(i + 10, 4, QByteArray(4, '\0'));
+    for (qsizetype i = 0; (i = z.indexOf("PK\x01\x02", i)) >= 0; i += 4)
+        if (i + 16 <= z.size()) z.replace(i + 12, 4, QByteArray(4, '\0'));
+    return z;
+}
+
+Copie lireCopie(const QMimeData* m) {
+    Copie c;
+    if (!m) return c;
+    c.formats = m->formats();
+    c.texte = m->text();
+    c.html = m->data(QStringLiteral("text/html"));
+    c.markdown = m->data(QStringLiteral("text/markdown"));
+    c.odf = sansDatesZip(m->data(QStringLiteral("application/vnd.oasis.opendocument.text")));
+    return c;
+}
+
+void comparerCopies(const Copie& nouvelle, const Copie& ancienne, const std::string& cas) {
+    EXPECT_EQ(nouvelle.formats, ancienne.formats)
+        << cas << ": " << nouvelle.formats.join(',').toStdString() << " / " << ancienne.formats.join(',').toStdString();
+    EXPECT_EQ(nouvelle.texte, ancienne.texte) << cas;
+    EXPECT_EQ(nouvelle.html, ancienne.html) << cas;
+    EXPECT_EQ(nouvelle.markdown, ancienne.markdown) << cas;
+    EXPECT_FALSE(ancienne.odf.isEmpty()) << cas;
+    EXPECT_EQ(nouvelle.odf, ancienne.odf) << cas;
+}
+
+// "Toutes", then a click in the pane, Ctrl+A and Ctrl+C: the clipboard holds
+// the plain text, the HTML and the OpenDocument text that the rich-text
+// pane gave for the same concordance, byte for byte; so does the copy of
+// parts of it (a mouse drag, a part within a line, parts across lines).
+TEST_F(ConcordanceEnTranches, TheCopyIsTheRichTextPanesCopy) {
+    reglerTranches(0, 0);
+    TForm7* v = ouvrirVue<TForm7>(&TForm1::PrsencesSignificatives1Click);
+    ASSERT_TRUE(v);
+    lancerToutes(v);
+    attendreRemplissage(v->concordance());
+    ConcordancePane* pane = v->concordance();
+    const rirazuz::TexteStyle texte = concordanceParScans(*v, v->lignes().size()).texte;
+    ASSERT_EQ(pane->text().slice(0, pane->text().size()).segments, texte.segments);
+    PaneRicheDeReference reference(pane->font(), texte, 9);
+    QClipboard* presse = QApplication::clipboard();
+
+    reference.pane().selectAll();
+    reference.pane().copy();
+    const Copie ancienne = lireCopie(presse->mimeData());
+    presse->clear();
+    v->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(v, 2000));
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_TRUE(pane->hasFocus());
+    QTest::keyClick(pane, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(pane->selectionStart(), 0u);
+    EXPECT_EQ(pane->selectionEnd(), pane->text().size());
+    QTest::keyClick(pane, Qt::Key_C, Qt::ControlModifier);
+    comparerCopies(lireCopie(presse->mimeData()), ancienne, "Ctrl+A");
+    EXPECT_EQ(ancienne.texte, pane->toPlainText());
+
+    // A drag of the mouse over the first lines.
+    QTest::mousePress(pane->viewport(), Qt::LeftButton, {}, QPoint(30, 12));
+    QTest::mouseMove(pane->viewport(), QPoint(120, 60));
+    QTest::mouseRelease(pane->viewport(), Qt::LeftButton, {}, QPoint(120, 60));
+    ASSERT_TRUE(pane->hasSelection());
+    QTest::keyClick(pane, Qt::Key_C, Qt::ControlModifier);
+    const Copie glissee = lireCopie(presse->mimeData());
+    reference.choisir(pane->selectionStart(), pane->selectionEnd());
+    reference.pane().copy();
+    comparerCopies(glissee, lireCopie(presse->mimeData()), "drag");
+
+    const rirazuz::ConcordanceText& t = pane->text();
+    ASSERT_GT(t.lineCount(), 20u);
+    std::size_t l = 5;
+    while (t.line(l).size() < 10) ++l;
+    const std::size_t l5 = t.lineStart(l);
+    struct Cas {
+        const char* nom;
+        std::size_t de, a;
+    };
+    const Cas cas[] = {
+        {"within a line", l5 + 2, l5 + 2 + (t.lineEnd(l) - l5) / 2},
+        {"whole lines", t.lineStart(3), t.lineStart(9)},
+        {"across lines", t.lineStart(2) + 3, t.lineStart(12) + 7},
+        {"from the start", 0, t.lineStart(7) + 4},
+        {"to the end", t.lineStart(t.lineCount() - 10) + 1, t.size()},
+    };
+    for (const Cas& c : cas) {
+        reference.choisir(c.de, c.a);
+        reference.pane().copy();
+        const Copie a = lireCopie(presse->mimeData());
+        std::unique_ptr<QMimeData> n(pane->mimeData(c.de, c.a));
+        comparerCopies(lireCopie(n.get()), a, c.nom);
+    }
+}
+
+// Scrolling with the wheel and the keys, finding, and the selection made
+// with the keyboard, on the whole class concordance.
+TEST_F(ConcordanceEnTranches, ScrollFindAndSelectInTheWholeClassConcordance) {
+    reglerTranches(0, 0);
+    TForm7* v = ouvrirVue<TForm7>(&TForm1::PrsencesSignificatives1Click);
+    ASSERT_TRUE(v);
+    lancerToutes(v);
+    attendreRemplissage(v->concordance());
+    ConcordancePane* pane = v->concordance();
+    QApplication::processEvents();
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(pane->firstVisibleLine(), 0u);
+
+    // The wheel, a notch down then up.
+    const QPoint centre = pane->viewport()->rect().center();
+    QWheelEvent bas(centre, pane->viewport()->mapToGlobal(centre), {}, QPoint(0, -120), Qt::NoButton, {},
+                    Qt::NoScrollPhase, false);
+    QApplication::sendEvent(pane->viewport(), &bas);
+    const std::size_t apresRoue = pane->firstVisibleLine();
+    EXPECT_GT(apresRoue + (pane->verticalScrollBar()->value() > 0 ? 1 : 0), 0u);
+    // Page down twice goes further; Ctrl+End shows the last lines.
+    QTest::keyClick(pane, Qt::Key_PageDown);
+    QTest::keyClick(pane, Qt::Key_PageDown);
+    EXPECT_GT(pane->firstVisibleLine(), apresRoue);
+    QTest::keyClick(pane, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(static_cast<int>(pane->firstVisibleLine()), pane->verticalScrollBar()->maximum());
+    EXPECT_GT(pane->verticalScrollBar()->maximum(), 0);
+    const std::size_t dernier = pane->text().lineCount() - 1;
+    EXPECT_EQ(pane->text().lineOf(pane->positionAt(QPoint(20, pane->viewport()->height() - 4))), dernier);
+    // The pane is full: the end of the text at its bottom, the lines before
+    // above it.
+    EXPECT_LT(pane->text().lineOf(pane->positionAt(QPoint(20, 8))), dernier);
+    saveScreenshot("rirazuz_concordance_fin.png", v);
+    QTest::keyClick(pane, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(pane->firstVisibleLine(), 0u);
+
+    // Find: the heading of the last form, from the start; it comes into view.
+    const QString titre = u8("Concordance de la forme :");
+    const QString tout = pane->toPlainText();
+    const qsizetype dernierTitre = tout.lastIndexOf(titre);
+    ASSERT_GT(dernierTitre, 0);
+    const QString cherche = tout.mid(dernierTitre, tout.indexOf(QLatin1Char('\n'), dernierTitre) - dernierTitre);
+    ASSERT_TRUE(pane->find(cherche, QTextDocument::FindCaseSensitively));
+    EXPECT_EQ(pane->selectedText(), cherche);
+    EXPECT_EQ(pane->selectionStart(), static_cast<std::size_t>(dernierTitre));
+    const std::size_t ligne = pane->text().lineOf(pane->selectionStart());
+    EXPECT_LE(pane->firstVisibleLine(), ligne);
+    EXPECT_GE(pane->firstVisibleLine() + 20, ligne);
+    EXPECT_FALSE(pane->find(cherche, QTextDocument::FindCaseSensitively));
+    ASSERT_TRUE(pane->find(titre, QTextDocument::FindBackward));
+    EXPECT_LT(pane->selectionStart(), static_cast<std::size_t>(dernierTitre));
+    EXPECT_EQ(pane->selectedText(), titre);
+    EXPECT_TRUE(pane->find(titre.toUpper()));
+    EXPECT_FALSE(pane->find(titre.toUpper(), QTextDocument::FindCaseSensitively));
+
+    // Ctrl+A, Ctrl+C: the whole text as plain text.
+    QTest::keyClick(pane, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(pane, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), tout);
+    // A new click on a form takes the pane: nothing stays selected.
+    QTableWidget* g = v->grille();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 0)).center());
+    EXPECT_FALSE(pane->hasSelection());
+    EXPECT_EQ(pane->firstVisibleLine(), 0u);
+}
+
+// The absences' "Envoyer vers l'archive concordance" writes the entry that
+// the rich-text pane's document gave, byte for byte.
+TEST_F(VuesClasses, TheArchiveEntryIsTheRichTextPanesEntry) {
+    TForm8::sensPartages() = {};
+    TForm8* v = ouvrirVue<TForm8>(&TForm1::AbsencesSignificatives1Click);
+    ASSERT_TRUE(v && v->isVisible());
+    // A form of the table that the class holds in some units.
+    QTableWidget* g = v->grille();
+    for (int r = 0; r < g->rowCount() && v->concordance()->text().lineCount() < 4; ++r) {
+        g->scrollToItem(g->item(r, 0));
+        const QPoint cellule = g->visualRect(g->model()->index(r, 0)).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellule);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cellule);
+        for (int i = 0; i < 100 && remplissageEnCours(v->concordance()); ++i) QApplication::processEvents();
+    }
+    const rirazuz::ConcordanceText& t = v->concordance()->text();
+    ASSERT_GT(t.lineCount(), 3u);
+    findControl<QAction>(v, "Envoyerverslarchiveconcordance1")->trigger();
+    const std::string archive = cheminArchiveConcordance(*v->traitement());
+    const std::string nouvelle = lire(archive);
+    ASSERT_FALSE(nouvelle.empty());
+    std::filesystem::remove(archive);
+    PaneRicheDeReference reference(v->concordance()->font(), t.slice(0, t.size()), v->concordance()->fontPointSize());
+    const QString partie = v->legendeOnglet() + u8("\n Absences significatives \n") + g->currentItem()->text();
+    ASSERT_TRUE(EnvoyerVersArchiveConcordance(v, *v->traitement(), session->legende, partie,
+                                              *reference.pane().document()));
+    EXPECT_EQ(nouvelle, lire(archive));
 }
 
 // "Formes ayant un Khi2 >=": the threshold and the chi-squares compare as

@@ -3,6 +3,8 @@
 #include "viewer_testing.h"
 
 #include "rirazuz/windows/dictionaries/concordance_export.h"
+#include "rirazuz/windows/dictionaries/concordance_pane.h"
+#include "rirazuz/windows/dictionaries/styled_text.h"
 #include "rirazuz/windows/dictionaries/concordance_progress.h"
 #include "rirazuz/windows/dictionaries/dictionary_grid.h"
 #include "rirazuz/windows/dictionaries/full_form_dictionary.h"
@@ -31,7 +33,6 @@
 #include <QTest>
 #include <QTableWidget>
 #include <QTextBlock>
-#include <QTextEdit>
 
 #include <filesystem>
 #include <functional>
@@ -47,10 +48,11 @@ std::string lire(const std::string& chemin) {
 }
 
 // The colour of the text at a position of a pane.
-QColor couleurA(QTextEdit* pane, int position) {
-    QTextCursor c(pane->document());
-    c.setPosition(position + 1);
-    return c.charFormat().foreground().color();
+QColor couleurA(ConcordancePane* pane, int position) {
+    QColor c;
+    pane->text().forEachRun(static_cast<std::size_t>(position), static_cast<std::size_t>(position) + 1,
+                            [&c](std::string_view, const rirazuz::Segment& s) { c = couleurConcordance(s.couleur); });
+    return c;
 }
 
 // A menu item of a view, found by its text.
@@ -130,7 +132,7 @@ TEST_F(Dictionnaires, OuvertureTriParFormeEtLibelles) {
     EXPECT_EQ(g->cellule(0, 1), QStringLiteral("     ") + fromCp1252(pleins[0].formeComplete));
     EXPECT_EQ(g->cellule(2, 1), QStringLiteral("     ") + fromCp1252(pleins[0].libelleCategorie));
     EXPECT_EQ(findControl<GrilleDictionnaire>(v, "StringGrid1")->cellule(3, 0), u8("  Forme réduite"));
-    EXPECT_TRUE(findControl<QTextEdit>(v, "RichEdit1")->toPlainText().contains(
+    EXPECT_TRUE(findControl<ConcordancePane>(v, "RichEdit1")->toPlainText().contains(
         u8("Double-cliquez sur une forme pour visualiser les unités de contexte .")));
     saveScreenshot("rirazuz_formes_completes.png", v);
 }
@@ -188,7 +190,7 @@ TEST_F(Dictionnaires, ConcordanceSurLeCorpusEnColonnesEtEnLignes) {
     ASSERT_TRUE(v);
     choisirForme(v, "linux");
     v->StringGrid2DblClick();
-    auto* pane = findControl<QTextEdit>(v, "RichEdit1");
+    auto* pane = findControl<ConcordancePane>(v, "RichEdit1");
     const QString texte = pane->toPlainText();
     EXPECT_TRUE(texte.startsWith(u8("uce n°")));
     EXPECT_EQ(findControl<QLineEdit>(v, "Edit1")->text(), u8("\"linux\""));
@@ -344,7 +346,7 @@ TEST_F(Dictionnaires, ConcordanceDuFichierDesUnitesEtExport) {
     ASSERT_TRUE(v);
     choisirForme(v, "linux");
     v->StringGrid2KeyPress();  // Enter: from the unit file, in columns
-    auto* pane = findControl<QTextEdit>(v, "RichEdit1");
+    auto* pane = findControl<ConcordancePane>(v, "RichEdit1");
     EXPECT_TRUE(pane->toPlainText().startsWith(u8("UCE n°")));
     ASSERT_FALSE(v->unitesTrouvees().empty());
     const std::size_t trouvees = v->unitesTrouvees().size();
@@ -400,7 +402,7 @@ TEST_F(Dictionnaires, ConcordanceMultipleEtZoom) {
     findControl<QRadioButton>(v, "et")->setChecked(true);
     v->Button1Click();
     EXPECT_EQ(findControl<QLineEdit>(v, "Edit1")->text(), u8("\"linux\" et \"debian\""));
-    auto* pane = findControl<QTextEdit>(v, "RichEdit1");
+    auto* pane = findControl<ConcordancePane>(v, "RichEdit1");
     const QString texte = pane->toPlainText();
     ASSERT_TRUE(texte.startsWith(u8("uci n°")));
     // Every unit shown holds both forms.
@@ -491,7 +493,7 @@ TEST_F(Dictionnaires, SansFichierDesUnitesLeDictionnaireReste) {
     dialogues.effacer();
     choisirForme(v, "linux");
     v->StringGrid2DblClick();
-    EXPECT_TRUE(findControl<QTextEdit>(v, "RichEdit1")->toPlainText().isEmpty());
+    EXPECT_TRUE(findControl<ConcordancePane>(v, "RichEdit1")->toPlainText().isEmpty());
     EXPECT_EQ(dialogues.appels.size(), 0u);
 }
 
@@ -530,7 +532,7 @@ TEST_F(FormesReduites, OuvertureTrisEtRecherche) {
     EXPECT_EQ(g->cellule(0, 0), u8("Forme réduite"));
     EXPECT_EQ(g->cellule(2, 0), u8("Catégorie"));
     EXPECT_EQ(g->cellule(0, 1), QStringLiteral("     ") + fromCp1252(l[0].formeReduite));
-    EXPECT_TRUE(findControl<QTextEdit>(v, "RichEdit1")->toPlainText().contains(
+    EXPECT_TRUE(findControl<ConcordancePane>(v, "RichEdit1")->toPlainText().contains(
         u8("Pour obtenir le concordancier d'une forme double-cliquez dessus .")));
     saveScreenshot("rirazuz_formes_reduites.png", v);
     // The first sort by count is descending, the second ascending.
@@ -566,7 +568,7 @@ TEST_F(FormesReduites, ConcordancesSimpleEtMultiple) {
     ASSERT_TRUE(v);
     choisirReduite(v, "linux");
     v->StringGrid6DblClick();
-    auto* pane = findControl<QTextEdit>(v, "RichEdit1");
+    auto* pane = findControl<ConcordancePane>(v, "RichEdit1");
     EXPECT_TRUE(pane->toPlainText().startsWith(u8("uce n°")));
     EXPECT_EQ(findControl<QLineEdit>(v, "Edit2")->text(), u8("\"linux\""));
     saveScreenshot("rirazuz_formes_reduites_concordance.png", v);

@@ -23,6 +23,8 @@
 #include <QTabBar>
 #include <QTextEdit>
 
+#include "rirazuz/windows/dictionaries/concordance_pane.h"
+
 #include <filesystem>
 #include <fstream>
 

@@ -1,5 +1,6 @@
 #include "cah_concordance_windows.h"
 
+#include "rirazuz/windows/dictionaries/concordance_pane.h"
 #include "rirazuz/windows/shell/viewer_style.h"
 #include "widgets/window_text.h"
 
@@ -11,7 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QTextEdit>
 
 TForm24::TForm24(QWidget* parent) : QMainWindow(parent) {
     setObjectName(u8("Form24"));
@@ -20,12 +20,12 @@ TForm24::TForm24(QWidget* parent) : QMainWindow(parent) {
     setFixedSize(615, 440);
     setFont(policeVue(11));
     menuBar()->addMenu(u8("&Fichier"))->addAction(u8("&Fermer"), this, &TForm24::Fermer1Click);
-    RichEdit1 = new QTextEdit(this);
+    RichEdit1 = new ConcordancePane(this);
     RichEdit1->setObjectName(u8("RichEdit1"));
-    RichEdit1->setReadOnly(true);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setCentralWidget(RichEdit1);
-    connect(RichEdit1, &QTextEdit::selectionChanged, this, &TForm24::RichEdit1SelectionChange);
+    RichEdit1->setSelectable(false);
+    connect(RichEdit1, &ConcordancePane::selectionChanged, this, &TForm24::RichEdit1SelectionChange);
 }
 
 void TForm24::Fermer1Click() {
@@ -40,11 +40,9 @@ void TForm24::closeEvent(QCloseEvent* event) {
 
 void TForm24::RichEdit1SelectionChange() {
     // Nothing can be selected: the caret goes back to the start.
-    QTextCursor c = RichEdit1->textCursor();
-    if (!c.hasSelection() && c.position() == 0) return;
+    if (!RichEdit1->hasSelection() && RichEdit1->position() == 0) return;
     const QSignalBlocker bloque(RichEdit1);
-    c.setPosition(0);
-    RichEdit1->setTextCursor(c);
+    RichEdit1->moveCursorToStart();
 }
 
 TForm35::TForm35(QWidget* parent) : QDialog(parent) {

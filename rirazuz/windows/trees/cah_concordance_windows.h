@@ -3,6 +3,8 @@
 // the read-only concordance of the chosen forms.
 #pragma once
 
+#include "rirazuz/windows/dictionaries/concordance_pane.h"
+
 #include <QDialog>
 #include <QMainWindow>
 #include <QStringList>
@@ -13,14 +15,13 @@ class QButtonGroup;
 class QGroupBox;
 class QListWidget;
 class QPushButton;
-class QTextEdit;
 
 class TForm24 : public QMainWindow {
     Q_OBJECT
 
 public:
     explicit TForm24(QWidget* parent = nullptr);
-    QTextEdit* texte() const { return RichEdit1; }
+    ConcordancePane* texte() const { return RichEdit1; }
 
 public slots:
     void Fermer1Click();
@@ -30,7 +31,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QTextEdit* RichEdit1 = nullptr;
+    ConcordancePane* RichEdit1 = nullptr;
 };
 
 class TForm35 : public QDialog {

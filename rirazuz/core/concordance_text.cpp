@@ -1,0 +1,111 @@
+#include "concordance_text.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace rirazuz {
+
+ConcordanceText::ConcordanceText() { clear(); }
+
+void ConcordanceText::clear() {
+    text_.clear();
+    lineStarts_.assign(1, 0);
+    runs_.clear();
+    afterCarriageReturn_ = false;
+}
+
+std::uint8_t ConcordanceText::code(Couleur couleur, bool gras, bool souligne) {
+    return static_cast<std::uint8_t>(static_cast<int>(couleur) | (gras ? 4 : 0) | (souligne ? 8 : 0));
+}
+
+Segment ConcordanceText::style(std::uint8_t c) {
+    Segment s;
+    s.couleur = static_cast<Couleur>(c & 3);
+    s.gras = (c & 4) != 0;
+    s.souligne = (c & 8) != 0;
+    return s;
+}
+
+void ConcordanceText::append(std::string_view texte, Couleur couleur, bool gras, bool souligne) {
+    if (texte.empty()) return;
+    const std::uint8_t s = code(couleur, gras, souligne);
+    // A carriage return ends a line as a line feed does, and the two
+    // together end one line: the pane's text keeps a line feed alone.
+    if (texte.find('\r') == std::string_view::npos) {
+        appendBytes(texte, s);
+        return;
+    }
+    std::string propre;
+    propre.reserve(texte.size());
+    bool retour = afterCarriageReturn_;
+    for (const char c : texte) {
+        if (c == '\n' && retour) {
+            retour = false;
+            continue;
+        }
+        retour = c == '\r';
+        propre += retour ? '\n' : c;
+    }
+    afterCarriageReturn_ = false;
+    appendBytes(propre, s);
+    afterCarriageReturn_ = retour;
+}
+
+void ConcordanceText::appendBytes(std::string_view texte, std::uint8_t s) {
+    if (texte.empty()) return;
+    if (afterCarriageReturn_ && texte.front() == '\n') {
+        texte.remove_prefix(1);
+        if (texte.empty()) return;
+    }
+    afterCarriageReturn_ = false;
+    const std::size_t debut = text_.size();
+    if (runs_.empty() || runs_.back().style != s) runs_.push_back(Run{debut, s});
+    text_.append(texte);
+    const char* p = texte.data();
+    const char* fin = p + texte.size();
+    while (const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(fin - p))) {
+        const char* q = static_cast<const char*>(nl);
+        lineStarts_.push_back(debut + static_cast<std::size_t>(q - texte.data()) + 1);
+        p = q + 1;
+    }
+}
+
+void ConcordanceText::append(const TexteStyle& texte) {
+    for (const Segment& s : texte.segments) append(s.texte, s.couleur, s.gras, s.souligne);
+}
+
+std::size_t ConcordanceText::lineEnd(std::size_t line) const {
+    return line + 1 < lineStarts_.size() ? lineStarts_[line + 1] - 1 : text_.size();
+}
+
+std::string_view ConcordanceText::line(std::size_t l) const {
+    return std::string_view(text_).substr(lineStarts_[l], lineEnd(l) - lineStarts_[l]);
+}
+
+std::size_t ConcordanceText::lineOf(std::size_t position) const {
+    const auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), position);
+    return static_cast<std::size_t>(it - lineStarts_.begin()) - 1;
+}
+
+void ConcordanceText::forEachRun(std::size_t from, std::size_t to,
+                                 const std::function<void(std::string_view, const Segment&)>& f) const {
+    to = std::min(to, text_.size());
+    if (from >= to || runs_.empty()) return;
+    auto it = std::upper_bound(runs_.begin(), runs_.end(), from,
+                               [](std::size_t p, const Run& r) { return p < r.start; });
+    if (it != runs_.begin()) --it;
+    for (; it != runs_.end() && it->start < to; ++it) {
+        const std::size_t finRun = it + 1 != runs_.end() ? (it + 1)->start : text_.size();
+        const std::size_t a = std::max(from, it->start);
+        const std::size_t b = std::min(to, finRun);
+        if (a < b) f(std::string_view(text_).substr(a, b - a), style(it->style));
+    }
+}
+
+TexteStyle ConcordanceText::slice(std::size_t from, std::size_t to) const {
+    TexteStyle t;
+    forEachRun(from, to, [&t](std::string_view s, const Segment& st) { t.ajouter(s, st.couleur, st.gras, st.souligne); });
+    return t;
+}
+
+}  // namespace rirazuz
