@@ -232,7 +232,7 @@ TEST_F(Dictionnaires, DoubleClickOnAPunctuationFindsItsUnitsAsEnterDoes) {
     auto* onglets = findControl<QTabWidget>(v, "TabbedNotebook1");
     QTest::mouseClick(onglets->tabBar(), Qt::LeftButton, {}, onglets->tabBar()->tabRect(1).center());
     ASSERT_EQ(v->page(), 1);
-    auto* pane = findControl<QTextEdit>(v, "RichEdit1");
+    auto* pane = findControl<ConcordancePane>(v, "RichEdit1");
     for (const char* forme : {"P_?", "P_;", "P_:"}) {
         choisirForme(v, forme);
         GrilleDictionnaire* g = v->grilleAffichee();
