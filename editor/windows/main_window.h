@@ -204,7 +204,7 @@ private:
     void finFusion(const QString& chemin);
     void insererMemo(const QString& texte);
 
-    // The starts whose Parts come later: each says so.
+    // The summaries and the report that the menus start.
     void lancerResumeAnalyse();
     void lancerResumeRapport();
     void ouvrirRapport(const QString& chemin);
