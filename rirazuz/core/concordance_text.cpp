@@ -1,9 +1,54 @@
 #include "concordance_text.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <utility>
 
 namespace rirazuz {
+
+ConcordanceText::Bytes::Bytes(const Bytes& other) { append(other.view()); }
+
+ConcordanceText::Bytes& ConcordanceText::Bytes::operator=(const Bytes& other) {
+    if (this != &other) {
+        clear();
+        append(other.view());
+    }
+    return *this;
+}
+
+ConcordanceText::Bytes::Bytes(Bytes&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)) {}
+
+ConcordanceText::Bytes& ConcordanceText::Bytes::operator=(Bytes&& other) noexcept {
+    if (this != &other) {
+        std::free(data_);
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+    }
+    return *this;
+}
+
+ConcordanceText::Bytes::~Bytes() { std::free(data_); }
+
+void ConcordanceText::Bytes::reserve(std::size_t capacity) {
+    if (capacity <= capacity_) return;
+    void* p = std::realloc(data_, capacity);
+    if (!p) throw std::bad_alloc();
+    data_ = static_cast<char*>(p);
+    capacity_ = capacity;
+}
+
+void ConcordanceText::Bytes::append(std::string_view bytes) {
+    if (bytes.empty()) return;
+    if (capacity_ - size_ < bytes.size()) reserve(std::max(size_ + bytes.size(), 2 * capacity_ + 4096));
+    std::memcpy(data_ + size_, bytes.data(), bytes.size());
+    size_ += bytes.size();
+}
 
 ConcordanceText::ConcordanceText() { clear(); }
 
@@ -79,7 +124,7 @@ std::size_t ConcordanceText::lineEnd(std::size_t line) const {
 }
 
 std::string_view ConcordanceText::line(std::size_t l) const {
-    return std::string_view(text_).substr(lineStarts_[l], lineEnd(l) - lineStarts_[l]);
+    return text_.view().substr(lineStarts_[l], lineEnd(l) - lineStarts_[l]);
 }
 
 std::size_t ConcordanceText::lineOf(std::size_t position) const {
@@ -98,7 +143,7 @@ void ConcordanceText::forEachRun(std::size_t from, std::size_t to,
         const std::size_t finRun = it + 1 != runs_.end() ? (it + 1)->start : text_.size();
         const std::size_t a = std::max(from, it->start);
         const std::size_t b = std::min(to, finRun);
-        if (a < b) f(std::string_view(text_).substr(a, b - a), style(it->style));
+        if (a < b) f(text_.view().substr(a, b - a), style(it->style));
     }
 }
 
