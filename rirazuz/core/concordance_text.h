@@ -49,9 +49,8 @@ public:
     TexteStyle slice(std::size_t from, std::size_t to) const;
 
 private:
-    // The bytes, grown by `realloc`: a buffer of hundreds of megabytes then
-    // grows in place (its pages moved, not copied), where a string would
-    // copy the whole text into fresh pages at every doubling.
+    // The bytes, grown in place (their pages moved, not copied) where a
+    // string would copy the whole text into fresh pages at every doubling.
     class Bytes {
     public:
         Bytes() = default;
@@ -67,9 +66,12 @@ private:
 
     private:
         void reserve(std::size_t capacity);
+        void release() noexcept;
         char* data_ = nullptr;
         std::size_t size_ = 0;
         std::size_t capacity_ = 0;
+        std::size_t faites_ = 0;  // bytes whose pages are made
+        bool mappe_ = false;       // a mapping of its own, else `malloc`
     };
 
     struct Run {
