@@ -519,6 +519,17 @@ std::string cols(std::string_view ligne, std::size_t a, std::size_t b) {
     return s;
 }
 
+// The text without its "#", appended in black as the spans between them
+// (they join into one run) rather than through a copy.
+void ajouterSansDieses(TexteStyle& t, std::string_view texte) {
+    for (;;) {
+        const std::size_t diese = texte.find('#');
+        t.ajouter(texte.substr(0, diese));
+        if (diese == std::string_view::npos) return;
+        texte.remove_prefix(diese + 1);
+    }
+}
+
 // The part [debut, fin) of a line with its "#" removed, the occurrences that
 // fall in it red and bold.
 void ajouterAvecOccurrences(TexteStyle& t, std::string_view ligne, std::size_t debut,
@@ -527,12 +538,12 @@ void ajouterAvecOccurrences(TexteStyle& t, std::string_view ligne, std::size_t d
     for (const OccurrenceTrouvee& o : occs) {
         const auto p = static_cast<std::size_t>(o.position);
         if (p < i || p >= ligne.size()) continue;
-        t.ajouter(sansDieses(ligne.substr(i, p - i)));
+        ajouterSansDieses(t, ligne.substr(i, p - i));
         const std::size_t fin = std::min(ligne.size(), p + static_cast<std::size_t>(o.longueur));
         t.ajouter(ligne.substr(p, fin - p), Couleur::Rouge, true);
         i = fin;
     }
-    if (i < ligne.size()) t.ajouter(sansDieses(ligne.substr(i)));
+    if (i < ligne.size()) ajouterSansDieses(t, ligne.substr(i));
 }
 
 // The occurrence of a u.c.i. header: the line up to it, the character before

@@ -28,9 +28,9 @@ public:
     void append(const TexteStyle& texte);
 
     // Every byte, line feeds included.
-    std::string_view text() const { return text_; }
+    std::string_view text() const { return text_.view(); }
     std::size_t size() const { return text_.size(); }
-    bool empty() const { return text_.empty(); }
+    bool empty() const { return text_.size() == 0; }
 
     // At least one line, possibly empty.
     std::size_t lineCount() const { return lineStarts_.size(); }
@@ -49,6 +49,31 @@ public:
     TexteStyle slice(std::size_t from, std::size_t to) const;
 
 private:
+    // The bytes, grown in place (their pages moved, not copied) where a
+    // string would copy the whole text into fresh pages at every doubling.
+    class Bytes {
+    public:
+        Bytes() = default;
+        Bytes(const Bytes& other);
+        Bytes& operator=(const Bytes& other);
+        Bytes(Bytes&& other) noexcept;
+        Bytes& operator=(Bytes&& other) noexcept;
+        ~Bytes();
+        std::string_view view() const { return {data_, size_}; }
+        std::size_t size() const { return size_; }
+        void clear() { size_ = 0; }
+        void append(std::string_view bytes);
+
+    private:
+        void reserve(std::size_t capacity);
+        void release() noexcept;
+        char* data_ = nullptr;
+        std::size_t size_ = 0;
+        std::size_t capacity_ = 0;
+        std::size_t faites_ = 0;  // bytes whose pages are made
+        bool mappe_ = false;       // a mapping of its own, else `malloc`
+    };
+
     struct Run {
         std::size_t start = 0;
         std::uint8_t style = 0;
@@ -57,7 +82,7 @@ private:
     static Segment style(std::uint8_t code);
     void appendBytes(std::string_view texte, std::uint8_t style);
 
-    std::string text_;
+    Bytes text_;
     std::vector<std::size_t> lineStarts_;
     std::vector<Run> runs_;  // ascending starts, neighbours of different styles
     bool afterCarriageReturn_ = false;

@@ -89,3 +89,31 @@ TEST(ConcordanceText, SlicesKeepTheRunsStyles) {
 }
 
 }  // namespace
+
+// A text of tens of megabytes, as a class concordance gives: every byte and
+// line kept across its growth, and a copy (a pane appending to a text it
+// was given) its own.
+TEST(ConcordanceText, ALongTextKeepsEveryByte) {
+    ConcordanceText t;
+    std::string attendu;
+    std::size_t n = 0;
+    while (attendu.size() < (std::size_t{20} << 20)) {
+        const std::string ligne = "UCE n\xB0" + std::to_string(n) + std::string(n % 200, 'a' + static_cast<char>(n % 26));
+        t.append(ligne, Couleur::Bleu, true);
+        t.append("\n");
+        attendu += ligne + "\n";
+        ++n;
+    }
+    ASSERT_EQ(t.text(), attendu);
+    ASSERT_EQ(t.lineCount(), n + 1);
+    EXPECT_EQ(t.line(n - 1), attendu.substr(t.lineStart(n - 1), attendu.size() - 1 - t.lineStart(n - 1)));
+
+    ConcordanceText copie = t;
+    copie.append("fin");
+    EXPECT_EQ(copie.text(), attendu + "fin");
+    EXPECT_EQ(t.text(), attendu);
+    ConcordanceText deplacee = std::move(copie);
+    EXPECT_EQ(deplacee.text(), attendu + "fin");
+    ASSERT_EQ(deplacee.slice(0, 6).segments.size(), 1u);
+    EXPECT_TRUE(deplacee.slice(0, 6).segments[0].gras);
+}

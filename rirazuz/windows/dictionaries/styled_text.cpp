@@ -130,7 +130,9 @@ private:
         QElapsedTimer temps;
         temps.start();
         std::size_t ecrits = 0;
-        rirazuz::TexteStyle tranche;
+        // The same list from slice to slice: its room is made once.
+        rirazuz::TexteStyle& tranche = tranche_;
+        tranche.segments.clear();
         bool reste = true;
         for (;;) {
             if (suivant_ >= bloc_.segments.size()) {
@@ -151,6 +153,7 @@ private:
         }
         const QSignalBlocker silence(pane_);
         pane_->append(tranche);
+        tranche.segments.clear();
         return reste;
     }
 
@@ -203,6 +206,7 @@ private:
     unsigned generation_ = 0;
     rirazuz::TexteStyle bloc_;
     std::size_t suivant_ = 0;
+    rirazuz::TexteStyle tranche_;
     QTimer minuterie_;
 };
 
