@@ -1,4 +1,4 @@
-// Parts shared by the class views (presences, absences, characteristic
+// What the class views share (presences, absences, characteristic
 // u.c.e., categorical keys, repeated segments): their central column and
 // class tabs, the sort triangles of the header buttons, the coloured
 // selected tab, a string grid, and the printing of a table in page units.
