@@ -76,7 +76,7 @@ std::string phraseEtapesEntieres(const tvr::run_mark::Interruption& marque) {
     std::vector<char> entieres;
     for (const char etape : {'A', 'B', 'C', 'D'})
         if (tvr::run_mark::stepWhole(marque, etape)) entieres.push_back(etape);
-    const std::string relancer = "Relancez l'analyse à partir de l'étape " + std::string(1, marque.step) + ".";
+    const std::string relancer = tvr::run_mark::restartSentence(marque);
     if (entieres.empty())
         return "Aucune étape de cette analyse n'est entière : le résumé n'en montre aucun résultat. " + relancer;
     std::string liste;

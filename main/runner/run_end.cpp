@@ -228,7 +228,6 @@ bool AnalyseInterrompue(const std::string& corpus) { return tvr::run_mark::read(
 std::string messageAnalyseInterrompue(const std::string& corpus) {
     const Mark mark = tvr::run_mark::read(corpus);
     if (!mark) return {};
-    const std::string step(1, mark->step);
     std::string offered;
     switch (mark->step) {
         case 'A':
@@ -247,8 +246,7 @@ std::string messageAnalyseInterrompue(const std::string& corpus) {
                       "deux analyses.";
             break;
     }
-    return tvr::run_mark::interruptedSentence(*mark) + "\n" + offered +
-           "\nRelancez l'analyse à partir de l'étape " + step + ".";
+    return tvr::run_mark::interruptedSentence(*mark) + "\n" + offered + "\n" + tvr::run_mark::restartSentence(*mark);
 }
 
 ResultMenus resultMenus(const std::string& corpus) {

@@ -63,10 +63,13 @@ std::string interruptedSentence(const Interruption& mark) {
     return "La dernière analyse de ce corpus a été interrompue pendant l'étape " + std::string(1, mark.step) + ".";
 }
 
+std::string restartSentence(const Interruption& mark) {
+    return "Relancez l'analyse à partir de l'étape " + std::string(1, mark.step) + ".";
+}
+
 std::string interruptedResultsNotice(const Interruption& mark) {
-    const std::string step(1, mark.step);
-    return "Ces résultats proviennent d'une analyse interrompue pendant l'étape " + step +
-           " : ils peuvent mêler deux analyses. Relancez l'analyse à partir de l'étape " + step + ".";
+    return "Ces résultats proviennent d'une analyse interrompue pendant l'étape " + std::string(1, mark.step) +
+           " : ils peuvent mêler deux analyses. " + restartSentence(mark);
 }
 
 }  // namespace tvr::run_mark

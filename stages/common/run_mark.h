@@ -47,6 +47,8 @@ bool fileWhole(const std::optional<Interruption>& mark, std::string_view fileNam
 // What the programs say of it (French, UTF-8).
 // "La dernière analyse de ce corpus a été interrompue pendant l'étape C."
 std::string interruptedSentence(const Interruption& mark);
+// "Relancez l'analyse à partir de l'étape C."
+std::string restartSentence(const Interruption& mark);
 // Said in a view or summary of results of an interrupted step: "Ces
 // résultats proviennent d'une analyse interrompue pendant l'étape C : ..."
 std::string interruptedResultsNotice(const Interruption& mark);
