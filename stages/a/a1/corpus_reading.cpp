@@ -418,6 +418,18 @@ namespace {
 
 }  // namespace
 
+std::string star_outside_starred_line(int line_number, bool numbered, int others) {
+    std::string text = "### A1: Ligne " + std::to_string(line_number) + " : ";
+    text += numbered ? "numéro de ligne étoilée hors de 1 à 99999999 ! Changez ce numéro, ou commencez la ligne "
+                       "par « **** »"
+                     : "« * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par « **** » "
+                       "ou par son numéro, et sa suite par « * » en première colonne)";
+    if (others > 0)
+        text += " ; " + std::to_string(others) + (others == 1 ? " autre ligne est" : " autres lignes sont") +
+                " dans ce cas";
+    return cp1252::from_source(text);
+}
+
 void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
     for (;;) {
         if (line.size() > kRecordWidth) line.resize(kRecordWidth);
@@ -448,7 +460,7 @@ void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
             return;
         }
         console_line(line);
-        tvr::stop("### A1: Ligne étoilée non conforme !");
+        tvr::stop(star_outside_starred_line(corpus.number(), false, 0));
     }
 }
 
@@ -661,8 +673,9 @@ private:
         const std::string nine = cols(copy, 1, 9);
         const std::size_t blank_at = nine.find(' ');
         long value = 0;
-        bool ok =
+        const bool number =
             blank_at != std::string::npos && read_number(std::string_view(nine).substr(0, blank_at), value);
+        bool ok = number;
         if (ok && (value < 1 || value > 99999999)) {
             console_line(copy);
             ok = false;
@@ -672,6 +685,10 @@ private:
         io::write(io::Console, "(1x,60a1)", std::span<const char>(shown.data(), shown.size()));
         io::write_list(io::Console, "numero :", nine);
         s_.star_error = true;
+        if (s_.star_errors++ == 0) {
+            s_.first_star_error = s_.line_number;
+            s_.star_error_number = number;
+        }
         return false;
     }
 
@@ -811,7 +828,8 @@ void LIT_CORPUS(tvr::StageContext& ctx, A1Tables& t) {
     if (t.pass.star_error) {
         t.calibrator.reset();
         io::close(units::kStcOut, true);
-        ctx.stop("### A1: Erreur dans ligne étoilée");
+        ctx.stop(star_outside_starred_line(t.pass.first_star_error, t.pass.star_error_number,
+                                           t.pass.star_errors - 1));
     }
 }
 

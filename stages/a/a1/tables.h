@@ -218,6 +218,9 @@ struct FirstPass {
     int line_number = 0;          // of the corpus file, for the messages
     long fragments_at_star = -1;  // fragment count at the last starred record, -1 before any
     bool star_error = false;      // a line held "*" without being a valid starred line
+    int star_errors = 0;          // ... how many such lines
+    int first_star_error = 0;     // the line of the first of them
+    bool star_error_number = false;  // ... which had a number out of range
     std::string current_star;     // the last starred record of a "**** " or numbered line
     int current_star_line = 0;    // its line of the corpus; 0 for the default unit
 };
@@ -279,6 +282,11 @@ struct A1Tables {
 // The notice of a UTF-8 corpus holding bytes that are no part of a UTF-8
 // character: how many, and the line of the first (console and report).
 std::string invalid_bytes_notice(const A1Tables& t);
+
+// The stop for a line holding "*" that is no starred line: its number, what
+// is wrong with it (a number out of range, or a star in a text line) and
+// how many other lines are in that case.
+std::string star_outside_starred_line(int line_number, bool numbered, int others);
 
 // The stage's work: the three passes.
 void work(tvr::StageContext& ctx);

@@ -180,8 +180,9 @@ TEST(StageA1, Stops) {
         {"no character table", "**** *a\ntexte.\n", "TVR/TVR_CDB", "### A1: TVR_CDB introuvable!"},
         {"no coding table", "**** *a\ntexte.\n", "TVR/TVR_COD", "### A1 : TVR_COD introuvable!"},
         {"no locutions", "**** *a\ntexte.\n", "TVR/TVR_LOC", "### A1: TVR_LOC introuvable!"},
-        {"a text line holding a star", "**** *a\ntexte.\nun *mot\nfin.\n", "",
-         "### A1: Erreur dans ligne étoilée"},
+        {"a text line holding a star", "**** *a\ntexte.\nLe produit 5 * 3 vaut 15, voir la note*.\nfin.\n", "",
+         "### A1: Ligne 3 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par "
+         "« **** » ou par son numéro, et sa suite par « * » en première colonne)"},
         {"an empty starred line", "**** *a\nun.\n**** \ntexte.\n", "", "### A1: Ligne étoilée vide !"},
     };
     for (const Case& c : cases) {
