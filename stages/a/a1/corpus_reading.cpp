@@ -80,7 +80,7 @@ void decode_utf8(std::string_view in, std::string* out, cp1252::Utf8Census& cens
             ++i;
             continue;
         }
-        ++census.characters;
+        if (census.characters++ == 0) census.first_character = offset + i;
         const int b = v >= 0xA0 && v <= 0xFF ? static_cast<int>(v) : cp1252::from_unicode(v);
         if (b < 0) ++census.lacking;
         if (o) *o++ = b < 0 ? ' ' : static_cast<char>(b);
@@ -182,6 +182,8 @@ bool CorpusFile::open(const std::string& path) {
     lacking_ = utf8_ ? census.lacking : 0;
     invalid_ = utf8_ ? census.invalid : 0;
     first_invalid_line_ = invalid_ > 0 ? line_at(fd_, census.first_invalid) : 0;
+    utf8_characters_ = utf8_ ? 0 : census.characters;
+    first_utf8_line_ = utf8_characters_ > 0 ? line_at(fd_, census.first_character) : 0;
     carry_ = 0;
     first_ = true;
     return ::lseek(fd_, 0, SEEK_SET) == 0;
@@ -271,6 +273,13 @@ std::string invalid_bytes_notice(const A1Tables& t) {
     return cp1252::from_source("Octets hors UTF-8 (lus chacun en Windows-1252) : " +
                                std::to_string(t.invalid_bytes) + ", le premier à la ligne " +
                                std::to_string(t.first_invalid_line));
+}
+
+std::string utf8_characters_notice(const A1Tables& t) {
+    return cp1252::from_source("Caractères UTF-8 dans un corpus lu en Windows-1252 (chacun lu comme deux "
+                               "caractères ou plus) : " +
+                               std::to_string(t.utf8_characters) + ", le premier à la ligne " +
+                               std::to_string(t.first_utf8_line));
 }
 
 std::optional<cp1252::DecodedText> read_corpus(const std::string& path) {
@@ -764,6 +773,9 @@ void LIT_CORPUS(tvr::StageContext& ctx, A1Tables& t) {
                            static_cast<long>(t.lacking));
         if (t.invalid_bytes > 0) io::write_list(io::Console, "*** " + invalid_bytes_notice(t));
     }
+    t.utf8_characters = corpus_file.utf8_characters();
+    t.first_utf8_line = corpus_file.first_utf8_line();
+    if (t.utf8_characters > 0) io::write_list(io::Console, "*** " + utf8_characters_notice(t));
 
     int a14 = 0;
     io::read_internal(par.line, "(2x,4i4)", t.A11, t.A12, t.A13, a14);

@@ -156,6 +156,10 @@ public:
     // line (from 1) of the first of them (0 when none).
     std::size_t invalid() const { return invalid_; }
     std::size_t first_invalid_line() const { return first_invalid_line_; }
+    // Read as Windows-1252: the valid UTF-8 characters it holds (each read
+    // as two characters or more), and the line (from 1) of the first.
+    std::size_t utf8_characters() const { return utf8_characters_; }
+    std::size_t first_utf8_line() const { return first_utf8_line_; }
     // What the file is not (UTF-16 or CR-only line ends, judged from its
     // first bytes; NUL bytes anywhere): the line checks would name a wrong
     // cause.
@@ -171,6 +175,8 @@ private:
     std::size_t lacking_ = 0;
     std::size_t invalid_ = 0;
     std::size_t first_invalid_line_ = 0;
+    std::size_t utf8_characters_ = 0;
+    std::size_t first_utf8_line_ = 0;
     cp1252::TextFault fault_ = cp1252::TextFault::None;
     bool first_ = true;       // the next piece is the first of the file
     std::string raw_;         // bytes as read
@@ -275,6 +281,10 @@ struct A1Tables {
     std::size_t lacking = 0;
     std::size_t invalid_bytes = 0;
     std::size_t first_invalid_line = 0;
+    // Read as Windows-1252: the UTF-8 characters it held and the line of the
+    // first (a corpus of two encodings, its UTF-8 part the smaller).
+    std::size_t utf8_characters = 0;
+    std::size_t first_utf8_line = 0;
 };
 
 // ------------------------------------------------------------ routines
@@ -282,6 +292,9 @@ struct A1Tables {
 // The notice of a UTF-8 corpus holding bytes that are no part of a UTF-8
 // character: how many, and the line of the first (console and report).
 std::string invalid_bytes_notice(const A1Tables& t);
+// The notice of a corpus read as Windows-1252 that holds UTF-8 characters:
+// how many, and the line of the first (console and report).
+std::string utf8_characters_notice(const A1Tables& t);
 
 // The stop for a line holding "*" that is no starred line: its number, what
 // is wrong with it (a number out of range, or a star in a text line) and

@@ -109,6 +109,46 @@ TEST(StageA1, Utf8CorpusWithAFewInvalidBytes) {
     EXPECT_EQ(sb.console().find("Octets hors UTF-8"), std::string::npos);
 }
 
+// A corpus of two encodings is read in the one that holds more of it; the
+// console and the report count what belongs to the other and give the line
+// of its first, whichever way round the two parts come.
+TEST(StageA1, TwoEncodingsInOneCorpusAreSaidBothWays) {
+    std::string long_windows_1252 = "**** *a\n";
+    for (int i = 0; i < 5000; ++i) long_windows_1252 += "L'\xE9t\xE9 est chaud.\n";
+    long_windows_1252 += "Été.\n";
+    struct Case {
+        const char* name;
+        std::string corpus;
+        const char* notice;  // nullptr: no notice of either kind
+    };
+    const Case cases[] = {
+        {"UTF-8, then more Windows-1252", "**** *a\nÉté.\n**** *b\nL'\xE9t\xE9 \xE0 la for\xEAt, \xE7" "a.\n",
+         "Caractères UTF-8 dans un corpus lu en Windows-1252 (chacun lu comme deux caractères ou plus) : 2, le "
+         "premier à la ligne 2"},
+        {"Windows-1252, then more UTF-8", "**** *a\nth\xE9.\n**** *b\nÉté, forêt.\n",
+         "Octets hors UTF-8 (lus chacun en Windows-1252) : 1, le premier à la ligne 2"},
+        {"one UTF-8 character far into a Windows-1252 corpus", long_windows_1252,
+         "Caractères UTF-8 dans un corpus lu en Windows-1252 (chacun lu comme deux caractères ou plus) : 2, le "
+         "premier à la ligne 5002"},
+        {"Windows-1252 alone", "**** *a\nL'\xE9t\xE9.\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        A1Sandbox sb;
+        sb.corpus(c.corpus);
+        ASSERT_EQ(sb.run(), 0) << sb.box.verif() << sb.console();
+        const std::string report = sb.corpus_file("RAPPORT");
+        if (!c.notice) {
+            EXPECT_EQ(sb.console().find("Caractères UTF-8"), std::string::npos) << sb.console();
+            EXPECT_EQ(sb.console().find("Octets hors UTF-8"), std::string::npos) << sb.console();
+            EXPECT_EQ(report.find(cp("Caractères UTF-8")), std::string::npos);
+            continue;
+        }
+        EXPECT_NE(sb.console().find(std::string("*** ") + c.notice), std::string::npos) << sb.console();
+        EXPECT_NE(report.find(cp(c.notice)), std::string::npos) << report;
+    }
+}
+
 // A file that is no text stops the stage with that cause, wherever its NUL
 // bytes lie, before any line check names a wrong one.
 TEST(StageA1, AFileThatIsNoTextStops) {
