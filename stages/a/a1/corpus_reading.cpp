@@ -419,7 +419,7 @@ namespace {
     } else {
         text += "dont les mots étoilés, ajoutés à ceux de la ligne étoilée de son texte";
         if (s.current_star_line > 0) text += " (ligne " + std::to_string(s.current_star_line) + ")";
-        text += ", font plus de " + std::to_string(kRecordWidth) +
+        text += ", font plus de " + std::to_string(kLongestThematicWithStarred) +
                 " caractères ! Raccourcissez les mots étoilés de l'une ou de l'autre";
     }
     tvr::stop(cp1252::from_source(text));

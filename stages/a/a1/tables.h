@@ -38,8 +38,15 @@ inline constexpr int kSlashedLine = 400;       // a longer text line gets "/" af
 inline constexpr int kSlashedPosition = 1500;  // ... so does a line ending at this block position
 inline constexpr int kLineCopy = 250;          // columns of a line judged for "*"
 inline constexpr int kStarredWidth = 240;      // a starred line must end before this column
-inline constexpr int kLongestStarredLine = 232;  // ... which leaves a starred line of the corpus this long
+// The record of a starred line carries its text's number ("**** *a" becomes
+// "**** *-0001 *a", a numbered line "12 *a" becomes "**** *-12 *a"): seven
+// columns more than the user wrote.
+inline constexpr int kNumberColumns = 7;
+inline constexpr int kLongestStarredLine = kStarredWidth - 1 - kNumberColumns;  // 232 of the user's characters
 inline constexpr int kRecordWidth = 256;       // a record of the stage's text files
+// A thematic line and the starred line of its text make one record: this
+// many of the user's characters together.
+inline constexpr int kLongestThematicWithStarred = kRecordWidth - kNumberColumns;  // 249
 inline constexpr int kFragmentWidth = 240;     // fragments and segments stay below this length
 inline constexpr int kLongWord = 30;           // longer words get a console warning
 inline constexpr int kMiddleLength = 120;      // calibrated segments: cut at a strong end after this

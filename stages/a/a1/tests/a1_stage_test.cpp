@@ -235,6 +235,23 @@ TEST(StageA1, Stops) {
     }
 }
 
+// A thematic line and the starred line of its text may hold 249 of the
+// user's characters together, as the stop for one more says.
+TEST(StageA1, ThematicLineAtTheLimitWithItsStarredLine) {
+    for (const int starred : {13, 100}) {
+        SCOPED_TRACE(starred);
+        A1Sandbox sb;
+        const std::string star = "**** *" + std::string(static_cast<std::size_t>(starred - 6), 'b');
+        const std::string thematic = "-*" + std::string(static_cast<std::size_t>(249 - starred - 2), 'c');
+        sb.corpus(star + "\ntexte.\n" + thematic + "\nsuite.\n");
+        ASSERT_EQ(sb.run(), 0) << sb.box.verif();
+        const Lines stc = sb.corpus_lines("A0_STC");
+        ASSERT_GE(stc.size(), 3u);
+        EXPECT_EQ(trimmed(stc)[2], "**** *0001  *" + std::string(static_cast<std::size_t>(starred - 6), 'b') + " *" +
+                                      std::string(static_cast<std::size_t>(249 - starred - 2), 'c'));
+    }
+}
+
 // A corpus just over a limit of the stage: the stop names the line or the
 // size and what to do, and the work files as large as the corpus are gone.
 TEST(StageA1, ACorpusOverALimitStopsAndLeavesNoWorkFile) {
@@ -254,11 +271,12 @@ TEST(StageA1, ACorpusOverALimitStopsAndLeavesNoWorkFile) {
          "**** *a\ntexte.\n\n**** *" + std::string(227, 'b') + "\ntexte.\n",
          "### A1: Ligne 4 : ligne étoilée de plus de 232 caractères ! Raccourcissez ses mots étoilés"},
         // A thematic line names itself, and the starred line it adds to.
+        // 13 characters of the starred line and 237 of the thematic line.
         {"a thematic line that makes the starred record too long", 0,
-         "**** *a\ntexte.\n**** *" + std::string(200, 'b') + "\ntexte.\n\n-*theme_" + std::string(40, 'c') +
+         "**** *a\ntexte.\n**** *" + std::string(7, 'b') + "\ntexte.\n\n-*" + std::string(235, 'c') +
              "\ntexte.\n",
          "### A1: Ligne 6 : ligne thématique (« -* ») dont les mots étoilés, ajoutés à ceux de la ligne étoilée "
-         "de son texte (ligne 3), font plus de 256 caractères ! Raccourcissez les mots étoilés de l'une ou de "
+         "de son texte (ligne 3), font plus de 249 caractères ! Raccourcissez les mots étoilés de l'une ou de "
          "l'autre"},
         {"a thematic line of 241 characters", 0,
          "**** *a\ntexte.\n-*" + std::string(239, 't') + "\ntexte.\n",
