@@ -170,7 +170,7 @@ Utf8Census census_utf8(std::string_view bytes) {
             ++i;
             continue;
         }
-        ++c.characters;
+        if (c.characters++ == 0) c.first_character = i;
         if (from_unicode(ch) < 0) ++c.lacking;
         i += n;
     }

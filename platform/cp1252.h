@@ -46,6 +46,7 @@ struct Utf8Census {
     std::size_t characters = 0;  // valid multi-byte characters
     std::size_t invalid = 0;     // bytes that are no part of one
     std::size_t first_invalid = std::string_view::npos;  // offset of the first of those
+    std::size_t first_character = std::string_view::npos;  // offset of the first valid multi-byte character
     std::size_t lacking = 0;     // characters of the first kind the code page lacks
 };
 Utf8Census census_utf8(std::string_view bytes);

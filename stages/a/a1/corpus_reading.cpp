@@ -80,7 +80,7 @@ void decode_utf8(std::string_view in, std::string* out, cp1252::Utf8Census& cens
             ++i;
             continue;
         }
-        ++census.characters;
+        if (census.characters++ == 0) census.first_character = offset + i;
         const int b = v >= 0xA0 && v <= 0xFF ? static_cast<int>(v) : cp1252::from_unicode(v);
         if (b < 0) ++census.lacking;
         if (o) *o++ = b < 0 ? ' ' : static_cast<char>(b);
@@ -182,6 +182,8 @@ bool CorpusFile::open(const std::string& path) {
     lacking_ = utf8_ ? census.lacking : 0;
     invalid_ = utf8_ ? census.invalid : 0;
     first_invalid_line_ = invalid_ > 0 ? line_at(fd_, census.first_invalid) : 0;
+    utf8_characters_ = utf8_ ? 0 : census.characters;
+    first_utf8_line_ = utf8_characters_ > 0 ? line_at(fd_, census.first_character) : 0;
     carry_ = 0;
     first_ = true;
     return ::lseek(fd_, 0, SEEK_SET) == 0;
@@ -271,6 +273,13 @@ std::string invalid_bytes_notice(const A1Tables& t) {
     return cp1252::from_source("Octets hors UTF-8 (lus chacun en Windows-1252) : " +
                                std::to_string(t.invalid_bytes) + ", le premier à la ligne " +
                                std::to_string(t.first_invalid_line));
+}
+
+std::string utf8_characters_notice(const A1Tables& t) {
+    return cp1252::from_source("Caractères UTF-8 dans un corpus lu en Windows-1252 (chacun lu comme deux "
+                               "caractères ou plus) : " +
+                               std::to_string(t.utf8_characters) + ", le premier à la ligne " +
+                               std::to_string(t.first_utf8_line));
 }
 
 std::optional<cp1252::DecodedText> read_corpus(const std::string& path) {
@@ -410,13 +419,25 @@ namespace {
     } else {
         text += "dont les mots étoilés, ajoutés à ceux de la ligne étoilée de son texte";
         if (s.current_star_line > 0) text += " (ligne " + std::to_string(s.current_star_line) + ")";
-        text += ", font plus de " + std::to_string(kRecordWidth) +
+        text += ", font plus de " + std::to_string(kLongestThematicWithStarred) +
                 " caractères ! Raccourcissez les mots étoilés de l'une ou de l'autre";
     }
     tvr::stop(cp1252::from_source(text));
 }
 
 }  // namespace
+
+std::string star_outside_starred_line(int line_number, bool numbered, int others) {
+    std::string text = "### A1: Ligne " + std::to_string(line_number) + " : ";
+    text += numbered ? "numéro de ligne étoilée hors de 1 à 99999999 ! Changez ce numéro, ou commencez la ligne "
+                       "par « **** »"
+                     : "« * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par « **** » "
+                       "ou par son numéro, et sa suite par « * » en première colonne)";
+    if (others > 0)
+        text += " ; " + std::to_string(others) + (others == 1 ? " autre ligne est" : " autres lignes sont") +
+                " dans ce cas";
+    return cp1252::from_source(text);
+}
 
 void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
     for (;;) {
@@ -448,7 +469,7 @@ void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
             return;
         }
         console_line(line);
-        tvr::stop("### A1: Ligne étoilée non conforme !");
+        tvr::stop(star_outside_starred_line(corpus.number(), false, 0));
     }
 }
 
@@ -661,8 +682,9 @@ private:
         const std::string nine = cols(copy, 1, 9);
         const std::size_t blank_at = nine.find(' ');
         long value = 0;
-        bool ok =
+        const bool number =
             blank_at != std::string::npos && read_number(std::string_view(nine).substr(0, blank_at), value);
+        bool ok = number;
         if (ok && (value < 1 || value > 99999999)) {
             console_line(copy);
             ok = false;
@@ -672,6 +694,10 @@ private:
         io::write(io::Console, "(1x,60a1)", std::span<const char>(shown.data(), shown.size()));
         io::write_list(io::Console, "numero :", nine);
         s_.star_error = true;
+        if (s_.star_errors++ == 0) {
+            s_.first_star_error = s_.line_number;
+            s_.star_error_number = number;
+        }
         return false;
     }
 
@@ -747,6 +773,9 @@ void LIT_CORPUS(tvr::StageContext& ctx, A1Tables& t) {
                            static_cast<long>(t.lacking));
         if (t.invalid_bytes > 0) io::write_list(io::Console, "*** " + invalid_bytes_notice(t));
     }
+    t.utf8_characters = corpus_file.utf8_characters();
+    t.first_utf8_line = corpus_file.first_utf8_line();
+    if (t.utf8_characters > 0) io::write_list(io::Console, "*** " + utf8_characters_notice(t));
 
     int a14 = 0;
     io::read_internal(par.line, "(2x,4i4)", t.A11, t.A12, t.A13, a14);
@@ -811,7 +840,8 @@ void LIT_CORPUS(tvr::StageContext& ctx, A1Tables& t) {
     if (t.pass.star_error) {
         t.calibrator.reset();
         io::close(units::kStcOut, true);
-        ctx.stop("### A1: Erreur dans ligne étoilée");
+        ctx.stop(star_outside_starred_line(t.pass.first_star_error, t.pass.star_error_number,
+                                           t.pass.star_errors - 1));
     }
 }
 

@@ -309,6 +309,7 @@ void LIT_STC(tvr::StageContext& ctx, A1Tables& t) {
         io::write_list(tvr::units::kReport, "Caractères absents de Windows-1252 (remplacés par un blanc) :",
                        static_cast<long>(t.lacking));
     if (t.invalid_bytes > 0) io::write_list(tvr::units::kReport, invalid_bytes_notice(t));
+    if (t.utf8_characters > 0) io::write_list(tvr::units::kReport, utf8_characters_notice(t));
     io::endfile(tvr::units::kReport);
     io::close(tvr::units::kReport);
 }

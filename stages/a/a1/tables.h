@@ -38,8 +38,15 @@ inline constexpr int kSlashedLine = 400;       // a longer text line gets "/" af
 inline constexpr int kSlashedPosition = 1500;  // ... so does a line ending at this block position
 inline constexpr int kLineCopy = 250;          // columns of a line judged for "*"
 inline constexpr int kStarredWidth = 240;      // a starred line must end before this column
-inline constexpr int kLongestStarredLine = 232;  // ... which leaves a starred line of the corpus this long
+// The record of a starred line carries its text's number ("**** *a" becomes
+// "**** *-0001 *a", a numbered line "12 *a" becomes "**** *-12 *a"): seven
+// columns more than the user wrote.
+inline constexpr int kNumberColumns = 7;
+inline constexpr int kLongestStarredLine = kStarredWidth - 1 - kNumberColumns;  // 232 of the user's characters
 inline constexpr int kRecordWidth = 256;       // a record of the stage's text files
+// A thematic line and the starred line of its text make one record: this
+// many of the user's characters together.
+inline constexpr int kLongestThematicWithStarred = kRecordWidth - kNumberColumns;  // 249
 inline constexpr int kFragmentWidth = 240;     // fragments and segments stay below this length
 inline constexpr int kLongWord = 30;           // longer words get a console warning
 inline constexpr int kMiddleLength = 120;      // calibrated segments: cut at a strong end after this
@@ -156,6 +163,10 @@ public:
     // line (from 1) of the first of them (0 when none).
     std::size_t invalid() const { return invalid_; }
     std::size_t first_invalid_line() const { return first_invalid_line_; }
+    // Read as Windows-1252: the valid UTF-8 characters it holds (each read
+    // as two characters or more), and the line (from 1) of the first.
+    std::size_t utf8_characters() const { return utf8_characters_; }
+    std::size_t first_utf8_line() const { return first_utf8_line_; }
     // What the file is not (UTF-16 or CR-only line ends, judged from its
     // first bytes; NUL bytes anywhere): the line checks would name a wrong
     // cause.
@@ -171,6 +182,8 @@ private:
     std::size_t lacking_ = 0;
     std::size_t invalid_ = 0;
     std::size_t first_invalid_line_ = 0;
+    std::size_t utf8_characters_ = 0;
+    std::size_t first_utf8_line_ = 0;
     cp1252::TextFault fault_ = cp1252::TextFault::None;
     bool first_ = true;       // the next piece is the first of the file
     std::string raw_;         // bytes as read
@@ -218,6 +231,9 @@ struct FirstPass {
     int line_number = 0;          // of the corpus file, for the messages
     long fragments_at_star = -1;  // fragment count at the last starred record, -1 before any
     bool star_error = false;      // a line held "*" without being a valid starred line
+    int star_errors = 0;          // ... how many such lines
+    int first_star_error = 0;     // the line of the first of them
+    bool star_error_number = false;  // ... which had a number out of range
     std::string current_star;     // the last starred record of a "**** " or numbered line
     int current_star_line = 0;    // its line of the corpus; 0 for the default unit
 };
@@ -272,6 +288,10 @@ struct A1Tables {
     std::size_t lacking = 0;
     std::size_t invalid_bytes = 0;
     std::size_t first_invalid_line = 0;
+    // Read as Windows-1252: the UTF-8 characters it held and the line of the
+    // first (a corpus of two encodings, its UTF-8 part the smaller).
+    std::size_t utf8_characters = 0;
+    std::size_t first_utf8_line = 0;
 };
 
 // ------------------------------------------------------------ routines
@@ -279,6 +299,14 @@ struct A1Tables {
 // The notice of a UTF-8 corpus holding bytes that are no part of a UTF-8
 // character: how many, and the line of the first (console and report).
 std::string invalid_bytes_notice(const A1Tables& t);
+// The notice of a corpus read as Windows-1252 that holds UTF-8 characters:
+// how many, and the line of the first (console and report).
+std::string utf8_characters_notice(const A1Tables& t);
+
+// The stop for a line holding "*" that is no starred line: its number, what
+// is wrong with it (a number out of range, or a star in a text line) and
+// how many other lines are in that case.
+std::string star_outside_starred_line(int line_number, bool numbered, int others);
 
 // The stage's work: the three passes.
 void work(tvr::StageContext& ctx);

@@ -147,8 +147,17 @@ Dicb build_dicb(DicoSource& dico, const KeyList& keys, Thresholds t) {
             break;
         }
         if (first == nullptr) tvr::stop("### A3: CDICB : Aucunes formes retenues!");
-        if (first->type == 's') tvr::stop("### A3: CDICB : Le dico n'est pas trié");
-        if (first->key() == ' ' && first->type != 'a' && first->type != ' ')
+        // Sorted on the type letter, the dictionary gives the forms of the
+        // text (" ", "a", then "r") before the starred words: a starred word
+        // first means that no form of the text is kept.
+        if (first->type == 's')
+            tvr::stop(cp1252::from_source("### A3: CDICB : Aucune forme du texte n'est retenue, seulement des mots "
+                                          "étoilés : ajoutez du texte au corpus, ou rendez analysées ou "
+                                          "supplémentaires des catégories rejetées de la liste des clés"));
+        // A blank key takes the types that a group of that key may have (a
+        // corpus whose only words are supplementary, such as single letters,
+        // begins with "r").
+        if (first->key() == ' ' && first->type != 'a' && first->type != ' ' && first->type != 'r')
             tvr::stop("### A3: CDICB : Le dico n'est pas trié !");
         if (first->number < 1 || first->number > kMaxEntry)
             tvr::stop("### A3: CDD : Erreur de numéro dans DICO!");

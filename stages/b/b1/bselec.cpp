@@ -515,11 +515,12 @@ void BSELEC(tvr::StageContext& ctx, const std::vector<std::string>& sorted) {
     Selection sel(ctx, parse_dictionary(sorted));
     int restart = 0;
     while (!sel.attempt(restart)) {
-        // The 10000th selected u.c.e.: u.c.e. twice as long.
+        // The 10000th selected u.c.e.: u.c.e. twice as long, up to the
+        // longest the stage takes, which is tried before the stage stops.
         const int length = sel.b16();
-        restart = 2 * length;
         sel.close_attempt();
-        if (restart > max_uce_length) stop_too_many_texts(ctx, length);
+        if (length >= max_auto_length) stop_too_many_texts(ctx, length);
+        restart = std::min(2 * length, max_auto_length);
     }
     sel.finish();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <span>
+#include <string_view>
 
 #include "stages/common/stage.h"
 
@@ -14,6 +15,7 @@ constexpr int kRows = 2 * kGridHalfHeight + 1;
 constexpr int kColumns = 2 * kGridHalfWidth + 1;
 constexpr int kAxisColumn = kGridHalfWidth + 1;  // 37: column of u = 0
 constexpr int kLastColumn = kColumns;            // 73
+constexpr std::string_view kPointValues = "(A20,1X,6F8.3)";
 
 int label_length(const std::string& label) {
     const std::size_t blank = label.find(' ');
@@ -42,9 +44,11 @@ std::vector<PlotPoint> plot_points(const PointsFile& points, int type, int r, in
     std::vector<PlotPoint> out;
     for (const std::string& raw : points.lines) {
         if (raw.find_first_not_of(' ') == std::string::npos) continue;
+        // The values as point_line writes them: one blank, then fields of
+        // eight columns side by side.
         std::array<float, 6> values{};
         std::string label20;
-        if (io::try_read_internal(raw, "(A20,6(1X,F8.3))", label20, values) != io::Rd::Ok) break;
+        if (io::try_read_internal(raw, kPointValues, label20, values) != io::Rd::Ok) break;
         const std::string line = raw.substr(raw.find_first_not_of(' '));
         const std::string label = tvr::padded(line, 19);
         PlotPoint p;

@@ -313,6 +313,15 @@ void MUCE(tvr::StageContext& ctx, D1Tables& t) {
         io::write_list(unit, "Clé sélectionnée : ", std::string(1, letter));
         io::write_list(unit, " ");
     }
+    // The class files of this treatment that this run does not write (an
+    // earlier run gave more classes, or a letter that is now blank) go:
+    // TRIUCE and the readers after it find the class files by their names.
+    for (int n = 1; n <= kMaxClasses; ++n) {
+        const std::string stale = folder + class_file_name(n, suffix);
+        if (files[static_cast<std::size_t>(n)].open || !io::exists(stale)) continue;
+        io::open(units::kClassFile + n, stale, io::Status::Old);
+        io::close(units::kClassFile + n, true);
+    }
 
     if (have_dico) {
         read_forms(units::kDico, t);

@@ -123,29 +123,46 @@ TEST(FirstPass, TextBlocksAndEndOfLineMarks) {
 TEST(FirstPass, LinesHoldingAStarThatAreNoStarredLine) {
     struct StarCase {
         const char* corpus;
-        const char* stop;  // "" when the pass goes on
-        bool flagged;      // the stage is to stop at the end of the pass
+        std::string stop;     // "" when the pass goes on
+        int flagged;          // the line that is to stop the stage at the end of the pass; 0 for none
+        bool numbered = false;  // ... for its number out of range
     };
+    const std::string after_starred = a1::star_outside_starred_line(2, false, 0);
     const StarCase cases[] = {
-        {"**** *a\ntexte.\nil a dit *non* ici.\nfin.\n", "", true},
-        {"**** *a\ntexte.\n-*t\n*x\nfin.\n", "", true},  // no continuation after a thematic line
-        {"**** *a\ntexte.\n12345678 *a\nfin.\n", "", false},
-        {"**** *a\ntexte.\n123456789 *a\nfin.\n", "", true},  // no blank in nine columns
-        {"**** *a\ntexte.\n0 *a\nfin.\n", "", true},          // out of range
-        {"**** *a\nil a dit *non* ici.\nfin.\n", "### A1: Ligne étoilée non conforme !", false},
-        {"**** *a\n& un *commentaire\nfin.\n", "### A1: Ligne étoilée non conforme !", false},
-        {"**** *a\n", "### A1: Ligne étoilée en fin de fichier !", false},
-        {"**** *a\ntexte.\n**** \ntexte.\n", "### A1: Ligne étoilée vide !", false},
-        {"**** \ntexte.\n", "", false},  // first line without " *": it continues the default unit
-        {"0012 *\ntexte.\n", "### A1: Ligne étoilée vide !", false},
-        {"**** *b\n**** *\ntexte.\n", "", false},  // the continuation adds no word, the line has one
-        {"-*a *b\ntexte.\n", "### A1: Erreur dans la ligne étoilée !", false},
+        {"**** *a\ntexte.\nil a dit *non* ici.\nfin.\n", "", 3},
+        {"**** *a\ntexte.\n-*t\n*x\nfin.\n", "", 4},  // no continuation after a thematic line
+        {"**** *a\ntexte.\n12345678 *a\nfin.\n", "", 0},
+        {"**** *a\ntexte.\n123456789 *a\nfin.\n", "", 3},  // no blank in nine columns
+        {"**** *a\ntexte.\n0 *a\nfin.\n", "", 3, true},     // out of range
+        {"**** *a\ntexte.\nun *a.\n\nfin *b.\n", "", 3},     // the first of two
+        {"**** *a\nil a dit *non* ici.\nfin.\n", after_starred, 0},
+        {"**** *a\n& un *commentaire\nfin.\n", after_starred, 0},
+        {"**** *a\n", cp("### A1: Ligne étoilée en fin de fichier !"), 0},
+        {"**** *a\ntexte.\n**** \ntexte.\n", cp("### A1: Ligne étoilée vide !"), 0},
+        {"**** \ntexte.\n", "", 0},  // first line without " *": it continues the default unit
+        {"0012 *\ntexte.\n", cp("### A1: Ligne étoilée vide !"), 0},
+        {"**** *b\n**** *\ntexte.\n", "", 0},  // the continuation adds no word, the line has one
+        {"-*a *b\ntexte.\n", cp("### A1: Erreur dans la ligne étoilée !"), 0},
     };
     for (const StarCase& c : cases) {
         const auto r = run_first_pass(c.corpus);
-        EXPECT_EQ(r.stop, cp(c.stop)) << c.corpus;
-        EXPECT_EQ(r.star_error, c.flagged) << c.corpus;
+        EXPECT_EQ(r.stop, c.stop) << c.corpus;
+        EXPECT_EQ(r.star_error, c.flagged > 0) << c.corpus;
+        EXPECT_EQ(r.first_star_error, c.flagged) << c.corpus;
+        EXPECT_EQ(r.star_error_number, c.numbered) << c.corpus;
     }
+}
+
+// The stop names the first line and what to change.
+TEST(FirstPass, StopForAStarOutsideAStarredLine) {
+    EXPECT_EQ(a1::star_outside_starred_line(3, false, 0),
+              cp("### A1: Ligne 3 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence "
+                 "par « **** » ou par son numéro, et sa suite par « * » en première colonne)"));
+    EXPECT_EQ(a1::star_outside_starred_line(7, true, 1),
+              cp("### A1: Ligne 7 : numéro de ligne étoilée hors de 1 à 99999999 ! Changez ce numéro, ou "
+                 "commencez la ligne par « **** » ; 1 autre ligne est dans ce cas"));
+    EXPECT_NE(a1::star_outside_starred_line(7, false, 4).find(" ; 4 autres lignes sont dans ce cas"),
+              std::string::npos);
 }
 
 TEST(FirstPass, LineLengths) {

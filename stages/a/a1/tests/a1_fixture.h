@@ -64,6 +64,8 @@ struct FirstPassResult {
     std::vector<std::string> segm0;
     std::vector<Fragment> fragments;
     bool star_error = false;
+    int first_star_error = 0;  // its line
+    bool star_error_number = false;
     int lines_read = 0;
     std::string stop;  // "" when the pass ended normally
 };

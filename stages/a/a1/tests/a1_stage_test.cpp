@@ -109,6 +109,46 @@ TEST(StageA1, Utf8CorpusWithAFewInvalidBytes) {
     EXPECT_EQ(sb.console().find("Octets hors UTF-8"), std::string::npos);
 }
 
+// A corpus of two encodings is read in the one that holds more of it; the
+// console and the report count what belongs to the other and give the line
+// of its first, whichever way round the two parts come.
+TEST(StageA1, TwoEncodingsInOneCorpusAreSaidBothWays) {
+    std::string long_windows_1252 = "**** *a\n";
+    for (int i = 0; i < 5000; ++i) long_windows_1252 += "L'\xE9t\xE9 est chaud.\n";
+    long_windows_1252 += "Été.\n";
+    struct Case {
+        const char* name;
+        std::string corpus;
+        const char* notice;  // nullptr: no notice of either kind
+    };
+    const Case cases[] = {
+        {"UTF-8, then more Windows-1252", "**** *a\nÉté.\n**** *b\nL'\xE9t\xE9 \xE0 la for\xEAt, \xE7" "a.\n",
+         "Caractères UTF-8 dans un corpus lu en Windows-1252 (chacun lu comme deux caractères ou plus) : 2, le "
+         "premier à la ligne 2"},
+        {"Windows-1252, then more UTF-8", "**** *a\nth\xE9.\n**** *b\nÉté, forêt.\n",
+         "Octets hors UTF-8 (lus chacun en Windows-1252) : 1, le premier à la ligne 2"},
+        {"one UTF-8 character far into a Windows-1252 corpus", long_windows_1252,
+         "Caractères UTF-8 dans un corpus lu en Windows-1252 (chacun lu comme deux caractères ou plus) : 2, le "
+         "premier à la ligne 5002"},
+        {"Windows-1252 alone", "**** *a\nL'\xE9t\xE9.\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        A1Sandbox sb;
+        sb.corpus(c.corpus);
+        ASSERT_EQ(sb.run(), 0) << sb.box.verif() << sb.console();
+        const std::string report = sb.corpus_file("RAPPORT");
+        if (!c.notice) {
+            EXPECT_EQ(sb.console().find("Caractères UTF-8"), std::string::npos) << sb.console();
+            EXPECT_EQ(sb.console().find("Octets hors UTF-8"), std::string::npos) << sb.console();
+            EXPECT_EQ(report.find(cp("Caractères UTF-8")), std::string::npos);
+            continue;
+        }
+        EXPECT_NE(sb.console().find(std::string("*** ") + c.notice), std::string::npos) << sb.console();
+        EXPECT_NE(report.find(cp(c.notice)), std::string::npos) << report;
+    }
+}
+
 // A file that is no text stops the stage with that cause, wherever its NUL
 // bytes lie, before any line check names a wrong one.
 TEST(StageA1, AFileThatIsNoTextStops) {
@@ -180,8 +220,9 @@ TEST(StageA1, Stops) {
         {"no character table", "**** *a\ntexte.\n", "TVR/TVR_CDB", "### A1: TVR_CDB introuvable!"},
         {"no coding table", "**** *a\ntexte.\n", "TVR/TVR_COD", "### A1 : TVR_COD introuvable!"},
         {"no locutions", "**** *a\ntexte.\n", "TVR/TVR_LOC", "### A1: TVR_LOC introuvable!"},
-        {"a text line holding a star", "**** *a\ntexte.\nun *mot\nfin.\n", "",
-         "### A1: Erreur dans ligne étoilée"},
+        {"a text line holding a star", "**** *a\ntexte.\nLe produit 5 * 3 vaut 15, voir la note*.\nfin.\n", "",
+         "### A1: Ligne 3 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par "
+         "« **** » ou par son numéro, et sa suite par « * » en première colonne)"},
         {"an empty starred line", "**** *a\nun.\n**** \ntexte.\n", "", "### A1: Ligne étoilée vide !"},
     };
     for (const Case& c : cases) {
@@ -191,6 +232,23 @@ TEST(StageA1, Stops) {
         EXPECT_NE(sb.run(), 0) << c.name;
         EXPECT_TRUE(tvr::testing::run_stopped_with(sb.box, cp(c.message).c_str(), "A1#")) << c.name;
         EXPECT_FALSE(sb.box.exists("A1$")) << c.name;
+    }
+}
+
+// A thematic line and the starred line of its text may hold 249 of the
+// user's characters together, as the stop for one more says.
+TEST(StageA1, ThematicLineAtTheLimitWithItsStarredLine) {
+    for (const int starred : {13, 100}) {
+        SCOPED_TRACE(starred);
+        A1Sandbox sb;
+        const std::string star = "**** *" + std::string(static_cast<std::size_t>(starred - 6), 'b');
+        const std::string thematic = "-*" + std::string(static_cast<std::size_t>(249 - starred - 2), 'c');
+        sb.corpus(star + "\ntexte.\n" + thematic + "\nsuite.\n");
+        ASSERT_EQ(sb.run(), 0) << sb.box.verif();
+        const Lines stc = sb.corpus_lines("A0_STC");
+        ASSERT_GE(stc.size(), 3u);
+        EXPECT_EQ(trimmed(stc)[2], "**** *0001  *" + std::string(static_cast<std::size_t>(starred - 6), 'b') + " *" +
+                                      std::string(static_cast<std::size_t>(249 - starred - 2), 'c'));
     }
 }
 
@@ -213,11 +271,12 @@ TEST(StageA1, ACorpusOverALimitStopsAndLeavesNoWorkFile) {
          "**** *a\ntexte.\n\n**** *" + std::string(227, 'b') + "\ntexte.\n",
          "### A1: Ligne 4 : ligne étoilée de plus de 232 caractères ! Raccourcissez ses mots étoilés"},
         // A thematic line names itself, and the starred line it adds to.
+        // 13 characters of the starred line and 237 of the thematic line.
         {"a thematic line that makes the starred record too long", 0,
-         "**** *a\ntexte.\n**** *" + std::string(200, 'b') + "\ntexte.\n\n-*theme_" + std::string(40, 'c') +
+         "**** *a\ntexte.\n**** *" + std::string(7, 'b') + "\ntexte.\n\n-*" + std::string(235, 'c') +
              "\ntexte.\n",
          "### A1: Ligne 6 : ligne thématique (« -* ») dont les mots étoilés, ajoutés à ceux de la ligne étoilée "
-         "de son texte (ligne 3), font plus de 256 caractères ! Raccourcissez les mots étoilés de l'une ou de "
+         "de son texte (ligne 3), font plus de 249 caractères ! Raccourcissez les mots étoilés de l'une ou de "
          "l'autre"},
         {"a thematic line of 241 characters", 0,
          "**** *a\ntexte.\n-*" + std::string(239, 't') + "\ntexte.\n",

@@ -121,9 +121,20 @@ TEST(Dicb, CategoryValuesAndTheMaximumFrequency) {
     EXPECT_EQ(d.nr, 3);
 }
 
+// A corpus whose only words are supplementary ones with a blank key (single
+// letters) begins its sorted dictionary with them: they take the value of
+// the blank key as in any other place.
+TEST(Dicb, SupplementaryWordWithABlankKeyMayComeFirst) {
+    a3::Dicb d = build({dl(10, 12, 'r', ' ', "x"), dl(11, 1, 'r', 'N', "__________"), dl(12, 1, 's', ' ', "*a_1")});
+    EXPECT_EQ(d.lines, l33({"   1  12a     x", "   2   1    N __________", "   3   1s     *a_1"}));
+}
+
 TEST(Dicb, StopsOnUnsortedOrBadDictionaries) {
     EXPECT_STAGE_STOP(build({dl(10, 2, 's', ' ', "*x"), dl(11, 2, 'a', ' ', "mot")}),
-                      "### A3: CDICB : Le dico n'est pas trié", "A3#");
+                      cp1252::from_source("### A3: CDICB : Aucune forme du texte n'est retenue, seulement des mots "
+                                          "étoilés : ajoutez du texte au corpus, ou rendez analysées ou "
+                                          "supplémentaires des catégories rejetées de la liste des clés"),
+                      "A3#");
     EXPECT_STAGE_STOP(build({dl(10, 2, 'r', 'N', "x"), dl(11, 2, 'v', ' ', "mot")}),
                       "### A3: CDICB: Erreur codage dans DICO !", "A3#");
     EXPECT_STAGE_STOP(build({dl(10, 2, '1', ' ', "mot")}), "### A3: CDICB : Le dico n'est pas trié !", "A3#");

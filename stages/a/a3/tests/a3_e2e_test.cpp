@@ -171,4 +171,17 @@ TEST_F(StageARun, TheResultFilesOfStageAAgreeWithOneAnother) {
     for (const std::string& l : corpus_lines("A3_hapax")) EXPECT_EQ(l.size(), 19u) << l;
 }
 
+// A corpus whose only words are single letters and a run of "_": its sorted
+// dictionary begins with a supplementary word with a blank key, which
+// becomes the one analysed form.
+TEST_F(StageARun, ACorpusOfSingleLettersGivesItsDictionary) {
+    const runner::RunOutcome outcome =
+        run("**** *a_1\n__________\nx x x x x x x x x x x x\n",
+            [](PlanAnalyse& p) { p.EtapeB = p.EtapeC = p.EtapeD = 0; });
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    const Lines dicb = corpus_lines("A3_DICB");
+    ASSERT_FALSE(dicb.empty());
+    EXPECT_EQ(dicb[0].substr(0, 15), "   1  12a     x");
+}
+
 }  // namespace

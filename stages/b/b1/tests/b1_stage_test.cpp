@@ -470,7 +470,22 @@ const StopCase kStops[] = {
      "### B1: Corpus trop gros ! Plus de 9999 u.c.e. même de 1500 mots : une u.c.e. ne passe pas d'un texte "
      "(ligne étoilée) à l'autre, il faut moins de 10000 textes ; réunissez des textes ou découpez le corpus",
      "B1#"},
-    {"restart_beyond_2000_occurrences",
+    // Doubled from 640, the units reach 1280 words, then the 1500 that the
+    // stage takes at most, before it stops.
+    {"ten_thousand_texts_from_640_words",
+     [](StageSandbox& box, B1Fields& f) {
+         StageA a;
+         for (int i = 0; i < 10000; ++i) {
+             a.uci({"*suj_1"});
+             a.stc({"chat", "chien", "dort", "$"});
+         }
+         a.write(box);
+         f.b16 = 640;
+     },
+     "### B1: Corpus trop gros ! Plus de 9999 u.c.e. même de 1500 mots : une u.c.e. ne passe pas d'un texte "
+     "(ligne étoilée) à l'autre, il faut moins de 10000 textes ; réunissez des textes ou découpez le corpus",
+     "B1#"},
+    {"restart_at_1500_words",
      [](StageSandbox& box, B1Fields& f) {
          StageA a;
          a.uci({"*suj_1"});

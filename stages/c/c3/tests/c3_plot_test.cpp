@@ -56,6 +56,32 @@ TEST(C3Plot, PointsOfEachKindOfPlot) {
     EXPECT_FLOAT_EQ(all[0].vertical, 0.5f);
 }
 
+// Every value of a point is read back as written, on every factor and
+// whatever its sign: the fields stand side by side, eight columns each.
+TEST(C3Plot, PointsKeepTheirValuesOnEveryFactor) {
+    const std::vector<double> six = {0.5, -0.25, -0.125, 0.875, -1.0, 0.062};
+    c3::PointsFile f;
+    f.q = 6;
+    f.lines = {c3::point_line("#01", six), c3::point_line("A9_mot", six), c3::point_line("*a_b", {-0.5, 0.75, -0.001})};
+    EXPECT_EQ(f.lines[0].substr(20), "    0.500  -0.250  -0.125   0.875  -1.000   0.062");
+    for (int r = 1; r <= 6; ++r) {
+        for (int s = 1; s <= 6; ++s) {
+            if (r == s) continue;
+            SCOPED_TRACE(testing::Message() << r << " " << s);
+            const std::vector<PlotPoint> points = c3::plot_points(f, c3::kSimultaneous, r, s, c3::kLabelWidth);
+            ASSERT_EQ(points.size(), 3u);
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_FLOAT_EQ(points[i].horizontal, static_cast<float>(six[r - 1]));
+                EXPECT_FLOAT_EQ(points[i].vertical, static_cast<float>(six[s - 1]));
+            }
+            // A point of three factors reads 0 on the others.
+            const std::vector<float> three = {-0.5f, 0.75f, -0.001f, 0, 0, 0};
+            EXPECT_FLOAT_EQ(points[2].horizontal, three[r - 1]);
+            EXPECT_FLOAT_EQ(points[2].vertical, three[s - 1]);
+        }
+    }
+}
+
 TEST(C3Plot, ClampingAndOverflowAtTheLeftAndBottomOnly) {
     struct Case {
         float h, v;

@@ -4,11 +4,13 @@
 // The files of Tvr_D1 are read back through the shared reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/cp1252.h"
 #include "stages/common/testing/chain_testing.h"
 #include "stages/common/uce_records.h"
 
@@ -109,5 +111,59 @@ INSTANTIATE_TEST_SUITE_P(Treatments, D1Chain,
                          ::testing::Values(Treatment{"double", "121", "121"},
                                            Treatment{"crossSort", "*doc_", "$doc_"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A run that gives fewer classes than the last one in the same folder: the
+// class files and the ranked units of the report are this run's only.
+class D1Rerun : public ChainTest<> {
+protected:
+    D1Rerun() : ChainTest(chain({kStageA, kStageB, {"Tvr_C1", "Tvr_C2", "Tvr_D1"}})) {}
+
+    static inline int terminal_classes = 10;
+    runner::RunOutcome run_with(int b31) {
+        terminal_classes = b31;
+        return run([](PlanAnalyse& p) {
+            p.B31 = terminal_classes;
+            p.OperationC3 = 0;
+            p.OperationD2 = p.OperationD3 = p.OperationD4 = p.OperationD5 = 0;
+        });
+    }
+    // The class letters of the run, from the head of "C2_TUCE.".
+    std::string class_letters() const {
+        const std::vector<std::string> tuce = analysis_lines("C2_TUCE.121");
+        if (tuce.size() < 2) return {};
+        std::string letters = tuce[1];
+        letters.erase(std::remove(letters.begin(), letters.end(), ' '), letters.end());
+        return letters;
+    }
+    // The letters of the classes ranked in the last run's report.
+    std::string ranked_letters() const {
+        const std::string report = tree.read(tree.corpusFile("&rapconv.tvr"));
+        const std::size_t section = report.rfind(" D1: Tri des uce par classe");
+        if (section == std::string::npos) return "(none)";
+        const std::string key = cp1252::from_source(" Clé sélectionnée : ");
+        std::string letters;
+        for (std::size_t at = report.find(key, section); at != std::string::npos; at = report.find(key, at + 1))
+            letters += report[at + key.size()];
+        return letters;
+    }
+};
+
+TEST_F(D1Rerun, FewerClassesLeaveNoClassOfTheEarlierRun) {
+    write_sample("corpus_fr.txt");
+    ASSERT_TRUE(run_with(10).analyseOk);
+    const std::string before = class_letters();
+    ASSERT_TRUE(run_with(6).analyseOk);
+    const std::string after = class_letters();
+    ASSERT_LT(after.size(), before.size()) << before << " then " << after;
+    for (char letter : before) {
+        const std::string name = std::string("D1_UCE_") + letter + ".121";
+        if (after.find(letter) == std::string::npos) {
+            EXPECT_FALSE(tree.exists(analysis(name))) << name;
+        }
+    }
+    const std::string ranked = ranked_letters();
+    for (char letter : ranked) EXPECT_NE(after.find(letter), std::string::npos) << ranked << " of " << after;
+    EXPECT_FALSE(ranked.empty());
+}
 
 }  // namespace

@@ -79,6 +79,37 @@ TEST_P(D1Program, WritesEveryFileAndReportSection) {
 
 INSTANTIATE_TEST_SUITE_P(Treatments, D1Program, ::testing::Values("121", "$topic_"));
 
+// The class files that an earlier run of the same treatment left (it gave
+// more classes, or a class that now has no letter) are gone after the run,
+// and the report ranks only this run's classes; another treatment's stay.
+TEST(D1ProgramEarlierRun, ClassFilesBeyondThisRunsClassesAreRemoved) {
+    d1test::D1Box d("121");
+    d.write_small_corpus();
+    for (const char* marker : {"lancement$", "C2$", "C3$"}) d.box.write_file(marker, "");
+    const auto earlier = [&](const std::string& name, char letter) {
+        d.box.write_lines(d.analysis(name), {" Date de l'analyse :11/ 3/26", " Nom du dossier :x",
+                                             " Suffixe de l'analyse : 121", cp(" Clé sélectionnée : ") + letter, "  ",
+                                             "   9 *40  *sexe_m", "   7  40  une ancienne unité"});
+    };
+    earlier("D1_UCE_C.121", 'C');
+    earlier("D1_UCE_G.121", 'G');
+    earlier("D1_UCE=a.121", 'a');
+    earlier("D1_UCE_G.111", 'G');
+    const auto run = d.box.run_program("Tvr_D1", {}, {{"TAVELOR_FIXED_TIME", "2026-03-12 14:03:07"}});
+    if (run.status == -1) GTEST_SKIP() << "Tvr_D1 is not built";
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const char* gone : {"D1_UCE_C.121", "D1_UCE_G.121", "D1_UCE=a.121"})
+        EXPECT_FALSE(d.box.exists(d.analysis(gone))) << gone;
+    EXPECT_TRUE(d.box.exists(d.analysis("D1_UCE_G.111")));
+    EXPECT_TRUE(d.box.exists(d.analysis("D1_UCE_A.121")));
+    const Lines report = d.report_lines();
+    const auto ranked = std::find(report.begin(), report.end(), " D1: Tri des uce par classe");
+    ASSERT_NE(ranked, report.end());
+    EXPECT_EQ(Lines(ranked + 2, report.end()),
+              (Lines{"  ", "  ", cp(" Clé sélectionnée : A"), "   1  12  le #chat #dort.", "  ",
+                     cp(" Clé sélectionnée : B"), "   3   9  #chien #mange chats."}));
+}
+
 TEST(D1ProgramStops, MissingClassDictionaryStopsInTheSharedRoutines) {
     d1test::D1Box d;
     d.write_small_corpus();
