@@ -775,7 +775,9 @@ void TAfc::ecrireListe(const std::vector<int>& lignes) {
 
 void TAfc::ajusterColonnesListe() {
     // A column of figures widens to its widest figure (a khi2 of 1216.123,
-    // a count of thousands), never cut; the forms' column gives the room.
+    // a count of thousands), never cut; the forms' column, whose long forms
+    // are ended with "…" anyway, gives the room. A cell keeps a few pixels
+    // on each side of its text (fewer, and the screen ends it with "…").
     const QFontMetrics mesure(formes->font());
     int largeurs[4] = {kLargeursListe[0], kLargeursListe[1], kLargeursListe[2], kLargeursListe[3]};
     for (int c = 1; c < 4; ++c) {

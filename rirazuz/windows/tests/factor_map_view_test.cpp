@@ -647,7 +647,7 @@ TEST_F(CarteFactorielle, FiguresOfTheFormsListAreNeverCut) {
             for (int c = 1; c <= 3; ++c) {
                 const QString t = liste->item(r, c)->text();
                 if (c == 2 && t.toDouble() >= 1000) millier = true;
-                EXPECT_LE(mesure.horizontalAdvance(t) + 6, liste->columnWidth(c)) << quand << " " << t.toStdString();
+                EXPECT_LE(mesure.horizontalAdvance(t) + 8, liste->columnWidth(c)) << quand << " " << t.toStdString();
             }
         EXPECT_TRUE(millier) << quand;
         const char* boutons[4] = {"triforme", "triclasse", "trikhi2", "trieffectif"};
