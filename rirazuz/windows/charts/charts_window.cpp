@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 using rirazuz::SpecPie;
@@ -37,6 +38,8 @@ constexpr QPoint kPlaceG3(8, 278);
 constexpr QPoint kPlaceG4(404, 278);
 constexpr QSize kTailleFixe(388, 272);
 constexpr QSize kTailleClasse(340, 272);
+// The window's height, the pies whole under the menu and the tool bar.
+constexpr int kHauteur = 636;
 
 QLabel* texte(QWidget* parent, const QString& t, QRect r, bool gras = false) {
     auto* l = new QLabel(t, parent);
@@ -110,8 +113,8 @@ TFormg1::~TFormg1() { detruireFenetresClasses(); }
 
 void TFormg1::construire() {
     setFixedWidth(800);
-    setMinimumHeight(636);
-    resize(800, 636);
+    setMinimumHeight(kHauteur);
+    resize(800, kHauteur);
 
     QMenu* fichier = menuBar()->addMenu(u8("&Fichier"));
     fichier->setObjectName(QStringLiteral("Fichier1"));
@@ -163,6 +166,21 @@ void TFormg1::construire() {
         f->fixerEnteteArchive([this](const FenetreGraphique& g) { return enteteArchive(g); });
     }
     placerFixes();
+    laisserPlaceAvis();
+}
+
+void TFormg1::laisserPlaceAvis() {
+    // The notice of an interrupted run stands in the status bar, under the
+    // pies: the window grows by its height rather than cover their bottom.
+    auto* avis = findChild<QLabel*>(QStringLiteral("AvisInterruption"));
+    if (!avis) return;
+    QStatusBar* barre = statusBar();
+    const QMargins marges =
+        barre->contentsMargins() + (barre->layout() ? barre->layout()->contentsMargins() : QMargins());
+    const int texte = avis->heightForWidth(width() - marges.left() - marges.right() - 8);
+    const int hauteur = kHauteur + std::max(barre->sizeHint().height(), texte + marges.top() + marges.bottom() + 4);
+    setMinimumHeight(hauteur);
+    resize(width(), hauteur);
 }
 
 QWidget* TFormg1::pageResultats() {

@@ -69,6 +69,7 @@ private:
     QWidget* pageVariables();
     QWidget* pageMotsEtoiles();
     void choisirPanneau(int page);
+    void laisserPlaceAvis();
     void placerFixes();
     void detruireFenetresClasses();
     void montrer(FenetreGraphique* f);

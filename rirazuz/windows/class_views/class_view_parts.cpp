@@ -192,7 +192,8 @@ void imprimerTableau(QPainter& p, int largeurPage, int hauteurPage, const QStrin
         const int bas = 400 + 50 * static_cast<int>(n);
         for (int y : {270, 350, bas}) p.drawLine(X(380), Y(y), X(cadre.xCadre.back()), Y(y));
         for (int x : cadre.xCadre) p.drawLine(X(x), Y(270), X(x), Y(bas));
-        ecrire(X(1500), Y(3800), QStringLiteral("Page %1").arg(page));
+        // Below the frame, which a full page draws down to 3900.
+        ecrire(X(1500), Y(kHautPiedDePage), QStringLiteral("Page %1").arg(page));
         premier += n;
         ++page;
         if (premier < lignes.size()) nouvellePage();

@@ -568,15 +568,38 @@ void ConcordancePane::mousePressEvent(QMouseEvent* event) {
 
 void ConcordancePane::mouseMoveEvent(QMouseEvent* event) {
     if (!glisse_) return QAbstractScrollArea::mouseMoveEvent(event);
-    const QPoint pt = event->position().toPoint();
-    if (pt.y() < 0) scrollRows(-1);
-    if (pt.y() > viewport()->height()) scrollRows(1);
-    select(anchor_, positionAt(pt));
+    souris_ = event->position().toPoint();
+    defiler();
+}
+
+void ConcordancePane::defiler() {
+    const int dessus = -souris_.y();
+    const int dessous = souris_.y() - viewport()->height();
+    if (dessus <= 0 && dessous <= 0) {
+        defilement_.stop();
+        select(anchor_, positionAt(souris_));
+        return;
+    }
+    scrollRows(dessus > 0 ? -1 : 1);
+    select(anchor_, positionAt(souris_));
+    // A row every 100 ms just outside the pane, quicker further off.
+    const int ecart = std::max(7, std::max(dessus, dessous));
+    defilement_.start(std::max(5, 4900 / (ecart * ecart)), this);
+}
+
+void ConcordancePane::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != defilement_.timerId()) return QAbstractScrollArea::timerEvent(event);
+    if (!glisse_ || !isVisible()) {
+        defilement_.stop();
+        return;
+    }
+    defiler();
 }
 
 void ConcordancePane::mouseReleaseEvent(QMouseEvent* event) {
     if (!glisse_) return QAbstractScrollArea::mouseReleaseEvent(event);
     glisse_ = false;
+    defilement_.stop();
     copyToSelectionClipboard();
 }
 

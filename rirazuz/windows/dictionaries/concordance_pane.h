@@ -12,6 +12,7 @@
 #include "rirazuz/core/concordance_text.h"
 
 #include <QAbstractScrollArea>
+#include <QBasicTimer>
 #include <QTextDocument>
 
 #include <cstddef>
@@ -84,6 +85,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void changeEvent(QEvent* event) override;
 
@@ -97,6 +99,9 @@ private:
     void ensureVisible(std::size_t position);
     void select(std::size_t anchor, std::size_t caret);
     void copyToSelectionClipboard();
+    // A drag held above or below the pane scrolls it on a timer, faster the
+    // further the mouse is, until the mouse comes back or the button is let go.
+    void defiler();
     int visibleRows() const;
 
     std::shared_ptr<const rirazuz::ConcordanceText> texte_;
@@ -114,5 +119,7 @@ private:
     std::size_t hautMax_ = 0;  // the first line shown at the end of the text
     int rangMax_ = 0;          // and its first row shown
     bool glisse_ = false;
+    QBasicTimer defilement_;
+    QPoint souris_;  // where the drag's mouse last was, in the viewport
     std::unordered_map<std::size_t, std::unique_ptr<QTextLayout>> mises_;
 };

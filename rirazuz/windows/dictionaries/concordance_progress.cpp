@@ -1,5 +1,6 @@
 #include "concordance_progress.h"
 
+#include "rirazuz/windows/shell/progress_window.h"
 #include "rirazuz/windows/shell/viewer_style.h"
 #include "widgets/window_text.h"
 
@@ -40,10 +41,7 @@ void TForm36::commencer(const QString& total) {
     nbucetrouv->setText(QStringLiteral("0"));
     nbucetot->setText(total.trimmed());
     nbucetest->setText(QStringLiteral("0"));
-    show();
-    raise();
-    repaint();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    montrerDessinee(this);
 }
 
 void TForm36::mettreAJour(int testees, int trouvees) {

@@ -7,10 +7,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QWindow>
 #include <QVBoxLayout>
 
 TZoom::TZoom(QWidget* parent) : QMainWindow(parent) {
@@ -19,7 +22,7 @@ TZoom::TZoom(QWidget* parent) : QMainWindow(parent) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAttribute(Qt::WA_QuitOnClose, false);
     setFixedWidth(590);
-    resize(590, 560);
+    resize(590, kHauteur);
 
     QMenu* fichier = menuBar()->addMenu(u8("&Fichier"));
     Envoyerverslarchiveconcordance1 = fichier->addAction(u8("&Envoyer vers l'archive concordance"));
@@ -82,8 +85,25 @@ void TZoom::remplir(ConcordancePane* source, const QStringList& titre, int code)
     centre.setAlignment(Qt::AlignHCenter);
     tout.mergeBlockFormat(centre);
     tag_ = code;
+    if (!isVisible()) placer();
     show();
     raise();
+}
+
+void TZoom::placer() {
+    // Centred on the screen and never past its bottom: on a low screen the
+    // window is made lower, its text scrolls.
+    const QScreen* ecran = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!ecran) return;
+    const QRect place = ecran->availableGeometry();
+    // The window manager's frame is known once the window has been shown;
+    // before, a title bar's height is kept for it.
+    QMargins cadre = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (cadre.isNull()) cadre = QMargins(0, 30, 0, 0);
+    resize(width(), std::min(kHauteur, place.height() - cadre.top() - cadre.bottom()));
+    QRect r(QPoint(), size().grownBy(cadre));
+    r.moveCenter(place.center());
+    move(r.topLeft());
 }
 
 void TZoom::Fermer1Click() { close(); }

@@ -37,6 +37,10 @@ public slots:
     void RichEdit1SelectionChange();
 
 private:
+    static constexpr int kHauteur = 560;
+    // Centres the window on its screen, within the screen's free part.
+    void placer();
+
     QTextEdit* Titre = nullptr;
     ConcordancePane* RichEdit1 = nullptr;
     QAction* Envoyerverslarchiveconcordance1 = nullptr;

@@ -50,6 +50,11 @@ constexpr int kLargeurColonne = 230;
 
 QColor qcouleur(Couleur c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
 
+// The columns of the list of forms: form, class, khi2, count (the fifth,
+// hidden, the point's number); each sort button stands over its column.
+constexpr int kLargeursListe[5] = {90, 38, 46, 28, 0};
+constexpr int kLargeurFormeMin = 40;
+
 QLineEdit* boiteLegende(QWidget* parent, const char* nom, const QString& texte, int largeur) {
     auto* e = new QLineEdit(texte, parent);
     e->setObjectName(QString::fromLatin1(nom));
@@ -99,6 +104,9 @@ TAfc::TAfc(Session& session, const DemandeVue& demande, QWidget* parent) : TVue(
     Form32 = new TForm32(this);
     choixsymboles = new Tchoixsymboles(this);
     FLeg = new TFLeg(this);
+    // The item "&Légende" follows the window: closed by its close box, it is
+    // unticked, and the next click shows it again.
+    connect(FLeg, &TFLeg::fermee, this, [this] { Lgende1->setChecked(false); });
     Form33 = new TForm33(this);
     Filtreformes->valider = [this] { ActualiserCarte(); };
     Filtrekhi2eff->valider = [this] { ActualiserCarte(); };
@@ -170,8 +178,7 @@ void TAfc::construireControles() {
     formes->horizontalHeader()->setFont(policeVue(9));
     // The class column holds its head " Classe" whole; the counts, of a
     // few digits, give it the room.
-    const int largeurs[5] = {90, 38, 46, 28, 0};
-    for (int c = 0; c < 5; ++c) formes->setColumnWidth(c, largeurs[c]);
+    for (int c = 0; c < 5; ++c) formes->setColumnWidth(c, kLargeursListe[c]);
     formes->setColumnHidden(4, true);
     formes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     formes->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -484,14 +491,17 @@ void TAfc::remplirGrille(int k) {
     for (const auto& c : t[0]) tetes << fromCp1252(c);
     g->setHorizontalHeaderLabels(tetes);
     g->setColumnWidth(0, 136);
-    // The other columns at least as wide as their heads (" Coordonnée axe 1",
-    // " Effectif classe 7"), so that no head is cut.
-    const QFontMetrics mesure = g->horizontalHeader()->fontMetrics();
-    for (int c = 1; c < tetes.size(); ++c)
-        g->setColumnWidth(c, std::max(g->columnWidth(c), mesure.horizontalAdvance(tetes[c]) + 16));
     for (std::size_t r = 1; r < t.size(); ++r)
         for (std::size_t c = 0; c < t[r].size(); ++c)
             g->setItem(static_cast<int>(r) - 1, static_cast<int>(c), new QTableWidgetItem(fromCp1252(t[r][c])));
+    // The other columns at least as wide as their heads (" Coordonnée axe 1",
+    // " Effectif classe 7") and their figures, so that nothing is cut.
+    const QFontMetrics mesure = g->horizontalHeader()->fontMetrics();
+    for (int c = 1; c < tetes.size(); ++c) {
+        const int largeur = std::max(g->columnWidth(c), mesure.horizontalAdvance(tetes[c]) + 16);
+        g->resizeColumnToContents(c);
+        g->setColumnWidth(c, std::max(largeur, g->columnWidth(c)));
+    }
 }
 
 void TAfc::ConstruireCartes() {
@@ -760,6 +770,37 @@ void TAfc::ecrireListe(const std::vector<int>& lignes) {
                 formes->setItem(r, c, new QTableWidgetItem(texte));
         }
     }
+    ajusterColonnesListe();
+}
+
+void TAfc::ajusterColonnesListe() {
+    // A column of figures widens to its widest figure (a khi2 of 1216.123,
+    // a count of thousands), never cut; the forms' column, whose long forms
+    // are ended with "…" anyway, gives the room. A cell keeps a few pixels
+    // on each side of its text (fewer, and the screen ends it with "…").
+    const QFontMetrics mesure(formes->font());
+    int largeurs[4] = {kLargeursListe[0], kLargeursListe[1], kLargeursListe[2], kLargeursListe[3]};
+    for (int c = 1; c < 4; ++c) {
+        for (int r = 0; r < formes->rowCount(); ++r)
+            if (const QTableWidgetItem* it = formes->item(r, c))
+                largeurs[c] = std::max(largeurs[c], mesure.horizontalAdvance(it->text()) + 10);
+        largeurs[0] -= largeurs[c] - kLargeursListe[c];
+    }
+    largeurs[0] = std::max(largeurs[0], kLargeurFormeMin);
+    for (int c = 0; c < 4; ++c) formes->setColumnWidth(c, largeurs[c]);
+    // The buttons keep their edges over the columns' edges; the last one
+    // also covers the scroll bar.
+    const int gauche = formes->x();
+    const int fin = formes->x() + formes->width();
+    const int bord1 = gauche + largeurs[0] + 6;
+    const int bord2 = bord1 + largeurs[1] - 3;
+    const int bord3 = bord2 + largeurs[2];
+    const int haut = triforme->y();
+    const int h = triforme->height();
+    triforme->setGeometry(gauche, haut, bord1 - gauche, h);
+    triclasse->setGeometry(bord1, haut, bord2 - bord1, h);
+    trikhi2->setGeometry(bord2, haut, bord3 - bord2, h);
+    trieffectif->setGeometry(bord3, haut, std::max(fin - bord3, largeurs[3]), h);
 }
 
 void TAfc::montrerFleches() {

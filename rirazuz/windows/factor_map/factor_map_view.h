@@ -134,6 +134,7 @@ private:
     void montrerColonneGauche(bool montrer);
     void PositionnerFormes();
     void ecrireListe(const std::vector<int>& lignes);
+    void ajusterColonnesListe();
     void montrerFleches();
     void executerTri(rirazuz::carte::Tri t);
     void remplirGrille(int onglet);

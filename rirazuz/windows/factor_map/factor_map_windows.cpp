@@ -2,6 +2,7 @@
 
 #include "widgets/window_text.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPixmap>
 
@@ -28,6 +29,11 @@ void TFLeg::afficher(const QPixmap& entrees, int hauteur) {
     Legende->setPixmap(entrees);
     setFixedSize(188, hauteur);
     Legende->setGeometry(8, 4, 180, std::max(hauteur - 4, 1));
+}
+
+void TFLeg::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (event->isAccepted()) emit fermee();
 }
 
 TForm33::TForm33(QWidget* parent) : QWidget(parent, Qt::Window) {

@@ -17,6 +17,14 @@ public:
     void afficher(const QPixmap& entrees, int hauteur);
     QLabel* legende() const { return Legende; }
 
+signals:
+    // The user closed the window (its close box); the view's own hiding
+    // says nothing.
+    void fermee();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     QLabel* Legende = nullptr;
 };

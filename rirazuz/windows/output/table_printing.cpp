@@ -146,7 +146,7 @@ int DessinerTableau(QPainter& peintre, QSize page, const MiseEnPageImpression& m
         const int droite = colonnes.xCadre.back();
         for (int y : {270, 350, bas}) peintre.drawLine(X(380), Y(y), X(droite), Y(y));
         for (int x : colonnes.xCadre) peintre.drawLine(X(x), Y(270), X(x), Y(bas));
-        ecrire(X(1500), Y(3910), QStringLiteral("Page %1").arg(p));
+        ecrire(X(1500), Y(kHautPiedDePage), QStringLiteral("Page %1").arg(p));
         if (i >= n) break;
         if (nouvellePage && !nouvellePage()) break;
         r += kLignesParPage;

@@ -36,6 +36,9 @@ using CelluleImpression = std::function<QString(int colonne, int ligne)>;
 
 // Rows per page.
 inline constexpr int kLignesParPage = 70;
+// The top of the footer "Page n", in design units: under the frame of a full
+// page (its bottom line at 400 + 50 x 70 = 3900), in the page's margin.
+inline constexpr int kHautPiedDePage = 3910;
 
 // The columns of a printed table, in design units: where each column's
 // cells and header start, and the frame's vertical lines (the last is the

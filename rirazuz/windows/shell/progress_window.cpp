@@ -5,10 +5,29 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
+#include <QWindow>
 
 #include <algorithm>
+
+void montrerDessinee(QWidget* fenetre) {
+    fenetre->show();
+    fenetre->raise();
+    const QDeadlineTimer limite(1000);
+    const auto expose = [fenetre] { return fenetre->windowHandle() && fenetre->windowHandle()->isExposed(); };
+    // Only the window system's events: the user's input waits for the
+    // work's end, as it does during the work.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    while (!expose() && !limite.hasExpired() && fenetre->isVisible()) {
+        QThread::msleep(5);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    fenetre->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
 TForm6::TForm6(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form6"));
@@ -34,12 +53,11 @@ void TForm6::commencer(const QString& legende, int maximum) {
     setWindowTitle(legende);
     ProgressBar1->setRange(0, maximum);
     ProgressBar1->setValue(0);
-    show();
-    raise();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    montrerDessinee(this);
 }
 
 void TForm6::avancer(int position) {
+    // The bar repaints itself at once when its drawing changes.
     ProgressBar1->setValue(position);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

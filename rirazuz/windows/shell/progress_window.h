@@ -2,7 +2,9 @@
 // searches of the viewer show while they work.
 //
 // A caller shows it (not modal), sets its caption and the bar's range, moves
-// the bar as it works and closes it; closing puts the bar back to 0.
+// the bar as it works and closes it; closing puts the bar back to 0. The
+// window is drawn whole before the caller's work starts: the work runs
+// inside one event, where the window could draw nothing more.
 // "&Annuler", Escape or the close box records a cancel request, cleared at
 // each show, and hides the window.
 #pragma once
@@ -12,6 +14,12 @@
 
 class QProgressBar;
 class QPushButton;
+
+// Shows a window and draws it whole before returning: a window just shown
+// is drawn only once the window system says it is on screen (on X11 after
+// the window manager has framed it, a round trip away), so this waits for
+// that, a second at most, then paints it at once.
+void montrerDessinee(QWidget* fenetre);
 
 class TForm6 : public QDialog {
     Q_OBJECT

@@ -10,7 +10,10 @@
 #include "viewer_style.h"
 #include "widgets/window_text.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,6 +35,40 @@ const QColor kFondEntete(235, 231, 226);  // 14870507
 
 bool croisement(Genre g) { return g == Genre::Formes || g == Genre::Variable; }
 
+// Ctrl+C in a class table copies what is selected (after Ctrl+A, the whole
+// table), not the current cell alone: a line a row, its cells apart by a
+// tab; the table's empty rows are left out.
+class CopieSelection : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(e)->matches(QKeySequence::Copy)) return false;
+        auto* g = qobject_cast<QTableWidget*>(objet);
+        if (!g) return false;
+        QModelIndexList choix = g->selectionModel()->selectedIndexes();
+        if (choix.isEmpty()) return false;
+        std::sort(choix.begin(), choix.end(), [](const QModelIndex& a, const QModelIndex& b) {
+            return a.row() != b.row() ? a.row() < b.row() : a.column() < b.column();
+        });
+        QStringList lignes;
+        QStringList cellules;
+        const auto finir = [&] {
+            if (std::any_of(cellules.begin(), cellules.end(), [](const QString& c) { return !c.isEmpty(); }))
+                lignes << cellules.join(QLatin1Char('\t'));
+            cellules.clear();
+        };
+        for (qsizetype i = 0; i < choix.size(); ++i) {
+            if (i > 0 && choix[i].row() != choix[i - 1].row()) finir();
+            cellules << choix[i].data().toString().trimmed();
+        }
+        finir();
+        QApplication::clipboard()->setText(lignes.isEmpty() ? QString() : lignes.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        return true;
+    }
+};
+
 }  // namespace
 
 PageSynthese::PageSynthese(const Controles& controles, QWidget* fenetre)
@@ -41,6 +78,7 @@ PageSynthese::PageSynthese(const Controles& controles, QWidget* fenetre)
     Image1_->setObjectName(QStringLiteral("Image1"));
     Image1_->setGeometry(0, 0, 654, kHauteurImage);
     Image1_->hide();
+    copie_ = new CopieSelection(this);
 }
 
 // ---------------------------------------------------------------- reading and drawing
@@ -151,6 +189,7 @@ void PageSynthese::creerGrilles(const TraitementOuvert& t) {
         for (int r = 0; r < lignes; ++r)
             for (int col = 0; col < 2; ++col)
                 if (auto* it = formes->item(r, col)) it->setForeground(couleur);
+        formes->installEventFilter(copie_);
         const int classe = f.classe;
         connect(formes, &QTableWidget::cellDoubleClicked, this, [this, classe] { emit formesDoubleClic(classe); });
         QLineEdit* e1 = entete(u8("ents1") + n, u8("  Formes               Khi2"), formes->geometry());

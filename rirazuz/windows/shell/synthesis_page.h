@@ -78,6 +78,7 @@ private:
     QWidget* fenetre_;
     QWidget* feuille_ = nullptr;  // the scroll box's sheet
     QLabel* Image1_ = nullptr;
+    QObject* copie_ = nullptr;  // the copy of a class table's selection
 
     rirazuz::Genre genre_ = rirazuz::Genre::Double;
     std::string dendrogramme_;  // the file, read again for printing

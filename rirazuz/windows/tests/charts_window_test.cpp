@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QPieSeries>
@@ -118,6 +119,32 @@ TEST_F(Graphiques, GeneralResultsOfADoubleClassification) {
     EXPECT_EQ(fenetre->vue(Commande::Secteurs), g1);  // made once, shown again
     EXPECT_TRUE(g3->isVisible());
     EXPECT_EQ(valeurs(g3).size(), 7u);
+}
+
+// After a run stopped in step D the window says so under the pies, which
+// stay whole above the notice.
+TEST_F(Graphiques, TheInterruptedRunNoticeLeavesThePiesWhole) {
+    std::ofstream(corpus + "Tvr_incomplet", std::ios::binary) << "Tvr_D3\r\n";
+    init("121", "d");
+    demarrer();
+    ouvrir();
+    findControl<QAction>(fenetre.get(), "Secteurs1")->trigger();
+    QApplication::processEvents();
+    g1 = qobject_cast<TFormg1*>(fenetre->vue(Commande::Secteurs));
+    ASSERT_TRUE(g1 && g1->isVisible());
+    auto* avis = g1->findChild<QLabel*>(QStringLiteral("AvisInterruption"));
+    ASSERT_TRUE(avis && avis->isVisible());
+    const QRect rectAvis(avis->mapTo(g1, QPoint()), avis->size());
+    // The whole notice is in the window, every line of it.
+    EXPECT_LE(rectAvis.bottom(), g1->height());
+    EXPECT_GE(avis->height(), avis->heightForWidth(avis->width()));
+    for (FenetreGraphique* f : {static_cast<FenetreGraphique*>(g1->formg3()), static_cast<FenetreGraphique*>(g1->formg4())}) {
+        ASSERT_TRUE(f->isVisible());
+        const QRect r(f->mapTo(g1, QPoint()), f->size());
+        EXPECT_LT(r.bottom(), rectAvis.top()) << f->objectName().toStdString();
+        EXPECT_FALSE(r.intersects(g1->statusBar()->geometry())) << f->objectName().toStdString();
+    }
+    saveScreenshot("rirazuz_charts_interrupted.png", g1);
 }
 
 TEST_F(Graphiques, AVariableOverClassesAndOverTheText) {

@@ -535,6 +535,45 @@ TEST_F(ConcordanceEnTranches, ScrollFindAndSelectInTheWholeClassConcordance) {
     EXPECT_EQ(pane->firstVisibleLine(), 0u);
 }
 
+// A drag that leaves the pane keeps scrolling while the button is held
+// outside it, as text views do, the selection growing with it; it stops when
+// the mouse comes back or the button is let go.
+TEST_F(ConcordanceEnTranches, ADragHeldBelowOrAboveThePaneKeepsScrolling) {
+    reglerTranches(0, 0);
+    TForm7* v = ouvrirVue<TForm7>(&TForm1::PrsencesSignificatives1Click);
+    ASSERT_TRUE(v);
+    lancerToutes(v);
+    attendreRemplissage(v->concordance());
+    ConcordancePane* pane = v->concordance();
+    QWidget* vue = pane->viewport();
+    ASSERT_GT(pane->verticalScrollBar()->maximum(), 40);
+    const QPoint dessous(60, vue->height() + 30);
+    const std::size_t ancre = pane->positionAt(QPoint(30, 12));
+    QTest::mousePress(vue, Qt::LeftButton, {}, QPoint(30, 12));
+    QTest::mouseMove(vue, dessous);
+    const std::size_t apresMouvement = pane->firstVisibleLine();
+    const std::size_t finApresMouvement = pane->selectionEnd();
+    // The mouse stands still below the pane: the pane goes on.
+    QTest::qWait(600);
+    const std::size_t tenu = pane->firstVisibleLine();
+    EXPECT_GE(tenu, apresMouvement + 3);
+    EXPECT_GT(pane->selectionEnd(), finApresMouvement);
+    EXPECT_EQ(pane->selectionStart(), ancre);
+    // Back inside: it stops.
+    QTest::mouseMove(vue, QPoint(60, vue->height() / 2));
+    const std::size_t dedans = pane->firstVisibleLine();
+    QTest::qWait(300);
+    EXPECT_EQ(pane->firstVisibleLine(), dedans);
+    // Above the pane it goes back up, and the release stops it.
+    QTest::mouseMove(vue, QPoint(60, -30));
+    QTest::qWait(400);
+    EXPECT_LT(pane->firstVisibleLine(), dedans);
+    QTest::mouseRelease(vue, Qt::LeftButton, {}, QPoint(60, -30));
+    const std::size_t relache = pane->firstVisibleLine();
+    QTest::qWait(300);
+    EXPECT_EQ(pane->firstVisibleLine(), relache);
+}
+
 // The absences' "Envoyer vers l'archive concordance" writes the entry that
 // the rich-text pane's document gave, byte for byte.
 TEST_F(VuesClasses, TheArchiveEntryIsTheRichTextPanesEntry) {
@@ -842,7 +881,7 @@ TEST_F(VuesClasses, CategoricalKeysSortedAndPrinted) {
     EXPECT_EQ(lignes.size(), 7u);
     EXPECT_EQ(lignes[2], QLineF(380, 400 + 50 * n, 2500, 400 + 50 * n));
     EXPECT_EQ(lignes[4], QLineF(1800, 270, 1800, 400 + 50 * n));
-    EXPECT_EQ(hautTexte(*page.texte(u8("Page 1")), &page), QPointF(1500, 3800));
+    EXPECT_EQ(hautTexte(*page.texte(u8("Page 1")), &page), QPointF(1500, 3910));
 
     const std::string pdf = tmp.path("cles.pdf");
     ASSERT_TRUE(v->imprimerPdf(u8(pdf)));
@@ -868,17 +907,22 @@ TEST_F(VuesClasses, PrintThatCannotOpenIsSaid) {
 }
 
 // The long steps of the keys and segments views show the progress window,
-// which goes away when they end.
+// drawn whole (bar and "Annuler") before each step's work and again as it
+// ends, and gone when they end.
 TEST_F(VuesClasses, ProgressWindowsOfKeysAndSegments) {
     LegendesProgression progression(session->progression.data());
+    PeinturesProgression peintures(session->progression.data());
     findControl<QAction>(fenetre.get(), "segmentsRpts1")->trigger();
     QApplication::processEvents();
     auto* s = dynamic_cast<TForm15*>(fenetre->vue(Commande::Segments));
     ASSERT_TRUE(s && s->isVisible());
     for (const char* legende :
          {" Chargement des segments répétés par classe", " Chargement des segments répétés sur tout le texte",
-          " Comptage absolu des segments par classe", " Comptage absolu des segments répétés de tout le texte"})
+          " Comptage absolu des segments par classe", " Comptage absolu des segments répétés de tout le texte"}) {
         EXPECT_TRUE(progression.legendes.contains(u8(legende))) << legende;
+        EXPECT_TRUE(peintures.dessineeAvant(u8(legende))) << legende;
+        EXPECT_TRUE(peintures.dessineeApres(u8(legende))) << legende;
+    }
     EXPECT_FALSE(session->progression->isVisible());
     progression.legendes.clear();
     QTest::mouseClick(s->onglets(), Qt::LeftButton, {}, s->onglets()->tabRect(s->onglets()->count() - 1).center());
@@ -891,6 +935,7 @@ TEST_F(VuesClasses, ProgressWindowsOfKeysAndSegments) {
     auto* v = dynamic_cast<TForm31*>(fenetre->vue(Commande::Cles));
     ASSERT_TRUE(v && v->isVisible());
     EXPECT_TRUE(progression.legendes.contains(u8(" Tri")));  // the first sort, by khi2
+    EXPECT_TRUE(peintures.dessineeAvant(u8(" Tri")));
     progression.legendes.clear();
     QTest::mouseClick(v->entete(2), Qt::LeftButton);
     EXPECT_EQ(progression.legendes, QStringList{u8(" Tri")});

@@ -32,7 +32,9 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTableWidget>
+#include <QScreen>
 #include <QTextBlock>
+#include <QToolButton>
 
 #include <filesystem>
 #include <functional>
@@ -276,6 +278,7 @@ TEST_F(Dictionnaires, ExportProgressAndEmptyList) {
     } montrees;
     ASSERT_TRUE(session->progression);
     session->progression->installEventFilter(&montrees);
+    PeinturesProgression peintures(session->progression.data());
     const auto exporter = [&](std::size_t* unites) {
         const std::string fichier = tmp.path("export.txt");
         std::filesystem::remove(fichier);
@@ -306,6 +309,9 @@ TEST_F(Dictionnaires, ExportProgressAndEmptyList) {
         const std::string octets = exporter(&unites);
         ASSERT_EQ(unites > 35, c.fenetre) << c.forme << " " << unites;
         EXPECT_EQ(montrees.n, c.fenetre ? 1 : 0) << c.forme;
+        // Drawn whole before the first unit is written.
+        EXPECT_EQ(peintures.dessineeAvant(u8(" Export du concordancier")), c.fenetre) << c.forme;
+        peintures.peintures.clear();
         std::size_t dollars = 0;
         for (std::size_t p = octets.find("$\n"); p != std::string::npos; p = octets.find("$\n", p + 1)) ++dollars;
         EXPECT_EQ(dollars, unites) << c.forme;
@@ -414,11 +420,20 @@ TEST_F(Dictionnaires, ConcordanceMultipleEtZoom) {
         }
     saveScreenshot("rirazuz_concordance_multiple.png", v);
 
-    // The zoom copies the pane under three title lines; the clipboard keeps it.
-    v->LoupeClick();
+    // The zoom copies the pane under three title lines; the clipboard keeps
+    // it. It opens centred on the screen, whole within its free part.
+    auto* loupe = findControl<QToolButton>(v, "Loupe");
+    QTest::mouseClick(selection->viewport(), Qt::LeftButton, {}, selection->visualItemRect(selection->item(0, 0)).center());
+    ASSERT_TRUE(loupe->isEnabled());
+    QTest::mouseClick(loupe, Qt::LeftButton);
     TZoom* z = v->zoom();
     ASSERT_TRUE(z);
     EXPECT_TRUE(z->isVisible());
+    const QRect ecran = z->screen()->availableGeometry();
+    EXPECT_TRUE(ecran.contains(z->frameGeometry())) << z->frameGeometry().bottom() << " > " << ecran.bottom();
+    EXPECT_LE(std::abs(z->frameGeometry().center().x() - ecran.center().x()), 4);
+    EXPECT_LE(std::abs(z->frameGeometry().center().y() - ecran.center().y()), 16);
+    EXPECT_EQ(z->height(), std::min(560, ecran.height() - 30));
     EXPECT_EQ(z->code(), 3);
     EXPECT_EQ(z->texte()->toPlainText(), texte);
     const QStringList titre = z->titre()->toPlainText().split(QLatin1Char('\n'));

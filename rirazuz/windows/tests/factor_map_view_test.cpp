@@ -26,6 +26,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -609,6 +610,57 @@ TEST_F(CarteFactorielle, FormsListSortsAndSearch) {
     EXPECT_EQ(m.points[n].etiquetee, m.points[n].visible);
 }
 
+// A khi2 of 1,000 and more, and every other figure of the list of forms,
+// stands whole in its column; the sort buttons stay over their columns.
+TEST_F(CarteFactorielle, FiguresOfTheFormsListAreNeverCut) {
+    // The form of highest khi2 of the first class (columns 26-33 of its
+    // lines) gets a khi2 of four digits.
+    const std::string profils = corpus + "&&_0/C2_PROFp.121";
+    std::string texte = lire(profils);
+    const std::size_t bloc = texte.find("\n ---");
+    ASSERT_NE(bloc, std::string::npos);
+    std::size_t ligne = bloc + 1;
+    for (int i = 0; i < 7; ++i) ligne = texte.find('\n', ligne) + 1;
+    std::size_t meilleure = std::string::npos;
+    double plusFort = 0;
+    for (; ligne < texte.size() && texte.find('\n', ligne) - ligne > 3; ligne = texte.find('\n', ligne) + 1) {
+        const double k = std::atof(texte.substr(ligne + 25, 8).c_str());
+        if (k > plusFort) plusFort = k, meilleure = ligne;
+    }
+    ASSERT_NE(meilleure, std::string::npos);
+    ASSERT_LT(plusFort, 1000);
+    texte.replace(meilleure + 25, 8, "1216.123");
+    std::ofstream(profils, std::ios::binary) << texte;
+
+    init("121", "d");
+    demarrer();
+    ouvrir();
+    findControl<QAction>(fenetre.get(), "AFC1")->trigger();
+    QApplication::processEvents();
+    TAfc* v = findWindow<TAfc>("Afc");
+    ASSERT_TRUE(v && v->donneesLues());
+    auto* liste = findControl<QTableWidget>(v, "formes");
+    const auto verifier = [&](const char* quand) {
+        const QFontMetrics mesure(liste->font());
+        bool millier = false;
+        for (int r = 0; r < liste->rowCount(); ++r)
+            for (int c = 1; c <= 3; ++c) {
+                const QString t = liste->item(r, c)->text();
+                if (c == 2 && t.toDouble() >= 1000) millier = true;
+                EXPECT_LE(mesure.horizontalAdvance(t) + 8, liste->columnWidth(c)) << quand << " " << t.toStdString();
+            }
+        EXPECT_TRUE(millier) << quand;
+        const char* boutons[4] = {"triforme", "triclasse", "trikhi2", "trieffectif"};
+        for (int c = 0; c < 4; ++c) {
+            const int bord = liste->x() + liste->frameWidth() + liste->columnViewportPosition(c);
+            EXPECT_LE(std::abs(findControl<QPushButton>(v, boutons[c])->x() - bord), 6) << quand << " " << boutons[c];
+        }
+    };
+    verifier("opened");
+    QTest::mouseClick(findControl<QPushButton>(v, "trikhi2"), Qt::LeftButton);
+    verifier("sorted by khi2");
+}
+
 // ------------------------------------------------------------------ tables and outputs
 
 TEST_F(CarteFactorielle, KhiTwoLoadedUnderTheProgressWindow) {
@@ -616,11 +668,15 @@ TEST_F(CarteFactorielle, KhiTwoLoadedUnderTheProgressWindow) {
     demarrer();
     ouvrir();
     LegendesProgression progression(session->progression.data());
+    PeinturesProgression peintures(session->progression.data());
     findControl<QAction>(fenetre.get(), "AFC1")->trigger();
     QApplication::processEvents();
     TAfc* v = findWindow<TAfc>("Afc");
     ASSERT_TRUE(v && v->donneesLues());
     EXPECT_TRUE(progression.legendes.contains(u8(" Chargement des khi2")));
+    // Drawn whole before the reading, and before the first sort of the list.
+    EXPECT_TRUE(peintures.dessineeAvant(u8(" Chargement des khi2")));
+    EXPECT_TRUE(peintures.dessineeApres(u8(" Chargement des khi2")));
     EXPECT_FALSE(session->progression->isVisible());
     // The khi2 were looked up: forms of the profiles carry theirs.
     EXPECT_TRUE(std::any_of(v->modele().points.begin(), v->modele().points.end(),
@@ -639,9 +695,12 @@ TEST_F(CarteFactorielle, TablesSortAndExport) {
     EXPECT_EQ(grille->rowCount(), static_cast<int>(v->modele().points.size()));
     // The first sort is descending, under the progress window " Tri".
     LegendesProgression progression(session->progression.data());
+    PeinturesProgression peintures(session->progression.data());
     QTest::mouseClick(grille->viewport(), Qt::LeftButton, {},
                       grille->visualRect(grille->model()->index(2, 1)).center());
     EXPECT_EQ(progression.legendes, QStringList{u8(" Tri")});
+    EXPECT_TRUE(peintures.dessineeAvant(u8(" Tri")));
+    EXPECT_TRUE(peintures.dessineeApres(u8(" Tri")));
     EXPECT_FALSE(session->progression->isVisible());
     EXPECT_GE(grille->item(0, 1)->text().toDouble(), grille->item(1, 1)->text().toDouble());
     v->TrierTableau(0, 1);

@@ -13,12 +13,14 @@
 #include "platform/files.h"
 #include "rirazuz/core/text_lines.h"
 
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
 #include <QTableWidget>
+#include <QTest>
 
 #include <filesystem>
 #include <fstream>
@@ -101,6 +103,27 @@ TEST_F(Synthese, DoubleClassification) {
     EXPECT_EQ(page().miniature().nombreEnveloppes, 7);
     EXPECT_FALSE(findControl<QLabel>(fenetre.get(), "afc")->pixmap().isNull());
     saveScreenshot("rirazuz_synthesis_double.png", fenetre.get());
+}
+
+// Ctrl+A then Ctrl+C in a class table copies the whole table, a line a row
+// ("forme<tab>khi2"), its empty rows left out; a click then Ctrl+C copies
+// the row clicked.
+TEST_F(Synthese, CtrlAThenCtrlCCopiesTheWholeClassTable) {
+    ouvrirTraitement("121", "d");
+    QTableWidget* g = grille(QStringLiteral("pres3"));
+    ASSERT_TRUE(g && g->isVisible());
+    QStringList attendu;
+    for (int r = 0; r < g->rowCount(); ++r)
+        if (g->item(r, 0) && !g->item(r, 0)->text().isEmpty())
+            attendu << g->item(r, 0)->text().trimmed() + QLatin1Char('\t') + g->item(r, 1)->text().trimmed();
+    ASSERT_GT(attendu.size(), 3);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(2, 0)).center());
+    QTest::keyClick(g, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(g, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), attendu.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(2, 0)).center());
+    QTest::keyClick(g, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), attendu[2] + QLatin1Char('\n'));
 }
 
 TEST_F(Synthese, SimpleClassification) {

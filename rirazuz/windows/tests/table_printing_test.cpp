@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -153,3 +154,48 @@ TEST(ColonnesImprimees, ATableWiderThanThePageGetsASmallerFont) {
 }
 
 }  // namespace
+
+// On a full page (70 rows) the footer "Page 1" stands below the frame, whose
+// bottom line then runs lowest, and within the page: never beside the last
+// row inside the frame.
+TEST(ColonnesImprimees, TheFooterStandsBelowTheFrameOfAFullPage) {
+    struct Cas {
+        const char* nom;
+        std::function<void(QPainter&, QSize)> dessiner;
+    };
+    const int n = kLignesParPage + 5;
+    const auto tableau = [n](MiseEnPageImpression m) {
+        return [m, n](QPainter& p, QSize page) { DessinerTableau(p, page, m, celluleLarge, n + 1, [] { return true; }); };
+    };
+    const auto vue = [n](std::vector<ColonneImprimee> colonnes, std::vector<int> traits) {
+        return [colonnes, traits, n](QPainter& p, QSize page) {
+            std::vector<QStringList> lignes;
+            for (int r = 1; r <= n; ++r) lignes.push_back({celluleLarge(2, r), celluleLarge(0, r)});
+            imprimerTableau(p, page.width(), page.height(), u8("Titre"), colonnes, traits, lignes, [] {});
+        };
+    };
+    const Cas cas[] = {
+        {"complete forms", tableau(miseEnPageFormesCompletes(false))},
+        {"presences", tableau(miseEnPagePresences(u8("Présences")))},
+        {"keys", vue({{u8("Catégorie grammaticale"), 400, 400}, {u8("Khi2"), 1820, 1800}}, {380, 1800, 2500})},
+        {"segments", vue({{u8("     Effectif"), 400, 400}, {u8("     Segment répété"), 900, 900}}, {380, 900, 2500})},
+    };
+    for (const QSize page : {QSize(2880, 3969), QSize(4677, 6714), QSize(827, 1169)})
+        for (const Cas& c : cas) {
+            EnregistreurDessin d(page);
+            {
+                QPainter p(&d);
+                c.dessiner(p, page);
+            }
+            const TraceDessin* pied = d.texte(QStringLiteral("Page 1"));
+            ASSERT_TRUE(pied) << c.nom;
+            double basCadre = 0;
+            for (const TraceDessin& t : d.traces) {
+                if (&t == pied) break;
+                if (t.genre == TraceDessin::Genre::Ligne) basCadre = std::max({basCadre, t.ligne.y1(), t.ligne.y2()});
+            }
+            const QFontMetrics m(pied->police, &d);
+            EXPECT_GT(hautTexte(*pied, &d).y(), basCadre) << c.nom << " " << page.width();
+            EXPECT_LE(pied->rect.top() + m.descent(), page.height()) << c.nom << " " << page.width();
+        }
+}

@@ -36,6 +36,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QWindow>
 
 #include <fstream>
 #include <sstream>
@@ -498,6 +499,19 @@ TEST_F(CommandesVues, FactorMapLegendWindowAndReducedLayout) {
     findControl<QAction>(v, "Tableaux1")->trigger();
     EXPECT_FALSE(legende->isVisible());
     findControl<QAction>(v, "Tableaux1")->trigger();
+    EXPECT_TRUE(legende->isVisible());
+
+    // Closed by its close box, the window unticks the item; the next click
+    // shows it again. The tables then leave it as the item says.
+    legende->windowHandle()->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(legende->isVisible());
+    EXPECT_FALSE(item->isChecked());
+    findControl<QAction>(v, "Tableaux1")->trigger();
+    findControl<QAction>(v, "Tableaux1")->trigger();
+    EXPECT_FALSE(legende->isVisible());
+    item->trigger();
+    EXPECT_TRUE(item->isChecked());
     EXPECT_TRUE(legende->isVisible());
 
     // The picture window, made with the view and hidden.

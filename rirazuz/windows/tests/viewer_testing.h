@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QProgressBar>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -49,6 +50,51 @@ protected:
 
 private:
     QWidget* fenetre_;
+};
+
+// The paintings of the progress window's bar and "Annuler" button, each
+// with the caption of the window and the bar's position at that moment: a
+// step whose window was drawn whole before its work started has both
+// painted under its caption with the bar at 0; one drawn as it ended, the
+// bar painted full.
+class PeinturesProgression : public QObject {
+public:
+    explicit PeinturesProgression(QWidget* fenetre) : fenetre_(fenetre) {
+        barre_ = fenetre->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+        bouton_ = fenetre->findChild<QWidget*>(QStringLiteral("Button1"));
+        barre_->installEventFilter(this);
+        bouton_->installEventFilter(this);
+    }
+    struct Peinture {
+        QString legende;
+        bool barre;  // the bar, else the button
+        int position;
+        int maximum;
+    };
+    std::vector<Peinture> peintures;
+
+    // Bar and button painted under that caption before its work, the bar at 0.
+    bool dessineeAvant(const QString& legende) const { return peinte(legende, true, false) && peinte(legende, false, false); }
+    // The bar painted full under that caption.
+    bool dessineeApres(const QString& legende) const { return peinte(legende, true, true); }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            peintures.push_back({fenetre_->windowTitle(), objet == barre_, barre_->value(), barre_->maximum()});
+        return false;
+    }
+
+private:
+    bool peinte(const QString& legende, bool barre, bool pleine) const {
+        for (const Peinture& p : peintures)
+            if (p.legende == legende && p.barre == barre && (pleine ? p.position == p.maximum : p.position == 0))
+                return true;
+        return false;
+    }
+    QWidget* fenetre_;
+    QProgressBar* barre_ = nullptr;
+    QWidget* bouton_ = nullptr;
 };
 
 class Visionneuse : public ::testing::Test {
