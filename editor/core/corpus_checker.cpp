@@ -267,7 +267,10 @@ void correction::limitesDeLaSegmentation() {
         if (!etoile) {
             const std::size_t th = juge.find("-*");
             if (th != std::string_view::npos && !(l[0] == '-' && copie.find('*') == 1))
-                erreurALaLigne(ligne, d + th + 1, cp("Erreur dans ligne étoilée"));
+                erreurALaLigne(ligne, d + th + 1,
+                               cp("Ligne " + std::to_string(ligne) +
+                                  " : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence "
+                                  "par « **** » ou par son numéro, et sa suite par « * » en première colonne)"));
         }
         if (finale) break;
         d = f + 1;

@@ -77,7 +77,9 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
         {"a starred line of 233 characters", "**** *a\nLe chien.\n" + ligneEtoilee(233) + "\nLe chat dort.\n",
          "Ligne 3 : ligne étoilée de plus de 232 caractères ! Raccourcissez ses mots étoilés", 3},
         {"a hyphen and a star inside a line of plain text", "Le chat dort.\nLe chien -*aboie.\n",
-         "Erreur dans ligne étoilée", 2},
+         "Ligne 2 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par « **** » ou "
+         "par son numéro, et sa suite par « * » en première colonne)",
+         2},
         {"a line of 1500 characters", "**** *a\nLe chat.\n" + longue + "\n",
          "Ligne 3 : plus de 1499 caractères ! Coupez-la en lignes plus courtes", 3},
         {"UTF-16", std::string("\xFF\xFE*\0*\0*\0*\0 \0*\0a\0\r\0\n\0t\0\r\0\n\0", 24),

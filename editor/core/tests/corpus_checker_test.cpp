@@ -20,7 +20,8 @@ struct Resultat {
 // adds (a text ending on a starred line, a "-*" inside a line of plain
 // text) have their table with the stage itself (checker_and_a1_test).
 bool limiteDeLaSegmentation(const std::string& erreur) {
-    return erreur.ends_with("Ligne étoilée en fin de fichier !") || erreur.ends_with("Erreur dans ligne étoilée");
+    return erreur.ends_with("Ligne étoilée en fin de fichier !") ||
+           erreur.find(" hors d'une ligne étoilée ! ") != std::string::npos;
 }
 
 Resultat verifier(const std::string& texte) {
