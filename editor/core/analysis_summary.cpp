@@ -45,6 +45,23 @@ std::vector<int> champs(std::string_view ligne, std::size_t premiere, std::size_
     return r;
 }
 
+// The figure of line `index` of a vocabulary file, when the line is the
+// one its label names and the figure is one; empty otherwise (a line lost
+// or doubled would give another figure under the label).
+const char* const kLigneUci = "u.c.i.";
+std::string chiffreDeLigne(const std::vector<std::string>& lignes, std::size_t index, std::string_view libelle) {
+    if (index >= lignes.size()) return {};
+    const std::string_view ligne = lignes[index];
+    const std::size_t deuxPoints = ligne.find(':');
+    if (deuxPoints == std::string_view::npos || ligne.substr(0, deuxPoints).find(libelle) == std::string_view::npos)
+        return {};
+    const std::string chiffre = chiffreApresDeuxPoints(lignes, index);
+    const bool lisible = !chiffre.empty() && std::all_of(chiffre.begin(), chiffre.end(), [](char c) {
+        return (c >= '0' && c <= '9') || c == '.' || c == ',' || c == '-';
+    });
+    return lisible ? chiffre : std::string();
+}
+
 // How many fields of `largeur` columns from column `premiere` hold
 // anything: a field that is not a figure makes `champs` stop short of it.
 std::size_t nombreDeChamps(std::string_view ligne, std::size_t premiere, std::size_t largeur) {
@@ -160,10 +177,10 @@ void TAnalyse::lireVocabulaire() {
     bool endommage = false;
     if (etapeEntiere("A2_Mot")) {
         if (const auto a2 = lireResultat(cheminCorpus("A2_Mot"), &endommage)) {
-            nbFormesDistinctes = chiffreApresDeuxPoints(*a2, 0);
-            nbOccurrences = chiffreApresDeuxPoints(*a2, 1);
-            frequenceMoyenne = chiffreApresDeuxPoints(*a2, 2);
-            nbHapax = chiffreApresDeuxPoints(*a2, 3);
+            nbFormesDistinctes = chiffreDeLigne(*a2, 0, "formes distinctes");
+            nbOccurrences = chiffreDeLigne(*a2, 1, "occurrences");
+            frequenceMoyenne = chiffreDeLigne(*a2, 2, "quence moyenne");
+            nbHapax = chiffreDeLigne(*a2, 3, "hapax");
             if (nbFormesDistinctes.empty() || nbOccurrences.empty() || frequenceMoyenne.empty() || nbHapax.empty())
                 signalerEndommage(cheminCorpus("A2_Mot"));
         } else if (!endommage) {
@@ -173,11 +190,11 @@ void TAnalyse::lireVocabulaire() {
     endommage = false;
     if (etapeEntiere("B1_mot")) {
         if (const auto b1 = lireResultat(dossierAnalyse + "&&_0/B1_mot", &endommage)) {
-            nbFormesReduites = chiffreApresDeuxPoints(*b1, 0);
-            nbMotsSupplementaires = chiffreApresDeuxPoints(*b1, 1);
-            nbMotsEtoilesB1 = chiffreApresDeuxPoints(*b1, 3);
-            nbUci = chiffreApresDeuxPoints(*b1, 6);
-            nbUce = chiffreApresDeuxPoints(*b1, 8);
+            nbFormesReduites = chiffreDeLigne(*b1, 0, "mots analys");
+            nbMotsSupplementaires = chiffreDeLigne(*b1, 1, "type \"r\"");
+            nbMotsEtoilesB1 = chiffreDeLigne(*b1, 3, "type \"s\"");
+            nbUci = chiffreDeLigne(*b1, 6, kLigneUci);
+            nbUce = chiffreDeLigne(*b1, 8, "u.c.e. s");
             if (nbFormesReduites.empty() || nbMotsSupplementaires.empty() || nbMotsEtoilesB1.empty() ||
                 nbUci.empty() || nbUce.empty())
                 signalerEndommage(dossierAnalyse + "&&_0/B1_mot");
@@ -189,7 +206,7 @@ void TAnalyse::lireVocabulaire() {
         // step A; the stage that counts it writes it in "B1_mot", which a
         // run stopped later in step B left whole.
         if (const auto b1 = lireResultat(dossierAnalyse + "&&_0/B1_mot", &endommage)) {
-            nbUci = chiffreApresDeuxPoints(*b1, 6);
+            nbUci = chiffreDeLigne(*b1, 6, kLigneUci);
             if (nbUci.empty()) signalerEndommage(dossierAnalyse + "&&_0/B1_mot");
         }
     }
@@ -260,7 +277,12 @@ void TAnalyse::lireProfils() {
         // empty line.
         std::size_t c = r;
         while (c < l.size() && blanche(l[c])) ++c;
-        if (c >= l.size() || !contient(l[c], "Nombre de mots s")) coupe = true;
+        if (c >= l.size() || !contient(l[c], "Nombre de mots s")) {
+            coupe = true;
+        } else if (premierEntier(apresDeuxPoints(l[c])) != static_cast<long long>(classe.formes.size())) {
+            // It counts the block's rows: a row lost or doubled.
+            coupe = true;
+        }
         if (classe.numero > nbClasses) coupe = true;
         i = r - 1;
         classes.push_back(std::move(classe));

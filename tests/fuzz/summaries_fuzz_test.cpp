@@ -166,9 +166,10 @@ TEST(SummariesFuzz, EveryDamagedFileIsReadWithoutHarmAndTheTableOnesAreNamed) {
         unsigned nommes;
     };
     const Fichier fichiers[] = {
-        {"A2_Mot", kCoupes},
-        {"&&_0/B1_mot", kCoupes},
-        {"&&_0/C2_PROFp.121", kCoupes | bit(Changement::FinDeLigne)},
+        {"A2_Mot", kCoupes | bit(Changement::Lettre) | bit(Changement::LigneDoublee) | bit(Changement::LigneOtee)},
+        {"&&_0/B1_mot", kCoupes | bit(Changement::LigneDoublee) | bit(Changement::LigneOtee)},
+        {"&&_0/C2_PROFp.121", kCoupes | bit(Changement::FinDeLigne) | bit(Changement::LigneDoublee) |
+                                  bit(Changement::LigneOtee)},
         {"&&_0/D1_UCE.121", kCoupes},
         {"&&_0/D2_SR.121", kCoupes},
         {"&&_0/D1_Prof.121", kCoupes},

@@ -515,7 +515,9 @@ TEST(AnalysisSummary, ProfileBlocksAreFoundByTheirTitleAndSortedByChiSquareText)
                                       ""};
         l.insert(l.end(), rows.begin(), rows.end());
         l.push_back("  ");
-        l.push_back("  Nombre de mots s\xE9lectionn\xE9s   :        3; Chi2 moy. :       9.33");
+        // The count of the block's rows, as the stage writes it.
+        l.push_back("  Nombre de mots s\xE9lectionn\xE9s   :        " + std::to_string(rows.size()) +
+                    "; Chi2 moy. :       9.33");
         return l;
     };
     std::vector<std::string> p = {" Profil pour les formes caract\xE9ristiques.", "  ",
