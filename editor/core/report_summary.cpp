@@ -659,7 +659,9 @@ void TSynthese::lireUceCaracteristiques() {
             l = sansBlancsFinaux(l);
             b.entrees.push_back({l.substr(0, 4), l.substr(4, 4), CouperTexte(l.size() > 10 ? l.substr(10) : "")});
         }
-        uceCaracteristiques.push_back(std::move(b));
+        // A block of a class beyond this run's classes: the units file of
+        // a class of an earlier run of more classes, found by its name.
+        if (nbClasses == 0 || b.classe <= nbClasses) uceCaracteristiques.push_back(std::move(b));
         i = r;
     }
     if (uceCaracteristiques.empty()) uceValides = false;
@@ -701,7 +703,7 @@ void TSynthese::lireSegmentsRepetes() {
         std::size_t r = c + 1;
         for (; r < fin_ && !contient(ligne(r), "***") && !contient(ligne(r), "----"); ++r)
             if (auto s = segment(ligne(r), 3)) b.entrees.push_back(*s);
-        segmentsClasses.push_back(std::move(b));
+        if (nbClasses == 0 || b.classe <= nbClasses) segmentsClasses.push_back(std::move(b));
         i = r;
     }
     pos_ = i;
