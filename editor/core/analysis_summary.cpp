@@ -5,6 +5,7 @@
 #include "corpus/corpus_loader.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
+#include "stages/common/protocol.h"
 
 #include <algorithm>
 #include <set>
@@ -14,7 +15,6 @@ namespace redigel {
 namespace {
 
 constexpr const char* kErreurFichier = "Erreur fichier";
-constexpr const char* kProblemeFichier = "Problème fichier";
 
 // "n°" and "é" in the files' code page.
 const std::string kClasseNo = "Classe n\xB0";
@@ -45,7 +45,43 @@ std::vector<int> champs(std::string_view ligne, std::size_t premiere, std::size_
     return r;
 }
 
+// The figure of line `index` of a vocabulary file, when the line is the
+// one its label names and the figure is one; empty otherwise (a line lost
+// or doubled would give another figure under the label).
+const char* const kLigneUci = "u.c.i.";
+std::string chiffreDeLigne(const std::vector<std::string>& lignes, std::size_t index, std::string_view libelle) {
+    if (index >= lignes.size()) return {};
+    const std::string_view ligne = lignes[index];
+    const std::size_t deuxPoints = ligne.find(':');
+    if (deuxPoints == std::string_view::npos || ligne.substr(0, deuxPoints).find(libelle) == std::string_view::npos)
+        return {};
+    const std::string chiffre = chiffreApresDeuxPoints(lignes, index);
+    const bool lisible = !chiffre.empty() && std::all_of(chiffre.begin(), chiffre.end(), [](char c) {
+        return (c >= '0' && c <= '9') || c == '.' || c == ',' || c == '-';
+    });
+    return lisible ? chiffre : std::string();
+}
+
+// How many fields of `largeur` columns from column `premiere` hold
+// anything: a field that is not a figure makes `champs` stop short of it.
+std::size_t nombreDeChamps(std::string_view ligne, std::size_t premiere, std::size_t largeur) {
+    std::size_t n = 0;
+    for (std::size_t c = premiere; c <= ligne.size(); c += largeur)
+        if (!sansBlancs(colonnes(ligne, c, c + largeur - 1)).empty()) n = (c - premiere) / largeur + 1;
+    return n;
+}
+
 bool blanche(std::string_view ligne) { return sansBlancs(ligne).empty(); }
+
+// Whether the stage `programme` ended in the runs that a mark follows: the
+// mark names the earliest stage whose files may be mixed, so each stage
+// before it wrote its files whole.
+bool etageTermine(const std::optional<tvr::run_mark::Interruption>& marque, std::string_view programme) {
+    if (!marque) return true;
+    for (std::size_t i = 0; i < tvr::protocol::kStages.size(); ++i)
+        if (tvr::protocol::kStages[i].program == programme) return i < marque->stage;
+    return false;
+}
 
 }  // namespace
 
@@ -60,12 +96,11 @@ void TAnalyse::signaler(const char* texte, const char* titre) { messages.push_ba
 
 bool TAnalyse::etapeEntiere(std::string_view nom) const { return tvr::run_mark::fileWhole(interruption, nom); }
 
-std::optional<std::vector<std::string>> TAnalyse::lireResultat(const std::string& chemin, const char* titre,
-                                                               bool* endommage) {
+std::optional<std::vector<std::string>> TAnalyse::lireResultat(const std::string& chemin, bool* endommage) {
     auto lignes = lireLignes(chemin);
     if (!lignes) return std::nullopt;
     if (!finitParUneFinDeLigne(chemin)) {
-        signalerEndommage(chemin, titre);
+        signalerEndommage(chemin);
         *endommage = true;
         return std::nullopt;
     }
@@ -89,10 +124,11 @@ std::string phraseEtapesEntieres(const tvr::run_mark::Interruption& marque) {
     return debut + liste + "). " + relancer;
 }
 
-void TAnalyse::signalerEndommage(const std::string& chemin, const char* titre) {
+void TAnalyse::signalerEndommage(const std::string& chemin) {
+    // One caption for every damaged file, that of the summary's file boxes.
     messages.push_back({"Le fichier « " + cp1252::to_utf8(nomAffiche(fsx::file_name(chemin))) +
                             " » est endommagé : le résumé ne montre pas ce qu'il devait contenir.",
-                        titre});
+                        kProblemeFichier});
 }
 
 std::string TAnalyse::cheminResultat(const std::string& nom) const {
@@ -140,32 +176,42 @@ void TAnalyse::Creer() {
 void TAnalyse::lireVocabulaire() {
     bool endommage = false;
     if (etapeEntiere("A2_Mot")) {
-        if (const auto a2 = lireResultat(cheminCorpus("A2_Mot"), kErreurFichier, &endommage)) {
-            nbFormesDistinctes = chiffreApresDeuxPoints(*a2, 0);
-            nbOccurrences = chiffreApresDeuxPoints(*a2, 1);
-            frequenceMoyenne = chiffreApresDeuxPoints(*a2, 2);
-            nbHapax = chiffreApresDeuxPoints(*a2, 3);
+        if (const auto a2 = lireResultat(cheminCorpus("A2_Mot"), &endommage)) {
+            nbFormesDistinctes = chiffreDeLigne(*a2, 0, "formes distinctes");
+            nbOccurrences = chiffreDeLigne(*a2, 1, "occurrences");
+            frequenceMoyenne = chiffreDeLigne(*a2, 2, "quence moyenne");
+            nbHapax = chiffreDeLigne(*a2, 3, "hapax");
             if (nbFormesDistinctes.empty() || nbOccurrences.empty() || frequenceMoyenne.empty() || nbHapax.empty())
-                signalerEndommage(cheminCorpus("A2_Mot"), kErreurFichier);
+                signalerEndommage(cheminCorpus("A2_Mot"));
         } else if (!endommage) {
             signaler("Erreur d'ouverture d'A2_mot", kErreurFichier);
         }
     }
     endommage = false;
     if (etapeEntiere("B1_mot")) {
-        if (const auto b1 = lireResultat(dossierAnalyse + "&&_0/B1_mot", kErreurFichier, &endommage)) {
-            nbFormesReduites = chiffreApresDeuxPoints(*b1, 0);
-            nbMotsSupplementaires = chiffreApresDeuxPoints(*b1, 1);
-            nbMotsEtoilesB1 = chiffreApresDeuxPoints(*b1, 3);
-            nbUci = chiffreApresDeuxPoints(*b1, 6);
-            nbUce = chiffreApresDeuxPoints(*b1, 8);
+        if (const auto b1 = lireResultat(dossierAnalyse + "&&_0/B1_mot", &endommage)) {
+            nbFormesReduites = chiffreDeLigne(*b1, 0, "mots analys");
+            nbMotsSupplementaires = chiffreDeLigne(*b1, 1, "type \"r\"");
+            nbMotsEtoilesB1 = chiffreDeLigne(*b1, 3, "type \"s\"");
+            nbUci = chiffreDeLigne(*b1, 6, kLigneUci);
+            nbUce = chiffreDeLigne(*b1, 8, "u.c.e. s");
             if (nbFormesReduites.empty() || nbMotsSupplementaires.empty() || nbMotsEtoilesB1.empty() ||
                 nbUci.empty() || nbUce.empty())
-                signalerEndommage(dossierAnalyse + "&&_0/B1_mot", kErreurFichier);
+                signalerEndommage(dossierAnalyse + "&&_0/B1_mot");
         } else if (!endommage) {
             signaler("Erreur d'ouverture de B1_mot", kErreurFichier);
         }
+    } else if (etapeEntiere("A2_Mot") && etageTermine(interruption, "Tvr_B1")) {
+        // The count of u.c.i. is a figure of the corpus, shown with those of
+        // step A; the stage that counts it writes it in "B1_mot", which a
+        // run stopped later in step B left whole.
+        if (const auto b1 = lireResultat(dossierAnalyse + "&&_0/B1_mot", &endommage)) {
+            nbUci = chiffreDeLigne(*b1, 6, kLigneUci);
+            if (nbUci.empty()) signalerEndommage(dossierAnalyse + "&&_0/B1_mot");
+        }
     }
+    // Shown with the whole step's figures, it is never left blank.
+    if (interruption && etapeEntiere("A2_Mot") && nbUci.empty()) nbUci = "inconnu";
 }
 
 void TAnalyse::lireProfils() {
@@ -176,7 +222,7 @@ void TAnalyse::lireProfils() {
     if (!etapeEntiere("C2_PROFp.")) return;
     bool endommage = false;
     const auto lignes =
-        identifiant.empty() ? std::nullopt : lireResultat(cheminResultat("C2_PROFp."), kErreurFichier, &endommage);
+        identifiant.empty() ? std::nullopt : lireResultat(cheminResultat("C2_PROFp."), &endommage);
     if (!lignes) {
         if (!endommage) signaler("Erreur d'ouverture des profils", kErreurFichier);
         return;
@@ -231,7 +277,12 @@ void TAnalyse::lireProfils() {
         // empty line.
         std::size_t c = r;
         while (c < l.size() && blanche(l[c])) ++c;
-        if (c >= l.size() || !contient(l[c], "Nombre de mots s")) coupe = true;
+        if (c >= l.size() || !contient(l[c], "Nombre de mots s")) {
+            coupe = true;
+        } else if (premierEntier(apresDeuxPoints(l[c])) != static_cast<long long>(classe.formes.size())) {
+            // It counts the block's rows: a row lost or doubled.
+            coupe = true;
+        }
         if (classe.numero > nbClasses) coupe = true;
         i = r - 1;
         classes.push_back(std::move(classe));
@@ -239,9 +290,10 @@ void TAnalyse::lireProfils() {
     // A profile file without its count of classes or without a class, or
     // whose last block was cut short.
     if (nbClasses < 1 || classes.empty() || coupe) {
-        signalerEndommage(cheminResultat("C2_PROFp."), kErreurFichier);
+        signalerEndommage(cheminResultat("C2_PROFp."));
         classes.clear();
         nbClasses = 0;
+        nbUceClassees = 0;  // a figure of a damaged file is not shown either
         return;
     }
     profilsLus = true;
@@ -255,12 +307,12 @@ void TAnalyse::charguce() {
         const std::string chemin = cheminResultat("D1_UCE.");
         // A file cut short shows fewer units than the analysis made.
         if (fsx::is_file(fsx::resolve(chemin)) && !finitParUneFinDeLigne(chemin)) {
-            signalerEndommage(chemin, kProblemeFichier);
+            signalerEndommage(chemin);
             return;
         }
         ChargementCorpus c = ChargerCorpus(chemin);
         if (c.corpus && c.enregistrementsIllisibles > 0) {
-            signalerEndommage(chemin, kProblemeFichier);
+            signalerEndommage(chemin);
             return;
         }
         corpus = std::move(c.corpus);
@@ -279,7 +331,7 @@ void TAnalyse::recupseg() {
     if (!etapeEntiere("D2_SR.")) return;
     bool endommage = false;
     const auto lignes =
-        identifiant.empty() ? std::nullopt : lireResultat(cheminResultat("D2_SR."), kProblemeFichier, &endommage);
+        identifiant.empty() ? std::nullopt : lireResultat(cheminResultat("D2_SR."), &endommage);
     if (!lignes) {
         if (!endommage) signaler("Erreur d'ouverture des segments répétés des classes", kProblemeFichier);
         return;
@@ -299,7 +351,7 @@ void TAnalyse::recupsegtexte() {
     segmentsTexte.clear();
     if (!etapeEntiere("D2_SR")) return;
     bool endommage = false;
-    const auto lignes = lireResultat(dossierAnalyse + "&&_0/D2_SR", kProblemeFichier, &endommage);
+    const auto lignes = lireResultat(dossierAnalyse + "&&_0/D2_SR", &endommage);
     if (!lignes) {
         if (!endommage) signaler("Erreur d'ouverture des segments répétés du texte", kProblemeFichier);
         return;
@@ -324,10 +376,11 @@ void TAnalyse::recupcle() {
     if (!identifiant.empty()) {
         const std::string chemin = cheminResultat("C2_CATG.");
         lignes = lireLignes(chemin);
-        // A cross-sort has no key to cross with its classes: the stage
-        // leaves the file empty.
-        vide = lignes && lignes->empty();
-        if (lignes && !vide) lignes = lireResultat(chemin, kProblemeFichier, &endommage);
+        // A cross-sort ("$" identifiers) has no key to cross with its
+        // classes: the stage leaves the file empty. A classification's is
+        // never empty.
+        vide = lignes && lignes->empty() && identifiant[0] == '$';
+        if (lignes && !vide) lignes = lireResultat(chemin, &endommage);
     }
     if (!lignes) {
         if (!endommage) signaler(absent, kProblemeFichier);
@@ -349,6 +402,7 @@ void TAnalyse::recupcle() {
             break;
         }
         const std::vector<int> numeros = champs(l[r], 20, 6);
+        if (numeros.size() != nombreDeChamps(l[r], 20, 6)) coupe = true;
         classesNommees.insert(numeros.begin(), numeros.end());
         while (r < l.size() && !contient(l[r], "* Poids")) ++r;
         if (r >= l.size()) coupe = true;
@@ -366,7 +420,7 @@ void TAnalyse::recupcle() {
                 cle->code = code;
             }
             const std::vector<int> v = champs(row, 20, 6);
-            if (v.size() < numeros.size()) coupe = true;
+            if (v.size() != numeros.size() || nombreDeChamps(row, 20, 6) != numeros.size()) coupe = true;
             for (std::size_t j = 0; j < v.size() && j < numeros.size(); ++j)
                 (effectifs ? cle->effectifsClasses : cle->khi2Classes)[numeros[j]] = v[j];
         }
@@ -377,28 +431,57 @@ void TAnalyse::recupcle() {
         if (c.effectifsClasses.size() != classesNommees.size() || c.khi2Classes.size() != classesNommees.size())
             coupe = true;
     if (coupe) {
-        signalerEndommage(cheminResultat("C2_CATG."), kProblemeFichier);
+        signalerEndommage(cheminResultat("C2_CATG."));
         tableCles.clear();
         return;
     }
     clesLues = true;
 
-    const auto cle = lireLignes(cheminCorpus("Tvr_cle"));
+    const std::string liste = cheminCorpus("Tvr_cle");
+    const auto cle = lireLignes(liste);
     if (!cle) {
         signaler(absent, kProblemeFichier);
         return;
     }
+    // The key list is whole when each line is "<code> <status digit>
+    // <label>" up to its closing "$" line (written without a line end),
+    // names each key once and names every key of the tables: a list cut
+    // short, emptied or with a line lost or changed would show too few
+    // categories or tables without their labels.
+    std::vector<TCles> lues;
+    bool entiere = true;
+    bool fermee = false;
     for (const std::string& ligne : *cle) {
-        if (contient(ligne, "$")) break;
-        if (ligne.size() < 3) continue;
+        if (!ligne.empty() && ligne[0] == '$') {
+            fermee = true;
+            break;
+        }
+        const bool lisible = ligne.size() >= 5 && ligne[1] == ' ' && ligne[2] >= '0' && ligne[2] <= '9' &&
+                             ligne[3] == ' ';
+        const bool nouvelle =
+            std::none_of(lues.begin(), lues.end(), [&](const TCles& c) { return !ligne.empty() && c.code == ligne[0]; });
+        if (!lisible || !nouvelle) {
+            entiere = false;
+            break;
+        }
         TCles c;
         c.code = ligne[0];
         c.statut = ligne[2];
         c.libelle = std::string(colonnesDepuis(ligne, 4));
-        for (CleClasses& t : tableCles)
-            if (t.code == c.code) t.libelle = c.libelle;
-        cles.push_back(std::move(c));
+        lues.push_back(std::move(c));
     }
+    for (const CleClasses& t : tableCles)
+        if (std::none_of(lues.begin(), lues.end(), [&](const TCles& c) { return c.code == t.code; }))
+            entiere = false;
+    if (!fermee || !entiere) {
+        signalerEndommage(liste);
+        clesLues = false;  // no list of categories rather than part of it
+        return;
+    }
+    for (CleClasses& t : tableCles)
+        for (const TCles& c : lues)
+            if (t.code == c.code) t.libelle = c.libelle;
+    cles = std::move(lues);
 }
 
 void TAnalyse::recupcrois() {
@@ -407,7 +490,7 @@ void TAnalyse::recupcrois() {
     if (!etapeEntiere("C_Crois.")) return;
     bool endommage = false;
     const auto lignes =
-        identifiant.empty() ? std::nullopt : lireResultat(cheminResultat("C_Crois."), kProblemeFichier, &endommage);
+        identifiant.empty() ? std::nullopt : lireResultat(cheminResultat("C_Crois."), &endommage);
     if (!lignes) {
         if (!endommage)
             signaler("Pour accéder aux croisements il faut que l'étape C de l'analyse soit effectuée",
@@ -422,6 +505,9 @@ void TAnalyse::recupcrois() {
     bool coupe = false;
     std::size_t cellulesLues[2] = {0, 0};
     for (std::size_t i = 0; i < l.size(); ++i) {
+        // The total of the tables: " 491 u.c.e classées sur   712 soit ...".
+        if (t.nbUceClassees == 0 && contient(l[i], "u.c.e class") && contient(l[i], " sur "))
+            t.nbUceClassees = static_cast<int>(premierEntier(l[i]).value_or(0));
         const bool effectifs = contient(l[i], kTableauPartitions);
         if (!effectifs && !contient(l[i], kTableauKhi2)) continue;
         std::size_t r = i + 1;
@@ -430,20 +516,27 @@ void TAnalyse::recupcrois() {
             coupe = true;
             break;
         }
-        const std::vector<int> numeros = champs(l[r], 12, 5);
+        const std::size_t tete = r;
+        const std::vector<int> numeros = champs(l[tete], 12, 5);
         while (r < l.size() && !contient(l[r], "poids *")) ++r;
         if (r >= l.size()) {
             coupe = true;
             break;
         }
         const std::vector<int> poids = champs(l[r], 12, 5);
+        // Every field of the head line and of the weights is a figure: a
+        // field that is not would end the block's columns early.
+        if (numeros.size() != nombreDeChamps(l[tete], 12, 5) || poids.size() != numeros.size()) {
+            coupe = true;
+            break;
+        }
         // Where this block's columns go in the whole table.
         std::vector<std::size_t> place;
         for (std::size_t j = 0; j < numeros.size(); ++j) {
             auto at = std::find(t.classesColonnes.begin(), t.classesColonnes.end(), numeros[j]);
             if (at == t.classesColonnes.end()) {
                 t.classesColonnes.push_back(numeros[j]);
-                t.poidsColonnes.push_back(j < poids.size() ? poids[j] : 0);
+                t.poidsColonnes.push_back(poids[j]);
                 at = std::prev(t.classesColonnes.end());
             }
             place.push_back(static_cast<std::size_t>(at - t.classesColonnes.begin()));
@@ -467,7 +560,7 @@ void TAnalyse::recupcrois() {
             const auto ligne = static_cast<std::size_t>(at - t.classesLignes.begin());
             if (table.size() <= ligne) table.resize(ligne + 1);
             const std::vector<int> v = champs(l[r], 12, 5);
-            if (v.size() < place.size()) coupe = true;
+            if (v.size() != place.size() || nombreDeChamps(l[r], 12, 5) != place.size()) coupe = true;
             cellulesLues[effectifs ? 0 : 1] += std::min(v.size(), place.size());
             for (std::size_t j = 0; j < v.size() && j < place.size(); ++j) {
                 if (table[ligne].size() <= place[j]) table[ligne].resize(place[j] + 1, 0);
@@ -478,7 +571,7 @@ void TAnalyse::recupcrois() {
     }
     const std::size_t cellules = t.classesLignes.size() * t.classesColonnes.size();
     if (cellules == 0 || coupe || cellulesLues[0] != cellules || cellulesLues[1] != cellules) {
-        signalerEndommage(cheminResultat("C_Crois."), kProblemeFichier);
+        signalerEndommage(cheminResultat("C_Crois."));
         croisement = {};
         return;
     }
@@ -494,7 +587,7 @@ void TAnalyse::recupprof() {
     if (!etapeEntiere("D1_Prof.")) return;
     bool endommage = false;
     const auto lignes =
-        identifiant.empty() ? std::nullopt : lireResultat(cheminResultat("D1_Prof."), kProblemeFichier, &endommage);
+        identifiant.empty() ? std::nullopt : lireResultat(cheminResultat("D1_Prof."), &endommage);
     if (!lignes) {
         if (!endommage)
             signaler("Pour accéder aux profils il faut que l'étape D1 de l'analyse soit effectuée", kProblemeFichier);

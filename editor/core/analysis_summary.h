@@ -57,6 +57,7 @@ struct TCroisement {
     std::vector<int> poidsLignes;
     std::vector<std::vector<int>> effectifs;   // row by row, one value per column
     std::vector<std::vector<int>> khi2Signes;  // the same cells, signed chi-squares
+    int nbUceClassees = 0;  // the classified u.c.e. the file names, the tables' total; 0 when it names none
 };
 
 // One key of the tables crossing classes and keys ("C2_CATG.").
@@ -79,6 +80,10 @@ struct SegmentTexte {
     std::string segment;
     std::string frequence;
 };
+
+// The caption of the summaries' boxes about their files, a damaged file's
+// included.
+inline constexpr const char* kProblemeFichier = "Problème fichier";
 
 // A message box that the reading asks for.
 struct MessageFichier {
@@ -155,11 +160,10 @@ private:
     // The lines of a result file, or nullopt when it cannot be read; a file
     // without its final line end is named as damaged and gives no line
     // (`*endommage` then set).
-    std::optional<std::vector<std::string>> lireResultat(const std::string& chemin, const char* titre,
-                                                         bool* endommage);
+    std::optional<std::vector<std::string>> lireResultat(const std::string& chemin, bool* endommage);
     // A result file that is there but holds nothing its reader knows: the
     // summary says which, as for a missing one.
-    void signalerEndommage(const std::string& chemin, const char* titre);
+    void signalerEndommage(const std::string& chemin);
 };
 
 // What the summary of an interrupted run shows: the steps it holds whole,

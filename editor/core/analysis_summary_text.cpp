@@ -157,7 +157,10 @@ void tableCroisement(const TCroisement& t, const std::vector<std::vector<int>>& 
     table.retrait = "      ";
     for (int p : t.poidsColonnes) table.poidsColonnes.push_back(std::to_string(p));
     table.khi2 = khi2;
-    table.total = std::to_string(nbUceClassees);
+    // The total is the count of classified units that the crossing's own
+    // file names (the profile file's figure too), and is said unknown when
+    // the file names none.
+    table.total = nbUceClassees > 0 ? std::to_string(nbUceClassees) : "inconnu";
 
     s.gras(false);
     s.inserer("R  C  D  H  2\n");
@@ -174,7 +177,7 @@ void croisement(const TAnalyse& a, RichSink& s) {
         s.couleur(Couleur::Gris);
         s.gras(true);
         s.inserer(titre);
-        tableCroisement(a.croisement, valeurs, khi2, a.nbUceClassees, s);
+        tableCroisement(a.croisement, valeurs, khi2, a.croisement.nbUceClassees, s);
         s.alignement(Alignement::Gauche);
     };
     table("\nTableau croisant les deux partitions\n\n", a.croisement.effectifs, false);

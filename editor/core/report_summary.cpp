@@ -3,6 +3,7 @@
 #include "result_lines.h"
 
 #include "platform/cp1252.h"
+#include "platform/files.h"
 #include "stages/common/uce_records.h"
 
 #include <algorithm>
@@ -102,6 +103,8 @@ TSynthese::TSynthese(const std::string& chemin) {
     auto l = lireLignes(chemin);
     if (!l) return;
     ouvert = true;
+    nomFichier = cp1252::to_utf8(nomAffiche(fsx::file_name(chemin)));
+    finDeLigneFinale_ = finitParUneFinDeLigne(chemin);
     lignes_ = std::move(*l);
     for (std::size_t i = 0; i < lignes_.size(); ++i)
         if (contient(lignes_[i], kBanniere)) debutsAnalyses.push_back(i + 1);
@@ -143,7 +146,9 @@ TSynthese::TSynthese(const std::string& chemin) {
             if (tirets == std::string::npos || tirets + 1 >= fin_ || contient(ligne(tirets + 1), fin))
                 specificites = true;
         }
-        if (chercher(debut, fin) == std::string::npos) titre += " (Analyse interrompue)";
+        const bool complete = chercher(debut, fin) != std::string::npos;
+        if (!complete) titre += " (Analyse interrompue)";
+        analysesCompletes.push_back(complete);
         titresAnalyses.push_back(cp1252::to_utf8(titre));
         identifiantsAnalyses.push_back(identifiant);
         analysesSpecificites.push_back(specificites);
@@ -184,6 +189,17 @@ bool TSynthese::lireEnteteDepuis(std::size_t debut) {
     minUcePlan = std::string(colonnes(ligne(b3 + 1), 4, 7));
     pos_ = b3 + 2;
     return enteteValide = valide;
+}
+
+std::string TSynthese::defautAnalyse(int analyse) const {
+    if (analyse < 0 || analyse >= nbAnalyses()) return {};
+    const std::size_t a = static_cast<std::size_t>(analyse);
+    // The last run of a file cut short, even after its end line: what
+    // follows that line in a whole report is lost.
+    const bool coupee = a + 1 == debutsAnalyses.size() && !finDeLigneFinale_;
+    if (analysesCompletes[a] && !coupee) return {};
+    return "Le fichier « " + nomFichier + " » est endommagé ou son analyse a été interrompue : l'analyse choisie "
+           "s'arrête avant sa fin, et le résumé ne montre que ce qu'elle contient.";
 }
 
 void TSynthese::choisirAnalyse(int analyse) {
@@ -643,7 +659,9 @@ void TSynthese::lireUceCaracteristiques() {
             l = sansBlancsFinaux(l);
             b.entrees.push_back({l.substr(0, 4), l.substr(4, 4), CouperTexte(l.size() > 10 ? l.substr(10) : "")});
         }
-        uceCaracteristiques.push_back(std::move(b));
+        // A block of a class beyond this run's classes: the units file of
+        // a class of an earlier run of more classes, found by its name.
+        if (nbClasses == 0 || b.classe <= nbClasses) uceCaracteristiques.push_back(std::move(b));
         i = r;
     }
     if (uceCaracteristiques.empty()) uceValides = false;
@@ -685,7 +703,7 @@ void TSynthese::lireSegmentsRepetes() {
         std::size_t r = c + 1;
         for (; r < fin_ && !contient(ligne(r), "***") && !contient(ligne(r), "----"); ++r)
             if (auto s = segment(ligne(r), 3)) b.entrees.push_back(*s);
-        segmentsClasses.push_back(std::move(b));
+        if (nbClasses == 0 || b.classe <= nbClasses) segmentsClasses.push_back(std::move(b));
         i = r;
     }
     pos_ = i;

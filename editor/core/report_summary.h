@@ -73,6 +73,14 @@ public:
     std::vector<std::string> titresAnalyses;         // UTF-8, for the run choice
     std::vector<std::string> identifiantsAnalyses;   // 20 characters from column 11 of the plan's "C1" line
     std::vector<bool> analysesSpecificites;
+    std::vector<bool> analysesCompletes;  // the run reaches its end line "* Fin de l'analyse *"
+    std::string nomFichier;               // the file's name, UTF-8, for the messages
+
+    // What the summary of a run cannot be trusted for, said to the user
+    // (UTF-8): a run without its end (cut, or interrupted), or the last run
+    // of a file cut short; empty when the run is whole. A report cut
+    // exactly after a run's end line cannot be told from a whole one.
+    std::string defautAnalyse(int analyse) const;
 
     // Positions the object on a run: its plan name and class descriptors.
     void choisirAnalyse(int analyse);
@@ -138,6 +146,7 @@ private:
     const std::string& ligne(std::size_t i) const;
 
     std::vector<std::string> lignes_;
+    bool finDeLigneFinale_ = true;
     std::size_t pos_ = 0;  // the next line to read
     std::size_t fin_ = 0;  // the end of the chosen run
 };

@@ -6,6 +6,7 @@
 #include "editor/core/analysis_summary.h"
 #include "editor/core/analysis_summary_text.h"
 #include "widgets/dialog_service.h"
+#include "widgets/print_dialog.h"
 #include "find_replace_dialog.h"
 #include "icons.h"
 #include "messages.h"
@@ -90,12 +91,12 @@ std::string pathBytes(const QString& name) { return QFile::encodeName(name).toSt
 TMainForm::TMainForm(RedigelSession& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(u8(texts::kTitre));
-    demanderImpression = [this](QPrinter& printer) {
+    demanderImpression = [this](QPrinter& printer, const QString& dossier) {
         QPrintDialog dialog(&printer, this);
         dialog.setMinMax(1, 100);
         dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintSelection |
                           QAbstractPrintDialog::PrintToFile);
-        return dialog.exec() == QDialog::Accepted;
+        return executerImpressionDans(dialog, dossier);
     };
 
     RichEdit1 = new QTextEdit(this);
@@ -602,7 +603,7 @@ void TMainForm::lancerResumeAnalyse() {
     RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
     CurseurStyles sortie(RichEdit1);
     redigel::creationrapport(analyse, sortie);
-    devenirResume();
+    devenirResume(QFile::decodeName(fsx::resolve(analyse.dossierAnalyse).c_str()));
 }
 
 // ------------------------------------------------------------------ report summary
@@ -613,8 +614,15 @@ void TMainForm::lancerResumeRapport() {
     const redigel::RedigelStart& start = session_.start();
     session_.mode = TextMode::Rich;
     if (!fsx::is_file(start.path)) return;
-    ouvrirRapport(QString::fromStdString(start.path));
+    const QString chemin = QString::fromStdString(start.path);
+    ouvrirRapport(chemin);
     redigel::TSynthese synthese(start.path);
+    if (synthese.nbAnalyses() == 0) {
+        // An empty or foreign file: said before the editor ends.
+        aucuneAnalyse(chemin);
+        close();
+        return;
+    }
     const int analyse = redigel::analyseDuSelecteur(synthese.identifiantsAnalyses, start.selector);
     if (analyse < 0) {
         close();
@@ -633,14 +641,13 @@ void TMainForm::ouvrirRapport(const QString& chemin) {
 void TMainForm::VisualiserunRapportdTavelor1Click() {
     // The summary replaces the text: a modified text is offered to be saved first.
     if (!ProposerSauvegarde()) return;
-    // The report that the runs keep in the corpus folder, by default.
+    // Where the document on screen lies: the report summarised on screen,
+    // else the report that the runs keep in the document's folder.
     QString proposition;
-    if (!cheminRapport.isEmpty()) {
-        proposition = cheminRapport;
+    if (QFileInfo(documentResume_).isFile()) {
+        proposition = documentResume_;
     } else {
-        QString dossier = session_.dossierDernierFichier;
-        if (session_.nomFichier != u8(texts::kSansTitre) && !session_.nomFichier.isEmpty())
-            dossier = QFileInfo(session_.nomFichier).absolutePath();
+        QString dossier = dossierDuDocument();
         if (dossier.isEmpty()) dossier = session_.dossierProgramme();
         proposition = QDir(dossier).filePath(QStringLiteral("&rapconv.tvr"));
     }
@@ -651,7 +658,7 @@ void TMainForm::VisualiserunRapportdTavelor1Click() {
     ouvrirRapport(chemin);
     redigel::TSynthese synthese(pathBytes(chemin));
     if (synthese.nbAnalyses() == 0) {
-        message(u8("Le fichier « %1 » ne contient aucune analyse.").arg(QFileInfo(chemin).fileName()));
+        aucuneAnalyse(chemin);
         return;
     }
     const int analyse = choisirAnalyse(synthese, false);
@@ -683,7 +690,17 @@ int TMainForm::choisirAnalyse(const redigel::TSynthese& synthese, bool toujours)
     return redigel::analyseDeLEntree(n, Form31->analyseChoisie());
 }
 
+void TMainForm::aucuneAnalyse(const QString& chemin) {
+    message(u8("Le fichier « %1 » ne contient aucune analyse.").arg(QFileInfo(chemin).fileName()));
+}
+
 void TMainForm::montrerResume(redigel::TSynthese& synthese, int analyse) {
+    // A run that the summary cannot show whole is named first, in the box
+    // of the summaries' damaged files.
+    const std::string defaut = synthese.defautAnalyse(analyse);
+    if (!defaut.empty())
+        dialogs().message(this, QMessageBox::Critical, u8(redigel::kProblemeFichier), u8(defaut), QMessageBox::Ok,
+                          QMessageBox::Ok);
     synthese.choisirAnalyse(analyse);
     if (!attente) attente = new Tattente(this);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -692,16 +709,26 @@ void TMainForm::montrerResume(redigel::TSynthese& synthese, int analyse) {
     RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
     CurseurStyles sortie(RichEdit1);
     redigel::AfficherResume(synthese, sortie, *attente);
-    devenirResume();
+    devenirResume(cheminRapport);
     RichEdit1->moveCursor(QTextCursor::Start);
 }
 
-void TMainForm::devenirResume() {
+QString TMainForm::dossierDuDocument() const {
+    if (session_.nomFichier != u8(texts::kSansTitre) && !session_.nomFichier.isEmpty())
+        return QFileInfo(session_.nomFichier).absolutePath();
+    if (!documentResume_.isEmpty())
+        return QFileInfo(documentResume_).isDir() ? QDir(documentResume_).absolutePath()
+                                                  : QFileInfo(documentResume_).absolutePath();
+    return session_.dossierDernierFichier;
+}
+
+void TMainForm::devenirResume(const QString& document) {
     // A summary is a new rich-text document: it has no file until the user
     // names one, so that it never lands on the corpus or the report; it can
     // be made again from the files at any time, so it is not a change of
     // the user's to be saved.
     ChangerNomFichier(u8(texts::kSansTitre));
+    documentResume_ = document;
     session_.defautFichier = cp1252::TextFault::None;
     session_.empreinteDisque.reset();
     session_.mode = TextMode::Rich;
@@ -719,6 +746,7 @@ void TMainForm::message(const QString& texte) {
 
 void TMainForm::ChangerNomFichier(const QString& nom) {
     session_.nomFichier = nom;
+    documentResume_.clear();
     setWindowTitle(u8(redigel::captionFor(nom.toStdString(), texts::kTitre)));
 }
 
@@ -928,7 +956,7 @@ bool TMainForm::FileSaveAsClick() {
 
 void TMainForm::FilePrintClick() {
     QPrinter printer(QPrinter::HighResolution);
-    if (!demanderImpression(printer)) return;
+    if (!demanderImpression(printer, dossierDuDocument())) return;
     // Whatever the dialog's page choices, the whole text is printed.
     printDocument(*RichEdit1->document(), printer, session_.nomFichier);
 }

@@ -60,8 +60,10 @@ public:
     void LignePrecedente();
 
     // The print dialog: true when the user asks to print, the printer then
-    // set up. A test answers it (a PDF file) instead of a person.
-    std::function<bool(QPrinter&)> demanderImpression;
+    // set up; its "print to file" proposes "print.pdf" in `dossier` (the
+    // folder of the document on screen). A test answers it (a PDF file)
+    // instead of a person.
+    std::function<bool(QPrinter&, const QString& dossier)> demanderImpression;
 
 protected:
     bool event(QEvent* event) override;
@@ -212,12 +214,22 @@ private:
     // than one run, or always); -1 when the choice was cancelled.
     int choisirAnalyse(const redigel::TSynthese& synthese, bool toujours);
     void montrerResume(redigel::TSynthese& synthese, int analyse);
+    // The box of a report without any run.
+    void aucuneAnalyse(const QString& chemin);
     // The text area now holds a summary: an unnamed, unmodified rich text.
-    void devenirResume();
+    // `document`: the report summarised, or the corpus folder of the
+    // analysis: where the document on screen lies.
+    void devenirResume(const QString& document);
+    // The folder of the document on screen: its file's, a summary's report
+    // or corpus folder, else the last folder of a file; empty when none.
+    QString dossierDuDocument() const;
 
     void message(const QString& texte);
 
     RedigelSession& session_;
+    // Where the summary on screen comes from (see devenirResume); emptied
+    // when the text gets another name.
+    QString documentResume_;
     // The lists of the last verification, and where each error stands in
     // the text area.
     redigel::ListesCorpus listesCorpus_;

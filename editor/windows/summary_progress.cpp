@@ -37,4 +37,10 @@ void Tattente::avancer(int pas) {
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void Tattente::cacher() { hide(); }
+void Tattente::cacher() {
+    hide();
+    // The keys go back to the window of the summary: a hidden window
+    // would otherwise keep them, and no shortcut of the editor would work
+    // until the user clicked elsewhere.
+    if (QWidget* fenetre = parentWidget() ? parentWidget()->window() : nullptr) fenetre->activateWindow();
+}

@@ -296,11 +296,15 @@ TEST(AnalysisSummary, EachDamagedFileIsNamed) {
         const char* nom;      // as the message names it
         const char* titre;
     };
+    // One caption for every damaged file, whatever the caption of the
+    // file's box when it is missing.
     const Cas cas[] = {
-        {"&&_0/C2_PROFp.121", "C2_PROFp.121", "Erreur fichier"},
-        {"A2_Mot", "A2_Mot", "Erreur fichier"},
-        {"&&_0/B1_mot", "B1_mot", "Erreur fichier"},
+        {"&&_0/C2_PROFp.121", "C2_PROFp.121", "Problème fichier"},
+        {"A2_Mot", "A2_Mot", "Problème fichier"},
+        {"&&_0/B1_mot", "B1_mot", "Problème fichier"},
         {"&&_0/C_Crois.121", "C_Crois.121", "Problème fichier"},
+        {"&&_0/C2_CATG.121", "C2_CATG.121", "Problème fichier"},
+        {"Tvr_cle", "Tvr_cle", "Problème fichier"},
     };
     tvr::testing::TempFolder tmp;
     const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
@@ -355,14 +359,14 @@ TEST(AnalysisSummary, ACutResultFileIsNamedAsDamagedAndNothingOfItIsShown) {
         bool Montre::*partie;
     };
     const Cas cas[] = {
-        {"&&_0/C2_PROFp.121", "Erreur fichier", true, &Montre::profils},
+        {"&&_0/C2_PROFp.121", "Problème fichier", true, &Montre::profils},
         {"&&_0/D1_UCE.121", "Problème fichier", false, &Montre::unites},
         {"&&_0/C_Crois.121", "Problème fichier", true, &Montre::croisement},
         {"&&_0/C2_CATG.121", "Problème fichier", true, &Montre::cles},
         {"&&_0/D2_SR.121", "Problème fichier", false, &Montre::segments},
         {"&&_0/D1_Prof.121", "Problème fichier", false, &Montre::associees},
-        {"A2_Mot", "Erreur fichier", false, &Montre::vocabulaire},
-        {"&&_0/B1_mot", "Erreur fichier", false, &Montre::lemmatisation},
+        {"A2_Mot", "Problème fichier", false, &Montre::vocabulaire},
+        {"&&_0/B1_mot", "Problème fichier", false, &Montre::lemmatisation},
     };
     tvr::testing::TempFolder tmp;
     const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
@@ -511,7 +515,9 @@ TEST(AnalysisSummary, ProfileBlocksAreFoundByTheirTitleAndSortedByChiSquareText)
                                       ""};
         l.insert(l.end(), rows.begin(), rows.end());
         l.push_back("  ");
-        l.push_back("  Nombre de mots s\xE9lectionn\xE9s   :        3; Chi2 moy. :       9.33");
+        // The count of the block's rows, as the stage writes it.
+        l.push_back("  Nombre de mots s\xE9lectionn\xE9s   :        " + std::to_string(rows.size()) +
+                    "; Chi2 moy. :       9.33");
         return l;
     };
     std::vector<std::string> p = {" Profil pour les formes caract\xE9ristiques.", "  ",

@@ -772,6 +772,33 @@ TEST(ReportSummary, ALongUnitOverSeveralReportLinesIsOneUnit) {
     EXPECT_EQ(t.find("\t  " + longue.substr(5000, 4)), std::string::npos);
 }
 
+// A run of fewer classes in a folder where an earlier run left the units
+// file of a class more: the stage found it by its name and wrote its block
+// in the report; the summary shows only this run's classes.
+TEST(ReportSummary, ABlockOfAClassBeyondTheRunsClassesIsLeftOut) {
+    tvr::testing::TempFolder tmp;
+    const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
+    std::string rapport = tmp.read("corpus/&rapconv.tvr");
+    const std::size_t run = rapport.find(":121");
+    const std::size_t g = rapport.find("Cl\xE9 s\xE9lectionn\xE9" "e : G", run);
+    ASSERT_NE(g, std::string::npos);
+    // Block G (class 7) copied as block H (class 8) after it.
+    const std::size_t fin = rapport.find("\r\n\r\n", g);
+    std::string h = rapport.substr(g, fin - g);
+    h[h.find(": G") + 2] = 'H';
+    rapport.insert(fin, "\r\n\r\n" + h);
+    tmp.write("corpus/&rapconv.tvr", rapport);
+
+    TSynthese r(corpus + "&rapconv.tvr");
+    r.choisirAnalyse(analyse(r, "121"));
+    redigel::EnregistreurStyles s;
+    Journal j;
+    redigel::AfficherResume(r, s, j);
+    ASSERT_EQ(r.nbClasses, 7);
+    EXPECT_NE(s.texte().find("DANS LA CLASSE N\xC2\xB0 7"), std::string::npos);
+    EXPECT_EQ(s.texte().find("DANS LA CLASSE N\xC2\xB0 8"), std::string::npos);
+}
+
 // A corpus name with blanks and accents, as the plan and the report hold
 // it (the path's own bytes, UTF-8), is shown whole and readable in the list
 // of runs and in both summaries.

@@ -621,7 +621,7 @@ TEST(MainWindow, PrintingWrapsLongLinesAndHoldsEveryWord) {
     tvr::testing::TempFolder dir;
     const QString pdf = QString::fromStdString(dir.path("impression.pdf"));
     int demandes = 0;
-    e.window->demanderImpression = [&](QPrinter& imprimante) {
+    e.window->demanderImpression = [&](QPrinter& imprimante, const QString&) {
         ++demandes;
         imprimante.setOutputFormat(QPrinter::PdfFormat);
         imprimante.setOutputFileName(pdf);
@@ -656,7 +656,7 @@ TEST(MainWindow, PrintingWrapsLongLinesAndHoldsEveryWord) {
     EXPECT_LE(mots(imprime).size(), mots(document).size() + 5);
     // Cancelled, nothing is printed.
     std::filesystem::remove(pdf.toStdString());
-    e.window->demanderImpression = [](QPrinter&) { return false; };
+    e.window->demanderImpression = [](QPrinter&, const QString&) { return false; };
     e.trigger("FilePrint");
     EXPECT_FALSE(std::filesystem::exists(pdf.toStdString()));
 }

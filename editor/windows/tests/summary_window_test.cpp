@@ -2,6 +2,7 @@
 // "R", a plan and an identifier on the results of the viewer's fixture.
 #include <QAction>
 #include <QListWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -34,6 +35,8 @@
 #include "widgets/testing/window_testing.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 struct Editeur {
     explicit Editeur(std::vector<std::string> args) : session(std::move(args), QStringLiteral("/nonexistent")) {
@@ -232,7 +235,14 @@ TEST(ReportSummaryWindow, TheCommandLineShowsTheLastRunOfTheSelector) {
         EXPECT_TRUE(expose || !c.plan) << c.selecteur;
         QApplication::processEvents();
         const QString t = e.text()->toPlainText();
-        EXPECT_TRUE(e.dialogs.appels.empty()) << c.selecteur;
+        // A run without its end is named: interrupted, or its report cut.
+        if (c.plan && !c.fin) {
+            ASSERT_EQ(e.dialogs.appels.size(), 1u) << c.selecteur;
+            EXPECT_EQ(e.dialogs.appels[0].titre, QStringLiteral("Problème fichier"));
+            EXPECT_TRUE(e.dialogs.appels[0].texte.startsWith(QString::fromUtf8("Le fichier « &rapconv.tvr » est endommagé ou son analyse a été interrompue")));
+        } else {
+            EXPECT_TRUE(e.dialogs.appels.empty()) << c.selecteur;
+        }
         if (!c.plan) {
             EXPECT_FALSE(e.window->isVisible()) << c.selecteur;
             continue;
@@ -465,6 +475,217 @@ TEST(SummaryWindow, TheAnalysisSummaryIsUnnamedAndUnmodified) {
     e.dialogs.effacer();
     EXPECT_TRUE(e.window->close());
     EXPECT_TRUE(e.dialogs.appels.empty());
+}
+
+// "R plan 121" on a copy whose one file is damaged, for each family of
+// files the summary reads: one box, with the caption of every damaged file,
+// names it, and the summary shows nothing of it.
+TEST(SummaryWindow, EachDamagedFileIsNamedInTheSameBox) {
+    struct Cas {
+        const char* fichier;  // in the corpus folder
+        std::string (*abimer)(std::string);
+        const char* absent;  // a text the summary shows only from that file
+    };
+    auto vider = [](std::string) { return std::string(); };
+    auto moitie = [](std::string t) { return t.substr(0, t.size() / 2); };
+    auto troisOctets = [](std::string t) { return t.substr(0, t.size() - 3); };
+    auto finDeLigne = [](std::string t) { return t.substr(0, t.rfind('\n', t.size() / 2) + 1); };
+    // A letter in the first weight of the crossing of the partitions.
+    auto lettreDansUnPoids = [](std::string t) {
+        const std::size_t p = t.find("poids *");
+        t[t.find_first_of("0123456789", p)] = 'x';
+        return t;
+    };
+    const Cas cas[] = {
+        {"Tvr_cle", vider, "Analysée"},
+        {"Tvr_cle", moitie, "Analysée"},
+        {"Tvr_cle", troisOctets, "Analysée"},
+        {"Tvr_cle", finDeLigne, "Analysée"},
+        {"&&_0/C_Crois.121", lettreDansUnPoids, "Tableau croisant les deux partitions"},
+        {"&&_0/C2_CATG.121", vider, "@"},
+        {"&&_0/C2_PROFp.121", moitie, "CLASSE N°1"},
+        {"A2_Mot", moitie, "@"},
+    };
+    tvr::testing::TempFolder tmp;
+    const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
+    for (const Cas& c : cas) {
+        const std::string rel = "corpus/" + std::string(c.fichier);
+        const std::string avant = tmp.read(rel);
+        tmp.write(rel, c.abimer(avant));
+        Editeur e({"R", plan(tmp, corpus), "121"});
+        e.window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(e.window.get()));
+        QApplication::processEvents();
+        tmp.write(rel, avant);
+        ASSERT_EQ(e.dialogs.appels.size(), 1u) << c.fichier << ": " << e.dialogs.messages().join('|').toStdString();
+        EXPECT_EQ(e.dialogs.appels[0].titre, QStringLiteral("Problème fichier")) << c.fichier;
+        EXPECT_EQ(e.dialogs.appels[0].icone, QMessageBox::Critical);
+        EXPECT_EQ(e.dialogs.appels[0].texte,
+                  QString::fromUtf8("Le fichier « ") + QString::fromStdString(fs::path(c.fichier).filename().string()) +
+                      QString::fromUtf8(" » est endommagé : le résumé ne montre pas ce qu'il devait contenir."));
+        const QString t = e.text()->toPlainText();
+        EXPECT_TRUE(t.contains(QStringLiteral("RAPPORT D'ANALYSE"))) << c.fichier;
+        EXPECT_FALSE(t.contains(QString::fromUtf8(c.absent))) << c.fichier;
+        // Emptied, the key list shows no heading without its rows.
+        if (std::string(c.fichier) == "Tvr_cle") {
+            EXPECT_FALSE(t.contains(QStringLiteral("LISTE DES CATEGORIES")));
+        }
+    }
+}
+
+// With the profile file damaged, the crossing tables (from their whole
+// file) keep their total: the classified units that file names.
+TEST(SummaryWindow, TheCrossingKeepsItsTotalWhenTheProfilesAreDamaged) {
+    tvr::testing::TempFolder tmp;
+    const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
+    const std::string crois = tmp.read("corpus/&&_0/C_Crois.121");
+    const std::size_t c = crois.find("u.c.e class");
+    ASSERT_NE(c, std::string::npos);
+    const std::string total = std::to_string(std::stoi(crois.substr(crois.rfind('\n', c) + 1)));
+    const std::string profils = tmp.read("corpus/&&_0/C2_PROFp.121");
+    tmp.write("corpus/&&_0/C2_PROFp.121", profils.substr(0, profils.size() / 2));
+    Editeur e({"R", plan(tmp, corpus), "121"});
+    e.focusText();
+    ASSERT_EQ(e.dialogs.messages().filter(QString::fromUtf8("« C2_PROFp.121 » est endommagé")).size(), 1);
+    const QString t = e.text()->toPlainText();
+    // The line of the columns' weights ends with the total, in both tables.
+    QStringList poids;
+    for (const QString& l : t.split(QLatin1Char('\n')))
+        if (l.startsWith(QStringLiteral("Poids\t"))) poids << l;
+    ASSERT_EQ(poids.size(), 2) << t.toStdString();
+    EXPECT_TRUE(poids[0].trimmed().endsWith(QString::fromStdString(total))) << poids[0].toStdString();
+}
+
+// "R plan 121" after a run stopped in step B: the count of u.c.i., shown
+// with the whole step A, comes from "B1_mot" when the stage that writes it
+// ended, and is said unknown when it did not.
+TEST(SummaryWindow, ARunStoppedInStepBShowsItsCountOfUci) {
+    tvr::testing::TempFolder tmp;
+    const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
+    const std::string b1 = tmp.read("corpus/&&_0/B1_mot");
+    const std::size_t u = b1.find("u.c.i.");
+    ASSERT_NE(u, std::string::npos);
+    const std::string ligne = b1.substr(u, b1.find('\n', u) - u);
+    const std::string nbUci = std::to_string(std::stoi(ligne.substr(ligne.find(':') + 1)));
+    struct Cas {
+        const char* etage;
+        std::string attendu;
+    };
+    for (const Cas& c : {Cas{"Tvr_B2", nbUci}, Cas{"Tvr_B3", nbUci}, Cas{"Tvr_B1", "inconnu"}}) {
+        std::size_t etage = 0;
+        while (tvr::protocol::kStages[etage].program != std::string_view(c.etage)) ++etage;
+        ASSERT_TRUE(tvr::run_mark::write(corpus, etage));
+        Editeur e({"R", plan(tmp, corpus), "121"});
+        e.focusText();
+        ASSERT_TRUE(tvr::run_mark::clear(corpus));
+        const QString t = e.text()->toPlainText();
+        EXPECT_TRUE(t.contains(QStringLiteral("(u.c.i.)\t\t\t") + QString::fromStdString(c.attendu + "\n")))
+            << c.etage << "\n" << t.left(900).toStdString();
+        // The figures of the step stopped stay out.
+        EXPECT_FALSE(t.contains(QStringLiteral("formes réduites  \t\t\t\t") + QString::fromStdString("1")));
+        ASSERT_EQ(e.dialogs.appels.size(), 1u) << c.etage;
+        EXPECT_EQ(e.dialogs.appels[0].titre, QStringLiteral("Analyse interrompue"));
+    }
+}
+
+// The report given on the command line, emptied or cut: a box says so
+// before the editor ends, or before the summary of what remains.
+TEST(ReportSummaryWindow, ADamagedReportIsNamed) {
+    tvr::testing::TempFolder tmp;
+    const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
+    const std::string chemin = corpus + "&rapconv.tvr";
+    const std::string r = tmp.read("corpus/&rapconv.tvr");
+    struct Cas {
+        std::string octets;
+        const char* boite;  // the start of the box's text
+        bool resume;        // a summary is shown
+    };
+    const Cas cas[] = {
+        {"", "Le fichier « &rapconv.tvr » ne contient aucune analyse.", false},
+        {r.substr(0, r.size() / 2), "Le fichier « &rapconv.tvr » est endommagé ou son analyse a été interrompue",
+         true},
+        {r.substr(0, r.size() - 3), "Le fichier « &rapconv.tvr » est endommagé ou son analyse a été interrompue",
+         true},
+    };
+    for (const Cas& c : cas) {
+        tmp.write("corpus/&rapconv.tvr", c.octets);
+        Editeur e({chemin, ""});
+        e.window->show();
+        const bool expose = QTest::qWaitForWindowExposed(e.window.get());
+        EXPECT_TRUE(expose || !c.resume);
+        QApplication::processEvents();
+        ASSERT_EQ(e.dialogs.appels.size(), 1u) << c.boite;
+        EXPECT_TRUE(e.dialogs.appels[0].texte.startsWith(QString::fromUtf8(c.boite)))
+            << e.dialogs.appels[0].texte.toStdString();
+        EXPECT_EQ(e.window->isVisible(), c.resume) << c.boite;
+        EXPECT_EQ(e.text()->toPlainText().contains(QStringLiteral("RESUME D'ANALYSE")), c.resume);
+        if (c.resume) {
+            EXPECT_EQ(e.dialogs.appels[0].titre, QStringLiteral("Problème fichier"));
+        }
+    }
+}
+
+// F9, pressed on the keyboard, starts where the document on screen lies:
+// a report opened as a text in another folder than the report given at
+// start, or the report whose summary is on screen.
+TEST(ReportSummaryWindow, F9StartsWhereTheDocumentOnScreenLies) {
+    tvr::testing::TempFolder tmp;
+    const std::string chemin = rapport(tmp);
+    const std::string autre = tmp.write("autre/&rapconv.tvr", tmp.read("corpus/&rapconv.tvr"));
+    Editeur e({chemin, "111"});
+    e.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e.window.get()));
+    QApplication::processEvents();
+    ASSERT_TRUE(e.text()->toPlainText().contains(QStringLiteral("RESUME D'ANALYSE")));
+    e.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(e.window.get()));
+    auto f9 = [&] {
+        e.dialogs.effacer();
+        QTest::mouseClick(e.text()->viewport(), Qt::LeftButton, {}, QPoint(40, 40));
+        // Through the window system, as a key the user presses.
+        QTest::keySequence(e.window->windowHandle(), QKeySequence(Qt::Key_F9));  // cancelled: no file scripted
+        QApplication::processEvents();
+        for (const ScriptedDialogService::Appel& a : e.dialogs.appels)
+            if (a.genre == ScriptedDialogService::Appel::Ouvrir) return a.texte;
+        ADD_FAILURE() << "F9 opened no file dialog";
+        return QString();
+    };
+    // The summary of the report given at start is on screen.
+    EXPECT_EQ(f9(), QString::fromStdString(chemin));
+    // Another report opened as a text.
+    e.dialogs.choisirFichier(QString::fromStdString(autre));
+    findControl<QAction>(e.window.get(), "FileOpen")->trigger();
+    ASSERT_EQ(e.window->windowTitle().left(12), QStringLiteral("&rapconv.tvr"));
+    EXPECT_EQ(f9(), QString::fromStdString(autre));
+    saveScreenshot("redigel_f9_autre_dossier.png", e.window.get());
+}
+
+// Print (the menu's action) proposes "print.pdf" in the folder of the
+// document on screen: a text's, or a summary's report or corpus folder.
+TEST(SummaryWindow, PrintingProposesTheDocumentsFolder) {
+    tvr::testing::TempFolder tmp;
+    const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
+    QString propose;
+    auto imprimer = [&](Editeur& e) {
+        propose.clear();
+        e.window->demanderImpression = [&](QPrinter&, const QString& dossier) {
+            propose = dossier;
+            return false;
+        };
+        findControl<QAction>(e.window.get(), "FilePrint")->trigger();
+        return propose;
+    };
+    const QString dossier = QDir(QString::fromStdString(corpus)).absolutePath();
+    Editeur analyse({"R", plan(tmp, corpus), "121"});
+    analyse.focusText();
+    EXPECT_EQ(imprimer(analyse), dossier);
+    Editeur rapport({corpus + "&rapconv.tvr", ""});
+    rapport.focusText();
+    EXPECT_EQ(imprimer(rapport), dossier);
+    const std::string texte = tmp.write("textes/un.txt", "un texte\r\n");
+    Editeur t({texte});
+    t.focusText();
+    EXPECT_EQ(imprimer(t), QString::fromStdString(tmp.path("textes")));
 }
 
 }  // namespace

@@ -1,0 +1,207 @@
+// The editor's two summaries over damaged files: each file that the summary
+// of an analysis ("R plan 121") or the summary of a report reads, changed in
+// the ways a file is damaged (emptied, cut, a figure or a digit changed, a
+// line doubled, removed or padded, junk appended), in a copy of a real
+// analysis. Whatever the bytes, the readers and the writers of the text
+// neither throw nor read past their data (the sanitizers watch), and the
+// cases in the table are named to the user; the others are counted.
+#include "editor/core/analysis_summary.h"
+#include "editor/core/analysis_summary_text.h"
+#include "editor/core/report_summary.h"
+#include "editor/core/report_summary_text.h"
+
+#include "tests/support/temp_folder.h"
+#include "tests/support/viewer_results.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string lire(const std::string& chemin) {
+    std::ifstream in(chemin, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void ecrire(const std::string& chemin, const std::string& octets) {
+    std::ofstream(chemin, std::ios::binary | std::ios::trunc) << octets;
+}
+
+enum class Changement {
+    Vide,            // emptied
+    Moitie,          // cut in half
+    TroisOctets,     // its last 3 bytes cut
+    FinDeLigne,      // cut at the line end nearest its middle
+    Chiffre,         // a figure changed into another figure
+    Lettre,          // a digit made a letter
+    LigneDoublee,    // the line at its middle doubled
+    LigneOtee,       // the line at its middle removed
+    LigneAllongee,   // the line at its middle padded to 10,000 characters
+    Ajout,           // junk appended
+};
+
+const char* nom(Changement c) {
+    static const char* const noms[] = {"emptied",      "cut in half",  "last 3 bytes cut", "cut at a line end",
+                                       "figure",       "digit letter", "line doubled",     "line removed",
+                                       "line padded",  "junk appended"};
+    return noms[static_cast<int>(c)];
+}
+
+// The line that holds the middle of the text: its start and the start of
+// the next line.
+std::pair<std::size_t, std::size_t> ligneDuMilieu(const std::string& t) {
+    const std::size_t debut = t.rfind('\n', t.size() / 2);
+    const std::size_t d = debut == std::string::npos ? 0 : debut + 1;
+    const std::size_t f = t.find('\n', d);
+    return {d, f == std::string::npos ? t.size() : f + 1};
+}
+
+std::string changer(std::string t, Changement c) {
+    if (t.empty()) return t;
+    const auto [d, f] = ligneDuMilieu(t);
+    // The first digit from the middle of the text on (a figure of a table).
+    std::size_t chiffre = t.size() / 2;
+    while (chiffre < t.size() && (t[chiffre] < '0' || t[chiffre] > '9')) ++chiffre;
+    switch (c) {
+        case Changement::Vide:
+            return {};
+        case Changement::Moitie:
+            return t.substr(0, t.size() / 2);
+        case Changement::TroisOctets:
+            return t.substr(0, t.size() - std::min<std::size_t>(3, t.size()));
+        case Changement::FinDeLigne:
+            return t.substr(0, d);
+        case Changement::Chiffre:
+            if (chiffre < t.size()) t[chiffre] = t[chiffre] == '9' ? '8' : static_cast<char>(t[chiffre] + 1);
+            return t;
+        case Changement::Lettre:
+            if (chiffre < t.size()) t[chiffre] = 'x';
+            return t;
+        case Changement::LigneDoublee:
+            return t.insert(f, t.substr(d, f - d));
+        case Changement::LigneOtee:
+            return t.erase(d, f - d);
+        case Changement::LigneAllongee: {
+            std::size_t fin = f;
+            while (fin > d && (t[fin - 1] == '\n' || t[fin - 1] == '\r')) --fin;
+            if (fin - d < 10000) t.insert(fin, 10000 - (fin - d), 'x');
+            return t;
+        }
+        case Changement::Ajout:
+            return t + "\x01zz\xE9\xB0 12 x\r\n*** 7 \xFF";
+    }
+    return t;
+}
+
+struct Progression : redigel::Progression {
+    void montrer() override {}
+    void legende(const std::string&) override {}
+    void avancer(int) override {}
+    void cacher() override {}
+};
+
+// The summary of the analysis "121", as "R plan 121" makes it; whether a
+// message named the file.
+bool resumeAnalyse(const std::string& plan, const std::string& fichier) {
+    redigel::TAnalyse a;
+    a.fichierPlan = plan;
+    a.identifiant = "121";
+    a.Creer();
+    redigel::EnregistreurStyles sortie;
+    redigel::creationrapport(a, sortie);
+    EXPECT_FALSE(sortie.texte().empty());
+    for (const redigel::MessageFichier& m : a.messages) {
+        if (m.texte.find("« " + fichier + " »") == std::string::npos) continue;
+        EXPECT_EQ(m.titre, redigel::kProblemeFichier);
+        return true;
+    }
+    return false;
+}
+
+// The summary of every run of the report; whether the report was named: no
+// run, or a run that the summary cannot show whole.
+bool resumeRapport(const std::string& chemin) {
+    redigel::TSynthese s(chemin);
+    bool nomme = s.nbAnalyses() == 0;
+    Progression p;
+    for (int a = 0; a < s.nbAnalyses(); ++a) {
+        nomme = nomme || !s.defautAnalyse(a).empty();
+        s.choisirAnalyse(a);
+        redigel::EnregistreurStyles sortie;
+        redigel::AfficherResume(s, sortie, p);
+    }
+    return nomme;
+}
+
+TEST(SummariesFuzz, EveryDamagedFileIsReadWithoutHarmAndTheTableOnesAreNamed) {
+    tvr::testing::TempFolder tmp;
+    const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
+    std::string l1 = corpus, l2 = "corpus.txt";
+    const std::string plan = tmp.write("standard.pl", l1 + "    \r\n" + l2 + "    \r\n");
+
+    // Whole files are named by nothing, in each kind of treatment.
+    for (const char* id : {"121", "111", "*doc_"}) {
+        redigel::TAnalyse a;
+        a.fichierPlan = plan;
+        a.identifiant = id;
+        a.Creer();
+        for (const redigel::MessageFichier& m : a.messages)
+            EXPECT_EQ(m.texte.find("endommag"), std::string::npos) << id << ": " << m.texte;
+    }
+    ASSERT_FALSE(resumeRapport(corpus + "&rapconv.tvr"));
+
+    // Every file the two summaries read. The last column: the changes that
+    // must be named (a bit per change); every file names the three cuts.
+    constexpr unsigned kCoupes = 1u << static_cast<int>(Changement::Vide) |
+                                 1u << static_cast<int>(Changement::Moitie) |
+                                 1u << static_cast<int>(Changement::TroisOctets);
+    auto bit = [](Changement c) { return 1u << static_cast<int>(c); };
+    struct Fichier {
+        const char* chemin;  // in the corpus folder
+        unsigned nommes;
+    };
+    const Fichier fichiers[] = {
+        {"A2_Mot", kCoupes | bit(Changement::Lettre) | bit(Changement::LigneDoublee) | bit(Changement::LigneOtee)},
+        {"&&_0/B1_mot", kCoupes | bit(Changement::LigneDoublee) | bit(Changement::LigneOtee)},
+        {"&&_0/C2_PROFp.121", kCoupes | bit(Changement::FinDeLigne) | bit(Changement::LigneDoublee) |
+                                  bit(Changement::LigneOtee)},
+        {"&&_0/D1_UCE.121", kCoupes},
+        {"&&_0/D2_SR.121", kCoupes},
+        {"&&_0/D1_Prof.121", kCoupes},
+        {"&&_0/C2_CATG.121", kCoupes | bit(Changement::FinDeLigne) | bit(Changement::Lettre)},
+        {"&&_0/C_Crois.121", kCoupes | bit(Changement::FinDeLigne) | bit(Changement::Lettre)},
+        {"Tvr_cle", kCoupes | bit(Changement::FinDeLigne) | bit(Changement::LigneDoublee) |
+                        bit(Changement::LigneOtee) | bit(Changement::Lettre)},
+        {"&rapconv.tvr", kCoupes | bit(Changement::FinDeLigne)},
+    };
+    int cas = 0, nommes = 0;
+    for (const Fichier& f : fichiers) {
+        const std::string chemin = corpus + f.chemin;
+        const std::string original = lire(chemin);
+        ASSERT_FALSE(original.empty()) << f.chemin;
+        const std::string court = std::filesystem::path(chemin).filename().string();
+        for (int k = 0; k <= static_cast<int>(Changement::Ajout); ++k) {
+            const auto c = static_cast<Changement>(k);
+            SCOPED_TRACE(std::string(f.chemin) + ": " + nom(c));
+            // Said before the case, so that a sanitizer's report names it.
+            std::fprintf(stderr, "summaries fuzz: %s %s\n", f.chemin, nom(c));
+            ecrire(chemin, changer(original, c));
+            const bool nomme = court == "&rapconv.tvr" ? resumeRapport(chemin) : resumeAnalyse(plan, court);
+            if (f.nommes & bit(c)) {
+                EXPECT_TRUE(nomme);
+            }
+            ++cas;
+            nommes += nomme;
+            std::fprintf(stderr, "summaries fuzz: %s %s: %s\n", f.chemin, nom(c), nomme ? "named" : "silent");
+        }
+        ecrire(chemin, original);
+    }
+    std::fprintf(stderr, "summaries fuzz: %d of %d cases named\n", nommes, cas);
+}
+
+}  // namespace
