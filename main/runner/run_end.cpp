@@ -210,8 +210,10 @@ std::size_t markWhileRunning(const Mark& found, std::size_t stage) {
 std::optional<std::size_t> markAfterGoodRun(const Mark& found, std::size_t first, std::size_t last) {
     // A good run rewrote the stages first to last from whole files: a mark
     // among them is healed; one before them (files it never rewrote) or
-    // after them (a later step it did not reach) stays.
-    if (!found || (found->stage >= first && found->stage <= last)) return std::nullopt;
+    // after them (a later step it did not reach) stays. Every good run ends
+    // with Tvr_Fin, so a mark of Tvr_Fin is always healed.
+    if (!found || found->stage == kLastStage) return std::nullopt;
+    if (first != 0 && found->stage >= first && found->stage <= last) return std::nullopt;
     return found->stage;
 }
 

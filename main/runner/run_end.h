@@ -82,8 +82,9 @@ using Mark = std::optional<tvr::run_mark::Interruption>;
 std::size_t markWhileRunning(const Mark& found, std::size_t stage);
 
 // What a good run that started the stages `first` to `last` (run order,
-// Tvr_Debut and Tvr_Fin aside) leaves: no mark when it wrote again every
-// stage from the marked one on, else the mark it found.
+// Tvr_Debut and Tvr_Fin aside; `first` 0 when it started none of them)
+// leaves: no mark when it ran the marked stage again (Tvr_Fin included,
+// which every good run runs), else the mark it found.
 std::optional<std::size_t> markAfterGoodRun(const Mark& found, std::size_t first, std::size_t last);
 
 // Writes the mark naming `stage`, or removes it for nullopt; the French

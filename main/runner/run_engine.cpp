@@ -419,12 +419,7 @@ void RunEngine::closing() {
     }
     outcome_.afcDeleted = VerifierAfc(corpus_, request_.plan.C12);
     if (analyseOk_ && !cancelled_) {
-        // A run of Tvr_Debut and Tvr_Fin alone rewrote no result: the mark
-        // it found stays as it was.
-        const std::optional<std::size_t> left =
-            firstRun_ != 0 ? markAfterGoodRun(markFound_, firstRun_, lastRun_)
-                           : (markFound_ ? std::optional<std::size_t>(markFound_->stage) : std::nullopt);
-        if (auto fault = setMark(corpus_, left)) failClosing(*fault);
+        if (auto fault = setMark(corpus_, markAfterGoodRun(markFound_, firstRun_, lastRun_))) failClosing(*fault);
     } else if (outcome_.triFailed) {
         // The sorted dictionary of step A is not the one of "A3_DICB".
         const Mark now = tvr::run_mark::read(corpus_);

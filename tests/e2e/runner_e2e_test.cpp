@@ -668,6 +668,25 @@ TEST(RunMark, AGoodOrAStoppedRunThatDidNotReachTheMarkLeavesIt) {
     for (const Case& c : cases) check(c);
 }
 
+// Every good run ends with Tvr_Fin: whatever steps it ran, it ran Tvr_Fin
+// again, so a stop in Tvr_Fin is marked until the next good run only.
+TEST(RunMark, AStopInTvrFinLastsUntilTheNextGoodRun) {
+    const Case cases[] = {
+        {"Tvr_Fin killed, then a good run from C",
+         {{"Tvr_Fin", "crash", whole, "Tvr_Fin", true, true}, {nullptr, nullptr, fromC, "", true, true}}},
+        {"Tvr_Fin killed, then a good run of A to C",
+         {{"Tvr_Fin", "crash", whole, "Tvr_Fin", true, true}, {nullptr, nullptr, toC, "", true, true}}},
+        {"Tvr_Fin failed, then a good run of the whole plan",
+         {{"Tvr_Fin", fail, whole, "Tvr_Fin", true, true}, {nullptr, nullptr, whole, "", true, true}}},
+        {"Tvr_Fin failed after an earlier mark, then good runs",
+         {{"Tvr_B2", fail, whole, "Tvr_B2", true, true},
+          {"Tvr_Fin", fail, fromC, "Tvr_B2", true, true},
+          {nullptr, nullptr, fromC, "Tvr_B2", true, true},
+          {nullptr, nullptr, fromB, "", true, true}}},
+    };
+    for (const Case& c : cases) check(c);
+}
+
 }  // namespace mark_sequences
 
 TEST_F(RunInTree, IncompleteCorrespondenceListingIsDeleted) {
