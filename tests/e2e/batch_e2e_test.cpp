@@ -237,6 +237,17 @@ TEST_F(Batch, HostilePathsAndNamesAreRefusedBeforeAnythingIsWritten) {
         {"b&&_1/base", "mon corpus.txt", "Le chemin du dossier du corpus contient « &&_ »"},
         {"base", "mon   corpus.txt", "Le nom du fichier corpus contient trois blancs de suite"},
         {"base", "x&&_0y.txt", "Le nom du fichier corpus contient « &&_ »"},
+        // The analysis folder takes the corpus's name: the name is the cause.
+        {"base", "mon\ncorpus.txt", "Le nom du fichier corpus contient un caractère de contrôle"},
+        {"base", "mon\tcorpus.txt", "Le nom du fichier corpus contient un caractère de contrôle"},
+        {"base", std::string(240, 'a') + ".txt",
+         "Le nom du fichier corpus compte 240 octets sans son extension : le dossier d'analyse prend ce nom suivi "
+         "de la date et de l'heure (16 caractères), et un nom de dossier a au plus 255 octets. Raccourcissez le "
+         "nom du corpus à 239 octets au plus"},
+        {"base", [] { std::string e; for (int i = 0; i < 120; ++i) e += "é"; return e + ".txt"; }(),
+         "Le nom du fichier corpus compte 240 octets"},
+        {"base", std::string(251, 'b'), "Le nom du fichier corpus compte 251 octets"},
+        {"base", std::string(250, 'c') + ".txt", "Le nom du fichier corpus compte 250 octets"},
     };
     // Each name of the run protocol's list, in turn as listed, in small and in
     // capital letters (the plan library's test runs every name in all three).
@@ -255,7 +266,13 @@ TEST_F(Batch, HostilePathsAndNamesAreRefusedBeforeAnythingIsWritten) {
     // ("<base>/Analyses/mon corpus_YYYYMMDD_HHMMSS/" and "&&_0/" after it).
     const std::size_t fixed = (tree.root() + "//base/Analyses/mon corpus_20261214_113000/").size();
     const std::string longName(251 - fixed, 'L');
-    cases.push_back({longName + "/base", "mon corpus.txt", "Le chemin du dossier du corpus dépasse 250 caractères"});
+    cases.push_back({longName + "/base", "mon corpus.txt",
+                     "Le chemin du dossier d'analyse dépasserait 250 caractères (251) : il est fait du dossier de "
+                     "base et du nom du fichier corpus (10 octets sans son extension). Raccourcissez le nom du "
+                     "corpus à 9 octets au plus"});
+    // A name that fits NAME_MAX but not that folder line.
+    cases.push_back({longName + "/base", std::string(200, 'n') + ".txt",
+                     "Le chemin du dossier d'analyse dépasserait 250 caractères (441)"});
     std::filesystem::create_directory_symlink(tree.root(), tree.root() + "/" + longName);
     // The same installation under folder names the stages would cut.
     std::filesystem::create_directory_symlink(tree.root(), tree.root() + "/b   x");
@@ -523,6 +540,23 @@ TEST_F(Batch, ARunRefusedForSizeInStepARemovesTheFolderItMadeAndNothingElse) {
             << other.output;
         EXPECT_TRUE(std::filesystem::exists(folder + "mon corpus.txt"));
     }
+}
+
+// A folder deleted under the run leaves no result: the run says so and
+// fails.
+TEST_F(Batch, AnAnalysisFolderDeletedDuringTheRunIsNoSuccess) {
+    tree.installFake("Tvr_Fin");
+    tree.behave("Tvr_Fin", "dropcorpus");
+    const Result r = run();
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    const std::string folder = folderNamed(r.output);
+    ASSERT_FALSE(folder.empty()) << r.output;
+    EXPECT_NE(r.output.find("### Le dossier du corpus " + folder + " n'existe plus : les résultats de l'analyse sont "
+                            "perdus."),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("Le dossier d'analyse " + folder + " n'existe plus."), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Résultats"), std::string::npos) << r.output;
 }
 
 }  // namespace
