@@ -139,6 +139,15 @@ TEST_F(Batch, FailedStageEndsWithItsStatusAndAnError) {
     EXPECT_NE(r.output.find("### ARRET DU PROGRAMME ###\n### A1: Ligne étoilée vide !"), std::string::npos)
         << r.output;
     EXPECT_EQ(r.output.find("resume :"), std::string::npos) << r.output;
+    // A refusal in a fresh folder: what to change, and no word of two runs.
+    EXPECT_NE(r.output.find("La dernière analyse de ce corpus s'est arrêtée pendant l'étape A sur ce message :\n"
+                            "### A1: Ligne étoilée vide !\nSes résultats ne sont pas proposés : ils sont "
+                            "incomplets.\nChangez ce que demande ce message, puis relancez l'analyse à partir de "
+                            "l'étape A."),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("mêler"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("interrompue"), std::string::npos) << r.output;
     // The failed run's report is kept too, without an end.
     const std::string kept = readFile(analysisFolder() + "&rapconv.tvr");
     EXPECT_NE(kept.find("* Logiciel TAVELOR"), std::string::npos) << kept;
@@ -434,7 +443,22 @@ TEST_F(Batch, ARunRefusedAfterTheCopyRemovesItsAnalysisFolder) {
     std::filesystem::create_directories(tree.path("base/Tvr/Prog/Tvr_verif"));
     const Result r = run();
     EXPECT_EQ(r.exitCode, 2) << r.output;
-    EXPECT_NE(r.output.find("Impossible d'écrire le fichier Tvr_verif"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Impossible d'écrire le fichier Tvr_verif dans le dossier des programmes (Is a "
+                            "directory)"),
+              std::string::npos)
+        << r.output;
+    EXPECT_TRUE(std::filesystem::is_empty(tree.base() + "/Analyses"));
+    std::filesystem::remove(tree.path("base/Tvr/Prog/Tvr_verif"));
+
+    // The plan cannot be written: the system's reason is told.
+    std::filesystem::remove(tree.path("base/Tvr/Prog/batch.pl"));
+    std::filesystem::create_directories(tree.path("base/Tvr/Prog/batch.pl"));
+    const Result plan = run();
+    EXPECT_EQ(plan.exitCode, 2) << plan.output;
+    EXPECT_NE(plan.output.find("tavelor-batch : le plan ne peut pas être écrit : Is a directory (" + tree.base() +
+                               "/Tvr/Prog/batch.pl)"),
+              std::string::npos)
+        << plan.output;
     EXPECT_TRUE(std::filesystem::is_empty(tree.base() + "/Analyses"));
 }
 
