@@ -154,7 +154,9 @@ bool RunEngine::aloneFrom(char step) const {
 tvr::run_mark::Interruption RunEngine::markWhileRunningAt(std::size_t index) const {
     const std::size_t stage = markWhileRunning(markFound_, index);
     tvr::run_mark::Interruption mark;
-    if (markFound_ && markFound_->stage == stage) mark = *markFound_;  // its stop still stands
+    // An earlier stage that this run does not start again: its stop still
+    // stands. A stage started again is told of anew.
+    if (markFound_ && markFound_->stage == stage && stage < index) mark = *markFound_;
     mark.stage = stage;
     mark.step = tvr::run_mark::stepOfStage(stage);
     mark.alone = aloneFrom(mark.step);

@@ -742,6 +742,19 @@ TEST(RunMark, SaysAStopFromAnInterruptionAndMixedFromIncomplete) {
         for (const char* text : c.said) EXPECT_NE(said.find(text), std::string::npos) << text << "\n" << said;
         for (const char* text : c.unsaid) EXPECT_EQ(said.find(text), std::string::npos) << text << "\n" << said;
     }
+    // A stage stopped, then started again and killed: the new end is told,
+    // not the old stop.
+    e2e::InstallTree t;
+    t.installStages();
+    t.installFake("Tvr_Debut");
+    t.installFake("Tvr_Fin");
+    t.writeCorpus("corpus.txt", kCorpus);
+    runOrKill(t, {"Tvr_A21", "fail ### A2: refus", whole, "Tvr_A21", false, false});
+    EXPECT_NE(runner::messageAnalyseInterrompue(t.corpusFolder()).find("### A2: refus"), std::string::npos);
+    runOrKill(t, {"Tvr_A21", "crash", whole, "Tvr_A21", false, false});
+    const std::string said = runner::messageAnalyseInterrompue(t.corpusFolder());
+    EXPECT_EQ(said.rfind("La dernière analyse de ce corpus a été interrompue pendant l'étape A.", 0), 0u) << said;
+    EXPECT_EQ(said.find("refus"), std::string::npos) << said;
 }
 
 // Every good run ends with Tvr_Fin: whatever steps it ran, it ran Tvr_Fin
