@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "stages/common/protocol.h"
 
+#include <cstring>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -328,7 +329,9 @@ EcriturePlan EnregistrerPlan(const std::string& chemin, const PlanAnalyse& plan)
     if (auto d = defautPlan(plan)) return {EtatEcriture::PlanIncorrect, d->message};
     std::ostringstream out;
     EcrirePlan(out, plan);
-    if (!EcrireFichierEntier(chemin, out.str())) return {EtatEcriture::OuvertureImpossible, {}};
+    int erreur = 0;
+    if (!fsx::replace_file(chemin, out.str(), &erreur))
+        return {EtatEcriture::OuvertureImpossible, std::string(std::strerror(erreur)) + " (" + chemin + ")"};
     return {};
 }
 

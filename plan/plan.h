@@ -108,12 +108,14 @@ std::optional<std::string> EcrirePlan(std::ostream& out, const PlanAnalyse& plan
 enum class EtatEcriture { Ok, PlanIncorrect, OuvertureImpossible };
 struct EcriturePlan {
     EtatEcriture etat = EtatEcriture::Ok;
-    std::string message;  // for PlanIncorrect
+    // For PlanIncorrect, what is wrong; for OuvertureImpossible, the
+    // system's reason and the file ("No space left on device (/x/essai.pl)").
+    std::string message;
 };
 
 // Checks the plan, then creates or empties `chemin` and writes it. A plan
 // that cannot be written leaves the file as it was; on OuvertureImpossible
-// the caller shows its own message.
+// the caller shows its own message, with the reason.
 EcriturePlan EnregistrerPlan(const std::string& chemin, const PlanAnalyse& plan);
 
 // Result of reading a plan file.

@@ -138,6 +138,16 @@ std::string reportKeepingFailure(const std::string& corpus) {
            fsx::join(corpus, tvr::protocol::results::kReport) + ".";
 }
 
+std::optional<std::string> resultsMissing(const std::string& corpus, ReportKeeping kept) {
+    if (!fsx::is_directory(corpus))
+        return "### Le dossier du corpus " + corpus + " n'existe plus : les résultats de l'analyse sont perdus.";
+    if (kept != ReportKeeping::Kept)
+        return "### Le rapport de l'analyse a disparu du dossier du corpus " + corpus +
+               " avant d'être ajouté au fichier " + std::string(tvr::protocol::results::kReportRuns) +
+               " : l'analyse n'est pas complète.";
+    return std::nullopt;
+}
+
 bool trierDicbNeeded(const std::string& corpus) {
     std::filesystem::file_time_type tri, dicb;
     if (!lastWriteTime(fsx::join(corpus, tvr::protocol::results::kSortedDictionary), tri)) return true;
@@ -145,9 +155,13 @@ bool trierDicbNeeded(const std::string& corpus) {
     return dicb > tri;
 }
 
-bool TrierDicb(const std::string& source, const std::string& destination) {
+bool TrierDicb(const std::string& source, const std::string& destination, std::string* reason) {
+    const auto fail = [reason](int error) {
+        if (reason) *reason = std::strerror(error);
+        return false;
+    };
     std::ifstream in(fsx::resolve(source), std::ios::binary);
-    if (!in) return false;
+    if (!in) return fail(errno ? errno : EIO);
 
     // A record of "A3_DICB": number (4), count (4), type, key and a blank (6),
     // the form (at most 19). Lines may end with CR LF.
@@ -176,8 +190,9 @@ bool TrierDicb(const std::string& source, const std::string& destination) {
     std::string out;
     out.reserve(records.size() * 36);
     for (const Record& r : records) out += r.form + r.count + r.number + r.middle + kLineEnd;
-    if (in.bad()) return false;
-    return writeWholeFile(destination, out);
+    if (in.bad()) return fail(EIO);
+    int error = 0;
+    return fsx::replace_file(destination, out, &error) || fail(error);
 }
 
 bool VerifierAfc(const std::string& corpus, const std::string& c12) {
@@ -210,17 +225,56 @@ std::size_t markWhileRunning(const Mark& found, std::size_t stage) {
 std::optional<std::size_t> markAfterGoodRun(const Mark& found, std::size_t first, std::size_t last) {
     // A good run rewrote the stages first to last from whole files: a mark
     // among them is healed; one before them (files it never rewrote) or
-    // after them (a later step it did not reach) stays.
-    if (!found || (found->stage >= first && found->stage <= last)) return std::nullopt;
+    // after them (a later step it did not reach) stays. Every good run ends
+    // with Tvr_Fin, so a mark of Tvr_Fin is always healed.
+    if (!found || found->stage == kLastStage) return std::nullopt;
+    if (first != 0 && found->stage >= first && found->stage <= last) return std::nullopt;
     return found->stage;
 }
+
+namespace {
+
+std::string markFailure(int error) {
+    return "### Impossible d'écrire le fichier " + std::string(tvr::protocol::results::kIncompleteRun) +
+           " dans le dossier du corpus" + (error != 0 ? " (" + std::string(std::strerror(error)) + ")" : "") +
+           " : l'analyse ne peut pas continuer.";
+}
+
+}  // namespace
 
 std::optional<std::string> setMark(const std::string& corpus, std::optional<std::size_t> stage) {
     int error = 0;
     if (stage ? tvr::run_mark::write(corpus, *stage, &error) : tvr::run_mark::clear(corpus)) return std::nullopt;
-    return "### Impossible d'écrire le fichier " + std::string(tvr::protocol::results::kIncompleteRun) +
-           " dans le dossier du corpus" + (error != 0 ? " (" + std::string(std::strerror(error)) + ")" : "") +
-           " : l'analyse ne peut pas continuer.";
+    return markFailure(error);
+}
+
+std::optional<std::string> setMark(const std::string& corpus, const tvr::run_mark::Interruption& mark) {
+    int error = 0;
+    if (tvr::run_mark::write(corpus, mark, &error)) return std::nullopt;
+    return markFailure(error);
+}
+
+std::string stepsWithResults(const std::string& corpus, std::string_view corpusFile) {
+    bool found[4] = {false, false, false, false};
+    for (const std::string& folder : {corpus, fsx::join(corpus, "&&_0")}) {
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(fsx::resolve(folder), ec), end; !ec && it != end;
+             it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (fsx::same_name_ignoring_case(name, corpusFile)) continue;
+            if (const char step = tvr::run_mark::stepOfFile(name)) found[step - 'A'] = true;
+        }
+    }
+    std::string steps;
+    for (int i = 0; i < 4; ++i)
+        if (found[i]) steps += static_cast<char>('A' + i);
+    return steps;
+}
+
+std::string stageStopMessage(const std::string& text) {
+    const std::string heading = std::string(tvr::protocol::kStopHeading) + "\n";
+    if (text.compare(0, heading.size(), heading) != 0) return {};
+    return text.substr(heading.size());
 }
 
 bool AnalyseInterrompue(const std::string& corpus) { return tvr::run_mark::read(corpus).has_value(); }
@@ -228,22 +282,20 @@ bool AnalyseInterrompue(const std::string& corpus) { return tvr::run_mark::read(
 std::string messageAnalyseInterrompue(const std::string& corpus) {
     const Mark mark = tvr::run_mark::read(corpus);
     if (!mark) return {};
+    const std::string state = tvr::run_mark::resultsState(*mark);
     std::string offered;
     switch (mark->step) {
         case 'A':
-            offered = "Ses résultats ne sont pas proposés : ils peuvent mêler deux analyses.";
+            offered = "Ses résultats ne sont pas proposés : ils " + state + ".";
             break;
         case 'B':
-            offered = "Seuls les résultats de l'étape A sont proposés : ceux des étapes suivantes peuvent mêler "
-                      "deux analyses.";
+            offered = "Seuls les résultats de l'étape A sont proposés : ceux des étapes suivantes " + state + ".";
             break;
         case 'C':
-            offered = "Seuls les résultats des étapes A et B sont proposés : ceux des étapes C et D peuvent mêler "
-                      "deux analyses.";
+            offered = "Seuls les résultats des étapes A et B sont proposés : ceux des étapes C et D " + state + ".";
             break;
         default:
-            offered = "Seuls les résultats des étapes A à C sont proposés : ceux de l'étape D peuvent mêler "
-                      "deux analyses.";
+            offered = "Seuls les résultats des étapes A à C sont proposés : ceux de l'étape D " + state + ".";
             break;
     }
     return tvr::run_mark::interruptedSentence(*mark) + "\n" + offered + "\n" + tvr::run_mark::restartSentence(*mark);

@@ -50,6 +50,11 @@ ReportKeeping keepReport(const std::string& corpusFolder);
 // The message of a report that could not be kept (UTF-8).
 std::string reportKeepingFailure(const std::string& corpusFolder);
 
+// What a good run finds missing at its end (French, UTF-8): the corpus
+// folder, or the run's report that keepReport found (`kept`); nothing when
+// both are there.
+std::optional<std::string> resultsMissing(const std::string& corpusFolder, ReportKeeping kept);
+
 // Whether "A3_Tri" of the corpus folder must be rebuilt from "A3_Dicb":
 // when it is missing, or when "A3_Dicb" was modified strictly later.
 bool trierDicbNeeded(const std::string& corpusFolder);
@@ -57,8 +62,9 @@ bool trierDicbNeeded(const std::string& corpusFolder);
 // Writes `destination` as the records of the dictionary of reduced forms
 // `source` sorted on their form text, through a temporary file renamed over
 // it. False when the source cannot be read or the destination cannot be
-// written whole (then the destination is left as it was).
-bool TrierDicb(const std::string& source, const std::string& destination);
+// written whole (then the destination is left as it was), with the system's
+// reason in `reason` when given.
+bool TrierDicb(const std::string& source, const std::string& destination, std::string* reason = nullptr);
 
 // Deletes "&&_0/C3_AFC." + identifier of the corpus folder (a leading "*"
 // written "$") when it lacks the column table "Poids, inerties et
@@ -82,13 +88,26 @@ using Mark = std::optional<tvr::run_mark::Interruption>;
 std::size_t markWhileRunning(const Mark& found, std::size_t stage);
 
 // What a good run that started the stages `first` to `last` (run order,
-// Tvr_Debut and Tvr_Fin aside) leaves: no mark when it wrote again every
-// stage from the marked one on, else the mark it found.
+// Tvr_Debut and Tvr_Fin aside; `first` 0 when it started none of them)
+// leaves: no mark when it ran the marked stage again (Tvr_Fin included,
+// which every good run runs), else the mark it found.
 std::optional<std::size_t> markAfterGoodRun(const Mark& found, std::size_t first, std::size_t last);
 
 // Writes the mark naming `stage`, or removes it for nullopt; the French
 // reason when it cannot be done.
 std::optional<std::string> setMark(const std::string& corpusFolder, std::optional<std::size_t> stage);
+// Writes `mark` with what is known of the stop.
+std::optional<std::string> setMark(const std::string& corpusFolder, const tvr::run_mark::Interruption& mark);
+
+// The steps ('A' to 'D', in order, each once) of which result files lie in
+// the corpus folder or its analysis folder "&&_0", the corpus file aside:
+// what an earlier run left that a new run's files may mix with.
+std::string stepsWithResults(const std::string& corpusFolder, std::string_view corpusFile);
+
+// The stop of a stage as it told it ("### ARRET DU PROGRAMME ###" and its
+// message), its message alone; empty for any other end (cut short, killed,
+// cancelled, no status).
+std::string stageStopMessage(const std::string& failureText);
 
 bool AnalyseInterrompue(const std::string& corpusFolder);
 // What the user is told of a folder whose last run was interrupted (French):

@@ -90,6 +90,7 @@ void RunEngine::start() {
     EffacerMarqueurs(prog_);
     fsx::remove(fsx::join(prog_, tvr::protocol::kNotices));
     markFound_ = tvr::run_mark::read(corpus_);
+    earlierSteps_ = stepsWithResults(corpus_, SansBlancs(request_.plan.FichierCorpus));
     // A fresh log for this run; the stages append to it.
     { std::ofstream(stageLogPath(), std::ios::binary | std::ios::trunc); }
     observer_->progressChanged(value_, maximum_);
@@ -115,7 +116,7 @@ void RunEngine::launch(std::size_t index) {
     if (index != kFirstStage) {
         // From here the corpus folder may hold two runs' files until a good
         // end: the mark is on the disk before the stage can change a file.
-        if (auto fault = setMark(corpus_, markWhileRunning(markFound_, index))) {
+        if (auto fault = setMark(corpus_, markWhileRunningAt(index))) {
             failStage(*fault);
             return;
         }
@@ -144,6 +145,34 @@ void RunEngine::launch(std::size_t index) {
         deadline_ = stageStart_ + options_.stageTimeout;
     }
     observer_->stageStarted(r);
+}
+
+bool RunEngine::aloneFrom(char step) const {
+    return std::none_of(earlierSteps_.begin(), earlierSteps_.end(), [step](char s) { return s >= step; });
+}
+
+tvr::run_mark::Interruption RunEngine::markWhileRunningAt(std::size_t index) const {
+    const std::size_t stage = markWhileRunning(markFound_, index);
+    tvr::run_mark::Interruption mark;
+    // An earlier stage that this run does not start again: its stop still
+    // stands. A stage started again is told of anew.
+    if (markFound_ && markFound_->stage == stage && stage < index) mark = *markFound_;
+    mark.stage = stage;
+    mark.step = tvr::run_mark::stepOfStage(stage);
+    mark.alone = aloneFrom(mark.step);
+    return mark;
+}
+
+void RunEngine::describeStop() {
+    // Only the mark of the stage that stopped this run: an earlier mark
+    // tells of its own run.
+    tvr::run_mark::Interruption mark = markWhileRunningAt(current_);
+    if (current_ == kFirstStage || mark.stage != current_) return;
+    const std::string message = stageStopMessage(outcome_.failureText);
+    if (message.empty()) return;
+    mark.stopped = true;
+    mark.message = message;
+    setMark(corpus_, mark);
 }
 
 void RunEngine::removeMarkersOf(const StageRow& r) {
@@ -398,18 +427,23 @@ void RunEngine::closing() {
     } else {
         deleteReport(corpus_);
     }
+    // A good run's results are its folder and its report: a folder deleted
+    // under the run is no success.
+    if (analyseOk_ && !cancelled_ && !outcome_.started.empty())
+        if (auto missing = resultsMissing(corpus_, kept)) failClosing(*missing);
     observer_->operationChanged(stageTable()[kLastStage].oper);
     if (trierDicbNeeded(corpus_)) {
         const std::string dicb = fsx::join(corpus_, tvr::protocol::results::kReducedDictionary);
         if (fsx::is_file(dicb)) {
-            if (TrierDicb(dicb, fsx::join(corpus_, tvr::protocol::results::kSortedDictionary))) {
+            std::string reason;
+            if (TrierDicb(dicb, fsx::join(corpus_, tvr::protocol::results::kSortedDictionary), &reason)) {
                 outcome_.triRebuilt = true;
             } else {
                 // A truncated or missing sorted dictionary is no good result.
                 outcome_.triFailed = true;
-                failClosing(
-                    "### Impossible d'écrire le fichier A3_Tri dans le dossier du corpus (disque plein ?) : "
-                    "l'analyse n'est pas complète.");
+                triFailure_ = "Impossible d'écrire le fichier A3_Tri, le dictionnaire trié de l'étape A, dans le "
+                              "dossier du corpus (" + reason + ") : les résultats de l'étape A ne sont pas complets.";
+                failClosing("### " + triFailure_);
             }
         }
     }
@@ -419,16 +453,21 @@ void RunEngine::closing() {
     }
     outcome_.afcDeleted = VerifierAfc(corpus_, request_.plan.C12);
     if (analyseOk_ && !cancelled_) {
-        // A run of Tvr_Debut and Tvr_Fin alone rewrote no result: the mark
-        // it found stays as it was.
-        const std::optional<std::size_t> left =
-            firstRun_ != 0 ? markAfterGoodRun(markFound_, firstRun_, lastRun_)
-                           : (markFound_ ? std::optional<std::size_t>(markFound_->stage) : std::nullopt);
-        if (auto fault = setMark(corpus_, left)) failClosing(*fault);
+        if (auto fault = setMark(corpus_, markAfterGoodRun(markFound_, firstRun_, lastRun_))) failClosing(*fault);
     } else if (outcome_.triFailed) {
-        // The sorted dictionary of step A is not the one of "A3_DICB".
+        // The sorted dictionary of step A is not the one of "A3_DICB": step A
+        // is not whole until a run from step A writes both again. The mark
+        // says why.
         const Mark now = tvr::run_mark::read(corpus_);
-        setMark(corpus_, now ? std::min(now->stage, kStageA3) : kStageA3);
+        if (!now || now->stage >= kStageA3) {
+            tvr::run_mark::Interruption mark(kStageA3, 'A');
+            mark.stopped = true;
+            mark.alone = aloneFrom('A');
+            mark.message = "### " + triFailure_;
+            setMark(corpus_, mark);
+        }
+    } else if (!cancelled_) {
+        describeStop();
     }
     outcome_.notices = readNotices(prog_);
     outcome_.menus = resultMenus(corpus_);

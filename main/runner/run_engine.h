@@ -162,6 +162,13 @@ private:
     bool failureReported_ = false;
     bool ownsLock_ = false;  // this run took the lock of the program folder
     Mark markFound_;         // the mark of the corpus folder when the run started
+    std::string earlierSteps_;  // the steps of which an earlier run left files (stepsWithResults)
+    // The mark while the stage at `index` runs: the stage, or the earlier
+    // mark found; alone when no earlier run's file lies from its step on.
+    tvr::run_mark::Interruption markWhileRunningAt(std::size_t index) const;
+    bool aloneFrom(char step) const;
+    // After a failed run: the mark of the stage that stopped it says its stop.
+    void describeStop();
     // The first and last stages started that may change result files (none
     // while firstRun_ is 0).
     std::size_t firstRun_ = 0, lastRun_ = 0;
@@ -177,6 +184,7 @@ private:
     Marker marker_ = Marker::None;
     StageStatus status_;
     RunOutcome outcome_;
+    std::string triFailure_;  // why "A3_Tri" could not be written, when it could not
 };
 
 }  // namespace runner

@@ -1,5 +1,7 @@
 #include "run_preparation.h"
 
+#include <cstring>
+
 #include <fstream>
 
 #include "platform/files.h"
@@ -20,9 +22,19 @@ bool anyStepSelected(const PlanAnalyse& plan) {
     return plan.EtapeA == 1 || plan.EtapeB == 1 || plan.EtapeC == 1 || plan.EtapeD == 1;
 }
 
-bool writeWholeFile(const std::string& path, const std::string& content) {
-    return EcrireFichierEntier(path, content);
+bool writeWholeFile(const std::string& path, const std::string& content, int* error) {
+    return fsx::replace_file(path, content, error);
 }
+
+namespace {
+
+// A control file that cannot be written stops the run before it starts.
+std::string controlFileFailure(std::string_view name, int error) {
+    return "Impossible d'écrire le fichier " + std::string(name) + " dans le dossier des programmes (" +
+           std::strerror(error) + ") : l'analyse ne peut pas être lancée.";
+}
+
+}  // namespace
 
 Preparation PreparerAnalyse(const RunRequest& request) {
     Preparation p;
@@ -40,17 +52,14 @@ Preparation PreparerAnalyse(const RunRequest& request) {
         return p;
     }
     bool controlFilesOk = true;
-    if (!writeWholeFile(fsx::join(prog, tvr::protocol::kVerif),
-                        std::string(tvr::protocol::kNoProblem) + kLineEnd)) {
-        p.messages.push_back(
-            "Impossible d'écrire le fichier Tvr_verif dans le dossier des programmes : "
-            "l'analyse ne peut pas être lancée.");
+    int error = 0;
+    if (!writeWholeFile(fsx::join(prog, tvr::protocol::kVerif), std::string(tvr::protocol::kNoProblem) + kLineEnd,
+                        &error)) {
+        p.messages.push_back(controlFileFailure(tvr::protocol::kVerif, error));
         controlFilesOk = false;
     }
-    if (!writeWholeFile(fsx::join(prog, tvr::protocol::kNp), "$" + plan.FichierPlan + kLineEnd)) {
-        p.messages.push_back(
-            "Impossible d'écrire le fichier Tvr_np dans le dossier des programmes : "
-            "l'analyse ne peut pas être lancée.");
+    if (!writeWholeFile(fsx::join(prog, tvr::protocol::kNp), "$" + plan.FichierPlan + kLineEnd, &error)) {
+        p.messages.push_back(controlFileFailure(tvr::protocol::kNp, error));
         controlFilesOk = false;
     }
     if (!EcrireInit(fsx::join(prog, tvr::protocol::kInit), plan))

@@ -43,7 +43,8 @@ void EffacerMarqueurs(const std::string& programFolder);
 
 // Writes `content` into `path` (under the spelling of an existing
 // case-variant) through a temporary file renamed over it: a failed write
-// leaves the file as it was. False when it cannot be written.
-bool writeWholeFile(const std::string& path, const std::string& content);
+// leaves the file as it was. False when it cannot be written, with the
+// system's error number in `error` when given.
+bool writeWholeFile(const std::string& path, const std::string& content, int* error = nullptr);
 
 }  // namespace runner

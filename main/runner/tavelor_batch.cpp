@@ -44,6 +44,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,13 +125,58 @@ std::string timestamp() {
     return text;
 }
 
-// A folder of <base>/Analyses that does not exist yet, named after the corpus.
-fs::path freshAnalysisFolder(const fs::path& base, const fs::path& corpus) {
+// The analysis folder is named after the corpus, then "_" and the time
+// ("_20261214_113000"); a name of a folder holds at most kLongestName bytes.
+constexpr std::size_t kLongestName = 255;
+constexpr std::size_t kTimeSuffix = 16;
+constexpr std::size_t kLongestStem = kLongestName - kTimeSuffix;
+
+// A folder of <base>/Analyses that does not exist yet, named after the
+// corpus; nothing when none can be found (then `ec` says why).
+std::optional<fs::path> freshAnalysisFolder(const fs::path& base, const fs::path& corpus, std::error_code& ec) {
     const fs::path parent = base / "Analyses";
     const std::string stem = corpus.stem().string() + "_" + timestamp();
     fs::path folder = parent / stem;
-    for (int n = 2; fs::exists(folder); ++n) folder = parent / (stem + "_" + std::to_string(n));
+    for (int n = 2; fs::exists(folder, ec) && n < 100; ++n) folder = parent / (stem + "_" + std::to_string(n));
+    if (ec || fs::exists(folder, ec)) {
+        if (!ec) ec = std::make_error_code(std::errc::file_exists);
+        return std::nullopt;
+    }
     return folder;
+}
+
+// Why the corpus file's name cannot name an analysis folder under `base`
+// (French), before anything is written: the name is the cause, and the
+// message says so with its limit.
+std::optional<std::string> nameFault(const std::string& base, const fs::path& corpus) {
+    const std::string name = corpus.filename().string();
+    if (std::any_of(name.begin(), name.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+        return "Le nom du fichier corpus contient un caractère de contrôle (un saut de ligne, une tabulation…) : "
+               "renommez le corpus.";
+    const std::size_t stem = corpus.stem().string().size();
+    if (stem > kLongestStem)
+        return "Le nom du fichier corpus compte " + std::to_string(stem) +
+               " octets sans son extension : le dossier d'analyse prend ce nom suivi de la date et de l'heure (" +
+               std::to_string(kTimeSuffix) + " caractères), et un nom de dossier a au plus " +
+               std::to_string(kLongestName) + " octets. Raccourcissez le nom du corpus à " +
+               std::to_string(kLongestStem) + " octets au plus sans son extension (une lettre accentuée en compte "
+               "deux) : " + name;
+    // "<base>/Analyses/<stem>_<time>/", and the stages' "&&_0/" after it.
+    const std::size_t folder = (fs::path(base) / "Analyses").string().size() + 1 + stem + kTimeSuffix + 1;
+    if (folder > kLongueurDossierCorpus) {
+        const std::size_t over = folder - kLongueurDossierCorpus;
+        if (over >= stem)
+            return "Le chemin du dossier de base " + base + " est trop long : le dossier d'analyse y dépasserait " +
+                   std::to_string(kLongueurDossierCorpus) + " caractères quel que soit le nom du corpus. "
+                   "Choisissez un dossier de base plus court.";
+        return "Le chemin du dossier d'analyse dépasserait " + std::to_string(kLongueurDossierCorpus) +
+               " caractères (" + std::to_string(folder) + ") : il est fait du dossier de base et du nom du "
+               "fichier corpus (" + std::to_string(stem) + " octets sans son extension). Raccourcissez le nom du "
+               "corpus à " + std::to_string(stem - over) + " octets au plus, ou choisissez un dossier de base "
+               "plus court.";
+    }
+    return std::nullopt;
 }
 
 // The operations of the standard plan whose programs are all installed.
@@ -216,7 +262,7 @@ private:
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int run(int argc, char** argv) {
     std::string baseArg, corpusArg;
     bool standard = false;
     long stageTimeout = 0;
@@ -256,11 +302,23 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Refused before anything is written: a corpus whose name cannot name
+    // an analysis folder here.
+    if (auto fault = nameFault(base.string(), corpus)) {
+        std::cerr << "tavelor-batch : " << *fault << "\n";
+        return 2;
+    }
     runner::RunRequest request;
     request.dossierBase = base.string();
     PlanAnalyse& plan = request.plan;
     PlanStandard(plan);
-    const fs::path folderPath = freshAnalysisFolder(base, corpus);
+    const std::optional<fs::path> fresh = freshAnalysisFolder(base, corpus, ec);
+    if (!fresh) {
+        std::cerr << "tavelor-batch : aucun dossier d'analyse ne peut être nommé d'après le corpus dans "
+                  << (base / "Analyses").string() << " (" << ec.message() << ")\n";
+        return 2;
+    }
+    const fs::path folderPath = *fresh;
     plan.DossierCorpus = folderPath.string() + "/";
     plan.FichierCorpus = corpus.filename().string();
     plan.CheminCorpus = plan.DossierCorpus + plan.FichierCorpus;
@@ -320,6 +378,7 @@ int main(int argc, char** argv) {
         std::cout << "*** " << m << "\n";
     const EcriturePlan written = EnregistrerPlan(plan.CheminPlan, plan);
     if (written.etat != EtatEcriture::Ok) {
+        // The reason: what is wrong in the plan, or the system's.
         std::cerr << "tavelor-batch : le plan ne peut pas être écrit"
                   << (written.message.empty() ? "" : " : " + written.message) << "\n";
         folder.remove();
@@ -361,7 +420,9 @@ int main(int argc, char** argv) {
         for (const std::string& notice : outcome.notices) std::cout << notice << "\n";
     }
     std::string left = "Résultats partiels : " + plan.DossierCorpus + "\n";
-    if (neverStarted) {
+    if (!neverStarted && !fs::is_directory(folderPath, ec)) {
+        left = "Le dossier d'analyse " + plan.DossierCorpus + " n'existe plus.\n";
+    } else if (neverStarted) {
         left = "L'analyse n'a pas commencé : le dossier d'analyse " + plan.DossierCorpus + " a été supprimé.\n";
     } else if (const std::string said = runner::messageAnalyseInterrompue(plan.DossierCorpus); !said.empty()) {
         left += said + "\n";
@@ -399,4 +460,17 @@ int main(int argc, char** argv) {
               << "Sorties des programmes : " << engine.stageLogPath() << "\n";
     printTimes(outcome);
     return 0;
+}
+
+int main(int argc, char** argv) {
+    // Whatever the run meets, the user gets a message and an exit status,
+    // never an abort.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "tavelor-batch : erreur inattendue (" << e.what() << ")\n";
+    } catch (...) {
+        std::cerr << "tavelor-batch : erreur inattendue\n";
+    }
+    return 2;
 }

@@ -470,7 +470,10 @@ TEST(EcrireFichierEntier, AFailedWriteLeavesTheFileAsItWas) {
     EXPECT_FALSE(EcrireInit(tmp.path("Init.txt"), plan));
     EXPECT_EQ(tmp.read("Init.txt"), "ancien\r\n");
     plan_testing::EchecEcriture(1);
-    EXPECT_EQ(EnregistrerPlan(tmp.path("p.pl"), plan).etat, EtatEcriture::OuvertureImpossible);
+    const EcriturePlan ecrit = EnregistrerPlan(tmp.path("p.pl"), plan);
+    EXPECT_EQ(ecrit.etat, EtatEcriture::OuvertureImpossible);
+    // The system's reason and the file, for the caller's message.
+    EXPECT_EQ(ecrit.message, "No space left on device (" + tmp.path("p.pl") + ")");
     EXPECT_FALSE(tmp.exists("p.pl"));
     // A real failure: the folder does not exist; nothing is left behind.
     EXPECT_FALSE(EcrireFichierEntier(tmp.path("none/x"), "x"));

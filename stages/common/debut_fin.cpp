@@ -509,9 +509,11 @@ void FIN_PLAN(const std::string& plan_file, std::string_view plan_name) {
     if (added) {
         io::rewind(kCopyUnit);
         io::close(kPlanUnit);
+        std::string text;
+        while (io::try_read(kCopyUnit, "(a)", line) == io::Rd::Ok) text += line + "\r\n";
+        // Whole or not at all: the plan holds the user's settings.
+        io::replace_whole(plan_file, text);
         io::open(kPlanUnit, plan_file, io::Status::Old);
-        while (io::try_read(kCopyUnit, "(a)", line) == io::Rd::Ok) io::write(kPlanUnit, "(a)", line);
-        io::endfile(kPlanUnit);
     }
     io::close(kCopyUnit, true);
 }
@@ -560,10 +562,9 @@ void complete_missing_plan(const PlanName& plan) {
         io::close(kCopyUnit);
     }
     if (lines.empty()) FIN_ARRET("### Le plan P_$tandard n'existe pas !");
-    io::open(kPlanUnit, plan.file());
-    for (const auto& line : lines) io::write(kPlanUnit, "(a)", line);
-    io::endfile(kPlanUnit);
-    io::close(kPlanUnit);
+    std::string text;
+    for (const auto& line : lines) text += line + "\r\n";
+    io::replace_whole(plan.file(), text);
 }
 
 }  // namespace

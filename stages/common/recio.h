@@ -131,6 +131,12 @@ void flush(int unit);
 // Existence test by name, ignoring case.
 bool exists(const std::string& path);
 
+// Replaces the file `path` (or creates it) with `contents` in one step: a
+// stop, a kill or a full disk leaves the old file or the new one, never a
+// part of one. A failure raises StageStop naming the file and the reason.
+// For the fault injection it is one operation.
+void replace_whole(const std::string& path, std::string_view contents);
+
 // Sends unit 6 to the file `path` (batch mode), written from its start
 // (an earlier longer content is cut), in UTF-8. close(6) sends it back to
 // standard output.

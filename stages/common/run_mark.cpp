@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/cp1252.h"
 #include "platform/files.h"
 #include "stages/common/protocol.h"
 
@@ -12,6 +13,31 @@ namespace {
 
 std::string markPath(const std::string& corpus) { return fsx::join(corpus, protocol::results::kIncompleteRun); }
 
+constexpr std::string_view kStoppedWord = "arret";
+constexpr std::string_view kAloneWord = "seul";
+
+// The next line of `bytes` from `at`, without its line end.
+std::string nextLine(const std::string& bytes, std::size_t& at) {
+    std::size_t end = bytes.find('\n', at);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    at = end + 1;
+    return line;
+}
+
+bool hasWord(const std::string& line, std::string_view word) {
+    std::size_t at = 0;
+    while ((at = line.find(word, at)) != std::string::npos) {
+        const std::size_t after = at + word.size();
+        if ((at == 0 || line[at - 1] == ' ') && (after == line.size() || line[after] == ' ')) return true;
+        at = after;
+    }
+    return false;
+}
+
+}  // namespace
+
 // Tvr_Debut and Tvr_Fin have no step of their own: before the first stage of
 // step A nothing is whole, and Tvr_Fin writes only the summary of step D.
 char stepOfStage(std::size_t stage) {
@@ -20,25 +46,55 @@ char stepOfStage(std::size_t stage) {
     return step == 0 ? 'A' : step;
 }
 
-}  // namespace
-
 std::optional<Interruption> read(const std::string& corpus) {
     std::ifstream in(fsx::resolve(markPath(corpus)), std::ios::binary);
     if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r')) bytes.pop_back();
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t at = 0;
+    const std::string program = nextLine(bytes, at);
     Interruption mark;
     for (std::size_t i = 0; i < protocol::kStageCount; ++i)
-        if (protocol::kStages[i].program == bytes) {
+        if (protocol::kStages[i].program == program) {
             mark.stage = i;
             mark.step = stepOfStage(i);
         }
+    if (at < bytes.size()) {
+        const std::string words = nextLine(bytes, at);
+        mark.stopped = hasWord(words, kStoppedWord);
+        mark.alone = hasWord(words, kAloneWord);
+    }
+    std::string message;
+    while (at < bytes.size()) message += (message.empty() ? "" : "\n") + nextLine(bytes, at);
+    while (!message.empty() && message.back() == '\n') message.pop_back();
+    mark.message = cp1252::to_utf8(message);
+    // A stop whose message was lost is told as an interruption.
+    if (mark.message.empty()) mark.stopped = false;
     return mark;
 }
 
 bool write(const std::string& corpus, std::size_t stage, int* error) {
     if (stage >= protocol::kStageCount) return false;
     return fsx::replace_file(markPath(corpus), std::string(protocol::kStages[stage].program) + "\r\n", error);
+}
+
+bool write(const std::string& corpus, const Interruption& mark, int* error) {
+    if (mark.stage >= protocol::kStageCount) return false;
+    std::string bytes = std::string(protocol::kStages[mark.stage].program) + "\r\n";
+    const bool stopped = mark.stopped && !mark.message.empty();
+    if (stopped || mark.alone) {
+        std::string words;
+        if (stopped) words += kStoppedWord;
+        if (mark.alone) words += std::string(words.empty() ? "" : " ") + std::string(kAloneWord);
+        bytes += words + "\r\n";
+    }
+    if (stopped) {
+        for (char c : cp1252::from_utf8(mark.message)) {
+            if (c == '\n') bytes += '\r';
+            bytes += c;
+        }
+        bytes += "\r\n";
+    }
+    return fsx::replace_file(markPath(corpus), bytes, error);
 }
 
 bool clear(const std::string& corpus) { return fsx::remove(markPath(corpus)) || !fsx::exists(markPath(corpus)); }
@@ -60,16 +116,31 @@ bool fileWhole(const std::optional<Interruption>& mark, std::string_view name) {
 }
 
 std::string interruptedSentence(const Interruption& mark) {
-    return "La dernière analyse de ce corpus a été interrompue pendant l'étape " + std::string(1, mark.step) + ".";
+    const std::string step(1, mark.step);
+    if (mark.stopped)
+        return "La dernière analyse de ce corpus s'est arrêtée pendant l'étape " + step + " sur ce message :\n" +
+               mark.message;
+    return "La dernière analyse de ce corpus a été interrompue pendant l'étape " + step + ".";
 }
 
 std::string restartSentence(const Interruption& mark) {
-    return "Relancez l'analyse à partir de l'étape " + std::string(1, mark.step) + ".";
+    const std::string step(1, mark.step);
+    if (!mark.stopped) return "Relancez l'analyse à partir de l'étape " + step + ".";
+    // A changed corpus is read again from its first stage.
+    return "Changez ce que demande ce message, puis relancez l'analyse à partir de l'étape " + step +
+           (mark.step == 'A' ? "." : " (de l'étape A si vous changez le corpus).");
+}
+
+std::string resultsState(const Interruption& mark) {
+    return mark.alone ? "sont incomplets" : "peuvent mêler deux analyses";
 }
 
 std::string interruptedResultsNotice(const Interruption& mark) {
-    return "Ces résultats proviennent d'une analyse interrompue pendant l'étape " + std::string(1, mark.step) +
-           " : ils peuvent mêler deux analyses. " + restartSentence(mark);
+    const std::string how = mark.stopped ? "arrêtée pendant l'étape " + std::string(1, mark.step) + " sur ce message : « " +
+                                               mark.message + " »"
+                                         : "interrompue pendant l'étape " + std::string(1, mark.step);
+    return "Ces résultats proviennent d'une analyse " + how + " : ils " + resultsState(mark) + ". " +
+           restartSentence(mark);
 }
 
 }  // namespace tvr::run_mark

@@ -21,8 +21,19 @@
 namespace tvr::run_mark {
 
 struct Interruption {
+    Interruption() = default;
+    Interruption(std::size_t at, char ofStep) : stage(at), step(ofStep) {}
+
     std::size_t stage = 0;  // place in the run order (protocol::kStages)
     char step = 'A';        // 'A' to 'D': this step and later ones may be mixed
+    // The run ended on a stop that says its cause (a stage refused the
+    // corpus or the plan, a file could not be written), not cut short: the
+    // cause must be changed before a run again can help.
+    bool stopped = false;
+    // No file of an earlier run lay in the folder from this step on when the
+    // run started: the results of these steps are incomplete, not mixed.
+    bool alone = false;
+    std::string message;  // the stop as the user was told it (UTF-8), when stopped
 };
 
 // The mark of `corpusFolder`; nullopt when its last run ended well. A mark
@@ -33,6 +44,15 @@ std::optional<Interruption> read(const std::string& corpusFolder);
 // Writes the mark naming the stage at `stage` (run order), whole. False when
 // it cannot be written (then `error`, when given, holds the errno).
 bool write(const std::string& corpusFolder, std::size_t stage, int* error = nullptr);
+// The same with what is known of the stop: the stage on the first line,
+// then the words "arret" (stopped) and "seul" (alone) on the second, then
+// the message in the code page. A mark of one line is an interruption that
+// may have mixed two runs' files.
+bool write(const std::string& corpusFolder, const Interruption& mark, int* error = nullptr);
+
+// The step of the stage at `stage` (run order): Tvr_Debut counts as step A
+// (nothing is whole before step A), Tvr_Fin as step D.
+char stepOfStage(std::size_t stage);
 // Removes the mark; true when no mark remains.
 bool clear(const std::string& corpusFolder);
 
@@ -45,10 +65,16 @@ char stepOfFile(std::string_view fileName);
 bool fileWhole(const std::optional<Interruption>& mark, std::string_view fileName);
 
 // What the programs say of it (French, UTF-8).
-// "La dernière analyse de ce corpus a été interrompue pendant l'étape C."
+// "La dernière analyse de ce corpus a été interrompue pendant l'étape C.",
+// or for a stop, that it stopped there on its message (given whole).
 std::string interruptedSentence(const Interruption& mark);
-// "Relancez l'analyse à partir de l'étape C."
+// "Relancez l'analyse à partir de l'étape C.", or for a stop, to change
+// what its message asks first.
 std::string restartSentence(const Interruption& mark);
+// What the results of the marked step and later ones may be: "peuvent
+// mêler deux analyses", or "sont incomplets" when no earlier run's files
+// lay there.
+std::string resultsState(const Interruption& mark);
 // Said in a view or summary of results of an interrupted step: "Ces
 // résultats proviennent d'une analyse interrompue pendant l'étape C : ..."
 std::string interruptedResultsNotice(const Interruption& mark);

@@ -341,11 +341,11 @@ void S_FIN_OK(std::string_view status, std::string_view marker) {
 void S_SAUVE_PAR(std::string_view plan_name) {
     // "TVR_PAR" must exist: copying a missing one would empty the plan.
     io::open(1, std::string(names::kPar), io::Status::Old);
-    io::open(2, file_name_of(plan_name));
     // The folder line (the first that does not begin with a blank) and the
     // corpus file line after it are long lines; the others 60 columns.
     int long_lines = 0;
     bool folder_seen = false;
+    std::string plan;
     for (;;) {
         io::Text line(kFolderLineLength);
         if (io::try_read(1, "(a)", line) != io::Rd::Ok) break;
@@ -361,11 +361,13 @@ void S_SAUVE_PAR(std::string_view plan_name) {
         std::string record = padded(line.view(), length);
         if (const auto at = record.find("&&_"); at != std::string::npos)
             record.replace(at, record.size() - at, record.size() - at, ' ');
-        io::write(2, "(a)", record);
+        plan += record;
+        plan += "\r\n";
     }
-    io::endfile(2);
-    io::close(2);
     io::close(1);
+    // The plan holds the user's settings: a stage stopped or killed while
+    // it is written must leave it whole.
+    io::replace_whole(file_name_of(plan_name), plan);
 }
 
 void S_inquire(TextArg label, std::string_view file_name) {

@@ -520,6 +520,17 @@ std::vector<int> open_unit_numbers() {
 
 }  // namespace io::detail
 
+namespace io {
+
+void replace_whole(const std::string& path, std::string_view contents) {
+    int err = EIO;
+    if (!detail::injected_failure() && fsx::replace_file(path, contents, &err)) return;
+    throw StageStop(detail::msg("### Écriture impossible dans ") + fsx::create_name(path) + " : " +
+                    std::strerror(err));
+}
+
+}  // namespace io
+
 namespace io::testing {
 
 void fail_operation(long n) {

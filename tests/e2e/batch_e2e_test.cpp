@@ -139,6 +139,15 @@ TEST_F(Batch, FailedStageEndsWithItsStatusAndAnError) {
     EXPECT_NE(r.output.find("### ARRET DU PROGRAMME ###\n### A1: Ligne étoilée vide !"), std::string::npos)
         << r.output;
     EXPECT_EQ(r.output.find("resume :"), std::string::npos) << r.output;
+    // A refusal in a fresh folder: what to change, and no word of two runs.
+    EXPECT_NE(r.output.find("La dernière analyse de ce corpus s'est arrêtée pendant l'étape A sur ce message :\n"
+                            "### A1: Ligne étoilée vide !\nSes résultats ne sont pas proposés : ils sont "
+                            "incomplets.\nChangez ce que demande ce message, puis relancez l'analyse à partir de "
+                            "l'étape A."),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("mêler"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("interrompue"), std::string::npos) << r.output;
     // The failed run's report is kept too, without an end.
     const std::string kept = readFile(analysisFolder() + "&rapconv.tvr");
     EXPECT_NE(kept.find("* Logiciel TAVELOR"), std::string::npos) << kept;
@@ -237,6 +246,17 @@ TEST_F(Batch, HostilePathsAndNamesAreRefusedBeforeAnythingIsWritten) {
         {"b&&_1/base", "mon corpus.txt", "Le chemin du dossier du corpus contient « &&_ »"},
         {"base", "mon   corpus.txt", "Le nom du fichier corpus contient trois blancs de suite"},
         {"base", "x&&_0y.txt", "Le nom du fichier corpus contient « &&_ »"},
+        // The analysis folder takes the corpus's name: the name is the cause.
+        {"base", "mon\ncorpus.txt", "Le nom du fichier corpus contient un caractère de contrôle"},
+        {"base", "mon\tcorpus.txt", "Le nom du fichier corpus contient un caractère de contrôle"},
+        {"base", std::string(240, 'a') + ".txt",
+         "Le nom du fichier corpus compte 240 octets sans son extension : le dossier d'analyse prend ce nom suivi "
+         "de la date et de l'heure (16 caractères), et un nom de dossier a au plus 255 octets. Raccourcissez le "
+         "nom du corpus à 239 octets au plus"},
+        {"base", [] { std::string e; for (int i = 0; i < 120; ++i) e += "é"; return e + ".txt"; }(),
+         "Le nom du fichier corpus compte 240 octets"},
+        {"base", std::string(251, 'b'), "Le nom du fichier corpus compte 251 octets"},
+        {"base", std::string(250, 'c') + ".txt", "Le nom du fichier corpus compte 250 octets"},
     };
     // Each name of the run protocol's list, in turn as listed, in small and in
     // capital letters (the plan library's test runs every name in all three).
@@ -255,7 +275,13 @@ TEST_F(Batch, HostilePathsAndNamesAreRefusedBeforeAnythingIsWritten) {
     // ("<base>/Analyses/mon corpus_YYYYMMDD_HHMMSS/" and "&&_0/" after it).
     const std::size_t fixed = (tree.root() + "//base/Analyses/mon corpus_20261214_113000/").size();
     const std::string longName(251 - fixed, 'L');
-    cases.push_back({longName + "/base", "mon corpus.txt", "Le chemin du dossier du corpus dépasse 250 caractères"});
+    cases.push_back({longName + "/base", "mon corpus.txt",
+                     "Le chemin du dossier d'analyse dépasserait 250 caractères (251) : il est fait du dossier de "
+                     "base et du nom du fichier corpus (10 octets sans son extension). Raccourcissez le nom du "
+                     "corpus à 9 octets au plus"});
+    // A name that fits NAME_MAX but not that folder line.
+    cases.push_back({longName + "/base", std::string(200, 'n') + ".txt",
+                     "Le chemin du dossier d'analyse dépasserait 250 caractères (441)"});
     std::filesystem::create_directory_symlink(tree.root(), tree.root() + "/" + longName);
     // The same installation under folder names the stages would cut.
     std::filesystem::create_directory_symlink(tree.root(), tree.root() + "/b   x");
@@ -417,7 +443,22 @@ TEST_F(Batch, ARunRefusedAfterTheCopyRemovesItsAnalysisFolder) {
     std::filesystem::create_directories(tree.path("base/Tvr/Prog/Tvr_verif"));
     const Result r = run();
     EXPECT_EQ(r.exitCode, 2) << r.output;
-    EXPECT_NE(r.output.find("Impossible d'écrire le fichier Tvr_verif"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Impossible d'écrire le fichier Tvr_verif dans le dossier des programmes (Is a "
+                            "directory)"),
+              std::string::npos)
+        << r.output;
+    EXPECT_TRUE(std::filesystem::is_empty(tree.base() + "/Analyses"));
+    std::filesystem::remove(tree.path("base/Tvr/Prog/Tvr_verif"));
+
+    // The plan cannot be written: the system's reason is told.
+    std::filesystem::remove(tree.path("base/Tvr/Prog/batch.pl"));
+    std::filesystem::create_directories(tree.path("base/Tvr/Prog/batch.pl"));
+    const Result plan = run();
+    EXPECT_EQ(plan.exitCode, 2) << plan.output;
+    EXPECT_NE(plan.output.find("tavelor-batch : le plan ne peut pas être écrit : Is a directory (" + tree.base() +
+                               "/Tvr/Prog/batch.pl)"),
+              std::string::npos)
+        << plan.output;
     EXPECT_TRUE(std::filesystem::is_empty(tree.base() + "/Analyses"));
 }
 
@@ -523,6 +564,23 @@ TEST_F(Batch, ARunRefusedForSizeInStepARemovesTheFolderItMadeAndNothingElse) {
             << other.output;
         EXPECT_TRUE(std::filesystem::exists(folder + "mon corpus.txt"));
     }
+}
+
+// A folder deleted under the run leaves no result: the run says so and
+// fails.
+TEST_F(Batch, AnAnalysisFolderDeletedDuringTheRunIsNoSuccess) {
+    tree.installFake("Tvr_Fin");
+    tree.behave("Tvr_Fin", "dropcorpus");
+    const Result r = run();
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    const std::string folder = folderNamed(r.output);
+    ASSERT_FALSE(folder.empty()) << r.output;
+    EXPECT_NE(r.output.find("### Le dossier du corpus " + folder + " n'existe plus : les résultats de l'analyse sont "
+                            "perdus."),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("Le dossier d'analyse " + folder + " n'existe plus."), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Résultats"), std::string::npos) << r.output;
 }
 
 }  // namespace

@@ -467,7 +467,32 @@ TEST_F(RunInTree, AFullDiskAtTheSortedDictionaryFailsTheRun) {
     EXPECT_FALSE(outcome.triRebuilt);
     EXPECT_NE(outcome.failureText.find("Impossible d'écrire le fichier A3_Tri"), std::string::npos)
         << outcome.failureText;
+    EXPECT_NE(outcome.failureText.find("(No space left on device)"), std::string::npos) << outcome.failureText;
     EXPECT_FALSE(tree.exists("Analyses Tavelor/corpus/A3_Tri"));
+    // Step A is not whole until a run from step A writes both dictionaries
+    // again; what the user is told of the folder says why.
+    const std::string said = runner::messageAnalyseInterrompue(tree.corpusFolder());
+    EXPECT_EQ(said.rfind("La dernière analyse de ce corpus s'est arrêtée pendant l'étape A sur ce message :\n### "
+                         "Impossible d'écrire le fichier A3_Tri",
+                         0),
+              0u)
+        << said;
+    EXPECT_NE(said.find("relancez l'analyse à partir de l'étape A."), std::string::npos) << said;
+    const runner::RunOutcome again = run(tree.writePlan("corpus.txt", "essai.pl"));
+    EXPECT_TRUE(again.analyseOk) << again.failureText;
+    EXPECT_FALSE(tree.exists(tree.corpusFile("Tvr_incomplet")));
+}
+
+// A corpus folder deleted while Tvr_Fin ends the run: no result is left, and
+// the run does not end as a good one.
+TEST_F(RunInTree, AFolderDeletedDuringTheRunIsNoSuccess) {
+    tree.installFake("Tvr_Fin");
+    tree.behave("Tvr_Fin", "dropcorpus");
+    const runner::RunOutcome outcome = run(plan());
+    EXPECT_FALSE(outcome.analyseOk);
+    EXPECT_EQ(outcome.failureText,
+              "### Le dossier du corpus " + tree.corpusFolder() + " n'existe plus : les résultats de l'analyse sont perdus.");
+    EXPECT_EQ(rec.failures, (Programs{outcome.failureText}));
 }
 
 TEST_F(RunInTree, ARunOnAProgramFolderLockedByAnotherRunStartsNoStage) {
@@ -611,7 +636,8 @@ void check(const Case& c) {
         std::filesystem::remove(t.prog() + "/fake_stages.txt");
         runOrKill(t, run);
         const std::string path = t.corpusFile("Tvr_incomplet");
-        EXPECT_EQ(t.exists(path) ? t.read(path) : "", *run.mark ? std::string(run.mark) + "\r\n" : "");
+        const std::string bytes = t.exists(path) ? t.read(path) : "";
+        EXPECT_EQ(bytes.substr(0, bytes.find('\n') + 1), *run.mark ? std::string(run.mark) + "\r\n" : "");
         const runner::ResultMenus menus = runner::resultMenus(t.corpusFolder());
         EXPECT_EQ(menus.interrompue, *run.mark != 0);
         EXPECT_EQ(menus.resultats, run.resultats);
@@ -664,6 +690,88 @@ TEST(RunMark, AGoodOrAStoppedRunThatDidNotReachTheMarkLeavesIt) {
          {{"Tvr_Debut", fail, whole, "", true, true},
           {"Tvr_D21", fail, whole, "Tvr_D21", true, true},
           {"Tvr_Debut", fail, fromC, "Tvr_D21", true, true}}},
+    };
+    for (const Case& c : cases) check(c);
+}
+
+// What the user is told of a run that did not end well: a stage's stop
+// (a refusal of the corpus or the plan) with its message and what to
+// change, an interruption with the step to run again from; two runs' files
+// only where an earlier run's files lay in the folder.
+TEST(RunMark, SaysAStopFromAnInterruptionAndMixedFromIncomplete) {
+    struct Case {
+        const char* name;
+        bool earlier;         // result files of steps A and D of an earlier run lie in the folder
+        const char* program;  // the stage that ends the run
+        const char* action;
+        std::vector<const char*> said, unsaid;
+    };
+    const Case cases[] = {
+        {"a refusal in A in a fresh folder", false, "Tvr_A1", "fail ### A1: Ligne 3 trop longue",
+         {"La dernière analyse de ce corpus s'est arrêtée pendant l'étape A sur ce message :\n### A1: Ligne 3 trop longue\n",
+          "Ses résultats ne sont pas proposés : ils sont incomplets.\n",
+          "Changez ce que demande ce message, puis relancez l'analyse à partir de l'étape A."},
+         {"mêler", "interrompue"}},
+        {"a refusal in B over an earlier run's files", true, "Tvr_B3", "fail ### B3: Pas de partition possible",
+         {"s'est arrêtée pendant l'étape B sur ce message :\n### B3: Pas de partition possible\n",
+          "ceux des étapes suivantes peuvent mêler deux analyses.",
+          "Changez ce que demande ce message, puis relancez l'analyse à partir de l'étape B (de l'étape A si "
+          "vous changez le corpus)."},
+         {"incomplets"}},
+        {"a stage killed in a fresh folder", false, "Tvr_C2", "crash",
+         {"a été interrompue pendant l'étape C.\n", "ceux des étapes C et D sont incomplets.",
+          "\nRelancez l'analyse à partir de l'étape C."},
+         {"mêler", "message"}},
+        {"a runner killed over an earlier run's files", true, "Tvr_D1", "kill",
+         {"a été interrompue pendant l'étape D.\n", "ceux de l'étape D peuvent mêler deux analyses."},
+         {"incomplets"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        e2e::InstallTree t;
+        t.installStages();
+        t.installFake("Tvr_Debut");
+        t.installFake("Tvr_Fin");
+        t.writeCorpus("corpus.txt", kCorpus);
+        if (c.earlier) {
+            t.write(t.corpusFile("A2_DICO"), "");
+            t.write(t.corpusFile("&&_0/D1_UCE.121"), "");
+        }
+        runOrKill(t, {c.program, c.action, whole, c.program, false, false});
+        const std::string said = runner::messageAnalyseInterrompue(t.corpusFolder());
+        for (const char* text : c.said) EXPECT_NE(said.find(text), std::string::npos) << text << "\n" << said;
+        for (const char* text : c.unsaid) EXPECT_EQ(said.find(text), std::string::npos) << text << "\n" << said;
+    }
+    // A stage stopped, then started again and killed: the new end is told,
+    // not the old stop.
+    e2e::InstallTree t;
+    t.installStages();
+    t.installFake("Tvr_Debut");
+    t.installFake("Tvr_Fin");
+    t.writeCorpus("corpus.txt", kCorpus);
+    runOrKill(t, {"Tvr_A21", "fail ### A2: refus", whole, "Tvr_A21", false, false});
+    EXPECT_NE(runner::messageAnalyseInterrompue(t.corpusFolder()).find("### A2: refus"), std::string::npos);
+    runOrKill(t, {"Tvr_A21", "crash", whole, "Tvr_A21", false, false});
+    const std::string said = runner::messageAnalyseInterrompue(t.corpusFolder());
+    EXPECT_EQ(said.rfind("La dernière analyse de ce corpus a été interrompue pendant l'étape A.", 0), 0u) << said;
+    EXPECT_EQ(said.find("refus"), std::string::npos) << said;
+}
+
+// Every good run ends with Tvr_Fin: whatever steps it ran, it ran Tvr_Fin
+// again, so a stop in Tvr_Fin is marked until the next good run only.
+TEST(RunMark, AStopInTvrFinLastsUntilTheNextGoodRun) {
+    const Case cases[] = {
+        {"Tvr_Fin killed, then a good run from C",
+         {{"Tvr_Fin", "crash", whole, "Tvr_Fin", true, true}, {nullptr, nullptr, fromC, "", true, true}}},
+        {"Tvr_Fin killed, then a good run of A to C",
+         {{"Tvr_Fin", "crash", whole, "Tvr_Fin", true, true}, {nullptr, nullptr, toC, "", true, true}}},
+        {"Tvr_Fin failed, then a good run of the whole plan",
+         {{"Tvr_Fin", fail, whole, "Tvr_Fin", true, true}, {nullptr, nullptr, whole, "", true, true}}},
+        {"Tvr_Fin failed after an earlier mark, then good runs",
+         {{"Tvr_B2", fail, whole, "Tvr_B2", true, true},
+          {"Tvr_Fin", fail, fromC, "Tvr_B2", true, true},
+          {nullptr, nullptr, fromC, "Tvr_B2", true, true},
+          {nullptr, nullptr, fromB, "", true, true}}},
     };
     for (const Case& c : cases) check(c);
 }

@@ -2,7 +2,8 @@
 // failing open, read or write of a file at each of its steps in turn: it
 // must end with its failure marker (or "SP#") and a "### " message in the
 // status file, never a crash, a hang or a success that leaves a stale
-// status.
+// status; and the plan file is never left in part, as a kill at that step
+// would leave it.
 #include <gtest/gtest.h>
 
 #include "main/runner/run_end.h"
@@ -120,10 +121,12 @@ TEST_P(FaultInjection, StageEndsWithItsMarkerAndAMessage) {
     const Stage& s = kChain[GetParam()];
     const tvr::StageInfo& info = tvr::stage_info(s.code);
     const Snapshot before(box);
+    const std::string plan_before = box.read_file("essai.pl");
     // The stage's own count of operations, from a run without failure.
     io::testing::fail_operation(0);
     ASSERT_EQ(run(box, s), 0) << s.code << ": " << box.verif();
     const long total = io::testing::operations();
+    const std::string plan_after = box.read_file("essai.pl");
     ASSERT_GT(total, 0) << s.code;
     int stops = 0;
     const long stride = total <= kEveryStep ? 1 : std::max(1L, (total - kEveryStep) / kSpreadSteps);
@@ -134,6 +137,11 @@ TEST_P(FaultInjection, StageEndsWithItsMarkerAndAMessage) {
         const bool met = io::testing::operations() >= n;
         io::testing::fail_operation(0);
         const std::string verif = box.verif();
+        // A stage stopped anywhere (as by a kill: its stop writes no plan)
+        // leaves the plan as it found it or as it writes it, never in part.
+        const std::string plan = box.read_file("essai.pl");
+        EXPECT_TRUE(plan == plan_before || plan == plan_after)
+            << s.code << " step " << n << ": the plan holds " << plan.size() << " bytes";
         if (status == 0) {
             // A failure the stage may bear (an optional file): it still ended
             // well and said so.

@@ -17,7 +17,8 @@
 // then adds a line to the report of the corpus folder that "init.txt" names
 // at that moment, and succeeds), and for
 // Tvr_Fin: ok (copies the report into "resume", "noproblem$") and
-// sleep <ms> (waits first).
+// sleep <ms> (waits first); and for any stage, dropcorpus (the corpus
+// folder is deleted, then ok).
 #include <cctype>
 #include <csignal>
 #include <cstdio>
@@ -149,6 +150,12 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argument.c_str())));
         appendFile(corpusFolder() + std::string(tvr::protocol::results::kReport),
                    "* chiffres de l'analyse interrompue *\r\n");
+        action = "ok";
+    }
+    if (action == "dropcorpus") {
+        // The user deletes the corpus folder while the stage runs.
+        std::error_code ec;
+        std::filesystem::remove_all(corpusFolder(), ec);
         action = "ok";
     }
     if (action == "sleep") {

@@ -108,8 +108,13 @@ TEST_F(Preparer, RefusesWhenTheControlFilesCannotBeWritten) {
     const Preparation p = PreparerAnalyse(request);
     EXPECT_FALSE(p.canStart);
     ASSERT_EQ(p.messages.size(), 3u);
-    EXPECT_NE(p.messages[0].find("Tvr_verif"), std::string::npos);
-    EXPECT_NE(p.messages[1].find("Tvr_np"), std::string::npos);
+    // Each says the system's reason.
+    EXPECT_EQ(p.messages[0],
+              "Impossible d'écrire le fichier Tvr_verif dans le dossier des programmes (Is a directory) : "
+              "l'analyse ne peut pas être lancée.");
+    EXPECT_EQ(p.messages[1],
+              "Impossible d'écrire le fichier Tvr_np dans le dossier des programmes (Is a directory) : "
+              "l'analyse ne peut pas être lancée.");
     EXPECT_EQ(p.messages[2], "Problème lors de la création du fichier init.txt");
 }
 

@@ -279,7 +279,8 @@ TEST(RunMark, TheMarkWhileRunningAndAfterAGoodRun) {
                 return tvr::run_mark::Interruption{i, i == kLastStage ? 'D' : stageTable()[i].stage->step};
         return tvr::run_mark::Interruption{0, 'A'};
     };
-    const auto index = [&](const char* program) { return at(program)->stage; };
+    // No program: no stage (a run of Tvr_Debut and Tvr_Fin alone).
+    const auto index = [&](const char* program) { return program ? at(program)->stage : std::size_t{0}; };
     struct Case {
         const char* found;    // the mark when the run started (null: none)
         const char* running;  // the stage under way
@@ -308,6 +309,14 @@ TEST(RunMark, TheMarkWhileRunningAndAfterAGoodRun) {
         {"Tvr_B2", "Tvr_C1", "Tvr_D3", "Tvr_B2"},
         {"Tvr_D21", "Tvr_A1", "Tvr_C3", "Tvr_D21"},
         {"Tvr_Debut", "Tvr_B1", "Tvr_D3", "Tvr_Debut"},
+        // Tvr_Fin runs in every good run, whatever stages ran before it.
+        {"Tvr_Fin", "Tvr_A1", "Tvr_D3", nullptr},
+        {"Tvr_Fin", "Tvr_A1", "Tvr_C3", nullptr},
+        {"Tvr_Fin", "Tvr_D1", "Tvr_D3", nullptr},
+        {"Tvr_Fin", nullptr, nullptr, nullptr},
+        // Tvr_Debut and Tvr_Fin alone rewrote no result of a step.
+        {"Tvr_B2", nullptr, nullptr, "Tvr_B2"},
+        {nullptr, nullptr, nullptr, nullptr},
     };
     for (const Good& g : good) {
         const auto left = markAfterGoodRun(at(g.found), index(g.first), index(g.last));

@@ -80,18 +80,29 @@ struct Lancement {
 
 std::string texte(const QString& t) { return t.toStdString(); }
 
-// What the main window says after a run interrupted in step A, B or D.
+// What the main window says after a run interrupted in step A.
 const QString kAnalyseInterrompueEtapeA = QString::fromUtf8(
     "La dernière analyse de ce corpus a été interrompue pendant l'étape A.\nSes résultats ne sont pas "
     "proposés : ils peuvent mêler deux analyses.\nRelancez l'analyse à partir de l'étape A.");
-const QString kAnalyseInterrompueEtapeB = QString::fromUtf8(
-    "La dernière analyse de ce corpus a été interrompue pendant l'étape B.\nSeuls les résultats de "
-    "l'étape A sont proposés : ceux des étapes suivantes peuvent mêler deux analyses.\nRelancez "
-    "l'analyse à partir de l'étape B.");
-const QString kAnalyseInterrompueEtapeD = QString::fromUtf8(
-    "La dernière analyse de ce corpus a été interrompue pendant l'étape D.\nSeuls les résultats des "
-    "étapes A à C sont proposés : ceux de l'étape D peuvent mêler deux analyses.\nRelancez "
-    "l'analyse à partir de l'étape D.");
+// The same of a run that no earlier run's files lay beside.
+const QString kAnalyseInterrompueSeuleEtapeA = QString::fromUtf8(
+    "La dernière analyse de ce corpus a été interrompue pendant l'étape A.\nSes résultats ne sont pas "
+    "proposés : ils sont incomplets.\nRelancez l'analyse à partir de l'étape A.");
+// After a stage's stop: its message, and what to change.
+const QString kArretEtapeB = QString::fromUtf8(
+    "La dernière analyse de ce corpus s'est arrêtée pendant l'étape B sur ce message :\n### B2: trop de "
+    "formes\nSeuls les résultats de l'étape A sont proposés : ceux des étapes suivantes sont incomplets.\n"
+    "Changez ce que demande ce message, puis relancez l'analyse à partir de l'étape B (de l'étape A si vous "
+    "changez le corpus).");
+const QString kArretEtapeA = QString::fromUtf8(
+    "La dernière analyse de ce corpus s'est arrêtée pendant l'étape A sur ce message :\n### S_RAP : erreur\n"
+    "Ses résultats ne sont pas proposés : ils sont incomplets.\nChangez ce que demande ce message, puis "
+    "relancez l'analyse à partir de l'étape A.");
+const QString kArretEtapeD = QString::fromUtf8(
+    "La dernière analyse de ce corpus s'est arrêtée pendant l'étape D sur ce message :\n### D2: erreur\n"
+    "Seuls les résultats des étapes A à C sont proposés : ceux de l'étape D sont incomplets.\nChangez ce que "
+    "demande ce message, puis relancez l'analyse à partir de l'étape D (de l'étape A si vous changez le "
+    "corpus).");
 
 }  // namespace
 
@@ -322,17 +333,17 @@ TEST_F(RunUi, AFailingStageEndsTheRunWithItsMessageShownOnce) {
          "fail ### B2: trop de formes",
          {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3", "Tvr_B1", "Tvr_B2"},
          "### ARRET DU PROGRAMME ###\n### B2: trop de formes",
-         kAnalyseInterrompueEtapeB},
+         kArretEtapeB},
         {"Tvr_A3",
          "sp ### S_RAP : erreur",
          {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3"},
          "### ARRET DU PROGRAMME ###\n### S_RAP : erreur",
-         kAnalyseInterrompueEtapeA},
+         kArretEtapeA},
         {"Tvr_Debut",
          "fail ### Erreur dans le nom du plan",
          {"Tvr_Debut"},
          "### ARRET DU PROGRAMME ###\n### Erreur dans le nom du plan",
-         kAnalyseInterrompueEtapeA},  // the mark of the run before
+         kArretEtapeA},  // the mark of the run before
     };
     ouvrirPlan();
     for (const Cas& c : cas) {
@@ -386,7 +397,7 @@ TEST_F(RunUi, AnnulerEndsTheRunningStage) {
     QTest::qWait(300);
     EXPECT_EQ(tree->startedPrograms(), (Programmes{"Tvr_Debut", "Tvr_A1"}));
     EXPECT_FALSE(session->AnalyseOk);
-    EXPECT_EQ(dialogues->messages(), QStringList{kAnalyseInterrompueEtapeA});
+    EXPECT_EQ(dialogues->messages(), QStringList{kAnalyseInterrompueSeuleEtapeA});
     EXPECT_FALSE(fs::exists(corpus("RAPPORT")));
     EXPECT_FALSE(form1->isMinimized());
     EXPECT_TRUE(lancements().empty());
@@ -438,8 +449,8 @@ TEST_F(RunUi, AnInterruptedRunOffersTheWholeStepsUntilAGoodRunFromItsStep) {
     lancer();
     ASSERT_TRUE(attendreFin());
     EXPECT_EQ(dialogues->messages(),
-              (QStringList{QString::fromUtf8("### ARRET DU PROGRAMME ###\n### D2: erreur"), kAnalyseInterrompueEtapeD}));
-    EXPECT_EQ(readFile(marque), "Tvr_D21\r\n");
+              (QStringList{QString::fromUtf8("### ARRET DU PROGRAMME ###\n### D2: erreur"), kArretEtapeD}));
+    EXPECT_EQ(readFile(marque), "Tvr_D21\r\narret seul\r\n### D2: erreur\r\n");
     EXPECT_TRUE(resultatsOfferts());
     sauverCapture("tavelor-apres-echec-etape-d.png", form1.get());
     QTest::qWait(300);

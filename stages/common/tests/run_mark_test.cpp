@@ -65,4 +65,51 @@ TEST(RunMark, WriteThenReadThenClear) {
     EXPECT_TRUE(tvr::run_mark::clear(dir.path()));
 }
 
+// What is known of a stop goes with the mark, and an older mark of one
+// line reads as an interruption that may have mixed two runs.
+TEST(RunMark, AStopAndWhetherItStoodAloneReadBackWithTheMark) {
+    struct Case {
+        bool stopped, alone;
+        const char* message;
+        const char* bytes;
+        bool readStopped;  // a stop whose message was lost reads as an interruption
+    };
+    const Case cases[] = {
+        {false, false, "", "Tvr_B3\r\n", false},
+        {false, true, "", "Tvr_B3\r\nseul\r\n", false},
+        {true, false, "### B3: Pas de partition possible", "Tvr_B3\r\narret\r\n### B3: Pas de partition possible\r\n",
+         true},
+        {true, true, "### B3: ligne 1\n### B3: réunissez des textes",
+         "Tvr_B3\r\narret seul\r\n### B3: ligne 1\r\n### B3: r\xE9unissez des textes\r\n", true},
+        {true, false, "", "Tvr_B3\r\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        tvr::testing::TempFolder dir;
+        Interruption mark(8, 'B');
+        mark.stopped = c.stopped;
+        mark.alone = c.alone;
+        mark.message = c.message;
+        ASSERT_TRUE(tvr::run_mark::write(dir.path(), mark));
+        EXPECT_EQ(dir.read("Tvr_incomplet"), c.bytes);
+        const auto back = tvr::run_mark::read(dir.path());
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->stage, 8u);
+        EXPECT_EQ(back->stopped, c.readStopped);
+        EXPECT_EQ(back->alone, c.alone);
+        EXPECT_EQ(back->message, c.readStopped ? c.message : "");
+    }
+    const std::optional<Interruption> interrupted = tvr::run_mark::Interruption(8, 'B');
+    EXPECT_EQ(tvr::run_mark::interruptedResultsNotice(*interrupted),
+              "Ces résultats proviennent d'une analyse interrompue pendant l'étape B : ils peuvent mêler deux "
+              "analyses. Relancez l'analyse à partir de l'étape B.");
+    Interruption stopped(8, 'B');
+    stopped.stopped = stopped.alone = true;
+    stopped.message = "### B3: Pas de partition possible";
+    EXPECT_EQ(tvr::run_mark::interruptedResultsNotice(stopped),
+              "Ces résultats proviennent d'une analyse arrêtée pendant l'étape B sur ce message : « ### B3: Pas de "
+              "partition possible » : ils sont incomplets. Changez ce que demande ce message, puis relancez "
+              "l'analyse à partir de l'étape B (de l'étape A si vous changez le corpus).");
+}
+
 }  // namespace
