@@ -66,12 +66,14 @@ void showCentred(QWidget* w) {
     w->activateWindow();
 }
 
-// Moves a window that covers part of `barre` to the first side of it (below,
-// above, right, left) where it lies whole on the screen, so that the menus
-// stay within reach; with no such side it goes below, kept on the screen.
-void degagerLaBarre(QWidget* fenetre, const QWidget* barre) {
+// Moves a window whose frame covers part of `barre` to the first side of it
+// (below, above, right, left) where it lies whole on the screen, so that the
+// menus stay within reach; with no such side it goes below, kept on the
+// screen. `marges` is the frame of the window manager around it, which a
+// window just shown may not know yet.
+void degagerLaBarre(QWidget* fenetre, const QWidget* barre, const QMargins& marges) {
     const QRect menus(barre->mapToGlobal(QPoint(0, 0)), barre->size());
-    const QRect cadre = fenetre->frameGeometry();
+    const QRect cadre = fenetre->geometry().marginsAdded(marges);
     if (!cadre.intersects(menus)) return;
     const QScreen* ecran = fenetre->screen() ? fenetre->screen() : QGuiApplication::primaryScreen();
     if (!ecran) return;
@@ -86,13 +88,14 @@ void degagerLaBarre(QWidget* fenetre, const QWidget* barre) {
     dessus.moveBottom(menus.top() - 1);
     droite.moveLeft(menus.right() + 1);
     gauche.moveRight(menus.left() - 1);
-    for (QRect r : {dessous, dessus, droite, gauche}) {
+    QRect choisi = dansLEcran(dessous);
+    for (const QRect& r : {dessous, dessus, droite, gauche}) {
         if (dansLEcran(r) == r) {
-            fenetre->move(r.topLeft());
-            return;
+            choisi = r;
+            break;
         }
     }
-    fenetre->move(dansLEcran(dessous).topLeft());
+    fenetre->setGeometry(choisi.marginsRemoved(marges));
 }
 
 // Secondary windows do not keep the program alive: it ends with its main
@@ -798,7 +801,15 @@ void Tform1::montrerFormulaire(QWidget* forme) {
     // Both forms stay on top: the one opened last comes to the front, off
     // the menu bar.
     forme->show();
-    degagerLaBarre(forme, menuBar());
+    // The window manager's frame: the form's own once known, else that of
+    // this window, which has the same decorations.
+    const auto margesDe = [](const QWidget* w) {
+        const QRect f = w->frameGeometry(), g = w->geometry();
+        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    };
+    QMargins marges = margesDe(forme);
+    if (marges.isNull()) marges = margesDe(this);
+    degagerLaBarre(forme, menuBar(), marges);
     forme->raise();
     forme->activateWindow();
 }
