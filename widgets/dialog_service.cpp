@@ -16,12 +16,22 @@ namespace {
 DialogService* installe = nullptr;
 
 // A file dialog of Qt's own, large enough for its columns (name, size,
-// kind, date) to show their heads and values whole.
+// kind, date) to show their heads and values whole. Qt's own widgets rather
+// than a platform dialog: its default suffix is added before its question
+// about an existing file, so that the question is about the name written.
 QString choisirFichier(QWidget* parent, const QString& titre, const QString& dossier, const QString& filtre,
-                       bool enregistrer) {
+                       bool enregistrer, const QString& filtreChoisi = QString()) {
     QFileDialog d(parent, titre, dossier, filtre);
+    d.setOption(QFileDialog::DontUseNativeDialog, true);
     d.setAcceptMode(enregistrer ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     d.setFileMode(enregistrer ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (enregistrer) {
+        if (!filtreChoisi.isEmpty()) d.selectNameFilter(filtreChoisi);
+        // Only a name without any extension gets that of the chosen filter.
+        d.setDefaultSuffix(extensionDuFiltre(d.selectedNameFilter()));
+        QObject::connect(&d, &QFileDialog::filterSelected, &d,
+                         [&d](const QString& choisi) { d.setDefaultSuffix(extensionDuFiltre(choisi)); });
+    }
     d.resize(std::max(d.width(), 820), std::max(d.height(), 480));
     // The columns of the list fit their values once the folder is read;
     // the side bar holds the names of its places.
@@ -33,24 +43,21 @@ QString choisirFichier(QWidget* parent, const QString& titre, const QString& dos
     if (auto* separation = d.findChild<QSplitter*>(QStringLiteral("splitter")))
         separation->setSizes({170, std::max(d.width() - 170, 100)});
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
-    const QString fichier = d.selectedFiles().constFirst();
-    return enregistrer ? avecExtensionDuFiltre(fichier, d.selectedNameFilter()) : fichier;
+    return d.selectedFiles().constFirst();
 }
 
 }  // namespace
 
-QString avecExtensionDuFiltre(const QString& fichier, const QString& filtre) {
+QString extensionDuFiltre(const QString& filtre) {
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\\(([^)]*)\\)")).match(filtre);
     const QStringList motifs = (m.hasMatch() ? m.captured(1) : filtre).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (motifs.isEmpty()) return fichier;
-    const QString nom = QFileInfo(fichier).fileName();
-    for (const QString& motif : motifs) {
-        if (motif == QLatin1String("*") || motif == QLatin1String("*.*")) return fichier;
-        if (QDir::match(motif, nom)) return fichier;
-    }
+    if (motifs.isEmpty()) return {};
     const QString& premier = motifs.constFirst();
-    if (!premier.startsWith(QLatin1String("*.")) || premier.size() < 3) return fichier;
-    return fichier + premier.mid(1);
+    // "*", "*.*" and patterns such as "rapport" or "*.t?t" give no extension.
+    if (!premier.startsWith(QLatin1String("*.")) || premier.size() < 3) return {};
+    const QString extension = premier.mid(2);
+    if (extension.contains(QRegularExpression(QStringLiteral("[*?\\[.]")))) return {};
+    return extension;
 }
 
 DialogService& dialogs() {
@@ -92,8 +99,8 @@ QString QtDialogService::fichierAOuvrir(QWidget* parent, const QString& titre, c
 }
 
 QString QtDialogService::fichierAEnregistrer(QWidget* parent, const QString& titre, const QString& dossier,
-                                             const QString& filtre) {
-    return choisirFichier(parent, titre, dossier, filtre, true);
+                                             const QString& filtre, const QString& filtreChoisi) {
+    return choisirFichier(parent, titre, dossier, filtre, true, filtreChoisi);
 }
 
 ScriptedDialogService::ScriptedDialogService() { precedent_ = installerDialogs(this); }
@@ -112,7 +119,7 @@ QMessageBox::StandardButton ScriptedDialogService::message(QWidget* parent, QMes
                                                            const QString& titre, const QString& texte,
                                                            QMessageBox::StandardButtons,
                                                            QMessageBox::StandardButton defaut) {
-    appels.push_back({Appel::Message, icone, titre, texte, {}, parent});
+    appels.push_back({Appel::Message, icone, titre, texte, {}, parent, {}});
     if (reponses.empty()) return defaut;
     const auto r = reponses.front();
     reponses.pop_front();
@@ -121,7 +128,7 @@ QMessageBox::StandardButton ScriptedDialogService::message(QWidget* parent, QMes
 
 QString ScriptedDialogService::fichierAOuvrir(QWidget* parent, const QString& titre, const QString& dossier,
                                               const QString& filtre) {
-    appels.push_back({Appel::Ouvrir, QMessageBox::NoIcon, titre, dossier, filtre, parent});
+    appels.push_back({Appel::Ouvrir, QMessageBox::NoIcon, titre, dossier, filtre, parent, {}});
     if (fichiers.empty()) return {};
     const QString f = fichiers.front();
     fichiers.pop_front();
@@ -129,8 +136,8 @@ QString ScriptedDialogService::fichierAOuvrir(QWidget* parent, const QString& ti
 }
 
 QString ScriptedDialogService::fichierAEnregistrer(QWidget* parent, const QString& titre, const QString& dossier,
-                                                   const QString& filtre) {
-    appels.push_back({Appel::Enregistrer, QMessageBox::NoIcon, titre, dossier, filtre, parent});
+                                                   const QString& filtre, const QString& filtreChoisi) {
+    appels.push_back({Appel::Enregistrer, QMessageBox::NoIcon, titre, dossier, filtre, parent, filtreChoisi});
     if (fichiers.empty()) return {};
     const QString f = fichiers.front();
     fichiers.pop_front();

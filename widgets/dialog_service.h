@@ -25,11 +25,14 @@ public:
                                                 QMessageBox::StandardButton defaut) = 0;
 
     // File dialogs; an empty text when the user cancels. `filtre` is in Qt's
-    // form ("Fichiers Textes (*.txt)").
+    // form ("Fichiers Textes (*.txt)"). The save dialog opens on the filter
+    // `filtreChoisi` (its first one when empty) and gives a name typed
+    // without extension the one of the filter then chosen ("dico10" becomes
+    // "dico10.txt"); it asks before replacing the file so named.
     virtual QString fichierAOuvrir(QWidget* parent, const QString& titre, const QString& dossier,
                                    const QString& filtre) = 0;
     virtual QString fichierAEnregistrer(QWidget* parent, const QString& titre, const QString& dossier,
-                                        const QString& filtre) = 0;
+                                        const QString& filtre, const QString& filtreChoisi = QString()) = 0;
 
     // Shortcuts.
     // A plain message with an OK button.
@@ -44,13 +47,13 @@ DialogService& dialogs();
 // replaces; nullptr stands for the real dialogs.
 DialogService* installerDialogs(DialogService* service);
 
-// A file name that the save dialog gave, with the extension of its chosen
-// filter ("Fichier texte (*.txt)": "dico10" becomes "dico10.txt") unless it
-// already matches one of the filter's patterns or the filter takes any name.
-QString avecExtensionDuFiltre(const QString& fichier, const QString& filtre);
+// The extension that a save dialog gives a name typed without one under
+// `filtre`: that of its first pattern ("Fichier texte (*.txt *.lst)":
+// "txt"), none when the filter takes any name.
+QString extensionDuFiltre(const QString& filtre);
 
-// The real dialogs (QMessageBox, QFileDialog). The save dialog adds the
-// extension of its chosen filter to a name typed without it.
+// The real dialogs (QMessageBox, and Qt's own QFileDialog, whose overwrite
+// question comes after the extension is added).
 class QtDialogService : public DialogService {
 public:
     QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icone, const QString& titre,
@@ -59,7 +62,7 @@ public:
     QString fichierAOuvrir(QWidget* parent, const QString& titre, const QString& dossier,
                            const QString& filtre) override;
     QString fichierAEnregistrer(QWidget* parent, const QString& titre, const QString& dossier,
-                                const QString& filtre) override;
+                                const QString& filtre, const QString& filtreChoisi = QString()) override;
 };
 
 // A service for tests: records every dialog and answers from queues. A
@@ -74,6 +77,7 @@ public:
         QString texte;  // the message, or the dossier of a file dialog
         QString filtre;
         QWidget* parent = nullptr;  // the window the dialog opens over
+        QString filtreChoisi;       // the filter a save dialog opens on
     };
 
     // Scripted installs itself on construction and uninstalls on destruction.
@@ -97,7 +101,7 @@ public:
     QString fichierAOuvrir(QWidget* parent, const QString& titre, const QString& dossier,
                            const QString& filtre) override;
     QString fichierAEnregistrer(QWidget* parent, const QString& titre, const QString& dossier,
-                                const QString& filtre) override;
+                                const QString& filtre, const QString& filtreChoisi = QString()) override;
 
 private:
     DialogService* precedent_ = nullptr;

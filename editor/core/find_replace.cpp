@@ -108,7 +108,8 @@ bool RemplacerSelection(SearchableText& area, std::u16string_view what, const st
     return true;
 }
 
-std::size_t RemplacerTout(SearchableText& area, std::u16string_view what, const std::u16string& by) {
+std::size_t RemplacerTout(SearchableText& area, std::u16string_view what, const std::u16string& by,
+                          SearchOptions options) {
     // An empty find text would match everywhere and never advance.
     if (what.empty()) return 0;
     const std::u16string text = area.text();
@@ -117,7 +118,7 @@ std::size_t RemplacerTout(SearchableText& area, std::u16string_view what, const 
     // the changed text after the replacement.
     std::vector<std::size_t> found;
     std::size_t p = 0;
-    while ((p = findText(text, what, p, text.size(), SearchOptions{})) != kNotFound) {
+    while ((p = findText(text, what, p, text.size(), options)) != kNotFound) {
         found.push_back(p);
         p += what.size();
     }

@@ -57,9 +57,11 @@ bool RechercherSuivant(SearchableText& area, std::u16string_view what, SearchOpt
 bool RemplacerSelection(SearchableText& area, std::u16string_view what, const std::u16string& by,
                         SearchOptions options, bool* notFound = nullptr);
 
-// Replace all, from the start of the text, without regard to case and to
-// word boundaries whatever the options; the text put in is never searched
-// again. The last replacement is left selected; returns the count.
-std::size_t RemplacerTout(SearchableText& area, std::u16string_view what, const std::u16string& by);
+// Replace all, from the start of the text, with the options that find next
+// takes (whole word, case), so that a word is never cut where the dialog
+// shows "whole word" ticked; the text put in is never searched again. The
+// last replacement is left selected; returns the count.
+std::size_t RemplacerTout(SearchableText& area, std::u16string_view what, const std::u16string& by,
+                          SearchOptions options);
 
 }  // namespace redigel

@@ -931,13 +931,17 @@ bool TMainForm::FileSaveAsClick() {
     const QString dossier = session_.nomFichier != u8(texts::kSansTitre) && actuel.isAbsolute()
                                 ? actuel.absolutePath()
                                 : dossierDialogues_;
-    QString nom = dialogs().fichierAEnregistrer(
-        this, u8("Enregistrer sous"), dossier,
-        u8("Fichiers texte seulement (*.txt);;Rich Text Format (*.rtf);;Tous les fichiers (*)"));
+    // The dialog opens on the filter of the document's form, whose
+    // extension it gives a name typed without one.
+    const QString texte = u8("Fichiers texte seulement (*.txt)");
+    const QString riche = u8("Rich Text Format (*.rtf)");
+    QString nom = dialogs().fichierAEnregistrer(this, u8("Enregistrer sous"), dossier,
+                                                texte + u8(";;") + riche + u8(";;Tous les fichiers (*)"),
+                                                session_.mode == TextMode::Rich ? riche : texte);
     if (nom.isEmpty()) return false;
     if (!QFileInfo(nom).fileName().contains(QLatin1Char('.'))) {
-        // The default extension, that of the document's form; the dialog
-        // did not see this name.
+        // Chosen under "any file": the default extension, that of the
+        // document's form; the dialog did not see this name.
         nom += session_.mode == TextMode::Rich ? QStringLiteral(".rtf") : QStringLiteral(".txt");
         if (fsx::exists(pathBytes(nom)) &&
             dialogs().message(this, QMessageBox::Question, u8(texts::kConfirmation),
@@ -1286,7 +1290,7 @@ void TMainForm::ReplaceDialog1ReplaceAll() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     redigel::RemplacerTout(area, ReplaceDialog1->findText().toStdU16String(),
-                           ReplaceDialog1->replaceText().toStdU16String());
+                           ReplaceDialog1->replaceText().toStdU16String(), ReplaceDialog1->options());
     RichEdit1->setFocus();
 }
 

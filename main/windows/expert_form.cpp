@@ -85,7 +85,9 @@ void ChampParametre::mouseReleaseEvent(QMouseEvent* event) {
 // --- TForm4 ---
 
 TForm4::TForm4(PlanAnalyse& plan, QWidget* parent)
-    : FormeParametrage(plan, "Form4", "Paramétrage ", QSize(765, 533), {}, parent) {
+    // On top as the simplified form is, so that the one opened last can
+    // come in front of the other.
+    : FormeParametrage(plan, "Form4", "Paramétrage ", QSize(765, 533), Qt::WindowStaysOnTopHint, parent) {
     construire();
     centreOnScreen(this);
 }
@@ -187,8 +189,7 @@ void TForm4::FormShow() {
     for (std::size_t i = 0; i < Params.size(); ++i) afficherTexte(static_cast<int>(i), u8(c.textes[i]));
     saisi_.fill(false);
     chargement_ = false;
-    modifie_ = false;
-    retenirPlanCharge();
+    chargementTermine();
     Button1->setDefault(true);
     Button1->setFocus();
 }
@@ -222,18 +223,6 @@ void TForm4::refuser(int index, const std::string& message) {
     if (index < 0) return;
     ChampParametre* f = Params[static_cast<std::size_t>(index)];
     if (f->isEnabled()) f->setFocus(Qt::OtherFocusReason);
-}
-
-void TForm4::closeEvent(QCloseEvent* event) {
-    // Edits made on a plan that has changed since: the user chooses first.
-    if (modifie_) accorderAuPlan();
-    if (modifie_ && question(kQuestionEnregistrer)) {
-        if (!enregistrer(false)) {
-            event->ignore();
-            return;
-        }
-    }
-    event->accept();
 }
 
 bool TForm4::transfererControles() {

@@ -80,9 +80,6 @@ signals:
     // The form's help request: the help panel of the cross-sort.
     void crossSortHelpRequested();
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void construire();
     void appliquerActivation();

@@ -37,7 +37,9 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -62,6 +64,38 @@ void showCentred(QWidget* w) {
     centreOnScreen(w);
     w->raise();
     w->activateWindow();
+}
+
+// Moves a window whose frame covers part of `barre` to the first side of it
+// (below, above, right, left) where it lies whole on the screen, so that the
+// menus stay within reach; with no such side it goes below, kept on the
+// screen. `marges` is the frame of the window manager around it, which a
+// window just shown may not know yet.
+void degagerLaBarre(QWidget* fenetre, const QWidget* barre, const QMargins& marges) {
+    const QRect menus(barre->mapToGlobal(QPoint(0, 0)), barre->size());
+    const QRect cadre = fenetre->geometry().marginsAdded(marges);
+    if (!cadre.intersects(menus)) return;
+    const QScreen* ecran = fenetre->screen() ? fenetre->screen() : QGuiApplication::primaryScreen();
+    if (!ecran) return;
+    const QRect place = ecran->availableGeometry();
+    const auto dansLEcran = [&place](QRect r) {
+        r.moveLeft(std::clamp(r.left(), place.left(), std::max(place.left(), place.right() - r.width() + 1)));
+        r.moveTop(std::clamp(r.top(), place.top(), std::max(place.top(), place.bottom() - r.height() + 1)));
+        return r;
+    };
+    QRect dessous = cadre, dessus = cadre, droite = cadre, gauche = cadre;
+    dessous.moveTop(menus.bottom() + 1);
+    dessus.moveBottom(menus.top() - 1);
+    droite.moveLeft(menus.right() + 1);
+    gauche.moveRight(menus.left() - 1);
+    QRect choisi = dansLEcran(dessous);
+    for (const QRect& r : {dessous, dessus, droite, gauche}) {
+        if (dansLEcran(r) == r) {
+            choisi = r;
+            break;
+        }
+    }
+    fenetre->setGeometry(choisi.marginsRemoved(marges));
 }
 
 // Secondary windows do not keep the program alive: it ends with its main
@@ -721,11 +755,11 @@ void Tform1::PreparerAnalyse() {
     Form9->show();
 }
 
-void Tform1::finDeLAnalyse(const runner::RunOutcome& resultat) {
+void Tform1::finDeLAnalyse(const runner::RunOutcome& resultatDuLanceur) {
+    // The messages below wait for the user, while the runner that holds
+    // the outcome may go: this window keeps its own copy.
+    const runner::RunOutcome resultat = resultatDuLanceur;
     MenusResultats(resultat.menus);
-    // A good run after an interrupted one that started from a later step
-    // leaves the folder as mixed as it found it: no viewer on it either.
-    if (session_.AnalyseOk && !resultat.menus.interrompue) RirazuzStart(session_.DossierBase);
     showNormal();
     centreOnScreen(this);
     raise();
@@ -738,6 +772,11 @@ void Tform1::finDeLAnalyse(const runner::RunOutcome& resultat) {
                           QMessageBox::Ok);
     }
     if (resultat.menus.interrompue) direAnalyseInterrompue();
+    // The viewer starts once the user has closed the messages of the run:
+    // its windows would cover them. A good run after an interrupted one
+    // that started from a later step leaves the folder as mixed as it found
+    // it: no viewer on it either.
+    if (session_.AnalyseOk && !resultat.menus.interrompue) RirazuzStart(session_.DossierBase);
 }
 
 void Tform1::direAnalyseInterrompue() {
@@ -752,18 +791,27 @@ void Tform1::Button1Click() { MontrerForm8(); }
 
 void Tform1::AnalyseTricrois1Click() { MontrerTriCroise(false); }
 
-void Tform1::Paramtrage1Click() {
-    Form5->show();
-    Form5->raise();
-    Form5->activateWindow();
-}
+void Tform1::Paramtrage1Click() { montrerFormulaire(Form5.get()); }
 
 void Tform1::Simplifi1Click() { Paramtrage1Click(); }
 
-void Tform1::expert1Click() {
-    Form4->show();
-    Form4->raise();
-    Form4->activateWindow();
+void Tform1::expert1Click() { montrerFormulaire(Form4.get()); }
+
+void Tform1::montrerFormulaire(QWidget* forme) {
+    // Both forms stay on top: the one opened last comes to the front, off
+    // the menu bar.
+    forme->show();
+    // The window manager's frame: the form's own once known, else that of
+    // this window, which has the same decorations.
+    const auto margesDe = [](const QWidget* w) {
+        const QRect f = w->frameGeometry(), g = w->geometry();
+        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    };
+    QMargins marges = margesDe(forme);
+    if (marges.isNull()) marges = margesDe(this);
+    degagerLaBarre(forme, menuBar(), marges);
+    forme->raise();
+    forme->activateWindow();
 }
 
 void Tform1::ModifclesClick() { MontrerForm34(); }

@@ -122,6 +122,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // Shows a parameter form in front of the others, off the menu bar.
+    void montrerFormulaire(QWidget* forme);
     void creerFenetres();
     // Closes the open parameter forms through their own close path and hides
     // the windows that work on the plan; false when a form stays open.

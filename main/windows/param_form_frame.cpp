@@ -6,6 +6,7 @@
 #include "widgets/window_style.h"
 #include "widgets/window_text.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -126,16 +127,46 @@ void FormeParametrage::Button1Click() {
 
 void FormeParametrage::Button2Click() {
     modifie_ = false;
+    initialise_ = false;
     close();
 }
 
 void FormeParametrage::Button3Click() {
     if (question(questionInitialiser())) {
+        // The standard values go into the controls alone; what the controls
+        // were loaded from stays the measure of a change made elsewhere.
+        const PlanAnalyse enMemoire = plan_;
+        const PlanAnalyse charge = planCharge_;
+        const std::optional<PlanAnalyse> fichier = fichierCharge_;
         PlanStandard(plan_);
         FormShow();
+        plan_ = enMemoire;
+        planCharge_ = charge;
+        fichierCharge_ = fichier;
         modifie_ = true;
+        initialise_ = true;
     }
     Button1->setFocus();
+}
+
+void FormeParametrage::chargementTermine() {
+    modifie_ = false;
+    initialise_ = false;
+    retenirPlanCharge();
+}
+
+void FormeParametrage::closeEvent(QCloseEvent* event) {
+    // Edits made on a plan that has changed since: the user chooses first.
+    if (modifie_) accorderAuPlan();
+    if (modifie_ && question(param::kQuestionEnregistrer)) {
+        if (!enregistrer(false)) {
+            event->ignore();
+            return;
+        }
+    }
+    modifie_ = false;
+    initialise_ = false;
+    event->accept();
 }
 
 bool FormeParametrage::enregistrer(bool parOk) {
@@ -145,8 +176,14 @@ bool FormeParametrage::enregistrer(bool parOk) {
         modifie_ = false;
         return true;
     }
-    if (!transfererControles()) return false;
+    const PlanAnalyse avant = plan_;
+    if (initialise_) PlanStandard(plan_);
+    if (!transfererControles()) {
+        plan_ = avant;
+        return false;
+    }
     modifie_ = false;
+    initialise_ = false;
     const bool enregistre = SauverPlanEntier(plan_.CheminPlan, plan_);
     retenirPlanCharge();
     if (!enregistre) {

@@ -104,12 +104,23 @@ protected:
     bool question(const char* texte);
 
     PlanAnalyse& plan_;
+    // The end of a load from the plan: the controls hold no edit.
+    void chargementTermine();
+
+    // Asks before the close box drops edits, as "Ok" does.
+    void closeEvent(QCloseEvent* event) override;
+
     // The plan as the last load put it into the controls, and its file as
     // it stood then (nothing when it could not be read).
     PlanAnalyse planCharge_;
     std::optional<PlanAnalyse> fichierCharge_;
     bool modifie_ = false;
     bool chargement_ = false;
+    // "Initialiser" put the standard plan into the controls: a save writes
+    // the standard plan with them, values the form does not show included.
+    // Until then the plan itself, which the other form and the run read,
+    // keeps its values.
+    bool initialise_ = false;
 
     QWidget* Panel1 = nullptr;
     QFrame* Panel3 = nullptr;

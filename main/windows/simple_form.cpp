@@ -174,8 +174,7 @@ void TForm5::FormShow() {
     Button1->setDefault(true);
     Button1->setFocus();
     chargement_ = false;
-    modifie_ = false;
-    retenirPlanCharge();
+    chargementTermine();
 }
 
 void TForm5::activer() {
@@ -216,16 +215,8 @@ void TForm5::ClassificationClick(Classification c) {
 }
 
 bool TForm5::FermerAvecLePlan() {
-    // Unlike the close box, which drops the changes, closing the plan asks
-    // first: the user may not have seen the form behind the main window.
-    if (!isVisible()) return true;
-    if (modifie_) accorderAuPlan();
-    if (modifie_ && question(kQuestionEnregistrer)) {
-        if (!enregistrer(false)) return false;
-    }
-    modifie_ = false;
-    close();
-    return true;
+    // Closing the plan asks as the close box does.
+    return !isVisible() || close();
 }
 
 bool TForm5::transfererControles() {

@@ -120,30 +120,38 @@ TEST(FindReplace, ReplaceAll) {
         const char* text;
         const char* what;
         const char* by;
+        SearchOptions options;
         const char* result;
         std::size_t count;
         const char* selected;
     };
+    const SearchOptions any{}, word{false, true}, wordCase{true, true}, exactCase{true, false};
     const Case cases[] = {
-        {"a a", "a", "aa", "aa aa", 2, "aa"},
-        {"Mot mots", "mot", "terme", "terme termes", 2, "terme"},  // case and word boundaries ignored
-        {"aaa", "aa", "b", "ba", 1, "b"},
-        {"corpus corpuscule", "corpus", "c", "c ccule", 2, "c"},
-        {"rien", "x", "y", "rien", 0, ""},
-        {"abc", "", "y", "abc", 0, "b"},  // an empty find text does nothing
-        {"été ÉTÉ", "été", "hiver", "hiver hiver", 2, "hiver"},
+        {"a a", "a", "aa", any, "aa aa", 2, "aa"},
+        {"Mot mots", "mot", "terme", any, "terme termes", 2, "terme"},
+        {"aaa", "aa", "b", any, "ba", 1, "b"},
+        {"corpus corpuscule", "corpus", "c", any, "c ccule", 2, "c"},
+        {"rien", "x", "y", any, "rien", 0, ""},
+        {"abc", "", "y", any, "abc", 0, "b"},  // an empty find text does nothing
+        {"été ÉTÉ", "été", "hiver", any, "hiver hiver", 2, "hiver"},
+        // Whole word: accented letters are letters, so no word is cut.
+        {"café caf", "caf", "XX", word, "café XX", 1, "XX"},
+        {"été, ÉTÉ, Été", "té", "hiver", word, "été, ÉTÉ, Été", 0, ""},
+        {"Mot mots mot", "mot", "terme", word, "terme mots terme", 2, "terme"},
+        {"Mot mots mot", "mot", "terme", wordCase, "Mot mots terme", 1, "terme"},
+        {"été, ÉTÉ, Été", "Été", "Hiver", exactCase, "été, ÉTÉ, Hiver", 1, "Hiver"},
     };
     for (const Case& c : cases) {
         Area a(c.text);
         a.select(1, 1);
-        EXPECT_EQ(RemplacerTout(a, u(c.what), u(c.by)), c.count) << c.text;
+        EXPECT_EQ(RemplacerTout(a, u(c.what), u(c.by), c.options), c.count) << c.text;
         EXPECT_EQ(a.text(), u(c.result)) << c.text;
         EXPECT_EQ(a.selected(), u(c.selected)) << c.text;
         EXPECT_EQ(a.changes, c.count > 0 ? 1 : 0) << c.text;
     }
     // The last replacement is the one selected.
     Area a("x a y a z");
-    RemplacerTout(a, u"a", u"bbb");
+    RemplacerTout(a, u"a", u"bbb", {});
     EXPECT_EQ(a.text(), u"x bbb y bbb z");
     EXPECT_EQ(a.selectionStart(), 8u);
 }

@@ -36,6 +36,12 @@ void fill(FindReplaceDialog* d, const char* what, const char* by, bool wholeWord
     findControl<QCheckBox>(d, "MatchCase")->setChecked(matchCase);
 }
 
+// Types a text, accented letters included, as key presses.
+void type(QLineEdit* field, const char* text) {
+    for (const QChar c : QString::fromUtf8(text))
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 void press(FindReplaceDialog* d, const char* button) { findControl<QPushButton>(d, button)->click(); }
 
 TEST(FindReplaceDialogs, OpenModelessWithWholeWordSet) {
@@ -105,9 +111,10 @@ TEST(FindReplaceDialogs, ReplaceOneAndAll) {
         {"Mot et mot", "mot", "terme", false, {"ReplaceButton"}, "Mot et mot", "Mot"},
         {"Mot et mot", "mot", "terme", false, {"ReplaceButton", "ReplaceButton"}, "Mot et terme", "terme"},
         {"Mot et mot", "mot", "terme", true, {"ReplaceButton"}, "Mot et terme", "terme"},
-        // Replace all ignores the options and never searches what it put in.
+        // Replace all follows the options and never searches what it put in.
         {"a a", "a", "aa", true, {"ReplaceAllButton"}, "aa aa", "aa"},
-        {"Mot mots", "mot", "terme", true, {"ReplaceAllButton"}, "terme termes", "terme"},
+        {"Mot mots mot", "mot", "terme", true, {"ReplaceAllButton"}, "Mot termes terme", "terme"},
+        {"Mot mots", "mot", "terme", false, {"ReplaceAllButton"}, "terme termes", "terme"},
     };
     for (const Case& c : cases) {
         Editor e;
@@ -117,6 +124,29 @@ TEST(FindReplaceDialogs, ReplaceOneAndAll) {
         for (const char* b : c.buttons) press(d, b);
         EXPECT_EQ(e.text()->toPlainText(), QString::fromUtf8(c.result)) << c.text;
         EXPECT_EQ(e.selected(), QString::fromUtf8(c.selected)) << c.text;
+    }
+    // The dialog as it opens ("Mot entier seulement" ticked), driven by the
+    // keys and the mouse: replace all cuts no word, accented ones included.
+    const struct {
+        const char* text;
+        const char* what;
+        const char* by;
+        const char* result;
+    } wordCases[] = {
+        {"café, caf.", "caf", "XX", "café, XX."},
+        {"été, ÉTÉ, Été", "té", "hiver", "été, ÉTÉ, Été"},
+        {"un été, ÉTÉ, Été", "été", "hiver", "un hiver, hiver, hiver"},
+    };
+    for (const auto& c : wordCases) {
+        Editor w;
+        w.text()->setPlainText(QString::fromUtf8(c.text));
+        findControl<QAction>(&w.window, "Remplacer1")->trigger();
+        FindReplaceDialog* r = w.dialog("ReplaceDialog1");
+        ASSERT_TRUE(findControl<QCheckBox>(r, "WholeWord")->isChecked());
+        type(findControl<QLineEdit>(r, "FindText"), c.what);
+        type(findControl<QLineEdit>(r, "ReplaceText"), c.by);
+        QTest::mouseClick(findControl<QPushButton>(r, "ReplaceAllButton"), Qt::LeftButton);
+        EXPECT_EQ(w.text()->toPlainText(), QString::fromUtf8(c.result)) << c.text;
     }
     // Replace all is one change: one undo takes it back.
     Editor e;

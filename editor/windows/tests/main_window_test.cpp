@@ -1,11 +1,15 @@
 // The editor's main window: its command line, its files in plain and rich
 // mode, the edit menu and the status bar, the formatting commands, the
 // ruler and the wheel.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QStatusTipEvent>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QMenu>
@@ -26,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "widgets/dialog_service.h"
 #include "editor_testing.h"
@@ -186,14 +191,77 @@ TEST(MainWindow, ADocumentKeepsTheFormItWasOpenedIn) {
     EXPECT_EQ(e.dialogs.appels.size(), dialogsBefore);
     EXPECT_EQ(rtf::plain_text(*rtf::read(dir.read("r.rtf"))), "du texte encore");
 
-    // A name typed without an extension gets that of the document's form.
+    // A name typed without an extension gets that of the document's form:
+    // the dialog opens on its filter, and under "any file" the editor adds it.
     e.dialogs.choisirFichier(QString::fromStdString(dir.path("sans")));
     e.trigger("FileSaveAs");
     EXPECT_TRUE(dir.exists("sans.rtf"));
+    EXPECT_EQ(e.dialogs.appels.back().filtreChoisi, QStringLiteral("Rich Text Format (*.rtf)"));
     e.open(dir.path("a.TXT"));
     e.dialogs.choisirFichier(QString::fromStdString(dir.path("brut")));
     e.trigger("FileSaveAs");
     EXPECT_EQ(dir.read("brut.txt"), "plain {text}\r\n");
+    EXPECT_EQ(e.dialogs.appels.back().filtreChoisi, QStringLiteral("Fichiers texte seulement (*.txt)"));
+}
+
+// "Enregistrer sous" through Qt's own dialog, driven by the keys: a name
+// without extension gets the document's one and the dialog asks before it
+// replaces that file; a name ending in ".rtf" is kept and written as rich
+// text.
+TEST(MainWindow, SaveAsDialogAsksBeforeReplacingAndKeepsTheTypedExtension) {
+    tvr::testing::TempFolder dir;
+    dir.write("resume.txt", "ancien\r\n");
+    Editor e;
+    e.open(dir.path("resume.txt"));
+    e.caretAt(0, 0);
+    e.text()->insertPlainText(QStringLiteral("nouveau "));
+    DialogService* scriptes = installerDialogs(nullptr);  // the real file dialog
+    // Types `nom` into the dialog once it is up; `question` answers a box
+    // that Enter brings, `ensuite` runs after it.
+    const auto taper = [](const char* nom, std::function<void()> question, std::function<void()> ensuite) {
+        QTimer::singleShot(0, [nom, question, ensuite] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(d);
+            auto* saisie = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(saisie);
+            // Typed into the focused field, as a user types: the list's selection
+            // then leaves the typed name alone.
+            d->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+            saisie->setFocus(Qt::OtherFocusReason);
+            saisie->clear();
+            QTest::keyClicks(saisie, QString::fromUtf8(nom));
+            if (question) QTimer::singleShot(0, question);
+            QTest::keyClick(saisie, Qt::Key_Return);
+            if (ensuite) ensuite();
+        });
+    };
+    // "resume" is "resume.txt": Qt asks; "Non" leaves the dialog
+    // open, and the user cancels it.
+    QString question;
+    taper(
+        "resume",
+        [&question] {
+            auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(boite);
+            question = boite->text();
+            QTest::mouseClick(boite->button(QMessageBox::No), Qt::LeftButton);
+        },
+        [] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(d);
+            d->reject();
+        });
+    e.trigger("FileSaveAs");
+    EXPECT_TRUE(question.contains(QStringLiteral("resume.txt"))) << question.toStdString();
+    EXPECT_EQ(dir.read("resume.txt"), "ancien\r\n");
+    // "resume2.rtf" keeps its name, in rich text.
+    taper("resume2.rtf", nullptr, nullptr);
+    e.trigger("FileSaveAs");
+    installerDialogs(scriptes);
+    EXPECT_FALSE(dir.exists("resume2.rtf.txt"));
+    EXPECT_TRUE(rtf::looks_like_rtf(dir.read("resume2.rtf")));
+    EXPECT_EQ(e.window->windowTitle(), QStringLiteral("resume2.rtf - Redigel"));
 }
 
 TEST(MainWindow, AFileThatIsNoTextWarnsBeforeItIsShown) {

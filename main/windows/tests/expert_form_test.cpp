@@ -389,9 +389,10 @@ TEST_F(FormeExpert, InitialiserThenAnnuler) {
     EXPECT_EQ(messages(),
               QStringList{QString::fromUtf8(
                   "Initialiser le plan d'analyse avec ses valeurs par défaut (plan standard) ?")});
-    PlanAnalyse standard = plan;
-    PlanStandard(standard);
-    EXPECT_EQ(plan, standard);
+    // The controls show the standard plan; the plan itself, which the
+    // other form and the run read, keeps its values until a save.
+    const PlanAnalyse avantInitialiser = plan;
+    EXPECT_EQ(plan.A11, 2);
     EXPECT_EQ(champ("A11")->text(), "1");
     EXPECT_EQ(champ("B14")->text(), "1");
     EXPECT_EQ(champ("C12")->text(), "121");
@@ -404,12 +405,14 @@ TEST_F(FormeExpert, InitialiserThenAnnuler) {
     cliquer(findControl<QPushButton>(form, "Button2"));
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(messages().size(), 1);  // "Annuler" asks nothing
-    EXPECT_EQ(plan, standard);
+    EXPECT_EQ(plan, avantInitialiser);
     EXPECT_EQ(readFile(plan.CheminPlan), avant);
+    // Shown again, the form shows the plan the run will use.
+    ouvrir();
+    EXPECT_EQ(champ("A11")->text(), "2");
 
     // "Initialiser" answered Cancel changes nothing.
-    plan.A11 = 2;
-    ouvrir();
+    
     dialogues->repondre(QMessageBox::Cancel);
     cliquer(findControl<QPushButton>(form, "Button3"));
     EXPECT_EQ(plan.A11, 2);

@@ -62,3 +62,4 @@ TEST(FenetresParametres, MainWindowShowsBothFormsOnItsPlan) {
     }
     fs::current_path(avant);
 }
+

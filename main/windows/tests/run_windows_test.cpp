@@ -11,6 +11,7 @@
 #include "main/windows/expert_form.h"
 #include "tests/support/install_tree.h"
 #include "main/windows/main_window.h"
+#include "main/windows/simple_form.h"
 #include "platform/files.h"
 #include "main/windows/progress_window.h"
 #include "main/windows/run_confirmation.h"
@@ -26,6 +27,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -34,10 +37,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 #include <memory>
 
 using tvr::testing::writeFile;
@@ -301,11 +307,42 @@ TEST_F(RunUi, AGoodRunFromTheConfirmationToTheEnd) {
 }
 
 // A stage that applied a limit says so on the screen once the run has
-// ended, before the viewer's results are looked at.
+// ended, before the viewer's results are looked at: the viewer starts only
+// once the box is closed, so that its windows do not cover it.
 TEST_F(RunUi, TheNoticesOfAStageAreShownAfterTheRun) {
     ouvrirPlan();
     tree->behave("Tvr_A21", "notice *** Tvr_A21 : le dictionnaire des formes est plein (49 999 entr\xE9"
                             "es au plus) : 3 formes distinctes et 0 mot \xE9toil\xE9 du corpus n'y sont pas entr\xE9s");
+    // The box as the user sees it: is the viewer up while it is open?
+    struct Boite : ScriptedDialogService {
+        std::function<bool()> visionneuseLancee;
+        bool visionneuseSousLaBoite = false;
+        QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icone, const QString& titre,
+                                            const QString& texte, QMessageBox::StandardButtons boutons,
+                                            QMessageBox::StandardButton defaut) override {
+            visionneuseSousLaBoite = visionneuseSousLaBoite || visionneuseLancee();
+            return ScriptedDialogService::message(parent, icone, titre, texte, boutons, defaut);
+        }
+    };
+    {
+        Boite boite;
+        // A second for the viewer to show up, without running the events
+        // that the box's own loop would not run.
+        boite.visionneuseLancee = [this] {
+            for (int essai = 0; essai < 50; ++essai) {
+                if (!lancements().empty()) return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            return false;
+        };
+        ASSERT_TRUE(lancerEtAttendre());
+        ASSERT_EQ(boite.messages().size(), 1);
+        EXPECT_FALSE(boite.visionneuseSousLaBoite);
+        ASSERT_TRUE(attendreLancements(1));
+        EXPECT_EQ(lancements()[0].programme, "Rirazuz");
+        fs::remove(prog("fake_viewer_log.txt"));
+    }
+    // Without the box's answer scripted in turn, the same run again.
     ASSERT_TRUE(lancerEtAttendre());
     EXPECT_TRUE(session->AnalyseOk);
     EXPECT_EQ(dialogues->messages(),
@@ -318,6 +355,41 @@ TEST_F(RunUi, TheNoticesOfAStageAreShownAfterTheRun) {
     dialogues->effacer();
     ASSERT_TRUE(lancerEtAttendre());
     EXPECT_TRUE(dialogues->messages().isEmpty()) << texte(dialogues->messages().join('|'));
+}
+
+// The parameter form opened from the menu comes in front of the other one
+// (both stay on top of the main window) with the keyboard, and leaves the
+// main window's menu bar uncovered wherever the main window sits.
+TEST_F(RunUi, TheParameterFormOpenedComesToTheFrontOffTheMenuBar) {
+    ouvrirPlan();
+    auto* Form5 = findWindow<TForm5>("Form5");
+    EXPECT_TRUE(Form4->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(Form5->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto barre = [this] {
+        const QMenuBar* b = form1->menuBar();
+        return QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
+    };
+    const struct {
+        const char* ou;
+        int haut;  // of the main window
+    } places[] = {{"top", ecran.top()}, {"middle", ecran.center().y() - 300}, {"low", ecran.bottom() - 600}};
+    for (const auto& p : places) {
+        form1->move(ecran.center().x() - 384, p.haut);
+        QApplication::processEvents();
+        for (const char* commande : {"Paramtrage1", "Paramtrageexpert1", "Paramtrage1"}) {
+            action(commande)->trigger();
+            QWidget* ouverte = std::string(commande) == "Paramtrage1" ? static_cast<QWidget*>(Form5) : Form4;
+            ASSERT_TRUE(QTest::qWaitForWindowActive(ouverte)) << p.ou << " " << commande;
+            EXPECT_EQ(QApplication::focusWidget()->window(), ouverte) << p.ou << " " << commande;
+            EXPECT_FALSE(ouverte->frameGeometry().intersects(barre())) << p.ou << " " << commande;
+            EXPECT_TRUE(ecran.contains(ouverte->frameGeometry())) << p.ou << " " << commande;
+        }
+        EXPECT_TRUE(Form4->isVisible() && Form5->isVisible());
+        Form4->close();
+        Form5->close();
+    }
+    EXPECT_TRUE(dialogues->messages().isEmpty());
 }
 
 TEST_F(RunUi, AFailingStageEndsTheRunWithItsMessageShownOnce) {

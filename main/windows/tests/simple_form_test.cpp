@@ -2,6 +2,7 @@
 // are answered by a script.
 
 #include "main/testing/param_form_testing.h"
+#include "main/windows/expert_form.h"
 #include "main/windows/simple_form.h"
 
 #include <QApplication>
@@ -178,9 +179,10 @@ TEST_F(FormeSimple, InitialiserThenAnnuler) {
     cliquer(findControl<QPushButton>(form, "Button3"));
     EXPECT_EQ(messages(),
               QStringList{QString::fromUtf8("Initialiser le plan d'analyse avec ses valeurs par défaut ?")});
-    PlanAnalyse standard = plan;
-    PlanStandard(standard);
-    EXPECT_EQ(plan, standard);
+    // The controls show the standard plan; the plan itself, which the
+    // expert form and the run read, keeps its values until a save.
+    const PlanAnalyse avantInitialiser = plan;
+    EXPECT_EQ(plan.C12, "111");
     EXPECT_TRUE(findControl<QRadioButton>(form, "CD")->isChecked());
     EXPECT_FALSE(findControl<QCheckBox>(form, "ParagUce")->isChecked());
     EXPECT_EQ(findControl<QLineEdit>(form, "ParamC12")->text(), "121");
@@ -190,21 +192,95 @@ TEST_F(FormeSimple, InitialiserThenAnnuler) {
     cliquer(findControl<QPushButton>(form, "Button2"));
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(messages().size(), 1);
-    EXPECT_EQ(plan, standard);
+    EXPECT_EQ(plan, avantInitialiser);
     EXPECT_EQ(readFile(plan.CheminPlan), avant);
+    ouvrir();
+    EXPECT_EQ(findControl<QLineEdit>(form, "ParamC12")->text(), "111");
+    EXPECT_FALSE(form->Modifie());
+
+    // "Initialiser" then "Ok" saves the whole standard plan, values the
+    // form does not show included.
+    dialogues->repondre(QMessageBox::Ok);
+    cliquer(findControl<QPushButton>(form, "Button3"));
+    dialogues->repondre(QMessageBox::Ok);
+    cliquer(findControl<QPushButton>(form, "Button1"));
+    PlanAnalyse standard = avantInitialiser;
+    PlanStandard(standard);
+    EXPECT_EQ(plan, standard);
+    EXPECT_EQ(readFile(plan.CheminPlan), octetsDuPlan(standard));
 }
 
-TEST_F(FormeSimple, CloseBoxAndReturnDropUnsavedChoices) {
+// The other form, open on the same plan, sees no value the run will not
+// use: after "Initialiser" then "Annuler" here it has nothing to ask.
+TEST_F(FormeSimple, InitialiserThenAnnulerLeavesTheExpertFormOnThePlan) {
+    plan.B16 = 15;
+    plan.C12 = "111";
+    plan.CodeTraitement = "s";
+    ecrirePlan();
+    TForm4 expert(plan);
+    expert.show();
+    expert.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&expert));
+    auto* b14 = expert.Param("B14");
+    b14->setFocus(Qt::TabFocusReason);
+    b14->selectAll();
+    QTest::keyClicks(b14, QStringLiteral("9"));
+    ASSERT_TRUE(expert.Modifie());
+
+    ouvrir();
+    dialogues->repondre(QMessageBox::Ok);
+    cliquer(findControl<QPushButton>(form, "Button3"));
+    cliquer(findControl<QPushButton>(form, "Button2"));
+    dialogues->effacer();
+    expert.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&expert));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    EXPECT_EQ(expert.Param("B16")->text(), "15");
+    EXPECT_EQ(expert.Param("C12")->text(), "111");
+    EXPECT_EQ(expert.Param("B14")->text(), "9");
+    EXPECT_EQ(plan.B16, 15);
+}
+
+TEST_F(FormeSimple, CloseBoxAsksBeforeDroppingChoices) {
     ecrirePlan();
     ouvrir();
-    cliquer(findControl<QCheckBox>(form, "Lemme"));
-    form->close();  // no question: the title bar's close is "Annuler"
+    // Without a change the close box asks nothing.
+    form->close();
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_FALSE(form->isVisible());
+
+    // With one it asks as "Ok" does; "Annuler" drops the change.
+    ouvrir();
+    cliquer(findControl<QCheckBox>(form, "Lemme"));
+    dialogues->repondre(QMessageBox::Cancel);
+    form->close();
+    EXPECT_EQ(messages(), QStringList{kQuestionEnregistrerPlan});
+    EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(plan.A21, 3);
+    EXPECT_EQ(readFile(plan.CheminPlan), avant);
     ouvrir();
     EXPECT_TRUE(findControl<QCheckBox>(form, "Lemme")->isChecked());
-    EXPECT_EQ(readFile(plan.CheminPlan), avant);
+
+    // "Ok" saves it, without offering the run.
+    dialogues->effacer();
+    cliquer(findControl<QCheckBox>(form, "Lemme"));
+    dialogues->repondre(QMessageBox::Ok);
+    form->close();
+    EXPECT_EQ(messages(), QStringList{kQuestionEnregistrerPlan});
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(plan.A21, 0);
+    EXPECT_EQ(readFile(plan.CheminPlan), octetsDuPlan(plan));
+    EXPECT_EQ(confirmations, 0);
+
+    // A refused value keeps the form open.
+    ouvrir();
+    taper(findControl<QLineEdit>(form, "ParamB16"), "");
+    QTest::keyClick(findControl<QLineEdit>(form, "ParamB16"), Qt::Key_Backspace);
+    dialogues->effacer();
+    dialogues->repondre(QMessageBox::Ok);
+    form->close();
+    EXPECT_EQ(messages().size(), 2);
+    EXPECT_TRUE(form->isVisible());
 }
 
 TEST_F(FormeSimple, HelpPanel) {
