@@ -119,7 +119,8 @@ ChargementProfils ChargerProfilsClasses(const std::string& fichierProfils) {
     // moy."): a file cut short ends anywhere else.
     std::size_t dernier = lines.size();
     while (dernier > 0 && trimBlanks(lines[dernier - 1]).empty()) --dernier;
-    r.incomplet = *n > 0 && (dernier == 0 || lines[dernier - 1].find("Chi2 moy.") == std::string::npos);
+    r.incomplet = (*n > 0 && (dernier == 0 || lines[dernier - 1].find("Chi2 moy.") == std::string::npos)) ||
+                  coupeAvantSaFin(*bytes);
     r.classes = std::move(profil);
     return r;
 }
