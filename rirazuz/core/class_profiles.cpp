@@ -11,6 +11,13 @@ const char* couleurClasse(int k) {
     return kCouleursClasses[(k - 1) % 15];
 }
 
+std::vector<int> ClassesProfil::classesDecrites() const {
+    std::vector<int> r;
+    for (std::size_t k = 0; k < classes.size(); ++k)
+        if (!classes[k].nombreUce.empty()) r.push_back(static_cast<int>(k) + 1);
+    return r;
+}
+
 const Cl* ClassesProfil::classe(int numero) const {
     const std::string n = std::to_string(numero);
     for (const Cl& c : classes)

@@ -43,6 +43,9 @@ struct ClassesProfil {
 
     // The class of that number, nullptr when there is none.
     const Cl* classe(int numero) const;
+    // The numbers of the classes that have a block (the classes the run
+    // kept): the other result files of the treatment describe each of them.
+    std::vector<int> classesDecrites() const;
 };
 
 enum class EtatProfils { Ok, Absent, Illisible };

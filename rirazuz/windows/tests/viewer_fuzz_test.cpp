@@ -355,6 +355,63 @@ const CasDommage kCasDommages[] = {
              }
          EXPECT_EQ(d.messages().size(), 1);
      }},
+    // Cut at a line end, lost or doubled lines, a letter in a count: what
+    // only the counts, the numbering or the other files can tell.
+    {"dendrogram cut at a line end just after its second tree's title", "&&_0/C_Dendro.121",
+     [](const std::string& t) {
+         const std::size_t titre = t.find("Classification Descendante Hi", t.find("Classification Descendante Hi") + 1);
+         return std::optional<std::string>(t.substr(0, t.find('\n', t.find('\n', titre) + 1) + 1));
+     },
+     "arbre 2 incomplet", "CDH1", "arbre 2 incomplet", arbreNonDessine},
+    {"dendrogram with a letter in a class's count", "&&_0/C_Dendro.121",
+     [](const std::string& t) { return remplacerDans(t, " Cl. 3 (  87uce)", " Cl. 3 (  x7uce)"); },
+     "effectif de classe illisible", "CDH1", "effectif de classe illisible", arbreNonDessine},
+    {"ascending trees with a merge numbered as the next one", "&&_0/D3_CAHa.121",
+     [](const std::string& t) { return remplacerDans(t, "    38 0.011    8   15", "    39 0.011    8   15"); }, nullptr,
+     "CAH1", "ligne 310 : noeud impossible",
+     [](TForm1& f, ScriptedDialogService&) {
+         TcahForm1* v = vueDe<TcahForm1>(f, rirazuz::Commande::CAH);
+         ASSERT_TRUE(v && v->listing());
+         EXPECT_TRUE(v->listing()->endommagee(4));
+         EXPECT_FALSE(v->listing()->calculee(4));
+         EXPECT_TRUE(v->listing()->calculee(1));
+     }},
+    {"class profiles without their last 3 bytes", "&&_0/C2_PROFp.121",
+     [](const std::string& t) { return couperDe(t, 3); }, "Le fichier est incomplet", "CDH1", nullptr, nullptr},
+    {"dictionary of forms cut at half, at a line end", "A2_DICO", couperAMoitie, nullptr, "FormesComplte1",
+     "formes manquantes", nullptr},
+    {"dictionary of forms with a line doubled", "A2_DICO",
+     [](const std::string& t) { return remplacerDans(t, "  979    8    d aucune", "  979    8    d aucune              aucune \r\n  979    8    d aucune"); },
+     nullptr, "FormesComplte1", "numéro 979 en double",
+     [](TForm1& f, ScriptedDialogService&) {
+         TForm3* v = vueDe<TForm3>(f, rirazuz::Commande::FormesCompletes);
+         ASSERT_TRUE(v);
+         EXPECT_EQ(std::count_if(v->motsPleins().begin(), v->motsPleins().end(),
+                                 [](const auto& e) { return e.formeComplete == "aucune"; }),
+                   1);
+     }},
+    {"dictionary of reduced forms cut at half, at a line end", "A3_DICB", couperAMoitie, nullptr, "FormesRduites1",
+     "formes manquantes", nullptr},
+    {"key list without its line of adjectives", "Tvr_cle",
+     [](const std::string& t) { return remplacerDans(t, "A 1 Adjectifs\r\n", ""); }, nullptr, "Clscatgorielles1",
+     "clé « A » absente", nullptr},
+    {"anti-profiles cut at half, at a line end", "&&_0/C2_ANTIP.121", couperAMoitie, nullptr,
+     "AbsencesSignificatives1", "anti-profils est incomplet (classe", nullptr},
+    {"categorical keys cut at half, at a line end", "&&_0/C2_CATG.121", couperAMoitie, nullptr, "Clscatgorielles1",
+     "tableau des clés est endommagé", nullptr},
+    {"categorical keys without the classes line of their counts", "&&_0/C2_CATG.121",
+     [](const std::string& t) {
+         return remplacerDans(t, "        * Classes *     1     2     3     4     5     6     7\r\n", "");
+     },
+     nullptr, "Clscatgorielles1", "tableau sans sa ligne des classes", nullptr},
+    {"segments by class cut at half, at a line end", "&&_0/D2_SR.121", couperAMoitie, nullptr, "segmentsRpts1",
+     "segments par classe est incomplet (classe", nullptr},
+    {"segments of the whole text cut at half, at a line end", "&&_0/D2_SR", couperAMoitie, nullptr, "segmentsRpts1",
+     "segments de tout le texte est incomplet", nullptr},
+    // Its lines are all as long: its half ends a line.
+    {"segments of the whole text cut in half", "&&_0/D2_SR",
+     [](const std::string& t) { return std::optional<std::string>(t.substr(0, t.size() / 2)); }, nullptr,
+     "segmentsRpts1", "segments de tout le texte est incomplet", nullptr},
     {"units file taken away, the dictionary of forms", "&&_0/D1_UCE.121",
      [](const std::string&) { return std::optional<std::string>(); }, "étape D1", "FormesComplte1", "étape D1",
      [](TForm1& f, ScriptedDialogService& d) {
