@@ -49,29 +49,59 @@ void ecrire(const std::string& chemin, const std::string& octets) {
     std::ofstream(chemin, std::ios::binary | std::ios::trunc) << octets;
 }
 
-// One mutation of a file's bytes, and its name for the trace.
+// The start of the line that holds byte `at`, and the start of the next.
+std::pair<std::size_t, std::size_t> ligneDe(const std::string& t, std::size_t at) {
+    const std::size_t d = at == 0 ? 0 : t.rfind('\n', at - 1) + 1;
+    const std::size_t f = t.find('\n', at);
+    return {d, f == std::string::npos ? t.size() : f + 1};
+}
+
+// One mutation of a file's bytes, and its name for the trace: the ways a
+// file is damaged on a disk or by hand (emptied, cut anywhere or at a line
+// end, a byte or a span changed, a digit made a letter, a line lost,
+// doubled or padded, junk appended).
 std::pair<std::string, std::string> muter(std::string t, std::mt19937& rng) {
     static const char garbage[] = "0123456789 .-+*u#\r\n;:abcXYZ\xE9\xB0";
-    switch (rng() % 4) {
-        case 0:
-            return {"", "emptied"};
+    const unsigned sorte = rng() % 10;
+    if (sorte == 0) return {"", "emptied"};
+    if (t.empty()) return {t, "empty"};
+    const std::size_t at = rng() % t.size();
+    const auto [debut, fin] = ligneDe(t, at);
+    switch (sorte) {
         case 1:
-            if (t.empty()) return {t, "empty"};
-            t.resize(rng() % t.size());
+            t.resize(at);
             return {t, "cut at " + std::to_string(t.size())};
-        case 2: {
-            if (t.empty()) return {t, "empty"};
-            const std::size_t at = rng() % t.size();
+        case 2:
+            t.resize(debut);
+            return {t, "cut at the line end " + std::to_string(t.size())};
+        case 3:
             t[at] = garbage[rng() % (sizeof garbage - 1)];
             return {t, "byte " + std::to_string(at)};
-        }
-        default: {
-            if (t.empty()) return {t, "empty"};
-            const std::size_t at = rng() % t.size();
+        case 4: {
             const std::size_t n = std::min<std::size_t>(1 + rng() % 40, t.size() - at);
             for (std::size_t i = 0; i < n; ++i) t[at + i] = garbage[rng() % (sizeof garbage - 1)];
             return {t, "garbage at " + std::to_string(at)};
         }
+        case 5: {
+            const std::size_t chiffre = t.find_first_of("0123456789", at);
+            if (chiffre == std::string::npos) return {t, "no digit"};
+            t[chiffre] = 'x';
+            return {t, "letter at " + std::to_string(chiffre)};
+        }
+        case 6:
+            t.erase(debut, fin - debut);
+            return {t, "line at " + std::to_string(debut) + " removed"};
+        case 7:
+            t.insert(debut, t.substr(debut, fin - debut));
+            return {t, "line at " + std::to_string(debut) + " doubled"};
+        case 8: {
+            const std::size_t finTexte = t.find_first_of("\r\n", debut);
+            t.insert(finTexte == std::string::npos ? t.size() : finTexte, std::string(10000, ' '));
+            return {t, "line at " + std::to_string(debut) + " padded"};
+        }
+        default:
+            t += "#x 12 \xE9\r\n99999 *junk\r\n";
+            return {t, "junk appended"};
     }
 }
 
