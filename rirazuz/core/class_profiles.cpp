@@ -120,6 +120,20 @@ ChargementProfils ChargerProfilsClasses(const std::string& fichierProfils) {
             m.forme = forme;
             c->formes.push_back(std::move(m));
         }
+        // The summary line after the blank that closes the list counts
+        // the forms ("Nombre de mots sélectionnés   :        113; ...").
+        if (c && f + 1 < lines.size() && lines[f + 1].find("Nombre de mots s") != std::string::npos &&
+            r.formesManquantes.empty()) {
+            const std::string& l = lines[f + 1];
+            const std::size_t colon = l.find(':');
+            const std::size_t fin = l.find(';', colon);
+            const auto annoncees = colon == std::string::npos
+                                       ? std::nullopt
+                                       : parseInteger(std::string_view(l).substr(colon + 1, fin - colon - 1));
+            if (annoncees && *annoncees != static_cast<long long>(c->formes.size()))
+                r.formesManquantes = "classe " + c->numero + " : " + std::to_string(c->formes.size()) +
+                                     " formes sur " + std::to_string(*annoncees);
+        }
         i = f > i ? f - 1 : i;
     }
     // Every block ends with its summary line ("Nombre de mots ... Chi2

@@ -58,6 +58,9 @@ struct ChargementProfils {
     // every block (cut short).
     int lignesIllisibles = 0;
     bool incomplet = false;
+    // The first block whose forms are not as many as its summary line
+    // announces ("classe 2 : 112 formes sur 113"), empty when none.
+    std::string formesManquantes;
 };
 
 // Reads the class profile file. A class block is attached to the class its

@@ -408,6 +408,14 @@ const CasDommage kCasDommages[] = {
      }},
     {"class profiles without their last 3 bytes", "&&_0/C2_PROFp.121",
      [](const std::string& t) { return couperDe(t, 3); }, "Le fichier est incomplet", "CDH1", nullptr, nullptr},
+    {"class profiles without a form line", "&&_0/C2_PROFp.121",
+     [](std::string t) {
+         const std::size_t p = t.find("  781 *   2.   3.   66.67");
+         EXPECT_NE(p, std::string::npos);
+         if (p != std::string::npos) t.erase(p, t.find('\n', p) + 1 - p);
+         return std::optional<std::string>(t);
+     },
+     "classe 1 : 112 formes sur 113", "CDH1", nullptr, nullptr},
     {"dictionary of forms cut at half, at a line end", "A2_DICO", couperAMoitie, nullptr, "FormesComplte1",
      "formes manquantes", nullptr},
     {"dictionary of forms with a line doubled", "A2_DICO",
