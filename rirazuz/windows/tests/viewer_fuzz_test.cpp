@@ -5,6 +5,7 @@
 // throw out of a window, whatever the text.
 #include "viewer_testing.h"
 
+#include "rirazuz/windows/class_views/keys_view.h"
 #include "rirazuz/windows/dictionaries/dictionary_grid.h"
 #include "rirazuz/windows/shell/synthesis_page.h"
 
@@ -433,6 +434,15 @@ const CasDommage kCasDommages[] = {
     {"key list without its line of adjectives", "Tvr_cle",
      [](const std::string& t) { return remplacerDans(t, "A 1 Adjectifs\r\n", ""); }, nullptr, "Clscatgorielles1",
      "clé « A » absente", nullptr},
+    {"key list with a key's letter changed", "Tvr_cle",
+     [](const std::string& t) { return remplacerDans(t, "B 1 Adverbes", "W 1 Adverbes"); }, nullptr,
+     "Clscatgorielles1", "clé « B » absente",
+     [](TForm1& f, ScriptedDialogService&) {
+         // The table stops before the key without a label, as it says.
+         TForm31* v = vueDe<TForm31>(f, rirazuz::Commande::Cles);
+         ASSERT_TRUE(v);
+         EXPECT_EQ(v->lignes().size(), 1u);
+     }},
     {"anti-profiles cut at half, at a line end", "&&_0/C2_ANTIP.121", couperAMoitie, nullptr,
      "AbsencesSignificatives1", "anti-profils est incomplet (classe", nullptr},
     {"categorical keys cut at half, at a line end", "&&_0/C2_CATG.121", couperAMoitie, nullptr, "Clscatgorielles1",
