@@ -58,6 +58,10 @@ std::optional<DefautBloc> lireBloc(const std::vector<std::string>& l, std::size_
     if (i >= fin) return DefautBloc{i, "table des noeuds absente"};
     i += 2;
     a.noeuds.resize(static_cast<std::size_t>(2 * n - 1));
+    // Each merge is numbered once, in turn, and takes two nodes that no
+    // merge took yet: the drawing and the bands walk the tree by these
+    // numbers.
+    std::vector<bool> pris(a.noeuds.size(), false);
     int lus = 0;
     for (; i < fin && !blanche(l[i]); ++i) {
         const auto noeud = parseInteger(columns(l[i], 4, 6));
@@ -66,8 +70,10 @@ std::optional<DefautBloc> lireBloc(const std::vector<std::string>& l, std::size_
         const auto indice = reel(columns(l[i], 28, 37));
         if (!noeud || !aine || !benj || !indice) return DefautBloc{i, "ligne de la table des noeuds illisible"};
         // Each merge comes after the merges of its children.
-        if (*noeud <= n || *noeud > 2 * n - 1 || *aine < 1 || *benj < 1 || *aine >= *noeud || *benj >= *noeud)
+        if (*noeud != n + 1 + lus || *aine < 1 || *benj < 1 || *aine >= *noeud || *benj >= *noeud || *aine == *benj ||
+            pris[static_cast<std::size_t>(*aine - 1)] || pris[static_cast<std::size_t>(*benj - 1)])
             return DefautBloc{i, "noeud impossible dans la table des noeuds"};
+        pris[static_cast<std::size_t>(*aine - 1)] = pris[static_cast<std::size_t>(*benj - 1)] = true;
         NoeudCAH& m = a.noeuds[static_cast<std::size_t>(*noeud - 1)];
         NoeudCAH& b = a.noeuds[static_cast<std::size_t>(*aine - 1)];
         NoeudCAH& c = a.noeuds[static_cast<std::size_t>(*benj - 1)];

@@ -2,6 +2,8 @@
 
 #include "text_lines.h"
 
+#include <algorithm>
+
 namespace rirazuz {
 
 namespace {
@@ -94,6 +96,58 @@ std::optional<std::vector<Cle>> lireClesClasses(const std::string& chemin, int n
         i = fin;
     }
     return cles;
+}
+
+std::string defautTableCles(std::string_view octets, int nombreClasses) {
+    const std::vector<std::string> lignes = splitLines(octets);
+    auto a = [](std::size_t i, const std::string& quoi) { return "ligne " + std::to_string(i + 1) + " : " + quoi; };
+    std::vector<bool> vues(static_cast<std::size_t>(std::max(nombreClasses, 0)) + 1, false);
+    // The classes and keys of the last table of counts, until its table of
+    // chi-squares comes.
+    std::vector<int> classesEffectifs;
+    std::string clesEffectifs;
+    bool attendChi2 = false;
+    bool fin = false;
+    for (std::size_t i = 0; i < lignes.size(); ++i) {
+        const bool effectifs = lignes[i].find("Tableau croisant classes et cl") != std::string::npos;
+        const bool chi2 = lignes[i].find("Tableau des chi2") != std::string::npos;
+        if (lignes[i].find("Chi2 du tableau") != std::string::npos) fin = true;
+        if (!effectifs && !chi2) continue;
+        if (effectifs == attendChi2) return a(i, attendChi2 ? "tableau des chi2 absent" : "tableau des effectifs absent");
+        // Its "* Classes *" line comes before its "Poids" line.
+        std::size_t t = i + 1;
+        while (t < lignes.size() && lignes[t].find("* Classes *") == std::string::npos &&
+               lignes[t].find("Poids") == std::string::npos)
+            ++t;
+        if (t >= lignes.size() || lignes[t].find("* Classes *") == std::string::npos)
+            return a(i, "tableau sans sa ligne des classes");
+        const std::vector<int> classes = classesDuBloc(lignes[t]);
+        for (int c : classes)
+            if (c < 1) return a(t, "classes illisibles");
+        std::string cles;
+        const std::size_t apres = lireTable(lignes, t, classes, [&](char code, const auto&) { cles += code; });
+        if (effectifs) {
+            for (int c : classes)
+                if (c <= nombreClasses) vues[static_cast<std::size_t>(c)] = true;
+            classesEffectifs = classes;
+            clesEffectifs = cles;
+        } else if (classes != classesEffectifs || cles != clesEffectifs) {
+            return a(apres, "tableau des chi2 différent du tableau des effectifs");
+        }
+        attendChi2 = effectifs;
+        i = apres > i ? apres - 1 : i;
+    }
+    if (attendChi2) return "tableau des chi2 absent";
+    for (int c = 1; c <= nombreClasses; ++c)
+        if (!vues[static_cast<std::size_t>(c)]) return "classe " + std::to_string(c) + " absente";
+    if (!fin) return "ligne « Chi2 du tableau » absente";
+    return {};
+}
+
+const Cle* premiereCleSansLibelle(const std::vector<Cle>& cles) {
+    for (const Cle& c : cles)
+        if (c.libelle.empty()) return &c;
+    return nullptr;
 }
 
 bool nommerCles(std::vector<Cle>& cles, const std::string& cheminTvrCle) {

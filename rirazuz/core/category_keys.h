@@ -12,6 +12,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rirazuz {
@@ -26,6 +27,18 @@ struct Cle {
 // Reads the keys of "C2_CATG." for `nombreClasses` classes, in the order of
 // the first table of counts. nullopt when the file cannot be read.
 std::optional<std::vector<Cle>> lireClesClasses(const std::string& chemin, int nombreClasses);
+
+// What the stage always writes of "C2_CATG." (file bytes) and the reader
+// needs: each table of counts with its table of chi-squares, both under a
+// "* Classes *" line naming the same classes and holding the same keys,
+// every class 1 to `nombreClasses` in a block, and the line "Chi2 du
+// tableau" after the last block. A few French words on what is wrong
+// ("classe 5 absente"), empty when nothing is.
+std::string defautTableCles(std::string_view octets, int nombreClasses);
+
+// The first key without a label, nullptr when every key has one: the
+// table of a class stops before it.
+const Cle* premiereCleSansLibelle(const std::vector<Cle>& cles);
 
 // Gives the keys their labels from "Tvr_cle": the line from its fourth
 // character (a blank first), up to a line beginning with "$". False when

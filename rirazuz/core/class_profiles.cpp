@@ -11,6 +11,13 @@ const char* couleurClasse(int k) {
     return kCouleursClasses[(k - 1) % 15];
 }
 
+std::vector<int> ClassesProfil::classesDecrites() const {
+    std::vector<int> r;
+    for (std::size_t k = 0; k < classes.size(); ++k)
+        if (!classes[k].nombreUce.empty()) r.push_back(static_cast<int>(k) + 1);
+    return r;
+}
+
 const Cl* ClassesProfil::classe(int numero) const {
     const std::string n = std::to_string(numero);
     for (const Cl& c : classes)
@@ -113,13 +120,28 @@ ChargementProfils ChargerProfilsClasses(const std::string& fichierProfils) {
             m.forme = forme;
             c->formes.push_back(std::move(m));
         }
+        // The summary line after the blank that closes the list counts
+        // the forms ("Nombre de mots sélectionnés   :        113; ...").
+        if (c && f + 1 < lines.size() && lines[f + 1].find("Nombre de mots s") != std::string::npos &&
+            r.formesManquantes.empty()) {
+            const std::string& l = lines[f + 1];
+            const std::size_t colon = l.find(':');
+            const std::size_t fin = l.find(';', colon);
+            const auto annoncees = colon == std::string::npos
+                                       ? std::nullopt
+                                       : parseInteger(std::string_view(l).substr(colon + 1, fin - colon - 1));
+            if (annoncees && *annoncees != static_cast<long long>(c->formes.size()))
+                r.formesManquantes = "classe " + c->numero + " : " + std::to_string(c->formes.size()) +
+                                     " formes sur " + std::to_string(*annoncees);
+        }
         i = f > i ? f - 1 : i;
     }
     // Every block ends with its summary line ("Nombre de mots ... Chi2
     // moy."): a file cut short ends anywhere else.
     std::size_t dernier = lines.size();
     while (dernier > 0 && trimBlanks(lines[dernier - 1]).empty()) --dernier;
-    r.incomplet = *n > 0 && (dernier == 0 || lines[dernier - 1].find("Chi2 moy.") == std::string::npos);
+    r.incomplet = (*n > 0 && (dernier == 0 || lines[dernier - 1].find("Chi2 moy.") == std::string::npos)) ||
+                  coupeAvantSaFin(*bytes);
     r.classes = std::move(profil);
     return r;
 }

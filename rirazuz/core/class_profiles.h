@@ -43,6 +43,9 @@ struct ClassesProfil {
 
     // The class of that number, nullptr when there is none.
     const Cl* classe(int numero) const;
+    // The numbers of the classes that have a block (the classes the run
+    // kept): the other result files of the treatment describe each of them.
+    std::vector<int> classesDecrites() const;
 };
 
 enum class EtatProfils { Ok, Absent, Illisible };
@@ -55,6 +58,9 @@ struct ChargementProfils {
     // every block (cut short).
     int lignesIllisibles = 0;
     bool incomplet = false;
+    // The first block whose forms are not as many as its summary line
+    // announces ("classe 2 : 112 formes sur 113"), empty when none.
+    std::string formesManquantes;
 };
 
 // Reads the class profile file. A class block is attached to the class its

@@ -47,6 +47,12 @@ std::string doublerBlancs(std::string_view texte) {
     return r;
 }
 
+std::string classesAbsentes(const RapportClasses& r, const std::vector<int>& classes) {
+    for (int k : classes)
+        if (!r.classe(k)) return "classe " + std::to_string(k) + " absente";
+    return {};
+}
+
 LigneTable cellulesLigne(std::string_view ligne) {
     LigneTable c;
     c[0] = " " + std::string(columns(ligne, 42, 59));

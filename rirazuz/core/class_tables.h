@@ -44,6 +44,12 @@ struct RapportClasses {
 // the file cannot be read.
 std::optional<RapportClasses> lireRapportClasses(const std::string& chemin);
 
+// The classes of `classes` (those the profiles describe) that have no
+// block in `r`: the stage writes an anti-profile block for each, so that a
+// file cut at a line end lacks its last classes. "classe 5 absente", or
+// empty.
+std::string classesAbsentes(const RapportClasses& r, const std::vector<int>& classes);
+
 // The cells of one row of the file (68 columns, see the profile layout):
 // the blanks of each number are doubled so that the figures stay aligned.
 LigneTable cellulesLigne(std::string_view ligne);

@@ -22,9 +22,13 @@ struct FormatDictionnaire {
     std::size_t type;         // the type's column; blanks from the next one
     std::size_t cle;          // the key's column, blanks up to it and after it
     std::size_t forme;        // the column where the form begins
+    // Every number from this one to the highest is on one line: the forms
+    // are numbered in turn (the separators of the complete forms, 1 to 9,
+    // only when the corpus holds them).
+    long long premierNumeroSuivi;
 };
-constexpr FormatDictionnaire kFormesCompletes{5, 10, 11, 15, 37};
-constexpr FormatDictionnaire kFormesReduites{4, 8, 9, 13, 15};
+constexpr FormatDictionnaire kFormesCompletes{5, 10, 11, 15, 37, 10};
+constexpr FormatDictionnaire kFormesReduites{4, 8, 9, 13, 15, 1};
 
 // What is wrong with a non-blank line; nullptr for a line as the stage
 // writes it.
@@ -57,14 +61,35 @@ std::vector<std::string> lignesDictionnaire(std::string_view octets, const Forma
         lignes.pop_back();
     }
     std::vector<std::string> bonnes;
+    // The numbers met: a line doubled is shown once, a line lost or a file
+    // cut at a line end leaves a number that no line holds.
+    std::vector<bool> vus;
+    long long plusHaut = 0;
     for (std::size_t i = 0; i < lignes.size(); ++i) {
         if (trimBlanks(lignes[i]).empty()) continue;
         if (const char* quoi = defautLigne(lignes[i], f)) {
             signaler("ligne " + std::to_string(i + 1) + " : " + quoi);
             continue;
         }
+        const long long numero = *parseInteger(columns(lignes[i], 1, f.finNumero));
+        if (numero < 1 || numero > 999999) {
+            signaler("ligne " + std::to_string(i + 1) + " : numéro illisible");
+            continue;
+        }
+        if (static_cast<std::size_t>(numero) >= vus.size()) vus.resize(static_cast<std::size_t>(numero) + 1, false);
+        if (vus[static_cast<std::size_t>(numero)]) {
+            signaler("ligne " + std::to_string(i + 1) + " : numéro " + std::to_string(numero) + " en double");
+            continue;
+        }
+        vus[static_cast<std::size_t>(numero)] = true;
+        plusHaut = std::max(plusHaut, numero);
         bonnes.push_back(std::move(lignes[i]));
     }
+    long long manquants = 0;
+    for (long long k = f.premierNumeroSuivi; k <= plusHaut; ++k) manquants += !vus[static_cast<std::size_t>(k)];
+    if (manquants > 0)
+        signaler(std::to_string(manquants) + (manquants > 1 ? " formes manquantes" : " forme manquante") +
+                 " dans la suite des numéros 1 à " + std::to_string(plusHaut));
     return bonnes;
 }
 

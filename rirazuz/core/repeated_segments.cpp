@@ -4,6 +4,7 @@
 #include "text_lines.h"
 
 #include <map>
+#include <set>
 #include <unordered_map>
 
 namespace rirazuz {
@@ -68,6 +69,35 @@ std::optional<std::vector<SegmentRepete>> lireSegmentsTexte(const std::string& c
         s.push_back(std::move(g));
     }
     return s;
+}
+
+std::string defautSegmentsClasses(const std::vector<SegmentRepete>& parClasse, const std::vector<int>& classes) {
+    std::set<int> presentes;
+    for (const SegmentRepete& s : parClasse) presentes.insert(s.classe);
+    for (int k : classes)
+        if (!presentes.count(k)) return "classe " + std::to_string(k) + " sans segment";
+    return {};
+}
+
+std::string defautSegmentsTexte(const std::vector<SegmentRepete>& parClasse,
+                                const std::vector<SegmentRepete>& texte) {
+    // The two files cut long segments at different widths: a segment is
+    // known by its first words.
+    auto cle = [](const std::string& t) { return t.substr(0, 40); };
+    std::unordered_map<std::string, long long> sommes;
+    for (const SegmentRepete& s : parClasse) sommes[cle(s.segmentTexte)] += valeur(s.effectifTexte);
+    std::unordered_map<std::string, long long> totaux;
+    for (const SegmentRepete& s : texte)
+        // A count too wide for its field is asterisks: above any sum.
+        totaux[cle(s.segmentTexte)] += parseInteger(s.effectifTexte).value_or(1LL << 40);
+    long long manquants = 0;
+    for (const auto& [segment, somme] : sommes) {
+        const auto t = totaux.find(segment);
+        if (t == totaux.end() || t->second < somme) ++manquants;
+    }
+    if (manquants > 0)
+        return std::to_string(manquants) + (manquants > 1 ? " segments des classes absents" : " segment des classes absent");
+    return {};
 }
 
 void compterAbsolus(std::vector<SegmentRepete>& segments) {

@@ -21,6 +21,17 @@ struct SegmentRepete {
 std::optional<std::vector<SegmentRepete>> lireSegmentsClasses(const std::string& chemin);
 std::optional<std::vector<SegmentRepete>> lireSegmentsTexte(const std::string& chemin);
 
+// What the two files tell of each other and of the treatment, in a few
+// French words (empty when nothing is wrong). The per-class file holds
+// segments for each class in `classes` (the classes the profiles describe:
+// a class of the run has repeated segments), so a file cut at a line end
+// lacks its last classes. The whole text's file holds every segment of the
+// classes with at least the sum of their counts (its lowest counts are
+// its last lines).
+std::string defautSegmentsClasses(const std::vector<SegmentRepete>& parClasse, const std::vector<int>& classes);
+std::string defautSegmentsTexte(const std::vector<SegmentRepete>& parClasse,
+                                const std::vector<SegmentRepete>& texte);
+
 // The absolute counts: for each segment s, the sum over the segments r of
 // the same class (s included; every class the same for the whole text) of
 // r's count times the number of places where s occurs in r.

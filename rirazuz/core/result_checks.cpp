@@ -82,10 +82,16 @@ std::string defautDendrogramme(std::string_view octets, Genre genre) {
         ++arbres;
         // The subtitle, two empty lines, the scale and a line of two
         // blanks; then the rows up to the first empty line.
-        std::size_t j = i + 6;
+        std::size_t j = std::min(i + 6, lignes->size());
         const std::size_t debut = j;
-        for (; j < lignes->size() && !trimBlanks((*lignes)[j]).empty(); ++j)
-            if ((*lignes)[j].size() != kLargeurLigneArbre) return ligne(j + 1, "ligne de l'arbre coupée");
+        for (; j < lignes->size() && !trimBlanks((*lignes)[j]).empty(); ++j) {
+            const std::string& l = (*lignes)[j];
+            if (l.size() != kLargeurLigneArbre) return ligne(j + 1, "ligne de l'arbre coupée");
+            // A class row " Cl. 1 (  65uce) |...": its count is drawn as
+            // it stands.
+            if (l.compare(0, 5, " Cl. ") == 0 && (!nombre(columns(l, 5, 6)) || !nombre(columns(l, 9, 12))))
+                return ligne(j + 1, "effectif de classe illisible");
+        }
         const std::string bloc = [&] {
             std::string b;
             for (std::size_t k = i; k < j; ++k) b += (*lignes)[k] + "\n";

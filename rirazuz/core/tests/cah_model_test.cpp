@@ -213,8 +213,16 @@ TEST(ListingCAH, DamagedListings) {
          reel.substr(0, reel.find("\n", reel.find("contexte lexical C")) + 1), "classe 4 absente", {4, 5, 6, 7}},
         {"a node that is not a number", remplacer("    27 0.011    9   25", "    27 0.011    9   2x"),
          "ligne 50 : ligne de la table des noeuds illisible", {1}},
+        // Node 38 given the number of the next merge: 38 is never made, and
+        // its parent would take it as a child.
+        {"a node numbered as the next one", remplacer("    38 0.011    8   15", "    39 0.011    8   15"),
+         "ligne 310 : noeud", {4}},
+        {"a child beyond the merges made so far", remplacer("    38 0.011    8   15", "    38 0.011   39   15"),
+         "ligne 310 : noeud", {4}},
+        {"a child taken twice", remplacer("    38 0.011    8   15", "    38 0.011    1   15"),
+         "ligne 310 : noeud", {4}},
         {"a node line lost", remplacer("    27 0.011    9   25    2   0.12912    24.23280\r\n", ""),
-         "table des noeuds incomplète", {1}},
+         "ligne 50 : noeud impossible", {1}},
         {"a drawing line of no leaf", remplacer(" A7 charte+      |", " A7 chaXte+      |"),
          "ligne 79 : ligne du dessin", {1}},
         {"a weight that is not a number", remplacer("  2 A7 charte+         31.", "  2 A7 charte+         3u."),

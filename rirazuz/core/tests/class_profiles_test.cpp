@@ -88,23 +88,32 @@ TEST(ClassProfiles, DamageIsCounted) {
         std::string texte;
         int illisibles;
         bool incomplet;
+        const char* manquantes = "";
     };
     std::string khi2 = sain;
     khi2[khi2.find("71.43") - 1] = 'u';  // "   u71.43"
     std::string effectif = sain;
     effectif[effectif.find("   5.   8.") + 3] = '#';  // the count of "place"
+    std::string sansLigne = sain;
+    {
+        const std::size_t y = sansLigne.rfind('\n', sansLigne.find(" y\r\n")) + 1;
+        sansLigne.erase(y, sansLigne.find('\n', y) + 1 - y);
+    }
     const Case cases[] = {
         {"sound", sain, 0, false},
         {"khi2", khi2, 1, false},
         {"count", effectif, 1, false},
         {"cut in a block", sain.substr(0, sain.find(" Classe n\xB0  2") + 30), 0, true},
         {"cut between blocks", sain.substr(0, sain.find(" Classe n\xB0  2")), 0, false},
+        {"a form line lost", sansLigne, 0, false, "classe 1 : 1 formes sur 2"},
+        {"cut by its last 3 bytes", sain.substr(0, sain.size() - 3), 0, true},
     };
     for (const Case& c : cases) {
         const ChargementProfils r = ChargerProfilsClasses(tmp.write("&&_0/C2_PROFp.121", c.texte));
         ASSERT_EQ(r.etat, EtatProfils::Ok) << c.nom;
         EXPECT_EQ(r.lignesIllisibles, c.illisibles) << c.nom;
         EXPECT_EQ(r.incomplet, c.incomplet) << c.nom;
+        EXPECT_EQ(r.formesManquantes, c.manquantes) << c.nom;
     }
 }
 

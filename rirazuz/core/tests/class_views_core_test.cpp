@@ -7,6 +7,7 @@
 #include "rirazuz/core/class_tables.h"
 #include "rirazuz/core/class_units.h"
 #include "rirazuz/core/repeated_segments.h"
+#include "rirazuz/core/text_lines.h"
 
 #include "corpus/corpus_loader.h"
 #include "platform/cp1252.h"
@@ -287,6 +288,49 @@ TEST(ClesCategorielles, PaddingAndTheBlocksOfTenClasses) {
     EXPECT_EQ((*cles)[0].khi2Classes[11], 81);
 }
 
+// What the stage always writes of the table of keys: both tables of each
+// block under the same classes and keys, every class, the closing line.
+TEST(ClesCategorielles, DamagedTablesAreNamed) {
+    const std::string reel = *readBytes(resultats() + "C2_CATG.121");
+    auto remplacer = [&](std::string_view ancien, std::string_view nouveau) {
+        std::string t = reel;
+        const std::size_t p = t.find(ancien);
+        EXPECT_NE(p, std::string::npos) << ancien;
+        return p == std::string::npos ? t : t.replace(p, ancien.size(), nouveau);
+    };
+    const std::string classes = "        * Classes *     1     2     3     4     5     6     7\r\n";
+    struct Cas {
+        const char* nom;
+        std::string octets;
+        int nombreClasses;
+        const char* dit;
+    };
+    const Cas cas[] = {
+        {"whole", reel, 7, ""},
+        {"cut at the line end before its closing line", reel.substr(0, reel.find(" Chi2 du tableau")), 7,
+         "ligne « Chi2 du tableau » absente"},
+        {"cut at the line end inside the counts", reel.substr(0, reel.find("      K *")), 7, "tableau des chi2 absent"},
+        {"its first classes line removed", remplacer(classes, ""), 7, "ligne 1 : tableau sans sa ligne des classes"},
+        {"a key row lost in the chi-squares", remplacer("      K *     304 *    -5", "      # *     304 *    -5"), 7,
+         "tableau des chi2 différent"},
+        {"a class of the treatment it does not hold", reel, 8, "classe 8 absente"},
+    };
+    for (const Cas& c : cas) {
+        const std::string d = defautTableCles(c.octets, c.nombreClasses);
+        if (*c.dit == 0) {
+            EXPECT_EQ(d, "") << c.nom;
+        } else {
+            EXPECT_NE(d.find(c.dit), std::string::npos) << c.nom << ": " << d;
+        }
+    }
+    std::vector<Cle> cles(3);
+    cles[0].libelle = " A";
+    cles[2].libelle = " C";
+    cles[1].code = 'B';
+    ASSERT_TRUE(premiereCleSansLibelle(cles));
+    EXPECT_EQ(premiereCleSansLibelle(cles)->code, 'B');
+}
+
 // ------------------------------------------------ repeated segments
 
 TEST(SegmentsRepetes, AbsoluteCountsAddTheLongerSegments) {
@@ -317,6 +361,12 @@ TEST(SegmentsRepetes, TheRealFilesOfTheFixture) {
     const auto parClasse = lireSegmentsClasses(resultats() + "D2_SR.121");
     const auto texte = lireSegmentsTexte(resultats() + "D2_SR");
     ASSERT_TRUE(parClasse && texte);
+    // Whole, the two files agree with each other and with the classes.
+    EXPECT_EQ(defautSegmentsClasses(*parClasse, {1, 2, 3, 4, 5, 6, 7}), "");
+    EXPECT_EQ(defautSegmentsClasses(*parClasse, {8}), "classe 8 sans segment");
+    EXPECT_EQ(defautSegmentsTexte(*parClasse, *texte), "");
+    EXPECT_EQ(defautSegmentsTexte(*parClasse, std::vector<SegmentRepete>(texte->begin(), texte->end() - 1)),
+              "1 segment des classes absent");
     ASSERT_FALSE(parClasse->empty());
     EXPECT_EQ((*parClasse)[0].classe, 0);
     EXPECT_EQ((*parClasse)[0].segmentTexte, cp(" devoir être "));

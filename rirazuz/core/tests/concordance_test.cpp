@@ -119,6 +119,57 @@ TEST(Dictionnaires, LignesReellesDesFormesCompletesEtReduites) {
     EXPECT_EQ(a3->front().libelleCategorie, " Adjectifs");
 }
 
+// The real dictionaries damaged as a file is damaged: each number is on
+// one line, so a line lost or doubled, or a file cut at a line end, is
+// named, and a doubled line is shown once.
+TEST(Dictionnaires, LignesPerduesOuDoublees) {
+    const std::string corpus = resultats::corpusFixture();
+    const std::string a2 = *readBytes(corpus + "A2_DICO");
+    const std::string a3 = *readBytes(corpus + "A3_DICB");
+    auto sansLigne = [](const std::string& t, std::size_t n) {
+        std::size_t d = 0;
+        for (std::size_t k = 0; k < n; ++k) d = t.find('\n', d) + 1;
+        return t.substr(0, d) + t.substr(t.find('\n', d) + 1);
+    };
+    auto doublee = [](const std::string& t, std::size_t n) {
+        std::size_t d = 0;
+        for (std::size_t k = 0; k < n; ++k) d = t.find('\n', d) + 1;
+        return t.substr(0, t.find('\n', d) + 1) + t.substr(d);
+    };
+    auto moitie = [](const std::string& t) { return t.substr(0, t.find('\n', t.size() / 2) + 1); };
+    struct Cas {
+        const char* nom;
+        bool reduites;
+        std::string octets;
+        const char* dit;
+        long long lignes;  // the lines shown; -1: not checked
+    };
+    const Cas cas[] = {
+        {"forms whole", false, a2, "", 3439},
+        {"forms without a line", false, sansLigne(a2, 100), "1 forme manquante dans la suite des num", 3438},
+        {"forms with a line doubled", false, doublee(a2, 100), "ligne 102 : num", 3439},
+        {"forms cut at half", false, moitie(a2), "formes manquantes", -1},
+        {"reduced forms whole", true, a3, "", 2328},
+        {"reduced forms without a line", true, sansLigne(a3, 5), "1 forme manquante", 2327},
+        {"reduced forms with a line doubled", true, doublee(a3, 5), "en double", 2328},
+        {"reduced forms cut at half", true, moitie(a3), "formes manquantes", -1},
+    };
+    const std::vector<CleCategorie> cles;
+    for (const Cas& c : cas) {
+        std::string defaut;
+        const auto lues = c.reduites ? lireFormesReduitesTexte(c.octets, cles, &defaut)
+                                     : lireFormesCompletesTexte(c.octets, cles, &defaut);
+        if (*c.dit == 0) {
+            EXPECT_EQ(defaut, "") << c.nom;
+        } else {
+            EXPECT_NE(defaut.find(c.dit), std::string::npos) << c.nom << ": " << defaut;
+        }
+        if (c.lignes >= 0) {
+            EXPECT_EQ(static_cast<long long>(lues.size()), c.lignes) << c.nom;
+        }
+    }
+}
+
 TEST(Dictionnaires, UneFormeReduiteDeVingtCaracteresEstGardeeEntiere) {
     const auto a2 = lireFormesCompletesTexte("    1    3a     abcdefghijklmnopqrstabcdefghijklmnopqrstuvw \r\n", {});
     ASSERT_EQ(a2.size(), 1u);

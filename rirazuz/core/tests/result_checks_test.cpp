@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -59,6 +60,19 @@ TEST(ResultChecks, DendrogramTrees) {
     EXPECT_EQ(defautDendrogramme(lignes({titre, sous, "", "", echelle, "  ", c1, j.substr(0, 40), c2}), Genre::Simple),
               "ligne 8 : ligne de l'arbre coupée");
     EXPECT_EQ(defautDendrogramme(arbre.substr(0, arbre.size() - 3), Genre::Simple), "coupé avant sa fin");
+    // Cut at a line end within the five lines after a tree's title: the
+    // tree has no row to read.
+    for (std::size_t n = 1; n <= 6; ++n) {
+        const std::vector<std::string> tete = {titre, sous, "", "", echelle, "  "};
+        std::string t = arbre;
+        for (std::size_t k = 0; k < n; ++k) t += tete[k] + "\r\n";
+        EXPECT_EQ(defautDendrogramme(t, Genre::Double), "arbre 2 incomplet (0 classes, 0 jonctions)") << n;
+    }
+    // A class's count of u.c.e. that is not a number.
+    std::string lettre = c1;
+    lettre[10] = 'x';
+    EXPECT_EQ(defautDendrogramme(lignes({titre, sous, "", "", echelle, "  ", lettre, j, c2, "", ""}), Genre::Simple),
+              "ligne 7 : effectif de classe illisible");
     // A cross-sort's tree is another drawing: only its end is checked.
     EXPECT_EQ(defautDendrogramme(lignes({"$C2: Classification Ascendante"}), Genre::Variable), "");
 }

@@ -216,7 +216,14 @@ bool VueTableClasses::lireRapport() {
     rapport_ = rirazuz::lireRapportClasses(fichier());
     // The profiles are said at the opening of the treatment; the
     // anti-profiles here.
-    if (rapport_ && !presences_) signalerFichierCoupe(this, fichier());
+    if (rapport_ && !presences_ && !signalerFichierCoupe(this, fichier()) && traitement()->classes) {
+        const std::string d = rirazuz::classesAbsentes(*rapport_, traitement()->classes->classesDecrites());
+        if (!d.empty())
+            messageFichierEndommage(
+                this, u8("Le fichier des anti-profils est incomplet (%1) : les classes qu'il ne décrit pas sont vides.")
+                          .arg(u8(d)),
+                fichier());
+    }
     if (rapport_) return true;
     // The view would close without a word: say which file is missing.
     dialogs().message(this, QMessageBox::Critical, u8("Problème fichier"),

@@ -4,6 +4,7 @@
 #include "rirazuz/windows/shell/file_messages.h"
 #include "rirazuz/windows/shell/progress_window.h"
 #include "rirazuz/windows/output/print_export_dialogs.h"
+#include "rirazuz/core/category_keys.h"
 #include "rirazuz/core/result_names.h"
 #include "rirazuz/core/text_lines.h"
 #include "rirazuz/windows/shell/viewer_style.h"
@@ -76,8 +77,18 @@ void TForm31::FormShow() {
         fermerSurProbleme(this, u8(message));
         return;
     }
-    signalerFichierCoupe(this, traitement()->fichierResultat(rirazuz::noms::kCles));
-    signalerListeClesEndommagee(this, traitement()->dossierAnalyse);
+    const std::string fichierCles = traitement()->fichierResultat(rirazuz::noms::kCles);
+    if (!signalerFichierCoupe(this, fichierCles)) {
+        const std::string d =
+            rirazuz::defautTableCles(rirazuz::readBytes(fichierCles).value_or(std::string()), nbClassesProfil);
+        if (!d.empty())
+            messageFichierEndommage(
+                this, u8("Le tableau des clés est endommagé (%1) : les valeurs qu'il ne donne pas sont montrées à 0.")
+                          .arg(u8(d)),
+                fichierCles);
+    }
+    const rirazuz::Cle* sansLibelle = rirazuz::premiereCleSansLibelle(*cles);
+    signalerListeClesEndommagee(this, traitement()->dossierAnalyse, sansLibelle ? sansLibelle->code : 0);
     cles_ = std::move(*cles);
     remplissage_ = true;
     for (int k = 1; k <= nbClassesProfil; ++k) Onglets->addTab(QStringLiteral("Classe %1").arg(k));

@@ -108,8 +108,23 @@ void TForm15::FormShow() {
             this, u8("Pour accéder aux segments répétés il faut que l'étape D2 de l'analyse soit effectuée"));
         return;
     }
-    if (!signalerFichierCoupe(this, traitement()->fichierResultat(rirazuz::noms::kSegments)))
-        signalerFichierCoupe(this, traitement()->dossierResultats + std::string(rirazuz::noms::kSegmentsTexte));
+    const std::string fichierClasses = traitement()->fichierResultat(rirazuz::noms::kSegments);
+    const std::string fichierTexte = traitement()->dossierResultats + std::string(rirazuz::noms::kSegmentsTexte);
+    // One box: the first damaged file, the per-class one first.
+    if (!signalerFichierCoupe(this, fichierClasses) && !signalerFichierCoupe(this, fichierTexte)) {
+        const std::vector<int> classes =
+            traitement()->classes ? traitement()->classes->classesDecrites() : std::vector<int>{};
+        if (const std::string d = rirazuz::defautSegmentsClasses(*parClasse, classes); !d.empty())
+            messageFichierEndommage(
+                this, u8("Le fichier des segments par classe est incomplet (%1) : la vue ne montre que ce qu'il contient.")
+                          .arg(u8(d)),
+                fichierClasses);
+        else if (const std::string t = rirazuz::defautSegmentsTexte(*parClasse, *texte); !t.empty())
+            messageFichierEndommage(
+                this, u8("Le fichier des segments de tout le texte est incomplet (%1) : la vue ne montre que ce qu'il contient.")
+                          .arg(u8(t)),
+                fichierTexte);
+    }
     listeSegments = std::move(*parClasse);
     listeSegmentsTexte = std::move(*texte);
     {

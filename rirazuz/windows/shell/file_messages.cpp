@@ -1,5 +1,6 @@
 #include "file_messages.h"
 
+#include "platform/cp1252.h"
 #include "platform/files.h"
 #include "rirazuz/core/concordance.h"
 #include "rirazuz/core/result_checks.h"
@@ -42,17 +43,20 @@ void direUnitesAbsentes(QWidget* parent, const std::string& chemin) {
     messageUnitesAbsentes(parent, chemin);
 }
 
-void signalerListeClesEndommagee(QWidget* parent, const std::string& dossier) {
+void signalerListeClesEndommagee(QWidget* parent, const std::string& dossier, char sansLibelle) {
     static const char* const kDite = "tvrListeClesDite";
     QWidget* vue = parent ? parent->window() : nullptr;
     if (vue && vue->property(kDite).toBool()) return;
     const std::string liste = dossier + std::string(rirazuz::noms::kListeCles);
-    const std::string d = rirazuz::defautListeCles(rirazuz::readBytes(liste).value_or(std::string()));
+    std::string d = rirazuz::defautListeCles(rirazuz::readBytes(liste).value_or(std::string()));
+    QString suite = u8("les clés qu'elle ne nomme pas restent sans nom.");
+    if (sansLibelle) {
+        if (d.empty()) d = "clé « " + cp1252::to_utf8(std::string(1, sansLibelle)) + " » absente";
+        suite = u8("le tableau s'arrête avant la première clé qu'elle ne nomme pas.");
+    }
     if (d.empty()) return;
     if (vue) vue->setProperty(kDite, true);
-    messageFichierEndommage(
-        parent, u8("La liste des clés est endommagée (%1) : les clés qu'elle ne nomme pas restent sans nom.").arg(u8(d)),
-        liste);
+    messageFichierEndommage(parent, u8("La liste des clés est endommagée (%1) : ").arg(u8(d)) + suite, liste);
 }
 
 bool signalerFichierCoupe(QWidget* parent, const std::string& chemin) {

@@ -28,8 +28,9 @@ void direUnitesAbsentes(QWidget* parent, const std::string& chemin);
 
 // The box of a damaged key list "Tvr_cle" of the corpus folder `dossier`,
 // said once by a view (its tables read it at each tab); nothing when the
-// list is whole.
-void signalerListeClesEndommagee(QWidget* parent, const std::string& dossier);
+// list is whole. `sansLibelle`: a key of the view that the list does not
+// name, when the list reads whole; the view's table stops before it.
+void signalerListeClesEndommagee(QWidget* parent, const std::string& dossier, char sansLibelle = 0);
 
 // A result file read without fault by its reader may still be empty or cut
 // short (its last line without the line end the stages write): says so,

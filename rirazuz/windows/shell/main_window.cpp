@@ -573,6 +573,10 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
     else if (profils.incomplet)
         messageFichier(u8("Le fichier est incomplet : les classes qu'il ne décrit pas sont vides."),
                        fsx::file_name(t->fichierProfils));
+    else if (!profils.formesManquantes.empty())
+        messageFichier(u8("Le fichier est endommagé (%1) : la classe montre les formes qu'il contient.")
+                           .arg(u8(profils.formesManquantes)),
+                       fsx::file_name(t->fichierProfils));
     else if (profils.lignesIllisibles > 0)
         messageFichier(profils.lignesIllisibles == 1
                            ? u8("1 ligne de formes est illisible : ses valeurs comptent pour 0.")

@@ -5,6 +5,7 @@
 // throw out of a window, whatever the text.
 #include "viewer_testing.h"
 
+#include "rirazuz/windows/class_views/keys_view.h"
 #include "rirazuz/windows/dictionaries/dictionary_grid.h"
 #include "rirazuz/windows/shell/synthesis_page.h"
 
@@ -49,29 +50,59 @@ void ecrire(const std::string& chemin, const std::string& octets) {
     std::ofstream(chemin, std::ios::binary | std::ios::trunc) << octets;
 }
 
-// One mutation of a file's bytes, and its name for the trace.
+// The start of the line that holds byte `at`, and the start of the next.
+std::pair<std::size_t, std::size_t> ligneDe(const std::string& t, std::size_t at) {
+    const std::size_t d = at == 0 ? 0 : t.rfind('\n', at - 1) + 1;
+    const std::size_t f = t.find('\n', at);
+    return {d, f == std::string::npos ? t.size() : f + 1};
+}
+
+// One mutation of a file's bytes, and its name for the trace: the ways a
+// file is damaged on a disk or by hand (emptied, cut anywhere or at a line
+// end, a byte or a span changed, a digit made a letter, a line lost,
+// doubled or padded, junk appended).
 std::pair<std::string, std::string> muter(std::string t, std::mt19937& rng) {
     static const char garbage[] = "0123456789 .-+*u#\r\n;:abcXYZ\xE9\xB0";
-    switch (rng() % 4) {
-        case 0:
-            return {"", "emptied"};
+    const unsigned sorte = rng() % 10;
+    if (sorte == 0) return {"", "emptied"};
+    if (t.empty()) return {t, "empty"};
+    const std::size_t at = rng() % t.size();
+    const auto [debut, fin] = ligneDe(t, at);
+    switch (sorte) {
         case 1:
-            if (t.empty()) return {t, "empty"};
-            t.resize(rng() % t.size());
+            t.resize(at);
             return {t, "cut at " + std::to_string(t.size())};
-        case 2: {
-            if (t.empty()) return {t, "empty"};
-            const std::size_t at = rng() % t.size();
+        case 2:
+            t.resize(debut);
+            return {t, "cut at the line end " + std::to_string(t.size())};
+        case 3:
             t[at] = garbage[rng() % (sizeof garbage - 1)];
             return {t, "byte " + std::to_string(at)};
-        }
-        default: {
-            if (t.empty()) return {t, "empty"};
-            const std::size_t at = rng() % t.size();
+        case 4: {
             const std::size_t n = std::min<std::size_t>(1 + rng() % 40, t.size() - at);
             for (std::size_t i = 0; i < n; ++i) t[at + i] = garbage[rng() % (sizeof garbage - 1)];
             return {t, "garbage at " + std::to_string(at)};
         }
+        case 5: {
+            const std::size_t chiffre = t.find_first_of("0123456789", at);
+            if (chiffre == std::string::npos) return {t, "no digit"};
+            t[chiffre] = 'x';
+            return {t, "letter at " + std::to_string(chiffre)};
+        }
+        case 6:
+            t.erase(debut, fin - debut);
+            return {t, "line at " + std::to_string(debut) + " removed"};
+        case 7:
+            t.insert(debut, t.substr(debut, fin - debut));
+            return {t, "line at " + std::to_string(debut) + " doubled"};
+        case 8: {
+            const std::size_t finTexte = t.find_first_of("\r\n", debut);
+            t.insert(finTexte == std::string::npos ? t.size() : finTexte, std::string(10000, ' '));
+            return {t, "line at " + std::to_string(debut) + " padded"};
+        }
+        default:
+            t += "#x 12 \xE9\r\n99999 *junk\r\n";
+            return {t, "junk appended"};
     }
 }
 
@@ -355,6 +386,98 @@ const CasDommage kCasDommages[] = {
              }
          EXPECT_EQ(d.messages().size(), 1);
      }},
+    // Cut at a line end, lost or doubled lines, a letter in a count: what
+    // only the counts, the numbering or the other files can tell.
+    {"dendrogram cut at a line end just after its second tree's title", "&&_0/C_Dendro.121",
+     [](const std::string& t) {
+         const std::size_t titre = t.find("Classification Descendante Hi", t.find("Classification Descendante Hi") + 1);
+         return std::optional<std::string>(t.substr(0, t.find('\n', t.find('\n', titre) + 1) + 1));
+     },
+     "arbre 2 incomplet", "CDH1", "arbre 2 incomplet", arbreNonDessine},
+    {"dendrogram with a letter in a class's count", "&&_0/C_Dendro.121",
+     [](const std::string& t) { return remplacerDans(t, " Cl. 3 (  87uce)", " Cl. 3 (  x7uce)"); },
+     "effectif de classe illisible", "CDH1", "effectif de classe illisible", arbreNonDessine},
+    {"ascending trees with a merge numbered as the next one", "&&_0/D3_CAHa.121",
+     [](const std::string& t) { return remplacerDans(t, "    38 0.011    8   15", "    39 0.011    8   15"); }, nullptr,
+     "CAH1", "ligne 310 : noeud impossible",
+     [](TForm1& f, ScriptedDialogService&) {
+         TcahForm1* v = vueDe<TcahForm1>(f, rirazuz::Commande::CAH);
+         ASSERT_TRUE(v && v->listing());
+         EXPECT_TRUE(v->listing()->endommagee(4));
+         EXPECT_FALSE(v->listing()->calculee(4));
+         EXPECT_TRUE(v->listing()->calculee(1));
+     }},
+    {"class profiles without their last 3 bytes", "&&_0/C2_PROFp.121",
+     [](const std::string& t) { return couperDe(t, 3); }, "Le fichier est incomplet", "CDH1", nullptr, nullptr},
+    {"class profiles without a form line", "&&_0/C2_PROFp.121",
+     [](std::string t) {
+         const std::size_t p = t.find("  781 *   2.   3.   66.67");
+         EXPECT_NE(p, std::string::npos);
+         if (p != std::string::npos) t.erase(p, t.find('\n', p) + 1 - p);
+         return std::optional<std::string>(t);
+     },
+     "classe 1 : 112 formes sur 113", "CDH1", nullptr, nullptr},
+    {"dictionary of forms cut at half, at a line end", "A2_DICO", couperAMoitie, nullptr, "FormesComplte1",
+     "formes manquantes", nullptr},
+    {"dictionary of forms with a line doubled", "A2_DICO",
+     [](const std::string& t) { return remplacerDans(t, "  979    8    d aucune", "  979    8    d aucune              aucune \r\n  979    8    d aucune"); },
+     nullptr, "FormesComplte1", "numéro 979 en double",
+     [](TForm1& f, ScriptedDialogService&) {
+         TForm3* v = vueDe<TForm3>(f, rirazuz::Commande::FormesCompletes);
+         ASSERT_TRUE(v);
+         EXPECT_EQ(std::count_if(v->motsPleins().begin(), v->motsPleins().end(),
+                                 [](const auto& e) { return e.formeComplete == "aucune"; }),
+                   1);
+     }},
+    {"dictionary of reduced forms cut at half, at a line end", "A3_DICB", couperAMoitie, nullptr, "FormesRduites1",
+     "formes manquantes", nullptr},
+    {"key list without its line of adjectives", "Tvr_cle",
+     [](const std::string& t) { return remplacerDans(t, "A 1 Adjectifs\r\n", ""); }, nullptr, "Clscatgorielles1",
+     "clé « A » absente", nullptr},
+    {"key list with a key's letter changed", "Tvr_cle",
+     [](const std::string& t) { return remplacerDans(t, "B 1 Adverbes", "W 1 Adverbes"); }, nullptr,
+     "Clscatgorielles1", "clé « B » absente",
+     [](TForm1& f, ScriptedDialogService&) {
+         // The table stops before the key without a label, as it says.
+         TForm31* v = vueDe<TForm31>(f, rirazuz::Commande::Cles);
+         ASSERT_TRUE(v);
+         EXPECT_EQ(v->lignes().size(), 1u);
+     }},
+    {"anti-profiles cut at half, at a line end", "&&_0/C2_ANTIP.121", couperAMoitie, nullptr,
+     "AbsencesSignificatives1", "anti-profils est incomplet (classe", nullptr},
+    {"categorical keys cut at half, at a line end", "&&_0/C2_CATG.121", couperAMoitie, nullptr, "Clscatgorielles1",
+     "tableau des clés est endommagé", nullptr},
+    {"categorical keys without the classes line of their counts", "&&_0/C2_CATG.121",
+     [](const std::string& t) {
+         return remplacerDans(t, "        * Classes *     1     2     3     4     5     6     7\r\n", "");
+     },
+     nullptr, "Clscatgorielles1", "tableau sans sa ligne des classes", nullptr},
+    {"segments by class cut at half, at a line end", "&&_0/D2_SR.121", couperAMoitie, nullptr, "segmentsRpts1",
+     "segments par classe est incomplet (classe", nullptr},
+    {"segments of the whole text cut at half, at a line end", "&&_0/D2_SR", couperAMoitie, nullptr, "segmentsRpts1",
+     "segments de tout le texte est incomplet", nullptr},
+    // Its lines are all as long: its half ends a line.
+    {"segments of the whole text cut in half", "&&_0/D2_SR",
+     [](const std::string& t) { return std::optional<std::string>(t.substr(0, t.size() / 2)); }, nullptr,
+     "segmentsRpts1", "segments de tout le texte est incomplet", nullptr},
+    // Each file the viewer names when cut short, cut at half at a line end
+    // and by its last 3 bytes (its last line end gone).
+    {"class profiles cut at half, at a line end", "&&_0/C2_PROFp.121", couperAMoitie, "Le fichier est incomplet",
+     "CDH1", nullptr, nullptr},
+    {"factor map cut at half, at a line end", "&&_0/C3_AFC.121", couperAMoitie, "analyse factorielle est endommagé",
+     "F3", "analyse factorielle est endommagé", carteVide},
+    {"ascending trees cut at half, at a line end", "&&_0/D3_CAHa.121", couperAMoitie, nullptr, "CAH1",
+     "table des noeuds incomplète", nullptr},
+    {"segments of the whole text without their last 3 bytes", "&&_0/D2_SR",
+     [](const std::string& t) { return couperDe(t, 3); }, nullptr, "segmentsRpts1", "coupé avant sa fin", nullptr},
+    {"table of u.c.e. without its last 3 bytes", "&&_0/C2_TUCE.121", [](const std::string& t) { return couperDe(t, 3); },
+     "coupé avant sa fin", "CDH1", nullptr, nullptr},
+    {"words x classes table without its last 3 bytes", "&&_0/C2_DICB.121",
+     [](const std::string& t) { return couperDe(t, 3); }, nullptr, "Secteurs1", "coupé avant sa fin", graphiquesFermes},
+    {"dictionary of reduced forms without its last 3 bytes", "A3_DICB",
+     [](const std::string& t) { return couperDe(t, 3); }, nullptr, "FormesRduites1", "coupé avant sa fin", nullptr},
+    {"key list without its last 3 bytes", "Tvr_cle", [](const std::string& t) { return couperDe(t, 3); }, nullptr,
+     "Clscatgorielles1", "liste des clés est endommagée", nullptr},
     {"units file taken away, the dictionary of forms", "&&_0/D1_UCE.121",
      [](const std::string&) { return std::optional<std::string>(); }, "étape D1", "FormesComplte1", "étape D1",
      [](TForm1& f, ScriptedDialogService& d) {
