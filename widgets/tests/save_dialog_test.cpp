@@ -4,6 +4,7 @@
 // finally written.
 
 #include "widgets/dialog_service.h"
+#include "widgets/testing/file_dialog_typing.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -25,20 +26,8 @@ namespace {
 // The save dialog once it is up.
 QFileDialog* dialogueOuvert() { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); }
 
-// Types `nom` into the save dialog and presses Enter; `avantEntree` runs
-// just before (to answer a box that Enter brings).
 void taper(QFileDialog* d, const QString& nom, const std::function<void()>& avantEntree = {}) {
-    auto* saisie = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_TRUE(saisie);
-    // Typed into the focused field, as a user types: the list's selection
-    // then leaves the typed name alone.
-    d->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
-    saisie->setFocus(Qt::OtherFocusReason);
-    saisie->clear();
-    QTest::keyClicks(saisie, nom);
-    if (avantEntree) avantEntree();
-    QTest::keyClick(saisie, Qt::Key_Return);
+    taperDansDialogueFichier(d, nom, avantEntree);
 }
 
 // Opens the service's save dialog and lets `utilisateur` drive it.

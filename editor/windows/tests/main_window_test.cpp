@@ -33,6 +33,7 @@
 #include <functional>
 
 #include "widgets/dialog_service.h"
+#include "widgets/testing/file_dialog_typing.h"
 #include "editor_testing.h"
 #include "editor/windows/main_window.h"
 #include "platform/rtf.h"
@@ -222,17 +223,9 @@ TEST(MainWindow, SaveAsDialogAsksBeforeReplacingAndKeepsTheTypedExtension) {
         QTimer::singleShot(0, [nom, question, ensuite] {
             auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             ASSERT_TRUE(d);
-            auto* saisie = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            ASSERT_TRUE(saisie);
-            // Typed into the focused field, as a user types: the list's selection
-            // then leaves the typed name alone.
-            d->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(d));
-            saisie->setFocus(Qt::OtherFocusReason);
-            saisie->clear();
-            QTest::keyClicks(saisie, QString::fromUtf8(nom));
-            if (question) QTimer::singleShot(0, question);
-            QTest::keyClick(saisie, Qt::Key_Return);
+            taperDansDialogueFichier(d, QString::fromUtf8(nom), [question] {
+                if (question) QTimer::singleShot(0, question);
+            });
             if (ensuite) ensuite();
         });
     };

@@ -382,6 +382,19 @@ struct StopCase {
     const char* marker;
 };
 
+// 10,000 texts of one u.c.e. each, the units starting at `length` words.
+std::function<void(StageSandbox&, B1Fields&)> ten_thousand_texts(int length) {
+    return [length](StageSandbox& box, B1Fields& f) {
+        StageA a;
+        for (int i = 0; i < 10000; ++i) {
+            a.uci({"*suj_1"});
+            a.stc({"chat", "chien", "dort", "$"});
+        }
+        a.write(box);
+        f.b16 = length;
+    };
+}
+
 const StopCase kStops[] = {
     {"no_dictionary", [](StageSandbox&, B1Fields&) {}, "### TRIDICB: DICB est introuvable !", "SP#"},
     {"no_key_list",
@@ -458,30 +471,14 @@ const StopCase kStops[] = {
      "### B1: Valeurs de B11 et B19 incompatibles!", "B1#"},
     // Each text gives at least one u.c.e., however long they may be.
     {"ten_thousand_texts",
-     [](StageSandbox& box, B1Fields& f) {
-         StageA a;
-         for (int i = 0; i < 10000; ++i) {
-             a.uci({"*suj_1"});
-             a.stc({"chat", "chien", "dort", "$"});
-         }
-         a.write(box);
-         f.b16 = 1000;
-     },
+     ten_thousand_texts(1000),
      "### B1: Corpus trop gros ! Plus de 9999 u.c.e. même de 1500 mots : une u.c.e. ne passe pas d'un texte "
      "(ligne étoilée) à l'autre, il faut moins de 10000 textes ; réunissez des textes ou découpez le corpus",
      "B1#"},
     // Doubled from 640, the units reach 1280 words, then the 1500 that the
     // stage takes at most, before it stops.
     {"ten_thousand_texts_from_640_words",
-     [](StageSandbox& box, B1Fields& f) {
-         StageA a;
-         for (int i = 0; i < 10000; ++i) {
-             a.uci({"*suj_1"});
-             a.stc({"chat", "chien", "dort", "$"});
-         }
-         a.write(box);
-         f.b16 = 640;
-     },
+     ten_thousand_texts(640),
      "### B1: Corpus trop gros ! Plus de 9999 u.c.e. même de 1500 mots : une u.c.e. ne passe pas d'un texte "
      "(ligne étoilée) à l'autre, il faut moins de 10000 textes ; réunissez des textes ou découpez le corpus",
      "B1#"},
