@@ -622,13 +622,18 @@ void runOrKill(e2e::InstallTree& t, const Run& run) {
     runner::unlockProgramFolder(t.prog());
 }
 
-void check(const Case& c) {
-    SCOPED_TRACE(c.name);
-    e2e::InstallTree t;
+// The real stages between fake first and last ones, with the sample corpus.
+void installMarkTree(e2e::InstallTree& t) {
     t.installStages();
     t.installFake("Tvr_Debut");
     t.installFake("Tvr_Fin");
     t.writeCorpus("corpus.txt", kCorpus);
+}
+
+void check(const Case& c) {
+    SCOPED_TRACE(c.name);
+    e2e::InstallTree t;
+    installMarkTree(t);
     t.write(t.corpusFile("A2_DICO"), "");
     t.write(t.corpusFile("A3_DICB"), "   1   7r   N chat\r\n");
     for (const Run& run : c.runs) {
@@ -729,10 +734,7 @@ TEST(RunMark, SaysAStopFromAnInterruptionAndMixedFromIncomplete) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         e2e::InstallTree t;
-        t.installStages();
-        t.installFake("Tvr_Debut");
-        t.installFake("Tvr_Fin");
-        t.writeCorpus("corpus.txt", kCorpus);
+        installMarkTree(t);
         if (c.earlier) {
             t.write(t.corpusFile("A2_DICO"), "");
             t.write(t.corpusFile("&&_0/D1_UCE.121"), "");
@@ -745,10 +747,7 @@ TEST(RunMark, SaysAStopFromAnInterruptionAndMixedFromIncomplete) {
     // A stage stopped, then started again and killed: the new end is told,
     // not the old stop.
     e2e::InstallTree t;
-    t.installStages();
-    t.installFake("Tvr_Debut");
-    t.installFake("Tvr_Fin");
-    t.writeCorpus("corpus.txt", kCorpus);
+    installMarkTree(t);
     runOrKill(t, {"Tvr_A21", "fail ### A2: refus", whole, "Tvr_A21", false, false});
     EXPECT_NE(runner::messageAnalyseInterrompue(t.corpusFolder()).find("### A2: refus"), std::string::npos);
     runOrKill(t, {"Tvr_A21", "crash", whole, "Tvr_A21", false, false});
