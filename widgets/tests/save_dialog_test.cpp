@@ -26,10 +26,6 @@ namespace {
 // The save dialog once it is up.
 QFileDialog* dialogueOuvert() { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); }
 
-void taper(QFileDialog* d, const QString& nom, const std::function<void()>& avantEntree = {}) {
-    taperDansDialogueFichier(d, nom, avantEntree);
-}
-
 // Opens the service's save dialog and lets `utilisateur` drive it.
 QString enregistrer(const QString& dossier, const QString& filtre, const QString& filtreChoisi,
                     const std::function<void(QFileDialog*)>& utilisateur) {
@@ -77,8 +73,9 @@ TEST(SaveDialog, TypedNameGetsTheFilterExtensionOnlyWithoutOne) {
         {redigel, "Tous les fichiers (*)", "brut", "brut"},
     };
     for (const auto& c : cases) {
-        const QString f = enregistrer(dossier.path(), QString::fromUtf8(c.filtre), QString::fromUtf8(c.choisi),
-                                      [&c](QFileDialog* d) { taper(d, QString::fromUtf8(c.tape)); });
+        const QString f =
+            enregistrer(dossier.path(), QString::fromUtf8(c.filtre), QString::fromUtf8(c.choisi),
+                        [&c](QFileDialog* d) { taperDansDialogueFichier(d, QString::fromUtf8(c.tape)); });
         EXPECT_EQ(f, dossier.filePath(QString::fromUtf8(c.attendu))) << c.filtre << " " << c.tape;
     }
 }
@@ -86,14 +83,14 @@ TEST(SaveDialog, TypedNameGetsTheFilterExtensionOnlyWithoutOne) {
 TEST(SaveDialog, FilterChosenByKeysGivesItsExtension) {
     QTemporaryDir dossier;
     ASSERT_TRUE(dossier.isValid());
-    const QString f = enregistrer(dossier.path(), QStringLiteral("Texte (*.txt);;Rich Text Format (*.rtf)"), {},
-                                  [](QFileDialog* d) {
+    const QString f = enregistrer(dossier.path(), QStringLiteral("Texte (*.txt);;Rich Text Format (*.rtf)"),
+                                  {}, [](QFileDialog* d) {
                                       auto* types = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
                                       ASSERT_TRUE(types);
                                       types->setFocus();
                                       QTest::keyClick(types, Qt::Key_Down);
                                       ASSERT_EQ(types->currentIndex(), 1);
-                                      taper(d, QStringLiteral("choisi"));
+                                      taperDansDialogueFichier(d, QStringLiteral("choisi"));
                                   });
     EXPECT_EQ(f, dossier.filePath(QStringLiteral("choisi.rtf")));
 }
@@ -110,7 +107,8 @@ TEST(SaveDialog, AsksBeforeReplacingTheNameWritten) {
     // "No" it stays open and the user cancels it.
     QString question;
     QString f = enregistrer(dossier.path(), filtre, {}, [&question](QFileDialog* d) {
-        taper(d, QStringLiteral("resume"), [&question] { repondreALaQuestion(QMessageBox::No, &question); });
+        taperDansDialogueFichier(d, QStringLiteral("resume"),
+                                 [&question] { repondreALaQuestion(QMessageBox::No, &question); });
         EXPECT_TRUE(d->isVisible());
         d->reject();
     });
@@ -120,7 +118,8 @@ TEST(SaveDialog, AsksBeforeReplacingTheNameWritten) {
     // On "Yes" the name written is given back.
     question.clear();
     f = enregistrer(dossier.path(), filtre, {}, [&question](QFileDialog* d) {
-        taper(d, QStringLiteral("resume"), [&question] { repondreALaQuestion(QMessageBox::Yes, &question); });
+        taperDansDialogueFichier(d, QStringLiteral("resume"),
+                                 [&question] { repondreALaQuestion(QMessageBox::Yes, &question); });
     });
     EXPECT_TRUE(question.contains(QStringLiteral("resume.txt")));
     EXPECT_EQ(f, dossier.filePath(QStringLiteral("resume.txt")));
@@ -129,7 +128,7 @@ TEST(SaveDialog, AsksBeforeReplacingTheNameWritten) {
     // no question.
     question.clear();
     f = enregistrer(dossier.path(), filtre, QStringLiteral("Tous les fichiers (*)"),
-                    [](QFileDialog* d) { taper(d, QStringLiteral("resume")); });
+                    [](QFileDialog* d) { taperDansDialogueFichier(d, QStringLiteral("resume")); });
     EXPECT_EQ(f, dossier.filePath(QStringLiteral("resume")));
     EXPECT_TRUE(question.isEmpty());
 }
@@ -139,8 +138,9 @@ TEST(SaveDialog, ExtensionOfAFilter) {
         const char* filtre;
         const char* extension;
     } cases[] = {
-        {"Fichier texte (*.txt)", "txt"}, {"Texte (*.txt *.lst)", "txt"}, {"Document PDF (*.pdf)", "pdf"},
-        {"Tous (*.*)", ""},               {"Tous les fichiers (*)", ""},  {"", ""},
+        {"Fichier texte (*.txt)", "txt"}, {"Texte (*.txt *.lst)", "txt"},
+        {"Document PDF (*.pdf)", "pdf"},  {"Tous (*.*)", ""},
+        {"Tous les fichiers (*)", ""},    {"", ""},
         {"Rapport (rapport *.tvr)", ""},  {"Images (*.t?t)", ""},
     };
     for (const auto& c : cases)
