@@ -654,6 +654,10 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
                        fsx::file_name(t->fichierResultat(rirazuz::noms::kDendrogramme)));
     if (session_.etatVues.afc) synthese_->MiniatureAfc(*t);
     Panel3->hide();
+    // The treatment the user chose comes to the front, above the main
+    // program that started the viewer.
+    raise();
+    activateWindow();
 }
 
 void TForm1::AfficherEnteteCorpus(const TraitementOuvert& t) {

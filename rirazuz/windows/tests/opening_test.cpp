@@ -206,7 +206,8 @@ TEST_F(Ouverture, ListClosedWithoutChoiceKeepsTheTreatment) {
 }
 
 // The progress window of the opening goes away once the treatment is open,
-// at the first opening and at the next ones.
+// at the first opening and at the next ones; the treatment is the window
+// in front.
 TEST_F(Ouverture, TheProgressWindowClosesOnceTheTreatmentIsOpen) {
     init("121", "d");
     demarrer();
@@ -215,6 +216,9 @@ TEST_F(Ouverture, TheProgressWindowClosesOnceTheTreatmentIsOpen) {
     ASSERT_EQ(session->traitement->identifiant, "121");
     EXPECT_FALSE(fenetre->progression()->isVisible());
     EXPECT_TRUE(fenetre->isVisible());
+    // The treatment chosen comes to the front, above the program that
+    // started the viewer.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(fenetre.get()));
     fenetre->Classificationsdoubles5Click();
     QTest::mouseClick(findControl<QPushButton>(liste(), "Button1"), Qt::LeftButton);
     QApplication::processEvents();
