@@ -11,6 +11,8 @@
 #   TAVELOR_BENCH_BUILD=build/bench    (Release build made here, with tavelor-batch, the stages and the dictionaries)
 #   TAVELOR_BENCH_BIN=DIR              (a build folder to run instead: DIR/bin/tavelor-batch, DIR/base/Tvr/Prog)
 #   TAVELOR_BENCH_VARIED=1             (the varied corpus of bench/stages.sh)
+#   TAVELOR_BENCH_SYNCS=1              (one more run under strace: its flushes to disk, the time spent
+#                                       waiting for them, and how often the plan file was written)
 #
 # The run takes place in a temporary installation tree; a run that fails
 # stops the benchmark with the driver's output.
@@ -18,6 +20,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 MB=${1:-10}
 RUNS=${TAVELOR_BENCH_RUNS:-5}
+GOAL=20  # the plan within this many times `wc -w`
 if [ -n "${TAVELOR_BENCH_BIN:-}" ]; then
   BUILD=$TAVELOR_BENCH_BIN
 else
@@ -77,3 +80,19 @@ printf 'corpus: %s bytes, %s words (%s)%s\n' "$size" "$words" "$SAMPLE" "${TAVEL
 printf 'times: minimum of %s runs; load average %s\n' "$RUNS" "$(cut -d' ' -f1-3 /proc/loadavg)"
 awk -v p="$plan_best" -v w="$wc_best" -v n="$size" -v c="$cpu_best" \
   'BEGIN { printf "standard plan (tavelor-batch): %.3f s (%.3f s/MB, processor %.3f s); wc -w: %.3f s; ratio %.1f\n", p, p / (n / 1048576), c, w, (w > 0 ? p / w : 0) }'
+awk -v p="$plan_best" -v w="$wc_best" -v g="$GOAL" \
+  'BEGIN { r = (w > 0 ? p / w : 0); printf "plan / wc -w: %.1f, goal %d at most: %s\n", r, g, (r <= g ? "met" : "missed") }'
+
+# The flushes to disk wait for the disk, not the processor: on a busy
+# machine they are counted, not timed against the whole run.
+if [ -n "${TAVELOR_BENCH_SYNCS:-}" ]; then
+  command -v strace >/dev/null || { echo "TAVELOR_BENCH_SYNCS needs strace" >&2; exit 1; }
+  rm -rf "$work/base/Analyses"
+  strace -f -qq -T -e trace=fsync,fdatasync,rename -o "$work/strace" \
+    "$batch" --base "$work/base" --standard "$work/corpus.txt" >"$work/out" 2>&1 ||
+    { echo "the plan under strace failed:"; cat "$work/out"; exit 1; }
+  awk '/f(data)?sync\(/ { n++; t = $NF; gsub(/[<>]/, "", t); s += t }
+       /rename\(/ && /\.pl"\)/ { plan++ }
+       END { printf "flushes to disk: %d, %.3f s waiting for them; plan file written %d times\n", n, s, plan }' \
+    "$work/strace"
+fi

@@ -136,6 +136,13 @@ bool exists(const std::string& path);
 // part of one. A failure raises StageStop naming the file and the reason.
 // For the fault injection it is one operation.
 void replace_whole(const std::string& path, std::string_view contents);
+// Whether the file `path` holds exactly `contents` (false when it cannot
+// be read).
+bool holds_exactly(const std::string& path, std::string_view contents);
+// replace_whole, unless the file already holds exactly `contents`: then it
+// is left untouched (neither written nor flushed to disk again). Returns
+// whether it was written.
+bool replace_whole_if_changed(const std::string& path, std::string_view contents);
 
 // Sends unit 6 to the file `path` (batch mode), written from its start
 // (an earlier longer content is cut), in UTF-8. close(6) sends it back to

@@ -366,8 +366,9 @@ void S_SAUVE_PAR(std::string_view plan_name) {
     }
     io::close(1);
     // The plan holds the user's settings: a stage stopped or killed while
-    // it is written must leave it whole.
-    io::replace_whole(file_name_of(plan_name), plan);
+    // it is written must leave it whole. Most stages change none of its
+    // lines: an unchanged plan is not written and flushed to disk again.
+    io::replace_whole_if_changed(file_name_of(plan_name), plan);
 }
 
 void S_inquire(TextArg label, std::string_view file_name) {

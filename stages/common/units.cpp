@@ -529,6 +529,34 @@ void replace_whole(const std::string& path, std::string_view contents) {
                     std::strerror(err));
 }
 
+bool holds_exactly(const std::string& path, std::string_view contents) {
+    const std::string found = fsx::resolve(path);
+    struct stat st {};
+    if (::stat(found.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::size_t>(st.st_size) != contents.size())
+        return false;
+    const int fd = ::open(found.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::string held(contents.size(), '\0');
+    std::size_t done = 0;
+    while (done < held.size()) {
+        const ssize_t n = ::read(fd, held.data() + done, held.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    char more = 0;
+    const bool at_end = done == held.size() && ::read(fd, &more, 1) == 0;
+    ::close(fd);
+    return at_end && held == contents;
+}
+
+bool replace_whole_if_changed(const std::string& path, std::string_view contents) {
+    if (holds_exactly(path, contents)) return false;
+    replace_whole(path, contents);
+    return true;
+}
+
 }  // namespace io
 
 namespace io::testing {

@@ -8,7 +8,11 @@
 #include "platform/cp1252.h"
 #include "stages/a/a1/tests/a1_fixture.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -120,6 +124,49 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
         } else {
             EXPECT_EQ(arret, std::string("### A1: ") + c.refus);
         }
+    }
+}
+
+// The sample corpus with a "*" added at the end of some of its lines.
+std::string echantillonEtoile(const std::vector<int>& lignesEtoilees) {
+    const char* source = std::getenv("TAVELOR_SOURCE_DIR");
+    std::ifstream in(std::string(source ? source : ".") + "/tests/fixtures/sample-fr/small_fr.txt",
+                     std::ios::binary);
+    std::string ligne, texte;
+    for (int n = 1; std::getline(in, ligne); ++n) {
+        for (int l : lignesEtoilees) {
+            if (l == n) ligne += " *";
+        }
+        texte += ligne + "\n";
+    }
+    return texte;
+}
+
+// Stars out of starred lines, one of them in the line right after a starred
+// line: the check lists every line, the stage names the first and counts the
+// others.
+TEST(CheckerAndA1, StarsOutOfStarredLinesAreTheSameLinesForBoth) {
+    struct CasEtoile {
+        const char* nom;
+        std::string texte;
+        std::vector<int> lignes;
+    };
+    const CasEtoile cas[] = {
+        {"the sample, line 23 being a starred line", echantillonEtoile({5, 12, 24, 35}), {5, 12, 24, 35}},
+        {"right after the first starred line", "**** *a\nLe *chat dort.\nLe chien *aboie.\n", {2, 3}},
+        {"right after a starred line only", "**** *a\nLe chat dort.\n**** *b\nLe chien *aboie.\n", {4}},
+    };
+    for (const CasEtoile& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ASSERT_FALSE(c.texte.empty());
+        std::vector<int> listees;
+        for (const redigel::ErreurCorpus& e : redigel::RelireErreurs(c.texte)) listees.push_back(e.ligne);
+        EXPECT_EQ(listees, c.lignes);
+        a1::testing::A1Sandbox sb;
+        sb.corpus(c.texte);
+        EXPECT_NE(sb.run(), 0);
+        EXPECT_EQ(sb.box.stop_message(),
+                  a1::star_outside_starred_line(c.lignes.front(), false, static_cast<int>(c.lignes.size()) - 1));
     }
 }
 

@@ -439,6 +439,14 @@ std::string star_outside_starred_line(int line_number, bool numbered, int others
     return cp1252::from_source(text);
 }
 
+void note_star_error(FirstPass& s, int line_number, bool numbered) {
+    s.star_error = true;
+    if (s.star_errors++ == 0) {
+        s.first_star_error = line_number;
+        s.star_error_number = numbered;
+    }
+}
+
 void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
     for (;;) {
         if (line.size() > kRecordWidth) line.resize(kRecordWidth);
@@ -468,8 +476,15 @@ void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
             corpus.back();  // a thematic line follows
             return;
         }
+        // A "*" that neither goes on with the starred line nor opens a
+        // thematic line: the line is shown and dropped like any line holding
+        // "*" out of a starred line, so that the stop at the end of the pass
+        // names the first of them and counts the others.
         console_line(line);
-        tvr::stop(star_outside_starred_line(corpus.number(), false, 0));
+        const std::string shown(first_cols(raw, 60));
+        io::write(io::Console, "(1x,60a1)", std::span<const char>(shown.data(), shown.size()));
+        note_star_error(t.pass, corpus.number(), false);
+        return;
     }
 }
 
@@ -693,11 +708,7 @@ private:
         const std::string shown = cols(line, 1, 60);
         io::write(io::Console, "(1x,60a1)", std::span<const char>(shown.data(), shown.size()));
         io::write_list(io::Console, "numero :", nine);
-        s_.star_error = true;
-        if (s_.star_errors++ == 0) {
-            s_.first_star_error = s_.line_number;
-            s_.star_error_number = number;
-        }
+        note_star_error(s_, s_.line_number, number);
         return false;
     }
 

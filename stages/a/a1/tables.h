@@ -332,6 +332,9 @@ char lower_cp1252(char c);
 void LIT_CORPUS(tvr::StageContext& ctx, A1Tables& t);
 void first_pass(A1Tables& t, CorpusLines& corpus);
 void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line);
+// A line holding "*" out of a starred line: the stage stops at the end of the
+// pass, naming the first such line and counting the others.
+void note_star_error(FirstPass& s, int line_number, bool numbered);
 void LIGNE_ETOILE(A1Tables& t, std::string line, int mode);
 std::string COPIE_LIGNE(std::string_view source);
 int FIN_LIGNE(std::string_view block, int first, int last);

@@ -491,9 +491,9 @@ void Selection::finish() {
     io::close(units::kStc);
 }
 
-// Units as long as the stage allows still give the 10000th selected u.c.e.:
-// a u.c.e. never spans two texts, so the corpus has about that many texts
-// (in practice nothing else fills the table).
+// Units of `length` words, the last length tried, still give the 10000th
+// selected u.c.e.: a u.c.e. never spans two texts, so the corpus has about
+// that many texts (in practice nothing else fills the table).
 [[noreturn]] void stop_too_many_texts(tvr::StageContext& ctx, int length) {
     ctx.stop(cp1252::from_source("### B1: Corpus trop gros ! Plus de " + std::to_string(max_selected_uce - 1) +
                                  " u.c.e. même de " + std::to_string(length) +
@@ -515,12 +515,12 @@ void BSELEC(tvr::StageContext& ctx, const std::vector<std::string>& sorted) {
     Selection sel(ctx, parse_dictionary(sorted));
     int restart = 0;
     while (!sel.attempt(restart)) {
-        // The 10000th selected u.c.e.: u.c.e. twice as long, up to the
-        // longest the stage takes, which is tried before the stage stops.
+        // The 10000th selected u.c.e.: u.c.e. twice as long (the next
+        // attempt caps them), until twice the length passes the longest.
         const int length = sel.b16();
+        restart = 2 * length;
         sel.close_attempt();
-        if (length >= max_auto_length) stop_too_many_texts(ctx, length);
-        restart = std::min(2 * length, max_auto_length);
+        if (restart > max_uce_length) stop_too_many_texts(ctx, length);
     }
     sel.finish();
 }

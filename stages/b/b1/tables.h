@@ -21,7 +21,8 @@ inline constexpr int max_analysed = 1400;           // selected analysed words
 inline constexpr int max_lines = 3000;              // lines of "B1_DICB"
 inline constexpr int max_items = 2000;              // items of the u.c.e. buffer
 inline constexpr int max_selected_uce = 10000;      // the 10000th selected u.c.e. restarts
-inline constexpr int max_auto_length = 1500;        // B16 is capped here; a restart at it stops
+inline constexpr int max_uce_length = 2000;         // a restart that would pass this stops
+inline constexpr int max_auto_length = 1500;        // B16 is capped here
 inline constexpr int min_selected_uce = 5;
 
 // Streams of the stage.

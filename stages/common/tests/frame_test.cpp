@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -296,6 +299,49 @@ TEST_F(FrameTest, PlanCopyBlanksTheAnalysisFolder) {
     box.in_prog([] { tvr::S_SAUVE_PAR("essai.pl"); });
     EXPECT_EQ(box.read_file("essai.pl"), crlf({padded("/c/Corpus/", 255), padded("corpus.txt", 255),
                                                padded("A2   3  -0", 60), padded("C1   0   121 ", 60)}));
+}
+
+// The file as the system sees it: which file (its inode) and when it was
+// last written.
+struct FileStamp {
+    ino_t inode = 0;
+    std::int64_t written_ns = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stamp(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return {st.st_ino, std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+// A stage that changed no line of "TVR_PAR" leaves the plan file as it was:
+// neither written nor flushed again; a changed line is written.
+TEST_F(FrameTest, PlanIsWrittenOnlyWhenALineChanged) {
+    prepare();
+    const auto stage = [&] { return box.run_in_process(tvr::stage_info("B1"), [](tvr::StageContext&) {}); };
+    const auto again = [&] {
+        box.write_file("A3$", "");
+        box.write_file("lancement$", "");
+    };
+    ASSERT_EQ(stage(), 0) << box.verif();  // the plan as the stages write it
+    const std::string plan = box.read_file("essai.pl");
+    const FileStamp before = stamp(box.path("essai.pl"));
+    const auto files = box.prog_files();
+
+    again();
+    ASSERT_EQ(stage(), 0) << box.verif();
+    EXPECT_EQ(stamp(box.path("essai.pl")), before);
+    EXPECT_EQ(box.read_file("essai.pl"), plan);
+    EXPECT_EQ(box.prog_files(), files);  // no work file left beside it
+
+    again();
+    ASSERT_TRUE(box.set_par_line("B1   0   4   0   1  40   0   1   1   0"));
+    ASSERT_EQ(stage(), 0) << box.verif();
+    EXPECT_NE(stamp(box.path("essai.pl")), before);
+    const std::string changed = box.read_file("essai.pl");
+    EXPECT_NE(changed, plan);
+    EXPECT_NE(changed.find(padded("B1   0   4   0   1  40   0   1   1   0", 60) + "\r\n"), std::string::npos);
 }
 
 TEST_F(FrameTest, PlanCopyNeedsTheWorkingCopy) {

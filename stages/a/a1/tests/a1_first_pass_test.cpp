@@ -126,8 +126,8 @@ TEST(FirstPass, LinesHoldingAStarThatAreNoStarredLine) {
         std::string stop;     // "" when the pass goes on
         int flagged;          // the line that is to stop the stage at the end of the pass; 0 for none
         bool numbered = false;  // ... for its number out of range
+        int count = -1;         // how many such lines, when it matters
     };
-    const std::string after_starred = a1::star_outside_starred_line(2, false, 0);
     const StarCase cases[] = {
         {"**** *a\ntexte.\nil a dit *non* ici.\nfin.\n", "", 3},
         {"**** *a\ntexte.\n-*t\n*x\nfin.\n", "", 4},  // no continuation after a thematic line
@@ -135,8 +135,12 @@ TEST(FirstPass, LinesHoldingAStarThatAreNoStarredLine) {
         {"**** *a\ntexte.\n123456789 *a\nfin.\n", "", 3},  // no blank in nine columns
         {"**** *a\ntexte.\n0 *a\nfin.\n", "", 3, true},     // out of range
         {"**** *a\ntexte.\nun *a.\n\nfin *b.\n", "", 3},     // the first of two
-        {"**** *a\nil a dit *non* ici.\nfin.\n", after_starred, 0},
-        {"**** *a\n& un *commentaire\nfin.\n", after_starred, 0},
+        // Right after a starred line as anywhere: counted, and the pass goes on.
+        {"**** *a\nil a dit *non* ici.\nfin.\n", "", 2, false, 1},
+        {"**** *a\n& un *commentaire\nfin.\n", "", 2, false, 1},
+        {"**** *a\ntexte *x.\n**** *b\nsuite *y.\nfin *z.\n", "", 2, false, 3},
+        {"**** *a\ntexte.\nun *x.\n**** *b\nsuite *y.\nfin *z.\n", "", 3, false, 3},
+        {"**** *a\ntexte.\n0 *a\n**** *b\nsuite *y.\nfin.\n", "", 3, true, 2},
         {"**** *a\n", cp("### A1: Ligne étoilée en fin de fichier !"), 0},
         {"**** *a\ntexte.\n**** \ntexte.\n", cp("### A1: Ligne étoilée vide !"), 0},
         {"**** \ntexte.\n", "", 0},  // first line without " *": it continues the default unit
@@ -150,6 +154,9 @@ TEST(FirstPass, LinesHoldingAStarThatAreNoStarredLine) {
         EXPECT_EQ(r.star_error, c.flagged > 0) << c.corpus;
         EXPECT_EQ(r.first_star_error, c.flagged) << c.corpus;
         EXPECT_EQ(r.star_error_number, c.numbered) << c.corpus;
+        if (c.count >= 0) {
+            EXPECT_EQ(r.star_errors, c.count) << c.corpus;
+        }
     }
 }
 

@@ -146,6 +146,7 @@ FirstPassResult run_first_pass(std::string_view corpus, int A11, int A12, int A1
         io::close(units::kSegments);
         result.star_error = t.pass.star_error;
         result.first_star_error = t.pass.first_star_error;
+        result.star_errors = t.pass.star_errors;
         result.star_error_number = t.pass.star_error_number;
         result.lines_read = t.pass.lines_read;
     });

@@ -65,6 +65,7 @@ struct FirstPassResult {
     std::vector<Fragment> fragments;
     bool star_error = false;
     int first_star_error = 0;  // its line
+    int star_errors = 0;       // how many such lines
     bool star_error_number = false;
     int lines_read = 0;
     std::string stop;  // "" when the pass ended normally

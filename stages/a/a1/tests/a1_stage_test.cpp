@@ -223,6 +223,10 @@ TEST(StageA1, Stops) {
         {"a text line holding a star", "**** *a\ntexte.\nLe produit 5 * 3 vaut 15, voir la note*.\nfin.\n", "",
          "### A1: Ligne 3 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par "
          "« **** » ou par son numéro, et sa suite par « * » en première colonne)"},
+        {"stars in two lines, the second right after a starred line",
+         "**** *a\ntexte.\nun *x.\n**** *b\nsuite *y.\nfin.\n", "",
+         "### A1: Ligne 3 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par "
+         "« **** » ou par son numéro, et sa suite par « * » en première colonne) ; 1 autre ligne est dans ce cas"},
         {"an empty starred line", "**** *a\nun.\n**** \ntexte.\n", "", "### A1: Ligne étoilée vide !"},
     };
     for (const Case& c : cases) {

@@ -373,6 +373,47 @@ TEST(B1Counting, LeavesTheFilesOfThePassesWrittenAtOnce) {
     }
 }
 
+// 10,050 texts: each restart doubles the length of the units, capped at
+// 1500 words, until twice the length tried passes 2000 words; the stop
+// names the length tried last.
+TEST(B1Lengthening, DoublesUntilTwiceTheLengthPasses2000) {
+    struct Case {
+        int start;
+        std::vector<int> tried;
+    };
+    const Case cases[] = {
+        {20, {20, 40, 80, 160, 320, 640, 1280}},
+        {750, {750, 1500}},
+        {1000, {1000, 1500}},
+        {1001, {1001}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        StageSandbox box;
+        box.write_batch_run({StageSandbox::operation_trace_line("A3")});
+        StageA a;
+        for (int i = 0; i < 10050; ++i) {
+            a.uci({"*suj_1"});
+            a.stc({"chat", "chien", "dort", "$"});
+        }
+        a.write(box);
+        B1Fields f;
+        f.b16 = c.start;
+        box.set_par_line(b12test::b1_line(f));
+        EXPECT_EQ(box.run_in_process(tvr::stage_info("B1"), b1::work), 1);
+        const std::string label = " B16: Nombre d'occurrences par U.C.E.        :";
+        const std::string report = box.read_file(box.corpus_folder() + "RAPPORT");
+        std::vector<int> tried;
+        for (std::size_t at = report.find(label); at != std::string::npos; at = report.find(label, at + 1))
+            tried.push_back(std::stoi(report.substr(at + label.size(), 11)));
+        EXPECT_EQ(tried, c.tried);
+        EXPECT_EQ(box.stop_message(),
+                  cp("### B1: Corpus trop gros ! Plus de 9999 u.c.e. même de " + std::to_string(c.tried.back()) +
+                     " mots : une u.c.e. ne passe pas d'un texte (ligne étoilée) à l'autre, il faut moins de "
+                     "10000 textes ; réunissez des textes ou découpez le corpus"));
+    }
+}
+
 // --------------------------------------------------------------- the stops
 
 struct StopCase {
@@ -475,11 +516,11 @@ const StopCase kStops[] = {
      "### B1: Corpus trop gros ! Plus de 9999 u.c.e. même de 1500 mots : une u.c.e. ne passe pas d'un texte "
      "(ligne étoilée) à l'autre, il faut moins de 10000 textes ; réunissez des textes ou découpez le corpus",
      "B1#"},
-    // Doubled from 640, the units reach 1280 words, then the 1500 that the
-    // stage takes at most, before it stops.
+    // Doubled from 640, the units reach 1280 words; twice that passes 2000
+    // and the stop names the 1280 words tried last.
     {"ten_thousand_texts_from_640_words",
      ten_thousand_texts(640),
-     "### B1: Corpus trop gros ! Plus de 9999 u.c.e. même de 1500 mots : une u.c.e. ne passe pas d'un texte "
+     "### B1: Corpus trop gros ! Plus de 9999 u.c.e. même de 1280 mots : une u.c.e. ne passe pas d'un texte "
      "(ligne étoilée) à l'autre, il faut moins de 10000 textes ; réunissez des textes ou découpez le corpus",
      "B1#"},
     {"restart_at_1500_words",
