@@ -274,6 +274,20 @@ void Tform1::creerFenetres() {
         Form14->raise();
     });
     connect(Form5.get(), &TForm5::confirmationRequested, this, &Tform1::MontrerForm8);
+    // A form that the user brings to the front must not hide a question.
+    Form4->installEventFilter(this);
+    Form5->installEventFilter(this);
+}
+
+bool Tform1::eventFilter(QObject* objet, QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && (objet == Form4.get() || objet == Form5.get()))
+        garderLesQuestionsDevant();
+    return QMainWindow::eventFilter(objet, event);
+}
+
+void Tform1::garderLesQuestionsDevant() {
+    for (QWidget* question : {static_cast<QWidget*>(Form3.get()), static_cast<QWidget*>(Form8.get())})
+        if (question->isVisible()) question->raise();
 }
 
 void Tform1::FormCreate() {
@@ -812,6 +826,7 @@ void Tform1::montrerFormulaire(QWidget* forme) {
     degagerLaBarre(forme, menuBar(), marges);
     forme->raise();
     forme->activateWindow();
+    garderLesQuestionsDevant();
 }
 
 void Tform1::ModifclesClick() { MontrerForm34(); }
