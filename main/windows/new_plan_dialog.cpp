@@ -79,8 +79,7 @@ void TForm7::Button1Click() {
     if (fsx::exists(fsx::join(session_.DossierProgrammes(), fichier)) &&
         dialogs().message(this, QMessageBox::Question, QString::fromUtf8(kTitreTavelor),
                           QString::fromUtf8("Le plan d'analyse « ") + nom +
-                              QString::fromUtf8(".pl » existe déjà, voulez-vous le remplacer ?
-Ses paramètres "
+                              QString::fromUtf8(".pl » existe déjà, voulez-vous le remplacer ?\nSes paramètres "
                                                 "seront remplacés par ceux du plan standard."),
                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
         Memo1->setFocus();

@@ -352,7 +352,8 @@ TEST_F(Fenetres, ANameThatTheStagesRefuseIsRefusedBeforeAnythingIsCreated) {
         dialogues->effacer();
         memo->setFocus();
         memo->selectAll();
-        QTest::keyClicks(memo, QString::fromUtf8(k.tape));
+        for (const QChar ch : QString::fromUtf8(k.tape))
+            QTest::sendKeyEvent(QTest::Click, memo, Qt::Key_unknown, QString(ch), Qt::NoModifier);
         QTest::mouseClick(findControl<QPushButton>(Form7, "Button1"), Qt::LeftButton);
         ASSERT_EQ(dialogues->appels.size(), 1u);
         EXPECT_EQ(dialogues->appels.back().titre, "Erreur de saisie");
@@ -422,7 +423,7 @@ TEST_F(Fenetres, ANewPlanAsksBeforeReplacingAPlanOfThatName) {
     EXPECT_EQ(readFile(plan), edite);
     EXPECT_TRUE(Form7->isVisible());
     EXPECT_EQ(memo->selectedText(), "debian-d");
-    EXPECT_TRUE(memo->hasFocus());
+    EXPECT_EQ(Form7->focusWidget(), memo);
     EXPECT_FALSE(Form3->isVisible());
     EXPECT_TRUE(action("Nouveau1")->isEnabled());
     EXPECT_EQ(readFile(fs::path(prog) / "Analyses.txt"), "debian-d.pl\t" + fr + "\r\n");
