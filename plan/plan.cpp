@@ -533,7 +533,7 @@ std::optional<std::string> ErreurNomPlanEtapes(std::string_view fichierPlan) {
     if (NomPlanTropCourt(fichierPlan)) {
         return "Le nom du plan d'analyse « " + std::string(fichierPlan) +
                " » est trop court : les programmes de l'analyse veulent au moins trois caractères avant son "
-               "premier point (une lettre accentuée en compte deux), ou un nom qui commence par « P_ ».";
+               "premier point (une lettre accentuée en compte deux), ou un nom qui commence par «\u00a0P_\u00a0».";
     }
     return std::nullopt;
 }

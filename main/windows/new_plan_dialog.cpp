@@ -79,8 +79,8 @@ void TForm7::Button1Click() {
     if (fsx::exists(fsx::join(session_.DossierProgrammes(), fichier)) &&
         dialogs().message(this, QMessageBox::Question, QString::fromUtf8(kTitreTavelor),
                           QString::fromUtf8("Le plan d'analyse « ") + nom +
-                              QString::fromUtf8(".pl » existe déjà, voulez-vous le remplacer ?\nSes paramètres "
-                                                "seront remplacés par ceux du plan standard."),
+                              QString::fromUtf8(".pl » existe déjà.\nSes paramètres seront remplacés par ceux "
+                                                "du plan standard.\nVoulez-vous le remplacer ?"),
                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
         Memo1->setFocus();
         Memo1->selectAll();

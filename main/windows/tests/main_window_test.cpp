@@ -342,7 +342,7 @@ TEST_F(Fenetres, ANameThatTheStagesRefuseIsRefusedBeforeAnythingIsCreated) {
     const Cas cas[] = {
         {"ab", "Le nom du plan d'analyse « ab.pl » est trop court : les programmes de l'analyse veulent au "
                "moins trois caractères avant son premier point (une lettre accentuée en compte deux), ou un "
-               "nom qui commence par « P_ »."},
+               "nom qui commence par «\u00a0P_\u00a0»."},
         {"-c", nullptr},
         {"a.bcdef", nullptr},
         {"é", nullptr},
@@ -408,8 +408,8 @@ TEST_F(Fenetres, ANewPlanAsksBeforeReplacingAPlanOfThatName) {
 
     // "Non": nothing is written; back to the name, selected, for another.
     const QString question = QString::fromUtf8(
-        "Le plan d'analyse « %1.pl » existe déjà, voulez-vous le remplacer ?\nSes paramètres seront "
-        "remplacés par ceux du plan standard.");
+        "Le plan d'analyse « %1.pl » existe déjà.\nSes paramètres seront remplacés par ceux du plan "
+        "standard.\nVoulez-vous le remplacer ?");
     nouveau(en);
     EXPECT_EQ(memo->text(), "debian-d");
     dialogues->repondre(QMessageBox::No);

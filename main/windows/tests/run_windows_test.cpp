@@ -430,6 +430,7 @@ TEST_F(RunUi, TheLaunchQuestionStaysInFrontOfTheFormOpenedNext) {
     EXPECT_EQ(ordre.devant, Form8);
     // The form keeps the keyboard: the question is only in front of it.
     EXPECT_EQ(QApplication::focusWidget()->window(), Form4);
+    EXPECT_TRUE(Form8->isVisible());
     saveScreenshot("tavelor-question-devant-le-formulaire.png", Form8);
 
     // The user goes to the main window, then clicks the form again.
@@ -440,6 +441,11 @@ TEST_F(RunUi, TheLaunchQuestionStaysInFrontOfTheFormOpenedNext) {
     Form4->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form4));
     EXPECT_EQ(ordre.devant, Form8);
+    // Brought to the front of the other form, it follows that one.
+    action("Paramtrage1")->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form5));
+    EXPECT_EQ(ordre.devant, Form8);
+    EXPECT_EQ(QApplication::focusWidget()->window(), Form5);
 
     // Answered, the question leaves the form in front.
     Form8->Button2Click();
