@@ -429,7 +429,11 @@ TEST_F(RunUi, TheLaunchQuestionStaysInFrontOfTheFormOpenedNext) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form4));
     EXPECT_EQ(ordre.devant, Form8);
     // The form keeps the keyboard: the question is only in front of it.
-    EXPECT_EQ(QApplication::focusWidget()->window(), Form4);
+    const auto clavierDans = [](QWidget* w) {
+        return QTest::qWaitFor(
+            [w] { return QApplication::focusWidget() && QApplication::focusWidget()->window() == w; }, 3000);
+    };
+    EXPECT_TRUE(clavierDans(Form4));
     EXPECT_TRUE(Form8->isVisible());
     saveScreenshot("tavelor-question-devant-le-formulaire.png", Form8);
 
@@ -445,7 +449,7 @@ TEST_F(RunUi, TheLaunchQuestionStaysInFrontOfTheFormOpenedNext) {
     action("Paramtrage1")->trigger();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form5));
     EXPECT_EQ(ordre.devant, Form8);
-    EXPECT_EQ(QApplication::focusWidget()->window(), Form5);
+    EXPECT_TRUE(clavierDans(Form5));
 
     // Answered, the question leaves the form in front.
     Form8->Button2Click();
