@@ -497,6 +497,47 @@ std::string SansBlancs(std::string_view texte) {
     return std::string(texte.substr(debut, fin - debut));
 }
 
+int LongueurNomPlanEtapes(std::string_view nomPlan) {
+    nomPlan = nomPlan.substr(0, kLongueurLignePlan);
+    const auto point = nomPlan.find('.');
+    if (point != std::string_view::npos && point > 0) return static_cast<int>(point);
+    // Blanks after the name are part of the run.
+    int blancs = 0;
+    for (std::size_t i = 0; i < nomPlan.size(); ++i) {
+        if (nomPlan[i] != ' ') {
+            blancs = 0;
+        } else if (++blancs == 3) {
+            return static_cast<int>(i) - 2;
+        }
+    }
+    return static_cast<int>(nomPlan.size()) - blancs;
+}
+
+bool NomPlanTropCourt(std::string_view nomPlan) {
+    const bool standard = nomPlan.substr(0, 2) == "P_" || nomPlan.substr(0, 2) == "p_";
+    return !standard && LongueurNomPlanEtapes(nomPlan) <= 2;
+}
+
+bool NomPlanTropLong(std::string_view nomPlan) {
+    std::string colonnes(nomPlan.substr(0, kLongueurLignePlan));
+    colonnes.resize(kLongueurLignePlan, ' ');
+    return colonnes.find("  ") == std::string::npos;
+}
+
+std::optional<std::string> ErreurNomPlanEtapes(std::string_view fichierPlan) {
+    if (NomPlanTropLong(fichierPlan)) {
+        return "Le nom du plan d'analyse « " + std::string(fichierPlan) + " » compte " +
+               std::to_string(fichierPlan.size()) + " octets : les programmes de l'analyse n'en lisent que " +
+               std::to_string(kLongueurLignePlan - 2) + " au plus, « .pl » compris.";
+    }
+    if (NomPlanTropCourt(fichierPlan)) {
+        return "Le nom du plan d'analyse « " + std::string(fichierPlan) +
+               " » est trop court : les programmes de l'analyse veulent au moins trois caractères avant son "
+               "premier point (une lettre accentuée en compte deux), ou un nom qui commence par «\u00a0P_\u00a0».";
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> ErreurCheminCorpus(std::string_view dossier, std::string_view fichier) {
     using namespace tvr::protocol;
     const auto coupe = [](std::string_view quoi, std::string_view v) -> std::optional<std::string> {

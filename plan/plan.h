@@ -94,6 +94,22 @@ std::optional<std::string> ErreurPlan(const PlanAnalyse& plan);
 // ignored). ErreurPlan includes this check.
 std::optional<std::string> ErreurCheminCorpus(std::string_view dossier, std::string_view fichier);
 
+// The plan name as the stage programs take it from "Tvr_np": the plan file
+// name, ".pl" included, in their 60 columns. Tvr_Fin counts the name part
+// as the characters before its first "."; for a name without one, or
+// beginning with one, the characters before its first run of three blanks
+// (the name taken as followed by blanks).
+int LongueurNomPlanEtapes(std::string_view nomPlan);
+// Tvr_Fin refuses, at the very end of a run, a name part of two characters
+// (bytes) or fewer, unless the name begins with "P_" or "p_".
+bool NomPlanTropCourt(std::string_view nomPlan);
+// Tvr_Debut and Tvr_Fin refuse a name that leaves no two blanks in a row in
+// their 60 columns: a plan file name of 59 bytes or more.
+bool NomPlanTropLong(std::string_view nomPlan);
+// Why the stage programs would refuse the plan file name `fichierPlan`
+// ("essai.pl"), as a French message; nothing when they take it.
+std::optional<std::string> ErreurNomPlanEtapes(std::string_view fichierPlan);
+
 // The 23 lines of the plan file, without line ends. Throws
 // std::invalid_argument (with the message of ErreurPlan) for a plan that
 // cannot be written.

@@ -11,7 +11,7 @@
 namespace runner {
 
 int PasProgression(const PlanAnalyse& plan) {
-    int count = 4;
+    int count = 2 + kPasDeCloture;
     const auto& table = stageTable();
     for (std::size_t i = kFirstStage + 1; i < kLastStage; ++i)
         if (stageSelected(table[i], plan)) ++count;
@@ -43,6 +43,11 @@ Preparation PreparerAnalyse(const RunRequest& request) {
     // A plan whose paths would lead the stages elsewhere, or whose corpus is
     // named as a file of the analysis, never starts: nothing is written.
     if (auto fault = ErreurCheminCorpus(corpusFolder(plan), SansBlancs(plan.FichierCorpus))) {
+        p.messages.push_back(*fault);
+        return p;
+    }
+    // A plan name that the stages refuse would lose the whole run at its end.
+    if (auto fault = ErreurNomPlanEtapes(plan.FichierPlan)) {
         p.messages.push_back(*fault);
         return p;
     }

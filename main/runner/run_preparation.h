@@ -14,6 +14,9 @@ namespace runner {
 // Line end of the files the main program writes (a text stream's line end).
 inline constexpr const char* kLineEnd = "\r\n";
 
+// The steps of the progress bar after Tvr_Fin, which start no program.
+inline constexpr int kPasDeCloture = 2;
+
 // 4 fixed steps (Tvr_Debut, Tvr_Fin and the two closing steps of the run)
 // plus one per stage program that the plan selects.
 int PasProgression(const PlanAnalyse& plan);
@@ -28,8 +31,9 @@ struct Preparation {
 };
 
 // Refuses, writing nothing, a corpus path that ErreurCheminCorpus refuses
-// (one the stages would cut, or a corpus named as a file of the analysis)
-// and a program folder where another run holds the lock; else
+// (one the stages would cut, or a corpus named as a file of the analysis),
+// a plan file name that ErreurNomPlanEtapes refuses (Tvr_Fin would stop
+// the run at its end) and a program folder where another run holds the lock; else
 // takes the lock of the program folder (released at the end of the run, or
 // at once when the run does not start).
 // Writes "Tvr_verif", "Tvr_np", "Init.txt" and "&&_0/plan.txt", counts the

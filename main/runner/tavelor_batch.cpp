@@ -217,7 +217,6 @@ std::string join(const std::vector<std::string>& words) {
     return line.empty() ? "(aucune)" : line;
 }
 
-// Shows the progress of the stages on the console.
 // Whether the run stopped before any result of the analysis: in Tvr_Debut
 // or a stage of step A (segmentation and dictionaries).
 bool stoppedBeforeResults(const std::string& program) {
@@ -240,11 +239,14 @@ void printTimes(const runner::RunOutcome& outcome) {
     std::cout << "Durée de l'analyse : " << runner::secondsText(outcome.wall) << "\n";
 }
 
+// Shows the progress of the stages on the console. It counts the stage
+// programs only: the closing steps of the run after Tvr_Fin start none and
+// print no line.
 class ConsoleProgress : public runner::RunObserver {
 public:
     void stageStarted(const runner::StageRow& row) override {
-        std::cout << "[" << (value_ + 1) << "/" << maximum_ << "] " << oper_ << " : " << row.program
-                  << std::endl;
+        std::cout << "[" << (value_ + 1) << "/" << maximum_ - runner::kPasDeCloture << "] " << oper_ << " : "
+                  << row.program << std::endl;
     }
     void operationChanged(std::string_view oper) override { oper_ = oper; }
     void progressChanged(int value, int maximum) override {
@@ -329,6 +331,7 @@ static int run(int argc, char** argv) {
     // mistake, or another run on this program folder.
     // The corpus name first: it names the analysis folder too.
     auto fault = ErreurCheminCorpus(base.string() + "/", corpus.filename().string());
+    if (!fault) fault = ErreurNomPlanEtapes(plan.FichierPlan);
     if (!fault) fault = ErreurPlan(plan);
     if (fault) {
         std::cerr << "tavelor-batch : " << *fault << "\n";

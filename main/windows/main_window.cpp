@@ -38,6 +38,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <fstream>
@@ -242,7 +243,11 @@ Tform1::Tform1(Session& session, QWidget* parent) : QMainWindow(parent), session
     creerFenetres();
 }
 
-Tform1::~Tform1() = default;
+Tform1::~Tform1() {
+    // The forms may go after the windows their filter reaches.
+    if (Form4) Form4->removeEventFilter(this);
+    if (Form5) Form5->removeEventFilter(this);
+}
 
 void Tform1::creerFenetres() {
     Form3 = secondaryWindow(std::make_unique<TForm3>(session_));
@@ -274,6 +279,47 @@ void Tform1::creerFenetres() {
         Form14->raise();
     });
     connect(Form5.get(), &TForm5::confirmationRequested, this, &Tform1::MontrerForm8);
+    // A form that the user brings to the front must not hide a question.
+    Form4->installEventFilter(this);
+    Form5->installEventFilter(this);
+}
+
+bool Tform1::eventFilter(QObject* objet, QEvent* event) {
+    if (objet != Form4.get() && objet != Form5.get()) return QMainWindow::eventFilter(objet, event);
+    if (event->type() == QEvent::WindowActivate) garderLesQuestionsDevant(static_cast<QWidget*>(objet));
+    // A question shown while the form is hidden is linked to it anew.
+    if (event->type() == QEvent::Hide) {
+        const QWindow* forme = static_cast<QWidget*>(objet)->windowHandle();
+        for (QWidget* question : {static_cast<QWidget*>(Form3.get()), static_cast<QWidget*>(Form8.get())}) {
+            QWindow* fenetre = question->windowHandle();
+            if (fenetre && forme && fenetre->transientParent() == forme) fenetre->setTransientParent(nullptr);
+        }
+    }
+    return QMainWindow::eventFilter(objet, event);
+}
+
+void Tform1::garderLesQuestionsDevant(QWidget* forme) {
+    // On X11 the window manager keeps a window in front of the one it is
+    // transient for, also when the user clicks that one. It learns of the
+    // link when the window is shown: the question is shown again, without
+    // taking the keyboard.
+    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    bool remontree = false;
+    for (QWidget* question : {static_cast<QWidget*>(Form3.get()), static_cast<QWidget*>(Form8.get())}) {
+        if (!question->isVisible()) continue;
+        QWindow* fenetre = question->windowHandle();
+        if (x11 && fenetre && forme->windowHandle() && fenetre->transientParent() != forme->windowHandle()) {
+            fenetre->setTransientParent(forme->windowHandle());
+            const bool sansActiver = question->testAttribute(Qt::WA_ShowWithoutActivating);
+            question->setAttribute(Qt::WA_ShowWithoutActivating, true);
+            question->hide();
+            question->show();
+            question->setAttribute(Qt::WA_ShowWithoutActivating, sansActiver);
+            remontree = true;
+        }
+        question->raise();
+    }
+    if (remontree) forme->activateWindow();
 }
 
 void Tform1::FormCreate() {
@@ -812,6 +858,7 @@ void Tform1::montrerFormulaire(QWidget* forme) {
     degagerLaBarre(forme, menuBar(), marges);
     forme->raise();
     forme->activateWindow();
+    garderLesQuestionsDevant(forme);
 }
 
 void Tform1::ModifclesClick() { MontrerForm34(); }

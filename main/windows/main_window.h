@@ -120,10 +120,15 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;  // FormCloseQuery
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* objet, QEvent* event) override;
 
 private:
     // Shows a parameter form in front of the others, off the menu bar.
     void montrerFormulaire(QWidget* forme);
+    // Keeps the windows that wait for the user's answer (the corpus check
+    // offer, the launch confirmation) in front of the parameter form `forme`
+    // just shown or activated, which stays on top as well.
+    void garderLesQuestionsDevant(QWidget* forme);
     void creerFenetres();
     // Closes the open parameter forms through their own close path and hides
     // the windows that work on the plan; false when a form stays open.

@@ -4,6 +4,9 @@
 
 #include "widgets/dialog_service.h"
 #include "main/windows/rules/plan_list.h"
+#include "messages.h"
+#include "plan/plan.h"
+#include "platform/files.h"
 #include "session.h"
 
 #include <QEvent>
@@ -44,11 +47,12 @@ TForm7::TForm7(Session& session, QWidget* parent) : QDialog(parent), session_(se
 }
 
 bool TForm7::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) FormActivate();
+    if (activation_.shouldHandle(this, event)) FormActivate();
     return QDialog::event(event);
 }
 
 void TForm7::FormActivate() {
+    activation_.handled();
     Memo1->setText(session_.NomPlanPropose.left(kLongueurNomPlan));
     Memo1->setFocus();
     Memo1->selectAll();
@@ -57,9 +61,29 @@ void TForm7::FormActivate() {
 void TForm7::Button1Click() {
     const QString nom = Memo1->text();
     // The name becomes a file of the program folder: a bare file name only.
-    if (auto erreur = ErreurNomPlan(nom.toStdString())) {
+    auto erreur = ErreurNomPlan(nom.toStdString());
+    // A name that Tvr_Fin refuses would lose the whole run at its end.
+    const std::string fichier = nom.toStdString() + ".pl";
+    if (!erreur) {
+        if (auto refus = ErreurNomPlanEtapes(fichier)) erreur = QString::fromStdString(*refus);
+    }
+    if (erreur) {
         dialogs().message(this, QMessageBox::Warning, QString::fromUtf8("Erreur de saisie"), *erreur,
                           QMessageBox::Ok, QMessageBox::Ok);
+        Memo1->setFocus();
+        Memo1->selectAll();
+        return;
+    }
+    // The plan of that name holds the parameters that the user set: it is
+    // replaced by the standard plan only on a "yes".
+    if (fsx::exists(fsx::join(session_.DossierProgrammes(), fichier)) &&
+        dialogs().message(this, QMessageBox::Question, QString::fromUtf8(kTitreTavelor),
+                          QString::fromUtf8("Le plan d'analyse « ") + nom +
+                              QString::fromUtf8(".pl » existe déjà.\nSes paramètres seront remplacés par ceux "
+                                                "du plan standard.\nVoulez-vous le remplacer ?"),
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+        Memo1->setFocus();
+        Memo1->selectAll();
         return;
     }
     session_.NomPlanSaisi = nom;

@@ -1,13 +1,17 @@
 // The name of a new plan, TForm7 "Enregistrement du plan d'analyse".
 #pragma once
 
+#include "activation_tracker.h"
+
 #include <QDialog>
 
 class QLineEdit;
 class QPushButton;
 struct Session;
 
-// It offers the session's NomPlanPropose and sets its NomPlanSaisi.
+// It offers the session's NomPlanPropose and sets its NomPlanSaisi. A name
+// that the stage programs would refuse is refused here, and the replacement
+// of an existing plan of that name is asked first.
 class TForm7 : public QDialog {
     Q_OBJECT
 
@@ -34,4 +38,6 @@ private:
     QLineEdit* Memo2 = nullptr;      // ".pl"
     QPushButton* Button1 = nullptr;  // "Enregistrer"
     QPushButton* Button2 = nullptr;  // "Annuler"
+    // Back from its own message box, the name typed stays.
+    ActivationTracker activation_;
 };

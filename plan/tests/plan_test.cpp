@@ -480,3 +480,52 @@ TEST(EcrireFichierEntier, AFailedWriteLeavesTheFileAsItWas) {
     EXPECT_TRUE(EcrireInit(tmp.path("Init.txt"), plan));
     EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path("")), fs::directory_iterator()), 1);
 }
+
+// The plan file names that the stage programs refuse, as Tvr_Fin counts the
+// name part (before the first ".", else before three blanks in a row) and as
+// Tvr_Debut and Tvr_Fin read the name in 60 columns.
+TEST(ErreurNomPlanEtapes, RefusesTheNamesTheStagesStopOn) {
+    struct Case {
+        std::string nom;
+        int longueur;  // LongueurNomPlanEtapes
+        bool court, long_;
+    };
+    const Case cases[] = {
+        {"ab.pl", 2, true, false},
+        {"-c.pl", 2, true, false},
+        {"abc.pl", 3, false, false},
+        {"a.bcd.pl", 1, true, false},   // the first "." counts, not the last
+        {"ab.c.pl", 2, true, false},
+        {"P_.pl", 2, false, false},     // "P_" and "p_" are always taken
+        {"p_a.pl", 3, false, false},
+        {"P.pl", 1, true, false},
+        {".ab.pl", 6, false, false},    // a leading "." counts the whole name
+        {".pl", 3, false, false},
+        {"\xC3\xA9.pl", 2, true, false},  // bytes are counted: "é" is two
+        {"\xC3\xA9" "a.pl", 3, false, false},
+        {"ab", 2, true, false},          // no "." at all: the whole name
+        {"abc", 3, false, false},
+        {std::string(55, 'x') + ".pl", 55, false, false},  // 58 bytes
+        {std::string(56, 'x') + ".pl", 56, false, true},   // 59: no two blanks left
+        {std::string(70, 'x') + ".pl", 60, false, true},
+        {"P_" + std::string(60, 'x'), 60, false, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LongueurNomPlanEtapes(c.nom), c.longueur) << c.nom;
+        // The stages see the name padded with blanks to 60 columns.
+        std::string colonnes = c.nom.substr(0, 60);
+        colonnes.resize(60, ' ');
+        EXPECT_EQ(LongueurNomPlanEtapes(colonnes), c.longueur) << c.nom;
+        EXPECT_EQ(NomPlanTropCourt(c.nom), c.court) << c.nom;
+        EXPECT_EQ(NomPlanTropCourt(colonnes), c.court) << c.nom;
+        EXPECT_EQ(NomPlanTropLong(c.nom), c.long_) << c.nom;
+        EXPECT_EQ(NomPlanTropLong(colonnes), c.long_) << c.nom;
+        const auto m = ErreurNomPlanEtapes(c.nom);
+        EXPECT_EQ(m.has_value(), c.court || c.long_) << c.nom;
+        if (c.long_) {
+            EXPECT_NE(m->find("n'en lisent que 58 au plus"), std::string::npos) << *m;
+        } else if (c.court) {
+            EXPECT_NE(m->find("au moins trois caractères avant son premier point"), std::string::npos) << *m;
+        }
+    }
+}

@@ -1,5 +1,6 @@
 #include "stages/common/debut_fin.h"
 
+#include "plan/plan.h"
 #include "platform/cp1252.h"
 #include "stages/common/datetime.h"
 #include "stages/common/protocol.h"
@@ -403,7 +404,8 @@ int run_debut() {
                 if (plan.report) S_RAP("* Logiciel TAVELOR (4.5 - 01/10/99) *", line, p - 1, "$", 0);
                 const io::DateTime now = io::now();
                 const int b = strict_run_position(plan.name, 2);
-                if (b < 1) S_ARRET("### DEBUT: Nom du plan incorrect", names::kDebutFailed);
+                if (NomPlanTropLong(plan.name))
+                    S_ARRET("### DEBUT: Nom du plan incorrect", names::kDebutFailed);
                 if (plan.report)
                     io::write(units::kReport, "(2A,3(A,I2),'; Heure : ',A,/)", " Plan de l'analyse :",
                               std::string_view(plan.name).substr(0, static_cast<std::size_t>(b)),
@@ -480,10 +482,8 @@ struct FinStop {
 void FIN_PLAN(const std::string& plan_file, std::string_view plan_name) {
     io::open(kCopyUnit, std::string(names::kTemp));
     io::write(io::Console, "(a)", plan_name);
-    int n = 0;
-    if (const auto dot = plan_name.find('.'); dot != std::string_view::npos) n = static_cast<int>(dot);
-    if (n <= 0) n = blank_run_position(plan_name, 3) - 1;
-    if (!begins_with(plan_name, "P_") && !begins_with(plan_name, "p_") && n <= 2) {
+    const int n = LongueurNomPlanEtapes(plan_name);
+    if (NomPlanTropCourt(plan_name)) {
         io::close(kCopyUnit, true);
         FIN_ARRET("### Erreur dans le nom du plan !!");
     }
@@ -621,7 +621,7 @@ int run_fin() {
                     const int p = blank_run_position(text, 3);
                     folder_line = text;
                     folder_len = p - 1;
-                    if (strict_run_position(plan.name, 2) < 1) FIN_ARRET("### Nom du plan incorrect");
+                    if (NomPlanTropLong(plan.name)) FIN_ARRET("### Nom du plan incorrect");
                     const std::string analysis = put_analysis_folder(text, p, c, "### ");
                     io::write(io::Console, "(a,a)", "Nom du dossier d'analyse :", analysis);
                     write_test(analysis, "### ");

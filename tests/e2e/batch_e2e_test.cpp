@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -92,6 +93,33 @@ TEST_F(Batch, RunsTheStandardPlanOnACopyOfTheCorpus) {
     for (const char* program : {"Tvr_A1 ", "Tvr_D24 ", "Tvr_Fin "})
         EXPECT_NE(r.output.find(std::string("\n  ") + program, times), std::string::npos) << program;
     EXPECT_NE(r.output.find(" s\nDurée de l'analyse : ", times), std::string::npos) << r.output;
+}
+
+// The steps shown count the stage programs, Tvr_Debut to Tvr_Fin: the
+// last one started is the last of the count.
+TEST_F(Batch, TheStepsShownEndAtTheirTotal) {
+    for (const QStringList& options : {QStringList{}, QStringList{"--standard"}}) {
+        const Result r = run(options);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        std::vector<std::pair<int, int>> steps;
+        std::string last;
+        std::size_t at = 0;
+        while ((at = r.output.find("\n[", at)) != std::string::npos) {
+            const std::size_t end = r.output.find('\n', at + 1);
+            const std::string line = r.output.substr(at + 1, end - at - 1);
+            int step = 0, total = 0;
+            ASSERT_EQ(std::sscanf(line.c_str(), "[%d/%d]", &step, &total), 2) << line;
+            steps.emplace_back(step, total);
+            last = line;
+            at = end;
+        }
+        ASSERT_FALSE(steps.empty()) << r.output;
+        const int total = steps.back().second;
+        EXPECT_EQ(total, 19) << r.output;  // the standard plan: Tvr_Debut, 17 stage programs, Tvr_Fin
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            EXPECT_EQ(steps[i], std::make_pair(static_cast<int>(i) + 1, total)) << r.output;
+        EXPECT_EQ(last, "[19/19] Fin de l'analyse : Tvr_Fin");
+    }
 }
 
 // What a stage that went on has to say (the forms a full dictionary left

@@ -144,6 +144,25 @@ TEST_F(Preparer, RefusesHostileCorpusPathsWritingNothing) {
     }
 }
 
+// A plan opened under a name that Tvr_Fin refuses would run to its end and
+// be lost there: it never starts, and nothing is written.
+TEST_F(Preparer, RefusesAPlanNameTheStagesRefuseWritingNothing) {
+    for (const char* name : {"ab.pl", "-c.pl", "x.essai.pl"}) {
+        request.plan.FichierPlan = name;
+        request.plan.CheminPlan = tmp.path(std::string("base/Tvr/Prog/") + name);
+        const Preparation p = PreparerAnalyse(request);
+        EXPECT_FALSE(p.canStart) << name;
+        ASSERT_EQ(p.messages.size(), 1u) << name;
+        EXPECT_EQ(p.messages[0], *ErreurNomPlanEtapes(name));
+        for (const char* f : {"base/Tvr/Prog/Tvr_verif", "base/Tvr/Prog/Tvr_np", "base/Tvr/Prog/Init.txt"})
+            EXPECT_FALSE(tmp.exists(f)) << f;
+        EXPECT_FALSE(tmp.exists("corpus 100%/&&_0/plan.txt"));
+    }
+    // The lock was not taken: a plan the stages take starts.
+    request.plan.FichierPlan = "P_ab.pl";
+    EXPECT_TRUE(PreparerAnalyse(request).canStart);
+}
+
 TEST_F(Preparer, RefusesWhileAnotherRunHoldsTheProgramFolder) {
     // Another run: a lock taken through another open of the program folder.
     const int other = ::open(tmp.path("base/Tvr/Prog").c_str(), O_RDONLY | O_DIRECTORY);

@@ -1,6 +1,7 @@
 #include "plan_list.h"
 
 #include "corpus_info.h"
+#include "plan/plan.h"
 #include "platform/files.h"
 #include "stages/common/run_mark.h"
 
@@ -86,7 +87,12 @@ QString NomPlanPropose(const QString& fichierCorpus) {
     }
     while (nom.contains(QStringLiteral(".."))) nom.replace(QStringLiteral(".."), QStringLiteral("."));
     while (nom.startsWith('.')) nom.remove(0, 1);
-    return nom.isEmpty() ? QStringLiteral("plan") : nom;
+    if (nom.isEmpty()) return QStringLiteral("plan");
+    // The stages take any name that begins with "P_": a name too short for
+    // them keeps the corpus's name after it.
+    const std::string champ = nom.left(kLongueurNomPlan).toStdString() + ".pl";
+    if (ErreurNomPlanEtapes(champ)) nom.prepend(QStringLiteral("P_"));
+    return nom;
 }
 
 bool PlanAResultats(const std::string& dossierCorpus) {

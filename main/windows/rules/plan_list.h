@@ -45,7 +45,9 @@ inline constexpr int kLongueurNomPlan = 8;
 // to its last ".", made one that ErreurNomPlan accepts, whole and cut to its
 // first kLongueurNomPlan characters as the dialog shows it. Blanks and
 // separators become "_", control characters and leading dots go, ".."
-// becomes "."; a name left empty is "plan".
+// becomes "."; a name left empty is "plan". When the stage programs would
+// refuse the name the dialog shows (ErreurNomPlanEtapes: too few characters
+// before its first "."), "P_" goes in front of it ("ab" gives "P_ab").
 QString NomPlanPropose(const QString& fichierCorpus);
 
 // True when the corpus folder holds results of a double or a simple

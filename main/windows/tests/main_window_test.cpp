@@ -22,6 +22,7 @@
 #include "tests/support/plan_text.h"
 #include "widgets/testing/window_testing.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -38,6 +39,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -265,6 +267,7 @@ TEST_F(Fenetres, CreatingAPlanWritesItsFiles) {
     // The same plan for the same corpus, spelled otherwise: no second line.
     form1->Fermer1Click();
     fs::rename(c, fs::path(c).parent_path() / "ENTRETIENS.2024.TXT");
+    dialogues->repondre(QMessageBox::Yes);  // "essai.pl" is replaced
     nouveauPlan(fs::path(c).parent_path().string() + "/ENTRETIENS.2024.TXT", "ESSAI");
     EXPECT_EQ(readFile(fs::path(prog) / "Analyses.txt"), "essai.pl\t" + c + "\r\n");
 }
@@ -299,6 +302,10 @@ TEST_F(Fenetres, TheProposedPlanNameIsAccepted) {
         {"résumé.txt", "résumé", "résumé"},
         {"a b.c.txt", "a_b.c", "a_b.c"},
         {"..notes..txt", "notes.", "notes."},
+        // Tvr_Fin refuses "-c" and "ab": the name keeps them after "P_".
+        {"-c.txt", "P_-c", "P_-c"},
+        {"ab.txt", "P_ab", "P_ab"},
+        {"a.bc.d.txt", "P_a.bc.d", "P_a.bc.d"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.corpus);
@@ -317,6 +324,188 @@ TEST_F(Fenetres, TheProposedPlanNameIsAccepted) {
         QTest::mouseClick(findControl<QPushButton>(Form3, "Button2"), Qt::LeftButton);
         action("Fermer1")->trigger();
     }
+}
+
+// A name that the stages refuse (Tvr_Fin would stop the run at its very
+// end) is refused as it is typed, saying why, and nothing is created.
+TEST_F(Fenetres, ANameThatTheStagesRefuseIsRefusedBeforeAnythingIsCreated) {
+    const std::string c = corpus("court", "-c.txt");
+    dialogues->choisirFichier(QString::fromStdString(c));
+    action("Nouveau1")->trigger();
+    ASSERT_TRUE(Form7->isVisible());
+    auto* memo = findControl<QLineEdit>(Form7, "Memo1");
+    EXPECT_EQ(memo->text(), "P_-c");
+    struct Cas {
+        const char* tape;
+        const char* message;
+    };
+    const Cas cas[] = {
+        {"ab", "Le nom du plan d'analyse « ab.pl » est trop court : les programmes de l'analyse veulent au "
+               "moins trois caractères avant son premier point (une lettre accentuée en compte deux), ou un "
+               "nom qui commence par «\u00a0P_\u00a0»."},
+        {"-c", nullptr},
+        {"a.bcdef", nullptr},
+        {"é", nullptr},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.tape);
+        dialogues->effacer();
+        memo->setFocus();
+        memo->selectAll();
+        for (const QChar ch : QString::fromUtf8(k.tape))
+            QTest::sendKeyEvent(QTest::Click, memo, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QTest::mouseClick(findControl<QPushButton>(Form7, "Button1"), Qt::LeftButton);
+        ASSERT_EQ(dialogues->appels.size(), 1u);
+        EXPECT_EQ(dialogues->appels.back().titre, "Erreur de saisie");
+        EXPECT_EQ(dialogues->appels.back().icone, QMessageBox::Warning);
+        if (k.message) {
+            EXPECT_EQ(dialogues->appels.back().texte, QString::fromUtf8(k.message));
+        }
+        // The window stays, with the name typed selected for a new one.
+        EXPECT_TRUE(Form7->isVisible());
+        EXPECT_EQ(memo->text(), QString::fromUtf8(k.tape));
+        EXPECT_EQ(memo->selectedText(), QString::fromUtf8(k.tape));
+        EXPECT_FALSE(fs::exists(prog + "/" + k.tape + ".pl"));
+    }
+    EXPECT_EQ(readFile(fs::path(prog) / "Analyses.txt"), "");
+    EXPECT_FALSE(fs::exists(fs::path(c).parent_path() / "&&_0"));
+    EXPECT_TRUE(action("Nouveau1")->isEnabled());
+    // The names the stages take: three characters before the first ".", or "P_".
+    dialogues->effacer();
+    memo->selectAll();
+    QTest::keyClicks(memo, "P_c");
+    QTest::mouseClick(findControl<QPushButton>(Form7, "Button1"), Qt::LeftButton);
+    EXPECT_TRUE(dialogues->messages().isEmpty()) << dialogues->messages().join('|').toStdString();
+    EXPECT_FALSE(Form7->isVisible());
+    EXPECT_TRUE(fs::is_regular_file(prog + "/P_c.pl"));
+}
+
+// "Nouveau" with the name of a plan that exists asks first: that plan holds
+// the parameters that the user set. Two corpora whose names share their
+// first 8 characters are proposed the same name.
+TEST_F(Fenetres, ANewPlanAsksBeforeReplacingAPlanOfThatName) {
+    const std::string fr = corpus("docs", "debian-docs-fr.txt");
+    const std::string en = corpus("docs", "debian-docs-en.txt");
+    auto* memo = findControl<QLineEdit>(Form7, "Memo1");
+    auto* enregistrer = findControl<QPushButton>(Form7, "Button1");
+    const auto nouveau = [&](const std::string& c) {
+        dialogues->effacer();
+        dialogues->choisirFichier(QString::fromStdString(c));
+        action("Nouveau1")->trigger();
+        EXPECT_TRUE(Form7->isVisible());
+    };
+    nouveau(fr);
+    EXPECT_EQ(memo->text(), "debian-d");
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    EXPECT_TRUE(dialogues->messages().isEmpty()) << dialogues->messages().join('|').toStdString();
+    QTest::mouseClick(findControl<QPushButton>(Form3, "Button2"), Qt::LeftButton);
+    action("Fermer1")->trigger();
+    // The user's parameters.
+    const std::string plan = prog + "/debian-d.pl";
+    std::string edite = readFile(plan);
+    edite.replace(edite.find("B3  10"), 6, "B3  12");
+    writeFile(plan, edite);
+
+    // "Non": nothing is written; back to the name, selected, for another.
+    const QString question = QString::fromUtf8(
+        "Le plan d'analyse « %1.pl » existe déjà.\nSes paramètres seront remplacés par ceux du plan "
+        "standard.\nVoulez-vous le remplacer ?");
+    nouveau(en);
+    EXPECT_EQ(memo->text(), "debian-d");
+    dialogues->repondre(QMessageBox::No);
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    ASSERT_EQ(dialogues->appels.size(), 2u);
+    const ScriptedDialogService::Appel& q = dialogues->appels.back();
+    EXPECT_EQ(q.icone, QMessageBox::Question);
+    EXPECT_EQ(q.titre, "Tavelor 4.6 Scolvane");
+    EXPECT_EQ(q.texte, question.arg("debian-d"));
+    EXPECT_EQ(q.parent, Form7);
+    EXPECT_EQ(readFile(plan), edite);
+    EXPECT_TRUE(Form7->isVisible());
+    EXPECT_EQ(memo->selectedText(), "debian-d");
+    EXPECT_EQ(Form7->focusWidget(), memo);
+    EXPECT_FALSE(Form3->isVisible());
+    EXPECT_TRUE(action("Nouveau1")->isEnabled());
+    EXPECT_EQ(readFile(fs::path(prog) / "Analyses.txt"), "debian-d.pl\t" + fr + "\r\n");
+    // The name spelled otherwise is the same file; the default answer is "Non".
+    dialogues->effacer();
+    QTest::keyClicks(memo, "DEBIAN-D");
+    QTest::keyClick(memo, Qt::Key_Return);
+    ASSERT_EQ(dialogues->appels.size(), 1u);
+    EXPECT_EQ(dialogues->appels.back().texte, question.arg("DEBIAN-D"));
+    EXPECT_EQ(readFile(plan), edite);
+    EXPECT_EQ(memo->selectedText(), "DEBIAN-D");
+    // Another name, typed over the one selected, is created without a question.
+    dialogues->effacer();
+    QTest::keyClicks(memo, "docs-en");
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    EXPECT_TRUE(dialogues->messages().isEmpty()) << dialogues->messages().join('|').toStdString();
+    EXPECT_EQ(readFile(fs::path(prog) / "docs-en.pl"),
+              tvr::testing::standardPlanText(fs::path(en).parent_path().string() + "/", "debian-docs-en.txt"));
+    EXPECT_EQ(readFile(plan), edite);
+    QTest::mouseClick(findControl<QPushButton>(Form3, "Button2"), Qt::LeftButton);
+    action("Fermer1")->trigger();
+
+    // "Oui": the plan is replaced by the standard plan of the corpus chosen.
+    nouveau(en);
+    dialogues->repondre(QMessageBox::Yes);
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    EXPECT_EQ(dialogues->messages(), QStringList{question.arg("debian-d")});
+    EXPECT_FALSE(Form7->isVisible());
+    EXPECT_EQ(readFile(plan),
+              tvr::testing::standardPlanText(fs::path(en).parent_path().string() + "/", "debian-docs-en.txt"));
+    EXPECT_EQ(session->PlanAnalyse.CheminPlan, plan);
+    EXPECT_TRUE(Form3->isVisible());
+}
+
+// The question is a real message box: "Entrée" answers its default, "Non";
+// the space bar on "Oui" replaces the plan.
+TEST_F(Fenetres, TheReplaceQuestionIsARealBoxAnsweredByKeys) {
+    const std::string c = corpus("grand", "grand2.txt");
+    const std::string plan = prog + "/grand2.pl";
+    writeFile(plan, "le plan de l'utilisateur");
+    dialogues->choisirFichier(QString::fromStdString(c));
+    action("Nouveau1")->trigger();
+    ASSERT_TRUE(Form7->isVisible());
+    DialogService* scripte = installerDialogs(nullptr);
+    struct Reponse {
+        bool oui;
+        QString texte;
+        QStringList boutons;
+        QWidget* parent = nullptr;
+    };
+    const auto repondre = [](Reponse& r) {
+        QTimer::singleShot(0, [&r] {
+            auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(boite, nullptr);
+            r.texte = boite->text();
+            r.parent = boite->parentWidget();
+            for (QAbstractButton* b : boite->buttons()) r.boutons << b->text();
+            EXPECT_EQ(boite->defaultButton(), boite->button(QMessageBox::No));
+            saveScreenshot("tavelor-remplacer-le-plan.png", boite);
+            if (r.oui)
+                QTest::keyClick(boite->button(QMessageBox::Yes), Qt::Key_Space);
+            else
+                QTest::keyClick(boite, Qt::Key_Return);
+        });
+    };
+    Reponse non{false, {}, {}};
+    repondre(non);
+    QTest::mouseClick(findControl<QPushButton>(Form7, "Button1"), Qt::LeftButton);
+    EXPECT_TRUE(non.texte.startsWith(QString::fromUtf8("Le plan d'analyse « grand2.pl » existe déjà")));
+    EXPECT_EQ(non.parent, Form7);
+    EXPECT_EQ(non.boutons.size(), 2);
+    EXPECT_EQ(readFile(plan), "le plan de l'utilisateur");
+    EXPECT_TRUE(Form7->isVisible());
+    EXPECT_EQ(findControl<QLineEdit>(Form7, "Memo1")->selectedText(), "grand2");
+
+    Reponse oui{true, {}, {}};
+    repondre(oui);
+    QTest::mouseClick(findControl<QPushButton>(Form7, "Button1"), Qt::LeftButton);
+    installerDialogs(scripte);
+    EXPECT_FALSE(oui.texte.isEmpty());
+    EXPECT_FALSE(Form7->isVisible());
+    EXPECT_EQ(readFile(plan), tvr::testing::standardPlanText(fs::path(c).parent_path().string() + "/", "grand2.txt"));
 }
 
 TEST_F(Fenetres, OpeningAndClosingAPlan) {

@@ -392,6 +392,76 @@ TEST_F(RunUi, TheParameterFormOpenedComesToTheFrontOffTheMenuBar) {
     EXPECT_TRUE(dialogues->messages().isEmpty());
 }
 
+// The launch question that a form's "Ok" shows waits for the user's answer:
+// the expert form opened next (both forms stay on top too) does not hide
+// it, nor does a click that brings a form back to the front.
+TEST_F(RunUi, TheLaunchQuestionStaysInFrontOfTheFormOpenedNext) {
+    ouvrirPlan();
+    Form8->close();
+    auto* Form5 = findWindow<TForm5>("Form5");
+    // The window last raised of those that stay on top is the one in front.
+    struct DernierDevant : QObject {
+        std::vector<QWidget*> suivies;
+        QWidget* devant = nullptr;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::ZOrderChange)
+                for (QWidget* w : suivies)
+                    if (o == w) devant = w;
+            return false;
+        }
+    } ordre;
+    ordre.suivies = {Form4, Form5, Form8};
+    qApp->installEventFilter(&ordre);
+
+    action("Paramtrage1")->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form5));
+    auto* b16 = findControl<QLineEdit>(Form5, "ParamB16");
+    b16->setFocus(Qt::TabFocusReason);
+    b16->selectAll();
+    QTest::keyClicks(b16, "30");
+    dialogues->repondre(QMessageBox::Ok);  // the plan is saved
+    QTest::mouseClick(findControl<QPushButton>(Form5, "Button1"), Qt::LeftButton);
+    ASSERT_TRUE(Form8->isVisible());
+    EXPECT_FALSE(Form5->isVisible());
+    EXPECT_EQ(ordre.devant, Form8);
+
+    action("Paramtrageexpert1")->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form4));
+    EXPECT_EQ(ordre.devant, Form8);
+    // The form keeps the keyboard: the question is only in front of it.
+    const auto clavierDans = [](QWidget* w) {
+        return QTest::qWaitFor(
+            [w] { return QApplication::focusWidget() && QApplication::focusWidget()->window() == w; }, 3000);
+    };
+    EXPECT_TRUE(clavierDans(Form4));
+    EXPECT_TRUE(Form8->isVisible());
+    saveScreenshot("tavelor-question-devant-le-formulaire.png", Form8);
+
+    // The user goes to the main window, then clicks the form again.
+    form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form1.get()));
+    Form4->raise();
+    EXPECT_EQ(ordre.devant, Form4);
+    Form4->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form4));
+    EXPECT_EQ(ordre.devant, Form8);
+    // Brought to the front of the other form, it follows that one.
+    action("Paramtrage1")->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form5));
+    EXPECT_EQ(ordre.devant, Form8);
+    EXPECT_TRUE(clavierDans(Form5));
+
+    // Answered, the question leaves the form in front.
+    Form8->Button2Click();
+    action("Paramtrage1")->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form5));
+    EXPECT_EQ(ordre.devant, Form5);
+    qApp->removeEventFilter(&ordre);
+    Form4->close();
+    Form5->close();
+    EXPECT_EQ(dialogues->messages().size(), 1);  // the question of the save
+}
+
 TEST_F(RunUi, AFailingStageEndsTheRunWithItsMessageShownOnce) {
     struct Cas {
         const char* programme;

@@ -1,6 +1,7 @@
 // Tvr_Debut and Tvr_Fin run as programs in a temporary program folder with a
 // plan and a corpus folder, and their rules on tables of cases.
 #include "stages/common/debut_fin.h"
+#include "plan/plan.h"
 #include "stages/common/stage.h"
 #include "stages/common/testing/stage_testing.h"
 
@@ -471,6 +472,28 @@ TEST(TvrFin, StopsLeaveTheirMessageAndFinMarker) {
         EXPECT_FALSE(box.exists("resume")) << c.name;
         if (!c.write_plan) {
             EXPECT_FALSE(box.exists(c.plan)) << c.name;
+        }
+    }
+}
+
+// Tvr_Fin stops on exactly the plan names that Tavelor refuses before a run
+// (the rule they share): "-c" and "ab", proposed from a corpus "-c.txt" or
+// "ab.txt", would lose a whole run at its end.
+TEST(TvrFin, StopsOnThePlanNamesThatTavelorRefuses) {
+    for (const char* plan : {"ab.pl", "-c.pl", "a.bcd.pl", "\xC3\xA9.pl", "P.pl", "abc.pl", "P_.pl", "p_a.pl",
+                             ".ab.pl", "\xC3\xA9" "a.pl", "P_-c.pl"}) {
+        StageSandbox box;
+        box.write_standard_plan(plan);
+        box.write_np(plan);
+        box.write_lines(box.corpus_folder() + "RAPPORT", {" Sans classification"});
+        box.write_lines("Temps_calcul_total", {"       86280"});
+        box.write_file("TVR_verif", "noproblem$\r\n");
+        const auto run = box.run_program("Tvr_Fin", "", kClock, 20);
+        const bool refused = ErreurNomPlanEtapes(plan).has_value();
+        EXPECT_EQ(box.exists("Fin#"), refused) << plan << run.output;
+        EXPECT_EQ(box.exists("resume"), !refused) << plan;
+        if (refused) {
+            EXPECT_EQ(box.verif(), stop_status("### Erreur dans le nom du plan !!")) << plan;
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "main/windows/rules/plan_list.h"
+#include "plan/plan.h"
 #include "platform/files.h"
 
 #include "tests/support/temp_folder.h"
@@ -79,11 +80,20 @@ TEST(NomPlanPropose, IsANameTheDialogTakes) {
         {"entretiens.2024.txt", "entretiens.2024"},
         {"corpus été l'an.txt", "corpus_été_l'an"},
         {"sans extension", "sans_extension"},
-        {"a\tb\x7f.txt", "ab"},
+        {"a\tb\x7f.txt", "P_ab"},
         {"..notes..txt", "notes."},
         {"a\\b.txt", "a_b"},
         {".txt", "plan"},
         {"", "plan"},
+        // Names that Tvr_Fin would refuse at the end of the run get "P_".
+        {"-c.txt", "P_-c"},
+        {"ab.txt", "P_ab"},
+        {"abc.txt", "abc"},
+        {"P.txt", "P_P"},
+        {"a.bc.txt", "P_a.bc"},
+        {"\xC3\xA9.txt", "P_\xC3\xA9"},
+        {"ab.cdefghij.txt", "P_ab.cdefghij"},
+        {"abcdefgh.i.txt", "abcdefgh.i"},
     };
     for (const auto& c : cases) {
         const QString nom = NomPlanPropose(QString::fromUtf8(c.corpus));
@@ -91,6 +101,7 @@ TEST(NomPlanPropose, IsANameTheDialogTakes) {
         // Whole, or cut as the dialog shows it.
         EXPECT_FALSE(ErreurNomPlan(nom.toStdString())) << c.corpus;
         EXPECT_FALSE(ErreurNomPlan(nom.left(kLongueurNomPlan).toStdString())) << c.corpus;
+        EXPECT_FALSE(ErreurNomPlanEtapes(nom.left(kLongueurNomPlan).toStdString() + ".pl")) << c.corpus;
     }
 }
 
