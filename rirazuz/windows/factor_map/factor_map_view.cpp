@@ -1071,7 +1071,12 @@ void TAfc::montrerFenetreLegende(bool montrer) {
     }
     // At the view's left edge, over its own legend panel: its title bar
     // just under the panel of the axes, which it would otherwise cover.
-    FLeg->move(Pleg->mapToGlobal(QPoint(0, Panel1->geometry().bottom() + 3 - Pleg->y())));
+    const QPoint place = Pleg->mapToGlobal(QPoint(0, Panel1->geometry().bottom() + 3 - Pleg->y()));
+    // A hidden window is asked for the place of its inside, which the
+    // window manager then takes for the place of its frame: shown again, it
+    // would come a title bar lower. Its frame is taken off beforehand.
+    const QPoint cadre = FLeg->isVisible() ? QPoint() : FLeg->geometry().topLeft() - FLeg->frameGeometry().topLeft();
+    FLeg->move(place - cadre);
     FLeg->show();
     FLeg->raise();
 }
