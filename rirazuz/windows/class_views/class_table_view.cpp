@@ -16,7 +16,7 @@
 
 #include <QAction>
 #include <QFontMetrics>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -280,19 +280,20 @@ void VueTableClasses::afficherLignes() {
     }
     const QScreen* ecran = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect disponible = ecran ? ecran->availableGeometry() : QRect(0, 0, 1024, 768);
-    const int cadre = isVisible() ? frameGeometry().width() - width() : 0;
+    // The frame's width: this window's own once framed, else that of
+    // another framed window of the viewer.
+    int cadre = frameGeometry().width() - width();
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (cadre <= 0 && w->isVisible()) cadre = w->frameGeometry().width() - w->width();
+    cadre = std::max(cadre, 0);
     const int ajout = std::min(categorie - Grille->columnWidth(5), disponible.width() - cadre - width());
     if (ajout <= 0) return;
     Grille->setColumnWidth(5, Grille->columnWidth(5) + ajout);
     BitBtn[5]->setFixedWidth(BitBtn[5]->width() + ajout);
     setFixedSize(width() + ajout, height());
-    // Widened to the right: back inside the screen when its edge went past.
-    QRect f = frameGeometry();
-    if (f.right() > disponible.right()) {
-        f.moveRight(disponible.right());
-        if (f.left() < disponible.left()) f.moveLeft(disponible.left());
-        move(f.topLeft());
-    }
+    // Widened to the right: centred again when its edge went past the
+    // screen's, as the opener centres it.
+    if (frameGeometry().x() + width() + cadre - 1 > disponible.right()) centreOnScreen(this);
 }
 
 void VueTableClasses::OngletsClick() {
