@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QFontMetrics>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -265,15 +267,33 @@ void VueTableClasses::afficherLignes() {
     remplirGrille(Grille, l, {1, 2, 3, 4});
     // The category column as wide as its longest label ("Mots commençant
     // par une majuscule"), its head with it; the view widens to hold it.
+    // A label is measured without the blanks that pad it in the key list,
+    // and the view never grows past the screen: a longer label is cut.
     const QFontMetrics mesure(Grille->font());
     int categorie = Grille->columnWidth(5);
-    for (const QStringList& cellules : l)
-        if (cellules.size() > 5) categorie = std::max(categorie, mesure.horizontalAdvance(cellules[5]) + 12);
-    if (const int ajout = categorie - Grille->columnWidth(5); ajout > 0) {
-        Grille->setColumnWidth(5, categorie);
-        BitBtn[5]->setFixedWidth(BitBtn[5]->width() + ajout);
-        setFixedSize(width() + ajout, height());
+    for (const QStringList& cellules : l) {
+        if (cellules.size() <= 5) continue;
+        const QString& etiquette = cellules[5];
+        qsizetype n = etiquette.size();
+        while (n > 0 && etiquette[n - 1].isSpace()) --n;
+        categorie = std::max(categorie, mesure.horizontalAdvance(etiquette.left(n)) + 12);
     }
+    const QScreen* ecran = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect disponible = ecran ? ecran->availableGeometry() : QRect(0, 0, 1024, 768);
+    // The frame's width: this window's own once framed, else that of
+    // another framed window of the viewer.
+    int cadre = frameGeometry().width() - width();
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (cadre <= 0 && w->isVisible()) cadre = w->frameGeometry().width() - w->width();
+    cadre = std::max(cadre, 0);
+    const int ajout = std::min(categorie - Grille->columnWidth(5), disponible.width() - cadre - width());
+    if (ajout <= 0) return;
+    Grille->setColumnWidth(5, Grille->columnWidth(5) + ajout);
+    BitBtn[5]->setFixedWidth(BitBtn[5]->width() + ajout);
+    setFixedSize(width() + ajout, height());
+    // Widened to the right: centred again when its edge went past the
+    // screen's, as the opener centres it.
+    if (frameGeometry().x() + width() + cadre - 1 > disponible.right()) centreOnScreen(this);
 }
 
 void VueTableClasses::OngletsClick() {

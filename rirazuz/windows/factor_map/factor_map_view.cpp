@@ -38,6 +38,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QWindow>
 
 #include <optional>
 
@@ -1071,7 +1072,17 @@ void TAfc::montrerFenetreLegende(bool montrer) {
     }
     // At the view's left edge, over its own legend panel: its title bar
     // just under the panel of the axes, which it would otherwise cover.
-    FLeg->move(Pleg->mapToGlobal(QPoint(0, Panel1->geometry().bottom() + 3 - Pleg->y())));
+    const QPoint place = Pleg->mapToGlobal(QPoint(0, Panel1->geometry().bottom() + 3 - Pleg->y()));
+    // A window hidden after it was framed still counts its frame, while
+    // the window system, which took the frame away with the window, no
+    // longer does: the frame would be put where the inside was asked for,
+    // a title bar lower. The frame the window system forgot is taken off.
+    QPoint cadre;
+    if (!FLeg->isVisible() && FLeg->windowHandle()) {
+        const QMargins oublie = FLeg->windowHandle()->frameMargins();
+        cadre = FLeg->geometry().topLeft() - FLeg->frameGeometry().topLeft() - QPoint(oublie.left(), oublie.top());
+    }
+    FLeg->move(place - cadre);
     FLeg->show();
     FLeg->raise();
 }

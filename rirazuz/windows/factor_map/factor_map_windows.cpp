@@ -32,8 +32,12 @@ void TFLeg::afficher(const QPixmap& entrees, int hauteur) {
 }
 
 void TFLeg::closeEvent(QCloseEvent* event) {
-    QWidget::closeEvent(event);
-    if (event->isAccepted()) emit fermee();
+    // The close box only hides the window: a window closed by the window
+    // system loses its native window, and the next one made for it would
+    // come back as a plain window, placed anew, without its tool-bar type.
+    event->ignore();
+    hide();
+    emit fermee();
 }
 
 TForm33::TForm33(QWidget* parent) : QWidget(parent, Qt::Window) {

@@ -6,18 +6,56 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
+
+namespace {
+
+// Follows what the window system says of a window's exposure from the
+// moment it is made: a window hidden a moment ago is still reported on
+// screen until the window system has taken it away, so only what it says
+// after a new showing tells that the window is there again.
+class ExpositionSuivie : public QObject {
+public:
+    explicit ExpositionSuivie(QWindow* fenetre) : fenetre_(fenetre) { fenetre_->installEventFilter(this); }
+    ~ExpositionSuivie() override {
+        if (fenetre_) fenetre_->removeEventFilter(this);
+    }
+    ExpositionSuivie(const ExpositionSuivie&) = delete;
+    ExpositionSuivie& operator=(const ExpositionSuivie&) = delete;
+    bool exposee = false;
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override {
+        if (objet == fenetre_ && e->type() == QEvent::Expose) exposee = fenetre_->isExposed();
+        return false;
+    }
+
+private:
+    QPointer<QWindow> fenetre_;
+};
+
+}  // namespace
 
 void montrerDessinee(QWidget* fenetre) {
+    // A window left on screen keeps its exposure; any other waits for the
+    // window system to expose it anew.
+    const bool surEcran = fenetre->isVisible() && fenetre->windowHandle() && fenetre->windowHandle()->isExposed();
+    fenetre->winId();
+    std::optional<ExpositionSuivie> suivie;
+    if (!surEcran && fenetre->windowHandle()) suivie.emplace(fenetre->windowHandle());
     fenetre->show();
     fenetre->raise();
     const QDeadlineTimer limite(1000);
-    const auto expose = [fenetre] { return fenetre->windowHandle() && fenetre->windowHandle()->isExposed(); };
+    const auto expose = [&] {
+        return fenetre->windowHandle() && fenetre->windowHandle()->isExposed() && (!suivie || suivie->exposee);
+    };
     // Only the window system's events: the user's input waits for the
     // work's end, as it does during the work.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -18,7 +18,9 @@ class QPushButton;
 // Shows a window and draws it whole before returning: a window just shown
 // is drawn only once the window system says it is on screen (on X11 after
 // the window manager has framed it, a round trip away), so this waits for
-// that, a second at most, then paints it at once.
+// that, a second at most, then paints it at once. A window hidden a moment
+// before is still said to be on screen until the window system has taken
+// it away: only what the window system says after this showing counts.
 void montrerDessinee(QWidget* fenetre);
 
 class TForm6 : public QDialog {

@@ -41,6 +41,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTabBar>
 #include <QTableWidget>
@@ -742,6 +743,66 @@ TEST_F(VuesClasses, AbsencesTabsByClassNumber) {
     saveScreenshot("rirazuz_absences.png", v);
     v->onglets()->setCurrentIndex(2);
     EXPECT_EQ(v->onglets()->property("couleurChoisie").value<QColor>(), QColor(0, 0, 255));
+}
+
+// A key label padded with blanks in "Tvr_cle" widens nothing: a label is
+// measured without its trailing blanks. A label longer than the screen
+// widens the key column and the view only as far as the screen holds them.
+TEST_F(VuesClasses, PresencesKeyLabelsNeverWidenPastTheScreen) {
+    const std::string liste = corpus + "Tvr_cle";
+    const std::string original = lire(liste);
+    const auto ouvrir = [this] {
+        findControl<QAction>(fenetre.get(), "PrsencesSignificatives1")->trigger();
+        QApplication::processEvents();
+        return dynamic_cast<TForm7*>(fenetre->vue(Commande::Presences));
+    };
+    TForm7* v = ouvrir();
+    ASSERT_TRUE(v && v->isVisible());
+    const int largeurVue = v->width();
+    const int largeurCle = v->grille()->columnWidth(5);
+    v->close();
+    QApplication::processEvents();
+
+    // The line of "Noms communs", its label padded or made one long word.
+    const auto avecLibelle = [&](const std::string& libelle) {
+        std::string texte;
+        std::istringstream lignes(original);
+        for (std::string l; std::getline(lignes, l);)
+            texte += (l.rfind("N 1 Noms communs", 0) == 0 ? "N 1 " + libelle : l) + "\n";
+        std::ofstream(liste, std::ios::binary) << texte;
+    };
+    struct Case {
+        const char* nom;
+        std::string libelle;
+        bool commeAvant;  // the view as wide as with the plain label
+    };
+    const Case cases[] = {
+        {"padded with blanks", "Noms communs" + std::string(10000 - 12, ' '), true},
+        {"one long word", std::string(10000, 'x'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nom);
+        avecLibelle(c.libelle);
+        v = ouvrir();
+        ASSERT_TRUE(v && v->isVisible());
+        const QRect disponible = v->screen()->availableGeometry();
+        const QRect cadre = v->frameGeometry();
+        EXPECT_TRUE(disponible.contains(cadre)) << cadre.x() << " " << cadre.width();
+        EXPECT_LE(v->grille()->columnWidth(5), disponible.width());
+        if (c.commeAvant) {
+            EXPECT_EQ(v->width(), largeurVue);
+            EXPECT_EQ(v->grille()->columnWidth(5), largeurCle);
+        } else {
+            EXPECT_GT(v->grille()->columnWidth(5), largeurCle);
+        }
+        bool libelle = false;
+        for (const auto& l : v->lignes()) libelle |= l[5] == c.libelle;
+        EXPECT_TRUE(libelle);
+        saveScreenshot(c.commeAvant ? "rirazuz_presences_label_padded.png" : "rirazuz_presences_label_long.png", v);
+        v->close();
+        QApplication::processEvents();
+    }
+    std::ofstream(liste, std::ios::binary) << original;
 }
 
 TEST_F(VuesClasses, MissingFilesAreSaid) {

@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -145,6 +146,41 @@ TEST_F(CarteFactorielle, LegendWindowWithoutMinimiseAndMaximise) {
     EXPECT_FALSE(legende->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(legende->testAttribute(Qt::WA_X11NetWmWindowTypeToolBar));
     EXPECT_EQ(legende->windowTitle(), u8("     Légende"));
+}
+
+// Closed by its close box and shown again by "Options > Légende", each
+// time, the legend window is the same tool window at the same place: the
+// close box hides it, the window system keeps its window and its type.
+TEST_F(CarteFactorielle, LegendClosedByItsBoxComesBackTheSame) {
+    TAfc* v = ouvrirCarte();
+    QApplication::processEvents();
+    auto* legende = findControl<QWidget>(v, "FLeg");
+    QAction* item = findControl<QAction>(v, "Lgende1");
+    ASSERT_TRUE(legende && item);
+    ASSERT_TRUE(legende->isVisible());
+    const QPoint place = legende->pos();
+    QWindow* fenetreSysteme = legende->windowHandle();
+    ASSERT_TRUE(fenetreSysteme);
+    const WId natif = legende->winId();
+    for (int fois = 1; fois <= 2; ++fois) {
+        SCOPED_TRACE(fois);
+        // The close box: the window system's close request.
+        fenetreSysteme->close();
+        QApplication::processEvents();
+        EXPECT_FALSE(legende->isVisible());
+        EXPECT_FALSE(item->isChecked());
+        EXPECT_TRUE(fenetreSysteme->handle());
+        item->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(item->isChecked());
+        EXPECT_TRUE(legende->isVisible());
+        EXPECT_EQ(legende->windowHandle(), fenetreSysteme);
+        EXPECT_EQ(legende->winId(), natif);
+        EXPECT_EQ(legende->pos(), place);
+        EXPECT_EQ(legende->windowType(), Qt::Tool);
+        EXPECT_FALSE(legende->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_TRUE(legende->testAttribute(Qt::WA_X11NetWmWindowTypeToolBar));
+    }
 }
 
 TEST_F(CarteFactorielle, MissingListing) {

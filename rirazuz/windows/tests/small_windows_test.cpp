@@ -67,6 +67,56 @@ TEST(ProgressWindow, TheUserCancelsAndTheWindowCloses) {
     }
 }
 
+// What a step's caller sees of the window: whether its bar (at 0) and its
+// "Annuler" were painted after the window system had put the window on
+// screen for that showing. A painting made while the window system still
+// reports the former showing is lost on screen.
+class DessinSurEcran : public QObject {
+public:
+    explicit DessinSurEcran(TForm6& f) : f_(f) {
+        f_.installEventFilter(this);
+        f_.barre()->installEventFilter(this);
+        findControl<QPushButton>(&f_, "Button1")->installEventFilter(this);
+    }
+    bool barre = false, bouton = false;
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override {
+        if (objet == &f_ && e->type() == QEvent::Show) {
+            exposee_ = false;
+            barre = bouton = false;
+            if (QWindow* w = f_.windowHandle(); w && w != suivie_) {
+                suivie_ = w;
+                w->installEventFilter(this);
+            }
+        } else if (objet == suivie_ && e->type() == QEvent::Expose) {
+            exposee_ = suivie_->isExposed();
+        } else if (e->type() == QEvent::Paint && exposee_ && f_.barre()->value() == 0) {
+            (objet == f_.barre() ? barre : bouton) = true;
+        }
+        return false;
+    }
+
+private:
+    TForm6& f_;
+    QWindow* suivie_ = nullptr;
+    bool exposee_ = false;
+};
+
+// Two steps one after the other: the window hidden by the first and shown
+// at once by the second is drawn whole on screen before the second's work.
+TEST(ProgressWindow, ShownAgainAtOnceIsDrawnOnScreen) {
+    TForm6 f;
+    DessinSurEcran dessin(f);
+    for (int etape = 1; etape <= 3; ++etape) {
+        f.commencer(QStringLiteral(" Etape %1").arg(etape), 10);
+        EXPECT_TRUE(dessin.barre) << etape;
+        EXPECT_TRUE(dessin.bouton) << etape;
+        f.avancer(10);
+        f.close();
+    }
+}
+
 TEST(SmallWindows, AboutBoxAndNotice) {
     TForm2 a;
     a.show();

@@ -23,6 +23,7 @@
 #include <QEvent>
 #include <QProgressBar>
 #include <QStringList>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -53,10 +54,13 @@ private:
 };
 
 // The paintings of the progress window's bar and "Annuler" button, each
-// with the caption of the window and the bar's position at that moment: a
-// step whose window was drawn whole before its work started has both
-// painted under its caption with the bar at 0; one drawn as it ended, the
-// bar painted full.
+// with the caption of the window, the bar's position at that moment and
+// whether the window system had exposed the window since it was last
+// shown: a step whose window was drawn whole before its work started has
+// both painted on screen under its caption with the bar at 0; one drawn as
+// it ended, the bar painted full. A painting before the window system has
+// put the window on screen again is lost: the window shows what lies
+// behind it.
 class PeinturesProgression : public QObject {
 public:
     explicit PeinturesProgression(QWidget* fenetre) : fenetre_(fenetre) {
@@ -64,37 +68,56 @@ public:
         bouton_ = fenetre->findChild<QWidget*>(QStringLiteral("Button1"));
         barre_->installEventFilter(this);
         bouton_->installEventFilter(this);
+        fenetre_->installEventFilter(this);
+        suivreFenetreSysteme();
     }
     struct Peinture {
         QString legende;
         bool barre;  // the bar, else the button
         int position;
         int maximum;
+        bool exposee;  // on screen: exposed by the window system since shown
     };
     std::vector<Peinture> peintures;
 
-    // Bar and button painted under that caption before its work, the bar at 0.
+    // Bar and button painted on screen under that caption before its work,
+    // the bar at 0.
     bool dessineeAvant(const QString& legende) const { return peinte(legende, true, false) && peinte(legende, false, false); }
     // The bar painted full under that caption.
     bool dessineeApres(const QString& legende) const { return peinte(legende, true, true); }
 
 protected:
     bool eventFilter(QObject* objet, QEvent* e) override {
-        if (e->type() == QEvent::Paint)
-            peintures.push_back({fenetre_->windowTitle(), objet == barre_, barre_->value(), barre_->maximum()});
+        if (objet == fenetre_ && e->type() == QEvent::Show) {
+            // Whatever the window system said before this showing is stale.
+            exposee_ = false;
+            suivreFenetreSysteme();
+        } else if (objet == fenetreSysteme_ && e->type() == QEvent::Expose) {
+            exposee_ = fenetreSysteme_->isExposed();
+        } else if ((objet == barre_ || objet == bouton_) && e->type() == QEvent::Paint) {
+            peintures.push_back({fenetre_->windowTitle(), objet == barre_, barre_->value(), barre_->maximum(), exposee_});
+        }
         return false;
     }
 
 private:
+    void suivreFenetreSysteme() {
+        if (fenetreSysteme_ || !fenetre_->windowHandle()) return;
+        fenetreSysteme_ = fenetre_->windowHandle();
+        fenetreSysteme_->installEventFilter(this);
+    }
     bool peinte(const QString& legende, bool barre, bool pleine) const {
         for (const Peinture& p : peintures)
-            if (p.legende == legende && p.barre == barre && (pleine ? p.position == p.maximum : p.position == 0))
+            if (p.legende == legende && p.barre == barre && (pleine ? p.position == p.maximum : p.position == 0) &&
+                (pleine || p.exposee))
                 return true;
         return false;
     }
     QWidget* fenetre_;
     QProgressBar* barre_ = nullptr;
     QWidget* bouton_ = nullptr;
+    QWindow* fenetreSysteme_ = nullptr;
+    bool exposee_ = false;
 };
 
 class Visionneuse : public ::testing::Test {
