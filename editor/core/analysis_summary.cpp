@@ -73,8 +73,8 @@ std::size_t nombreDeChamps(std::string_view ligne, std::size_t premiere, std::si
 
 bool blanche(std::string_view ligne) { return sansBlancs(ligne).empty(); }
 
-// A chi-square of the profiles as the stage writes it: digits, a point and
-// two decimals, within blanks.
+// A chi-square or a percentage of the profiles as the stage writes it:
+// digits, a point and two decimals, within blanks.
 bool khi2Lisible(std::string_view champ) {
     champ = sansBlancs(champ);
     const std::size_t point = champ.find('.');
@@ -268,9 +268,11 @@ void TAnalyse::lireProfils() {
             const std::string_view row = l[r];
             const auto k = entier(colonnes(row, 8, 11));
             const auto t = entier(colonnes(row, 13, 16));
-            // The chi-square is checked on every row, shown or not: the
-            // rows are ordered by it.
-            if (!k || !t || !khi2Lisible(colonnes(row, 26, 33))) {
+            // Every figure of a row is checked, shown or not: the rows are
+            // ordered by the chi-square, and a row whose form number or
+            // percentage does not read is not the stage's.
+            if (!k || !t || !entier(colonnes(row, 2, 5)) || !khi2Lisible(colonnes(row, 18, 25)) ||
+                !khi2Lisible(colonnes(row, 26, 33))) {
                 coupe = true;
                 break;
             }

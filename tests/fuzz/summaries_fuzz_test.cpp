@@ -170,7 +170,7 @@ TEST(SummariesFuzz, EveryDamagedFileIsReadWithoutHarmAndTheTableOnesAreNamed) {
         {"A2_Mot", kCoupes | bit(Changement::Lettre) | bit(Changement::LigneDoublee) | bit(Changement::LigneOtee)},
         {"&&_0/B1_mot", kCoupes | bit(Changement::LigneDoublee) | bit(Changement::LigneOtee)},
         {"&&_0/C2_PROFp.121", kCoupes | bit(Changement::FinDeLigne) | bit(Changement::LigneDoublee) |
-                                  bit(Changement::LigneOtee)},
+                                  bit(Changement::LigneOtee) | bit(Changement::Lettre)},
         {"&&_0/D1_UCE.121", kCoupes},
         {"&&_0/D2_SR.121", kCoupes},
         {"&&_0/D1_Prof.121", kCoupes},
