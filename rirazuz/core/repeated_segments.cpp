@@ -171,8 +171,12 @@ DefautSegmentsTexte defautSegmentsTexte(const std::vector<SegmentRepete>& parCla
     // text in the per-class file and 57 in the whole text's: a segment is
     // known by its first 56 characters (its text begins with a blank).
     auto cle = [](const std::string& t) { return t.substr(0, 57); };
-    // A count too wide for its field is asterisks: above any sum.
-    auto effectif = [](const SegmentRepete& s) { return parseInteger(s.effectifTexte).value_or(1LL << 40); };
+    // A count too wide for its field is asterisks, and the stage writes
+    // 9999 for any count above it: either is above any sum.
+    auto effectif = [](const SegmentRepete& s) {
+        const long long n = parseInteger(s.effectifTexte).value_or(1LL << 40);
+        return n >= 9999 ? 1LL << 40 : n;
+    };
     std::unordered_map<std::string, long long> sommes;
     for (const SegmentRepete& s : parClasse) sommes[cle(s.segmentTexte)] += valeur(s.effectifTexte);
     std::unordered_map<std::string, long long> totaux;
