@@ -458,6 +458,26 @@ TEST(SegmentsRepetes, LinesThatDoNotReadAsTheStageWritesThemAreLeftOutAndSaid) {
     EXPECT_EQ(t->back().segmentTexte, " vous devoir ");
 }
 
+// The files of every kind of treatment, as the stages write them, read
+// without a fault: a classification, a simple one, a cross-sort.
+TEST(SegmentsRepetes, WholeFilesOfEveryTreatmentReadWithoutFault) {
+    for (const char* id : {"121", "111", "$doc_"}) {
+        std::string dit = "?";
+        const auto s = lireSegmentsClasses(resultats() + "D2_SR." + id, &dit);
+        ASSERT_TRUE(s) << id;
+        EXPECT_EQ(dit, "") << id;
+        EXPECT_FALSE(s->empty()) << id;
+        const auto t = lireSegmentsTexte(resultats() + "D2_SR", &dit);
+        ASSERT_TRUE(t) << id;
+        EXPECT_EQ(dit, "") << id;
+        EXPECT_EQ(defautSegmentsTexte(*s, *t).quoi, "") << id;
+        std::ifstream in(resultats() + "C2_ANTIP." + id, std::ios::binary);
+        const std::string anti{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_FALSE(anti.empty()) << id;
+        EXPECT_EQ(defautAntiProfils(anti), "") << id;
+    }
+}
+
 TEST(SegmentsRepetes, TheRealFilesOfTheFixture) {
     const auto parClasse = lireSegmentsClasses(resultats() + "D2_SR.121");
     const auto texte = lireSegmentsTexte(resultats() + "D2_SR");
