@@ -58,6 +58,14 @@ bool champEffectif(std::string_view champ, long long& n) {
     return n >= 1;
 }
 
+// Whether a line may have been cut at the stage's width: two segments cut
+// there can then read alike.
+bool coupee(std::string_view ligne) {
+    std::size_t largeur = ligne.size();
+    while (largeur > 0 && ligne[largeur - 1] == ' ') --largeur;
+    return largeur + 1 >= kLargeurLigne;
+}
+
 // Whether the segment text of a line (its words from column `debut`) is as
 // the stage writes it: as many words as its first field says, no control
 // byte.
@@ -71,9 +79,7 @@ bool texteLisible(std::string_view ligne, std::size_t debut, long long mots) {
         if (c != ' ' && blanc) ++n;
         blanc = c == ' ';
     }
-    std::size_t largeur = ligne.size();
-    while (largeur > 0 && ligne[largeur - 1] == ' ') --largeur;
-    return n >= 1 && (n == mots || (n < mots && largeur + 1 >= kLargeurLigne));
+    return n >= 1 && (n == mots || (n < mots && coupee(ligne)));
 }
 
 std::string texteLigne(std::size_t i, const char* quoi) { return "ligne " + std::to_string(i + 1) + " : " + quoi; }
@@ -107,7 +113,7 @@ std::optional<std::vector<SegmentRepete>> lireSegmentsClasses(const std::string&
         g.classe = static_cast<int>(*classe);
         g.effectifTexte = chiffres(columns(l, 5, 7));
         g.segmentTexte = texteSegment(columnsFrom(l, 8));
-        if (!vus.insert({g.classe, g.segmentTexte}).second) {
+        if (!vus.insert({g.classe, g.segmentTexte}).second && !coupee(l)) {
             signaler(i, "segment en double");
             continue;
         }
@@ -144,7 +150,7 @@ std::optional<std::vector<SegmentRepete>> lireSegmentsTexte(const std::string& c
         }
         g.effectifTexte = chiffres(columns(l, 3, 6));
         g.segmentTexte = texteSegment(columnsFrom(l, 7));
-        if (!vus.insert(g.segmentTexte).second) {
+        if (!vus.insert(g.segmentTexte).second && !coupee(l)) {
             signaler(i, "segment en double");
             continue;
         }

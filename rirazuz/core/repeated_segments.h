@@ -20,7 +20,8 @@ struct SegmentRepete {
 // nullopt when the file cannot be read. A line that does not read as the
 // stage writes it (its fields not numbers, its words not as many as its
 // first field says, a control byte, a class out of the file's order) and a
-// segment met twice are left out. The first fault of the file itself (a
+// segment met twice (on a line shorter than the stage's width, where no
+// other segment can read alike) are left out. The first fault of the file itself (a
 // count out of the decreasing order too), in a few French words ("ligne
 // 12 : segment en double"), goes into `defaut` when given; empty when none.
 std::optional<std::vector<SegmentRepete>> lireSegmentsClasses(const std::string& chemin,

@@ -437,6 +437,9 @@ TEST(SegmentsRepetes, LinesThatDoNotReadAsTheStageWritesThemAreLeftOutAndSaid) {
         {"fewer words than said", " 3 1  5 le chat\r\n", "ligne 5 : ligne illisible", 0},
         {"a class before the one above", " 2 2  5 le chat\r\n 2 1  3 un chat\r\n", "ligne 6 : ligne illisible", 1},
         {"counts out of their order", " 2 1  3 le chat\r\n 2 1  5 un chat\r\n", "ligne 6 : effectifs hors de leur ordre", 2},
+        // Two long segments alike in the 56 characters the stage keeps.
+        {"two segments cut alike", " 8 1  5 alpha beta gamma delta epsilon zeta eta thetathetathetat\r\n"
+                                   " 8 1  4 alpha beta gamma delta epsilon zeta eta thetathetathetat\r\n", "", 2},
     };
     tvr::testing::TempFolder tmp;
     for (const Cas& c : cas) {
