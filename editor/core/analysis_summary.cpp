@@ -73,6 +73,16 @@ std::size_t nombreDeChamps(std::string_view ligne, std::size_t premiere, std::si
 
 bool blanche(std::string_view ligne) { return sansBlancs(ligne).empty(); }
 
+// A chi-square or a percentage of the profiles as the stage writes it:
+// digits, a point and two decimals, within blanks.
+bool khi2Lisible(std::string_view champ) {
+    champ = sansBlancs(champ);
+    const std::size_t point = champ.find('.');
+    if (point == std::string_view::npos || point == 0 || champ.size() - point != 3) return false;
+    const auto chiffres = [](std::string_view t) { return t.find_first_not_of("0123456789") == std::string_view::npos; };
+    return chiffres(champ.substr(0, point)) && chiffres(champ.substr(point + 1));
+}
+
 // Whether the stage `programme` ended in the runs that a mark follows: the
 // mark names the earliest stage whose files may be mixed, so each stage
 // before it wrote its files whole.
@@ -258,7 +268,11 @@ void TAnalyse::lireProfils() {
             const std::string_view row = l[r];
             const auto k = entier(colonnes(row, 8, 11));
             const auto t = entier(colonnes(row, 13, 16));
-            if (!k || !t) {
+            // Every figure of a row is checked, shown or not: the rows are
+            // ordered by the chi-square, and a row whose form number or
+            // percentage does not read is not the stage's.
+            if (!k || !t || !entier(colonnes(row, 2, 5)) || !khi2Lisible(colonnes(row, 18, 25)) ||
+                !khi2Lisible(colonnes(row, 26, 33))) {
                 coupe = true;
                 break;
             }

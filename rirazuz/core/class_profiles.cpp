@@ -66,6 +66,10 @@ ChargementProfils ChargerProfilsClasses(const std::string& fichierProfils) {
         r.etat = EtatProfils::Illisible;
         return r;
     }
+    if (bytes->empty()) {
+        r.etat = EtatProfils::Vide;
+        return r;
+    }
     const std::vector<std::string> lines = splitLines(*bytes);
     // Line 4: the class count after the label's colon.
     std::optional<long long> n;

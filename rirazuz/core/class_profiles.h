@@ -48,7 +48,9 @@ struct ClassesProfil {
     std::vector<int> classesDecrites() const;
 };
 
-enum class EtatProfils { Ok, Absent, Illisible };
+// Vide: the file holds no byte (no class to show). Illisible: it cannot be
+// read, or its class count cannot.
+enum class EtatProfils { Ok, Absent, Vide, Illisible };
 
 struct ChargementProfils {
     EtatProfils etat = EtatProfils::Ok;

@@ -13,6 +13,19 @@ namespace {
 bool estTitre(std::string_view ligne) { return ligne.substr(0, 9) == " Classe n"; }
 bool estTirets(std::string_view ligne) { return ligne.size() >= 2 && ligne[1] == '-'; }
 bool estBlanche(std::string_view ligne) { return trimBlanks(ligne).empty(); }
+bool estTitresColonnes(std::string_view ligne) { return ligne.substr(0, 16) == " num   effectifs"; }
+
+// A figure as the stages write it in a fixed field: digits, then a point
+// and `decimales` digits (none after the point for a count), within blanks;
+// with a minus sign before when `signe` allows one.
+bool chiffreLu(std::string_view champ, std::size_t decimales, bool signe) {
+    champ = trimBlanks(champ);
+    if (signe && !champ.empty() && champ.front() == '-') champ.remove_prefix(1);
+    const std::size_t point = champ.find('.');
+    if (point == std::string_view::npos || point == 0 || champ.size() - point - 1 != decimales) return false;
+    return champ.substr(0, point).find_first_not_of("0123456789") == std::string_view::npos &&
+           champ.substr(point + 1).find_first_not_of("0123456789") == std::string_view::npos;
+}
 
 // A count written with a point after the integer ("   123."), whole.
 std::string entier(std::string_view champ) {
@@ -53,6 +66,52 @@ std::string classesAbsentes(const RapportClasses& r, const std::vector<int>& cla
     return {};
 }
 
+std::string defautAntiProfils(std::string_view octets) {
+    const std::vector<std::string> lignes = splitLines(octets);
+    auto dire = [](std::size_t i, const std::string& quoi) { return "ligne " + std::to_string(i + 1) + " : " + quoi; };
+    // Each block: the title, the dash line, the counts of u.c.e., of "uns"
+    // and of words per u.c.e., a blank line, the column titles, a blank
+    // line, then the rows by increasing form number up to a blank line or
+    // the end of the file. Between blocks, blank lines and a dash line.
+    static const char* const kTete[] = {nullptr, nullptr, "Nombre d'u.c.e.", "Nombre de \"uns\"",
+                                        "Nombre de mots analys", "", "num   effectifs", ""};
+    int classePrecedente = 0;
+    for (std::size_t i = 0; i < lignes.size();) {
+        const std::string& l = lignes[i];
+        if (estBlanche(l) || (estTirets(l) && !estTitre(l))) {
+            ++i;
+            continue;
+        }
+        if (!estTitre(l)) return dire(i, "ligne hors d'un bloc de classe");
+        const auto numero = parseInteger(columns(l, 11, 13));
+        if (!numero || *numero <= classePrecedente) return dire(i, "numéro de classe illisible ou hors de son ordre");
+        classePrecedente = static_cast<int>(*numero);
+        const std::string k = std::to_string(*numero);
+        for (std::size_t h = 1; h < 8; ++h) {
+            if (i + h >= lignes.size()) return "tête du bloc de la classe " + k + " coupée";
+            const std::string& t = lignes[i + h];
+            const bool bonne = h == 1 ? estTirets(t)
+                                      : (*kTete[h] == 0 ? estBlanche(t) : t.find(kTete[h]) != std::string::npos);
+            if (!bonne) return dire(i + h, "tête du bloc de la classe " + k + " incomplète");
+        }
+        long long formePrecedente = 0;
+        std::size_t r = i + 8;
+        for (; r < lignes.size() && !estBlanche(lignes[r]); ++r) {
+            const std::string& t = lignes[r];
+            const auto forme = parseInteger(columns(t, 2, 5));
+            if (!forme || !chiffreLu(columns(t, 8, 12), 0, false) || !chiffreLu(columns(t, 13, 17), 0, false) ||
+                !chiffreLu(columns(t, 18, 25), 2, false) || !chiffreLu(columns(t, 26, 33), 2, true) ||
+                columns(t, 42, 42).empty())
+                return dire(r, "ligne de formes illisible");
+            // The stage writes the forms in the order of the dictionary.
+            if (*forme <= formePrecedente) return dire(r, "ligne de formes hors de son ordre");
+            formePrecedente = *forme;
+        }
+        i = r;
+    }
+    return {};
+}
+
 LigneTable cellulesLigne(std::string_view ligne) {
     LigneTable c;
     c[0] = " " + std::string(columns(ligne, 42, 59));
@@ -85,10 +144,16 @@ std::optional<RapportClasses> lireRapportClasses(const std::string& chemin) {
             t.effectif = entier(columns(lignes[i + 2], 35, 42));
             t.pourcentage = std::string(columns(lignes[i + 2], 51, 57));
         }
-        // The rows follow the eight head lines, up to a blank line (the
-        // profile file's line of two blanks, the anti-profile file's empty
-        // line) or the end of the file.
+        // The rows follow the eight head lines, the last two the column
+        // titles and a blank line, up to a blank line (the profile file's
+        // line of two blanks, the anti-profile file's empty line) or the end
+        // of the file. A head that lost a line still leads to its rows.
         std::size_t j = i + 8;
+        for (std::size_t k = i + 2; k < i + 8 && k < lignes.size(); ++k)
+            if (estTitresColonnes(lignes[k])) {
+                j = k + 1 < lignes.size() && estBlanche(lignes[k + 1]) ? k + 2 : k + 1;
+                break;
+            }
         for (; j < lignes.size() && !estBlanche(lignes[j]) && !estTitre(lignes[j]); ++j)
             t.lignes.push_back(cellulesLigne(lignes[j]));
         plusHaute = std::max(plusHaute, t.numero);

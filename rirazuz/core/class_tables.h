@@ -50,6 +50,13 @@ std::optional<RapportClasses> lireRapportClasses(const std::string& chemin);
 // empty.
 std::string classesAbsentes(const RapportClasses& r, const std::vector<int>& classes);
 
+// The anti-profile file as the stage writes it: each class block with its
+// eight head lines and its rows (their figures, by increasing form
+// number), nothing but blank and dash lines between the blocks. The first
+// fault in a few French words ("ligne 12 : ligne hors d'un bloc de
+// classe"), or empty. A row removed cannot be seen.
+std::string defautAntiProfils(std::string_view octets);
+
 // The cells of one row of the file (68 columns, see the profile layout):
 // the blanks of each number are doubled so that the figures stay aligned.
 LigneTable cellulesLigne(std::string_view ligne);

@@ -3,6 +3,7 @@
 #include "exchange_sort.h"
 #include "text_lines.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -39,35 +40,126 @@ std::string texteSegment(std::string_view champ) {
 
 long long valeur(const std::string& t) { return parseInteger(t).value_or(0); }
 
+// The stages write at most 8 words a segment and cut each line at 64
+// characters, so that only a line of that width may lack its last words.
+constexpr long long kMotsMax = 8;
+constexpr std::size_t kLargeurLigne = 64;
+
+// A count field: digits within blanks, or asterisks where the count was too
+// wide for it.
+bool champEffectif(std::string_view champ, long long& n) {
+    const std::string_view t = trimBlanks(champ);
+    if (!t.empty() && t.find_first_not_of('*') == std::string_view::npos) {
+        n = 1LL << 40;
+        return true;
+    }
+    if (t.empty() || t.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    n = valeur(std::string(t));
+    return n >= 1;
+}
+
+// Whether a line may have been cut at the stage's width: two segments cut
+// there can then read alike.
+bool coupee(std::string_view ligne) {
+    std::size_t largeur = ligne.size();
+    while (largeur > 0 && ligne[largeur - 1] == ' ') --largeur;
+    return largeur + 1 >= kLargeurLigne;
+}
+
+// Whether the segment text of a line (its words from column `debut`) is as
+// the stage writes it: as many words as its first field says, no control
+// byte.
+bool texteLisible(std::string_view ligne, std::size_t debut, long long mots) {
+    for (char c : ligne)
+        if (static_cast<unsigned char>(c) < 0x20) return false;
+    if (mots < 1 || mots > kMotsMax || columns(ligne, debut - 1, debut - 1) != " ") return false;
+    long long n = 0;
+    bool blanc = true;
+    for (char c : columnsFrom(ligne, debut)) {
+        if (c != ' ' && blanc) ++n;
+        blanc = c == ' ';
+    }
+    return n >= 1 && (n == mots || (n < mots && coupee(ligne)));
+}
+
+std::string texteLigne(std::size_t i, const char* quoi) { return "ligne " + std::to_string(i + 1) + " : " + quoi; }
+
 }  // namespace
 
-std::optional<std::vector<SegmentRepete>> lireSegmentsClasses(const std::string& chemin) {
+std::optional<std::vector<SegmentRepete>> lireSegmentsClasses(const std::string& chemin, std::string* defaut) {
     const auto octets = readBytes(chemin);
     if (!octets) return std::nullopt;
+    std::string premier;
+    const auto signaler = [&](std::size_t i, const char* quoi) {
+        if (premier.empty()) premier = texteLigne(i, quoi);
+    };
     std::vector<SegmentRepete> s;
-    for (const std::string& l : splitLines(*octets)) {
+    std::set<std::pair<int, std::string>> vus;
+    const std::vector<std::string> lignes = splitLines(*octets);
+    for (std::size_t i = 0; i < lignes.size(); ++i) {
+        const std::string& l = lignes[i];
         // Head lines have a blank or "*" in column 2.
         if (l.size() < 2 || l[1] == ' ' || l[1] == '*') continue;
         SegmentRepete g;
-        g.classe = static_cast<int>(parseInteger(columns(l, 3, 4)).value_or(0));
+        const auto mots = parseInteger(columns(l, 1, 2));
+        const auto classe = parseInteger(columns(l, 3, 4));
+        long long n = 0;
+        // The stage writes the classes in increasing order, class 0 first.
+        if (!mots || !classe || *classe < 0 || (!s.empty() && *classe < s.back().classe) ||
+            !champEffectif(columns(l, 5, 7), n) || !texteLisible(l, 9, *mots)) {
+            signaler(i, "ligne illisible");
+            continue;
+        }
+        g.classe = static_cast<int>(*classe);
         g.effectifTexte = chiffres(columns(l, 5, 7));
         g.segmentTexte = texteSegment(columnsFrom(l, 8));
+        if (!vus.insert({g.classe, g.segmentTexte}).second && !coupee(l)) {
+            signaler(i, "segment en double");
+            continue;
+        }
+        // Within a class, by decreasing count.
+        if (!s.empty() && s.back().classe == g.classe && valeur(s.back().effectifTexte) < n &&
+            s.back().effectifTexte.find('*') == std::string::npos)
+            signaler(i, "effectifs hors de leur ordre");
         s.push_back(std::move(g));
     }
+    if (defaut) *defaut = premier;
     return s;
 }
 
-std::optional<std::vector<SegmentRepete>> lireSegmentsTexte(const std::string& chemin) {
+std::optional<std::vector<SegmentRepete>> lireSegmentsTexte(const std::string& chemin, std::string* defaut) {
     const auto octets = readBytes(chemin);
     if (!octets) return std::nullopt;
+    std::string premier;
+    const auto signaler = [&](std::size_t i, const char* quoi) {
+        if (premier.empty()) premier = texteLigne(i, quoi);
+    };
     std::vector<SegmentRepete> s;
-    for (const std::string& l : splitLines(*octets)) {
+    std::set<std::string> vus;
+    long long precedent = 0;
+    const std::vector<std::string> lignes = splitLines(*octets);
+    for (std::size_t i = 0; i < lignes.size(); ++i) {
+        const std::string& l = lignes[i];
         if (trimBlanks(l).empty()) continue;
         SegmentRepete g;
+        const auto mots = parseInteger(columns(l, 1, 2));
+        long long n = 0;
+        if (!mots || !champEffectif(columns(l, 3, 6), n) || !texteLisible(l, 8, *mots)) {
+            signaler(i, "ligne illisible");
+            continue;
+        }
         g.effectifTexte = chiffres(columns(l, 3, 6));
         g.segmentTexte = texteSegment(columnsFrom(l, 7));
+        if (!vus.insert(g.segmentTexte).second && !coupee(l)) {
+            signaler(i, "segment en double");
+            continue;
+        }
+        // By decreasing count.
+        if (!s.empty() && precedent < n) signaler(i, "effectifs hors de leur ordre");
+        precedent = n;
         s.push_back(std::move(g));
     }
+    if (defaut) *defaut = premier;
     return s;
 }
 
@@ -79,25 +171,55 @@ std::string defautSegmentsClasses(const std::vector<SegmentRepete>& parClasse, c
     return {};
 }
 
-std::string defautSegmentsTexte(const std::vector<SegmentRepete>& parClasse,
-                                const std::vector<SegmentRepete>& texte) {
-    // The two files cut long segments at different widths: a segment is
-    // known by its first words.
-    auto cle = [](const std::string& t) { return t.substr(0, 40); };
+DefautSegmentsTexte defautSegmentsTexte(const std::vector<SegmentRepete>& parClasse,
+                                        const std::vector<SegmentRepete>& texte) {
+    // The stage cuts every line at 64 characters, which leaves 56 of the
+    // text in the per-class file and 57 in the whole text's: a segment is
+    // known by its first 56 characters (its text begins with a blank).
+    auto cle = [](const std::string& t) { return t.substr(0, 57); };
+    // A count too wide for its field is asterisks, and the stage writes
+    // 9999 for any count above it: either is above any sum.
+    auto effectif = [](const SegmentRepete& s) {
+        const long long n = parseInteger(s.effectifTexte).value_or(1LL << 40);
+        return n >= 9999 ? 1LL << 40 : n;
+    };
     std::unordered_map<std::string, long long> sommes;
     for (const SegmentRepete& s : parClasse) sommes[cle(s.segmentTexte)] += valeur(s.effectifTexte);
     std::unordered_map<std::string, long long> totaux;
-    for (const SegmentRepete& s : texte)
-        // A count too wide for its field is asterisks: above any sum.
-        totaux[cle(s.segmentTexte)] += parseInteger(s.effectifTexte).value_or(1LL << 40);
-    long long manquants = 0;
+    long long plusBas = 1LL << 40;  // the lowest count of the whole text's file
+    for (const SegmentRepete& s : texte) {
+        totaux[cle(s.segmentTexte)] += effectif(s);
+        plusBas = std::min(plusBas, effectif(s));
+    }
+    // A segment of the classes missing from the whole text's file, no more
+    // frequent than its last lines, is what that file lacks when it lost
+    // lines; one more frequent than a line it holds, or counted there less
+    // than in the classes, could be the fault of either file.
+    long long manquants = 0, absents = 0, moins = 0;
     for (const auto& [segment, somme] : sommes) {
         const auto t = totaux.find(segment);
-        if (t == totaux.end() || t->second < somme) ++manquants;
+        if (t == totaux.end())
+            ++(somme <= plusBas ? manquants : absents);
+        else if (t->second < somme)
+            ++moins;
     }
-    if (manquants > 0)
-        return std::to_string(manquants) + (manquants > 1 ? " segments des classes absents" : " segment des classes absent");
-    return {};
+    auto pluriel = [](long long n, const char* un, const char* plusieurs) {
+        return std::to_string(n) + (n > 1 ? plusieurs : un);
+    };
+    DefautSegmentsTexte d;
+    if (absents > 0 || moins > 0) {
+        d.lesDeux = true;
+        if (absents > 0)
+            d.quoi = pluriel(absents, " segment des classes absent de tout le texte",
+                             " segments des classes absents de tout le texte");
+        if (moins > 0)
+            d.quoi += (d.quoi.empty() ? "" : ", ") +
+                      pluriel(moins, " segment moins fréquent dans tout le texte que dans les classes",
+                              " segments moins fréquents dans tout le texte que dans les classes");
+    } else if (manquants > 0) {
+        d.quoi = pluriel(manquants, " segment des classes absent", " segments des classes absents");
+    }
+    return d;
 }
 
 void compterAbsolus(std::vector<SegmentRepete>& segments) {

@@ -17,9 +17,16 @@ struct SegmentRepete {
     long long effectifAbsolu = 0;
 };
 
-// nullopt when the file cannot be read.
-std::optional<std::vector<SegmentRepete>> lireSegmentsClasses(const std::string& chemin);
-std::optional<std::vector<SegmentRepete>> lireSegmentsTexte(const std::string& chemin);
+// nullopt when the file cannot be read. A line that does not read as the
+// stage writes it (its fields not numbers, its words not as many as its
+// first field says, a control byte, a class out of the file's order) and a
+// segment met twice (on a line shorter than the stage's width, where no
+// other segment can read alike) are left out. The first fault of the file itself (a
+// count out of the decreasing order too), in a few French words ("ligne
+// 12 : segment en double"), goes into `defaut` when given; empty when none.
+std::optional<std::vector<SegmentRepete>> lireSegmentsClasses(const std::string& chemin,
+                                                              std::string* defaut = nullptr);
+std::optional<std::vector<SegmentRepete>> lireSegmentsTexte(const std::string& chemin, std::string* defaut = nullptr);
 
 // What the two files tell of each other and of the treatment, in a few
 // French words (empty when nothing is wrong). The per-class file holds
@@ -29,8 +36,16 @@ std::optional<std::vector<SegmentRepete>> lireSegmentsTexte(const std::string& c
 // classes with at least the sum of their counts (its lowest counts are
 // its last lines).
 std::string defautSegmentsClasses(const std::vector<SegmentRepete>& parClasse, const std::vector<int>& classes);
-std::string defautSegmentsTexte(const std::vector<SegmentRepete>& parClasse,
-                                const std::vector<SegmentRepete>& texte);
+struct DefautSegmentsTexte {
+    std::string quoi;
+    // Whether the figures cannot tell which file is wrong: a segment of the
+    // classes more frequent there than in the whole text, or missing from
+    // it while more frequent than a segment it holds. Otherwise the whole
+    // text's file lacks lines.
+    bool lesDeux = false;
+};
+DefautSegmentsTexte defautSegmentsTexte(const std::vector<SegmentRepete>& parClasse,
+                                        const std::vector<SegmentRepete>& texte);
 
 // The absolute counts: for each segment s, the sum over the segments r of
 // the same class (s included; every class the same for the whole text) of

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -169,7 +170,7 @@ TEST(SummariesFuzz, EveryDamagedFileIsReadWithoutHarmAndTheTableOnesAreNamed) {
         {"A2_Mot", kCoupes | bit(Changement::Lettre) | bit(Changement::LigneDoublee) | bit(Changement::LigneOtee)},
         {"&&_0/B1_mot", kCoupes | bit(Changement::LigneDoublee) | bit(Changement::LigneOtee)},
         {"&&_0/C2_PROFp.121", kCoupes | bit(Changement::FinDeLigne) | bit(Changement::LigneDoublee) |
-                                  bit(Changement::LigneOtee)},
+                                  bit(Changement::LigneOtee) | bit(Changement::Lettre)},
         {"&&_0/D1_UCE.121", kCoupes},
         {"&&_0/D2_SR.121", kCoupes},
         {"&&_0/D1_Prof.121", kCoupes},
@@ -202,6 +203,45 @@ TEST(SummariesFuzz, EveryDamagedFileIsReadWithoutHarmAndTheTableOnesAreNamed) {
         ecrire(chemin, original);
     }
     std::fprintf(stderr, "summaries fuzz: %d of %d cases named\n", nommes, cas);
+}
+
+// A letter in the chi-square of a profile row that the summary does not
+// show (the lowest of a class with more rows than it shows): the rows are
+// ordered by that figure, so the file is named all the same.
+TEST(SummariesFuzz, LetterInAChiSquareOfARowNotShownIsNamed) {
+    tvr::testing::TempFolder tmp;
+    const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
+    const std::string plan = tmp.write("standard.pl", corpus + "    \r\ncorpus.txt    \r\n");
+    const std::string chemin = corpus + "&&_0/C2_PROFp.121";
+    std::string t = lire(chemin);
+    // The block of the first class with more than 15 rows (the summary
+    // shows 15 forms a class): the row of its lowest chi-square.
+    std::size_t pire = std::string::npos;
+    for (std::size_t bloc = t.find("identification"); bloc != std::string::npos && pire == std::string::npos;
+         bloc = t.find("identification", bloc + 1)) {
+        std::size_t ligne = t.find('\n', t.find('\n', bloc) + 1) + 1;  // past the empty line
+        int rangs = 0;
+        double plusBas = 1e9;
+        std::size_t candidat = std::string::npos;
+        for (; ligne < t.size() && t.find('\n', ligne) - ligne > 3; ligne = t.find('\n', ligne) + 1, ++rangs) {
+            const double k = std::atof(t.substr(ligne + 25, 8).c_str());
+            if (k < plusBas) plusBas = k, candidat = ligne;
+        }
+        if (rangs > 20) pire = candidat;
+    }
+    ASSERT_NE(pire, std::string::npos);
+    t[pire + 32] = 'x';  // "    2.1x" for "    2.14"
+    ecrire(chemin, t);
+
+    redigel::TAnalyse a;
+    a.fichierPlan = plan;
+    a.identifiant = "121";
+    a.Creer();
+    bool nomme = false;
+    for (const redigel::MessageFichier& m : a.messages)
+        nomme = nomme || (m.texte.find("« C2_PROFp.121 » est endommagé") != std::string::npos &&
+                          m.titre == std::string(redigel::kProblemeFichier));
+    EXPECT_TRUE(nomme);
 }
 
 }  // namespace

@@ -157,6 +157,37 @@ TEST(ListingCAH, LongAndRepeatedForms) {
     EXPECT_NEAR(g.noeuds[0].bandeHaut, 100, 1e-9);
 }
 
+// Every figure of the tables is read, those the drawing keeps and the
+// others: the listings of every kind of treatment read whole, and a letter
+// in a column the drawing does not keep is said.
+TEST(ListingCAH, EveryFigureOfTheTablesIsRead) {
+    for (const char* id : {"121", "111", "$doc_"}) {
+        const auto l = LireListingCAH(resultats::corpusFixture() + "&&_0/D3_CAHa." + id);
+        ASSERT_TRUE(l) << id;
+        EXPECT_EQ(l->defaut, "") << id;
+    }
+    const auto octets = readBytes(resultats::corpusFixture() + "&&_0/D3_CAHa.121");
+    ASSERT_TRUE(octets);
+    struct Cas {
+        const char* ligne;   // the start of a line of the listing
+        std::size_t depuisFin;  // the byte changed, counted back from its line end
+        const char* dit;
+    };
+    const Cas cas[] = {
+        {"    27 0.011    9   25", 1, "ligne 50 : ligne de la table des noeuds illisible"},  // the last column
+        {"    27 0.011    9   25", 23, "ligne 50 : ligne de la table des noeuds illisible"},  // POIDS
+        {"    27 0.011    9   25", 38, "ligne 50 : ligne de la table des noeuds illisible"},  // VARI.
+        {"   1 A9 construction", 1, "ligne 21 : ligne de la table des colonnes illisible"},  // the inertia
+    };
+    for (const Cas& c : cas) {
+        std::string t = *octets;
+        const std::size_t p = t.find(c.ligne);
+        ASSERT_NE(p, std::string::npos) << c.ligne;
+        t[t.find('\r', p) - c.depuisFin] = 'x';
+        EXPECT_EQ(analyserListingCAH(t).defaut, c.dit) << c.ligne << " " << c.depuisFin;
+    }
+}
+
 TEST(ListingCAH, RealListing) {
     const auto l = LireListingCAH(resultats::corpusFixture() + "&&_0/D3_CAHa.121");
     ASSERT_TRUE(l);

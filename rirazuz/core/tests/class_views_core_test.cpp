@@ -331,6 +331,64 @@ TEST(ClesCategorielles, DamagedTablesAreNamed) {
     EXPECT_EQ(premiereCleSansLibelle(cles)->code, 'B');
 }
 
+// The anti-profiles as the stage writes them, and the faults that a reader
+// can see in them (a row removed cannot be seen).
+TEST(TablesClasses, DamagedAntiProfilesAreSaidWithTheirLine) {
+    std::ifstream in(resultats() + "C2_ANTIP.121", std::ios::binary);
+    const std::string entier{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_EQ(defautAntiProfils(entier), "");
+    // The lines of the file, each with its line end.
+    std::vector<std::string> lignes;
+    for (std::size_t d = 0; d < entier.size();) {
+        const std::size_t f = entier.find('\n', d) + 1;
+        lignes.push_back(entier.substr(d, f - d));
+        d = f;
+    }
+    // Lines 3 (title of class 1) to 10 (the blank line under the column
+    // titles), then the rows from line 11 to the blank line 57.
+    ASSERT_EQ(lignes[2].substr(0, 9), " Classe n");
+    ASSERT_EQ(lignes[56], "\r\n");
+    auto sans = [&](std::size_t i) {
+        std::string t;
+        for (std::size_t k = 0; k < lignes.size(); ++k)
+            if (k != i) t += lignes[k];
+        return t;
+    };
+    auto echange = [&](std::size_t i) {
+        std::vector<std::string> l = lignes;
+        std::swap(l[i], l[i + 1]);
+        std::string t;
+        for (const std::string& x : l) t += x;
+        return t;
+    };
+    auto avec = [&](std::size_t i, std::size_t colonne, char c) {
+        std::vector<std::string> l = lignes;
+        l[i][colonne - 1] = c;
+        std::string t;
+        for (const std::string& x : l) t += x;
+        return t;
+    };
+    struct Cas {
+        const char* nom;
+        std::string octets;
+        const char* dit;
+    };
+    const Cas cas[] = {
+        {"a removed row", sans(20), ""},
+        {"a head line removed", sans(6), "ligne 7 : tête du bloc de la classe 1 incomplète"},
+        {"the last row swapped with the blank line after it", echange(55), "ligne 57 : ligne hors d'un bloc de classe"},
+        {"two rows swapped", echange(20), "ligne 22 : ligne de formes hors de son ordre"},
+        {"a letter in a chi-square", avec(20, 33, 'x'), "ligne 21 : ligne de formes illisible"},
+        {"a letter in a count", avec(20, 11, 'x'), "ligne 21 : ligne de formes illisible"},
+    };
+    for (const Cas& c : cas) EXPECT_EQ(defautAntiProfils(c.octets), c.dit) << c.nom;
+    std::vector<std::string> double_ = lignes;
+    double_.insert(double_.begin() + 20, lignes[20]);
+    std::string t;
+    for (const std::string& x : double_) t += x;
+    EXPECT_EQ(defautAntiProfils(t), "ligne 22 : ligne de formes hors de son ordre");
+}
+
 // ------------------------------------------------ repeated segments
 
 TEST(SegmentsRepetes, AbsoluteCountsAddTheLongerSegments) {
@@ -357,6 +415,72 @@ TEST(SegmentsRepetes, AbsoluteCountsAddTheLongerSegments) {
     EXPECT_EQ(lignes[0].segment, " le chat ");
 }
 
+// A line of either file that does not read as the stage writes it is left
+// out and said, with its number; a count out of the decreasing order is
+// said and kept.
+TEST(SegmentsRepetes, LinesThatDoNotReadAsTheStageWritesThemAreLeftOutAndSaid) {
+    const std::string tete = " * Calcul des segments r\xe9p\xe9t\xe9s par classe *\r\n  \r\n"
+                             " **** classe n\xb0  1 ****\r\n  \r\n";
+    struct Cas {
+        const char* nom;
+        std::string lignes;  // after the head (line 5 on)
+        const char* dit;
+        std::size_t lus;
+    };
+    const Cas cas[] = {
+        {"whole", " 2 1  5 le chat\r\n 3 1  3 le chat noir\r\n", "", 2},
+        {"a line doubled", " 2 1  5 le chat\r\n 2 1  5 le chat\r\n", "ligne 6 : segment en double", 1},
+        {"a count of eleven digits", " 2 199999999999 le chat\r\n", "ligne 5 : ligne illisible", 0},
+        {"a negative count", " 2 1 -5 le chat\r\n", "ligne 5 : ligne illisible", 0},
+        {"a NUL byte", std::string(" 2 1  5 le c\0at\r\n", 17), "ligne 5 : ligne illisible", 0},
+        {"junk appended", " 2 1  5 le chat\r\n#x 12 \xE9\r\n99999 *junk\r\n", "ligne 6 : ligne illisible", 1},
+        {"fewer words than said", " 3 1  5 le chat\r\n", "ligne 5 : ligne illisible", 0},
+        {"a class before the one above", " 2 2  5 le chat\r\n 2 1  3 un chat\r\n", "ligne 6 : ligne illisible", 1},
+        {"counts out of their order", " 2 1  3 le chat\r\n 2 1  5 un chat\r\n", "ligne 6 : effectifs hors de leur ordre", 2},
+        // Two long segments alike in the 56 characters the stage keeps.
+        {"two segments cut alike", " 8 1  5 alpha beta gamma delta epsilon zeta eta thetathetathetat\r\n"
+                                   " 8 1  4 alpha beta gamma delta epsilon zeta eta thetathetathetat\r\n", "", 2},
+    };
+    tvr::testing::TempFolder tmp;
+    for (const Cas& c : cas) {
+        std::ofstream(tmp.path("D2_SR.121"), std::ios::binary | std::ios::trunc) << tete << c.lignes;
+        std::string dit = "?";
+        const auto s = lireSegmentsClasses(tmp.path("D2_SR.121"), &dit);
+        ASSERT_TRUE(s) << c.nom;
+        EXPECT_EQ(dit, c.dit) << c.nom;
+        EXPECT_EQ(s->size(), c.lus) << c.nom;
+    }
+    // The whole text's file: its junk appended is not a segment of count 999.
+    std::ofstream(tmp.path("D2_SR"), std::ios::binary) << " 2  53 vous pouvoir\r\n 2  42 vous devoir\r\n"
+                                                        << "#x 12 \xE9\r\n99999 *junk\r\n";
+    std::string dit;
+    const auto t = lireSegmentsTexte(tmp.path("D2_SR"), &dit);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(dit, "ligne 3 : ligne illisible");
+    ASSERT_EQ(t->size(), 2u);
+    EXPECT_EQ(t->back().segmentTexte, " vous devoir ");
+}
+
+// The files of every kind of treatment, as the stages write them, read
+// without a fault: a classification, a simple one, a cross-sort.
+TEST(SegmentsRepetes, WholeFilesOfEveryTreatmentReadWithoutFault) {
+    for (const char* id : {"121", "111", "$doc_"}) {
+        std::string dit = "?";
+        const auto s = lireSegmentsClasses(resultats() + "D2_SR." + id, &dit);
+        ASSERT_TRUE(s) << id;
+        EXPECT_EQ(dit, "") << id;
+        EXPECT_FALSE(s->empty()) << id;
+        const auto t = lireSegmentsTexte(resultats() + "D2_SR", &dit);
+        ASSERT_TRUE(t) << id;
+        EXPECT_EQ(dit, "") << id;
+        EXPECT_EQ(defautSegmentsTexte(*s, *t).quoi, "") << id;
+        std::ifstream in(resultats() + "C2_ANTIP." + id, std::ios::binary);
+        const std::string anti{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_FALSE(anti.empty()) << id;
+        EXPECT_EQ(defautAntiProfils(anti), "") << id;
+    }
+}
+
 TEST(SegmentsRepetes, TheRealFilesOfTheFixture) {
     const auto parClasse = lireSegmentsClasses(resultats() + "D2_SR.121");
     const auto texte = lireSegmentsTexte(resultats() + "D2_SR");
@@ -364,9 +488,18 @@ TEST(SegmentsRepetes, TheRealFilesOfTheFixture) {
     // Whole, the two files agree with each other and with the classes.
     EXPECT_EQ(defautSegmentsClasses(*parClasse, {1, 2, 3, 4, 5, 6, 7}), "");
     EXPECT_EQ(defautSegmentsClasses(*parClasse, {8}), "classe 8 sans segment");
-    EXPECT_EQ(defautSegmentsTexte(*parClasse, *texte), "");
-    EXPECT_EQ(defautSegmentsTexte(*parClasse, std::vector<SegmentRepete>(texte->begin(), texte->end() - 1)),
-              "1 segment des classes absent");
+    EXPECT_EQ(defautSegmentsTexte(*parClasse, *texte).quoi, "");
+    // Its last line lost: the whole text's file lacks it, as when it is cut.
+    const DefautSegmentsTexte coupe =
+        defautSegmentsTexte(*parClasse, std::vector<SegmentRepete>(texte->begin(), texte->end() - 1));
+    EXPECT_EQ(coupe.quoi, "1 segment des classes absent");
+    EXPECT_FALSE(coupe.lesDeux);
+    // Its first line lost (the most frequent segment): the figures cannot
+    // tell which file is wrong.
+    const DefautSegmentsTexte premier =
+        defautSegmentsTexte(*parClasse, std::vector<SegmentRepete>(texte->begin() + 1, texte->end()));
+    EXPECT_EQ(premier.quoi, "1 segment des classes absent de tout le texte");
+    EXPECT_TRUE(premier.lesDeux);
     ASSERT_FALSE(parClasse->empty());
     EXPECT_EQ((*parClasse)[0].classe, 0);
     EXPECT_EQ((*parClasse)[0].segmentTexte, cp(" devoir être "));

@@ -2,6 +2,7 @@
 
 #include "class_view_parts.h"
 #include "rirazuz/windows/dictionaries/concordance_export.h"
+#include "rirazuz/core/text_lines.h"
 #include "rirazuz/windows/shell/file_messages.h"
 #include "rirazuz/windows/output/print_export_dialogs.h"
 #include "rirazuz/windows/output/table_printing.h"
@@ -224,6 +225,15 @@ bool VueTableClasses::lireRapport() {
             messageFichierEndommage(
                 this, u8("Le fichier des anti-profils est incomplet (%1) : les classes qu'il ne décrit pas sont vides.")
                           .arg(u8(d)),
+                fichier());
+        else if (const std::string a =
+                     rirazuz::defautAntiProfils(rirazuz::readBytes(fichier()).value_or(std::string()));
+                 !a.empty())
+            messageFichierEndommage(
+                this,
+                u8("Le fichier des anti-profils est endommagé (%1) : les classes ne montrent que les lignes qu'il "
+                   "tient à leur place.")
+                    .arg(u8(a)),
                 fichier());
     }
     if (rapport_) return true;

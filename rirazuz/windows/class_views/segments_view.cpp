@@ -4,6 +4,7 @@
 #include "rirazuz/windows/shell/file_messages.h"
 #include "rirazuz/windows/output/print_export_dialogs.h"
 #include "rirazuz/windows/shell/progress_window.h"
+#include "platform/files.h"
 #include "rirazuz/core/result_names.h"
 #include "rirazuz/core/text_lines.h"
 #include "rirazuz/windows/shell/viewer_style.h"
@@ -87,9 +88,11 @@ void TForm15::FormShow() {
     nbClassesProfil = *n;
     TForm6* progression = session().progression;
     std::optional<std::vector<rirazuz::SegmentRepete>> parClasse;
+    std::string defautClasses, defautTexte;
     {
         EtapeEnCours etape(progression, u8(" Chargement des segments répétés par classe"));
-        parClasse = rirazuz::lireSegmentsClasses(traitement()->fichierResultat(rirazuz::noms::kSegments));
+        parClasse =
+            rirazuz::lireSegmentsClasses(traitement()->fichierResultat(rirazuz::noms::kSegments), &defautClasses);
     }
     if (!parClasse) {
         // The per-class segments are written by the step D2.
@@ -100,8 +103,8 @@ void TForm15::FormShow() {
     std::optional<std::vector<rirazuz::SegmentRepete>> texte;
     {
         EtapeEnCours etape(progression, u8(" Chargement des segments répétés sur tout le texte"));
-        texte = rirazuz::lireSegmentsTexte(traitement()->dossierResultats +
-                                           std::string(rirazuz::noms::kSegmentsTexte));
+        texte = rirazuz::lireSegmentsTexte(
+            traitement()->dossierResultats + std::string(rirazuz::noms::kSegmentsTexte), &defautTexte);
     }
     if (!texte) {
         fermerSurProbleme(
@@ -110,19 +113,38 @@ void TForm15::FormShow() {
     }
     const std::string fichierClasses = traitement()->fichierResultat(rirazuz::noms::kSegments);
     const std::string fichierTexte = traitement()->dossierResultats + std::string(rirazuz::noms::kSegmentsTexte);
-    // One box: the first damaged file, the per-class one first.
+    // One box: the first damaged file, the per-class one first; each file's
+    // own lines before what the two tell of each other.
+    const QString laisses = u8(" : la vue laisse de côté ses lignes illisibles ou en double.");
     if (!signalerFichierCoupe(this, fichierClasses) && !signalerFichierCoupe(this, fichierTexte)) {
         const std::vector<int> classes =
             traitement()->classes ? traitement()->classes->classesDecrites() : std::vector<int>{};
-        if (const std::string d = rirazuz::defautSegmentsClasses(*parClasse, classes); !d.empty())
+        if (!defautClasses.empty())
+            messageFichierEndommage(
+                this, u8("Le fichier des segments par classe est endommagé (%1)").arg(u8(defautClasses)) + laisses,
+                fichierClasses);
+        else if (!defautTexte.empty())
+            messageFichierEndommage(
+                this, u8("Le fichier des segments de tout le texte est endommagé (%1)").arg(u8(defautTexte)) + laisses,
+                fichierTexte);
+        else if (const std::string d = rirazuz::defautSegmentsClasses(*parClasse, classes); !d.empty())
             messageFichierEndommage(
                 this, u8("Le fichier des segments par classe est incomplet (%1) : la vue ne montre que ce qu'il contient.")
                           .arg(u8(d)),
                 fichierClasses);
-        else if (const std::string t = rirazuz::defautSegmentsTexte(*parClasse, *texte); !t.empty())
+        else if (const rirazuz::DefautSegmentsTexte t = rirazuz::defautSegmentsTexte(*parClasse, *texte);
+                 t.lesDeux)
+            // The figures cannot tell which of the two is wrong: both named.
+            messageFichierEndommage(
+                this,
+                u8("Les fichiers des segments par classe et de tout le texte ne s'accordent pas (%1) : l'un des "
+                   "deux est endommagé, la vue montre ce qu'ils contiennent.\nFichier : %2")
+                    .arg(u8(t.quoi), u8(fsx::file_name(fichierClasses))),
+                fichierTexte);
+        else if (!t.quoi.empty())
             messageFichierEndommage(
                 this, u8("Le fichier des segments de tout le texte est incomplet (%1) : la vue ne montre que ce qu'il contient.")
-                          .arg(u8(t)),
+                          .arg(u8(t.quoi)),
                 fichierTexte);
     }
     listeSegments = std::move(*parClasse);

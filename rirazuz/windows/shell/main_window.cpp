@@ -558,6 +558,21 @@ void TForm1::messageFichier(const QString& texte, const std::string& fichier) {
 }
 
 void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
+    // The class records. Without them the treatment has no class to show:
+    // a synthesis of no classified u.c.e. would pass for a result. The list
+    // stays up for another choice.
+    const rirazuz::ChargementProfils profils = rirazuz::ChargerProfilsClasses(t->fichierProfils);
+    if (profils.etat != rirazuz::EtatProfils::Ok) {
+        dialogs().message(Form10 && Form10->isVisible() ? static_cast<QWidget*>(Form10) : this,
+                          QMessageBox::Critical, u8("Problème fichier"),
+                          (profils.etat == rirazuz::EtatProfils::Vide ? u8("Le fichier des profils des classes est vide")
+                                                                      : u8("Erreur de fichier")) +
+                              u8(" : le traitement ne peut pas être montré.\nFichier : ") +
+                              u8(fsx::file_name(t->fichierProfils)),
+                          QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
+
     setWindowTitle(u8("Traitement ") + fromCp1252(t->identifiant));
     session_.legende = windowTitle();
     if (Form10) Form10->close();
@@ -566,11 +581,7 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
     session_.ouvert = true;
     appliquerEtatVues();
 
-    // The class records.
-    const rirazuz::ChargementProfils profils = rirazuz::ChargerProfilsClasses(t->fichierProfils);
-    if (profils.etat != rirazuz::EtatProfils::Ok)
-        messageFichier(u8("Erreur de fichier"), fsx::file_name(t->fichierProfils));
-    else if (profils.incomplet)
+    if (profils.incomplet)
         messageFichier(u8("Le fichier est incomplet : les classes qu'il ne décrit pas sont vides."),
                        fsx::file_name(t->fichierProfils));
     else if (!profils.formesManquantes.empty())
@@ -646,11 +657,13 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
     AfficherEnteteCorpus(*t);
     synthese_->LireDendrogrammeCDH(*t);
     if (!synthese_->defautArbre().empty())
-        messageFichier(u8("Le dendrogramme est endommagé (%1) : l'arbre n'est pas dessiné.")
+        messageFichier(u8("Le dendrogramme est endommagé (%1) : l'arbre n'est pas dessiné ; la page montre les "
+                          "classes et leurs formes sans lui.")
                            .arg(u8(synthese_->defautArbre())),
                        fsx::file_name(t->fichierResultat(rirazuz::noms::kDendrogramme)));
     else if (synthese_->arbreVide())
-        messageFichier(u8("Le dendrogramme est vide ou endommagé : l'arbre ne peut pas être dessiné."),
+        messageFichier(u8("Le dendrogramme est vide ou endommagé : l'arbre ne peut pas être dessiné ; la page "
+                          "montre les classes et leurs formes sans lui."),
                        fsx::file_name(t->fichierResultat(rirazuz::noms::kDendrogramme)));
     if (session_.etatVues.afc) synthese_->MiniatureAfc(*t);
     Panel3->hide();

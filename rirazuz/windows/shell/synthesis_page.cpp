@@ -243,15 +243,32 @@ void PageSynthese::LireDendrogrammeCDH(const TraitementOuvert& t) {
     c_.ScrollBox1->verticalScrollBar()->setValue(0);
     echelle_ = echelleEcran(t.nombreClasses, static_cast<int>(lignes_.size()));
     geometrie_ = placerArbre(lignes_, echelle_);
+    // Without a tree to draw, the classes and their forms, which the
+    // profiles give, still stand in class order where a whole tree's leaves
+    // would: each with its pie and name, without branches.
+    std::vector<LigneArbre> lignesDessin = lignes_;
+    GeometrieArbre geometrieDessin = geometrie_;
+    if (lignes_.empty() && t.nombreClasses > 0) {
+        echelle_ = echelleEcran(t.nombreClasses, 2 * t.nombreClasses - 1);
+        for (int k = 1; k <= t.nombreClasses; ++k) {
+            lignesDessin.push_back({"   Cl. " + std::to_string(k), 0, 0});
+            GeometrieArbre::Rang r;
+            r.x = (2 * k - 1) * echelle_.B + echelle_.A;
+            r.y = echelle_.base - 19 * echelle_.parCaractere;
+            r.feuille = true;
+            r.classe = k;
+            geometrieDessin.rangs.push_back(r);
+        }
+    }
     QPixmap image(echelle_.largeur, kHauteurImage);
     image.fill(Qt::white);
     {
         QPainter p(&image);
-        feuilles_ = dessinerArbre(p, lignes_, geometrie_, classes_);
+        feuilles_ = dessinerArbre(p, lignesDessin, geometrieDessin, classes_);
     }
     Image1_->setPixmap(image);
     Image1_->setGeometry(0, 0, echelle_.largeur, kHauteurImage);
-    Image1_->setVisible(!lignes_.empty());
+    Image1_->setVisible(!lignesDessin.empty());
     creerGrilles(t);
     const int bas = 125 + (croisement(t.genre) ? 245 + 50 : 350) + 4;
     // The class boxes reach past the tree's own width with many classes:

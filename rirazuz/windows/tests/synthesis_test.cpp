@@ -169,8 +169,12 @@ TEST_F(Synthese, MissingDendrogramKeepsTheRest) {
     std::filesystem::remove(corpus + "&&_0/C_Dendro.121");
     ouvrirTraitement("121", "d");
     EXPECT_TRUE(page().lignesArbre().empty());
-    EXPECT_TRUE(page().feuilles().empty());
-    EXPECT_FALSE(page().Image1()->isVisible());
+    // No tree, but each class with its pie, its name and its forms, which
+    // the profiles give, side by side in class order.
+    ASSERT_EQ(page().feuilles().size(), 7u);
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(page().feuilles()[static_cast<std::size_t>(k)].classe, k + 1);
+    EXPECT_TRUE(page().Image1()->isVisible());
+    for (int k = 1; k <= 7; ++k) EXPECT_NE(grille(QStringLiteral("pres%1").arg(k)), nullptr) << k;
     EXPECT_EQ(fenetre->findChild<QListWidget*>(QStringLiteral("Listeclasses"))->count(), 7);
     EXPECT_EQ(page().texteClassees(), QStringLiteral("68.96%"));
 }

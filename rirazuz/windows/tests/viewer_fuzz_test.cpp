@@ -5,11 +5,16 @@
 // throw out of a window, whatever the text.
 #include "viewer_testing.h"
 
+#include "rirazuz/core/class_tables.h"
+#include "rirazuz/core/repeated_segments.h"
+#include "rirazuz/windows/class_views/class_table_view.h"
 #include "rirazuz/windows/class_views/keys_view.h"
+#include "rirazuz/windows/class_views/segments_view.h"
 #include "rirazuz/windows/dictionaries/dictionary_grid.h"
 #include "rirazuz/windows/shell/synthesis_page.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -21,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -255,9 +261,25 @@ void carteVide(TForm1& f, ScriptedDialogService&) {
     EXPECT_TRUE(v->modele().points.empty());
 }
 
-// Neither the synthesis page nor the descending trees draw a damaged tree.
+// Neither the synthesis page nor the descending trees draw a damaged tree;
+// the page still shows each class with its pie, its name and its forms,
+// which the profiles give.
 void arbreNonDessine(TForm1& f, ScriptedDialogService&) {
     EXPECT_TRUE(f.synthese()->lignesArbre().empty());
+    const int n = f.session().traitement->nombreClasses;
+    ASSERT_EQ(n, 7);
+    EXPECT_EQ(f.synthese()->feuilles().size(), 7u);
+    EXPECT_TRUE(f.synthese()->Image1()->isVisibleTo(&f));
+    int gauche = -1000;
+    for (int k = 1; k <= n; ++k) {
+        auto* formes = f.findChild<QTableWidget*>(QStringLiteral("pres%1").arg(k));
+        ASSERT_TRUE(formes) << k;
+        EXPECT_TRUE(formes->isVisibleTo(&f)) << k;
+        ASSERT_TRUE(formes->item(1, 0)) << k;
+        EXPECT_FALSE(formes->item(1, 0)->text().isEmpty()) << k;
+        EXPECT_GE(formes->x(), gauche + 125) << k;  // side by side, in class order
+        gauche = formes->x();
+    }
     TForm17* v = vueDe<TForm17>(f, rirazuz::Commande::CDH);
     ASSERT_TRUE(v);
     EXPECT_TRUE(v->arbres().empty());
@@ -277,6 +299,86 @@ void arbreIllisible(TForm1& f, int classe) {
     EXPECT_TRUE(v->listing()->endommagee(classe));
 }
 
+// The files a box names: its lines "Fichier : ...".
+QStringList fichiersNommes(const QString& message) {
+    QStringList r;
+    for (const QString& l : message.split(QLatin1Char('\n')))
+        if (l.startsWith(u8("Fichier : "))) r << l.mid(10);
+    return r;
+}
+
+// Every box of the view names these files and no other.
+std::function<void(TForm1&, ScriptedDialogService&)> nommeSeulement(QStringList fichiers) {
+    return [fichiers](TForm1&, ScriptedDialogService& d) {
+        ASSERT_FALSE(d.messages().isEmpty());
+        for (const QString& m : d.messages()) EXPECT_EQ(fichiersNommes(m), fichiers) << m.toStdString();
+    };
+}
+
+// The first segment line of the per-class segments file (its head lines
+// have a blank or "*" in column 2): its start and the start of the next.
+std::pair<std::size_t, std::size_t> premierSegment(const std::string& t) {
+    for (std::size_t d = 0; d < t.size();) {
+        std::size_t f = t.find('\n', d);
+        f = f == std::string::npos ? t.size() : f + 1;
+        if (f - d > 10 && t[d + 1] != ' ' && t[d + 1] != '*') return {d, f};
+        d = f;
+    }
+    ADD_FAILURE() << "no segment line";
+    return {0, 0};
+}
+
+// The first segment of the per-class file with its count field (columns
+// 5-7) made `effectif`.
+std::optional<std::string> effectifDuPremierSegment(std::string t, const std::string& effectif) {
+    t.replace(premierSegment(t).first + 4, 3, effectif);
+    return t;
+}
+
+// The rows of the tab `legende` of the open segments view.
+std::vector<rirazuz::LigneSegment> ongletSegments(TForm1& f, const QString& legende) {
+    TForm15* v = dynamic_cast<TForm15*>(f.vue(rirazuz::Commande::Segments));
+    if (!v) return {};
+    auto* onglets = v->findChild<QTabBar*>();
+    for (int i = 0; onglets && i < onglets->count(); ++i)
+        if (onglets->tabText(i) == legende) QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(i).center());
+    QApplication::processEvents();
+    return v->lignes();
+}
+
+// The block of class `k` of the anti-profiles: the start of its title line
+// and of each line after it, up to the next block's separator.
+std::vector<std::size_t> blocAntiProfils(const std::string& t, int k) {
+    std::vector<std::size_t> lignes;
+    char titre[32];
+    std::snprintf(titre, sizeof titre, " Classe n\xB0%3d", k);
+    std::size_t d = t.find(titre);
+    if (d == std::string::npos) return lignes;
+    for (; d < t.size(); d = t.find('\n', d) + 1) {
+        if (!lignes.empty() && t.compare(d, 3, " --") == 0 && t.compare(lignes.back(), 2, "\r\n") == 0) break;
+        lignes.push_back(d);
+        if (t.find('\n', d) == std::string::npos) break;
+    }
+    return lignes;
+}
+
+// The rows of the absences of class `k`, its tab chosen as a user does.
+std::vector<rirazuz::LigneTable> absencesDeLaClasse(TForm1& f, int k) {
+    auto* v = dynamic_cast<VueTableClasses*>(f.vue(rirazuz::Commande::Absences));
+    if (!v) return {};
+    auto* onglets = v->findChild<QTabBar*>();
+    for (int i = 0; onglets && i < onglets->count(); ++i)
+        if (rirazuz::numeroOnglet(onglets->tabText(i).toStdString()) == k)
+            QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(i).center());
+    QApplication::processEvents();
+    return v->lignes();
+}
+
+bool tientForme(const std::vector<rirazuz::LigneTable>& lignes, const std::string& forme) {
+    return std::any_of(lignes.begin(), lignes.end(),
+                       [&](const rirazuz::LigneTable& l) { return l[0].find(forme) != std::string::npos; });
+}
+
 const CasDommage kCasDommages[] = {
     {"factor map emptied", "&&_0/C3_AFC.121", vider, "analyse factorielle est endommagé (fichier vide)", "F3",
      "analyse factorielle est endommagé (fichier vide)", carteVide},
@@ -288,13 +390,6 @@ const CasDommage kCasDommages[] = {
     {"factor map without its counts line", "&&_0/C3_AFC.121",
      [](const std::string& t) { return remplacerDans(t, " Nombre de lignes analysees", " Nombre de lignes anXlysees"); },
      "Nombre de lignes analysees", "F3", "Nombre de lignes analysees", carteVide},
-    {"class profiles emptied, then F3", "&&_0/C2_PROFp.121", vider, "Erreur de fichier", "F3",
-     "profils des classes ne peut pas être lu",
-     [](TForm1& f, ScriptedDialogService&) {
-         QApplication::processEvents();
-         const TVue* v = f.vue(rirazuz::Commande::AFC);
-         EXPECT_TRUE(!v || !v->isVisible());  // the view closed after its box
-     }},
     {"ascending trees emptied", "&&_0/D3_CAHa.121", vider, nullptr, "CAH1", "(fichier vide)",
      [](TForm1& f, ScriptedDialogService&) { arbreIllisible(f, 1); }},
     {"ascending trees cut inside the last class", "&&_0/D3_CAHa.121",
@@ -309,6 +404,17 @@ const CasDommage kCasDommages[] = {
     {"ascending trees with a node that is not a number", "&&_0/D3_CAHa.121",
      [](const std::string& t) { return remplacerDans(t, "    27 0.011    9   25", "    27 0.011    9   2#"); },
      nullptr, "CAH1", "ligne 50 : ligne de la table des noeuds illisible", [](TForm1& f, ScriptedDialogService&) { arbreIllisible(f, 1); }},
+    // A letter in the last column of a node line ("3021.1069x"), which the
+    // drawing does not use.
+    {"ascending trees with a letter in the last column of a node", "&&_0/D3_CAHa.121",
+     [](std::string t) {
+         const std::size_t p = t.find("    27 0.011    9   25");
+         EXPECT_NE(p, std::string::npos);
+         if (p != std::string::npos) t[t.find('\r', p) - 1] = 'x';
+         return std::optional<std::string>(t);
+     },
+     nullptr, "CAH1", "ligne 50 : ligne de la table des noeuds illisible",
+     [](TForm1& f, ScriptedDialogService&) { arbreIllisible(f, 1); }},
     {"dictionary of forms with a count that is not a number", "A2_DICO",
      [](const std::string& t) { return remplacerDans(t, " 1342    6    d aucun", " 1342    #    d aucun"); }, nullptr,
      "FormesComplte1", "ligne 1 : effectif illisible",
@@ -478,6 +584,75 @@ const CasDommage kCasDommages[] = {
      [](const std::string& t) { return couperDe(t, 3); }, nullptr, "FormesRduites1", "coupé avant sa fin", nullptr},
     {"key list without its last 3 bytes", "Tvr_cle", [](const std::string& t) { return couperDe(t, 3); }, nullptr,
      "Clscatgorielles1", "liste des clés est endommagée", nullptr},
+    // The per-class segments damaged in their own lines: that file is named,
+    // not the whole text's, and the view leaves the line out.
+    {"segments by class with a line doubled", "&&_0/D2_SR.121",
+     [](std::string t) {
+         const auto [d, f] = premierSegment(t);
+         return std::optional<std::string>(t.insert(d, t.substr(d, f - d)));
+     },
+     nullptr, "segmentsRpts1", "segments par classe est endommagé (ligne 6 : segment en double)",
+     nommeSeulement({u8("D2_SR.121")})},
+    {"segments by class with a count of eleven digits", "&&_0/D2_SR.121",
+     [](const std::string& t) { return effectifDuPremierSegment(t, "99999999999"); }, nullptr, "segmentsRpts1",
+     "segments par classe est endommagé (ligne 5 : ligne illisible)", nommeSeulement({u8("D2_SR.121")})},
+    {"segments by class with a negative count", "&&_0/D2_SR.121",
+     [](const std::string& t) { return effectifDuPremierSegment(t, " -5"); }, nullptr, "segmentsRpts1",
+     "segments par classe est endommagé (ligne 5 : ligne illisible)", nommeSeulement({u8("D2_SR.121")})},
+    {"segments by class with a NUL byte", "&&_0/D2_SR.121",
+     [](std::string t) {
+         t[premierSegment(t).first + 9] = '\0';
+         return std::optional<std::string>(t);
+     },
+     nullptr, "segmentsRpts1", "segments par classe est endommagé (ligne 5 : ligne illisible)",
+     nommeSeulement({u8("D2_SR.121")})},
+    {"segments by class with junk appended", "&&_0/D2_SR.121",
+     [](const std::string& t) { return std::optional<std::string>(t + "#x 12 \xE9\r\n99999 *junk\r\n"); },
+     nullptr, "segmentsRpts1", "segments par classe est endommagé (", nommeSeulement({u8("D2_SR.121")})},
+    // A count raised in the classes that the whole text's file cannot hold:
+    // either file could be wrong, and both are named.
+    {"segments by class with a count raised above the whole text's", "&&_0/D2_SR.121",
+     [](const std::string& t) { return effectifDuPremierSegment(t, "999"); }, nullptr, "segmentsRpts1",
+     "ne s'accordent pas (1 segment moins fréquent dans tout le texte que dans les classes)",
+     nommeSeulement({u8("D2_SR.121"), u8("D2_SR")})},
+    {"segments of the whole text with junk appended", "&&_0/D2_SR",
+     [](const std::string& t) { return std::optional<std::string>(t + "#x 12 \xE9\r\n99999 *junk\r\n"); },
+     nullptr, "segmentsRpts1", "segments de tout le texte est endommagé (", 
+     [](TForm1& f, ScriptedDialogService& d) {
+         nommeSeulement({u8("D2_SR")})(f, d);
+         const auto lignes = ongletSegments(f, u8("Tout le texte"));
+         ASSERT_FALSE(lignes.empty());
+         for (const auto& l : lignes) EXPECT_EQ(l.segment.find("junk"), std::string::npos) << l.effectif;
+     }},
+    // The anti-profiles: a head line of a class lost, a row swapped with the
+    // blank line that ends its block.
+    {"anti-profiles with a head line of class 2 removed", "&&_0/C2_ANTIP.121",
+     [](std::string t) {
+         const auto b = blocAntiProfils(t, 2);
+         EXPECT_GT(b.size(), 9u);
+         if (b.size() > 9) t.erase(b[4], b[5] - b[4]);  // " Nombre de mots analysés par uce"
+         return std::optional<std::string>(t);
+     },
+     nullptr, "AbsencesSignificatives1", "anti-profils est endommagé (ligne",
+     [](TForm1& f, ScriptedDialogService& d) {
+         nommeSeulement({u8("C2_ANTIP.121")})(f, d);
+         // Its rows are still found under the column titles.
+         EXPECT_TRUE(tientForme(absencesDeLaClasse(f, 2), "*doc_reference"));
+     }},
+    {"anti-profiles with the last row of class 2 swapped with the blank line after it", "&&_0/C2_ANTIP.121",
+     [](std::string t) {
+         const auto b = blocAntiProfils(t, 2);
+         EXPECT_GT(b.size(), 9u);
+         if (b.size() > 9) {
+             // The last row, then the blank line that ends the block.
+             const std::size_t rang = b[b.size() - 2], blanche = b.back();
+             const std::string ligne = t.substr(rang, blanche - rang);
+             EXPECT_EQ(t.compare(blanche, 2, "\r\n"), 0);
+             t.replace(rang, blanche + 2 - rang, "\r\n" + ligne);
+         }
+         return std::optional<std::string>(t);
+     },
+     nullptr, "AbsencesSignificatives1", "hors d'un bloc de classe", nommeSeulement({u8("C2_ANTIP.121")})},
     {"units file taken away, the dictionary of forms", "&&_0/D1_UCE.121",
      [](const std::string&) { return std::optional<std::string>(); }, "étape D1", "FormesComplte1", "étape D1",
      [](TForm1& f, ScriptedDialogService& d) {
@@ -503,6 +678,32 @@ const CasDommage kCasDommages[] = {
 };
 
 class DommagesNommes : public FuzzVisionneuse {};
+
+// Empty class profiles give no class to show: the opening stops with a box
+// that says so, and the list stays up for another choice; nothing passes
+// for a synthesis of no classified u.c.e.
+TEST_F(DommagesNommes, EmptyClassProfilesStopTheOpening) {
+    init("121", "d");
+    const std::string chemin = corpus + "&&_0/C2_PROFp.121";
+    ecrire(chemin, "");
+    demarrer();
+    ASSERT_TRUE(liste() && liste()->isVisible());
+    QTest::mouseClick(findControl<QPushButton>(liste(), "Button1"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(dialogues.messages(),
+              QStringList{u8("Le fichier des profils des classes est vide : le traitement ne peut pas être "
+                             "montré.\nFichier : C2_PROFp.121")});
+    EXPECT_FALSE(session->ouvert);
+    EXPECT_FALSE(session->traitement);
+    ASSERT_TRUE(liste());
+    EXPECT_TRUE(liste()->isVisible());
+    EXPECT_NE(fenetre->windowTitle(), u8("Traitement 121"));
+    // "Annuler" then leaves the viewer without a treatment.
+    QTest::mouseClick(findControl<QPushButton>(liste(), "Button2"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(session->ouvert);
+    EXPECT_EQ(dialogues.messages().size(), 1);
+}
 
 TEST_F(DommagesNommes, EachDamagedFileIsNamedOnceAndNothingWrongIsShown) {
     namespace fs = std::filesystem;
