@@ -1,7 +1,11 @@
 #include "dialog_service.h"
 
+#include "platform/files.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QFileSystemModel>
@@ -15,22 +19,103 @@ namespace {
 
 DialogService* installe = nullptr;
 
+// The save dialog. Its question about an existing file is its own: Qt's
+// looks at the exact spelling only, while the programs' writers replace a
+// file whose name differs only in case (platform/files.h). The name of an
+// existing folder (of any case) typed under a filter opens the folder, as
+// it does under "any file", instead of naming a file beside it.
+class DialogueEnregistrement : public QFileDialog {
+public:
+    DialogueEnregistrement(QWidget* parent, const QString& titre, const QString& dossier,
+                           const QString& filtre)
+        : QFileDialog(parent, titre, dossier, filtre) {
+        setAcceptMode(AcceptSave);
+        setFileMode(AnyFile);
+        setOption(DontConfirmOverwrite, true);
+    }
+
+    // The file to write: the existing spelling once its replacement is agreed.
+    QString retenu;
+
+    void accept() override {
+        auto* saisie = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString tape = saisie ? saisie->text() : QString();
+        if (!tape.isEmpty() && !tape.contains(QLatin1Char('"')) &&
+            ouvrirDossier(directory().absoluteFilePath(tape)))
+            return;
+        const QStringList fichiers = selectedFiles();
+        if (fichiers.isEmpty()) {
+            QFileDialog::accept();
+            return;
+        }
+        if (ouvrirDossier(fichiers.constFirst())) return;
+        const QString nom = fichiers.constFirst();
+        const std::string exact = QFile::encodeName(nom).toStdString();
+        const std::string existant = fsx::create_name(exact);
+        QString question;
+        if (QFileInfo(nom).exists() || QFileInfo(nom).isSymLink()) {
+            question = QStringLiteral("Le fichier « %1 » existe déjà.\nVoulez-vous le remplacer ?")
+                           .arg(QFileInfo(nom).fileName());
+        } else if (existant != exact && fsx::exists(existant)) {
+            // Named whole when a folder of the path differs in case too.
+            const QString autre = QFile::decodeName(
+                (fsx::parent(existant) == fsx::parent(exact) ? fsx::file_name(existant) : existant).c_str());
+            question = QStringLiteral(
+                           "Le fichier « %1 » existe déjà ; le nom « %2 » ne s'en distingue "
+                           "que par les majuscules et les minuscules.\n"
+                           "Voulez-vous remplacer « %1 » ?")
+                           .arg(autre, QFileInfo(nom).fileName());
+        }
+        if (!question.isEmpty() &&
+            QMessageBox::warning(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) != QMessageBox::Yes)
+            return;
+        retenu = QFile::decodeName(existant.c_str());
+        QFileDialog::accept();
+    }
+
+private:
+    // Opens `chemin` when it names a folder, ignoring case as file names do.
+    bool ouvrirDossier(const QString& chemin) {
+        const QFileInfo dossier(
+            QFile::decodeName(fsx::resolve(QFile::encodeName(chemin).toStdString()).c_str()));
+        if (!dossier.isDir()) return false;
+        setDirectory(dossier.absoluteFilePath());
+        if (auto* saisie = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) saisie->clear();
+        return true;
+    }
+};
+
 // A file dialog of Qt's own, large enough for its columns (name, size,
 // kind, date) to show their heads and values whole. Qt's own widgets rather
 // than a platform dialog: its default suffix is added before its question
 // about an existing file, so that the question is about the name written.
 QString choisirFichier(QWidget* parent, const QString& titre, const QString& dossier, const QString& filtre,
-                       bool enregistrer, const QString& filtreChoisi = QString()) {
-    QFileDialog d(parent, titre, dossier, filtre);
+                       bool enregistrer, const QString& filtreChoisi = QString(),
+                       const QString& extensionLibre = QString(), QString* filtreRetenu = nullptr) {
+    std::unique_ptr<QFileDialog> dialogue;
+    DialogueEnregistrement* enregistrement = nullptr;
+    if (enregistrer) {
+        enregistrement = new DialogueEnregistrement(parent, titre, dossier, filtre);
+        dialogue.reset(enregistrement);
+    } else {
+        dialogue = std::make_unique<QFileDialog>(parent, titre, dossier, filtre);
+        dialogue->setAcceptMode(QFileDialog::AcceptOpen);
+        dialogue->setFileMode(QFileDialog::ExistingFile);
+    }
+    QFileDialog& d = *dialogue;
     d.setOption(QFileDialog::DontUseNativeDialog, true);
-    d.setAcceptMode(enregistrer ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    d.setFileMode(enregistrer ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (enregistrer) {
         if (!filtreChoisi.isEmpty()) d.selectNameFilter(filtreChoisi);
-        // Only a name without any extension gets that of the chosen filter.
-        d.setDefaultSuffix(extensionDuFiltre(d.selectedNameFilter()));
+        // Only a name without any extension gets that of the chosen filter,
+        // or the program's own under a filter that takes any name.
+        const auto suffixe = [extensionLibre](const QString& choisi) {
+            const QString e = extensionDuFiltre(choisi);
+            return e.isEmpty() ? extensionLibre : e;
+        };
+        d.setDefaultSuffix(suffixe(d.selectedNameFilter()));
         QObject::connect(&d, &QFileDialog::filterSelected, &d,
-                         [&d](const QString& choisi) { d.setDefaultSuffix(extensionDuFiltre(choisi)); });
+                         [&d, suffixe](const QString& choisi) { d.setDefaultSuffix(suffixe(choisi)); });
     }
     d.resize(std::max(d.width(), 820), std::max(d.height(), 480));
     // The columns of the list fit their values once the folder is read;
@@ -43,6 +128,8 @@ QString choisirFichier(QWidget* parent, const QString& titre, const QString& dos
     if (auto* separation = d.findChild<QSplitter*>(QStringLiteral("splitter")))
         separation->setSizes({170, std::max(d.width() - 170, 100)});
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+    if (filtreRetenu) *filtreRetenu = d.selectedNameFilter();
+    if (enregistrement && !enregistrement->retenu.isEmpty()) return enregistrement->retenu;
     return d.selectedFiles().constFirst();
 }
 
@@ -99,8 +186,9 @@ QString QtDialogService::fichierAOuvrir(QWidget* parent, const QString& titre, c
 }
 
 QString QtDialogService::fichierAEnregistrer(QWidget* parent, const QString& titre, const QString& dossier,
-                                             const QString& filtre, const QString& filtreChoisi) {
-    return choisirFichier(parent, titre, dossier, filtre, true, filtreChoisi);
+                                             const QString& filtre, const QString& filtreChoisi,
+                                             const QString& extensionLibre, QString* filtreRetenu) {
+    return choisirFichier(parent, titre, dossier, filtre, true, filtreChoisi, extensionLibre, filtreRetenu);
 }
 
 ScriptedDialogService::ScriptedDialogService() { precedent_ = installerDialogs(this); }
@@ -119,7 +207,7 @@ QMessageBox::StandardButton ScriptedDialogService::message(QWidget* parent, QMes
                                                            const QString& titre, const QString& texte,
                                                            QMessageBox::StandardButtons,
                                                            QMessageBox::StandardButton defaut) {
-    appels.push_back({Appel::Message, icone, titre, texte, {}, parent, {}});
+    appels.push_back({Appel::Message, icone, titre, texte, {}, parent, {}, {}});
     if (reponses.empty()) return defaut;
     const auto r = reponses.front();
     reponses.pop_front();
@@ -128,17 +216,22 @@ QMessageBox::StandardButton ScriptedDialogService::message(QWidget* parent, QMes
 
 QString ScriptedDialogService::fichierAOuvrir(QWidget* parent, const QString& titre, const QString& dossier,
                                               const QString& filtre) {
-    appels.push_back({Appel::Ouvrir, QMessageBox::NoIcon, titre, dossier, filtre, parent, {}});
+    appels.push_back({Appel::Ouvrir, QMessageBox::NoIcon, titre, dossier, filtre, parent, {}, {}});
     if (fichiers.empty()) return {};
     const QString f = fichiers.front();
     fichiers.pop_front();
     return f;
 }
 
-QString ScriptedDialogService::fichierAEnregistrer(QWidget* parent, const QString& titre, const QString& dossier,
-                                                   const QString& filtre, const QString& filtreChoisi) {
-    appels.push_back({Appel::Enregistrer, QMessageBox::NoIcon, titre, dossier, filtre, parent, filtreChoisi});
+QString ScriptedDialogService::fichierAEnregistrer(QWidget* parent, const QString& titre,
+                                                   const QString& dossier, const QString& filtre,
+                                                   const QString& filtreChoisi, const QString& extensionLibre,
+                                                   QString* filtreRetenu) {
+    appels.push_back({Appel::Enregistrer, QMessageBox::NoIcon, titre, dossier, filtre, parent, filtreChoisi,
+                      extensionLibre});
     if (fichiers.empty()) return {};
+    if (filtreRetenu)
+        *filtreRetenu = filtreChoisi.isEmpty() ? filtre.section(QStringLiteral(";;"), 0, 0) : filtreChoisi;
     const QString f = fichiers.front();
     fichiers.pop_front();
     return f;

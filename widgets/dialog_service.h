@@ -28,11 +28,18 @@ public:
     // form ("Fichiers Textes (*.txt)"). The save dialog opens on the filter
     // `filtreChoisi` (its first one when empty) and gives a name typed
     // without extension the one of the filter then chosen ("dico10" becomes
-    // "dico10.txt"); it asks before replacing the file so named.
+    // "dico10.txt"), or `extensionLibre` under a filter that takes any name;
+    // the name of an existing folder opens it. It asks before replacing the
+    // file so named, or a file whose name differs from it only in case (which
+    // the programs' writers would replace: see platform/files.h), and then
+    // gives back the existing file's spelling. `filtreRetenu`, when given,
+    // receives the filter under which the name was accepted.
     virtual QString fichierAOuvrir(QWidget* parent, const QString& titre, const QString& dossier,
                                    const QString& filtre) = 0;
     virtual QString fichierAEnregistrer(QWidget* parent, const QString& titre, const QString& dossier,
-                                        const QString& filtre, const QString& filtreChoisi = QString()) = 0;
+                                        const QString& filtre, const QString& filtreChoisi = QString(),
+                                        const QString& extensionLibre = QString(),
+                                        QString* filtreRetenu = nullptr) = 0;
 
     // Shortcuts.
     // A plain message with an OK button.
@@ -62,12 +69,15 @@ public:
     QString fichierAOuvrir(QWidget* parent, const QString& titre, const QString& dossier,
                            const QString& filtre) override;
     QString fichierAEnregistrer(QWidget* parent, const QString& titre, const QString& dossier,
-                                const QString& filtre, const QString& filtreChoisi = QString()) override;
+                                const QString& filtre, const QString& filtreChoisi = QString(),
+                                const QString& extensionLibre = QString(),
+                                QString* filtreRetenu = nullptr) override;
 };
 
 // A service for tests: records every dialog and answers from queues. A
 // message with no scripted answer gets its default button; a file dialog
-// with no scripted answer is cancelled.
+// with no scripted answer is cancelled. A save dialog gives back the
+// scripted path as it is, accepted under the filter it opened on.
 class ScriptedDialogService : public DialogService {
 public:
     struct Appel {
@@ -78,6 +88,7 @@ public:
         QString filtre;
         QWidget* parent = nullptr;  // the window the dialog opens over
         QString filtreChoisi;       // the filter a save dialog opens on
+        QString extensionLibre;     // a save dialog's extension under "any file"
     };
 
     // Scripted installs itself on construction and uninstalls on destruction.
@@ -101,7 +112,9 @@ public:
     QString fichierAOuvrir(QWidget* parent, const QString& titre, const QString& dossier,
                            const QString& filtre) override;
     QString fichierAEnregistrer(QWidget* parent, const QString& titre, const QString& dossier,
-                                const QString& filtre, const QString& filtreChoisi = QString()) override;
+                                const QString& filtre, const QString& filtreChoisi = QString(),
+                                const QString& extensionLibre = QString(),
+                                QString* filtreRetenu = nullptr) override;
 
 private:
     DialogService* precedent_ = nullptr;

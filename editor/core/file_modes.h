@@ -26,8 +26,9 @@ TextMode modeForOpening(const std::string& path, bool bytesAreRtf);
 
 // The form a document is saved in under a name: rich text under ".rtf",
 // plain text under a ".txt" (either ignoring case); under any other name
-// the document keeps the form it has, so that a corpus opened as plain text
-// is never turned into RTF by its extension.
+// `current` (the filter chosen in the dialog, else the document's own), so
+// that a corpus opened as plain text is never turned into RTF by its
+// extension.
 TextMode modeForSaving(const std::string& path, TextMode current);
 
 // The window caption: the name part of the document's name, " - ", the

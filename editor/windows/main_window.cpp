@@ -932,25 +932,21 @@ bool TMainForm::FileSaveAsClick() {
                                 ? actuel.absolutePath()
                                 : dossierDialogues_;
     // The dialog opens on the filter of the document's form, whose
-    // extension it gives a name typed without one.
+    // extension it gives a name typed without one, under "any file" too.
     const QString texte = u8("Fichiers texte seulement (*.txt)");
     const QString riche = u8("Rich Text Format (*.rtf)");
-    QString nom = dialogs().fichierAEnregistrer(this, u8("Enregistrer sous"), dossier,
-                                                texte + u8(";;") + riche + u8(";;Tous les fichiers (*)"),
-                                                session_.mode == TextMode::Rich ? riche : texte);
+    QString filtre;
+    const QString nom = dialogs().fichierAEnregistrer(
+        this, u8("Enregistrer sous"), dossier, texte + u8(";;") + riche + u8(";;Tous les fichiers (*)"),
+        session_.mode == TextMode::Rich ? riche : texte,
+        session_.mode == TextMode::Rich ? QStringLiteral("rtf") : QStringLiteral("txt"), &filtre);
     if (nom.isEmpty()) return false;
-    if (!QFileInfo(nom).fileName().contains(QLatin1Char('.'))) {
-        // Chosen under "any file": the default extension, that of the
-        // document's form; the dialog did not see this name.
-        nom += session_.mode == TextMode::Rich ? QStringLiteral(".rtf") : QStringLiteral(".txt");
-        if (fsx::exists(pathBytes(nom)) &&
-            dialogs().message(this, QMessageBox::Question, u8(texts::kConfirmation),
-                              u8("Le fichier « %1 » existe déjà.\nVoulez-vous le remplacer ?").arg(nom),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
-            return false;
-        }
-    }
-    const TextMode mode = redigel::modeForSaving(nom.toStdString(), session_.mode);
+    // An extension that names no form leaves it to the filter chosen, and
+    // under "any file" to the document's own.
+    const TextMode formeDuFiltre = filtre == texte   ? TextMode::Plain
+                                   : filtre == riche ? TextMode::Rich
+                                                     : session_.mode;
+    const TextMode mode = redigel::modeForSaving(nom.toStdString(), formeDuFiltre);
     if (!ecrireFichier(nom, mode)) return false;
     session_.mode = mode;
     ChangerNomFichier(nom);

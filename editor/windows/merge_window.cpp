@@ -1,6 +1,7 @@
 #include "merge_window.h"
 
 #include "dialog_parts.h"
+#include "platform/files.h"
 #include "widgets/dialog_service.h"
 #include "widgets/window_text.h"
 
@@ -184,12 +185,13 @@ void TFusiontexte::enregistrerClick() {
                           QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
-    // The save dialog asked about the name chosen; ".txt" added makes another.
-    if (sortie != choisi.toStdString() && QFileInfo::exists(u8(sortie))) {
-        const auto r = dialogs().message(this, QMessageBox::Question, u8("Confirmation"),
-                                         u8("Le fichier « %1 » existe déjà. Voulez-vous le remplacer ?")
-                                             .arg(u8(sortie)),
-                                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    // The save dialog asked about the name chosen; ".txt" added makes another,
+    // and the file replaced is the one of any case that bears it.
+    if (sortie != choisi.toStdString() && fsx::exists(sortie)) {
+        const auto r = dialogs().message(
+            this, QMessageBox::Question, u8("Confirmation"),
+            u8("Le fichier « %1 » existe déjà. Voulez-vous le remplacer ?").arg(u8(fsx::resolve(sortie))),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (r != QMessageBox::Yes) return;
     }
     const bool ecrit = redigel::fusionner(

@@ -2,9 +2,13 @@
 // every program that saves through it.
 #pragma once
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -25,4 +29,26 @@ inline void taperDansDialogueFichier(QFileDialog* d, const QString& nom,
     QTest::keyClicks(saisie, nom);
     if (avantEntree) avantEntree();
     QTest::keyClick(saisie, Qt::Key_Return);
+}
+
+// Runs `utilisateur` on the file dialog once it is up: call it just before
+// the command that opens the dialog.
+inline void quandDialogueFichier(const std::function<void(QFileDialog*)>& utilisateur) {
+    QTimer::singleShot(0, [utilisateur] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        utilisateur(d);
+    });
+}
+
+// Answers the message box that shows next by a click on `bouton`, once
+// `avant` has seen it: call it just before the key that brings the box.
+inline void cliquerDansLaBoite(QMessageBox::StandardButton bouton,
+                               const std::function<void(QMessageBox*)>& avant = {}) {
+    QTimer::singleShot(0, [bouton, avant] {
+        auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(boite);
+        if (avant) avant(boite);
+        QTest::mouseClick(boite->button(bouton), Qt::LeftButton);
+    });
 }

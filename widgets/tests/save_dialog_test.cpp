@@ -1,7 +1,8 @@
 // The real save dialog of the service, driven by the keys a user types: a
 // name typed without extension gets the one of the chosen filter, a name
-// with one keeps it, and the dialog asks before replacing the file that is
-// finally written.
+// with one keeps it, the name of a folder opens it, and the dialog asks
+// before replacing the file that is finally written, be its name spelled
+// in another case.
 
 #include "widgets/dialog_service.h"
 #include "widgets/testing/file_dialog_typing.h"
@@ -9,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -28,14 +30,27 @@ QFileDialog* dialogueOuvert() { return qobject_cast<QFileDialog*>(QApplication::
 
 // Opens the service's save dialog and lets `utilisateur` drive it.
 QString enregistrer(const QString& dossier, const QString& filtre, const QString& filtreChoisi,
-                    const std::function<void(QFileDialog*)>& utilisateur) {
+                    const std::function<void(QFileDialog*)>& utilisateur,
+                    const QString& extensionLibre = QString(), QString* filtreRetenu = nullptr) {
     QTimer::singleShot(0, [utilisateur] {
         QFileDialog* d = dialogueOuvert();
         ASSERT_TRUE(d);
         utilisateur(d);
     });
     QtDialogService service;
-    return service.fichierAEnregistrer(nullptr, QStringLiteral("Enregistrer"), dossier, filtre, filtreChoisi);
+    return service.fichierAEnregistrer(nullptr, QStringLiteral("Enregistrer"), dossier, filtre, filtreChoisi,
+                                       extensionLibre, filtreRetenu);
+}
+
+void creerFichier(const QString& chemin, const QByteArray& octets = "ancien") {
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(octets);
+}
+
+// The names in a folder, sorted.
+QStringList noms(const QString& dossier) {
+    return QDir(dossier).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // Answers the next message box with `bouton` and keeps its text.
@@ -131,6 +146,133 @@ TEST(SaveDialog, AsksBeforeReplacingTheNameWritten) {
                     [](QFileDialog* d) { taperDansDialogueFichier(d, QStringLiteral("resume")); });
     EXPECT_EQ(f, dossier.filePath(QStringLiteral("resume")));
     EXPECT_TRUE(question.isEmpty());
+}
+
+// The programs' writers replace a file whose name differs only in case
+// (platform/files.h): the dialog asks about that file, naming it, and gives
+// back its spelling, so that the question and the write concern one file.
+TEST(SaveDialog, AsksBeforeReplacingAFileNamedInAnotherCase) {
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    creerFichier(dossier.filePath(QStringLiteral("cafe.txt")));
+    creerFichier(dossier.filePath(QStringLiteral("carte.bmp")));
+    const QString tous = QStringLiteral("Tous les fichiers (*)");
+    const struct {
+        const char* filtre;
+        const char* tape;
+        const char* existant;  // the file asked about and given back
+    } cases[] = {
+        {"Fichiers texte seulement (*.txt)", "Cafe", "cafe.txt"},
+        {"Fichiers texte seulement (*.txt)", "CAFE.TXT", "cafe.txt"},
+        {"Tous les fichiers (*)", "Cafe.txt", "cafe.txt"},
+        {"Image bitmap (*.bmp)", "Carte", "carte.bmp"},
+    };
+    for (const auto& c : cases) {
+        const QString filtre = QString::fromUtf8(c.filtre) + QStringLiteral(";;") + tous;
+        const QString tape = QString::fromUtf8(c.tape);
+        const QString existant = QString::fromUtf8(c.existant);
+        // "Non": the dialog stays open, nothing is chosen yet.
+        QString question;
+        bool resteOuvert = false;
+        QString f = enregistrer(dossier.path(), filtre, QString::fromUtf8(c.filtre), [&](QFileDialog* d) {
+            taperDansDialogueFichier(d, tape,
+                                     [&question] { repondreALaQuestion(QMessageBox::No, &question); });
+            resteOuvert = d->isVisible();
+            d->reject();
+        });
+        EXPECT_TRUE(resteOuvert) << c.tape;
+        EXPECT_TRUE(f.isEmpty()) << c.tape;
+        EXPECT_TRUE(question.contains(QStringLiteral("« ") + existant + QStringLiteral(" »")))
+            << c.tape << ": " << question.toStdString();
+        EXPECT_TRUE(question.contains(QStringLiteral("existe déjà"))) << question.toStdString();
+        // "Oui": the existing file's spelling is given back.
+        question.clear();
+        f = enregistrer(dossier.path(), filtre, QString::fromUtf8(c.filtre), [&](QFileDialog* d) {
+            taperDansDialogueFichier(d, tape,
+                                     [&question] { repondreALaQuestion(QMessageBox::Yes, &question); });
+        });
+        EXPECT_FALSE(question.isEmpty()) << c.tape;
+        EXPECT_EQ(f, dossier.filePath(existant)) << c.tape;
+    }
+    // A name that matches no file of any case is given back as typed.
+    const QString f =
+        enregistrer(dossier.path(), QStringLiteral("Fichiers texte seulement (*.txt)"), {},
+                    [](QFileDialog* d) { taperDansDialogueFichier(d, QStringLiteral("Tisane")); });
+    EXPECT_EQ(f, dossier.filePath(QStringLiteral("Tisane.txt")));
+    EXPECT_EQ(noms(dossier.path()), (QStringList{QStringLiteral("cafe.txt"), QStringLiteral("carte.bmp")}));
+}
+
+// The name of an existing folder opens it, under a filter as under "any
+// file", instead of naming a file beside it.
+TEST(SaveDialog, TheNameOfAFolderOpensIt) {
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    ASSERT_TRUE(QDir(dossier.path()).mkdir(QStringLiteral("sousdossier")));
+    const QString sous = dossier.filePath(QStringLiteral("sousdossier"));
+    const struct {
+        const char* choisi;
+        const char* tape;
+    } cases[] = {
+        {"Fichiers texte seulement (*.txt)", "sousdossier"},
+        {"Tous les fichiers (*)", "sousdossier"},
+        // Folder names ignore case as file names do.
+        {"Fichiers texte seulement (*.txt)", "SousDossier"},
+        {"Tous les fichiers (*)", "SOUSDOSSIER"},
+    };
+    for (const auto& [choisi, tape] : cases) {
+        QString ouvert;
+        QString saisie = QStringLiteral("?");
+        const QString f = enregistrer(
+            dossier.path(), QStringLiteral("Fichiers texte seulement (*.txt);;Tous les fichiers (*)"),
+            QString::fromUtf8(choisi), [&](QFileDialog* d) {
+                taperDansDialogueFichier(d, QString::fromUtf8(tape));
+                ASSERT_TRUE(d->isVisible());
+                ouvert = d->directory().absolutePath();
+                saisie = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+                taperDansDialogueFichier(d, QStringLiteral("dedans.txt"));
+            });
+        EXPECT_EQ(ouvert, QDir(sous).absolutePath()) << choisi << " " << tape;
+        EXPECT_TRUE(saisie.isEmpty()) << choisi << " " << tape;
+        EXPECT_EQ(QDir(f).absolutePath(), QDir(sous).absoluteFilePath(QStringLiteral("dedans.txt")))
+            << choisi;
+    }
+    EXPECT_EQ(noms(dossier.path()), QStringList{QStringLiteral("sousdossier")});
+}
+
+// A program's own extension for a name typed without one under "any file"
+// is added by the dialog, so that its question about an existing file comes
+// while it is open and "Non" returns to it; the filter under which a name is
+// accepted is told to the program.
+TEST(SaveDialog, ExtensionUnderAnyFileAndTheFilterRetained) {
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    creerFichier(dossier.filePath(QStringLiteral("resume.rtf")));
+    const QString texte = QStringLiteral("Fichiers texte seulement (*.txt)");
+    const QString tous = QStringLiteral("Tous les fichiers (*)");
+    const QString filtre = texte + QStringLiteral(";;Rich Text Format (*.rtf);;") + tous;
+    QString question;
+    bool resteOuvert = false;
+    QString retenu;
+    QString f = enregistrer(
+        dossier.path(), filtre, tous,
+        [&](QFileDialog* d) {
+            taperDansDialogueFichier(d, QStringLiteral("resume"),
+                                     [&question] { repondreALaQuestion(QMessageBox::No, &question); });
+            resteOuvert = d->isVisible();
+            taperDansDialogueFichier(d, QStringLiteral("autre"));
+        },
+        QStringLiteral("rtf"), &retenu);
+    EXPECT_TRUE(resteOuvert);
+    EXPECT_TRUE(question.contains(QStringLiteral("resume.rtf"))) << question.toStdString();
+    EXPECT_EQ(f, dossier.filePath(QStringLiteral("autre.rtf")));
+    EXPECT_EQ(retenu, tous);
+    // A name whose extension names no filter keeps it; the filter is told.
+    f = enregistrer(
+        dossier.path(), filtre, texte,
+        [](QFileDialog* d) { taperDansDialogueFichier(d, QStringLiteral("v1.2")); }, QStringLiteral("rtf"),
+        &retenu);
+    EXPECT_EQ(f, dossier.filePath(QStringLiteral("v1.2")));
+    EXPECT_EQ(retenu, texte);
 }
 
 TEST(SaveDialog, ExtensionOfAFilter) {

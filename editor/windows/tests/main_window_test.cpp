@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -193,16 +194,18 @@ TEST(MainWindow, ADocumentKeepsTheFormItWasOpenedIn) {
     EXPECT_EQ(rtf::plain_text(*rtf::read(dir.read("r.rtf"))), "du texte encore");
 
     // A name typed without an extension gets that of the document's form:
-    // the dialog opens on its filter, and under "any file" the editor adds it.
-    e.dialogs.choisirFichier(QString::fromStdString(dir.path("sans")));
+    // the dialog opens on its filter and gives it under "any file" too.
+    e.dialogs.choisirFichier(QString::fromStdString(dir.path("sans.rtf")));
     e.trigger("FileSaveAs");
     EXPECT_TRUE(dir.exists("sans.rtf"));
     EXPECT_EQ(e.dialogs.appels.back().filtreChoisi, QStringLiteral("Rich Text Format (*.rtf)"));
+    EXPECT_EQ(e.dialogs.appels.back().extensionLibre, QStringLiteral("rtf"));
     e.open(dir.path("a.TXT"));
-    e.dialogs.choisirFichier(QString::fromStdString(dir.path("brut")));
+    e.dialogs.choisirFichier(QString::fromStdString(dir.path("brut.txt")));
     e.trigger("FileSaveAs");
     EXPECT_EQ(dir.read("brut.txt"), "plain {text}\r\n");
     EXPECT_EQ(e.dialogs.appels.back().filtreChoisi, QStringLiteral("Fichiers texte seulement (*.txt)"));
+    EXPECT_EQ(e.dialogs.appels.back().extensionLibre, QStringLiteral("txt"));
 }
 
 // "Enregistrer sous" through Qt's own dialog, driven by the keys: a name
@@ -255,6 +258,152 @@ TEST(MainWindow, SaveAsDialogAsksBeforeReplacingAndKeepsTheTypedExtension) {
     EXPECT_FALSE(dir.exists("resume2.rtf.txt"));
     EXPECT_TRUE(rtf::looks_like_rtf(dir.read("resume2.rtf")));
     EXPECT_EQ(e.window->windowTitle(), QStringLiteral("resume2.rtf - Redigel"));
+}
+
+// Types `nom` into Qt's own file dialog once it is up; `question` answers a
+// box that Enter brings (the box is passed on, its text kept), `ensuite`
+// runs after it with the dialog, still up or not.
+void taperAuDialogue(const QString& nom, std::function<void(QMessageBox*)> question,
+                     std::function<void(QFileDialog*)> ensuite = {},
+                     std::function<void(QFileDialog*)> avant = {}) {
+    QTimer::singleShot(0, [nom, question, ensuite, avant] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        if (avant) avant(d);
+        taperDansDialogueFichier(d, nom, [question] {
+            if (!question) return;
+            QTimer::singleShot(0, [question] {
+                auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                ASSERT_TRUE(boite);
+                question(boite);
+            });
+        });
+        if (ensuite) ensuite(d);
+    });
+}
+
+// Chooses the save dialog's filter `n` by the keys of its list of filters.
+void choisirFiltre(QFileDialog* d, int n) {
+    auto* types = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_TRUE(types);
+    types->setFocus();
+    for (int k = 0; k < 4 && types->currentIndex() != n; ++k)
+        QTest::keyClick(types, types->currentIndex() < n ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_EQ(types->currentIndex(), n);
+}
+
+// The writers replace a file whose name differs only in case: "Enregistrer
+// sous" with such a name asks first, naming that file; "Non" returns to the
+// dialog; "Oui" replaces that file, whose name the window then bears.
+TEST(MainWindow, SaveAsAsksBeforeReplacingAFileNamedInAnotherCase) {
+    const struct {
+        const char* ouvert;
+        const char* contenu;
+        const char* existant;
+        bool riche;
+    } cases[] = {
+        {"texte.txt", "du texte\r\n", "cafe.txt", false},
+        {"resume.rtf", "{\\rtf1\\ansi un r\\'e9sum\\'e9\\par}", "cafe.rtf", true},
+    };
+    for (const auto& c : cases) {
+        tvr::testing::TempFolder dir;
+        dir.write(c.ouvert, c.contenu);
+        dir.write(c.existant, "ancien\r\n");
+        Editor e;
+        e.open(dir.path(c.ouvert));
+        ASSERT_EQ(e.session.mode, c.riche ? redigel::TextMode::Rich : redigel::TextMode::Plain);
+        e.caretAt(0, 0);
+        e.text()->insertPlainText(QStringLiteral("nouveau "));
+        DialogService* scriptes = installerDialogs(nullptr);  // the real file dialog
+        QString question;
+        bool resteOuvert = false;
+        const auto repondre = [&question](QMessageBox::StandardButton bouton) {
+            return [&question, bouton](QMessageBox* boite) {
+                question = boite->text();
+                saveScreenshot("redigel_save_as_case_question.png", boite);
+                QTest::mouseClick(boite->button(bouton), Qt::LeftButton);
+            };
+        };
+        taperAuDialogue(QStringLiteral("Cafe"), repondre(QMessageBox::No), [&resteOuvert](QFileDialog* d) {
+            resteOuvert = d->isVisible();
+            d->reject();
+        });
+        e.trigger("FileSaveAs");
+        EXPECT_TRUE(resteOuvert) << c.existant;
+        EXPECT_TRUE(question.contains(QString::fromUtf8("« %1 »").arg(QString::fromUtf8(c.existant))))
+            << question.toStdString();
+        EXPECT_EQ(dir.read(c.existant), "ancien\r\n");
+        question.clear();
+        taperAuDialogue(QStringLiteral("Cafe"), repondre(QMessageBox::Yes));
+        e.trigger("FileSaveAs");
+        installerDialogs(scriptes);
+        EXPECT_FALSE(question.isEmpty()) << c.existant;
+        EXPECT_EQ(e.window->windowTitle(), QString::fromUtf8(c.existant) + QStringLiteral(" - Redigel"));
+        std::vector<std::string> fichiers;
+        for (const auto& f : std::filesystem::directory_iterator(dir.path("")))
+            fichiers.push_back(f.path().filename().string());
+        std::sort(fichiers.begin(), fichiers.end());
+        EXPECT_EQ(fichiers, (std::vector<std::string>{c.existant, c.ouvert}));
+        const std::string ecrit = dir.read(c.existant);
+        EXPECT_EQ(rtf::looks_like_rtf(ecrit), c.riche) << c.existant;
+        EXPECT_NE(ecrit.find("nouveau"), std::string::npos) << c.existant;
+    }
+}
+
+// The save dialog's slips, in a rich-text document: the name of a folder
+// typed under a filter opens it; a name whose extension names no form is
+// written in the form of the filter chosen; under "Tous les fichiers" the
+// name with the document's extension is asked about while the dialog is
+// open, and "Non" returns to it.
+TEST(MainWindow, SaveAsOpensFoldersAndFollowsTheFilterChosen) {
+    tvr::testing::TempFolder dir;
+    dir.write("resume.rtf", "{\\rtf1\\ansi un r\\'e9sum\\'e9\\par}");
+    std::filesystem::create_directory(dir.path("sousdossier"));
+    Editor e;
+    e.open(dir.path("resume.rtf"));
+    ASSERT_EQ(e.session.mode, redigel::TextMode::Rich);
+    DialogService* scriptes = installerDialogs(nullptr);  // the real file dialog
+    QString ouvert;
+    taperAuDialogue(QStringLiteral("sousdossier"), nullptr, [&ouvert](QFileDialog* d) {
+        ASSERT_TRUE(d->isVisible());
+        ouvert = d->directory().absolutePath();
+        choisirFiltre(d, 0);  // "Fichiers texte seulement (*.txt)"
+        taperDansDialogueFichier(d, QStringLiteral("v1.2"));
+    });
+    e.trigger("FileSaveAs");
+    EXPECT_EQ(ouvert.toStdString(), dir.path("sousdossier"));
+    EXPECT_FALSE(dir.exists("sousdossier.rtf"));
+    EXPECT_FALSE(dir.exists("sousdossier.txt"));
+    const std::string v12 = dir.read("sousdossier/v1.2");
+    EXPECT_FALSE(rtf::looks_like_rtf(v12));
+    EXPECT_EQ(v12.rfind("un r", 0), 0u) << v12;
+    EXPECT_EQ(e.session.mode, redigel::TextMode::Plain);
+    EXPECT_EQ(e.window->windowTitle(), QStringLiteral("v1.2 - Redigel"));
+
+    installerDialogs(scriptes);
+    e.open(dir.path("resume.rtf"));
+    ASSERT_EQ(e.session.mode, redigel::TextMode::Rich);
+    installerDialogs(nullptr);
+    QString question;
+    bool resteOuvert = false;
+    taperAuDialogue(
+        QStringLiteral("resume"),
+        [&question](QMessageBox* boite) {
+            question = boite->text();
+            QTest::mouseClick(boite->button(QMessageBox::No), Qt::LeftButton);
+        },
+        [&resteOuvert](QFileDialog* d) {
+            resteOuvert = d->isVisible();
+            if (resteOuvert) taperDansDialogueFichier(d, QStringLiteral("resume-2"));
+        },
+        [](QFileDialog* d) { choisirFiltre(d, 2); });  // "Tous les fichiers"
+    e.trigger("FileSaveAs");
+    installerDialogs(scriptes);
+    EXPECT_TRUE(question.contains(QStringLiteral("resume.rtf"))) << question.toStdString();
+    EXPECT_TRUE(resteOuvert);
+    EXPECT_TRUE(rtf::looks_like_rtf(dir.read("resume-2.rtf")));
+    EXPECT_EQ(e.window->windowTitle(), QStringLiteral("resume-2.rtf - Redigel"));
+    EXPECT_TRUE(e.dialogs.messages().isEmpty());
 }
 
 TEST(MainWindow, AFileThatIsNoTextWarnsBeforeItIsShown) {

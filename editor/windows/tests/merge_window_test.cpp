@@ -113,6 +113,15 @@ TEST(MergeWindow, AnInputIsNeverTheOutputAndAnOtherFileIsReplacedOnlyOnConsent) 
     ASSERT_EQ(m.e.dialogs.messages().size(), 1);
     EXPECT_TRUE(m.e.dialogs.messages()[0].contains("d.txt"));
     EXPECT_EQ(m.dir.read("d.txt"), "**** *d\r\nquatre\r\n");
+    // "D", whose ".txt" the writer would find as "d.txt": asked, naming it.
+    m.e.dialogs.effacer();
+    m.e.dialogs.choisirFichier(QString::fromStdString(m.dir.path("D")));
+    m.e.dialogs.repondre(QMessageBox::No);
+    m.bouton("enregistrer")->click();
+    ASSERT_EQ(m.e.dialogs.messages().size(), 1);
+    EXPECT_TRUE(m.e.dialogs.messages()[0].contains("d.txt")) << m.e.dialogs.messages()[0].toStdString();
+    EXPECT_EQ(m.dir.read("d.txt"), "**** *d\r\nquatre\r\n");
+    EXPECT_FALSE(m.dir.exists("D.txt"));
     // "Yes" replaces it.
     m.e.dialogs.choisirFichier(QString::fromStdString(m.dir.path("d")));
     m.e.dialogs.repondre(QMessageBox::Yes);

@@ -21,6 +21,7 @@
 #include "rirazuz/core/concordance.h"
 #include "rirazuz/core/result_names.h"
 #include "rirazuz/windows/class_views/units_view.h"
+#include "widgets/testing/file_dialog_typing.h"
 #include "rirazuz/core/text_lines.h"
 #include "widgets/window_text.h"
 #include "rirazuz/windows/dictionaries/zoom_window.h"
@@ -893,6 +894,45 @@ TEST_F(VuesClasses, CharacteristicUnitsAndTheClassExport) {
     const auto avant = dialogues.appels.size();
     v->Exportationdeclasses1Click();
     EXPECT_EQ(dialogues.appels.size(), avant + 1);
+}
+
+// The writers replace a file whose name differs only in case: the class
+// export named "Formes" in the results folder, where the programs keep
+// "formes.txt", asks in the real dialog before that file is replaced, naming
+// it; "Non" returns to the dialog, "Oui" writes that file.
+TEST_F(VuesClasses, ClassExportAsksBeforeReplacingAFileNamedInAnotherCase) {
+    TForm9* v = ouvrirVue<TForm9>(&TForm1::UceCaractristiques1Click);
+    ASSERT_TRUE(v && v->isVisible());
+    const std::string resultats = corpus + "&&_0/";
+    std::ofstream(resultats + "formes.txt", std::ios::binary) << "continuer\r\n";
+    const std::string attendu =
+        rirazuz::corpusDeLOnglet(*v->traitement()->corpus, v->onglets()->currentIndex(), 7);
+    auto* exporter = v->findChild<QAction*>(QStringLiteral("Exportationdeclasses1"));
+    ASSERT_TRUE(exporter);
+    DialogService* scriptes = installerDialogs(nullptr);  // the real file dialog
+    QString question;
+    bool resteOuvert = false;
+    const auto garder = [&question](QMessageBox* boite) { question = boite->text(); };
+    quandDialogueFichier([&](QFileDialog* d) {
+        taperDansDialogueFichier(d, QStringLiteral("Formes"),
+                                 [&] { cliquerDansLaBoite(QMessageBox::No, garder); });
+        resteOuvert = d->isVisible();
+        d->reject();
+    });
+    exporter->trigger();
+    EXPECT_TRUE(resteOuvert);
+    EXPECT_TRUE(question.contains(QString::fromUtf8("« formes.txt »"))) << question.toStdString();
+    EXPECT_EQ(lire(resultats + "formes.txt"), "continuer\r\n");
+    question.clear();
+    quandDialogueFichier([&](QFileDialog* d) {
+        taperDansDialogueFichier(d, QStringLiteral("Formes"),
+                                 [&] { cliquerDansLaBoite(QMessageBox::Yes, garder); });
+    });
+    exporter->trigger();
+    installerDialogs(scriptes);
+    EXPECT_FALSE(question.isEmpty());
+    EXPECT_EQ(lire(resultats + "formes.txt"), attendu);
+    EXPECT_FALSE(std::filesystem::exists(resultats + "Formes.txt"));
 }
 
 TEST_F(VuesClasses, CategoricalKeysSortedAndPrinted) {

@@ -9,11 +9,13 @@
 #include "rirazuz/windows/factor_map/factor_map_view.h"
 #include "recording_painter.h"
 #include "widgets/window_text.h"
+#include "widgets/testing/file_dialog_typing.h"
 
 #include "platform/archive_document.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -30,6 +32,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -762,6 +765,42 @@ TEST_F(CarteFactorielle, TablesSortAndExport) {
     v->Tableaux1Click();
     EXPECT_TRUE(v->carte(0)->isVisible());
     EXPECT_FALSE(grille->isVisible());
+}
+
+// The map's "Enregistrer sous..." named "Carte" where "carte.bmp" exists: the
+// real dialog asks before that file is replaced, naming it; "Non" returns to
+// the dialog, "Oui" writes the picture into that file.
+TEST_F(CarteFactorielle, PictureSaveAsksBeforeReplacingAFileNamedInAnotherCase) {
+    TAfc* v = ouvrirCarte();
+    const std::string dossier = corpus + "&&_0/";
+    std::ofstream(dossier + "carte.bmp", std::ios::binary) << "ancien";
+    QAction* enregistrer = nullptr;
+    for (QAction* a : v->findChildren<QAction*>())
+        if (a->text() == u8("Enregistrer &sous...")) enregistrer = a;
+    ASSERT_TRUE(enregistrer);
+    DialogService* scriptes = installerDialogs(nullptr);  // the real file dialog
+    QString question;
+    bool resteOuvert = false;
+    const auto garder = [&question](QMessageBox* boite) { question = boite->text(); };
+    quandDialogueFichier([&](QFileDialog* d) {
+        taperDansDialogueFichier(d, QStringLiteral("Carte"),
+                                 [&] { cliquerDansLaBoite(QMessageBox::No, garder); });
+        resteOuvert = d->isVisible();
+        d->reject();
+    });
+    enregistrer->trigger();
+    EXPECT_TRUE(resteOuvert);
+    EXPECT_TRUE(question.contains(QString::fromUtf8("« carte.bmp »"))) << question.toStdString();
+    std::ifstream avant(dossier + "carte.bmp", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(avant), {}), "ancien");
+    quandDialogueFichier([&](QFileDialog* d) {
+        taperDansDialogueFichier(d, QStringLiteral("Carte"), [&] { cliquerDansLaBoite(QMessageBox::Yes); });
+    });
+    enregistrer->trigger();
+    installerDialogs(scriptes);
+    QImage lue;
+    EXPECT_TRUE(lue.load(QString::fromStdString(dossier + "carte.bmp"), "BMP"));
+    EXPECT_FALSE(std::filesystem::exists(dossier + "Carte.bmp"));
 }
 
 TEST_F(CarteFactorielle, PictureAndPrint) {
