@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -202,6 +203,83 @@ TEST(SummariesFuzz, EveryDamagedFileIsReadWithoutHarmAndTheTableOnesAreNamed) {
         ecrire(chemin, original);
     }
     std::fprintf(stderr, "summaries fuzz: %d of %d cases named\n", nommes, cas);
+}
+
+// Files that are there but cannot be read: a folder in a file's place, or
+// (where permissions hold: not for root, as in CI) a file without read
+// permission. Each summary names the file with the reason, never as missing
+// or as a step not run; the report's summary has no run and says why.
+TEST(SummariesFuzz, AFolderOrAnUnreadableFileIsNamedWithTheReason) {
+    namespace fs = std::filesystem;
+    tvr::testing::TempFolder tmp;
+    const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
+    const std::string plan = tmp.write("standard.pl", corpus + "    \r\ncorpus.txt    \r\n");
+    struct Variante {
+        const char* raison;
+        bool dossier;
+    };
+    std::vector<Variante> variantes = {{"c'est un dossier", true}};
+    if (::geteuid() != 0) variantes.push_back({"accès refusé", false});
+    const char* const fichiers[] = {"Tvr_cle",           "&&_0/C2_CATG.121", "&&_0/C_Crois.121", "&&_0/D2_SR.121",
+                                    "&&_0/C2_PROFp.121", "&&_0/D1_UCE.121",  "&&_0/D1_Prof.121", "A2_Mot",
+                                    "&&_0/B1_mot"};
+    for (const Variante& v : variantes) {
+        for (const char* f : fichiers) {
+            const std::string chemin = corpus + f;
+            const std::string court = fs::path(chemin).filename().string();
+            SCOPED_TRACE(court + ": " + v.raison);
+            const std::string original = lire(chemin);
+            if (v.dossier) {
+                fs::remove(chemin);
+                fs::create_directory(chemin);
+            } else {
+                fs::permissions(chemin, fs::perms::none);
+            }
+            redigel::TAnalyse a;
+            a.fichierPlan = plan;
+            a.identifiant = "121";
+            a.Creer();
+            redigel::EnregistreurStyles sortie;
+            redigel::creationrapport(a, sortie);
+            int nommant = 0;
+            for (const redigel::MessageFichier& m : a.messages) {
+                EXPECT_EQ(m.texte.find("il faut que l'étape"), std::string::npos) << m.texte;
+                EXPECT_EQ(m.texte.find("Erreur d'ouverture"), std::string::npos) << m.texte;
+                if (m.texte.find("« " + court + " »") != std::string::npos &&
+                    m.texte.find(v.raison) != std::string::npos) {
+                    EXPECT_EQ(m.titre, redigel::kProblemeFichier);
+                    ++nommant;
+                }
+            }
+            EXPECT_EQ(nommant, 1);
+            if (v.dossier) {
+                fs::remove(chemin);
+            } else {
+                fs::permissions(chemin, fs::perms::owner_read | fs::perms::owner_write);
+            }
+            ecrire(chemin, original);
+        }
+        // The report of the runs.
+        const std::string rapport = corpus + "&rapconv.tvr";
+        const std::string original = lire(rapport);
+        if (v.dossier) {
+            fs::remove(rapport);
+            fs::create_directory(rapport);
+        } else {
+            fs::permissions(rapport, fs::perms::none);
+        }
+        redigel::TSynthese s(rapport);
+        EXPECT_EQ(s.nbAnalyses(), 0);
+        EXPECT_EQ(s.raisonIllisible, v.raison);
+        if (v.dossier) {
+            fs::remove(rapport);
+        } else {
+            fs::permissions(rapport, fs::perms::owner_read | fs::perms::owner_write);
+        }
+        ecrire(rapport, original);
+    }
+    // Absent, the report gives no reason: nothing is there to name.
+    EXPECT_TRUE(redigel::TSynthese(corpus + "absent&rapconv.tvr").raisonIllisible.empty());
 }
 
 }  // namespace

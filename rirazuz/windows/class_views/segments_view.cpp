@@ -93,8 +93,9 @@ void TForm15::FormShow() {
     }
     if (!parClasse) {
         // The per-class segments are written by the step D2.
-        fermerSurProbleme(
-            this, u8("Pour accéder aux segments répétés il faut que l'étape D2 de l'analyse soit effectuée"));
+        fermerSurFichierManquant(
+            this, traitement()->fichierResultat(rirazuz::noms::kSegments),
+            u8("Pour accéder aux segments répétés il faut que l'étape D2 de l'analyse soit effectuée"));
         return;
     }
     std::optional<std::vector<rirazuz::SegmentRepete>> texte;
@@ -104,8 +105,9 @@ void TForm15::FormShow() {
                                            std::string(rirazuz::noms::kSegmentsTexte));
     }
     if (!texte) {
-        fermerSurProbleme(
-            this, u8("Pour accéder aux segments répétés il faut que l'étape D2 de l'analyse soit effectuée"));
+        fermerSurFichierManquant(
+            this, traitement()->dossierResultats + std::string(rirazuz::noms::kSegmentsTexte),
+            u8("Pour accéder aux segments répétés il faut que l'étape D2 de l'analyse soit effectuée"));
         return;
     }
     const std::string fichierClasses = traitement()->fichierResultat(rirazuz::noms::kSegments);

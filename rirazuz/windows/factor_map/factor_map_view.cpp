@@ -436,8 +436,9 @@ bool TAfc::lireDonnees() {
         case Lecture::Ok:
             break;
         case Lecture::ListingIllisible:
-            dialogs().message(this, QMessageBox::Critical, u8("Erreur fichier"),
-                              u8("Erreur à l'ouverture du fichier d'Afc"), QMessageBox::Ok, QMessageBox::Ok);
+            if (!signalerFichierIllisible(this, traitement()->fichierResultat(rirazuz::noms::kAfc)))
+                dialogs().message(this, QMessageBox::Critical, u8("Erreur fichier"),
+                                  u8("Erreur à l'ouverture du fichier d'Afc"), QMessageBox::Ok, QMessageBox::Ok);
             modele_ = ModeleCarte{};
             modele_.nbClasses = nbClasses;
             return false;

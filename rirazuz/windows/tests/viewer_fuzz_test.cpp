@@ -23,6 +23,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -550,6 +551,99 @@ TEST_F(DommagesNommes, EachDamagedFileIsNamedOnceAndNothingWrongIsShown) {
         QApplication::processEvents();
         ecrire(chemin, original);
     }
+}
+
+// Files that are there but cannot be read: a folder put in a result file's
+// place, or the file's read permission taken away, once the treatment is
+// open. The view the user opens by its key names the file with the reason,
+// the viewer goes on, and no box says that the file is missing or that its
+// step was not run. Permissions do not stop root (as in CI): that variant
+// is then left out, and the folder, which goes through the same path, stays.
+class FichiersIllisibles : public FuzzVisionneuse {};
+
+TEST_F(FichiersIllisibles, AFolderOrAFileWithoutReadPermissionIsNamedWithTheReason) {
+    namespace fs = std::filesystem;
+    init("121", "d");
+    struct Cas {
+        const char* fichier;  // in the corpus folder
+        Qt::Key touche;
+        Qt::KeyboardModifiers modificateurs;
+    };
+    const Cas cas[] = {
+        {"&&_0/D3_CAHa.121", Qt::Key_F6, {}},      {"&&_0/C2_ANTIP.121", Qt::Key_F12, {}},
+        {"&&_0/C2_CATG.121", Qt::Key_F11, {}},     {"Tvr_cle", Qt::Key_F11, {}},
+        {"A2_DICO", Qt::Key_F7, {}},               {"A3_DICB", Qt::Key_F9, Qt::ControlModifier},
+        {"&&_0/D2_SR.121", Qt::Key_F10, {}},       {"&&_0/D2_SR", Qt::Key_F10, {}},
+        {"&&_0/C3_AFC.121", Qt::Key_F3, {}},       {"&&_0/C_Dendro.121", Qt::Key_F2, {}},
+        {"&&_0/C2_PROFp.121", Qt::Key_F11, {}},
+    };
+    struct Variante {
+        const char* raison;
+        bool dossier;
+    };
+    std::vector<Variante> variantes = {{"c'est un dossier", true}};
+    if (::geteuid() != 0) variantes.push_back({"accès refusé", false});
+    // Said only of a file that is truly absent.
+    const char* const absent[] = {"il faut que l'étape", "n'existe pas", "introuvable"};
+    for (const Variante& v : variantes) {
+        for (const Cas& c : cas) {
+            const std::string chemin = corpus + c.fichier;
+            const std::string nomFichier = fs::path(chemin).filename().string();
+            SCOPED_TRACE(nomFichier + ": " + v.raison);
+            const std::string original = lire(chemin);
+            demarrer();
+            ouvrir();
+            ASSERT_TRUE(session->ouvert);
+            dialogues.effacer();
+            if (v.dossier) {
+                fs::remove(chemin);
+                fs::create_directory(chemin);
+            } else {
+                fs::permissions(chemin, fs::perms::none);
+            }
+            QApplication::setActiveWindow(fenetre.get());
+            QTest::keyClick(fenetre.get(), c.touche, c.modificateurs);
+            QApplication::processEvents();
+            const QString tout = dialogues.messages().join(" | ");
+            int nommant = 0;
+            for (const QString& m : dialogues.messages())
+                if (m.contains(u8(nomFichier)) && m.contains(u8(v.raison))) ++nommant;
+            EXPECT_EQ(nommant, 1) << tout.toStdString();
+            for (const char* a : absent) EXPECT_FALSE(tout.contains(u8(a))) << tout.toStdString();
+            EXPECT_TRUE(fenetre->isVisible());
+
+            fenetre.reset();
+            session.reset();
+            QApplication::processEvents();
+            if (v.dossier) fs::remove(chemin);
+            if (!v.dossier) fs::permissions(chemin, fs::perms::owner_read | fs::perms::owner_write);
+            ecrire(chemin, original);
+        }
+    }
+}
+
+// A folder there before the treatment is opened: the view's item stays
+// enabled (something is there), and the synthesis page, which reads the
+// factor map's listing at the opening, names it.
+TEST_F(FichiersIllisibles, AFolderAtTheOpeningKeepsItsViewEnabled) {
+    namespace fs = std::filesystem;
+    init("121", "d");
+    for (const char* f : {"&&_0/D3_CAHa.121", "&&_0/C3_AFC.121"}) {
+        fs::remove(corpus + f);
+        fs::create_directory(corpus + f);
+    }
+    demarrer();
+    ouvrir();
+    ASSERT_TRUE(session->ouvert);
+    EXPECT_TRUE(actif("CAH1"));
+    EXPECT_TRUE(actif("AFC1"));
+    const QString tout = dialogues.messages().join(" | ");
+    EXPECT_TRUE(tout.contains(u8("Fichier : C3_AFC.121")) && tout.contains(u8("c'est un dossier"))) << tout.toStdString();
+    dialogues.effacer();
+    findControl<QAction>(fenetre.get(), "CAH1")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(dialogues.messages().size(), 1) << dialogues.messages().join(" | ").toStdString();
+    EXPECT_TRUE(dialogues.messages()[0].contains(u8("Fichier : D3_CAHa.121")));
 }
 
 }  // namespace
