@@ -641,7 +641,7 @@ TEST(ReportSummaryWindow, AReportOrAResultFileThatCannotBeReadIsNamed) {
         Editeur e({chemin, "121"});
         e.window->show();
         QApplication::processEvents();
-        ASSERT_EQ(e.dialogs.appels.size(), 1u);
+        ASSERT_EQ(e.dialogs.appels.size(), 1u) << e.dialogs.appels.front().texte.toStdString();
         EXPECT_EQ(e.dialogs.appels[0].texte,
                   QString::fromUtf8("Le fichier « &rapconv.tvr » ne peut pas être lu : c'est un dossier."));
         EXPECT_FALSE(e.window->isVisible());
@@ -653,7 +653,7 @@ TEST(ReportSummaryWindow, AReportOrAResultFileThatCannotBeReadIsNamed) {
         Editeur e({chemin, "121"});
         e.window->show();
         QApplication::processEvents();
-        ASSERT_EQ(e.dialogs.appels.size(), 1u);
+        ASSERT_EQ(e.dialogs.appels.size(), 1u) << e.dialogs.appels.front().texte.toStdString();
         EXPECT_EQ(e.dialogs.appels[0].texte,
                   QString::fromUtf8("Le fichier « &rapconv.tvr » ne peut pas être lu : accès refusé."));
     }
@@ -663,7 +663,7 @@ TEST(ReportSummaryWindow, AReportOrAResultFileThatCannotBeReadIsNamed) {
     e.window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(e.window.get()));
     QApplication::processEvents();
-    ASSERT_EQ(e.dialogs.appels.size(), 1u);
+    ASSERT_EQ(e.dialogs.appels.size(), 1u) << e.dialogs.appels.back().texte.toStdString();
     EXPECT_EQ(e.dialogs.appels[0].titre, QStringLiteral("Problème fichier"));
     EXPECT_EQ(e.dialogs.appels[0].texte,
               QString::fromUtf8("Le fichier « Tvr_cle » ne peut pas être lu (c'est un dossier) : le résumé ne "
