@@ -12,12 +12,16 @@ Document::Document(std::string path) : path_(std::move(path)) {}
 bool Document::open() {
     document_ = {};
     readable_ = false;
+    read_fault_.clear();
     if (!fsx::exists(path_)) {
         readable_ = true;
         return true;
     }
     const fsx::FileRead file = fsx::read_file(path_);
-    if (!file.ok()) return false;
+    if (!file.ok()) {
+        read_fault_ = fsx::read_fault_reason(file);
+        return false;
+    }
     const std::string& bytes = file.bytes;
     // An empty file is an archive created by hand or cut short: start again.
     if (bytes.find_first_not_of(" \t\r\n") == std::string::npos) {

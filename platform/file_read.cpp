@@ -80,7 +80,14 @@ FileRead check_readable(const std::string& path) {
     FileRead r;
     struct stat st {};
     const int fd = open_for_reading(path, st, r);
-    if (fd >= 0) ::close(fd);
+    if (fd < 0) return r;
+    char first = 0;
+    ssize_t n;
+    do {
+        n = ::read(fd, &first, 1);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) r = fault(errno == EISDIR ? ReadFault::Folder : ReadFault::ReadError, errno);
+    ::close(fd);
     return r;
 }
 

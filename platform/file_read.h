@@ -28,8 +28,9 @@ struct FileRead {
 // Reads the whole file found ignoring case.
 FileRead read_file(const std::string& path);
 
-// Whether the file found ignoring case can be opened for reading, without
-// reading it: the fault of read_file short of a read error.
+// Whether the file found ignoring case can be read, without reading it
+// whole: it is opened and its first byte read, so that a read error at its
+// start shows too.
 FileRead check_readable(const std::string& path);
 
 // The reason of a fault in the system's words ("c'est un dossier",

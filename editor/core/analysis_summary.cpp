@@ -166,7 +166,7 @@ void TAnalyse::Creer() {
     if (!identifiant.empty() && identifiant[0] == '*') identifiant[0] = '$';
     planLu = lirePlan();
     if (!planLu) {
-        if (const fsx::FileRead f = fsx::check_readable(fichierPlan); f.unreadable()) {
+        if (const fsx::FileRead f = fsx::read_file(fichierPlan); f.unreadable()) {
             signalerIllisible(fichierPlan, fsx::read_fault_reason(f));
         } else {
             signaler("Erreur d'ouverture du plan ", kErreurFichier);

@@ -46,12 +46,9 @@ TEST(FileRead, EachFaultIsToldApartWithItsReason) {
         EXPECT_EQ(r.fault, c.fault);
         EXPECT_EQ(fsx::read_fault_reason(r), c.reason);
         EXPECT_EQ(r.unreadable(), c.unreadable);
-        if (c.fault != fsx::ReadFault::ReadError) {
-            EXPECT_EQ(fsx::check_readable(c.path).fault, c.fault);
-        }
+        EXPECT_EQ(fsx::check_readable(c.path).fault, c.fault);
     }
     EXPECT_EQ(fsx::read_file(tmp.path("A2_DICO")).bytes, "   1 forme\r\n");
-    EXPECT_TRUE(fsx::check_readable("/proc/self/mem").ok());
 }
 
 TEST(FileRead, AFileThatGivesNoSizeIsReadWhole) {
@@ -70,6 +67,7 @@ TEST(FileRead, ReadersOverItNeitherThrowNorReadAFolder) {
     // An archive with a folder in its place is not taken for a new one.
     archive::Document doc(tmp.path("Archive graphique.doc"));
     EXPECT_FALSE(doc.open());
+    EXPECT_EQ(doc.read_fault(), " (c'est un dossier)");
     EXPECT_FALSE(doc.save());
     EXPECT_TRUE(std::filesystem::is_directory(tmp.root() / "Archive graphique.doc"));
 }

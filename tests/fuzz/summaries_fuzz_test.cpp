@@ -205,21 +205,41 @@ TEST(SummariesFuzz, EveryDamagedFileIsReadWithoutHarmAndTheTableOnesAreNamed) {
     std::fprintf(stderr, "summaries fuzz: %d of %d cases named\n", nommes, cas);
 }
 
-// Files that are there but cannot be read: a folder in a file's place, or
-// (where permissions hold: not for root, as in CI) a file without read
-// permission. Each summary names the file with the reason, never as missing
+// Files that are there but cannot be read: a folder in a file's place, a
+// link to a file whose reading fails (the first page of the process's
+// memory, never mapped), or (where permissions hold: not for root, as in
+// CI) a file without read permission. Each summary names the file with the reason, never as missing
 // or as a step not run; the report's summary has no run and says why.
 TEST(SummariesFuzz, AFolderOrAnUnreadableFileIsNamedWithTheReason) {
     namespace fs = std::filesystem;
     tvr::testing::TempFolder tmp;
     const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
     const std::string plan = tmp.write("standard.pl", corpus + "    \r\ncorpus.txt    \r\n");
+    enum class Sorte { Dossier, ErreurDeLecture, SansPermission };
     struct Variante {
         const char* raison;
-        bool dossier;
+        Sorte sorte;
     };
-    std::vector<Variante> variantes = {{"c'est un dossier", true}};
-    if (::geteuid() != 0) variantes.push_back({"accès refusé", false});
+    std::vector<Variante> variantes = {{"c'est un dossier", Sorte::Dossier},
+                                       {"erreur d'entrée-sortie", Sorte::ErreurDeLecture}};
+    if (::geteuid() != 0) variantes.push_back({"accès refusé", Sorte::SansPermission});
+    const auto rendreIllisible = [](const std::string& chemin, Sorte sorte) {
+        if (sorte == Sorte::SansPermission) {
+            fs::permissions(chemin, fs::perms::none);
+            return;
+        }
+        fs::remove(chemin);
+        if (sorte == Sorte::Dossier) fs::create_directory(chemin);
+        if (sorte == Sorte::ErreurDeLecture) fs::create_symlink("/proc/self/mem", chemin);
+    };
+    const auto rendre = [](const std::string& chemin, Sorte sorte, const std::string& octets) {
+        if (sorte == Sorte::SansPermission) {
+            fs::permissions(chemin, fs::perms::owner_read | fs::perms::owner_write);
+        } else {
+            fs::remove(chemin);
+        }
+        ecrire(chemin, octets);
+    };
     const char* const fichiers[] = {"Tvr_cle",           "&&_0/C2_CATG.121", "&&_0/C_Crois.121", "&&_0/D2_SR.121",
                                     "&&_0/C2_PROFp.121", "&&_0/D1_UCE.121",  "&&_0/D1_Prof.121", "A2_Mot",
                                     "&&_0/B1_mot"};
@@ -229,12 +249,7 @@ TEST(SummariesFuzz, AFolderOrAnUnreadableFileIsNamedWithTheReason) {
             const std::string court = fs::path(chemin).filename().string();
             SCOPED_TRACE(court + ": " + v.raison);
             const std::string original = lire(chemin);
-            if (v.dossier) {
-                fs::remove(chemin);
-                fs::create_directory(chemin);
-            } else {
-                fs::permissions(chemin, fs::perms::none);
-            }
+            rendreIllisible(chemin, v.sorte);
             redigel::TAnalyse a;
             a.fichierPlan = plan;
             a.identifiant = "121";
@@ -252,31 +267,16 @@ TEST(SummariesFuzz, AFolderOrAnUnreadableFileIsNamedWithTheReason) {
                 }
             }
             EXPECT_EQ(nommant, 1);
-            if (v.dossier) {
-                fs::remove(chemin);
-            } else {
-                fs::permissions(chemin, fs::perms::owner_read | fs::perms::owner_write);
-            }
-            ecrire(chemin, original);
+            rendre(chemin, v.sorte, original);
         }
         // The report of the runs.
         const std::string rapport = corpus + "&rapconv.tvr";
         const std::string original = lire(rapport);
-        if (v.dossier) {
-            fs::remove(rapport);
-            fs::create_directory(rapport);
-        } else {
-            fs::permissions(rapport, fs::perms::none);
-        }
+        rendreIllisible(rapport, v.sorte);
         redigel::TSynthese s(rapport);
         EXPECT_EQ(s.nbAnalyses(), 0);
         EXPECT_EQ(s.raisonIllisible, v.raison);
-        if (v.dossier) {
-            fs::remove(rapport);
-        } else {
-            fs::permissions(rapport, fs::perms::owner_read | fs::perms::owner_write);
-        }
-        ecrire(rapport, original);
+        rendre(rapport, v.sorte, original);
     }
     // Absent, the report gives no reason: nothing is there to name.
     EXPECT_TRUE(redigel::TSynthese(corpus + "absent&rapconv.tvr").raisonIllisible.empty());

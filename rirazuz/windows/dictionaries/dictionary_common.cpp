@@ -345,7 +345,7 @@ void placerLegende(QLineEdit* mots, QLineEdit* forme, int largeurFenetre) {
 
 void messageFichierIllisible(QWidget* parent, const std::string& chemin) {
     // The system's reason where it gives one: absent, a folder, no permission.
-    const std::string raison = fsx::read_fault_reason(fsx::check_readable(chemin));
+    const std::string raison = fsx::read_fault_reason(fsx::read_file(chemin));
     const QString pourquoi = raison.empty() ? QString() : u8(" (%1)").arg(u8(raison));
     dialogs().message(parent, QMessageBox::Critical, u8("Problème fichier"),
                       u8("Le fichier ne peut pas être lu%1.\nFichier : ").arg(pourquoi) + u8(chemin),

@@ -1251,8 +1251,9 @@ void TAfc::Exporterverslarchivegraphique1Click() {
     }
     if (!ok)
         dialogs().message(this, QMessageBox::Critical, u8("Erreur fichier"),
-                          u8("Impossible d'ajouter la carte à l'archive graphique ") + u8(chemin), QMessageBox::Ok,
-                          QMessageBox::Ok);
+                          u8("Impossible d'ajouter la carte à l'archive graphique ") + u8(chemin) +
+                              u8(doc.read_fault()),
+                          QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void TAfc::Exporterlestableaux1Click() {

@@ -35,7 +35,8 @@ void signalerListeClesEndommagee(QWidget* parent, const std::string& dossier, ch
 // A file that is there but cannot be read (a folder in its place, no
 // permission, a read error): says so with the system's reason, naming it,
 // rather than as a missing file or a step not run. True when it said
-// something; nothing for a file that is absent or readable.
+// something; nothing for a file that is absent or readable. Called once a
+// read failed: the file is read again.
 bool signalerFichierIllisible(QWidget* parent, const std::string& chemin);
 
 // A result file read without fault by its reader may still be empty or cut

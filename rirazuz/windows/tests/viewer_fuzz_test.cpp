@@ -554,8 +554,9 @@ TEST_F(DommagesNommes, EachDamagedFileIsNamedOnceAndNothingWrongIsShown) {
 }
 
 // Files that are there but cannot be read: a folder put in a result file's
-// place, or the file's read permission taken away, once the treatment is
-// open. The view the user opens by its key names the file with the reason,
+// place, a link to a file whose reading fails (the first page of the
+// process's memory, never mapped), or the file's read permission taken
+// away, once the treatment is open. The view the user opens by its key names the file with the reason,
 // the viewer goes on, and no box says that the file is missing or that its
 // step was not run. Permissions do not stop root (as in CI): that variant
 // is then left out, and the folder, which goes through the same path, stays.
@@ -577,12 +578,14 @@ TEST_F(FichiersIllisibles, AFolderOrAFileWithoutReadPermissionIsNamedWithTheReas
         {"&&_0/C3_AFC.121", Qt::Key_F3, {}},       {"&&_0/C_Dendro.121", Qt::Key_F2, {}},
         {"&&_0/C2_PROFp.121", Qt::Key_F11, {}},
     };
+    enum class Sorte { Dossier, ErreurDeLecture, SansPermission };
     struct Variante {
         const char* raison;
-        bool dossier;
+        Sorte sorte;
     };
-    std::vector<Variante> variantes = {{"c'est un dossier", true}};
-    if (::geteuid() != 0) variantes.push_back({"accès refusé", false});
+    std::vector<Variante> variantes = {{"c'est un dossier", Sorte::Dossier},
+                                       {"erreur d'entrée-sortie", Sorte::ErreurDeLecture}};
+    if (::geteuid() != 0) variantes.push_back({"accès refusé", Sorte::SansPermission});
     // Said only of a file that is truly absent.
     const char* const absent[] = {"il faut que l'étape", "n'existe pas", "introuvable"};
     for (const Variante& v : variantes) {
@@ -595,11 +598,12 @@ TEST_F(FichiersIllisibles, AFolderOrAFileWithoutReadPermissionIsNamedWithTheReas
             ouvrir();
             ASSERT_TRUE(session->ouvert);
             dialogues.effacer();
-            if (v.dossier) {
-                fs::remove(chemin);
-                fs::create_directory(chemin);
-            } else {
+            if (v.sorte == Sorte::SansPermission) {
                 fs::permissions(chemin, fs::perms::none);
+            } else {
+                fs::remove(chemin);
+                if (v.sorte == Sorte::Dossier) fs::create_directory(chemin);
+                if (v.sorte == Sorte::ErreurDeLecture) fs::create_symlink("/proc/self/mem", chemin);
             }
             QApplication::setActiveWindow(fenetre.get());
             QTest::keyClick(fenetre.get(), c.touche, c.modificateurs);
@@ -615,30 +619,62 @@ TEST_F(FichiersIllisibles, AFolderOrAFileWithoutReadPermissionIsNamedWithTheReas
             fenetre.reset();
             session.reset();
             QApplication::processEvents();
-            if (v.dossier) fs::remove(chemin);
-            if (!v.dossier) fs::permissions(chemin, fs::perms::owner_read | fs::perms::owner_write);
+            if (v.sorte == Sorte::SansPermission) {
+                fs::permissions(chemin, fs::perms::owner_read | fs::perms::owner_write);
+            } else {
+                fs::remove(chemin);
+            }
             ecrire(chemin, original);
         }
     }
 }
 
-// A folder there before the treatment is opened: the view's item stays
-// enabled (something is there), and the synthesis page, which reads the
-// factor map's listing at the opening, names it.
-TEST_F(FichiersIllisibles, AFolderAtTheOpeningKeepsItsViewEnabled) {
+// A folder there before the treatment is opened: the files the opening
+// reads are named with the reason (not as absent, nor as a step not run),
+// and a view's item stays enabled (something is there); its view names it.
+TEST_F(FichiersIllisibles, AFolderAtTheOpeningIsNamedAndKeepsItsViewEnabled) {
     namespace fs = std::filesystem;
     init("121", "d");
-    for (const char* f : {"&&_0/D3_CAHa.121", "&&_0/C3_AFC.121"}) {
-        fs::remove(corpus + f);
-        fs::create_directory(corpus + f);
+    struct Cas {
+        const char* fichier;  // in the results folder
+        const char* action;   // the item it enables
+    };
+    const Cas cas[] = {
+        {"C3_AFC.121", "AFC1"},
+        {"C2_PROFp.121", "PrsencesSignificatives1"},
+        {"C2_TUCE.121", nullptr},
+        {"D1_UCE.121", "UceCaractristiques1"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.fichier);
+        const std::string chemin = corpus + "&&_0/" + c.fichier;
+        const std::string original = lire(chemin);
+        fs::remove(chemin);
+        fs::create_directory(chemin);
+        dialogues.effacer();
+        demarrer();
+        ouvrir();
+        ASSERT_TRUE(session->ouvert);
+        if (c.action) EXPECT_TRUE(actif(c.action));
+        const QString tout = dialogues.messages().join(" | ");
+        EXPECT_TRUE(tout.contains(u8("Fichier : ") + u8(c.fichier)) && tout.contains(u8("c'est un dossier")))
+            << tout.toStdString();
+        for (const char* absent : {"il faut que l'étape", "fichier absent", "Erreur de fichier"})
+            EXPECT_FALSE(tout.contains(u8(absent))) << tout.toStdString();
+        fenetre.reset();
+        session.reset();
+        QApplication::processEvents();
+        fs::remove(chemin);
+        ecrire(chemin, original);
     }
+    const std::string cah = corpus + "&&_0/D3_CAHa.121";
+    fs::remove(cah);
+    fs::create_directory(cah);
+    dialogues.effacer();
     demarrer();
     ouvrir();
     ASSERT_TRUE(session->ouvert);
     EXPECT_TRUE(actif("CAH1"));
-    EXPECT_TRUE(actif("AFC1"));
-    const QString tout = dialogues.messages().join(" | ");
-    EXPECT_TRUE(tout.contains(u8("Fichier : C3_AFC.121")) && tout.contains(u8("c'est un dossier"))) << tout.toStdString();
     dialogues.effacer();
     findControl<QAction>(fenetre.get(), "CAH1")->trigger();
     QApplication::processEvents();
