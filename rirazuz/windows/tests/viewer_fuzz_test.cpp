@@ -632,6 +632,7 @@ TEST_F(FichiersIllisibles, AFolderOrAFileWithoutReadPermissionIsNamedWithTheReas
 // A folder there before the treatment is opened: the files the opening
 // reads are named with the reason (not as absent, nor as a step not run),
 // and a view's item stays enabled (something is there); its view names it.
+// (A treatment is listed by its profile file: without one it is not listed.)
 TEST_F(FichiersIllisibles, AFolderAtTheOpeningIsNamedAndKeepsItsViewEnabled) {
     namespace fs = std::filesystem;
     init("121", "d");
@@ -641,7 +642,6 @@ TEST_F(FichiersIllisibles, AFolderAtTheOpeningIsNamedAndKeepsItsViewEnabled) {
     };
     const Cas cas[] = {
         {"C3_AFC.121", "AFC1"},
-        {"C2_PROFp.121", "PrsencesSignificatives1"},
         {"C2_TUCE.121", nullptr},
         {"D1_UCE.121", "UceCaractristiques1"},
     };
@@ -655,7 +655,9 @@ TEST_F(FichiersIllisibles, AFolderAtTheOpeningIsNamedAndKeepsItsViewEnabled) {
         demarrer();
         ouvrir();
         ASSERT_TRUE(session->ouvert);
-        if (c.action) EXPECT_TRUE(actif(c.action));
+        if (c.action) {
+            EXPECT_TRUE(actif(c.action));
+        }
         const QString tout = dialogues.messages().join(" | ");
         EXPECT_TRUE(tout.contains(u8("Fichier : ") + u8(c.fichier)) && tout.contains(u8("c'est un dossier")))
             << tout.toStdString();
