@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -569,14 +570,15 @@ TEST_F(FichiersIllisibles, AFolderOrAFileWithoutReadPermissionIsNamedWithTheReas
         const char* fichier;  // in the corpus folder
         Qt::Key touche;
         Qt::KeyboardModifiers modificateurs;
+        bool vueFermee;  // the view closes (the trees and the map open empty)
     };
     const Cas cas[] = {
-        {"&&_0/D3_CAHa.121", Qt::Key_F6, {}},      {"&&_0/C2_ANTIP.121", Qt::Key_F12, {}},
-        {"&&_0/C2_CATG.121", Qt::Key_F11, {}},     {"Tvr_cle", Qt::Key_F11, {}},
-        {"A2_DICO", Qt::Key_F7, {}},               {"A3_DICB", Qt::Key_F9, Qt::ControlModifier},
-        {"&&_0/D2_SR.121", Qt::Key_F10, {}},       {"&&_0/D2_SR", Qt::Key_F10, {}},
-        {"&&_0/C3_AFC.121", Qt::Key_F3, {}},       {"&&_0/C_Dendro.121", Qt::Key_F2, {}},
-        {"&&_0/C2_PROFp.121", Qt::Key_F11, {}},
+        {"&&_0/D3_CAHa.121", Qt::Key_F6, {}, false},  {"&&_0/C2_ANTIP.121", Qt::Key_F12, {}, true},
+        {"&&_0/C2_CATG.121", Qt::Key_F11, {}, true},  {"Tvr_cle", Qt::Key_F11, {}, true},
+        {"A2_DICO", Qt::Key_F7, {}, true},            {"A3_DICB", Qt::Key_F9, Qt::ControlModifier, true},
+        {"&&_0/D2_SR.121", Qt::Key_F10, {}, true},    {"&&_0/D2_SR", Qt::Key_F10, {}, true},
+        {"&&_0/C3_AFC.121", Qt::Key_F3, {}, false},   {"&&_0/C_Dendro.121", Qt::Key_F2, {}, false},
+        {"&&_0/C2_PROFp.121", Qt::Key_F11, {}, true},
     };
     enum class Sorte { Dossier, ErreurDeLecture, SansPermission };
     struct Variante {
@@ -615,6 +617,15 @@ TEST_F(FichiersIllisibles, AFolderOrAFileWithoutReadPermissionIsNamedWithTheReas
             EXPECT_EQ(nommant, 1) << tout.toStdString();
             for (const char* a : absent) EXPECT_FALSE(tout.contains(u8(a))) << tout.toStdString();
             EXPECT_TRUE(fenetre->isVisible());
+            // A view that closed while being shown leaves no window on the
+            // screen either.
+            if (c.vueFermee) {
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    if (!w->inherits("TVue")) continue;
+                    EXPECT_FALSE(w->isVisible() || (w->windowHandle() && w->windowHandle()->isVisible()))
+                        << w->windowTitle().toStdString();
+                }
+            }
 
             fenetre.reset();
             session.reset();
