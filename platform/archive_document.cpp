@@ -1,9 +1,8 @@
 #include "archive_document.h"
 
+#include "file_read.h"
 #include "files.h"
 
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 namespace archive {
@@ -13,13 +12,17 @@ Document::Document(std::string path) : path_(std::move(path)) {}
 bool Document::open() {
     document_ = {};
     readable_ = false;
-    if (!fsx::is_file(path_)) {
+    read_fault_.clear();
+    if (!fsx::exists(path_)) {
         readable_ = true;
         return true;
     }
-    std::ifstream in(fsx::resolve(path_), std::ios::binary);
-    if (!in) return false;
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const fsx::FileRead file = fsx::read_file(path_);
+    if (!file.ok()) {
+        read_fault_ = fsx::read_fault_reason(file);
+        return false;
+    }
+    const std::string& bytes = file.bytes;
     // An empty file is an archive created by hand or cut short: start again.
     if (bytes.find_first_not_of(" \t\r\n") == std::string::npos) {
         readable_ = true;

@@ -37,6 +37,10 @@ public:
     bool save();
 
     const std::string& path() const { return path_; }
+    // When open() failed on a file that is there but cannot be read (a
+    // folder, no permission), why, in the system's words with a leading
+    // blank and brackets (" (c'est un dossier)"); empty otherwise.
+    std::string read_fault() const { return read_fault_.empty() ? std::string() : " (" + read_fault_ + ")"; }
     const std::vector<rtf::Paragraph>& paragraphs() const { return document_.paragraphs; }
 
 private:
@@ -45,6 +49,7 @@ private:
     std::string path_;
     rtf::Document document_;
     bool readable_ = false;
+    std::string read_fault_;
 };
 
 }  // namespace archive

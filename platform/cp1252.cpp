@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
+#include "file_read.h"
 #include "files.h"
 
 namespace cp1252 {
@@ -200,11 +199,9 @@ DecodedText decode_outside_text(std::string_view bytes) {
 }
 
 std::optional<DecodedText> read_outside_text(const std::string& path) {
-    std::ifstream in(fsx::resolve(path), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return decode_outside_text(bytes);
+    const fsx::FileRead read = fsx::read_file(path);
+    if (!read.ok()) return std::nullopt;
+    return decode_outside_text(read.bytes);
 }
 
 TextFault text_fault(std::string_view text) {

@@ -4,6 +4,7 @@
 
 #include "corpus/corpus_loader.h"
 #include "platform/cp1252.h"
+#include "platform/file_read.h"
 #include "platform/files.h"
 #include "stages/common/protocol.h"
 
@@ -107,8 +108,15 @@ void TAnalyse::signaler(const char* texte, const char* titre) { messages.push_ba
 bool TAnalyse::etapeEntiere(std::string_view nom) const { return tvr::run_mark::fileWhole(interruption, nom); }
 
 std::optional<std::vector<std::string>> TAnalyse::lireResultat(const std::string& chemin, bool* endommage) {
-    auto lignes = lireLignes(chemin);
-    if (!lignes) return std::nullopt;
+    std::string raison;
+    auto lignes = lireLignes(chemin, &raison);
+    if (!lignes) {
+        if (!raison.empty()) {
+            signalerIllisible(chemin, raison);
+            *endommage = true;
+        }
+        return std::nullopt;
+    }
     if (!finitParUneFinDeLigne(chemin)) {
         signalerEndommage(chemin);
         *endommage = true;
@@ -141,6 +149,13 @@ void TAnalyse::signalerEndommage(const std::string& chemin) {
                         kProblemeFichier});
 }
 
+void TAnalyse::signalerIllisible(const std::string& chemin, const std::string& raison) {
+    messages.push_back({"Le fichier « " + cp1252::to_utf8(nomAffiche(fsx::file_name(chemin))) +
+                            " » ne peut pas être lu (" + raison +
+                            ") : le résumé ne montre pas ce qu'il devait contenir.",
+                        kProblemeFichier});
+}
+
 std::string TAnalyse::cheminResultat(const std::string& nom) const {
     return dossierAnalyse + "&&_0/" + nom + identifiant;
 }
@@ -161,7 +176,11 @@ void TAnalyse::Creer() {
     if (!identifiant.empty() && identifiant[0] == '*') identifiant[0] = '$';
     planLu = lirePlan();
     if (!planLu) {
-        signaler("Erreur d'ouverture du plan ", kErreurFichier);
+        if (const fsx::FileRead f = fsx::read_file(fichierPlan); f.unreadable()) {
+            signalerIllisible(fichierPlan, fsx::read_fault_reason(f));
+        } else {
+            signaler("Erreur d'ouverture du plan ", kErreurFichier);
+        }
         return;
     }
     interruption = tvr::run_mark::read(dossierAnalyse);
@@ -319,6 +338,10 @@ void TAnalyse::charguce() {
     if (!etapeEntiere("D1_UCE.")) return;
     if (!identifiant.empty()) {
         const std::string chemin = cheminResultat("D1_UCE.");
+        if (const fsx::FileRead f = fsx::check_readable(chemin); f.unreadable()) {
+            signalerIllisible(chemin, fsx::read_fault_reason(f));
+            return;
+        }
         // A file cut short shows fewer units than the analysis made.
         if (fsx::is_file(fsx::resolve(chemin)) && !finitParUneFinDeLigne(chemin)) {
             signalerEndommage(chemin);
@@ -389,7 +412,12 @@ void TAnalyse::recupcle() {
     std::optional<std::vector<std::string>> lignes;
     if (!identifiant.empty()) {
         const std::string chemin = cheminResultat("C2_CATG.");
-        lignes = lireLignes(chemin);
+        std::string raison;
+        lignes = lireLignes(chemin, &raison);
+        if (!raison.empty()) {
+            signalerIllisible(chemin, raison);
+            return;
+        }
         // A cross-sort ("$" identifiers) has no key to cross with its
         // classes: the stage leaves the file empty. A classification's is
         // never empty.
@@ -452,9 +480,14 @@ void TAnalyse::recupcle() {
     clesLues = true;
 
     const std::string liste = cheminCorpus("Tvr_cle");
-    const auto cle = lireLignes(liste);
+    std::string raison;
+    const auto cle = lireLignes(liste, &raison);
     if (!cle) {
-        signaler(absent, kProblemeFichier);
+        if (raison.empty()) {
+            signaler(absent, kProblemeFichier);
+        } else {
+            signalerIllisible(liste, raison);
+        }
         return;
     }
     // The key list is whole when each line is "<code> <status digit>

@@ -158,9 +158,13 @@ private:
     // Whether a result file's step is whole (no interrupted run mixed it).
     bool etapeEntiere(std::string_view nom) const;
     // The lines of a result file, or nullopt when it cannot be read; a file
-    // without its final line end is named as damaged and gives no line
+    // without its final line end is named as damaged, and one that is there
+    // but cannot be read is named with the reason; neither gives a line
     // (`*endommage` then set).
     std::optional<std::vector<std::string>> lireResultat(const std::string& chemin, bool* endommage);
+    // A file that is there but cannot be read (a folder, no permission, a
+    // read error): the summary names it with the reason, not as missing.
+    void signalerIllisible(const std::string& chemin, const std::string& raison);
     // A result file that is there but holds nothing its reader knows: the
     // summary says which, as for a missing one.
     void signalerEndommage(const std::string& chemin);

@@ -1,8 +1,8 @@
 #include "memory_status.h"
 
+#include "platform/file_read.h"
+
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 namespace redigel {
 
@@ -49,10 +49,9 @@ std::optional<MemoryStatus> parseMeminfo(std::string_view text) {
 }
 
 std::optional<MemoryStatus> readMemoryStatus() {
-    std::ifstream in("/proc/meminfo");
-    if (!in) return std::nullopt;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return parseMeminfo(text);
+    const fsx::FileRead read = fsx::read_file("/proc/meminfo");
+    if (!read.ok()) return std::nullopt;
+    return parseMeminfo(read.bytes);
 }
 
 std::string formatKilobytes(std::uint64_t bytes) {

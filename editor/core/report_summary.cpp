@@ -100,7 +100,7 @@ std::size_t TSynthese::chercher(std::size_t depuis, const std::string& texte) co
 }
 
 TSynthese::TSynthese(const std::string& chemin) {
-    auto l = lireLignes(chemin);
+    auto l = lireLignes(chemin, &raisonIllisible);
     if (!l) return;
     ouvert = true;
     nomFichier = cp1252::to_utf8(nomAffiche(fsx::file_name(chemin)));

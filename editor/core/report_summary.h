@@ -66,6 +66,9 @@ public:
     explicit TSynthese(const std::string& chemin);
 
     bool ouvert = false;
+    // Why a file that is there could not be read (a folder, no permission, a
+    // read error); empty when it was read or is absent.
+    std::string raisonIllisible;
 
     // The runs, in file order.
     int nbAnalyses() const { return static_cast<int>(debutsAnalyses.size()); }

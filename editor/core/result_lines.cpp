@@ -1,11 +1,11 @@
 #include "result_lines.h"
 
 #include "platform/cp1252.h"
+#include "platform/file_read.h"
 #include "platform/files.h"
 
 #include <charconv>
 #include <fstream>
-#include <sstream>
 
 namespace redigel {
 
@@ -22,18 +22,17 @@ std::vector<std::string> decouperLignes(std::string_view octets) {
     return lignes;
 }
 
-std::optional<std::vector<std::string>> lireLignes(const std::string& chemin) {
-    const std::string path = fsx::resolve(chemin);
-    if (!fsx::is_file(path)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream tout;
-    tout << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return decouperLignes(tout.str());
+std::optional<std::vector<std::string>> lireLignes(const std::string& chemin, std::string* raison) {
+    const fsx::FileRead lu = fsx::read_file(chemin);
+    if (!lu.ok()) {
+        if (raison) *raison = lu.unreadable() ? fsx::read_fault_reason(lu) : std::string();
+        return std::nullopt;
+    }
+    return decouperLignes(lu.bytes);
 }
 
 bool finitParUneFinDeLigne(const std::string& chemin) {
+    if (!fsx::is_file(chemin)) return false;
     std::ifstream in(fsx::resolve(chemin), std::ios::binary | std::ios::ate);
     if (!in || in.tellg() <= 0) return false;
     in.seekg(-1, std::ios::end);

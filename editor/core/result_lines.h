@@ -11,8 +11,9 @@
 namespace redigel {
 
 // The lines of a file found ignoring case, without their line ends;
-// nullopt when it cannot be read.
-std::optional<std::vector<std::string>> lireLignes(const std::string& chemin);
+// nullopt when it cannot be read, with in *raison why when the file is there
+// (a folder, no permission, a read error) and nothing when it is absent.
+std::optional<std::vector<std::string>> lireLignes(const std::string& chemin, std::string* raison = nullptr);
 std::vector<std::string> decouperLignes(std::string_view octets);
 // Whether a file's last byte ends a line (an empty or unreadable file's
 // does not): every stage ends its files so, and a file cut short seldom.

@@ -1,6 +1,7 @@
 #include "text_files.h"
 
 #include "platform/cp1252.h"
+#include "platform/file_read.h"
 #include "platform/files.h"
 
 #include <cerrno>
@@ -17,32 +18,8 @@ namespace redigel {
 
 namespace {
 
-std::string reason(int err) {
-    switch (err) {
-        case EACCES:
-        case EPERM:
-            return "accès refusé";
-        case ENOENT:
-            return "dossier ou fichier introuvable";
-        case ENOTDIR:
-            return "chemin invalide";
-        case ENOSPC:
-            return "plus de place sur le disque";
-        case EDQUOT:
-            return "quota du disque dépassé";
-        case EROFS:
-            return "support en lecture seule";
-        case EISDIR:
-            return "c'est un dossier";
-        case ENAMETOOLONG:
-            return "nom trop long";
-        default:
-            return std::strerror(err);
-    }
-}
-
 bool fail(std::string* error, int err) {
-    if (error) *error = reason(err);
+    if (error) *error = fsx::error_reason(err);
     return false;
 }
 
@@ -94,30 +71,12 @@ int openForReading(const std::string& path, struct stat& st, std::string* error)
 }  // namespace
 
 std::optional<std::string> readFileBytes(const std::string& path, std::string* error) {
-    struct stat st {};
-    const int fd = openForReading(path, st, error);
-    if (fd < 0) return std::nullopt;
-    // One read of the whole size where the file says it, then whatever more
-    // there is (a file that grows, a pipe).
-    std::string bytes;
-    bytes.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 65536);
-    std::size_t got = 0;
-    for (;;) {
-        if (got == bytes.size()) bytes.resize(bytes.size() * 2);
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            fail(error, err);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
+    fsx::FileRead read = fsx::read_file(path);
+    if (!read.ok()) {
+        if (error) *error = fsx::read_fault_reason(read);
+        return std::nullopt;
     }
-    ::close(fd);
-    bytes.resize(got);
-    return bytes;
+    return std::move(read.bytes);
 }
 
 std::optional<FileBytes> FileBytes::open(const std::string& path, std::string* error) {

@@ -557,8 +557,9 @@ void TMainForm::RichEdit1Enter() {
             break;
     }
     session_.mode = TextMode::Plain;
-    // A missing text leaves the editor empty, as an unnamed document.
-    if (!fsx::is_file(start.path)) return;
+    // A missing text leaves the editor empty, as an unnamed document; one
+    // that is there but cannot be read (a folder) is named with the reason.
+    if (!fsx::exists(start.path)) return;
     if (!chargerFichier(start.path, TextMode::Plain)) return;
     ChangerNomFichier(QString::fromStdString(start.path));
     RichEdit1->setFocus();
@@ -613,10 +614,17 @@ void TMainForm::lancerResumeRapport() {
     // last run whose identifier holds the selector; none ends the editor.
     const redigel::RedigelStart& start = session_.start();
     session_.mode = TextMode::Rich;
-    if (!fsx::is_file(start.path)) return;
+    if (!fsx::exists(start.path)) return;
     const QString chemin = QString::fromStdString(start.path);
-    ouvrirRapport(chemin);
     redigel::TSynthese synthese(start.path);
+    if (!synthese.raisonIllisible.empty()) {
+        // There but not readable (a folder, no permission): said before the
+        // editor ends, as for a report without a run.
+        rapportIllisible(chemin, synthese.raisonIllisible);
+        close();
+        return;
+    }
+    ouvrirRapport(chemin);
     if (synthese.nbAnalyses() == 0) {
         // An empty or foreign file: said before the editor ends.
         aucuneAnalyse(chemin);
@@ -654,9 +662,13 @@ void TMainForm::VisualiserunRapportdTavelor1Click() {
     const QString chemin = dialogs().fichierAOuvrir(this, u8("Ouvrir un rapport"), proposition,
                                                     u8("Rapport d'Tavelor (&rapconv.tvr)"));
     if (chemin.isEmpty()) return;
-    if (!fsx::is_file(pathBytes(chemin))) return;
-    ouvrirRapport(chemin);
+    if (!fsx::exists(pathBytes(chemin))) return;
     redigel::TSynthese synthese(pathBytes(chemin));
+    if (!synthese.raisonIllisible.empty()) {
+        rapportIllisible(chemin, synthese.raisonIllisible);
+        return;
+    }
+    ouvrirRapport(chemin);
     if (synthese.nbAnalyses() == 0) {
         aucuneAnalyse(chemin);
         return;
@@ -692,6 +704,10 @@ int TMainForm::choisirAnalyse(const redigel::TSynthese& synthese, bool toujours)
 
 void TMainForm::aucuneAnalyse(const QString& chemin) {
     message(u8("Le fichier « %1 » ne contient aucune analyse.").arg(QFileInfo(chemin).fileName()));
+}
+
+void TMainForm::rapportIllisible(const QString& chemin, const std::string& raison) {
+    message(u8("Le fichier « %1 » ne peut pas être lu : %2.").arg(QFileInfo(chemin).fileName(), u8(raison)));
 }
 
 void TMainForm::montrerResume(redigel::TSynthese& synthese, int analyse) {

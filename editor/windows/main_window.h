@@ -216,6 +216,7 @@ private:
     void montrerResume(redigel::TSynthese& synthese, int analyse);
     // The box of a report without any run.
     void aucuneAnalyse(const QString& chemin);
+    void rapportIllisible(const QString& chemin, const std::string& raison);
     // The text area now holds a summary: an unnamed, unmodified rich text.
     // `document`: the report summarised, or the corpus folder of the
     // analysis: where the document on screen lies.

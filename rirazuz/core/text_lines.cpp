@@ -1,19 +1,17 @@
 #include "text_lines.h"
 
+#include "platform/file_read.h"
 #include "platform/files.h"
 
-#include <fstream>
-#include <iterator>
 #include <sys/stat.h>
+#include <utility>
 
 namespace rirazuz {
 
 std::optional<std::string> readBytes(const std::string& path) {
-    std::ifstream in(fsx::resolve(path), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return std::nullopt;
-    return bytes;
+    fsx::FileRead read = fsx::read_file(path);
+    if (!read.ok()) return std::nullopt;
+    return std::move(read.bytes);
 }
 
 std::vector<std::string> splitLines(std::string_view bytes) {

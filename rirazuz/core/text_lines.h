@@ -11,7 +11,8 @@
 
 namespace rirazuz {
 
-// The bytes of a file found ignoring case; nullopt when it cannot be read.
+// The bytes of a file found ignoring case; nullopt when it cannot be read
+// (fsx::read_file tells why).
 std::optional<std::string> readBytes(const std::string& path);
 
 // The lines of a text, without their line ends. CR LF, LF and a lone CR

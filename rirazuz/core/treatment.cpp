@@ -48,17 +48,19 @@ void ouvrirLigne(TraitementOuvert& t, const LigneTraitement& ligne) {
 }
 
 EtatVues ActiverVues(const TraitementOuvert& t) {
-    const auto existe = [&](std::string_view prefixe) { return fsx::is_file(t.fichierResultat(prefixe)); };
+    // A folder or an unreadable file under the name is there: its view says
+    // why it cannot show it.
+    const auto existe = [&](std::string_view prefixe) { return fsx::exists(t.fichierResultat(prefixe)); };
     const auto existeCorpus = [&](std::string_view nom) {
-        return fsx::is_file(t.dossierAnalyse + std::string(nom));
+        return fsx::exists(t.dossierAnalyse + std::string(nom));
     };
     EtatVues e;
-    e.presences = fsx::is_file(t.fichierProfils);
-    e.absences = fsx::is_file(t.fichierAntiProfils);
+    e.presences = fsx::exists(t.fichierProfils);
+    e.absences = fsx::exists(t.fichierAntiProfils);
     e.cles = existe(noms::kCles);
     e.uce = existe(noms::kUce);
     e.segments =
-        existe(noms::kSegments) && fsx::is_file(t.dossierResultats + std::string(noms::kSegmentsTexte));
+        existe(noms::kSegments) && fsx::exists(t.dossierResultats + std::string(noms::kSegmentsTexte));
     e.afc = existe(noms::kAfc);
     e.cdh = e.uce && t.estClassification && t.genre != Genre::Formes && t.genre != Genre::Variable;
     e.cah = existe(noms::kCah);

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -242,6 +243,83 @@ TEST(SummariesFuzz, LetterInAChiSquareOfARowNotShownIsNamed) {
         nomme = nomme || (m.texte.find("« C2_PROFp.121 » est endommagé") != std::string::npos &&
                           m.titre == std::string(redigel::kProblemeFichier));
     EXPECT_TRUE(nomme);
+}
+
+// Files that are there but cannot be read: a folder in a file's place, a
+// link to a file whose reading fails (the first page of the process's
+// memory, never mapped), or (where permissions hold: not for root, as in
+// CI) a file without read permission. Each summary names the file with the reason, never as missing
+// or as a step not run; the report's summary has no run and says why.
+TEST(SummariesFuzz, AFolderOrAnUnreadableFileIsNamedWithTheReason) {
+    namespace fs = std::filesystem;
+    tvr::testing::TempFolder tmp;
+    const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
+    const std::string plan = tmp.write("standard.pl", corpus + "    \r\ncorpus.txt    \r\n");
+    enum class Sorte { Dossier, ErreurDeLecture, SansPermission };
+    struct Variante {
+        const char* raison;
+        Sorte sorte;
+    };
+    std::vector<Variante> variantes = {{"c'est un dossier", Sorte::Dossier},
+                                       {"erreur d'entrée-sortie", Sorte::ErreurDeLecture}};
+    if (::geteuid() != 0) variantes.push_back({"accès refusé", Sorte::SansPermission});
+    const auto rendreIllisible = [](const std::string& chemin, Sorte sorte) {
+        if (sorte == Sorte::SansPermission) {
+            fs::permissions(chemin, fs::perms::none);
+            return;
+        }
+        fs::remove(chemin);
+        if (sorte == Sorte::Dossier) fs::create_directory(chemin);
+        if (sorte == Sorte::ErreurDeLecture) fs::create_symlink("/proc/self/mem", chemin);
+    };
+    const auto rendre = [](const std::string& chemin, Sorte sorte, const std::string& octets) {
+        if (sorte == Sorte::SansPermission) {
+            fs::permissions(chemin, fs::perms::owner_read | fs::perms::owner_write);
+        } else {
+            fs::remove(chemin);
+        }
+        ecrire(chemin, octets);
+    };
+    const char* const fichiers[] = {"Tvr_cle",           "&&_0/C2_CATG.121", "&&_0/C_Crois.121", "&&_0/D2_SR.121",
+                                    "&&_0/C2_PROFp.121", "&&_0/D1_UCE.121",  "&&_0/D1_Prof.121", "A2_Mot",
+                                    "&&_0/B1_mot"};
+    for (const Variante& v : variantes) {
+        for (const char* f : fichiers) {
+            const std::string chemin = corpus + f;
+            const std::string court = fs::path(chemin).filename().string();
+            SCOPED_TRACE(court + ": " + v.raison);
+            const std::string original = lire(chemin);
+            rendreIllisible(chemin, v.sorte);
+            redigel::TAnalyse a;
+            a.fichierPlan = plan;
+            a.identifiant = "121";
+            a.Creer();
+            redigel::EnregistreurStyles sortie;
+            redigel::creationrapport(a, sortie);
+            int nommant = 0;
+            for (const redigel::MessageFichier& m : a.messages) {
+                EXPECT_EQ(m.texte.find("il faut que l'étape"), std::string::npos) << m.texte;
+                EXPECT_EQ(m.texte.find("Erreur d'ouverture"), std::string::npos) << m.texte;
+                if (m.texte.find("« " + court + " »") != std::string::npos &&
+                    m.texte.find(v.raison) != std::string::npos) {
+                    EXPECT_EQ(m.titre, redigel::kProblemeFichier);
+                    ++nommant;
+                }
+            }
+            EXPECT_EQ(nommant, 1);
+            rendre(chemin, v.sorte, original);
+        }
+        // The report of the runs.
+        const std::string rapport = corpus + "&rapconv.tvr";
+        const std::string original = lire(rapport);
+        rendreIllisible(rapport, v.sorte);
+        redigel::TSynthese s(rapport);
+        EXPECT_EQ(s.nbAnalyses(), 0);
+        EXPECT_EQ(s.raisonIllisible, v.raison);
+        rendre(rapport, v.sorte, original);
+    }
+    // Absent, the report gives no reason: nothing is there to name.
+    EXPECT_TRUE(redigel::TSynthese(corpus + "absent&rapconv.tvr").raisonIllisible.empty());
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <tuple>
+#include <unistd.h>
 
 #include "widgets/dialog_service.h"
 #include "editor/windows/main_window.h"
@@ -623,6 +624,51 @@ TEST(ReportSummaryWindow, ADamagedReportIsNamed) {
             EXPECT_EQ(e.dialogs.appels[0].titre, QStringLiteral("Problème fichier"));
         }
     }
+}
+
+// A report that is there but cannot be read (a folder under its name, or
+// without read permission where permissions hold: not for root) is named
+// with the reason before the editor ends, as a report without a run; a
+// result file of "R plan 121" likewise, in the summary's box.
+TEST(ReportSummaryWindow, AReportOrAResultFileThatCannotBeReadIsNamed) {
+    namespace fs = std::filesystem;
+    tvr::testing::TempFolder tmp;
+    const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
+    const std::string chemin = corpus + "&rapconv.tvr";
+    fs::remove(chemin);
+    fs::create_directory(chemin);
+    {
+        Editeur e({chemin, "121"});
+        e.window->show();
+        QApplication::processEvents();
+        ASSERT_EQ(e.dialogs.appels.size(), 1u) << e.dialogs.appels.front().texte.toStdString();
+        EXPECT_EQ(e.dialogs.appels[0].texte,
+                  QString::fromUtf8("Le fichier « &rapconv.tvr » ne peut pas être lu : c'est un dossier."));
+        EXPECT_FALSE(e.window->isVisible());
+    }
+    if (::geteuid() != 0) {
+        fs::remove(chemin);
+        tmp.write("corpus/&rapconv.tvr", "x\r\n");
+        fs::permissions(chemin, fs::perms::none);
+        Editeur e({chemin, "121"});
+        e.window->show();
+        QApplication::processEvents();
+        ASSERT_EQ(e.dialogs.appels.size(), 1u) << e.dialogs.appels.front().texte.toStdString();
+        EXPECT_EQ(e.dialogs.appels[0].texte,
+                  QString::fromUtf8("Le fichier « &rapconv.tvr » ne peut pas être lu : accès refusé."));
+    }
+    fs::remove(corpus + "Tvr_cle");
+    fs::create_directory(corpus + "Tvr_cle");
+    Editeur e({"R", plan(tmp, corpus), "121"});
+    e.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e.window.get()));
+    QApplication::processEvents();
+    ASSERT_EQ(e.dialogs.appels.size(), 1u) << e.dialogs.appels.back().texte.toStdString();
+    EXPECT_EQ(e.dialogs.appels[0].titre, QStringLiteral("Problème fichier"));
+    EXPECT_EQ(e.dialogs.appels[0].texte,
+              QString::fromUtf8("Le fichier « Tvr_cle » ne peut pas être lu (c'est un dossier) : le résumé ne "
+                                "montre pas ce qu'il devait contenir."));
+    EXPECT_TRUE(e.text()->toPlainText().contains(QStringLiteral("RAPPORT D'ANALYSE")));
 }
 
 // F9, pressed on the keyboard, starts where the document on screen lies:

@@ -246,7 +246,7 @@ void FenetreGraphique::Envoyerversarchivegraphique1Click() {
     }
     archive::Document doc(chemin);
     if (!doc.open()) {
-        erreurFichier(u8("L'archive graphique ne peut pas être lue."), u8(chemin));
+        erreurFichier(u8("L'archive graphique ne peut pas être lue%1.").arg(u8(doc.read_fault())), u8(chemin));
         return;
     }
     const QString entete = enteteArchive_ ? enteteArchive_(*this) : u8("\n") + windowTitle() + u8("\n");

@@ -237,6 +237,7 @@ bool VueTableClasses::lireRapport() {
                 fichier());
     }
     if (rapport_) return true;
+    if (signalerFichierIllisible(this, fichier())) return false;
     // The view would close without a word: say which file is missing.
     dialogs().message(this, QMessageBox::Critical, u8("Problème fichier"),
                       u8("Le fichier ") + u8(fichier()) + u8(" ne peut pas être lu."), QMessageBox::Ok,

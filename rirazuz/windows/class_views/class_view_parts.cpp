@@ -5,6 +5,7 @@
 #include "rirazuz/core/treatment.h"
 #include "rirazuz/windows/output/print_dialog.h"
 #include "rirazuz/windows/output/table_printing.h"
+#include "rirazuz/windows/shell/file_messages.h"
 #include "rirazuz/windows/shell/view_window.h"
 #include "rirazuz/windows/shell/viewer_style.h"
 #include "widgets/window_text.h"
@@ -54,9 +55,21 @@ void fermerSurProbleme(QWidget* vue, const QString& texte) {
     vue->close();
 }
 
+void fermerSurFichierManquant(QWidget* vue, const std::string& chemin, const QString& texte) {
+    if (signalerFichierIllisible(vue, chemin)) {
+        vue->close();
+        return;
+    }
+    fermerSurProbleme(vue, texte);
+}
+
 std::optional<int> lireNbClassesProfil(QWidget* vue, const TraitementOuvert* t, int de, int a) {
     const auto octets = t ? rirazuz::readBytes(t->fichierProfils) : std::nullopt;
     if (!octets) {
+        if (t && signalerFichierIllisible(vue, t->fichierProfils)) {
+            vue->close();
+            return std::nullopt;
+        }
         fermerSurProbleme(
             vue, u8("Le fichier ") + u8(t ? t->fichierProfils : std::string()) + u8(" ne peut pas être lu."));
         return std::nullopt;

@@ -27,6 +27,10 @@ struct TraitementOuvert;
 
 // Shows a file problem ("Problème fichier") and closes the view.
 void fermerSurProbleme(QWidget* vue, const QString& texte);
+// The same for a file the view could not read: `texte` (the view's message
+// of a missing file) when it is absent; when it is there but cannot be read,
+// a box that names it with the reason.
+void fermerSurFichierManquant(QWidget* vue, const std::string& chemin, const QString& texte);
 // The number of classes the class profiles file of `t` holds in its fourth
 // line, columns `de` to `a` (0 when there is none); nothing when the file
 // cannot be read, after fermerSurProbleme with a message that names it.

@@ -73,8 +73,13 @@ void TForm31::FormShow() {
     nbClassesProfil = *n;
     const std::string message = "Pour accéder aux clés catégorielles il faut que l'étape C2 de l'analyse soit effectuée";
     auto cles = rirazuz::lireClesClasses(traitement()->fichierResultat(rirazuz::noms::kCles), nbClassesProfil);
-    if (!cles || !rirazuz::nommerCles(*cles, traitement()->dossierAnalyse + std::string(rirazuz::noms::kListeCles))) {
-        fermerSurProbleme(this, u8(message));
+    if (!cles) {
+        fermerSurFichierManquant(this, traitement()->fichierResultat(rirazuz::noms::kCles), u8(message));
+        return;
+    }
+    if (!rirazuz::nommerCles(*cles, traitement()->dossierAnalyse + std::string(rirazuz::noms::kListeCles))) {
+        fermerSurFichierManquant(this, traitement()->dossierAnalyse + std::string(rirazuz::noms::kListeCles),
+                                 u8(message));
         return;
     }
     const std::string fichierCles = traitement()->fichierResultat(rirazuz::noms::kCles);

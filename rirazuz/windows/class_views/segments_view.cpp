@@ -96,8 +96,9 @@ void TForm15::FormShow() {
     }
     if (!parClasse) {
         // The per-class segments are written by the step D2.
-        fermerSurProbleme(
-            this, u8("Pour accéder aux segments répétés il faut que l'étape D2 de l'analyse soit effectuée"));
+        fermerSurFichierManquant(
+            this, traitement()->fichierResultat(rirazuz::noms::kSegments),
+            u8("Pour accéder aux segments répétés il faut que l'étape D2 de l'analyse soit effectuée"));
         return;
     }
     std::optional<std::vector<rirazuz::SegmentRepete>> texte;
@@ -107,8 +108,9 @@ void TForm15::FormShow() {
             traitement()->dossierResultats + std::string(rirazuz::noms::kSegmentsTexte), &defautTexte);
     }
     if (!texte) {
-        fermerSurProbleme(
-            this, u8("Pour accéder aux segments répétés il faut que l'étape D2 de l'analyse soit effectuée"));
+        fermerSurFichierManquant(
+            this, traitement()->dossierResultats + std::string(rirazuz::noms::kSegmentsTexte),
+            u8("Pour accéder aux segments répétés il faut que l'étape D2 de l'analyse soit effectuée"));
         return;
     }
     const std::string fichierClasses = traitement()->fichierResultat(rirazuz::noms::kSegments);

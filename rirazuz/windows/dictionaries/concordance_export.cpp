@@ -85,7 +85,8 @@ bool ajouterAArchive(QWidget* parent, const TraitementOuvert& t, const QString& 
     const std::string chemin = cheminArchiveConcordance(t);
     archive::Document doc(chemin);
     if (!doc.open()) {
-        erreurFichier(parent, u8("L'archive des concordances ne peut pas être lue."), chemin);
+        erreurFichier(parent, u8("L'archive des concordances ne peut pas être lue%1.").arg(u8(doc.read_fault())),
+                      chemin);
         return false;
     }
     rtf::CharFormat titre;

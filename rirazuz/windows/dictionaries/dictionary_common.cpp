@@ -13,6 +13,7 @@
 #include "rirazuz/windows/shell/viewer_style.h"
 #include "widgets/window_text.h"
 
+#include "platform/file_read.h"
 #include "platform/files.h"
 
 #include <QAction>
@@ -343,9 +344,12 @@ void placerLegende(QLineEdit* mots, QLineEdit* forme, int largeurFenetre) {
 }
 
 void messageFichierIllisible(QWidget* parent, const std::string& chemin) {
+    // The system's reason where it gives one: absent, a folder, no permission.
+    const std::string raison = fsx::read_fault_reason(fsx::read_file(chemin));
+    const QString pourquoi = raison.empty() ? QString() : u8(" (%1)").arg(u8(raison));
     dialogs().message(parent, QMessageBox::Critical, u8("Problème fichier"),
-                      u8("Le fichier ne peut pas être lu.\nFichier : ") + u8(chemin), QMessageBox::Ok,
-                      QMessageBox::Ok);
+                      u8("Le fichier ne peut pas être lu%1.\nFichier : ").arg(pourquoi) + u8(chemin),
+                      QMessageBox::Ok, QMessageBox::Ok);
 }
 
 

@@ -437,8 +437,9 @@ bool TAfc::lireDonnees() {
         case Lecture::Ok:
             break;
         case Lecture::ListingIllisible:
-            dialogs().message(this, QMessageBox::Critical, u8("Erreur fichier"),
-                              u8("Erreur à l'ouverture du fichier d'Afc"), QMessageBox::Ok, QMessageBox::Ok);
+            if (!signalerFichierIllisible(this, traitement()->fichierResultat(rirazuz::noms::kAfc)))
+                dialogs().message(this, QMessageBox::Critical, u8("Erreur fichier"),
+                                  u8("Erreur à l'ouverture du fichier d'Afc"), QMessageBox::Ok, QMessageBox::Ok);
             modele_ = ModeleCarte{};
             modele_.nbClasses = nbClasses;
             return false;
@@ -1261,8 +1262,9 @@ void TAfc::Exporterverslarchivegraphique1Click() {
     }
     if (!ok)
         dialogs().message(this, QMessageBox::Critical, u8("Erreur fichier"),
-                          u8("Impossible d'ajouter la carte à l'archive graphique ") + u8(chemin), QMessageBox::Ok,
-                          QMessageBox::Ok);
+                          u8("Impossible d'ajouter la carte à l'archive graphique ") + u8(chemin) +
+                              u8(doc.read_fault()),
+                          QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void TAfc::Exporterlestableaux1Click() {

@@ -1,6 +1,7 @@
 #include "file_messages.h"
 
 #include "platform/cp1252.h"
+#include "platform/file_read.h"
 #include "platform/files.h"
 #include "rirazuz/core/concordance.h"
 #include "rirazuz/core/result_checks.h"
@@ -57,6 +58,16 @@ void signalerListeClesEndommagee(QWidget* parent, const std::string& dossier, ch
     if (d.empty()) return;
     if (vue) vue->setProperty(kDite, true);
     messageFichierEndommage(parent, u8("La liste des clés est endommagée (%1) : ").arg(u8(d)) + suite, liste);
+}
+
+bool signalerFichierIllisible(QWidget* parent, const std::string& chemin) {
+    // Read again, whole: a read error shows only in the reading.
+    const fsx::FileRead f = fsx::read_file(chemin);
+    if (!f.unreadable()) return false;
+    messageFichierEndommage(
+        parent, u8("Le fichier ne peut pas être lu (%1) : la vue n'en montre rien.").arg(u8(fsx::read_fault_reason(f))),
+        chemin);
+    return true;
 }
 
 bool signalerFichierCoupe(QWidget* parent, const std::string& chemin) {

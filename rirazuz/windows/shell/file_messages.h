@@ -32,6 +32,13 @@ void direUnitesAbsentes(QWidget* parent, const std::string& chemin);
 // name, when the list reads whole; the view's table stops before it.
 void signalerListeClesEndommagee(QWidget* parent, const std::string& dossier, char sansLibelle = 0);
 
+// A file that is there but cannot be read (a folder in its place, no
+// permission, a read error): says so with the system's reason, naming it,
+// rather than as a missing file or a step not run. True when it said
+// something; nothing for a file that is absent or readable. Called once a
+// read failed: the file is read again.
+bool signalerFichierIllisible(QWidget* parent, const std::string& chemin);
+
 // A result file read without fault by its reader may still be empty or cut
 // short (its last line without the line end the stages write): says so,
 // naming it, and tells which. True when it said something.

@@ -18,6 +18,7 @@
 #include "viewer_style.h"
 
 #include "corpus/corpus_loader.h"
+#include "platform/file_read.h"
 #include "platform/files.h"
 #include "platform/archive_document.h"
 #include "rirazuz/windows/output/print_dialog.h"
@@ -87,6 +88,13 @@ int classeDuNom(const QString& nom) {
     int i = 0;
     while (i < nom.size() && !nom[i].isDigit()) ++i;
     return nom.mid(i).toInt();
+}
+
+// Why a file that is there cannot be read (a folder, no permission); empty
+// when it is absent or readable.
+std::string raisonIllisible(const std::string& chemin) {
+    const fsx::FileRead f = fsx::read_file(chemin);  // a read error shows only in the reading
+    return f.unreadable() ? fsx::read_fault_reason(f) : std::string();
 }
 
 }  // namespace
@@ -563,10 +571,13 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
     // stays up for another choice.
     const rirazuz::ChargementProfils profils = rirazuz::ChargerProfilsClasses(t->fichierProfils);
     if (profils.etat != rirazuz::EtatProfils::Ok) {
+        const std::string illisible = raisonIllisible(t->fichierProfils);
         dialogs().message(Form10 && Form10->isVisible() ? static_cast<QWidget*>(Form10) : this,
                           QMessageBox::Critical, u8("Problème fichier"),
-                          (profils.etat == rirazuz::EtatProfils::Vide ? u8("Le fichier des profils des classes est vide")
-                                                                      : u8("Erreur de fichier")) +
+                          (!illisible.empty()
+                               ? u8("Le fichier des profils des classes ne peut pas être lu (%1)").arg(u8(illisible))
+                           : profils.etat == rirazuz::EtatProfils::Vide ? u8("Le fichier des profils des classes est vide")
+                                                                        : u8("Erreur de fichier")) +
                               u8(" : le traitement ne peut pas être montré.\nFichier : ") +
                               u8(fsx::file_name(t->fichierProfils)),
                           QMessageBox::Ok, QMessageBox::Ok);
@@ -601,7 +612,11 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
     const std::string fichierTuce = t->fichierResultat(rirazuz::noms::kTableUce);
     const auto tuce = rirazuz::readBytes(fichierTuce);
     const auto enteteTuce = tuce ? rirazuz::lireEnteteTableUce(*tuce) : std::nullopt;
-    if (const std::string d = tuce ? rirazuz::defautTableUce(*tuce) : "fichier absent"; !d.empty()) {
+    const std::string tuceIllisible = tuce ? std::string() : raisonIllisible(fichierTuce);
+    if (const std::string d = tuce                   ? rirazuz::defautTableUce(*tuce)
+                              : tuceIllisible.empty() ? std::string("fichier absent")
+                                                      : "fichier illisible : " + tuceIllisible;
+        !d.empty()) {
         if (!enteteTuce) t->totalUce.clear();
         messageFichier(u8("Le tableau des u.c.e. par classe est endommagé (%1) : ")
                                .arg(u8(d)) +
@@ -625,7 +640,11 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
     Form6->close();
     QApplication::restoreOverrideCursor();
     t->corpus = corpus.corpus;
-    if (!corpus.corpus) {
+    if (const std::string r = corpus.corpus ? std::string() : raisonIllisible(fichierUce); !r.empty()) {
+        messageFichier(u8("Le fichier ne peut pas être lu (%1) : les concordances ne peuvent pas être montrées.")
+                           .arg(u8(r)),
+                       fsx::file_name(fichierUce));
+    } else if (!corpus.corpus) {
         messageFichier(
             u8("Pour accéder aux concordances d'une forme il faut que l'étape D1 de l'analyse soit "
                "effectuée"),
@@ -941,7 +960,12 @@ void TForm1::ouvrirArchive(const char* nom, bool creer) {
     if (creer && !fsx::is_file(chemin)) {
         fsx::make_directories(fsx::parent(chemin));
         archive::Document vide(chemin);
-        if (!vide.open() || !vide.save()) return;
+        if (!vide.open()) {
+            // A folder under the archive's name.
+            messageFichier(u8("L'archive ne peut pas être lue%1.").arg(u8(vide.read_fault())), fsx::file_name(chemin));
+            return;
+        }
+        if (!vide.save()) return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(u8(fsx::resolve(chemin))));
 }

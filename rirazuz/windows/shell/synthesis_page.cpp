@@ -301,8 +301,9 @@ void PageSynthese::MiniatureAfc(const TraitementOuvert& t) {
     const LectureAfc r = LireAfc(t.fichierResultat(noms::kAfc), t.nombreClasses);
     switch (r.etat) {
         case EtatAfc::Absent:
-            dialogs().message(fenetre_, QMessageBox::Critical, u8("Erreur fichier"),
-                              u8("Erreur à l'ouverture du fichier d'Afc"), QMessageBox::Ok, QMessageBox::Ok);
+            if (!signalerFichierIllisible(fenetre_, t.fichierResultat(noms::kAfc)))
+                dialogs().message(fenetre_, QMessageBox::Critical, u8("Erreur fichier"),
+                                  u8("Erreur à l'ouverture du fichier d'Afc"), QMessageBox::Ok, QMessageBox::Ok);
             return;
         case EtatAfc::Illisible:
             messageFichierEndommage(fenetre_, texteAfcEndommage(r.erreur), t.fichierResultat(noms::kAfc));

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QShowEvent>
 #include <QStatusBar>
+#include <QWindow>
 
 TVue::TVue(Session& session, const DemandeVue& demande, QWidget* parent)
     : QMainWindow(parent), session_(session), demande_(demande), traitement_(session.traitement) {
@@ -30,6 +31,18 @@ void TVue::showEvent(QShowEvent* event) {
     if (event->spontaneous()) return;  // a window brought back by the window system is not a new show
     ToolBar1->entree();
     FormShow();
+    // A view that closes while it is being shown (a file it cannot read) is
+    // hidden for Qt, but its window is mapped once the show goes on: it is
+    // taken off the screen when the show is over.
+    if (!isVisible())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                // Hiding again does nothing to a widget Qt holds hidden: its
+                // window-system window goes (a later show makes another).
+                if (!isVisible() && windowHandle() && windowHandle()->isVisible()) destroy();
+            },
+            Qt::QueuedConnection);
 }
 
 void TVue::closeEvent(QCloseEvent* event) {

@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,6 +30,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -751,6 +753,147 @@ TEST_F(DommagesNommes, EachDamagedFileIsNamedOnceAndNothingWrongIsShown) {
         QApplication::processEvents();
         ecrire(chemin, original);
     }
+}
+
+// Files that are there but cannot be read: a folder put in a result file's
+// place, a link to a file whose reading fails (the first page of the
+// process's memory, never mapped), or the file's read permission taken
+// away, once the treatment is open. The view the user opens by its key names the file with the reason,
+// the viewer goes on, and no box says that the file is missing or that its
+// step was not run. Permissions do not stop root (as in CI): that variant
+// is then left out, and the folder, which goes through the same path, stays.
+class FichiersIllisibles : public FuzzVisionneuse {};
+
+TEST_F(FichiersIllisibles, AFolderOrAFileWithoutReadPermissionIsNamedWithTheReason) {
+    namespace fs = std::filesystem;
+    init("121", "d");
+    struct Cas {
+        const char* fichier;  // in the corpus folder
+        Qt::Key touche;
+        Qt::KeyboardModifiers modificateurs;
+        bool vueFermee;  // the view closes (the trees and the map open empty)
+    };
+    const Cas cas[] = {
+        {"&&_0/D3_CAHa.121", Qt::Key_F6, {}, false},  {"&&_0/C2_ANTIP.121", Qt::Key_F12, {}, true},
+        {"&&_0/C2_CATG.121", Qt::Key_F11, {}, true},  {"Tvr_cle", Qt::Key_F11, {}, true},
+        {"A2_DICO", Qt::Key_F7, {}, true},            {"A3_DICB", Qt::Key_F9, Qt::ControlModifier, true},
+        {"&&_0/D2_SR.121", Qt::Key_F10, {}, true},    {"&&_0/D2_SR", Qt::Key_F10, {}, true},
+        {"&&_0/C3_AFC.121", Qt::Key_F3, {}, false},   {"&&_0/C_Dendro.121", Qt::Key_F2, {}, false},
+        {"&&_0/C2_PROFp.121", Qt::Key_F11, {}, true},
+    };
+    enum class Sorte { Dossier, ErreurDeLecture, SansPermission };
+    struct Variante {
+        const char* raison;
+        Sorte sorte;
+    };
+    std::vector<Variante> variantes = {{"c'est un dossier", Sorte::Dossier},
+                                       {"erreur d'entrée-sortie", Sorte::ErreurDeLecture}};
+    if (::geteuid() != 0) variantes.push_back({"accès refusé", Sorte::SansPermission});
+    // Said only of a file that is truly absent.
+    const char* const absent[] = {"il faut que l'étape", "n'existe pas", "introuvable"};
+    for (const Variante& v : variantes) {
+        for (const Cas& c : cas) {
+            const std::string chemin = corpus + c.fichier;
+            const std::string nomFichier = fs::path(chemin).filename().string();
+            SCOPED_TRACE(nomFichier + ": " + v.raison);
+            const std::string original = lire(chemin);
+            demarrer();
+            ouvrir();
+            ASSERT_TRUE(session->ouvert);
+            dialogues.effacer();
+            if (v.sorte == Sorte::SansPermission) {
+                fs::permissions(chemin, fs::perms::none);
+            } else {
+                fs::remove(chemin);
+                if (v.sorte == Sorte::Dossier) fs::create_directory(chemin);
+                if (v.sorte == Sorte::ErreurDeLecture) fs::create_symlink("/proc/self/mem", chemin);
+            }
+            QApplication::setActiveWindow(fenetre.get());
+            QTest::keyClick(fenetre.get(), c.touche, c.modificateurs);
+            QApplication::processEvents();
+            const QString tout = dialogues.messages().join(" | ");
+            int nommant = 0;
+            for (const QString& m : dialogues.messages())
+                if (m.contains(u8(nomFichier)) && m.contains(u8(v.raison))) ++nommant;
+            EXPECT_EQ(nommant, 1) << tout.toStdString();
+            for (const char* a : absent) EXPECT_FALSE(tout.contains(u8(a))) << tout.toStdString();
+            EXPECT_TRUE(fenetre->isVisible());
+            // A view that closed while being shown leaves no window on the
+            // screen either.
+            if (c.vueFermee) {
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    if (!w->inherits("TVue")) continue;
+                    EXPECT_FALSE(w->isVisible() || (w->windowHandle() && w->windowHandle()->isVisible()))
+                        << w->windowTitle().toStdString();
+                }
+            }
+
+            fenetre.reset();
+            session.reset();
+            QApplication::processEvents();
+            if (v.sorte == Sorte::SansPermission) {
+                fs::permissions(chemin, fs::perms::owner_read | fs::perms::owner_write);
+            } else {
+                fs::remove(chemin);
+            }
+            ecrire(chemin, original);
+        }
+    }
+}
+
+// A folder there before the treatment is opened: the files the opening
+// reads are named with the reason (not as absent, nor as a step not run),
+// and a view's item stays enabled (something is there); its view names it.
+// (A treatment is listed by its profile file: without one it is not listed.)
+TEST_F(FichiersIllisibles, AFolderAtTheOpeningIsNamedAndKeepsItsViewEnabled) {
+    namespace fs = std::filesystem;
+    init("121", "d");
+    struct Cas {
+        const char* fichier;  // in the results folder
+        const char* action;   // the item it enables
+    };
+    const Cas cas[] = {
+        {"C3_AFC.121", "AFC1"},
+        {"C2_TUCE.121", nullptr},
+        {"D1_UCE.121", "UceCaractristiques1"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.fichier);
+        const std::string chemin = corpus + "&&_0/" + c.fichier;
+        const std::string original = lire(chemin);
+        fs::remove(chemin);
+        fs::create_directory(chemin);
+        dialogues.effacer();
+        demarrer();
+        ouvrir();
+        ASSERT_TRUE(session->ouvert);
+        if (c.action) {
+            EXPECT_TRUE(actif(c.action));
+        }
+        const QString tout = dialogues.messages().join(" | ");
+        EXPECT_TRUE(tout.contains(u8("Fichier : ") + u8(c.fichier)) && tout.contains(u8("c'est un dossier")))
+            << tout.toStdString();
+        for (const char* absent : {"il faut que l'étape", "fichier absent", "Erreur de fichier"})
+            EXPECT_FALSE(tout.contains(u8(absent))) << tout.toStdString();
+        fenetre.reset();
+        session.reset();
+        QApplication::processEvents();
+        fs::remove(chemin);
+        ecrire(chemin, original);
+    }
+    const std::string cah = corpus + "&&_0/D3_CAHa.121";
+    fs::remove(cah);
+    fs::create_directory(cah);
+    dialogues.effacer();
+    demarrer();
+    ouvrir();
+    ASSERT_TRUE(session->ouvert);
+    EXPECT_TRUE(actif("CAH1"));
+    dialogues.effacer();
+    findControl<QAction>(fenetre.get(), "CAH1")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(dialogues.messages().size(), 1) << dialogues.messages().join(" | ").toStdString();
+    EXPECT_TRUE(dialogues.messages()[0].contains(u8("Fichier : D3_CAHa.121")));
 }
 
 }  // namespace

@@ -260,9 +260,11 @@ void TcahForm1::FormShow() {
     listing_ = LireListingCAH(fichierCAH_);
     listingEndommage_ = false;
     if (!listing_) {
-        dialogs().message(this, QMessageBox::Warning, u8("Erreur"),
-                          u8("Erreur d'ouverture !\n\n") + fromCp1252(fichierCAH_) + u8("\nn'existe pas."),
-                          QMessageBox::Ok, QMessageBox::Ok);
+        // A listing that is there but cannot be read is named with the reason.
+        if (!signalerFichierIllisible(this, fichierCAH_))
+            dialogs().message(this, QMessageBox::Warning, u8("Erreur"),
+                              u8("Erreur d'ouverture !\n\n") + fromCp1252(fichierCAH_) + u8("\nn'existe pas."),
+                              QMessageBox::Ok, QMessageBox::Ok);
     } else if (const std::string defaut = listing_->defautPour(t->nombreClasses); !defaut.empty()) {
         listingEndommage_ = true;
         messageFichierEndommage(this,
@@ -429,10 +431,11 @@ void TcahForm1::ConcordanceFormeCAH(const QStringList& formes, bool et) {
     if (!t) return;
     const auto dico = LireFormesCompletes(t->dossierAnalyse + std::string(noms::kDictionnaire), {});
     if (!dico) {
-        dialogs().message(this, QMessageBox::Critical, u8("Problème fichier"),
-                          u8("Le dictionnaire des formes est introuvable : ") + u8(t->dossierAnalyse) +
-                              u8(std::string(noms::kDictionnaire)),
-                          QMessageBox::Ok, QMessageBox::Ok);
+        if (!signalerFichierIllisible(this, t->dossierAnalyse + std::string(noms::kDictionnaire)))
+            dialogs().message(this, QMessageBox::Critical, u8("Problème fichier"),
+                              u8("Le dictionnaire des formes est introuvable : ") + u8(t->dossierAnalyse) +
+                                  u8(std::string(noms::kDictionnaire)),
+                              QMessageBox::Ok, QMessageBox::Ok);
         close();
         return;
     }

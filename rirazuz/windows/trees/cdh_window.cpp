@@ -264,7 +264,7 @@ void TForm17::DisposerArbreCDH() {
     Memo3->raise();
     const std::string fichier = t->fichierResultat(noms::kDendrogramme);
     const auto bytes = readBytes(fichier);
-    if (!bytes && !impression_)
+    if (!bytes && !impression_ && !signalerFichierIllisible(this, fichier))
         dialogs().message(this, QMessageBox::Warning, u8("Problème fichier"),
                           u8("Le dendrogramme est introuvable : ") + fromCp1252(fichier), QMessageBox::Ok,
                           QMessageBox::Ok);

@@ -56,8 +56,8 @@ void ecrireArchiveGraphique(QWidget* fenetre, const std::string& dossierAnalyse,
     }
     if (!ok)
         dialogs().message(fenetre, QMessageBox::Critical, u8("Erreur fichier "),
-                          u8("Impossible d'écrire l'archive graphique ") + u8(chemin), QMessageBox::Ok,
-                          QMessageBox::Ok);
+                          u8("Impossible d'écrire l'archive graphique ") + u8(chemin) + u8(doc.read_fault()),
+                          QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void signalerImpressionImpossible(QWidget* fenetre) {

@@ -1,0 +1,135 @@
+#include "file_read.h"
+
+#include "files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fsx {
+
+namespace {
+
+FileRead fault(ReadFault f, int error = 0) {
+    FileRead r;
+    r.fault = f;
+    r.error = error;
+    return r;
+}
+
+// Opens for reading, refusing a folder: -1 with the fault in `r` otherwise.
+int open_for_reading(const std::string& path, struct stat& st, FileRead& r) {
+    const std::string name = resolve(path);
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOENT || err == ENOTDIR) {
+            r = fault(ReadFault::Absent, err);
+        } else if (err == EISDIR) {
+            r = fault(ReadFault::Folder, err);
+        } else {
+            r = fault(ReadFault::CannotOpen, err);
+        }
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0) {
+        r = fault(ReadFault::CannotOpen, errno);
+        ::close(fd);
+        return -1;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        r = fault(ReadFault::Folder, EISDIR);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+FileRead read_file(const std::string& path) {
+    FileRead r;
+    struct stat st {};
+    const int fd = open_for_reading(path, st, r);
+    if (fd < 0) return r;
+    // One read of the whole size where the file says it, then whatever more
+    // there is (a file that grows, a file of /proc that says 0).
+    std::string& bytes = r.bytes;
+    bytes.resize(S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 65536);
+    std::size_t got = 0;
+    for (;;) {
+        if (got == bytes.size()) bytes.resize(bytes.size() * 2);
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            return fault(err == EISDIR ? ReadFault::Folder : ReadFault::ReadError, err);
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(got);
+    return r;
+}
+
+FileRead check_readable(const std::string& path) {
+    FileRead r;
+    struct stat st {};
+    const int fd = open_for_reading(path, st, r);
+    if (fd < 0) return r;
+    char first = 0;
+    ssize_t n;
+    do {
+        n = ::read(fd, &first, 1);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) r = fault(errno == EISDIR ? ReadFault::Folder : ReadFault::ReadError, errno);
+    ::close(fd);
+    return r;
+}
+
+std::string error_reason(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+            return "accès refusé";
+        case ENOENT:
+            return "dossier ou fichier introuvable";
+        case ENOTDIR:
+            return "chemin invalide";
+        case ENOSPC:
+            return "plus de place sur le disque";
+        case EDQUOT:
+            return "quota du disque dépassé";
+        case EROFS:
+            return "support en lecture seule";
+        case EISDIR:
+            return "c'est un dossier";
+        case ENAMETOOLONG:
+            return "nom trop long";
+        case EIO:
+            return "erreur d'entrée-sortie";
+        default:
+            return std::strerror(error);
+    }
+}
+
+std::string read_fault_reason(const FileRead& read) {
+    switch (read.fault) {
+        case ReadFault::None:
+            return {};
+        case ReadFault::Absent:
+            return error_reason(ENOENT);
+        case ReadFault::Folder:
+            return error_reason(EISDIR);
+        case ReadFault::CannotOpen:
+        case ReadFault::ReadError:
+            break;
+    }
+    return error_reason(read.error);
+}
+
+}  // namespace fsx

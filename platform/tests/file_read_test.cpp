@@ -1,0 +1,75 @@
+// Whole-file reads: a file that is absent, a folder in its place, a file
+// the system refuses to open and a read that fails are told apart, and none
+// of them throws, through the shared reader and every reader over it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/archive_document.h"
+#include "platform/cp1252.h"
+#include "platform/file_read.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+// Permissions do not stop root: the permission case is then left out, and
+// the folder case, which works for root too, goes through the same path.
+bool permissionsHold() { return ::geteuid() != 0; }
+
+TEST(FileRead, EachFaultIsToldApartWithItsReason) {
+    tvr::testing::TempFolder tmp;
+    tmp.write("A2_DICO", "   1 forme\r\n");
+    std::filesystem::create_directories(tmp.root() / "D3_CAHa.121");
+    tmp.write("Tvr_cle", "a 1 nom\r\n");
+    ::chmod(tmp.path("Tvr_cle").c_str(), 0);
+    struct Case {
+        std::string path;
+        fsx::ReadFault fault;
+        const char* reason;
+        bool unreadable;
+    };
+    const Case cases[] = {
+        {tmp.path("a2_dico"), fsx::ReadFault::None, "", false},  // found ignoring case
+        {tmp.path("A3_DICB"), fsx::ReadFault::Absent, "dossier ou fichier introuvable", false},
+        {tmp.path("nowhere/A3_DICB"), fsx::ReadFault::Absent, "dossier ou fichier introuvable", false},
+        {tmp.path("d3_caha.121"), fsx::ReadFault::Folder, "c'est un dossier", true},
+        {tmp.path("Tvr_cle"), fsx::ReadFault::CannotOpen, "accès refusé", true},
+        // Its first page is never mapped: opened, the read fails.
+        {"/proc/self/mem", fsx::ReadFault::ReadError, "erreur d'entrée-sortie", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        if (c.fault == fsx::ReadFault::CannotOpen && !permissionsHold()) continue;
+        const fsx::FileRead r = fsx::read_file(c.path);
+        EXPECT_EQ(r.fault, c.fault);
+        EXPECT_EQ(fsx::read_fault_reason(r), c.reason);
+        EXPECT_EQ(r.unreadable(), c.unreadable);
+        EXPECT_EQ(fsx::check_readable(c.path).fault, c.fault);
+    }
+    EXPECT_EQ(fsx::read_file(tmp.path("A2_DICO")).bytes, "   1 forme\r\n");
+}
+
+TEST(FileRead, AFileThatGivesNoSizeIsReadWhole) {
+    // /proc files say they are empty.
+    const fsx::FileRead r = fsx::read_file("/proc/self/status");
+    ASSERT_TRUE(r.ok());
+    EXPECT_NE(r.bytes.find("Name:"), std::string::npos);
+    EXPECT_EQ(r.bytes.back(), '\n');
+}
+
+TEST(FileRead, ReadersOverItNeitherThrowNorReadAFolder) {
+    tvr::testing::TempFolder tmp;
+    std::filesystem::create_directories(tmp.root() / "corpus.txt");
+    std::filesystem::create_directories(tmp.root() / "Archive graphique.doc");
+    EXPECT_FALSE(cp1252::read_outside_text(tmp.path("corpus.txt")));
+    // An archive with a folder in its place is not taken for a new one.
+    archive::Document doc(tmp.path("Archive graphique.doc"));
+    EXPECT_FALSE(doc.open());
+    EXPECT_EQ(doc.read_fault(), " (c'est un dossier)");
+    EXPECT_FALSE(doc.save());
+    EXPECT_TRUE(std::filesystem::is_directory(tmp.root() / "Archive graphique.doc"));
+}
+
+}  // namespace
