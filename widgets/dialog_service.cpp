@@ -230,9 +230,15 @@ QString ScriptedDialogService::fichierAEnregistrer(QWidget* parent, const QStrin
     appels.push_back({Appel::Enregistrer, QMessageBox::NoIcon, titre, dossier, filtre, parent, filtreChoisi,
                       extensionLibre});
     if (fichiers.empty()) return {};
-    if (filtreRetenu)
-        *filtreRetenu = filtreChoisi.isEmpty() ? filtre.section(QStringLiteral(";;"), 0, 0) : filtreChoisi;
-    const QString f = fichiers.front();
+    const QString retenu = filtreChoisi.isEmpty() ? filtre.section(QStringLiteral(";;"), 0, 0) : filtreChoisi;
+    if (filtreRetenu) *filtreRetenu = retenu;
+    QString f = fichiers.front();
     fichiers.pop_front();
+    // A caller that leaves the extension to the dialog gets the one the
+    // real dialog adds to a name typed without one.
+    if (!extensionLibre.isEmpty() && !QFileInfo(f).fileName().contains(QLatin1Char('.'))) {
+        const QString e = extensionDuFiltre(retenu);
+        f += QLatin1Char('.') + (e.isEmpty() ? extensionLibre : e);
+    }
     return f;
 }

@@ -77,7 +77,9 @@ public:
 // A service for tests: records every dialog and answers from queues. A
 // message with no scripted answer gets its default button; a file dialog
 // with no scripted answer is cancelled. A save dialog gives back the
-// scripted path as it is, accepted under the filter it opened on.
+// scripted path as it is, accepted under the filter it opened on; for a
+// caller that gives an extension for names typed under "any file", a path
+// without extension gets one as in the real dialog.
 class ScriptedDialogService : public DialogService {
 public:
     struct Appel {

@@ -11,6 +11,7 @@
 #include "editor/core/report_summary_text.h"
 
 #include "tests/support/temp_folder.h"
+#include "tests/support/unreadable_files.h"
 #include "tests/support/viewer_results.h"
 
 #include <gtest/gtest.h>
@@ -255,35 +256,11 @@ TEST(SummariesFuzz, AFolderOrAnUnreadableFileIsNamedWithTheReason) {
     tvr::testing::TempFolder tmp;
     const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
     const std::string plan = tmp.write("standard.pl", corpus + "    \r\ncorpus.txt    \r\n");
-    enum class Sorte { Dossier, ErreurDeLecture, SansPermission };
-    struct Variante {
-        const char* raison;
-        Sorte sorte;
-    };
-    std::vector<Variante> variantes = {{"c'est un dossier", Sorte::Dossier},
-                                       {"erreur d'entrée-sortie", Sorte::ErreurDeLecture}};
-    if (::geteuid() != 0) variantes.push_back({"accès refusé", Sorte::SansPermission});
-    const auto rendreIllisible = [](const std::string& chemin, Sorte sorte) {
-        if (sorte == Sorte::SansPermission) {
-            fs::permissions(chemin, fs::perms::none);
-            return;
-        }
-        fs::remove(chemin);
-        if (sorte == Sorte::Dossier) fs::create_directory(chemin);
-        if (sorte == Sorte::ErreurDeLecture) fs::create_symlink("/proc/self/mem", chemin);
-    };
-    const auto rendre = [](const std::string& chemin, Sorte sorte, const std::string& octets) {
-        if (sorte == Sorte::SansPermission) {
-            fs::permissions(chemin, fs::perms::owner_read | fs::perms::owner_write);
-        } else {
-            fs::remove(chemin);
-        }
-        ecrire(chemin, octets);
-    };
+    using namespace tvr::testing;
     const char* const fichiers[] = {"Tvr_cle",           "&&_0/C2_CATG.121", "&&_0/C_Crois.121", "&&_0/D2_SR.121",
                                     "&&_0/C2_PROFp.121", "&&_0/D1_UCE.121",  "&&_0/D1_Prof.121", "A2_Mot",
                                     "&&_0/B1_mot"};
-    for (const Variante& v : variantes) {
+    for (const VarianteIllisible& v : variantesIllisibles()) {
         for (const char* f : fichiers) {
             const std::string chemin = corpus + f;
             const std::string court = fs::path(chemin).filename().string();
@@ -307,7 +284,7 @@ TEST(SummariesFuzz, AFolderOrAnUnreadableFileIsNamedWithTheReason) {
                 }
             }
             EXPECT_EQ(nommant, 1);
-            rendre(chemin, v.sorte, original);
+            rendreLisible(chemin, v.sorte, original);
         }
         // The report of the runs.
         const std::string rapport = corpus + "&rapconv.tvr";
@@ -316,7 +293,7 @@ TEST(SummariesFuzz, AFolderOrAnUnreadableFileIsNamedWithTheReason) {
         redigel::TSynthese s(rapport);
         EXPECT_EQ(s.nbAnalyses(), 0);
         EXPECT_EQ(s.raisonIllisible, v.raison);
-        rendre(rapport, v.sorte, original);
+        rendreLisible(rapport, v.sorte, original);
     }
     // Absent, the report gives no reason: nothing is there to name.
     EXPECT_TRUE(redigel::TSynthese(corpus + "absent&rapconv.tvr").raisonIllisible.empty());

@@ -52,3 +52,24 @@ inline void cliquerDansLaBoite(QMessageBox::StandardButton bouton,
         QTest::mouseClick(boite->button(bouton), Qt::LeftButton);
     });
 }
+
+// What the user saw on typing a name that brings the question about an
+// existing file and answering "Non": the question, and whether the dialog
+// stayed open for another name (it is then cancelled).
+struct RefusDeRemplacement {
+    QString question;
+    bool resteOuvert = false;
+};
+
+// Types `nom` into the file dialog that comes next and answers "Non" to the
+// question it brings, filling `vu`: call it just before the command that
+// opens the dialog; `vu` must outlive that command.
+inline void refuserLeRemplacement(const QString& nom, RefusDeRemplacement& vu) {
+    quandDialogueFichier([nom, &vu](QFileDialog* d) {
+        taperDansDialogueFichier(d, nom, [&vu] {
+            cliquerDansLaBoite(QMessageBox::No, [&vu](QMessageBox* boite) { vu.question = boite->text(); });
+        });
+        vu.resteOuvert = d->isVisible();
+        d->reject();
+    });
+}

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -235,6 +236,13 @@ std::string remplacer(std::string octets, std::string_view ancien, std::string_v
     return octets.replace(p, ancien.size(), nouveau);
 }
 
+// "ligne N" of the first line holding `texte`: the listing's head holds the
+// corpus path, so its line numbers follow the folder the tests run in.
+std::string ligneDe(const std::string& octets, std::string_view texte) {
+    const std::size_t p = octets.find(texte);
+    return "ligne " + std::to_string(std::count(octets.begin(), octets.begin() + static_cast<std::ptrdiff_t>(p), '\n') + 1);
+}
+
 TEST(AfcListing, Failures) {
     const std::string reel = *readBytes(listingReel("121"));
     // A value of eight characters keeps its sign.
@@ -249,7 +257,7 @@ TEST(AfcListing, Failures) {
         const std::string t = remplacer(reel, " A9_charte+             0.050", " A9_charte+          ********");
         const LectureAfc r = LireAfcTexte(t, 7);
         EXPECT_EQ(r.etat, EtatAfc::Illisible);
-        EXPECT_NE(r.erreur.find("ligne 979"), std::string::npos) << r.erreur;
+        EXPECT_NE(r.erreur.find(ligneDe(reel, " A9_charte+ ")), std::string::npos) << r.erreur;
     }
     EXPECT_EQ(LireAfc(listingReel("absent"), 7).etat, EtatAfc::Absent);
 }
@@ -293,7 +301,7 @@ TEST(AfcListing, DamagedListings) {
     struct Cas {
         const char* nom;
         std::string octets;
-        const char* dit;  // a part of the error
+        std::string dit;  // a part of the error
     };
     const Cas cas[] = {
         {"empty", "", "fichier vide"},
@@ -309,7 +317,7 @@ TEST(AfcListing, DamagedListings) {
         {"a label changed in the contributions",
          remplacer(reel, " *doc_reference         0.938", " *doc_refXrence         0.938"), "libellé inattendu"},
         {"an overflowed field", remplacer(reel, " A9_charte+             0.050", " A9_charte+          ********"),
-         "ligne 979"},
+         ligneDe(reel, " A9_charte+ ")},
         {"another count of factors", remplacer(reel, " Les   6 premiers", " Les   5 premiers"), "facteurs"},
         {"the tables missing", reel.substr(0, reel.find(" Tableau des coordonnees des colonnes")), "table absente"},
     };

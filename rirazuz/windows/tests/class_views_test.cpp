@@ -910,23 +910,17 @@ TEST_F(VuesClasses, ClassExportAsksBeforeReplacingAFileNamedInAnotherCase) {
     auto* exporter = v->findChild<QAction*>(QStringLiteral("Exportationdeclasses1"));
     ASSERT_TRUE(exporter);
     DialogService* scriptes = installerDialogs(nullptr);  // the real file dialog
-    QString question;
-    bool resteOuvert = false;
-    const auto garder = [&question](QMessageBox* boite) { question = boite->text(); };
-    quandDialogueFichier([&](QFileDialog* d) {
-        taperDansDialogueFichier(d, QStringLiteral("Formes"),
-                                 [&] { cliquerDansLaBoite(QMessageBox::No, garder); });
-        resteOuvert = d->isVisible();
-        d->reject();
-    });
+    RefusDeRemplacement vu;
+    refuserLeRemplacement(QStringLiteral("Formes"), vu);
     exporter->trigger();
-    EXPECT_TRUE(resteOuvert);
-    EXPECT_TRUE(question.contains(QString::fromUtf8("« formes.txt »"))) << question.toStdString();
+    EXPECT_TRUE(vu.resteOuvert);
+    EXPECT_TRUE(vu.question.contains(QString::fromUtf8("« formes.txt »"))) << vu.question.toStdString();
     EXPECT_EQ(lire(resultats + "formes.txt"), "continuer\r\n");
-    question.clear();
+    QString question;
     quandDialogueFichier([&](QFileDialog* d) {
-        taperDansDialogueFichier(d, QStringLiteral("Formes"),
-                                 [&] { cliquerDansLaBoite(QMessageBox::Yes, garder); });
+        taperDansDialogueFichier(d, QStringLiteral("Formes"), [&] {
+            cliquerDansLaBoite(QMessageBox::Yes, [&question](QMessageBox* boite) { question = boite->text(); });
+        });
     });
     exporter->trigger();
     installerDialogs(scriptes);

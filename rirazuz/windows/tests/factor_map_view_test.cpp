@@ -779,18 +779,11 @@ TEST_F(CarteFactorielle, PictureSaveAsksBeforeReplacingAFileNamedInAnotherCase) 
         if (a->text() == u8("Enregistrer &sous...")) enregistrer = a;
     ASSERT_TRUE(enregistrer);
     DialogService* scriptes = installerDialogs(nullptr);  // the real file dialog
-    QString question;
-    bool resteOuvert = false;
-    const auto garder = [&question](QMessageBox* boite) { question = boite->text(); };
-    quandDialogueFichier([&](QFileDialog* d) {
-        taperDansDialogueFichier(d, QStringLiteral("Carte"),
-                                 [&] { cliquerDansLaBoite(QMessageBox::No, garder); });
-        resteOuvert = d->isVisible();
-        d->reject();
-    });
+    RefusDeRemplacement vu;
+    refuserLeRemplacement(QStringLiteral("Carte"), vu);
     enregistrer->trigger();
-    EXPECT_TRUE(resteOuvert);
-    EXPECT_TRUE(question.contains(QString::fromUtf8("« carte.bmp »"))) << question.toStdString();
+    EXPECT_TRUE(vu.resteOuvert);
+    EXPECT_TRUE(vu.question.contains(QString::fromUtf8("« carte.bmp »"))) << vu.question.toStdString();
     std::ifstream avant(dossier + "carte.bmp", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(avant), {}), "ancien");
     quandDialogueFichier([&](QFileDialog* d) {

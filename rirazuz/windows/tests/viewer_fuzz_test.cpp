@@ -12,6 +12,7 @@
 #include "rirazuz/windows/class_views/segments_view.h"
 #include "rirazuz/windows/dictionaries/dictionary_grid.h"
 #include "rirazuz/windows/shell/synthesis_page.h"
+#include "tests/support/unreadable_files.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -388,7 +389,7 @@ const CasDommage kCasDommages[] = {
      "fichier coupé", "F3", "fichier coupé", carteVide},
     {"factor map with garbage in a coordinate", "&&_0/C3_AFC.121",
      [](const std::string& t) { return remplacerDans(t, " A9_charte+             0.050", " A9_charte+             0.u50"); },
-     "ligne 979 : valeur illisible", "F3", "ligne 979 : valeur illisible", carteVide},
+     " : valeur illisible", "F3", " : valeur illisible", carteVide},
     {"factor map without its counts line", "&&_0/C3_AFC.121",
      [](const std::string& t) { return remplacerDans(t, " Nombre de lignes analysees", " Nombre de lignes anXlysees"); },
      "Nombre de lignes analysees", "F3", "Nombre de lignes analysees", carteVide},
@@ -781,17 +782,10 @@ TEST_F(FichiersIllisibles, AFolderOrAFileWithoutReadPermissionIsNamedWithTheReas
         {"&&_0/C3_AFC.121", Qt::Key_F3, {}, false},   {"&&_0/C_Dendro.121", Qt::Key_F2, {}, false},
         {"&&_0/C2_PROFp.121", Qt::Key_F11, {}, true},
     };
-    enum class Sorte { Dossier, ErreurDeLecture, SansPermission };
-    struct Variante {
-        const char* raison;
-        Sorte sorte;
-    };
-    std::vector<Variante> variantes = {{"c'est un dossier", Sorte::Dossier},
-                                       {"erreur d'entrée-sortie", Sorte::ErreurDeLecture}};
-    if (::geteuid() != 0) variantes.push_back({"accès refusé", Sorte::SansPermission});
+    using namespace tvr::testing;
     // Said only of a file that is truly absent.
     const char* const absent[] = {"il faut que l'étape", "n'existe pas", "introuvable"};
-    for (const Variante& v : variantes) {
+    for (const VarianteIllisible& v : variantesIllisibles()) {
         for (const Cas& c : cas) {
             const std::string chemin = corpus + c.fichier;
             const std::string nomFichier = fs::path(chemin).filename().string();
@@ -801,13 +795,7 @@ TEST_F(FichiersIllisibles, AFolderOrAFileWithoutReadPermissionIsNamedWithTheReas
             ouvrir();
             ASSERT_TRUE(session->ouvert);
             dialogues.effacer();
-            if (v.sorte == Sorte::SansPermission) {
-                fs::permissions(chemin, fs::perms::none);
-            } else {
-                fs::remove(chemin);
-                if (v.sorte == Sorte::Dossier) fs::create_directory(chemin);
-                if (v.sorte == Sorte::ErreurDeLecture) fs::create_symlink("/proc/self/mem", chemin);
-            }
+            rendreIllisible(chemin, v.sorte);
             QApplication::setActiveWindow(fenetre.get());
             QTest::keyClick(fenetre.get(), c.touche, c.modificateurs);
             QApplication::processEvents();
@@ -831,12 +819,7 @@ TEST_F(FichiersIllisibles, AFolderOrAFileWithoutReadPermissionIsNamedWithTheReas
             fenetre.reset();
             session.reset();
             QApplication::processEvents();
-            if (v.sorte == Sorte::SansPermission) {
-                fs::permissions(chemin, fs::perms::owner_read | fs::perms::owner_write);
-            } else {
-                fs::remove(chemin);
-            }
-            ecrire(chemin, original);
+            rendreLisible(chemin, v.sorte, original);
         }
     }
 }
