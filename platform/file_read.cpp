@@ -132,4 +132,9 @@ std::string read_fault_reason(const FileRead& read) {
     return error_reason(read.error);
 }
 
+std::string unreadable_reason(const std::string& path) {
+    const FileRead read = read_file(path);
+    return read.unreadable() ? read_fault_reason(read) : std::string();
+}
+
 }  // namespace fsx

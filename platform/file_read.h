@@ -40,4 +40,9 @@ std::string read_fault_reason(const FileRead& read);
 // The reason for a system error number, in the same words.
 std::string error_reason(int error);
 
+// Why the file found ignoring case is there but cannot be read (a folder,
+// no permission, a read error), in the same words; empty when it is absent
+// or readable. It is read whole: a read error shows only in the reading.
+std::string unreadable_reason(const std::string& path);
+
 }  // namespace fsx

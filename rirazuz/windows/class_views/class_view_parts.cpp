@@ -66,12 +66,8 @@ void fermerSurFichierManquant(QWidget* vue, const std::string& chemin, const QSt
 std::optional<int> lireNbClassesProfil(QWidget* vue, const TraitementOuvert* t, int de, int a) {
     const auto octets = t ? rirazuz::readBytes(t->fichierProfils) : std::nullopt;
     if (!octets) {
-        if (t && signalerFichierIllisible(vue, t->fichierProfils)) {
-            vue->close();
-            return std::nullopt;
-        }
-        fermerSurProbleme(
-            vue, u8("Le fichier ") + u8(t ? t->fichierProfils : std::string()) + u8(" ne peut pas être lu."));
+        const std::string chemin = t ? t->fichierProfils : std::string();
+        fermerSurFichierManquant(vue, chemin, u8("Le fichier ") + u8(chemin) + u8(" ne peut pas être lu."));
         return std::nullopt;
     }
     const auto l = rirazuz::splitLines(*octets);

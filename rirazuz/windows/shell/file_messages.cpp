@@ -61,12 +61,10 @@ void signalerListeClesEndommagee(QWidget* parent, const std::string& dossier, ch
 }
 
 bool signalerFichierIllisible(QWidget* parent, const std::string& chemin) {
-    // Read again, whole: a read error shows only in the reading.
-    const fsx::FileRead f = fsx::read_file(chemin);
-    if (!f.unreadable()) return false;
-    messageFichierEndommage(
-        parent, u8("Le fichier ne peut pas être lu (%1) : la vue n'en montre rien.").arg(u8(fsx::read_fault_reason(f))),
-        chemin);
+    const std::string raison = fsx::unreadable_reason(chemin);
+    if (raison.empty()) return false;
+    messageFichierEndommage(parent, u8("Le fichier ne peut pas être lu (%1) : la vue n'en montre rien.").arg(u8(raison)),
+                            chemin);
     return true;
 }
 

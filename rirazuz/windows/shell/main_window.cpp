@@ -90,13 +90,6 @@ int classeDuNom(const QString& nom) {
     return nom.mid(i).toInt();
 }
 
-// Why a file that is there cannot be read (a folder, no permission); empty
-// when it is absent or readable.
-std::string raisonIllisible(const std::string& chemin) {
-    const fsx::FileRead f = fsx::read_file(chemin);  // a read error shows only in the reading
-    return f.unreadable() ? fsx::read_fault_reason(f) : std::string();
-}
-
 }  // namespace
 
 TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
@@ -571,7 +564,7 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
     // stays up for another choice.
     const rirazuz::ChargementProfils profils = rirazuz::ChargerProfilsClasses(t->fichierProfils);
     if (profils.etat != rirazuz::EtatProfils::Ok) {
-        const std::string illisible = raisonIllisible(t->fichierProfils);
+        const std::string illisible = fsx::unreadable_reason(t->fichierProfils);
         dialogs().message(Form10 && Form10->isVisible() ? static_cast<QWidget*>(Form10) : this,
                           QMessageBox::Critical, u8("Problème fichier"),
                           (!illisible.empty()
@@ -612,7 +605,7 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
     const std::string fichierTuce = t->fichierResultat(rirazuz::noms::kTableUce);
     const auto tuce = rirazuz::readBytes(fichierTuce);
     const auto enteteTuce = tuce ? rirazuz::lireEnteteTableUce(*tuce) : std::nullopt;
-    const std::string tuceIllisible = tuce ? std::string() : raisonIllisible(fichierTuce);
+    const std::string tuceIllisible = tuce ? std::string() : fsx::unreadable_reason(fichierTuce);
     if (const std::string d = tuce                   ? rirazuz::defautTableUce(*tuce)
                               : tuceIllisible.empty() ? std::string("fichier absent")
                                                       : "fichier illisible : " + tuceIllisible;
@@ -640,7 +633,7 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
     Form6->close();
     QApplication::restoreOverrideCursor();
     t->corpus = corpus.corpus;
-    if (const std::string r = corpus.corpus ? std::string() : raisonIllisible(fichierUce); !r.empty()) {
+    if (const std::string r = corpus.corpus ? std::string() : fsx::unreadable_reason(fichierUce); !r.empty()) {
         messageFichier(u8("Le fichier ne peut pas être lu (%1) : les concordances ne peuvent pas être montrées.")
                            .arg(u8(r)),
                        fsx::file_name(fichierUce));
