@@ -148,6 +148,66 @@ std::optional<std::string> resultsMissing(const std::string& corpus, ReportKeepi
     return std::nullopt;
 }
 
+std::vector<KeptResult> keptResults(const std::string& corpus, const PlanAnalyse& plan, std::size_t stage,
+                                    std::filesystem::file_time_type since) {
+    using tvr::protocol::Ending;
+    using tvr::protocol::Place;
+    std::vector<KeptResult> found;
+    const tvr::protocol::StageKept* kept = tvr::protocol::find_kept_files(stageTable()[stage].stage->code);
+    if (!kept) return found;
+    // The analysis folder as the stages name it: column 6 of the line "B1",
+    // the last character of B11's field.
+    const std::string analysis = std::string(tvr::protocol::kAnalysisMark) + std::to_string(plan.B11).back();
+    const std::string identifier = summarySelector(plan.C12);
+    for (const tvr::protocol::KeptFile& file : kept->files) {
+        if (file.name.empty()) continue;
+        const std::string sub = file.place == Place::Corpus     ? std::string()
+                                : file.place == Place::Analysis ? analysis
+                                                                : std::string("&&_base");
+        const std::string folder = sub.empty() ? corpus : fsx::join(corpus, sub);
+        const std::string name = std::string(file.name) + (file.ending == Ending::Identifier ? identifier : "");
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(fsx::resolve(folder), ec), end; !ec && it != end;
+             it.increment(ec)) {
+            const std::string entry = it->path().filename().string();
+            const bool named = file.ending == Ending::Any
+                                   ? entry.size() > name.size() &&
+                                         fsx::same_name_ignoring_case(entry.substr(0, name.size()), name)
+                                   : fsx::same_name_ignoring_case(entry, name);
+            std::error_code ignored;
+            if (!named || !it->is_regular_file(ignored) || it->last_write_time(ignored) < since) continue;
+            found.push_back({stage, sub.empty() ? entry : sub + "/" + entry, it->path().string()});
+        }
+    }
+    return found;
+}
+
+std::optional<LostResults> lostResults(const std::string& corpus, const std::vector<KeptResult>& kept) {
+    std::vector<const KeptResult*> lost;
+    for (const KeptResult& k : kept) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(k.path, ec)) lost.push_back(&k);
+    }
+    if (lost.empty()) return std::nullopt;
+    // In run order, then by name: the first ones named are the step to run again.
+    std::sort(lost.begin(), lost.end(), [](const KeptResult* a, const KeptResult* b) {
+        return a->stage != b->stage ? a->stage < b->stage : a->shown < b->shown;
+    });
+    LostResults r;
+    r.stage = lost.front()->stage;
+    constexpr std::size_t kNamed = 4;
+    std::string names;
+    for (std::size_t i = 0; i < lost.size() && i < kNamed; ++i) names += (i == 0 ? "" : ", ") + lost[i]->shown;
+    if (lost.size() > kNamed) names += " et " + std::to_string(lost.size() - kNamed) + " autres";
+    const std::string step(1, tvr::run_mark::stepOfStage(r.stage));
+    r.message = "### " + std::to_string(lost.size()) +
+                (lost.size() == 1 ? " fichier de résultats écrit par l'analyse a disparu"
+                                  : " fichiers de résultats écrits par l'analyse ont disparu") +
+                " du dossier du corpus " + corpus + " avant sa fin (" + names +
+                ") : l'analyse n'est pas complète. Relancez-la à partir de l'étape " + step + ".";
+    return r;
+}
+
 bool trierDicbNeeded(const std::string& corpus) {
     std::filesystem::file_time_type tri, dicb;
     if (!lastWriteTime(fsx::join(corpus, tvr::protocol::results::kSortedDictionary), tri)) return true;

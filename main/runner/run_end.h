@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,29 @@ std::string reportKeepingFailure(const std::string& corpusFolder);
 // folder, or the run's report that keepReport found (`kept`); nothing when
 // both are there.
 std::optional<std::string> resultsMissing(const std::string& corpusFolder, ReportKeeping kept);
+
+// A result file that a stage of the run wrote and left (protocol::kKeptFiles).
+struct KeptResult {
+    std::size_t stage = 0;  // run order
+    std::string shown;      // as the user is told it: "A2_DICO", "&&_0/C2_PROFp.121"
+    std::string path;
+};
+
+// The result files of the stage at `stage` (run order) that lie in the
+// corpus folder, its analysis folder "&&_" + the plan's analysis character
+// or "&&_base", written at `since` or later: those that the stage wrote
+// in this run.
+std::vector<KeptResult> keptResults(const std::string& corpusFolder, const PlanAnalyse& plan, std::size_t stage,
+                                    std::filesystem::file_time_type since);
+
+// The result files of `kept` that are gone, and the earliest stage (run
+// order) among theirs: a good run's end finds them all, unless someone
+// deleted them while it ran.
+struct LostResults {
+    std::size_t stage = 0;
+    std::string message;  // French, UTF-8: how many, which, from which step to run again
+};
+std::optional<LostResults> lostResults(const std::string& corpusFolder, const std::vector<KeptResult>& kept);
 
 // Whether "A3_Tri" of the corpus folder must be rebuilt from "A3_Dicb":
 // when it is missing, or when "A3_Dicb" was modified strictly later.

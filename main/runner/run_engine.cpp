@@ -130,6 +130,7 @@ void RunEngine::launch(std::size_t index) {
     fsx::remove(fsx::join(prog_, tvr::protocol::kBatchOutput));
     process_ = StageProcess();
     stageStart_ = Clock::now();
+    stageFiles_ = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(1);
     if (!process_.start(path, prog_, stageLogPath(), programFolderLockHandle(prog_))) {
         failStage(
             "### " + programName(r) + " : le programme n'a pas pu être lancé (" + process_.error() + ")");
@@ -312,6 +313,8 @@ void RunEngine::afterMarker() {
         failStage(failureWithoutStatus(prog_, row().program));
         return;
     }
+    const std::vector<KeptResult> written = keptResults(corpus_, request_.plan, current_, stageFiles_);
+    kept_.insert(kept_.end(), written.begin(), written.end());
     ++value_;
     observer_->progressChanged(value_, maximum_);
     next(current_ + 1);
@@ -339,9 +342,14 @@ void RunEngine::finEnded(const proc::ExitStatus& st) {
     const bool failureMarker =
         fsx::remove(fsx::join(prog_, fin.failure)) | fsx::remove(fsx::join(prog_, kSharedFailureMarker));
     // Tvr_Fin leaves "noproblem$" only at its very end: its status is read
-    // once it has ended.
+    // once it has ended. Killed, it told nothing: what the status holds then
+    // is another stage's, or a status it had begun to write.
     const StageStatus s = VerifierEtape(prog_);
-    if (s.kind != StageStatus::Good) {
+    if (st.signaled) {
+        failStage("### Tvr_Fin : le programme s'est arrêté sans signaler sa fin" + endDetail(st));
+    } else if (s.kind == StageStatus::Bad && s.text.find_first_not_of(" \n") == std::string::npos) {
+        failStage("### Tvr_Fin : le programme s'est arrêté sans laisser de message" + endDetail(st));
+    } else if (s.kind != StageStatus::Good) {
         failStage(s.text);
     } else if (!st.ok() || failureMarker) {
         failStage("### Tvr_Fin : le programme s'est arrêté en erreur" + endDetail(st));
@@ -427,10 +435,14 @@ void RunEngine::closing() {
     } else {
         deleteReport(corpus_);
     }
-    // A good run's results are its folder and its report: a folder deleted
-    // under the run is no success.
-    if (analyseOk_ && !cancelled_ && !outcome_.started.empty())
+    // A good run's results are its folder, its report and the files that
+    // its stages left: any of them deleted under the run is no success.
+    std::optional<LostResults> lost;
+    if (analyseOk_ && !cancelled_ && !outcome_.started.empty()) {
         if (auto missing = resultsMissing(corpus_, kept)) failClosing(*missing);
+        lost = lostResults(corpus_, kept_);
+        if (lost) failClosing(lost->message);
+    }
     observer_->operationChanged(stageTable()[kLastStage].oper);
     if (trierDicbNeeded(corpus_)) {
         const std::string dicb = fsx::join(corpus_, tvr::protocol::results::kReducedDictionary);
@@ -466,6 +478,9 @@ void RunEngine::closing() {
             mark.message = "### " + triFailure_;
             setMark(corpus_, mark);
         }
+    } else if (lost) {
+        // The steps from the earliest one that lost a file are not whole.
+        setMark(corpus_, markWhileRunningAt(lost->stage));
     } else if (!cancelled_) {
         describeStop();
     }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -185,6 +186,12 @@ private:
     StageStatus status_;
     RunOutcome outcome_;
     std::string triFailure_;  // why "A3_Tri" could not be written, when it could not
+    // When the running stage started, by the clock of the files' times (less
+    // the coarseness of those times): the files it writes are not older.
+    std::filesystem::file_time_type stageFiles_{};
+    // The result files that the stages of this run wrote and left: the run
+    // is good only when its end finds them all.
+    std::vector<KeptResult> kept_;
 };
 
 }  // namespace runner

@@ -56,12 +56,15 @@
 #include "run_lock.h"
 #include "run_preparation.h"
 #include "stage_table.h"
+#include "stages/common/protocol.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kPlanName = "batch.pl";
+// A plan of its own, which no plan of the user has: the plan window and the
+// opening of a plan file refuse its name.
+constexpr std::string_view kPlanName = tvr::protocol::kBatchPlan;
 
 int usage() {
     std::cerr << "usage : tavelor-batch --base <dossier de base> [--standard] "
@@ -324,8 +327,8 @@ static int run(int argc, char** argv) {
     plan.DossierCorpus = folderPath.string() + "/";
     plan.FichierCorpus = corpus.filename().string();
     plan.CheminCorpus = plan.DossierCorpus + plan.FichierCorpus;
-    plan.FichierPlan = kPlanName;
-    plan.CheminPlan = fsx::join(prog, kPlanName);
+    plan.FichierPlan = std::string(kPlanName);
+    plan.CheminPlan = fsx::join(prog, plan.FichierPlan);
 
     // Refused before anything is written: a path or a name the stages would
     // mistake, or another run on this program folder.

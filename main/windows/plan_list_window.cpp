@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kLignesMinimum = 18;
@@ -215,7 +217,13 @@ void TForm12::Button3Click() {
     }
     const std::string prog = session_.DossierProgrammes();
     fsx::remove(prog + "/" + plan);
-    fsx::remove(prog + "/TVR_t_" + plan);
+    // A plan listed under the name of this plan's trace (made before such
+    // names were refused) is another plan: it stays.
+    const std::string trace = FichierTracePlan(plan);
+    const bool autrePlan = std::any_of(lignes_.begin(), lignes_.end(), [&trace](const LigneListePlans& l) {
+        return fsx::same_name_ignoring_case(l.fichierPlan, trace);
+    });
+    if (!autrePlan) fsx::remove(prog + "/" + trace);
     FormActivate();
 }
 

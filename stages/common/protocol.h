@@ -65,6 +65,10 @@ inline constexpr std::string_view kTracePrefix = "TVR_t_";               // + pl
 inline constexpr std::string_view kTotalTime = "Temps_calcul_total";
 inline constexpr std::string_view kEndOfAnalysis = "Fin de l'analyse";
 inline constexpr std::string_view kStandardPlan = "P_$tandard";
+// The plan that the headless driver tavelor-batch writes for each of its
+// runs: a name longer than the plan window takes, that no plan of the user
+// may have (it would be replaced by the next headless run).
+inline constexpr std::string_view kBatchPlan = "tavelor-batch.pl";
 // What a stage that went on tells the user of the run (a limit it applied):
 // one notice per line, in the code page. The runner removes it when a run
 // starts and shows its lines when the run ends.
@@ -233,6 +237,65 @@ constexpr const StageInfo* find_stage(std::string_view code_or_program) {
 }
 
 static_assert(kStages[kFirstStage].program == "Tvr_Debut" && kStages[kLastStage].program == "Tvr_Fin");
+
+// Where a result file lies: the corpus folder, the analysis folder ("&&_" +
+// the analysis character of the plan) or the index folder "&&_base".
+enum class Place { Corpus, Analysis, Base };
+// How its name ends: as listed, followed by the analysis identifier
+// ("C2_PROFp." + "121", a leading "*" written "$"), or by any text (the
+// table number of "B2_donn.1").
+enum class Ending { Exact, Identifier, Any };
+struct KeptFile {
+    std::string_view name;
+    Place place = Place::Analysis;
+    Ending ending = Ending::Exact;
+};
+// The result files that a stage leaves, for the later stages, the viewer,
+// the editor and the user: a run whose stage wrote one is whole only while
+// it is still there at the run's end. Work files that a later stage
+// deletes are not among them; a file that two stages write ("A2_DICO") is
+// listed with the last.
+struct StageKept {
+    std::string_view code;
+    std::array<KeptFile, 8> files;
+};
+// clang-format off
+inline constexpr std::array<StageKept, 17> kKeptFiles{{
+    {"A1",  {{{"A0_STC", Place::Corpus}, {"A1_STC", Place::Corpus}}}},
+    {"A21", {{{"A2_Mot", Place::Corpus}, {"A2_num", Place::Corpus}}}},
+    {"A23", {{{results::kDictionary, Place::Corpus}}}},
+    {"A3",  {{{results::kReducedDictionary, Place::Corpus}, {"A3_is", Place::Corpus}, {"A3_hapax", Place::Corpus},
+              {"A3_DICB.tri", Place::Corpus}}}},
+    {"B1",  {{{"B1_DICB"}, {"B1_donn"}, {"B1_donn.0"}, {"B1_is"}, {"B1_tuce"}, {"B1_tuci"}, {"B1_dim"}, {"B1_mot"}}}},
+    {"B2",  {{{"B2_donn.", Place::Analysis, Ending::Any}, {"B2_nuce.", Place::Analysis, Ending::Any}}}},
+    {"B3",  {{{"B3_cdh.", Place::Analysis, Ending::Any}, {"B3_rcdh.", Place::Analysis, Ending::Any},
+              {"B3_arbre.", Place::Analysis, Ending::Any}}}},
+    {"C1",  {{{"C1_rcdh.", Place::Analysis, Ending::Identifier}, {"C1_nuce.", Place::Analysis, Ending::Identifier},
+              {"C_Crois.", Place::Analysis, Ending::Identifier}, {"C_Dendro.", Place::Analysis, Ending::Identifier}}}},
+    {"C2",  {{{"C2_PROFp.", Place::Analysis, Ending::Identifier}, {"C2_ANTIP.", Place::Analysis, Ending::Identifier},
+              {"C2_CATG.", Place::Analysis, Ending::Identifier}, {"C2_TUCE.", Place::Analysis, Ending::Identifier},
+              {"C2_TUCI.", Place::Analysis, Ending::Identifier}, {"C2_DICB.", Place::Analysis, Ending::Identifier},
+              {"C2_rprof.", Place::Analysis, Ending::Identifier}}}},
+    {"C3",  {{{results::kAfcListing, Place::Analysis, Ending::Identifier}}}},
+    {"D1",  {{{"D1_UCE.", Place::Analysis, Ending::Identifier}, {"D1_let.", Place::Analysis, Ending::Identifier},
+              {"D1_Prof.", Place::Analysis, Ending::Identifier}}}},
+    {"D22", {{{"D2_SR"}}}},
+    {"D24", {{{"D2_SR.", Place::Analysis, Ending::Identifier}, {"D2_SCM.", Place::Analysis, Ending::Identifier}}}},
+    {"D3",  {{{"D3_CAHa.", Place::Analysis, Ending::Identifier}}}},
+    {"Index", {{{"B_dim", Place::Base}, {"B_uce", Place::Base}, {"B_uce2", Place::Base},
+                {"B_cdh.", Place::Base, Ending::Any}}}},
+    {"D4",  {{{"D4_CONC.", Place::Analysis, Ending::Identifier}, {"TVR_CONC", Place::Corpus}}}},
+    {"D5",  {{{"D5_UCE.", Place::Analysis, Ending::Identifier}, {"D5_CUMUL"}}}},
+}};
+// clang-format on
+
+// The result files that the stage `code` leaves; nullptr for a stage that
+// leaves none of its own (Tvr_Debut, Tvr_A22, Tvr_D21, Tvr_D23, Tvr_Fin).
+constexpr const StageKept* find_kept_files(std::string_view code) {
+    for (const StageKept& k : kKeptFiles)
+        if (k.code == code) return &k;
+    return nullptr;
+}
 
 }  // namespace protocol
 }  // namespace tvr

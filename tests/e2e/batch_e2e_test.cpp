@@ -77,8 +77,8 @@ TEST_F(Batch, RunsTheStandardPlanOnACopyOfTheCorpus) {
     EXPECT_NE(kept.find("* Logiciel TAVELOR"), std::string::npos) << kept;
     EXPECT_NE(kept.find("* Fin de l'analyse *"), std::string::npos) << kept;
     EXPECT_FALSE(std::filesystem::exists(folder + "RAPPORT"));
-    EXPECT_TRUE(tree.exists("base/Tvr/Prog/batch.pl"));
-    EXPECT_EQ(tree.read("base/Tvr/Prog/Tvr_np"), "$batch.pl\r\n");
+    EXPECT_TRUE(tree.exists("base/Tvr/Prog/tavelor-batch.pl"));
+    EXPECT_EQ(tree.read("base/Tvr/Prog/Tvr_np"), "$tavelor-batch.pl\r\n");
     // The stages' own output stays off the terminal, in the log it names.
     EXPECT_EQ(r.output.find("sortie standard"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("sortie d'erreur"), std::string::npos) << r.output;
@@ -93,6 +93,55 @@ TEST_F(Batch, RunsTheStandardPlanOnACopyOfTheCorpus) {
     for (const char* program : {"Tvr_A1 ", "Tvr_D24 ", "Tvr_Fin "})
         EXPECT_NE(r.output.find(std::string("\n  ") + program, times), std::string::npos) << program;
     EXPECT_NE(r.output.find(" s\nDurée de l'analyse : ", times), std::string::npos) << r.output;
+}
+
+// Plans that the user made in Tavelor ("batch", "tavelor-", any name the
+// plan window takes), their traces and the list of plans are left as they
+// were: the headless run writes a plan of its own.
+TEST_F(Batch, LeavesTheUsersPlansAndTheirListAlone) {
+    tree.writeCorpus("entretiens.txt", "**** *suj_1\nLe chat dort.\n");
+    tree.writePlan("entretiens.txt", "batch.pl");
+    tree.writePlan("entretiens.txt", "tavelor-.pl");
+    tree.write("base/Tvr/Prog/TVR_t_batch.pl", "$A1---- trace\r\n");
+    const std::string list = "batch.pl\t" + tree.corpusFolder() + "entretiens.txt\r\ntavelor-.pl\t" +
+                             tree.corpusFolder() + "entretiens.txt\r\n";
+    tree.write("base/Tvr/Prog/Analyses.txt", list);
+    std::vector<std::pair<std::string, std::string>> before;
+    for (const char* name : {"batch.pl", "tavelor-.pl", "TVR_t_batch.pl"})
+        before.emplace_back(name, tree.read(std::string("base/Tvr/Prog/") + name));
+    for (int i = 0; i < 2; ++i) {
+        const Result r = run();
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+    }
+    for (const auto& [name, bytes] : before) EXPECT_EQ(tree.read("base/Tvr/Prog/" + name), bytes) << name;
+    EXPECT_EQ(tree.read("base/Tvr/Prog/Analyses.txt"), list);
+    EXPECT_TRUE(tree.exists("base/Tvr/Prog/tavelor-batch.pl"));
+}
+
+// The real programs of step A, and the analysis folder emptied of its files
+// while Tvr_Fin runs: the run fails, says which files are gone, and does not
+// present the folder as its results.
+TEST_F(Batch, ResultsDeletedDuringTheRunFailIt) {
+    for (const char* program : {"Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3"})
+        if (!tree.installReal(program)) GTEST_SKIP() << "the build has no " << program;
+    for (const tvr::StageInfo& stage : tvr::protocol::kStages)
+        if (stage.step > 'A') tree.uninstall(std::string(stage.program));
+    tree.write("mon corpus.txt", e2e::InstallTree::sampleCorpus("small_fr.txt"));
+    tree.installFake("Tvr_Fin");
+    tree.behave("Tvr_Fin", "drop *");
+    const Result r = run();
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    const std::string folder = analysisFolder();
+    EXPECT_NE(r.output.find("Échec de l'analyse :\n### 9 fichiers de résultats écrits par l'analyse ont disparu du "
+                            "dossier du corpus " + folder + " avant sa fin (A0_STC, A1_STC, A2_Mot, A2_num et 5 "
+                            "autres) : l'analyse n'est pas complète. Relancez-la à partir de l'étape A."),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("Résultats : "), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("resume :"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("La dernière analyse de ce corpus a été interrompue pendant l'étape A."),
+              std::string::npos)
+        << r.output;
 }
 
 // The steps shown count the stage programs, Tvr_Debut to Tvr_Fin: the
@@ -401,7 +450,7 @@ TEST_F(Batch, ASecondRunOnTheSameProgramFolderIsRefusedAndTheFirstGoesOn) {
     const std::string output = first.readAll().toStdString();
     EXPECT_EQ(first.exitCode(), 0) << output;
     EXPECT_NE(output.find("Résultats : " + folder), std::string::npos) << output;
-    EXPECT_EQ(tree.read("base/Tvr/Prog/Tvr_np"), "$batch.pl\r\n");
+    EXPECT_EQ(tree.read("base/Tvr/Prog/Tvr_np"), "$tavelor-batch.pl\r\n");
 
     // The lock went with the first run.
     const Result third = runBatch(
@@ -479,12 +528,12 @@ TEST_F(Batch, ARunRefusedAfterTheCopyRemovesItsAnalysisFolder) {
     std::filesystem::remove(tree.path("base/Tvr/Prog/Tvr_verif"));
 
     // The plan cannot be written: the system's reason is told.
-    std::filesystem::remove(tree.path("base/Tvr/Prog/batch.pl"));
-    std::filesystem::create_directories(tree.path("base/Tvr/Prog/batch.pl"));
+    std::filesystem::remove(tree.path("base/Tvr/Prog/tavelor-batch.pl"));
+    std::filesystem::create_directories(tree.path("base/Tvr/Prog/tavelor-batch.pl"));
     const Result plan = run();
     EXPECT_EQ(plan.exitCode, 2) << plan.output;
     EXPECT_NE(plan.output.find("tavelor-batch : le plan ne peut pas être écrit : Is a directory (" + tree.base() +
-                               "/Tvr/Prog/batch.pl)"),
+                               "/Tvr/Prog/tavelor-batch.pl)"),
               std::string::npos)
         << plan.output;
     EXPECT_TRUE(std::filesystem::is_empty(tree.base() + "/Analyses"));

@@ -511,6 +511,56 @@ TEST_F(RunInTree, ARunOnAProgramFolderLockedByAnotherRunStartsNoStage) {
     EXPECT_EQ(rec.finishedCount, 1);
 }
 
+// Tvr_Fin ended by a signal, or leaving an empty status, tells nothing of
+// its own: the runner names the stage and how it ended.
+TEST_F(RunInTree, TvrFinEndedWithoutAWordIsNamed) {
+    struct Case {
+        const char* action;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"crash", "### Tvr_Fin : le programme s'est arrêté sans signaler sa fin (arrêt anormal, signal 9)"},
+        {"status", "### Tvr_Fin : le programme s'est arrêté sans laisser de message (code de sortie 0)"},
+    };
+    tree.installFake("Tvr_Fin");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        tree.behave("Tvr_Fin", c.action);
+        Recorder seen;
+        runner::RunEngine engine(tree.request(plan()), &seen, fastOptions());
+        EXPECT_TRUE(runner::PreparerAnalyse(engine.request()).canStart);
+        const runner::RunOutcome outcome = engine.runToEnd();
+        EXPECT_FALSE(outcome.analyseOk);
+        EXPECT_EQ(outcome.failedProgram, "Tvr_Fin");
+        EXPECT_EQ(outcome.failureText, c.said);
+        EXPECT_EQ(seen.failures, Programs{c.said});
+    }
+}
+
+// The real Tvr_Fin, ended by SIGTERM as soon as it has started.
+TEST_F(RunInTree, TvrFinKilledAsItStartsIsNamedWithItsSignal) {
+    if (!tree.installReal("Tvr_Fin")) GTEST_SKIP() << "the build has no Tvr_Fin";
+    struct KillsFin : Recorder {
+        std::string program;
+        void stageStarted(const runner::StageRow& row) override {
+            if (row.program != "Tvr_Fin") return;
+            for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+                std::error_code ec;
+                if (std::filesystem::read_symlink(e.path() / "exe", ec).string() == program)
+                    ::kill(std::stoi(e.path().filename().string()), SIGTERM);
+            }
+        }
+    } seen;
+    seen.program = tree.prog() + "/Tvr_Fin";
+    runner::RunEngine engine(tree.request(plan()), &seen, fastOptions());
+    EXPECT_TRUE(runner::PreparerAnalyse(engine.request()).canStart);
+    const runner::RunOutcome outcome = engine.runToEnd();
+    EXPECT_FALSE(outcome.analyseOk);
+    EXPECT_EQ(outcome.failureText,
+              "### Tvr_Fin : le programme s'est arrêté sans signaler sa fin (arrêt anormal, signal 15)");
+    EXPECT_EQ(seen.failures, Programs{outcome.failureText});
+}
+
 TEST_F(RunInTree, ARunnerThatDiesTakesItsStageAlong) {
     // Tavelor killed in the middle of a stage: its runner in a process of its
     // own, killed once the stage has started.
@@ -842,6 +892,31 @@ TEST_F(RunnerInEventLoop, GoodRunStartsTheViewerInTheProgramFolder) {
     EXPECT_EQ(viewer.workingFolder, std::filesystem::canonical(tree.prog()).string());
     ASSERT_FALSE(viewer.rest.empty());
     EXPECT_EQ(viewer.rest[0], tree.corpusFolder());  // "init.txt" line 1
+}
+
+// The real programs of step A, and the folder emptied of its files while
+// Tvr_Fin runs: the run is no success, says so once, and the viewer is not
+// started on what is left.
+TEST_F(RunnerInEventLoop, ResultsDeletedDuringTheRunStartNoViewer) {
+    for (const char* program : {"Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3"})
+        if (!tree.installReal(program)) GTEST_SKIP() << "the build has no " << program;
+    tree.writeCorpus("corpus.txt", e2e::InstallTree::sampleCorpus("small_fr.txt"));
+    tree.installFake("Tvr_Fin");
+    tree.behave("Tvr_Fin", "drop *");
+    planUsed = plan([](PlanAnalyse& p) { p.EtapeB = p.EtapeC = p.EtapeD = 0; });
+    runner::StageRunner::Options o;
+    o.engine = fastOptions();
+    runner::StageRunner r(tree.request(planUsed), o);
+    QStringList shown;
+    QObject::connect(&r, &runner::StageRunner::statusFailure, [&](const QString& text) { shown << text; });
+    ASSERT_TRUE(runInLoop(r));
+    EXPECT_FALSE(r.outcome().analyseOk);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QString::fromUtf8("### 9 fichiers de résultats écrits par l'analyse ont disparu")))
+        << shown[0].toStdString();
+    EXPECT_FALSE(r.viewerStarted());
+    EXPECT_FALSE(waitForStartOf("Rirazuz", 500));
+    EXPECT_FALSE(r.outcome().menus.resultats);
 }
 
 TEST_F(RunnerInEventLoop, FailedRunShowsItsStatusOnceAndStartsNoViewer) {

@@ -4,6 +4,7 @@
 // its index, concordance and marked-unit operations turned on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -106,6 +107,24 @@ TEST(StandardPlan, RunsEveryStageFromDebutToFin) {
     const std::string conc = tree.read(analysis + "D4_CONC.121");
     EXPECT_NE(conc.find("**** *"), std::string::npos);
     EXPECT_NE(conc.find('#'), std::string::npos);
+
+    // Every result file that the end of a run looks for is one that its
+    // stage wrote ("TVR_CONC" only in the cumulated concordances mode).
+    PlanAnalyse standard;
+    PlanStandard(standard);
+    for (std::size_t i = 0; i < tvr::protocol::kStageCount; ++i) {
+        const tvr::protocol::StageKept* kept = tvr::protocol::find_kept_files(tvr::protocol::kStages[i].code);
+        if (!kept) continue;
+        const std::vector<runner::KeptResult> found =
+            runner::keptResults(tree.corpusFolder(), standard, i, std::filesystem::file_time_type::min());
+        for (const tvr::protocol::KeptFile& file : kept->files) {
+            if (file.name.empty() || file.name == "TVR_CONC") continue;
+            const bool there = std::any_of(found.begin(), found.end(), [&](const runner::KeptResult& k) {
+                return std::filesystem::path(k.path).filename().string().rfind(file.name, 0) == 0;
+            });
+            EXPECT_TRUE(there) << kept->code << " " << file.name;
+        }
+    }
 
     // The log of the run holds what every stage said on its console, each
     // stage's before its time.

@@ -18,7 +18,9 @@
 // at that moment, and succeeds), and for
 // Tvr_Fin: ok (copies the report into "resume", "noproblem$") and
 // sleep <ms> (waits first); and for any stage, dropcorpus (the corpus
-// folder is deleted, then ok).
+// folder is deleted, then ok), drop <name> (that file or folder of the
+// corpus folder is deleted, then ok; "*": every file of the corpus folder,
+// its sub-folders kept).
 #include <cctype>
 #include <csignal>
 #include <cstdio>
@@ -156,6 +158,17 @@ int main(int argc, char** argv) {
         // The user deletes the corpus folder while the stage runs.
         std::error_code ec;
         std::filesystem::remove_all(corpusFolder(), ec);
+        action = "ok";
+    }
+    if (action == "drop") {
+        // The user deletes results while the stage runs.
+        std::error_code ec;
+        if (argument == "*") {
+            for (const auto& e : std::filesystem::directory_iterator(corpusFolder(), ec))
+                if (e.is_regular_file(ec)) std::filesystem::remove(e.path(), ec);
+        } else {
+            std::filesystem::remove_all(corpusFolder() + argument, ec);
+        }
         action = "ok";
     }
     if (action == "sleep") {

@@ -3,6 +3,7 @@
 #include "corpus_info.h"
 #include "plan/plan.h"
 #include "platform/files.h"
+#include "stages/common/protocol.h"
 #include "stages/common/run_mark.h"
 
 #include <algorithm>
@@ -60,7 +61,7 @@ Inscription InscrirePlan(const std::string& cheminListe, const std::string& fich
     return fsx::append_file(chemin, ligne) ? Inscription::Ajoutee : Inscription::EcritureImpossible;
 }
 
-std::optional<QString> ErreurNomPlan(std::string_view nom) {
+std::optional<QString> ErreurNomFichierPlan(std::string_view nom) {
     if (nom.empty()) return QString::fromUtf8("Le nom du plan d'analyse est vide");
     for (unsigned char c : nom) {
         if (c < 0x20 || c == 0x7f) {
@@ -77,6 +78,31 @@ std::optional<QString> ErreurNomPlan(std::string_view nom) {
     return std::nullopt;
 }
 
+bool NomDeTrace(std::string_view nom) {
+    const std::string_view prefixe = tvr::protocol::kTracePrefix;
+    return nom.size() >= prefixe.size() && fsx::same_name_ignoring_case(nom.substr(0, prefixe.size()), prefixe);
+}
+
+std::optional<QString> ErreurNomPlan(std::string_view nom) {
+    if (auto erreur = ErreurNomFichierPlan(nom)) return erreur;
+    if (fsx::same_name_ignoring_case(nom, tvr::protocol::kBatchPlan)) {
+        return QString::fromUtf8("« %1 » est le plan des analyses sans fenêtre (tavelor-batch), qui le remplace à "
+                                 "chacune d'elles : renommez ce plan.")
+            .arg(QString::fromUtf8(nom.data(), static_cast<qsizetype>(nom.size())));
+    }
+    if (!NomDeTrace(nom)) return std::nullopt;
+    const auto u8 = [](std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); };
+    const QString fichier = u8(nom) + (nom.ends_with(".pl") ? QString() : QStringLiteral(".pl"));
+    const QString prefixe = u8(tvr::protocol::kTracePrefix);
+    return QString::fromUtf8("Le nom du plan d'analyse ne doit pas commencer par « %1 » : « %2 » est le nom du "
+                             "fichier de trace du plan « %3 ».")
+        .arg(prefixe, fichier, fichier.mid(prefixe.size()));
+}
+
+std::string FichierTracePlan(std::string_view fichierPlan) {
+    return std::string(tvr::protocol::kTracePrefix) + std::string(fichierPlan);
+}
+
 QString NomPlanPropose(const QString& fichierCorpus) {
     const int point = fichierCorpus.lastIndexOf('.');
     const QString radical = point < 0 ? fichierCorpus : fichierCorpus.left(point);
@@ -91,7 +117,7 @@ QString NomPlanPropose(const QString& fichierCorpus) {
     // The stages take any name that begins with "P_": a name too short for
     // them keeps the corpus's name after it.
     const std::string champ = nom.left(kLongueurNomPlan).toStdString() + ".pl";
-    if (ErreurNomPlanEtapes(champ)) nom.prepend(QStringLiteral("P_"));
+    if (ErreurNomPlanEtapes(champ) || NomDeTrace(champ)) nom.prepend(QStringLiteral("P_"));
     return nom;
 }
 
@@ -108,7 +134,7 @@ std::vector<LigneListePlans> PlansListes(const std::string& dossierProgrammes,
                                          const std::vector<EntreeListePlans>& liste) {
     std::vector<LigneListePlans> lignes;
     for (const auto& e : liste) {
-        if (ErreurNomPlan(e.fichierPlan)) continue;
+        if (ErreurNomFichierPlan(e.fichierPlan)) continue;
         const std::string chemin = fsx::join(dossierProgrammes, e.fichierPlan);
         if (!fsx::is_file(chemin)) continue;
         LigneListePlans l;

@@ -33,10 +33,26 @@ enum class Inscription { Ajoutee, DejaListee, ListeIllisible, EcritureImpossible
 Inscription InscrirePlan(const std::string& cheminListe, const std::string& fichierPlan,
                          const std::string& cheminCorpus);
 
-// Why a plan name cannot be used as a bare file name of the program folder
+// Why a name cannot be used as a bare file name of the program folder
 // (empty, or holding "/", "\", "..", a blank or a control character), as a
 // French message; nothing when it can.
+std::optional<QString> ErreurNomFichierPlan(std::string_view nom);
+
+// True when the file of the plan name `nom` ("TVR_t_P_" or "TVR_t_P_.pl")
+// is the trace file of another plan ("P_.pl"): it begins with "TVR_t_",
+// case ignored, as the stages name a plan's trace.
+bool NomDeTrace(std::string_view nom);
+
+// Why `nom` cannot name a plan of the user: ErreurNomFichierPlan, the plan
+// file of tavelor-batch (which replaces it at every headless run), or a
+// name whose file would be the trace of another plan (NomDeTrace), which the
+// stages write into during every run of that plan and "Supprimer" deletes
+// with it.
 std::optional<QString> ErreurNomPlan(std::string_view nom);
+
+// The trace file of the plan `fichierPlan` ("TVR_t_essai.pl"), which
+// "Supprimer" deletes with the plan.
+std::string FichierTracePlan(std::string_view fichierPlan);
 
 // The characters that the dialog of a new plan takes for its name.
 inline constexpr int kLongueurNomPlan = 8;
@@ -47,7 +63,8 @@ inline constexpr int kLongueurNomPlan = 8;
 // separators become "_", control characters and leading dots go, ".."
 // becomes "."; a name left empty is "plan". When the stage programs would
 // refuse the name the dialog shows (ErreurNomPlanEtapes: too few characters
-// before its first "."), "P_" goes in front of it ("ab" gives "P_ab").
+// before its first "."), or when it is a trace's (NomDeTrace), "P_" goes in
+// front of it ("ab" gives "P_ab").
 QString NomPlanPropose(const QString& fichierCorpus);
 
 // True when the corpus folder holds results of a double or a simple
@@ -66,7 +83,9 @@ struct LigneListePlans {
 };
 
 // The plans of the list whose file exists in the program folder, in the
-// order of the list. Names that are not bare file names are passed over.
+// order of the list. Names that are not bare file names are passed over; a
+// plan listed under a trace's name (made before such names were refused)
+// is shown, so that it can be opened or deleted.
 std::vector<LigneListePlans> PlansListes(const std::string& dossierProgrammes,
                                          const std::vector<EntreeListePlans>& liste);
 

@@ -306,6 +306,8 @@ TEST_F(Fenetres, TheProposedPlanNameIsAccepted) {
         {"-c.txt", "P_-c", "P_-c"},
         {"ab.txt", "P_ab", "P_ab"},
         {"a.bc.d.txt", "P_a.bc.d", "P_a.bc.d"},
+        // "TVR_t_ab" would be the file of plan "ab"'s trace.
+        {"TVR_t_ab.txt", "P_TVR_t_ab", "P_TVR_t_"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.corpus);
@@ -667,6 +669,64 @@ TEST_F(Fenetres, ListOfPlansSortsAndDeletes) {
     EXPECT_FALSE(fs::exists(prog + "/TVR_t_b.pl"));
     EXPECT_EQ(ordre(), "c.pl a.pl");
     EXPECT_NE(readFile(fs::path(prog) / "Analyses.txt").find("b.pl"), std::string::npos);
+}
+
+// Plan "P_" writes its trace into "TVR_t_P_.pl": no plan may take that
+// name, and "Supprimer" of one plan never deletes another.
+TEST_F(Fenetres, APlanNamedAsAnotherPlansTraceIsRefused) {
+    const std::string c = corpus("trace", "trace.txt");
+    nouveauPlan(c, "P_");
+    ASSERT_TRUE(Form3->isVisible());
+    QTest::mouseClick(findControl<QPushButton>(Form3, "Button2"), Qt::LeftButton);
+    action("Fermer1")->trigger();
+    writeFile(fs::path(prog) / "TVR_t_P_.pl", "$A1---- trace de P_\r\n");  // as a run of P_ leaves it
+
+    dialogues->effacer();
+    dialogues->choisirFichier(QString::fromStdString(c));
+    action("Nouveau1")->trigger();
+    ASSERT_TRUE(Form7->isVisible());
+    auto* memo = findControl<QLineEdit>(Form7, "Memo1");
+    for (const char* tape : {"TVR_t_P_", "tvr_T_P_"}) {
+        SCOPED_TRACE(tape);
+        dialogues->effacer();
+        memo->selectAll();
+        QTest::keyClicks(memo, tape);
+        QTest::keyClick(memo, Qt::Key_Return);
+        ASSERT_EQ(dialogues->appels.size(), 1u);
+        EXPECT_EQ(dialogues->appels.back().titre, "Erreur de saisie");
+        EXPECT_EQ(dialogues->appels.back().texte,
+                  QString::fromUtf8("Le nom du plan d'analyse ne doit pas commencer par « TVR_t_ » : « %1.pl » est le "
+                                    "nom du fichier de trace du plan « P_.pl ».")
+                      .arg(QString::fromUtf8(tape)));
+        EXPECT_TRUE(Form7->isVisible());
+        EXPECT_EQ(memo->selectedText(), QString::fromUtf8(tape));
+    }
+    EXPECT_EQ(readFile(fs::path(prog) / "TVR_t_P_.pl"), "$A1---- trace de P_\r\n");
+    EXPECT_EQ(readFile(fs::path(prog) / "Analyses.txt"), "P_.pl\t" + c + "\r\n");
+    Form7->Button2Click();
+
+    // A plan listed under that name (made before such names were refused)
+    // outlives "Supprimer" of "P_.pl", and goes with its own.
+    planExistant("TVR_t_P_.pl", c);
+    writeFile(fs::path(prog) / "TVR_t_TVR_t_P_.pl", "trace");
+    writeFile(fs::path(prog) / "Analyses.txt", "P_.pl\t" + c + "\r\nTVR_t_P_.pl\t" + c + "\r\n");
+    action("Ouvrir1")->trigger();
+    const auto supprimer = [this](const QString& nom) {
+        const auto& lignes = Form12->lignes();
+        const auto it = std::find_if(lignes.begin(), lignes.end(), [&](const auto& l) { return l.nomPlan == nom; });
+        ASSERT_NE(it, lignes.end()) << nom.toStdString();
+        findControl<QTableWidget>(Form12, "StringGrid1")->setCurrentCell(static_cast<int>(it - lignes.begin()) + 1, 0);
+        dialogues->repondre(QMessageBox::Ok);
+        QTest::mouseClick(findControl<QPushButton>(Form12, "Button3"), Qt::LeftButton);
+    };
+    supprimer("P_.pl");
+    EXPECT_FALSE(fs::exists(prog + "/P_.pl"));
+    EXPECT_TRUE(fs::exists(prog + "/TVR_t_P_.pl"));
+    ASSERT_EQ(Form12->lignes().size(), 1u);
+    supprimer("TVR_t_P_.pl");
+    EXPECT_FALSE(fs::exists(prog + "/TVR_t_P_.pl"));
+    EXPECT_FALSE(fs::exists(prog + "/TVR_t_TVR_t_P_.pl"));
+    EXPECT_TRUE(Form12->lignes().empty());
 }
 
 TEST_F(Fenetres, ManyPlansAddRows) {

@@ -851,6 +851,8 @@ void LIT_CORPUS(tvr::StageContext& ctx, A1Tables& t) {
     if (t.pass.star_error) {
         t.calibrator.reset();
         io::close(units::kStcOut, true);
+        // As large as the corpus, like "A0_STC": no stop leaves it behind.
+        fsx::remove(folder + std::string(files::kSegments));
         ctx.stop(star_outside_starred_line(t.pass.first_star_error, t.pass.star_error_number,
                                            t.pass.star_errors - 1));
     }

@@ -126,6 +126,8 @@ public:
     bool attempt(int restart);
     void finish();
     int b16() const { return b_.b16; }
+    // The counts of the last pass over "A2_num", whole or abandoned.
+    const Counters& counters() const { return t_.counters; }
     void close_attempt();
 
 private:
@@ -404,8 +406,13 @@ bool Selection::attempt(int restart) {
     const B1Tables start = t_;
     t_.write_files = false;
     const bool whole = stream();
+    const Counters counted = t_.counters;
     t_ = start;
-    if (!whole) return false;
+    if (!whole) {
+        // The stop says why the units closed.
+        t_.counters = counted;
+        return false;
+    }
     t_.write_messages = false;
     if (!stream()) tvr::stop("### B1: BSELEC : le second passage diffère du comptage");
     t_.write_messages = true;
@@ -492,17 +499,36 @@ void Selection::finish() {
 }
 
 // Units of `length` words, the last length tried, still give the 10000th
-// selected u.c.e.: a u.c.e. never spans two texts, so the corpus has about
-// that many texts (in practice nothing else fills the table).
-[[noreturn]] void stop_too_many_texts(tvr::StageContext& ctx, int length) {
-    ctx.stop(cp1252::from_source("### B1: Corpus trop gros ! Plus de " + std::to_string(max_selected_uce - 1) +
-                                 " u.c.e. même de " + std::to_string(length) +
-                                 " mots : une u.c.e. ne passe pas d'un texte (ligne étoilée) à l'autre, "
-                                 "il faut moins de " + std::to_string(max_selected_uce) +
-                                 " textes ; réunissez des textes ou découpez le corpus"));
+// selected u.c.e.: lengthening no longer lowers the count, because a u.c.e.
+// also closes where no length moves it. The stop names those ends, and how
+// many of the units counted closed at each.
+[[noreturn]] void stop_too_many_uce(tvr::StageContext& ctx, int length, const Counters& c) {
+    ctx.stop(cp1252::from_source(too_many_uce_message(length, c)));
 }
 
 }  // namespace
+
+std::string too_many_uce_message(int length, const Counters& c) {
+    const auto n = [&c](Closing why) { return c.closed_by[static_cast<std::size_t>(why)]; };
+    const std::pair<Closing, std::string> ends[] = {
+        {Closing::TextEnd, " à la fin de leur texte"},
+        {Closing::Analysed, " à " + std::to_string(max_uce_analysed) + " mots analysés"},
+        {Closing::Items, " à " + std::to_string(max_uce_items) + " éléments"},
+        {Closing::Dollar, " sur un « $ »"},
+        {Closing::WordEnd, " sur un segment qui ne finit pas par une ponctuation"},
+        {Closing::Length, std::string(" à la longueur demandée")},
+    };
+    std::string counts;
+    for (const auto& [why, where] : ends)
+        if (n(why) > 0)
+            counts += counts.empty() ? std::to_string(n(why)) + " se sont fermées" + where
+                                     : ", " + std::to_string(n(why)) + where;
+    return "### B1: Corpus trop gros ! Plus de " + std::to_string(max_selected_uce - 1) + " u.c.e. même de " +
+           std::to_string(length) +
+           " mots : une u.c.e. se ferme, quelle que soit sa longueur, à la fin de son texte (ligne étoilée) "
+           "et à " + std::to_string(max_uce_analysed) + " mots analysés ; des " + std::to_string(c.selected) +
+           " premières, " + counts + " ; réunissez des textes ou découpez le corpus";
+}
 
 void BSELEC(tvr::StageContext& ctx, const std::vector<std::string>& sorted) {
     const std::string dashes(49, '-');
@@ -520,7 +546,7 @@ void BSELEC(tvr::StageContext& ctx, const std::vector<std::string>& sorted) {
         const int length = sel.b16();
         restart = 2 * length;
         sel.close_attempt();
-        if (restart > max_uce_length) stop_too_many_texts(ctx, length);
+        if (restart > max_uce_length) stop_too_many_uce(ctx, length, sel.counters());
     }
     sel.finish();
 }

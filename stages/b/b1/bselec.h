@@ -27,6 +27,11 @@ int automatic_b16(const std::string& a20_line);
 // table. B12 and B14 of `b` are left at their final values.
 void select_dictionary(B1Tables& t, const std::vector<DicLine>& dic, B1Line& b);
 
+// The stop of a corpus that still gives 10000 selected u.c.e. of `length`
+// words (UTF-8): the ends where a u.c.e. closes whatever its length, and
+// how many of the units counted `c` closed at each.
+std::string too_many_uce_message(int length, const Counters& c);
+
 // The whole selection, run by the stage after the dictionary sort, which
 // gives the sorted lines.
 void BSELEC(tvr::StageContext& ctx, const std::vector<std::string>& sorted);

@@ -12,8 +12,8 @@ namespace b1 {
 
 namespace {
 
-constexpr int kMaxFa = 500;
-constexpr int kMaxR = 1999;
+constexpr int kMaxFa = max_uce_analysed;
+constexpr int kMaxR = max_uce_items;
 constexpr int kPairBase = 2000;
 
 [[noreturn]] void bad_item(const Uce& u, int place, int value) {
@@ -65,8 +65,8 @@ bool BSORT(B1Tables& t, Uce& u, Mode mode, int b15, int b16) {
     u.counted = r;
     const int occ = u.occ, fa = u.fa, sum = u.sum;
     const int last = r > 0 ? u.items.back() : 0;
-    if (mode == Mode::StcEnd && last < 9 && fa < kMaxFa && r < kMaxR && (occ < b16 || last < b15))
-        return false;
+    const bool long_enough = occ >= b16 && last >= b15;
+    if (mode == Mode::StcEnd && last < 9 && fa < kMaxFa && r < kMaxR && !long_enough) return false;
     if (r == u.s) return false;
 
     ++t.counters.counted;
@@ -81,6 +81,14 @@ bool BSORT(B1Tables& t, Uce& u, Mode mode, int b15, int b16) {
     c.sum_fa += fa;
     c.largest_fa = std::max(c.largest_fa, fa);
     c.largest_r = std::max(c.largest_r, r);
+    const Closing why = mode == Mode::UciEnd ? Closing::TextEnd
+                        : long_enough             ? Closing::Length
+                        : fa >= kMaxFa            ? Closing::Analysed
+                        : r >= kMaxR              ? Closing::Items
+                        : last == 9               ? Closing::Dollar
+                        : last >= 10              ? Closing::WordEnd
+                                                  : Closing::Length;
+    ++c.closed_by[static_cast<std::size_t>(why)];
 
     if (t.write_files) {
         std::vector<int> record;

@@ -23,6 +23,8 @@ inline constexpr int max_items = 2000;              // items of the u.c.e. buffe
 inline constexpr int max_selected_uce = 10000;      // the 10000th selected u.c.e. restarts
 inline constexpr int max_uce_length = 2000;         // a restart that would pass this stops
 inline constexpr int max_auto_length = 1500;        // B16 is capped here
+inline constexpr int max_uce_analysed = 500;        // a u.c.e. closes at this many analysed occurrences
+inline constexpr int max_uce_items = 1999;          // or at this many items
 inline constexpr int min_selected_uce = 5;
 
 // Streams of the stage.
@@ -81,6 +83,11 @@ struct Filter {
     std::int32_t seed = 0;   // generator state
 };
 
+// Why a u.c.e. closed: the length asked for, or one of the ends that no
+// length moves (the end of its text, 500 analysed occurrences, 1999 items,
+// a "$", a segment that ends on a word).
+enum class Closing { Length, TextEnd, Analysed, Items, Dollar, WordEnd, Count };
+
 // Counters of one pass over "A2_num", updated by the unit records.
 struct Counters {
     int counted = 0;   // u.c.e. closed, selected or not
@@ -89,6 +96,8 @@ struct Counters {
     long sum_fa = 0;   // analysed occurrences of the selected u.c.e.
     int largest_fa = 0;
     int largest_r = 0;
+    // The selected u.c.e. by why they closed (Closing).
+    std::array<int, static_cast<std::size_t>(Closing::Count)> closed_by{};
 };
 
 // The tables of the selection, cleared (not reallocated) at each pass.

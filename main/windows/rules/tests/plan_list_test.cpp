@@ -66,9 +66,18 @@ TEST(ErreurNomPlan, OnlyBareFileNames) {
         {"essai", true}, {"essai.pl", true}, {"été-2", true}, {"a%s", true},
         {"", false},     {"a b", false},     {"../x", false}, {"..", false},
         {"a/b", false},  {"a\\b", false},    {"a\tb", false}, {"x\n", false},
+        // The file of another plan's trace.
+        {"TVR_t_P_", false}, {"tvr_T_x.pl", false}, {"TVR_t", true}, {"P_TVR_t_", true},
+        // The plan that each headless run writes anew.
+        {"tavelor-batch.pl", false}, {"Tavelor-Batch.PL", false}, {"batch.pl", true},
     };
     for (const auto& c : cases) EXPECT_EQ(!ErreurNomPlan(c.nom).has_value(), c.bon) << c.nom;
     EXPECT_EQ(*ErreurNomPlan(""), QString::fromUtf8("Le nom du plan d'analyse est vide"));
+    EXPECT_EQ(*ErreurNomPlan("TVR_t_P_"),
+              QString::fromUtf8("Le nom du plan d'analyse ne doit pas commencer par « TVR_t_ » : « TVR_t_P_.pl » "
+                                "est le nom du fichier de trace du plan « P_.pl »."));
+    // A plan listed under such a name is still a file name of the folder.
+    EXPECT_FALSE(ErreurNomFichierPlan("TVR_t_P_.pl"));
 }
 
 TEST(NomPlanPropose, IsANameTheDialogTakes) {
@@ -94,6 +103,8 @@ TEST(NomPlanPropose, IsANameTheDialogTakes) {
         {"\xC3\xA9.txt", "P_\xC3\xA9"},
         {"ab.cdefghij.txt", "P_ab.cdefghij"},
         {"abcdefgh.i.txt", "abcdefgh.i"},
+        // The name of another plan's trace.
+        {"TVR_t_ab.txt", "P_TVR_t_ab"},
     };
     for (const auto& c : cases) {
         const QString nom = NomPlanPropose(QString::fromUtf8(c.corpus));

@@ -286,6 +286,10 @@ TEST(StageA1, ACorpusOverALimitStopsAndLeavesNoWorkFile) {
          "**** *a\ntexte.\n-*" + std::string(239, 't') + "\ntexte.\n",
          "### A1: Ligne 3 : ligne thématique (« -* ») de plus de 240 caractères ! Raccourcissez ses mots "
          "étoilés"},
+        // Found at the end of the pass, once every segment was written.
+        {"a star in the text", 0, "**** *a\ntexte.\nil a dit *non* hier.\nfin.\n",
+         "### A1: Ligne 3 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par "
+         "« **** » ou par son numéro, et sa suite par « * » en première colonne)"},
         {"100 000 calibrated segments", 3, segments,
          "### A1: Plus de 99999 segments de texte calibrés : le corpus dépasse la taille admise (environ 16 Mo) "
          "; découpez-le"},

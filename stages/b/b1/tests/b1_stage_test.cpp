@@ -373,6 +373,14 @@ TEST(B1Counting, LeavesTheFilesOfThePassesWrittenAtOnce) {
     }
 }
 
+// The stop of a corpus that still gives 10000 u.c.e. of `length` words, the
+// first 10000 having closed as `closed` says.
+std::string tooManyUce(int length, const std::string& closed) {
+    return "### B1: Corpus trop gros ! Plus de 9999 u.c.e. même de " + std::to_string(length) +
+           " mots : une u.c.e. se ferme, quelle que soit sa longueur, à la fin de son texte (ligne étoilée) et à "
+           "500 mots analysés ; des 10000 premières, " + closed + " ; réunissez des textes ou découpez le corpus";
+}
+
 // 10,050 texts: each restart doubles the length of the units, capped at
 // 1500 words, until twice the length tried passes 2000 words; the stop
 // names the length tried last.
@@ -394,7 +402,7 @@ TEST(B1Lengthening, DoublesUntilTwiceTheLengthPasses2000) {
         StageA a;
         for (int i = 0; i < 10050; ++i) {
             a.uci({"*suj_1"});
-            a.stc({"chat", "chien", "dort", "$"});
+            a.stc({"chat", "chien", "dort", "."});
         }
         a.write(box);
         B1Fields f;
@@ -407,10 +415,7 @@ TEST(B1Lengthening, DoublesUntilTwiceTheLengthPasses2000) {
         for (std::size_t at = report.find(label); at != std::string::npos; at = report.find(label, at + 1))
             tried.push_back(std::stoi(report.substr(at + label.size(), 11)));
         EXPECT_EQ(tried, c.tried);
-        EXPECT_EQ(box.stop_message(),
-                  cp("### B1: Corpus trop gros ! Plus de 9999 u.c.e. même de " + std::to_string(c.tried.back()) +
-                     " mots : une u.c.e. ne passe pas d'un texte (ligne étoilée) à l'autre, il faut moins de "
-                     "10000 textes ; réunissez des textes ou découpez le corpus"));
+        EXPECT_EQ(box.stop_message(), cp(tooManyUce(c.tried.back(), "10000 se sont fermées à la fin de leur texte")));
     }
 }
 
@@ -429,7 +434,7 @@ std::function<void(StageSandbox&, B1Fields&)> ten_thousand_texts(int length) {
         StageA a;
         for (int i = 0; i < 10000; ++i) {
             a.uci({"*suj_1"});
-            a.stc({"chat", "chien", "dort", "$"});
+            a.stc({"chat", "chien", "dort", "."});
         }
         a.write(box);
         f.b16 = length;
@@ -513,15 +518,17 @@ const StopCase kStops[] = {
     // Each text gives at least one u.c.e., however long they may be.
     {"ten_thousand_texts",
      ten_thousand_texts(1000),
-     "### B1: Corpus trop gros ! Plus de 9999 u.c.e. même de 1500 mots : une u.c.e. ne passe pas d'un texte "
-     "(ligne étoilée) à l'autre, il faut moins de 10000 textes ; réunissez des textes ou découpez le corpus",
+     "### B1: Corpus trop gros ! Plus de 9999 u.c.e. même de 1500 mots : une u.c.e. se ferme, quelle que soit "
+     "sa longueur, à la fin de son texte (ligne étoilée) et à 500 mots analysés ; des 10000 premières, 10000 se "
+     "sont fermées à la fin de leur texte ; réunissez des textes ou découpez le corpus",
      "B1#"},
     // Doubled from 640, the units reach 1280 words; twice that passes 2000
     // and the stop names the 1280 words tried last.
     {"ten_thousand_texts_from_640_words",
      ten_thousand_texts(640),
-     "### B1: Corpus trop gros ! Plus de 9999 u.c.e. même de 1280 mots : une u.c.e. ne passe pas d'un texte "
-     "(ligne étoilée) à l'autre, il faut moins de 10000 textes ; réunissez des textes ou découpez le corpus",
+     "### B1: Corpus trop gros ! Plus de 9999 u.c.e. même de 1280 mots : une u.c.e. se ferme, quelle que soit "
+     "sa longueur, à la fin de son texte (ligne étoilée) et à 500 mots analysés ; des 10000 premières, 10000 se "
+     "sont fermées à la fin de leur texte ; réunissez des textes ou découpez le corpus",
      "B1#"},
     {"restart_at_1500_words",
      [](StageSandbox& box, B1Fields& f) {
@@ -532,8 +539,32 @@ const StopCase kStops[] = {
          a.write(box);
          f.b16 = 1500;
      },
-     "### B1: Corpus trop gros ! Plus de 9999 u.c.e. même de 1500 mots : une u.c.e. ne passe pas d'un texte "
-     "(ligne étoilée) à l'autre, il faut moins de 10000 textes ; réunissez des textes ou découpez le corpus",
+     "### B1: Corpus trop gros ! Plus de 9999 u.c.e. même de 1500 mots : une u.c.e. se ferme, quelle que soit "
+     "sa longueur, à la fin de son texte (ligne étoilée) et à 500 mots analysés ; des 10000 premières, 10000 se "
+     "sont fermées sur un « $ » ; réunissez des textes ou découpez le corpus",
+     "B1#"},
+    // Fewer than 10000 texts, but a long one: its units close at 500
+    // analysed words whatever the length asked, and the stop says so.
+    {"short_texts_and_a_long_one",
+     [](StageSandbox& box, B1Fields& f) {
+         StageA a;
+         for (int i = 0; i < 9800; ++i) {
+             a.uci({"*suj_1"});
+             a.stc({"chat", "chien", "dort", "."});
+         }
+         a.uci({"*suj_2"});
+         // 50 words of 2100 occurrences each: none passes the maximum
+         // frequency of a selected word (9999).
+         std::vector<int> phrase;
+         for (int w = 0; w < 50; ++w) phrase.push_back(a.token("mot" + std::to_string(w)));
+         phrase.push_back(a.token("."));
+         for (int i = 0; i < 2100; ++i) a.stc_numbers(phrase);
+         a.write(box);
+         f.b16 = 640;
+     },
+     "### B1: Corpus trop gros ! Plus de 9999 u.c.e. même de 1280 mots : une u.c.e. se ferme, quelle que soit "
+     "sa longueur, à la fin de son texte (ligne étoilée) et à 500 mots analysés ; des 10000 premières, 9800 se "
+     "sont fermées à la fin de leur texte, 200 à 500 mots analysés ; réunissez des textes ou découpez le corpus",
      "B1#"},
 };
 

@@ -1,0 +1,112 @@
+// Results deleted while a run goes on, the real stage programs running:
+// the run is no success, says which files are gone and from which step to
+// run it again, marks that step, and offers no result of it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/install_tree.h"
+#include "main/runner/run_preparation.h"
+#include "stages/common/protocol.h"
+#include "stages/common/run_mark.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> allPrograms() {
+    std::vector<std::string> programs;
+    for (const tvr::StageInfo& stage : tvr::protocol::kStages) programs.emplace_back(stage.program);
+    return programs;
+}
+
+// Empties the corpus folder of its files (its sub-folders stay), as the
+// user who deletes them while `program` runs.
+struct EmptiesTheFolder : runner::RunObserver {
+    EmptiesTheFolder(std::string program, std::string folder) : program_(std::move(program)), folder_(std::move(folder)) {}
+    void stageStarted(const runner::StageRow& row) override {
+        if (row.program != program_) return;
+        for (const auto& e : fs::directory_iterator(folder_))
+            if (e.is_regular_file()) fs::remove(e.path());
+    }
+    void statusFailure(const std::string& text) override { failures.push_back(text); }
+    std::string program_, folder_;
+    std::vector<std::string> failures;
+};
+
+runner::RunOutcome run(e2e::InstallTree& tree, runner::RunObserver* observer) {
+    const PlanAnalyse plan = tree.writePlan("corpus.txt", "essai.pl");
+    const runner::RunRequest request = tree.request(plan);
+    EXPECT_TRUE(runner::PreparerAnalyse(request).canStart);
+    runner::RunEngine::Options options;
+    options.finTimeout = std::chrono::seconds(60);
+    runner::RunEngine engine(request, observer, options);
+    return engine.runToEnd();
+}
+
+// The files of step A, the stages' report and the corpus deleted while a
+// stage of step C or D runs: the later stages need none of them, and the
+// run goes to its end, where the files of step A are missed.
+TEST(LostResults, FilesDeletedWhileAStageRunsFailTheRun) {
+    for (const char* program : {"Tvr_C3", "Tvr_D24", "Tvr_D3"}) {
+        SCOPED_TRACE(program);
+        e2e::InstallTree tree;
+        ASSERT_EQ(tree.installAllReal(allPrograms()), "");
+        tree.writeCorpus("corpus.txt", e2e::InstallTree::sampleCorpus("small_fr.txt"));
+        EmptiesTheFolder user(program, tree.corpusFolder());
+        const runner::RunOutcome outcome = run(tree, &user);
+        EXPECT_FALSE(outcome.analyseOk);
+        EXPECT_EQ(outcome.started.back(), "Tvr_Fin");
+        const std::string said = "### 9 fichiers de résultats écrits par l'analyse ont disparu du dossier du corpus " +
+                                 tree.corpusFolder() +
+                                 " avant sa fin (A0_STC, A1_STC, A2_Mot, A2_num et 5 autres) : l'analyse n'est pas "
+                                 "complète. Relancez-la à partir de l'étape A.";
+        EXPECT_EQ(outcome.failureText, said);
+        EXPECT_EQ(user.failures, std::vector<std::string>{said});
+        // Nothing of the analysis is offered until a run from step A.
+        const auto mark = tvr::run_mark::read(tree.corpusFolder());
+        ASSERT_TRUE(mark.has_value());
+        EXPECT_EQ(mark->step, 'A');
+        EXPECT_FALSE(mark->stopped);
+        EXPECT_FALSE(outcome.menus.resultats);
+        EXPECT_FALSE(outcome.menus.triCroise);
+    }
+}
+
+// The analysis folder "&&_0" deleted while Tvr_Fin runs: every file of
+// steps B to D is gone, and the run says so from step B on.
+TEST(LostResults, TheAnalysisFolderDeletedDuringTvrFinFailsTheRun) {
+    e2e::InstallTree tree;
+    ASSERT_EQ(tree.installAllReal(allPrograms()), "");
+    tree.installFake("Tvr_Fin");
+    tree.behave("Tvr_Fin", "drop &&_0");
+    tree.writeCorpus("corpus.txt", e2e::InstallTree::sampleCorpus("small_fr.txt"));
+    const runner::RunOutcome outcome = run(tree, nullptr);
+    EXPECT_FALSE(outcome.analyseOk);
+    const std::string start = "fichiers de résultats écrits par l'analyse ont disparu du dossier du corpus " +
+                              tree.corpusFolder() + " avant sa fin (&&_0/B1_DICB, &&_0/B1_dim, &&_0/B1_donn, ";
+    EXPECT_NE(outcome.failureText.find(start), std::string::npos) << outcome.failureText;
+    EXPECT_NE(outcome.failureText.find("Relancez-la à partir de l'étape B."), std::string::npos)
+        << outcome.failureText;
+    const auto mark = tvr::run_mark::read(tree.corpusFolder());
+    ASSERT_TRUE(mark.has_value());
+    EXPECT_EQ(mark->step, 'B');
+    // Step A is whole: its results stay offered.
+    EXPECT_TRUE(outcome.menus.resultats);
+}
+
+// Without any deletion the same run is good: the files the stages left
+// are all found at its end.
+TEST(LostResults, AWholeRunFindsEveryFileItsStagesLeft) {
+    e2e::InstallTree tree;
+    ASSERT_EQ(tree.installAllReal(allPrograms()), "");
+    tree.writeCorpus("corpus.txt", e2e::InstallTree::sampleCorpus("small_fr.txt"));
+    const runner::RunOutcome outcome = run(tree, nullptr);
+    EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_FALSE(tvr::run_mark::read(tree.corpusFolder()).has_value());
+}
+
+}  // namespace
