@@ -2,9 +2,9 @@
 //
 // Runs one analysis of a corpus file headless, through the same runner as
 // the progress window: the corpus is copied into a fresh analysis folder
-// under <base>/Analyses (the user's file is never written), a plan is
-// written into the program folder <base>/Tvr/Prog with the control files of
-// the run, the stages run one after another, and the summary "resume" is
+// under <base>/Analyses (the user's file is never written), a plan of its
+// own ("tavelor-batch.pl", a name no plan of Tavelor takes) is written into
+// the program folder <base>/Tvr/Prog with the control files of the run, the stages run one after another, and the summary "resume" is
 // printed with the place of the results and the time of each stage. The
 // exit status is 0 after a good run, 1 after a failed one, 2 when the run
 // could not be prepared (the analysis folder it made is then removed),

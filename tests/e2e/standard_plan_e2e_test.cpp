@@ -109,7 +109,7 @@ TEST(StandardPlan, RunsEveryStageFromDebutToFin) {
     EXPECT_NE(conc.find('#'), std::string::npos);
 
     // Every result file that the end of a run looks for is one that its
-    // stage wrote ("TVR_CONC" only in the cumulated concordances mode).
+    // stage wrote ("TVR_CONC" and "D5_CUMUL" only in the cumulated mode).
     PlanAnalyse standard;
     PlanStandard(standard);
     for (std::size_t i = 0; i < tvr::protocol::kStageCount; ++i) {
@@ -118,7 +118,7 @@ TEST(StandardPlan, RunsEveryStageFromDebutToFin) {
         const std::vector<runner::KeptResult> found =
             runner::keptResults(tree.corpusFolder(), standard, i, std::filesystem::file_time_type::min());
         for (const tvr::protocol::KeptFile& file : kept->files) {
-            if (file.name.empty() || file.name == "TVR_CONC") continue;
+            if (file.name.empty() || file.name == "TVR_CONC" || file.name == "D5_CUMUL") continue;
             const bool there = std::any_of(found.begin(), found.end(), [&](const runner::KeptResult& k) {
                 return std::filesystem::path(k.path).filename().string().rfind(file.name, 0) == 0;
             });

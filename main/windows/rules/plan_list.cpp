@@ -86,16 +86,17 @@ bool NomDeTrace(std::string_view nom) {
 std::optional<QString> ErreurNomPlan(std::string_view nom) {
     if (auto erreur = ErreurNomFichierPlan(nom)) return erreur;
     if (fsx::same_name_ignoring_case(nom, tvr::protocol::kBatchPlan)) {
-        return QString::fromUtf8("« %1 » est le plan des analyses sans fenêtre (tavelor-batch), qui le remplace à "
-                                 "chacune d'elles : renommez ce plan.")
+        return QString::fromUtf8("«\u00a0%1\u00a0» est le plan des analyses sans fenêtre (tavelor-batch), qui le "
+                                 "remplace à chacune d'elles : renommez ce plan.")
             .arg(QString::fromUtf8(nom.data(), static_cast<qsizetype>(nom.size())));
     }
     if (!NomDeTrace(nom)) return std::nullopt;
     const auto u8 = [](std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); };
     const QString fichier = u8(nom) + (nom.ends_with(".pl") ? QString() : QStringLiteral(".pl"));
     const QString prefixe = u8(tvr::protocol::kTracePrefix);
-    return QString::fromUtf8("Le nom du plan d'analyse ne doit pas commencer par « %1 » : « %2 » est le nom du "
-                             "fichier de trace du plan « %3 ».")
+    // No line break inside the quotes.
+    return QString::fromUtf8("Le nom du plan d'analyse ne doit pas commencer par «\u00a0%1\u00a0» : «\u00a0%2\u00a0» "
+                             "est le nom du fichier de trace du plan «\u00a0%3\u00a0».")
         .arg(prefixe, fichier, fichier.mid(prefixe.size()));
 }
 

@@ -695,8 +695,8 @@ TEST_F(Fenetres, APlanNamedAsAnotherPlansTraceIsRefused) {
         ASSERT_EQ(dialogues->appels.size(), 1u);
         EXPECT_EQ(dialogues->appels.back().titre, "Erreur de saisie");
         EXPECT_EQ(dialogues->appels.back().texte,
-                  QString::fromUtf8("Le nom du plan d'analyse ne doit pas commencer par « TVR_t_ » : « %1.pl » est le "
-                                    "nom du fichier de trace du plan « P_.pl ».")
+                  QString::fromUtf8("Le nom du plan d'analyse ne doit pas commencer par «\u00a0TVR_t_\u00a0» : "
+                                    "«\u00a0%1.pl\u00a0» est le nom du fichier de trace du plan «\u00a0P_.pl\u00a0».")
                       .arg(QString::fromUtf8(tape)));
         EXPECT_TRUE(Form7->isVisible());
         EXPECT_EQ(memo->selectedText(), QString::fromUtf8(tape));

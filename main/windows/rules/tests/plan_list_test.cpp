@@ -74,8 +74,8 @@ TEST(ErreurNomPlan, OnlyBareFileNames) {
     for (const auto& c : cases) EXPECT_EQ(!ErreurNomPlan(c.nom).has_value(), c.bon) << c.nom;
     EXPECT_EQ(*ErreurNomPlan(""), QString::fromUtf8("Le nom du plan d'analyse est vide"));
     EXPECT_EQ(*ErreurNomPlan("TVR_t_P_"),
-              QString::fromUtf8("Le nom du plan d'analyse ne doit pas commencer par « TVR_t_ » : « TVR_t_P_.pl » "
-                                "est le nom du fichier de trace du plan « P_.pl »."));
+              QString::fromUtf8("Le nom du plan d'analyse ne doit pas commencer par «\u00a0TVR_t_\u00a0» : "
+                                "«\u00a0TVR_t_P_.pl\u00a0» est le nom du fichier de trace du plan «\u00a0P_.pl\u00a0»."));
     // A plan listed under such a name is still a file name of the folder.
     EXPECT_FALSE(ErreurNomFichierPlan("TVR_t_P_.pl"));
 }
