@@ -770,6 +770,29 @@ TEST_F(Fenetres, APlanFromElsewhereIsWorkedOnInTheProgramFolder) {
     EXPECT_FALSE(session->PlanFerme);
 }
 
+// A plan file from elsewhere named as a plan's trace, or as the plan that
+// each headless run writes anew, would be copied over that file: refused.
+TEST_F(Fenetres, APlanFileNamedAsATraceOrAsTheHeadlessPlanIsNotOpened) {
+    const std::string c = corpus("ext", "ext.txt");
+    fs::create_directories(fs::path(c).parent_path() / "&&_0");
+    writeFile(fs::path(prog) / "TVR_t_P_.pl", "trace");
+    writeFile(fs::path(prog) / "tavelor-batch.pl", "plan du dernier passage sans fenêtre");
+    action("Ouvrir1")->trigger();
+    for (const char* nom : {"TVR_t_P_.pl", "tavelor-batch.pl"}) {
+        SCOPED_TRACE(nom);
+        const std::string ailleurs = tmp.path(std::string("ailleurs/") + nom);
+        writeFile(ailleurs, tvr::testing::standardPlanText(fs::path(c).parent_path().string() + "/", "ext.txt"));
+        dialogues->effacer();
+        dialogues->choisirFichier(QString::fromStdString(ailleurs));
+        Form12->Ouvrirunplandeversion4x1Click();
+        ASSERT_EQ(dialogues->appels.size(), 2u);
+        EXPECT_EQ(dialogues->appels.back().titre, "Erreur de saisie");
+        EXPECT_TRUE(session->PlanFerme);
+    }
+    EXPECT_EQ(readFile(fs::path(prog) / "TVR_t_P_.pl"), "trace");
+    EXPECT_EQ(readFile(fs::path(prog) / "tavelor-batch.pl"), "plan du dernier passage sans fenêtre");
+}
+
 TEST_F(Fenetres, SwitchingTheDictionaryLanguage) {
     const std::string c = corpus("lang", "lang.txt");
     planExistant("lang.pl", c);
