@@ -178,6 +178,13 @@ class English(common.SetGenerator):
                     if b in words and pos in words[b] and f.isalpha():
                         words[b][pos].add(f)
         for w, d in words.items():
+            # the regular comparatives of an adjective ("cheaper", "nicest")
+            # when some text shows them; WordNet lists only the odd ones
+            if "A" in d and len(d["A"]) == 1:
+                b = w[:-1] + "i" if w.endswith("y") and len(w) > 2 and w[-2] not in "aeiou" else \
+                    w[:-1] if w.endswith("e") else w
+                d["A"] |= {f for f in (b + "er", b + "est") if f not in words
+                           and (self.freq.get(f, 0) or self.gen.get(f, 0))}
             if "N" in d and len(d["N"]) == 1:
                 d["N"].add(third(w))
             if "V" in d:
