@@ -179,10 +179,16 @@ class French(common.SetGenerator):
         vslots = {inf: self.verbs.slots(inf) for inf in self.verbs.verbs}
         self.vcount, self.expected = {}, {}
         for name, counts in (("doc", self.freq), ("gen", self.gen)):
-            self.vcount[name], self.expected[name] = self.verb_estimate(counts, vslots)
+            self.vcount[name], self.expected[name] = self.verb_estimate(counts, vslots, name == "gen")
         self.all_forms = sorted(set(self.nominal) | set(self.verb_of))
 
-    def verb_estimate(self, counts, vslots):
+    def verb_estimate(self, counts, vslots, dialogue=False):
+        """Each verb's use (the count of its forms that are nothing else)
+        and its expected count for each of its forms.  In dialogue (the
+        everyday list comes from film subtitles) "tu" is far more frequent
+        than in the interviews and press the sets serve: there the forms
+        of the second person singular expect nothing, so that "annonces"
+        and "charges" stay plural nouns."""
         vcount = {inf: sum(counts.get(f, 0) for f in fs
                            if f not in self.nominal and len(self.verb_of[f]) == 1)
                   for inf, fs in self.vforms.items()}
@@ -209,7 +215,8 @@ class French(common.SetGenerator):
                 continue
             total = vcount[inf] / known
             for f, ss in sl.items():
-                expected[f] += total * sum(share.get(s, 0) for s in ss)
+                expected[f] += total * sum(share.get(s, 0) for s in ss
+                                           if not (dialogue and second_singular(s)))
         return vcount, expected
 
     def met(self, form):
@@ -657,6 +664,12 @@ class French(common.SetGenerator):
     def gen_su(self):
         lines = hand_lines("fr", "su.txt")
         write_lines(os.path.join(self.out, "Tvr_su"), [ln.split("#")[0].rstrip() for ln in lines])
+
+
+def second_singular(slot):
+    mood, _, person = slot
+    return person == (0 if mood == "imperative" else 1) and mood in (
+        "indicative", "subjunctive", "conditional", "imperative")
 
 
 def common_read(out, name):
