@@ -6,9 +6,12 @@
 French: the verbs (every conjugated form of verbiste through TVR_MO, TVR_FO,
 TVR_VI/TVR_FVI, TVR_VR: does it reduce to its own verb?), the verbs that the
 360-verb limit leaves out, the coverage of the usual forms over the counting
-text and the sample corpus, nouns taken for verbs, and the reduction of the
-remaining forms (TVR_SU) against the lemmas of the lexicon.
-English: the lookups of the tests, the coverage over English text.
+text, the sample corpus and our interview corpus, nouns taken for verbs, the
+reduction of the remaining forms (TVR_SU) against the lemmas of the lexicon,
+the everyday register (content forms unrecognised, nouns reduced to verbs)
+and the reviewed tables.
+English: the lookups of the tests, the coverage over the counting text and
+the interview corpus, the everyday register, the reviewed tables.
 It needs the generator's packages (setup-generator) and its cache, which
 generate.py fills.  The figures are written to QUALITY-<lang>.txt.
 """
@@ -25,6 +28,9 @@ from tvrgen.common import Log  # noqa: E402
 from tvrgen.textmodel import Coder, cached_counts, corpus_counts  # noqa: E402
 
 SAMPLE = os.path.join(os.path.dirname(HERE), "tests", "fixtures", "sample-fr", "corpus_fr.txt")
+# our own corpora of interviews in the everyday register
+INTERVIEWS = {"fr": os.path.join(HERE, "tests", "corpora", "entretiens-fr.txt"),
+              "en": os.path.join(HERE, "tests", "corpora", "interviews-en.txt")}
 
 
 def pct(a, b):
@@ -84,38 +90,75 @@ def reduction_quality(out, red, counts, lemma_of, label):
 
 
 def read_reviewed(lang):
-    """The reviewed table of dictionaries/tests: (form, part of speech, lemma)."""
-    rows = []
+    """The reviewed tables of dictionaries/tests: {table: [(form, part of
+    speech, lemma, count)]}; a line "== name" starts a table, the first one
+    is that of the counting text."""
+    tables = {"counting text": []}
+    rows = tables["counting text"]
     with open(os.path.join(HERE, "tests", f"reviewed-{lang}.txt"), encoding="utf-8") as f:
         for ln in f:
-            if ln.strip() and not ln.startswith("#"):
-                form, pos, lemma = ln.rstrip("\n").split("\t")[:3]
-                rows.append((form, pos, lemma))
-    return rows
+            if ln.startswith("== "):
+                rows = tables.setdefault(ln[3:].strip(), [])
+            elif ln.strip() and not ln.startswith("#"):
+                cols = ln.rstrip("\n").split("\t")
+                rows.append((cols[0], cols[1], cols[2], int(cols[3]) if len(cols) > 3 else 1))
+    return tables
 
 
 def reviewed_share(out, ds, lang):
-    """How many forms of the reviewed table the set reduces as reviewed: the
+    """How many forms of each reviewed table the set reduces as reviewed: the
     reduced form without "+" is the lemma, and a verb has its key (a usual
-    form any of N, A, B)."""
-    rows = read_reviewed(lang)
-    ok, wrong = 0, []
-    for form, pos, lemma in rows:
-        t, k, r = ds.chain(form)
-        got = r.replace("+", "").strip()
-        if got == lemma and (k == pos or (pos in "NAB" and k in ("N", "A", "B"))):
-            ok += 1
-        else:
-            wrong.append(f"{form}->{got} {k.strip() or '?'} (want {lemma} {pos})")
-    out(f"Reviewed table of the {len(rows)} most frequent forms (tests/reviewed-{lang}.txt):"
-        f" reduced as reviewed {ok} = {pct(ok, len(rows))}")
-    if wrong:
-        out("   ", ", ".join(wrong))
-    return ok, len(rows)
+    form any of N, A, B).  Also the share of the table's nouns, adjectives
+    and adverbs that the set gives to a verb."""
+    for name, rows in read_reviewed(lang).items():
+        ok, wrong = 0, []
+        nouns = as_verbs = 0
+        for form, pos, lemma, _ in rows:
+            t, k, r = ds.chain(form)
+            got = r.replace("+", "").strip()
+            if got == lemma and (k == pos or (pos in "NAB" and k in ("N", "A", "B"))):
+                ok += 1
+            else:
+                wrong.append(f"{form}->{got} {k.strip() or '?'} (want {lemma} {pos})")
+            if pos in "NAB":
+                nouns += 1
+                as_verbs += k in ("V", "E", "P")
+        out(f"Reviewed table of the {name} (tests/reviewed-{lang}.txt, {len(rows)} forms):"
+            f" reduced as reviewed {ok} = {pct(ok, len(rows))}; nouns, adjectives and adverbs"
+            f" given to a verb {as_verbs} of {nouns} = {pct(as_verbs, nouns)}")
+        if wrong:
+            out("   ", ", ".join(wrong))
+
+
+def everyday(out, ds, coder, lang, corpora):
+    """The everyday register beside the documentation: the share of content
+    forms (usual forms, verbs, or none: tool words, capitals and numbers
+    aside) that no table recognises, and, over the interview corpus, the
+    share of the nouns its reviewed table holds that the set gives to a verb,
+    each weighted by the corpus counts."""
+    out("Everyday register (content forms: the forms that are no tool word, capital or number):")
+    for label, counts in corpora:
+        red = tvrset.reduce_dictionary(ds, set(counts))
+        content = {f: n for f, n in counts.items() if red[f][0] in "mva"}
+        a = {f: n for f, n in content.items() if red[f][0] == "a"}
+        out(f"  {label}: content forms unrecognised {pct(sum(a.values()), sum(content.values()))}"
+            f" of {sum(content.values())} tokens, {pct(len(a), len(content))} of {len(content)} distinct forms")
+        if label.startswith("interview"):
+            top = sorted(a.items(), key=lambda kv: (-kv[1], kv[0]))[:20]
+            out("    most frequent:", ", ".join(f"{f} ({n})" for f, n in top))
+    rows = read_reviewed(lang).get("interview corpus", [])
+    nouns = [(f, n) for f, pos, _, n in rows if pos in "NAB"]
+    bad = [(f, n) for f, n in nouns if ds.chain(f)[1] in ("V", "E", "P")]
+    out(f"  interview corpus, nouns reduced to verbs (its reviewed nouns, adjectives and adverbs given"
+        f" to a verb): {len(bad)} of {len(nouns)} forms = {pct(len(bad), len(nouns))},"
+        f" {pct(sum(n for _, n in bad), sum(n for _, n in nouns))} of their tokens")
+    if bad:
+        out("    ", ", ".join(f"{f}->{ds.chain(f)[2].strip()} ({n})" for f, n in bad))
 
 
 def french(out):
     from tvrgen.french import Verbs, load_lexicon, COUNT_SOURCES
+    from tvrgen.general import general_counts
     ds = tvrset.DictSet(os.path.join(HERE, "fr"))
     out("French set: problems found by the readers:", len(ds.problems))
     for p in ds.problems:
@@ -124,6 +167,7 @@ def french(out):
     cache = os.path.join(HERE, ".cache")
     freq = cached_counts(os.path.join(cache, "counts-fr.tsv"), coder, COUNT_SOURCES, "fr")
     lex = load_lexicon(os.path.join(cache, "grammalecte-fr-classic.tsv"))
+    gen = general_counts(os.path.join(cache, "commonwords-fr.txt"), "fr", sum(freq.values()))
     V = Verbs()
     nominal = collections.defaultdict(set)
     for form, lemma, tags in lex:
@@ -180,6 +224,8 @@ def french(out):
     red, _ = coverage(out, ds, freq, "counting text (libreoffice-help-fr, debian-reference-fr, gimp-help-fr)")
     sample = corpus_counts(coder, SAMPLE)
     red_s, _ = coverage(out, ds, sample, "sample corpus tests/fixtures/sample-fr/corpus_fr.txt")
+    interviews = corpus_counts(coder, INTERVIEWS["fr"])
+    red_i, _ = coverage(out, ds, interviews, "interview corpus dictionaries/tests/corpora/entretiens-fr.txt")
 
     # -- nouns taken for verbs ---------------------------------------------------
     nominal = collections.defaultdict(set)
@@ -193,9 +239,12 @@ def french(out):
     for inf in V.verbs:
         for f in V.forms(inf):
             verb_of[f].add(inf)
-    vcount = {inf: sum(freq.get(f, 0) for f in V.forms(inf)
+    # a verb's evidence: its forms that are nothing else, in the counting
+    # text and in everyday language
+    vcount = {inf: sum(freq.get(f, 0) + gen.get(f, 0) for f in V.forms(inf)
                        if f not in nominal and len(verb_of[f]) == 1) for inf in V.verbs}
-    for label, counts, rd in (("counting text", freq, red), ("sample corpus", sample, red_s)):
+    for label, counts, rd in (("counting text", freq, red), ("sample corpus", sample, red_s),
+                              ("interview corpus", interviews, red_i)):
         amb = err = 0
         errs = collections.Counter()
         tot = sum(counts.values())
@@ -205,13 +254,14 @@ def french(out):
             amb += n
             # the forms of être and avoir are verbs by rule ("est" is met
             # more often than all the other forms of être that are no noun)
-            if n > sum(vcount.get(v, 0) for v in verb_of.get(f, ())) \
+            if freq.get(f, 0) + gen.get(f, 0) > sum(vcount.get(v, 0) for v in verb_of.get(f, ())) \
                     and not verb_of.get(f, set()) & {"être", "avoir"}:
                 err += n
                 errs[f"{f}->{rd[f][2].strip()}"] += n
         out(f"Nouns taken for verbs ({label}): tokens of noun or adjective forms reduced to a verb"
-            f" {amb} ({pct(amb, tot)}); of them, where the verb reading is improbable (the form is"
-            f" met more often than all the verb's other forms together; être and avoir aside): {err} ({pct(err, tot)})")
+            f" {amb} ({pct(amb, tot)}); of them, where the verb reading is improbable (the form is met,"
+            f" in the counting text and everyday language, more often than all the verb's other forms"
+            f" together; être and avoir aside): {err} ({pct(err, tot)})")
         if errs:
             out("   ", ", ".join(f"{k} ({n})" for k, n in errs.most_common(15)))
 
@@ -219,7 +269,10 @@ def french(out):
     out("Reduction of the forms no table recognises (TVR_SU, REDUC and CONTRAC model):")
     reduction_quality(out, red, freq, lemma_of, "counting text")
     reduction_quality(out, red_s, sample, lemma_of, "sample corpus")
+    reduction_quality(out, red_i, interviews, lemma_of, "interview corpus")
 
+    everyday(out, ds, coder, "fr", (("counting text", freq), ("sample corpus", sample),
+                                     ("interview corpus", interviews)))
     reviewed_share(out, ds, "fr")
 
     # -- the lookups the tests ask for ------------------------------------------------
@@ -240,6 +293,9 @@ def english(out):
     freq = cached_counts(os.path.join(HERE, ".cache", "counts-en.tsv"), coder, COUNT_SOURCES, "en")
     out("Coverage (reduction type 3):")
     coverage(out, ds, freq, "counting text (libreoffice-help-en-us, debian-reference-en, gimp-help-en)")
+    interviews = corpus_counts(coder, INTERVIEWS["en"])
+    coverage(out, ds, interviews, "interview corpus dictionaries/tests/corpora/interviews-en.txt")
+    everyday(out, ds, coder, "en", (("counting text", freq), ("interview corpus", interviews)))
     reviewed_share(out, ds, "en")
     out("Lookups:")
     for f in ("went", "was", "were", "been", "walked", "walks", "walking", "stopped", "planned",

@@ -2,6 +2,7 @@
 // up through the real recognition chain of the dictionary stage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -208,16 +209,23 @@ TEST(DictChain, English) {
 // same chain, to the lemma a reader expects, the reduced form read without
 // its "+" ("donnée+" is "donnée", "cliqu+er" is "cliquer"); a verb with the
 // key of the table (V, E or P), a noun, adjective or adverb with any of N, A, B.
+// A line "== name" starts a further table (the interview corpus's): the
+// table a row belongs to is its section, "" for the counting text's.
 struct Reviewed {
     std::string form, pos, lemma;  // UTF-8, as the table holds them
+    std::string section;
 };
 
 std::vector<Reviewed> read_reviewed(const std::string& lang) {
     std::ifstream in(source_dir() + "/dictionaries/tests/reviewed-" + lang + ".txt", std::ios::binary);
     std::vector<Reviewed> rows;
-    std::string line;
+    std::string line, section;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind("== ", 0) == 0) {
+            section = line.substr(3);
+            continue;
+        }
         if (line.empty() || line[0] == '#') continue;
         std::vector<std::string> cols;
         std::stringstream ss(line);
@@ -226,7 +234,7 @@ std::vector<Reviewed> read_reviewed(const std::string& lang) {
             ADD_FAILURE() << "malformed line: " << line;
             continue;
         }
-        rows.push_back({cols[0], cols[1], cols[2]});
+        rows.push_back({cols[0], cols[1], cols[2], section});
     }
     return rows;
 }
@@ -243,13 +251,17 @@ class ReviewedForms : public ::testing::TestWithParam<const char*> {};
 TEST_P(ReviewedForms, ReduceAsAReaderExpects) {
     const std::string lang = GetParam();
     const std::vector<Reviewed> rows = read_reviewed(lang);
-    ASSERT_EQ(rows.size(), lang == "fr" ? 300u : 200u);
+    const auto in_section = [&](const std::string& name) {
+        return std::count_if(rows.begin(), rows.end(), [&](const Reviewed& r) { return r.section == name; });
+    };
+    ASSERT_EQ(in_section(""), lang == "fr" ? 300 : 200);
+    ASSERT_GT(in_section("interview corpus"), 300);
     const std::vector<a22::WorkRecord> r = reduce_with_set(lang, rows);
     ASSERT_EQ(r.size(), rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         const Reviewed& c = rows[i];
         const a22::WorkRecord& d = r[i];
-        EXPECT_EQ(lemma_of(d.reduced), c.lemma) << c.form;
+        EXPECT_EQ(lemma_of(d.reduced), c.lemma) << c.form << " (" << c.section << ")";
         const std::string key(1, d.key);
         if (c.pos == "N" || c.pos == "A" || c.pos == "B")
             EXPECT_NE(std::string("NAB").find(d.key), std::string::npos) << c.form << " key '" << key << "'";

@@ -23,6 +23,7 @@ import os
 
 from . import common
 from .common import hand_lines, hand_pairs
+from . import general
 from .textmodel import Coder, cached_counts
 from .tvrset import (bkey, encodable, write_lines, MoTable, ViTable, MAX_ENTRIES,
                      MAX_KW, MAX_KWW, MAX_VERBS)
@@ -70,6 +71,10 @@ class English(common.SetGenerator):
         self.freq = cached_counts(os.path.join(self.cache, "counts-en.tsv"),
                                   Coder(self.cod, self.locs), COUNT_SOURCES, "en")
         log("counting text:", sum(self.freq.values()), "forms,", len(self.freq), "distinct")
+        # everyday language beside the help pages: film subtitles' ranked forms
+        self.gen = general.general_counts(os.path.join(self.cache, "commonwords-en.txt"), "en",
+                                          sum(self.freq.values()))
+        log("everyday language:", general.package_version("en"), "|", len(self.gen), "forms")
         self.semcor = collections.Counter()
         for ln in open(WN + "cntlist.rev"):
             key, _, cnt = ln.split()
@@ -121,10 +126,14 @@ class English(common.SetGenerator):
             odd = {f for f in fs if f not in (past(b), ing(b), third(b), b + b[-1] + "ed",
                                                b + b[-1] + "ing")}
             if odd:
-                irr[b] = sorted({b, third(b), ing(b)} | fs)
+                # a verb with an odd form may keep a regular past beside it
+                # ("wrought" and "worked"): taken when some text shows it
+                reg = {f for f in (past(b), b + b[-1] + "ed") if f not in fs
+                       and (self.freq.get(f, 0) or self.gen.get(f, 0))}
+                irr[b] = sorted({b, third(b), ing(b)} | fs | reg)
         for v, fs in extra.items():
             irr[v] = sorted(set(irr.get(v, [])) | set(fs))
-        score = {b: self.semcor[(b, "V")] + sum(self.freq.get(f, 0) for f in fs)
+        score = {b: self.semcor[(b, "V")] + sum(self.freq.get(f, 0) + self.gen.get(f, 0) for f in fs)
                  for b, fs in irr.items()}
         ranked = sorted(irr, key=lambda b: (b not in keys, -score[b], b))[:MAX_VERBS]
         taken = {}
@@ -169,6 +178,13 @@ class English(common.SetGenerator):
                     if b in words and pos in words[b] and f.isalpha():
                         words[b][pos].add(f)
         for w, d in words.items():
+            # the regular comparatives of an adjective ("cheaper", "nicest")
+            # when some text shows them; WordNet lists only the odd ones
+            if "A" in d and len(d["A"]) == 1:
+                b = w[:-1] + "i" if w.endswith("y") and len(w) > 2 and w[-2] not in "aeiou" else \
+                    w[:-1] if w.endswith("e") else w
+                d["A"] |= {f for f in (b + "er", b + "est") if f not in words
+                           and (self.freq.get(f, 0) or self.gen.get(f, 0))}
             if "N" in d and len(d["N"]) == 1:
                 d["N"].add(third(w))
             if "V" in d:
@@ -189,7 +205,7 @@ class English(common.SetGenerator):
         def score(w):
             d = words[w]
             return sum(self.semcor[(w, p)] for p in d) + \
-                sum(self.freq.get(f, 0) for fs in d.values() for f in fs)
+                sum(self.freq.get(f, 0) + self.gen.get(f, 0) for fs in d.values() for f in fs)
         ranked = sorted((w for w in words if score(w) > 0), key=lambda w: (-score(w), w))
         classes = [(chr(97 + i), code.rstrip(), lst) for i, (code, lst) in enumerate(self.sfx)]
         protected = sorted(self.vi_forms | self.mo_forms)

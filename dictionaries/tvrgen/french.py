@@ -20,6 +20,8 @@ import xml.etree.ElementTree as ET
 
 from . import common
 from .common import hand_lines, hand_words, hand_pairs
+from . import general
+from .general import general_counts
 from .textmodel import Coder, cached_counts
 from .tvrset import (bkey, encodable, write_lines, Gates, MoTable, ViTable, VrTable,
                      read_loc, MAX_ENTRIES, MAX_KW, MAX_KWW, MAX_VERBS, MAX_LOC)
@@ -123,6 +125,9 @@ class French(common.SetGenerator):
         coder = Coder(self.cod, self.locs)
         self.freq = cached_counts(os.path.join(self.cache, "counts-fr.tsv"), coder, COUNT_SOURCES, "fr")
         log("counting text:", sum(self.freq.values()), "forms,", len(self.freq), "distinct")
+        self.gen = general_counts(os.path.join(self.cache, "commonwords-fr.txt"), "fr",
+                                  sum(self.freq.values()))
+        log("everyday language:", general.package_version("fr"), "|", len(self.gen), "forms")
         self.index_lexicon()
         self.gen_mo()
         self.gen_verbs()
@@ -168,52 +173,87 @@ class French(common.SetGenerator):
             self.vforms[inf] = sorted(fs)
             for f in fs:
                 self.verb_of[f].add(inf)
-        # corpus evidence of a verb: the count of its forms that are nothing else
-        self.vcount = {inf: sum(self.freq.get(f, 0) for f in fs
-                                if f not in self.nominal and len(self.verb_of[f]) == 1)
-                       for inf, fs in self.vforms.items()}
-        self.all_forms = sorted(set(self.nominal) | set(self.verb_of))
-        # how verb uses spread over tenses and persons, from the forms that
-        # are only verb forms; then each verb's expected count for each form
-        share = collections.Counter()
+        # evidence of a verb in each text: the count of its forms that are
+        # nothing else; how verb uses spread over tenses and persons there;
+        # then each verb's expected count for each form
         vslots = {inf: self.verbs.slots(inf) for inf in self.verbs.verbs}
+        self.vcount, self.expected = {}, {}
+        for name, counts in (("doc", self.freq), ("gen", self.gen)):
+            self.vcount[name], self.expected[name] = self.verb_estimate(counts, vslots, name == "gen")
+        self.all_forms = sorted(set(self.nominal) | set(self.verb_of))
+
+    def verb_estimate(self, counts, vslots, dialogue=False):
+        """Each verb's use (the count of its forms that are nothing else)
+        and its expected count for each of its forms.  In dialogue (the
+        everyday list comes from film subtitles) "tu" is far more frequent
+        than in the interviews and press the sets serve: there the forms
+        of the second person singular expect nothing, so that "annonces"
+        and "charges" stay plural nouns."""
+        vcount = {inf: sum(counts.get(f, 0) for f in fs
+                           if f not in self.nominal and len(self.verb_of[f]) == 1)
+                  for inf, fs in self.vforms.items()}
+        # the shares leave out être and avoir: their present forms, met far
+        # more often than any verb's, would make every other tense of every
+        # other verb look rare (an infinitive such as "manger" would go to
+        # the noun)
+        share = collections.Counter()
         for inf, sl in vslots.items():
+            if inf in AUX:
+                continue
             for f, ss in sl.items():
                 if f in self.nominal or len(self.verb_of[f]) != 1:
                     continue
                 for s in ss:
-                    share[s] += self.freq.get(f, 0) / len(ss)
+                    share[s] += counts.get(f, 0) / len(ss)
         tot = sum(share.values()) or 1
         share = {s: v / tot for s, v in share.items()}
-        self.expected = collections.Counter()
+        expected = collections.Counter()
         for inf, sl in vslots.items():
             known = sum(share.get(s, 0) for f, ss in sl.items()
                         if f not in self.nominal and len(self.verb_of[f]) == 1 for s in ss)
-            if known <= 0 or self.vcount[inf] == 0:
+            if known <= 0 or vcount[inf] == 0:
                 continue
-            total = self.vcount[inf] / known
+            total = vcount[inf] / known
             for f, ss in sl.items():
-                self.expected[f] += total * sum(share.get(s, 0) for s in ss)
+                expected[f] += total * sum(share.get(s, 0) for s in ss
+                                           if not (dialogue and second_singular(s)))
+        return vcount, expected
+
+    def met(self, form):
+        return self.freq.get(form, 0) + self.gen.get(form, 0) > 0
+
+    def evidence(self, inf):
+        """A verb's use in both texts: the count of its forms that are only
+        verb forms."""
+        return self.vcount["doc"].get(inf, 0) + self.vcount["gen"].get(inf, 0)
 
     def noun_wins(self, form):
         """A form that is a noun or adjective and a verb form: which reading
-        the usual forms take.  Each verb's use is estimated from its forms that
-        are nothing but verb forms in the counting text, spread over tenses and
-        persons as verbs are in that text; the noun wins when the form is met
-        more than twice as often as its verbs would give it (a rare verb never
-        takes a frequent noun: "pommes" is not "pomm+er").  A form never met
-        stays with the verb.  A form of "être" or "avoir" is always the verb:
-        the estimate cannot see it ("est" is met three times as often as
-        "sont", far above what the tenses of the other verbs give, and would
-        go to the noun "est", the cardinal point)."""
-        if self.verb_of.get(form, set()) & AUX.keys():
+        the usual forms take.  Each verb's use is estimated, in the counting
+        text and in everyday language, from its forms that are nothing but
+        verb forms, spread over tenses and persons as verbs are in each; the
+        noun wins when the form is met, in both together, more often than
+        twice what its verbs would give it in the counting text and four
+        times what they would give it in everyday language (a rare verb never takes a frequent
+        noun: "retraite" is not "retrait+er", "pommes" not "pomm+er").  A
+        form met in neither goes to the noun when no text shows its verbs
+        at all ("cadences" is no form of "cadencer" one would meet), else to
+        the verb.  A form of "être" or "avoir" is always the verb: the
+        estimate cannot see it ("est" is met three times as often as "sont",
+        far above what the tenses of the other verbs give, and would go to
+        the noun "est", the cardinal point)."""
+        verbs = self.verb_of.get(form, set())
+        if verbs & AUX.keys():
             return False
         if form in self.readings:
             return self.readings[form][1] != "V"
-        n = self.freq.get(form, 0)
-        if n == 0:
-            return False
-        return n > 2 * self.expected.get(form, 0)
+        n = self.freq.get(form, 0) + self.gen.get(form, 0)
+        if not n:
+            return not any(self.evidence(v) for v in verbs)
+        # the everyday list gives ranks, not counts, and no part of speech:
+        # its side of the estimate needs a wider margin ("passé", "promis",
+        # "manger" stay verbs)
+        return n > 2 * self.expected["doc"].get(form, 0) + 4 * self.expected["gen"].get(form, 0)
 
     # -- locutions ------------------------------------------------------------
     def gen_loc(self):
@@ -374,14 +414,14 @@ class French(common.SetGenerator):
         owner = {}
         for f, vs in self.verb_of.items():
             if len(vs) > 1:
-                owner[f] = forced.get(f) or max(sorted(vs), key=lambda v: (self.vcount[v], -len(v)))
+                owner[f] = forced.get(f) or max(sorted(vs), key=lambda v: (self.evidence(v), -len(v)))
 
         cands = []
         for inf, bad in residue.items():
             bad = [f for f in bad if usable(f) and owner.get(f, inf) == inf]
             if not bad:
                 continue
-            tokens = sum(self.freq.get(f, 0) for f in bad)
+            tokens = sum(self.freq.get(f, 0) + self.gen.get(f, 0) for f in bad)
             cands.append((inf, bad, tokens))
 
         # places: the auxiliaries, then the verbs met in the counting text by the
@@ -555,10 +595,10 @@ class French(common.SetGenerator):
             lemmas[(lemma, pos)].add(f)
         # one entry per lemma: the first part of speech in the order N, A, B
         def score(k):
-            return sum(self.freq.get(f, 0) for f in lemmas[k])
-        # shields: nouns met in the text whose forms a verb stem would take
+            return sum(self.freq.get(f, 0) + self.gen.get(f, 0) for f in lemmas[k])
+        # shields: nouns met in either text whose forms a verb stem would take
         shield = {k for k, fs in lemmas.items()
-                  if any(self.noun_wins(f) and f in self.verb_of for f in fs)}
+                  if any(self.noun_wins(f) and f in self.verb_of and self.met(f) for f in fs)}
         # lemmas never met come last, shorter words first (short words are
         # the frequent ones); they only take forms that no verb keeps
         ranked = sorted(lemmas, key=lambda k: (-(score(k) + (10 ** 6 if k in shield else 0)),
@@ -624,6 +664,12 @@ class French(common.SetGenerator):
     def gen_su(self):
         lines = hand_lines("fr", "su.txt")
         write_lines(os.path.join(self.out, "Tvr_su"), [ln.split("#")[0].rstrip() for ln in lines])
+
+
+def second_singular(slot):
+    mood, _, person = slot
+    return person == (0 if mood == "imperative" else 1) and mood in (
+        "indicative", "subjunctive", "conditional", "imperative")
 
 
 def common_read(out, name):

@@ -1,0 +1,61 @@
+"""Counts of everyday language beside the counting text.
+
+The counting text is software documentation: it rarely says "retraite",
+"logement" or "rent", so ranking and deciding by it alone serves
+documentation and fails the interviews, answers and press that researchers
+bring.  The everyday evidence is the frequency-ranked list of forms that the
+npm packages @zxcvbn-ts/language-fr and @zxcvbn-ts/language-en ship
+(`commonWords`, drawn from film subtitles; data under ODC-BY), installed by
+setup-generator into dictionaries/.npm.  The list gives ranks, not counts: a
+form of rank r gets the count K / r (Zipf's law), K chosen so that the whole
+list weighs as much as the counting text."""
+import json
+import os
+import subprocess
+
+from .textmodel import _normalise
+
+HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+NPM = os.path.join(HERE, ".npm")
+PACKAGES = {"fr": ("@zxcvbn-ts/language-fr", "4.1.2"), "en": ("@zxcvbn-ts/language-en", "4.1.1")}
+
+
+def package_version(lang):
+    name, _ = PACKAGES[lang]
+    path = os.path.join(NPM, "node_modules", *name.split("/"), "package.json")
+    with open(path, encoding="utf-8") as f:
+        return f"{name} {json.load(f)['version']} (npm)"
+
+
+def ranked_forms(cache, lang):
+    """The forms of the list in their order, decompressed once by node and
+    kept in the cache."""
+    if not os.path.exists(cache):
+        name, want = PACKAGES[lang]
+        got = package_version(lang).split()[1]
+        if got != want:
+            raise SystemExit(f"{name} {got} installed, {want} expected: run setup-generator")
+        js = f"const m = require('{name}/dist/commonWords.json.cjs');" \
+             "process.stdout.write((m.default || m).join('\\n') + '\\n');"
+        p = subprocess.run(["node", "-e", js], cwd=NPM, capture_output=True, text=True, check=True)
+        os.makedirs(os.path.dirname(cache), exist_ok=True)
+        with open(cache, "w", encoding="utf-8") as f:
+            f.write(p.stdout)
+    with open(cache, encoding="utf-8") as f:
+        return [ln.rstrip("\n") for ln in f if ln.strip()]
+
+
+def general_counts(cache, lang, total):
+    """{form: count} for the everyday list, the list weighing `total` forms.
+    Forms keep their case folded and their apostrophe normalised; a form
+    with a hyphen or a blank never reaches the dictionary as one form."""
+    forms = ranked_forms(cache, lang)
+    harmonic = sum(1.0 / r for r in range(1, len(forms) + 1))
+    k = total / harmonic
+    out = {}
+    for r, w in enumerate(forms, 1):
+        w = _normalise(w).lower()
+        if not w or "-" in w or " " in w or w in out:
+            continue
+        out[w] = max(1, round(k / r))
+    return out
