@@ -4,7 +4,10 @@
 // the French sample corpus there, through the same runner as the main
 // program: the standard plan (double classification "121"), a simple
 // classification "111" and a cross-sort on the variable "*doc_". The viewer's
-// tests open the results. The operations whose programs the build lacks are
+// tests open the results and check their figures, so the analyses run with
+// the French set kept beside the corpus (tests/fixtures/sample-fr/
+// dictionaries), not the shipped one: a regeneration of the shipped set
+// changes the classes, never what the viewer's tests expect of them. The operations whose programs the build lacks are
 // left out of the plans.
 //
 // When the folder holds the results of the same programs already (a stamp
@@ -40,9 +43,9 @@ std::string env(const char* name) {
     return v ? v : "";
 }
 
-// The sizes and dates of the stage programs and of the dictionary set of
-// the build: the results stand as long as these do not change.
-std::string stamp(const fs::path& programs, const fs::path& self) {
+// The sizes and dates of the stage programs and of the fixture's dictionary
+// set: the results stand as long as these do not change.
+std::string stamp(const fs::path& programs, const fs::path& set, const fs::path& self) {
     std::ostringstream s;
     std::error_code ec;
     const auto line = [&](const fs::path& p) {
@@ -52,7 +55,7 @@ std::string stamp(const fs::path& programs, const fs::path& self) {
     };
     for (const auto& row : runner::stageTable()) line(programs / std::string(row.program));
     std::vector<fs::path> dictionnaires;
-    for (const auto& e : fs::directory_iterator(programs / "Tvr", ec)) dictionnaires.push_back(e.path());
+    for (const auto& e : fs::directory_iterator(set, ec)) dictionnaires.push_back(e.path());
     std::sort(dictionnaires.begin(), dictionnaires.end());
     for (const fs::path& p : dictionnaires) line(p);
     line(self);
@@ -86,7 +89,8 @@ int main(int argc, char** argv) {
         std::cerr << "TAVELOR_PROG_DIR et TAVELOR_SOURCE_DIR sont nécessaires\n";
         return 2;
     }
-    const std::string expected = stamp(programs, fs::canonical("/proc/self/exe"));
+    const fs::path set = source / "tests/fixtures/sample-fr/dictionaries";
+    const std::string expected = stamp(programs, set, fs::canonical("/proc/self/exe"));
     if (readAll(root / "fixture.stamp") == expected) {
         std::cout << "Résultats à jour : " << root.string() << "\n";
         return 0;
@@ -99,7 +103,7 @@ int main(int argc, char** argv) {
     const fs::path corpus = root / "Analyses Tavelor" / "corpus";
     fs::create_directories(prog / "Tvr");
     fs::create_directories(corpus);
-    fs::copy(programs / "Tvr", prog / "Tvr", fs::copy_options::recursive, ec);
+    fs::copy(set, prog / "Tvr", fs::copy_options::recursive, ec);
     for (const auto& row : runner::stageTable())
         if (fs::is_regular_file(programs / std::string(row.program)))
             fs::copy_file(programs / std::string(row.program), prog / std::string(row.program));
