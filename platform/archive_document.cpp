@@ -7,10 +7,13 @@
 
 namespace archive {
 
-Document::Document(std::string path) : path_(std::move(path)) {}
+Document::Document(std::string path, std::vector<rtf::Colour> palette)
+    : path_(std::move(path)), palette_(std::move(palette)) {}
 
 bool Document::open() {
     document_ = {};
+    bytes_.clear();
+    added_ = {};
     readable_ = false;
     read_fault_.clear();
     if (!fsx::exists(path_)) {
@@ -31,13 +34,16 @@ bool Document::open() {
     auto read = rtf::read(bytes);
     if (!read) return false;
     document_ = std::move(*read);
+    bytes_ = bytes;
+    // The entry goes on with the document's last paragraph.
+    added_.paragraphs.emplace_back();
     readable_ = true;
     return true;
 }
 
 rtf::Paragraph& Document::current() {
-    if (document_.paragraphs.empty()) document_.paragraphs.emplace_back();
-    return document_.paragraphs.back();
+    if (added_.paragraphs.empty()) added_.paragraphs.emplace_back();
+    return added_.paragraphs.back();
 }
 
 void Document::append_text(std::string_view utf8, const rtf::CharFormat& format) {
@@ -54,7 +60,7 @@ void Document::append_text(std::string_view utf8, const rtf::CharFormat& format)
         }
         if (end == std::string_view::npos) break;
         current();  // the paragraph that the line feed ends exists even when empty
-        document_.paragraphs.emplace_back();
+        added_.paragraphs.emplace_back();
         utf8.remove_prefix(end + 1);
     }
 }
@@ -71,7 +77,9 @@ void Document::append_picture(std::string png, int width, int height) {
 bool Document::save() {
     if (!readable_) return false;
     fsx::make_directories(fsx::parent(path_));
-    return fsx::replace_file(path_, rtf::write(document_));
+    if (bytes_.empty()) return fsx::replace_file(path_, rtf::write(added_, palette_));
+    const auto inserted = rtf::append(bytes_, added_);
+    return inserted && fsx::replace_file(path_, *inserted);
 }
 
 }  // namespace archive

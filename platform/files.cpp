@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -197,10 +198,17 @@ std::string current_directory() {
 }
 
 namespace {
-long replacesBeforeFailure = 0;
-}  // namespace
 
-bool replace_file(const std::string& path, std::string_view contents, int* error) {
+long replacesBeforeFailure = 0;
+
+// The steps every whole-file replacement shares: a temporary file beside the
+// target (so that the rename stays within one file system), with the
+// target's permissions, filled by `fill` (which returns the system's error
+// number of a failure, 0 when the file is whole), flushed to the disk and
+// renamed over the target. On any failure the temporary file is removed and
+// the target left as it was.
+bool replace_through(const std::string& path, int* error,
+                     const std::function<int(int fd, const std::string& temporary)>& fill) {
     const auto fail = [error](int err) {
         if (error) *error = err ? err : EIO;
         return false;
@@ -216,7 +224,6 @@ bool replace_file(const std::string& path, std::string_view contents, int* error
     const bool existed = ::stat(target.c_str(), &st) == 0;
     if (existed && S_ISDIR(st.st_mode)) return fail(EISDIR);
 
-    // Beside the file, so that the rename stays within one file system.
     std::string folder = parent(target);
     if (folder.empty()) folder = ".";
     std::string temporary = join(folder, "." + file_name(target) + ".XXXXXX");
@@ -232,15 +239,7 @@ bool replace_file(const std::string& path, std::string_view contents, int* error
     }
     // The permissions are a courtesy; a folder that refuses them still saves.
     (void)::fchmod(fd, mode);
-    int err = 0;
-    for (std::size_t done = 0; !err && done < contents.size();) {
-        const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            err = n < 0 ? errno : EIO;
-        else
-            done += static_cast<std::size_t>(n);
-    }
+    int err = fill(fd, temporary);
     if (!err && ::fsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && !err) err = errno;
     if (!err && ::rename(temporary.c_str(), target.c_str()) != 0) err = errno;
@@ -249,6 +248,25 @@ bool replace_file(const std::string& path, std::string_view contents, int* error
         return fail(err);
     }
     return true;
+}
+
+}  // namespace
+
+bool replace_file(const std::string& path, std::string_view contents, int* error) {
+    return replace_through(path, error, [contents](int fd, const std::string&) {
+        for (std::size_t done = 0; done < contents.size();) {
+            const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return n < 0 ? errno : EIO;
+            done += static_cast<std::size_t>(n);
+        }
+        return 0;
+    });
+}
+
+bool replace_file_by(const std::string& path, const std::function<int(const std::string& temporary)>& write,
+                     int* error) {
+    return replace_through(path, error, [&write](int, const std::string& temporary) { return write(temporary); });
 }
 
 bool append_file(const std::string& path, std::string_view text) {

@@ -5,6 +5,7 @@
 // one. Paths are the file system's own bytes (UTF-8) and use "/".
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -61,13 +62,21 @@ std::string current_directory();
 // goes through it, and a false is reported to the user.
 bool replace_file(const std::string& path, std::string_view contents, int* error = nullptr);
 
+// Replaces or creates `path` as replace_file does, with a file that another
+// writer makes by name (a printer writing a PDF): `write` is given the name
+// of the temporary file beside `path`, created empty, fills it and returns
+// 0 when it is whole, else the system's error number of the failure (EIO
+// when it has none). The file replaces `path` only once whole and flushed.
+bool replace_file_by(const std::string& path, const std::function<int(const std::string& temporary)>& write,
+                     int* error = nullptr);
+
 // Appends `text` to `path` (created when missing) through replace_file, so
 // that a failure leaves the file as it was. False when the file cannot be
 // read or written.
 bool append_file(const std::string& path, std::string_view text);
 
 namespace testing {
-// The n-th call of replace_file from now fails as on a full disk, writing
+// The n-th call of replace_file or replace_file_by from now fails as on a full disk, writing
 // nothing (n = 0: none fails).
 void fail_nth_replace(long n);
 }  // namespace testing

@@ -164,6 +164,83 @@ void append_picture(std::string& out, const Picture& p) {
     out += "}";
 }
 
+// Paragraph properties of a paragraph's start.
+void append_paragraph_start(std::string& out, const ParagraphFormat& format) {
+    out += "\\pard";
+    out += alignment_word(format.alignment);
+    if (format.first != 0) {
+        out += "\\fi";
+        append_number(out, format.first);
+    }
+    if (format.left != 0) {
+        out += "\\li";
+        append_number(out, format.left);
+    }
+    if (format.right != 0) {
+        out += "\\ri";
+        append_number(out, format.right);
+    }
+    out += ' ';
+}
+
+// The runs of one paragraph, each format written where it changes. A font
+// index below 0 leaves the document's default font, a colour index of 0 the
+// automatic colour.
+template <class FontIndex, class ColourIndex>
+void append_runs(std::string& out, const std::vector<Run>& runs, const CharFormat*& last, FontIndex& font_index,
+                 ColourIndex& colour_index) {
+    for (const Run& run : runs) {
+        if (!last || !(*last == run.format)) {
+            const CharFormat& f = run.format;
+            out += "\\plain";
+            const int font = font_index(f.font);
+            if (font >= 0) {
+                out += "\\f";
+                append_number(out, font);
+            }
+            out += "\\fs";
+            append_number(out, std::max(1L, std::lround(f.size * 2)));
+            if (f.colour) {
+                const int colour = colour_index(f.colour);
+                if (colour > 0) {
+                    out += "\\cf";
+                    append_number(out, colour);
+                }
+            }
+            if (f.bold) out += "\\b";
+            if (f.italic) out += "\\i";
+            if (f.underline) out += "\\ul";
+            out += ' ';
+            last = &run.format;
+        }
+        if (run.picture) append_picture(out, *run.picture);
+        append_text(out, run.text);
+    }
+}
+
+// Paragraphs, each ended by \par. With `continues`, the first one goes on
+// with the paragraph that precedes it (`ends_open`: left open there): its
+// runs join that paragraph, and when it holds none it only ends that one.
+template <class FontIndex, class ColourIndex>
+void append_paragraphs(std::string& out, const std::vector<Paragraph>& paragraphs, bool continues,
+                       FontIndex& font_index, ColourIndex& colour_index, bool ends_open = false) {
+    const CharFormat* last = nullptr;
+    for (std::size_t k = 0; k < paragraphs.size(); ++k) {
+        const Paragraph& para = paragraphs[k];
+        if (k == 0 && continues) {
+            if (para.runs.empty()) {
+                if (ends_open && paragraphs.size() > 1) out += "\\par\r\n";
+                continue;
+            }
+            if (!ends_open) append_paragraph_start(out, para.format);
+        } else {
+            append_paragraph_start(out, para.format);
+        }
+        append_runs(out, para.runs, last, font_index, colour_index);
+        out += "\\par\r\n";
+    }
+}
+
 }  // namespace
 
 bool looks_like_rtf(std::string_view bytes) {
@@ -174,10 +251,11 @@ bool looks_like_rtf(std::string_view bytes) {
     return bytes.substr(i, 5) == "{\\rtf";
 }
 
-std::string write(const Document& document) {
-    // The tables of fonts and colours, in order of first use.
+std::string write(const Document& document, const std::vector<Colour>& palette) {
+    // The tables of fonts and colours, in order of first use after the
+    // palette.
     std::vector<std::string> fonts;
-    std::vector<Colour> colours;
+    std::vector<Colour> colours = palette;
     auto font_index = [&](const std::string& name) {
         auto it = std::find(fonts.begin(), fonts.end(), name);
         if (it != fonts.end()) return static_cast<int>(it - fonts.begin());
@@ -193,45 +271,7 @@ std::string write(const Document& document) {
     };
 
     std::string body;
-    const CharFormat* last = nullptr;
-    for (const Paragraph& para : document.paragraphs) {
-        body += "\\pard";
-        body += alignment_word(para.format.alignment);
-        if (para.format.first != 0) {
-            body += "\\fi";
-            append_number(body, para.format.first);
-        }
-        if (para.format.left != 0) {
-            body += "\\li";
-            append_number(body, para.format.left);
-        }
-        if (para.format.right != 0) {
-            body += "\\ri";
-            append_number(body, para.format.right);
-        }
-        body += ' ';
-        for (const Run& run : para.runs) {
-            if (!last || !(*last == run.format)) {
-                const CharFormat& f = run.format;
-                body += "\\plain\\f";
-                append_number(body, font_index(f.font));
-                body += "\\fs";
-                append_number(body, std::max(1L, std::lround(f.size * 2)));
-                if (f.colour) {
-                    body += "\\cf";
-                    append_number(body, colour_index(f.colour));
-                }
-                if (f.bold) body += "\\b";
-                if (f.italic) body += "\\i";
-                if (f.underline) body += "\\ul";
-                body += ' ';
-                last = &run.format;
-            }
-            if (run.picture) append_picture(body, *run.picture);
-            append_text(body, run.text);
-        }
-        body += "\\par\r\n";
-    }
+    append_paragraphs(body, document.paragraphs, false, font_index, colour_index);
 
     std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n{\\fonttbl";
     if (fonts.empty()) fonts.push_back(CharFormat{}.font);
@@ -303,7 +343,10 @@ public:
                 ++pos_;
                 if (stack_.size() <= 1) continue;  // a stray closing brace
                 close_group();
-                if (stack_.size() == 1) break;  // the end of the document
+                if (stack_.size() == 1) {  // the end of the document
+                    closing_ = pos_ - 1;
+                    break;
+                }
             } else if (c == '\\') {
                 ++pos_;
                 control();
@@ -314,10 +357,22 @@ public:
                 character(static_cast<unsigned char>(c));
             }
         }
+        ends_open_ = !current_.runs.empty();
+        open_groups_ = closing_ == std::string_view::npos && !stack_.empty() ? stack_.size() - 1 : 0;
         // A document cut short: keep what was read.
         if (!current_.runs.empty()) end_paragraph();
         return std::move(doc_);
     }
+
+    // After run(): where the document's closing brace stands (npos when it
+    // is cut short, `open_groups` groups then left open), whether its last
+    // paragraph is left open (text after its last paragraph end), and its
+    // tables.
+    std::size_t closing() const { return closing_; }
+    std::size_t open_groups() const { return open_groups_; }
+    bool ends_open() const { return ends_open_; }
+    const std::map<int, std::string>& fonts() const { return fonts_; }
+    const std::vector<std::optional<Colour>>& colours() const { return colours_; }
 
 private:
     GroupState& state() { return stack_.back(); }
@@ -708,6 +763,9 @@ private:
     bool ignorable_ = false;
     int skip_pending_ = 0;
     char32_t high_surrogate_ = 0;
+    std::size_t closing_ = std::string_view::npos;
+    std::size_t open_groups_ = 0;
+    bool ends_open_ = false;
 };
 
 }  // namespace
@@ -716,6 +774,47 @@ std::optional<Document> read(std::string_view bytes) {
     if (!looks_like_rtf(bytes)) return std::nullopt;
     std::size_t start = bytes.find('{');
     return Reader(bytes.substr(start)).run();
+}
+
+std::optional<std::string> append(std::string_view bytes, const Document& added) {
+    if (!looks_like_rtf(bytes)) return std::nullopt;
+    const std::size_t start = bytes.find('{');
+    Reader reader(bytes.substr(start));
+    reader.run();
+    // The new text can only name what the document's tables hold: a font
+    // of the same name, else the document's default one; a colour of the
+    // table, else the automatic one.
+    auto font_index = [&reader](const std::string& name) {
+        for (const auto& [number, font] : reader.fonts()) {
+            if (font.size() == name.size() &&
+                std::equal(font.begin(), font.end(), name.begin(), [](char a, char b) {
+                    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+                }))
+                return number;
+        }
+        return -1;
+    };
+    auto colour_index = [&reader](const std::optional<Colour>& c) {
+        const auto& table = reader.colours();
+        for (std::size_t k = 0; c && k < table.size(); ++k)
+            if (table[k] && *table[k] == *c) return static_cast<int>(k);
+        return 0;
+    };
+    std::string out;
+    std::string_view tail = "}\r\n";
+    if (reader.closing() != std::string_view::npos) {
+        out.assign(bytes.substr(0, start + reader.closing()));
+        tail = bytes.substr(start + reader.closing());
+    } else {
+        // Cut short: its open groups are closed before the new text.
+        out.assign(bytes);
+        out.append(reader.open_groups() > 0 ? reader.open_groups() - 1 : 0, '}');
+    }
+    // The text's \u escapes are followed by one replacement character.
+    out += "\\uc1 ";
+    append_paragraphs(out, added.paragraphs, true, font_index, colour_index, reader.ends_open());
+    out += tail;
+    return out;
 }
 
 std::string plain_text(const Document& document) {

@@ -79,7 +79,19 @@ bool looks_like_rtf(std::string_view bytes);
 
 // The document as RTF: 7-bit text, CR LF line ends, characters of
 // Windows-1252 as \'hh and the others as \u escapes, so that nothing is lost.
-std::string write(const Document& document);
+// The colour table begins with `palette`, used or not.
+std::string write(const Document& document, const std::vector<Colour>& palette = {});
+
+// The RTF document `bytes` with `added` at its end, written without
+// rewriting what the document holds: its bytes up to its closing brace stay
+// as they are (another program's headers, tables, fields, page set-up) and
+// the new paragraphs go before that brace. The first paragraph of `added`
+// goes on with the document's last one (a "\n" appended first ends it).
+// Fonts and colours are those of the document's tables: a font it does not
+// list is its default font, a colour it does not list the automatic colour.
+// A document cut short keeps all its bytes, its open groups closed.
+// nullopt when `bytes` is not RTF.
+std::optional<std::string> append(std::string_view bytes, const Document& added);
 
 // Reads an RTF document; nullopt when the bytes are not RTF. A damaged file
 // (unbalanced braces, cut short) gives what could be read, never a failure.

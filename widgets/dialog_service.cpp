@@ -19,6 +19,27 @@ namespace {
 
 DialogService* installe = nullptr;
 
+// The question before `nom` replaces a file: the file so named, or one whose
+// name differs from it only in case (which the programs' writers replace);
+// empty when there is none.
+QString questionRemplacement(const QString& nom) {
+    const std::string exact = QFile::encodeName(nom).toStdString();
+    const std::string existant = fsx::create_name(exact);
+    if (QFileInfo(nom).exists() || QFileInfo(nom).isSymLink())
+        return QStringLiteral("Le fichier « %1 » existe déjà.\nVoulez-vous le remplacer ?").arg(QFileInfo(nom).fileName());
+    if (existant != exact && fsx::exists(existant)) {
+        // Named whole when a folder of the path differs in case too.
+        const QString autre = QFile::decodeName(
+            (fsx::parent(existant) == fsx::parent(exact) ? fsx::file_name(existant) : existant).c_str());
+        return QStringLiteral(
+                   "Le fichier « %1 » existe déjà ; le nom « %2 » ne s'en distingue "
+                   "que par les majuscules et les minuscules.\n"
+                   "Voulez-vous remplacer « %1 » ?")
+            .arg(autre, QFileInfo(nom).fileName());
+    }
+    return {};
+}
+
 // The save dialog. Its question about an existing file is its own: Qt's
 // looks at the exact spelling only, while the programs' writers replace a
 // file whose name differs only in case (platform/files.h). The name of an
@@ -50,27 +71,12 @@ public:
         }
         if (ouvrirDossier(fichiers.constFirst())) return;
         const QString nom = fichiers.constFirst();
-        const std::string exact = QFile::encodeName(nom).toStdString();
-        const std::string existant = fsx::create_name(exact);
-        QString question;
-        if (QFileInfo(nom).exists() || QFileInfo(nom).isSymLink()) {
-            question = QStringLiteral("Le fichier « %1 » existe déjà.\nVoulez-vous le remplacer ?")
-                           .arg(QFileInfo(nom).fileName());
-        } else if (existant != exact && fsx::exists(existant)) {
-            // Named whole when a folder of the path differs in case too.
-            const QString autre = QFile::decodeName(
-                (fsx::parent(existant) == fsx::parent(exact) ? fsx::file_name(existant) : existant).c_str());
-            question = QStringLiteral(
-                           "Le fichier « %1 » existe déjà ; le nom « %2 » ne s'en distingue "
-                           "que par les majuscules et les minuscules.\n"
-                           "Voulez-vous remplacer « %1 » ?")
-                           .arg(autre, QFileInfo(nom).fileName());
-        }
+        const QString question = questionRemplacement(nom);
         if (!question.isEmpty() &&
             QMessageBox::warning(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) != QMessageBox::Yes)
             return;
-        retenu = QFile::decodeName(existant.c_str());
+        retenu = QFile::decodeName(fsx::create_name(QFile::encodeName(nom).toStdString()).c_str());
         QFileDialog::accept();
     }
 
@@ -145,6 +151,29 @@ QString extensionDuFiltre(const QString& filtre) {
     const QString extension = premier.mid(2);
     if (extension.contains(QRegularExpression(QStringLiteral("[*?\\[.]")))) return {};
     return extension;
+}
+
+QString nomAvecExtension(const QString& choisi, const QString& extension) {
+    if (choisi.isEmpty() || extension.isEmpty() || !QFileInfo(choisi).suffix().isEmpty()) return choisi;
+    return choisi + QLatin1Char('.') + extension;
+}
+
+QString confirmerFichierEcrit(QWidget* parent, const QString& choisi, const QString& ecrit) {
+    if (ecrit.isEmpty()) return {};
+    const QString existant = QFile::decodeName(fsx::create_name(QFile::encodeName(ecrit).toStdString()).c_str());
+    // What the dialog asked about needs no second question.
+    if (existant != choisi) {
+        const QString question = questionRemplacement(ecrit);
+        if (!question.isEmpty() &&
+            dialogs().message(parent, QMessageBox::Question, QStringLiteral("Confirmation"), question,
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+            return {};
+    }
+    return existant;
+}
+
+QString fichierEcrit(QWidget* parent, const QString& choisi, const QString& extension) {
+    return confirmerFichierEcrit(parent, choisi, nomAvecExtension(choisi, extension));
 }
 
 DialogService& dialogs() {

@@ -59,6 +59,21 @@ DialogService* installerDialogs(DialogService* service);
 // "txt"), none when the filter takes any name.
 QString extensionDuFiltre(const QString& filtre);
 
+// The name that a program writes for a name chosen in a dialog: `choisi`
+// with `extension` added when its file name ends without one ("x" and "x."
+// give "x.txt" and "x..txt"), else `choisi` itself.
+QString nomAvecExtension(const QString& choisi, const QString& extension);
+
+// The one place where a name chosen in a dialog becomes the file written.
+// The dialog asked about `choisi` itself; when the file that `ecrit` names
+// is another, existing one (an extension added, or the spelling of a file of
+// another case, which the writers replace: platform/files.h), the question
+// about replacing it is asked here. The existing spelling of the file to
+// write, or an empty text when the user answers "Non".
+QString confirmerFichierEcrit(QWidget* parent, const QString& choisi, const QString& ecrit);
+// The same for the name with its extension (nomAvecExtension).
+QString fichierEcrit(QWidget* parent, const QString& choisi, const QString& extension);
+
 // The real dialogs (QMessageBox, and Qt's own QFileDialog, whose overwrite
 // question comes after the extension is added).
 class QtDialogService : public DialogService {

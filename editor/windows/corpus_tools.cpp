@@ -315,9 +315,8 @@ void TMainForm::exporterMotsEtoiles(const QStringList& mots) {
         const QString nom = dialogs().fichierAEnregistrer(Form1, u8("Enregistrer le fichier d'exportation"),
                                                           nomCorpusDerive("_EXP1"),
                                                           u8("Fichiers texte seulement (*.txt)"));
-        if (!nom.isEmpty()) {
-            QString chemin = nom;
-            if (QFileInfo(chemin).suffix().isEmpty()) chemin += QStringLiteral(".txt");
+        const QString chemin = fichierEcrit(Form1, nom, QStringLiteral("txt"));
+        if (!chemin.isEmpty()) {
             if (!ecrireCorpusDerive(chemin, QString::fromStdU16String(sortie), false)) {
                 panel2_->setText(u8("Problème lors de l'écriture du fichier d'exportation."));
                 return;
@@ -380,8 +379,11 @@ void TMainForm::validerCroisements(const QStringList& croisements) {
         terminer(QString());
         return;
     }
-    QString chemin = nom;
-    if (QFileInfo(chemin).suffix().isEmpty()) chemin += QStringLiteral(".txt");
+    const QString chemin = fichierEcrit(Form6, nom, QStringLiteral("txt"));
+    if (chemin.isEmpty()) {
+        terminer(QString());
+        return;
+    }
 
     std::string texte;
     {

@@ -974,7 +974,17 @@ void TMainForm::FilePrintClick() {
     QPrinter printer(QPrinter::HighResolution);
     if (!demanderImpression(printer, dossierDuDocument())) return;
     // Whatever the dialog's page choices, the whole text is printed.
-    printDocument(*RichEdit1->document(), printer, session_.nomFichier);
+    QString raison;
+    if (!imprimerEntier(
+            printer,
+            [&] {
+                printDocument(*RichEdit1->document(), printer, session_.nomFichier);
+                return true;
+            },
+            &raison))
+        message(u8("L'impression dans « %1 » a échoué : %2.")
+                    .arg(printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName(),
+                         raison));
 }
 
 void TMainForm::FileExitClick() { close(); }

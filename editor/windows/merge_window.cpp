@@ -178,22 +178,16 @@ void TFusiontexte::enregistrerClick() {
     const QString choisi = dialogs().fichierAEnregistrer(this, u8("Enregistrement du fichier de la fusion"),
                                                          QString(), u8("Fichiers textes (*.txt)"));
     if (choisi.isEmpty()) return;
-    const std::string sortie = redigel::nomSortieFusion(choisi.toStdString());
-    if (redigel::estUnFichierDeLaListe(sortie, liste_.fichiers())) {
+    const std::string nomSortie = redigel::nomSortieFusion(choisi.toStdString());
+    if (redigel::estUnFichierDeLaListe(nomSortie, liste_.fichiers())) {
         dialogs().message(this, QMessageBox::Warning, u8("Boîte de message"),
                           u8("Le fichier de la fusion ne peut pas être l'un des fichiers à fusionner."),
                           QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
-    // The save dialog asked about the name chosen; ".txt" added makes another,
-    // and the file replaced is the one of any case that bears it.
-    if (sortie != choisi.toStdString() && fsx::exists(sortie)) {
-        const auto r = dialogs().message(
-            this, QMessageBox::Question, u8("Confirmation"),
-            u8("Le fichier « %1 » existe déjà. Voulez-vous le remplacer ?").arg(u8(fsx::resolve(sortie))),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-        if (r != QMessageBox::Yes) return;
-    }
+    // The save dialog asked about the name chosen; ".txt" added makes another.
+    const std::string sortie = confirmerFichierEcrit(this, choisi, u8(nomSortie)).toStdString();
+    if (sortie.empty()) return;
     const bool ecrit = redigel::fusionner(
         liste_.fichiers(), sortie, [this](redigel::ProblemeFusion p, const redigel::FichierFusion&) {
             dialogs().message(this, QMessageBox::Warning, u8("Boîte de message"),

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 // Types `nom` into the dialog's name field and presses Enter; `avantEntree`
 // runs just before (to answer a box that Enter brings).
@@ -51,6 +52,31 @@ inline void cliquerDansLaBoite(QMessageBox::StandardButton bouton,
         if (avant) avant(boite);
         QTest::mouseClick(boite->button(bouton), Qt::LeftButton);
     });
+}
+
+// Answers the next message box to show by a click on `bouton`, once
+// `avant` has seen it, also when another dialog closes before it shows (the
+// question that follows a file or print dialog); the test fails when none
+// shows within ten seconds.
+inline void cliquerDansLaProchaineBoite(QMessageBox::StandardButton bouton,
+                                        const std::function<void(QMessageBox*)>& avant = {}) {
+    auto* minuterie = new QTimer;
+    auto essais = std::make_shared<int>(1000);
+    minuterie->setInterval(10);
+    QObject::connect(minuterie, &QTimer::timeout, [minuterie, essais, bouton, avant] {
+        auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (boite && boite->isVisible()) {
+            minuterie->stop();
+            minuterie->deleteLater();
+            if (avant) avant(boite);
+            QTest::mouseClick(boite->button(bouton), Qt::LeftButton);
+        } else if (--*essais <= 0) {
+            minuterie->stop();
+            minuterie->deleteLater();
+            ADD_FAILURE() << "no message box showed";
+        }
+    });
+    minuterie->start();
 }
 
 // What the user saw on typing a name that brings the question about an

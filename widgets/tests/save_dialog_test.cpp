@@ -289,4 +289,40 @@ TEST(SaveDialog, ExtensionOfAFilter) {
         EXPECT_EQ(extensionDuFiltre(QString::fromUtf8(c.filtre)), QString::fromUtf8(c.extension)) << c.filtre;
 }
 
+// The one place where a chosen name becomes the file written: the
+// extension goes to a name that ends without one, a trailing dot included,
+// and the file so named (or one of another case) is asked about when the
+// dialog did not ask about it; "Non" gives no file.
+TEST(FichierEcrit, TheExtensionAndTheQuestionAboutTheFileWritten) {
+    struct Cas {
+        const char* choisi;
+        const char* existant;  // in the folder; nullptr: none
+        QMessageBox::StandardButton reponse;
+        const char* ecrit;     // nullptr: nothing to write
+        bool question;
+    };
+    const Cas cas[] = {
+        {"x", nullptr, QMessageBox::NoButton, "x.txt", false},
+        {"x.", nullptr, QMessageBox::NoButton, "x..txt", false},
+        {"x.csv", "x.csv", QMessageBox::NoButton, "x.csv", false},  // the dialog asked
+        {"x.", "x..txt", QMessageBox::No, nullptr, true},
+        {"x.", "x..txt", QMessageBox::Yes, "x..txt", true},
+        {"x", "X.TXT", QMessageBox::Yes, "X.TXT", true},
+        {"X.txt", "x.txt", QMessageBox::No, nullptr, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.choisi);
+        QTemporaryDir dossier;
+        if (c.existant) {
+            QFile f(dossier.filePath(QString::fromUtf8(c.existant)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        ScriptedDialogService boites;
+        if (c.reponse != QMessageBox::NoButton) boites.repondre(c.reponse);
+        const QString ecrit = fichierEcrit(nullptr, dossier.filePath(QString::fromUtf8(c.choisi)), QStringLiteral("txt"));
+        EXPECT_EQ(ecrit, c.ecrit ? dossier.filePath(QString::fromUtf8(c.ecrit)) : QString());
+        EXPECT_EQ(boites.messages().size(), c.question ? 1 : 0);
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // the crossed corpus written to the file the user chose.
 #include "editor/windows/crossing_windows.h"
 #include "editor_testing.h"
+#include "widgets/testing/file_dialog_typing.h"
 #include "platform/files.h"
 #include "tests/support/temp_folder.h"
 
@@ -12,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +137,51 @@ TEST(CrossingWindows, TheCrossedCorpusGoesToTheChosenFile) {
     EXPECT_EQ(c.statut(), QString::fromUtf8("L'opération de croisement des variables est terminée."));
     EXPECT_FALSE(c.Form6->isVisible());
     EXPECT_FALSE(c.Form5->isVisible());
+}
+
+// F8, two variables crossed, "x." typed in the real save dialog where
+// "x..txt" exists: the crossing writes "x..txt", so it asks about that
+// file; "Non" writes nothing, "Oui" replaces it.
+TEST(CrossingWindows, ANameEndingInADotIsAskedAboutWithItsExtension) {
+    tvr::testing::TempFolder dir;
+    const std::string corpus = dir.write("corpus.txt", kCorpus);
+    dir.write("x..txt", "ancien");
+    Editeur e({corpus});
+    e.focus();
+    e.window->show();
+    auto* Form5 = findControl<TForm5>(e.window.get(), "Form5");
+    DialogService* scriptes = installerDialogs(nullptr);  // the real dialogs
+    for (const auto reponse : {QMessageBox::No, QMessageBox::Yes}) {
+        e.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(e.window.get()));
+        QTest::keyClick(e.window.get(), Qt::Key_F8);
+        ASSERT_TRUE(Form5->isVisible());
+        findControl<QTabWidget>(Form5, "PageControl1")->setCurrentIndex(0);
+        QListWidget* variables = findControl<QListWidget>(Form5, "CheckListBox1");
+        for (int i = 0; i < variables->count(); ++i)
+            if (variables->item(i)->text() == "age" || variables->item(i)->text() == "sexe")
+                variables->item(i)->setCheckState(Qt::Checked);
+        QString question;
+        quandModal([&](QWidget* w) {
+            quandDialogueFichier([&](QFileDialog* d) {
+                taperDansDialogueFichier(d, QStringLiteral("x."), [&] {
+                    cliquerDansLaProchaineBoite(reponse, [&](QMessageBox* boite) { question = boite->text(); });
+                });
+            });
+            QTest::mouseClick(findControl<QPushButton>(w, "OK"), Qt::LeftButton);
+        });
+        ASSERT_TRUE(findControl<QPushButton>(Form5, "Croiser")->isEnabled());
+        QTest::mouseClick(findControl<QPushButton>(Form5, "Croiser"), Qt::LeftButton);
+        EXPECT_TRUE(question.contains(QString::fromUtf8("« x..txt » existe déjà"))) << question.toStdString();
+        if (reponse == QMessageBox::No) {
+            EXPECT_EQ(dir.read("x..txt"), "ancien");
+            EXPECT_EQ(e.window->windowTitle(), "corpus.txt - Redigel");
+        }
+    }
+    installerDialogs(scriptes);
+    EXPECT_EQ(dir.read("x..txt").substr(0, 42), "**** *sexe_femme *age_30 *csp_2 *as_30fem\r");
+    EXPECT_EQ(e.window->windowTitle(), "x..txt - Redigel");
+    EXPECT_EQ(dir.read("corpus.txt"), kCorpus);
 }
 
 TEST(CrossingWindows, NothingIsWrittenOnCancelOnDuplicatesOrOnAFailure) {

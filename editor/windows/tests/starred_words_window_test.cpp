@@ -1,6 +1,7 @@
 // The starred lines and words window: its lists and statistics, the move
 // to a starred line, and the export of the u.c.i. holding chosen words.
 #include "editor_testing.h"
+#include "widgets/testing/file_dialog_typing.h"
 #include "platform/files.h"
 #include "editor/windows/starred_words_window.h"
 #include "tests/support/temp_folder.h"
@@ -11,8 +12,11 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextBlock>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -147,6 +151,38 @@ TEST(StarredWordsWindow, ExportWritesTheChosenUciToANumberedName) {
     findControl<QPushButton>(f.Form1, "Exporter")->click();
     EXPECT_EQ(f.e.dialogs.messages().size(), 1);
     EXPECT_EQ(dir.read("corpus.txt"), kCorpus);
+}
+
+// "x." typed in the real save dialog where "x..txt" exists: the export
+// writes "x..txt", so it asks about that file; "Non" leaves it as it was,
+// "Oui" replaces it.
+TEST(StarredWordsWindow, ANameEndingInADotIsAskedAboutWithItsExtension) {
+    tvr::testing::TempFolder dir;
+    const std::string corpus = dir.write("corpus.txt", kCorpus);
+    dir.write("x..txt", "ancien");
+    Fenetre f(corpus);
+    f.pageMots();
+    f.cocher("sexe_f");
+    DialogService* scriptes = installerDialogs(nullptr);  // the real dialogs
+    for (const auto reponse : {QMessageBox::No, QMessageBox::Yes}) {
+        QString question;
+        quandDialogueFichier([&](QFileDialog* d) {
+            taperDansDialogueFichier(d, QStringLiteral("x."), [&] {
+                cliquerDansLaProchaineBoite(reponse, [&](QMessageBox* boite) {
+                    question = boite->text();
+                    if (reponse == QMessageBox::No) saveScreenshot("redigel_export_question.png", boite);
+                });
+            });
+        });
+        QTest::mouseClick(findControl<QPushButton>(f.Form1, "Exporter"), Qt::LeftButton);
+        EXPECT_TRUE(question.contains(QString::fromUtf8("« x..txt » existe déjà"))) << question.toStdString();
+        if (reponse == QMessageBox::No) {
+            EXPECT_EQ(dir.read("x..txt"), "ancien");
+        }
+    }
+    installerDialogs(scriptes);
+    EXPECT_EQ(dir.read("x..txt"), "**** *sexe_f *\xe2ge_1\ntexte un\n-*theme\n**** *sexe_f *\xe2ge_1\nl'autre texte\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path("x.")));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/archive_document.h"
 #include "platform/files.h"
 #include "rirazuz/windows/output/print_dialog.h"
+#include "widgets/print_dialog.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -210,12 +211,15 @@ void FenetreGraphique::Imprimer1Click() {
         if (chemin.isEmpty()) return;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(chemin);
-        if (!imprimer(printer)) erreurFichier(u8("Impossible d'imprimer le graphique."), chemin);
-        return;
+    } else {
+        QPrintDialog dialogue(&printer, this);
+        if (!executerDialogueImpression(dialogue, traitement_ ? traitement_->dossierAnalyse : std::string()))
+            return;
     }
-    QPrintDialog dialogue(&printer, this);
-    if (!executerDialogueImpression(dialogue, traitement_ ? traitement_->dossierAnalyse : std::string())) return;
-    if (!imprimer(printer)) erreurFichier(u8("Impossible d'imprimer le graphique."), printer.printerName());
+    QString raison;
+    if (!imprimerEntier(printer, [&] { return imprimer(printer); }, &raison))
+        erreurFichier(u8("Impossible d'imprimer le graphique : %1.").arg(raison),
+                      printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName());
 }
 
 void FenetreGraphique::Copier1Click() {

@@ -8,6 +8,7 @@
 #include "rirazuz/windows/shell/file_messages.h"
 #include "rirazuz/windows/shell/view_window.h"
 #include "rirazuz/windows/shell/viewer_style.h"
+#include "widgets/print_dialog.h"
 #include "widgets/window_text.h"
 
 #include <QHeaderView>
@@ -234,17 +235,16 @@ std::function<bool(QPrinter& imprimante, QWidget* parent)>& dialogueImpressionVu
 void imprimerAvecDialogue(QWidget* parent, const PagesImprimees& dessiner) {
     QPrinter imprimante(QPrinter::HighResolution);
     if (!dialogueImpressionVues()(imprimante, parent)) return;
-    QPainter p;
-    bool imprime = p.begin(&imprimante);
-    if (imprime) {
-        const QRect page = imprimante.pageLayout().paintRectPixels(imprimante.resolution());
-        dessiner(p, page.width(), page.height(), [&] { imprimante.newPage(); });
-        imprime = p.end();
-    }
-    if (!imprime) {
-        const QString cible = imprimante.outputFileName().isEmpty() ? imprimante.printerName()
-                                                                    : imprimante.outputFileName();
-        dialogs().message(parent, QMessageBox::Critical, u8("Erreur fichier"),
-                          u8("L'impression a échoué.\n") + cible, QMessageBox::Ok, QMessageBox::Ok);
-    }
+    QString raison;
+    const bool imprime = imprimerEntier(
+        imprimante,
+        [&] {
+            QPainter p;
+            if (!p.begin(&imprimante)) return false;
+            const QRect page = imprimante.pageLayout().paintRectPixels(imprimante.resolution());
+            dessiner(p, page.width(), page.height(), [&] { imprimante.newPage(); });
+            return p.end();
+        },
+        &raison);
+    if (!imprime) signalerImpressionEchouee(parent, imprimante, raison);
 }

@@ -132,19 +132,12 @@ void TForm9::RichEdit1SelectionChange() {
 
 void TForm9::Exportationdeclasses1Click() {
     if (!traitement() || !traitement()->corpus) return;
-    QString nom = dialogs().fichierAEnregistrer(this, u8("Enregistrer sous"), u8(traitement()->dossierResultats),
-                                                u8("Fichier texte (*.txt)"));
+    const QString nom = fichierEcrit(this,
+                                     dialogs().fichierAEnregistrer(this, u8("Enregistrer sous"),
+                                                                   u8(traitement()->dossierResultats),
+                                                                   u8("Fichier texte (*.txt)")),
+                                     QStringLiteral("txt"));
     if (nom.isEmpty()) return;
-    if (QFileInfo(nom).suffix().isEmpty()) {
-        // The default extension; the dialog did not see this name, so the
-        // replacement of an existing file is asked here.
-        nom += QStringLiteral(".txt");
-        if (fsx::exists(nom.toStdString()) &&
-            dialogs().message(this, QMessageBox::Question, u8("Confirmation"),
-                              u8("Le fichier « %1 » existe déjà.\nVoulez-vous le remplacer ?").arg(nom),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
-            return;
-    }
     const std::string corpus =
         rirazuz::corpusDeLOnglet(*traitement()->corpus, Onglets->currentIndex(), nbClassesProfil);
     if (!fsx::replace_file(nom.toStdString(), corpus))

@@ -83,7 +83,8 @@ namespace {
 bool ajouterAArchive(QWidget* parent, const TraitementOuvert& t, const QString& legende, const QString& partie,
                      const std::function<void(archive::Document&)>& ecrire) {
     const std::string chemin = cheminArchiveConcordance(t);
-    archive::Document doc(chemin);
+    archive::Document doc(chemin, {couleurRtf(rirazuz::Couleur::Noir), couleurRtf(rirazuz::Couleur::Bleu),
+                                   couleurRtf(rirazuz::Couleur::Rouge), couleurRtf(rirazuz::Couleur::Vert)});
     if (!doc.open()) {
         erreurFichier(parent, u8("L'archive des concordances ne peut pas être lue%1.").arg(u8(doc.read_fault())),
                       chemin);

@@ -12,6 +12,7 @@
 #include "rirazuz/windows/shell/viewer_style.h"
 #include "widgets/window_text.h"
 #include "rirazuz/windows/output/print_dialog.h"
+#include "widgets/print_dialog.h"
 
 #include <QBuffer>
 #include <QButtonGroup>
@@ -1162,12 +1163,6 @@ void TAfc::DessinerLegende() {
 // ---------------------------------------------------------------- outputs
 
 namespace {
-// A name typed without extension gets the dialog's default one.
-QString avecExtension(const QString& chemin, const char* extension) {
-    if (chemin.isEmpty() || !QFileInfo(chemin).suffix().isEmpty()) return chemin;
-    return chemin + QLatin1String(extension);
-}
-
 bool ecrire(QWidget* parent, const QString& chemin, const QByteArray& octets) {
     if (fsx::replace_file(chemin.toStdString(), std::string_view(octets.constData(), octets.size()))) return true;
     dialogs().message(parent, QMessageBox::Critical, u8("Erreur fichier"),
@@ -1201,11 +1196,10 @@ void TAfc::Imprimer1Click() {
     QPrinter imprimante(QPrinter::HighResolution);
     if (QPrinterInfo::availablePrinters().isEmpty()) {
         // No printer: the print goes to a PDF file.
-        const QString chemin = avecExtension(
-            dialogs().fichierAEnregistrer(this, u8("Imprimer"),
-                                          u8(traitement() ? traitement()->dossierAnalyse : std::string()),
-                                          u8("Document PDF (*.pdf)")),
-            ".pdf");
+        const QString choisi = dialogs().fichierAEnregistrer(
+            this, u8("Imprimer"), u8(traitement() ? traitement()->dossierAnalyse : std::string()),
+            u8("Document PDF (*.pdf)"));
+        const QString chemin = fichierEcrit(this, choisi, QStringLiteral("pdf"));
         if (chemin.isEmpty()) return;
         imprimante.setOutputFormat(QPrinter::PdfFormat);
         imprimante.setOutputFileName(chemin);
@@ -1214,8 +1208,13 @@ void TAfc::Imprimer1Click() {
         if (!executerDialogueImpression(dialogue, traitement() ? traitement()->dossierAnalyse : std::string()))
             return;
     }
-    if (!imprimerSur(imprimante))
-        dialogs().message(this, QMessageBox::Critical, u8("Erreur fichier"), u8("Impossible d'imprimer la carte."),
+    QString raison;
+    if (!imprimerEntier(imprimante, [&] { return imprimerSur(imprimante); }, &raison))
+        dialogs().message(this, QMessageBox::Critical, u8("Erreur fichier"),
+                          u8("Impossible d'imprimer la carte.\n%1 : %2.")
+                              .arg(imprimante.outputFileName().isEmpty() ? imprimante.printerName()
+                                                                         : imprimante.outputFileName(),
+                                   raison),
                           QMessageBox::Ok, QMessageBox::Ok);
 }
 
@@ -1237,8 +1236,8 @@ void TAfc::Enregistrersous1Click() {
     QString chemin = dialogs().fichierAEnregistrer(
         this, u8("Enregistrer sous..."), u8(traitement() ? traitement()->dossierResultats : std::string()),
         u8("Image bitmap (*.bmp)"));
+    chemin = fichierEcrit(this, chemin, QStringLiteral("bmp"));
     if (chemin.isEmpty()) return;
-    chemin = avecExtension(chemin, ".bmp");
     QByteArray octets;
     QBuffer tampon(&octets);
     tampon.open(QIODevice::WriteOnly);
@@ -1268,11 +1267,12 @@ void TAfc::Exporterverslarchivegraphique1Click() {
 }
 
 void TAfc::Exporterlestableaux1Click() {
-    const QString chemin = avecExtension(
-        dialogs().fichierAEnregistrer(this, u8("Enregistrer sous..."),
-                                      u8(traitement() ? traitement()->dossierAnalyse : std::string()),
-                                      u8("Fichier texte (*.txt);;Format Excel (*.xls)")),
-        ".txt");
+    QString filtre;
+    const QString choisi = dialogs().fichierAEnregistrer(
+        this, u8("Enregistrer sous..."), u8(traitement() ? traitement()->dossierAnalyse : std::string()),
+        u8("Fichier texte (*.txt);;Format Excel (*.xls)"), QString(), QString(), &filtre);
+    const QString extension = extensionDuFiltre(filtre);
+    const QString chemin = fichierEcrit(this, choisi, extension.isEmpty() ? QStringLiteral("txt") : extension);
     if (chemin.isEmpty()) return;
     const std::string texte = texteExport(tableaux_[onglet()]);
     ecrire(this, chemin, QByteArray(texte.data(), static_cast<int>(texte.size())));

@@ -14,8 +14,9 @@ bool executerDialogueImpression(QPrintDialog& dialogue, const std::string& dossi
 
 bool choisirImprimante(QPrinter& imprimante, QWidget* parent, const QString& dossier) {
     if (QPrinterInfo::availablePrinters().isEmpty()) {
-        const QString fichier =
-            dialogs().fichierAEnregistrer(parent, u8("Imprimer"), dossier, u8("Document PDF (*.pdf)"));
+        const QString fichier = fichierEcrit(
+            parent, dialogs().fichierAEnregistrer(parent, u8("Imprimer"), dossier, u8("Document PDF (*.pdf)")),
+            QStringLiteral("pdf"));
         if (fichier.isEmpty()) return false;
         imprimante.setOutputFormat(QPrinter::PdfFormat);
         imprimante.setOutputFileName(fichier);
@@ -23,4 +24,10 @@ bool choisirImprimante(QPrinter& imprimante, QWidget* parent, const QString& dos
     }
     QPrintDialog dialogue(&imprimante, parent);
     return executerDialogueImpression(dialogue, dossier.toStdString());
+}
+
+void signalerImpressionEchouee(QWidget* parent, const QPrinter& imprimante, const QString& raison) {
+    const QString cible = imprimante.outputFileName().isEmpty() ? imprimante.printerName() : imprimante.outputFileName();
+    dialogs().message(parent, QMessageBox::Critical, u8("Erreur fichier "),
+                      u8("L'impression a échoué.\n%1 : %2.").arg(cible, raison), QMessageBox::Ok, QMessageBox::Ok);
 }

@@ -18,3 +18,6 @@ bool executerDialogueImpression(QPrintDialog& dialogue, const std::string& dossi
 // printer a PDF file chosen through the dialog service. False when the user
 // cancelled.
 bool choisirImprimante(QPrinter& imprimante, QWidget* parent, const QString& dossier);
+
+// Tells that the print of a view failed, with the file or printer and why.
+void signalerImpressionEchouee(QWidget* parent, const QPrinter& imprimante, const QString& raison);

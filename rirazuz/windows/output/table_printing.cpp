@@ -1,6 +1,7 @@
 #include "table_printing.h"
 
 #include "widgets/dialog_service.h"
+#include "widgets/print_dialog.h"
 #include "widgets/window_text.h"
 #include "print_dialog.h"
 
@@ -169,7 +170,7 @@ void ImprimerTableauVue(QWidget* parent, const MiseEnPageImpression& mise, const
     if (n == 0) return;
     QPrinter imprimante(QPrinter::HighResolution);
     if (!choisirImprimante(imprimante, parent, dossier)) return;
-    if (!ImprimerTableau(imprimante, mise, cellule, n))
-        dialogs().message(parent, QMessageBox::Critical, u8("Erreur fichier "), u8("L'impression a échoué."),
-                          QMessageBox::Ok, QMessageBox::Ok);
+    QString raison;
+    if (!imprimerEntier(imprimante, [&] { return ImprimerTableau(imprimante, mise, cellule, n); }, &raison))
+        signalerImpressionEchouee(parent, imprimante, raison);
 }

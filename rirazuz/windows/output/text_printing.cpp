@@ -3,6 +3,7 @@
 #include "print_dialog.h"
 
 #include "widgets/dialog_service.h"
+#include "widgets/print_dialog.h"
 #include "widgets/window_text.h"
 
 #include <QPrinter>
@@ -16,8 +17,13 @@ void ImprimerTexteVue(QWidget* parent, const QString& titre, const QTextDocument
     imprimante.setDocName(titre);
     // A copy is laid out for the page; the pane keeps its own layout.
     std::unique_ptr<QTextDocument> copie(texte.clone());
-    copie->print(&imprimante);
-    if (imprimante.printerState() == QPrinter::Error)
-        dialogs().message(parent, QMessageBox::Critical, u8("Erreur fichier "), u8("L'impression a échoué."),
-                          QMessageBox::Ok, QMessageBox::Ok);
+    QString raison;
+    if (!imprimerEntier(
+            imprimante,
+            [&] {
+                copie->print(&imprimante);
+                return true;
+            },
+            &raison))
+        signalerImpressionEchouee(parent, imprimante, raison);
 }

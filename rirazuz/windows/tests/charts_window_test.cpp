@@ -3,6 +3,7 @@
 // "&Ok", and the chart windows' commands (picture, print, copy, paste,
 // archive).
 #include "viewer_testing.h"
+#include "widgets/testing/full_disk.h"
 
 #include "platform/archive_document.h"
 #include "platform/files.h"
@@ -414,6 +415,37 @@ TEST_F(Graphiques, TooManyClassesOrAMissingFile) {
         EXPECT_TRUE(dialogues.appels[0].texte.startsWith(QString::fromUtf8(c.texte)))
             << dialogues.appels[0].texte.toStdString();
         EXPECT_FALSE(static_cast<TFormg1*>(v)->formg3()->isVisible());
+    }
+}
+
+// On a full disk (the printer's own writes cut at 4,096 bytes, or the
+// file's replacement refused), the pie chart's "Imprimer" over "old.pdf"
+// or into a new name says why and leaves no file other than the old one,
+// as it was.
+TEST_F(Graphiques, APrintOnAFullDiskIsSaidAndKeepsTheOldFile) {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
+    ouvrirGraphiques();
+    QAction* imprimer = findControl<QAction>(g1->formg4(), "Imprimer1");
+    for (const auto disque : {DisquePlein::Genre::EcrituresCoupees, DisquePlein::Genre::RemplacementRefuse}) {
+        for (const char* nom : {"old.pdf", "neuf.pdf"}) {
+            SCOPED_TRACE(nom);
+            tvr::testing::TempFolder dossier;
+            std::ofstream(dossier.path("old.pdf"), std::ios::binary) << "%PDF-1.4 ancien";
+            dialogues.effacer();
+            dialogues.choisirFichier(QString::fromStdString(dossier.path(nom)));
+            {
+                DisquePlein plein(disque);
+                imprimer->trigger();
+            }
+            ASSERT_EQ(dialogues.messages().size(), 1);
+            EXPECT_TRUE(dialogues.messages()[0].startsWith(QString::fromUtf8("Impossible d'imprimer le graphique : ")))
+                << dialogues.messages()[0].toStdString();
+            EXPECT_TRUE(dialogues.messages()[0].endsWith(QString::fromStdString(dossier.path(nom))));
+            EXPECT_EQ(lire(dossier.path("old.pdf")), "%PDF-1.4 ancien");
+            std::vector<std::string> fichiers;
+            for (const auto& f : std::filesystem::directory_iterator(dossier.root())) fichiers.push_back(f.path().filename());
+            EXPECT_EQ(fichiers, std::vector<std::string>{"old.pdf"});
+        }
     }
 }
 

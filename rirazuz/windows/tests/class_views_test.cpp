@@ -998,7 +998,8 @@ TEST_F(VuesClasses, PrintThatCannotOpenIsSaid) {
     findControl<QAction>(v, "Imprimer1")->trigger();
     dialogueImpressionVues() = dialogue;
     ASSERT_EQ(dialogues.messages().size(), 1);
-    EXPECT_EQ(dialogues.messages()[0], u8("L'impression a échoué.\n") + u8(fichier));
+    EXPECT_EQ(dialogues.messages()[0],
+              u8("L'impression a échoué.\n") + u8(fichier) + u8(" : dossier ou fichier introuvable."));
 }
 
 // The long steps of the keys and segments views show the progress window,

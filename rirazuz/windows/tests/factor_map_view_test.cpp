@@ -10,6 +10,7 @@
 #include "recording_painter.h"
 #include "widgets/window_text.h"
 #include "widgets/testing/file_dialog_typing.h"
+#include "widgets/testing/full_disk.h"
 
 #include "platform/archive_document.h"
 #include "platform/cp1252.h"
@@ -885,6 +886,96 @@ TEST_F(CarteFactorielle, Screenshots) {
     saveScreenshot("afc_points_superposes.png", v->Pointsup);
     v->Tableaux1Click();
     saveScreenshot("afc_tableaux.png", v);
+}
+
+// The map's action of the "Fichier" menu whose text is `texte`.
+QAction* actionCarte(TAfc* v, const char* texte) {
+    for (QAction* a : v->findChildren<QAction*>())
+        if (a->text() == u8(texte)) return a;
+    return nullptr;
+}
+
+// "x." typed in the real save dialog where "x..bmp", "x..pdf" or "x..txt"
+// exists: "Enregistrer sous...", "Imprimer" (without a printer) and
+// "Exporter les tableaux" write that file, so they ask about it; "Non"
+// leaves it as it was, "Oui" replaces it.
+TEST_F(CarteFactorielle, ANameEndingInADotIsAskedAboutWithItsExtension) {
+    TAfc* v = ouvrirCarte();
+    struct Cas {
+        const char* action;
+        std::string dossier;
+        const char* fichier;
+        const char* debut;  // of the file written
+    };
+    std::vector<Cas> cas = {
+        {"Enregistrer &sous...", v->traitement()->dossierResultats, "x..bmp", "BM"},
+        {"E&xporter les tableaux", v->traitement()->dossierAnalyse, "x..txt", " Formes"},
+    };
+    if (QPrinterInfo::availablePrinters().isEmpty())
+        cas.push_back({"&Imprimer", v->traitement()->dossierAnalyse, "x..pdf", "%PDF-"});
+    DialogService* scriptes = installerDialogs(nullptr);  // the real dialogs
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.action);
+        QAction* action = actionCarte(v, c.action);
+        ASSERT_TRUE(action);
+        const std::string chemin = c.dossier + c.fichier;
+        std::ofstream(chemin, std::ios::binary) << "ancien";
+        for (const auto reponse : {QMessageBox::No, QMessageBox::Yes}) {
+            QString question;
+            quandDialogueFichier([&](QFileDialog* d) {
+                taperDansDialogueFichier(d, QStringLiteral("x."), [&] {
+                    cliquerDansLaProchaineBoite(reponse, [&](QMessageBox* boite) {
+                        question = boite->text();
+                        if (reponse == QMessageBox::No && std::string(c.fichier) == "x..pdf")
+                            saveScreenshot("afc_print_question.png", boite);
+                    });
+                });
+            });
+            action->trigger();
+            EXPECT_TRUE(question.contains(u8("« ") + u8(c.fichier) + u8(" » existe déjà"))) << question.toStdString();
+            if (reponse == QMessageBox::No) {
+                EXPECT_EQ(lire(chemin), "ancien");
+            }
+        }
+        EXPECT_EQ(lire(chemin).rfind(c.debut, 0), 0u);
+        EXPECT_FALSE(std::filesystem::exists(c.dossier + "x."));
+    }
+    installerDialogs(scriptes);
+}
+
+// On a full disk (the printer's own writes cut at 4,096 bytes, or the
+// file's replacement refused), "Imprimer" over "old.pdf" or into a new
+// name says "Impossible d'imprimer la carte." and why, and leaves no file
+// other than the old one, as it was.
+TEST_F(CarteFactorielle, APrintOnAFullDiskIsSaidAndKeepsTheOldFile) {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
+    TAfc* v = ouvrirCarte();
+    QAction* imprimer = actionCarte(v, "&Imprimer");
+    ASSERT_TRUE(imprimer);
+    for (const auto disque : {DisquePlein::Genre::EcrituresCoupees, DisquePlein::Genre::RemplacementRefuse}) {
+        for (const char* nom : {"old.pdf", "neuf.pdf"}) {
+            SCOPED_TRACE(nom);
+            tvr::testing::TempFolder dossier;
+            std::ofstream(dossier.path("old.pdf"), std::ios::binary) << "%PDF-1.4 ancien";
+            dialogues.effacer();
+            dialogues.choisirFichier(u8(dossier.path(nom)));
+            {
+                DisquePlein plein(disque);
+                imprimer->trigger();
+            }
+            ASSERT_EQ(dialogues.messages().size(), 1);
+            EXPECT_TRUE(dialogues.messages()[0].startsWith(u8("Impossible d'imprimer la carte.\n") +
+                                                           u8(dossier.path(nom)) + u8(" : ")))
+                << dialogues.messages()[0].toStdString();
+            if (disque == DisquePlein::Genre::RemplacementRefuse) {
+                EXPECT_TRUE(dialogues.messages()[0].endsWith(u8(" : plus de place sur le disque.")));
+            }
+            EXPECT_EQ(lire(dossier.path("old.pdf")), "%PDF-1.4 ancien");
+            std::vector<std::string> fichiers;
+            for (const auto& f : std::filesystem::directory_iterator(dossier.root())) fichiers.push_back(f.path().filename());
+            EXPECT_EQ(fichiers, std::vector<std::string>{"old.pdf"});
+        }
+    }
 }
 
 }  // namespace
