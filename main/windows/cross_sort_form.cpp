@@ -171,8 +171,11 @@ void TForm6::FormActivate() {
 
 void TForm6::LireA3Tri() {
     // Without a readable "A3_Tri" (normally rebuilt at the end of every run)
-    // the lists are empty.
-    listes_ = ::LireA3Tri(session_.corpusFolder() + "A3_Tri").value_or(ListesTri{});
+    // the lists are empty; one that is there but cannot be read is named.
+    std::string raison;
+    listes_ = ::LireA3Tri(session_.corpusFolder() + "A3_Tri", &raison).value_or(ListesTri{});
+    if (!raison.empty())
+        ShowMessage(u8("Le fichier « A3_Tri » ne peut pas être lu (" + raison + ") : les listes restent vides."));
 }
 
 void TForm6::ChoixvarClick() { changerRecherche(QString()); }
