@@ -445,9 +445,11 @@ LecturePlan AnalyserPlan(std::string_view contenu, PlanAnalyse& plan) {
 }
 
 LecturePlan LirePlanFichier(const std::string& chemin, PlanAnalyse& plan) {
-    if (!fsx::is_file(chemin))
-        return {EtatLecture::OuvertureImpossible, 0, "Impossible d'ouvrir le plan d'analyse"};
     const fsx::FileRead contenu = fsx::read_file(chemin);
+    if (contenu.unreadable())
+        return {EtatLecture::OuvertureImpossible, 0,
+                "Impossible d'ouvrir le plan d'analyse " + fsx::file_name(chemin) + " (" +
+                    fsx::read_fault_reason(contenu) + ")"};
     if (!contenu.ok()) return {EtatLecture::OuvertureImpossible, 0, "Impossible d'ouvrir le plan d'analyse"};
     PlanAnalyse lu = plan;
     LecturePlan r = AnalyserPlan(contenu.bytes, lu);

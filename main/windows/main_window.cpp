@@ -551,7 +551,7 @@ void Tform1::LirePlan(const std::string& cheminPlan) {
     ::PlanAnalyse lu = session_.PlanAnalyse;
     const LecturePlan lecture = LirePlanFichier(cheminPlan, lu);
     if (lecture.etat == EtatLecture::OuvertureImpossible) {
-        ShowMessage(u8("Impossible d'ouvrir le plan d'analyse"));
+        ShowMessage(u8(lecture.message));
         MenusSansPlan();
         return;
     }

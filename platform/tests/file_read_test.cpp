@@ -10,6 +10,7 @@
 #include "platform/archive_document.h"
 #include "platform/cp1252.h"
 #include "platform/file_read.h"
+#include "platform/files.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
