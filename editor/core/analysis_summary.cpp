@@ -656,9 +656,10 @@ void TAnalyse::recupprof() {
     }
     const std::vector<std::string>& l = *lignes;
     TClasse* classe = nullptr;
-    // Every line is one the stage writes: a blank or dash line around a
-    // class's title, the title, an entry or the rest of a long one. Any
-    // other (a title re-encoded, bytes overwritten) drops forms, and is said.
+    // Every line is one the stage writes: its headings (lines that begin
+    // with a blank, before the first class), a blank or dash line around a
+    // class's title, the title, an entry or the rest of a long one. Any other
+    // (a title re-encoded, bytes overwritten) drops forms, and is said.
     bool section = false;
     bool etrangere = false;
     const auto controle = [](std::string_view t) {
@@ -687,6 +688,7 @@ void TAnalyse::recupprof() {
         // begin with one blank.
         const bool entree = ligne.size() >= 4 && ligne[0] != ' ' && ligne[1] != ' ' && ligne[2] == ' ' &&
                             contient(ligne.substr(3), " :");
+        if (!section && !entree && ligne.front() == ' ') continue;  // a heading
         if (!entree || !section) {
             // The rest of a long entry is read with its entry.
             etrangere = true;

@@ -529,12 +529,12 @@ void Tform1::ChoisirPlan() {
                     u8(" existe déjà dans le dossier des programmes, voulez-vous le remplacer ?"))) {
             return;
         }
-        const fsx::FileRead lu = fsx::read_file(plan);
-        if (!lu.ok() || !fsx::replace_file(copie, lu.bytes)) {
+        const fsx::FileRead octets = fsx::read_file(plan);
+        if (!octets.ok() || !fsx::replace_file(copie, octets.bytes)) {
             Form12->close();
-            ShowMessage(lu.ok() ? u8("Impossible de créer le plan d'analyse")
-                                : u8("Impossible de créer le plan d'analyse : le plan " + nom + " ne peut pas être lu (" +
-                                     fsx::read_fault_reason(lu) + ")"));
+            ShowMessage(octets.ok() ? u8("Impossible de créer le plan d'analyse")
+                                    : u8("Impossible de créer le plan d'analyse : le plan " + nom +
+                                         " ne peut pas être lu (" + fsx::read_fault_reason(octets) + ")"));
             return;
         }
         plan = copie;

@@ -993,8 +993,11 @@ TEST_F(DommagesNommes, ClassProfilesEmptiedUnderAnOpenTreatmentAreNamedByEachVie
         for (const QString& m : dialogues.messages())
             if (m.contains(u8("profils des classes")) && m.endsWith(u8("Fichier : C2_PROFp.121"))) ++nommant;
         EXPECT_EQ(nommant, 1) << dialogues.messages().join(" | ").toStdString();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->inherits("TVue")) EXPECT_FALSE(w->isVisible()) << w->windowTitle().toStdString();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->inherits("TVue")) {
+                EXPECT_FALSE(w->isVisible()) << w->windowTitle().toStdString();
+            }
+        }
         fenetre.reset();
         session.reset();
         QApplication::processEvents();
