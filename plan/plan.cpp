@@ -446,7 +446,7 @@ LecturePlan AnalyserPlan(std::string_view contenu, PlanAnalyse& plan) {
 
 LecturePlan LirePlanFichier(const std::string& chemin, PlanAnalyse& plan) {
     const fsx::FileRead contenu = fsx::read_file(chemin);
-    if (contenu.unreadable())
+    if (contenu.unreadable() && !fsx::file_name(chemin).empty())
         return {EtatLecture::OuvertureImpossible, 0,
                 "Impossible d'ouvrir le plan d'analyse " + fsx::file_name(chemin) + " (" +
                     fsx::read_fault_reason(contenu) + ")"};

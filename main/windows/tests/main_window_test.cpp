@@ -629,6 +629,10 @@ TEST_F(Fenetres, FilesThatCannotBeReadAreNamedWithTheReason) {
             const std::string avant = fs::exists(k.fichier) ? readFile(k.fichier) : std::string("Tvr_D1\r\n");
             if (!fs::exists(k.fichier)) writeFile(k.fichier, avant);
             rendreIllisible(k.fichier, v.sorte);
+            // A plan that is not a file is not listed (as a missing one):
+            // there is nothing to open.
+            std::error_code e;
+            const bool liste = k.fichier != plan || fs::is_regular_file(k.fichier, e);
             dialogues->effacer();
             ouvrirParLaListe(1);
             if (k.commande) {
@@ -641,7 +645,10 @@ TEST_F(Fenetres, FilesThatCannotBeReadAreNamedWithTheReason) {
                 EXPECT_FALSE(m.contains(QString::fromUtf8("absent"))) << m.toStdString();
                 if (m.contains(QString::fromStdString(nom)) && m.contains(QString::fromUtf8(v.raison))) ++nommant;
             }
-            EXPECT_EQ(nommant, 1) << dialogues->messages().join('|').toStdString();
+            EXPECT_EQ(nommant, liste ? 1 : 0) << dialogues->messages().join('|').toStdString();
+            if (k.fichier == plan) {
+                EXPECT_TRUE(session->PlanFerme);
+            }
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w != form1.get()) w->hide();
             if (actif(action("Fermer1"))) action("Fermer1")->trigger();
