@@ -35,8 +35,9 @@ FileRead read_file(const std::string& path);
 FileRead check_readable(const std::string& path);
 
 // The reason of a fault in the system's words ("c'est un dossier",
-// "accès refusé", "boucle de liens symboliques", else the system's own text for the error number); empty
-// when there is none.
+// "accès refusé", "boucle de liens symboliques", "ce n'est pas un fichier
+// ordinaire", else the system's own text for the error number); empty when
+// there is none.
 std::string read_fault_reason(const FileRead& read);
 // The reason for a system error number, in the same words.
 std::string error_reason(int error);

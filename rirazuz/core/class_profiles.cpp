@@ -53,10 +53,6 @@ bool nombreLu(std::string_view texte) {
     return !entier.empty() && chiffres(entier) && chiffres(decimales);
 }
 
-}  // namespace
-
-namespace {
-
 // The count is the highest class number that a u.c.e. holds, so its last
 // class holds at least one u.c.e.: kept, it has a block; not kept (too few
 // u.c.e.), its u.c.e. are among the classified ones that the blocks do not
@@ -70,7 +66,7 @@ std::string defautDerniereClasse(long long n, const ClassesProfil& profil) {
     long long dansLesBlocs = 0;
     for (const Cl& c : profil.classes) dansLesBlocs += parseInteger(trimBlanks(c.nombreUce)).value_or(0);
     if (dansLesBlocs < *classees) return {};
-    return "classe " + std::to_string(n) + " annoncée, sans bloc ni u.c.e.";
+    return std::to_string(n) + " classes annoncées, la dernière sans bloc ni u.c.e.";
 }
 
 }  // namespace

@@ -116,16 +116,20 @@ struct Progression : redigel::Progression {
     void cacher() override {}
 };
 
-// The summary of the analysis "121", as "R plan 121" makes it; whether a
-// message named the file.
-bool resumeAnalyse(const std::string& plan, const std::string& fichier) {
-    redigel::TAnalyse a;
+// Makes the summary of the analysis "121" into `a`, as "R plan 121" does.
+void resume121(redigel::TAnalyse& a, const std::string& plan) {
     a.fichierPlan = plan;
     a.identifiant = "121";
     a.Creer();
     redigel::EnregistreurStyles sortie;
     redigel::creationrapport(a, sortie);
     EXPECT_FALSE(sortie.texte().empty());
+}
+
+// The summary of the analysis "121"; whether a message named the file.
+bool resumeAnalyse(const std::string& plan, const std::string& fichier) {
+    redigel::TAnalyse a;
+    resume121(a, plan);
     for (const redigel::MessageFichier& m : a.messages) {
         if (m.texte.find("« " + fichier + " »") == std::string::npos) continue;
         EXPECT_EQ(m.titre, redigel::kProblemeFichier);
@@ -276,11 +280,7 @@ TEST(SummariesFuzz, AFolderOrAnUnreadableFileIsNamedWithTheReason) {
             const std::string original = lire(chemin);
             rendreIllisible(chemin, v.sorte);
             redigel::TAnalyse a;
-            a.fichierPlan = plan;
-            a.identifiant = "121";
-            a.Creer();
-            redigel::EnregistreurStyles sortie;
-            redigel::creationrapport(a, sortie);
+            resume121(a, plan);
             int nommant = 0;
             for (const redigel::MessageFichier& m : a.messages) {
                 EXPECT_EQ(m.texte.find("il faut que l'étape"), std::string::npos) << m.texte;
@@ -344,9 +344,7 @@ TEST(SummariesFuzz, AClassCountThatTheBlocksBelieIsNamed) {
         std::string t = original;
         ecrire(chemin, t.replace(deuxPoints, fin - deuxPoints, std::string(fin - deuxPoints - compte.size(), ' ') + compte));
         redigel::TAnalyse a;
-        a.fichierPlan = plan;
-        a.identifiant = "121";
-        a.Creer();
+        resume121(a, plan);
         EXPECT_TRUE(a.classes.empty());
         bool nomme = false;
         for (const redigel::MessageFichier& m : a.messages)
@@ -370,11 +368,7 @@ TEST(SummariesFuzz, AnUnreadableRunMarkIsNamedWithTheReason) {
         ecrire(marque, "Tvr_D3\r\n");
         rendreIllisible(marque, v.sorte);
         redigel::TAnalyse a;
-        a.fichierPlan = plan;
-        a.identifiant = "121";
-        a.Creer();
-        redigel::EnregistreurStyles sortie;
-        redigel::creationrapport(a, sortie);
+        resume121(a, plan);
         int nommant = 0;
         for (const redigel::MessageFichier& m : a.messages)
             if (m.texte.find("« Tvr_incomplet »") != std::string::npos && m.texte.find(v.raison) != std::string::npos)

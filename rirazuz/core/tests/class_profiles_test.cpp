@@ -135,8 +135,8 @@ TEST(ClassProfiles, ACountOfClassesThatTheBlocksBelieIsDamage) {
         {3, 23, ""},  // class 3, 3 u.c.e., not kept
         {1, 20, "classe 2 au-delà des 1 classes annoncées"},
         {0, 20, "classe 1 au-delà des 0 classes annoncées"},
-        {3, 20, "classe 3 annoncée, sans bloc ni u.c.e."},
-        {62, 20, "classe 62 annoncée, sans bloc ni u.c.e."},
+        {3, 20, "3 classes annoncées, la dernière sans bloc ni u.c.e."},
+        {62, 20, "62 classes annoncées, la dernière sans bloc ni u.c.e."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.classes);

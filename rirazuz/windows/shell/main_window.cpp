@@ -572,7 +572,7 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
                                ? u8("Le fichier des profils des classes ne peut pas être lu (%1)").arg(u8(illisible))
                            : profils.etat == rirazuz::EtatProfils::Vide ? u8("Le fichier des profils des classes est vide")
                            : profils.etat == rirazuz::EtatProfils::Ok
-                               ? u8("Le nombre de classes du fichier des profils des classes est endommagé (%1)")
+                               ? u8("Le nombre de classes du fichier des profils est endommagé (%1)")
                                      .arg(u8(profils.defautNombreClasses))
                                : u8("Erreur de fichier")) +
                               u8(" : le traitement ne peut pas être montré.\nFichier : ") +
