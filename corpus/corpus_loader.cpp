@@ -1,9 +1,9 @@
 #include "corpus_loader.h"
 
-#include "platform/files.h"
+#include "platform/file_read.h"
 #include "stages/common/uce_records.h"
 
-#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -14,12 +14,15 @@ const std::string kEnteteUci = "uci n\xB0";
 
 ChargementCorpus ChargerCorpus(const std::string& chemin, const std::function<void(int)>& progression) {
     ChargementCorpus r;
-    const std::string path = fsx::resolve(chemin);
-    std::ifstream in(path, std::ios::binary);
-    if (!in || !fsx::is_file(path)) return r;
-    in.seekg(0, std::ios::end);
-    const std::int64_t taille = static_cast<std::int64_t>(in.tellg());
-    in.seekg(0, std::ios::beg);
+    // Read whole first, so that a read error anywhere is said, not taken
+    // for the end of the units.
+    fsx::FileRead fichier = fsx::read_file(chemin);
+    if (!fichier.ok()) {
+        if (fichier.unreadable()) r.illisible = fsx::read_fault_reason(fichier);
+        return r;
+    }
+    const std::int64_t taille = static_cast<std::int64_t>(fichier.bytes.size());
+    std::istringstream in(std::move(fichier.bytes));
 
     auto corpus = std::make_shared<TCorpusUce>();
     tvr::UceRecordReader lecteur(in, tvr::UceLayout::Corpus);

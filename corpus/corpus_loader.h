@@ -10,8 +10,11 @@
 #include <string>
 
 struct ChargementCorpus {
-    // Null when the file cannot be opened.
+    // Null when the file cannot be read.
     std::shared_ptr<TCorpusUce> corpus;
+    // Why the file is there but cannot be read (a folder, a read error);
+    // empty when it is absent or read.
+    std::string illisible;
     // Records whose number columns hold no number: left out.
     int enregistrementsIllisibles = 0;
 };

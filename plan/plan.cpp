@@ -1,5 +1,6 @@
 #include "plan/plan.h"
 
+#include "platform/file_read.h"
 #include "platform/files.h"
 #include "stages/common/protocol.h"
 
@@ -444,15 +445,14 @@ LecturePlan AnalyserPlan(std::string_view contenu, PlanAnalyse& plan) {
 }
 
 LecturePlan LirePlanFichier(const std::string& chemin, PlanAnalyse& plan) {
-    if (!fsx::is_file(chemin))
-        return {EtatLecture::OuvertureImpossible, 0, "Impossible d'ouvrir le plan d'analyse"};
-    std::ifstream in(fsx::resolve(chemin), std::ios::binary);
-    if (!in) return {EtatLecture::OuvertureImpossible, 0, "Impossible d'ouvrir le plan d'analyse"};
-    std::ostringstream contenu;
-    contenu << in.rdbuf();
-    if (in.bad()) return {EtatLecture::OuvertureImpossible, 0, "Impossible d'ouvrir le plan d'analyse"};
+    const fsx::FileRead contenu = fsx::read_file(chemin);
+    if (contenu.unreadable() && !fsx::file_name(chemin).empty())
+        return {EtatLecture::OuvertureImpossible, 0,
+                "Impossible d'ouvrir le plan d'analyse " + fsx::file_name(chemin) + " (" +
+                    fsx::read_fault_reason(contenu) + ")"};
+    if (!contenu.ok()) return {EtatLecture::OuvertureImpossible, 0, "Impossible d'ouvrir le plan d'analyse"};
     PlanAnalyse lu = plan;
-    LecturePlan r = AnalyserPlan(contenu.str(), lu);
+    LecturePlan r = AnalyserPlan(contenu.bytes, lu);
     if (r.etat != EtatLecture::Ok) return r;
     lu.CheminPlan = chemin;
     std::size_t slash = chemin.rfind('/');
@@ -466,10 +466,9 @@ std::string CheminPlanTxt(std::string_view dossierCorpus) {
 }
 
 std::string LireCodeTraitement(std::string_view dossierCorpus) {
-    std::ifstream in(fsx::resolve(CheminPlanTxt(dossierCorpus)), std::ios::binary);
-    if (!in) return "d";
-    std::string l;
-    std::getline(in, l);
+    const fsx::FileRead lu = fsx::read_file(CheminPlanTxt(dossierCorpus));
+    if (!lu.ok()) return "d";
+    std::string l = lu.bytes.substr(0, lu.bytes.find('\n'));
     if (!l.empty() && l.back() == '\r') l.pop_back();
     return l;
 }

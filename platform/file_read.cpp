@@ -19,10 +19,12 @@ FileRead fault(ReadFault f, int error = 0) {
     return r;
 }
 
-// Opens for reading, refusing a folder: -1 with the fault in `r` otherwise.
+// Opens for reading, refusing a folder and whatever is not a file: -1 with
+// the fault in `r` otherwise. The open does not wait: a FIFO with no writer
+// would hold it for ever.
 int open_for_reading(const std::string& path, struct stat& st, FileRead& r) {
     const std::string name = resolve(path);
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         const int err = errno;
         if (err == ENOENT || err == ENOTDIR) {
@@ -41,6 +43,11 @@ int open_for_reading(const std::string& path, struct stat& st, FileRead& r) {
     }
     if (S_ISDIR(st.st_mode)) {
         r = fault(ReadFault::Folder, EISDIR);
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        r = fault(ReadFault::NotRegular);
         ::close(fd);
         return -1;
     }
@@ -112,6 +119,8 @@ std::string error_reason(int error) {
             return "nom trop long";
         case EIO:
             return "erreur d'entrée-sortie";
+        case ELOOP:
+            return "boucle de liens symboliques";
         default:
             return std::strerror(error);
     }
@@ -125,6 +134,8 @@ std::string read_fault_reason(const FileRead& read) {
             return error_reason(ENOENT);
         case ReadFault::Folder:
             return error_reason(EISDIR);
+        case ReadFault::NotRegular:
+            return "ce n'est pas un fichier ordinaire";
         case ReadFault::CannotOpen:
         case ReadFault::ReadError:
             break;

@@ -12,6 +12,7 @@ enum class ReadFault {
     None,
     Absent,      // no such file (ignoring case)
     Folder,      // a folder stands under that name
+    NotRegular,  // neither a file nor a folder (a FIFO, a device): never waited on
     CannotOpen,  // there, but the system refuses to open it (`error` says why)
     ReadError,   // opened, but reading it failed (`error` says why)
 };
@@ -34,8 +35,9 @@ FileRead read_file(const std::string& path);
 FileRead check_readable(const std::string& path);
 
 // The reason of a fault in the system's words ("c'est un dossier",
-// "accès refusé", else the system's own text for the error number); empty
-// when there is none.
+// "accès refusé", "boucle de liens symboliques", "ce n'est pas un fichier
+// ordinaire", else the system's own text for the error number); empty when
+// there is none.
 std::string read_fault_reason(const FileRead& read);
 // The reason for a system error number, in the same words.
 std::string error_reason(int error);

@@ -49,9 +49,10 @@ char32_t next_char(std::string_view s, std::size_t& i) {
 
 bool lstat_ok(const std::string& p, struct stat& st) { return ::stat(p.c_str(), &st) == 0; }
 
+// A link loop is there (it is named when read), not a missing file.
 bool entry_exists(const std::string& p) {
     struct stat st;
-    return lstat_ok(p, st);
+    return lstat_ok(p, st) || errno == ELOOP;
 }
 
 // The entry of folder `dir` equal to `name` ignoring case: the exact

@@ -210,7 +210,13 @@ void TAnalyse::lireVocabulaire() {
             nbOccurrences = chiffreDeLigne(*a2, 1, "occurrences");
             frequenceMoyenne = chiffreDeLigne(*a2, 2, "quence moyenne");
             nbHapax = chiffreDeLigne(*a2, 3, "hapax");
-            if (nbFormesDistinctes.empty() || nbOccurrences.empty() || frequenceMoyenne.empty() || nbHapax.empty())
+            // The stage writes six lines: the four figures shown, the
+            // highest frequency and a blank line. A line doubled after the
+            // figures would go unseen otherwise.
+            const bool sixLignes = a2->size() == 6 && !chiffreDeLigne(*a2, 4, "quence maximum").empty() &&
+                                   blanche((*a2)[5]);
+            if (nbFormesDistinctes.empty() || nbOccurrences.empty() || frequenceMoyenne.empty() || nbHapax.empty() ||
+                !sixLignes)
                 signalerEndommage(cheminCorpus("A2_Mot"));
         } else if (!endommage) {
             signaler("Erreur d'ouverture d'A2_mot", kErreurFichier);
@@ -270,11 +276,13 @@ void TAnalyse::lireProfils() {
     // Each block is found by the number its title names (columns 11-13):
     // a class that was not kept has no block.
     bool coupe = false;
+    long long uceDesBlocs = 0;
     for (std::size_t i = 5; i < l.size(); ++i) {
         if (!contient(l[i], kClasseNo)) continue;
         const auto numero = entier(colonnes(l[i], 11, 13));
         if (!numero || *numero < 1) continue;
         if (i + 1 >= l.size() || colonnes(l[i + 1], 1, 2) != " -") continue;
+        if (i + 2 < l.size()) uceDesBlocs += premierEntier(colonnes(l[i + 2], 35, 42)).value_or(0);
         // The rows follow the column titles and an empty line.
         std::size_t r = i + 2;
         while (r < l.size() && !contient(l[r], "identification") && !contient(l[r], kClasseNo)) ++r;
@@ -320,6 +328,12 @@ void TAnalyse::lireProfils() {
         i = r - 1;
         classes.push_back(std::move(classe));
     }
+    // The count is the highest class that a u.c.e. holds: without a block
+    // (too few u.c.e. to be kept) that class's u.c.e. are classified ones
+    // that the blocks do not count.
+    const bool derniereSansBloc =
+        std::none_of(classes.begin(), classes.end(), [&](const TClasse& c) { return c.numero == nbClasses; });
+    if (derniereSansBloc && nbUceClassees > 0 && uceDesBlocs >= nbUceClassees) coupe = true;
     // A profile file without its count of classes or without a class, or
     // whose last block was cut short.
     if (nbClasses < 1 || classes.empty() || coupe) {
@@ -642,9 +656,25 @@ void TAnalyse::recupprof() {
     }
     const std::vector<std::string>& l = *lignes;
     TClasse* classe = nullptr;
+    // Every line is one the stage writes: its headings (lines that begin
+    // with a blank, before the first class), a blank or dash line around a
+    // class's title, the title, an entry or the rest of a long one. Any other
+    // (a title re-encoded, bytes overwritten) drops forms, and is said.
+    bool section = false;
+    bool etrangere = false;
+    const auto controle = [](std::string_view t) {
+        return std::any_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; });
+    };
     for (std::size_t i = 0; i < l.size(); ++i) {
         const std::string_view ligne = l[i];
+        const std::string_view nue = sansBlancs(ligne);
+        if (controle(ligne)) {
+            etrangere = true;
+            continue;
+        }
+        if (nue.empty() || nue.find_first_not_of('-') == std::string_view::npos) continue;
         if (contient(ligne, kFormesAssociees)) {
+            section = true;
             // The section of the class whose code ends the title.
             const std::string titre = sansBlancsFinaux(ligne);
             const int numero = titre.empty() ? 0 : numeroDeCode(titre.back());
@@ -656,7 +686,15 @@ void TAnalyse::recupprof() {
         // An entry: class code, key digit, blank, the reduced form, " : "
         // and its complete forms; a long entry goes on over lines that
         // begin with one blank.
-        if (!classe || ligne.size() < 4 || ligne[0] == ' ' || ligne[1] == ' ' || ligne[2] != ' ') continue;
+        const bool entree = ligne.size() >= 4 && ligne[0] != ' ' && ligne[1] != ' ' && ligne[2] == ' ' &&
+                            contient(ligne.substr(3), " :");
+        if (!section && !entree && ligne.front() == ' ') continue;  // a heading
+        if (!entree || !section) {
+            // The rest of a long entry is read with its entry.
+            etrangere = true;
+            continue;
+        }
+        if (!classe) continue;
         const std::size_t sep = ligne.find(" : ", 3);
         if (sep == std::string_view::npos) continue;
         const std::string forme = std::string(sansBlancs(ligne.substr(2, sep - 2)));
@@ -665,6 +703,7 @@ void TAnalyse::recupprof() {
             // The writer closed the cut line with ";": the list goes on.
             if (!associees.empty() && associees.back() == ';') associees.back() = ',';
             associees += sansBlancsFinaux(l[++i]);
+            if (controle(l[i])) etrangere = true;
         }
         for (TFormes& f : classe->formes) {
             if (sansBlancs(f.libelle) == forme) {
@@ -673,6 +712,7 @@ void TAnalyse::recupprof() {
             }
         }
     }
+    if (etrangere) signalerEndommage(cheminResultat("D1_Prof."));
 }
 
 }  // namespace redigel

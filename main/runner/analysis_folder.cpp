@@ -1,9 +1,8 @@
 #include "analysis_folder.h"
 
-#include <fstream>
-#include <iterator>
 
 #include "plan/plan.h"
+#include "platform/file_read.h"
 #include "platform/files.h"
 #include "run_preparation.h"
 #include "stages/common/protocol.h"
@@ -12,12 +11,9 @@ namespace runner {
 
 CopieCles CopierCles(const std::string& base, const std::string& dossierCorpus) {
     const std::string_view keyList = tvr::protocol::results::kKeyList;
-    std::ifstream in(fsx::resolve(fsx::join(fsx::join(programFolder(base), "Tvr"), keyList)),
-                     std::ios::binary);
-    if (!in) return CopieCles::SourceIllisible;
-    const std::string keys{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return CopieCles::SourceIllisible;
-    return writeWholeFile(fsx::join(dossierCorpus, keyList), keys) ? CopieCles::Ok
+    const fsx::FileRead keys = fsx::read_file(fsx::join(fsx::join(programFolder(base), "Tvr"), keyList));
+    if (!keys.ok()) return CopieCles::SourceIllisible;
+    return writeWholeFile(fsx::join(dossierCorpus, keyList), keys.bytes) ? CopieCles::Ok
                                                                    : CopieCles::CopieImpossible;
 }
 

@@ -7,11 +7,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <iterator>
 #include <vector>
 
 #include "launch_commands.h"
 #include "platform/cp1252.h"
+#include "platform/file_read.h"
 #include "platform/files.h"
 #include "run_preparation.h"
 #include "stage_table.h"
@@ -22,15 +24,9 @@ namespace runner {
 namespace {
 
 bool readWholeFile(const std::string& path, std::string& bytes) {
-    std::ifstream in(fsx::resolve(path), std::ios::binary);
-    if (!in) return false;
-    // In blocks rather than a character at a time: the report of a large
-    // corpus runs to megabytes, and the runs' reports grow with every run.
-    bytes.clear();
-    char block[65536];
-    while (in.read(block, sizeof block) || in.gcount() > 0)
-        bytes.append(block, static_cast<std::size_t>(in.gcount()));
-    return !in.bad();
+    fsx::FileRead read = fsx::read_file(path);
+    bytes = std::move(read.bytes);
+    return read.ok();
 }
 
 // The status text as the user reads it: UTF-8, lines ended by "\n", no
@@ -220,8 +216,12 @@ bool TrierDicb(const std::string& source, const std::string& destination, std::s
         if (reason) *reason = std::strerror(error);
         return false;
     };
-    std::ifstream in(fsx::resolve(source), std::ios::binary);
-    if (!in) return fail(errno ? errno : EIO);
+    const fsx::FileRead read = fsx::read_file(source);
+    if (!read.ok()) {
+        if (reason) *reason = fsx::read_fault_reason(read);
+        return false;
+    }
+    std::istringstream in(read.bytes);
 
     // A record of "A3_DICB": number (4), count (4), type, key and a blank (6),
     // the form (at most 19). Lines may end with CR LF.
@@ -250,7 +250,6 @@ bool TrierDicb(const std::string& source, const std::string& destination, std::s
     std::string out;
     out.reserve(records.size() * 36);
     for (const Record& r : records) out += r.form + r.count + r.number + r.middle + kLineEnd;
-    if (in.bad()) return fail(EIO);
     int error = 0;
     return fsx::replace_file(destination, out, &error) || fail(error);
 }
@@ -269,12 +268,10 @@ bool VerifierAfc(const std::string& corpus, const std::string& c12) {
         return false;
     const std::string name =
         fsx::join(fsx::join(corpus, "&&_0"), std::string(tvr::protocol::results::kAfcListing) + suffix);
-    std::ifstream in(fsx::resolve(name), std::ios::binary);
-    if (!in) return false;
-    std::string line;
-    while (std::getline(in, line))
-        if (line.find("Poids, inerties et pourcentages des colonnes :") != std::string::npos) return false;
-    in.close();
+    // A listing that cannot be read is left as it is: the viewer names it.
+    const fsx::FileRead listing = fsx::read_file(name);
+    if (!listing.ok() || listing.bytes.find("Poids, inerties et pourcentages des colonnes :") != std::string::npos)
+        return false;
     return fsx::remove(name);
 }
 

@@ -41,9 +41,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +49,7 @@
 #include "analysis_folder.h"
 #include "plan/plan.h"
 #include "platform/cp1252.h"
+#include "platform/file_read.h"
 #include "platform/files.h"
 #include "run_engine.h"
 #include "run_lock.h"
@@ -206,10 +205,11 @@ Selection selectInstalled(PlanAnalyse& plan, const std::string& prog) {
 }
 
 std::string readText(const std::string& path) {
-    std::ifstream in(fsx::resolve(path), std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const fsx::FileRead read = fsx::read_file(path);
+    if (read.unreadable())
+        return "(le fichier " + fsx::file_name(path) + " ne peut pas être lu : " + fsx::read_fault_reason(read) + ")";
     std::string text;
-    for (char c : bytes)
+    for (char c : read.bytes)
         if (c != '\r') text += c;
     return cp1252::to_utf8(text);
 }

@@ -113,10 +113,14 @@ void TForm34::showActivated() {
 
 bool TForm34::LireCategories() {
     categories_.clear();
-    auto lues = LireCles(session_.PlanAnalyse.DossierCorpus + "Tvr_cle");
+    std::string raison;
+    auto lues = LireCles(session_.PlanAnalyse.DossierCorpus + "Tvr_cle", &raison);
     if (!lues) {
         dialogs().message(this, QMessageBox::Critical, u8("Problème fichier"),
-                          u8("Fichier des clés catégorielles absent."), QMessageBox::Ok, QMessageBox::Ok);
+                          raison.empty() ? u8("Fichier des clés catégorielles absent.")
+                                         : u8("Le fichier des clés catégorielles « Tvr_cle » ne peut pas être lu (" +
+                                              raison + ")."),
+                          QMessageBox::Ok, QMessageBox::Ok);
         return false;
     }
     categories_ = std::move(*lues);

@@ -5,6 +5,7 @@
 #include "messages.h"
 #include "main/runner/run_request.h"
 #include "session.h"
+#include "widgets/dialog_service.h"
 #include "widgets/window_text.h"
 
 #include <QHeaderView>
@@ -171,8 +172,13 @@ void TForm6::FormActivate() {
 
 void TForm6::LireA3Tri() {
     // Without a readable "A3_Tri" (normally rebuilt at the end of every run)
-    // the lists are empty.
-    listes_ = ::LireA3Tri(session_.corpusFolder() + "A3_Tri").value_or(ListesTri{});
+    // the lists are empty; one that is there but cannot be read is named.
+    std::string raison;
+    listes_ = ::LireA3Tri(session_.corpusFolder() + "A3_Tri", &raison).value_or(ListesTri{});
+    // Over this window, which the main window's box would cover.
+    if (!raison.empty())
+        dialogs().information(this, QString::fromLatin1(kTitreApplication),
+                              u8("Le fichier « A3_Tri » ne peut pas être lu (" + raison + ") : les listes restent vides."));
 }
 
 void TForm6::ChoixvarClick() { changerRecherche(QString()); }

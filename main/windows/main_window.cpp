@@ -18,6 +18,7 @@
 #include "new_plan_dialog.h"
 #include "main/windows/rules/plan_list.h"
 #include "plan_list_window.h"
+#include "platform/file_read.h"
 #include "platform/files.h"
 #include "program_starts.h"
 #include "progress_window.h"
@@ -41,8 +42,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -416,8 +415,7 @@ void Tform1::MenusResultats(const runner::ResultMenus& menus) {
 
 void Tform1::CalculerTailleCorpus() {
     const QFileInfo info(u8(fsx::resolve(session_.PlanAnalyse.CheminCorpus)));
-    std::ifstream corpus(fsx::resolve(session_.PlanAnalyse.CheminCorpus), std::ios::binary);
-    if (!corpus || !info.isFile()) {
+    if (!fsx::check_readable(session_.PlanAnalyse.CheminCorpus).ok() || !info.isFile()) {
         ShowMessage(u8("Problème lors de l'ouverture du corpus"));
         session_.TailleCorpus.clear();
         return;
@@ -531,11 +529,12 @@ void Tform1::ChoisirPlan() {
                     u8(" existe déjà dans le dossier des programmes, voulez-vous le remplacer ?"))) {
             return;
         }
-        std::ifstream in(fsx::resolve(plan), std::ios::binary);
-        const std::string octets((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in || !fsx::replace_file(copie, octets)) {
+        const fsx::FileRead octets = fsx::read_file(plan);
+        if (!octets.ok() || !fsx::replace_file(copie, octets.bytes)) {
             Form12->close();
-            ShowMessage(u8("Impossible de créer le plan d'analyse"));
+            ShowMessage(octets.ok() ? u8("Impossible de créer le plan d'analyse")
+                                    : u8("Impossible de créer le plan d'analyse : le plan " + nom +
+                                         " ne peut pas être lu (" + fsx::read_fault_reason(octets) + ")"));
             return;
         }
         plan = copie;
@@ -552,7 +551,7 @@ void Tform1::LirePlan(const std::string& cheminPlan) {
     ::PlanAnalyse lu = session_.PlanAnalyse;
     const LecturePlan lecture = LirePlanFichier(cheminPlan, lu);
     if (lecture.etat == EtatLecture::OuvertureImpossible) {
-        ShowMessage(u8("Impossible d'ouvrir le plan d'analyse"));
+        ShowMessage(u8(lecture.message));
         MenusSansPlan();
         return;
     }

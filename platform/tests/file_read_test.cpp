@@ -10,6 +10,7 @@
 #include "platform/archive_document.h"
 #include "platform/cp1252.h"
 #include "platform/file_read.h"
+#include "platform/files.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -24,6 +25,10 @@ TEST(FileRead, EachFaultIsToldApartWithItsReason) {
     std::filesystem::create_directories(tmp.root() / "D3_CAHa.121");
     tmp.write("Tvr_cle", "a 1 nom\r\n");
     ::chmod(tmp.path("Tvr_cle").c_str(), 0);
+    // A FIFO with no writer would hold an open for ever; a link loop is
+    // there, not missing.
+    ASSERT_EQ(::mkfifo(tmp.path("C3_AFC.121").c_str(), 0600), 0);
+    std::filesystem::create_symlink("Tvr_incomplet", tmp.root() / "Tvr_incomplet");
     struct Case {
         std::string path;
         fsx::ReadFault fault;
@@ -38,6 +43,8 @@ TEST(FileRead, EachFaultIsToldApartWithItsReason) {
         {tmp.path("Tvr_cle"), fsx::ReadFault::CannotOpen, "accès refusé", true},
         // Its first page is never mapped: opened, the read fails.
         {"/proc/self/mem", fsx::ReadFault::ReadError, "erreur d'entrée-sortie", true},
+        {tmp.path("c3_afc.121"), fsx::ReadFault::NotRegular, "ce n'est pas un fichier ordinaire", true},
+        {tmp.path("Tvr_incomplet"), fsx::ReadFault::CannotOpen, "boucle de liens symboliques", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -49,6 +56,8 @@ TEST(FileRead, EachFaultIsToldApartWithItsReason) {
         EXPECT_EQ(fsx::check_readable(c.path).fault, c.fault);
     }
     EXPECT_EQ(fsx::read_file(tmp.path("A2_DICO")).bytes, "   1 forme\r\n");
+    EXPECT_TRUE(fsx::exists(tmp.path("tvr_incomplet")));
+    EXPECT_EQ(fsx::unreadable_reason(tmp.path("Tvr_incomplet")), "boucle de liens symboliques");
 }
 
 TEST(FileRead, AFileThatGivesNoSizeIsReadWhole) {

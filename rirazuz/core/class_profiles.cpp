@@ -53,6 +53,22 @@ bool nombreLu(std::string_view texte) {
     return !entier.empty() && chiffres(entier) && chiffres(decimales);
 }
 
+// The count is the highest class number that a u.c.e. holds, so its last
+// class holds at least one u.c.e.: kept, it has a block; not kept (too few
+// u.c.e.), its u.c.e. are among the classified ones that the blocks do not
+// count. A count with no class, or whose last class has neither, is not the
+// stage's.
+std::string defautDerniereClasse(long long n, const ClassesProfil& profil) {
+    if (n < 1) return "aucune classe annoncée";
+    if (!profil.classes.back().nombreUce.empty()) return {};
+    const auto classees = parseInteger(trimBlanks(profil.texteUceClassees));
+    if (!classees) return {};
+    long long dansLesBlocs = 0;
+    for (const Cl& c : profil.classes) dansLesBlocs += parseInteger(trimBlanks(c.nombreUce)).value_or(0);
+    if (dansLesBlocs < *classees) return {};
+    return std::to_string(n) + " classes annoncées, la dernière sans bloc ni u.c.e.";
+}
+
 }  // namespace
 
 ChargementProfils ChargerProfilsClasses(const std::string& fichierProfils) {
@@ -104,7 +120,11 @@ ChargementProfils ChargerProfilsClasses(const std::string& fichierProfils) {
         Cl* c = nullptr;
         if (const auto titre = parseInteger(columns(lines[i - 1], 11, 13));
             titre && lines[i - 1].rfind(" Classe", 0) == 0) {
-            if (*titre >= 1 && *titre <= *n) c = &profil->classes[static_cast<std::size_t>(*titre - 1)];
+            if (*titre >= 1 && *titre <= *n)
+                c = &profil->classes[static_cast<std::size_t>(*titre - 1)];
+            else if (*titre > *n && r.defautNombreClasses.empty())
+                r.defautNombreClasses = "classe " + std::to_string(*titre) + " au-delà des " + std::to_string(*n) +
+                                        " classes annoncées";
         }
         if (i + 1 < lines.size() && c)
             c->nombreUce = alignerDroite(nombreTexte(columns(lines[i + 1], 35, 42)));
@@ -146,6 +166,7 @@ ChargementProfils ChargerProfilsClasses(const std::string& fichierProfils) {
     while (dernier > 0 && trimBlanks(lines[dernier - 1]).empty()) --dernier;
     r.incomplet = (*n > 0 && (dernier == 0 || lines[dernier - 1].find("Chi2 moy.") == std::string::npos)) ||
                   coupeAvantSaFin(*bytes);
+    if (r.defautNombreClasses.empty() && !r.incomplet) r.defautNombreClasses = defautDerniereClasse(*n, *profil);
     r.classes = std::move(profil);
     return r;
 }

@@ -63,6 +63,10 @@ struct ChargementProfils {
     // The first block whose forms are not as many as its summary line
     // announces ("classe 2 : 112 formes sur 113"), empty when none.
     std::string formesManquantes;
+    // The class count of line 4 does not match the blocks ("classe 5 au-delà
+    // des 3 classes annoncées"), empty when it does: every view would show
+    // or blame the wrong classes, so the treatment is not shown.
+    std::string defautNombreClasses;
 };
 
 // Reads the class profile file. A class block is attached to the class its

@@ -375,8 +375,10 @@ void enregistrer(UnitesTrouvees& liste, long long positionUci, long long positio
 
 bool scanner(const std::string& fichierUce, std::string_view texteRecherche, int n, int classe,
              int* unitesAChercher, UnitesTrouvees& liste, const std::function<void(int)>& progression) {
+    // Only a file is opened: a FIFO in its place would hold the open.
+    if (!fsx::is_file(fichierUce)) return false;
     std::ifstream in(fsx::resolve(fichierUce), std::ios::binary);
-    if (!in || !fsx::is_file(fsx::resolve(fichierUce))) return false;
+    if (!in) return false;
     in.seekg(0, std::ios::end);
     const long long taille = static_cast<long long>(in.tellg());
     in.seekg(0, std::ios::beg);
@@ -487,8 +489,10 @@ namespace {
 // Reads the records at the recorded positions of one unit file.
 class LecteurPositions {
 public:
-    explicit LecteurPositions(const std::string& chemin) : in_(fsx::resolve(chemin), std::ios::binary) {
-        ok_ = static_cast<bool>(in_) && fsx::is_file(fsx::resolve(chemin));
+    explicit LecteurPositions(const std::string& chemin) {
+        if (!fsx::is_file(chemin)) return;
+        in_.open(fsx::resolve(chemin), std::ios::binary);
+        ok_ = static_cast<bool>(in_);
     }
     bool ok() const { return ok_; }
     // The record at that offset (its continuation lines joined); empty when
@@ -709,8 +713,9 @@ std::optional<std::string> TexteExportConcordance(const std::string& fichierUce,
 // ------------------------------------------------- the unit file read once
 
 std::optional<UnitesEnMemoire> UnitesEnMemoire::lire(const std::string& fichierUce, int classe) {
+    if (!fsx::is_file(fichierUce)) return std::nullopt;
     std::ifstream in(fsx::resolve(fichierUce), std::ios::binary);
-    if (!in || !fsx::is_file(fsx::resolve(fichierUce))) return std::nullopt;
+    if (!in) return std::nullopt;
     std::optional<UnitesEnMemoire> u(std::in_place);
     u->classe_ = classe;
     tvr::UceRecordReader lecteur(in, tvr::UceLayout::Corpus);

@@ -1,9 +1,7 @@
 #include "run_mark.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "platform/cp1252.h"
+#include "platform/file_read.h"
 #include "platform/files.h"
 #include "stages/common/protocol.h"
 
@@ -47,9 +45,14 @@ char stepOfStage(std::size_t stage) {
 }
 
 std::optional<Interruption> read(const std::string& corpus) {
-    std::ifstream in(fsx::resolve(markPath(corpus)), std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const fsx::FileRead read = fsx::read_file(markPath(corpus));
+    if (read.fault == fsx::ReadFault::Absent) return std::nullopt;
+    if (!read.ok()) {
+        Interruption unknown;
+        unknown.unreadable = fsx::read_fault_reason(read);
+        return unknown;
+    }
+    const std::string& bytes = read.bytes;
     std::size_t at = 0;
     const std::string program = nextLine(bytes, at);
     Interruption mark;
@@ -115,7 +118,17 @@ bool fileWhole(const std::optional<Interruption>& mark, std::string_view name) {
     return step != 0 && stepWhole(mark, step);
 }
 
+namespace {
+
+std::string unreadableMark(const Interruption& mark) {
+    return "Le fichier « " + std::string(protocol::results::kIncompleteRun) +
+           " » de ce corpus, qui marque une analyse interrompue, ne peut pas être lu (" + mark.unreadable + ")";
+}
+
+}  // namespace
+
 std::string interruptedSentence(const Interruption& mark) {
+    if (!mark.unreadable.empty()) return unreadableMark(mark) + " : la dernière analyse a pu être interrompue.";
     const std::string step(1, mark.step);
     if (mark.stopped)
         return "La dernière analyse de ce corpus s'est arrêtée pendant l'étape " + step + " sur ce message :\n" +
@@ -125,6 +138,8 @@ std::string interruptedSentence(const Interruption& mark) {
 
 std::string restartSentence(const Interruption& mark) {
     const std::string step(1, mark.step);
+    if (!mark.unreadable.empty())
+        return "Remplacez ce fichier par un fichier lisible, ou relancez l'analyse à partir de l'étape " + step + ".";
     if (!mark.stopped) return "Relancez l'analyse à partir de l'étape " + step + ".";
     // A changed corpus is read again from its first stage.
     return "Changez ce que demande ce message, puis relancez l'analyse à partir de l'étape " + step +
@@ -136,6 +151,8 @@ std::string resultsState(const Interruption& mark) {
 }
 
 std::string interruptedResultsNotice(const Interruption& mark) {
+    if (!mark.unreadable.empty())
+        return unreadableMark(mark) + " : ces résultats " + resultsState(mark) + ". " + restartSentence(mark);
     const std::string how = mark.stopped ? "arrêtée pendant l'étape " + std::string(1, mark.step) + " sur ce message : « " +
                                                mark.message + " »"
                                          : "interrompue pendant l'étape " + std::string(1, mark.step);

@@ -34,11 +34,14 @@ struct Interruption {
     // run started: the results of these steps are incomplete, not mixed.
     bool alone = false;
     std::string message;  // the stop as the user was told it (UTF-8), when stopped
+    // The mark is there but cannot be read (a folder, a read error): why, in
+    // the words of the shared reader. Such a mark counts as step A.
+    std::string unreadable;
 };
 
 // The mark of `corpusFolder`; nullopt when its last run ended well. A mark
-// that names no known stage (an older or damaged file) counts as step A, so
-// that nothing is offered from it.
+// that names no known stage (an older or damaged file) or that cannot be
+// read counts as step A, so that nothing is offered from it.
 std::optional<Interruption> read(const std::string& corpusFolder);
 
 // Writes the mark naming the stage at `stage` (run order), whole. False when

@@ -10,6 +10,7 @@
 #include "editor/core/report_summary.h"
 #include "editor/core/report_summary_text.h"
 
+#include "platform/cp1252.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unreadable_files.h"
 #include "tests/support/viewer_results.h"
@@ -46,12 +47,15 @@ enum class Changement {
     LigneOtee,       // the line at its middle removed
     LigneAllongee,   // the line at its middle padded to 10,000 characters
     Ajout,           // junk appended
+    Utf8,            // re-encoded to UTF-8, as an editor of the Linux default saves it
+    Nuls,            // 16 NUL bytes written into the line at its middle
 };
 
 const char* nom(Changement c) {
     static const char* const noms[] = {"emptied",      "cut in half",  "last 3 bytes cut", "cut at a line end",
                                        "figure",       "digit letter", "line doubled",     "line removed",
-                                       "line padded",  "junk appended"};
+                                       "line padded",  "junk appended", "re-encoded to UTF-8",
+                                       "16 NUL bytes in a line"};
     return noms[static_cast<int>(c)];
 }
 
@@ -97,6 +101,10 @@ std::string changer(std::string t, Changement c) {
         }
         case Changement::Ajout:
             return t + "\x01zz\xE9\xB0 12 x\r\n*** 7 \xFF";
+        case Changement::Utf8:
+            return cp1252::to_utf8(t);
+        case Changement::Nuls:
+            return t.replace(d + std::min<std::size_t>(4, f - d), 0, 16, '\0');
     }
     return t;
 }
@@ -108,16 +116,20 @@ struct Progression : redigel::Progression {
     void cacher() override {}
 };
 
-// The summary of the analysis "121", as "R plan 121" makes it; whether a
-// message named the file.
-bool resumeAnalyse(const std::string& plan, const std::string& fichier) {
-    redigel::TAnalyse a;
+// Makes the summary of the analysis "121" into `a`, as "R plan 121" does.
+void resume121(redigel::TAnalyse& a, const std::string& plan) {
     a.fichierPlan = plan;
     a.identifiant = "121";
     a.Creer();
     redigel::EnregistreurStyles sortie;
     redigel::creationrapport(a, sortie);
     EXPECT_FALSE(sortie.texte().empty());
+}
+
+// The summary of the analysis "121"; whether a message named the file.
+bool resumeAnalyse(const std::string& plan, const std::string& fichier) {
+    redigel::TAnalyse a;
+    resume121(a, plan);
     for (const redigel::MessageFichier& m : a.messages) {
         if (m.texte.find("« " + fichier + " »") == std::string::npos) continue;
         EXPECT_EQ(m.titre, redigel::kProblemeFichier);
@@ -175,7 +187,7 @@ TEST(SummariesFuzz, EveryDamagedFileIsReadWithoutHarmAndTheTableOnesAreNamed) {
                                   bit(Changement::LigneOtee) | bit(Changement::Lettre)},
         {"&&_0/D1_UCE.121", kCoupes},
         {"&&_0/D2_SR.121", kCoupes},
-        {"&&_0/D1_Prof.121", kCoupes},
+        {"&&_0/D1_Prof.121", kCoupes | bit(Changement::Utf8) | bit(Changement::Nuls)},
         {"&&_0/C2_CATG.121", kCoupes | bit(Changement::FinDeLigne) | bit(Changement::Lettre)},
         {"&&_0/C_Crois.121", kCoupes | bit(Changement::FinDeLigne) | bit(Changement::Lettre)},
         {"Tvr_cle", kCoupes | bit(Changement::FinDeLigne) | bit(Changement::LigneDoublee) |
@@ -188,7 +200,7 @@ TEST(SummariesFuzz, EveryDamagedFileIsReadWithoutHarmAndTheTableOnesAreNamed) {
         const std::string original = lire(chemin);
         ASSERT_FALSE(original.empty()) << f.chemin;
         const std::string court = std::filesystem::path(chemin).filename().string();
-        for (int k = 0; k <= static_cast<int>(Changement::Ajout); ++k) {
+        for (int k = 0; k <= static_cast<int>(Changement::Nuls); ++k) {
             const auto c = static_cast<Changement>(k);
             SCOPED_TRACE(std::string(f.chemin) + ": " + nom(c));
             // Said before the case, so that a sanitizer's report names it.
@@ -268,11 +280,7 @@ TEST(SummariesFuzz, AFolderOrAnUnreadableFileIsNamedWithTheReason) {
             const std::string original = lire(chemin);
             rendreIllisible(chemin, v.sorte);
             redigel::TAnalyse a;
-            a.fichierPlan = plan;
-            a.identifiant = "121";
-            a.Creer();
-            redigel::EnregistreurStyles sortie;
-            redigel::creationrapport(a, sortie);
+            resume121(a, plan);
             int nommant = 0;
             for (const redigel::MessageFichier& m : a.messages) {
                 EXPECT_EQ(m.texte.find("il faut que l'étape"), std::string::npos) << m.texte;
@@ -297,6 +305,79 @@ TEST(SummariesFuzz, AFolderOrAnUnreadableFileIsNamedWithTheReason) {
     }
     // Absent, the report gives no reason: nothing is there to name.
     EXPECT_TRUE(redigel::TSynthese(corpus + "absent&rapconv.tvr").raisonIllisible.empty());
+}
+
+// Every line of "A2_Mot" doubled in turn, its figures' and the two after
+// them: each is named, as a line lost is.
+TEST(SummariesFuzz, EachLineOfTheVocabularyFiguresDoubledIsNamed) {
+    tvr::testing::TempFolder tmp;
+    const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
+    const std::string plan = tmp.write("standard.pl", corpus + "    \r\ncorpus.txt    \r\n");
+    const std::string chemin = corpus + "A2_Mot";
+    const std::string original = lire(chemin);
+    int lignes = 0;
+    for (std::size_t d = 0; d < original.size(); d = original.find('\n', d) + 1, ++lignes) {
+        const std::size_t f = original.find('\n', d) + 1;
+        SCOPED_TRACE("line " + std::to_string(lignes + 1));
+        std::string t = original;
+        ecrire(chemin, t.insert(f, original.substr(d, f - d)));
+        EXPECT_TRUE(resumeAnalyse(plan, "A2_Mot"));
+    }
+    EXPECT_EQ(lignes, 6);
+    ecrire(chemin, original);
+    EXPECT_FALSE(resumeAnalyse(plan, "A2_Mot"));
+}
+
+// Line 4 of the class profiles changed (7 classes kept, said 3, 0 or 62):
+// the summary names the profiles and shows none of their classes.
+TEST(SummariesFuzz, AClassCountThatTheBlocksBelieIsNamed) {
+    tvr::testing::TempFolder tmp;
+    const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
+    const std::string plan = tmp.write("standard.pl", corpus + "    \r\ncorpus.txt    \r\n");
+    const std::string chemin = corpus + "&&_0/C2_PROFp.121";
+    const std::string original = lire(chemin);
+    std::size_t ligne4 = 0;
+    for (int i = 0; i < 3; ++i) ligne4 = original.find('\n', ligne4) + 1;
+    const std::size_t deuxPoints = original.find(':', ligne4) + 1, fin = original.find('\r', ligne4);
+    for (const std::string compte : {"3", "0", "62"}) {
+        SCOPED_TRACE(compte);
+        std::string t = original;
+        ecrire(chemin, t.replace(deuxPoints, fin - deuxPoints, std::string(fin - deuxPoints - compte.size(), ' ') + compte));
+        redigel::TAnalyse a;
+        resume121(a, plan);
+        EXPECT_TRUE(a.classes.empty());
+        bool nomme = false;
+        for (const redigel::MessageFichier& m : a.messages)
+            nomme = nomme || m.texte.find("« C2_PROFp.121 » est endommagé") != std::string::npos;
+        EXPECT_TRUE(nomme);
+    }
+    ecrire(chemin, original);
+}
+
+// The mark of an interrupted run that cannot be read: the summary is made
+// without throwing or waiting, shows no step's results, and names the mark
+// with the reason.
+TEST(SummariesFuzz, AnUnreadableRunMarkIsNamedWithTheReason) {
+    tvr::testing::TempFolder tmp;
+    const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
+    const std::string plan = tmp.write("standard.pl", corpus + "    \r\ncorpus.txt    \r\n");
+    const std::string marque = corpus + "Tvr_incomplet";
+    using namespace tvr::testing;
+    for (const VarianteIllisible& v : variantesIllisibles()) {
+        SCOPED_TRACE(v.raison);
+        ecrire(marque, "Tvr_D3\r\n");
+        rendreIllisible(marque, v.sorte);
+        redigel::TAnalyse a;
+        resume121(a, plan);
+        int nommant = 0;
+        for (const redigel::MessageFichier& m : a.messages)
+            if (m.texte.find("« Tvr_incomplet »") != std::string::npos && m.texte.find(v.raison) != std::string::npos)
+                ++nommant;
+        EXPECT_EQ(nommant, 1);
+        EXPECT_TRUE(a.classes.empty());
+        rendreLisible(marque, v.sorte, "");
+        std::filesystem::remove(marque);
+    }
 }
 
 }  // namespace

@@ -1,18 +1,20 @@
 // Files that are there but cannot be read, for the tests of the readers of
-// the viewer and the editor: a folder in a file's place, a link to a file
-// whose reading fails (the first page of the process's memory, never
-// mapped), and a file without read permission where permissions hold.
+// the three programs: a folder in a file's place, a link to a file whose
+// reading fails (the first page of the process's memory, never mapped), a
+// FIFO (an open would wait for a writer for ever), a link to itself, and a
+// file without read permission where permissions hold.
 #pragma once
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace tvr::testing {
 
-enum class Illisible { Dossier, ErreurDeLecture, SansPermission };
+enum class Illisible { Dossier, ErreurDeLecture, Fifo, BoucleDeLiens, SansPermission };
 
 struct VarianteIllisible {
     const char* raison;  // what the programs say of it
@@ -23,7 +25,9 @@ struct VarianteIllisible {
 // permission all the same (as in CI), so that one is left out for root.
 inline std::vector<VarianteIllisible> variantesIllisibles() {
     std::vector<VarianteIllisible> v = {{"c'est un dossier", Illisible::Dossier},
-                                        {"erreur d'entrée-sortie", Illisible::ErreurDeLecture}};
+                                        {"erreur d'entrée-sortie", Illisible::ErreurDeLecture},
+                                        {"ce n'est pas un fichier ordinaire", Illisible::Fifo},
+                                        {"boucle de liens symboliques", Illisible::BoucleDeLiens}};
     if (::geteuid() != 0) v.push_back({"accès refusé", Illisible::SansPermission});
     return v;
 }
@@ -37,6 +41,8 @@ inline void rendreIllisible(const std::string& chemin, Illisible sorte) {
     fs::remove(chemin);
     if (sorte == Illisible::Dossier) fs::create_directory(chemin);
     if (sorte == Illisible::ErreurDeLecture) fs::create_symlink("/proc/self/mem", chemin);
+    if (sorte == Illisible::Fifo) ::mkfifo(chemin.c_str(), 0600);
+    if (sorte == Illisible::BoucleDeLiens) fs::create_symlink(fs::path(chemin).filename(), chemin);
 }
 
 // Puts the file back with `octets`.

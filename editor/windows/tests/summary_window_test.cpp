@@ -28,10 +28,12 @@
 #include "editor/windows/run_choice.h"
 #include "editor/windows/session.h"
 #include "editor/windows/summary_sink.h"
+#include "platform/cp1252.h"
 #include "platform/rtf.h"
 #include "stages/common/protocol.h"
 #include "stages/common/run_mark.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/unreadable_files.h"
 #include "tests/support/viewer_results.h"
 #include "widgets/testing/window_testing.h"
 
@@ -497,6 +499,18 @@ TEST(SummaryWindow, EachDamagedFileIsNamedInTheSameBox) {
         t[t.find_first_of("0123456789", p)] = 'x';
         return t;
     };
+    // Line 4 of the profiles: 7 classes kept, said 62.
+    auto soixanteDeuxClasses = [](std::string t) {
+        std::size_t l4 = 0;
+        for (int i = 0; i < 3; ++i) l4 = t.find('\n', l4) + 1;
+        const std::size_t fin = t.find('\r', l4);
+        return t.replace(fin - 2, 2, "62");
+    };
+    auto derniereLigneDoublee = [](std::string t) {
+        const std::size_t d = t.rfind('\n', t.size() - 2) + 1;
+        return t + t.substr(d);
+    };
+    auto enUtf8 = [](std::string t) { return cp1252::to_utf8(t); };
     const Cas cas[] = {
         {"Tvr_cle", vider, "Analysée"},
         {"Tvr_cle", moitie, "Analysée"},
@@ -506,6 +520,9 @@ TEST(SummaryWindow, EachDamagedFileIsNamedInTheSameBox) {
         {"&&_0/C2_CATG.121", vider, "@"},
         {"&&_0/C2_PROFp.121", moitie, "CLASSE N°1"},
         {"A2_Mot", moitie, "@"},
+        {"A2_Mot", derniereLigneDoublee, "@"},
+        {"&&_0/C2_PROFp.121", soixanteDeuxClasses, "CLASSE N°1"},
+        {"&&_0/D1_Prof.121", enUtf8, "@"},
     };
     tvr::testing::TempFolder tmp;
     const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
@@ -656,6 +673,25 @@ TEST(ReportSummaryWindow, AReportOrAResultFileThatCannotBeReadIsNamed) {
         ASSERT_EQ(e.dialogs.appels.size(), 1u) << e.dialogs.appels.front().texte.toStdString();
         EXPECT_EQ(e.dialogs.appels[0].texte,
                   QString::fromUtf8("Le fichier « &rapconv.tvr » ne peut pas être lu : accès refusé."));
+    }
+    // The mark of an interrupted run that cannot be read: named with the
+    // reason in the box of an interrupted run, and the editor stays.
+    for (const tvr::testing::VarianteIllisible& v : tvr::testing::variantesIllisibles()) {
+        SCOPED_TRACE(v.raison);
+        const std::string marque = corpus + "Tvr_incomplet";
+        tmp.write("corpus/Tvr_incomplet", "Tvr_D3\r\n");
+        tvr::testing::rendreIllisible(marque, v.sorte);
+        Editeur e({"R", plan(tmp, corpus), "121"});
+        e.window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(e.window.get()));
+        QApplication::processEvents();
+        ASSERT_EQ(e.dialogs.appels.size(), 1u) << e.dialogs.messages().join('|').toStdString();
+        EXPECT_TRUE(e.dialogs.appels[0].texte.contains(QString::fromUtf8("« Tvr_incomplet »")));
+        EXPECT_TRUE(e.dialogs.appels[0].texte.contains(QString::fromUtf8(v.raison)));
+        EXPECT_TRUE(e.window->isVisible());
+        EXPECT_FALSE(e.text()->toPlainText().contains(QStringLiteral("CLASSE N°1")));
+        tvr::testing::rendreLisible(marque, v.sorte, "");
+        fs::remove(marque);
     }
     fs::remove(corpus + "Tvr_cle");
     fs::create_directory(corpus + "Tvr_cle");

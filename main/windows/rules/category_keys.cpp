@@ -1,10 +1,8 @@
 #include "category_keys.h"
 
-#include "platform/files.h"
+#include "platform/file_read.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 std::vector<Categorie> AnalyserCles(std::string_view contenu) {
     std::vector<Categorie> categories;
@@ -24,11 +22,13 @@ std::vector<Categorie> AnalyserCles(std::string_view contenu) {
     return categories;
 }
 
-std::optional<std::vector<Categorie>> LireCles(const std::string& chemin) {
-    std::ifstream in(fsx::resolve(chemin), std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::string contenu((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return AnalyserCles(contenu);
+std::optional<std::vector<Categorie>> LireCles(const std::string& chemin, std::string* raison) {
+    const fsx::FileRead lu = fsx::read_file(chemin);
+    if (!lu.ok()) {
+        if (raison && lu.unreadable()) *raison = fsx::read_fault_reason(lu);
+        return std::nullopt;
+    }
+    return AnalyserCles(lu.bytes);
 }
 
 std::string TexteCles(const std::vector<Categorie>& categories, std::string_view finLigne) {

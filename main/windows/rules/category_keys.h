@@ -21,8 +21,9 @@ struct Categorie {
 // are skipped. Lines may end with LF or CR LF.
 std::vector<Categorie> AnalyserCles(std::string_view contenu);
 
-// Reads a key list; nothing when it cannot be opened.
-std::optional<std::vector<Categorie>> LireCles(const std::string& chemin);
+// Reads a key list; nothing when it cannot be read, with in `raison` (when
+// given) why a file that is there cannot be read.
+std::optional<std::vector<Categorie>> LireCles(const std::string& chemin, std::string* raison = nullptr);
 
 // The text of the key list: one line per category, each ended by
 // `finLigne`, then "$" without a line end.

@@ -1,11 +1,10 @@
 #include "cross_sort.h"
 
+#include "platform/file_read.h"
 #include "platform/files.h"
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -80,11 +79,13 @@ ListesTri AnalyserA3Tri(std::string_view contenu) {
     return l;
 }
 
-std::optional<ListesTri> LireA3Tri(const std::string& chemin) {
-    std::ifstream in(fsx::resolve(chemin), std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::string contenu((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return AnalyserA3Tri(contenu);
+std::optional<ListesTri> LireA3Tri(const std::string& chemin, std::string* raison) {
+    const fsx::FileRead lu = fsx::read_file(chemin);
+    if (!lu.ok()) {
+        if (raison && lu.unreadable()) *raison = fsx::read_fault_reason(lu);
+        return std::nullopt;
+    }
+    return AnalyserA3Tri(lu.bytes);
 }
 
 FormesMontrees FiltrerFormes(const std::vector<EntreeTri>& liste, std::string_view variableChoisie) {

@@ -42,8 +42,9 @@ std::vector<EntreeTri> ParEffectif(const std::vector<EntreeTri>& liste);
 // The lists built from the text of "A3_Tri" (lines ended by LF or CR LF).
 ListesTri AnalyserA3Tri(std::string_view contenu);
 
-// Reads the file; nothing when it cannot be opened.
-std::optional<ListesTri> LireA3Tri(const std::string& chemin);
+// Reads the file; nothing when it cannot be read, with in `raison` (when
+// given) why a file that is there cannot be read.
+std::optional<ListesTri> LireA3Tri(const std::string& chemin, std::string* raison = nullptr);
 
 // Texts of the variables grid and of the forms grid (first cells).
 inline constexpr const char* kToutesLesFormes = "Toutes les formes";

@@ -2,12 +2,12 @@
 
 #include "corpus_info.h"
 #include "plan/plan.h"
+#include "platform/file_read.h"
 #include "platform/files.h"
 #include "stages/common/protocol.h"
 #include "stages/common/run_mark.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -20,9 +20,10 @@ QString majuscules(std::string_view s) {
 }  // namespace
 
 std::optional<std::vector<EntreeListePlans>> LireListePlans(const std::string& chemin) {
-    std::ifstream in(fsx::resolve(chemin), std::ios::binary);
-    if (!in) return std::nullopt;
+    const fsx::FileRead lu = fsx::read_file(chemin);
+    if (!lu.ok()) return std::nullopt;
     std::vector<EntreeListePlans> liste;
+    std::istringstream in(lu.bytes);
     std::string ligne;
     while (std::getline(in, ligne)) {
         if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
@@ -49,14 +50,8 @@ Inscription InscrirePlan(const std::string& cheminListe, const std::string& fich
     if (PlanDansListe(*liste, fichierPlan, cheminCorpus)) return Inscription::DejaListee;
     const std::string chemin = fsx::resolve(cheminListe);
     // A last line without its line end must not swallow the new one.
-    bool finSansLigne = false;
-    {
-        std::ifstream in(chemin, std::ios::binary | std::ios::ate);
-        if (in && in.tellg() > 0) {
-            in.seekg(-1, std::ios::end);
-            finSansLigne = in.get() != '\n';
-        }
-    }
+    const fsx::FileRead lu = fsx::read_file(chemin);
+    const bool finSansLigne = lu.ok() && !lu.bytes.empty() && lu.bytes.back() != '\n';
     const std::string ligne = std::string(finSansLigne ? "\r\n" : "") + fichierPlan + '\t' + cheminCorpus + "\r\n";
     return fsx::append_file(chemin, ligne) ? Inscription::Ajoutee : Inscription::EcritureImpossible;
 }

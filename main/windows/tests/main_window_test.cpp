@@ -20,6 +20,7 @@
 #include "main/windows/session.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/plan_text.h"
+#include "tests/support/unreadable_files.h"
 #include "widgets/testing/window_testing.h"
 
 #include <QAbstractButton>
@@ -596,6 +597,67 @@ TEST_F(Fenetres, APlanWhoseCorpusFolderIsGone) {
     EXPECT_TRUE(session->PlanFerme);
     EXPECT_TRUE(actif(action("Nouveau1")));
     EXPECT_FALSE(actif(action("Fermer1")));
+}
+
+// The files Tavelor reads for a plan, each made unreadable in every way (a
+// folder, a read error, a FIFO that would hold an open for ever, a link
+// loop, no permission): the plan is opened from the list and the command
+// that reads the file is chosen; one box names the file with the reason,
+// nothing waits or throws, and none says the file is missing.
+TEST_F(Fenetres, FilesThatCannotBeReadAreNamedWithTheReason) {
+    using namespace tvr::testing;
+    const std::string c = corpus("enquete", "enquete.txt");
+    const std::string dossier = fs::path(c).parent_path().string() + "/";
+    const std::string plan = planExistant("enquete.pl", c);
+    writeFile(fs::path(prog) / "Analyses.txt", "enquete.pl\t" + c + "\r\n");
+    writeFile(dossier + "&&_0/plan.txt", "d\r\n");
+    writeFile(dossier + "&&_0/C2_Profp.121", "");  // results: no launch offer on opening
+    writeFile(dossier + "A2_DICO", "");
+    writeFile(dossier + "A3_DICB", "");
+    writeFile(dossier + "A3_Tri", "");
+    writeFile(dossier + "Tvr_cle", "a 1 Adjectifs\r\n$");
+    struct Cas {
+        std::string fichier;
+        const char* commande;  // chosen once the plan is open; nullptr: the opening reads it
+    };
+    const Cas cas[] = {{dossier + "Tvr_incomplet", nullptr},
+                       {dossier + "Tvr_cle", "Modifcles"},
+                       {dossier + "A3_Tri", "AnalyseTricrois1"},
+                       {plan, nullptr}};
+    for (const VarianteIllisible& v : variantesIllisibles()) {
+        for (const Cas& k : cas) {
+            const std::string nom = fs::path(k.fichier).filename().string();
+            SCOPED_TRACE(nom + ": " + v.raison);
+            const std::string avant = fs::exists(k.fichier) ? readFile(k.fichier) : std::string("Tvr_D1\r\n");
+            if (!fs::exists(k.fichier)) writeFile(k.fichier, avant);
+            rendreIllisible(k.fichier, v.sorte);
+            // A plan that is not a file is not listed (as a missing one):
+            // there is nothing to open.
+            std::error_code e;
+            const bool liste = k.fichier != plan || fs::is_regular_file(k.fichier, e);
+            dialogues->effacer();
+            ouvrirParLaListe(1);
+            if (k.commande) {
+                ASSERT_TRUE(actif(action(k.commande)));
+                action(k.commande)->trigger();
+            }
+            QApplication::processEvents();
+            int nommant = 0;
+            for (const QString& m : dialogues->messages()) {
+                EXPECT_FALSE(m.contains(QString::fromUtf8("absent"))) << m.toStdString();
+                if (m.contains(QString::fromStdString(nom)) && m.contains(QString::fromUtf8(v.raison))) ++nommant;
+            }
+            EXPECT_EQ(nommant, liste ? 1 : 0) << dialogues->messages().join('|').toStdString();
+            if (k.fichier == plan) {
+                EXPECT_TRUE(session->PlanFerme);
+            }
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w != form1.get()) w->hide();
+            if (actif(action("Fermer1"))) action("Fermer1")->trigger();
+            rendreLisible(k.fichier, v.sorte, avant);
+            if (nom == "Tvr_incomplet") fs::remove(k.fichier);
+        }
+    }
 }
 
 TEST_F(Fenetres, APlanWithAnEmptyFirstLineShowsNoEmptyMessage) {

@@ -117,6 +117,38 @@ TEST(ClassProfiles, DamageIsCounted) {
     }
 }
 
+// The count of classes of line 4 against the blocks: a block beyond it, no
+// class, or a last class with neither a block nor u.c.e. left for it (the
+// count is the highest class a u.c.e. holds) is damage; a last class
+// without a block whose u.c.e. the blocks do not count was not kept.
+TEST(ClassProfiles, ACountOfClassesThatTheBlocksBelieIsDamage) {
+    tvr::testing::TempFolder tmp;
+    const std::vector<BlocClasse> deux = {BlocClasse{1, 10, {{1, 5, 9.0, false, "x"}}},
+                                          BlocClasse{2, 10, {{2, 4, 3.0, false, "y"}}}};
+    struct Case {
+        int classes;
+        long long classees;
+        const char* defaut;
+    };
+    const Case cases[] = {
+        {2, 20, ""},
+        {3, 23, ""},  // class 3, 3 u.c.e., not kept
+        {1, 20, "classe 2 au-delà des 1 classes annoncées"},
+        {0, 20, "classe 1 au-delà des 0 classes annoncées"},
+        {3, 20, "3 classes annoncées, la dernière sans bloc ni u.c.e."},
+        {62, 20, "62 classes annoncées, la dernière sans bloc ni u.c.e."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.classes);
+        const ChargementProfils r =
+            ChargerProfilsClasses(tmp.write("&&_0/C2_PROFp.121", testdata::profil(c.classes, c.classees, deux)));
+        ASSERT_EQ(r.etat, EtatProfils::Ok);
+        EXPECT_EQ(r.defautNombreClasses, c.defaut);
+    }
+    const ChargementProfils vide = ChargerProfilsClasses(tmp.write("&&_0/C2_PROFp.121", testdata::profil(0, 0, {})));
+    EXPECT_EQ(vide.defautNombreClasses, "aucune classe annoncée");
+}
+
 TEST(ClassProfiles, ColoursBeyondTheTable) {
     EXPECT_STREQ(couleurClasse(15), "clBlack");
     EXPECT_STREQ(couleurClasse(16), "clRed");

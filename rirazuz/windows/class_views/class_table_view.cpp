@@ -217,8 +217,18 @@ void VueTableClasses::effacerPane() {
 
 bool VueTableClasses::lireRapport() {
     rapport_ = rirazuz::lireRapportClasses(fichier());
-    // The profiles are said at the opening of the treatment; the
-    // anti-profiles here.
+    // The profiles are said at the opening of the treatment, unless they
+    // lost a class since; the anti-profiles here.
+    if (rapport_ && presences_ && traitement()->classes) {
+        const std::string d = rirazuz::classesAbsentes(*rapport_, traitement()->classes->classesDecrites());
+        if (!d.empty()) {
+            messageFichierEndommage(
+                this, u8("Le fichier des profils des classes est incomplet (%1) : la vue ne peut pas être montrée.")
+                          .arg(u8(d)),
+                fichier());
+            return false;
+        }
+    }
     if (rapport_ && !presences_ && !signalerFichierCoupe(this, fichier()) && traitement()->classes) {
         const std::string d = rirazuz::classesAbsentes(*rapport_, traitement()->classes->classesDecrites());
         if (!d.empty())

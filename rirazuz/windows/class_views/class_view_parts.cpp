@@ -1,6 +1,7 @@
 #include "class_view_parts.h"
 
 #include "widgets/dialog_service.h"
+#include "platform/files.h"
 #include "rirazuz/core/text_lines.h"
 #include "rirazuz/core/treatment.h"
 #include "rirazuz/windows/output/print_dialog.h"
@@ -72,8 +73,16 @@ std::optional<int> lireNbClassesProfil(QWidget* vue, const TraitementOuvert* t, 
         return std::nullopt;
     }
     const auto l = rirazuz::splitLines(*octets);
-    return l.size() >= 4 ? static_cast<int>(rirazuz::parseInteger(rirazuz::columns(l[3], de, a)).value_or(0))
-                         : 0;
+    const auto n = l.size() >= 4 ? rirazuz::parseInteger(rirazuz::columns(l[3], de, a)) : std::nullopt;
+    // Emptied or damaged since the opening: tables of no class would pass
+    // for a result.
+    if (!n || *n < 1) {
+        fermerSurProbleme(vue, u8("Le fichier des profils des classes est vide ou n'annonce aucune classe : la vue "
+                                  "ne peut pas être montrée.\nFichier : ") +
+                                   u8(fsx::file_name(t->fichierProfils)));
+        return std::nullopt;
+    }
+    return static_cast<int>(*n);
 }
 
 QVBoxLayout* colonneCentrale(QWidget* centre, int espacement) {

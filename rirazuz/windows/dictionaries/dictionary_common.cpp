@@ -56,6 +56,9 @@ std::optional<std::vector<rirazuz::CleCategorie>> VueDictionnaire::lireClesOuFer
     if (!cles) {
         messageFichierIllisible(this, fichierCles);
         close();
+    } else {
+        // An empty or damaged list would leave categories unnamed without a word.
+        signalerListeClesEndommagee(this, t.dossierAnalyse);
     }
     return cles;
 }

@@ -563,14 +563,18 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
     // a synthesis of no classified u.c.e. would pass for a result. The list
     // stays up for another choice.
     const rirazuz::ChargementProfils profils = rirazuz::ChargerProfilsClasses(t->fichierProfils);
-    if (profils.etat != rirazuz::EtatProfils::Ok) {
-        const std::string illisible = fsx::unreadable_reason(t->fichierProfils);
+    if (profils.etat != rirazuz::EtatProfils::Ok || !profils.defautNombreClasses.empty()) {
+        const std::string illisible =
+            profils.etat == rirazuz::EtatProfils::Ok ? std::string() : fsx::unreadable_reason(t->fichierProfils);
         dialogs().message(Form10 && Form10->isVisible() ? static_cast<QWidget*>(Form10) : this,
                           QMessageBox::Critical, u8("Problème fichier"),
                           (!illisible.empty()
                                ? u8("Le fichier des profils des classes ne peut pas être lu (%1)").arg(u8(illisible))
                            : profils.etat == rirazuz::EtatProfils::Vide ? u8("Le fichier des profils des classes est vide")
-                                                                        : u8("Erreur de fichier")) +
+                           : profils.etat == rirazuz::EtatProfils::Ok
+                               ? u8("Le nombre de classes du fichier des profils est endommagé (%1)")
+                                     .arg(u8(profils.defautNombreClasses))
+                               : u8("Erreur de fichier")) +
                               u8(" : le traitement ne peut pas être montré.\nFichier : ") +
                               u8(fsx::file_name(t->fichierProfils)),
                           QMessageBox::Ok, QMessageBox::Ok);
@@ -633,9 +637,9 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
     Form6->close();
     QApplication::restoreOverrideCursor();
     t->corpus = corpus.corpus;
-    if (const std::string r = corpus.corpus ? std::string() : fsx::unreadable_reason(fichierUce); !r.empty()) {
+    if (!corpus.illisible.empty()) {
         messageFichier(u8("Le fichier ne peut pas être lu (%1) : les concordances ne peuvent pas être montrées.")
-                           .arg(u8(r)),
+                           .arg(u8(corpus.illisible)),
                        fsx::file_name(fichierUce));
     } else if (!corpus.corpus) {
         messageFichier(
@@ -668,11 +672,17 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
 
     AfficherEnteteCorpus(*t);
     synthese_->LireDendrogrammeCDH(*t);
+    const std::string dendrogramme = t->fichierResultat(rirazuz::noms::kDendrogramme);
     if (!synthese_->defautArbre().empty())
         messageFichier(u8("Le dendrogramme est endommagé (%1) : l'arbre n'est pas dessiné ; la page montre les "
                           "classes et leurs formes sans lui.")
                            .arg(u8(synthese_->defautArbre())),
-                       fsx::file_name(t->fichierResultat(rirazuz::noms::kDendrogramme)));
+                       fsx::file_name(dendrogramme));
+    else if (const std::string r = fsx::unreadable_reason(dendrogramme); !r.empty())
+        messageFichier(u8("Le fichier ne peut pas être lu (%1) : l'arbre ne peut pas être dessiné ; la page "
+                          "montre les classes et leurs formes sans lui.")
+                           .arg(u8(r)),
+                       fsx::file_name(dendrogramme));
     else if (synthese_->arbreVide())
         messageFichier(u8("Le dendrogramme est vide ou endommagé : l'arbre ne peut pas être dessiné ; la page "
                           "montre les classes et leurs formes sans lui."),

@@ -392,6 +392,11 @@ TEST_F(Graphiques, TooManyClassesOrAMissingFile) {
              const std::size_t p = t.find(" Nombre des classes retenues  :          7");
              t.replace(p + 41, 1, "25");
              t.erase(p + 40, 1);
+             // Class 25, not kept, holds a u.c.e. that no block counts, as
+             // the stage writes such a count.
+             const std::size_t les = t.find(" les", p) + 4, fin = t.find(" u.c.e.", les);
+             const std::string classees = std::to_string(std::stol(t.substr(les, fin - les)) + 1);
+             t.replace(les, fin - les, std::string(fin - les - classees.size(), ' ') + classees);
              std::ofstream(r + "C2_PROFp.121", std::ios::binary) << t;
          },
          "Trop de classes", "Trop de classes pour les calculs graphiques"},

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -482,6 +483,10 @@ const CasDommage kCasDommages[] = {
      "Secteurs1", "(coupé avant sa fin)", graphiquesFermes},
     {"key list cut before its end", "Tvr_cle", couperAMoitie, nullptr, "Clscatgorielles1",
      "liste des clés est endommagée (coupé avant sa fin)", nullptr},
+    {"key list emptied, the dictionary of forms", "Tvr_cle", vider, nullptr, "FormesComplte1",
+     "liste des clés est endommagée (fichier vide)", nullptr},
+    {"key list emptied, the dictionary of reduced forms", "Tvr_cle", vider, nullptr, "FormesRduites1",
+     "liste des clés est endommagée (fichier vide)", nullptr},
     {"key list cut before its end, the presences and their tabs", "Tvr_cle", couperAMoitie, nullptr,
      "PrsencesSignificatives1", "liste des clés est endommagée (coupé avant sa fin)",
      [](TForm1& f, ScriptedDialogService& d) {
@@ -877,6 +882,127 @@ TEST_F(FichiersIllisibles, AFolderAtTheOpeningIsNamedAndKeepsItsViewEnabled) {
     QApplication::processEvents();
     ASSERT_EQ(dialogues.messages().size(), 1) << dialogues.messages().join(" | ").toStdString();
     EXPECT_TRUE(dialogues.messages()[0].contains(u8("Fichier : D3_CAHa.121")));
+}
+
+// The mark of an interrupted run that cannot be read (a folder, a read
+// error, a FIFO, a link loop, no permission): the viewer starts, its list
+// offers nothing from it, and one box names it with the reason.
+TEST_F(FichiersIllisibles, AnUnreadableRunMarkIsNamedAtTheStart) {
+    init("121", "d");
+    const std::string marque = corpus + "Tvr_incomplet";
+    for (const tvr::testing::VarianteIllisible& v : tvr::testing::variantesIllisibles()) {
+        SCOPED_TRACE(v.raison);
+        ecrire(marque, "Tvr_D3\r\n");
+        tvr::testing::rendreIllisible(marque, v.sorte);
+        dialogues.effacer();
+        demarrer();
+        int nommant = 0;
+        for (const QString& m : dialogues.messages())
+            if (m.contains(u8("« Tvr_incomplet »")) && m.contains(u8(v.raison))) ++nommant;
+        EXPECT_EQ(nommant, 1) << dialogues.messages().join(" | ").toStdString();
+        EXPECT_FALSE(session->ouvert);
+        fenetre.reset();
+        session.reset();
+        QApplication::processEvents();
+        tvr::testing::rendreLisible(marque, v.sorte, "");
+        std::filesystem::remove(marque);
+    }
+}
+
+// A read that fails at the opening in the units file or the dendrogram is
+// said as such, with the reason, not as a file without units or a tree
+// empty or damaged.
+TEST_F(FichiersIllisibles, AReadErrorAtTheOpeningIsSaidAsOne) {
+    init("121", "d");
+    for (const tvr::testing::VarianteIllisible& v : tvr::testing::variantesIllisibles()) {
+        for (const char* f : {"D1_UCE.121", "C_Dendro.121"}) {
+            SCOPED_TRACE(std::string(f) + ": " + v.raison);
+            const std::string chemin = corpus + "&&_0/" + f;
+            const std::string original = lire(chemin);
+            tvr::testing::rendreIllisible(chemin, v.sorte);
+            dialogues.effacer();
+            demarrer();
+            ouvrir();
+            ASSERT_TRUE(session->ouvert);
+            const QString tout = dialogues.messages().join(" | ");
+            int nommant = 0;
+            for (const QString& m : dialogues.messages())
+                if (m.contains(u8("Fichier : ") + u8(f)) && m.contains(u8(v.raison))) ++nommant;
+            EXPECT_EQ(nommant, 1) << tout.toStdString();
+            for (const char* faux : {"aucune u.c.e. lisible", "vide ou endommagé", "il faut que l'étape"})
+                EXPECT_FALSE(tout.contains(u8(faux))) << tout.toStdString();
+            fenetre.reset();
+            session.reset();
+            QApplication::processEvents();
+            tvr::testing::rendreLisible(chemin, v.sorte, original);
+        }
+    }
+}
+
+// Line 4 of the class profiles ("Nombre des classes retenues  :          7")
+// changed: the treatment is not shown from it, and the box names the
+// profiles, never a file that is whole.
+TEST_F(DommagesNommes, AClassCountThatTheBlocksBelieIsNamedOnTheProfiles) {
+    init("121", "d");
+    const std::string chemin = corpus + "&&_0/C2_PROFp.121";
+    const std::string original = lire(chemin);
+    const std::size_t ligne4 = [&] {
+        std::size_t p = 0;
+        for (int i = 0; i < 3; ++i) p = original.find('\n', p) + 1;
+        return p;
+    }();
+    const std::size_t fin = original.find('\r', ligne4);
+    const std::size_t deuxPoints = original.find(':', ligne4) + 1;
+    ASSERT_NE(original.substr(ligne4, fin - ligne4).find("Nombre des classes retenues"), std::string::npos);
+    for (const char* compte : {"3", "0", "62"}) {
+        SCOPED_TRACE(compte);
+        std::string t = original;
+        const std::string champ(std::string(fin - deuxPoints - std::strlen(compte), ' ') + compte);
+        t.replace(deuxPoints, fin - deuxPoints, champ);
+        ecrire(chemin, t);
+        dialogues.effacer();
+        demarrer();
+        ouvrir();
+        EXPECT_FALSE(session->ouvert);
+        ASSERT_EQ(dialogues.messages().size(), 1) << dialogues.messages().join(" | ").toStdString();
+        EXPECT_TRUE(dialogues.messages()[0].contains(u8("nombre de classes du fichier des profils")));
+        EXPECT_TRUE(dialogues.messages()[0].endsWith(u8("Fichier : C2_PROFp.121")));
+        fenetre.reset();
+        session.reset();
+        QApplication::processEvents();
+    }
+    ecrire(chemin, original);
+}
+
+// The class profiles emptied while the treatment is open: every view that
+// reads them names them rather than showing empty tables.
+TEST_F(DommagesNommes, ClassProfilesEmptiedUnderAnOpenTreatmentAreNamedByEachView) {
+    init("121", "d");
+    const std::string chemin = corpus + "&&_0/C2_PROFp.121";
+    const std::string original = lire(chemin);
+    for (const char* commande : {"PrsencesSignificatives1", "UceCaractristiques1", "Clscatgorielles1", "segmentsRpts1"}) {
+        SCOPED_TRACE(commande);
+        demarrer();
+        ouvrir();
+        ASSERT_TRUE(session->ouvert);
+        ecrire(chemin, "");
+        dialogues.effacer();
+        findControl<QAction>(fenetre.get(), commande)->trigger();
+        QApplication::processEvents();
+        int nommant = 0;
+        for (const QString& m : dialogues.messages())
+            if (m.contains(u8("profils des classes")) && m.endsWith(u8("Fichier : C2_PROFp.121"))) ++nommant;
+        EXPECT_EQ(nommant, 1) << dialogues.messages().join(" | ").toStdString();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->inherits("TVue")) {
+                EXPECT_FALSE(w->isVisible()) << w->windowTitle().toStdString();
+            }
+        }
+        fenetre.reset();
+        session.reset();
+        QApplication::processEvents();
+        ecrire(chemin, original);
+    }
 }
 
 }  // namespace

@@ -241,9 +241,13 @@ void TForm17::ChargerProfilsClasses() {
     const auto& t = traitement();
     if (!t) return;
     const ChargementProfils r = rirazuz::ChargerProfilsClasses(t->fichierProfils);
-    if (r.etat != EtatProfils::Ok) {
+    if (r.etat != EtatProfils::Ok || !r.defautNombreClasses.empty()) {
         dialogs().message(this, QMessageBox::Critical, u8("Erreur de fichier "),
-                          u8("Erreur de fichier\nFichier : ") + u8(fsx::file_name(t->fichierProfils)),
+                          (r.etat == EtatProfils::Ok ? u8("Le nombre de classes du fichier des profils est endommagé "
+                                                          "(%1)\nFichier : ")
+                                                           .arg(u8(r.defautNombreClasses))
+                                                     : u8("Erreur de fichier\nFichier : ")) +
+                              u8(fsx::file_name(t->fichierProfils)),
                           QMessageBox::Ok, QMessageBox::Ok);
         return;
     }

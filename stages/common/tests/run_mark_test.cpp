@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/temp_folder.h"
+#include "tests/support/unreadable_files.h"
 
 namespace {
 
@@ -38,6 +39,30 @@ TEST(RunMark, StepsBeforeTheMarkedStageAreWhole) {
         for (char step : {'A', 'B', 'C', 'D'})
             EXPECT_EQ(tvr::run_mark::stepWhole(mark, step), std::string(c.whole).find(step) != std::string::npos)
                 << c.bytes << " step " << step;
+    }
+}
+
+// A mark that is there but cannot be read (a folder, a read error, a FIFO
+// that would hold the open, a link loop) never throws nor waits: it offers
+// nothing, as a mark of no known stage, and every sentence names it with
+// the reason.
+TEST(RunMark, AnUnreadableMarkOffersNothingAndIsNamedWithItsReason) {
+    using namespace tvr::testing;
+    for (const VarianteIllisible& v : variantesIllisibles()) {
+        SCOPED_TRACE(v.raison);
+        TempFolder dir;
+        dir.write("Tvr_incomplet", "Tvr_D3\r\n");
+        rendreIllisible(dir.path("Tvr_incomplet"), v.sorte);
+        const auto mark = tvr::run_mark::read(dir.path());
+        ASSERT_TRUE(mark);
+        EXPECT_EQ(mark->unreadable, v.raison);
+        for (char step : {'A', 'B', 'C', 'D'}) EXPECT_FALSE(tvr::run_mark::stepWhole(mark, step));
+        for (const std::string& said : {tvr::run_mark::interruptedSentence(*mark),
+                                        tvr::run_mark::interruptedResultsNotice(*mark)}) {
+            EXPECT_NE(said.find("« Tvr_incomplet »"), std::string::npos) << said;
+            EXPECT_NE(said.find(v.raison), std::string::npos) << said;
+        }
+        rendreLisible(dir.path("Tvr_incomplet"), v.sorte, "");
     }
 }
 
