@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class QTextDocument;
 
 // One document unit (a screen pixel) is 15 twips: 96 of them to the inch.
@@ -17,10 +19,17 @@ rtf::Document documentToRtf(const QTextDocument& document);
 // Replaces the whole content of `document` by `rtf` (one undo step).
 void rtfToDocument(const rtf::Document& rtf, QTextDocument& document);
 
-// The text of a plain file's bytes in their encoding, line ends (CR LF, LF
-// or a lone CR) as "\n".
-QString plainTextFromBytes(std::string_view bytes, const redigel::DetectedEncoding& encoding);
+// A plain text into the document (one undo step is none: the document's
+// undo history starts afresh). The characters that the document would take
+// for its own marks (a carriage return alone, U+2028 and U+2029, which it
+// would make line ends, U+FDD0 and U+FDD1 of its frames, U+FFFC of its
+// pictures) are shown each as a sign that stands for it, and written back
+// as they were.
+void setPlainDocumentText(QTextDocument& document, const QString& text);
 
 // The text for a plain file: paragraphs and line breaks as "\n", no-break
-// spaces kept, pictures left out.
-QString documentPlainText(const QTextDocument& document);
+// spaces kept, the characters kept as read (see above) as they were,
+// pictures and the marks of frames and tables left out. With `sautes`, the
+// text keeps one character per position of the document, and the positions
+// that the file leaves out are put in `sautes` instead.
+QString documentPlainText(const QTextDocument& document, std::vector<std::size_t>* sautes = nullptr);
