@@ -353,18 +353,18 @@ void TMainForm::validerCroisements(const QStringList& croisements) {
         panel2_->setText(statut);
         RichEdit1->moveCursor(QTextCursor::Start);
     };
-    // The crossed corpus replaces the text on screen: the text typed in
-    // the original and not saved is offered to be saved there first.
-    if (!ProposerSauvegarde()) {
-        terminer(QString());
-        return;
-    }
     for (int i = 0; i < croisements.size(); ++i) {
         if (croisements.indexOf(croisements[i], i + 1) < 0) continue;
         Form6->selectionner(i);
         message(u8("Une même variable de croisement a été créée plusieurs fois"));
         // Nothing written: the text keeps its modified mark.
         terminer(u8("L'opération de croisement des variables est terminée."));
+        return;
+    }
+    // The crossed corpus replaces the text on screen: the text typed in
+    // the original and not saved is offered to be saved there first.
+    if (!ProposerSauvegarde()) {
+        terminer(QString());
         return;
     }
     panel2_->setText(u8("Création d'un fichier de croisement"));

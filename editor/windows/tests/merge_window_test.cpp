@@ -44,6 +44,10 @@ struct Fusion {
 TEST(MergeWindow, TheListFollowsTheUser) {
     Fusion m;
     ASSERT_TRUE(m.f->isVisible());
+    // The merged file replaces the text: nothing is typed there while the
+    // window is open.
+    EXPECT_EQ(m.f->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), m.f);
     EXPECT_EQ(m.f->windowTitle(), QString::fromUtf8("Concaténner des textes"));
     m.doubleClic(m.a);
     EXPECT_FALSE(m.bouton("enregistrer")->isEnabled());
