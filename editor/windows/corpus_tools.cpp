@@ -433,6 +433,7 @@ void TMainForm::finFusion(const QString& chemin) {
     panel2_->setText(u8("L'opération de fusion des fichiers est terminée."));
     RichEdit1->moveCursor(QTextCursor::Start);
     RichEdit1->document()->setModified(false);
+    direAvisLecture();
 }
 
 // ------------------------------------------------------------------ memo lists

@@ -51,6 +51,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <utility>
 
 using redigel::Encoding;
 using redigel::TextMode;
@@ -565,6 +566,7 @@ void TMainForm::RichEdit1Enter() {
     RichEdit1->setFocus();
     RichEdit1->document()->setModified(false);
     RichEdit1->moveCursor(QTextCursor::Start);
+    direAvisLecture();
     if (start.check) {
         {
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -844,17 +846,23 @@ bool TMainForm::chargerFichier(const std::string& chemin, TextMode mode) {
     }
     session_.empreinteDisque = lue;
     AjusterZoneTexte();
+    avisLecture_.clear();
     if (!avis.empty()) {
         QStringList lignes;
         for (const std::string& a : avis) lignes << u8(a) + u8(".");
         if (session_.encoding == Encoding::Utf8)
             lignes << u8("L'éditeur les montre ainsi et les enregistre en UTF-8.");
-        dialogs().message(this, QMessageBox::Information, u8(texts::kBoiteDeMessage),
-                          u8("Le fichier « %1 » :\n").arg(QFileInfo(QFile::decodeName(chemin.c_str())).fileName()) +
-                              lignes.join(QLatin1Char('\n')),
-                          QMessageBox::Ok, QMessageBox::Ok);
+        avisLecture_ = u8("Le fichier « %1 » :\n").arg(QFileInfo(QFile::decodeName(chemin.c_str())).fileName()) +
+                       lignes.join(QLatin1Char('\n'));
     }
     return true;
+}
+
+void TMainForm::direAvisLecture() {
+    if (avisLecture_.isEmpty()) return;
+    const QString avis = std::exchange(avisLecture_, QString());
+    dialogs().message(this, QMessageBox::Information, u8(texts::kBoiteDeMessage), avis, QMessageBox::Ok,
+                      QMessageBox::Ok);
 }
 
 void TMainForm::montrerTextePlat(const QString& texte) {
@@ -952,6 +960,7 @@ void TMainForm::ouvrirFichierChoisi(const QString& nom) {
     RichEdit1->setReadOnly(false);
     RichEdit1->document()->setModified(false);
     panel3_->clear();
+    direAvisLecture();
 }
 
 void TMainForm::FileOpenClick() {

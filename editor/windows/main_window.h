@@ -171,6 +171,10 @@ private:
                                                       bool crlf = true);
     // Puts a plain text into the text area, the caret at its start.
     void montrerTextePlat(const QString& texte);
+    // What the stages' reader says of the file last read (empty when
+    // nothing), said once the window shows the file.
+    void direAvisLecture();
+    QString avisLecture_;
 
     redigel::ParagraphIndents indentsDuParagraphe() const;
     void appliquerIndents(const redigel::ParagraphIndents& indents);

@@ -181,7 +181,7 @@ constexpr int kCaractereGarde = QTextFormat::UserProperty + 1;
 char16_t signeDe(char16_t c) {
     switch (c) {
         case u'\r':
-            return u'\u240D';  // SYMBOL FOR CARRIAGE RETURN
+            return u'\u2190';  // LEFTWARDS ARROW (the carriage goes back)
         case 0x2028:
             return u'\u21B5';  // DOWNWARDS ARROW WITH CORNER LEFTWARDS
         case 0x2029:
@@ -195,7 +195,7 @@ char16_t signeDe(char16_t c) {
     }
 }
 
-bool estUnSigne(char16_t c) { return c == u'\u240D' || c == u'\u21B5' || c == u'\u00B6' || c == u'\u25AF'; }
+bool estUnSigne(char16_t c) { return c == u'\u2190' || c == u'\u21B5' || c == u'\u00B6' || c == u'\u25AF'; }
 
 }  // namespace
 
