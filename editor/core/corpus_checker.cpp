@@ -271,18 +271,20 @@ void correction::limitesDeLaSegmentation() {
         // A thematic line: its starred words, and those of the starred
         // line of its text with its own, within the record of the stage.
         if (thematique && copie.size() > 240) {
-            erreurALaLigne(ligne, position,
-                           cp("Ligne " + std::to_string(ligne) +
-                              " : ligne thématique (« -* ») de plus de 240 caractères ! Raccourcissez ses mots "
-                              "étoilés"));
+            erreurALaLigne(
+                ligne, position,
+                cp("Ligne " + std::to_string(ligne) +
+                   " : ligne thématique (« -* ») de plus de 240 caractères ! Raccourcissez ses mots "
+                   "étoilés"));
         } else if (thematique && longueurEtoileeDuTexte > 0 && longueurEtoileeDuTexte + copie.size() > 256) {
-            erreurALaLigne(ligne, position,
-                           cp("Ligne " + std::to_string(ligne) +
-                              " : ligne thématique (« -* ») dont les mots étoilés, ajoutés à ceux de la ligne "
-                              "étoilée de son texte (ligne " +
-                              std::to_string(ligneEtoileeDuTexte) +
-                              "), font plus de 249 caractères ! Raccourcissez les mots étoilés de l'une ou de "
-                              "l'autre"));
+            erreurALaLigne(
+                ligne, position,
+                cp("Ligne " + std::to_string(ligne) +
+                   " : ligne thématique (« -* ») dont les mots étoilés, ajoutés à ceux de la ligne "
+                   "étoilée de son texte (ligne " +
+                   std::to_string(ligneEtoileeDuTexte) +
+                   "), font plus de 249 caractères ! Raccourcissez les mots étoilés de l'une ou de "
+                   "l'autre"));
         }
         derniereEstEtoilee = dansEtoilee;
         // Without starred lines, a "-*" opens a thematic line only at the

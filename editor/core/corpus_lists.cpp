@@ -15,8 +15,10 @@ TexteVerifie::TexteVerifie(std::u16string_view document, const std::vector<std::
     std::ptrdiff_t ecart = 0;
     const auto decaler = [this, &ecart](std::ptrdiff_t de) {
         ecart += de;
-        if (!ecarts_.empty() && ecarts_.back().octet == octets_.size()) ecarts_.back().ecart = ecart;
-        else ecarts_.push_back({octets_.size(), ecart});
+        if (!ecarts_.empty() && ecarts_.back().octet == octets_.size())
+            ecarts_.back().ecart = ecart;
+        else
+            ecarts_.push_back({octets_.size(), ecart});
     };
     auto saute = sautes.begin();
     for (std::size_t i = 0; i < document.size(); ++i) {

@@ -45,7 +45,8 @@ TexteLu lireTexte(std::string_view bytes) {
     const cp1252::Utf8Census& c = lu.encodage.census;
     const std::string_view texte = lu.encodage.bom ? bytes.substr(3) : bytes;
     const auto ligneDe = [texte](std::size_t offset) {
-        return 1 + static_cast<std::size_t>(std::count(texte.begin(), texte.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+        return 1 + static_cast<std::size_t>(
+                       std::count(texte.begin(), texte.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
     };
     std::string utf8;
     if (lu.encodage.encoding == Encoding::Utf8) {

@@ -275,7 +275,7 @@ bool TMainForm::ecrireCorpusDerive(const QString& chemin, const QString& texte, 
     // In the encoding of the document, as the corpus was read, unless it
     // lacks characters of the text: then, asked, in UTF-8.
     redigel::Encoding encodage = session_.encoding;
-    const std::optional<redigel::EncodedText> octets = octetsDuTexte(texte, encodage, crlf);
+    const std::optional<redigel::EncodedText> octets = octetsDuTexte(texte, encodage, false, crlf);
     if (!octets) return false;
     if (!fsx::replace_file(chemin.toStdString(), octets->bytes)) {
         message(u8("Le fichier « %1 » n'a pas pu être écrit.").arg(chemin));
@@ -402,6 +402,7 @@ void TMainForm::validerCroisements(const QStringList& croisements) {
     ChangerNomFichier(chemin);
     session_.mode = redigel::TextMode::Plain;
     session_.encoding = encodageDerive_;
+    session_.bom = false;
     session_.defautFichier = cp1252::TextFault::None;
     session_.empreinteDisque = empreinteDerive_;
     RichEdit1->document()->setModified(false);

@@ -762,9 +762,7 @@ void TMainForm::message(const QString& texte) {
                       QMessageBox::Ok);
 }
 
-void TMainForm::ChangerNomFichier(const QString& nom) {
-    ChangerNomFichier(nom, pathBytes(nom));
-}
+void TMainForm::ChangerNomFichier(const QString& nom) { ChangerNomFichier(nom, pathBytes(nom)); }
 
 void TMainForm::ChangerNomFichier(const QString& nom, const std::string& chemin) {
     session_.nomFichier = nom;
@@ -852,8 +850,9 @@ bool TMainForm::chargerFichier(const std::string& chemin, TextMode mode) {
         for (const std::string& a : avis) lignes << u8(a) + u8(".");
         if (session_.encoding == Encoding::Utf8)
             lignes << u8("L'éditeur les montre ainsi et les enregistre en UTF-8.");
-        avisLecture_ = u8("Le fichier « %1 » :\n").arg(QFileInfo(QFile::decodeName(chemin.c_str())).fileName()) +
-                       lignes.join(QLatin1Char('\n'));
+        avisLecture_ =
+            u8("Le fichier « %1 » :\n").arg(QFileInfo(QFile::decodeName(chemin.c_str())).fileName()) +
+            lignes.join(QLatin1Char('\n'));
     }
     return true;
 }
@@ -868,13 +867,14 @@ void TMainForm::direAvisLecture() {
 void TMainForm::montrerTextePlat(const QString& texte) {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    setPlainDocumentText(*RichEdit1->document(), texte);
+    setPlainTextKeepingCharacters(*RichEdit1, texte);
     RichEdit1->moveCursor(QTextCursor::Start);
 }
 
-std::optional<redigel::EncodedText> TMainForm::octetsDuTexte(const QString& texte, Encoding& encoding, bool crlf) {
+std::optional<redigel::EncodedText> TMainForm::octetsDuTexte(const QString& texte, Encoding& encoding,
+                                                             bool bom, bool crlf) {
     const std::string utf8 = texte.toStdString();
-    redigel::EncodedText e = redigel::encodePlainText(utf8, encoding, session_.bom, crlf);
+    redigel::EncodedText e = redigel::encodePlainText(utf8, encoding, bom, crlf);
     if (e.lacking == 0) return e;
     // Never lose characters without asking: offer the encoding that holds
     // them all.
@@ -899,7 +899,8 @@ bool TMainForm::ecrireFichier(const QString& nom, TextMode mode) {
     if (mode == TextMode::Rich) {
         bytes = rtf::write(documentToRtf(*RichEdit1->document()));
     } else {
-        std::optional<redigel::EncodedText> e = octetsDuTexte(documentPlainText(*RichEdit1->document()), encoding);
+        std::optional<redigel::EncodedText> e =
+            octetsDuTexte(documentPlainText(*RichEdit1->document()), encoding, session_.bom);
         if (!e) return false;
         bytes = std::move(e->bytes);
     }

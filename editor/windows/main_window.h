@@ -168,7 +168,7 @@ private:
     // that it lacks asks first to be written in UTF-8 (`encoding` then says
     // so). Nullopt when the user declines.
     std::optional<redigel::EncodedText> octetsDuTexte(const QString& texte, redigel::Encoding& encoding,
-                                                      bool crlf = true);
+                                                      bool bom, bool crlf = true);
     // Puts a plain text into the text area, the caret at its start.
     void montrerTextePlat(const QString& texte);
     // What the stages' reader says of the file last read (empty when

@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextFragment>
 #include <QUrl>
 
@@ -199,7 +200,7 @@ bool estUnSigne(char16_t c) { return c == u'\u2190' || c == u'\u21B5' || c == u'
 
 }  // namespace
 
-void setPlainDocumentText(QTextDocument& document, const QString& text) {
+void setPlainTextKeepingCharacters(QTextEdit& area, const QString& text) {
     QString shown = text;
     std::vector<std::pair<int, char16_t>> gardes;
     char16_t* p = reinterpret_cast<char16_t*>(shown.data());
@@ -209,8 +210,9 @@ void setPlainDocumentText(QTextDocument& document, const QString& text) {
         gardes.emplace_back(static_cast<int>(k), p[k]);
         p[k] = signe;
     }
-    document.setPlainText(shown);
+    area.setPlainText(shown);
     if (gardes.empty()) return;
+    QTextDocument& document = *area.document();
     // The plain text holds no paragraph end but its line feeds, so that a
     // position of the text is one of the document.
     document.setUndoRedoEnabled(false);
@@ -220,7 +222,8 @@ void setPlainDocumentText(QTextDocument& document, const QString& text) {
         c.setPosition(position + 1, QTextCursor::KeepAnchor);
         QTextCharFormat f;
         f.setProperty(kCaractereGarde, static_cast<int>(caractere));
-        f.setToolTip(QStringLiteral("U+%1").arg(static_cast<int>(caractere), 4, 16, QLatin1Char('0')).toUpper());
+        f.setToolTip(
+            QStringLiteral("U+%1").arg(static_cast<int>(caractere), 4, 16, QLatin1Char('0')).toUpper());
         c.mergeCharFormat(f);
     }
     document.setUndoRedoEnabled(true);

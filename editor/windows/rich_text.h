@@ -10,6 +10,7 @@
 #include <vector>
 
 class QTextDocument;
+class QTextEdit;
 
 // One document unit (a screen pixel) is 15 twips: 96 of them to the inch.
 inline constexpr double kTwipsPerPixel = 15.0;
@@ -19,13 +20,13 @@ rtf::Document documentToRtf(const QTextDocument& document);
 // Replaces the whole content of `document` by `rtf` (one undo step).
 void rtfToDocument(const rtf::Document& rtf, QTextDocument& document);
 
-// A plain text into the document (one undo step is none: the document's
+// A plain text into the text area, as QTextEdit::setPlainText puts it (its
 // undo history starts afresh). The characters that the document would take
 // for its own marks (a carriage return alone, U+2028 and U+2029, which it
 // would make line ends, U+FDD0 and U+FDD1 of its frames, U+FFFC of its
 // pictures) are shown each as a sign that stands for it, and written back
 // as they were.
-void setPlainDocumentText(QTextDocument& document, const QString& text);
+void setPlainTextKeepingCharacters(QTextEdit& area, const QString& text);
 
 // The text for a plain file: paragraphs and line breaks as "\n", no-break
 // spaces kept, the characters kept as read (see above) as they were,

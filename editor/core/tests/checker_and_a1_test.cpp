@@ -94,12 +94,14 @@ std::string ligneAvecEmojis(std::size_t n) {
 TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
     const std::string longue(1500, 'a');
     const std::string emoji = "\xF0\x9F\x98\x80";
-    const std::string ligne2028 = "Le chat\xE2\x80\xA8" "dort.";
+    const std::string ligne2028 =
+        "Le chat\xE2\x80\xA8"
+        "dort.";
     const std::string themeLong = "-*" + std::string(269, 't');
     const Cas cas[] = {
         {"starred lines and body", "**** *a_1 *b_2\nLe chat dort.\n**** *a_2\nLe chien aboie.\n", nullptr},
-        {"starred lines and body, CR LF", lignes("**** *a_1 *b_2\nLe chat dort.\n**** *a_2\nLe chien aboie.\n"),
-         nullptr},
+        {"starred lines and body, CR LF",
+         lignes("**** *a_1 *b_2\nLe chat dort.\n**** *a_2\nLe chien aboie.\n"), nullptr},
         {"no line feed at the end", "**** *a_1\nLe chat dort.", nullptr},
         {"a theme line", "**** *a\nLe chat dort.\n-*theme\nLe chien aboie.\n", nullptr},
         {"an empty line before a starred line, CR LF",
@@ -113,14 +115,15 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
         {"a comment line of 1500 characters", "**** *a\nLe chat.\n&" + longue + "\n", nullptr},
         {"ends on a starred line and its line feed", "**** *a\nLe chat dort.\n**** *b\n",
          "Ligne étoilée en fin de fichier !", 3},
-        {"ends on a starred line without line feed", "**** *a\nLe chat dort.\n**** *b", "Ligne étoilée en fin de fichier !",
-         3},
+        {"ends on a starred line without line feed", "**** *a\nLe chat dort.\n**** *b",
+         "Ligne étoilée en fin de fichier !", 3},
         {"a starred line of 250 characters, CR LF", ligneEtoilee(248) + "\r\nLe chat.\r\n",
          "Ligne 1 : ligne étoilée de plus de 232 caractères ! Raccourcissez ses mots étoilés", 1},
         {"a starred line of 233 characters", "**** *a\nLe chien.\n" + ligneEtoilee(233) + "\nLe chat dort.\n",
          "Ligne 3 : ligne étoilée de plus de 232 caractères ! Raccourcissez ses mots étoilés", 3},
         {"a hyphen and a star inside a line of plain text", "Le chat dort.\nLe chien -*aboie.\n",
-         "Ligne 2 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par « **** » ou "
+         "Ligne 2 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par « **** "
+         "» ou "
          "par son numéro, et sa suite par « * » en première colonne)",
          2},
         {"a line of 1500 characters", "**** *a\nLe chat.\n" + longue + "\n",
@@ -137,7 +140,8 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
         {"an emoji after a starred word", "**** *a_1 " + emoji + "\nLe chat dort.\n", nullptr},
         {"a starred line of 232 characters, one an emoji",
          "**** " + emoji + ligneEtoilee(230).substr(4) + "\nLe chat dort.\n", nullptr},
-        {"a line of 1,404 characters, 200 of them emoji", "**** *a\n" + ligneAvecEmojis(1404) + "\n", nullptr},
+        {"a line of 1,404 characters, 200 of them emoji", "**** *a\n" + ligneAvecEmojis(1404) + "\n",
+         nullptr},
         {"a line of 1,500 characters, some emoji", "**** *a\nLe chat.\n" + ligneAvecEmojis(1500) + "\n",
          "Ligne 3 : plus de 1499 caractères ! Coupez-la en lignes plus courtes", 3},
         // U+2028 and a carriage return alone are characters of their line.
@@ -146,20 +150,23 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
          "Ligne 4 : plus de 1499 caractères ! Coupez-la en lignes plus courtes", 4},
         // A thematic line: 240 characters, and 249 with the starred line of
         // its text.
-        {"a thematic line of 240 characters", "**** *a\nLe chat.\n-*" + std::string(238, 't') + "\nLe chien.\n",
-         nullptr},
+        {"a thematic line of 240 characters",
+         "**** *a\nLe chat.\n-*" + std::string(238, 't') + "\nLe chien.\n", nullptr},
         {"a thematic line of 271 characters after a text line",
          "**** *a\nLe chat.\n" + themeLong + "\nLe chien.\n",
          "Ligne 3 : ligne thématique (« -* ») de plus de 240 caractères ! Raccourcissez ses mots étoilés", 3},
         {"a thematic line of 121 characters after a starred line of 153",
          ligneEtoilee(153) + "\nLe chat.\n-*" + std::string(119, 't') + "\nLe chien.\n",
-         "Ligne 3 : ligne thématique (« -* ») dont les mots étoilés, ajoutés à ceux de la ligne étoilée de son "
-         "texte (ligne 1), font plus de 249 caractères ! Raccourcissez les mots étoilés de l'une ou de l'autre",
+         "Ligne 3 : ligne thématique (« -* ») dont les mots étoilés, ajoutés à ceux de la ligne étoilée de "
+         "son "
+         "texte (ligne 1), font plus de 249 caractères ! Raccourcissez les mots étoilés de l'une ou de "
+         "l'autre",
          3},
         {"a thematic line that, with its starred line, makes 249",
          ligneEtoilee(100) + "\nLe chat.\n-*" + std::string(147, 't') + "\nLe chien.\n", nullptr},
         {"over the segment limit", grandCorpus(),
-         "Plus de 99999 segments de texte calibrés : le corpus dépasse la taille admise (environ 16 Mo) ; découpez-le",
+         "Plus de 99999 segments de texte calibrés : le corpus dépasse la taille admise (environ 16 Mo) ; "
+         "découpez-le",
          0, "99999 segments"},
     };
     for (const Cas& c : cas) {
@@ -219,7 +226,9 @@ TEST(CheckerAndA1, StarsOutOfStarredLinesAreTheSameLinesForBoth) {
         {"right after a starred line only", "**** *a\nLe chat dort.\n**** *b\nLe chien *aboie.\n", {4}},
         // Neither U+2028 nor a carriage return alone ends a line.
         {"after U+2028 and a carriage return alone",
-         "**** *a\nLe chat\xE2\x80\xA8" "dort.\nLe\rchien.\n**** *b\nLe *loup.\n", {5}},
+         "**** *a\nLe chat\xE2\x80\xA8"
+         "dort.\nLe\rchien.\n**** *b\nLe *loup.\n",
+         {5}},
     };
     for (const CasEtoile& c : cas) {
         SCOPED_TRACE(c.nom);

@@ -32,9 +32,10 @@ TEST(TextFiles, TheEncodingOfTheBytes) {
          "\xEF\xBB\xBF"
          "caf\xe9",
          Encoding::Utf8, true},
-        {"UTF-8 with one stray byte", "\xc3\x89t\xc3\xa9 \xc3\xa0 No\xc3\xabl\r\nd\xe9j\xc3\xa0\r\n", Encoding::Utf8,
+        {"UTF-8 with one stray byte", "\xc3\x89t\xc3\xa9 \xc3\xa0 No\xc3\xabl\r\nd\xe9j\xc3\xa0\r\n",
+         Encoding::Utf8, false},
+        {"Windows-1252 with one UTF-8 character", "caf\xe9 \xe0 No\xebl \xc3\xa9", Encoding::Windows1252,
          false},
-        {"Windows-1252 with one UTF-8 character", "caf\xe9 \xe0 No\xebl \xc3\xa9", Encoding::Windows1252, false},
         {"UTF-8 cut in a character", "caf\xc3", Encoding::Windows1252, false},
         {"empty", "", Encoding::Windows1252, false},
     };
@@ -56,19 +57,26 @@ TEST(TextFiles, ATextIsReadAsTheStagesReadIt) {
     };
     const Case cases[] = {
         {"mostly UTF-8, a stray byte on line 3",
-         "\xc3\x89t\xc3\xa9 \xc3\xa0 No\xc3\xabl, caf\xc3\xa9\r\nna\xc3\xafve o\xc3\xb9\r\nd\xe9j\xc3\xa0 vu\r\n",
+         "\xc3\x89t\xc3\xa9 \xc3\xa0 No\xc3\xabl, caf\xc3\xa9\r\nna\xc3\xafve o\xc3\xb9\r\nd\xe9j\xc3\xa0 "
+         "vu\r\n",
          "Été à Noël, café\nnaïve où\ndéjà vu\n",
          {"Octets hors UTF-8 (lus chacun en Windows-1252) : 1, le premier à la ligne 3"}},
-        {"Windows-1252 with a UTF-8 character on line 2", "caf\xe9 \xe0 No\xebl\n\xc3\xa9t\xe9\n",
+        {"Windows-1252 with a UTF-8 character on line 2",
+         "caf\xe9 \xe0 No\xebl\n\xc3\xa9t\xe9\n",
          "café à Noël\nÃ©té\n",
-         {"Caractères UTF-8 dans un corpus lu en Windows-1252 (chacun lu comme deux caractères ou plus) : 1, le "
+         {"Caractères UTF-8 dans un corpus lu en Windows-1252 (chacun lu comme deux caractères ou plus) : 1, "
+          "le "
           "premier à la ligne 2"}},
-        {"a mark, then a stray byte", "\xEF\xBB\xBF\x9cuvre\r\n", "œuvre\n",
+        {"a mark, then a stray byte",
+         "\xEF\xBB\xBF\x9cuvre\r\n",
+         "œuvre\n",
          {"Octets hors UTF-8 (lus chacun en Windows-1252) : 1, le premier à la ligne 1"}},
         {"a carriage return alone is a character", "a\rb\r\nc\r\r\nd\ne", "a\rb\nc\r\nd\ne", {}},
         {"lines that end with a carriage return alone", "a\rb\rc\r", "a\nb\nc\n", {}},
-        {"characters kept as they are", "\xe2\x80\xa8\xe2\x80\xa9\xef\xb7\x90\xef\xbf\xbc\n",
-         "\u2028\u2029\ufdd0\ufffc\n", {}},
+        {"characters kept as they are",
+         "\xe2\x80\xa8\xe2\x80\xa9\xef\xb7\x90\xef\xbf\xbc\n",
+         "\u2028\u2029\ufdd0\ufffc\n",
+         {}},
     };
     for (const Case& c : cases) {
         const TexteLu lu = lireTexte(c.bytes);

@@ -189,28 +189,32 @@ TEST(CrossingWindows, NothingIsWrittenOnCancelOnDuplicatesOrOnAFailure) {
 TEST(CrossingWindows, TheCrossedCorpusKeepsEveryCharacterAndTheOriginalIsAskedAbout) {
     const std::string original = "**** *sexe_f *age_30\r\nun\xa0texte\r\n**** *sexe_h *age_5\r\nsuite\r\n";
     const std::string croise =
-        "**** *sexe_f *age_30 *as_30f\r\nun\xc2\xa0texte\r\n**** *sexe_h *age_5 *as_5h\r\nsuite\r\n\xe2\x98\x85";
+        "**** *sexe_f *age_30 *as_30f\r\nun\xc2\xa0texte\r\n**** *sexe_h *age_5 "
+        "*as_5h\r\nsuite\r\n\xe2\x98\x85";
     for (const bool sauver : {true, false}) {
         tvr::testing::TempFolder dir;
         const std::string corpus = dir.write("corpus.txt", original);
         Croisement c(corpus);
         c.e.texte()->moveCursor(QTextCursor::End);
-        QTest::sendKeyEvent(QTest::Click, c.e.texte(), Qt::Key_unknown, QString::fromUtf8("★"), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, c.e.texte(), Qt::Key_unknown, QString::fromUtf8("★"),
+                            Qt::NoModifier);
         findControl<QTabWidget>(c.Form5, "PageControl1")->setCurrentIndex(0);
         c.cocher("age");
         c.cocher("sexe");
         c.e.dialogs.repondre(sauver ? QMessageBox::Yes : QMessageBox::No);  // the original first
-        c.e.dialogs.repondre(QMessageBox::Yes);  // in UTF-8, for the "★"
+        c.e.dialogs.repondre(QMessageBox::Yes);                             // in UTF-8, for the "★"
         c.e.dialogs.choisirFichier(QString::fromStdString(dir.path("croise")));
         c.croiserPuis([](QWidget* w) { findControl<QPushButton>(w, "OK")->click(); });
         const QStringList messages = c.e.dialogs.messages();
         ASSERT_EQ(messages.size(), 2) << messages.join(u'|').toStdString();
         EXPECT_EQ(messages[0], QString::fromUtf8("Sauvegarder les modifications?"));
-        EXPECT_TRUE(messages[1].contains(QStringLiteral("Enregistrer le fichier en UTF-8"))) << messages[1].toStdString();
+        EXPECT_TRUE(messages[1].contains(QStringLiteral("Enregistrer le fichier en UTF-8")))
+            << messages[1].toStdString();
         EXPECT_EQ(dir.read("croise.txt"), croise) << sauver;
-        EXPECT_EQ(dir.read("corpus.txt"), sauver ? "**** *sexe_f *age_30\r\nun\xc2\xa0texte\r\n**** *sexe_h *age_5\r\n"
-                                                   "suite\r\n\xe2\x98\x85"
-                                                 : original);
+        EXPECT_EQ(dir.read("corpus.txt"),
+                  sauver ? "**** *sexe_f *age_30\r\nun\xc2\xa0texte\r\n**** *sexe_h *age_5\r\n"
+                           "suite\r\n\xe2\x98\x85"
+                         : original);
         EXPECT_EQ(c.e.window->windowTitle(), "croise.txt - Redigel");
         EXPECT_FALSE(c.e.texte()->document()->isModified());
         // Saved again with no edit, the crossed corpus stays as it was written.

@@ -20,18 +20,22 @@
 
 namespace {
 
-QString panneau(const Editeur& e, const char* nom) { return findControl<QLabel>(e.window.get(), nom)->text(); }
+QString panneau(const Editeur& e, const char* nom) {
+    return findControl<QLabel>(e.window.get(), nom)->text();
+}
 
 // Types at the start of the text, as a user does: one key per character,
 // each with the text it gives (letters beyond Latin-1 too).
 void taperAuDebut(const Editeur& e, const QString& mots) {
     e.placer(0);
-    for (const QChar c : mots) QTest::sendKeyEvent(QTest::Click, e.texte(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    for (const QChar c : mots)
+        QTest::sendKeyEvent(QTest::Click, e.texte(), Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 std::vector<std::string> fichiers(const tvr::testing::TempFolder& dir) {
     std::vector<std::string> noms;
-    for (const auto& f : std::filesystem::directory_iterator(dir.root())) noms.push_back(f.path().filename().string());
+    for (const auto& f : std::filesystem::directory_iterator(dir.root()))
+        noms.push_back(f.path().filename().string());
     std::sort(noms.begin(), noms.end());
     return noms;
 }
@@ -41,7 +45,9 @@ std::vector<std::string> fichiers(const tvr::testing::TempFolder& dir) {
 // UTF-8 with every accent as it was: never encoded twice.
 TEST(TextKept, AMostlyUtf8TextIsReadAsTheStagesReadIt) {
     tvr::testing::TempFolder dir;
-    const std::string octets = "\xc3\x89t\xc3\xa9 \xc3\xa0 No\xc3\xabl, caf\xc3\xa9\r\nna\xc3\xafve o\xc3\xb9\r\nd\xe9j\xc3\xa0 vu\r\n";
+    const std::string octets =
+        "\xc3\x89t\xc3\xa9 \xc3\xa0 No\xc3\xabl, caf\xc3\xa9\r\nna\xc3\xafve o\xc3\xb9\r\nd\xe9j\xc3\xa0 "
+        "vu\r\n";
     const std::string chemin = dir.write("noel.txt", octets);
     Editeur e;
     e.window->show();
@@ -53,14 +59,16 @@ TEST(TextKept, AMostlyUtf8TextIsReadAsTheStagesReadIt) {
         QString::fromUtf8("Octets hors UTF-8 (lus chacun en Windows-1252) : 1, le premier à la ligne 3")))
         << e.dialogs.messages()[0].toStdString();
     // The stages read the file so too.
-    EXPECT_EQ(cp1252::to_utf8(cp1252::decode_outside_text(octets).text), "Été à Noël, café\r\nnaïve où\r\ndéjà vu\r\n");
+    EXPECT_EQ(cp1252::to_utf8(cp1252::decode_outside_text(octets).text),
+              "Été à Noël, café\r\nnaïve où\r\ndéjà vu\r\n");
 
     taperAuDebut(e, QString::fromUtf8("Łódź "));
     e.dialogs.effacer();
     e.declencher("FileSave");
     EXPECT_TRUE(e.dialogs.appels.empty()) << e.dialogs.messages().join(u'|').toStdString();
-    EXPECT_EQ(dir.read("noel.txt"), "\xc5\x81\xc3\xb3\x64\xc5\xba \xc3\x89t\xc3\xa9 \xc3\xa0 No\xc3\xabl, caf\xc3\xa9\r\n"
-                                    "na\xc3\xafve o\xc3\xb9\r\nd\xc3\xa9j\xc3\xa0 vu\r\n");
+    EXPECT_EQ(dir.read("noel.txt"),
+              "\xc5\x81\xc3\xb3\x64\xc5\xba \xc3\x89t\xc3\xa9 \xc3\xa0 No\xc3\xabl, caf\xc3\xa9\r\n"
+              "na\xc3\xafve o\xc3\xb9\r\nd\xc3\xa9j\xc3\xa0 vu\r\n");
     EXPECT_EQ(panneau(e, "Panel3"), QString());
 }
 
@@ -74,8 +82,12 @@ TEST(TextKept, OpenThenSaveKeepsEveryCharacter) {
     };
     const Cas cas[] = {
         {"U+2028, U+2029, U+FDD0, U+FFFC and a carriage return alone",
-         "**** *a\r\nun\xe2\x80\xa8" "deux\xe2\x80\xa9trois\xef\xb7\x90quatre\xef\xbf\xbc" "cinq\rsix\r\n",
-         "**** *a\r\nun\xe2\x80\xa8" "deux\xe2\x80\xa9trois\xef\xb7\x90quatre\xef\xbf\xbc" "cinq\rsix\r\n"},
+         "**** *a\r\nun\xe2\x80\xa8"
+         "deux\xe2\x80\xa9trois\xef\xb7\x90quatre\xef\xbf\xbc"
+         "cinq\rsix\r\n",
+         "**** *a\r\nun\xe2\x80\xa8"
+         "deux\xe2\x80\xa9trois\xef\xb7\x90quatre\xef\xbf\xbc"
+         "cinq\rsix\r\n"},
         {"Windows-1252 with a carriage return alone", "caf\xe9\r\xe0 \x80\r\n", "caf\xe9\r\xe0 \x80\r\n"},
         {"LF and mixed line ends", "un\ndeux\r\ntrois\n", "un\r\ndeux\r\ntrois\r\n"},
     };
@@ -98,8 +110,9 @@ TEST(TextKept, OpenThenSaveKeepsEveryCharacter) {
 // carriage return alone end none.
 TEST(TextKept, TheCheckAndTheStatusBarCountLinesAsTheStagesDo) {
     tvr::testing::TempFolder dir;
-    const std::string chemin =
-        dir.write("c.txt", "**** *a\r\nLe chat\xe2\x80\xa8" "dort.\r\nLe\rchien.\r\n**** *b\r\nLe *loup.\r\n");
+    const std::string chemin = dir.write("c.txt",
+                                         "**** *a\r\nLe chat\xe2\x80\xa8"
+                                         "dort.\r\nLe\rchien.\r\n**** *b\r\nLe *loup.\r\n");
     Editeur e({chemin});
     e.focus();
     QStringList vues;
@@ -134,8 +147,10 @@ TEST(TextKept, EscapeOrTheCloseBoxKeepsTheTypedText) {
                 auto* boite = qobject_cast<QMessageBox*>(w);
                 ASSERT_TRUE(boite);
                 for (QAbstractButton* b : boite->buttons()) boutons << b->text().remove(u'&');
-                if (echap) QTest::keyClick(boite, Qt::Key_Escape);
-                else boite->close();
+                if (echap)
+                    QTest::keyClick(boite, Qt::Key_Escape);
+                else
+                    boite->close();
             });
             e.declencher(commande);
             installerDialogs(scriptes);
@@ -184,9 +199,10 @@ TEST(TextKept, ASaveRefusesAFileTheUserMayNotWrite) {
         e.declencher("FileSave");
     }
     ASSERT_EQ(e.dialogs.messages().size(), 1);
-    EXPECT_EQ(e.dialogs.messages()[0], QString::fromUtf8("Le fichier « %1 » n'a pas pu être enregistré : accès refusé.\n"
-                                                         "Le texte n'est pas enregistré.")
-                                           .arg(QString::fromStdString(chemin)));
+    EXPECT_EQ(e.dialogs.messages()[0],
+              QString::fromUtf8("Le fichier « %1 » n'a pas pu être enregistré : accès refusé.\n"
+                                "Le texte n'est pas enregistré.")
+                  .arg(QString::fromStdString(chemin)));
     EXPECT_EQ(dir.read("protege.txt"), "ancien\r\n");
     struct stat st {};
     ::stat(chemin.c_str(), &st);
