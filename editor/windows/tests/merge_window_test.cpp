@@ -98,6 +98,20 @@ TEST(MergeWindow, TheMergedFileIsWrittenAndOpened) {
               QString::fromUtf8("L'opération de fusion des fichiers est terminée."));
 }
 
+// A mostly UTF-8 source is read as the stages read it: its stray byte is
+// the Windows-1252 "é", written in UTF-8 among the UTF-8 sources.
+TEST(MergeWindow, AMostlyUtf8SourceIsMergedAsTheStagesReadIt) {
+    Fusion m;
+    m.doubleClic(m.dir.write("ete.txt", "**** *e\r\n\xc3\x89t\xc3\xa9\r\n"));
+    m.doubleClic(m.dir.write("noel.txt", "**** *n\r\nNo\xc3\xabl caf\xc3\xa9 d\xe9j\xc3\xa0\r\n"));
+    m.e.dialogs.choisirFichier(QString::fromStdString(m.dir.path("fusion")));
+    m.bouton("enregistrer")->click();
+    EXPECT_TRUE(m.e.dialogs.messages().isEmpty()) << m.e.dialogs.messages().join(u'|').toStdString();
+    EXPECT_EQ(m.dir.read("fusion.txt"),
+              "**** *e\r\n\xc3\x89t\xc3\xa9\r\n**** *n\r\nNo\xc3\xabl caf\xc3\xa9 d\xc3\xa9j\xc3\xa0\r\n");
+    EXPECT_EQ(m.e.texte()->toPlainText(), QString::fromUtf8("**** *e\nÉté\n**** *n\nNoël café déjà\n"));
+}
+
 TEST(MergeWindow, AnInputIsNeverTheOutputAndAnOtherFileIsReplacedOnlyOnConsent) {
     Fusion m;
     m.doubleClic(m.a);
