@@ -176,6 +176,34 @@ Utf8Census census_utf8(std::string_view bytes) {
     return c;
 }
 
+std::string valid_utf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 64);
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        char32_t ch;
+        const std::size_t n = b < 0x80 ? 1 : utf8_char_at(bytes, i, ch);
+        if (n == 0) {
+            append_utf8(out, to_unicode(b));
+            ++i;
+            continue;
+        }
+        out.append(bytes.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+std::string invalid_bytes_notice(std::size_t count, std::size_t first_line) {
+    return "Octets hors UTF-8 (lus chacun en Windows-1252) : " + std::to_string(count) +
+           ", le premier à la ligne " + std::to_string(first_line);
+}
+
+std::string utf8_characters_notice(std::size_t count, std::size_t first_line) {
+    return "Caractères UTF-8 dans un corpus lu en Windows-1252 (chacun lu comme deux caractères ou plus) : " +
+           std::to_string(count) + ", le premier à la ligne " + std::to_string(first_line);
+}
+
 DecodedText decode_outside_text(std::string_view bytes) {
     DecodedText d;
     // Editors on Linux and Windows may lead a UTF-8 file with a byte-order

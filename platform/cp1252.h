@@ -60,6 +60,18 @@ constexpr bool reads_as_utf8(std::size_t characters, std::size_t invalid, bool b
     return bom || characters > invalid;
 }
 
+// A text read as UTF-8 (reads_as_utf8), in valid UTF-8: each byte that is
+// no part of a UTF-8 character becomes the character it stands for in
+// Windows-1252, as the corpus reader takes it.
+std::string valid_utf8(std::string_view bytes);
+
+// What the corpus reader says of a text read as UTF-8 with bytes that are
+// no part of a character, and of one read as Windows-1252 that holds UTF-8
+// characters all the same (UTF-8, for the console, the report and the
+// editor alike).
+std::string invalid_bytes_notice(std::size_t count, std::size_t first_line);
+std::string utf8_characters_notice(std::size_t count, std::size_t first_line);
+
 // Text that comes from outside the system (a corpus, a file opened in the
 // editor), as Windows-1252 bytes.
 struct DecodedText {

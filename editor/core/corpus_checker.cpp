@@ -200,6 +200,10 @@ void correction::limitesDeLaSegmentation() {
     std::size_t longueurEnregistrement = 0;  // of the starred record being read, 0 out of one
     bool enregistrementSignale = false;
     int ligneDerniereEtoilee = 0;
+    // The starred record of the text under way, that a thematic line adds
+    // its starred words to: its length and its first line.
+    std::size_t longueurEtoileeDuTexte = 0;
+    int ligneEtoileeDuTexte = 0;
     std::size_t debutDerniereEtoilee = 0;
     bool derniereEstEtoilee = false;
     bool tailleSignalee = false;
@@ -233,6 +237,7 @@ void correction::limitesDeLaSegmentation() {
         const std::string_view copie =
             a == std::string_view::npos ? std::string_view() : juge.substr(a, juge.find_last_not_of(' ') - a + 1);
         bool dansEtoilee = false;
+        const bool thematique = etoile && l.size() > 1 && l[0] == '-' && copie.find('*') == 1;
         if (etoile && longueurEnregistrement > 0 && !l.empty() && l[0] == '*') {
             longueurEnregistrement += 1 + std::min<std::size_t>(longueur, 256);
             dansEtoilee = true;
@@ -240,6 +245,7 @@ void correction::limitesDeLaSegmentation() {
             const bool quatre = copie.substr(0, 4) == "****" && (copie.size() == 4 || copie[4] == ' ');
             const bool numerotee = !quatre && !copie.empty() && copie[0] >= '0' && copie[0] <= '9';
             if (quatre || numerotee) {
+                ligneEtoileeDuTexte = ligne;
                 std::size_t chiffres = 0;
                 if (quatre) chiffres = std::max<std::size_t>(4, std::to_string(++unites).size());
                 enregistrementSignale = false;
@@ -258,8 +264,27 @@ void correction::limitesDeLaSegmentation() {
             }
             ligneDerniereEtoilee = ligne;
             debutDerniereEtoilee = position;
+            longueurEtoileeDuTexte = longueurEnregistrement;
         } else {
             longueurEnregistrement = 0;
+        }
+        // A thematic line: its starred words, and those of the starred
+        // line of its text with its own, within the record of the stage.
+        if (thematique && copie.size() > 240) {
+            erreurALaLigne(
+                ligne, position,
+                cp("Ligne " + std::to_string(ligne) +
+                   " : ligne thématique (« -* ») de plus de 240 caractères ! Raccourcissez ses mots "
+                   "étoilés"));
+        } else if (thematique && longueurEtoileeDuTexte > 0 && longueurEtoileeDuTexte + copie.size() > 256) {
+            erreurALaLigne(
+                ligne, position,
+                cp("Ligne " + std::to_string(ligne) +
+                   " : ligne thématique (« -* ») dont les mots étoilés, ajoutés à ceux de la ligne "
+                   "étoilée de son texte (ligne " +
+                   std::to_string(ligneEtoileeDuTexte) +
+                   "), font plus de 249 caractères ! Raccourcissez les mots étoilés de l'une ou de "
+                   "l'autre"));
         }
         derniereEstEtoilee = dansEtoilee;
         // Without starred lines, a "-*" opens a thematic line only at the

@@ -10,21 +10,41 @@
 
 namespace redigel {
 
-TexteVerifie::TexteVerifie(std::u16string_view document) {
+TexteVerifie::TexteVerifie(std::u16string_view document, const std::vector<std::size_t>& sautes) {
     octets_.reserve(document.size() + document.size() / 16 + 16);
-    for (const char16_t c : document) {
+    std::ptrdiff_t ecart = 0;
+    const auto decaler = [this, &ecart](std::ptrdiff_t de) {
+        ecart += de;
+        if (!ecarts_.empty() && ecarts_.back().octet == octets_.size())
+            ecarts_.back().ecart = ecart;
+        else
+            ecarts_.push_back({octets_.size(), ecart});
+    };
+    auto saute = sautes.begin();
+    for (std::size_t i = 0; i < document.size(); ++i) {
+        const char16_t c = document[i];
+        if (saute != sautes.end() && *saute == i) {
+            ++saute;
+            decaler(1);
+            continue;
+        }
         if (c < 0x80) {
             if (c == u'\n') {
                 octets_ += '\r';
-                finsDeLigne_.push_back(octets_.size());
+                decaler(-1);
             }
             octets_ += static_cast<char>(c);
-        } else {
-            const int b = (c >= 0xD800 && c < 0xE000) ? -1 : cp1252::from_unicode(c);
-            // Any byte of 128 and above is a word character for the
-            // checker, as is "?": the syntax does not change.
-            octets_ += b < 0 ? '?' : static_cast<char>(b);
+            continue;
         }
+        char32_t caractere = c;
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < document.size() && document[i + 1] >= 0xDC00 &&
+            document[i + 1] < 0xE000) {
+            caractere = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (document[i + 1] - 0xDC00);
+            ++i;
+        }
+        const int b = (caractere >= 0xD800 && caractere < 0xE000) ? -1 : cp1252::from_unicode(caractere);
+        octets_ += b < 0 ? ' ' : static_cast<char>(b);
+        if (caractere > 0xFFFF) decaler(1);
     }
 }
 
@@ -32,9 +52,10 @@ std::size_t TexteVerifie::positionDocument(int positionVerificateur) const {
     if (positionVerificateur <= 0) return 0;
     std::size_t b = static_cast<std::size_t>(positionVerificateur) - 1;
     if (b >= octets_.size()) b = octets_.empty() ? 0 : octets_.size() - 1;
-    // Each line feed at or before the byte stands for one added carriage return.
-    const auto avant = std::upper_bound(finsDeLigne_.begin(), finsDeLigne_.end(), b) - finsDeLigne_.begin();
-    return b - static_cast<std::size_t>(avant);
+    const auto apres = std::upper_bound(ecarts_.begin(), ecarts_.end(), b,
+                                        [](std::size_t o, const Ecart& e) { return o < e.octet; });
+    const std::ptrdiff_t ecart = apres == ecarts_.begin() ? 0 : std::prev(apres)->ecart;
+    return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(b) + ecart);
 }
 
 namespace {
@@ -67,6 +88,13 @@ std::vector<ErreurCorpus> lireErreurs(const std::string& resultat, int nombre, s
 bool finDeMot(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 }  // namespace
+
+void ajouterDefautFichier(std::vector<ErreurCorpus>& erreurs, cp1252::TextFault defaut) {
+    if (defaut == cp1252::TextFault::None) return;
+    std::string texte = cp1252::from_source(cp1252::text_fault_message(defaut) + " !");
+    if (!erreurs.empty() && erreurs.front().message == texte) return;
+    erreurs.insert(erreurs.begin(), ErreurCorpus{1, 1, std::move(texte)});
+}
 
 std::vector<ErreurCorpus> RelireErreurs(std::string_view octets) {
     correction verificateur;

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cp1252.h"
+
 namespace redigel {
 
 struct ErreurCorpus {
@@ -39,12 +41,16 @@ struct ListesCorpus {
     bool avertissementLignes = false;    // the starred lines reached the warning count
 };
 
-// The text area's text as the checker reads it: one byte per UTF-16 unit
-// of the text (Windows-1252; "?" for a character the code page lacks) and
-// a carriage return before each line feed.
+// The text area's text as the checker reads it: the bytes that the stages
+// read from the text once saved. One byte per character (Windows-1252; a
+// blank for a character the code page lacks, as the stages read it, a
+// character beyond 16 bits included), a carriage return before each line
+// feed; a carriage return alone stays one.
 class TexteVerifie {
 public:
-    explicit TexteVerifie(std::u16string_view document);
+    // `sautes`: positions of the text (sorted) that a saved file leaves out
+    // (pictures, frame marks), given no byte.
+    explicit TexteVerifie(std::u16string_view document, const std::vector<std::size_t>& sautes = {});
 
     const std::string& octets() const { return octets_; }
     // The text area's position of the byte at a checker position (1-based
@@ -54,13 +60,25 @@ public:
 
 private:
     std::string octets_;
-    std::vector<std::size_t> finsDeLigne_;  // byte offsets of the line feeds
+    // From each of these bytes on, the text area's position is the byte's
+    // offset plus `ecart` (a line feed's added carriage return, the two
+    // units of a character beyond 16 bits, a position left out).
+    struct Ecart {
+        std::size_t octet;
+        std::ptrdiff_t ecart;
+    };
+    std::vector<Ecart> ecarts_;
 };
 
 // Runs the checker over the bytes and builds the three lists.
 ListesCorpus VerifierCorpus(std::string_view octets);
 // Runs the checker and builds the error list only.
 std::vector<ErreurCorpus> RelireErreurs(std::string_view octets);
+
+// The fault of a file's own bytes that the editor's text no longer shows
+// (CR-only line ends, UTF-16, NUL bytes), put first among the errors (once),
+// as the segmentation refuses the file for it until it is saved.
+void ajouterDefautFichier(std::vector<ErreurCorpus>& erreurs, cp1252::TextFault defaut);
 
 // The lines that the verification window lists, one per error:
 // "ligne  <n>\t<message>\n" (Windows-1252).

@@ -68,8 +68,15 @@ bool fusionner(const std::vector<FichierFusion>& fichiers, const std::string& so
     for (auto& [texte, e] : textes) {
         // The next file's first line (its starred line) starts a line.
         if (!fusion.empty() && fusion.back() != '\n') fusion += "\r\n";
-        if (utf8 && e.encoding == Encoding::Windows1252) fusion += cp1252::to_utf8(texte);
-        else fusion += texte;
+        if (!utf8 || (e.encoding == Encoding::Utf8 && e.census.invalid == 0)) {
+            fusion += texte;
+        } else if (e.encoding == Encoding::Windows1252) {
+            fusion += cp1252::to_utf8(texte);
+        } else {
+            // A byte that is no part of a UTF-8 character is the Windows-1252
+            // character the stages read in its file: it is written as such.
+            fusion += cp1252::valid_utf8(texte);
+        }
     }
     return fsx::replace_file(sortie, fusion);
 }

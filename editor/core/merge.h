@@ -41,7 +41,8 @@ enum class ProblemeFusion { Introuvable, Illisible };
 
 // Reads the files of the list and writes their texts, one after the other,
 // into `sortie` (in UTF-8 when one of them is UTF-8, a Windows-1252 one
-// converted; a line end added after a file that lacks its last one) (through a temporary file: a failed write leaves any file
+// converted, as is a stray byte of a UTF-8 one, read as the stages read it;
+// a line end added after a file that lacks its last one) (through a temporary file: a failed write leaves any file
 // of that name as it was). A missing or unreadable file is told to
 // `signaler` and left out. False when the merged file cannot be written.
 bool fusionner(const std::vector<FichierFusion>& fichiers, const std::string& sortie,

@@ -4,6 +4,7 @@
 #include "platform/file_read.h"
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -27,24 +28,68 @@ bool fail(std::string* error, int err) {
 
 DetectedEncoding detectEncoding(std::string_view bytes) {
     constexpr std::string_view bom = "\xEF\xBB\xBF";
-    if (bytes.substr(0, 3) == bom && cp1252::is_valid_utf8(bytes)) return {Encoding::Utf8, true};
-    if (cp1252::looks_like_utf8(bytes)) return {Encoding::Utf8, false};
-    return {Encoding::Windows1252, false};
+    DetectedEncoding d;
+    d.bom = bytes.substr(0, 3) == bom;
+    d.census = cp1252::census_utf8(d.bom ? bytes.substr(3) : bytes);
+    if (cp1252::reads_as_utf8(d.census.characters, d.census.invalid, d.bom)) {
+        d.encoding = Encoding::Utf8;
+    } else {
+        d.bom = false;  // not a mark then: three characters of the text
+    }
+    return d;
 }
 
-EncodedText encodePlainText(std::string_view utf8, Encoding encoding, bool bom) {
-    std::string crlf;
-    crlf.reserve(utf8.size() + utf8.size() / 32 + 3);
-    if (encoding == Encoding::Utf8 && bom) crlf = "\xEF\xBB\xBF";
+TexteLu lireTexte(std::string_view bytes) {
+    TexteLu lu;
+    lu.encodage = detectEncoding(bytes);
+    const cp1252::Utf8Census& c = lu.encodage.census;
+    const std::string_view texte = lu.encodage.bom ? bytes.substr(3) : bytes;
+    const auto ligneDe = [texte](std::size_t offset) {
+        return 1 + static_cast<std::size_t>(
+                       std::count(texte.begin(), texte.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+    };
+    std::string utf8;
+    if (lu.encodage.encoding == Encoding::Utf8) {
+        if (c.invalid > 0) {
+            utf8 = cp1252::valid_utf8(texte);
+            lu.avis.push_back(cp1252::invalid_bytes_notice(c.invalid, ligneDe(c.first_invalid)));
+        } else {
+            utf8.assign(texte);
+        }
+    } else {
+        utf8 = cp1252::to_utf8(texte);
+        if (c.characters > 0)
+            lu.avis.push_back(cp1252::utf8_characters_notice(c.characters, ligneDe(c.first_character)));
+    }
+    // CR LF is a line end; a carriage return alone is a character of its
+    // line, but in a file whose lines all end so.
+    const bool finsCr = cp1252::text_fault(bytes.substr(0, 65536)) == cp1252::TextFault::CrOnlyLineEnds;
+    if (utf8.find('\r') == std::string::npos) {
+        lu.texte = std::move(utf8);
+        return lu;
+    }
+    lu.texte.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const char ch = utf8[i];
+        if (ch == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') continue;
+        lu.texte += ch == '\r' && finsCr ? '\n' : ch;
+    }
+    return lu;
+}
+
+EncodedText encodePlainText(std::string_view utf8, Encoding encoding, bool bom, bool crlf) {
+    std::string fins;
+    fins.reserve(utf8.size() + utf8.size() / 32 + 3);
+    if (encoding == Encoding::Utf8 && bom) fins = "\xEF\xBB\xBF";
     for (char c : utf8) {
-        if (c == '\n') crlf += '\r';
-        crlf += c;
+        if (c == '\n' && crlf) fins += '\r';
+        fins += c;
     }
     EncodedText e;
     if (encoding == Encoding::Utf8) {
-        e.bytes = std::move(crlf);
+        e.bytes = std::move(fins);
     } else {
-        e.bytes = cp1252::from_utf8(crlf, &e.lacking);
+        e.bytes = cp1252::from_utf8(fins, &e.lacking);
     }
     return e;
 }
@@ -138,6 +183,15 @@ std::optional<EmpreinteFichier> empreinteDuFichier(const std::string& path) {
 }
 
 bool saveFileReplacing(const std::string& path, std::string_view bytes, std::string* error) {
+    // The rename below would replace a file whatever its own permission:
+    // the file is opened for writing first, as a write in place would.
+    const std::string cible = fsx::resolve(path);
+    struct stat st {};
+    if (::stat(cible.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        const int fd = ::open(cible.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) return fail(error, errno);
+        ::close(fd);
+    }
     int err = 0;
     if (fsx::replace_file(path, bytes, &err)) return true;
     return fail(error, err);

@@ -9,27 +9,50 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/cp1252.h"
 
 namespace redigel {
 
 enum class Encoding { Windows1252, Utf8 };
 
-// The encoding of a file's bytes, by the rule of the system's outside-text
-// decoder: bytes that are valid UTF-8 holding non-ASCII characters (or led
-// by a byte-order mark) are UTF-8, other bytes are Windows-1252.
+// The encoding of a file's bytes, by the rule of the stages' corpus reader
+// (cp1252::reads_as_utf8): a text led by a byte-order mark, or whose UTF-8
+// characters outnumber its bytes that are no part of one, is UTF-8 (each
+// such byte then read as its Windows-1252 character); any other is
+// Windows-1252.
 struct DetectedEncoding {
     Encoding encoding = Encoding::Windows1252;
     bool bom = false;  // the first 3 bytes are the mark, not text
+    // How the bytes after the mark read as UTF-8 (offsets after the mark).
+    cp1252::Utf8Census census;
 };
 DetectedEncoding detectEncoding(std::string_view bytes);
+
+// A plain text file's bytes as the editor holds them, read the one way the
+// stages read them.
+struct TexteLu {
+    // UTF-8. A line end CR LF or LF is "\n"; a carriage return alone is
+    // kept as a character, as the stages read it, unless the lines of the
+    // file end so (such a file is no corpus, and is shown line by line to
+    // be saved with CR LF).
+    std::string texte;
+    DetectedEncoding encodage;
+    // What the stages' corpus reader says of the file (its notices), empty
+    // when it says nothing.
+    std::vector<std::string> avis;
+};
+TexteLu lireTexte(std::string_view bytes);
 
 struct EncodedText {
     std::string bytes;
     std::size_t lacking = 0;  // characters the encoding cannot hold (written as blanks)
 };
 
-// The bytes of a text in an encoding, with CR LF line ends.
-EncodedText encodePlainText(std::string_view utf8, Encoding encoding, bool bom);
+// The bytes of a text in an encoding, with CR LF line ends ("\n" as CR LF;
+// a carriage return alone stays one) unless `crlf` is false.
+EncodedText encodePlainText(std::string_view utf8, Encoding encoding, bool bom, bool crlf = true);
 
 // The bytes of a file (name resolved ignoring case); nullopt with a French
 // reason in *error when it cannot be read.
@@ -73,6 +96,8 @@ std::optional<EmpreinteFichier> empreinteDuFichier(const std::string& path);
 
 // Writes the bytes into a temporary file of the target's folder and renames
 // it over the target, so that a failed write leaves the target as it was.
+// A target that the user may not write (its own permission, whatever the
+// folder's) is refused, as writing into it would be.
 // The target keeps its permissions (a new file gets the usual ones) and a
 // symbolic link stays a link to the file it names. False with a French
 // reason in *error on failure.

@@ -7,6 +7,7 @@
 #include "widgets/dialog_service.h"
 #include "memo_window.h"
 #include "merge_window.h"
+#include "rich_text.h"
 #include "messages.h"
 #include "editor/core/starred_tools.h"
 #include "starred_words_window.h"
@@ -94,22 +95,17 @@ void TMainForm::creerOutilsCorpus() {
 }
 
 redigel::TexteVerifie TMainForm::texteVerifie() const {
-    return redigel::TexteVerifie(vue(RichEdit1->toPlainText()));
-}
-
-void TMainForm::ajouterDefautFichier(std::vector<redigel::ErreurCorpus>& erreurs) const {
-    // The text area shows the lines of a CR-only file as lines; the file
-    // itself is what the segmentation reads.
-    if (session_.defautFichier == cp1252::TextFault::None) return;
-    const std::string texte = cp1252::from_source(cp1252::text_fault_message(session_.defautFichier) + " !");
-    if (!erreurs.empty() && erreurs.front().message == texte) return;
-    erreurs.insert(erreurs.begin(), redigel::ErreurCorpus{1, 1, texte});
+    // The text as it will be saved, which the stages read: no-break spaces
+    // and the characters kept as read are themselves.
+    std::vector<std::size_t> sautes;
+    const QString texte = documentPlainText(*RichEdit1->document(), &sautes);
+    return redigel::TexteVerifie(vue(texte), sautes);
 }
 
 void TMainForm::VerifierCorpus() {
     const redigel::TexteVerifie texte = texteVerifie();
     listesCorpus_ = redigel::VerifierCorpus(texte.octets());
-    ajouterDefautFichier(listesCorpus_.erreurs);
+    redigel::ajouterDefautFichier(listesCorpus_.erreurs, session_.defautFichier);
     positionsErreurs_.clear();
     positionsErreurs_.reserve(listesCorpus_.erreurs.size());
     for (const redigel::ErreurCorpus& e : listesCorpus_.erreurs) {
@@ -123,7 +119,7 @@ void TMainForm::VerifierCorpus() {
 void TMainForm::RelireErreurs() {
     const redigel::TexteVerifie texte = texteVerifie();
     listesCorpus_.erreurs = redigel::RelireErreurs(texte.octets());
-    ajouterDefautFichier(listesCorpus_.erreurs);
+    redigel::ajouterDefautFichier(listesCorpus_.erreurs, session_.defautFichier);
     positionsErreurs_.clear();
     for (const redigel::ErreurCorpus& e : listesCorpus_.erreurs) {
         positionsErreurs_.push_back(texte.positionDocument(e.position));
@@ -276,22 +272,17 @@ bool TMainForm::ecrireCorpusDerive(const QString& chemin, const QString& texte, 
                    "choisissez un autre nom."));
         return false;
     }
-    std::string octets = texte.toStdString();
-    if (crlf) {
-        std::string avecCr;
-        avecCr.reserve(octets.size() + octets.size() / 32);
-        for (char c : octets) {
-            if (c == '\n') avecCr += '\r';
-            avecCr += c;
-        }
-        octets = std::move(avecCr);
-    }
-    // In the encoding of the document, as the corpus was read.
-    if (session_.encoding == redigel::Encoding::Windows1252) octets = cp1252::from_utf8(octets);
-    if (!fsx::replace_file(chemin.toStdString(), octets)) {
+    // In the encoding of the document, as the corpus was read, unless it
+    // lacks characters of the text: then, asked, in UTF-8.
+    redigel::Encoding encodage = session_.encoding;
+    const std::optional<redigel::EncodedText> octets = octetsDuTexte(texte, encodage, false, crlf);
+    if (!octets) return false;
+    if (!fsx::replace_file(chemin.toStdString(), octets->bytes)) {
         message(u8("Le fichier « %1 » n'a pas pu être écrit.").arg(chemin));
         return false;
     }
+    encodageDerive_ = encodage;
+    empreinteDerive_ = redigel::empreinte(octets->bytes);
     return true;
 }
 
@@ -369,6 +360,12 @@ void TMainForm::validerCroisements(const QStringList& croisements) {
         terminer(u8("L'opération de croisement des variables est terminée."));
         return;
     }
+    // The crossed corpus replaces the text on screen: the text typed in
+    // the original and not saved is offered to be saved there first.
+    if (!ProposerSauvegarde()) {
+        terminer(QString());
+        return;
+    }
     panel2_->setText(u8("Création d'un fichier de croisement"));
     const QString proposition = nomCorpusDerive("_CR1");
     panel2_->setText(u8("Affectations des variables de croisement"));
@@ -393,7 +390,8 @@ void TMainForm::validerCroisements(const QStringList& croisements) {
         for (const redigel::LigneEtoilee& l : listesCorpus_.lignesEtoilees) etoilees.push_back(l.ligne);
         std::vector<redigel::Croisement> liste;
         for (const QString& c : croisements) liste.push_back(redigel::lireCroisement(c.toStdString()));
-        texte = RichEdit1->toPlainText().toStdString();
+        // The text as it is, every character kept.
+        texte = documentPlainText(*RichEdit1->document()).toStdString();
         redigel::AffecterCroisements(texte, etoilees, liste);
     }
     const QString croise = QString::fromStdString(texte);
@@ -401,9 +399,14 @@ void TMainForm::validerCroisements(const QStringList& croisements) {
         terminer(QString());
         return;
     }
-    // The editor shows the crossed corpus, under its own name.
-    RichEdit1->setPlainText(croise);
+    // The editor shows the crossed corpus, under its own name, as written.
+    montrerTextePlat(croise);
     ChangerNomFichier(chemin);
+    session_.mode = redigel::TextMode::Plain;
+    session_.encoding = encodageDerive_;
+    session_.bom = false;
+    session_.defautFichier = cp1252::TextFault::None;
+    session_.empreinteDisque = empreinteDerive_;
     RichEdit1->document()->setModified(false);
     RichEdit1->setFocus();
     terminer(u8("L'opération de croisement des variables est terminée."));
@@ -417,6 +420,9 @@ void TMainForm::Fusiontextes1Click() {
         Fusiontexte = new TFusiontexte(dossierDepart_, this);
         connect(Fusiontexte, &TFusiontexte::statut, panel2_, &QLabel::setText);
         connect(Fusiontexte, &TFusiontexte::fusionFaite, this, &TMainForm::finFusion);
+        // The merged file replaces the text on screen: nothing is typed
+        // there while the window is open.
+        Fusiontexte->setWindowModality(Qt::ApplicationModal);
     }
     Fusiontexte->show();
     Fusiontexte->raise();
@@ -430,6 +436,7 @@ void TMainForm::finFusion(const QString& chemin) {
     panel2_->setText(u8("L'opération de fusion des fichiers est terminée."));
     RichEdit1->moveCursor(QTextCursor::Start);
     RichEdit1->document()->setModified(false);
+    direAvisLecture();
 }
 
 // ------------------------------------------------------------------ memo lists

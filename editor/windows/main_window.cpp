@@ -51,6 +51,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <utility>
 
 using redigel::Encoding;
 using redigel::TextMode;
@@ -561,10 +562,11 @@ void TMainForm::RichEdit1Enter() {
     // that is there but cannot be read (a folder) is named with the reason.
     if (!fsx::exists(start.path)) return;
     if (!chargerFichier(start.path, TextMode::Plain)) return;
-    ChangerNomFichier(QString::fromStdString(start.path));
+    ChangerNomFichier(QFile::decodeName(start.path.c_str()), start.path);
     RichEdit1->setFocus();
     RichEdit1->document()->setModified(false);
     RichEdit1->moveCursor(QTextCursor::Start);
+    direAvisLecture();
     if (start.check) {
         {
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -760,8 +762,11 @@ void TMainForm::message(const QString& texte) {
                       QMessageBox::Ok);
 }
 
-void TMainForm::ChangerNomFichier(const QString& nom) {
+void TMainForm::ChangerNomFichier(const QString& nom) { ChangerNomFichier(nom, pathBytes(nom)); }
+
+void TMainForm::ChangerNomFichier(const QString& nom, const std::string& chemin) {
     session_.nomFichier = nom;
+    session_.cheminFichier = chemin;
     documentResume_.clear();
     setWindowTitle(u8(redigel::captionFor(nom.toStdString(), texts::kTitre)));
 }
@@ -770,10 +775,13 @@ void TMainForm::ChangerNomFichier(const QString& nom) {
 
 bool TMainForm::ProposerSauvegarde() {
     if (!RichEdit1->document()->isModified()) return true;
+    // Escape and the close box answer "Annuler": the command does not go
+    // on and the text stays as it is.
     const auto r =
         dialogs().message(this, QMessageBox::Question, u8(texts::kConfirmation), u8(texts::kSaveChanges),
-                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-    if (r != QMessageBox::Yes) return true;
+                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (r == QMessageBox::No) return true;
+    if (r != QMessageBox::Yes) return false;
     // Asked to save: the command goes on only when the text is saved.
     return FileSaveClick();
 }
@@ -790,6 +798,7 @@ bool TMainForm::chargerFichier(const std::string& chemin, TextMode mode) {
     const redigel::EmpreinteFichier lue = redigel::empreinte(bytes);
     const bool rtfBytes = mode == TextMode::Rich && rtf::looks_like_rtf(bytes);
     session_.defautFichier = cp1252::TextFault::None;
+    std::vector<std::string> avis;
     if (!rtfBytes) {
         // A file that is no text would show as noise, and saving it would
         // destroy it: the user decides first.
@@ -823,48 +832,87 @@ bool TMainForm::chargerFichier(const std::string& chemin, TextMode mode) {
         session_.bom = false;
         session_.mode = TextMode::Rich;
     } else {
-        const redigel::DetectedEncoding encoding = redigel::detectEncoding(bytes);
-        QString text = plainTextFromBytes(bytes, encoding);
+        // Read the one way the stages read it, and said as they say it.
+        redigel::TexteLu lu = redigel::lireTexte(bytes);
         file.reset();  // a large corpus is held once at a time
-        RichEdit1->setPlainText(text);
-        session_.encoding = encoding.encoding;
-        session_.bom = encoding.bom;
+        montrerTextePlat(QString::fromStdString(lu.texte));
+        lu.texte = std::string();
+        session_.encoding = lu.encodage.encoding;
+        session_.bom = lu.encodage.bom;
         session_.mode = TextMode::Plain;
+        avis = std::move(lu.avis);
     }
     session_.empreinteDisque = lue;
     AjusterZoneTexte();
+    avisLecture_.clear();
+    if (!avis.empty()) {
+        QStringList lignes;
+        for (const std::string& a : avis) lignes << u8(a) + u8(".");
+        if (session_.encoding == Encoding::Utf8)
+            lignes << u8("L'éditeur les montre ainsi et les enregistre en UTF-8.");
+        avisLecture_ =
+            u8("Le fichier « %1 » :\n").arg(QFileInfo(QFile::decodeName(chemin.c_str())).fileName()) +
+            lignes.join(QLatin1Char('\n'));
+    }
     return true;
 }
 
+void TMainForm::direAvisLecture() {
+    if (avisLecture_.isEmpty()) return;
+    const QString avis = std::exchange(avisLecture_, QString());
+    dialogs().message(this, QMessageBox::Information, u8(texts::kBoiteDeMessage), avis, QMessageBox::Ok,
+                      QMessageBox::Ok);
+}
+
+void TMainForm::montrerTextePlat(const QString& texte) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    setPlainTextKeepingCharacters(*RichEdit1, texte);
+    RichEdit1->moveCursor(QTextCursor::Start);
+}
+
+std::optional<redigel::EncodedText> TMainForm::octetsDuTexte(const QString& texte, Encoding& encoding,
+                                                             bool bom, bool crlf) {
+    const std::string utf8 = texte.toStdString();
+    redigel::EncodedText e = redigel::encodePlainText(utf8, encoding, bom, crlf);
+    if (e.lacking == 0) return e;
+    // Never lose characters without asking: offer the encoding that holds
+    // them all.
+    const auto r = dialogs().message(
+        this, QMessageBox::Question, u8(texts::kConfirmation),
+        u8("Ce texte contient %1 caractère(s) que l'encodage Windows-1252 du fichier ne peut pas "
+           "écrire.\nEnregistrer le fichier en UTF-8, qui les garde tous ?")
+            .arg(e.lacking),
+        QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Yes);
+    if (r != QMessageBox::Yes) return std::nullopt;
+    encoding = Encoding::Utf8;
+    return redigel::encodePlainText(utf8, Encoding::Utf8, false, crlf);
+}
+
 bool TMainForm::ecrireFichier(const QString& nom, TextMode mode) {
-    if (!fichierInchangeOuEcrase(nom)) return false;
+    // The document's own file by its own bytes: a name that is not UTF-8
+    // would come back from the name shown as another file.
+    const std::string chemin = nom == session_.nomFichier ? session_.cheminFichier : pathBytes(nom);
+    if (!fichierInchangeOuEcrase(nom, chemin)) return false;
     std::string bytes;
+    Encoding encoding = session_.encoding;
     if (mode == TextMode::Rich) {
         bytes = rtf::write(documentToRtf(*RichEdit1->document()));
     } else {
-        const std::string text = documentPlainText(*RichEdit1->document()).toStdString();
-        redigel::EncodedText e = redigel::encodePlainText(text, session_.encoding, session_.bom);
-        if (e.lacking > 0) {
-            // Never lose characters without asking: offer the encoding that
-            // holds them all.
-            const auto r = dialogs().message(
-                this, QMessageBox::Question, u8(texts::kConfirmation),
-                u8("Ce texte contient %1 caractère(s) que l'encodage Windows-1252 du fichier ne peut pas "
-                   "écrire.\nEnregistrer le fichier en UTF-8, qui les garde tous ?")
-                    .arg(e.lacking),
-                QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Yes);
-            if (r != QMessageBox::Yes) return false;
-            session_.encoding = Encoding::Utf8;
-            session_.bom = false;
-            e = redigel::encodePlainText(text, Encoding::Utf8, false);
-        }
-        bytes = std::move(e.bytes);
+        std::optional<redigel::EncodedText> e =
+            octetsDuTexte(documentPlainText(*RichEdit1->document()), encoding, session_.bom);
+        if (!e) return false;
+        bytes = std::move(e->bytes);
     }
     std::string erreur;
-    if (!redigel::saveFileReplacing(pathBytes(nom), bytes, &erreur)) {
+    if (!redigel::saveFileReplacing(chemin, bytes, &erreur)) {
         message(u8("Le fichier « %1 » n'a pas pu être enregistré : %2.\nLe texte n'est pas enregistré.")
                     .arg(nom, u8(erreur)));
         return false;
+    }
+    if (encoding != session_.encoding) {
+        session_.encoding = encoding;
+        session_.bom = false;
     }
     // Written with CR LF in UTF-8 or Windows-1252: what the file was is gone.
     session_.defautFichier = cp1252::TextFault::None;
@@ -872,11 +920,11 @@ bool TMainForm::ecrireFichier(const QString& nom, TextMode mode) {
     return true;
 }
 
-bool TMainForm::fichierInchangeOuEcrase(const QString& nom) {
+bool TMainForm::fichierInchangeOuEcrase(const QString& nom, const std::string& chemin) {
     // Only the document's own file: another name is a new file, or one the
     // save dialog already asked to replace.
     if (nom != session_.nomFichier || !session_.empreinteDisque) return true;
-    const auto surDisque = redigel::empreinteDuFichier(pathBytes(nom));
+    const auto surDisque = redigel::empreinteDuFichier(chemin);
     // A file that is gone or holds what this window last read or wrote
     // loses nothing.
     if (!surDisque || *surDisque == *session_.empreinteDisque) return true;
@@ -913,6 +961,7 @@ void TMainForm::ouvrirFichierChoisi(const QString& nom) {
     RichEdit1->setReadOnly(false);
     RichEdit1->document()->setModified(false);
     panel3_->clear();
+    direAvisLecture();
 }
 
 void TMainForm::FileOpenClick() {

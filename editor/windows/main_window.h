@@ -50,6 +50,8 @@ public:
     // Sets the document's name and the caption (the name part, " - ",
     // "Redigel").
     void ChangerNomFichier(const QString& nom);
+    // The same, with the name of the file as the file system's bytes.
+    void ChangerNomFichier(const QString& nom, const std::string& chemin);
 
     // Colours red the character at each position (counted from 1), then
     // puts the caret at the start; for the corpus check's errors.
@@ -161,7 +163,18 @@ private:
     // True when the document's file may be written: it holds what this
     // window last read or wrote, or the user chose to replace what another
     // window or program saved there since.
-    bool fichierInchangeOuEcrase(const QString& nom);
+    bool fichierInchangeOuEcrase(const QString& nom, const std::string& chemin);
+    // The bytes of a plain text in `encoding`; a text holding characters
+    // that it lacks asks first to be written in UTF-8 (`encoding` then says
+    // so). Nullopt when the user declines.
+    std::optional<redigel::EncodedText> octetsDuTexte(const QString& texte, redigel::Encoding& encoding,
+                                                      bool bom, bool crlf = true);
+    // Puts a plain text into the text area, the caret at its start.
+    void montrerTextePlat(const QString& texte);
+    // What the stages' reader says of the file last read (empty when
+    // nothing), said once the window shows the file.
+    void direAvisLecture();
+    QString avisLecture_;
 
     redigel::ParagraphIndents indentsDuParagraphe() const;
     void appliquerIndents(const redigel::ParagraphIndents& indents);
@@ -179,9 +192,6 @@ private:
     // Checks the text and rebuilds the lists of errors, starred lines and
     // starred words.
     void VerifierCorpus();
-    // The fault of the document's file that the text area cannot show, as
-    // the first error.
-    void ajouterDefautFichier(std::vector<redigel::ErreurCorpus>& erreurs) const;
     void AfficherErreurs();
     void RelireErreurs();
     void AllerErreurSuivante();
@@ -198,6 +208,9 @@ private:
     // Writes a derived corpus chosen by the user; false (reported) when it
     // would replace the document's own file or cannot be written.
     bool ecrireCorpusDerive(const QString& chemin, const QString& texte, bool crlf);
+    // The encoding and the fingerprint of the derived corpus last written.
+    redigel::Encoding encodageDerive_ = redigel::Encoding::Utf8;
+    redigel::EmpreinteFichier empreinteDerive_;
     // The variables and the starred words of the last verification, to the
     // crossing and memo windows that are shown.
     void EnvoyerVariables();

@@ -7,9 +7,11 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextFragment>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -169,33 +171,94 @@ void rtfToDocument(const rtf::Document& rtf, QTextDocument& document) {
     cursor.endEditBlock();
 }
 
-QString plainTextFromBytes(std::string_view bytes, const redigel::DetectedEncoding& encoding) {
-    if (encoding.bom) bytes.remove_prefix(3);
-    const auto size = static_cast<qsizetype>(bytes.size());
-    QString text;
-    if (encoding.encoding == redigel::Encoding::Utf8) {
-        text = QString::fromUtf8(bytes.data(), size);
-    } else {
-        // Windows-1252 is Latin-1 but for 0x80-0x9F.
-        text = QString::fromLatin1(bytes.data(), size);
-        char16_t* p = reinterpret_cast<char16_t*>(text.data());
-        for (qsizetype k = 0; k < size; ++k) {
-            if (p[k] >= 0x80 && p[k] < 0xA0)
-                p[k] = static_cast<char16_t>(cp1252::to_unicode(static_cast<unsigned char>(p[k])));
-        }
+namespace {
+
+// The property of a sign that stands for a character kept as read: the
+// character's code.
+constexpr int kCaractereGarde = QTextFormat::UserProperty + 1;
+
+// The sign shown for a character that the document cannot hold as it is;
+// 0 for any other.
+char16_t signeDe(char16_t c) {
+    switch (c) {
+        case u'\r':
+            return u'\u2190';  // LEFTWARDS ARROW (the carriage goes back)
+        case 0x2028:
+            return u'\u21B5';  // DOWNWARDS ARROW WITH CORNER LEFTWARDS
+        case 0x2029:
+            return u'\u00B6';  // PILCROW SIGN
+        case 0xFDD0:
+        case 0xFDD1:
+        case 0xFFFC:
+            return u'\u25AF';  // WHITE VERTICAL RECTANGLE
+        default:
+            return 0;
     }
-    if (text.contains(QLatin1Char('\r'))) {
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    }
-    return text;
 }
 
-QString documentPlainText(const QTextDocument& document) {
+bool estUnSigne(char16_t c) { return c == u'\u2190' || c == u'\u21B5' || c == u'\u00B6' || c == u'\u25AF'; }
+
+}  // namespace
+
+void setPlainTextKeepingCharacters(QTextEdit& area, const QString& text) {
+    QString shown = text;
+    std::vector<std::pair<int, char16_t>> gardes;
+    char16_t* p = reinterpret_cast<char16_t*>(shown.data());
+    for (qsizetype k = 0; k < shown.size(); ++k) {
+        const char16_t signe = p[k] < 0x2028 && p[k] != u'\r' ? 0 : signeDe(p[k]);
+        if (signe == 0) continue;
+        gardes.emplace_back(static_cast<int>(k), p[k]);
+        p[k] = signe;
+    }
+    area.setPlainText(shown);
+    if (gardes.empty()) return;
+    QTextDocument& document = *area.document();
+    // The plain text holds no paragraph end but its line feeds, so that a
+    // position of the text is one of the document.
+    document.setUndoRedoEnabled(false);
+    QTextCursor c(&document);
+    for (const auto& [position, caractere] : gardes) {
+        c.setPosition(position);
+        c.setPosition(position + 1, QTextCursor::KeepAnchor);
+        QTextCharFormat f;
+        f.setProperty(kCaractereGarde, static_cast<int>(caractere));
+        f.setToolTip(
+            QStringLiteral("U+%1").arg(static_cast<int>(caractere), 4, 16, QLatin1Char('0')).toUpper());
+        c.mergeCharFormat(f);
+    }
+    document.setUndoRedoEnabled(true);
+}
+
+QString documentPlainText(const QTextDocument& document, std::vector<std::size_t>* sautes) {
     QString text = document.toRawText();
+    char16_t* p = reinterpret_cast<char16_t*>(text.data());
+    // The signs that stand for a kept character become it again; the kept
+    // characters are told from the document's own marks by their place.
+    std::vector<bool> garde;
+    if (std::any_of(p, p + text.size(), estUnSigne)) {
+        garde.assign(static_cast<std::size_t>(text.size()), false);
+        for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment f = it.fragment();
+                const QVariant code = f.charFormat().property(kCaractereGarde);
+                if (!code.isValid()) continue;
+                const auto caractere = static_cast<char16_t>(code.toInt());
+                for (int k = f.position(); k < f.position() + f.length() && k < text.size(); ++k) {
+                    if (p[k] != signeDe(caractere)) continue;
+                    p[k] = caractere;
+                    garde[static_cast<std::size_t>(k)] = true;
+                }
+            }
+        }
+    }
     QString out;
     out.reserve(text.size());
-    for (QChar c : text) {
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const QChar c = text.at(k);
+        if (!garde.empty() && garde[static_cast<std::size_t>(k)]) {
+            out += c;
+            continue;
+        }
         switch (c.unicode()) {
             case QChar::ParagraphSeparator:
             case QChar::LineSeparator:
@@ -204,6 +267,10 @@ QString documentPlainText(const QTextDocument& document) {
             case QChar::ObjectReplacementCharacter:
             case 0xFDD0:  // the marks of frames and tables
             case 0xFDD1:
+                if (sautes) {
+                    sautes->push_back(static_cast<std::size_t>(k));
+                    out += c;
+                }
                 break;
             default:
                 out += c;

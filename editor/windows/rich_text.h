@@ -7,7 +7,10 @@
 
 #include <QString>
 
+#include <vector>
+
 class QTextDocument;
+class QTextEdit;
 
 // One document unit (a screen pixel) is 15 twips: 96 of them to the inch.
 inline constexpr double kTwipsPerPixel = 15.0;
@@ -17,10 +20,17 @@ rtf::Document documentToRtf(const QTextDocument& document);
 // Replaces the whole content of `document` by `rtf` (one undo step).
 void rtfToDocument(const rtf::Document& rtf, QTextDocument& document);
 
-// The text of a plain file's bytes in their encoding, line ends (CR LF, LF
-// or a lone CR) as "\n".
-QString plainTextFromBytes(std::string_view bytes, const redigel::DetectedEncoding& encoding);
+// A plain text into the text area, as QTextEdit::setPlainText puts it (its
+// undo history starts afresh). The characters that the document would take
+// for its own marks (a carriage return alone, U+2028 and U+2029, which it
+// would make line ends, U+FDD0 and U+FDD1 of its frames, U+FFFC of its
+// pictures) are shown each as a sign that stands for it, and written back
+// as they were.
+void setPlainTextKeepingCharacters(QTextEdit& area, const QString& text);
 
 // The text for a plain file: paragraphs and line breaks as "\n", no-break
-// spaces kept, pictures left out.
-QString documentPlainText(const QTextDocument& document);
+// spaces kept, the characters kept as read (see above) as they were,
+// pictures and the marks of frames and tables left out. With `sautes`, the
+// text keeps one character per position of the document, and the positions
+// that the file leaves out are put in `sautes` instead.
+QString documentPlainText(const QTextDocument& document, std::vector<std::size_t>* sautes = nullptr);

@@ -24,8 +24,11 @@ public:
     const redigel::RedigelStart& start() const { return start_; }
     const QString& dossierProgramme() const { return dossierProgramme_; }
 
-    // The document of the text area.
+    // The document of the text area: its name as shown, and the name of
+    // its file as the file system's bytes (which a name that is not UTF-8
+    // does not come back to from the name shown).
     QString nomFichier;
+    std::string cheminFichier;
     redigel::TextMode mode = redigel::TextMode::Plain;
     // A new document is saved in UTF-8, which holds every character.
     redigel::Encoding encoding = redigel::Encoding::Utf8;

@@ -1,10 +1,12 @@
-// One table of corpora through the editor's check and through the
-// segmentation stage Tvr_A1: the check passes exactly the corpora that the
-// stage takes, and where both refuse one they say the same thing.
+// One table of corpus files through the editor (its reading of the file and
+// its check) and through the segmentation stage Tvr_A1: the check passes
+// exactly the corpora that the stage takes, and where both refuse one they
+// say the same thing of the same line.
 #include <gtest/gtest.h>
 
 #include "editor/core/corpus_checker.h"
 #include "editor/core/corpus_lists.h"
+#include "editor/core/text_files.h"
 #include "platform/cp1252.h"
 #include "stages/a/a1/tests/a1_fixture.h"
 
@@ -27,6 +29,32 @@ struct Cas {
     // that stay are compared.
     const char* motsDuRefusA1 = nullptr;
 };
+
+std::u16string utf16(std::string_view utf8) {
+    std::u16string t;
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t c = static_cast<unsigned char>(utf8[i]);
+        const std::size_t n = c < 0x80 ? 1 : cp1252::utf8_char_at(utf8, i, c);
+        i += n == 0 ? 1 : n;
+        if (c > 0xFFFF) {
+            t += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            t += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            t += static_cast<char16_t>(c);
+        }
+    }
+    return t;
+}
+
+// The check as the editor runs it on a file it opened: the file read the
+// one way the stages read it, then checked as the text it shows.
+std::vector<redigel::ErreurCorpus> verifierCommeLEditeur(const std::string& octets) {
+    const redigel::TexteLu lu = redigel::lireTexte(octets);
+    const redigel::TexteVerifie texte(utf16(lu.texte));
+    std::vector<redigel::ErreurCorpus> erreurs = redigel::RelireErreurs(texte.octets());
+    redigel::ajouterDefautFichier(erreurs, cp1252::text_fault(std::string_view(octets).substr(0, 65536)));
+    return erreurs;
+}
 
 std::string lignes(const std::string& lf) {
     std::string crlf;
@@ -55,12 +83,25 @@ std::string grandCorpus() {
     return t;
 }
 
+// A line of `n` characters, one in seven an emoji (four bytes in UTF-8,
+// two units in the text area, one character for the stage).
+std::string ligneAvecEmojis(std::size_t n) {
+    std::string l;
+    for (std::size_t i = 1; i < n; ++i) l += i % 7 == 0 ? "\xF0\x9F\x98\x80" : "a";
+    return l + "a";
+}
+
 TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
     const std::string longue(1500, 'a');
+    const std::string emoji = "\xF0\x9F\x98\x80";
+    const std::string ligne2028 =
+        "Le chat\xE2\x80\xA8"
+        "dort.";
+    const std::string themeLong = "-*" + std::string(269, 't');
     const Cas cas[] = {
         {"starred lines and body", "**** *a_1 *b_2\nLe chat dort.\n**** *a_2\nLe chien aboie.\n", nullptr},
-        {"starred lines and body, CR LF", lignes("**** *a_1 *b_2\nLe chat dort.\n**** *a_2\nLe chien aboie.\n"),
-         nullptr},
+        {"starred lines and body, CR LF",
+         lignes("**** *a_1 *b_2\nLe chat dort.\n**** *a_2\nLe chien aboie.\n"), nullptr},
         {"no line feed at the end", "**** *a_1\nLe chat dort.", nullptr},
         {"a theme line", "**** *a\nLe chat dort.\n-*theme\nLe chien aboie.\n", nullptr},
         {"an empty line before a starred line, CR LF",
@@ -74,14 +115,15 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
         {"a comment line of 1500 characters", "**** *a\nLe chat.\n&" + longue + "\n", nullptr},
         {"ends on a starred line and its line feed", "**** *a\nLe chat dort.\n**** *b\n",
          "Ligne étoilée en fin de fichier !", 3},
-        {"ends on a starred line without line feed", "**** *a\nLe chat dort.\n**** *b", "Ligne étoilée en fin de fichier !",
-         3},
+        {"ends on a starred line without line feed", "**** *a\nLe chat dort.\n**** *b",
+         "Ligne étoilée en fin de fichier !", 3},
         {"a starred line of 250 characters, CR LF", ligneEtoilee(248) + "\r\nLe chat.\r\n",
          "Ligne 1 : ligne étoilée de plus de 232 caractères ! Raccourcissez ses mots étoilés", 1},
         {"a starred line of 233 characters", "**** *a\nLe chien.\n" + ligneEtoilee(233) + "\nLe chat dort.\n",
          "Ligne 3 : ligne étoilée de plus de 232 caractères ! Raccourcissez ses mots étoilés", 3},
         {"a hyphen and a star inside a line of plain text", "Le chat dort.\nLe chien -*aboie.\n",
-         "Ligne 2 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par « **** » ou "
+         "Ligne 2 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par « **** "
+         "» ou "
          "par son numéro, et sa suite par « * » en première colonne)",
          2},
         {"a line of 1500 characters", "**** *a\nLe chat.\n" + longue + "\n",
@@ -94,15 +136,42 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
          "Les lignes du fichier ne finissent que par un retour chariot (CR) : enregistrez-le en UTF-8 ou en "
          "Windows-1252, avec des fins de ligne ordinaires (CR LF ou LF) !",
          1},
+        // Characters that Windows-1252 lacks count one each, as a blank.
+        {"an emoji after a starred word", "**** *a_1 " + emoji + "\nLe chat dort.\n", nullptr},
+        {"a starred line of 232 characters, one an emoji",
+         "**** " + emoji + ligneEtoilee(230).substr(4) + "\nLe chat dort.\n", nullptr},
+        {"a line of 1,404 characters, 200 of them emoji", "**** *a\n" + ligneAvecEmojis(1404) + "\n",
+         nullptr},
+        {"a line of 1,500 characters, some emoji", "**** *a\nLe chat.\n" + ligneAvecEmojis(1500) + "\n",
+         "Ligne 3 : plus de 1499 caractères ! Coupez-la en lignes plus courtes", 3},
+        // U+2028 and a carriage return alone are characters of their line.
+        {"U+2028 and a carriage return alone before a long line",
+         "**** *a\n" + ligne2028 + "\nLe\rchien.\n" + longue + "\n",
+         "Ligne 4 : plus de 1499 caractères ! Coupez-la en lignes plus courtes", 4},
+        // A thematic line: 240 characters, and 249 with the starred line of
+        // its text.
+        {"a thematic line of 240 characters",
+         "**** *a\nLe chat.\n-*" + std::string(238, 't') + "\nLe chien.\n", nullptr},
+        {"a thematic line of 271 characters after a text line",
+         "**** *a\nLe chat.\n" + themeLong + "\nLe chien.\n",
+         "Ligne 3 : ligne thématique (« -* ») de plus de 240 caractères ! Raccourcissez ses mots étoilés", 3},
+        {"a thematic line of 121 characters after a starred line of 153",
+         ligneEtoilee(153) + "\nLe chat.\n-*" + std::string(119, 't') + "\nLe chien.\n",
+         "Ligne 3 : ligne thématique (« -* ») dont les mots étoilés, ajoutés à ceux de la ligne étoilée de "
+         "son "
+         "texte (ligne 1), font plus de 249 caractères ! Raccourcissez les mots étoilés de l'une ou de "
+         "l'autre",
+         3},
+        {"a thematic line that, with its starred line, makes 249",
+         ligneEtoilee(100) + "\nLe chat.\n-*" + std::string(147, 't') + "\nLe chien.\n", nullptr},
         {"over the segment limit", grandCorpus(),
-         "Plus de 99999 segments de texte calibrés : le corpus dépasse la taille admise (environ 16 Mo) ; découpez-le",
+         "Plus de 99999 segments de texte calibrés : le corpus dépasse la taille admise (environ 16 Mo) ; "
+         "découpez-le",
          0, "99999 segments"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        // The check reads the bytes as the editor holds them: line ends
-        // of a CR-only file are judged on the file's bytes.
-        const std::vector<redigel::ErreurCorpus> erreurs = redigel::RelireErreurs(c.texte);
+        const std::vector<redigel::ErreurCorpus> erreurs = verifierCommeLEditeur(c.texte);
         a1::testing::A1Sandbox sb;
         sb.corpus(c.texte);
         const int status = sb.run();
@@ -155,12 +224,17 @@ TEST(CheckerAndA1, StarsOutOfStarredLinesAreTheSameLinesForBoth) {
         {"the sample, line 23 being a starred line", echantillonEtoile({5, 12, 24, 35}), {5, 12, 24, 35}},
         {"right after the first starred line", "**** *a\nLe *chat dort.\nLe chien *aboie.\n", {2, 3}},
         {"right after a starred line only", "**** *a\nLe chat dort.\n**** *b\nLe chien *aboie.\n", {4}},
+        // Neither U+2028 nor a carriage return alone ends a line.
+        {"after U+2028 and a carriage return alone",
+         "**** *a\nLe chat\xE2\x80\xA8"
+         "dort.\nLe\rchien.\n**** *b\nLe *loup.\n",
+         {5}},
     };
     for (const CasEtoile& c : cas) {
         SCOPED_TRACE(c.nom);
         ASSERT_FALSE(c.texte.empty());
         std::vector<int> listees;
-        for (const redigel::ErreurCorpus& e : redigel::RelireErreurs(c.texte)) listees.push_back(e.ligne);
+        for (const redigel::ErreurCorpus& e : verifierCommeLEditeur(c.texte)) listees.push_back(e.ligne);
         EXPECT_EQ(listees, c.lignes);
         a1::testing::A1Sandbox sb;
         sb.corpus(c.texte);

@@ -88,6 +88,9 @@ TEST(CorpusLists, CheckerPositionsMapToTheTextArea) {
         {u"****\ntexte\n", 1, {4}},
         // Accented letters and a character outside the code page are one byte each.
         {u"**** *\u00e9t\u00e9\n\u0153uvre \u4e2d *\n", 1, {18}},
+        // A character beyond 16 bits is one byte for two units of the text
+        // area, a carriage return alone one byte of its line.
+        {u"**** *a\ntexte \U0001F600 un\rdeux \U0001F600 *\n", 1, {28}},
         // The empty text: the start.
         {u"", 1, {0}},
     };
@@ -105,6 +108,11 @@ TEST(CorpusLists, CheckerPositionsMapToTheTextArea) {
         }
     }
     EXPECT_EQ(TexteVerifie(u"a\n\u00e9").octets(), "a\r\n\xe9");
+    EXPECT_EQ(TexteVerifie(u"\U0001F600\u2028\r\u00a0").octets(), "  \r\xa0");
+    // Positions that a saved file leaves out (a picture) give no byte.
+    const TexteVerifie saute(u"a\ufffcb *\n", {1});
+    EXPECT_EQ(saute.octets(), "ab *\r\n");
+    EXPECT_EQ(saute.positionDocument(4), 4u);
 }
 
 TEST(CorpusLists, NextErrorIsTheFirstAtOrAfterTheCaret) {

@@ -81,11 +81,19 @@ TEST(Merge, EachFileIsReadInItsOwnEncoding) {
         std::string merged;
     };
     const Case cases[] = {
-        {"UTF-8 then Windows-1252", {"**** *a\r\n\xc3\xa9t\xc3\xa9\r\n", "**** *b\r\nl'\x9cuvre\r\n"},
+        {"UTF-8 then Windows-1252",
+         {"**** *a\r\n\xc3\xa9t\xc3\xa9\r\n", "**** *b\r\nl'\x9cuvre\r\n"},
          "**** *a\r\n\xc3\xa9t\xc3\xa9\r\n**** *b\r\nl'\xc5\x93uvre\r\n"},
-        {"Windows-1252 then UTF-8 with a mark", {"**** *a\r\n\xe9t\xe9", "\xEF\xBB\xBF**** *b\r\n\xe2\x98\x85\r\n"},
+        {"Windows-1252 then UTF-8 with a mark",
+         {"**** *a\r\n\xe9t\xe9", "\xEF\xBB\xBF**** *b\r\n\xe2\x98\x85\r\n"},
          "**** *a\r\n\xc3\xa9t\xc3\xa9\r\n**** *b\r\n\xe2\x98\x85\r\n"},
-        {"all Windows-1252: kept as they are", {"**** *a\n\xe9t\xe9\n", "**** *b\n\xe0\n"},
+        // Read as the stages read it: UTF-8, its stray byte the Windows-1252
+        // "é" that the merged file writes in UTF-8 (never "\xc3\x83\xc2\xa9").
+        {"UTF-8 then mostly UTF-8 with a stray byte",
+         {"**** *a\r\n\xc3\x89t\xc3\xa9\r\n", "**** *b\r\nNo\xc3\xabl, caf\xc3\xa9\r\nd\xe9j\xc3\xa0\r\n"},
+         "**** *a\r\n\xc3\x89t\xc3\xa9\r\n**** *b\r\nNo\xc3\xabl, caf\xc3\xa9\r\nd\xc3\xa9j\xc3\xa0\r\n"},
+        {"all Windows-1252: kept as they are",
+         {"**** *a\n\xe9t\xe9\n", "**** *b\n\xe0\n"},
          "**** *a\n\xe9t\xe9\n**** *b\n\xe0\n"},
     };
     for (const Case& c : cases) {

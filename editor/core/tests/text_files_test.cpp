@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+#include "tests/support/other_user.h"
 #include "tests/support/temp_folder.h"
 #include "editor/core/text_files.h"
 
@@ -26,10 +27,15 @@ TEST(TextFiles, TheEncodingOfTheBytes) {
          "\xEF\xBB\xBF"
          "abc",
          Encoding::Utf8, true},
+        // The mark says UTF-8, and the stray byte is read as Windows-1252.
         {"a mark before bytes that are not UTF-8",
          "\xEF\xBB\xBF"
          "caf\xe9",
-         Encoding::Windows1252, false},
+         Encoding::Utf8, true},
+        {"UTF-8 with one stray byte", "\xc3\x89t\xc3\xa9 \xc3\xa0 No\xc3\xabl\r\nd\xe9j\xc3\xa0\r\n",
+         Encoding::Utf8, false},
+        {"Windows-1252 with one UTF-8 character", "caf\xe9 \xe0 No\xebl \xc3\xa9", Encoding::Windows1252,
+         false},
         {"UTF-8 cut in a character", "caf\xc3", Encoding::Windows1252, false},
         {"empty", "", Encoding::Windows1252, false},
     };
@@ -40,10 +46,51 @@ TEST(TextFiles, TheEncodingOfTheBytes) {
     }
 }
 
+// The text that the editor shows and its check reads: the characters the
+// stages read, what their reader says of the file, and its line ends.
+TEST(TextFiles, ATextIsReadAsTheStagesReadIt) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string texte;
+        std::vector<std::string> avis;
+    };
+    const Case cases[] = {
+        {"mostly UTF-8, a stray byte on line 3",
+         "\xc3\x89t\xc3\xa9 \xc3\xa0 No\xc3\xabl, caf\xc3\xa9\r\nna\xc3\xafve o\xc3\xb9\r\nd\xe9j\xc3\xa0 "
+         "vu\r\n",
+         "Été à Noël, café\nnaïve où\ndéjà vu\n",
+         {"Octets hors UTF-8 (lus chacun en Windows-1252) : 1, le premier à la ligne 3"}},
+        {"Windows-1252 with a UTF-8 character on line 2",
+         "caf\xe9 \xe0 No\xebl\n\xc3\xa9t\xe9\n",
+         "café à Noël\nÃ©té\n",
+         {"Caractères UTF-8 dans un corpus lu en Windows-1252 (chacun lu comme deux caractères ou plus) : 1, "
+          "le "
+          "premier à la ligne 2"}},
+        {"a mark, then a stray byte",
+         "\xEF\xBB\xBF\x9cuvre\r\n",
+         "œuvre\n",
+         {"Octets hors UTF-8 (lus chacun en Windows-1252) : 1, le premier à la ligne 1"}},
+        {"a carriage return alone is a character", "a\rb\r\nc\r\r\nd\ne", "a\rb\nc\r\nd\ne", {}},
+        {"lines that end with a carriage return alone", "a\rb\rc\r", "a\nb\nc\n", {}},
+        {"characters kept as they are",
+         "\xe2\x80\xa8\xe2\x80\xa9\xef\xb7\x90\xef\xbf\xbc\n",
+         "\u2028\u2029\ufdd0\ufffc\n",
+         {}},
+    };
+    for (const Case& c : cases) {
+        const TexteLu lu = lireTexte(c.bytes);
+        EXPECT_EQ(lu.texte, c.texte) << c.what;
+        EXPECT_EQ(lu.avis, c.avis) << c.what;
+    }
+}
+
 TEST(TextFiles, SavedBytesHaveCrLfLineEnds) {
     EXPECT_EQ(encodePlainText("**** *a_1\nun texte\n\nfin", Encoding::Windows1252, false).bytes,
               "**** *a_1\r\nun texte\r\n\r\nfin");
     EXPECT_EQ(encodePlainText("é\n", Encoding::Utf8, true).bytes, "\xEF\xBB\xBF\xC3\xA9\r\n");
+    // A carriage return alone stays one.
+    EXPECT_EQ(encodePlainText("a\rb\r\n", Encoding::Windows1252, false).bytes, "a\rb\r\r\n");
 }
 
 TEST(TextFiles, CharactersTheCodePageLacksAreCounted) {
@@ -99,6 +146,23 @@ TEST(TextFiles, ASaveWritesThroughALinkAndIntoAnExistingCaseVariant) {
     ASSERT_TRUE(saveFileReplacing(dir.path("corpus.txt"), "new"));
     EXPECT_EQ(dir.read("CORPUS.TXT"), "new");
     EXPECT_FALSE(dir.exists("corpus.txt"));
+}
+
+// A file that its user may not write is refused, though the folder would
+// let a new file be renamed over it.
+TEST(TextFiles, ASaveRefusesAFileItsUserMayNotWrite) {
+    tvr::testing::TempFolder dir;
+    dir.write("lecture.txt", "old");
+    ::chmod(dir.path().c_str(), 0777);
+    ::chmod(dir.path("lecture.txt").c_str(), 0444);
+    std::string error;
+    {
+        const tvr::testing::AutreUtilisateur nobody;
+        EXPECT_FALSE(saveFileReplacing(dir.path("lecture.txt"), "new", &error));
+    }
+    EXPECT_EQ(error, "accès refusé");
+    EXPECT_EQ(dir.read("lecture.txt"), "old");
+    EXPECT_EQ(dir.count(), 1);
 }
 
 TEST(TextFiles, AFailedSaveSaysWhyAndLeavesNothing) {

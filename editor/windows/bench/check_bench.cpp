@@ -1,10 +1,12 @@
 // Times the check of a large corpus: `redigel_check_bench CORPUS [MEGABYTES]`
 // repeats CORPUS up to MEGABYTES (10 by default), puts it in a text
 // document as the text area holds it, then times the text taken from the
-// document, its bytes for the checker, and the check with its lists. Each
+// document (as the window takes it: as it will be saved), its bytes for the
+// checker, and the check with its lists. Each
 // figure is the best of five runs.
 #include "bench_corpus.h"
 #include "editor/core/corpus_lists.h"
+#include "editor/windows/rich_text.h"
 #include "platform/cp1252.h"
 
 #include <QGuiApplication>
@@ -31,11 +33,13 @@ int main(int argc, char** argv) {
     for (int run = 0; run < 5; ++run) {
         QElapsedTimer t;
         t.start();
-        const QString plain = document.toPlainText();
+        std::vector<std::size_t> sautes;
+        const QString plain = documentPlainText(document, &sautes);
         texte = std::min(texte, t.nsecsElapsed());
         t.restart();
-        const redigel::TexteVerifie v(
-            std::u16string_view(reinterpret_cast<const char16_t*>(plain.utf16()), static_cast<std::size_t>(plain.size())));
+        const redigel::TexteVerifie v(std::u16string_view(reinterpret_cast<const char16_t*>(plain.utf16()),
+                                                          static_cast<std::size_t>(plain.size())),
+                                      sautes);
         conversion = std::min(conversion, t.nsecsElapsed());
         t.restart();
         const redigel::ListesCorpus l = redigel::VerifierCorpus(v.octets());

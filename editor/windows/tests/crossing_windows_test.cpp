@@ -192,13 +192,13 @@ TEST(CrossingWindows, NothingIsWrittenOnCancelOnDuplicatesOrOnAFailure) {
         int croisements;    // the same crossing made this many times
         const char* fichier;  // the file chosen, or nullptr (cancel)
         bool panne;         // the write fails
-        int messages;
+        int messages;       // the question about the unsaved edit ("Non") included
     };
     const Cas cas[] = {
-        {"cancel", 1, nullptr, false, 0},
+        {"cancel", 1, nullptr, false, 1},
         {"twice the same crossing", 2, "dup.txt", false, 1},
-        {"a failed write", 1, "panne.txt", true, 1},
-        {"the corpus itself", 1, "corpus.txt", false, 1},
+        {"a failed write", 1, "panne.txt", true, 2},
+        {"the corpus itself", 1, "corpus.txt", false, 2},
     };
     for (const Cas& k : cas) {
         Croisement c(corpus);
@@ -212,6 +212,7 @@ TEST(CrossingWindows, NothingIsWrittenOnCancelOnDuplicatesOrOnAFailure) {
         for (int n = 1; n < k.croisements; ++n) {
             c.croiserPuis([](QWidget* w) { findControl<QPushButton>(w, "Nouveau")->click(); });
         }
+        if (k.croisements == 1) c.e.dialogs.repondre(QMessageBox::No);
         if (k.panne) fsx::testing::fail_nth_replace(1);
         c.croiserPuis([](QWidget* w) { findControl<QPushButton>(w, "OK")->click(); });
         fsx::testing::fail_nth_replace(0);
@@ -223,6 +224,50 @@ TEST(CrossingWindows, NothingIsWrittenOnCancelOnDuplicatesOrOnAFailure) {
         EXPECT_FALSE(std::filesystem::exists(dir.path("dup.txt"))) << k.nom;
         EXPECT_FALSE(std::filesystem::exists(dir.path("panne.txt"))) << k.nom;
         EXPECT_FALSE(c.Form6->isVisible()) << k.nom;
+    }
+}
+
+// The crossed corpus is the text as it is: its no-break spaces, and the
+// characters that the file's Windows-1252 lacks, kept in UTF-8 after the
+// question that a save asks. The edit not yet saved in the original is
+// asked about first: "Oui" saves it there (asking the same question),
+// "Non" leaves the original as it was.
+TEST(CrossingWindows, TheCrossedCorpusKeepsEveryCharacterAndTheOriginalIsAskedAbout) {
+    const std::string original = "**** *sexe_f *age_30\r\nun\xa0texte\r\n**** *sexe_h *age_5\r\nsuite\r\n";
+    const std::string croise =
+        "**** *sexe_f *age_30 *as_30f\r\nun\xc2\xa0texte\r\n**** *sexe_h *age_5 "
+        "*as_5h\r\nsuite\r\n\xe2\x98\x85";
+    for (const bool sauver : {true, false}) {
+        tvr::testing::TempFolder dir;
+        const std::string corpus = dir.write("corpus.txt", original);
+        Croisement c(corpus);
+        c.e.texte()->moveCursor(QTextCursor::End);
+        QTest::sendKeyEvent(QTest::Click, c.e.texte(), Qt::Key_unknown, QString::fromUtf8("★"),
+                            Qt::NoModifier);
+        findControl<QTabWidget>(c.Form5, "PageControl1")->setCurrentIndex(0);
+        c.cocher("age");
+        c.cocher("sexe");
+        c.e.dialogs.repondre(sauver ? QMessageBox::Yes : QMessageBox::No);  // the original first
+        c.e.dialogs.repondre(QMessageBox::Yes);                             // in UTF-8, for the "★"
+        c.e.dialogs.choisirFichier(QString::fromStdString(dir.path("croise")));
+        c.croiserPuis([](QWidget* w) { findControl<QPushButton>(w, "OK")->click(); });
+        const QStringList messages = c.e.dialogs.messages();
+        ASSERT_EQ(messages.size(), 2) << messages.join(u'|').toStdString();
+        EXPECT_EQ(messages[0], QString::fromUtf8("Sauvegarder les modifications?"));
+        EXPECT_TRUE(messages[1].contains(QStringLiteral("Enregistrer le fichier en UTF-8")))
+            << messages[1].toStdString();
+        EXPECT_EQ(dir.read("croise.txt"), croise) << sauver;
+        EXPECT_EQ(dir.read("corpus.txt"),
+                  sauver ? "**** *sexe_f *age_30\r\nun\xc2\xa0texte\r\n**** *sexe_h *age_5\r\n"
+                           "suite\r\n\xe2\x98\x85"
+                         : original);
+        EXPECT_EQ(c.e.window->windowTitle(), "croise.txt - Redigel");
+        EXPECT_FALSE(c.e.texte()->document()->isModified());
+        // Saved again with no edit, the crossed corpus stays as it was written.
+        c.e.dialogs.effacer();
+        c.e.declencher("FileSave");
+        EXPECT_TRUE(c.e.dialogs.appels.empty()) << c.e.dialogs.messages().join(u'|').toStdString();
+        EXPECT_EQ(dir.read("croise.txt"), croise);
     }
 }
 

@@ -44,6 +44,10 @@ struct Fusion {
 TEST(MergeWindow, TheListFollowsTheUser) {
     Fusion m;
     ASSERT_TRUE(m.f->isVisible());
+    // The merged file replaces the text: nothing is typed there while the
+    // window is open.
+    EXPECT_EQ(m.f->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), m.f);
     EXPECT_EQ(m.f->windowTitle(), QString::fromUtf8("Concaténner des textes"));
     m.doubleClic(m.a);
     EXPECT_FALSE(m.bouton("enregistrer")->isEnabled());
@@ -92,6 +96,20 @@ TEST(MergeWindow, TheMergedFileIsWrittenAndOpened) {
     EXPECT_FALSE(m.e.texte()->document()->isModified());
     EXPECT_EQ(findControl<QLabel>(m.e.window.get(), "Panel2")->text(),
               QString::fromUtf8("L'opération de fusion des fichiers est terminée."));
+}
+
+// A mostly UTF-8 source is read as the stages read it: its stray byte is
+// the Windows-1252 "é", written in UTF-8 among the UTF-8 sources.
+TEST(MergeWindow, AMostlyUtf8SourceIsMergedAsTheStagesReadIt) {
+    Fusion m;
+    m.doubleClic(m.dir.write("ete.txt", "**** *e\r\n\xc3\x89t\xc3\xa9\r\n"));
+    m.doubleClic(m.dir.write("noel.txt", "**** *n\r\nNo\xc3\xabl caf\xc3\xa9 d\xe9j\xc3\xa0\r\n"));
+    m.e.dialogs.choisirFichier(QString::fromStdString(m.dir.path("fusion")));
+    m.bouton("enregistrer")->click();
+    EXPECT_TRUE(m.e.dialogs.messages().isEmpty()) << m.e.dialogs.messages().join(u'|').toStdString();
+    EXPECT_EQ(m.dir.read("fusion.txt"),
+              "**** *e\r\n\xc3\x89t\xc3\xa9\r\n**** *n\r\nNo\xc3\xabl caf\xc3\xa9 d\xc3\xa9j\xc3\xa0\r\n");
+    EXPECT_EQ(m.e.texte()->toPlainText(), QString::fromUtf8("**** *e\nÉté\n**** *n\nNoël café déjà\n"));
 }
 
 TEST(MergeWindow, AnInputIsNeverTheOutputAndAnOtherFileIsReplacedOnlyOnConsent) {

@@ -270,16 +270,11 @@ void CorpusLines::back() {
 }
 
 std::string invalid_bytes_notice(const A1Tables& t) {
-    return cp1252::from_source("Octets hors UTF-8 (lus chacun en Windows-1252) : " +
-                               std::to_string(t.invalid_bytes) + ", le premier à la ligne " +
-                               std::to_string(t.first_invalid_line));
+    return cp1252::from_source(cp1252::invalid_bytes_notice(t.invalid_bytes, t.first_invalid_line));
 }
 
 std::string utf8_characters_notice(const A1Tables& t) {
-    return cp1252::from_source("Caractères UTF-8 dans un corpus lu en Windows-1252 (chacun lu comme deux "
-                               "caractères ou plus) : " +
-                               std::to_string(t.utf8_characters) + ", le premier à la ligne " +
-                               std::to_string(t.first_utf8_line));
+    return cp1252::from_source(cp1252::utf8_characters_notice(t.utf8_characters, t.first_utf8_line));
 }
 
 std::optional<cp1252::DecodedText> read_corpus(const std::string& path) {

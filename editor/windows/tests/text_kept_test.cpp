@@ -1,0 +1,214 @@
+// What the user typed or saved is never lost nor altered by the editor: a
+// text is read as the stages read it and every character comes back on
+// save; "Sauvegarder les modifications ?" can be cancelled; a save writes
+// the file that was opened, or says why it cannot.
+#include "editor_testing.h"
+#include "platform/cp1252.h"
+#include "tests/support/other_user.h"
+#include "tests/support/temp_folder.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+QString panneau(const Editeur& e, const char* nom) {
+    return findControl<QLabel>(e.window.get(), nom)->text();
+}
+
+// Types at the start of the text, as a user does: one key per character,
+// each with the text it gives (letters beyond Latin-1 too).
+void taperAuDebut(const Editeur& e, const QString& mots) {
+    e.placer(0);
+    for (const QChar c : mots)
+        QTest::sendKeyEvent(QTest::Click, e.texte(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+std::vector<std::string> fichiers(const tvr::testing::TempFolder& dir) {
+    std::vector<std::string> noms;
+    for (const auto& f : std::filesystem::directory_iterator(dir.root()))
+        noms.push_back(f.path().filename().string());
+    std::sort(noms.begin(), noms.end());
+    return noms;
+}
+
+// A mostly UTF-8 text with a stray byte is read as the stages read it (the
+// byte as its Windows-1252 character), said as they say it, and saved in
+// UTF-8 with every accent as it was: never encoded twice.
+TEST(TextKept, AMostlyUtf8TextIsReadAsTheStagesReadIt) {
+    tvr::testing::TempFolder dir;
+    const std::string octets =
+        "\xc3\x89t\xc3\xa9 \xc3\xa0 No\xc3\xabl, caf\xc3\xa9\r\nna\xc3\xafve o\xc3\xb9\r\nd\xe9j\xc3\xa0 "
+        "vu\r\n";
+    const std::string chemin = dir.write("noel.txt", octets);
+    Editeur e;
+    e.window->show();
+    e.dialogs.choisirFichier(QString::fromStdString(chemin));
+    e.declencher("FileOpen");
+    EXPECT_EQ(e.texte()->toPlainText(), QString::fromUtf8("Été à Noël, café\nnaïve où\ndéjà vu\n"));
+    ASSERT_EQ(e.dialogs.messages().size(), 1);
+    EXPECT_TRUE(e.dialogs.messages()[0].contains(
+        QString::fromUtf8("Octets hors UTF-8 (lus chacun en Windows-1252) : 1, le premier à la ligne 3")))
+        << e.dialogs.messages()[0].toStdString();
+    // The stages read the file so too.
+    EXPECT_EQ(cp1252::to_utf8(cp1252::decode_outside_text(octets).text),
+              "Été à Noël, café\r\nnaïve où\r\ndéjà vu\r\n");
+
+    taperAuDebut(e, QString::fromUtf8("Łódź "));
+    e.dialogs.effacer();
+    e.declencher("FileSave");
+    EXPECT_TRUE(e.dialogs.appels.empty()) << e.dialogs.messages().join(u'|').toStdString();
+    EXPECT_EQ(dir.read("noel.txt"),
+              "\xc5\x81\xc3\xb3\x64\xc5\xba \xc3\x89t\xc3\xa9 \xc3\xa0 No\xc3\xabl, caf\xc3\xa9\r\n"
+              "na\xc3\xafve o\xc3\xb9\r\nd\xc3\xa9j\xc3\xa0 vu\r\n");
+    EXPECT_EQ(panneau(e, "Panel3"), QString());
+}
+
+// Open then save with no edit: characters the text area would take for
+// its own marks come back as they were; only line ends become CR LF.
+TEST(TextKept, OpenThenSaveKeepsEveryCharacter) {
+    struct Cas {
+        const char* nom;
+        std::string octets;
+        std::string ecrits;
+    };
+    const Cas cas[] = {
+        {"U+2028, U+2029, U+FDD0, U+FFFC and a carriage return alone",
+         "**** *a\r\nun\xe2\x80\xa8"
+         "deux\xe2\x80\xa9trois\xef\xb7\x90quatre\xef\xbf\xbc"
+         "cinq\rsix\r\n",
+         "**** *a\r\nun\xe2\x80\xa8"
+         "deux\xe2\x80\xa9trois\xef\xb7\x90quatre\xef\xbf\xbc"
+         "cinq\rsix\r\n"},
+        {"Windows-1252 with a carriage return alone", "caf\xe9\r\xe0 \x80\r\n", "caf\xe9\r\xe0 \x80\r\n"},
+        {"LF and mixed line ends", "un\ndeux\r\ntrois\n", "un\r\ndeux\r\ntrois\r\n"},
+    };
+    for (const Cas& c : cas) {
+        tvr::testing::TempFolder dir;
+        const std::string chemin = dir.write("t.txt", c.octets);
+        Editeur e({chemin});
+        e.focus();
+        EXPECT_EQ(e.texte()->document()->blockCount(),
+                  static_cast<int>(std::count(c.octets.begin(), c.octets.end(), '\n')) + 1)
+            << c.nom;
+        EXPECT_FALSE(e.texte()->document()->isModified()) << c.nom;
+        e.declencher("FileSave");
+        EXPECT_EQ(dir.read("t.txt"), c.ecrits) << c.nom;
+        EXPECT_TRUE(e.dialogs.appels.empty()) << c.nom;
+    }
+}
+
+// The check and the status bar count lines as the stages do: U+2028 and a
+// carriage return alone end none.
+TEST(TextKept, TheCheckAndTheStatusBarCountLinesAsTheStagesDo) {
+    tvr::testing::TempFolder dir;
+    const std::string chemin = dir.write("c.txt",
+                                         "**** *a\r\nLe chat\xe2\x80\xa8"
+                                         "dort.\r\nLe\rchien.\r\n**** *b\r\nLe *loup.\r\n");
+    Editeur e({chemin});
+    e.focus();
+    QStringList vues;
+    quandModal([&vues](QWidget* w) {
+        vues = listTexts(findControl<QListWidget>(w, "ListBox1"));
+        findControl<QPushButton>(w, "OK")->click();
+    });
+    e.declencher("Vrificationdesdonnes1");
+    EXPECT_EQ(vues, QStringList{QString::fromUtf8("ligne  5    Pas de * dans le texte!")});
+    const QTextBlock loup = e.texte()->document()->findBlockByNumber(4);
+    ASSERT_TRUE(loup.text().startsWith(QStringLiteral("Le *loup")));
+    e.placer(loup.position() + 3);
+    EXPECT_EQ(panneau(e, "Panel1").trimmed(), QStringLiteral("5 : 3"));
+}
+
+// "Sauvegarder les modifications ?" in the real box: Escape and its close
+// box answer "Annuler", and the command that asked leaves the text as it is.
+TEST(TextKept, EscapeOrTheCloseBoxKeepsTheTypedText) {
+    tvr::testing::TempFolder dir;
+    const std::string chemin = dir.write("t.txt", "ancien\r\n");
+    const std::string autre = dir.write("autre.txt", "autre\r\n");
+    for (const char* commande : {"FileNew", "FileOpen", "FileExit", "Fusiontextes1"}) {
+        for (const bool echap : {true, false}) {
+            Editeur e({chemin});
+            e.window->show();
+            e.focus();
+            taperAuDebut(e, QStringLiteral("nouveau "));
+            e.dialogs.choisirFichier(QString::fromStdString(autre));
+            DialogService* scriptes = installerDialogs(nullptr);  // the real box
+            QStringList boutons;
+            quandModal([&boutons, echap](QWidget* w) {
+                auto* boite = qobject_cast<QMessageBox*>(w);
+                ASSERT_TRUE(boite);
+                for (QAbstractButton* b : boite->buttons()) boutons << b->text().remove(u'&');
+                if (echap)
+                    QTest::keyClick(boite, Qt::Key_Escape);
+                else
+                    boite->close();
+            });
+            e.declencher(commande);
+            installerDialogs(scriptes);
+            const std::string cas = std::string(commande) + (echap ? " Escape" : " close box");
+            EXPECT_EQ(boutons.size(), 3) << cas << boutons.join(u',').toStdString();
+            EXPECT_EQ(e.texte()->toPlainText(), QStringLiteral("nouveau ancien\n")) << cas;
+            EXPECT_TRUE(e.texte()->document()->isModified()) << cas;
+            EXPECT_EQ(panneau(e, "Panel3"), QString::fromUtf8("Modifié")) << cas;
+            EXPECT_TRUE(e.window->isVisible()) << cas;
+            EXPECT_EQ(e.window->windowTitle(), QStringLiteral("t.txt - Redigel")) << cas;
+            EXPECT_EQ(dir.read("t.txt"), "ancien\r\n") << cas;
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << cas;
+        }
+    }
+}
+
+// A file whose name is not UTF-8 is written by its own name, and no other
+// file is made.
+TEST(TextKept, ASaveWritesTheFileThatWasOpenedByItsOwnName) {
+    tvr::testing::TempFolder dir;
+    const std::string nom = "caf\xe9.txt";
+    const std::string chemin = dir.write(nom, "ancien\r\n");
+    Editeur e({chemin});
+    e.focus();
+    ASSERT_EQ(e.texte()->toPlainText(), QStringLiteral("ancien\n"));
+    taperAuDebut(e, QStringLiteral("nouveau "));
+    e.declencher("FileSave");
+    EXPECT_TRUE(e.dialogs.appels.empty()) << e.dialogs.messages().join(u'|').toStdString();
+    EXPECT_EQ(dir.read(nom), "nouveau ancien\r\n");
+    EXPECT_EQ(fichiers(dir), std::vector<std::string>{nom});
+    EXPECT_FALSE(e.texte()->document()->isModified());
+}
+
+// A file that the user may not write (mode 0444) is refused with the
+// reason, the text kept and still marked modified.
+TEST(TextKept, ASaveRefusesAFileTheUserMayNotWrite) {
+    tvr::testing::TempFolder dir;
+    const std::string chemin = dir.write("protege.txt", "ancien\r\n");
+    ::chmod(dir.path().c_str(), 0777);
+    ::chmod(chemin.c_str(), 0444);
+    Editeur e({chemin});
+    e.focus();
+    taperAuDebut(e, QStringLiteral("nouveau "));
+    {
+        const tvr::testing::AutreUtilisateur utilisateur;
+        e.declencher("FileSave");
+    }
+    ASSERT_EQ(e.dialogs.messages().size(), 1);
+    EXPECT_EQ(e.dialogs.messages()[0],
+              QString::fromUtf8("Le fichier « %1 » n'a pas pu être enregistré : accès refusé.\n"
+                                "Le texte n'est pas enregistré.")
+                  .arg(QString::fromStdString(chemin)));
+    EXPECT_EQ(dir.read("protege.txt"), "ancien\r\n");
+    struct stat st {};
+    ::stat(chemin.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+    EXPECT_TRUE(e.texte()->document()->isModified());
+    EXPECT_EQ(e.texte()->toPlainText(), QStringLiteral("nouveau ancien\n"));
+}
+
+}  // namespace
