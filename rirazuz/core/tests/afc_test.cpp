@@ -257,7 +257,7 @@ TEST(AfcListing, Failures) {
         const std::string t = remplacer(reel, " A9_charte+             0.050", " A9_charte+          ********");
         const LectureAfc r = LireAfcTexte(t, 7);
         EXPECT_EQ(r.etat, EtatAfc::Illisible);
-        EXPECT_NE(r.erreur.find(ligneDe(reel, " A9_charte+ ")), std::string::npos) << r.erreur;
+        EXPECT_NE(r.erreur.find(ligneDe(reel, " A9_charte+             0.050")), std::string::npos) << r.erreur;
     }
     EXPECT_EQ(LireAfc(listingReel("absent"), 7).etat, EtatAfc::Absent);
 }
@@ -317,7 +317,7 @@ TEST(AfcListing, DamagedListings) {
         {"a label changed in the contributions",
          remplacer(reel, " *doc_reference         0.938", " *doc_refXrence         0.938"), "libellé inattendu"},
         {"an overflowed field", remplacer(reel, " A9_charte+             0.050", " A9_charte+          ********"),
-         ligneDe(reel, " A9_charte+ ")},
+         ligneDe(reel, " A9_charte+             0.050")},
         {"another count of factors", remplacer(reel, " Les   6 premiers", " Les   5 premiers"), "facteurs"},
         {"the tables missing", reel.substr(0, reel.find(" Tableau des coordonnees des colonnes")), "table absente"},
     };
