@@ -85,6 +85,20 @@ std::vector<std::string_view> fichiersDeVue(Commande c);
 // that may have mixed the files it reads (UTF-8); empty when they are whole.
 std::string avisInterruption(const TraitementOuvert& t, Commande c);
 
+// The state of the files that the treatment's page and views read (its
+// results and the dictionaries of its corpus folder): for each, whether it
+// is there, its size and its last modification. A run made in the folder
+// since the opening changes it.
+struct EmpreinteFichier {
+    std::string fichier;
+    bool present = false;
+    std::int64_t taille = 0;
+    std::int64_t modification = 0;  // nanoseconds of the file clock
+    bool operator==(const EmpreinteFichier&) const = default;
+};
+using EmpreinteTraitement = std::vector<EmpreinteFichier>;
+EmpreinteTraitement empreinteTraitement(const TraitementOuvert& t);
+
 // "1023 Octets", "1 Ko", "1023 Ko", "3.34 Mo".
 std::string texteTailleCorpus(std::int64_t octets);
 
