@@ -1071,6 +1071,16 @@ void TAfc::montrerFenetreLegende(bool montrer) {
         FLeg->hide();
         return;
     }
+    // The legend belongs to its map: the window system keeps a window above
+    // the one it is transient for. Its native window was made with the
+    // view, before the view had one of its own, and so belongs to no window
+    // until told; the tie is written when the window is put on screen.
+    QWindow* carte = window()->windowHandle();
+    QWindow* legende = FLeg->windowHandle();
+    if (carte && legende && legende->transientParent() != carte) {
+        FLeg->hide();
+        legende->setTransientParent(carte);
+    }
     // At the view's left edge, over its own legend panel: its title bar
     // just under the panel of the axes, which it would otherwise cover.
     const QPoint place = Pleg->mapToGlobal(QPoint(0, Panel1->geometry().bottom() + 3 - Pleg->y()));
