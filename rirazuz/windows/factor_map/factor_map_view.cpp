@@ -409,12 +409,16 @@ void TAfc::FormShow() {
     }
     if (lu_) RedessinerClick();
     Lgende1->setChecked(true);
-    montrerFenetreLegende(true);
-    // Once more when the view is on screen, so that the legend window stands
-    // above it and not under it.
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible() && Lgende1->isChecked() && !tableauxMontres_) montrerFenetreLegende(true);
-    });
+    // The legend goes on screen once the view is there: put on screen
+    // before the window system has taken the view in, it would be taken
+    // for a window of its own, which the first click on the view covers.
+    QWindow* vue = windowHandle();
+    if (vue && !vue->isExposed()) {
+        legendeAttendVue_ = true;
+        vue->installEventFilter(this);
+    } else {
+        montrerFenetreLegende(true);
+    }
 }
 
 void TAfc::FormClose() {
@@ -1125,6 +1129,12 @@ void TAfc::Button2Click() {
 }
 
 bool TAfc::eventFilter(QObject* o, QEvent* e) {
+    if (legendeAttendVue_ && o == windowHandle() && e->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        legendeAttendVue_ = false;
+        windowHandle()->removeEventFilter(this);
+        if (isVisible() && Lgende1->isChecked() && !tableauxMontres_) montrerFenetreLegende(true);
+        return false;
+    }
     if (e->type() == QEvent::MouseButtonRelease) {
         if (o == Lin) LinClick();
         if (o == Lvp) LvpClick();

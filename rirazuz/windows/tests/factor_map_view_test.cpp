@@ -152,15 +152,37 @@ TEST_F(CarteFactorielle, LegendWindowWithoutMinimiseAndMaximise) {
     EXPECT_EQ(legende->windowTitle(), u8("     Légende"));
 }
 
-// Opened by F3, the legend window belongs to its map from the start: the
-// window system keeps it above the map, which a click on the map window
-// does not change; "Options > Légende" stays ticked while it shows.
+// Whether the map window was on screen each time its legend was shown.
+class MontreesDeLegende : public QObject {
+public:
+    std::vector<bool> carteExposee;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->objectName() == QStringLiteral("FLeg")) {
+            const auto* carte = qobject_cast<QWidget*>(o)->parentWidget();
+            carteExposee.push_back(carte && carte->windowHandle() && carte->windowHandle()->isExposed());
+        }
+        return false;
+    }
+};
+
+// Opened by F3, the legend window belongs to its map from the start: it
+// goes on screen after its map, tied to it, so that the window system
+// keeps it above the map (shown before the map was there, the first click
+// on the map window put it behind); "Options > Légende" stays ticked while
+// it shows.
 TEST_F(CarteFactorielle, LegendBelongsToItsMapFromTheStart) {
     init("121", "d");
     demarrer();
     ouvrir();
+    MontreesDeLegende montrees;
+    qApp->installEventFilter(&montrees);
     findControl<QAction>(fenetre.get(), "AFC1")->trigger();
     QApplication::processEvents();
+    qApp->removeEventFilter(&montrees);
+    ASSERT_FALSE(montrees.carteExposee.empty());
+    for (const bool exposee : montrees.carteExposee) EXPECT_TRUE(exposee);
     TAfc* v = findWindow<TAfc>("Afc");
     ASSERT_TRUE(v && v->isVisible());
     auto* legende = findControl<QWidget>(v, "FLeg");
