@@ -6,6 +6,7 @@
 #include "text_lines.h"
 
 #include "platform/cp1252.h"
+#include "platform/file_read.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -124,16 +125,15 @@ EmpreinteTraitement empreinteTraitement(const TraitementOuvert& t) {
     for (std::string_view n : noms) {
         // A result file ends with "." and the identifier; the segments'
         // text lies beside them; the others lie in the corpus folder.
-        const std::string chemin = n.ends_with('.')              ? t.fichierResultat(n)
+        const std::string chemin = n.ends_with('.')            ? t.fichierResultat(n)
                                    : n == noms::kSegmentsTexte ? t.dossierResultats + std::string(n)
                                                                : t.dossierAnalyse + std::string(n);
         EmpreinteFichier f;
         f.fichier = chemin;
         std::error_code ec;
         const std::filesystem::path p = fsx::resolve(chemin);
-        const auto etat = std::filesystem::status(p, ec);
-        f.present = !ec && std::filesystem::exists(etat);
-        if (f.present && std::filesystem::is_regular_file(etat)) {
+        f.present = std::filesystem::is_regular_file(p, ec) && !fsx::check_readable(chemin).unreadable();
+        if (f.present) {
             const auto taille = std::filesystem::file_size(p, ec);
             f.taille = ec ? -1 : static_cast<std::int64_t>(taille);
             const auto date = std::filesystem::last_write_time(p, ec);
@@ -142,6 +142,17 @@ EmpreinteTraitement empreinteTraitement(const TraitementOuvert& t) {
         e.push_back(std::move(f));
     }
     return e;
+}
+
+bool resultatsReecrits(const EmpreinteTraitement& avant, const EmpreinteTraitement& maintenant) {
+    for (std::size_t i = 0; i < maintenant.size(); ++i) {
+        const EmpreinteFichier& f = maintenant[i];
+        if (!f.present) continue;
+        if (i >= avant.size() || !avant[i].present || avant[i].taille != f.taille ||
+            avant[i].modification != f.modification)
+            return true;
+    }
+    return false;
 }
 
 std::string texteTailleCorpus(std::int64_t octets) {

@@ -81,8 +81,8 @@ TEST(TexteDendrogramme, LinesGiveTheirTables) {
         // The root: a lone "+" ending the line.
         {racine, "   " + std::string(66, ' '), 0, 66},
         // The root one column to the left: "|+" at the end of the line.
-        {" " + noeud(19) + std::string(49, ' ') + "|+", "   " + std::string(" ") + noeud(19) + std::string(49, ' '), 0,
-         65},
+        {" " + noeud(19) + std::string(49, ' ') + "|+",
+         "   " + std::string(" ") + noeud(19) + std::string(49, ' '), 0, 65},
         // A class line whose "|" is directly followed by "+".
         {ligne(classe(12, 5), 18, 19), " Classe 12 (   5uce) ", 0, 18},
         // A class joined in its own column: a lone "+", one column before
@@ -139,10 +139,10 @@ TEST(TexteDendrogramme, RealDoubleClassification) {
 TEST(TexteDendrogramme, JoinsInTheLeavesColumns) {
     std::string racine(66, ' ');
     racine += '+';
-    const auto arbres = LireArbresCDH(fichier({{ligne(classe(1, 10), 0, 18), ligne(noeud(12), 18, 19),
-                                                ligne(classe(2, 10), 0, 18, {19}), ligne(noeud(13), 19, 67),
-                                                ligne(classe(3, 10), 18, 19, {67}), racine,
-                                                ligne(classe(4, 400), 18, 67)}}));
+    const auto arbres =
+        LireArbresCDH(fichier({{ligne(classe(1, 10), 0, 18), ligne(noeud(12), 18, 19),
+                                ligne(classe(2, 10), 0, 18, {19}), ligne(noeud(13), 19, 67),
+                                ligne(classe(3, 10), 18, 19, {67}), racine, ligne(classe(4, 400), 18, 67)}}));
     ASSERT_EQ(arbres.size(), 1u);
     const ArbreCDH& a = arbres[0];
     ASSERT_EQ(a.n(), 7);

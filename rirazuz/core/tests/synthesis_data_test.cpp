@@ -7,6 +7,7 @@
 #include "rirazuz/core/afc_data.h"
 #include "rirazuz/core/text_lines.h"
 #include "rirazuz/core/treatment.h"
+#include "rirazuz/core/tests/result_files.h"
 
 #include "platform/files.h"
 #include "tests/support/temp_folder.h"
@@ -171,34 +172,11 @@ TEST(SynthesisTree, CrossSortLeavesThatDoNotAlternate) {
                                                   " Classe 5 (  00uce)"}));
 }
 
-// A row of a text dendrogram: a blank, the label (15), a blank and the 50
-// columns of the drawing, CR LF.
-std::string rang(std::string libelle, std::string dessin) {
-    libelle.resize(15, ' ');
-    dessin.resize(50, ' ');
-    return " " + libelle + " " + dessin + "\r\n";
-}
-
-std::string echelleArbre() {
-    std::string e = blancs(17);
-    for (int i = 0; i < 10; ++i) e += "----|";
-    return e + "\r\n";
-}
-
-// The cross-sort of a variable of 5 modalities whose "*src_man1ssl" and
-// "*src_man8" are joined at height zero: each drawn as a lone "+", their
-// join in the leaves' column under a blank label.
+// The tree of a user's cross-sort on "*src_": "*src_man1ssl" and
+// "*src_man8" joined at height zero.
 std::string arbreHauteurZero() {
-    return " $C2: Classification Ascendante de C2_DICB$src_\r\n\r\n" + echelleArbre() + " \r\n" +
-           rang("*src_man1", "|-------+") +                                          //
-           rang("", blancs(8) + "|" + std::string(40, '-') + "+") +                  //
-           rang("*src_man1ssl", "+       |" + blancs(40) + "|") +                   //
-           rang("", "|-------+" + blancs(40) + "|") +                                //
-           rang("*src_man8", "+" + blancs(48) + "|") +                               //
-           rang("", blancs(49) + "+") +                                              //
-           rang("*src_gimp", "|-------------------+" + blancs(28) + "|") +          //
-           rang("", blancs(20) + "|" + std::string(28, '-') + "+") +                 //
-           rang("*src_man7", "|-------------------+") + " \r\n";
+    return testdata::dendrogrammeHauteurZero(
+        "$src_", {"*src_man1", "*src_man1ssl", "*src_man8", "*src_gimp", "*src_man7"});
 }
 
 TEST(SynthesisTree, CrossSortLeavesJoinedAtHeightZero) {
@@ -241,15 +219,15 @@ TEST(SynthesisTree, CrossSortLeavesJoinedAtHeightZero) {
 // the join above them one column further: every class once, each join
 // with its own two rows.
 TEST(SynthesisTree, ClassificationJoinsInTheLeavesColumns) {
-    const std::string arbre = " Classification Descendante Hi\xE9rarchique \r\nx\r\n\r\n\r\n" + echelleArbre() +
-                              "  \r\n" +                                                   //
-                              rang("Cl. 1 (  10uce)", "+") +                               //
-                              rang("            12", "|+") +                               //
-                              rang("Cl. 2 (  10uce)", "+|") +                              //
-                              rang("            13", " |" + std::string(47, '-') + "+") +  //
-                              rang("Cl. 3 (  10uce)", "|+" + blancs(47) + "|") +           //
-                              rang("", blancs(49) + "+") +                                 //
-                              rang("Cl. 4 ( 400uce)", "|" + std::string(48, '-') + "+");
+    const std::string arbre = " Classification Descendante Hi\xE9rarchique \r\nx\r\n\r\n\r\n" +
+                              testdata::echelleArbre() + "  \r\n" +                                       //
+                              testdata::rangArbre("Cl. 1 (  10uce)", "+") +                               //
+                              testdata::rangArbre("            12", "|+") +                               //
+                              testdata::rangArbre("Cl. 2 (  10uce)", "+|") +                              //
+                              testdata::rangArbre("            13", " |" + std::string(47, '-') + "+") +  //
+                              testdata::rangArbre("Cl. 3 (  10uce)", "|+" + blancs(47) + "|") +           //
+                              testdata::rangArbre("", blancs(49) + "+") +                                 //
+                              testdata::rangArbre("Cl. 4 ( 400uce)", "|" + std::string(48, '-') + "+");
     for (const RegleArbre regle : {RegleArbre::Ecran, RegleArbre::Impression}) {
         const Dendrogramme d = LireDendrogramme(arbre, Genre::Simple, regle);
         ASSERT_EQ(d.lignes.size(), 7u);

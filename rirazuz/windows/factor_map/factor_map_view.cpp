@@ -1129,7 +1129,8 @@ void TAfc::Button2Click() {
 }
 
 bool TAfc::eventFilter(QObject* o, QEvent* e) {
-    if (legendeAttendVue_ && o == windowHandle() && e->type() == QEvent::Expose && windowHandle()->isExposed()) {
+    if (legendeAttendVue_ && o == windowHandle() && e->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
         legendeAttendVue_ = false;
         windowHandle()->removeEventFilter(this);
         if (isVisible() && Lgende1->isChecked() && !tableauxMontres_) montrerFenetreLegende(true);

@@ -173,7 +173,8 @@ void dessinerCarte(QPainter& p, const DessinCarte& d) {
                 p.drawPolyline(courbe);
             }
             if (drapeau(d.montrerCentre, e.classe))
-                dessinerCentre(p, pixelX(e.centreX, d.echelle, W, dx), pixelY(e.centreY, d.echelle, H, dy), c, d.fond);
+                dessinerCentre(p, pixelX(e.centreX, d.echelle, W, dx), pixelY(e.centreY, d.echelle, H, dy), c,
+                               d.fond);
         }
     }
 

@@ -326,8 +326,9 @@ void TForm1::creerPage() {
     Listeclasses->setFrameShape(QFrame::NoFrame);
     Listeclasses->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A narrow scroll bar, so that a whole line stands beside it.
-    Listeclasses->setStyleSheet(QStringLiteral("QListWidget { background: transparent; } QListWidget::item { "
-                                               "padding: 0px; margin: 0px; } QScrollBar:vertical { width: 8px; }"));
+    Listeclasses->setStyleSheet(
+        QStringLiteral("QListWidget { background: transparent; } QListWidget::item { "
+                       "padding: 0px; margin: 0px; } QScrollBar:vertical { width: 8px; }"));
     Listeclasses->setUniformItemSizes(true);
     Listeclasses->setSpacing(0);
     connect(Listeclasses, &QListWidget::itemDoubleClicked, this,
@@ -726,7 +727,8 @@ void TForm1::ajouterLigneCah() {
     const int i = static_cast<int>(z.size());
     QLabel* carre = etiquette(lignes, "", QString(), QRect(10, 4 + 16 * i, 11, 11));
     carre->setObjectName(QStringLiteral("pz%1").arg(i + 1));
-    QLabel* nom = etiquette(lignes, "", u8("Classe ") + QString::number(i + 1), QRect(28, 1 + 16 * i, 96, 16));
+    QLabel* nom =
+        etiquette(lignes, "", u8("Classe ") + QString::number(i + 1), QRect(28, 1 + 16 * i, 96, 16));
     nom->setObjectName(QStringLiteral("z%1").arg(i + 1));
     for (QLabel* hot : {carre, nom}) hot->installEventFilter(this);
     pz.push_back(carre);
@@ -829,7 +831,13 @@ void TForm1::ouvrirVue(const DemandeVue& demande, Taille taille, bool seule) {
 
 bool TForm1::rouvrirSiModifie(Commande vue) {
     const std::shared_ptr<const TraitementOuvert> ancien = session_.traitement;
-    if (!ancien || rirazuz::empreinteTraitement(*ancien) == empreinte_) return true;
+    if (!ancien) return true;
+    const rirazuz::EmpreinteTraitement maintenant = rirazuz::empreinteTraitement(*ancien);
+    if (!rirazuz::resultatsReecrits(empreinte_, maintenant)) {
+        // A file gone since stays gone for the views that name it.
+        empreinte_ = maintenant;
+        return true;
+    }
     // A run made again in the treatment's folder: the page, the class
     // records and the units in memory are the former run's, the files the
     // views would read the new one's. No view shows the two at once.
@@ -845,17 +853,23 @@ bool TForm1::rouvrirSiModifie(Commande vue) {
         rirazuz::classificationEntiere(t->interruption)
             ? rirazuz::lireTraitement(t->dossierResultats, ancien->genre, ancien->identifiant)
             : std::nullopt;
-    const QString cause = u8("Les résultats du traitement %1 ont changé depuis son ouverture : une analyse a été "
-                             "refaite dans son dossier.")
-                              .arg(u8(ancien->texteTraitement()));
-    if (!ligne) {
+    const QString cause =
+        u8("Les résultats du traitement %1 ont changé depuis son ouverture : une analyse a été "
+           "refaite dans son dossier.")
+            .arg(u8(ancien->texteTraitement()));
+    // The former run's page goes when the new one cannot be shown.
+    const auto fermer = [this] {
         etatSansTraitement();
         setWindowTitle(u8("Module de rirazuzation de Tavelor 4.6"));
         session_.legende = windowTitle();
-        dialogs().message(this, QMessageBox::Warning, u8("Résultats modifiés"),
-                          cause + u8("\nIl ne peut pas être ouvert de nouveau (analyse en cours, interrompue, ou "
-                                     "traitement absent) : choisissez un traitement dans « Ouvrir traitement »."),
-                          QMessageBox::Ok, QMessageBox::Ok);
+    };
+    if (!ligne) {
+        fermer();
+        dialogs().message(
+            this, QMessageBox::Warning, u8("Résultats modifiés"),
+            cause + u8("\nIl ne peut pas être ouvert de nouveau (analyse en cours, interrompue, ou "
+                       "traitement absent) : choisissez un traitement dans « Ouvrir traitement »."),
+            QMessageBox::Ok, QMessageBox::Ok);
         return false;
     }
     dialogs().message(this, QMessageBox::Information, u8("Résultats modifiés"),
@@ -863,7 +877,11 @@ bool TForm1::rouvrirSiModifie(Commande vue) {
                       QMessageBox::Ok);
     rirazuz::ouvrirLigne(*t, *ligne);
     ouvrirTraitement(t);
-    return session_.traitement == t && session_.actif(vue);
+    if (session_.traitement != t) {
+        fermer();
+        return false;
+    }
+    return session_.actif(vue);
 }
 
 void TForm1::FormesComplte1Click() { ouvrirVue({Commande::FormesCompletes}, Taille::Vue); }

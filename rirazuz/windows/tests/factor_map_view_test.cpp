@@ -909,7 +909,7 @@ TEST_F(CarteFactorielle, PrintedSymbolsKeepTheirScreenSize) {
         QRectF r;
         for (const TraceDessin& t : dev.traces) {
             if (t.genre == Genre::Texte) continue;
-            const QRectF b = t.genre == Genre::Ligne ? QRectF(t.ligne.p1(), t.ligne.p2()).normalized()
+            const QRectF b = t.genre == Genre::Ligne      ? QRectF(t.ligne.p1(), t.ligne.p2()).normalized()
                              : t.genre == Genre::Polygone ? t.points.boundingRect()
                                                           : t.rect;
             if (b.width() > 2 * rayon || b.height() > 2 * rayon) continue;
@@ -931,8 +931,8 @@ TEST_F(CarteFactorielle, PrintedSymbolsKeepTheirScreenSize) {
     ASSERT_NE(classe1, nullptr);
     const double parPixelLegende = classe1->police.pixelSize() / 9.0;
     const double xBoite = static_cast<int>(350 * fh), yLigne = static_cast<int>(2650 * fv);
-    const QRectF b = symbole(QPointF(xBoite + 4 * parPixelLegende, yLigne + 7 * parPixelLegende),
-                             6 * parPixelLegende);
+    const QRectF b =
+        symbole(QPointF(xBoite + 4 * parPixelLegende, yLigne + 7 * parPixelLegende), 6 * parPixelLegende);
     EXPECT_GE(b.width(), 7 * parPixelLegende - 1) << parPixelLegende;
     EXPECT_LE(b.width(), 8 * parPixelLegende + 1);
     EXPECT_GT(parPixelLegende, 2);

@@ -274,9 +274,10 @@ TEST_F(Ouverture, ViewAfterARerunOpensTheTreatmentAgain) {
     QApplication::processEvents();
     ASSERT_EQ(dialogues.appels.size(), 1u) << dialogues.messages().join("|").toStdString();
     EXPECT_EQ(dialogues.appels[0].titre, u8("Résultats modifiés"));
-    EXPECT_EQ(dialogues.appels[0].texte,
-              u8("Les résultats du traitement 1.1.1 ont changé depuis son ouverture : une analyse a été refaite "
-                 "dans son dossier.\nIl est ouvert de nouveau avec ces résultats."));
+    EXPECT_EQ(
+        dialogues.appels[0].texte,
+        u8("Les résultats du traitement 1.1.1 ont changé depuis son ouverture : une analyse a été refaite "
+           "dans son dossier.\nIl est ouvert de nouveau avec ces résultats."));
     ASSERT_NE(session->traitement, ancien);
     EXPECT_EQ(session->traitement->nombreClasses, 7);
     EXPECT_EQ(session->traitement->classes->classes.size(), 7u);
@@ -295,9 +296,18 @@ TEST_F(Ouverture, ViewAfterARerunOpensTheTreatmentAgain) {
     QApplication::processEvents();
     EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join("|").toStdString();
 
+    // A file gone alone is no run: the view that reads it names it.
+    fs::remove(corpus + "&&_0/D3_CAHa.111");
+    dialogues.effacer();
+    findControl<QAction>(fenetre.get(), "FormesComplte1")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join("|").toStdString();
+    EXPECT_TRUE(session->ouvert);
+
     // Run again without this treatment: no view, the viewer says so and
     // shows no treatment.
     fs::remove(corpus + "&&_0/C2_PROFp.111");
+    std::ofstream(corpus + "&&_0/C3_AFC.111", std::ios::binary | std::ios::app) << "\r\n";
     dialogues.effacer();
     findControl<QAction>(fenetre.get(), "FormesComplte1")->trigger();
     QApplication::processEvents();

@@ -177,25 +177,9 @@ TEST_F(Synthese, CrossSort) {
 // "$src_" of a user's corpus, on the modalities of "*doc_"). Every class
 // shows once, with its pie and its forms, under a whole tree.
 TEST_F(Synthese, CrossSortWithAJoinAtHeightZero) {
-    const auto rang = [](std::string libelle, std::string dessin) {
-        libelle.resize(15, ' ');
-        dessin.resize(50, ' ');
-        return " " + libelle + " " + dessin + "\r\n";
-    };
-    const auto blancs = [](int n) { return std::string(static_cast<std::size_t>(n), ' '); };
-    std::string echelle = blancs(17);
-    for (int i = 0; i < 10; ++i) echelle += "----|";
     std::ofstream(corpus + "&&_0/C_Dendro.$doc_", std::ios::binary | std::ios::trunc)
-        << " $C2: Classification Ascendante de C2_DICB$doc_\r\n\r\n" + echelle + "\r\n \r\n" +
-               rang("*doc_devref", "|-------+") +                                        //
-               rang("", blancs(8) + "|" + std::string(40, '-') + "+") +                  //
-               rang("*doc_faq", "+       |" + blancs(40) + "|") +                       //
-               rang("", "|-------+" + blancs(40) + "|") +                                //
-               rang("*doc_reference", "+" + blancs(48) + "|") +                          //
-               rang("", blancs(49) + "+") +                                              //
-               rang("*doc_aptitude", "|-------------------+" + blancs(28) + "|") +      //
-               rang("", blancs(20) + "|" + std::string(28, '-') + "+") +                 //
-               rang("*doc_guide", "|-------------------+") + " \r\n";
+        << rirazuz::testdata::dendrogrammeHauteurZero(
+               "$doc_", {"*doc_devref", "*doc_faq", "*doc_reference", "*doc_aptitude", "*doc_guide"});
     ouvrirTraitement("*doc_", "v");
     EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join("|").toStdString();
     ASSERT_EQ(page().lignesArbre().size(), 9u);
@@ -222,7 +206,8 @@ TEST_F(Synthese, CrossSortWithAJoinAtHeightZero) {
 // shows in the left column, none under the panels below them.
 TEST_F(Synthese, TenClassesInTheLeftColumn) {
     std::vector<rirazuz::testdata::BlocClasse> blocs;
-    for (int c = 1; c <= 10; ++c) blocs.push_back({c, 100 + c, {{c, 20, 30.0 + c, false, "forme" + std::to_string(c)}}});
+    for (int c = 1; c <= 10; ++c)
+        blocs.push_back({c, 100 + c, {{c, 20, 30.0 + c, false, "forme" + std::to_string(c)}}});
     std::ofstream(corpus + "&&_0/C2_PROFp.111", std::ios::binary | std::ios::trunc)
         << rirazuz::testdata::profil(10, 1055, blocs);
     std::filesystem::remove(corpus + "&&_0/C_Dendro.111");
@@ -231,7 +216,8 @@ TEST_F(Synthese, TenClassesInTheLeftColumn) {
     ASSERT_NE(liste, nullptr);
     ASSERT_EQ(liste->count(), 10);
     EXPECT_TRUE(liste->isVisible());
-    for (int k = 1; k <= 8; ++k) EXPECT_FALSE(findControl<QLabel>(fenetre.get(), ("l" + std::to_string(k)).c_str())->isVisible());
+    for (int k = 1; k <= 8; ++k)
+        EXPECT_FALSE(findControl<QLabel>(fenetre.get(), ("l" + std::to_string(k)).c_str())->isVisible());
     EXPECT_EQ(liste->item(9)->text().toStdString(), "Classe10    110 u.c.e.10%");
     EXPECT_EQ(liste->item(9)->foreground().color(), couleurDeClasse(10));
     // The list stays in its panel, above the pie; its last line is reached
@@ -244,7 +230,8 @@ TEST_F(Synthese, TenClassesInTheLeftColumn) {
     EXPECT_TRUE(liste->viewport()->rect().contains(liste->visualItemRect(liste->item(9))));
     // Each line whole beside the scroll bar.
     for (int k = 0; k < 10; ++k)
-        EXPECT_LE(liste->visualItemRect(liste->item(k)).left() + liste->fontMetrics().horizontalAdvance(liste->item(k)->text()) + 6,
+        EXPECT_LE(liste->visualItemRect(liste->item(k)).left() +
+                      liste->fontMetrics().horizontalAdvance(liste->item(k)->text()) + 6,
                   liste->viewport()->width())
             << k;
 
@@ -264,8 +251,11 @@ TEST_F(Synthese, TenClassesInTheLeftColumn) {
         const QPoint haut = z->mapTo(defilement->viewport(), QPoint(0, 0));
         EXPECT_GE(haut.y(), 0) << k;
         EXPECT_LE(haut.y() + z->height(), defilement->viewport()->height()) << k;
-        EXPECT_LE(haut.x() + z->fontMetrics().horizontalAdvance(z->text()), defilement->viewport()->width()) << k;
-        EXPECT_LE(z->mapTo(fenetre.get(), QPoint(0, z->height())).y(), rectDans(fenetre->centralWidget()).bottom() + 1) << k;
+        EXPECT_LE(haut.x() + z->fontMetrics().horizontalAdvance(z->text()), defilement->viewport()->width())
+            << k;
+        EXPECT_LE(z->mapTo(fenetre.get(), QPoint(0, z->height())).y(),
+                  rectDans(fenetre->centralWidget()).bottom() + 1)
+            << k;
     }
     saveScreenshot("rirazuz_synthesis_ten_classes.png", fenetre.get());
 
