@@ -57,6 +57,10 @@ void lireLigneArbre(std::string_view ligne, ArbreCDH& arbre) {
         ++c;
     }
     const bool classe = tete.size() > 1 && tete[1] == 'C';
+    // A lone "+": the line joins its parent in its own column (a join at
+    // height zero, or too low for a column of its own), where its
+    // sibling's branch ends one column before its "+".
+    const bool seul = arret < ligne.size() && ligne[arret] == '+';
     std::string texte;
     int tige = 0;
     if (classe) {
@@ -67,6 +71,7 @@ void lireLigneArbre(std::string_view ligne, ArbreCDH& arbre) {
         };
         texte = " Classe " + car(5, 6) + " (" + car(9, 12) + "uce) ";
         tige = arret < ligne.size() && ligne[arret] == '|' ? tirets : 0;
+        if (seul) colonne -= 1;
     } else {
         texte = "   " + std::string(tete);
         // The root's line: its "+" ends the line after a blank or a "|".
@@ -78,6 +83,7 @@ void lireLigneArbre(std::string_view ligne, ArbreCDH& arbre) {
             colonne -= 1;
         } else {
             tige = arret < ligne.size() ? tirets + 1 : 0;
+            if (seul) colonne -= 1;
         }
     }
     colonne += tirets;
@@ -113,8 +119,10 @@ Jointures trouverJointures(const ArbreCDH& arbre, int ecartMin) {
         if (pris[static_cast<std::size_t>(a)]) continue;
         for (int b = a + ecartMin; b < n; ++b) {
             const auto ub = static_cast<std::size_t>(b);
+            // The root's line has no stem and joins nothing above it; a
+            // class joined in its own column has none either, yet is joined.
             if (pris[ub] || arbre.colonnes[ub] != arbre.colonnes[static_cast<std::size_t>(a)] ||
-                arbre.tiges[ub] == 0)
+                (arbre.tiges[ub] == 0 && !arbre.classe[ub]))
                 continue;
             pris[static_cast<std::size_t>(a)] = pris[ub] = true;
             j.paires.emplace_back(a, b);

@@ -11,7 +11,7 @@ namespace rirazuz {
 
 // ---------------------------------------------------------------- the dendrogram
 
-bool estFeuille(const LigneArbre& l) { return l.texte.size() < 22; }
+bool estFeuille(const LigneArbre& l) { return l.feuille; }
 
 std::optional<int> classeFeuille(const LigneArbre& l) {
     std::string chiffres;
@@ -28,15 +28,24 @@ constexpr std::string_view kTitreClassification = " Classification Descendante H
 
 bool croisement(Genre g) { return g == Genre::Formes || g == Genre::Variable; }
 
-// The index of the character that ends a row's label: a "+", or a "|"
-// followed by "+" or "-"; npos when the line has none.
-std::size_t finLibelle(std::string_view ligne) {
-    for (std::size_t j = 0; j < ligne.size(); ++j) {
+// The index of the character that ends a row's label, from `depuis` on: a
+// "+", or a "|" followed by "+" or "-"; npos when the line has none.
+std::size_t finLibelle(std::string_view ligne, std::size_t depuis) {
+    for (std::size_t j = depuis; j < ligne.size(); ++j) {
         if (ligne[j] == '+') return j;
         if (ligne[j] == '|' && j + 1 < ligne.size() && (ligne[j + 1] == '+' || ligne[j + 1] == '-')) return j;
     }
     return std::string_view::npos;
 }
+
+// A leaf row: its label (a class's "Cl. n (nnuce)" or a modality's name)
+// begins on the line's second character; the label of a join is blank or
+// its node number stands further right.
+bool ligneFeuille(std::string_view ligne) { return ligne.size() > 1 && ligne[1] != ' '; }
+
+// The drawing of a row starts after its label: a blank, 15 characters and
+// a blank. A leaf's label may itself hold a "+" or a "|-".
+constexpr std::size_t kDebutDessin = 17;
 
 int tirets(std::string_view ligne, std::size_t depuis) {
     int n = 0;
@@ -62,59 +71,66 @@ Dendrogramme LireDendrogramme(std::string_view octets, Genre genre, RegleArbre r
     for (std::size_t i = premiere; i < lignes.size() && !trimBlanks(lignes[i]).empty(); ++i)
         if (lignes[i].find('+') != std::string::npos) rangs.push_back(lignes[i]);
 
-    // A cross-sort's classes are its leaves in byte order of their names.
-    // Leaf rows are those whose drawing starts with "|" (character 18):
-    // leaves and joins do not always alternate.
+    // A cross-sort's classes are its leaves in byte order of their names
+    // (leaves and joins do not always alternate).
     std::vector<std::string> noms;
     if (croisement(genre)) {
         std::set<std::string> tries;
         for (std::string_view r : rangs)
-            if (r.size() > 17 && r[17] == '|') tries.insert(std::string(trimBlanks(r.substr(0, 17))));
+            if (ligneFeuille(r)) tries.insert(std::string(trimBlanks(r.substr(0, kDebutDessin))));
         noms.assign(tries.begin(), tries.end());
     }
 
     for (std::string_view r : rangs) {
-        const std::size_t j = finLibelle(r);
+        const bool feuille = ligneFeuille(r);
+        const std::size_t j = finLibelle(r, feuille ? std::min(kDebutDessin, r.size()) : 0);
         if (j == std::string_view::npos) continue;
         LigneArbre l;
+        l.feuille = feuille;
         const std::string_view libelle = r.substr(0, j);
         int p = static_cast<int>(j) + 1;
         const std::size_t plus = r.find('+', j);
         const int n = tirets(r, j);
+        // A lone "+": the row joins its parent in its own column, which its
+        // sibling's branch reaches one column before its own "+".
+        const bool seul = r[j] == '+';
 
-        if (!noms.empty()) {
+        if (feuille && !noms.empty()) {
             const auto nom = std::find(noms.begin(), noms.end(), trimBlanks(libelle));
             if (nom != noms.end()) {
                 const int k = static_cast<int>(nom - noms.begin()) + 1;
                 l.texte = " Classe " + std::to_string(k) + " (  00uce)";
+                // Up to the branch's first "-"; a leaf drawn as a lone "+"
+                // has no branch to reach.
                 const std::size_t tiret = r.find('-', j);
-                const std::size_t fin = tiret == std::string_view::npos ? plus : tiret;
+                const std::size_t fin = tiret == std::string_view::npos || tiret > plus ? plus : tiret;
                 for (std::size_t c = j + 1; c < fin && c < r.size(); ++c) {
                     l.texte += ' ';
                     ++p;
                 }
                 l.branche = n;
-                l.colonneJonction = p + n;
+                l.colonneJonction = seul ? p - 1 : p + n;
                 d.lignes.push_back(std::move(l));
                 continue;
             }
         }
-        if (regle == RegleArbre::Impression && libelle.size() > 1 && libelle[1] == 'C') {
+        if (regle == RegleArbre::Impression && feuille && libelle[1] == 'C') {
             l.texte = " Classe " + std::string(columns(libelle, 5, 6)) + " (" + std::string(columns(libelle, 9, 12)) +
                       "uce) ";
             l.branche = n;
-            l.colonneJonction = p + n;
+            l.colonneJonction = seul ? p - 1 : p + n;
             d.lignes.push_back(std::move(l));
             continue;
         }
         l.texte = "   " + std::string(libelle);
-        const bool racine = plus == r.size() - 1 && plus > 0 && (r[plus - 1] == ' ' || r[plus - 1] == '|');
+        const bool racine =
+            !feuille && plus == r.size() - 1 && plus > 0 && (r[plus - 1] == ' ' || r[plus - 1] == '|');
         if (racine) {
             l.branche = 0;
             l.colonneJonction = p - 1;
         } else {
             l.branche = n + 1;
-            l.colonneJonction = p + n;
+            l.colonneJonction = seul ? p - 1 : p + n;
         }
         d.lignes.push_back(std::move(l));
     }
@@ -209,8 +225,10 @@ GeometrieArbre placerArbre(const std::vector<LigneArbre>& lignes, const EchelleA
     std::vector<bool> joint(R, false);
     for (std::size_t h = 0; h < R; ++h) {
         for (std::size_t i = h + 1; i < R; ++i) {
-            if (lignes[i].colonneJonction != lignes[h].colonneJonction || lignes[i].branche == 0 || joint[h] ||
-                joint[i])
+            // The root row has no branch and joins nothing above it; a leaf
+            // joined in its own column has no branch either, yet is joined.
+            if (lignes[i].colonneJonction != lignes[h].colonneJonction ||
+                (lignes[i].branche == 0 && !lignes[i].feuille) || joint[h] || joint[i])
                 continue;
             joint[h] = joint[i] = true;
             GeometrieArbre::Jonction j;

@@ -23,10 +23,13 @@ namespace rirazuz {
 // One row of the tree: a leaf (a class) or a join.
 struct LigneArbre {
     // The row's text as the page keeps it: its length sets the row's height
-    // on the page; fewer than 22 characters make a leaf.
+    // on the page.
     std::string texte;
     int branche = 0;          // branch length in characters of the dendrogram (0 for the root row)
     int colonneJonction = 0;  // the column where the branch ends, from 1
+    // A leaf: the row's label names a class (it begins right after the
+    // line's first blank); a join's label is blank or starts further right.
+    bool feuille = false;
 };
 
 bool estFeuille(const LigneArbre& l);
@@ -48,6 +51,11 @@ struct Dendrogramme {
 // "simple") has its rows from the sixth line after the first line holding
 // " Classification Descendante Hiérarchique"; a cross-sort from line 5. The
 // rows end at the first empty line or the end of the file.
+//
+// A leaf joined to another in its own column (a join at height zero, or
+// too low for a column of its own) is drawn as a lone "+", without "|" nor
+// "-"; the join above it may stand in the leaves' column too. Such rows are
+// read as the leaves and joins they are, each class once.
 Dendrogramme LireDendrogramme(std::string_view octets, Genre genre, RegleArbre regle);
 Dendrogramme LireDendrogrammeFichier(const std::string& fichier, Genre genre, RegleArbre regle);
 

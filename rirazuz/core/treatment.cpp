@@ -6,9 +6,12 @@
 #include "text_lines.h"
 
 #include "platform/cp1252.h"
+#include "platform/file_read.h"
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 std::string TraitementOuvert::fichierResultat(std::string_view prefixe) const {
     return dossierResultats + std::string(prefixe) + identifiant;
@@ -108,6 +111,48 @@ std::string avisInterruption(const TraitementOuvert& t, Commande c) {
     for (std::string_view f : fichiersDeVue(c))
         if (!tvr::run_mark::fileWhole(t.interruption, f)) return tvr::run_mark::interruptedResultsNotice(*t.interruption);
     return {};
+}
+
+EmpreinteTraitement empreinteTraitement(const TraitementOuvert& t) {
+    // Every file that a view reads, and those that the opening alone reads.
+    std::vector<std::string_view> noms{noms::kProfils, noms::kTableUce, noms::kDendrogramme};
+    for (Commande c : {Commande::CDH, Commande::AFC, Commande::Uce, Commande::Secteurs, Commande::Presences,
+                       Commande::Absences, Commande::CAH, Commande::FormesCompletes, Commande::FormesReduites,
+                       Commande::Segments, Commande::Cles})
+        for (std::string_view n : fichiersDeVue(c))
+            if (std::find(noms.begin(), noms.end(), n) == noms.end()) noms.push_back(n);
+    EmpreinteTraitement e;
+    for (std::string_view n : noms) {
+        // A result file ends with "." and the identifier; the segments'
+        // text lies beside them; the others lie in the corpus folder.
+        const std::string chemin = n.ends_with('.')            ? t.fichierResultat(n)
+                                   : n == noms::kSegmentsTexte ? t.dossierResultats + std::string(n)
+                                                               : t.dossierAnalyse + std::string(n);
+        EmpreinteFichier f;
+        f.fichier = chemin;
+        std::error_code ec;
+        const std::filesystem::path p = fsx::resolve(chemin);
+        f.present = std::filesystem::is_regular_file(p, ec) && !fsx::check_readable(chemin).unreadable();
+        if (f.present) {
+            const auto taille = std::filesystem::file_size(p, ec);
+            f.taille = ec ? -1 : static_cast<std::int64_t>(taille);
+            const auto date = std::filesystem::last_write_time(p, ec);
+            f.modification = ec ? -1 : static_cast<std::int64_t>(date.time_since_epoch().count());
+        }
+        e.push_back(std::move(f));
+    }
+    return e;
+}
+
+bool resultatsReecrits(const EmpreinteTraitement& avant, const EmpreinteTraitement& maintenant) {
+    for (std::size_t i = 0; i < maintenant.size(); ++i) {
+        const EmpreinteFichier& f = maintenant[i];
+        if (!f.present) continue;
+        if (i >= avant.size() || !avant[i].present || avant[i].taille != f.taille ||
+            avant[i].modification != f.modification)
+            return true;
+    }
+    return false;
 }
 
 std::string texteTailleCorpus(std::int64_t octets) {

@@ -85,6 +85,24 @@ std::vector<std::string_view> fichiersDeVue(Commande c);
 // that may have mixed the files it reads (UTF-8); empty when they are whole.
 std::string avisInterruption(const TraitementOuvert& t, Commande c);
 
+// The state of the files that the treatment's page and views read (its
+// results and the dictionaries of its corpus folder): for each, whether it
+// is a file there, its size and its last modification.
+struct EmpreinteFichier {
+    std::string fichier;
+    bool present = false;  // a file that can be read
+    std::int64_t taille = 0;
+    std::int64_t modification = 0;  // nanoseconds of the file clock
+    bool operator==(const EmpreinteFichier&) const = default;
+};
+using EmpreinteTraitement = std::vector<EmpreinteFichier>;
+EmpreinteTraitement empreinteTraitement(const TraitementOuvert& t);
+// Whether a run has written the treatment's files since `avant`: one of
+// them is a file that was not there or has been written again. A file
+// gone, or that can no longer be read, is not a run's mark: the view that
+// reads it names it.
+bool resultatsReecrits(const EmpreinteTraitement& avant, const EmpreinteTraitement& maintenant);
+
 // "1023 Octets", "1 Ko", "1023 Ko", "3.34 Mo".
 std::string texteTailleCorpus(std::int64_t octets);
 

@@ -81,10 +81,15 @@ TEST(TexteDendrogramme, LinesGiveTheirTables) {
         // The root: a lone "+" ending the line.
         {racine, "   " + std::string(66, ' '), 0, 66},
         // The root one column to the left: "|+" at the end of the line.
-        {" " + noeud(19) + std::string(49, ' ') + "|+", "   " + std::string(" ") + noeud(19) + std::string(49, ' '), 0,
-         65},
+        {" " + noeud(19) + std::string(49, ' ') + "|+",
+         "   " + std::string(" ") + noeud(19) + std::string(49, ' '), 0, 65},
         // A class line whose "|" is directly followed by "+".
         {ligne(classe(12, 5), 18, 19), " Classe 12 (   5uce) ", 0, 18},
+        // A class joined in its own column: a lone "+", one column before
+        // which its sibling's branch ends.
+        {ligne(classe(3, 10), 0, 18), " Classe  3 (  10uce) ", 0, 17},
+        // An inner node joined in its own column.
+        {ligne(noeud(12), 0, 20), "    " + noeud(12) + "   ", 1, 19},
     };
     for (const Cas& c : cas) {
         ArbreCDH a;
@@ -127,6 +132,30 @@ TEST(TexteDendrogramme, RealDoubleClassification) {
     EXPECT_EQ(j.paires[static_cast<std::size_t>(j.racine)], std::make_pair(8, 12));
     EXPECT_EQ(j.paires.front(), std::make_pair(0, 2));
     EXPECT_EQ(j.paires.size(), 6u);
+}
+
+// Two small classes joined in the leaves' column, their join one column
+// further: each class once, each join between its own two lines.
+TEST(TexteDendrogramme, JoinsInTheLeavesColumns) {
+    std::string racine(66, ' ');
+    racine += '+';
+    const auto arbres =
+        LireArbresCDH(fichier({{ligne(classe(1, 10), 0, 18), ligne(noeud(12), 18, 19),
+                                ligne(classe(2, 10), 0, 18, {19}), ligne(noeud(13), 19, 67),
+                                ligne(classe(3, 10), 18, 19, {67}), racine, ligne(classe(4, 400), 18, 67)}}));
+    ASSERT_EQ(arbres.size(), 1u);
+    const ArbreCDH& a = arbres[0];
+    ASSERT_EQ(a.n(), 7);
+    std::vector<int> classes;
+    for (int i = 0; i < a.n(); ++i)
+        if (a.classe[static_cast<std::size_t>(i)]) classes.push_back(a.numeroClasse(i));
+    EXPECT_EQ(classes, (std::vector<int>{1, 2, 3, 4}));
+    for (const int ecart : {2, 1}) {
+        const Jointures j = trouverJointures(a, ecart);
+        EXPECT_EQ(j.paires, (std::vector<std::pair<int, int>>{{0, 2}, {1, 4}, {3, 6}})) << ecart;
+        ASSERT_GE(j.racine, 0);
+        EXPECT_EQ(j.paires[static_cast<std::size_t>(j.racine)], std::make_pair(3, 6));
+    }
 }
 
 TEST(TexteDendrogramme, RealSimpleAndDefaultFiles) {

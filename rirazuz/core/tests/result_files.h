@@ -1,8 +1,9 @@
 // Small result files of a treatment, written for the tests in the layouts
 // of the stages (Windows-1252, CR LF): the class profile file "C2_PROFp.",
-// the head of "C2_TUCE.", and the lists of cross-sorts.
+// the head of "C2_TUCE.", the lists of cross-sorts, and text dendrograms.
 #pragma once
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -61,6 +62,40 @@ inline std::string profil(int classes, long long classees, const std::vector<Blo
 // The head line of "C2_TUCE.": "(3i12)": highest key, u.c.e. recorded, total.
 inline std::string tuce(int keys, long long units) {
     return format("%12d%12lld%12d\r\nABCD\r\n", keys, units, 999);
+}
+
+// A row of a text dendrogram: a blank, the label (15), a blank and the 50
+// columns of the drawing, CR LF.
+inline std::string rangArbre(std::string libelle, std::string dessin) {
+    libelle.resize(15, ' ');
+    dessin.resize(50, ' ');
+    return " " + libelle + " " + dessin + "\r\n";
+}
+
+// 17 blanks and the scale of the drawing, CR LF.
+inline std::string echelleArbre() {
+    std::string e(17, ' ');
+    for (int i = 0; i < 10; ++i) e += "----|";
+    return e + "\r\n";
+}
+
+// "C_Dendro." of the cross-sort of a variable of 5 modalities (`noms`, in
+// the tree's order) whose second and third are joined at height zero: each
+// drawn as a lone "+", their join in the leaves' column under a blank
+// label, then joined to the first; the fourth and fifth joined apart.
+inline std::string dendrogrammeHauteurZero(const std::string& suffixe,
+                                           const std::array<std::string, 5>& noms) {
+    const auto blancs = [](int n) { return std::string(static_cast<std::size_t>(n), ' '); };
+    return " $C2: Classification Ascendante de C2_DICB" + suffixe + "\r\n\r\n" + echelleArbre() + " \r\n" +
+           rangArbre(noms[0], "|-------+") +                                 //
+           rangArbre("", blancs(8) + "|" + std::string(40, '-') + "+") +     //
+           rangArbre(noms[1], "+       |" + blancs(40) + "|") +              //
+           rangArbre("", "|-------+" + blancs(40) + "|") +                   //
+           rangArbre(noms[2], "+" + blancs(48) + "|") +                      //
+           rangArbre("", blancs(49) + "+") +                                 //
+           rangArbre(noms[3], "|-------------------+" + blancs(28) + "|") +  //
+           rangArbre("", blancs(20) + "|" + std::string(28, '-') + "+") +    //
+           rangArbre(noms[4], "|-------------------+") + " \r\n";
 }
 
 }  // namespace rirazuz::testdata

@@ -7,6 +7,7 @@
 #include "rirazuz/core/afc_data.h"
 #include "rirazuz/core/text_lines.h"
 #include "rirazuz/core/treatment.h"
+#include "rirazuz/core/tests/result_files.h"
 
 #include "platform/files.h"
 #include "tests/support/temp_folder.h"
@@ -169,6 +170,76 @@ TEST(SynthesisTree, CrossSortLeavesThatDoNotAlternate) {
     EXPECT_EQ(feuilles, (std::vector<std::string>{" Classe 4 (  00uce)", " Classe 3 (  00uce)",
                                                   " Classe 2 (  00uce)", " Classe 1 (  00uce)",
                                                   " Classe 5 (  00uce)"}));
+}
+
+// The tree of a user's cross-sort on "*src_": "*src_man1ssl" and
+// "*src_man8" joined at height zero.
+std::string arbreHauteurZero() {
+    return testdata::dendrogrammeHauteurZero(
+        "$src_", {"*src_man1", "*src_man1ssl", "*src_man8", "*src_gimp", "*src_man7"});
+}
+
+TEST(SynthesisTree, CrossSortLeavesJoinedAtHeightZero) {
+    const Dendrogramme d = LireDendrogramme(arbreHauteurZero(), Genre::Variable, RegleArbre::Ecran);
+    // Classes by the byte order of the names: gimp 1, man1 2, man1ssl 3,
+    // man7 4, man8 5.
+    attendreRangs(d, {
+                         {" Classe 2 (  00uce)", 7, 25},
+                         {"   " + blancs(25), 41, 66},
+                         {" Classe 3 (  00uce)", 0, 17},
+                         {"   " + blancs(17), 8, 25},
+                         {" Classe 5 (  00uce)", 0, 17},
+                         {"   " + blancs(66), 0, 66},
+                         {" Classe 1 (  00uce)", 19, 37},
+                         {"   " + blancs(37), 29, 66},
+                         {" Classe 4 (  00uce)", 19, 37},
+                     });
+    std::vector<int> classes;
+    for (const LigneArbre& l : d.lignes)
+        if (estFeuille(l)) classes.push_back(classeFeuille(l).value_or(-1));
+    EXPECT_EQ(classes, (std::vector<int>{2, 3, 5, 1, 4}));
+
+    // A whole tree: each leaf under its join, the two zero-height leaves
+    // together, the root join between the two groups.
+    const GeometrieArbre g = placerArbre(d.lignes, echelleEcran(5, 9));
+    std::vector<std::pair<int, int>> paires;
+    for (const auto& j : g.jonctions) paires.emplace_back(j.h, j.i);
+    EXPECT_EQ(paires, (std::vector<std::pair<int, int>>{{0, 3}, {1, 7}, {2, 4}, {6, 8}}));
+    ASSERT_TRUE(g.ordonneeRacine);
+    EXPECT_EQ(*g.ordonneeRacine, 110 - 28 - 41);
+    EXPECT_EQ(g.rangs[5].y, *g.ordonneeRacine);  // the root's point on its join
+
+    // Printed, the same rows.
+    const Dendrogramme p = LireDendrogramme(arbreHauteurZero(), Genre::Variable, RegleArbre::Impression);
+    ASSERT_EQ(p.lignes.size(), 9u);
+    for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ(p.lignes[i].texte, d.lignes[i].texte) << i;
+}
+
+// A classification whose two small classes join in the leaves' column, and
+// the join above them one column further: every class once, each join
+// with its own two rows.
+TEST(SynthesisTree, ClassificationJoinsInTheLeavesColumns) {
+    const std::string arbre = " Classification Descendante Hi\xE9rarchique \r\nx\r\n\r\n\r\n" +
+                              testdata::echelleArbre() + "  \r\n" +                                       //
+                              testdata::rangArbre("Cl. 1 (  10uce)", "+") +                               //
+                              testdata::rangArbre("            12", "|+") +                               //
+                              testdata::rangArbre("Cl. 2 (  10uce)", "+|") +                              //
+                              testdata::rangArbre("            13", " |" + std::string(47, '-') + "+") +  //
+                              testdata::rangArbre("Cl. 3 (  10uce)", "|+" + blancs(47) + "|") +           //
+                              testdata::rangArbre("", blancs(49) + "+") +                                 //
+                              testdata::rangArbre("Cl. 4 ( 400uce)", "|" + std::string(48, '-') + "+");
+    for (const RegleArbre regle : {RegleArbre::Ecran, RegleArbre::Impression}) {
+        const Dendrogramme d = LireDendrogramme(arbre, Genre::Simple, regle);
+        ASSERT_EQ(d.lignes.size(), 7u);
+        std::vector<int> classes;
+        for (const LigneArbre& l : d.lignes)
+            if (estFeuille(l)) classes.push_back(classeFeuille(l).value_or(-1));
+        EXPECT_EQ(classes, (std::vector<int>{1, 2, 3, 4}));
+        const GeometrieArbre g = placerArbre(d.lignes, echelleEcran(4, 7));
+        std::vector<std::pair<int, int>> paires;
+        for (const auto& j : g.jonctions) paires.emplace_back(j.h, j.i);
+        EXPECT_EQ(paires, (std::vector<std::pair<int, int>>{{0, 2}, {1, 4}, {3, 6}}));
+    }
 }
 
 // ---------------------------------------------------------------- classes

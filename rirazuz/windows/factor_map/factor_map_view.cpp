@@ -410,12 +410,16 @@ void TAfc::FormShow() {
     }
     if (lu_) RedessinerClick();
     Lgende1->setChecked(true);
-    montrerFenetreLegende(true);
-    // Once more when the view is on screen, so that the legend window stands
-    // above it and not under it.
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible() && Lgende1->isChecked() && !tableauxMontres_) montrerFenetreLegende(true);
-    });
+    // The legend goes on screen once the view is there: put on screen
+    // before the window system has taken the view in, it would be taken
+    // for a window of its own, which the first click on the view covers.
+    QWindow* vue = windowHandle();
+    if (vue && !vue->isExposed()) {
+        legendeAttendVue_ = true;
+        vue->installEventFilter(this);
+    } else {
+        montrerFenetreLegende(true);
+    }
 }
 
 void TAfc::FormClose() {
@@ -1072,6 +1076,16 @@ void TAfc::montrerFenetreLegende(bool montrer) {
         FLeg->hide();
         return;
     }
+    // The legend belongs to its map: the window system keeps a window above
+    // the one it is transient for. Its native window was made with the
+    // view, before the view had one of its own, and so belongs to no window
+    // until told; the tie is written when the window is put on screen.
+    QWindow* carte = window()->windowHandle();
+    QWindow* legende = FLeg->windowHandle();
+    if (carte && legende && legende->transientParent() != carte) {
+        FLeg->hide();
+        legende->setTransientParent(carte);
+    }
     // At the view's left edge, over its own legend panel: its title bar
     // just under the panel of the axes, which it would otherwise cover.
     const QPoint place = Pleg->mapToGlobal(QPoint(0, Panel1->geometry().bottom() + 3 - Pleg->y()));
@@ -1116,6 +1130,13 @@ void TAfc::Button2Click() {
 }
 
 bool TAfc::eventFilter(QObject* o, QEvent* e) {
+    if (legendeAttendVue_ && o == windowHandle() && e->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        legendeAttendVue_ = false;
+        windowHandle()->removeEventFilter(this);
+        if (isVisible() && Lgende1->isChecked() && !tableauxMontres_) montrerFenetreLegende(true);
+        return false;
+    }
     if (e->type() == QEvent::MouseButtonRelease) {
         if (o == Lin) LinClick();
         if (o == Lvp) LvpClick();

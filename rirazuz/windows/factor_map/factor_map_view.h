@@ -164,6 +164,7 @@ private:
     bool fondChoisi_ = false;
     int pointX_ = 0, pointY_ = 0;
     bool tableauxMontres_ = false;
+    bool legendeAttendVue_ = false;  // the legend waits for the view to be on screen
     bool modeReduit_ = false;
     // The labels of the points and of the class centres, per map.
     std::map<int, std::array<QPointer<QLabel>, 3>> etiquettes_, etiquettesCentres_;

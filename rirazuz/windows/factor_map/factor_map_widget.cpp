@@ -63,6 +63,14 @@ void drawSymbolShape(QPainter& p, int symbole, const QRect& boite, const QColor&
 
 }  // namespace
 
+AEchelle::AEchelle(QPainter& p, const QPoint& origine, double echelle) : p_(p) {
+    p_.save();
+    p_.translate(origine);
+    p_.scale(echelle, echelle);
+}
+
+AEchelle::~AEchelle() { p_.restore(); }
+
 void dessinerSymbole(QPainter& p, int symbole, int x, int y, const QColor& couleur, const QColor& fond) {
     (void)fond;
     p.setPen(QPen(couleur, 1));
@@ -85,25 +93,42 @@ void dessinerSymboleLegende(QPainter& p, int symbole, int L, int T, const QColor
 }
 
 void dessinerEntreesFixes(QPainter& p, int xTexte, int xBoite, const std::function<int(int)>& yTexte,
-                          const std::function<int(int)>& yBoite, int r) {
+                          const std::function<int(int)>& yBoite, int r, double echelle) {
     p.setPen(Qt::black);
     texte(p, xTexte, yTexte(r), u8("Non classés"));
-    p.setBrush(Qt::black);
-    p.drawRect(QRect(xBoite, yBoite(r), 8, 8));
     texte(p, xTexte, yTexte(r + 1), u8("Mots étoilés"));
-    const int L = xBoite, T = yBoite(r + 1);
-    p.drawLine(L, T, L + 7, T + 7);
-    p.drawLine(L, T + 7, L + 7, T);
-    p.drawLine(L, T + 3, L + 7, T + 3);
-    p.drawLine(L + 3, T, L + 3, T + 7);
     texte(p, xTexte, yTexte(r + 2), u8("Centre classe"));
-    const int C = yBoite(r + 2);
-    p.setBrush(Qt::black);
-    p.drawEllipse(QRect(L, C, 10, 10));
-    p.setBrush(Qt::white);
-    p.drawEllipse(QRect(L + 1, C + 1, 8, 8));
-    p.setBrush(Qt::black);
-    p.drawEllipse(QRect(L + 4, C + 4, 2, 2));
+    {
+        const AEchelle a(p, QPoint(xBoite, yBoite(r)), echelle);
+        p.setBrush(Qt::black);
+        p.drawRect(QRect(0, 0, 8, 8));
+    }
+    {
+        const AEchelle a(p, QPoint(xBoite, yBoite(r + 1)), echelle);
+        p.drawLine(0, 0, 7, 7);
+        p.drawLine(0, 7, 7, 0);
+        p.drawLine(0, 3, 7, 3);
+        p.drawLine(3, 0, 3, 7);
+    }
+    {
+        const AEchelle a(p, QPoint(xBoite, yBoite(r + 2)), echelle);
+        p.setBrush(Qt::black);
+        p.drawEllipse(QRect(0, 0, 10, 10));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRect(1, 1, 8, 8));
+        p.setBrush(Qt::black);
+        p.drawEllipse(QRect(4, 4, 2, 2));
+    }
+    p.setBrush(Qt::NoBrush);
+}
+
+void dessinerCentre(QPainter& p, int x, int y, const QColor& couleur, const QColor& fond) {
+    p.setBrush(couleur);
+    p.drawEllipse(QRect(x - 5, y - 5, 10, 10));
+    p.setBrush(fond);
+    p.drawEllipse(QRect(x - 4, y - 4, 8, 8));
+    p.setBrush(couleur);
+    p.drawEllipse(QRect(x - 1, y - 1, 2, 2));
     p.setBrush(Qt::NoBrush);
 }
 
@@ -147,16 +172,9 @@ void dessinerCarte(QPainter& p, const DessinCarte& d) {
                     courbe[i] = QPoint(pixelX(e.xs[i], d.echelle, W, dx), pixelY(e.ys[i], d.echelle, H, dy));
                 p.drawPolyline(courbe);
             }
-            if (drapeau(d.montrerCentre, e.classe)) {
-                const int X = pixelX(e.centreX, d.echelle, W, dx), Y = pixelY(e.centreY, d.echelle, H, dy);
-                p.setBrush(c);
-                p.drawEllipse(QRect(X - 5, Y - 5, 10, 10));
-                p.setBrush(d.fond);
-                p.drawEllipse(QRect(X - 4, Y - 4, 8, 8));
-                p.setBrush(c);
-                p.drawEllipse(QRect(X - 1, Y - 1, 2, 2));
-                p.setBrush(Qt::NoBrush);
-            }
+            if (drapeau(d.montrerCentre, e.classe))
+                dessinerCentre(p, pixelX(e.centreX, d.echelle, W, dx), pixelY(e.centreY, d.echelle, H, dy), c,
+                               d.fond);
         }
     }
 
@@ -180,7 +198,7 @@ void dessinerImpression(QPainter& p, const DessinImpression& di) {
     const ModeleCarte& m = *d.modele;
     const double fh = di.pageHauteur / 3969.0;
     const double fv = di.pageLargeur / 2880.0;
-    const int X0 = static_cast<int>(500 * fh), Y0 = static_cast<int>(500 * fv), Z = static_cast<int>(20 * fh);
+    const int X0 = static_cast<int>(500 * fh), Y0 = static_cast<int>(500 * fv);
     const double W = 2000, H = 2000;
     auto ix = [](double v) { return static_cast<int>(v); };
     QFont police = policeVue(std::max(8, ix(28 * fv)));
@@ -210,6 +228,11 @@ void dessinerImpression(QPainter& p, const DessinImpression& di) {
     texte(p, ix(x - 120 * fh), ix(Y0 + 10 * fv), QStringLiteral("Axe%1").arg(d.v + 1));
     texte(p, ix(x + 20 * fh), ix(Y0 + 10 * fv), pourcentage(m, d.v, 3) + QStringLiteral("%"));
 
+    // The symbols keep on paper the size they have on the screen's map,
+    // relative to the map: so many page dots for each pixel of its width.
+    const double Wm = std::max(d.largeur, 1);
+    const double parPixel = W * fh / Wm;
+
     // Envelopes and centres, from the values of the axes.
     if (d.enveloppes && d.carte != Correlations) {
         const int k = d.carte;
@@ -230,26 +253,22 @@ void dessinerImpression(QPainter& p, const DessinImpression& di) {
                 p.drawPolyline(courbe);
             }
             if (drapeau(d.montrerCentre, e.classe)) {
-                const int X = ix(px(e.centreX)), Y = ix(py(e.centreY));
-                p.setBrush(c);
-                p.drawEllipse(QRect(X - 10, Y - 10, 20, 20));
-                p.setBrush(Qt::white);
-                p.drawEllipse(QRect(X - 6, Y - 6, 12, 12));
-                p.setBrush(c);
-                p.drawEllipse(QRect(X - 3, Y - 3, 6, 6));
-                p.setBrush(Qt::NoBrush);
+                const AEchelle a(p, QPoint(ix(px(e.centreX)), ix(py(e.centreY))), parPixel);
+                dessinerCentre(p, 0, 0, c, Qt::white);
             }
         }
     }
 
     // The points at the page positions of their screen pixels.
     const int k = d.carte;
-    const double Wm = std::max(d.largeur, 1);
     auto pagePoint = [&](int xm, int ym) { return QPoint(ix(X0 + W * fh * xm / Wm), ix(Y0 + H * fv * ym / Wm)); };
     for (const PointCarte& f : m.points) {
         const QColor c = qcouleur(couleurClasse(f.categorie, kBlanc));
         const QPoint pt = pagePoint(f.x[k], f.y[k]);
-        if (f.visible) dessinerSymbole(p, f.symbole, pt.x(), pt.y(), c, Qt::white);
+        if (f.visible) {
+            const AEchelle a(p, pt, parPixel);
+            dessinerSymbole(p, f.symbole, 0, 0, c, Qt::white);
+        }
     }
     for (const auto& e : di.etiquettes) {
         if (e.point < 0 || e.point >= static_cast<int>(m.points.size())) continue;
@@ -262,21 +281,25 @@ void dessinerImpression(QPainter& p, const DessinImpression& di) {
         p.drawLine(pt, QPoint(pl.x() + e.rect.width() / 2, pl.y() + e.rect.height() / 2));
     }
 
-    // The legend.
+    // The legend: its boxes at the size of the screen's legend, relative to
+    // its text (9 pixels there), each beside the middle of its line as
+    // there (3 pixels under the line's top).
     p.setBrush(Qt::NoBrush);
     p.setPen(Qt::black);
     texte(p, ix(50 * fh), ix(2600 * fv), QStringLiteral("Legende : "));
     const int L = ix(350 * fh);
-    auto yBoite = [&](int r) { return ix((2650 + 40 * r) * fv + Z); };
+    const double parPixelLegende = police.pixelSize() / 9.0;
     auto yTexte = [&](int r) { return ix((2650 + 40 * r) * fv); };
+    auto yBoite = [&](int r) { return yTexte(r) + ix(3 * parPixelLegende); };
     for (int c = 1; c <= m.nbClasses; ++c) {
         const QColor col = qcouleur(couleurClasse(c, kBlanc));
         p.setPen(col);
         texte(p, ix(80 * fh), yTexte(c - 1), QStringLiteral("Classe %1").arg(c));
         const int s = c < static_cast<int>(di.symbolesClasses.size()) ? di.symbolesClasses[c] : 0;
-        dessinerSymboleLegende(p, s, L, yBoite(c - 1), col);
+        const AEchelle a(p, QPoint(L, yBoite(c - 1)), parPixelLegende);
+        dessinerSymboleLegende(p, s, 0, 0, col);
     }
-    dessinerEntreesFixes(p, ix(80 * fh), L, yTexte, yBoite, m.nbClasses);
+    dessinerEntreesFixes(p, ix(80 * fh), L, yTexte, yBoite, m.nbClasses, parPixelLegende);
 }
 
 // ---------------------------------------------------------------- widget

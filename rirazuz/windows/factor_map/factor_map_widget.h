@@ -54,9 +54,26 @@ void dessinerSymboleLegende(QPainter& p, int symbole, int gauche, int haut, cons
 
 // The fixed legend entries ("Non classés", "Mots étoilés", "Centre classe")
 // at rows r, r + 1, r + 2 of a legend whose row r has its text at (xTexte,
-// yTexte(r)) and its box at (xBoite, yBoite(r)).
+// yTexte(r)) and its box at (xBoite, yBoite(r)); the boxes drawn `echelle`
+// times their screen size.
 void dessinerEntreesFixes(QPainter& p, int xTexte, int xBoite, const std::function<int(int)>& yTexte,
-                          const std::function<int(int)>& yBoite, int premiere);
+                          const std::function<int(int)>& yBoite, int premiere, double echelle = 1);
+
+// The marker of a class centre around (x, y): 10 pixels across.
+void dessinerCentre(QPainter& p, int x, int y, const QColor& couleur, const QColor& fond);
+
+// While it lives, the painter draws from `origine` at `echelle` times: a
+// symbol drawn around (0, 0) comes out there, that many times its size.
+class AEchelle {
+public:
+    AEchelle(QPainter& p, const QPoint& origine, double echelle);
+    ~AEchelle();
+    AEchelle(const AEchelle&) = delete;
+    AEchelle& operator=(const AEchelle&) = delete;
+
+private:
+    QPainter& p_;
+};
 
 // The printable picture of one map.
 struct DessinImpression {

@@ -37,6 +37,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QToolBar>
 #include <QUrl>
@@ -314,8 +315,24 @@ void TForm1::creerPage() {
         f.setLetterSpacing(QFont::PercentageSpacing, 90);
         l[i]->setFont(f);
     }
+    // More classes than lines: the list of every class line takes their
+    // place, and scrolls.
     Listeclasses = new QListWidget(Panel5);
     Listeclasses->setObjectName(QStringLiteral("Listeclasses"));
+    Listeclasses->setGeometry(2, 39, kLargeurColonne - 2, 88);
+    QFont serre = l[0]->font();
+    serre.setLetterSpacing(QFont::PercentageSpacing, 85);
+    Listeclasses->setFont(serre);
+    Listeclasses->setFrameShape(QFrame::NoFrame);
+    Listeclasses->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A narrow scroll bar, so that a whole line stands beside it.
+    Listeclasses->setStyleSheet(
+        QStringLiteral("QListWidget { background: transparent; } QListWidget::item { "
+                       "padding: 0px; margin: 0px; } QScrollBar:vertical { width: 8px; }"));
+    Listeclasses->setUniformItemSizes(true);
+    Listeclasses->setSpacing(0);
+    connect(Listeclasses, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { ListeclassesDblClick(Listeclasses->row(item)); });
     Listeclasses->hide();
     y += 128;
     Panel7 = panneau(page_, "Panel7", QRect(0, y, kLargeurColonne, 65));
@@ -331,14 +348,21 @@ void TForm1::creerPage() {
     Label9 = etiquette(Panafc, "Label9", u8("Classif.ascendante"), QRect(6, 2, 121, 18), 11, true);
     Image5 = etiquette(Panafc, "Image5", QString(), QRect(6, 2, 121, 18));
     Image5->lower();
-    for (int i = 0; i < 8; ++i) {
-        pz[i] = etiquette(Panafc, "", QString(), QRect(10, 26 + 16 * i, 11, 11));
-        pz[i]->setObjectName(QStringLiteral("pz%1").arg(i + 1));
-        z[i] = etiquette(Panafc, "", u8("Classe %1").arg(i + 1).toUtf8().constData(),
-                         QRect(28, 23 + 16 * i, 96, 16));
-        z[i]->setText(u8("Classe ") + QString::number(i + 1));
-        z[i]->setObjectName(QStringLiteral("z%1").arg(i + 1));
-    }
+    // The classes under the heading, one a line; past the panel's room, they
+    // scroll.
+    ScrollBoxCah = new QScrollArea(Panafc);
+    ScrollBoxCah->setObjectName(QStringLiteral("ScrollBoxCah"));
+    ScrollBoxCah->setGeometry(0, 22, kLargeurColonne, hauteur - y - 22);
+    ScrollBoxCah->setFrameShape(QFrame::NoFrame);
+    ScrollBoxCah->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollBoxCah->setWidgetResizable(true);
+    ScrollBoxCah->setStyleSheet(QStringLiteral("QScrollBar:vertical { width: 8px; }"));
+    auto* lignesCah = new QWidget;
+    lignesCah->setObjectName(QStringLiteral("LignesCah"));
+    fondUni(lignesCah, kCouleurMenu);
+    ScrollBoxCah->setWidget(lignesCah);
+    fondUni(ScrollBoxCah->viewport(), kCouleurMenu);
+    for (int i = 0; i < 8; ++i) ajouterLigneCah();
 
     // The main area: the corpus line and the page.
     Panel1 = panneau(page_, "Panel1", QRect(kLargeurColonne, 32, largeur - kLargeurColonne, hauteur - 32));
@@ -362,8 +386,7 @@ void TForm1::creerPage() {
 
     for (QLabel* hot : {Label2, Label12, Label5, Label10, afc, graph, Image5, Label9})
         hot->installEventFilter(this);
-    for (int i = 0; i < 8; ++i)
-        for (QLabel* hot : {l[i], z[i], pz[i]}) hot->installEventFilter(this);
+    for (int i = 0; i < 8; ++i) l[i]->installEventFilter(this);
     Listeclasses->installEventFilter(this);
     page_->installEventFilter(this);
 
@@ -688,6 +711,7 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
                           "montre les classes et leurs formes sans lui."),
                        fsx::file_name(t->fichierResultat(rirazuz::noms::kDendrogramme)));
     if (session_.etatVues.afc) synthese_->MiniatureAfc(*t);
+    empreinte_ = rirazuz::empreinteTraitement(*t);
     Panel3->hide();
     // The treatment the user chose comes to the front, above the main
     // program that started the viewer.
@@ -708,25 +732,46 @@ void TForm1::AfficherEnteteCorpus(const TraitementOuvert& t) {
         w->setVisible(carte);
 }
 
+void TForm1::ajouterLigneCah() {
+    QWidget* lignes = ScrollBoxCah->widget();
+    const int i = static_cast<int>(z.size());
+    QLabel* carre = etiquette(lignes, "", QString(), QRect(10, 4 + 16 * i, 11, 11));
+    carre->setObjectName(QStringLiteral("pz%1").arg(i + 1));
+    QLabel* nom =
+        etiquette(lignes, "", u8("Classe ") + QString::number(i + 1), QRect(28, 1 + 16 * i, 96, 16));
+    nom->setObjectName(QStringLiteral("z%1").arg(i + 1));
+    for (QLabel* hot : {carre, nom}) hot->installEventFilter(this);
+    pz.push_back(carre);
+    z.push_back(nom);
+}
+
 // The class labels of the page, in the class colours.
 void TForm1::afficherClasses(const TraitementOuvert& t) {
     Label12->setText(u8(std::string(rirazuz::trimBlanks(t.uceClassees))) + u8(" sur ") +
                      u8(std::string(rirazuz::trimBlanks(t.totalUce))));
     Listeclasses->clear();
+    // Up to eight classes, a line each; more go into the list.
+    const bool enListe = t.nombreClasses > 8;
+    Listeclasses->setVisible(enListe);
     for (int i = 0; i < 8; ++i) {
         const rirazuz::Cl* c = t.classes ? t.classes->classe(i + 1) : nullptr;
-        const bool existe = i < t.nombreClasses;
         QString texte = u8("Classe ") + QString::number(i + 1);
         if (c && !c->nombreUce.empty())
             texte += u8(" : ") + u8(std::string(rirazuz::trimBlanks(c->nombreUce))) + u8(" u.c.e.");
         l[i]->setText(texte);
-        l[i]->setVisible(existe);
+        l[i]->setVisible(i < t.nombreClasses && !enListe);
+        couleurTexte(l[i], couleurDeTexte(rirazuz::couleurClasse(i + 1)));
+    }
+    while (static_cast<int>(z.size()) < t.nombreClasses) ajouterLigneCah();
+    for (std::size_t i = 0; i < z.size(); ++i) {
+        const bool existe = static_cast<int>(i) < t.nombreClasses;
         z[i]->setVisible(existe);
         pz[i]->setVisible(existe);
-        const QColor couleur = couleurDeTexte(rirazuz::couleurClasse(i + 1));
-        couleurTexte(l[i], couleur);
+        const QColor couleur = couleurDeTexte(rirazuz::couleurClasse(static_cast<int>(i) + 1));
         pz[i]->setStyleSheet(QStringLiteral("background: %1; border: 1px solid black;").arg(couleur.name()));
     }
+    ScrollBoxCah->widget()->setMinimumHeight(4 + 16 * std::max(t.nombreClasses, 0));
+    ScrollBoxCah->verticalScrollBar()->setValue(0);
     for (int k = 1; k <= t.nombreClasses; ++k) Listeclasses->addItem(u8("Classe ") + QString::number(k));
 }
 
@@ -756,6 +801,7 @@ void TForm1::ouvrirVue(const DemandeVue& demande, Taille taille, bool seule) {
                           QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
+    if (!rouvrirSiModifie(demande.vue)) return;
     if (!seule) FermerVues();
     QPointer<TVue>& place = vues_[demande.vue];
     // The chart window is made once and only shown again.
@@ -793,6 +839,61 @@ void TForm1::ouvrirVue(const DemandeVue& demande, Taille taille, bool seule) {
     v->show();
 }
 
+bool TForm1::rouvrirSiModifie(Commande vue) {
+    const std::shared_ptr<const TraitementOuvert> ancien = session_.traitement;
+    if (!ancien) return true;
+    const rirazuz::EmpreinteTraitement maintenant = rirazuz::empreinteTraitement(*ancien);
+    if (!rirazuz::resultatsReecrits(empreinte_, maintenant)) {
+        // A file gone since stays gone for the views that name it.
+        empreinte_ = maintenant;
+        return true;
+    }
+    // A run made again in the treatment's folder: the page, the class
+    // records and the units in memory are the former run's, the files the
+    // views would read the new one's. No view shows the two at once.
+    FermerVues();
+    auto t = std::make_shared<TraitementOuvert>();
+    t->dossierAnalyse = ancien->dossierAnalyse;
+    t->dossierResultats = ancien->dossierResultats;
+    t->fichierCorpus = ancien->fichierCorpus;
+    t->fichierPlan = ancien->fichierPlan;
+    t->identifiantInitial = ancien->identifiantInitial;
+    t->interruption = rirazuz::interruptionAnalyse(t->dossierAnalyse);
+    const std::optional<rirazuz::LigneTraitement> ligne =
+        rirazuz::classificationEntiere(t->interruption)
+            ? rirazuz::lireTraitement(t->dossierResultats, ancien->genre, ancien->identifiant)
+            : std::nullopt;
+    const QString cause =
+        u8("Les résultats du traitement %1 ont changé depuis son ouverture : une analyse a été "
+           "refaite dans son dossier.")
+            .arg(u8(ancien->texteTraitement()));
+    // The former run's page goes when the new one cannot be shown.
+    const auto fermer = [this] {
+        etatSansTraitement();
+        setWindowTitle(u8("Module de rirazuzation de Tavelor 4.6"));
+        session_.legende = windowTitle();
+    };
+    if (!ligne) {
+        fermer();
+        dialogs().message(
+            this, QMessageBox::Warning, u8("Résultats modifiés"),
+            cause + u8("\nIl ne peut pas être ouvert de nouveau (analyse en cours, interrompue, ou "
+                       "traitement absent) : choisissez un traitement dans « Ouvrir traitement »."),
+            QMessageBox::Ok, QMessageBox::Ok);
+        return false;
+    }
+    dialogs().message(this, QMessageBox::Information, u8("Résultats modifiés"),
+                      cause + u8("\nIl est ouvert de nouveau avec ces résultats."), QMessageBox::Ok,
+                      QMessageBox::Ok);
+    rirazuz::ouvrirLigne(*t, *ligne);
+    ouvrirTraitement(t);
+    if (session_.traitement != t) {
+        fermer();
+        return false;
+    }
+    return session_.actif(vue);
+}
+
 void TForm1::FormesComplte1Click() { ouvrirVue({Commande::FormesCompletes}, Taille::Vue); }
 void TForm1::FormesRduites1Click() { ouvrirVue({Commande::FormesReduites}, Taille::Vue); }
 void TForm1::PrsencesSignificatives1Click() { ouvrirVue({Commande::Presences, 0}, Taille::Hauteur); }
@@ -810,6 +911,7 @@ void TForm1::CDH1Click() {
 }
 
 void TForm1::ToolButton3Click() {
+    rouvrirSiModifie(Commande::Synthese);
     show();
     raise();
     activateWindow();
@@ -899,6 +1001,9 @@ bool TForm1::eventFilter(QObject* objet, QEvent* event) {
     if (objet == page_ && event->type() == QEvent::Resize) {
         Panel1->resize(Panel1->width(), std::max(100, page_->height() - Panel1->y()));
         ScrollBox1->resize(ScrollBox1->width(), std::max(50, Panel1->height() - ScrollBox1->y() - 4));
+        // So does the box of the ascending classification's classes.
+        Panafc->resize(Panafc->width(), std::max(40, page_->height() - Panafc->y()));
+        ScrollBoxCah->resize(ScrollBoxCah->width(), std::max(16, Panafc->height() - ScrollBoxCah->y()));
         return false;
     }
     const bool double_ = event->type() == QEvent::MouseButtonDblClick;
@@ -981,7 +1086,7 @@ void TForm1::Voirlarchivegraphique1Click() { ouvrirArchive("Archive graphique.do
 // The synthesis page printed, landscape; into a PDF file when the system
 // has no printer.
 void TForm1::Imprimer1Click() {
-    if (!session_.ouvert || !session_.traitement) return;
+    if (!session_.ouvert || !session_.traitement || !rouvrirSiModifie(Commande::Synthese)) return;
     QPrinter imprimante(QPrinter::HighResolution);
     // Without a printer, or without a screen to show the print dialog on.
     if (QPrinterInfo::availablePrinters().isEmpty() || QGuiApplication::platformName() == u8("offscreen")) {

@@ -17,6 +17,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -136,12 +137,18 @@ private:
     void appliquerEtatVues();
     void AfficherEnteteCorpus(const TraitementOuvert& t);
     void afficherClasses(const TraitementOuvert& t);
+    // One more class line under "Classif.ascendante".
+    void ajouterLigneCah();
     void messageFichier(const QString& texte, const std::string& fichier);
 
     // Opens a view: all views closed first unless `seule`; the former view
     // of the kind deleted; a new one made, sized and shown.
     enum class Taille { Vue, Hauteur, Aucune, Carte };
     void ouvrirVue(const DemandeVue& demande, Taille taille, bool seule = false);
+    // Opens the treatment again when its files changed since its opening
+    // (and says so); false when it could not be, or when the command `vue`
+    // is not open to the treatment opened again.
+    bool rouvrirSiModifie(rirazuz::Commande vue);
     void ouvrirArchive(const char* nom, bool creer);
     void demarrerRedigel(const rirazuz::CommandeProgramme& c);
 
@@ -149,6 +156,8 @@ private:
     bool premierAffichageFait_ = false;
     bool aucunTraitement_ = false;
     std::map<rirazuz::Commande, QPointer<TVue>> vues_;
+    // The state of the open treatment's files when it was opened.
+    rirazuz::EmpreinteTraitement empreinte_;
 
     // --- Windows ---
     QPointer<TForm10> Form10;
@@ -223,8 +232,9 @@ private:
     QWidget* Panafc = nullptr;
     QLabel* Image5 = nullptr;
     QLabel* Label9 = nullptr;
-    QLabel* z[8] = {};
-    QLabel* pz[8] = {};
+    QScrollArea* ScrollBoxCah = nullptr;  // the classes of "Classif.ascendante"
+    std::vector<QLabel*> z;
+    std::vector<QLabel*> pz;
     QWidget* Panel1 = nullptr;
     QScrollArea* ScrollBox1 = nullptr;
     QLabel* Fichier = nullptr;

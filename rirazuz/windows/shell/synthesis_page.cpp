@@ -130,6 +130,7 @@ void PageSynthese::remplirClasses(const TraitementOuvert& t) {
         const QString ligne =
             u8(ligneClasse(std::to_string(c.numero), std::to_string(c.effectif), c.pourcentage));
         c_.Listeclasses->addItem(ligne);
+        c_.Listeclasses->item(static_cast<int>(k))->setForeground(c.couleur);
         if (k < 8) {
             c_.l[k]->setText(ligne);
             couleurTexte(c_.l[k], c.couleur);
@@ -251,7 +252,7 @@ void PageSynthese::LireDendrogrammeCDH(const TraitementOuvert& t) {
     if (lignes_.empty() && t.nombreClasses > 0) {
         echelle_ = echelleEcran(t.nombreClasses, 2 * t.nombreClasses - 1);
         for (int k = 1; k <= t.nombreClasses; ++k) {
-            lignesDessin.push_back({"   Cl. " + std::to_string(k), 0, 0});
+            lignesDessin.push_back({"   Cl. " + std::to_string(k), 0, 0, true});
             GeometrieArbre::Rang r;
             r.x = (2 * k - 1) * echelle_.B + echelle_.A;
             r.y = echelle_.base - 19 * echelle_.parCaractere;

@@ -27,6 +27,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QMenuBar>
 #include <QWindow>
 
 #include <algorithm>
@@ -150,6 +151,55 @@ TEST_F(CarteFactorielle, LegendWindowWithoutMinimiseAndMaximise) {
     EXPECT_FALSE(legende->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(legende->testAttribute(Qt::WA_X11NetWmWindowTypeToolBar));
     EXPECT_EQ(legende->windowTitle(), u8("     Légende"));
+}
+
+// Whether the map window was on screen each time its legend was shown.
+class MontreesDeLegende : public QObject {
+public:
+    std::vector<bool> carteExposee;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->objectName() == QStringLiteral("FLeg")) {
+            const auto* carte = qobject_cast<QWidget*>(o)->parentWidget();
+            carteExposee.push_back(carte && carte->windowHandle() && carte->windowHandle()->isExposed());
+        }
+        return false;
+    }
+};
+
+// Opened by F3, the legend window belongs to its map from the start: it
+// goes on screen after its map, tied to it, so that the window system
+// keeps it above the map (shown before the map was there, the first click
+// on the map window put it behind); "Options > Légende" stays ticked while
+// it shows.
+TEST_F(CarteFactorielle, LegendBelongsToItsMapFromTheStart) {
+    init("121", "d");
+    demarrer();
+    ouvrir();
+    MontreesDeLegende montrees;
+    qApp->installEventFilter(&montrees);
+    findControl<QAction>(fenetre.get(), "AFC1")->trigger();
+    QApplication::processEvents();
+    qApp->removeEventFilter(&montrees);
+    ASSERT_FALSE(montrees.carteExposee.empty());
+    for (const bool exposee : montrees.carteExposee) EXPECT_TRUE(exposee);
+    TAfc* v = findWindow<TAfc>("Afc");
+    ASSERT_TRUE(v && v->isVisible());
+    auto* legende = findControl<QWidget>(v, "FLeg");
+    QAction* item = findControl<QAction>(v, "Lgende1");
+    ASSERT_TRUE(legende->isVisible());
+    ASSERT_TRUE(legende->windowHandle() && v->windowHandle());
+    EXPECT_EQ(legende->windowHandle()->transientParent(), v->windowHandle());
+    clic(v->carte(0), Qt::LeftButton, {5, 5});
+    QTest::mouseClick(v->menuBar(), Qt::LeftButton, {}, QPoint(v->menuBar()->width() - 5, 5));
+    QApplication::processEvents();
+    EXPECT_TRUE(legende->isVisible());
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_EQ(legende->windowHandle()->transientParent(), v->windowHandle());
+    // The item then hides the legend the user sees.
+    item->trigger();
+    EXPECT_FALSE(legende->isVisible());
 }
 
 // Closed by its close box and shown again by "Options > Légende", each
@@ -839,6 +889,54 @@ TEST_F(CarteFactorielle, PictureAndPrint) {
     const std::string octets = lire(pdf);
     EXPECT_EQ(octets.rfind("%PDF", 0), 0u);
     EXPECT_NE(octets.find("/Count 1"), std::string::npos);
+}
+
+// On paper the symbols of the points and of the legend keep the size they
+// have on screen, relative to the map and to the legend's text: not a few
+// printer dots.
+TEST_F(CarteFactorielle, PrintedSymbolsKeepTheirScreenSize) {
+    TAfc* v = ouvrirCarte();
+    const QSize page(2480, 3508);  // A4 at 300 dpi
+    EnregistreurDessin dev(page);
+    {
+        QPainter p(&dev);
+        dessinerImpression(p, v->dessinImpression(page.width(), page.height(), false));
+    }
+    const double fh = page.height() / 3969.0, fv = page.width() / 2880.0;
+    const int Wm = v->carte(0)->width();
+    const double parPixel = 2000 * fh / Wm;
+    // The traces drawn around a page point, no wider than a symbol can be.
+    const auto symbole = [&](QPointF centre, double rayon) {
+        QRectF r;
+        for (const TraceDessin& t : dev.traces) {
+            if (t.genre == Genre::Texte) continue;
+            const QRectF b = t.genre == Genre::Ligne      ? QRectF(t.ligne.p1(), t.ligne.p2()).normalized()
+                             : t.genre == Genre::Polygone ? t.points.boundingRect()
+                                                          : t.rect;
+            if (b.width() > 2 * rayon || b.height() > 2 * rayon) continue;
+            if (QLineF(b.center(), centre).length() <= rayon) r = r.isNull() ? b : r.united(b);
+        }
+        return r;
+    };
+    // A point alone on the map: 6 pixels across on screen.
+    const int n = pointIsole(v, 1, 16);
+    ASSERT_GE(n, 0);
+    const PointCarte& f = v->modele().points[static_cast<std::size_t>(n)];
+    const QPointF point(static_cast<int>(static_cast<int>(500 * fh) + 2000 * fh * f.x[0] / Wm),
+                        static_cast<int>(static_cast<int>(500 * fv) + 2000 * fv * f.y[0] / Wm));
+    const QRectF s = symbole(point, 5 * parPixel);
+    EXPECT_NEAR(s.width(), 6 * parPixel, 2) << parPixel;
+    EXPECT_NEAR(s.height(), 6 * parPixel, 2);
+    // The legend's box of class 1: 8 pixels beside a text of 9 on screen.
+    const TraceDessin* classe1 = dev.texte(QStringLiteral("Classe 1"));
+    ASSERT_NE(classe1, nullptr);
+    const double parPixelLegende = classe1->police.pixelSize() / 9.0;
+    const double xBoite = static_cast<int>(350 * fh), yLigne = static_cast<int>(2650 * fv);
+    const QRectF b =
+        symbole(QPointF(xBoite + 4 * parPixelLegende, yLigne + 7 * parPixelLegende), 6 * parPixelLegende);
+    EXPECT_GE(b.width(), 7 * parPixelLegende - 1) << parPixelLegende;
+    EXPECT_LE(b.width(), 8 * parPixelLegende + 1);
+    EXPECT_GT(parPixelLegende, 2);
 }
 
 TEST_F(CarteFactorielle, GraphicArchive) {

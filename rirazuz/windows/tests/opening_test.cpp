@@ -5,6 +5,7 @@
 
 #include "rirazuz/windows/shell/progress_window.h"
 #include "rirazuz/windows/shell/resume_window.h"
+#include "rirazuz/windows/shell/synthesis_page.h"
 #include "rirazuz/core/text_lines.h"
 #include "widgets/window_text.h"
 
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <QMouseEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTableWidget>
 
 #include <filesystem>
@@ -242,6 +244,79 @@ TEST_F(Ouverture, AnalysisDeletedWhileOpenIsSaidOnce) {
     for (const QString& m : messages) EXPECT_TRUE(m.startsWith(u8("L'analyse n'est plus là"))) << m.toStdString();
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->isVisible() && w != fenetre.get()) << w->objectName().toStdString();
+}
+
+// A viewer left open while the analysis is run again in its folder: the
+// next view opened first opens the treatment again, so that the page, the
+// class records, the units in memory and the view all show the new run.
+TEST_F(Ouverture, ViewAfterARerunOpensTheTreatmentAgain) {
+    init("111", "s");
+    demarrer();
+    ouvrir();
+    const std::shared_ptr<const TraitementOuvert> ancien = session->traitement;
+    ASSERT_EQ(ancien->nombreClasses, 4);
+    // The run again: the files of the treatment, those of a run of seven
+    // classes now.
+    namespace fs = std::filesystem;
+    std::size_t uce = 0;
+    for (const auto& e : fs::directory_iterator(corpus + "&&_0")) {
+        const std::string nom = e.path().filename().string();
+        if (!nom.ends_with(".121")) continue;
+        fs::copy_file(e.path(), e.path().parent_path() / (nom.substr(0, nom.size() - 3) + "111"),
+                      fs::copy_options::overwrite_existing);
+        if (nom == "D1_UCE.121") {
+            std::ifstream f(e.path(), std::ios::binary);
+            for (std::string l; std::getline(f, l);) uce += l.find('*') == std::string::npos;
+        }
+    }
+    dialogues.effacer();
+    findControl<QAction>(fenetre.get(), "AFC1")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(dialogues.appels.size(), 1u) << dialogues.messages().join("|").toStdString();
+    EXPECT_EQ(dialogues.appels[0].titre, u8("Résultats modifiés"));
+    EXPECT_EQ(
+        dialogues.appels[0].texte,
+        u8("Les résultats du traitement 1.1.1 ont changé depuis son ouverture : une analyse a été refaite "
+           "dans son dossier.\nIl est ouvert de nouveau avec ces résultats."));
+    ASSERT_NE(session->traitement, ancien);
+    EXPECT_EQ(session->traitement->nombreClasses, 7);
+    EXPECT_EQ(session->traitement->classes->classes.size(), 7u);
+    EXPECT_EQ(session->traitement->toutesUce().size(), uce);
+    EXPECT_EQ(findControl<QListWidget>(fenetre.get(), "Listeclasses")->count(), 7);
+    EXPECT_EQ(fenetre->synthese()->feuilles().size(), 7u);
+    // The map and its legend: seven classes.
+    TAfc* carte = findWindow<TAfc>("Afc");
+    ASSERT_NE(carte, nullptr);
+    EXPECT_TRUE(carte->isVisible());
+    EXPECT_EQ(carte->modele().nbClasses, 7);
+    EXPECT_EQ(findControl<QWidget>(carte, "FLeg")->height(), 7 * 11 + 27);
+    // Nothing changed since: no word, the view opens as it is.
+    dialogues.effacer();
+    findControl<QAction>(fenetre.get(), "CAH1")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join("|").toStdString();
+
+    // A file gone alone is no run: the view that reads it names it.
+    fs::remove(corpus + "&&_0/D3_CAHa.111");
+    dialogues.effacer();
+    findControl<QAction>(fenetre.get(), "FormesComplte1")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join("|").toStdString();
+    EXPECT_TRUE(session->ouvert);
+
+    // Run again without this treatment: no view, the viewer says so and
+    // shows no treatment.
+    fs::remove(corpus + "&&_0/C2_PROFp.111");
+    std::ofstream(corpus + "&&_0/C3_AFC.111", std::ios::binary | std::ios::app) << "\r\n";
+    dialogues.effacer();
+    findControl<QAction>(fenetre.get(), "FormesComplte1")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(dialogues.appels.size(), 1u);
+    EXPECT_TRUE(dialogues.appels[0].texte.contains(u8("Il ne peut pas être ouvert de nouveau")))
+        << dialogues.appels[0].texte.toStdString();
+    EXPECT_FALSE(session->ouvert);
+    EXPECT_FALSE(fenetre->vue(rirazuz::Commande::FormesCompletes) &&
+                 fenetre->vue(rirazuz::Commande::FormesCompletes)->isVisible());
 }
 
 // A result file shorter or other than its writer makes it is said at the

@@ -11,6 +11,7 @@
 #include "rirazuz/windows/shell/synthesis_page.h"
 
 #include "platform/files.h"
+#include "rirazuz/core/tests/result_files.h"
 #include "rirazuz/core/text_lines.h"
 
 #include <QClipboard>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QTest>
 
@@ -98,6 +100,11 @@ TEST_F(Synthese, DoubleClassification) {
     EXPECT_EQ(liste->item(0)->text().toStdString(), "Classe  1      65 u.c.e.14%");
     EXPECT_EQ(liste->item(5)->text().toStdString(), "Classe  6    120 u.c.e.24%");
     EXPECT_EQ(findControl<QLabel>(fenetre.get(), "l2")->text().toStdString(), "Classe  2      54 u.c.e.11%");
+    // Seven classes: a line each, no list.
+    EXPECT_FALSE(liste->isVisible());
+    EXPECT_TRUE(findControl<QLabel>(fenetre.get(), "l7")->isVisible());
+    EXPECT_FALSE(findControl<QLabel>(fenetre.get(), "l8")->isVisible());
+    EXPECT_FALSE(findControl<QLabel>(fenetre.get(), "z8")->isVisibleTo(fenetre.get()));
 
     // The small factor map: one curve per class.
     EXPECT_EQ(page().miniature().nombreEnveloppes, 7);
@@ -163,6 +170,104 @@ TEST_F(Synthese, CrossSort) {
     ouvrirTraitement("121", "d");
     EXPECT_EQ(fenetre->findChildren<QLabel*>(QStringLiteral("labdess")).size(), 0);
     EXPECT_EQ(fenetre->findChildren<QTableWidget*>(QStringLiteral("pres1")).size(), 1);
+}
+
+// A cross-sort whose dendrogram joins two modalities at height zero: each
+// drawn as a lone "+", their join in the leaves' column (the tree of
+// "$src_" of a user's corpus, on the modalities of "*doc_"). Every class
+// shows once, with its pie and its forms, under a whole tree.
+TEST_F(Synthese, CrossSortWithAJoinAtHeightZero) {
+    std::ofstream(corpus + "&&_0/C_Dendro.$doc_", std::ios::binary | std::ios::trunc)
+        << rirazuz::testdata::dendrogrammeHauteurZero(
+               "$doc_", {"*doc_devref", "*doc_faq", "*doc_reference", "*doc_aptitude", "*doc_guide"});
+    ouvrirTraitement("*doc_", "v");
+    EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join("|").toStdString();
+    ASSERT_EQ(page().lignesArbre().size(), 9u);
+    // The leaves in tree order, each class once: aptitude 1, devref 2,
+    // faq 3, guide 4, reference 5.
+    std::vector<int> classes;
+    for (const FeuilleDessin& f : page().feuilles()) classes.push_back(f.classe);
+    EXPECT_EQ(classes, (std::vector<int>{2, 3, 5, 1, 4}));
+    // A join for each of the four, the root's between the two groups.
+    EXPECT_EQ(page().geometrie().jonctions.size(), 4u);
+    ASSERT_TRUE(page().geometrie().ordonneeRacine);
+    EXPECT_EQ(*page().geometrie().ordonneeRacine, page().geometrie().rangs[5].y);
+    // Each class's forms under its own pie.
+    for (const FeuilleDessin& f : page().feuilles()) {
+        QTableWidget* g = grille(QStringLiteral("pres%1").arg(f.classe));
+        ASSERT_NE(g, nullptr) << f.classe;
+        EXPECT_EQ(g->x(), f.x - 65);
+        EXPECT_EQ(fenetre->findChildren<QTableWidget*>(QStringLiteral("pres%1").arg(f.classe)).size(), 1);
+    }
+    saveScreenshot("rirazuz_synthesis_cross_zero_join.png", fenetre.get());
+}
+
+// Ten classes: every class line and every class of "Classif.ascendante"
+// shows in the left column, none under the panels below them.
+TEST_F(Synthese, TenClassesInTheLeftColumn) {
+    std::vector<rirazuz::testdata::BlocClasse> blocs;
+    for (int c = 1; c <= 10; ++c)
+        blocs.push_back({c, 100 + c, {{c, 20, 30.0 + c, false, "forme" + std::to_string(c)}}});
+    std::ofstream(corpus + "&&_0/C2_PROFp.111", std::ios::binary | std::ios::trunc)
+        << rirazuz::testdata::profil(10, 1055, blocs);
+    std::filesystem::remove(corpus + "&&_0/C_Dendro.111");
+    ouvrirTraitement("111", "s");
+    auto* liste = fenetre->findChild<QListWidget*>(QStringLiteral("Listeclasses"));
+    ASSERT_NE(liste, nullptr);
+    ASSERT_EQ(liste->count(), 10);
+    EXPECT_TRUE(liste->isVisible());
+    for (int k = 1; k <= 8; ++k)
+        EXPECT_FALSE(findControl<QLabel>(fenetre.get(), ("l" + std::to_string(k)).c_str())->isVisible());
+    EXPECT_EQ(liste->item(9)->text().toStdString(), "Classe10    110 u.c.e.10%");
+    EXPECT_EQ(liste->item(9)->foreground().color(), couleurDeClasse(10));
+    // The list stays in its panel, above the pie; its last line is reached
+    // by scrolling.
+    const auto rectDans = [&](QWidget* w) { return QRect(w->mapTo(fenetre.get(), QPoint(0, 0)), w->size()); };
+    QWidget* secteurs = findControl<QWidget>(fenetre.get(), "Panel7");
+    EXPECT_LE(rectDans(liste).bottom(), rectDans(secteurs).top());
+    liste->scrollToItem(liste->item(9));
+    QApplication::processEvents();
+    EXPECT_TRUE(liste->viewport()->rect().contains(liste->visualItemRect(liste->item(9))));
+    // Each line whole beside the scroll bar.
+    for (int k = 0; k < 10; ++k)
+        EXPECT_LE(liste->visualItemRect(liste->item(k)).left() +
+                      liste->fontMetrics().horizontalAdvance(liste->item(k)->text()) + 6,
+                  liste->viewport()->width())
+            << k;
+
+    // "Classif.ascendante": ten classes, in a box that scrolls inside its
+    // panel.
+    auto* defilement = fenetre->findChild<QScrollArea*>(QStringLiteral("ScrollBoxCah"));
+    ASSERT_NE(defilement, nullptr);
+    QWidget* panneau = findControl<QWidget>(fenetre.get(), "Panafc");
+    EXPECT_TRUE(panneau->rect().contains(defilement->geometry()));
+    EXPECT_LE(rectDans(panneau).bottom(), rectDans(fenetre->centralWidget()).bottom());
+    for (int k = 1; k <= 10; ++k) {
+        auto* z = findControl<QLabel>(fenetre.get(), ("z" + std::to_string(k)).c_str());
+        ASSERT_NE(z, nullptr) << k;
+        EXPECT_TRUE(z->isVisibleTo(fenetre.get())) << k;
+        EXPECT_EQ(z->text(), QStringLiteral("Classe %1").arg(k));
+        defilement->ensureWidgetVisible(z, 0, 0);
+        const QPoint haut = z->mapTo(defilement->viewport(), QPoint(0, 0));
+        EXPECT_GE(haut.y(), 0) << k;
+        EXPECT_LE(haut.y() + z->height(), defilement->viewport()->height()) << k;
+        EXPECT_LE(haut.x() + z->fontMetrics().horizontalAdvance(z->text()), defilement->viewport()->width())
+            << k;
+        EXPECT_LE(z->mapTo(fenetre.get(), QPoint(0, z->height())).y(),
+                  rectDans(fenetre->centralWidget()).bottom() + 1)
+            << k;
+    }
+    saveScreenshot("rirazuz_synthesis_ten_classes.png", fenetre.get());
+
+    // A double click on the tenth class line opens its characteristic u.c.e.
+    const QPoint dixieme = liste->visualItemRect(liste->item(9)).center();
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, dixieme);
+    QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, dixieme);
+    QApplication::processEvents();
+    TVue* uce = fenetre->vue(rirazuz::Commande::Uce);
+    ASSERT_NE(uce, nullptr);
+    EXPECT_TRUE(uce->isVisible());
+    EXPECT_EQ(uce->demande().ongletInitial, 9);
 }
 
 TEST_F(Synthese, MissingDendrogramKeepsTheRest) {
