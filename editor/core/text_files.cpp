@@ -31,11 +31,8 @@ DetectedEncoding detectEncoding(std::string_view bytes) {
     DetectedEncoding d;
     d.bom = bytes.substr(0, 3) == bom;
     d.census = cp1252::census_utf8(d.bom ? bytes.substr(3) : bytes);
-    if (cp1252::reads_as_utf8(d.census.characters, d.census.invalid, d.bom)) {
-        d.encoding = Encoding::Utf8;
-    } else {
-        d.bom = false;  // not a mark then: three characters of the text
-    }
+    // A mark always decides UTF-8.
+    if (cp1252::reads_as_utf8(d.census.characters, d.census.invalid, d.bom)) d.encoding = Encoding::Utf8;
     return d;
 }
 
