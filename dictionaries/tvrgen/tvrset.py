@@ -170,7 +170,17 @@ class MoTable:
     def lookup(self, form):
         """(key, form): key None = untouched, " " = blank key, else the answer."""
         n = len(form)
-        if n <= 1:
+        if n == 1:
+            # one character: a whole entry only (no stem, no ending, no
+            # elision), else "r" as for an empty form
+            lr = self.gates.letter_range(form)
+            hit = next((k for k in lr if self.gates.kw[k][0] == form + " "), None) if lr else None
+            if hit is not None:
+                for i in self.gates.entries(hit):
+                    if self.codes[i] == 1 and self.forms[i] == form:
+                        return self.keys[i], form
+            return "r", form
+        if n == 0:
             return "r", form
         form, lettered, hit = gate_of(self.gates, form)
         if not lettered:

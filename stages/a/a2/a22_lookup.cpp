@@ -247,7 +247,30 @@ void CHERCH_MOT(std::string& form, char& key, const LookupTable& t, const Suffix
     on_buffer(form, [&](FormBuf& f) { CHERCH_MOT(f, key, t, sfx); });
 }
 
+namespace {
+
+// A form of one character: found only as a whole entry of the table ("à",
+// "a", "y"), since no stem or ending can be read in one letter; any other
+// one takes the key "r", as open_word() gives it. The final apostrophe is
+// not read as "e" here: "'" alone is no elided word.
+void one_character(const FormBuf& form, char& key, const LookupTable& t) {
+    key = 'r';
+    int g = t.gates.find_pair(static_cast<unsigned char>(form[0]), static_cast<unsigned char>(form[1]));
+    if (g < 0) return;
+    for (int e = t.gates.kw_start[g]; e < t.gates.kw_start[g + 1]; ++e)
+        if (t.length_codes[e] == 1 && std::memcmp(t.text(e).data(), form.data(), kFormWidth) == 0) {
+            key = t.keys[e];
+            return;
+        }
+}
+
+}  // namespace
+
 void CHERCH_MOT(FormBuf& form, char& key, const LookupTable& t, const SuffixClasses& sfx) {
+    if (a2::first_blank(view(form)) == 2) {
+        one_character(form, key, t);
+        return;
+    }
     int len;
     if (!open_word(form, len, key)) return;
     int g = t.gates.find_pair(static_cast<unsigned char>(form[0]), static_cast<unsigned char>(form[1]));

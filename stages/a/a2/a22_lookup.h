@@ -133,7 +133,9 @@ void IN_MO(const std::vector<std::string>& lines, bool fo, LookupTable& table);
 // Loads the lines of "TVR_SFX".
 void CHERCH0(const std::vector<std::string>& lines, SuffixClasses& sfx);
 
-// Looks a form (32 columns, rewritten in place) up; sets the key.
+// Looks a form (32 columns, rewritten in place) up; sets the key. A form of
+// one character is looked up only as a whole form, and takes the key "r"
+// when the table does not hold it.
 void CHERCH_MOT(std::string& form, char& key, const LookupTable& table, const SuffixClasses& sfx);
 void CHERCH_MOT(FormBuf& form, char& key, const LookupTable& table, const SuffixClasses& sfx);
 

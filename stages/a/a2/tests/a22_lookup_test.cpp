@@ -48,7 +48,7 @@ struct Case {
 TEST(CherchMot, FindsWholeFormsStemsAndEndings) {
     Tables t;
     const Case cases[] = {
-        {"x", ' ', "x", 'r'},      // one character: "r" at once
+        {"x", ' ', "x", 'r'},      // one character the table does not hold: "r"
         {"l'", ' ', "le", '1'},    // the elided form is looked up with "e"
         {"qu'", 'q', "que", 'q'},  // no gate of its letter: key untouched, "e" kept
         {"lu", 'q', "lu", ' '},    // its letter has gates, not its pair: key blank
@@ -75,6 +75,28 @@ TEST(CherchMot, FindsWholeFormsStemsAndEndings) {
         std::string form = a2::pad(c.form, 32);
         char key = c.key_in;
         a22::CHERCH_MOT(form, key, t.table, t.sfx);
+        EXPECT_EQ(a2::trim_right(form), c.form_out) << c.form;
+        EXPECT_EQ(key, c.key_out) << c.form;
+    }
+}
+
+TEST(CherchMot, FindsAFormOfOneCharacterOnlyAsAWholeEntry) {
+    a22::SuffixClasses sfx;
+    a22::CHERCH0(sfx_lines(), sfx);
+    a22::LookupTable table;
+    // "x<b" would take "x" by its empty ending if the form had two characters.
+    a22::IN_MO({"E a", "9 al", "4 y", "8 x<b", "6 \xe0"}, false, table);
+    const Case cases[] = {
+        {"a", ' ', "a", 'E'},   {"y", ' ', "y", '4'}, {"\xe0", ' ', "\xe0", '6'},  // "à"
+        {"x", ' ', "x", 'r'},  // a stem entry never takes one character
+        {"e", 'q', "e", 'r'},  // no gate of its letter: "r" as before
+        {"'", ' ', "'", 'r'},  // not read as an elided "e"
+        {"al", ' ', "al", '9'},
+    };
+    for (const Case& c : cases) {
+        std::string form = a2::pad(c.form, 32);
+        char key = c.key_in;
+        a22::CHERCH_MOT(form, key, table, sfx);
         EXPECT_EQ(a2::trim_right(form), c.form_out) << c.form;
         EXPECT_EQ(key, c.key_out) << c.form;
     }

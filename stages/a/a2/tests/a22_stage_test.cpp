@@ -24,7 +24,7 @@ a22::SuffixClasses classes() {
 
 a22::LookupTable mo() {
     a22::LookupTable t;
-    a22::IN_MO({"r ce", "  de", "z du", "1 le", "1 l'"}, false, t);
+    a22::IN_MO({"E a", "r ce", "  de", "z du", "1 le", "1 l'", "6 \xe0"}, false, t);
     return t;
 }
 
@@ -79,16 +79,24 @@ TEST(ToolWordPass, TypeAndKeyLettersOfEveryKindOfForm) {
     a22::LookupTable table = mo();
     a22::SuffixClasses sfx = classes();
     const Case cases[] = {
-        {3, 2, "P_?", 2, 'z', ' ', "P_?"},    {10, 2, "*age_1", 2, 's', ' ', "*age_1"},
-        {11, 2, "1er", 2, 'r', 'K', "1er"},   {12, 2, "Paris", 2, 'r', 'M', "Paris"},
-        {13, 2, "le", 0, 'a', ' ', "le"},                                        // type 0: no lookup
-        {14, 2, "le", 2, 'o', '1', "le"},     {15, 2, "x", 2, 'r', ' ', "x"},    // one character
-        {16, 2, "x", 0, 'a', ' ', "x"},       {17, 2, "ce", 2, 'r', ' ', "ce"},  // answer "r"
-        {18, 2, "de", 2, ' ', ' ', "de"},                                        // blank key of the table
-        {19, 2, "du", 2, 'w', 'Z', "du"},     {20, 2, "l'", 2, 'o', '1', "le"},  // looked up as "le"
+        {3, 2, "P_?", 2, 'z', ' ', "P_?"},
+        {10, 2, "*age_1", 2, 's', ' ', "*age_1"},
+        {11, 2, "1er", 2, 'r', 'K', "1er"},
+        {12, 2, "Paris", 2, 'r', 'M', "Paris"},
+        {13, 2, "le", 0, 'a', ' ', "le"},  // type 0: no lookup
+        {14, 2, "le", 2, 'o', '1', "le"},
+        {15, 2, "x", 2, 'r', ' ', "x"},  // one character the table lacks
+        {16, 2, "x", 0, 'a', ' ', "x"},
+        {17, 2, "ce", 2, 'r', ' ', "ce"},  // answer "r"
+        {18, 2, "de", 2, ' ', ' ', "de"},  // blank key of the table
+        {19, 2, "du", 2, 'w', 'Z', "du"},
+        {20, 2, "l'", 2, 'o', '1', "le"},  // looked up as "le"
         {21, 2, "s'", 2, 'a', ' ', "se"},  // not found: looked up with "e", which stays
         {22, 2, "s'", 1, 'a', ' ', "s'"},  // type 1: raw form
         {23, 2, "mots", 2, 'a', ' ', "mots"},
+        {24, 2, "\xe0", 2, 'o', '6', "\xe0"},  // one character the table holds: "à"
+        {25, 2, "a", 2, 'o', 'E', "a"},
+        {26, 2, "a", 0, 'a', ' ', "a"},  // type 0: no lookup
     };
     for (const Case& c : cases) {
         std::vector<a22::WorkRecord> out =
