@@ -22,9 +22,10 @@ import collections
 import os
 
 from . import common
-from .common import hand_lines, hand_pairs
+from .common import hand_lines, hand_pairs, hand_words
 from . import general
 from .textmodel import Coder, cached_counts
+from .treebank import Usage
 from .tvrset import (bkey, encodable, write_lines, MoTable, ViTable, MAX_ENTRIES,
                      MAX_KW, MAX_KWW, MAX_VERBS)
 
@@ -81,7 +82,17 @@ class English(common.SetGenerator):
             lemma, rest = key.split("%")
             pos = {"1": "N", "2": "V", "3": "A", "4": "B", "5": "A"}[rest[0]]
             self.semcor[(lemma, pos)] += int(cnt)
+        self.usage = Usage("en", "tune")
         self.gen_mo()
+        self.words = self.load_words()
+        # the -ing nouns leave their verb, irregular or not, as a hand
+        # reading would take them
+        self.hand_readings = len(self.readings)
+        ing_nouns = self.ing_nouns(self.words)
+        for w in sorted(ing_nouns):
+            for f in (w, w + "s"):
+                self.readings.setdefault(f, (w, "N"))
+        log("-ing forms read as nouns:", len(ing_nouns))
         self.gen_verbs()
         self.gen_fo()
         write_lines(os.path.join(self.out, "Tvr_su"), hand_lines("en", "su.txt"))
@@ -161,7 +172,12 @@ class English(common.SetGenerator):
         left = sorted(set(irr) - self.irregular, key=lambda b: (-score[b], b))
         self.log("  irregular verbs left out (lowest counts):", ", ".join(left[:15]))
 
-    def gen_fo(self):
+
+    # -- usual forms ------------------------------------------------------------
+    def load_words(self):
+        """WordNet's lemmas with their forms by part of speech: {lemma: {pos:
+        forms}}, the plurals by rule and from noun.exc, the regular verb
+        forms, the comparatives a text shows."""
         pos_of = {"noun": "N", "verb": "V", "adj": "A", "adv": "B"}
         words = collections.defaultdict(dict)        # lemma -> pos -> forms
         for fn, pos in pos_of.items():
@@ -177,6 +193,7 @@ class English(common.SetGenerator):
                 for b in bases:
                     if b in words and pos in words[b] and f.isalpha():
                         words[b][pos].add(f)
+        seen = self.seen
         for w, d in words.items():
             # the regular comparatives of an adjective ("cheaper", "nicest")
             # when some text shows them; WordNet lists only the odd ones
@@ -186,12 +203,62 @@ class English(common.SetGenerator):
                 d["A"] |= {f for f in (b + "er", b + "est") if f not in words
                            and (self.freq.get(f, 0) or self.gen.get(f, 0))}
             if "N" in d and len(d["N"]) == 1:
-                d["N"].add(third(w))
+                d["N"].add(noun_plural(w, seen))
             if "V" in d:
                 d["V"] |= {third(w), past(w), ing(w)}
                 if w[-1] in "lmnsrpt" and len(w) > 2 and w[-2] in "aeiou" and w[-3] not in "aeiou":
                     d["V"] |= {w + w[-1] + "ed", w + w[-1] + "ing"}
+        return words
 
+    def seen(self, f):
+        """Whether some text shows the form."""
+        return self.freq.get(f, 0) + self.gen.get(f, 0) + self.usage.count(f)
+
+    def ing_nouns(self, words):
+        """The -ing forms that press and public debate read as nouns of their
+        own ("meeting", "housing", "funding"): a noun of WordNet whose verb
+        is no auxiliary, listed by hand or read by hand-tagged text as a noun
+        more often than as a verb."""
+        listed = set(hand_words("en", "ing_nouns.txt"))
+        out = set()
+        for w, d in words.items():
+            if not (w.endswith("ing") and len(w) > 5 and "N" in d):
+                continue
+            bases = [b for b in (w[:-3], w[:-3] + "e", w[:-4]) if len(b) > 1 and "V" in words.get(b, {})
+                     and w in (ing(b), b + b[-1] + "ing")]
+            if not bases:
+                continue
+            if any(b in ("be", "have", "do") for b in bases):
+                continue
+            tb_n = self.usage.count(w, "NOUN") + self.usage.count(w + "s", "NOUN")
+            tb_v = self.usage.count(w, "VERB")
+            if w in listed or tb_n + tb_v >= 3 and tb_n > tb_v:
+                out.add(w)
+        return out
+
+    def decide(self, w, d, keys):
+        """The key of a word's shared forms: read by hand, else by hand-tagged
+        text when it shows the word often enough and one reading clearly
+        dominates, else by the SemCor counts."""
+        if self.readings.get(w, (None,))[0] == w:
+            return self.readings[w][1]
+        if w in keys:
+            return keys[w]
+        if len(d) > 1:
+            upos = {"N": ("NOUN",), "V": ("VERB",), "A": ("ADJ",), "B": ("ADV",)}
+            tb = {}
+            for p in d:
+                shared = {w} | ({third(w)} if p in "NV" else set())
+                tb[p] = sum(n for f in shared for (u, lem), n in self.usage.lemmas.get(f, {}).items()
+                            if u in upos[p] and lem == w)
+            ranked = sorted(tb, key=lambda p: -tb[p])
+            # only a noun or verb reading, and one it shows clearly
+            if ranked[0] in "NV" and tb[ranked[0]] >= 8 and tb[ranked[0]] >= 4 * tb[ranked[1]]:
+                return ranked[0]
+        return max(d, key=lambda p: (self.semcor[(w, p)], "VNAB".index(p) * -1))
+
+    def gen_fo(self):
+        words = self.words
         # a form read by hand leaves the other words for its lemma
         for f, (lemma, pos) in sorted(self.readings.items()):
             for w, d in words.items():
@@ -201,67 +268,134 @@ class English(common.SetGenerator):
             words.setdefault(lemma, {}).setdefault(pos, {lemma}).add(f)
         keys = hand_pairs("en", "keys.txt")
         read_lemmas = {lemma for lemma, _ in self.readings.values()}
+        priority = set(hand_words("en", "public.txt"))
+        owner = collections.defaultdict(set)      # form -> lemmas that have it
+        for w, d in words.items():
+            for fs in d.values():
+                for f in fs:
+                    owner[f].add(w)
+        known = sorted(owner)
 
         def score(w):
             d = words[w]
             return sum(self.semcor[(w, p)] for p in d) + \
                 sum(self.freq.get(f, 0) + self.gen.get(f, 0) for fs in d.values() for f in fs)
-        ranked = sorted((w for w in words if score(w) > 0), key=lambda w: (-score(w), w))
-        classes = [(chr(97 + i), code.rstrip(), lst) for i, (code, lst) in enumerate(self.sfx)]
+        scores = {w: score(w) for w in words}
+        ranked = sorted((w for w in words if scores[w] > 0 or w in priority),
+                        key=lambda w: (w not in priority, -scores[w], w))
+        classes = {chr(97 + i): (code.rstrip(), lst) for i, (code, lst) in enumerate(self.sfx)}
         protected = sorted(self.vi_forms | self.mo_forms)
-        entries, labels, firsts, covered = [], set(), set(), set()
-        for w in ranked:
-            if w in self.irregular and w not in read_lemmas:
-                continue
-            d = words[w]
-            key = keys.get(w) or max(d, key=lambda p: (self.semcor[(w, p)], "VNAB".index(p) * -1))
-            if self.readings.get(w, (None,))[0] == w:
-                key = self.readings[w][1]
-            # an irregular verb read as a noun keeps its verb forms in the
-            # irregular table: the entry takes the noun's forms only
-            pools = [d[key]] if w in self.irregular else d.values()
-            want = {f for fs in pools for f in fs if f not in self.mo_forms
-                    and f not in self.vi_forms and f not in covered and encodable(f)}
-            if not want or w not in want:
-                continue
-            # forms read with another key than the word's: the plural of a
-            # noun beside its verb gets an entry of its own, tried first
-            split = sorted(f for f in want if f in self.readings and self.readings[f] == (w, self.readings[f][1])
-                           and self.readings[f][1] != key)
-            want -= set(split)
-            new = None
-            for letter, code, lst in classes:
+
+        def takes(entry, pool, stem):
+            """Forms of a sorted pool that the entry takes."""
+            mt = MoTable([entry], self.sfx)
+            i = bisect.bisect_left(pool, stem)
+            out = set()
+            while i < len(pool) and pool[i].startswith(stem):
+                if mt.lookup(pool[i])[0] not in (None, " "):
+                    out.add(pool[i])
+                i += 1
+            return out
+
+        def fit(w, key, want, letters):
+            """The first class of the letters that reduces exactly the wanted
+            forms under one stem of the word and takes no tool word, form of an
+            irregular verb or form of another word ("car" would take "caress"
+            with the possessive of "care"): an entry (key, text, stem), or
+            None."""
+            for letter in letters:
+                code, lst = classes[letter]
                 if code and not w.endswith(code):
                     continue
                 stem = w[: len(w) - len(code)] if code else w
                 if len(stem) < 2 or not all(f.startswith(stem) for f in want):
                     continue
-                mt = MoTable([f"{key} {stem}<{letter}"], self.sfx)
-                i = bisect.bisect_left(protected, stem)
-                clash = False
-                while i < len(protected) and protected[i].startswith(stem):
-                    if mt.lookup(protected[i])[0] == key:
-                        clash = True
-                        break
-                    i += 1
-                if not clash and all(mt.lookup(f)[0] == key for f in want):
-                    new = [(key, f"{stem}<{letter}", stem)]
+                entry = f"{key} {stem}<{letter}"
+                mt = MoTable([entry], self.sfx)
+                if not all(mt.lookup(f)[0] == key for f in want):
+                    continue
+                if takes(entry, protected, stem):
+                    continue
+                # forms of other words: none of a more frequent word, and
+                # none at all through a noun's possessive endings
+                mine = set().union(*words[w].values()) | want
+                other = {f for f in takes(entry, known, stem) if f not in mine and owner[f] - {w}}
+                # (a word whose stem may be as short as this one)
+                if any(scores[o] > scores[w] and len(o) - 2 <= len(stem) for f in other for o in owner[f] - {w}):
+                    continue
+                if letter in NOUN_CLASSES:
+                    twin = PLAIN_TWIN.get(letter)
+                    if other - (takes(f"{key} {stem}<{twin}", known, stem) if twin else set()):
+                        continue
+                return (key, f"{stem}<{letter}", stem)
+            return None
+
+        entries, labels, firsts, covered = [], set(), set(), set()
+        splits = 0
+        for w in ranked:
+            if w in self.irregular and w not in read_lemmas:
+                continue
+            d = words[w]
+            key = self.decide(w, d, keys)
+            avail = lambda fs: {f for f in fs if f not in self.mo_forms and f not in self.vi_forms
+                                and f not in covered and encodable(f)}
+            # the shared forms go with the word's key (a noun's plural is the
+            # verb's third person, its -ing form the verb's); the past stays
+            # with the verb
+            pasts = {f for f in d.get("V", ()) if f.endswith("ed")} - set(d.get("N", ())) - set(d.get("A", ()))
+            main = set(d[key])
+            if w not in self.irregular:
+                main |= set(d.get("N", ()))
+                main |= set(d.get("V", ())) - (pasts if key != "V" else set())
+            others = set().union(*(fs for p, fs in d.items() if p not in (key, "V", "N")))
+            # (when some text shows it: most nouns' pasts are never met)
+            verb_part = {f for f in pasts if self.seen(f)} \
+                if key != "V" and w not in self.irregular else set()
+            main, others, verb_part = avail(main), avail(others) - avail(main), avail(verb_part)
+            if not main or w not in main:
+                continue
+            # forms read with another key than the word's: the plural of a
+            # noun beside its verb gets an entry of its own, tried first
+            split = sorted(f for f in main if f in self.readings and self.readings[f] == (w, self.readings[f][1])
+                           and self.readings[f][1] != key)
+            main -= set(split)
+            letters = CLASS_ORDER[key]
+            # the largest set of forms one class reduces: all of them, those
+            # some text shows, the forms of its reading, the word alone; the
+            # forms left over stand as they are when some text shows them
+            new = None
+            every = main | others
+            shown = lambda fs: {f for f in fs if f == w or self.seen(f)}
+            for cand in (every, shown(every), main, shown(main), avail(d[key]) - set(split), {w}):
+                e = fit(w, key, cand, letters) if w in cand else None
+                if e:
+                    new = [e + (1,)]
                     break
             if new is None:
-                new = [(key, f, f) for f in sorted(want)]
+                cand = set()
+                new = []
+            left = shown(every - cand)
+            new += [(key, f, f, 1) for f in sorted(left)]
+            if left & set(d.get("N", ())) and len(main) > 1:
+                splits += 1
+            main = cand | left
+            if verb_part:
+                e = fit(w, "V", verb_part, VERB_PART_CLASSES)
+                # tried first: the noun's class may hold the past too
+                new += [e + (0,)] if e else [("V", f, f, 0) for f in sorted(verb_part)]
             for f in split:
                 pos = self.readings[f][1]
-                for letter, code, lst in classes:
+                for letter in SPLIT_CLASSES + CLASS_ORDER[pos]:
+                    code, lst = classes[letter]
                     stem = w[: len(w) - len(code)] if code else w
                     if code and not w.endswith(code) or not f.startswith(stem):
                         continue
                     mt = MoTable([f"{pos} {stem}<{letter}"], self.sfx)
-                    if mt.lookup(f)[0] == pos and all(mt.lookup(x)[0] != pos for x in want):
+                    if mt.lookup(f)[0] == pos and all(mt.lookup(x)[0] != pos for x in main | verb_part):
                         new.append((pos, f"{stem}<{letter}", stem, 0))
                         break
                 else:
                     raise SystemExit(f"no class takes {f} alone for {w}")
-            new = [e if len(e) == 4 else e + (1,) for e in new]
             labs = {e[2][:2] for e in new}
             if len(labels | labs) + 1 > MAX_KW or len(firsts | {l[0] for l in labs}) + 1 > MAX_KWW:
                 continue
@@ -270,13 +404,39 @@ class English(common.SetGenerator):
             entries += new
             labels |= labs
             firsts |= {l[0] for l in labs}
-            covered |= want | set(split)
-        # a longer stem first; a split entry before the other entry of its stem
+            covered |= main | verb_part | set(split)
+        # a longer stem first; a split entry or a verb's past before the
+        # other entry of its stem
         entries.sort(key=lambda e: (bkey(e[2][:2]), -len(e[2]), e[3], bkey(e[1])))
         lines = [f"{k} {f}" for k, f, _, _ in entries]
         write_lines(os.path.join(self.out, "Tvr_fo"), lines)
         fo = MoTable(lines, self.sfx, "TVR_FO")
         assert not fo.problems, fo.problems
+        missing = sorted(w for w in priority if w not in covered)
         self.log("Tvr_fo:", len(lines), "entries (", sum(1 for e in entries if "<" in e[1]),
                  "stems with a class ) | gates", fo.gates.kw_count, fo.gates.kww_count,
-                 "| hand readings:", len(self.readings), "| hand keys:", len(keys))
+                 "| hand readings:", self.hand_readings, "| hand keys:", len(keys),
+                 "| words of public life:", len(priority), "| words under several texts:", splits)
+        if missing:
+            self.log("  words of public life left out:", ", ".join(missing))
+
+
+def noun_plural(w, seen):
+    """The regular plural of a noun; "-men" and "-os" where text shows them
+    more than the rule's plural ("women", "photos")."""
+    if w.endswith("man") and len(w) > 3 and seen(w[:-3] + "men") > seen(w + "s"):
+        return w[:-3] + "men"
+    if w.endswith("o") and seen(w + "s") >= seen(w + "es"):
+        return w + "s"
+    return third(w)
+
+
+# suffix classes by use (hand/en/sfx.txt): nouns with the possessive, the
+# verbs, the adjectives, the plain ones; the past alone; the plural alone
+NOUN_CLASSES = "afgklmnopqr"
+PLAIN_TWIN = {"a": "w", "f": "x", "g": "d", "r": "c"}
+CLASS_ORDER = {"N": NOUN_CLASSES + "wxbcdehijs", "V": "bcdeswxhij",
+               "A": "hijwxbcdes", "B": "hijwxbcdes"}
+VERB_PART_CLASSES = "tuv"
+SPLIT_CLASSES = "yz"
+
