@@ -201,6 +201,28 @@ TEST(DictChain, English) {
                            {"children", 'm', 'N', "child+"},
                            {"cities", 'm', 'N', "cit+y"},
                            {"the", 'o', '1', "the"},
+                           // one letter: the article, the pronoun, what "'s",
+                           // "n't", "'d" leave; "'ll", "'ve" leave two
+                           {"a", 'o', '1', "a"},
+                           {"i", 'o', '4', "i"},
+                           {"s", 'o', '2', "s"},
+                           {"t", 'o', '9', "t"},
+                           {"d", 'o', 'P', "d"},
+                           {"ll", 'v', 'P', "will"},
+                           {"ve", 'v', 'E', "have"},
+                           // a noun: both numbers, the irregular plural and
+                           // the possessive under one reduced form
+                           {"game", 'm', 'N', "gam+e"},
+                           {"games", 'm', 'N', "gam+e"},
+                           {"women", 'm', 'N', "wom+an"},
+                           {"president", 'm', 'N', "president+"},
+                           {"president'", 'm', 'N', "president+"},
+                           {"parents'", 'm', 'N', "parent+"},
+                           // the past of a noun's verb stays a verb; a noun
+                           // of press keeps its -ing form
+                           {"questions", 'm', 'N', "question+"},
+                           {"questioned", 'm', 'V', "question+"},
+                           {"meeting", 'm', 'N', "meeting+"},
                        });
 }
 
