@@ -314,7 +314,9 @@ class English(common.SetGenerator):
                 mt = MoTable([entry], self.sfx)
                 if not all(mt.lookup(f)[0] == key for f in want):
                     continue
-                if takes(entry, protected, stem):
+                # (the tool words are looked up first: the word's own
+                # spelling may be one)
+                if takes(entry, protected, stem) - ({w} & self.mo_forms):
                     continue
                 # forms of other words: none of a more frequent word, and
                 # none at all through a noun's possessive endings
@@ -352,14 +354,22 @@ class English(common.SetGenerator):
             verb_part = {f for f in pasts if self.seen(f)} \
                 if key != "V" and w not in self.irregular else set()
             main, others, verb_part = avail(main), avail(others) - avail(main), avail(verb_part)
-            if not main or w not in main:
+            # a word whose own spelling the tool words keep still gets its
+            # other forms ("liked", "ones"); a noun whose singular an
+            # irregular verb keeps, its plural alone ("thoughts", "saws")
+            letters = CLASS_ORDER[key]
+            if w not in main and w in self.vi_forms and key == "N":
+                main = {f for f in main if f in (w + "s", w[:-1] + "es")}
+                letters, others, verb_part = SPLIT_CLASSES, set(), set()
+            elif w not in main and w not in self.mo_forms:
+                continue
+            if not main:
                 continue
             # forms read with another key than the word's: the plural of a
             # noun beside its verb gets an entry of its own, tried first
             split = sorted(f for f in main if f in self.readings and self.readings[f] == (w, self.readings[f][1])
                            and self.readings[f][1] != key)
             main -= set(split)
-            letters = CLASS_ORDER[key]
             # the largest set of forms one class reduces: all of them, those
             # some text shows, the forms of its reading, the word alone; the
             # forms left over stand as they are when some text shows them
@@ -367,7 +377,7 @@ class English(common.SetGenerator):
             every = main | others
             shown = lambda fs: {f for f in fs if f == w or self.seen(f)}
             for cand in (every, shown(every), main, shown(main), avail(d[key]) - set(split), {w}):
-                e = fit(w, key, cand, letters) if w in cand else None
+                e = fit(w, key, cand, letters) if cand and (w in cand or w not in every) else None
                 if e:
                     new = [e + (1,)]
                     break
