@@ -253,7 +253,7 @@ class English(common.SetGenerator):
                             if u in upos[p] and lem == w)
             ranked = sorted(tb, key=lambda p: -tb[p])
             # only a noun or verb reading, and one it shows clearly
-            if ranked[0] in "NV" and tb[ranked[0]] >= 8 and tb[ranked[0]] >= 4 * tb[ranked[1]]:
+            if ranked[0] in "NV" and tb[ranked[0]] >= 5 and tb[ranked[0]] >= 3 * tb[ranked[1]]:
                 return ranked[0]
         return max(d, key=lambda p: (self.semcor[(w, p)], "VNAB".index(p) * -1))
 
@@ -363,6 +363,11 @@ class English(common.SetGenerator):
                 letters, others, verb_part = SPLIT_CLASSES, set(), set()
             elif w not in main and w not in self.mo_forms:
                 continue
+            elif w not in main:
+                # not a form that is a word of its own ("offer", which
+                # WordNet also gives as a comparative of "off")
+                main = {f for f in main if f not in words}
+                others = {f for f in others if f not in words}
             if not main:
                 continue
             # forms read with another key than the word's: the plural of a
