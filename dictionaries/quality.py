@@ -172,7 +172,8 @@ def treebank_measure(out, ds, coder, usage, label):
     content words (nouns, adjectives, verbs, adverbs: proper names,
     auxiliaries and tool words aside) that no table recognises, nouns given
     a verb key, verbs given a noun, adjective or adverb key, and the noun
-    (adjective) lemmas whose forms get more than one reduced form.
+    (adjective) lemmas whose forms read as content words get more than one
+    reduced form.
     Returns the figures by name, as (count, total)."""
     words = collections.Counter()
     cut = 0
@@ -220,7 +221,9 @@ def treebank_measure(out, ds, coder, usage, label):
     for upos, name in (("NOUN", "nouns split in two"), ("ADJ", "adjectives split in two")):
         forms = collections.defaultdict(collections.Counter)
         for (f, u, lemma), n in words.items():
-            if u == upos:
+            # the forms the set reads as content words: a tool word ("tout",
+            # "tous"), a capital or a number keeps its own form by design
+            if u == upos and red[f][0] in "mva":
                 forms[lemma][f] += n
         several = {lem: fs for lem, fs in forms.items() if len(fs) > 1}
         split = {lem: fs for lem, fs in several.items() if len({red[f][2].strip() for f in fs}) > 1}
