@@ -12,6 +12,9 @@ the everyday register (content forms unrecognised, nouns reduced to verbs)
 and the reviewed tables.
 English: the lookups of the tests, the coverage over the counting text and
 the interview corpus, the everyday register, the reviewed tables.
+Both: hand-tagged text (the treebank counts of dictionaries/treebank):
+content forms unrecognised, nouns read as verbs and verbs as nouns, nouns
+split under two reduced forms, over the part the generator never reads.
 It needs the generator's packages (setup-generator) and its cache, which
 generate.py fills.  The figures are written to QUALITY-<lang>.txt.
 """
@@ -156,6 +159,92 @@ def everyday(out, ds, coder, lang, corpora):
         out("    ", ", ".join(f"{f}->{ds.chain(f)[2].strip()} ({n})" for f, n in bad))
 
 
+VERB_KEYS = ("V", "E", "P")
+NOUN_KEYS = ("N", "A", "B")
+CONTENT = ("NOUN", "ADJ", "VERB", "ADV")
+
+
+def treebank_measure(out, ds, coder, usage, label):
+    """How a set reads hand-tagged text it was not tuned on, whatever its
+    language: each written word of the treebank part (the parts of a
+    contraction aside) as the stages would cut it, the whole part reduced as
+    one corpus.  Reported over the words the stages keep as one form:
+    content words (nouns, adjectives, verbs, adverbs: proper names,
+    auxiliaries and tool words aside) that no table recognises, nouns given
+    a verb key, verbs given a noun, adjective or adverb key, and the noun
+    (adjective) lemmas whose forms read as content words get more than one
+    reduced form.
+    Returns the figures by name, as (count, total)."""
+    words = collections.Counter()
+    cut = 0
+    for form, upos, lemma, ctx, n in usage.rows:
+        if ctx == "P":
+            continue
+        ws = coder.words(form)
+        if len(ws) != 1:
+            cut += n
+            continue
+        words[(ws[0], upos, lemma)] += n
+    red = tvrset.reduce_dictionary(ds, {f for f, _, _ in words})
+    figures = {}
+
+    def report(name, hits, total, what):
+        k, t = sum(hits.values()), sum(total.values())
+        figures[name] = (k, t)
+        top = ", ".join(f"{x} ({n})" for x, n in sorted(hits.items(), key=lambda kv: (-kv[1], kv[0]))[:15])
+        out(f"  {name}: {k} of {t} {what} = {pct(k, t)}; {len(hits)} of {len(total)} distinct")
+        if top:
+            out(f"    most frequent: {top}")
+
+    content, unknown = collections.Counter(), collections.Counter()
+    nouns, nouns_v = collections.Counter(), collections.Counter()
+    verbs, verbs_n = collections.Counter(), collections.Counter()
+    for (f, upos, lemma), n in words.items():
+        t, k, r = red[f]
+        if upos in CONTENT:
+            content[f] += n
+            if t == "a":
+                unknown[f] += n
+        if upos == "NOUN":
+            nouns[f] += n
+            if k in VERB_KEYS:
+                nouns_v[f"{f}->{r.strip()}"] += n
+        if upos == "VERB":
+            verbs[f] += n
+            if k in NOUN_KEYS:
+                verbs_n[f"{f}->{r.strip()}"] += n
+    out(f"Hand-tagged text, {label}: {sum(words.values())} words kept as one form"
+        f" ({cut} cut in several by the stages, left out)")
+    report("content forms unrecognised", unknown, content, "content-word tokens")
+    report("nouns read as verbs", nouns_v, nouns, "noun tokens")
+    report("verbs read as nouns", verbs_n, verbs, "verb tokens")
+    for upos, name in (("NOUN", "nouns split in two"), ("ADJ", "adjectives split in two")):
+        forms = collections.defaultdict(collections.Counter)
+        for (f, u, lemma), n in words.items():
+            # the forms the set reads as content words: a tool word ("tout",
+            # "tous"), a capital or a number keeps its own form by design
+            if u == upos and red[f][0] in "mva":
+                forms[lemma][f] += n
+        several = {lem: fs for lem, fs in forms.items() if len(fs) > 1}
+        split = {lem: fs for lem, fs in several.items() if len({red[f][2].strip() for f in fs}) > 1}
+        hits = collections.Counter({
+            f"{lem}: " + "/".join(f"{f}->{red[f][2].strip()}" for f in sorted(fs)): sum(fs.values())
+            for lem, fs in split.items()})
+        total = collections.Counter({lem: sum(fs.values()) for lem, fs in several.items()})
+        report(name, hits, total, f"tokens of the {upos.lower()} lemmas met in two forms or more")
+    return figures
+
+
+def hand_tagged(out, ds, coder, lang):
+    """The treebank measure over the part the generator never reads, then,
+    for comparison, over the part it is tuned on."""
+    from tvrgen.treebank import SPLITS, Usage
+    for part in ("measure", "tune"):
+        files = ", ".join(name for _, name in SPLITS[lang][part])
+        treebank_measure(out, ds, coder, Usage(lang, part),
+                         f"{part} part ({files}){'' if part == 'measure' else ', read by the generator'}")
+
+
 def french(out):
     from tvrgen.french import Verbs, load_lexicon, COUNT_SOURCES
     from tvrgen.general import general_counts
@@ -273,6 +362,7 @@ def french(out):
 
     everyday(out, ds, coder, "fr", (("counting text", freq), ("sample corpus", sample),
                                      ("interview corpus", interviews)))
+    hand_tagged(out, ds, coder, "fr")
     reviewed_share(out, ds, "fr")
 
     # -- the lookups the tests ask for ------------------------------------------------
@@ -296,6 +386,7 @@ def english(out):
     interviews = corpus_counts(coder, INTERVIEWS["en"])
     coverage(out, ds, interviews, "interview corpus dictionaries/tests/corpora/interviews-en.txt")
     everyday(out, ds, coder, "en", (("counting text", freq), ("interview corpus", interviews)))
+    hand_tagged(out, ds, coder, "en")
     reviewed_share(out, ds, "en")
     out("Lookups:")
     for f in ("went", "was", "were", "been", "walked", "walks", "walking", "stopped", "planned",
@@ -303,9 +394,24 @@ def english(out):
         out(f"  {f!r:12} -> {ds.chain(f)}")
 
 
+def before(out, lang):
+    """The treebank figures of the set as it was before the sets were tuned
+    on hand-tagged text (quality-before-<lang>.txt, written once by this
+    script's measure of that set), for comparison."""
+    path = os.path.join(HERE, f"quality-before-{lang}.txt")
+    if os.path.exists(path):
+        out("")
+        out(f"Before the sets were tuned on hand-tagged text ({os.path.basename(path)}):")
+        with open(path, encoding="utf-8") as f:
+            for ln in f:
+                if not ln.startswith("#"):
+                    out(ln.rstrip("\n"))
+
+
 if __name__ == "__main__":
     for lang in sys.argv[1:] or ["fr", "en"]:
         out = Log()
         {"fr": french, "en": english}[lang](out)
+        before(out, lang)
         with open(os.path.join(HERE, f"QUALITY-{lang}.txt"), "w", encoding="utf-8") as f:
             f.write("\n".join(out) + "\n")

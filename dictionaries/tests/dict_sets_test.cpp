@@ -183,6 +183,10 @@ TEST(DictChain, French) {
                            {"prenions", 'v', 'V', "prendre"},
                            {"l'", 'o', '1', "le"},
                            {"qu'", 'o', '8', "que"},
+                           {"à", 'o', '6', "à"},  // one letter: tool words
+                           {"a", 'o', 'E', "a"},
+                           {"y", 'o', '4', "y"},
+                           {"x", 'r', ' ', "x"},  // one letter the set lacks: unrecognised
                            {"parce-que", 'o', '8', "parce-que"},
                            {"nationaux", 'm', 'N', "nation+al"},
                            {"fichiers", 'm', 'N', "fichier+"},

@@ -336,7 +336,9 @@ class French(common.SetGenerator):
             j = loc.replace(" ", "-")
             if len(j) <= 30:
                 entries.setdefault(j, k)
-        entries = {f: k for f, k in entries.items() if len(f) >= 2}
+        # a form of one character is a tool word only where the hand list
+        # says so ("à", "a", "y"): the lexicon's own ("ô", "ç") stay out
+        entries = {f: k for f, k in entries.items() if len(f) >= 2 or f in over}
         lines = [f"{k} {f}" for f, k in sorted(entries.items(), key=lambda kv: bkey(kv[0]))]
         write_lines(os.path.join(self.out, "Tvr_mo"), lines)
         self.mo = MoTable(lines, self.sfx, "TVR_MO")
