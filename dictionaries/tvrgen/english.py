@@ -194,14 +194,27 @@ class English(common.SetGenerator):
                     if b in words and pos in words[b] and f.isalpha():
                         words[b][pos].add(f)
         seen = self.seen
-        for w, d in words.items():
-            # the regular comparatives of an adjective ("cheaper", "nicest")
-            # when some text shows them; WordNet lists only the odd ones
-            if "A" in d and len(d["A"]) == 1:
+        # the regular comparatives of an adjective ("cheaper", "nicest")
+        # when some text shows them; WordNet lists only the odd ones, and
+        # some as adjectives of their own ("greater", "smaller"), which join
+        # their adjective
+        folded = set()
+        for w, d in sorted(words.items()):
+            if "A" in d and len(d["A"]) == 1 and w not in folded:
                 b = w[:-1] + "i" if w.endswith("y") and len(w) > 2 and w[-2] not in "aeiou" else \
                     w[:-1] if w.endswith("e") else w
-                d["A"] |= {f for f in (b + "er", b + "est") if f not in words
-                           and (self.freq.get(f, 0) or self.gen.get(f, 0))}
+                cands = [b + "er", b + "est"]
+                if w[-1] in "lmnsrpt" and len(w) > 2 and w[-2] in "aeiou" and w[-3] not in "aeiou":
+                    cands += [w + w[-1] + "er", w + w[-1] + "est"]      # "hotter", "thinnest"
+                for f in cands:
+                    if f not in words and self.seen(f):
+                        d["A"].add(f)
+                    elif f in words and set(words[f]) == {"A"} and len(words[f]["A"]) == 1:
+                        d["A"].add(f)
+                        folded.add(f)
+        for f in folded:
+            del words[f]
+        for w, d in words.items():
             if "N" in d and len(d["N"]) == 1:
                 d["N"].add(noun_plural(w, seen))
             if "V" in d:
