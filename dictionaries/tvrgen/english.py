@@ -468,3 +468,30 @@ CLASS_ORDER = {"N": NOUN_CLASSES + "wxbcdehijs", "V": "bcdeswxhij",
 VERB_PART_CLASSES = "tuv"
 SPLIT_CLASSES = "yz"
 
+
+
+def possessives(ds, coder, usage):
+    """How a set reads the possessive of a common noun ("company's",
+    "country's"), which the stages cut at the apostrophe ("company'" and
+    "s") and so leave out of the measures of whole words: over the
+    contractions "<noun>'s" of hand-tagged text whose host is more often a
+    common noun than a name, the tokens whose host reduces with the noun
+    itself (the same key and reduced form).  Returns (right, total, the
+    hosts read otherwise with their counts)."""
+    right, total, wrong = 0, 0, collections.Counter()
+    for form, upos, lemma, ctx, n in usage.rows:
+        if upos != "CONTR" or not form.endswith("'s") or not form[:-2].isalpha():
+            continue
+        host = form[:-2]
+        if usage.count(host, "NOUN") <= usage.count(host, "PROPN"):
+            continue
+        ws = coder.words(form)
+        if len(ws) != 2:
+            continue
+        total += n
+        got, want = ds.chain(ws[0]), ds.chain(host)
+        if got[0] != "a" and got[1:] == want[1:]:
+            right += n
+        else:
+            wrong[f"{ws[0]}->{got[2].strip()} {got[1].strip() or '?'}"] += n
+    return right, total, wrong
