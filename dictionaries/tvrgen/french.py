@@ -23,6 +23,7 @@ from .common import hand_lines, hand_words, hand_pairs
 from . import general
 from .general import general_counts
 from .textmodel import Coder, cached_counts
+from .treebank import Usage
 from .tvrset import (bkey, encodable, write_lines, Gates, MoTable, ViTable, VrTable,
                      read_loc, MAX_ENTRIES, MAX_KW, MAX_KWW, MAX_VERBS, MAX_LOC)
 
@@ -181,6 +182,16 @@ class French(common.SetGenerator):
         for name, counts in (("doc", self.freq), ("gen", self.gen)):
             self.vcount[name], self.expected[name] = self.verb_estimate(counts, vslots, name == "gen")
         self.all_forms = sorted(set(self.nominal) | set(self.verb_of))
+        # how hand-tagged text uses the forms (the part that tunes the
+        # generator; the other part only measures it)
+        self.tb = Usage("fr", "tune")
+        # the nouns of each form that a verb shares: decided as a whole
+        self.noun_of = collections.defaultdict(list)
+        for (lemma, pos), forms in sorted(self.lemma_forms.items()):
+            if pos == "N" and any(f in self.verb_of for f in forms):
+                for f in forms:
+                    self.noun_of[f].append(lemma)
+        self.noun_cache = {}
 
     def verb_estimate(self, counts, vslots, dialogue=False):
         """Each verb's use (the count of its forms that are nothing else)
@@ -243,10 +254,49 @@ class French(common.SetGenerator):
         far above what the tenses of the other verbs give, and would go to
         the noun "est", the cardinal point)."""
         verbs = self.verb_of.get(form, set())
-        if verbs & AUX.keys():
+        if verbs & (AUX.keys() | MODALS):
             return False
         if form in self.readings:
             return self.readings[form][1] != "V"
+        nouns = self.noun_of.get(form)
+        if nouns:
+            return any(self.noun_decided(lemma) for lemma in nouns)
+        return self.form_wins(form)
+
+    def noun_decided(self, lemma):
+        """A noun whose forms are also verb forms is decided as a whole, so
+        that its singular and plural never part ("tranche", "tranches"; "élu",
+        "élus").  A hand reading of one of its forms decides it; else the
+        hand-tagged text, where it shows the forms that a verb shares clearly
+        one way (five uses at least, one reading twice the other: "vote" and
+        "élève" are nouns there, "passe" a verb); else the estimate of
+        `form_wins` over those forms together.  The forms of "être", "avoir"
+        and the modal verbs stay verbs ("pouvoir", "devoir")."""
+        if lemma in self.noun_cache:
+            return self.noun_cache[lemma]
+        forms = sorted(self.lemma_forms[(lemma, "N")])
+        hand = [self.readings[f][1] != "V" for f in forms if f in self.readings]
+        amb = [f for f in forms if f in self.verb_of and not self.verb_of[f] & (AUX.keys() | MODALS)]
+        tn = sum(self.tb.count(f, "NOUN") for f in amb)
+        tv = sum(self.tb.count(f, "VERB", "AUX") for f in amb)
+        if hand:
+            won = hand[0]
+        elif tn + tv >= 5 and (tn >= 2 * tv or tv >= 2 * tn):
+            won = tn > tv
+        else:
+            n = sum(self.freq.get(f, 0) + self.gen.get(f, 0) for f in amb)
+            if not n:
+                won = not any(self.evidence(v) for f in amb for v in self.verb_of[f])
+            else:
+                won = n > sum(2 * self.expected["doc"].get(f, 0) + 4 * self.expected["gen"].get(f, 0)
+                              for f in amb)
+        self.noun_cache[lemma] = won
+        return won
+
+    def form_wins(self, form):
+        """The decision of `noun_wins` for a form of no noun that a verb
+        shares (an adjective, an adverb)."""
+        verbs = self.verb_of.get(form, set())
         n = self.freq.get(form, 0) + self.gen.get(form, 0)
         if not n:
             return not any(self.evidence(v) for v in verbs)
@@ -595,15 +645,26 @@ class French(common.SetGenerator):
                 if not lemmas[k]:
                     del lemmas[k]
             lemmas[(lemma, pos)].add(f)
-        # one entry per lemma: the first part of speech in the order N, A, B
+        # one entry per lemma: the first part of speech in the order N, A, B.
+        # Ranked by the counts of its forms in the counting text, everyday
+        # language and the hand-tagged text (whose counts are scaled to weigh
+        # as much as the counting text: it is the one written press of the
+        # three)
+        tb_total = sum(n for *_, n in self.tb.rows) or 1
+        tb_scale = sum(self.freq.values()) / tb_total
+
         def score(k):
-            return sum(self.freq.get(f, 0) + self.gen.get(f, 0) for f in lemmas[k])
+            return sum(self.freq.get(f, 0) + self.gen.get(f, 0)
+                       + tb_scale * self.tb.count(f, "NOUN", "ADJ", "ADV") for f in lemmas[k])
+        public = set(hand_words("fr", "public.txt"))
         # shields: nouns met in either text whose forms a verb stem would take
         shield = {k for k, fs in lemmas.items()
                   if any(self.noun_wins(f) and f in self.verb_of and self.met(f) for f in fs)}
         # lemmas never met come last, shorter words first (short words are
         # the frequent ones); they only take forms that no verb keeps
-        ranked = sorted(lemmas, key=lambda k: (-(score(k) + (10 ** 6 if k in shield else 0)),
+        # then the words of public language, whatever their counts
+        ranked = sorted(lemmas, key=lambda k: (-(score(k) + (10 ** 6 if k in shield else 0)
+                                                 + (10 ** 5 if k[0] in public else 0)),
                                                len(k[0]) if score(k) == 0 else 0,
                                                "NAB".index(k[1]), k))
         classes = [(chr(97 + i), code.rstrip(), lst) for i, (code, lst) in enumerate(self.sfx)]
@@ -615,33 +676,12 @@ class French(common.SetGenerator):
                     and not self.mo_takes(f)}
             if not want:
                 continue
-            new = []
-            for letter, code, lst in classes:
-                if code and not lemma.endswith(code):
-                    continue
-                stem = lemma[: len(lemma) - len(code)] if code else lemma
-                if len(stem) < 2 or not all(w.startswith(stem) for w in want):
-                    continue
-                mt = MoTable([f"{pos} {stem}<{letter}"], self.sfx)
-                if not all(mt.lookup(w)[0] == pos for w in want):
-                    continue
-                # the entry must take no other known form
-                i = bisect.bisect_left(self.all_forms, stem)
-                bad = False
-                while i < len(self.all_forms) and self.all_forms[i].startswith(stem):
-                    x = self.all_forms[i]
-                    i += 1
-                    if x in want:
-                        continue
-                    if mt.lookup(x)[0] == pos and (protected(x) or x in covered
-                                                   or x not in lemmas[k]):
-                        bad = True
-                        break
-                if not bad:
-                    new = [(pos, f"{stem}<{letter}", stem)]
-                    break
-            if not new:
-                new = [(pos, f, f) for f in sorted(want)]
+            # the forms of the same word as another part of speech ("cardinal"
+            # the noun and the adjective) may share its stem
+            kin = {f for p in "NAB" if p != pos for f in lemmas.get((lemma, p), ())
+                   if f not in covered and not protected(f) and not self.mo_takes(f)}
+            new, also = self.stem_entries(lemma, pos, want, lemmas[k], kin, classes, covered, protected,
+                                          lambda f: self.freq.get(f, 0) + self.gen.get(f, 0))
             labs = {e[2][:2] for e in new}
             if len(labels | labs) + 1 > MAX_KW or len(firsts | {l[0] for l in labs}) + 1 > MAX_KWW:
                 continue
@@ -650,7 +690,7 @@ class French(common.SetGenerator):
             entries += new
             labels |= labs
             firsts |= {l[0] for l in labs}
-            covered |= want
+            covered |= want | also
             nlemmas += 1
         # inside a group of two letters a longer stem goes first
         entries.sort(key=lambda e: (bkey(e[2][:2]), -len(e[2]), bkey(e[1])))
@@ -661,6 +701,62 @@ class French(common.SetGenerator):
         log("Tvr_fo:", len(lines), "entries for", nlemmas, "lemmas (", sum(1 for e in entries if "<" in e[1]),
             "stems with a class ) | gates", fo.gates.kw_count, fo.gates.kww_count,
             "| shields for nouns that verbs would take:", len(shield))
+
+    def stem_entries(self, lemma, pos, want, own, kin, classes, covered, protected, weight):
+        """The entries of one lemma in the usual forms: a stem with the first
+        suffix class that takes all its forms and no other known form
+        (`nation<c`).  When no class takes them all, the class that takes the
+        most of them (by their counts) gets a stem, and the forms it leaves
+        are tried again from the shortest of them ("chef<a" for "chef",
+        "chefs", then "cheffe<a" for "cheffe", "cheffes"): the singular and
+        plural of a noun, an adjective's forms, keep one reduced form where a
+        class can give it.  The forms no class groups are entries one by one.
+        A stem may also take forms of `kin`, the same word as another part
+        of speech, whose reduction is the same; they are returned beside the
+        entries."""
+        new, left, base, done, also = [], set(want), lemma, set(), set()
+        while left:
+            best, best_score = None, None
+            for letter, code, lst in classes:
+                if code and not base.endswith(code):
+                    continue
+                stem = base[: len(base) - len(code)] if code else base
+                if len(stem) < 2:
+                    continue
+                mt = MoTable([f"{pos} {stem}<{letter}"], self.sfx)
+                takes = {w for w in left if w.startswith(stem) and mt.lookup(w)[0] == pos}
+                if not takes or (len(takes) < 2 and takes != left):
+                    continue
+                # the entry must take no other known form
+                i = bisect.bisect_left(self.all_forms, stem)
+                bad, extra = False, set()
+                while i < len(self.all_forms) and self.all_forms[i].startswith(stem):
+                    x = self.all_forms[i]
+                    i += 1
+                    if x in takes:
+                        continue
+                    if mt.lookup(x)[0] != pos:
+                        continue
+                    if x in kin and x not in done and x not in also:
+                        extra.add(x)
+                        continue
+                    if protected(x) or x in covered or x in done or x not in own or x in left:
+                        bad = True
+                        break
+                if bad:
+                    continue
+                score = (sum(weight(w) for w in takes), len(takes))
+                if best_score is None or score > best_score:
+                    best, best_score = ((pos, f"{stem}<{letter}", stem), takes, extra), score
+            if best is None:
+                break
+            new.append(best[0])
+            left -= best[1]
+            done |= best[1]
+            also |= best[2]
+            if left:
+                base = min(left, key=lambda f: (len(f), bkey(f)))
+        return new + [(pos, f, f) for f in sorted(left)], also
 
     # -- suffix list ----------------------------------------------------------
     def gen_su(self):
