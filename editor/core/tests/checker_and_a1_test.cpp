@@ -28,6 +28,9 @@ struct Cas {
     // Wordings of the stage that its size limits reword: only their words
     // that stay are compared.
     const char* motsDuRefusA1 = nullptr;
+    // A starred word that the stage must carry into "A1_STC" (a thematic
+    // line's, taken).
+    const char* motDansA1Stc = nullptr;
 };
 
 std::u16string utf16(std::string_view utf8) {
@@ -164,6 +167,39 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
          3},
         {"a thematic line that, with its starred line, makes 249",
          ligneEtoilee(100) + "\nLe chat.\n-*" + std::string(147, 't') + "\nLe chien.\n", nullptr},
+        // A thematic line right after its starred line, holding several
+        // starred words or more stars, after empty lines, in every mode.
+        {"a thematic line right after its starred line", "**** *suj_01\n-*th_1\nLe chat dort.\n", nullptr, 0,
+         nullptr, "*th_1"},
+        {"a thematic line right after its starred line, CR LF", lignes("**** *suj_01\n-*th_1\nLe chat dort.\n"),
+         nullptr, 0, nullptr, "*th_1"},
+        {"a thematic line of two starred words", "**** *a\nLe chat.\n-*th_1 *th_2\nLe chien.\n", nullptr, 0,
+         nullptr, "*th_2"},
+        {"two starred words right after the starred line", "**** *suj_01\n-*th_1 *th_2\nLe chat dort.\n",
+         nullptr, 0, nullptr, "*th_2"},
+        {"a thematic line of two stars", "**** *a\nLe chat.\n-**th\nLe chien.\n", nullptr, 0, nullptr, "**th"},
+        {"a thematic line after an empty line, LF", "**** *a\nLe chat.\n\n-*th_1 *th_2\nLe chien.\n", nullptr,
+         0, nullptr, "*th_2"},
+        {"thematic lines after a numbered line", "123 *a\n-*th_1 *th_2\nLe chat.\n-*th_3\nLe chien.\n",
+         nullptr, 0, nullptr, "*th_3"},
+        {"a thematic line of two starred words in plain text", "Le chat.\n-*th_1 *th_2\nLe chien.\n", nullptr,
+         0, nullptr, "*th_2"},
+        {"a plain text that opens with a thematic line", "-*theme\nLe chat.\n", nullptr, 0, nullptr,
+         "*theme"},
+        {"a thematic line that ends the text", "**** *a\nLe chat.\n-*th_1", nullptr},
+        {"an empty line before a starred line, LF", "**** *a\nLe chat dort.\n\n**** *b\nLe chien aboie.\n",
+         nullptr},
+        {"a thematic line of 271 characters right after its starred line",
+         "**** *a\n" + themeLong + "\nLe chien.\n",
+         "Ligne 2 : ligne thématique (« -* ») de plus de 240 caractères ! Raccourcissez ses mots étoilés", 2},
+        {"a thematic line of 271 characters in plain text", "Le chat.\n" + themeLong + "\nLe chien.\n",
+         "Ligne 2 : ligne thématique (« -* ») de plus de 240 caractères ! Raccourcissez ses mots étoilés", 2},
+        {"two starred words that make 250 with the starred line right before",
+         ligneEtoilee(153) + "\n-*th_1 *" + std::string(113, 't') + "\nLe chien.\n",
+         "Ligne 2 : ligne thématique (« -* ») dont les mots étoilés, ajoutés à ceux de la ligne étoilée de "
+         "son texte (ligne 1), font plus de 249 caractères ! Raccourcissez les mots étoilés de l'une ou de "
+         "l'autre",
+         2},
         {"over the segment limit", grandCorpus(),
          "Plus de 99999 segments de texte calibrés : le corpus dépasse la taille admise (environ 16 Mo) ; "
          "découpez-le",
@@ -179,6 +215,10 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
             EXPECT_TRUE(erreurs.empty()) << (erreurs.empty() ? "" : erreurs[0].message);
             EXPECT_EQ(status, 0) << sb.box.verif() << sb.console();
             EXPECT_EQ(sb.box.verif(), "noproblem$\r\n");
+            if (c.motDansA1Stc) {
+                const std::string stc = sb.corpus_file("A1_STC");
+                EXPECT_NE(stc.find(c.motDansA1Stc), std::string::npos) << stc;
+            }
             continue;
         }
         ASSERT_FALSE(erreurs.empty());
@@ -229,6 +269,9 @@ TEST(CheckerAndA1, StarsOutOfStarredLinesAreTheSameLinesForBoth) {
          "**** *a\nLe chat\xE2\x80\xA8"
          "dort.\nLe\rchien.\n**** *b\nLe *loup.\n",
          {5}},
+        // A thematic line starts in the first column.
+        {"a blank before a thematic line", "**** *a\nLe chat.\n -*th\nLe chien.\n", {3}},
+        {"a star in the line after a thematic line", "**** *a\n-*th\nLe *chat.\n", {3}},
     };
     for (const CasEtoile& c : cas) {
         SCOPED_TRACE(c.nom);
