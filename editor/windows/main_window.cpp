@@ -709,7 +709,7 @@ void TMainForm::aucuneAnalyse(const QString& chemin) {
 }
 
 void TMainForm::rapportIllisible(const QString& chemin, const std::string& raison) {
-    message(u8("Le fichier « %1 » ne peut pas être lu : %2.").arg(QFileInfo(chemin).fileName(), u8(raison)));
+    echec(u8("Le fichier « %1 » ne peut pas être lu : %2.").arg(QFileInfo(chemin).fileName(), u8(raison)));
 }
 
 void TMainForm::montrerResume(redigel::TSynthese& synthese, int analyse) {
@@ -762,6 +762,11 @@ void TMainForm::message(const QString& texte) {
                       QMessageBox::Ok);
 }
 
+void TMainForm::echec(const QString& texte) {
+    dialogs().message(this, QMessageBox::Warning, u8(texts::kBoiteDeMessage), texte, QMessageBox::Ok,
+                      QMessageBox::Ok);
+}
+
 void TMainForm::ChangerNomFichier(const QString& nom) { ChangerNomFichier(nom, pathBytes(nom)); }
 
 void TMainForm::ChangerNomFichier(const QString& nom, const std::string& chemin) {
@@ -790,7 +795,7 @@ bool TMainForm::chargerFichier(const std::string& chemin, TextMode mode) {
     std::string erreur;
     auto file = redigel::FileBytes::open(chemin, &erreur);
     if (!file) {
-        message(u8("Le fichier « %1 » ne peut pas être lu : %2.")
+        echec(u8("Le fichier « %1 » ne peut pas être lu : %2.")
                     .arg(QString::fromStdString(chemin), u8(erreur)));
         return false;
     }
@@ -916,7 +921,7 @@ bool TMainForm::ecrireFichier(const QString& nom, TextMode mode) {
     }
     std::string erreur;
     if (!redigel::saveFileReplacing(chemin, bytes, &erreur)) {
-        message(u8("Le fichier « %1 » n'a pas pu être enregistré : %2.\nLe texte n'est pas enregistré.")
+        echec(u8("Le fichier « %1 » n'a pas pu être enregistré : %2.\nLe texte n'est pas enregistré.")
                     .arg(nom, u8(erreur)));
         return false;
     }
@@ -1079,7 +1084,7 @@ void TMainForm::FilePrintClick() {
                 return true;
             },
             &raison))
-        message(u8("L'impression dans « %1 » a échoué : %2.")
+        echec(u8("L'impression dans « %1 » a échoué : %2.")
                     .arg(printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName(),
                          raison));
 }

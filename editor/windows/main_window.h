@@ -221,7 +221,7 @@ private:
     void EnvoyerVariables();
     void EnvoyerMotsEtoiles();
     void validerCroisements(const QStringList& croisements);
-    void finFusion(const QString& chemin);
+    void finFusion(const QString& chemin, const QStringList& laissesDeCote);
     void insererMemo(const QString& texte);
 
     // The summaries and the report that the menus start.
@@ -244,6 +244,8 @@ private:
     QString dossierDuDocument() const;
 
     void message(const QString& texte);
+    // A command that failed: the same box with the warning icon.
+    void echec(const QString& texte);
 
     RedigelSession& session_;
     // Where the summary on screen comes from (see devenirResume); emptied

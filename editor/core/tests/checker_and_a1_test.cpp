@@ -6,9 +6,11 @@
 
 #include "editor/core/corpus_checker.h"
 #include "editor/core/corpus_lists.h"
+#include "editor/core/merge.h"
 #include "editor/core/text_files.h"
 #include "platform/cp1252.h"
 #include "stages/a/a1/tests/a1_fixture.h"
+#include "tests/support/temp_folder.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -285,6 +287,41 @@ TEST(CheckerAndA1, StarsOutOfStarredLinesAreTheSameLinesForBoth) {
         EXPECT_EQ(sb.box.stop_message(),
                   a1::star_outside_starred_line(c.lignes.front(), false, static_cast<int>(c.lignes.size()) - 1));
     }
+}
+
+// Texts of different encodings and line ends, merged: the stage reads the
+// merged file as the editor shows each text; a file the stage would refuse
+// is named with the stage's own cause and kept out.
+TEST(CheckerAndA1, AMergeOfTextsInSeveralEncodingsIsReadByTheStageAsShown) {
+    tvr::testing::TempFolder dir;
+    const std::vector<redigel::FichierFusion> liste = {
+        {"utf8.txt", dir.write("utf8.txt", "**** *a_1\r\nL'\xc3\xa9t\xc3\xa9 vient.\r\n")},
+        {"cp1252.txt", dir.write("cp1252.txt", "**** *b_2\nl'\x9cuvre na\xeetra.\n")},
+        {"mac.txt", dir.write("mac.txt", "**** *c_3\rLe chat.\r")},
+        {"lf.txt", dir.write("lf.txt", "**** *d_4\nLe chien aboie.")},
+    };
+    const redigel::LectureFusion lecture = redigel::lireFusion(liste);
+    ASSERT_EQ(lecture.refusees.size(), 1u);
+    EXPECT_EQ(lecture.refusees[0].fichier.nom, "mac.txt");
+    {
+        a1::testing::A1Sandbox seul;
+        seul.corpus(dir.read("mac.txt"));
+        EXPECT_NE(seul.run(), 0);
+        EXPECT_EQ(cp1252::to_utf8(seul.box.stop_message()), "### A1: " + lecture.refusees[0].cause + " !");
+    }
+    ASSERT_TRUE(redigel::ecrireFusion(lecture, dir.path("fusion.txt")));
+    const std::string fusion = dir.read("fusion.txt");
+    // What the editor shows of the merged file.
+    EXPECT_EQ(redigel::lireTexte(fusion).texte,
+              "**** *a_1\nL'\xc3\xa9t\xc3\xa9 vient.\n**** *b_2\nl'\xc5\x93uvre na\xc3\xaetra.\n"
+              "**** *d_4\nLe chien aboie.");
+    EXPECT_TRUE(verifierCommeLEditeur(fusion).empty());
+    a1::testing::A1Sandbox sb;
+    sb.corpus(fusion);
+    ASSERT_EQ(sb.run(), 0) << sb.box.stop_message() << sb.console();
+    const std::string stc = sb.corpus_file("A0_STC");
+    for (const char* mot : {"\xe9t\xe9", "\x9cuvre", "*b_2", "*d_4", "aboie"})
+        EXPECT_NE(stc.find(mot), std::string::npos) << mot << "\n" << stc;
 }
 
 }  // namespace
