@@ -206,8 +206,8 @@ void TFusiontexte::enregistrerClick() {
             emit statut(QString());
             return;
         }
-        // No leaves them out of nothing: the list stays as it is, to be
-        // mended.
+        // "Non" stops before anything is written; the list stays as it is,
+        // to be mended.
         if (dialogs().message(this, QMessageBox::Warning, u8("Boîte de message"),
                               liste + u8("\n\nFusionner les autres fichiers sans eux ? (Non : arrêter, la liste "
                                          "reste à corriger.)"),
