@@ -36,6 +36,10 @@ struct Ligne {
     int cases[6];  // star, digit, hyphen, line feed, blank, other
 };
 
+// A thematic line ("-*" at the start of a line) is a starred line of the
+// segmentation: it may follow a starred line, blank lines or text, and the
+// rest of it is free (more starred words, stars), as the segmentation
+// takes it. An empty line leaves a line start a line start.
 constexpr Ligne kTransitions[] = {
     {0, {1, 31, E(0), E(0), E(0), 50}},
     {1, {2, E(100), E(100), E(100), E(100), E(100)}},
@@ -44,30 +48,40 @@ constexpr Ligne kTransitions[] = {
     {4, {E(400), E(400), E(400), E(400), 5, E(400)}},
     {5, {6, E(500), E(502), E(501), 5, E(500)}},
     {6, {E(600), 7, E(600), E(600), E(600), 7}},
-    {7, {E(700), 7, 7, 9, 8, 7}},
-    {8, {6, E(800), E(800), 9, 8, E(800)}},
+    {7, {E(700), 7, 7, 13, 8, 7}},
+    {8, {6, E(800), E(800), 13, 8, E(800)}},
     {9, {E(900), 9, 9, 12, 9, 9}},
     {10, {11, 9, 9, 12, 9, 9}},
-    {11, {E(1100), 9, 9, 12, 9, 9}},
-    {12, {1, 9, 10, 9, 9, 9}},
+    {11, {14, 14, 14, 12, 14, 14}},
+    {12, {1, 9, 10, 12, 9, 9}},
+    // The line after a starred line: a body line, or a thematic line.
+    {13, {E(900), 9, 10, 12, 9, 9}},
+    // The rest of a thematic line.
+    {14, {14, 14, 14, 12, 14, 14}},
     {31, {E(3100), 32, E(3100), E(3100), E(3100), E(3100)}},
     {32, {E(3200), 33, E(3200), E(3200), E(3200), E(3200)}},
     {33, {E(3300), 34, E(3300), E(3300), 35, E(3300)}},
     {34, {E(3400), 34, E(3400), E(3400), 35, E(3400)}},
     {35, {36, E(3500), E(3502), E(3501), 35, E(3500)}},
     {36, {E(3600), 37, E(3600), E(3600), E(3600), 37}},
-    {37, {E(3700), 37, 37, 39, 38, 37}},
+    {37, {E(3700), 37, 37, 43, 38, 37}},
     {38, {36, E(3800), E(3800), 42, 38, E(3800)}},
     {39, {E(3900), 39, 39, 42, 39, 39}},
     {40, {41, 39, 39, 42, 39, 39}},
-    {41, {E(4100), 39, 39, 42, 39, 39}},
-    {42, {E(4200), 31, 40, 39, 39, 39}},
-    {50, {E(5000), 50, 51, 50, 50, 50}},
-    {51, {52, 50, 50, 50, 50, 50}},
-    {52, {E(5200), 50, 50, 50, 50, 50}},
+    {41, {44, 44, 44, 42, 44, 44}},
+    {42, {E(4200), 31, 40, 42, 39, 39}},
+    {43, {E(3900), 39, 40, 42, 39, 39}},
+    {44, {44, 44, 44, 42, 44, 44}},
+    {50, {E(5000), 50, 51, 53, 50, 50}},
+    {51, {52, 50, 50, 53, 50, 50}},
+    {52, {E(5200), 50, 50, 53, 50, 50}},
+    // Plain text: the start of a line, a hyphen there, a thematic line.
+    {53, {E(5000), 50, 54, 53, 50, 50}},
+    {54, {55, 50, 51, 53, 50, 50}},
+    {55, {55, 55, 55, 53, 55, 55}},
 };
 
-constexpr int kEtats = 53;
+constexpr int kEtats = 56;
 using Table = std::array<std::array<int, 6>, kEtats>;
 
 constexpr Table table() {
@@ -237,11 +251,12 @@ void correction::limitesDeLaSegmentation() {
         const std::string_view copie =
             a == std::string_view::npos ? std::string_view() : juge.substr(a, juge.find_last_not_of(' ') - a + 1);
         bool dansEtoilee = false;
-        const bool thematique = etoile && l.size() > 1 && l[0] == '-' && copie.find('*') == 1;
+        // (In plain text too: the segmentation adds it to its default unit.)
+        const bool thematique = l.size() > 1 && l[0] == '-' && copie.find('*') == 1;
         if (etoile && longueurEnregistrement > 0 && !l.empty() && l[0] == '*') {
             longueurEnregistrement += 1 + std::min<std::size_t>(longueur, 256);
             dansEtoilee = true;
-        } else if (etoile && copie.find('*') != std::string_view::npos && !(l.size() > 1 && l[0] == '-' && copie.find('*') == 1)) {
+        } else if (etoile && copie.find('*') != std::string_view::npos && !thematique) {
             const bool quatre = copie.substr(0, 4) == "****" && (copie.size() == 4 || copie[4] == ' ');
             const bool numerotee = !quatre && !copie.empty() && copie[0] >= '0' && copie[0] <= '9';
             if (quatre || numerotee) {
@@ -307,6 +322,12 @@ void correction::limitesDeLaSegmentation() {
 }
 
 int correction::transition(int etat, unsigned char c) {
+    // A text that opens with a thematic line is plain text, as the
+    // segmentation reads it, when that line holds no " *".
+    if (etat == 0 && c == '-' && texte_.substr(position_, 1) == "*") {
+        const std::string_view premiere = texte_.substr(0, texte_.find('\n'));
+        if (premiere.substr(0, 256).find(" *") == std::string_view::npos) return 54;
+    }
     const int suivant = kTable[etat][kClasses[c]];
     if (suivant >= 0) return suivant;
     return erreur(suivant == kE0 ? 0 : -suivant);

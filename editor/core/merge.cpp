@@ -3,6 +3,7 @@
 #include "text_files.h"
 
 #include "platform/cp1252.h"
+#include "platform/file_read.h"
 #include "platform/files.h"
 
 #include <filesystem>
@@ -42,30 +43,38 @@ bool estUnFichierDeLaListe(const std::string& sortie, const std::vector<FichierF
     return false;
 }
 
-bool fusionner(const std::vector<FichierFusion>& fichiers, const std::string& sortie,
-               const std::function<void(ProblemeFusion, const FichierFusion&)>& signaler) {
-    // Each file is read as the corpus reader reads it (UTF-8 or
-    // Windows-1252); the merged file is UTF-8 as soon as one of them is,
-    // so that no character changes on the way.
-    std::vector<std::pair<std::string, DetectedEncoding>> textes;
-    bool utf8 = false;
+LectureFusion lireFusion(const std::vector<FichierFusion>& fichiers) {
+    LectureFusion l;
     for (const FichierFusion& f : fichiers) {
-        if (!fsx::is_file(f.chemin)) {
-            signaler(ProblemeFusion::Introuvable, f);
+        fsx::FileRead lu = fsx::read_file(f.chemin);
+        if (lu.fault == fsx::ReadFault::Absent) {
+            l.refusees.push_back({f, "introuvable (déplacé ou supprimé depuis qu'il a été choisi ?)"});
             continue;
         }
-        std::optional<std::string> octets = readFileBytes(f.chemin);
-        if (!octets) {
-            signaler(ProblemeFusion::Illisible, f);
+        if (!lu.ok()) {
+            l.refusees.push_back({f, "illisible : " + fsx::read_fault_reason(lu)});
             continue;
         }
-        const DetectedEncoding e = detectEncoding(*octets);
-        if (e.bom) octets->erase(0, 3);
-        utf8 = utf8 || e.encoding == Encoding::Utf8;
-        textes.emplace_back(std::move(*octets), e);
+        // What the stages refuse, the merged file would pass on to them.
+        const cp1252::TextFault defaut = cp1252::text_fault(lu.bytes);
+        if (defaut != cp1252::TextFault::None) {
+            l.refusees.push_back({f, cp1252::text_fault_message(defaut)});
+            continue;
+        }
+        const DetectedEncoding e = detectEncoding(lu.bytes);
+        if (e.bom) lu.bytes.erase(0, 3);
+        l.textes.emplace_back(std::move(lu.bytes), e);
     }
+    return l;
+}
+
+bool ecrireFusion(const LectureFusion& lecture, const std::string& sortie, std::string* erreur) {
+    // The merged file is UTF-8 as soon as one of the texts is, so that no
+    // character changes on the way.
+    bool utf8 = false;
+    for (const auto& [texte, e] : lecture.textes) utf8 = utf8 || e.encoding == Encoding::Utf8;
     std::string fusion;
-    for (auto& [texte, e] : textes) {
+    for (const auto& [texte, e] : lecture.textes) {
         // The next file's first line (its starred line) starts a line.
         if (!fusion.empty() && fusion.back() != '\n') fusion += "\r\n";
         if (!utf8 || (e.encoding == Encoding::Utf8 && e.census.invalid == 0)) {
@@ -78,7 +87,10 @@ bool fusionner(const std::vector<FichierFusion>& fichiers, const std::string& so
             fusion += cp1252::valid_utf8(texte);
         }
     }
-    return fsx::replace_file(sortie, fusion);
+    int err = 0;
+    if (fsx::replace_file(sortie, fusion, &err)) return true;
+    if (erreur) *erreur = fsx::error_reason(err);
+    return false;
 }
 
 }  // namespace redigel

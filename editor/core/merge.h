@@ -3,8 +3,10 @@
 // files one after the other, each read in its own encoding).
 #pragma once
 
-#include <functional>
+#include "text_files.h"
+
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace redigel {
@@ -37,15 +39,31 @@ std::string nomSortieFusion(const std::string& choisi);
 // Whether a path names the same file as one of the list.
 bool estUnFichierDeLaListe(const std::string& sortie, const std::vector<FichierFusion>& fichiers);
 
-enum class ProblemeFusion { Introuvable, Illisible };
+// A file of the list that cannot go into the merge, and why (French).
+struct EntreeRefusee {
+    FichierFusion fichier;
+    std::string cause;
+};
 
-// Reads the files of the list and writes their texts, one after the other,
-// into `sortie` (in UTF-8 when one of them is UTF-8, a Windows-1252 one
-// converted, as is a stray byte of a UTF-8 one, read as the stages read it;
-// a line end added after a file that lacks its last one) (through a temporary file: a failed write leaves any file
-// of that name as it was). A missing or unreadable file is told to
-// `signaler` and left out. False when the merged file cannot be written.
-bool fusionner(const std::vector<FichierFusion>& fichiers, const std::string& sortie,
-               const std::function<void(ProblemeFusion, const FichierFusion&)>& signaler);
+// The files of a list read for a merge, before anything is written: read
+// the one way a file is opened (`lireTexte`), so that the merged file is
+// what the user sees of each.
+struct LectureFusion {
+    // The files that go into the merge, in list order: their text, its
+    // mark dropped, and how it reads.
+    std::vector<std::pair<std::string, DetectedEncoding>> textes;
+    // Those that cannot: missing, unreadable, or refused by the stages
+    // (UTF-16, NUL bytes, lone-CR line ends).
+    std::vector<EntreeRefusee> refusees;
+};
+LectureFusion lireFusion(const std::vector<FichierFusion>& fichiers);
+
+// Writes the texts read, one after the other, into `sortie` (in UTF-8 when
+// one of them is UTF-8, a Windows-1252 one converted, as is a stray byte
+// of a UTF-8 one, read as the stages read it; a line end added after a
+// file that lacks its last one), through a temporary file: a failed write
+// leaves any file of that name as it was. False with the reason (French)
+// in *erreur when it cannot be written.
+bool ecrireFusion(const LectureFusion& lecture, const std::string& sortie, std::string* erreur = nullptr);
 
 }  // namespace redigel

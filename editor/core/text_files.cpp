@@ -74,6 +74,62 @@ TexteLu lireTexte(std::string_view bytes) {
     return lu;
 }
 
+std::string utf16VersUtf8(std::string_view bytes) {
+    bool petitBoutiste = true;
+    if (bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF') {
+        petitBoutiste = false;
+        bytes.remove_prefix(2);
+    } else if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
+        bytes.remove_prefix(2);
+    } else {
+        // Latin text: the NUL byte of each pair is its high byte.
+        std::size_t nulPairs = 0, nulImpairs = 0;
+        for (std::size_t i = 0; i < std::min<std::size_t>(bytes.size(), 4096); ++i) {
+            if (bytes[i] == '\0') ++(i % 2 == 0 ? nulPairs : nulImpairs);
+        }
+        petitBoutiste = nulImpairs >= nulPairs;
+    }
+    const auto unite = [&](std::size_t i) -> char32_t {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        return petitBoutiste ? (char32_t{b} << 8 | a) : (char32_t{a} << 8 | b);
+    };
+    const auto ajouter = [](std::string& s, char32_t c) {
+        if (c < 0x80) {
+            s += static_cast<char>(c);
+        } else if (c < 0x800) {
+            s += static_cast<char>(0xC0 | (c >> 6));
+            s += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            s += static_cast<char>(0xE0 | (c >> 12));
+            s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            s += static_cast<char>(0xF0 | (c >> 18));
+            s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    };
+    std::string utf8;
+    utf8.reserve(bytes.size());
+    const std::size_t n = bytes.size() / 2 * 2;
+    for (std::size_t i = 0; i < n; i += 2) {
+        char32_t c = unite(i);
+        if (c >= 0xD800 && c < 0xDC00 && i + 3 < n) {
+            const char32_t bas = unite(i + 2);
+            if (bas >= 0xDC00 && bas < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (bas - 0xDC00);
+                i += 2;
+            }
+        }
+        if (c >= 0xD800 && c < 0xE000) c = 0xFFFD;
+        ajouter(utf8, c);
+    }
+    if (n < bytes.size()) ajouter(utf8, 0xFFFD);  // an odd last byte
+    return utf8;
+}
+
 EncodedText encodePlainText(std::string_view utf8, Encoding encoding, bool bom, bool crlf) {
     std::string fins;
     fins.reserve(utf8.size() + utf8.size() / 32 + 3);

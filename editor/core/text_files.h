@@ -45,6 +45,12 @@ struct TexteLu {
 };
 TexteLu lireTexte(std::string_view bytes);
 
+// The text of a UTF-16 file (by its byte-order mark, else by the side of
+// its pairs that holds the NUL bytes), in UTF-8, the mark dropped; a unit
+// that is no part of a character becomes U+FFFD. Read then as `lireTexte`
+// reads a text, it is what the stages read once the file is saved in UTF-8.
+std::string utf16VersUtf8(std::string_view bytes);
+
 struct EncodedText {
     std::string bytes;
     std::size_t lacking = 0;  // characters the encoding cannot hold (written as blanks)

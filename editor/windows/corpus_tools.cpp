@@ -60,7 +60,7 @@ void TMainForm::creerOutilsCorpus() {
     if (std::FILE* marqueur = std::fopen("croisement", "ab")) {
         std::fclose(marqueur);
     } else {
-        message(u8("Problème lors de l'ouverture du fichier 'croisement'."));
+        echec(u8("Problème lors de l'ouverture du fichier 'croisement'."));
     }
     connect(Form6, &TForm6::valider, this, &TMainForm::validerCroisements);
     connect(CroiserVariables1, &QAction::triggered, this, &TMainForm::SpeedButton6Click);
@@ -268,7 +268,7 @@ bool TMainForm::ecrireCorpusDerive(const QString& chemin, const QString& texte, 
     const QFileInfo document(session_.nomFichier);
     if (document.isAbsolute() && choisi.exists() &&
         choisi.canonicalFilePath() == document.canonicalFilePath()) {
-        message(u8("Le texte ouvert dans l'éditeur ne peut pas être remplacé par un corpus dérivé : "
+        echec(u8("Le texte ouvert dans l'éditeur ne peut pas être remplacé par un corpus dérivé : "
                    "choisissez un autre nom."));
         return false;
     }
@@ -278,7 +278,7 @@ bool TMainForm::ecrireCorpusDerive(const QString& chemin, const QString& texte, 
     const std::optional<redigel::EncodedText> octets = octetsDuTexte(texte, encodage, false, crlf);
     if (!octets) return false;
     if (!fsx::replace_file(chemin.toStdString(), octets->bytes)) {
-        message(u8("Le fichier « %1 » n'a pas pu être écrit.").arg(chemin));
+        echec(u8("Le fichier « %1 » n'a pas pu être écrit.").arg(chemin));
         return false;
     }
     encodageDerive_ = encodage;
@@ -428,12 +428,17 @@ void TMainForm::Fusiontextes1Click() {
     Fusiontexte->raise();
 }
 
-void TMainForm::finFusion(const QString& chemin) {
+void TMainForm::finFusion(const QString& chemin, const QStringList& laissesDeCote) {
     // The merged corpus is plain text.
     if (!chargerFichier(chemin.toStdString(), redigel::TextMode::Plain)) return;
     ChangerNomFichier(chemin);
     RichEdit1->setFocus();
-    panel2_->setText(u8("L'opération de fusion des fichiers est terminée."));
+    // A merge without some of its files is never called done.
+    panel2_->setText(laissesDeCote.isEmpty()
+                         ? u8("L'opération de fusion des fichiers est terminée.")
+                         : u8("Fusion incomplète : %1 fichier(s) laissé(s) de côté (%2).")
+                               .arg(laissesDeCote.size())
+                               .arg(laissesDeCote.join(u8(", "))));
     RichEdit1->moveCursor(QTextCursor::Start);
     RichEdit1->document()->setModified(false);
     direAvisLecture();

@@ -709,7 +709,7 @@ void TMainForm::aucuneAnalyse(const QString& chemin) {
 }
 
 void TMainForm::rapportIllisible(const QString& chemin, const std::string& raison) {
-    message(u8("Le fichier « %1 » ne peut pas être lu : %2.").arg(QFileInfo(chemin).fileName(), u8(raison)));
+    echec(u8("Le fichier « %1 » ne peut pas être lu : %2.").arg(QFileInfo(chemin).fileName(), u8(raison)));
 }
 
 void TMainForm::montrerResume(redigel::TSynthese& synthese, int analyse) {
@@ -762,6 +762,11 @@ void TMainForm::message(const QString& texte) {
                       QMessageBox::Ok);
 }
 
+void TMainForm::echec(const QString& texte) {
+    dialogs().message(this, QMessageBox::Warning, u8(texts::kBoiteDeMessage), texte, QMessageBox::Ok,
+                      QMessageBox::Ok);
+}
+
 void TMainForm::ChangerNomFichier(const QString& nom) { ChangerNomFichier(nom, pathBytes(nom)); }
 
 void TMainForm::ChangerNomFichier(const QString& nom, const std::string& chemin) {
@@ -790,22 +795,22 @@ bool TMainForm::chargerFichier(const std::string& chemin, TextMode mode) {
     std::string erreur;
     auto file = redigel::FileBytes::open(chemin, &erreur);
     if (!file) {
-        message(u8("Le fichier « %1 » ne peut pas être lu : %2.")
+        echec(u8("Le fichier « %1 » ne peut pas être lu : %2.")
                     .arg(QString::fromStdString(chemin), u8(erreur)));
         return false;
     }
     const std::string_view bytes = file->view();
     const redigel::EmpreinteFichier lue = redigel::empreinte(bytes);
     const bool rtfBytes = mode == TextMode::Rich && rtf::looks_like_rtf(bytes);
-    session_.defautFichier = cp1252::TextFault::None;
+    cp1252::TextFault fault = cp1252::TextFault::None;
     std::vector<std::string> avis;
     if (!rtfBytes) {
         // A file that is no text would show as noise, and saving it would
         // destroy it: the user decides first.
-        const cp1252::TextFault fault = cp1252::text_fault(bytes.substr(0, 65536));
-        session_.defautFichier = fault;
+        fault = cp1252::text_fault(bytes.substr(0, 65536));
         const bool nul = fault == cp1252::TextFault::Utf16 || fault == cp1252::TextFault::Binary ||
                          bytes.find('\0') != std::string_view::npos;
+        if (nul && fault != cp1252::TextFault::Utf16) fault = cp1252::TextFault::Binary;
         if (nul) {
             const std::string cause = fault == cp1252::TextFault::Utf16
                                           ? cp1252::text_fault_message(fault)
@@ -831,6 +836,14 @@ bool TMainForm::chargerFichier(const std::string& chemin, TextMode mode) {
         session_.encoding = Encoding::Utf8;
         session_.bom = false;
         session_.mode = TextMode::Rich;
+    } else if (fault == cp1252::TextFault::Utf16) {
+        // Its text, as it will be once saved in UTF-8 (a save asks first).
+        const redigel::TexteLu lu = redigel::lireTexte(redigel::utf16VersUtf8(bytes));
+        file.reset();
+        montrerTextePlat(QString::fromStdString(lu.texte));
+        session_.encoding = Encoding::Utf8;
+        session_.bom = false;
+        session_.mode = TextMode::Plain;
     } else {
         // Read the one way the stages read it, and said as they say it.
         redigel::TexteLu lu = redigel::lireTexte(bytes);
@@ -842,6 +855,7 @@ bool TMainForm::chargerFichier(const std::string& chemin, TextMode mode) {
         session_.mode = TextMode::Plain;
         avis = std::move(lu.avis);
     }
+    session_.defautFichier = fault;
     session_.empreinteDisque = lue;
     AjusterZoneTexte();
     avisLecture_.clear();
@@ -893,6 +907,7 @@ bool TMainForm::ecrireFichier(const QString& nom, TextMode mode) {
     // The document's own file by its own bytes: a name that is not UTF-8
     // would come back from the name shown as another file.
     const std::string chemin = nom == session_.nomFichier ? session_.cheminFichier : pathBytes(nom);
+    if (!ecritureDuDefautAccordee(nom)) return false;
     if (!fichierInchangeOuEcrase(nom, chemin)) return false;
     std::string bytes;
     Encoding encoding = session_.encoding;
@@ -906,7 +921,7 @@ bool TMainForm::ecrireFichier(const QString& nom, TextMode mode) {
     }
     std::string erreur;
     if (!redigel::saveFileReplacing(chemin, bytes, &erreur)) {
-        message(u8("Le fichier « %1 » n'a pas pu être enregistré : %2.\nLe texte n'est pas enregistré.")
+        echec(u8("Le fichier « %1 » n'a pas pu être enregistré : %2.\nLe texte n'est pas enregistré.")
                     .arg(nom, u8(erreur)));
         return false;
     }
@@ -918,6 +933,44 @@ bool TMainForm::ecrireFichier(const QString& nom, TextMode mode) {
     session_.defautFichier = cp1252::TextFault::None;
     session_.empreinteDisque = redigel::empreinte(bytes);
     return true;
+}
+
+bool TMainForm::ecritureDuDefautAccordee(const QString& nom) {
+    const QString fichier = QFileInfo(session_.nomFichier).fileName();
+    switch (session_.defautFichier) {
+        case cp1252::TextFault::None:
+            return true;
+        case cp1252::TextFault::Binary:
+            // Shown as it is, it has no text to write: any file written
+            // from it would be as unreadable, and its own would be lost.
+            dialogs().message(
+                this, QMessageBox::Warning, u8(texts::kBoiteDeMessage),
+                u8("Le fichier « %1 » contient des octets nuls : ce n'est pas un texte, et l'éditeur le "
+                   "montre tel quel.\nIl ne l'enregistre pas, ni sous ce nom ni sous un autre : ses "
+                   "octets seraient changés.\nPour garder du texte qu'il contient, copiez-le dans un "
+                   "nouveau document.")
+                    .arg(fichier),
+                QMessageBox::Ok, QMessageBox::Ok);
+            return false;
+        case cp1252::TextFault::Utf16:
+        case cp1252::TextFault::CrOnlyLineEnds:
+            break;
+    }
+    // Under another name, the text is written as the stages read it, which
+    // is what the user saves it for; over its own file, the user says so
+    // first, as every byte of the file changes, edited or not.
+    if (nom != session_.nomFichier) return true;
+    const QString quoi =
+        session_.defautFichier == cp1252::TextFault::Utf16
+            ? u8("Le fichier « %1 » est codé en UTF-16, que les étapes ne lisent pas.\nL'enregistrer le "
+                 "convertit en UTF-8, avec des fins de ligne CR LF")
+            : u8("Les lignes du fichier « %1 » ne finissent que par un retour chariot (CR), que les étapes "
+                 "ne lisent pas.\nL'enregistrer les fait finir par CR LF");
+    return dialogs().message(this, QMessageBox::Question, u8(texts::kConfirmation),
+                             quoi.arg(fichier) +
+                                 u8(" : tous ses octets changent, même là où le texte n'a pas été "
+                                    "modifié.\nConvertir le fichier ?"),
+                             QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Yes;
 }
 
 bool TMainForm::fichierInchangeOuEcrase(const QString& nom, const std::string& chemin) {
@@ -1031,7 +1084,7 @@ void TMainForm::FilePrintClick() {
                 return true;
             },
             &raison))
-        message(u8("L'impression dans « %1 » a échoué : %2.")
+        echec(u8("L'impression dans « %1 » a échoué : %2.")
                     .arg(printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName(),
                          raison));
 }

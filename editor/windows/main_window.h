@@ -160,6 +160,11 @@ private:
     // Writes the text area to a file in a mode; false (reported, or asked
     // and refused) when nothing was written.
     bool ecrireFichier(const QString& nom, redigel::TextMode mode);
+    // True when the text may be written under `nom`: a file shown although
+    // it is no text is never written; one the stages refuse for its
+    // encoding or its line ends is converted, over its own file only when
+    // the user agrees.
+    bool ecritureDuDefautAccordee(const QString& nom);
     // True when the document's file may be written: it holds what this
     // window last read or wrote, or the user chose to replace what another
     // window or program saved there since.
@@ -216,7 +221,7 @@ private:
     void EnvoyerVariables();
     void EnvoyerMotsEtoiles();
     void validerCroisements(const QStringList& croisements);
-    void finFusion(const QString& chemin);
+    void finFusion(const QString& chemin, const QStringList& laissesDeCote);
     void insererMemo(const QString& texte);
 
     // The summaries and the report that the menus start.
@@ -239,6 +244,8 @@ private:
     QString dossierDuDocument() const;
 
     void message(const QString& texte);
+    // A command that failed: the same box with the warning icon.
+    void echec(const QString& texte);
 
     RedigelSession& session_;
     // Where the summary on screen comes from (see devenirResume); emptied

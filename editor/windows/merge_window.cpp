@@ -28,7 +28,7 @@ constexpr int kLignesGrille = 6;
 
 TFusiontexte::TFusiontexte(const QString& dossierDepart, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Fusiontexte"));
-    setWindowTitle(u8("Concaténner des textes"));
+    setWindowTitle(u8("Concaténer des textes"));
     resize(560, 360);
 
     DriveComboBox1 = new QComboBox(this);
@@ -188,23 +188,45 @@ void TFusiontexte::enregistrerClick() {
     // The save dialog asked about the name chosen; ".txt" added makes another.
     const std::string sortie = confirmerFichierEcrit(this, choisi, u8(nomSortie)).toStdString();
     if (sortie.empty()) return;
-    const bool ecrit = redigel::fusionner(
-        liste_.fichiers(), sortie, [this](redigel::ProblemeFusion p, const redigel::FichierFusion&) {
+    // Every file is read before anything is written: the user hears of the
+    // ones that cannot go in, by name and cause, and decides.
+    const redigel::LectureFusion lecture = redigel::lireFusion(liste_.fichiers());
+    QStringList laisses;
+    if (!lecture.refusees.empty()) {
+        QStringList lignes;
+        for (const redigel::EntreeRefusee& r : lecture.refusees) {
+            laisses << u8(r.fichier.nom);
+            lignes << u8("« %1 » : %2.").arg(u8(r.fichier.nom), u8(r.cause));
+        }
+        const QString liste = u8("Ces fichiers ne peuvent pas entrer dans la fusion :\n") + lignes.join(u'\n');
+        if (lecture.textes.empty()) {
             dialogs().message(this, QMessageBox::Warning, u8("Boîte de message"),
-                              p == redigel::ProblemeFusion::Introuvable
-                                  ? u8("Impossible de trouver un fichier de la fusion")
-                                  : u8("Problème lors de l'enregistrement des fichiers à concaténner."),
-                              QMessageBox::Ok, QMessageBox::Ok);
-        });
-    if (!ecrit) {
-        dialogs().message(this, QMessageBox::Warning, u8("Boîte de message"),
-                          u8("Problème lors de l'ouverture du fichier de fusion."), QMessageBox::Ok,
-                          QMessageBox::Ok);
+                              liste + u8("\n\nAucun fichier de la liste ne peut être fusionné."), QMessageBox::Ok,
+                              QMessageBox::Ok);
+            emit statut(QString());
+            return;
+        }
+        // "Non" stops before anything is written; the list stays as it is,
+        // to be mended.
+        if (dialogs().message(this, QMessageBox::Warning, u8("Boîte de message"),
+                              liste + u8("\n\nFusionner les autres fichiers sans eux ? (Non : arrêter, la liste "
+                                         "reste à corriger.)"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+            emit statut(QString());
+            return;
+        }
+    }
+    std::string erreur;
+    if (!redigel::ecrireFusion(lecture, sortie, &erreur)) {
+        dialogs().message(this, QMessageBox::Critical, u8("Boîte de message"),
+                          u8("Problème lors de l'ouverture du fichier de fusion.\n« %1 » : %2.")
+                              .arg(u8(sortie), u8(erreur)),
+                          QMessageBox::Ok, QMessageBox::Ok);
         emit statut(QString());
         return;
     }
     close();
-    emit fusionFaite(u8(sortie));
+    emit fusionFaite(u8(sortie), laisses);
 }
 
 void TFusiontexte::closeEvent(QCloseEvent* event) {

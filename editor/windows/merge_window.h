@@ -1,4 +1,4 @@
-// The merge window TFusiontexte "Concaténner des textes": a file chooser
+// The merge window TFusiontexte "Concaténer des textes": a file chooser
 // (volumes, folders, text files), the list of the files to merge in the
 // order the user gives, and the merged file written and opened.
 #pragma once
@@ -6,6 +6,7 @@
 #include "editor/core/merge.h"
 
 #include <QDialog>
+#include <QStringList>
 
 class QComboBox;
 class QFileSystemModel;
@@ -35,8 +36,9 @@ public slots:
 
 signals:
     void statut(const QString& texte);
-    // The merged file is written: the main window opens it.
-    void fusionFaite(const QString& chemin);
+    // The merged file is written: the main window opens it, and says
+    // which files of the list the user left out.
+    void fusionFaite(const QString& chemin, const QStringList& laissesDeCote);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -6,9 +6,11 @@
 
 #include "editor/core/corpus_checker.h"
 #include "editor/core/corpus_lists.h"
+#include "editor/core/merge.h"
 #include "editor/core/text_files.h"
 #include "platform/cp1252.h"
 #include "stages/a/a1/tests/a1_fixture.h"
+#include "tests/support/temp_folder.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -28,6 +30,9 @@ struct Cas {
     // Wordings of the stage that its size limits reword: only their words
     // that stay are compared.
     const char* motsDuRefusA1 = nullptr;
+    // A starred word that the stage must carry into "A1_STC" (a thematic
+    // line's, taken).
+    const char* motDansA1Stc = nullptr;
 };
 
 std::u16string utf16(std::string_view utf8) {
@@ -164,6 +169,39 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
          3},
         {"a thematic line that, with its starred line, makes 249",
          ligneEtoilee(100) + "\nLe chat.\n-*" + std::string(147, 't') + "\nLe chien.\n", nullptr},
+        // A thematic line right after its starred line, holding several
+        // starred words or more stars, after empty lines, in every mode.
+        {"a thematic line right after its starred line", "**** *suj_01\n-*th_1\nLe chat dort.\n", nullptr, 0,
+         nullptr, "*th_1"},
+        {"a thematic line right after its starred line, CR LF", lignes("**** *suj_01\n-*th_1\nLe chat dort.\n"),
+         nullptr, 0, nullptr, "*th_1"},
+        {"a thematic line of two starred words", "**** *a\nLe chat.\n-*th_1 *th_2\nLe chien.\n", nullptr, 0,
+         nullptr, "*th_2"},
+        {"two starred words right after the starred line", "**** *suj_01\n-*th_1 *th_2\nLe chat dort.\n",
+         nullptr, 0, nullptr, "*th_2"},
+        {"a thematic line of two stars", "**** *a\nLe chat.\n-**th\nLe chien.\n", nullptr, 0, nullptr, "**th"},
+        {"a thematic line after an empty line, LF", "**** *a\nLe chat.\n\n-*th_1 *th_2\nLe chien.\n", nullptr,
+         0, nullptr, "*th_2"},
+        {"thematic lines after a numbered line", "123 *a\n-*th_1 *th_2\nLe chat.\n-*th_3\nLe chien.\n",
+         nullptr, 0, nullptr, "*th_3"},
+        {"a thematic line of two starred words in plain text", "Le chat.\n-*th_1 *th_2\nLe chien.\n", nullptr,
+         0, nullptr, "*th_2"},
+        {"a plain text that opens with a thematic line", "-*theme\nLe chat.\n", nullptr, 0, nullptr,
+         "*theme"},
+        {"a thematic line that ends the text", "**** *a\nLe chat.\n-*th_1", nullptr},
+        {"an empty line before a starred line, LF", "**** *a\nLe chat dort.\n\n**** *b\nLe chien aboie.\n",
+         nullptr},
+        {"a thematic line of 271 characters right after its starred line",
+         "**** *a\n" + themeLong + "\nLe chien.\n",
+         "Ligne 2 : ligne thématique (« -* ») de plus de 240 caractères ! Raccourcissez ses mots étoilés", 2},
+        {"a thematic line of 271 characters in plain text", "Le chat.\n" + themeLong + "\nLe chien.\n",
+         "Ligne 2 : ligne thématique (« -* ») de plus de 240 caractères ! Raccourcissez ses mots étoilés", 2},
+        {"two starred words that make 250 with the starred line right before",
+         ligneEtoilee(153) + "\n-*th_1 *" + std::string(113, 't') + "\nLe chien.\n",
+         "Ligne 2 : ligne thématique (« -* ») dont les mots étoilés, ajoutés à ceux de la ligne étoilée de "
+         "son texte (ligne 1), font plus de 249 caractères ! Raccourcissez les mots étoilés de l'une ou de "
+         "l'autre",
+         2},
         {"over the segment limit", grandCorpus(),
          "Plus de 99999 segments de texte calibrés : le corpus dépasse la taille admise (environ 16 Mo) ; "
          "découpez-le",
@@ -179,6 +217,10 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
             EXPECT_TRUE(erreurs.empty()) << (erreurs.empty() ? "" : erreurs[0].message);
             EXPECT_EQ(status, 0) << sb.box.verif() << sb.console();
             EXPECT_EQ(sb.box.verif(), "noproblem$\r\n");
+            if (c.motDansA1Stc) {
+                const std::string stc = sb.corpus_file("A1_STC");
+                EXPECT_NE(stc.find(c.motDansA1Stc), std::string::npos) << stc;
+            }
             continue;
         }
         ASSERT_FALSE(erreurs.empty());
@@ -229,6 +271,9 @@ TEST(CheckerAndA1, StarsOutOfStarredLinesAreTheSameLinesForBoth) {
          "**** *a\nLe chat\xE2\x80\xA8"
          "dort.\nLe\rchien.\n**** *b\nLe *loup.\n",
          {5}},
+        // A thematic line starts in the first column.
+        {"a blank before a thematic line", "**** *a\nLe chat.\n -*th\nLe chien.\n", {3}},
+        {"a star in the line after a thematic line", "**** *a\n-*th\nLe *chat.\n", {3}},
     };
     for (const CasEtoile& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -242,6 +287,41 @@ TEST(CheckerAndA1, StarsOutOfStarredLinesAreTheSameLinesForBoth) {
         EXPECT_EQ(sb.box.stop_message(),
                   a1::star_outside_starred_line(c.lignes.front(), false, static_cast<int>(c.lignes.size()) - 1));
     }
+}
+
+// Texts of different encodings and line ends, merged: the stage reads the
+// merged file as the editor shows each text; a file the stage would refuse
+// is named with the stage's own cause and kept out.
+TEST(CheckerAndA1, AMergeOfTextsInSeveralEncodingsIsReadByTheStageAsShown) {
+    tvr::testing::TempFolder dir;
+    const std::vector<redigel::FichierFusion> liste = {
+        {"utf8.txt", dir.write("utf8.txt", "**** *a_1\r\nL'\xc3\xa9t\xc3\xa9 vient.\r\n")},
+        {"cp1252.txt", dir.write("cp1252.txt", "**** *b_2\nl'\x9cuvre na\xeetra.\n")},
+        {"mac.txt", dir.write("mac.txt", "**** *c_3\rLe chat.\r")},
+        {"lf.txt", dir.write("lf.txt", "**** *d_4\nLe chien aboie.")},
+    };
+    const redigel::LectureFusion lecture = redigel::lireFusion(liste);
+    ASSERT_EQ(lecture.refusees.size(), 1u);
+    EXPECT_EQ(lecture.refusees[0].fichier.nom, "mac.txt");
+    {
+        a1::testing::A1Sandbox seul;
+        seul.corpus(dir.read("mac.txt"));
+        EXPECT_NE(seul.run(), 0);
+        EXPECT_EQ(cp1252::to_utf8(seul.box.stop_message()), "### A1: " + lecture.refusees[0].cause + " !");
+    }
+    ASSERT_TRUE(redigel::ecrireFusion(lecture, dir.path("fusion.txt")));
+    const std::string fusion = dir.read("fusion.txt");
+    // What the editor shows of the merged file.
+    EXPECT_EQ(redigel::lireTexte(fusion).texte,
+              "**** *a_1\nL'\xc3\xa9t\xc3\xa9 vient.\n**** *b_2\nl'\xc5\x93uvre na\xc3\xaetra.\n"
+              "**** *d_4\nLe chien aboie.");
+    EXPECT_TRUE(verifierCommeLEditeur(fusion).empty());
+    a1::testing::A1Sandbox sb;
+    sb.corpus(fusion);
+    ASSERT_EQ(sb.run(), 0) << sb.box.stop_message() << sb.console();
+    const std::string stc = sb.corpus_file("A0_STC");
+    for (const char* mot : {"\xe9t\xe9", "\x9cuvre", "*b_2", "*d_4", "aboie"})
+        EXPECT_NE(stc.find(mot), std::string::npos) << mot << "\n" << stc;
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include "platform/files.h"
 #include "tests/support/temp_folder.h"
 
+#include <filesystem>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace redigel {
 namespace {
@@ -42,36 +45,65 @@ TEST(Merge, TheTextsOfTheFilesOneAfterTheOther) {
     const std::string a = dir.write("a.txt", "**** *a\r\nun\r\n");
     const std::string b = dir.write("b.txt", "**** *b\r\ndeux");  // no line end: one is added
     const std::string c = dir.write("c.txt", "\xe9t\xe9\n");
-    std::vector<FichierFusion> liste = {{"a.txt", a}, {"b.txt", b}, {"absent.txt", dir.path("absent.txt")},
-                                        {"c.txt", c}};
-    std::vector<std::string> signales;
-    ASSERT_TRUE(fusionner(liste, dir.path("m.txt"), [&](ProblemeFusion p, const FichierFusion& f) {
-        signales.push_back((p == ProblemeFusion::Introuvable ? "introuvable " : "illisible ") + f.nom);
-    }));
+    std::vector<FichierFusion> liste = {{"a.txt", a}, {"b.txt", b}, {"c.txt", c}};
+    LectureFusion lecture = lireFusion(liste);
+    EXPECT_TRUE(lecture.refusees.empty());
+    ASSERT_TRUE(ecrireFusion(lecture, dir.path("m.txt")));
     EXPECT_EQ(dir.read("m.txt"), "**** *a\r\nun\r\n**** *b\r\ndeux\r\n\xe9t\xe9\n");
-    EXPECT_EQ(signales, std::vector<std::string>{"introuvable absent.txt"});
 
-    // An unreadable file is told and left out.
-    const std::string d = dir.write("d.txt", "secret");
-    ::chmod(d.c_str(), 0);
-    if (::geteuid() != 0) {
-        signales.clear();
-        ASSERT_TRUE(fusionner({{"a.txt", a}, {"d.txt", d}}, dir.path("m2.txt"), [&](ProblemeFusion p, const FichierFusion& f) {
-            signales.push_back((p == ProblemeFusion::Introuvable ? "introuvable " : "illisible ") + f.nom);
-        }));
-        EXPECT_EQ(signales, std::vector<std::string>{"illisible d.txt"});
-    }
-
-    // A failed write leaves the old file as it was.
+    // A failed write says why and leaves the old file as it was.
     fsx::testing::fail_nth_replace(1);
-    EXPECT_FALSE(fusionner({{"c.txt", c}}, dir.path("m.txt"), [](ProblemeFusion, const FichierFusion&) {}));
+    std::string erreur;
+    EXPECT_FALSE(ecrireFusion(lireFusion({{"c.txt", c}}), dir.path("m.txt"), &erreur));
     fsx::testing::fail_nth_replace(0);
+    EXPECT_FALSE(erreur.empty());
     EXPECT_EQ(dir.read("m.txt"), "**** *a\r\nun\r\n**** *b\r\ndeux\r\n\xe9t\xe9\n");
 
     EXPECT_TRUE(estUnFichierDeLaListe(a, liste));
     EXPECT_TRUE(estUnFichierDeLaListe(dir.path("A.TXT"), liste));  // names ignore case
     EXPECT_FALSE(estUnFichierDeLaListe(dir.path("m.txt"), liste));
     EXPECT_FALSE(estUnFichierDeLaListe(dir.path("nouveau.txt"), liste));
+}
+
+// Every file that cannot go into the merge is named with its cause when the
+// list is read, before anything is written; the others are read all the same.
+TEST(Merge, InputsThatCannotBeMergedAreNamedWithTheirCause) {
+    tvr::testing::TempFolder dir;
+    const std::string a = dir.write("a.txt", "**** *a\r\nun\r\n");
+    struct Cas {
+        const char* nom;
+        std::string octets;  // nothing written when empty
+        const char* cause;   // the start of its cause
+    };
+    const Cas cas[] = {
+        {"absent.txt", "", "introuvable"},
+        {"utf16.txt", std::string("\xFF\xFE*\0*\0*\0*\0 \0*\0a\0\r\0\n\0", 20), "Le fichier est codé en UTF-16"},
+        {"image.txt", std::string("GIF89a\0\0\x01texte\n", 15), "Le fichier contient des octets nuls"},
+        {"mac.txt", "**** *m\rtexte\r", "Les lignes du fichier ne finissent que par un retour chariot"},
+        {"dossier.txt", "", "illisible : c'est un dossier"},
+    };
+    std::vector<FichierFusion> liste = {{"a.txt", a}};
+    for (const Cas& c : cas) {
+        liste.push_back({c.nom, dir.path(c.nom)});
+        if (!c.octets.empty()) dir.write(c.nom, c.octets);
+    }
+    std::filesystem::create_directory(dir.path("dossier.txt"));
+    const LectureFusion lecture = lireFusion(liste);
+    ASSERT_EQ(lecture.textes.size(), 1u);
+    EXPECT_EQ(lecture.textes[0].first, "**** *a\r\nun\r\n");
+    ASSERT_EQ(lecture.refusees.size(), std::size(cas));
+    for (std::size_t i = 0; i < std::size(cas); ++i) {
+        EXPECT_EQ(lecture.refusees[i].fichier.nom, cas[i].nom);
+        EXPECT_TRUE(lecture.refusees[i].cause.starts_with(cas[i].cause)) << lecture.refusees[i].cause;
+    }
+    // A file the user may not read.
+    const std::string d = dir.write("d.txt", "secret");
+    ::chmod(d.c_str(), 0);
+    if (::geteuid() != 0) {
+        const LectureFusion l = lireFusion({{"d.txt", d}});
+        ASSERT_EQ(l.refusees.size(), 1u);
+        EXPECT_TRUE(l.refusees[0].cause.starts_with("illisible : ")) << l.refusees[0].cause;
+    }
 }
 
 TEST(Merge, EachFileIsReadInItsOwnEncoding) {
@@ -103,7 +135,7 @@ TEST(Merge, EachFileIsReadInItsOwnEncoding) {
             const std::string nom = "f" + std::to_string(i) + ".txt";
             liste.push_back({nom, dir.write(nom, c.files[i])});
         }
-        ASSERT_TRUE(fusionner(liste, dir.path("m.txt"), [](ProblemeFusion, const FichierFusion&) {})) << c.what;
+        ASSERT_TRUE(ecrireFusion(lireFusion(liste), dir.path("m.txt"))) << c.what;
         EXPECT_EQ(dir.read("m.txt"), c.merged) << c.what;
     }
 }

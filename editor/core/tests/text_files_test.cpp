@@ -93,6 +93,24 @@ TEST(TextFiles, SavedBytesHaveCrLfLineEnds) {
     EXPECT_EQ(encodePlainText("a\rb\r\n", Encoding::Windows1252, false).bytes, "a\rb\r\r\n");
 }
 
+TEST(TextFiles, AUtf16TextIsDecodedWhicheverItsByteOrder) {
+    struct Cas {
+        const char* nom;
+        std::string octets;
+        const char* utf8;
+    };
+    const Cas cas[] = {
+        {"little-endian with its mark", std::string("\xFF\xFE*\0 \0\xE9\0\r\0\n\0", 12), "* \xC3\xA9\r\n"},
+        {"big-endian with its mark", std::string("\xFE\xFF\0*\0 \x20\xAC", 8), "* \xE2\x82\xAC"},
+        {"little-endian without a mark", std::string("a\0b\0\n\0", 6), "ab\n"},
+        {"big-endian without a mark", std::string("\0a\0b\0\n", 6), "ab\n"},
+        {"a pair of surrogates", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), "\xF0\x9F\x98\x80"},
+        {"a lone surrogate and an odd last byte", std::string("\xFF\xFE\x3D\xD8" "a\0b", 7),
+         "\xEF\xBF\xBD" "a\xEF\xBF\xBD"},
+    };
+    for (const Cas& c : cas) EXPECT_EQ(utf16VersUtf8(c.octets), c.utf8) << c.nom;
+}
+
 TEST(TextFiles, CharactersTheCodePageLacksAreCounted) {
     const EncodedText e = encodePlainText("a ★ b 中\n", Encoding::Windows1252, false);
     EXPECT_EQ(e.lacking, 2u);

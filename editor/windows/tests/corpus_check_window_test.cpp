@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTest>
@@ -30,7 +31,7 @@ const char* const kCorpusFautif =
     "texte un\r\n"
     "**** *a_2\r\n"           // line 3: starred line right after a body line: fine
     "suite * deux\r\n"        // line 4: a star in the body
-    "-**theme\r\n";           // line 5: a hyphen and two stars
+    "- *theme\r\n";           // line 5: a hyphen, a blank and a star: no thematic line
 
 TEST(CorpusCheck, ErrorsAreListedAndTheChosenOneIsReached) {
     tvr::testing::TempFolder dir;
@@ -53,9 +54,9 @@ TEST(CorpusCheck, ErrorsAreListedAndTheChosenOneIsReached) {
     });
     e.declencher("Vrificationdesdonnes1");
     EXPECT_EQ(vues, (QStringList{QString::fromUtf8("ligne  4    Pas de * dans le texte!"),
-                                 QString::fromUtf8("ligne  5    Erreur non identifiée!")}));
+                                 QString::fromUtf8("ligne  5    Pas de * dans le texte!")}));
     EXPECT_FALSE(Form3->isVisible());
-    // "-**theme" starts at 47: its second star at 49.
+    // "- *theme" starts at 47: its star at 49.
     EXPECT_EQ(e.selection(), std::make_pair(49, 1));
     EXPECT_TRUE(rouge(e.texte(), 49));
     EXPECT_TRUE(rouge(e.texte(), 40));  // the star of "suite * deux"
@@ -85,7 +86,11 @@ TEST(CorpusCheck, TheCheckSaysWhatTheSegmentationWouldRefuse) {
     EXPECT_TRUE(vues[0].contains(QStringLiteral("UTF-8 ou en Windows-1252")));
     e.texte()->moveCursor(QTextCursor::End);
     e.texte()->insertPlainText(QStringLiteral("**** *a_3\n"));
+    // The save over the file changes its line ends: asked first.
+    e.dialogs.repondre(QMessageBox::Yes);
     e.declencher("FileSave");
+    ASSERT_EQ(e.dialogs.messages().size(), 1);
+    EXPECT_TRUE(e.dialogs.messages()[0].contains(QStringLiteral("CR LF")));
     EXPECT_EQ(dir.read("cr.txt"), "**** *a_1\r\nLe chat dort.\r\n**** *a_2\r\nLe chien.\r\n**** *a_3\r\n");
     quandModal([&](QWidget* w) {
         vues = items(w);

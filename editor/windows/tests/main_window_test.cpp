@@ -432,6 +432,84 @@ TEST(MainWindow, AFileThatIsNoTextWarnsBeforeItIsShown) {
     EXPECT_TRUE(e.text()->toPlainText().startsWith(QStringLiteral("GIF89a")));
 }
 
+// A file shown although the stages would refuse it: a save over it never
+// changes a byte the user did not edit without asking, and nothing writes
+// a file that is no text.
+TEST(MainWindow, AFileTheStagesRefuseIsConvertedOnlyWhenTheUserSaysSo) {
+    const std::string utf16 = std::string("\xFF\xFE", 2) +
+                              std::string("*\0*\0*\0*\0 \0*\0a\0_\0" "1\0\r\0\n\0" "L\0\xE9\0" "a\0\r\0\n\0", 32);
+    const std::string image = std::string("GIF89a\0\0\x01\x02\0texte\n", 17);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool shownAnyway;       // asked "L'afficher quand même ?"
+        const char* converted;  // what a save writes; nullptr when refused
+    };
+    const Case cases[] = {
+        {"UTF-16", utf16, true, "**** *a_1\r\nL\xC3\xA9" "a\r\n"},
+        {"lone CR line ends", "**** *a\rLe chat.\r", false, "**** *a\r\nLe chat.\r\n"},
+        {"NUL bytes", image, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tvr::testing::TempFolder dir;
+        dir.write("f.txt", c.bytes);
+        Editor e;
+        if (c.shownAnyway) e.dialogs.repondre(QMessageBox::Yes);
+        e.open(dir.path("f.txt"));
+        ASSERT_EQ(e.window->windowTitle(), QStringLiteral("f.txt - Redigel"));
+        // Shown as its text (a UTF-16 one decoded).
+        if (c.converted) {
+            EXPECT_EQ(e.text()->toPlainText(), QString::fromUtf8(c.converted).remove(QLatin1Char('\r')));
+        }
+        // Ctrl+S without an edit: asked (or refused), nothing written.
+        e.dialogs.effacer();
+        e.trigger("FileSave");
+        ASSERT_EQ(e.dialogs.appels.size(), 1u);
+        EXPECT_EQ(e.dialogs.appels[0].icone, c.converted ? QMessageBox::Question : QMessageBox::Warning);
+        EXPECT_EQ(dir.read("f.txt"), c.bytes);
+        // "Enregistrer sous" another name: the text as the stages read it,
+        // or nothing.
+        e.dialogs.effacer();
+        e.dialogs.choisirFichier(QString::fromStdString(dir.path("g.txt")));
+        e.trigger("FileSaveAs");
+        if (c.converted) {
+            EXPECT_EQ(dir.read("g.txt"), c.converted);
+            EXPECT_TRUE(e.dialogs.messages().isEmpty());
+            EXPECT_EQ(e.window->windowTitle(), QStringLiteral("g.txt - Redigel"));
+            // Over its own file, converted when the user says so.
+            e.dialogs.choisirFichier(QString::fromStdString(dir.path("f.txt")));
+            if (c.shownAnyway) e.dialogs.repondre(QMessageBox::Yes);
+            e.trigger("FileOpen");
+            e.dialogs.effacer();
+            e.dialogs.repondre(QMessageBox::Yes);
+            e.trigger("FileSave");
+            EXPECT_EQ(dir.read("f.txt"), c.converted);
+            // Now a text: saved again without a question, byte for byte.
+            e.dialogs.effacer();
+            e.trigger("FileSave");
+            EXPECT_TRUE(e.dialogs.messages().isEmpty());
+            EXPECT_EQ(dir.read("f.txt"), c.converted);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(dir.path("g.txt")));
+            ASSERT_EQ(e.dialogs.appels.size(), 2u);  // the dialog, then the refusal
+            EXPECT_EQ(e.dialogs.appels[1].icone, QMessageBox::Warning);
+            EXPECT_TRUE(e.dialogs.appels[1].texte.contains(QString::fromUtf8("octets nuls")));
+            EXPECT_EQ(e.window->windowTitle(), QStringLiteral("f.txt - Redigel"));
+            // Edited, then closed: "Oui" to the save keeps the window open
+            // with the text; "Non" closes it; the file is never touched.
+            e.window->show();
+            e.text()->insertPlainText(QStringLiteral("x"));
+            e.dialogs.repondre(QMessageBox::Yes);
+            EXPECT_FALSE(e.window->close());
+            EXPECT_TRUE(e.window->isVisible());
+            e.dialogs.repondre(QMessageBox::No);
+            EXPECT_TRUE(e.window->close());
+            EXPECT_EQ(dir.read("f.txt"), c.bytes);
+        }
+    }
+}
+
 TEST(MainWindow, PlainFilesAreSavedInTheirEncodingWithCrLf) {
     struct Case {
         const char* what;
@@ -449,6 +527,8 @@ TEST(MainWindow, PlainFilesAreSavedInTheirEncodingWithCrLf) {
          "b",
          "\xEF\xBB\xBF"
          "a\r\nb"},
+        // Saved over its own file once the user agrees (its line ends
+        // change too).
         {"lone CR line ends", "a\rb\r", "c", "a\r\ncb\r\n"},
     };
     for (const Case& c : cases) {
@@ -459,11 +539,13 @@ TEST(MainWindow, PlainFilesAreSavedInTheirEncodingWithCrLf) {
         e.caretAt(1, 0);
         e.text()->insertPlainText(QString::fromUtf8(c.typed));
         EXPECT_EQ(e.panel("Panel3"), QString::fromUtf8("Modifié")) << c.what;
+        const bool crSeuls = c.bytes.find('\n') == std::string::npos;
+        if (crSeuls) e.dialogs.repondre(QMessageBox::Yes);
         e.trigger("FileSave");
         EXPECT_EQ(dir.read("c.txt"), c.saved) << c.what;
         EXPECT_FALSE(e.text()->document()->isModified()) << c.what;
         EXPECT_EQ(e.panel("Panel3"), QString()) << c.what;
-        EXPECT_TRUE(e.dialogs.messages().isEmpty()) << c.what;
+        EXPECT_EQ(e.dialogs.messages().size(), crSeuls ? 1 : 0) << c.what;
     }
 }
 

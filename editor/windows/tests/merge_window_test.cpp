@@ -5,10 +5,13 @@
 #include "tests/support/temp_folder.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -48,7 +51,7 @@ TEST(MergeWindow, TheListFollowsTheUser) {
     // window is open.
     EXPECT_EQ(m.f->windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(QApplication::activeModalWidget(), m.f);
-    EXPECT_EQ(m.f->windowTitle(), QString::fromUtf8("Concaténner des textes"));
+    EXPECT_EQ(m.f->windowTitle(), QString::fromUtf8("Concaténer des textes"));
     m.doubleClic(m.a);
     EXPECT_FALSE(m.bouton("enregistrer")->isEnabled());
     m.doubleClic(m.b);
@@ -80,22 +83,58 @@ TEST(MergeWindow, TheListFollowsTheUser) {
     EXPECT_EQ(m.f->liste().taille(), 0u);
 }
 
-TEST(MergeWindow, TheMergedFileIsWrittenAndOpened) {
+// Inputs that cannot go in (one deleted after it was listed, one in UTF-16)
+// are named with their cause before anything is written; the user stops,
+// or leaves them out, and the merge then never says it is complete.
+TEST(MergeWindow, InputsThatCannotGoInAreNamedFirstAndTheUserDecides) {
     Fusion m;
     m.doubleClic(m.a);
     m.doubleClic(m.b);
     m.doubleClic(m.c);
+    m.doubleClic(m.dir.write("u.txt", std::string("\xFF\xFE*\0*\0*\0*\0 \0*\0u\0\r\0\n\0", 20)));
     std::filesystem::remove(m.c);  // deleted after being listed
+    auto* panel2 = findControl<QLabel>(m.e.window.get(), "Panel2");
+    // "Non": nothing is written, the list stays to be mended.
     m.e.dialogs.choisirFichier(QString::fromStdString(m.dir.path("fusion")));
+    m.e.dialogs.repondre(QMessageBox::No);
     m.bouton("enregistrer")->click();
-    EXPECT_EQ(m.e.dialogs.messages(), QStringList{"Impossible de trouver un fichier de la fusion"});
+    ASSERT_EQ(m.e.dialogs.messages().size(), 1);
+    const QString question = m.e.dialogs.messages()[0];
+    EXPECT_TRUE(question.contains(QString::fromUtf8("« c.txt » : introuvable"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QString::fromUtf8("« u.txt » : Le fichier est codé en UTF-16")))
+        << question.toStdString();
+    EXPECT_FALSE(question.contains(QStringLiteral("a.txt")));
+    EXPECT_EQ(m.e.dialogs.appels.back().icone, QMessageBox::Warning);
+    EXPECT_FALSE(std::filesystem::exists(m.dir.path("fusion.txt")));
+    EXPECT_TRUE(m.f->isVisible());
+    EXPECT_EQ(m.f->liste().taille(), 4u);
+    EXPECT_EQ(panel2->text(), QString());
+    // "Oui": merged without them, and said so.
+    m.e.dialogs.effacer();
+    m.e.dialogs.choisirFichier(QString::fromStdString(m.dir.path("fusion")));
+    m.e.dialogs.repondre(QMessageBox::Yes);
+    m.bouton("enregistrer")->click();
+    EXPECT_EQ(m.e.dialogs.messages().size(), 1);
     EXPECT_EQ(m.dir.read("fusion.txt"), "**** *a\r\nun\r\n**** *b\r\ndeux");
     EXPECT_FALSE(m.f->isVisible());
     EXPECT_EQ(m.e.window->windowTitle(), "fusion.txt - Redigel");
     EXPECT_EQ(m.e.texte()->toPlainText(), "**** *a\nun\n**** *b\ndeux");
     EXPECT_FALSE(m.e.texte()->document()->isModified());
-    EXPECT_EQ(findControl<QLabel>(m.e.window.get(), "Panel2")->text(),
-              QString::fromUtf8("L'opération de fusion des fichiers est terminée."));
+    EXPECT_EQ(panel2->text(), QString::fromUtf8("Fusion incomplète : 2 fichier(s) laissé(s) de côté (c.txt, u.txt)."));
+}
+
+TEST(MergeWindow, AMergeOfNothingButRefusedInputsWritesNothing) {
+    Fusion m;
+    m.doubleClic(m.dir.write("mac.txt", "**** *m\rtexte\r"));
+    m.doubleClic(m.dir.write("image.txt", std::string("GIF89a\0\0texte\n", 14)));
+    m.e.dialogs.choisirFichier(QString::fromStdString(m.dir.path("fusion")));
+    m.bouton("enregistrer")->click();
+    ASSERT_EQ(m.e.dialogs.messages().size(), 1);
+    EXPECT_TRUE(m.e.dialogs.messages()[0].contains(QString::fromUtf8("« mac.txt » : Les lignes du fichier")));
+    EXPECT_TRUE(m.e.dialogs.messages()[0].contains(QString::fromUtf8("« image.txt » : Le fichier contient des octets nuls")));
+    EXPECT_EQ(m.e.dialogs.appels.back().icone, QMessageBox::Warning);
+    EXPECT_FALSE(std::filesystem::exists(m.dir.path("fusion.txt")));
+    EXPECT_TRUE(m.f->isVisible());
 }
 
 // A mostly UTF-8 source is read as the stages read it: its stray byte is
@@ -110,6 +149,8 @@ TEST(MergeWindow, AMostlyUtf8SourceIsMergedAsTheStagesReadIt) {
     EXPECT_EQ(m.dir.read("fusion.txt"),
               "**** *e\r\n\xc3\x89t\xc3\xa9\r\n**** *n\r\nNo\xc3\xabl caf\xc3\xa9 d\xc3\xa9j\xc3\xa0\r\n");
     EXPECT_EQ(m.e.texte()->toPlainText(), QString::fromUtf8("**** *e\nÉté\n**** *n\nNoël café déjà\n"));
+    EXPECT_EQ(findControl<QLabel>(m.e.window.get(), "Panel2")->text(),
+              QString::fromUtf8("L'opération de fusion des fichiers est terminée."));
 }
 
 TEST(MergeWindow, AnInputIsNeverTheOutputAndAnOtherFileIsReplacedOnlyOnConsent) {
