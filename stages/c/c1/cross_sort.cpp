@@ -182,7 +182,7 @@ void CLAS_TC() {
     if (!whole_word && modalities == 1) {
         const std::string variable = identifier.substr(0, lvar);
         io::write_list(rep, " ");
-        io::write_list(rep, "Execution interrompue car la variable n'a qu'une modalité : ", modality);
+        io::write_list(rep, "Exécution interrompue car la variable n'a qu'une modalité : ", modality);
         io::write_list(io::Console, "*** La variable ", variable, " n'a qu'une modalité : ", modality);
         stop("### C1: La variable " + variable + cp1252::from_source(" n'a qu'une modalité (") + modality +
              cp1252::from_source(") : elle ne peut pas définir de classes !"));

@@ -150,7 +150,7 @@ TEST(CrossSort, Stops) {
     write_tables(box);
     EXPECT_EQ(run_c1(box), 1);
     const std::string report = box.read_file(box.corpus_folder() + "RAPPORT");
-    EXPECT_NE(report.find("Execution interrompue car la variable n'a qu'une modalit\xE9 : *uni_seul"),
+    EXPECT_NE(report.find("Ex\xE9" "cution interrompue car la variable n'a qu'une modalit\xE9 : *uni_seul"),
               std::string::npos)
         << report;
     EXPECT_EQ(report.find("faible"), std::string::npos) << report;
