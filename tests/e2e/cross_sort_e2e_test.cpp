@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "main/runner/run_end.h"
+#include "main/runner/run_preparation.h"
 #include "main/windows/rules/cross_sort.h"
 #include "rirazuz/core/treatment_list.h"
 #include "stages/common/protocol.h"
@@ -50,6 +51,16 @@ double number_after(const std::string& line, const std::string& label) {
     return at == std::string::npos ? -1 : std::atof(line.c_str() + at + label.size());
 }
 
+// Runs a plan of its own name to its end, as the progress window does.
+runner::RunOutcome run_plan(e2e::InstallTree& tree, const std::string& name, void (*change)(PlanAnalyse&)) {
+    const PlanAnalyse plan = tree.writePlan("corpus.txt", name, change);
+    runner::PreparerAnalyse(tree.request(plan));
+    runner::RunEngine::Options options;
+    options.finTimeout = std::chrono::seconds(60);
+    runner::RunEngine engine(tree.request(plan), nullptr, options);
+    return engine.runToEnd();
+}
+
 }  // namespace
 
 TEST(CrossSort, SharesOfTheWholeCountAndAVariableOfOneModalityMarksItselfAlone) {
@@ -76,13 +87,14 @@ TEST(CrossSort, SharesOfTheWholeCountAndAVariableOfOneModalityMarksItselfAlone) 
     EXPECT_NE(ErreurVariable(*listes, "*uni_")->find("(*uni_seul)"), std::string::npos);
     EXPECT_FALSE(ErreurVariable(*listes, "*lieu_").has_value());
 
-    // A complete cross-sort on the places: steps C and D alone.
+    // A complete cross-sort on the places, steps C and D alone, in a plan of
+    // its own: its trace holds no value of step B.
     ASSERT_TRUE(AjouterCroisement(results + "variables.txt", "*lieu_"));
     const auto lieu = [](PlanAnalyse& p) {
         PlanTriCroise(p, true, "*lieu_");
         p.CodeTraitement = "v";
     };
-    outcome = tree.runPlan("corpus.txt", lieu);
+    outcome = run_plan(tree, "croise.pl", lieu);
     ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
     EXPECT_EQ(outcome.started.front(), "Tvr_Debut");
     EXPECT_EQ(outcome.started[1], "Tvr_C1");
@@ -90,8 +102,10 @@ TEST(CrossSort, SharesOfTheWholeCountAndAVariableOfOneModalityMarksItselfAlone) 
 
     // The trace and the report give the shares of every u.c.e. selected.
     std::string c1y;
-    for (const std::string& line : tree.lines("base/Tvr/Prog/TVR_t_essai.pl"))
+    for (const std::string& line : tree.lines("base/Tvr/Prog/TVR_t_croise.pl")) {
+        EXPECT_NE(line.rfind("$B19", 0), 0u) << line;
         if (line.rfind("$C1y", 0) == 0) c1y = line;
+    }
     ASSERT_FALSE(c1y.empty());
     const int classified = std::atoi(c1y.substr(4, 4).c_str());
     EXPECT_EQ(number_after(c1y, " u.c.e classees sur "), total) << c1y;
@@ -116,7 +130,7 @@ TEST(CrossSort, SharesOfTheWholeCountAndAVariableOfOneModalityMarksItselfAlone) 
     EXPECT_EQ(classes, 3);
 
     // The shared variable, run all the same: Tvr_C1 stops on its cause.
-    outcome = tree.runPlan("corpus.txt", [](PlanAnalyse& p) {
+    outcome = run_plan(tree, "croise.pl", [](PlanAnalyse& p) {
         PlanTriCroise(p, true, "*uni_");
         p.CodeTraitement = "v";
     });
@@ -153,7 +167,7 @@ TEST(CrossSort, SharesOfTheWholeCountAndAVariableOfOneModalityMarksItselfAlone) 
 
     // Another run of the places, steps C and D alone: a good run, which the
     // mark of the other cross-sort does not concern.
-    outcome = tree.runPlan("corpus.txt", lieu);
+    outcome = run_plan(tree, "croise.pl", lieu);
     EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
     EXPECT_FALSE(outcome.menus.interrompue);
     ASSERT_TRUE(tvr::run_mark::read(corpus));

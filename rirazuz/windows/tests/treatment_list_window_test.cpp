@@ -250,8 +250,9 @@ TEST_F(Visionneuse, ACrossSortThatDidNotEndLeavesTheOtherTreatmentsOffered) {
                     c.ouvert[0] == '$' ? c.ouvert : std::string{c.ouvert[0], '.', c.ouvert[1], '.', c.ouvert[2]})))
                 ligne = r;
         ASSERT_GE(ligne, 0);
-        QTest::mouseDClick(grille->viewport(), Qt::LeftButton, {},
-                           grille->visualRect(grille->model()->index(ligne, 0)).center());
+        QTest::mouseClick(grille->viewport(), Qt::LeftButton, {},
+                          grille->visualRect(grille->model()->index(ligne, 0)).center());
+        QTest::mouseClick(findControl<QPushButton>(liste(), "Button1"), Qt::LeftButton);
         QApplication::processEvents();
         ASSERT_TRUE(session->ouvert);
         findControl<QAction>(fenetre.get(), "UceCaractristiques1")->trigger();
