@@ -184,6 +184,8 @@ void TAnalyse::Creer() {
         return;
     }
     interruption = tvr::run_mark::read(dossierAnalyse);
+    // Another treatment's cross-sort left this one's files as they were.
+    if (interruption && !tvr::run_mark::concerns(*interruption, identifiant)) interruption.reset();
     if (interruption)
         messages.push_back({tvr::run_mark::interruptedSentence(*interruption) + "\n" +
                                 phraseEtapesEntieres(*interruption),

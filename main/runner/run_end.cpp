@@ -336,11 +336,22 @@ std::string stageStopMessage(const std::string& text) {
 
 bool AnalyseInterrompue(const std::string& corpus) { return tvr::run_mark::read(corpus).has_value(); }
 
+bool AnalyseInterrompue(const std::string& corpus, const std::string& c12) {
+    const Mark mark = tvr::run_mark::read(corpus);
+    return mark && tvr::run_mark::concerns(*mark, summarySelector(c12));
+}
+
 std::string messageAnalyseInterrompue(const std::string& corpus) {
     const Mark mark = tvr::run_mark::read(corpus);
     if (!mark) return {};
     const std::string state = tvr::run_mark::resultsState(*mark);
     std::string offered;
+    if (!mark->treatment.empty() && mark->unreadable.empty()) {
+        offered = mark->step == 'C' ? "Ses résultats ne sont pas proposés : ils " + state + "."
+                                    : "Ses résultats de l'étape D " + state + ".";
+        return tvr::run_mark::interruptedSentence(*mark) + "\n" + offered + "\n" +
+               tvr::run_mark::restartSentence(*mark);
+    }
     switch (mark->step) {
         case 'A':
             offered = "Ses résultats ne sont pas proposés : ils " + state + ".";

@@ -134,6 +134,10 @@ std::string stepsWithResults(const std::string& corpusFolder, std::string_view c
 std::string stageStopMessage(const std::string& failureText);
 
 bool AnalyseInterrompue(const std::string& corpusFolder);
+// Whether that mark concerns the results of the treatment `c12` (a plan's
+// identifier): every mark does, except one that a cross-sort of another
+// treatment left.
+bool AnalyseInterrompue(const std::string& corpusFolder, const std::string& c12);
 // What the user is told of a folder whose last run was interrupted (French):
 // the interrupted step, which results are still offered, and the step to
 // run again from.

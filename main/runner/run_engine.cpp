@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "launch_commands.h"
 #include "platform/files.h"
 #include "run_lock.h"
 #include "run_preparation.h"
@@ -29,6 +30,24 @@ const std::size_t kStageA3 =
     static_cast<std::size_t>(tvr::protocol::find_stage("A3") - tvr::protocol::kStages.data());
 
 std::string programName(const StageRow& row) { return std::string(row.program); }
+
+// The steps ('C', 'D') of which the analysis folder "&&_0" holds files of
+// the treatment of result suffix `suffix`.
+std::string treatmentStepsWithResults(const std::string& corpus, const std::string& suffix) {
+    if (suffix.empty()) return {};
+    bool found[2] = {false, false};
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(fsx::resolve(fsx::join(corpus, "&&_0")), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const char step = tvr::run_mark::stepOfFile(name);
+        const std::size_t dot = name.find('.');
+        if ((step == 'C' || step == 'D') && dot != std::string::npos &&
+            fsx::same_name_ignoring_case(name.substr(dot + 1), suffix))
+            found[step - 'C'] = true;
+    }
+    return std::string(found[0] ? "C" : "") + (found[1] ? "D" : "");
+}
 
 std::string endDetail(const proc::ExitStatus& st) {
     if (st.signaled) return " (arrêt anormal, signal " + std::to_string(st.signal) + ")";
@@ -91,6 +110,7 @@ void RunEngine::start() {
     fsx::remove(fsx::join(prog_, tvr::protocol::kNotices));
     markFound_ = tvr::run_mark::read(corpus_);
     earlierSteps_ = stepsWithResults(corpus_, SansBlancs(request_.plan.FichierCorpus));
+    crossSortEarlierSteps_ = treatmentStepsWithResults(corpus_, crossSortTreatment());
     // A fresh log for this run; the stages append to it.
     { std::ofstream(stageLogPath(), std::ios::binary | std::ios::trunc); }
     observer_->progressChanged(value_, maximum_);
@@ -152,6 +172,15 @@ bool RunEngine::aloneFrom(char step) const {
     return std::none_of(earlierSteps_.begin(), earlierSteps_.end(), [step](char s) { return s >= step; });
 }
 
+std::string RunEngine::crossSortTreatment() const {
+    const std::string& c12 = request_.plan.C12;
+    if (c12.empty() || (c12[0] >= '1' && c12[0] <= '9')) return {};
+    const auto& table = stageTable();
+    for (std::size_t i = kFirstStage + 1; i < kLastStage; ++i)
+        if (tvr::run_mark::stepOfStage(i) < 'C' && stageSelected(table[i], request_.plan)) return {};
+    return summarySelector(c12);
+}
+
 tvr::run_mark::Interruption RunEngine::markWhileRunningAt(std::size_t index) const {
     const std::size_t stage = markWhileRunning(markFound_, index);
     tvr::run_mark::Interruption mark;
@@ -161,6 +190,15 @@ tvr::run_mark::Interruption RunEngine::markWhileRunningAt(std::size_t index) con
     mark.stage = stage;
     mark.step = tvr::run_mark::stepOfStage(stage);
     mark.alone = aloneFrom(mark.step);
+    // A cross-sort of steps C and D alone mixes only its own files, unless
+    // an earlier run left those of every treatment, or of another one, mixed.
+    const std::string own = crossSortTreatment();
+    const bool ownOnly = !own.empty() && (!markFound_ || (!markFound_->treatment.empty() &&
+                                                          tvr::run_mark::concerns(*markFound_, own)));
+    mark.treatment = ownOnly ? own : std::string();
+    if (ownOnly)
+        mark.alone = std::none_of(crossSortEarlierSteps_.begin(), crossSortEarlierSteps_.end(),
+                                  [&mark](char s) { return s >= mark.step; });
     return mark;
 }
 
@@ -465,7 +503,13 @@ void RunEngine::closing() {
     }
     outcome_.afcDeleted = VerifierAfc(corpus_, request_.plan.C12);
     if (analyseOk_ && !cancelled_) {
-        if (auto fault = setMark(corpus_, markAfterGoodRun(markFound_, firstRun_, lastRun_))) failClosing(*fault);
+        // A cross-sort's mark stays as it was when this run did not write
+        // that cross-sort's files again: another treatment's run, or one that
+        // did not reach the marked stage.
+        const std::optional<std::size_t> left = markAfterGoodRun(markFound_, firstRun_, lastRun_);
+        const bool crossSortMark = markFound_ && !markFound_->treatment.empty() &&
+                                   (left || !tvr::run_mark::concerns(*markFound_, summarySelector(request_.plan.C12)));
+        if (auto fault = crossSortMark ? setMark(corpus_, *markFound_) : setMark(corpus_, left)) failClosing(*fault);
     } else if (outcome_.triFailed) {
         // The sorted dictionary of step A is not the one of "A3_DICB": step A
         // is not whole until a run from step A writes both again. The mark
@@ -486,6 +530,8 @@ void RunEngine::closing() {
     }
     outcome_.notices = readNotices(prog_);
     outcome_.menus = resultMenus(corpus_);
+    // A mark that another treatment's cross-sort left does not concern this run.
+    if (!AnalyseInterrompue(corpus_, request_.plan.C12)) outcome_.menus.interrompue = false;
     outcome_.analyseOk = analyseOk_;
     outcome_.wall = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - runStart_);
     if (!outcome_.started.empty()) appendToLog("*** Durée de l'analyse : " + secondsText(outcome_.wall));

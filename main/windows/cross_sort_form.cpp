@@ -282,9 +282,14 @@ void TForm6::Button1Click() {
         ShowMessage(QString::fromStdString(*erreur));
         return;
     }
+    const bool variable = listeChoisie_ == Grille::Variables;
+    // Refused before anything is written or run: Tvr_C1 would stop on it.
+    if (auto erreur = variable ? ErreurVariable(listes_, elementChoisi_) : std::nullopt) {
+        ShowMessage(QString::fromStdString(*erreur));
+        return;
+    }
     PlanAnalyse& plan = session_.PlanAnalyse;
     const std::string analyse = runner::corpusFolder(plan) + "&&_0/";
-    const bool variable = listeChoisie_ == Grille::Variables;
     if (AjouterCroisement(analyse + (variable ? "variables.txt" : "formes.txt"), elementChoisi_)) {
         plan.CodeTraitement = variable ? "v" : "f";
     }

@@ -591,7 +591,7 @@ void Tform1::LirePlan(const std::string& cheminPlan) {
     if (!EcrireInit(session_.DossierProgrammes() + "/Init.txt", session_.PlanAnalyse)) {
         ShowMessage(u8("Problème lors de la création du fichier init.txt"));
     }
-    if (runner::AnalyseInterrompue(session_.corpusFolder())) direAnalyseInterrompue();
+    if (runner::AnalyseInterrompue(session_.corpusFolder(), session_.PlanAnalyse.C12)) direAnalyseInterrompue();
     if (!PlanAResultats(session_.PlanAnalyse.DossierCorpus)) MontrerForm8();
 }
 

@@ -176,7 +176,11 @@ std::optional<tvr::run_mark::Interruption> interruptionAnalyse(const std::string
 }
 
 bool classificationEntiere(const std::optional<tvr::run_mark::Interruption>& mark) {
-    return tvr::run_mark::stepWhole(mark, 'C');
+    return tvr::run_mark::stepWhole(mark, 'C') || !mark->treatment.empty();
+}
+
+bool traitementEntier(const std::optional<tvr::run_mark::Interruption>& mark, const std::string& identifiant) {
+    return tvr::run_mark::stepWhole(mark, 'C') || !tvr::run_mark::concerns(*mark, identifiant);
 }
 
 std::string messageAnalyseInterrompue(const tvr::run_mark::Interruption& mark) {

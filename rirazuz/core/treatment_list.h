@@ -62,6 +62,9 @@ std::optional<tvr::run_mark::Interruption> interruptionAnalyse(const std::string
 // whole. The views of later steps then say that they come from an
 // interrupted run.
 bool classificationEntiere(const std::optional<tvr::run_mark::Interruption>& mark);
+// The same for one treatment (its result suffix): a cross-sort's mark keeps
+// only that cross-sort from the list.
+bool traitementEntier(const std::optional<tvr::run_mark::Interruption>& mark, const std::string& identifiant);
 // The list's box when the classification itself is not whole (UTF-8).
 std::string messageAnalyseInterrompue(const tvr::run_mark::Interruption& mark);
 

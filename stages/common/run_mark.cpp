@@ -13,6 +13,7 @@ std::string markPath(const std::string& corpus) { return fsx::join(corpus, proto
 
 constexpr std::string_view kStoppedWord = "arret";
 constexpr std::string_view kAloneWord = "seul";
+constexpr std::string_view kTreatmentWord = "tri=";
 
 // The next line of `bytes` from `at`, without its line end.
 std::string nextLine(const std::string& bytes, std::size_t& at) {
@@ -34,7 +35,26 @@ bool hasWord(const std::string& line, std::string_view word) {
     return false;
 }
 
+// The treatment named on the words line: the word after "tri=".
+std::string treatmentOf(const std::string& line) {
+    std::size_t at = line.find(kTreatmentWord);
+    while (at != std::string::npos && at != 0 && line[at - 1] != ' ') at = line.find(kTreatmentWord, at + 1);
+    if (at == std::string::npos) return {};
+    at += kTreatmentWord.size();
+    return line.substr(at, line.find(' ', at) - at);
+}
+
+std::string resultSuffix(std::string_view identifier) {
+    std::string suffix(identifier);
+    if (!suffix.empty() && suffix[0] == '*') suffix[0] = '$';
+    return suffix;
+}
+
 }  // namespace
+
+bool concerns(const Interruption& mark, std::string_view suffix) {
+    return mark.treatment.empty() || resultSuffix(mark.treatment) == resultSuffix(suffix);
+}
 
 // Tvr_Debut and Tvr_Fin have no step of their own: before the first stage of
 // step A nothing is whole, and Tvr_Fin writes only the summary of step D.
@@ -65,6 +85,7 @@ std::optional<Interruption> read(const std::string& corpus) {
         const std::string words = nextLine(bytes, at);
         mark.stopped = hasWord(words, kStoppedWord);
         mark.alone = hasWord(words, kAloneWord);
+        mark.treatment = treatmentOf(words);
     }
     std::string message;
     while (at < bytes.size()) message += (message.empty() ? "" : "\n") + nextLine(bytes, at);
@@ -84,10 +105,12 @@ bool write(const std::string& corpus, const Interruption& mark, int* error) {
     if (mark.stage >= protocol::kStageCount) return false;
     std::string bytes = std::string(protocol::kStages[mark.stage].program) + "\r\n";
     const bool stopped = mark.stopped && !mark.message.empty();
-    if (stopped || mark.alone) {
+    const std::string treatment = resultSuffix(mark.treatment.substr(0, mark.treatment.find_first_of(" \r\n")));
+    if (stopped || mark.alone || !treatment.empty()) {
         std::string words;
         if (stopped) words += kStoppedWord;
         if (mark.alone) words += std::string(words.empty() ? "" : " ") + std::string(kAloneWord);
+        if (!treatment.empty()) words += (words.empty() ? "" : " ") + std::string(kTreatmentWord) + treatment;
         bytes += words + "\r\n";
     }
     if (stopped) {
@@ -115,10 +138,21 @@ char stepOfFile(std::string_view name) {
 bool fileWhole(const std::optional<Interruption>& mark, std::string_view name) {
     if (!mark) return true;
     const char step = stepOfFile(name);
-    return step != 0 && stepWhole(mark, step);
+    if (step == 0) return false;
+    if (stepWhole(mark, step)) return true;
+    // Another treatment's file; one without a suffix may be any treatment's.
+    const std::size_t dot = name.find('.');
+    return !mark->treatment.empty() && dot != std::string_view::npos && dot + 1 < name.size() &&
+           !concerns(*mark, name.substr(dot + 1));
 }
 
 namespace {
+
+std::string shownTreatment(const Interruption& mark) {
+    std::string shown = mark.treatment;
+    if (!shown.empty() && shown[0] == '$') shown[0] = '*';
+    return cp1252::to_utf8(shown);
+}
 
 std::string unreadableMark(const Interruption& mark) {
     return "Le fichier « " + std::string(protocol::results::kIncompleteRun) +
@@ -130,6 +164,11 @@ std::string unreadableMark(const Interruption& mark) {
 std::string interruptedSentence(const Interruption& mark) {
     if (!mark.unreadable.empty()) return unreadableMark(mark) + " : la dernière analyse a pu être interrompue.";
     const std::string step(1, mark.step);
+    if (!mark.treatment.empty()) {
+        const std::string which = "Le tri-croisé « " + shownTreatment(mark) + " » de ce corpus ";
+        if (mark.stopped) return which + "s'est arrêté pendant l'étape " + step + " sur ce message :\n" + mark.message;
+        return which + "a été interrompu pendant l'étape " + step + ".";
+    }
     if (mark.stopped)
         return "La dernière analyse de ce corpus s'est arrêtée pendant l'étape " + step + " sur ce message :\n" +
                mark.message;
@@ -138,6 +177,11 @@ std::string interruptedSentence(const Interruption& mark) {
 
 std::string restartSentence(const Interruption& mark) {
     const std::string step(1, mark.step);
+    // A cross-sort's run left the other treatments as they were: nothing
+    // else is to be run again.
+    if (mark.unreadable.empty() && !mark.treatment.empty())
+        return std::string(mark.stopped ? "" : "Relancez ce tri-croisé pour avoir ses résultats ; ") +
+               (mark.stopped ? "Les" : "les") + " autres traitements de ce corpus restent proposés.";
     if (!mark.unreadable.empty())
         return "Remplacez ce fichier par un fichier lisible, ou relancez l'analyse à partir de l'étape " + step + ".";
     if (!mark.stopped) return "Relancez l'analyse à partir de l'étape " + step + ".";
@@ -153,6 +197,12 @@ std::string resultsState(const Interruption& mark) {
 std::string interruptedResultsNotice(const Interruption& mark) {
     if (!mark.unreadable.empty())
         return unreadableMark(mark) + " : ces résultats " + resultsState(mark) + ". " + restartSentence(mark);
+    if (!mark.treatment.empty())
+        return "Ces résultats proviennent d'un tri-croisé " +
+               std::string(mark.stopped ? "arrêté pendant l'étape " + std::string(1, mark.step) +
+                                              " sur ce message : « " + mark.message + " »"
+                                        : "interrompu pendant l'étape " + std::string(1, mark.step)) +
+               " : ils " + resultsState(mark) + ". " + restartSentence(mark);
     const std::string how = mark.stopped ? "arrêtée pendant l'étape " + std::string(1, mark.step) + " sur ce message : « " +
                                                mark.message + " »"
                                          : "interrompue pendant l'étape " + std::string(1, mark.step);

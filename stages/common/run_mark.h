@@ -37,7 +37,15 @@ struct Interruption {
     // The mark is there but cannot be read (a folder, a read error): why, in
     // the words of the shared reader. Such a mark counts as step A.
     std::string unreadable;
+    // A cross-sort run of steps C and D alone writes only the files of its
+    // own treatment: its result suffix (file bytes, "$uni_"), whose files
+    // alone may be mixed. Empty: the files of every treatment may be.
+    std::string treatment;
 };
+
+// Whether the mark concerns the results of the treatment of result suffix
+// `suffix` ("121", "$uni_"; a leading "*" counts as "$").
+bool concerns(const Interruption& mark, std::string_view suffix);
 
 // The mark of `corpusFolder`; nullopt when its last run ended well. A mark
 // that names no known stage (an older or damaged file) or that cannot be
@@ -48,8 +56,8 @@ std::optional<Interruption> read(const std::string& corpusFolder);
 // it cannot be written (then `error`, when given, holds the errno).
 bool write(const std::string& corpusFolder, std::size_t stage, int* error = nullptr);
 // The same with what is known of the stop: the stage on the first line,
-// then the words "arret" (stopped) and "seul" (alone) on the second, then
-// the message in the code page. A mark of one line is an interruption that
+// then the words "arret" (stopped), "seul" (alone) and "tri=" followed by
+// the treatment on the second, then the message in the code page. A mark of one line is an interruption that
 // may have mixed two runs' files.
 bool write(const std::string& corpusFolder, const Interruption& mark, int* error = nullptr);
 
@@ -65,6 +73,8 @@ bool stepWhole(const std::optional<Interruption>& mark, char step);
 // step (the file then follows the mark's earliest step: it is whole only
 // when there is no mark).
 char stepOfFile(std::string_view fileName);
+// A file of a treatment that the mark does not concern ("C2_PROFp.111"
+// beside a cross-sort's mark) is whole.
 bool fileWhole(const std::optional<Interruption>& mark, std::string_view fileName);
 
 // What the programs say of it (French, UTF-8).

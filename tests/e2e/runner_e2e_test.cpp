@@ -825,6 +825,95 @@ TEST(RunMark, AStopInTvrFinLastsUntilTheNextGoodRun) {
     for (const Case& c : cases) check(c);
 }
 
+// A cross-sort of steps C and D alone writes only its own treatment's files:
+// its failure marks that cross-sort, which the other treatments' runs leave
+// marked and its own good run clears; the other treatments stay offered and
+// their runs end as good ones. A run of every treatment, or one over a mark
+// of every treatment, marks them all.
+TEST(RunMark, ACrossSortThatFailsMarksItselfAlone) {
+    const Change crossUni = [](PlanAnalyse& p) {
+        p.EtapeA = p.EtapeB = 0;
+        p.C12 = "*uni_";
+    };
+    const Change crossLieu = [](PlanAnalyse& p) {
+        p.EtapeA = p.EtapeB = 0;
+        p.C12 = "*lieu_";
+    };
+    const char* const stop = "fail ### C1: La variable *uni_ n'a qu'une modalit\xE9 (*uni_seul)";
+    struct Step {
+        Change change;
+        const char* failing;  // the stage that stops the run; null: a good run
+        const char* mark;     // the first two lines of the mark after the run ("" none)
+        bool concernsRun;     // the run's outcome tells of the mark
+    };
+    struct Sequence {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Sequence sequences[] = {
+        {"the cross-sort fails, other runs leave its mark, its own good run clears it",
+         {{crossUni, "Tvr_C1", "Tvr_C1\r\narret seul tri=$uni_\r\n", true},
+          {crossLieu, nullptr, "Tvr_C1\r\narret seul tri=$uni_\r\n", false},
+          {fromC, nullptr, "Tvr_C1\r\narret seul tri=$uni_\r\n", false},
+          {whole, nullptr, "Tvr_C1\r\narret seul tri=$uni_\r\n", false},
+          {crossUni, nullptr, "", false}}},
+        {"over a mark of every treatment", {{fromC, "Tvr_D1", "Tvr_D1\r\narret seul\r\n", true},
+                                             {crossUni, "Tvr_C1", "Tvr_C1\r\narret\r\n", true}}},
+        {"a run from step A marks every treatment", {{[](PlanAnalyse& p) { p.C12 = "*uni_"; }, "Tvr_C1",
+                                                      "Tvr_C1\r\narret\r\n", true}}},
+    };
+    for (const Sequence& sequence : sequences) {
+        SCOPED_TRACE(sequence.name);
+        e2e::InstallTree t;
+        installMarkTree(t);
+        t.write(t.corpusFile("A2_DICO"), "");
+        t.write(t.corpusFile("A3_DICB"), "   1   7r   N chat\r\n");
+        t.write(t.corpusFile("&&_0/C2_PROFp.121"), "");
+        for (const Step& step : sequence.steps) {
+            SCOPED_TRACE(step.failing ? step.failing : "good run");
+            const PlanAnalyse p = t.writePlan("corpus.txt", "essai.pl", step.change);
+            for (const char* program : {"Tvr_C1", "Tvr_D1"})
+                t.behave(program, step.failing && std::string(step.failing) == program
+                                      ? (std::string(program) == "Tvr_C1" ? stop : fail)
+                                      : "ok");
+            runner::RunEngine engine(t.request(p), nullptr, fastOptions());
+            runner::PreparerAnalyse(engine.request());
+            const runner::RunOutcome outcome = engine.runToEnd();
+            EXPECT_EQ(outcome.analyseOk, step.failing == nullptr) << outcome.failureText;
+            const std::string path = t.corpusFile("Tvr_incomplet");
+            const std::string bytes = t.exists(path) ? t.read(path) : "";
+            const std::size_t second = bytes.find('\n', bytes.find('\n') + 1);
+            EXPECT_EQ(bytes.substr(0, second == std::string::npos ? bytes.size() : second + 1), step.mark);
+            EXPECT_EQ(outcome.menus.interrompue, step.concernsRun);
+            EXPECT_TRUE(outcome.menus.resultats);
+            EXPECT_TRUE(outcome.menus.triCroise);
+        }
+    }
+
+    // What Tavelor says of it: the cross-sort and its stop, the other
+    // treatments still offered, nothing to change nor to run again.
+    e2e::InstallTree t;
+    installMarkTree(t);
+    t.write(t.corpusFile("A2_DICO"), "");
+    const PlanAnalyse p = t.writePlan("corpus.txt", "essai.pl", crossUni);
+    t.behave("Tvr_C1", stop);
+    runner::RunEngine engine(t.request(p), nullptr, fastOptions());
+    runner::PreparerAnalyse(engine.request());
+    engine.runToEnd();
+    const std::string said = runner::messageAnalyseInterrompue(t.corpusFolder());
+    for (const char* text :
+         {"Le tri-croisé « *uni_ » de ce corpus s'est arrêté pendant l'étape C sur ce message :\n### C1: La "
+          "variable *uni_ n'a qu'une modalité (*uni_seul)\n",
+          "Ses résultats ne sont pas proposés : ils sont incomplets.\n",
+          "Les autres traitements de ce corpus restent proposés."})
+        EXPECT_NE(said.find(text), std::string::npos) << text << "\n" << said;
+    for (const char* text : {"Changez", "Relancez", "étapes A et B"})
+        EXPECT_EQ(said.find(text), std::string::npos) << text << "\n" << said;
+    EXPECT_TRUE(runner::AnalyseInterrompue(t.corpusFolder(), "*uni_"));
+    EXPECT_FALSE(runner::AnalyseInterrompue(t.corpusFolder(), "121"));
+    EXPECT_FALSE(runner::AnalyseInterrompue(t.corpusFolder(), "*lieu_"));
+}
+
 }  // namespace mark_sequences
 
 TEST_F(RunInTree, IncompleteCorrespondenceListingIsDeleted) {

@@ -1,10 +1,12 @@
 #include "cross_sort.h"
 
+#include "platform/cp1252.h"
 #include "platform/file_read.h"
 #include "platform/files.h"
 
 #include <algorithm>
 #include <charconv>
+#include <set>
 
 namespace {
 
@@ -133,6 +135,18 @@ std::optional<std::string> ErreurElement(std::string_view element) {
             "résultats");
     }
     return std::nullopt;
+}
+
+std::optional<std::string> ErreurVariable(const ListesTri& listes, std::string_view variable) {
+    std::set<std::string> modalites;
+    for (const EntreeTri& e : listes.formes)
+        if (e.forme.front() == '*' && NomVariable(e.forme) == variable) modalites.insert(e.forme);
+    if (modalites.size() != 1) return std::nullopt;
+    const std::string modalite = cp1252::to_utf8(std::string(sansBlancs(*modalites.begin())));
+    return "La variable " + cp1252::to_utf8(std::string(variable)) +
+           " n'a qu'une modalité parmi les textes du corpus (" + modalite +
+           ") : un tri-croisé sur elle ne donnerait qu'une classe. Choisissez une variable qui a au moins deux "
+           "modalités.";
 }
 
 std::string IdentifiantCroisement(std::string_view element) {

@@ -69,6 +69,11 @@ int LigneRecherche(const std::vector<std::string>& cellules, const std::string& 
 // a control character). French messages.
 std::optional<std::string> ErreurElement(std::string_view element);
 
+// Why the variable `variable` (as the variables grid names it) cannot define
+// the classes of a cross-sort, or nothing when it can: it has one modality
+// alone among the texts, which would make one class. French message.
+std::optional<std::string> ErreurVariable(const ListesTri& listes, std::string_view variable);
+
 // The identifier of a cross-sort as its list file and its result files
 // name it: a leading "*" written "$".
 std::string IdentifiantCroisement(std::string_view element);

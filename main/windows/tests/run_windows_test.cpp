@@ -912,6 +912,88 @@ TEST_F(TriCroise, AnItemThatCannotNameAFileIsRefused) {
     EXPECT_EQ(session->PlanAnalyse.C12, "121");
 }
 
+// A variable that has one modality among the texts is refused as the user
+// presses "Ok": nothing is recorded, the plan stays as it was, no run is
+// offered, the window stays open for another choice.
+TEST_F(TriCroise, AVariableOfOneModalityIsRefusedBeforeAnyRun) {
+    writeFile(corpus("A3_Tri"), kA3Tri + ligneTri("*uni_seul", 8, 8));
+    form1->AnalyseTricrois1Click();
+    const std::string avant = readFile(plan.CheminPlan);
+    QTableWidget* v = findControl<QTableWidget>(Form6, "Variables");
+    ASSERT_EQ(TForm6::PremiereCellule(v, 3), "*uni_");
+    const auto cliquerLigne = [v](int ligne) {
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(ligne, 0)).center());
+    };
+    cliquerLigne(3);
+    EXPECT_EQ(Form6->VariableChoisie(), "*uni_");
+    QTest::mouseClick(findControl<QPushButton>(Form6, "Button1"), Qt::LeftButton);
+    ASSERT_EQ(dialogues->messages().size(), 1);
+    EXPECT_EQ(dialogues->messages()[0],
+              QString::fromUtf8("La variable *uni_ n'a qu'une modalité parmi les textes du corpus (*uni_seul) : un "
+                                "tri-croisé sur elle ne donnerait qu'une classe. Choisissez une variable qui a au "
+                                "moins deux modalités."));
+    EXPECT_TRUE(Form6->isVisible());
+    EXPECT_FALSE(Form8->isVisible());
+    EXPECT_EQ(readFile(corpus("&&_0/variables.txt")), "");
+    EXPECT_EQ(readFile(plan.CheminPlan), avant);
+    EXPECT_EQ(session->PlanAnalyse.C12, "121");
+
+    // Its modality chosen as a form is no variable; another variable goes on.
+    cliquerLigne(1);
+    QTest::mouseClick(findControl<QPushButton>(Form6, "Button1"), Qt::LeftButton);
+    EXPECT_EQ(dialogues->messages().size(), 1);
+    EXPECT_FALSE(Form6->isVisible());
+    EXPECT_EQ(readFile(corpus("&&_0/variables.txt")), "$sexe_\r\n");
+    EXPECT_TRUE(Form8->isVisible());
+    Form8->Button2Click();
+}
+
+// A cross-sort whose Tvr_C1 stops marks that cross-sort alone: Tavelor says
+// so once after the run, with nothing to change, keeps every result menu,
+// starts no viewer; the plan of another treatment opens without a word and
+// its run ends as a good one, with the viewer.
+TEST_F(TriCroise, ACrossSortThatStopsLeavesTheOtherTreatmentsOffered) {
+    writeFile(corpus("A2_DICO"), "");
+    writeFile(corpus("A3_DICB"), "   1   7r   N chat\r\n");
+    writeFile(corpus("&&_0/C2_PROFp.121"), "");
+    tree->behave("Tvr_C1", "fail ### C1: La variable *sexe_ n'a qu'une modalit\xE9 (*sexe_f)");
+    form1->AnalyseTricrois1Click();
+    QTableWidget* v = findControl<QTableWidget>(Form6, "Variables");
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(1, 0)).center());
+    QTest::mouseClick(findControl<QPushButton>(Form6, "Button1"), Qt::LeftButton);
+    ASSERT_TRUE(Form8->isVisible());
+    QTest::mouseClick(findControl<QPushButton>(Form8, "Button1"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form9->isVisible() && !Form9->enCours(); }, 60000));
+    EXPECT_EQ(tree->startedPrograms(), (Programmes{"Tvr_Debut", "Tvr_C1"}));
+    EXPECT_EQ(dialogues->messages(),
+              (QStringList{QString::fromUtf8("### ARRET DU PROGRAMME ###\n### C1: La variable *sexe_ n'a qu'une "
+                                             "modalité (*sexe_f)"),
+                           QString::fromUtf8("Le tri-croisé « *sexe_ » de ce corpus s'est arrêté pendant l'étape C "
+                                             "sur ce message :\n### C1: La variable *sexe_ n'a qu'une modalité "
+                                             "(*sexe_f)\nSes résultats ne sont pas proposés : ils sont "
+                                             "incomplets.\nLes autres traitements de ce corpus restent proposés.")}));
+    for (const char* nom : {"RapportRsum1", "RirazuzationdesRsultats1", "AnalyseTricrois1"})
+        EXPECT_TRUE(action(nom)->isEnabled()) << nom;
+    QTest::qWait(300);
+    EXPECT_TRUE(lancements().empty());
+
+    // The plan of the standard classification: no word at its opening, and
+    // a good run of its steps C and D starts the viewer.
+    dialogues->effacer();
+    fs::remove(prog("fake_stages.txt"));
+    plan = tree->writePlan("corpus.txt", "essai.pl", [](PlanAnalyse& p) { p.EtapeA = p.EtapeB = 0; });
+    form1->LirePlan(plan.CheminPlan);
+    EXPECT_TRUE(dialogues->messages().isEmpty()) << texte(dialogues->messages().join('|'));
+    if (!Form8->isVisible()) action("AnalyserleCorpus1")->trigger();
+    QTest::mouseClick(findControl<QPushButton>(Form8, "Button1"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form9->isVisible() && !Form9->enCours(); }, 60000));
+    EXPECT_TRUE(session->AnalyseOk);
+    EXPECT_TRUE(dialogues->messages().isEmpty()) << texte(dialogues->messages().join('|'));
+    ASSERT_TRUE(attendreLancements(1));
+    EXPECT_EQ(lancements()[0].programme, "Rirazuz");
+    EXPECT_NE(readFile(corpus("Tvr_incomplet")).find("tri=$sexe_"), std::string::npos);
+}
+
 TEST_F(TriCroise, APlanThatCannotBeWrittenIsReported) {
     form1->AnalyseTricrois1Click();
     session->PlanAnalyse.CheminPlan = tree->root() + "/absent/essai.pl";

@@ -860,7 +860,7 @@ bool TForm1::rouvrirSiModifie(Commande vue) {
     t->identifiantInitial = ancien->identifiantInitial;
     t->interruption = rirazuz::interruptionAnalyse(t->dossierAnalyse);
     const std::optional<rirazuz::LigneTraitement> ligne =
-        rirazuz::classificationEntiere(t->interruption)
+        rirazuz::traitementEntier(t->interruption, ancien->identifiant)
             ? rirazuz::lireTraitement(t->dossierResultats, ancien->genre, ancien->identifiant)
             : std::nullopt;
     const QString cause =

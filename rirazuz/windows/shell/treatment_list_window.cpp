@@ -177,6 +177,9 @@ void TForm10::FormShow() {
         return;
     }
     lignes_ = rirazuz::ScannerTraitements(etat_.dossierResultats, genre_, etat_.identifiantInitial);
+    std::erase_if(lignes_, [this](const rirazuz::LigneTraitement& l) {
+        return !rirazuz::traitementEntier(etat_.interruption, l.identifiant);
+    });
     if (lignes_.size() == 1) lignes_[0].cocheeAvance = true;
     for (std::size_t i = 0; i < lignes_.size(); ++i) ordre_.push_back(i);
 

@@ -206,4 +206,69 @@ TEST_F(Visionneuse, AfterARunStoppedInStepDTheClassificationOpensAndTheLaterView
     EXPECT_TRUE(dialogues.messages().isEmpty()) << dialogues.messages().join(" | ").toStdString();
 }
 
+// A cross-sort of steps C and D alone that did not end marks that cross-sort
+// alone: the list offers every other treatment, without a word; the marked
+// one only when its step C is whole, its views of step D then saying so, and
+// those of the other treatments saying nothing.
+TEST_F(Visionneuse, ACrossSortThatDidNotEndLeavesTheOtherTreatmentsOffered) {
+    struct Cas {
+        const char* marque;
+        std::vector<std::string> traitements;
+        const char* ouvert;  // opened, then its units view
+        bool ditInterruption;
+    };
+    const Cas cas[] = {
+        {"Tvr_C1\r\narret seul tri=$uni_\r\n### C1: La variable *uni_ n'a qu'une modalit\xE9\r\n",
+         {"Classification double   1.2.1", "Classification simple   1.1.1", "Tri croisé sur une variable   $doc_"},
+         "121", false},
+        {"Tvr_C2\r\ntri=$doc_\r\n", {"Classification double   1.2.1", "Classification simple   1.1.1"}, "121",
+         false},
+        {"Tvr_D1\r\ntri=$doc_\r\n",
+         {"Classification double   1.2.1", "Classification simple   1.1.1", "Tri croisé sur une variable   $doc_"},
+         "$doc_", true},
+        {"Tvr_D1\r\ntri=$doc_\r\n",
+         {"Classification double   1.2.1", "Classification simple   1.1.1", "Tri croisé sur une variable   $doc_"},
+         "111", false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.marque);
+        std::ofstream(corpus + "Tvr_incomplet", std::ios::binary) << c.marque;
+        init(c.ouvert, c.ouvert[0] == '$' ? "v" : c.ouvert[1] == '1' ? "s" : "d");
+        dialogues.effacer();
+        demarrer();
+        liste()->Button2Click();
+        findControl<QAction>(fenetre.get(), "Tous1")->trigger();
+        EXPECT_TRUE(dialogues.messages().isEmpty()) << dialogues.messages().join(" | ").toStdString();
+        ASSERT_TRUE(liste() && liste()->isVisible());
+        EXPECT_EQ(colonne(0), c.traitements);
+
+        // The treatment opened from its row.
+        QTableWidget* grille = findControl<QTableWidget>(liste(), "Grille");
+        int ligne = -1;
+        for (int r = 0; r < grille->rowCount(); ++r)
+            if (grille->item(r, 0)->text().endsWith(QString::fromUtf8(
+                    c.ouvert[0] == '$' ? c.ouvert : std::string{c.ouvert[0], '.', c.ouvert[1], '.', c.ouvert[2]})))
+                ligne = r;
+        ASSERT_GE(ligne, 0);
+        QTest::mouseClick(grille->viewport(), Qt::LeftButton, {},
+                          grille->visualRect(grille->model()->index(ligne, 0)).center());
+        QTest::mouseClick(findControl<QPushButton>(liste(), "Button1"), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(session->ouvert);
+        findControl<QAction>(fenetre.get(), "UceCaractristiques1")->trigger();
+        QApplication::processEvents();
+        TVue* v = fenetre->vue(rirazuz::Commande::Uce);
+        ASSERT_TRUE(v && v->isVisible());
+        auto* texte = v->findChild<QLabel*>(QStringLiteral("AvisInterruption"));
+        EXPECT_EQ(texte != nullptr && texte->isVisible(), c.ditInterruption);
+        if (texte && c.ditInterruption) {
+            EXPECT_TRUE(texte->text().contains(u8("tri-croisé interrompu pendant l'étape D")));
+        }
+        EXPECT_TRUE(dialogues.messages().isEmpty()) << dialogues.messages().join(" | ").toStdString();
+        fenetre.reset();
+        session.reset();
+    }
+    std::filesystem::remove(corpus + "Tvr_incomplet");
+}
+
 }  // namespace

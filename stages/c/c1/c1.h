@@ -50,6 +50,7 @@ inline constexpr int kDicb = 75;     // "B1_DICB"
 inline constexpr int kNom = 76;      // "C1_NOM."
 inline constexpr int kNvar = 77;     // "TVR=nvar"
 inline constexpr int kWork = 78;     // existence tests and deletions
+inline constexpr int kDim = 79;      // "B1_dim"
 }  // namespace units
 
 // One spelling per file.
@@ -68,6 +69,7 @@ inline constexpr std::string_view kNom = "C1_NOM.";
 inline constexpr std::string_view kNvar = "TVR=nvar";
 inline constexpr std::string_view kDonn0 = "B1_donn.0";
 inline constexpr std::string_view kDicb = "B1_DICB";
+inline constexpr std::string_view kDim = "B1_dim";
 }  // namespace names
 
 using tvr::kNoUnit;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/cp1252.h"
 #include "stages/c/c1/inputs.h"
 #include "stages/common/datetime.h"
 
@@ -27,6 +28,23 @@ void both_free(int report, const auto&... items) {
 }
 
 }  // namespace
+
+int selected_uce(const std::string& folder) {
+    // The count of the stage B results themselves: the trace holds it only
+    // when this run went through Tvr_B1, and a cross-sort runs steps C and D
+    // alone.
+    const std::string dim = folder + std::string(names::kDim);
+    if (!io::exists(dim)) {
+        io::write_list(io::Console, " Nom du fichier  ", dim);
+        stop("### C1: B1_dim est introuvable!");
+    }
+    io::open(units::kDim, dim, io::Status::Old);
+    int total = 0;
+    const io::Rd r = io::try_read(units::kDim, "(30x,i6)", total);
+    io::close(units::kDim);
+    if (r != io::Rd::Ok || total < 1 || total > kMaxUce) stop("### C1: Erreur dans B1_dim");
+    return total;
+}
 
 char class_code(int c) { return c >= 1 && c <= kMaxCrossClasses ? kCodes[c - 1] : ' '; }
 
@@ -54,15 +72,10 @@ void CLAS_TC() {
     io::write_list(io::Console, " Attention ! 62 classes analysées maximum... ");
     io::write_list(io::Console, " ");
 
-    int total = 0;
-    {
-        std::string value = tvr::padded("", tvr::kLineLength);
-        tvr::S_VAL("$B19", value, 0);
-        if (io::try_read_internal(value, "(24x,i5)", total) != io::Rd::Ok) total = 0;
-    }
-    io::write_list(io::Console, "Nombre d'uce :", total);
     const tvr::ParLine par = tvr::NOM_DOS("C1");
     const std::string folder = par.analysis_folder();
+    const int total = selected_uce(folder);
+    io::write_list(io::Console, "Nombre d'uce :", total);
     int minimum = 0;
     std::string text;
     io::read_internal(par.line, "(2x,i4,3x,a32)", minimum, text);
@@ -119,6 +132,10 @@ void CLAS_TC() {
     std::vector<int> class_of_line(kMaxDicbLines + 1, 0);
     std::vector<std::string> name(1);
     int lines = 0, analysed = -1, words = -1;
+    // The modalities of a variable in the dictionary, whatever their
+    // frequency: with one alone, no partition can come out.
+    int modalities = 0;
+    std::string modality;
     for (;;) {
         int number = 0, freq = 0;
         char mark = ' ';
@@ -134,7 +151,9 @@ void CLAS_TC() {
             io::write_list(io::Console, "CLAS_TC : jma _ num ", lines, number);
             stop("### C1: Erreur dans B1_DICB");
         }
-        if (word.compare(0, lvar, identifier, 0, lvar) != 0 || freq < minimum) continue;
+        if (word.compare(0, lvar, identifier, 0, lvar) != 0) continue;
+        if (!whole_word && ++modalities == 1) modality = std::string(io::trim_right(word));
+        if (freq < minimum) continue;
         if (whole_word && name.size() > 1) continue;
         const int c = static_cast<int>(name.size());
         if (c > kMaxCrossClasses) stop("### C1: CLAS_TC : PLUS DE 62 CLASSES");
@@ -160,6 +179,14 @@ void CLAS_TC() {
     io::write_list(rep, "Nombre de mots \"hors-corpus\"                 :", lines - words);
     io::write_list(rep, "Nombre de classes                            :", classes);
     io::write_list(rep, " ");
+    if (!whole_word && modalities == 1) {
+        const std::string variable = identifier.substr(0, lvar);
+        io::write_list(rep, " ");
+        io::write_list(rep, "Exécution interrompue car la variable n'a qu'une modalité : ", modality);
+        io::write_list(io::Console, "*** La variable ", variable, " n'a qu'une modalité : ", modality);
+        stop("### C1: La variable " + variable + cp1252::from_source(" n'a qu'une modalité (") + modality +
+             cp1252::from_source(") : elle ne peut pas définir de classes !"));
+    }
     if (classes == 0) {
         io::write_list(rep, " ");
         io::write_list(rep, "Execution interroppue car le nombre de classe est nul ");

@@ -24,6 +24,10 @@ std::string cross_sort_identifier(std::string_view c1_text);
 // word).
 int prefix_length(std::string_view identifier);
 
+// The number of u.c.e. that Tvr_B1 selected, from "B1_dim" of the analysis
+// folder `folder` (columns 31-36); stops when it cannot be read.
+int selected_uce(const std::string& folder);
+
 // CLAS_TC: "C1_rcdh.", "C1_NOM.", "TVR=nvar", the trace values and the
 // report section of a cross-sort.
 void CLAS_TC();

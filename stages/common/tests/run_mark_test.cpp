@@ -137,4 +137,50 @@ TEST(RunMark, AStopAndWhetherItStoodAloneReadBackWithTheMark) {
               "l'analyse à partir de l'étape B (de l'étape A si vous changez le corpus).");
 }
 
+// A cross-sort of steps C and D alone marks its own files only: the other
+// treatments' files stay whole, files of no treatment do not, and what is
+// said names the cross-sort without asking to change anything.
+TEST(RunMark, ACrossSortsMarkConcernsThatCrossSortAlone) {
+    tvr::testing::TempFolder dir;
+    Interruption mark(9, 'C');  // Tvr_C1
+    mark.stopped = mark.alone = true;
+    mark.message = "### C1: La variable *uni_ n'a qu'une modalité (*uni_seul) : elle ne peut pas définir de classes !";
+    mark.treatment = "*uni_";
+    ASSERT_TRUE(tvr::run_mark::write(dir.path(), mark));
+    EXPECT_EQ(dir.read("Tvr_incomplet").substr(0, 40), "Tvr_C1\r\narret seul tri=$uni_\r\n### C1: La");
+    const auto back = tvr::run_mark::read(dir.path());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->treatment, "$uni_");
+    EXPECT_TRUE(back->stopped && back->alone);
+    EXPECT_EQ(back->message, mark.message);
+
+    for (const char* other : {"121", "111", "$lieu_", "chat"}) EXPECT_FALSE(tvr::run_mark::concerns(*back, other));
+    for (const char* own : {"$uni_", "*uni_"}) EXPECT_TRUE(tvr::run_mark::concerns(*back, own));
+    EXPECT_TRUE(tvr::run_mark::concerns(Interruption(9, 'C'), "121"));  // a mark of every treatment
+    struct Case {
+        const char* name;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"B1_dim", true},         {"C2_PROFp.121", true},    {"D1_UCE.$lieu_", true},  {"C2_PROFp.$uni_", false},
+        {"C1_rcdh.$uni_", false}, {"D2_SR", false},          {"C2_PROFp.", false},     {"Tvr_cle", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(tvr::run_mark::fileWhole(back, c.name), c.whole) << c.name;
+
+    const std::string said = tvr::run_mark::interruptedSentence(*back);
+    EXPECT_EQ(said.rfind("Le tri-croisé « *uni_ » de ce corpus s'est arrêté pendant l'étape C sur ce message :\n", 0),
+              0u)
+        << said;
+    EXPECT_EQ(tvr::run_mark::restartSentence(*back), "Les autres traitements de ce corpus restent proposés.");
+    Interruption cut(12, 'D');
+    cut.treatment = "$lieu_";
+    EXPECT_EQ(tvr::run_mark::interruptedResultsNotice(cut),
+              "Ces résultats proviennent d'un tri-croisé interrompu pendant l'étape D : ils peuvent mêler deux "
+              "analyses. Relancez ce tri-croisé pour avoir ses résultats ; les autres traitements de ce corpus "
+              "restent proposés.");
+    for (const std::string& text : {said, tvr::run_mark::restartSentence(*back),
+                                    tvr::run_mark::interruptedResultsNotice(*back)})
+        EXPECT_EQ(text.find("Changez"), std::string::npos) << text;
+}
+
 }  // namespace

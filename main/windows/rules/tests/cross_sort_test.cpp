@@ -125,6 +125,35 @@ TEST(ErreurElement, RefusesTitleRowsAndWhatCannotNameAFile) {
     }
 }
 
+// A variable of one modality among the texts would make one class: Tvr_C1
+// would stop on it. Counts do not matter, a modality twice in the file is
+// one, and the message names the variable and its modality in UTF-8.
+TEST(ErreurVariable, RefusesAVariableOfOneModality) {
+    const ListesTri l = AnalyserA3Tri(kA3Tri + ligne("*age_3", 2, 7, 's', 's') + ligne("*lieu_\xe9t\xe9", 40, 8, 's', 's'));
+    struct Case {
+        std::string variable;
+        const char* modalite;  // named in the refusal; null: accepted
+    };
+    const Case cases[] = {
+        {"*sexe_", nullptr},
+        {"*age_", "*age_3"},
+        {"*lieu_", "*lieu_été"},
+        {vingt("*sujet") + "_", "*sujet"},
+        {"*absent_", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto erreur = ErreurVariable(l, c.variable);
+        ASSERT_EQ(erreur.has_value(), c.modalite != nullptr) << c.variable;
+        if (!erreur) continue;
+        EXPECT_NE(erreur->find("n'a qu'une modalité parmi les textes du corpus (" + std::string(c.modalite) + ")"),
+                  std::string::npos)
+            << *erreur;
+    }
+    EXPECT_EQ(*ErreurVariable(l, "*age_"),
+              "La variable *age_ n'a qu'une modalité parmi les textes du corpus (*age_3) : un tri-croisé sur elle ne "
+              "donnerait qu'une classe. Choisissez une variable qui a au moins deux modalités.");
+}
+
 class ListeCroisements : public ::testing::Test {
 protected:
     TempFolder tmp;

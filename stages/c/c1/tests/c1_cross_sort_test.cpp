@@ -21,9 +21,10 @@ struct Group {
     std::vector<int> forms;
 };
 
-// "B1_DICB" of 8 lines and "B1_donn.0" of 78 u.c.e.: 1-5 hold *topic_a,
+// "B1_DICB" of 9 lines and "B1_donn.0" of 78 u.c.e.: 1-5 hold *topic_a,
 // 6-45 *topic_b (44 and 45 *topic_c as well), 46-75 *topic_c, 76-78 none;
-// "chat" is in 6-45. Tvr_B1 selected 80 u.c.e.
+// "chat" is in 6-45; *uni_seul, the one modality of its variable, is in
+// every u.c.e. Tvr_B1 selected 80 u.c.e.
 void write_tables(const StageSandbox& box) {
     struct Word {
         int freq;
@@ -32,23 +33,25 @@ void write_tables(const StageSandbox& box) {
     };
     const Word words[] = {{12, "a", "maison"},   {40, "a", "chat"},     {30, "a", "chien"},
                           {50, "r", "le"},       {25, "s", "*topic_a"}, {45, "s", "*topic_b"},
-                          {35, "s", "*topic_c"}, {30, "s", "*zz"}};
+                          {35, "s", "*topic_c"}, {30, "s", "*zz"},      {78, "s", "*uni_seul"}};
     std::string dicb;
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 9; ++i)
         dicb += io::format_records("(2I4,A1,A4,1X,A)", i + 1, words[i].freq, words[i].mark, "    ",
                                    words[i].word);
     box.write_file(box.analysis_folder() + "B1_DICB", dicb);
     const Group groups[] = {
         {1, 5, {1, 5}}, {6, 43, {2, 6}}, {44, 45, {2, 6, 7}}, {46, 75, {3, 7}}, {76, 78, {1, 4}}};
-    std::string donn = io::format_records("(20I4)", 3, 4, 8);
+    std::string donn = io::format_records("(20I4)", 3, 4, 9);
     for (const Group& g : groups)
         for (int u = g.first; u <= g.last; ++u) {
-            std::vector<int> record = {u, u, static_cast<int>(g.forms.size())};
+            std::vector<int> record = {u, u, static_cast<int>(g.forms.size()) + 1};
             record.insert(record.end(), g.forms.begin(), g.forms.end());
+            record.push_back(9);
             donn += io::format_records("(20I4)", record);
         }
     box.write_file(box.analysis_folder() + "B1_donn.0", donn);
-    box.write_lines("TVR_t_essai.pl", {"$B19 Nbre d'u.c.e. sel.:   80"});
+    // Tvr_B1 selected 80 u.c.e.: "B1_dim" says so, whatever the trace holds.
+    box.write_file(box.analysis_folder() + "B1_dim", io::format_records("(7i6)", 100, 3, 4, 8, 120, 80, 20));
 }
 
 // The classes of "C1_rcdh." by u.c.e. number, and the count of line 1.
@@ -127,15 +130,54 @@ TEST(CrossSort, Stops) {
         {"C1   0   ", true, "### C1: Identificateur de classe absent"},
         {"C1   0   $nothing_", true, "### C1: Pas de classes retenues !"},
         {"C1  45   $topic_", true, "### C1: Fr\xE9quence trop faible !"},
-        {"C1   0   $topic_", false, "### C1: B1_donn.0 est introuvable!"},
+        {"C1   0   $topic_", false, "### C1: B1_dim est introuvable!"},
+        // A variable of one modality says so, frequent or rare.
+        {"C1   0   $uni_", true,
+         "### C1: La variable *uni_ n'a qu'une modalit\xE9 (*uni_seul) : elle ne peut pas d\xE9" "finir de classes !"},
+        {"C1  90   $uni_", true,
+         "### C1: La variable *uni_ n'a qu'une modalit\xE9 (*uni_seul) : elle ne peut pas d\xE9" "finir de classes !"},
     };
     for (const Case& c : cases) {
         StageSandbox box;
         prepare(box, c.c1_line);
         if (c.tables) write_tables(box);
         EXPECT_EQ(run_c1(box), 1) << c.c1_line;
-        EXPECT_TRUE(tvr::testing::run_stopped_with(box, c.message, "C1#")) << c.c1_line;
+        EXPECT_TRUE(tvr::testing::run_stopped_with(box, c.message, "C1#")) << c.c1_line << "\n" << box.verif();
     }
+    // The report tells the same cause, not a frequency.
+    StageSandbox box;
+    prepare(box, "C1   0   $uni_");
+    write_tables(box);
+    EXPECT_EQ(run_c1(box), 1);
+    const std::string report = box.read_file(box.corpus_folder() + "RAPPORT");
+    EXPECT_NE(report.find("Ex\xE9" "cution interrompue car la variable n'a qu'une modalit\xE9 : *uni_seul"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("faible"), std::string::npos) << report;
+}
+
+TEST(CrossSort, TheTotalOfUnitsComesFromTheStageBResults) {
+    // A run of steps C and D alone: the trace holds no "$B19" (or a former
+    // run's), "B1_dim" holds the count of this analysis.
+    for (const char* trace : {"", "$B19 Nbre d'u.c.e. sel.:  400"}) {
+        StageSandbox box;
+        prepare(box, "C1   0   $topic_");
+        write_tables(box);
+        if (*trace) box.write_lines("TVR_t_essai.pl", {trace});
+        ASSERT_EQ(run_c1(box), 0) << box.verif();
+        EXPECT_EQ(trace_line(box, "$C1y"), "$C1y  70 u.c.e classees sur   80 soit   87.50 %") << trace;
+        const std::string report = box.read_file(box.corpus_folder() + "RAPPORT");
+        EXPECT_NE(report.find(" 1 Classe A *topic_b" + std::string(24, ' ') + "  40 uce soit  50.00%"),
+                  std::string::npos)
+            << report;
+    }
+    // A damaged count stops the stage instead of giving false shares.
+    StageSandbox box;
+    prepare(box, "C1   0   $topic_");
+    write_tables(box);
+    box.write_file(box.analysis_folder() + "B1_dim", "   100     3\r\n");
+    EXPECT_EQ(run_c1(box), 1);
+    EXPECT_TRUE(tvr::testing::run_stopped_with(box, "### C1: Erreur dans B1_dim", "C1#")) << box.verif();
 }
 
 }  // namespace
