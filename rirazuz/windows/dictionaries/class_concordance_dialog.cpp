@@ -3,6 +3,7 @@
 #include "widgets/dialog_service.h"
 #include "rirazuz/windows/class_views/presences_view.h"
 #include "rirazuz/core/result_names.h"
+#include "rirazuz/windows/shell/file_messages.h"
 #include "styled_text.h"
 #include "rirazuz/core/text_lines.h"
 #include "rirazuz/windows/shell/viewer_style.h"
@@ -151,7 +152,7 @@ int TForm13::formesChoisies() {
 }
 
 void TForm13::Button2Click() {
-    if (!vue_) return;
+    if (!vue_ || !::resultatsAJour(vue_.data())) return;
     TForm7& vue = *vue_;
     vue.edit(4)->setText(u8("Concordancier de la classe : "));
     vue.edit(5)->setText(QLatin1Char(' ') + vue.legendeOnglet());
@@ -202,8 +203,7 @@ void TForm13::Button2Click() {
             v->effacerConcordance = true;
             if (lignes->issue() == rirazuz::ConcordanceDeClasse::Issue::UnitesAbsentes) {
                 v->concordance()->clear();
-                dialogs().message(v, QMessageBox::Critical, u8("Problème fichier"), u8(rirazuz::kMessageUniteAbsente),
-                                  QMessageBox::Ok, QMessageBox::Ok);
+                messageUnitesAbsentes(v, v->traitement()->fichierResultat(rirazuz::noms::kUce));
             }
         });
 }
