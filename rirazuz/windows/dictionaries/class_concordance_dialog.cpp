@@ -4,6 +4,7 @@
 #include "rirazuz/windows/class_views/presences_view.h"
 #include "rirazuz/core/result_names.h"
 #include "rirazuz/windows/shell/file_messages.h"
+#include "dictionary_common.h"
 #include "styled_text.h"
 #include "rirazuz/core/text_lines.h"
 #include "rirazuz/windows/shell/viewer_style.h"
@@ -169,9 +170,7 @@ void TForm13::Button2Click() {
     const std::string a2 = traitement->dossierAnalyse + std::string(rirazuz::noms::kDictionnaire);
     const auto dictionnaire = rirazuz::LireFormesCompletes(a2, {});
     if (!dictionnaire) {
-        dialogs().message(&vue, QMessageBox::Critical, u8("Problème fichier"),
-                          u8("Le fichier ") + u8(a2) + u8(" ne peut pas être lu."), QMessageBox::Ok,
-                          QMessageBox::Ok);
+        messageFichierIllisible(&vue, a2);
         vue.close();
         return;
     }

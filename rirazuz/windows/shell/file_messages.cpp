@@ -59,7 +59,14 @@ void signalerListeClesEndommagee(QWidget* parent, const std::string& dossier, ch
     QWidget* vue = parent ? parent->window() : nullptr;
     if (vue && vue->property(kDite).toBool()) return;
     const std::string liste = dossier + std::string(rirazuz::noms::kListeCles);
-    std::string d = rirazuz::defautListeCles(rirazuz::readBytes(liste).value_or(std::string()));
+    const auto octets = rirazuz::readBytes(liste);
+    // There but unreadable: its reason, not an empty list.
+    if (!octets && !fsx::unreadable_reason(liste).empty()) {
+        if (vue) vue->setProperty(kDite, true);
+        signalerFichierIllisible(parent, liste);
+        return;
+    }
+    std::string d = rirazuz::defautListeCles(octets.value_or(std::string()));
     QString suite = u8("les clés qu'elle ne nomme pas restent sans nom.");
     if (sansLibelle) {
         if (d.empty()) d = "clé « " + cp1252::to_utf8(std::string(1, sansLibelle)) + " » absente";
