@@ -7,6 +7,8 @@
 #include "text_lines.h"
 #include "treatment.h"
 
+#include "platform/file_read.h"
+
 #include <algorithm>
 #include <map>
 
@@ -207,7 +209,12 @@ ChargementGraphiques ChargerGraphiques(const TraitementOuvert& t,
     const std::string* chemins[3] = {&cheminProfils, &cheminDicb, &cheminLet};
     for (int i = 0; i < 3; ++i) {
         contenus[i] = readBytes(*chemins[i]);
-        if (!contenus[i]) return erreurFichier("Impossible de lire le fichier des graphiques.", *chemins[i]);
+        if (!contenus[i]) {
+            const std::string raison = fsx::read_fault_reason(fsx::read_file(*chemins[i]));
+            return erreurFichier("Impossible de lire le fichier des graphiques" +
+                                     (raison.empty() ? std::string() : " (" + raison + ")") + ".",
+                                 *chemins[i]);
+        }
     }
     const int nbUce = static_cast<int>(parseInteger(t.totalUce).value_or(0));
     ChargementGraphiques c = lireDonneesGraphiques(*contenus[0], *contenus[1], *contenus[2], nbUce, progression);
@@ -217,8 +224,19 @@ ChargementGraphiques ChargerGraphiques(const TraitementOuvert& t,
     c.donnees->dateProfils = dateFichier(cheminProfils).value_or(0);
     // The counts of a damaged table or unit list would make wrong pies (an
     // empty table would say the corpus has no variables): none is drawn.
-    const std::optional<std::size_t> nbUci =
+    std::optional<std::size_t> nbUci =
         t.corpus && !t.corpus->listeUci.empty() ? std::optional<std::size_t>(t.corpus->listeUci.size()) : std::nullopt;
+    // The u.c.i. of a damaged unit file (cut short, said at the opening)
+    // are not a measure of the unit list: the fault is not the list's.
+    if (nbUci) {
+        const auto tuce = readBytes(t.fichierResultat(noms::kTableUce));
+        const auto entete = tuce ? lireEnteteTableUce(*tuce) : std::nullopt;
+        const auto uce = readBytes(t.fichierResultat(noms::kUce));
+        if (!uce || !defautUnites(*uce, t.corpus->toutesUce.size(),
+                                  entete ? std::optional<long long>(entete->uce) : std::nullopt)
+                         .empty())
+            nbUci.reset();
+    }
     const std::pair<std::string, const std::string*> defauts[] = {
         {defautDictionnaireClasses(*contenus[1], c.donnees->nbClasses), &cheminDicb},
         {defautUciClasses(*contenus[2], nbUci), &cheminLet}};

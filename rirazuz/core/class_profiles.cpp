@@ -125,6 +125,11 @@ ChargementProfils ChargerProfilsClasses(const std::string& fichierProfils) {
             else if (*titre > *n && r.defautNombreClasses.empty())
                 r.defautNombreClasses = "classe " + std::to_string(*titre) + " au-delà des " + std::to_string(*n) +
                                         " classes annoncées";
+        } else if (lines[i - 1].rfind(" Classe", 0) == 0 && r.defautTitre.empty()) {
+            // The stage writes the number in its columns: a title whose
+            // number is elsewhere (a file written again in another
+            // encoding, where "n°" takes two bytes) is not its line.
+            r.defautTitre = "ligne " + std::to_string(i) + " : titre de classe illisible";
         }
         if (i + 1 < lines.size() && c)
             c->nombreUce = alignerDroite(nombreTexte(columns(lines[i + 1], 35, 42)));

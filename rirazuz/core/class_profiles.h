@@ -67,6 +67,10 @@ struct ChargementProfils {
     // des 3 classes annoncées"), empty when it does: every view would show
     // or blame the wrong classes, so the treatment is not shown.
     std::string defautNombreClasses;
+    // A class title whose number cannot be read where the stage writes it
+    // ("ligne 6 : titre de classe illisible"): the file's lines are not the
+    // stage's, and no class can be told from it.
+    std::string defautTitre;
 };
 
 // Reads the class profile file. A class block is attached to the class its

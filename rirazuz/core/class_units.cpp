@@ -67,8 +67,9 @@ void ajouterTexteMarque(std::vector<Passage>& passages, const std::string& texte
         ajouter(passages, texte.substr(i, diese - i), false, kNoir);
         const std::size_t blanc = texte.find(' ', diese + 1);
         if (blanc == std::string::npos) {
-            // A marked word that ends the text goes with the rest, in black.
-            ajouter(passages, sansMarques(texte.substr(diese + 1)), false, kNoir);
+            // A marked word that ends the text ("les #citoyens.") is set off
+            // like every other: the report and the concordance mark it too.
+            ajouter(passages, sansMarques(texte.substr(diese + 1)), true, kRougeMarque);
             return;
         }
         ajouter(passages, texte.substr(diese + 1, blanc + 1 - (diese + 1)), true, kRougeMarque);

@@ -147,12 +147,26 @@ Dendrogramme LireDendrogrammeFichier(const std::string& fichier, Genre genre, Re
 
 std::vector<int> PourcentagesEntiers(const std::vector<float>& valeurs) {
     std::vector<int> r;
+    std::vector<double> restes;
     long long s = 0;
     for (float v : valeurs) {
-        r.push_back(std::isfinite(v) ? static_cast<int>(std::trunc(v)) : 0);
+        const double x = std::isfinite(v) ? static_cast<double>(v) : 0.0;
+        r.push_back(static_cast<int>(std::trunc(x)));
+        restes.push_back(x - std::trunc(x));
         s += r.back();
     }
-    for (std::size_t i = 0; i < r.size() && s < 100; ++i, ++s) ++r[i];
+    // The missing points go to the largest remainders (the first class
+    // among equal ones), so that no share passes its value rounded up; a
+    // whole value never gains one.
+    std::vector<std::size_t> ordre(r.size());
+    for (std::size_t i = 0; i < ordre.size(); ++i) ordre[i] = i;
+    std::stable_sort(ordre.begin(), ordre.end(),
+                     [&restes](std::size_t a, std::size_t b) { return restes[a] > restes[b]; });
+    for (std::size_t i : ordre) {
+        if (s >= 100 || restes[i] <= 0.0) break;
+        ++r[i];
+        ++s;
+    }
     return r;
 }
 

@@ -62,8 +62,9 @@ Dendrogramme LireDendrogrammeFichier(const std::string& fichier, Genre genre, Re
 // ---------------------------------------------------------------- classes
 
 // Integer percentages that add up to 100: the integer parts, then one unit
-// more for the first classes while the sum is below 100 (one unit a class
-// at most). Values whose integer parts reach 100 are kept as they are.
+// more for the largest remainders while the sum is below 100 (one unit a
+// class at most, none for a whole value). Values whose integer parts reach
+// 100 are kept as they are.
 std::vector<int> PourcentagesEntiers(const std::vector<float>& valeurs);
 
 // The count of u.c.e. of each class (0 for a class without a block), in

@@ -175,7 +175,7 @@ std::string texteEnteteCorpus(const TraitementOuvert& t) {
            "; analyse faite le : " + texteDateLong(date.value_or(t.dateProfils));
 }
 
-bool EcrireDendroParDefaut(const TraitementOuvert& t) {
+std::string texteDendroParDefaut() {
     std::string echelle(17, ' ');
     for (int i = 0; i < 10; ++i) echelle += "----|";
     const std::string branche = "|" + std::string(48, '-') + "+";
@@ -190,7 +190,11 @@ bool EcrireDendroParDefaut(const TraitementOuvert& t) {
                                   ""};
     std::string texte;
     for (const std::string& l : lignes) texte += l + "\r\n";
-    return fsx::replace_file(t.fichierResultat(noms::kDendrogramme), texte);
+    return texte;
+}
+
+bool EcrireDendroParDefaut(const TraitementOuvert& t) {
+    return fsx::replace_file(t.fichierResultat(noms::kDendrogramme), texteDendroParDefaut());
 }
 
 TextesResume textesResume(const TraitementOuvert& t) {

@@ -113,6 +113,8 @@ std::string texteEnteteCorpus(const TraitementOuvert& t);
 // The default dendrogram of a cross-sort that has none: nine lines, two
 // classes. False when it cannot be written.
 bool EcrireDendroParDefaut(const TraitementOuvert& t);
+// Its bytes, by which the page knows it from a tree a stage wrote.
+std::string texteDendroParDefaut();
 
 // The texts of the Résumé window (UTF-8).
 struct TextesResume {

@@ -130,7 +130,9 @@ std::string textePourcentage(long long classees, long long total) {
 std::optional<LigneTraitement> lireTraitement(const std::string& dossierResultats, Genre genre,
                                               const std::string& identifiant) {
     const std::string profils = dossierResultats + std::string(noms::kProfils) + identifiant;
-    if (!fsx::is_file(profils)) return std::nullopt;
+    // A profile file there but unreadable (a FIFO, a link loop) still makes
+    // a row: its opening names it with its reason.
+    if (!fsx::exists(profils)) return std::nullopt;
     LigneTraitement l;
     l.genre = genre;
     l.identifiant = identifiant;

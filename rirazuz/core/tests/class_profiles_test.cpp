@@ -3,6 +3,7 @@
 
 #include "result_files.h"
 
+#include "platform/cp1252.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,22 @@ TEST(ClassProfiles, BlockWithoutClassNumber) {
     EXPECT_TRUE(r.classes->classes[0].formes.empty());
     EXPECT_EQ(r.classes->classes[1].nombreUce, "  10");
     ASSERT_EQ(r.classes->classes[1].formes.size(), 1u);
+    // A title the stage does not write: the file is named as damaged.
+    EXPECT_EQ(r.defautTitre, "ligne 17 : titre de classe illisible");
+}
+
+// The file written again in UTF-8: "n\xB0" takes two bytes and every title's
+// number leaves its columns. No class can be told from it: it is damaged,
+// not a treatment whose classes are empty.
+TEST(ClassProfiles, AFileReencodedIsDamaged) {
+    tvr::testing::TempFolder tmp;
+    const std::string texte = testdata::profil(
+        2, 20, {BlocClasse{1, 10, {{1, 5, 9.0, false, "x"}}}, BlocClasse{2, 10, {{2, 4, 3.0, false, "y"}}}});
+    const ChargementProfils sain = ChargerProfilsClasses(tmp.write("&&_0/C2_PROFp.121", texte));
+    EXPECT_EQ(sain.defautTitre, "");
+    const ChargementProfils r = ChargerProfilsClasses(tmp.write("&&_0/C2_PROFp.122", cp1252::to_utf8(texte)));
+    ASSERT_EQ(r.etat, EtatProfils::Ok);
+    EXPECT_EQ(r.defautTitre, "ligne 6 : titre de classe illisible");
 }
 
 TEST(ClassProfiles, EmptyFormListAndMissingFile) {

@@ -165,10 +165,22 @@ TEST(UceCaracteristiques, AClassTabMarksItsWords) {
         {"bleu ", true, kRougeMarque},
         {"ici\n\n", false, kNoir}};
     EXPECT_EQ(p, attendu);
-    // A marked word that ends the text stays black with the rest.
-    std::vector<Passage> fin;
-    ajouterTexteMarque(fin, "  un #chien");
-    EXPECT_EQ(fin, (std::vector<Passage>{{"  un chien", false, kNoir}}));
+    // A marked word that ends the text is set off like the others.
+    struct Case {
+        const char* texte;
+        std::vector<Passage> attendu;
+    };
+    const Case fins[] = {
+        {"  un #chien", {{"  un ", false, kNoir}, {"chien", true, kRougeMarque}}},
+        {"les #citoyens.", {{"les ", false, kNoir}, {"citoyens.", true, kRougeMarque}}},
+        {"#seul", {{"seul", true, kRougeMarque}}},
+        {"#le #chat", {{"le chat", true, kRougeMarque}}},
+    };
+    for (const Case& c : fins) {
+        std::vector<Passage> fin;
+        ajouterTexteMarque(fin, c.texte);
+        EXPECT_EQ(fin, c.attendu) << c.texte;
+    }
 }
 
 TEST(UceCaracteristiques, UnclassifiedAndWholeCorpusDropTheMarks) {

@@ -250,12 +250,17 @@ TEST(SynthesisClasses, IntegerPercentages) {
         std::vector<int> attendus;
     };
     const Case cases[] = {
-        {{33.33f, 33.33f, 33.34f}, {34, 33, 33}},
+        {{33.33f, 33.33f, 33.34f}, {33, 33, 34}},
         {{24.6f, 24.6f, 25.4f, 25.4f}, {25, 25, 25, 25}},
         {{50, 50}, {50, 50}},
         {{60, 50}, {60, 50}},
-        {{10, 10}, {11, 11}},  // one unit a class at most, never past the last
+        {{10, 10}, {10, 10}},  // a whole value never gains a point
+        {{10.5f, 10.5f}, {11, 11}},  // one point a class at most
         {{}, {}},
+        // 54, 87, 95, 303 of 539: the largest remainders gain, not the first
+        // classes; 54 of 244 (22.13) stays 22 beside 190 (77.87 -> 78).
+        {{54 * 100.0f / 539, 87 * 100.0f / 539, 95 * 100.0f / 539, 303 * 100.0f / 539}, {10, 16, 18, 56}},
+        {{54 * 100.0f / 244, 190 * 100.0f / 244}, {22, 78}},
     };
     for (const Case& c : cases) EXPECT_EQ(PourcentagesEntiers(c.valeurs), c.attendus);
     // No classified u.c.e.: 0 for every class.
@@ -280,7 +285,7 @@ TEST(SynthesisClasses, RealCountsAddUpTo100) {
     const auto eff = effectifsClasses(p.classes.get(), 7);
     EXPECT_EQ(eff, (std::vector<long long>{65, 54, 87, 75, 54, 120, 36}));
     const std::vector<int> pct = PourcentagesEntiers(pourcentagesClasses(eff, 491));
-    EXPECT_EQ(pct, (std::vector<int>{14, 11, 18, 16, 10, 24, 7}));
+    EXPECT_EQ(pct, (std::vector<int>{13, 11, 18, 15, 11, 25, 7}));
     int s = 0;
     for (int v : pct) s += v;
     EXPECT_EQ(s, 100);

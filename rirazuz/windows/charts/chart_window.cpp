@@ -1,5 +1,7 @@
 #include "chart_window.h"
 
+#include "rirazuz/windows/shell/view_window.h"
+
 #include "rirazuz/windows/output/archive_entry.h"
 #include "widgets/dialog_service.h"
 #include "rirazuz/core/result_names.h"
@@ -191,6 +193,7 @@ void FenetreGraphique::erreurFichier(const QString& texte, const QString& fichie
 }
 
 void FenetreGraphique::Enregistrersous1Click() {
+    if (!::resultatsAJour(this)) return;
     const QString dossier = traitement_ ? u8(traitement_->dossierResultats) : QString();
     const QString chemin = dialogs().fichierAEnregistrer(this, u8("Enregistrer sous"), dossier,
                                                          u8("Images Bitmap (*.bmp)"));
@@ -202,6 +205,7 @@ void FenetreGraphique::Enregistrersous1Click() {
 }
 
 void FenetreGraphique::Imprimer1Click() {
+    if (!::resultatsAJour(this)) return;
     QPrinter printer(QPrinter::HighResolution);
     if (QPrinterInfo::availablePrinters().isEmpty()) {
         // Without a printer the page goes into a PDF document.
@@ -241,6 +245,7 @@ void FenetreGraphique::Coller1Click() {
 void FenetreGraphique::Fermer1Click() { close(); }
 
 void FenetreGraphique::Envoyerversarchivegraphique1Click() {
+    if (!::resultatsAJour(this)) return;
     if (!traitement_) return;
     const std::string chemin =
         traitement_->dossierAnalyse + std::string(rirazuz::noms::kArchive) + "/Archive graphique.doc";

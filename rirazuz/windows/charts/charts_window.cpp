@@ -1,5 +1,7 @@
 #include "charts_window.h"
 
+#include "rirazuz/windows/shell/view_window.h"
+
 #include "rirazuz/core/chart_pies.h"
 #include "widgets/dialog_service.h"
 #include "rirazuz/core/file_dates.h"
@@ -389,6 +391,7 @@ void TFormg1::montrer(FenetreGraphique* f) {
 }
 
 void TFormg1::TabbedNotebook1Click() {
+    if (!::resultatsAJour(this)) return;
     Formg3->hide();
     Formg4->hide();
     placerFixes();

@@ -1,5 +1,7 @@
 #include "class_table_view.h"
 
+#include "rirazuz/windows/shell/view_window.h"
+
 #include "class_view_parts.h"
 #include "rirazuz/windows/dictionaries/concordance_export.h"
 #include "rirazuz/core/text_lines.h"
@@ -11,6 +13,7 @@
 #include "widgets/window_text.h"
 
 #include "platform/cp1252.h"
+#include "platform/file_read.h"
 #include "platform/files.h"
 #include "rirazuz/core/result_names.h"
 #include "rirazuz/windows/dictionaries/styled_text.h"
@@ -270,10 +273,17 @@ bool VueTableClasses::chargerLignes() {
     const auto cles = rirazuz::lireClesCategories(traitement()->dossierAnalyse + "Tvr_cle");
     rirazuz::etiqueterCategories(lignes_, cles ? &*cles : nullptr);
     if (cles) signalerListeClesEndommagee(this, traitement()->dossierAnalyse);
-    if (!cles)
-        dialogs().message(this, QMessageBox::NoIcon, u8("Erreur fichier "),
-                          u8("Impossible d'exécuter l'ouverture du dossier Tvr_cle"), QMessageBox::Ok,
-                          QMessageBox::Ok);
+    if (!cles) {
+        // A list there but unreadable is named with its reason.
+        const std::string liste = traitement()->dossierAnalyse + "Tvr_cle";
+        if (const std::string r = fsx::unreadable_reason(liste); !r.empty())
+            messageFichierEndommage(
+                this, u8("Le fichier ne peut pas être lu (%1) : les catégories restent sans nom.").arg(u8(r)), liste);
+        else
+            dialogs().message(this, QMessageBox::NoIcon, u8("Erreur fichier "),
+                              u8("Impossible d'exécuter l'ouverture du dossier Tvr_cle"), QMessageBox::Ok,
+                              QMessageBox::Ok);
+    }
     return cles.has_value();
 }
 
@@ -318,6 +328,7 @@ void VueTableClasses::afficherLignes() {
 }
 
 void VueTableClasses::OngletsClick() {
+    if (!::resultatsAJour(this)) return;
     effacerPane();
     if (Onglets->currentIndex() < 0 && Onglets->count() > 0) {
         chargement_ = true;
@@ -363,6 +374,7 @@ void VueTableClasses::BitBtnClick(int colonne) {
 }
 
 void VueTableClasses::GrilleClick() {
+    if (!::resultatsAJour(this)) return;
     const int r = Grille->currentRow();
     const int c = Grille->currentColumn();
     if (r < 0 || c < 0 || r >= static_cast<int>(lignes_.size()) || !traitement()) return;
@@ -392,6 +404,7 @@ void VueTableClasses::GrilleClick() {
 }
 
 void VueTableClasses::Envoyerverslarchiveconcordance1Click() {
+    if (!::resultatsAJour(this)) return;
     const TraitementOuvert* t = traitement().get();
     if (!t) return;
     // The heading names the class, the table and the form of the current
@@ -405,6 +418,7 @@ void VueTableClasses::Envoyerverslarchiveconcordance1Click() {
 }
 
 void VueTableClasses::Exporterleconcordancier1Click() {
+    if (!::resultatsAJour(this)) return;
     const TraitementOuvert* t = traitement().get();
     if (!t) return;
     if (ExporterConcordancier(this, *t, unitesTrouvees, u8("Fichier texte (*.txt)"), session().progression) ==
@@ -413,6 +427,7 @@ void VueTableClasses::Exporterleconcordancier1Click() {
 }
 
 void VueTableClasses::Enregistrersous1Click() {
+    if (!::resultatsAJour(this)) return;
     if (!session().exp) return;
     session().exp->ouvrir(this, static_cast<int>(lignes_.size()), [this]() -> const QTableWidget* {
         QStringList titres;
@@ -423,6 +438,7 @@ void VueTableClasses::Enregistrersous1Click() {
 }
 
 void VueTableClasses::Imprimer1Click() {
+    if (!::resultatsAJour(this)) return;
     if (!session().impdic) return;
     session().impdic->ouvrir(this, static_cast<int>(lignes_.size()), [this](int n) { imprimerTable(n + 1); });
 }

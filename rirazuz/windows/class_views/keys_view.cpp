@@ -1,5 +1,7 @@
 #include "keys_view.h"
 
+#include "rirazuz/windows/shell/view_window.h"
+
 #include "class_view_parts.h"
 #include "rirazuz/windows/shell/file_messages.h"
 #include "rirazuz/windows/shell/progress_window.h"
@@ -119,6 +121,7 @@ void TForm31::afficher() {
 }
 
 void TForm31::OngletsClick() {
+    if (!::resultatsAJour(this)) return;
     const int i = Onglets->currentIndex();
     if (i >= 0) colorerOngletChoisi(Onglets, couleurDeTexte(rirazuz::couleurClasse(i + 1)));
     remplir();
@@ -158,10 +161,12 @@ bool TForm31::imprimerPdf(const QString& chemin) {
 }
 
 void TForm31::Imprimer1Click() {
+    if (!::resultatsAJour(this)) return;
     imprimerAvecDialogue(this, [this](auto&&... a) { dessinerImpression(a...); });
 }
 
 void TForm31::Enregistrersous1Click() {
+    if (!::resultatsAJour(this)) return;
     if (!session().exp) return;
     session().exp->ouvrir(this, Grille->rowCount(), [this]() -> const QTableWidget* {
         copieGrille_ = grilleAvecTitres(*Grille, {u8("Catégorie grammaticale"), u8("Khi2"), u8("Effectif")}, this);

@@ -1,5 +1,7 @@
 #include "presences_view.h"
 
+#include "rirazuz/windows/shell/view_window.h"
+
 #include "rirazuz/windows/dictionaries/class_concordance_dialog.h"
 #include "rirazuz/windows/shell/file_messages.h"
 #include "widgets/dialog_service.h"
@@ -30,6 +32,7 @@ TForm7::~TForm7() {
 }
 
 void TForm7::LoupeClick() {
+    if (!::resultatsAJour(this)) return;
     // The zoom window of this view, made at its first use.
     if (!zoom_) zoom_ = new TZoom();
     zoom_->remplir(RichEdit1, {session().legende, Edit4->text(), Edit5->text()}, 7);
@@ -73,6 +76,7 @@ void TForm7::FormShow() {
 }
 
 void TForm7::Concordanceparclasse1Click() {
+    if (!::resultatsAJour(this)) return;
     tags[1] = 1;
     BitBtn2Click();
     if (!Form13) Form13 = new TForm13(*this);

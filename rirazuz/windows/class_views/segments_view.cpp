@@ -1,5 +1,7 @@
 #include "segments_view.h"
 
+#include "rirazuz/windows/shell/view_window.h"
+
 #include "class_view_parts.h"
 #include "rirazuz/windows/shell/file_messages.h"
 #include "rirazuz/windows/output/print_export_dialogs.h"
@@ -181,6 +183,7 @@ void TForm15::afficher() {
 }
 
 void TForm15::OngletsClick() {
+    if (!::resultatsAJour(this)) return;
     const int i = Onglets->currentIndex();
     if (i < 0) return;
     colorerOngletChoisi(Onglets, i < nbClassesProfil ? couleurDeTexte(rirazuz::couleurClasse(i + 1)) : kCouleurMenu);
@@ -252,10 +255,12 @@ bool TForm15::imprimerPdf(const QString& chemin) {
 }
 
 void TForm15::Imprimer1Click() {
+    if (!::resultatsAJour(this)) return;
     imprimerAvecDialogue(this, [this](auto&&... a) { dessinerImpression(a...); });
 }
 
 void TForm15::Enregistrersous1Click() {
+    if (!::resultatsAJour(this)) return;
     if (!session().exp) return;
     session().exp->ouvrir(this, Grille->rowCount(), [this]() -> const QTableWidget* {
         copieGrille_ = grilleAvecTitres(*Grille, {u8("     Effectif"), u8("     Segment répété")}, this);

@@ -1,5 +1,7 @@
 #include "units_view.h"
 
+#include "rirazuz/windows/shell/view_window.h"
+
 #include "class_view_parts.h"
 #include "rirazuz/windows/dictionaries/concordance_export.h"
 #include "rirazuz/windows/output/text_printing.h"
@@ -101,6 +103,7 @@ void TForm9::afficher(std::vector<Passage> passages) {
 }
 
 void TForm9::OngletsClick() {
+    if (!::resultatsAJour(this)) return;
     const int i = Onglets->currentIndex();
     if (i < 0 || !traitement()) return;
     colorerOngletChoisi(Onglets, i < nbClassesProfil ? couleurDeTexte(rirazuz::couleurClasse(i + 1)) : kCouleurMenu);
@@ -117,6 +120,7 @@ void TForm9::OngletsClick() {
 }
 
 void TForm9::Trisurlekhi21Click() {
+    if (!::resultatsAJour(this)) return;
     const int i = Onglets->currentIndex();
     if (i < 0 || !traitement() || !traitement()->corpus) return;
     afficher(rirazuz::texteParKhi2(*traitement()->corpus, i, nbClassesProfil));
@@ -131,6 +135,7 @@ void TForm9::RichEdit1SelectionChange() {
 }
 
 void TForm9::Exportationdeclasses1Click() {
+    if (!::resultatsAJour(this)) return;
     if (!traitement() || !traitement()->corpus) return;
     const QString nom = fichierEcrit(this,
                                      dialogs().fichierAEnregistrer(this, u8("Enregistrer sous"),
@@ -149,12 +154,14 @@ void TForm9::Exportationdeclasses1Click() {
 QString TForm9::numeroClasse() const { return QString::number(Onglets->currentIndex() + 1); }
 
 void TForm9::Imprimer1Click() {
+    if (!::resultatsAJour(this)) return;
     if (!traitement()) return;
     ImprimerTexteVue(this, windowTitle() + QStringLiteral(" Classe ") + numeroClasse(), *RichEdit1->document(),
                      u8(traitement()->dossierAnalyse));
 }
 
 void TForm9::Envoyerverslarchiveconcordance1Click() {
+    if (!::resultatsAJour(this)) return;
     if (!traitement()) return;
     EnvoyerVersArchiveConcordance(this, *traitement(), windowTitle(), QStringLiteral(" Classe") + numeroClasse(),
                                   *RichEdit1->document());

@@ -3,6 +3,8 @@
 #include "widgets/dialog_service.h"
 #include "rirazuz/windows/class_views/presences_view.h"
 #include "rirazuz/core/result_names.h"
+#include "rirazuz/windows/shell/file_messages.h"
+#include "dictionary_common.h"
 #include "styled_text.h"
 #include "rirazuz/core/text_lines.h"
 #include "rirazuz/windows/shell/viewer_style.h"
@@ -151,7 +153,7 @@ int TForm13::formesChoisies() {
 }
 
 void TForm13::Button2Click() {
-    if (!vue_) return;
+    if (!vue_ || !::resultatsAJour(vue_.data())) return;
     TForm7& vue = *vue_;
     vue.edit(4)->setText(u8("Concordancier de la classe : "));
     vue.edit(5)->setText(QLatin1Char(' ') + vue.legendeOnglet());
@@ -168,9 +170,7 @@ void TForm13::Button2Click() {
     const std::string a2 = traitement->dossierAnalyse + std::string(rirazuz::noms::kDictionnaire);
     const auto dictionnaire = rirazuz::LireFormesCompletes(a2, {});
     if (!dictionnaire) {
-        dialogs().message(&vue, QMessageBox::Critical, u8("Problème fichier"),
-                          u8("Le fichier ") + u8(a2) + u8(" ne peut pas être lu."), QMessageBox::Ok,
-                          QMessageBox::Ok);
+        messageFichierIllisible(&vue, a2);
         vue.close();
         return;
     }
@@ -202,8 +202,7 @@ void TForm13::Button2Click() {
             v->effacerConcordance = true;
             if (lignes->issue() == rirazuz::ConcordanceDeClasse::Issue::UnitesAbsentes) {
                 v->concordance()->clear();
-                dialogs().message(v, QMessageBox::Critical, u8("Problème fichier"), u8(rirazuz::kMessageUniteAbsente),
-                                  QMessageBox::Ok, QMessageBox::Ok);
+                messageUnitesAbsentes(v, v->traitement()->fichierResultat(rirazuz::noms::kUce));
             }
         });
 }

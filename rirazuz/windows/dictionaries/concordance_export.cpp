@@ -58,7 +58,7 @@ IssueExport ExporterConcordancier(QWidget* parent, const TraitementOuvert& t, co
     });
     if (suivi) progression->close();
     if (!octets) {
-        messageUnitesAbsentes(parent);
+        messageUnitesAbsentes(parent, fichierUnites(t));
         return IssueExport::UnitesAbsentes;
     }
     const std::string chemin = fichier.toStdString();

@@ -1,5 +1,7 @@
 #include "dictionary_common.h"
 
+#include "rirazuz/windows/shell/view_window.h"
+
 #include "concordance_export.h"
 #include "rirazuz/windows/class_views/class_view_parts.h"
 #include "concordance_progress.h"
@@ -76,6 +78,7 @@ void VueDictionnaire::imprimerGrille(const GrilleDictionnaire& grille, const Mis
 }
 
 void VueDictionnaire::exportFoundUnits() {
+    if (!::resultatsAJour(this)) return;
     const TraitementOuvert* t = traitement().get();
     if (!t) return;
     if (ExporterConcordancier(this, *t, unitesTrouvees_, QString(), session().progression) ==
@@ -286,10 +289,12 @@ void VueDictionnaire::EnColonne1Click() { choisirModeSimple(EnColonne1, EnLigneU
 void VueDictionnaire::EnLigneUCE1Click() { choisirModeSimple(EnLigneUCE1, EnColonne1); }
 
 void VueDictionnaire::Enregistrersous1Click() {
+    if (!::resultatsAJour(this)) return;
     enregistrerGrille(this, session(), [this] { return grilleAffichee(); }, copieGrille_);
 }
 
 void VueDictionnaire::Envoyerverslarchiveconcordance1Click() {
+    if (!::resultatsAJour(this)) return;
     const TraitementOuvert* t = traitement().get();
     if (!t) return;
     EnvoyerVersArchiveConcordance(this, *t, session().legende, captionWords_->text() + captionForm_->text(),

@@ -1,5 +1,7 @@
 #include "full_form_dictionary.h"
 
+#include "rirazuz/windows/shell/view_window.h"
+
 #include "concordance_export.h"
 #include "concordance_progress.h"
 #include "widgets/dialog_service.h"
@@ -248,6 +250,7 @@ void TForm3::BitBtn3Click() { trier(3); }
 void TForm3::BitBtn4Click() { trier(4); }
 
 void TForm3::TabbedNotebook1Change() {
+    if (!::resultatsAJour(this)) return;
     if (motsPleins_.empty() && motsOutils_.empty()) return;
     poserBoutonsTri();
     tagsTri_[0] = 0;
@@ -419,6 +422,7 @@ void TForm3::Button1Click() {
 // --------------------------------------------------------------------- modes
 
 void TForm3::ConcordanceMultiple1Click() {
+    if (!::resultatsAJour(this)) return;
     if (enterMultipleMode(348)) {
         poserColonnes();
         Splitter1->show();
@@ -433,6 +437,7 @@ const char* TForm3::simpleModeHint() const { return kIndication; }
 // ----------------------------------------------------------------- the rest
 
 void TForm3::LoupeClick() {
+    if (!::resultatsAJour(this)) return;
     showZoom(3, [this] { Exporterleconcordancier1Click(); });
     grilleAffichee()->setFocus();
     Edit3->setFocus();
@@ -446,10 +451,12 @@ void TForm3::RichEdit1SelectionChange() {
 void TForm3::Exporterleconcordancier1Click() { exportFoundUnits(); }
 
 void TForm3::Imprimer1Click() {
+    if (!::resultatsAJour(this)) return;
     demanderImpression(grilleAffichee()->nombreLignes() - 1, [this](int n) { ImprimerFormesCompletes(n); });
 }
 
 void TForm3::ImprimerFormesCompletes(int n) {
+    if (!::resultatsAJour(this)) return;
     imprimerGrille(*grilleAffichee(), miseEnPageFormesCompletes(page() == 1), n);
 }
 

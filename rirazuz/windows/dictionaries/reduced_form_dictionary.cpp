@@ -1,4 +1,6 @@
 #include "reduced_form_dictionary.h"
+
+#include "rirazuz/windows/shell/view_window.h"
 #include "rirazuz/windows/shell/file_messages.h"
 
 #include "concordance_export.h"
@@ -193,6 +195,7 @@ void TForm4::BitBtn3Click() {
 }
 
 void TForm4::TabbedNotebook2Change() {
+    if (!::resultatsAJour(this)) return;
     if (motsPleins_.empty() && motsOutils_.empty()) return;
     poserBoutonsTri();
     tagsTri_[0] = 1;
@@ -268,6 +271,7 @@ void TForm4::Button1Click() {
 }
 
 void TForm4::ConcordanceMultiple1Click() {
+    if (!::resultatsAJour(this)) return;
     if (enterMultipleMode(300)) {
         Categorie1->setEnabled(false);
         poserColonnes();
@@ -287,15 +291,18 @@ void TForm4::StringGrid6Click() { Loupe->setEnabled(true); }
 void TForm4::StringGrid5Click() { Loupe->setEnabled(true); }
 
 void TForm4::LoupeClick() {
+    if (!::resultatsAJour(this)) return;
     showZoom(4, [this] { Exporterconcordance1Click(); });
     Edit4->setFocus();
 }
 
 void TForm4::Imprimer1Click() {
+    if (!::resultatsAJour(this)) return;
     demanderImpression(grilleAffichee()->nombreLignes() - 1, [this](int n) { ImprimerFormesReduites(n); });
 }
 
 void TForm4::ImprimerFormesReduites(int n) {
+    if (!::resultatsAJour(this)) return;
     imprimerGrille(*grilleAffichee(), miseEnPageFormesReduites(page() == 1), n);
 }
 

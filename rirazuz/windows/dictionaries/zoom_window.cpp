@@ -1,5 +1,7 @@
 #include "zoom_window.h"
 
+#include "rirazuz/windows/shell/view_window.h"
+
 #include "concordance_pane.h"
 #include "styled_text.h"
 #include "rirazuz/windows/shell/viewer_style.h"
@@ -109,6 +111,7 @@ void TZoom::placer() {
 void TZoom::Fermer1Click() { close(); }
 
 void TZoom::Exporterleconcordancier1Click() {
+    if (!::resultatsAJour(this)) return;
     if (exporter) exporter();
 }
 

@@ -1,5 +1,7 @@
 #include "factor_map_view.h"
 
+#include "rirazuz/windows/shell/view_window.h"
+
 #include "factor_map_windows.h"
 
 #include "rirazuz/windows/output/archive_entry.h"
@@ -695,6 +697,7 @@ void TAfc::preparerLignes(DessinCarte& d, int k) const {
 }
 
 void TAfc::OngletsChange() {
+    if (!::resultatsAJour(this)) return;
     Edit4->setText(Ongs->tabText(onglet()));
     for (int k = 0; k < 3; ++k) {
         if (grilles_[k]) grilles_[k]->setVisible(tableauxMontres_ && k == onglet());
@@ -1214,6 +1217,7 @@ bool TAfc::imprimerSur(QPrinter& imprimante) {
 }
 
 void TAfc::Imprimer1Click() {
+    if (!::resultatsAJour(this)) return;
     QPrinter imprimante(QPrinter::HighResolution);
     if (QPrinterInfo::availablePrinters().isEmpty()) {
         // No printer: the print goes to a PDF file.
@@ -1253,6 +1257,7 @@ QImage TAfc::imageImpression() const {
 
 
 void TAfc::Enregistrersous1Click() {
+    if (!::resultatsAJour(this)) return;
     const QImage image = imageImpression();
     QString chemin = dialogs().fichierAEnregistrer(
         this, u8("Enregistrer sous..."), u8(traitement() ? traitement()->dossierResultats : std::string()),
@@ -1267,6 +1272,7 @@ void TAfc::Enregistrersous1Click() {
 }
 
 void TAfc::Exporterverslarchivegraphique1Click() {
+    if (!::resultatsAJour(this)) return;
     if (!traitement() || !cartes_[onglet()]) return;
     const std::string chemin = fsx::join(fsx::join(traitement()->dossierAnalyse, rirazuz::noms::kArchive),
                                          rirazuz::noms::kArchiveGraphique);
@@ -1288,6 +1294,7 @@ void TAfc::Exporterverslarchivegraphique1Click() {
 }
 
 void TAfc::Exporterlestableaux1Click() {
+    if (!::resultatsAJour(this)) return;
     QString filtre;
     const QString choisi = dialogs().fichierAEnregistrer(
         this, u8("Enregistrer sous..."), u8(traitement() ? traitement()->dossierAnalyse : std::string()),

@@ -3,6 +3,7 @@
 #include "platform/cp1252.h"
 #include "platform/file_read.h"
 #include "platform/files.h"
+#include "rirazuz/core/class_profiles.h"
 #include "rirazuz/core/concordance.h"
 #include "rirazuz/core/result_checks.h"
 #include "rirazuz/core/result_names.h"
@@ -30,6 +31,15 @@ void messageDictionnaireEndommage(QWidget* parent, const std::string& defaut, co
 }
 
 void messageUnitesAbsentes(QWidget* parent, const std::string& chemin) {
+    // There but unreadable (a FIFO, a folder, a link loop, no permission):
+    // its reason, not a step to run.
+    if (const std::string r = chemin.empty() ? std::string() : fsx::unreadable_reason(chemin); !r.empty()) {
+        messageFichierEndommage(
+            parent, u8("Le fichier des u.c.e. ne peut pas être lu (%1) : les concordances ne peuvent pas être montrées.")
+                        .arg(u8(r)),
+            chemin);
+        return;
+    }
     QString texte = u8(rirazuz::kMessageUniteAbsente);
     if (!chemin.empty()) texte += u8("\nFichier : ") + u8(fsx::file_name(chemin));
     dialogs().message(parent, QMessageBox::Critical, u8("Problème fichier"), texte, QMessageBox::Ok, QMessageBox::Ok);
@@ -49,7 +59,14 @@ void signalerListeClesEndommagee(QWidget* parent, const std::string& dossier, ch
     QWidget* vue = parent ? parent->window() : nullptr;
     if (vue && vue->property(kDite).toBool()) return;
     const std::string liste = dossier + std::string(rirazuz::noms::kListeCles);
-    std::string d = rirazuz::defautListeCles(rirazuz::readBytes(liste).value_or(std::string()));
+    const auto octets = rirazuz::readBytes(liste);
+    // There but unreadable: its reason, not an empty list.
+    if (!octets && !fsx::unreadable_reason(liste).empty()) {
+        if (vue) vue->setProperty(kDite, true);
+        signalerFichierIllisible(parent, liste);
+        return;
+    }
+    std::string d = rirazuz::defautListeCles(octets.value_or(std::string()));
     QString suite = u8("les clés qu'elle ne nomme pas restent sans nom.");
     if (sansLibelle) {
         if (d.empty()) d = "clé « " + cp1252::to_utf8(std::string(1, sansLibelle)) + " » absente";
@@ -81,4 +98,21 @@ bool signalerFichierCoupe(QWidget* parent, const std::string& chemin) {
         return true;
     }
     return false;
+}
+
+QString texteProfilsRefuses(const rirazuz::ChargementProfils& profils, const std::string& chemin) {
+    using rirazuz::EtatProfils;
+    if (profils.etat == EtatProfils::Ok) {
+        if (!profils.defautNombreClasses.empty())
+            return u8("Le nombre de classes du fichier des profils est endommagé (%1)")
+                .arg(u8(profils.defautNombreClasses));
+        if (!profils.defautTitre.empty())
+            return u8("Le fichier des profils des classes est endommagé (%1)").arg(u8(profils.defautTitre));
+        return {};
+    }
+    if (profils.etat == EtatProfils::Vide) return u8("Le fichier des profils des classes est vide");
+    if (const std::string r = fsx::read_fault_reason(fsx::read_file(chemin)); !r.empty())
+        return u8("Le fichier des profils des classes ne peut pas être lu (%1)").arg(u8(r));
+    // Read, but its class count is not a number.
+    return u8("Le nombre de classes du fichier des profils est illisible");
 }

@@ -8,6 +8,9 @@
 #include <string>
 
 class QWidget;
+namespace rirazuz {
+struct ChargementProfils;
+}
 
 // "Problème fichier", an error icon, `texte` and "Fichier : " with the
 // file name of `chemin`.
@@ -43,3 +46,9 @@ bool signalerFichierIllisible(QWidget* parent, const std::string& chemin);
 // short (its last line without the line end the stages write): says so,
 // naming it, and tells which. True when it said something.
 bool signalerFichierCoupe(QWidget* parent, const std::string& chemin);
+
+// Why the class records of a profile file cannot be shown (it cannot be
+// read, is empty, or its class count or a class title is not the stage's),
+// with the system's reason for a file that cannot be read; empty when they
+// can.
+QString texteProfilsRefuses(const rirazuz::ChargementProfils& profils, const std::string& chemin);

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "about_box.h"
+#include "file_messages.h"
 #include "class_colours.h"
 #include "widgets/dialog_service.h"
 #include "rirazuz/windows/output/export_notice.h"
@@ -119,6 +120,7 @@ TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session
     form_export = new Tform_export(this);
 
     connect(&session_, &Session::commandeDemandee, this, &TForm1::executerCommande);
+    connect(&session_, &Session::resultatsModifies, this, [this] { rouvrir(Commande::Synthese); });
     etatSansTraitement();
     centreOnScreen(this);
 }
@@ -418,8 +420,14 @@ void TForm1::FormShow() {
     nouvelleListe()->setModeDemarrage(true);
     // The main program leaves "init.txt" in the program folder; without it
     // the viewer has nothing to show and ends at once.
-    const auto init = rirazuz::LireInit(fsx::join(session_.dossierDemarrage, rirazuz::kInitFile));
+    const std::string fichierInit = fsx::join(session_.dossierDemarrage, rirazuz::kInitFile);
+    const auto init = rirazuz::LireInit(fichierInit);
     if (!init) {
+        // There but unreadable: the user is told why nothing opens.
+        if (const std::string r = fsx::unreadable_reason(fichierInit); !r.empty())
+            messageFichierEndommage(
+                this, u8("Le fichier ne peut pas être lu (%1) : aucun traitement ne peut être ouvert.").arg(u8(r)),
+                fsx::resolve(fichierInit));
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return;
     }
@@ -586,19 +594,10 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
     // a synthesis of no classified u.c.e. would pass for a result. The list
     // stays up for another choice.
     const rirazuz::ChargementProfils profils = rirazuz::ChargerProfilsClasses(t->fichierProfils);
-    if (profils.etat != rirazuz::EtatProfils::Ok || !profils.defautNombreClasses.empty()) {
-        const std::string illisible =
-            profils.etat == rirazuz::EtatProfils::Ok ? std::string() : fsx::unreadable_reason(t->fichierProfils);
+    if (const QString refus = texteProfilsRefuses(profils, t->fichierProfils); !refus.isEmpty()) {
         dialogs().message(Form10 && Form10->isVisible() ? static_cast<QWidget*>(Form10) : this,
                           QMessageBox::Critical, u8("Problème fichier"),
-                          (!illisible.empty()
-                               ? u8("Le fichier des profils des classes ne peut pas être lu (%1)").arg(u8(illisible))
-                           : profils.etat == rirazuz::EtatProfils::Vide ? u8("Le fichier des profils des classes est vide")
-                           : profils.etat == rirazuz::EtatProfils::Ok
-                               ? u8("Le nombre de classes du fichier des profils est endommagé (%1)")
-                                     .arg(u8(profils.defautNombreClasses))
-                               : u8("Erreur de fichier")) +
-                              u8(" : le traitement ne peut pas être montré.\nFichier : ") +
+                          refus + u8(" : le traitement ne peut pas être montré.\nFichier : ") +
                               u8(fsx::file_name(t->fichierProfils)),
                           QMessageBox::Ok, QMessageBox::Ok);
         return;
@@ -805,7 +804,7 @@ void TForm1::ouvrirVue(const DemandeVue& demande, Taille taille, bool seule) {
     if (!seule) FermerVues();
     QPointer<TVue>& place = vues_[demande.vue];
     // The chart window is made once and only shown again.
-    if (place && demande.vue == Commande::Secteurs) {
+    if (place && demande.vue == Commande::Secteurs && place->traitement() == session_.traitement) {
         place->show();
         place->raise();
         return;
@@ -848,6 +847,12 @@ bool TForm1::rouvrirSiModifie(Commande vue) {
         empreinte_ = maintenant;
         return true;
     }
+    return rouvrir(vue);
+}
+
+bool TForm1::rouvrir(Commande vue) {
+    const std::shared_ptr<const TraitementOuvert> ancien = session_.traitement;
+    if (!ancien) return false;
     // A run made again in the treatment's folder: the page, the class
     // records and the units in memory are the former run's, the files the
     // views would read the new one's. No view shows the two at once.

@@ -149,6 +149,9 @@ private:
     // (and says so); false when it could not be, or when the command `vue`
     // is not open to the treatment opened again.
     bool rouvrirSiModifie(rirazuz::Commande vue);
+    // Opens the treatment again after a run wrote its files again, and says
+    // so; the same result.
+    bool rouvrir(rirazuz::Commande vue);
     void ouvrirArchive(const char* nom, bool creer);
     void demarrerRedigel(const rirazuz::CommandeProgramme& c);
 

@@ -87,7 +87,11 @@ public:
 
     // A view's request: runs the main window's command.
     void commander(rirazuz::Commande c) { emit commandeDemandee(c); }
+    // A view found the open treatment's files written again by a run: the
+    // main window opens it again, and says so.
+    void signalerResultatsModifies() { emit resultatsModifies(); }
 
 signals:
     void commandeDemandee(rirazuz::Commande c);
+    void resultatsModifies();
 };

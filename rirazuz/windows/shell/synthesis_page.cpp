@@ -261,21 +261,71 @@ void PageSynthese::LireDendrogrammeCDH(const TraitementOuvert& t) {
             geometrieDessin.rangs.push_back(r);
         }
     }
-    QPixmap image(echelle_.largeur, kHauteurImage);
+    // Classes that the tree does not place (a cross-sort's default tree has
+    // two leaves): each still stands, with its pie, name and forms, to the
+    // right of the tree, without a branch; the page says why.
+    manquantes_.clear();
+    int largeur = echelle_.largeur;
+    if (!lignes_.empty()) {
+        std::vector<bool> placee(static_cast<std::size_t>(std::max(t.nombreClasses, 0)) + 1, false);
+        int droite = echelle_.A, bas = echelle_.base - 19 * echelle_.parCaractere;
+        for (const GeometrieArbre::Rang& r : geometrie_.rangs) {
+            droite = std::max(droite, r.x);
+            if (!r.feuille || !r.classe) continue;
+            bas = r.y;
+            if (*r.classe >= 1 && *r.classe <= t.nombreClasses) placee[static_cast<std::size_t>(*r.classe)] = true;
+        }
+        for (int k = 1; k <= t.nombreClasses; ++k) {
+            if (placee[static_cast<std::size_t>(k)]) continue;
+            manquantes_.push_back(k);
+            droite += 2 * echelle_.B;
+            lignesDessin.push_back({"   Cl. " + std::to_string(k), 0, 0, true});
+            GeometrieArbre::Rang r;
+            r.x = droite;
+            r.y = bas;
+            r.feuille = true;
+            r.classe = k;
+            geometrieDessin.rangs.push_back(r);
+        }
+        if (!manquantes_.empty()) largeur = std::max(largeur, droite + echelle_.B);
+    }
+    QPixmap image(largeur, kHauteurImage);
     image.fill(Qt::white);
     {
         QPainter p(&image);
         feuilles_ = dessinerArbre(p, lignesDessin, geometrieDessin, classes_);
     }
     Image1_->setPixmap(image);
-    Image1_->setGeometry(0, 0, echelle_.largeur, kHauteurImage);
+    Image1_->setGeometry(0, 0, largeur, kHauteurImage);
     Image1_->setVisible(!lignesDessin.empty());
     creerGrilles(t);
+    if (!manquantes_.empty()) {
+        QStringList classes;
+        for (int k : manquantes_) classes << QString::number(k);
+        const bool parDefaut = octets && *octets == texteDendroParDefaut();
+        const QString pourquoi =
+            parDefaut ? u8("le tri croisé n'a pas de dendrogramme et l'arbre par défaut n'a que deux classes")
+                      : u8("le dendrogramme ne la place pas");
+        auto* note = new QLabel(
+            (manquantes_.size() == 1 ? u8("Classe %1 hors de l'arbre (%2) : elle est montrée à droite, sans branche.")
+                                     : u8("Classes %1 hors de l'arbre (%2) : elles sont montrées à droite, sans "
+                                          "branche."))
+                .arg(classes.join(u8(", ")), pourquoi),
+            feuille_);
+        note->setObjectName(QStringLiteral("labhors"));
+        note->setFont(policeVue(11));
+        couleurTexte(note, QColor(Qt::red));
+        note->setWordWrap(true);
+        note->setFixedWidth(640);
+        note->move(8, 125 + (croisement(t.genre) ? 245 + 44 : 350 + 8));
+        note->adjustSize();
+        note->show();
+    }
     const int bas = 125 + (croisement(t.genre) ? 245 + 50 : 350) + 4;
     // The class boxes reach past the tree's own width with many classes:
     // the page holds them all, and the scroll box scrolls to them.
     const QRect contenu = feuille_->childrenRect();
-    feuille_->setMinimumSize(std::max({echelle_.largeur, 654, contenu.right() + 9}), std::max(bas, contenu.bottom() + 5));
+    feuille_->setMinimumSize(std::max({largeur, 654, contenu.right() + 9}), std::max(bas, contenu.bottom() + 5));
 
     // The bar of classified u.c.e.
     QPixmap barre(118, 95);
@@ -332,6 +382,10 @@ void PageSynthese::MiniatureAfc(const TraitementOuvert& t) {
 bool PageSynthese::DessinerSynthese(QPrinter& imprimante, const QString& traitement, const QString& entete) const {
     PageImprimee d;
     if (defautArbre_.empty()) d.lignes = LireDendrogrammeFichier(dendrogramme_, genre_, RegleArbre::Impression).lignes;
+    // The classes the tree does not place stand after its last row, as on
+    // the screen: leaves joined to nothing (a column of their own).
+    if (!d.lignes.empty())
+        for (int k : manquantes_) d.lignes.push_back({"   Cl. " + std::to_string(k), 0, -k, true});
     d.classes = classes_;
     d.miniature = miniature_;
     d.texteClassees = texteClassees_;

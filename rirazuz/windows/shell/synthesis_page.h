@@ -63,6 +63,8 @@ public:
     int pasArbre() const { return echelle_.B; }
     QString texteClassees() const { return texteClassees_; }
     QLabel* Image1() const { return Image1_; }
+    // The classes that the tree does not place, shown beside it.
+    const std::vector<int>& classesHorsArbre() const { return manquantes_; }
 
 signals:
     // A double click on the forms of a class; a click on its categories.
@@ -87,6 +89,7 @@ private:
     rirazuz::EchelleArbre echelle_;
     rirazuz::GeometrieArbre geometrie_;
     std::vector<FeuilleDessin> feuilles_;
+    std::vector<int> manquantes_;
     std::vector<int> pourcentages_;
     ClassesDessin classes_;
     QString texteClassees_;

@@ -1,8 +1,12 @@
 #include "view_window.h"
 
+#include "widgets/dialog_service.h"
 #include "widgets/window_text.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QShowEvent>
 #include <QStatusBar>
@@ -23,7 +27,78 @@ TVue::TVue(Session& session, const DemandeVue& demande, QWidget* parent)
             texte->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold;"));
             statusBar()->addWidget(texte, 1);
         }
+        empreinte_ = rirazuz::empreinteTraitement(*traitement_);
     }
+    qApp->installEventFilter(this);
+}
+
+namespace {
+
+// The view that an object belongs to: the first view among its parents
+// (a menu item's parent is its menu; a menu's and a dialog's, the view).
+TVue* vueDe(QObject* objet) {
+    for (QObject* o = objet; o; o = o->parent())
+        if (auto* v = qobject_cast<TVue*>(o)) return v;
+    return nullptr;
+}
+
+// While a view says that its results changed, the clicks and keys go to
+// the boxes that say it.
+bool verificationEnCours = false;
+
+}  // namespace
+
+bool resultatsAJour(QObject* objet) {
+    TVue* v = vueDe(objet);
+    return !v || v->resultatsAJour();
+}
+
+bool TVue::resultatsAJour() {
+    if (!traitement_) return true;
+    const rirazuz::EmpreinteTraitement maintenant = rirazuz::empreinteTraitement(*traitement_);
+    if (!rirazuz::resultatsReecrits(empreinte_, maintenant)) {
+        // A file gone since stays gone: the command names it.
+        empreinte_ = maintenant;
+        return true;
+    }
+    if (verificationEnCours) return false;
+    verificationEnCours = true;
+    if (traitement_ == session_.traitement) {
+        session_.signalerResultatsModifies();
+    } else {
+        dialogs().message(this, QMessageBox::Warning, u8("Résultats modifiés"),
+                          u8("Les résultats du traitement %1 ont changé depuis l'ouverture de cette vue : une analyse "
+                             "a été refaite dans son dossier.\nLa vue est fermée : ouvrez le traitement de nouveau "
+                             "dans « Ouvrir traitement ».")
+                              .arg(u8(traitement_->texteTraitement())),
+                          QMessageBox::Ok, QMessageBox::Ok);
+    }
+    if (isVisible()) close();
+    verificationEnCours = false;
+    return false;
+}
+
+bool TVue::eventFilter(QObject* objet, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+            break;
+        case QEvent::KeyPress: {
+            // A modifier alone gives no command.
+            const int k = static_cast<QKeyEvent*>(event)->key();
+            if (k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Alt || k == Qt::Key_Meta) return false;
+            break;
+        }
+        default:
+            return false;
+    }
+    if (verificationEnCours || !isVisible() || vueDe(objet) != this) return false;
+    // The tool bar's commands are the main window's, which checks them.
+    for (QObject* o = objet; o && o != this; o = o->parent())
+        if (o == ToolBar1) return false;
+    return !resultatsAJour();
 }
 
 void TVue::showEvent(QShowEvent* event) {

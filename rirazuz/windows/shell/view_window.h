@@ -5,7 +5,10 @@
 // hide) and deletes them later when it makes a new one of the same kind.
 //
 // A view keeps the open treatment it was made for, so that a treatment
-// opened meanwhile never pulls data from under it.
+// opened meanwhile never pulls data from under it; before each command it
+// checks that a run has not written that treatment's files again since it
+// opened, so that it never reads the new run's files under the former run's
+// classes.
 #pragma once
 
 #include "session.h"
@@ -27,6 +30,12 @@ public:
     const std::shared_ptr<const TraitementOuvert>& traitement() const { return traitement_; }
     BarreVue* barre() const { return ToolBar1; }
 
+    // Whether the treatment's files are still those the view was opened on.
+    // When a run has written them again, says so and leaves the command
+    // undone: the main window opens the treatment again (which closes the
+    // views) when it is the open one; else the view closes.
+    bool resultatsAJour();
+
 protected:
     // The view's own work on its show, after the entry rule (its files are
     // read there).
@@ -36,10 +45,19 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Every click, key or shortcut given to the view or to its menus and
+    // dialogs is checked first (see resultatsAJour).
+    bool eventFilter(QObject* objet, QEvent* event) override;
 
 private:
     Session& session_;
     DemandeVue demande_;
     std::shared_ptr<const TraitementOuvert> traitement_;
+    // The state of the treatment's files when the view was made.
+    rirazuz::EmpreinteTraitement empreinte_;
     BarreVue* ToolBar1 = nullptr;
 };
+
+// The check of the view that `objet` belongs to (a control, a menu item, a
+// dialog of the view); true for what belongs to no view.
+bool resultatsAJour(QObject* objet);

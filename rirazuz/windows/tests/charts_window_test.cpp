@@ -401,7 +401,7 @@ TEST_F(Graphiques, TooManyClassesOrAMissingFile) {
          },
          "Trop de classes", "Trop de classes pour les calculs graphiques"},
         {"no D1_let.", [](const std::string& r) { std::filesystem::remove(r + "D1_let.121"); }, "Problème fichier",
-         "Impossible de lire le fichier des graphiques."},
+         "Impossible de lire le fichier des graphiques (dossier ou fichier introuvable)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nom);

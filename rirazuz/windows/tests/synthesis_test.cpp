@@ -50,6 +50,11 @@ protected:
     }
 };
 
+std::string lireFichier(const std::string& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // The top of a recorded text (texts are placed by their top-left corner).
 int haut(const TraceDessin& t) { return static_cast<int>(t.rect.top()) - QFontMetrics(t.police).ascent(); }
 
@@ -74,7 +79,7 @@ TEST_F(Synthese, DoubleClassification) {
     ASSERT_TRUE(page().geometrie().ordonneeRacine);
     EXPECT_EQ(*page().geometrie().ordonneeRacine, 110 - 68);
     EXPECT_EQ(page().texteClassees(), QStringLiteral("68.96%"));
-    EXPECT_EQ(page().pourcentagesClasses(), (std::vector<int>{14, 11, 18, 16, 10, 24, 7}));
+    EXPECT_EQ(page().pourcentagesClasses(), (std::vector<int>{13, 11, 18, 15, 11, 25, 7}));
 
     // A forms grid per class under its leaf, by decreasing khi2.
     for (int c = 1; c <= 7; ++c) {
@@ -97,8 +102,8 @@ TEST_F(Synthese, DoubleClassification) {
     // The class lines.
     auto* liste = fenetre->findChild<QListWidget*>(QStringLiteral("Listeclasses"));
     ASSERT_EQ(liste->count(), 7);
-    EXPECT_EQ(liste->item(0)->text().toStdString(), "Classe  1      65 u.c.e.14%");
-    EXPECT_EQ(liste->item(5)->text().toStdString(), "Classe  6    120 u.c.e.24%");
+    EXPECT_EQ(liste->item(0)->text().toStdString(), "Classe  1      65 u.c.e.13%");
+    EXPECT_EQ(liste->item(5)->text().toStdString(), "Classe  6    120 u.c.e.25%");
     EXPECT_EQ(findControl<QLabel>(fenetre.get(), "l2")->text().toStdString(), "Classe  2      54 u.c.e.11%");
     // Seven classes: a line each, no list.
     EXPECT_FALSE(liste->isVisible());
@@ -200,6 +205,45 @@ TEST_F(Synthese, CrossSortWithAJoinAtHeightZero) {
         EXPECT_EQ(fenetre->findChildren<QTableWidget*>(QStringLiteral("pres%1").arg(f.classe)).size(), 1);
     }
     saveScreenshot("rirazuz_synthesis_cross_zero_join.png", fenetre.get());
+}
+
+// A cross-sort without a dendrogram gets the default tree of two leaves,
+// kept as it is written; the classes it cannot place still stand on the
+// page, each once with its pie and its table, to the right of the tree,
+// and the page says which and why.
+TEST_F(Synthese, CrossSortWithoutADendrogramShowsTheClassesTheTreeCannotPlace) {
+    std::filesystem::remove(corpus + "&&_0/C_Dendro.$doc_");
+    ouvrirTraitement("*doc_", "v");
+    EXPECT_EQ(lireFichier(corpus + "&&_0/C_Dendro.$doc_"), rirazuz::texteDendroParDefaut());
+    std::vector<int> classes;
+    for (const FeuilleDessin& f : page().feuilles()) classes.push_back(f.classe);
+    EXPECT_EQ(classes, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(page().classesHorsArbre(), (std::vector<int>{3, 4, 5}));
+    QWidget* feuille = findControl<QScrollArea>(fenetre.get(), "ScrollBox1")->widget();
+    int droite = 0;
+    for (const FeuilleDessin& f : page().feuilles()) {
+        QTableWidget* g = grille(QStringLiteral("pres%1").arg(f.classe));
+        ASSERT_NE(g, nullptr) << f.classe;
+        EXPECT_TRUE(g->isVisible()) << f.classe;
+        EXPECT_EQ(g->x(), f.x - 65);
+        // Side by side, each on the page.
+        EXPECT_GT(g->x(), droite) << f.classe;
+        droite = g->geometry().right();
+        EXPECT_LE(droite, feuille->width());
+        EXPECT_EQ(fenetre->findChildren<QTableWidget*>(QStringLiteral("pres%1").arg(f.classe)).size(), 1);
+    }
+    EXPECT_GE(page().Image1()->width(), page().feuilles().back().x + 36);
+    const auto* note = findControl<QLabel>(fenetre.get(), "labhors");
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), u8("Classes 3, 4, 5 hors de l'arbre (le tri croisé n'a pas de dendrogramme et l'arbre par "
+                               "défaut n'a que deux classes) : elles sont montrées à droite, sans branche."));
+    saveScreenshot("rirazuz_synthesis_cross_default_tree.png", fenetre.get());
+
+    // A treatment whose tree places every class says nothing of the kind.
+    liste()->show();
+    ouvrirTraitement("121", "d");
+    EXPECT_TRUE(page().classesHorsArbre().empty());
+    EXPECT_EQ(fenetre->findChildren<QLabel*>(QStringLiteral("labhors")).size(), 0);
 }
 
 // Ten classes: every class line and every class of "Classif.ascendante"
@@ -491,7 +535,7 @@ TEST_F(Synthese, PrintedPageRecorded) {
         {"491 u.c.e.", 325, 2575},
         {"68.96%", 325, 2625},
         {"221 u.c.e.", 700, 2575},
-        {"Classe 1 : 65 u.c.e. soit 14%", 1400, 2220},
+        {"Classe 1 : 65 u.c.e. soit 13%", 1400, 2220},
         {"Corpus : corpus.txt", 1450, 2825},
         {"26 %", 3830, 2465},
     };

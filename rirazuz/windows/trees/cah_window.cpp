@@ -1,5 +1,7 @@
 #include "cah_window.h"
 
+#include "rirazuz/windows/shell/view_window.h"
+
 #include "rirazuz/windows/output/archive_entry.h"
 #include "cah_concordance_windows.h"
 #include "cdh_drawing.h"
@@ -314,6 +316,7 @@ ClasseDessinCAH TcahForm1::classeDessin() const {
 }
 
 void TcahForm1::OngletsChange(int onglet) {
+    if (!::resultatsAJour(this)) return;
     if (onglet < 0) return;
     if (onglet + 1 != classeCourante_) recalculerPositions_ = true;
     placerRegle(dendro2_->width() - 120);
@@ -427,6 +430,7 @@ void TcahForm1::wheelEvent(QWheelEvent* event) {
 // --------------------------------------------------------- concordance
 
 void TcahForm1::ConcordanceFormeCAH(const QStringList& formes, bool et) {
+    if (!::resultatsAJour(this)) return;
     const auto& t = traitement();
     if (!t) return;
     const auto dico = LireFormesCompletes(t->dossierAnalyse + std::string(noms::kDictionnaire), {});
@@ -515,6 +519,7 @@ void TcahForm1::ComboBox1Change(int index) { choisirClasse(index + 1); }
 bool TcahForm1::enregistrerImage(const QString& chemin) { return enregistrerBmp(dendro2_->image(), chemin); }
 
 void TcahForm1::Enregistrersous1Click() {
+    if (!::resultatsAJour(this)) return;
     enregistrerImageSous(this, traitement().get(),
                          [this](const QString& chemin) { return enregistrerImage(chemin); });
 }
@@ -522,6 +527,7 @@ void TcahForm1::Enregistrersous1Click() {
 void TcahForm1::Sauver1Click() { Enregistrersous1Click(); }
 
 void TcahForm1::Imprimer1Click() {
+    if (!::resultatsAJour(this)) return;
     QPrinter imprimante(QPrinter::HighResolution);
     if (!demanderImpression || !demanderImpression(imprimante)) return;
     if (!arbre_ || !listing_ || !listing_->calculee(classeCourante_)) return;
@@ -563,6 +569,7 @@ void TcahForm1::dendro_proportClick() {
 }
 
 void TcahForm1::Envoyerverslarchivegraphique1Click() {
+    if (!::resultatsAJour(this)) return;
     const auto& t = traitement();
     if (!t) return;
     ecrireArchiveGraphique(this, t->dossierAnalyse,

@@ -1,5 +1,7 @@
 #include "cdh_window.h"
 
+#include "rirazuz/windows/shell/view_window.h"
+
 #include "rirazuz/windows/output/archive_entry.h"
 #include "widgets/dialog_service.h"
 #include "picture_surface.h"
@@ -241,14 +243,10 @@ void TForm17::ChargerProfilsClasses() {
     const auto& t = traitement();
     if (!t) return;
     const ChargementProfils r = rirazuz::ChargerProfilsClasses(t->fichierProfils);
-    if (r.etat != EtatProfils::Ok || !r.defautNombreClasses.empty()) {
+    if (const QString refus = texteProfilsRefuses(r, t->fichierProfils); !refus.isEmpty()) {
         dialogs().message(this, QMessageBox::Critical, u8("Erreur de fichier "),
-                          (r.etat == EtatProfils::Ok ? u8("Le nombre de classes du fichier des profils est endommagé "
-                                                          "(%1)\nFichier : ")
-                                                           .arg(u8(r.defautNombreClasses))
-                                                     : u8("Erreur de fichier\nFichier : ")) +
-                              u8(fsx::file_name(t->fichierProfils)),
-                          QMessageBox::Ok, QMessageBox::Ok);
+                          refus + u8("\nFichier : ") + u8(fsx::file_name(t->fichierProfils)), QMessageBox::Ok,
+                          QMessageBox::Ok);
         return;
     }
     chaine_ = *r.classes;
@@ -678,6 +676,7 @@ void TForm17::FormClose() {
 bool TForm17::enregistrerImage(const QString& chemin) { return enregistrerBmp(Image->image(), chemin); }
 
 void TForm17::Enregistrersous1Click() {
+    if (!::resultatsAJour(this)) return;
     enregistrerImageSous(this, traitement().get(),
                          [this](const QString& chemin) { return enregistrerImage(chemin); });
 }
@@ -685,6 +684,7 @@ void TForm17::Enregistrersous1Click() {
 void TForm17::Sauver1Click() { Enregistrersous1Click(); }
 
 void TForm17::Imprimer1Click() {
+    if (!::resultatsAJour(this)) return;
     QPrinter imprimante(QPrinter::HighResolution);
     if (!demanderImpression || !demanderImpression(imprimante)) return;
     const auto& t = traitement();
@@ -716,6 +716,7 @@ void TForm17::Imprimer1Click() {
 void TForm17::Exporter1Click() { exporterImage(this, Image->image()); }
 
 void TForm17::Exporterverslarchivegraphique1Click() {
+    if (!::resultatsAJour(this)) return;
     const auto& t = traitement();
     if (!t) return;
     ecrireArchiveGraphique(this, t->dossierAnalyse, [this](archive::Document& doc) {

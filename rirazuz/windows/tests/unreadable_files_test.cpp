@@ -1,0 +1,174 @@
+// Result files that cannot be read (a FIFO, a folder, a link loop in their
+// place) or whose lines are not those the stages write, each read by the
+// view or command a user gives: the viewer names the file with its true
+// cause, never as a step not run nor by another file's name, and does not
+// end without a word.
+#include "viewer_testing.h"
+
+#include "platform/cp1252.h"
+
+#include <QAction>
+#include <QTest>
+
+#include <sys/stat.h>
+
+#include <functional>
+
+namespace {
+
+using rirazuz::Commande;
+namespace fs = std::filesystem;
+
+std::string lire(const std::string& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+void ecrire(const std::string& f, const std::string& t) { std::ofstream(f, std::ios::binary | std::ios::trunc) << t; }
+
+// What stands in a file's place.
+enum class Abime { Fifo, Dossier, Boucle, Utf8, Moitie };
+
+void abimer(const std::string& chemin, Abime a) {
+    switch (a) {
+        case Abime::Fifo:
+            fs::remove(chemin);
+            ASSERT_EQ(::mkfifo(chemin.c_str(), 0600), 0);
+            break;
+        case Abime::Dossier:
+            fs::remove(chemin);
+            fs::create_directory(chemin);
+            break;
+        case Abime::Boucle:
+            fs::remove(chemin);
+            fs::create_symlink(fs::path(chemin).filename(), chemin);
+            break;
+        case Abime::Utf8:
+            ecrire(chemin, cp1252::to_utf8(lire(chemin)));
+            break;
+        case Abime::Moitie: {
+            const std::string t = lire(chemin);
+            ecrire(chemin, t.substr(0, t.size() / 2));
+            break;
+        }
+    }
+}
+
+const char* raison(Abime a) {
+    switch (a) {
+        case Abime::Fifo:
+            return "(ce n'est pas un fichier ordinaire)";
+        case Abime::Dossier:
+            return "(c'est un dossier)";
+        case Abime::Boucle:
+            return "(boucle de liens symboliques)";
+        case Abime::Utf8:
+            return "endommagé (ligne ";
+        case Abime::Moitie:
+            break;
+    }
+    return "";
+}
+
+class FichiersIllisibles : public Visionneuse {};
+
+TEST_F(FichiersIllisibles, EachReadingNamesTheFileWithItsCause) {
+    // How the file is reached: the opening of the treatment, or a view of
+    // the main window once it is open.
+    struct Case {
+        const char* fichier;  // in the results folder; "Tvr_cle" in the corpus folder
+        Abime abime;
+        const char* vue;  // the main window's item, after the opening; null: the opening itself
+    };
+    const Case cases[] = {
+        {"C2_PROFp.121", Abime::Fifo, nullptr},
+        {"C2_PROFp.121", Abime::Boucle, nullptr},
+        {"C2_PROFp.121", Abime::Dossier, nullptr},
+        {"C2_PROFp.121", Abime::Utf8, nullptr},
+        {"Tvr_cle", Abime::Fifo, "PrsencesSignificatives1"},
+        {"Tvr_cle", Abime::Dossier, "AbsencesSignificatives1"},
+        {"Tvr_cle", Abime::Boucle, "PrsencesSignificatives1"},
+        {"D1_UCE.121", Abime::Fifo, "FormesComplte1"},
+        {"D1_UCE.121", Abime::Boucle, "FormesComplte1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fichier) + " " + raison(c.abime) + (c.vue ? c.vue : ""));
+        TearDown();
+        dialogues.effacer();
+        corpus = rirazuz::resultats::copierCorpus(tmp, "copie " + std::to_string(&c - cases));
+        const bool cle = std::string(c.fichier) == "Tvr_cle";
+        abimer(corpus + (cle ? "" : "&&_0/") + c.fichier, c.abime);
+        init("121", "d");
+        demarrer();
+        // The treatment is offered: its file is there.
+        ASSERT_NE(liste(), nullptr);
+        EXPECT_FALSE(fenetre->aucunTraitement());
+        for (const QString& m : dialogues.messages())
+            EXPECT_FALSE(m.contains(u8("Aucun traitement"))) << m.toStdString();
+        ouvrir();
+        if (c.vue) {
+            ASSERT_TRUE(session->ouvert);
+            dialogues.effacer();
+            findControl<QAction>(fenetre.get(), c.vue)->trigger();
+            QApplication::processEvents();
+        } else {
+            // The list stays up for another choice; the viewer goes on.
+            EXPECT_FALSE(session->ouvert);
+            EXPECT_TRUE(liste()->isVisible());
+        }
+        QStringList dits;
+        for (const QString& m : dialogues.messages())
+            if (m.endsWith(u8("Fichier : ") + u8(c.fichier))) dits << m;
+        ASSERT_EQ(dits.size(), 1) << dialogues.messages().join(" | ").toStdString();
+        EXPECT_TRUE(dits[0].contains(u8(raison(c.abime)))) << dits[0].toStdString();
+        for (const QString& m : dialogues.messages())
+            for (const char* faux : {"il faut que l'étape", "Impossible d'exécuter l'ouverture du dossier Tvr_cle",
+                                     "Aucun traitement"})
+                EXPECT_FALSE(m.contains(u8(faux))) << m.toStdString();
+    }
+}
+
+// "Init.txt" there but unreadable: said, naming it, before the viewer ends;
+// absent, the viewer ends without a word, as the main program's hand-over
+// is then simply not there.
+TEST_F(FichiersIllisibles, AnUnreadableInitFileIsSaid) {
+    for (const Abime a : {Abime::Fifo, Abime::Dossier, Abime::Boucle}) {
+        SCOPED_TRACE(raison(a));
+        TearDown();
+        dialogues.effacer();
+        init("121", "d");
+        abimer(prog + "/Init.txt", a);
+        demarrer();
+        ASSERT_EQ(dialogues.appels.size(), 1u) << dialogues.messages().join(" | ").toStdString();
+        EXPECT_EQ(dialogues.appels[0].titre, u8("Problème fichier"));
+        EXPECT_TRUE(dialogues.appels[0].texte.contains(u8(raison(a)))) << dialogues.appels[0].texte.toStdString();
+        EXPECT_TRUE(dialogues.appels[0].texte.endsWith(u8("Fichier : Init.txt")))
+            << dialogues.appels[0].texte.toStdString();
+        QApplication::processEvents();
+        EXPECT_FALSE(fenetre->isVisible());
+        fs::remove_all(prog + "/Init.txt");
+    }
+    TearDown();
+    dialogues.effacer();
+    demarrer();
+    EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join(" | ").toStdString();
+}
+
+// The units file cut at half (said at the opening): the charts read the
+// initial units' list, whole, and do not call it damaged.
+TEST_F(FichiersIllisibles, ChartsDoNotBlameTheWholeListForACutUnitsFile) {
+    abimer(corpus + "&&_0/D1_UCE.121", Abime::Moitie);
+    openTreatment121();
+    ASSERT_TRUE(session->ouvert);
+    bool ditALOuverture = false;
+    for (const QString& m : dialogues.messages()) ditALOuverture |= m.endsWith(u8("Fichier : D1_UCE.121"));
+    EXPECT_TRUE(ditALOuverture) << dialogues.messages().join(" | ").toStdString();
+    dialogues.effacer();
+    findControl<QAction>(fenetre.get(), "Secteurs1")->trigger();
+    QApplication::processEvents();
+    for (const QString& m : dialogues.messages()) EXPECT_FALSE(m.contains(u8("D1_let"))) << m.toStdString();
+    TVue* v = fenetre->vue(Commande::Secteurs);
+    ASSERT_TRUE(v);
+    EXPECT_TRUE(v->isVisible());
+}
+
+}  // namespace

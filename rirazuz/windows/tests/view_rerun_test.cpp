@@ -1,0 +1,182 @@
+// A view left open while the analysis is run again in its folder: every
+// command given in it (a concordance, an export, a print, another class)
+// first checks the run, as the views opened from the main window do; after
+// a run it says so and the treatment opens again, and the command reads
+// nothing of the new run under the former run's classes.
+#include "viewer_testing.h"
+
+#include "rirazuz/windows/class_views/keys_view.h"
+#include "rirazuz/windows/class_views/presences_view.h"
+#include "rirazuz/windows/class_views/units_view.h"
+#include "rirazuz/windows/dictionaries/class_concordance_dialog.h"
+#include "rirazuz/windows/shell/synthesis_page.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+using rirazuz::Commande;
+namespace fs = std::filesystem;
+
+class VueApresRelance : public Visionneuse {
+protected:
+    void SetUp() override {
+        Visionneuse::SetUp();
+        init("111", "s");
+        demarrer();
+        ouvrir();
+    }
+    // The run again: the treatment's files are now those of a run of seven
+    // classes.
+    void relancer() {
+        for (const auto& e : fs::directory_iterator(corpus + "&&_0")) {
+            const std::string nom = e.path().filename().string();
+            if (!nom.ends_with(".121")) continue;
+            fs::copy_file(e.path(), e.path().parent_path() / (nom.substr(0, nom.size() - 3) + "111"),
+                          fs::copy_options::overwrite_existing);
+        }
+    }
+    static void cliquerOnglet(QTabBar* onglets, int i) {
+        QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(i).center());
+    }
+};
+
+TEST_F(VueApresRelance, EveryCommandOfAnOpenViewChecksTheRun) {
+    struct Case {
+        const char* nom;
+        const char* vue;                     // the main window's item that opens the view
+        Commande commande;
+        std::function<void(TVue*)> avant;    // before the run (nothing when null)
+        std::function<void(TVue*)> donner;   // the command given after it
+    };
+    const auto item = [](TVue* v, const char* nom) { findControl<QAction>(v, nom)->trigger(); };
+    const Case cases[] = {
+        {"Par classe, Toutes", "PrsencesSignificatives1", Commande::Presences,
+         [](TVue* v) { findControl<QAction>(v, "Concordanceparclasse1")->trigger(); },
+         [](TVue* v) {
+             TForm13* d = static_cast<TForm7*>(v)->dialogueConcordance();
+             ASSERT_TRUE(d && d->isVisible());
+             QTest::mouseClick(findControl<QPushButton>(d, "Button2"), Qt::LeftButton);
+         }},
+        {"Par classe", "PrsencesSignificatives1", Commande::Presences, nullptr,
+         [item](TVue* v) { item(v, "Concordanceparclasse1"); }},
+        {"a form of the table", "PrsencesSignificatives1", Commande::Presences, nullptr,
+         [](TVue* v) {
+             QTableWidget* g = static_cast<TForm7*>(v)->grille();
+             QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 0)).center());
+         }},
+        {"another class", "PrsencesSignificatives1", Commande::Presences, nullptr,
+         [](TVue* v) { cliquerOnglet(static_cast<TForm7*>(v)->onglets(), 2); }},
+        {"class export", "UceCaractristiques1", Commande::Uce, nullptr,
+         [item](TVue* v) { item(v, "Exportationdeclasses1"); }},
+        {"keys printed", "Clscatgorielles1", Commande::Cles, nullptr, [item](TVue* v) { item(v, "Imprimer1"); }},
+        {"u.c.e. of another class", "UceCaractristiques1", Commande::Uce, nullptr,
+         [](TVue* v) { cliquerOnglet(static_cast<TForm9*>(v)->onglets(), 1); }},
+        {"keys of another class", "Clscatgorielles1", Commande::Cles, nullptr,
+         [](TVue* v) { cliquerOnglet(static_cast<TForm31*>(v)->onglets(), 1); }},
+        {"a menu of the tree opened", "CDH1", Commande::CDH, nullptr,
+         [](TVue* v) {
+             QMenuBar* barre = v->menuBar();
+             QTest::mouseClick(barre, Qt::LeftButton, {}, barre->actionGeometry(barre->actions().front()).center());
+         }},
+        {"a key in the table", "PrsencesSignificatives1", Commande::Presences, nullptr,
+         [](TVue* v) { QTest::keyClick(static_cast<TForm7*>(v)->grille(), Qt::Key_Down); }},
+        {"ascending tree of another class", "CAH1", Commande::CAH, nullptr,
+         [](TVue* v) { cliquerOnglet(static_cast<TcahForm1*>(v)->onglets(), 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nom);
+        TearDown();
+        dialogues.effacer();
+        corpus = rirazuz::resultats::copierCorpus(tmp, std::string("copie ") + c.nom);
+        init("111", "s");
+        demarrer();
+        ouvrir();
+        const std::shared_ptr<const TraitementOuvert> ancien = session->traitement;
+        ASSERT_EQ(ancien->nombreClasses, 4);
+        findControl<QAction>(fenetre.get(), c.vue)->trigger();
+        QApplication::processEvents();
+        TVue* v = fenetre->vue(c.commande);
+        ASSERT_TRUE(v && v->isVisible());
+        if (c.avant) c.avant(v);
+        QApplication::processEvents();
+        relancer();
+        dialogues.effacer();
+        c.donner(v);
+        QApplication::processEvents();
+        // Said once, and nothing else asked or said: no file chosen, no
+        // concordance of the new run's units under the former classes.
+        EXPECT_EQ(dialogues.appels.size(), 1u) << dialogues.messages().join("|").toStdString();
+        if (dialogues.appels.size() != 1u) continue;
+        EXPECT_EQ(dialogues.appels[0].titre, u8("Résultats modifiés"));
+        EXPECT_TRUE(dialogues.appels[0].texte.endsWith(u8("Il est ouvert de nouveau avec ces résultats.")))
+            << dialogues.appels[0].texte.toStdString();
+        EXPECT_NE(session->traitement, ancien);
+        if (session->traitement == ancien) continue;
+        EXPECT_EQ(session->traitement->nombreClasses, 7);
+        EXPECT_EQ(fenetre->synthese()->feuilles().size(), 7u);
+        EXPECT_FALSE(v->isVisible());
+        // The view opened again shows the new run, without a word.
+        dialogues.effacer();
+        findControl<QAction>(fenetre.get(), c.vue)->trigger();
+        QApplication::processEvents();
+        TVue* nouvelle = fenetre->vue(c.commande);
+        ASSERT_TRUE(nouvelle && nouvelle->isVisible());
+        EXPECT_EQ(nouvelle->traitement(), session->traitement);
+        EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join("|").toStdString();
+    }
+}
+
+// Without a run, the commands of a view say nothing of the kind, and a
+// view's result file gone alone is no run.
+TEST_F(VueApresRelance, WithoutARunTheCommandsRunAsBefore) {
+    findControl<QAction>(fenetre.get(), "PrsencesSignificatives1")->trigger();
+    QApplication::processEvents();
+    auto* v = static_cast<TForm7*>(fenetre->vue(Commande::Presences));
+    ASSERT_TRUE(v && v->isVisible());
+    const std::shared_ptr<const TraitementOuvert> t = session->traitement;
+    fs::remove(corpus + "&&_0/D3_CAHa.111");
+    dialogues.effacer();
+    cliquerOnglet(v->onglets(), 1);
+    findControl<QAction>(v, "Concordanceparclasse1")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join("|").toStdString();
+    EXPECT_EQ(session->traitement, t);
+    EXPECT_TRUE(v->isVisible());
+    ASSERT_NE(v->dialogueConcordance(), nullptr);
+    EXPECT_TRUE(v->dialogueConcordance()->isVisible());
+    v->dialogueConcordance()->close();
+}
+
+// A view of a treatment that is no longer the open one: after a run it
+// says so and closes; the open treatment stays as it is.
+TEST_F(VueApresRelance, AViewOfAnotherTreatmentClosesAfterARun) {
+    findControl<QAction>(fenetre.get(), "UceCaractristiques1")->trigger();
+    QApplication::processEvents();
+    auto* v = static_cast<TForm9*>(fenetre->vue(Commande::Uce));
+    ASSERT_TRUE(v && v->isVisible());
+    // Another treatment opened while the view stays up.
+    fenetre->Classificationsdoubles5Click();
+    ouvrir();
+    ASSERT_EQ(session->traitement->identifiant, "121");
+    const std::shared_ptr<const TraitementOuvert> ouvert = session->traitement;
+    v->show();
+    QApplication::processEvents();
+    relancer();
+    dialogues.effacer();
+    cliquerOnglet(v->onglets(), 1);
+    QApplication::processEvents();
+    ASSERT_EQ(dialogues.appels.size(), 1u) << dialogues.messages().join("|").toStdString();
+    EXPECT_TRUE(dialogues.appels[0].texte.contains(u8("La vue est fermée"))) << dialogues.appels[0].texte.toStdString();
+    EXPECT_FALSE(v->isVisible());
+    EXPECT_EQ(session->traitement, ouvert);
+}
+
+}  // namespace
