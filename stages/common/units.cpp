@@ -127,7 +127,11 @@ bool Unit::open_file(const std::string& path, const OpenOptions& o, std::string*
         fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);  // a read-only file can still be read
     }
     if (fd_ < 0) {
-        *error = msg("### Ouverture impossible du fichier ") + name + " : " + msg(fsx::error_reason(errno));
+        const int err = errno;
+        if (o.status == Status::Old)
+            *error = unreadable_file(name, fsx::error_reason(err));
+        else
+            *error = msg("### Ouverture impossible du fichier ") + name + " : " + msg(fsx::error_reason(err));
         return false;
     }
     struct stat st;
