@@ -22,7 +22,7 @@ FileRead fault(ReadFault f, int error = 0) {
 // Opens for reading, refusing a folder and whatever is not a file: -1 with
 // the fault in `r` otherwise. The open does not wait: a FIFO with no writer
 // would hold it for ever.
-int open_for_reading(const std::string& path, struct stat& st, FileRead& r) {
+int open_for_reading(const std::string& path, FileKind kind, struct stat& st, FileRead& r) {
     const std::string name = resolve(path);
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
@@ -51,15 +51,21 @@ int open_for_reading(const std::string& path, struct stat& st, FileRead& r) {
         ::close(fd);
         return -1;
     }
+    if (st.st_size > largest_file_bytes(kind)) {
+        r = fault(ReadFault::TooLarge);
+        r.size = st.st_size;
+        ::close(fd);
+        return -1;
+    }
     return fd;
 }
 
 }  // namespace
 
-FileRead read_file(const std::string& path) {
+FileRead read_file(const std::string& path, FileKind kind) {
     FileRead r;
     struct stat st {};
-    const int fd = open_for_reading(path, st, r);
+    const int fd = open_for_reading(path, kind, st, r);
     if (fd < 0) return r;
     // One read of the whole size where the file says it, then whatever more
     // there is (a file that grows, a file of /proc that says 0).
@@ -77,16 +83,23 @@ FileRead read_file(const std::string& path) {
         }
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
+        // A file that grows while it is read is held to the same bound.
+        if (static_cast<std::int64_t>(got) > largest_file_bytes(kind)) {
+            ::close(fd);
+            FileRead large = fault(ReadFault::TooLarge);
+            large.size = static_cast<std::int64_t>(got);
+            return large;
+        }
     }
     ::close(fd);
     bytes.resize(got);
     return r;
 }
 
-FileRead check_readable(const std::string& path) {
+FileRead check_readable(const std::string& path, FileKind kind) {
     FileRead r;
     struct stat st {};
-    const int fd = open_for_reading(path, st, r);
+    const int fd = open_for_reading(path, kind, st, r);
     if (fd < 0) return r;
     char first = 0;
     ssize_t n;
@@ -136,11 +149,19 @@ std::string read_fault_reason(const FileRead& read) {
             return error_reason(EISDIR);
         case ReadFault::NotRegular:
             return "ce n'est pas un fichier ordinaire";
+        case ReadFault::TooLarge:
+            return "fichier endommagé, beaucoup trop grand : " + std::to_string(read.size) + " octets";
         case ReadFault::CannotOpen:
         case ReadFault::ReadError:
             break;
     }
     return error_reason(read.error);
+}
+
+std::string corpus_too_large(std::int64_t size) {
+    return "Le corpus compte " + std::to_string(size) +
+           " octets : il dépasse de loin la taille admise (au plus 99999 segments de texte, environ 16 Mo) ; "
+           "découpez-le";
 }
 
 std::string unreadable_reason(const std::string& path) {

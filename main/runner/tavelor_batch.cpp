@@ -306,6 +306,12 @@ static int run(int argc, char** argv) {
         std::cerr << "tavelor-batch : corpus introuvable : " << corpusArg << "\n";
         return 2;
     }
+    // A corpus far beyond what Tvr_A1 admits is refused before it is copied.
+    if (const fsx::FileRead there = fsx::check_readable(corpus.string(), fsx::FileKind::Corpus);
+        there.fault == fsx::ReadFault::TooLarge) {
+        std::cerr << "tavelor-batch : " << corpusArg << " : " << fsx::corpus_too_large(there.size) << ".\n";
+        return 2;
+    }
 
     // Refused before anything is written: a corpus whose name cannot name
     // an analysis folder here.

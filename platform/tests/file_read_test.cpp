@@ -60,6 +60,51 @@ TEST(FileRead, EachFaultIsToldApartWithItsReason) {
     EXPECT_EQ(fsx::unreadable_reason(tmp.path("Tvr_incomplet")), "boucle de liens symboliques");
 }
 
+// Sparse files: their size is set, no data is written.
+void sparseFile(const std::string& path, std::int64_t size) {
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(size));
+}
+
+TEST(FileRead, AFileFarLargerThanItsKindIsDamagedAndNotRead) {
+    tvr::testing::TempFolder tmp;
+    const std::int64_t analysisBound = fsx::largest_file_bytes(fsx::FileKind::Analysis);
+    const std::int64_t corpusBound = fsx::largest_file_bytes(fsx::FileKind::Corpus);
+    // Far above any corpus the stages admit, and below what a result may be.
+    EXPECT_GT(corpusBound, 4 * 16'000'000);
+    EXPECT_GT(analysisBound, corpusBound);
+    struct Case {
+        const char* name;
+        std::int64_t size;
+        fsx::FileKind kind;
+        bool tooLarge;
+    };
+    const Case cases[] = {
+        {"A3_DICB", std::int64_t{2} << 30, fsx::FileKind::Analysis, true},
+        {"D4_CONC.121", analysisBound + 1, fsx::FileKind::Analysis, true},
+        {"B1_donn", analysisBound, fsx::FileKind::Analysis, false},
+        {"corpus.txt", corpusBound + 1, fsx::FileKind::Corpus, true},
+        {"petit.txt", corpusBound, fsx::FileKind::Corpus, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tmp.write(c.name, "");
+        sparseFile(tmp.path(c.name), c.size);
+        const fsx::FileRead checked = fsx::check_readable(tmp.path(c.name), c.kind);
+        EXPECT_EQ(checked.fault == fsx::ReadFault::TooLarge, c.tooLarge);
+        if (!c.tooLarge) continue;
+        EXPECT_EQ(checked.size, c.size);
+        EXPECT_TRUE(checked.unreadable());
+        EXPECT_EQ(fsx::read_fault_reason(checked),
+                  "fichier endommagé, beaucoup trop grand : " + std::to_string(c.size) + " octets");
+        // Refused before a byte is read: nothing is held.
+        const fsx::FileRead read = fsx::read_file(tmp.path(c.name), c.kind);
+        EXPECT_EQ(read.fault, fsx::ReadFault::TooLarge);
+        EXPECT_TRUE(read.bytes.empty());
+    }
+    EXPECT_EQ(fsx::unreadable_reason(tmp.path("a3_dicb")),
+              "fichier endommagé, beaucoup trop grand : " + std::to_string(std::int64_t{2} << 30) + " octets");
+}
+
 TEST(FileRead, AFileThatGivesNoSizeIsReadWhole) {
     // /proc files say they are empty.
     const fsx::FileRead r = fsx::read_file("/proc/self/status");

@@ -22,6 +22,9 @@ constexpr int kPlanUnit = 1;
 constexpr int kCopyUnit = 2;
 constexpr int kTotalTimeUnit = 77;
 constexpr int kWriteTestUnit = 20;
+// The plans, "TVR_NP" and the trace come from the main program or the
+// user's hand: a last line without its line end is theirs to leave.
+constexpr io::OpenOptions kWrittenByHand{.status = io::Status::Old, .open_last_line = true};
 constexpr int kSummaryWidth = 69;
 
 constexpr std::string_view kOperationNames = "$A1$A2$A3$B1$B2$B3$C1$C2$C3$D1$D2$D3";
@@ -79,7 +82,7 @@ PlanName read_plan_name(bool read_line2) {
     PlanName p;
     const std::string np(names::kNp);
     if (!io::exists(np)) return p;
-    io::open(kPlanUnit, np, io::Status::Old);
+    io::open(kPlanUnit, np, kWrittenByHand);
     io::Text line(kLineLength);
     io::read(kPlanUnit, "(a)", line);
     if (read_line2) {
@@ -245,7 +248,7 @@ std::string_view operation_name(int i) {
 void cut_trace_file(const std::string& trace_file, int first_op) {
     if (first_op < 1 || !io::exists(trace_file)) return;
     const std::string_view name = operation_name(first_op);
-    io::open(kPlanUnit, trace_file, io::Status::Old);
+    io::open(kPlanUnit, trace_file, kWrittenByHand);
     std::string line;
     while (io::try_read(kPlanUnit, "(a)", line) == io::Rd::Ok) {
         if (begins_with(line, name)) {
@@ -339,7 +342,7 @@ int run_debut() {
             S_ARRET("### DEBUT: Le plan d'analyse n'existe pas !", names::kDebutFailed);
 
         io::write(io::Console, "(a,a)", "--->", plan.name);
-        io::open(kPlanUnit, plan.file(), io::Status::Old);
+        io::open(kPlanUnit, plan.file(), kWrittenByHand);
         plan_heading();
         const char c = analysis_character("### DEBUT: Le plan est vide !", names::kDebutFailed);
 
@@ -556,7 +559,7 @@ void complete_missing_plan(const PlanName& plan) {
     std::vector<std::string> lines;
     const std::string standard(names::kStandardPlan);
     if (io::exists(standard)) {
-        io::open(kCopyUnit, standard, io::Status::Old);
+        io::open(kCopyUnit, standard, kWrittenByHand);
         std::string line;
         while (io::try_read(kCopyUnit, "(a)", line) == io::Rd::Ok) lines.push_back(line);
         io::close(kCopyUnit);
@@ -594,7 +597,7 @@ int run_fin() {
             io::write(io::Console, "(a,a)", "*** Plan de l'analyse : ", plan.name);
             if (plan.file().empty() || !io::exists(plan.file())) complete_missing_plan(plan);
 
-            io::open(kPlanUnit, plan.file(), io::Status::Old);
+            io::open(kPlanUnit, plan.file(), kWrittenByHand);
             plan_heading();
             std::string line;
             if (io::try_read(kPlanUnit, "(a)", line) != io::Rd::Ok) FIN_ARRET("### Le plan est vide !");

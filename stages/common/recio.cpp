@@ -1058,7 +1058,11 @@ void open_direct(int unit, const std::string& path, int record_length, Status st
 
 bool try_open(int unit, const std::string& path, OpenOptions options) {
     std::string error;
-    return do_open(unit, path, options, &error);
+    if (do_open(unit, path, options, &error)) return true;
+    // Only a missing file is the caller's to handle: one that is there but
+    // cannot be read would otherwise pass for missing.
+    if (options.status == Status::Old && !path.empty() && fsx::exists(path)) throw StageStop(error);
+    return false;
 }
 
 void close(int unit, bool remove) {

@@ -39,7 +39,12 @@
 // Failures. A file that cannot be opened, an end of file met by a read that
 // names no end branch, a malformed number met by a read that names no
 // bad-record branch: each raises StageStop with a "### " message naming the
-// file. Reads that name branches return Rd instead.
+// file. Reads that name branches return Rd instead. A file opened Old is
+// told apart: missing ("### Fichier introuvable"), or there but not readable
+// as a file (a folder, a FIFO, a link loop, no permission) or far larger
+// than any file of an analysis ("### Fichier illisible", with the reason),
+// and its last line cut before its line end stops any read that reaches it
+// ("### Fichier endommagé") unless the open allows it.
 //
 // Items. Output: any integer type, float (the 4-byte reals), double, bool,
 // char, Text, std::string, std::string_view, string literals, and arrays
@@ -95,6 +100,11 @@ struct OpenOptions {
     // Fixed record length for a formatted direct-access file (records are
     // addressed by number from 1); 0 for a sequential file.
     int record_length = 0;
+    // For an Old formatted sequential file: its last line may end without a
+    // line end (the key list ends with "$" alone, a file the user writes).
+    // Otherwise such a line is a file cut short and stops the stage: every
+    // record the stages and the dictionary generator write has its end.
+    bool open_last_line = false;
 };
 
 // Opens `path` (resolved ignoring case) on `unit`; a unit that is open is
@@ -110,7 +120,8 @@ void open_scratch(int unit, Form form = Form::Formatted);
 void open_unformatted(int unit, const std::string& path, Status status = Status::None);
 // Formatted direct-access file of fixed record length.
 void open_direct(int unit, const std::string& path, int record_length, Status status = Status::None);
-// As open(), returning false instead of stopping the stage.
+// As open(), returning false instead of stopping the stage; a file opened
+// Old that is there but cannot be read still stops it, with the reason.
 bool try_open(int unit, const std::string& path, OpenOptions options = {});
 
 // Closes the unit (nothing when it is not open); with `remove` the file is

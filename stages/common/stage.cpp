@@ -259,7 +259,8 @@ int run_stage(const StageInfo& info, const StageWork& work) {
 
 NpLine read_np(int unit) {
     NpLine np;
-    io::open(unit, std::string(names::kNp), io::Status::Old);
+    // Written by the main program: its last line may lack its line end.
+    io::open(unit, std::string(names::kNp), io::OpenOptions{.status = io::Status::Old, .open_last_line = true});
     io::Text line(kLineLength);
     io::read(unit, "(a)", line);
     io::close(unit);

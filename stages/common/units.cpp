@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "platform/cp1252.h"
+#include "platform/file_read.h"
 #include "platform/files.h"
 
 namespace io::detail {
@@ -21,6 +22,12 @@ constexpr std::size_t kReadChunk = 1 << 16;
 constexpr std::size_t kWriteChunk = 1 << 16;
 
 std::string msg(std::string_view utf8) { return cp1252::from_source(utf8); }
+
+// An input that is there but cannot be read, with the reason in the words
+// the windows use.
+std::string unreadable_file(const std::string& name, const std::string& reason) {
+    return msg("### Fichier illisible : ") + name + " (" + msg(reason) + ")";
+}
 
 // Fault injection (io::testing): the operation that fails, and the count.
 long g_fail_at = 0;
@@ -86,7 +93,13 @@ bool Unit::open_file(const std::string& path, const OpenOptions& o, std::string*
         case Status::Old:
             name = fsx::resolve(path);
             if (!fsx::is_file(name)) {
-                *error = msg("### Fichier introuvable : ") + path;
+                // A folder, a FIFO or a link loop in its place is there:
+                // the user is told what stands there, not that it is missing.
+                const fsx::FileRead there = fsx::check_readable(name);
+                if (there.fault == fsx::ReadFault::Absent || there.fault == fsx::ReadFault::None)
+                    *error = msg("### Fichier introuvable : ") + path;
+                else
+                    *error = unreadable_file(name, fsx::read_fault_reason(there));
                 return false;
             }
             break;
@@ -114,7 +127,11 @@ bool Unit::open_file(const std::string& path, const OpenOptions& o, std::string*
         fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);  // a read-only file can still be read
     }
     if (fd_ < 0) {
-        *error = msg("### Ouverture impossible du fichier ") + name + " : " + std::strerror(errno);
+        const int err = errno;
+        if (o.status == Status::Old)
+            *error = unreadable_file(name, fsx::error_reason(err));
+        else
+            *error = msg("### Ouverture impossible du fichier ") + name + " : " + msg(fsx::error_reason(err));
         return false;
     }
     struct stat st;
@@ -124,6 +141,25 @@ bool Unit::open_file(const std::string& path, const OpenOptions& o, std::string*
         *error = msg("### Ouverture impossible du fichier ") + name + " : c'est un dossier";
         return false;
     }
+    // A FIFO or a device would hold a read or a write for ever.
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        *error = msg("### Ouverture impossible du fichier ") + name + " : ce n'est pas un fichier ordinaire";
+        return false;
+    }
+    // An input far larger than any file of an analysis is damaged: it is
+    // refused before a byte of it is read.
+    if (o.status == Status::Old && st.st_size > fsx::largest_file_bytes(fsx::FileKind::Analysis)) {
+        ::close(fd_);
+        fd_ = -1;
+        fsx::FileRead large;
+        large.fault = fsx::ReadFault::TooLarge;
+        large.size = st.st_size;
+        *error = unreadable_file(name, fsx::read_fault_reason(large));
+        return false;
+    }
+    whole_lines_ = o.status == Status::Old && !o.open_last_line;
     path_ = name;
     return true;
 }
@@ -204,6 +240,9 @@ Rd Unit::next_record_slow(std::string_view& rec) {
         if (!read_more()) {
             start = static_cast<std::size_t>(pos_ - rb_off_);
             if (start < rb_len_) {  // a last line without its line end
+                if (whole_lines_ && plain_text())
+                    throw StageStop(msg("### Fichier endommagé : ") + display_name() +
+                                    msg(" (coupé : sa dernière ligne n'a pas de fin de ligne)"));
                 std::size_t end = rb_len_;
                 if (rbuf_[end - 1] == '\r') --end;
                 rec = std::string_view(rbuf_.data() + start, end - start);

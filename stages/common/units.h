@@ -112,6 +112,9 @@ private:
     // (errno), 0 otherwise: the reason a write to it fails.
     int write_denied_ = 0;
     bool scratch_ = false;
+    // A last line without its line end is a file cut short (an input opened
+    // Old whose writer ends every line).
+    bool whole_lines_ = false;
     bool unformatted_ = false;
     int recl_ = 0;
     bool crlf_ = true;

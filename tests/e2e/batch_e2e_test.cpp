@@ -660,4 +660,20 @@ TEST_F(Batch, AnAnalysisFolderDeletedDuringTheRunIsNoSuccess) {
     EXPECT_EQ(r.output.find("Résultats"), std::string::npos) << r.output;
 }
 
+// A corpus far beyond the size the stages admit is refused before it is
+// copied: nothing is written, and the user is told its size.
+TEST_F(Batch, ACorpusFarTooLargeIsRefusedBeforeItIsCopied) {
+    const std::string corpus = tree.path("mon corpus.txt");
+    const std::uintmax_t size = std::uintmax_t{2} << 30;  // sparse: no data written
+    std::filesystem::resize_file(corpus, size);
+    const Result r = run();
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find("Le corpus compte " + std::to_string(size) + " octets : il dépasse de loin la taille admise"),
+              std::string::npos)
+        << r.output;
+    EXPECT_FALSE(std::filesystem::exists(tree.base() + "/Analyses"));
+    EXPECT_EQ(tree.starts().size(), 0u);
+    EXPECT_EQ(std::filesystem::file_size(corpus), size);
+}
+
 }  // namespace

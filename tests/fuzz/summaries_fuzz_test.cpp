@@ -380,4 +380,31 @@ TEST(SummariesFuzz, AnUnreadableRunMarkIsNamedWithTheReason) {
     }
 }
 
+// A result file replaced by one far larger than any the stages write (its
+// bytes, then zeros up to 2 GB: a sparse file) is named as damaged at once,
+// without being read.
+TEST(SummariesFuzz, AResultFileFarTooLargeIsNamedAsDamagedWithoutBeingRead) {
+    namespace fs = std::filesystem;
+    tvr::testing::TempFolder tmp;
+    const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
+    const std::string plan = tmp.write("standard.pl", corpus + "    \r\ncorpus.txt    \r\n");
+    const std::uintmax_t size = std::uintmax_t{2} << 30;
+    const std::string raison = "fichier endommagé, beaucoup trop grand : " + std::to_string(size) + " octets";
+    for (const char* f : {"&&_0/D2_SR.121", "&&_0/C2_PROFp.121", "A2_Mot"}) {
+        const std::string chemin = corpus + f;
+        const std::string court = fs::path(chemin).filename().string();
+        SCOPED_TRACE(court);
+        const std::string original = lire(chemin);
+        fs::resize_file(chemin, size);
+        redigel::TAnalyse a;
+        resume121(a, plan);
+        int nommant = 0;
+        for (const redigel::MessageFichier& m : a.messages)
+            if (m.texte.find("« " + court + " »") != std::string::npos && m.texte.find(raison) != std::string::npos)
+                ++nommant;
+        EXPECT_EQ(nommant, 1);
+        ecrire(chemin, original);
+    }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "stages/a/a1/tables.h"
 
 #include "platform/cp1252.h"
+#include "platform/file_read.h"
 #include "platform/files.h"
 #include "stages/common/recio.h"
 #include "stages/common/stage.h"
@@ -755,9 +756,18 @@ void LIT_CORPUS(tvr::StageContext& ctx, A1Tables& t) {
         fsx::remove(folder + std::string(files::kA1Stc));
         io::write_list(io::Console, "Destruction des fichiers A0_stc et A1_stc");
     }
-    if (!io::exists(path) || !fsx::is_file(path)) {
+    if (!io::exists(path)) {
         console_line(shown_path);
         ctx.stop("### A1: Le fichier est introuvable!");
+    }
+    // There but not a readable file (a folder, a FIFO, a link loop), or far
+    // beyond what the stage admits: said at once, without reading it.
+    if (const fsx::FileRead there = fsx::check_readable(path, fsx::FileKind::Corpus); !there.ok()) {
+        console_line(shown_path);
+        if (there.fault == fsx::ReadFault::TooLarge)
+            ctx.stop(cp1252::from_source("### A1: " + fsx::corpus_too_large(there.size)));
+        ctx.stop(cp1252::from_source("### A1: Le fichier ne peut pas être lu (" + fsx::read_fault_reason(there) +
+                                     ") !"));
     }
     CorpusFile corpus_file;
     if (!corpus_file.open(path)) {

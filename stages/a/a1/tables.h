@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/cp1252.h"
+#include "platform/file_read.h"
 
 namespace tvr {
 class StageContext;
@@ -54,6 +55,8 @@ inline constexpr int kUpperLength = 255;       // ... and always before this
 inline constexpr int kMaxLocutions = 1000;
 inline constexpr int kLocutionKeys = 710;
 inline constexpr int kMaxSegmentNumber = 99999;  // the five columns of a segment number
+// The bounds every program puts on the size of a file derive from these.
+static_assert(fsx::kAdmittedSegments == kMaxSegmentNumber && fsx::kSegmentRecordBytes == kRecordWidth);
 
 // Streams of the stage's own files.
 namespace units {

@@ -585,7 +585,8 @@ void CALC_DICO(tvr::StageContext& ctx) {
     int first_corpus_entry = t.entries + 1;
     if (dicin) {
         std::vector<std::string> records;
-        io::open(kDicin, folder + "DICIN", io::Status::Old);
+        // The user's own file: its last line may lack its line end.
+        io::open(kDicin, folder + "DICIN", io::OpenOptions{.status = io::Status::Old, .open_last_line = true});
         std::string line;
         while (io::read_more(kDicin, "(a)", line)) records.push_back(line);
         io::close(kDicin);

@@ -8,9 +8,9 @@ namespace a2 {
 // Whole records straight from and to the unit's buffer: what reads and
 // writes with "(a)" do, without the layout engine for each line.
 
-std::vector<std::string> read_lines(int unit, const std::string& path) {
+std::vector<std::string> read_lines(int unit, const std::string& path, bool open_last_line) {
     std::vector<std::string> lines;
-    read_records(unit, path, [&lines](std::string_view rec) { lines.emplace_back(rec); });
+    read_records(unit, path, [&lines](std::string_view rec) { lines.emplace_back(rec); }, open_last_line);
     return lines;
 }
 

@@ -14,10 +14,11 @@ namespace a2 {
 
 // Hands `add` every record of the file, as read with "(a)" (no line end),
 // into whatever holds them. The file must exist (a missing one stops the
-// stage).
+// stage). With `open_last_line` its last line may lack its line end (a
+// file written by hand); otherwise that is a file cut short.
 template <class Add>
-void read_records(int unit, const std::string& path, Add add) {
-    io::open(unit, path, io::Status::Old);
+void read_records(int unit, const std::string& path, Add add, bool open_last_line = false) {
+    io::open(unit, path, io::OpenOptions{.status = io::Status::Old, .open_last_line = open_last_line});
     io::detail::Unit& u = io::detail::unit(unit);
     std::string_view rec;
     while (u.next_record(rec) == io::Rd::Ok) add(rec);
@@ -36,7 +37,7 @@ void write_records(int unit, const std::string& path, const Lines& lines) {
 }
 
 // Every record of the file, as read with "(a)" (no line end).
-std::vector<std::string> read_lines(int unit, const std::string& path);
+std::vector<std::string> read_lines(int unit, const std::string& path, bool open_last_line = false);
 
 // Records handed one per call: false when there are no more.
 using LineFeed = std::function<bool(std::string_view&)>;

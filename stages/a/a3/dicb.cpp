@@ -34,7 +34,8 @@ KeyList read_key_list(const std::vector<std::string>& lines, std::vector<std::st
     return k;
 }
 
-KeyList load_key_list(const std::string& path) { return read_key_list(a2::read_lines(2, path)); }
+// The key list ends with "$" alone, without a line end.
+KeyList load_key_list(const std::string& path) { return read_key_list(a2::read_lines(2, path, true)); }
 
 namespace {
 
@@ -411,7 +412,7 @@ void CDICB(tvr::StageContext& ctx) {
     }
     std::string cle = a2::table_path(folder, "TVR_CLE");
     if (cle.empty()) ctx.stop("### A3: TVR_CLE est introuvable!");
-    std::vector<std::string> cle_lines = a2::read_lines(kCle, cle);
+    std::vector<std::string> cle_lines = a2::read_lines(kCle, cle, true);
     io::write(io::Console, "(a)", " ");
     ctx.report("A3 : Liste des clés et valeurs d'analyse (TVR_CLE) :", "$");
     io::write(io::Console, "(a)", " ");

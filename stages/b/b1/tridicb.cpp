@@ -73,6 +73,11 @@ std::vector<std::string> Tridicb(tvr::StageContext& ctx) {
     std::vector<std::string> lines;
     std::string line;
     while (io::read_more(units::kDic, "(a)", line)) {
+        // A line whose figures do not read is no line of the dictionary: the
+        // file is named before the sort could write it back.
+        int number = 0, frequency = 0;
+        if (io::try_read_internal(line, "(2I4)", number, frequency) != io::Rd::Ok)
+            io::stop_on(units::kDic, io::Rd::Bad);
         if (lines.size() == static_cast<std::size_t>(max_dictionary_lines)) {
             io::close(units::kDic);
             lines.push_back(line);

@@ -78,7 +78,8 @@ TEST_F(Files, AWriteMakesItsRecordTheLast) {
 
 TEST_F(Files, CrLfAndLfBothEndARecord) {
     tmp.write("f", "ab\r\ncd\nef");
-    io::open(1, tmp.path("f"), io::Status::Old);
+    // A last line without its end is read where the file may end so.
+    io::open(1, tmp.path("f"), io::OpenOptions{.status = io::Status::Old, .open_last_line = true});
     std::string a, b, c;
     io::read(1, "(a)", a);
     io::read(1, "(a)", b);

@@ -27,9 +27,13 @@ std::string trimmed(std::string s) {
     return s;
 }
 
+// The control files of the cumul mode come from a procedure outside the
+// system, and end with "$": their last line may lack its line end.
+constexpr io::OpenOptions kOutsideFile{.status = io::Status::Old, .open_last_line = true};
+
 std::string first_line(const std::string& path, int width) {
     std::string line;
-    if (!io::try_open(kAux, path, {.status = io::Status::Old})) return line;
+    if (!io::try_open(kAux, path, kOutsideFile)) return line;
     if (io::try_read(kAux, "(a)", line) != io::Rd::Ok) line.clear();
     io::close(kAux);
     return tvr::padded(line, width);
@@ -40,7 +44,7 @@ bool is_dollar_line(const std::string& line) { return !line.empty() && line[0] =
 // Lines of a text file up to its first line beginning with "$".
 std::vector<std::string> lines_before_dollar(const std::string& path) {
     std::vector<std::string> lines;
-    io::open(kAux, path, io::Status::Old);
+    io::open(kAux, path, kOutsideFile);
     std::string line;
     while (io::try_read(kAux, "(a)", line) == io::Rd::Ok && !is_dollar_line(line))
         lines.push_back(trimmed(line));

@@ -6,6 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sys/stat.h>
+
+#include "platform/file_read.h"
+
 namespace a1 {
 namespace {
 
@@ -236,6 +243,42 @@ TEST(StageA1, Stops) {
         EXPECT_NE(sb.run(), 0) << c.name;
         EXPECT_TRUE(tvr::testing::run_stopped_with(sb.box, cp(c.message).c_str(), "A1#")) << c.name;
         EXPECT_FALSE(sb.box.exists("A1$")) << c.name;
+    }
+}
+
+// A corpus that is there but no file to read, or far larger than the stage
+// admits, is said to be so at once; only a missing one is "introuvable".
+TEST(StageA1, ACorpusThatCannotBeReadOrIsFarTooLargeIsSaidSo) {
+    namespace fs = std::filesystem;
+    const std::int64_t farTooLarge = fsx::largest_file_bytes(fsx::FileKind::Corpus) + 1;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& p) { fs::create_directory(p); },
+         "### A1: Le fichier ne peut pas être lu (c'est un dossier) !"},
+        {"a FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); },
+         "### A1: Le fichier ne peut pas être lu (ce n'est pas un fichier ordinaire) !"},
+        {"a link loop", [](const std::string& p) { fs::create_symlink(fs::path(p).filename(), p); },
+         "### A1: Le fichier ne peut pas être lu (boucle de liens symboliques) !"},
+        {"far too large (sparse)",
+         [&](const std::string& p) {
+             std::ofstream(p, std::ios::binary) << "**** *a\ntexte.\n";
+             fs::resize_file(p, static_cast<std::uintmax_t>(farTooLarge));
+         },
+         "### A1: Le corpus compte " + std::to_string(farTooLarge) +
+             " octets : il dépasse de loin la taille admise (au plus 99999 segments de texte, environ 16 Mo) ; "
+             "découpez-le"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        A1Sandbox sb;
+        c.make(sb.box.corpus_folder() + "corpus.txt");
+        EXPECT_NE(sb.run(), 0);
+        EXPECT_TRUE(tvr::testing::run_stopped_with(sb.box, cp(c.message).c_str(), "A1#")) << sb.box.verif();
+        EXPECT_FALSE(sb.box.exists(sb.box.corpus_folder() + "A0_STC"));
     }
 }
 
