@@ -178,7 +178,8 @@ std::vector<KeptResult> keptResults(const std::string& corpus, const PlanAnalyse
     return found;
 }
 
-std::optional<LostResults> lostResults(const std::string& corpus, const std::vector<KeptResult>& kept) {
+std::optional<LostResults> lostResults(const std::string& corpus, const std::vector<KeptResult>& kept,
+                                       LostWhen when) {
     std::vector<const KeptResult*> lost;
     for (const KeptResult& k : kept) {
         std::error_code ec;
@@ -196,10 +197,13 @@ std::optional<LostResults> lostResults(const std::string& corpus, const std::vec
     for (std::size_t i = 0; i < lost.size() && i < kNamed; ++i) names += (i == 0 ? "" : ", ") + lost[i]->shown;
     if (lost.size() > kNamed) names += " et " + std::to_string(lost.size() - kNamed) + " autres";
     const std::string step(1, tvr::run_mark::stepOfStage(r.stage));
+    const bool atTheEnd = when == LostWhen::AtTheEnd;
     r.message = "### " + std::to_string(lost.size()) +
-                (lost.size() == 1 ? " fichier de résultats écrit par l'analyse a disparu"
-                                  : " fichiers de résultats écrits par l'analyse ont disparu") +
-                " du dossier du corpus " + corpus + " avant sa fin (" + names +
+                (lost.size() == 1 ? atTheEnd ? " fichier de résultats écrit par l'analyse a disparu"
+                                             : " fichier de résultats a disparu"
+                 : atTheEnd ? " fichiers de résultats écrits par l'analyse ont disparu"
+                            : " fichiers de résultats ont disparu") +
+                " du dossier du corpus " + corpus + (atTheEnd ? " avant sa fin (" : " pendant l'analyse (") + names +
                 ") : l'analyse n'est pas complète. Relancez-la à partir de l'étape " + step + ".";
     return r;
 }

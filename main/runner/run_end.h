@@ -72,12 +72,17 @@ std::vector<KeptResult> keptResults(const std::string& corpusFolder, const PlanA
 
 // The result files of `kept` that are gone, and the earliest stage (run
 // order) among theirs: a good run's end finds them all, unless someone
-// deleted them while it ran.
+// deleted them while it ran. A run that stopped looks for them too (those
+// of the stages before the one that stopped, whichever run wrote them): a
+// stage that misses an earlier step's file is no cause to change, the step
+// that lost it is to be run again.
+enum class LostWhen { AtTheEnd, AtAStop };
 struct LostResults {
     std::size_t stage = 0;
     std::string message;  // French, UTF-8: how many, which, from which step to run again
 };
-std::optional<LostResults> lostResults(const std::string& corpusFolder, const std::vector<KeptResult>& kept);
+std::optional<LostResults> lostResults(const std::string& corpusFolder, const std::vector<KeptResult>& kept,
+                                       LostWhen when = LostWhen::AtTheEnd);
 
 // Whether "A3_Tri" of the corpus folder must be rebuilt from "A3_Dicb":
 // when it is missing, or when "A3_Dicb" was modified strictly later.

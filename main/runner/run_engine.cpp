@@ -111,6 +111,17 @@ void RunEngine::start() {
     markFound_ = tvr::run_mark::read(corpus_);
     earlierSteps_ = stepsWithResults(corpus_, SansBlancs(request_.plan.FichierCorpus));
     crossSortEarlierSteps_ = treatmentStepsWithResults(corpus_, crossSortTreatment());
+    for (std::size_t i = kFirstStage + 1; i < kLastStage; ++i) {
+        const std::vector<KeptResult> there =
+            keptResults(corpus_, request_.plan, i, std::filesystem::file_time_type::min());
+        present_.insert(present_.end(), there.begin(), there.end());
+    }
+    // The key list of the corpus folder classes the forms of step A and
+    // names the keys of the results: the run is whole only while it lies
+    // there, as the files of step A.
+    const std::string keys = fsx::resolve(fsx::join(corpus_, tvr::protocol::results::kKeyList));
+    if (fsx::is_file(keys))
+        kept_.push_back({kStageA3, std::string(tvr::protocol::results::kKeyList), keys});
     // A fresh log for this run; the stages append to it.
     { std::ofstream(stageLogPath(), std::ios::binary | std::ios::trunc); }
     observer_->progressChanged(value_, maximum_);
@@ -143,6 +154,7 @@ void RunEngine::launch(std::size_t index) {
         if (index != kLastStage) {
             if (firstRun_ == 0) firstRun_ = index;
             lastRun_ = index;
+            rewritten_.push_back(index);
         }
     }
     // The stage writes its console there in batch mode, replacing it: one
@@ -181,12 +193,18 @@ std::string RunEngine::crossSortTreatment() const {
     return summarySelector(c12);
 }
 
+bool RunEngine::rewrittenByThisRun(std::size_t stage) const {
+    return std::find(rewritten_.begin(), rewritten_.end(), stage) != rewritten_.end();
+}
+
 tvr::run_mark::Interruption RunEngine::markWhileRunningAt(std::size_t index) const {
-    const std::size_t stage = markWhileRunning(markFound_, index);
+    // A marked stage that this run has run again well before `index` is
+    // whole again, as after a good run: the mark is this run's own.
+    const bool healed = markFound_ && markFound_->stage < index && rewrittenByThisRun(markFound_->stage);
+    const std::size_t stage = healed ? index : markWhileRunning(markFound_, index);
     tvr::run_mark::Interruption mark;
-    // An earlier stage that this run does not start again: its stop still
-    // stands. A stage started again is told of anew.
-    if (markFound_ && markFound_->stage == stage && stage < index) mark = *markFound_;
+    // An earlier stage that this run does not start again keeps its step,
+    // but its stop was another run's: this run's cause is told by this run.
     mark.stage = stage;
     mark.step = tvr::run_mark::stepOfStage(stage);
     mark.alone = aloneFrom(mark.step);
@@ -398,8 +416,25 @@ void RunEngine::finEnded(const proc::ExitStatus& st) {
     }
 }
 
-void RunEngine::failStage(const std::string& text) {
+std::string RunEngine::lostBeforeTheStop() {
+    // The stop of Tvr_Debut is before any result of this run.
+    if (current_ == kFirstStage || !outcome_.failureText.empty()) return {};
+    if (!fsx::is_directory(corpus_)) return *resultsMissing(corpus_, ReportKeeping::Kept);
+    // What this run wrote, and what earlier runs left of the stages before
+    // the stopped one that this run did not run again.
+    std::vector<KeptResult> needed = kept_;
+    for (const KeptResult& k : present_)
+        if (k.stage < current_ && !rewrittenByThisRun(k.stage)) needed.push_back(k);
+    lostAtStop_ = lostResults(corpus_, needed, LostWhen::AtAStop);
+    return lostAtStop_ ? lostAtStop_->message : std::string();
+}
+
+void RunEngine::failStage(const std::string& stop) {
     analyseOk_ = false;
+    // A stop for a file that an earlier step wrote and someone deleted says
+    // so, and from which step to run the analysis again.
+    const std::string lost = lostBeforeTheStop();
+    const std::string text = lost.empty() ? stop : stop + "\n" + lost;
     if (outcome_.failureText.empty()) {
         outcome_.failureText = text;
         outcome_.failedProgram = programName(row());
@@ -481,6 +516,7 @@ void RunEngine::closing() {
         lost = lostResults(corpus_, kept_);
         if (lost) failClosing(lost->message);
     }
+    if (!lost) lost = lostAtStop_;
     observer_->operationChanged(stageTable()[kLastStage].oper);
     if (trierDicbNeeded(corpus_)) {
         const std::string dicb = fsx::join(corpus_, tvr::protocol::results::kReducedDictionary);

@@ -138,6 +138,10 @@ private:
     void appendStageOutput();
     void finEnded(const proc::ExitStatus& status);
     void failStage(const std::string& text);
+    // At the first stop of a run after Tvr_Debut: what is lost of the
+    // results it needs (its folder, files of the stages before the stopped
+    // one), as the user is told it; empty when nothing is.
+    std::string lostBeforeTheStop();
     // A failure met while closing: the run is no success.
     void failClosing(const std::string& text);
     void closing();
@@ -173,11 +177,15 @@ private:
     // empty otherwise.
     std::string crossSortTreatment() const;
     std::string crossSortEarlierSteps_;  // the steps of which its treatment has files
+    // Whether this run started the stage at `stage` again, before the one
+    // now under way.
+    bool rewrittenByThisRun(std::size_t stage) const;
     // After a failed run: the mark of the stage that stopped it says its stop.
     void describeStop();
     // The first and last stages started that may change result files (none
     // while firstRun_ is 0).
     std::size_t firstRun_ = 0, lastRun_ = 0;
+    std::vector<std::size_t> rewritten_;  // every such stage started, in order
     std::size_t current_ = 0;
     int value_ = 0;
     int maximum_ = 0;
@@ -197,6 +205,9 @@ private:
     // The result files that the stages of this run wrote and left: the run
     // is good only when its end finds them all.
     std::vector<KeptResult> kept_;
+    // The result files that lay in the folders as the run started.
+    std::vector<KeptResult> present_;
+    std::optional<LostResults> lostAtStop_;  // what a stop found gone
 };
 
 }  // namespace runner

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "analysis_folder.h"
 #include "platform/files.h"
 #include "run_lock.h"
 #include "stage_table.h"
@@ -67,7 +68,7 @@ Preparation PreparerAnalyse(const RunRequest& request) {
         p.messages.push_back(controlFileFailure(tvr::protocol::kNp, error));
         controlFilesOk = false;
     }
-    if (!EcrireInit(fsx::join(prog, tvr::protocol::kInit), plan))
+    if (request.handOverToViewer && !EcrireInit(fsx::join(prog, tvr::protocol::kInit), plan))
         p.messages.push_back("Problème lors de la création du fichier init.txt");
     // Without its analysis folder the code is not kept, silently; a failed
     // write into it (a full disk) is told.
@@ -76,6 +77,14 @@ Preparation PreparerAnalyse(const RunRequest& request) {
         p.messages.push_back(
             "Impossible d'écrire le fichier &&_0/plan.txt du dossier du corpus : le code du "
             "traitement n'est pas conservé.");
+    // The key list that stage A uses lies in the corpus folder, where the
+    // viewer reads the labels of the keys: one deleted since the plan was
+    // made is copied again from the active set. One that the keys editor
+    // changed stays. A set without a key list is told by stage A.
+    const std::string keys = fsx::join(corpusFolder(plan), tvr::protocol::results::kKeyList);
+    if (fsx::is_directory(corpusFolder(plan)) && !fsx::exists(keys) &&
+        CopierCles(request.dossierBase, corpusFolder(plan)) == CopieCles::CopieImpossible)
+        p.messages.push_back(messageCopieCles(CopieCles::CopieImpossible));
     p.pasProgression = PasProgression(plan);
     if (!anyStepSelected(plan)) {
         p.messages.push_back("Pas d'analyse possible, aucune étape n'est cochée");

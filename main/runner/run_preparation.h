@@ -36,7 +36,9 @@ struct Preparation {
 // the run at its end) and a program folder where another run holds the lock; else
 // takes the lock of the program folder (released at the end of the run, or
 // at once when the run does not start).
-// Writes "Tvr_verif", "Tvr_np", "Init.txt" and "&&_0/plan.txt", counts the
+// Writes "Tvr_verif", "Tvr_np", "Init.txt" (unless the request hands nothing
+// over to the viewer), "&&_0/plan.txt" and, when the corpus folder has
+// none, the active key list "Tvr_cle" there; counts the
 // steps, then refuses when no step is selected (the files stay written).
 // A run never starts on a stale "Tvr_verif" or "Tvr_np": when either cannot
 // be written the run is refused with a message.

@@ -11,6 +11,10 @@ namespace runner {
 struct RunRequest {
     std::string dossierBase;  // <base>, the folder that holds "Tvr/Prog"
     PlanAnalyse plan;
+    // Whether the run hands its results over to the viewer ("Init.txt" of
+    // the program folder). A headless run starts no viewer and leaves the
+    // file to the window, whose open plan it names.
+    bool handOverToViewer = true;
 };
 
 // <base>/Tvr/Prog, where the programs, the control files and the markers lie.

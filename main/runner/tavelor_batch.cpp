@@ -321,6 +321,9 @@ static int run(int argc, char** argv) {
     }
     runner::RunRequest request;
     request.dossierBase = base.string();
+    // The viewer that Tavelor starts opens the plan open there, whatever
+    // this run analyses.
+    request.handOverToViewer = false;
     PlanAnalyse& plan = request.plan;
     PlanStandard(plan);
     const std::optional<fs::path> fresh = freshAnalysisFolder(base, corpus, ec);

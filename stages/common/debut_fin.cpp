@@ -2,6 +2,7 @@
 
 #include "plan/plan.h"
 #include "platform/cp1252.h"
+#include "platform/files.h"
 #include "stages/common/datetime.h"
 #include "stages/common/protocol.h"
 #include "stages/common/recio.h"
@@ -164,6 +165,18 @@ void write_test(const std::string& analysis_folder, std::string_view stage_messa
         io::open(kWriteTestUnit, name);
         io::close(kWriteTestUnit, true);
     }
+    // A folder that is gone is named so: no write can help there.
+    const std::string corpus_folder = analysis_folder.substr(0, analysis_folder.size() - 5);
+    if (!fsx::is_directory(corpus_folder))
+        S_ARRET(TextArg(std::string(stage_message) +
+                        cp1252::from_source("Le dossier du corpus ") + corpus_folder +
+                        cp1252::from_source(" est introuvable")),
+                "");
+    if (!fsx::is_directory(analysis_folder))
+        S_ARRET(TextArg(std::string(stage_message) +
+                        cp1252::from_source("Le dossier d'analyse ") + analysis_folder +
+                        cp1252::from_source(" est introuvable")),
+                "");
     io::OpenOptions options;
     options.status = io::Status::New;
     if (!io::try_open(kWriteTestUnit, name, options))

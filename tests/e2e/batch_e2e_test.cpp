@@ -97,8 +97,10 @@ TEST_F(Batch, RunsTheStandardPlanOnACopyOfTheCorpus) {
 
 // Plans that the user made in Tavelor ("batch", "tavelor-", any name the
 // plan window takes), their traces and the list of plans are left as they
-// were: the headless run writes a plan of its own.
-TEST_F(Batch, LeavesTheUsersPlansAndTheirListAlone) {
+// were: the headless run writes a plan of its own. Nor does it hand its
+// results over to the viewer: the viewer that Tavelor starts opens the plan
+// open there.
+TEST_F(Batch, LeavesTheUsersPlansTheirListAndWhatTheViewerOpensAlone) {
     tree.writeCorpus("entretiens.txt", "**** *suj_1\nLe chat dort.\n");
     tree.writePlan("entretiens.txt", "batch.pl");
     tree.writePlan("entretiens.txt", "tavelor-.pl");
@@ -106,8 +108,10 @@ TEST_F(Batch, LeavesTheUsersPlansAndTheirListAlone) {
     const std::string list = "batch.pl\t" + tree.corpusFolder() + "entretiens.txt\r\ntavelor-.pl\t" +
                              tree.corpusFolder() + "entretiens.txt\r\n";
     tree.write("base/Tvr/Prog/Analyses.txt", list);
+    tree.write("base/Tvr/Prog/Init.txt", tree.corpusFolder() + "\r\n121\r\nd\r\nentretiens.txt\r\n" +
+                                             tree.base() + "/Tvr/Prog/batch.pl\r\n");
     std::vector<std::pair<std::string, std::string>> before;
-    for (const char* name : {"batch.pl", "tavelor-.pl", "TVR_t_batch.pl"})
+    for (const char* name : {"batch.pl", "tavelor-.pl", "TVR_t_batch.pl", "Init.txt"})
         before.emplace_back(name, tree.read(std::string("base/Tvr/Prog/") + name));
     for (int i = 0; i < 2; ++i) {
         const Result r = run();
@@ -132,8 +136,9 @@ TEST_F(Batch, ResultsDeletedDuringTheRunFailIt) {
     const Result r = run();
     EXPECT_EQ(r.exitCode, 1) << r.output;
     const std::string folder = analysisFolder();
-    EXPECT_NE(r.output.find("Échec de l'analyse :\n### 9 fichiers de résultats écrits par l'analyse ont disparu du "
-                            "dossier du corpus " + folder + " avant sa fin (A0_STC, A1_STC, A2_Mot, A2_num et 5 "
+    // The files of step A and the key list that classed its forms.
+    EXPECT_NE(r.output.find("Échec de l'analyse :\n### 10 fichiers de résultats écrits par l'analyse ont disparu du "
+                            "dossier du corpus " + folder + " avant sa fin (A0_STC, A1_STC, A2_Mot, A2_num et 6 "
                             "autres) : l'analyse n'est pas complète. Relancez-la à partir de l'étape A."),
               std::string::npos)
         << r.output;

@@ -27,6 +27,7 @@
 #include "main/runner/run_lock.h"
 #include "main/runner/run_preparation.h"
 #include "main/runner/stage_runner.h"
+#include "stages/common/run_mark.h"
 
 namespace {
 
@@ -495,6 +496,39 @@ TEST_F(RunInTree, AFolderDeletedDuringTheRunIsNoSuccess) {
     EXPECT_EQ(rec.failures, (Programs{outcome.failureText}));
 }
 
+// The key list of the corpus folder, deleted while any stage runs: the run
+// fails, names it and marks step A, whose forms it classes. The next run
+// copies the active one there again.
+TEST_F(RunInTree, AKeyListDeletedDuringTheRunFailsItAndTheNextRunWritesItAgain) {
+    const std::string keys = tree.corpusFile("Tvr_cle");
+    tree.write("base/Tvr/Prog/Tvr/Tvr_cle", "N 1 Nom\n$");
+    for (const char* program : {"Tvr_A1", "Tvr_C2", "Tvr_D3"}) {
+        SCOPED_TRACE(program);
+        std::filesystem::remove(tree.path(keys));
+        std::filesystem::remove(tree.path(tree.corpusFile("Tvr_incomplet")));
+        std::filesystem::remove(tree.prog() + "/fake_stages.txt");
+        tree.behave(program, "drop Tvr_cle");
+        rec = Recorder();
+        const runner::RunOutcome outcome = run(plan());
+        EXPECT_FALSE(outcome.analyseOk);
+        const std::string said = "### 1 fichier de résultats écrit par l'analyse a disparu du dossier du corpus " +
+                                 tree.corpusFolder() +
+                                 " avant sa fin (Tvr_cle) : l'analyse n'est pas complète. Relancez-la à partir "
+                                 "de l'étape A.";
+        EXPECT_EQ(outcome.failureText, said);
+        EXPECT_EQ(rec.failures, Programs{said});
+        const auto mark = tvr::run_mark::read(tree.corpusFolder());
+        ASSERT_TRUE(mark.has_value());
+        EXPECT_EQ(mark->step, 'A');
+        EXPECT_FALSE(tree.exists(keys));
+    }
+    std::filesystem::remove(tree.prog() + "/fake_stages.txt");
+    rec = Recorder();
+    const runner::RunOutcome again = run(plan());
+    EXPECT_TRUE(again.analyseOk) << again.failureText;
+    EXPECT_EQ(tree.read(keys), "N 1 Nom\n$");
+}
+
 TEST_F(RunInTree, ARunOnAProgramFolderLockedByAnotherRunStartsNoStage) {
     const PlanAnalyse p = tree.writePlan("corpus.txt", "essai.pl");
     const int other = ::open(tree.prog().c_str(), O_RDONLY | O_DIRECTORY);
@@ -806,6 +840,47 @@ TEST(RunMark, SaysAStopFromAnInterruptionAndMixedFromIncomplete) {
     EXPECT_EQ(said.find("refus"), std::string::npos) << said;
 }
 
+// A run after a stop tells its own end: the earlier stop's stage, when this
+// run started it again and went past it, is whole again; when it did not,
+// the mark keeps its step, without the other run's message as this run's
+// cause.
+TEST(RunMark, AnEarlierStopIsNeverToldAsThisRunsCause) {
+    struct Case {
+        const char* name;
+        Change second;          // the plan of the run after the stop
+        const char* killed;     // the stage killed in it
+        const char* mark;       // the mark it leaves
+        const char* sentence;   // what is said first
+    };
+    const Case cases[] = {
+        {"the stopped stage passed, then Tvr_Fin killed", whole, "Tvr_Fin", "Tvr_Fin",
+         "La dernière analyse de ce corpus a été interrompue pendant l'étape D."},
+        {"the stopped stage not run again, then a later stage killed",
+         [](PlanAnalyse& p) { p.OperationD2 = 0; }, "Tvr_D3", "Tvr_D24",
+         "La dernière analyse de ce corpus a été interrompue pendant l'étape D."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        e2e::InstallTree t;
+        installMarkTree(t);
+        runOrKill(t, {"Tvr_D24", "fail ### D24: D2_sccr est introuvable", whole, "Tvr_D24", false, false});
+        std::filesystem::remove(t.prog() + "/fake_stages.txt");
+        const PlanAnalyse p = t.writePlan("corpus.txt", "essai.pl", c.second);
+        t.behave(c.killed, "crash");
+        runner::RunEngine engine(t.request(p), nullptr, fastOptions());
+        runner::PreparerAnalyse(engine.request());
+        const runner::RunOutcome outcome = engine.runToEnd();
+        EXPECT_FALSE(outcome.analyseOk);
+        EXPECT_EQ(outcome.failedProgram, c.killed);
+        EXPECT_NE(outcome.failureText.find("signal"), std::string::npos) << outcome.failureText;
+        const std::string bytes = t.read(t.corpusFile("Tvr_incomplet"));
+        EXPECT_EQ(bytes.substr(0, bytes.find('\n') + 1), std::string(c.mark) + "\r\n");
+        const std::string said = runner::messageAnalyseInterrompue(t.corpusFolder());
+        EXPECT_EQ(said.rfind(c.sentence, 0), 0u) << said;
+        EXPECT_EQ(said.find("D2_sccr"), std::string::npos) << said;
+    }
+}
+
 // Every good run ends with Tvr_Fin: whatever steps it ran, it ran Tvr_Fin
 // again, so a stop in Tvr_Fin is marked until the next good run only.
 TEST(RunMark, AStopInTvrFinLastsUntilTheNextGoodRun) {
@@ -1001,7 +1076,8 @@ TEST_F(RunnerInEventLoop, ResultsDeletedDuringTheRunStartNoViewer) {
     ASSERT_TRUE(runInLoop(r));
     EXPECT_FALSE(r.outcome().analyseOk);
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].startsWith(QString::fromUtf8("### 9 fichiers de résultats écrits par l'analyse ont disparu")))
+    // The files of step A and the key list that classed its forms.
+    EXPECT_TRUE(shown[0].startsWith(QString::fromUtf8("### 10 fichiers de résultats écrits par l'analyse ont disparu")))
         << shown[0].toStdString();
     EXPECT_FALSE(r.viewerStarted());
     EXPECT_FALSE(waitForStartOf("Rirazuz", 500));

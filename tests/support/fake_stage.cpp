@@ -14,8 +14,8 @@
 // marker), exit <code> (no marker), nostatus (the success marker, no status
 // file at all), sleep <ms> (then ok), hang, outlive <ms> (a stage that
 // survives its runner: it escapes the signal of its runner's death, waits,
-// then adds a line to the report of the corpus folder that "init.txt" names
-// at that moment, and succeeds), and for
+// then adds a line to the report of the corpus folder that the plan of the
+// run names at that moment, and succeeds), and for
 // Tvr_Fin: ok (copies the report into "resume", "noproblem$") and
 // sleep <ms> (waits first); and for any stage, dropcorpus (the corpus
 // folder is deleted, then ok), drop <name> (that file or folder of the
@@ -92,8 +92,17 @@ Markers markersOf(const std::string& program) {
 const std::string kVerif(tvr::protocol::kVerif);
 const std::string kStatusGood = std::string(tvr::protocol::kNoProblem) + "\r\n";
 
-// The corpus folder, as the main program handed it to the viewer.
-std::string corpusFolder() { return firstLine(std::string(tvr::protocol::kInit)); }
+// The corpus folder, as the plan of the run names it on its first line (the
+// plan named in "Tvr_np", "$" first); a headless run hands nothing over to
+// the viewer.
+std::string corpusFolder() {
+    std::string plan = firstLine(std::string(tvr::protocol::kNp));
+    if (!plan.empty() && plan[0] == '$') plan.erase(0, 1);
+    std::string folder = firstLine(plan);
+    while (!folder.empty() && folder.back() == ' ') folder.pop_back();
+    while (!folder.empty() && folder.front() == ' ') folder.erase(0, 1);
+    return folder;
+}
 
 void succeed(const std::string& program, const Markers& m) {
     if (program == "Tvr_Debut") {

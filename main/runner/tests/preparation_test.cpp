@@ -81,6 +81,46 @@ TEST_F(Preparer, WritesTheFourFilesCharacterForCharacter) {
     EXPECT_EQ(tmp.read("corpus 100%/&&_0/plan.txt"), "s\r\n");
 }
 
+// A headless run leaves the viewer's hand-over to the window: what the
+// viewer opens stays the window's open plan.
+TEST_F(Preparer, ARunThatHandsNothingOverToTheViewerLeavesInitTxtAlone) {
+    tmp.write("base/Tvr/Prog/Init.txt", "the window's plan\r\n");
+    request.handOverToViewer = false;
+    const Preparation p = PreparerAnalyse(request);
+    EXPECT_TRUE(p.canStart);
+    EXPECT_TRUE(p.messages.empty());
+    EXPECT_EQ(tmp.read("base/Tvr/Prog/Init.txt"), "the window's plan\r\n");
+    EXPECT_EQ(tmp.read("base/Tvr/Prog/Tvr_np"), "$ess%d.pl\r\n");
+    unlockProgramFolder(programFolder(request.dossierBase));
+}
+
+// The key list that stage A uses lies in the corpus folder: one deleted
+// since the plan was made is copied again from the active set; one the
+// keys editor changed is the user's and stays.
+TEST_F(Preparer, WritesTheActiveKeyListIntoACorpusFolderThatLacksOne) {
+    tmp.write("base/Tvr/Prog/Tvr/Tvr_cle", "N 1 Nom\n$");
+    PreparerAnalyse(request);
+    unlockProgramFolder(programFolder(request.dossierBase));
+    EXPECT_EQ(tmp.read("corpus 100%/Tvr_cle"), "N 1 Nom\n$");
+    tmp.write("corpus 100%/Tvr_cle", "N 2 Nom\n$");
+    PreparerAnalyse(request);
+    unlockProgramFolder(programFolder(request.dossierBase));
+    EXPECT_EQ(tmp.read("corpus 100%/Tvr_cle"), "N 2 Nom\n$");
+    // A copy that cannot be made is told; the run may go on (stage A says
+    // what it lacks).
+    std::filesystem::remove(tmp.path("corpus 100%/Tvr_cle"));
+    std::filesystem::permissions(tmp.path("corpus 100%"), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    const Preparation p = PreparerAnalyse(request);
+    unlockProgramFolder(programFolder(request.dossierBase));
+    std::filesystem::permissions(tmp.path("corpus 100%"), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(p.canStart);
+        EXPECT_EQ(p.messages, std::vector<std::string>{"Problème lors de la copie du fichier Tvr_cle"});
+    }
+}
+
 TEST_F(Preparer, StatusSeedReplacesAStopLeftByTheLastRun) {
     tmp.write("base/Tvr/Prog/TVR_verif", "### ARRET DU PROGRAMME ###\r\n### B2: x\r\n");
     PreparerAnalyse(request);

@@ -86,6 +86,15 @@ namespace {
 using io::Console;
 constexpr int kReport = tvr::units::kReport;
 
+// The field of a count of the report: six columns, or what the count needs
+// and a blank before it, so that a large class is written whole, never as
+// asterisks.
+std::string whole_count(float count) {
+    int width = 6;
+    for (double fits = 99999.5; std::fabs(count) >= fits && width < 15; fits *= 10) ++width;
+    return "f" + std::to_string(width == 6 ? width : width + 1) + ".0";
+}
+
 // The header block of class c in the profile, anti-profile, report and
 // console.
 constexpr std::string_view kHeaderLayout =
@@ -321,8 +330,10 @@ void PROFIL(tvr::StageContext& ctx) {
     std::string retained_codes(kMaxClasses, ' ');
     for (int c = 1; c <= nclasses; ++c) {
         const std::size_t i = static_cast<std::size_t>(c);
-        io::write(kReport, "(1x,i2,a,f6.0,a,f6.0,a,f6.0,a)", c, "eme classe : ", tab.n[i], " u.c.e.",
-                  tab.a[i], " \"1\" analysés ;", tab.r[i], " \"1\" suppl..");
+        const std::string layout = "(1x,i2,a," + whole_count(tab.n[i]) + ",a," + whole_count(tab.a[i]) + ",a," +
+                                   whole_count(tab.r[i]) + ",a)";
+        io::write(kReport, layout, c, "eme classe : ", tab.n[i], " u.c.e.", tab.a[i], " \"1\" analysés ;", tab.r[i],
+                  " \"1\" suppl..");
         tab.retained[i] = tab.n[i] >= static_cast<float>(c11);
         if (tab.retained[i]) retained_codes[i - 1] = class_code(c);
     }

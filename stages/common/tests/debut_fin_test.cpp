@@ -252,10 +252,10 @@ TEST(TvrDebut, Stops) {
         box.write_file("TVR_verif", "noproblem$\r\n");
         const auto run = box.run_program("Tvr_Debut", "", kClock);
         EXPECT_EQ(run.status, 1) << c.name << run.output;
-        const std::string message = c.message.empty() ? "### DEBUT: Impossible d'\xE9"
-                                                        "crire dans le dossier d'analyse " +
-                                                            box.analysis_folder()
-                                                      : c.message;
+        // A folder that is gone is named so, not as one that cannot be written.
+        const std::string message = c.message.empty()
+                                        ? "### DEBUT: Le dossier d'analyse " + box.analysis_folder() + " est introuvable"
+                                        : c.message;
         EXPECT_EQ(box.verif(), stop_status(message)) << c.name;
         EXPECT_TRUE(box.exists("DEBUT#")) << c.name;
         EXPECT_FALSE(box.exists("lancement$")) << c.name;

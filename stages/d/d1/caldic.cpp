@@ -50,8 +50,8 @@ void CALDIC(tvr::StageContext& ctx) {
     const std::string folder = d1.analysis_folder();
     const std::string voc = folder + "D1_voc." + c1.name();
     const std::string dicb = folder + "C2_DICB." + c1.name();
-    tvr::S_inquire("D1_voc", voc);
-    tvr::S_inquire("C2_DICB", dicb);
+    require_input("D1_voc", voc);
+    require_input("C2_DICB", dicb);
     io::write_list(io::Console, "Valeur de clé minimum pour la sélection :", min_key);
 
     // The retained reduced forms: analysed forms whose key reaches the minimum.

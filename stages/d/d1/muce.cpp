@@ -264,23 +264,23 @@ void MUCE(tvr::StageContext& ctx, D1Tables& t) {
     t.key_digit.fill(0);
     t.reduced_class.fill(0);
     const std::string is = folder + "B1_is";
-    tvr::S_inquire("B1_is", is);
+    require_input("B1_is", is);
     io::open(units::kIs, is, io::Status::Old);
     read_forms_to_reduced(units::kIs, t);
     io::close(units::kIs);
     const std::string dicb = folder + "C2_DICB." + suffix;
-    tvr::S_inquire("C2_DICB", dicb);
+    require_input("C2_DICB", dicb);
     io::open(units::kDicb, dicb, io::Status::Old);
     read_reduced_classes(units::kDicb, t);
     io::close(units::kDicb);
 
     io::write_list(io::Console, "Ouverture des fichiers... suffixe :", c1.suffix);
-    tvr::S_inquire("B1_donn", donn);
+    require_input("B1_donn", donn);
     io::open(units::kDonn, donn, io::Status::Old);
     io::open(units::kUce, folder + std::string(tvr::kUceFileName) + suffix, io::Status::Replace);
     io::open(units::kLet, folder + "D1_let." + suffix, io::Status::Replace);
     const std::string tuce = folder + "C2_TUCE." + suffix;
-    tvr::S_inquire("C2_TUCE", tuce);
+    require_input("C2_TUCE", tuce);
     io::open(units::kTuce, tuce, io::Status::Old);
     // "C2_TUCI." and "A2_DICO" are not required: a missing file reads as empty.
     const bool have_tuci = io::try_open(units::kTuci, folder + "C2_TUCI." + suffix, {io::Status::Old});

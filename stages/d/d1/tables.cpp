@@ -22,6 +22,14 @@ C1Line read_c1_line(const tvr::ParLine& c1) {
     return r;
 }
 
+void require_input(std::string_view label, const std::string& path) {
+    if (io::exists(path)) return;
+    io::write_list(io::Console, label, "-> Fichier introuvable :", path);
+    const std::size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    tvr::S_ARRET("### D1: Le fichier " + name + " est introuvable", tvr::names::kSharedFailed);
+}
+
 std::string class_file_name(int cls, std::string_view suffix) {
     std::string name = cls <= 26 ? "D1_UCE_" : "D1_UCE=";
     name += kClassLetters[static_cast<std::size_t>(cls - 1)];

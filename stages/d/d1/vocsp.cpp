@@ -55,7 +55,7 @@ void VOCSP(tvr::StageContext& ctx) {
     int min_key = 0;
     io::read_internal(ctx.par("D1").line, "(2x,12x,i4)", min_key);
     const std::string dicb = ctx.analysis_folder() + "C2_DICB." + c1.name();
-    tvr::S_inquire("C2_DICB", dicb);
+    require_input("C2_DICB", dicb);
     io::open(units::kDicb, dicb, io::Status::Old);
 
     ctx.report("D1: Sélection de quelques mots par classe", "$");

@@ -366,3 +366,35 @@ TEST(Sotab, BlocksOfTenClassesEachWithBothTables) {
 }
 
 }  // namespace
+
+TEST(ProfilReport, TheDistributionOfTheUcesWritesLargeCountsWhole) {
+    // Class 1: 2000 u.c.e. of 55 analysed forms each, 110000 "1"; class 2:
+    // 20 u.c.e. of 5 forms and one "r".
+    Inputs in;
+    for (int w = 1; w <= 55; ++w) in.dic.push_back({'a', "   N", "mot" + std::to_string(w)});
+    in.dic.push_back({'r', "   R", "outil"});
+    int n = 0;
+    for (int u = 0; u < 2000; ++u) {
+        Uce x{++n, 1, n, {}};
+        for (int w = 1; w <= 55; ++w) x.forms.push_back(w);
+        in.uces.push_back(std::move(x));
+    }
+    for (int u = 0; u < 20; ++u) {
+        ++n;
+        in.uces.push_back({n, 2, n, {1, 2, 3, 4, 5, 56}});
+    }
+    C2Box c2;
+    c2.set_c1(5, "121");
+    c2.set_c2(" 3.0", 2, 3);
+    c2.write_inputs(in, "121");
+    ASSERT_EQ(c2.box.run_in_process(tvr::stage_info("C2"), [](tvr::StageContext& ctx) { c2::PROFIL(ctx); }), 0)
+        << c2.box.verif();
+    const std::string report = c2.box.read_file(c2.box.corpus_folder() + "RAPPORT");
+    EXPECT_NE(report.find(cp(" 1eme classe :  2000. u.c.e. 110000. \"1\" analysés ;    0. \"1\" suppl..")),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find(cp(" 2eme classe :    20. u.c.e.  100. \"1\" analysés ;   20. \"1\" suppl..")),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("******"), std::string::npos) << report;
+}

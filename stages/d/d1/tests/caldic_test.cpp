@@ -125,6 +125,12 @@ TEST_F(Caldic, Stops) {
     EXPECT_EQ(d.box.verif(),
               "### ARRET DU PROGRAMME ###\r\n" + cp("### D1: Aucun mot trouvé / DICB") + "\r\n");
     EXPECT_TRUE(d.box.exists("D1#"));
+
+    // A missing input of an earlier step is named.
+    d.box.remove(d.analysis("D1_voc.121"));
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(d.box.verif(), "### ARRET DU PROGRAMME ###\r\n### D1: Le fichier D1_voc.121 est introuvable\r\n");
+    EXPECT_TRUE(d.box.exists("SP#"));
 }
 
 }  // namespace

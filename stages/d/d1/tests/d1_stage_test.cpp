@@ -110,13 +110,13 @@ TEST(D1ProgramEarlierRun, ClassFilesBeyondThisRunsClassesAreRemoved) {
                      cp(" Clé sélectionnée : B"), "   3   9  #chien #mange chats."}));
 }
 
-TEST(D1ProgramStops, MissingClassDictionaryStopsInTheSharedRoutines) {
+TEST(D1ProgramStops, MissingClassDictionaryIsNamed) {
     d1test::D1Box d;
     d.write_small_corpus();
     d.box.remove(d.analysis("C2_DICB.121"));
     const auto run = d.box.run_program("Tvr_D1");
     if (run.status == -1) GTEST_SKIP() << "Tvr_D1 is not built";
-    EXPECT_EQ(d.box.verif(), "### ARRET DU PROGRAMME ###\r\n### S_inquire :  fichier introuvable...\r\n");
+    EXPECT_EQ(d.box.verif(), "### ARRET DU PROGRAMME ###\r\n### D1: Le fichier C2_DICB.121 est introuvable\r\n");
     EXPECT_TRUE(d.box.exists("SP#"));
     EXPECT_FALSE(d.box.exists("D1$"));
 }

@@ -174,7 +174,11 @@ TEST_F(Muce, Stops) {
         {"B1_donn missing", [](d1test::D1Box& b) { b.box.remove(b.analysis("B1_donn")); },
          "### D1: B1_DONN est introuvable..."},
         {"C2_DICB missing", [](d1test::D1Box& b) { b.box.remove(b.analysis("C2_DICB.121")); },
-         "### S_inquire :  fichier introuvable..."},
+         "### D1: Le fichier C2_DICB.121 est introuvable"},
+        {"B1_is missing", [](d1test::D1Box& b) { b.box.remove(b.analysis("B1_is")); },
+         "### D1: Le fichier B1_is est introuvable"},
+        {"C2_TUCE missing", [](d1test::D1Box& b) { b.box.remove(b.analysis("C2_TUCE.121")); },
+         "### D1: Le fichier C2_TUCE.121 est introuvable"},
         {"u.c.e. without forms",
          [](d1test::D1Box& b) {
              b.write_donn({{1, 37, 1, 1, 1, 12, {}}});
@@ -208,7 +212,7 @@ TEST_F(Muce, Stops) {
                                          [&](tvr::StageContext& ctx) { d1::MUCE(ctx, tables); }),
                   1);
         const std::string marker =
-            std::string(c.message).find("S_inquire") != std::string::npos ? "SP#" : "D1#";
+            std::string(c.message).find("Le fichier") != std::string::npos ? "SP#" : "D1#";
         EXPECT_TRUE(tvr::testing::run_stopped_with(box.box, cp(c.message).c_str(), marker));
     }
 }
