@@ -57,6 +57,7 @@ TEST(LostResults, FilesDeletedWhileAStageRunsFailTheRun) {
         SCOPED_TRACE(program);
         e2e::InstallTree tree;
         ASSERT_EQ(tree.installAllReal(allPrograms()), "");
+        tree.useKeptDictionarySet();
         tree.writeCorpus("corpus.txt", e2e::InstallTree::sampleCorpus("small_fr.txt"));
         EmptiesTheFolder user(program, tree.corpusFolder());
         const runner::RunOutcome outcome = run(tree, &user);
@@ -86,6 +87,7 @@ TEST(LostResults, TheAnalysisFolderDeletedDuringTvrFinFailsTheRun) {
     ASSERT_EQ(tree.installAllReal(allPrograms()), "");
     tree.installFake("Tvr_Fin");
     tree.behave("Tvr_Fin", "drop &&_0");
+    tree.useKeptDictionarySet();
     tree.writeCorpus("corpus.txt", e2e::InstallTree::sampleCorpus("small_fr.txt"));
     const runner::RunOutcome outcome = run(tree, nullptr);
     EXPECT_FALSE(outcome.analyseOk);
@@ -134,6 +136,7 @@ class AnalysisFolderRemoved : public ::testing::TestWithParam<const char*> {};
 TEST_P(AnalysisFolderRemoved, TheStopSaysStepBIsLostAndOffersStepA) {
     e2e::InstallTree tree;
     ASSERT_EQ(tree.installAllReal(allPrograms()), "");
+    tree.useKeptDictionarySet();
     tree.writeCorpus("corpus.txt", e2e::InstallTree::sampleCorpus("small_fr.txt"));
     RemovesTheAnalysisFolder user(GetParam(), tree.corpusFolder());
     const runner::RunOutcome outcome = run(tree, &user);
@@ -171,6 +174,7 @@ INSTANTIATE_TEST_SUITE_P(EveryStageFromC1, AnalysisFolderRemoved,
 TEST(LostResults, AWholeRunFindsEveryFileItsStagesLeft) {
     e2e::InstallTree tree;
     ASSERT_EQ(tree.installAllReal(allPrograms()), "");
+    tree.useKeptDictionarySet();
     tree.writeCorpus("corpus.txt", e2e::InstallTree::sampleCorpus("small_fr.txt"));
     const runner::RunOutcome outcome = run(tree, nullptr);
     EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;

@@ -176,6 +176,12 @@ std::string InstallTree::sampleCorpus(const std::string& name) {
     return s.str();
 }
 
+void InstallTree::useKeptDictionarySet() {
+    const char* source = std::getenv("TAVELOR_SOURCE_DIR");
+    fs::copy(fs::path(source ? source : ".") / "tests/fixtures/sample-fr/dictionaries", prog_ + "/Tvr",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
 runner::RunOutcome InstallTree::runPlan(const std::string& corpusName, void (*change)(PlanAnalyse&)) {
     const PlanAnalyse plan = writePlan(corpusName, "essai.pl", change);
     const runner::RunRequest req = request(plan);

@@ -67,6 +67,11 @@ public:
 
     // A sample corpus of tests/fixtures/sample-fr ("corpus_fr.txt", "small_fr.txt").
     static std::string sampleCorpus(const std::string& name);
+    // Makes the French set kept beside the sample corpora the active set, for
+    // tests that need "small_fr.txt" classified whatever the shipped set: its
+    // 60 u.c.e. hold so few analysed forms that one form more or less moves
+    // its classification.
+    void useKeptDictionarySet();
     // Writes the standard plan "essai.pl" for the corpus, changed by `change`,
     // and runs it to its end through the runner as the progress window does
     // (with the short waits of tests). A refused preparation is a failed run.
