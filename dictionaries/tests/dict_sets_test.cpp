@@ -191,6 +191,19 @@ TEST(DictChain, French) {
                            {"nationaux", 'm', 'N', "nation+al"},
                            {"fichiers", 'm', 'N', "fichier+"},
                            {"données", 'm', 'N', "donnée+"},
+                           // an adjective's feminine that "e" cannot make keeps
+                           // the reduced form of its masculine
+                           {"long", 'm', 'A', "lon+g"},
+                           {"longues", 'm', 'A', "lon+g"},
+                           {"bas", 'm', 'N', "ba+s"},
+                           {"basse", 'm', 'N', "ba+s"},
+                           {"faux", 'm', 'N', "fau+x"},
+                           {"fausses", 'm', 'N', "fau+x"},
+                           {"grec", 'm', 'N', "gre+c"},
+                           {"grecque", 'm', 'N', "gre+c"},
+                           {"vieux", 'm', 'N', "vie+ux"},
+                           {"vieil", 'm', 'N', "vie+ux"},
+                           {"vieilles", 'm', 'N', "vie+ux"},
                        });
 }
 
