@@ -387,6 +387,13 @@ def english(out):
     coverage(out, ds, interviews, "interview corpus dictionaries/tests/corpora/interviews-en.txt")
     everyday(out, ds, coder, "en", (("counting text", freq), ("interview corpus", interviews)))
     hand_tagged(out, ds, coder, "en")
+    from tvrgen.english import possessives
+    from tvrgen.treebank import Usage
+    right, total, wrong = possessives(ds, coder, Usage("en", "measure"))
+    out(f"Possessives of common nouns in the measure part (\"company's\" cut into \"company'\" and \"s\"):"
+        f" the host read as its noun {right} of {total}")
+    if wrong:
+        out("    read otherwise: " + ", ".join(f"{x} ({n})" for x, n in wrong.most_common(15)))
     reviewed_share(out, ds, "en")
     out("Lookups:")
     for f in ("went", "was", "were", "been", "walked", "walks", "walking", "stopped", "planned",
