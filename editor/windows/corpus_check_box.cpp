@@ -23,6 +23,12 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent) {
     f.setPointSize(f.pointSize() + 1);
     texte->setFont(f);
 
+    avertissements_ = new QLabel(this);
+    avertissements_->setObjectName(QStringLiteral("Label2"));
+    avertissements_->setTextFormat(Qt::PlainText);
+    avertissements_->setWordWrap(true);
+    avertissements_->hide();
+
     auto* retour = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), u8("&Retour"), this);
     retour->setObjectName(QStringLiteral("BitBtn1"));
     retour->setDefault(true);
@@ -44,13 +50,20 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent) {
     auto* colonne = new QVBoxLayout(this);
     colonne->setContentsMargins(20, 20, 20, 16);
     colonne->addLayout(haut);
+    colonne->addWidget(avertissements_);
     colonne->addSpacing(16);
     colonne->addLayout(boutons);
     setFixedSize(sizeHint().expandedTo(QSize(340, 130)));
 }
 
-bool TForm4::montrer() {
+bool TForm4::montrer(const QString& avertissements) {
     retour_ = false;
+    avertissements_->setText(avertissements);
+    avertissements_->setVisible(!avertissements.isEmpty());
+    // Wide enough for a starred line as the analysis reads it.
+    avertissements_->setMinimumWidth(avertissements.isEmpty() ? 0 : 560);
+    layout()->activate();
+    setFixedSize(sizeHint().expandedTo(QSize(340, 130)));
     exec();
     return retour_;
 }
