@@ -8,6 +8,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TForm4::TForm4(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(u8("Vérification du corpus"));
@@ -60,8 +62,12 @@ bool TForm4::montrer(const QString& avertissements) {
     retour_ = false;
     avertissements_->setText(avertissements);
     avertissements_->setVisible(!avertissements.isEmpty());
-    // Wide enough for a starred line as the analysis reads it.
-    avertissements_->setMinimumWidth(avertissements.isEmpty() ? 0 : 560);
+    // Wide enough for a starred line as the analysis reads it, up to a
+    // width that stays on the screen.
+    int large = 0;
+    for (const QString& ligne : avertissements.split(QLatin1Char('\n')))
+        large = std::max(large, avertissements_->fontMetrics().horizontalAdvance(ligne) + 8);
+    avertissements_->setMinimumWidth(std::min(large, 1000));
     layout()->activate();
     setFixedSize(sizeHint().expandedTo(QSize(340, 130)));
     exec();

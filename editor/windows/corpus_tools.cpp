@@ -139,8 +139,12 @@ void TMainForm::AfficherErreurs() {
     QString avertissements;
     if (!listesCorpus_.avertissements.empty()) {
         QStringList lignes;
-        for (const redigel::ErreurCorpus& a : listesCorpus_.avertissements)
-            lignes << u8("ligne %1 : ").arg(a.ligne) + fromCp1252(a.message);
+        for (const redigel::ErreurCorpus& a : listesCorpus_.avertissements) {
+            // The reading on a line of its own, where it is not cut.
+            QString m = fromCp1252(a.message);
+            m.replace(u8(" : l'analyse lira "), u8(" ;\n        l'analyse lira "));
+            lignes << u8("ligne %1 : ").arg(a.ligne) + m;
+        }
         avertissements = u8("Attention, l'analyse ne lira pas ces lignes comme elles paraissent :\n") +
                          lignes.join(QLatin1Char('\n'));
     }

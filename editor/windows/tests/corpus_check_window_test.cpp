@@ -100,13 +100,17 @@ TEST(CorpusCheck, TheCheckSaysWhatTheSegmentationWouldRefuse) {
     EXPECT_EQ(vues, QStringList{QString::fromUtf8("ligne  5    Ligne étoilée en fin de fichier !")});
 
     e.setTexte(QStringLiteral("**** *a\n") + QString(1500, QLatin1Char('a')) + QStringLiteral("\n"));
+    QString bulle;
     quandModal([&](QWidget* w) {
         vues = items(w);
+        bulle = findControl<QListWidget>(w, "ListBox1")->item(0)->toolTip();
         findControl<QPushButton>(w, "OK")->click();
     });
     e.declencher("Vrificationdesdonnes1");
     // The line is named once, beside the reason.
     EXPECT_EQ(vues, QStringList{QString::fromUtf8("ligne  2    Plus de 1499 caractères ! Coupez-la en lignes plus courtes")});
+    // A line cut on screen is whole in its tip.
+    EXPECT_EQ(bulle, vues[0]);
 }
 
 TEST(CorpusCheck, DoubleClickGoesToAnErrorAndFermerMarksThemAll) {
@@ -213,9 +217,10 @@ TEST(CorpusCheck, SlipsTheAnalysisReadsOtherwiseAreToldWithTheGoodNews) {
         dir.write("corpus.txt", "**** a\r\nLe chat dort.\r\n**** *x\r\nLe chien.\r\n**** b *y\r\nLe loup.\r\n");
     const QString attendu = QString::fromUtf8(
         "Attention, l'analyse ne lira pas ces lignes comme elles paraissent :\n"
-        "ligne 1 : Lue comme la suite de la ligne étoilée d'avant : l'analyse lira « **** *0001 *TVR ****_a »\n"
-        "ligne 5 : Un mot sans « * » après « **** » se joint au numéro de l'unité : l'analyse lira "
-        "« **** *0003_b *y »");
+        "ligne 1 : Lue comme la suite de la ligne étoilée d'avant ;\n"
+        "        l'analyse lira « **** *0001 *TVR ****_a »\n"
+        "ligne 5 : Un mot sans « * » après « **** » se joint au numéro de l'unité ;\n"
+        "        l'analyse lira « **** *0003_b *y »");
     {
         Editeur e({corpus});
         e.focus();
