@@ -41,8 +41,8 @@ private:
     int longueurMot_ = 0;           // of the current starred word, its star included
     int etatPrecedent_ = 0;
     int nombreErreurs_ = 0;
-    // The errors, put in the order of the text (a line too long is found
-    // after the errors of its line).
+    // The errors, put in the order of the text (a starred line found too
+    // long at its line feed is said after the errors on that line).
     struct Erreur {
         std::size_t position;
         std::string ligne;
