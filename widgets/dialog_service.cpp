@@ -61,9 +61,18 @@ public:
     void accept() override {
         auto* saisie = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         const QString tape = saisie ? saisie->text() : QString();
-        if (!tape.isEmpty() && !tape.contains(QLatin1Char('"')) &&
-            ouvrirDossier(directory().absoluteFilePath(tape)))
+        if (tape.contains(QLatin1Char('"'))) {
+            // The dialog takes text in double quotes as a list of names: it
+            // would keep a part of the name typed, and write another file.
+            QMessageBox::warning(this, windowTitle(),
+                                 QStringLiteral("Le nom « %1 » contient un guillemet (\"), que cette boîte "
+                                                "prend pour la limite d'un nom : elle ne peut pas enregistrer "
+                                                "sous ce nom tel quel.\nChoisissez un nom sans guillemet.")
+                                     .arg(tape),
+                                 QMessageBox::Ok, QMessageBox::Ok);
             return;
+        }
+        if (!tape.isEmpty() && ouvrirDossier(directory().absoluteFilePath(tape))) return;
         const QStringList fichiers = selectedFiles();
         if (fichiers.isEmpty()) {
             QFileDialog::accept();

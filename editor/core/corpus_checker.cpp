@@ -187,140 +187,6 @@ void correction::erreurALaLigne(int ligne, std::size_t position, std::string_vie
     erreurs_.push_back({position, std::move(l)});
 }
 
-// What the automaton lets through and the segmentation refuses, with the
-// segmentation's own words: a corpus the check passes is one the
-// segmentation takes.
-void correction::limitesDeLaSegmentation() {
-    const std::string_view t = texte_;
-    auto cp = [](std::string_view utf8) { return cp1252::from_source(utf8); };
-    // The mode of the text, as the segmentation takes it: with starred
-    // lines when its first non-blank line holds " *".
-    bool etoile = false;
-    {
-        std::size_t d = 0;
-        while (d < t.size()) {
-            std::size_t f = t.find('\n', d);
-            if (f == std::string_view::npos) f = t.size();
-            const std::string_view l = t.substr(d, std::min<std::size_t>(f - d, 256));
-            if (l.find_first_not_of(" \r") != std::string_view::npos) {
-                etoile = l.find(" *") != std::string_view::npos;
-                break;
-            }
-            d = f + 1;
-        }
-    }
-    int ligne = 1;
-    int unites = 0;             // the units opened by "****", numbered by the segmentation
-    std::size_t longueurEnregistrement = 0;  // of the starred record being read, 0 out of one
-    bool enregistrementSignale = false;
-    int ligneDerniereEtoilee = 0;
-    // The starred record of the text under way, that a thematic line adds
-    // its starred words to: its length and its first line.
-    std::size_t longueurEtoileeDuTexte = 0;
-    int ligneEtoileeDuTexte = 0;
-    std::size_t debutDerniereEtoilee = 0;
-    bool derniereEstEtoilee = false;
-    bool tailleSignalee = false;
-    for (std::size_t d = 0; d < t.size(); ++ligne) {
-        std::size_t f = t.find('\n', d);
-        const bool finale = f == std::string_view::npos;
-        if (finale) f = t.size();
-        std::string_view l = t.substr(d, f - d);
-        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-        const std::size_t position = d + 1;
-        if (!tailleSignalee && f >= kTailleMaxCorpus) {
-            tailleSignalee = true;
-            erreurALaLigne(ligne, position,
-                           cp("Plus de 99999 segments de texte calibrés : le corpus dépasse la taille admise "
-                              "(environ 16 Mo) ; découpez-le"));
-        }
-        // The length without its trailing blanks; a comment line ("&") is
-        // not read.
-        const std::size_t fin = l.find_last_not_of(' ');
-        const std::size_t longueur = fin == std::string_view::npos ? 0 : fin + 1;
-        if (!l.empty() && l[0] != '&' && longueur >= 1500) {
-            erreurALaLigne(ligne, position,
-                           cp("Ligne " + std::to_string(ligne) +
-                              " : plus de 1499 caractères ! Coupez-la en lignes plus courtes"));
-        }
-        // The starred record as the segmentation builds it: "**** *-", the
-        // unit's number on four digits or more, the line after its "****";
-        // a line opening with "*" goes on with the record.
-        const std::string_view juge = l.substr(0, std::min<std::size_t>(l.size(), 250));
-        const std::size_t a = juge.find_first_not_of(' ');
-        const std::string_view copie =
-            a == std::string_view::npos ? std::string_view() : juge.substr(a, juge.find_last_not_of(' ') - a + 1);
-        bool dansEtoilee = false;
-        // (In plain text too: the segmentation adds it to its default unit.)
-        const bool thematique = l.size() > 1 && l[0] == '-' && copie.find('*') == 1;
-        if (etoile && longueurEnregistrement > 0 && !l.empty() && l[0] == '*') {
-            longueurEnregistrement += 1 + std::min<std::size_t>(longueur, 256);
-            dansEtoilee = true;
-        } else if (etoile && copie.find('*') != std::string_view::npos && !thematique) {
-            const bool quatre = copie.substr(0, 4) == "****" && (copie.size() == 4 || copie[4] == ' ');
-            const bool numerotee = !quatre && !copie.empty() && copie[0] >= '0' && copie[0] <= '9';
-            if (quatre || numerotee) {
-                ligneEtoileeDuTexte = ligne;
-                std::size_t chiffres = 0;
-                if (quatre) chiffres = std::max<std::size_t>(4, std::to_string(++unites).size());
-                enregistrementSignale = false;
-                longueurEnregistrement = 7 + (quatre ? chiffres + copie.size() - 4 : copie.size());
-                dansEtoilee = true;
-            }
-        } else {
-            longueurEnregistrement = 0;
-        }
-        if (dansEtoilee) {
-            if (longueurEnregistrement >= 240 && !enregistrementSignale) {
-                erreurALaLigne(ligne, position,
-                               cp("Ligne " + std::to_string(ligne) +
-                                  " : ligne étoilée de plus de 232 caractères ! Raccourcissez ses mots étoilés"));
-                enregistrementSignale = true;  // said once for the record
-            }
-            ligneDerniereEtoilee = ligne;
-            debutDerniereEtoilee = position;
-            longueurEtoileeDuTexte = longueurEnregistrement;
-        } else {
-            longueurEnregistrement = 0;
-        }
-        // A thematic line: its starred words, and those of the starred
-        // line of its text with its own, within the record of the stage.
-        if (thematique && copie.size() > 240) {
-            erreurALaLigne(
-                ligne, position,
-                cp("Ligne " + std::to_string(ligne) +
-                   " : ligne thématique (« -* ») de plus de 240 caractères ! Raccourcissez ses mots "
-                   "étoilés"));
-        } else if (thematique && longueurEtoileeDuTexte > 0 && longueurEtoileeDuTexte + copie.size() > 256) {
-            erreurALaLigne(
-                ligne, position,
-                cp("Ligne " + std::to_string(ligne) +
-                   " : ligne thématique (« -* ») dont les mots étoilés, ajoutés à ceux de la ligne "
-                   "étoilée de son texte (ligne " +
-                   std::to_string(ligneEtoileeDuTexte) +
-                   "), font plus de 249 caractères ! Raccourcissez les mots étoilés de l'une ou de "
-                   "l'autre"));
-        }
-        derniereEstEtoilee = dansEtoilee;
-        // Without starred lines, a "-*" opens a thematic line only at the
-        // start of its line.
-        if (!etoile) {
-            const std::size_t th = juge.find("-*");
-            if (th != std::string_view::npos && !(l[0] == '-' && copie.find('*') == 1))
-                erreurALaLigne(ligne, d + th + 1,
-                               cp("Ligne " + std::to_string(ligne) +
-                                  " : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence "
-                                  "par « **** » ou par son numéro, et sa suite par « * » en première colonne)"));
-        }
-        if (finale) break;
-        d = f + 1;
-        // A last line feed ends the last line: no empty line after it.
-        if (d == t.size()) break;
-    }
-    if (etoile && derniereEstEtoilee)
-        erreurALaLigne(ligneDerniereEtoilee, debutDerniereEtoilee, cp("Ligne étoilée en fin de fichier !"));
-}
-
 int correction::transition(int etat, unsigned char c) {
     // A text that opens with a thematic line is plain text, as the
     // segmentation reads it, when that line holds no " *".
@@ -343,7 +209,8 @@ const std::string& correction::verifier(int& nombre) {
     std::size_t n = texte_.size();
     // A UTF-16 file, NUL bytes or CR-only line ends would make every line
     // wrong for a wrong cause: the one cause alone is said.
-    cp1252::TextFault defaut = cp1252::text_fault(texte_.substr(0, 65536));
+    defaut_ = cp1252::text_fault(texte_.substr(0, 65536));
+    cp1252::TextFault& defaut = defaut_;
     if (defaut == cp1252::TextFault::None && texte_.find('\0') != std::string_view::npos)
         defaut = cp1252::TextFault::Binary;
     if (defaut != cp1252::TextFault::None) {
@@ -384,10 +251,7 @@ const std::string& correction::verifier(int& nombre) {
             }
         }
     }
-    if (defaut == cp1252::TextFault::None) {
-        if (dansLigneEtoilee(etat) || etat == 0) erreur(7000);
-        limitesDeLaSegmentation();
-    }
+    if (defaut == cp1252::TextFault::None && (dansLigneEtoilee(etat) || etat == 0)) erreur(7000);
     std::stable_sort(erreurs_.begin(), erreurs_.end(),
                      [](const Erreur& a, const Erreur& b) { return a.position < b.position; });
 

@@ -4,6 +4,8 @@
 // message, and the text of the starred lines met on the way.
 #pragma once
 
+#include "platform/cp1252.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,10 @@ public:
     // gives the state in which the scan goes on.
     int erreur(int code);
 
+    // The fault of the whole text (UTF-16, NUL bytes, CR-only line ends)
+    // found by the last scan: then its one error is all the scan gives.
+    cp1252::TextFault defautDuTexte() const { return defaut_; }
+
 private:
     int transition(int etat, unsigned char c);
 
@@ -35,22 +41,18 @@ private:
     int longueurMot_ = 0;           // of the current starred word, its star included
     int etatPrecedent_ = 0;
     int nombreErreurs_ = 0;
-    // The errors by position: those of the automaton, then those of the
-    // segmentation's own limits, put back in the order of the text.
+    // The errors, put in the order of the text (a starred line found too
+    // long at its line feed is said after the errors on that line).
     struct Erreur {
         std::size_t position;
         std::string ligne;
     };
     std::vector<Erreur> erreurs_;
     void erreurALaLigne(int ligne, std::size_t position, std::string_view message);
-    void limitesDeLaSegmentation();
+    cp1252::TextFault defaut_ = cp1252::TextFault::None;
     std::string lignesEtoilees_;
     std::string resultat_;
 };
-
-// The size of text over which the segmentation stops: its segments would
-// pass the 99999 it numbers (about 16 MB of text).
-inline constexpr std::size_t kTailleMaxCorpus = std::size_t{16} * 1024 * 1024;
 
 // The message of an error code, as Windows-1252 bytes without numbers and
 // line feed; empty for an unknown code.

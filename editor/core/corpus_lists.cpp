@@ -1,6 +1,7 @@
 #include "corpus_lists.h"
 
 #include "corpus_checker.h"
+#include "segmentation_reading.h"
 
 #include "platform/cp1252.h"
 
@@ -96,24 +97,71 @@ void ajouterDefautFichier(std::vector<ErreurCorpus>& erreurs, cp1252::TextFault 
     erreurs.insert(erreurs.begin(), ErreurCorpus{1, 1, std::move(texte)});
 }
 
-std::vector<ErreurCorpus> RelireErreurs(std::string_view octets) {
+namespace {
+
+// The check: what the segmentation stage refuses, each line once, and only
+// that. On a line refused for a "*" out of a starred line, the automaton's
+// errors, when it has some there, say it at each star; every other refusal
+// is said in the stage's words. The automaton's errors on lines that the
+// stage takes are left out.
+struct Verification {
+    std::vector<ErreurCorpus> erreurs;
+    std::vector<ErreurCorpus> avertissements;
+    std::string lignesEtoilees;
+};
+
+Verification verifier(std::string_view octets) {
     correction verificateur;
     verificateur.preparer(octets);
     int nombre = 0;
     const std::string& resultat = verificateur.verifier(nombre);
     std::size_t fin = 0;
-    return lireErreurs(resultat, nombre, fin);
+    std::vector<ErreurCorpus> automate = lireErreurs(resultat, nombre, fin);
+    Verification v;
+    if (verificateur.defautDuTexte() != cp1252::TextFault::None) {
+        v.erreurs = std::move(automate);
+        return v;
+    }
+    LectureSegmentation lecture = lireCommeLaSegmentation(octets);
+    std::stable_sort(automate.begin(), automate.end(),
+                     [](const ErreurCorpus& a, const ErreurCorpus& b) { return a.position < b.position; });
+    std::size_t a = 0;
+    for (const RemarqueLecture& r : lecture.refus) {
+        if (r.etoileHorsLigne) {
+            while (a < automate.size() &&
+                   lecture.ligneDe(static_cast<std::size_t>(automate[a].position)) < r.ligne)
+                ++a;
+            bool dites = false;
+            for (; a < automate.size() &&
+                   lecture.ligneDe(static_cast<std::size_t>(automate[a].position)) == r.ligne;
+                 ++a) {
+                ErreurCorpus e = automate[a];
+                e.ligne = r.ligne;
+                v.erreurs.push_back(std::move(e));
+                dites = true;
+            }
+            if (dites) continue;
+        }
+        v.erreurs.push_back({static_cast<int>(r.position), r.ligne, r.message});
+    }
+    std::stable_sort(v.erreurs.begin(), v.erreurs.end(),
+                     [](const ErreurCorpus& x, const ErreurCorpus& y) { return x.position < y.position; });
+    for (RemarqueLecture& w : lecture.avertissements)
+        v.avertissements.push_back({static_cast<int>(w.position), w.ligne, std::move(w.message)});
+    v.lignesEtoilees = std::move(lecture.lignesEtoilees);
+    return v;
 }
+
+}  // namespace
+
+std::vector<ErreurCorpus> RelireErreurs(std::string_view octets) { return verifier(octets).erreurs; }
 
 ListesCorpus VerifierCorpus(std::string_view octets) {
     ListesCorpus listes;
-    correction verificateur;
-    verificateur.preparer(octets);
-    int nombre = 0;
-    const std::string& resultat = verificateur.verifier(nombre);
-    std::size_t debut = 0;
-    listes.erreurs = lireErreurs(resultat, nombre, debut);
-    const std::string_view etoilees(resultat.data() + debut, resultat.size() - debut);
+    Verification v = verifier(octets);
+    listes.erreurs = std::move(v.erreurs);
+    listes.avertissements = std::move(v.avertissements);
+    const std::string_view etoilees(v.lignesEtoilees);
 
     // Starred-word occurrences: a star opens a word, a blank or a line end
     // closes it; a word open at the very end is not one.

@@ -36,6 +36,8 @@ inline constexpr std::size_t kLignesEtoileesAvertissement = 10000;
 
 struct ListesCorpus {
     std::vector<ErreurCorpus> erreurs;
+    // Lines that the analysis takes but reads otherwise than they look.
+    std::vector<ErreurCorpus> avertissements;
     std::vector<LigneEtoilee> lignesEtoilees;
     std::vector<MotEtoile> motsEtoiles;  // in the order of their last occurrence, from the end
     bool avertissementLignes = false;    // the starred lines reached the warning count
@@ -70,7 +72,8 @@ private:
     std::vector<Ecart> ecarts_;
 };
 
-// Runs the checker over the bytes and builds the three lists.
+// Checks the bytes as the segmentation stage reads them (see
+// segmentation_reading.h) and builds the three lists.
 ListesCorpus VerifierCorpus(std::string_view octets);
 // Runs the checker and builds the error list only.
 std::vector<ErreurCorpus> RelireErreurs(std::string_view octets);

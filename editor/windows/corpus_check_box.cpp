@@ -8,6 +8,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TForm4::TForm4(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(u8("Vérification du corpus"));
@@ -22,6 +24,12 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent) {
     f.setBold(true);
     f.setPointSize(f.pointSize() + 1);
     texte->setFont(f);
+
+    avertissements_ = new QLabel(this);
+    avertissements_->setObjectName(QStringLiteral("Label2"));
+    avertissements_->setTextFormat(Qt::PlainText);
+    avertissements_->setWordWrap(true);
+    avertissements_->hide();
 
     auto* retour = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), u8("&Retour"), this);
     retour->setObjectName(QStringLiteral("BitBtn1"));
@@ -44,13 +52,24 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent) {
     auto* colonne = new QVBoxLayout(this);
     colonne->setContentsMargins(20, 20, 20, 16);
     colonne->addLayout(haut);
+    colonne->addWidget(avertissements_);
     colonne->addSpacing(16);
     colonne->addLayout(boutons);
     setFixedSize(sizeHint().expandedTo(QSize(340, 130)));
 }
 
-bool TForm4::montrer() {
+bool TForm4::montrer(const QString& avertissements) {
     retour_ = false;
+    avertissements_->setText(avertissements);
+    avertissements_->setVisible(!avertissements.isEmpty());
+    // Wide enough for a starred line as the analysis reads it, up to a
+    // width that stays on the screen.
+    int large = 0;
+    for (const QString& ligne : avertissements.split(QLatin1Char('\n')))
+        large = std::max(large, avertissements_->fontMetrics().horizontalAdvance(ligne) + 8);
+    avertissements_->setMinimumWidth(std::min(large, 1000));
+    layout()->activate();
+    setFixedSize(sizeHint().expandedTo(QSize(340, 130)));
     exec();
     return retour_;
 }

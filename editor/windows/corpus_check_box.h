@@ -5,14 +5,18 @@
 
 #include <QDialog>
 
+class QLabel;
+
 class TForm4 : public QDialog {
     Q_OBJECT
 
 public:
     explicit TForm4(QWidget* parent = nullptr);
 
-    // Shows the box modally; true when "&Retour" was chosen.
-    bool montrer();
+    // Shows the box modally, with the lines that the analysis will read
+    // otherwise than they look when there are some; true when "&Retour" was
+    // chosen.
+    bool montrer(const QString& avertissements = QString());
 
 public slots:
     void BitBtn1Click();
@@ -20,4 +24,5 @@ public slots:
 
 private:
     bool retour_ = false;
+    QLabel* avertissements_ = nullptr;
 };

@@ -134,17 +134,34 @@ void TMainForm::AfficherErreurs() {
         Form3->montrerErreurs(lignes);
         return;
     }
+    // Lines the analysis takes but reads otherwise than they look: said
+    // with the good news, so that the user may still mend them.
+    QString avertissements;
+    if (!listesCorpus_.avertissements.empty()) {
+        QStringList lignes;
+        for (const redigel::ErreurCorpus& a : listesCorpus_.avertissements) {
+            // The reading on a line of its own, where it is not cut.
+            QString m = fromCp1252(a.message);
+            m.replace(u8(" : l'analyse lira "), u8(" ;\n        l'analyse lira "));
+            lignes << u8("ligne %1 : ").arg(a.ligne) + m;
+        }
+        avertissements = u8("Attention, l'analyse ne lira pas ces lignes comme elles paraissent :\n") +
+                         lignes.join(QLatin1Char('\n'));
+    }
     if (session_.start().check) {
         // Started by the main program before a run: "&Retour" ends the
         // editor so that the run goes on.
-        if (Form4->montrer()) close();
+        if (Form4->montrer(avertissements)) close();
         return;
     }
     dialogs().message(this, QMessageBox::Information, u8("Vérification du corpus"),
-                      u8("Il n'y a pas d'erreur de saisie"), QMessageBox::Ok, QMessageBox::Ok);
+                      avertissements.isEmpty() ? u8("Il n'y a pas d'erreur de saisie")
+                                               : u8("Il n'y a pas d'erreur de saisie.\n\n") + avertissements,
+                      QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void TMainForm::VerificationClick() {
+    nouvelleOperation();
     {
         Sablier sablier;
         RichEdit1->moveCursor(QTextCursor::Start);
@@ -218,6 +235,7 @@ void TMainForm::SpeedButton5Click() {
 // ------------------------------------------------------------------ starred lines and words
 
 void TMainForm::RechercheClick() {
+    nouvelleOperation();
     Sablier sablier;
     VerifierCorpus();
     const QString texte = RichEdit1->toPlainText();
@@ -270,6 +288,11 @@ bool TMainForm::ecrireCorpusDerive(const QString& chemin, const QString& texte, 
         choisi.canonicalFilePath() == document.canonicalFilePath()) {
         echec(u8("Le texte ouvert dans l'éditeur ne peut pas être remplacé par un corpus dérivé : "
                    "choisissez un autre nom."));
+        return false;
+    }
+    if (texte.contains(QChar(0))) {
+        echec(u8("Le texte contient des caractères nuls (NUL), qu'aucun fichier de texte ne porte : le corpus "
+                 "dérivé n'est pas écrit.\n« Enregistrer » le texte les ôte d'abord, si vous l'acceptez."));
         return false;
     }
     // In the encoding of the document, as the corpus was read, unless it
@@ -337,6 +360,7 @@ void TMainForm::EnvoyerMotsEtoiles() {
 }
 
 void TMainForm::SpeedButton6Click() {
+    nouvelleOperation();
     Sablier sablier;
     if (!Form5->isVisible()) Form5->show();
     VerifierCorpus();
@@ -407,7 +431,7 @@ void TMainForm::validerCroisements(const QStringList& croisements) {
     session_.bom = false;
     session_.defautFichier = cp1252::TextFault::None;
     session_.empreinteDisque = empreinteDerive_;
-    RichEdit1->document()->setModified(false);
+    documentFrais();
     RichEdit1->setFocus();
     terminer(u8("L'opération de croisement des variables est terminée."));
 }
@@ -415,6 +439,7 @@ void TMainForm::validerCroisements(const QStringList& croisements) {
 // ------------------------------------------------------------------ merging of texts
 
 void TMainForm::Fusiontextes1Click() {
+    nouvelleOperation();
     if (!ProposerSauvegarde()) return;
     if (!Fusiontexte) {
         Fusiontexte = new TFusiontexte(dossierDepart_, this);
@@ -440,7 +465,7 @@ void TMainForm::finFusion(const QString& chemin, const QStringList& laissesDeCot
                                .arg(laissesDeCote.size())
                                .arg(laissesDeCote.join(u8(", "))));
     RichEdit1->moveCursor(QTextCursor::Start);
-    RichEdit1->document()->setModified(false);
+    documentFrais();
     direAvisLecture();
 }
 

@@ -41,6 +41,7 @@
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTextBlock>
 #include <QStatusTipEvent>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -162,7 +163,7 @@ TMainForm::TMainForm(RedigelSession& session, QWidget* parent) : QMainWindow(par
     redigel::ParagraphIndents indents = indentsDuParagraphe();
     indents.right += 36;
     appliquerIndents(indents);
-    RichEdit1->document()->setModified(false);
+    documentFrais();
     RichEdit1Change();
     creerOutilsCorpus();
     resize(1000, 700);
@@ -476,6 +477,13 @@ void TMainForm::AjusterZoneTexte() {
     root->setFrameFormat(f);
 }
 
+void TMainForm::documentFrais() {
+    RichEdit1->document()->clearUndoRedoStacks();
+    RichEdit1->document()->setModified(false);
+}
+
+void TMainForm::nouvelleOperation() { panel2_->clear(); }
+
 // ------------------------------------------------------------------ events
 
 bool TMainForm::event(QEvent* e) {
@@ -564,7 +572,7 @@ void TMainForm::RichEdit1Enter() {
     if (!chargerFichier(start.path, TextMode::Plain)) return;
     ChangerNomFichier(QFile::decodeName(start.path.c_str()), start.path);
     RichEdit1->setFocus();
-    RichEdit1->document()->setModified(false);
+    documentFrais();
     RichEdit1->moveCursor(QTextCursor::Start);
     direAvisLecture();
     if (start.check) {
@@ -649,6 +657,7 @@ void TMainForm::ouvrirRapport(const QString& chemin) {
 }
 
 void TMainForm::VisualiserunRapportdTavelor1Click() {
+    nouvelleOperation();
     // The summary replaces the text: a modified text is offered to be saved first.
     if (!ProposerSauvegarde()) return;
     // Where the document on screen lies: the report summarised on screen,
@@ -680,6 +689,7 @@ void TMainForm::VisualiserunRapportdTavelor1Click() {
 }
 
 void TMainForm::ChangerdeSynthese1Click() {
+    nouvelleOperation();
     if (cheminRapport.isEmpty() || !ChangerdeSynthese1->isEnabled()) return;
     redigel::TSynthese synthese(pathBytes(cheminRapport));
     if (synthese.nbAnalyses() < 2) return;
@@ -753,7 +763,7 @@ void TMainForm::devenirResume(const QString& document) {
     session_.encoding = Encoding::Utf8;
     session_.bom = false;
     AjusterZoneTexte();
-    RichEdit1->document()->setModified(false);
+    documentFrais();
     RichEdit1Change();
 }
 
@@ -909,6 +919,7 @@ bool TMainForm::ecrireFichier(const QString& nom, TextMode mode) {
     const std::string chemin = nom == session_.nomFichier ? session_.cheminFichier : pathBytes(nom);
     if (!ecritureDuDefautAccordee(nom)) return false;
     if (!fichierInchangeOuEcrase(nom, chemin)) return false;
+    if (!sansCaracteresNuls()) return false;
     std::string bytes;
     Encoding encoding = session_.encoding;
     if (mode == TextMode::Rich) {
@@ -932,6 +943,42 @@ bool TMainForm::ecrireFichier(const QString& nom, TextMode mode) {
     // Written with CR LF in UTF-8 or Windows-1252: what the file was is gone.
     session_.defautFichier = cp1252::TextFault::None;
     session_.empreinteDisque = redigel::empreinte(bytes);
+    return true;
+}
+
+bool TMainForm::sansCaracteresNuls() {
+    QTextDocument* doc = RichEdit1->document();
+    int nombre = 0;
+    int premiere = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        const auto n = static_cast<int>(b.text().count(QChar(0)));
+        if (n > 0 && premiere == 0) premiere = b.blockNumber() + 1;
+        nombre += n;
+    }
+    if (nombre == 0) return true;
+    // Text pasted from a file of NUL bytes: no text file holds them, the
+    // stages refuse a file that does, and none is ever written with them.
+    if (dialogs().message(this, QMessageBox::Warning, u8(texts::kConfirmation),
+                          u8("Le texte contient %1 caractère(s) nul(s) (NUL), le premier à la ligne %2 : aucun "
+                             "fichier de texte n'en porte, et les étapes refusent un fichier qui en a.\n"
+                             "Les ôter du texte et l'enregistrer sans eux ?")
+                              .arg(nombre)
+                              .arg(premiere),
+                          QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel) != QMessageBox::Yes)
+        return false;
+    // One edit, which Ctrl+Z takes back whole.
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        const QString t = b.text();
+        for (auto i = t.size(); i-- > 0;) {
+            if (t[i] != QChar(0)) continue;
+            c.setPosition(b.position() + static_cast<int>(i));
+            c.setPosition(b.position() + static_cast<int>(i) + 1, QTextCursor::KeepAnchor);
+            c.removeSelectedText();
+        }
+    }
+    c.endEditBlock();
     return true;
 }
 
@@ -990,6 +1037,7 @@ bool TMainForm::fichierInchangeOuEcrase(const QString& nom, const std::string& c
 }
 
 void TMainForm::FileNewClick() {
+    nouvelleOperation();
     if (!ProposerSauvegarde()) return;
     ChangerNomFichier(u8(texts::kSansTitre));
     session_.defautFichier = cp1252::TextFault::None;
@@ -999,7 +1047,7 @@ void TMainForm::FileNewClick() {
     AjusterZoneTexte();
     session_.encoding = Encoding::Utf8;
     session_.bom = false;
-    RichEdit1->document()->setModified(false);
+    documentFrais();
     panel3_->clear();
     RichEdit1->setFocus();
 }
@@ -1012,12 +1060,13 @@ void TMainForm::ouvrirFichierChoisi(const QString& nom) {
     session_.dossierDernierFichier = QFileInfo(nom).absolutePath();
     RichEdit1->setFocus();
     RichEdit1->setReadOnly(false);
-    RichEdit1->document()->setModified(false);
+    documentFrais();
     panel3_->clear();
     direAvisLecture();
 }
 
 void TMainForm::FileOpenClick() {
+    nouvelleOperation();
     if (!ProposerSauvegarde()) return;
     const QString nom = dialogs().fichierAOuvrir(this, u8("Ouvrir"), dossierDialogues_, u8("Tous (*)"));
     if (nom.isEmpty()) return;
@@ -1025,6 +1074,7 @@ void TMainForm::FileOpenClick() {
 }
 
 void TMainForm::Rapporttxtbrut1Click() {
+    nouvelleOperation();
     if (!ProposerSauvegarde()) return;
     // The report of every run is kept in "&rapconv.tvr" of the corpus
     // folder; a run's own "RAPPORT" is listed in its spellings as well.
@@ -1036,6 +1086,7 @@ void TMainForm::Rapporttxtbrut1Click() {
 }
 
 bool TMainForm::FileSaveClick() {
+    nouvelleOperation();
     // An unnamed document (a new text, a summary) is never written under
     // a name it was not given; a cancelled dialog leaves its form as it is.
     if (session_.nomFichier == u8(texts::kSansTitre)) return FileSaveAsClick();
@@ -1045,6 +1096,7 @@ bool TMainForm::FileSaveClick() {
 }
 
 bool TMainForm::FileSaveAsClick() {
+    nouvelleOperation();
     const QFileInfo actuel(session_.nomFichier);
     const QString dossier = session_.nomFichier != u8(texts::kSansTitre) && actuel.isAbsolute()
                                 ? actuel.absolutePath()
@@ -1073,6 +1125,7 @@ bool TMainForm::FileSaveAsClick() {
 }
 
 void TMainForm::FilePrintClick() {
+    nouvelleOperation();
     QPrinter printer(QPrinter::HighResolution);
     if (!demanderImpression(printer, dossierDuDocument())) return;
     // Whatever the dialog's page choices, the whole text is printed.

@@ -148,6 +148,15 @@ private:
     void ListerPolices();
     void PreparerRegle();
     void AjusterZoneTexte();
+    // A document just opened, made or shown afresh: unmodified, with
+    // nothing to undo (its set-up steps are no edit of the user's).
+    void documentFrais();
+    // Before a save: a text holding NUL characters has them taken out once
+    // the user agrees; false when the save must not go on.
+    bool sansCaracteresNuls();
+    // A command that starts an operation: the message that told of the
+    // last one leaves the status bar.
+    void nouvelleOperation();
 
     // Offers to save a modified text; false when the command that asked
     // must not go on (the save was asked for and did not happen).

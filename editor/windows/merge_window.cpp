@@ -157,7 +157,11 @@ void TFusiontexte::FileListBox1DblClick() {
 void TFusiontexte::ajouterClick() {
     redigel::FichierFusion f;
     if (!fichierChoisi(f)) return;
-    const int y = std::max(0, StringGrid1->currentRow());
+    // After the row chosen in the list, else at its end: the files go into
+    // the merge in the order the list shows.
+    const int courante = StringGrid1->currentRow();
+    const int y = courante >= 0 && courante < static_cast<int>(liste_.taille()) ? courante + 1
+                                                                                 : static_cast<int>(liste_.taille());
     if (!liste_.inserer(static_cast<std::size_t>(y), std::move(f))) return;
     remplirGrille();
     StringGrid1->setCurrentCell(y, 0);

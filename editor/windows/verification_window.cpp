@@ -74,6 +74,9 @@ void TForm3::montrerErreurs(const QStringList& lignes) {
         items << l.left(t) + QString(blancs, QLatin1Char(' ')) + l.mid(t + 1);
     }
     ListBox1->addItems(items);
+    // A reason longer than the list is wide is cut on screen: whole in the
+    // tip of its line.
+    for (int i = 0; i < ListBox1->count(); ++i) ListBox1->item(i)->setToolTip(items[i]);
     Edit1->setText(QString::number(ListBox1->count()));
     ListBox1->setCurrentRow(ListBox1->count() > 1 ? 1 : -1);
     if (ListBox1->count() <= 1) ListBox1->clearSelection();

@@ -325,4 +325,32 @@ TEST(FichierEcrit, TheExtensionAndTheQuestionAboutTheFileWritten) {
     }
 }
 
+// The dialog reads text in double quotes as a list of names: a name holding
+// one is refused with the reason, the dialog stays open on it, and nothing
+// is written under a part of it.
+TEST(SaveDialog, ANameWithADoubleQuoteIsRefusedWithTheReason) {
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const QString tape = QStringLiteral("n e'\"q as.txt");
+    QString raison;
+    bool resteOuvert = false;
+    QString saisie;
+    const QString f = enregistrer(dossier.path(), QStringLiteral("Fichiers texte seulement (*.txt);;Tous les fichiers (*)"),
+                                  {}, [&](QFileDialog* d) {
+                                      taperDansDialogueFichier(d, tape, [&raison] {
+                                          repondreALaQuestion(QMessageBox::Ok, &raison);
+                                      });
+                                      resteOuvert = d->isVisible();
+                                      saisie = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+                                      // Another name is then taken.
+                                      taperDansDialogueFichier(d, QStringLiteral("q as.txt"));
+                                  });
+    EXPECT_TRUE(raison.contains(QString::fromUtf8("« ") + tape + QString::fromUtf8(" »"))) << raison.toStdString();
+    EXPECT_TRUE(raison.contains(QStringLiteral("guillemet"))) << raison.toStdString();
+    EXPECT_TRUE(resteOuvert);
+    EXPECT_EQ(saisie, tape);
+    EXPECT_EQ(f, dossier.filePath(QStringLiteral("q as.txt")));
+    EXPECT_TRUE(noms(dossier.path()).isEmpty());
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "editor/core/corpus_checker.h"
 #include "editor/core/corpus_lists.h"
 #include "editor/core/merge.h"
+#include "editor/core/segmentation_reading.h"
 #include "editor/core/text_files.h"
 #include "platform/cp1252.h"
 #include "stages/a/a1/tests/a1_fixture.h"
@@ -23,16 +24,23 @@ namespace {
 struct Cas {
     const char* nom;
     std::string texte;
-    // The reason both give (UTF-8, without the stage's "### A1: "), or
-    // nullptr when both take the corpus.
+    // The stage's reason (UTF-8, without its "### A1: "), or nullptr when
+    // both take the corpus.
     const char* refus;
-    int ligne = 0;  // the line of the check's error
+    int ligne = 0;  // the line the check names
     // Wordings of the stage that its size limits reword: only their words
     // that stay are compared.
     const char* motsDuRefusA1 = nullptr;
-    // A starred word that the stage must carry into "A1_STC" (a thematic
-    // line's, taken).
+    // A starred word as the stage carries it into "A1_STC".
     const char* motDansA1Stc = nullptr;
+    // The check's words when they are the automaton's, which point at the
+    // character; otherwise the check says the stage's reason without its
+    // "Ligne N : " (the line is named beside it).
+    const char* verification = nullptr;
+    // A corpus taken by both that the check warns of: words of the warning
+    // and its line (none is given otherwise).
+    const char* avertissement = nullptr;
+    int ligneAvertissement = 0;
 };
 
 std::u16string utf16(std::string_view utf8) {
@@ -53,12 +61,29 @@ std::u16string utf16(std::string_view utf8) {
 
 // The check as the editor runs it on a file it opened: the file read the
 // one way the stages read it, then checked as the text it shows.
-std::vector<redigel::ErreurCorpus> verifierCommeLEditeur(const std::string& octets) {
+redigel::ListesCorpus verifierCommeLEditeurAvecListes(const std::string& octets) {
     const redigel::TexteLu lu = redigel::lireTexte(octets);
     const redigel::TexteVerifie texte(utf16(lu.texte));
-    std::vector<redigel::ErreurCorpus> erreurs = redigel::RelireErreurs(texte.octets());
-    redigel::ajouterDefautFichier(erreurs, cp1252::text_fault(std::string_view(octets).substr(0, 65536)));
-    return erreurs;
+    redigel::ListesCorpus listes = redigel::VerifierCorpus(texte.octets());
+    redigel::ajouterDefautFichier(listes.erreurs, cp1252::text_fault(std::string_view(octets).substr(0, 65536)));
+    return listes;
+}
+
+std::vector<redigel::ErreurCorpus> verifierCommeLEditeur(const std::string& octets) {
+    return verifierCommeLEditeurAvecListes(octets).erreurs;
+}
+
+// What the check says of a line the stage names "Ligne N : reason": the
+// reason alone, opening with a capital.
+std::string sansLaLigne(std::string raison) {
+    if (raison.starts_with("Ligne ")) {
+        const std::size_t deuxPoints = raison.find(" : ");
+        if (deuxPoints != std::string::npos && deuxPoints < 16) {
+            raison.erase(0, deuxPoints + 3);
+            if (!raison.empty() && raison[0] >= 'a' && raison[0] <= 'z') raison[0] = static_cast<char>(raison[0] - 32);
+        }
+    }
+    return raison;
 }
 
 std::string lignes(const std::string& lf) {
@@ -95,6 +120,13 @@ std::string ligneAvecEmojis(std::size_t n) {
     for (std::size_t i = 1; i < n; ++i) l += i % 7 == 0 ? "\xF0\x9F\x98\x80" : "a";
     return l + "a";
 }
+
+constexpr const char* kEtoileHorsLigne1 =
+    "Ligne 1 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par « **** » ou "
+    "par son numéro, et sa suite par « * » en première colonne)";
+constexpr const char* kEtoileHorsLigne3 =
+    "Ligne 3 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par « **** » ou "
+    "par son numéro, et sa suite par « * » en première colonne)";
 
 TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
     const std::string longue(1500, 'a');
@@ -202,6 +234,124 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
          "son texte (ligne 1), font plus de 249 caractères ! Raccourcissez les mots étoilés de l'une ou de "
          "l'autre",
          2},
+        // Numbered starred lines: a number of 1 to 8 digits, read by the
+        // stage in the first nine columns, which must hold a blank.
+        {.nom = "a number of one digit", .texte = "1 *a\nLe chat.\n", .refus = nullptr, .motDansA1Stc = "*a"},
+        {.nom = "a number of two digits", .texte = "12 *x\nLe chat.\n", .refus = nullptr, .motDansA1Stc = "*x"},
+        {.nom = "a number of two digits in a later unit", .texte = "**** *a\nLe chat.\n12 *x\nLe chien.\n",
+         .refus = nullptr, .motDansA1Stc = "*x"},
+        {.nom = "numbers of two digits, CR LF", .texte = lignes("12 *x\nLe chat.\n13 *y\nLe chien.\n"),
+         .refus = nullptr, .motDansA1Stc = "*y"},
+        {.nom = "a number of eight digits", .texte = "12345678 *a\nLe chat.\n", .refus = nullptr},
+        {.nom = "a number of blanks first", .texte = "  12 *x\nLe chat.\n", .refus = nullptr},
+        {.nom = "the number 0", .texte = "000 *a\nLe chat.\n",
+         .refus = "Ligne 1 : numéro de ligne étoilée hors de 1 à 99999999 ! Changez ce numéro, ou commencez la "
+                  "ligne par « **** »",
+         .ligne = 1},
+        {.nom = "the number 0 in a later unit", .texte = "**** *a\nLe chat.\n000 *b\nLe chien.\n",
+         .refus = "Ligne 3 : numéro de ligne étoilée hors de 1 à 99999999 ! Changez ce numéro, ou commencez la "
+                  "ligne par « **** »",
+         .ligne = 3},
+        {.nom = "a number of nine digits, 000000001", .texte = "000000001 *a\nLe chat.\n",
+         .refus = kEtoileHorsLigne1, .ligne = 1},
+        {.nom = "a number of nine digits", .texte = "123456789 *a\nLe chat.\n", .refus = kEtoileHorsLigne1,
+         .ligne = 1},
+        {.nom = "a number of ten digits", .texte = "1234567890 *a\nLe chat.\n", .refus = kEtoileHorsLigne1,
+         .ligne = 1},
+        {.nom = "a number of nine digits in a later unit", .texte = "**** *a\nLe chat.\n123456789 *b\nLe chien.\n",
+         .refus = kEtoileHorsLigne3, .ligne = 3, .verification = "Pas de * dans le texte!"},
+        {.nom = "a number of ten digits in a later unit, CR LF",
+         .texte = lignes("**** *a\nLe chat.\n1234567890 *b\nLe chien.\n"), .refus = kEtoileHorsLigne3, .ligne = 3,
+         .verification = "Pas de * dans le texte!"},
+        {.nom = "a tab after the number", .texte = "12\t*x\nLe chat.\n", .refus = kEtoileHorsLigne1, .ligne = 1,
+         .verification = "Chiffre attendu!"},
+        {.nom = "a numbered line right after a numbered line", .texte = "123 *a \n456 *b\nLe chat.\n",
+         .refus = "Ligne 2 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par "
+                  "« **** » ou par son numéro, et sa suite par « * » en première colonne)",
+         .ligne = 2},
+        // A line of text that opens with a number is text.
+        {.nom = "a year opening a line after a numbered unit",
+         .texte = "123 *a\nLe chat.\n2024 \xc3\xa9tait une ann\xc3\xa9" "e.\n", .refus = nullptr},
+        {.nom = "a year opening a line after a numbered unit, CR LF",
+         .texte = lignes("123 *a \nLe chat.\n2024 \xc3\xa9tait une ann\xc3\xa9" "e.\n"), .refus = nullptr},
+        // Comment lines ("&" in the first column) are not read, except right
+        // after a starred line, where the stage looks for what goes on with it.
+        {.nom = "a comment line holding a star", .texte = "**** *a\nLe chat.\n& note *x\nLe chien.\n",
+         .refus = nullptr},
+        {.nom = "a comment line of 2000 stars", .texte = "**** *a\nLe chat.\n&" + std::string(2000, '*') + "\n",
+         .refus = nullptr},
+        {.nom = "a comment line right after a starred line", .texte = "**** *a\n& note *x\nLe chien.\n",
+         .refus = "Ligne 2 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par "
+                  "« **** » ou par son numéro, et sa suite par « * » en première colonne)",
+         .ligne = 2, .verification = "Pas de * dans le texte!"},
+        // Starred words: a blank that opens no starred word joins two words,
+        // more stars are part of a word.
+        {.nom = "a modality after a blank", .texte = "**** *age 2\nLe chat.\n", .refus = nullptr,
+         .motDansA1Stc = "*age_2"},
+        {.nom = "two blanks between starred words", .texte = "**** *a  *b\nLe chat.\n", .refus = nullptr},
+        {.nom = "a star inside a starred word", .texte = "**** *a*b\nLe chat.\n", .refus = nullptr,
+         .motDansA1Stc = "*a*b"},
+        {.nom = "a star alone at the end", .texte = "**** *a *\nLe chat.\n", .refus = nullptr},
+        {.nom = "two stars opening a word", .texte = "**** **a\nLe chat.\n", .refus = nullptr,
+         .motDansA1Stc = "**a"},
+        {.nom = "a star alone, then a word", .texte = "**** * *a\nLe chat.\n", .refus = nullptr},
+        {.nom = "a starred word of 18 characters in a thematic line",
+         .texte = "**** *a\nLe chat.\n-*abcdefghijklmnopqr\nLe chien.\n", .refus = nullptr,
+         .motDansA1Stc = "*abcdefghijklmnopqr"},
+        {.nom = "a starred word of 18 characters in a starred line",
+         .texte = "**** *abcdefghijklmnopqr\nLe chat.\n", .refus = nullptr, .motDansA1Stc = "*abcdefghijklmnopqr"},
+        {.nom = "a starred word of 40 characters", .texte = "**** *" + std::string(40, 'm') + "\nLe chat.\n",
+         .refus = nullptr},
+        {.nom = "a starred line with no starred word", .texte = "**** *\nLe chat.\n",
+         .refus = "Ligne étoilée vide !", .ligne = 1},
+        {.nom = "four stars alone in a later unit", .texte = "**** *a\nLe chat.\n****\nLe chien.\n",
+         .refus = "Ligne étoilée vide !", .ligne = 3},
+        {.nom = "four stars alone after text", .texte = "Le chat.\n****\nLe chien.\n",
+         .refus = "Ligne étoilée vide !", .ligne = 2},
+        // Both kinds of starred line, numbered too, to their last character.
+        {.nom = "a numbered starred line of 232 characters", .texte = "12" + ligneEtoilee(234).substr(4) + "\nLe chat.\n",
+         .refus = nullptr},
+        {.nom = "a numbered starred line of 233 characters", .texte = "12" + ligneEtoilee(235).substr(4) + "\nLe chat.\n",
+         .refus = "Ligne 1 : ligne étoilée de plus de 232 caractères ! Raccourcissez ses mots étoilés", .ligne = 1},
+        {.nom = "a starred line and the line that goes on with it, 233 characters",
+         .texte = "**** *a\n*" + std::string(226, 'b') + "\nLe chat.\n",
+         .refus = "Ligne 1 : ligne étoilée de plus de 232 caractères ! Raccourcissez ses mots étoilés", .ligne = 1},
+        {.nom = "a thematic line of 241 characters", .texte = "**** *a\nLe chat.\n-*" + std::string(239, 't') + "\nLe chien.\n",
+         .refus = "Ligne 3 : ligne thématique (« -* ») de plus de 240 caractères ! Raccourcissez ses mots étoilés",
+         .ligne = 3},
+        {.nom = "a thematic line that, with its starred line, makes 250",
+         .texte = ligneEtoilee(100) + "\nLe chat.\n-*" + std::string(148, 't') + "\nLe chien.\n",
+         .refus = "Ligne 3 : ligne thématique (« -* ») dont les mots étoilés, ajoutés à ceux de la ligne étoilée de "
+                  "son texte (ligne 1), font plus de 249 caractères ! Raccourcissez les mots étoilés de l'une ou de "
+                  "l'autre",
+         .ligne = 3},
+        // What the stage takes as it stands: a text opening with blanks or
+        // an empty line, a line going on with a starred line, starred lines
+        // after a text that opens without one, a text with no line at all.
+        {.nom = "a blank before the first starred line", .texte = " **** *a\nLe chat.\n", .refus = nullptr},
+        {.nom = "an empty line first", .texte = "\n**** *a\nLe chat.\n", .refus = nullptr},
+        {.nom = "a line going on with a starred line", .texte = "**** *a\n*b\nLe chat.\n", .refus = nullptr,
+         .motDansA1Stc = "*b"},
+        {.nom = "starred lines after text", .texte = "Le chat.\n**** *a\nLe chien.\n", .refus = nullptr,
+         .motDansA1Stc = "*a"},
+        {.nom = "a thematic line holding \" *\" first", .texte = "-*x *y\nLe chat.\n",
+         .refus = "Erreur dans la ligne étoilée !", .ligne = 1},
+        // Slips the stage makes odd starred words of: the check says how the
+        // analysis will read them.
+        {.nom = "four stars alone first", .texte = "****\nLe chat.\n", .refus = nullptr,
+         .avertissement = "l'analyse lira « **** *0001 *TVR **** »", .ligneAvertissement = 1},
+        {.nom = "four stars and a word first", .texte = "**** a\nLe chat.\n", .refus = nullptr,
+         .avertissement = "l'analyse lira « **** *0001 *TVR ****_a »", .ligneAvertissement = 1},
+        {.nom = "a word without star after the four stars", .texte = "**** *x\nLe chat.\n**** a *b\nLe chien.\n",
+         .refus = nullptr, .avertissement = "se joint au numéro de l'unité : l'analyse lira « **** *0002_a *b »",
+         .ligneAvertissement = 3},
+        {.nom = "a word without star after the number", .texte = "12 a *b\nLe chat.\n", .refus = nullptr,
+         .avertissement = "l'analyse lira « **** *12_a *b »", .ligneAvertissement = 1},
+        {.nom = "two starred lines in a row", .texte = "**** *a\n**** *b\nLe chat.\n", .refus = nullptr,
+         .avertissement = "suite de la ligne étoilée d'avant : l'analyse lira « **** *0001 *a **** *b »",
+         .ligneAvertissement = 2},
+        {.nom = "an empty text", .texte = "", .refus = nullptr, .avertissement = "Le texte est vide",
+         .ligneAvertissement = 1},
         {"over the segment limit", grandCorpus(),
          "Plus de 99999 segments de texte calibrés : le corpus dépasse la taille admise (environ 16 Mo) ; "
          "découpez-le",
@@ -209,22 +359,32 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        const std::vector<redigel::ErreurCorpus> erreurs = verifierCommeLEditeur(c.texte);
+        const redigel::ListesCorpus listes = verifierCommeLEditeurAvecListes(c.texte);
+        const std::vector<redigel::ErreurCorpus>& erreurs = listes.erreurs;
         a1::testing::A1Sandbox sb;
         sb.corpus(c.texte);
         const int status = sb.run();
         if (!c.refus) {
-            EXPECT_TRUE(erreurs.empty()) << (erreurs.empty() ? "" : erreurs[0].message);
+            EXPECT_TRUE(erreurs.empty()) << (erreurs.empty() ? "" : cp1252::to_utf8(erreurs[0].message));
             EXPECT_EQ(status, 0) << sb.box.verif() << sb.console();
             EXPECT_EQ(sb.box.verif(), "noproblem$\r\n");
             if (c.motDansA1Stc) {
                 const std::string stc = sb.corpus_file("A1_STC");
                 EXPECT_NE(stc.find(c.motDansA1Stc), std::string::npos) << stc;
             }
+            if (c.avertissement) {
+                ASSERT_EQ(listes.avertissements.size(), 1u);
+                const std::string dit = cp1252::to_utf8(listes.avertissements[0].message);
+                EXPECT_NE(dit.find(c.avertissement), std::string::npos) << dit;
+                EXPECT_EQ(listes.avertissements[0].ligne, c.ligneAvertissement);
+            } else {
+                EXPECT_TRUE(listes.avertissements.empty())
+                    << cp1252::to_utf8(listes.avertissements.empty() ? "" : listes.avertissements[0].message);
+            }
             continue;
         }
         ASSERT_FALSE(erreurs.empty());
-        EXPECT_EQ(cp1252::to_utf8(erreurs[0].message), c.refus);
+        EXPECT_EQ(cp1252::to_utf8(erreurs[0].message), c.verification ? c.verification : sansLaLigne(c.refus));
         if (c.ligne > 0) {
             EXPECT_EQ(erreurs[0].ligne, c.ligne);
         }

@@ -44,14 +44,25 @@ TEST(CorpusLists, IdenticalStarredLinesKeepTheirOwnLines) {
 }
 
 TEST(CorpusLists, AFaultyStarredLineDoesNotShiftTheLaterOnes) {
-    const ListesCorpus l = VerifierCorpus("**** *a x\r\ntexte\r\n**** *b\r\nsuite\r\n**** *c\r\nfin\r\n");
+    const ListesCorpus l = VerifierCorpus("**** *\r\ntexte\r\n**** *b\r\nsuite\r\n**** *c\r\nfin\r\n");
     ASSERT_EQ(l.erreurs.size(), 1u);
     EXPECT_EQ(l.erreurs[0].ligne, 1);
-    EXPECT_EQ(l.erreurs[0].position, 9);
-    EXPECT_EQ(cp1252::to_utf8(l.erreurs[0].message), "Mot étoilé attendu!");
-    EXPECT_EQ(lignes(l), (std::vector<std::pair<std::string, int>>{
-                             {"**** *a x", 0}, {"**** *b", 2}, {"**** *c", 4}}));
-    EXPECT_EQ(mots(l), (Mots{{"c", 1}, {"b", 1}, {"a", 1}}));
+    EXPECT_EQ(l.erreurs[0].position, 1);
+    EXPECT_EQ(cp1252::to_utf8(l.erreurs[0].message), "Ligne étoilée vide !");
+    EXPECT_EQ(lignes(l), (std::vector<std::pair<std::string, int>>{{"**** *", 0}, {"**** *b", 2}, {"**** *c", 4}}));
+    EXPECT_EQ(mots(l), (Mots{{"c", 1}, {"b", 1}}));
+}
+
+// The starred lines are those the analysis takes as such: numbered lines of
+// any number from 1 to 99999999, a line going on with a starred line; not a
+// line of text that opens with a year.
+TEST(CorpusLists, TheStarredLinesAreThoseTheAnalysisReads) {
+    const ListesCorpus l = VerifierCorpus(
+        "12 *a x *b\r\nLe chat.\r\n2024 fut une ann\xe9" "e.\r\n7 *c\r\n*d\r\nLe chien.\r\n");
+    EXPECT_TRUE(l.erreurs.empty()) << (l.erreurs.empty() ? "" : l.erreurs[0].message);
+    EXPECT_TRUE(l.avertissements.empty());
+    EXPECT_EQ(lignes(l), (std::vector<std::pair<std::string, int>>{{"12 *a x *b", 0}, {"7 *c", 3}, {"*d", 4}}));
+    EXPECT_EQ(mots(l), (Mots{{"d", 1}, {"c", 1}, {"b", 1}, {"a", 1}}));
 }
 
 TEST(CorpusLists, TextsWithoutStarredLinesAndTheWarningCount) {
@@ -72,7 +83,8 @@ TEST(CorpusLists, TextsWithoutStarredLinesAndTheWarningCount) {
 TEST(CorpusLists, ErrorLinesOfTheVerificationWindow) {
     const std::vector<ErreurCorpus> e = {{40, 12, "Pas de * dans le texte!"}, {3, 1, "* attendue!"}};
     EXPECT_EQ(texteErreurs(e), "ligne  12\tPas de * dans le texte!\nligne  1\t* attendue!\n");
-    EXPECT_EQ(RelireErreurs("**** *a\n**** *b\ntexte\n").size(), 5u);
+    // Each star of a line of text is named.
+    EXPECT_EQ(RelireErreurs("**** *a\nun * et * ici\n").size(), 2u);
 }
 
 TEST(CorpusLists, CheckerPositionsMapToTheTextArea) {
@@ -85,14 +97,14 @@ TEST(CorpusLists, CheckerPositionsMapToTheTextArea) {
         // A star in the body of line 2: byte 16 of the CR LF text.
         {u"**** *a\ntexte *\n", 1, {14}},
         // An error raised by a line end maps to that line end.
-        {u"****\ntexte\n", 1, {4}},
+        {u"**** *a\ntexte\n***\n", 1, {17}},
         // Accented letters and a character outside the code page are one byte each.
         {u"**** *\u00e9t\u00e9\n\u0153uvre \u4e2d *\n", 1, {18}},
         // A character beyond 16 bits is one byte for two units of the text
         // area, a carriage return alone one byte of its line.
         {u"**** *a\ntexte \U0001F600 un\rdeux \U0001F600 *\n", 1, {28}},
-        // The empty text: the start.
-        {u"", 1, {0}},
+        // The empty text: nothing refused (the check warns of it).
+        {u"", 0, {}},
     };
     for (const Cas& c : cas) {
         const TexteVerifie t(c.document);
@@ -107,6 +119,7 @@ TEST(CorpusLists, CheckerPositionsMapToTheTextArea) {
             }
         }
     }
+    EXPECT_EQ(TexteVerifie(u"").positionDocument(0), 0u);
     EXPECT_EQ(TexteVerifie(u"a\n\u00e9").octets(), "a\r\n\xe9");
     EXPECT_EQ(TexteVerifie(u"\U0001F600\u2028\r\u00a0").octets(), "  \r\xa0");
     // Positions that a saved file leaves out (a picture) give no byte.

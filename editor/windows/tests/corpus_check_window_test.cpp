@@ -100,12 +100,17 @@ TEST(CorpusCheck, TheCheckSaysWhatTheSegmentationWouldRefuse) {
     EXPECT_EQ(vues, QStringList{QString::fromUtf8("ligne  5    Ligne étoilée en fin de fichier !")});
 
     e.setTexte(QStringLiteral("**** *a\n") + QString(1500, QLatin1Char('a')) + QStringLiteral("\n"));
+    QString bulle;
     quandModal([&](QWidget* w) {
         vues = items(w);
+        bulle = findControl<QListWidget>(w, "ListBox1")->item(0)->toolTip();
         findControl<QPushButton>(w, "OK")->click();
     });
     e.declencher("Vrificationdesdonnes1");
-    EXPECT_EQ(vues, QStringList{QString::fromUtf8("ligne  2    Ligne 2 : plus de 1499 caractères ! Coupez-la en lignes plus courtes")});
+    // The line is named once, beside the reason.
+    EXPECT_EQ(vues, QStringList{QString::fromUtf8("ligne  2    Plus de 1499 caractères ! Coupez-la en lignes plus courtes")});
+    // A line cut on screen is whole in its tip.
+    EXPECT_EQ(bulle, vues[0]);
 }
 
 TEST(CorpusCheck, DoubleClickGoesToAnErrorAndFermerMarksThemAll) {
@@ -162,6 +167,7 @@ TEST(CorpusCheck, AGoodTextIsSaidSoByAMessageOrByTheBoxOfTheCommandLine) {
             EXPECT_EQ(w->objectName(), "Form4");
             EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Vérification du corpus"));
             EXPECT_EQ(findControl<QLabel>(w, "Label1")->text(), QString::fromUtf8("Il n'y a pas d'erreurs de saisie"));
+            EXPECT_FALSE(findControl<QLabel>(w, "Label2")->isVisible());
             saveScreenshot("redigel-verification-corpus.png", w);
             findControl<QPushButton>(w, "BitBtn2")->click();
         });
@@ -200,6 +206,45 @@ TEST(CorpusCheck, AGoodTextIsSaidSoByAMessageOrByTheBoxOfTheCommandLine) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !titre.isEmpty(); }, 5000));
         EXPECT_EQ(titre, QString::fromUtf8("Vérification des données"));
         EXPECT_TRUE(e.window->isVisible());
+    }
+}
+
+// Lines the analysis takes but reads otherwise than they look are told
+// with the good news, by the message and by the box of the command line.
+TEST(CorpusCheck, SlipsTheAnalysisReadsOtherwiseAreToldWithTheGoodNews) {
+    tvr::testing::TempFolder dir;
+    const std::string corpus =
+        dir.write("corpus.txt", "**** a\r\nLe chat dort.\r\n**** *x\r\nLe chien.\r\n**** b *y\r\nLe loup.\r\n");
+    const QString attendu = QString::fromUtf8(
+        "Attention, l'analyse ne lira pas ces lignes comme elles paraissent :\n"
+        "ligne 1 : Lue comme la suite de la ligne étoilée d'avant ;\n"
+        "        l'analyse lira « **** *0001 *TVR ****_a »\n"
+        "ligne 5 : Un mot sans « * » après « **** » se joint au numéro de l'unité ;\n"
+        "        l'analyse lira « **** *0003_b *y »");
+    {
+        Editeur e({corpus});
+        e.focus();
+        e.declencher("Vrificationdesdonnes1");
+        ASSERT_EQ(e.dialogs.appels.size(), 1u);
+        EXPECT_EQ(e.dialogs.appels[0].texte, QString::fromUtf8("Il n'y a pas d'erreur de saisie.\n\n") + attendu);
+    }
+    {
+        Editeur e({corpus, "*"});
+        e.window->show();
+        QString vu;
+        quandModal([&](QWidget* w) {
+            EXPECT_EQ(w->objectName(), "Form4");
+            auto* label = findControl<QLabel>(w, "Label2");
+            EXPECT_TRUE(label->isVisible());
+            vu = label->text();
+            saveScreenshot("redigel-verification-avertissements.png", w);
+            findControl<QPushButton>(w, "BitBtn1")->click();
+        });
+        e.focus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vu.isEmpty(); }, 5000));
+        EXPECT_EQ(vu, attendu);
+        QApplication::processEvents();
+        EXPECT_FALSE(e.window->isVisible());
     }
 }
 

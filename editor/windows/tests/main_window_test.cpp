@@ -673,6 +673,84 @@ TEST(MainWindow, NewAsksToSaveAModifiedText) {
     }
 }
 
+// However a document comes on screen, its set-up (margins, indents) is no
+// edit: Ctrl+Z right after does nothing, and the text is not modified.
+TEST(MainWindow, ADocumentJustOpenedHasNothingToUndo) {
+    tvr::testing::TempFolder dir;
+    const std::string corpus = dir.write("corpus.txt", "**** *a_1\r\nLe chat dort.\r\n");
+    const std::string autre = dir.write("autre.txt", "**** *b_2\r\nLe chien.\r\n");
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::function<void(Editor&)> open;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"empty at start", {}, [](Editor&) {}, ""},
+        {"on the command line", {corpus}, [](Editor&) {}, "**** *a_1\nLe chat dort.\n"},
+        {"by Ouvrir", {}, [&](Editor& e) { e.open(autre); }, "**** *b_2\nLe chien.\n"},
+        {"by Ouvrir after another", {corpus}, [&](Editor& e) { e.open(autre); }, "**** *b_2\nLe chien.\n"},
+        {"by Nouveau", {corpus}, [](Editor& e) { e.trigger("FileNew"); }, ""},
+    };
+    for (const Case& c : cases) {
+        Editor e(c.args);
+        e.window->show();
+        e.focusText();
+        c.open(e);
+        const QTextFrameFormat avant = e.text()->document()->rootFrame()->frameFormat();
+        const QTextBlockFormat paragraphe = e.text()->textCursor().blockFormat();
+        EXPECT_FALSE(e.text()->document()->isUndoAvailable()) << c.what;
+        e.text()->setFocus();
+        QTest::keyClick(e.text(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(e.text()->toPlainText(), QString::fromUtf8(c.text)) << c.what;
+        EXPECT_EQ(e.text()->document()->rootFrame()->frameFormat().leftMargin(), avant.leftMargin()) << c.what;
+        EXPECT_EQ(e.text()->textCursor().blockFormat().rightMargin(), paragraphe.rightMargin()) << c.what;
+        EXPECT_FALSE(e.text()->document()->isModified()) << c.what;
+        EXPECT_EQ(e.panel("Panel3"), QString()) << c.what;
+        // A real edit is undone as ever.
+        QTest::keyClicks(e.text(), QStringLiteral("xy"));
+        EXPECT_EQ(e.panel("Panel3"), QString::fromUtf8("Modifié")) << c.what;
+        e.trigger("EditUndo");
+        EXPECT_EQ(e.text()->toPlainText(), QString::fromUtf8(c.text)) << c.what;
+        e.text()->document()->setModified(false);
+    }
+}
+
+// Text with NUL characters (pasted from a file of NUL bytes) is never
+// written with them: the save says so and takes them out once the user
+// agrees, else writes nothing.
+TEST(MainWindow, NoSaveWritesNulCharacters) {
+    tvr::testing::TempFolder dir;
+    for (const QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::Yes}) {
+        Editor e;
+        e.window->show();
+        QApplication::clipboard()->setText(QStringLiteral("GIF89a") + QChar(0) + QChar(0) + QStringLiteral("texte\nsuite") + QChar(0));
+        e.text()->setFocus();
+        e.trigger("EditPaste");
+        ASSERT_EQ(e.text()->toPlainText().count(QChar(0)), 3);
+        e.dialogs.choisirFichier(QString::fromStdString(dir.path("colle.txt")));
+        e.dialogs.repondre(answer);
+        e.trigger("FileSave");
+        ASSERT_EQ(e.dialogs.messages().size(), 1);
+        const QString question = e.dialogs.messages()[0];
+        EXPECT_TRUE(question.contains(QString::fromUtf8("3 caractère(s) nul(s) (NUL), le premier à la ligne 1")))
+            << question.toStdString();
+        if (answer == QMessageBox::Cancel) {
+            EXPECT_FALSE(dir.exists("colle.txt"));
+            EXPECT_TRUE(e.text()->document()->isModified());
+            EXPECT_EQ(e.window->windowTitle(), QStringLiteral("Sans Titre.txt - Redigel"));
+            continue;
+        }
+        EXPECT_EQ(dir.read("colle.txt"), "GIF89atexte\r\nsuite");
+        EXPECT_EQ(e.text()->toPlainText(), QStringLiteral("GIF89atexte\nsuite"));
+        EXPECT_FALSE(e.text()->document()->isModified());
+        // One edit, which Ctrl+Z takes back.
+        e.trigger("EditUndo");
+        EXPECT_EQ(e.text()->toPlainText().count(QChar(0)), 3);
+    }
+    QApplication::clipboard()->clear();
+}
+
 TEST(MainWindow, StatusBarAndEditMenu) {
     Editor e;
     e.text()->setPlainText(QStringLiteral("un\ndeux\ntrois\n"));

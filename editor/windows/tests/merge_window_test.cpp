@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -59,10 +60,12 @@ TEST(MergeWindow, TheListFollowsTheUser) {
     EXPECT_TRUE(m.bouton("enregistrer")->isEnabled());
     EXPECT_EQ(grille(m.f), (QStringList{"a.txt", "b.txt", "c.txt", "", "", ""}));
     auto* g = findControl<QTableWidget>(m.f, "StringGrid1");
+    // "&Ajouter" puts the file after the row chosen.
     g->setCurrentCell(1, 0);
     m.f->choisirFichier(QString::fromStdString(m.d));
     m.bouton("ajouter")->click();
-    EXPECT_EQ(grille(m.f), (QStringList{"a.txt", "d.txt", "b.txt", "c.txt", "", ""}));
+    EXPECT_EQ(grille(m.f), (QStringList{"a.txt", "b.txt", "d.txt", "c.txt", "", ""}));
+    EXPECT_EQ(g->currentRow(), 2);
     saveScreenshot("redigel-fusion.png", m.f);
     // Seven files grow the grid to seven rows; removing one takes it back.
     m.doubleClic(m.a);
@@ -75,12 +78,33 @@ TEST(MergeWindow, TheListFollowsTheUser) {
     g->setCurrentCell(0, 0);
     m.bouton("supprimer")->click();
     EXPECT_EQ(g->currentRow(), 0);
-    EXPECT_EQ(grille(m.f), (QStringList{"d.txt", "b.txt", "c.txt", "a.txt", "b.txt", ""}));
+    EXPECT_EQ(grille(m.f), (QStringList{"b.txt", "d.txt", "c.txt", "a.txt", "b.txt", ""}));
     // Closing empties the list.
     m.f->close();
     m.e.declencher("Fusiontextes1");
     EXPECT_EQ(grille(m.f), (QStringList{"", "", "", "", "", ""}));
     EXPECT_EQ(m.f->liste().taille(), 0u);
+}
+
+// "&Ajouter" with no row chosen adds at the end of the list, and the merged
+// file holds the texts in the order shown; the message that told of the
+// merge goes when the next operation, the opening of a file, starts.
+TEST(MergeWindow, AjouterAppendsAndTheMergeFollowsTheListShown) {
+    Fusion m;
+    for (const std::string* chemin : {&m.c, &m.a, &m.b}) {
+        m.f->choisirFichier(QString::fromStdString(*chemin));
+        QTest::mouseClick(m.bouton("ajouter"), Qt::LeftButton);
+    }
+    EXPECT_EQ(grille(m.f), (QStringList{"c.txt", "a.txt", "b.txt", "", "", ""}));
+    m.e.dialogs.choisirFichier(QString::fromStdString(m.dir.path("fusion")));
+    QTest::mouseClick(m.bouton("enregistrer"), Qt::LeftButton);
+    EXPECT_EQ(m.dir.read("fusion.txt"), "**** *c\r\ntrois\r\n**** *a\r\nun\r\n**** *b\r\ndeux");
+    auto* panel2 = findControl<QLabel>(m.e.window.get(), "Panel2");
+    EXPECT_EQ(panel2->text(), QString::fromUtf8("L'opération de fusion des fichiers est terminée."));
+    m.e.dialogs.choisirFichier(QString::fromStdString(m.d));
+    m.e.declencher("FileOpen");
+    EXPECT_EQ(m.e.window->windowTitle(), "d.txt - Redigel");
+    EXPECT_EQ(panel2->text(), QString());
 }
 
 // Inputs that cannot go in (one deleted after it was listed, one in UTF-16)

@@ -1,0 +1,346 @@
+#include "segmentation_reading.h"
+
+#include "platform/cp1252.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace redigel {
+namespace {
+
+// The widths by which the stage judges a line: the columns where it looks
+// for "*", its record, the end a starred line must stay before, the
+// longest line.
+constexpr std::size_t kColonnesJugees = 250;
+constexpr std::size_t kLargeurEnregistrement = 256;
+constexpr std::size_t kLargeurEtoilee = 240;
+constexpr std::size_t kLongueurLigneMax = 1500;
+constexpr std::size_t kColonnesNumero = 9;
+constexpr long kNumeroMax = 99999999;
+
+std::string cp(std::string_view utf8) { return cp1252::from_source(utf8); }
+
+bool blanc(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+std::string_view colonnes(std::string_view s, std::size_t n) { return s.substr(0, std::min(n, s.size())); }
+
+// One past the last non-blank column (1-based), or 1 for a blank text.
+std::size_t apresDernierNonBlanc(std::string_view s) {
+    const std::size_t k = s.find_last_not_of(' ');
+    return k == std::string_view::npos ? 1 : k + 2;
+}
+
+// The line as the stage copies it to judge it: its first 250 columns
+// without the blanks around.
+std::string_view copie(std::string_view ligne) {
+    const std::string_view l = colonnes(ligne, kColonnesJugees);
+    const std::size_t a = l.find_first_not_of(' ');
+    if (a == std::string_view::npos) return {};
+    return l.substr(a, l.find_last_not_of(' ') - a + 1);
+}
+
+// The number of a numbered starred line: blanks ignored, a sign may lead.
+bool lireNombre(std::string_view champ, long& valeur) {
+    std::string chiffres;
+    for (char c : champ)
+        if (c != ' ') chiffres += c;
+    std::size_t i = 0;
+    bool negatif = false;
+    if (i < chiffres.size() && (chiffres[i] == '+' || chiffres[i] == '-')) negatif = chiffres[i++] == '-';
+    valeur = 0;
+    if (i == chiffres.size()) return i == 0;
+    for (; i < chiffres.size(); ++i) {
+        if (chiffres[i] < '0' || chiffres[i] > '9') return false;
+        valeur = valeur * 10 + (chiffres[i] - '0');
+    }
+    if (negatif) valeur = -valeur;
+    return true;
+}
+
+std::string numeroDUnite(int n) {
+    char t[16];
+    std::snprintf(t, sizeof t, "%04d", n);
+    return t;
+}
+
+// Whether a starred record holds a starred word after its number.
+bool aUnMotEtoile(std::string_view enregistrement) {
+    std::size_t de = 0;
+    const std::size_t numero = enregistrement.find("*-");
+    if (numero != std::string_view::npos) {
+        de = enregistrement.find(' ', numero);
+        if (de == std::string_view::npos) return false;
+    }
+    for (std::size_t i = de; i + 1 < enregistrement.size(); ++i)
+        if (enregistrement[i] == '*' && enregistrement[i + 1] != ' ' && enregistrement[i + 1] != '*') return true;
+    return false;
+}
+
+// The starred words of a record as the analysis will know them: runs of
+// blanks made one, a blank that opens no starred word made "_".
+std::string commeLuParLAnalyse(std::string_view enregistrement) {
+    std::string l;
+    for (char c : enregistrement)
+        if (!(c == ' ' && !l.empty() && l.back() == ' ')) l += c;
+    for (int i = static_cast<int>(l.size()); i >= 6; --i) {
+        const char suivant = i < static_cast<int>(l.size()) ? l[static_cast<std::size_t>(i)] : ' ';
+        if (suivant == '*') continue;
+        if (l[static_cast<std::size_t>(i) - 1] == ' ' && suivant != ' ') {
+            if (suivant != '_')
+                l[static_cast<std::size_t>(i) - 1] = '_';
+            else
+                l.erase(static_cast<std::size_t>(i) - 1, 1);
+        }
+    }
+    while (!l.empty() && l.back() == ' ') l.pop_back();
+    // The unit's number is a starred word of its own: "*-0007" is shown
+    // as the results show it, "*0007".
+    if (l.compare(0, 7, "**** *-") == 0) l.erase(6, 1);
+    return l;
+}
+
+const char* const kEtoileHorsLigne =
+    "« * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par « **** » ou par son "
+    "numéro, et sa suite par « * » en première colonne)";
+
+class Lecteur {
+public:
+    explicit Lecteur(std::string_view t, LectureSegmentation& r) : t_(t), r_(r) {
+        for (std::size_t d = 0; d < t.size();) {
+            std::size_t f = t.find('\n', d);
+            const std::size_t fin = f == std::string_view::npos ? t.size() : f + 1;
+            if (f == std::string_view::npos) f = t.size();
+            std::string_view l = t.substr(d, f - d);
+            if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+            lignes_.push_back({l, d, f, fin});
+            r_.debutsDesLignes.push_back(d);
+            d = fin;
+        }
+    }
+
+    void lire() {
+        taille();
+        std::size_t i = 0;
+        while (i < lignes_.size() && blanc(colonnes(lignes_[i].texte, kLargeurEnregistrement))) ++i;
+        if (i == lignes_.size()) {
+            avertir(1, 1, "Le texte est vide : l'analyse n'aura rien à lire");
+            return;
+        }
+        suivante_ = i;
+        // Text before any starred line belongs to a unit of its own,
+        // starred "*TVR".
+        if (colonnes(lignes_[i].texte, kLargeurEnregistrement).find(" *") == std::string_view::npos)
+            traiter("**** *TVR ", kAucune);
+        while (suivante_ < lignes_.size()) prendre(suivante_++);
+    }
+
+private:
+    struct Ligne {
+        std::string_view texte;  // without its line end
+        std::size_t debut;       // 0-based offset
+        std::size_t finDeLigne;  // offset of its line feed, or the size of the text
+        std::size_t fin;         // past its line end
+    };
+    static constexpr std::size_t kAucune = static_cast<std::size_t>(-1);  // the default unit's line
+
+    int numero(std::size_t i) const { return static_cast<int>(i) + 1; }
+
+    void refuser(std::size_t i, std::size_t colonne, std::string_view message, bool etoile = false) {
+        r_.refus.push_back({numero(i), lignes_[i].debut + colonne + 1, cp(message), etoile});
+    }
+    void avertir(int ligne, std::size_t position, std::string_view message) {
+        r_.avertissements.push_back({ligne, position, cp(message), false});
+    }
+
+    // The segments' limit, judged by the size of the text.
+    void taille() {
+        for (std::size_t i = 0; i < lignes_.size(); ++i) {
+            if (lignes_[i].finDeLigne >= kTailleMaxCorpus) {
+                refuser(i, 0,
+                        "Plus de 99999 segments de texte calibrés : le corpus dépasse la taille admise (environ "
+                        "16 Mo) ; découpez-le");
+                return;
+            }
+        }
+    }
+
+    void refuserEtoile(std::size_t i) {
+        const std::size_t etoile = colonnes(lignes_[i].texte, kLargeurEnregistrement).find('*');
+        refuser(i, etoile == std::string_view::npos ? 0 : etoile, kEtoileHorsLigne, true);
+    }
+
+    void prendre(std::size_t i) {
+        const std::string_view ligne = lignes_[i].texte;
+        if (!ligne.empty() && ligne[0] == '&') return;  // a comment line
+        const std::size_t longueur = apresDernierNonBlanc(ligne) - 1;
+        if (longueur >= kLongueurLigneMax) {
+            refuser(i, 0, "Plus de 1499 caractères ! Coupez-la en lignes plus courtes");
+            return;
+        }
+        if (longueur == 0) return;
+        traiter(ligne.substr(0, longueur), i);
+    }
+
+    // A non-blank line; `i` its index, or kAucune for the default unit.
+    void traiter(std::string_view ligne, std::size_t i) {
+        if (colonnes(ligne, kColonnesJugees).find('*') == std::string_view::npos) return;  // text
+        const std::string_view c = copie(ligne);
+        if (ligne[0] == '-' && c.find('*') == 1) {
+            thematique(c, i);
+            return;
+        }
+        const bool quatre = c.compare(0, 4, "****") == 0 && (c.size() == 4 || c[4] == ' ');
+        std::string enregistrement = "**** *-";
+        if (quatre) {
+            enregistrement += numeroDUnite(++unites_);
+            enregistrement += c.substr(4);
+        } else {
+            std::string neuf(colonnes(c, kColonnesNumero));
+            neuf.resize(kColonnesNumero, ' ');
+            const std::size_t b = neuf.find(' ');
+            long valeur = 0;
+            if (b == std::string::npos || !lireNombre(std::string_view(neuf).substr(0, b), valeur)) {
+                refuserEtoile(i);
+                return;
+            }
+            if (valeur < 1 || valeur > kNumeroMax) {
+                refuser(i, static_cast<std::size_t>(c.data() - ligne.data()),
+                        "Numéro de ligne étoilée hors de 1 à 99999999 ! Changez ce numéro, ou commencez la "
+                        "ligne par « **** »");
+                return;
+            }
+            enregistrement += c;
+        }
+        if (i != kAucune) ajouterEtoilee(i);
+        std::vector<std::size_t> suites;
+        if (!suite(enregistrement, i, suites)) return;
+        ligneEtoilee(enregistrement, i, suites, quatre);
+    }
+
+    void ajouterEtoilee(std::size_t i) {
+        r_.lignesEtoilees.append(t_.substr(lignes_[i].debut, lignes_[i].fin - lignes_[i].debut));
+    }
+
+    // The lines that go on with a starred line ("*" in their first column)
+    // are added to its record; what follows it must hold no other "*" than
+    // a thematic line's. False when the text ends on the starred line.
+    bool suite(std::string& enregistrement, std::size_t i, std::vector<std::size_t>& suites) {
+        bool tropLong = false;
+        for (;;) {
+            if (enregistrement.size() > kLargeurEnregistrement) enregistrement.resize(kLargeurEnregistrement);
+            const std::size_t k = apresDernierNonBlanc(enregistrement);
+            if (k > kLargeurEtoilee && !tropLong) {
+                tropLong = true;
+                if (i != kAucune)
+                    refuser(i, 0, "Ligne étoilée de plus de 232 caractères ! Raccourcissez ses mots étoilés");
+                else
+                    refuser(suites.back(), 0,
+                            "Ligne étoilée de plus de 232 caractères ! Raccourcissez ses mots étoilés");
+            }
+            if (suivante_ >= lignes_.size()) {
+                const std::size_t l = i != kAucune ? i : suites.back();
+                refuser(l, 0, "Ligne étoilée en fin de fichier !");
+                return false;
+            }
+            const std::string_view brute = colonnes(lignes_[suivante_].texte, kLargeurEnregistrement);
+            const std::size_t etoile = brute.find('*');
+            if (etoile == std::string_view::npos) return true;
+            if (etoile == 0) {
+                enregistrement.resize(k, ' ');
+                enregistrement.append(brute);
+                suites.push_back(suivante_);
+                ajouterEtoilee(suivante_++);
+                continue;
+            }
+            if (etoile == 1 && brute[0] == '-') return true;  // a thematic line
+            refuserEtoile(suivante_++);
+            return true;
+        }
+    }
+
+    void ligneEtoilee(std::string enregistrement, std::size_t i, const std::vector<std::size_t>& suites,
+                      bool quatre) {
+        enregistrement.resize(std::min(enregistrement.size(), kLargeurEtoilee));
+        enregistrement.resize(apresDernierNonBlanc(enregistrement) - 1);
+        // The default unit's record is named by its first line going on
+        // with it (it always holds "*TVR" otherwise).
+        const std::size_t l = i != kAucune ? i : suites.empty() ? 0 : suites.front();
+        if (!aUnMotEtoile(enregistrement)) {
+            refuser(l, 0, "Ligne étoilée vide !");
+            return;
+        }
+        etoilee_ = enregistrement;
+        ligneEtoilee_ = i != kAucune ? numero(i) : 0;
+        aEtoilee_ = true;
+
+        // Slips that the stage takes without a word and makes odd starred
+        // words of: a starred line read as the rest of the one before it,
+        // a word without "*" joined to the unit's number.
+        const std::string lu = cp1252::to_utf8(commeLuParLAnalyse(enregistrement));
+        for (std::size_t s : suites) {
+            const std::string_view brute = lignes_[s].texte;
+            if (i == kAucune || brute.compare(0, 4, "****") == 0) {
+                avertir(numero(s), lignes_[s].debut + 1,
+                        "Lue comme la suite de la ligne étoilée d'avant : l'analyse lira « " + lu + " »");
+                return;
+            }
+        }
+        const std::size_t apresNumero = enregistrement.find(' ', 6);
+        if (apresNumero != std::string::npos) {
+            const std::size_t mot = enregistrement.find_first_not_of(' ', apresNumero);
+            if (mot != std::string::npos && enregistrement[mot] != '*') {
+                avertir(numero(l), lignes_[l].debut + 1,
+                        std::string(quatre ? "Un mot sans « * » après « **** »"
+                                           : "Un mot sans « * » après le numéro") +
+                            " se joint au numéro de l'unité : l'analyse lira « " + lu + " »");
+            }
+        }
+    }
+
+    void thematique(std::string_view c, std::size_t i) {
+        if (c.size() > kLargeurEtoilee) {
+            refuser(i, 0, "Ligne thématique (« -* ») de plus de 240 caractères ! Raccourcissez ses mots étoilés");
+            return;
+        }
+        if (!aEtoilee_) {
+            refuser(i, 0, "Erreur dans la ligne étoilée !");
+            return;
+        }
+        // The thematic line, its "-" made a blank, after the starred line of
+        // its text.
+        if (etoilee_.size() + c.size() > kLargeurEnregistrement) {
+            std::string m =
+                "Ligne thématique (« -* ») dont les mots étoilés, ajoutés à ceux de la ligne étoilée de son texte";
+            if (ligneEtoilee_ > 0) m += " (ligne " + std::to_string(ligneEtoilee_) + ")";
+            m += ", font plus de 249 caractères ! Raccourcissez les mots étoilés de l'une ou de l'autre";
+            refuser(i, 0, m);
+        }
+    }
+
+    std::string_view t_;
+    LectureSegmentation& r_;
+    std::vector<Ligne> lignes_;
+    std::size_t suivante_ = 0;  // the next line the stage reads
+    int unites_ = 0;            // the "****" lines numbered so far
+    std::string etoilee_;       // the record of the last starred line, that a thematic line extends
+    int ligneEtoilee_ = 0;
+    bool aEtoilee_ = false;
+};
+
+}  // namespace
+
+int LectureSegmentation::ligneDe(std::size_t position) const {
+    const std::size_t octet = position == 0 ? 0 : position - 1;
+    const auto apres = std::upper_bound(debutsDesLignes.begin(), debutsDesLignes.end(), octet);
+    return std::max(1, static_cast<int>(apres - debutsDesLignes.begin()));
+}
+
+LectureSegmentation lireCommeLaSegmentation(std::string_view octets) {
+    LectureSegmentation r;
+    Lecteur(octets, r).lire();
+    std::stable_sort(r.refus.begin(), r.refus.end(),
+                     [](const RemarqueLecture& a, const RemarqueLecture& b) { return a.position < b.position; });
+    return r;
+}
+
+}  // namespace redigel

@@ -1,0 +1,47 @@
+// The corpus as the segmentation stage reads it, line by line: which lines
+// it refuses and in which words, which lines it reads otherwise than they
+// look (a typing slip that it turns into odd starred words), and which
+// lines it takes into starred records. The check of the editor refuses
+// exactly what this reading refuses.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace redigel {
+
+struct RemarqueLecture {
+    int ligne = 0;              // 1-based line of the text
+    std::size_t position = 0;   // 1-based byte offset of the character named
+    std::string message;        // Windows-1252; the line is not part of it
+    // A line refused for a "*" out of a starred line: the automaton's own
+    // errors on that line, when it has some, say the same with the place of
+    // each star.
+    bool etoileHorsLigne = false;
+};
+
+struct LectureSegmentation {
+    std::vector<RemarqueLecture> refus;           // what stops the stage, in text order
+    std::vector<RemarqueLecture> avertissements;  // read, but not as typed
+    // Every line read into a starred record ("****" and numbered lines, and
+    // the lines that go on with them), as typed, each with its line end.
+    std::string lignesEtoilees;
+    // 0-based offset of the first byte of each line.
+    std::vector<std::size_t> debutsDesLignes;
+
+    // The 1-based line that holds the byte at a 1-based offset (a line feed
+    // belongs to the line it ends).
+    int ligneDe(std::size_t position) const;
+};
+
+// `octets`: the text as the stage reads the saved file (Windows-1252, one
+// byte per character; CR LF or LF line ends).
+LectureSegmentation lireCommeLaSegmentation(std::string_view octets);
+
+// The size of text over which the segmentation stops: its segments would
+// pass the 99999 it numbers (about 16 MB of text).
+inline constexpr std::size_t kTailleMaxCorpus = std::size_t{16} * 1024 * 1024;
+
+}  // namespace redigel
