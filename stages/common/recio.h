@@ -107,6 +107,13 @@ struct OpenOptions {
     bool open_last_line = false;
 };
 
+// A file that people write by hand, which a text editor may save without
+// a line end after its last line: the dictionaries of a language set and
+// their copies in the corpus folder, the plans, the control files of the
+// main program and of outside procedures. The files the stages write keep
+// the check.
+inline constexpr OpenOptions kWrittenByHand{.status = Status::Old, .open_last_line = true};
+
 // Opens `path` (resolved ignoring case) on `unit`; a unit that is open is
 // closed first. A failure raises StageStop.
 void open(int unit, const std::string& path, OpenOptions options = {});

@@ -260,7 +260,7 @@ int run_stage(const StageInfo& info, const StageWork& work) {
 NpLine read_np(int unit) {
     NpLine np;
     // Written by the main program: its last line may lack its line end.
-    io::open(unit, std::string(names::kNp), io::OpenOptions{.status = io::Status::Old, .open_last_line = true});
+    io::open(unit, std::string(names::kNp), io::kWrittenByHand);
     io::Text line(kLineLength);
     io::read(unit, "(a)", line);
     io::close(unit);

@@ -586,7 +586,7 @@ void CALC_DICO(tvr::StageContext& ctx) {
     if (dicin) {
         std::vector<std::string> records;
         // The user's own file: its last line may lack its line end.
-        io::open(kDicin, folder + "DICIN", io::OpenOptions{.status = io::Status::Old, .open_last_line = true});
+        io::open(kDicin, folder + "DICIN", io::kWrittenByHand);
         std::string line;
         while (io::read_more(kDicin, "(a)", line)) records.push_back(line);
         io::close(kDicin);
