@@ -543,6 +543,21 @@ bool read_bin_more(int unit, T&&... items) {
     return detail::read_bin_items(unit, a, detail::Branches::End) == Rd::Ok;
 }
 
+// A file that is not there: "### Fichier introuvable : <path>", followed,
+// for a file that a stage of the run writes, by the step to run again.
+std::string missing_message(const std::string& path);
+// An input whose records its writer could not have written: "### Fichier
+// endommagé : <path> (<what>)", followed, for a file that a stage of the
+// run writes, by the step to run the analysis again from. `what` is UTF-8
+// source text, the path the file system's bytes.
+std::string damaged_message(const std::string& path, std::string_view what);
+[[noreturn]] void stop_damaged(const std::string& path, std::string_view what);
+// Two files of the run that disagree on a total of the corpus that both
+// give (u.c.e., forms, u.c.i.): one of them comes from another analysis.
+// Both are named with what each says, and the earliest of their steps.
+[[noreturn]] void stop_disagreeing(const std::string& path_a, std::string_view a_says, const std::string& path_b,
+                                   std::string_view b_says);
+
 // The stage stop for a read whose branch the caller does not handle
 // ("### Fin de fichier ..." naming the unit's file).
 [[noreturn]] void stop_on(int unit, Rd outcome);

@@ -114,7 +114,7 @@ struct ClassFile {
 
 int automatic_threshold(int nstc) { return std::clamp(nstc / 2000, 2, 50); }
 
-void read_forms_to_reduced(int unit, D1Tables& t) {
+int read_forms_to_reduced(int unit, D1Tables& t) {
     const std::vector<int> values = read_counted(unit, kMaxForms, "### D1: MUCE : B1_is > 50000 formes");
     std::fill(t.reduced_of_form.begin(), t.reduced_of_form.end(), 0);
     for (std::size_t f = 0; f < values.size(); ++f) {
@@ -122,6 +122,7 @@ void read_forms_to_reduced(int unit, D1Tables& t) {
         if (r < 0 || r > kMaxReducedForms) stop("### D1: MUCE : B1_is : numéro de racine > 3000");
         t.reduced_of_form[f + 1] = r;
     }
+    return static_cast<int>(values.size());
 }
 
 void read_reduced_classes(int unit, D1Tables& t) {
@@ -266,7 +267,7 @@ void MUCE(tvr::StageContext& ctx, D1Tables& t) {
     const std::string is = folder + "B1_is";
     require_input("B1_is", is);
     io::open(units::kIs, is, io::Status::Old);
-    read_forms_to_reduced(units::kIs, t);
+    const int forms = read_forms_to_reduced(units::kIs, t);
     io::close(units::kIs);
     const std::string dicb = folder + "C2_DICB." + suffix;
     require_input("C2_DICB", dicb);
@@ -324,8 +325,14 @@ void MUCE(tvr::StageContext& ctx, D1Tables& t) {
     }
 
     if (have_dico) {
+        const std::string dico = io::path_of(units::kDico);
         read_forms(units::kDico, t);
         io::close(units::kDico);
+        // The index of the forms counts every entry of the dictionary of
+        // forms: another count is a dictionary of another analysis, whose
+        // forms would stand in the units' text.
+        if (t.nl != forms)
+            io::stop_disagreeing(dico, std::to_string(t.nl) + " formes", is, std::to_string(forms) + " formes");
     }
     io::open(units::kVoc, folder + "D1_voc." + suffix, io::Status::Replace);
     console("Fin de lecture de DICO");
