@@ -324,15 +324,10 @@ void MUCE(tvr::StageContext& ctx, D1Tables& t) {
         io::close(units::kClassFile + n, true);
     }
 
+    const std::string dico = have_dico ? io::path_of(units::kDico) : std::string();
     if (have_dico) {
-        const std::string dico = io::path_of(units::kDico);
         read_forms(units::kDico, t);
         io::close(units::kDico);
-        // The index of the forms counts every entry of the dictionary of
-        // forms: another count is a dictionary of another analysis, whose
-        // forms would stand in the units' text.
-        if (t.nl != forms)
-            io::stop_disagreeing(dico, std::to_string(t.nl) + " formes", is, std::to_string(forms) + " formes");
     }
     io::open(units::kVoc, folder + "D1_voc." + suffix, io::Status::Replace);
     console("Fin de lecture de DICO");
@@ -340,6 +335,11 @@ void MUCE(tvr::StageContext& ctx, D1Tables& t) {
     io::read(units::kDonn, "(3i5)", skipped);
     io::write_list(io::Console, "Nombre de mots retenus                   :", t.nl);
     if (t.nl > kMaxForms) stop("### D1: MUCE : nl > 50000");
+    // The index of the forms counts every entry of the dictionary of forms:
+    // another count is a dictionary of another analysis, whose forms would
+    // stand in the units' text.
+    if (have_dico && t.nl != forms)
+        io::stop_disagreeing(dico, std::to_string(t.nl) + " formes", is, std::to_string(forms) + " formes");
 
     DonnRecord donn_record;
     BuiltUce u;  // one for every u.c.e.: its strings keep their room
