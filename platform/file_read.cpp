@@ -134,9 +134,38 @@ std::string error_reason(int error) {
             return "erreur d'entrée-sortie";
         case ELOOP:
             return "boucle de liens symboliques";
+        case EFBIG:
+            return "fichier trop grand";
+        case EMFILE:
+        case ENFILE:
+            return "trop de fichiers ouverts";
+        case ENOMEM:
+            return "mémoire insuffisante";
+        case EBUSY:
+        case ETXTBSY:
+            return "fichier occupé";
+        case EEXIST:
+            return "le fichier existe déjà";
+        case ENOTEMPTY:
+            return "le dossier n'est pas vide";
+        case EXDEV:
+            return "déplacement d'un disque à un autre impossible";
+        case EAGAIN:
+            return "ressource momentanément indisponible";
+        case EINTR:
+            return "opération interrompue";
+        case ENXIO:
+        case ENODEV:
+            return "périphérique introuvable";
+        case ESTALE:
+            return "fichier réseau périmé";
         default:
             return std::strerror(error);
     }
+}
+
+std::string unreadable_file(std::string_view name, const FileRead& read) {
+    return std::string(kUnreadableFile) + std::string(name) + " (" + read_fault_reason(read) + ")";
 }
 
 std::string read_fault_reason(const FileRead& read) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace fsx {
 
@@ -76,6 +77,11 @@ FileRead check_readable(const std::string& path, FileKind kind = FileKind::Analy
 std::string read_fault_reason(const FileRead& read);
 // The reason for a system error number, in the same words.
 std::string error_reason(int error);
+
+// How every program names a file that is there but cannot be read:
+// "Fichier illisible : <name> (<reason>)" (UTF-8, the name as given).
+inline constexpr std::string_view kUnreadableFile = "Fichier illisible : ";
+std::string unreadable_file(std::string_view name, const FileRead& read);
 
 // Why the file found ignoring case is there but cannot be read (a folder,
 // no permission, a read error), in the same words; empty when it is absent

@@ -302,14 +302,25 @@ static int run(int argc, char** argv) {
         return 2;
     }
     const fs::path corpus = fs::absolute(corpusArg, ec);
-    if (!fs::is_regular_file(corpus, ec)) {
+    // Only a corpus that is not there is "introuvable": a folder, a FIFO, a
+    // link that loops or a file the user may not read is named with its
+    // cause, in the stages' words.
+    const fs::file_status status = fs::symlink_status(corpus, ec);
+    if (!fs::exists(status) || (fs::is_symlink(status) && !fs::exists(corpus, ec) && ec.value() != ELOOP)) {
         std::cerr << "tavelor-batch : corpus introuvable : " << corpusArg << "\n";
         return 2;
     }
+    const fsx::FileRead there = fsx::check_readable(corpus.string(), fsx::FileKind::Corpus);
     // A corpus far beyond what Tvr_A1 admits is refused before it is copied.
-    if (const fsx::FileRead there = fsx::check_readable(corpus.string(), fsx::FileKind::Corpus);
-        there.fault == fsx::ReadFault::TooLarge) {
+    if (there.fault == fsx::ReadFault::TooLarge) {
         std::cerr << "tavelor-batch : " << corpusArg << " : " << fsx::corpus_too_large(there.size) << ".\n";
+        return 2;
+    }
+    if (!there.ok()) {
+        std::cerr << "tavelor-batch : "
+                  << (there.fault == fsx::ReadFault::Absent ? "corpus introuvable : " + corpusArg
+                                                            : fsx::unreadable_file(corpusArg, there))
+                  << "\n";
         return 2;
     }
 

@@ -25,7 +25,7 @@ constexpr int kTotalTimeUnit = 77;
 constexpr int kWriteTestUnit = 20;
 // The plans, "TVR_NP" and the trace come from the main program or the
 // user's hand: a last line without its line end is theirs to leave.
-constexpr io::OpenOptions kWrittenByHand{.status = io::Status::Old, .open_last_line = true};
+using io::kWrittenByHand;
 constexpr int kSummaryWidth = 69;
 
 constexpr std::string_view kOperationNames = "$A1$A2$A3$B1$B2$B3$C1$C2$C3$D1$D2$D3";

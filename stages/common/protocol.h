@@ -245,10 +245,18 @@ enum class Place { Corpus, Analysis, Base };
 // ("C2_PROFp." + "121", a leading "*" written "$"), or by any text (the
 // table number of "B2_donn.1").
 enum class Ending { Exact, Identifier, Any };
+// What the writer of a file always puts in it, which its readers check: a
+// file that breaks the rule was not written by the run (damaged, or left
+// by another analysis) and stops the reader with its name.
+enum class Records {
+    Any,         // the writer may leave it empty
+    NeverEmpty,  // the writer always writes a record (a head, a count, a separator)
+};
 struct KeptFile {
     std::string_view name;
     Place place = Place::Analysis;
     Ending ending = Ending::Exact;
+    Records records = Records::Any;
 };
 // The result files that a stage leaves, for the later stages, the viewer,
 // the editor and the user: a run whose stage wrote one is whole only while
@@ -261,19 +269,30 @@ struct StageKept {
 };
 // clang-format off
 inline constexpr std::array<StageKept, 17> kKeptFiles{{
-    {"A1",  {{{"A0_STC", Place::Corpus}, {"A1_STC", Place::Corpus}}}},
-    {"A21", {{{"A2_Mot", Place::Corpus}, {"A2_num", Place::Corpus}}}},
-    {"A23", {{{results::kDictionary, Place::Corpus}}}},
-    {"A3",  {{{results::kReducedDictionary, Place::Corpus}, {"A3_is", Place::Corpus}, {"A3_hapax", Place::Corpus},
-              {"A3_DICB.tri", Place::Corpus}}}},
-    {"B1",  {{{"B1_DICB"}, {"B1_donn"}, {"B1_donn.0"}, {"B1_is"}, {"B1_tuce"}, {"B1_tuci"}, {"B1_dim"}, {"B1_mot"}}}},
-    {"B2",  {{{"B2_donn.", Place::Analysis, Ending::Any}, {"B2_nuce.", Place::Analysis, Ending::Any}}}},
+    {"A1",  {{{"A0_STC", Place::Corpus, Ending::Exact, Records::NeverEmpty},
+              {"A1_STC", Place::Corpus, Ending::Exact, Records::NeverEmpty}}}},
+    // "A2_num" opens with the mark of the first text; the dictionary with
+    // its separators.
+    {"A21", {{{"A2_Mot", Place::Corpus}, {"A2_num", Place::Corpus, Ending::Exact, Records::NeverEmpty}}}},
+    {"A23", {{{results::kDictionary, Place::Corpus, Ending::Exact, Records::NeverEmpty}}}},
+    // A table of forms opens with its count.
+    {"A3",  {{{results::kReducedDictionary, Place::Corpus}, {"A3_is", Place::Corpus, Ending::Exact, Records::NeverEmpty},
+              {"A3_hapax", Place::Corpus}, {"A3_DICB.tri", Place::Corpus}}}},
+    // Tvr_B1 stops without an analysed word; its tables open with their
+    // counts, "B1_dim" is one record of them.
+    {"B1",  {{{"B1_DICB", Place::Analysis, Ending::Exact, Records::NeverEmpty},
+              {"B1_donn", Place::Analysis, Ending::Exact, Records::NeverEmpty}, {"B1_donn.0"},
+              {"B1_is", Place::Analysis, Ending::Exact, Records::NeverEmpty}, {"B1_tuce"}, {"B1_tuci"},
+              {"B1_dim", Place::Analysis, Ending::Exact, Records::NeverEmpty}, {"B1_mot"}}}},
+    {"B2",  {{{"B2_donn.", Place::Analysis, Ending::Any, Records::NeverEmpty},
+              {"B2_nuce.", Place::Analysis, Ending::Any, Records::NeverEmpty}}}},
     {"B3",  {{{"B3_cdh.", Place::Analysis, Ending::Any}, {"B3_rcdh.", Place::Analysis, Ending::Any},
               {"B3_arbre.", Place::Analysis, Ending::Any}}}},
     {"C1",  {{{"C1_rcdh.", Place::Analysis, Ending::Identifier}, {"C1_nuce.", Place::Analysis, Ending::Identifier},
               {"C_Crois.", Place::Analysis, Ending::Identifier}, {"C_Dendro.", Place::Analysis, Ending::Identifier}}}},
     {"C2",  {{{"C2_PROFp.", Place::Analysis, Ending::Identifier}, {"C2_ANTIP.", Place::Analysis, Ending::Identifier},
-              {"C2_CATG.", Place::Analysis, Ending::Identifier}, {"C2_TUCE.", Place::Analysis, Ending::Identifier},
+              {"C2_CATG.", Place::Analysis, Ending::Identifier},
+              {"C2_TUCE.", Place::Analysis, Ending::Identifier, Records::NeverEmpty},  // its head
               {"C2_TUCI.", Place::Analysis, Ending::Identifier}, {"C2_DICB.", Place::Analysis, Ending::Identifier},
               {"C2_rprof.", Place::Analysis, Ending::Identifier}}}},
     {"C3",  {{{results::kAfcListing, Place::Analysis, Ending::Identifier}}}},
@@ -295,6 +314,25 @@ constexpr const StageKept* find_kept_files(std::string_view code) {
     for (const StageKept& k : kKeptFiles)
         if (k.code == code) return &k;
     return nullptr;
+}
+
+// A result file by the name it has on disk (case ignored; a name listed
+// with a dot at its end takes any ending), with the stage that writes it.
+struct KeptFileOf {
+    const StageKept* stage = nullptr;
+    const KeptFile* file = nullptr;
+};
+constexpr KeptFileOf find_kept_file(std::string_view file_name) {
+    for (const StageKept& k : kKeptFiles)
+        for (const KeptFile& f : k.files) {
+            if (f.name.empty()) continue;
+            const bool open_ending = f.ending != Ending::Exact;
+            if (open_ending ? file_name.size() > f.name.size() &&
+                                  same_name_ignoring_case(file_name.substr(0, f.name.size()), f.name)
+                            : same_name_ignoring_case(file_name, f.name))
+                return {&k, &f};
+        }
+    return {};
 }
 
 }  // namespace protocol

@@ -1121,8 +1121,9 @@ ListStyle list_style() { return detail::g_style; }
 void stop_on(int unit, Rd outcome) {
     detail::Unit* u = detail::find_unit(unit);
     std::string name = u ? u->display_name() : "unit " + std::to_string(unit);
-    if (outcome == Rd::End) throw StageStop(detail::msg("### Fin de fichier inattendue : ") + name);
-    throw StageStop(detail::msg("### Enregistrement illisible dans ") + name);
+    const std::string again = u ? detail::run_again({name}) : std::string();
+    if (outcome == Rd::End) throw StageStop(detail::msg("### Fin de fichier inattendue : ") + name + again);
+    throw StageStop(detail::msg("### Enregistrement illisible dans ") + name + again);
 }
 
 }  // namespace io

@@ -107,6 +107,13 @@ struct OpenOptions {
     bool open_last_line = false;
 };
 
+// A file that people write by hand, which a text editor may save without
+// a line end after its last line: the dictionaries of a language set and
+// their copies in the corpus folder, the plans, the control files of the
+// main program and of outside procedures. The files the stages write keep
+// the check.
+inline constexpr OpenOptions kWrittenByHand{.status = Status::Old, .open_last_line = true};
+
 // Opens `path` (resolved ignoring case) on `unit`; a unit that is open is
 // closed first. A failure raises StageStop.
 void open(int unit, const std::string& path, OpenOptions options = {});
@@ -535,6 +542,21 @@ bool read_bin_more(int unit, T&&... items) {
     auto a = detail::in_items(std::forward<T>(items)...);
     return detail::read_bin_items(unit, a, detail::Branches::End) == Rd::Ok;
 }
+
+// A file that is not there: "### Fichier introuvable : <path>", followed,
+// for a file that a stage of the run writes, by the step to run again.
+std::string missing_message(const std::string& path);
+// An input whose records its writer could not have written: "### Fichier
+// endommagé : <path> (<what>)", followed, for a file that a stage of the
+// run writes, by the step to run the analysis again from. `what` is UTF-8
+// source text, the path the file system's bytes.
+std::string damaged_message(const std::string& path, std::string_view what);
+[[noreturn]] void stop_damaged(const std::string& path, std::string_view what);
+// Two files of the run that disagree on a total of the corpus that both
+// give (u.c.e., forms, u.c.i.): one of them comes from another analysis.
+// Both are named with what each says, and the earliest of their steps.
+[[noreturn]] void stop_disagreeing(const std::string& path_a, std::string_view a_says, const std::string& path_b,
+                                   std::string_view b_says);
 
 // The stage stop for a read whose branch the caller does not handle
 // ("### Fin de fichier ..." naming the unit's file).

@@ -9,6 +9,7 @@
 #include "stages/common/text.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 
@@ -157,6 +158,32 @@ std::string StageContext::fetch(std::string_view key) const {
 
 void StageContext::put(std::string_view key, int value, TextArg text) const { S_VAL(key, text, value); }
 
+long StageContext::traced(std::string_view key) const {
+    const std::string line = fetch(key);
+    // A value put by S_VAL: its figure right after the key ("(1H$,a,i6,1x,a)").
+    if (line.size() >= key.size() + 6) {
+        int v = 0;
+        const std::string_view field = std::string_view(line).substr(key.size(), 6);
+        if (field.find_first_not_of(' ') != std::string_view::npos &&
+            io::try_read_internal(field, "(i6)", v) == io::Rd::Ok)
+            return v;
+    }
+    // A line of a stage's own: its figure after the ":" of its label.
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos) return -1;
+    std::size_t i = line.find_first_not_of(' ', colon + 1);
+    if (i == std::string::npos || line[i] < '0' || line[i] > '9') return -1;
+    long v = 0;
+    for (; i < line.size() && line[i] >= '0' && line[i] <= '9' && v < 1000000000L; ++i) v = v * 10 + (line[i] - '0');
+    return v;
+}
+
+std::string StageContext::trace_path() const {
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::absolute(trace_file_name(plan_name_), ec);
+    return ec ? trace_file_name(plan_name_) : p.string();
+}
+
 void StageContext::report(TextArg title, TextArg message, int value) {
     const ParLine& p = par();
     S_RAP(title, p.folder_line, p.corpus_len, message, value);
@@ -260,7 +287,7 @@ int run_stage(const StageInfo& info, const StageWork& work) {
 NpLine read_np(int unit) {
     NpLine np;
     // Written by the main program: its last line may lack its line end.
-    io::open(unit, std::string(names::kNp), io::OpenOptions{.status = io::Status::Old, .open_last_line = true});
+    io::open(unit, std::string(names::kNp), io::kWrittenByHand);
     io::Text line(kLineLength);
     io::read(unit, "(a)", line);
     io::close(unit);

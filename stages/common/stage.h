@@ -166,6 +166,13 @@ public:
     // and S_VAL put.
     std::string fetch(std::string_view key) const;
     void put(std::string_view key, int value, TextArg text) const;
+    // A total of the corpus that an earlier stage of the run put in the
+    // trace: the figure that S_VAL put after `key`, or after the ":" of a
+    // line the stage wrote with its label; -1 when the trace has no such
+    // line or no figure there.
+    long traced(std::string_view key) const;
+    // The trace file, as a stop names it (in the program folder).
+    std::string trace_path() const;
 
     // S_RAP with the corpus folder of the stage's par().
     void report(TextArg title, TextArg message, int value = 0);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include "platform/cp1252.h"
 #include "platform/file_read.h"
 #include "platform/files.h"
+#include "stages/common/protocol.h"
 
 namespace io::detail {
 namespace {
@@ -26,7 +28,7 @@ std::string msg(std::string_view utf8) { return cp1252::from_source(utf8); }
 // An input that is there but cannot be read, with the reason in the words
 // the windows use.
 std::string unreadable_file(const std::string& name, const std::string& reason) {
-    return msg("### Fichier illisible : ") + name + " (" + msg(reason) + ")";
+    return msg("### " + std::string(fsx::kUnreadableFile)) + name + " (" + msg(reason) + ")";
 }
 
 // Fault injection (io::testing): the operation that fails, and the count.
@@ -40,6 +42,29 @@ bool injected_failure() {
 }
 
 }  // namespace
+
+// The step of the run that writes the file, 0 for a file no stage of the
+// run writes (the user's, the main program's).
+static char writer_step(std::string_view path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const tvr::protocol::KeptFileOf kept = tvr::protocol::find_kept_file(name);
+    if (kept.stage == nullptr) return 0;
+    const tvr::StageInfo* stage = tvr::protocol::find_stage(kept.stage->code);
+    return stage ? stage->step : 0;
+}
+
+// What to run again for files that a run wrote wrong: the earliest of their
+// steps (nothing for files no stage writes).
+std::string run_again(std::initializer_list<std::string_view> paths) {
+    char earliest = 0;
+    for (std::string_view p : paths) {
+        const char step = writer_step(p);
+        if (step != 0 && (earliest == 0 || step < earliest)) earliest = step;
+    }
+    if (earliest == 0) return {};
+    return msg(" ; relancez l'analyse depuis l'étape ") + std::string(1, earliest);
+}
 
 Unit::~Unit() {
     try {
@@ -59,7 +84,7 @@ void Unit::io_failure(const char* what, int err) {
     // A write to a file that could only be opened for reading: the reason
     // is the one the system gave at the open, not the descriptor's mode.
     if (err == EBADF && write_denied_ != 0) err = write_denied_;
-    throw StageStop(msg(std::string("### ") + what + " ") + display_name() + " : " + std::strerror(err));
+    throw StageStop(msg(std::string("### ") + what + " ") + display_name() + " : " + msg(fsx::error_reason(err)));
 }
 
 bool Unit::open_file(const std::string& path, const OpenOptions& o, std::string* error) {
@@ -72,7 +97,7 @@ bool Unit::open_file(const std::string& path, const OpenOptions& o, std::string*
         std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/tvr_scratch_XXXXXX";
         fd_ = ::mkstemp(templ.data());
         if (fd_ < 0) {
-            *error = msg("### Fichier de travail impossible à créer : ") + std::strerror(errno);
+            *error = msg("### Fichier de travail impossible à créer : " + fsx::error_reason(errno));
             return false;
         }
         ::unlink(templ.c_str());  // nameless: gone when closed or when the process ends
@@ -84,7 +109,7 @@ bool Unit::open_file(const std::string& path, const OpenOptions& o, std::string*
         return false;
     }
     if (injected_failure()) {
-        *error = msg("### Ouverture impossible du fichier ") + path + " : " + std::strerror(EIO);
+        *error = msg("### Ouverture impossible du fichier ") + path + " : " + msg(fsx::error_reason(EIO));
         return false;
     }
     int flags = O_RDWR | O_CLOEXEC;
@@ -97,7 +122,7 @@ bool Unit::open_file(const std::string& path, const OpenOptions& o, std::string*
                 // the user is told what stands there, not that it is missing.
                 const fsx::FileRead there = fsx::check_readable(name);
                 if (there.fault == fsx::ReadFault::Absent || there.fault == fsx::ReadFault::None)
-                    *error = msg("### Fichier introuvable : ") + path;
+                    *error = io::missing_message(path);
                 else
                     *error = unreadable_file(name, fsx::read_fault_reason(there));
                 return false;
@@ -158,6 +183,20 @@ bool Unit::open_file(const std::string& path, const OpenOptions& o, std::string*
         large.size = st.st_size;
         *error = unreadable_file(name, fsx::read_fault_reason(large));
         return false;
+    }
+    // An input that its writer never leaves empty, found empty: it was not
+    // written by the run (a disk that was full, a file emptied since).
+    if (o.status == Status::Old && !o.open_last_line && st.st_size == 0 && o.form == Form::Formatted &&
+        o.record_length == 0) {
+        const std::size_t slash = name.find_last_of('/');
+        const tvr::protocol::KeptFileOf kept =
+            tvr::protocol::find_kept_file(slash == std::string::npos ? name : name.substr(slash + 1));
+        if (kept.file != nullptr && kept.file->records == tvr::protocol::Records::NeverEmpty) {
+            ::close(fd_);
+            fd_ = -1;
+            *error = io::damaged_message(name, "vide");
+            return false;
+        }
     }
     whole_lines_ = o.status == Status::Old && !o.open_last_line;
     path_ = name;
@@ -241,8 +280,8 @@ Rd Unit::next_record_slow(std::string_view& rec) {
             start = static_cast<std::size_t>(pos_ - rb_off_);
             if (start < rb_len_) {  // a last line without its line end
                 if (whole_lines_ && plain_text())
-                    throw StageStop(msg("### Fichier endommagé : ") + display_name() +
-                                    msg(" (coupé : sa dernière ligne n'a pas de fin de ligne)"));
+                    throw StageStop(io::damaged_message(display_name(),
+                                                        "coupé : sa dernière ligne n'a pas de fin de ligne"));
                 std::size_t end = rb_len_;
                 if (rbuf_[end - 1] == '\r') --end;
                 rec = std::string_view(rbuf_.data() + start, end - start);
@@ -561,11 +600,31 @@ std::vector<int> open_unit_numbers() {
 
 namespace io {
 
+std::string damaged_message(const std::string& path, std::string_view what) {
+    return detail::msg("### Fichier endommagé : ") + path + " (" + detail::msg(what) + ")" +
+           detail::run_again({path});
+}
+
+std::string missing_message(const std::string& path) {
+    return detail::msg("### Fichier introuvable : ") + path + detail::run_again({path});
+}
+
+void stop_damaged(const std::string& path, std::string_view what) {
+    throw StageStop(damaged_message(path, what));
+}
+
+void stop_disagreeing(const std::string& path_a, std::string_view a_says, const std::string& path_b,
+                      std::string_view b_says) {
+    throw StageStop(detail::msg("### Fichiers de deux analyses différentes : ") + path_a + " (" +
+                    detail::msg(a_says) + detail::msg(") et ") + path_b + " (" + detail::msg(b_says) + ")" +
+                    detail::run_again({path_a, path_b}));
+}
+
 void replace_whole(const std::string& path, std::string_view contents) {
     int err = EIO;
     if (!detail::injected_failure() && fsx::replace_file(path, contents, &err)) return;
     throw StageStop(detail::msg("### Écriture impossible dans ") + fsx::create_name(path) + " : " +
-                    std::strerror(err));
+                    detail::msg(fsx::error_reason(err)));
 }
 
 bool holds_exactly(const std::string& path, std::string_view contents) {

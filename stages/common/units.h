@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -10,6 +11,11 @@
 #include "recio.h"
 
 namespace io::detail {
+
+// " ; relancez l'analyse depuis l'étape B": the earliest step of the run
+// that writes one of the files (in the code page), empty when no stage of
+// the run writes any of them.
+std::string run_again(std::initializer_list<std::string_view> paths);
 
 // A file open on a unit. Positions are byte offsets; the logical position
 // `pos_` is the start of the next record to read or write.

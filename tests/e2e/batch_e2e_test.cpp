@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -679,6 +681,38 @@ TEST_F(Batch, ACorpusFarTooLargeIsRefusedBeforeItIsCopied) {
     EXPECT_FALSE(std::filesystem::exists(tree.base() + "/Analyses"));
     EXPECT_EQ(tree.starts().size(), 0u);
     EXPECT_EQ(std::filesystem::file_size(corpus), size);
+}
+
+// A corpus that is there but cannot be read is named with its cause, in the
+// stages' words; only one that is not there is "introuvable". Nothing is
+// written.
+TEST_F(Batch, ACorpusThatCannotBeReadIsNamedWithItsCause) {
+    namespace fs = std::filesystem;
+    const std::string corpus = tree.path("mon corpus.txt");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { fs::create_directory(corpus); }, "Fichier illisible : " + corpus + " (c'est un dossier)"},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(corpus.c_str(), 0600), 0); },
+         "Fichier illisible : " + corpus + " (ce n'est pas un fichier ordinaire)"},
+        {"a link that loops", [&] { fs::create_symlink("mon corpus.txt", corpus); },
+         "Fichier illisible : " + corpus + " (boucle de liens symboliques)"},
+        {"a link to nothing", [&] { fs::create_symlink("parti.txt", corpus); }, "corpus introuvable : " + corpus},
+        {"not there", [] {}, "corpus introuvable : " + corpus},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(corpus);
+        c.make();
+        const Result r = run();
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_NE(r.output.find("tavelor-batch : " + c.says + "\n"), std::string::npos) << r.output;
+        EXPECT_FALSE(fs::exists(tree.base() + "/Analyses"));
+        EXPECT_EQ(tree.starts().size(), 0u);
+    }
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 #include "main/runner/analysis_folder.h"
 #include "main/runner/run_engine.h"
@@ -22,15 +25,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Damage { Missing, Fifo, Folder, LinkLoop, Cut, FarTooLarge, BadRecord };
+enum class Damage {
+    Missing, Fifo, Folder, LinkLoop, Cut, FarTooLarge, BadRecord,
+    // Records that the writer never leaves as they are found.
+    Empty,
+    LineTwice,         // a line in the middle doubled
+    NumberBeyond,      // the number that opens the middle line made 9999
+    LastLineLost,      // cut exactly at the end of its last line but one
+    FirstLineOnly,
+    BlankLinesAtEnd,   // three empty lines after the last
+    RecordTwice,       // "B1_donn": a u.c.e. record of the middle doubled, whatever its lines
+    OtherUceCount,     // "B1_dim" of another analysis: another count of u.c.e.
+};
 
 struct Case {
     const char* what;
-    char firstStep;        // the run starts at this step
+    const char* first;     // the run starts at this step ("B"), or at this operation of it ("B2")
     const char* file;      // relative to the corpus folder, or "Prog/..." in the program folder
     Damage damage;
     const char* program;   // the stage that stops
-    const char* saying;    // what its stop says, after the file's name ("" for a missing file)
+    // What its stop says after the file's name ("" for a missing file); for
+    // two files that disagree, the other file's path (a text with a "/").
+    const char* saying;
+    char runAgain = 0;     // the step that the stop says to run again from (0: not checked)
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
@@ -72,63 +89,147 @@ void damage(const fs::path& file, Damage d) {
             std::ofstream(file, std::ios::binary) << bytes;
             fs::resize_file(file, std::uintmax_t{2} << 30);
             break;
+        case Damage::Empty:
+            std::ofstream(file, std::ios::binary).flush();
+            break;
+        case Damage::LineTwice: {
+            const std::size_t middle = bytes.find('\n', bytes.size() / 2) + 1;
+            const std::size_t next = bytes.find('\n', middle) + 1;
+            std::ofstream(file, std::ios::binary) << bytes.substr(0, next) << bytes.substr(middle);
+            break;
+        }
+        case Damage::NumberBeyond: {
+            std::string changed = bytes;
+            const std::size_t middle = bytes.find('\n', bytes.size() / 2) + 1;
+            changed.replace(middle, 4, "9999");
+            std::ofstream(file, std::ios::binary) << changed;
+            break;
+        }
+        case Damage::LastLineLost: {
+            const std::size_t last = bytes.rfind('\n', bytes.size() - 2) + 1;
+            std::ofstream(file, std::ios::binary) << bytes.substr(0, last);
+            break;
+        }
+        case Damage::FirstLineOnly:
+            std::ofstream(file, std::ios::binary) << bytes.substr(0, bytes.find('\n') + 1);
+            break;
+        case Damage::BlankLinesAtEnd:
+            std::ofstream(file, std::ios::binary) << bytes << "\r\n\r\n\r\n";
+            break;
+        case Damage::RecordTwice: {
+            // After its head line, each record is its three figures and its
+            // items, 20 figures of 5 columns a line.
+            std::vector<std::string> lines;
+            for (std::size_t at = 0; at < bytes.size();) {
+                const std::size_t end = bytes.find('\n', at) + 1;
+                lines.push_back(bytes.substr(at, end - at));
+                at = end;
+            }
+            std::vector<std::pair<std::size_t, std::size_t>> records;  // first line, line count
+            for (std::size_t l = 1; l < lines.size();) {
+                const std::size_t count = (3 + std::stoul(lines[l].substr(10, 5)) + 19) / 20;
+                records.emplace_back(l, count);
+                l += count;
+            }
+            const auto [first, count] = records[records.size() / 2];
+            std::ofstream out(file, std::ios::binary);
+            for (std::size_t l = 0; l < lines.size(); ++l) {
+                out << lines[l];
+                if (l == first + count - 1)
+                    for (std::size_t k = first; k < first + count; ++k) out << lines[k];
+            }
+            break;
+        }
+        case Damage::OtherUceCount: {  // "(7i6)": the sixth figure is the count of u.c.e.
+            std::string changed = bytes;
+            std::string figure = std::to_string(std::stoi(bytes.substr(30, 6)) + 100);
+            figure.insert(0, 6 - figure.size(), ' ');
+            changed.replace(30, 6, figure);
+            std::ofstream(file, std::ios::binary) << changed;
+            break;
+        }
     }
 }
+
+// The fixture's installation and results, copied: the standard analysis
+// "121" of the sample corpus.
+struct FixtureCopy {
+    tvr::testing::TempFolder tmp;
+    fs::path prog, corpus;
+
+    FixtureCopy() {
+        const fs::path fixture =
+            fs::path(rirazuz::resultats::corpusFixture()).parent_path().parent_path().parent_path();
+        EXPECT_TRUE(fs::is_directory(fixture / "base")) << fixture;
+        // The programs are linked to, not copied: they are most of its size.
+        for (const auto& e : fs::recursive_directory_iterator(fixture / "base")) {
+            const fs::path to = tmp.root() / "base" / fs::relative(e.path(), fixture / "base");
+            if (e.is_directory())
+                fs::create_directories(to);
+            else if ((e.status().permissions() & fs::perms::owner_exec) != fs::perms::none)
+                fs::create_symlink(e.path(), to);
+            else
+                fs::copy_file(e.path(), to);
+        }
+        fs::copy(fixture / "Analyses Tavelor", tmp.root() / "Analyses Tavelor", fs::copy_options::recursive);
+        prog = tmp.root() / "base" / "Tvr" / "Prog";
+        corpus = tmp.root() / "Analyses Tavelor" / "corpus";
+    }
+
+    // A run of the standard plan from a step ("B") or an operation of it
+    // ("B2") to the end, or of step A alone.
+    runner::RunOutcome run(std::string_view first, bool stepAOnly = false) {
+        runner::RunRequest request;
+        request.dossierBase = (tmp.root() / "base").string();
+        PlanAnalyse& plan = request.plan;
+        PlanStandard(plan);
+        plan.DossierCorpus = corpus.string() + "/";
+        plan.FichierCorpus = "corpus.txt";
+        plan.CheminCorpus = plan.DossierCorpus + plan.FichierCorpus;
+        plan.FichierPlan = "standard.pl";
+        plan.CheminPlan = (prog / plan.FichierPlan).string();
+        plan.C12 = "121";
+        plan.CodeTraitement = "d";
+        const char firstStep = first[0];
+        plan.EtapeA = firstStep <= 'A';
+        plan.EtapeB = firstStep <= 'B' && !stepAOnly;
+        plan.EtapeC = firstStep <= 'C' && !stepAOnly;
+        plan.EtapeD = !stepAOnly;
+        // From an operation: the earlier ones of its step are left out.
+        if (first == "B2") plan.OperationB1 = 0;
+        EXPECT_EQ(EnregistrerPlan(plan.CheminPlan, plan).etat, EtatEcriture::Ok);
+        EXPECT_TRUE(runner::PreparerAnalyse(request).canStart);
+        runner::RunEngine::Options options;
+        options.stageTimeout = std::chrono::seconds(120);  // a stage held on the FIFO fails, not the suite
+        runner::RunEngine engine(request, nullptr, options);
+        return engine.runToEnd();
+    }
+};
 
 class DamagedInputs : public testing::TestWithParam<Case> {};
 
 TEST_P(DamagedInputs, TheStageStopsAndNamesTheFileAndWhy) {
     const Case& c = GetParam();
-    // The fixture's installation and results, copied: the standard analysis
-    // "121" of the sample corpus.
-    tvr::testing::TempFolder tmp;
-    const fs::path fixture = fs::path(rirazuz::resultats::corpusFixture()).parent_path().parent_path().parent_path();
-    ASSERT_TRUE(fs::is_directory(fixture / "base")) << fixture;
-    // The programs are linked to, not copied: they are most of its size.
-    for (const auto& e : fs::recursive_directory_iterator(fixture / "base")) {
-        const fs::path to = tmp.root() / "base" / fs::relative(e.path(), fixture / "base");
-        if (e.is_directory())
-            fs::create_directories(to);
-        else if ((e.status().permissions() & fs::perms::owner_exec) != fs::perms::none)
-            fs::create_symlink(e.path(), to);
-        else
-            fs::copy_file(e.path(), to);
-    }
-    fs::copy(fixture / "Analyses Tavelor", tmp.root() / "Analyses Tavelor", fs::copy_options::recursive);
-    const fs::path prog = tmp.root() / "base" / "Tvr" / "Prog";
-    const fs::path corpus = tmp.root() / "Analyses Tavelor" / "corpus";
-
+    FixtureCopy copy;
     const std::string file(c.file);
-    const fs::path damaged =
-        file.rfind("Prog/", 0) == 0 ? prog / file.substr(5) : corpus / file;
+    const fs::path damaged = file.rfind("Prog/", 0) == 0 ? copy.prog / file.substr(5) : copy.corpus / file;
     ASSERT_TRUE(fs::is_regular_file(damaged)) << damaged;
     damage(damaged, c.damage);
-
-    runner::RunRequest request;
-    request.dossierBase = (tmp.root() / "base").string();
-    PlanAnalyse& plan = request.plan;
-    PlanStandard(plan);
-    plan.DossierCorpus = corpus.string() + "/";
-    plan.FichierCorpus = "corpus.txt";
-    plan.CheminCorpus = plan.DossierCorpus + plan.FichierCorpus;
-    plan.FichierPlan = "standard.pl";
-    plan.CheminPlan = (prog / plan.FichierPlan).string();
-    plan.C12 = "121";
-    plan.CodeTraitement = "d";
-    plan.EtapeA = c.firstStep <= 'A';
-    plan.EtapeB = c.firstStep <= 'B';
-    plan.EtapeC = c.firstStep <= 'C';
-    ASSERT_EQ(EnregistrerPlan(plan.CheminPlan, plan).etat, EtatEcriture::Ok);
-    ASSERT_TRUE(runner::PreparerAnalyse(request).canStart);
-    runner::RunEngine::Options options;
-    options.stageTimeout = std::chrono::seconds(120);  // a stage held on the FIFO fails, not the suite
-    runner::RunEngine engine(request, nullptr, options);
-    const runner::RunOutcome& outcome = engine.runToEnd();
+    const runner::RunOutcome outcome = copy.run(c.first);
 
     EXPECT_FALSE(outcome.analyseOk);
     EXPECT_EQ(outcome.failedProgram, c.program) << outcome.failureText;
     const std::string& said = outcome.failureText;
-    if (c.damage == Damage::Missing) {
+    if (c.runAgain != 0) {
+        EXPECT_NE(said.find(std::string("relancez l'analyse depuis l'étape ") + c.runAgain), std::string::npos) << said;
+    }
+    if (std::string_view(c.saying).find('/') != std::string_view::npos) {
+        // A file whose records read, but which disagrees with another file
+        // of the analysis (the one `saying` names): both are named.
+        EXPECT_NE(said.find("Fichiers de deux analyses différentes : "), std::string::npos) << said;
+        EXPECT_NE(said.find(damaged.string() + " ("), std::string::npos) << said;
+        EXPECT_NE(said.find(std::string(c.saying) + " ("), std::string::npos) << said;
+    } else if (c.damage == Damage::Missing) {
         EXPECT_NE(said.find("introuvable"), std::string::npos) << said;
     } else if (c.damage == Damage::BadRecord) {
         EXPECT_NE(said.find(std::string(c.saying) + " " + damaged.string()), std::string::npos) << said;
@@ -142,24 +243,44 @@ const std::string kFarTooLarge = "fichier endommagé, beaucoup trop grand : " + 
 
 const Case kCases[] = {
     // An input of step B from step A.
-    {"A3_DICB missing", 'B', "A3_DICB", Damage::Missing, "Tvr_B1", ""},
-    {"A3_DICB a FIFO", 'B', "A3_DICB", Damage::Fifo, "Tvr_B1", "ce n'est pas un fichier ordinaire"},
-    {"A3_DICB a folder", 'B', "A3_DICB", Damage::Folder, "Tvr_B1", "c'est un dossier"},
-    {"A3_DICB a link loop", 'B', "A3_DICB", Damage::LinkLoop, "Tvr_B1", "boucle de liens symboliques"},
-    {"A3_DICB cut at half", 'B', "A3_DICB", Damage::Cut, "Tvr_B1", "coupé"},
-    {"A3_DICB far too large", 'B', "A3_DICB", Damage::FarTooLarge, "Tvr_B1", kFarTooLarge.c_str()},
-    {"A3_DICB with a line of another file", 'B', "A3_DICB", Damage::BadRecord, "Tvr_B1",
+    {"A3_DICB missing", "B", "A3_DICB", Damage::Missing, "Tvr_B1", ""},
+    {"A3_DICB a FIFO", "B", "A3_DICB", Damage::Fifo, "Tvr_B1", "ce n'est pas un fichier ordinaire"},
+    {"A3_DICB a folder", "B", "A3_DICB", Damage::Folder, "Tvr_B1", "c'est un dossier"},
+    {"A3_DICB a link loop", "B", "A3_DICB", Damage::LinkLoop, "Tvr_B1", "boucle de liens symboliques"},
+    {"A3_DICB cut at half", "B", "A3_DICB", Damage::Cut, "Tvr_B1", "coupé"},
+    {"A3_DICB far too large", "B", "A3_DICB", Damage::FarTooLarge, "Tvr_B1", kFarTooLarge.c_str()},
+    {"A3_DICB with a line of another file", "B", "A3_DICB", Damage::BadRecord, "Tvr_B1",
      "Enregistrement illisible dans"},
     // An input of step C from step B (Tvr_C1 reads others).
-    {"B1_DICB a FIFO", 'C', "&&_0/B1_DICB", Damage::Fifo, "Tvr_C2", "ce n'est pas un fichier ordinaire"},
-    {"B1_DICB cut at half", 'C', "&&_0/B1_DICB", Damage::Cut, "Tvr_C2", "coupé"},
-    {"B1_DICB far too large", 'C', "&&_0/B1_DICB", Damage::FarTooLarge, "Tvr_C2", kFarTooLarge.c_str()},
+    {"B1_DICB a FIFO", "C", "&&_0/B1_DICB", Damage::Fifo, "Tvr_C2", "ce n'est pas un fichier ordinaire"},
+    {"B1_DICB cut at half", "C", "&&_0/B1_DICB", Damage::Cut, "Tvr_C2", "coupé"},
+    {"B1_DICB far too large", "C", "&&_0/B1_DICB", Damage::FarTooLarge, "Tvr_C2", kFarTooLarge.c_str()},
     // An input of step D from step C that the stage may do without.
-    {"C2_TUCI a folder", 'D', "&&_0/C2_TUCI.121", Damage::Folder, "Tvr_D1", "c'est un dossier"},
-    {"C2_TUCI a link loop", 'D', "&&_0/C2_TUCI.121", Damage::LinkLoop, "Tvr_D1", "boucle de liens symboliques"},
-    // A dictionary file of the active set.
-    {"TVR_FO a FIFO", 'A', "Prog/Tvr/Tvr_fo", Damage::Fifo, "Tvr_A22", "ce n'est pas un fichier ordinaire"},
-    {"TVR_FO cut at half", 'A', "Prog/Tvr/Tvr_fo", Damage::Cut, "Tvr_A22", "coupé"},
+    {"C2_TUCI a folder", "D", "&&_0/C2_TUCI.121", Damage::Folder, "Tvr_D1", "c'est un dossier"},
+    {"C2_TUCI a link loop", "D", "&&_0/C2_TUCI.121", Damage::LinkLoop, "Tvr_D1", "boucle de liens symboliques"},
+    // A dictionary file of the active set (written by hand: a last line
+    // without its line end is read, see below).
+    {"TVR_FO a FIFO", "A", "Prog/Tvr/Tvr_fo", Damage::Fifo, "Tvr_A22", "ce n'est pas un fichier ordinaire"},
+    // Records that Tvr_A3 never writes, or a count of lines other than the
+    // one it put in the trace.
+    {"A3_DICB empty", "B", "A3_DICB", Damage::Empty, "Tvr_B1", "Prog/TVR_t_standard.pl", 'A'},
+    {"A3_DICB with a number beyond its lines", "B", "A3_DICB", Damage::NumberBeyond, "Tvr_B1", "ligne ", 'A'},
+    {"A3_DICB with a line twice", "B", "A3_DICB", Damage::LineTwice, "Tvr_B1", "ligne ", 'A'},
+    {"A3_is empty", "B", "A3_is", Damage::Empty, "Tvr_B1", "vide", 'A'},
+    // The key list as the user keeps it in the corpus folder, cut.
+    {"Tvr_cle cut at half", "A", "Tvr_cle", Damage::Cut, "Tvr_A3", "coupé : la liste des clés"},
+    {"Tvr_cle of its first line only", "A", "Tvr_cle", Damage::FirstLineOnly, "Tvr_A3", "coupé : la liste des clés"},
+    // Files of Tvr_B1 damaged before Tvr_B2 starts: Tvr_B2 names them.
+    {"B1_donn with a record twice", "B2", "&&_0/B1_donn", Damage::RecordTwice, "Tvr_B2", "u.c.e. n° ", 'B'},
+    {"B1_donn with three blank lines at its end", "B2", "&&_0/B1_donn", Damage::BlankLinesAtEnd, "Tvr_B2",
+     "u.c.e. n° 0 ", 'B'},
+    {"B1_donn empty", "B2", "&&_0/B1_donn", Damage::Empty, "Tvr_B2", "vide", 'B'},
+    {"B1_dim of another analysis", "B2", "&&_0/B1_dim", Damage::OtherUceCount, "Tvr_B2", "&&_0/B1_donn", 'B'},
+    {"B1_DICB cut at half before Tvr_B2", "B2", "&&_0/B1_DICB", Damage::Cut, "Tvr_B2", "coupé", 'B'},
+    {"B1_DICB without its last line", "B2", "&&_0/B1_DICB", Damage::LastLineLost, "Tvr_B2", "&&_0/B1_dim", 'B'},
+    // Files that step D reads of the earlier steps, emptied.
+    {"C2_TUCE empty", "D", "&&_0/C2_TUCE.121", Damage::Empty, "Tvr_D1", "vide", 'C'},
+    {"A2_DICO empty", "D", "A2_DICO", Damage::Empty, "Tvr_D1", "vide", 'A'},
 };
 
 INSTANTIATE_TEST_SUITE_P(Inputs, DamagedInputs, testing::ValuesIn(kCases),
@@ -169,5 +290,43 @@ INSTANTIATE_TEST_SUITE_P(Inputs, DamagedInputs, testing::ValuesIn(kCases),
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return name;
                          });
+
+// The dictionaries of the set, and the user's copies in the corpus folder
+// that stand for them, are written by hand: a text editor may save them
+// without a line end after their last line. Step A reads them so, and its
+// results are those of the files with their line ends.
+TEST(HandWrittenFiles, DictionariesWithoutALastLineEndAreReadAsTheyStand) {
+    FixtureCopy copy;
+    const fs::path set = copy.prog / "Tvr";
+    const auto withoutLastLineEnd = [](const fs::path& from, const fs::path& to) {
+        std::string bytes = readAll(from);
+        while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r')) bytes.pop_back();
+        fs::remove(to);
+        std::ofstream(to, std::ios::binary) << bytes;
+    };
+    int changed = 0;
+    for (const auto& e : fs::directory_iterator(set)) {
+        if (!e.is_regular_file()) continue;
+        withoutLastLineEnd(e.path(), e.path());
+        ++changed;
+    }
+    EXPECT_GE(changed, 13);
+    // The user's copies, beside the corpus.
+    for (const char* name : {"Tvr_loc", "Tvr_mo", "Tvr_fo", "Tvr_su", "Tvr_cdb", "Tvr_cod"})
+        withoutLastLineEnd(set / name, copy.corpus / name);
+    withoutLastLineEnd(set / "Tvr_cle", copy.corpus / "Tvr_cle");
+    // Step A's results that no later step rewrites ("A3_DICB" is sorted in
+    // place by Tvr_B1).
+    const char* const results[] = {"A2_DICO", "A3_is", "A3_DICB.tri", "A3_hapax"};
+    std::vector<std::string> before;
+    for (const char* r : results) before.push_back(readAll(copy.corpus / r));
+
+    const runner::RunOutcome outcome = copy.run("A", true);
+    EXPECT_TRUE(outcome.analyseOk) << outcome.failedProgram << ": " << outcome.failureText;
+    for (std::size_t i = 0; i < std::size(results); ++i) {
+        EXPECT_FALSE(before[i].empty()) << results[i];
+        EXPECT_EQ(readAll(copy.corpus / results[i]), before[i]) << results[i];
+    }
+}
 
 }  // namespace

@@ -34,8 +34,10 @@ bool read_table_record(const std::string& record, char& c, char& r, int& k) {
     return true;
 }
 
+// A table of the language set, or the user's copy in the corpus folder:
+// written by hand, its last line may lack its line end.
 std::vector<std::string> read_records(int unit, const std::string& path) {
-    io::open(unit, path, io::Status::Old);
+    io::open(unit, path, io::kWrittenByHand);
     std::vector<std::string> records;
     std::string record;
     while (io::try_read(unit, "(a)", record) == io::Rd::Ok) records.push_back(record);

@@ -586,7 +586,7 @@ void CALC_DICO(tvr::StageContext& ctx) {
     if (dicin) {
         std::vector<std::string> records;
         // The user's own file: its last line may lack its line end.
-        io::open(kDicin, folder + "DICIN", io::OpenOptions{.status = io::Status::Old, .open_last_line = true});
+        io::open(kDicin, folder + "DICIN", io::kWrittenByHand);
         std::string line;
         while (io::read_more(kDicin, "(a)", line)) records.push_back(line);
         io::close(kDicin);
@@ -625,6 +625,11 @@ void CALC_DICO(tvr::StageContext& ctx) {
         num.flush();
     }
     io::write(io::Console, "(a)", "Sortie du dictionnaire");
+    // The coded segments are those Tvr_A1 counted: another count is a file
+    // of another corpus, or one cut at a line end.
+    if (const long counted = ctx.traced("$A13"); counted >= 0 && counted != t.segments)
+        io::stop_disagreeing(io::path_of(kA1Stc), std::to_string(t.segments) + " segments de texte", ctx.trace_path(),
+                             "Tvr_A1 y a compté " + std::to_string(counted) + " segments de texte");
 
     // Statistics of the vocabulary: report, trace values and "A2_Mot".
     ctx.report(" ", "$");

@@ -263,11 +263,13 @@ void regular_pass(std::vector<WorkRecord>& records, int type, const RegularTable
 }
 
 // The tables are loaded as their lines are read; each file is opened
-// before the loading starts, as a whole read would.
+// before the loading starts, as a whole read would. They are the language
+// set's files (or the user's copies in the corpus folder), written by hand:
+// a last line may lack its line end.
 
 LookupTable load_lookup(const std::string& path, bool fo) {
     LookupTable t;
-    io::open(kTable, path, io::Status::Old);
+    io::open(kTable, path, io::kWrittenByHand);
     const size_t lines = a2::count_records(kTable);
     IN_MO(a2::unit_feed(kTable), fo, t, lines);
     io::close(kTable);
@@ -276,14 +278,14 @@ LookupTable load_lookup(const std::string& path, bool fo) {
 
 SuffixClasses load_suffixes(const std::string& path) {
     SuffixClasses s;
-    CHERCH0(a2::read_lines(kSfx, path), s);
+    CHERCH0(a2::read_lines(kSfx, path, true), s);
     return s;
 }
 
 IrregularTables load_irregular(const std::string& vi_path, const std::string& fvi_path) {
     IrregularTables t;
-    io::open(kTable, vi_path, io::Status::Old);
-    io::open(kTable2, fvi_path, io::Status::Old);
+    io::open(kTable, vi_path, io::kWrittenByHand);
+    io::open(kTable2, fvi_path, io::kWrittenByHand);
     const size_t fvi_lines = a2::count_records(kTable2);
     IN_VI(a2::unit_feed(kTable), a2::unit_feed(kTable2), t, fvi_lines);
     io::close(kTable);
@@ -293,8 +295,8 @@ IrregularTables load_irregular(const std::string& vi_path, const std::string& fv
 
 RegularTables load_regular(const std::string& svr_path, const std::string& vr_path) {
     RegularTables t;
-    std::vector<std::string> svr = a2::read_lines(kSfx, svr_path);
-    io::open(kTable, vr_path, io::Status::Old);
+    std::vector<std::string> svr = a2::read_lines(kSfx, svr_path, true);
+    io::open(kTable, vr_path, io::kWrittenByHand);
     const size_t vr_lines = a2::count_records(kTable);
     IN_VR(svr, a2::unit_feed(kTable), t, vr_lines);
     io::close(kTable);

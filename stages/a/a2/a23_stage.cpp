@@ -258,9 +258,10 @@ private:
 
 }  // namespace
 
+// The language set's suffix list, or the user's copy: written by hand.
 ReducTables load_suffix_list(const std::string& path) {
     ReducTables r;
-    LEC_SU(a2::read_lines(kSu, path), r);
+    LEC_SU(a2::read_lines(kSu, path, true), r);
     return r;
 }
 

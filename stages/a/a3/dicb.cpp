@@ -6,6 +6,7 @@
 #include "stages/a/a2/a2_record.h"
 #include "stages/common/stage.h"
 #include "platform/cp1252.h"
+#include "platform/files.h"
 #include "stages/common/recio.h"
 #include "stages/common/routines.h"
 #include "stages/common/units.h"
@@ -34,8 +35,19 @@ KeyList read_key_list(const std::vector<std::string>& lines, std::vector<std::st
     return k;
 }
 
+void check_key_list_end(const std::vector<std::string>& lines, const std::string& path) {
+    for (const std::string& line : lines)
+        if (a2::at(line, 1) == '$') return;
+    // Named as it is on disk (it is looked up ignoring case).
+    io::stop_damaged(fsx::resolve(path), "coupé : la liste des clés n'a pas sa ligne finale \"$\"");
+}
+
 // The key list ends with "$" alone, without a line end.
-KeyList load_key_list(const std::string& path) { return read_key_list(a2::read_lines(2, path, true)); }
+KeyList load_key_list(const std::string& path) {
+    const std::vector<std::string> lines = a2::read_lines(2, path, true);
+    check_key_list_end(lines, path);
+    return read_key_list(lines);
+}
 
 namespace {
 
@@ -413,6 +425,7 @@ void CDICB(tvr::StageContext& ctx) {
     std::string cle = a2::table_path(folder, "TVR_CLE");
     if (cle.empty()) ctx.stop("### A3: TVR_CLE est introuvable!");
     std::vector<std::string> cle_lines = a2::read_lines(kCle, cle, true);
+    check_key_list_end(cle_lines, cle);
     io::write(io::Console, "(a)", " ");
     ctx.report("A3 : Liste des clés et valeurs d'analyse (TVR_CLE) :", "$");
     io::write(io::Console, "(a)", " ");

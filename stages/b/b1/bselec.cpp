@@ -134,6 +134,7 @@ private:
     bool likely_abandoned() const;
     void parameters(int restart);
     void read_forms();
+    void check_forms_index(const std::string& path) const;
     void open_outputs();
     void after_dictionary();
     bool stream();
@@ -206,8 +207,29 @@ void Selection::read_forms() {
     io::close(units::kIs);
     if (r == io::Rd::End) ctx_.stop("### B1: " + name + " est incomplet!");
     if (r == io::Rd::Bad) ctx_.stop("### B1: Erreur dans " + name + " !");
+    if (name == "A3_is") check_forms_index(path);
     io::write_list(io::Console, "B1:kis=", kis);
     have_forms_ = true;
+}
+
+// "A3_is" gives each form the line of "A3_DICB" that holds it, and every
+// line holds a form: an index that names a line beyond the dictionary, or
+// leaves one without a form, is of another analysis.
+void Selection::check_forms_index(const std::string& path) const {
+    const int lines = static_cast<int>(dic_.size());
+    const std::string dicb = corpus_ + "A3_DICB";
+    const std::string has = std::to_string(lines) + " lignes";
+    std::vector<char> held(static_cast<std::size_t>(lines) + 1, 0);
+    for (std::size_t f = 0; f < words_of_forms_.size(); ++f) {
+        const int w = words_of_forms_[f];
+        if (w < 0 || w > lines)
+            io::stop_disagreeing(path, "la forme n° " + std::to_string(f + 1) + " à la ligne " + std::to_string(w),
+                                 dicb, has);
+        held[static_cast<std::size_t>(w)] = 1;
+    }
+    for (int l = 1; l <= lines; ++l)
+        if (!held[static_cast<std::size_t>(l)])
+            io::stop_disagreeing(path, "aucune forme à la ligne " + std::to_string(l), dicb, has);
 }
 
 void Selection::open_outputs() {
@@ -315,7 +337,12 @@ bool Selection::stream() {
             uce_.items.push_back(v);
             if (v > t_.kis) {
                 io::write_list(io::Console, "num =", v, " ; kis = ", t_.kis);
-                ctx_.stop("### B1 : erreur dans A2_num");
+                // The forms of "A2_num" are those of the index: a form beyond
+                // them is of another analysis.
+                io::stop_disagreeing(io::path_of(units::kNum), "la forme n° " + std::to_string(v),
+                                     corpus_ + (io::Text(3, b_.suffix).blank() ? "A3_is" : "&&_" +
+                                                std::string(1, b_.folder) + "/B1_is"),
+                                     std::to_string(t_.kis) + " formes");
             }
         } else if (v == 99999) {
             int kseg = 0;

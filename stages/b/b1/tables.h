@@ -12,6 +12,7 @@ namespace b1 {
 
 // Limits of the stage's tables.
 inline constexpr int max_dictionary_lines = 10000;  // lines of the dictionary sort
+inline constexpr int max_reduced_lines = 9999;      // lines that Tvr_A3 writes into "A3_DICB" at most
 inline constexpr int sort_width = 45;               // columns of a sorted line
 inline constexpr int max_word_number = 10000;       // word numbers of the dictionary
 inline constexpr int max_forms = 50000;             // complete forms of the form-to-line table

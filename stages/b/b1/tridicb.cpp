@@ -21,6 +21,42 @@ char complement(char c) {
     return p == std::string_view::npos ? c : kLevels[kLevels.size() - 1 - p];
 }
 
+// The reduced dictionary as Tvr_A3 writes it: lines numbered from 1 to
+// their count, each number once, a frequency of 0 to 9999 (0 for forms of
+// an initial dictionary that the corpus lacks) and a type letter
+// after it; as many lines as Tvr_A3 told the trace. Anything else was not
+// written by this analysis, and would change the forms the stage keeps.
+void check_reduced_dictionary(const tvr::StageContext& ctx, const std::vector<std::string>& lines,
+                              const std::string& path) {
+    const long count = static_cast<long>(lines.size());
+    if (count > max_reduced_lines)
+        io::stop_damaged(path, std::to_string(count) + " lignes, où Tvr_A3 en écrit " +
+                                   std::to_string(max_reduced_lines) + " au plus");
+    std::vector<long> line_of_number(lines.size() + 1, 0);
+    for (long i = 1; i <= count; ++i) {
+        const std::string& line = lines[static_cast<std::size_t>(i - 1)];
+        int number = 0, frequency = 0;
+        io::read_internal(line, "(2I4)", number, frequency);  // read already
+        const char type = line.size() > 8 ? line[8] : ' ';
+        const std::string at = "ligne " + std::to_string(i) + " : ";
+        if (number < 1 || number > count)
+            io::stop_damaged(path, at + "numéro " + std::to_string(number) + " hors de 1 à " + std::to_string(count));
+        if (frequency < 0 || frequency > 9999)
+            io::stop_damaged(path, at + "fréquence " + std::to_string(frequency) + " hors de 0 à 9999");
+        if ((type >= '0' && type <= '9') || type == '-' || type == '*')
+            io::stop_damaged(path, at + "la fréquence déborde sur le type");
+        long& first = line_of_number[static_cast<std::size_t>(number)];
+        if (first != 0)
+            io::stop_damaged(path, at + "numéro " + std::to_string(number) + " déjà à la ligne " +
+                                       std::to_string(first));
+        first = i;
+    }
+    const long traced = ctx.traced("$A35");
+    if (traced >= 0 && traced != count)
+        io::stop_disagreeing(path, std::to_string(count) + " lignes", ctx.trace_path(),
+                             "Tvr_A3 y a écrit " + std::to_string(traced) + " lignes");
+}
+
 }  // namespace
 
 std::vector<std::string> sort_dictionary(const std::vector<std::string>& lines) {
@@ -86,6 +122,7 @@ std::vector<std::string> Tridicb(tvr::StageContext& ctx) {
         lines.push_back(line.substr(0, 256));
     }
     io::close(units::kDic);
+    if (own) check_reduced_dictionary(ctx, lines, path);
 
     std::vector<std::string> sorted = sort_dictionary(lines);
     io::write_list(io::Console, " fin du tri");

@@ -220,8 +220,53 @@ struct Inputs {
     UceTable uce;
 };
 
+// The totals that Tvr_B1 writes in "B1_dim" ("(7i6)"), which its other
+// files repeat: a file that disagrees with them is of another analysis.
+struct Dimensions {
+    int forms = 0, na = 0, ntot = 0, lines = 0, stc = 0, uce = 0, uci = 0;
+};
+
+Dimensions read_dimensions(const std::string& path) {
+    Dimensions d;
+    io::open(units::kDim, path, io::Status::Old);
+    const io::Rd r = io::try_read(units::kDim, "(7i6)", d.forms, d.na, d.ntot, d.lines, d.stc, d.uce, d.uci);
+    if (r != io::Rd::Ok) io::stop_on(units::kDim, r);
+    io::close(units::kDim);
+    return d;
+}
+
+std::string words(int na, int ntot, int lines) {
+    return std::to_string(na) + " mots analysés, " + std::to_string(ntot) + " mots en tout, " +
+           std::to_string(lines) + " lignes du dictionnaire";
+}
+
+// "B1_donn" as Tvr_B1 writes it: the u.c.e. numbered 1, 2, 3 ... (a record
+// twice, or blank lines, break the run), their u.c.i. numbered 1, 2, 3 ...
+// in order, as many of each as "B1_dim" counts.
+void check_units(const UceTable& t, const std::string& donn, const std::string& dim_path, const Dimensions& dim) {
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const int e = t.number[i], expected = static_cast<int>(i) + 1;
+        if (e != expected) {
+            const bool twice = i > 0 && e == t.number[i - 1];
+            io::stop_damaged(donn, "u.c.e. n° " + std::to_string(e) + " à la place de la n° " +
+                                       std::to_string(expected) +
+                                       (twice ? " : un enregistrement en double" : e == 0 ? " : des lignes vides" : ""));
+        }
+        const int o = t.ordinal[i], before = i == 0 ? 0 : t.ordinal[i - 1];
+        if (o != before && o != before + 1)
+            io::stop_damaged(donn, "u.c.e. n° " + std::to_string(e) + " de l'u.c.i. n° " + std::to_string(o) +
+                                       " après l'u.c.i. n° " + std::to_string(before));
+    }
+    const int uce = static_cast<int>(t.size()), uci = t.size() == 0 ? 0 : t.ordinal.back();
+    if (uce != dim.uce || uci != dim.uci)
+        io::stop_disagreeing(donn, std::to_string(uce) + " u.c.e. de " + std::to_string(uci) + " u.c.i.", dim_path,
+                             std::to_string(dim.uce) + " u.c.e. de " + std::to_string(dim.uci) + " u.c.i.");
+}
+
 Inputs read_inputs(const std::string& folder) {
     Inputs in;
+    const std::string dim_path = folder + "B1_dim";
+    const Dimensions dim = read_dimensions(dim_path);
     io::open(units::kDonn, folder + "B1_donn", io::Status::Old);
     io::open(units::kDicb, folder + "B1_DICB", io::Status::Old);
     std::vector<int> line_of_form(kMaxItem + 1, 0);
@@ -230,19 +275,31 @@ Inputs read_inputs(const std::string& folder) {
     int kis = 0;
     const io::Rd r = b1::read_counted_table(units::kIs, 5, 50000, lines, kis);
     if (r != io::Rd::Ok) io::stop_on(units::kIs, r);
+    const std::string is_path = io::path_of(units::kIs);
     io::close(units::kIs);
+    if (kis != dim.forms)
+        io::stop_disagreeing(is_path, std::to_string(kis) + " formes", dim_path, std::to_string(dim.forms) + " formes");
     std::copy(lines.begin(), lines.end(), line_of_form.begin() + 1);
 
     in.counts = count_dicb(units::kDicb);
+    if (in.counts.na != dim.na || in.counts.ntot != dim.ntot || in.counts.lines != dim.lines)
+        io::stop_disagreeing(io::path_of(units::kDicb), words(in.counts.na, in.counts.ntot, in.counts.lines),
+                             dim_path, words(dim.na, dim.ntot, dim.lines));
     blank();
     io::write_list(io::Console, "Nombre de mots analysés     :", in.counts.na);
     io::write_list(io::Console, "Nombre de mots sup type \"r\" :", in.counts.supplementary);
     io::write_list(io::Console, "Nombre de mots sup type \"s\" :", in.counts.starred);
     io::write_list(io::Console, "Nombre total d'indicateurs:", in.counts.lines);
 
-    std::string head;
-    io::read(units::kDonn, "(a)", head);  // na, na + nr, nl: "B1_DICB" tells them again
+    // Its head repeats na, na + nr and nl.
+    int na = 0, ntot = 0, nl = 0;
+    const io::Rd rh = io::try_read(units::kDonn, "(3i5)", na, ntot, nl);
+    if (rh != io::Rd::Ok) io::stop_on(units::kDonn, rh);
+    const std::string donn = io::path_of(units::kDonn);
+    if (na != dim.na || ntot != dim.ntot || nl != dim.lines)
+        io::stop_disagreeing(donn, words(na, ntot, nl), dim_path, words(dim.na, dim.ntot, dim.lines));
     in.uce = read_uce(units::kDonn, line_of_form, in.counts);
+    check_units(in.uce, donn, dim_path, dim);
     return in;
 }
 

@@ -25,6 +25,7 @@ inline constexpr int kDicb = 41;   // "B1_DICB"
 inline constexpr int kIs = 42;     // "B1_is"
 inline constexpr int kTable = 43;  // "B2_donn." + k
 inline constexpr int kNuce = 44;   // "B2_nuce." + k
+inline constexpr int kDim = 45;    // "B1_dim"
 }  // namespace units
 
 using Lengths = std::array<int, kTables>;

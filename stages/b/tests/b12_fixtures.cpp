@@ -1,5 +1,6 @@
 #include "stages/b/tests/b12_fixtures.h"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/cp1252.h"
@@ -76,7 +77,8 @@ std::string StageA::a3_dicb() const {
     std::vector<std::string> lines;
     for (std::size_t w = 1; w <= reduced_.size(); ++w) {
         const Reduced& r = reduced_[w - 1];
-        const int fr = r.freq >= 0 ? r.freq : freq[w];
+        // Tvr_A3 writes a frequency beyond its four columns as 9999.
+        const int fr = std::min(r.freq >= 0 ? r.freq : freq[w], 9999);
         lines.push_back(rjust(static_cast<long>(w), 4) + rjust(fr, 4) + r.type + r.key + " " +
                         tvr::padded(r.text, 20));
     }

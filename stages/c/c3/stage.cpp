@@ -292,7 +292,7 @@ void AFC(tvr::StageContext& ctx) {
     fsx::remove(listing_name);
     if (!io::exists(dicb_name)) {
         out.con_free("AFC : Pas de fichier ", dicb_name);
-        stop("### C3: C2_DICB.suf est introuvable!");
+        stop(io::missing_message(dicb_name));
     }
     out.con_free(" A.F.C. de ", dicb_name);
 

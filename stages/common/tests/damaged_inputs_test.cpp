@@ -23,6 +23,9 @@ protected:
 
 std::string cp(std::string_view utf8) { return cp1252::from_source(utf8); }
 
+// What a stop of a file that a stage of the run writes says after its name.
+std::string again(char step) { return cp(" ; relancez l'analyse depuis l'étape ") + step; }
+
 // The message of the stop that `code` raises ("" when it raises none).
 std::string stopOf(const std::function<void()>& code) {
     try {
@@ -53,7 +56,7 @@ TEST_F(DamagedInputs, AnInputOpenedOldSaysWhatStandsInItsPlace) {
         std::string message;
     };
     const Case cases[] = {
-        {"A2_DICO", cp("### Fichier introuvable : ") + tmp.path("A2_DICO")},
+        {"A2_DICO", cp("### Fichier introuvable : ") + tmp.path("A2_DICO") + again('A')},
         {"a3_dicb", cp("### Fichier illisible : ") + tmp.path("A3_DICB") +
                         cp(" (fichier endommagé, beaucoup trop grand : ") + std::to_string(twoGigabytes) +
                         " octets)"},
@@ -102,13 +105,42 @@ TEST_F(DamagedInputs, ALastLineCutBeforeItsEndStopsTheStageWithTheFileNamed) {
         io::close_all();
         if (c.stops) {
             EXPECT_EQ(stop, cp("### Fichier endommagé : ") + tmp.path("A3_DICB") +
-                                cp(" (coupé : sa dernière ligne n'a pas de fin de ligne)"));
+                                cp(" (coupé : sa dernière ligne n'a pas de fin de ligne)") + again('A'));
         } else {
             EXPECT_EQ(stop, "");
         }
         // Files the stage opens otherwise (its trace, its report) are its
         // own to append to, whatever their last line.
         EXPECT_EQ(stopOf([&] { readAll(tmp.path("A3_DICB"), {io::Status::None}); }), "");
+    }
+}
+
+// An input that its writer always writes a record into (a head, a count,
+// a separator), found empty: the stop names it and the step to run again.
+// Files that may be empty, and those no stage writes, open as before.
+TEST_F(DamagedInputs, AnInputItsWriterNeverLeavesEmptyIsNamedWhenEmpty) {
+    struct Case {
+        const char* name;
+        char step;  // 0: it opens
+    };
+    const Case cases[] = {
+        {"A2_DICO", 'A'}, {"A2_num", 'A'}, {"A3_is", 'A'}, {"B1_donn", 'B'}, {"B1_dim", 'B'}, {"B2_donn.1", 'B'},
+        {"C2_TUCE.121", 'C'}, {"c2_tuce.$doc_", 'C'},
+        {"B1_tuce", 0}, {"D2_sccrm.121", 0}, {"C2_TUCI.121", 0}, {"Tvr_loc", 0}, {"B1_donn.0", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tmp.write(c.name, "");
+        const std::string stop = stopOf([&] { readAll(tmp.path(c.name)); });
+        io::close_all();
+        if (c.step != 0) {
+            EXPECT_EQ(stop, cp("### Fichier endommagé : ") + tmp.path(c.name) + " (vide)" + again(c.step));
+            // An optional input too: it is there.
+            EXPECT_EQ(stopOf([&] { io::try_open(3, tmp.path(c.name), {io::Status::Old}); }), stop);
+            io::close_all();
+        } else {
+            EXPECT_EQ(stop, "");
+        }
     }
 }
 

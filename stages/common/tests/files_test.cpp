@@ -221,7 +221,8 @@ TEST_F(Files, AWriteToAFileOpenedReadOnlyGivesTheSystemsReason) {
     ::close(pipe[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
-    EXPECT_NE(said.find(tmp.path("lu") + " : Permission denied"), std::string::npos) << said;
+    // In French, as the windows give it.
+    EXPECT_NE(said.find(tmp.path("lu") + " : acc\xE8s refus\xE9"), std::string::npos) << said;
     EXPECT_EQ(said.rfind("### ", 0), 0u) << said;
 }
 

@@ -114,7 +114,7 @@ struct ClassFile {
 
 int automatic_threshold(int nstc) { return std::clamp(nstc / 2000, 2, 50); }
 
-void read_forms_to_reduced(int unit, D1Tables& t) {
+int read_forms_to_reduced(int unit, D1Tables& t) {
     const std::vector<int> values = read_counted(unit, kMaxForms, "### D1: MUCE : B1_is > 50000 formes");
     std::fill(t.reduced_of_form.begin(), t.reduced_of_form.end(), 0);
     for (std::size_t f = 0; f < values.size(); ++f) {
@@ -122,6 +122,7 @@ void read_forms_to_reduced(int unit, D1Tables& t) {
         if (r < 0 || r > kMaxReducedForms) stop("### D1: MUCE : B1_is : numéro de racine > 3000");
         t.reduced_of_form[f + 1] = r;
     }
+    return static_cast<int>(values.size());
 }
 
 void read_reduced_classes(int unit, D1Tables& t) {
@@ -266,7 +267,7 @@ void MUCE(tvr::StageContext& ctx, D1Tables& t) {
     const std::string is = folder + "B1_is";
     require_input("B1_is", is);
     io::open(units::kIs, is, io::Status::Old);
-    read_forms_to_reduced(units::kIs, t);
+    const int forms = read_forms_to_reduced(units::kIs, t);
     io::close(units::kIs);
     const std::string dicb = folder + "C2_DICB." + suffix;
     require_input("C2_DICB", dicb);
@@ -323,6 +324,7 @@ void MUCE(tvr::StageContext& ctx, D1Tables& t) {
         io::close(units::kClassFile + n, true);
     }
 
+    const std::string dico = have_dico ? io::path_of(units::kDico) : std::string();
     if (have_dico) {
         read_forms(units::kDico, t);
         io::close(units::kDico);
@@ -333,6 +335,11 @@ void MUCE(tvr::StageContext& ctx, D1Tables& t) {
     io::read(units::kDonn, "(3i5)", skipped);
     io::write_list(io::Console, "Nombre de mots retenus                   :", t.nl);
     if (t.nl > kMaxForms) stop("### D1: MUCE : nl > 50000");
+    // The index of the forms counts every entry of the dictionary of forms:
+    // another count is a dictionary of another analysis, whose forms would
+    // stand in the units' text.
+    if (have_dico && t.nl != forms)
+        io::stop_disagreeing(dico, std::to_string(t.nl) + " formes", is, std::to_string(forms) + " formes");
 
     DonnRecord donn_record;
     BuiltUce u;  // one for every u.c.e.: its strings keep their room

@@ -13,8 +13,9 @@ namespace d1 {
 // raised to 2 and lowered to 50.
 int automatic_threshold(int nstc);
 
-// "B1_is" into the form-to-reduced-form table (from an open unit).
-void read_forms_to_reduced(int unit, D1Tables& t);
+// "B1_is" into the form-to-reduced-form table (from an open unit); returns
+// its count of forms.
+int read_forms_to_reduced(int unit, D1Tables& t);
 // The key digit and class of every analysed reduced form of "C2_DICB." (from
 // an open unit); lines of type "r" or "s" are passed over.
 void read_reduced_classes(int unit, D1Tables& t);

@@ -144,10 +144,21 @@ void SSR2(tvr::StageContext& ctx) {
     std::size_t next = 0;
     int k = 0, uce = 0, uce_class = 0;
     io::Text field(kWordField);
+    int runs = 0;
     while (io::read_more(units::kSccrm, "(Z1,i4,z3,A24)", k, uce, uce_class, field)) {
+        ++runs;
         for (const std::string& h : headers_before(lets, next, uce)) io::write(units::kScm, "(a)", h);
         io::write(units::kScm, "(a)", ECRIT_SCM(field, uce_class, uce, words));
     }
+    // Both files hold the segments that Tvr_D21 counted in the trace, one a
+    // line: fewer or more are files of another run, or cut.
+    const long counted = ctx.traced("$D23");
+    const auto check_count = [&](int unit, int lines) {
+        if (counted >= 0 && lines != counted)
+            io::stop_disagreeing(io::path_of(unit), std::to_string(lines) + " segments", ctx.trace_path(),
+                                 "Tvr_D21 y a compté " + std::to_string(counted) + " segments");
+    };
+    check_count(units::kSccrm, runs);
 
     // Segments by class: the runs come sorted by class and words.
     std::string group;
@@ -176,6 +187,7 @@ void SSR2(tvr::StageContext& ctx) {
         }
         ++n;
     }
+    check_count(units::kSccr, lines_read);
     write_group();
     if (lines_read > 0) io::write_list(io::Console, "nombre de segments répertoriés :", total, lines_read);
     io::write_list(io::Console, "Nombre de SR :", written);

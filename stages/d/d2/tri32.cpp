@@ -43,7 +43,7 @@ void TRI32() {
     const std::string path = c1.analysis_folder() + target->file;
     io::write_list(io::Console, "Fichier à trier : ", path);
     io::write_list(io::Console, "Tri de la colonne ", target->first, " à ", target->last);
-    if (!io::exists(path)) stop("### D2: Le fichier est introuvable...");
+    if (!io::exists(path)) stop(io::missing_message(path));
 
     io::open(units::kSort, path, io::Status::Old);
     std::vector<std::string> lines;

@@ -48,7 +48,7 @@ void TRI64() {
     io::write_list(io::Console, " Les chaînes sont tronquées à 64 caractères  ");
     io::write(io::Console, "(a)", "");
     tvr::NOM_DOS("D2");
-    if (!io::exists(path)) stop("### D2: Le fichier est introuvable...");
+    if (!io::exists(path)) stop(io::missing_message(path));
 
     io::open(units::kSort, path, io::Status::Old);
     std::vector<std::string> lines;

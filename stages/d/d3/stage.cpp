@@ -137,7 +137,7 @@ void CAH_CL(tvr::StageContext& ctx) {
     const std::string dicb = folder + "C2_DICB." + suffix;
     if (!io::exists(dicb)) {
         out.con_free(" Pas de C.A.H. car le fichier C2_DICB.", suffix, " n'existe pas...");
-        stop("### D3: CAH_CL : Fichier introuvable");
+        stop(io::missing_message(dicb));
     }
     D3Inputs in;
     in.dic = read_dicb(dicb);

@@ -29,7 +29,7 @@ std::string trimmed(std::string s) {
 
 // The control files of the cumul mode come from a procedure outside the
 // system, and end with "$": their last line may lack its line end.
-constexpr io::OpenOptions kOutsideFile{.status = io::Status::Old, .open_last_line = true};
+constexpr io::OpenOptions kOutsideFile = io::kWrittenByHand;
 
 std::string first_line(const std::string& path, int width) {
     std::string line;

@@ -200,7 +200,7 @@ void D5b(tvr::StageContext& ctx) {
 
     // Also written by a procedure outside the system: its last line may
     // lack its line end.
-    io::open(kIn, "TVR_cumul", io::OpenOptions{.status = io::Status::Old, .open_last_line = true});
+    io::open(kIn, "TVR_cumul", io::kWrittenByHand);
     io::open(kOut, analysis + "D5_CUMUL", io::Status::Replace);
     HeldOutput out(kOut);
     std::vector<char> written(kMaxUnits + 1, 0);

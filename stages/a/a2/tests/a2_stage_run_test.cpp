@@ -164,6 +164,25 @@ TEST_F(A2Run, A21StopsWithoutItsInputOrWithTooFewOccurrences) {
     EXPECT_EQ(stop_line(), "### A2: Erreur dans la valeur du paramètre A21 !");
 }
 
+// The coded segments are as many as Tvr_A1 counted in the trace: a file of
+// another corpus, or one cut at a line end, is named with the trace.
+TEST_F(A2Run, A21StopsOnCodedSegmentsOtherThanTvrA1Counted) {
+    for (int counted : {3, 4}) {
+        SCOPED_TRACE(counted);
+        box.write_lines("TVR_t_essai.pl", {io::format("(1H$,a,i6,1x,a)", "A13", counted, "Nombre de S.T.C.")});
+        box.remove("A21#");
+        if (counted == 3) {
+            EXPECT_EQ(run21(), 0) << stop_line();
+            continue;
+        }
+        EXPECT_NE(run21(), 0);
+        EXPECT_EQ(stop_line(), "### Fichiers de deux analyses différentes : " + box.corpus_folder() +
+                                   "A1_STC (3 segments de texte) et " + box.path("TVR_t_essai.pl") +
+                                   " (Tvr_A1 y a compté 4 segments de texte) ; relancez l'analyse depuis l'étape A");
+        EXPECT_TRUE(box.exists("A21#"));
+    }
+}
+
 TEST_F(A2Run, AnInitialDictionaryGivesTheFinalLayoutAtOnce) {
     const std::string chat = "    1    9    4 " + a2::pad("chat", 20) + "chat";
     corpus_file("DICIN", {chat});

@@ -298,7 +298,7 @@ TEST_F(A3Run, StopsWithoutItsInputs) {
     EXPECT_EQ(stop_line(), "### A3: TVR_CLE est introuvable!");
     EXPECT_TRUE(box.exists("A3#"));
     // A copy of the key list in the corpus folder is used first.
-    box.write_lines(box.corpus_folder() + "TVR_CLE", {"  1 Formes", "N 1 Noms"});
+    box.write_lines(box.corpus_folder() + "TVR_CLE", {"  1 Formes", "N 1 Noms", "$"});
     EXPECT_EQ(run(), 0) << stop_line();
     box.remove(box.corpus_folder() + "A2_DICO");
     EXPECT_NE(run(), 0);

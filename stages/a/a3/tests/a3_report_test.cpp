@@ -92,4 +92,36 @@ TEST_F(A3Report, TheKeyListThenTheCountsOfTheDictionary) {
                                                           }));
 }
 
+// A key list without its closing "$" was cut (by a disk that was full, an
+// editor that saved a part): its keys after the cut would silently count
+// as rejected. The stage names the file, whether the set's or the user's
+// copy in the corpus folder, and writes no dictionary.
+TEST_F(A3Report, AKeyListWithoutItsClosingDollarLineStopsTheStage) {
+    struct Case {
+        const char* what;
+        std::string file;
+        std::vector<std::string> lines;
+    };
+    // The set's list is named from the program folder, the stage's own.
+    const std::string own = box.corpus_folder() + "Tvr_cle";
+    const Case cases[] = {
+        {"cut after its second line", "TVR/TVR_CLE", {"  1 Formes non reconnues", "N 1 Noms"}},
+        {"its first line only", "TVR/TVR_CLE", {"  1 Formes non reconnues"}},
+        {"the user's copy, cut inside a line", own, {"  1 Formes non reconnues", "N 1 No"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes;
+        for (const std::string& l : c.lines) bytes += l + "\r\n";
+        if (c.file == own) bytes.resize(bytes.size() - 2);  // as an editor saves it
+        box.write_file(c.file, bytes);
+        box.remove("A3#");
+        EXPECT_EQ(box.run_in_process(tvr::stage_info("A3"), a3::work), 1);
+        EXPECT_EQ(box.stop_message(), cp1252::from_source("### Fichier endommagé : " + c.file +
+                                                          " (coupé : la liste des clés n'a pas sa ligne finale \"$\")"));
+        EXPECT_FALSE(box.exists(box.corpus_folder() + "A3_DICB"));
+        box.remove(own);
+    }
+}
+
 }  // namespace

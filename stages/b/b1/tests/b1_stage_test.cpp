@@ -476,7 +476,9 @@ const StopCase kStops[] = {
          box.write_file(box.corpus_folder() + "A2_num",
                         b12test::crlf({"   -1", "       1", "99999", "       0", "   23"}));
      },
-     "### B1 : erreur dans A2_num", "B1#"},
+     "### Fichiers de deux analyses différentes : {corpus}A2_num (la forme n° 23) et {corpus}A3_is (22 formes) ; "
+     "relancez l'analyse depuis l'étape A",
+     "B1#"},
     {"uce_of_more_than_2000_items",
      [](StageSandbox& box, B1Fields&) {
          StageA a = small_corpus();
@@ -576,7 +578,11 @@ TEST_P(B1Stops, EndTheStageWithTheirMessage) {
     c.prepare(box, f);
     plan(f);
     EXPECT_EQ(run(), 1);
-    EXPECT_EQ(box.stop_message(), cp(c.message));
+    // "{corpus}" stands for the corpus folder of the sandbox.
+    std::string message = c.message;
+    for (std::size_t at; (at = message.find("{corpus}")) != std::string::npos;)
+        message.replace(at, 8, box.corpus_folder());
+    EXPECT_EQ(box.stop_message(), cp(message));
     EXPECT_TRUE(box.exists(c.marker));
     EXPECT_FALSE(box.exists("B1$"));
 }

@@ -108,18 +108,80 @@ TEST_F(TridicbFiles, LeavesTheDictionaryOfAnEarlierAnalysisAsItIs) {
     EXPECT_EQ(box.read_lines(earlier), lines);
 }
 
+// Lines that Tvr_A3 never writes, or a count of lines other than the one it
+// put in the trace: the dictionary is named before it is sorted or used,
+// and left as it is.
+TEST_F(TridicbFiles, StopsOnADictionaryTvrA3CouldNotHaveWritten) {
+    const std::string path = box.corpus_folder() + "A3_DICB";
+    const std::string again = " ; relancez l'analyse depuis l'étape A";
+    const std::vector<std::string> good = {dic(1, 'a', "", "chat"), dic(2, 'a', "", "souris"),
+                                           dic(3, 's', "", "*suj_1")};
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::vector<std::string> trace;  // besides the operation line
+        std::string says;                // "" : no stop
+    };
+    const std::string traced3 = "$A35 Nombre de lignes de DICB    :    3";
+    const Case cases[] = {
+        {"as written", good, {traced3}, ""},
+        {"without a count in the trace", good, {}, ""},
+        {"a negative number", {dic(1, 'a', "", "chat"), dic(-32, 'a', "", "souris"), dic(3, 's', "", "*suj_1")},
+         {}, "### Fichier endommagé : " + path + " (ligne 2 : numéro -32 hors de 1 à 3)" + again},
+        {"a number beyond its lines", {dic(1, 'a', "", "chat"), dic(4, 'a', "", "souris"), dic(3, 's', "", "*suj_1")},
+         {}, "### Fichier endommagé : " + path + " (ligne 2 : numéro 4 hors de 1 à 3)" + again},
+        {"a negative frequency", {dic(1, 'a', "", "chat"), dic(2, 'a', "", "souris", -32), dic(3, 's', "", "*suj_1")},
+         {}, "### Fichier endommagé : " + path + " (ligne 2 : fréquence -32 hors de 0 à 9999)" + again},
+        {"a frequency too wide for its field",
+         {dic(1, 'a', "", "chat"), "   22147483648a     souris", dic(3, 's', "", "*suj_1")}, {},
+         "### Fichier endommagé : " + path + " (ligne 2 : la fréquence déborde sur le type)" + again},
+        {"a line twice", {dic(1, 'a', "", "chat"), dic(2, 'a', "", "souris"), dic(2, 'a', "", "souris")}, {},
+         "### Fichier endommagé : " + path + " (ligne 3 : numéro 2 déjà à la ligne 2)" + again},
+        {"fewer lines than Tvr_A3 wrote", {dic(1, 'a', "", "chat"), dic(2, 'a', "", "souris")}, {traced3},
+         "### Fichiers de deux analyses différentes : " + path + " (2 lignes) et " +
+             box.path("TVR_t_essai.pl") + " (Tvr_A3 y a écrit 3 lignes)" + again},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> trace = {tvr::testing::StageSandbox::operation_trace_line("B1")};
+        trace.insert(trace.end(), c.trace.begin(), c.trace.end());
+        box.write_batch_run(trace);
+        box.write_lines(path, c.lines);
+        std::string stop, marker;
+        run(&stop, &marker);
+        EXPECT_EQ(stop, b12test::cp(c.says));
+        if (!c.says.empty()) {
+            EXPECT_EQ(marker, "");  // the stage's own
+            EXPECT_EQ(box.read_lines(path), c.lines);
+        }
+    }
+}
+
 TEST_F(TridicbFiles, StopsWithoutItsDictionaryOrWithTooManyLines) {
     std::string stop, marker;
     run(&stop, &marker);
     EXPECT_EQ(stop, "### TRIDICB: DICB est introuvable !");
     EXPECT_EQ(marker, "SP#");
 
+    // The sort takes 10000 lines: as many as the dictionary of an earlier
+    // analysis may hold, one more than Tvr_A3 writes into "A3_DICB".
     std::vector<std::string> lines;
     for (int i = 1; i <= 10000; ++i) lines.push_back(dic(i, 'a', "", "f" + std::to_string(i)));
-    box.write_lines(box.corpus_folder() + "A3_DICB", lines);
+    b12test::B1Fields f;
+    f.folder = '1';
+    f.suffix = "121";
+    box.set_par_line(b12test::b1_line(f));
+    box.write_lines(box.corpus_folder() + "&&_1/C2_DICB.121", lines);
     stop.clear();
     EXPECT_EQ(run(&stop).size(), 10000u);
     EXPECT_EQ(stop, "");
+    box.set_par_line(b12test::b1_line(b12test::B1Fields{}));
+    box.write_lines(box.corpus_folder() + "A3_DICB", lines);
+    run(&stop, &marker);
+    EXPECT_EQ(stop, b12test::cp("### Fichier endommagé : " + box.corpus_folder() +
+                                "A3_DICB (10000 lignes, où Tvr_A3 en écrit 9999 au plus) ; relancez l'analyse "
+                                "depuis l'étape A"));
+    EXPECT_EQ(marker, "");
 
     lines.push_back(dic(10001, 'a', "", "encore"));
     box.write_lines(box.corpus_folder() + "A3_DICB", lines);

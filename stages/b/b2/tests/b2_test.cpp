@@ -187,6 +187,9 @@ public:
                         "\r\n";
         }
         box.write_file(f + "B1_donn", donn);
+        // The totals of the files above, as Tvr_B1 writes them.
+        const int uci = uce.empty() ? 0 : uce.back().ordinal;
+        box.write_lines(f + "B1_dim", {ints({9 + nl, na, na + 1, nl, 0, static_cast<int>(uce.size()), uci}, 6)});
     }
 
     int run() { return box.run_in_process(tvr::stage_info("B2"), b2::work); }
@@ -339,5 +342,85 @@ TEST_P(B2Stops, EndTheStageWithTheirMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, B2Stops, ::testing::ValuesIn(kStops),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Files of Tvr_B1 that it could not have written together (a record twice,
+// blank lines, a file of another analysis beside the others): the stage
+// stops before any table and names them, with the step to run again.
+TEST_F(B2Stage, InputsThatTvrB1CouldNotHaveWrittenStopTheStageNamingThem) {
+    const std::string f = box.analysis_folder();
+    const std::string again = " ; relancez l'analyse depuis l'étape B";
+    const std::string dimSays = " et " + f + "B1_dim (";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a record twice",
+         [&] {
+             std::vector<Uce> u = uce_of_three(12);
+             u.insert(u.begin() + 5, u[4]);
+             write_b1(20, u);
+         },
+         "### Fichier endommagé : " + f + "B1_donn (u.c.e. n° 5 à la place de la n° 6 : un enregistrement en double)" +
+             again},
+        {"three blank lines at its end",
+         [&] {
+             write_b1(20, uce_of_three(12));
+             box.write_file(f + "B1_donn", box.read_file(f + "B1_donn") + "\r\n\r\n\r\n");
+         },
+         "### Fichier endommagé : " + f + "B1_donn (u.c.e. n° 0 à la place de la n° 13 : des lignes vides)" + again},
+        {"u.c.i. out of order",
+         [&] {
+             std::vector<Uce> u = uce_of_three(12, false);
+             u[6].ordinal = 9;
+             write_b1(20, u);
+         },
+         "### Fichier endommagé : " + f + "B1_donn (u.c.e. n° 7 de l'u.c.i. n° 9 après l'u.c.i. n° 6)" + again},
+        {"empty", [&] { write_b1(20, uce_of_three(12)); box.write_file(f + "B1_donn", ""); },
+         "### Fichier endommagé : " + f + "B1_donn (vide)" + again},
+        {"B1_dim of another analysis",
+         [&] {
+             write_b1(20, uce_of_three(12));
+             box.write_lines(f + "B1_dim", {ints({31, 20, 21, 22, 0, 712, 1}, 6)});
+         },
+         "### Fichiers de deux analyses différentes : " + f + "B1_donn (12 u.c.e. de 1 u.c.i.)" + dimSays +
+             "712 u.c.e. de 1 u.c.i.)" + again},
+        {"the head of B1_donn of another analysis",
+         [&] {
+             write_b1(20, uce_of_three(12));
+             const std::string donn = box.read_file(f + "B1_donn");
+             box.write_file(f + "B1_donn", ints({30, 31, 32}, 5) + donn.substr(donn.find('\n')));
+         },
+         "### Fichiers de deux analyses différentes : " + f +
+             "B1_donn (30 mots analysés, 31 mots en tout, 32 lignes du dictionnaire)" + dimSays +
+             "20 mots analysés, 21 mots en tout, 22 lignes du dictionnaire)" + again},
+        {"B1_DICB that lost its last line",
+         [&] {
+             write_b1(20, uce_of_three(12));
+             Lines dicb = box.read_lines(f + "B1_DICB");
+             dicb.pop_back();
+             box.write_lines(f + "B1_DICB", dicb);
+         },
+         "### Fichiers de deux analyses différentes : " + f +
+             "B1_DICB (20 mots analysés, 21 mots en tout, 21 lignes du dictionnaire)" + dimSays +
+             "20 mots analysés, 21 mots en tout, 22 lignes du dictionnaire)" + again},
+        {"B1_is of another analysis",
+         [&] {
+             write_b1(20, uce_of_three(12));
+             box.write_lines(f + "B1_dim", {ints({40, 20, 21, 22, 0, 12, 1}, 6)});
+         },
+         "### Fichiers de deux analyses différentes : " + f + "B1_is (31 formes)" + dimSays + "40 formes)" + again},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        lengths({3});
+        EXPECT_EQ(run(), 1);
+        EXPECT_EQ(box.stop_message(), cp(c.message));
+        EXPECT_FALSE(box.exists(f + "B2_donn.1"));
+        box.remove("B2#");
+    }
+}
 
 }  // namespace

@@ -237,8 +237,8 @@ TEST_F(C3Stage, StopsOfTheStage) {
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"no C2_DICB.", [](C3Box& x) { x.box.remove(x.analysis("C2_DICB.121")); },
-         "### C3: C2_DICB.suf est introuvable!"},
+        // (the message names the file: below)
+        {"no C2_DICB.", [](C3Box& x) { x.box.remove(x.analysis("C2_DICB.121")); }, nullptr},
         {"more than 3000 rows",
          [](C3Box& x) {
              std::vector<Word> words;
@@ -275,7 +275,9 @@ TEST_F(C3Stage, StopsOfTheStage) {
         x.write_dicb(c3test::standard_words(4));
         c.setup(x);
         EXPECT_NE(x.run(), 0) << c.name;
-        EXPECT_TRUE(tvr::testing::run_stopped_with(x.box, c.message, "C3#")) << c.name;
+        const std::string missing =
+            "### Fichier introuvable : " + x.analysis("C2_DICB.121") + " ; relancez l'analyse depuis l'\xE9tape C";
+        EXPECT_TRUE(tvr::testing::run_stopped_with(x.box, c.message ? c.message : missing.c_str(), "C3#")) << c.name;
         // No listing cut short stays behind.
         EXPECT_FALSE(x.box.exists(x.listing_name())) << c.name;
     }

@@ -89,4 +89,48 @@ TEST_F(D2Test, MinimumNumberOfOccurrencesWithinAClass) {
     }
 }
 
+// The two segment files that Tvr_D24 reads hold one line per segment that
+// Tvr_D21 counted in the trace: emptied, or short of a line (a disk that was
+// full, a file of another run), they are named with the trace.
+TEST_F(D2Test, SegmentFilesShortOfTheTracedCountStopD24) {
+    write_dicb(30);
+    std::vector<Phrase> p;
+    std::map<int, std::pair<int, int>> classes;
+    for (int u = 1; u <= 7; ++u) {
+        p.push_back({u, {1, 2, 3}});
+        classes[u] = {u <= 2 ? 2 : 4, u <= 2 ? 2 : 4};
+    }
+    write_tuce(classes);
+    write_let({{1, "1 *a"}});
+    set_d21(0);
+    write_couples(p);
+    for (const char* stage : {"D21", "D22", "D23"}) ASSERT_EQ(run(stage), 0) << stage << box.verif();
+    const std::vector<std::string> sccr = lines("D2_sccr.121"), sccrm = lines("D2_sccrm.121");
+    ASSERT_EQ(sccr.size(), sccrm.size());
+    ASSERT_GT(sccr.size(), 1u);
+    const std::string runs = std::to_string(sccr.size());
+    struct Case {
+        const char* what;
+        const char* file;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"D2_sccrm emptied", "D2_sccrm.121", {}},
+        {"D2_sccr short of its last line", "D2_sccr.121", {sccr.begin(), sccr.end() - 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        box.write_lines(analysis("D2_sccr.121"), sccr);
+        box.write_lines(analysis("D2_sccrm.121"), sccrm);
+        box.write_lines(analysis(c.file), c.lines);
+        box.remove("D24#");
+        EXPECT_EQ(run("D24"), 1);
+        const std::string expected = "### Fichiers de deux analyses différentes : " + analysis(c.file) + " (" +
+                                     std::to_string(c.lines.size()) + " segments) et " + box.path("TVR_t_essai.pl") +
+                                     " (Tvr_D21 y a compté " + runs + " segments)";
+        EXPECT_EQ(stop_message(), d2test::cp(expected.c_str()));
+        EXPECT_TRUE(box.exists("D24#"));
+    }
+}
+
 }  // namespace

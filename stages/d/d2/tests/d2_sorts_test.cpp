@@ -102,7 +102,7 @@ TEST_F(Tri32, File19MissingEmptyOrUnknownStops) {
 TEST_F(Tri32, MissingFileStops) {
     box.write_lines("file_19", {"D2_sccr2"});
     EXPECT_EQ(run("D23"), 1);
-    EXPECT_EQ(stop_message(), "### D2: Le fichier est introuvable...");
+    EXPECT_EQ(stop_message(), "### Fichier introuvable : " + analysis("D2_sccr.121"));
     EXPECT_TRUE(marker("SP#"));
 }
 

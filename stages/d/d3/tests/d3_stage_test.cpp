@@ -223,7 +223,7 @@ TEST_F(D3Stage, Stops) {
         const char* message;
     };
     const Case cases[] = {
-        {"no class dictionary", "   5   a   2", "C2_DICB.121", "### D3: CAH_CL : Fichier introuvable"},
+        {"no class dictionary", "   5   a   2", "C2_DICB.121", ""},  // names the file: below
         {"type of words making a path", "   5   /   2", nullptr,
          "### D3: CAH_CL : Param\xE8tre D32 incorrect"},
         {"no table of u.c.e.", "   5   a   2", "C2_TUCE.121", nullptr},
@@ -235,7 +235,11 @@ TEST_F(D3Stage, Stops) {
         set_d3_line(c.d3);
         box.remove("D3#");
         EXPECT_EQ(run(), 1) << c.name;
-        EXPECT_TRUE(tvr::testing::run_stopped_with(box, c.message, "D3#")) << c.name;
+        const std::string missing = c.message && !*c.message ? "### Fichier introuvable : " + analysis(c.missing) +
+                                                                   " ; relancez l'analyse depuis l'\xE9tape C"
+                                                             : std::string();
+        EXPECT_TRUE(tvr::testing::run_stopped_with(box, missing.empty() ? c.message : missing.c_str(), "D3#"))
+            << c.name;
         EXPECT_FALSE(box.exists("D3$")) << c.name;
     }
 }
