@@ -130,20 +130,48 @@ class English(common.SetGenerator):
             v, fs = ln.split(":")
             extra[v] = fs.split()
         keys = hand_pairs("en", "irregular_keys.txt")
+        # the words each form belongs to (WordNet's lemmas and their forms)
+        owners = collections.defaultdict(set)
+        for w, d in self.words.items():
+            for p, fs in d.items():
+                for f in fs:
+                    owners[f].add((w, p))
         irr = {}
         for b, fs in exc.items():
             if not b.isalpha() or not b.islower():
                 continue
-            odd = {f for f in fs if f not in (past(b), ing(b), third(b), b + b[-1] + "ed",
+            # (a line that gives a lemma as its own form, "taxis taxis",
+            # "bed bed", says nothing odd)
+            odd = {f for f in fs if f not in (b, past(b), ing(b), third(b), b + b[-1] + "ed",
                                                b + b[-1] + "ing")}
             if odd:
                 # a verb with an odd form may keep a regular past beside it
-                # ("wrought" and "worked"): taken when some text shows it
+                # ("wrought" and "worked"): taken when some text shows it and
+                # it is no form of another word ("bed" is not a past of "be",
+                # "seed" none of "see", "singed" is "singe")
                 reg = {f for f in (past(b), b + b[-1] + "ed") if f not in fs
-                       and (self.freq.get(f, 0) or self.gen.get(f, 0))}
+                       and (self.freq.get(f, 0) or self.gen.get(f, 0))
+                       and not {w for w, _ in owners.get(f, ())} - {b}}
                 irr[b] = sorted({b, third(b), ing(b)} | fs | reg)
         for v, fs in extra.items():
             irr[v] = sorted(set(irr.get(v, [])) | set(fs))
+        # a form that is also a noun or an adjective stays with the verb only
+        # where it is a verb more often than not: in the tune part of the
+        # hand-tagged text when it shows the form three times or more, else
+        # in SemCor's counts of the verb against those of the nouns and
+        # adjectives ("pen", "shoe", "honey", "grave" are not verbs; "saw",
+        # "found", "rose" are)
+        def verb_more(f, b):
+            nominal = {(w, p) for w, p in owners.get(f, ()) if p in "NA"}
+            if not nominal:
+                return True
+            tv = self.usage.count(f, "VERB", "AUX")
+            tn = self.usage.count(f, "NOUN", "ADJ")
+            if tv + tn >= 3:
+                return tv > tn
+            return self.semcor[(b, "V")] >= sum(self.semcor[k] for k in nominal) and self.semcor[(b, "V")] > 0
+        irr = {b: [f for f in fs if b in keys or verb_more(f, b)] for b, fs in irr.items()}
+        irr = {b: fs for b, fs in irr.items() if fs}
         score = {b: self.semcor[(b, "V")] + sum(self.freq.get(f, 0) + self.gen.get(f, 0) for f in fs)
                  for b, fs in irr.items()}
         ranked = sorted(irr, key=lambda b: (b not in keys, -score[b], b))[:MAX_VERBS]
@@ -155,7 +183,10 @@ class English(common.SetGenerator):
                     continue
                 if f not in self.mo_forms and encodable(f):
                     taken.setdefault(f, n)
-        self.irregular = set(ranked)
+        # the verbs whose own spelling the table keeps: the usual forms leave
+        # them out; the others ("pen", whose "penned" alone is a verb form
+        # here) are words of the usual forms
+        self.irregular = {b for n, b in enumerate(ranked, 1) if taken.get(b) == n}
         self.vi_forms = set(taken)
         vi_lines = [f"{n:3d} {keys.get(b, 'V')} {b}" for n, b in enumerate(ranked, 1)]
         fvi_lines = [f"{n:3d}{f}" for f, n in sorted(taken.items(), key=lambda kv: (bkey(kv[0]), kv[1]))]
@@ -169,7 +200,7 @@ class English(common.SetGenerator):
         write_lines(os.path.join(self.out, "Tvr_svr"), [" s es ed ing ", " d ", " s es ed ing ", " d "])
         self.log("Tvr_vi:", len(ranked), "irregular verbs of", len(irr), "| Tvr_fvi:", len(fvi_lines),
                  "forms | gates", vi.gates.kw_count, vi.gates.kww_count, "| Tvr_vr: empty")
-        left = sorted(set(irr) - self.irregular, key=lambda b: (-score[b], b))
+        left = sorted(set(irr) - set(ranked), key=lambda b: (-score[b], b))
         self.log("  irregular verbs left out (lowest counts):", ", ".join(left[:15]))
 
 
@@ -338,9 +369,17 @@ class English(common.SetGenerator):
                 # (a word whose stem may be as short as this one)
                 if any(scores[o] > scores[w] and len(o) - 2 <= len(stem) for f in other for o in owner[f] - {w}):
                     continue
+                # nor a form a more frequent word's entry already takes
+                # ("wives" is the plural of "wife" before the verb "wive")
+                if takes(entry, known, stem) & covered - want:
+                    continue
                 if letter in NOUN_CLASSES:
+                    # through the possessive endings, only the form of a word
+                    # twenty times rarer: "man's" reads as "man", not as
+                    # "mane", "war's" as "war", not as "ware"
                     twin = PLAIN_TWIN.get(letter)
-                    if other - (takes(f"{key} {stem}<{twin}", known, stem) if twin else set()):
+                    rest = other - (takes(f"{key} {stem}<{twin}", known, stem) if twin else set())
+                    if any(20 * scores[o] > scores[w] for f in rest for o in owner[f] - {w}):
                         continue
                 return (key, f"{stem}<{letter}", stem)
             return None
@@ -403,7 +442,16 @@ class English(common.SetGenerator):
                 cand = set()
                 new = []
             left = shown(every - cand)
-            new += [(key, f, f, 1) for f in sorted(left)]
+            for f in sorted(left):
+                # a noun's form of its own ("men", "feet") keeps its
+                # possessive ("men's" looked up as "mene"): class m holds
+                # the empty ending and "e"
+                e = f"{key} {f}<m"
+                if key == "N" and f in d["N"] and not takes(e, known, f) - {f} \
+                        and not takes(e, protected, f):
+                    new.append((key, f"{f}<m", f, 1))
+                else:
+                    new.append((key, f, f, 1))
             if left & set(d.get("N", ())) and len(main) > 1:
                 splits += 1
             main = cand | left
@@ -433,6 +481,10 @@ class English(common.SetGenerator):
             labels |= labs
             firsts |= {l[0] for l in labs}
             covered |= main | verb_part | set(split)
+            # and the forms of other words its stems take
+            for k, text, stem, _ in new:
+                if "<" in text:
+                    covered |= takes(f"{k} {text}", known, stem)
         # a longer stem first; a split entry or a verb's past before the
         # other entry of its stem
         entries.sort(key=lambda e: (bkey(e[2][:2]), -len(e[2]), e[3], bkey(e[1])))

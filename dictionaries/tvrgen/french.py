@@ -95,17 +95,6 @@ class Verbs:
                 out.append(f)
         return out
 
-    def slots(self, inf):
-        """form -> set of (mood, tense, person) it fills."""
-        t = self.verbs[inf]
-        term = t.split(":")[1]
-        rad = inf[: len(inf) - len(term)]
-        out = collections.defaultdict(set)
-        for mood, tense, person, e in self.tpl[t]:
-            if rad + e:
-                out[rad + e].add((mood, tense, person))
-        return out
-
     def participles(self, inf):
         t = self.verbs[inf]
         term = t.split(":")[1]
@@ -175,60 +164,15 @@ class French(common.SetGenerator):
             for f in fs:
                 self.verb_of[f].add(inf)
         # evidence of a verb in each text: the count of its forms that are
-        # nothing else; how verb uses spread over tenses and persons there;
-        # then each verb's expected count for each form
-        vslots = {inf: self.verbs.slots(inf) for inf in self.verbs.verbs}
-        self.vcount, self.expected = {}, {}
-        for name, counts in (("doc", self.freq), ("gen", self.gen)):
-            self.vcount[name], self.expected[name] = self.verb_estimate(counts, vslots, name == "gen")
+        # nothing else
+        self.vcount = {name: {inf: sum(counts.get(f, 0) for f in fs
+                                       if f not in self.nominal and len(self.verb_of[f]) == 1)
+                              for inf, fs in self.vforms.items()}
+                       for name, counts in (("doc", self.freq), ("gen", self.gen))}
         self.all_forms = sorted(set(self.nominal) | set(self.verb_of))
         # how hand-tagged text uses the forms (the part that tunes the
         # generator; the other part only measures it)
         self.tb = Usage("fr", "tune")
-        # the nouns of each form that a verb shares: decided as a whole
-        self.noun_of = collections.defaultdict(list)
-        for (lemma, pos), forms in sorted(self.lemma_forms.items()):
-            if pos == "N" and any(f in self.verb_of for f in forms):
-                for f in forms:
-                    self.noun_of[f].append(lemma)
-        self.noun_cache = {}
-
-    def verb_estimate(self, counts, vslots, dialogue=False):
-        """Each verb's use (the count of its forms that are nothing else)
-        and its expected count for each of its forms.  In dialogue (the
-        everyday list comes from film subtitles) "tu" is far more frequent
-        than in the interviews and press the sets serve: there the forms
-        of the second person singular expect nothing, so that "annonces"
-        and "charges" stay plural nouns."""
-        vcount = {inf: sum(counts.get(f, 0) for f in fs
-                           if f not in self.nominal and len(self.verb_of[f]) == 1)
-                  for inf, fs in self.vforms.items()}
-        # the shares leave out être and avoir: their present forms, met far
-        # more often than any verb's, would make every other tense of every
-        # other verb look rare (an infinitive such as "manger" would go to
-        # the noun)
-        share = collections.Counter()
-        for inf, sl in vslots.items():
-            if inf in AUX:
-                continue
-            for f, ss in sl.items():
-                if f in self.nominal or len(self.verb_of[f]) != 1:
-                    continue
-                for s in ss:
-                    share[s] += counts.get(f, 0) / len(ss)
-        tot = sum(share.values()) or 1
-        share = {s: v / tot for s, v in share.items()}
-        expected = collections.Counter()
-        for inf, sl in vslots.items():
-            known = sum(share.get(s, 0) for f, ss in sl.items()
-                        if f not in self.nominal and len(self.verb_of[f]) == 1 for s in ss)
-            if known <= 0 or vcount[inf] == 0:
-                continue
-            total = vcount[inf] / known
-            for f, ss in sl.items():
-                expected[f] += total * sum(share.get(s, 0) for s in ss
-                                           if not (dialogue and second_singular(s)))
-        return vcount, expected
 
     def met(self, form):
         return self.freq.get(form, 0) + self.gen.get(form, 0) > 0
@@ -239,71 +183,35 @@ class French(common.SetGenerator):
         return self.vcount["doc"].get(inf, 0) + self.vcount["gen"].get(inf, 0)
 
     def noun_wins(self, form):
-        """A form that is a noun or adjective and a verb form: which reading
-        the usual forms take.  Each verb's use is estimated, in the counting
-        text and in everyday language, from its forms that are nothing but
-        verb forms, spread over tenses and persons as verbs are in each; the
-        noun wins when the form is met, in both together, more often than
-        twice what its verbs would give it in the counting text and four
-        times what they would give it in everyday language (a rare verb never takes a frequent
-        noun: "retraite" is not "retrait+er", "pommes" not "pomm+er").  A
-        form met in neither goes to the noun when no text shows its verbs
-        at all ("cadences" is no form of "cadencer" one would meet), else to
-        the verb.  A form of "être" or "avoir" is always the verb: the
-        estimate cannot see it ("est" is met three times as often as "sont",
-        far above what the tenses of the other verbs give, and would go to
-        the noun "est", the cardinal point)."""
+        """A form that is a noun or adjective and a verb form: whether the
+        usual forms take it.  A noun or adjective is read as a verb only where
+        hand-tagged text (the tune part) shows the verb reading dominating for
+        that very form: a verb of the same root is no evidence ("ruines" is no
+        form of "ruiner" one meets, "allées" none of "aller"), nor is the verb
+        reading of the singular ("tente" is mostly "tenter", "tentes" the
+        plural of the noun).  So a noun's plural and feminine stay with its
+        singular wherever the singular is read as the noun.  The hand
+        readings decide before the tagged text; the forms of "être", "avoir"
+        and the modal verbs always stay with the verb ("est", the cardinal
+        point, is met far more rarely than the verb)."""
         verbs = self.verb_of.get(form, set())
         if verbs & (AUX.keys() | MODALS):
             return False
         if form in self.readings:
             return self.readings[form][1] != "V"
-        nouns = self.noun_of.get(form)
-        if nouns:
-            return any(self.noun_decided(lemma) for lemma in nouns)
-        return self.form_wins(form)
+        own = self.tagged_reading(form)
+        return True if own is None else own
 
-    def noun_decided(self, lemma):
-        """A noun whose forms are also verb forms is decided as a whole, so
-        that its singular and plural never part ("tranche", "tranches"; "élu",
-        "élus").  A hand reading of one of its forms decides it; else the
-        hand-tagged text, where it shows the forms that a verb shares clearly
-        one way (five uses at least, one reading twice the other: "vote" and
-        "élève" are nouns there, "passe" a verb); else the estimate of
-        `form_wins` over those forms together.  The forms of "être", "avoir"
-        and the modal verbs stay verbs ("pouvoir", "devoir")."""
-        if lemma in self.noun_cache:
-            return self.noun_cache[lemma]
-        forms = sorted(self.lemma_forms[(lemma, "N")])
-        hand = [self.readings[f][1] != "V" for f in forms if f in self.readings]
-        amb = [f for f in forms if f in self.verb_of and not self.verb_of[f] & (AUX.keys() | MODALS)]
-        tn = sum(self.tb.count(f, "NOUN") for f in amb)
-        tv = sum(self.tb.count(f, "VERB", "AUX") for f in amb)
-        if hand:
-            won = hand[0]
-        elif tn + tv >= 5 and (tn >= 2 * tv or tv >= 2 * tn):
-            won = tn > tv
-        else:
-            n = sum(self.freq.get(f, 0) + self.gen.get(f, 0) for f in amb)
-            if not n:
-                won = not any(self.evidence(v) for f in amb for v in self.verb_of[f])
-            else:
-                won = n > sum(2 * self.expected["doc"].get(f, 0) + 4 * self.expected["gen"].get(f, 0)
-                              for f in amb)
-        self.noun_cache[lemma] = won
-        return won
-
-    def form_wins(self, form):
-        """The decision of `noun_wins` for a form of no noun that a verb
-        shares (an adjective, an adverb)."""
-        verbs = self.verb_of.get(form, set())
-        n = self.freq.get(form, 0) + self.gen.get(form, 0)
-        if not n:
-            return not any(self.evidence(v) for v in verbs)
-        # the everyday list gives ranks, not counts, and no part of speech:
-        # its side of the estimate needs a wider margin ("passé", "promis",
-        # "manger" stay verbs)
-        return n > 2 * self.expected["doc"].get(form, 0) + 4 * self.expected["gen"].get(form, 0)
+    def tagged_reading(self, form):
+        """What the tune part of the hand-tagged text says of a form that is
+        both a noun or adjective and a verb form: True (the noun or
+        adjective), False (the verb: two uses at least, more than the other
+        readings), or None when it shows the form fewer than twice."""
+        tn = self.tb.count(form, "NOUN", "ADJ", "ADV")
+        tv = self.tb.count(form, "VERB", "AUX")
+        if tn + tv < 2:
+            return None
+        return not (tv >= 2 and tv > tn)
 
     # -- locutions ------------------------------------------------------------
     def gen_loc(self):
@@ -379,6 +287,30 @@ class French(common.SetGenerator):
         for f in numbers:
             if "-" not in f and f not in excl and encodable(f):
                 entries.setdefault(f, "0")
+        # interjections: the lexicon's, unless the form has another reading
+        # there that the hand-tagged text uses more ("ha", the hectare, stays
+        # a noun only if it does); and the forms the hand-tagged text reads as
+        # interjections nine times in ten ("ouais", "euh", "ben")
+        other = collections.defaultdict(set)
+        interj = set()
+        for form, lemma, tags in self.lex:
+            if tags.startswith(":J"):
+                interj.add(form)
+            else:
+                other[form].add(tags[:2])
+        tb = Usage("fr", "tune")
+        for f in sorted(interj | {f for f in tb.by_form if tb.count(f) >= 5
+                                  and 10 * tb.count(f, "INTJ") >= 9 * tb.count(f)}):
+            if f != f.lower() or "-" in f or "'" in f or not encodable(f) or f in excl:
+                continue
+            if f in other and tb.count(f, "INTJ") <= tb.count(f) - tb.count(f, "INTJ"):
+                continue
+            entries.setdefault(f, "i")
+        # titles ("Mme", "Mlle", "Dr"): the case rule lowers them, since a
+        # small letter follows their capital
+        for form, lemma, tags in self.lex:
+            if tags.startswith(":T") and len(form) >= 2 and encodable(form):
+                entries.setdefault(form.lower(), "t")
         for f in supp:
             entries[f] = "9"
         entries.update(over)
@@ -762,12 +694,6 @@ class French(common.SetGenerator):
     def gen_su(self):
         lines = hand_lines("fr", "su.txt")
         write_lines(os.path.join(self.out, "Tvr_su"), [ln.split("#")[0].rstrip() for ln in lines])
-
-
-def second_singular(slot):
-    mood, _, person = slot
-    return person == (0 if mood == "imperative" else 1) and mood in (
-        "indicative", "subjunctive", "conditional", "imperative")
 
 
 def common_read(out, name):
