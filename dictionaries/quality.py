@@ -456,9 +456,19 @@ def before(out, lang):
                     out(ln.rstrip("\n"))
 
 
+HELD_OUT = """Held out: only the figures of the measure part of the hand-tagged text,
+which nothing of the generator or its hand lists reads.  Not held out: the
+counting text, everyday language and the tune part (read by the generator),
+the interview corpus of dictionaries/tests/corpora (read by the hand lists
+and the reviewed tables), the sample corpus (not read, but its figures were
+looked at while the hand lists were written)."""
+
+
 if __name__ == "__main__":
     for lang in sys.argv[1:] or ["fr", "en"]:
         out = Log()
+        for ln in HELD_OUT.splitlines():
+            out(ln)
         {"fr": french, "en": english}[lang](out)
         before(out, lang)
         with open(os.path.join(HERE, f"QUALITY-{lang}.txt"), "w", encoding="utf-8") as f:

@@ -159,22 +159,48 @@ class English(common.SetGenerator):
         # where it is a verb more often than not: in the tune part of the
         # hand-tagged text when it shows the form three times or more, else
         # in SemCor's counts of the verb against those of the nouns and
-        # adjectives ("pen", "shoe", "honey", "grave" are not verbs; "saw",
-        # "found", "rose" are)
+        # adjectives ("shoe", "honey", "grave" are not verbs; "saw", "found",
+        # "rose" are); a tie of the tagged text goes to SemCor too
         def verb_more(f, b):
             nominal = {(w, p) for w, p in owners.get(f, ()) if p in "NA"}
             if not nominal:
                 return True
             tv = self.usage.count(f, "VERB", "AUX")
             tn = self.usage.count(f, "NOUN", "ADJ")
-            if tv + tn >= 3:
+            if tv + tn >= 3 and tv != tn:
                 return tv > tn
             return self.semcor[(b, "V")] >= sum(self.semcor[k] for k in nominal) and self.semcor[(b, "V")] > 0
-        irr = {b: [f for f in fs if b in keys or verb_more(f, b)] for b, fs in irr.items()}
+
+        def kept(b, fs):
+            # the regular forms follow the verb's own spelling: where it leaves
+            # the table, they go with the word in the usual forms, under one
+            # reduced form, and the table keeps only the odd forms it keeps
+            # ("struck" stays with "strike", and so does "strikes")
+            regular = {b, third(b), past(b), ing(b), b + b[-1] + "ed", b + b[-1] + "ing"}
+            base = b in keys or verb_more(b, b)
+            return [f for f in fs if (base if f in regular else b in keys or verb_more(f, b))]
+        irr = {b: kept(b, fs) for b, fs in irr.items()}
         irr = {b: fs for b, fs in irr.items() if fs}
         score = {b: self.semcor[(b, "V")] + sum(self.freq.get(f, 0) + self.gen.get(f, 0) for f in fs)
                  for b, fs in irr.items()}
-        ranked = sorted(irr, key=lambda b: (b not in keys, -score[b], b))[:MAX_VERBS]
+        # irregular plurals that share less than two letters with their
+        # singular ("men", "feet", "teeth", "mice"): no suffix class can join
+        # them, a place of this table can, with the key of nouns; their
+        # possessives too ("man's" looked up as "mane"), where that spelling
+        # is no word twenty times as rare.  Those some text shows 20 times or
+        # more.
+        plurals = {}
+        for ln in open(WN + "noun.exc"):
+            f, *bases = ln.split()
+            for b in bases:
+                if f.isalpha() and b.isalpha() and len(os.path.commonprefix([f, b])) < 2 \
+                        and "N" in self.words.get(b, {}) and b not in irr and self.seen(f) >= 20:
+                    plurals[b] = sorted({b, f} | {x + "e" for x in (b, f) if all(
+                        20 * self.seen(o) <= self.seen(x) for o, _ in owners.get(x + "e", ()))})
+        for b, fs in plurals.items():
+            irr[b] = fs
+            score[b] = 0
+        ranked = sorted(irr, key=lambda b: (b not in keys, b not in plurals, -score[b], b))[:MAX_VERBS]
         taken = {}
         for n, b in enumerate(ranked, 1):
             for f in irr[b]:
@@ -184,11 +210,11 @@ class English(common.SetGenerator):
                 if f not in self.mo_forms and encodable(f):
                     taken.setdefault(f, n)
         # the verbs whose own spelling the table keeps: the usual forms leave
-        # them out; the others ("pen", whose "penned" alone is a verb form
+        # them out; the others ("fight", whose "fought" alone is a verb form
         # here) are words of the usual forms
         self.irregular = {b for n, b in enumerate(ranked, 1) if taken.get(b) == n}
         self.vi_forms = set(taken)
-        vi_lines = [f"{n:3d} {keys.get(b, 'V')} {b}" for n, b in enumerate(ranked, 1)]
+        vi_lines = [f"{n:3d} {keys.get(b, 'N' if b in plurals else 'V')} {b}" for n, b in enumerate(ranked, 1)]
         fvi_lines = [f"{n:3d}{f}" for f, n in sorted(taken.items(), key=lambda kv: (bkey(kv[0]), kv[1]))]
         assert len(taken) <= MAX_ENTRIES
         write_lines(os.path.join(self.out, "Tvr_vi"), vi_lines)
@@ -198,7 +224,8 @@ class English(common.SetGenerator):
         # no regular stems: the usual forms carry the regular verbs
         write_lines(os.path.join(self.out, "Tvr_vr"), [])
         write_lines(os.path.join(self.out, "Tvr_svr"), [" s es ed ing ", " d ", " s es ed ing ", " d "])
-        self.log("Tvr_vi:", len(ranked), "irregular verbs of", len(irr), "| Tvr_fvi:", len(fvi_lines),
+        self.log("Tvr_vi: nouns whose plural no class joins to them:", ", ".join(sorted(plurals)))
+        self.log("Tvr_vi:", len(ranked), "irregular verbs and nouns of", len(irr), "| Tvr_fvi:", len(fvi_lines),
                  "forms | gates", vi.gates.kw_count, vi.gates.kww_count, "| Tvr_vr: empty")
         left = sorted(set(irr) - set(ranked), key=lambda b: (-score[b], b))
         self.log("  irregular verbs left out (lowest counts):", ", ".join(left[:15]))
@@ -250,8 +277,14 @@ class English(common.SetGenerator):
                 d["N"].add(noun_plural(w, seen))
             if "V" in d:
                 d["V"] |= {third(w), past(w), ing(w)}
-                if w[-1] in "lmnsrpt" and len(w) > 2 and w[-2] in "aeiou" and w[-3] not in "aeiou":
+                # the doubled final consonant ("stopped"; "stabbed", "nodded",
+                # "tugged", which the stage does not double by itself: the
+                # classes s and t list them)
+                if w[-1] in "lmnsrptbdg" and len(w) > 2 and w[-2] in "aeiou" and w[-3] not in "aeiou":
                     d["V"] |= {w + w[-1] + "ed", w + w[-1] + "ing"}
+                    # (a b, d or g is always doubled: "robed" is "robe")
+                    if w[-1] in "bdg":
+                        d["V"] -= {past(w), ing(w)}
         return words
 
     def seen(self, f):
@@ -373,6 +406,10 @@ class English(common.SetGenerator):
                 # ("wives" is the plural of "wife" before the verb "wive")
                 if takes(entry, known, stem) & covered - want:
                     continue
+                # the doubled endings of b, d and g only for the word's own
+                # forms ("bar" would take "barbed", the past of "barb")
+                if letter in DOUBLING_CLASSES and any(f[len(stem):] in DOUBLED for f in other):
+                    continue
                 if letter in NOUN_CLASSES:
                     # through the possessive endings, only the form of a word
                     # twenty times rarer: "man's" reads as "man", not as
@@ -447,8 +484,9 @@ class English(common.SetGenerator):
                 # possessive ("men's" looked up as "mene"): class m holds
                 # the empty ending and "e"
                 e = f"{key} {f}<m"
-                if key == "N" and f in d["N"] and not takes(e, known, f) - {f} \
-                        and not takes(e, protected, f):
+                if key == "N" and f in d["N"] and not takes(e, protected, f) \
+                        and not takes(e, known, f) - {f} - set().union(*d.values()) \
+                        - set().union(*words.get(f, {}).values()):
                     new.append((key, f"{f}<m", f, 1))
                 else:
                     new.append((key, f, f, 1))
@@ -481,10 +519,13 @@ class English(common.SetGenerator):
             labels |= labs
             firsts |= {l[0] for l in labs}
             covered |= main | verb_part | set(split)
-            # and the forms of other words its stems take
+            # and the forms of far rarer words its stems take through the
+            # possessive endings ("mane" with "man")
             for k, text, stem, _ in new:
                 if "<" in text:
-                    covered |= takes(f"{k} {text}", known, stem)
+                    covered |= {f for f in takes(f"{k} {text}", known, stem) - covered
+                                if f not in self.readings and owner[f] - {w}
+                                and all(20 * scores[o] <= scores[w] for o in owner[f] - {w})}
         # a longer stem first; a split entry or a verb's past before the
         # other entry of its stem
         entries.sort(key=lambda e: (bkey(e[2][:2]), -len(e[2]), e[3], bkey(e[1])))
@@ -518,6 +559,9 @@ PLAIN_TWIN = {"a": "w", "f": "x", "g": "d", "r": "c"}
 CLASS_ORDER = {"N": NOUN_CLASSES + "wxbcdehijs", "V": "bcdeswxhij",
                "A": "hijwxbcdes", "B": "hijwxbcdes"}
 VERB_PART_CLASSES = "tuv"
+# the classes that hold the endings of a doubled b, d or g
+DOUBLING_CLASSES = "st"
+DOUBLED = {c + e for c in "bdg" for e in ("ed", "ing")}
 SPLIT_CLASSES = "yz"
 
 

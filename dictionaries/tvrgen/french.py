@@ -95,6 +95,17 @@ class Verbs:
                 out.append(f)
         return out
 
+    def slots(self, inf):
+        """form -> set of (mood, tense, person) it fills."""
+        t = self.verbs[inf]
+        term = t.split(":")[1]
+        rad = inf[: len(inf) - len(term)]
+        out = collections.defaultdict(set)
+        for mood, tense, person, e in self.tpl[t]:
+            if rad + e:
+                out[rad + e].add((mood, tense, person))
+        return out
+
     def participles(self, inf):
         t = self.verbs[inf]
         term = t.split(":")[1]
@@ -164,15 +175,54 @@ class French(common.SetGenerator):
             for f in fs:
                 self.verb_of[f].add(inf)
         # evidence of a verb in each text: the count of its forms that are
-        # nothing else
-        self.vcount = {name: {inf: sum(counts.get(f, 0) for f in fs
-                                       if f not in self.nominal and len(self.verb_of[f]) == 1)
-                              for inf, fs in self.vforms.items()}
-                       for name, counts in (("doc", self.freq), ("gen", self.gen))}
+        # nothing else; how verb uses spread over tenses and persons there;
+        # then each verb's expected count for each form
+        vslots = {inf: self.verbs.slots(inf) for inf in self.verbs.verbs}
+        self.vslots = vslots
+        self.vcount, self.expected = {}, {}
+        for name, counts in (("doc", self.freq), ("gen", self.gen)):
+            self.vcount[name], self.expected[name] = self.verb_estimate(counts, vslots, name == "gen")
         self.all_forms = sorted(set(self.nominal) | set(self.verb_of))
         # how hand-tagged text uses the forms (the part that tunes the
         # generator; the other part only measures it)
         self.tb = Usage("fr", "tune")
+
+    def verb_estimate(self, counts, vslots, dialogue=False):
+        """Each verb's use (the count of its forms that are nothing else)
+        and its expected count for each of its forms.  In dialogue (the
+        everyday list comes from film subtitles) "tu" is far more frequent
+        than in the interviews and press the sets serve: there the forms
+        of the second person singular expect nothing, so that "annonces"
+        and "charges" stay plural nouns."""
+        vcount = {inf: sum(counts.get(f, 0) for f in fs
+                           if f not in self.nominal and len(self.verb_of[f]) == 1)
+                  for inf, fs in self.vforms.items()}
+        # the shares leave out être and avoir: their present forms, met far
+        # more often than any verb's, would make every other tense of every
+        # other verb look rare (an infinitive such as "manger" would go to
+        # the noun)
+        share = collections.Counter()
+        for inf, sl in vslots.items():
+            if inf in AUX:
+                continue
+            for f, ss in sl.items():
+                if f in self.nominal or len(self.verb_of[f]) != 1:
+                    continue
+                for s in ss:
+                    share[s] += counts.get(f, 0) / len(ss)
+        tot = sum(share.values()) or 1
+        share = {s: v / tot for s, v in share.items()}
+        expected = collections.Counter()
+        for inf, sl in vslots.items():
+            known = sum(share.get(s, 0) for f, ss in sl.items()
+                        if f not in self.nominal and len(self.verb_of[f]) == 1 for s in ss)
+            if known <= 0 or vcount[inf] == 0:
+                continue
+            total = vcount[inf] / known
+            for f, ss in sl.items():
+                expected[f] += total * sum(share.get(s, 0) for s in ss
+                                           if not (dialogue and second_singular(s)))
+        return vcount, expected
 
     def met(self, form):
         return self.freq.get(form, 0) + self.gen.get(form, 0) > 0
@@ -184,23 +234,65 @@ class French(common.SetGenerator):
 
     def noun_wins(self, form):
         """A form that is a noun or adjective and a verb form: whether the
-        usual forms take it.  A noun or adjective is read as a verb only where
-        hand-tagged text (the tune part) shows the verb reading dominating for
-        that very form: a verb of the same root is no evidence ("ruines" is no
-        form of "ruiner" one meets, "allées" none of "aller"), nor is the verb
-        reading of the singular ("tente" is mostly "tenter", "tentes" the
-        plural of the noun).  So a noun's plural and feminine stay with its
-        singular wherever the singular is read as the noun.  The hand
-        readings decide before the tagged text; the forms of "être", "avoir"
-        and the modal verbs always stay with the verb ("est", the cardinal
-        point, is met far more rarely than the verb)."""
+        usual forms take it.
+        - The forms of "être", "avoir" and the modal verbs stay with the
+          verb ("est", the cardinal point, is met far more rarely).
+        - A hand reading decides, then the tune part of the hand-tagged
+          text where it shows the form itself twice or more (the verb wins
+          where its uses are more than the others).
+        - A form whose verb readings are only a second person singular is
+          the noun or adjective ("ruines", "rives", "tentes" are plurals,
+          not "tu ruines"), and so are a feminine noun spelt as a feminine
+          past participle and its plural ("allée", "allées", "montées",
+          "levées" are nouns, not participles of "aller", "monter",
+          "lever"; "envoyée", the feminine of the noun "envoyé", and
+          "corrigés" are left to the counts).  So is a plural or feminine
+          whose singular (masculine singular) is read as the noun or
+          adjective: it follows its singular.
+        - Else the counts: the noun wins when the form is met more often
+          than its verbs would give it (`form_wins`)."""
         verbs = self.verb_of.get(form, set())
         if verbs & (AUX.keys() | MODALS):
             return False
         if form in self.readings:
             return self.readings[form][1] != "V"
         own = self.tagged_reading(form)
-        return True if own is None else own
+        if own is not None:
+            return own
+        slots = [slot for v in verbs if v in self.vslots for slot in self.vslots[v].get(form, ())]
+        if slots and all(second_singular(slot) for slot in slots):
+            return True
+        if any(pos == "N" and lemma in (form, form[:-1]) and any(
+                ("participle", "past-participle", 2) in self.vslots[v].get(lemma, ())
+                for v in verbs if v in self.vslots) for lemma, pos in self.nominal.get(form, ())):
+            return True
+        if any(self.noun_wins(b) for b in self.singulars(form)):
+            return True
+        return self.form_wins(form)
+
+    def singulars(self, form):
+        """The singulars (masculine singulars) of the nouns and adjectives a
+        form is another form of, when a verb has them too."""
+        return sorted({lemma for lemma, pos in self.nominal.get(form, ())
+                       if pos in "NA" and lemma != form and lemma in self.verb_of
+                       and form in self.lemma_forms[(lemma, pos)]})
+
+    def form_wins(self, form):
+        """The counts' decision of `noun_wins`: the form is met, in the
+        counting text and everyday language together, more often than twice
+        what its verbs would give it in the counting text plus four times
+        what they would give it in everyday language, whose ranks are
+        rougher than counts ("retraite" is not "retrait+er"; "passé",
+        "manger" stay verbs).  A form met in neither goes to the noun when
+        no text shows its verbs at all."""
+        verbs = self.verb_of.get(form, set())
+        n = self.freq.get(form, 0) + self.gen.get(form, 0)
+        if not n:
+            return not any(self.evidence(v) for v in verbs)
+        # the everyday list gives ranks, not counts, and no part of speech:
+        # its side of the estimate needs a wider margin ("passé", "promis",
+        # "manger" stay verbs)
+        return n > 2 * self.expected["doc"].get(form, 0) + 4 * self.expected["gen"].get(form, 0)
 
     def tagged_reading(self, form):
         """What the tune part of the hand-tagged text says of a form that is
@@ -288,9 +380,10 @@ class French(common.SetGenerator):
             if "-" not in f and f not in excl and encodable(f):
                 entries.setdefault(f, "0")
         # interjections: the lexicon's, unless the form has another reading
-        # there that the hand-tagged text uses more ("ha", the hectare, stays
-        # a noun only if it does); and the forms the hand-tagged text reads as
-        # interjections nine times in ten ("ouais", "euh", "ben")
+        # there that the hand-tagged text uses more ("ha", the hectare, is a
+        # noun there; "hélas" is never "tu hélas"); and the forms the
+        # hand-tagged text reads as interjections nine times in ten ("euh",
+        # "ben")
         other = collections.defaultdict(set)
         interj = set()
         for form, lemma, tags in self.lex:
@@ -303,13 +396,14 @@ class French(common.SetGenerator):
                                   and 10 * tb.count(f, "INTJ") >= 9 * tb.count(f)}):
             if f != f.lower() or "-" in f or "'" in f or not encodable(f) or f in excl:
                 continue
-            if f in other and tb.count(f, "INTJ") <= tb.count(f) - tb.count(f, "INTJ"):
+            if f in other and tb.count(f, "INTJ") < tb.count(f) - tb.count(f, "INTJ"):
                 continue
             entries.setdefault(f, "i")
-        # titles ("Mme", "Mlle", "Dr"): the case rule lowers them, since a
-        # small letter follows their capital
+        # the abbreviated titles ("Mme", "Mlle", "Dr"), which the case rule
+        # lowers, since a small letter follows their capital; the titles
+        # written out ("monsieur", "mesdames") are nouns
         for form, lemma, tags in self.lex:
-            if tags.startswith(":T") and len(form) >= 2 and encodable(form):
+            if tags.startswith(":T") and len(form) >= 2 and form[0].isupper() and encodable(form):
                 entries.setdefault(form.lower(), "t")
         for f in supp:
             entries[f] = "9"
@@ -449,7 +543,7 @@ class French(common.SetGenerator):
             "; the most frequent:", ", ".join(f"{v} ({n})" for v, n, _ in self.left_out[:25]))
 
         # residue verbs left out get secondary stems for their other forms
-        nsec = 0
+        second = {}
         for inf, bad in residue.items():
             if inf in chosen or inf not in main:
                 continue
@@ -469,7 +563,7 @@ class French(common.SetGenerator):
                 st = sorted(best.items(), key=lambda kv: (-kv[1], len(kv[0])))[0][0]
                 if st + "+" + end not in vr:
                     vr[st + "+" + end] = key_of(inf)
-                    nsec += 1
+                    second[st + "+" + end] = inf
                 probe = VrTable([f"V  {st}+{end}"], svr)
                 left = [f for f in left if not (f.startswith(st) and probe.lookup(f)[0])]
         nextra = 0
@@ -484,7 +578,15 @@ class French(common.SetGenerator):
         vr_lines, vt = self.vr_table(vr, svr)
         log("Tvr_vr: regular -er verbs of the lexicon that verbiste lacks:", nextra)
         assert not vt.problems, vt.problems
-        log("Tvr_vr:", len(vr_lines), "stems (", nsec, "secondary stems of verbs left out ) | gates",
+        # every stem stands for a verb of verbiste or of the lexicon: its own
+        # infinitive, or a second stem of a verb left out of TVR_VI
+        texts = [ln[3:] for ln in vr_lines]
+        alien = [t for t in texts if t.replace("+", "") not in V.verbs
+                 and t.replace("+", "") not in self.extra_verbs and t not in second]
+        assert not alien, alien
+        log("Tvr_vr: stems whose text is no infinitive (second stems, with their verb):",
+            ", ".join(f"{t} ({second[t]})" for t in sorted(t for t in texts if t in second)))
+        log("Tvr_vr:", len(vr_lines), "stems (", len(second), "secondary stems of verbs left out ) | gates",
             vt.gates.kw_count, vt.gates.kww_count)
 
         vi_lines = [f"{n:3d} {key_of(inf)} {self.vtext[inf]}" for n, inf in enumerate(chosen, 1)]
@@ -694,6 +796,12 @@ class French(common.SetGenerator):
     def gen_su(self):
         lines = hand_lines("fr", "su.txt")
         write_lines(os.path.join(self.out, "Tvr_su"), [ln.split("#")[0].rstrip() for ln in lines])
+
+
+def second_singular(slot):
+    mood, _, person = slot
+    return person == (0 if mood == "imperative" else 1) and mood in (
+        "indicative", "subjunctive", "conditional", "imperative")
 
 
 def common_read(out, name):
