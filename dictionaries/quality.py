@@ -140,8 +140,10 @@ def everyday(out, ds, coder, lang, corpora):
     share of the nouns its reviewed table holds that the set gives to a verb,
     each weighted by the corpus counts."""
     out("Everyday register (content forms: the forms that are no tool word, capital or number):")
+    tools = tool_forms(lang)
     for label, counts in corpora:
         red = tvrset.reduce_dictionary(ds, set(counts))
+        tools_analysed(out, ds, red, counts, tools, label)
         content = {f: n for f, n in counts.items() if red[f][0] in "mva"}
         a = {f: n for f, n in content.items() if red[f][0] == "a"}
         out(f"  {label}: content forms unrecognised {pct(sum(a.values()), sum(content.values()))}"
@@ -162,6 +164,39 @@ def everyday(out, ds, coder, lang, corpora):
 VERB_KEYS = ("V", "E", "P")
 NOUN_KEYS = ("N", "A", "B")
 CONTENT = ("NOUN", "ADJ", "VERB", "ADV")
+# the parts of speech of tool words (auxiliaries aside: they are verbs of
+# their own key)
+TOOL = ("DET", "PRON", "ADP", "CCONJ", "SCONJ", "PART", "INTJ")
+
+
+def analysed(ds, reading):
+    """Whether the analysis takes a form so read: its key is one of the
+    analysed keys of the set's key list (value 1: content words, and the
+    blank key of the forms no table recognises)."""
+    return ds.cle.get(reading[1], 0) == 1
+
+
+def tool_forms(lang):
+    """The forms (in lower case) that hand-tagged text, both parts, tags as
+    tool words more often than as anything else: a lexicon of tool words to
+    judge corpora that carry no tags."""
+    from tvrgen.treebank import Usage
+    by = collections.defaultdict(collections.Counter)
+    for part in ("tune", "measure"):
+        for form, upos, lemma, ctx, n in Usage(lang, part).rows:
+            by[form.lower()][upos] += n
+    return {f for f, c in by.items() if c.most_common(1)[0][0] in TOOL}
+
+
+def tools_analysed(out, ds, red, counts, tools, label):
+    """Tokens of a corpus's tool words (as `tool_forms` knows them) that the
+    set leaves to the analysis."""
+    hits = collections.Counter({f: n for f, n in counts.items()
+                                if f.lower() in tools and analysed(ds, red[f])})
+    tot = sum(n for f, n in counts.items() if f.lower() in tools)
+    top = ", ".join(f"{f} ({n})" for f, n in sorted(hits.items(), key=lambda kv: (-kv[1], kv[0]))[:15])
+    out(f"  {label}: tool words analysed {sum(hits.values())} of {tot} tool-word tokens ="
+        f" {pct(sum(hits.values()), tot)}" + (f"; {top}" if top else ""))
 
 
 def treebank_measure(out, ds, coder, usage, label):
@@ -196,11 +231,16 @@ def treebank_measure(out, ds, coder, usage, label):
         if top:
             out(f"    most frequent: {top}")
 
+    tools, tools_a = collections.Counter(), collections.Counter()
     content, unknown = collections.Counter(), collections.Counter()
     nouns, nouns_v = collections.Counter(), collections.Counter()
     verbs, verbs_n = collections.Counter(), collections.Counter()
     for (f, upos, lemma), n in words.items():
         t, k, r = red[f]
+        if upos in TOOL:
+            tools[f] += n
+            if analysed(ds, red[f]):
+                tools_a[f"{f}->{r.strip()}"] += n
         if upos in CONTENT:
             content[f] += n
             if t == "a":
@@ -215,6 +255,7 @@ def treebank_measure(out, ds, coder, usage, label):
                 verbs_n[f"{f}->{r.strip()}"] += n
     out(f"Hand-tagged text, {label}: {sum(words.values())} words kept as one form"
         f" ({cut} cut in several by the stages, left out)")
+    report("tool words analysed", tools_a, tools, "tool-word tokens")
     report("content forms unrecognised", unknown, content, "content-word tokens")
     report("nouns read as verbs", nouns_v, nouns, "noun tokens")
     report("verbs read as nouns", verbs_n, verbs, "verb tokens")
@@ -415,9 +456,19 @@ def before(out, lang):
                     out(ln.rstrip("\n"))
 
 
+HELD_OUT = """Held out: only the figures of the measure part of the hand-tagged text,
+which nothing of the generator or its hand lists reads.  Not held out: the
+counting text, everyday language and the tune part (read by the generator),
+the interview corpus of dictionaries/tests/corpora (read by the hand lists
+and the reviewed tables), the sample corpus (not read, but its figures were
+looked at while the hand lists were written)."""
+
+
 if __name__ == "__main__":
     for lang in sys.argv[1:] or ["fr", "en"]:
         out = Log()
+        for ln in HELD_OUT.splitlines():
+            out(ln)
         {"fr": french, "en": english}[lang](out)
         before(out, lang)
         with open(os.path.join(HERE, f"QUALITY-{lang}.txt"), "w", encoding="utf-8") as f:

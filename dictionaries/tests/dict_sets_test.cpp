@@ -204,6 +204,27 @@ TEST(DictChain, French) {
                            {"vieux", 'm', 'N', "vie+ux"},
                            {"vieil", 'm', 'N', "vie+ux"},
                            {"vieilles", 'm', 'N', "vie+ux"},
+                           // tool words whatever their case or use: "À" at the
+                           // start of a sentence, which the case rule leaves
+                           // capital; the euphonic "t" of "a-t-il"; indefinites,
+                           // negation adverbs, interjections and titles
+                           {"À", 'o', '6', "À"},
+                           {"t", 'o', '4', "t"},
+                           {"autres", 'o', 'd', "autres"},
+                           {"uns", 'o', 'd', "uns"},
+                           {"guère", 'o', '9', "guère"},
+                           {"nullement", 'o', '9', "nullement"},
+                           {"oh", 'o', 'i', "oh"},
+                           {"mme", 'o', 't', "mme"},
+                           // a noun's plural is no second person, a noun spelt
+                           // as a feminine participle no participle; a frequent
+                           // verb keeps its third person
+                           {"ruines", 'm', 'N', "ruin+e"},
+                           {"rives", 'm', 'N', "rive+"},
+                           {"tentes", 'm', 'N', "tent+e"},
+                           {"allées", 'm', 'N', "allé+e"},
+                           {"montées", 'm', 'N', "monté+e"},
+                           {"gagne", 'v', 'V', "gagn+er"},
                        });
 }
 
@@ -240,6 +261,34 @@ TEST(DictChain, English) {
                            {"questions", 'm', 'N', "question+"},
                            {"questioned", 'm', 'V', "question+"},
                            {"meeting", 'm', 'N', "meeting+"},
+                           // capitals the case rule keeps are never analysed;
+                           // interjections and titles are tool words
+                           {"A", 'r', 'M', "A"},
+                           {"I", 'r', 'M', "I"},
+                           {"oh", 'o', 'i', "oh"},
+                           {"please", 'o', 'i', "please"},
+                           {"mr", 'o', 't', "mr"},
+                           // no invented past of an irregular verb, no verb of a
+                           // form that is chiefly a noun
+                           {"bed", 'm', 'N', "bed+"},
+                           {"seed", 'm', 'N', "seed+"},
+                           {"shoe", 'm', 'N', "shoe+"},
+                           {"fought", 'v', 'V', "fight"},
+                           // a doubled b, d or g: the past reduces with its verb
+                           {"stabbed", 'm', 'V', "stab+"},
+                           {"robbed", 'm', 'V', "rob+"},
+                           {"rob", 'm', 'V', "rob+"},
+                           {"tugged", 'm', 'V', "tug+"},
+                           // irregular plurals and possessives with their noun
+                           {"men", 'v', 'N', "man"},
+                           {"man", 'v', 'N', "man"},
+                           {"men'", 'v', 'N', "man"},
+                           {"man'", 'v', 'N', "man"},
+                           {"teeth", 'v', 'N', "tooth"},
+                           {"tooth", 'v', 'N', "tooth"},
+                           {"wives", 'm', 'N', "wi+fe"},
+                           {"wife", 'm', 'N', "wi+fe"},
+                           {"war'", 'm', 'N', "war+"},
                        });
 }
 

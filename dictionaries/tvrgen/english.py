@@ -130,23 +130,77 @@ class English(common.SetGenerator):
             v, fs = ln.split(":")
             extra[v] = fs.split()
         keys = hand_pairs("en", "irregular_keys.txt")
+        # the words each form belongs to (WordNet's lemmas and their forms)
+        owners = collections.defaultdict(set)
+        for w, d in self.words.items():
+            for p, fs in d.items():
+                for f in fs:
+                    owners[f].add((w, p))
         irr = {}
         for b, fs in exc.items():
             if not b.isalpha() or not b.islower():
                 continue
-            odd = {f for f in fs if f not in (past(b), ing(b), third(b), b + b[-1] + "ed",
+            # (a line that gives a lemma as its own form, "taxis taxis",
+            # "bed bed", says nothing odd)
+            odd = {f for f in fs if f not in (b, past(b), ing(b), third(b), b + b[-1] + "ed",
                                                b + b[-1] + "ing")}
             if odd:
                 # a verb with an odd form may keep a regular past beside it
-                # ("wrought" and "worked"): taken when some text shows it
+                # ("wrought" and "worked"): taken when some text shows it and
+                # it is no form of another word ("bed" is not a past of "be",
+                # "seed" none of "see", "singed" is "singe")
                 reg = {f for f in (past(b), b + b[-1] + "ed") if f not in fs
-                       and (self.freq.get(f, 0) or self.gen.get(f, 0))}
+                       and (self.freq.get(f, 0) or self.gen.get(f, 0))
+                       and not {w for w, _ in owners.get(f, ())} - {b}}
                 irr[b] = sorted({b, third(b), ing(b)} | fs | reg)
         for v, fs in extra.items():
             irr[v] = sorted(set(irr.get(v, [])) | set(fs))
+        # a form that is also a noun or an adjective stays with the verb only
+        # where it is a verb more often than not: in the tune part of the
+        # hand-tagged text when it shows the form three times or more, else
+        # in SemCor's counts of the verb against those of the nouns and
+        # adjectives ("shoe", "honey", "grave" are not verbs; "saw", "found",
+        # "rose" are); a tie of the tagged text goes to SemCor too
+        def verb_more(f, b):
+            nominal = {(w, p) for w, p in owners.get(f, ()) if p in "NA"}
+            if not nominal:
+                return True
+            tv = self.usage.count(f, "VERB", "AUX")
+            tn = self.usage.count(f, "NOUN", "ADJ")
+            if tv + tn >= 3 and tv != tn:
+                return tv > tn
+            return self.semcor[(b, "V")] >= sum(self.semcor[k] for k in nominal) and self.semcor[(b, "V")] > 0
+
+        def kept(b, fs):
+            # the regular forms follow the verb's own spelling: where it leaves
+            # the table, they go with the word in the usual forms, under one
+            # reduced form, and the table keeps only the odd forms it keeps
+            # ("struck" stays with "strike", and so does "strikes")
+            regular = {b, third(b), past(b), ing(b), b + b[-1] + "ed", b + b[-1] + "ing"}
+            base = b in keys or verb_more(b, b)
+            return [f for f in fs if (base if f in regular else b in keys or verb_more(f, b))]
+        irr = {b: kept(b, fs) for b, fs in irr.items()}
+        irr = {b: fs for b, fs in irr.items() if fs}
         score = {b: self.semcor[(b, "V")] + sum(self.freq.get(f, 0) + self.gen.get(f, 0) for f in fs)
                  for b, fs in irr.items()}
-        ranked = sorted(irr, key=lambda b: (b not in keys, -score[b], b))[:MAX_VERBS]
+        # irregular plurals that share less than two letters with their
+        # singular ("men", "feet", "teeth", "mice"): no suffix class can join
+        # them, a place of this table can, with the key of nouns; their
+        # possessives too ("man's" looked up as "mane"), where that spelling
+        # is no word twenty times as rare.  Those some text shows 20 times or
+        # more.
+        plurals = {}
+        for ln in open(WN + "noun.exc"):
+            f, *bases = ln.split()
+            for b in bases:
+                if f.isalpha() and b.isalpha() and len(os.path.commonprefix([f, b])) < 2 \
+                        and "N" in self.words.get(b, {}) and b not in irr and self.seen(f) >= 20:
+                    plurals[b] = sorted({b, f} | {x + "e" for x in (b, f) if all(
+                        20 * self.seen(o) <= self.seen(x) for o, _ in owners.get(x + "e", ()))})
+        for b, fs in plurals.items():
+            irr[b] = fs
+            score[b] = 0
+        ranked = sorted(irr, key=lambda b: (b not in keys, b not in plurals, -score[b], b))[:MAX_VERBS]
         taken = {}
         for n, b in enumerate(ranked, 1):
             for f in irr[b]:
@@ -155,9 +209,12 @@ class English(common.SetGenerator):
                     continue
                 if f not in self.mo_forms and encodable(f):
                     taken.setdefault(f, n)
-        self.irregular = set(ranked)
+        # the verbs whose own spelling the table keeps: the usual forms leave
+        # them out; the others ("fight", whose "fought" alone is a verb form
+        # here) are words of the usual forms
+        self.irregular = {b for n, b in enumerate(ranked, 1) if taken.get(b) == n}
         self.vi_forms = set(taken)
-        vi_lines = [f"{n:3d} {keys.get(b, 'V')} {b}" for n, b in enumerate(ranked, 1)]
+        vi_lines = [f"{n:3d} {keys.get(b, 'N' if b in plurals else 'V')} {b}" for n, b in enumerate(ranked, 1)]
         fvi_lines = [f"{n:3d}{f}" for f, n in sorted(taken.items(), key=lambda kv: (bkey(kv[0]), kv[1]))]
         assert len(taken) <= MAX_ENTRIES
         write_lines(os.path.join(self.out, "Tvr_vi"), vi_lines)
@@ -167,9 +224,10 @@ class English(common.SetGenerator):
         # no regular stems: the usual forms carry the regular verbs
         write_lines(os.path.join(self.out, "Tvr_vr"), [])
         write_lines(os.path.join(self.out, "Tvr_svr"), [" s es ed ing ", " d ", " s es ed ing ", " d "])
-        self.log("Tvr_vi:", len(ranked), "irregular verbs of", len(irr), "| Tvr_fvi:", len(fvi_lines),
+        self.log("Tvr_vi: nouns whose plural no class joins to them:", ", ".join(sorted(plurals)))
+        self.log("Tvr_vi:", len(ranked), "irregular verbs and nouns of", len(irr), "| Tvr_fvi:", len(fvi_lines),
                  "forms | gates", vi.gates.kw_count, vi.gates.kww_count, "| Tvr_vr: empty")
-        left = sorted(set(irr) - self.irregular, key=lambda b: (-score[b], b))
+        left = sorted(set(irr) - set(ranked), key=lambda b: (-score[b], b))
         self.log("  irregular verbs left out (lowest counts):", ", ".join(left[:15]))
 
 
@@ -219,8 +277,14 @@ class English(common.SetGenerator):
                 d["N"].add(noun_plural(w, seen))
             if "V" in d:
                 d["V"] |= {third(w), past(w), ing(w)}
-                if w[-1] in "lmnsrpt" and len(w) > 2 and w[-2] in "aeiou" and w[-3] not in "aeiou":
+                # the doubled final consonant ("stopped"; "stabbed", "nodded",
+                # "tugged", which the stage does not double by itself: the
+                # classes s and t list them)
+                if w[-1] in "lmnsrptbdg" and len(w) > 2 and w[-2] in "aeiou" and w[-3] not in "aeiou":
                     d["V"] |= {w + w[-1] + "ed", w + w[-1] + "ing"}
+                    # (a b, d or g is always doubled: "robed" is "robe")
+                    if w[-1] in "bdg":
+                        d["V"] -= {past(w), ing(w)}
         return words
 
     def seen(self, f):
@@ -338,9 +402,21 @@ class English(common.SetGenerator):
                 # (a word whose stem may be as short as this one)
                 if any(scores[o] > scores[w] and len(o) - 2 <= len(stem) for f in other for o in owner[f] - {w}):
                     continue
+                # nor a form a more frequent word's entry already takes
+                # ("wives" is the plural of "wife" before the verb "wive")
+                if takes(entry, known, stem) & covered - want:
+                    continue
+                # the doubled endings of b, d and g only for the word's own
+                # forms ("bar" would take "barbed", the past of "barb")
+                if letter in DOUBLING_CLASSES and any(f[len(stem):] in DOUBLED for f in other):
+                    continue
                 if letter in NOUN_CLASSES:
+                    # through the possessive endings, only the form of a word
+                    # twenty times rarer: "man's" reads as "man", not as
+                    # "mane", "war's" as "war", not as "ware"
                     twin = PLAIN_TWIN.get(letter)
-                    if other - (takes(f"{key} {stem}<{twin}", known, stem) if twin else set()):
+                    rest = other - (takes(f"{key} {stem}<{twin}", known, stem) if twin else set())
+                    if any(20 * scores[o] > scores[w] for f in rest for o in owner[f] - {w}):
                         continue
                 return (key, f"{stem}<{letter}", stem)
             return None
@@ -403,7 +479,17 @@ class English(common.SetGenerator):
                 cand = set()
                 new = []
             left = shown(every - cand)
-            new += [(key, f, f, 1) for f in sorted(left)]
+            for f in sorted(left):
+                # a noun's form of its own ("men", "feet") keeps its
+                # possessive ("men's" looked up as "mene"): class m holds
+                # the empty ending and "e"
+                e = f"{key} {f}<m"
+                if key == "N" and f in d["N"] and not takes(e, protected, f) \
+                        and not takes(e, known, f) - {f} - set().union(*d.values()) \
+                        - set().union(*words.get(f, {}).values()):
+                    new.append((key, f"{f}<m", f, 1))
+                else:
+                    new.append((key, f, f, 1))
             if left & set(d.get("N", ())) and len(main) > 1:
                 splits += 1
             main = cand | left
@@ -433,6 +519,13 @@ class English(common.SetGenerator):
             labels |= labs
             firsts |= {l[0] for l in labs}
             covered |= main | verb_part | set(split)
+            # and the forms of far rarer words its stems take through the
+            # possessive endings ("mane" with "man")
+            for k, text, stem, _ in new:
+                if "<" in text:
+                    covered |= {f for f in takes(f"{k} {text}", known, stem) - covered
+                                if f not in self.readings and owner[f] - {w}
+                                and all(20 * scores[o] <= scores[w] for o in owner[f] - {w})}
         # a longer stem first; a split entry or a verb's past before the
         # other entry of its stem
         entries.sort(key=lambda e: (bkey(e[2][:2]), -len(e[2]), e[3], bkey(e[1])))
@@ -466,6 +559,9 @@ PLAIN_TWIN = {"a": "w", "f": "x", "g": "d", "r": "c"}
 CLASS_ORDER = {"N": NOUN_CLASSES + "wxbcdehijs", "V": "bcdeswxhij",
                "A": "hijwxbcdes", "B": "hijwxbcdes"}
 VERB_PART_CLASSES = "tuv"
+# the classes that hold the endings of a doubled b, d or g
+DOUBLING_CLASSES = "st"
+DOUBLED = {c + e for c in "bdg" for e in ("ed", "ing")}
 SPLIT_CLASSES = "yz"
 
 

@@ -178,6 +178,7 @@ class French(common.SetGenerator):
         # nothing else; how verb uses spread over tenses and persons there;
         # then each verb's expected count for each form
         vslots = {inf: self.verbs.slots(inf) for inf in self.verbs.verbs}
+        self.vslots = vslots
         self.vcount, self.expected = {}, {}
         for name, counts in (("doc", self.freq), ("gen", self.gen)):
             self.vcount[name], self.expected[name] = self.verb_estimate(counts, vslots, name == "gen")
@@ -185,13 +186,6 @@ class French(common.SetGenerator):
         # how hand-tagged text uses the forms (the part that tunes the
         # generator; the other part only measures it)
         self.tb = Usage("fr", "tune")
-        # the nouns of each form that a verb shares: decided as a whole
-        self.noun_of = collections.defaultdict(list)
-        for (lemma, pos), forms in sorted(self.lemma_forms.items()):
-            if pos == "N" and any(f in self.verb_of for f in forms):
-                for f in forms:
-                    self.noun_of[f].append(lemma)
-        self.noun_cache = {}
 
     def verb_estimate(self, counts, vslots, dialogue=False):
         """Each verb's use (the count of its forms that are nothing else)
@@ -239,63 +233,58 @@ class French(common.SetGenerator):
         return self.vcount["doc"].get(inf, 0) + self.vcount["gen"].get(inf, 0)
 
     def noun_wins(self, form):
-        """A form that is a noun or adjective and a verb form: which reading
-        the usual forms take.  Each verb's use is estimated, in the counting
-        text and in everyday language, from its forms that are nothing but
-        verb forms, spread over tenses and persons as verbs are in each; the
-        noun wins when the form is met, in both together, more often than
-        twice what its verbs would give it in the counting text and four
-        times what they would give it in everyday language (a rare verb never takes a frequent
-        noun: "retraite" is not "retrait+er", "pommes" not "pomm+er").  A
-        form met in neither goes to the noun when no text shows its verbs
-        at all ("cadences" is no form of "cadencer" one would meet), else to
-        the verb.  A form of "être" or "avoir" is always the verb: the
-        estimate cannot see it ("est" is met three times as often as "sont",
-        far above what the tenses of the other verbs give, and would go to
-        the noun "est", the cardinal point)."""
+        """A form that is a noun or adjective and a verb form: whether the
+        usual forms take it.
+        - The forms of "être", "avoir" and the modal verbs stay with the
+          verb ("est", the cardinal point, is met far more rarely).
+        - A hand reading decides, then the tune part of the hand-tagged
+          text where it shows the form itself twice or more (the verb wins
+          where its uses are more than the others).
+        - A form whose verb readings are only a second person singular is
+          the noun or adjective ("ruines", "rives", "tentes" are plurals,
+          not "tu ruines"), and so are a feminine noun spelt as a feminine
+          past participle and its plural ("allée", "allées", "montées",
+          "levées" are nouns, not participles of "aller", "monter",
+          "lever"; "envoyée", the feminine of the noun "envoyé", and
+          "corrigés" are left to the counts).  So is a plural or feminine
+          whose singular (masculine singular) is read as the noun or
+          adjective: it follows its singular.
+        - Else the counts: the noun wins when the form is met more often
+          than its verbs would give it (`form_wins`)."""
         verbs = self.verb_of.get(form, set())
         if verbs & (AUX.keys() | MODALS):
             return False
         if form in self.readings:
             return self.readings[form][1] != "V"
-        nouns = self.noun_of.get(form)
-        if nouns:
-            return any(self.noun_decided(lemma) for lemma in nouns)
+        own = self.tagged_reading(form)
+        if own is not None:
+            return own
+        slots = [slot for v in verbs if v in self.vslots for slot in self.vslots[v].get(form, ())]
+        if slots and all(second_singular(slot) for slot in slots):
+            return True
+        if any(pos == "N" and lemma in (form, form[:-1]) and any(
+                ("participle", "past-participle", 2) in self.vslots[v].get(lemma, ())
+                for v in verbs if v in self.vslots) for lemma, pos in self.nominal.get(form, ())):
+            return True
+        if any(self.noun_wins(b) for b in self.singulars(form)):
+            return True
         return self.form_wins(form)
 
-    def noun_decided(self, lemma):
-        """A noun whose forms are also verb forms is decided as a whole, so
-        that its singular and plural never part ("tranche", "tranches"; "élu",
-        "élus").  A hand reading of one of its forms decides it; else the
-        hand-tagged text, where it shows the forms that a verb shares clearly
-        one way (five uses at least, one reading twice the other: "vote" and
-        "élève" are nouns there, "passe" a verb); else the estimate of
-        `form_wins` over those forms together.  The forms of "être", "avoir"
-        and the modal verbs stay verbs ("pouvoir", "devoir")."""
-        if lemma in self.noun_cache:
-            return self.noun_cache[lemma]
-        forms = sorted(self.lemma_forms[(lemma, "N")])
-        hand = [self.readings[f][1] != "V" for f in forms if f in self.readings]
-        amb = [f for f in forms if f in self.verb_of and not self.verb_of[f] & (AUX.keys() | MODALS)]
-        tn = sum(self.tb.count(f, "NOUN") for f in amb)
-        tv = sum(self.tb.count(f, "VERB", "AUX") for f in amb)
-        if hand:
-            won = hand[0]
-        elif tn + tv >= 5 and (tn >= 2 * tv or tv >= 2 * tn):
-            won = tn > tv
-        else:
-            n = sum(self.freq.get(f, 0) + self.gen.get(f, 0) for f in amb)
-            if not n:
-                won = not any(self.evidence(v) for f in amb for v in self.verb_of[f])
-            else:
-                won = n > sum(2 * self.expected["doc"].get(f, 0) + 4 * self.expected["gen"].get(f, 0)
-                              for f in amb)
-        self.noun_cache[lemma] = won
-        return won
+    def singulars(self, form):
+        """The singulars (masculine singulars) of the nouns and adjectives a
+        form is another form of, when a verb has them too."""
+        return sorted({lemma for lemma, pos in self.nominal.get(form, ())
+                       if pos in "NA" and lemma != form and lemma in self.verb_of
+                       and form in self.lemma_forms[(lemma, pos)]})
 
     def form_wins(self, form):
-        """The decision of `noun_wins` for a form of no noun that a verb
-        shares (an adjective, an adverb)."""
+        """The counts' decision of `noun_wins`: the form is met, in the
+        counting text and everyday language together, more often than twice
+        what its verbs would give it in the counting text plus four times
+        what they would give it in everyday language, whose ranks are
+        rougher than counts ("retraite" is not "retrait+er"; "passé",
+        "manger" stay verbs).  A form met in neither goes to the noun when
+        no text shows its verbs at all."""
         verbs = self.verb_of.get(form, set())
         n = self.freq.get(form, 0) + self.gen.get(form, 0)
         if not n:
@@ -304,6 +293,17 @@ class French(common.SetGenerator):
         # its side of the estimate needs a wider margin ("passé", "promis",
         # "manger" stay verbs)
         return n > 2 * self.expected["doc"].get(form, 0) + 4 * self.expected["gen"].get(form, 0)
+
+    def tagged_reading(self, form):
+        """What the tune part of the hand-tagged text says of a form that is
+        both a noun or adjective and a verb form: True (the noun or
+        adjective), False (the verb: two uses at least, more than the other
+        readings), or None when it shows the form fewer than twice."""
+        tn = self.tb.count(form, "NOUN", "ADJ", "ADV")
+        tv = self.tb.count(form, "VERB", "AUX")
+        if tn + tv < 2:
+            return None
+        return not (tv >= 2 and tv > tn)
 
     # -- locutions ------------------------------------------------------------
     def gen_loc(self):
@@ -379,6 +379,32 @@ class French(common.SetGenerator):
         for f in numbers:
             if "-" not in f and f not in excl and encodable(f):
                 entries.setdefault(f, "0")
+        # interjections: the lexicon's, unless the form has another reading
+        # there that the hand-tagged text uses more ("ha", the hectare, is a
+        # noun there; "hélas" is never "tu hélas"); and the forms the
+        # hand-tagged text reads as interjections nine times in ten ("euh",
+        # "ben")
+        other = collections.defaultdict(set)
+        interj = set()
+        for form, lemma, tags in self.lex:
+            if tags.startswith(":J"):
+                interj.add(form)
+            else:
+                other[form].add(tags[:2])
+        tb = Usage("fr", "tune")
+        for f in sorted(interj | {f for f in tb.by_form if tb.count(f) >= 5
+                                  and 10 * tb.count(f, "INTJ") >= 9 * tb.count(f)}):
+            if f != f.lower() or "-" in f or "'" in f or not encodable(f) or f in excl:
+                continue
+            if f in other and tb.count(f, "INTJ") < tb.count(f) - tb.count(f, "INTJ"):
+                continue
+            entries.setdefault(f, "i")
+        # the abbreviated titles ("Mme", "Mlle", "Dr"), which the case rule
+        # lowers, since a small letter follows their capital; the titles
+        # written out ("monsieur", "mesdames") are nouns
+        for form, lemma, tags in self.lex:
+            if tags.startswith(":T") and len(form) >= 2 and form[0].isupper() and encodable(form):
+                entries.setdefault(form.lower(), "t")
         for f in supp:
             entries[f] = "9"
         entries.update(over)
@@ -517,7 +543,7 @@ class French(common.SetGenerator):
             "; the most frequent:", ", ".join(f"{v} ({n})" for v, n, _ in self.left_out[:25]))
 
         # residue verbs left out get secondary stems for their other forms
-        nsec = 0
+        second = {}
         for inf, bad in residue.items():
             if inf in chosen or inf not in main:
                 continue
@@ -537,7 +563,7 @@ class French(common.SetGenerator):
                 st = sorted(best.items(), key=lambda kv: (-kv[1], len(kv[0])))[0][0]
                 if st + "+" + end not in vr:
                     vr[st + "+" + end] = key_of(inf)
-                    nsec += 1
+                    second[st + "+" + end] = inf
                 probe = VrTable([f"V  {st}+{end}"], svr)
                 left = [f for f in left if not (f.startswith(st) and probe.lookup(f)[0])]
         nextra = 0
@@ -552,7 +578,15 @@ class French(common.SetGenerator):
         vr_lines, vt = self.vr_table(vr, svr)
         log("Tvr_vr: regular -er verbs of the lexicon that verbiste lacks:", nextra)
         assert not vt.problems, vt.problems
-        log("Tvr_vr:", len(vr_lines), "stems (", nsec, "secondary stems of verbs left out ) | gates",
+        # every stem stands for a verb of verbiste or of the lexicon: its own
+        # infinitive, or a second stem of a verb left out of TVR_VI
+        texts = [ln[3:] for ln in vr_lines]
+        alien = [t for t in texts if t.replace("+", "") not in V.verbs
+                 and t.replace("+", "") not in self.extra_verbs and t not in second]
+        assert not alien, alien
+        log("Tvr_vr: stems whose text is no infinitive (second stems, with their verb):",
+            ", ".join(f"{t} ({second[t]})" for t in sorted(t for t in texts if t in second)))
+        log("Tvr_vr:", len(vr_lines), "stems (", len(second), "secondary stems of verbs left out ) | gates",
             vt.gates.kw_count, vt.gates.kww_count)
 
         vi_lines = [f"{n:3d} {key_of(inf)} {self.vtext[inf]}" for n, inf in enumerate(chosen, 1)]
