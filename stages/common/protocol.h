@@ -269,8 +269,8 @@ struct StageKept {
 };
 // clang-format off
 inline constexpr std::array<StageKept, 17> kKeptFiles{{
-    {"A1",  {{{"A0_STC", Place::Corpus, Ending::Exact, Records::NeverEmpty},
-              {"A1_STC", Place::Corpus, Ending::Exact, Records::NeverEmpty}}}},
+    // An empty corpus gives empty segment files: the stages after it say so.
+    {"A1",  {{{"A0_STC", Place::Corpus}, {"A1_STC", Place::Corpus}}}},
     // "A2_num" opens with the mark of the first text; the dictionary with
     // its separators.
     {"A21", {{{"A2_Mot", Place::Corpus}, {"A2_num", Place::Corpus, Ending::Exact, Records::NeverEmpty}}}},
