@@ -12,6 +12,8 @@
 #include "platform/files.h"
 #include "run_lock.h"
 #include "run_preparation.h"
+#include "step_b_check.h"
+#include "treatments.h"
 
 namespace runner {
 
@@ -28,6 +30,8 @@ struct Busy {
 
 const std::size_t kStageA3 =
     static_cast<std::size_t>(tvr::protocol::find_stage("A3") - tvr::protocol::kStages.data());
+const std::size_t kStageC1 =
+    static_cast<std::size_t>(tvr::protocol::find_stage("C1") - tvr::protocol::kStages.data());
 
 std::string programName(const StageRow& row) { return std::string(row.program); }
 
@@ -143,6 +147,15 @@ void RunEngine::launch(std::size_t index) {
         failStage("### " + programName(r) + " : programme introuvable dans le dossier des programmes (" +
                       path + ")");
         return;
+    }
+    if (index != kFirstStage && !treatmentsRemoved_ && tvr::run_mark::stepOfStage(index) <= 'B') {
+        // A new analysis from step A or B: the treatments of the former one
+        // describe units and dictionaries that this run replaces.
+        treatmentsRemoved_ = true;
+        if (auto left = removeEarlierTreatments()) {
+            failStage(*left);
+            return;
+        }
     }
     if (index != kFirstStage) {
         // From here the corpus folder may hold two runs' files until a good
@@ -381,6 +394,12 @@ void RunEngine::next(std::size_t from) {
     for (std::size_t i = from; i < kLastStage; ++i) {
         if (!analyseOk_) break;
         if (stageSelected(table[i], request_.plan)) {
+            if (i == kStageC1) {
+                if (auto outOfStep = stepBOutOfStep(corpus_, prog_, request_.plan)) {
+                    refuseBeforeC1(*outOfStep);
+                    return;
+                }
+            }
             launch(i);
             return;
         }
@@ -427,6 +446,42 @@ std::string RunEngine::lostBeforeTheStop() {
         if (k.stage < current_ && !rewrittenByThisRun(k.stage)) needed.push_back(k);
     lostAtStop_ = lostResults(corpus_, needed, LostWhen::AtAStop);
     return lostAtStop_ ? lostAtStop_->message : std::string();
+}
+
+std::optional<std::string> RunEngine::removeEarlierTreatments() {
+    const std::string analysis =
+        fsx::join(corpus_, std::string(tvr::protocol::kAnalysisMark) + std::to_string(request_.plan.B11).back());
+    const RemovedTreatments removed = removeTreatments(analysis);
+    // Files that this run removed are no earlier run's files that it could
+    // lose or mix with.
+    std::erase_if(present_, [](const KeptResult& k) { return !fsx::exists(k.path); });
+    earlierSteps_ = stepsWithResults(corpus_, SansBlancs(request_.plan.FichierCorpus));
+    if (removed.left.empty()) return std::nullopt;
+    std::string names;
+    for (const std::string& name : removed.left) names += (names.empty() ? "" : ", ") + name;
+    return "### Les résultats des traitements de l'analyse précédente de ce corpus ne peuvent pas être "
+           "supprimés du dossier d'analyse (" + names + ") : ils seraient proposés avec ceux de la nouvelle "
+           "analyse. Rendez-les modifiables, puis relancez l'analyse.";
+}
+
+void RunEngine::refuseBeforeC1(const StepBOutOfStep& outOfStep) {
+    analyseOk_ = false;
+    outcome_.stepBOutOfStep = true;
+    outcome_.stepBAgain = outOfStep.runStepBAgain;
+    outcome_.failureText = outOfStep.message;
+    outcome_.failedProgram = programName(stageTable()[kStageC1]);
+    // Steps C and D were not touched; but when this run changed tables of
+    // step B, the classes in the folder are no longer those of its tables.
+    if (firstRun_ != 0) {
+        tvr::run_mark::Interruption mark = markWhileRunningAt(kStageC1);
+        mark.stopped = true;
+        mark.message = outOfStep.message;
+        if (auto fault = setMark(corpus_, mark)) outcome_.failureText += "\n" + *fault;
+    }
+    state_ = State::Closing;
+    failureReported_ = true;
+    observer_->statusFailure(outcome_.failureText);
+    closing();
 }
 
 void RunEngine::failStage(const std::string& stop) {
@@ -543,7 +598,9 @@ void RunEngine::closing() {
         // that cross-sort's files again: another treatment's run, or one that
         // did not reach the marked stage.
         const std::optional<std::size_t> left = markAfterGoodRun(markFound_, firstRun_, lastRun_);
-        const bool crossSortMark = markFound_ && !markFound_->treatment.empty() &&
+        // The files of a treatment that this run removed are no longer there
+        // to be mixed.
+        const bool crossSortMark = markFound_ && !markFound_->treatment.empty() && !treatmentsRemoved_ &&
                                    (left || !tvr::run_mark::concerns(*markFound_, summarySelector(request_.plan.C12)));
         if (auto fault = crossSortMark ? setMark(corpus_, *markFound_) : setMark(corpus_, left)) failClosing(*fault);
     } else if (outcome_.triFailed) {

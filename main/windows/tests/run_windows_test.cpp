@@ -10,6 +10,7 @@
 #include "widgets/dialog_service.h"
 #include "main/windows/expert_form.h"
 #include "tests/support/install_tree.h"
+#include "tests/support/step_b_files.h"
 #include "main/windows/main_window.h"
 #include "main/windows/simple_form.h"
 #include "platform/files.h"
@@ -516,6 +517,55 @@ TEST_F(RunUi, AFailingStageEndsTheRunWithItsMessageShownOnce) {
         EXPECT_EQ(fs::current_path(), fs::path(tree->base()));
     }
     // The viewer never started.
+    QTest::qWait(300);
+    EXPECT_TRUE(lancements().empty());
+}
+
+TEST_F(RunUi, StepsCAndDOnAnotherRunsTablesStopBeforeC1AndOfferStepB) {
+    // The plan's last step B made the first table alone (a simple
+    // classification); the second lies there from an earlier run.
+    ouvrirPlan([](PlanAnalyse& p) { p.EtapeA = p.EtapeB = 0; });
+    const std::string analyse = corpus("&&_0");
+    tvr::testing::writeStepBTable(analyse, '1', 23, 6, 12);
+    tvr::testing::writeStepBTable(analyse, '2', 26, 5, 12);
+    tvr::testing::writeB1Dim(analyse, 12);
+    const std::vector<std::string> trace = {tvr::testing::kTraceMean, tvr::testing::kTraceB2Run,
+                                            tvr::testing::traceTable('1', 23, 6), tvr::testing::kTraceB3Run};
+    struct Cas {
+        QMessageBox::StandardButton reponse;
+        int etapeB;  // the plan after the answer
+        bool confirmation;
+    };
+    for (const Cas& c : {Cas{QMessageBox::No, 0, false}, Cas{QMessageBox::Yes, 1, true}}) {
+        SCOPED_TRACE(c.reponse);
+        std::string lignes;
+        for (const std::string& l : trace) lignes += l + "\r\n";
+        writeFile(prog("TVR_t_essai.pl"), lignes);
+        fs::remove(prog("fake_log.txt"));
+        dialogues->effacer();
+        dialogues->repondre(c.reponse);
+        ASSERT_TRUE(lancerEtAttendre());
+        EXPECT_EQ(tree->startedPrograms(), (Programmes{"Tvr_Debut"}));
+        // One box: why, and the offer.
+        ASSERT_EQ(dialogues->messages().size(), 1) << texte(dialogues->messages().join('|'));
+        const std::string dit = texte(dialogues->messages()[0]);
+        for (const char* mot : {"### L'étape C n'a pas été lancée", "DONN.2 : la dernière étape B de ce plan ne "
+                                "l'a pas calculé", "Voulez-vous relancer l'analyse à partir de l'étape B ?"})
+            EXPECT_NE(dit.find(mot), std::string::npos) << mot << "\n" << dit;
+        EXPECT_EQ(dialogues->appels[0].icone, QMessageBox::Question);
+        // Steps C and D are as they were: no mark, no viewer.
+        EXPECT_FALSE(fs::exists(corpus("Tvr_incomplet")));
+        EXPECT_EQ(session->PlanAnalyse.EtapeB, c.etapeB);
+        EXPECT_NE(readFile(plan.CheminPlan).find(c.etapeB ? "ET 0 1 1 1" : "ET 0 0 1 1"), std::string::npos);
+        EXPECT_EQ(Form8->isVisible(), c.confirmation);
+        if (c.confirmation) {
+            EXPECT_EQ(session->PlanAnalyse.OperationB1 + session->PlanAnalyse.OperationB2 +
+                          session->PlanAnalyse.OperationB3,
+                      3);
+            sauverCapture("step_b_offer_confirmation", Form8);
+            Form8->Button2Click();
+        }
+    }
     QTest::qWait(300);
     EXPECT_TRUE(lancements().empty());
 }
