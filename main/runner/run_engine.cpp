@@ -110,6 +110,7 @@ void RunEngine::start() {
         return;
     }
     ownsLock_ = true;
+    runFiles_ = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(1);
     EffacerMarqueurs(prog_);
     fsx::remove(fsx::join(prog_, tvr::protocol::kNotices));
     markFound_ = tvr::run_mark::read(corpus_);
@@ -148,14 +149,10 @@ void RunEngine::launch(std::size_t index) {
                       path + ")");
         return;
     }
-    if (index != kFirstStage && !treatmentsRemoved_ && tvr::run_mark::stepOfStage(index) <= 'B') {
-        // A new analysis from step A or B: the treatments of the former one
-        // describe units and dictionaries that this run replaces.
-        treatmentsRemoved_ = true;
-        if (auto left = removeEarlierTreatments()) {
-            failStage(*left);
-            return;
-        }
+    if (index != kFirstStage && !stepsABBefore_ && tvr::run_mark::stepOfStage(index) <= 'B') {
+        // What the treatments in the folder stand on, before this run may
+        // change it.
+        stepsABBefore_ = stepsABFingerprint(corpus_, analysisFolder(), SansBlancs(request_.plan.FichierCorpus));
     }
     if (index != kFirstStage) {
         // From here the corpus folder may hold two runs' files until a good
@@ -448,20 +445,31 @@ std::string RunEngine::lostBeforeTheStop() {
     return lostAtStop_ ? lostAtStop_->message : std::string();
 }
 
-std::optional<std::string> RunEngine::removeEarlierTreatments() {
-    const std::string analysis =
-        fsx::join(corpus_, std::string(tvr::protocol::kAnalysisMark) + std::to_string(request_.plan.B11).back());
-    const RemovedTreatments removed = removeTreatments(analysis);
-    // Files that this run removed are no earlier run's files that it could
-    // lose or mix with.
-    std::erase_if(present_, [](const KeptResult& k) { return !fsx::exists(k.path); });
-    earlierSteps_ = stepsWithResults(corpus_, SansBlancs(request_.plan.FichierCorpus));
-    if (removed.left.empty()) return std::nullopt;
+std::string RunEngine::analysisFolder() const {
+    // As the stages name it: "&&_" and the last character of B11.
+    return fsx::join(corpus_, std::string(tvr::protocol::kAnalysisMark) + std::to_string(request_.plan.B11).back());
+}
+
+void RunEngine::removeEarlierTreatments() {
+    // Only a run that changed the results of steps A or B made a new
+    // analysis; one that wrote them again byte for byte leaves every
+    // treatment current. Files of an interrupted run of those steps stood
+    // there before this one: what the treatments stood on is not known.
+    if (!stepsABBefore_) return;
+    const bool interruptedAB = markFound_ && markFound_->step <= 'B';
+    if (!interruptedAB &&
+        *stepsABBefore_ == stepsABFingerprint(corpus_, analysisFolder(), SansBlancs(request_.plan.FichierCorpus)))
+        return;
+    treatmentsRemoved_ = true;
+    // This run's own treatment, as far as its stages wrote it again, is the
+    // new analysis's.
+    const RemovedTreatments removed = removeTreatments(analysisFolder(), summarySelector(request_.plan.C12), runFiles_);
+    if (removed.left.empty()) return;
     std::string names;
     for (const std::string& name : removed.left) names += (names.empty() ? "" : ", ") + name;
-    return "### Les résultats des traitements de l'analyse précédente de ce corpus ne peuvent pas être "
-           "supprimés du dossier d'analyse (" + names + ") : ils seraient proposés avec ceux de la nouvelle "
-           "analyse. Rendez-les modifiables, puis relancez l'analyse.";
+    failClosing("### Les résultats des traitements de l'analyse précédente de ce corpus ne peuvent pas être "
+                "supprimés du dossier d'analyse (" + names + ") : ils ne sont pas ceux de la nouvelle "
+                "analyse. Rendez-les modifiables, puis relancez l'analyse.");
 }
 
 void RunEngine::refuseBeforeC1(const StepBOutOfStep& outOfStep) {
@@ -563,6 +571,7 @@ void RunEngine::closing() {
     } else {
         deleteReport(corpus_);
     }
+    removeEarlierTreatments();
     // A good run's results are its folder, its report and the files that
     // its stages left: any of them deleted under the run is no success.
     std::optional<LostResults> lost;

@@ -148,10 +148,17 @@ private:
     // results it needs (its folder, files of the stages before the stopped
     // one), as the user is told it; empty when nothing is.
     std::string lostBeforeTheStop();
-    // Removes the results of the treatments of the analysis that this run
-    // replaces; what it could not remove, as the user is told it.
-    std::optional<std::string> removeEarlierTreatments();
+    // The analysis folder of the stages ("&&_" and the plan's B11).
+    std::string analysisFolder() const;
+    // At the end of a run that changed the results of steps A or B: removes
+    // the results of the treatments of the former analysis (a failure of
+    // the run when one cannot be removed).
+    void removeEarlierTreatments();
+    std::optional<std::string> stepsABBefore_;  // stepsABFingerprint before the first stage of A or B
     bool treatmentsRemoved_ = false;
+    // When the run started, by the clock of the files' times (less their
+    // coarseness): the files it writes are not older.
+    std::filesystem::file_time_type runFiles_{};
     // Stops the run before Tvr_C1, which would cross tables of step B that
     // are not the plan's.
     void refuseBeforeC1(const StepBOutOfStep& outOfStep);

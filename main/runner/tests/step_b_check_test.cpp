@@ -1,6 +1,8 @@
 #include "main/runner/step_b_check.h"
 #include "main/runner/treatments.h"
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -137,7 +139,7 @@ TEST(Treatments, OnlyTheResultFilesOfATreatmentAreRemoved) {
     };
     tvr::testing::TempFolder tmp;
     for (const Case& c : cases) {
-        EXPECT_EQ(isTreatmentFile(c.name), c.treatment) << c.name;
+        EXPECT_EQ(treatmentOfFile(c.name).has_value(), c.treatment) << c.name;
         tmp.write(std::string("a/") + c.name, "x\r\n");
     }
     tmp.write("a/Archive/Archive graphique.doc", "{\\rtf1}");
@@ -146,6 +148,40 @@ TEST(Treatments, OnlyTheResultFilesOfATreatmentAreRemoved) {
     for (const Case& c : cases)
         EXPECT_EQ(std::filesystem::exists(tmp.path(std::string("a/") + c.name)), !c.treatment) << c.name;
     EXPECT_TRUE(std::filesystem::exists(tmp.path("a/Archive/Archive graphique.doc")));
+}
+
+TEST(Treatments, TheOwnTreatmentWrittenSinceTheRunStartedStays) {
+    tvr::testing::TempFolder tmp;
+    for (const char* name : {"C2_PROFp.121", "D3_CAHa.121", "C2_PROFp.$lieu_"}) tmp.write(std::string("a/") + name, "x");
+    const auto since = std::filesystem::file_time_type::clock::now() + std::chrono::hours(1);
+    std::filesystem::last_write_time(tmp.path("a/C2_PROFp.121"), since);  // written again by the run
+    const RemovedTreatments removed = removeTreatments(tmp.path("a"), "121", since);
+    EXPECT_TRUE(std::filesystem::exists(tmp.path("a/C2_PROFp.121")));
+    EXPECT_FALSE(std::filesystem::exists(tmp.path("a/D3_CAHa.121")));  // a stage that did not run
+    EXPECT_FALSE(std::filesystem::exists(tmp.path("a/C2_PROFp.$lieu_")));
+    EXPECT_EQ(removed.removed.size(), 2u);
+}
+
+TEST(StepsABFingerprint, ChangesWithTheResultsOfStepsAAndBAlone) {
+    tvr::testing::TempFolder tmp;
+    tmp.write("c/corpus.txt", "**** *a_1\r\ntexte\r\n");
+    tmp.write("c/A2_DICO", "dico\r\n");
+    tmp.write("c/&&_0/B2_donn.1", "  40  45  50  23\r\n");
+    tmp.write("c/&&_0/C2_PROFp.121", "profils\r\n");
+    const auto print = [&] { return stepsABFingerprint(tmp.path("c"), tmp.path("c/&&_0"), "corpus.txt"); };
+    const std::string before = print();
+    // Neither the corpus, nor a treatment, nor the sorted dictionary counts;
+    // the same bytes written again are the same results.
+    tmp.write("c/corpus.txt", "**** *a_2\r\ntexte\r\n");
+    tmp.write("c/&&_0/C2_PROFp.121", "autres profils\r\n");
+    tmp.write("c/A3_Tri", "tri\r\n");
+    tmp.write("c/A2_DICO", "dico\r\n");
+    EXPECT_EQ(print(), before);
+    tmp.write("c/&&_0/B2_donn.1", "  40  45  50  26\r\n");
+    EXPECT_NE(print(), before);
+    tmp.write("c/&&_0/B2_donn.1", "  40  45  50  23\r\n");
+    tmp.write("c/A0_STC", "segments\r\n");
+    EXPECT_NE(print(), before);
 }
 
 }  // namespace

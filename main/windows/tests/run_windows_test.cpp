@@ -7,6 +7,7 @@
 #include "main/windows/corpus_check_offer.h"
 #include "main/windows/cross_sort_form.h"
 #include "main/windows/cross_sort_help.h"
+#include "main/windows/rules/cross_sort.h"
 #include "widgets/dialog_service.h"
 #include "main/windows/expert_form.h"
 #include "tests/support/install_tree.h"
@@ -224,6 +225,41 @@ TEST_F(RunUi, TheConfirmationShowsThePlanAndItsAnnulerDoesNothing) {
     Form8->close();
     EXPECT_FALSE(fs::exists(prog("Tvr_np")));
     EXPECT_FALSE(Form9->isVisible());
+}
+
+TEST_F(RunUi, AClassificationSetInParametrageAfterACrossSortIsConfirmedAsOne) {
+    // The plan as the cross-sort set-up leaves it.
+    tree->writeCorpus("corpus.txt", kCorpus);
+    plan = tree->writePlan("corpus.txt", "essai.pl", [](PlanAnalyse& p) { PlanTriCroise(p, true, "*sexe_"); });
+    writeFile(corpus("&&_0/plan.txt"), "v\r\n");
+    form1->LirePlan(plan.CheminPlan);
+    ASSERT_EQ(session->PlanAnalyse.CodeTraitement, "v");
+    if (Form8->isVisible()) Form8->Button2Click();
+
+    action("Paramtrage1")->trigger();
+    auto* Form5 = findWindow<TForm5>("Form5");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form5));
+    auto* c12 = findControl<QLineEdit>(Form5, "ParamC12");
+    c12->setFocus(Qt::TabFocusReason);
+    c12->selectAll();
+    QTest::keyClicks(c12, "121");
+    dialogues->repondre(QMessageBox::Ok);
+    QTest::mouseClick(findControl<QPushButton>(Form5, "Button1"), Qt::LeftButton);
+
+    ASSERT_TRUE(Form8->isVisible());
+    EXPECT_EQ(findControl<QLabel>(Form8, "Label7")->text(), "Traitement     :");
+    EXPECT_EQ(findControl<QLabel>(Form8, "Label8")->text(), "1.2.1");
+    const PlanAnalyse& p = session->PlanAnalyse;
+    EXPECT_EQ(p.CodeTraitement, "d");
+    EXPECT_EQ(p.C11, 0);
+    EXPECT_EQ(p.OperationC3, 1);
+    EXPECT_EQ(p.EtapeA + p.EtapeB, 0);  // the steps stay as the form has them
+    sauverCapture("tavelor-classification-after-cross-sort.png", Form8);
+    // "OK": the viewer will open the list of classifications.
+    Form8->Button1Click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form9->isVisible() && !Form9->enCours(); }, 60000));
+    EXPECT_NE(readFile(prog("Init.txt")).find("\n121\r\nd\r\n"), std::string::npos) << readFile(prog("Init.txt"));
+    EXPECT_EQ(readFile(corpus("&&_0/plan.txt")), "d\r\n");
 }
 
 TEST_F(RunUi, NoStepSelectedWritesTheFilesAndStartsNothing) {
@@ -562,7 +598,7 @@ TEST_F(RunUi, StepsCAndDOnAnotherRunsTablesStopBeforeC1AndOfferStepB) {
             EXPECT_EQ(session->PlanAnalyse.OperationB1 + session->PlanAnalyse.OperationB2 +
                           session->PlanAnalyse.OperationB3,
                       3);
-            sauverCapture("step_b_offer_confirmation", Form8);
+            sauverCapture("tavelor-step-b-offer-confirmation.png", Form8);
             Form8->Button2Click();
         }
     }
