@@ -250,7 +250,7 @@ std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const st
                   "croise la classification " + shownIdentifier(c12) + " de ce plan.";
     for (const std::string& cause : causes) out.message += "\n- " + cause;
     out.message += planMakesThem
-                       ? "\nRelancez l'analyse à partir de l'étape B."
+                       ? "\n" + std::string(kRunStepBAgain)
                        : "\nChangez l'identificateur de l'analyse ou le type de classification du plan "
                          "(Paramétrage), puis relancez l'analyse à partir de l'étape B.";
     return out;

@@ -7,10 +7,14 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "plan/plan.h"
 
 namespace runner {
+
+// The last line of the message when a run from step B mends it.
+inline constexpr std::string_view kRunStepBAgain = "Relancez l'analyse à partir de l'étape B.";
 
 struct StepBOutOfStep {
     // French, UTF-8: what is out of step, one table a line, then what to do.

@@ -25,6 +25,7 @@
 #include "run_confirmation.h"
 #include "main/runner/run_end.h"
 #include "main/runner/run_preparation.h"
+#include "main/runner/step_b_check.h"
 #include "simple_form.h"
 #include "widgets/window_style.h"
 #include "widgets/window_text.h"
@@ -834,7 +835,11 @@ void Tform1::offrirEtapeB(const runner::RunOutcome& resultat) {
         dialogs().message(this, QMessageBox::Warning, u8(kTitreTavelor), texte, QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
-    const QString question = texte + u8("\n\nVoulez-vous relancer l'analyse à partir de l'étape B ?");
+    // The question takes the place of the advice that ends the message.
+    QString cause = texte;
+    const QString conseil = u8("\n" + std::string(runner::kRunStepBAgain));
+    if (cause.endsWith(conseil)) cause.chop(conseil.size());
+    const QString question = cause + u8("\n\nVoulez-vous relancer l'analyse à partir de l'étape B ?");
     if (dialogs().message(this, QMessageBox::Question, u8(kTitreTavelor), question,
                           QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
         return;

@@ -588,6 +588,7 @@ TEST_F(RunUi, StepsCAndDOnAnotherRunsTablesStopBeforeC1AndOfferStepB) {
         for (const char* mot : {"### L'étape C n'a pas été lancée", "DONN.2 : la dernière étape B de ce plan ne "
                                 "l'a pas calculé", "Voulez-vous relancer l'analyse à partir de l'étape B ?"})
             EXPECT_NE(dit.find(mot), std::string::npos) << mot << "\n" << dit;
+        EXPECT_EQ(dit.find("Relancez"), std::string::npos) << dit;  // the question says it
         EXPECT_EQ(dialogues->appels[0].icone, QMessageBox::Question);
         // Steps C and D are as they were: no mark, no viewer.
         EXPECT_FALSE(fs::exists(corpus("Tvr_incomplet")));
