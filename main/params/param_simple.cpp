@@ -156,6 +156,7 @@ std::optional<Refus> AppliquerControlesSimples(const ControlesSimples& c, PlanAn
                                             &PlanAnalyse::OperationD5};
     for (std::size_t k = 0; k < 5; ++k) p.*operations[k] = c.operationsD[k] ? 1 : 0;
 
+    RetourALaClassification(plan, p);
     if (auto erreur = ErreurPlan(p)) return Refus{-1, *erreur};
     plan = std::move(p);
     return std::nullopt;

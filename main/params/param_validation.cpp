@@ -1,5 +1,7 @@
 #include "param_validation.h"
 
+#include "param_simple.h"
+
 #include "platform/cp1252.h"
 
 #include <algorithm>
@@ -188,6 +190,27 @@ Controles ControlesDuPlan(const PlanAnalyse& plan) {
     return c;
 }
 
+namespace {
+
+bool identifiantDeClassification(const std::string& c12) { return !c12.empty() && c12[0] >= '1' && c12[0] <= '9'; }
+
+}  // namespace
+
+void RetourALaClassification(const PlanAnalyse& avant, PlanAnalyse& p) {
+    const bool triCroise =
+        avant.CodeTraitement == "f" || avant.CodeTraitement == "v" || !identifiantDeClassification(avant.C12);
+    if (!triCroise || !identifiantDeClassification(p.C12)) return;
+    PlanAnalyse frais = p;
+    PlanStandard(frais);
+    if (p.C11 == avant.C11) p.C11 = frais.C11;
+    if (p.OperationC3 == avant.OperationC3) p.OperationC3 = frais.OperationC3;
+    if (sansBlancs(p.C21) == sansBlancs(avant.C21))
+        p.C21 = ClassificationDuPlan(p, Classification::Aucune) == Classification::CSI ? std::string("3.8")
+                                                                                    : frais.C21;
+    const bool double_ = p.C12.size() > 1 && identifiantDeClassification(p.C12.substr(1)) && p.C12[1] != p.C12[0];
+    if (p.CodeTraitement == avant.CodeTraitement) p.CodeTraitement = double_ ? "d" : "s";
+}
+
 std::optional<Refus> TransfererControles(const Controles& controles, PlanAnalyse& plan) {
     const auto& ps = Parametres();
     PlanAnalyse nouveau = plan;
@@ -218,6 +241,7 @@ std::optional<Refus> TransfererControles(const Controles& controles, PlanAnalyse
     const std::array<int, 8> longueurs = {nouveau.B21, nouveau.B22, nouveau.B23, nouveau.B24,
                                           nouveau.B25, nouveau.B26, nouveau.B27, nouveau.B28};
     for (std::size_t k = 0; k < longueurs.size(); ++k) nouveau.TablesCDH[k] = longueurs[k] != 0 ? 1 : 0;
+    RetourALaClassification(plan, nouveau);
 
     // Last guard: what the plan file cannot hold is refused here rather than
     // by the writer.

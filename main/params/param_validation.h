@@ -50,11 +50,20 @@ struct Refus {
     std::string message;
 };
 
+// A classification identifier ("121", "111") set in a form on a plan that
+// was a cross-sort: the settings that only a cross-sort takes (its minimum
+// of u.c.e. per class C11, no correspondence analysis, its C21 and its
+// processing code) go back to a fresh plan's for that classification, but
+// for a value that the same edit changed. Nothing otherwise: a cross-sort
+// keeps its own settings while it stays one.
+void RetourALaClassification(const PlanAnalyse& avant, PlanAnalyse& plan);
+
 // Copies the controls into the plan, all or nothing: every field is converted
 // and checked first (as "Ok" checks it), and on the first refusal the plan is
 // left as it was. The flags of the tables follow their unit lengths (flag k
 // set exactly when B2k is not 0). Decimals are stored with ".", without the
-// blanks at their ends.
+// blanks at their ends. A classification set after a cross-sort goes back
+// to a classification's settings (RetourALaClassification).
 std::optional<Refus> TransfererControles(const Controles& controles, PlanAnalyse& plan);
 
 }  // namespace param

@@ -12,6 +12,8 @@
 #include "platform/files.h"
 #include "run_lock.h"
 #include "run_preparation.h"
+#include "step_b_check.h"
+#include "treatments.h"
 
 namespace runner {
 
@@ -28,6 +30,8 @@ struct Busy {
 
 const std::size_t kStageA3 =
     static_cast<std::size_t>(tvr::protocol::find_stage("A3") - tvr::protocol::kStages.data());
+const std::size_t kStageC1 =
+    static_cast<std::size_t>(tvr::protocol::find_stage("C1") - tvr::protocol::kStages.data());
 
 std::string programName(const StageRow& row) { return std::string(row.program); }
 
@@ -106,6 +110,7 @@ void RunEngine::start() {
         return;
     }
     ownsLock_ = true;
+    runFiles_ = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(1);
     EffacerMarqueurs(prog_);
     fsx::remove(fsx::join(prog_, tvr::protocol::kNotices));
     markFound_ = tvr::run_mark::read(corpus_);
@@ -143,6 +148,11 @@ void RunEngine::launch(std::size_t index) {
         failStage("### " + programName(r) + " : programme introuvable dans le dossier des programmes (" +
                       path + ")");
         return;
+    }
+    if (index != kFirstStage && !stepsABBefore_ && tvr::run_mark::stepOfStage(index) <= 'B') {
+        // What the treatments in the folder stand on, before this run may
+        // change it.
+        stepsABBefore_ = stepsABFingerprint(corpus_, analysisFolder(), SansBlancs(request_.plan.FichierCorpus));
     }
     if (index != kFirstStage) {
         // From here the corpus folder may hold two runs' files until a good
@@ -381,6 +391,12 @@ void RunEngine::next(std::size_t from) {
     for (std::size_t i = from; i < kLastStage; ++i) {
         if (!analyseOk_) break;
         if (stageSelected(table[i], request_.plan)) {
+            if (i == kStageC1) {
+                if (auto outOfStep = stepBOutOfStep(corpus_, prog_, request_.plan)) {
+                    refuseBeforeC1(*outOfStep);
+                    return;
+                }
+            }
             launch(i);
             return;
         }
@@ -427,6 +443,53 @@ std::string RunEngine::lostBeforeTheStop() {
         if (k.stage < current_ && !rewrittenByThisRun(k.stage)) needed.push_back(k);
     lostAtStop_ = lostResults(corpus_, needed, LostWhen::AtAStop);
     return lostAtStop_ ? lostAtStop_->message : std::string();
+}
+
+std::string RunEngine::analysisFolder() const {
+    // As the stages name it: "&&_" and the last character of B11.
+    return fsx::join(corpus_, std::string(tvr::protocol::kAnalysisMark) + std::to_string(request_.plan.B11).back());
+}
+
+void RunEngine::removeEarlierTreatments() {
+    // Only a run that changed the results of steps A or B made a new
+    // analysis; one that wrote them again byte for byte leaves every
+    // treatment current. Files of an interrupted run of those steps stood
+    // there before this one: what the treatments stood on is not known.
+    if (!stepsABBefore_) return;
+    const bool interruptedAB = markFound_ && markFound_->step <= 'B';
+    if (!interruptedAB &&
+        *stepsABBefore_ == stepsABFingerprint(corpus_, analysisFolder(), SansBlancs(request_.plan.FichierCorpus)))
+        return;
+    treatmentsRemoved_ = true;
+    // This run's own treatment, as far as its stages wrote it again, is the
+    // new analysis's.
+    const RemovedTreatments removed = removeTreatments(analysisFolder(), summarySelector(request_.plan.C12), runFiles_);
+    if (removed.left.empty()) return;
+    std::string names;
+    for (const std::string& name : removed.left) names += (names.empty() ? "" : ", ") + name;
+    failClosing("### Les résultats des traitements de l'analyse précédente de ce corpus ne peuvent pas être "
+                "supprimés du dossier d'analyse (" + names + ") : ils ne sont pas ceux de la nouvelle "
+                "analyse. Rendez-les modifiables, puis relancez l'analyse.");
+}
+
+void RunEngine::refuseBeforeC1(const StepBOutOfStep& outOfStep) {
+    analyseOk_ = false;
+    outcome_.stepBOutOfStep = true;
+    outcome_.stepBAgain = outOfStep.runStepBAgain;
+    outcome_.failureText = outOfStep.message;
+    outcome_.failedProgram = programName(stageTable()[kStageC1]);
+    // Steps C and D were not touched; but when this run changed tables of
+    // step B, the classes in the folder are no longer those of its tables.
+    if (firstRun_ != 0) {
+        tvr::run_mark::Interruption mark = markWhileRunningAt(kStageC1);
+        mark.stopped = true;
+        mark.message = outOfStep.message;
+        if (auto fault = setMark(corpus_, mark)) outcome_.failureText += "\n" + *fault;
+    }
+    state_ = State::Closing;
+    failureReported_ = true;
+    observer_->statusFailure(outcome_.failureText);
+    closing();
 }
 
 void RunEngine::failStage(const std::string& stop) {
@@ -508,6 +571,7 @@ void RunEngine::closing() {
     } else {
         deleteReport(corpus_);
     }
+    removeEarlierTreatments();
     // A good run's results are its folder, its report and the files that
     // its stages left: any of them deleted under the run is no success.
     std::optional<LostResults> lost;
@@ -543,7 +607,9 @@ void RunEngine::closing() {
         // that cross-sort's files again: another treatment's run, or one that
         // did not reach the marked stage.
         const std::optional<std::size_t> left = markAfterGoodRun(markFound_, firstRun_, lastRun_);
-        const bool crossSortMark = markFound_ && !markFound_->treatment.empty() &&
+        // The files of a treatment that this run removed are no longer there
+        // to be mixed.
+        const bool crossSortMark = markFound_ && !markFound_->treatment.empty() && !treatmentsRemoved_ &&
                                    (left || !tvr::run_mark::concerns(*markFound_, summarySelector(request_.plan.C12)));
         if (auto fault = crossSortMark ? setMark(corpus_, *markFound_) : setMark(corpus_, left)) failClosing(*fault);
     } else if (outcome_.triFailed) {

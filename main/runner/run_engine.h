@@ -19,6 +19,7 @@
 #include "run_request.h"
 #include "stage_process.h"
 #include "stage_table.h"
+#include "step_b_check.h"
 
 namespace runner {
 
@@ -38,6 +39,11 @@ struct RunOutcome {
     bool triRebuilt = false;           // "A3_Tri" was rebuilt
     bool triFailed = false;            // "A3_Tri" could not be written: the run failed
     bool afcDeleted = false;           // an incomplete "C3_AFC." listing was deleted
+    // Stopped before Tvr_C1: the tables of step B in the folder are not
+    // those that the plan's classification crosses (failureText says why);
+    // stepBAgain: a run from step B with the plan makes them.
+    bool stepBOutOfStep = false;
+    bool stepBAgain = false;
     bool reportKept = false;           // the run's report was appended to "&rapconv.tvr"
     // What the stages told the user of the run (a limit they applied),
     // UTF-8, one notice each.
@@ -142,6 +148,20 @@ private:
     // results it needs (its folder, files of the stages before the stopped
     // one), as the user is told it; empty when nothing is.
     std::string lostBeforeTheStop();
+    // The analysis folder of the stages ("&&_" and the plan's B11).
+    std::string analysisFolder() const;
+    // At the end of a run that changed the results of steps A or B: removes
+    // the results of the treatments of the former analysis (a failure of
+    // the run when one cannot be removed).
+    void removeEarlierTreatments();
+    std::optional<std::string> stepsABBefore_;  // stepsABFingerprint before the first stage of A or B
+    bool treatmentsRemoved_ = false;
+    // When the run started, by the clock of the files' times (less their
+    // coarseness): the files it writes are not older.
+    std::filesystem::file_time_type runFiles_{};
+    // Stops the run before Tvr_C1, which would cross tables of step B that
+    // are not the plan's.
+    void refuseBeforeC1(const StepBOutOfStep& outOfStep);
     // A failure met while closing: the run is no success.
     void failClosing(const std::string& text);
     void closing();

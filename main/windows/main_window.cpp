@@ -25,6 +25,7 @@
 #include "run_confirmation.h"
 #include "main/runner/run_end.h"
 #include "main/runner/run_preparation.h"
+#include "main/runner/step_b_check.h"
 #include "simple_form.h"
 #include "widgets/window_style.h"
 #include "widgets/window_text.h"
@@ -816,12 +817,42 @@ void Tform1::finDeLAnalyse(const runner::RunOutcome& resultatDuLanceur) {
         dialogs().message(this, QMessageBox::Information, u8(kTitreTavelor), avis.join('\n'), QMessageBox::Ok,
                           QMessageBox::Ok);
     }
+    if (resultat.stepBOutOfStep) {
+        offrirEtapeB(resultat);
+        return;
+    }
     if (resultat.menus.interrompue) direAnalyseInterrompue();
     // The viewer starts once the user has closed the messages of the run:
     // its windows would cover them. A good run after an interrupted one
     // that started from a later step leaves the folder as mixed as it found
     // it: no viewer on it either.
     if (session_.AnalyseOk && !resultat.menus.interrompue) RirazuzStart(session_.DossierBase);
+}
+
+void Tform1::offrirEtapeB(const runner::RunOutcome& resultat) {
+    const QString texte = u8(resultat.failureText);
+    if (!resultat.stepBAgain) {
+        dialogs().message(this, QMessageBox::Warning, u8(kTitreTavelor), texte, QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
+    // The question takes the place of the advice that ends the message.
+    QString cause = texte;
+    const QString conseil = u8("\n" + std::string(runner::kRunStepBAgain));
+    if (cause.endsWith(conseil)) cause.chop(conseil.size());
+    const QString question = cause + u8("\n\nVoulez-vous relancer l'analyse à partir de l'étape B ?");
+    if (dialogs().message(this, QMessageBox::Question, u8(kTitreTavelor), question,
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
+        return;
+    // The plan's own step B makes the tables that its classification crosses;
+    // the steps after it run as the plan has them.
+    ::PlanAnalyse& plan = session_.PlanAnalyse;
+    plan.EtapeB = 1;
+    plan.OperationB1 = plan.OperationB2 = plan.OperationB3 = 1;
+    if (EnregistrerPlan(plan.CheminPlan, plan).etat != EtatEcriture::Ok) {
+        ShowMessage(u8("Problème rencontré lors de l'enregistrement du plan d'analyse"));
+        return;
+    }
+    MontrerForm8();
 }
 
 void Tform1::direAnalyseInterrompue() {

@@ -137,6 +137,10 @@ private:
     void finDeLAnalyse(const runner::RunOutcome& resultat);
     // The last run on the plan's corpus folder did not end well.
     void direAnalyseInterrompue();
+    // A run stopped before Tvr_C1 on tables of step B that are not the
+    // plan's: says why and, when the plan's step B makes them, offers to run
+    // the analysis again from step B.
+    void offrirEtapeB(const runner::RunOutcome& resultat);
     void montrerInfosCorpus();
     void copierCles();
     // The language items of "Choix des dictionnaires" and their languages.

@@ -147,6 +147,9 @@ void TForm9::LancerEtapes() {
         // caption, as the window under it does.
         resterDevant(false);
         session_.AnalyseOk = false;
+        // Tables of step B out of step: the main window says it once the run
+        // has ended, with its offer to run step B again.
+        if (runner_->outcome().stepBOutOfStep) return;
         dialogs().information(this, u8(kTitreTavelor), texte);
     });
     connect(runner_, &runner::StageRunner::finished, this,

@@ -308,6 +308,25 @@ inline constexpr std::array<StageKept, 17> kKeptFiles{{
 }};
 // clang-format on
 
+// The result files of one treatment (a classification or a cross-sort) in
+// the analysis folder: each of these names followed by the treatment's
+// identifier ("C2_PROFp.121", "D1_UCE_A.$lieu_"); a "?" stands for one
+// character (a class letter, the variant of "D3_CAH"). A new analysis from
+// step A or B leaves none of them to the treatments of the earlier one. The
+// regrouping request "C1_choix." is the user's, not a result.
+// clang-format off
+inline constexpr std::array<std::string_view, 32> kTreatmentFiles{{
+    "C1_rcdh.", "C1_nuce.", "C1_pcla.", "C1_xcdh.", "C1_cpcdh.", "C1_NOM.", "C_Dendro.", "C_Crois.",
+    "C2_DICB.", "C2_rprof.", "C2_PROFp.", "C2_ANTIP.", "C2_CATG.", "C2_TUCE.", "C2_TUCI.", "C2_rcdh.",
+    "C3_AFC.",
+    "D1_UCE.", "D1_let.", "D1_Prof.", "D1_voc.", "D1_UCE_?.", "D1_UCE=?.",
+    "D2_sccr.", "D2_sccrm.", "D2_SR.", "D2_SCM.",
+    "D3_CAH?.", "D3_CAHar.",
+    "D4_CONC.",
+    "D5_UCE.", "D5_UCE_?.",
+}};
+// clang-format on
+
 // The result files that the stage `code` leaves; nullptr for a stage that
 // leaves none of its own (Tvr_Debut, Tvr_A22, Tvr_D21, Tvr_D23, Tvr_Fin).
 constexpr const StageKept* find_kept_files(std::string_view code) {

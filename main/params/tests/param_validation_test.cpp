@@ -2,6 +2,7 @@
 // into the plan.
 
 #include "main/params/param_validation.h"
+#include "main/params/param_simple.h"
 
 #include <gtest/gtest.h>
 
@@ -257,4 +258,66 @@ TEST(Transfert, PlanThatCannotBeWrittenIsRefused) {
     EXPECT_EQ(refus->parametre, -1);
     EXPECT_FALSE(refus->message.empty());
     EXPECT_EQ(p, avant);
+}
+
+namespace {
+
+// The plan as the cross-sort set-up leaves it: steps C and D, no
+// correspondence analysis, at least one u.c.e. per class.
+PlanAnalyse triCroise(int b21 = 2, int b22 = 2) {
+    PlanAnalyse p = standard();
+    p.B21 = b21;
+    p.B22 = b22;
+    p.TablesCDH[1] = b22 != 0 ? 1 : 0;
+    p.EtapeA = p.EtapeB = 0;
+    p.OperationC3 = 0;
+    p.C11 = 1;
+    p.C12 = "*lieu_";
+    p.CodeTraitement = "v";
+    return p;
+}
+
+}  // namespace
+
+TEST(RetourALaClassification, AnIdentifierSetAfterACrossSortGivesAFreshPlansClassification) {
+    struct Case {
+        const char* what;
+        PlanAnalyse avant;
+        const char* c12;
+        const char* c11;  // the expert form's C11 field, nullptr: as loaded
+        int attenduC11, attenduC3;
+        const char *attenduC21, *attenduCode;
+    };
+    const Case cases[] = {
+        {"double classification", triCroise(), "121", nullptr, 0, 1, "0", "d"},
+        {"simple classification on the u.c.i.", triCroise(3000, 0), "111", nullptr, 0, 1, "3.8", "s"},
+        {"simple classification on the u.c.e.", triCroise(1, 0), "111", nullptr, 0, 1, "0", "s"},
+        {"the user's own minimum per class stays", triCroise(), "121", "5", 5, 1, "0", "d"},
+        // Still a cross-sort: its own settings stay.
+        {"another cross-sort", triCroise(), "*age_", nullptr, 1, 0, "0", "v"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The expert form.
+        PlanAnalyse expert = c.avant;
+        Controles controles = ControlesDuPlan(expert);
+        controles.textes[static_cast<std::size_t>(IndexParametre("C12"))] = c.c12;
+        if (c.c11) controles.textes[static_cast<std::size_t>(IndexParametre("C11"))] = c.c11;
+        ASSERT_FALSE(TransfererControles(controles, expert));
+        EXPECT_EQ(expert.C11, c.attenduC11);
+        EXPECT_EQ(expert.OperationC3, c.attenduC3);
+        EXPECT_EQ(expert.C21, c.attenduC21);
+        EXPECT_EQ(expert.CodeTraitement, c.attenduCode);
+        if (c.c11) continue;
+        // The simplified form, its step B left unticked as the cross-sort left it.
+        PlanAnalyse simple = c.avant;
+        ControlesSimples cs = ControlesSimplesDuPlan(simple, Classification::Aucune);
+        cs.c12 = c.c12;
+        ASSERT_FALSE(AppliquerControlesSimples(cs, simple));
+        EXPECT_EQ(simple.C11, c.attenduC11);
+        EXPECT_EQ(simple.OperationC3, c.attenduC3);
+        EXPECT_EQ(simple.C21, c.attenduC21);
+        EXPECT_EQ(simple.CodeTraitement, c.attenduCode);
+        EXPECT_EQ(simple.EtapeB, 0);
+    }
 }

@@ -3,6 +3,7 @@
 // and the help panel. The message boxes are answered by a script.
 
 #include "main/windows/expert_form.h"
+#include "main/windows/rules/cross_sort.h"
 #include "main/testing/param_form_testing.h"
 #include "main/params/param_validation.h"
 
@@ -227,6 +228,27 @@ TEST_F(FormeExpert, StoredValueOutsideItsRuleTrapsNoOne) {
     EXPECT_EQ(QApplication::focusWidget(), champ("B21"));
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(plan.B31, 20);
+}
+
+TEST_F(FormeExpert, AClassificationAfterACrossSortTakesBackItsOwnSettings) {
+    // After a cross-sort; the user sets the classification and a minimum of
+    // u.c.e. per class of their own.
+    PlanTriCroise(plan, true, "*lieu_");
+    plan.CodeTraitement = "v";
+    ecrirePlan();
+    ouvrir();
+    taper("C12", "121");
+    tab();
+    taper("C11", "5");
+    tab();
+    dialogues->repondre(QMessageBox::Ok);
+    cliquer(findControl<QPushButton>(form, "Button1"));
+    EXPECT_EQ(confirmations, 1);
+    EXPECT_EQ(plan.C12, "121");
+    EXPECT_EQ(plan.CodeTraitement, "d");
+    EXPECT_EQ(plan.C11, 5);
+    EXPECT_EQ(plan.OperationC3, 1);
+    EXPECT_EQ(readFile(plan.CheminPlan), octetsDuPlan(plan));
 }
 
 TEST_F(FormeExpert, OkSavesTheChangeAndOffersTheRun) {

@@ -7,9 +7,11 @@
 #include "main/windows/corpus_check_offer.h"
 #include "main/windows/cross_sort_form.h"
 #include "main/windows/cross_sort_help.h"
+#include "main/windows/rules/cross_sort.h"
 #include "widgets/dialog_service.h"
 #include "main/windows/expert_form.h"
 #include "tests/support/install_tree.h"
+#include "tests/support/step_b_files.h"
 #include "main/windows/main_window.h"
 #include "main/windows/simple_form.h"
 #include "platform/files.h"
@@ -223,6 +225,41 @@ TEST_F(RunUi, TheConfirmationShowsThePlanAndItsAnnulerDoesNothing) {
     Form8->close();
     EXPECT_FALSE(fs::exists(prog("Tvr_np")));
     EXPECT_FALSE(Form9->isVisible());
+}
+
+TEST_F(RunUi, AClassificationSetInParametrageAfterACrossSortIsConfirmedAsOne) {
+    // The plan as the cross-sort set-up leaves it.
+    tree->writeCorpus("corpus.txt", kCorpus);
+    plan = tree->writePlan("corpus.txt", "essai.pl", [](PlanAnalyse& p) { PlanTriCroise(p, true, "*sexe_"); });
+    writeFile(corpus("&&_0/plan.txt"), "v\r\n");
+    form1->LirePlan(plan.CheminPlan);
+    ASSERT_EQ(session->PlanAnalyse.CodeTraitement, "v");
+    if (Form8->isVisible()) Form8->Button2Click();
+
+    action("Paramtrage1")->trigger();
+    auto* Form5 = findWindow<TForm5>("Form5");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form5));
+    auto* c12 = findControl<QLineEdit>(Form5, "ParamC12");
+    c12->setFocus(Qt::TabFocusReason);
+    c12->selectAll();
+    QTest::keyClicks(c12, "121");
+    dialogues->repondre(QMessageBox::Ok);
+    QTest::mouseClick(findControl<QPushButton>(Form5, "Button1"), Qt::LeftButton);
+
+    ASSERT_TRUE(Form8->isVisible());
+    EXPECT_EQ(findControl<QLabel>(Form8, "Label7")->text(), "Traitement     :");
+    EXPECT_EQ(findControl<QLabel>(Form8, "Label8")->text(), "1.2.1");
+    const PlanAnalyse& p = session->PlanAnalyse;
+    EXPECT_EQ(p.CodeTraitement, "d");
+    EXPECT_EQ(p.C11, 0);
+    EXPECT_EQ(p.OperationC3, 1);
+    EXPECT_EQ(p.EtapeA + p.EtapeB, 0);  // the steps stay as the form has them
+    sauverCapture("tavelor-classification-after-cross-sort.png", Form8);
+    // "OK": the viewer will open the list of classifications.
+    Form8->Button1Click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form9->isVisible() && !Form9->enCours(); }, 60000));
+    EXPECT_NE(readFile(prog("Init.txt")).find("\n121\r\nd\r\n"), std::string::npos) << readFile(prog("Init.txt"));
+    EXPECT_EQ(readFile(corpus("&&_0/plan.txt")), "d\r\n");
 }
 
 TEST_F(RunUi, NoStepSelectedWritesTheFilesAndStartsNothing) {
@@ -516,6 +553,56 @@ TEST_F(RunUi, AFailingStageEndsTheRunWithItsMessageShownOnce) {
         EXPECT_EQ(fs::current_path(), fs::path(tree->base()));
     }
     // The viewer never started.
+    QTest::qWait(300);
+    EXPECT_TRUE(lancements().empty());
+}
+
+TEST_F(RunUi, StepsCAndDOnAnotherRunsTablesStopBeforeC1AndOfferStepB) {
+    // The plan's last step B made the first table alone (a simple
+    // classification); the second lies there from an earlier run.
+    ouvrirPlan([](PlanAnalyse& p) { p.EtapeA = p.EtapeB = 0; });
+    const std::string analyse = corpus("&&_0");
+    tvr::testing::writeStepBTable(analyse, '1', 23, 6, 12);
+    tvr::testing::writeStepBTable(analyse, '2', 26, 5, 12);
+    tvr::testing::writeB1Dim(analyse, 12);
+    const std::vector<std::string> trace = {tvr::testing::kTraceMean, tvr::testing::kTraceB2Run,
+                                            tvr::testing::traceTable('1', 23, 6), tvr::testing::kTraceB3Run};
+    struct Cas {
+        QMessageBox::StandardButton reponse;
+        int etapeB;  // the plan after the answer
+        bool confirmation;
+    };
+    for (const Cas& c : {Cas{QMessageBox::No, 0, false}, Cas{QMessageBox::Yes, 1, true}}) {
+        SCOPED_TRACE(c.reponse);
+        std::string lignes;
+        for (const std::string& l : trace) lignes += l + "\r\n";
+        writeFile(prog("TVR_t_essai.pl"), lignes);
+        fs::remove(prog("fake_log.txt"));
+        dialogues->effacer();
+        dialogues->repondre(c.reponse);
+        ASSERT_TRUE(lancerEtAttendre());
+        EXPECT_EQ(tree->startedPrograms(), (Programmes{"Tvr_Debut"}));
+        // One box: why, and the offer.
+        ASSERT_EQ(dialogues->messages().size(), 1) << texte(dialogues->messages().join('|'));
+        const std::string dit = texte(dialogues->messages()[0]);
+        for (const char* mot : {"### L'étape C n'a pas été lancée", "DONN.2 : la dernière étape B de ce plan ne "
+                                "l'a pas calculé", "Voulez-vous relancer l'analyse à partir de l'étape B ?"})
+            EXPECT_NE(dit.find(mot), std::string::npos) << mot << "\n" << dit;
+        EXPECT_EQ(dit.find("Relancez"), std::string::npos) << dit;  // the question says it
+        EXPECT_EQ(dialogues->appels[0].icone, QMessageBox::Question);
+        // Steps C and D are as they were: no mark, no viewer.
+        EXPECT_FALSE(fs::exists(corpus("Tvr_incomplet")));
+        EXPECT_EQ(session->PlanAnalyse.EtapeB, c.etapeB);
+        EXPECT_NE(readFile(plan.CheminPlan).find(c.etapeB ? "ET 0 1 1 1" : "ET 0 0 1 1"), std::string::npos);
+        EXPECT_EQ(Form8->isVisible(), c.confirmation);
+        if (c.confirmation) {
+            EXPECT_EQ(session->PlanAnalyse.OperationB1 + session->PlanAnalyse.OperationB2 +
+                          session->PlanAnalyse.OperationB3,
+                      3);
+            sauverCapture("tavelor-step-b-offer-confirmation.png", Form8);
+            Form8->Button2Click();
+        }
+    }
     QTest::qWait(300);
     EXPECT_TRUE(lancements().empty());
 }

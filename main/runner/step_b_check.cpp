@@ -1,0 +1,259 @@
+#include "step_b_check.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <vector>
+
+#include "platform/file_read.h"
+#include "platform/files.h"
+#include "run_request.h"
+#include "stages/common/protocol.h"
+
+namespace runner {
+
+namespace {
+
+constexpr int kTables = 9;       // table digits 1 to 9 of "B2_donn."
+constexpr int kLongest = 3000;   // Tvr_B2 brings a longer unit down to this
+constexpr int kLengthened = 9000;  // a table of more u.c. may have been lengthened
+
+std::vector<std::string> linesOf(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        std::size_t end = bytes.find('\n', at);
+        if (end == std::string::npos) end = bytes.size();
+        std::string line = bytes.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        at = end + 1;
+    }
+    return lines;
+}
+
+// A right-aligned integer field; nullopt when it is no number.
+std::optional<int> field(const std::string& line, std::size_t from, std::size_t width) {
+    if (from >= line.size()) return std::nullopt;
+    std::string text = line.substr(from, width);
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return std::nullopt;
+    text = text.substr(first);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    std::size_t i = text[0] == '-' ? 1 : 0;
+    if (i == text.size() || text.size() > 9) return std::nullopt;
+    for (; i < text.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
+    return std::stoi(text);
+}
+
+// `count` values of 4 columns, 20 a line, from line `first` on.
+std::optional<std::vector<int>> values4(const std::vector<std::string>& lines, std::size_t first, std::size_t count) {
+    std::vector<int> values;
+    values.reserve(count);
+    for (std::size_t l = first; l < lines.size() && values.size() < count; ++l)
+        for (std::size_t at = 0; at < lines[l].size() && values.size() < count; at += 4) {
+            const std::optional<int> v = field(lines[l], at, 4);
+            if (!v) return std::nullopt;
+            values.push_back(*v);
+        }
+    if (values.size() < count) return std::nullopt;
+    return values;
+}
+
+// The unit lengths that Tvr_B2 computes from the plan's "B2" line: 2 asks
+// for a length drawn from the mean number of analysed forms per u.c.e.
+// ("$B17" of the trace), two equal automatic lengths in a row are parted.
+std::array<int, kTables> unitLengths(const std::array<int, kTables>& fields, int mean) {
+    if (mean <= 10) mean = 10;
+    const int step = std::min(mean / 10 + 1, 10);
+    const int base = static_cast<int>(static_cast<float>(mean) * 0.8f);
+    std::array<int, kTables> lengths{};
+    int previous = 0;
+    for (int k = 1; k <= kTables; ++k) {
+        int v = fields[static_cast<std::size_t>(k - 1)];
+        if (v <= 0) continue;
+        if (v == 2) {
+            v = k * step + base;
+            if (v == previous) v = previous + 2;
+        }
+        lengths[static_cast<std::size_t>(k - 1)] = previous = std::min(v, kLongest);
+    }
+    return lengths;
+}
+
+// What the plan's trace records of its last run of step B.
+struct TraceOfStepB {
+    std::optional<int> mean;  // "$B17"
+    bool tables = false;      // it records the tables of a run of Tvr_B2
+    std::array<std::optional<std::pair<int, int>>, kTables> table;  // length, u.c.
+    bool classifiedAfter = true;  // a run of Tvr_B3 follows that of Tvr_B2
+};
+
+TraceOfStepB readTrace(const std::string& programFolder, const PlanAnalyse& plan) {
+    TraceOfStepB trace;
+    const std::string name = plan.FichierPlan.substr(0, plan.FichierPlan.find(' '));
+    const fsx::FileRead read = fsx::read_file(fsx::join(programFolder, std::string(tvr::protocol::kTracePrefix) + name));
+    if (!read.ok()) return trace;
+    bool b2Run = false;
+    for (const std::string& line : linesOf(read.bytes)) {
+        // Each value as a stage fetches it: the first line of its key.
+        if (line.rfind("$B17", 0) == 0 && !trace.mean) trace.mean = field(line, 24, 5);
+        if (line.rfind("$B2 -", 0) == 0) {
+            b2Run = true;
+            trace.classifiedAfter = false;
+        }
+        if (line.rfind("$B3 -", 0) == 0 && b2Run) trace.classifiedAfter = true;
+        if (line.size() > 4 && line.rfind("$B2", 0) == 0 && line[3] >= '1' && line[3] <= '9') {
+            auto& t = trace.table[static_cast<std::size_t>(line[3] - '1')];
+            const std::optional<int> length = field(line, 11, 5), units = field(line, 16, 5);
+            trace.tables = true;
+            if (!t && length && units) t = std::make_pair(*length, *units);
+        }
+    }
+    return trace;
+}
+
+// What the analysis folder holds of one table, or why it cannot be read.
+struct FolderTable {
+    bool absent = false;  // a file of the table is not there
+    std::string fault;    // the file unreadable or damaged, with its name
+    int length = 0;     // "B2_donn." first record, its fourth value
+    int uce = 0;        // "B2_nuce.": the u.c.e. it covers
+    int units = 0;      // and its highest u.c.
+    int classified = 0;  // the highest u.c. that "B3_rcdh." classifies
+};
+
+FolderTable readTable(const std::string& analysis, char k) {
+    FolderTable t;
+    const std::string digit(1, k);
+    const auto readLines = [&](const std::string& name, std::vector<std::string>& lines) {
+        const fsx::FileRead read = fsx::read_file(fsx::join(analysis, name));
+        if (read.fault == fsx::ReadFault::Absent) t.absent = true;
+        else if (!read.ok()) t.fault = "fichier " + name + " illisible (" + fsx::read_fault_reason(read) + ")";
+        else lines = linesOf(read.bytes);
+        return !t.absent && t.fault.empty();
+    };
+    const auto damaged = [&](const std::string& name) { t.fault = "fichier " + name + " endommagé"; };
+    std::vector<std::string> lines;
+    const std::string donn = "B2_donn." + digit, nuce = "B2_nuce." + digit, rcdh = "B3_rcdh." + digit;
+    if (!readLines(donn, lines)) return t;
+    const std::optional<std::vector<int>> head = values4(lines, 0, 4);
+    if (!head || lines.size() < 2) {
+        damaged(donn);
+        return t;
+    }
+    t.length = (*head)[3];
+    if (!readLines(nuce, lines)) return t;
+    const std::optional<int> count = lines.empty() ? std::nullopt : field(lines[0], 0, 4);
+    const std::optional<std::vector<int>> ucs =
+        count && *count > 0 ? values4(lines, 0, static_cast<std::size_t>(*count) + 1) : std::nullopt;
+    if (!ucs) {
+        damaged(nuce);
+        return t;
+    }
+    t.uce = *count;
+    t.units = *std::max_element(ucs->begin() + 1, ucs->end());
+    if (!readLines(rcdh, lines)) return t;
+    const std::optional<int> pairs = lines.empty() ? std::nullopt : field(lines[0], 0, 4);
+    const std::optional<std::vector<int>> classified =
+        pairs && *pairs >= 0 ? values4(lines, 1, 2 * static_cast<std::size_t>(*pairs)) : std::nullopt;
+    if (!classified) {
+        damaged(rcdh);
+        return t;
+    }
+    for (std::size_t i = 0; i < classified->size(); i += 2) t.classified = std::max(t.classified, (*classified)[i]);
+    return t;
+}
+
+std::string shownIdentifier(const std::string& c12) {
+    std::string shown;
+    for (std::size_t i = 0; i < c12.size() && i < 3; ++i) shown += (i ? "." : "") + std::string(1, c12[i]);
+    return shown;
+}
+
+bool isTableDigit(char c) { return c >= '1' && c <= '9'; }
+
+}  // namespace
+
+std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const std::string& programFolder,
+                                             const PlanAnalyse& plan) {
+    const std::string& c12 = plan.C12;
+    if (c12.empty() || !isTableDigit(c12[0])) return std::nullopt;
+    std::string crossed(1, c12[0]);
+    if (c12.size() > 1 && isTableDigit(c12[1]) && c12[1] != c12[0]) crossed += c12[1];
+
+    // The stages' analysis folder: "&&_" and the last character of B11.
+    const std::string analysis = fsx::join(corpus, std::string(tvr::protocol::kAnalysisMark) +
+                                                       std::to_string(plan.B11).back());
+    const std::array<int, kTables> fields = {plan.B21, plan.B22, plan.B23, plan.B24, plan.B25,
+                                             plan.B26, plan.B27, plan.B28, 0};
+    const TraceOfStepB trace = readTrace(programFolder, plan);
+    const std::array<int, kTables> asked = unitLengths(fields, trace.mean.value_or(0));
+
+    std::optional<int> selected;
+    if (const fsx::FileRead dim = fsx::read_file(fsx::join(analysis, "B1_dim")); dim.ok()) {
+        const std::vector<std::string> lines = linesOf(dim.bytes);
+        if (!lines.empty()) selected = field(lines[0], 30, 6);
+    }
+
+    std::vector<std::string> causes;
+    bool planMakesThem = true;
+    for (const char k : crossed) {
+        const std::size_t i = static_cast<std::size_t>(k - '1');
+        const std::string table = "DONN." + std::string(1, k);
+        // A table that is not there mixes nothing: Tvr_C1 names it.
+        const FolderTable t = readTable(analysis, k);
+        if (t.absent) continue;
+        if (fields[i] <= 0 || (i < plan.TablesCDH.size() ? plan.TablesCDH[i] == 0 : true)) {
+            planMakesThem = false;
+            causes.push_back(table + " : le plan ne " +
+                             (fields[i] <= 0 ? std::string("calcule") : std::string("classe")) +
+                             " pas ce tableau");
+            continue;
+        }
+        if (!t.fault.empty()) {
+            causes.push_back(table + " : " + t.fault);
+            continue;
+        }
+        // An automatic length can be told only from the mean of the run that
+        // computed it; a table of very many u.c. may have been lengthened.
+        const bool known = fields[i] != 2 || trace.mean;
+        if (known && t.length != asked[i] && !(t.length > asked[i] && t.units >= kLengthened))
+            causes.push_back(table + " : " + std::to_string(t.length) + " mots par u.c., le plan en demande " +
+                             std::to_string(asked[i]));
+        if (trace.tables) {
+            const auto& made = trace.table[i];
+            if (!made)
+                causes.push_back(table + " : la dernière étape B de ce plan ne l'a pas calculé, il vient "
+                                         "d'une autre analyse");
+            else if (made->first != t.length || made->second != t.units)
+                causes.push_back(table + " : " + std::to_string(t.length) + " mots par u.c. et " +
+                                 std::to_string(t.units) + " u.c. dans le dossier, " +
+                                 std::to_string(made->first) + " mots et " + std::to_string(made->second) +
+                                 " u.c. à la dernière étape B de ce plan : il vient d'une autre analyse");
+        }
+        if (selected && *selected != t.uce)
+            causes.push_back(table + " : il porte sur " + std::to_string(t.uce) +
+                             " u.c.e., l'étape B en a sélectionné " + std::to_string(*selected));
+        if (t.classified > t.units)
+            causes.push_back(table + " : sa classification (B3_rcdh." + std::string(1, k) +
+                             ") n'est pas celle de ce tableau");
+    }
+    if (causes.empty() && trace.tables && !trace.classifiedAfter)
+        causes.push_back("les tableaux n'ont pas été classés (opération B3) depuis la dernière étape B de ce plan");
+    if (causes.empty()) return std::nullopt;
+
+    StepBOutOfStep out;
+    out.runStepBAgain = planMakesThem;
+    out.message = "### L'étape C n'a pas été lancée : les tableaux de l'étape B du dossier ne sont pas ceux que "
+                  "croise la classification " + shownIdentifier(c12) + " de ce plan.";
+    for (const std::string& cause : causes) out.message += "\n- " + cause;
+    out.message += planMakesThem
+                       ? "\n" + std::string(kRunStepBAgain)
+                       : "\nChangez l'identificateur de l'analyse ou le type de classification du plan "
+                         "(Paramétrage), puis relancez l'analyse à partir de l'étape B.";
+    return out;
+}
+
+}  // namespace runner

@@ -1,0 +1,39 @@
+// Whether the classifications of step B in the analysis folder are those of
+// the plan, before Tvr_C1 crosses them. Tvr_C1 reads whatever tables lie
+// there: one left by an earlier run, or made with other unit lengths, would
+// give a mixture of two analyses that no later stage can tell. The run
+// stops before Tvr_C1 instead and says what is out of step.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "plan/plan.h"
+
+namespace runner {
+
+// The last line of the message when a run from step B mends it.
+inline constexpr std::string_view kRunStepBAgain = "Relancez l'analyse à partir de l'étape B.";
+
+struct StepBOutOfStep {
+    // French, UTF-8: what is out of step, one table a line, then what to do.
+    std::string message;
+    // A run from step B with this plan makes the tables again; false when
+    // the plan itself makes no table that its identifier crosses.
+    bool runStepBAgain = true;
+};
+
+// For a plan whose identifier is a classification ("121", "111"): each
+// table that it crosses ("B2_donn.", "B2_nuce." and "B3_rcdh." of its
+// digit) that lies in the analysis folder must be readable, be one that the
+// plan makes
+// (their unit length, their flag of the line "B3"), have the length that
+// the plan asks for, cover the u.c.e. that step B selected ("B1_dim"), and,
+// when the plan's trace "TVR_t_" + plan records a run of step B, be the
+// tables of that run, classified after it. Nothing for a cross-sort; a
+// table that is not there mixes nothing (Tvr_C1 names it).
+std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpusFolder, const std::string& programFolder,
+                                             const PlanAnalyse& plan);
+
+}  // namespace runner

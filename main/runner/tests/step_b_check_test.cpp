@@ -1,0 +1,188 @@
+#include "main/runner/step_b_check.h"
+#include "main/runner/treatments.h"
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "plan/plan.h"
+#include "tests/support/step_b_files.h"
+#include "tests/support/temp_folder.h"
+
+namespace runner {
+namespace {
+
+using tvr::testing::kTraceB2Run;
+using tvr::testing::kTraceB3Run;
+using tvr::testing::kTraceMean;
+using tvr::testing::traceTable;
+
+struct Table {
+    char digit;
+    int length;
+    int units;
+    int uce;
+};
+
+// The standard plan of "essai.pl" on the corpus folder "c/", whose analysis
+// folder holds the tables given and "B1_dim" with 12 u.c.e., and whose trace
+// holds the lines given.
+class Folder {
+public:
+    Folder() {
+        PlanStandard(plan);
+        plan.DossierCorpus = tmp.folder("c");
+        plan.FichierPlan = "essai.pl";
+        tvr::testing::writeB1Dim(tmp.path("c/&&_0"), 12);
+    }
+    void table(const Table& t) { tvr::testing::writeStepBTable(tmp.path("c/&&_0"), t.digit, t.length, t.units, t.uce); }
+    void trace(const std::vector<std::string>& lines) { tmp.write_lines("prog/TVR_t_essai.pl", lines); }
+    std::optional<StepBOutOfStep> check() const { return stepBOutOfStep(plan.DossierCorpus, tmp.path("prog"), plan); }
+
+    tvr::testing::TempFolder tmp;
+    PlanAnalyse plan;
+};
+
+TEST(StepBOutOfStep, NamesEveryTableThatIsNotThePlansOwn) {
+    struct Case {
+        const char* what;
+        std::vector<Table> tables;
+        std::vector<std::string> trace;
+        void (*change)(PlanAnalyse&);
+        std::vector<const char*> said;  // empty: in step
+        bool runStepBAgain;
+    };
+    const std::vector<std::string> whole = {kTraceMean, kTraceB2Run, traceTable('1', 23, 6), traceTable('2', 26, 5), kTraceB3Run};
+    const Case cases[] = {
+        {"the tables of the plan's last step B", {{'1', 23, 6, 12}, {'2', 26, 5, 12}}, whole, nullptr, {}, true},
+        {"a cross-sort crosses no table", {}, {}, [](PlanAnalyse& p) { p.C12 = "*lieu_"; }, {}, true},
+        {"a simple classification crosses its one table", {{'1', 23, 6, 12}}, whole,
+         [](PlanAnalyse& p) { p.C12 = "111"; }, {}, true},
+        // A simple classification on the u.c.i. rewrote the first table.
+        {"one table of another run, another length",
+         {{'1', 3000, 6, 12}, {'2', 26, 5, 12}},
+         {kTraceMean, kTraceB2Run, traceTable('1', 3000, 6), kTraceB3Run},
+         nullptr,
+         {"DONN.1 : 3000 mots par u.c., le plan en demande 23", "DONN.2 : la derni\xC3\xA8re \xC3\xA9tape B de ce plan ne l'a pas calcul\xC3\xA9"},
+         true},
+        {"a table missing is left to Tvr_C1", {{'1', 23, 6, 12}}, whole, nullptr, {}, true},
+        {"lengths the plan no longer asks for", {{'1', 23, 6, 12}, {'2', 26, 5, 12}}, whole,
+         [](PlanAnalyse& p) { p.B21 = 30; },
+         {"DONN.1 : 23 mots par u.c., le plan en demande 30"}, true},
+        {"a table of another analysis of the same lengths", {{'1', 23, 6, 12}, {'2', 26, 5, 12}},
+         {kTraceMean, kTraceB2Run, traceTable('1', 23, 6), traceTable('2', 26, 7), kTraceB3Run}, nullptr,
+         {"DONN.2 : 26 mots par u.c. et 5 u.c. dans le dossier, 26 mots et 7 u.c."}, true},
+        {"tables of other u.c.e.", {{'1', 23, 6, 14}, {'2', 26, 5, 12}}, whole, nullptr,
+         {"DONN.1 : il porte sur 14 u.c.e., l'\xC3\xA9tape B en a s\xC3\xA9lectionn\xC3\xA9 12"}, true},
+        {"tables not classified since", {{'1', 23, 6, 12}, {'2', 26, 5, 12}},
+         {kTraceMean, kTraceB2Run, traceTable('1', 23, 6), traceTable('2', 26, 5)}, nullptr,
+         {"les tableaux n'ont pas \xC3\xA9t\xC3\xA9 class\xC3\xA9s (op\xC3\xA9ration B3)"}, true},
+        {"the plan makes no second table", {{'1', 3000, 6, 12}, {'2', 26, 5, 12}},
+         {kTraceMean, kTraceB2Run, traceTable('1', 3000, 6), kTraceB3Run},
+         [](PlanAnalyse& p) {
+             p.B21 = 3000;
+             p.B22 = 0;
+             p.TablesCDH[1] = 0;
+         },
+         {"DONN.2 : le plan ne calcule pas ce tableau", "Changez l'identificateur"}, false},
+        // A plan that never ran step B: its explicit lengths are checked,
+        // its automatic ones cannot be.
+        {"no trace, automatic lengths", {{'1', 23, 6, 12}, {'2', 26, 5, 12}}, {}, nullptr, {}, true},
+        {"no trace, an explicit length", {{'1', 23, 6, 12}, {'2', 26, 5, 12}}, {},
+         [](PlanAnalyse& p) { p.B22 = 40; }, {"DONN.2 : 26 mots par u.c., le plan en demande 40"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder f;
+        for (const Table& t : c.tables) f.table(t);
+        if (!c.trace.empty()) f.trace(c.trace);
+        if (c.change) c.change(f.plan);
+        const std::optional<StepBOutOfStep> out = f.check();
+        if (c.said.empty()) {
+            EXPECT_FALSE(out) << out->message;
+            continue;
+        }
+        ASSERT_TRUE(out);
+        for (const char* said : c.said) EXPECT_NE(out->message.find(said), std::string::npos) << said << "\n" << out->message;
+        EXPECT_EQ(out->runStepBAgain, c.runStepBAgain);
+        EXPECT_EQ(out->message.find("### L'\xC3\xA9tape C n'a pas \xC3\xA9t\xC3\xA9 lanc\xC3\xA9" "e"), 0u) << out->message;
+    }
+}
+
+TEST(StepBOutOfStep, ADamagedTableIsNamed) {
+    Folder f;
+    f.table({'1', 23, 6, 12});
+    f.table({'2', 26, 5, 12});
+    f.tmp.write("c/&&_0/B2_nuce.2", "  12   1   1\r\n");  // cut short
+    const std::optional<StepBOutOfStep> out = f.check();
+    ASSERT_TRUE(out);
+    EXPECT_NE(out->message.find("DONN.2 : fichier B2_nuce.2 endommag\xC3\xA9"), std::string::npos) << out->message;
+}
+
+TEST(Treatments, OnlyTheResultFilesOfATreatmentAreRemoved) {
+    struct Case {
+        const char* name;
+        bool treatment;
+    };
+    const Case cases[] = {
+        {"C2_PROFp.121", true},   {"c2_profp.$lieu_", true}, {"C1_rcdh.111", true}, {"C_Dendro.$lieu_", true},
+        {"D1_UCE_A.121", true},   {"D1_UCE=a.121", true},    {"D3_CAHa.121", true}, {"D3_CAHar.121", true},
+        {"D2_sccrm.121", true},   {"D5_UCE_0.121", true},    {"C3_AFC.121", true},
+        // Not a treatment's: the user's regrouping request, the lists of
+        // cross-sorts, step B's tables, an export, a name without identifier.
+        {"C1_choix.121", false},  {"variables.txt", false},  {"formes.txt", false}, {"B2_donn.1", false},
+        {"B3_rcdh.1", false},     {"C2_mine.txt", false},    {"C2_PROFp.", false},  {"D2_SR", false},
+        {"plan.txt", false},
+    };
+    tvr::testing::TempFolder tmp;
+    for (const Case& c : cases) {
+        EXPECT_EQ(treatmentOfFile(c.name).has_value(), c.treatment) << c.name;
+        tmp.write(std::string("a/") + c.name, "x\r\n");
+    }
+    tmp.write("a/Archive/Archive graphique.doc", "{\\rtf1}");
+    const RemovedTreatments removed = removeTreatments(tmp.path("a"));
+    EXPECT_TRUE(removed.left.empty());
+    for (const Case& c : cases)
+        EXPECT_EQ(std::filesystem::exists(tmp.path(std::string("a/") + c.name)), !c.treatment) << c.name;
+    EXPECT_TRUE(std::filesystem::exists(tmp.path("a/Archive/Archive graphique.doc")));
+}
+
+TEST(Treatments, TheOwnTreatmentWrittenSinceTheRunStartedStays) {
+    tvr::testing::TempFolder tmp;
+    for (const char* name : {"C2_PROFp.121", "D3_CAHa.121", "C2_PROFp.$lieu_"}) tmp.write(std::string("a/") + name, "x");
+    const auto since = std::filesystem::file_time_type::clock::now() + std::chrono::hours(1);
+    std::filesystem::last_write_time(tmp.path("a/C2_PROFp.121"), since);  // written again by the run
+    const RemovedTreatments removed = removeTreatments(tmp.path("a"), "121", since);
+    EXPECT_TRUE(std::filesystem::exists(tmp.path("a/C2_PROFp.121")));
+    EXPECT_FALSE(std::filesystem::exists(tmp.path("a/D3_CAHa.121")));  // a stage that did not run
+    EXPECT_FALSE(std::filesystem::exists(tmp.path("a/C2_PROFp.$lieu_")));
+    EXPECT_EQ(removed.removed.size(), 2u);
+}
+
+TEST(StepsABFingerprint, ChangesWithTheResultsOfStepsAAndBAlone) {
+    tvr::testing::TempFolder tmp;
+    tmp.write("c/corpus.txt", "**** *a_1\r\ntexte\r\n");
+    tmp.write("c/A2_DICO", "dico\r\n");
+    tmp.write("c/&&_0/B2_donn.1", "  40  45  50  23\r\n");
+    tmp.write("c/&&_0/C2_PROFp.121", "profils\r\n");
+    const auto print = [&] { return stepsABFingerprint(tmp.path("c"), tmp.path("c/&&_0"), "corpus.txt"); };
+    const std::string before = print();
+    // Neither the corpus, nor a treatment, nor the sorted dictionary counts;
+    // the same bytes written again are the same results.
+    tmp.write("c/corpus.txt", "**** *a_2\r\ntexte\r\n");
+    tmp.write("c/&&_0/C2_PROFp.121", "autres profils\r\n");
+    tmp.write("c/A3_Tri", "tri\r\n");
+    tmp.write("c/A2_DICO", "dico\r\n");
+    EXPECT_EQ(print(), before);
+    tmp.write("c/&&_0/B2_donn.1", "  40  45  50  26\r\n");
+    EXPECT_NE(print(), before);
+    tmp.write("c/&&_0/B2_donn.1", "  40  45  50  23\r\n");
+    tmp.write("c/A0_STC", "segments\r\n");
+    EXPECT_NE(print(), before);
+}
+
+}  // namespace
+}  // namespace runner

@@ -1,0 +1,42 @@
+// The result files of the treatments of an analysis (its classifications and
+// cross-sorts), and what tells whether a run made a new analysis of the
+// corpus: the results of steps A and B that every treatment stands on. When
+// a run changes them, the treatments of the former analysis describe units
+// and dictionaries that are no longer there, and no program may offer them
+// as results of the analysis now in the folder.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace runner {
+
+// The identifier of the treatment whose result file `name` is
+// (protocol::kTreatmentFiles, case ignored): "121" for "C2_PROFp.121",
+// "$lieu_" for "D1_UCE_A.$lieu_"; nothing for any other name.
+std::optional<std::string> treatmentOfFile(std::string_view name);
+
+// Removes from `analysisFolder` the result files of every treatment but
+// those of the treatment `kept` (a result suffix, "121", "$lieu_") written
+// at `since` or later. Any other file of the folder (the lists of
+// cross-sorts, a regrouping request, the viewer's archives and exports, the
+// tables of step B) stays.
+struct RemovedTreatments {
+    std::vector<std::string> removed;  // names
+    std::vector<std::string> left;     // names that could not be removed
+};
+RemovedTreatments removeTreatments(const std::string& analysisFolder, const std::string& kept = {},
+                                   std::filesystem::file_time_type since = std::filesystem::file_time_type::max());
+
+// The results of steps A and B as they lie in the corpus folder (the corpus
+// file `corpusFile` and the sorted dictionary aside) and in its analysis
+// folder: each file's name, size and a hash of its bytes, in name order.
+// Two equal texts: the same results (the stages write the same bytes for the
+// same corpus and plan).
+std::string stepsABFingerprint(const std::string& corpusFolder, const std::string& analysisFolder,
+                               std::string_view corpusFile);
+
+}  // namespace runner

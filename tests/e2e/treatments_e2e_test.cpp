@@ -1,0 +1,198 @@
+// Treatments that follow one another on one corpus, every stage program run
+// by the runner in a temporary installation tree: a run of steps C and D
+// crosses only classifications of the plan's own step B, a new analysis from
+// step A leaves no cross-sort of the earlier one to offer, and a
+// classification identifier set in the simplified form after a cross-sort
+// gives the classification of a fresh plan.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "main/params/param_simple.h"
+#include "main/runner/run_preparation.h"
+#include "main/windows/rules/cross_sort.h"
+#include "rirazuz/core/treatment_list.h"
+#include "stages/common/protocol.h"
+#include "stages/common/run_mark.h"
+#include "tests/support/install_tree.h"
+
+namespace {
+
+void install_all(e2e::InstallTree& tree) {
+    for (const tvr::StageInfo& stage : tvr::protocol::kStages) tree.installReal(std::string(stage.program));
+}
+
+// The French sample corpus, each text starred with a place among three.
+std::string survey_corpus() {
+    std::istringstream in(e2e::InstallTree::sampleCorpus("corpus_fr.txt"));
+    std::string out;
+    int text = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("****", 0) == 0) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            line += std::string(" *lieu_") + "abc"[text++ % 3];
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+// Saves the plan "essai.pl" as it stands in memory, as the forms do, and
+// runs it as the progress window does after the confirmation.
+runner::RunOutcome run(e2e::InstallTree& tree, const PlanAnalyse& plan) {
+    if (EnregistrerPlan(plan.CheminPlan, plan).etat != EtatEcriture::Ok) return {};
+    if (!runner::PreparerAnalyse(tree.request(plan)).canStart) return {};
+    runner::RunEngine::Options options;
+    options.finTimeout = std::chrono::seconds(60);
+    runner::RunEngine engine(tree.request(plan), nullptr, options);
+    return engine.runToEnd();
+}
+
+bool started(const runner::RunOutcome& outcome, const std::string& program) {
+    for (const std::string& p : outcome.started)
+        if (p == program) return true;
+    return false;
+}
+
+// The classified share of the trace's "$C1y" line of the plan "essai.pl".
+std::string classified(e2e::InstallTree& tree) {
+    for (const std::string& line : tree.lines("base/Tvr/Prog/TVR_t_essai.pl"))
+        if (line.rfind("$C1y", 0) == 0) return line;
+    return {};
+}
+
+std::vector<std::string> offered(e2e::InstallTree& tree) {
+    std::vector<std::string> ids;
+    for (const rirazuz::LigneTraitement& l :
+         rirazuz::ScannerTraitements(tree.corpusFolder() + "&&_0/", rirazuz::Genre::Tous, ""))
+        ids.push_back(l.identifiant);
+    return ids;
+}
+
+void steps_c_and_d(PlanAnalyse& p) {
+    p.EtapeA = 0;
+    p.EtapeB = 0;
+}
+
+}  // namespace
+
+TEST(Treatments, StepsCAndDCrossOnlyTheClassificationsOfThePlansOwnStepB) {
+    e2e::InstallTree tree;
+    install_all(tree);
+    ASSERT_TRUE(tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) << "the build has no dictionary set";
+    tree.writeCorpus("corpus.txt", e2e::InstallTree::sampleCorpus("corpus_fr.txt"));
+
+    // The standard analysis, then the same run of steps C and D: its share.
+    PlanAnalyse plan = tree.writePlan("corpus.txt", "essai.pl");
+    ASSERT_TRUE(run(tree, plan).analyseOk);
+    steps_c_and_d(plan);
+    runner::RunOutcome outcome = run(tree, plan);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    const std::string standard = classified(tree);
+    ASSERT_FALSE(standard.empty());
+
+    // A simple classification on the u.c.i., every step, as the simplified
+    // form makes it: it rewrites the first table alone.
+    PlanStandard(plan);
+    param::ControlesSimples simple = param::ControlesSimplesDuPlan(plan, param::Classification::Aucune);
+    simple.classification = param::Classification::CSI;
+    simple.c12 = "111";
+    ASSERT_FALSE(param::AppliquerControlesSimples(simple, plan));
+    outcome = run(tree, plan);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    ASSERT_TRUE(tree.exists(tree.analysisFile("C2_PROFp.111")));
+
+    // The standard plan, steps C and D alone: no mixture of the two runs.
+    PlanStandard(plan);
+    steps_c_and_d(plan);
+    outcome = run(tree, plan);
+    EXPECT_FALSE(outcome.analyseOk);
+    EXPECT_FALSE(started(outcome, "Tvr_C1")) << outcome.failureText;
+    EXPECT_TRUE(outcome.stepBOutOfStep);
+    for (const char* said : {"DONN.1", "DONN.2", "tape B"})
+        EXPECT_NE(outcome.failureText.find(said), std::string::npos) << said << "\n" << outcome.failureText;
+    EXPECT_FALSE(tvr::run_mark::read(tree.corpusFolder())) << "no result was changed";
+    EXPECT_TRUE(tree.exists(tree.analysisFile("C2_PROFp.111")));
+
+    // Run again from step B, it gives the standard classification.
+    plan.EtapeB = 1;
+    outcome = run(tree, plan);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_EQ(classified(tree), standard);
+}
+
+TEST(Treatments, ANewAnalysisFromStepALeavesNoCrossSortOfTheEarlierOne) {
+    e2e::InstallTree tree;
+    install_all(tree);
+    ASSERT_TRUE(tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) << "the build has no dictionary set";
+    const std::string corpus = survey_corpus();
+    tree.writeCorpus("corpus.txt", corpus);
+    const std::string results = tree.corpusFolder() + "&&_0/";
+
+    PlanAnalyse plan = tree.writePlan("corpus.txt", "essai.pl");
+    ASSERT_TRUE(run(tree, plan).analyseOk);
+    ASSERT_TRUE(AjouterCroisement(results + "variables.txt", "*lieu_"));
+    PlanTriCroise(plan, true, "*lieu_");
+    plan.CodeTraitement = "v";
+    runner::RunOutcome outcome = run(tree, plan);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    // The user's own files of the analysis folder beside them: an archive
+    // of the viewer, a class exported as a corpus.
+    tree.write(tree.analysisFile("Archive/Archive graphique.doc"), "{\\rtf1 }");
+    tree.write(tree.analysisFile("classe A.txt"), "**** *lieu_a\r\ntexte\r\n");
+    EXPECT_EQ(offered(tree), (std::vector<std::string>{"121", "$lieu_"}));
+
+    // One text changes its place; the analysis runs again from step A.
+    std::string edited = corpus;
+    edited.replace(edited.find("*lieu_a"), 7, "*lieu_b");
+    tree.writeCorpus("corpus.txt", edited);
+    PlanStandard(plan);
+    outcome = run(tree, plan);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_EQ(offered(tree), (std::vector<std::string>{"121"}));
+    for (const char* gone : {"C2_PROFp.$lieu_", "C2_TUCE.$lieu_", "C1_rcdh.$lieu_", "D1_UCE.$lieu_"})
+        EXPECT_FALSE(tree.exists(tree.analysisFile(gone))) << gone;
+    // What is not a treatment's result stays.
+    EXPECT_TRUE(tree.exists(tree.analysisFile("variables.txt")));
+    EXPECT_TRUE(tree.exists(tree.analysisFile("Archive/Archive graphique.doc")));
+    EXPECT_TRUE(tree.exists(tree.analysisFile("classe A.txt")));
+    EXPECT_TRUE(tree.exists(tree.analysisFile("C2_PROFp.121")));
+}
+
+TEST(Treatments, AClassificationSetInTheSimplifiedFormAfterACrossSortIsAFreshPlans) {
+    e2e::InstallTree tree;
+    install_all(tree);
+    ASSERT_TRUE(tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) << "the build has no dictionary set";
+    tree.writeCorpus("corpus.txt", survey_corpus());
+    const std::string results = tree.corpusFolder() + "&&_0/";
+
+    // The standard analysis, then steps C and D on a fresh plan: the share.
+    PlanAnalyse plan = tree.writePlan("corpus.txt", "essai.pl");
+    ASSERT_TRUE(run(tree, plan).analyseOk);
+    PlanAnalyse fresh = plan;
+    steps_c_and_d(fresh);
+    ASSERT_TRUE(run(tree, fresh).analyseOk);
+    const std::string standard = classified(tree);
+    const std::string afc = tree.read(tree.analysisFile("C3_AFC.121"));
+    ASSERT_FALSE(standard.empty());
+
+    // A cross-sort, then the identifier 121 in the simplified form.
+    ASSERT_TRUE(AjouterCroisement(results + "variables.txt", "*lieu_"));
+    PlanTriCroise(plan, true, "*lieu_");
+    plan.CodeTraitement = "v";
+    ASSERT_TRUE(run(tree, plan).analyseOk);
+    param::ControlesSimples c = param::ControlesSimplesDuPlan(plan, param::Classification::Aucune);
+    c.c12 = "121";
+    ASSERT_FALSE(param::AppliquerControlesSimples(c, plan));
+    EXPECT_EQ(plan.CodeTraitement, "d");
+    EXPECT_EQ(plan.C11, 0);
+    EXPECT_EQ(plan.OperationC3, 1);
+
+    ASSERT_TRUE(run(tree, plan).analyseOk);
+    EXPECT_EQ(classified(tree), standard);
+    EXPECT_EQ(tree.read(tree.analysisFile("C3_AFC.121")).size(), afc.size());
+    EXPECT_EQ(tree.lines("base/Tvr/Prog/Init.txt").at(2), "d");
+}
