@@ -247,13 +247,15 @@ TEST_F(Synthese, CrossSortWithoutADendrogramShowsTheClassesTheTreeCannotPlace) {
 }
 
 // Ten classes: every class line and every class of "Classif.ascendante"
-// shows in the left column, none under the panels below them.
+// shows in the left column, none under the panels below them; the lines of
+// one-digit shares, the longest, whole beside the scroll bar.
 TEST_F(Synthese, TenClassesInTheLeftColumn) {
     std::vector<rirazuz::testdata::BlocClasse> blocs;
+    const int effectifs[] = {300, 300, 300, 24, 25, 26, 27, 28, 29, 110};
     for (int c = 1; c <= 10; ++c)
-        blocs.push_back({c, 100 + c, {{c, 20, 30.0 + c, false, "forme" + std::to_string(c)}}});
+        blocs.push_back({c, effectifs[c - 1], {{c, 20, 30.0 + c, false, "forme" + std::to_string(c)}}});
     std::ofstream(corpus + "&&_0/C2_PROFp.111", std::ios::binary | std::ios::trunc)
-        << rirazuz::testdata::profil(10, 1055, blocs);
+        << rirazuz::testdata::profil(10, 1169, blocs);
     std::filesystem::remove(corpus + "&&_0/C_Dendro.111");
     ouvrirTraitement("111", "s");
     auto* liste = fenetre->findChild<QListWidget*>(QStringLiteral("Listeclasses"));
@@ -262,7 +264,8 @@ TEST_F(Synthese, TenClassesInTheLeftColumn) {
     EXPECT_TRUE(liste->isVisible());
     for (int k = 1; k <= 8; ++k)
         EXPECT_FALSE(findControl<QLabel>(fenetre.get(), ("l" + std::to_string(k)).c_str())->isVisible());
-    EXPECT_EQ(liste->item(9)->text().toStdString(), "Classe10    110 u.c.e.10%");
+    EXPECT_EQ(liste->item(9)->text().toStdString(), "Classe10    110 u.c.e.  9%");
+    EXPECT_EQ(liste->item(3)->text().toStdString(), "Classe  4      24 u.c.e.  2%");
     EXPECT_EQ(liste->item(9)->foreground().color(), couleurDeClasse(10));
     // The list stays in its panel, above the pie; its last line is reached
     // by scrolling.
