@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QShowEvent>
@@ -79,6 +80,8 @@ bool TVue::resultatsAJour(QWidget* demandeur) {
                               .arg(u8(traitement_->texteTraitement())),
                           QMessageBox::Ok, QMessageBox::Ok);
     }
+    // A dialog of the view the command was given in goes with the view.
+    if (auto* dialogue = qobject_cast<QDialog*>(dessus); dialogue && dessus != this) dialogue->reject();
     if (isVisible()) close();
     verificationEnCours = false;
     return false;

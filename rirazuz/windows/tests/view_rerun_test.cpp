@@ -122,6 +122,8 @@ TEST_F(VueApresRelance, EveryCommandOfAnOpenViewChecksTheRun) {
         // dialog of the view, which it would else hide behind.
         QWidget* dessus = c.avant ? static_cast<QWidget*>(static_cast<TForm7*>(v)->dialogueConcordance()) : v;
         EXPECT_EQ(dialogues.appels[0].parent, dessus);
+        // The dialog goes with its view.
+        EXPECT_FALSE(dessus->isVisible());
         EXPECT_NE(session->traitement, ancien);
         if (session->traitement == ancien) continue;
         EXPECT_EQ(session->traitement->nombreClasses, 7);
