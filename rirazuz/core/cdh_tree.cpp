@@ -79,11 +79,9 @@ void lireLigneArbre(std::string_view ligne, ArbreCDH& arbre) {
         const std::size_t plus = ligne.find('+', arret < ligne.size() ? arret : ligne.size());
         const bool racine = plus != std::string_view::npos && plus + 1 == ligne.size() &&
                             (plus == 0 || ligne[plus - 1] == ' ' || ligne[plus - 1] == '|');
-        if (racine) {
-            tige = 0;
-            colonne -= 1;
-        } else if (seul) {
-            // Merged into the join of its own column: no stem of its own.
+        if (racine || seul) {
+            // The root, or a node merged into the join of its own column:
+            // no stem of its own.
             tige = 0;
             colonne -= 1;
         } else {

@@ -134,16 +134,14 @@ Dendrogramme LireDendrogramme(std::string_view octets, Genre genre, RegleArbre r
         l.texte = "   " + std::string(libelle);
         const bool racine =
             !feuille && plus == r.size() - 1 && plus > 0 && (r[plus - 1] == ' ' || r[plus - 1] == '|');
-        if (racine) {
-            l.branche = 0;
-            l.colonneJonction = p - 1;
-        } else if (seul) {
-            // Merged into the join of its own column: no branch of its own.
+        if (racine || seul) {
+            // The root, or a node merged into the join of its own column:
+            // no branch of its own.
             l.branche = 0;
             l.colonneJonction = p - 1;
         } else {
             l.branche = n + 1;
-            l.colonneJonction = seul ? p - 1 : p + n;
+            l.colonneJonction = p + n;
         }
         d.lignes.push_back(std::move(l));
     }

@@ -9,9 +9,11 @@
 #include "recording_painter.h"
 #include "rirazuz/windows/shell/synthesis_drawing.h"
 #include "rirazuz/windows/shell/synthesis_page.h"
+#include "rirazuz/windows/trees/cdh_drawing.h"
 
 #include "platform/files.h"
 #include "rirazuz/core/tests/result_files.h"
+#include "rirazuz/core/chart_pies.h"
 #include "rirazuz/core/text_lines.h"
 
 #include <QClipboard>
@@ -24,8 +26,10 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 
 namespace {
 
@@ -62,6 +66,63 @@ std::vector<std::pair<int, int>> placesFeuilles(const PageSynthese& p) {
     std::vector<std::pair<int, int>> v;
     for (const FeuilleDessin& f : p.feuilles()) v.emplace_back(f.x, f.classe);
     return v;
+}
+
+// The figure of a share after "soit" in a line of text ("... soit : 68.96%"
+// gives "68.96"; "Cl1 13% 65uce" read from its "%" back gives "13").
+std::string chiffresAvant(const std::string& t, std::size_t pourcent, bool decimale = false) {
+    std::size_t debut = pourcent;
+    while (debut > 0 && (std::isdigit(static_cast<unsigned char>(t[debut - 1])) || (decimale && t[debut - 1] == '.')))
+        --debut;
+    return t.substr(debut, pourcent - debut);
+}
+
+// One share, one figure: the report of each run gives the share of
+// classified u.c.e. that the treatment list, the Résumé and the page show;
+// the class shares of the page are those of the pies of the charts and of
+// the descending tree's legend, and add up to 100.
+TEST_F(Synthese, OneShareOneFigureInEveryView) {
+    const std::string rapport = lireFichier(corpus + "&rapconv.tvr");
+    struct Cas {
+        const char* id;
+        const char* code;
+    };
+    std::size_t depuis = 0;
+    for (const Cas c : {Cas{"111", "s"}, Cas{"*doc_", "v"}, Cas{"121", "d"}}) {
+        SCOPED_TRACE(c.id);
+        // The runs were made in this order, each writing its own line.
+        const std::size_t ligne = rapport.find("Nombre d'uce class\xE9" "es", depuis);
+        ASSERT_NE(ligne, std::string::npos);
+        depuis = ligne + 1;
+        const std::string figure = chiffresAvant(rapport, rapport.find('%', ligne), true) + "%";
+        TearDown();
+        ouvrirTraitement(c.id, c.code);
+        ASSERT_TRUE(session->ouvert);
+        EXPECT_EQ(page().texteClassees().toStdString(), figure);
+        // The list writes a whole share without decimals ("100%").
+        const std::string& liste = session->traitement->textePourcentage;
+        const std::string part = chiffresAvant(liste, liste.size() - 1, true);
+        EXPECT_EQ(std::stod(part), std::stod(figure)) << liste;
+        if (part.find('.') != std::string::npos) {
+            EXPECT_EQ(part + "%", figure) << liste;
+        }
+
+        std::vector<int> parts;
+        for (const ClasseDessin& k : page().classes().classes) parts.push_back(k.pourcentage);
+        EXPECT_EQ(std::accumulate(parts.begin(), parts.end(), 0), 100);
+        const QStringList legende = lignesLegende(session->traitement->classes.get(), session->traitement->uceClassees);
+        const auto graphiques = rirazuz::ChargerGraphiques(*session->traitement);
+        ASSERT_TRUE(graphiques.donnees);
+        const rirazuz::SpecPie pie = rirazuz::piesUceParClasse(*graphiques.donnees).first;
+        ASSERT_EQ(static_cast<std::size_t>(legende.size()), parts.size());
+        ASSERT_GE(pie.lignes.size(), parts.size());
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+            const std::string l = legende[static_cast<int>(k)].toStdString();
+            EXPECT_EQ(chiffresAvant(l, l.size() - 1), std::to_string(parts[k])) << l;
+            const std::string tranche = pie.lignes[k].libelle;
+            EXPECT_EQ(chiffresAvant(tranche, tranche.find('%')), std::to_string(parts[k])) << tranche;
+        }
+    }
 }
 
 // ---------------------------------------------------------------- the page of each kind
