@@ -1,6 +1,7 @@
 #include "cdh_tree.h"
 
 #include "text_lines.h"
+#include "tree_joins.h"
 
 #include <algorithm>
 #include <charconv>
@@ -78,12 +79,13 @@ void lireLigneArbre(std::string_view ligne, ArbreCDH& arbre) {
         const std::size_t plus = ligne.find('+', arret < ligne.size() ? arret : ligne.size());
         const bool racine = plus != std::string_view::npos && plus + 1 == ligne.size() &&
                             (plus == 0 || ligne[plus - 1] == ' ' || ligne[plus - 1] == '|');
-        if (racine) {
+        if (racine || seul) {
+            // The root, or a node merged into the join of its own column:
+            // no stem of its own.
             tige = 0;
             colonne -= 1;
         } else {
             tige = arret < ligne.size() ? tirets + 1 : 0;
-            if (seul) colonne -= 1;
         }
     }
     colonne += tirets;
@@ -91,6 +93,7 @@ void lireLigneArbre(std::string_view ligne, ArbreCDH& arbre) {
     arbre.tiges.push_back(tige);
     arbre.colonnes.push_back(colonne);
     arbre.classe.push_back(classe);
+    arbre.dessins.emplace_back(ligne);
 }
 
 std::vector<ArbreCDH> LireArbresCDH(std::string_view bytes) {
@@ -111,26 +114,18 @@ std::vector<ArbreCDH> LireArbresCDH(std::string_view bytes) {
     return arbres;
 }
 
-Jointures trouverJointures(const ArbreCDH& arbre, int ecartMin) {
+Jointures trouverJointures(const ArbreCDH& arbre) {
+    const std::vector<std::string_view> rangs(arbre.dessins.begin(), arbre.dessins.end());
+    const JonctionsArbre g = grouperJonctions(rangs, arbre.classe);
+    std::vector<std::vector<int>> groupes(static_cast<std::size_t>(g.nombre));
+    for (std::size_t u = 0; u < g.groupe.size(); ++u)
+        if (g.groupe[u] >= 0) groupes[static_cast<std::size_t>(g.groupe[u])].push_back(static_cast<int>(u));
+    // A join of one row (a file cut short) links nothing.
     Jointures j;
-    const int n = arbre.n();
-    std::vector<bool> pris(static_cast<std::size_t>(std::max(n, 0)), false);
-    for (int a = 0; a < n; ++a) {
-        if (pris[static_cast<std::size_t>(a)]) continue;
-        for (int b = a + ecartMin; b < n; ++b) {
-            const auto ub = static_cast<std::size_t>(b);
-            // The root's line has no stem and joins nothing above it; a
-            // class joined in its own column has none either, yet is joined.
-            if (pris[ub] || arbre.colonnes[ub] != arbre.colonnes[static_cast<std::size_t>(a)] ||
-                (arbre.tiges[ub] == 0 && !arbre.classe[ub]))
-                continue;
-            pris[static_cast<std::size_t>(a)] = pris[ub] = true;
-            j.paires.emplace_back(a, b);
-            const int ca = arbre.colonnes[static_cast<std::size_t>(a)];
-            if (ca == 65 || (ca == 66 && arbre.tiges[static_cast<std::size_t>(a)] != 0))
-                j.racine = static_cast<int>(j.paires.size()) - 1;
-            break;
-        }
+    for (std::size_t k = 0; k < groupes.size(); ++k) {
+        if (groupes[k].size() < 2) continue;
+        if (g.racine == static_cast<int>(k)) j.racine = static_cast<int>(j.groupes.size());
+        j.groupes.push_back(std::move(groupes[k]));
     }
     return j;
 }
@@ -161,9 +156,9 @@ ArbreHorizontal disposerArbreH(const ArbreCDH& a, int o, int s, int& yRacine) {
         r.point = !r.classe && a.tiges[u] != 0;
         h.rangees.push_back(std::move(r));
     }
-    const Jointures j = trouverJointures(a, 2);
-    for (std::size_t k = 0; k < j.paires.size(); ++k) {
-        const auto [pa, pb] = j.paires[k];
+    const Jointures j = trouverJointures(a);
+    for (std::size_t k = 0; k < j.groupes.size(); ++k) {
+        const int pa = j.groupes[k].front(), pb = j.groupes[k].back();
         const auto ua = static_cast<std::size_t>(pa);
         const int xa = 7 * (static_cast<int>(a.lignes[ua].size()) + a.tiges[ua]);
         h.jointures.push_back({xa * s, h.rangees[ua].y, h.rangees[static_cast<std::size_t>(pb)].y});
@@ -246,9 +241,9 @@ ArbreVertical disposerArbreV(const ArbreCDH& a, int t, int pas, int A, int class
         c.largeurBoite = classifications == t ? 200 : 100;
         v.classes.push_back(c);
     }
-    const Jointures j = trouverJointures(a, 1);
-    for (std::size_t k = 0; k < j.paires.size(); ++k) {
-        const auto [pi, pj] = j.paires[k];
+    const Jointures j = trouverJointures(a);
+    for (std::size_t k = 0; k < j.groupes.size(); ++k) {
+        const int pi = j.groupes[k].front(), pj = j.groupes[k].back();
         const auto ui = static_cast<std::size_t>(pi);
         const int Y = 150 - static_cast<int>(a.lignes[ui].size()) - a.tiges[ui];
         v.jointures.push_back({xs[ui], xs[static_cast<std::size_t>(pj)], Y});

@@ -23,6 +23,7 @@ struct ArbreCDH {
     std::vector<int> tiges;     // length of the line's stem in characters, 0 without stem
     std::vector<int> colonnes;  // column of the line's "+" minus 1
     std::vector<bool> classe;   // the line is a class (leaf) line
+    std::vector<std::string> dessins;  // the lines as the file holds them
 
     int n() const { return static_cast<int>(lignes.size()); }
     // The class number of a class line; 0 when the line names none.
@@ -37,15 +38,14 @@ std::vector<ArbreCDH> LireArbresCDH(std::string_view bytes);
 // One line of a tree: the parsing of a single text line.
 void lireLigneArbre(std::string_view ligne, ArbreCDH& arbre);
 
-// The pairs of sibling rows, in the order they are found, and the root
-// pair (an index into `paires`, -1 without root). `ecartMin` is the least
-// distance between the rows of a pair (2 for the horizontal layout, 1 for
-// the vertical one).
+// The joins of a tree, each the rows that hang from it in row order (two,
+// or more where nodes stand at one height), in the order of their first
+// row; and the root join (an index into `groupes`, -1 without root).
 struct Jointures {
-    std::vector<std::pair<int, int>> paires;
+    std::vector<std::vector<int>> groupes;
     int racine = -1;
 };
-Jointures trouverJointures(const ArbreCDH& arbre, int ecartMin);
+Jointures trouverJointures(const ArbreCDH& arbre);
 
 // ------------------------------------------------------------ horizontal
 

@@ -210,7 +210,7 @@ ChargementGraphiques ChargerGraphiques(const TraitementOuvert& t,
     for (int i = 0; i < 3; ++i) {
         contenus[i] = readBytes(*chemins[i]);
         if (!contenus[i]) {
-            const std::string raison = fsx::read_fault_reason(fsx::read_file(*chemins[i]));
+            const std::string raison = raisonLecture(*chemins[i]);
             return erreurFichier("Impossible de lire le fichier des graphiques" +
                                      (raison.empty() ? std::string() : " (" + raison + ")") + ".",
                                  *chemins[i]);

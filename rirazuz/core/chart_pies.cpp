@@ -1,5 +1,7 @@
 #include "chart_pies.h"
 
+#include "shares.h"
+
 #include "platform/cp1252.h"
 #include "text_lines.h"
 
@@ -37,27 +39,43 @@ RefusPie tropDeModalites() { return {"Trop de modalites pour les calculs graphiq
 
 }  // namespace
 
-long long pourcentage(long long valeur, long long base) { return base > 0 ? valeur * 100 / base : 0; }
-
-std::string libelleTranche(std::string_view texte, long long valeur, long long base, std::string_view unite) {
-    return std::string(texte) + std::to_string(pourcentage(valeur, base)) + "% " + std::to_string(valeur) +
-           std::string(unite);
+std::string libelleTranche(std::string_view texte, int pourcentage, long long valeur, std::string_view unite) {
+    return std::string(texte) + std::to_string(pourcentage) + "% " + std::to_string(valeur) + std::string(unite);
 }
 
+namespace {
+
+// The slices of a pie and their labels: the shares of one whole, integers
+// that add up to 100 as the synthesis page gives them.
+struct Tranches {
+    std::vector<std::string> textes;
+    std::vector<long long> valeurs;
+    void ajouter(std::string texte, long long valeur) {
+        textes.push_back(std::move(texte));
+        valeurs.push_back(valeur);
+    }
+    void remplir(SpecPie& p, long long base, std::string_view unite) const {
+        const std::vector<int> parts = partsEntieres(valeurs, base);
+        for (std::size_t i = 0; i < textes.size(); ++i)
+            p.lignes.push_back({libelleTranche(textes[i], parts[i], valeurs[i], unite), double(valeurs[i])});
+    }
+};
+
+}  // namespace
+
 std::string textePourcentageClassees(const DonneesGraphiques& d) {
-    return std::to_string(pourcentage(d.nbUceClassees, d.nbUce)) + " %";
+    return std::to_string(partEntiere(d.nbUceClassees, d.nbUce)) + " %";
 }
 
 std::pair<SpecPie, SpecPie> piesUceParClasse(const DonneesGraphiques& d) {
     SpecPie g3 = pie(kLegendeG3, kTitreG3);
     SpecPie g4 = pie(kLegendeG4, kTitreG4);
     const long long base4 = static_cast<long long>(d.nbUceClassees) + d.horsClasses();
-    for (int k = 0; k < d.nbClasses; ++k) {
-        const int v = d.uceParClasse[static_cast<std::size_t>(k)];
-        g3.lignes.push_back({libelleTranche(classe(k + 1), v, d.nbUceClassees, "uce"), double(v)});
-        g4.lignes.push_back({libelleTranche(classe(k + 1), v, base4, "uce"), double(v)});
-    }
-    g4.lignes.push_back({libelleTranche("NCl ", d.horsClasses(), base4, "uce"), double(d.horsClasses())});
+    Tranches t;
+    for (int k = 0; k < d.nbClasses; ++k) t.ajouter(classe(k + 1), d.uceParClasse[static_cast<std::size_t>(k)]);
+    t.remplir(g3, d.nbUceClassees, "uce");
+    t.ajouter("NCl ", d.horsClasses());
+    t.remplir(g4, base4, "uce");
     return {g3, g4};
 }
 
@@ -93,13 +111,13 @@ std::optional<RefusPie> pieVariableTexte(const DonneesGraphiques& d, std::string
     p.titre = p.legende = cp1252::to_utf8(variable) + " / texte (u.c.i.)";
     if (static_cast<int>(ms.size()) > kMaxModalitesTexte) return tropDeModalites();
     long long somme = 0;
+    Tranches t;
     for (const Modalite* m : ms) {
-        p.lignes.push_back(
-            {libelleTranche(cp1252::to_utf8(m->nom) + " ", m->nbUciAvec, d.nbLignesLet, "uci"), double(m->nbUciAvec)});
+        t.ajouter(cp1252::to_utf8(m->nom) + " ", m->nbUciAvec);
         somme += m->nbUciAvec;
     }
-    const long long reste = std::max<long long>(d.nbLignesLet - somme, 0);
-    p.lignes.push_back({libelleTranche("Non marquées ", reste, d.nbLignesLet, "uci"), double(reste)});
+    t.ajouter("Non marquées ", std::max<long long>(d.nbLignesLet - somme, 0));
+    t.remplir(p, d.nbLignesLet, "uci");
     return std::nullopt;
 }
 
@@ -116,14 +134,14 @@ std::optional<RefusPie> pieVariableClasse(const DonneesGraphiques& d, std::strin
     const std::size_t index = static_cast<std::size_t>(position) - 1;
     const long long base = d.uceParClasse[index];
     long long somme = 0;
+    Tranches t;
     for (const Modalite* m : ms) {
         const int v = m->effectifsClasses[index];
-        p.lignes.push_back(
-            {libelleTranche(cp1252::to_utf8(m->nom) + (eliminees ? "  " : " "), v, base, "uce"), double(v)});
+        t.ajouter(cp1252::to_utf8(m->nom) + (eliminees ? "  " : " "), v);
         somme += v;
     }
-    const long long reste = std::max<long long>(base - somme, 0);
-    p.lignes.push_back({libelleTranche("Non marquées  ", reste, base, "uce"), double(reste)});
+    t.ajouter("Non marquées  ", std::max<long long>(base - somme, 0));
+    t.remplir(p, base, "uce");
     return std::nullopt;
 }
 
@@ -131,12 +149,11 @@ std::pair<SpecPie, SpecPie> piesMotEtoile(const DonneesGraphiques& d, const Moda
     SpecPie g3 = pie(kLegendeG3, kTitreG3);
     SpecPie g4 = pie(kLegendeG4, kTitreG4);
     const int nc = m.horsClasses();
-    for (int i = 0; i < d.nbClasses; ++i) {
-        const int v = m.effectifsClasses[static_cast<std::size_t>(i)];
-        g3.lignes.push_back({libelleTranche(classe(i + 1), v, m.effectif - nc, "uce"), double(v)});
-        g4.lignes.push_back({libelleTranche(classe(i + 1), v, m.effectif, "uce"), double(v)});
-    }
-    g4.lignes.push_back({libelleTranche("NCl ", nc, m.effectif, "uce"), double(nc)});
+    Tranches t;
+    for (int i = 0; i < d.nbClasses; ++i) t.ajouter(classe(i + 1), m.effectifsClasses[static_cast<std::size_t>(i)]);
+    t.remplir(g3, m.effectif - nc, "uce");
+    t.ajouter("NCl ", nc);
+    t.remplir(g4, m.effectif, "uce");
     return {g3, g4};
 }
 

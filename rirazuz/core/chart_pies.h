@@ -24,11 +24,10 @@ struct SpecPie {
     std::vector<LignePie> lignes;
 };
 
-// value x 100 / base, integer division; 0 for a zero or negative base.
-long long pourcentage(long long valeur, long long base);
-
 // A slice label: text, percentage, "% ", value and unit ("uce", "uci").
-std::string libelleTranche(std::string_view texte, long long valeur, long long base, std::string_view unite);
+// The percentages of one pie are integers that add up to 100 (the largest
+// remainders gain a point), as the synthesis page gives the classes.
+std::string libelleTranche(std::string_view texte, int pourcentage, long long valeur, std::string_view unite);
 
 // "61 %": the classified u.c.e. among all of them (page 0).
 std::string textePourcentageClassees(const DonneesGraphiques& d);

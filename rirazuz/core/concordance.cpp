@@ -61,6 +61,16 @@ bool caractereDeMot(unsigned char c) {
 
 namespace {
 
+// A unit file the stages wrote: a file, in their code page (one written
+// again in UTF-8 would show its accents garbled, as class words).
+bool fichierUnitesLisible(const std::string& chemin) {
+    return fsx::is_file(chemin) && raisonIllisible(chemin).empty();
+}
+
+}  // namespace
+
+namespace {
+
 // Whether `forme` at p of `texte` stands alone. Only a side of the form that
 // is a word character needs a boundary: a punctuation form ("," "?" "'")
 // is found even glued to the word before or after it.
@@ -376,7 +386,7 @@ void enregistrer(UnitesTrouvees& liste, long long positionUci, long long positio
 bool scanner(const std::string& fichierUce, std::string_view texteRecherche, int n, int classe,
              int* unitesAChercher, UnitesTrouvees& liste, const std::function<void(int)>& progression) {
     // Only a file is opened: a FIFO in its place would hold the open.
-    if (!fsx::is_file(fichierUce)) return false;
+    if (!fichierUnitesLisible(fichierUce)) return false;
     std::ifstream in(fsx::resolve(fichierUce), std::ios::binary);
     if (!in) return false;
     in.seekg(0, std::ios::end);
@@ -490,7 +500,7 @@ namespace {
 class LecteurPositions {
 public:
     explicit LecteurPositions(const std::string& chemin) {
-        if (!fsx::is_file(chemin)) return;
+        if (!fichierUnitesLisible(chemin)) return;
         in_.open(fsx::resolve(chemin), std::ios::binary);
         ok_ = static_cast<bool>(in_);
     }
@@ -713,7 +723,7 @@ std::optional<std::string> TexteExportConcordance(const std::string& fichierUce,
 // ------------------------------------------------- the unit file read once
 
 std::optional<UnitesEnMemoire> UnitesEnMemoire::lire(const std::string& fichierUce, int classe) {
-    if (!fsx::is_file(fichierUce)) return std::nullopt;
+    if (!fichierUnitesLisible(fichierUce)) return std::nullopt;
     std::ifstream in(fsx::resolve(fichierUce), std::ios::binary);
     if (!in) return std::nullopt;
     std::optional<UnitesEnMemoire> u(std::in_place);

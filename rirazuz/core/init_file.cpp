@@ -2,14 +2,30 @@
 
 #include "text_lines.h"
 
+#include "platform/file_read.h"
+
 namespace rirazuz {
 
+namespace {
+
+std::string raisonLue(const fsx::FileRead& read) {
+    if (read.unreadable()) return fsx::read_fault_reason(read);
+    if (read.ok() && read.bytes.find('\0') != std::string::npos) return "fichier endommagé, octets nuls";
+    return {};
+}
+
+}  // namespace
+
 std::optional<InitTxt> LireInit(const std::string& path) {
-    const std::optional<std::string> bytes = readBytes(path);
-    if (!bytes) return std::nullopt;
+    // Its folder and file names are the file system's bytes (UTF-8): only
+    // NUL bytes tell a file the main program did not write.
+    const fsx::FileRead read = fsx::read_file(path);
+    if (!read.ok() || !raisonLue(read).empty()) return std::nullopt;
+    const std::string* bytes = &read.bytes;
     const std::vector<std::string> lines = splitLines(*bytes);
     const auto line = [&](std::size_t i) { return i < lines.size() ? lines[i] : std::string(); };
     InitTxt init;
+    init.vide = bytes->empty();
     init.dossierAnalyse = line(0);
     init.identifiant = line(1);
     if (lines.size() > 2 && !lines[2].empty()) init.codeTraitement = lines[2][0];
@@ -17,6 +33,8 @@ std::optional<InitTxt> LireInit(const std::string& path) {
     init.fichierPlan = line(4);
     return init;
 }
+
+std::string raisonInit(const std::string& path) { return raisonLue(fsx::read_file(path)); }
 
 std::string withTrailingSlash(std::string folder) {
     if (!folder.empty() && folder.back() != '/') folder += '/';

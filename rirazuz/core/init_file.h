@@ -18,12 +18,17 @@ struct InitTxt {
     char codeTraitement = '\0';  // first character of line 3; '\0' when there is none
     std::string fichierCorpus;   // line 4
     std::string fichierPlan;     // line 5
+    bool vide = false;           // the file holds no byte: the main program wrote none of it
 };
 
 // Reads "init.txt" at `path` (found ignoring case). Lines end at CR LF, LF
 // or CR; a file that stops early leaves the later fields empty. nullopt
-// when the file cannot be read.
+// when the file cannot be read or holds NUL bytes (raisonInit says which).
 std::optional<InitTxt> LireInit(const std::string& path);
+
+// Why "init.txt" is there but cannot be read; empty when it is absent or
+// reads.
+std::string raisonInit(const std::string& path);
 
 // A folder text with its trailing "/" ("" stays "").
 std::string withTrailingSlash(std::string folder);

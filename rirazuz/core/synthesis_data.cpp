@@ -1,6 +1,8 @@
 #include "synthesis_data.h"
 
+#include "shares.h"
 #include "text_lines.h"
+#include "tree_joins.h"
 
 #include <algorithm>
 #include <charconv>
@@ -81,12 +83,19 @@ Dendrogramme LireDendrogramme(std::string_view octets, Genre genre, RegleArbre r
         noms.assign(tries.begin(), tries.end());
     }
 
-    for (std::string_view r : rangs) {
-        const bool feuille = ligneFeuille(r);
+    std::vector<bool> feuilles;
+    for (std::string_view r : rangs) feuilles.push_back(ligneFeuille(r));
+    const JonctionsArbre jonctions = grouperJonctions(rangs, feuilles);
+
+    for (std::size_t u = 0; u < rangs.size(); ++u) {
+        const std::string_view r = rangs[u];
+        const bool feuille = feuilles[u];
         const std::size_t j = finLibelle(r, feuille ? std::min(kDebutDessin, r.size()) : 0);
         if (j == std::string_view::npos) continue;
         LigneArbre l;
         l.feuille = feuille;
+        l.jonction = jonctions.groupe[u];
+        l.jonctionRacine = l.jonction >= 0 && l.jonction == jonctions.racine;
         const std::string_view libelle = r.substr(0, j);
         int p = static_cast<int>(j) + 1;
         const std::size_t plus = r.find('+', j);
@@ -125,12 +134,14 @@ Dendrogramme LireDendrogramme(std::string_view octets, Genre genre, RegleArbre r
         l.texte = "   " + std::string(libelle);
         const bool racine =
             !feuille && plus == r.size() - 1 && plus > 0 && (r[plus - 1] == ' ' || r[plus - 1] == '|');
-        if (racine) {
+        if (racine || seul) {
+            // The root, or a node merged into the join of its own column:
+            // no branch of its own.
             l.branche = 0;
             l.colonneJonction = p - 1;
         } else {
             l.branche = n + 1;
-            l.colonneJonction = seul ? p - 1 : p + n;
+            l.colonneJonction = p + n;
         }
         d.lignes.push_back(std::move(l));
     }
@@ -186,8 +197,7 @@ std::vector<long long> effectifsClasses(const ClassesProfil* classes, int nombre
 
 std::vector<float> pourcentagesClasses(const std::vector<long long>& effectifs, long long uceClassees) {
     std::vector<float> p;
-    for (long long e : effectifs)
-        p.push_back(uceClassees > 0 ? static_cast<float>(e) * 100.0f / static_cast<float>(uceClassees) : 0.0f);
+    for (long long e : effectifs) p.push_back(partPourCent(e, uceClassees));
     return p;
 }
 
@@ -236,30 +246,29 @@ GeometrieArbre placerArbre(const std::vector<LigneArbre>& lignes, const EchelleA
         if (r.feuille) r.classe = classeFeuille(lignes[u]);
         g.rangs.push_back(r);
     }
-    std::vector<bool> joint(R, false);
-    for (std::size_t h = 0; h < R; ++h) {
-        for (std::size_t i = h + 1; i < R; ++i) {
-            // The root row has no branch and joins nothing above it; a leaf
-            // joined in its own column has no branch either, yet is joined.
-            if (lignes[i].colonneJonction != lignes[h].colonneJonction ||
-                (lignes[i].branche == 0 && !lignes[i].feuille) || joint[h] || joint[i])
-                continue;
-            joint[h] = joint[i] = true;
-            GeometrieArbre::Jonction j;
-            j.h = static_cast<int>(h);
-            j.i = static_cast<int>(i);
-            j.y = e.base -
-                  (static_cast<int>(lignes[h].texte.size()) + lignes[h].branche) * e.parCaractere;
-            j.x1 = g.rangs[h].x;
-            j.x2 = g.rangs[i].x;
-            g.jonctions.push_back(j);
-            const int c = lignes[h].colonneJonction;
-            if (c == 65 || (c == 66 && lignes[h].branche != 0)) {
-                // The middle of the join line as drawn.
-                g.xRacine = (j.x1 + j.x2) / 2;
-                g.ordonneeRacine = j.y;
-            }
-            break;
+    // The rows of each join, in row order: one line from the first to the
+    // last, whatever the number of rows at that height.
+    std::vector<std::vector<std::size_t>> membres;
+    for (std::size_t u = 0; u < R; ++u) {
+        const int k = lignes[u].jonction;
+        if (k < 0) continue;
+        if (membres.size() <= static_cast<std::size_t>(k)) membres.resize(static_cast<std::size_t>(k) + 1);
+        membres[static_cast<std::size_t>(k)].push_back(u);
+    }
+    for (const std::vector<std::size_t>& m : membres) {
+        if (m.size() < 2) continue;
+        const std::size_t h = m.front(), i = m.back();
+        GeometrieArbre::Jonction j;
+        j.h = static_cast<int>(h);
+        j.i = static_cast<int>(i);
+        j.y = e.base - (static_cast<int>(lignes[h].texte.size()) + lignes[h].branche) * e.parCaractere;
+        j.x1 = g.rangs[h].x;
+        j.x2 = g.rangs[i].x;
+        g.jonctions.push_back(j);
+        if (lignes[h].jonctionRacine) {
+            // The middle of the join line as drawn.
+            g.xRacine = (j.x1 + j.x2) / 2;
+            g.ordonneeRacine = j.y;
         }
     }
     return g;

@@ -30,6 +30,11 @@ struct LigneArbre {
     // A leaf: the row's label names a class (it begins right after the
     // line's first blank); a join's label is blank or starts further right.
     bool feuille = false;
+    // The join the row hangs from (from 0; -1 for none: the root, a node
+    // merged into the join of its own column, a row the file does not join),
+    // and whether that join is the root's.
+    int jonction = -1;
+    bool jonctionRacine = false;
 };
 
 bool estFeuille(const LigneArbre& l);
@@ -55,7 +60,8 @@ struct Dendrogramme {
 // A leaf joined to another in its own column (a join at height zero, or
 // too low for a column of its own) is drawn as a lone "+", without "|" nor
 // "-"; the join above it may stand in the leaves' column too. Such rows are
-// read as the leaves and joins they are, each class once.
+// read as the leaves and joins they are, each class once. Nodes at one
+// height make one join of all the rows they gather.
 Dendrogramme LireDendrogramme(std::string_view octets, Genre genre, RegleArbre regle);
 Dendrogramme LireDendrogrammeFichier(const std::string& fichier, Genre genre, RegleArbre regle);
 
@@ -93,12 +99,12 @@ struct GeometrieArbre {
     };
     std::vector<Rang> rangs;
     struct Jonction {
-        int h = 0, i = 0;  // the two rows joined
+        int h = 0, i = 0;  // the first and the last row joined
         int y = 0;         // height of the join line
         int x1 = 0, x2 = 0;
     };
     std::vector<Jonction> jonctions;  // in drawing order
-    // The join of the two last groups: its middle and height.
+    // The root join: its middle and height.
     std::optional<int> xRacine, ordonneeRacine;
 };
 
@@ -118,8 +124,8 @@ EchelleArbre echelleEcran(int N, int R);
 // The places of the rows: row `u` at x = (u + g(u) + 1) x B + A, where g(u)
 // counts the pairs of adjacent leaves up to u, and at y = base - the length
 // of its text x parCaractere, so that a row drawn further right in the
-// dendrogram stands higher. Each join line links two rows of the same join
-// column at the top of the first one's branch.
+// dendrogram stands higher. Each join line links the first and the last
+// row hanging from it, at the top of the first one's branch.
 GeometrieArbre placerArbre(const std::vector<LigneArbre>& lignes, const EchelleArbre& e);
 
 // ---------------------------------------------------------------- the small factor map

@@ -1,5 +1,6 @@
 #include "text_lines.h"
 
+#include "platform/cp1252.h"
 #include "platform/file_read.h"
 #include "platform/files.h"
 
@@ -10,9 +11,41 @@ namespace rirazuz {
 
 std::optional<std::string> readBytes(const std::string& path) {
     fsx::FileRead read = fsx::read_file(path);
-    if (!read.ok()) return std::nullopt;
+    if (!read.ok() || !defautTexte(read.bytes).empty()) return std::nullopt;
     return std::move(read.bytes);
 }
+
+std::string defautTexte(std::string_view bytes) {
+    const bool bom = bytes.substr(0, 3) == "\xEF\xBB\xBF";
+    // The stages write folder and file names as the file system's own bytes
+    // (UTF-8): a line's part from its first "/" on is left out of the count.
+    std::size_t caracteres = 0, autres = 0;
+    for (std::size_t debut = 0; debut < bytes.size();) {
+        std::size_t fin = bytes.find('\n', debut);
+        if (fin == std::string_view::npos) fin = bytes.size();
+        const std::string_view ligne = bytes.substr(debut, fin - debut);
+        const cp1252::Utf8Census c = cp1252::census_utf8(ligne.substr(0, ligne.find('/')));
+        caracteres += c.characters;
+        autres += c.invalid;
+        debut = fin + 1;
+    }
+    if (bom || (caracteres > 0 && cp1252::reads_as_utf8(caracteres, autres, bom)))
+        return "fichier endommagé, réenregistré en UTF-8";
+    return {};
+}
+
+std::string raisonIllisible(const std::string& path) {
+    const fsx::FileRead read = fsx::read_file(path);
+    if (read.unreadable()) return fsx::read_fault_reason(read);
+    return read.ok() ? defautTexte(read.bytes) : std::string();
+}
+
+std::string raisonLecture(const std::string& path) {
+    const fsx::FileRead read = fsx::read_file(path);
+    return read.ok() ? defautTexte(read.bytes) : fsx::read_fault_reason(read);
+}
+
+std::string nomFichier(const std::string& path) { return fsx::file_name(fsx::resolve(path)); }
 
 std::vector<std::string> splitLines(std::string_view bytes) {
     std::vector<std::string> lines;

@@ -12,8 +12,27 @@
 namespace rirazuz {
 
 // The bytes of a file found ignoring case; nullopt when it cannot be read
-// (fsx::read_file tells why).
+// or is no text the stages write (raisonIllisible tells why).
 std::optional<std::string> readBytes(const std::string& path);
+
+// What makes a text no result file of the stages, which write Windows-1252:
+// the text written again in UTF-8, as an editor may save it (a byte-order
+// mark, or UTF-8 characters outnumbering the bytes that are no part of one:
+// the rule by which the stages tell a UTF-8 text; the folder and file names
+// the stages write, in UTF-8, are not counted). Empty for any other text;
+// the readers name the lines they cannot read (NUL bytes among them).
+std::string defautTexte(std::string_view bytes);
+
+// Why a file that is there cannot be shown as a result: the system's
+// reason when it cannot be read (fsx::unreadable_reason), else that of
+// defautTexte; empty when it is absent or reads as the stages write it.
+std::string raisonIllisible(const std::string& path);
+// The same, with the absence of the file said too.
+std::string raisonLecture(const std::string& path);
+
+// The name of the file of `path` as its folder spells it (the path is
+// found ignoring case), or as given when there is none.
+std::string nomFichier(const std::string& path);
 
 // The lines of a text, without their line ends. CR LF, LF and a lone CR
 // each end a line; a last line without an end is kept.

@@ -2,6 +2,7 @@
 
 #include "file_dates.h"
 #include "result_names.h"
+#include "shares.h"
 #include "text_lines.h"
 
 #include "platform/cp1252.h"
@@ -114,17 +115,16 @@ std::string LigneTraitement::texteTraitement() const {
 
 std::string textePourcentage(long long classees, long long total) {
     if (total <= 0 || classees < 0) return "     ?";
-    const float p = static_cast<float>(classees) / static_cast<float>(total) * 100.0f;
+    const float p = partPourCent(classees, total);
     if (p == 100.0f) return "   100%";
     char b[64];
     if (p == std::floor(p)) {
         std::snprintf(b, sizeof b, "%5.0f%%", static_cast<double>(p));
         return b;
     }
-    std::snprintf(b, sizeof b, "%.15g", static_cast<double>(p));
-    std::string t = b;
-    while (t.size() < 6) t += '0';
-    return t.substr(0, 5) + "%";
+    // Two decimals rounded as the report and the synthesis page give them.
+    std::snprintf(b, sizeof b, "%5s%%", textePartDecimale(classees, total).c_str());
+    return b;
 }
 
 std::optional<LigneTraitement> lireTraitement(const std::string& dossierResultats, Genre genre,

@@ -1,6 +1,7 @@
 // Rirazuz: the results viewer ("Module de rirazuzation"). Started by Tavelor
 // from the program folder after a good run, it reads "init.txt" there and
-// shows the treatment just computed.
+// shows the treatment just computed; when a viewer of that folder already
+// runs, that one does it, and this one ends.
 #include "rirazuz/windows/charts/charts_window.h"
 #include "rirazuz/windows/class_views/class_views.h"
 #include "rirazuz/windows/trees/cah_window.h"
@@ -11,6 +12,7 @@
 #include "rirazuz/windows/shell/pending_view.h"
 #include "rirazuz/windows/dictionaries/reduced_form_dictionary.h"
 #include "rirazuz/windows/shell/session.h"
+#include "rirazuz/windows/shell/single_viewer.h"
 
 #include "platform/files.h"
 #include "widgets/qt_french.h"
@@ -24,6 +26,8 @@ int main(int argc, char** argv) {
     qtfr::installFrench(app);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/rirazuz/rirazuz.png")));
     Session session(fsx::current_directory());
+    VisionneuseUnique unique(VisionneuseUnique::cheminSocket(QString::fromStdString(session.dossierDemarrage)));
+    if (unique.confier()) return 0;
     enregistrerVuesEnAttente(session);
     enregistrerVueGraphiques(session);
     enregistrerVuesClasses(session);
@@ -33,6 +37,8 @@ int main(int argc, char** argv) {
     enregistrerVueFormesReduites(session);
     enregistrerVueAfc(session);
     TForm1 fenetre(session);
+    unique.ecouter();
+    QObject::connect(&unique, &VisionneuseUnique::demarrageConfie, &fenetre, &TForm1::demarrageConfie);
     fenetre.show();
     return app.exec();
 }

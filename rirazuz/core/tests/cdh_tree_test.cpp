@@ -88,8 +88,9 @@ TEST(TexteDendrogramme, LinesGiveTheirTables) {
         // A class joined in its own column: a lone "+", one column before
         // which its sibling's branch ends.
         {ligne(classe(3, 10), 0, 18), " Classe  3 (  10uce) ", 0, 17},
-        // An inner node joined in its own column.
-        {ligne(noeud(12), 0, 20), "    " + noeud(12) + "   ", 1, 19},
+        // An inner node joined in its own column: merged into the join of
+        // that column, without a stem of its own.
+        {ligne(noeud(12), 0, 20), "    " + noeud(12) + "   ", 0, 19},
     };
     for (const Cas& c : cas) {
         ArbreCDH a;
@@ -127,11 +128,11 @@ TEST(TexteDendrogramme, RealDoubleClassification) {
     EXPECT_EQ(a.numeroClasse(11), 6);
     EXPECT_EQ(a.numeroClasse(12), 4);
     EXPECT_EQ(a.colonnes[12], 65);
-    const Jointures j = trouverJointures(a, 2);
+    const Jointures j = trouverJointures(a);
     ASSERT_GE(j.racine, 0);
-    EXPECT_EQ(j.paires[static_cast<std::size_t>(j.racine)], std::make_pair(8, 12));
-    EXPECT_EQ(j.paires.front(), std::make_pair(0, 2));
-    EXPECT_EQ(j.paires.size(), 6u);
+    EXPECT_EQ(j.groupes[static_cast<std::size_t>(j.racine)], (std::vector<int>{8, 12}));
+    EXPECT_EQ(j.groupes.front(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(j.groupes.size(), 6u);
 }
 
 // Two small classes joined in the leaves' column, their join one column
@@ -150,12 +151,10 @@ TEST(TexteDendrogramme, JoinsInTheLeavesColumns) {
     for (int i = 0; i < a.n(); ++i)
         if (a.classe[static_cast<std::size_t>(i)]) classes.push_back(a.numeroClasse(i));
     EXPECT_EQ(classes, (std::vector<int>{1, 2, 3, 4}));
-    for (const int ecart : {2, 1}) {
-        const Jointures j = trouverJointures(a, ecart);
-        EXPECT_EQ(j.paires, (std::vector<std::pair<int, int>>{{0, 2}, {1, 4}, {3, 6}})) << ecart;
-        ASSERT_GE(j.racine, 0);
-        EXPECT_EQ(j.paires[static_cast<std::size_t>(j.racine)], std::make_pair(3, 6));
-    }
+    const Jointures j = trouverJointures(a);
+    EXPECT_EQ(j.groupes, (std::vector<std::vector<int>>{{0, 2}, {1, 4}, {3, 6}}));
+    ASSERT_GE(j.racine, 0);
+    EXPECT_EQ(j.groupes[static_cast<std::size_t>(j.racine)], (std::vector<int>{3, 6}));
 }
 
 TEST(TexteDendrogramme, RealSimpleAndDefaultFiles) {

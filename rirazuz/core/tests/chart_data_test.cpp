@@ -4,6 +4,8 @@
 // twice, no starred words, many classes, a missing file).
 #include "rirazuz/core/chart_data.h"
 #include "rirazuz/core/chart_pies.h"
+#include "rirazuz/core/shares.h"
+#include "rirazuz/core/synthesis_data.h"
 #include "rirazuz/core/text_lines.h"
 #include "rirazuz/core/treatment.h"
 #include "rirazuz/core/treatment_list.h"
@@ -33,6 +35,18 @@ DonneesGraphiques charger(const TraitementOuvert& t) {
     ChargementGraphiques c = ChargerGraphiques(t);
     EXPECT_FALSE(c.erreur.has_value()) << (c.erreur ? c.erreur->texte + " " + c.erreur->fichier : "");
     return c.donnees.value_or(DonneesGraphiques{});
+}
+
+// The percentage of each slice label ("Cl1 13% 65uce" gives 13).
+std::vector<int> parts(const SpecPie& p) {
+    std::vector<int> r;
+    for (const LignePie& l : p.lignes) {
+        const std::size_t pc = l.libelle.find("% ");
+        std::size_t debut = pc;
+        while (debut > 0 && l.libelle[debut - 1] >= '0' && l.libelle[debut - 1] <= '9') --debut;
+        r.push_back(std::stoi(l.libelle.substr(debut, pc - debut)));
+    }
+    return r;
 }
 
 std::vector<std::string> libelles(const SpecPie& p) {
@@ -89,11 +103,20 @@ TEST(ChartsOnRealResults, DoubleClassification) {
     ASSERT_EQ(g3.lignes.size(), 7u);
     ASSERT_EQ(g4.lignes.size(), 8u);
     EXPECT_EQ(g3.lignes[0].libelle, "Cl1 13% 65uce");
-    EXPECT_EQ(g3.lignes[5].libelle, "Cl6 24% 120uce");
-    EXPECT_EQ(g4.lignes[0].libelle, "Cl1 " + std::to_string(65 * 100 / total) + "% 65uce");
+    EXPECT_EQ(g3.lignes[5].libelle, "Cl6 25% 120uce");  // 24.4 %, among the largest remainders
+    // The classes' shares are the synthesis page's, and each pie's add up
+    // to 100.
+    std::vector<long long> effectifs(d.uceParClasse.begin(), d.uceParClasse.begin() + d.nbClasses);
+    EXPECT_EQ(parts(g3), PourcentagesEntiers(pourcentagesClasses(effectifs, 491)));
+    effectifs.push_back(total - 491);
+    EXPECT_EQ(parts(g4), PourcentagesEntiers(pourcentagesClasses(effectifs, total)));
+    for (const SpecPie* p : {&g3, &g4}) {
+        const std::vector<int> v = parts(*p);
+        EXPECT_EQ(std::accumulate(v.begin(), v.end(), 0), 100) << p->legende;
+    }
     EXPECT_EQ(g4.lignes[7].libelle,
-              "NCl " + std::to_string((total - 491) * 100 / total) + "% " + std::to_string(total - 491) + "uce");
-    EXPECT_EQ(textePourcentageClassees(d), std::to_string(491 * 100 / total) + " %");
+              "NCl " + std::to_string(parts(g4).back()) + "% " + std::to_string(total - 491) + "uce");
+    EXPECT_EQ(textePourcentageClassees(d), std::to_string(partEntiere(491, total)) + " %");
 
     // Page 2, "*doc_devref": its counts per class, the outside ones last.
     const auto [m3, m4] = piesMotEtoile(d, d.modalites[1]);
@@ -101,6 +124,8 @@ TEST(ChartsOnRealResults, DoubleClassification) {
     EXPECT_EQ(m3.lignes[0].libelle, "Cl1 14% 50uce");  // 50 x 100 / 352
     EXPECT_EQ(m4.lignes[0].libelle, "Cl1 9% 50uce");   // 50 x 100 / 544
     EXPECT_EQ(m4.lignes.back().libelle, "NCl 35% 192uce");
+    // 9.93 % of the u.c.e. of "*doc_devref" gain a point: 95 of them cut.
+    EXPECT_EQ(parts(m4), (std::vector<int>{9, 10, 14, 1, 10, 14, 7, 35}));
 
     // Page 1: the variable over the text, and over class 2 and "Non classées".
     SpecPie texte;
@@ -294,11 +319,9 @@ TEST(ChartPies, PastedRows) {
     EXPECT_EQ((*relues)[0].libelle, "Cl1 13% 65uce");
 }
 
-TEST(ChartPies, PercentagesUseIntegerDivision) {
-    EXPECT_EQ(pourcentage(2, 3), 66);
-    EXPECT_EQ(pourcentage(5, 0), 0);
-    EXPECT_EQ(libelleTranche("Cl1 ", 40, 120, "uce"), "Cl1 33% 40uce");
-    EXPECT_EQ(libelleTranche("x ", 3000000, 3000000, "uci"), "x 100% 3000000uci");
+TEST(ChartPies, SliceLabels) {
+    EXPECT_EQ(libelleTranche("Cl1 ", 33, 40, "uce"), "Cl1 33% 40uce");
+    EXPECT_EQ(libelleTranche("x ", 100, 3000000, "uci"), "x 100% 3000000uci");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The class records read from the class profile file.
 #include "rirazuz/core/class_profiles.h"
+#include "rirazuz/core/text_lines.h"
 
 #include "result_files.h"
 
@@ -66,16 +67,22 @@ TEST(ClassProfiles, BlockWithoutClassNumber) {
     EXPECT_EQ(r.defautTitre, "ligne 17 : titre de classe illisible");
 }
 
-// The file written again in UTF-8: "n\xB0" takes two bytes and every title's
-// number leaves its columns. No class can be told from it: it is damaged,
-// not a treatment whose classes are empty.
+// The file written again in UTF-8: it is no file of the stages, and reads
+// as a damaged one, not as a treatment whose classes are empty; one whose
+// class titles alone lost their columns is damaged too.
 TEST(ClassProfiles, AFileReencodedIsDamaged) {
     tvr::testing::TempFolder tmp;
     const std::string texte = testdata::profil(
         2, 20, {BlocClasse{1, 10, {{1, 5, 9.0, false, "x"}}}, BlocClasse{2, 10, {{2, 4, 3.0, false, "y"}}}});
     const ChargementProfils sain = ChargerProfilsClasses(tmp.write("&&_0/C2_PROFp.121", texte));
     EXPECT_EQ(sain.defautTitre, "");
-    const ChargementProfils r = ChargerProfilsClasses(tmp.write("&&_0/C2_PROFp.122", cp1252::to_utf8(texte)));
+    const std::string reencode = tmp.write("&&_0/C2_PROFp.122", cp1252::to_utf8(texte));
+    EXPECT_EQ(ChargerProfilsClasses(reencode).etat, EtatProfils::Illisible);
+    EXPECT_EQ(raisonLecture(reencode), "fichier endommagé, réenregistré en UTF-8");
+    std::string titres = texte;
+    for (std::size_t p = titres.find("n\xB0"); p != std::string::npos; p = titres.find("n\xB0", p + 2))
+        titres.replace(p, 2, "no.");
+    const ChargementProfils r = ChargerProfilsClasses(tmp.write("&&_0/C2_PROFp.123", titres));
     ASSERT_EQ(r.etat, EtatProfils::Ok);
     EXPECT_EQ(r.defautTitre, "ligne 6 : titre de classe illisible");
 }

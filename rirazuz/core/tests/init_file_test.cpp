@@ -29,6 +29,9 @@ TEST(InitFile, ReadsItsLines) {
         {"", {"", "", '\0', "", ""}},
         // Upper case is kept as it is (only lower-case codes open a list).
         {"/c/\r\n121\r\nD\r\n", {"/c/", "121", 'D', "", ""}},
+        // Folder and file names are the file system's bytes (UTF-8).
+        {"/j\xC3\xA9r\xC3\xB4me/\r\n121\r\nd\r\n\xC3\xA9tude.txt\r\n/p/\xC3\xA9.pl\r\n",
+         {"/j\xC3\xA9r\xC3\xB4me/", "121", 'd', "\xC3\xA9tude.txt", "/p/\xC3\xA9.pl"}},
     };
     for (const Case& c : cases) {
         tvr::testing::TempFolder tmp;
@@ -40,6 +43,19 @@ TEST(InitFile, ReadsItsLines) {
         EXPECT_EQ(r->fichierCorpus, c.expected.fichierCorpus) << c.bytes;
         EXPECT_EQ(r->fichierPlan, c.expected.fichierPlan) << c.bytes;
     }
+}
+
+// A file of NUL bytes is no hand-over of the main program: said, with an
+// empty file, by the window (an empty one reads, and opens nothing).
+TEST(InitFile, NulBytesAreNoInitFile) {
+    tvr::testing::TempFolder tmp;
+    const std::string nul = tmp.write("init.txt", std::string(120, '\0'));
+    EXPECT_FALSE(LireInit(nul));
+    EXPECT_EQ(rirazuz::raisonInit(nul), "fichier endommagé, octets nuls");
+    const auto vide = LireInit(tmp.write("vide/init.txt", ""));
+    ASSERT_TRUE(vide);
+    EXPECT_TRUE(vide->vide);
+    EXPECT_EQ(rirazuz::raisonInit(tmp.path("absent/init.txt")), "");
 }
 
 TEST(InitFile, MissingFileAndCaseOfItsName) {

@@ -2,6 +2,10 @@
 // texts that show each shape: a head's counts, continuation lines, a tree
 // short of a join, numbered lines, a key list without its end.
 #include "rirazuz/core/result_checks.h"
+#include "rirazuz/core/shares.h"
+#include "rirazuz/core/text_lines.h"
+
+#include "platform/cp1252.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +27,61 @@ std::string tete(int cles, int uce) {
     char b[64];
     std::snprintf(b, sizeof b, "%12d%12d%12d", cles, uce, 100);
     return b;
+}
+
+// Any text result file: the stages write Windows-1252; one saved again in
+// UTF-8 by an editor is not theirs any more.
+TEST(ResultChecks, TextOfTheStages) {
+    struct Case {
+        std::string octets;
+        const char* defaut;
+    };
+    const std::string texte = "1234 *doc_faq g\xE2teau cr\xE8me \xAB oui \xBB\r\n";
+    const Case cases[] = {
+        {texte, ""},
+        {"", ""},
+        {"ASCII seulement\r\n", ""},
+        {cp1252::to_utf8(texte), "fichier endommagé, réenregistré en UTF-8"},
+        {"\xEF\xBB\xBF" "ASCII\r\n", "fichier endommagé, réenregistré en UTF-8"},
+        // Folder names, which the stages write in UTF-8, are not counted.
+        {" Nom du dossier :/home/j\xC3\xA9r\xC3\xB4me/\xC3\x89tudes/&&_0/\r\nabc\r\n", ""},
+        {cp1252::to_utf8(texte) + " Nom du dossier :/home/\xC3\xA9/\r\n", "fichier endommagé, réenregistré en UTF-8"},
+        // One UTF-8 pair among more bytes of the code page: the stages' own.
+        {texte + "\xC3\xA9\r\n", ""},
+        // NUL bytes are the readers' to name, line by line.
+        {std::string("Cl. 1\0\r\n", 8), ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(defautTexte(c.octets), c.defaut) << c.octets;
+}
+
+// A share as the report writes it (two decimals, half away from zero), and
+// integer shares of a whole that add up to 100.
+TEST(ResultChecks, Shares) {
+    struct Decimale {
+        long long partie, tout;
+        const char* texte;
+    };
+    const Decimale decimales[] = {{2, 3, "66.67"},      {1, 800, "0.13"},    {299, 301, "99.34"},
+                                  {1, 1, "100.00"},     {0, 5, "0.00"},      {5, 0, "0.00"},
+                                  {1408, 1576, "89.34"}, {19999, 20000, "100.00"}};
+    for (const Decimale& d : decimales) EXPECT_EQ(textePartDecimale(d.partie, d.tout), d.texte) << d.partie;
+
+    struct Entieres {
+        std::vector<long long> valeurs;
+        long long tout;
+        std::vector<int> parts;
+    };
+    const Entieres entieres[] = {
+        // Cut, these would read 29, 15, 12, 10, 6, 24 (96 in all).
+        {{294, 159, 126, 108, 66, 247}, 1000, {29, 16, 13, 11, 6, 25}},
+        {{1, 1, 1}, 3, {34, 33, 33}},
+        {{0, 0}, 0, {0, 0}},
+    };
+    for (const Entieres& e : entieres) {
+        EXPECT_EQ(partsEntieres(e.valeurs, e.tout), e.parts);
+    }
+    EXPECT_EQ(partEntiere(995, 1000), 100);
+    EXPECT_EQ(partEntiere(994, 1000), 99);
 }
 
 TEST(ResultChecks, TableOfUnits) {

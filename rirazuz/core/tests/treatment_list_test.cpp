@@ -68,7 +68,9 @@ TEST(TreatmentPercentages, Texts) {
     };
     const Case cases[] = {
         {171, 200, "85.50%"},     {17, 20, "   85%"}, {1, 20, "    5%"}, {0, 20, "    0%"},
-        {200, 200, "   100%"},    {2, 3, "66.66%"},   {1, 3, "33.33%"},  {1, 12, "8.333%"},
+        {200, 200, "   100%"},    {2, 3, "66.67%"},   {1, 3, "33.33%"},  {1, 12, " 8.33%"},
+        // Rounded as the report writes the share, half away from zero.
+        {299, 301, "99.34%"},      {1, 800, " 0.13%"}, {19999, 20000, "100.00%"},
         {12345, 20000, "61.72%"},  // counts of five digits are read whole
         {5, 0, "     ?"},          // no total: no percentage
     };

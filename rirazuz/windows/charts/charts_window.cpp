@@ -5,6 +5,7 @@
 #include "rirazuz/core/chart_pies.h"
 #include "widgets/dialog_service.h"
 #include "rirazuz/core/file_dates.h"
+#include "rirazuz/core/text_lines.h"
 #include "rirazuz/windows/shell/progress_window.h"
 #include "rirazuz/windows/shell/viewer_style.h"
 #include "widgets/window_text.h"
@@ -321,7 +322,7 @@ void TFormg1::FormShow() {
         if (c.erreur->genre == rirazuz::ErreurGraphiques::TropDeClasses)
             erreur(u8("Trop de classes"), u8(c.erreur->texte));
         else
-            erreur(u8("Problème fichier"), u8(c.erreur->texte) + u8("\nFichier : ") + u8(fsx::file_name(c.erreur->fichier)));
+            erreur(u8("Problème fichier"), u8(c.erreur->texte) + u8("\nFichier : ") + u8(rirazuz::nomFichier(c.erreur->fichier)));
         close();
         return;
     }

@@ -270,13 +270,13 @@ bool VueTableClasses::chargerLignes() {
         Edit1->setText(QStringLiteral("0"));
         Edit3->clear();
     }
-    const auto cles = rirazuz::lireClesCategories(traitement()->dossierAnalyse + "Tvr_cle");
+    const auto cles = rirazuz::lireClesCategories(traitement()->dossierAnalyse + std::string(rirazuz::noms::kListeCles));
     rirazuz::etiqueterCategories(lignes_, cles ? &*cles : nullptr);
     if (cles) signalerListeClesEndommagee(this, traitement()->dossierAnalyse);
     if (!cles) {
         // A list there but unreadable is named with its reason.
-        const std::string liste = traitement()->dossierAnalyse + "Tvr_cle";
-        if (const std::string r = fsx::unreadable_reason(liste); !r.empty())
+        const std::string liste = traitement()->dossierAnalyse + std::string(rirazuz::noms::kListeCles);
+        if (const std::string r = rirazuz::raisonIllisible(liste); !r.empty())
             messageFichierEndommage(
                 this, u8("Le fichier ne peut pas être lu (%1) : les catégories restent sans nom.").arg(u8(r)), liste);
         else

@@ -79,7 +79,7 @@ std::optional<int> lireNbClassesProfil(QWidget* vue, const TraitementOuvert* t, 
     if (!n || *n < 1) {
         fermerSurProbleme(vue, u8("Le fichier des profils des classes est vide ou n'annonce aucune classe : la vue "
                                   "ne peut pas être montrée.\nFichier : ") +
-                                   u8(fsx::file_name(t->fichierProfils)));
+                                   u8(rirazuz::nomFichier(t->fichierProfils)));
         return std::nullopt;
     }
     return static_cast<int>(*n);

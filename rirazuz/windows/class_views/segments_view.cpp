@@ -143,7 +143,7 @@ void TForm15::FormShow() {
                 this,
                 u8("Les fichiers des segments par classe et de tout le texte ne s'accordent pas (%1) : l'un des "
                    "deux est endommagé, la vue montre ce qu'ils contiennent.\nFichier : %2")
-                    .arg(u8(t.quoi), u8(fsx::file_name(fichierClasses))),
+                    .arg(u8(t.quoi), u8(rirazuz::nomFichier(fichierClasses))),
                 fichierTexte);
         else if (!t.quoi.empty())
             messageFichierEndommage(

@@ -7,7 +7,9 @@
 #include "rirazuz/windows/output/text_printing.h"
 #include "widgets/dialog_service.h"
 #include "rirazuz/windows/shell/progress_window.h"
+#include "rirazuz/core/result_names.h"
 #include "rirazuz/core/text_lines.h"
+#include "rirazuz/windows/shell/file_messages.h"
 #include "rirazuz/windows/shell/viewer_style.h"
 #include "widgets/window_text.h"
 
@@ -108,6 +110,10 @@ void TForm9::OngletsClick() {
     if (i < 0 || !traitement()) return;
     colorerOngletChoisi(Onglets, i < nbClassesProfil ? couleurDeTexte(rirazuz::couleurClasse(i + 1)) : kCouleurMenu);
     if (!traitement()->corpus) {
+        // A unit file there but unreadable or not as the stages write it
+        // is named, once a view: the page would else stay empty unsaid.
+        const std::string unites = traitement()->fichierResultat(rirazuz::noms::kUce);
+        if (!rirazuz::raisonIllisible(unites).empty()) direUnitesAbsentes(this, unites);
         afficher({});
         return;
     }

@@ -9,6 +9,7 @@
 #include "dictionary_grid.h"
 #include "rirazuz/windows/output/print_export_dialogs.h"
 #include "rirazuz/core/result_names.h"
+#include "rirazuz/core/text_lines.h"
 #include "rirazuz/windows/shell/session.h"
 #include "styled_text.h"
 #include "rirazuz/windows/output/table_printing.h"
@@ -53,7 +54,7 @@ bool VueDictionnaire::modeMultiple() const { return ConcordanceMultiple1->isChec
 bool VueDictionnaire::modeEnLigne() const { return EnLigneUCE1->isChecked(); }
 
 std::optional<std::vector<rirazuz::CleCategorie>> VueDictionnaire::lireClesOuFermer(const TraitementOuvert& t) {
-    const std::string fichierCles = t.dossierAnalyse + "tvr_cle";
+    const std::string fichierCles = t.dossierAnalyse + std::string(rirazuz::noms::kListeCles);
     auto cles = rirazuz::LireCles(fichierCles);
     if (!cles) {
         messageFichierIllisible(this, fichierCles);
@@ -353,10 +354,10 @@ void placerLegende(QLineEdit* mots, QLineEdit* forme, int largeurFenetre) {
 
 void messageFichierIllisible(QWidget* parent, const std::string& chemin) {
     // The system's reason where it gives one: absent, a folder, no permission.
-    const std::string raison = fsx::read_fault_reason(fsx::read_file(chemin));
+    const std::string raison = rirazuz::raisonLecture(chemin);
     const QString pourquoi = raison.empty() ? QString() : u8(" (%1)").arg(u8(raison));
     dialogs().message(parent, QMessageBox::Critical, u8("Problème fichier"),
-                      u8("Le fichier ne peut pas être lu%1.\nFichier : ").arg(pourquoi) + u8(chemin),
+                      u8("Le fichier ne peut pas être lu%1.\nFichier : ").arg(pourquoi) + u8(fsx::resolve(chemin)),
                       QMessageBox::Ok, QMessageBox::Ok);
 }
 
@@ -371,6 +372,8 @@ std::unique_ptr<QTableWidget> copierGrille(const GrilleDictionnaire& grille, QWi
 }
 
 std::string fichierUnites(const TraitementOuvert& t) { return t.fichierResultat(rirazuz::noms::kUce); }
+
+bool unitesLues(const TraitementOuvert& t) { return t.corpus && fsx::is_file(fsx::resolve(fichierUnites(t))); }
 
 std::string fichierDictionnaire(const TraitementOuvert& t) {
     return t.dossierAnalyse + std::string(rirazuz::noms::kDictionnaire);

@@ -236,6 +236,9 @@ std::unique_ptr<QTableWidget> copierGrille(const GrilleDictionnaire& grille, QWi
 
 // The unit file of the treatment ("D1_uce." + identifier).
 std::string fichierUnites(const TraitementOuvert& t);
+// The unit file is there and the opening read it: not one written again in
+// another code page, whose words would show garbled.
+bool unitesLues(const TraitementOuvert& t);
 std::string fichierDictionnaire(const TraitementOuvert& t);
 
 // The search over the loaded corpus for a view, with its progress dialog,

@@ -142,7 +142,7 @@ void TForm3::FormShow() {
     const TraitementOuvert* t = traitement().get();
     if (!t) return;
     // The concordances need the unit file; the dictionary works without it.
-    const bool unites = fsx::is_file(fsx::resolve(fichierUnites(*t)));
+    const bool unites = unitesLues(*t);
     if (!unites) direUnitesAbsentes(this, fichierUnites(*t));
     Concordancier1->menuAction()->setEnabled(unites);
 
@@ -283,7 +283,7 @@ void TForm3::StringGrid1SelectCell(int, int ligne) { copyChosenForm(1, ligne); }
 
 void TForm3::StringGrid2Click() {
     const TraitementOuvert* t = traitement().get();
-    if (t && fsx::is_file(fsx::resolve(fichierUnites(*t))))
+    if (t && unitesLues(*t))
         Loupe->setEnabled(true);
     else if (t)
         direUnitesAbsentes(this, fichierUnites(*t));

@@ -15,7 +15,7 @@
 
 void messageFichierEndommage(QWidget* parent, const QString& texte, const std::string& chemin) {
     dialogs().message(parent, QMessageBox::Critical, u8("Problème fichier"),
-                      texte + u8("\nFichier : ") + u8(fsx::file_name(chemin)), QMessageBox::Ok, QMessageBox::Ok);
+                      texte + u8("\nFichier : ") + u8(rirazuz::nomFichier(chemin)), QMessageBox::Ok, QMessageBox::Ok);
 }
 
 QString texteAfcEndommage(const std::string& erreur) {
@@ -33,7 +33,7 @@ void messageDictionnaireEndommage(QWidget* parent, const std::string& defaut, co
 void messageUnitesAbsentes(QWidget* parent, const std::string& chemin) {
     // There but unreadable (a FIFO, a folder, a link loop, no permission):
     // its reason, not a step to run.
-    if (const std::string r = chemin.empty() ? std::string() : fsx::unreadable_reason(chemin); !r.empty()) {
+    if (const std::string r = chemin.empty() ? std::string() : rirazuz::raisonIllisible(chemin); !r.empty()) {
         messageFichierEndommage(
             parent, u8("Le fichier des u.c.e. ne peut pas être lu (%1) : les concordances ne peuvent pas être montrées.")
                         .arg(u8(r)),
@@ -41,7 +41,7 @@ void messageUnitesAbsentes(QWidget* parent, const std::string& chemin) {
         return;
     }
     QString texte = u8(rirazuz::kMessageUniteAbsente);
-    if (!chemin.empty()) texte += u8("\nFichier : ") + u8(fsx::file_name(chemin));
+    if (!chemin.empty()) texte += u8("\nFichier : ") + u8(rirazuz::nomFichier(chemin));
     dialogs().message(parent, QMessageBox::Critical, u8("Problème fichier"), texte, QMessageBox::Ok, QMessageBox::Ok);
 }
 
@@ -61,7 +61,7 @@ void signalerListeClesEndommagee(QWidget* parent, const std::string& dossier, ch
     const std::string liste = dossier + std::string(rirazuz::noms::kListeCles);
     const auto octets = rirazuz::readBytes(liste);
     // There but unreadable: its reason, not an empty list.
-    if (!octets && !fsx::unreadable_reason(liste).empty()) {
+    if (!octets && !rirazuz::raisonIllisible(liste).empty()) {
         if (vue) vue->setProperty(kDite, true);
         signalerFichierIllisible(parent, liste);
         return;
@@ -78,7 +78,7 @@ void signalerListeClesEndommagee(QWidget* parent, const std::string& dossier, ch
 }
 
 bool signalerFichierIllisible(QWidget* parent, const std::string& chemin) {
-    const std::string raison = fsx::unreadable_reason(chemin);
+    const std::string raison = rirazuz::raisonIllisible(chemin);
     if (raison.empty()) return false;
     messageFichierEndommage(parent, u8("Le fichier ne peut pas être lu (%1) : la vue n'en montre rien.").arg(u8(raison)),
                             chemin);
@@ -111,7 +111,7 @@ QString texteProfilsRefuses(const rirazuz::ChargementProfils& profils, const std
         return {};
     }
     if (profils.etat == EtatProfils::Vide) return u8("Le fichier des profils des classes est vide");
-    if (const std::string r = fsx::read_fault_reason(fsx::read_file(chemin)); !r.empty())
+    if (const std::string r = rirazuz::raisonLecture(chemin); !r.empty())
         return u8("Le fichier des profils des classes ne peut pas être lu (%1)").arg(u8(r));
     // Read, but its class count is not a number.
     return u8("Le nombre de classes du fichier des profils est illisible");

@@ -40,6 +40,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -120,7 +121,8 @@ TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session
     form_export = new Tform_export(this);
 
     connect(&session_, &Session::commandeDemandee, this, &TForm1::executerCommande);
-    connect(&session_, &Session::resultatsModifies, this, [this] { rouvrir(Commande::Synthese); });
+    connect(&session_, &Session::resultatsModifies, this,
+            [this](QWidget* fenetre) { rouvrir(Commande::Synthese, fenetre); });
     etatSansTraitement();
     centreOnScreen(this);
 }
@@ -422,9 +424,13 @@ void TForm1::FormShow() {
     // the viewer has nothing to show and ends at once.
     const std::string fichierInit = fsx::join(session_.dossierDemarrage, rirazuz::kInitFile);
     const auto init = rirazuz::LireInit(fichierInit);
-    if (!init) {
-        // There but unreadable: the user is told why nothing opens.
-        if (const std::string r = fsx::unreadable_reason(fichierInit); !r.empty())
+    if (!init || init->vide) {
+        // There but unreadable, damaged or empty: the user is told why
+        // nothing opens.
+        if (init)
+            messageFichierEndommage(this, u8("Le fichier est vide : aucun traitement ne peut être ouvert."),
+                                    fsx::resolve(fichierInit));
+        else if (const std::string r = rirazuz::raisonInit(fichierInit); !r.empty())
             messageFichierEndommage(
                 this, u8("Le fichier ne peut pas être lu (%1) : aucun traitement ne peut être ouvert.").arg(u8(r)),
                 fsx::resolve(fichierInit));
@@ -433,6 +439,24 @@ void TForm1::FormShow() {
     }
     if (const auto genre = rirazuz::genreDeCode(init->codeTraitement)) ouvrirListe(*genre);
     premierAffichageFait_ = true;
+}
+
+void TForm1::demarrageConfie() {
+    // A box waiting for its answer keeps what it asks about: the new start
+    // comes once it is answered.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(250, this, &TForm1::demarrageConfie);
+        return;
+    }
+    FermerVues();
+    premierAffichageFait_ = false;
+    etatSansTraitement();
+    setWindowTitle(QString());
+    session_.legende.clear();
+    if (isMinimized()) showNormal();
+    FormShow();
+    raise();
+    activateWindow();
 }
 
 bool TForm1::event(QEvent* event) {
@@ -517,10 +541,14 @@ void TForm1::listeFermee() {
 }
 
 void TForm1::listeAnnulee() {
+    // No treatment was open when the list came up: the viewer has nothing
+    // else to show and ends, rather than stay as an empty window.
+    const bool rienOuvert = !session_.ouvert;
     etatSansTraitement();
     setWindowTitle(u8("Module de rirazuzation de Tavelor 4.6"));
     session_.legende = windowTitle();
     if (Form10) Form10->close();
+    if (rienOuvert) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 void TForm1::listeTous() {
@@ -598,7 +626,7 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
         dialogs().message(Form10 && Form10->isVisible() ? static_cast<QWidget*>(Form10) : this,
                           QMessageBox::Critical, u8("Problème fichier"),
                           refus + u8(" : le traitement ne peut pas être montré.\nFichier : ") +
-                              u8(fsx::file_name(t->fichierProfils)),
+                              u8(rirazuz::nomFichier(t->fichierProfils)),
                           QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
@@ -613,17 +641,17 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
 
     if (profils.incomplet)
         messageFichier(u8("Le fichier est incomplet : les classes qu'il ne décrit pas sont vides."),
-                       fsx::file_name(t->fichierProfils));
+                       rirazuz::nomFichier(t->fichierProfils));
     else if (!profils.formesManquantes.empty())
         messageFichier(u8("Le fichier est endommagé (%1) : la classe montre les formes qu'il contient.")
                            .arg(u8(profils.formesManquantes)),
-                       fsx::file_name(t->fichierProfils));
+                       rirazuz::nomFichier(t->fichierProfils));
     else if (profils.lignesIllisibles > 0)
         messageFichier(profils.lignesIllisibles == 1
                            ? u8("1 ligne de formes est illisible : ses valeurs comptent pour 0.")
                            : u8("%1 lignes de formes sont illisibles : leurs valeurs comptent pour 0.")
                                  .arg(profils.lignesIllisibles),
-                       fsx::file_name(t->fichierProfils));
+                       rirazuz::nomFichier(t->fichierProfils));
     t->classes = profils.classes;
 
     // The table of u.c.e. by class gives the u.c.e. of the corpus: from a
@@ -631,7 +659,7 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
     const std::string fichierTuce = t->fichierResultat(rirazuz::noms::kTableUce);
     const auto tuce = rirazuz::readBytes(fichierTuce);
     const auto enteteTuce = tuce ? rirazuz::lireEnteteTableUce(*tuce) : std::nullopt;
-    const std::string tuceIllisible = tuce ? std::string() : fsx::unreadable_reason(fichierTuce);
+    const std::string tuceIllisible = tuce ? std::string() : rirazuz::raisonIllisible(fichierTuce);
     if (const std::string d = tuce                   ? rirazuz::defautTableUce(*tuce)
                               : tuceIllisible.empty() ? std::string("fichier absent")
                                                       : "fichier illisible : " + tuceIllisible;
@@ -642,7 +670,7 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
                            (enteteTuce ? u8("seul le nombre d'u.c.e. de son en-tête est montré.")
                                        : u8("le nombre d'u.c.e. du corpus et la part des u.c.e. classées ne "
                                             "sont pas montrés.")),
-                       fsx::file_name(fichierTuce));
+                       rirazuz::nomFichier(fichierTuce));
     }
 
     // The word-processor archives of the views go into "Archive".
@@ -654,7 +682,11 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Form6->commencer(u8("Chargement en cours"));
     const std::string fichierUce = t->fichierResultat(rirazuz::noms::kUce);
-    const ChargementCorpus corpus = ChargerCorpus(fichierUce, [this](int p) { Form6->avancer(p); });
+    // A unit file written again in another code page would show garbled
+    // words as class words: it is named, not loaded.
+    ChargementCorpus corpus;
+    corpus.illisible = rirazuz::raisonIllisible(fichierUce);
+    if (corpus.illisible.empty()) corpus = ChargerCorpus(fichierUce, [this](int p) { Form6->avancer(p); });
     Form6->setWindowTitle(u8("Recherche en cours"));
     Form6->close();
     QApplication::restoreOverrideCursor();
@@ -662,20 +694,20 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
     if (!corpus.illisible.empty()) {
         messageFichier(u8("Le fichier ne peut pas être lu (%1) : les concordances ne peuvent pas être montrées.")
                            .arg(u8(corpus.illisible)),
-                       fsx::file_name(fichierUce));
+                       rirazuz::nomFichier(fichierUce));
     } else if (!corpus.corpus) {
         messageFichier(
             u8("Pour accéder aux concordances d'une forme il faut que l'étape D1 de l'analyse soit "
                "effectuée"),
-            fsx::file_name(fichierUce));
+            rirazuz::nomFichier(fichierUce));
     } else if (corpus.corpus->toutesUce.empty()) {
         // An empty or damaged unit file: every concordance would be empty.
         messageFichier(u8("Le fichier ne contient aucune u.c.e. lisible : les concordances seront vides."),
-                       fsx::file_name(fichierUce));
+                       rirazuz::nomFichier(fichierUce));
     } else if (corpus.enregistrementsIllisibles > 0) {
         messageFichier(
             u8("%1 lignes illisibles ont été laissées de côté.").arg(corpus.enregistrementsIllisibles),
-            fsx::file_name(fichierUce));
+            rirazuz::nomFichier(fichierUce));
     } else if (const std::string d = rirazuz::defautUnites(
                    rirazuz::readBytes(fichierUce).value_or(std::string()), corpus.corpus->toutesUce.size(),
                    enteteTuce ? std::optional<long long>(enteteTuce->uce) : std::nullopt);
@@ -684,7 +716,7 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
                           "u.c.e. lues.")
                            .arg(u8(d))
                            .arg(corpus.corpus->toutesUce.size()),
-                       fsx::file_name(fichierUce));
+                       rirazuz::nomFichier(fichierUce));
     }
 
     session_.traitement = t;
@@ -699,16 +731,16 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
         messageFichier(u8("Le dendrogramme est endommagé (%1) : l'arbre n'est pas dessiné ; la page montre les "
                           "classes et leurs formes sans lui.")
                            .arg(u8(synthese_->defautArbre())),
-                       fsx::file_name(dendrogramme));
-    else if (const std::string r = fsx::unreadable_reason(dendrogramme); !r.empty())
+                       rirazuz::nomFichier(dendrogramme));
+    else if (const std::string r = rirazuz::raisonIllisible(dendrogramme); !r.empty())
         messageFichier(u8("Le fichier ne peut pas être lu (%1) : l'arbre ne peut pas être dessiné ; la page "
                           "montre les classes et leurs formes sans lui.")
                            .arg(u8(r)),
-                       fsx::file_name(dendrogramme));
+                       rirazuz::nomFichier(dendrogramme));
     else if (synthese_->arbreVide())
         messageFichier(u8("Le dendrogramme est vide ou endommagé : l'arbre ne peut pas être dessiné ; la page "
                           "montre les classes et leurs formes sans lui."),
-                       fsx::file_name(t->fichierResultat(rirazuz::noms::kDendrogramme)));
+                       rirazuz::nomFichier(t->fichierResultat(rirazuz::noms::kDendrogramme)));
     if (session_.etatVues.afc) synthese_->MiniatureAfc(*t);
     empreinte_ = rirazuz::empreinteTraitement(*t);
     Panel3->hide();
@@ -850,7 +882,10 @@ bool TForm1::rouvrirSiModifie(Commande vue) {
     return rouvrir(vue);
 }
 
-bool TForm1::rouvrir(Commande vue) {
+bool TForm1::rouvrir(Commande vue, QWidget* fenetre) {
+    // The box stands over the window where the command was given (a dialog
+    // of a view), which would otherwise hide it and wait for it.
+    QWidget* dessus = fenetre ? fenetre : this;
     const std::shared_ptr<const TraitementOuvert> ancien = session_.traitement;
     if (!ancien) return false;
     // A run made again in the treatment's folder: the page, the class
@@ -881,13 +916,13 @@ bool TForm1::rouvrir(Commande vue) {
     if (!ligne) {
         fermer();
         dialogs().message(
-            this, QMessageBox::Warning, u8("Résultats modifiés"),
+            dessus, QMessageBox::Warning, u8("Résultats modifiés"),
             cause + u8("\nIl ne peut pas être ouvert de nouveau (analyse en cours, interrompue, ou "
                        "traitement absent) : choisissez un traitement dans « Ouvrir traitement »."),
             QMessageBox::Ok, QMessageBox::Ok);
         return false;
     }
-    dialogs().message(this, QMessageBox::Information, u8("Résultats modifiés"),
+    dialogs().message(dessus, QMessageBox::Information, u8("Résultats modifiés"),
                       cause + u8("\nIl est ouvert de nouveau avec ces résultats."), QMessageBox::Ok,
                       QMessageBox::Ok);
     rirazuz::ouvrirLigne(*t, *ligne);
@@ -1075,7 +1110,7 @@ void TForm1::ouvrirArchive(const char* nom, bool creer) {
         archive::Document vide(chemin);
         if (!vide.open()) {
             // A folder under the archive's name.
-            messageFichier(u8("L'archive ne peut pas être lue%1.").arg(u8(vide.read_fault())), fsx::file_name(chemin));
+            messageFichier(u8("L'archive ne peut pas être lue%1.").arg(u8(vide.read_fault())), rirazuz::nomFichier(chemin));
             return;
         }
         if (!vide.save()) return;

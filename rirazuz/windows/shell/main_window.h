@@ -58,6 +58,11 @@ public:
     // Closes every visible view (they run their close).
     void FermerVues();
 
+    // A later viewer handed its start over (a new run's results): this one
+    // starts again as a new viewer would, its former treatment and views
+    // closed, and offers the treatment that "Init.txt" names.
+    void demarrageConfie();
+
 public slots:
     // "&Ouvrir traitement"
     void Classificationsdoubles5Click();
@@ -150,8 +155,8 @@ private:
     // is not open to the treatment opened again.
     bool rouvrirSiModifie(rirazuz::Commande vue);
     // Opens the treatment again after a run wrote its files again, and says
-    // so; the same result.
-    bool rouvrir(rirazuz::Commande vue);
+    // so over `fenetre` (this window when null); the same result.
+    bool rouvrir(rirazuz::Commande vue, QWidget* fenetre = nullptr);
     void ouvrirArchive(const char* nom, bool creer);
     void demarrerRedigel(const rirazuz::CommandeProgramme& c);
 

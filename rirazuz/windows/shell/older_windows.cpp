@@ -190,14 +190,14 @@ void TForm14::Button1Click() {
     const std::string fichierUce = t->fichierResultat(rirazuz::noms::kUce);
     const std::optional<std::string> d1 = rirazuz::readBytes(fichierUce);
     if (!d1 || !t->corpus) {
-        erreurFichier(this, u8("Impossible d'exécuter l'ouverture du fichier ") + u8(fsx::file_name(fichierUce)));
+        erreurFichier(this, u8("Impossible d'exécuter l'ouverture du fichier ") + u8(rirazuz::nomFichier(fichierUce)));
         return;
     }
     const QString fichier = dialogs().fichierAEnregistrer(this, u8("Enregistrer sous..."), u8(t->dossierResultats),
                                                           u8("Fichier texte (*.txt)"));
     if (fichier.isEmpty()) return;
     std::string nom = fichier.toStdString();
-    if (fsx::file_name(nom).find('.') == std::string::npos) nom += ".txt";
+    if (rirazuz::nomFichier(nom).find('.') == std::string::npos) nom += ".txt";
 
     std::vector<bool> classes(static_cast<std::size_t>(Liste->count()), false);
     for (int i = 0; i < Liste->count(); ++i) classes[static_cast<std::size_t>(i)] = Liste->item(i)->checkState() == Qt::Checked;

@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <map>
@@ -88,10 +89,11 @@ public:
     // A view's request: runs the main window's command.
     void commander(rirazuz::Commande c) { emit commandeDemandee(c); }
     // A view found the open treatment's files written again by a run: the
-    // main window opens it again, and says so.
-    void signalerResultatsModifies() { emit resultatsModifies(); }
+    // main window opens it again, and says so over `fenetre`, the window
+    // where the command was given (the main window when none).
+    void signalerResultatsModifies(QWidget* fenetre = nullptr) { emit resultatsModifies(fenetre); }
 
 signals:
     void commandeDemandee(rirazuz::Commande c);
-    void resultatsModifies();
+    void resultatsModifies(QWidget* fenetre);
 };

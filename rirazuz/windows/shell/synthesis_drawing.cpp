@@ -1,6 +1,7 @@
 #include "synthesis_drawing.h"
 
 #include "class_colours.h"
+#include "rirazuz/core/shares.h"
 #include "widgets/window_text.h"
 
 #include <QFontMetrics>
@@ -19,8 +20,7 @@ const ClasseDessin* ClassesDessin::classe(int numero) const {
 }
 
 double ClassesDessin::pourcentageClassees() const {
-    if (totalUce <= 0) return 0;
-    return static_cast<double>(static_cast<float>(uceClassees) / static_cast<float>(totalUce) * 100.0f);
+    return static_cast<double>(rirazuz::partPourCent(uceClassees, totalUce));
 }
 
 QFont policeSynthese(Police p, double points, bool gras, bool ecran) {
@@ -75,8 +75,10 @@ QString chiffres(long long n) { return QString::number(n); }
 // The u.c.e. of the corpus are unknown when their table was unreadable: a
 // question mark, never a share of 0.
 bool totalConnu(const ClassesDessin& c) { return c.totalUce > 0; }
-QString partTexte(const ClassesDessin& c, double pc) {
-    return totalConnu(c) ? u8(rirazuz::texteDecimal(pc, 2)) + u8("%") : u8("?");
+// The share of `partie` among the u.c.e. of the corpus, as the report
+// writes it.
+QString partTexte(const ClassesDessin& c, long long partie) {
+    return totalConnu(c) ? u8(rirazuz::textePartDecimale(partie, c.totalUce)) + u8("%") : u8("?");
 }
 QString eliminees(const ClassesDessin& c) {
     return totalConnu(c) ? chiffres(c.totalUce - c.uceClassees) : u8("?");
@@ -162,7 +164,7 @@ QString dessinerClassees(QPainter& p, const ClassesDessin& c) {
     p.setFont(policeSynthese(Police::ArialEtroite, 8));
     texte(p, 73, 6, u8(" (") + (totalConnu(c) ? chiffres(c.totalUce) : u8("?")) + u8(")"));
 
-    const QString classees = partTexte(c, pc);
+    const QString classees = partTexte(c, c.uceClassees);
     crayon(p, Qt::black);
     p.drawLine(static_cast<int>(pc * 0.5 + 10), 40, 35, 55);
     crayon(p, gris);
@@ -173,7 +175,7 @@ QString dessinerClassees(QPainter& p, const ClassesDessin& c) {
     p.drawLine(static_cast<int>(110 - (100 - pc) * 0.5), 40, 90, 55);
     texte(p, 70, 52, u8("Eliminées"));
     texte(p, 69, 65, eliminees(c) + u8(" u.c.e."));
-    texte(p, 70, 78, partTexte(c, 100 - pc));
+    texte(p, 70, 78, partTexte(c, c.totalUce - c.uceClassees));
     return classees;
 }
 
@@ -369,7 +371,7 @@ void DessinerSynthese(QPainter& p, const QSize& page, int dpi, const PageImprime
     crayon(p, Qt::black);
     texte(p, X(700), Y(2500) + G, u8("Eliminées"));
     texte(p, X(700), Y(2550) + G, eliminees(d.classes) + u8(" u.c.e."));
-    texte(p, X(700), Y(2600) + G, partTexte(d.classes, 100 - pc));
+    texte(p, X(700), Y(2600) + G, partTexte(d.classes, d.classes.totalUce - d.classes.uceClassees));
 
     // The classes: a coloured box and a line each; many classes closer.
     crayon(p, marine);

@@ -5,6 +5,7 @@
 #include "file_messages.h"
 #include "platform/files.h"
 #include "rirazuz/core/result_checks.h"
+#include "rirazuz/core/shares.h"
 #include "rirazuz/core/result_names.h"
 #include "rirazuz/core/text_lines.h"
 #include "viewer_style.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -94,12 +96,36 @@ void PageSynthese::effacerControles() {
     }
 }
 
+namespace {
+
+// Past eight classes the class lines scroll in a list: its letters close up
+// until the longest line stands whole beside the scroll bar, so that no
+// share is cut (a one-digit share makes the longest lines).
+void ajusterListeClasses(QListWidget* liste) {
+    liste->setTextElideMode(Qt::ElideNone);
+    const int barre = 8;   // the narrow scroll bar of the list's style
+    const int marges = 6;  // around the text of an item
+    const int place = liste->width() - 2 * liste->frameWidth() - barre - marges;
+    QFont f = liste->font();
+    for (int espacement = 85; espacement >= 60; espacement -= 5) {
+        f.setLetterSpacing(QFont::PercentageSpacing, espacement);
+        const QFontMetrics m(f);
+        int plusLongue = 0;
+        for (int i = 0; i < liste->count(); ++i)
+            plusLongue = std::max(plusLongue, m.horizontalAdvance(liste->item(i)->text()));
+        if (plusLongue <= place) break;
+    }
+    liste->setFont(f);
+}
+
+}  // namespace
+
 void PageSynthese::remplirClasses(const TraitementOuvert& t) {
     classes_ = ClassesDessin{};
     classes_.totalUce = entierTexte(t.totalUce);
     classes_.uceClassees = entierTexte(t.uceClassees);
     const std::vector<long long> effectifs = effectifsClasses(t.classes.get(), t.nombreClasses);
-    pourcentages_ = PourcentagesEntiers(rirazuz::pourcentagesClasses(effectifs, classes_.uceClassees));
+    pourcentages_ = partsEntieres(effectifs, classes_.uceClassees);
     for (int k = 1; k <= t.nombreClasses; ++k) {
         ClasseDessin c;
         c.numero = k;
@@ -136,6 +162,7 @@ void PageSynthese::remplirClasses(const TraitementOuvert& t) {
             couleurTexte(c_.l[k], c.couleur);
         }
     }
+    ajusterListeClasses(c_.Listeclasses);
 }
 
 void PageSynthese::creerGrilles(const TraitementOuvert& t) {

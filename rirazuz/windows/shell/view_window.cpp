@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QShowEvent>
@@ -50,10 +51,10 @@ bool verificationEnCours = false;
 
 bool resultatsAJour(QObject* objet) {
     TVue* v = vueDe(objet);
-    return !v || v->resultatsAJour();
+    return !v || v->resultatsAJour(qobject_cast<QWidget*>(objet));
 }
 
-bool TVue::resultatsAJour() {
+bool TVue::resultatsAJour(QWidget* demandeur) {
     if (!traitement_) return true;
     const rirazuz::EmpreinteTraitement maintenant = rirazuz::empreinteTraitement(*traitement_);
     if (!rirazuz::resultatsReecrits(empreinte_, maintenant)) {
@@ -63,16 +64,24 @@ bool TVue::resultatsAJour() {
     }
     if (verificationEnCours) return false;
     verificationEnCours = true;
+    // The window the command was given in; a menu that pops up goes with
+    // the window it belongs to.
+    QWidget* dessus = demandeur ? demandeur->window() : this;
+    while (dessus && dessus->windowType() == Qt::Popup && dessus->parentWidget())
+        dessus = dessus->parentWidget()->window();
+    if (!dessus || dessus->windowType() == Qt::Popup) dessus = this;
     if (traitement_ == session_.traitement) {
-        session_.signalerResultatsModifies();
+        session_.signalerResultatsModifies(dessus);
     } else {
-        dialogs().message(this, QMessageBox::Warning, u8("Résultats modifiés"),
+        dialogs().message(dessus, QMessageBox::Warning, u8("Résultats modifiés"),
                           u8("Les résultats du traitement %1 ont changé depuis l'ouverture de cette vue : une analyse "
                              "a été refaite dans son dossier.\nLa vue est fermée : ouvrez le traitement de nouveau "
                              "dans « Ouvrir traitement ».")
                               .arg(u8(traitement_->texteTraitement())),
                           QMessageBox::Ok, QMessageBox::Ok);
     }
+    // A dialog of the view the command was given in goes with the view.
+    if (auto* dialogue = qobject_cast<QDialog*>(dessus); dialogue && dessus != this) dialogue->reject();
     if (isVisible()) close();
     verificationEnCours = false;
     return false;
@@ -98,7 +107,7 @@ bool TVue::eventFilter(QObject* objet, QEvent* event) {
     // The tool bar's commands are the main window's, which checks them.
     for (QObject* o = objet; o && o != this; o = o->parent())
         if (o == ToolBar1) return false;
-    return !resultatsAJour();
+    return !resultatsAJour(qobject_cast<QWidget*>(objet));
 }
 
 void TVue::showEvent(QShowEvent* event) {

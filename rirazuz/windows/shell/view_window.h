@@ -34,7 +34,9 @@ public:
     // When a run has written them again, says so and leaves the command
     // undone: the main window opens the treatment again (which closes the
     // views) when it is the open one; else the view closes.
-    bool resultatsAJour();
+    // `demandeur`: the widget the command was given in (the box then stands
+    // over its window; over the view when null).
+    bool resultatsAJour(QWidget* demandeur = nullptr);
 
 protected:
     // The view's own work on its show, after the entry rule (its files are

@@ -8,6 +8,7 @@
 #include "platform/archive_document.h"
 #include "platform/files.h"
 #include "platform/rtf.h"
+#include "rirazuz/core/shares.h"
 #include "rirazuz/core/text_lines.h"
 
 #include <QAction>
@@ -89,7 +90,8 @@ TEST_F(Graphiques, GeneralResultsOfADoubleClassification) {
     EXPECT_EQ(texte("Label17"), "7");
     EXPECT_EQ(texte("Label15"), "491");
     EXPECT_EQ(texte("Label14"), QString::number(total));
-    EXPECT_EQ(texte("Label16"), QString::number(491 * 100 / total) + " %");
+    // The share of classified u.c.e., as an integer beside the rest.
+    EXPECT_EQ(texte("Label16"), QString::number(rirazuz::partEntiere(491, total)) + " %");
     EXPECT_EQ(g1->page(), 0);
 
     TFormg3* g3 = g1->formg3();

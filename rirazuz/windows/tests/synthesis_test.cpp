@@ -9,9 +9,11 @@
 #include "recording_painter.h"
 #include "rirazuz/windows/shell/synthesis_drawing.h"
 #include "rirazuz/windows/shell/synthesis_page.h"
+#include "rirazuz/windows/trees/cdh_drawing.h"
 
 #include "platform/files.h"
 #include "rirazuz/core/tests/result_files.h"
+#include "rirazuz/core/chart_pies.h"
 #include "rirazuz/core/text_lines.h"
 
 #include <QClipboard>
@@ -24,8 +26,10 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 
 namespace {
 
@@ -62,6 +66,63 @@ std::vector<std::pair<int, int>> placesFeuilles(const PageSynthese& p) {
     std::vector<std::pair<int, int>> v;
     for (const FeuilleDessin& f : p.feuilles()) v.emplace_back(f.x, f.classe);
     return v;
+}
+
+// The figure of a share after "soit" in a line of text ("... soit : 68.96%"
+// gives "68.96"; "Cl1 13% 65uce" read from its "%" back gives "13").
+std::string chiffresAvant(const std::string& t, std::size_t pourcent, bool decimale = false) {
+    std::size_t debut = pourcent;
+    while (debut > 0 && (std::isdigit(static_cast<unsigned char>(t[debut - 1])) || (decimale && t[debut - 1] == '.')))
+        --debut;
+    return t.substr(debut, pourcent - debut);
+}
+
+// One share, one figure: the report of each run gives the share of
+// classified u.c.e. that the treatment list, the Résumé and the page show;
+// the class shares of the page are those of the pies of the charts and of
+// the descending tree's legend, and add up to 100.
+TEST_F(Synthese, OneShareOneFigureInEveryView) {
+    const std::string rapport = lireFichier(corpus + "&rapconv.tvr");
+    struct Cas {
+        const char* id;
+        const char* code;
+    };
+    std::size_t depuis = 0;
+    for (const Cas c : {Cas{"111", "s"}, Cas{"*doc_", "v"}, Cas{"121", "d"}}) {
+        SCOPED_TRACE(c.id);
+        // The runs were made in this order, each writing its own line.
+        const std::size_t ligne = rapport.find("Nombre d'uce class\xE9" "es", depuis);
+        ASSERT_NE(ligne, std::string::npos);
+        depuis = ligne + 1;
+        const std::string figure = chiffresAvant(rapport, rapport.find('%', ligne), true) + "%";
+        TearDown();
+        ouvrirTraitement(c.id, c.code);
+        ASSERT_TRUE(session->ouvert);
+        EXPECT_EQ(page().texteClassees().toStdString(), figure);
+        // The list writes a whole share without decimals ("100%").
+        const std::string& liste = session->traitement->textePourcentage;
+        const std::string part = chiffresAvant(liste, liste.size() - 1, true);
+        EXPECT_EQ(std::stod(part), std::stod(figure)) << liste;
+        if (part.find('.') != std::string::npos) {
+            EXPECT_EQ(part + "%", figure) << liste;
+        }
+
+        std::vector<int> parts;
+        for (const ClasseDessin& k : page().classes().classes) parts.push_back(k.pourcentage);
+        EXPECT_EQ(std::accumulate(parts.begin(), parts.end(), 0), 100);
+        const QStringList legende = lignesLegende(session->traitement->classes.get(), session->traitement->uceClassees);
+        const auto graphiques = rirazuz::ChargerGraphiques(*session->traitement);
+        ASSERT_TRUE(graphiques.donnees);
+        const rirazuz::SpecPie pie = rirazuz::piesUceParClasse(*graphiques.donnees).first;
+        ASSERT_EQ(static_cast<std::size_t>(legende.size()), parts.size());
+        ASSERT_GE(pie.lignes.size(), parts.size());
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+            const std::string l = legende[static_cast<int>(k)].toStdString();
+            EXPECT_EQ(chiffresAvant(l, l.size() - 1), std::to_string(parts[k])) << l;
+            const std::string tranche = pie.lignes[k].libelle;
+            EXPECT_EQ(chiffresAvant(tranche, tranche.find('%')), std::to_string(parts[k])) << tranche;
+        }
+    }
 }
 
 // ---------------------------------------------------------------- the page of each kind
@@ -247,13 +308,15 @@ TEST_F(Synthese, CrossSortWithoutADendrogramShowsTheClassesTheTreeCannotPlace) {
 }
 
 // Ten classes: every class line and every class of "Classif.ascendante"
-// shows in the left column, none under the panels below them.
+// shows in the left column, none under the panels below them; the lines of
+// one-digit shares, the longest, whole beside the scroll bar.
 TEST_F(Synthese, TenClassesInTheLeftColumn) {
     std::vector<rirazuz::testdata::BlocClasse> blocs;
+    const int effectifs[] = {300, 300, 300, 24, 25, 26, 27, 28, 29, 110};
     for (int c = 1; c <= 10; ++c)
-        blocs.push_back({c, 100 + c, {{c, 20, 30.0 + c, false, "forme" + std::to_string(c)}}});
+        blocs.push_back({c, effectifs[c - 1], {{c, 20, 30.0 + c, false, "forme" + std::to_string(c)}}});
     std::ofstream(corpus + "&&_0/C2_PROFp.111", std::ios::binary | std::ios::trunc)
-        << rirazuz::testdata::profil(10, 1055, blocs);
+        << rirazuz::testdata::profil(10, 1169, blocs);
     std::filesystem::remove(corpus + "&&_0/C_Dendro.111");
     ouvrirTraitement("111", "s");
     auto* liste = fenetre->findChild<QListWidget*>(QStringLiteral("Listeclasses"));
@@ -262,7 +325,8 @@ TEST_F(Synthese, TenClassesInTheLeftColumn) {
     EXPECT_TRUE(liste->isVisible());
     for (int k = 1; k <= 8; ++k)
         EXPECT_FALSE(findControl<QLabel>(fenetre.get(), ("l" + std::to_string(k)).c_str())->isVisible());
-    EXPECT_EQ(liste->item(9)->text().toStdString(), "Classe10    110 u.c.e.10%");
+    EXPECT_EQ(liste->item(9)->text().toStdString(), "Classe10    110 u.c.e.  9%");
+    EXPECT_EQ(liste->item(3)->text().toStdString(), "Classe  4      24 u.c.e.  2%");
     EXPECT_EQ(liste->item(9)->foreground().color(), couleurDeClasse(10));
     // The list stays in its panel, above the pie; its last line is reached
     // by scrolling.

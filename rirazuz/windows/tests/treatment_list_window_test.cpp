@@ -2,6 +2,7 @@
 // sorts, "&Annuler" and "&Tous".
 #include "viewer_testing.h"
 
+#include "rirazuz/windows/shell/single_viewer.h"
 #include "stages/common/run_mark.h"
 
 #include <QAction>
@@ -10,6 +11,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+
+#include <future>
 
 namespace {
 
@@ -21,7 +24,12 @@ protected:
         Visionneuse::SetUp();
         init("121", "d");
         demarrer();
-        liste()->Button2Click();  // "&Annuler": no treatment open, the viewer stays
+        // A treatment opened, then "&Annuler" of another list: no treatment
+        // open, the viewer stays.
+        ouvrir();
+        fenetre->Classificationsdoubles5Click();
+        liste()->Button2Click();
+        QApplication::processEvents();
         dialogues.effacer();
     }
 };
@@ -90,6 +98,8 @@ TEST_F(Liste, HeadingsSortTheRows) {
 
 TEST_F(Liste, CancelAndAll) {
     // "&Annuler" left the look without a treatment.
+    EXPECT_TRUE(fenetre->isVisible());
+    EXPECT_FALSE(session->ouvert);
     EXPECT_EQ(fenetre->windowTitle(), QString::fromUtf8("Module de rirazuzation de Tavelor 4.6"));
     EXPECT_TRUE(visible("Fichier1"));
     for (const char* m : {"Dictionnaires1", "ProfilsClasses1", "Graphiques1"}) EXPECT_FALSE(visible(m)) << m;
@@ -269,6 +279,71 @@ TEST_F(Visionneuse, ACrossSortThatDidNotEndLeavesTheOtherTreatmentsOffered) {
         session.reset();
     }
     std::filesystem::remove(corpus + "Tvr_incomplet");
+}
+
+// The list of the start cancelled: the viewer had nothing else open and
+// ends, rather than stay as an empty window.
+TEST_F(Visionneuse, CancellingTheStartListEndsTheViewer) {
+    init("121", "d");
+    demarrer();
+    ASSERT_TRUE(liste() && liste()->isVisible());
+    QTest::mouseClick(findControl<QPushButton>(liste(), "Button2"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(fenetre->isVisible());
+    EXPECT_FALSE(liste() && liste()->isVisible());
+    EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join("|").toStdString();
+}
+
+// A second viewer of the same program folder hands its start over to the
+// one that runs: that one closes its treatment and views and offers the
+// treatment "Init.txt" now names; its list cancelled, it ends. A viewer of
+// another folder is not reached.
+TEST_F(Visionneuse, ALaterViewerHandsItsStartOver) {
+    const QString chemin = VisionneuseUnique::cheminSocket(QString::fromStdString(tmp.path("runtime")),
+                                                          QString::fromStdString(prog));
+    std::filesystem::create_directories(tmp.path("runtime"));
+    EXPECT_NE(chemin, VisionneuseUnique::cheminSocket(QString::fromStdString(tmp.path("runtime")),
+                                                      QString::fromStdString(corpus)));
+    // Nobody listens yet: the start is not taken.
+    EXPECT_FALSE(VisionneuseUnique(chemin).confier());
+
+    openTreatment121();
+    ASSERT_TRUE(session->ouvert);
+    VisionneuseUnique unique(chemin);
+    ASSERT_TRUE(unique.ecouter());
+    QObject::connect(&unique, &VisionneuseUnique::demarrageConfie, fenetre.get(), &TForm1::demarrageConfie);
+    findControl<QAction>(fenetre.get(), "CDH1")->trigger();
+    QApplication::processEvents();
+    TVue* arbre = fenetre->vue(rirazuz::Commande::CDH);
+    ASSERT_TRUE(arbre && arbre->isVisible());
+
+    // A new run of the simple classification, and its viewer started.
+    init("111", "s");
+    auto confie = std::async(std::launch::async, [&chemin] { return VisionneuseUnique(chemin).confier(); });
+    while (confie.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        QApplication::processEvents();
+    EXPECT_TRUE(confie.get());
+    QApplication::processEvents();
+    EXPECT_FALSE(arbre->isVisible());
+    EXPECT_FALSE(session->ouvert);
+    EXPECT_TRUE(fenetre->isVisible());
+    ASSERT_TRUE(liste() && liste()->isVisible());
+    EXPECT_EQ(colonne(0), (std::vector<std::string>{"1.1.1"}));
+    ouvrir();
+    EXPECT_EQ(fenetre->windowTitle(), QStringLiteral("Traitement 111"));
+
+    // Once more, and the list cancelled: the viewer ends.
+    init("121", "d");
+    confie = std::async(std::launch::async, [&chemin] { return VisionneuseUnique(chemin).confier(); });
+    while (confie.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        QApplication::processEvents();
+    EXPECT_TRUE(confie.get());
+    QApplication::processEvents();
+    ASSERT_TRUE(liste() && liste()->isVisible());
+    QTest::mouseClick(findControl<QPushButton>(liste(), "Button2"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(fenetre->isVisible());
+    EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join("|").toStdString();
 }
 
 }  // namespace

@@ -165,7 +165,7 @@ TEST(DessinCAH, ScreenPlaces) {
     const EchelleCAH e;
     DispositionCAH d = disposerCAH(a, e);
     Cl cl{"1", "  50", "clRed", {{" chat" + std::string(14, ' '), "  12", "   40.00", ' '}}};
-    ClasseDessinCAH classe{1, &cl, QColor(255, 0, 0), 50, 100};
+    ClasseDessinCAH classe{1, &cl, QColor(255, 0, 0), 50, 100, 50};
     EnregistreurDessin dev(QSize(d.largeur, d.hauteur));
     {
         QPainter p(&dev);

@@ -26,7 +26,7 @@ std::string lire(const std::string& f) {
 void ecrire(const std::string& f, const std::string& t) { std::ofstream(f, std::ios::binary | std::ios::trunc) << t; }
 
 // What stands in a file's place.
-enum class Abime { Fifo, Dossier, Boucle, Utf8, Moitie };
+enum class Abime { Fifo, Dossier, Boucle, Utf8, Moitie, Nul, Vide };
 
 void abimer(const std::string& chemin, Abime a) {
     switch (a) {
@@ -50,6 +50,12 @@ void abimer(const std::string& chemin, Abime a) {
             ecrire(chemin, t.substr(0, t.size() / 2));
             break;
         }
+        case Abime::Nul:
+            ecrire(chemin, std::string(lire(chemin).size(), '\0'));
+            break;
+        case Abime::Vide:
+            ecrire(chemin, "");
+            break;
     }
 }
 
@@ -62,7 +68,11 @@ const char* raison(Abime a) {
         case Abime::Boucle:
             return "(boucle de liens symboliques)";
         case Abime::Utf8:
-            return "endommagé (ligne ";
+            return "(fichier endommagé, réenregistré en UTF-8)";
+        case Abime::Nul:
+            return "(fichier endommagé, octets nuls)";
+        case Abime::Vide:
+            return "Le fichier est vide";
         case Abime::Moitie:
             break;
     }
@@ -75,7 +85,7 @@ TEST_F(FichiersIllisibles, EachReadingNamesTheFileWithItsCause) {
     // How the file is reached: the opening of the treatment, or a view of
     // the main window once it is open.
     struct Case {
-        const char* fichier;  // in the results folder; "Tvr_cle" in the corpus folder
+        const char* fichier;  // in the results folder; "Tvr_cle" and the dictionaries in the corpus folder
         Abime abime;
         const char* vue;  // the main window's item, after the opening; null: the opening itself
     };
@@ -89,13 +99,26 @@ TEST_F(FichiersIllisibles, EachReadingNamesTheFileWithItsCause) {
         {"Tvr_cle", Abime::Boucle, "PrsencesSignificatives1"},
         {"D1_UCE.121", Abime::Fifo, "FormesComplte1"},
         {"D1_UCE.121", Abime::Boucle, "FormesComplte1"},
+        // Written again in UTF-8 by an editor: never shown as results.
+        {"D1_UCE.121", Abime::Utf8, "UceCaractristiques1"},
+        {"D1_UCE.121", Abime::Utf8, "FormesComplte1"},
+        {"Tvr_cle", Abime::Utf8, "Clscatgorielles1"},
+        {"Tvr_cle", Abime::Utf8, "FormesComplte1"},
+        {"Tvr_cle", Abime::Fifo, "FormesComplte1"},
+        {"C2_DICB.121", Abime::Utf8, "Secteurs1"},
+        {"D2_SR.121", Abime::Utf8, "segmentsRpts1"},
+        {"A2_DICO", Abime::Utf8, "FormesComplte1"},
+        {"C2_CATG.121", Abime::Utf8, "Clscatgorielles1"},
+        {"C2_ANTIP.121", Abime::Utf8, "AbsencesSignificatives1"},
+        {"C3_AFC.121", Abime::Utf8, "AFC1"},
+        {"D3_CAHa.121", Abime::Utf8, "CAH1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fichier) + " " + raison(c.abime) + (c.vue ? c.vue : ""));
         TearDown();
         dialogues.effacer();
         corpus = rirazuz::resultats::copierCorpus(tmp, "copie " + std::to_string(&c - cases));
-        const bool cle = std::string(c.fichier) == "Tvr_cle";
+        const bool cle = std::string(c.fichier) == "Tvr_cle" || std::string(c.fichier).rfind("A", 0) == 0;
         abimer(corpus + (cle ? "" : "&&_0/") + c.fichier, c.abime);
         init("121", "d");
         demarrer();
@@ -116,8 +139,10 @@ TEST_F(FichiersIllisibles, EachReadingNamesTheFileWithItsCause) {
             EXPECT_TRUE(liste()->isVisible());
         }
         QStringList dits;
+        // Named with its own spelling, alone or at the end of its path.
         for (const QString& m : dialogues.messages())
-            if (m.endsWith(u8("Fichier : ") + u8(c.fichier))) dits << m;
+            if (m.endsWith(u8("Fichier : ") + u8(c.fichier)) || (m.contains(u8("\nFichier : /")) && m.endsWith(u8(std::string("/") + c.fichier))))
+                dits << m;
         ASSERT_EQ(dits.size(), 1) << dialogues.messages().join(" | ").toStdString();
         EXPECT_TRUE(dits[0].contains(u8(raison(c.abime)))) << dits[0].toStdString();
         for (const QString& m : dialogues.messages())
@@ -127,11 +152,11 @@ TEST_F(FichiersIllisibles, EachReadingNamesTheFileWithItsCause) {
     }
 }
 
-// "Init.txt" there but unreadable: said, naming it, before the viewer ends;
-// absent, the viewer ends without a word, as the main program's hand-over
-// is then simply not there.
+// "Init.txt" there but unreadable, damaged or empty: said, naming it, before
+// the viewer ends; absent, the viewer ends without a word, as the main
+// program's hand-over is then simply not there.
 TEST_F(FichiersIllisibles, AnUnreadableInitFileIsSaid) {
-    for (const Abime a : {Abime::Fifo, Abime::Dossier, Abime::Boucle}) {
+    for (const Abime a : {Abime::Fifo, Abime::Dossier, Abime::Boucle, Abime::Nul, Abime::Vide}) {
         SCOPED_TRACE(raison(a));
         TearDown();
         dialogues.effacer();

@@ -118,6 +118,12 @@ TEST_F(VueApresRelance, EveryCommandOfAnOpenViewChecksTheRun) {
         EXPECT_EQ(dialogues.appels[0].titre, u8("Résultats modifiés"));
         EXPECT_TRUE(dialogues.appels[0].texte.endsWith(u8("Il est ouvert de nouveau avec ces résultats.")))
             << dialogues.appels[0].texte.toStdString();
+        // The box stands over the window the command was given in: the
+        // dialog of the view, which it would else hide behind.
+        QWidget* dessus = c.avant ? static_cast<QWidget*>(static_cast<TForm7*>(v)->dialogueConcordance()) : v;
+        EXPECT_EQ(dialogues.appels[0].parent, dessus);
+        // The dialog goes with its view.
+        EXPECT_FALSE(dessus->isVisible());
         EXPECT_NE(session->traitement, ancien);
         if (session->traitement == ancien) continue;
         EXPECT_EQ(session->traitement->nombreClasses, 7);

@@ -184,7 +184,7 @@ void dessiner(QPainter& p, const ArbreCAH& a, const DispositionCAH& dis, const E
         p.setPen(classe.couleur);
         const int x = static_cast<int>(bout.x()) - (bout.x() < c.x() ? 10 : 0);
         ecrire(p, x, static_cast<int>(bout.y()) - 5,
-               QString::number(100 * classe.nombreUce / classe.uceClassees) + u8("%"));
+               QString::number(classe.part) + u8("%"));
         p.restore();
     }
     p.setPen(stylo(Qt::black, 2));

@@ -22,6 +22,7 @@ struct ClasseDessinCAH {
     QColor couleur = Qt::red;             // the class colour; red while no tab is selected
     long long nombreUce = 0;              // u
     long long uceClassees = 0;            // U
+    int part = 0;  // the class's integer share, as the synthesis page gives it
 };
 
 // Steps on the screen: header and axes, leaves, tree, root and class, pie.

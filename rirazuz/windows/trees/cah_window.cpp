@@ -9,6 +9,8 @@
 #include "rirazuz/windows/shell/file_messages.h"
 #include "widgets/dialog_service.h"
 #include "picture_surface.h"
+#include "rirazuz/core/shares.h"
+#include "rirazuz/core/synthesis_data.h"
 #include "tree_picture_commands.h"
 #include "proportional_dendrogram.h"
 #include "rirazuz/core/result_names.h"
@@ -312,6 +314,9 @@ ClasseDessinCAH TcahForm1::classeDessin() const {
     if (ongletChoisi_) c.couleur = couleurDeClasse(classes, classeCourante_);
     c.nombreUce = c.formes ? valeurEntiere(c.formes->nombreUce) : 0;
     c.uceClassees = t ? valeurEntiere(t->uceClassees) : 0;
+    if (classes && c.formes)
+        c.part = partsEntieres(effectifsClasses(classes, static_cast<int>(classes->classes.size())),
+                               c.uceClassees)[static_cast<std::size_t>(c.formes - classes->classes.data())];
     return c;
 }
 

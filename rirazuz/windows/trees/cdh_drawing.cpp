@@ -1,5 +1,7 @@
 #include "cdh_drawing.h"
 
+#include "rirazuz/core/shares.h"
+#include "rirazuz/core/synthesis_data.h"
 #include "rirazuz/core/text_lines.h"
 #include "widgets/window_text.h"
 
@@ -58,6 +60,12 @@ void disque(QPainter& p, int x, int y, const QColor& c) {
 }
 
 int entier(const std::string& t) { return static_cast<int>(valeurEntiere(t)); }
+
+// The integer shares of the classes of the chain, in its order: those of
+// the synthesis page.
+std::vector<int> partsDesClasses(const ClassesProfil& chaine, int U) {
+    return partsEntieres(effectifsClasses(&chaine, static_cast<int>(chaine.classes.size())), U);
+}
 
 }  // namespace
 
@@ -182,6 +190,7 @@ std::vector<CercleCDH> DessinerArbreVertical(QPainter& p, const DispositionVerti
 void DessinerCamembertCDH(QPainter& p, const std::vector<CercleCDH>& cercles, const ClassesProfil* chaine,
                           const std::string& texteUceClassees) {
     const int U = entier(texteUceClassees);
+    const std::vector<int> parts = chaine ? partsDesClasses(*chaine, U) : std::vector<int>{};
     const QRect cercle(25, 25, 50, 50);
     const QPointF centre(50, 50);
     double angle = 0;
@@ -191,6 +200,7 @@ void DessinerCamembertCDH(QPainter& p, const std::vector<CercleCDH>& cercles, co
         const Cl* cl = chaine ? chaine->classe(c.numero) : nullptr;
         if (!cl || U <= 0) continue;
         const double s = static_cast<double>(entier(cl->nombreUce)) / U;
+        const int part = parts[static_cast<std::size_t>(cl - chaine->classes.data())];
         const QColor couleur = couleurQt(cl->couleur);
         const double milieu = angle + std::numbers::pi * s;
         const QPointF a = centre + QPointF(25 * std::cos(milieu), -25 * std::sin(milieu));
@@ -205,7 +215,7 @@ void DessinerCamembertCDH(QPainter& p, const std::vector<CercleCDH>& cercles, co
         p.setPen(couleur);
         p.setBrush(Qt::white);
         const int x = static_cast<int>(b.x()) - (b.x() < centre.x() ? 10 : 0);
-        ecrire(p, x, static_cast<int>(b.y()) - 5, QString::number(static_cast<int>(100 * s)) + u8("%"));
+        ecrire(p, x, static_cast<int>(b.y()) - 5, QString::number(part) + u8("%"));
     }
     p.restore();
 }
@@ -213,12 +223,13 @@ void DessinerCamembertCDH(QPainter& p, const std::vector<CercleCDH>& cercles, co
 QStringList lignesLegende(const ClassesProfil* chaine, const std::string& texteUceClassees) {
     QStringList r;
     if (!chaine) return r;
-    const int U = entier(texteUceClassees);
+    const std::vector<int> parts = partsDesClasses(*chaine, entier(texteUceClassees));
     auto blancs = [](int n) { return QString(std::max(n, 0), QLatin1Char(' ')); };
-    for (const Cl& c : chaine->classes) {
+    for (std::size_t k = 0; k < chaine->classes.size(); ++k) {
+        const Cl& c = chaine->classes[k];
         const QString n = u8(c.numero);
         const QString eff = u8(std::string(trimBlanks(c.nombreUce)));
-        const QString pc = QString::number(U > 0 ? entier(c.nombreUce) * 100 / U : 0) + u8("%");
+        const QString pc = QString::number(parts[k]) + u8("%");
         r << u8("Classe") + blancs(2 * (2 - n.size())) + n + blancs(2 * (5 - eff.size())) + eff + u8(" u.c.e.") +
                  blancs(2 * (3 - pc.size())) + pc;
     }

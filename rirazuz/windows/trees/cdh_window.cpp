@@ -245,7 +245,7 @@ void TForm17::ChargerProfilsClasses() {
     const ChargementProfils r = rirazuz::ChargerProfilsClasses(t->fichierProfils);
     if (const QString refus = texteProfilsRefuses(r, t->fichierProfils); !refus.isEmpty()) {
         dialogs().message(this, QMessageBox::Critical, u8("Erreur de fichier "),
-                          refus + u8("\nFichier : ") + u8(fsx::file_name(t->fichierProfils)), QMessageBox::Ok,
+                          refus + u8("\nFichier : ") + u8(rirazuz::nomFichier(t->fichierProfils)), QMessageBox::Ok,
                           QMessageBox::Ok);
         return;
     }

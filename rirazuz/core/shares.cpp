@@ -1,0 +1,29 @@
+#include "shares.h"
+
+#include "synthesis_data.h"
+#include "text_lines.h"
+
+#include "stages/common/recio.h"
+
+namespace rirazuz {
+
+float partPourCent(long long partie, long long tout) {
+    return tout > 0 ? 100.0f * static_cast<float>(partie) / static_cast<float>(tout) : 0.0f;
+}
+
+std::string textePartDecimale(long long partie, long long tout) {
+    // The report's own field: the same digits for the same share.
+    return std::string(trimBlanks(io::format("(F12.2)", partPourCent(partie, tout))));
+}
+
+std::vector<int> partsEntieres(const std::vector<long long>& valeurs, long long tout) {
+    std::vector<float> p;
+    for (long long v : valeurs) p.push_back(partPourCent(v, tout));
+    return PourcentagesEntiers(p);
+}
+
+int partEntiere(long long partie, long long tout) {
+    return partsEntieres({partie, tout - partie}, tout)[0];
+}
+
+}  // namespace rirazuz

@@ -1,0 +1,28 @@
+// The joins of a text dendrogram's rows, as the drawing shows them: every
+// row whose "+" stands in one column and that the vertical line drawn in
+// that column links hangs from one join. Two nodes at one height (a tie, or
+// heights too close for a column each) make one such line, so a join may
+// gather any number of rows; the rows of the nodes merged into it (a lone
+// "+" there, the root's included) hang from nothing and draw no branch.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace rirazuz {
+
+struct JonctionsArbre {
+    std::vector<int> groupe;  // per row: the join it hangs from (from 0), -1 for none
+    int nombre = 0;           // joins
+    int racine = -1;          // the join without a row going on from it: the root's
+};
+
+// `rangs` the rows in file order (their whole lines), `feuilles` which are
+// leaves (a leaf hangs from its "+" even when it is a lone "+").
+JonctionsArbre grouperJonctions(const std::vector<std::string_view>& rangs, const std::vector<bool>& feuilles);
+
+// A join row drawn as a lone "+": a node merged into the join of its own
+// column (a tie), or the root; it has no branch of its own.
+bool plusSeul(std::string_view rang);
+
+}  // namespace rirazuz
