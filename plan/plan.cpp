@@ -332,7 +332,7 @@ EcriturePlan EnregistrerPlan(const std::string& chemin, const PlanAnalyse& plan)
     EcrirePlan(out, plan);
     int erreur = 0;
     if (!fsx::replace_file(chemin, out.str(), &erreur))
-        return {EtatEcriture::OuvertureImpossible, std::string(std::strerror(erreur)) + " (" + chemin + ")"};
+        return {EtatEcriture::OuvertureImpossible, fsx::error_reason(erreur) + " (" + chemin + ")"};
     return {};
 }
 

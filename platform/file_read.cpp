@@ -159,6 +159,8 @@ std::string error_reason(int error) {
             return "périphérique introuvable";
         case ESTALE:
             return "fichier réseau périmé";
+        case ENOEXEC:
+            return "ce n'est pas un programme";
         default:
             return std::strerror(error);
     }

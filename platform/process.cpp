@@ -1,5 +1,7 @@
 #include "process.h"
 
+#include "file_read.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -67,7 +69,7 @@ bool Process::start(const std::string& program, const std::vector<std::string>& 
     int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        error_ = program + ": " + std::strerror(rc);
+        error_ = program + ": " + fsx::error_reason(rc);
         return false;
     }
     pid_ = pid;

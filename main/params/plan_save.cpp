@@ -1,5 +1,7 @@
 #include "plan_save.h"
 
+#include "platform/file_read.h"
+
 #include "platform/files.h"
 
 #include <cerrno>
@@ -10,7 +12,7 @@
 namespace {
 
 bool echec(std::string* raison, const std::string& quoi) {
-    if (raison) *raison = quoi + " : " + std::strerror(errno);
+    if (raison) *raison = quoi + " : " + fsx::error_reason(errno);
     return false;
 }
 

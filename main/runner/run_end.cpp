@@ -105,7 +105,7 @@ std::string failureWithoutStatus(const std::string& prog, std::string_view progr
     if (::access(verif.c_str(), W_OK) != 0 && errno != ENOENT)
         return "### " + std::string(program) + " : le programme a signalé un échec sans pouvoir écrire son message : " +
                "le fichier " + std::string(tvr::protocol::kVerif) + " du dossier des programmes n'est pas modifiable (" +
-               std::strerror(errno) + ")";
+               fsx::error_reason(errno) + ")";
     return "### " + std::string(program) + " : le programme a signalé un échec sans laisser de message";
 }
 
@@ -217,7 +217,7 @@ bool trierDicbNeeded(const std::string& corpus) {
 
 bool TrierDicb(const std::string& source, const std::string& destination, std::string* reason) {
     const auto fail = [reason](int error) {
-        if (reason) *reason = std::strerror(error);
+        if (reason) *reason = fsx::error_reason(error);
         return false;
     };
     const fsx::FileRead read = fsx::read_file(source);
@@ -297,7 +297,7 @@ namespace {
 
 std::string markFailure(int error) {
     return "### Impossible d'écrire le fichier " + std::string(tvr::protocol::results::kIncompleteRun) +
-           " dans le dossier du corpus" + (error != 0 ? " (" + std::string(std::strerror(error)) + ")" : "") +
+           " dans le dossier du corpus" + (error != 0 ? " (" + fsx::error_reason(error) + ")" : "") +
            " : l'analyse ne peut pas continuer.";
 }
 

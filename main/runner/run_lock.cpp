@@ -1,5 +1,7 @@
 #include "run_lock.h"
 
+#include "platform/file_read.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -38,7 +40,7 @@ std::optional<std::string> lockProgramFolder(const std::string& prog) {
     // run, and the next run would lock a new one beside the first.
     const int fd = ::open(prog.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return "Impossible d'ouvrir le dossier des programmes " + prog + " (" + std::strerror(errno) +
+        return "Impossible d'ouvrir le dossier des programmes " + prog + " (" + fsx::error_reason(errno) +
                ") : l'analyse ne peut pas être lancée.";
     int r;
     do r = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -47,7 +49,7 @@ std::optional<std::string> lockProgramFolder(const std::string& prog) {
         const int error = errno;
         ::close(fd);
         if (error == EWOULDBLOCK) return std::string(kRunLocked);
-        return "Impossible de verrouiller le dossier des programmes (" + std::string(std::strerror(error)) +
+        return "Impossible de verrouiller le dossier des programmes (" + fsx::error_reason(error) +
                ") : l'analyse ne peut pas être lancée.";
     }
     held()[k] = fd;

@@ -1,5 +1,7 @@
 #include "run_preparation.h"
 
+#include "platform/file_read.h"
+
 #include <cstring>
 
 #include <fstream>
@@ -32,7 +34,7 @@ namespace {
 // A control file that cannot be written stops the run before it starts.
 std::string controlFileFailure(std::string_view name, int error) {
     return "Impossible d'écrire le fichier " + std::string(name) + " dans le dossier des programmes (" +
-           std::strerror(error) + ") : l'analyse ne peut pas être lancée.";
+           fsx::error_reason(error) + ") : l'analyse ne peut pas être lancée.";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "stage_process.h"
 
+#include "platform/file_read.h"
+
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
@@ -95,13 +97,13 @@ bool StageProcess::start(const std::string& program, const std::string& workdir,
     if (!outputFile.empty()) {
         output = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         if (output < 0) {
-            error_ = outputFile + ": " + std::strerror(errno);
+            error_ = outputFile + ": " + fsx::error_reason(errno);
             return false;
         }
     }
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) {
-        error_ = std::string("pipe: ") + std::strerror(errno);
+        error_ = std::string("pipe: ") + fsx::error_reason(errno);
         if (output >= 0) ::close(output);
         return false;
     }
@@ -113,7 +115,7 @@ bool StageProcess::start(const std::string& program, const std::string& workdir,
     if (output >= 0) ::close(output);
     if (pid < 0) {
         ::close(report[0]);
-        error_ = std::string("fork: ") + std::strerror(forkError);
+        error_ = std::string("fork: ") + fsx::error_reason(forkError);
         return false;
     }
     // The report pipe closes at the exec: nothing read means the program runs.
@@ -124,7 +126,7 @@ bool StageProcess::start(const std::string& program, const std::string& workdir,
     ::close(report[0]);
     pid_ = pid;
     if (n == static_cast<ssize_t>(sizeof childError)) {
-        error_ = program + ": " + std::strerror(childError);
+        error_ = program + ": " + fsx::error_reason(childError);
         int raw = 0;
         while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
         }

@@ -472,8 +472,8 @@ TEST(EcrireFichierEntier, AFailedWriteLeavesTheFileAsItWas) {
     plan_testing::EchecEcriture(1);
     const EcriturePlan ecrit = EnregistrerPlan(tmp.path("p.pl"), plan);
     EXPECT_EQ(ecrit.etat, EtatEcriture::OuvertureImpossible);
-    // The system's reason and the file, for the caller's message.
-    EXPECT_EQ(ecrit.message, "No space left on device (" + tmp.path("p.pl") + ")");
+    // The reason, in the system's words, and the file, for the caller's message.
+    EXPECT_EQ(ecrit.message, "plus de place sur le disque (" + tmp.path("p.pl") + ")");
     EXPECT_FALSE(tmp.exists("p.pl"));
     // A real failure: the folder does not exist; nothing is left behind.
     EXPECT_FALSE(EcrireFichierEntier(tmp.path("none/x"), "x"));

@@ -527,8 +527,8 @@ TEST_F(Batch, ARunRefusedAfterTheCopyRemovesItsAnalysisFolder) {
     std::filesystem::create_directories(tree.path("base/Tvr/Prog/Tvr_verif"));
     const Result r = run();
     EXPECT_EQ(r.exitCode, 2) << r.output;
-    EXPECT_NE(r.output.find("Impossible d'écrire le fichier Tvr_verif dans le dossier des programmes (Is a "
-                            "directory)"),
+    EXPECT_NE(r.output.find("Impossible d'écrire le fichier Tvr_verif dans le dossier des programmes (c'est un "
+                            "dossier)"),
               std::string::npos)
         << r.output;
     EXPECT_TRUE(std::filesystem::is_empty(tree.base() + "/Analyses"));
@@ -539,7 +539,7 @@ TEST_F(Batch, ARunRefusedAfterTheCopyRemovesItsAnalysisFolder) {
     std::filesystem::create_directories(tree.path("base/Tvr/Prog/tavelor-batch.pl"));
     const Result plan = run();
     EXPECT_EQ(plan.exitCode, 2) << plan.output;
-    EXPECT_NE(plan.output.find("tavelor-batch : le plan ne peut pas être écrit : Is a directory (" + tree.base() +
+    EXPECT_NE(plan.output.find("tavelor-batch : le plan ne peut pas être écrit : c'est un dossier (" + tree.base() +
                                "/Tvr/Prog/tavelor-batch.pl)"),
               std::string::npos)
         << plan.output;

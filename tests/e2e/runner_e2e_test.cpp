@@ -468,7 +468,7 @@ TEST_F(RunInTree, AFullDiskAtTheSortedDictionaryFailsTheRun) {
     EXPECT_FALSE(outcome.triRebuilt);
     EXPECT_NE(outcome.failureText.find("Impossible d'écrire le fichier A3_Tri"), std::string::npos)
         << outcome.failureText;
-    EXPECT_NE(outcome.failureText.find("(No space left on device)"), std::string::npos) << outcome.failureText;
+    EXPECT_NE(outcome.failureText.find("(plus de place sur le disque)"), std::string::npos) << outcome.failureText;
     EXPECT_FALSE(tree.exists("Analyses Tavelor/corpus/A3_Tri"));
     // Step A is not whole until a run from step A writes both dictionaries
     // again; what the user is told of the folder says why.

@@ -150,10 +150,10 @@ TEST_F(Preparer, RefusesWhenTheControlFilesCannotBeWritten) {
     ASSERT_EQ(p.messages.size(), 3u);
     // Each says the system's reason.
     EXPECT_EQ(p.messages[0],
-              "Impossible d'écrire le fichier Tvr_verif dans le dossier des programmes (Is a directory) : "
+              "Impossible d'écrire le fichier Tvr_verif dans le dossier des programmes (c'est un dossier) : "
               "l'analyse ne peut pas être lancée.");
     EXPECT_EQ(p.messages[1],
-              "Impossible d'écrire le fichier Tvr_np dans le dossier des programmes (Is a directory) : "
+              "Impossible d'écrire le fichier Tvr_np dans le dossier des programmes (c'est un dossier) : "
               "l'analyse ne peut pas être lancée.");
     EXPECT_EQ(p.messages[2], "Problème lors de la création du fichier init.txt");
 }

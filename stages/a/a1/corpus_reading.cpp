@@ -449,7 +449,9 @@ void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
         const int k = FIN_LIGNE(line, 1, kRecordWidth);  // first column blank to the end
         if (k > kStarredWidth) {
             show_starred(line);
-            stop_long_starred_line(t.pass.line_number);
+            // The default unit of a text that opens without a starred line
+            // has no line of its own: the line that goes on with it is named.
+            stop_long_starred_line(t.pass.line_number > 0 ? t.pass.line_number : corpus.number());
         }
         const std::optional<std::string_view> next = corpus.read();
         if (!next) {

@@ -317,6 +317,11 @@ TEST(StageA1, ACorpusOverALimitStopsAndLeavesNoWorkFile) {
         {"a starred line of 233 characters", 0,
          "**** *a\ntexte.\n\n**** *" + std::string(227, 'b') + "\ntexte.\n",
          "### A1: Ligne 4 : ligne étoilée de plus de 232 caractères ! Raccourcissez ses mots étoilés"},
+        // The default unit of a text that opens without a starred line has
+        // no line of its own: the line going on with it is named.
+        {"a continuation of the default unit over 232 characters", 0,
+         "*" + std::string(240, 'c') + "\ntexte.\n",
+         "### A1: Ligne 1 : ligne étoilée de plus de 232 caractères ! Raccourcissez ses mots étoilés"},
         // A thematic line names itself, and the starred line it adds to.
         // 13 characters of the starred line and 237 of the thematic line.
         {"a thematic line that makes the starred record too long", 0,
