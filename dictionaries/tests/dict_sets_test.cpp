@@ -289,6 +289,12 @@ TEST(DictChain, English) {
                            {"wives", 'm', 'N', "wi+fe"},
                            {"wife", 'm', 'N', "wi+fe"},
                            {"war'", 'm', 'N', "war+"},
+                           // what stands before a contraction is its own word
+                           // ("we'll" gives "we'"), a tool word still
+                           {"we'", 'v', '4', "we"},
+                           {"it'", 'v', '4', "it"},
+                           {"there'", 'v', '9', "there"},
+                           {"let'", 'v', 'V', "let"},
                        });
 }
 

@@ -200,6 +200,12 @@ class English(common.SetGenerator):
         for b, fs in plurals.items():
             irr[b] = fs
             score[b] = 0
+        # the hosts of contractions ("we'" looked up as "wee") reduce to
+        # their own word, under its key: no made-up "wee" in the dictionary
+        for b, k in hand_pairs("en", "contractions.txt").items():
+            irr[b] = [b, b + "e"]
+            keys[b] = k
+            score[b] = 0
         ranked = sorted(irr, key=lambda b: (b not in keys, b not in plurals, -score[b], b))[:MAX_VERBS]
         taken = {}
         for n, b in enumerate(ranked, 1):
