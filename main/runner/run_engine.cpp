@@ -456,6 +456,14 @@ void RunEngine::removeEarlierTreatments() {
     // treatment current. Files of an interrupted run of those steps stood
     // there before this one: what the treatments stood on is not known.
     if (!stepsABBefore_) return;
+    // With no earlier treatment in the folder (a first analysis) and no
+    // cross-sort's mark to clear, there is nothing to do, and the results of
+    // steps A and B, several times as large as the corpus, need not be read
+    // again.
+    const bool crossSortMarked = markFound_ && !markFound_->treatment.empty();
+    if (!crossSortMarked &&
+        earlierTreatmentFiles(analysisFolder(), summarySelector(request_.plan.C12), runFiles_).empty())
+        return;
     const bool interruptedAB = markFound_ && markFound_->step <= 'B';
     if (!interruptedAB &&
         *stepsABBefore_ == stepsABFingerprint(corpus_, analysisFolder(), SansBlancs(request_.plan.FichierCorpus)))

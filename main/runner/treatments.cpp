@@ -39,8 +39,8 @@ std::optional<std::string> treatmentOfFile(std::string_view name) {
     return std::nullopt;
 }
 
-RemovedTreatments removeTreatments(const std::string& analysisFolder, const std::string& kept,
-                                   std::filesystem::file_time_type since) {
+std::vector<std::string> earlierTreatmentFiles(const std::string& analysisFolder, const std::string& kept,
+                                               std::filesystem::file_time_type since) {
     std::vector<std::string> stale;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(fsx::resolve(analysisFolder), ec), end; !ec && it != end;
@@ -53,8 +53,13 @@ RemovedTreatments removeTreatments(const std::string& analysisFolder, const std:
             continue;
         stale.push_back(name);
     }
+    return stale;
+}
+
+RemovedTreatments removeTreatments(const std::string& analysisFolder, const std::string& kept,
+                                   std::filesystem::file_time_type since) {
     RemovedTreatments out;
-    for (const std::string& name : stale)
+    for (const std::string& name : earlierTreatmentFiles(analysisFolder, kept, since))
         (fsx::remove(fsx::join(analysisFolder, name)) ? out.removed : out.left).push_back(name);
     return out;
 }

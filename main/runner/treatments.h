@@ -30,6 +30,10 @@ struct RemovedTreatments {
 };
 RemovedTreatments removeTreatments(const std::string& analysisFolder, const std::string& kept = {},
                                    std::filesystem::file_time_type since = std::filesystem::file_time_type::max());
+// The names of the files that removeTreatments would remove.
+std::vector<std::string> earlierTreatmentFiles(const std::string& analysisFolder, const std::string& kept = {},
+                                               std::filesystem::file_time_type since =
+                                                   std::filesystem::file_time_type::max());
 
 // The results of steps A and B as they lie in the corpus folder (the corpus
 // file `corpusFile` and the sorted dictionary aside) and in its analysis
