@@ -9,13 +9,13 @@
 #include "platform/files.h"
 #include "run_request.h"
 #include "stages/common/protocol.h"
+#include "stages/common/unit_lengths.h"
 
 namespace runner {
 
 namespace {
 
-constexpr int kTables = 9;       // table digits 1 to 9 of "B2_donn."
-constexpr int kLongest = 3000;   // Tvr_B2 brings a longer unit down to this
+constexpr int kTables = tvr::kUnitTables;
 constexpr int kLengthened = 9000;  // a table of more u.c. may have been lengthened
 
 std::vector<std::string> linesOf(const std::string& bytes) {
@@ -59,27 +59,6 @@ std::optional<std::vector<int>> values4(const std::vector<std::string>& lines, s
         }
     if (values.size() < count) return std::nullopt;
     return values;
-}
-
-// The unit lengths that Tvr_B2 computes from the plan's "B2" line: 2 asks
-// for a length drawn from the mean number of analysed forms per u.c.e.
-// ("$B17" of the trace), two equal automatic lengths in a row are parted.
-std::array<int, kTables> unitLengths(const std::array<int, kTables>& fields, int mean) {
-    if (mean <= 10) mean = 10;
-    const int step = std::min(mean / 10 + 1, 10);
-    const int base = static_cast<int>(static_cast<float>(mean) * 0.8f);
-    std::array<int, kTables> lengths{};
-    int previous = 0;
-    for (int k = 1; k <= kTables; ++k) {
-        int v = fields[static_cast<std::size_t>(k - 1)];
-        if (v <= 0) continue;
-        if (v == 2) {
-            v = k * step + base;
-            if (v == previous) v = previous + 2;
-        }
-        lengths[static_cast<std::size_t>(k - 1)] = previous = std::min(v, kLongest);
-    }
-    return lengths;
 }
 
 // What the plan's trace records of its last run of step B.
@@ -189,7 +168,7 @@ std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const st
     const std::array<int, kTables> fields = {plan.B21, plan.B22, plan.B23, plan.B24, plan.B25,
                                              plan.B26, plan.B27, plan.B28, 0};
     const TraceOfStepB trace = readTrace(programFolder, plan);
-    const std::array<int, kTables> asked = unitLengths(fields, trace.mean.value_or(0));
+    const std::array<int, kTables> asked = tvr::unit_lengths(fields, trace.mean.value_or(0));
 
     std::optional<int> selected;
     if (const fsx::FileRead dim = fsx::read_file(fsx::join(analysis, "B1_dim")); dim.ok()) {

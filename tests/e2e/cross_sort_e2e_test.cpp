@@ -31,19 +31,7 @@ std::vector<std::string> all_programs() {
 
 // The French sample corpus, each text starred with a variable that every
 // text shares and a variable of three places in turn.
-std::string survey_corpus() {
-    std::istringstream in(e2e::InstallTree::sampleCorpus("corpus_fr.txt"));
-    std::string out;
-    int text = 0;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("****", 0) == 0) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            line += std::string(" *uni_seul *lieu_") + "abc"[text++ % 3];
-        }
-        out += line + "\n";
-    }
-    return out;
-}
+std::string survey_corpus() { return e2e::InstallTree::surveyCorpus(" *uni_seul *lieu_"); }
 
 // The number written right after `label` in `line`, as a real.
 double number_after(const std::string& line, const std::string& label) {

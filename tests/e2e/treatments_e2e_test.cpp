@@ -26,19 +26,7 @@ void install_all(e2e::InstallTree& tree) {
 }
 
 // The French sample corpus, each text starred with a place among three.
-std::string survey_corpus() {
-    std::istringstream in(e2e::InstallTree::sampleCorpus("corpus_fr.txt"));
-    std::string out;
-    int text = 0;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("****", 0) == 0) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            line += std::string(" *lieu_") + "abc"[text++ % 3];
-        }
-        out += line + "\n";
-    }
-    return out;
-}
+std::string survey_corpus() { return e2e::InstallTree::surveyCorpus(" *lieu_"); }
 
 // Saves the plan "essai.pl" as it stands in memory, as the forms do, and
 // runs it as the progress window does after the confirmation.

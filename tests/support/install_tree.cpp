@@ -176,6 +176,20 @@ std::string InstallTree::sampleCorpus(const std::string& name) {
     return s.str();
 }
 
+std::string InstallTree::surveyCorpus(const std::string& words) {
+    std::istringstream in(sampleCorpus("corpus_fr.txt"));
+    std::string out;
+    int text = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("****", 0) == 0) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            line += words + "abc"[text++ % 3];
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
 void InstallTree::useKeptDictionarySet() {
     const char* source = std::getenv("TAVELOR_SOURCE_DIR");
     fs::copy(fs::path(source ? source : ".") / "tests/fixtures/sample-fr/dictionaries", prog_ + "/Tvr",

@@ -67,6 +67,9 @@ public:
 
     // A sample corpus of tests/fixtures/sample-fr ("corpus_fr.txt", "small_fr.txt").
     static std::string sampleCorpus(const std::string& name);
+    // "corpus_fr.txt" with `words` and one of three places ("a", "b", "c" in
+    // turn) added to each starred line: `words` " *lieu_" gives "*lieu_a".
+    static std::string surveyCorpus(const std::string& words);
     // Makes the French set kept beside the sample corpora the active set, for
     // tests that need "small_fr.txt" classified whatever the shipped set: its
     // 60 u.c.e. hold so few analysed forms that one form more or less moves

@@ -110,25 +110,6 @@ private:
 
 }  // namespace
 
-Lengths unit_lengths(const Lengths& fields, int mean) {
-    if (mean <= 10) mean = 10;
-    const int step = std::min(mean / 10 + 1, 10);
-    const int base = static_cast<int>(static_cast<float>(mean) * 0.8f);
-    Lengths l{};
-    int prev = 0;
-    for (int k = 1; k <= kTables; ++k) {
-        int v = fields[static_cast<std::size_t>(k - 1)];
-        if (v <= 0) continue;
-        if (v == 2) {
-            v = k * step + base;
-            if (v == prev) v = prev + 2;
-        }
-        v = std::min(v, kMaxLength);
-        l[static_cast<std::size_t>(k - 1)] = prev = v;
-    }
-    return l;
-}
-
 DicbCounts count_dicb(int unit) {
     DicbCounts d;
     int number = 0;

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "stages/common/stage.h"
+#include "stages/common/unit_lengths.h"
 
 namespace b2 {
 
-inline constexpr int kTables = 9;
-inline constexpr int kMaxLength = 3000;  // a longer unit length is brought down to it
+inline constexpr int kTables = tvr::kUnitTables;
+inline constexpr int kMaxLength = tvr::kLongestUnit;
 inline constexpr int kMaxUc = 9999;      // more u.c. lengthen the units
 inline constexpr int kMinUc = 10;
 inline constexpr int kMaxUce = 10000;
@@ -28,13 +29,8 @@ inline constexpr int kNuce = 44;   // "B2_nuce." + k
 inline constexpr int kDim = 45;    // "B1_dim"
 }  // namespace units
 
-using Lengths = std::array<int, kTables>;
-
-// The unit lengths of the tables from the nine fields of the "B2" line and
-// the mean number of analysed occurrences per u.c.e. ("$B17", 0 when
-// missing): 0 or below no table; 2 an automatic length k x step + base
-// (two more than the previous length when equal to it); at most 3000.
-Lengths unit_lengths(const Lengths& fields, int mean);
+using Lengths = tvr::UnitLengths;
+using tvr::unit_lengths;
 
 // What "B1_DICB" tells of its lines.
 struct DicbCounts {
