@@ -4,6 +4,8 @@
 #include "segmentation_reading.h"
 
 #include "platform/cp1252.h"
+#include "platform/files.h"
+#include "stages/common/protocol.h"
 
 #include <algorithm>
 #include <charconv>
@@ -100,17 +102,32 @@ void ajouterDefautFichier(std::vector<ErreurCorpus>& erreurs, cp1252::TextFault 
 namespace {
 
 // The check: what the segmentation stage refuses, each line once, and only
-// that. On a line refused for a "*" out of a starred line, the automaton's
-// errors, when it has some there, say it at each star; every other refusal
-// is said in the stage's words. The automaton's errors on lines that the
-// stage takes are left out.
+// that. A line refused for a "*" out of a starred line is said at each of
+// its stars by the automaton where its words name that cause ("Pas de *
+// ..."); any other of its errors there would name another cause (a number
+// expected, a word too long), so the line is then said in the stage's
+// words. Every other refusal is said in the stage's words. The automaton's
+// errors on lines that the stage takes are left out.
 struct Verification {
     std::vector<ErreurCorpus> erreurs;
     std::vector<ErreurCorpus> avertissements;
     std::string lignesEtoilees;
 };
 
-Verification verifier(std::string_view octets) {
+// The automaton's messages that name a "*" where none may stand.
+bool nommeUneEtoile(const std::string& message) {
+    return message == messageErreur(900) || message == messageErreur(4200);
+}
+
+// The stage's size stop, without its heading: the check says it in its words.
+std::string messageTaille() {
+    std::string_view m = tvr::protocol::find_size_stop("A1")->message;
+    constexpr std::string_view kTete = "### A1: ";
+    if (m.substr(0, kTete.size()) == kTete) m.remove_prefix(kTete.size());
+    return cp1252::from_source(std::string(m));
+}
+
+Verification verifier(std::string_view octets, const a1::CharTable* caracteres) {
     correction verificateur;
     verificateur.preparer(octets);
     int nombre = 0;
@@ -135,6 +152,7 @@ Verification verifier(std::string_view octets) {
             for (; a < automate.size() &&
                    lecture.ligneDe(static_cast<std::size_t>(automate[a].position)) == r.ligne;
                  ++a) {
+                if (!nommeUneEtoile(automate[a].message)) continue;
                 ErreurCorpus e = automate[a];
                 e.ligne = r.ligne;
                 v.erreurs.push_back(std::move(e));
@@ -143,6 +161,16 @@ Verification verifier(std::string_view octets) {
             if (dites) continue;
         }
         v.erreurs.push_back({static_cast<int>(r.position), r.ligne, r.message});
+    }
+    // The size: the stage's own count of its calibrated segments.
+    if (caracteres) {
+        const a1::SegmentCount n = a1::count_calibrated_segments(std::string(octets), *caracteres);
+        if (n.over_limit && !lecture.debutsDesLignes.empty()) {
+            const std::size_t ligne =
+                std::min(static_cast<std::size_t>(n.line), lecture.debutsDesLignes.size());
+            v.erreurs.push_back({static_cast<int>(lecture.debutsDesLignes[ligne - 1] + 1), static_cast<int>(ligne),
+                                 messageTaille()});
+        }
     }
     std::stable_sort(v.erreurs.begin(), v.erreurs.end(),
                      [](const ErreurCorpus& x, const ErreurCorpus& y) { return x.position < y.position; });
@@ -154,11 +182,23 @@ Verification verifier(std::string_view octets) {
 
 }  // namespace
 
-std::vector<ErreurCorpus> RelireErreurs(std::string_view octets) { return verifier(octets).erreurs; }
+std::vector<ErreurCorpus> RelireErreurs(std::string_view octets, const a1::CharTable* caracteres) {
+    return verifier(octets, caracteres).erreurs;
+}
 
-ListesCorpus VerifierCorpus(std::string_view octets) {
+std::optional<a1::CharTable> tableDesCaracteres(const std::string& dossierCorpus,
+                                                const std::string& dossierProgrammes) {
+    const std::string nom(a1::files::kCdb);
+    if (!dossierCorpus.empty()) {
+        const std::string copie = dossierCorpus + nom;
+        if (fsx::exists(copie)) return a1::load_cdb(copie);
+    }
+    return a1::load_cdb(dossierProgrammes + std::string(a1::files::kSetFolder) + "/" + nom);
+}
+
+ListesCorpus VerifierCorpus(std::string_view octets, const a1::CharTable* caracteres) {
     ListesCorpus listes;
-    Verification v = verifier(octets);
+    Verification v = verifier(octets, caracteres);
     listes.erreurs = std::move(v.erreurs);
     listes.avertissements = std::move(v.avertissements);
     const std::string_view etoilees(v.lignesEtoilees);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/cp1252.h"
+#include "stages/a/a1/tables.h"
 
 namespace redigel {
 
@@ -73,10 +74,21 @@ private:
 };
 
 // Checks the bytes as the segmentation stage reads them (see
-// segmentation_reading.h) and builds the three lists.
-ListesCorpus VerifierCorpus(std::string_view octets);
+// segmentation_reading.h) and builds the three lists. With the stage's
+// character table, the text's calibrated segments are also counted as the
+// stage counts them, and a text over its limit is refused; without it,
+// the size is not judged.
+ListesCorpus VerifierCorpus(std::string_view octets, const a1::CharTable* caracteres = nullptr);
 // Runs the checker and builds the error list only.
-std::vector<ErreurCorpus> RelireErreurs(std::string_view octets);
+std::vector<ErreurCorpus> RelireErreurs(std::string_view octets, const a1::CharTable* caracteres = nullptr);
+
+// The character table by which the segmentation stage cuts the corpus:
+// the copy "TVR_CDB" of the corpus folder, else that of the active
+// dictionary set ("TVR/TVR_CDB" of the program folder), names found
+// ignoring case; nullopt when neither can be read. Folders end with "/"
+// or are empty (no corpus folder for a text not yet saved).
+std::optional<a1::CharTable> tableDesCaracteres(const std::string& dossierCorpus,
+                                                const std::string& dossierProgrammes);
 
 // The fault of a file's own bytes that the editor's text no longer shows
 // (CR-only line ends, UTF-16, NUL bytes), put first among the errors (once),

@@ -119,7 +119,6 @@ public:
     }
 
     void lire() {
-        taille();
         std::size_t i = 0;
         while (i < lignes_.size() && blanc(colonnes(lignes_[i].texte, kLargeurEnregistrement))) ++i;
         if (i == lignes_.size()) {
@@ -150,18 +149,6 @@ private:
     }
     void avertir(int ligne, std::size_t position, std::string_view message) {
         r_.avertissements.push_back({ligne, position, cp(message), false});
-    }
-
-    // The segments' limit, judged by the size of the text.
-    void taille() {
-        for (std::size_t i = 0; i < lignes_.size(); ++i) {
-            if (lignes_[i].finDeLigne >= kTailleMaxCorpus) {
-                refuser(i, 0,
-                        "Plus de 99999 segments de texte calibrés : le corpus dépasse la taille admise (environ "
-                        "16 Mo) ; découpez-le");
-                return;
-            }
-        }
     }
 
     void refuserEtoile(std::size_t i) {

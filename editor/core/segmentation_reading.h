@@ -40,8 +40,4 @@ struct LectureSegmentation {
 // byte per character; CR LF or LF line ends).
 LectureSegmentation lireCommeLaSegmentation(std::string_view octets);
 
-// The size of text over which the segmentation stops: its segments would
-// pass the 99999 it numbers (about 16 MB of text).
-inline constexpr std::size_t kTailleMaxCorpus = std::size_t{16} * 1024 * 1024;
-
 }  // namespace redigel

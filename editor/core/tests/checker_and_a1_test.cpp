@@ -15,6 +15,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,7 +66,9 @@ std::u16string utf16(std::string_view utf8) {
 redigel::ListesCorpus verifierCommeLEditeurAvecListes(const std::string& octets) {
     const redigel::TexteLu lu = redigel::lireTexte(octets);
     const redigel::TexteVerifie texte(utf16(lu.texte));
-    redigel::ListesCorpus listes = redigel::VerifierCorpus(texte.octets());
+    // The character table the stage's sandbox cuts the corpus with.
+    static const a1::CharTable table = a1::testing::tiny_tables().cdb;
+    redigel::ListesCorpus listes = redigel::VerifierCorpus(texte.octets(), &table);
     redigel::ajouterDefautFichier(listes.erreurs, cp1252::text_fault(std::string_view(octets).substr(0, 65536)));
     return listes;
 }
@@ -109,7 +113,7 @@ std::string ligneEtoilee(std::size_t n) {
 std::string grandCorpus() {
     std::string t = "**** *a_1\n";
     const std::string phrase = "Le chat dort sur le mur. Le chien aboie fort.\n";
-    while (t.size() < redigel::kTailleMaxCorpus + 4 * 1024 * 1024) t += phrase;
+    while (t.size() < std::size_t{20} * 1024 * 1024) t += phrase;
     return t;
 }
 
@@ -263,8 +267,20 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
         {.nom = "a number of ten digits in a later unit, CR LF",
          .texte = lignes("**** *a\nLe chat.\n1234567890 *b\nLe chien.\n"), .refus = kEtoileHorsLigne3, .ligne = 3,
          .verification = "Pas de * dans le texte!"},
-        {.nom = "a tab after the number", .texte = "12\t*x\nLe chat.\n", .refus = kEtoileHorsLigne1, .ligne = 1,
-         .verification = "Chiffre attendu!"},
+        {.nom = "a tab after the number", .texte = "12\t*x\nLe chat.\n", .refus = kEtoileHorsLigne1, .ligne = 1},
+        // A line with a "*" that is no starred line, however the automaton
+        // reads it: the check says the stage's cause, not another one.
+        {.nom = "ten digits and a starred word of 19 letters",
+         .texte = "1234567890 *abcdefghijklmnopqrs\nLe chat.\n", .refus = kEtoileHorsLigne1, .ligne = 1},
+        {.nom = "a line that opens with a star after text", .texte = "**** *a\nLe chat.\n*b\nLe chien.\n",
+         .refus = kEtoileHorsLigne3, .ligne = 3},
+        {.nom = "blanks and eleven digits first", .texte = "  60896632659 *a\nLe chat.\n",
+         .refus = kEtoileHorsLigne1, .ligne = 1},
+        {.nom = "a letter in the number", .texte = "123a *b\nLe chat.\n", .refus = kEtoileHorsLigne1, .ligne = 1},
+        {.nom = "a star right after the number", .texte = "12345*a\nLe chat.\n", .refus = kEtoileHorsLigne1,
+         .ligne = 1},
+        {.nom = "four stars and a tab as the last line without its line end",
+         .texte = "**** *a\nLe chat.\n****\t*a", .refus = kEtoileHorsLigne3, .ligne = 3},
         {.nom = "a numbered line right after a numbered line", .texte = "123 *a \n456 *b\nLe chat.\n",
          .refus = "Ligne 2 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par "
                   "« **** » ou par son numéro, et sa suite par « * » en première colonne)",
@@ -447,6 +463,129 @@ TEST(CheckerAndA1, StarsOutOfStarredLinesAreTheSameLinesForBoth) {
         EXPECT_EQ(sb.box.stop_message(),
                   a1::star_outside_starred_line(c.lignes.front(), false, static_cast<int>(c.lignes.size()) - 1));
     }
+}
+
+// Sentences of about 230 characters, each on its line: one calibrated
+// segment each, so that a corpus of `octets` bytes makes fewer segments than
+// its size in units of 16 MB would say.
+std::string longuesPhrases(std::size_t octets) {
+    std::string t;
+    const std::string phrase =
+        "Le vieux chat gris dort tout le jour sur le mur de pierre au soleil pendant que le chien du voisin "
+        "aboie sans fin contre les passants de la rue et que les enfants de la ville jouent dans la cour de "
+        "la grande maison blanche du village.\n";
+    for (int unite = 1; t.size() < octets; ++unite) {
+        t += "**** *u_" + std::to_string(unite) + "\n";
+        for (int k = 0; k < 40 && t.size() < octets; ++k) t += phrase;
+    }
+    return t;
+}
+
+// The count of the check is the stage's: the segments that "A0_STC" numbers.
+int segmentsDeA0Stc(const a1::testing::A1Sandbox& sb) {
+    int n = 0;
+    for (const std::string& l : sb.corpus_lines("A0_STC"))
+        if (!l.starts_with("****")) ++n;
+    return n;
+}
+
+std::string lireFichier(const std::string& chemin) {
+    std::ifstream in(chemin, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(CheckerAndA1, TheCheckCountsTheSegmentsAsTheStageDoes) {
+    const char* source = std::getenv("TAVELOR_SOURCE_DIR");
+    const std::string racine = source ? source : ".";
+    const std::string francais = lireFichier(racine + "/dictionaries/fr/Tvr_cdb");
+    ASSERT_FALSE(francais.empty());
+    struct Cas {
+        const char* nom;
+        std::string texte;
+        int A12 = 0;
+        bool tableFrancaise = false;
+    };
+    const Cas cas[] = {
+        {"the sample", lireFichier(racine + "/tests/fixtures/sample-fr/small_fr.txt")},
+        {"the sample, French table", lireFichier(racine + "/tests/fixtures/sample-fr/small_fr.txt"), 0, true},
+        {"the larger sample, French table", lireFichier(racine + "/tests/fixtures/sample-fr/corpus_fr.txt"), 0,
+         true},
+        {"a mark after each line", "**** *a\nLe chat\ndort.\n**** *b\nLe chien\naboie\n", 3},
+        {"long lines, short units and a default unit",
+         "Un texte sans ligne \xe9toil\xe9" "e.\n" + std::string(1400, 'x') + "\n**** *a\nx\n**** *b\n" +
+             std::string(700, 'y') + " fin.\n",
+         0},
+        {"two megabytes of long sentences", longuesPhrases(2 * 1024 * 1024)},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ASSERT_FALSE(c.texte.empty());
+        a1::testing::A1Sandbox sb(1, c.A12);
+        sb.corpus(c.texte);
+        if (c.tableFrancaise) sb.box.write_file("TVR/TVR_CDB", francais);
+        ASSERT_EQ(sb.run(), 0) << sb.box.stop_message();
+        const std::optional<a1::CharTable> table = a1::load_cdb(sb.box.path("TVR/TVR_CDB"));
+        ASSERT_TRUE(table);
+        // The text as the editor gives it to its check.
+        const redigel::TexteVerifie texte(utf16(redigel::lireTexte(c.texte).texte));
+        const a1::SegmentCount n = a1::count_calibrated_segments(texte.octets(), *table, c.A12);
+        EXPECT_FALSE(n.over_limit);
+        EXPECT_TRUE(n.other_stop.empty()) << n.other_stop;
+        EXPECT_GT(n.segments, 0);
+        EXPECT_EQ(n.segments, segmentsDeA0Stc(sb));
+    }
+}
+
+// Text past the 16 MB that 99999 segments hold on average is taken when
+// its segments are long; the check refuses only what the stage would stop
+// at, and names the line being read there.
+TEST(CheckerAndA1, TheSizeIsJudgedByTheStagesCountOfSegments) {
+    const a1::CharTable table = a1::testing::tiny_tables().cdb;
+    {
+        const std::string grand = longuesPhrases(17'800'000);
+        const redigel::ListesCorpus l = redigel::VerifierCorpus(grand, &table);
+        EXPECT_TRUE(l.erreurs.empty()) << cp1252::to_utf8(l.erreurs.empty() ? "" : l.erreurs[0].message);
+        const a1::SegmentCount n = a1::count_calibrated_segments(grand, table);
+        EXPECT_GT(n.segments, 70000);
+        EXPECT_LT(n.segments, 99999);
+    }
+    {
+        const std::string trop = grandCorpus();
+        const redigel::ListesCorpus l = redigel::VerifierCorpus(trop, &table);
+        ASSERT_EQ(l.erreurs.size(), 1u);
+        EXPECT_EQ(cp1252::to_utf8(l.erreurs[0].message),
+                  "Plus de 99999 segments de texte calibrés : le corpus dépasse la taille admise (environ 16 Mo) ; "
+                  "découpez-le");
+        // Where the 100000th segment is cut: short sentences of 46 bytes,
+        // about three to a segment, so past the line 280000.
+        EXPECT_GT(l.erreurs[0].ligne, 250000);
+        EXPECT_LT(l.erreurs[0].ligne, 350000);
+        EXPECT_EQ(static_cast<std::size_t>(l.erreurs[0].position),
+                  trop.rfind('\n', static_cast<std::size_t>(l.erreurs[0].position) - 1) + 2);
+        // Without the stage's table the size is not judged.
+        EXPECT_TRUE(redigel::VerifierCorpus(trop).erreurs.empty());
+    }
+}
+
+// The check cuts a corpus by the table the stage will use: the corpus
+// folder's copy before the dictionary set's.
+TEST(CheckerAndA1, TheTableIsTheCorpusFoldersCopyElseTheSets) {
+    tvr::testing::TempFolder dir;
+    dir.write("Prog/Tvr/TVR_CDB", a1::testing::tiny_cdb());
+    const std::string prog = dir.path("Prog") + "/";
+    // The copy makes "." no separator.
+    std::string copie;
+    for (const std::string& r : a1::testing::records(a1::testing::tiny_cdb()))
+        if (!r.starts_with(".")) copie += r + "\r\n";
+    copie += "..1\r\n";
+    dir.write("corpus/tvr_cdb", copie);
+    const std::optional<a1::CharTable> set = redigel::tableDesCaracteres("", prog);
+    ASSERT_TRUE(set);
+    EXPECT_GE(set->code_of('.'), 6);
+    const std::optional<a1::CharTable> propre = redigel::tableDesCaracteres(dir.path("corpus") + "/", prog);
+    ASSERT_TRUE(propre);
+    EXPECT_EQ(propre->code_of('.'), 1);
+    EXPECT_FALSE(redigel::tableDesCaracteres("", dir.path("nowhere") + "/"));
 }
 
 // Texts of different encodings and line ends, merged: the stage reads the

@@ -96,8 +96,8 @@ TEST(CorpusLists, CheckerPositionsMapToTheTextArea) {
     const Cas cas[] = {
         // A star in the body of line 2: byte 16 of the CR LF text.
         {u"**** *a\ntexte *\n", 1, {14}},
-        // An error raised by a line end maps to that line end.
-        {u"**** *a\ntexte\n***\n", 1, {17}},
+        // Stars that open a line after text: refused at the first of them.
+        {u"**** *a\ntexte\n***\n", 1, {14}},
         // Accented letters and a character outside the code page are one byte each.
         {u"**** *\u00e9t\u00e9\n\u0153uvre \u4e2d *\n", 1, {18}},
         // A character beyond 16 bits is one byte for two units of the text
@@ -119,6 +119,9 @@ TEST(CorpusLists, CheckerPositionsMapToTheTextArea) {
             }
         }
     }
+    // Both bytes of a line end map to the text area's line end.
+    EXPECT_EQ(TexteVerifie(u"**** *a\ntexte\n").positionDocument(8), 7u);
+    EXPECT_EQ(TexteVerifie(u"**** *a\ntexte\n").positionDocument(9), 7u);
     EXPECT_EQ(TexteVerifie(u"").positionDocument(0), 0u);
     EXPECT_EQ(TexteVerifie(u"a\n\u00e9").octets(), "a\r\n\xe9");
     EXPECT_EQ(TexteVerifie(u"\U0001F600\u2028\r\u00a0").octets(), "  \r\xa0");

@@ -62,7 +62,7 @@ void SORTUCE(Calibrator& c, bool whole) {
         mark = text.back();
         text.pop_back();
     }
-    io::write(c.out_, "(i5,a,a)", t.calibrated_segments, text, mark);
+    if (c.out_ != kNoOutput) io::write(c.out_, "(i5,a,a)", t.calibrated_segments, text, mark);
 
     // The lines after the segment stay pending, moved to the front (their
     // texts swapped, not copied).
@@ -103,7 +103,7 @@ void Calibrator::line(std::string_view record) {
         // A starred line ends the segment before it and is written as it is.
         count_ = live_;
         if (count_ > 0) SORTUCE(*this, true);
-        io::write(out_, "(a)", text);
+        if (out_ != kNoOutput) io::write(out_, "(a)", text);
         live_ = 0;
         count_ = best_line_ = best_strength_ = pending_length_ = 0;
         return;

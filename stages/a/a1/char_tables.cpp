@@ -222,6 +222,17 @@ void LIT_CDB(A1Tables& t, std::string_view corpus_folder) {
     io::close(units::kTable);
 }
 
+std::optional<CharTable> load_cdb(const std::string& path, bool lowering) {
+    try {
+        const std::vector<std::string> records = read_records(units::kTable, path);
+        io::close(units::kTable);
+        return parse_cdb(records, lowering);
+    } catch (const StageStop&) {
+        io::close(units::kTable);
+        return std::nullopt;
+    }
+}
+
 void LIT_COD_LOC(A1Tables& t, std::string_view corpus_folder) {
     std::string path = open_table(corpus_folder, files::kCod, cp1252::from_source("2- A1 : Lecture de "),
                                   cp1252::from_source("### A1 : TVR_COD introuvable!"));

@@ -296,7 +296,6 @@ std::optional<cp1252::DecodedText> read_corpus(const std::string& path) {
 namespace {
 
 constexpr std::string_view kClosing = "$\xA3.;?:!,.../";  // the characters that close a block
-constexpr std::string_view kMarks = " ;\xA3$";            // end-of-line marks of A12 = 0 to 3
 
 bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
@@ -802,7 +801,7 @@ void LIT_CORPUS(tvr::StageContext& ctx, A1Tables& t) {
     console_line("  ");
     io::write_list(io::Console, "Valeur de A12                 :", t.A12);
     if (t.A12 + 1 < 1 || t.A12 + 1 > 4) t.A12 = 0;
-    t.end_mark = kMarks[t.A12];
+    t.end_mark = kEndMarks[t.A12];
     io::write_list(io::Console, std::string(cp1252::from_source("La marque de fin de ligne est : ")) + '"' +
                                     t.end_mark + '"');
     console_line(" ");

@@ -94,7 +94,8 @@ void COUPE_FRAG(A1Tables& t, std::string_view block) {
 namespace {
 
 // ECRIT_SEGM with the record built in `record` (its room used again).
-void write_segment(std::string_view text, int length, int& count, Calibrator* calibrator, std::string& record) {
+void write_segment(std::string_view text, int length, int& count, Calibrator* calibrator, std::string& record,
+                   bool write = true) {
     if (length <= 0 || length > kRecordWidth) return;
     const std::string_view value = text.substr(0, std::min<std::size_t>(length, text.size()));
     const std::size_t f = value.find_first_not_of(' ');
@@ -104,7 +105,7 @@ void write_segment(std::string_view text, int length, int& count, Calibrator* ca
     record.assign(6, ' ');
     record.append(value.substr(f));
     record.resize(6 + length - f, ' ');
-    io::write(units::kSegments, "(a)", record);
+    if (write) io::write(units::kSegments, "(a)", record);
     if (calibrator) calibrator->line(record);
 }
 
@@ -116,7 +117,7 @@ void ECRIT_SEGM(std::string_view text, int length, int& count, Calibrator* calib
 }
 
 void SegmentJoiner::segment(std::string_view text, int length) {
-    write_segment(text, length, t_.segments, t_.calibrator.get(), record_);
+    write_segment(text, length, t_.segments, t_.calibrator.get(), record_, write_);
 }
 
 void SegmentJoiner::take(const Fragment& rec) {
@@ -143,7 +144,7 @@ void SegmentJoiner::take(const Fragment& rec) {
         // The record as "('**** *',A,1X,A)" writes it.
         std::string record = "**** *" + number + " ";
         record.append(std::string_view(text).substr(std::min<std::size_t>(5, text.size())));
-        io::write(units::kSegments, "(a)", record);
+        if (write_) io::write(units::kSegments, "(a)", record);
         if (t_.calibrator) t_.calibrator->line(record);
         reset();
         return;
@@ -215,10 +216,14 @@ void SegmentJoiner::take_held(bool keep_last_star) {
     held.erase(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
-void SegmentJoiner::finish() {
+void SegmentJoiner::flush() {
     if (acc_len_ > 0) segment(acc_, acc_len_);
     acc_len_ = 0;
     t_.starred_lines = starred_;
+}
+
+void SegmentJoiner::finish() {
+    flush();
     io::write_list(io::Console, "Nombre de lignes étoilées", starred_);
     tvr::S_VAL("A12", "Nombre de lignes étoilées", starred_);
 }

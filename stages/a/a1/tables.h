@@ -55,6 +55,8 @@ inline constexpr int kUpperLength = 255;       // ... and always before this
 inline constexpr int kMaxLocutions = 1000;
 inline constexpr int kLocutionKeys = 710;
 inline constexpr int kMaxSegmentNumber = 99999;  // the five columns of a segment number
+// The end-of-line marks of the plan's A12 = 0 to 3 (0: none, a blank).
+inline constexpr std::string_view kEndMarks = " ;\xA3$";
 // The bounds every program puts on the size of a file derive from these.
 static_assert(fsx::kAdmittedSegments == kMaxSegmentNumber && fsx::kSegmentRecordBytes == kRecordWidth);
 
@@ -351,9 +353,18 @@ void ECRIT_SEGM(std::string_view text, int length, int& count, Calibrator* calib
 // finish() once.
 class SegmentJoiner {
 public:
-    explicit SegmentJoiner(A1Tables& t, int strong = 7) : t_(t), strong_(strong) { t.segments = 0; }
+    // `write`: the segments and the starred lines go to "A0_segm0" (a count
+    // of the segments alone writes nothing).
+    explicit SegmentJoiner(A1Tables& t, int strong = 7, bool write = true)
+        : t_(t), strong_(strong), write_(write) {
+        t.segments = 0;
+    }
     void take(const Fragment& rec);
+    // The text still held becomes the last segment; then the count of
+    // starred lines goes to the console and the trace.
     void finish();
+    // finish() without its console and trace lines.
+    void flush();
     // Takes the fragments held, all but a last starred record when
     // `keep_last_star` (the next starred line may still replace it).
     void take_held(bool keep_last_star);
@@ -365,6 +376,7 @@ private:
 
     A1Tables& t_;
     int strong_;
+    bool write_;
     int starred_ = 0;
     // The accumulated text: its first acc_len_ characters; beyond it every
     // character reads as a blank.
@@ -380,6 +392,8 @@ struct PendingLine {
     std::string text;  // the line's first L characters
     int strength = 0;  // end strength of its last character
 };
+// The unit of a calibrator that writes nothing: it only counts.
+inline constexpr int kNoOutput = -1;
 class Calibrator {
 public:
     Calibrator(A1Tables& t, int out) : t_(t), out_(out) {}
@@ -407,6 +421,23 @@ void SORTUCE(Calibrator& c, bool whole);
 // seven blanks; end strength of its character L.
 int segment_line_length(std::string_view record);
 int end_strength(char c);
+
+// The calibrated segments that the stage makes of a corpus, counted as its
+// first pass makes them, writing no file: for a check of the corpus before
+// a run. The text is the corpus as the stage reads it (Windows-1252, CR LF
+// or LF line ends); the values are those of the plan line "A1".
+struct SegmentCount {
+    int segments = 0;         // calibrated segments, up to the limit
+    bool over_limit = false;  // the stage stops for the size of the corpus
+    int line = 0;             // ... while it reads this line of the corpus (from 1)
+    // The stage stops first for another reason (a line it refuses, whose
+    // message this is): the segments after it are not counted.
+    std::string other_stop;
+};
+SegmentCount count_calibrated_segments(std::string text, const CharTable& cdb, int A12 = 0);
+// The character table of a file ("TVR_CDB" of the set or the user's copy),
+// read as LIT_CDB reads it; nullopt when it cannot be read.
+std::optional<CharTable> load_cdb(const std::string& path, bool lowering = false);
 
 // Second pass.
 void LIT_STC(tvr::StageContext& ctx, A1Tables& t);
