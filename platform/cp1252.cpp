@@ -199,6 +199,10 @@ std::string invalid_bytes_notice(std::size_t count, std::size_t first_line) {
            ", le premier à la ligne " + std::to_string(first_line);
 }
 
+std::string lacking_characters_notice(std::size_t count) {
+    return "Caractères absents de Windows-1252 (remplacés par un blanc) : " + std::to_string(count);
+}
+
 std::string utf8_characters_notice(std::size_t count, std::size_t first_line) {
     return "Caractères UTF-8 dans un corpus lu en Windows-1252 (chacun lu comme deux caractères ou plus) : " +
            std::to_string(count) + ", le premier à la ligne " + std::to_string(first_line);

@@ -70,6 +70,8 @@ std::string valid_utf8(std::string_view bytes);
 // characters all the same (UTF-8, for the console, the report and the
 // editor alike).
 std::string invalid_bytes_notice(std::size_t count, std::size_t first_line);
+// ... and of a text read as UTF-8 holding characters the code page lacks.
+std::string lacking_characters_notice(std::size_t count);
 std::string utf8_characters_notice(std::size_t count, std::size_t first_line);
 
 // Text that comes from outside the system (a corpus, a file opened in the

@@ -2,13 +2,19 @@
 
 #include "platform/files.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <QSpacerItem>
 #include <QLineEdit>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QFileSystemModel>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QSplitter>
 #include <QTreeView>
@@ -18,6 +24,10 @@
 namespace {
 
 DialogService* installe = nullptr;
+
+// What a title bar takes beside its title: the icon and the buttons of the
+// window manager, and its margins.
+constexpr int kMargeDeTitre = 160;
 
 // The question before `nom` replaces a file: the file so named, or one whose
 // name differs from it only in case (which the programs' writers replace);
@@ -101,6 +111,25 @@ private:
     }
 };
 
+// Qt's file list writes sizes and dates in the language of the system
+// ("69 bytes", "15 Dec 2026" where it is not French), whatever the
+// programs' own French: here they are written in the programs' locale.
+class ColonnesEnFrancais : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        constexpr int kTaille = 1, kDate = 3;  // columns of Qt's file system model
+        auto* fichiers = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !fichiers || (index.column() != kTaille && index.column() != kDate))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        if (index.column() == kDate) return QLocale().toString(fichiers->lastModified(source), QLocale::ShortFormat);
+        if (fichiers->isDir(source)) return QIdentityProxyModel::data(index, role);
+        return QLocale().formattedDataSize(fichiers->size(source));
+    }
+};
+
 // A file dialog of Qt's own, large enough for its columns (name, size,
 // kind, date) to show their heads and values whole. Qt's own widgets rather
 // than a platform dialog: its default suffix is added before its question
@@ -120,6 +149,7 @@ QString choisirFichier(QWidget* parent, const QString& titre, const QString& dos
     }
     QFileDialog& d = *dialogue;
     d.setOption(QFileDialog::DontUseNativeDialog, true);
+    d.setProxyModel(new ColonnesEnFrancais(&d));
     if (enregistrer) {
         if (!filtreChoisi.isEmpty()) d.selectNameFilter(filtreChoisi);
         // Only a name without any extension gets that of the chosen filter,
@@ -211,6 +241,15 @@ QMessageBox::StandardButton QtDialogService::message(QWidget* parent, QMessageBo
                                                      QMessageBox::StandardButton defaut) {
     QMessageBox boite(icone, titre, texte, boutons, parent);
     boite.setDefaultButton(defaut);
+    // A box as wide as its title needs on a title bar, beside the window
+    // manager's buttons: a short text must not cut the title.
+    if (auto* grille = qobject_cast<QGridLayout*>(boite.layout())) {
+        QFont gras = QApplication::font();
+        gras.setBold(true);
+        const int large = QFontMetrics(gras).horizontalAdvance(titre) + kMargeDeTitre;
+        grille->addItem(new QSpacerItem(large, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                        grille->rowCount(), 0, 1, grille->columnCount());
+    }
     // The box stays above windows that stay on top themselves.
     boite.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     const int r = boite.exec();

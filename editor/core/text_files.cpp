@@ -47,6 +47,7 @@ TexteLu lireTexte(std::string_view bytes) {
     };
     std::string utf8;
     if (lu.encodage.encoding == Encoding::Utf8) {
+        if (c.lacking > 0) lu.avis.push_back(cp1252::lacking_characters_notice(c.lacking));
         if (c.invalid > 0) {
             utf8 = cp1252::valid_utf8(texte);
             lu.avis.push_back(cp1252::invalid_bytes_notice(c.invalid, ligneDe(c.first_invalid)));

@@ -1,5 +1,6 @@
 #include "corpus_check_box.h"
 
+#include "messages.h"
 #include "widgets/window_text.h"
 
 #include <QHBoxLayout>
@@ -12,13 +13,13 @@
 
 TForm4::TForm4(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form4"));
-    setWindowTitle(u8("Vérification du corpus"));
+    setWindowTitle(u8(redigel::texts::kVerificationDuCorpus));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 
     auto* icone = new QLabel(this);
     icone->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
-    auto* texte = new QLabel(u8("Il n'y a pas d'erreurs de saisie"), this);
+    auto* texte = new QLabel(u8(redigel::texts::kPasDErreur), this);
     texte->setObjectName(QStringLiteral("Label1"));
     QFont f = texte->font();
     f.setBold(true);

@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -102,9 +103,20 @@ redigel::TexteVerifie TMainForm::texteVerifie() const {
     return redigel::TexteVerifie(vue(texte), sautes);
 }
 
-void TMainForm::VerifierCorpus() {
+std::optional<a1::CharTable> TMainForm::tableDeSegmentation() const {
+    // The corpus folder of a saved document, where the stage looks for a
+    // copy of its own first.
+    std::string dossierCorpus;
+    if (session_.nomFichier != u8(texts::kSansTitre) && !session_.cheminFichier.empty())
+        dossierCorpus = fsx::parent(session_.cheminFichier) + "/";
+    return redigel::tableDesCaracteres(dossierCorpus,
+                                       QFile::encodeName(session_.dossierProgramme()).toStdString() + "/");
+}
+
+void TMainForm::VerifierCorpus(bool taille) {
     const redigel::TexteVerifie texte = texteVerifie();
-    listesCorpus_ = redigel::VerifierCorpus(texte.octets());
+    const std::optional<a1::CharTable> table = taille ? tableDeSegmentation() : std::nullopt;
+    listesCorpus_ = redigel::VerifierCorpus(texte.octets(), table ? &*table : nullptr);
     redigel::ajouterDefautFichier(listesCorpus_.erreurs, session_.defautFichier);
     positionsErreurs_.clear();
     positionsErreurs_.reserve(listesCorpus_.erreurs.size());
@@ -118,7 +130,8 @@ void TMainForm::VerifierCorpus() {
 
 void TMainForm::RelireErreurs() {
     const redigel::TexteVerifie texte = texteVerifie();
-    listesCorpus_.erreurs = redigel::RelireErreurs(texte.octets());
+    const std::optional<a1::CharTable> table = tableDeSegmentation();
+    listesCorpus_.erreurs = redigel::RelireErreurs(texte.octets(), table ? &*table : nullptr);
     redigel::ajouterDefautFichier(listesCorpus_.erreurs, session_.defautFichier);
     positionsErreurs_.clear();
     for (const redigel::ErreurCorpus& e : listesCorpus_.erreurs) {
@@ -154,9 +167,9 @@ void TMainForm::AfficherErreurs() {
         if (Form4->montrer(avertissements)) close();
         return;
     }
-    dialogs().message(this, QMessageBox::Information, u8("Vérification du corpus"),
-                      avertissements.isEmpty() ? u8("Il n'y a pas d'erreur de saisie")
-                                               : u8("Il n'y a pas d'erreur de saisie.\n\n") + avertissements,
+    dialogs().message(this, QMessageBox::Information, u8(texts::kVerificationDuCorpus),
+                      avertissements.isEmpty() ? u8(texts::kPasDErreur)
+                                               : u8(texts::kPasDErreur) + u8(".\n\n") + avertissements,
                       QMessageBox::Ok, QMessageBox::Ok);
 }
 
@@ -165,7 +178,7 @@ void TMainForm::VerificationClick() {
     {
         Sablier sablier;
         RichEdit1->moveCursor(QTextCursor::Start);
-        VerifierCorpus();
+        VerifierCorpus(true);
     }
     AfficherErreurs();
     RichEdit1->setFocus();

@@ -23,6 +23,8 @@
 #include "platform/files.h"
 #include "platform/rtf.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -147,6 +149,8 @@ TMainForm::TMainForm(RedigelSession& session, QWidget* parent) : QMainWindow(par
     connect(RichEdit1, &QTextEdit::currentCharFormatChanged, this, &TMainForm::SelectionChange);
     connect(RichEdit1->document(), &QTextDocument::modificationChanged, this, &TMainForm::RichEdit1Change);
     connect(RichEdit1->document(), &QTextDocument::contentsChanged, this, &TMainForm::RichEdit1Change);
+    connect(RichEdit1->document(), &QTextDocument::contentsChanged, this,
+            &TMainForm::garderLesMarquesSurLeursCaracteres);
     RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(RichEdit1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         EditMenuClick();
@@ -579,7 +583,7 @@ void TMainForm::RichEdit1Enter() {
         {
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
             const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-            VerifierCorpus();
+            VerifierCorpus(true);
         }
         // The result's windows wait for the user: the normal cursor.
         AfficherErreurs();
@@ -814,6 +818,8 @@ bool TMainForm::chargerFichier(const std::string& chemin, TextMode mode) {
     const bool rtfBytes = mode == TextMode::Rich && rtf::looks_like_rtf(bytes);
     cp1252::TextFault fault = cp1252::TextFault::None;
     std::vector<std::string> avis;
+    bool octetsHorsUtf8 = false;
+    bool caracteresAbsents = false;
     if (!rtfBytes) {
         // A file that is no text would show as noise, and saving it would
         // destroy it: the user decides first.
@@ -864,6 +870,8 @@ bool TMainForm::chargerFichier(const std::string& chemin, TextMode mode) {
         session_.bom = lu.encodage.bom;
         session_.mode = TextMode::Plain;
         avis = std::move(lu.avis);
+        octetsHorsUtf8 = lu.encodage.encoding == Encoding::Utf8 && lu.encodage.census.invalid > 0;
+        caracteresAbsents = lu.encodage.encoding == Encoding::Utf8 && lu.encodage.census.lacking > 0;
     }
     session_.defautFichier = fault;
     session_.empreinteDisque = lue;
@@ -872,8 +880,9 @@ bool TMainForm::chargerFichier(const std::string& chemin, TextMode mode) {
     if (!avis.empty()) {
         QStringList lignes;
         for (const std::string& a : avis) lignes << u8(a) + u8(".");
-        if (session_.encoding == Encoding::Utf8)
-            lignes << u8("L'éditeur les montre ainsi et les enregistre en UTF-8.");
+        if (caracteresAbsents)
+            lignes << u8("L'éditeur garde ces caractères tels quels ; l'analyse lit un blanc à leur place.");
+        if (octetsHorsUtf8) lignes << u8("L'éditeur montre ces octets ainsi et les enregistre en UTF-8.");
         avisLecture_ =
             u8("Le fichier « %1 » :\n").arg(QFileInfo(QFile::decodeName(chemin.c_str())).fileName()) +
             lignes.join(QLatin1Char('\n'));
@@ -1358,22 +1367,36 @@ void TMainForm::RichEdit1MouseWheelUp() {
 
 void TMainForm::MarquerErreurs(const std::vector<int>& positions) {
     QTextDocument* doc = RichEdit1->document();
-    // The marks show where the errors are; they are no change of the text.
-    const bool modified = doc->isModified();
-    QTextCharFormat red;
-    red.setForeground(Qt::red);
-    QTextCursor c(doc);
-    c.beginEditBlock();
+    // The marks are drawn over the text, not put into it: they are no step
+    // to undo, no change to save, and a character typed beside one takes
+    // the text's own colour.
+    QList<QTextEdit::ExtraSelection> marques;
     for (int position : positions) {
         if (position < 1 || position >= doc->characterCount()) continue;
-        c.setPosition(position - 1);
-        c.setPosition(position, QTextCursor::KeepAnchor);
-        c.mergeCharFormat(red);
+        QTextEdit::ExtraSelection m;
+        m.cursor = QTextCursor(doc);
+        m.cursor.setPosition(position - 1);
+        m.cursor.setPosition(position, QTextCursor::KeepAnchor);
+        // Text typed right after the character stays out of its mark.
+        m.cursor.setKeepPositionOnInsert(true);
+        m.format.setForeground(Qt::red);
+        marques << m;
     }
-    c.endEditBlock();
-    doc->setModified(modified);
+    RichEdit1->setExtraSelections(marques);
     RichEdit1->moveCursor(QTextCursor::Start);
     RichEdit1->setFocus();
+}
+
+void TMainForm::garderLesMarquesSurLeursCaracteres() {
+    // A mark whose character was removed would spread over what is typed
+    // in its place, or over a whole new text: it goes with its character.
+    QList<QTextEdit::ExtraSelection> marques = RichEdit1->extraSelections();
+    const auto perdues = std::remove_if(marques.begin(), marques.end(), [](const QTextEdit::ExtraSelection& m) {
+        return m.cursor.selectionEnd() - m.cursor.selectionStart() != 1;
+    });
+    if (perdues == marques.end()) return;
+    marques.erase(perdues, marques.end());
+    RichEdit1->setExtraSelections(marques);
 }
 
 // ------------------------------------------------------------------ find and replace

@@ -56,6 +56,8 @@ public:
     // Colours red the character at each position (counted from 1), then
     // puts the caret at the start; for the corpus check's errors.
     void MarquerErreurs(const std::vector<int>& positions);
+    // Drops the error marks whose character is gone.
+    void garderLesMarquesSurLeursCaracteres();
     // Caret movements by whole lines, for the corpus tools.
     void DebutDeLigne();
     void LigneSuivante();
@@ -204,8 +206,12 @@ private:
     // The text area's text as the checker reads it.
     redigel::TexteVerifie texteVerifie() const;
     // Checks the text and rebuilds the lists of errors, starred lines and
-    // starred words.
-    void VerifierCorpus();
+    // starred words; with `taille`, judges the size of the text as the
+    // segmentation stage does (it counts its segments: a check asked for,
+    // not the lists that other tools read).
+    void VerifierCorpus(bool taille = false);
+    // The segmentation stage's character table for this document's corpus.
+    std::optional<a1::CharTable> tableDeSegmentation() const;
     void AfficherErreurs();
     void RelireErreurs();
     void AllerErreurSuivante();

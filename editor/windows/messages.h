@@ -11,5 +11,9 @@ inline constexpr const char* kNumberBetween = "Le nombre doit être compris entr
 inline constexpr const char* kBoiteDeMessage = "Boîte de message";
 inline constexpr const char* kPasDOccurrence = "Il n'y a pas d'occurrence suivante";
 inline constexpr const char* kModifie = "Modifié";
+// A check without error, said by the message of "Vérification des
+// données..." and by the box of a check asked on the command line.
+inline constexpr const char* kPasDErreur = "Il n'y a pas d'erreur de saisie";
+inline constexpr const char* kVerificationDuCorpus = "Vérification du corpus";
 
 }  // namespace redigel::texts

@@ -78,8 +78,8 @@ void TForm3::montrerErreurs(const QStringList& lignes) {
     // tip of its line.
     for (int i = 0; i < ListBox1->count(); ++i) ListBox1->item(i)->setToolTip(items[i]);
     Edit1->setText(QString::number(ListBox1->count()));
-    ListBox1->setCurrentRow(ListBox1->count() > 1 ? 1 : -1);
-    if (ListBox1->count() <= 1) ListBox1->clearSelection();
+    // The list opens on the first error, which "Atteindre..." reaches.
+    ListBox1->setCurrentRow(ListBox1->count() > 0 ? 0 : -1);
     exec();
 }
 

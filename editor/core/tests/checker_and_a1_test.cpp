@@ -588,6 +588,24 @@ TEST(CheckerAndA1, TheTableIsTheCorpusFoldersCopyElseTheSets) {
     EXPECT_FALSE(redigel::tableDesCaracteres("", dir.path("nowhere") + "/"));
 }
 
+// What the editor says on opening a corpus is what the stage says of it.
+TEST(CheckerAndA1, TheOpeningSaysWhatTheStageSaysOfTheCorpusEncoding) {
+    const std::string corpus = "**** *a\nLe p\xc4\x81li, l'\xc5\x93uvre et le \xe2\x82\xac.\nFin \xe9t\xc3\xa9.\n";
+    const redigel::TexteLu lu = redigel::lireTexte(corpus);
+    ASSERT_EQ(lu.avis.size(), 2u);
+    a1::testing::A1Sandbox sb;
+    sb.corpus(corpus);
+    ASSERT_EQ(sb.run(), 0) << sb.box.stop_message();
+    const std::string console = sb.console();
+    // The stage writes its count in a column of its own.
+    for (const std::string& avis : lu.avis) {
+        const std::size_t deuxPoints = avis.rfind(" : ");
+        ASSERT_NE(deuxPoints, std::string::npos);
+        EXPECT_NE(console.find(avis.substr(0, deuxPoints + 3)), std::string::npos) << avis << "\n" << console;
+    }
+    EXPECT_EQ(lu.avis[0], "Caractères absents de Windows-1252 (remplacés par un blanc) : 1");
+}
+
 // Texts of different encodings and line ends, merged: the stage reads the
 // merged file as the editor shows each text; a file the stage would refuse
 // is named with the stage's own cause and kept out.

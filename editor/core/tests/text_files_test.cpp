@@ -73,10 +73,16 @@ TEST(TextFiles, ATextIsReadAsTheStagesReadIt) {
          {"Octets hors UTF-8 (lus chacun en Windows-1252) : 1, le premier à la ligne 1"}},
         {"a carriage return alone is a character", "a\rb\r\nc\r\r\nd\ne", "a\rb\nc\r\nd\ne", {}},
         {"lines that end with a carriage return alone", "a\rb\rc\r", "a\nb\nc\n", {}},
+        // Kept as they are, but read by the stages as blanks.
         {"characters kept as they are",
          "\xe2\x80\xa8\xe2\x80\xa9\xef\xb7\x90\xef\xbf\xbc\n",
          "\u2028\u2029\ufdd0\ufffc\n",
-         {}},
+         {"Caractères absents de Windows-1252 (remplacés par un blanc) : 4"}},
+        {"UTF-8 with a character Windows-1252 lacks and a stray byte",
+         "\xc4\x81 \xc3\xa9t\xc3\xa9\r\nd\xe9j\xc3\xa0\r\n",
+         "\u0101 été\ndéjà\n",
+         {"Caractères absents de Windows-1252 (remplacés par un blanc) : 1",
+          "Octets hors UTF-8 (lus chacun en Windows-1252) : 1, le premier à la ligne 2"}},
     };
     for (const Case& c : cases) {
         const TexteLu lu = lireTexte(c.bytes);

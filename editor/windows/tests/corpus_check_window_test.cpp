@@ -20,10 +20,22 @@ namespace {
 
 QStringList items(QWidget* fenetre) { return listTexts(findControl<QListWidget>(fenetre, "ListBox1")); }
 
+// Whether the character at `position` shows the red mark of an error.
 bool rouge(QTextEdit* texte, int position) {
-    QTextCursor c(texte->document());
-    c.setPosition(position + 1);
-    return c.charFormat().foreground().color() == QColor(Qt::red);
+    for (const QTextEdit::ExtraSelection& m : texte->extraSelections()) {
+        if (m.cursor.selectionStart() <= position && position < m.cursor.selectionEnd() &&
+            m.format.foreground().color() == QColor(Qt::red))
+            return true;
+    }
+    return false;
+}
+
+// Whether any character of the text itself is red.
+bool texteRouge(QTextEdit* texte) {
+    for (QTextBlock b = texte->document()->begin(); b.isValid(); b = b.next())
+        for (auto f = b.begin(); !f.atEnd(); ++f)
+            if (f.fragment().charFormat().foreground().color() == QColor(Qt::red)) return true;
+    return false;
 }
 
 const char* const kCorpusFautif =
@@ -41,28 +53,84 @@ TEST(CorpusCheck, ErrorsAreListedAndTheChosenOneIsReached) {
     ASSERT_EQ(e.texte()->toPlainText().size(), 56);
     auto* Form3 = findWindow<TForm3>("Form3");
 
-    // "Atteindre..." on the selected (second) error.
+    // The list opens on the first error: "Atteindre..." goes to it.
     QStringList vues;
     quandModal([&](QWidget* w) {
         EXPECT_EQ(w, Form3);
         EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Vérification des données"));
         vues = items(w);
         EXPECT_EQ(findControl<QLineEdit>(w, "Edit1")->text(), "2");
-        EXPECT_EQ(findControl<QListWidget>(w, "ListBox1")->currentRow(), 1);
+        auto* liste = findControl<QListWidget>(w, "ListBox1");
+        EXPECT_EQ(liste->currentRow(), 0);
+        EXPECT_EQ(liste->selectedItems().size(), 1);
         saveScreenshot("redigel-verification.png", w);
-        findControl<QPushButton>(w, "Atteindre")->click();
+        QTest::mouseClick(findControl<QPushButton>(w, "Atteindre"), Qt::LeftButton);
     });
     e.declencher("Vrificationdesdonnes1");
     EXPECT_EQ(vues, (QStringList{QString::fromUtf8("ligne  4    Pas de * dans le texte!"),
                                  QString::fromUtf8("ligne  5    Pas de * dans le texte!")}));
     EXPECT_FALSE(Form3->isVisible());
-    // "- *theme" starts at 47: its star at 49.
-    EXPECT_EQ(e.selection(), std::make_pair(49, 1));
-    EXPECT_TRUE(rouge(e.texte(), 49));
-    EXPECT_TRUE(rouge(e.texte(), 40));  // the star of "suite * deux"
+    // The star of "suite * deux".
+    EXPECT_EQ(e.selection(), std::make_pair(40, 1));
+    EXPECT_TRUE(rouge(e.texte(), 40));
+    EXPECT_TRUE(rouge(e.texte(), 49));  // "- *theme" starts at 47: its star at 49
     EXPECT_FALSE(rouge(e.texte(), 41));
     EXPECT_FALSE(e.texte()->document()->isModified());
+}
 
+// The red marks are drawn over the text: no step to undo, no change to
+// save, and what is typed beside a mark keeps the text's colour.
+TEST(CorpusCheck, TheMarksAreNoEditOfTheText) {
+    tvr::testing::TempFolder dir;
+    const std::string corpus = dir.write("corpus.txt", kCorpusFautif);
+    Editeur e({corpus});
+    e.window->show();
+    e.focus();
+    quandModal([&](QWidget* w) { QTest::mouseClick(findControl<QPushButton>(w, "Atteindre"), Qt::LeftButton); });
+    e.declencher("Vrificationdesdonnes1");
+    ASSERT_TRUE(rouge(e.texte(), 40));
+    EXPECT_FALSE(e.texte()->document()->isUndoAvailable());
+    EXPECT_FALSE(texteRouge(e.texte()));
+    // Ctrl+Z has nothing to undo: the text and its marks stay.
+    const QString avant = e.texte()->toPlainText();
+    QTest::keyClick(e.texte(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e.texte()->toPlainText(), avant);
+    EXPECT_TRUE(rouge(e.texte(), 40));
+    EXPECT_FALSE(e.texte()->document()->isModified());
+
+    // Typed right after the marked star and right before it.
+    e.placer(41);
+    QTest::keyClicks(e.texte(), QStringLiteral("ab"));
+    e.placer(40);
+    QTest::keyClicks(e.texte(), QStringLiteral("c"));
+    EXPECT_EQ(e.texte()->toPlainText().mid(39, 6), QStringLiteral(" c*ab "));
+    EXPECT_TRUE(rouge(e.texte(), 41));  // the star, moved by one
+    for (int p : {40, 42, 43}) EXPECT_FALSE(rouge(e.texte(), p)) << p;
+    EXPECT_FALSE(texteRouge(e.texte()));
+    // The star removed, its mark goes with it: what takes its place is not red.
+    e.placer(41);
+    QTest::keyClick(e.texte(), Qt::Key_Delete);
+    QTest::keyClicks(e.texte(), QStringLiteral("x"));
+    EXPECT_FALSE(rouge(e.texte(), 41));
+    EXPECT_EQ(e.texte()->toPlainText().mid(39, 6), QStringLiteral(" cxab "));
+    EXPECT_TRUE(rouge(e.texte(), 52));  // the other mark stays on its star
+    EXPECT_EQ(e.texte()->toPlainText().at(52), QLatin1Char('*'));
+}
+
+// A text nobody edited closes without a question, marks or not.
+TEST(CorpusCheck, QuittingAfterTheCheckAsksNothing) {
+    tvr::testing::TempFolder dir;
+    const std::string corpus = dir.write("corpus.txt", kCorpusFautif);
+    Editeur e({corpus});
+    e.window->show();
+    e.focus();
+    quandModal([&](QWidget* w) { QTest::mouseClick(findControl<QPushButton>(w, "Atteindre"), Qt::LeftButton); });
+    e.declencher("Vrificationdesdonnes1");
+    QTest::keyClick(e.texte(), Qt::Key_Z, Qt::ControlModifier);
+    e.declencher("FileExit");
+    EXPECT_TRUE(e.dialogs.appels.empty()) << e.dialogs.messages().join(u'|').toStdString();
+    EXPECT_FALSE(e.window->isVisible());
+    EXPECT_EQ(dir.read("corpus.txt"), kCorpusFautif);
 }
 
 // The check names what the segmentation would refuse, with its words: a
@@ -131,18 +199,18 @@ TEST(CorpusCheck, DoubleClickGoesToAnErrorAndFermerMarksThemAll) {
     EXPECT_EQ(e.texte()->textCursor().position(), 0);
 }
 
-TEST(CorpusCheck, OneErrorLeavesNothingSelectedAndAtteindreDoesNothing) {
+TEST(CorpusCheck, OneErrorIsSelectedAndAtteindreGoesToIt) {
     Editeur e;
     e.setTexte(QString::fromUtf8("**** *a\ntexte *\n"));
     quandModal([&](QWidget* w) {
         EXPECT_EQ(items(w), QStringList{QString::fromUtf8("ligne  2    Pas de * dans le texte!")});
         EXPECT_EQ(findControl<QLineEdit>(w, "Edit1")->text(), "1");
-        findControl<QPushButton>(w, "Atteindre")->click();
-        EXPECT_TRUE(w->isVisible());
-        findControl<QPushButton>(w, "OK")->click();
+        EXPECT_EQ(findControl<QListWidget>(w, "ListBox1")->currentRow(), 0);
+        QTest::mouseClick(findControl<QPushButton>(w, "Atteindre"), Qt::LeftButton);
     });
     e.declencher("Vrificationdesdonnes1");
-    EXPECT_EQ(e.selection(), std::make_pair(0, 0));
+    EXPECT_EQ(e.selection(), std::make_pair(14, 1));
+    EXPECT_TRUE(rouge(e.texte(), 14));
 }
 
 TEST(CorpusCheck, AGoodTextIsSaidSoByAMessageOrByTheBoxOfTheCommandLine) {
@@ -166,7 +234,8 @@ TEST(CorpusCheck, AGoodTextIsSaidSoByAMessageOrByTheBoxOfTheCommandLine) {
             vue = true;
             EXPECT_EQ(w->objectName(), "Form4");
             EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Vérification du corpus"));
-            EXPECT_EQ(findControl<QLabel>(w, "Label1")->text(), QString::fromUtf8("Il n'y a pas d'erreurs de saisie"));
+            // The same words as the message of "Vérification des données...".
+            EXPECT_EQ(findControl<QLabel>(w, "Label1")->text(), QString::fromUtf8("Il n'y a pas d'erreur de saisie"));
             EXPECT_FALSE(findControl<QLabel>(w, "Label2")->isVisible());
             saveScreenshot("redigel-verification-corpus.png", w);
             findControl<QPushButton>(w, "BitBtn2")->click();

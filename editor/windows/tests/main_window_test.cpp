@@ -536,6 +536,9 @@ TEST(MainWindow, PlainFilesAreSavedInTheirEncodingWithCrLf) {
         dir.write("c.txt", c.bytes);
         Editor e;
         e.open(dir.path("c.txt"));
+        // The opening's notice of a character the stages read as a blank
+        // ("★") is no question of the save.
+        e.dialogs.effacer();
         e.caretAt(1, 0);
         e.text()->insertPlainText(QString::fromUtf8(c.typed));
         EXPECT_EQ(e.panel("Panel3"), QString::fromUtf8("Modifié")) << c.what;
@@ -900,15 +903,19 @@ TEST(MainWindow, ErrorsAreMarkedRedWithoutChangingTheText) {
     e.text()->setPlainText(QStringLiteral("**** *a\nb*c"));
     e.text()->document()->setModified(false);
     e.window->MarquerErreurs({1, 11, 99});
+    // Drawn over the first and the eleventh character; nothing past the end.
+    std::vector<std::pair<int, int>> marques;
+    for (const QTextEdit::ExtraSelection& m : e.text()->extraSelections()) {
+        EXPECT_EQ(m.format.foreground().color(), QColor(Qt::red));
+        marques.emplace_back(m.cursor.selectionStart(), m.cursor.selectionEnd());
+    }
+    EXPECT_EQ(marques, (std::vector<std::pair<int, int>>{{0, 1}, {10, 11}}));
     QTextCursor c(e.text()->document());
     c.setPosition(1);
-    EXPECT_EQ(c.charFormat().foreground().color(), QColor(Qt::red));
-    c.setPosition(2);
     EXPECT_NE(c.charFormat().foreground().color(), QColor(Qt::red));
-    c.setPosition(11);
-    EXPECT_EQ(c.charFormat().foreground().color(), QColor(Qt::red));
     EXPECT_EQ(e.text()->textCursor().position(), 0);
     EXPECT_FALSE(e.text()->document()->isModified());
+    EXPECT_FALSE(e.text()->document()->isUndoAvailable());
 }
 
 // Two windows on one file: a save never silently replaces what the other

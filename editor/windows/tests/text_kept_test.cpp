@@ -72,6 +72,29 @@ TEST(TextKept, AMostlyUtf8TextIsReadAsTheStagesReadIt) {
     EXPECT_EQ(panneau(e, "Panel3"), QString());
 }
 
+// A UTF-8 text holding a character Windows-1252 lacks: the opening says
+// that the analysis reads a blank there, as the segmentation stage says it;
+// the editor keeps the character.
+TEST(TextKept, ACharacterTheCodePageLacksIsSaidOnOpening) {
+    tvr::testing::TempFolder dir;
+    const std::string chemin = dir.write("macron.txt", "**** *a\r\nLe p\xc4\x81li est une langue.\r\n");
+    Editeur e;
+    e.window->show();
+    e.dialogs.choisirFichier(QString::fromStdString(chemin));
+    e.declencher("FileOpen");
+    EXPECT_EQ(e.texte()->toPlainText(), QString::fromUtf8("**** *a\nLe pāli est une langue.\n"));
+    ASSERT_EQ(e.dialogs.messages().size(), 1);
+    const QString dit = e.dialogs.messages()[0];
+    EXPECT_TRUE(dit.contains(QString::fromUtf8("Caractères absents de Windows-1252 (remplacés par un blanc) : 1.")))
+        << dit.toStdString();
+    EXPECT_TRUE(dit.contains(QString::fromUtf8("l'analyse lit un blanc à leur place"))) << dit.toStdString();
+    EXPECT_FALSE(dit.contains(QString::fromUtf8("Octets hors UTF-8"))) << dit.toStdString();
+    e.dialogs.effacer();
+    e.declencher("FileSave");
+    EXPECT_TRUE(e.dialogs.appels.empty()) << e.dialogs.messages().join(u'|').toStdString();
+    EXPECT_EQ(dir.read("macron.txt"), "**** *a\r\nLe p\xc4\x81li est une langue.\r\n");
+}
+
 // Open then save with no edit: characters the text area would take for
 // its own marks come back as they were; only line ends become CR LF.
 TEST(TextKept, OpenThenSaveKeepsEveryCharacter) {
@@ -102,7 +125,11 @@ TEST(TextKept, OpenThenSaveKeepsEveryCharacter) {
         EXPECT_FALSE(e.texte()->document()->isModified()) << c.nom;
         e.declencher("FileSave");
         EXPECT_EQ(dir.read("t.txt"), c.ecrits) << c.nom;
-        EXPECT_TRUE(e.dialogs.appels.empty()) << c.nom;
+        // Only the opening's notice of the characters the stages read as
+        // blanks: the save asks nothing.
+        for (const QString& m : e.dialogs.messages())
+            EXPECT_TRUE(m.contains(QString::fromUtf8("Caractères absents de Windows-1252"))) << c.nom;
+        EXPECT_LE(e.dialogs.appels.size(), 1u) << c.nom;
     }
 }
 
