@@ -881,7 +881,7 @@ bool TMainForm::chargerFichier(const std::string& chemin, TextMode mode) {
         QStringList lignes;
         for (const std::string& a : avis) lignes << u8(a) + u8(".");
         if (caracteresAbsents)
-            lignes << u8("L'éditeur garde ces caractères tels quels ; l'analyse lit un blanc à leur place.");
+            lignes << u8("L'éditeur les garde ; l'analyse lit un blanc à leur place.");
         if (octetsHorsUtf8) lignes << u8("L'éditeur montre ces octets ainsi et les enregistre en UTF-8.");
         avisLecture_ =
             u8("Le fichier « %1 » :\n").arg(QFileInfo(QFile::decodeName(chemin.c_str())).fileName()) +

@@ -17,6 +17,10 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <random>
+#include <regex>
+#include <cstring>
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -462,6 +466,52 @@ TEST(CheckerAndA1, StarsOutOfStarredLinesAreTheSameLinesForBoth) {
         EXPECT_NE(sb.run(), 0);
         EXPECT_EQ(sb.box.stop_message(),
                   a1::star_outside_starred_line(c.lignes.front(), false, static_cast<int>(c.lignes.size()) - 1));
+    }
+}
+
+// Corpora drawn at random from lines of every kind, with both line ends,
+// the last line ended or not: the check and the stage take the same ones,
+// and of one they refuse, the check names the line the stage names, with
+// the stage's cause.
+TEST(CheckerAndA1, RandomCorporaOfEveryKindOfLineGetTheSameAnswer) {
+    const char* const kLignes[] = {
+        "**** *a_1", "**** *a *b", "12 *x", "123456789 *a", "Le chat dort.", "texte * etoile", "-*th", "*b",
+        "& note *x", "", "  **** *c", "****", "**** a", "1234567890 *abcdefghijklmnopqrs", "123a *b", "12345*a",
+        "****\t*a", "-**th *u", " -*th", "Le chien aboie, fort; et puis?", "000 *z",
+        "**** *abcdefghijklmnopqrstuvwxyz", "2024 etait une annee.", "- *x", "**** * *a", "+5 *a"};
+    const std::string kPasDEtoile[] = {"Pas de * dans le texte!", "Pas de * ici!"};
+    std::mt19937 hasard(89);
+    for (int k = 0; k < 300; ++k) {
+        std::string texte;
+        const int n = 1 + static_cast<int>(hasard() % 7);
+        const bool crlf = hasard() % 2 == 0;
+        for (int i = 0; i < n; ++i) {
+            texte += kLignes[hasard() % std::size(kLignes)];
+            if (i + 1 < n || hasard() % 3 != 0) texte += crlf ? "\r\n" : "\n";
+        }
+        SCOPED_TRACE(texte);
+        const std::vector<redigel::ErreurCorpus> erreurs = verifierCommeLEditeur(texte);
+        a1::testing::A1Sandbox sb;
+        sb.corpus(texte);
+        const int status = sb.run();
+        ASSERT_EQ(status == 0, erreurs.empty())
+            << cp1252::to_utf8(sb.box.stop_message())
+            << (erreurs.empty() ? std::string() : cp1252::to_utf8(erreurs[0].message));
+        if (status == 0) continue;
+        // The stage stops at the first line it cannot read on, or at the end
+        // for the lines with a stray "*": the check lists that line too,
+        // with the stage's cause.
+        const std::string arret = cp1252::to_utf8(sb.box.stop_message()).substr(std::strlen("### A1: "));
+        std::smatch numero;
+        const int ligne = std::regex_search(arret, numero, std::regex("^Ligne ([0-9]+) : ")) ? std::stoi(numero[1]) : 0;
+        const bool etoile = arret.find("« * » hors d'une ligne étoilée") != std::string::npos;
+        const bool nommee = std::any_of(erreurs.begin(), erreurs.end(), [&](const redigel::ErreurCorpus& e) {
+            if (ligne > 0 && e.ligne != ligne) return false;
+            const std::string dit = cp1252::to_utf8(e.message);
+            if (std::find(std::begin(kPasDEtoile), std::end(kPasDEtoile), dit) != std::end(kPasDEtoile)) return etoile;
+            return sansLaLigne(arret).starts_with(dit);
+        });
+        EXPECT_TRUE(nommee) << arret;
     }
 }
 

@@ -1,9 +1,11 @@
-// Times the check of a large corpus: `redigel_check_bench CORPUS [MEGABYTES]`
-// repeats CORPUS up to MEGABYTES (10 by default), puts it in a text
-// document as the text area holds it, then times the text taken from the
-// document (as the window takes it: as it will be saved), its bytes for the
-// checker, and the check with its lists. Each
-// figure is the best of five runs.
+// Times the check of a large corpus:
+// `redigel_check_bench CORPUS [MEGABYTES [TVR_CDB]]` repeats CORPUS up to
+// MEGABYTES (10 by default), puts it in a text document as the text area
+// holds it, then times the text taken from the document (as the window
+// takes it: as it will be saved), its bytes for the checker, and the check
+// with its lists, which counts the segments as the segmentation stage does
+// when given the stage's character table TVR_CDB (as "Vérification des
+// données..." does). Each figure is the best of five runs.
 #include "bench_corpus.h"
 #include "editor/core/corpus_lists.h"
 #include "editor/windows/rich_text.h"
@@ -15,11 +17,20 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 int main(int argc, char** argv) {
     const auto corpus = readBenchCorpus(argc, argv, "redigel_check_bench");
     if (!corpus) return 2;
+    std::optional<a1::CharTable> table;
+    if (argc > 3) {
+        table = a1::load_cdb(argv[3]);
+        if (!table) {
+            std::fprintf(stderr, "cannot read %s\n", argv[3]);
+            return 2;
+        }
+    }
     QGuiApplication app(argc, argv);
     std::string octets;
     while (octets.size() < corpus->megabytes * 1024 * 1024) octets += corpus->slice;
@@ -42,13 +53,14 @@ int main(int argc, char** argv) {
                                       sautes);
         conversion = std::min(conversion, t.nsecsElapsed());
         t.restart();
-        const redigel::ListesCorpus l = redigel::VerifierCorpus(v.octets());
+        const redigel::ListesCorpus l = redigel::VerifierCorpus(v.octets(), table ? &*table : nullptr);
         verification = std::min(verification, t.nsecsElapsed());
         erreurs = l.erreurs.size();
         lignes = l.lignesEtoilees.size();
         mots = l.motsEtoiles.size();
     }
-    std::printf("errors %zu, starred lines %zu, distinct starred words %zu\n", erreurs, lignes, mots);
+    std::printf("errors %zu, starred lines %zu, distinct starred words %zu%s\n", erreurs, lignes, mots,
+                table ? ", segments counted" : "");
     std::printf("text of the document  %8.1f ms\n", texte / 1e6);
     std::printf("bytes for the checker %8.1f ms\n", conversion / 1e6);
     std::printf("check and lists       %8.1f ms\n", verification / 1e6);
