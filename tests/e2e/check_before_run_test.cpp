@@ -81,7 +81,7 @@ TEST_F(CheckBeforeRun, AGoodCorpusEndsTheEditorByRetourAndTheRunGoesOn) {
     // The editor has ended by now: it checked the corpus, showed its box
     // and "&Retour" closed it.
     EXPECT_EQ(journal(), (std::vector<std::string>{"start " + tree->corpusFolder() + "corpus.txt|*",
-                                                   "Form4 Il n'y a pas d'erreurs de saisie", "end"}));
+                                                   "Form4 Il n'y a pas d'erreur de saisie", "end"}));
     EXPECT_FALSE(Form3->isVisible());
     ASSERT_TRUE(Form8->isVisible());
     // The run goes on.
@@ -109,7 +109,7 @@ TEST_F(CheckBeforeRun, RedigelKeepsTheEditorOpenUntilTheUserClosesIt) {
     form1->MontrerForm3();
     Form3->Button1Click();
     EXPECT_EQ(journal(), (std::vector<std::string>{"start " + tree->corpusFolder() + "corpus.txt|*",
-                                                   "Form4 Il n'y a pas d'erreurs de saisie", "end"}));
+                                                   "Form4 Il n'y a pas d'erreur de saisie", "end"}));
     EXPECT_TRUE(Form8->isVisible());
 }
 
