@@ -10,10 +10,12 @@
 #include "editor/core/segmentation_reading.h"
 #include "editor/core/text_files.h"
 #include "platform/cp1252.h"
+#include "stages/common/recio.h"
 #include "stages/a/a1/tests/a1_fixture.h"
 #include "tests/support/temp_folder.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -615,6 +617,24 @@ TEST(CheckerAndA1, TheSizeIsJudgedByTheStagesCountOfSegments) {
         // Without the stage's table the size is not judged.
         EXPECT_TRUE(redigel::VerifierCorpus(trop).erreurs.empty());
     }
+}
+
+// Outside a run the count writes no file and nothing on the screen (the
+// stage's console lines: a number per unit, notices of long words).
+TEST(CheckerAndA1, TheCountWritesNothing) {
+    tvr::testing::TempFolder dir;
+    const std::filesystem::path avant = std::filesystem::current_path();
+    std::filesystem::current_path(dir.root());
+    ::testing::internal::CaptureStdout();
+    const a1::SegmentCount n = a1::count_calibrated_segments(
+        "**** *a\nLe chat dort.\n**** *b\n" + std::string(40, 'm') + " dort.\n", a1::testing::tiny_tables().cdb);
+    io::flush(io::Console);  // what it may hold for the screen
+    const std::string ecran = ::testing::internal::GetCapturedStdout();
+    std::filesystem::current_path(avant);
+    EXPECT_EQ(n.segments, 2);
+    EXPECT_EQ(ecran, "");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.root()));
+    EXPECT_FALSE(io::is_open(a1::units::kSegments));
 }
 
 // The check cuts a corpus by the table the stage will use: the corpus
