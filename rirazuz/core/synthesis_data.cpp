@@ -68,10 +68,19 @@ Dendrogramme LireDendrogramme(std::string_view octets, Genre genre, RegleArbre r
         if (t == lignes.size()) return d;
         premiere = t + 6;
     }
-    // The rows: the lines holding a "+", up to the first empty line.
-    std::vector<std::string_view> rangs;
-    for (std::size_t i = premiere; i < lignes.size() && !trimBlanks(lignes[i]).empty(); ++i)
-        if (lignes[i].find('+') != std::string::npos) rangs.push_back(lignes[i]);
+    // The rows: the lines holding a "+", up to the first empty line; a line
+    // between them without "+" keeps two joins of one column apart.
+    std::vector<std::string_view> rangs, separations;
+    std::string_view separation;
+    for (std::size_t i = premiere; i < lignes.size() && !trimBlanks(lignes[i]).empty(); ++i) {
+        if (ligneSeparation(lignes[i])) {
+            separation = lignes[i];
+            continue;
+        }
+        rangs.push_back(lignes[i]);
+        separations.push_back(separation);
+        separation = {};
+    }
 
     // A cross-sort's classes are its leaves in byte order of their names
     // (leaves and joins do not always alternate).
@@ -85,7 +94,7 @@ Dendrogramme LireDendrogramme(std::string_view octets, Genre genre, RegleArbre r
 
     std::vector<bool> feuilles;
     for (std::string_view r : rangs) feuilles.push_back(ligneFeuille(r));
-    const JonctionsArbre jonctions = grouperJonctions(rangs, feuilles);
+    const JonctionsArbre jonctions = grouperJonctions(rangs, feuilles, separations);
 
     for (std::size_t u = 0; u < rangs.size(); ++u) {
         const std::string_view r = rangs[u];
