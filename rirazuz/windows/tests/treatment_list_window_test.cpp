@@ -348,6 +348,19 @@ TEST_F(Visionneuse, ALaterViewerHandsItsStartOver) {
     EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join("|").toStdString();
 }
 
+// "Init.txt" naming a folder without results: the box says so over the
+// viewer, not over the list, which is not placed yet; the list stays empty.
+TEST_F(Visionneuse, AFolderWithoutResultsIsSaidOverTheViewer) {
+    std::ofstream(prog + "/Init.txt", std::ios::binary)
+        << tmp.path("nulle part") << "/\r\n121\r\nd\r\ncorpus.txt\r\n" << prog << "/essai.pl\r\n";
+    demarrer();
+    ASSERT_EQ(dialogues.appels.size(), 1u) << dialogues.messages().join("|").toStdString();
+    EXPECT_TRUE(dialogues.appels[0].texte.startsWith(u8("Impossible d'exécuter l'ouverture du dossier &&0")));
+    EXPECT_EQ(dialogues.appels[0].parent, fenetre.get());
+    ASSERT_TRUE(liste());
+    EXPECT_TRUE(colonne(0).empty());
+}
+
 // A later start with nothing valid to open (its "Init.txt" deleted, empty,
 // damaged) costs nothing of what is open: the treatment and its views stay,
 // the viewer comes to the front and says why when the file is there. One
