@@ -108,7 +108,16 @@ std::vector<ArbreCDH> LireArbresCDH(std::string_view bytes) {
         // The subtitle, two empty lines, the scale and a line of two blanks.
         i += 6;
         ArbreCDH arbre;
-        for (; i < lignes.size() && !vide(lignes[i]); ++i) lireLigneArbre(lignes[i], arbre);
+        std::string separation;
+        for (; i < lignes.size() && !vide(lignes[i]); ++i) {
+            if (ligneSeparation(lignes[i]) && !trimBlanks(lignes[i]).empty()) {
+                separation = lignes[i];
+                continue;
+            }
+            lireLigneArbre(lignes[i], arbre);
+            arbre.separations.push_back(std::move(separation));
+            separation.clear();
+        }
         arbres.push_back(std::move(arbre));
     }
     return arbres;
@@ -116,7 +125,8 @@ std::vector<ArbreCDH> LireArbresCDH(std::string_view bytes) {
 
 Jointures trouverJointures(const ArbreCDH& arbre) {
     const std::vector<std::string_view> rangs(arbre.dessins.begin(), arbre.dessins.end());
-    const JonctionsArbre g = grouperJonctions(rangs, arbre.classe);
+    const std::vector<std::string_view> separations(arbre.separations.begin(), arbre.separations.end());
+    const JonctionsArbre g = grouperJonctions(rangs, arbre.classe, separations);
     std::vector<std::vector<int>> groupes(static_cast<std::size_t>(g.nombre));
     for (std::size_t u = 0; u < g.groupe.size(); ++u)
         if (g.groupe[u] >= 0) groupes[static_cast<std::size_t>(g.groupe[u])].push_back(static_cast<int>(u));

@@ -24,6 +24,9 @@ struct ArbreCDH {
     std::vector<int> colonnes;  // column of the line's "+" minus 1
     std::vector<bool> classe;   // the line is a class (leaf) line
     std::vector<std::string> dessins;  // the lines as the file holds them
+    // Per line: the line without "+" that stands before it in the file,
+    // keeping two joins of one column apart (empty for none).
+    std::vector<std::string> separations;
 
     int n() const { return static_cast<int>(lignes.size()); }
     // The class number of a class line; 0 when the line names none.

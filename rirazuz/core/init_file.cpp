@@ -10,8 +10,16 @@ namespace {
 
 std::string raisonLue(const fsx::FileRead& read) {
     if (read.unreadable()) return fsx::read_fault_reason(read);
+    if (read.ok() && texteUtf16(read.bytes)) return "fichier endommagé, réenregistré en UTF-16";
     if (read.ok() && read.bytes.find('\0') != std::string::npos) return "fichier endommagé, octets nuls";
     return {};
+}
+
+// An editor may save the file again in UTF-8 with its byte-order mark: the
+// lines are the same UTF-8 paths without it.
+std::string_view sansMarque(std::string_view bytes) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    return bytes;
 }
 
 }  // namespace
@@ -21,11 +29,11 @@ std::optional<InitTxt> LireInit(const std::string& path) {
     // NUL bytes tell a file the main program did not write.
     const fsx::FileRead read = fsx::read_file(path);
     if (!read.ok() || !raisonLue(read).empty()) return std::nullopt;
-    const std::string* bytes = &read.bytes;
-    const std::vector<std::string> lines = splitLines(*bytes);
+    const std::string_view bytes = sansMarque(read.bytes);
+    const std::vector<std::string> lines = splitLines(bytes);
     const auto line = [&](std::size_t i) { return i < lines.size() ? lines[i] : std::string(); };
     InitTxt init;
-    init.vide = bytes->empty();
+    init.vide = bytes.empty();
     init.dossierAnalyse = line(0);
     init.identifiant = line(1);
     if (lines.size() > 2 && !lines[2].empty()) init.codeTraitement = lines[2][0];

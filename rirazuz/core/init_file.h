@@ -22,8 +22,10 @@ struct InitTxt {
 };
 
 // Reads "init.txt" at `path` (found ignoring case). Lines end at CR LF, LF
-// or CR; a file that stops early leaves the later fields empty. nullopt
-// when the file cannot be read or holds NUL bytes (raisonInit says which).
+// or CR; a UTF-8 byte-order mark before the first line is left out; a file
+// that stops early leaves the later fields empty. nullopt when the file
+// cannot be read, was saved in UTF-16 or holds NUL bytes (raisonInit says
+// which).
 std::optional<InitTxt> LireInit(const std::string& path);
 
 // Why "init.txt" is there but cannot be read; empty when it is absent or

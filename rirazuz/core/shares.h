@@ -2,7 +2,7 @@
 // as the stages compute it for the report (single precision, 100 x part /
 // whole) and written with two decimals as the report writes it, which is
 // what users cite; integer shares of a whole add up to 100 by the largest
-// remainders, as the synthesis page gives them.
+// remainders where equal counts allow, as the synthesis page gives them.
 #pragma once
 
 #include <string>
@@ -18,7 +18,8 @@ float partPourCent(long long partie, long long tout);
 std::string textePartDecimale(long long partie, long long tout);
 
 // The integer shares of each value in `tout`, adding up to 100 by the
-// largest remainders when the values make up the whole.
+// largest remainders when the values make up the whole, equal values with
+// equal shares (PourcentagesEntiers).
 std::vector<int> partsEntieres(const std::vector<long long>& valeurs, long long tout);
 
 // The integer share of `partie` in `tout` beside the rest of the whole.

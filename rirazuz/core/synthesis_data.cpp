@@ -68,10 +68,19 @@ Dendrogramme LireDendrogramme(std::string_view octets, Genre genre, RegleArbre r
         if (t == lignes.size()) return d;
         premiere = t + 6;
     }
-    // The rows: the lines holding a "+", up to the first empty line.
-    std::vector<std::string_view> rangs;
-    for (std::size_t i = premiere; i < lignes.size() && !trimBlanks(lignes[i]).empty(); ++i)
-        if (lignes[i].find('+') != std::string::npos) rangs.push_back(lignes[i]);
+    // The rows: the lines holding a "+", up to the first empty line; a line
+    // between them without "+" keeps two joins of one column apart.
+    std::vector<std::string_view> rangs, separations;
+    std::string_view separation;
+    for (std::size_t i = premiere; i < lignes.size() && !trimBlanks(lignes[i]).empty(); ++i) {
+        if (ligneSeparation(lignes[i])) {
+            separation = lignes[i];
+            continue;
+        }
+        rangs.push_back(lignes[i]);
+        separations.push_back(separation);
+        separation = {};
+    }
 
     // A cross-sort's classes are its leaves in byte order of their names
     // (leaves and joins do not always alternate).
@@ -85,7 +94,7 @@ Dendrogramme LireDendrogramme(std::string_view octets, Genre genre, RegleArbre r
 
     std::vector<bool> feuilles;
     for (std::string_view r : rangs) feuilles.push_back(ligneFeuille(r));
-    const JonctionsArbre jonctions = grouperJonctions(rangs, feuilles);
+    const JonctionsArbre jonctions = grouperJonctions(rangs, feuilles, separations);
 
     for (std::size_t u = 0; u < rangs.size(); ++u) {
         const std::string_view r = rangs[u];
@@ -166,17 +175,32 @@ std::vector<int> PourcentagesEntiers(const std::vector<float>& valeurs) {
         restes.push_back(x - std::trunc(x));
         s += r.back();
     }
-    // The missing points go to the largest remainders (the first class
-    // among equal ones), so that no share passes its value rounded up; a
-    // whole value never gains one.
+    // The missing points go to the largest remainders, so that no share
+    // passes its value rounded up; a whole value never gains one. Equal
+    // values gain together or not at all, so that equal counts never show
+    // apart: a group that needs more points than are left gains them all
+    // when that brings the sum nearer 100 than leaving it does (the sum
+    // then passes 100), and after it no smaller remainder gains, so that a
+    // smaller class never shows above a larger one.
     std::vector<std::size_t> ordre(r.size());
     for (std::size_t i = 0; i < ordre.size(); ++i) ordre[i] = i;
-    std::stable_sort(ordre.begin(), ordre.end(),
-                     [&restes](std::size_t a, std::size_t b) { return restes[a] > restes[b]; });
-    for (std::size_t i : ordre) {
+    // Largest remainder first; equal values side by side.
+    std::stable_sort(ordre.begin(), ordre.end(), [&](std::size_t a, std::size_t b) {
+        return restes[a] != restes[b] ? restes[a] > restes[b] : r[a] > r[b];
+    });
+    for (std::size_t debut = 0; debut < ordre.size();) {
+        const std::size_t i = ordre[debut];
         if (s >= 100 || restes[i] <= 0.0) break;
-        ++r[i];
-        ++s;
+        std::size_t fin = debut + 1;
+        while (fin < ordre.size() && restes[ordre[fin]] == restes[i] && r[ordre[fin]] == r[i]) ++fin;
+        const long long groupe = static_cast<long long>(fin - debut);
+        const long long reste = 100 - s;
+        const bool dernier = groupe > reste;
+        if (dernier && groupe - reste >= reste) break;
+        for (std::size_t j = debut; j < fin; ++j) ++r[ordre[j]];
+        s += groupe;
+        if (dernier) break;
+        debut = fin;
     }
     return r;
 }
@@ -208,7 +232,8 @@ std::string ligneClasse(std::string_view numero, std::string_view effectif, int 
     const auto blancs = [](long long n) { return std::string(static_cast<std::size_t>(std::max(0LL, n)), ' '); };
     return "Classe" + blancs(2 * (2 - static_cast<long long>(numero.size()))) + std::string(numero) +
            blancs(2 * (5 - static_cast<long long>(effectif.size()))) + std::string(effectif) + " u.c.e." +
-           blancs(2 * (3 - static_cast<long long>(pct.size()))) + pct;
+           // One blank at least: "48 u.c.e.15%" would read as one figure.
+           blancs(1 + std::max(0LL, 2 * (3 - static_cast<long long>(pct.size())))) + pct;
 }
 
 std::string texteDecimal(double valeur, int decimales) {

@@ -67,10 +67,13 @@ Dendrogramme LireDendrogrammeFichier(const std::string& fichier, Genre genre, Re
 
 // ---------------------------------------------------------------- classes
 
-// Integer percentages that add up to 100: the integer parts, then one unit
-// more for the largest remainders while the sum is below 100 (one unit a
-// class at most, none for a whole value). Values whose integer parts reach
-// 100 are kept as they are.
+// Integer percentages that add up to 100 where they can: the integer parts,
+// then one unit more for the largest remainders while the sum is below 100
+// (one unit a class at most, none for a whole value). Equal values get equal
+// figures: when the units left are fewer than the values of the next group
+// of equal ones, that group gains one each if that brings the sum nearer 100
+// (above it) than leaving them would (below it), and no smaller remainder
+// gains. Values whose integer parts reach 100 are kept as they are.
 std::vector<int> PourcentagesEntiers(const std::vector<float>& valeurs);
 
 // The count of u.c.e. of each class (0 for a class without a block), in
@@ -80,7 +83,9 @@ std::vector<long long> effectifsClasses(const ClassesProfil* classes, int nombre
 // classified u.c.e.
 std::vector<float> pourcentagesClasses(const std::vector<long long>& effectifs, long long uceClassees);
 
-// "Classe  1    350 u.c.e.35%" (the page's class line).
+// "Classe  1    350 u.c.e. 35%" (the page's class line): the blanks before
+// the count and the share stand for the digits they lack, and one blank
+// always keeps the share apart from " u.c.e.".
 std::string ligneClasse(std::string_view numero, std::string_view effectif, int pourcentage);
 
 // A number with that many decimals and "." ("85.50").

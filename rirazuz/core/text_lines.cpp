@@ -5,6 +5,8 @@
 #include "platform/files.h"
 
 #include <sys/stat.h>
+
+#include <algorithm>
 #include <utility>
 
 namespace rirazuz {
@@ -15,7 +17,23 @@ std::optional<std::string> readBytes(const std::string& path) {
     return std::move(read.bytes);
 }
 
+bool texteUtf16(std::string_view bytes) {
+    if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") return true;
+    // Without its mark: a NUL byte beside nearly every character, all on
+    // one side.
+    std::size_t pairs = 0, impairs = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\0') ++(i % 2 ? impairs : pairs);
+    const std::size_t moitie = bytes.size() / 2;
+    return moitie > 0 && std::max(pairs, impairs) * 10 >= moitie * 9 &&
+           std::min(pairs, impairs) * 10 <= moitie;
+}
+
 std::string defautTexte(std::string_view bytes) {
+    // UTF-16 first: its line ends hold a NUL byte, which would pass for a
+    // file cut short or for damage.
+    if (texteUtf16(bytes)) return "fichier endommagé, réenregistré en UTF-16";
+    if (bytes.find('\0') != std::string_view::npos) return "fichier endommagé, octets nuls";
     const bool bom = bytes.substr(0, 3) == "\xEF\xBB\xBF";
     // The stages write folder and file names as the file system's own bytes
     // (UTF-8): a line's part from its first "/" on is left out of the count.

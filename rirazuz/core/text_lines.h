@@ -16,12 +16,18 @@ namespace rirazuz {
 std::optional<std::string> readBytes(const std::string& path);
 
 // What makes a text no result file of the stages, which write Windows-1252:
-// the text written again in UTF-8, as an editor may save it (a byte-order
-// mark, or UTF-8 characters outnumbering the bytes that are no part of one:
-// the rule by which the stages tell a UTF-8 text; the folder and file names
-// the stages write, in UTF-8, are not counted). Empty for any other text;
-// the readers name the lines they cannot read (NUL bytes among them).
+// the text written again in UTF-16 (a byte-order mark, or a NUL byte beside
+// nearly every character) or in UTF-8, as an editor may save it (a
+// byte-order mark, or UTF-8 characters outnumbering the bytes that are no
+// part of one: the rule by which the stages tell a UTF-8 text; the folder
+// and file names the stages write, in UTF-8, are not counted); NUL bytes,
+// which no stage writes and no window could show. Empty for any other text;
+// the readers name the lines they cannot read.
 std::string defautTexte(std::string_view bytes);
+
+// The text is UTF-16: its byte-order mark, or a NUL byte beside nearly
+// every character.
+bool texteUtf16(std::string_view bytes);
 
 // Why a file that is there cannot be shown as a result: the system's
 // reason when it cannot be read (fsx::unreadable_reason), else that of

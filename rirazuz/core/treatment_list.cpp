@@ -115,14 +115,9 @@ std::string LigneTraitement::texteTraitement() const {
 
 std::string textePourcentage(long long classees, long long total) {
     if (total <= 0 || classees < 0) return "     ?";
-    const float p = partPourCent(classees, total);
-    if (p == 100.0f) return "   100%";
+    // Two decimals, rounded as the report and the synthesis page give the
+    // share, a whole one too: the list, the Résumé and the page agree.
     char b[64];
-    if (p == std::floor(p)) {
-        std::snprintf(b, sizeof b, "%5.0f%%", static_cast<double>(p));
-        return b;
-    }
-    // Two decimals rounded as the report and the synthesis page give them.
     std::snprintf(b, sizeof b, "%5s%%", textePartDecimale(classees, total).c_str());
     return b;
 }

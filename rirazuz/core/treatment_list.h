@@ -47,7 +47,7 @@ struct LigneTraitement {
     std::optional<int> nombreClasses;
     std::optional<long long> totalUce;     // "C2_TUCE." line 1, columns 13-24
     std::optional<long long> uceClassees;  // profile file, line 5
-    std::string pourcentage;  // "85.50%", "   85%", "   100%"; "     ?" when it cannot be computed
+    std::string pourcentage;  // "85.50%", " 8.33%", "100.00%"; "     ?" when it cannot be computed
 
     bool estClassification() const { return estClassificationGenre(genre); }
     // "1.2.1", or the cross-sort identifier (UTF-8, for display).
@@ -79,9 +79,10 @@ std::vector<LigneTraitement> ScannerTraitements(const std::string& dossierResult
 std::optional<LigneTraitement> lireTraitement(const std::string& dossierResultats, Genre genre,
                                               const std::string& identifiant);
 
-// The percentage text of the classified u.c.e. (computed in single
-// precision, cut not rounded: 171/200 "85.50%", 17/20 "   85%", 200/200
-// "   100%", 2/3 "66.66%").
+// The percentage text of the classified u.c.e., with the two decimals of
+// the synthesis page and the report (single precision, rounded half away
+// from zero): 171/200 "85.50%", 17/20 "85.00%", 200/200 "100.00%", 2/3
+// "66.67%".
 std::string textePourcentage(long long classees, long long total);
 
 // The six cells of a grid row (UTF-8): treatment (with its kind in the list

@@ -36,7 +36,10 @@ bool plusSeul(std::string_view r) {
     return racine || !(p > debutDessin(r) && r[p - 1] == '|');
 }
 
-JonctionsArbre grouperJonctions(const std::vector<std::string_view>& rangs, const std::vector<bool>& feuilles) {
+bool ligneSeparation(std::string_view ligne) { return ligne.find('+') == std::string_view::npos; }
+
+JonctionsArbre grouperJonctions(const std::vector<std::string_view>& rangs, const std::vector<bool>& feuilles,
+                                const std::vector<std::string_view>& separations) {
     JonctionsArbre j;
     const std::size_t n = rangs.size();
     j.groupe.assign(n, -1);
@@ -51,6 +54,8 @@ JonctionsArbre grouperJonctions(const std::vector<std::string_view>& rangs, cons
         std::vector<std::size_t> membres;
         for (std::size_t s = r; s < n; ++s) {
             const std::string_view l = rangs[s];
+            if (s != r && s < separations.size() && !separations[s].empty() && a(separations[s], c) != '|')
+                break;
             const char x = a(l, c);
             if (x != '|' && x != '+') break;
             // A leaf's own branch starting there is no part of the line.

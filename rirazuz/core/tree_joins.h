@@ -19,7 +19,15 @@ struct JonctionsArbre {
 
 // `rangs` the rows in file order (their whole lines), `feuilles` which are
 // leaves (a leaf hangs from its "+" even when it is a lone "+").
-JonctionsArbre grouperJonctions(const std::vector<std::string_view>& rangs, const std::vector<bool>& feuilles);
+// `separations[r]`, when given, is the line without "+" that the writer
+// puts before row r where two joins of one column would otherwise touch
+// (empty for none): a vertical line it does not carry ends there.
+JonctionsArbre grouperJonctions(const std::vector<std::string_view>& rangs, const std::vector<bool>& feuilles,
+                                const std::vector<std::string_view>& separations = {});
+
+// A line inside a tree's block that holds no "+": the writer's separation
+// between two joins of one column, not a row.
+bool ligneSeparation(std::string_view ligne);
 
 // A join row drawn as a lone "+": a node merged into the join of its own
 // column (a tie), or the root; it has no branch of its own.

@@ -444,7 +444,6 @@ TEST(SegmentsRepetes, LinesThatDoNotReadAsTheStageWritesThemAreLeftOutAndSaid) {
         {"a line doubled", " 2 1  5 le chat\r\n 2 1  5 le chat\r\n", "ligne 6 : segment en double", 1},
         {"a count of eleven digits", " 2 199999999999 le chat\r\n", "ligne 5 : ligne illisible", 0},
         {"a negative count", " 2 1 -5 le chat\r\n", "ligne 5 : ligne illisible", 0},
-        {"a NUL byte", std::string(" 2 1  5 le c\0at\r\n", 17), "ligne 5 : ligne illisible", 0},
         {"junk appended", " 2 1  5 le chat\r\n#x 12 \xE9\r\n99999 *junk\r\n", "ligne 6 : ligne illisible", 1},
         {"fewer words than said", " 3 1  5 le chat\r\n", "ligne 5 : ligne illisible", 0},
         {"a class before the one above", " 2 2  5 le chat\r\n 2 1  3 un chat\r\n", "ligne 6 : ligne illisible", 1},
@@ -462,6 +461,12 @@ TEST(SegmentsRepetes, LinesThatDoNotReadAsTheStageWritesThemAreLeftOutAndSaid) {
         EXPECT_EQ(dit, c.dit) << c.nom;
         EXPECT_EQ(s->size(), c.lus) << c.nom;
     }
+    // A NUL byte, which no stage writes: the file is not read, and its
+    // reason is the file's.
+    std::ofstream(tmp.path("D2_SR.121"), std::ios::binary | std::ios::trunc)
+        << tete << std::string(" 2 1  5 le c\0at\r\n", 17);
+    EXPECT_FALSE(lireSegmentsClasses(tmp.path("D2_SR.121"), nullptr));
+    EXPECT_EQ(raisonIllisible(tmp.path("D2_SR.121")), "fichier endommagé, octets nuls");
     // The whole text's file: its junk appended is not a segment of count 999.
     std::ofstream(tmp.path("D2_SR"), std::ios::binary) << " 2  53 vous pouvoir\r\n 2  42 vous devoir\r\n"
                                                         << "#x 12 \xE9\r\n99999 *junk\r\n";

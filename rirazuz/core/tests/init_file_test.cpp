@@ -32,6 +32,9 @@ TEST(InitFile, ReadsItsLines) {
         // Folder and file names are the file system's bytes (UTF-8).
         {"/j\xC3\xA9r\xC3\xB4me/\r\n121\r\nd\r\n\xC3\xA9tude.txt\r\n/p/\xC3\xA9.pl\r\n",
          {"/j\xC3\xA9r\xC3\xB4me/", "121", 'd', "\xC3\xA9tude.txt", "/p/\xC3\xA9.pl"}},
+        // Saved again by an editor in UTF-8 with its byte-order mark: the
+        // folder is the first line without the mark.
+        {"\xEF\xBB\xBF/c/\r\n121\r\nd\r\n", {"/c/", "121", 'd', "", ""}},
     };
     for (const Case& c : cases) {
         tvr::testing::TempFolder tmp;
@@ -56,6 +59,18 @@ TEST(InitFile, NulBytesAreNoInitFile) {
     ASSERT_TRUE(vide);
     EXPECT_TRUE(vide->vide);
     EXPECT_EQ(rirazuz::raisonInit(tmp.path("absent/init.txt")), "");
+
+    // Saved in UTF-16, with or without its mark: named as such, not as
+    // NUL bytes nor read as a folder.
+    const std::string utf16 = std::string("/\0c\0/\0\r\0\n\0001\0002\0001\0\r\0\n\0d\0\r\0\n\0", 26);
+    for (const std::string& octets : {"\xFF\xFE" + utf16, utf16}) {
+        const std::string f = tmp.write("utf16/init.txt", octets);
+        EXPECT_FALSE(LireInit(f));
+        EXPECT_EQ(rirazuz::raisonInit(f), "fichier endommagé, réenregistré en UTF-16");
+    }
+    const auto marque = LireInit(tmp.write("marque/init.txt", "\xEF\xBB\xBF"));
+    ASSERT_TRUE(marque);
+    EXPECT_TRUE(marque->vide);
 }
 
 TEST(InitFile, MissingFileAndCaseOfItsName) {

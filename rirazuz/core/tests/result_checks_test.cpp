@@ -48,14 +48,20 @@ TEST(ResultChecks, TextOfTheStages) {
         {cp1252::to_utf8(texte) + " Nom du dossier :/home/\xC3\xA9/\r\n", "fichier endommagé, réenregistré en UTF-8"},
         // One UTF-8 pair among more bytes of the code page: the stages' own.
         {texte + "\xC3\xA9\r\n", ""},
-        // NUL bytes are the readers' to name, line by line.
-        {std::string("Cl. 1\0\r\n", 8), ""},
+        // NUL bytes, which no stage writes and no window can show.
+        {std::string("Cl. 1\0\r\n", 8), "fichier endommagé, octets nuls"},
+        {std::string("Conjon\0\0\0\0\0\0\0\0ctions\r\n", 22), "fichier endommagé, octets nuls"},
+        // UTF-16, with its mark or without: not a file cut short.
+        {std::string("\xFF\xFE" "C\0l\0.\0 \0" "1\0\r\0\n\0", 16),
+         "fichier endommagé, réenregistré en UTF-16"},
+        {std::string("\xFE\xFF\0C\0l\0.\0 \0" "1\0\r\0\n", 16), "fichier endommagé, réenregistré en UTF-16"},
+        {std::string("C\0l\0.\0 \0" "1\0\r\0\n\0", 14), "fichier endommagé, réenregistré en UTF-16"},
     };
     for (const Case& c : cases) EXPECT_EQ(defautTexte(c.octets), c.defaut) << c.octets;
 }
 
 // A share as the report writes it (two decimals, half away from zero), and
-// integer shares of a whole that add up to 100.
+// integer shares of a whole that add up to 100 where equal counts allow.
 TEST(ResultChecks, Shares) {
     struct Decimale {
         long long partie, tout;
@@ -74,7 +80,9 @@ TEST(ResultChecks, Shares) {
     const Entieres entieres[] = {
         // Cut, these would read 29, 15, 12, 10, 6, 24 (96 in all).
         {{294, 159, 126, 108, 66, 247}, 1000, {29, 16, 13, 11, 6, 25}},
-        {{1, 1, 1}, 3, {34, 33, 33}},
+        // Equal counts show equal figures, even short of 100.
+        {{1, 1, 1}, 3, {33, 33, 33}},
+        {{8, 8, 8, 79}, 103, {8, 8, 8, 76}},
         {{0, 0}, 0, {0, 0}},
     };
     for (const Entieres& e : entieres) {

@@ -261,6 +261,22 @@ TEST(SynthesisClasses, IntegerPercentages) {
         // classes; 54 of 244 (22.13) stays 22 beside 190 (77.87 -> 78).
         {{54 * 100.0f / 539, 87 * 100.0f / 539, 95 * 100.0f / 539, 303 * 100.0f / 539}, {10, 16, 18, 56}},
         {{54 * 100.0f / 244, 190 * 100.0f / 244}, {22, 78}},
+        // Equal values get equal figures. Three of 8 u.c.e. among 103:
+        // the units left reach the whole group (8, 8, 8 with 76).
+        {{8 * 100.0f / 103, 8 * 100.0f / 103, 8 * 100.0f / 103, 79 * 100.0f / 103}, {8, 8, 8, 76}},
+        // Three equal thirds: one unit left for three equal values; all
+        // three would make 101, none makes 99, as near: none gains.
+        {{100.0f / 3, 100.0f / 3, 100.0f / 3}, {33, 33, 33}},
+        // Two units left for three equal values: 101 is nearer than 98.
+        {{20.6f, 20.6f, 20.6f, 38.2f}, {21, 21, 21, 38}},
+        // A larger remainder alone gains; the group of equal ones after it
+        // finds one unit left (102 against 99) and no smaller remainder
+        // gains either.
+        {{20.5f, 20.5f, 20.5f, 38.5f}, {20, 20, 20, 39}},
+        {{20.4f, 20.4f, 20.4f, 38.8f}, {20, 20, 20, 39}},
+        {{20.7f, 20.7f, 20.7f, 20.7f, 17.2f}, {21, 21, 21, 21, 17}},
+        // Equal values apart in the order of the classes gain together.
+        {{10.7f, 30.2f, 10.7f, 48.4f}, {11, 30, 11, 48}},
     };
     for (const Case& c : cases) EXPECT_EQ(PourcentagesEntiers(c.valeurs), c.attendus);
     // No classified u.c.e.: 0 for every class.
@@ -268,10 +284,11 @@ TEST(SynthesisClasses, IntegerPercentages) {
 }
 
 TEST(SynthesisClasses, ClassLines) {
-    EXPECT_EQ(ligneClasse("1", "350", 35), "Classe  1    350 u.c.e.35%");
-    EXPECT_EQ(ligneClasse("12", "80", 8), "Classe12      80 u.c.e.  8%");
-    EXPECT_EQ(ligneClasse(" 3", "  65", 100), "Classe  3      65 u.c.e.100%");
-    EXPECT_EQ(ligneClasse("4", "123456", 1), "Classe  4123456 u.c.e.  1%");
+    EXPECT_EQ(ligneClasse("1", "350", 35), "Classe  1    350 u.c.e. 35%");
+    EXPECT_EQ(ligneClasse("12", "80", 8), "Classe12      80 u.c.e.   8%");
+    EXPECT_EQ(ligneClasse(" 3", "  65", 100), "Classe  3      65 u.c.e. 100%");
+    EXPECT_EQ(ligneClasse("4", "123456", 1), "Classe  4123456 u.c.e.   1%");
+    EXPECT_EQ(ligneClasse("2", "48", 15), "Classe  2      48 u.c.e. 15%");
     EXPECT_EQ(texteDecimal(85.5, 2), "85.50");
     EXPECT_EQ(texteDecimal(25.64417, 0), "26");
     EXPECT_EQ(entierTexte("  491"), 491);

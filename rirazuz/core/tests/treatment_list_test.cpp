@@ -67,8 +67,9 @@ TEST(TreatmentPercentages, Texts) {
         const char* text;
     };
     const Case cases[] = {
-        {171, 200, "85.50%"},     {17, 20, "   85%"}, {1, 20, "    5%"}, {0, 20, "    0%"},
-        {200, 200, "   100%"},    {2, 3, "66.67%"},   {1, 3, "33.33%"},  {1, 12, " 8.33%"},
+        // A whole share has its two decimals as on the synthesis page.
+        {171, 200, "85.50%"},     {17, 20, "85.00%"}, {1, 20, " 5.00%"}, {0, 20, " 0.00%"},
+        {200, 200, "100.00%"},    {2, 3, "66.67%"},   {1, 3, "33.33%"},  {1, 12, " 8.33%"},
         // Rounded as the report writes the share, half away from zero.
         {299, 301, "99.34%"},      {1, 800, " 0.13%"}, {19999, 20000, "100.00%"},
         {12345, 20000, "61.72%"},  // counts of five digits are read whole
@@ -107,7 +108,7 @@ TEST_F(TreatmentList, CrossSortsComeFromTheirListFiles) {
     ASSERT_EQ(v.size(), 1u);
     EXPECT_TRUE(v[0].cocheeAvance);  // "*" of the plan is "$" in the file names
     EXPECT_EQ(v[0].nombreClasses, 3);
-    EXPECT_EQ(v[0].pourcentage, "   100%");
+    EXPECT_EQ(v[0].pourcentage, "100.00%");
     // A missing list file gives an empty list.
     std::filesystem::remove(tmp.path("&&_0/variables.txt"));
     EXPECT_TRUE(ScannerTraitements(resultats(), Genre::Variable, "").empty());

@@ -66,7 +66,51 @@ const Forme kFormes[] = {
       {19, 20, 8},
       {21, 22, 10}},
      {}},
+    // Modalities with identical texts in groups side by side: the last leaf
+    // of one group and the first of the next stand on neighbouring rows of
+    // column 1, yet each group is its own join.
+    {"groups of three and four side by side", 7,
+     {{1, 2, 0}, {8, 3, 0}, {4, 5, 0}, {10, 6, 0}, {11, 7, 0}, {9, 12, 10}}, {3, 2, 4}},
+    {"groups of six, five, four and three side by side, each a chain", 18,
+     {{1, 2, 0},   {19, 3, 0},  {20, 4, 0},  {21, 5, 0},  {22, 6, 0},  {7, 8, 0},
+      {24, 9, 0},  {25, 10, 0}, {26, 11, 0}, {12, 13, 0}, {28, 14, 0}, {29, 15, 0},
+      {16, 17, 0}, {31, 18, 0}, {23, 27, 4}, {30, 32, 6}, {33, 34, 10}},
+     {6, 2, 5, 2, 4, 2, 3}},
+    {"groups of three, four, five and six side by side, in pairs", 18,
+     {{2, 3, 0},   {1, 19, 0},  {4, 5, 0},   {6, 7, 0},   {21, 22, 0}, {8, 9, 0},
+      {24, 10, 0}, {11, 12, 0}, {25, 26, 0}, {13, 14, 0}, {16, 17, 0}, {15, 29, 0},
+      {30, 18, 0}, {28, 31, 0}, {20, 23, 10}, {33, 27, 20}, {34, 32, 30}},
+     {3, 2, 2, 4, 2, 5, 6}},
 };
+
+// The joins a tree has: each set of nodes at one height linked parent to
+// child is one join, hanging the children that are not in it. Their sizes,
+// in increasing order.
+std::vector<std::size_t> jonctionsDeLArbre(const Forme& f) {
+    const int k = f.feuilles;
+    const auto noeud = [&](int x) { return f.noeuds[static_cast<std::size_t>(x - k - 1)]; };
+    const int n = k + static_cast<int>(f.noeuds.size());
+    std::map<int, int> parent;
+    for (int x = k + 1; x <= n; ++x) parent[noeud(x).aine] = parent[noeud(x).benjamin] = x;
+    // The top of a node's join: up while the parent stands at its height.
+    const auto sommet = [&](int x) {
+        while (parent.count(x) && noeud(parent[x]).hauteur == noeud(x).hauteur) x = parent[x];
+        return x;
+    };
+    std::map<int, std::size_t> membres;
+    for (int x = k + 1; x <= n; ++x)
+        for (int c : {noeud(x).aine, noeud(x).benjamin})
+            if (c <= k || noeud(c).hauteur != noeud(x).hauteur) ++membres[sommet(x)];
+    std::vector<std::size_t> t;
+    for (const auto& [s, m] : membres) t.push_back(m);
+    std::sort(t.begin(), t.end());
+    return t;
+}
+
+std::vector<std::size_t> triees(std::vector<std::size_t> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+}
 
 // The file "C_Dendro." of a cross-sort on "*grp_": the stage's first line,
 // then the tree drawn by the stages' writer, leaves "*grp_01"... and the
@@ -182,6 +226,7 @@ TEST(TreeTies, SynthesisPageDrawsOneJoinPerHeight) {
         if (!f.jonctions.empty()) {
             EXPECT_EQ(membres, f.jonctions) << octets;
         }
+        EXPECT_EQ(triees(membres), jonctionsDeLArbre(f)) << octets;
         ASSERT_GE(racine, 0) << octets;
         ASSERT_TRUE(g.xRacine) << octets;
 
@@ -210,6 +255,7 @@ TEST(TreeTies, DescendingTreeViewsDrawOneJoinPerHeight) {
         if (!f.jonctions.empty()) {
             EXPECT_EQ(tailles(j.groupes), f.jonctions) << octets;
         }
+        EXPECT_EQ(triees(tailles(j.groupes)), jonctionsDeLArbre(f)) << octets;
         ASSERT_GE(j.racine, 0) << octets;
 
         // Vertical: stems go up from each row's point.

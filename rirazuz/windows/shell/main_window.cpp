@@ -422,23 +422,29 @@ void TForm1::FormShow() {
     nouvelleListe()->setModeDemarrage(true);
     // The main program leaves "init.txt" in the program folder; without it
     // the viewer has nothing to show and ends at once.
-    const std::string fichierInit = fsx::join(session_.dossierDemarrage, rirazuz::kInitFile);
-    const auto init = rirazuz::LireInit(fichierInit);
-    if (!init || init->vide) {
-        // There but unreadable, damaged or empty: the user is told why
-        // nothing opens.
-        if (init)
-            messageFichierEndommage(this, u8("Le fichier est vide : aucun traitement ne peut être ouvert."),
-                                    fsx::resolve(fichierInit));
-        else if (const std::string r = rirazuz::raisonInit(fichierInit); !r.empty())
-            messageFichierEndommage(
-                this, u8("Le fichier ne peut pas être lu (%1) : aucun traitement ne peut être ouvert.").arg(u8(r)),
-                fsx::resolve(fichierInit));
+    const auto init = lireInitDemarrage();
+    if (!init) {
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return;
     }
     if (const auto genre = rirazuz::genreDeCode(init->codeTraitement)) ouvrirListe(*genre);
     premierAffichageFait_ = true;
+}
+
+std::optional<rirazuz::InitTxt> TForm1::lireInitDemarrage() {
+    const std::string fichierInit = fsx::join(session_.dossierDemarrage, rirazuz::kInitFile);
+    const auto init = rirazuz::LireInit(fichierInit);
+    if (init && !init->vide) return init;
+    // There but unreadable, damaged or empty: the user is told why nothing
+    // opens.
+    if (init)
+        messageFichierEndommage(this, u8("Le fichier est vide : aucun traitement ne peut être ouvert."),
+                                fsx::resolve(fichierInit));
+    else if (const std::string r = rirazuz::raisonInit(fichierInit); !r.empty())
+        messageFichierEndommage(
+            this, u8("Le fichier ne peut pas être lu (%1) : aucun traitement ne peut être ouvert.").arg(u8(r)),
+            fsx::resolve(fichierInit));
+    return std::nullopt;
 }
 
 void TForm1::demarrageConfie() {
@@ -448,12 +454,16 @@ void TForm1::demarrageConfie() {
         QTimer::singleShot(250, this, &TForm1::demarrageConfie);
         return;
     }
+    // A start with nothing valid to open costs the user nothing of what is
+    // open: the treatment, its views and its list stay as they are (a box
+    // says why when the file is there, over the viewer shown again).
+    if (isMinimized()) showNormal();
+    if (!lireInitDemarrage()) return;
     FermerVues();
     premierAffichageFait_ = false;
     etatSansTraitement();
     setWindowTitle(QString());
     session_.legende.clear();
-    if (isMinimized()) showNormal();
     FormShow();
     raise();
     activateWindow();
@@ -696,10 +706,13 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
                            .arg(u8(corpus.illisible)),
                        rirazuz::nomFichier(fichierUce));
     } else if (!corpus.corpus) {
-        messageFichier(
-            u8("Pour accéder aux concordances d'une forme il faut que l'étape D1 de l'analyse soit "
-               "effectuée"),
-            rirazuz::nomFichier(fichierUce));
+        // A cross-sort has no step D: its missing units file is no fault,
+        // and the views that need it say so when they are asked for.
+        if (t->estClassification)
+            messageFichier(
+                u8("Pour accéder aux concordances d'une forme il faut que l'étape D1 de l'analyse soit "
+                   "effectuée"),
+                rirazuz::nomFichier(fichierUce));
     } else if (corpus.corpus->toutesUce.empty()) {
         // An empty or damaged unit file: every concordance would be empty.
         messageFichier(u8("Le fichier ne contient aucune u.c.e. lisible : les concordances seront vides."),

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "session.h"
+#include "rirazuz/core/init_file.h"
 #include "view_window.h"
 
 #include <QMainWindow>
@@ -17,6 +18,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -58,9 +60,11 @@ public:
     // Closes every visible view (they run their close).
     void FermerVues();
 
-    // A later viewer handed its start over (a new run's results): this one
-    // starts again as a new viewer would, its former treatment and views
-    // closed, and offers the treatment that "Init.txt" names.
+    // A later viewer handed its start over (a new run's results): when
+    // "Init.txt" names something to open, this one starts again as a new
+    // viewer would, its former treatment and views closed, comes to the
+    // front and offers the treatment it names. Without such an "Init.txt"
+    // (absent, empty, damaged) what is open stays as it is.
     void demarrageConfie();
 
 public slots:
@@ -125,6 +129,9 @@ protected:
 
 private:
     void FormShow();
+    // "init.txt" of the start folder when it names something to open; else
+    // nullopt, the user told why when it is there (empty, damaged).
+    std::optional<rirazuz::InitTxt> lireInitDemarrage();
     void FormActivate();
     void creerMenus();
     void creerBarre();

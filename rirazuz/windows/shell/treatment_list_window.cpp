@@ -158,8 +158,10 @@ void TForm10::FormShow() {
 
     if (etat_.dossierResultats.empty() || !fsx::is_directory(etat_.dossierResultats)) {
         remplirGrille();
+        // The list is not placed yet: the box opens over the viewer, never
+        // in the screen's corner.
         dialogs().message(
-            this, QMessageBox::Critical, u8("Erreur fichier "),
+            parentMessage(), QMessageBox::Critical, u8("Erreur fichier "),
             u8("Impossible d'exécuter l'ouverture du dossier &&0\n") + u8(etat_.dossierResultats),
             QMessageBox::Ok, QMessageBox::Ok);
         return;

@@ -3,6 +3,8 @@
 // "&Ok", and the chart windows' commands (picture, print, copy, paste,
 // archive).
 #include "viewer_testing.h"
+
+#include "platform/file_read.h"
 #include "widgets/testing/full_disk.h"
 
 #include "platform/archive_document.h"
@@ -35,7 +37,9 @@ namespace {
 
 using rirazuz::Commande;
 
-std::string lire(const std::string& chemin) { return rirazuz::readBytes(chemin).value_or(std::string()); }
+// The bytes of a picture or a document the window wrote (no result file:
+// NUL bytes and all).
+std::string lire(const std::string& chemin) { return fsx::read_file(chemin).bytes; }
 
 // The slices of a chart window: label and value.
 std::vector<std::pair<std::string, double>> tranches(const FenetreGraphique* f) {

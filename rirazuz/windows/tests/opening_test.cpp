@@ -139,6 +139,19 @@ TEST_F(Ouverture, CrossSortLeavesTheDescendingTreesOut) {
     EXPECT_TRUE(std::filesystem::exists(corpus + "&&_0/C_Dendro.$doc_"));
 }
 
+// A cross-sort has no step D: without its units file it opens without a
+// box about that step, the views of the units disabled.
+TEST_F(Ouverture, CrossSortWithoutUnitsFileOpensWithoutABox) {
+    std::filesystem::remove(corpus + "&&_0/D1_UCE.$doc_");
+    init("*doc_", "v");
+    demarrer();
+    ouvrir();
+    EXPECT_EQ(fenetre->windowTitle(), QStringLiteral("Traitement $doc_"));
+    EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join("|").toStdString();
+    EXPECT_FALSE(actif("UceCaractristiques1"));
+    EXPECT_FALSE(session->traitement->corpus);
+}
+
 // Views whose files are missing are disabled; a missing unit file is said,
 // naming it, and the opening goes on.
 TEST_F(Ouverture, MissingFilesDisableTheirViews) {

@@ -11,6 +11,7 @@
 #include "rirazuz/windows/shell/synthesis_page.h"
 #include "rirazuz/windows/trees/cdh_drawing.h"
 
+#include "platform/file_read.h"
 #include "platform/files.h"
 #include "rirazuz/core/tests/result_files.h"
 #include "rirazuz/core/chart_pies.h"
@@ -99,13 +100,10 @@ TEST_F(Synthese, OneShareOneFigureInEveryView) {
         ouvrirTraitement(c.id, c.code);
         ASSERT_TRUE(session->ouvert);
         EXPECT_EQ(page().texteClassees().toStdString(), figure);
-        // The list writes a whole share without decimals ("100%").
+        // The list writes the same figure, a whole share too ("100.00%").
         const std::string& liste = session->traitement->textePourcentage;
         const std::string part = chiffresAvant(liste, liste.size() - 1, true);
-        EXPECT_EQ(std::stod(part), std::stod(figure)) << liste;
-        if (part.find('.') != std::string::npos) {
-            EXPECT_EQ(part + "%", figure) << liste;
-        }
+        EXPECT_EQ(part + "%", figure) << liste;
 
         std::vector<int> parts;
         for (const ClasseDessin& k : page().classes().classes) parts.push_back(k.pourcentage);
@@ -163,9 +161,9 @@ TEST_F(Synthese, DoubleClassification) {
     // The class lines.
     auto* liste = fenetre->findChild<QListWidget*>(QStringLiteral("Listeclasses"));
     ASSERT_EQ(liste->count(), 7);
-    EXPECT_EQ(liste->item(0)->text().toStdString(), "Classe  1      65 u.c.e.13%");
-    EXPECT_EQ(liste->item(5)->text().toStdString(), "Classe  6    120 u.c.e.25%");
-    EXPECT_EQ(findControl<QLabel>(fenetre.get(), "l2")->text().toStdString(), "Classe  2      54 u.c.e.11%");
+    EXPECT_EQ(liste->item(0)->text().toStdString(), "Classe  1      65 u.c.e. 13%");
+    EXPECT_EQ(liste->item(5)->text().toStdString(), "Classe  6    120 u.c.e. 25%");
+    EXPECT_EQ(findControl<QLabel>(fenetre.get(), "l2")->text().toStdString(), "Classe  2      54 u.c.e. 11%");
     // Seven classes: a line each, no list.
     EXPECT_FALSE(liste->isVisible());
     EXPECT_TRUE(findControl<QLabel>(fenetre.get(), "l7")->isVisible());
@@ -325,8 +323,8 @@ TEST_F(Synthese, TenClassesInTheLeftColumn) {
     EXPECT_TRUE(liste->isVisible());
     for (int k = 1; k <= 8; ++k)
         EXPECT_FALSE(findControl<QLabel>(fenetre.get(), ("l" + std::to_string(k)).c_str())->isVisible());
-    EXPECT_EQ(liste->item(9)->text().toStdString(), "Classe10    110 u.c.e.  9%");
-    EXPECT_EQ(liste->item(3)->text().toStdString(), "Classe  4      24 u.c.e.  2%");
+    EXPECT_EQ(liste->item(9)->text().toStdString(), "Classe10    110 u.c.e.   9%");
+    EXPECT_EQ(liste->item(3)->text().toStdString(), "Classe  4      24 u.c.e.   2%");
     EXPECT_EQ(liste->item(9)->foreground().color(), couleurDeClasse(10));
     // The list stays in its panel, above the pie; its last line is reached
     // by scrolling.
@@ -644,7 +642,7 @@ TEST_F(Synthese, PrintedIntoAPdfLeavesTheScreen) {
     dialogues.choisirFichier(QString::fromStdString(pdf));
     fenetre->Imprimer1Click();
     ASSERT_TRUE(std::filesystem::exists(pdf));
-    const std::string octets = *rirazuz::readBytes(pdf);
+    const std::string octets = fsx::read_file(pdf).bytes;
     EXPECT_EQ(octets.substr(0, 5), "%PDF-");
     EXPECT_NE(octets.find("/Count 1"), std::string::npos);
     EXPECT_EQ(page().Image1()->pixmap().cacheKey(), image);

@@ -12,7 +12,9 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <fstream>
 #include <future>
+#include <optional>
 
 namespace {
 
@@ -344,6 +346,91 @@ TEST_F(Visionneuse, ALaterViewerHandsItsStartOver) {
     QApplication::processEvents();
     EXPECT_FALSE(fenetre->isVisible());
     EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join("|").toStdString();
+}
+
+// "Init.txt" naming a folder without results: the box says so over the
+// viewer, not over the list, which is not placed yet; the list stays empty.
+TEST_F(Visionneuse, AFolderWithoutResultsIsSaidOverTheViewer) {
+    std::ofstream(prog + "/Init.txt", std::ios::binary)
+        << tmp.path("nulle part") << "/\r\n121\r\nd\r\ncorpus.txt\r\n" << prog << "/essai.pl\r\n";
+    demarrer();
+    ASSERT_EQ(dialogues.appels.size(), 1u) << dialogues.messages().join("|").toStdString();
+    EXPECT_TRUE(dialogues.appels[0].texte.startsWith(u8("Impossible d'exécuter l'ouverture du dossier &&0")));
+    EXPECT_EQ(dialogues.appels[0].parent, fenetre.get());
+    ASSERT_TRUE(liste());
+    EXPECT_TRUE(colonne(0).empty());
+}
+
+// A later start with nothing valid to open (its "Init.txt" deleted, empty,
+// damaged) costs nothing of what is open: the treatment and its views stay,
+// the viewer comes to the front and says why when the file is there. One
+// saved again with a byte-order mark opens its folder's list.
+TEST_F(Visionneuse, AStartWithNothingToOpenKeepsWhatIsOpen) {
+    const QString chemin = VisionneuseUnique::cheminSocket(QString::fromStdString(tmp.path("runtime")),
+                                                          QString::fromStdString(prog));
+    std::filesystem::create_directories(tmp.path("runtime"));
+    openTreatment121();
+    ASSERT_TRUE(session->ouvert);
+    VisionneuseUnique unique(chemin);
+    ASSERT_TRUE(unique.ecouter());
+    QObject::connect(&unique, &VisionneuseUnique::demarrageConfie, fenetre.get(), &TForm1::demarrageConfie);
+    findControl<QAction>(fenetre.get(), "CDH1")->trigger();
+    QApplication::processEvents();
+    TVue* arbre = fenetre->vue(rirazuz::Commande::CDH);
+    ASSERT_TRUE(arbre && arbre->isVisible());
+    const auto confier = [&chemin] {
+        auto confie =
+            std::async(std::launch::async, [&chemin] { return VisionneuseUnique(chemin).confier(); });
+        while (confie.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+            QApplication::processEvents();
+        const bool pris = confie.get();
+        QApplication::processEvents();
+        return pris;
+    };
+
+    struct Case {
+        const char* quoi;
+        std::optional<std::string> octets;  // nullopt: no "Init.txt"
+        const char* message;                // a part of the box, "" for none
+    };
+    const Case cases[] = {
+        {"deleted", std::nullopt, ""},
+        {"empty", std::string(), "Le fichier est vide"},
+        {"NUL bytes", std::string(64, '\0'), "octets nuls"},
+        {"UTF-16", std::string("\xFF\xFE/\0c\0/\0\r\0\n\0", 12), "UTF-16"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quoi);
+        std::filesystem::remove(prog + "/Init.txt");
+        if (c.octets) std::ofstream(prog + "/Init.txt", std::ios::binary) << *c.octets;
+        dialogues.appels.clear();
+        EXPECT_TRUE(confier());
+        EXPECT_TRUE(fenetre->isVisible());
+        EXPECT_TRUE(session->ouvert);
+        EXPECT_TRUE(arbre->isVisible());
+        EXPECT_EQ(fenetre->windowTitle(), QStringLiteral("Traitement 121"));
+        if (*c.message) {
+            ASSERT_EQ(dialogues.appels.size(), 1u);
+            EXPECT_TRUE(dialogues.appels[0].texte.contains(QString::fromUtf8(c.message)))
+                << dialogues.appels[0].texte.toStdString();
+            EXPECT_TRUE(dialogues.appels[0].texte.contains(QStringLiteral("Init.txt")));
+        } else {
+            EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join("|").toStdString();
+        }
+    }
+
+    // Saved again in UTF-8 with its mark: the start goes on, the list of the
+    // folder it names opens.
+    dialogues.appels.clear();
+    {
+        std::ofstream f(prog + "/Init.txt", std::ios::binary);
+        f << "\xEF\xBB\xBF" << corpus << "\r\n111\r\ns\r\ncorpus.txt\r\n" << prog << "/essai.pl\r\n";
+    }
+    EXPECT_TRUE(confier());
+    EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join("|").toStdString();
+    EXPECT_FALSE(arbre->isVisible());
+    ASSERT_TRUE(liste() && liste()->isVisible());
+    EXPECT_EQ(colonne(0), (std::vector<std::string>{"1.1.1"}));
 }
 
 }  // namespace

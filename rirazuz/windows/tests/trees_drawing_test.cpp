@@ -139,7 +139,7 @@ TEST(DessinCDH, VerticalCirclesAndPie) {
     EXPECT_EQ(textes(camembert, QStringLiteral("10%")).size(), 1u);
     // The legend: the class lines cut to 23 characters.
     const QStringList l = lignesLegende(&c, c.texteUceClassees);
-    EXPECT_EQ(l[0], QStringLiteral("Classe  1    100 u.c.e.50%"));
+    EXPECT_EQ(l[0], QStringLiteral("Classe  1    100 u.c.e. 50%"));
     EnregistreurDessin leg(QSize(130, 72));
     {
         QPainter p(&leg);

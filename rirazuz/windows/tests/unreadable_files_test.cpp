@@ -26,7 +26,7 @@ std::string lire(const std::string& f) {
 void ecrire(const std::string& f, const std::string& t) { std::ofstream(f, std::ios::binary | std::ios::trunc) << t; }
 
 // What stands in a file's place.
-enum class Abime { Fifo, Dossier, Boucle, Utf8, Moitie, Nul, Vide };
+enum class Abime { Fifo, Dossier, Boucle, Utf8, Utf16, Moitie, Nul, NulDedans, Vide };
 
 void abimer(const std::string& chemin, Abime a) {
     switch (a) {
@@ -45,6 +45,27 @@ void abimer(const std::string& chemin, Abime a) {
         case Abime::Utf8:
             ecrire(chemin, cp1252::to_utf8(lire(chemin)));
             break;
+        case Abime::Utf16: {
+            // Saved by an editor in UTF-16 with its mark, as some do.
+            const QString texte = QString::fromStdString(cp1252::to_utf8(lire(chemin)));
+            std::string octets = "\xFF\xFE";
+            for (const QChar c : texte) {
+                octets += static_cast<char>(c.unicode() & 0xFF);
+                octets += static_cast<char>(c.unicode() >> 8);
+            }
+            ecrire(chemin, octets);
+            break;
+        }
+        case Abime::NulDedans: {
+            // Eight NUL bytes inside the third line, the rest as it was.
+            std::string t = lire(chemin);
+            std::size_t p = 0;
+            for (int l = 0; l < 2 && p != std::string::npos; ++l) p = t.find('\n', p + 1);
+            ASSERT_NE(p, std::string::npos);
+            t.insert(p + 7, std::string(8, '\0'));
+            ecrire(chemin, t);
+            break;
+        }
         case Abime::Moitie: {
             const std::string t = lire(chemin);
             ecrire(chemin, t.substr(0, t.size() / 2));
@@ -69,7 +90,10 @@ const char* raison(Abime a) {
             return "(boucle de liens symboliques)";
         case Abime::Utf8:
             return "(fichier endommagé, réenregistré en UTF-8)";
+        case Abime::Utf16:
+            return "(fichier endommagé, réenregistré en UTF-16)";
         case Abime::Nul:
+        case Abime::NulDedans:
             return "(fichier endommagé, octets nuls)";
         case Abime::Vide:
             return "Le fichier est vide";
@@ -112,6 +136,22 @@ TEST_F(FichiersIllisibles, EachReadingNamesTheFileWithItsCause) {
         {"C2_ANTIP.121", Abime::Utf8, "AbsencesSignificatives1"},
         {"C3_AFC.121", Abime::Utf8, "AFC1"},
         {"D3_CAHa.121", Abime::Utf8, "CAH1"},
+        // NUL bytes inside a line, and a file saved in UTF-16: named, never
+        // shown as boxes among the letters nor taken for a file cut short.
+        {"Tvr_cle", Abime::NulDedans, "Clscatgorielles1"},
+        {"C2_PROFp.121", Abime::NulDedans, nullptr},
+        {"C2_DICB.121", Abime::NulDedans, "Secteurs1"},
+        {"D2_SR.121", Abime::NulDedans, "segmentsRpts1"},
+        {"C2_CATG.121", Abime::NulDedans, "Clscatgorielles1"},
+        {"C2_ANTIP.121", Abime::NulDedans, "AbsencesSignificatives1"},
+        {"C3_AFC.121", Abime::NulDedans, "AFC1"},
+        {"D3_CAHa.121", Abime::NulDedans, "CAH1"},
+        {"A2_DICO", Abime::NulDedans, "FormesComplte1"},
+        {"C2_PROFp.121", Abime::Utf16, nullptr},
+        {"Tvr_cle", Abime::Utf16, "Clscatgorielles1"},
+        {"D2_SR.121", Abime::Utf16, "segmentsRpts1"},
+        {"C3_AFC.121", Abime::Utf16, "AFC1"},
+        {"A2_DICO", Abime::Utf16, "FormesComplte1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fichier) + " " + raison(c.abime) + (c.vue ? c.vue : ""));
@@ -156,7 +196,8 @@ TEST_F(FichiersIllisibles, EachReadingNamesTheFileWithItsCause) {
 // the viewer ends; absent, the viewer ends without a word, as the main
 // program's hand-over is then simply not there.
 TEST_F(FichiersIllisibles, AnUnreadableInitFileIsSaid) {
-    for (const Abime a : {Abime::Fifo, Abime::Dossier, Abime::Boucle, Abime::Nul, Abime::Vide}) {
+    for (const Abime a :
+         {Abime::Fifo, Abime::Dossier, Abime::Boucle, Abime::Nul, Abime::Utf16, Abime::Vide}) {
         SCOPED_TRACE(raison(a));
         TearDown();
         dialogues.effacer();

@@ -612,8 +612,8 @@ const CasDommage kCasDommages[] = {
          t[premierSegment(t).first + 9] = '\0';
          return std::optional<std::string>(t);
      },
-     nullptr, "segmentsRpts1", "segments par classe est endommagé (ligne 5 : ligne illisible)",
-     nommeSeulement({u8("D2_SR.121")})},
+     // No stage writes a NUL byte: the whole file is named, none of it shown.
+     nullptr, "segmentsRpts1", "(fichier endommagé, octets nuls)", nommeSeulement({u8("D2_SR.121")})},
     {"segments by class with junk appended", "&&_0/D2_SR.121",
      [](const std::string& t) { return std::optional<std::string>(t + "#x 12 \xE9\r\n99999 *junk\r\n"); },
      nullptr, "segmentsRpts1", "segments par classe est endommagé (", nommeSeulement({u8("D2_SR.121")})},

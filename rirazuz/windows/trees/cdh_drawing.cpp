@@ -224,14 +224,10 @@ QStringList lignesLegende(const ClassesProfil* chaine, const std::string& texteU
     QStringList r;
     if (!chaine) return r;
     const std::vector<int> parts = partsDesClasses(*chaine, entier(texteUceClassees));
-    auto blancs = [](int n) { return QString(std::max(n, 0), QLatin1Char(' ')); };
+    // The class lines of the synthesis page.
     for (std::size_t k = 0; k < chaine->classes.size(); ++k) {
         const Cl& c = chaine->classes[k];
-        const QString n = u8(c.numero);
-        const QString eff = u8(std::string(trimBlanks(c.nombreUce)));
-        const QString pc = QString::number(parts[k]) + u8("%");
-        r << u8("Classe") + blancs(2 * (2 - n.size())) + n + blancs(2 * (5 - eff.size())) + eff + u8(" u.c.e.") +
-                 blancs(2 * (3 - pc.size())) + pc;
+        r << u8(ligneClasse(c.numero, c.nombreUce, parts[k]));
     }
     return r;
 }

@@ -120,6 +120,7 @@ void BAOBAB2(int unit, DendroTable& t) {
 
     buffer.fill(' ');
     std::array<int, W + 2> links{};
+    int previous_plus = 0;  // the column of the last row's "+"
     io::write_list(io::Console, "Début de la grande boucle 500");
     for (int j = 1; j <= n; ++j) {
         const int node = order[j];
@@ -127,6 +128,13 @@ void BAOBAB2(int unit, DendroTable& t) {
         const int b = K[node];
         if (a < 1 || a > W) stop("### BAOB : erreur dans js2");
         if (b < 1 || b > W) stop("### BAOB : erreur dans ks2");
+        // Two joins in one column, the second starting on the row right
+        // after the first one's last: their vertical lines would touch and
+        // read as one join. A line without "+" (the links passing by, that
+        // column blank) keeps them apart. The root's "+" starts no line.
+        if (previous_plus == b && links[b] == 0 && M[node] != 0)
+            io::write(unit, "(1X,A15,1X,126A1)", std::string(15, ' '), buffer);
+        previous_plus = b;
         for (int c = a; c <= b; ++c) buffer[c - 1] = '-';
         buffer[a - 1] = '|';
         buffer[b - 1] = '+';

@@ -34,7 +34,11 @@ struct DendroTable {
 // Draws the tree on `unit` (the console, the report or an open text file):
 // an empty line, 17 blanks and the 50-column scale, a line of two blanks,
 // then one line per node: a blank, its label, a blank and 50 drawing
-// characters. The console gets two notices naming the unit.
+// characters. Where the rows of two joins in one column follow each other
+// (nodes at one height, or too close for a column each), a line of the
+// same layout without "+" (blank label, only the links passing by) stands
+// between them, so that their vertical lines do not touch. The console gets
+// two notices naming the unit.
 //
 // The weights are read, never changed, so one table draws the same
 // proportional tree every time (on the console, into the report and into a

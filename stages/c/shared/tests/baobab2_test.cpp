@@ -173,6 +173,58 @@ TEST_F(Baobab2, ColumnsStayInsideTheLine) {
     EXPECT_EQ(l[3], row("L1", cells({{1, '+'}})));  // its parent sits in column 1
 }
 
+TEST_F(Baobab2, JoinsOfOneColumnOnNeighbouringRowsAreKeptApart) {
+    // Two groups of tied leaves at height 0, (1, 2, 3) and (4, 5, 6, 7),
+    // joined at the root: the last row of the first group and the first of
+    // the second would both stand in column 1 with no row between them.
+    DendroTable t;
+    t.k = 7;
+    t.n = 13;
+    const Node internal[] = {{1, 2}, {8, 3}, {4, 5}, {10, 6}, {11, 7}, {9, 12}};
+    for (int x = 1; x <= t.k; ++x) t.labels[x] = "L" + std::to_string(x);
+    for (int x = 8; x <= 13; ++x) {
+        t.aine[x] = internal[x - 8].aine;
+        t.benjamin[x] = internal[x - 8].benjamin;
+        t.labels[x] = "N" + std::to_string(x);
+    }
+    t.poids[13] = 10;
+    const std::vector<std::string> lines = draw(t);
+    ASSERT_EQ(lines.size(), 17u);
+    const std::vector<std::string> expected = {
+        row("L1", cells({{1, '+'}})),
+        row("N8", cells({{1, '+'}})),
+        row("L2", cells({{1, '+'}})),
+        row("N9", cells({{1, '|'}, {50, '+'}}, 2, 49)),
+        row("L3", cells({{1, '+'}, {50, '|'}})),
+        row("", cells({{50, '|'}})),  // no "+": column 1 blank between the groups
+        row("L4", cells({{1, '+'}, {50, '|'}})),
+        row("N13", cells({{1, '|'}, {50, '+'}})),
+        row("N10", cells({{1, '+'}, {50, '|'}})),
+        row("L5", cells({{1, '+'}, {50, '|'}})),
+        row("N11", cells({{1, '+'}, {50, '|'}})),
+        row("L6", cells({{1, '+'}, {50, '|'}})),
+        row("N12", cells({{1, '|'}, {50, '+'}}, 2, 49)),
+        row("L7", cells({{1, '+'}})),
+    };
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()), expected);
+    // The node lines keep their numbers: the line between is no node's.
+    EXPECT_EQ(t.lines[3], 5);
+    EXPECT_EQ(t.lines[4], 6);
+    EXPECT_EQ(t.lines[7], 13);
+
+    // Separated by another row (the root's, with the first group drawn
+    // as (1, (2, 3))), the groups get no added line.
+    DendroTable apart = t;
+    apart.aine[8] = 2;
+    apart.benjamin[8] = 3;
+    apart.aine[9] = 1;
+    apart.benjamin[9] = 8;
+    std::vector<std::string> l = draw(apart);
+    ASSERT_EQ(l.size(), 16u);
+    for (std::size_t i = 3; i < l.size(); ++i)
+        EXPECT_EQ(std::count(l[i].begin(), l[i].end(), '+'), 1) << i;
+}
+
 TEST_F(Baobab2, ConsoleNoticesNameTheOutput) {
     DendroTable t = tree({10, 10}, {{1, 2}});
     in_prog([&] {
