@@ -300,13 +300,13 @@ TEST(Treatments, ARerunAfterAnInterruptedStepAThatWritesTheSameResultsKeepsTheTr
         EXPECT_EQ(mark->step, 'A');
         EXPECT_FALSE(mark->standsOn.empty());
         EXPECT_TRUE(offeredWhole(tree).empty());
-        EXPECT_EQ(treatmentFiles(tree, "$lieu_"), crossSort) << "the interrupted run removed nothing";
+        EXPECT_TRUE(treatmentFiles(tree, "$lieu_") == crossSort) << "the interrupted run removed nothing";
 
         const runner::RunOutcome outcome = run(tree, plan);
         ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
         EXPECT_FALSE(tvr::run_mark::read(tree.corpusFolder()));
         EXPECT_EQ(offeredWhole(tree), (std::vector<std::string>{"121", "$lieu_"}));
-        EXPECT_EQ(treatmentFiles(tree, "$lieu_"), crossSort);
+        EXPECT_TRUE(treatmentFiles(tree, "$lieu_") == crossSort) << "the cross-sort's files as they were";
     }
 }
 
