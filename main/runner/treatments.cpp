@@ -121,7 +121,9 @@ std::vector<std::string> identifiersOfKind(char code, const std::string& analysi
 PlanAnalyse planForTheViewer(const PlanAnalyse& plan) {
     const std::string corpus = SansBlancs(plan.DossierCorpus);
     const std::optional<tvr::run_mark::Interruption> mark = tvr::run_mark::read(corpus);
-    if (!mark || mark->treatment.empty() || !mark->unreadable.empty() ||
+    // Stopped in step D, the cross-sort's classification is whole: the
+    // viewer lists it.
+    if (!mark || mark->treatment.empty() || !mark->unreadable.empty() || tvr::run_mark::stepWhole(mark, 'C') ||
         !tvr::run_mark::concerns(*mark, summarySelector(plan.C12)))
         return plan;
     const std::string analysis = fsx::join(corpus, "&&_0");

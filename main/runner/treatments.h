@@ -49,11 +49,12 @@ std::string stepsABFingerprint(const std::string& corpusFolder, const std::strin
 std::string fingerprintPrint(const std::string& fingerprint);
 
 // The plan as "Init.txt" hands it to the viewer: `plan` itself, or, when
-// the mark of an interrupted cross-sort withholds the plan's own treatment,
-// the first treatment still offered (its identifier and processing code:
-// double classifications, simple ones, cross-sorts on a form, on a
-// variable; the plan's own kind first), so that the viewer opens the other
-// treatments rather than a list with none. `plan` when none is offered.
+// the mark of a cross-sort interrupted before step D withholds the plan's
+// own treatment, the first treatment still offered (its identifier and
+// processing code: double classifications, simple ones, cross-sorts on a
+// form, on a variable; the plan's own kind first), so that the viewer opens
+// the other treatments rather than a list with none. `plan` when none is
+// offered.
 PlanAnalyse planForTheViewer(const PlanAnalyse& plan);
 
 }  // namespace runner

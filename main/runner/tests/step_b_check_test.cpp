@@ -207,7 +207,10 @@ TEST(Treatments, TheViewerIsHandedATreatmentThatIsOffered) {
          {"C2_PROFp.121", "C2_PROFp.$lieu_", "C2_PROFp.$age_"}, "*age_", "v"},
         {"else the double classification", "Tvr_C1\r\ntri=$lieu_\r\n", {"C2_PROFp.121", "C2_PROFp.111"}, "121",
          "d"},
-        {"else a simple one", "Tvr_D1\r\ntri=$lieu_\r\n", {"C2_PROFp.$lieu_", "C2_profp.112"}, "112", "s"},
+        {"else a simple one", "Tvr_C2\r\ntri=$lieu_\r\n", {"C2_PROFp.$lieu_", "C2_profp.112"}, "112", "s"},
+        // Stopped in step D, its classification is whole and listed.
+        {"the cross-sort's own step D", "Tvr_D1\r\ntri=$lieu_\r\n", {"C2_PROFp.121", "C2_PROFp.$lieu_"}, "*lieu_",
+         "v"},
         {"none offered", "Tvr_C1\r\ntri=$lieu_\r\n", {"C2_PROFp.$lieu_"}, "*lieu_", "v"},
     };
     for (const Case& c : cases) {
