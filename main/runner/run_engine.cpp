@@ -203,6 +203,13 @@ std::string RunEngine::crossSortTreatment() const {
     return summarySelector(c12);
 }
 
+std::string RunEngine::treatmentsStandOn() const {
+    // Runs interrupted in turn in step A or B: the first of them found the
+    // results that the treatments were made on.
+    if (markFound_ && markFound_->step <= 'B') return markFound_->standsOn;
+    return stepsABBefore_ ? fingerprintPrint(*stepsABBefore_) : std::string();
+}
+
 bool RunEngine::rewrittenByThisRun(std::size_t stage) const {
     return std::find(rewritten_.begin(), rewritten_.end(), stage) != rewritten_.end();
 }
@@ -224,6 +231,9 @@ tvr::run_mark::Interruption RunEngine::markWhileRunningAt(std::size_t index) con
     const bool ownOnly = !own.empty() && (!markFound_ || (!markFound_->treatment.empty() &&
                                                           tvr::run_mark::concerns(*markFound_, own)));
     mark.treatment = ownOnly ? own : std::string();
+    // Only a mark of step A or B leaves in doubt the results that the
+    // treatments stand on.
+    if (mark.step <= 'B') mark.standsOn = treatmentsStandOn();
     if (ownOnly)
         mark.alone = std::none_of(crossSortEarlierSteps_.begin(), crossSortEarlierSteps_.end(),
                                   [&mark](char s) { return s >= mark.step; });
@@ -453,8 +463,9 @@ std::string RunEngine::analysisFolder() const {
 void RunEngine::removeEarlierTreatments() {
     // Only a run that changed the results of steps A or B made a new
     // analysis; one that wrote them again byte for byte leaves every
-    // treatment current. Files of an interrupted run of those steps stood
-    // there before this one: what the treatments stood on is not known.
+    // treatment current. After a run interrupted in those steps, the files
+    // before this one may be two runs' files: the treatments are compared
+    // with what the mark says they stood on, and go when it says nothing.
     if (!stepsABBefore_) return;
     // With no earlier treatment in the folder (a first analysis) and no
     // cross-sort's mark to clear, there is nothing to do, and the results of
@@ -464,10 +475,13 @@ void RunEngine::removeEarlierTreatments() {
     if (!crossSortMarked &&
         earlierTreatmentFiles(analysisFolder(), summarySelector(request_.plan.C12), runFiles_).empty())
         return;
-    const bool interruptedAB = markFound_ && markFound_->step <= 'B';
-    if (!interruptedAB &&
-        *stepsABBefore_ == stepsABFingerprint(corpus_, analysisFolder(), SansBlancs(request_.plan.FichierCorpus)))
+    const std::string now = stepsABFingerprint(corpus_, analysisFolder(), SansBlancs(request_.plan.FichierCorpus));
+    if (markFound_ && markFound_->step <= 'B') {
+        const std::string standsOn = treatmentsStandOn();
+        if (!standsOn.empty() && standsOn == fingerprintPrint(now)) return;
+    } else if (*stepsABBefore_ == now) {
         return;
+    }
     treatmentsRemoved_ = true;
     // This run's own treatment, as far as its stages wrote it again, is the
     // new analysis's.
@@ -619,7 +633,19 @@ void RunEngine::closing() {
         // to be mixed.
         const bool crossSortMark = markFound_ && !markFound_->treatment.empty() && !treatmentsRemoved_ &&
                                    (left || !tvr::run_mark::concerns(*markFound_, summarySelector(request_.plan.C12)));
-        if (auto fault = crossSortMark ? setMark(corpus_, *markFound_) : setMark(corpus_, left)) failClosing(*fault);
+        std::optional<std::string> fault;
+        if (crossSortMark) {
+            fault = setMark(corpus_, *markFound_);
+        } else if (left) {
+            // The mark stays on a stage this run did not reach; it still
+            // says what the treatments stand on.
+            tvr::run_mark::Interruption mark(*left, tvr::run_mark::stepOfStage(*left));
+            if (mark.step <= 'B') mark.standsOn = treatmentsStandOn();
+            fault = setMark(corpus_, mark);
+        } else {
+            fault = setMark(corpus_, left);
+        }
+        if (fault) failClosing(*fault);
     } else if (outcome_.triFailed) {
         // The sorted dictionary of step A is not the one of "A3_DICB": step A
         // is not whole until a run from step A writes both again. The mark

@@ -155,6 +155,10 @@ private:
     // the run when one cannot be removed).
     void removeEarlierTreatments();
     std::optional<std::string> stepsABBefore_;  // stepsABFingerprint before the first stage of A or B
+    // The print of the results of steps A and B that the treatments in the
+    // folder stand on: the one that a mark of step A or B found keeps (empty
+    // when it keeps none), else the results as this run found them.
+    std::string treatmentsStandOn() const;
     bool treatmentsRemoved_ = false;
     // When the run started, by the clock of the files' times (less their
     // coarseness): the files it writes are not older.

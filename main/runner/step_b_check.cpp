@@ -181,9 +181,9 @@ std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const st
     for (const char k : crossed) {
         const std::size_t i = static_cast<std::size_t>(k - '1');
         const std::string table = "DONN." + std::string(1, k);
-        // A table that is not there mixes nothing: Tvr_C1 names it.
-        const FolderTable t = readTable(analysis, k);
-        if (t.absent) continue;
+        // A table that the plan does not make is no table of its analysis,
+        // whether a file of it lies there or not: no run from step C or B
+        // would let Tvr_C1 cross it.
         if (fields[i] <= 0 || (i < plan.TablesCDH.size() ? plan.TablesCDH[i] == 0 : true)) {
             planMakesThem = false;
             causes.push_back(table + " : le plan ne " +
@@ -191,6 +191,9 @@ std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const st
                              " pas ce tableau");
             continue;
         }
+        // A table of the plan that is not there mixes nothing: Tvr_C1 names it.
+        const FolderTable t = readTable(analysis, k);
+        if (t.absent) continue;
         if (!t.fault.empty()) {
             causes.push_back(table + " : " + t.fault);
             continue;

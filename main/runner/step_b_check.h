@@ -26,13 +26,13 @@ struct StepBOutOfStep {
 
 // For a plan whose identifier is a classification ("121", "111"): each
 // table that it crosses ("B2_donn.", "B2_nuce." and "B3_rcdh." of its
-// digit) that lies in the analysis folder must be readable, be one that the
-// plan makes
-// (their unit length, their flag of the line "B3"), have the length that
-// the plan asks for, cover the u.c.e. that step B selected ("B1_dim"), and,
-// when the plan's trace "TVR_t_" + plan records a run of step B, be the
-// tables of that run, classified after it. Nothing for a cross-sort; a
-// table that is not there mixes nothing (Tvr_C1 names it).
+// digit) must be one that the plan makes (their unit length, their flag of
+// the line "B3"), and, when it lies in the analysis folder, be readable,
+// have the length that the plan asks for, cover the u.c.e. that step B
+// selected ("B1_dim"), and, when the plan's trace "TVR_t_" + plan records
+// a run of step B, be the tables of that run, classified after it. Nothing
+// for a cross-sort; a table of the plan that is not there mixes nothing
+// (Tvr_C1 names it).
 std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpusFolder, const std::string& programFolder,
                                              const PlanAnalyse& plan);
 

@@ -1,8 +1,10 @@
 #include "treatments.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 
+#include "launch_commands.h"
 #include "platform/file_read.h"
 #include "platform/files.h"
 #include "stages/common/protocol.h"
@@ -86,6 +88,65 @@ std::string stepsABFingerprint(const std::string& corpusFolder, const std::strin
     }
     std::string text;
     for (const auto& [name, print] : files) text += name + "\t" + print + "\n";
+    return text;
+}
+
+namespace {
+
+// The identifiers of the treatments of one kind that the viewer looks for.
+std::vector<std::string> identifiersOfKind(char code, const std::string& analysis) {
+    std::vector<std::string> ids;
+    if (code == 'd' || code == 's') {
+        for (char j = '1'; j <= '8'; ++j)
+            for (char k = '1'; k <= '8'; ++k) {
+                if (code == 'd' ? !(j < k) : j != k) continue;
+                for (char l = '1'; l <= '9'; ++l) ids.push_back({j, k, l});
+            }
+        return ids;
+    }
+    const fsx::FileRead list = fsx::read_file(fsx::join(analysis, code == 'f' ? "formes.txt" : "variables.txt"));
+    if (!list.ok()) return ids;
+    std::size_t at = 0;
+    while (at < list.bytes.size()) {
+        std::size_t end = list.bytes.find_first_of("\r\n", at);
+        if (end == std::string::npos) end = list.bytes.size();
+        if (end > at) ids.push_back(list.bytes.substr(at, end - at));
+        at = end + 1;
+    }
+    return ids;
+}
+
+}  // namespace
+
+PlanAnalyse planForTheViewer(const PlanAnalyse& plan) {
+    const std::string corpus = SansBlancs(plan.DossierCorpus);
+    const std::optional<tvr::run_mark::Interruption> mark = tvr::run_mark::read(corpus);
+    // Stopped in step D, the cross-sort's classification is whole: the
+    // viewer lists it.
+    if (!mark || mark->treatment.empty() || !mark->unreadable.empty() || tvr::run_mark::stepWhole(mark, 'C') ||
+        !tvr::run_mark::concerns(*mark, summarySelector(plan.C12)))
+        return plan;
+    const std::string analysis = fsx::join(corpus, "&&_0");
+    std::string codes = "dsfv";
+    if (plan.CodeTraitement.size() == 1 && codes.find(plan.CodeTraitement[0]) != std::string::npos)
+        codes.insert(codes.begin(), plan.CodeTraitement[0]);
+    for (const char code : codes)
+        for (const std::string& id : identifiersOfKind(code, analysis)) {
+            const std::string suffix = summarySelector(id);
+            if (tvr::run_mark::concerns(*mark, suffix) ||
+                !fsx::is_file(fsx::join(analysis, "C2_PROFp." + suffix)))
+                continue;
+            PlanAnalyse offered = plan;
+            offered.C12 = id;
+            offered.CodeTraitement = std::string(1, code);
+            return offered;
+        }
+    return plan;
+}
+
+std::string fingerprintPrint(const std::string& fingerprint) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hashOf(fingerprint)));
     return text;
 }
 

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "plan/plan.h"
+
 namespace runner {
 
 // The identifier of the treatment whose result file `name` is
@@ -42,5 +44,17 @@ std::vector<std::string> earlierTreatmentFiles(const std::string& analysisFolder
 // same corpus and plan).
 std::string stepsABFingerprint(const std::string& corpusFolder, const std::string& analysisFolder,
                                std::string_view corpusFile);
+// A short print of such a text (16 hexadecimal digits), kept in the mark of
+// an interrupted run.
+std::string fingerprintPrint(const std::string& fingerprint);
+
+// The plan as "Init.txt" hands it to the viewer: `plan` itself, or, when
+// the mark of a cross-sort interrupted before step D withholds the plan's
+// own treatment, the first treatment still offered (its identifier and
+// processing code: double classifications, simple ones, cross-sorts on a
+// form, on a variable; the plan's own kind first), so that the viewer opens
+// the other treatments rather than a list with none. `plan` when none is
+// offered.
+PlanAnalyse planForTheViewer(const PlanAnalyse& plan);
 
 }  // namespace runner

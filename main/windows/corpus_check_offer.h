@@ -29,8 +29,9 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
-    // Only the two buttons close the window (Escape does not).
-    void reject() override {}
+    // Escape answers as "Annuler", the offer's cancel button: no check,
+    // the launch confirmation follows.
+    void reject() override { Button2Click(); }
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -4,6 +4,8 @@
 
 #include "about_box.h"
 #include "main/runner/analysis_folder.h"
+#include "main/runner/launch_commands.h"
+#include "main/windows/rules/run_confirmation_texts.h"
 #include "category_keys_form.h"
 #include "corpus_check_offer.h"
 #include "main/windows/rules/corpus_info.h"
@@ -26,6 +28,7 @@
 #include "main/runner/run_end.h"
 #include "main/runner/run_preparation.h"
 #include "main/runner/step_b_check.h"
+#include "main/runner/treatments.h"
 #include "simple_form.h"
 #include "widgets/window_style.h"
 #include "widgets/window_text.h"
@@ -206,7 +209,7 @@ Tform1::Tform1(Session& session, QWidget* parent) : QMainWindow(parent), session
     for (QAction* a : {Fra, Ang, Port, Ita, Esp}) a->setCheckable(true);
     Modifcles = action(Analyse1, "Modifcles", "Modification des clés catégorielles");
 
-    Rsultats1 = barre->addMenu(u8("Résultats"));
+    Rsultats1 = barre->addMenu(u8("&Résultats"));
     Rsultats1->setObjectName(QStringLiteral("Rsultats1"));
     RapportRsum1 = action(Rsultats1, "RapportRsum1", "&Rapport résumé");
     RirazuzationdesRsultats1 = action(Rsultats1, "RirazuzationdesRsultats1", "&Rirazuzation des résultats");
@@ -589,7 +592,7 @@ void Tform1::LirePlan(const std::string& cheminPlan) {
     montrerInfosCorpus();
     LangueActive();
     EcranPlanOuvert();
-    if (!EcrireInit(session_.DossierProgrammes() + "/Init.txt", session_.PlanAnalyse)) {
+    if (!EcrireInit(session_.DossierProgrammes() + "/Init.txt", runner::planForTheViewer(session_.PlanAnalyse))) {
         ShowMessage(u8("Problème lors de la création du fichier init.txt"));
     }
     if (runner::AnalyseInterrompue(session_.corpusFolder(), session_.PlanAnalyse.C12)) direAnalyseInterrompue();
@@ -822,6 +825,11 @@ void Tform1::finDeLAnalyse(const runner::RunOutcome& resultatDuLanceur) {
         return;
     }
     if (resultat.menus.interrompue) direAnalyseInterrompue();
+    // A cross-sort that did not end well is not offered: the viewer opens
+    // the treatments that are.
+    const ::PlanAnalyse offert = runner::planForTheViewer(session_.PlanAnalyse);
+    if (offert.C12 != session_.PlanAnalyse.C12 && !EcrireInit(session_.DossierProgrammes() + "/Init.txt", offert))
+        ShowMessage(u8("Problème lors de la création du fichier init.txt"));
     // The viewer starts once the user has closed the messages of the run:
     // its windows would cover them. A good run after an interrupted one
     // that started from a later step leaves the folder as mixed as it found
@@ -841,8 +849,19 @@ void Tform1::offrirEtapeB(const runner::RunOutcome& resultat) {
     if (cause.endsWith(conseil)) cause.chop(conseil.size());
     const QString question = cause + u8("\n\nVoulez-vous relancer l'analyse à partir de l'étape B ?");
     if (dialogs().message(this, QMessageBox::Question, u8(kTitreTavelor), question,
-                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes) {
+        // The viewer still offers the treatment of this identifier that the
+        // earlier tables gave: the user is told what it was made with.
+        const ::PlanAnalyse& p = session_.PlanAnalyse;
+        const std::string suffixe = runner::summarySelector(p.C12);
+        if (fsx::is_file(fsx::join(session_.corpusFolder(), "&&_0/C2_PROFp." + suffixe)))
+            dialogs().message(this, QMessageBox::Information, u8(kTitreTavelor),
+                              u8("Le traitement " + IndicTraitement(p.CodeTraitement, p.C12).valeur +
+                                 " que propose le module de rirazuzation reste celui des tableaux de l'étape B "
+                                 "précédents (leurs longueurs d'u.c.), pas de ceux que demande maintenant le plan."),
+                              QMessageBox::Ok, QMessageBox::Ok);
         return;
+    }
     // The plan's own step B makes the tables that its classification crosses;
     // the steps after it run as the plan has them.
     ::PlanAnalyse& plan = session_.PlanAnalyse;

@@ -150,7 +150,8 @@ void TForm9::LancerEtapes() {
         // Tables of step B out of step: the main window says it once the run
         // has ended, with its offer to run step B again.
         if (runner_->outcome().stepBOutOfStep) return;
-        dialogs().information(this, u8(kTitreTavelor), texte);
+        // A stage's stop, or a stage that could not end: the run has failed.
+        dialogs().message(this, QMessageBox::Critical, u8(kTitreTavelor), texte, QMessageBox::Ok, QMessageBox::Ok);
     });
     connect(runner_, &runner::StageRunner::finished, this,
             [this](bool) { finDeLAnalyse(runner_->outcome()); });

@@ -14,6 +14,7 @@ std::string markPath(const std::string& corpus) { return fsx::join(corpus, proto
 constexpr std::string_view kStoppedWord = "arret";
 constexpr std::string_view kAloneWord = "seul";
 constexpr std::string_view kTreatmentWord = "tri=";
+constexpr std::string_view kStandsOnWord = "ab=";
 
 // The next line of `bytes` from `at`, without its line end.
 std::string nextLine(const std::string& bytes, std::size_t& at) {
@@ -35,12 +36,12 @@ bool hasWord(const std::string& line, std::string_view word) {
     return false;
 }
 
-// The treatment named on the words line: the word after "tri=".
-std::string treatmentOf(const std::string& line) {
-    std::size_t at = line.find(kTreatmentWord);
-    while (at != std::string::npos && at != 0 && line[at - 1] != ' ') at = line.find(kTreatmentWord, at + 1);
+// A value named on the words line: the word after "tri=" or "ab=".
+std::string valueOf(const std::string& line, std::string_view key) {
+    std::size_t at = line.find(key);
+    while (at != std::string::npos && at != 0 && line[at - 1] != ' ') at = line.find(key, at + 1);
     if (at == std::string::npos) return {};
-    at += kTreatmentWord.size();
+    at += key.size();
     return line.substr(at, line.find(' ', at) - at);
 }
 
@@ -85,7 +86,8 @@ std::optional<Interruption> read(const std::string& corpus) {
         const std::string words = nextLine(bytes, at);
         mark.stopped = hasWord(words, kStoppedWord);
         mark.alone = hasWord(words, kAloneWord);
-        mark.treatment = treatmentOf(words);
+        mark.treatment = valueOf(words, kTreatmentWord);
+        mark.standsOn = valueOf(words, kStandsOnWord);
     }
     std::string message;
     while (at < bytes.size()) message += (message.empty() ? "" : "\n") + nextLine(bytes, at);
@@ -106,11 +108,13 @@ bool write(const std::string& corpus, const Interruption& mark, int* error) {
     std::string bytes = std::string(protocol::kStages[mark.stage].program) + "\r\n";
     const bool stopped = mark.stopped && !mark.message.empty();
     const std::string treatment = resultSuffix(mark.treatment.substr(0, mark.treatment.find_first_of(" \r\n")));
-    if (stopped || mark.alone || !treatment.empty()) {
+    const std::string standsOn = mark.standsOn.substr(0, mark.standsOn.find_first_of(" \r\n"));
+    if (stopped || mark.alone || !treatment.empty() || !standsOn.empty()) {
         std::string words;
         if (stopped) words += kStoppedWord;
         if (mark.alone) words += std::string(words.empty() ? "" : " ") + std::string(kAloneWord);
         if (!treatment.empty()) words += (words.empty() ? "" : " ") + std::string(kTreatmentWord) + treatment;
+        if (!standsOn.empty()) words += (words.empty() ? "" : " ") + std::string(kStandsOnWord) + standsOn;
         bytes += words + "\r\n";
     }
     if (stopped) {
@@ -159,6 +163,16 @@ std::string unreadableMark(const Interruption& mark) {
            " » de ce corpus, qui marque une analyse interrompue, ne peut pas être lu (" + mark.unreadable + ")";
 }
 
+// The stop's message ends the sentence: it gets the full stop that a
+// stage's message seldom has.
+std::string endOfSentence(const std::string& message) {
+    if (message.empty()) return message;
+    const char last = message.back();
+    const bool ended = last == '.' || last == '!' || last == '?' ||
+                       (message.size() >= 3 && message.compare(message.size() - 3, 3, "\xE2\x80\xA6") == 0);
+    return ended ? message : message + ".";
+}
+
 }  // namespace
 
 std::string interruptedSentence(const Interruption& mark) {
@@ -166,12 +180,13 @@ std::string interruptedSentence(const Interruption& mark) {
     const std::string step(1, mark.step);
     if (!mark.treatment.empty()) {
         const std::string which = "Le tri-croisé « " + shownTreatment(mark) + " » de ce corpus ";
-        if (mark.stopped) return which + "s'est arrêté pendant l'étape " + step + " sur ce message :\n" + mark.message;
+        if (mark.stopped)
+            return which + "s'est arrêté pendant l'étape " + step + " sur ce message :\n" + endOfSentence(mark.message);
         return which + "a été interrompu pendant l'étape " + step + ".";
     }
     if (mark.stopped)
         return "La dernière analyse de ce corpus s'est arrêtée pendant l'étape " + step + " sur ce message :\n" +
-               mark.message;
+               endOfSentence(mark.message);
     return "La dernière analyse de ce corpus a été interrompue pendant l'étape " + step + ".";
 }
 

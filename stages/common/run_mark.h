@@ -41,6 +41,11 @@ struct Interruption {
     // own treatment: its result suffix (file bytes, "$uni_"), whose files
     // alone may be mixed. Empty: the files of every treatment may be.
     std::string treatment;
+    // What the treatments in the folder stand on: a print of the results of
+    // steps A and B as they lay before the first of the interrupted runs
+    // changed them (hexadecimal), when known. A later run that leaves those
+    // results as they were then keeps the treatments.
+    std::string standsOn;
 };
 
 // Whether the mark concerns the results of the treatment of result suffix
@@ -56,8 +61,9 @@ std::optional<Interruption> read(const std::string& corpusFolder);
 // it cannot be written (then `error`, when given, holds the errno).
 bool write(const std::string& corpusFolder, std::size_t stage, int* error = nullptr);
 // The same with what is known of the stop: the stage on the first line,
-// then the words "arret" (stopped), "seul" (alone) and "tri=" followed by
-// the treatment on the second, then the message in the code page. A mark of one line is an interruption that
+// then the words "arret" (stopped), "seul" (alone), "tri=" followed by
+// the treatment and "ab=" followed by the print that the treatments stand
+// on, on the second, then the message in the code page. A mark of one line is an interruption that
 // may have mixed two runs' files.
 bool write(const std::string& corpusFolder, const Interruption& mark, int* error = nullptr);
 

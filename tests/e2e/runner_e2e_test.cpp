@@ -797,12 +797,13 @@ TEST(RunMark, SaysAStopFromAnInterruptionAndMixedFromIncomplete) {
     };
     const Case cases[] = {
         {"a refusal in A in a fresh folder", false, "Tvr_A1", "fail ### A1: Ligne 3 trop longue",
-         {"La dernière analyse de ce corpus s'est arrêtée pendant l'étape A sur ce message :\n### A1: Ligne 3 trop longue\n",
+         {"La dernière analyse de ce corpus s'est arrêtée pendant l'étape A sur ce message :\n"
+          "### A1: Ligne 3 trop longue.\n",
           "Ses résultats ne sont pas proposés : ils sont incomplets.\n",
           "Changez ce que demande ce message, puis relancez l'analyse à partir de l'étape A."},
          {"mêler", "interrompue"}},
         {"a refusal in B over an earlier run's files", true, "Tvr_B3", "fail ### B3: Pas de partition possible",
-         {"s'est arrêtée pendant l'étape B sur ce message :\n### B3: Pas de partition possible\n",
+         {"s'est arrêtée pendant l'étape B sur ce message :\n### B3: Pas de partition possible.\n",
           "ceux des étapes suivantes peuvent mêler deux analyses.",
           "Changez ce que demande ce message, puis relancez l'analyse à partir de l'étape B (de l'étape A si "
           "vous changez le corpus)."},
@@ -978,7 +979,7 @@ TEST(RunMark, ACrossSortThatFailsMarksItselfAlone) {
     const std::string said = runner::messageAnalyseInterrompue(t.corpusFolder());
     for (const char* text :
          {"Le tri-croisé « *uni_ » de ce corpus s'est arrêté pendant l'étape C sur ce message :\n### C1: La "
-          "variable *uni_ n'a qu'une modalité (*uni_seul)\n",
+          "variable *uni_ n'a qu'une modalité (*uni_seul).\n",
           "Ses résultats ne sont pas proposés : ils sont incomplets.\n",
           "Les autres traitements de ce corpus restent proposés."})
         EXPECT_NE(said.find(text), std::string::npos) << text << "\n" << said;

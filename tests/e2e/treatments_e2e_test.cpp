@@ -1,17 +1,28 @@
 // Treatments that follow one another on one corpus, every stage program run
 // by the runner in a temporary installation tree: a run of steps C and D
 // crosses only classifications of the plan's own step B, a new analysis from
-// step A leaves no cross-sort of the earlier one to offer, and a
-// classification identifier set in the simplified form after a cross-sort
-// gives the classification of a fresh plan.
+// step A leaves no cross-sort of the earlier one to offer, a run interrupted
+// in step A or B withholds the treatments until a run shows whether they
+// still stand, and a classification identifier set in the simplified form
+// after a cross-sort gives the classification of a fresh plan.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "main/params/param_simple.h"
+#include "main/runner/run_lock.h"
 #include "main/runner/run_preparation.h"
 #include "main/windows/rules/cross_sort.h"
 #include "rirazuz/core/treatment_list.h"
@@ -63,6 +74,90 @@ std::vector<std::string> offered(e2e::InstallTree& tree) {
 void steps_c_and_d(PlanAnalyse& p) {
     p.EtapeA = 0;
     p.EtapeB = 0;
+}
+
+// The treatments that the viewer offers: listed and not withheld by the
+// mark of an interrupted run.
+std::vector<std::string> offeredWhole(e2e::InstallTree& tree) {
+    const auto mark = rirazuz::interruptionAnalyse(tree.corpusFolder());
+    std::vector<std::string> ids;
+    if (!rirazuz::classificationEntiere(mark)) return ids;
+    for (const std::string& id : offered(tree))
+        if (rirazuz::traitementEntier(mark, id)) ids.push_back(id);
+    return ids;
+}
+
+// The bytes of every file of the treatment `suffix` in the analysis folder.
+std::map<std::string, std::string> treatmentFiles(e2e::InstallTree& tree, const std::string& suffix) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(tree.corpusFolder() + "&&_0")) {
+        const std::string name = e.path().filename().string();
+        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+            name[name.size() - suffix.size() - 1] == '.')
+            files[name] = tree.read(tree.analysisFile(name));
+    }
+    return files;
+}
+
+// Runs `plan` with the stage `program` as the fake one: "crash" (the stage
+// killed by a signal), or "kill" (the stage hangs and the runner dies, as
+// when Tavelor is killed); then the real stage again.
+void interruptIn(e2e::InstallTree& tree, const PlanAnalyse& plan, const std::string& program,
+                 const std::string& how) {
+    tree.installFake(program);
+    if (how == "crash") {
+        tree.behave(program, "crash");
+        EXPECT_FALSE(run(tree, plan).analyseOk);
+    } else {
+        tree.behave(program, "hang");
+        ASSERT_EQ(EnregistrerPlan(plan.CheminPlan, plan).etat, EtatEcriture::Ok);
+        const std::size_t before = tree.starts().size();
+        const pid_t runnerPid = ::fork();
+        ASSERT_GE(runnerPid, 0);
+        if (runnerPid == 0) {
+            runner::PreparerAnalyse(tree.request(plan));
+            runner::RunEngine engine(tree.request(plan), nullptr);
+            engine.runToEnd();
+            ::_exit(0);
+        }
+        bool started = false;
+        for (int i = 0; i < 2400 && !started; ++i) {
+            const auto starts = tree.starts();
+            for (std::size_t k = before; k < starts.size(); ++k) started |= starts[k].program == program;
+            if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ::kill(runnerPid, SIGKILL);
+        int raw = 0;
+        ::waitpid(runnerPid, &raw, 0);
+        ASSERT_TRUE(started);
+        // The stage dies with the runner; the lock of the program folder
+        // goes with it.
+        std::optional<std::string> locked = runner::lockProgramFolder(tree.prog());
+        for (int i = 0; i < 200 && locked; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            locked = runner::lockProgramFolder(tree.prog());
+        }
+        ASSERT_FALSE(locked);
+        runner::unlockProgramFolder(tree.prog());
+    }
+    tree.uninstall(program);
+    ASSERT_TRUE(tree.installReal(program));
+}
+
+// The standard analysis of the survey corpus and a cross-sort on "*lieu_".
+void standardAndCrossSort(e2e::InstallTree& tree, PlanAnalyse& plan) {
+    install_all(tree);
+    ASSERT_TRUE(tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) << "the build has no dictionary set";
+    tree.writeCorpus("corpus.txt", survey_corpus());
+    plan = tree.writePlan("corpus.txt", "essai.pl");
+    ASSERT_TRUE(run(tree, plan).analyseOk);
+    ASSERT_TRUE(AjouterCroisement(tree.corpusFolder() + "&&_0/variables.txt", "*lieu_"));
+    PlanTriCroise(plan, true, "*lieu_");
+    plan.CodeTraitement = "v";
+    const runner::RunOutcome outcome = run(tree, plan);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    ASSERT_EQ(offeredWhole(tree), (std::vector<std::string>{"121", "$lieu_"}));
+    PlanStandard(plan);
 }
 
 }  // namespace
@@ -183,4 +278,67 @@ TEST(Treatments, AClassificationSetInTheSimplifiedFormAfterACrossSortIsAFreshPla
     EXPECT_EQ(classified(tree), standard);
     EXPECT_EQ(tree.read(tree.analysisFile("C3_AFC.121")).size(), afc.size());
     EXPECT_EQ(tree.lines("base/Tvr/Prog/Init.txt").at(2), "d");
+}
+
+// A run from step A interrupted early in Tvr_A21 changed no result; the same
+// run again writes the results of steps A and B byte for byte: the
+// treatments made on them stay, files and all. Until then none is offered.
+TEST(Treatments, ARerunAfterAnInterruptedStepAThatWritesTheSameResultsKeepsTheTreatments) {
+    for (const char* how : {"crash", "kill"}) {
+        SCOPED_TRACE(how);
+        e2e::InstallTree tree;
+        PlanAnalyse plan;
+        standardAndCrossSort(tree, plan);
+        if (HasFatalFailure()) return;
+        const std::map<std::string, std::string> crossSort = treatmentFiles(tree, "$lieu_");
+        ASSERT_GE(crossSort.size(), 9u);
+
+        interruptIn(tree, plan, "Tvr_A21", how);
+        if (HasFatalFailure()) return;
+        const auto mark = tvr::run_mark::read(tree.corpusFolder());
+        ASSERT_TRUE(mark);
+        EXPECT_EQ(mark->step, 'A');
+        EXPECT_FALSE(mark->standsOn.empty());
+        EXPECT_TRUE(offeredWhole(tree).empty());
+        EXPECT_TRUE(treatmentFiles(tree, "$lieu_") == crossSort) << "the interrupted run removed nothing";
+
+        const runner::RunOutcome outcome = run(tree, plan);
+        ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+        EXPECT_FALSE(tvr::run_mark::read(tree.corpusFolder()));
+        EXPECT_EQ(offeredWhole(tree), (std::vector<std::string>{"121", "$lieu_"}));
+        EXPECT_TRUE(treatmentFiles(tree, "$lieu_") == crossSort) << "the cross-sort's files as they were";
+    }
+}
+
+// A new analysis interrupted in step B (the corpus edited, the results of
+// step A rewritten): the treatments of the earlier analysis are not offered
+// beside the new results, whether the stage or Tavelor was killed, and the
+// run that ends it removes them.
+TEST(Treatments, ANewAnalysisInterruptedInStepBWithholdsTheEarlierTreatments) {
+    for (const char* how : {"crash", "kill"}) {
+        SCOPED_TRACE(how);
+        e2e::InstallTree tree;
+        PlanAnalyse plan;
+        standardAndCrossSort(tree, plan);
+        if (HasFatalFailure()) return;
+        std::string edited = survey_corpus();
+        edited.replace(edited.find("*lieu_a"), 7, "*lieu_b");
+        tree.writeCorpus("corpus.txt", edited);
+
+        interruptIn(tree, plan, "Tvr_B2", how);
+        if (HasFatalFailure()) return;
+        const auto mark = tvr::run_mark::read(tree.corpusFolder());
+        ASSERT_TRUE(mark);
+        EXPECT_EQ(mark->step, 'B');
+        EXPECT_TRUE(mark->treatment.empty());
+        EXPECT_TRUE(offeredWhole(tree).empty());
+        for (const char* withheld : {"C2_PROFp.121", "C2_PROFp.$lieu_", "D1_UCE.121"})
+            EXPECT_FALSE(tvr::run_mark::fileWhole(mark, withheld)) << withheld;
+
+        const runner::RunOutcome outcome = run(tree, plan);
+        ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+        EXPECT_EQ(offeredWhole(tree), (std::vector<std::string>{"121"}));
+        EXPECT_TRUE(treatmentFiles(tree, "$lieu_").empty());
+        EXPECT_TRUE(tree.exists(tree.analysisFile("variables.txt")));
+    }
 }

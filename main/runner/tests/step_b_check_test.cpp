@@ -88,6 +88,14 @@ TEST(StepBOutOfStep, NamesEveryTableThatIsNotThePlansOwn) {
              p.TablesCDH[1] = 0;
          },
          {"DONN.2 : le plan ne calcule pas ce tableau", "Changez l'identificateur"}, false},
+        // An identifier naming a table that the plan does not compute is
+        // refused whether or not a file of that table lies there.
+        {"an identifier naming a table the plan does not compute, no file of it",
+         {{'1', 23, 6, 12}, {'2', 26, 5, 12}}, whole, [](PlanAnalyse& p) { p.C12 = "131"; },
+         {"DONN.3 : le plan ne calcule pas ce tableau", "Changez l'identificateur"}, false},
+        {"an identifier naming a table the plan does not classify, no file of it",
+         {{'1', 23, 6, 12}, {'2', 26, 5, 12}}, whole, [](PlanAnalyse& p) { p.TablesCDH[1] = 0; },
+         {"DONN.2 : le plan ne classe pas ce tableau"}, false},
         // A plan that never ran step B: its explicit lengths are checked,
         // its automatic ones cannot be.
         {"no trace, automatic lengths", {{'1', 23, 6, 12}, {'2', 26, 5, 12}}, {}, nullptr, {}, true},
@@ -110,6 +118,25 @@ TEST(StepBOutOfStep, NamesEveryTableThatIsNotThePlansOwn) {
         EXPECT_EQ(out->runStepBAgain, c.runStepBAgain);
         EXPECT_EQ(out->message.find("### L'\xC3\xA9tape C n'a pas \xC3\xA9t\xC3\xA9 lanc\xC3\xA9" "e"), 0u) << out->message;
     }
+}
+
+// With automatic lengths and no run of step B in the trace, neither the
+// lengths nor the trace can tell a classification of another table: only
+// the u.c. that it classifies, more than the table holds.
+TEST(StepBOutOfStep, AClassificationOfMoreUnitsThanItsTableHoldsIsNamed) {
+    Folder f;
+    f.table({'1', 23, 6, 12});
+    f.table({'2', 26, 5, 12});
+    ASSERT_FALSE(f.check());
+    // The classification of the first table (6 u.c.) put in place of the
+    // second's (5 u.c.).
+    f.tmp.write("c/&&_0/B3_rcdh.2", f.tmp.read("c/&&_0/B3_rcdh.1"));
+    const std::optional<StepBOutOfStep> out = f.check();
+    ASSERT_TRUE(out);
+    EXPECT_NE(out->message.find("DONN.2 : sa classification (B3_rcdh.2) n'est pas celle de ce tableau"),
+              std::string::npos)
+        << out->message;
+    EXPECT_TRUE(out->runStepBAgain);
 }
 
 TEST(StepBOutOfStep, ADamagedTableIsNamed) {
@@ -160,6 +187,48 @@ TEST(Treatments, TheOwnTreatmentWrittenSinceTheRunStartedStays) {
     EXPECT_FALSE(std::filesystem::exists(tmp.path("a/D3_CAHa.121")));  // a stage that did not run
     EXPECT_FALSE(std::filesystem::exists(tmp.path("a/C2_PROFp.$lieu_")));
     EXPECT_EQ(removed.removed.size(), 2u);
+}
+
+// After a cross-sort that did not end well, "Init.txt" hands the viewer a
+// treatment that it still offers, of the plan's own kind first.
+TEST(Treatments, TheViewerIsHandedATreatmentThatIsOffered) {
+    struct Case {
+        const char* name;
+        const char* mark;                 // "Tvr_incomplet", "" none
+        std::vector<const char*> files;   // in "&&_0"
+        const char* c12;                  // handed over
+        const char* code;
+    };
+    const Case cases[] = {
+        {"no mark", "", {"C2_PROFp.121", "C2_PROFp.$lieu_"}, "*lieu_", "v"},
+        {"a mark of every treatment", "Tvr_C1\r\n", {"C2_PROFp.121"}, "*lieu_", "v"},
+        {"another cross-sort's mark", "Tvr_C1\r\ntri=$age_\r\n", {"C2_PROFp.121"}, "*lieu_", "v"},
+        {"another cross-sort on a variable first", "Tvr_C1\r\ntri=$lieu_\r\n",
+         {"C2_PROFp.121", "C2_PROFp.$lieu_", "C2_PROFp.$age_"}, "*age_", "v"},
+        {"else the double classification", "Tvr_C1\r\ntri=$lieu_\r\n", {"C2_PROFp.121", "C2_PROFp.111"}, "121",
+         "d"},
+        {"else a simple one", "Tvr_C2\r\ntri=$lieu_\r\n", {"C2_PROFp.$lieu_", "C2_profp.112"}, "112", "s"},
+        // Stopped in step D, its classification is whole and listed.
+        {"the cross-sort's own step D", "Tvr_D1\r\ntri=$lieu_\r\n", {"C2_PROFp.121", "C2_PROFp.$lieu_"}, "*lieu_",
+         "v"},
+        {"none offered", "Tvr_C1\r\ntri=$lieu_\r\n", {"C2_PROFp.$lieu_"}, "*lieu_", "v"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tvr::testing::TempFolder tmp;
+        tmp.write("c/&&_0/variables.txt", "*lieu_\r\n*age_\r\n");
+        for (const char* f : c.files) tmp.write(std::string("c/&&_0/") + f, "");
+        if (*c.mark) tmp.write("c/Tvr_incomplet", c.mark);
+        PlanAnalyse plan;
+        PlanStandard(plan);
+        plan.DossierCorpus = tmp.path("c") + "/";
+        plan.C12 = "*lieu_";
+        plan.CodeTraitement = "v";
+        const PlanAnalyse handed = planForTheViewer(plan);
+        EXPECT_EQ(handed.C12, c.c12);
+        EXPECT_EQ(handed.CodeTraitement, c.code);
+        EXPECT_EQ(handed.CheminPlan, plan.CheminPlan);
+    }
 }
 
 TEST(StepsABFingerprint, ChangesWithTheResultsOfStepsAAndBAlone) {

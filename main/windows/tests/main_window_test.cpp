@@ -250,7 +250,10 @@ TEST_F(Fenetres, CreatingAPlanWritesItsFiles) {
     // window its open-plan look.
     ASSERT_TRUE(Form3->isVisible());
     EXPECT_TRUE(etiquette("Image3")->isHidden());
-    Form3->Button2Click();
+    // Escape on its focused button answers as "Annuler": no check.
+    QWidget* focalise = Form3->focusWidget() ? Form3->focusWidget() : Form3;
+    QTest::keyClick(focalise, Qt::Key_Escape);
+    EXPECT_FALSE(Form3->isVisible());
 
     // Plan-open menus, caption and look; the next close request ends the program.
     EXPECT_EQ(form1->windowTitle(), "Tavelor 4.6 Scolvane  -  entretiens.2024.txt");

@@ -99,15 +99,15 @@ const QString kAnalyseInterrompueSeuleEtapeA = QString::fromUtf8(
 // After a stage's stop: its message, and what to change.
 const QString kArretEtapeB = QString::fromUtf8(
     "La dernière analyse de ce corpus s'est arrêtée pendant l'étape B sur ce message :\n### B2: trop de "
-    "formes\nSeuls les résultats de l'étape A sont proposés : ceux des étapes suivantes sont incomplets.\n"
+    "formes.\nSeuls les résultats de l'étape A sont proposés : ceux des étapes suivantes sont incomplets.\n"
     "Changez ce que demande ce message, puis relancez l'analyse à partir de l'étape B (de l'étape A si vous "
     "changez le corpus).");
 const QString kArretEtapeA = QString::fromUtf8(
-    "La dernière analyse de ce corpus s'est arrêtée pendant l'étape A sur ce message :\n### S_RAP : erreur\n"
+    "La dernière analyse de ce corpus s'est arrêtée pendant l'étape A sur ce message :\n### S_RAP : erreur.\n"
     "Ses résultats ne sont pas proposés : ils sont incomplets.\nChangez ce que demande ce message, puis "
     "relancez l'analyse à partir de l'étape A.");
 const QString kArretEtapeD = QString::fromUtf8(
-    "La dernière analyse de ce corpus s'est arrêtée pendant l'étape D sur ce message :\n### D2: erreur\n"
+    "La dernière analyse de ce corpus s'est arrêtée pendant l'étape D sur ce message :\n### D2: erreur.\n"
     "Seuls les résultats des étapes A à C sont proposés : ceux de l'étape D sont incomplets.\nChangez ce que "
     "demande ce message, puis relancez l'analyse à partir de l'étape D (de l'étape A si vous changez le "
     "corpus).");
@@ -326,6 +326,14 @@ TEST_F(RunUi, AGoodRunFromTheConfirmationToTheEnd) {
     EXPECT_TRUE(action("AnalyseTricrois1")->isEnabled());
     EXPECT_TRUE(action("RirazuzationdesRsultats1")->isEnabled());
     EXPECT_TRUE(menu("Rsultats1")->isEnabled());
+    // Alt+R opens "Résultats" from the keyboard, as Alt+P and Alt+N open
+    // the other menus.
+    form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form1.get()));
+    QTest::keyClick(form1.get(), Qt::Key_R, Qt::AltModifier);
+    auto* resultats = findControl<QMenu>(form1, "Rsultats1");
+    EXPECT_TRUE(QTest::qWaitFor([resultats] { return resultats->isVisible(); }, 2000));
+    resultats->close();
     // The report is gone once Tvr_Fin has read it; "A3_Tri" is built.
     EXPECT_FALSE(fs::exists(corpus("RAPPORT")));
     EXPECT_NE(readFile(prog("resume")).find("Logiciel TAVELOR"), std::string::npos);
@@ -509,6 +517,13 @@ TEST_F(RunUi, AFailingStageEndsTheRunWithItsMessageShownOnce) {
     };
     const Cas cas[] = {
         {"Tvr_B2",
+         "crash",
+         {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3", "Tvr_B1", "Tvr_B2"},
+         "### Tvr_B2 : le programme s'est arrêté sans signaler sa fin (arrêt anormal, signal 9)",
+         QString::fromUtf8("La dernière analyse de ce corpus a été interrompue pendant l'étape B.\nSeuls les "
+                           "résultats de l'étape A sont proposés : ceux des étapes suivantes sont incomplets.\n"
+                           "Relancez l'analyse à partir de l'étape B.")},
+        {"Tvr_B2",
          "fail ### B2: trop de formes",
          {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3", "Tvr_B1", "Tvr_B2"},
          "### ARRET DU PROGRAMME ###\n### B2: trop de formes",
@@ -539,9 +554,11 @@ TEST_F(RunUi, AFailingStageEndsTheRunWithItsMessageShownOnce) {
         QObject::disconnect(lien);
         // The failure, then what it leaves: no results until a good run.
         EXPECT_EQ(dialogues->messages(), (QStringList{QString::fromUtf8(c.message), c.interrompue}));
-        // The stage's message bears the program's caption.
+        // The stage's message bears the program's caption, and the icon of
+        // a failure.
         ASSERT_FALSE(dialogues->appels.empty());
         EXPECT_EQ(dialogues->appels[0].titre, "Tavelor 4.6 Scolvane");
+        EXPECT_EQ(dialogues->appels[0].icone, QMessageBox::Critical);
         EXPECT_EQ(tree->startedPrograms(), c.lances);
         EXPECT_FALSE(session->AnalyseOk);
         EXPECT_LT(plusHaut, 21);
@@ -578,12 +595,23 @@ TEST_F(RunUi, StepsCAndDOnAnotherRunsTablesStopBeforeC1AndOfferStepB) {
         for (const std::string& l : trace) lignes += l + "\r\n";
         writeFile(prog("TVR_t_essai.pl"), lignes);
         fs::remove(prog("fake_log.txt"));
+        // The treatment 1.2.1 of the earlier tables, which the viewer offers.
+        const bool traitement = c.reponse == QMessageBox::No;
+        if (traitement) writeFile(corpus("&&_0/C2_PROFp.121"), "");
         dialogues->effacer();
         dialogues->repondre(c.reponse);
         ASSERT_TRUE(lancerEtAttendre());
         EXPECT_EQ(tree->startedPrograms(), (Programmes{"Tvr_Debut"}));
-        // One box: why, and the offer.
-        ASSERT_EQ(dialogues->messages().size(), 1) << texte(dialogues->messages().join('|'));
+        // One box: why, and the offer; after "Non", what the viewer's
+        // treatment was made with.
+        ASSERT_EQ(dialogues->messages().size(), traitement ? 2 : 1) << texte(dialogues->messages().join('|'));
+        if (traitement) {
+            EXPECT_EQ(texte(dialogues->messages()[1]),
+                      "Le traitement 1.2.1 que propose le module de rirazuzation reste celui des tableaux de "
+                      "l'étape B précédents (leurs longueurs d'u.c.), pas de ceux que demande maintenant le plan.");
+            EXPECT_EQ(dialogues->appels[1].icone, QMessageBox::Information);
+            fs::remove(corpus("&&_0/C2_PROFp.121"));
+        }
         const std::string dit = texte(dialogues->messages()[0]);
         for (const char* mot : {"### L'étape C n'a pas été lancée", "DONN.2 : la dernière étape B de ce plan ne "
                                 "l'a pas calculé", "Voulez-vous relancer l'analyse à partir de l'étape B ?"})
@@ -605,6 +633,52 @@ TEST_F(RunUi, StepsCAndDOnAnotherRunsTablesStopBeforeC1AndOfferStepB) {
     }
     QTest::qWait(300);
     EXPECT_TRUE(lancements().empty());
+}
+
+// The identifier 1.3.1 typed in the expert form names a table that the
+// plan does not compute: the run of steps C and D stops before Tvr_C1 and
+// says so, offers no run of step B (which would not make it either), and
+// leaves the treatments in the folder as they were.
+TEST_F(RunUi, AnIdentifierOfATableThePlanDoesNotComputeIsRefusedBeforeC1) {
+    ouvrirPlan([](PlanAnalyse& p) { p.EtapeA = p.EtapeB = 0; });
+    if (Form8->isVisible()) Form8->Button2Click();
+    const std::string analyse = corpus("&&_0");
+    tvr::testing::writeStepBTable(analyse, '1', 23, 6, 12);
+    tvr::testing::writeStepBTable(analyse, '2', 26, 5, 12);
+    tvr::testing::writeB1Dim(analyse, 12);
+    writeFile(corpus("A2_DICO"), "");
+    writeFile(corpus("&&_0/C2_PROFp.121"), "");
+    writeFile(prog("TVR_t_essai.pl"), tvr::testing::kTraceMean + "\r\n" + tvr::testing::kTraceB2Run + "\r\n" +
+                                          tvr::testing::traceTable('1', 23, 6) + "\r\n" +
+                                          tvr::testing::traceTable('2', 26, 5) + "\r\n" +
+                                          tvr::testing::kTraceB3Run + "\r\n");
+
+    action("Paramtrageexpert1")->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form4));
+    QLineEdit* c12 = Form4->Param("C12");
+    c12->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    c12->selectAll();
+    QTest::keyClicks(c12, "131");
+    dialogues->repondre(QMessageBox::Ok);
+    QTest::mouseClick(findControl<QPushButton>(Form4, "Button1"), Qt::LeftButton);
+    ASSERT_EQ(session->PlanAnalyse.C12, "131");
+    ASSERT_TRUE(Form8->isVisible());
+    dialogues->effacer();
+    QTest::mouseClick(findControl<QPushButton>(Form8, "Button1"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form9->isVisible() && !Form9->enCours(); }, 60000));
+
+    EXPECT_EQ(tree->startedPrograms(), (Programmes{"Tvr_Debut"}));
+    ASSERT_EQ(dialogues->messages().size(), 1) << texte(dialogues->messages().join('|'));
+    const std::string dit = texte(dialogues->messages()[0]);
+    for (const char* mot : {"### L'étape C n'a pas été lancée", "DONN.3 : le plan ne calcule pas ce tableau",
+                            "Changez l'identificateur"})
+        EXPECT_NE(dit.find(mot), std::string::npos) << mot << "\n" << dit;
+    EXPECT_EQ(dit.find("Voulez-vous"), std::string::npos) << dit;
+    EXPECT_EQ(dialogues->appels[0].icone, QMessageBox::Warning);
+    EXPECT_FALSE(fs::exists(corpus("Tvr_incomplet")));
+    EXPECT_TRUE(fs::exists(corpus("&&_0/C2_PROFp.121")));
+    EXPECT_TRUE(action("RirazuzationdesRsultats1")->isEnabled());
 }
 
 TEST_F(RunUi, AnnulerEndsTheRunningStage) {
@@ -643,6 +717,11 @@ TEST_F(RunUi, AnInterruptedRunOffersTheWholeStepsUntilAGoodRunFromItsStep) {
     writeFile(corpus("A2_DICO"), "");
     writeFile(corpus("A3_DICB"), "   1   7r   N chat\r\n");
     const std::string marque = corpus("Tvr_incomplet");
+    // The stage that the mark names, its first line.
+    const auto stageMarque = [&] {
+        const std::string octets = readFile(marque);
+        return octets.substr(0, octets.find('\n') + 1);
+    };
     auto resultatsOfferts = [this] {
         bool tous = true, aucun = true;
         for (QAction* a : {menu("Rsultats1"), action("RapportRsum1"), action("RirazuzationdesRsultats1"),
@@ -705,7 +784,7 @@ TEST_F(RunUi, AnInterruptedRunOffersTheWholeStepsUntilAGoodRunFromItsStep) {
             return !p.empty() && p.back() == "Tvr_A1" && Form9->enCours();
         },
         20000));
-    EXPECT_EQ(readFile(marque), "Tvr_A1\r\n");
+    EXPECT_EQ(stageMarque(), "Tvr_A1\r\n");
     QTest::mouseClick(findControl<QPushButton>(Form9, "Button1"), Qt::LeftButton);
     EXPECT_FALSE(Form9->isVisible());
     EXPECT_EQ(dialogues->messages(), QStringList{kAnalyseInterrompueEtapeA});
@@ -727,7 +806,7 @@ TEST_F(RunUi, AnInterruptedRunOffersTheWholeStepsUntilAGoodRunFromItsStep) {
     ASSERT_TRUE(attendreFin());
     EXPECT_EQ(dialogues->messages(),
               (QStringList{QString::fromUtf8("### ARRET DU PROGRAMME ###\n### C2: erreur"), kAnalyseInterrompueEtapeA}));
-    EXPECT_EQ(readFile(marque), "Tvr_A1\r\n");
+    EXPECT_EQ(stageMarque(), "Tvr_A1\r\n");
     planDe([](PlanAnalyse& p) { p.EtapeA = 0; });
     lancer();
     ASSERT_TRUE(attendreFin());
@@ -1057,12 +1136,21 @@ TEST_F(TriCroise, ACrossSortThatStopsLeavesTheOtherTreatmentsOffered) {
                                              "modalité (*sexe_f)"),
                            QString::fromUtf8("Le tri-croisé « *sexe_ » de ce corpus s'est arrêté pendant l'étape C "
                                              "sur ce message :\n### C1: La variable *sexe_ n'a qu'une modalité "
-                                             "(*sexe_f)\nSes résultats ne sont pas proposés : ils sont "
+                                             "(*sexe_f).\nSes résultats ne sont pas proposés : ils sont "
                                              "incomplets.\nLes autres traitements de ce corpus restent proposés.")}));
     for (const char* nom : {"RapportRsum1", "RirazuzationdesRsultats1", "AnalyseTricrois1"})
         EXPECT_TRUE(action(nom)->isEnabled()) << nom;
     QTest::qWait(300);
     EXPECT_TRUE(lancements().empty());
+    // Asked for, the viewer opens the treatments still offered: the standard
+    // classification, not the cross-sorts on a variable, of which none is.
+    action("RirazuzationdesRsultats1")->trigger();
+    ASSERT_TRUE(attendreLancements(1));
+    ASSERT_EQ(lancements()[0].init.size(), 5u);
+    EXPECT_EQ(lancements()[0].init[1], "121");
+    EXPECT_EQ(lancements()[0].init[2], "d");
+    EXPECT_EQ(session->PlanAnalyse.C12, "*sexe_");  // the plan stays the cross-sort's
+    fs::remove(prog("fake_viewer_log.txt"));
 
     // The plan of the standard classification: no word at its opening, and
     // a good run of its steps C and D starts the viewer.

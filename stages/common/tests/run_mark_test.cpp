@@ -98,6 +98,7 @@ TEST(RunMark, AStopAndWhetherItStoodAloneReadBackWithTheMark) {
         const char* message;
         const char* bytes;
         bool readStopped;  // a stop whose message was lost reads as an interruption
+        const char* standsOn = "";  // the print of steps A and B that the treatments stand on
     };
     const Case cases[] = {
         {false, false, "", "Tvr_B3\r\n", false},
@@ -107,6 +108,8 @@ TEST(RunMark, AStopAndWhetherItStoodAloneReadBackWithTheMark) {
         {true, true, "### B3: ligne 1\n### B3: réunissez des textes",
          "Tvr_B3\r\narret seul\r\n### B3: ligne 1\r\n### B3: r\xE9unissez des textes\r\n", true},
         {true, false, "", "Tvr_B3\r\n", false},
+        {false, false, "", "Tvr_B3\r\nab=00c0ffee12345678\r\n", false, "00c0ffee12345678"},
+        {true, true, "### B3: ligne 1", "Tvr_B3\r\narret seul ab=1f\r\n### B3: ligne 1\r\n", true, "1f"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
@@ -115,6 +118,7 @@ TEST(RunMark, AStopAndWhetherItStoodAloneReadBackWithTheMark) {
         mark.stopped = c.stopped;
         mark.alone = c.alone;
         mark.message = c.message;
+        mark.standsOn = c.standsOn;
         ASSERT_TRUE(tvr::run_mark::write(dir.path(), mark));
         EXPECT_EQ(dir.read("Tvr_incomplet"), c.bytes);
         const auto back = tvr::run_mark::read(dir.path());
@@ -123,6 +127,7 @@ TEST(RunMark, AStopAndWhetherItStoodAloneReadBackWithTheMark) {
         EXPECT_EQ(back->stopped, c.readStopped);
         EXPECT_EQ(back->alone, c.alone);
         EXPECT_EQ(back->message, c.readStopped ? c.message : "");
+        EXPECT_EQ(back->standsOn, c.standsOn);
     }
     const std::optional<Interruption> interrupted = tvr::run_mark::Interruption(8, 'B');
     EXPECT_EQ(tvr::run_mark::interruptedResultsNotice(*interrupted),
@@ -184,3 +189,32 @@ TEST(RunMark, ACrossSortsMarkConcernsThatCrossSortAlone) {
 }
 
 }  // namespace
+
+// The stop's message is the end of a sentence that other sentences follow:
+// it ends with a full stop, unless it has its own end.
+TEST(RunMark, TheStopsMessageEndsItsSentence) {
+    struct Case {
+        const char* message;
+        const char* ending;
+    };
+    const Case cases[] = {
+        {"### C1: Le fichier B2_nuce.3 est introuvable", "introuvable."},
+        {"### A1: Ligne étoilée vide !", "vide !"},
+        {"### B3: Pas de partition possible ?", "possible ?"},
+        {"### C1: les tableaux.\nRelancez l'analyse à partir de l'étape B.", "étape B."},
+        {"### D2: trop de segments…", "segments…"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        Interruption mark(9, 'C');
+        mark.stopped = true;
+        mark.message = c.message;
+        const std::string ending(c.ending);
+        const std::string said = tvr::run_mark::interruptedSentence(mark);
+        ASSERT_GE(said.size(), ending.size());
+        EXPECT_EQ(said.substr(said.size() - ending.size()), ending) << said;
+        mark.treatment = "$lieu_";
+        const std::string crossSort = tvr::run_mark::interruptedSentence(mark);
+        EXPECT_EQ(crossSort.substr(crossSort.size() - ending.size()), ending) << crossSort;
+    }
+}
