@@ -726,7 +726,7 @@ void CALC_DICO(tvr::StageContext& ctx) {
                   " recouvrent", c.percent_occurrences, "% des occur.;");
     }
     io::write_list(io::Console, "Nombre d'occurrences :", cumulated);
-    if (cumulated <= 10) ctx.stop("### A2: Nombre d'occurrences insuffisant !");
+    if (cumulated <= 10) tvr::stop_for_size("A21");
     io::write_list(kReport, " ");
     io::endfile(kTrace);
     io::close(kTrace);
