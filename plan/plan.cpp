@@ -243,9 +243,12 @@ std::vector<std::string> construireLignes(const PlanAnalyse& p) {
     return lignes;
 }
 
-// Splits a file into lines; a CR before the LF is dropped and a last line
-// without a line end counts.
+// Splits a file into lines; the carriage returns before the LF are dropped
+// (CR LF, and CR CR LF of a file saved again by some editors) and a last
+// line without a line end counts. A UTF-8 byte-order mark that an editor
+// put before the text is no part of its first line.
 std::vector<std::string_view> decouperLignes(std::string_view contenu) {
+    if (contenu.starts_with("\xEF\xBB\xBF")) contenu.remove_prefix(3);
     std::vector<std::string_view> lignes;
     std::size_t debut = 0;
     while (debut < contenu.size()) {
@@ -253,7 +256,8 @@ std::vector<std::string_view> decouperLignes(std::string_view contenu) {
         std::size_t suivant = fin == std::string_view::npos ? contenu.size() : fin + 1;
         if (fin == std::string_view::npos) fin = contenu.size();
         std::string_view l = contenu.substr(debut, fin - debut);
-        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+        while (fin < contenu.size() && !l.empty() && l.back() == '\r') l.remove_suffix(1);
+        if (fin == contenu.size() && !l.empty() && l.back() == '\r') l.remove_suffix(1);
         lignes.push_back(l);
         debut = suivant;
     }

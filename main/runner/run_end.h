@@ -158,8 +158,9 @@ struct ResultMenus {
 ResultMenus resultMenus(const std::string& corpusFolder);
 
 // Whether a failed run (the stage it concerns and the status handed to the
-// user, StageStatus::text) is a stage's stop for a corpus larger than its
-// tables: one of the size stops of the run protocol, that stage's and whole.
+// user, StageStatus::text) is a stage's stop for the size of the corpus
+// (larger than its tables, or too small): one of the size stops of the run
+// protocol, that stage's and whole.
 bool refusedForSize(const std::string& failedProgram, const std::string& failureText);
 
 }  // namespace runner

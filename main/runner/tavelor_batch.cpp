@@ -12,10 +12,11 @@
 // running stage is ended first). A run that ends before its first stage
 // after Tvr_Debut (a failure or a stop signal there) has changed nothing:
 // the analysis folder it made is removed. A run that a stage of step A refuses for
-// the size of the corpus (a full table, a file too large to sort) removes
-// the analysis folder it made, with its copy of the corpus and the stages'
-// work files: the analysis has no result yet. A later refusal keeps the
-// folder, with the results of the steps that ran.
+// the size of the corpus (a full table, a file too large to sort, too few
+// occurrences to analyse) removes the analysis folder it made, with its
+// copy of the corpus and the stages' work files: the analysis has no result
+// yet. A later refusal keeps the folder, with the results of the steps that
+// ran.
 //
 // "--" ends the options: what follows is the corpus, even when its name
 // begins with "-". A corpus path that the stages would cut (three blanks in
@@ -469,8 +470,10 @@ static int run(int argc, char** argv) {
             // A corpus refused before any result: its copy and the work files
             // of the stages go with the folder.
             folder.remove();
-            std::cout << "Corpus trop grand pour cette analyse : le dossier d'analyse "
-                      << plan.DossierCorpus << " a été supprimé.\n";
+            const tvr::StageInfo* stage = tvr::protocol::find_stage(outcome.failedProgram);
+            const tvr::protocol::SizeStop* size = stage ? tvr::protocol::find_size_stop(stage->code) : nullptr;
+            std::cout << (size && size->too_small ? "Corpus trop petit" : "Corpus trop grand")
+                      << " pour cette analyse : le dossier d'analyse " << plan.DossierCorpus << " a été supprimé.\n";
         } else {
             std::cout << left;
         }

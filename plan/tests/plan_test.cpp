@@ -235,6 +235,27 @@ TEST(PlanRoundTrip, LastLineWithoutLineEndCounts) {
     EXPECT_EQ(AnalyserPlan(texte, lu).etat, EtatLecture::Ok);
 }
 
+// A plan saved again by an editor: a UTF-8 byte-order mark before its
+// first line, CR CR LF line ends, empty lines after the last one; it reads
+// as the plan it was.
+TEST(PlanRoundTrip, APlanSavedAgainByAnEditorReadsTheSame) {
+    const std::string texte = texteDe(kLignesStandard);
+    PlanAnalyse attendu;
+    ASSERT_EQ(AnalyserPlan(texte, attendu).etat, EtatLecture::Ok);
+    std::string crcrlf;
+    for (char c : texte) {
+        if (c == '\n') crcrlf += '\r';
+        crcrlf += c;
+    }
+    for (const std::string& autre : {"\xEF\xBB\xBF" + texte, crcrlf, texte + "\r\n\r\n", "\xEF\xBB\xBF" + crcrlf}) {
+        PlanAnalyse lu;
+        const LecturePlan r = AnalyserPlan(autre, lu);
+        ASSERT_EQ(r.etat, EtatLecture::Ok) << r.message;
+        EXPECT_EQ(lu, attendu);
+        EXPECT_EQ(lu.DossierCorpus, kDossier);
+    }
+}
+
 TEST(PlanRead, MalformedPlanIsRefusedWholeNamingTheLine) {
     struct Case {
         int ligne;          // line changed (1-based), 0 = cut the file

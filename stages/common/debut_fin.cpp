@@ -261,7 +261,7 @@ std::string_view operation_name(int i) {
 void cut_trace_file(const std::string& trace_file, int first_op) {
     if (first_op < 1 || !io::exists(trace_file)) return;
     const std::string_view name = operation_name(first_op);
-    io::open(kPlanUnit, trace_file, kWrittenByHand);
+    io::open(kPlanUnit, trace_file, io::kLastLineOpen);
     std::string line;
     while (io::try_read(kPlanUnit, "(a)", line) == io::Rd::Ok) {
         if (begins_with(line, name)) {

@@ -202,18 +202,21 @@ inline bool is_corpus_folder_name(std::string_view file_name) {
     return false;
 }
 
-// The stops of a stage for a corpus larger than its tables: the stage's
-// code and its message (UTF-8 here; the stage writes it in the code page
-// after kStopHeading). The stages stop with these texts, and a driver tells
-// such a refusal from any other failure by the stage and the whole message,
-// never by words inside it: a line too long is no refusal of the corpus.
+// The stops of a stage for the size of the corpus, larger than its tables
+// or too small to analyse: the stage's code and its message (UTF-8 here;
+// the stage writes it in the code page after kStopHeading). The stages stop
+// with these texts, and a driver tells such a refusal from any other
+// failure by the stage and the whole message, never by words inside it: a
+// line too long is no refusal of the corpus.
 struct SizeStop {
     std::string_view code;
     std::string_view message;
+    bool too_small = false;
 };
-inline constexpr std::array<SizeStop, 3> kSizeStops{{
+inline constexpr std::array<SizeStop, 4> kSizeStops{{
     {"A1", "### A1: Plus de 99999 segments de texte calibrés : le corpus dépasse la taille admise (environ 16 Mo) "
            "; découpez-le"},
+    {"A21", "### A2: Nombre d'occurrences insuffisant !", true},
     {"A22", "### A2: TRIDIC1 : DICO TROP GRAND!"},
     {"A23", "### A2: TRIDICO : DICO TROP GRAND!"},
 }};

@@ -105,14 +105,48 @@ struct OpenOptions {
     // Otherwise such a line is a file cut short and stops the stage: every
     // record the stages and the dictionary generator write has its end.
     bool open_last_line = false;
+    // For an Old file that people write (open_last_line): how its text is
+    // taken, as the corpus is. Lines: a UTF-8 byte-order mark dropped, every
+    // carriage return before a line end dropped (CR LF, CR CR LF), empty
+    // lines at the end of the file dropped. Decoded: the same, and a text
+    // that reads as UTF-8 converted to the code page (a character that the
+    // code page lacks becomes a blank). A UTF-16 file, NUL bytes or line
+    // ends of a carriage return alone stop the stage naming the file and the
+    // line. A file that needs none of this is read as it lies.
+    enum class Hand { AsItLies, Lines, Decoded } hand = Hand::AsItLies;
 };
 
 // A file that people write by hand, which a text editor may save without
-// a line end after its last line: the dictionaries of a language set and
-// their copies in the corpus folder, the plans, the control files of the
-// main program and of outside procedures. The files the stages write keep
-// the check.
-inline constexpr OpenOptions kWrittenByHand{.status = Status::Old, .open_last_line = true};
+// a line end after its last line, with a byte-order mark, or with other
+// line ends: the dictionaries of a language set and their copies in the
+// corpus folder, the plans, the control files of the main program and of
+// outside procedures. Their bytes are not decoded: paths in them are the
+// file system's own. The files the stages write keep the check.
+inline constexpr OpenOptions kWrittenByHand{
+    .status = Status::Old, .open_last_line = true, .hand = OpenOptions::Hand::Lines};
+// The same for a file of words (the dictionaries, "DICIN"), whose text may
+// also be saved in UTF-8.
+inline constexpr OpenOptions kWordsByHand{
+    .status = Status::Old, .open_last_line = true, .hand = OpenOptions::Hand::Decoded};
+// A file that the stages write and the main program may write again, read
+// whole lines or not (the trace): no line is taken differently.
+inline constexpr OpenOptions kLastLineOpen{.status = Status::Old, .open_last_line = true};
+
+// The text of a file people write, as the stages take it (OpenOptions::hand):
+// `text` the bytes to read, `changed` false when they are the file's own;
+// `fault` "ligne N : what is wrong" (UTF-8) when the file cannot be taken.
+struct HandText {
+    std::string text;
+    bool changed = false;
+    std::string fault;
+};
+HandText hand_text(std::string_view bytes, bool decode);
+
+// A stop raised while a file people write was taken in (a table of the
+// language set, "DICIN"): the same stop, its message followed by the file
+// and, when known (above 0), the line: "### A2: ERREUR DANS TVR_VI
+// (…/Tvr_vi, ligne 12)". A message that names the file already is kept.
+[[noreturn]] void stop_in_hand_file(const StageStop& stop, const std::string& path, long line);
 
 // Opens `path` (resolved ignoring case) on `unit`; a unit that is open is
 // closed first. A failure raises StageStop.

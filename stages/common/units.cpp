@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -200,6 +202,52 @@ bool Unit::open_file(const std::string& path, const OpenOptions& o, std::string*
     }
     whole_lines_ = o.status == Status::Old && !o.open_last_line;
     path_ = name;
+    if (o.status == Status::Old && o.open_last_line && o.hand != OpenOptions::Hand::AsItLies &&
+        o.form == Form::Formatted && o.record_length == 0)
+        return take_hand_text(o.hand == OpenOptions::Hand::Decoded, error);
+    return true;
+}
+
+// A file people write, read as the stages take such a text: when it is not
+// already so, its text is read whole and taken from a nameless copy in
+// memory (the user's file is never written).
+bool Unit::take_hand_text(bool decode, std::string* error) {
+    std::string bytes;
+    char buf[65536];
+    for (off_t at = 0;;) {
+        const ssize_t n = read_at(buf, sizeof buf, at);
+        if (n <= 0) break;
+        bytes.append(buf, static_cast<std::size_t>(n));
+        at += n;
+    }
+    const io::HandText taken = io::hand_text(bytes, decode);
+    if (!taken.fault.empty()) {
+        ::close(fd_);
+        fd_ = -1;
+        std::error_code ec;
+        const std::filesystem::path whole = std::filesystem::absolute(path_, ec);
+        *error = unreadable_file(ec ? path_ : whole.string(), taken.fault);
+        return false;
+    }
+    if (!taken.changed) return true;
+    const int copy = ::memfd_create("tvr_hand_text", MFD_CLOEXEC);
+    std::size_t done = 0;
+    while (copy >= 0 && done < taken.text.size()) {
+        const ssize_t n = ::write(copy, taken.text.data() + done, taken.text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    if (copy < 0 || done < taken.text.size()) {
+        const int err = errno;
+        if (copy >= 0) ::close(copy);
+        ::close(fd_);
+        fd_ = -1;
+        *error = unreadable_file(path_, fsx::error_reason(err));
+        return false;
+    }
+    ::close(fd_);
+    fd_ = copy;
     return true;
 }
 
@@ -599,6 +647,89 @@ std::vector<int> open_unit_numbers() {
 }  // namespace io::detail
 
 namespace io {
+
+HandText hand_text(std::string_view bytes, bool decode) {
+    HandText h;
+    const auto line_of = [&](std::size_t offset) {
+        return 1 + std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(offset), '\n');
+    };
+    switch (cp1252::text_fault(bytes)) {
+        case cp1252::TextFault::None:
+            break;
+        case cp1252::TextFault::Utf16:
+            h.fault = "ligne 1 : texte en UTF-16 ; enregistrez-le en UTF-8 ou en Windows-1252";
+            return h;
+        case cp1252::TextFault::Binary:
+            h.fault = "ligne " + std::to_string(line_of(bytes.find('\0'))) +
+                      " : octet nul, ce n'est pas un texte ; enregistrez-le en UTF-8 ou en Windows-1252";
+            return h;
+        case cp1252::TextFault::CrOnlyLineEnds:
+            h.fault = "ligne 1 : fins de ligne faites d'un retour chariot (CR) seul ; enregistrez-le avec des "
+                      "fins de ligne ordinaires (CR LF ou LF)";
+            return h;
+    }
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    const bool had_bom = bytes.substr(0, 3) == bom;
+    std::string text;
+    if (decode) {
+        // The rule of the corpus: a byte-order mark, or more UTF-8
+        // characters than bytes that are no part of one.
+        const cp1252::DecodedText d = cp1252::decode_outside_text(bytes);
+        h.changed = d.was_utf8 || d.had_bom;
+        text = d.was_utf8 || d.had_bom ? d.text : std::string(bytes);
+    } else {
+        h.changed = had_bom;
+        text.assign(had_bom ? bytes.substr(3) : bytes);
+    }
+    // Carriage returns before a line end, and empty lines at the end.
+    std::string out;
+    out.reserve(text.size());
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t nl = text.find('\n', from);
+        const bool ended = nl != std::string::npos;
+        if (!ended) nl = text.size();
+        std::size_t end = nl;
+        while (ended && end > from && text[end - 1] == '\r') --end;
+        if (ended && nl - end > 1) h.changed = true;
+        out.append(text, from, end - from);
+        if (ended) out += nl - end >= 1 ? "\r\n" : "\n";
+        from = nl + 1;
+    }
+    std::size_t keep = out.size();
+    for (;;) {
+        // The last line, when it is empty: the line end before it ends the text.
+        std::size_t len = 0;
+        if (keep >= 2 && out.compare(keep - 2, 2, "\r\n") == 0)
+            len = 2;
+        else if (keep >= 1 && out[keep - 1] == '\n')
+            len = 1;
+        if (len == 0) break;
+        const std::size_t before = keep - len;
+        if (before == 0 || out[before - 1] == '\n') {
+            keep = before;
+            h.changed = true;
+            continue;
+        }
+        break;
+    }
+    out.resize(keep);
+    h.text = std::move(out);
+    return h;
+}
+
+void stop_in_hand_file(const StageStop& stop, const std::string& path, long line) {
+    // Named whole: a table of the set is opened by its path from the program folder.
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(fsx::resolve(path), ec);
+    const std::string shown = ec ? fsx::resolve(path) : whole.string();
+    if (stop.message().find(shown) != std::string::npos) throw stop;
+    std::string said = stop.message();
+    while (!said.empty() && said.back() == ' ') said.pop_back();
+    said += " (" + shown;
+    if (line > 0) said += ", ligne " + std::to_string(line);
+    throw StageStop(said + ")", stop.marker());
+}
 
 std::string damaged_message(const std::string& path, std::string_view what) {
     return detail::msg("### Fichier endommagé : ") + path + " (" + detail::msg(what) + ")" +

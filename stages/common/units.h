@@ -96,6 +96,7 @@ public:
 
 private:
     Rd next_record_slow(std::string_view& rec);
+    bool take_hand_text(bool decode, std::string* error);
     void begin_write(bool text);
     void write_out(const char* p, std::size_t n);
     void drop_buffer() {

@@ -617,6 +617,20 @@ TEST_F(Batch, ARunRefusedForSizeInStepARemovesTheFolderItMadeAndNothingElse) {
     EXPECT_EQ(tree.read("base/Analyses/ancienne analyse/mon corpus.txt"), "**** *suj_0\nUne autre fois.\n");
     EXPECT_EQ(tree.read("mon corpus.txt"), "**** *suj_1\nLe chat dort.\n");
 
+    // So does a corpus too small to analyse, said as such.
+    tree.behave("Tvr_A1", "ok");
+    tree.behave("Tvr_A21", "fail " + cp1252::from_utf8(std::string(tvr::protocol::find_size_stop("A21")->message)));
+    const Result small = run();
+    EXPECT_EQ(small.exitCode, 1) << small.output;
+    const std::string smallFolder = folderNamed(small.output);
+    ASSERT_FALSE(smallFolder.empty()) << small.output;
+    EXPECT_NE(small.output.find("Corpus trop petit pour cette analyse : le dossier d'analyse " + smallFolder +
+                                " a été supprimé."),
+              std::string::npos)
+        << small.output;
+    EXPECT_FALSE(std::filesystem::exists(smallFolder));
+    tree.behave("Tvr_A21", "ok");
+
     // Another failure, and a refusal once results exist, keep the folder and
     // what the stages left there.
     struct Case {

@@ -248,6 +248,8 @@ TEST(RefusedForSize, IsAStageSizeStopOfTheProtocolWhole) {
     const Case cases[] = {
         {"Tvr_A1", heading + a1, true},
         {"Tvr_A22", heading + "### A2: TRIDIC1 : DICO TROP GRAND!", true},
+        // Too small a corpus is refused for its size too.
+        {"Tvr_A21", heading + "### A2: Nombre d'occurrences insuffisant !", true},
         {"Tvr_A23", heading + "### A2: TRIDICO : DICO TROP GRAND!", true},
         // A stop for one line, whatever its words.
         {"Tvr_A1", heading + "### A1: Ligne 7 : plus de 1499 caractères ! Coupez-la en lignes plus courtes", false},

@@ -55,14 +55,21 @@ void SORTUCE(Calibrator& c, bool whole) {
         if (line.size() > 5) text.append(line, 5);  // its characters 6 to L: a blank and the text
     }
     A1Tables& t = c.t_;
-    if (t.calibrated_segments >= kMaxSegmentNumber) tvr::stop_for_size("A1");
-    ++t.calibrated_segments;
     char mark = ' ';
     if (!text.empty() && (text.back() == '\xA3' || text.back() == '$')) {
         mark = text.back();
         text.pop_back();
     }
-    if (c.out_ != kNoOutput) io::write(c.out_, "(i5,a,a)", t.calibrated_segments, text, mark);
+    // The line as the second pass reads it: its first six columns hold the
+    // number and a blank, which the test below does not look at.
+    c.record_.assign(5, ' ');
+    c.record_ += text;
+    c.record_ += mark;
+    if (second_pass_keeps(t, c.record_)) {
+        if (t.calibrated_segments >= kMaxSegmentNumber) tvr::stop_for_size("A1");
+        ++t.calibrated_segments;
+        if (c.out_ != kNoOutput) io::write(c.out_, "(i5,a,a)", t.calibrated_segments, text, mark);
+    }
 
     // The lines after the segment stay pending, moved to the front (their
     // texts swapped, not copied).

@@ -37,7 +37,7 @@ bool read_table_record(const std::string& record, char& c, char& r, int& k) {
 // A table of the language set, or the user's copy in the corpus folder:
 // written by hand, its last line may lack its line end.
 std::vector<std::string> read_records(int unit, const std::string& path) {
-    io::open(unit, path, io::kWrittenByHand);
+    io::open(unit, path, io::kWordsByHand);
     std::vector<std::string> records;
     std::string record;
     while (io::try_read(unit, "(a)", record) == io::Rd::Ok) records.push_back(record);
@@ -217,7 +217,11 @@ void LIT_CDB(A1Tables& t, std::string_view corpus_folder) {
     const std::string path = open_table(corpus_folder, files::kCdb, cp1252::from_source("1-A1 : Lecture de "),
                                         cp1252::from_source("### A1: TVR_CDB introuvable!"));
     const std::vector<std::string> records = read_records(units::kTable, path);
-    t.cdb = parse_cdb(records, t.A11 == 2);
+    try {
+        t.cdb = parse_cdb(records, t.A11 == 2);
+    } catch (const StageStop& stop) {
+        io::stop_in_hand_file(stop, path, 0);
+    }
     io::write_list(io::Console, "Nombre de caractères reconnus :", t.cdb.count);
     io::close(units::kTable);
 }
@@ -237,7 +241,11 @@ void LIT_COD_LOC(A1Tables& t, std::string_view corpus_folder) {
     std::string path = open_table(corpus_folder, files::kCod, cp1252::from_source("2- A1 : Lecture de "),
                                   cp1252::from_source("### A1 : TVR_COD introuvable!"));
     std::vector<std::string> records = read_records(units::kTable, path);
-    t.cod = parse_cod(records, t.A11);
+    try {
+        t.cod = parse_cod(records, t.A11);
+    } catch (const StageStop& stop) {
+        io::stop_in_hand_file(stop, path, 0);
+    }
     io::write_list(io::Console, "Nombre de caractères reconnus :", t.cod.count);
     io::close(units::kTable);
 
@@ -246,7 +254,11 @@ void LIT_COD_LOC(A1Tables& t, std::string_view corpus_folder) {
     io::write_list(io::Console, "Lecture de LOCUTION");
     records = read_records(units::kTable, path);
     io::close(units::kTable);
-    t.loc = parse_loc(records);
+    try {
+        t.loc = parse_loc(records);
+    } catch (const StageStop& stop) {
+        io::stop_in_hand_file(stop, path, 0);
+    }
     io::write_list(io::Console, "Nombre de locutions :", static_cast<int>(t.loc.entries.size()));
 
     // The case rule codes the apostrophe as a splitter and then reads it as
@@ -255,6 +267,21 @@ void LIT_COD_LOC(A1Tables& t, std::string_view corpus_folder) {
     t.cod_split.code['\''] = 4;
     t.cod_words = t.cod;
     t.cod_words.code['\''] = 1;
+
+    // A byte that CODE_STC keeps as a letter of a word whatever stands
+    // around it: its code, the code of its replacement in the coding, and
+    // that replacement's code as the words are cut, all 1 to 3.
+    const bool case_rule = t.A11 == 1;
+    const CharTable& coding = case_rule ? t.cod_split : t.cod;
+    const CharTable& words = case_rule ? t.cod_words : t.cod;
+    const auto word_code = [](int k) { return k >= 1 && k <= 3; };
+    for (int x = 0; x < 256; ++x) {
+        const char c = static_cast<char>(x);
+        const char r = coding.repl(c);
+        t.codes_as_word[static_cast<std::size_t>(x)] =
+            word_code(coding.code_of(c)) && word_code(coding.code_of(r)) && word_code(words.code_of(r));
+    }
+    t.coding_read = true;
 }
 
 namespace {

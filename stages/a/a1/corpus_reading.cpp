@@ -797,6 +797,9 @@ void LIT_CORPUS(tvr::StageContext& ctx, A1Tables& t) {
     int a14 = 0;
     io::read_internal(par.line, "(2x,4i4)", t.A11, t.A12, t.A13, a14);
     LIT_CDB(t, folder);
+    // The coding of the second pass too: a calibrated segment that it would
+    // code to nothing is left out of "A0_STC" as it is written.
+    LIT_COD_LOC(t, folder);
 
     console_line("  ");
     io::write_list(io::Console, "Valeur de A12                 :", t.A12);

@@ -113,27 +113,27 @@ std::string_view fit_record(A1Tables& t, std::string_view text, int number) {
     return text.substr(0, keep);
 }
 
-// CODE_STC into the tables' work room: the view stays valid until the next
-// call.
-std::string_view code_segment(A1Tables& t, std::string_view text, int number) {
+// CODE_STC and REMPL_LOC into a work room: the view stays valid until the
+// next call with that room; empty when nothing is to be written.
+std::string_view coded_text(const A1Tables& t, A1Tables::Scratch& scratch, std::string_view text) {
     const bool case_rule = t.A11 == 1;
     const CharTable& coding = case_rule ? t.cod_split : t.cod;
     const std::uint8_t* codes = (case_rule ? t.cod_words : t.cod).code.data();
     auto code_of = [codes](char c) { return static_cast<int>(codes[static_cast<unsigned char>(c)]); };
 
     int previous = 0;
-    const std::string_view out = CODE_TEXTE(text, coding, Pass::Second, previous, t.scratch.coded);
+    const std::string_view out = CODE_TEXTE(text, coding, Pass::Second, previous, scratch.coded);
     const int m = static_cast<int>(out.size());
 
     // Room for a blank after every character, and blanks for a locution
     // that reaches past the end.
-    std::string& room = t.scratch.segment;
+    std::string& room = scratch.segment;
     room.resize(2 * static_cast<std::size_t>(m) + kRecordWidth + 2);
     char* const coded = room.data();
     int size = 0;
     // A word ends at a separator: at most one word for each character.
-    std::vector<int>& starts_room = t.scratch.word_start;
-    std::vector<int>& initials_room = t.scratch.word_initial;
+    std::vector<int>& starts_room = scratch.word_start;
+    std::vector<int>& initials_room = scratch.word_initial;
     if (starts_room.size() < static_cast<std::size_t>(m) + 1) {
         starts_room.resize(m + 1);
         initials_room.resize(m + 1);
@@ -179,7 +179,20 @@ std::string_view code_segment(A1Tables& t, std::string_view text, int number) {
     REMPL_LOC(t, c, std::span<const int>(starts, words), std::span<const int>(initials, words));
     const std::string_view result(coded, static_cast<std::size_t>(c.size));
     if (result.size() <= 1 && (result.empty() || result[0] < 'a' || result[0] > 'z')) return {};
-    return fit_record(t, result, number);
+    return result;
+}
+
+// CODE_STC into the tables' work room, cut to a record.
+std::string_view code_segment(A1Tables& t, std::string_view text, int number) {
+    const std::string_view result = coded_text(t, t.scratch, text);
+    return result.empty() ? result : fit_record(t, result, number);
+}
+
+// The text of a line of "A0_STC" as the second pass reads it: from its
+// column 7, at most a record, without its trailing blanks.
+std::string_view stc_text(std::string_view record) {
+    std::string_view text = record.size() > 6 ? record.substr(6, kRecordWidth) : std::string_view();
+    return text.substr(0, static_cast<std::size_t>(LONG_LIGNE(text)));
 }
 
 // The number in the first five columns of a calibrated segment as "A0_STC"
@@ -208,6 +221,19 @@ int LONG_LIGNE(std::string_view text) {
 
 std::string CODE_STC(A1Tables& t, std::string_view text, int number) {
     return std::string(code_segment(t, text, number));
+}
+
+bool second_pass_keeps(A1Tables& t, std::string_view record) {
+    if (!t.coding_read) return true;
+    const std::string_view text = stc_text(record);
+    if (text.empty() || text[0] == '&') return false;
+    // Written as a starred line: none of the segments this decides on.
+    if (text.find('*') != std::string_view::npos) return true;
+    // A letter of a word is coded and followed by a separator: two
+    // characters at least. Most segments hold one, and are not coded here.
+    for (const char c : text)
+        if (t.codes_as_word[static_cast<unsigned char>(c)]) return true;
+    return !coded_text(t, t.lookahead, text).empty();
 }
 
 void LIT_STC(tvr::StageContext& ctx, A1Tables& t) {
@@ -244,7 +270,7 @@ void LIT_STC(tvr::StageContext& ctx, A1Tables& t) {
     io::write_list(io::Console, "*** Votre choix : ", t.A11);
     io::write_list(io::Console, " ");
 
-    LIT_COD_LOC(t, folder);
+    if (!t.coding_read) LIT_COD_LOC(t, folder);
 
     tvr::S_RAP("A1: Lecture du corpus", par.folder_line, par.corpus_len,
                "A12 : Traitement des fins de ligne du corpus :", 0);

@@ -258,6 +258,11 @@ struct A1Tables {
     CharTable cod_split;  // cod with the apostrophe as a splitter (case rule)
     CharTable cod_words;  // cod with the apostrophe as a small letter (case rule)
     LocutionTable loc;
+    // The coding tables above are read (LIT_COD_LOC), and so is, for every
+    // byte, whether the second pass surely codes it as a letter of a word:
+    // a segment holding one such byte is never coded to nothing.
+    bool coding_read = false;
+    std::array<bool, 256> codes_as_word{};
 
     // The fragment work file. When the stage runs, the fragments are joined
     // into segments block by block (joiner) and the segments calibrated as
@@ -285,6 +290,9 @@ struct A1Tables {
         std::string segment;  // CODE_STC's text
         std::vector<int> word_start, word_initial;
     } scratch;
+    // The same room for the look at a calibrated segment as it is written,
+    // while the first pass still reads the coded block in `scratch`.
+    Scratch lookahead;
 
     // The corpus as read: converted from UTF-8, how many characters the code
     // page lacked, and the bytes read on their own as Windows-1252 with the
@@ -410,6 +418,7 @@ private:
     std::vector<PendingLine> pending_;
     int live_ = 0;
     std::string text_;  // the segment being written
+    std::string record_;  // ... as its line of "A0_STC" reads
     int count_ = 0;  // pending count: the first lines of pending_ that make the next segment
     int best_line_ = 0;
     int best_strength_ = 0;
@@ -444,6 +453,13 @@ void LIT_STC(tvr::StageContext& ctx, A1Tables& t);
 // The coded text of one calibrated segment as "A1_STC" holds it; empty when
 // nothing is to be written.
 std::string CODE_STC(A1Tables& t, std::string_view text, int number);
+// Whether the second pass writes a coded segment for this line of "A0_STC"
+// (a segment line as LUCE writes it): not for a text that opens with "&",
+// is blank, or codes to nothing (a line of hyphens, of punctuation alone).
+// Such a segment is then neither written to "A0_STC" nor counted, so that
+// "A0_STC", "A1_STC" and the count of the trace hold the same segments.
+// Needs the coding tables (LIT_COD_LOC); without them every line is kept.
+bool second_pass_keeps(A1Tables& t, std::string_view record);
 int LONG_LIGNE(std::string_view text);
 
 }  // namespace a1

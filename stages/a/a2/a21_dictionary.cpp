@@ -340,15 +340,17 @@ void read_record(A21Tables& t, std::string_view field, std::string_view text_in,
     }
 }
 
-std::vector<std::string> L_DICIN(A21Tables& t, const std::vector<std::string>& dicin) {
+std::vector<std::string> L_DICIN(A21Tables& t, const std::vector<std::string>& dicin, long* bad_line) {
     std::vector<std::string> copied;
-    for (const std::string& record : dicin) {
+    for (std::size_t i = 0; i < dicin.size(); ++i) {
+        const std::string& record = dicin[i];
         if (a2::at(record, 11) == 's') break;
         int last = tvr::S_LONG(record, 60);
         int len = last - 36;
         if (len <= 0) {
             io::write(io::Console, "(a)", a2::pad(record, 60));
             io::write_list(io::Console, "lm =", len, " m2 =", last, " kmo =", t.entries);
+            if (bad_line) *bad_line = static_cast<long>(i) + 1;
             tvr::stop("### A2:L_DICIN:Erreur / définition du mot");
         }
         std::string form = a2::pad(std::string_view(record).substr(36, len), kFormWidth);
@@ -462,8 +464,28 @@ std::vector<FrequencyClass> frequency_classes(const Closing& c, long occurrences
 
 namespace {
 
-constexpr int kA1Stc = 1, kDicin = 13, kDico = 2, kNum = 3, kMot = 222;
+constexpr int kA1Stc = 1, kDicin = 13, kDico = 2, kNum = 3, kMot = 222, kA0Stc = 14;
 constexpr int kTrace = tvr::units::kTrace, kReport = tvr::units::kReport;
+
+// The segment lines of "A0_STC" as the second pass of Tvr_A1 reads them
+// (neither a starred line, nor blank, nor opening with "&"): Tvr_A1 writes
+// one coded segment for each.
+long stc_segments(const std::string& path, std::string& opened) {
+    io::open(kA0Stc, path, io::Status::Old);
+    opened = io::path_of(kA0Stc);
+    io::detail::Unit& in = io::detail::unit(kA0Stc);
+    std::string_view record;
+    long segments = 0;
+    while (in.next_record(record) == io::Rd::Ok) {
+        std::string_view text = record.size() > 6 ? record.substr(6, kTextWidth) : std::string_view();
+        const std::size_t last = text.find_last_not_of(' ');
+        if (last == std::string_view::npos || text[0] == '&') continue;
+        text = text.substr(0, last + 1);
+        if (text.find('*') == std::string_view::npos) ++segments;
+    }
+    io::close(kA0Stc);
+    return segments;
+}
 
 // The records that one record of "A1_STC" gives to "A2_num", gathered with
 // their line ends (the unit's files end their lines with CR LF) and handed
@@ -586,11 +608,18 @@ void CALC_DICO(tvr::StageContext& ctx) {
     if (dicin) {
         std::vector<std::string> records;
         // The user's own file: its last line may lack its line end.
-        io::open(kDicin, folder + "DICIN", io::kWrittenByHand);
+        io::open(kDicin, folder + "DICIN", io::kWordsByHand);
         std::string line;
         while (io::read_more(kDicin, "(a)", line)) records.push_back(line);
         io::close(kDicin);
-        for (const std::string& copied : L_DICIN(t, records)) io::write(kDico, "(a)", copied);
+        long bad_line = 0;
+        std::vector<std::string> taken;
+        try {
+            taken = L_DICIN(t, records, &bad_line);
+        } catch (const StageStop& stop) {
+            io::stop_in_hand_file(stop, folder + "DICIN", bad_line);
+        }
+        for (const std::string& copied : taken) io::write(kDico, "(a)", copied);
         t.distinct = t.entries;
         first_corpus_entry = t.entries + 1;
     }
@@ -625,11 +654,21 @@ void CALC_DICO(tvr::StageContext& ctx) {
         num.flush();
     }
     io::write(io::Console, "(a)", "Sortie du dictionnaire");
-    // The coded segments are those Tvr_A1 counted: another count is a file
-    // of another corpus, or one cut at a line end.
-    if (const long counted = ctx.traced("$A13"); counted >= 0 && counted != t.segments)
+    // Every segment of "A0_STC" is one coded segment: another count is a
+    // file of another corpus, or one cut at a line end. The two files are
+    // compared rather than the count of the trace, which a run of another
+    // plan of this corpus folder leaves behind the files; the trace speaks
+    // only for an "A0_STC" that is gone.
+    const std::string a0_stc = folder + "A0_STC";
+    if (io::exists(a0_stc)) {
+        std::string opened;
+        if (const long calibrated = stc_segments(a0_stc, opened); calibrated != t.segments)
+            io::stop_disagreeing(io::path_of(kA1Stc), std::to_string(t.segments) + " segments de texte", opened,
+                                 std::to_string(calibrated) + " segments de texte");
+    } else if (const long counted = ctx.traced("$A13"); counted >= 0 && counted != t.segments) {
         io::stop_disagreeing(io::path_of(kA1Stc), std::to_string(t.segments) + " segments de texte", ctx.trace_path(),
                              "Tvr_A1 y a compté " + std::to_string(counted) + " segments de texte");
+    }
 
     // Statistics of the vocabulary: report, trace values and "A2_Mot".
     ctx.report(" ", "$");
@@ -687,7 +726,7 @@ void CALC_DICO(tvr::StageContext& ctx) {
                   " recouvrent", c.percent_occurrences, "% des occur.;");
     }
     io::write_list(io::Console, "Nombre d'occurrences :", cumulated);
-    if (cumulated <= 10) ctx.stop("### A2: Nombre d'occurrences insuffisant !");
+    if (cumulated <= 10) tvr::stop_for_size("A21");
     io::write_list(kReport, " ");
     io::endfile(kTrace);
     io::close(kTrace);

@@ -98,7 +98,8 @@ void read_record(A21Tables& t, std::string_view field, std::string_view text, Re
 
 // Reads the records of "DICIN" into the table; returns the "A2_DICO"
 // records copied from it.
-std::vector<std::string> L_DICIN(A21Tables& t, const std::vector<std::string>& dicin);
+// `bad_line`, when given, receives the line (from 1) of a record that stops it.
+std::vector<std::string> L_DICIN(A21Tables& t, const std::vector<std::string>& dicin, long* bad_line = nullptr);
 
 // Checks the reduction type of the stage line (columns 3-6) and shows the menu.
 int TYPE_RED(std::string_view stage_line);

@@ -267,27 +267,58 @@ void regular_pass(std::vector<WorkRecord>& records, int type, const RegularTable
 // set's files (or the user's copies in the corpus folder), written by hand:
 // a last line may lack its line end.
 
+// A stop raised while such a file is taken in names it, and the line that
+// was read last when the loading reads it line by line.
+namespace {
+
+// The feed of a unit that tells, in `reading`, which unit it read last.
+a2::LineFeed noting_feed(int unit, int& reading) {
+    a2::LineFeed feed = a2::unit_feed(unit);
+    return [feed = std::move(feed), unit, &reading](std::string_view& line) {
+        reading = unit;
+        return feed(line);
+    };
+}
+
+long lines_read(int unit) { return io::is_open(unit) ? io::detail::unit(unit).records_before() : 0; }
+
+}  // namespace
+
 LookupTable load_lookup(const std::string& path, bool fo) {
     LookupTable t;
-    io::open(kTable, path, io::kWrittenByHand);
+    io::open(kTable, path, io::kWordsByHand);
     const size_t lines = a2::count_records(kTable);
-    IN_MO(a2::unit_feed(kTable), fo, t, lines);
+    try {
+        IN_MO(a2::unit_feed(kTable), fo, t, lines);
+    } catch (const StageStop& stop) {
+        io::stop_in_hand_file(stop, path, lines_read(kTable));
+    }
     io::close(kTable);
     return t;
 }
 
 SuffixClasses load_suffixes(const std::string& path) {
     SuffixClasses s;
-    CHERCH0(a2::read_lines(kSfx, path, true), s);
+    std::vector<std::string> lines = a2::read_lines(kSfx, path, true);
+    try {
+        CHERCH0(lines, s);
+    } catch (const StageStop& stop) {
+        io::stop_in_hand_file(stop, path, 0);
+    }
     return s;
 }
 
 IrregularTables load_irregular(const std::string& vi_path, const std::string& fvi_path) {
     IrregularTables t;
-    io::open(kTable, vi_path, io::kWrittenByHand);
-    io::open(kTable2, fvi_path, io::kWrittenByHand);
+    io::open(kTable, vi_path, io::kWordsByHand);
+    io::open(kTable2, fvi_path, io::kWordsByHand);
     const size_t fvi_lines = a2::count_records(kTable2);
-    IN_VI(a2::unit_feed(kTable), a2::unit_feed(kTable2), t, fvi_lines);
+    int reading = kTable;
+    try {
+        IN_VI(noting_feed(kTable, reading), noting_feed(kTable2, reading), t, fvi_lines);
+    } catch (const StageStop& stop) {
+        io::stop_in_hand_file(stop, reading == kTable ? vi_path : fvi_path, lines_read(reading));
+    }
     io::close(kTable);
     io::close(kTable2);
     return t;
@@ -296,9 +327,17 @@ IrregularTables load_irregular(const std::string& vi_path, const std::string& fv
 RegularTables load_regular(const std::string& svr_path, const std::string& vr_path) {
     RegularTables t;
     std::vector<std::string> svr = a2::read_lines(kSfx, svr_path, true);
-    io::open(kTable, vr_path, io::kWrittenByHand);
+    io::open(kTable, vr_path, io::kWordsByHand);
     const size_t vr_lines = a2::count_records(kTable);
-    IN_VR(svr, a2::unit_feed(kTable), t, vr_lines);
+    int reading = 0;
+    try {
+        IN_VR(svr, noting_feed(kTable, reading), t, vr_lines);
+    } catch (const StageStop& stop) {
+        // Before the first line of "TVR_VR", the suffixes of "TVR_SVR".
+        if (reading == kTable)
+            io::stop_in_hand_file(stop, vr_path, lines_read(kTable));
+        io::stop_in_hand_file(stop, svr_path, 0);
+    }
     io::close(kTable);
     return t;
 }

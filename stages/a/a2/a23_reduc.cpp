@@ -27,12 +27,21 @@ int ending_hash(std::uint64_t head, std::uint16_t tail) {
 
 }  // namespace
 
+namespace {
+// The line (from 1) of the suffix list that a stop of lect is about.
+size_t g_stop_line = 0;
+}  // namespace
+
+size_t su_stop_line() { return g_stop_line; }
+
 void lect(const std::vector<std::string>& lines, size_t& pos, SuffixTable& t) {
     t = SuffixTable{};
     bool error = false;
+    size_t first_error = 0;
     int current = 0;
     while (pos < lines.size()) {
         const std::string& line = lines[pos++];
+        g_stop_line = pos;
         if (a2::is_blank(a2::cols(line, 1, 20))) continue;
         long d1 = 0, d2 = 0;
         if (!a2::read_int(a2::cols(line, 5, 5), d1) || !a2::read_int(a2::cols(line, 6, 6), d2) || d1 < 0 ||
@@ -62,6 +71,7 @@ void lect(const std::vector<std::string>& lines, size_t& pos, SuffixTable& t) {
         std::string stored;
         if (p < 0 || n != current || q <= p + 1) {
             io::write_list(io::Console, "*** erreur dans lect ***", t.count, p, q, n, current, text);
+            if (!error) first_error = pos;
             error = true;
         } else {
             stored = pad(text.substr(0, p) + text.substr(p + 1, q - p - 1), 10);
@@ -83,7 +93,10 @@ void lect(const std::vector<std::string>& lines, size_t& pos, SuffixTable& t) {
         t.polarities.push_back(static_cast<int>(d2));
     }
     t.start[current + 1] = t.count;
-    if (error) tvr::stop("### A2: REDUC : erreur 2");
+    if (error) {
+        g_stop_line = first_error;
+        tvr::stop("### A2: REDUC : erreur 2");
+    }
     t.next_of.assign(static_cast<size_t>(t.count) + 1, 0);
     for (int le = 1; le < 30; ++le) {
         const int a = std::max(t.start[le] + 1, 1), b = std::min(t.start[le + 1], t.count);

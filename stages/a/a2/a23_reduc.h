@@ -65,6 +65,9 @@ struct Slot {
 void lect(const std::vector<std::string>& lines, size_t& pos, SuffixTable& t);
 // Reads table 1 and table 2.
 void LEC_SU(const std::vector<std::string>& lines, ReducTables& r);
+// The line (from 1) of the suffix list that the last stop of LEC_SU is
+// about.
+size_t su_stop_line();
 
 // Longest common prefix of two 20-column forms: its length.
 int PREF_COM(std::string_view a, std::string_view b);

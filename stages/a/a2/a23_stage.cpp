@@ -261,7 +261,12 @@ private:
 // The language set's suffix list, or the user's copy: written by hand.
 ReducTables load_suffix_list(const std::string& path) {
     ReducTables r;
-    LEC_SU(a2::read_lines(kSu, path, true), r);
+    const std::vector<std::string> lines = a2::read_lines(kSu, path, true);
+    try {
+        LEC_SU(lines, r);
+    } catch (const StageStop& stop) {
+        io::stop_in_hand_file(stop, path, static_cast<long>(su_stop_line()));
+    }
     return r;
 }
 

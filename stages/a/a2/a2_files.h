@@ -14,11 +14,13 @@ namespace a2 {
 
 // Hands `add` every record of the file, as read with "(a)" (no line end),
 // into whatever holds them. The file must exist (a missing one stops the
-// stage). With `open_last_line` its last line may lack its line end (a
-// file written by hand); otherwise that is a file cut short.
+// stage). With `open_last_line` it is a file written by hand, taken as
+// such a file is (io::kWordsByHand: its last line may lack its line end,
+// UTF-8 is read, ...); otherwise a last line without its end is a file cut
+// short.
 template <class Add>
 void read_records(int unit, const std::string& path, Add add, bool open_last_line = false) {
-    io::open(unit, path, io::OpenOptions{.status = io::Status::Old, .open_last_line = open_last_line});
+    io::open(unit, path, open_last_line ? io::kWordsByHand : io::OpenOptions{.status = io::Status::Old});
     io::detail::Unit& u = io::detail::unit(unit);
     std::string_view rec;
     while (u.next_record(rec) == io::Rd::Ok) add(rec);

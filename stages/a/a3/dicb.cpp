@@ -433,9 +433,9 @@ void CDICB(tvr::StageContext& ctx) {
     KeyList keys;
     try {
         keys = read_key_list(cle_lines, &shown);
-    } catch (...) {
+    } catch (const StageStop& stop) {
         for (const std::string& s : shown) io::write(kReport, "(a)", s);
-        throw;
+        io::stop_in_hand_file(stop, cle, 0);
     }
     for (const std::string& s : shown) io::write(kReport, "(a)", s);
     if (t.fmax > kWindow) t.fmax = kWindow;

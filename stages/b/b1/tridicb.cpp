@@ -1,7 +1,9 @@
 #include "stages/b/b1/tridicb.h"
 
+#include <algorithm>
 #include <string_view>
 
+#include "platform/file_read.h"
 #include "platform/files.h"
 #include "stages/b/b1/tables.h"
 #include "stages/common/recio.h"
@@ -26,6 +28,35 @@ char complement(char c) {
 // an initial dictionary that the corpus lacks) and a type letter
 // after it; as many lines as Tvr_A3 told the trace. Anything else was not
 // written by this analysis, and would change the forms the stage keeps.
+// The highest line of the reduced dictionary that "A3_is" gives a form
+// ("(20I5)": the count of forms, then the line of each); -1 when the file
+// does not read so (the selection names it as it reads it).
+long highest_indexed_line(const std::string& path) {
+    const fsx::FileRead read = fsx::read_file(path);
+    if (!read.ok()) return -1;
+    long forms = -1, seen = 0, highest = 0;
+    std::size_t from = 0;
+    const std::string& bytes = read.bytes;
+    while (from < bytes.size()) {
+        std::size_t end = bytes.find('\n', from);
+        if (end == std::string::npos) end = bytes.size();
+        std::string_view line(bytes.data() + from, end - from);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        for (std::size_t at = 0; at + 5 <= line.size() && (forms < 0 || seen < forms); at += 5) {
+            int value = 0;
+            if (io::try_read_internal(line.substr(at, 5), "(i5)", value) != io::Rd::Ok) return -1;
+            if (forms < 0) {
+                forms = value;
+            } else {
+                ++seen;
+                highest = std::max<long>(highest, value);
+            }
+        }
+        from = end + 1;
+    }
+    return forms >= 0 && seen == forms ? highest : -1;
+}
+
 void check_reduced_dictionary(const tvr::StageContext& ctx, const std::vector<std::string>& lines,
                               const std::string& path) {
     const long count = static_cast<long>(lines.size());
@@ -50,6 +81,18 @@ void check_reduced_dictionary(const tvr::StageContext& ctx, const std::vector<st
             io::stop_damaged(path, at + "numéro " + std::to_string(number) + " déjà à la ligne " +
                                        std::to_string(first));
         first = i;
+    }
+    // Every line holds a form of "A3_is": its highest line is the count of
+    // lines that Tvr_A3 wrote. The two files are compared rather than the
+    // count of the trace, which a run of another plan of this corpus folder
+    // leaves behind the files; the trace speaks only without "A3_is".
+    const std::string index = path.substr(0, path.size() - 4) + "is";
+    if (io::exists(index)) {
+        const long highest = highest_indexed_line(index);
+        if (highest >= 0 && highest != count)
+            io::stop_disagreeing(path, std::to_string(count) + " lignes", fsx::resolve(index),
+                                 "des formes à la ligne " + std::to_string(highest));
+        return;
     }
     const long traced = ctx.traced("$A35");
     if (traced >= 0 && traced != count)

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/cp1252.h"
 #include "stages/common/datetime.h"
 #include "stages/common/recio.h"
 #include "tests/support/temp_folder.h"
@@ -74,6 +75,63 @@ TEST_F(Files, AWriteMakesItsRecordTheLast) {
     io::write(3, "(a)", "x");
     io::close(3);
     EXPECT_EQ(tmp.read("f"), "1\r\nx\r\n");
+}
+
+// A file people write, opened as such: the records of the text it holds,
+// whatever the editor that saved it; a file that is no such text is named
+// with its line and left as it is.
+TEST_F(Files, AFileWrittenByHandIsTakenAsTheCorpusIs) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        io::OpenOptions options;
+        std::vector<std::string> records;  // the records read
+        std::string fault;                 // the stop's words after the path, "" for none
+    };
+    const std::vector<std::string> two = {"chat 1", "\xEAtre 2"};
+    const Case cases[] = {
+        {"Windows-1252, CR LF", "chat 1\r\n\xEAtre 2\r\n", io::kWordsByHand, two, ""},
+        {"LF, no line end at the end", "chat 1\n\xEAtre 2", io::kWordsByHand, two, ""},
+        {"UTF-8", "chat 1\n\xC3\xAAtre 2\n", io::kWordsByHand, two, ""},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" "chat 1\r\n\xC3\xAAtre 2\r\n", io::kWordsByHand, two, ""},
+        {"CR CR LF", "chat 1\r\r\n\xEAtre 2\r\r\n", io::kWordsByHand, two, ""},
+        {"empty lines at the end", "chat 1\r\n\xEAtre 2\r\n\r\n\n", io::kWordsByHand, two, ""},
+        {"an empty line inside stays", "chat 1\n\n\xEAtre 2\n", io::kWordsByHand, {"chat 1", "", "\xEAtre 2"}, ""},
+        // A plan or a control file: its paths are the file system's bytes.
+        {"a byte-order mark before a path", "\xEF\xBB\xBF/home/\xC3\xA9t\xC3\xA9/\r\n", io::kWrittenByHand,
+         {"/home/\xC3\xA9t\xC3\xA9/"}, ""},
+        {"UTF-16", std::string("\xFF\xFE" "c\0h\0\r\0\n\0", 10), io::kWordsByHand, {},
+         "ligne 1 : texte en UTF-16 ; enregistrez-le en UTF-8 ou en Windows-1252"},
+        {"a NUL byte on line 2", std::string("chat 1\r\nch\0t\r\n", 14), io::kWordsByHand, {},
+         "ligne 2 : octet nul, ce n'est pas un texte ; enregistrez-le en UTF-8 ou en Windows-1252"},
+        {"CR alone", "chat 1\r\xEAtre 2\r", io::kWordsByHand, {},
+         "ligne 1 : fins de ligne faites d'un retour chariot (CR) seul ; enregistrez-le avec des fins de "
+         "ligne ordinaires (CR LF ou LF)"},
+        // The files the stages write are read as they lie.
+        {"a stage's own file", "\xEF\xBB\xBF" "a\r\n\r\n", io::OpenOptions{.status = io::Status::Old},
+         {"\xEF\xBB\xBF" "a", ""}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tmp.write("table", c.bytes);
+        std::string stop;
+        std::vector<std::string> records;
+        try {
+            io::open(14, tmp.path("table"), c.options);
+            std::string line;
+            while (io::read_more(14, "(a)", line)) records.push_back(line);
+            io::close(14);
+        } catch (const StageStop& s) {
+            stop = s.message();
+        }
+        if (c.fault.empty()) {
+            EXPECT_EQ(stop, "");
+            EXPECT_EQ(records, c.records);
+        } else {
+            EXPECT_EQ(stop, cp1252::from_utf8("### Fichier illisible : " + tmp.path("table") + " (" + c.fault + ")"));
+        }
+        EXPECT_EQ(tmp.read("table"), c.bytes);
+    }
 }
 
 TEST_F(Files, CrLfAndLfBothEndARecord) {

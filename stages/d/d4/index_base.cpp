@@ -395,8 +395,10 @@ void ind_cdh(const IndexPlace& at) {
     std::vector<int> count(static_cast<std::size_t>(nc) + 1, 0);
     int last = 0, nbuci = 0, unclassified = 0;
     for (const tvr::TuceRecord& r : c.records) {
-        if (r.uci_number < nbuci) stop("### INDEX (cdh) : erreur 0");
-        nbuci = r.uci_number;
+        // The u.c.i. in the order of the corpus: their ordinals, not their
+        // keys, which numbered starred lines give in the user's order.
+        if (r.uci_ordinal < nbuci) stop("### INDEX (cdh) : erreur 0");
+        nbuci = r.uci_ordinal;
         if (r.uce < 1 || r.uce > kMaxUnits) stop("### INDEX: Plus de 10000 uce dans C2_TUCE");
         if (r.uce >= static_cast<int>(cls.size())) cls.resize(r.uce + 1, 0);
         const int k = confirmed_class(r);

@@ -183,13 +183,70 @@ TEST(StageA1, AFileThatIsNoTextStops) {
 
 TEST(StageA1, EndOfLineMarksAndSegmentNumbers) {
     A1Sandbox sb(1, 3, 0);
-    // A line that the second pass codes to nothing keeps its number in
-    // "A0_STC"; "A1_STC" does not shift the numbers after it.
+    // A line that the second pass codes to nothing is no segment of either
+    // file: the segments after it keep their numbers in turn.
     sb.corpus("**** *a\nun\n---\ntrois\n");
     ASSERT_EQ(sb.run(), 0) << sb.box.verif();
-    EXPECT_EQ(trimmed(sb.corpus_lines("A0_STC")),
-              (Lines{"**** *0001  *a", "    1 un$", "    2 ---$", "    3 trois$"}));
-    EXPECT_EQ(sb.corpus_lines("A1_STC"), (Lines{"**** *0001  *a", "    1 un$ ", "    3 trois$ "}));
+    EXPECT_EQ(trimmed(sb.corpus_lines("A0_STC")), (Lines{"**** *0001  *a", "    1 un$", "    2 trois$"}));
+    EXPECT_EQ(sb.corpus_lines("A1_STC"), (Lines{"**** *0001  *a", "    1 un$ ", "    2 trois$ "}));
+}
+
+// The segment numbers of a file of segments ("A0_STC", "A1_STC"): its lines
+// that are no starred line.
+std::vector<int> segment_numbers(const Lines& lines) {
+    std::vector<int> numbers;
+    for (const std::string& l : lines)
+        if (!l.starts_with("****")) numbers.push_back(std::stoi(l.substr(0, 5)));
+    return numbers;
+}
+
+// A text that the second pass codes to nothing (hyphens, which it reads as
+// blanks, with punctuation) is left out of "A0_STC" as it is of "A1_STC",
+// and out of the count of the trace: the three hold the same segments, numbered
+// 1 to their count, wherever the text stands and whatever surrounds it.
+TEST(StageA1, ASegmentCodedToNothingIsNeitherWrittenNorCounted) {
+    const std::string sentence = "Le chat dort sur le tapis du salon pendant que le chien aboie dans le jardin.";
+    struct Case {
+        const char* what;
+        std::string text;
+        int segments;  // in the corpus below
+    };
+    const Case cases[] = {
+        {"a hyphen", "-", 2},
+        {"hyphens between blanks", "- - -", 2},
+        {"two hyphens", "--", 2},
+        {"an arrow", "-->", 2},
+        {"hyphens and marks", "-- ?? !!", 2},
+        {"an apostrophe between hyphens", "-'-", 2},
+        {"a hyphen between tabs", "\t-\t", 2},
+        {"a hyphen between no-break spaces", cp("\u00A0-\u00A0"), 2},
+        {"lines of hyphens", "-\n--\n---", 2},
+        {"a sentence, then a line of hyphens", sentence + "\n" + std::string(60, '-'), 3},
+        {"a hyphen, then a sentence", "-\n" + sentence, 3},
+        {"a word between hyphens", "- chat -", 3},
+        {"digits", "12 345", 3},
+        {"equal signs", "=====", 2},
+    };
+    for (const bool last : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (last ? ", the last text" : ""));
+            A1Sandbox sb;
+            const std::string odd = "**** *odd\n" + c.text + "\n";
+            const std::string before = "**** *a\nLe chat dort.\n";
+            const std::string after = "**** *b\nLe chien aboie.\n";
+            sb.corpus(last ? before + after + odd : before + odd + after);
+            ASSERT_EQ(sb.run(), 0) << sb.box.verif();
+            const std::vector<int> calibrated = segment_numbers(trimmed(sb.corpus_lines("A0_STC")));
+            const std::vector<int> coded = segment_numbers(sb.corpus_lines("A1_STC"));
+            std::vector<int> in_turn(static_cast<std::size_t>(c.segments));
+            for (int i = 0; i < c.segments; ++i) in_turn[static_cast<std::size_t>(i)] = i + 1;
+            EXPECT_EQ(calibrated, in_turn);
+            EXPECT_EQ(coded, in_turn);
+            const std::string trace = sb.box.read_file("TVR_t_essai.pl");
+            EXPECT_NE(trace.find("$A13     " + std::to_string(c.segments) + " Nombre de S.T.C."), std::string::npos)
+                << trace;
+        }
+    }
 }
 
 TEST(StageA1, TablesOfTheCorpusFolderOverrideTheSet) {

@@ -183,6 +183,122 @@ TEST_F(A2Run, A21StopsOnCodedSegmentsOtherThanTvrA1Counted) {
     }
 }
 
+// The coded segments are compared with the calibrated segments of
+// "A0_STC" when it is there: a trace that a run of another plan of this
+// corpus folder left behind its files stops nothing, while two files that
+// disagree still do, both named.
+TEST_F(A2Run, A21ComparesTheCodedSegmentsWithTheCalibratedOnes) {
+    const std::vector<std::string> a0 = {
+        "**** *0001  *suj_1 *sexe_f",
+        "    1 Le chat dort sur le tapis rouge. Il rêve de souris.£",
+        "**** *0002  *suj_2 *sexe_m",
+        "    2 Le chien garde la maison et aboie contre les chats du village.£",
+        "    3 Il chanta, elle chante, nous chantons. Ils chanter£",
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> a0_stc;
+        int traced;       // "$A13" of the plan's trace
+        std::string says;  // "" : no stop
+    };
+    const std::string again = " ; relancez l'analyse depuis l'étape A";
+    std::vector<std::string> one_more = a0;
+    one_more.push_back("    4 Un segment de plus.");
+    std::vector<std::string> one_less(a0.begin(), a0.end() - 1);
+    const Case cases[] = {
+        {"the files agree, and so does the trace", a0, 3, ""},
+        {"the files agree, the trace of an earlier run says otherwise", a0, 4, ""},
+        {"a blank line and a comment line are no segment", {a0[0], "      ", a0[1], "     6&note", a0[2], a0[3], a0[4]}, 3,
+         ""},
+        {"one calibrated segment more", one_more, 3,
+         "### Fichiers de deux analyses différentes : " + box.corpus_folder() + "A1_STC (3 segments de texte) et " +
+             box.corpus_folder() + "A0_STC (4 segments de texte)" + again},
+        {"one calibrated segment less", one_less, 3,
+         "### Fichiers de deux analyses différentes : " + box.corpus_folder() + "A1_STC (3 segments de texte) et " +
+             box.corpus_folder() + "A0_STC (2 segments de texte)" + again},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        corpus_file("A0_STC", c.a0_stc);
+        box.write_lines("TVR_t_essai.pl", {io::format("(1H$,a,i6,1x,a)", "A13", c.traced, "Nombre de S.T.C.")});
+        box.remove("A21#");
+        if (c.says.empty()) {
+            EXPECT_EQ(run21(), 0) << stop_line();
+            continue;
+        }
+        EXPECT_NE(run21(), 0);
+        EXPECT_EQ(stop_line(), c.says);
+        EXPECT_TRUE(box.exists("A21#"));
+    }
+}
+
+// The tables of the language set are files people write: saved in UTF-8
+// with a byte-order mark, with CR CR LF line ends or an empty last line,
+// they give the analysis of the file as it was shipped; a table that cannot
+// be taken names the file and the line.
+TEST_F(A2Run, TablesWrittenByHandAreTakenAsTheCorpusIs) {
+    ASSERT_EQ(run21(), 0) << stop_line();
+    ASSERT_EQ(run22(), 0) << stop_line();
+    ASSERT_EQ(run23(), 0) << stop_line();
+    const std::string shipped = box.read_file(box.corpus_folder() + "A2_DICO");
+    const auto rewritten = [&](const std::string& name, const std::string& how) {
+        const std::string text = box.read_file("TVR/" + name);
+        if (how == "bom") return "\xEF\xBB\xBF" + cp1252::to_utf8(text);
+        if (how == "empty last line") return text + "\r\n";
+        std::string out;  // CR CR LF
+        for (char ch : text) {
+            if (ch == '\r') continue;
+            if (ch == '\n') out += "\r\r";
+            out += ch;
+        }
+        return out;
+    };
+    for (const char* name : {"TVR_MO", "TVR_FO", "TVR_SFX", "TVR_VI", "TVR_FVI", "TVR_VR", "TVR_SVR", "TVR_SU"}) {
+        for (const char* how : {"bom", "crcrlf", "empty last line"}) {
+            SCOPED_TRACE(std::string(name) + ", " + how);
+            const std::string kept = box.read_file(std::string("TVR/") + name);
+            box.write_file(std::string("TVR/") + name, rewritten(name, how));
+            ASSERT_EQ(run21(), 0) << stop_line();
+            EXPECT_EQ(run22(), 0) << stop_line();
+            EXPECT_EQ(run23(), 0) << stop_line();
+            EXPECT_EQ(box.read_file(box.corpus_folder() + "A2_DICO"), shipped);
+            box.write_file(std::string("TVR/") + name, kept);
+        }
+    }
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        int program;  // 22 or 23
+        std::string says;
+    };
+    const Case cases[] = {
+        {"TVR_VI", {"  1 V dormir", "  x V rien"}, 22, "### A2: ERREUR DANS TVR_VI (" + box.path("TVR/TVR_VI") + ", ligne 2)"},
+        {"TVR_FVI", {"  1dort", "  0dorment"}, 22,
+         "### A2: ERREUR 1 DANS TVR_FVI (" + box.path("TVR/TVR_FVI") + ", ligne 2)"},
+        {"TVR_SU", {"    01", "    20.a", "    20e", "      ...", "      ..."}, 23,
+         "### A2: REDUC : erreur 2 (" + box.path("TVR/TVR_SU") + ", ligne 3)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string kept = box.read_file(std::string("TVR/") + c.name);
+        box.write_lines(std::string("TVR/") + c.name, cp_lines(c.lines));
+        ASSERT_EQ(run21(), 0) << stop_line();
+        if (c.program == 23) {
+            ASSERT_EQ(run22(), 0) << stop_line();
+        }
+        EXPECT_NE(c.program == 22 ? run22() : run23(), 0);
+        EXPECT_EQ(stop_line(), c.says);
+        box.write_file(std::string("TVR/") + c.name, kept);
+    }
+    // A table in UTF-16 is no text: named with its line.
+    box.write_file("TVR/TVR_MO", std::string("\xFF\xFE" "1\0 \0d\0e\0\r\0\n\0", 14));
+    ASSERT_EQ(run21(), 0) << stop_line();
+    EXPECT_NE(run22(), 0);
+    EXPECT_EQ(stop_line(), "### Fichier illisible : " + box.path("TVR/TVR_MO") +
+                               " (ligne 1 : texte en UTF-16 ; enregistrez-le en UTF-8 ou en Windows-1252)");
+}
+
 TEST_F(A2Run, AnInitialDictionaryGivesTheFinalLayoutAtOnce) {
     const std::string chat = "    1    9    4 " + a2::pad("chat", 20) + "chat";
     corpus_file("DICIN", {chat});
@@ -332,7 +448,7 @@ TEST_F(A2Run, A23StopsOnABadSuffixList) {
     ASSERT_EQ(run22(), 0) << stop_line();
     box.write_lines("TVR/TVR_SU", cp_lines({"    01", "    20a", "      ..."}));
     EXPECT_NE(run23(), 0);
-    EXPECT_EQ(stop_line(), "### A2: REDUC : erreur 2");
+    EXPECT_EQ(stop_line(), "### A2: REDUC : erreur 2 (" + box.path("TVR/TVR_SU") + ", ligne 2)");
     EXPECT_TRUE(box.exists("A23#"));
 }
 

@@ -157,6 +157,43 @@ TEST_F(TridicbFiles, StopsOnADictionaryTvrA3CouldNotHaveWritten) {
     }
 }
 
+// With "A3_is" beside it, the dictionary is compared with the index of its
+// forms, not with the trace: a count that a run of another plan left in the
+// trace stops nothing, an index of another analysis does.
+TEST_F(TridicbFiles, ComparesTheDictionaryWithTheIndexOfItsForms) {
+    const std::string path = box.corpus_folder() + "A3_DICB";
+    const std::string index = box.corpus_folder() + "A3_is";
+    const std::string again = " ; relancez l'analyse depuis l'étape A";
+    box.write_lines(path, {dic(1, 'a', "", "chat"), dic(2, 'a', "", "souris"), dic(3, 's', "", "*suj_1")});
+    struct Case {
+        const char* what;
+        std::string index;  // "(20I5)": the count of forms, then the line of each
+        std::string says;   // "" : no stop
+    };
+    const Case cases[] = {
+        {"the index agrees, the trace says 4 lines", "    4    1    2    0    3", ""},
+        {"an index of 25 forms over two lines",
+         "   25    1    1    1    1    1    1    1    1    1    1    1    1    1    1    1    1    1    1    1\r\n"
+         "    1    1    2    2    3    0    0",
+         ""},
+        {"an index up to line 4", "    4    1    2    4    3",
+         "### Fichiers de deux analyses différentes : " + path + " (3 lignes) et " + index +
+             " (des formes à la ligne 4)" + again},
+        {"an index up to line 2", "    3    1    2    2",
+         "### Fichiers de deux analyses différentes : " + path + " (3 lignes) et " + index +
+             " (des formes à la ligne 2)" + again},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        box.write_batch_run({tvr::testing::StageSandbox::operation_trace_line("B1"),
+                             "$A35 Nombre de lignes de DICB    :    4"});
+        box.write_file(index, c.index + "\r\n");
+        std::string stop;
+        run(&stop);
+        EXPECT_EQ(stop, b12test::cp(c.says));
+    }
+}
+
 TEST_F(TridicbFiles, StopsWithoutItsDictionaryOrWithTooManyLines) {
     std::string stop, marker;
     run(&stop, &marker);
