@@ -148,6 +148,10 @@ void flush(int unit);
 
 // Existence test by name, ignoring case.
 bool exists(const std::string& path);
+// Renames a file (names resolved ignoring case); false when it fails. The
+// file keeps what the process noted of it: written by the stage, it is
+// sealed under its new name.
+bool rename(const std::string& from, const std::string& to);
 
 // Replaces the file `path` (or creates it) with `contents` in one step: a
 // stop, a kill or a full disk leaves the old file or the new one, never a
