@@ -905,7 +905,8 @@ Rd read_direct_items(int unit, long record, std::string_view layout, std::span<c
     }
     if (r != Rd::Ok && branches != Branches::Both)
         throw StageStop(msg("### Enregistrement ") + std::to_string(record) + msg(" illisible dans ") +
-                        u.display_name() + msg(" (format ") + std::string(layout) + ")" + run_again({u.path()}));
+                        u.display_name() + msg(" (format ") + std::string(layout) + ")" +
+                        run_again({u.path()}));
     return r;
 }
 
@@ -991,7 +992,8 @@ Rd read_bin_items(int unit, std::span<const Item> items, Branches branches) {
     if (r == Rd::End && branches == Branches::None) stop_end(u);
     if (r == Rd::Bad && branches != Branches::Both)
         throw StageStop(msg("### Enregistrement trop court dans ") + u.display_name() +
-                        msg(" (enregistrement ") + std::to_string(u.records_before()) + ")" + run_again({u.path()}));
+                        msg(" (enregistrement ") + std::to_string(u.records_before()) + ")" +
+                        run_again({u.path()}));
     return r;
 }
 
@@ -1125,6 +1127,11 @@ void redirect_console(const std::string& path) {
 
 void set_list_style(ListStyle style) { detail::g_style = style; }
 ListStyle list_style() { return detail::g_style; }
+
+void stop_in_file(std::string_view message, const std::string& path) {
+    if (path.empty()) throw StageStop(detail::msg(message));
+    throw StageStop(detail::msg(message) + " : " + path + detail::run_again({path}));
+}
 
 void stop_on(int unit, Rd outcome) {
     detail::Unit* u = detail::find_unit(unit);

@@ -562,6 +562,11 @@ std::string damaged_message(const std::string& path, std::string_view what);
 [[noreturn]] void stop_disagreeing(const std::string& path_a, std::string_view a_says, const std::string& path_b,
                                    std::string_view b_says);
 
+// A stage's own stop on a file: its message (UTF-8 source text), then " : "
+// and the file's path, and, for a file that a stage of the run writes, the
+// step to run the analysis again from.
+[[noreturn]] void stop_in_file(std::string_view message, const std::string& path);
+
 // The stage stop for a read whose branch the caller does not handle
 // ("### Fin de fichier ..." naming the unit's file).
 [[noreturn]] void stop_on(int unit, Rd outcome);

@@ -27,6 +27,7 @@ namespace {
 using tvr::protocol::same_name_ignoring_case;
 
 constexpr std::string_view kHead = "analyse ";
+constexpr std::string_view kBefore = "avant ";
 
 std::string msg(std::string_view utf8) { return cp1252::from_source(utf8); }
 
@@ -68,7 +69,9 @@ std::string writer_program(std::string_view code) {
     return s ? std::string(s->program) : "Tvr_" + std::string(code);
 }
 
-bool is_analysis_folder(std::string_view folder) { return starts_ignoring_case(folder, tvr::protocol::kAnalysisMark); }
+bool is_analysis_folder(std::string_view folder) {
+    return starts_ignoring_case(folder, tvr::protocol::kAnalysisMark);
+}
 
 // The index of "&&_base" carries its own record of the inputs it was built
 // from, and is taken again by a later analysis whose inputs are the same:
@@ -105,8 +108,8 @@ struct Root {
 
 struct State {
     std::map<std::string, Root> roots;
-    std::set<std::string> written;            // paths this process wrote
-    std::map<std::string, FileId> verified;   // files found as sealed, as they were then
+    std::set<std::string> written;           // paths this process wrote
+    std::map<std::string, FileId> verified;  // files found as sealed, as they were then
 };
 
 State& state() {
@@ -116,7 +119,8 @@ State& state() {
 
 bool same_as_program_folder(const std::string& root) {
     if (root.empty()) return true;
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     if (::stat(root.c_str(), &a) != 0 || ::stat(".", &b) != 0) return false;
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -156,16 +160,17 @@ Root& root_state(const std::string& root) {
 std::string new_identity() {
     std::random_device device;
     const std::uint64_t a = (static_cast<std::uint64_t>(device()) << 32) ^ device();
-    const std::uint64_t b = static_cast<std::uint64_t>(::getpid()) << 40 ^
-                            static_cast<std::uint64_t>(std::random_device{}());
+    const std::uint64_t b =
+        static_cast<std::uint64_t>(::getpid()) << 40 ^ static_cast<std::uint64_t>(std::random_device{}());
     char text[17];
     std::snprintf(text, sizeof text, "%016" PRIx64, a ^ XXH3_64bits(&b, sizeof b));
     return text;
 }
 
 [[noreturn]] void stop_table_damaged(const std::string& root, const Root& r) {
-    throw StageStop(msg("### Fichier endommagé : ") + fsx::resolve(root + std::string(tvr::protocol::results::kSeals)) +
-                    " (" + msg(r.damage) + ")" + run_again_from('A'));
+    throw StageStop(msg("### Fichier endommagé : ") +
+                    fsx::resolve(root + std::string(tvr::protocol::results::kSeals)) + " (" + msg(r.damage) +
+                    ")" + run_again_from('A'));
 }
 
 }  // namespace
@@ -178,23 +183,43 @@ const Entry* Table::find(std::string_view name) const {
     return nullptr;
 }
 
-// "analyse <identity>", then one line a file: identity, size, hash (16 hex
-// digits), writer, name (the rest of the line: names may hold blanks).
+bool Table::current(std::string_view id) const {
+    return id == analysis || (same && !previous.empty() && id == previous);
+}
+
+namespace {
+
+void append_entry(std::string& out, const Entry& e, std::string_view lead) {
+    char fields[64];
+    std::snprintf(fields, sizeof fields, " %" PRId64 " %016" PRIx64 " ", e.size, e.hash);
+    out += lead;
+    out += e.analysis;
+    out += fields;
+    out += e.writer;
+    out += ' ';
+    out += e.name;
+    out += "\r\n";
+}
+
+}  // namespace
+
+// "analyse <identity>" (then, after a new run of step A, the earlier
+// identity and 1 while the two analyses are the same, else 0), then one
+// line a file: identity, size, hash (16 hex digits), writer, name (the
+// rest of the line: names may hold blanks); then the earlier analysis's
+// lines, each after "avant ".
 std::string table_text(const Table& table) {
     std::string out;
     out += kHead;
     out += table.analysis;
-    out += "\r\n";
-    for (const Entry& e : table.entries) {
-        char fields[64];
-        std::snprintf(fields, sizeof fields, " %" PRId64 " %016" PRIx64 " ", e.size, e.hash);
-        out += e.analysis;
-        out += fields;
-        out += e.writer;
+    if (!table.previous.empty()) {
         out += ' ';
-        out += e.name;
-        out += "\r\n";
+        out += table.previous;
+        out += table.same ? " 1" : " 0";
     }
+    out += "\r\n";
+    for (const Entry& e : table.entries) append_entry(out, e, "");
+    for (const Entry& e : table.before) append_entry(out, e, kBefore);
     return out;
 }
 
@@ -209,11 +234,24 @@ std::optional<Table> parse_table(std::string_view text) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (head) {
             if (line.substr(0, kHead.size()) != kHead || line.size() == kHead.size()) return std::nullopt;
-            table.analysis = std::string(line.substr(kHead.size()));
-            if (table.analysis.find(' ') != std::string::npos) return std::nullopt;
+            line.remove_prefix(kHead.size());
+            const std::size_t blank = line.find(' ');
+            table.analysis = std::string(line.substr(0, blank));
+            if (table.analysis.empty()) return std::nullopt;
+            if (blank != std::string_view::npos) {
+                line.remove_prefix(blank + 1);
+                const std::size_t flag = line.find(' ');
+                if (flag == 0 || flag == std::string_view::npos) return std::nullopt;
+                table.previous = std::string(line.substr(0, flag));
+                const std::string_view same = line.substr(flag + 1);
+                if (same != "0" && same != "1") return std::nullopt;
+                table.same = same == "1";
+            }
             head = false;
             continue;
         }
+        const bool before = line.substr(0, kBefore.size()) == kBefore;
+        if (before) line.remove_prefix(kBefore.size());
         std::string_view fields[4];
         for (std::string_view& f : fields) {
             const std::size_t blank = line.find(' ');
@@ -234,7 +272,7 @@ std::optional<Table> parse_table(std::string_view text) {
         if (*end != '\0') return std::nullopt;
         e.writer = std::string(fields[3]);
         e.name = std::string(line);
-        table.entries.push_back(std::move(e));
+        (before ? table.before : table.entries).push_back(std::move(e));
     }
     if (head) return std::nullopt;
     return table;
@@ -272,7 +310,8 @@ Place place_of(const std::string& path) {
     const std::string name = path.substr(slash + 1);
     const std::size_t up = folder.find_last_of('/');
     const std::string last = up == std::string::npos ? folder : folder.substr(up + 1);
-    if (is_analysis_folder(last)) return {up == std::string::npos ? "" : folder.substr(0, up + 1), last + "/" + name};
+    if (is_analysis_folder(last))
+        return {up == std::string::npos ? "" : folder.substr(0, up + 1), last + "/" + name};
     return {folder + "/", name};
 }
 
@@ -283,8 +322,8 @@ bool is_sealed_name(std::string_view name) {
     static constexpr std::string_view kInputs[] = {
         r::kSeals, r::kReport, r::kReportRuns, r::kIncompleteRun, r::kSortedDictionary, r::kKeyList,
         // the dictionaries a corpus folder may hold copies of, and the initial dictionary
-        "TVR_CDB", "TVR_COD", "TVR_LOC", "TVR_MO", "TVR_FO", "TVR_SU", "TVR_SFX", "TVR_FR", "TVR_FVI", "TVR_SVR",
-        "TVR_VI", "TVR_VR", "TVR_TYPE", "DICIN",
+        "TVR_CDB", "TVR_COD", "TVR_LOC", "TVR_MO", "TVR_FO", "TVR_SU", "TVR_SFX", "TVR_FR", "TVR_FVI",
+        "TVR_SVR", "TVR_VI", "TVR_VR", "TVR_TYPE", "DICIN",
         // what the windows write for a later stage
         "formes.txt", "variables.txt", "plan.txt"};
     for (std::string_view n : kInputs)
@@ -304,7 +343,16 @@ void begin_analysis(const std::string& corpus_folder) {
     if (r.damaged) r.table = Table{};
     r.damaged = false;
     r.has_table = true;
-    r.table.analysis = new_identity();
+    Table& t = r.table;
+    // The earlier analysis was the same as the one before it: their files
+    // are one analysis's.
+    if (t.same && !t.previous.empty())
+        for (Entry& e : t.entries)
+            if (e.analysis == t.previous) e.analysis = t.analysis;
+    t.previous = t.analysis;
+    t.same = !t.previous.empty();
+    t.before = t.entries;
+    t.analysis = new_identity();
 }
 
 void note_written(const std::string& path) {
@@ -350,16 +398,19 @@ void check_before_read(const std::string& path) {
     std::int64_t size = 0;
     std::uint64_t hash = 0;
     if (!hash_file(path, size, hash))
-        throw StageStop(msg("### Fichier illisible : ") + path + " (" + msg(fsx::error_reason(errno)) + ")" + again);
+        throw StageStop(msg("### Fichier illisible : ") + path + " (" + msg(fsx::error_reason(errno)) + ")" +
+                        again);
     if (size != entry->size || hash != entry->hash) {
         std::string what = size != entry->size ? std::to_string(size) + msg(" octets au lieu des ") +
                                                      std::to_string(entry->size) + msg(" que ")
                                                : msg("ses octets ne sont plus ceux que ");
         what += writer_program(entry->writer) + msg(" a écrits");
-        throw StageStop(msg("### Fichier endommagé ou d'une autre analyse : ") + path + " (" + what + ")" + again);
+        throw StageStop(msg("### Fichier endommagé ou d'une autre analyse : ") + path + " (" + what + ")" +
+                        again);
     }
-    if (entry->analysis != r.table.analysis && !is_index_file(place.name))
-        throw StageStop(msg("### Fichier d'une autre analyse : ") + path + " (" + writer_program(entry->writer) +
+    if (!r.table.current(entry->analysis) && !is_index_file(place.name))
+        throw StageStop(msg("### Fichier d'une autre analyse : ") + path + " (" +
+                        writer_program(entry->writer) +
                         msg(" l'a écrit pour une analyse antérieure du corpus)") + again);
     if (id) s.verified[path] = *id;
 }
@@ -392,9 +443,16 @@ void record_written(std::string_view stage_code) {
             std::int64_t size = 0;
             std::uint64_t hash = 0;
             if (!fsx::is_file(path) || !hash_file(path, size, hash)) continue;
-            Entry fresh{r.table.analysis, size, hash, std::string(stage_code), fsx::file_name(fsx::resolve(path))};
+            Entry fresh{r.table.analysis, size, hash, std::string(stage_code),
+                        fsx::file_name(fsx::resolve(path))};
             if (const std::size_t slash = name.find('/'); slash != std::string::npos)
                 fresh.name = name.substr(0, slash + 1) + fresh.name;
+            // The earlier analysis's file of that name and writer, written
+            // otherwise: the two analyses differ.
+            for (const Entry& b : r.table.before)
+                if (same_name_ignoring_case(b.name, fresh.name) && b.writer == fresh.writer &&
+                    (b.size != fresh.size || b.hash != fresh.hash))
+                    r.table.same = false;
             bool found = false;
             for (Entry& e : r.table.entries)
                 if (same_name_ignoring_case(e.name, name)) {
@@ -405,6 +463,7 @@ void record_written(std::string_view stage_code) {
             if (!found) r.table.entries.push_back(std::move(fresh));
             if (auto id = file_id(path)) s.verified[path] = *id;
         }
+        if (!r.table.same) r.table.before.clear();
         // Files gone since (work files, treatments removed) leave the table.
         std::vector<Entry> kept;
         for (Entry& e : r.table.entries) {

@@ -43,8 +43,18 @@ struct Entry {
 struct Table {
     std::string analysis;  // the current analysis
     std::vector<Entry> entries;
+    // The analysis before it and its seals as step A began again: while
+    // every file that the current analysis wrote again is byte for byte as
+    // the earlier one's (`same`), the earlier analysis's files are the
+    // current one's (a run from step A on unchanged input keeps the other
+    // treatments, which stay valid).
+    std::string previous;
+    bool same = false;
+    std::vector<Entry> before;
 
     const Entry* find(std::string_view name) const;  // case ignored
+    // Whether a file recorded under `analysis` belongs to the current one.
+    bool current(std::string_view analysis) const;
 };
 
 // The table's text and its reading; nullopt for a text that is not one.

@@ -515,7 +515,8 @@ void Unit::close(bool remove) {
     if (fd_ >= 0 && owned_) ::close(fd_);
     fd_ = -1;
     if (remove && !scratch_ && !path_.empty()) ::unlink(path_.c_str());
-    else if (wrote_ && !scratch_ && kind_ == Kind::File && !path_.empty()) seal::note_written(path_);
+    else if (wrote_ && !scratch_ && kind_ == Kind::File && !path_.empty())
+        seal::note_written(path_);
 }
 
 // ----------------------------------------------------------- the table

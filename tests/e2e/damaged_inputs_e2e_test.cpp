@@ -357,8 +357,8 @@ enum class Change {
 
 struct SealCase {
     const char* what;
-    const char* first;    // the run starts at this step
-    const char* file;     // relative to the corpus folder
+    const char* first;  // the run starts at this step
+    const char* file;   // relative to the corpus folder
     Change change;
     const char* program;  // the stage that stops
     char runAgain;        // the step its stop names
@@ -379,8 +379,8 @@ void change(const fs::path& file, Change c, const fs::path& foreign) {
             // A digit with a digit on each side: inside a number.
             std::size_t at = middle + 1;
             while (at + 1 < bytes.size() && !(std::isdigit(static_cast<unsigned char>(bytes[at - 1])) &&
-                                     std::isdigit(static_cast<unsigned char>(bytes[at])) &&
-                                     std::isdigit(static_cast<unsigned char>(bytes[at + 1]))))
+                                              std::isdigit(static_cast<unsigned char>(bytes[at])) &&
+                                              std::isdigit(static_cast<unsigned char>(bytes[at + 1]))))
                 ++at;
             ASSERT_LT(at + 1, bytes.size()) << "no number of three digits in the second half of " << file;
             bytes[at] = c == Change::DigitToBlank ? ' ' : 'O';
@@ -417,7 +417,8 @@ std::unique_ptr<FixtureCopy> foreignAnalysis(Change c) {
         const char* bin = std::getenv("TAVELOR_BIN_DIR");
         const fs::path english = fs::path(bin ? bin : ".") / ".." / "base" / "Tvr" / "Tvr_Anglais";
         for (const auto& e : fs::directory_iterator(english))
-            fs::copy_file(e.path(), other->prog / "Tvr" / e.path().filename(), fs::copy_options::overwrite_existing);
+            fs::copy_file(e.path(), other->prog / "Tvr" / e.path().filename(),
+                          fs::copy_options::overwrite_existing);
         made = other->run("A");
     } else if (c == Change::OtherCorpus) {
         // Its first half: another corpus.
@@ -447,7 +448,8 @@ TEST_P(SealedResults, TheReaderStopsNamingTheFileAndTheStepThatMendsIt) {
     EXPECT_EQ(stopped.failedProgram, c.program) << stopped.failureText;
     const std::string& said = stopped.failureText;
     EXPECT_NE(said.find(file.string()), std::string::npos) << said;
-    EXPECT_NE(said.find(std::string("relancez l'analyse depuis l'étape ") + c.runAgain), std::string::npos) << said;
+    EXPECT_NE(said.find(std::string("relancez l'analyse depuis l'étape ") + c.runAgain), std::string::npos)
+        << said;
 
     // What the stop says to do mends it.
     if (c.change == Change::OtherCorpus) fs::remove(file);
@@ -478,10 +480,18 @@ INSTANTIATE_TEST_SUITE_P(Changes, SealedResults, testing::ValuesIn(kSealCases),
                              return name;
                          });
 
-// Step A run again makes a new analysis: a run of steps C and D alone then
-// meets the tables of step B of the earlier one, and names step B.
+// Step A run again on a changed corpus makes a new analysis: a run of steps
+// C and D alone then meets the tables of step B of the earlier one, and
+// names step B. On an unchanged corpus the treatments stay its own.
 TEST(SealedResults, AFileOfTheEarlierAnalysisNamesItsStep) {
     FixtureCopy copy(true);
+    const runner::RunOutcome same = copy.run("A", true);
+    ASSERT_TRUE(same.analyseOk) << same.failedProgram << ": " << same.failureText;
+    const runner::RunOutcome stepD = copy.run("D");
+    EXPECT_TRUE(stepD.analyseOk) << stepD.failedProgram << ": " << stepD.failureText;
+
+    std::ofstream(copy.corpus / "corpus.txt", std::ios::binary | std::ios::app)
+        << "**** *doc_ajout\nUn texte de plus pour une autre analyse du corpus.\n";
     const runner::RunOutcome stepA = copy.run("A", true);
     ASSERT_TRUE(stepA.analyseOk) << stepA.failedProgram << ": " << stepA.failureText;
     const runner::RunOutcome stopped = copy.run("C");

@@ -114,9 +114,9 @@ TEST_F(Seals, PlacesAndNames) {
         EXPECT_EQ(p.root, c.root) << c.path;
         EXPECT_EQ(p.name, c.name) << c.path;
     }
-    for (const char* input : {"RAPPORT", "&rapconv.tvr", "Tvr_cle", "tvr_mo", "DICIN", "&&_0/C1_choix.121",
-                              "&&_0/formes.txt", "&&_0/variables.txt", "&&_0/plan.txt", "Tvr_sceaux",
-                              "Tvr_incomplet", "A3_Tri"})
+    for (const char* input :
+         {"RAPPORT", "&rapconv.tvr", "Tvr_cle", "tvr_mo", "DICIN", "&&_0/C1_choix.121", "&&_0/formes.txt",
+          "&&_0/variables.txt", "&&_0/plan.txt", "Tvr_sceaux", "Tvr_incomplet", "A3_Tri"})
         EXPECT_FALSE(io::seal::is_sealed_name(input)) << input;
     for (const char* result : {"A0_STC", "A2_DICO", "&&_0/B2_donn.1", "&&_0/C2_PROFp.121", "&&_base/B_uce"})
         EXPECT_TRUE(io::seal::is_sealed_name(result)) << result;
@@ -142,19 +142,25 @@ TEST_F(Seals, AFileNotAsRecordedStopsItsReaderWithTheStepToRunAgain) {
         const char* saying;
     };
     const Case cases[] = {
-        {"a digit made a blank", [](const std::string& p) {
+        {"a digit made a blank",
+         [](const std::string& p) {
              std::string b = tvr::testing::readFile(p);
              b[b.find('3')] = ' ';
              tvr::testing::writeFile(p, b);
-         }, "ses octets ne sont plus ceux que Tvr_B2 a écrits"},
-        {"cut at a line end", [](const std::string& p) {
+         },
+         "ses octets ne sont plus ceux que Tvr_B2 a écrits"},
+        {"cut at a line end",
+         [](const std::string& p) {
              std::string b = tvr::testing::readFile(p);
              tvr::testing::writeFile(p, b.substr(0, b.find('\n') + 1));
-         }, "10 octets au lieu des 20 que Tvr_B2 a écrits"},
-        {"a line shifted", [](const std::string& p) {
+         },
+         "10 octets au lieu des 20 que Tvr_B2 a écrits"},
+        {"a line shifted",
+         [](const std::string& p) {
              std::string b = tvr::testing::readFile(p);
              tvr::testing::writeFile(p, " " + b.substr(0, b.size() - 3) + "\r\n");
-         }, "ses octets ne sont plus ceux que Tvr_B2 a écrits"},
+         },
+         "ses octets ne sont plus ceux que Tvr_B2 a écrits"},
     };
     for (const Case& c : cases) {
         newAnalysis();
@@ -180,11 +186,12 @@ TEST_F(Seals, AFileTheAnalysisNeverWroteIsNamed) {
 
 TEST_F(Seals, AFileOfAnEarlierAnalysisIsNamedUnlessItIsTheIndex) {
     newAnalysis();
+    stageWrites("A1", "A0_STC", {"texte"});
     stageWrites("B3", "&&_0/B3_rcdh.1", {"   1"});
     stageWrites("Index", "&&_base/B_uce", {"   1"});
-    // Step A again: a new analysis, whose stage wrote only its own file.
+    // Step A again on another text: a new analysis.
     newAnalysis();
-    stageWrites("A1", "A0_STC", {"texte"});
+    stageWrites("A1", "A0_STC", {"autre texte"});
     EXPECT_EQ(stopOf([&] { stageReads("&&_0/B3_rcdh.1"); }),
               cp("### Fichier d'une autre analyse : ") + tmp.path("&&_0/B3_rcdh.1") +
                   cp(" (Tvr_B3 l'a écrit pour une analyse antérieure du corpus)") + again('B'));
@@ -194,6 +201,22 @@ TEST_F(Seals, AFileOfAnEarlierAnalysisIsNamedUnlessItIsTheIndex) {
     stageWrites("B3", "&&_0/B3_rcdh.1", {"   2"});
     io::seal::reset();
     EXPECT_EQ(stopOf([&] { stageReads("&&_0/B3_rcdh.1"); }), "");
+}
+
+TEST_F(Seals, StepAAgainOnUnchangedInputKeepsTheEarlierFiles) {
+    newAnalysis();
+    stageWrites("A1", "A0_STC", {"texte"});
+    stageWrites("C2", "&&_0/C2_TUCE.121", {"   1"});
+    // Twice step A again, each time writing what the earlier one wrote.
+    for (int run = 0; run < 2; ++run) {
+        newAnalysis();
+        stageWrites("A1", "A0_STC", {"texte"});
+        EXPECT_EQ(stopOf([&] { stageReads("&&_0/C2_TUCE.121"); }), "") << run;
+    }
+    // Until a file comes out otherwise.
+    stageWrites("A1", "A0_STC", {"texte changé"});
+    EXPECT_NE(stopOf([&] { stageReads("&&_0/C2_TUCE.121"); }).find(cp("### Fichier d'une autre analyse")),
+              std::string::npos);
 }
 
 TEST_F(Seals, AStageThatDidNotEndWellRecordsNothing) {
@@ -257,8 +280,9 @@ TEST_F(Seals, ATableThatIsNoTableStopsUntilStepARunsAgain) {
     stageWrites("A1", "A0_STC", {"texte"});
     const std::string seals = tmp.write(tvr::protocol::results::kSeals, "analyse\r\n");
     io::seal::reset();
-    EXPECT_EQ(stopOf([&] { stageReads("A0_STC"); }),
-              cp("### Fichier endommagé : ") + seals + cp(" (ce n'est pas une table de sceaux)") + again('A'));
+    EXPECT_EQ(
+        stopOf([&] { stageReads("A0_STC"); }),
+        cp("### Fichier endommagé : ") + seals + cp(" (ce n'est pas une table de sceaux)") + again('A'));
     newAnalysis();
     stageWrites("A1", "A0_STC", {"texte"});
     EXPECT_EQ(stopOf([&] { stageReads("A0_STC"); }), "");

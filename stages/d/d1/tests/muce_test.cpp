@@ -266,7 +266,8 @@ TEST(MuceForms, ADictionaryOfFormsOfAnotherCountNamesBothFilesAndStepA) {
     const Case cases[] = {
         {"one form fewer", {"chat", "chats", "chien", "dort", "le", "*sexe_f", "*age_3", "mange"}, 17},
         {"one form more, from a larger analysis",
-         {"chat", "chats", "chien", "dort", "le", "*sexe_f", "*age_3", "mange", "os", "pain"}, 19},
+         {"chat", "chats", "chien", "dort", "le", "*sexe_f", "*age_3", "mange", "os", "pain"},
+         19},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -279,7 +280,8 @@ TEST(MuceForms, ADictionaryOfFormsOfAnotherCountNamesBothFilesAndStepA) {
                   1);
         const std::string message = "### Fichiers de deux analyses différentes : " + box.box.corpus_folder() +
                                     "A2_DICO (" + std::to_string(c.count) + " formes) et " +
-                                    box.analysis("B1_is") + " (18 formes) ; relancez l'analyse depuis l'étape A";
+                                    box.analysis("B1_is") +
+                                    " (18 formes) ; relancez l'analyse depuis l'étape A";
         EXPECT_TRUE(tvr::testing::run_stopped_with(box.box, cp(message).c_str(), "D1#"));
     }
 }
