@@ -447,12 +447,15 @@ void record_written(std::string_view stage_code) {
                         fsx::file_name(fsx::resolve(path))};
             if (const std::size_t slash = name.find('/'); slash != std::string::npos)
                 fresh.name = name.substr(0, slash + 1) + fresh.name;
-            // The earlier analysis's file of that name and writer, written
-            // otherwise: the two analyses differ.
-            for (const Entry& b : r.table.before)
-                if (same_name_ignoring_case(b.name, fresh.name) && b.writer == fresh.writer &&
-                    (b.size != fresh.size || b.hash != fresh.hash))
-                    r.table.same = false;
+            // A file of steps A or B that the earlier analysis's stage wrote
+            // otherwise: the two analyses differ. (The treatments of steps C
+            // and D follow from them.)
+            const char step = step_of_stage(stage_code);
+            if (step == 'A' || step == 'B')
+                for (const Entry& b : r.table.before)
+                    if (same_name_ignoring_case(b.name, fresh.name) && b.writer == fresh.writer &&
+                        (b.size != fresh.size || b.hash != fresh.hash))
+                        r.table.same = false;
             bool found = false;
             for (Entry& e : r.table.entries)
                 if (same_name_ignoring_case(e.name, name)) {
