@@ -95,6 +95,10 @@ inline constexpr std::string_view kReportRuns = "&rapconv.tvr";    // corpus fol
 // removed only when the run ends well. While it lies there the folder may
 // hold the files of two runs, and no result is offered as an analysis.
 inline constexpr std::string_view kIncompleteRun = "Tvr_incomplet";
+// Corpus folder: the seal of each result file (its size, a hash of its
+// bytes, its writer and its analysis), which the stages check before they
+// read one. Not a result: no clean-up removes it, no list shows it.
+inline constexpr std::string_view kSeals = "Tvr_sceaux";
 }  // namespace results
 
 // A run of blanks that ends the folder line of a plan for the stages, and the
@@ -150,10 +154,10 @@ inline constexpr std::array<StageInfo, kStageCount> kStages{{
 // overwritten, appended to, read as that file or deleted during the run:
 // it is refused.
 // clang-format off
-inline constexpr std::array<std::string_view, 33> kOtherCorpusFolderNames{{
+inline constexpr std::array<std::string_view, 34> kOtherCorpusFolderNames{{
     // the report of every stage, the runner's sorted dictionary and its
-    // record of runs, the mark of an interrupted run
-    results::kReport, results::kSortedDictionary, results::kReportRuns, results::kIncompleteRun,
+    // record of runs, the mark of an interrupted run, the seals of the results
+    results::kReport, results::kSortedDictionary, results::kReportRuns, results::kIncompleteRun, results::kSeals,
     // tables a stage looks up in the corpus folder before the dictionary set
     "TVR_CDB", "TVR_COD", "TVR_LOC", "TVR_MO", "TVR_FO", "TVR_SU", "TVR_SFX", "TVR_FR",
     "TVR_FVI", "TVR_SVR", "TVR_VI", "TVR_VR", "DICIN",

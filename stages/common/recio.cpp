@@ -7,6 +7,7 @@
 #include "layout.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
+#include "seal.h"
 #include "units.h"
 
 namespace io {
@@ -453,13 +454,13 @@ std::string shown(std::string_view rec) {
 }
 
 [[noreturn]] void stop_end(const Unit& u) {
-    throw StageStop(msg("### Fin de fichier inattendue : ") + u.display_name());
+    throw StageStop(msg("### Fin de fichier inattendue : ") + u.display_name() + run_again({u.path()}));
 }
 
 [[noreturn]] void stop_bad(const Unit& u, std::string_view layout, std::string_view rec) {
     throw StageStop(msg("### Enregistrement illisible dans ") + u.display_name() + msg(" (enregistrement ") +
                     std::to_string(u.records_before()) + msg(", format ") + std::string(layout) + ") : \"" +
-                    shown(rec) + "\"");
+                    shown(rec) + "\"" + run_again({u.path()}));
 }
 
 Rd settle(Rd r, Branches b, const Unit& u, std::string_view layout, std::string_view rec) {
@@ -904,7 +905,8 @@ Rd read_direct_items(int unit, long record, std::string_view layout, std::span<c
     }
     if (r != Rd::Ok && branches != Branches::Both)
         throw StageStop(msg("### Enregistrement ") + std::to_string(record) + msg(" illisible dans ") +
-                        u.display_name() + msg(" (format ") + std::string(layout) + ")");
+                        u.display_name() + msg(" (format ") + std::string(layout) + ")" +
+                        run_again({u.path()}));
     return r;
 }
 
@@ -990,7 +992,8 @@ Rd read_bin_items(int unit, std::span<const Item> items, Branches branches) {
     if (r == Rd::End && branches == Branches::None) stop_end(u);
     if (r == Rd::Bad && branches != Branches::Both)
         throw StageStop(msg("### Enregistrement trop court dans ") + u.display_name() +
-                        msg(" (enregistrement ") + std::to_string(u.records_before()) + ")");
+                        msg(" (enregistrement ") + std::to_string(u.records_before()) + ")" +
+                        run_again({u.path()}));
     return r;
 }
 
@@ -1105,6 +1108,13 @@ void flush(int unit) {
 
 bool exists(const std::string& path) { return fsx::exists(path); }
 
+bool rename(const std::string& from, const std::string& to) {
+    const std::string old_name = fsx::resolve(from);
+    if (!fsx::rename(from, to)) return false;
+    seal::note_renamed(old_name, fsx::resolve(to));
+    return true;
+}
+
 void redirect_console(const std::string& path) {
     detail::flush_screen();
     detail::Unit& u = detail::open_unit(Console);
@@ -1117,6 +1127,11 @@ void redirect_console(const std::string& path) {
 
 void set_list_style(ListStyle style) { detail::g_style = style; }
 ListStyle list_style() { return detail::g_style; }
+
+void stop_in_file(std::string_view message, const std::string& path) {
+    if (path.empty()) throw StageStop(detail::msg(message));
+    throw StageStop(detail::msg(message) + " : " + path + detail::run_again({path}));
+}
 
 void stop_on(int unit, Rd outcome) {
     detail::Unit* u = detail::find_unit(unit);

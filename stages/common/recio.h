@@ -182,6 +182,10 @@ void flush(int unit);
 
 // Existence test by name, ignoring case.
 bool exists(const std::string& path);
+// Renames a file (names resolved ignoring case); false when it fails. The
+// file keeps what the process noted of it: written by the stage, it is
+// sealed under its new name.
+bool rename(const std::string& from, const std::string& to);
 
 // Replaces the file `path` (or creates it) with `contents` in one step: a
 // stop, a kill or a full disk leaves the old file or the new one, never a
@@ -591,6 +595,11 @@ std::string damaged_message(const std::string& path, std::string_view what);
 // Both are named with what each says, and the earliest of their steps.
 [[noreturn]] void stop_disagreeing(const std::string& path_a, std::string_view a_says, const std::string& path_b,
                                    std::string_view b_says);
+
+// A stage's own stop on a file: its message (UTF-8 source text), then " : "
+// and the file's path, and, for a file that a stage of the run writes, the
+// step to run the analysis again from.
+[[noreturn]] void stop_in_file(std::string_view message, const std::string& path);
 
 // The stage stop for a read whose branch the caller does not handle
 // ("### Fin de fichier ..." naming the unit's file).

@@ -1,5 +1,7 @@
 #include "stages/common/stage.h"
 
+#include "stages/common/seal.h"
+
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "stages/common/datetime.h"
@@ -267,14 +269,20 @@ int run_stage(const StageInfo& info, const StageWork& work) {
         if (!info.oper.empty()) S_OPER(padded(info.oper, 4));
 
         StageContext context(info, np.plan_name, np.batch, start);
+        io::seal::reset();
+        // Step A starts a new analysis of the corpus folder: the results of
+        // the earlier one no longer belong to it.
+        if (info.code == "A1")
+            if (const ParLine* line = context.find_par()) io::seal::begin_analysis(line->corpus_folder());
         work(context);
 
         io::write(io::Console, "(a)", "");
         io::write(io::Console, "(a,a,a)", "+++ Fin de l'opération ", info.code, " +++");
         S_TEMPS(start);
         if (info.save_par) S_SAUVE_PAR(np.plan_name);
-        // Every file is whole before the marker exists.
+        // Every file is whole, and sealed, before the marker exists.
         io::close_all();
+        io::seal::record_written(info.code);
         S_FIN_OK(names::kNoProblem, info.success);
         return 0;
     } catch (...) {

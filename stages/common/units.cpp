@@ -18,6 +18,7 @@
 #include "platform/file_read.h"
 #include "platform/files.h"
 #include "stages/common/protocol.h"
+#include "stages/common/seal.h"
 
 namespace io::detail {
 namespace {
@@ -51,9 +52,12 @@ static char writer_step(std::string_view path) {
     const std::size_t slash = path.find_last_of('/');
     const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
     const tvr::protocol::KeptFileOf kept = tvr::protocol::find_kept_file(name);
-    if (kept.stage == nullptr) return 0;
-    const tvr::StageInfo* stage = tvr::protocol::find_stage(kept.stage->code);
-    return stage ? stage->step : 0;
+    const tvr::StageInfo* stage = kept.stage ? tvr::protocol::find_stage(kept.stage->code) : nullptr;
+    const char step = stage ? stage->step : 0;
+    // A work file that one stage hands to the next: the stage that the
+    // seals record as its writer.
+    const char recorded = seal::recorded_step(std::string(path));
+    return recorded != 0 && (step == 0 || recorded < step) ? recorded : step;
 }
 
 // What to run again for files that a run wrote wrong: the earliest of their
@@ -91,6 +95,8 @@ void Unit::io_failure(const char* what, int err) {
 
 bool Unit::open_file(const std::string& path, const OpenOptions& o, std::string* error) {
     write_denied_ = 0;
+    check_pending_ = false;
+    wrote_ = false;
     unformatted_ = o.form == Form::Unformatted;
     recl_ = o.record_length;
     owned_ = true;
@@ -145,6 +151,8 @@ bool Unit::open_file(const std::string& path, const OpenOptions& o, std::string*
         default:
             name = fsx::create_name(path);
             flags |= O_CREAT;
+            // A file that is there may be read before it is written.
+            check_pending_ = fsx::is_file(name);
             break;
     }
     fd_ = ::open(name.c_str(), flags, 0666);
@@ -202,6 +210,9 @@ bool Unit::open_file(const std::string& path, const OpenOptions& o, std::string*
     }
     whole_lines_ = o.status == Status::Old && !o.open_last_line;
     path_ = name;
+    // What people write by hand is an input, never sealed.
+    if (o.status == Status::Old) check_pending_ = !o.open_last_line;
+    if (check_pending_) check_pending_ = seal::wants_check(path_);
     if (o.status == Status::Old && o.open_last_line && o.hand != OpenOptions::Hand::AsItLies &&
         o.form == Form::Formatted && o.record_length == 0)
         return take_hand_text(o.hand == OpenOptions::Hand::Decoded, error);
@@ -259,6 +270,10 @@ void Unit::attach(int fd, bool owned, bool crlf) {
 }
 
 ssize_t Unit::read_at(char* buf, std::size_t n, off_t off) {
+    if (check_pending_) {
+        check_pending_ = false;
+        seal::check_before_read(path_);
+    }
     if (injected_failure()) io_failure("Lecture impossible dans", EIO);
     ssize_t r;
     do {
@@ -352,6 +367,8 @@ Rd Unit::next_record_slow(std::string_view& rec) {
 void Unit::begin_write(bool text) {
     if (mode_ == Mode::Writing) return;
     mode_ = Mode::Writing;
+    check_pending_ = false;
+    wrote_ = true;
     at_eof_ = false;
     drop_buffer();
     wbuf_.clear();
@@ -463,6 +480,8 @@ Rd Unit::read_direct(long record, std::string_view& rec) {
 }
 
 void Unit::write_direct(long record, std::string_view rec) {
+    check_pending_ = false;
+    wrote_ = true;
     flush();
     mode_ = Mode::Idle;
     drop_buffer();
@@ -532,6 +551,8 @@ void Unit::endfile() {
     flush();
     mode_ = Mode::Idle;
     if (stream_) return;
+    check_pending_ = false;
+    wrote_ = true;
     if (::ftruncate(fd_, pos_) != 0) io_failure("Écriture impossible dans", errno);
     drop_buffer();
     at_eof_ = true;
@@ -542,6 +563,8 @@ void Unit::close(bool remove) {
     if (fd_ >= 0 && owned_) ::close(fd_);
     fd_ = -1;
     if (remove && !scratch_ && !path_.empty()) ::unlink(path_.c_str());
+    else if (wrote_ && !scratch_ && kind_ == Kind::File && !path_.empty())
+        seal::note_written(path_);
 }
 
 // ----------------------------------------------------------- the table

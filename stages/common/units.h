@@ -118,6 +118,10 @@ private:
     // Why a file opened for reading only could not be opened for writing
     // (errno), 0 otherwise: the reason a write to it fails.
     int write_denied_ = 0;
+    // The file's seal is checked before its first byte is read; a file
+    // that this unit writes is the process's own and is sealed when closed.
+    bool check_pending_ = false;
+    bool wrote_ = false;
     bool scratch_ = false;
     // A last line without its line end is a file cut short (an input opened
     // Old whose writer ends every line).

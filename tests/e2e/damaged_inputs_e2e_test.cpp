@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -152,12 +155,14 @@ void damage(const fs::path& file, Damage d) {
 }
 
 // The fixture's installation and results, copied: the standard analysis
-// "121" of the sample corpus.
+// "121" of the sample corpus. Without its seals, it stands for an analysis
+// folder made before the results were sealed, where the checks of each
+// format are what names a damaged file.
 struct FixtureCopy {
     tvr::testing::TempFolder tmp;
     fs::path prog, corpus;
 
-    FixtureCopy() {
+    explicit FixtureCopy(bool sealed = false) {
         const fs::path fixture =
             fs::path(rirazuz::resultats::corpusFixture()).parent_path().parent_path().parent_path();
         EXPECT_TRUE(fs::is_directory(fixture / "base")) << fixture;
@@ -174,11 +179,14 @@ struct FixtureCopy {
         fs::copy(fixture / "Analyses Tavelor", tmp.root() / "Analyses Tavelor", fs::copy_options::recursive);
         prog = tmp.root() / "base" / "Tvr" / "Prog";
         corpus = tmp.root() / "Analyses Tavelor" / "corpus";
+        EXPECT_TRUE(fs::is_regular_file(corpus / "Tvr_sceaux"));
+        if (!sealed) fs::remove(corpus / "Tvr_sceaux");
     }
 
     // A run of the standard plan from a step ("B") or an operation of it
     // ("B2") to the end, or of step A alone.
-    runner::RunOutcome run(std::string_view first, bool stepAOnly = false) {
+    runner::RunOutcome run(std::string_view first, bool stepAOnly = false,
+                           const std::function<void(PlanAnalyse&)>& otherPlan = {}) {
         runner::RunRequest request;
         request.dossierBase = (tmp.root() / "base").string();
         PlanAnalyse& plan = request.plan;
@@ -197,6 +205,7 @@ struct FixtureCopy {
         plan.EtapeD = !stepAOnly;
         // From an operation: the earlier ones of its step are left out.
         if (first == "B2") plan.OperationB1 = 0;
+        if (otherPlan) otherPlan(plan);
         EXPECT_EQ(EnregistrerPlan(plan.CheminPlan, plan).etat, EtatEcriture::Ok);
         EXPECT_TRUE(runner::PreparerAnalyse(request).canStart);
         runner::RunEngine::Options options;
@@ -327,6 +336,174 @@ TEST(HandWrittenFiles, DictionariesWithoutALastLineEndAreReadAsTheyStand) {
         EXPECT_FALSE(before[i].empty()) << results[i];
         EXPECT_EQ(readAll(copy.corpus / results[i]), before[i]) << results[i];
     }
+}
+
+// ---------------------------------------------------------------------------
+// Result files changed since their stage wrote them, in ways that every
+// format still reads, or taken from another analysis: the first stage that
+// reads one stops, names it and the earliest step to run again, and running
+// the analysis again from that step ends well with the file as it was.
+
+enum class Change {
+    DigitToBlank,   // a digit inside a number from the middle line on made a blank
+    DigitToLetter,  // the same digit made an "O"
+    LineShifted,    // the middle line moved one column to the right
+    ByteFlipped,    // one bit of a byte of the middle line
+    CutAtLineEnd,   // the file ends after its middle line
+    EnglishSet,     // the file of the same corpus analysed with the English dictionaries
+    OtherCorpus,    // a link to the file of another corpus's analysis
+    OtherPlan,      // the file of the same corpus with another number of classes
+};
+
+struct SealCase {
+    const char* what;
+    const char* first;  // the run starts at this step
+    const char* file;   // relative to the corpus folder
+    Change change;
+    const char* program;  // the stage that stops
+    char runAgain;        // the step its stop names
+};
+
+void PrintTo(const SealCase& c, std::ostream* os) { *os << c.what; }
+
+// Where the middle line of the bytes begins.
+std::size_t middleLine(const std::string& bytes) { return bytes.find('\n', bytes.size() / 2) + 1; }
+
+void change(const fs::path& file, Change c, const fs::path& foreign) {
+    std::string bytes = readAll(file);
+    const std::size_t middle = middleLine(bytes);
+    const std::size_t end = bytes.find('\n', middle);
+    switch (c) {
+        case Change::DigitToBlank:
+        case Change::DigitToLetter: {
+            // A digit with a digit on each side: inside a number.
+            std::size_t at = middle + 1;
+            while (at + 1 < bytes.size() && !(std::isdigit(static_cast<unsigned char>(bytes[at - 1])) &&
+                                              std::isdigit(static_cast<unsigned char>(bytes[at])) &&
+                                              std::isdigit(static_cast<unsigned char>(bytes[at + 1]))))
+                ++at;
+            ASSERT_LT(at + 1, bytes.size()) << "no number of three digits in the second half of " << file;
+            bytes[at] = c == Change::DigitToBlank ? ' ' : 'O';
+            break;
+        }
+        case Change::LineShifted:
+            bytes.insert(middle, " ");
+            break;
+        case Change::ByteFlipped:
+            bytes[middle + 2] = static_cast<char>(bytes[middle + 2] ^ 0x04);
+            break;
+        case Change::CutAtLineEnd:
+            bytes.resize(end + 1);
+            break;
+        case Change::EnglishSet:
+        case Change::OtherPlan:
+            bytes = readAll(foreign);
+            ASSERT_NE(bytes, readAll(file)) << "the other analysis wrote the same " << file;
+            break;
+        case Change::OtherCorpus:
+            fs::remove(file);
+            fs::create_symlink(foreign, file);
+            return;
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The analysis whose file a case takes, made for the case in a copy of its own.
+std::unique_ptr<FixtureCopy> foreignAnalysis(Change c) {
+    if (c != Change::EnglishSet && c != Change::OtherCorpus && c != Change::OtherPlan) return nullptr;
+    auto other = std::make_unique<FixtureCopy>(true);
+    runner::RunOutcome made;
+    if (c == Change::EnglishSet) {
+        const char* bin = std::getenv("TAVELOR_BIN_DIR");
+        const fs::path english = fs::path(bin ? bin : ".") / ".." / "base" / "Tvr" / "Tvr_Anglais";
+        for (const auto& e : fs::directory_iterator(english))
+            fs::copy_file(e.path(), other->prog / "Tvr" / e.path().filename(),
+                          fs::copy_options::overwrite_existing);
+        made = other->run("A");
+    } else if (c == Change::OtherCorpus) {
+        // Its first half: another corpus.
+        const std::string text = readAll(other->corpus / "corpus.txt");
+        std::ofstream(other->corpus / "corpus.txt", std::ios::binary | std::ios::trunc)
+            << text.substr(0, middleLine(text));
+        made = other->run("A");
+    } else {
+        made = other->run("B", false, [](PlanAnalyse& plan) { plan.B31 = 6; });
+    }
+    EXPECT_TRUE(made.analyseOk) << made.failedProgram << ": " << made.failureText;
+    return other;
+}
+
+class SealedResults : public testing::TestWithParam<SealCase> {};
+
+TEST_P(SealedResults, TheReaderStopsNamingTheFileAndTheStepThatMendsIt) {
+    const SealCase& c = GetParam();
+    FixtureCopy copy(true);
+    const std::unique_ptr<FixtureCopy> other = foreignAnalysis(c.change);
+    const fs::path file = copy.corpus / c.file;
+    const std::string clean = readAll(file);
+    change(file, c.change, other ? other->corpus / c.file : fs::path());
+
+    const runner::RunOutcome stopped = copy.run(c.first);
+    EXPECT_FALSE(stopped.analyseOk);
+    EXPECT_EQ(stopped.failedProgram, c.program) << stopped.failureText;
+    const std::string& said = stopped.failureText;
+    EXPECT_NE(said.find(file.string()), std::string::npos) << said;
+    EXPECT_NE(said.find(std::string("relancez l'analyse depuis l'étape ") + c.runAgain), std::string::npos)
+        << said;
+
+    // What the stop says to do mends it.
+    if (c.change == Change::OtherCorpus) fs::remove(file);
+    const runner::RunOutcome mended = copy.run(std::string(1, c.runAgain));
+    EXPECT_TRUE(mended.analyseOk) << mended.failedProgram << ": " << mended.failureText;
+    EXPECT_EQ(readAll(file), clean);
+}
+
+const SealCase kSealCases[] = {
+    {"A2_num with a digit made a blank", "B", "A2_num", Change::DigitToBlank, "Tvr_B1", 'A'},
+    {"A2_num cut at a line end", "B", "A2_num", Change::CutAtLineEnd, "Tvr_B1", 'A'},
+    {"B1_DICB with a digit made a letter", "C", "&&_0/B1_DICB", Change::DigitToLetter, "Tvr_C2", 'B'},
+    {"B1_is with a line shifted", "D", "&&_0/B1_is", Change::LineShifted, "Tvr_D1", 'B'},
+    {"C2_TUCE with a byte flipped", "D", "&&_0/C2_TUCE.121", Change::ByteFlipped, "Tvr_D1", 'C'},
+    // Tvr_B1 rewrites "A3_DICB" (sorted in place), but only step A writes it
+    // anew: running step B again would read it as it is.
+    {"A3_DICB with a byte flipped", "B", "A3_DICB", Change::ByteFlipped, "Tvr_B1", 'A'},
+    {"C2_DICB of the English set's analysis", "D", "&&_0/C2_DICB.121", Change::EnglishSet, "Tvr_D1", 'C'},
+    {"B3_rcdh linked to another corpus's", "C", "&&_0/B3_rcdh.1", Change::OtherCorpus, "Tvr_C1", 'B'},
+    {"B3_rcdh of another plan", "C", "&&_0/B3_rcdh.2", Change::OtherPlan, "Tvr_C1", 'B'},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, SealedResults, testing::ValuesIn(kSealCases),
+                         [](const testing::TestParamInfo<SealCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.what; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
+
+// Step A run again on a changed corpus makes a new analysis: a run of steps
+// C and D alone then meets the tables of step B of the earlier one, and
+// names step B. On an unchanged corpus the treatments stay its own.
+TEST(SealedResults, AFileOfTheEarlierAnalysisNamesItsStep) {
+    FixtureCopy copy(true);
+    const runner::RunOutcome same = copy.run("A", true);
+    ASSERT_TRUE(same.analyseOk) << same.failedProgram << ": " << same.failureText;
+    const runner::RunOutcome stepD = copy.run("D");
+    EXPECT_TRUE(stepD.analyseOk) << stepD.failedProgram << ": " << stepD.failureText;
+
+    std::ofstream(copy.corpus / "corpus.txt", std::ios::binary | std::ios::app)
+        << "**** *doc_ajout\nUn texte de plus pour une autre analyse du corpus.\n";
+    const runner::RunOutcome stepA = copy.run("A", true);
+    ASSERT_TRUE(stepA.analyseOk) << stepA.failedProgram << ": " << stepA.failureText;
+    const runner::RunOutcome stopped = copy.run("C");
+    EXPECT_FALSE(stopped.analyseOk);
+    EXPECT_EQ(stopped.failedProgram, "Tvr_C1") << stopped.failureText;
+    EXPECT_NE(stopped.failureText.find("Fichier d'une autre analyse : " + (copy.corpus / "&&_0").string()),
+              std::string::npos)
+        << stopped.failureText;
+    EXPECT_NE(stopped.failureText.find("relancez l'analyse depuis l'étape B"), std::string::npos)
+        << stopped.failureText;
+    const runner::RunOutcome mended = copy.run("B");
+    EXPECT_TRUE(mended.analyseOk) << mended.failedProgram << ": " << mended.failureText;
 }
 
 }  // namespace

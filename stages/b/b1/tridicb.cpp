@@ -175,7 +175,7 @@ std::vector<std::string> Tridicb(tvr::StageContext& ctx) {
         for (const std::string& l : sorted) io::write(units::kDic, "(a)", l);
         io::endfile(units::kDic);
         io::close(units::kDic);
-        if (!fsx::rename(temp, path))
+        if (!io::rename(temp, path))
             tvr::S_ARRET("### TRIDICB: A3_DICB ne peut pas être remplacé !", tvr::names::kSharedFailed);
     }
     io::write_list(io::Console, " nombre de lignes :", static_cast<int>(sorted.size()));

@@ -142,14 +142,14 @@ void CLAS_TC() {
         std::string word;
         const io::Rd r = io::try_read(units::kDicb, "(2I4,A1,5X,A32)", number, freq, mark, word);
         if (r == io::Rd::End) break;
-        if (r == io::Rd::Bad) stop("### C1: Erreur dans B1_DICB");
+        if (r == io::Rd::Bad) io::stop_in_file("### C1: Erreur dans B1_DICB", io::path_of(units::kDicb));
         if (number == 0) continue;
         if (mark == 'r' && analysed < 0) analysed = lines;
         if (mark == 's' && words < 0) words = lines;
         ++lines;
         if (lines != number || lines > kMaxDicbLines) {
             io::write_list(io::Console, "CLAS_TC : jma _ num ", lines, number);
-            stop("### C1: Erreur dans B1_DICB");
+            io::stop_in_file("### C1: Erreur dans B1_DICB", io::path_of(units::kDicb));
         }
         if (word.compare(0, lvar, identifier, 0, lvar) != 0) continue;
         if (!whole_word && ++modalities == 1) modality = std::string(io::trim_right(word));

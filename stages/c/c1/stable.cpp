@@ -141,7 +141,7 @@ void CLASSE() {
     io::open(units::kPcla, output(names::kPcla), io::Status::Replace);
     int n = 0;
     if (io::try_read(units::kNuce1, "(I4)", n) != io::Rd::Ok)
-        stop("### C1: Erreur dans B2_nuce." + std::string(1, s1));
+        io::stop_in_file("### C1: Erreur dans B2_nuce." + std::string(1, s1), io::path_of(units::kNuce1));
     io::rewind(units::kNuce1);
 
     tvr::S_RAP("$C1: intersection des classes", par.folder_line, par.corpus_len, "$", 0);

@@ -136,7 +136,7 @@ void read_dictionary(int unit, ProfilTables& tab) {
         if (j > kMaxForms) stop("###C2: Plus de 3000 lignes dans DICB !");
         if (number != j) {
             io::write_list(Console, "Profil : jma _ num ", j, number);
-            stop("###C2: Erreur dans B1_DICB");
+            io::stop_in_file("###C2: Erreur dans B1_DICB", io::path_of(unit));
         }
         lines.push_back({number, freq, type, ident.str()});
     }
@@ -298,13 +298,16 @@ void PROFIL(tvr::StageContext& ctx) {
     Donn0Record rec;
     for (;;) {
         if (read_donn0_record(units::kDonn0, rec, kMaxForms) != io::Rd::Ok) break;
-        if (rec.m > kMaxForms) stop("###C2: Erreur dans la lecture de DONN.0");
+        if (rec.m > kMaxForms)
+            io::stop_in_file("###C2: Erreur dans la lecture de DONN.0", io::path_of(units::kDonn0));
         if (rec.m < 1) continue;
-        if (rec.uce < 1 || rec.uce > kMaxUce) stop("###C2: Erreur dans la lecture de DONN.0");
+        if (rec.uce < 1 || rec.uce > kMaxUce)
+            io::stop_in_file("###C2: Erreur dans la lecture de DONN.0", io::path_of(units::kDonn0));
         const int c = tab.uce_class[static_cast<std::size_t>(rec.uce)];
         if (c < 1) continue;
         for (int w : rec.forms)
-            if (w < 1 || w > tab.nforms) stop("###C2: Erreur dans la lecture de DONN.0");
+            if (w < 1 || w > tab.nforms)
+                io::stop_in_file("###C2: Erreur dans la lecture de DONN.0", io::path_of(units::kDonn0));
         tab.add_uce(c, rec.forms);
     }
     io::close(units::kDonn0);

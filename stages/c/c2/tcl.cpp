@@ -149,13 +149,14 @@ void TCL(tvr::StageContext& ctx) {
     std::vector<UceKeys> recorded;
     Donn0Record rec;
     while (read_donn0_record(units::kDonn0, rec, kMaxUceForms) == io::Rd::Ok) {
-        if (rec.m > kMaxUceForms) stop("###C2: Erreur dans lecture de DONN.0 !");
+        if (rec.m > kMaxUceForms)
+            io::stop_in_file("###C2: Erreur dans lecture de DONN.0 !", io::path_of(units::kDonn0));
         UceKeys u;
         u.counts.assign(nkeys, 0);
         for (int w : rec.forms) {
             if (w < 1 || w > kMaxForms) {
                 io::write_list(Console, rec.ordinal, rec.uce, rec.m);
-                stop("###C2: Erreur dans la lecture de DONN.0");
+                io::stop_in_file("###C2: Erreur dans la lecture de DONN.0", io::path_of(units::kDonn0));
             }
             const int key = form_key[static_cast<std::size_t>(w)];
             if (key < 0) continue;

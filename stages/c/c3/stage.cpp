@@ -330,7 +330,7 @@ void AFC(tvr::StageContext& ctx) {
     const bool rprof_read = read_rprof(units::kRprof, classes);
     io::close(units::kRprof);
     if (!rprof_read || classes.n < 0 || classes.n > kMaxClasses)
-        stop("### C3: Nbre colonnes de DICB incorrect (62 classes au plus)");
+        io::stop_in_file("### C3: Nbre colonnes de DICB incorrect (62 classes au plus)", rprof_name);
     const int kept = retain_classes(classes, p.c32, out);
     out.con_free(" liste des clés conservées : ",
                  classes.codes.substr(0, static_cast<std::size_t>(classes.n)));
@@ -346,7 +346,8 @@ void AFC(tvr::StageContext& ctx) {
         out.con_free("Pas d'A.F.C.. car il n'y a que deux classes");
         return;
     }
-    if (classes.n <= 1) stop("### C3: Nbre colonnes de DICB incorrect (62 classes au plus)");
+    if (classes.n <= 1)
+        io::stop_in_file("### C3: Nbre colonnes de DICB incorrect (62 classes au plus)", rprof_name);
     if (classes.n == 2) {
         out.con_free("**** Moins de trois variables : pas d'A.F.C.");
         return;

@@ -97,7 +97,7 @@ void record_fingerprint(const IndexPlace& at, const std::string& name, const std
     io::open(kIn2, tmp, io::Status::Replace);
     for (const auto& [file, value] : prints) io::write(kIn2, "(a,1x,a)", file, value);
     io::close(kIn2);
-    if (!fsx::rename(tmp, at.base + kFingerprints))
+    if (!io::rename(tmp, at.base + kFingerprints))
         stop_naming("### INDEX: Impossible d'enregistrer ", at.base + kFingerprints);
 }
 
@@ -112,7 +112,7 @@ bool up_to_date(const IndexPlace& at, const std::string& name, const std::string
 std::string temporary(const std::string& path) { return path + ".tmp"; }
 
 void put_in_place(const IndexPlace& at, const std::string& name, const std::string& print) {
-    if (!fsx::rename(temporary(at.base + name), at.base + name))
+    if (!io::rename(temporary(at.base + name), at.base + name))
         stop_naming("### INDEX: Impossible de renommer le fichier ", at.base + name);
     record_fingerprint(at, name, print);
 }

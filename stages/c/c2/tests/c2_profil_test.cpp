@@ -232,6 +232,7 @@ TEST_F(Profil, StopsOnFaultyInputs) {
     struct Case {
         const char* message;
         void (*inputs)(C2Box&);
+        const char* file = nullptr;  // of step B, named after the message
     };
     const Case cases[] = {
         {"###C2: B1_donn.0 est introuvable!", [](C2Box&) {}},
@@ -247,7 +248,8 @@ TEST_F(Profil, StopsOnFaultyInputs) {
              std::vector<std::string> dic = box.box.read_lines(box.analysis("B1_DICB"));
              dic[2].replace(0, 4, "   7");
              box.box.write_lines(box.analysis("B1_DICB"), dic);
-         }},
+         },
+         "B1_DICB"},
     };
     for (const Case& c : cases) {
         C2Box box;
@@ -257,7 +259,10 @@ TEST_F(Profil, StopsOnFaultyInputs) {
         ASSERT_EQ(
             box.box.run_in_process(tvr::stage_info("C2"), [](tvr::StageContext& ctx) { c2::PROFIL(ctx); }), 1)
             << c.message;
-        EXPECT_TRUE(stopped_with(box, c.message));
+        const std::string message = c.file ? std::string(c.message) + " : " + box.analysis(c.file) +
+                                                 " ; relancez l'analyse depuis l'étape B"
+                                           : std::string(c.message);
+        EXPECT_TRUE(stopped_with(box, message.c_str()));
     }
 }
 

@@ -147,9 +147,11 @@ TEST_F(C3Stage, AboveSixtyTwoClassesStops) {
     b.write_trace(63, 1000);
     b.write_dicb(c3test::standard_words(3));
     EXPECT_NE(b.run(), 0);
+    // The file that holds the classes is named, with the step that writes it.
     EXPECT_EQ(
         b.box.verif(),
-        "### ARRET DU PROGRAMME ###\r\n### C3: Nbre colonnes de DICB incorrect (62 classes au plus)\r\n");
+        "### ARRET DU PROGRAMME ###\r\n### C3: Nbre colonnes de DICB incorrect (62 classes au plus) : " +
+            b.analysis("C2_rprof.121") + " ; relancez l'analyse depuis l'\xE9tape C\r\n");
     EXPECT_TRUE(b.box.exists("C3#"));
 }
 

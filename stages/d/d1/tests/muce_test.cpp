@@ -253,3 +253,35 @@ TEST(MuceDonn, AMalformedFieldStopsWithTheMessageOfItsLayout) {
 }
 
 }  // namespace
+
+// A dictionary of forms of another analysis, with fewer or more forms than
+// the index of forms counts: both files are named, and step A, which
+// writes the dictionary, is the one to run again.
+TEST(MuceForms, ADictionaryOfFormsOfAnotherCountNamesBothFilesAndStepA) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> forms;  // from form 10 on
+        int count;
+    };
+    const Case cases[] = {
+        {"one form fewer", {"chat", "chats", "chien", "dort", "le", "*sexe_f", "*age_3", "mange"}, 17},
+        {"one form more, from a larger analysis",
+         {"chat", "chats", "chien", "dort", "le", "*sexe_f", "*age_3", "mange", "os", "pain"},
+         19},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        d1test::D1Box box;
+        box.write_small_corpus();
+        box.write_dico(c.forms);
+        d1::D1Tables tables;
+        EXPECT_EQ(box.box.run_in_process(tvr::stage_info("D1"),
+                                         [&](tvr::StageContext& ctx) { d1::MUCE(ctx, tables); }),
+                  1);
+        const std::string message = "### Fichiers de deux analyses différentes : " + box.box.corpus_folder() +
+                                    "A2_DICO (" + std::to_string(c.count) + " formes) et " +
+                                    box.analysis("B1_is") +
+                                    " (18 formes) ; relancez l'analyse depuis l'étape A";
+        EXPECT_TRUE(tvr::testing::run_stopped_with(box.box, cp(message).c_str(), "D1#"));
+    }
+}

@@ -1,0 +1,483 @@
+#include "seal.h"
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <fcntl.h>
+#include <map>
+#include <random>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
+#include "platform/cp1252.h"
+#include "platform/file_read.h"
+#include "platform/files.h"
+#include "stages/common/protocol.h"
+#include "stages/common/recio.h"
+#include "stages/common/stop.h"
+
+namespace io::seal {
+namespace {
+
+using tvr::protocol::same_name_ignoring_case;
+
+constexpr std::string_view kHead = "analyse ";
+constexpr std::string_view kBefore = "avant ";
+
+std::string msg(std::string_view utf8) { return cp1252::from_source(utf8); }
+
+std::string_view last_component(std::string_view name) {
+    const std::size_t slash = name.find_last_of('/');
+    return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+
+bool starts_ignoring_case(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && same_name_ignoring_case(s.substr(0, prefix.size()), prefix);
+}
+
+// The step of a stage, 0 for none (Tvr_Debut, Tvr_Fin, an unknown code).
+char step_of_stage(std::string_view code) {
+    const tvr::StageInfo* s = tvr::protocol::find_stage(code);
+    return s ? s->step : 0;
+}
+
+// The earliest step that writes the file anew: the step of the stage that
+// leaves it as a result, or of the stage that wrote it last when that is
+// earlier; step A for a file that no step is known to write.
+char step_to_run_again(const Place& place, const Entry* entry) {
+    char step = 0;
+    const tvr::protocol::KeptFileOf kept = tvr::protocol::find_kept_file(last_component(place.name));
+    if (kept.stage != nullptr) step = step_of_stage(kept.stage->code);
+    if (entry != nullptr) {
+        const char w = step_of_stage(entry->writer);
+        if (w != 0 && (step == 0 || w < step)) step = w;
+    }
+    return step != 0 ? step : 'A';
+}
+
+std::string run_again_from(char step) {
+    return msg(" ; relancez l'analyse depuis l'étape ") + std::string(1, step);
+}
+
+std::string writer_program(std::string_view code) {
+    const tvr::StageInfo* s = tvr::protocol::find_stage(code);
+    return s ? std::string(s->program) : "Tvr_" + std::string(code);
+}
+
+bool is_analysis_folder(std::string_view folder) {
+    return starts_ignoring_case(folder, tvr::protocol::kAnalysisMark);
+}
+
+// The index of "&&_base" carries its own record of the inputs it was built
+// from, and is taken again by a later analysis whose inputs are the same:
+// its files are checked for their bytes, whatever analysis wrote them.
+bool is_index_file(std::string_view name) { return starts_ignoring_case(name, "&&_base/"); }
+
+struct FileId {
+    std::int64_t size = -1;
+    std::int64_t mtime_ns = 0;
+    ino_t ino = 0;
+    dev_t dev = 0;
+    bool operator==(const FileId&) const = default;
+};
+
+std::optional<FileId> file_id(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    FileId id;
+    id.size = st.st_size;
+    id.mtime_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    id.ino = st.st_ino;
+    id.dev = st.st_dev;
+    return id;
+}
+
+// What the process knows of a corpus folder.
+struct Root {
+    bool program_folder = false;
+    bool has_table = false;
+    bool damaged = false;  // a table that cannot be read as one
+    std::string damage;
+    Table table;
+};
+
+struct State {
+    std::map<std::string, Root> roots;
+    std::set<std::string> written;           // paths this process wrote
+    std::map<std::string, FileId> verified;  // files found as sealed, as they were then
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+bool same_as_program_folder(const std::string& root) {
+    if (root.empty()) return true;
+    struct stat a {
+    }, b{};
+    if (::stat(root.c_str(), &a) != 0 || ::stat(".", &b) != 0) return false;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+Root& root_state(const std::string& root) {
+    State& s = state();
+    auto it = s.roots.find(root);
+    if (it != s.roots.end()) return it->second;
+    Root& r = s.roots[root];
+    r.program_folder = same_as_program_folder(root);
+    if (r.program_folder) return r;
+    const std::string path = root + std::string(tvr::protocol::results::kSeals);
+    if (!fsx::exists(path)) return r;
+    r.has_table = true;
+    std::string text;
+    std::FILE* f = std::fopen(fsx::resolve(path).c_str(), "rb");
+    if (f == nullptr) {
+        r.damaged = true;
+        r.damage = fsx::error_reason(errno);
+        return r;
+    }
+    char buffer[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    const bool read_error = std::ferror(f) != 0;
+    std::fclose(f);
+    std::optional<Table> table = read_error ? std::nullopt : parse_table(text);
+    if (!table) {
+        r.damaged = true;
+        r.damage = read_error ? "erreur de lecture" : "ce n'est pas une table de sceaux";
+        return r;
+    }
+    r.table = std::move(*table);
+    return r;
+}
+
+std::string new_identity() {
+    std::random_device device;
+    const std::uint64_t a = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    const std::uint64_t b =
+        static_cast<std::uint64_t>(::getpid()) << 40 ^ static_cast<std::uint64_t>(std::random_device{}());
+    char text[17];
+    std::snprintf(text, sizeof text, "%016" PRIx64, a ^ XXH3_64bits(&b, sizeof b));
+    return text;
+}
+
+[[noreturn]] void stop_table_damaged(const std::string& root, const Root& r) {
+    throw StageStop(msg("### Fichier endommagé : ") +
+                    fsx::resolve(root + std::string(tvr::protocol::results::kSeals)) + " (" + msg(r.damage) +
+                    ")" + run_again_from('A'));
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ table
+
+const Entry* Table::find(std::string_view name) const {
+    for (const Entry& e : entries)
+        if (same_name_ignoring_case(e.name, name)) return &e;
+    return nullptr;
+}
+
+bool Table::current(std::string_view id) const {
+    return id == analysis || (same && !previous.empty() && id == previous);
+}
+
+namespace {
+
+void append_entry(std::string& out, const Entry& e, std::string_view lead) {
+    char fields[64];
+    std::snprintf(fields, sizeof fields, " %" PRId64 " %016" PRIx64 " ", e.size, e.hash);
+    out += lead;
+    out += e.analysis;
+    out += fields;
+    out += e.writer;
+    out += ' ';
+    out += e.name;
+    out += "\r\n";
+}
+
+}  // namespace
+
+// "analyse <identity>" (then, after a new run of step A, the earlier
+// identity and 1 while the two analyses are the same, else 0), then one
+// line a file: identity, size, hash (16 hex digits), writer, name (the
+// rest of the line: names may hold blanks); then the earlier analysis's
+// lines, each after "avant ".
+std::string table_text(const Table& table) {
+    std::string out;
+    out += kHead;
+    out += table.analysis;
+    if (!table.previous.empty()) {
+        out += ' ';
+        out += table.previous;
+        out += table.same ? " 1" : " 0";
+    }
+    out += "\r\n";
+    for (const Entry& e : table.entries) append_entry(out, e, "");
+    for (const Entry& e : table.before) append_entry(out, e, kBefore);
+    return out;
+}
+
+std::optional<Table> parse_table(std::string_view text) {
+    Table table;
+    bool head = true;
+    while (!text.empty()) {
+        const std::size_t nl = text.find('\n');
+        if (nl == std::string_view::npos) return std::nullopt;  // cut short
+        std::string_view line = text.substr(0, nl);
+        text.remove_prefix(nl + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (head) {
+            if (line.substr(0, kHead.size()) != kHead || line.size() == kHead.size()) return std::nullopt;
+            line.remove_prefix(kHead.size());
+            const std::size_t blank = line.find(' ');
+            table.analysis = std::string(line.substr(0, blank));
+            if (table.analysis.empty()) return std::nullopt;
+            if (blank != std::string_view::npos) {
+                line.remove_prefix(blank + 1);
+                const std::size_t flag = line.find(' ');
+                if (flag == 0 || flag == std::string_view::npos) return std::nullopt;
+                table.previous = std::string(line.substr(0, flag));
+                const std::string_view same = line.substr(flag + 1);
+                if (same != "0" && same != "1") return std::nullopt;
+                table.same = same == "1";
+            }
+            head = false;
+            continue;
+        }
+        const bool before = line.substr(0, kBefore.size()) == kBefore;
+        if (before) line.remove_prefix(kBefore.size());
+        std::string_view fields[4];
+        for (std::string_view& f : fields) {
+            const std::size_t blank = line.find(' ');
+            if (blank == std::string_view::npos || blank == 0) return std::nullopt;
+            f = line.substr(0, blank);
+            line.remove_prefix(blank + 1);
+        }
+        if (line.empty()) return std::nullopt;
+        Entry e;
+        e.analysis = std::string(fields[0]);
+        char* end = nullptr;
+        const std::string size(fields[1]), hash(fields[2]);
+        errno = 0;
+        e.size = std::strtoll(size.c_str(), &end, 10);
+        if (errno != 0 || *end != '\0' || e.size < 0) return std::nullopt;
+        if (hash.size() != 16) return std::nullopt;
+        e.hash = std::strtoull(hash.c_str(), &end, 16);
+        if (*end != '\0') return std::nullopt;
+        e.writer = std::string(fields[3]);
+        e.name = std::string(line);
+        (before ? table.before : table.entries).push_back(std::move(e));
+    }
+    if (head) return std::nullopt;
+    return table;
+}
+
+bool hash_file(const std::string& path, std::int64_t& size, std::uint64_t& hash) {
+    const int fd = ::open(fsx::resolve(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    XXH3_state_t* st = XXH3_createState();
+    XXH3_64bits_reset(st);
+    std::vector<char> buffer(1 << 18);
+    std::int64_t total = 0;
+    bool ok = true;
+    while (true) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        XXH3_64bits_update(st, buffer.data(), static_cast<std::size_t>(n));
+        total += n;
+    }
+    ::close(fd);
+    hash = XXH3_64bits_digest(st);
+    XXH3_freeState(st);
+    size = total;
+    return ok;
+}
+
+// ------------------------------------------------------------------ places
+
+Place place_of(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return {"", path};
+    const std::string folder = path.substr(0, slash);
+    const std::string name = path.substr(slash + 1);
+    const std::size_t up = folder.find_last_of('/');
+    const std::string last = up == std::string::npos ? folder : folder.substr(up + 1);
+    if (is_analysis_folder(last))
+        return {up == std::string::npos ? "" : folder.substr(0, up + 1), last + "/" + name};
+    return {folder + "/", name};
+}
+
+bool is_sealed_name(std::string_view name) {
+    const std::string_view file = last_component(name);
+    if (file.empty() || file[0] == '.') return false;
+    namespace r = tvr::protocol::results;
+    static constexpr std::string_view kInputs[] = {
+        r::kSeals, r::kReport, r::kReportRuns, r::kIncompleteRun, r::kSortedDictionary, r::kKeyList,
+        // the dictionaries a corpus folder may hold copies of, and the initial dictionary
+        "TVR_CDB", "TVR_COD", "TVR_LOC", "TVR_MO", "TVR_FO", "TVR_SU", "TVR_SFX", "TVR_FR", "TVR_FVI",
+        "TVR_SVR", "TVR_VI", "TVR_VR", "TVR_TYPE", "DICIN",
+        // what the windows write for a later stage
+        "formes.txt", "variables.txt", "plan.txt"};
+    for (std::string_view n : kInputs)
+        if (same_name_ignoring_case(file, n)) return false;
+    return !starts_ignoring_case(file, "C1_choix.");
+}
+
+// ---------------------------------------------------------------- the run
+
+void begin_analysis(const std::string& corpus_folder) {
+    std::string root = corpus_folder;
+    if (!root.empty() && root.back() != '/') root += '/';
+    Root& r = root_state(root);
+    if (r.program_folder) return;
+    // A table that cannot be read is made anew: the new analysis writes
+    // every file it reads.
+    if (r.damaged) r.table = Table{};
+    r.damaged = false;
+    r.has_table = true;
+    Table& t = r.table;
+    // The earlier analysis was the same as the one before it: their files
+    // are one analysis's.
+    if (t.same && !t.previous.empty())
+        for (Entry& e : t.entries)
+            if (e.analysis == t.previous) e.analysis = t.analysis;
+    t.previous = t.analysis;
+    t.same = !t.previous.empty();
+    t.before = t.entries;
+    t.analysis = new_identity();
+}
+
+void note_written(const std::string& path) {
+    if (path.empty()) return;
+    State& s = state();
+    s.written.insert(path);
+    s.verified.erase(path);
+}
+
+void note_renamed(const std::string& from, const std::string& to) {
+    State& s = state();
+    s.written.erase(from);
+    s.verified.erase(from);
+    note_written(to);
+}
+
+bool wants_check(const std::string& path) {
+    const Place place = place_of(path);
+    if (!is_sealed_name(place.name)) return false;
+    const Root& r = root_state(place.root);
+    if (r.program_folder || !r.has_table) return false;
+    return state().written.count(path) == 0;
+}
+
+void check_before_read(const std::string& path) {
+    State& s = state();
+    if (s.written.count(path) != 0) return;
+    const Place place = place_of(path);
+    if (!is_sealed_name(place.name)) return;
+    Root& r = root_state(place.root);
+    if (r.program_folder || !r.has_table) return;
+    if (r.damaged) stop_table_damaged(place.root, r);
+    const std::optional<FileId> id = file_id(path);
+    if (id) {
+        auto known = s.verified.find(path);
+        if (known != s.verified.end() && known->second == *id) return;
+    }
+    const Entry* entry = r.table.find(place.name);
+    const std::string again = run_again_from(step_to_run_again(place, entry));
+    if (entry == nullptr)
+        throw StageStop(msg("### Fichier étranger à l'analyse : ") + path +
+                        msg(" (aucune étape de l'analyse de ce dossier ne l'a écrit)") + again);
+    std::int64_t size = 0;
+    std::uint64_t hash = 0;
+    if (!hash_file(path, size, hash))
+        throw StageStop(msg("### Fichier illisible : ") + path + " (" + msg(fsx::error_reason(errno)) + ")" +
+                        again);
+    if (size != entry->size || hash != entry->hash) {
+        std::string what = size != entry->size ? std::to_string(size) + msg(" octets au lieu des ") +
+                                                     std::to_string(entry->size) + msg(" que ")
+                                               : msg("ses octets ne sont plus ceux que ");
+        what += writer_program(entry->writer) + msg(" a écrits");
+        throw StageStop(msg("### Fichier endommagé ou d'une autre analyse : ") + path + " (" + what + ")" +
+                        again);
+    }
+    if (!r.table.current(entry->analysis) && !is_index_file(place.name))
+        throw StageStop(msg("### Fichier d'une autre analyse : ") + path + " (" +
+                        writer_program(entry->writer) +
+                        msg(" l'a écrit pour une analyse antérieure du corpus)") + again);
+    if (id) s.verified[path] = *id;
+}
+
+char recorded_step(const std::string& path) {
+    const Place place = place_of(path);
+    if (!is_sealed_name(place.name)) return 0;
+    const Root& r = root_state(place.root);
+    if (r.program_folder || !r.has_table || r.damaged) return 0;
+    const Entry* e = r.table.find(place.name);
+    return e ? step_of_stage(e->writer) : 0;
+}
+
+void record_written(std::string_view stage_code) {
+    State& s = state();
+    std::map<std::string, std::vector<std::string>> by_root;
+    for (const std::string& path : s.written) {
+        const Place place = place_of(path);
+        if (is_sealed_name(place.name)) by_root[place.root].push_back(place.name);
+    }
+    // A table whose analysis began in this process is written even when
+    // the stage wrote nothing sealed.
+    for (auto& [root, r] : s.roots)
+        if (r.has_table && !r.program_folder && !r.damaged) by_root[root];
+    for (auto& [root, names] : by_root) {
+        Root& r = root_state(root);
+        if (r.program_folder || !r.has_table || r.damaged) continue;
+        for (const std::string& name : names) {
+            const std::string path = root + name;
+            std::int64_t size = 0;
+            std::uint64_t hash = 0;
+            if (!fsx::is_file(path) || !hash_file(path, size, hash)) continue;
+            Entry fresh{r.table.analysis, size, hash, std::string(stage_code),
+                        fsx::file_name(fsx::resolve(path))};
+            if (const std::size_t slash = name.find('/'); slash != std::string::npos)
+                fresh.name = name.substr(0, slash + 1) + fresh.name;
+            // A file of steps A or B that the earlier analysis's stage wrote
+            // otherwise: the two analyses differ. (The treatments of steps C
+            // and D follow from them.)
+            const char step = step_of_stage(stage_code);
+            if (step == 'A' || step == 'B')
+                for (const Entry& b : r.table.before)
+                    if (same_name_ignoring_case(b.name, fresh.name) && b.writer == fresh.writer &&
+                        (b.size != fresh.size || b.hash != fresh.hash))
+                        r.table.same = false;
+            bool found = false;
+            for (Entry& e : r.table.entries)
+                if (same_name_ignoring_case(e.name, name)) {
+                    e = fresh;
+                    found = true;
+                    break;
+                }
+            if (!found) r.table.entries.push_back(std::move(fresh));
+            if (auto id = file_id(path)) s.verified[path] = *id;
+        }
+        if (!r.table.same) r.table.before.clear();
+        // Files gone since (work files, treatments removed) leave the table.
+        std::vector<Entry> kept;
+        for (Entry& e : r.table.entries) {
+            if (fsx::is_file(root + e.name)) kept.push_back(std::move(e));
+        }
+        r.table.entries = std::move(kept);
+        io::replace_whole_if_changed(root + std::string(tvr::protocol::results::kSeals), table_text(r.table));
+    }
+    s.written.clear();
+}
+
+void reset() { state() = State{}; }
+
+}  // namespace io::seal

@@ -1,0 +1,110 @@
+// Seals of the result files: as a stage ends well, each result file it wrote
+// is recorded with its size, a fast hash of its bytes, the stage that wrote
+// it and the analysis it belongs to, in one table of the corpus folder
+// (protocol::results::kSeals). Before a stage reads a result file it checks
+// the file against that table, so that a file damaged, left by another
+// analysis, copied or linked from another corpus's analysis is named with
+// the step to run again, instead of being read into results that differ.
+//
+// The analysis is an identity that Tvr_A1 makes as it starts; runs of steps
+// B, C or D alone keep it, so two plans of one corpus folder share it. A
+// corpus folder without the table (made before it existed, or whose step A
+// never ran) is read as before, unchecked. Files that people or the windows
+// write for a later stage (the dictionaries and their copies, "Tvr_cle",
+// "C1_choix.", "formes.txt", "variables.txt", "plan.txt") and files that
+// several runs append to (the report, "&rapconv.tvr") are inputs, not sealed.
+// Files of the program folder are never sealed.
+//
+// The record I/O calls note_written() when it closes a file it wrote and
+// check_before_read() before the first byte it reads of a file it did not
+// write; the stage frame calls begin_analysis() for Tvr_A1 and
+// record_written() just before the success marker, so a stage that stops or
+// is killed records no seal (its files then differ from the table, and the
+// reader names the step that writes them).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace io::seal {
+
+// One line of the table.
+struct Entry {
+    std::string analysis;  // identity of the analysis that wrote it
+    std::int64_t size = 0;
+    std::uint64_t hash = 0;
+    std::string writer;  // code of the stage that wrote it last ("B2")
+    std::string name;    // path under the corpus folder: "A0_STC", "&&_0/B2_donn.1"
+};
+
+struct Table {
+    std::string analysis;  // the current analysis
+    std::vector<Entry> entries;
+    // The analysis before it and its seals as step A began again: while
+    // every file that the current analysis wrote again is byte for byte as
+    // the earlier one's (`same`), the earlier analysis's files are the
+    // current one's (a run from step A on unchanged input keeps the other
+    // treatments, which stay valid).
+    std::string previous;
+    bool same = false;
+    std::vector<Entry> before;
+
+    const Entry* find(std::string_view name) const;  // case ignored
+    // Whether a file recorded under `analysis` belongs to the current one.
+    bool current(std::string_view analysis) const;
+};
+
+// The table's text and its reading; nullopt for a text that is not one.
+std::string table_text(const Table& table);
+std::optional<Table> parse_table(std::string_view text);
+
+// XXH3 64 of the file's bytes and its size; false when it cannot be read.
+bool hash_file(const std::string& path, std::int64_t& size, std::uint64_t& hash);
+
+// Where a file's seal lies: the corpus folder that holds it (the folder of
+// the file, or the parent of an "&&_" sub-folder) and its name there.
+struct Place {
+    std::string root;  // ends with "/" unless empty (the current folder)
+    std::string name;  // "A0_STC", "&&_0/B2_donn.1"
+};
+Place place_of(const std::string& path);
+
+// Whether a file of that name under the corpus folder is sealed (case
+// ignored): every file a stage writes there but the inputs above.
+bool is_sealed_name(std::string_view name);
+
+// A new analysis of the corpus folder (Tvr_A1, at its start): the table
+// gets a new identity; the seals of earlier files stay, under the old one.
+// Nothing for a corpus folder that is the program folder.
+void begin_analysis(const std::string& corpus_folder);
+
+// A file this process wrote and closed; a file it renamed.
+void note_written(const std::string& path);
+void note_renamed(const std::string& from, const std::string& to);
+
+// Whether reads of the file must be checked first: it lies under a corpus
+// folder that holds a table, has a sealed name, and this process did not
+// write it.
+bool wants_check(const std::string& path);
+// Stops (StageStop) when the file is not recorded in the table, differs
+// from its seal, or belongs to another analysis, naming the file and the
+// earliest step to run the analysis again from.
+void check_before_read(const std::string& path);
+
+// The step of the stage that the table records as the file's writer; 0
+// when no table records it.
+char recorded_step(const std::string& path);
+
+// Records the seals of the files this process wrote (`stage_code` their
+// writer) in their tables, atomically, and forgets them. A failure to write
+// a table stops the stage.
+void record_written(std::string_view stage_code);
+
+// Forgets what the process noted and cached (the start of a stage run
+// in-process, tests).
+void reset();
+
+}  // namespace io::seal

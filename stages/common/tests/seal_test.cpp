@@ -1,0 +1,315 @@
+// The seals of the result files: what a stage that ends well records of
+// the files it wrote, and what the reader of such a file finds when the
+// file is not what was recorded (its bytes changed, a file the analysis
+// never wrote, a file of an earlier analysis), with the step to run again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "platform/cp1252.h"
+#include "stages/common/protocol.h"
+#include "stages/common/recio.h"
+#include "stages/common/seal.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string cp(std::string_view utf8) { return cp1252::from_source(utf8); }
+std::string again(char step) { return cp(" ; relancez l'analyse depuis l'étape ") + step; }
+
+std::string stopOf(const std::function<void()>& code) {
+    try {
+        code();
+    } catch (const StageStop& s) {
+        return s.message();
+    }
+    return {};
+}
+
+// Each stage is a process of its own: what one noted is not the next one's.
+class Seals : public testing::Test {
+protected:
+    void SetUp() override {
+        io::seal::reset();
+        tmp.mkdir("&&_0");
+        tmp.mkdir("&&_base");
+    }
+    void TearDown() override {
+        io::close_all();
+        io::seal::reset();
+    }
+
+    // A stage that writes these lines into the file and ends well (after
+    // newAnalysis(), the stage that began the analysis).
+    void stageWrites(std::string_view code, const std::string& rel, const std::vector<std::string>& lines) {
+        io::open(3, corpus + rel, io::Status::Replace);
+        for (const std::string& l : lines) io::write(3, "(a)", l);
+        io::close(3);
+        io::seal::record_written(code);
+        io::seal::reset();
+    }
+    // A later stage that reads the file whole.
+    void stageReads(const std::string& rel) {
+        io::seal::reset();
+        io::open(3, corpus + rel, io::Status::Old);
+        std::string line;
+        while (io::read_more(3, "(a)", line)) {}
+        io::close(3);
+    }
+    void newAnalysis() {
+        io::seal::reset();
+        io::seal::begin_analysis(corpus);
+    }
+    std::string table() const { return tmp.read(tvr::protocol::results::kSeals); }
+
+    tvr::testing::TempFolder tmp;
+    std::string corpus = tmp.folder();
+};
+
+TEST_F(Seals, ATableReadsBackAsItWasWritten) {
+    io::seal::Table t;
+    t.analysis = "0123456789abcdef";
+    t.entries.push_back({"0123456789abcdef", 12, 0xfedcba9876543210ull, "A1", "A0_STC"});
+    t.entries.push_back({"00000000000000aa", 0, 1, "B2", "&&_0/B2_donn.1 avec blanc"});
+    const auto back = io::seal::parse_table(io::seal::table_text(t));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->analysis, t.analysis);
+    ASSERT_EQ(back->entries.size(), 2u);
+    EXPECT_EQ(back->entries[0].hash, 0xfedcba9876543210ull);
+    EXPECT_EQ(back->entries[1].name, "&&_0/B2_donn.1 avec blanc");
+    EXPECT_EQ(back->find("&&_0/b2_DONN.1 avec blanc"), &back->entries[1]);
+}
+
+TEST_F(Seals, TextsThatAreNoTableAreRefused) {
+    const char* const texts[] = {
+        "",
+        "analyse \r\n",
+        "autre 01\r\n",
+        "analyse 01\r\n01 12 0123456789abcdef A1\r\n",         // no name
+        "analyse 01\r\n01 x2 0123456789abcdef A1 A0_STC\r\n",  // a size that is no number
+        "analyse 01\r\n01 12 0123 A1 A0_STC\r\n",              // a hash cut
+        "analyse 01\r\n01 12 0123456789abcdef A1 A0_STC",      // its last line cut
+    };
+    for (const char* text : texts) EXPECT_FALSE(io::seal::parse_table(text)) << text;
+}
+
+TEST_F(Seals, PlacesAndNames) {
+    struct Case {
+        const char* path;
+        const char* root;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"/c/A0_STC", "/c/", "A0_STC"},
+        {"/c/&&_0/B2_donn.1", "/c/", "&&_0/B2_donn.1"},
+        {"/c/&&_base/B_uce", "/c/", "&&_base/B_uce"},
+        {"/c/sous/A0_STC", "/c/sous/", "A0_STC"},
+        {"TVR_PAR", "", "TVR_PAR"},
+    };
+    for (const Case& c : cases) {
+        const io::seal::Place p = io::seal::place_of(c.path);
+        EXPECT_EQ(p.root, c.root) << c.path;
+        EXPECT_EQ(p.name, c.name) << c.path;
+    }
+    for (const char* input :
+         {"RAPPORT", "&rapconv.tvr", "Tvr_cle", "tvr_mo", "DICIN", "&&_0/C1_choix.121", "&&_0/formes.txt",
+          "&&_0/variables.txt", "&&_0/plan.txt", "Tvr_sceaux", "Tvr_incomplet", "A3_Tri"})
+        EXPECT_FALSE(io::seal::is_sealed_name(input)) << input;
+    for (const char* result : {"A0_STC", "A2_DICO", "&&_0/B2_donn.1", "&&_0/C2_PROFp.121", "&&_base/B_uce"})
+        EXPECT_TRUE(io::seal::is_sealed_name(result)) << result;
+}
+
+TEST_F(Seals, AFileReadAsItsWriterLeftItPasses) {
+    newAnalysis();
+    stageWrites("B2", "&&_0/B2_donn.1", {"   1   2", "   3   4"});
+    const auto t = io::seal::parse_table(table());
+    ASSERT_TRUE(t);
+    const io::seal::Entry* e = t->find("&&_0/B2_donn.1");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->writer, "B2");
+    EXPECT_EQ(e->size, 20);
+    EXPECT_EQ(e->analysis, t->analysis);
+    EXPECT_EQ(stopOf([&] { stageReads("&&_0/B2_donn.1"); }), "");
+}
+
+TEST_F(Seals, AFileNotAsRecordedStopsItsReaderWithTheStepToRunAgain) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> change;
+        const char* saying;
+    };
+    const Case cases[] = {
+        {"a digit made a blank",
+         [](const std::string& p) {
+             std::string b = tvr::testing::readFile(p);
+             b[b.find('3')] = ' ';
+             tvr::testing::writeFile(p, b);
+         },
+         "ses octets ne sont plus ceux que Tvr_B2 a écrits"},
+        {"cut at a line end",
+         [](const std::string& p) {
+             std::string b = tvr::testing::readFile(p);
+             tvr::testing::writeFile(p, b.substr(0, b.find('\n') + 1));
+         },
+         "10 octets au lieu des 20 que Tvr_B2 a écrits"},
+        {"a line shifted",
+         [](const std::string& p) {
+             std::string b = tvr::testing::readFile(p);
+             tvr::testing::writeFile(p, " " + b.substr(0, b.size() - 3) + "\r\n");
+         },
+         "ses octets ne sont plus ceux que Tvr_B2 a écrits"},
+    };
+    for (const Case& c : cases) {
+        newAnalysis();
+        stageWrites("B2", "&&_0/B2_donn.1", {"   1   2", "   3   4"});
+        const std::string path = tmp.path("&&_0/B2_donn.1");
+        c.change(path);
+        EXPECT_EQ(stopOf([&] { stageReads("&&_0/B2_donn.1"); }),
+                  cp("### Fichier endommagé ou d'une autre analyse : ") + path + " (" + cp(c.saying) + ")" +
+                      again('B'))
+            << c.what;
+    }
+}
+
+TEST_F(Seals, AFileTheAnalysisNeverWroteIsNamed) {
+    newAnalysis();
+    stageWrites("B2", "&&_0/B2_donn.1", {"   1"});
+    // Copied in from elsewhere, beside the analysis's own.
+    const std::string path = tmp.write("&&_0/B2_donn.2", "   1\r\n");
+    EXPECT_EQ(stopOf([&] { stageReads("&&_0/B2_donn.2"); }),
+              cp("### Fichier étranger à l'analyse : ") + path +
+                  cp(" (aucune étape de l'analyse de ce dossier ne l'a écrit)") + again('B'));
+}
+
+TEST_F(Seals, AFileOfAnEarlierAnalysisIsNamedUnlessItIsTheIndex) {
+    newAnalysis();
+    stageWrites("A1", "A0_STC", {"texte"});
+    stageWrites("B3", "&&_0/B3_rcdh.1", {"   1"});
+    stageWrites("Index", "&&_base/B_uce", {"   1"});
+    // Step A again on another text: a new analysis.
+    newAnalysis();
+    stageWrites("A1", "A0_STC", {"autre texte"});
+    EXPECT_EQ(stopOf([&] { stageReads("&&_0/B3_rcdh.1"); }),
+              cp("### Fichier d'une autre analyse : ") + tmp.path("&&_0/B3_rcdh.1") +
+                  cp(" (Tvr_B3 l'a écrit pour une analyse antérieure du corpus)") + again('B'));
+    // The index carries the record of its own inputs: its bytes alone are checked.
+    EXPECT_EQ(stopOf([&] { stageReads("&&_base/B_uce"); }), "");
+    // A run of step B alone keeps the analysis: its files are its own.
+    stageWrites("B3", "&&_0/B3_rcdh.1", {"   2"});
+    io::seal::reset();
+    EXPECT_EQ(stopOf([&] { stageReads("&&_0/B3_rcdh.1"); }), "");
+}
+
+TEST_F(Seals, StepAAgainOnUnchangedInputKeepsTheEarlierFiles) {
+    newAnalysis();
+    stageWrites("A1", "A0_STC", {"texte"});
+    stageWrites("C2", "&&_0/C2_TUCE.121", {"   1"});
+    // Twice step A again, each time writing what the earlier one wrote.
+    for (int run = 0; run < 2; ++run) {
+        newAnalysis();
+        stageWrites("A1", "A0_STC", {"texte"});
+        EXPECT_EQ(stopOf([&] { stageReads("&&_0/C2_TUCE.121"); }), "") << run;
+    }
+    // Until a file comes out otherwise.
+    stageWrites("A1", "A0_STC", {"texte changé"});
+    EXPECT_NE(stopOf([&] { stageReads("&&_0/C2_TUCE.121"); }).find(cp("### Fichier d'une autre analyse")),
+              std::string::npos);
+}
+
+TEST_F(Seals, AStageThatDidNotEndWellRecordsNothing) {
+    newAnalysis();
+    stageWrites("B2", "&&_0/B2_donn.1", {"   1   2", "   3   4"});
+    // Killed or stopped after it wrote part of the file: no seal recorded.
+    io::seal::reset();
+    io::open(3, corpus + "&&_0/B2_donn.1", io::Status::Replace);
+    io::write(3, "(a)", "   1   2");
+    io::close(3);
+    io::seal::reset();
+    EXPECT_NE(stopOf([&] { stageReads("&&_0/B2_donn.1"); }).find(again('B')), std::string::npos);
+    // Its own files are the stage's to read while it runs.
+    io::seal::reset();
+    io::open(3, corpus + "&&_0/B2_donn.1", io::Status::Replace);
+    io::write(3, "(a)", "   9");
+    io::close(3);
+    io::open(3, corpus + "&&_0/B2_donn.1", io::Status::Old);
+    std::string line;
+    EXPECT_EQ(stopOf([&] { io::read(3, "(a)", line); }), "");
+    io::close(3);
+}
+
+TEST_F(Seals, TheStepNamedIsTheEarliestThatWritesTheFile) {
+    // "A3_DICB" is written by Tvr_A3 and sorted in place by Tvr_B1: running
+    // step B again would read it as it is, so step A is named.
+    newAnalysis();
+    stageWrites("B1", "A3_DICB", {"    1 de"});
+    tvr::testing::writeFile(tmp.path("A3_DICB"), "    1 du\r\n");
+    const std::string reduced = stopOf([&] { stageReads("A3_DICB"); });
+    EXPECT_NE(reduced.find(again('A')), std::string::npos) << reduced;
+    // A work file that one stage hands to the next: its writer's step.
+    newAnalysis();
+    stageWrites("C1", "&&_0/C1_pcla.121", {"   1"});
+    tvr::testing::writeFile(tmp.path("&&_0/C1_pcla.121"), "   2\r\n");
+    const std::string said = stopOf([&] { stageReads("&&_0/C1_pcla.121"); });
+    EXPECT_NE(said.find(again('C')), std::string::npos) << said;
+}
+
+TEST_F(Seals, AFolderWithoutTheTableIsReadAsBefore) {
+    tmp.write("&&_0/B2_donn.1", "   1\r\n");
+    EXPECT_EQ(stopOf([&] { stageReads("&&_0/B2_donn.1"); }), "");
+    // Nor does a stage after step A make one.
+    stageWrites("B2", "&&_0/B2_donn.1", {"   2"});
+    EXPECT_FALSE(tmp.exists(tvr::protocol::results::kSeals));
+}
+
+TEST_F(Seals, InputsAreNotSealed) {
+    newAnalysis();
+    stageWrites("A3", "Tvr_cle", {"a"});
+    stageWrites("A1", "A0_STC", {"texte"});
+    tmp.write("Tvr_cle", "b\r\n");
+    tmp.write("&&_0/C1_choix.121", "1\r\n");
+    EXPECT_EQ(table().find("Tvr_cle"), std::string::npos);
+    EXPECT_EQ(stopOf([&] { stageReads("Tvr_cle"); }), "");
+    EXPECT_EQ(stopOf([&] { stageReads("&&_0/C1_choix.121"); }), "");
+}
+
+TEST_F(Seals, ATableThatIsNoTableStopsUntilStepARunsAgain) {
+    newAnalysis();
+    stageWrites("A1", "A0_STC", {"texte"});
+    const std::string seals = tmp.write(tvr::protocol::results::kSeals, "analyse\r\n");
+    io::seal::reset();
+    EXPECT_EQ(
+        stopOf([&] { stageReads("A0_STC"); }),
+        cp("### Fichier endommagé : ") + seals + cp(" (ce n'est pas une table de sceaux)") + again('A'));
+    newAnalysis();
+    stageWrites("A1", "A0_STC", {"texte"});
+    EXPECT_EQ(stopOf([&] { stageReads("A0_STC"); }), "");
+}
+
+TEST_F(Seals, FilesGoneLeaveTheTable) {
+    newAnalysis();
+    stageWrites("A21", "A2_dic1", {"x"});
+    EXPECT_NE(table().find("A2_dic1"), std::string::npos);
+    fs::remove(tmp.path("A2_dic1"));
+    stageWrites("A22", "A2_dic2", {"y"});
+    EXPECT_EQ(table().find("A2_dic1"), std::string::npos);
+    EXPECT_NE(table().find("A2_dic2"), std::string::npos);
+}
+
+TEST_F(Seals, ARenamedFileIsSealedUnderItsNewName) {
+    newAnalysis();
+    stageWrites("A3", "A3_DICB", {"    1 de"});
+    io::seal::reset();
+    io::open(3, corpus + "A3_DICB.tmp", io::Status::Replace);
+    io::write(3, "(a)", "    1 du");
+    io::close(3);
+    ASSERT_TRUE(io::rename(corpus + "A3_DICB.tmp", corpus + "A3_DICB"));
+    io::seal::record_written("B1");
+    EXPECT_EQ(table().find("A3_DICB.tmp"), std::string::npos);
+    io::seal::reset();
+    EXPECT_EQ(stopOf([&] { stageReads("A3_DICB"); }), "");
+}
+
+}  // namespace
