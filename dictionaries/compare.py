@@ -2,7 +2,8 @@
 """Compares how two dictionary sets read the same texts.
 
     /usr/bin/python3 dictionaries/compare.py [--old SET] [--new SET] [--top N]
-                                             [--summary] [--out FILE] LANG [TEXT ...]
+                                             [--summary | --generation] [--out FILE]
+                                             LANG [TEXT ...]
 
 SET is a folder holding the 13 files of a set, or a git revision whose
 dictionaries/LANG/ is read (by default --old HEAD, the committed set, and
@@ -23,8 +24,9 @@ grouped by kind:
 
 then, for each set, the measures of its reading of the text (see
 `measures`).  With --summary only the counts by kind and the measures are
-written.  Read the whole report before committing a generation: a change is
-kept only with its evidence.
+written; with --generation they go at the end of GENERATION-LANG.txt.  Read
+the whole report before committing a generation: a change is kept only with
+its evidence.
 """
 import argparse
 import collections
@@ -43,6 +45,7 @@ from tvrgen.textmodel import Coder, corpus_counts  # noqa: E402
 TOOL_TYPES = "ow "            # tool words (types o, w and the y key's blank type)
 VERB_KEYS = "VEP"
 NOUN_KEYS = "NAB"
+GENERATION_MARK = "Readings against the set before (dictionaries/compare.py --generation):"
 KINDS = ["noun <-> verb", "tool <-> content", "known <-> unknown", "joined <-> split", "reduced form"]
 
 # the corpora of the project, by language (paths from the repository's root;
@@ -172,7 +175,34 @@ def compare(old, new, counts):
     return out, ro, rn
 
 
-def measures(lang, red, counts):
+def word_list(lang):
+    """The words of the lists the generator reads (lemmas of the lexicon or
+    of WordNet, infinitives of verbiste), or None where they are not
+    installed."""
+    words = set()
+    if lang == "en":
+        wn = "/usr/share/wordnet/"
+        if not os.path.isdir(wn):
+            return None
+        for fn in ("noun", "verb", "adj", "adv"):
+            with open(wn + "index." + fn) as f:
+                words.update(ln.split()[0] for ln in f if not ln.startswith(" "))
+        return words
+    lex = os.path.join(HERE, ".cache", "grammalecte-fr-classic.tsv")
+    vb = "/usr/share/verbiste-0.1/verbs-fr.xml"
+    if not os.path.exists(lex) or not os.path.exists(vb):
+        return None
+    with open(lex, encoding="utf-8") as f:
+        for ln in f:
+            lemma = ln.split("\t")[1].replace("\u2019", "'")
+            words.add(lemma)
+            words.add(lemma.replace("œ", "oe"))
+    import xml.etree.ElementTree as ET
+    words.update(v.findtext("i") for v in ET.parse(vb).getroot())
+    return words
+
+
+def measures(lang, red, counts, words=None):
     """Figures of one set's reading of a text's frequent forms, in tokens:
     - split pairs: a form and its plural (f, f+s, f+x) one read as a noun,
       adjective or adverb, the other as a verb;
@@ -181,7 +211,10 @@ def measures(lang, red, counts):
       read as a verb: another reduced form, or no verb key;
     - tool words analysed, among the forms of the tool-word lists of the
       other set too (given by the caller's reading of both);
-    - unknown: content forms that no table recognises."""
+    - unknown: content forms that no table recognises;
+    - reduced forms no word: a content form whose reduced form, its "+"
+      taken out, is no word of the lists the generator reads (when they
+      are installed); a verb's second stem ("lèv+er") counts here."""
     fig = collections.Counter()
     fs = set(counts)
     seen_pairs = set()
@@ -196,6 +229,9 @@ def measures(lang, red, counts):
     for f in fs:
         if red[f][0] == "a" and not f.isdigit():
             fig["unknown"] += counts[f]
+        if words is not None and red[f][0] in "mv" and family(red[f]) in ("noun", "verb"):
+            if red[f][2].replace("+", "").strip() not in words:
+                fig["reduced forms no word"] += counts[f]
         for base in bases(lang, f):
             if base in fs and family(red[base]) == "verb" and red[base][0] != "o":
                 if not (family(red[f]) == "verb" and red[f][2] == red[base][2]):
@@ -225,6 +261,7 @@ def bases(lang, f):
 
 
 def write_report(w, old, oname, new, nname, texts, top, summary, lang):
+    words = word_list(lang)
     w(f"Readings of set {lang}: {oname} -> {nname}; the {top} most frequent forms of each text"
       " (capitals and numbers aside)")
     for label, counts in texts:
@@ -234,7 +271,7 @@ def write_report(w, old, oname, new, nname, texts, top, summary, lang):
         w(f"== {label}: {sum(fr.values())} tokens of {len(fr)} forms")
         w("  changes by kind (forms, tokens): " + "; ".join(
             f"{k} {len(diff.get(k, []))} ({sum(x[0] for x in diff.get(k, []))})" for k in KINDS))
-        mo, mn = measures(lang, ro, fr), measures(lang, rn, fr)
+        mo, mn = measures(lang, ro, fr, words), measures(lang, rn, fr, words)
         tools_o = {f for f in fr if ro[f][0] in TOOL_TYPES}
         tools_n = {f for f in fr if rn[f][0] in TOOL_TYPES}
         both = tools_o | tools_n
@@ -242,7 +279,8 @@ def write_report(w, old, oname, new, nname, texts, top, summary, lang):
         mn["tool words analysed"] = sum(fr[f] for f in both if rn[f][0] not in TOOL_TYPES)
         w("  measures (tokens; old -> new): " + "; ".join(
             f"{k} {mo[k]} -> {mn[k]}" for k in ("split pairs", "verb forms apart", "unknown",
-                                                "tool words analysed")))
+                                                "tool words analysed", "reduced forms no word")
+            if words is not None or k != "reduced forms no word"))
         if summary:
             for k in KINDS:
                 rows = diff.get(k, [])
@@ -269,7 +307,11 @@ def main(argv=None):
     ap.add_argument("--top", type=int, default=3000)
     ap.add_argument("--summary", action="store_true")
     ap.add_argument("--out")
+    ap.add_argument("--generation", action="store_true",
+                    help="write the summary at the end of GENERATION-LANG.txt, in place of an earlier one")
     a = ap.parse_args(argv)
+    if a.generation:
+        a.summary = True
     with tempfile.TemporaryDirectory() as tmp:
         old, oname = load_set(a.old, a.lang, tmp)
         new, nname = load_set(a.new or os.path.join(HERE, a.lang), a.lang, tmp)
@@ -285,6 +327,13 @@ def main(argv=None):
         lines = []
         write_report(lines.append, old, oname, new, nname, texts, a.top, a.summary, a.lang)
     text = "\n".join(lines) + "\n"
+    if a.generation:
+        path = os.path.join(HERE, f"GENERATION-{a.lang}.txt")
+        with open(path, encoding="utf-8") as f:
+            kept = f.read().split(GENERATION_MARK)[0].rstrip("\n")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(kept + "\n\n" + GENERATION_MARK + "\n" + text)
+        return
     if a.out:
         with open(a.out, "w", encoding="utf-8") as f:
             f.write(text)
