@@ -60,7 +60,7 @@ CORPORA = {
 def load_set(spec, lang, tmp):
     """A DictSet from a folder, or from a git revision's dictionaries/LANG."""
     if os.path.isdir(spec):
-        return tvrset.DictSet(spec), spec
+        return tvrset.DictSet(spec), os.path.relpath(os.path.abspath(spec), ROOT)
     folder = os.path.join(tmp, spec.replace("/", "_"))
     os.makedirs(folder, exist_ok=True)
     for name in tvrset.SET_FILES:
