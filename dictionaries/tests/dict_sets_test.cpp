@@ -217,14 +217,41 @@ TEST(DictChain, French) {
                            {"oh", 'o', 'i', "oh"},
                            {"mme", 'o', 't', "mme"},
                            // a noun's plural is no second person, a noun spelt
-                           // as a feminine participle no participle; a frequent
-                           // verb keeps its third person
-                           {"ruines", 'm', 'N', "ruin+e"},
+                           // as a feminine participle no participle, where
+                           // tagged text uses the noun; a frequent verb keeps
+                           // its third person
+                           {"ruines", 'm', 'N', "ruine+"},
                            {"rives", 'm', 'N', "rive+"},
                            {"tentes", 'm', 'N', "tent+e"},
                            {"allées", 'm', 'N', "allé+e"},
-                           {"montées", 'm', 'N', "monté+e"},
+                           {"montées", 'm', 'N', "montée+"},
                            {"gagne", 'v', 'V', "gagn+er"},
+                           // ... but a second person or a participle of a noun
+                           // that text hardly uses goes with its verb
+                           {"oublies", 'v', 'V', "oubli+er"},
+                           {"venues", 'v', 'V', "ven+ir"},
+                           // a singular and its plural take one reading
+                           {"revenu", 'm', 'N', "revenu+"},
+                           {"revenus", 'm', 'N', "revenu+"},
+                           {"règle", 'm', 'N', "règle+"},
+                           {"règles", 'm', 'N', "règle+"},
+                           {"produit", 'm', 'N', "produit+"},
+                           {"produits", 'm', 'N', "produit+"},
+                           {"mort", 'm', 'N', "mort+"},
+                           {"morts", 'm', 'N', "mort+"},
+                           {"personne", 'm', 'N', "personne+"},
+                           {"personnes", 'm', 'N', "personne+"},
+                           {"vue", 'm', 'N', "vue+"},
+                           {"vues", 'm', 'N', "vue+"},
+                           // a participle's forms go with their verb
+                           {"corrigé", 'v', 'V', "corrig+er"},
+                           {"corrigés", 'v', 'V', "corrig+er"},
+                           {"composées", 'v', 'V', "compos+er"},
+                           {"fait", 'v', 'V', "faire"},
+                           {"faits", 'v', 'V', "faire"},
+                           // the ligature written out is the same word
+                           {"coeur", 'm', 'N', "coeur+"},
+                           {"oeuvre", 'm', 'N', "oeuvre+"},
                        });
 }
 
@@ -289,6 +316,29 @@ TEST(DictChain, English) {
                            {"wives", 'm', 'N', "wi+fe"},
                            {"wife", 'm', 'N', "wi+fe"},
                            {"war'", 'm', 'N', "war+"},
+                           // every regular form of a verb reduces with it,
+                           // an adjective spelt as its past too
+                           {"followed", 'm', 'V', "follow+"},
+                           {"follows", 'm', 'V', "follow+"},
+                           {"filled", 'm', 'V', "fill+"},
+                           {"earned", 'm', 'V', "earn+"},
+                           {"greeted", 'm', 'V', "greet+"},
+                           {"gone", 'v', 'V', "go"},
+                           {"learned", 'v', 'V', "learn"},
+                           {"proved", 'v', 'V', "prove"},
+                           // no reduced form of another word: a longer word
+                           // is looked up before the shorter stem
+                           {"news", 'm', 'N', "news+"},
+                           {"new", 'm', 'A', "new+"},
+                           {"mess", 'm', 'N', "mess+"},
+                           {"assess", 'm', 'V', "assess+"},
+                           {"tilled", 'm', 'V', "till+"},
+                           {"canvassing", 'm', 'V', "canvass+"},
+                           {"stared", 'm', 'V', "stared"},
+                           {"stare", 'm', 'V', "stare+"},
+                           {"starred", 'm', 'V', "star+"},
+                           // "n't" written apart leaves "n'", looked up as "ne"
+                           {"n'", 'o', '9', "ne"},
                            // what stands before a contraction is its own word
                            // ("we'll" gives "we'"), a tool word still
                            {"we'", 'v', '4', "we"},

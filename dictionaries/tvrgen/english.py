@@ -29,7 +29,8 @@ from .treebank import Usage
 from .tvrset import (bkey, encodable, write_lines, MoTable, ViTable, MAX_ENTRIES,
                      MAX_KW, MAX_KWW, MAX_VERBS)
 
-PACKAGES = ["wordnet-base", "libreoffice-help-en-us", "gimp-help-en", "debian-reference-en"]
+PACKAGES = ["wordnet-base", "libreoffice-help-en-us", "gimp-help-en", "debian-reference-en", "fortunes",
+            "r-cran-janeaustenr"]
 COUNT_SOURCES = ["libreoffice-help-en-us", "debian-reference-en", "gimp-help-en"]
 WN = "/usr/share/wordnet/"
 
@@ -76,6 +77,24 @@ class English(common.SetGenerator):
         self.gen = general.general_counts(os.path.join(self.cache, "commonwords-en.txt"), "en",
                                           sum(self.freq.values()))
         log("everyday language:", general.package_version("en"), "|", len(self.gen), "forms")
+        # general text: the prose of general.py and the tune part of the
+        # hand-tagged web text, together scaled to weigh as much as the
+        # counting text, the prose three parts and the tagged text one (it is
+        # small: a form met once there must not outweigh the documentation)
+        total = sum(self.freq.values())
+        prose = general.prose_counts(os.path.join(self.cache, "prose-en.tsv"), Coder(self.cod, self.locs), "en")
+        tagged = collections.Counter()
+        for form, upos, lemma, ctx, n in Usage("en", "tune").rows:
+            if ctx != "P":
+                tagged[form] += n
+        self.general = collections.Counter()
+        for cnt, share in ((prose, 0.75), (tagged, 0.25)):
+            k = share * total / (sum(cnt.values()) or 1)
+            for f, n in cnt.items():
+                self.general[f] += n * k
+        self.general = collections.Counter({f: max(1, round(n)) for f, n in self.general.items()})
+        log("general prose:", ", ".join(general.PROSE_PACKAGES["en"]), "|", sum(prose.values()), "forms,",
+            len(prose), "distinct; hand-tagged text (tune part):", sum(tagged.values()), "forms")
         self.semcor = collections.Counter()
         for ln in open(WN + "cntlist.rev"):
             key, _, cnt = ln.split()
@@ -150,7 +169,7 @@ class English(common.SetGenerator):
                 # it is no form of another word ("bed" is not a past of "be",
                 # "seed" none of "see", "singed" is "singe")
                 reg = {f for f in (past(b), b + b[-1] + "ed") if f not in fs
-                       and (self.freq.get(f, 0) or self.gen.get(f, 0))
+                       and self.count(f)
                        and not {w for w, _ in owners.get(f, ())} - {b}}
                 irr[b] = sorted({b, third(b), ing(b)} | fs | reg)
         for v, fs in extra.items():
@@ -181,7 +200,7 @@ class English(common.SetGenerator):
             return [f for f in fs if (base if f in regular else b in keys or verb_more(f, b))]
         irr = {b: kept(b, fs) for b, fs in irr.items()}
         irr = {b: fs for b, fs in irr.items() if fs}
-        score = {b: self.semcor[(b, "V")] + sum(self.freq.get(f, 0) + self.gen.get(f, 0) for f in fs)
+        score = {b: self.semcor[(b, "V")] + sum(self.count(f) for f in fs)
                  for b, fs in irr.items()}
         # irregular plurals that share less than two letters with their
         # singular ("men", "feet", "teeth", "mice"): no suffix class can join
@@ -278,6 +297,30 @@ class English(common.SetGenerator):
                         folded.add(f)
         for f in folded:
             del words[f]
+        # an adjective of WordNet spelt as the past of one of its verbs
+        # ("learned", "proved", "gone", "hidden") is that verb's form where
+        # the verb is the more used word and reaches the form, through the
+        # irregular table or its own entry: every inflection of a verb
+        # reduces with it ("sophisticated" stays an adjective; so does
+        # "bored", "bore" being a past of "bear")
+        pasts, odd = collections.defaultdict(set), set()
+        for ln in open(WN + "verb.exc"):
+            f, *bs = ln.split()
+            odd.add(f)
+            for b in bs:
+                if f.endswith(("ed", "en", "ne", "wn", "t")):
+                    pasts[f].add(b)
+        for w, d in words.items():
+            if "V" in d:
+                pasts[past(w)].add(w)
+                if w[-1] in "lmnsrptbdg" and len(w) > 2 and w[-2] in "aeiou" and w[-3] not in "aeiou":
+                    pasts[w + w[-1] + "ed"].add(w)
+        for w in sorted(words):
+            d = words[w]
+            if set(d) == {"A"} and len(d["A"]) == 1 and w not in self.readings and any(
+                    "V" in words.get(b, {}) and self.semcor[(b, "V")] >= self.semcor[(w, "A")]
+                    and b not in odd for b in pasts.get(w, ())):
+                del words[w]
         for w, d in words.items():
             if "N" in d and len(d["N"]) == 1:
                 d["N"].add(noun_plural(w, seen))
@@ -288,14 +331,21 @@ class English(common.SetGenerator):
                 # classes s and t list them)
                 if w[-1] in "lmnsrptbdg" and len(w) > 2 and w[-2] in "aeiou" and w[-3] not in "aeiou":
                     d["V"] |= {w + w[-1] + "ed", w + w[-1] + "ing"}
-                    # (a b, d or g is always doubled: "robed" is "robe")
-                    if w[-1] in "bdg":
+                    # (a b, d or g is always doubled: "robed" is "robe"; so
+                    # is any consonant where the undoubled forms are those
+                    # of the verb in -e: "stared" is "stare", "hoped" "hope")
+                    if w[-1] in "bdg" or "V" in words.get(w + "e", {}):
                         d["V"] -= {past(w), ing(w)}
         return words
 
     def seen(self, f):
         """Whether some text shows the form."""
-        return self.freq.get(f, 0) + self.gen.get(f, 0) + self.usage.count(f)
+        return self.count(f) + self.usage.count(f)
+
+    def count(self, f):
+        """The count of a form in the counting text, everyday language and
+        general text together."""
+        return self.freq.get(f, 0) + self.gen.get(f, 0) + self.general.get(f, 0)
 
     def ing_nouns(self, words):
         """The -ing forms that press and public debate read as nouns of their
@@ -342,6 +392,10 @@ class English(common.SetGenerator):
 
     def gen_fo(self):
         words = self.words
+        # the forms each word has before the hand readings move some of
+        # them: an entry may take its own word's inflection that a word of
+        # its own spells ("looking" with "look")
+        own_forms = {w: set().union(*d.values()) for w, d in words.items()}
         # a form read by hand leaves the other words for its lemma
         for f, (lemma, pos) in sorted(self.readings.items()):
             for w, d in words.items():
@@ -362,7 +416,7 @@ class English(common.SetGenerator):
         def score(w):
             d = words[w]
             return sum(self.semcor[(w, p)] for p in d) + \
-                sum(self.freq.get(f, 0) + self.gen.get(f, 0) for fs in d.values() for f in fs)
+                sum(self.count(f) for fs in d.values() for f in fs)
         scores = {w: score(w) for w in words}
         ranked = sorted((w for w in words if scores[w] > 0 or w in priority),
                         key=lambda w: (w not in priority, -scores[w], w))
@@ -404,13 +458,14 @@ class English(common.SetGenerator):
                 # forms of other words: none of a more frequent word, and
                 # none at all through a noun's possessive endings
                 mine = set().union(*words[w].values()) | want
-                other = {f for f in takes(entry, known, stem) if f not in mine and owner[f] - {w}}
+                other = {f for f in takes(entry, known, stem) if f not in mine and owner[f] - {w}
+                         and stem_of.get(f, 0) <= len(stem)}
                 # (a word whose stem may be as short as this one)
                 if any(scores[o] > scores[w] and len(o) - 2 <= len(stem) for f in other for o in owner[f] - {w}):
                     continue
                 # nor a form a more frequent word's entry already takes
                 # ("wives" is the plural of "wife" before the verb "wive")
-                if takes(entry, known, stem) & covered - want:
+                if {f for f in takes(entry, known, stem) & covered - want if stem_of.get(f, 0) <= len(stem)}:
                     continue
                 # the doubled endings of b, d and g only for the word's own
                 # forms ("bar" would take "barbed", the past of "barb")
@@ -427,111 +482,159 @@ class English(common.SetGenerator):
                 return (key, f"{stem}<{letter}", stem)
             return None
 
-        entries, labels, firsts, covered = [], set(), set(), set()
-        splits = 0
-        for w in ranked:
-            if w in self.irregular and w not in read_lemmas:
-                continue
-            d = words[w]
-            key = self.decide(w, d, keys)
-            avail = lambda fs: {f for f in fs if f not in self.mo_forms and f not in self.vi_forms
-                                and f not in covered and encodable(f)}
-            # the shared forms go with the word's key (a noun's plural is the
-            # verb's third person, its -ing form the verb's); the past stays
-            # with the verb
-            pasts = {f for f in d.get("V", ()) if f.endswith("ed")} - set(d.get("N", ())) - set(d.get("A", ()))
-            main = set(d[key])
-            if w not in self.irregular:
-                main |= set(d.get("N", ()))
-                main |= set(d.get("V", ())) - (pasts if key != "V" else set())
-            others = set().union(*(fs for p, fs in d.items() if p not in (key, "V", "N")))
-            # (when some text shows it: most nouns' pasts are never met)
-            verb_part = {f for f in pasts if self.seen(f)} \
-                if key != "V" and w not in self.irregular else set()
-            main, others, verb_part = avail(main), avail(others) - avail(main), avail(verb_part)
-            # a word whose own spelling the tool words keep still gets its
-            # other forms ("liked", "ones"); a noun whose singular an
-            # irregular verb keeps, its plural alone ("thoughts", "saws")
-            letters = CLASS_ORDER[key]
-            if w not in main and w in self.vi_forms and key == "N":
-                main = {f for f in main if f in (w + "s", w[:-1] + "es")}
-                letters, others, verb_part = SPLIT_CLASSES, set(), set()
-            elif w not in main and w not in self.mo_forms:
-                continue
-            elif w not in main:
-                # not a form that is a word of its own ("offer", which
-                # WordNet also gives as a comparative of "off")
-                main = {f for f in main if f not in words}
-                others = {f for f in others if f not in words}
-            if not main:
-                continue
-            # forms read with another key than the word's: the plural of a
-            # noun beside its verb gets an entry of its own, tried first
-            split = sorted(f for f in main if f in self.readings and self.readings[f] == (w, self.readings[f][1])
-                           and self.readings[f][1] != key)
-            main -= set(split)
-            # the largest set of forms one class reduces: all of them, those
-            # some text shows, the forms of its reading, the word alone; the
-            # forms left over stand as they are when some text shows them
-            new = None
-            every = main | others
-            shown = lambda fs: {f for f in fs if f == w or self.seen(f)}
-            for cand in (every, shown(every), main, shown(main), avail(d[key]) - set(split), {w}):
-                e = fit(w, key, cand, letters) if cand and (w in cand or w not in every) else None
-                if e:
-                    new = [e + (1,)]
-                    break
-            if new is None:
-                cand = set()
-                new = []
-            left = shown(every - cand)
-            for f in sorted(left):
-                # a noun's form of its own ("men", "feet") keeps its
-                # possessive ("men's" looked up as "mene"): class m holds
-                # the empty ending and "e"
-                e = f"{key} {f}<m"
-                if key == "N" and f in d["N"] and not takes(e, protected, f) \
-                        and not takes(e, known, f) - {f} - set().union(*d.values()) \
-                        - set().union(*words.get(f, {}).values()):
-                    new.append((key, f"{f}<m", f, 1))
-                else:
-                    new.append((key, f, f, 1))
-            if left & set(d.get("N", ())) and len(main) > 1:
-                splits += 1
-            main = cand | left
-            if verb_part:
-                e = fit(w, "V", verb_part, VERB_PART_CLASSES)
-                # tried first: the noun's class may hold the past too
-                new += [e + (0,)] if e else [("V", f, f, 0) for f in sorted(verb_part)]
-            for f in split:
-                pos = self.readings[f][1]
-                for letter in SPLIT_CLASSES + CLASS_ORDER[pos]:
-                    code, lst = classes[letter]
-                    stem = w[: len(w) - len(code)] if code else w
-                    if code and not w.endswith(code) or not f.startswith(stem):
-                        continue
-                    mt = MoTable([f"{pos} {stem}<{letter}"], self.sfx)
-                    if mt.lookup(f)[0] == pos and all(mt.lookup(x)[0] != pos for x in main | verb_part):
-                        new.append((pos, f"{stem}<{letter}", stem, 0))
+        own_entry = {}
+        before = collections.defaultdict(list)
+        # the table is built again until no form of the word lists reduces
+        # to another word than its own ("news" to "new", "mess" to "me")
+        for attempt in range(8):
+            entries, labels, firsts, covered, word_of = [], set(), set(), set(), {}
+            # the longest stem of an entry that takes a covered form: an
+            # entry of a shorter stem of its two letters comes after it
+            stem_of = {}
+            splits = 0
+            for w in in_order(ranked, before):
+                if w in self.irregular and w not in read_lemmas:
+                    continue
+                d = words[w]
+                key = self.decide(w, d, keys)
+                avail = lambda fs: {f for f in fs if f not in self.mo_forms and f not in self.vi_forms
+                                    and f not in covered and encodable(f)}
+                # the shared forms go with the word's key (a noun's plural is the
+                # verb's third person, its -ing form the verb's); the past stays
+                # with the verb
+                pasts = {f for f in d.get("V", ()) if f.endswith("ed")} - set(d.get("N", ())) - set(d.get("A", ()))
+                main = set(d[key])
+                if w not in self.irregular:
+                    main |= set(d.get("N", ()))
+                    main |= set(d.get("V", ())) - (pasts if key != "V" else set())
+                others = set().union(*(fs for p, fs in d.items() if p not in (key, "V", "N")))
+                # (when some text shows it: most nouns' pasts are never met)
+                verb_part = {f for f in pasts if self.seen(f)} \
+                    if key != "V" and w not in self.irregular else set()
+                main, others, verb_part = avail(main), avail(others) - avail(main), avail(verb_part)
+                # a word whose own spelling the tool words keep still gets its
+                # other forms ("liked", "ones"); a noun whose singular an
+                # irregular verb keeps, its plural alone ("thoughts", "saws")
+                letters = CLASS_ORDER[key]
+                if w not in main and w in self.vi_forms and key == "N":
+                    main = {f for f in main if f in (w + "s", w[:-1] + "es")}
+                    letters, others, verb_part = SPLIT_CLASSES, set(), set()
+                elif w not in main and w not in self.mo_forms:
+                    continue
+                elif w not in main:
+                    # not a form that is a word of its own ("offer", which
+                    # WordNet also gives as a comparative of "off")
+                    main = {f for f in main if f not in words}
+                    others = {f for f in others if f not in words}
+                if not main:
+                    continue
+                # forms read with another key than the word's: the plural of a
+                # noun beside its verb gets an entry of its own, tried first
+                split = sorted(f for f in main if f in self.readings and self.readings[f] == (w, self.readings[f][1])
+                               and self.readings[f][1] != key)
+                main -= set(split)
+                # the largest set of forms one class reduces: all of them, those
+                # some text shows, the forms of its reading, the word alone; the
+                # forms left over stand as they are when some text shows them
+                new = None
+                every = main | others
+                shown = lambda fs: {f for f in fs if f == w or self.seen(f)}
+                for cand in (every, shown(every), main, shown(main), avail(d[key]) - set(split), {w}):
+                    e = fit(w, key, cand, letters) if cand and (w in cand or w not in every) else None
+                    if e:
+                        new = [e + (1,)]
                         break
-                else:
-                    raise SystemExit(f"no class takes {f} alone for {w}")
-            labs = {e[2][:2] for e in new}
-            if len(labels | labs) + 1 > MAX_KW or len(firsts | {l[0] for l in labs}) + 1 > MAX_KWW:
-                continue
-            if len(entries) + len(new) > MAX_ENTRIES:
+                if new is None:
+                    cand = set()
+                    new = []
+                left = shown(every - cand)
+                for f in sorted(left):
+                    # a noun's form of its own ("men", "feet") keeps its
+                    # possessive ("men's" looked up as "mene"): class m holds
+                    # the empty ending and "e"
+                    e = f"{key} {f}<m"
+                    if key == "N" and f in d["N"] and not takes(e, protected, f) \
+                            and not takes(e, known, f) - {f} - set().union(*d.values()) \
+                            - set().union(*words.get(f, {}).values()):
+                        new.append((key, f"{f}<m", f, 1))
+                    else:
+                        new.append((key, f, f, 1))
+                if left & set(d.get("N", ())) and len(main) > 1:
+                    splits += 1
+                main = cand | left
+                if verb_part:
+                    e = fit(w, "V", verb_part, VERB_PART_CLASSES)
+                    # tried first: the noun's class may hold the past too
+                    new += [e + (0,)] if e else [("V", f, f, 0) for f in sorted(verb_part)]
+                for f in split:
+                    pos = self.readings[f][1]
+                    for letter in SPLIT_CLASSES + CLASS_ORDER[pos]:
+                        code, lst = classes[letter]
+                        stem = w[: len(w) - len(code)] if code else w
+                        if code and not w.endswith(code) or not f.startswith(stem):
+                            continue
+                        mt = MoTable([f"{pos} {stem}<{letter}"], self.sfx)
+                        if mt.lookup(f)[0] == pos and all(mt.lookup(x)[0] != pos for x in main | verb_part):
+                            new.append((pos, f"{stem}<{letter}", stem, 0))
+                            break
+                    else:
+                        raise SystemExit(f"no class takes {f} alone for {w}")
+                labs = {e[2][:2] for e in new}
+                if len(labels | labs) + 1 > MAX_KW or len(firsts | {l[0] for l in labs}) + 1 > MAX_KWW:
+                    continue
+                if len(entries) + len(new) + len(own_entry) > MAX_ENTRIES:
+                    break
+                entries += new
+                word_of.update(((e[0], e[1]), w) for e in new)
+                labels |= labs
+                firsts |= {l[0] for l in labs}
+                covered |= main | verb_part | set(split)
+                for _, _, stem, _ in new:
+                    for f in main | verb_part | set(split):
+                        if f.startswith(stem):
+                            stem_of[f] = max(stem_of.get(f, 0), len(stem))
+                # and the forms of far rarer words its stems take through the
+                # possessive endings ("mane" with "man")
+                for k, text, stem, _ in new:
+                    if "<" in text:
+                        covered |= {f for f in takes(f"{k} {text}", known, stem) - covered
+                                    if f not in self.readings and owner[f] - {w}
+                                    and all(20 * scores[o] <= scores[w] for o in owner[f] - {w})}
+            wrong = self.foreign(entries + [(k, x, x, 0) for x, k in own_entry.items()], word_of, known,
+                                 owner, own_forms)
+            # the word whose form another word's entry takes goes before
+            # that word once, where its own entry, of a longer stem, is
+            # looked up first ("news" before "new"); else the form gets an
+            # entry of its own, under its own word's key, looked up before
+            # the shorter stem ("basses", the plural of "bass", before
+            # "bas<c" of "base")
+            placed = set(word_of.values())
+            fresh = False
+            for (w, letter), xs in sorted(wrong.items()):
+                stem = self.stem_text(w, letter)
+                code = self.sfx[ord(letter) - 97][0].strip()
+                # (not a word the noun's possessive spells: "ware" stays
+                # "war's", and "waring" gets an entry of its own)
+                first = [o for o in sorted(set().union(*(owner[x] for x in xs)) - {w})
+                         if o in words and o not in placed and len(o) > len(stem) and o not in before[w]
+                         and not (letter in NOUN_CLASSES and o.endswith("e") and o != stem + code)]
+                if first:
+                    before[w] += first
+                    fresh = True
+                    continue
+                for x in sorted(xs):
+                    if x not in own_entry:
+                        o = max(sorted(owner[x] - {w}), key=lambda o: scores.get(o, 0))
+                        own_entry[x] = self.decide(o, words[o], keys) if o in words else "N"
+                        fresh = True
+            if not fresh:
                 break
-            entries += new
-            labels |= labs
-            firsts |= {l[0] for l in labs}
-            covered |= main | verb_part | set(split)
-            # and the forms of far rarer words its stems take through the
-            # possessive endings ("mane" with "man")
-            for k, text, stem, _ in new:
-                if "<" in text:
-                    covered |= {f for f in takes(f"{k} {text}", known, stem) - covered
-                                if f not in self.readings and owner[f] - {w}
-                                and all(20 * scores[o] <= scores[w] for o in owner[f] - {w})}
+        entries += [(k, x, x, 0) for x, k in sorted(own_entry.items())]
+        self.log("Tvr_fo: words placed before a word whose shorter stem would take their forms:",
+                 sum(len(v) for v in before.values()), "|", ", ".join(
+                     f"{o} before {w}" for w, os_ in sorted(before.items()) for o in os_[:3]))
+        self.log("Tvr_fo: forms that a shorter stem of another word would take, with an entry of their own:",
+                 len(own_entry), "|", ", ".join(sorted(own_entry)[:60]))
         # a longer stem first; a split entry or a verb's past before the
         # other entry of its stem
         entries.sort(key=lambda e: (bkey(e[2][:2]), -len(e[2]), e[3], bkey(e[1])))
@@ -546,6 +649,66 @@ class English(common.SetGenerator):
                  "| words of public life:", len(priority), "| words under several texts:", splits)
         if missing:
             self.log("  words of public life left out:", ", ".join(missing))
+
+
+    def foreign(self, entries, word_of, known, owner, own_forms):
+        """{(word, class): forms} of the entries through which a form of the
+        word lists that some text shows reduces to a word that is not its own: a form no entry of its
+        own word takes first.  A possessive ending of a noun's class may
+        take the form of a far rarer word ("man's" looked up as "mane"),
+        as `fit` allows."""
+        entries = sorted(entries, key=lambda e: (bkey(e[2][:2]), -len(e[2]), e[3], bkey(e[1])))
+        fo = MoTable([f"{k} {f}" for k, f, _, _ in entries], self.sfx, "TVR_FO")
+        by_red = collections.defaultdict(set)
+        for k, text, stem, _ in entries:
+            if "<" in text:
+                letter = text[-1]
+                red = stem + "+" + self.sfx[ord(letter) - 97][0]
+            else:
+                letter, red = "", text
+            by_red[(k, red)].add((word_of.get((k, text)), letter, stem))
+        wrong = {}
+        for x in known:
+            # (the forms some text shows: a rule's plural of a rare noun,
+            # "accentings", is no form a reader meets)
+            if x in self.mo_forms or x in self.vi_forms or not self.seen(x):
+                continue
+            k, red = fo.lookup(x)
+            if k in (None, " "):
+                continue
+            for w, letter, stem in by_red.get((k, red), ()):
+                if not letter or w is None or w in owner[x] or x in own_forms.get(w, ()):
+                    continue
+                # (a word made of one of its own forms: "bookings" of
+                # "booking", "cooler" the noun of "cool")
+                if owner[x] & own_forms.get(w, set()):
+                    continue
+                code = self.sfx[ord(letter) - 97][0].strip()
+                # (a possessive ending, or one with the plural's "s" that
+                # the stage takes with it: "wares" through "war<a")
+                if letter in NOUN_CLASSES and x != stem + code and (
+                        x.endswith("e") or x.endswith("es") and x[:-1] != stem + code):
+                    continue
+                wrong.setdefault((w, letter), set()).add(x)
+        return wrong
+
+    def stem_text(self, w, letter):
+        code = self.sfx[ord(letter) - 97][0].strip()
+        return w[: len(w) - len(code)] if code else w
+
+
+def in_order(ranked, before):
+    """The words in their rank, each preceded by the words to place before
+    it."""
+    done = set()
+    for w in ranked:
+        for o in before.get(w, ()):
+            if o not in done:
+                done.add(o)
+                yield o
+        if w not in done:
+            done.add(w)
+            yield w
 
 
 def noun_plural(w, seen):

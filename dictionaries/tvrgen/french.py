@@ -34,6 +34,12 @@ VB = "/usr/share/verbiste-0.1/"
 APERTIUM_FRA = "/usr/share/apertium/apertium-fra-cat/fra-cat.automorf.bin"
 AUX = {"être": "E", "avoir": "E"}
 MODALS = {"pouvoir", "devoir", "vouloir", "falloir", "savoir"}
+# uses of a form in the tune part of the hand-tagged text that let it
+# decide that form apart from the other forms of its word
+STRONG = 10
+# uses of a word's forms there that decide the whole word by a clear
+# majority
+GROUP = 5
 # tenses that the irregular table leaves out first when it runs short of room
 RARE = {("indicative", "simple-past", 3), ("indicative", "simple-past", 4),
         ("subjunctive", "imperfect", 0), ("subjunctive", "imperfect", 1),
@@ -121,6 +127,12 @@ class French(common.SetGenerator):
         log = self.log
         self.write_hand_files("Français", "fr")
         self.lex = load_lexicon(os.path.join(self.cache, "grammalecte-fr-classic.tsv"))
+        # "coeur", "oeuvre": text often writes the ligature out; such a form
+        # is the form of the ligature's word, not unknown nor a verb's
+        known = {form for form, _, _ in self.lex}
+        self.lex += [(form.replace("œ", "oe"), lemma.replace("œ", "oe"), tags)
+                     for form, lemma, tags in self.lex
+                     if "œ" in form and form.replace("œ", "oe") not in known]
         self.verbs = Verbs()
         self.gen_loc()
         coder = Coder(self.cod, self.locs)
@@ -186,6 +198,12 @@ class French(common.SetGenerator):
         # how hand-tagged text uses the forms (the part that tunes the
         # generator; the other part only measures it)
         self.tb = Usage("fr", "tune")
+        self._decided = {}
+        # the nouns (lemmas) the tagged text uses as nouns
+        self.tagged_lemmas = collections.Counter()
+        for form, upos, lemma, ctx, n in self.tb.rows:
+            if upos == "NOUN":
+                self.tagged_lemmas[lemma] += n
 
     def verb_estimate(self, counts, vslots, dialogue=False):
         """Each verb's use (the count of its forms that are nothing else)
@@ -234,76 +252,116 @@ class French(common.SetGenerator):
 
     def noun_wins(self, form):
         """A form that is a noun or adjective and a verb form: whether the
-        usual forms take it.
+        usual forms take it.  The word is decided as a whole: the singular
+        and plural of a noun, the four forms of an adjective (a participle's
+        four forms among them), take one reading.
         - The forms of "être", "avoir" and the modal verbs stay with the
           verb ("est", the cardinal point, is met far more rarely).
-        - A hand reading decides, then the tune part of the hand-tagged
-          text where it shows the form itself twice or more (the verb wins
-          where its uses are more than the others).
-        - A form whose verb readings are only a second person singular is
-          the noun or adjective ("ruines", "rives", "tentes" are plurals,
-          not "tu ruines"), and so are a feminine noun spelt as a feminine
-          past participle and its plural ("allée", "allées", "montées",
-          "levées" are nouns, not participles of "aller", "monter",
-          "lever"; "envoyée", the feminine of the noun "envoyé", and
-          "corrigés" are left to the counts).  So is a plural or feminine
-          whose singular (masculine singular) is read as the noun or
-          adjective: it follows its singular.
-        - Else the counts: the noun wins when the form is met more often
-          than its verbs would give it (`form_wins`)."""
+        - A hand reading of the form decides, then one of another form of
+          its word ("revenus" the noun: "revenu" too).
+        - The tune part of the hand-tagged text decides a form apart from
+          its word only where it shows that very form often (`STRONG` uses
+          or more) and one reading three times in four: a handful of spoken
+          uses of "produit", "mort" or "règle" says nothing of "le produit".
+          It decides the whole word where it shows its forms `GROUP` times
+          or more with one reading three times in four ("composé",
+          "composées"), or the noun twice or more and more often than the
+          verb ("la danse", "les ruines", "la vue").
+        - Else the counts of the word's forms together (`form_wins`): the
+          noun wins when they are met more often than the verbs would give
+          them.  A participle's forms thus go with a frequent verb
+          ("corrigés", "faits", "venues"), a plural in -es whose verb
+          reading is a second person only with its singular ("oublies"
+          with "oublie") unless the tagged text uses its noun ("tentes",
+          "ruines"), and so does a feminine noun spelt as a feminine
+          participle ("allées", "montées" nouns; "venues" a verb).
+        """
+        return self.decision(form)
+
+    def decision(self, form):
+        if form in self._decided:
+            return self._decided[form]
         verbs = self.verb_of.get(form, set())
         if verbs & (AUX.keys() | MODALS):
-            return False
-        if form in self.readings:
-            return self.readings[form][1] != "V"
-        own = self.tagged_reading(form)
-        if own is not None:
-            return own
-        slots = [slot for v in verbs if v in self.vslots for slot in self.vslots[v].get(form, ())]
-        if slots and all(second_singular(slot) for slot in slots):
-            return True
-        if any(pos == "N" and lemma in (form, form[:-1]) and any(
-                ("participle", "past-participle", 2) in self.vslots[v].get(lemma, ())
-                for v in verbs if v in self.vslots) for lemma, pos in self.nominal.get(form, ())):
-            return True
-        if any(self.noun_wins(b) for b in self.singulars(form)):
-            return True
-        return self.form_wins(form)
+            out = False
+        elif form in self.readings:
+            out = self.readings[form][1] != "V"
+        else:
+            out = self.tagged_reading(form, STRONG)
+            if out is None:
+                out = self.word_reading(form)
+        self._decided[form] = out
+        return out
 
-    def singulars(self, form):
-        """The singulars (masculine singulars) of the nouns and adjectives a
-        form is another form of, when a verb has them too."""
-        return sorted({lemma for lemma, pos in self.nominal.get(form, ())
-                       if pos in "NA" and lemma != form and lemma in self.verb_of
-                       and form in self.lemma_forms[(lemma, pos)]})
+    def word_forms(self, form):
+        """The forms of the words (nouns, adjectives) the form belongs to:
+        a noun's singular and plural, an adjective's four forms."""
+        out = {form}
+        for lemma, pos in self.nominal.get(form, ()):
+            if pos in "NA":
+                out |= {f for f in self.lemma_forms[(lemma, pos)] if f == f.lower()}
+        return sorted(out)
 
-    def form_wins(self, form):
-        """The counts' decision of `noun_wins`: the form is met, in the
-        counting text and everyday language together, more often than twice
-        what its verbs would give it in the counting text plus four times
-        what they would give it in everyday language, whose ranks are
-        rougher than counts ("retraite" is not "retrait+er"; "passé",
-        "manger" stay verbs).  A form met in neither goes to the noun when
-        no text shows its verbs at all."""
+    def word_reading(self, form):
+        group = self.word_forms(form)
+        for f in group:
+            r = self.readings.get(f)
+            if r and f != form and r[1] != "V" and any(r[0] == lem for lem, _ in self.nominal.get(form, ())):
+                return True
+        # a plural whose verb reading is a second person singular only
+        # ("ruines", "tentes": not "tu ruines"), or a feminine noun spelt as
+        # a feminine participle ("allées", "montées"), is the noun where the
+        # tagged text uses that noun; a noun it never shows ("oublie",
+        # "serre", "venue") leaves the form to the counts
         verbs = self.verb_of.get(form, set())
-        n = self.freq.get(form, 0) + self.gen.get(form, 0)
+        slots = [slot for v in verbs if v in self.vslots for slot in self.vslots[v].get(form, ())]
+        lemmas = {lemma for lemma, pos in self.nominal.get(form, ()) if pos == "N"}
+        second = slots and all(second_singular(slot) for slot in slots)
+        feminine = {lemma for lemma in lemmas if lemma in (form, form[:-1]) and any(
+            ("participle", "past-participle", 2) in self.vslots[v].get(lemma, ()) for v in verbs if v in self.vslots)}
+        if (second and any(self.tagged_lemmas.get(lemma) for lemma in lemmas)) \
+                or any(self.tagged_lemmas.get(lemma) for lemma in feminine):
+            return True
+        # (the forms of "être" and the modal verbs say nothing of the noun:
+        # "sommes" beside "somme")
+        shared = [f for f in group if f in self.verb_of and not (self.verb_of[f] & (AUX.keys() | MODALS))]
+        plain = [f for f in group if not (self.verb_of.get(f, set()) & (AUX.keys() | MODALS))]
+        tn = sum(self.tb.count(f, "NOUN", "ADJ", "ADV") for f in plain)
+        tv = sum(self.tb.count(f, "VERB", "AUX") for f in plain)
+        if tn + tv >= GROUP and 4 * max(tn, tv) >= 3 * (tn + tv):
+            return tn > tv
+        if tn >= 2 and tn > tv:
+            return True
+        # the counts over the word's forms that some verb shares
+        return self.form_wins(shared or [form])
+
+    def form_wins(self, forms):
+        """The counts' decision: the forms are met, in the counting text and
+        everyday language together, more often than twice what their verbs
+        would give them in the counting text plus four times what they would
+        give them in everyday language, whose ranks are rougher than counts
+        ("retraite" is not "retrait+er"; "passé", "manger" stay verbs).
+        Forms met in neither go to the noun when no text shows their verbs
+        at all."""
+        n = sum(self.freq.get(f, 0) + self.gen.get(f, 0) for f in forms)
         if not n:
-            return not any(self.evidence(v) for v in verbs)
+            return not any(self.evidence(v) for f in forms for v in self.verb_of.get(f, ()))
         # the everyday list gives ranks, not counts, and no part of speech:
         # its side of the estimate needs a wider margin ("passé", "promis",
         # "manger" stay verbs)
-        return n > 2 * self.expected["doc"].get(form, 0) + 4 * self.expected["gen"].get(form, 0)
+        return n > sum(2 * self.expected["doc"].get(f, 0) + 4 * self.expected["gen"].get(f, 0)
+                       for f in forms)
 
-    def tagged_reading(self, form):
+    def tagged_reading(self, form, least):
         """What the tune part of the hand-tagged text says of a form that is
         both a noun or adjective and a verb form: True (the noun or
-        adjective), False (the verb: two uses at least, more than the other
-        readings), or None when it shows the form fewer than twice."""
+        adjective), False (the verb), or None when it shows the form fewer
+        than `least` times or neither reading three times in four."""
         tn = self.tb.count(form, "NOUN", "ADJ", "ADV")
         tv = self.tb.count(form, "VERB", "AUX")
-        if tn + tv < 2:
+        if tn + tv < least or 4 * max(tn, tv) < 3 * (tn + tv):
             return None
-        return not (tv >= 2 and tv > tn)
+        return tn > tv
 
     # -- locutions ------------------------------------------------------------
     def gen_loc(self):
@@ -720,7 +778,8 @@ class French(common.SetGenerator):
             if len(labels | labs) + 1 > MAX_KW or len(firsts | {l[0] for l in labs}) + 1 > MAX_KWW:
                 continue
             if len(entries) + len(new) > MAX_ENTRIES:
-                break
+                # (a lemma of fewer entries may still fill the last places)
+                continue
             entries += new
             labels |= labs
             firsts |= {l[0] for l in labs}

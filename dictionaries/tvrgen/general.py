@@ -11,6 +11,7 @@ form of rank r gets the count K / r (Zipf's law), K chosen so that the whole
 list weighs as much as the counting text."""
 import json
 import os
+import re
 import subprocess
 
 from .textmodel import _normalise
@@ -59,3 +60,57 @@ def general_counts(cache, lang, total):
             continue
         out[w] = max(1, round(k / r))
     return out
+
+
+# General prose beside the help pages and the subtitles: quotations of
+# literature, public life and everyday matters (the Debian package
+# "fortunes", BSD licence; its files on computers, Debian, Linux, Perl,
+# Star Trek and the like left out) and the six novels of Jane Austen (the
+# Debian package "r-cran-janeaustenr", read with R's own Rscript).  Only
+# counted: nothing of them enters the sets.
+FORTUNES = "/usr/share/games/fortunes/"
+FORTUNE_FILES = ["education", "food", "humorists", "kids", "law", "literature", "love", "medicine",
+                 "men-women", "miscellaneous", "news", "people", "pets", "platitudes", "politics",
+                 "science", "sports", "wisdom", "work"]
+AUSTEN = ["emma", "mansfieldpark", "northangerabbey", "persuasion", "prideprejudice",
+          "sensesensibility"]
+PROSE_PACKAGES = {"en": ["fortunes", "r-cran-janeaustenr"], "fr": []}
+
+
+def prose_lines(lang):
+    if lang != "en":
+        return
+    for name in FORTUNE_FILES:
+        with open(FORTUNES + name, encoding="utf-8", errors="replace") as f:
+            for ln in f:
+                if ln.strip() != "%":
+                    yield ln
+    js = "library(janeaustenr); for (b in c(%s)) writeLines(get(b))" % ", ".join(f'"{b}"' for b in AUSTEN)
+    p = subprocess.run(["Rscript", "-e", js], capture_output=True, text=True, check=True)
+    yield from p.stdout.splitlines()
+
+
+def prose_counts(cache, coder, lang):
+    """Form counts of the general prose of the language, kept in the cache."""
+    import collections
+    if os.path.exists(cache):
+        cnt = collections.Counter()
+        with open(cache, encoding="utf-8") as f:
+            for ln in f:
+                w, c = ln.rstrip("\n").split("\t")
+                cnt[w] = int(c)
+        return cnt
+    # the names of the novels ("Weston", "Bennet"), which the case rule
+    # lowers, are no words of the language: a form counts only where the
+    # text writes it more often in small letters than with a capital
+    cnt, low, cap = collections.Counter(), collections.Counter(), collections.Counter()
+    for ln in prose_lines(lang):
+        cnt.update(coder.words(ln))
+        for w in re.findall(r"[^\W\d_]+", ln):
+            (cap if w[0].isupper() else low)[w.lower()] += 1
+    cnt = collections.Counter({f: n for f, n in cnt.items() if low[f] > cap[f]})
+    os.makedirs(os.path.dirname(cache), exist_ok=True)
+    with open(cache, "w", encoding="utf-8") as f:
+        for w, c in sorted(cnt.items(), key=lambda kv: (-kv[1], kv[0])):
+            f.write(f"{w}\t{c}\n")
+    return cnt
