@@ -30,6 +30,9 @@ endfunction()
 # forgotten dialog fails instead of hanging. GUI tests bring their own main
 # (a QApplication, offscreen) and run without leak detection, since Qt's
 # plugins keep allocations for the life of the process.
+# A source file is compiled for one target only: helpers that several test
+# binaries share go into a library of their own that each links (as
+# tvr_a1_fixture or rirazuz_viewer_testing), never into the SOURCES of each.
 function(tavelor_test name)
   if(NOT TAVELOR_TESTS)
     return()
@@ -71,4 +74,43 @@ function(tavelor_requires_results name)
     "  set_tests_properties(\${${name}_TESTS} PROPERTIES FIXTURES_REQUIRED analysis_results)\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+endfunction()
+
+# tavelor_check_single_compilation(): warns of a source file that several
+# targets compile (each compilation of it is build time paid again); run once
+# every folder has been added.
+function(_tavelor_targets_of dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    _tavelor_targets_of(${sub} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(tavelor_check_single_compilation)
+  _tavelor_targets_of(${CMAKE_SOURCE_DIR} targets)
+  set(seen)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(dir ${target} SOURCE_DIR)
+    get_target_property(sources ${target} SOURCES)
+    foreach(source IN LISTS sources)
+      if(NOT source MATCHES "\\.(cpp|cc|cxx)$" OR source MATCHES "^\\$<")
+        continue()
+      endif()
+      get_filename_component(path ${source} ABSOLUTE BASE_DIR ${dir})
+      string(MAKE_C_IDENTIFIER "${path}" key)
+      if(DEFINED _tvr_owner_${key})
+        message(WARNING "${path} is compiled for both ${_tvr_owner_${key}} and ${target}: "
+                        "put it in a library that both link")
+      else()
+        set(_tvr_owner_${key} ${target})
+      endif()
+    endforeach()
+  endforeach()
 endfunction()
