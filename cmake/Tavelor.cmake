@@ -25,11 +25,17 @@ function(tavelor_stage_program name)
   endif()
 endfunction()
 
-# tavelor_test(NAME SOURCES src... LIBS lib... [GUI] [TIMEOUT s]):
+# tavelor_test(NAME SOURCES src... LIBS lib... [GUI] [UNITY] [TIMEOUT s]):
 # a GoogleTest binary registered with CTest. Each test gets a timeout, so a
 # forgotten dialog fails instead of hanging. GUI tests bring their own main
 # (a QApplication, offscreen) and run without leak detection, since Qt's
 # plugins keep allocations for the life of the process.
+# UNITY compiles the binary's sources as one file (a unity build): the
+# headers that every test file includes (GoogleTest, the standard library,
+# the stage's own) are compiled once instead of once per file, about a third
+# of the processor time. Its files then share one translation unit: the names
+# of one file's unnamed namespace must not be those of another's (the build
+# fails on a clash); a file that cannot share leaves the binary without UNITY.
 # A source file is compiled for one target only: helpers that several test
 # binaries share go into a library of their own that each links (as
 # tvr_a1_fixture or rirazuz_viewer_testing), never into the SOURCES of each.
@@ -37,11 +43,14 @@ function(tavelor_test name)
   if(NOT TAVELOR_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;UNITY" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 60)
   endif()
   add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
+  if(T_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+  endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   set(env "QT_QPA_PLATFORM=offscreen"
           "TAVELOR_PROG_DIR=${TAVELOR_PROG_DIR}"
