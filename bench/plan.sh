@@ -2,9 +2,10 @@
 # Times the whole standard plan as a researcher runs it headless:
 # `tavelor-batch --standard` on the bench corpus of bench/stages.sh (the
 # French sample repeated to the size), and `wc -w` on the same file in the
-# same sitting, runs of the two taking turns; prints both (the minimum of the
-# runs) and their ratio, and the plan's processor time (user and system, the
-# minimum of the runs). The goal is the plan within 20 times `wc -w`.
+# same sitting, runs of the two taking turns and timed the same way; prints
+# each run, both medians and the ratio of the medians, and the plan's
+# processor time (user and system, the median of the runs). The goal is the
+# plan within 20 times `wc -w`.
 #
 #   bench/plan.sh [MB]                 (default: 10 MB)
 #   TAVELOR_BENCH_RUNS=5               (runs of each; default 5)
@@ -43,8 +44,22 @@ cp -r "$BUILD/base/Tvr/Prog" "$work/base/Tvr/"
 make_bench_corpus "$work/corpus.txt" "$MB"
 size=$(stat -c %s "$work/corpus.txt")
 
-seconds() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", b - a }'; }
-smaller() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+# Both commands are timed alike: started straight from this shell (no
+# command substitution or subshell around either), their output sent to a
+# file, between two readings of the shell's own clock ($EPOCHREALTIME, no
+# process started to read it).
+export LC_ALL=C  # "." in $EPOCHREALTIME and in the figures
+# timed CMD...: runs CMD, its wall time in seconds into ELAPSED; false when
+# CMD fails.
+timed() {
+  local start=$EPOCHREALTIME status=0
+  "$@" || status=$?
+  local end=$EPOCHREALTIME
+  ELAPSED=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }')
+  return "$status"
+}
+# median X...: the median of the figures.
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%.6f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 # The processor time (user and system) that the shell's children have used
 # so far, from the shell's own count, into CHILDREN_CPU: steadier than the
 # wall time on a shared machine. Run in this shell (a subshell would count
@@ -54,33 +69,32 @@ children_cpu() {
   CHILDREN_CPU=$(tail -1 "$work/times" |
     awk '{ s = 0; for (i = 1; i <= 2; i++) { split($i, a, /[ms]/); s += a[1] * 60 + a[2] } printf "%.4f", s }')
 }
-plan_best="" wc_best="" cpu_best=""
+plan_times=() wc_times=() cpu_times=()
 for run in $(seq 1 "$RUNS"); do
   rm -rf "$work/base/Analyses"
   children_cpu
   cpu_before=$CHILDREN_CPU
-  start=$(date +%s.%N)
-  if ! "$batch" --base "$work/base" --standard "$work/corpus.txt" >"$work/out" 2>&1; then
+  if ! timed "$batch" --base "$work/base" --standard "$work/corpus.txt" >"$work/out" 2>&1; then
     echo "run $run of the plan failed:"; cat "$work/out"; exit 1
   fi
-  end=$(date +%s.%N)
+  plan_times+=("$ELAPSED")
   children_cpu
-  cpu=$(seconds "$cpu_before" "$CHILDREN_CPU")
-  t=$(seconds "$start" "$end")
-  if [ -z "$plan_best" ] || smaller "$t" "$plan_best"; then plan_best=$t; fi
-  if [ -z "$cpu_best" ] || smaller "$cpu" "$cpu_best"; then cpu_best=$cpu; fi
-  start=$(date +%s.%N)
-  words=$(wc -w < "$work/corpus.txt")
-  end=$(date +%s.%N)
-  t=$(seconds "$start" "$end")
-  if [ -z "$wc_best" ] || smaller "$t" "$wc_best"; then wc_best=$t; fi
+  cpu_times+=("$(awk -v a="$cpu_before" -v b="$CHILDREN_CPU" 'BEGIN { printf "%.4f", b - a }')")
+  timed wc -w "$work/corpus.txt" >"$work/words"
+  wc_times+=("$ELAPSED")
 done
+words=$(cut -d' ' -f1 "$work/words")
+plan_median=$(median "${plan_times[@]}")
+wc_median=$(median "${wc_times[@]}")
+cpu_median=$(median "${cpu_times[@]}")
 
 printf 'corpus: %s bytes, %s words (%s)%s\n' "$size" "$words" "$SAMPLE" "${TAVELOR_BENCH_VARIED:+, varied}"
-printf 'times: minimum of %s runs; load average %s\n' "$RUNS" "$(cut -d' ' -f1-3 /proc/loadavg)"
-awk -v p="$plan_best" -v w="$wc_best" -v n="$size" -v c="$cpu_best" \
+printf 'times: median of %s runs of each, taking turns; load average %s\n' "$RUNS" "$(cut -d' ' -f1-3 /proc/loadavg)"
+printf 'standard plan (tavelor-batch), each run (s):'; printf ' %.3f' "${plan_times[@]}"; echo
+printf 'wc -w, each run (s):'; printf ' %.3f' "${wc_times[@]}"; echo
+awk -v p="$plan_median" -v w="$wc_median" -v n="$size" -v c="$cpu_median" \
   'BEGIN { printf "standard plan (tavelor-batch): %.3f s (%.3f s/MB, processor %.3f s); wc -w: %.3f s; ratio %.1f\n", p, p / (n / 1048576), c, w, (w > 0 ? p / w : 0) }'
-awk -v p="$plan_best" -v w="$wc_best" -v g="$GOAL" \
+awk -v p="$plan_median" -v w="$wc_median" -v g="$GOAL" \
   'BEGIN { r = (w > 0 ? p / w : 0); printf "plan / wc -w: %.1f, goal %d at most: %s\n", r, g, (r <= g ? "met" : "missed") }'
 
 # The flushes to disk wait for the disk, not the processor: on a busy

@@ -25,20 +25,32 @@ function(tavelor_stage_program name)
   endif()
 endfunction()
 
-# tavelor_test(NAME SOURCES src... LIBS lib... [GUI] [TIMEOUT s]):
+# tavelor_test(NAME SOURCES src... LIBS lib... [GUI] [UNITY] [TIMEOUT s]):
 # a GoogleTest binary registered with CTest. Each test gets a timeout, so a
 # forgotten dialog fails instead of hanging. GUI tests bring their own main
 # (a QApplication, offscreen) and run without leak detection, since Qt's
 # plugins keep allocations for the life of the process.
+# UNITY compiles the binary's sources as one file (a unity build): the
+# headers that every test file includes (GoogleTest, the standard library,
+# the stage's own) are compiled once instead of once per file, about a third
+# of the processor time. Its files then share one translation unit: the names
+# of one file's unnamed namespace must not be those of another's (the build
+# fails on a clash); a file that cannot share leaves the binary without UNITY.
+# A source file is compiled for one target only: helpers that several test
+# binaries share go into a library of their own that each links (as
+# tvr_a1_fixture or rirazuz_viewer_testing), never into the SOURCES of each.
 function(tavelor_test name)
   if(NOT TAVELOR_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;UNITY" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 60)
   endif()
   add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
+  if(T_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+  endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   set(env "QT_QPA_PLATFORM=offscreen"
           "TAVELOR_PROG_DIR=${TAVELOR_PROG_DIR}"
@@ -71,4 +83,43 @@ function(tavelor_requires_results name)
     "  set_tests_properties(\${${name}_TESTS} PROPERTIES FIXTURES_REQUIRED analysis_results)\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+endfunction()
+
+# tavelor_check_single_compilation(): warns of a source file that several
+# targets compile (each compilation of it is build time paid again); run once
+# every folder has been added.
+function(_tavelor_targets_of dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    _tavelor_targets_of(${sub} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(tavelor_check_single_compilation)
+  _tavelor_targets_of(${CMAKE_SOURCE_DIR} targets)
+  set(seen)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(dir ${target} SOURCE_DIR)
+    get_target_property(sources ${target} SOURCES)
+    foreach(source IN LISTS sources)
+      if(NOT source MATCHES "\\.(cpp|cc|cxx)$" OR source MATCHES "^\\$<")
+        continue()
+      endif()
+      get_filename_component(path ${source} ABSOLUTE BASE_DIR ${dir})
+      string(MAKE_C_IDENTIFIER "${path}" key)
+      if(DEFINED _tvr_owner_${key})
+        message(WARNING "${path} is compiled for both ${_tvr_owner_${key}} and ${target}: "
+                        "put it in a library that both link")
+      else()
+        set(_tvr_owner_${key} ${target})
+      endif()
+    endforeach()
+  endforeach()
 endfunction()

@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -27,6 +28,7 @@
 #include "main/runner/run_lock.h"
 #include "main/runner/run_preparation.h"
 #include "main/runner/stage_runner.h"
+#include "stages/common/protocol.h"
 #include "stages/common/run_mark.h"
 
 namespace {
@@ -571,24 +573,62 @@ TEST_F(RunInTree, TvrFinEndedWithoutAWordIsNamed) {
     }
 }
 
-// The real Tvr_Fin, ended by SIGTERM as soon as it has started.
+// The real Tvr_Fin, ended by SIGTERM once it has started. The first file
+// it opens, "Tvr_np", is under a write lease of the test: its open waits for
+// the test, so the signal finds it running whatever the speed of the build.
 TEST_F(RunInTree, TvrFinKilledAsItStartsIsNamedWithItsSignal) {
     if (!tree.installReal("Tvr_Fin")) GTEST_SKIP() << "the build has no Tvr_Fin";
     struct KillsFin : Recorder {
-        std::string program;
-        void stageStarted(const runner::StageRow& row) override {
-            if (row.program != "Tvr_Fin") return;
+        std::string program, held;
+        int lease = -1, leaseError = 0;
+        bool killed = false;
+        // Before Tvr_Fin starts: the lease on its first input.
+        void operationChanged(std::string_view oper) override {
+            Recorder::operationChanged(oper);
+            if (lease >= 0 || oper != runner::stageTable()[runner::kLastStage].oper) return;
+            lease = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
+            if (lease < 0) leaseError = errno;
+            if (lease >= 0 && ::fcntl(lease, F_SETLEASE, F_WRLCK) != 0) {
+                leaseError = errno;
+                ::close(lease);
+                lease = -1;
+            }
+        }
+        // The process of the real Tvr_Fin, once it has started.
+        pid_t fin() const {
             for (const auto& e : std::filesystem::directory_iterator("/proc")) {
                 std::error_code ec;
                 if (std::filesystem::read_symlink(e.path() / "exe", ec).string() == program)
-                    ::kill(std::stoi(e.path().filename().string()), SIGTERM);
+                    return std::stoi(e.path().filename().string());
             }
+            return 0;
+        }
+        void stageStarted(const runner::StageRow& row) override {
+            if (row.program != "Tvr_Fin" || lease < 0) return;
+            // The lease is broken by Tvr_Fin's open, which then waits (up to
+            // the system's lease break time, 45 s by default).
+            pid_t pid = 0;
+            for (int i = 0; i < 20000 && pid == 0; ++i) {
+                if (::fcntl(lease, F_GETLEASE) != F_WRLCK) pid = fin();
+                if (pid == 0) std::this_thread::sleep_for(1ms);
+            }
+            killed = pid != 0 && ::kill(pid, SIGTERM) == 0;
+            ::fcntl(lease, F_SETLEASE, F_UNLCK);
+            ::close(lease);
         }
     } seen;
     seen.program = tree.prog() + "/Tvr_Fin";
+    seen.held = tree.prog() + "/" + std::string(tvr::protocol::kNp);
+    // The lease breaker's signal to its holder (SIGIO) would end the test.
+    struct sigaction quiet {}, before {};
+    quiet.sa_handler = SIG_IGN;
+    ::sigaction(SIGIO, &quiet, &before);
     runner::RunEngine engine(tree.request(plan()), &seen, fastOptions());
     EXPECT_TRUE(runner::PreparerAnalyse(engine.request()).canStart);
     const runner::RunOutcome outcome = engine.runToEnd();
+    ::sigaction(SIGIO, &before, nullptr);
+    ASSERT_GE(seen.lease, 0) << "no write lease on " << seen.held << ": " << std::strerror(seen.leaseError);
+    ASSERT_TRUE(seen.killed) << "Tvr_Fin was not seen opening " << seen.held;
     EXPECT_FALSE(outcome.analyseOk);
     EXPECT_EQ(outcome.failureText,
               "### Tvr_Fin : le programme s'est arrêté sans signaler sa fin (arrêt anormal, signal 15)");
