@@ -12,6 +12,7 @@
 #include "platform/file_read.h"
 #include "stages/common/recio.h"
 #include "tests/support/temp_folder.h"
+#include "stop_text.h"
 
 namespace {
 
@@ -21,20 +22,9 @@ protected:
     tvr::testing::TempFolder tmp;
 };
 
-std::string cp(std::string_view utf8) { return cp1252::from_source(utf8); }
-
-// What a stop of a file that a stage of the run writes says after its name.
-std::string again(char step) { return cp(" ; relancez l'analyse depuis l'étape ") + step; }
-
-// The message of the stop that `code` raises ("" when it raises none).
-std::string stopOf(const std::function<void()>& code) {
-    try {
-        code();
-    } catch (const StageStop& s) {
-        return s.message();
-    }
-    return {};
-}
+using stop_text::again;
+using stop_text::cp;
+using stop_text::stopOf;
 
 // Every record of the file opened Old with `options`, read to its end.
 void readAll(const std::string& path, io::OpenOptions options = {io::Status::Old}) {

@@ -12,22 +12,15 @@
 #include "stages/common/recio.h"
 #include "stages/common/seal.h"
 #include "tests/support/temp_folder.h"
+#include "stop_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string cp(std::string_view utf8) { return cp1252::from_source(utf8); }
-std::string again(char step) { return cp(" ; relancez l'analyse depuis l'étape ") + step; }
-
-std::string stopOf(const std::function<void()>& code) {
-    try {
-        code();
-    } catch (const StageStop& s) {
-        return s.message();
-    }
-    return {};
-}
+using stop_text::again;
+using stop_text::cp;
+using stop_text::stopOf;
 
 // Each stage is a process of its own: what one noted is not the next one's.
 class Seals : public testing::Test {
