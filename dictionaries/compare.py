@@ -40,7 +40,7 @@ ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
 
 from tvrgen import tvrset  # noqa: E402
-from tvrgen.textmodel import Coder, corpus_counts  # noqa: E402
+from tvrgen.textmodel import Coder, corpus_counts, read_counts  # noqa: E402
 
 TOOL_TYPES = "ow "            # tool words (types o, w and the y key's blank type)
 VERB_KEYS = "VEP"
@@ -79,21 +79,13 @@ def default_texts(lang):
     out = []
     cache = os.path.join(HERE, ".cache", f"counts-{lang}.tsv")
     if os.path.exists(cache):
-        out.append(("counting text", read_tsv(cache)))
+        out.append(("counting text", read_counts(cache)))
     prose = os.path.join(HERE, ".cache", f"prose-{lang}.tsv")
     if os.path.exists(prose):
-        out.append(("general prose", read_tsv(prose)))
+        out.append(("general prose", read_counts(prose)))
     out.append(("hand-tagged text (tune part)", treebank_counts(lang, "tune")))
     return out
 
-
-def read_tsv(path):
-    cnt = collections.Counter()
-    with open(path, encoding="utf-8") as f:
-        for ln in f:
-            w, c = ln.rstrip("\n").split("\t")
-            cnt[w] = int(c)
-    return cnt
 
 
 def treebank_counts(lang, part):

@@ -14,7 +14,7 @@ import os
 import re
 import subprocess
 
-from .textmodel import _normalise
+from .textmodel import _normalise, read_counts
 
 HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 NPM = os.path.join(HERE, ".npm")
@@ -94,12 +94,7 @@ def prose_counts(cache, coder, lang):
     """Form counts of the general prose of the language, kept in the cache."""
     import collections
     if os.path.exists(cache):
-        cnt = collections.Counter()
-        with open(cache, encoding="utf-8") as f:
-            for ln in f:
-                w, c = ln.rstrip("\n").split("\t")
-                cnt[w] = int(c)
-        return cnt
+        return read_counts(cache)
     # the names of the novels ("Weston", "Bennet"), which the case rule
     # lowers, are no words of the language: a form counts only where the
     # text writes it more often in small letters than with a capital

@@ -144,16 +144,21 @@ def count_forms(coder, lines):
     return cnt
 
 
+def read_counts(path):
+    """Form counts of a cache file: one "form<TAB>count" line each."""
+    cnt = collections.Counter()
+    with open(path, encoding="utf-8") as f:
+        for ln in f:
+            w, c = ln.rstrip("\n").split("\t")
+            cnt[w] = int(c)
+    return cnt
+
+
 def cached_counts(cache, coder, sources, lang):
     """Form counts over the sources in the language lang, kept in a cache file
     between runs."""
     if os.path.exists(cache):
-        cnt = collections.Counter()
-        with open(cache, encoding="utf-8") as f:
-            for ln in f:
-                w, c = ln.rstrip("\n").split("\t")
-                cnt[w] = int(c)
-        return cnt
+        return read_counts(cache)
     cnt = count_forms(coder, text_lines(sources, lang))
     os.makedirs(os.path.dirname(cache), exist_ok=True)
     with open(cache, "w", encoding="utf-8") as f:
