@@ -84,7 +84,8 @@ TEST(ReadRecord, AWordJoinedToTheUnitNumberStaysOutOfTheForms) {
         long uci;
     };
     const Case cases[] = {
-        {"0007_a  *b", 7}, {"12_a  *b", 12}, {"12_3  *b", 12}, {"0002_abcdefghijkl  *b", 2}, {"12_a_c  *b", 12},
+        {"0007_a  *b", 7},  {"12_a  *b", 12}, {"12_3  *b", 12}, {"0002_abcdefghijkl  *b", 2},
+        {"12_a_c  *b", 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -90,7 +90,8 @@ TEST_F(A2Chain, TheDictionariesOfFormsAndReducedFormsWithTheFrenchSet) {
 // Tvr_A1 takes it; the unit keeps its number and its starred words, and
 // the joined word is no form.
 TEST_F(A2Chain, AWordWithoutStarJoinedToTheUnitNumberIsNoForm) {
-    const std::string corpus = std::string("12 sans *suj_1\n") + (kCorpus + std::string(kCorpus).find('\n') + 1) +
+    const std::string corpus = std::string("12 sans *suj_1\n") +
+                               (kCorpus + std::string(kCorpus).find('\n') + 1) +
                                "**** autre *suj_3\nLe jardin du village est grand.\n";
     const runner::RunOutcome outcome =
         run(corpus, [](PlanAnalyse& p) { p.EtapeB = p.EtapeC = p.EtapeD = 0; });
