@@ -108,6 +108,9 @@ std::vector<BankCase> bank() {
         {"AStarredWordOf40Characters", "**** *" + std::string(40, 'm') + "\nLe chat.\n"},
         {"ALineGoingOnWithAStarredLine", "**** *a\n*b\nLe chat.\n"},
         {"TwoStarredLinesInARow", "**** *a\n**** *b\nLe chat.\n"},
+        // A word without "*" after the four stars joins the unit's number.
+        {"AWordWithoutStarAfterTheFourStars", "**** a *b\nLe chat.\n"},
+        {"AWordWithoutStarAfterTheNumber", "12 a *b\nLe chat.\n"},
     };
     std::string all;
     for (const auto& [name, text] : anywhere) all += text;
@@ -120,6 +123,8 @@ std::vector<BankCase> bank() {
         {"StarredLinesAfterText", "Le chat.\n**** *a\nLe chien.\n"},
         {"FourStarsAloneFirst", "****\nLe chat.\n"},
         {"AThematicLineThatEndsTheText", "**** *a\nLe chat.\n-*th_1\n"},
+        {"AWordWithoutStarAfterTheNumberFirst", "12 a *b\nLe chat.\n"},
+        {"AWordWithoutStarAfterTheFourStarsFirst", "**** a *b\nLe chat.\n"},
     };
     for (const auto& [name, text] : first) cases.push_back({std::string("Line") + name, text, ""});
     cases.push_back({"LineNoLineFeedAtTheEnd", "", "**** *a_1\nLe chat dort."});

@@ -240,8 +240,14 @@ void read_record(A21Tables& t, std::string_view field, std::string_view text_in,
     const size_t star = find_blank_star(text);
     out.starred = star != std::string_view::npos;
     if (out.starred) {
-        size_t blank = text.find(' ');
-        std::string number = a2::pad(text.substr(0, blank), 8);
+        // The number's field runs to the first blank. A word typed without
+        // "*" right after "****" or after the number of a numbered line is
+        // joined to the number by the segmentation ("0007_a"): it stays in
+        // that field, as the editor's check warns, and the number is what
+        // stands before the "_".
+        std::string_view number_field = text.substr(0, text.find(' '));
+        number_field = number_field.substr(0, number_field.find('_'));
+        std::string number = a2::pad(number_field, 8);
         long uci = 0;
         if (!a2::read_int(number, uci)) {
             io::write(io::Console, "(a,1x,a)", std::string(field), std::string(a2::trim_right(text)));

@@ -76,11 +76,40 @@ TEST(ReadRecord, StarredRecordsGiveTheUnitNumberAndStarredWords) {
     EXPECT_STAGE_STOP(read(t, "    2", "mot *mot"), "### A21 : Erreur dans une ligne étoilée !", "A21#");
 }
 
+TEST(ReadRecord, AWordJoinedToTheUnitNumberStaysOutOfTheForms) {
+    // "**** a *b" and "12 a *b" in the corpus: the segmentation joins the
+    // word without "*" to the unit's number.
+    struct Case {
+        const char* text;
+        long uci;
+    };
+    const Case cases[] = {
+        {"0007_a  *b", 7},  {"12_a  *b", 12}, {"12_3  *b", 12}, {"0002_abcdefghijkl  *b", 2},
+        {"12_a_c  *b", 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        a21::A21Tables t;
+        a21::init_separators(t);
+        bool starred = false;
+        long uci = 0;
+        EXPECT_EQ(read(t, "**** ", c.text, &starred, &uci), (std::vector<int>{10}));
+        EXPECT_TRUE(starred);
+        EXPECT_EQ(uci, c.uci);
+        EXPECT_EQ(form_of(t, 10), "*b");
+        EXPECT_EQ(t.entries, 10);
+    }
+}
+
 TEST(ReadRecord, StopsOnBadStarredRecordsAndWordsThatFillTheField) {
     a21::A21Tables t;
     a21::init_separators(t);
     EXPECT_STAGE_STOP(read(t, "**** ", "00x7  *a"), "### A21 : Erreur dans une ligne étoilée !", "A21#");
     EXPECT_STAGE_STOP(read(t, "**** ", "0000  *a"), "### A21: Erreur dans le numéro d'uci !", "A21#");
+    // Only what stands before a joined word is the number.
+    EXPECT_STAGE_STOP(read(t, "**** ", "x7_a  *b"), "### A21 : Erreur dans une ligne étoilée !", "A21#");
+    EXPECT_STAGE_STOP(read(t, "**** ", "_a  *b"), "### A21: Erreur dans le numéro d'uci !", "A21#");
+    EXPECT_STAGE_STOP(read(t, "**** ", "0_a  *b"), "### A21: Erreur dans le numéro d'uci !", "A21#");
     EXPECT_STAGE_STOP(read(t, "    1", std::string(250, ' ') + "mot456"),
                       "### A2: Erreur dans la définition du mot", "A21#");
     EXPECT_NO_THROW(read(t, "    1", std::string(249, ' ') + "mot45"););

@@ -85,6 +85,28 @@ TEST_F(A2Chain, TheDictionariesOfFormsAndReducedFormsWithTheFrenchSet) {
     EXPECT_TRUE(corpus_has("A3_DICB.tri"));
 }
 
+// A word typed without "*" after "****" or after the number of a numbered
+// starred line joins the unit's number: the editor's check warns of it and
+// Tvr_A1 takes it; the unit keeps its number and its starred words, and
+// the joined word is no form.
+TEST_F(A2Chain, AWordWithoutStarJoinedToTheUnitNumberIsNoForm) {
+    const std::string corpus = std::string("12 sans *suj_1\n") +
+                               (kCorpus + std::string(kCorpus).find('\n') + 1) +
+                               "**** autre *suj_3\nLe jardin du village est grand.\n";
+    const runner::RunOutcome outcome =
+        run(corpus, [](PlanAnalyse& p) { p.EtapeB = p.EtapeC = p.EtapeD = 0; });
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failedProgram << "\n" << outcome.failureText;
+    std::vector<long> units;
+    const std::vector<std::string> num = corpus_lines("A2_num");
+    for (std::size_t i = 0; i + 1 < num.size(); ++i)
+        if (num[i] == "   -1") units.push_back(std::stol(num[i + 1]));
+    EXPECT_EQ(units, (std::vector<long>{12, 1, 2}));  // a numbered line takes no place in the count
+    EXPECT_EQ(entry("*suj_1"), "s |*suj_1");
+    EXPECT_EQ(entry("*suj_3"), "s |*suj_3");
+    for (const char* joined : {"sans", "*sans", "12_sans", "*12_sans", "autre", "0002_autre", "*0002_autre"})
+        EXPECT_EQ(entry(joined), "(absent)") << joined;
+}
+
 TEST_F(A2Chain, AStopOfOperationA2EndsTheRun) {
     tree.write("base/Tvr/Prog/Tvr/Tvr_svr", " er\r\n");
     const runner::RunOutcome outcome = run(kCorpus, [](PlanAnalyse& p) {
