@@ -13,6 +13,9 @@
 #include "stages/common/seal.h"
 #include "tests/support/temp_folder.h"
 
+// Named apart: this file shares its translation unit with the other tests
+// of the record I/O, whose helpers have the same names.
+namespace seal_tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -313,3 +316,4 @@ TEST_F(Seals, ARenamedFileIsSealedUnderItsNewName) {
 }
 
 }  // namespace
+}  // namespace seal_tests
