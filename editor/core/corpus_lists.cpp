@@ -127,7 +127,8 @@ std::string messageTaille() {
     return cp1252::from_source(std::string(m));
 }
 
-Verification verifier(std::string_view octets, const a1::CharTable* caracteres) {
+Verification verifier(std::string_view octets, const a1::CharTable* caracteres,
+                      const a1::CodingTables* codage) {
     correction verificateur;
     verificateur.preparer(octets);
     int nombre = 0;
@@ -164,7 +165,7 @@ Verification verifier(std::string_view octets, const a1::CharTable* caracteres) 
     }
     // The size: the stage's own count of its calibrated segments.
     if (caracteres) {
-        const a1::SegmentCount n = a1::count_calibrated_segments(std::string(octets), *caracteres);
+        const a1::SegmentCount n = a1::count_calibrated_segments(std::string(octets), *caracteres, 0, codage);
         if (n.over_limit && !lecture.debutsDesLignes.empty()) {
             const std::size_t ligne =
                 std::min(static_cast<std::size_t>(n.line), lecture.debutsDesLignes.size());
@@ -182,23 +183,42 @@ Verification verifier(std::string_view octets, const a1::CharTable* caracteres) 
 
 }  // namespace
 
-std::vector<ErreurCorpus> RelireErreurs(std::string_view octets, const a1::CharTable* caracteres) {
-    return verifier(octets, caracteres).erreurs;
+std::vector<ErreurCorpus> RelireErreurs(std::string_view octets, const a1::CharTable* caracteres,
+                                        const a1::CodingTables* codage) {
+    return verifier(octets, caracteres, codage).erreurs;
 }
+
+namespace {
+
+// The file of a table that the stage reads: the corpus folder's copy, else
+// the active set's.
+std::string fichierDeTable(const std::string& dossierCorpus, const std::string& dossierProgrammes,
+                           std::string_view nomTable) {
+    const std::string nom(nomTable);
+    if (!dossierCorpus.empty()) {
+        const std::string copie = dossierCorpus + nom;
+        if (fsx::exists(copie)) return copie;
+    }
+    return dossierProgrammes + std::string(a1::files::kSetFolder) + "/" + nom;
+}
+
+}  // namespace
 
 std::optional<a1::CharTable> tableDesCaracteres(const std::string& dossierCorpus,
                                                 const std::string& dossierProgrammes) {
-    const std::string nom(a1::files::kCdb);
-    if (!dossierCorpus.empty()) {
-        const std::string copie = dossierCorpus + nom;
-        if (fsx::exists(copie)) return a1::load_cdb(copie);
-    }
-    return a1::load_cdb(dossierProgrammes + std::string(a1::files::kSetFolder) + "/" + nom);
+    return a1::load_cdb(fichierDeTable(dossierCorpus, dossierProgrammes, a1::files::kCdb));
 }
 
-ListesCorpus VerifierCorpus(std::string_view octets, const a1::CharTable* caracteres) {
+std::optional<a1::CodingTables> tablesDeCodage(const std::string& dossierCorpus,
+                                               const std::string& dossierProgrammes) {
+    return a1::load_coding(fichierDeTable(dossierCorpus, dossierProgrammes, a1::files::kCod),
+                           fichierDeTable(dossierCorpus, dossierProgrammes, a1::files::kLoc));
+}
+
+ListesCorpus VerifierCorpus(std::string_view octets, const a1::CharTable* caracteres,
+                            const a1::CodingTables* codage) {
     ListesCorpus listes;
-    Verification v = verifier(octets, caracteres);
+    Verification v = verifier(octets, caracteres, codage);
     listes.erreurs = std::move(v.erreurs);
     listes.avertissements = std::move(v.avertissements);
     const std::string_view etoilees(v.lignesEtoilees);

@@ -78,9 +78,13 @@ private:
 // character table, the text's calibrated segments are also counted as the
 // stage counts them, and a text over its limit is refused; without it,
 // the size is not judged.
-ListesCorpus VerifierCorpus(std::string_view octets, const a1::CharTable* caracteres = nullptr);
+// With its coding tables too, the segments that the stage leaves out (a
+// text that codes to nothing, a line of hyphens) are not counted.
+ListesCorpus VerifierCorpus(std::string_view octets, const a1::CharTable* caracteres = nullptr,
+                            const a1::CodingTables* codage = nullptr);
 // Runs the checker and builds the error list only.
-std::vector<ErreurCorpus> RelireErreurs(std::string_view octets, const a1::CharTable* caracteres = nullptr);
+std::vector<ErreurCorpus> RelireErreurs(std::string_view octets, const a1::CharTable* caracteres = nullptr,
+                                        const a1::CodingTables* codage = nullptr);
 
 // The character table by which the segmentation stage cuts the corpus:
 // the copy "TVR_CDB" of the corpus folder, else that of the active
@@ -89,6 +93,11 @@ std::vector<ErreurCorpus> RelireErreurs(std::string_view octets, const a1::CharT
 // or are empty (no corpus folder for a text not yet saved).
 std::optional<a1::CharTable> tableDesCaracteres(const std::string& dossierCorpus,
                                                 const std::string& dossierProgrammes);
+// The coding tables by which the stage leaves out a segment, each ("TVR_COD",
+// "TVR_LOC") found as the character table is; nullopt when either cannot be
+// read.
+std::optional<a1::CodingTables> tablesDeCodage(const std::string& dossierCorpus,
+                                               const std::string& dossierProgrammes);
 
 // The fault of a file's own bytes that the editor's text no longer shows
 // (CR-only line ends, UTF-16, NUL bytes), put first among the errors (once),

@@ -103,20 +103,28 @@ redigel::TexteVerifie TMainForm::texteVerifie() const {
     return redigel::TexteVerifie(vue(texte), sautes);
 }
 
-std::optional<a1::CharTable> TMainForm::tableDeSegmentation() const {
-    // The corpus folder of a saved document, where the stage looks for a
-    // copy of its own first.
-    std::string dossierCorpus;
+std::string TMainForm::dossierDesTables() const {
     if (session_.nomFichier != u8(texts::kSansTitre) && !session_.cheminFichier.empty())
-        dossierCorpus = fsx::parent(session_.cheminFichier) + "/";
-    return redigel::tableDesCaracteres(dossierCorpus,
+        return fsx::parent(session_.cheminFichier) + "/";
+    return {};
+}
+
+std::optional<a1::CharTable> TMainForm::tableDeSegmentation() const {
+    return redigel::tableDesCaracteres(dossierDesTables(),
                                        QFile::encodeName(session_.dossierProgramme()).toStdString() + "/");
+}
+
+std::optional<a1::CodingTables> TMainForm::tablesDeCodage() const {
+    return redigel::tablesDeCodage(dossierDesTables(),
+                                   QFile::encodeName(session_.dossierProgramme()).toStdString() + "/");
 }
 
 void TMainForm::VerifierCorpus(bool taille) {
     const redigel::TexteVerifie texte = texteVerifie();
     const std::optional<a1::CharTable> table = taille ? tableDeSegmentation() : std::nullopt;
-    listesCorpus_ = redigel::VerifierCorpus(texte.octets(), table ? &*table : nullptr);
+    const std::optional<a1::CodingTables> codage = table ? tablesDeCodage() : std::nullopt;
+    listesCorpus_ =
+        redigel::VerifierCorpus(texte.octets(), table ? &*table : nullptr, codage ? &*codage : nullptr);
     redigel::ajouterDefautFichier(listesCorpus_.erreurs, session_.defautFichier);
     positionsErreurs_.clear();
     positionsErreurs_.reserve(listesCorpus_.erreurs.size());
@@ -131,7 +139,9 @@ void TMainForm::VerifierCorpus(bool taille) {
 void TMainForm::RelireErreurs() {
     const redigel::TexteVerifie texte = texteVerifie();
     const std::optional<a1::CharTable> table = tableDeSegmentation();
-    listesCorpus_.erreurs = redigel::RelireErreurs(texte.octets(), table ? &*table : nullptr);
+    const std::optional<a1::CodingTables> codage = table ? tablesDeCodage() : std::nullopt;
+    listesCorpus_.erreurs =
+        redigel::RelireErreurs(texte.octets(), table ? &*table : nullptr, codage ? &*codage : nullptr);
     redigel::ajouterDefautFichier(listesCorpus_.erreurs, session_.defautFichier);
     positionsErreurs_.clear();
     for (const redigel::ErreurCorpus& e : listesCorpus_.erreurs) {

@@ -210,8 +210,13 @@ private:
     // segmentation stage does (it counts its segments: a check asked for,
     // not the lists that other tools read).
     void VerifierCorpus(bool taille = false);
-    // The segmentation stage's character table for this document's corpus.
+    // The segmentation stage's character table for this document's corpus,
+    // and its coding tables (by which it leaves out a segment).
     std::optional<a1::CharTable> tableDeSegmentation() const;
+    std::optional<a1::CodingTables> tablesDeCodage() const;
+    // The corpus folder of a saved document ("/" at its end), where the
+    // stage looks for copies of its tables first; empty for a new text.
+    std::string dossierDesTables() const;
     void AfficherErreurs();
     void RelireErreurs();
     void AllerErreurSuivante();

@@ -103,6 +103,13 @@ struct FolderTable {
     int classified = 0;  // the highest u.c. that "B3_rcdh." classifies
 };
 
+// The step of the stage that writes a table of step B ("B2_nuce.1").
+char writerStep(const std::string& name) {
+    const tvr::protocol::KeptFileOf kept = tvr::protocol::find_kept_file(name);
+    const tvr::StageInfo* stage = kept.stage ? tvr::protocol::find_stage(kept.stage->code) : nullptr;
+    return stage ? stage->step : 'B';
+}
+
 FolderTable readTable(const std::string& analysis, char k) {
     FolderTable t;
     const std::string digit(1, k);
@@ -113,7 +120,12 @@ FolderTable readTable(const std::string& analysis, char k) {
         else lines = linesOf(read.bytes);
         return !t.absent && t.fault.empty();
     };
-    const auto damaged = [&](const std::string& name) { t.fault = "fichier " + name + " endommagé"; };
+    // A damaged table is named with its path and the step that writes it:
+    // the stages would stop on it too, and a run from that step mends it.
+    const auto damaged = [&](const std::string& name) {
+        t.fault = "fichier " + name + " endommagé : " + fsx::join(analysis, name) +
+                  " ; relancez l'analyse depuis l'étape " + std::string(1, writerStep(name));
+    };
     std::vector<std::string> lines;
     const std::string donn = "B2_donn." + digit, nuce = "B2_nuce." + digit, rcdh = "B3_rcdh." + digit;
     if (!readLines(donn, lines)) return t;

@@ -1133,6 +1133,13 @@ void stop_in_file(std::string_view message, const std::string& path) {
     throw StageStop(detail::msg(message) + " : " + path + detail::run_again({path}));
 }
 
+void stop_in_files(std::string_view message, const std::string& path_a, const std::string& path_b) {
+    if (path_a.empty()) stop_in_file(message, path_b);
+    if (path_b.empty()) stop_in_file(message, path_a);
+    throw StageStop(detail::msg(message) + " : " + path_a + " et " + path_b +
+                    detail::run_again({path_a, path_b}));
+}
+
 void stop_on(int unit, Rd outcome) {
     detail::Unit* u = detail::find_unit(unit);
     std::string name = u ? u->display_name() : "unit " + std::to_string(unit);

@@ -600,6 +600,11 @@ std::string damaged_message(const std::string& path, std::string_view what);
 // and the file's path, and, for a file that a stage of the run writes, the
 // step to run the analysis again from.
 [[noreturn]] void stop_in_file(std::string_view message, const std::string& path);
+// The same for a stop that two files share (either may be the one at
+// fault): both paths, joined by " et ", and the earlier of their steps.
+// A path left empty is not named.
+[[noreturn]] void stop_in_files(std::string_view message, const std::string& path_a,
+                                const std::string& path_b);
 
 // The stage stop for a read whose branch the caller does not handle
 // ("### Fin de fichier ..." naming the unit's file).

@@ -550,22 +550,40 @@ TEST(CheckerAndA1, TheCheckCountsTheSegmentsAsTheStageDoes) {
     const char* source = std::getenv("TAVELOR_SOURCE_DIR");
     const std::string racine = source ? source : ".";
     const std::string francais = lireFichier(racine + "/dictionaries/fr/Tvr_cdb");
+    const std::string codageFrancais = lireFichier(racine + "/dictionaries/fr/Tvr_cod");
+    const std::string locutionsFrancaises = lireFichier(racine + "/dictionaries/fr/Tvr_loc");
     ASSERT_FALSE(francais.empty());
+    ASSERT_FALSE(codageFrancais.empty());
+    ASSERT_FALSE(locutionsFrancaises.empty());
+    // Texts whose only segment codes to nothing with the French tables: the
+    // stage leaves them out of its segments, and so must the count.
+    const std::string echantillon = lireFichier(racine + "/tests/fixtures/sample-fr/small_fr.txt");
+    std::string tirets = echantillon;
+    int n = 0;
+    for (const char* ligne : {"-", "- - -", "--", "-->", "-- ?? !!", "-'-", "\t-\t"})
+        tirets += "**** *odd_" + std::to_string(++n) + "\n" + ligne + "\n";
+    tirets += "**** *odd_" + std::to_string(++n) + "\nUne longue phrase qui se termine ici.\n" +
+              std::string(60, '-') + "\n";
     struct Cas {
         const char* nom;
         std::string texte;
         int A12 = 0;
-        bool tableFrancaise = false;
+        bool tableFrancaise = false;     // the French set's tables, else the tiny ones
+        bool laisseDesSegments = false;  // segments that the stage leaves out
     };
     const Cas cas[] = {
+        {"texts of hyphens only", tirets, 0, true, true},
+        {"texts of hyphens only and nothing else",
+         "**** *a_1\n-\n**** *a_2\n- - -\n**** *a_3\n--\n**** *a_4\nLe chat dort.\n", 0, true, true},
         {"the sample", lireFichier(racine + "/tests/fixtures/sample-fr/small_fr.txt")},
         {"the sample, French table", lireFichier(racine + "/tests/fixtures/sample-fr/small_fr.txt"), 0, true},
-        {"the larger sample, French table", lireFichier(racine + "/tests/fixtures/sample-fr/corpus_fr.txt"), 0,
-         true},
+        {"the larger sample, French table", lireFichier(racine + "/tests/fixtures/sample-fr/corpus_fr.txt"),
+         0, true},
         {"a mark after each line", "**** *a\nLe chat\ndort.\n**** *b\nLe chien\naboie\n", 3},
         {"long lines, short units and a default unit",
-         "Un texte sans ligne \xe9toil\xe9" "e.\n" + std::string(1400, 'x') + "\n**** *a\nx\n**** *b\n" +
-             std::string(700, 'y') + " fin.\n",
+         "Un texte sans ligne \xe9toil\xe9"
+         "e.\n" +
+             std::string(1400, 'x') + "\n**** *a\nx\n**** *b\n" + std::string(700, 'y') + " fin.\n",
          0},
         {"two megabytes of long sentences", longuesPhrases(2 * 1024 * 1024)},
     };
@@ -574,17 +592,40 @@ TEST(CheckerAndA1, TheCheckCountsTheSegmentsAsTheStageDoes) {
         ASSERT_FALSE(c.texte.empty());
         a1::testing::A1Sandbox sb(1, c.A12);
         sb.corpus(c.texte);
-        if (c.tableFrancaise) sb.box.write_file("TVR/TVR_CDB", francais);
+        if (c.tableFrancaise) {
+            sb.box.write_file("TVR/TVR_CDB", francais);
+            sb.box.write_file("TVR/TVR_COD", codageFrancais);
+            sb.box.write_file("TVR/TVR_LOC", locutionsFrancaises);
+        }
         ASSERT_EQ(sb.run(), 0) << sb.box.stop_message();
         const std::optional<a1::CharTable> table = a1::load_cdb(sb.box.path("TVR/TVR_CDB"));
         ASSERT_TRUE(table);
+        const std::optional<a1::CodingTables> codage =
+            a1::load_coding(sb.box.path("TVR/TVR_COD"), sb.box.path("TVR/TVR_LOC"));
+        ASSERT_TRUE(codage);
         // The text as the editor gives it to its check.
         const redigel::TexteVerifie texte(utf16(redigel::lireTexte(c.texte).texte));
-        const a1::SegmentCount n = a1::count_calibrated_segments(texte.octets(), *table, c.A12);
+        const a1::SegmentCount n = a1::count_calibrated_segments(texte.octets(), *table, c.A12, &*codage);
         EXPECT_FALSE(n.over_limit);
         EXPECT_TRUE(n.other_stop.empty()) << n.other_stop;
         EXPECT_GT(n.segments, 0);
         EXPECT_EQ(n.segments, segmentsDeA0Stc(sb));
+        // The stage's trace counts the same segments.
+        bool dansLaTrace = false;
+        for (const std::string& ligne : sb.box.read_lines("TVR_t_essai.pl")) {
+            if (!ligne.starts_with("$A13")) continue;
+            std::istringstream mots(ligne);
+            for (std::string mot; mots >> mot;)
+                dansLaTrace = dansLaTrace || mot == std::to_string(n.segments);
+            EXPECT_TRUE(dansLaTrace) << ligne;
+        }
+        EXPECT_TRUE(dansLaTrace);
+        // Without the coding tables every segment is counted.
+        const a1::SegmentCount tous = a1::count_calibrated_segments(texte.octets(), *table, c.A12);
+        if (c.laisseDesSegments)
+            EXPECT_GT(tous.segments, n.segments);
+        else
+            EXPECT_EQ(tous.segments, n.segments);
     }
 }
 
@@ -619,18 +660,57 @@ TEST(CheckerAndA1, TheSizeIsJudgedByTheStagesCountOfSegments) {
     }
 }
 
+// A corpus at the limit of 99999 segments with more texts that code to
+// nothing (hyphens only): the stage takes it, and so does the check with the
+// coding tables that the editor finds as it finds the character table.
+TEST(CheckerAndA1, TextsThatCodeToNothingAreNotCountedAtTheLimit) {
+    const char* source = std::getenv("TAVELOR_SOURCE_DIR");
+    const std::string racine = source ? source : ".";
+    tvr::testing::TempFolder dir;
+    for (const char* nom : {"Tvr_cdb", "Tvr_cod", "Tvr_loc"}) {
+        const std::string table = lireFichier(racine + "/dictionaries/fr/" + nom);
+        ASSERT_FALSE(table.empty()) << nom;
+        dir.write(std::string("Prog/TVR/") + nom, table);
+    }
+    const std::string prog = dir.path("Prog") + "/";
+    std::string texte;
+    for (int i = 1; i <= 99999; ++i) texte += "**** *u_" + std::to_string(i) + "\nLe chat dort.\n";
+    for (const char* tirets : {"-", "- - -", "-->"}) texte += "**** *odd\n" + std::string(tirets) + "\n";
+
+    const std::optional<a1::CharTable> table = redigel::tableDesCaracteres("", prog);
+    const std::optional<a1::CodingTables> codage = redigel::tablesDeCodage("", prog);
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(codage);
+    const a1::SegmentCount n = a1::count_calibrated_segments(texte, *table, 0, &*codage);
+    EXPECT_EQ(n.segments, 99999);
+    EXPECT_FALSE(n.over_limit);
+    EXPECT_TRUE(redigel::VerifierCorpus(texte, &*table, &*codage).erreurs.empty());
+    EXPECT_TRUE(redigel::RelireErreurs(texte, &*table, &*codage).empty());
+    // Counted without them, the hyphens pass the limit.
+    EXPECT_EQ(redigel::VerifierCorpus(texte, &*table).erreurs.size(), 1u);
+
+    EXPECT_FALSE(redigel::tablesDeCodage("", dir.path("nowhere") + "/"));
+}
+
 // Outside a run the count writes no file and nothing on the screen (the
 // stage's console lines: a number per unit, notices of long words).
 TEST(CheckerAndA1, TheCountWritesNothing) {
+    tvr::testing::TempFolder tables;
+    tables.write("TVR_COD", a1::testing::tiny_cod());
+    tables.write("TVR_LOC", "a priori\r\nparce que\r\n");
     tvr::testing::TempFolder dir;
     const std::filesystem::path avant = std::filesystem::current_path();
     std::filesystem::current_path(dir.root());
     ::testing::internal::CaptureStdout();
-    const a1::SegmentCount n = a1::count_calibrated_segments(
-        "**** *a\nLe chat dort.\n**** *b\n" + std::string(40, 'm') + " dort.\n", a1::testing::tiny_tables().cdb);
+    const std::optional<a1::CodingTables> codage =
+        a1::load_coding(tables.path("TVR_COD"), tables.path("TVR_LOC"));
+    const a1::SegmentCount n =
+        a1::count_calibrated_segments("**** *a\nLe chat dort.\n**** *b\n" + std::string(40, 'm') + " dort.\n",
+                                      a1::testing::tiny_tables().cdb, 0, codage ? &*codage : nullptr);
     io::flush(io::Console);  // what it may hold for the screen
     const std::string ecran = ::testing::internal::GetCapturedStdout();
     std::filesystem::current_path(avant);
+    ASSERT_TRUE(codage);
     EXPECT_EQ(n.segments, 2);
     EXPECT_EQ(ecran, "");
     EXPECT_TRUE(std::filesystem::is_empty(dir.root()));

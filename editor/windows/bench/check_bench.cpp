@@ -24,12 +24,18 @@ int main(int argc, char** argv) {
     const auto corpus = readBenchCorpus(argc, argv, "redigel_check_bench");
     if (!corpus) return 2;
     std::optional<a1::CharTable> table;
+    std::optional<a1::CodingTables> coding;
     if (argc > 3) {
         table = a1::load_cdb(argv[3]);
         if (!table) {
             std::fprintf(stderr, "cannot read %s\n", argv[3]);
             return 2;
         }
+        // The coding tables beside it, as the editor's check reads them.
+        const std::string cdb = argv[3];
+        const std::string folder = cdb.substr(0, cdb.find_last_of('/') + 1);
+        coding =
+            a1::load_coding(folder + std::string(a1::files::kCod), folder + std::string(a1::files::kLoc));
     }
     QGuiApplication app(argc, argv);
     std::string octets;
@@ -53,7 +59,8 @@ int main(int argc, char** argv) {
                                       sautes);
         conversion = std::min(conversion, t.nsecsElapsed());
         t.restart();
-        const redigel::ListesCorpus l = redigel::VerifierCorpus(v.octets(), table ? &*table : nullptr);
+        const redigel::ListesCorpus l =
+            redigel::VerifierCorpus(v.octets(), table ? &*table : nullptr, coding ? &*coding : nullptr);
         verification = std::min(verification, t.nsecsElapsed());
         erreurs = l.erreurs.size();
         lignes = l.lignesEtoilees.size();

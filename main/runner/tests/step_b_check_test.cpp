@@ -139,14 +139,31 @@ TEST(StepBOutOfStep, AClassificationOfMoreUnitsThanItsTableHoldsIsNamed) {
     EXPECT_TRUE(out->runStepBAgain);
 }
 
-TEST(StepBOutOfStep, ADamagedTableIsNamed) {
-    Folder f;
-    f.table({'1', 23, 6, 12});
-    f.table({'2', 26, 5, 12});
-    f.tmp.write("c/&&_0/B2_nuce.2", "  12   1   1\r\n");  // cut short
-    const std::optional<StepBOutOfStep> out = f.check();
-    ASSERT_TRUE(out);
-    EXPECT_NE(out->message.find("DONN.2 : fichier B2_nuce.2 endommag\xC3\xA9"), std::string::npos) << out->message;
+TEST(StepBOutOfStep, ADamagedTableIsNamedWithItsPathAndTheStepThatWritesIt) {
+    struct Case {
+        const char* file;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"B2_donn.2", "  xx\r\n"},              // no first record
+        {"B2_nuce.2", "  12   1   1\r\n"},      // cut short
+        {"B3_rcdh.2", "   5\r\n   1   1\r\n"},  // fewer pairs than it says
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Folder f;
+        f.table({'1', 23, 6, 12});
+        f.table({'2', 26, 5, 12});
+        f.tmp.write(std::string("c/&&_0/") + c.file, c.bytes);
+        const std::optional<StepBOutOfStep> out = f.check();
+        ASSERT_TRUE(out);
+        EXPECT_NE(out->message.find(std::string("DONN.2 : fichier ") + c.file +
+                                    " endommag\xC3\xA9 : " + f.tmp.path(std::string("c/&&_0/") + c.file) +
+                                    " ; relancez l'analyse depuis l'\xC3\xA9tape B\n"),
+                  std::string::npos)
+            << out->message;
+        EXPECT_TRUE(out->runStepBAgain);
+    }
 }
 
 TEST(Treatments, OnlyTheResultFilesOfATreatmentAreRemoved) {

@@ -260,7 +260,13 @@ void LIT_COD_LOC(A1Tables& t, std::string_view corpus_folder) {
         io::stop_in_hand_file(stop, path, 0);
     }
     io::write_list(io::Console, "Nombre de locutions :", static_cast<int>(t.loc.entries.size()));
+    use_coding(t, {std::move(t.cod), std::move(t.loc), t.A11});
+}
 
+void use_coding(A1Tables& t, CodingTables tables) {
+    t.cod = std::move(tables.cod);
+    t.loc = std::move(tables.loc);
+    t.A11 = tables.A11;
     // The case rule codes the apostrophe as a splitter and then reads it as
     // a small letter.
     t.cod_split = t.cod;

@@ -10,9 +10,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace a1 {
 
@@ -50,11 +52,13 @@ private:
 
 }  // namespace
 
-SegmentCount count_calibrated_segments(std::string text, const CharTable& cdb, int A12) {
+SegmentCount count_calibrated_segments(std::string text, const CharTable& cdb, int A12,
+                                       const CodingTables* coding) {
     A1Tables t;
     t.A12 = A12 >= 0 && A12 < static_cast<int>(kEndMarks.size()) ? A12 : 0;
     t.end_mark = kEndMarks[static_cast<std::size_t>(t.A12)];
     t.cdb = cdb;
+    if (coding) use_coding(t, *coding);
     t.calibrator = std::make_shared<Calibrator>(t, kNoOutput);
     SegmentJoiner joiner(t, 7, false);
     t.joiner = &joiner;
@@ -78,6 +82,29 @@ SegmentCount count_calibrated_segments(std::string text, const CharTable& cdb, i
     }
     n.segments = t.calibrated_segments;
     return n;
+}
+
+std::optional<CodingTables> load_coding(const std::string& cod_path, const std::string& loc_path, int A11) {
+    // The records of a table as the stage reads them.
+    const auto records = [](const std::string& path) {
+        io::open(units::kTable, path, io::kWordsByHand);
+        std::vector<std::string> lines;
+        std::string line;
+        while (io::try_read(units::kTable, "(a)", line) == io::Rd::Ok) lines.push_back(line);
+        io::close(units::kTable);
+        return lines;
+    };
+    QuietConsole quiet;  // a locution the stage leaves out is said on its screen
+    try {
+        CodingTables coding;
+        coding.cod = parse_cod(records(cod_path), A11);
+        coding.A11 = A11;
+        coding.loc = parse_loc(records(loc_path));
+        return coding;
+    } catch (const StageStop&) {
+        io::close(units::kTable);
+        return std::nullopt;
+    }
 }
 
 }  // namespace a1

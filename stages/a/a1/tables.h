@@ -331,6 +331,15 @@ CharTable parse_cod(std::span<const std::string> records, int A11);
 LocutionTable parse_loc(std::span<const std::string> records);
 void LIT_CDB(A1Tables& t, std::string_view corpus_folder);
 void LIT_COD_LOC(A1Tables& t, std::string_view corpus_folder);
+// The coding tables of the second pass ("TVR_COD", "TVR_LOC"), as read.
+struct CodingTables {
+    CharTable cod;
+    LocutionTable loc;
+    int A11 = 1;  // the plan's rule of capitals they were read for
+};
+// Takes them, and their A11, for the second pass: the tables derived from
+// them too.
+void use_coding(A1Tables& t, CodingTables coding);
 // Codes text with the table; returns the coded characters and sets
 // last_code to the code of the last character handled.
 std::string CODE_TEXTE(std::string_view text, const CharTable& table, Pass pass, int& last_code);
@@ -443,7 +452,17 @@ struct SegmentCount {
     // message this is): the segments after it are not counted.
     std::string other_stop;
 };
-SegmentCount count_calibrated_segments(std::string text, const CharTable& cdb, int A12 = 0);
+// With the coding tables the segments that the second pass leaves out (a
+// text that codes to nothing, a line of hyphens) are not counted, as the
+// stage does not count them; without them every segment is.
+SegmentCount count_calibrated_segments(std::string text, const CharTable& cdb, int A12 = 0,
+                                       const CodingTables* coding = nullptr);
+// The coding tables of two files (the copies of a corpus folder or those of
+// the set), read as LIT_COD_LOC reads them for the plan's A11 (the standard
+// plan's by default), writing nothing to the console; nullopt when either
+// cannot be read.
+std::optional<CodingTables> load_coding(const std::string& cod_path, const std::string& loc_path,
+                                        int A11 = 1);
 // The character table of a file ("TVR_CDB" of the set or the user's copy),
 // read as LIT_CDB reads it; nullopt when it cannot be read.
 std::optional<CharTable> load_cdb(const std::string& path, bool lowering = false);

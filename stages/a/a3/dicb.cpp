@@ -69,8 +69,14 @@ bool read_numbers(std::string_view line, long& number, long& frequency) {
            a2::read_int(line.size() > 5 ? line.substr(5, 5) : std::string_view(), frequency);
 }
 
-void parse_line(std::string_view line, DicoLine& d) {
-    if (!read_numbers(line, d.number, d.frequency)) tvr::stop("### A3: Erreur de lecture dans A2_DICO");
+// A line whose numbers cannot be read: the dictionary is named with the
+// step that writes it (nothing more when it was handed as lines).
+[[noreturn]] void unreadable_dico(const std::string& path) {
+    io::stop_in_file("### A3: Erreur de lecture dans A2_DICO", path);
+}
+
+void parse_line(std::string_view line, DicoLine& d, const std::string& path) {
+    if (!read_numbers(line, d.number, d.frequency)) unreadable_dico(path);
     d.type = a2::at(line, 11);
     columns(line, 12, d.key_field);
     columns(line, 17, d.reduced);
@@ -80,7 +86,7 @@ void parse_line(std::string_view line, DicoLine& d) {
 
 std::vector<DicoLine> parse_dico(const std::vector<std::string>& lines) {
     std::vector<DicoLine> out(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) parse_line(lines[i], out[i]);
+    for (size_t i = 0; i < lines.size(); ++i) parse_line(lines[i], out[i], std::string());
     return out;
 }
 
@@ -91,7 +97,7 @@ DicoFile::DicoFile(int unit) : unit_(unit) {
     std::string_view line;
     long number = 0, frequency = 0;
     while (u.next_record(line) == io::Rd::Ok) {
-        if (!read_numbers(line, number, frequency)) tvr::stop("### A3: Erreur de lecture dans A2_DICO");
+        if (!read_numbers(line, number, frequency)) unreadable_dico(io::path_of(unit_));
         highest_ = std::max(highest_, number);
     }
     restart();
@@ -102,7 +108,7 @@ void DicoFile::restart() { io::rewind(unit_); }
 const DicoLine* DicoFile::next() {
     std::string_view line;
     if (io::detail::unit(unit_).next_record(line) != io::Rd::Ok) return nullptr;
-    parse_line(line, line_);
+    parse_line(line, line_, io::path_of(unit_));
     return &line_;
 }
 

@@ -125,7 +125,9 @@ ReadingSummary LECDO(const std::vector<DicRecord>& dic, const DonnFile& donn, co
                     if (type == 'r' || type == 's') break;
                     if (d.word < 1 || d.word > jma || d.word > max_word) {
                         out.con_free("CDH1 : numero du mot ", d.word, " > 1500 (DICB) -> STOP");
-                        tvr::stop("### B3: CDH1 : erreur 5");
+                        // A word number that the table does not hold: the
+                        // dictionary and the table are of two runs.
+                        io::stop_in_files("### B3: CDH1 : erreur 5", ro.dicb, donn.path);
                     }
                     ++nitems;
                     t.item_of_word[d.word] = nitems;
@@ -192,7 +194,7 @@ ReadingSummary LECDO(const std::vector<DicRecord>& dic, const DonnFile& donn, co
         if (donn.end == DonnFile::End::TooMany) tvr::stop("### B3: CDH : Plus de 9999 u.c. !");
         if (donn.end == DonnFile::End::Bad) {
             out.con_free("* CDH1 * ERREUR de lecture dans DONN : imq=", records_read);
-            tvr::stop("### B3: CDH1 : erreur 8");
+            io::stop_in_file("### B3: CDH1 : erreur 8", donn.path);
         }
         constexpr std::string_view counts_line =
             "(/,' Nombre d''unites lues               :',I6,/,"

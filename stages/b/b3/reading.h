@@ -31,6 +31,7 @@ struct DonnFile {
     int header_jma = 0;
     std::vector<DonnRecord> records;  // at most max_unit_records
     End end = End::Eof;
+    std::string path;  // the file read, named by the stops on it
 };
 
 // The key filter of field k: the first non-blank character among its
@@ -53,6 +54,7 @@ struct ReadingOut {
     Out out;
     int arbre = kNoUnit;   // "B3_arbre."
     int report = kNoUnit;  // the report section, left open by the set-up
+    std::string dicb;      // the path of "B1_DICB" read, named by the stops on it
 };
 
 // What the trace and the report receive at the end of the reading.

@@ -47,6 +47,7 @@ std::vector<DicRecord> read_dicb(int unit) {
 
 DonnFile read_donn(int unit) {
     DonnFile d;
+    d.path = io::path_of(unit);
     io::read(unit, "(I4)", d.header_jma);
     std::array<int, 20> v{};
     for (;;) {
@@ -98,7 +99,7 @@ void CDH1(int k, int c21, float c22, const std::string& field) {
     io::rewind(units::kDicb);
     const std::vector<DicRecord> dic = read_dicb(units::kDicb);
     B3Tables t;
-    const ReadingOut ro{out, units::kArbre, tvr::units::kReport};
+    const ReadingOut ro{out, units::kArbre, tvr::units::kReport, io::path_of(units::kDicb)};
     const int jra = 131 * k - 7;
     const ReadingSummary s = LECDO(dic, donn, field, jra, c22, t, ro);
 

@@ -14,6 +14,9 @@
 #include "tests/support/temp_folder.h"
 #include "stop_text.h"
 
+// Named apart: this file shares its translation unit with the other tests
+// of the record I/O, whose helpers have the same names.
+namespace seal_tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -306,3 +309,4 @@ TEST_F(Seals, ARenamedFileIsSealedUnderItsNewName) {
 }
 
 }  // namespace
+}  // namespace seal_tests

@@ -364,7 +364,7 @@ void MUCE(tvr::StageContext& ctx, D1Tables& t) {
         if (tuce_record.uce < donn_record.uce) {
             io::write_list(io::Console, "MUCE : erreur dans DONN ou TUCE", tuce_record.uce, donn_record.uce,
                            "nuce < nuce2");
-            stop("### D1: MUCE : nuce < nuce2");
+            io::stop_in_files("### D1: MUCE : nuce < nuce2", donn, tuce);
         }
 
         const int origin = tuce_record.origin_class;

@@ -287,7 +287,10 @@ TEST_F(A3Run, AMalformedNumberStopsBeforeAnyPass) {
     dico[1][3] = 'x';
     corpus(dico);
     EXPECT_NE(run(), 0);
-    EXPECT_EQ(stop_line(), "### A3: Erreur de lecture dans A2_DICO");
+    // Named with the step that writes the dictionary of forms.
+    EXPECT_EQ(stop_line(),
+              "### A3: Erreur de lecture dans A2_DICO : " + cp1252::to_utf8(box.corpus_folder()) +
+                  "A2_DICO ; relancez l'analyse depuis l'étape A");
     EXPECT_EQ(box.read_file("output_from_tavelor").find("Nombre maximum de formes"), std::string::npos);
     EXPECT_FALSE(box.exists(box.corpus_folder() + "A3_DICB"));
 }

@@ -41,7 +41,7 @@ DonnFile donn_of(int jma, const std::vector<std::vector<int>>& units) {
     return d;
 }
 
-const ReadingOut quiet{Out::off(), kNoUnit, kNoUnit};
+const ReadingOut quiet{Out::off(), kNoUnit, kNoUnit, {}};
 
 TEST(Reading, Hasard) {
     struct Case {
@@ -139,16 +139,27 @@ TEST(Reading, Stops) {
         float c22;
         const char* message;
     };
-    DonnFile too_many = donn_of(12, units);
+    // The files as step B leaves them: the stops on them name them, with
+    // step B to run again (both are written there).
+    const std::string folder = "/nonexistent/corpus/&&_0/";
+    const std::string again = " ; relancez l'analyse depuis l'\xE9tape B";
+    const auto read_from = [&](DonnFile d) {
+        d.path = folder + "B2_donn.1";
+        return d;
+    };
+    DonnFile too_many = read_from(donn_of(12, units));
     too_many.end = DonnFile::End::TooMany;
-    DonnFile bad = donn_of(12, units);
+    DonnFile bad = read_from(donn_of(12, units));
     bad.end = DonnFile::End::Bad;
+    const std::string beyond =
+        "### B3: CDH1 : erreur 5 : " + folder + "B1_DICB et " + folder + "B2_donn.1" + again;
+    const std::string unreadable = "### B3: CDH1 : erreur 8 : " + folder + "B2_donn.1" + again;
     const Case cases[] = {
         // With the key filter the supplementary line does not end the pass.
-        {"word beyond jma", dictionary(12, 10, "   a"), donn_of(12, units), "   a", 4,
-         "### B3: CDH1 : erreur 5"},
+        {"word beyond jma", dictionary(12, 10, "   a"), read_from(donn_of(12, units)), "   a", 4,
+         beyond.c_str()},
         {"too many records", dictionary(12, 10), too_many, "   1", 4, "### B3: CDH : Plus de 9999 u.c. !"},
-        {"bad record", dictionary(12, 10), bad, "   1", 4, "### B3: CDH1 : erreur 8"},
+        {"bad record", dictionary(12, 10), bad, "   1", 4, unreadable.c_str()},
         {"four units", dictionary(12, 10), donn_of(12, {{1, 2}, {2, 3}, {3, 4}, {4, 5}}), "   1", 4,
          "### B3: Moins de quatre u.c. !"},
         // Before the bound the share to draw out (0.3 then 1.8) could never
@@ -160,7 +171,8 @@ TEST(Reading, Stops) {
     for (const Case& c : cases) {
         B3Tables t;
         float c22 = c.c22;
-        EXPECT_STAGE_STOP(LECDO(c.dic, c.donn, c.field, 124, c22, t, quiet), std::string_view(c.message),
+        const ReadingOut named{Out::off(), kNoUnit, kNoUnit, folder + "B1_DICB"};
+        EXPECT_STAGE_STOP(LECDO(c.dic, c.donn, c.field, 124, c22, t, named), std::string_view(c.message),
                           "B3#")
             << c.name;
     }

@@ -167,6 +167,10 @@ struct StopCase {
     const char* what;
     std::function<void(d1test::D1Box&)> change;
     const char* message;
+    // Files of the analysis folder that the stop names after its message,
+    // with the step to run again.
+    std::vector<const char*> files = {};
+    char step = 0;
 };
 
 TEST_F(Muce, Stops) {
@@ -188,7 +192,9 @@ TEST_F(Muce, Stops) {
          [](d1test::D1Box& b) {
              b.write_donn({{2, 37, 1, 1, 1, 12, {10}}});
          },
-         "### D1: MUCE : nuce < nuce2"},
+         "### D1: MUCE : nuce < nuce2",
+         {"B1_donn", "C2_TUCE.121"},
+         'B'},
         {"C2_TUCI too short", [](d1test::D1Box& b) { b.write_tuci({1}); },
          "### D1:MUCE : Fin de fichier anormale pour D1_MUCI"},
         {"form above 50000",
@@ -213,7 +219,11 @@ TEST_F(Muce, Stops) {
                   1);
         const std::string marker =
             std::string(c.message).find("Le fichier") != std::string::npos ? "SP#" : "D1#";
-        EXPECT_TRUE(tvr::testing::run_stopped_with(box.box, cp(c.message).c_str(), marker));
+        std::string message = cp(c.message);
+        for (std::size_t i = 0; i < c.files.size(); ++i)
+            message += (i == 0 ? " : " : " et ") + box.analysis(c.files[i]);
+        if (c.step != 0) message += cp(" ; relancez l'analyse depuis l'étape ") + c.step;
+        EXPECT_TRUE(tvr::testing::run_stopped_with(box.box, message.c_str(), marker));
     }
 }
 
