@@ -152,7 +152,7 @@ TEST_F(D1Rerun, FewerClassesLeaveNoClassOfTheEarlierRun) {
     write_sample("corpus_fr.txt");
     ASSERT_TRUE(run_with(10).analyseOk);
     const std::string before = class_letters();
-    ASSERT_TRUE(run_with(6).analyseOk);
+    ASSERT_TRUE(run_with(4).analyseOk);
     const std::string after = class_letters();
     ASSERT_LT(after.size(), before.size()) << before << " then " << after;
     for (char letter : before) {
