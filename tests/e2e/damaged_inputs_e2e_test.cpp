@@ -272,7 +272,7 @@ const Case kCases[] = {
     {"TVR_FO a FIFO", "A", "Prog/Tvr/Tvr_fo", Damage::Fifo, "Tvr_A22", "ce n'est pas un fichier ordinaire"},
     // Records that Tvr_A3 never writes, or a count of lines other than the
     // one it put in the trace.
-    {"A3_DICB empty", "B", "A3_DICB", Damage::Empty, "Tvr_B1", "Prog/TVR_t_standard.pl", 'A'},
+    {"A3_DICB empty", "B", "A3_DICB", Damage::Empty, "Tvr_B1", "corpus/A3_is", 'A'},
     {"A3_DICB with a number beyond its lines", "B", "A3_DICB", Damage::NumberBeyond, "Tvr_B1", "ligne ", 'A'},
     {"A3_DICB with a line twice", "B", "A3_DICB", Damage::LineTwice, "Tvr_B1", "ligne ", 'A'},
     {"A3_is empty", "B", "A3_is", Damage::Empty, "Tvr_B1", "vide", 'A'},
