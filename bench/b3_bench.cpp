@@ -94,7 +94,7 @@ const B3Tables& tables() {
     static const B3Tables t = [] {
         B3Tables t;
         float c22 = 4;
-        LECDO(input().dic, input().donn, "   1", 124, c22, t, ReadingOut{Out::off(), tvr::kNoUnit, tvr::kNoUnit});
+        LECDO(input().dic, input().donn, "   1", 124, c22, t, ReadingOut{Out::off(), tvr::kNoUnit, tvr::kNoUnit, {}});
         return t;
     }();
     return t;
@@ -140,7 +140,7 @@ void BM_Reading(benchmark::State& state) {
     for (auto _ : state) {
         B3Tables t;
         float c22 = 4;
-        LECDO(input().dic, input().donn, "   1", 124, c22, t, ReadingOut{Out::off(), tvr::kNoUnit, tvr::kNoUnit});
+        LECDO(input().dic, input().donn, "   1", 124, c22, t, ReadingOut{Out::off(), tvr::kNoUnit, tvr::kNoUnit, {}});
         benchmark::DoNotOptimize(t.ones.col_units.data());
     }
     state.counters["ones"] = tables().ones.ones();
