@@ -25,6 +25,17 @@ function(tavelor_stage_program name)
   endif()
 endfunction()
 
+# tavelor_unity_library(TARGET): compiles a library's sources in batches of
+# eight files each (a unity build). The window files spend most of their
+# time in the Qt headers they all include; a batch compiles them once for
+# eight files, and several batches still keep two or three cores busy.
+# The files of a batch share one translation unit: the names of one file's
+# unnamed namespace or file-scope `using` must not clash with another's; a
+# file that cannot share is marked SKIP_UNITY_BUILD_INCLUSION.
+function(tavelor_unity_library name)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+endfunction()
+
 # tavelor_test(NAME SOURCES src... LIBS lib... [GUI] [UNITY] [TIMEOUT s]):
 # a GoogleTest binary registered with CTest. Each test gets a timeout, so a
 # forgotten dialog fails instead of hanging. GUI tests bring their own main

@@ -52,7 +52,7 @@ namespace {
 constexpr int kHauteurOnglet = 18;
 constexpr int kLargeurColonne = 230;
 
-QColor qcouleur(Couleur c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+QColor qcouleurVue(Couleur c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
 
 // The columns of the list of forms: form, class, khi2, count (the fifth,
 // hidden, the point's number); each sort button stands over its column.
@@ -906,7 +906,7 @@ void TAfc::BasculerEtiquettes(PointCarte& f, bool centre, TGraphique* reference)
         e->setObjectName(QStringLiteral("Etiquette%1").arg(f.numero));
         e->setProperty("Tag", f.numero);
         QPalette pal = e->palette();
-        pal.setColor(QPalette::WindowText, qcouleur(f.couleur));
+        pal.setColor(QPalette::WindowText, qcouleurVue(f.couleur));
         pal.setColor(QPalette::Window, couleurFond_);
         e->setPalette(pal);
         const int gauche = pointX_ > reference->width() / 2 ? cartes_[k]->width() - e->width() - 10 : 10;
@@ -1158,7 +1158,7 @@ void TAfc::DessinerLegende() {
         f.setPixelSize(9);
         p.setFont(f);
         for (int c = 0; c < n; ++c) {
-            const QColor col = qcouleur(couleurClasse(c + 1, kBlanc));
+            const QColor col = qcouleurVue(couleurClasse(c + 1, kBlanc));
             p.setPen(col);
             p.drawText(QRect(5, 10 * c, 60, 11), Qt::AlignLeft | Qt::AlignTop, u8("Classe ") + QString::number(c + 1));
             const int s = c + 1 < static_cast<int>(choixsymboles->symbolesClasses.size())
