@@ -78,16 +78,22 @@ TEST(CorpusCheck, ErrorsAreListedAndTheChosenOneIsReached) {
     EXPECT_FALSE(e.texte()->document()->isModified());
 }
 
+// The editor shown, its text checked, and the first error reached with
+// "Atteindre".
+void verifierEtAtteindre(Editeur& e) {
+    e.window->show();
+    e.focus();
+    quandModal([&](QWidget* w) { QTest::mouseClick(findControl<QPushButton>(w, "Atteindre"), Qt::LeftButton); });
+    e.declencher("Vrificationdesdonnes1");
+}
+
 // The red marks are drawn over the text: no step to undo, no change to
 // save, and what is typed beside a mark keeps the text's colour.
 TEST(CorpusCheck, TheMarksAreNoEditOfTheText) {
     tvr::testing::TempFolder dir;
     const std::string corpus = dir.write("corpus.txt", kCorpusFautif);
     Editeur e({corpus});
-    e.window->show();
-    e.focus();
-    quandModal([&](QWidget* w) { QTest::mouseClick(findControl<QPushButton>(w, "Atteindre"), Qt::LeftButton); });
-    e.declencher("Vrificationdesdonnes1");
+    verifierEtAtteindre(e);
     ASSERT_TRUE(rouge(e.texte(), 40));
     EXPECT_FALSE(e.texte()->document()->isUndoAvailable());
     EXPECT_FALSE(texteRouge(e.texte()));
@@ -122,10 +128,7 @@ TEST(CorpusCheck, QuittingAfterTheCheckAsksNothing) {
     tvr::testing::TempFolder dir;
     const std::string corpus = dir.write("corpus.txt", kCorpusFautif);
     Editeur e({corpus});
-    e.window->show();
-    e.focus();
-    quandModal([&](QWidget* w) { QTest::mouseClick(findControl<QPushButton>(w, "Atteindre"), Qt::LeftButton); });
-    e.declencher("Vrificationdesdonnes1");
+    verifierEtAtteindre(e);
     QTest::keyClick(e.texte(), Qt::Key_Z, Qt::ControlModifier);
     e.declencher("FileExit");
     EXPECT_TRUE(e.dialogs.appels.empty()) << e.dialogs.messages().join(u'|').toStdString();

@@ -296,36 +296,57 @@ TEST_F(Visionneuse, CancellingTheStartListEndsTheViewer) {
     EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join("|").toStdString();
 }
 
+// A later viewer's start handed over through the meeting point, this
+// viewer's events turning meanwhile (it is the one that takes it): whether
+// the start was taken.
+bool confier(const QString& chemin) {
+    auto confie = std::async(std::launch::async, [&chemin] { return VisionneuseUnique(chemin).confier(); });
+    while (confie.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        QApplication::processEvents();
+    const bool pris = confie.get();
+    QApplication::processEvents();
+    return pris;
+}
+
+// The viewers of one program folder meet here; later viewers hand their start
+// over to the one listening.
+class Relais : public Visionneuse {
+protected:
+    QString lieuDeRencontre(const std::string& dossier) {
+        std::filesystem::create_directories(tmp.path("runtime"));
+        return VisionneuseUnique::cheminSocket(QString::fromStdString(tmp.path("runtime")),
+                                              QString::fromStdString(dossier));
+    }
+
+    // Treatment 121 open with its tree shown, and the viewer taking the starts
+    // handed over to `unique`: the tree, or null if any of it failed.
+    TVue* arbreEnEcoute(VisionneuseUnique& unique) {
+        openTreatment121();
+        if (!session->ouvert || !unique.ecouter()) return nullptr;
+        QObject::connect(&unique, &VisionneuseUnique::demarrageConfie, fenetre.get(), &TForm1::demarrageConfie);
+        findControl<QAction>(fenetre.get(), "CDH1")->trigger();
+        QApplication::processEvents();
+        return fenetre->vue(rirazuz::Commande::CDH);
+    }
+};
+
 // A second viewer of the same program folder hands its start over to the
 // one that runs: that one closes its treatment and views and offers the
 // treatment "Init.txt" now names; its list cancelled, it ends. A viewer of
 // another folder is not reached.
-TEST_F(Visionneuse, ALaterViewerHandsItsStartOver) {
-    const QString chemin = VisionneuseUnique::cheminSocket(QString::fromStdString(tmp.path("runtime")),
-                                                          QString::fromStdString(prog));
-    std::filesystem::create_directories(tmp.path("runtime"));
-    EXPECT_NE(chemin, VisionneuseUnique::cheminSocket(QString::fromStdString(tmp.path("runtime")),
-                                                      QString::fromStdString(corpus)));
+TEST_F(Relais, ALaterViewerHandsItsStartOver) {
+    const QString chemin = lieuDeRencontre(prog);
+    EXPECT_NE(chemin, lieuDeRencontre(corpus));
     // Nobody listens yet: the start is not taken.
     EXPECT_FALSE(VisionneuseUnique(chemin).confier());
 
-    openTreatment121();
-    ASSERT_TRUE(session->ouvert);
     VisionneuseUnique unique(chemin);
-    ASSERT_TRUE(unique.ecouter());
-    QObject::connect(&unique, &VisionneuseUnique::demarrageConfie, fenetre.get(), &TForm1::demarrageConfie);
-    findControl<QAction>(fenetre.get(), "CDH1")->trigger();
-    QApplication::processEvents();
-    TVue* arbre = fenetre->vue(rirazuz::Commande::CDH);
+    TVue* arbre = arbreEnEcoute(unique);
     ASSERT_TRUE(arbre && arbre->isVisible());
 
     // A new run of the simple classification, and its viewer started.
     init("111", "s");
-    auto confie = std::async(std::launch::async, [&chemin] { return VisionneuseUnique(chemin).confier(); });
-    while (confie.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
-        QApplication::processEvents();
-    EXPECT_TRUE(confie.get());
-    QApplication::processEvents();
+    EXPECT_TRUE(confier(chemin));
     EXPECT_FALSE(arbre->isVisible());
     EXPECT_FALSE(session->ouvert);
     EXPECT_TRUE(fenetre->isVisible());
@@ -336,11 +357,7 @@ TEST_F(Visionneuse, ALaterViewerHandsItsStartOver) {
 
     // Once more, and the list cancelled: the viewer ends.
     init("121", "d");
-    confie = std::async(std::launch::async, [&chemin] { return VisionneuseUnique(chemin).confier(); });
-    while (confie.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
-        QApplication::processEvents();
-    EXPECT_TRUE(confie.get());
-    QApplication::processEvents();
+    EXPECT_TRUE(confier(chemin));
     ASSERT_TRUE(liste() && liste()->isVisible());
     QTest::mouseClick(findControl<QPushButton>(liste(), "Button2"), Qt::LeftButton);
     QApplication::processEvents();
@@ -365,28 +382,11 @@ TEST_F(Visionneuse, AFolderWithoutResultsIsSaidOverTheViewer) {
 // damaged) costs nothing of what is open: the treatment and its views stay,
 // the viewer comes to the front and says why when the file is there. One
 // saved again with a byte-order mark opens its folder's list.
-TEST_F(Visionneuse, AStartWithNothingToOpenKeepsWhatIsOpen) {
-    const QString chemin = VisionneuseUnique::cheminSocket(QString::fromStdString(tmp.path("runtime")),
-                                                          QString::fromStdString(prog));
-    std::filesystem::create_directories(tmp.path("runtime"));
-    openTreatment121();
-    ASSERT_TRUE(session->ouvert);
+TEST_F(Relais, AStartWithNothingToOpenKeepsWhatIsOpen) {
+    const QString chemin = lieuDeRencontre(prog);
     VisionneuseUnique unique(chemin);
-    ASSERT_TRUE(unique.ecouter());
-    QObject::connect(&unique, &VisionneuseUnique::demarrageConfie, fenetre.get(), &TForm1::demarrageConfie);
-    findControl<QAction>(fenetre.get(), "CDH1")->trigger();
-    QApplication::processEvents();
-    TVue* arbre = fenetre->vue(rirazuz::Commande::CDH);
+    TVue* arbre = arbreEnEcoute(unique);
     ASSERT_TRUE(arbre && arbre->isVisible());
-    const auto confier = [&chemin] {
-        auto confie =
-            std::async(std::launch::async, [&chemin] { return VisionneuseUnique(chemin).confier(); });
-        while (confie.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
-            QApplication::processEvents();
-        const bool pris = confie.get();
-        QApplication::processEvents();
-        return pris;
-    };
 
     struct Case {
         const char* quoi;
@@ -404,7 +404,7 @@ TEST_F(Visionneuse, AStartWithNothingToOpenKeepsWhatIsOpen) {
         std::filesystem::remove(prog + "/Init.txt");
         if (c.octets) std::ofstream(prog + "/Init.txt", std::ios::binary) << *c.octets;
         dialogues.appels.clear();
-        EXPECT_TRUE(confier());
+        EXPECT_TRUE(confier(chemin));
         EXPECT_TRUE(fenetre->isVisible());
         EXPECT_TRUE(session->ouvert);
         EXPECT_TRUE(arbre->isVisible());
@@ -426,7 +426,7 @@ TEST_F(Visionneuse, AStartWithNothingToOpenKeepsWhatIsOpen) {
         std::ofstream f(prog + "/Init.txt", std::ios::binary);
         f << "\xEF\xBB\xBF" << corpus << "\r\n111\r\ns\r\ncorpus.txt\r\n" << prog << "/essai.pl\r\n";
     }
-    EXPECT_TRUE(confier());
+    EXPECT_TRUE(confier(chemin));
     EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join("|").toStdString();
     EXPECT_FALSE(arbre->isVisible());
     ASSERT_TRUE(liste() && liste()->isVisible());
