@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/corpus_lines.h"
 #include "tests/support/install_tree.h"
 #include "stages/common/protocol.h"
 
@@ -23,22 +24,8 @@ struct BankCase {
     std::string after;   // put after it: the last text of the corpus
 };
 
-std::string crlf(const std::string& lf) {
-    std::string out;
-    for (char c : lf) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
-
-// A starred line of `n` characters before its line end: "****" and starred words.
-std::string starred_line(std::size_t n) {
-    std::string l = "****";
-    while (n - l.size() >= 15) l += " *abcdefghij";
-    l += " *" + std::string(n - l.size() - 2, 'x');
-    return l;
-}
+using tvr::testing::crlf;
+using tvr::testing::starred_line;
 
 std::vector<BankCase> bank() {
     const std::string sentence =

@@ -12,6 +12,7 @@
 #include "platform/cp1252.h"
 #include "stages/common/recio.h"
 #include "stages/a/a1/tests/a1_fixture.h"
+#include "tests/support/corpus_lines.h"
 #include "tests/support/temp_folder.h"
 
 #include <cstdlib>
@@ -96,24 +97,8 @@ std::string sansLaLigne(std::string raison) {
     return raison;
 }
 
-std::string lignes(const std::string& lf) {
-    std::string crlf;
-    for (char c : lf) {
-        if (c == '\n') crlf += '\r';
-        crlf += c;
-    }
-    return crlf;
-}
-
-// A starred line of `n` characters before its line end, with no trailing
-// blank: "****" and starred words.
-std::string ligneEtoilee(std::size_t n) {
-    std::string l = "****";
-    while (n - l.size() >= 15) l += " *abcdefghij";
-    std::size_t reste = n - l.size();
-    l += " *" + std::string(reste - 2, 'x');
-    return l;
-}
+using tvr::testing::crlf;
+using tvr::testing::starred_line;
 
 // A text over the size the segmentation numbers: short sentences.
 std::string grandCorpus() {
@@ -148,25 +133,25 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
     const Cas cas[] = {
         {"starred lines and body", "**** *a_1 *b_2\nLe chat dort.\n**** *a_2\nLe chien aboie.\n", nullptr},
         {"starred lines and body, CR LF",
-         lignes("**** *a_1 *b_2\nLe chat dort.\n**** *a_2\nLe chien aboie.\n"), nullptr},
+         crlf("**** *a_1 *b_2\nLe chat dort.\n**** *a_2\nLe chien aboie.\n"), nullptr},
         {"no line feed at the end", "**** *a_1\nLe chat dort.", nullptr},
         {"a theme line", "**** *a\nLe chat dort.\n-*theme\nLe chien aboie.\n", nullptr},
         {"an empty line before a starred line, CR LF",
-         lignes("**** *a\nLe chat dort.\n\n**** *b\nLe chien aboie.\n"), nullptr},
+         crlf("**** *a\nLe chat dort.\n\n**** *b\nLe chien aboie.\n"), nullptr},
         {"a starred word of 17 letters", "**** *abcdefghijklmnopq\nLe chat dort.\n", nullptr},
         {"numbered lines", "123 *a \nLe chat dort.\n4567 *b_1\nLe chien aboie.\n", nullptr},
         {"plain text", "Le chat dort.\nLe chien aboie.\n", nullptr},
         {"plain text with a theme line", "Le chat dort.\n-*theme\nLe chien aboie.\n", nullptr},
-        {"a starred line of 232 characters", ligneEtoilee(232) + "\nLe chat dort.\n", nullptr},
+        {"a starred line of 232 characters", starred_line(232) + "\nLe chat dort.\n", nullptr},
         {"a line of 1499 characters", "**** *a\n" + longue.substr(1) + "\n", nullptr},
         {"a comment line of 1500 characters", "**** *a\nLe chat.\n&" + longue + "\n", nullptr},
         {"ends on a starred line and its line feed", "**** *a\nLe chat dort.\n**** *b\n",
          "Ligne étoilée en fin de fichier !", 3},
         {"ends on a starred line without line feed", "**** *a\nLe chat dort.\n**** *b",
          "Ligne étoilée en fin de fichier !", 3},
-        {"a starred line of 250 characters, CR LF", ligneEtoilee(248) + "\r\nLe chat.\r\n",
+        {"a starred line of 250 characters, CR LF", starred_line(248) + "\r\nLe chat.\r\n",
          "Ligne 1 : ligne étoilée de plus de 232 caractères ! Raccourcissez ses mots étoilés", 1},
-        {"a starred line of 233 characters", "**** *a\nLe chien.\n" + ligneEtoilee(233) + "\nLe chat dort.\n",
+        {"a starred line of 233 characters", "**** *a\nLe chien.\n" + starred_line(233) + "\nLe chat dort.\n",
          "Ligne 3 : ligne étoilée de plus de 232 caractères ! Raccourcissez ses mots étoilés", 3},
         {"a hyphen and a star inside a line of plain text", "Le chat dort.\nLe chien -*aboie.\n",
          "Ligne 2 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par « **** "
@@ -186,7 +171,7 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
         // Characters that Windows-1252 lacks count one each, as a blank.
         {"an emoji after a starred word", "**** *a_1 " + emoji + "\nLe chat dort.\n", nullptr},
         {"a starred line of 232 characters, one an emoji",
-         "**** " + emoji + ligneEtoilee(230).substr(4) + "\nLe chat dort.\n", nullptr},
+         "**** " + emoji + starred_line(230).substr(4) + "\nLe chat dort.\n", nullptr},
         {"a line of 1,404 characters, 200 of them emoji", "**** *a\n" + ligneAvecEmojis(1404) + "\n",
          nullptr},
         {"a line of 1,500 characters, some emoji", "**** *a\nLe chat.\n" + ligneAvecEmojis(1500) + "\n",
@@ -203,19 +188,19 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
          "**** *a\nLe chat.\n" + themeLong + "\nLe chien.\n",
          "Ligne 3 : ligne thématique (« -* ») de plus de 240 caractères ! Raccourcissez ses mots étoilés", 3},
         {"a thematic line of 121 characters after a starred line of 153",
-         ligneEtoilee(153) + "\nLe chat.\n-*" + std::string(119, 't') + "\nLe chien.\n",
+         starred_line(153) + "\nLe chat.\n-*" + std::string(119, 't') + "\nLe chien.\n",
          "Ligne 3 : ligne thématique (« -* ») dont les mots étoilés, ajoutés à ceux de la ligne étoilée de "
          "son "
          "texte (ligne 1), font plus de 249 caractères ! Raccourcissez les mots étoilés de l'une ou de "
          "l'autre",
          3},
         {"a thematic line that, with its starred line, makes 249",
-         ligneEtoilee(100) + "\nLe chat.\n-*" + std::string(147, 't') + "\nLe chien.\n", nullptr},
+         starred_line(100) + "\nLe chat.\n-*" + std::string(147, 't') + "\nLe chien.\n", nullptr},
         // A thematic line right after its starred line, holding several
         // starred words or more stars, after empty lines, in every mode.
         {"a thematic line right after its starred line", "**** *suj_01\n-*th_1\nLe chat dort.\n", nullptr, 0,
          nullptr, "*th_1"},
-        {"a thematic line right after its starred line, CR LF", lignes("**** *suj_01\n-*th_1\nLe chat dort.\n"),
+        {"a thematic line right after its starred line, CR LF", crlf("**** *suj_01\n-*th_1\nLe chat dort.\n"),
          nullptr, 0, nullptr, "*th_1"},
         {"a thematic line of two starred words", "**** *a\nLe chat.\n-*th_1 *th_2\nLe chien.\n", nullptr, 0,
          nullptr, "*th_2"},
@@ -239,7 +224,7 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
         {"a thematic line of 271 characters in plain text", "Le chat.\n" + themeLong + "\nLe chien.\n",
          "Ligne 2 : ligne thématique (« -* ») de plus de 240 caractères ! Raccourcissez ses mots étoilés", 2},
         {"two starred words that make 250 with the starred line right before",
-         ligneEtoilee(153) + "\n-*th_1 *" + std::string(113, 't') + "\nLe chien.\n",
+         starred_line(153) + "\n-*th_1 *" + std::string(113, 't') + "\nLe chien.\n",
          "Ligne 2 : ligne thématique (« -* ») dont les mots étoilés, ajoutés à ceux de la ligne étoilée de "
          "son texte (ligne 1), font plus de 249 caractères ! Raccourcissez les mots étoilés de l'une ou de "
          "l'autre",
@@ -250,7 +235,7 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
         {.nom = "a number of two digits", .texte = "12 *x\nLe chat.\n", .refus = nullptr, .motDansA1Stc = "*x"},
         {.nom = "a number of two digits in a later unit", .texte = "**** *a\nLe chat.\n12 *x\nLe chien.\n",
          .refus = nullptr, .motDansA1Stc = "*x"},
-        {.nom = "numbers of two digits, CR LF", .texte = lignes("12 *x\nLe chat.\n13 *y\nLe chien.\n"),
+        {.nom = "numbers of two digits, CR LF", .texte = crlf("12 *x\nLe chat.\n13 *y\nLe chien.\n"),
          .refus = nullptr, .motDansA1Stc = "*y"},
         {.nom = "a number of eight digits", .texte = "12345678 *a\nLe chat.\n", .refus = nullptr},
         {.nom = "a number of blanks first", .texte = "  12 *x\nLe chat.\n", .refus = nullptr},
@@ -271,7 +256,7 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
         {.nom = "a number of nine digits in a later unit", .texte = "**** *a\nLe chat.\n123456789 *b\nLe chien.\n",
          .refus = kEtoileHorsLigne3, .ligne = 3, .verification = "Pas de * dans le texte!"},
         {.nom = "a number of ten digits in a later unit, CR LF",
-         .texte = lignes("**** *a\nLe chat.\n1234567890 *b\nLe chien.\n"), .refus = kEtoileHorsLigne3, .ligne = 3,
+         .texte = crlf("**** *a\nLe chat.\n1234567890 *b\nLe chien.\n"), .refus = kEtoileHorsLigne3, .ligne = 3,
          .verification = "Pas de * dans le texte!"},
         {.nom = "a tab after the number", .texte = "12\t*x\nLe chat.\n", .refus = kEtoileHorsLigne1, .ligne = 1},
         // A line with a "*" that is no starred line, however the automaton
@@ -295,7 +280,7 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
         {.nom = "a year opening a line after a numbered unit",
          .texte = "123 *a\nLe chat.\n2024 \xc3\xa9tait une ann\xc3\xa9" "e.\n", .refus = nullptr},
         {.nom = "a year opening a line after a numbered unit, CR LF",
-         .texte = lignes("123 *a \nLe chat.\n2024 \xc3\xa9tait une ann\xc3\xa9" "e.\n"), .refus = nullptr},
+         .texte = crlf("123 *a \nLe chat.\n2024 \xc3\xa9tait une ann\xc3\xa9" "e.\n"), .refus = nullptr},
         // Comment lines ("&" in the first column) are not read, except right
         // after a starred line, where the stage looks for what goes on with it.
         {.nom = "a comment line holding a star", .texte = "**** *a\nLe chat.\n& note *x\nLe chien.\n",
@@ -331,9 +316,9 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
         {.nom = "four stars alone after text", .texte = "Le chat.\n****\nLe chien.\n",
          .refus = "Ligne étoilée vide !", .ligne = 2},
         // Both kinds of starred line, numbered too, to their last character.
-        {.nom = "a numbered starred line of 232 characters", .texte = "12" + ligneEtoilee(234).substr(4) + "\nLe chat.\n",
+        {.nom = "a numbered starred line of 232 characters", .texte = "12" + starred_line(234).substr(4) + "\nLe chat.\n",
          .refus = nullptr},
-        {.nom = "a numbered starred line of 233 characters", .texte = "12" + ligneEtoilee(235).substr(4) + "\nLe chat.\n",
+        {.nom = "a numbered starred line of 233 characters", .texte = "12" + starred_line(235).substr(4) + "\nLe chat.\n",
          .refus = "Ligne 1 : ligne étoilée de plus de 232 caractères ! Raccourcissez ses mots étoilés", .ligne = 1},
         {.nom = "a starred line and the line that goes on with it, 233 characters",
          .texte = "**** *a\n*" + std::string(226, 'b') + "\nLe chat.\n",
@@ -342,7 +327,7 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
          .refus = "Ligne 3 : ligne thématique (« -* ») de plus de 240 caractères ! Raccourcissez ses mots étoilés",
          .ligne = 3},
         {.nom = "a thematic line that, with its starred line, makes 250",
-         .texte = ligneEtoilee(100) + "\nLe chat.\n-*" + std::string(148, 't') + "\nLe chien.\n",
+         .texte = starred_line(100) + "\nLe chat.\n-*" + std::string(148, 't') + "\nLe chien.\n",
          .refus = "Ligne 3 : ligne thématique (« -* ») dont les mots étoilés, ajoutés à ceux de la ligne étoilée de "
                   "son texte (ligne 1), font plus de 249 caractères ! Raccourcissez les mots étoilés de l'une ou de "
                   "l'autre",
