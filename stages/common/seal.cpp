@@ -125,11 +125,9 @@ bool same_as_program_folder(const std::string& root) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-Root& root_state(const std::string& root) {
-    State& s = state();
-    auto it = s.roots.find(root);
-    if (it != s.roots.end()) return it->second;
-    Root& r = s.roots[root];
+// The table of a corpus folder as it is on disk now.
+Root read_root(const std::string& root) {
+    Root r;
     r.program_folder = same_as_program_folder(root);
     if (r.program_folder) return r;
     const std::string path = root + std::string(tvr::protocol::results::kSeals);
@@ -157,6 +155,13 @@ Root& root_state(const std::string& root) {
     return r;
 }
 
+Root& root_state(const std::string& root) {
+    State& s = state();
+    auto it = s.roots.find(root);
+    if (it != s.roots.end()) return it->second;
+    return s.roots[root] = read_root(root);
+}
+
 std::string new_identity() {
     std::random_device device;
     const std::uint64_t a = (static_cast<std::uint64_t>(device()) << 32) ^ device();
@@ -167,10 +172,36 @@ std::string new_identity() {
     return text;
 }
 
-[[noreturn]] void stop_table_damaged(const std::string& root, const Root& r) {
-    throw StageStop(msg("### Fichier endommagé : ") +
-                    fsx::resolve(root + std::string(tvr::protocol::results::kSeals)) + " (" + msg(r.damage) +
-                    ")" + run_again_from('A'));
+std::string table_damaged_message(const std::string& root, const Root& r) {
+    return msg("### Fichier endommagé : ") + fsx::resolve(root + std::string(tvr::protocol::results::kSeals)) +
+           " (" + msg(r.damage) + ")" + run_again_from('A');
+}
+
+// Why the file may not be read as this analysis's (the message a stage
+// stops with), or nullopt. `place.name` is a sealed name and the table is
+// there.
+std::optional<std::string> fault_in(const Root& r, const Place& place, const std::string& path) {
+    if (r.damaged) return table_damaged_message(place.root, r);
+    const Entry* entry = r.table.find(place.name);
+    const std::string again = run_again_from(step_to_run_again(place, entry));
+    if (entry == nullptr)
+        return msg("### Fichier étranger à l'analyse : ") + path +
+               msg(" (aucune étape de l'analyse de ce dossier ne l'a écrit)") + again;
+    std::int64_t size = 0;
+    std::uint64_t hash = 0;
+    if (!hash_file(path, size, hash))
+        return msg("### Fichier illisible : ") + path + " (" + msg(fsx::error_reason(errno)) + ")" + again;
+    if (size != entry->size || hash != entry->hash) {
+        std::string what = size != entry->size ? std::to_string(size) + msg(" octets au lieu des ") +
+                                                     std::to_string(entry->size) + msg(" que ")
+                                               : msg("ses octets ne sont plus ceux que ");
+        what += writer_program(entry->writer) + msg(" a écrits");
+        return msg("### Fichier endommagé ou d'une autre analyse : ") + path + " (" + what + ")" + again;
+    }
+    if (!r.table.current(entry->analysis) && !is_index_file(place.name))
+        return msg("### Fichier d'une autre analyse : ") + path + " (" + writer_program(entry->writer) +
+               msg(" l'a écrit pour une analyse antérieure du corpus)") + again;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -384,35 +415,21 @@ void check_before_read(const std::string& path) {
     if (!is_sealed_name(place.name)) return;
     Root& r = root_state(place.root);
     if (r.program_folder || !r.has_table) return;
-    if (r.damaged) stop_table_damaged(place.root, r);
     const std::optional<FileId> id = file_id(path);
-    if (id) {
+    if (id && !r.damaged) {
         auto known = s.verified.find(path);
         if (known != s.verified.end() && known->second == *id) return;
     }
-    const Entry* entry = r.table.find(place.name);
-    const std::string again = run_again_from(step_to_run_again(place, entry));
-    if (entry == nullptr)
-        throw StageStop(msg("### Fichier étranger à l'analyse : ") + path +
-                        msg(" (aucune étape de l'analyse de ce dossier ne l'a écrit)") + again);
-    std::int64_t size = 0;
-    std::uint64_t hash = 0;
-    if (!hash_file(path, size, hash))
-        throw StageStop(msg("### Fichier illisible : ") + path + " (" + msg(fsx::error_reason(errno)) + ")" +
-                        again);
-    if (size != entry->size || hash != entry->hash) {
-        std::string what = size != entry->size ? std::to_string(size) + msg(" octets au lieu des ") +
-                                                     std::to_string(entry->size) + msg(" que ")
-                                               : msg("ses octets ne sont plus ceux que ");
-        what += writer_program(entry->writer) + msg(" a écrits");
-        throw StageStop(msg("### Fichier endommagé ou d'une autre analyse : ") + path + " (" + what + ")" +
-                        again);
-    }
-    if (!r.table.current(entry->analysis) && !is_index_file(place.name))
-        throw StageStop(msg("### Fichier d'une autre analyse : ") + path + " (" +
-                        writer_program(entry->writer) +
-                        msg(" l'a écrit pour une analyse antérieure du corpus)") + again);
+    if (std::optional<std::string> fault = fault_in(r, place, path)) throw StageStop(*fault);
     if (id) s.verified[path] = *id;
+}
+
+std::optional<std::string> fault_of(const std::string& path) {
+    const Place place = place_of(path);
+    if (!is_sealed_name(place.name)) return std::nullopt;
+    const Root r = read_root(place.root);
+    if (r.program_folder || !r.has_table) return std::nullopt;
+    return fault_in(r, place, path);
 }
 
 char recorded_step(const std::string& path) {

@@ -94,6 +94,14 @@ bool wants_check(const std::string& path);
 // earliest step to run the analysis again from.
 void check_before_read(const std::string& path);
 
+// The same judgement for a reader outside the stages (the runner, the
+// viewer): the table is read afresh at each call, since those programs
+// outlive runs. nullopt when the file may be read as this analysis's (a
+// sealed, current file; a name that is not sealed; a folder without the
+// table), else the message a stage would stop with (Windows-1252, "### "
+// first, ending with the step to run the analysis again from).
+std::optional<std::string> fault_of(const std::string& path);
+
 // The step of the stage that the table records as the file's writer; 0
 // when no table records it.
 char recorded_step(const std::string& path);

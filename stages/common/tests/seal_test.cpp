@@ -199,6 +199,30 @@ TEST_F(Seals, AFileOfAnEarlierAnalysisIsNamedUnlessItIsTheIndex) {
     EXPECT_EQ(stopOf([&] { stageReads("&&_0/B3_rcdh.1"); }), "");
 }
 
+// The runner and the viewer judge a file as its reading stage would, from
+// the table as it is now (they outlive the runs that rewrite it).
+TEST_F(Seals, AReaderOutsideTheStagesGetsTheStagesVerdict) {
+    newAnalysis();
+    stageWrites("A1", "A0_STC", {"texte"});
+    stageWrites("B3", "&&_0/B3_rcdh.1", {"   1"});
+    const std::string path = tmp.path("&&_0/B3_rcdh.1");
+    EXPECT_EQ(io::seal::fault_of(path), std::nullopt);
+    EXPECT_EQ(io::seal::fault_of(tmp.path("&&_0/plan.txt")), std::nullopt) << "an input is never sealed";
+    tmp.write("&&_0/B3_rcdh.1", "   2\r\n");
+    const std::string stop = stopOf([&] { stageReads("&&_0/B3_rcdh.1"); });
+    ASSERT_NE(stop, "");
+    EXPECT_EQ(io::seal::fault_of(path), stop);
+    // The table rewritten by a later run is read afresh.
+    newAnalysis();
+    stageWrites("B3", "&&_0/B3_rcdh.1", {"   2"});
+    EXPECT_EQ(io::seal::fault_of(path), std::nullopt);
+    tmp.write(tvr::protocol::results::kSeals, "pas une table\n");
+    EXPECT_NE(io::seal::fault_of(path), std::nullopt);
+    // A folder without the table is read as before.
+    fs::remove(tmp.path(tvr::protocol::results::kSeals));
+    EXPECT_EQ(io::seal::fault_of(path), std::nullopt);
+}
+
 TEST_F(Seals, StepAAgainOnUnchangedInputKeepsTheEarlierFiles) {
     newAnalysis();
     stageWrites("A1", "A0_STC", {"texte"});
