@@ -1,8 +1,10 @@
 #include "segmentation_reading.h"
 
 #include "platform/cp1252.h"
+#include "stages/a/a1/tables.h"
 
 #include <algorithm>
+#include <deque>
 #include <cstdio>
 
 namespace redigel {
@@ -112,6 +114,10 @@ public:
             if (f == std::string_view::npos) f = t.size();
             std::string_view l = t.substr(d, f - d);
             if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+            // As the stage takes the line: a tab or a no-break space of a
+            // starred line is a blank (the length stays).
+            const std::string_view plie = a1::fold_line(l, piece_);
+            if (plie.data() != l.data()) l = plies_.emplace_back(plie);
             lignes_.push_back({l, d, f, fin});
             r_.debutsDesLignes.push_back(d);
             d = fin;
@@ -306,6 +312,8 @@ private:
 
     std::string_view t_;
     LectureSegmentation& r_;
+    std::string piece_;
+    std::deque<std::string> plies_;  // the lines that fold_line changed
     std::vector<Ligne> lignes_;
     std::size_t suivante_ = 0;  // the next line the stage reads
     int unites_ = 0;            // the "****" lines numbered so far

@@ -195,6 +195,14 @@ private:
     std::size_t carry_ = 0;   // bytes of raw_ kept for the next piece (a character cut by the read)
 };
 
+// A line of the corpus (Windows-1252) as the stage takes it: the soft
+// hyphen (0xAD) is nothing, a backtick between two letters is an apostrophe
+// ("L`école"), and in a line that holds "*" in its first 256 columns (a
+// starred line, or one judged as such) a tab or a no-break space is a
+// blank, as the character table has them. `line` itself when nothing
+// changes, else a view of `room`. The editor's check reads lines so too.
+std::string_view fold_line(std::string_view line, std::string& room);
+
 // The corpus as lines (CR LF and LF both end a line), read forward with
 // one step back, as the first pass reads it.
 // The lines are found as they are read: no table of all lines is held, and
@@ -221,6 +229,7 @@ private:
     std::array<std::size_t, 4> back_{};  // starts of the last lines read, for the steps back
     int backs_ = 0;                      // how many of them are kept
     int number_ = 0;
+    std::string folded_;                 // the last line read, when fold_line changed it
 };
 
 // Reads the corpus file and converts it from UTF-8 when it is UTF-8 (as
