@@ -259,7 +259,7 @@ private:
         // with it (it always holds "*TVR" otherwise).
         const std::size_t l = i != kAucune ? i : suites.empty() ? 0 : suites.front();
         if (!aUnMotEtoile(enregistrement)) {
-            refuser(l, 0, "Ligne étoilée vide !");
+            refuser(l, 0, "Ligne étoilée vide ! Donnez-lui un mot étoilé, ou ôtez-la");
             return;
         }
         etoilee_ = enregistrement;
