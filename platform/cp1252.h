@@ -44,6 +44,15 @@ unsigned char compose(unsigned char base, char32_t mark);
 // Combining marks are not judged here (see compose).
 int fold_lacking(char32_t ch, char* out);
 
+// A full-width digit (U+FF10 to U+FF19, typed with an Asian input method)
+// is no digit: the corpus readers (the segmentation, the editor's check)
+// make it this byte, an unassigned place of the code page that the
+// character table reads as a blank, so that a unit's number typed in such
+// digits can be said to be none. It counts among the characters the code
+// page lacks.
+constexpr bool is_fullwidth_digit(char32_t ch) { return ch >= 0xFF10 && ch <= 0xFF19; }
+constexpr char kFullWidthDigit = '\x81';
+
 // True when the code page lacks a character and it stands for none of its
 // characters (neither a combining mark nor one that fold_lacking folds):
 // it becomes a blank.

@@ -65,7 +65,9 @@ TexteVerifie::TexteVerifie(std::u16string_view document, const std::vector<std::
         char plie[3];
         const int n = b < 0 ? cp1252::fold_lacking(caractere, plie) : -1;
         if (n < 0) {
-            octets_ += b < 0 ? ' ' : static_cast<char>(b);
+            octets_ += b >= 0                                   ? static_cast<char>(b)
+                       : cp1252::is_fullwidth_digit(caractere) ? cp1252::kFullWidthDigit
+                                                               : ' ';
             continue;
         }
         if (n == 0) decaler(1);

@@ -192,6 +192,12 @@ private:
             neuf.resize(kColonnesNumero, ' ');
             const std::size_t b = neuf.find(' ');
             long valeur = 0;
+            if (neuf.substr(0, b).find(cp1252::kFullWidthDigit) != std::string::npos) {
+                std::string m = a1::kFullWidthNumber;
+                m[0] = 'N';
+                refuser(i, static_cast<std::size_t>(c.data() - ligne.data()), m);
+                return;
+            }
             if (b == std::string::npos || !lireNombre(std::string_view(neuf).substr(0, b), valeur)) {
                 refuserEtoile(i);
                 return;

@@ -348,6 +348,14 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
          .texte = "****\xA0*a\nLe chat.\n****\xA0*b\nLe chien.\n", .refus = nullptr, .motDansA1Stc = "*b"},
         {.nom = "a tab between starred words", .texte = "**** *a\t*b\nLe chat.\n", .refus = nullptr,
          .motDansA1Stc = "*a *b"},
+        // A unit's number in full-width digits is no number, and said so.
+        {.nom = "a number in full-width digits",
+         .texte = "\uFF10\uFF10\uFF11 *a\nLe chat.\n\uFF10\uFF10\uFF12 *b\nLe chien.\n",
+         .refus = "Ligne 1 : numéro de ligne étoilée en chiffres « pleine chasse », qui ne sont pas des chiffres ! "
+                  "Tapez-le en chiffres 0 à 9, ou commencez la ligne par « **** » ; 1 autre ligne est dans ce cas",
+         .ligne = 1,
+         .verification = "Numéro de ligne étoilée en chiffres « pleine chasse », qui ne sont pas des chiffres ! "
+                         "Tapez-le en chiffres 0 à 9, ou commencez la ligne par « **** »"},
         // Answers that code to nothing, the units kept.
         {.nom = "answers that code to nothing",
          .texte = "**** *a\n?\n**** *b\n___\n**** *c\n\U0001F600\n**** *d\n\n**** *e\nLe chat.\n",

@@ -104,7 +104,7 @@ void decode_utf8(std::string_view in, std::string* out, cp1252::Utf8Census& cens
         const int k = cp1252::fold_lacking(v, folded);
         if (k < 0) {
             ++census.lacking;
-            if (o) *o++ = ' ';
+            if (o) *o++ = cp1252::is_fullwidth_digit(v) ? cp1252::kFullWidthDigit : ' ';
             continue;
         }
         if (o) {
@@ -493,23 +493,25 @@ namespace {
 
 }  // namespace
 
-std::string star_outside_starred_line(int line_number, bool numbered, int others) {
+std::string star_outside_starred_line(int line_number, bool numbered, int others, bool fullwidth) {
     std::string text = "### A1: Ligne " + std::to_string(line_number) + " : ";
-    text += numbered ? "numéro de ligne étoilée hors de 1 à 99999999 ! Changez ce numéro, ou commencez la ligne "
-                       "par « **** »"
-                     : "« * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par « **** » "
-                       "ou par son numéro, et sa suite par « * » en première colonne)";
+    text += fullwidth ? kFullWidthNumber
+            : numbered ? "numéro de ligne étoilée hors de 1 à 99999999 ! Changez ce numéro, ou commencez la ligne "
+                         "par « **** »"
+                       : "« * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par « **** » "
+                         "ou par son numéro, et sa suite par « * » en première colonne)";
     if (others > 0)
         text += " ; " + std::to_string(others) + (others == 1 ? " autre ligne est" : " autres lignes sont") +
                 " dans ce cas";
     return cp1252::from_source(text);
 }
 
-void note_star_error(FirstPass& s, int line_number, bool numbered) {
+void note_star_error(FirstPass& s, int line_number, bool numbered, bool fullwidth) {
     s.star_error = true;
     if (s.star_errors++ == 0) {
         s.first_star_error = line_number;
         s.star_error_number = numbered;
+        s.star_error_fullwidth = fullwidth;
     }
 }
 
@@ -789,7 +791,10 @@ private:
         const std::string shown = cols(line, 1, 60);
         io::write(io::Console, "(1x,60a1)", std::span<const char>(shown.data(), shown.size()));
         io::write_list(io::Console, "numero :", nine);
-        note_star_error(s_, s_.line_number, number);
+        // A number typed in full-width digits is none: said so.
+        note_star_error(s_, s_.line_number, number,
+                        std::string_view(nine).substr(0, blank_at).find(cp1252::kFullWidthDigit) !=
+                            std::string_view::npos);
         return false;
     }
 
@@ -947,7 +952,7 @@ void LIT_CORPUS(tvr::StageContext& ctx, A1Tables& t) {
         // As large as the corpus, like "A0_STC": no stop leaves it behind.
         fsx::remove(folder + std::string(files::kSegments));
         ctx.stop(star_outside_starred_line(t.pass.first_star_error, t.pass.star_error_number,
-                                           t.pass.star_errors - 1));
+                                           t.pass.star_errors - 1, t.pass.star_error_fullwidth));
     }
 }
 
