@@ -351,11 +351,10 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
         // A unit's number in full-width digits is no number, and said so.
         {.nom = "a number in full-width digits",
          .texte = "\uFF10\uFF10\uFF11 *a\nLe chat.\n\uFF10\uFF10\uFF12 *b\nLe chien.\n",
-         .refus = "Ligne 1 : numéro de ligne étoilée en chiffres « pleine chasse », qui ne sont pas des chiffres ! "
-                  "Tapez-le en chiffres 0 à 9, ou commencez la ligne par « **** » ; 1 autre ligne est dans ce cas",
+         .refus = "Ligne 1 : numéro en chiffres « pleine chasse », qui ne sont pas des chiffres ! Tapez-le en "
+                  "chiffres 0 à 9 ; 1 autre ligne est dans ce cas",
          .ligne = 1,
-         .verification = "Numéro de ligne étoilée en chiffres « pleine chasse », qui ne sont pas des chiffres ! "
-                         "Tapez-le en chiffres 0 à 9, ou commencez la ligne par « **** »"},
+         .verification = "Numéro en chiffres « pleine chasse », qui ne sont pas des chiffres ! Tapez-le en chiffres 0 à 9"},
         // Answers that code to nothing, the units kept.
         {.nom = "answers that code to nothing",
          .texte = "**** *a\n?\n**** *b\n___\n**** *c\n\U0001F600\n**** *d\n\n**** *e\nLe chat.\n",

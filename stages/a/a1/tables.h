@@ -333,8 +333,7 @@ std::string star_outside_starred_line(int line_number, bool numbered, int others
 // What is wrong with a unit's number typed in full-width digits (UTF-8,
 // without the line): the stage and the editor's check say it alike.
 inline constexpr const char* kFullWidthNumber =
-    "numéro de ligne étoilée en chiffres « pleine chasse », qui ne sont pas des chiffres ! Tapez-le en chiffres "
-    "0 à 9, ou commencez la ligne par « **** »";
+    "numéro en chiffres « pleine chasse », qui ne sont pas des chiffres ! Tapez-le en chiffres 0 à 9";
 
 // The stage's work: the three passes.
 void work(tvr::StageContext& ctx);
