@@ -34,6 +34,28 @@ void append_utf8(std::string& out, char32_t c) {
     }
 }
 
+// The letters of the code page written as a base letter and one
+// combining mark: the composed byte, its base and its mark.
+struct Composition {
+    unsigned char composed;
+    char base;
+    char16_t mark;
+};
+constexpr Composition kCompositions[] = {
+    {0xC0, 'A', 0x300}, {0xC1, 'A', 0x301}, {0xC2, 'A', 0x302}, {0xC3, 'A', 0x303}, {0xC4, 'A', 0x308},
+    {0xC5, 'A', 0x30A}, {0xC7, 'C', 0x327}, {0xC8, 'E', 0x300}, {0xC9, 'E', 0x301}, {0xCA, 'E', 0x302},
+    {0xCB, 'E', 0x308}, {0xCC, 'I', 0x300}, {0xCD, 'I', 0x301}, {0xCE, 'I', 0x302}, {0xCF, 'I', 0x308},
+    {0xD1, 'N', 0x303}, {0xD2, 'O', 0x300}, {0xD3, 'O', 0x301}, {0xD4, 'O', 0x302}, {0xD5, 'O', 0x303},
+    {0xD6, 'O', 0x308}, {0xD9, 'U', 0x300}, {0xDA, 'U', 0x301}, {0xDB, 'U', 0x302}, {0xDC, 'U', 0x308},
+    {0xDD, 'Y', 0x301}, {0x9F, 'Y', 0x308}, {0x8A, 'S', 0x30C}, {0x8E, 'Z', 0x30C},
+    {0xE0, 'a', 0x300}, {0xE1, 'a', 0x301}, {0xE2, 'a', 0x302}, {0xE3, 'a', 0x303}, {0xE4, 'a', 0x308},
+    {0xE5, 'a', 0x30A}, {0xE7, 'c', 0x327}, {0xE8, 'e', 0x300}, {0xE9, 'e', 0x301}, {0xEA, 'e', 0x302},
+    {0xEB, 'e', 0x308}, {0xEC, 'i', 0x300}, {0xED, 'i', 0x301}, {0xEE, 'i', 0x302}, {0xEF, 'i', 0x308},
+    {0xF1, 'n', 0x303}, {0xF2, 'o', 0x300}, {0xF3, 'o', 0x301}, {0xF4, 'o', 0x302}, {0xF5, 'o', 0x303},
+    {0xF6, 'o', 0x308}, {0xF9, 'u', 0x300}, {0xFA, 'u', 0x301}, {0xFB, 'u', 0x302}, {0xFC, 'u', 0x308},
+    {0xFD, 'y', 0x301}, {0xFF, 'y', 0x308}, {0x9A, 's', 0x30C}, {0x9E, 'z', 0x30C},
+};
+
 }  // namespace
 
 std::size_t utf8_char_at(std::string_view s, std::size_t i, char32_t& out) {
@@ -83,6 +105,43 @@ int from_unicode(char32_t ch) {
     return -1;
 }
 
+unsigned char compose(unsigned char base, char32_t mark) {
+    for (const Composition& c : kCompositions)
+        if (c.mark == mark && static_cast<unsigned char>(c.base) == base) return c.composed;
+    return 0;
+}
+
+int fold_lacking(char32_t ch, char* out) {
+    switch (ch) {
+        // Zero-width space, non-joiner, joiner, word joiner, and the
+        // byte-order mark inside a text (a zero-width no-break space).
+        case 0x200B:
+        case 0x200C:
+        case 0x200D:
+        case 0x2060:
+        case 0xFEFF:
+            return 0;
+        // The modifier letter apostrophe and the prime, typed or set for
+        // an apostrophe.
+        case 0x02BC:
+        case 0x2032:
+            out[0] = '\'';
+            return 1;
+        default:
+            break;
+    }
+    // Ligatures: ff, fi, fl, ffi, ffl, long s t, st; IJ and ij.
+    static constexpr const char* kLigatures[] = {"ff", "fi", "fl", "ffi", "ffl", "st", "st"};
+    const char* letters = nullptr;
+    if (ch >= 0xFB00 && ch <= 0xFB06) letters = kLigatures[ch - 0xFB00];
+    if (ch == 0x0132) letters = "IJ";
+    if (ch == 0x0133) letters = "ij";
+    if (!letters) return -1;
+    int n = 0;
+    for (; letters[n] != '\0'; ++n) out[n] = letters[n];
+    return n;
+}
+
 std::string to_utf8(std::string_view bytes) {
     // Most texts are plain ASCII, the same bytes in both encodings.
     std::size_t ascii = 0;
@@ -117,14 +176,25 @@ std::string from_utf8(std::string_view utf8, std::size_t* lacking) {
             out += utf8[i++];
             continue;
         }
+        i += n;
         int b = from_unicode(ch);
-        if (b < 0) {
+        if (b >= 0) {
+            out += static_cast<char>(b);
+            continue;
+        }
+        if (is_combining_mark(ch)) {
+            const unsigned char c = out.empty() ? 0 : compose(static_cast<unsigned char>(out.back()), ch);
+            if (c != 0) out.back() = static_cast<char>(c);
+            continue;
+        }
+        char folded[3];
+        const int k = fold_lacking(ch, folded);
+        if (k >= 0) {
+            out.append(folded, static_cast<std::size_t>(k));
+        } else {
             out += ' ';
             ++missing;
-        } else {
-            out += static_cast<char>(b);
         }
-        i += n;
     }
     if (lacking) *lacking = missing;
     return out;
@@ -155,6 +225,11 @@ std::string from_source(std::string_view text) {
     return from_utf8(text);
 }
 
+bool lacks(char32_t ch) {
+    char folded[3];
+    return from_unicode(ch) < 0 && !is_combining_mark(ch) && fold_lacking(ch, folded) < 0;
+}
+
 Utf8Census census_utf8(std::string_view bytes) {
     Utf8Census c;
     for (std::size_t i = 0; i < bytes.size();) {
@@ -170,7 +245,7 @@ Utf8Census census_utf8(std::string_view bytes) {
             continue;
         }
         if (c.characters++ == 0) c.first_character = i;
-        if (from_unicode(ch) < 0) ++c.lacking;
+        if (lacks(ch)) ++c.lacking;
         i += n;
     }
     return c;

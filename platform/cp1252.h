@@ -17,11 +17,52 @@ char32_t to_unicode(unsigned char byte);
 // The byte for a character, or -1 when the code page lacks it.
 int from_unicode(char32_t ch);
 
+// Text pasted from other programs (PDF exports, word processors,
+// spreadsheets) carries characters that stand for characters of the code
+// page: a letter followed by combining marks is one letter, a ligature is
+// its letters, the modifier apostrophe and the prime are an apostrophe, the
+// zero-width characters are nothing. The readers of such text (the corpus
+// reader of the segmentation, the editor's check, the notices that count
+// what the code page lacks) take them alike through these.
+
+// True for a combining mark (U+0300-U+036F, U+1AB0-U+1AFF, U+1DC0-U+1DFF,
+// U+20D0-U+20FF, U+FE20-U+FE2F): it belongs to the letter before it.
+constexpr bool is_combining_mark(char32_t ch) {
+    return (ch >= 0x0300 && ch <= 0x036F) || (ch >= 0x1AB0 && ch <= 0x1AFF) || (ch >= 0x1DC0 && ch <= 0x1DFF) ||
+           (ch >= 0x20D0 && ch <= 0x20FF) || (ch >= 0xFE20 && ch <= 0xFE2F);
+}
+
+// The code page's letter for a letter (a byte) and a combining mark after
+// it ("e" and U+0301 give "\xE9"), or 0 when the code page has none (the
+// mark is then dropped: the letter stays as it is).
+unsigned char compose(unsigned char base, char32_t mark);
+
+// A character the code page lacks (from_unicode gives -1) that stands for
+// some of its characters: their bytes, written to out (room for 3), and
+// their count (0 for a zero-width character). -1 when it stands for none:
+// it becomes a blank and counts among the characters the code page lacks.
+// Combining marks are not judged here (see compose).
+int fold_lacking(char32_t ch, char* out);
+
+// A full-width digit (U+FF10 to U+FF19, typed with an Asian input method)
+// is no digit: the corpus readers (the segmentation, the editor's check)
+// make it this byte, an unassigned place of the code page that the
+// character table reads as a blank, so that a unit's number typed in such
+// digits can be said to be none. It counts among the characters the code
+// page lacks.
+constexpr bool is_fullwidth_digit(char32_t ch) { return ch >= 0xFF10 && ch <= 0xFF19; }
+constexpr char kFullWidthDigit = '\x81';
+
+// True when the code page lacks a character and it stands for none of its
+// characters (neither a combining mark nor one that fold_lacking folds):
+// it becomes a blank.
+bool lacks(char32_t ch);
+
 // Windows-1252 bytes to UTF-8.
 std::string to_utf8(std::string_view bytes);
 
-// UTF-8 to Windows-1252. A character the code page lacks becomes a blank
-// and is counted in *lacking. A byte that is not part of a valid UTF-8
+// UTF-8 to Windows-1252. A character the code page lacks becomes what it
+// stands for (fold_lacking, compose), else a blank counted in *lacking. A byte that is not part of a valid UTF-8
 // sequence is kept as it is (it is taken to be Windows-1252 already).
 std::string from_utf8(std::string_view utf8, std::size_t* lacking = nullptr);
 

@@ -46,8 +46,35 @@ TexteVerifie::TexteVerifie(std::u16string_view document, const std::vector<std::
             ++i;
         }
         const int b = (caractere >= 0xD800 && caractere < 0xE000) ? -1 : cp1252::from_unicode(caractere);
-        octets_ += b < 0 ? ' ' : static_cast<char>(b);
-        if (caractere > 0xFFFF) decaler(1);
+        if (caractere > 0xFFFF) {  // lacking (an emoji): a blank for its two units
+            octets_ += ' ';
+            decaler(1);
+            continue;
+        }
+        // As the stage reads pasted text: the soft hyphen is nothing, a
+        // combining mark joins the letter before it, a ligature is its
+        // letters, a zero-width character nothing.
+        if (caractere == 0xAD || (b < 0 && cp1252::is_combining_mark(caractere))) {
+            if (caractere != 0xAD && !octets_.empty()) {
+                const unsigned char c = cp1252::compose(static_cast<unsigned char>(octets_.back()), caractere);
+                if (c != 0) octets_.back() = static_cast<char>(c);
+            }
+            decaler(1);
+            continue;
+        }
+        char plie[3];
+        const int n = b < 0 ? cp1252::fold_lacking(caractere, plie) : -1;
+        if (n < 0) {
+            octets_ += b >= 0                                   ? static_cast<char>(b)
+                       : cp1252::is_fullwidth_digit(caractere) ? cp1252::kFullWidthDigit
+                                                               : ' ';
+            continue;
+        }
+        if (n == 0) decaler(1);
+        for (int k = 0; k < n; ++k) {
+            if (k > 0) decaler(-1);
+            octets_ += plie[k];
+        }
     }
 }
 

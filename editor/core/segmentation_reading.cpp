@@ -1,8 +1,10 @@
 #include "segmentation_reading.h"
 
 #include "platform/cp1252.h"
+#include "stages/a/a1/tables.h"
 
 #include <algorithm>
+#include <deque>
 #include <cstdio>
 
 namespace redigel {
@@ -112,6 +114,10 @@ public:
             if (f == std::string_view::npos) f = t.size();
             std::string_view l = t.substr(d, f - d);
             if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+            // As the stage takes the line: a tab or a no-break space of a
+            // starred line is a blank (the length stays).
+            const std::string_view plie = a1::fold_line(l, piece_);
+            if (plie.data() != l.data()) l = plies_.emplace_back(plie);
             lignes_.push_back({l, d, f, fin});
             r_.debutsDesLignes.push_back(d);
             d = fin;
@@ -186,6 +192,12 @@ private:
             neuf.resize(kColonnesNumero, ' ');
             const std::size_t b = neuf.find(' ');
             long valeur = 0;
+            if (neuf.substr(0, b).find(cp1252::kFullWidthDigit) != std::string::npos) {
+                std::string m = a1::kFullWidthNumber;
+                m[0] = 'N';
+                refuser(i, static_cast<std::size_t>(c.data() - ligne.data()), m);
+                return;
+            }
             if (b == std::string::npos || !lireNombre(std::string_view(neuf).substr(0, b), valeur)) {
                 refuserEtoile(i);
                 return;
@@ -253,7 +265,7 @@ private:
         // with it (it always holds "*TVR" otherwise).
         const std::size_t l = i != kAucune ? i : suites.empty() ? 0 : suites.front();
         if (!aUnMotEtoile(enregistrement)) {
-            refuser(l, 0, "Ligne étoilée vide !");
+            refuser(l, 0, "Ligne étoilée vide ! Donnez-lui un mot étoilé, ou ôtez-la");
             return;
         }
         etoilee_ = enregistrement;
@@ -306,6 +318,8 @@ private:
 
     std::string_view t_;
     LectureSegmentation& r_;
+    std::string piece_;
+    std::deque<std::string> plies_;  // the lines that fold_line changed
     std::vector<Ligne> lignes_;
     std::size_t suivante_ = 0;  // the next line the stage reads
     int unites_ = 0;            // the "****" lines numbered so far

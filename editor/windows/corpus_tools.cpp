@@ -150,15 +150,9 @@ void TMainForm::RelireErreurs() {
 }
 
 void TMainForm::AfficherErreurs() {
-    if (!listesCorpus_.erreurs.empty()) {
-        const QString texte = fromCp1252(redigel::texteErreurs(listesCorpus_.erreurs));
-        QStringList lignes = texte.split(QLatin1Char('\n'));
-        lignes.removeLast();  // after the last line feed
-        Form3->montrerErreurs(lignes);
-        return;
-    }
     // Lines the analysis takes but reads otherwise than they look: said
-    // with the good news, so that the user may still mend them.
+    // with the errors or with the good news, so that the user may still
+    // mend them.
     QString avertissements;
     if (!listesCorpus_.avertissements.empty()) {
         QStringList lignes;
@@ -170,6 +164,13 @@ void TMainForm::AfficherErreurs() {
         }
         avertissements = u8("Attention, l'analyse ne lira pas ces lignes comme elles paraissent :\n") +
                          lignes.join(QLatin1Char('\n'));
+    }
+    if (!listesCorpus_.erreurs.empty()) {
+        const QString texte = fromCp1252(redigel::texteErreurs(listesCorpus_.erreurs));
+        QStringList lignes = texte.split(QLatin1Char('\n'));
+        lignes.removeLast();  // after the last line feed
+        Form3->montrerErreurs(lignes, avertissements);
+        return;
     }
     if (session_.start().check) {
         // Started by the main program before a run: "&Retour" ends the

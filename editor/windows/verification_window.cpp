@@ -45,6 +45,12 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     auto* atteindre = nonDefaultButton(this, "Atteindre", "Atteindre...");
     connect(atteindre, &QPushButton::clicked, this, &TForm3::AtteindreClick);
 
+    avertissements_ = new QLabel(this);
+    avertissements_->setObjectName(QStringLiteral("Label3"));
+    avertissements_->setTextFormat(Qt::PlainText);
+    avertissements_->setWordWrap(true);
+    avertissements_->hide();
+
     auto* bas = new QHBoxLayout;
     bas->addWidget(nombre);
     bas->addWidget(Edit1);
@@ -54,11 +60,14 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     auto* colonne = new QVBoxLayout(this);
     colonne->addWidget(titre);
     colonne->addWidget(ListBox1, 1);
+    colonne->addWidget(avertissements_);
     colonne->addLayout(bas);
 }
 
-void TForm3::montrerErreurs(const QStringList& lignes) {
+void TForm3::montrerErreurs(const QStringList& lignes, const QString& avertissements) {
     ListBox1->clear();
+    avertissements_->setText(avertissements);
+    avertissements_->setVisible(!avertissements.isEmpty());
     // The tab stops of the list: the messages line up in one column of
     // the fixed-pitch font.
     constexpr int kTab = 12;
@@ -80,10 +89,18 @@ void TForm3::montrerErreurs(const QStringList& lignes) {
     Edit1->setText(QString::number(ListBox1->count()));
     // The list opens on the first error, which "Atteindre..." reaches.
     ListBox1->setCurrentRow(ListBox1->count() > 0 ? 0 : -1);
+    dite_ = false;
     exec();
+    // Closed by Escape or the title bar: as by "Fermer", the errors are
+    // marked.
+    if (!dite_) {
+        dite_ = true;
+        emit fermee();
+    }
 }
 
 void TForm3::OKClick() {
+    dite_ = true;
     close();
     emit fermee();
 }
@@ -91,6 +108,7 @@ void TForm3::OKClick() {
 void TForm3::AtteindreClick() {
     const int index = ListBox1->currentRow();
     if (index < 0 || !ListBox1->currentItem() || !ListBox1->currentItem()->isSelected()) return;
+    dite_ = true;
     close();
     emit atteindre(index);
 }

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QStringList>
 
+class QLabel;
 class QLineEdit;
 class QListWidget;
 
@@ -14,9 +15,12 @@ class TForm3 : public QDialog {
 public:
     explicit TForm3(QWidget* parent = nullptr);
 
-    // Fills the list with the error lines, selects the second one (none
-    // when there is only one) and shows the window modally.
-    void montrerErreurs(const QStringList& lignes);
+    // Fills the list with the error lines, selects the first one, shows
+    // under the list the warnings of lines the analysis takes but reads
+    // otherwise than they look (none when empty) and shows the window
+    // modally. However it is closed ("Fermer", Escape, the title bar),
+    // but by "Atteindre...", it says so with fermee().
+    void montrerErreurs(const QStringList& lignes, const QString& avertissements = QString());
 
 public slots:
     void OKClick();
@@ -31,4 +35,6 @@ signals:
 private:
     QListWidget* ListBox1 = nullptr;
     QLineEdit* Edit1 = nullptr;
+    QLabel* avertissements_ = nullptr;
+    bool dite_ = false;  // the closing was said (fermee or atteindre)
 };

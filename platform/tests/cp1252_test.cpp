@@ -51,6 +51,36 @@ TEST(Cp1252, EveryByteSurvivesARoundTrip) {
     EXPECT_EQ(lacking, 0u);
 }
 
+// Text pasted from other programs: a letter and its combining marks are
+// one letter, a ligature its letters, the modifier apostrophe and the prime
+// an apostrophe, a zero-width character nothing; none of them is counted
+// among the characters the code page lacks, by the conversion and by the
+// census alike.
+TEST(Cp1252, PastedCharactersStandForTheirCharacters) {
+    struct Cas {
+        const char* utf8;
+        const char* cp;
+        std::size_t lacking;
+    };
+    const Cas cas[] = {
+        {"me\u0301decin tre\u0300s ho\u0302pital colle\u0300ge", "m\xe9" "decin tr\xe8s h\xf4pital coll\xe8ge", 0},
+        {"C\u0327a, A\u0300 l'e\u0301cole, S\u030C, n\u0303", "\xc7" "a, \xc0 l'\xe9" "cole, \x8a, \xf1", 0},
+        // A mark the letter cannot take, or with no letter before it, is dropped.
+        {"q\u0301 \u0301x e\u0301\u0301", "q x \xe9", 0},
+        {"\ufb01lle di\ufb03cult\u00e9s \ufb02eur su\ufb00it", "fille difficult\xe9s fleur suffit", 0},
+        {"l\u02bc\u00e9cole l\u2032universit\u00e9", "l'\xe9" "cole l'universit\xe9", 0},
+        {"m\u00e9\u200bde\u200ccin tr\u2060\u00e8s\ufeff \u200dici", "m\xe9" "decin tr\xe8s ici", 0},
+        {"\u2605 \U0001F600", "   ", 2},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.utf8);
+        std::size_t lacking = 99;
+        EXPECT_EQ(cp1252::from_utf8(c.utf8, &lacking), c.cp);
+        EXPECT_EQ(lacking, c.lacking);
+        EXPECT_EQ(cp1252::census_utf8(c.utf8).lacking, c.lacking);
+    }
+}
+
 TEST(Cp1252, LackingCharactersBecomeBlanksAndAreCounted) {
     std::size_t lacking = 0;
     EXPECT_EQ(cp1252::from_utf8("€ ★ é œ 中", &lacking), "\x80   \xe9 \x9c  ");

@@ -5,6 +5,9 @@
 #include "platform/files.h"
 #include "stages/common/protocol.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace tvr::run_mark {
 
 namespace {
@@ -175,6 +178,25 @@ std::string endOfSentence(const std::string& message) {
 
 }  // namespace
 
+std::optional<std::string> tooSmallToClassify(std::string_view message) {
+    // The stops of a corpus with too few analysed words or units for a
+    // classification: their messages ask for nothing, and a run again
+    // stops the same way.
+    static constexpr std::string_view kStops[] = {
+        "B1: Pas de mot analysé",       "B2: Aucune uc à analyser", "B2: Aucune uce à analyser",
+        "B2 : moins de 10 u.c.",        "B3: Moins de dix racines", "C1: Pas de partition conseillée",
+    };
+    const bool small = std::any_of(std::begin(kStops), std::end(kStops), [message](std::string_view stop) {
+        return message.find(stop) != std::string_view::npos;
+    });
+    if (!small) return std::nullopt;
+    return std::string(
+        "Ce message dit que le corpus a trop peu de mots analysés ou d'unités pour une classification : "
+        "changer les paramètres de cette étape n'y fera rien. Un corpus plus long peut aider (plus de textes, "
+        "ou des textes plus longs) ; pour un corpus écrit en majuscules, la transformation complète des "
+        "majuscules en minuscules (paramètre A11 = 2, étape A) ; puis relancez l'analyse à partir de l'étape A.");
+}
+
 std::string interruptedSentence(const Interruption& mark) {
     if (!mark.unreadable.empty()) return unreadableMark(mark) + " : la dernière analyse a pu être interrompue.";
     const std::string step(1, mark.step);
@@ -200,6 +222,7 @@ std::string restartSentence(const Interruption& mark) {
     if (!mark.unreadable.empty())
         return "Remplacez ce fichier par un fichier lisible, ou relancez l'analyse à partir de l'étape " + step + ".";
     if (!mark.stopped) return "Relancez l'analyse à partir de l'étape " + step + ".";
+    if (const std::optional<std::string> small = tooSmallToClassify(mark.message)) return *small;
     // A changed corpus is read again from its first stage.
     return "Changez ce que demande ce message, puis relancez l'analyse à partir de l'étape " + step +
            (mark.step == 'A' ? "." : " (de l'étape A si vous changez le corpus).");

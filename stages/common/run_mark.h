@@ -90,6 +90,11 @@ std::string interruptedSentence(const Interruption& mark);
 // "Relancez l'analyse à partir de l'étape C.", or for a stop, to change
 // what its message asks first.
 std::string restartSentence(const Interruption& mark);
+// For a stop that says the corpus is too small to classify (too few
+// analysed words or units): what it means and what may help, said in place
+// of the request to change what the message asks; nullopt for any other
+// message (UTF-8, as the mark holds it).
+std::optional<std::string> tooSmallToClassify(std::string_view message);
 // What the results of the marked step and later ones may be: "peuvent
 // mêler deux analyses", or "sont incomplets" when no earlier run's files
 // lay there.

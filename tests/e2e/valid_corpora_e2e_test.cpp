@@ -56,6 +56,11 @@ std::vector<BankCase> bank() {
     std::string odd;
     for (std::size_t i = 0; i < std::size(unusual); ++i) odd += "**** *odd_" + std::to_string(i + 1) + "\n" + unusual[i];
     cases.push_back({"UnusualTexts", "", odd});
+    // Answers that code to nothing, among texts and at the end: each unit
+    // keeps its starred line.
+    cases.push_back({"AnswersThatCodeToNothing",
+                     "**** *rep_1\n?\n**** *rep_2\n\n**** *rep_3\n___\n**** *rep_4\n\xF0\x9F\x98\x80\n",
+                     "**** *rep_5\n...\n**** *rep_6\n/\n"});
 
     // The kinds of line that the editor's check and Tvr_A1 both take,
     // before the slice: those that may stand anywhere one after another in
@@ -95,6 +100,16 @@ std::vector<BankCase> bank() {
         {"AStarredWordOf40Characters", "**** *" + std::string(40, 'm') + "\nLe chat.\n"},
         {"ALineGoingOnWithAStarredLine", "**** *a\n*b\nLe chat.\n"},
         {"TwoStarredLinesInARow", "**** *a\n**** *b\nLe chat.\n"},
+        // Text pasted from other programs, and starred lines built in a
+        // spreadsheet.
+        {"DecomposedAccents", "**** *a\nLe me\xCC\x81" "decin tre\xCC\x80s fier.\n"},
+        {"SoftHyphensAndLigatures", "**** *a\nLes consul\xC2\xAD" "tations de la \xEF\xAC\x81lle.\n"},
+        {"ZeroWidthCharacters", "**** *a\nLe m\xC3\xA9" "de\xE2\x80\x8B" "cin tr\xE2\x81\xA0\xC3\xA8s.\n"},
+        {"OddApostrophes", "**** *a\nL\xCA\xBC" "homme, l`universit\xC3\xA9, l\xE2\x80\xB2" "ami.\n"},
+        {"Underscores", "**** *a\nJe suis n\xC3\xA9 \xC3\xA0 ____ en _.\n"},
+        {"ANoBreakSpaceBeforeTheFourStars", "\xC2\xA0**** *a\nLe chat.\n"},
+        {"ATabAfterTheFourStars", "****\t*a\nLe chat.\n"},
+        {"ANumberAndATab", "12\t*a\nLe chat.\n"},
         // A word without "*" after the four stars joins the unit's number.
         {"AWordWithoutStarAfterTheFourStars", "**** a *b\nLe chat.\n"},
         {"AWordWithoutStarAfterTheNumber", "12 a *b\nLe chat.\n"},
@@ -107,6 +122,7 @@ std::vector<BankCase> bank() {
         {"ANumberOfBlanksFirst", "  12 *x\nLe chat.\n"},
         {"ABlankBeforeTheFirstStarredLine", " **** *a\nLe chat.\n"},
         {"AnEmptyLineFirst", "\n**** *a\nLe chat.\n"},
+        {"ATabAfterTheFourStarsFirst", "****\t*a\nLe chat.\n"},
         {"StarredLinesAfterText", "Le chat.\n**** *a\nLe chien.\n"},
         {"FourStarsAloneFirst", "****\nLe chat.\n"},
         {"AThematicLineThatEndsTheText", "**** *a\nLe chat.\n-*th_1\n"},

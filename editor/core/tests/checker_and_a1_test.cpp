@@ -146,9 +146,9 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
         {"a line of 1499 characters", "**** *a\n" + longue.substr(1) + "\n", nullptr},
         {"a comment line of 1500 characters", "**** *a\nLe chat.\n&" + longue + "\n", nullptr},
         {"ends on a starred line and its line feed", "**** *a\nLe chat dort.\n**** *b\n",
-         "Ligne étoilée en fin de fichier !", 3},
+         "Ligne 3 : ligne étoilée en fin de fichier !", 3},
         {"ends on a starred line without line feed", "**** *a\nLe chat dort.\n**** *b",
-         "Ligne étoilée en fin de fichier !", 3},
+         "Ligne 3 : ligne étoilée en fin de fichier !", 3},
         {"a starred line of 250 characters, CR LF", starred_line(248) + "\r\nLe chat.\r\n",
          "Ligne 1 : ligne étoilée de plus de 232 caractères ! Raccourcissez ses mots étoilés", 1},
         {"a starred line of 233 characters", "**** *a\nLe chien.\n" + starred_line(233) + "\nLe chat dort.\n",
@@ -258,7 +258,8 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
         {.nom = "a number of ten digits in a later unit, CR LF",
          .texte = crlf("**** *a\nLe chat.\n1234567890 *b\nLe chien.\n"), .refus = kEtoileHorsLigne3, .ligne = 3,
          .verification = "Pas de * dans le texte!"},
-        {.nom = "a tab after the number", .texte = "12\t*x\nLe chat.\n", .refus = kEtoileHorsLigne1, .ligne = 1},
+        // A tab is a blank of the character table: after the number too.
+        {.nom = "a tab after the number", .texte = "12\t*x\nLe chat.\n", .refus = nullptr, .motDansA1Stc = "*x"},
         // A line with a "*" that is no starred line, however the automaton
         // reads it: the check says the stage's cause, not another one.
         {.nom = "ten digits and a starred word of 19 letters",
@@ -271,7 +272,7 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
         {.nom = "a star right after the number", .texte = "12345*a\nLe chat.\n", .refus = kEtoileHorsLigne1,
          .ligne = 1},
         {.nom = "four stars and a tab as the last line without its line end",
-         .texte = "**** *a\nLe chat.\n****\t*a", .refus = kEtoileHorsLigne3, .ligne = 3},
+         .texte = "**** *a\nLe chat.\n****\t*a", .refus = "Ligne 3 : ligne étoilée en fin de fichier !", .ligne = 3},
         {.nom = "a numbered line right after a numbered line", .texte = "123 *a \n456 *b\nLe chat.\n",
          .refus = "Ligne 2 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par "
                   "« **** » ou par son numéro, et sa suite par « * » en première colonne)",
@@ -310,11 +311,11 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
         {.nom = "a starred word of 40 characters", .texte = "**** *" + std::string(40, 'm') + "\nLe chat.\n",
          .refus = nullptr},
         {.nom = "a starred line with no starred word", .texte = "**** *\nLe chat.\n",
-         .refus = "Ligne étoilée vide !", .ligne = 1},
+         .refus = "Ligne 1 : ligne étoilée vide ! Donnez-lui un mot étoilé, ou ôtez-la", .ligne = 1},
         {.nom = "four stars alone in a later unit", .texte = "**** *a\nLe chat.\n****\nLe chien.\n",
-         .refus = "Ligne étoilée vide !", .ligne = 3},
+         .refus = "Ligne 3 : ligne étoilée vide ! Donnez-lui un mot étoilé, ou ôtez-la", .ligne = 3},
         {.nom = "four stars alone after text", .texte = "Le chat.\n****\nLe chien.\n",
-         .refus = "Ligne étoilée vide !", .ligne = 2},
+         .refus = "Ligne 2 : ligne étoilée vide ! Donnez-lui un mot étoilé, ou ôtez-la", .ligne = 2},
         // Both kinds of starred line, numbered too, to their last character.
         {.nom = "a numbered starred line of 232 characters", .texte = "12" + starred_line(234).substr(4) + "\nLe chat.\n",
          .refus = nullptr},
@@ -337,12 +338,33 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
         // after a text that opens without one, a text with no line at all.
         {.nom = "a blank before the first starred line", .texte = " **** *a\nLe chat.\n", .refus = nullptr},
         {.nom = "an empty line first", .texte = "\n**** *a\nLe chat.\n", .refus = nullptr},
+        // Blanks of the character table that are no space: a starred line
+        // built in a spreadsheet or a word processor.
+        {.nom = "a no-break space before the four stars",
+         .texte = "**** *a\nLe chat.\n\u00A0**** *b\nLe chien.\n", .refus = nullptr, .motDansA1Stc = "*b"},
+        {.nom = "a tab after the four stars",
+         .texte = "****\t*a\nLe chat.\n****\t*b\nLe chien.\n", .refus = nullptr, .motDansA1Stc = "*b"},
+        {.nom = "a no-break space after the four stars, Windows-1252",
+         .texte = "****\xA0*a\nLe chat.\n****\xA0*b\nLe chien.\n", .refus = nullptr, .motDansA1Stc = "*b"},
+        {.nom = "a tab between starred words", .texte = "**** *a\t*b\nLe chat.\n", .refus = nullptr,
+         .motDansA1Stc = "*a *b"},
+        // A unit's number in full-width digits is no number, and said so.
+        {.nom = "a number in full-width digits",
+         .texte = "\uFF10\uFF10\uFF11 *a\nLe chat.\n\uFF10\uFF10\uFF12 *b\nLe chien.\n",
+         .refus = "Ligne 1 : numéro en chiffres « pleine chasse », qui ne sont pas des chiffres ! Tapez-le en "
+                  "chiffres 0 à 9 ; 1 autre ligne est dans ce cas",
+         .ligne = 1,
+         .verification = "Numéro en chiffres « pleine chasse », qui ne sont pas des chiffres ! Tapez-le en chiffres 0 à 9"},
+        // Answers that code to nothing, the units kept.
+        {.nom = "answers that code to nothing",
+         .texte = "**** *a\n?\n**** *b\n___\n**** *c\n\U0001F600\n**** *d\n\n**** *e\nLe chat.\n",
+         .refus = nullptr, .motDansA1Stc = "*d"},
         {.nom = "a line going on with a starred line", .texte = "**** *a\n*b\nLe chat.\n", .refus = nullptr,
          .motDansA1Stc = "*b"},
         {.nom = "starred lines after text", .texte = "Le chat.\n**** *a\nLe chien.\n", .refus = nullptr,
          .motDansA1Stc = "*a"},
         {.nom = "a thematic line holding \" *\" first", .texte = "-*x *y\nLe chat.\n",
-         .refus = "Erreur dans la ligne étoilée !", .ligne = 1},
+         .refus = "Ligne 1 : erreur dans la ligne étoilée !", .ligne = 1},
         // Slips the stage makes odd starred words of: the check says how the
         // analysis will read them.
         {.nom = "four stars alone first", .texte = "****\nLe chat.\n", .refus = nullptr,

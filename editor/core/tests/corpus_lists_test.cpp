@@ -48,7 +48,7 @@ TEST(CorpusLists, AFaultyStarredLineDoesNotShiftTheLaterOnes) {
     ASSERT_EQ(l.erreurs.size(), 1u);
     EXPECT_EQ(l.erreurs[0].ligne, 1);
     EXPECT_EQ(l.erreurs[0].position, 1);
-    EXPECT_EQ(cp1252::to_utf8(l.erreurs[0].message), "Ligne étoilée vide !");
+    EXPECT_EQ(cp1252::to_utf8(l.erreurs[0].message), "Ligne étoilée vide ! Donnez-lui un mot étoilé, ou ôtez-la");
     EXPECT_EQ(lignes(l), (std::vector<std::pair<std::string, int>>{{"**** *", 0}, {"**** *b", 2}, {"**** *c", 4}}));
     EXPECT_EQ(mots(l), (Mots{{"c", 1}, {"b", 1}}));
 }
@@ -103,6 +103,10 @@ TEST(CorpusLists, CheckerPositionsMapToTheTextArea) {
         // A character beyond 16 bits is one byte for two units of the text
         // area, a carriage return alone one byte of its line.
         {u"**** *a\ntexte \U0001F600 un\rdeux \U0001F600 *\n", 1, {28}},
+        // Pasted text: a combining mark is one letter with the one before,
+        // a soft hyphen and a zero-width character nothing, a ligature its
+        // letters; the star after them is still reached.
+        {u"**** *a\ne\u0301te\u0301 con\u00adsul\u200bte \ufb01lle \ufb03 *\n", 1, {32}},
         // The empty text: nothing refused (the check warns of it).
         {u"", 0, {}},
     };
@@ -124,6 +128,9 @@ TEST(CorpusLists, CheckerPositionsMapToTheTextArea) {
     EXPECT_EQ(TexteVerifie(u"**** *a\ntexte\n").positionDocument(9), 7u);
     EXPECT_EQ(TexteVerifie(u"").positionDocument(0), 0u);
     EXPECT_EQ(TexteVerifie(u"a\n\u00e9").octets(), "a\r\n\xe9");
+    // Pasted text reads as the segmentation reads it.
+    EXPECT_EQ(TexteVerifie(u"A\u0300 l\u02bce\u0301cole, \ufb01lle su\u00adre\u2060 l\u2032e\u0308\u0301").octets(),
+              "\xc0 l'\xe9" "cole, fille sure l'\xeb");
     EXPECT_EQ(TexteVerifie(u"\U0001F600\u2028\r\u00a0").octets(), "  \r\xa0");
     // Positions that a saved file leaves out (a picture) give no byte.
     const TexteVerifie saute(u"a\ufffcb *\n", {1});

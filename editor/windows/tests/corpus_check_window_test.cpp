@@ -202,6 +202,50 @@ TEST(CorpusCheck, DoubleClickGoesToAnErrorAndFermerMarksThemAll) {
     EXPECT_EQ(e.texte()->textCursor().position(), 0);
 }
 
+// However the list is closed, Escape and the title bar included, the
+// errors are marked, as by "Fermer".
+TEST(CorpusCheck, EscapeAndTheTitleBarMarkTheErrorsAsFermerDoes) {
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "title bar");
+        Editeur e;
+        e.window->show();
+        e.setTexte(QString::fromUtf8("**** *a\nun * et * ici\n"));
+        quandModal([&](QWidget* w) {
+            if (escape)
+                QTest::keyClick(w, Qt::Key_Escape);
+            else
+                w->close();
+        });
+        e.declencher("Vrificationdesdonnes1");
+        EXPECT_TRUE(rouge(e.texte(), 11));
+        EXPECT_TRUE(rouge(e.texte(), 16));
+        EXPECT_FALSE(rouge(e.texte(), 12));
+    }
+}
+
+// The slips that the analysis reads otherwise are told beside the errors
+// too, under their list.
+TEST(CorpusCheck, SlipsAreToldBesideTheErrors) {
+    Editeur e;
+    e.window->show();
+    e.setTexte(QString::fromUtf8("**** *a\nLe chat.\n**** *b\n**** *c\nLe chien * aboie.\n"));
+    QString vu;
+    bool visible = false;
+    quandModal([&](QWidget* w) {
+        EXPECT_EQ(items(w).size(), 1);
+        auto* label = findControl<QLabel>(w, "Label3");
+        visible = label->isVisible();
+        vu = label->text();
+        saveScreenshot("redigel-verification-erreurs-et-avertissements.png", w);
+        findControl<QPushButton>(w, "OK")->click();
+    });
+    e.declencher("Vrificationdesdonnes1");
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(vu, QString::fromUtf8("Attention, l'analyse ne lira pas ces lignes comme elles paraissent :\n"
+                                    "ligne 4 : Lue comme la suite de la ligne étoilée d'avant ;\n"
+                                    "        l'analyse lira « **** *0002 *b **** *c »"));
+}
+
 TEST(CorpusCheck, OneErrorIsSelectedAndAtteindreGoesToIt) {
     Editeur e;
     e.setTexte(QString::fromUtf8("**** *a\ntexte *\n"));

@@ -51,7 +51,8 @@ std::size_t ascii_run(const unsigned char* p, std::size_t n) {
     return i;
 }
 
-// Decodes UTF-8 to the code page as cp1252::from_utf8 does, appending to
+// Decodes UTF-8 to the code page as cp1252::from_utf8 does (characters the
+// code page lacks folded as it folds them), appending to
 // `out` (or only counting, when null): a byte that is no part of a valid
 // sequence is taken on its own as Windows-1252, that is kept as it is. The
 // census counts as cp1252::census_utf8 does; `offset` is where `in` starts
@@ -82,10 +83,34 @@ void decode_utf8(std::string_view in, std::string* out, cp1252::Utf8Census& cens
             continue;
         }
         if (census.characters++ == 0) census.first_character = offset + i;
-        const int b = v >= 0xA0 && v <= 0xFF ? static_cast<int>(v) : cp1252::from_unicode(v);
-        if (b < 0) ++census.lacking;
-        if (o) *o++ = b < 0 ? ' ' : static_cast<char>(b);
         i += len;
+        const int b = v >= 0xA0 && v <= 0xFF ? static_cast<int>(v) : cp1252::from_unicode(v);
+        if (b >= 0) {
+            if (o) *o++ = static_cast<char>(b);
+            continue;
+        }
+        // Pasted text: a combining mark joins the letter before it (in this
+        // piece or at the end of the text held), a ligature gives its
+        // letters (no more bytes than its own three), a zero-width
+        // character nothing.
+        if (cp1252::is_combining_mark(v)) {
+            if (o && o > out->data()) {
+                const unsigned char c = cp1252::compose(static_cast<unsigned char>(o[-1]), v);
+                if (c != 0) o[-1] = static_cast<char>(c);
+            }
+            continue;
+        }
+        char folded[3];
+        const int k = cp1252::fold_lacking(v, folded);
+        if (k < 0) {
+            ++census.lacking;
+            if (o) *o++ = cp1252::is_fullwidth_digit(v) ? cp1252::kFullWidthDigit : ' ';
+            continue;
+        }
+        if (o) {
+            std::memcpy(o, folded, static_cast<std::size_t>(k));
+            o += k;
+        }
     }
     if (out) out->resize(held + static_cast<std::size_t>(o - begin));
 }
@@ -211,6 +236,45 @@ bool CorpusFile::next(std::string& out) {
     return true;
 }
 
+namespace {
+
+// A letter of Windows-1252.
+bool is_letter(unsigned char c) {
+    if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') return true;
+    if (c >= 0xC0) return c != 0xD7 && c != 0xF7;
+    return c == 0x83 || c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9A || c == 0x9C || c == 0x9E || c == 0x9F;
+}
+
+constexpr char kSoftHyphen = '\xAD';
+constexpr char kNoBreakSpace = '\xA0';
+
+}  // namespace
+
+std::string_view fold_line(std::string_view line, std::string& room) {
+    const bool soft = line.find(kSoftHyphen) != std::string_view::npos;
+    const bool backtick = line.find('`') != std::string_view::npos;
+    const bool starred = line.substr(0, std::min<std::size_t>(line.size(), kRecordWidth)).find('*') !=
+                             std::string_view::npos &&
+                         line.find_first_of("\t\xA0") != std::string_view::npos;
+    if (!soft && !backtick && !starred) return line;
+    room.clear();
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == kSoftHyphen) continue;
+        if (c == '`' && !room.empty() && is_letter(static_cast<unsigned char>(room.back())) && i + 1 < line.size() &&
+            is_letter(static_cast<unsigned char>(line[i + 1]))) {
+            room += '\'';
+            continue;
+        }
+        room += starred && (c == '\t' || c == kNoBreakSpace) ? ' ' : c;
+    }
+    // Folded, the line may hold "*" in columns it did not reach before.
+    if (!starred && room.substr(0, std::min<std::size_t>(room.size(), kRecordWidth)).find('*') != std::string::npos)
+        for (char& c : room)
+            if (c == '\t' || c == kNoBreakSpace) c = ' ';
+    return room;
+}
+
 bool CorpusLines::more() {
     if (!file_) return false;
     // Text before the oldest line a step back may return to is done with.
@@ -256,7 +320,7 @@ std::optional<std::string_view> CorpusLines::read() {
     back_[backs_++] = next_;
     next_ = nl + 1;
     ++number_;
-    return line;
+    return fold_line(line, folded_);
 }
 
 void CorpusLines::back() {
@@ -420,25 +484,34 @@ namespace {
     tvr::stop(cp1252::from_source(text));
 }
 
+// A stop for a starred line: its line named (the default unit's, which has
+// none, is the text's first line).
+[[noreturn]] void stop_in_starred_line(const FirstPass& s, std::string_view reason) {
+    tvr::stop(cp1252::from_source("### A1: Ligne " + std::to_string(std::max(s.line_number, 1)) + " : " +
+                                  std::string(reason)));
+}
+
 }  // namespace
 
-std::string star_outside_starred_line(int line_number, bool numbered, int others) {
+std::string star_outside_starred_line(int line_number, bool numbered, int others, bool fullwidth) {
     std::string text = "### A1: Ligne " + std::to_string(line_number) + " : ";
-    text += numbered ? "numéro de ligne étoilée hors de 1 à 99999999 ! Changez ce numéro, ou commencez la ligne "
-                       "par « **** »"
-                     : "« * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par « **** » "
-                       "ou par son numéro, et sa suite par « * » en première colonne)";
+    text += fullwidth ? kFullWidthNumber
+            : numbered ? "numéro de ligne étoilée hors de 1 à 99999999 ! Changez ce numéro, ou commencez la ligne "
+                         "par « **** »"
+                       : "« * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par « **** » "
+                         "ou par son numéro, et sa suite par « * » en première colonne)";
     if (others > 0)
         text += " ; " + std::to_string(others) + (others == 1 ? " autre ligne est" : " autres lignes sont") +
                 " dans ce cas";
     return cp1252::from_source(text);
 }
 
-void note_star_error(FirstPass& s, int line_number, bool numbered) {
+void note_star_error(FirstPass& s, int line_number, bool numbered, bool fullwidth) {
     s.star_error = true;
     if (s.star_errors++ == 0) {
         s.first_star_error = line_number;
         s.star_error_number = numbered;
+        s.star_error_fullwidth = fullwidth;
     }
 }
 
@@ -455,7 +528,12 @@ void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
         const std::optional<std::string_view> next = corpus.read();
         if (!next) {
             show_starred(line);
-            tvr::stop("### A1: Ligne étoilée en fin de fichier !");
+            // The default unit has no line of its own: the last line going
+            // on with it is named.
+            tvr::stop(cp1252::from_source("### A1: Ligne " +
+                                          std::to_string(t.pass.line_number > 0 ? t.pass.line_number
+                                                                                : corpus.number()) +
+                                          " : ligne étoilée en fin de fichier !"));
         }
         const std::string_view raw = first_cols(*next, kRecordWidth);
         const std::size_t star = raw.find('*');
@@ -487,11 +565,13 @@ void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
 
 void LIGNE_ETOILE(A1Tables& t, std::string line, int mode) {
     FirstPass& s = t.pass;
-    // With no text since the last starred record, the new record replaces
-    // it: a unit without text is dropped, a thematic line merges with its
-    // starred line.
+    // With no text since the last starred record, a thematic line merges
+    // with it, and a starred line replaces the default unit of a text that
+    // opens without one. A unit of the user's without text (an empty answer,
+    // or one that codes to nothing: "?", "...", an emoji) is kept with its
+    // starred words, as one whose text is "-" is: all count alike.
     if (t.fragment_count == s.fragments_at_star && !t.fragments.empty() &&
-        t.fragments.back().code == kStarredRecord)
+        t.fragments.back().code == kStarredRecord && (mode == 0 || s.current_star_line == 0))
         t.fragments.pop_back();
 
     if (!blank(cols(line, kStarredWidth + 1, kRecordWidth))) {
@@ -510,7 +590,7 @@ void LIGNE_ETOILE(A1Tables& t, std::string line, int mode) {
             // A thematic line with no starred line before it has nothing to
             // extend.
             console_line(line);
-            tvr::stop("### A1: Erreur dans la ligne étoilée !");
+            stop_in_starred_line(s, "erreur dans la ligne étoilée !");
         }
         line = s.current_star + line;
         if (line.size() > kRecordWidth) {
@@ -520,13 +600,13 @@ void LIGNE_ETOILE(A1Tables& t, std::string line, int mode) {
     }
     if (line.size() <= 6) {
         console_line(line);
-        tvr::stop("### A1: Erreur dans la ligne étoilée !");
+        stop_in_starred_line(s, "erreur dans la ligne étoilée !");
     }
     if (mode == 1 && !has_starred_word(line)) {
         // Without a starred word the unit number alone would become a word
         // of the text.
         console_line(line);
-        tvr::stop("### A1: Ligne étoilée vide !");
+        stop_in_starred_line(s, "ligne étoilée vide ! Donnez-lui un mot étoilé, ou ôtez-la");
     }
 
     // Runs of blanks shrink to one blank.
@@ -643,7 +723,13 @@ private:
     void text_line(std::string_view line) {
         std::string& block = s_.block;
         const int len = static_cast<int>(line.size());
+        const std::size_t from = block.size();
         block.append(line);
+        // An underscore in the text (a blank to fill, a non-answer "___")
+        // is punctuation, no letter of a word: it separates as a blank.
+        // (The underscores of starred words are their own.)
+        for (std::size_t u = block.find('_', from); u != std::string::npos; u = block.find('_', u + 1))
+            block[u] = ' ';
         int k = static_cast<int>(block.size());
         char c = line.back();
         if (t_.A12 > 0) {
@@ -705,7 +791,10 @@ private:
         const std::string shown = cols(line, 1, 60);
         io::write(io::Console, "(1x,60a1)", std::span<const char>(shown.data(), shown.size()));
         io::write_list(io::Console, "numero :", nine);
-        note_star_error(s_, s_.line_number, number);
+        // A number typed in full-width digits is none: said so.
+        note_star_error(s_, s_.line_number, number,
+                        std::string_view(nine).substr(0, blank_at).find(cp1252::kFullWidthDigit) !=
+                            std::string_view::npos);
         return false;
     }
 
@@ -863,7 +952,7 @@ void LIT_CORPUS(tvr::StageContext& ctx, A1Tables& t) {
         // As large as the corpus, like "A0_STC": no stop leaves it behind.
         fsx::remove(folder + std::string(files::kSegments));
         ctx.stop(star_outside_starred_line(t.pass.first_star_error, t.pass.star_error_number,
-                                           t.pass.star_errors - 1));
+                                           t.pass.star_errors - 1, t.pass.star_error_fullwidth));
     }
 }
 

@@ -195,6 +195,14 @@ private:
     std::size_t carry_ = 0;   // bytes of raw_ kept for the next piece (a character cut by the read)
 };
 
+// A line of the corpus (Windows-1252) as the stage takes it: the soft
+// hyphen (0xAD) is nothing, a backtick between two letters is an apostrophe
+// ("L`école"), and in a line that holds "*" in its first 256 columns (a
+// starred line, or one judged as such) a tab or a no-break space is a
+// blank, as the character table has them. `line` itself when nothing
+// changes, else a view of `room`. The editor's check reads lines so too.
+std::string_view fold_line(std::string_view line, std::string& room);
+
 // The corpus as lines (CR LF and LF both end a line), read forward with
 // one step back, as the first pass reads it.
 // The lines are found as they are read: no table of all lines is held, and
@@ -221,6 +229,7 @@ private:
     std::array<std::size_t, 4> back_{};  // starts of the last lines read, for the steps back
     int backs_ = 0;                      // how many of them are kept
     int number_ = 0;
+    std::string folded_;                 // the last line read, when fold_line changed it
 };
 
 // Reads the corpus file and converts it from UTF-8 when it is UTF-8 (as
@@ -239,6 +248,7 @@ struct FirstPass {
     int star_errors = 0;          // ... how many such lines
     int first_star_error = 0;     // the line of the first of them
     bool star_error_number = false;  // ... which had a number out of range
+    bool star_error_fullwidth = false;  // ... or one typed in full-width digits
     std::string current_star;     // the last starred record of a "**** " or numbered line
     int current_star_line = 0;    // its line of the corpus; 0 for the default unit
 };
@@ -319,7 +329,11 @@ std::string utf8_characters_notice(const A1Tables& t);
 // The stop for a line holding "*" that is no starred line: its number, what
 // is wrong with it (a number out of range, or a star in a text line) and
 // how many other lines are in that case.
-std::string star_outside_starred_line(int line_number, bool numbered, int others);
+std::string star_outside_starred_line(int line_number, bool numbered, int others, bool fullwidth = false);
+// What is wrong with a unit's number typed in full-width digits (UTF-8,
+// without the line): the stage and the editor's check say it alike.
+inline constexpr const char* kFullWidthNumber =
+    "numéro en chiffres « pleine chasse », qui ne sont pas des chiffres ! Tapez-le en chiffres 0 à 9";
 
 // The stage's work: the three passes.
 void work(tvr::StageContext& ctx);
@@ -356,7 +370,7 @@ void first_pass(A1Tables& t, CorpusLines& corpus);
 void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line);
 // A line holding "*" out of a starred line: the stage stops at the end of the
 // pass, naming the first such line and counting the others.
-void note_star_error(FirstPass& s, int line_number, bool numbered);
+void note_star_error(FirstPass& s, int line_number, bool numbered, bool fullwidth = false);
 void LIGNE_ETOILE(A1Tables& t, std::string line, int mode);
 std::string COPIE_LIGNE(std::string_view source);
 int FIN_LIGNE(std::string_view block, int first, int last);

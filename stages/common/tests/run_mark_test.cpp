@@ -218,3 +218,33 @@ TEST(RunMark, TheStopsMessageEndsItsSentence) {
         EXPECT_EQ(crossSort.substr(crossSort.size() - ending.size()), ending) << crossSort;
     }
 }
+
+namespace {
+
+// A corpus too small to classify stops a run with a message that asks for
+// nothing: what it means and what may help is said in place of the
+// request to change what it asks; any other stop keeps that request.
+TEST(RunMark, AStopForACorpusTooSmallToClassifySaysWhatMayHelp) {
+    const char* const small[] = {
+        "### B2: Aucune uc à analyser!!", "### B1: Pas de mot analysé !", "### C1: Pas de partition conseillée !",
+        "### B2 : moins de 10 u.c. !",    "### B3: Moins de dix racines !",
+    };
+    for (const char* message : small) {
+        SCOPED_TRACE(message);
+        tvr::run_mark::Interruption mark(8, message[4]);
+        mark.stopped = true;
+        mark.message = message;
+        const std::string said = tvr::run_mark::restartSentence(mark);
+        EXPECT_EQ(said.find("Changez ce que demande"), std::string::npos) << said;
+        EXPECT_NE(said.find("trop peu de mots analysés ou d'unités pour une classification"), std::string::npos);
+        EXPECT_NE(said.find("Un corpus plus long"), std::string::npos);
+        EXPECT_NE(said.find("majuscules en minuscules"), std::string::npos);
+    }
+    tvr::run_mark::Interruption other(8, 'B');
+    other.stopped = true;
+    other.message = "### B3: Pas de partition possible";
+    EXPECT_NE(tvr::run_mark::restartSentence(other).find("Changez ce que demande ce message"), std::string::npos);
+    EXPECT_FALSE(tvr::run_mark::tooSmallToClassify("### A1: Ligne 3 : plus de 1499 caractères !"));
+}
+
+}  // namespace

@@ -33,11 +33,11 @@ TEST(FirstPass, StarredLinesAndTheirUnits) {
          0,
          0,
          {"**** *0002  *a", "      texte."}},
-        {"a unit without text is dropped and its number not reused",
+        {"a unit without text keeps its starred line, as one whose text codes to nothing does",
          "**** *a\n\n& rien\n**** *b\ntexte.\n",
          0,
          0,
-         {"**** *0002  *b", "      texte."}},
+         {"**** *0001  *a", "**** *0002  *b", "      texte."}},
         {"two starred lines in a row are one",
          "**** *a\n**** *b\ntexte.\n",
          0,
@@ -141,12 +141,12 @@ TEST(FirstPass, LinesHoldingAStarThatAreNoStarredLine) {
         {"**** *a\ntexte *x.\n**** *b\nsuite *y.\nfin *z.\n", "", 2, false, 3},
         {"**** *a\ntexte.\nun *x.\n**** *b\nsuite *y.\nfin *z.\n", "", 3, false, 3},
         {"**** *a\ntexte.\n0 *a\n**** *b\nsuite *y.\nfin.\n", "", 3, true, 2},
-        {"**** *a\n", cp("### A1: Ligne étoilée en fin de fichier !"), 0},
-        {"**** *a\ntexte.\n**** \ntexte.\n", cp("### A1: Ligne étoilée vide !"), 0},
+        {"**** *a\n", cp("### A1: Ligne 1 : ligne étoilée en fin de fichier !"), 0},
+        {"**** *a\ntexte.\n**** \ntexte.\n", cp("### A1: Ligne 3 : ligne étoilée vide ! Donnez-lui un mot étoilé, ou ôtez-la"), 0},
         {"**** \ntexte.\n", "", 0},  // first line without " *": it continues the default unit
-        {"0012 *\ntexte.\n", cp("### A1: Ligne étoilée vide !"), 0},
+        {"0012 *\ntexte.\n", cp("### A1: Ligne 1 : ligne étoilée vide ! Donnez-lui un mot étoilé, ou ôtez-la"), 0},
         {"**** *b\n**** *\ntexte.\n", "", 0},  // the continuation adds no word, the line has one
-        {"-*a *b\ntexte.\n", cp("### A1: Erreur dans la ligne étoilée !"), 0},
+        {"-*a *b\ntexte.\n", cp("### A1: Ligne 1 : erreur dans la ligne étoilée !"), 0},
     };
     for (const StarCase& c : cases) {
         const auto r = run_first_pass(c.corpus);

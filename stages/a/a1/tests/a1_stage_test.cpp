@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -77,6 +78,73 @@ TEST(StageA1, Utf8CorpusIsConverted) {
     EXPECT_NE(sb.corpus_file("RAPPORT").find(cp("(remplacés par un blanc) :           1")),
               std::string::npos);
     EXPECT_EQ(sb.corpus_file("corpus.txt"), "**** *a\nÉté → hiver, œuvre.\n");
+}
+
+// Text as it reaches a researcher from other programs (PDF exports, word
+// processors, spreadsheets) reads as its words: each variant of a survey
+// gives the coded segments of the plain text, the input of the dictionary
+// of forms, with the language's own tables; the notice of characters the
+// code page lacks counts none of them.
+TEST(StageA1, PastedTextReadsAsItsWords) {
+    const std::string plain =
+        "**** *suj_1 *sexe_f\n"
+        "À l'école, le médecin très fier de sa fille consulte l'université.\n"
+        "**** *suj_2 *sexe_h\n"
+        "Les consultations, les médicaments et le traitement suffit aux difficultés du fils.\n";
+    const auto with = [&plain](std::initializer_list<std::pair<std::string_view, std::string_view>> changes) {
+        std::string text = plain;
+        for (const auto& [from, to] : changes) {
+            const std::size_t at = text.find(from);
+            EXPECT_NE(at, std::string::npos) << from;
+            if (at != std::string::npos) text.replace(at, from.size(), to);
+        }
+        return text;
+    };
+    struct Case {
+        const char* what;
+        std::string corpus;  // bytes of the file
+    };
+    const Case cases[] = {
+        {"accents as combining marks",
+         with({{"À", "A\u0300"}, {"école", "e\u0301cole"}, {"médecin", "me\u0301decin"}, {"très", "tre\u0300s"},
+               {"médicaments", "me\u0301dicaments"}, {"difficultés", "difficulte\u0301s"}})},
+        {"soft hyphens in UTF-8",
+         with({{"consultations", "consul\u00ADta\u00ADtions"}, {"médicaments", "médica\u00ADments"},
+               {"traitement", "traite\u00ADment"}})},
+        {"soft hyphens in Windows-1252",
+         cp(with({{"consultations", "consul\u00ADta\u00ADtions"}, {"traitement", "traite\u00ADment"}}))},
+        {"ligatures", with({{"fille", "\uFB01lle"}, {"suffit", "su\uFB03t"}, {"difficultés", "di\uFB03cultés"},
+                            {"fils", "\uFB01ls"}, {"fier", "\uFB01er"}})},
+        {"zero-width spaces and word joiners",
+         with({{"médecin", "méde\u200Bcin"}, {"très", "tr\u2060ès"}, {"fille", "fil\u200Dle"},
+               {"consulte", "con\u200Csulte\u200B"}, {"fils", "\uFEFFfils"}})},
+        {"a modifier apostrophe, a prime, backticks",
+         with({{"l'école", "l\u02BCécole"}, {"l'université", "l`université"}})},
+        {"a prime for an apostrophe", with({{"l'université", "l\u2032université"}})},
+        {"underscores", with({{"fille", "fille ___"}, {"fils.", "fils _."}})},
+        {"a no-break space before the four stars", with({{"**** *suj_2", "\u00A0**** *suj_2"}})},
+        {"a tab after the four stars", with({{"**** *suj_1", "****\t*suj_1"}, {"**** *suj_2", "****\t*suj_2"}})},
+        {"a no-break space after the four stars", with({{"**** *suj_1", "****\u00A0*suj_1"}})},
+    };
+    const std::string dictionaries = std::string(std::getenv("TAVELOR_SOURCE_DIR")) + "/dictionaries/fr/";
+    const auto run = [&dictionaries](const std::string& corpus, std::string& console) {
+        A1Sandbox sb;
+        for (const auto& [table, file] : {std::pair{"Tvr_cdb", "TVR_CDB"}, {"Tvr_cod", "TVR_COD"}, {"Tvr_loc", "TVR_LOC"}})
+            std::filesystem::copy_file(dictionaries + table, sb.box.corpus_folder() + file,
+                                       std::filesystem::copy_options::overwrite_existing);
+        sb.corpus(corpus);
+        EXPECT_EQ(sb.run(), 0) << sb.box.verif() << sb.console();
+        console = sb.console();
+        return sb.corpus_lines("A1_STC");
+    };
+    std::string console;
+    const Lines expected = run(plain, console);
+    ASSERT_EQ(expected.size(), 4u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(run(c.corpus, console), expected);
+        EXPECT_EQ(console.find("absents de Windows-1252"), std::string::npos) << console;
+    }
 }
 
 // A UTF-8 corpus with a stray byte, or a byte cut out of a character, is
@@ -203,7 +271,8 @@ std::vector<int> segment_numbers(const Lines& lines) {
 // A text that the second pass codes to nothing (hyphens, which it reads as
 // blanks, with punctuation) is left out of "A0_STC" as it is of "A1_STC",
 // and out of the count of the trace: the three hold the same segments, numbered
-// 1 to their count, wherever the text stands and whatever surrounds it.
+// 1 to their count, wherever the text stands and whatever surrounds it. Its
+// unit keeps its starred line, whatever the text (or none at all).
 TEST(StageA1, ASegmentCodedToNothingIsNeitherWrittenNorCounted) {
     const std::string sentence = "Le chat dort sur le tapis du salon pendant que le chien aboie dans le jardin.";
     struct Case {
@@ -226,6 +295,14 @@ TEST(StageA1, ASegmentCodedToNothingIsNeitherWrittenNorCounted) {
         {"a word between hyphens", "- chat -", 3},
         {"digits", "12 345", 3},
         {"equal signs", "=====", 2},
+        // Texts that code to nothing in the first pass already: the unit
+        // keeps its starred line all the same, as with "-".
+        {"a question mark", "?", 2},
+        {"an ellipsis", "...", 2},
+        {"a slash", "/", 2},
+        {"an emoji", "\U0001F600", 2},
+        {"underscores", "___", 2},
+        {"an empty answer", "", 2},
     };
     for (const bool last : {false, true}) {
         for (const Case& c : cases) {
@@ -245,6 +322,12 @@ TEST(StageA1, ASegmentCodedToNothingIsNeitherWrittenNorCounted) {
             const std::string trace = sb.box.read_file("TVR_t_essai.pl");
             EXPECT_NE(trace.find("$A13     " + std::to_string(c.segments) + " Nombre de S.T.C."), std::string::npos)
                 << trace;
+            // Every unit is read alike, its starred words with it.
+            EXPECT_NE(trace.find(cp("$A12     3 Nombre de lignes étoilées")), std::string::npos) << trace;
+            const Lines stc = sb.corpus_lines("A1_STC");
+            EXPECT_EQ(std::count(stc.begin(), stc.end(), "**** *0002  *odd") +
+                          std::count(stc.begin(), stc.end(), "**** *0003  *odd"),
+                      1);
         }
     }
 }
@@ -291,7 +374,8 @@ TEST(StageA1, Stops) {
          "**** *a\ntexte.\nun *x.\n**** *b\nsuite *y.\nfin.\n", "",
          "### A1: Ligne 3 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par "
          "« **** » ou par son numéro, et sa suite par « * » en première colonne) ; 1 autre ligne est dans ce cas"},
-        {"an empty starred line", "**** *a\nun.\n**** \ntexte.\n", "", "### A1: Ligne étoilée vide !"},
+        {"an empty starred line", "**** *a\nun.\n**** \ntexte.\n", "",
+         "### A1: Ligne 3 : ligne étoilée vide ! Donnez-lui un mot étoilé, ou ôtez-la"},
     };
     for (const Case& c : cases) {
         A1Sandbox sb;
