@@ -219,7 +219,7 @@ bool TForm5::FermerAvecLePlan() {
     return !isVisible() || close();
 }
 
-bool TForm5::transfererControles() {
+bool TForm5::transfererControles(bool, Retour retour, std::vector<ReglageRepris>* repris) {
     ControlesSimples c;
     c.etapeA = CheckA->isChecked();
     c.paragUce = ParagUce->isChecked();
@@ -231,7 +231,7 @@ bool TForm5::transfererControles() {
     c.c12 = ParamC12->text().toStdString();
     c.etapeD = CheckD->isChecked();
     for (std::size_t k = 0; k < CheckDs.size(); ++k) c.operationsD[k] = CheckDs[k]->isChecked();
-    if (auto refus = AppliquerControlesSimples(c, plan_)) {
+    if (auto refus = AppliquerControlesSimples(c, plan_, retour, repris)) {
         information(refus->message);
         if (refus->parametre >= 0 && ParamB16->isEnabled()) ParamB16->setFocus(Qt::OtherFocusReason);
         return false;

@@ -53,7 +53,7 @@ public slots:
 
 private:
     void construire();
-    bool transfererControles() override;
+    bool transfererControles(bool parOk, param::Retour retour, std::vector<param::ReglageRepris>* repris) override;
     const char* questionInitialiser() const override { return param::kQuestionInitialiserSimple; }
     void activer();
     void montrerAide();
