@@ -128,6 +128,7 @@ void FormeParametrage::Button1Click() {
 
 void FormeParametrage::Button2Click() {
     modifie_ = false;
+    if (initialise_) initialisationAbandonnee();
     initialise_ = false;
     close();
 }
@@ -140,7 +141,9 @@ void FormeParametrage::Button3Click() {
         const PlanAnalyse charge = planCharge_;
         const std::optional<PlanAnalyse> fichier = fichierCharge_;
         PlanStandard(plan_);
+        enInitialisation_ = true;
         FormShow();
+        enInitialisation_ = false;
         plan_ = enMemoire;
         planCharge_ = charge;
         fichierCharge_ = fichier;
@@ -166,6 +169,7 @@ void FormeParametrage::closeEvent(QCloseEvent* event) {
         }
     }
     modifie_ = false;
+    if (initialise_) initialisationAbandonnee();
     initialise_ = false;
     event->accept();
 }

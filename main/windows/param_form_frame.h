@@ -72,6 +72,9 @@ protected:
                                      std::vector<param::ReglageRepris>* repris) = 0;
     // After a save: the controls show what the plan now holds.
     virtual void montrerPlanEnregistre() {}
+    // "Initialiser" left without a save ("Annuler", a close without saving,
+    // a load): what of it the load does not set again goes back too.
+    virtual void initialisationAbandonnee() {}
     // The question of "Initialiser".
     virtual const char* questionInitialiser() const = 0;
 
@@ -129,6 +132,8 @@ protected:
     // Until then the plan itself, which the other form and the run read,
     // keeps its values.
     bool initialise_ = false;
+    // The load that "Initialiser" runs, on the standard plan.
+    bool enInitialisation_ = false;
 
     QWidget* Panel1 = nullptr;
     QFrame* Panel3 = nullptr;

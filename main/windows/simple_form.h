@@ -59,8 +59,14 @@ private:
     void montrerAide();
     param::Classification classification() const;
     void marquer();
+    void initialisationAbandonnee() override;
+    void cocherClassification(param::Classification c);
 
     param::PanneauAideSimple panneau_;
+    // The radio buttons as the last load of the plan left them: a plan of
+    // no known kind keeps them, but not the standard plan of an abandoned
+    // "Initialiser".
+    param::Classification classificationChargee_ = param::Classification::Aucune;
 
     // --- Controls (and those of the frame) ---
     QLabel* Label6 = nullptr;
