@@ -38,7 +38,7 @@ TForm7::TForm7(Session& session, QWidget* parent) : QDialog(parent), session_(se
     // Why the name proposed is not the corpus's own, while it stands.
     Label2 = new QLabel(this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(16, 50, 360, 18);
+    Label2->setGeometry(8, 50, 376, 18);
     Label2->setAlignment(Qt::AlignCenter);
     Label2->setStyleSheet(QStringLiteral("color: navy;"));
     Label2->hide();

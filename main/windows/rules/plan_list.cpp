@@ -133,10 +133,10 @@ std::optional<QString> RaisonPrefixePlan(const QString& fichierCorpus) {
     // them keeps the corpus's name after it.
     const std::string champ = nom.left(kLongueurNomPlan).toStdString() + ".pl";
     if (NomDeTrace(champ)) {
-        return QString::fromUtf8("« P_ » ajouté : « TVR_t_ » commence le nom des fichiers de trace.");
+        return QString::fromUtf8("« P_ » ajouté : « TVR_t_ » nomme les fichiers de trace.");
     }
     if (ErreurNomPlanEtapes(champ)) {
-        return QString::fromUtf8("« P_ » ajouté : il faut au moins trois caractères avant le point.");
+        return QString::fromUtf8("« P_ » ajouté : trois caractères au moins avant le point.");
     }
     return std::nullopt;
 }

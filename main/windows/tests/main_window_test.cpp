@@ -339,7 +339,7 @@ TEST_F(Fenetres, TheProposedPlanNameIsAccepted) {
         const char* champ;
         const char* raison;  // why "P_" stands in front, as the window says it
     };
-    const char* court = "« P_ » ajouté : il faut au moins trois caractères avant le point.";
+    const char* court = "« P_ » ajouté : trois caractères au moins avant le point.";
     const Cas cas[] = {
         {"corpus été l'an.txt", "corpus_été_l'an", "corpus_é", ""},
         {"résumé.txt", "résumé", "résumé", ""},
@@ -351,7 +351,7 @@ TEST_F(Fenetres, TheProposedPlanNameIsAccepted) {
         {"mo.txt", "P_mo", "P_mo", court},
         {"a.bc.d.txt", "P_a.bc.d", "P_a.bc.d", court},
         // "TVR_t_ab" would be the file of plan "ab"'s trace.
-        {"TVR_t_ab.txt", "P_TVR_t_ab", "P_TVR_t_", "« P_ » ajouté : « TVR_t_ » commence le nom des fichiers de trace."},
+        {"TVR_t_ab.txt", "P_TVR_t_ab", "P_TVR_t_", "« P_ » ajouté : « TVR_t_ » nomme les fichiers de trace."},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.corpus);
