@@ -92,11 +92,12 @@ ControlesSimples ControlesSimplesDuPlan(const PlanAnalyse& p, Classification ava
 const char* IdentifiantDe(Classification c) { return c == Classification::CD ? "121" : "111"; }
 
 std::optional<std::string> VerifierB16(std::string_view texte) {
-    if (!LireEntier(texte)) return std::string("Vous devez saisir un nombre pour le paramètre B16");
-    return std::nullopt;
+    // The range of the expert form: the stages take no other value.
+    return Verifier(Parametres()[static_cast<std::size_t>(IndexParametre("B16"))], texte, Moment::Ok);
 }
 
-std::optional<Refus> AppliquerControlesSimples(const ControlesSimples& c, PlanAnalyse& plan) {
+std::optional<Refus> AppliquerControlesSimples(const ControlesSimples& c, PlanAnalyse& plan, Retour retour,
+                                               std::vector<ReglageRepris>* repris) {
     if (auto m = VerifierB16(c.b16)) return Refus{IndexParametre("B16"), *m};
     PlanAnalyse p = plan;
 
@@ -156,9 +157,10 @@ std::optional<Refus> AppliquerControlesSimples(const ControlesSimples& c, PlanAn
                                             &PlanAnalyse::OperationD5};
     for (std::size_t k = 0; k < 5; ++k) p.*operations[k] = c.operationsD[k] ? 1 : 0;
 
-    RetourALaClassification(plan, p);
+    std::vector<ReglageRepris> retours = RetourALaClassification(plan, p, retour);
     if (auto erreur = ErreurPlan(p)) return Refus{-1, *erreur};
     plan = std::move(p);
+    if (repris) repris->insert(repris->end(), retours.begin(), retours.end());
     return std::nullopt;
 }
 

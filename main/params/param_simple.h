@@ -44,13 +44,19 @@ ControlesSimples ControlesSimplesDuPlan(const PlanAnalyse& plan, Classification 
 // The identifier that a click on a radio button puts into ParamC12.
 const char* IdentifiantDe(Classification c);
 
-// Why the text of ParamB16 cannot be taken, or nothing.
+// Why the text of ParamB16 cannot be taken, or nothing: the expert form's
+// rule of B16 (a number from 0 to 1500).
 std::optional<std::string> VerifierB16(std::string_view texte);
 
 // Writes the controls into the plan, all or nothing: ParamB16 is checked
 // first, and the plan changes only when the whole result can be written as
-// a plan file. A refusal of ParamB16 names the parameter B16.
-std::optional<Refus> AppliquerControlesSimples(const ControlesSimples& c, PlanAnalyse& plan);
+// a plan file. A refusal of ParamB16 names the parameter B16. A
+// classification set after a cross-sort goes back to a classification's
+// settings as `retour` says; the settings taken back are added to `repris`
+// when it is given (RetourALaClassification).
+std::optional<Refus> AppliquerControlesSimples(const ControlesSimples& c, PlanAnalyse& plan,
+                                               Retour retour = Retour::Reglages,
+                                               std::vector<ReglageRepris>* repris = nullptr);
 
 // Help of the simplified form: one text per step, shared by the controls of
 // that step. Keys: "A", "uce", "lemme", "B", "B16", "CD", "CSI", "CSE", "C",

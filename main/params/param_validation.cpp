@@ -196,22 +196,60 @@ bool identifiantDeClassification(const std::string& c12) { return !c12.empty() &
 
 }  // namespace
 
-void RetourALaClassification(const PlanAnalyse& avant, PlanAnalyse& p) {
+std::vector<ReglageRepris> RetourALaClassification(const PlanAnalyse& avant, PlanAnalyse& p, Retour retour) {
+    std::vector<ReglageRepris> repris;
     const bool triCroise =
         avant.CodeTraitement == "f" || avant.CodeTraitement == "v" || !identifiantDeClassification(avant.C12);
-    if (!triCroise || !identifiantDeClassification(p.C12)) return;
-    PlanAnalyse frais = p;
-    PlanStandard(frais);
-    if (p.C11 == avant.C11) p.C11 = frais.C11;
-    if (p.OperationC3 == avant.OperationC3) p.OperationC3 = frais.OperationC3;
-    if (sansBlancs(p.C21) == sansBlancs(avant.C21))
-        p.C21 = ClassificationDuPlan(p, Classification::Aucune) == Classification::CSI ? std::string("3.8")
-                                                                                    : frais.C21;
+    if (!triCroise || !identifiantDeClassification(p.C12)) return repris;
     const bool double_ = p.C12.size() > 1 && identifiantDeClassification(p.C12.substr(1)) && p.C12[1] != p.C12[0];
     if (p.CodeTraitement == avant.CodeTraitement) p.CodeTraitement = double_ ? "d" : "s";
+    if (retour == Retour::CodeSeul) return repris;
+
+    // What the cross-sort set-up gives the plan: a value other than these
+    // was set by the user, and stays.
+    constexpr int kC11TriCroise = 1;
+    constexpr int kC3TriCroise = 0;
+    constexpr std::string_view kC21TriCroise = "0";
+
+    PlanAnalyse frais = p;
+    PlanStandard(frais);
+    if (p.C11 == avant.C11 && p.C11 == kC11TriCroise && frais.C11 != p.C11) {
+        repris.push_back({"C11", std::to_string(p.C11), std::to_string(frais.C11)});
+        p.C11 = frais.C11;
+    }
+    if (p.OperationC3 == avant.OperationC3 && p.OperationC3 == kC3TriCroise && frais.OperationC3 != p.OperationC3) {
+        const auto coche = [](int drapeau) { return drapeau == 1 ? "cochée" : "non cochée"; };
+        repris.push_back({"C3", coche(p.OperationC3), coche(frais.OperationC3)});
+        p.OperationC3 = frais.OperationC3;
+    }
+    const std::string c21 =
+        ClassificationDuPlan(p, Classification::Aucune) == Classification::CSI ? std::string("3.8") : frais.C21;
+    if (sansBlancs(p.C21) == sansBlancs(avant.C21) && sansBlancs(p.C21) == kC21TriCroise && c21 != p.C21) {
+        repris.push_back({"C21", cp1252::to_utf8(p.C21), c21});
+        p.C21 = c21;
+    }
+    return repris;
 }
 
-std::optional<Refus> TransfererControles(const Controles& controles, PlanAnalyse& plan) {
+std::string QuestionReglagesRepris(const std::string& identifiant, const std::vector<ReglageRepris>& repris) {
+    std::string texte = "L'identificateur « " + identifiant +
+                        " » est celui d'une classification : les réglages que le tri-croisé avait donnés au plan "
+                        "reprennent les valeurs d'une classification :\n";
+    for (const ReglageRepris& r : repris) {
+        const char* nom = r.reglage == "C11"   ? "nombre minimal d'u.c.e. par classe"
+                          : r.reglage == "C21" ? "khi2 d'association minimal"
+                                               : "analyse des correspondances";
+        texte += "\n    " + r.reglage + " (" + nom + ") : " + r.montre + " \u2192 " + r.repris;
+    }
+    texte +=
+        "\n\nOui : enregistrer le plan avec ces valeurs.\n"
+        "Non : enregistrer les valeurs du formulaire.\n"
+        "Annuler : revenir au formulaire sans rien enregistrer.";
+    return texte;
+}
+
+std::optional<Refus> TransfererControles(const Controles& controles, PlanAnalyse& plan, bool tablesSuivent,
+                                         Retour retour, std::vector<ReglageRepris>* repris) {
     const auto& ps = Parametres();
     PlanAnalyse nouveau = plan;
     for (std::size_t e = 0; e < controles.etapes.size(); ++e) {
@@ -240,13 +278,16 @@ std::optional<Refus> TransfererControles(const Controles& controles, PlanAnalyse
     }
     const std::array<int, 8> longueurs = {nouveau.B21, nouveau.B22, nouveau.B23, nouveau.B24,
                                           nouveau.B25, nouveau.B26, nouveau.B27, nouveau.B28};
-    for (std::size_t k = 0; k < longueurs.size(); ++k) nouveau.TablesCDH[k] = longueurs[k] != 0 ? 1 : 0;
-    RetourALaClassification(plan, nouveau);
+    if (tablesSuivent) {
+        for (std::size_t k = 0; k < longueurs.size(); ++k) nouveau.TablesCDH[k] = longueurs[k] != 0 ? 1 : 0;
+    }
+    std::vector<ReglageRepris> retours = RetourALaClassification(plan, nouveau, retour);
 
     // Last guard: what the plan file cannot hold is refused here rather than
     // by the writer.
     if (auto erreur = ErreurPlan(nouveau)) return Refus{-1, *erreur};
     plan = std::move(nouveau);
+    if (repris) repris->insert(repris->end(), retours.begin(), retours.end());
     return std::nullopt;
 }
 

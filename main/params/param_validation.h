@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace param {
 
@@ -50,20 +51,52 @@ struct Refus {
     std::string message;
 };
 
+// A setting of a cross-sort that a classification identifier set after it
+// takes back ("C11", "C21", "C3"), as the form showed it and as it goes
+// back (UTF-8, as the form shows it; "cochée" or "non cochée" for C3).
+struct ReglageRepris {
+    std::string reglage;
+    std::string montre;
+    std::string repris;
+};
+
+// How a transfer treats a classification identifier set on a plan that was
+// a cross-sort.
+enum class Retour {
+    // The settings that only the cross-sort took go back to a
+    // classification's (RetourALaClassification).
+    Reglages,
+    // Only the processing code, which no form shows, follows the identifier:
+    // every setting stays as the form shows it.
+    CodeSeul,
+};
+
 // A classification identifier ("121", "111") set in a form on a plan that
-// was a cross-sort: the settings that only a cross-sort takes (its minimum
-// of u.c.e. per class C11, no correspondence analysis, its C21 and its
-// processing code) go back to a fresh plan's for that classification, but
-// for a value that the same edit changed. Nothing otherwise: a cross-sort
-// keeps its own settings while it stays one.
-void RetourALaClassification(const PlanAnalyse& avant, PlanAnalyse& plan);
+// was a cross-sort: the settings that the cross-sort set-up gave the plan
+// (a minimum of 1 u.c.e. per class C11, C21 "0", no correspondence analysis)
+// go back to a fresh plan's for that classification, and the processing code
+// follows the identifier. A setting goes back only while it still holds the
+// cross-sort's value and the same edit left it as it was: a value the user
+// set, in this edit or an earlier one, stays. Nothing otherwise: a cross-sort
+// keeps its own settings while it stays one. Returns the settings taken back
+// (the processing code is not among them).
+std::vector<ReglageRepris> RetourALaClassification(const PlanAnalyse& avant, PlanAnalyse& plan,
+                                                   Retour retour = Retour::Reglages);
 
 // Copies the controls into the plan, all or nothing: every field is converted
 // and checked first (as "Ok" checks it), and on the first refusal the plan is
-// left as it was. The flags of the tables follow their unit lengths (flag k
-// set exactly when B2k is not 0). Decimals are stored with ".", without the
-// blanks at their ends. A classification set after a cross-sort goes back
-// to a classification's settings (RetourALaClassification).
-std::optional<Refus> TransfererControles(const Controles& controles, PlanAnalyse& plan);
+// left as it was. With `tablesSuivent`, the flags of the tables follow their
+// unit lengths (flag k set exactly when B2k is not 0); otherwise they keep
+// their values. Decimals are stored with ".", without the blanks at their
+// ends. A classification set after a cross-sort goes back to a
+// classification's settings as `retour` says (RetourALaClassification); the
+// settings taken back are added to `repris` when it is given.
+std::optional<Refus> TransfererControles(const Controles& controles, PlanAnalyse& plan, bool tablesSuivent = true,
+                                         Retour retour = Retour::Reglages,
+                                         std::vector<ReglageRepris>* repris = nullptr);
+
+// The question that says which settings a save takes back and lets the user
+// keep the form's values: "Oui" takes them back, "Non" keeps the form's.
+std::string QuestionReglagesRepris(const std::string& identifiant, const std::vector<ReglageRepris>& repris);
 
 }  // namespace param

@@ -56,15 +56,22 @@ bool TForm3::event(QEvent* event) {
     return QDialog::event(event);
 }
 
-void TForm3::closeEvent(QCloseEvent* event) { event->accept(); }
+void TForm3::closeEvent(QCloseEvent* event) {
+    event->accept();
+    // The close button and Alt+F4 answer as "Annuler": no check, the launch
+    // confirmation follows.
+    if (!repondu_) Button2Click();
+}
 
 void TForm3::FormActivate() {
+    repondu_ = false;
     Button1->setFocus();
     Label3->setText(QString::fromStdString(session_.PlanAnalyse.FichierPlan));
     Label4->setText(QString::fromStdString(session_.PlanAnalyse.FichierCorpus));
 }
 
 void TForm3::Button1Click() {
+    repondu_ = true;
     close();
     RedigelStartEtAttendre(
         runner::RedigelStartCorpusCheck(session_.DossierBase, session_.PlanAnalyse.CheminCorpus));
@@ -72,6 +79,7 @@ void TForm3::Button1Click() {
 }
 
 void TForm3::Button2Click() {
+    repondu_ = true;
     close();
     emit offerAnswered();
 }

@@ -1,7 +1,7 @@
 // The offer to check the corpus TForm3, shown once after a plan is created.
 //
-// It asks "Vérifier le formatage de votre corpus ?"; either button leads to
-// the launch confirmation.
+// It asks "Vérifier le formatage de votre corpus ?"; either button, Escape
+// and the close button lead to the launch confirmation.
 #pragma once
 
 #include <QDialog>
@@ -32,6 +32,7 @@ protected:
     // Escape answers as "Annuler", the offer's cancel button: no check,
     // the launch confirmation follows.
     void reject() override { Button2Click(); }
+    // The close button of the title bar and Alt+F4 answer as "Annuler" too.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -44,4 +45,6 @@ private:
     QLabel* Label6 = nullptr;        // hidden: " )"
     QPushButton* Button1 = nullptr;  // "OK"
     QPushButton* Button2 = nullptr;  // "Annuler"
+    // The offer shown has had its answer: its closing leads on once.
+    bool repondu_ = false;
 };

@@ -69,6 +69,28 @@ void ChampParametre::focusOutEvent(QFocusEvent* event) {
     if (quitteLeChamp(event->reason())) emit sortie();
 }
 
+bool ChampParametre::prendLesRetours() const {
+    const std::string_view nom = Parametres()[static_cast<std::size_t>(index)].nom;
+    return nom == "B23" || nom == "B27";
+}
+
+void ChampParametre::keyPressEvent(QKeyEvent* event) {
+    // A letter typed with Alt is a command of the window, never a character
+    // of the value (Ctrl+Alt is AltGr on some systems, and types).
+    const Qt::KeyboardModifiers m = event->modifiers();
+    if ((m & (Qt::AltModifier | Qt::MetaModifier)) && !(m & Qt::ControlModifier)) {
+        event->ignore();
+        return;
+    }
+    // B23 and B27 take Enter as a line break, which no number holds.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && prendLesRetours()) {
+        event->accept();
+        emit retourLigne();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
 void ChampParametre::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) emit boutonDroit();
     QLineEdit::mousePressEvent(event);
@@ -135,6 +157,7 @@ void TForm4::construire() {
         connect(f, &QLineEdit::textChanged, this, [this, k] { ParamChange(k); });
         connect(f, &QLineEdit::textEdited, this, [this, k] { ParamKeyUp(k); });
         connect(f, &QLineEdit::returnPressed, this, &TForm4::Button1Click);
+        connect(f, &ChampParametre::retourLigne, this, [this, k] { ParamRetourLigne(k); });
         connect(f, &ChampParametre::sortie, this, [this, k] { ParamExit(k); });
         connect(f, &ChampParametre::entree, this, [this, k] { ParamEnter(k); });
         connect(f, &ChampParametre::clic, this, [this, k] { ParamClick(k); });
@@ -225,15 +248,20 @@ void TForm4::refuser(int index, const std::string& message) {
     if (f->isEnabled()) f->setFocus(Qt::OtherFocusReason);
 }
 
-bool TForm4::transfererControles() {
+bool TForm4::transfererControles(bool parOk, Retour retour, std::vector<ReglageRepris>* repris) {
     Controles c;
     for (std::size_t e = 0; e < c.etapes.size(); ++e) c.etapes[e] = CheckEtapes[e]->isChecked();
     for (std::size_t o = 0; o < c.operations.size(); ++o) c.operations[o] = CheckOperations[o]->isChecked();
     for (std::size_t i = 0; i < c.textes.size(); ++i) c.textes[i] = Params[i]->text().toStdString();
-    if (auto refus = TransfererControles(c, plan_)) {
+    // Closing saves the fields but leaves the flags of the tables as they are.
+    if (auto refus = TransfererControles(c, plan_, parOk, retour, repris)) {
         refuser(refus->parametre, refus->message);
         return false;
     }
+    return true;
+}
+
+void TForm4::montrerPlanEnregistre() {
     // The fields now show what the plan holds (decimals with ".").
     chargement_ = true;
     for (std::size_t i = 0; i < Params.size(); ++i) {
@@ -241,7 +269,6 @@ bool TForm4::transfererControles() {
     }
     saisi_.fill(false);
     chargement_ = false;
-    return true;
 }
 
 void TForm4::EtapeClick(int etape) {
@@ -265,6 +292,18 @@ void TForm4::ParamKeyUp(int index) {
     const Parametre& p = Parametres()[static_cast<std::size_t>(index)];
     if (auto message =
             Verifier(p, Params[static_cast<std::size_t>(index)]->text().toStdString(), Moment::Frappe)) {
+        information(*message);
+        remettre(index);
+    }
+}
+
+void TForm4::ParamRetourLigne(int index) {
+    // The line break makes the text no number: checked as typing is, it
+    // gets the parameter's message and the stored value comes back whole.
+    saisi_[static_cast<std::size_t>(index)] = true;
+    const Parametre& p = Parametres()[static_cast<std::size_t>(index)];
+    if (auto message =
+            Verifier(p, Params[static_cast<std::size_t>(index)]->text().toStdString() + "\n", Moment::Frappe)) {
         information(*message);
         remettre(index);
     }

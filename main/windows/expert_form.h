@@ -35,14 +35,18 @@ signals:
     void sortie();  // the user moved the focus to another control of the form
     void boutonDroit();
     void clic();
+    // Enter in a field that takes it as a line break (B23, B27).
+    void retourLigne();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    bool prendLesRetours() const;
     bool selectionAuRelachement_ = false;
 };
 
@@ -68,6 +72,7 @@ public slots:
     void OperationClick(int operation);
     void ParamChange(int index);
     void ParamKeyUp(int index);  // the user edited the field's text
+    void ParamRetourLigne(int index);  // Enter in B23 or B27
     void ParamExit(int index);
     void ParamEnter(int index);
     void ParamClick(int index);
@@ -89,7 +94,8 @@ private:
     void refuser(int index, const std::string& message);
     // Checks the whole form and, when it passes, copies it into the plan.
     // False when a field was refused (nothing changed).
-    bool transfererControles() override;
+    bool transfererControles(bool parOk, param::Retour retour, std::vector<param::ReglageRepris>* repris) override;
+    void montrerPlanEnregistre() override;
     const char* questionInitialiser() const override { return param::kQuestionInitialiser; }
 
     param::PanneauAide panneau_;

@@ -544,12 +544,16 @@ void Tform1::ChoisirPlan() {
         plan = copie;
     }
     Form12->close();
-    LirePlan(plan);
+    // A plan opened by its file, from elsewhere or not, goes into the list
+    // of plans as a created one does.
+    if (LirePlan(plan)) {
+        InscrirePlan(prog + "/Analyses.txt", session_.PlanAnalyse.FichierPlan, session_.PlanAnalyse.CheminCorpus);
+    }
 }
 
 void Tform1::LirePlan() { LirePlan(std::string(session_.PlanAnalyse.CheminPlan)); }
 
-void Tform1::LirePlan(const std::string& cheminPlan) {
+bool Tform1::LirePlan(const std::string& cheminPlan) {
     // The opening is all or nothing: the open plan changes only when the file
     // is sound and its corpus is there.
     ::PlanAnalyse lu = session_.PlanAnalyse;
@@ -557,12 +561,12 @@ void Tform1::LirePlan(const std::string& cheminPlan) {
     if (lecture.etat == EtatLecture::OuvertureImpossible) {
         ShowMessage(u8(lecture.message));
         MenusSansPlan();
-        return;
+        return false;
     }
     if (lecture.etat == EtatLecture::PlanIncorrect) {
         dialogs().message(this, QMessageBox::Warning, u8("Erreur fichier"),
                           QString::fromStdString(lecture.message), QMessageBox::Ok, QMessageBox::Ok);
-        return;
+        return false;
     }
     const char* absent = nullptr;
     if (!fsx::is_directory(lu.DossierCorpus)) {
@@ -582,7 +586,7 @@ void Tform1::LirePlan(const std::string& cheminPlan) {
     if (absent) {
         ShowMessage(u8("Recréez un nouveau plan d'analyse associé à votre corpus"));
         MenusSansPlan();
-        return;
+        return false;
     }
     lu.CodeTraitement = LireCodeTraitement(lu.DossierCorpus);
     session_.PlanAnalyse = lu;
@@ -597,6 +601,7 @@ void Tform1::LirePlan(const std::string& cheminPlan) {
     }
     if (runner::AnalyseInterrompue(session_.corpusFolder(), session_.PlanAnalyse.C12)) direAnalyseInterrompue();
     if (!PlanAResultats(session_.PlanAnalyse.DossierCorpus)) MontrerForm8();
+    return true;
 }
 
 void Tform1::SauverCodeTraitement() {
@@ -713,10 +718,17 @@ void Tform1::BasculerDictionnaires(const QString& langue) {
     // switch, never the ticks.
     const QString courante = session_.LangueDico;
     bool bascule = false;
-    if (courante != langue &&
-        dialogs().okAnnuler(this, u8(kTitreTavelor),
-                            u8("Utiliser les dictionnaires ") + langue + u8(" à la place des dictionnaires ") +
-                                courante + u8(" ?"))) {
+    QString question =
+        u8("Utiliser les dictionnaires ") + langue + u8(" à la place des dictionnaires ") + courante + u8(" ?");
+    // The switch copies the new language's key list into the corpus folder:
+    // the keys set in "Modification des clés catégorielles" would go without
+    // a word.
+    if (courante != langue && ClesDuCorpusModifiees(session_.DossierBase, session_.PlanAnalyse.DossierCorpus)) {
+        question += u8("\n\nLes clés catégorielles du corpus (« Modification des clés catégorielles ») seront "
+                       "remplacées par celles des dictionnaires ") +
+                    langue + u8(".");
+    }
+    if (courante != langue && dialogs().okAnnuler(this, u8(kTitreTavelor), question)) {
         const Bascule b = BasculerSets(session_.DossierBase, courante, langue);
         if (b.ok) {
             session_.LangueDico = langue;

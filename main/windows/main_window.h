@@ -71,7 +71,8 @@ public:
     // Opens the plan named by CheminPlan; the overload opens `chemin` and
     // sets CheminPlan only when the opening succeeds.
     void LirePlan();
-    void LirePlan(const std::string& chemin);
+    // True when the plan is open.
+    bool LirePlan(const std::string& chemin);
     void SauverCodeTraitement();
 
     // --- Dictionary languages ---

@@ -35,6 +35,14 @@ TForm7::TForm7(Session& session, QWidget* parent) : QDialog(parent), session_(se
     Memo2->setReadOnly(true);
     Memo2->setFocusPolicy(Qt::NoFocus);
     Memo2->setStyleSheet(QStringLiteral("color: red;"));
+    // Why the name proposed is not the corpus's own, while it stands.
+    Label2 = new QLabel(this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(8, 50, 376, 18);
+    Label2->setAlignment(Qt::AlignCenter);
+    Label2->setStyleSheet(QStringLiteral("color: navy;"));
+    Label2->hide();
+    connect(Memo1, &QLineEdit::textEdited, Label2, &QLabel::hide);
     Button1 = new QPushButton(QStringLiteral("Enregistrer"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(96, 72, 96, 28);
@@ -54,6 +62,9 @@ bool TForm7::event(QEvent* event) {
 void TForm7::FormActivate() {
     activation_.handled();
     Memo1->setText(session_.NomPlanPropose.left(kLongueurNomPlan));
+    const auto raison = RaisonPrefixePlan(QString::fromStdString(session_.PlanAnalyse.FichierCorpus));
+    Label2->setText(raison.value_or(QString()));
+    Label2->setVisible(raison.has_value());
     Memo1->setFocus();
     Memo1->selectAll();
 }

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 struct Session;
@@ -36,6 +37,7 @@ private:
     Session& session_;
     QLineEdit* Memo1 = nullptr;      // the name, at most 8 characters
     QLineEdit* Memo2 = nullptr;      // ".pl"
+    QLabel* Label2 = nullptr;        // why "P_" stands before the corpus's name
     QPushButton* Button1 = nullptr;  // "Enregistrer"
     QPushButton* Button2 = nullptr;  // "Annuler"
     // Back from its own message box, the name typed stays.

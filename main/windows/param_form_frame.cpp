@@ -5,6 +5,7 @@
 #include "main/params/plan_save.h"
 #include "widgets/window_style.h"
 #include "widgets/window_text.h"
+#include "platform/cp1252.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -127,6 +128,7 @@ void FormeParametrage::Button1Click() {
 
 void FormeParametrage::Button2Click() {
     modifie_ = false;
+    if (initialise_) initialisationAbandonnee();
     initialise_ = false;
     close();
 }
@@ -139,7 +141,9 @@ void FormeParametrage::Button3Click() {
         const PlanAnalyse charge = planCharge_;
         const std::optional<PlanAnalyse> fichier = fichierCharge_;
         PlanStandard(plan_);
+        enInitialisation_ = true;
         FormShow();
+        enInitialisation_ = false;
         plan_ = enMemoire;
         planCharge_ = charge;
         fichierCharge_ = fichier;
@@ -165,6 +169,7 @@ void FormeParametrage::closeEvent(QCloseEvent* event) {
         }
     }
     modifie_ = false;
+    if (initialise_) initialisationAbandonnee();
     initialise_ = false;
     event->accept();
 }
@@ -178,10 +183,33 @@ bool FormeParametrage::enregistrer(bool parOk) {
     }
     const PlanAnalyse avant = plan_;
     if (initialise_) PlanStandard(plan_);
-    if (!transfererControles()) {
+    const PlanAnalyse depart = plan_;
+    std::vector<param::ReglageRepris> repris;
+    if (!transfererControles(parOk, param::Retour::Reglages, &repris)) {
         plan_ = avant;
         return false;
     }
+    // A classification set after a cross-sort: what the save would change
+    // beyond what the form shows is said first, and the user may keep the
+    // form's values.
+    if (!repris.empty()) {
+        const auto reponse = dialogs().message(
+            this, QMessageBox::Question, u8(param::kTitreQuestion),
+            u8(param::QuestionReglagesRepris(cp1252::to_utf8(plan_.C12), repris)),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        if (reponse == QMessageBox::Cancel) {
+            plan_ = avant;
+            return false;
+        }
+        if (reponse == QMessageBox::No) {
+            plan_ = depart;
+            if (!transfererControles(parOk, param::Retour::CodeSeul, nullptr)) {
+                plan_ = avant;
+                return false;
+            }
+        }
+    }
+    montrerPlanEnregistre();
     modifie_ = false;
     initialise_ = false;
     const bool enregistre = SauverPlanEntier(plan_.CheminPlan, plan_);
@@ -261,7 +289,16 @@ bool FormeParametrage::eventFilter(QObject* objet, QEvent* event) {
             break;
         case QEvent::KeyPress: {
             // Enter on a box or a radio button presses the default button, "Ok".
-            const int touche = static_cast<QKeyEvent*>(event)->key();
+            const auto* frappe = static_cast<QKeyEvent*>(event);
+            const int touche = frappe->key();
+            // A letter typed with Alt in a field is a command of the window,
+            // never a character of the value (Ctrl+Alt is AltGr on some
+            // systems, and types).
+            const Qt::KeyboardModifiers m = frappe->modifiers();
+            if (qobject_cast<QLineEdit*>(objet) && (m & (Qt::AltModifier | Qt::MetaModifier)) &&
+                !(m & Qt::ControlModifier)) {
+                return true;
+            }
             if ((touche == Qt::Key_Return || touche == Qt::Key_Enter) && !qobject_cast<QLineEdit*>(objet)) {
                 Button1Click();
                 return true;

@@ -7,12 +7,14 @@
 
 #include "activation_tracker.h"
 #include "main/params/param_table.h"
+#include "main/params/param_validation.h"
 #include "plan/plan.h"
 
 #include <QWidget>
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 class QFrame;
 class QLabel;
@@ -62,8 +64,17 @@ protected:
     // refused. "Ok" (parOk) then asks for the launch confirmation.
     bool enregistrer(bool parOk);
     // Copies the controls into the plan; false when a value is refused (the
-    // form has said why).
-    virtual bool transfererControles() = 0;
+    // form has said why). "Ok" (parOk) makes the flags of the tables follow
+    // their unit lengths, a save on closing keeps them. A classification set
+    // after a cross-sort takes back the cross-sort's settings as `retour`
+    // says, and lists them in `repris` when given.
+    virtual bool transfererControles(bool parOk, param::Retour retour,
+                                     std::vector<param::ReglageRepris>* repris) = 0;
+    // After a save: the controls show what the plan now holds.
+    virtual void montrerPlanEnregistre() {}
+    // "Initialiser" left without a save ("Annuler", a close without saving,
+    // a load): what of it the load does not set again goes back too.
+    virtual void initialisationAbandonnee() {}
     // The question of "Initialiser".
     virtual const char* questionInitialiser() const = 0;
 
@@ -121,6 +132,8 @@ protected:
     // Until then the plan itself, which the other form and the run read,
     // keeps its values.
     bool initialise_ = false;
+    // The load that "Initialiser" runs, on the standard plan.
+    bool enInitialisation_ = false;
 
     QWidget* Panel1 = nullptr;
     QFrame* Panel3 = nullptr;

@@ -156,13 +156,13 @@ Classification TForm5::classification() const {
 }
 
 void TForm5::FormShow() {
+    if (initialise_ && !enInitialisation_) initialisationAbandonnee();
     chargement_ = true;
     const ControlesSimples c = ControlesSimplesDuPlan(plan_, classification());
     ParagUce->setChecked(c.paragUce);
     Lemme->setChecked(c.lemme);
-    if (c.classification == Classification::CD) CD->setChecked(true);
-    if (c.classification == Classification::CSI) CSI->setChecked(true);
-    if (c.classification == Classification::CSE) CSE->setChecked(true);
+    if (c.classification != Classification::Aucune) cocherClassification(c.classification);
+    if (!enInitialisation_) classificationChargee_ = classification();
     ParamB16->setText(u8(c.b16));
     ParamC12->setText(u8(c.c12));
     CheckA->setChecked(c.etapeA);
@@ -176,6 +176,25 @@ void TForm5::FormShow() {
     chargement_ = false;
     chargementTermine();
 }
+
+void TForm5::cocherClassification(Classification c) {
+    const bool chargement = chargement_;
+    chargement_ = true;
+    if (c == Classification::CD) CD->setChecked(true);
+    if (c == Classification::CSI) CSI->setChecked(true);
+    if (c == Classification::CSE) CSE->setChecked(true);
+    if (c == Classification::Aucune) {
+        // Exclusive buttons cannot all be cleared one by one.
+        for (QRadioButton* r : {CD, CSI, CSE}) {
+            r->setAutoExclusive(false);
+            r->setChecked(false);
+            r->setAutoExclusive(true);
+        }
+    }
+    chargement_ = chargement;
+}
+
+void TForm5::initialisationAbandonnee() { cocherClassification(classificationChargee_); }
 
 void TForm5::activer() {
     for (QWidget* w : {static_cast<QWidget*>(ParagUce), static_cast<QWidget*>(Lemme)})
@@ -219,7 +238,7 @@ bool TForm5::FermerAvecLePlan() {
     return !isVisible() || close();
 }
 
-bool TForm5::transfererControles() {
+bool TForm5::transfererControles(bool, Retour retour, std::vector<ReglageRepris>* repris) {
     ControlesSimples c;
     c.etapeA = CheckA->isChecked();
     c.paragUce = ParagUce->isChecked();
@@ -231,7 +250,7 @@ bool TForm5::transfererControles() {
     c.c12 = ParamC12->text().toStdString();
     c.etapeD = CheckD->isChecked();
     for (std::size_t k = 0; k < CheckDs.size(); ++k) c.operationsD[k] = CheckDs[k]->isChecked();
-    if (auto refus = AppliquerControlesSimples(c, plan_)) {
+    if (auto refus = AppliquerControlesSimples(c, plan_, retour, repris)) {
         information(refus->message);
         if (refus->parametre >= 0 && ParamB16->isEnabled()) ParamB16->setFocus(Qt::OtherFocusReason);
         return false;

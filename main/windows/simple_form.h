@@ -53,14 +53,20 @@ public slots:
 
 private:
     void construire();
-    bool transfererControles() override;
+    bool transfererControles(bool parOk, param::Retour retour, std::vector<param::ReglageRepris>* repris) override;
     const char* questionInitialiser() const override { return param::kQuestionInitialiserSimple; }
     void activer();
     void montrerAide();
     param::Classification classification() const;
     void marquer();
+    void initialisationAbandonnee() override;
+    void cocherClassification(param::Classification c);
 
     param::PanneauAideSimple panneau_;
+    // The radio buttons as the last load of the plan left them: a plan of
+    // no known kind keeps them, but not the standard plan of an abandoned
+    // "Initialiser".
+    param::Classification classificationChargee_ = param::Classification::Aucune;
 
     // --- Controls (and those of the frame) ---
     QLabel* Label6 = nullptr;

@@ -142,7 +142,7 @@ TEST(FormeSimpleTransfert, WithoutAKindOnlyTheControlsValuesChange) {
         c.etapeB = etapeB;
         c.etapeD = false;
         c.c12 = "*sexe_h";
-        c.b16 = "-7";  // any integer: this form applies no range
+        c.b16 = "1500";
         c.operationsD = {false, true, false, true, true};
         ASSERT_FALSE(AppliquerControlesSimples(c, p));
         PlanAnalyse attendu = particulier();
@@ -151,7 +151,7 @@ TEST(FormeSimpleTransfert, WithoutAKindOnlyTheControlsValuesChange) {
         attendu.A21 = 3;
         attendu.A22 = 0;
         attendu.C12 = "*sexe_h";
-        attendu.B16 = -7;
+        attendu.B16 = 1500;
         attendu.EtapeB = etapeB ? 1 : 0;
         attendu.EtapeD = 0;
         attendu.OperationD1 = 0;
@@ -165,14 +165,24 @@ TEST(FormeSimpleTransfert, WithoutAKindOnlyTheControlsValuesChange) {
 }
 
 TEST(FormeSimpleTransfert, BadB16LeavesThePlanWhole) {
-    for (const char* b16 : {"", "x", "-", "1 2"}) {
+    // The range of the expert form: the stages take no other value.
+    const std::pair<const char*, const char*> cas[] = {
+        {"", "Vous devez saisir un nombre pour le paramètre B16"},
+        {"x", "Vous devez saisir un nombre pour le paramètre B16"},
+        {"-", "Vous devez saisir un nombre pour le paramètre B16"},
+        {"1 2", "Vous devez saisir un nombre pour le paramètre B16"},
+        {"1501", "B16 doit être inférieur ou égal à 1500"},
+        {"2000", "B16 doit être inférieur ou égal à 1500"},
+        {"-7", "B16 doit être supérieur ou égal à 0"},
+    };
+    for (const auto& [b16, message] : cas) {
         PlanAnalyse p = particulier();
         const PlanAnalyse avant = p;
         ControlesSimples c = controles(C::CSE);
         c.b16 = b16;
         auto refus = AppliquerControlesSimples(c, p);
         ASSERT_TRUE(refus) << b16;
-        EXPECT_EQ(refus->message, "Vous devez saisir un nombre pour le paramètre B16");
+        EXPECT_EQ(refus->message, message);
         EXPECT_EQ(refus->parametre, IndexParametre("B16"));
         EXPECT_EQ(p, avant);
     }

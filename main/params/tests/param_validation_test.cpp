@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace param;
 
 namespace {
@@ -280,6 +282,14 @@ PlanAnalyse triCroise(int b21 = 2, int b22 = 2) {
 }  // namespace
 
 TEST(RetourALaClassification, AnIdentifierSetAfterACrossSortGivesAFreshPlansClassification) {
+    // A plan that an earlier edit gave values of the user's own while it was
+    // a cross-sort.
+    auto modifie = [](PlanAnalyse p, int c11, const char* c21, const char* c12) {
+        p.C11 = c11;
+        p.C21 = c21;
+        p.C12 = c12;
+        return p;
+    };
     struct Case {
         const char* what;
         PlanAnalyse avant;
@@ -287,37 +297,87 @@ TEST(RetourALaClassification, AnIdentifierSetAfterACrossSortGivesAFreshPlansClas
         const char* c11;  // the expert form's C11 field, nullptr: as loaded
         int attenduC11, attenduC3;
         const char *attenduC21, *attenduCode;
+        std::vector<std::string> repris;  // the settings taken back
     };
     const Case cases[] = {
-        {"double classification", triCroise(), "121", nullptr, 0, 1, "0", "d"},
-        {"simple classification on the u.c.i.", triCroise(3000, 0), "111", nullptr, 0, 1, "3.8", "s"},
-        {"simple classification on the u.c.e.", triCroise(1, 0), "111", nullptr, 0, 1, "0", "s"},
-        {"the user's own minimum per class stays", triCroise(), "121", "5", 5, 1, "0", "d"},
+        {"double classification", triCroise(), "121", nullptr, 0, 1, "0", "d", {"C11", "C3"}},
+        {"simple classification on the u.c.i.", triCroise(3000, 0), "111", nullptr, 0, 1, "3.8", "s",
+         {"C11", "C3", "C21"}},
+        {"simple classification on the u.c.e.", triCroise(1, 0), "111", nullptr, 0, 1, "0", "s", {"C11", "C3"}},
+        {"the user's own minimum per class stays", triCroise(), "121", "5", 5, 1, "0", "d", {"C3"}},
+        {"values of an earlier edit stay", modifie(triCroise(), 3, "5", "*doc_"), "121", nullptr, 3, 1, "5", "d",
+         {"C3"}},
+        {"a C21 of an earlier edit stays", modifie(triCroise(3000, 0), 1, "1e3", "*doc_faq"), "111", nullptr, 0, 1,
+         "1e3", "s", {"C11", "C3"}},
         // Still a cross-sort: its own settings stay.
-        {"another cross-sort", triCroise(), "*age_", nullptr, 1, 0, "0", "v"},
+        {"another cross-sort", triCroise(), "*age_", nullptr, 1, 0, "0", "v", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        auto noms = [](const std::vector<ReglageRepris>& r) {
+            std::vector<std::string> n;
+            for (const auto& x : r) n.push_back(x.reglage);
+            return n;
+        };
         // The expert form.
         PlanAnalyse expert = c.avant;
         Controles controles = ControlesDuPlan(expert);
         controles.textes[static_cast<std::size_t>(IndexParametre("C12"))] = c.c12;
         if (c.c11) controles.textes[static_cast<std::size_t>(IndexParametre("C11"))] = c.c11;
-        ASSERT_FALSE(TransfererControles(controles, expert));
+        std::vector<ReglageRepris> repris;
+        ASSERT_FALSE(TransfererControles(controles, expert, true, Retour::Reglages, &repris));
         EXPECT_EQ(expert.C11, c.attenduC11);
         EXPECT_EQ(expert.OperationC3, c.attenduC3);
         EXPECT_EQ(expert.C21, c.attenduC21);
         EXPECT_EQ(expert.CodeTraitement, c.attenduCode);
+        EXPECT_EQ(noms(repris), c.repris);
+        // Keeping the form's values: only the processing code follows.
+        PlanAnalyse tel = c.avant;
+        ASSERT_FALSE(TransfererControles(controles, tel, true, Retour::CodeSeul, nullptr));
+        EXPECT_EQ(tel.C11, c.c11 ? std::atoi(c.c11) : c.avant.C11);
+        EXPECT_EQ(tel.OperationC3, c.avant.OperationC3);
+        EXPECT_EQ(tel.C21, c.avant.C21);
+        EXPECT_EQ(tel.CodeTraitement, c.attenduCode);
         if (c.c11) continue;
         // The simplified form, its step B left unticked as the cross-sort left it.
         PlanAnalyse simple = c.avant;
         ControlesSimples cs = ControlesSimplesDuPlan(simple, Classification::Aucune);
         cs.c12 = c.c12;
-        ASSERT_FALSE(AppliquerControlesSimples(cs, simple));
+        repris.clear();
+        ASSERT_FALSE(AppliquerControlesSimples(cs, simple, Retour::Reglages, &repris));
         EXPECT_EQ(simple.C11, c.attenduC11);
         EXPECT_EQ(simple.OperationC3, c.attenduC3);
         EXPECT_EQ(simple.C21, c.attenduC21);
         EXPECT_EQ(simple.CodeTraitement, c.attenduCode);
         EXPECT_EQ(simple.EtapeB, 0);
+        EXPECT_EQ(noms(repris), c.repris);
     }
+}
+
+TEST(RetourALaClassification, TheQuestionNamesEachSettingWithItsTwoValues) {
+    const std::vector<ReglageRepris> repris = {{"C11", "1", "0"}, {"C3", "non cochée", "cochée"}, {"C21", "0", "3.8"}};
+    EXPECT_EQ(QuestionReglagesRepris("111", repris),
+              "L'identificateur « 111 » est celui d'une classification : les réglages que le tri-croisé avait "
+              "donnés au plan reprennent les valeurs d'une classification :\n"
+              "\n    C11 (nombre minimal d'u.c.e. par classe) : 1 → 0"
+              "\n    C3 (analyse des correspondances) : non cochée → cochée"
+              "\n    C21 (khi2 d'association minimal) : 0 → 3.8"
+              "\n\nOui : enregistrer le plan avec ces valeurs.\n"
+              "Non : enregistrer les valeurs du formulaire.\n"
+              "Annuler : revenir au formulaire sans rien enregistrer.");
+}
+
+TEST(TransfererControles, ClosingKeepsTheFlagsOfTheTables) {
+    PlanAnalyse p = standard();
+    p.TablesCDH = {1, 1, 0, 0, 0, 0, 0, 1};
+    Controles c = ControlesDuPlan(p);
+    c.textes[static_cast<std::size_t>(IndexParametre("B22"))] = "0";
+    c.textes[static_cast<std::size_t>(IndexParametre("B23"))] = "5";
+    PlanAnalyse ferme = p;
+    ASSERT_FALSE(TransfererControles(c, ferme, false));
+    EXPECT_EQ(ferme.B23, 5);
+    EXPECT_EQ(ferme.TablesCDH, p.TablesCDH);
+    PlanAnalyse ok = p;
+    ASSERT_FALSE(TransfererControles(c, ok, true));
+    EXPECT_EQ(ok.TablesCDH, (std::array<int, 8>{1, 0, 1, 0, 0, 0, 0, 0}));
 }

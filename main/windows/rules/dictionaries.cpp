@@ -1,6 +1,7 @@
 #include "dictionaries.h"
 
 #include "platform/cp1252.h"
+#include "platform/file_read.h"
 #include "platform/files.h"
 
 #include <fstream>
@@ -109,4 +110,11 @@ Bascule BasculerSets(const std::string& base, const QString& depuis, const QStri
         faits.emplace_back(de, vers_);
     }
     return {};
+}
+
+bool ClesDuCorpusModifiees(const std::string& base, const std::string& dossierCorpus) {
+    if (dossierCorpus.empty()) return false;
+    const fsx::FileRead corpus = fsx::read_file(fsx::join(dossierCorpus, "Tvr_cle"));
+    const fsx::FileRead actives = fsx::read_file(DossierSetActif(base) + "Tvr_cle");
+    return corpus.ok() && actives.ok() && corpus.bytes != actives.bytes;
 }

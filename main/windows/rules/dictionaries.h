@@ -47,3 +47,9 @@ using Renommer = std::function<bool(const std::string& de, const std::string& ve
 // languages.
 Bascule BasculerSets(const std::string& base, const QString& depuis, const QString& vers,
                      const Renommer& renommer = {});
+
+// True when the key list "Tvr_cle" of the corpus folder `dossierCorpus`
+// differs from the active set's (edited in the keys editor, or copied from
+// another language): the switch from the menu replaces it by the new
+// language's. False when it is missing or either cannot be read.
+bool ClesDuCorpusModifiees(const std::string& base, const std::string& dossierCorpus);

@@ -99,7 +99,12 @@ std::string FichierTracePlan(std::string_view fichierPlan) {
     return std::string(tvr::protocol::kTracePrefix) + std::string(fichierPlan);
 }
 
-QString NomPlanPropose(const QString& fichierCorpus) {
+namespace {
+
+// The corpus's name up to its last ".", made a bare file name: blanks and
+// separators become "_", control characters and leading dots go, ".."
+// becomes ".".
+QString RadicalDuCorpus(const QString& fichierCorpus) {
     const int point = fichierCorpus.lastIndexOf('.');
     const QString radical = point < 0 ? fichierCorpus : fichierCorpus.left(point);
     QString nom;
@@ -109,12 +114,31 @@ QString NomPlanPropose(const QString& fichierCorpus) {
     }
     while (nom.contains(QStringLiteral(".."))) nom.replace(QStringLiteral(".."), QStringLiteral("."));
     while (nom.startsWith('.')) nom.remove(0, 1);
+    return nom;
+}
+
+}  // namespace
+
+QString NomPlanPropose(const QString& fichierCorpus) {
+    QString nom = RadicalDuCorpus(fichierCorpus);
     if (nom.isEmpty()) return QStringLiteral("plan");
+    if (RaisonPrefixePlan(fichierCorpus)) nom.prepend(QStringLiteral("P_"));
+    return nom;
+}
+
+std::optional<QString> RaisonPrefixePlan(const QString& fichierCorpus) {
+    const QString nom = RadicalDuCorpus(fichierCorpus);
+    if (nom.isEmpty()) return std::nullopt;
     // The stages take any name that begins with "P_": a name too short for
     // them keeps the corpus's name after it.
     const std::string champ = nom.left(kLongueurNomPlan).toStdString() + ".pl";
-    if (ErreurNomPlanEtapes(champ) || NomDeTrace(champ)) nom.prepend(QStringLiteral("P_"));
-    return nom;
+    if (NomDeTrace(champ)) {
+        return QString::fromUtf8("« P_ » ajouté : « TVR_t_ » nomme les fichiers de trace.");
+    }
+    if (ErreurNomPlanEtapes(champ)) {
+        return QString::fromUtf8("« P_ » ajouté : trois caractères au moins avant le point.");
+    }
+    return std::nullopt;
 }
 
 bool PlanAResultats(const std::string& dossierCorpus) {

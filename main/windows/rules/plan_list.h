@@ -67,6 +67,10 @@ inline constexpr int kLongueurNomPlan = 8;
 // front of it ("ab" gives "P_ab").
 QString NomPlanPropose(const QString& fichierCorpus);
 
+// Why NomPlanPropose put "P_" in front of the corpus's name, as the dialog
+// says it; nothing when it did not.
+std::optional<QString> RaisonPrefixePlan(const QString& fichierCorpus);
+
 // True when the corpus folder holds results of a double or a simple
 // classification ("&&_0/C2_Profp.121" or "&&_0/C2_Profp.111") that no
 // interrupted run may have left mixed.

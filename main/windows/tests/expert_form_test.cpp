@@ -242,13 +242,155 @@ TEST_F(FormeExpert, AClassificationAfterACrossSortTakesBackItsOwnSettings) {
     taper("C11", "5");
     tab();
     dialogues->repondre(QMessageBox::Ok);
+    dialogues->repondre(QMessageBox::Yes);
     cliquer(findControl<QPushButton>(form, "Button1"));
+    // The save says what it changes beyond the form: the correspondence
+    // analysis that the cross-sort had turned off.
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_EQ(messages()[1],
+              QString::fromUtf8("L'identificateur « 121 » est celui d'une classification : les réglages que le "
+                                "tri-croisé avait donnés au plan reprennent les valeurs d'une classification :\n"
+                                "\n    C3 (analyse des correspondances) : non cochée → cochée\n\n"
+                                "Oui : enregistrer le plan avec ces valeurs.\n"
+                                "Non : enregistrer les valeurs du formulaire.\n"
+                                "Annuler : revenir au formulaire sans rien enregistrer."));
+    EXPECT_EQ(dialogues->appels[1].titre, "Tavelor 4.6 Scolvane");
     EXPECT_EQ(confirmations, 1);
     EXPECT_EQ(plan.C12, "121");
     EXPECT_EQ(plan.CodeTraitement, "d");
     EXPECT_EQ(plan.C11, 5);
     EXPECT_EQ(plan.OperationC3, 1);
     EXPECT_EQ(readFile(plan.CheminPlan), octetsDuPlan(plan));
+    // Shown again, the form holds what was saved.
+    ouvrir();
+    EXPECT_TRUE(form->Check("C3")->isChecked());
+    EXPECT_EQ(champ("C11")->text(), "5");
+}
+
+TEST_F(FormeExpert, ValuesSetInAnEarlierEditOfACrossSortStayWhenAClassificationIsSet) {
+    PlanTriCroise(plan, false, "*doc_");
+    plan.CodeTraitement = "v";
+    ecrirePlan();
+    // First edit, still a cross-sort: C11 and C21 of the user's own.
+    ouvrir();
+    taper("C11", "3");
+    tab();
+    taper("C21", "5");
+    tab();
+    dialogues->repondre(QMessageBox::Ok);
+    cliquer(findControl<QPushButton>(form, "Button1"));
+    EXPECT_EQ(messages(), QStringList{kQuestionEnregistrerPlan});
+    EXPECT_NE(readFile(plan.CheminPlan).find("C1   3   $doc_\r\nC2   5   2\r\n"), std::string::npos);
+
+    struct Cas {
+        const char* quoi;
+        QMessageBox::StandardButton reponse;  // to the question on the settings taken back
+        int attenduC3;
+        bool enregistre;
+    };
+    const Cas cas[] = {
+        {"Oui: the correspondence analysis comes back", QMessageBox::Yes, 1, true},
+        {"Non: saved as the form shows it", QMessageBox::No, 0, true},
+        {"Annuler: nothing saved, the form stays", QMessageBox::Cancel, 0, false},
+    };
+    const PlanAnalyse premier = plan;
+    const std::string fichier = readFile(plan.CheminPlan);
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        plan = premier;
+        std::ofstream(plan.CheminPlan, std::ios::binary) << fichier;
+        form.reset();
+        dialogues->effacer();
+        confirmations = 0;
+        // Second edit: only the identifier.
+        ouvrir();
+        EXPECT_EQ(champ("C11")->text(), "3");
+        EXPECT_EQ(champ("C21")->text(), "5");
+        taper("C12", "121");
+        tab();
+        dialogues->repondre(QMessageBox::Ok);
+        dialogues->repondre(c.reponse);
+        cliquer(findControl<QPushButton>(form, "Button1"));
+        ASSERT_EQ(messages().size(), 2);
+        // The user's C11 and C21 are not among the settings taken back.
+        EXPECT_FALSE(messages()[1].contains("C11"));
+        EXPECT_FALSE(messages()[1].contains("C21"));
+        EXPECT_TRUE(messages()[1].contains(QString::fromUtf8("C3 (analyse des correspondances) : non cochée → cochée")));
+        if (!c.enregistre) {
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_TRUE(form->Modifie());
+            EXPECT_EQ(champ("C12")->text(), "121");
+            EXPECT_EQ(plan, premier);
+            EXPECT_EQ(readFile(plan.CheminPlan), fichier);
+            EXPECT_EQ(confirmations, 0);
+            continue;
+        }
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(confirmations, 1);
+        EXPECT_EQ(plan.C11, 3);
+        EXPECT_EQ(plan.C21, "5");
+        EXPECT_EQ(plan.C12, "121");
+        EXPECT_EQ(plan.OperationC3, c.attenduC3);
+        EXPECT_EQ(plan.CodeTraitement, "d");
+        EXPECT_EQ(readFile(plan.CheminPlan), octetsDuPlan(plan));
+        EXPECT_NE(readFile(plan.CheminPlan).find("C1   3   121\r\nC2   5   2\r\n"), std::string::npos);
+    }
+}
+
+TEST_F(FormeExpert, AnAltLetterInAFieldIsNoCharacterOfIt) {
+    ecrirePlan();
+    ouvrir();
+    for (const char* nom : {"C11", "B31", "C12", "D32"}) {
+        SCOPED_TRACE(nom);
+        ChampParametre* f = champ(nom);
+        const QString avantTexte = f->text();
+        f->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(f, Qt::Key_N, Qt::AltModifier);
+        QTest::keyClick(f, Qt::Key_I, Qt::AltModifier);
+        EXPECT_EQ(f->text(), avantTexte);
+        tab();
+    }
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_FALSE(form->Modifie());
+    // Typing goes on as before.
+    taper("B31", "9");
+    tab();
+    EXPECT_EQ(champ("B31")->text(), "9");
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(FormeExpert, EnterInB23AndB27IsALineBreakThatNoNumberHolds) {
+    plan.B23 = 5;
+    ecrirePlan();
+    ouvrir();
+    for (const char* nom : {"B23", "B27"}) {
+        SCOPED_TRACE(nom);
+        dialogues->effacer();
+        taper(nom, "7");
+        QTest::keyClick(champ(nom), Qt::Key_Return);
+        // Not "Ok": the line break gets the parameter's message and the
+        // stored value comes back whole.
+        EXPECT_EQ(messages(),
+                  QStringList{QString::fromUtf8("Vous devez saisir un nombre pour le paramètre ") + nom});
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(champ(nom)->text(), std::string(nom) == "B23" ? "5" : "0");
+        EXPECT_EQ(QApplication::focusWidget(), champ(nom));
+        // Leaving the field asks nothing more.
+        tab();
+        EXPECT_EQ(messages().size(), 1);
+    }
+    EXPECT_EQ(confirmations, 0);
+    EXPECT_EQ(readFile(plan.CheminPlan), avant);
+    // Enter in another field presses "Ok".
+    dialogues->effacer();
+    taper("B24", "6");
+    dialogues->repondre(QMessageBox::Ok);
+    QTest::keyClick(champ("B24"), Qt::Key_Return);
+    EXPECT_EQ(messages(), QStringList{kQuestionEnregistrerPlan});
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(plan.B24, 6);
+    EXPECT_EQ(plan.B23, 5);
 }
 
 TEST_F(FormeExpert, OkSavesTheChangeAndOffersTheRun) {
@@ -353,10 +495,11 @@ TEST_F(FormeExpert, CloseBoxSavesWithoutOfferingTheRun) {
     EXPECT_EQ(messages(), QStringList{kQuestionEnregistrerPlan});
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(confirmations, 0);
-    // The table flags follow the lengths on this path too.
-    EXPECT_EQ(plan.TablesCDH, (std::array<int, 8>{1, 0, 0, 0, 0, 0, 0, 0}));
+    // Closing saves the fields; the table flags keep their values.
+    EXPECT_EQ(plan.B22, 0);
+    EXPECT_EQ(plan.TablesCDH, (std::array<int, 8>{1, 1, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(readFile(plan.CheminPlan), octetsDuPlan(plan));
-    EXPECT_NE(readFile(plan.CheminPlan).find("B3  10   4   1   0   0"), std::string::npos);
+    EXPECT_NE(readFile(plan.CheminPlan).find("B3  10   4   1   1   0"), std::string::npos);
 
     // A close answered Cancel hides the form and changes nothing.
     ouvrir();

@@ -276,6 +276,43 @@ TEST_F(Fenetres, CreatingAPlanWritesItsFiles) {
     EXPECT_EQ(readFile(fs::path(prog) / "Analyses.txt"), "essai.pl\t" + c + "\r\n");
 }
 
+// Every way out of the offer to check the corpus leads to the confirmation
+// of the run, with the window's open-plan look and menus.
+TEST_F(Fenetres, EveryAnswerToTheOfferToCheckTheCorpusLeadsOn) {
+    const std::string c = corpus("offre", "offre.txt");
+    auto* Form8 = findWindow<TForm8>("Form8");
+    struct Cas {
+        const char* quoi;
+        std::function<void()> repondre;
+    };
+    const Cas cas[] = {
+        {"Annuler", [&] { QTest::mouseClick(findControl<QPushButton>(Form3, "Button2"), Qt::LeftButton); }},
+        {"Escape",
+         [&] { QTest::keyClick(Form3->focusWidget() ? Form3->focusWidget() : Form3, Qt::Key_Escape); }},
+        // The close button of the title bar, Alt+F4: the window's close event.
+        {"close button", [&] { Form3->close(); }},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.quoi);
+        dialogues->effacer();
+        dialogues->repondre(QMessageBox::Yes);  // "offre.pl" is replaced from the second case on
+        nouveauPlan(c, "offre");
+        ASSERT_TRUE(Form3->isVisible());
+        EXPECT_FALSE(Form8->isVisible());
+        k.repondre();
+        QApplication::processEvents();
+        EXPECT_FALSE(Form3->isVisible());
+        EXPECT_TRUE(Form8->isVisible());
+        EXPECT_TRUE(etiquette("Image3")->isVisible());
+        EXPECT_TRUE(findControl<QMenu>(form1, "ChDico")->isEnabled());
+        EXPECT_TRUE(actif(action("Modifcles")));
+        EXPECT_TRUE(actif(action("Aproposducorpus1")));
+        EXPECT_EQ(action("Aproposducorpus1")->text(), "A propos du &corpus 'offre.txt'");
+        Form8->close();
+        action("Fermer1")->trigger();
+    }
+}
+
 TEST_F(Fenetres, APlanNameMustBeABareFileName) {
     const std::string c = corpus("x", "x.txt");
     for (const char* nom : {"", "a b", "../a", "a/b", "..", "a\\b"}) {
@@ -300,18 +337,21 @@ TEST_F(Fenetres, TheProposedPlanNameIsAccepted) {
         const char* corpus;
         const char* propose;
         const char* champ;
+        const char* raison;  // why "P_" stands in front, as the window says it
     };
+    const char* court = "« P_ » ajouté : trois caractères au moins avant le point.";
     const Cas cas[] = {
-        {"corpus été l'an.txt", "corpus_été_l'an", "corpus_é"},
-        {"résumé.txt", "résumé", "résumé"},
-        {"a b.c.txt", "a_b.c", "a_b.c"},
-        {"..notes..txt", "notes.", "notes."},
+        {"corpus été l'an.txt", "corpus_été_l'an", "corpus_é", ""},
+        {"résumé.txt", "résumé", "résumé", ""},
+        {"a b.c.txt", "a_b.c", "a_b.c", ""},
+        {"..notes..txt", "notes.", "notes.", ""},
         // Tvr_Fin refuses "-c" and "ab": the name keeps them after "P_".
-        {"-c.txt", "P_-c", "P_-c"},
-        {"ab.txt", "P_ab", "P_ab"},
-        {"a.bc.d.txt", "P_a.bc.d", "P_a.bc.d"},
+        {"-c.txt", "P_-c", "P_-c", court},
+        {"ab.txt", "P_ab", "P_ab", court},
+        {"mo.txt", "P_mo", "P_mo", court},
+        {"a.bc.d.txt", "P_a.bc.d", "P_a.bc.d", court},
         // "TVR_t_ab" would be the file of plan "ab"'s trace.
-        {"TVR_t_ab.txt", "P_TVR_t_ab", "P_TVR_t_"},
+        {"TVR_t_ab.txt", "P_TVR_t_ab", "P_TVR_t_", "« P_ » ajouté : « TVR_t_ » nomme les fichiers de trace."},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.corpus);
@@ -321,6 +361,9 @@ TEST_F(Fenetres, TheProposedPlanNameIsAccepted) {
         ASSERT_TRUE(Form7->isVisible());
         EXPECT_EQ(session->NomPlanPropose, QString::fromUtf8(c.propose));
         EXPECT_EQ(findControl<QLineEdit>(Form7, "Memo1")->text(), QString::fromUtf8(c.champ));
+        auto* raison = findControl<QLabel>(Form7, "Label2");
+        EXPECT_EQ(raison->isVisible(), *c.raison != '\0');
+        EXPECT_EQ(raison->text(), QString::fromUtf8(c.raison));
         QTest::mouseClick(findControl<QPushButton>(Form7, "Button1"), Qt::LeftButton);
         EXPECT_TRUE(dialogues->messages().isEmpty()) << dialogues->messages().join('|').toStdString();
         EXPECT_FALSE(Form7->isVisible());
@@ -828,11 +871,23 @@ TEST_F(Fenetres, APlanFromElsewhereIsWorkedOnInTheProgramFolder) {
 
     dialogues->choisirFichier(QString::fromStdString(ailleurs));
     dialogues->repondre(QMessageBox::Ok);
-    Form12->Ouvrirunplandeversion4x1Click();
+    findControl<QAction>(Form12, "Ouvrirunplandeversion4x1")->trigger();
     EXPECT_FALSE(Form12->isVisible());
     EXPECT_EQ(readFile(fs::path(prog) / "ext.pl"), readFile(ailleurs));
     EXPECT_EQ(session->PlanAnalyse.CheminPlan, prog + "/ext.pl");
     EXPECT_FALSE(session->PlanFerme);
+    // The copy is listed as a plan created here is, once.
+    EXPECT_EQ(readFile(fs::path(prog) / "Analyses.txt"), "ext.pl\t" + c + "\r\n");
+    action("Fermer1")->trigger();
+    action("Ouvrir1")->trigger();
+    auto* grille = findControl<QTableWidget>(Form12, "StringGrid1");
+    ASSERT_GE(grille->rowCount(), 2);
+    EXPECT_EQ(grille->item(1, 0)->text(), "  ext.pl");
+    EXPECT_EQ(grille->item(1, 1)->text(), "  ext.txt");
+    dialogues->choisirFichier(QString::fromStdString(prog + "/ext.pl"));
+    findControl<QAction>(Form12, "Ouvrirunplandeversion4x1")->trigger();
+    EXPECT_FALSE(session->PlanFerme);
+    EXPECT_EQ(readFile(fs::path(prog) / "Analyses.txt"), "ext.pl\t" + c + "\r\n");
 }
 
 // A plan file from elsewhere named as a plan's trace, or as the plan that
@@ -890,6 +945,18 @@ TEST_F(Fenetres, SwitchingTheDictionaryLanguage) {
     EXPECT_EQ(session->LangueDico, "Anglais");
     EXPECT_EQ(readFile(dossier + "Tvr_cle"), "en Tvr_cle");
     EXPECT_EQ(readFile(base + "/Tvr/Tvr_Français/Tvr_mo"), "Tvr_mo");
+
+    // The corpus's keys edited in the keys editor: the question says that
+    // the switch replaces them.
+    writeFile(dossier + "Tvr_cle", "en Tvr_cle, clés du corpus");
+    dialogues->repondre(QMessageBox::Cancel);
+    action("Fra")->trigger();
+    EXPECT_EQ(dialogues->messages().back(),
+              QString::fromUtf8("Utiliser les dictionnaires Français à la place des dictionnaires Anglais ?\n\n"
+                                "Les clés catégorielles du corpus (« Modification des clés catégorielles ») seront "
+                                "remplacées par celles des dictionnaires Français."));
+    EXPECT_EQ(readFile(dossier + "Tvr_cle"), "en Tvr_cle, clés du corpus");
+    EXPECT_EQ(LireLangueActive(base).langue, "Anglais");
 
     // A stored set that lacks a file: refused, nothing moves.
     fs::remove(base + "/Tvr/Tvr_Français/Tvr_vr");

@@ -4,6 +4,7 @@
 #include "main/testing/param_form_testing.h"
 #include "main/windows/expert_form.h"
 #include "main/windows/simple_form.h"
+#include "main/windows/rules/cross_sort.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 
@@ -135,22 +137,64 @@ TEST_F(FormeSimple, RadioButtonsSetTheIdentifierAndTheKind) {
 TEST_F(FormeSimple, BadB16ChangesNothing) {
     ecrirePlan();
     const PlanAnalyse debut = plan;
-    ouvrir();
-    cliquer(findControl<QRadioButton>(form, "CSE"));
-    taper(findControl<QLineEdit>(form, "ParamB16"), "");
-    QTest::keyClick(findControl<QLineEdit>(form, "ParamB16"), Qt::Key_Backspace);
+    // The expert form's rule: a number from 0 to 1500.
+    const std::pair<const char*, const char*> cas[] = {
+        {"", "Vous devez saisir un nombre pour le paramètre B16"},
+        {"2000", "B16 doit être inférieur ou égal à 1500"},
+        {"-1", "B16 doit être supérieur ou égal à 0"},
+    };
+    for (const auto& [texte, message] : cas) {
+        SCOPED_TRACE(texte);
+        form.reset();
+        dialogues->effacer();
+        ouvrir();
+        cliquer(findControl<QRadioButton>(form, "CSE"));
+        taper(findControl<QLineEdit>(form, "ParamB16"), "");
+        QTest::keyClick(findControl<QLineEdit>(form, "ParamB16"), Qt::Key_Backspace);
+        QTest::keyClicks(findControl<QLineEdit>(form, "ParamB16"), QString::fromUtf8(texte));
+        dialogues->repondre(QMessageBox::Ok);
+        cliquer(findControl<QPushButton>(form, "Button1"));
+        EXPECT_EQ(messages(), (QStringList{kQuestionEnregistrerPlan, QString::fromUtf8(message)}));
+        EXPECT_EQ(dialogues->appels[1].titre, "Tavelor46");
+        EXPECT_EQ(plan, debut);
+        EXPECT_EQ(readFile(plan.CheminPlan), avant);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(form->Modifie());
+        EXPECT_EQ(QApplication::focusWidget(), findControl<QLineEdit>(form, "ParamB16"));
+        EXPECT_EQ(confirmations, 0);
+    }
+    // 1500 is taken.
+    taper(findControl<QLineEdit>(form, "ParamB16"), "1500");
     dialogues->repondre(QMessageBox::Ok);
     cliquer(findControl<QPushButton>(form, "Button1"));
-    EXPECT_EQ(
-        messages(),
-        (QStringList{kQuestionEnregistrerPlan, QString::fromUtf8("Vous devez saisir un nombre pour le paramètre B16")}));
-    EXPECT_EQ(dialogues->appels[1].titre, "Tavelor46");
-    EXPECT_EQ(plan, debut);
-    EXPECT_EQ(readFile(plan.CheminPlan), avant);
-    EXPECT_TRUE(form->isVisible());
-    EXPECT_TRUE(form->Modifie());
-    EXPECT_EQ(QApplication::focusWidget(), findControl<QLineEdit>(form, "ParamB16"));
-    EXPECT_EQ(confirmations, 0);
+    EXPECT_EQ(plan.B16, 1500);
+    EXPECT_EQ(confirmations, 1);
+}
+
+// After a cross-sort whose minimum per class the user set: a classification
+// identifier takes back only what the cross-sort set, and says so first.
+TEST_F(FormeSimple, AClassificationAfterACrossSortSaysWhatItTakesBack) {
+    PlanTriCroise(plan, false, "*doc_");
+    plan.CodeTraitement = "v";
+    plan.C11 = 3;
+    ecrirePlan();
+    ouvrir();
+    auto* c12 = findControl<QLineEdit>(form, "ParamC12");
+    c12->setFocus(Qt::TabFocusReason);
+    c12->selectAll();
+    QTest::keyClicks(c12, QStringLiteral("121"));
+    dialogues->repondre(QMessageBox::Ok);
+    dialogues->repondre(QMessageBox::Yes);
+    cliquer(findControl<QPushButton>(form, "Button1"));
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_FALSE(messages()[1].contains("C11"));
+    EXPECT_TRUE(messages()[1].contains(QString::fromUtf8("C3 (analyse des correspondances) : non cochée → cochée")));
+    EXPECT_EQ(plan.C12, "121");
+    EXPECT_EQ(plan.C11, 3);
+    EXPECT_EQ(plan.OperationC3, 1);
+    EXPECT_EQ(plan.CodeTraitement, "d");
+    EXPECT_EQ(readFile(plan.CheminPlan), octetsDuPlan(plan));
+    EXPECT_EQ(confirmations, 1);
 }
 
 TEST_F(FormeSimple, SaveFailureIsReported) {
@@ -212,6 +256,55 @@ TEST_F(FormeSimple, InitialiserThenAnnuler) {
 
 // The other form, open on the same plan, sees no value the run will not
 // use: after "Initialiser" then "Annuler" here it has nothing to ask.
+// "Initialiser" abandoned leaves nothing behind: neither in the plan nor in
+// the radio buttons that a plan of no known kind does not set.
+TEST_F(FormeSimple, AnAbandonedInitialiserLeavesNoKindBehind) {
+    plan.B21 = 5;
+    plan.B22 = 0;
+    plan.C12 = "a.b.c";
+    ecrirePlan();
+    const PlanAnalyse avantInitialiser = plan;
+    auto aucune = [this] {
+        return !findControl<QRadioButton>(form, "CD")->isChecked() &&
+               !findControl<QRadioButton>(form, "CSI")->isChecked() &&
+               !findControl<QRadioButton>(form, "CSE")->isChecked();
+    };
+    struct Cas {
+        const char* quoi;
+        std::function<void()> abandonner;
+    };
+    const Cas cas[] = {
+        {"Annuler", [this] { cliquer(findControl<QPushButton>(form, "Button2")); }},
+        {"close box answered Cancel",
+         [this] {
+             dialogues->repondre(QMessageBox::Cancel);
+             form->close();
+         }},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.quoi);
+        ouvrir();
+        ASSERT_TRUE(aucune());
+        dialogues->repondre(QMessageBox::Ok);
+        cliquer(findControl<QPushButton>(form, "Button3"));
+        EXPECT_TRUE(findControl<QRadioButton>(form, "CD")->isChecked());
+        k.abandonner();
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(plan, avantInitialiser);
+        ouvrir();
+        EXPECT_TRUE(aucune());
+        EXPECT_EQ(findControl<QLineEdit>(form, "ParamC12")->text(), "a.b.c");
+        // A later save writes no kind that the user did not choose.
+        cliquer(findControl<QCheckBox>(form, "CheckD1"));
+        cliquer(findControl<QCheckBox>(form, "CheckD1"));
+        dialogues->repondre(QMessageBox::Ok);
+        cliquer(findControl<QPushButton>(form, "Button1"));
+        EXPECT_EQ(plan.B21, 5);
+        EXPECT_EQ(plan.C12, "a.b.c");
+        plan = avantInitialiser;
+    }
+}
+
 TEST_F(FormeSimple, InitialiserThenAnnulerLeavesTheExpertFormOnThePlan) {
     plan.B16 = 15;
     plan.C12 = "111";
