@@ -244,33 +244,116 @@ std::string texteDecimal(double valeur, int decimales) {
 
 // ---------------------------------------------------------------- the tree
 
-EchelleArbre echelleEcran(int N, int R) {
+namespace {
+// On screen a column of the dendrogram is one pixel: two join lines this
+// far apart at least read as two, a node's dot (radius 3) between them.
+constexpr int kEcartJonctionsEcran = 5;
+}  // namespace
+
+int pairesFeuilles(const std::vector<LigneArbre>& lignes) {
+    int paires = 0;
+    for (std::size_t u = 1; u < lignes.size(); ++u) paires += estFeuille(lignes[u - 1]) && estFeuille(lignes[u]);
+    return paires;
+}
+
+EchelleArbre echelleEcran(int N, int R, int paires) {
     EchelleArbre e;
+    // Every pair of adjacent leaves takes a slot of its own: the last row
+    // stands at (R + paires) x B + A.
+    const int places = R + std::max(paires, 0);
+    e.ecartJonctions = kEcartJonctionsEcran;
     if (N >= 4) {
         e.B = 65;
-        e.A = (R + 1) * 65 < 654 ? (654 - (R + 1) * 65) / 2 : 5;
-        e.largeur = (R + 3) * e.B + e.A;
+        e.A = (places + 1) * 65 < 654 ? (654 - (places + 1) * 65) / 2 : 5;
+        e.largeur = (places + 3) * e.B + e.A;
     } else {
         e.B = 100;
-        e.A = (654 - (R + 1) * 100) / 2;
-        e.largeur = 654;
+        // The first class's forms (65 pixels left of its row) stay inside
+        // the picture, and the last one's (60 right of it) too.
+        e.A = std::max((654 - (places + 1) * 100) / 2, 70 - e.B);
+        e.largeur = std::max(654, places * e.B + e.A + 70);
     }
     return e;
 }
 
+namespace {
+
+// The heights of the joins: a row's height in characters of the
+// dendrogram (its text's length, and for a join its column's "+" 3
+// characters further: the label's blank and the row text's three blanks)
+// turned into pixels. The heights of the joins are spread so that two of
+// them stand at least `ecart` pixels apart; the lowest and the highest
+// stay where the columns put them, and a height between two joins' is
+// placed in proportion between theirs. The leaves' own column counts as
+// the lowest: the joins may come down to it, never below.
+class Hauteurs {
+public:
+    Hauteurs(std::vector<int> jonctions, const EchelleArbre& e) : e_(e) {
+        if (e.ecartJonctions > 0 && !jonctions.empty()) jonctions.push_back(static_cast<int>(kDebutDessin) + 3);
+        std::sort(jonctions.begin(), jonctions.end());
+        jonctions.erase(std::unique(jonctions.begin(), jonctions.end()), jonctions.end());
+        q_ = jonctions;
+        for (int q : q_) y_.push_back(lineaire(q));
+        const std::size_t m = q_.size() < 2 ? 0 : q_.size() - 1;
+        if (e.ecartJonctions <= 0 || m == 0) return;
+        // The gaps in pixels: each at least the distance asked for, taken
+        // from the widest ones while the whole is higher than the columns
+        // give; when there is not room for all, the same gap for each.
+        std::vector<int> pas(m);
+        int total = 0, somme = 0;
+        for (std::size_t i = 0; i < m; ++i) {
+            const int d = y_[i] - y_[i + 1];
+            total += d;
+            pas[i] = std::max(d, e.ecartJonctions);
+            somme += pas[i];
+        }
+        if (static_cast<long long>(e.ecartJonctions) * static_cast<long long>(m) >= total) {
+            for (std::size_t i = 0; i < m; ++i)
+                pas[i] = total / static_cast<int>(m) + (static_cast<int>(i) < total % static_cast<int>(m) ? 1 : 0);
+        } else {
+            while (somme > total) {
+                const auto plus = std::max_element(pas.begin(), pas.end());
+                --*plus;
+                --somme;
+            }
+        }
+        for (std::size_t i = 0; i < m; ++i) y_[i + 1] = y_[i] - pas[i];
+    }
+
+    int y(int q) const {
+        if (q_.empty() || q <= q_.front() || q >= q_.back()) {
+            if (!q_.empty() && q == q_.back()) return y_.back();
+            return lineaire(q);
+        }
+        const std::size_t i = static_cast<std::size_t>(std::upper_bound(q_.begin(), q_.end(), q) - q_.begin());
+        const int q0 = q_[i - 1], q1 = q_[i];
+        if (q == q0) return y_[i - 1];
+        return y_[i - 1] + (y_[i] - y_[i - 1]) * (q - q0) / (q1 - q0);
+    }
+
+private:
+    int lineaire(int q) const { return e_.base - q * e_.parCaractere; }
+    const EchelleArbre& e_;
+    std::vector<int> q_, y_;
+};
+
+// A join's height in characters: its rows' "+" column, as a join row's
+// text counts it (a cross-sort's class names are two characters shorter
+// than the labels they stand for, so a leaf's own length does not tell).
+int hauteurJonction(const LigneArbre& l) { return l.colonneJonction + 3; }
+
+// The line itself is drawn at the top of its first row's branch, which a
+// cross-sort's class name puts that much lower.
+int ligneJonction(const Hauteurs& h, const LigneArbre& premier, const EchelleArbre& e) {
+    const int q = hauteurJonction(premier);
+    return h.y(q) + (q - static_cast<int>(premier.texte.size()) - premier.branche) * e.parCaractere;
+}
+
+}  // namespace
+
 GeometrieArbre placerArbre(const std::vector<LigneArbre>& lignes, const EchelleArbre& e) {
     GeometrieArbre g;
     const std::size_t R = lignes.size();
-    int paires = 0;
-    for (std::size_t u = 0; u < R; ++u) {
-        if (u >= 1 && estFeuille(lignes[u - 1]) && estFeuille(lignes[u])) ++paires;
-        GeometrieArbre::Rang r;
-        r.x = (static_cast<int>(u) + paires + 1) * e.B + e.A;
-        r.y = e.base - static_cast<int>(lignes[u].texte.size()) * e.parCaractere;
-        r.feuille = estFeuille(lignes[u]);
-        if (r.feuille) r.classe = classeFeuille(lignes[u]);
-        g.rangs.push_back(r);
-    }
     // The rows of each join, in row order: one line from the first to the
     // last, whatever the number of rows at that height.
     std::vector<std::vector<std::size_t>> membres;
@@ -280,17 +363,41 @@ GeometrieArbre placerArbre(const std::vector<LigneArbre>& lignes, const EchelleA
         if (membres.size() <= static_cast<std::size_t>(k)) membres.resize(static_cast<std::size_t>(k) + 1);
         membres[static_cast<std::size_t>(k)].push_back(u);
     }
+    std::vector<int> hauteurs;
+    for (const std::vector<std::size_t>& m : membres)
+        if (m.size() >= 2) hauteurs.push_back(hauteurJonction(lignes[m.front()]));
+    const Hauteurs h(hauteurs, e);
+
+    int paires = 0;
+    for (std::size_t u = 0; u < R; ++u) {
+        const LigneArbre& l = lignes[u];
+        if (u >= 1 && estFeuille(lignes[u - 1]) && estFeuille(l)) ++paires;
+        GeometrieArbre::Rang r;
+        r.x = (static_cast<int>(u) + paires + 1) * e.B + e.A;
+        const int longueur = static_cast<int>(l.texte.size());
+        // A node stands on the line of the join it goes on from, whose
+        // column is that of its own "|".
+        r.y = estFeuille(l) ? e.base - longueur * e.parCaractere : h.y(longueur);
+        const std::size_t k = static_cast<std::size_t>(l.jonction);
+        const bool joint = l.jonction >= 0 && k < membres.size() && membres[k].size() >= 2;
+        r.yHaut = l.branche == 0 ? r.y
+                 : joint      ? ligneJonction(h, lignes[membres[k].front()], e)
+                              : h.y(longueur + l.branche);
+        r.feuille = estFeuille(l);
+        if (r.feuille) r.classe = classeFeuille(l);
+        g.rangs.push_back(r);
+    }
     for (const std::vector<std::size_t>& m : membres) {
         if (m.size() < 2) continue;
-        const std::size_t h = m.front(), i = m.back();
+        const std::size_t premier = m.front(), dernier = m.back();
         GeometrieArbre::Jonction j;
-        j.h = static_cast<int>(h);
-        j.i = static_cast<int>(i);
-        j.y = e.base - (static_cast<int>(lignes[h].texte.size()) + lignes[h].branche) * e.parCaractere;
-        j.x1 = g.rangs[h].x;
-        j.x2 = g.rangs[i].x;
+        j.h = static_cast<int>(premier);
+        j.i = static_cast<int>(dernier);
+        j.y = ligneJonction(h, lignes[premier], e);
+        j.x1 = g.rangs[premier].x;
+        j.x2 = g.rangs[dernier].x;
         g.jonctions.push_back(j);
-        if (lignes[h].jonctionRacine) {
+        if (lignes[premier].jonctionRacine) {
             // The middle of the join line as drawn.
             g.xRacine = (j.x1 + j.x2) / 2;
             g.ordonneeRacine = j.y;

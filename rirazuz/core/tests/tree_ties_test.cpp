@@ -76,6 +76,12 @@ const Forme kFormes[] = {
       {24, 9, 0},  {25, 10, 0}, {26, 11, 0}, {12, 13, 0}, {28, 14, 0}, {29, 15, 0},
       {16, 17, 0}, {31, 18, 0}, {23, 27, 4}, {30, 32, 6}, {33, 34, 10}},
      {6, 2, 5, 2, 4, 2, 3}},
+    // A join one column above a tie group (4.0 and 4.2 of 10 are columns
+    // 20 and 21): two joins, never one line of four.
+    {"a join one column above a tie of three", 5, {{2, 3, 4}, {6, 4, 4}, {1, 7, 4.2f}, {8, 5, 10}}, {2, 3, 2}},
+    {"a pair one column above a pair", 4, {{3, 4, 4}, {1, 5, 4.2f}, {6, 2, 10}}, {2, 2, 2}},
+    {"joins in four neighbouring columns", 5, {{1, 2, 4}, {6, 3, 4.2f}, {7, 4, 4.4f}, {8, 5, 4.6f}},
+     {2, 2, 2, 2}},
     {"groups of three, four, five and six side by side, in pairs", 18,
      {{2, 3, 0},   {1, 19, 0},  {4, 5, 0},   {6, 7, 0},   {21, 22, 0}, {8, 9, 0},
       {24, 10, 0}, {11, 12, 0}, {25, 26, 0}, {13, 14, 0}, {16, 17, 0}, {15, 29, 0},
@@ -234,11 +240,23 @@ TEST(TreeTies, SynthesisPageDrawsOneJoinPerHeight) {
         std::set<int> classes;
         for (std::size_t u = 0; u < d.lignes.size(); ++u) {
             const auto& r = g.rangs[u];
-            rangs.push_back({r.x, r.y, r.y - d.lignes[u].branche * e.parCaractere, r.feuille});
+            rangs.push_back({r.x, r.y, r.yHaut, r.feuille});
             if (r.feuille) classes.insert(r.classe.value_or(0));
         }
         EXPECT_EQ(classes.size(), static_cast<std::size_t>(N));
         attendreArbreEntier(rangs, lignes, racine, 2 * e.parCaractere);
+
+        // Each join at its own height: a join whose rows' "+" stand in a
+        // column further right is drawn higher, far enough to be seen apart
+        // (one pixel a column would merge neighbouring columns).
+        for (const auto& j : g.jonctions)
+            for (const auto& k : g.jonctions) {
+                const int cj = d.lignes[static_cast<std::size_t>(j.h)].colonneJonction;
+                const int ck = d.lignes[static_cast<std::size_t>(k.h)].colonneJonction;
+                if (cj < ck) {
+                    EXPECT_GE(j.y - k.y, e.ecartJonctions) << "columns " << cj << " and " << ck;
+                }
+            }
         if (testing::Test::HasFailure()) FAIL() << octets;
     }
 }

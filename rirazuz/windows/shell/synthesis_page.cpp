@@ -269,7 +269,7 @@ void PageSynthese::LireDendrogrammeCDH(const TraitementOuvert& t) {
     effacerControles();
     c_.ScrollBox1->horizontalScrollBar()->setValue(0);
     c_.ScrollBox1->verticalScrollBar()->setValue(0);
-    echelle_ = echelleEcran(t.nombreClasses, static_cast<int>(lignes_.size()));
+    echelle_ = echelleEcran(t.nombreClasses, static_cast<int>(lignes_.size()), pairesFeuilles(lignes_));
     geometrie_ = placerArbre(lignes_, echelle_);
     // Without a tree to draw, the classes and their forms, which the
     // profiles give, still stand in class order where a whole tree's leaves
