@@ -230,8 +230,11 @@ std::string ligneClasse(std::string_view numero, std::string_view effectif, int 
     effectif = trimBlanks(effectif);
     const std::string pct = std::to_string(pourcentage) + "%";
     const auto blancs = [](long long n) { return std::string(static_cast<std::size_t>(std::max(0LL, n)), ' '); };
-    return "Classe" + blancs(2 * (2 - static_cast<long long>(numero.size()))) + std::string(numero) +
-           blancs(2 * (5 - static_cast<long long>(effectif.size()))) + std::string(effectif) + " u.c.e." +
+    // One blank at least between the words: "Classe12" or "4123456" would
+    // read as one word or one figure.
+    return "Classe" + blancs(std::max(1LL, 2 * (2 - static_cast<long long>(numero.size())))) + std::string(numero) +
+           blancs(std::max(1LL, 2 * (5 - static_cast<long long>(effectif.size())))) + std::string(effectif) +
+           " u.c.e." +
            // One blank at least: "48 u.c.e.15%" would read as one figure.
            blancs(1 + std::max(0LL, 2 * (3 - static_cast<long long>(pct.size())))) + pct;
 }
@@ -278,65 +281,6 @@ EchelleArbre echelleEcran(int N, int R, int paires) {
 
 namespace {
 
-// The heights of the joins: a row's height in characters of the
-// dendrogram (its text's length, and for a join its column's "+" 3
-// characters further: the label's blank and the row text's three blanks)
-// turned into pixels. The heights of the joins are spread so that two of
-// them stand at least `ecart` pixels apart; the lowest and the highest
-// stay where the columns put them, and a height between two joins' is
-// placed in proportion between theirs. The leaves' own column counts as
-// the lowest: the joins may come down to it, never below.
-class Hauteurs {
-public:
-    Hauteurs(std::vector<int> jonctions, const EchelleArbre& e) : e_(e) {
-        if (e.ecartJonctions > 0 && !jonctions.empty()) jonctions.push_back(static_cast<int>(kDebutDessin) + 3);
-        std::sort(jonctions.begin(), jonctions.end());
-        jonctions.erase(std::unique(jonctions.begin(), jonctions.end()), jonctions.end());
-        q_ = jonctions;
-        for (int q : q_) y_.push_back(lineaire(q));
-        const std::size_t m = q_.size() < 2 ? 0 : q_.size() - 1;
-        if (e.ecartJonctions <= 0 || m == 0) return;
-        // The gaps in pixels: each at least the distance asked for, taken
-        // from the widest ones while the whole is higher than the columns
-        // give; when there is not room for all, the same gap for each.
-        std::vector<int> pas(m);
-        int total = 0, somme = 0;
-        for (std::size_t i = 0; i < m; ++i) {
-            const int d = y_[i] - y_[i + 1];
-            total += d;
-            pas[i] = std::max(d, e.ecartJonctions);
-            somme += pas[i];
-        }
-        if (static_cast<long long>(e.ecartJonctions) * static_cast<long long>(m) >= total) {
-            for (std::size_t i = 0; i < m; ++i)
-                pas[i] = total / static_cast<int>(m) + (static_cast<int>(i) < total % static_cast<int>(m) ? 1 : 0);
-        } else {
-            while (somme > total) {
-                const auto plus = std::max_element(pas.begin(), pas.end());
-                --*plus;
-                --somme;
-            }
-        }
-        for (std::size_t i = 0; i < m; ++i) y_[i + 1] = y_[i] - pas[i];
-    }
-
-    int y(int q) const {
-        if (q_.empty() || q <= q_.front() || q >= q_.back()) {
-            if (!q_.empty() && q == q_.back()) return y_.back();
-            return lineaire(q);
-        }
-        const std::size_t i = static_cast<std::size_t>(std::upper_bound(q_.begin(), q_.end(), q) - q_.begin());
-        const int q0 = q_[i - 1], q1 = q_[i];
-        if (q == q0) return y_[i - 1];
-        return y_[i - 1] + (y_[i] - y_[i - 1]) * (q - q0) / (q1 - q0);
-    }
-
-private:
-    int lineaire(int q) const { return e_.base - q * e_.parCaractere; }
-    const EchelleArbre& e_;
-    std::vector<int> q_, y_;
-};
-
 // A join's height in characters: its rows' "+" column, as a join row's
 // text counts it (a cross-sort's class names are two characters shorter
 // than the labels they stand for, so a leaf's own length does not tell).
@@ -344,9 +288,9 @@ int hauteurJonction(const LigneArbre& l) { return l.colonneJonction + 3; }
 
 // The line itself is drawn at the top of its first row's branch, which a
 // cross-sort's class name puts that much lower.
-int ligneJonction(const Hauteurs& h, const LigneArbre& premier, const EchelleArbre& e) {
+int ligneJonction(const EtagesJonctions& h, const LigneArbre& premier, const EchelleArbre& e) {
     const int q = hauteurJonction(premier);
-    return h.y(q) + (q - static_cast<int>(premier.texte.size()) - premier.branche) * e.parCaractere;
+    return h.y(e.base - q * e.parCaractere) + (q - static_cast<int>(premier.texte.size()) - premier.branche) * e.parCaractere;
 }
 
 }  // namespace
@@ -363,10 +307,13 @@ GeometrieArbre placerArbre(const std::vector<LigneArbre>& lignes, const EchelleA
         if (membres.size() <= static_cast<std::size_t>(k)) membres.resize(static_cast<std::size_t>(k) + 1);
         membres[static_cast<std::size_t>(k)].push_back(u);
     }
+    // Heights in pixels as the columns give them, a character a
+    // parCaractere; the leaves' "|" stands after the label's 17 characters.
+    const auto lineaire = [&e](int q) { return e.base - q * e.parCaractere; };
     std::vector<int> hauteurs;
     for (const std::vector<std::size_t>& m : membres)
-        if (m.size() >= 2) hauteurs.push_back(hauteurJonction(lignes[m.front()]));
-    const Hauteurs h(hauteurs, e);
+        if (m.size() >= 2) hauteurs.push_back(lineaire(hauteurJonction(lignes[m.front()])));
+    const EtagesJonctions h(hauteurs, lineaire(static_cast<int>(kDebutDessin) + 3), e.ecartJonctions);
 
     int paires = 0;
     for (std::size_t u = 0; u < R; ++u) {
@@ -377,12 +324,12 @@ GeometrieArbre placerArbre(const std::vector<LigneArbre>& lignes, const EchelleA
         const int longueur = static_cast<int>(l.texte.size());
         // A node stands on the line of the join it goes on from, whose
         // column is that of its own "|".
-        r.y = estFeuille(l) ? e.base - longueur * e.parCaractere : h.y(longueur);
+        r.y = estFeuille(l) ? lineaire(longueur) : h.y(lineaire(longueur));
         const std::size_t k = static_cast<std::size_t>(l.jonction);
         const bool joint = l.jonction >= 0 && k < membres.size() && membres[k].size() >= 2;
         r.yHaut = l.branche == 0 ? r.y
                  : joint      ? ligneJonction(h, lignes[membres[k].front()], e)
-                              : h.y(longueur + l.branche);
+                              : h.y(lineaire(longueur + l.branche));
         r.feuille = estFeuille(l);
         if (r.feuille) r.classe = classeFeuille(l);
         g.rangs.push_back(r);

@@ -85,7 +85,8 @@ std::vector<float> pourcentagesClasses(const std::vector<long long>& effectifs, 
 
 // "Classe  1    350 u.c.e. 35%" (the page's class line): the blanks before
 // the count and the share stand for the digits they lack, and one blank
-// always keeps the share apart from " u.c.e.".
+// always keeps the number, the count and the share apart from the words
+// before them ("Classe 12", not "Classe12").
 std::string ligneClasse(std::string_view numero, std::string_view effectif, int pourcentage);
 
 // A number with that many decimals and "." ("85.50").

@@ -285,9 +285,9 @@ TEST(SynthesisClasses, IntegerPercentages) {
 
 TEST(SynthesisClasses, ClassLines) {
     EXPECT_EQ(ligneClasse("1", "350", 35), "Classe  1    350 u.c.e. 35%");
-    EXPECT_EQ(ligneClasse("12", "80", 8), "Classe12      80 u.c.e.   8%");
+    EXPECT_EQ(ligneClasse("12", "80", 8), "Classe 12      80 u.c.e.   8%");
     EXPECT_EQ(ligneClasse(" 3", "  65", 100), "Classe  3      65 u.c.e. 100%");
-    EXPECT_EQ(ligneClasse("4", "123456", 1), "Classe  4123456 u.c.e.   1%");
+    EXPECT_EQ(ligneClasse("4", "123456", 1), "Classe  4 123456 u.c.e.   1%");
     EXPECT_EQ(ligneClasse("2", "48", 15), "Classe  2      48 u.c.e. 15%");
     EXPECT_EQ(texteDecimal(85.5, 2), "85.50");
     EXPECT_EQ(texteDecimal(25.64417, 0), "26");
@@ -344,6 +344,38 @@ TEST(SynthesisPlaces, StepsAndMargins) {
         EXPECT_EQ(e.A, c.A) << c.N;
         EXPECT_EQ(e.largeur, c.largeur) << c.N;
     }
+}
+
+// Each pair of adjacent leaf rows adds a slot: the picture holds the last
+// class whole (its pie, its name and its forms, 60 pixels right of its
+// row) and the first one's forms (65 left of it), whatever the number of
+// pairs.
+TEST(SynthesisPlaces, PairsOfLeavesWidenThePicture) {
+    const EchelleArbre sept = echelleEcran(7, 13, 3);
+    EXPECT_EQ(sept.A, 5);
+    EXPECT_EQ(sept.largeur, (13 + 3 + 3) * 65 + 5);
+    for (int N = 2; N <= 30; ++N)
+        for (int paires = 0; paires < N; ++paires) {
+            const int R = 2 * N - 1;
+            const EchelleArbre e = echelleEcran(N, R, paires);
+            const int premiere = e.B + e.A, derniere = (R + paires) * e.B + e.A;
+            EXPECT_GE(premiere - 65, 0) << N << " " << paires;
+            EXPECT_LE(derniere + 60, e.largeur) << N << " " << paires;
+            if (N < 4) {
+                EXPECT_GE(e.largeur, 654);
+            }
+        }
+    // Three pairs of leaf rows one after the other: the last row at the
+    // 16th slot.
+    std::vector<LigneArbre> lignes;
+    for (int f : {1, 0, 1, 0, 1, 1, 0, 1, 1, 0, 1, 1, 0})
+        lignes.push_back({f ? " Classe 1 (  00uce)" : std::string(30, ' '), 0, 0, f != 0});
+    const int paires = pairesFeuilles(lignes);
+    EXPECT_EQ(paires, 3);
+    const EchelleArbre e = echelleEcran(7, 13, paires);
+    const GeometrieArbre g = placerArbre(lignes, e);
+    EXPECT_EQ(g.rangs.back().x, 16 * 65 + 5);
+    EXPECT_LE(g.rangs.back().x + 60, e.largeur);
 }
 
 TEST(SynthesisPlaces, RealTreeJoins) {

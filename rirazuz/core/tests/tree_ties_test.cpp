@@ -288,6 +288,17 @@ TEST(TreeTies, DescendingTreeViewsDrawOneJoinPerHeight) {
         for (const TraitHorizontal& t : v.arbres[0].jointures) lignes.push_back({t.x1, t.x2, t.y});
         attendreArbreEntier(rangs, lignes, j.racine, 1);
         EXPECT_TRUE(v.arbres[0].racine);
+        // A pixel a column: joins of neighbouring columns drawn apart.
+        ASSERT_EQ(v.arbres[0].jointures.size(), j.groupes.size());
+        for (std::size_t p = 0; p < j.groupes.size(); ++p)
+            for (std::size_t q = 0; q < j.groupes.size(); ++q) {
+                const int cp = a.colonnes[static_cast<std::size_t>(j.groupes[p].front())];
+                const int cq = a.colonnes[static_cast<std::size_t>(j.groupes[q].front())];
+                if (cp < cq) {
+                    EXPECT_GE(v.arbres[0].jointures[p].y - v.arbres[0].jointures[q].y, 5)
+                        << "columns " << cp << " and " << cq;
+                }
+            }
 
         // Horizontal: stems go right from each row's start; the same walk
         // with the axes swapped.

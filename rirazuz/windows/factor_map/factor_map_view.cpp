@@ -328,7 +328,7 @@ void TAfc::construireMenus() {
     QMenu* fichier = barre->addMenu(u8("&Fichier"));
     connect(fichier->addAction(u8("Enregistrer &sous...")), &QAction::triggered, this,
             &TAfc::Enregistrersous1Click);
-    connect(fichier->addAction(u8("&Exporter  vers l'archive graphique")), &QAction::triggered, this,
+    connect(fichier->addAction(u8("&Exporter vers l'archive graphique")), &QAction::triggered, this,
             &TAfc::Exporterverslarchivegraphique1Click);
     connect(fichier->addAction(u8("&Imprimer")), &QAction::triggered, this, &TAfc::Imprimer1Click);
     fichier->addSeparator();
@@ -344,7 +344,8 @@ void TAfc::construireMenus() {
     Tableaux1->setObjectName(QStringLiteral("Tableaux1"));
     connect(Tableaux1, &QAction::triggered, this, &TAfc::Tableaux1Click);
 
-    Filtrage = barre->addMenu(u8("&Filtrage"));
+    // "&Fichier" has the F.
+    Filtrage = barre->addMenu(u8("F&iltrage"));
     connect(Filtrage->addAction(u8("&Khi2/effectif")), &QAction::triggered, this, &TAfc::Khi21Click);
     connect(Filtrage->addAction(u8("&Formes")), &QAction::triggered, this, &TAfc::Formes1Click);
     connect(Filtrage->addAction(u8("&Classes")), &QAction::triggered, this, &TAfc::Classes1Click);
