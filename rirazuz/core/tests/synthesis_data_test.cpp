@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <string>
 #include <vector>
 
@@ -386,14 +388,27 @@ TEST(SynthesisPlaces, RealTreeJoins) {
     EXPECT_EQ(g.rangs[0].x, 70);
     EXPECT_EQ(g.rangs[11].x, 12 * 65 + 5);
     EXPECT_EQ(g.rangs[12].x, 14 * 65 + 5);
-    // Six joins for seven classes; every join line at the height of the
-    // node of the row that stands between its two rows.
+    // Six joins for seven classes; every join line at the top of the
+    // branches of its rows, and each node on the line of the join it goes
+    // on from. The joins of columns 31 and 32 (classes 7 and 2-5; classes
+    // 1 and 3) stand apart, not on one line a pixel from the other.
     ASSERT_EQ(g.jonctions.size(), 6u);
+    std::set<int> lignesJonction;
     for (const auto& j : g.jonctions) {
-        const int haut = 110 - static_cast<int>(d.lignes[static_cast<std::size_t>(j.i)].texte.size()) -
-                         d.lignes[static_cast<std::size_t>(j.i)].branche;
-        EXPECT_EQ(j.y, haut) << j.h << "-" << j.i;
+        EXPECT_EQ(j.y, g.rangs[static_cast<std::size_t>(j.h)].yHaut) << j.h << "-" << j.i;
+        EXPECT_EQ(j.y, g.rangs[static_cast<std::size_t>(j.i)].yHaut) << j.h << "-" << j.i;
+        lignesJonction.insert(j.y);
     }
+    for (std::size_t u = 0; u < d.lignes.size(); ++u)
+        if (!d.lignes[u].feuille) {
+            EXPECT_TRUE(lignesJonction.count(g.rangs[u].y)) << u;
+        }
+    for (const auto& j : g.jonctions)
+        for (const auto& k : g.jonctions)
+            if (d.lignes[static_cast<std::size_t>(j.h)].colonneJonction <
+                d.lignes[static_cast<std::size_t>(k.h)].colonneJonction) {
+                EXPECT_GE(j.y - k.y, 5) << j.h << "-" << j.i << " under " << k.h << "-" << k.i;
+            }
     // The root: rows 8 ("18") and 12 (class 4), at the height of the root row.
     ASSERT_TRUE(g.xRacine);
     EXPECT_EQ(*g.xRacine, (g.rangs[8].x + g.rangs[12].x) / 2);

@@ -210,14 +210,23 @@ std::vector<std::size_t> tailles(const std::vector<std::vector<int>>& groupes) {
 }
 
 TEST(TreeTies, SynthesisPageDrawsOneJoinPerHeight) {
+    int plusDePaires = 0;
     for (const Forme& f : kFormes) {
         SCOPED_TRACE(f.nom);
         const std::string octets = dendrogramme(f, false);
         const Dendrogramme d = LireDendrogramme(octets, Genre::Variable, RegleArbre::Ecran);
         ASSERT_EQ(d.lignes.size(), static_cast<std::size_t>(2 * f.feuilles - 1)) << octets;
         const int N = f.feuilles;
-        const EchelleArbre e = echelleEcran(N, static_cast<int>(d.lignes.size()));
+        const int paires = pairesFeuilles(d.lignes);
+        const EchelleArbre e = echelleEcran(N, static_cast<int>(d.lignes.size()), paires);
         const GeometrieArbre g = placerArbre(d.lignes, e);
+        plusDePaires = std::max(plusDePaires, paires);
+        // Every class stands whole in the picture: its forms' table from 65
+        // pixels left of its row to 60 right of it.
+        for (const auto& r : g.rangs) {
+            EXPECT_GE(r.x - 65, 0);
+            EXPECT_LE(r.x + 60, e.largeur) << paires << " pairs of adjacent leaves";
+        }
 
         std::vector<std::size_t> membres;
         std::vector<Ligne> lignes;
@@ -259,6 +268,9 @@ TEST(TreeTies, SynthesisPageDrawsOneJoinPerHeight) {
             }
         if (testing::Test::HasFailure()) FAIL() << octets;
     }
+    // Shapes with three pairs of adjacent leaf rows were drawn (their last
+    // class was cut when the width left the pairs out).
+    EXPECT_GE(plusDePaires, 3);
 }
 
 TEST(TreeTies, DescendingTreeViewsDrawOneJoinPerHeight) {

@@ -673,11 +673,16 @@ TEST_F(VuesClasses, AbsenceWithoutUnitInTheClassIsSaid) {
     for (int r = 0; r < g->rowCount(); ++r) {
         if (rirazuz::trimBlanks(v->lignes()[static_cast<std::size_t>(r)][2]) == "0") continue;
         g->scrollToItem(g->item(r, 0));
-        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(r, 0)).center());
+        const QPoint autre = g->visualRect(g->model()->index(r, 0)).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, autre);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, autre);
         break;
     }
     for (int i = 0; i < 100 && remplissageEnCours(v->concordance()); ++i) QApplication::processEvents();
+    EXPECT_FALSE(v->concordance()->toPlainText().contains(u8("Aucune u.c.e.")));
+    dialogues.effacer();
     findControl<QAction>(v, "Envoyerverslarchiveconcordance1")->trigger();
+    EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join(u8("\n")).toStdString();
     EXPECT_TRUE(std::filesystem::exists(archive));
     std::filesystem::remove(archive);
 }
