@@ -68,8 +68,8 @@ DateHeure depuisFat(std::uint32_t fat) {
 
 std::string texteDateCourt(std::uint32_t fat) {
     const DateHeure d = depuisFat(fat);
-    return std::string(kJoursCourts[d.jourSemaine]) + " " + std::to_string(d.jour) + " " + kMoisCourts[d.mois - 1] +
-           " " + std::to_string(d.annee);
+    return std::string(kJoursCourts[d.jourSemaine]) + " " + std::to_string(d.jour) + " " +
+           kMoisCourts[d.mois - 1] + " " + std::to_string(d.annee);
 }
 
 std::string texteHeure(std::uint32_t fat) {

@@ -232,9 +232,9 @@ std::string ligneClasse(std::string_view numero, std::string_view effectif, int 
     const auto blancs = [](long long n) { return std::string(static_cast<std::size_t>(std::max(0LL, n)), ' '); };
     // One blank at least between the words: "Classe12" or "4123456" would
     // read as one word or one figure.
-    return "Classe" + blancs(std::max(1LL, 2 * (2 - static_cast<long long>(numero.size())))) + std::string(numero) +
-           blancs(std::max(1LL, 2 * (5 - static_cast<long long>(effectif.size())))) + std::string(effectif) +
-           " u.c.e." +
+    return "Classe" + blancs(std::max(1LL, 2 * (2 - static_cast<long long>(numero.size())))) +
+           std::string(numero) + blancs(std::max(1LL, 2 * (5 - static_cast<long long>(effectif.size())))) +
+           std::string(effectif) + " u.c.e." +
            // One blank at least: "48 u.c.e.15%" would read as one figure.
            blancs(1 + std::max(0LL, 2 * (3 - static_cast<long long>(pct.size())))) + pct;
 }
@@ -255,7 +255,8 @@ constexpr int kEcartJonctionsEcran = 5;
 
 int pairesFeuilles(const std::vector<LigneArbre>& lignes) {
     int paires = 0;
-    for (std::size_t u = 1; u < lignes.size(); ++u) paires += estFeuille(lignes[u - 1]) && estFeuille(lignes[u]);
+    for (std::size_t u = 1; u < lignes.size(); ++u)
+        paires += estFeuille(lignes[u - 1]) && estFeuille(lignes[u]);
     return paires;
 }
 
@@ -290,7 +291,8 @@ int hauteurJonction(const LigneArbre& l) { return l.colonneJonction + 3; }
 // cross-sort's class name puts that much lower.
 int ligneJonction(const EtagesJonctions& h, const LigneArbre& premier, const EchelleArbre& e) {
     const int q = hauteurJonction(premier);
-    return h.y(e.base - q * e.parCaractere) + (q - static_cast<int>(premier.texte.size()) - premier.branche) * e.parCaractere;
+    return h.y(e.base - q * e.parCaractere) +
+           (q - static_cast<int>(premier.texte.size()) - premier.branche) * e.parCaractere;
 }
 
 }  // namespace
@@ -328,8 +330,8 @@ GeometrieArbre placerArbre(const std::vector<LigneArbre>& lignes, const EchelleA
         const std::size_t k = static_cast<std::size_t>(l.jonction);
         const bool joint = l.jonction >= 0 && k < membres.size() && membres[k].size() >= 2;
         r.yHaut = l.branche == 0 ? r.y
-                 : joint      ? ligneJonction(h, lignes[membres[k].front()], e)
-                              : h.y(lineaire(longueur + l.branche));
+                  : joint        ? ligneJonction(h, lignes[membres[k].front()], e)
+                                 : h.y(lineaire(longueur + l.branche));
         r.feuille = estFeuille(l);
         if (r.feuille) r.classe = classeFeuille(l);
         g.rangs.push_back(r);

@@ -162,7 +162,8 @@ TEST(TreatmentDates, Texts) {
     };
     const Case cases[] = {
         {dateFat(2025, 3, 3, 14, 5, 0), "lun. 3 mars 2025", "14 h 05", "lundi 3 mars 2025 à 14 h 05"},
-        {dateFat(2026, 2, 14, 9, 30, 58), "sam. 14 févr. 2026", "09 h 30", "samedi 14 février 2026 à 09 h 30"},
+        {dateFat(2026, 2, 14, 9, 30, 58), "sam. 14 févr. 2026", "09 h 30",
+         "samedi 14 février 2026 à 09 h 30"},
         {dateFat(2026, 12, 15, 0, 0, 0), "mar. 15 déc. 2026", "00 h 00", "mardi 15 décembre 2026 à 00 h 00"},
     };
     for (const Case& c : cases) {

@@ -78,7 +78,8 @@ const Forme kFormes[] = {
      {6, 2, 5, 2, 4, 2, 3}},
     // A join one column above a tie group (4.0 and 4.2 of 10 are columns
     // 20 and 21): two joins, never one line of four.
-    {"a join one column above a tie of three", 5, {{2, 3, 4}, {6, 4, 4}, {1, 7, 4.2f}, {8, 5, 10}}, {2, 3, 2}},
+    {"a join one column above a tie of three", 5, {{2, 3, 4}, {6, 4, 4}, {1, 7, 4.2f}, {8, 5, 10}},
+     {2, 3, 2}},
     {"a pair one column above a pair", 4, {{3, 4, 4}, {1, 5, 4.2f}, {6, 2, 10}}, {2, 2, 2}},
     {"joins in four neighbouring columns", 5, {{1, 2, 4}, {6, 3, 4.2f}, {7, 4, 4.4f}, {8, 5, 4.6f}},
      {2, 2, 2, 2}},

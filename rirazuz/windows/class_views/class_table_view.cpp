@@ -74,7 +74,8 @@ protected:
                 QMetaObject::invokeMethod(
                     this,
                     [this, g, r, c] {
-                        if (g && g->currentRow() >= 0 && (g->currentRow() != r || g->currentColumn() != c)) clic_();
+                        if (g && g->currentRow() >= 0 && (g->currentRow() != r || g->currentColumn() != c))
+                            clic_();
                     },
                     Qt::QueuedConnection);
                 return false;

@@ -341,8 +341,9 @@ TEST_F(Graphiques, ArchiveEntries) {
     EXPECT_EQ(images, 2);  // two sendings, two entries, each its own picture
     const std::string texte = rtf::plain_text(*doc);
     const std::string premiere = "Représentation graphique - Traitement 121\nu.c.e. par classe\n";
-    const std::string seconde = "Représentation graphique - Traitement 121\nu.c.e. par classe y compris les éliminées\n"
-                                "Mot étoilé *doc_faq\n";
+    const std::string seconde =
+        "Représentation graphique - Traitement 121\nu.c.e. par classe y compris les éliminées\n"
+        "Mot étoilé *doc_faq\n";
     const std::size_t p1 = texte.find(premiere), p2 = texte.find(seconde);
     ASSERT_NE(p1, std::string::npos) << texte;
     ASSERT_NE(p2, std::string::npos) << texte;

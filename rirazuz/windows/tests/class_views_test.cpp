@@ -657,7 +657,8 @@ TEST_F(VuesClasses, AbsenceWithoutUnitInTheClassIsSaid) {
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cellule);
     for (int i = 0; i < 100 && remplissageEnCours(v->concordance()); ++i) QApplication::processEvents();
     EXPECT_EQ(v->edit(5)->text(), fromCp1252(v->lignes()[static_cast<std::size_t>(sans)][0]));
-    EXPECT_TRUE(v->concordance()->toPlainText().contains(u8("Aucune u.c.e. de la classe ne contient cette forme.")))
+    EXPECT_TRUE(
+        v->concordance()->toPlainText().contains(u8("Aucune u.c.e. de la classe ne contient cette forme.")))
         << v->concordance()->toPlainText().toStdString();
     saveScreenshot("rirazuz_absence_sans_uce.png", v);
 

@@ -137,7 +137,8 @@ TEST_F(Synthese, DoubleClassification) {
     // class 7 ("7%") the longest.
     for (int k = 1; k <= 7; ++k) {
         const auto* l = findControl<QLabel>(fenetre.get(), ("l" + std::to_string(k)).c_str());
-        EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->width()) << l->text().toStdString();
+        EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->width())
+            << l->text().toStdString();
     }
     EXPECT_TRUE(findControl<QLabel>(fenetre.get(), "l7")->text().endsWith(u8(" 7%")));
     EXPECT_EQ(placesFeuilles(page()), (std::vector<std::pair<int, int>>{
