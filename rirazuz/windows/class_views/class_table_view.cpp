@@ -481,8 +481,6 @@ void VueTableClasses::Envoyerverslarchiveconcordance1Click() {
     if (!::resultatsAJour(this)) return;
     const TraitementOuvert* t = traitement().get();
     if (!t) return;
-    // The heading names the class, the table and the form of the current
-    // cell.
     if (generationSansUnite_ && *generationSansUnite_ == RichEdit1->generation()) {
         // No unit, no concordance: a heading alone in the archive would
         // stand for one.
@@ -492,6 +490,8 @@ void VueTableClasses::Envoyerverslarchiveconcordance1Click() {
                           QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
+    // The heading names the class, the table and the form of the current
+    // cell.
     QString forme;
     if (const QTableWidgetItem* it = Grille->currentItem()) forme = it->text();
     const QString partie = legendeOnglet() + (presences_ ? u8("\n Présences significatives \n")
