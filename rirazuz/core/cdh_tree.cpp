@@ -214,6 +214,9 @@ std::vector<int> abscissesVerticales(const ArbreCDH& arbre, int pas, int A) {
 
 namespace {
 
+// Two join lines of the vertical tree at least this far apart.
+constexpr int kEcartJointures = 5;
+
 int pairesAdjacentes(const ArbreCDH& a) {
     int p = 0;
     for (int i = 1; i < a.n(); ++i)
@@ -227,11 +230,32 @@ ArbreVertical disposerArbreV(const ArbreCDH& a, int t, int pas, int A, int class
     v.pas = pas;
     v.A = A;
     const std::vector<int> xs = abscissesVerticales(a, pas, A);
+    // A column of the dendrogram is a pixel: the joins of neighbouring
+    // columns are moved apart (the class lines, 21 characters, stand at
+    // 129), each node on the line of the join it goes on from, each stem up
+    // to the line of its own join.
+    const Jointures j = trouverJointures(a);
+    const auto hauteurJointure = [&a](const std::vector<int>& g) {
+        const auto ui = static_cast<std::size_t>(g.front());
+        return 150 - static_cast<int>(a.lignes[ui].size()) - a.tiges[ui];
+    };
+    std::vector<int> hauteurs;
+    std::vector<int> jointureDe(static_cast<std::size_t>(a.n()), -1);
+    for (std::size_t k = 0; k < j.groupes.size(); ++k) {
+        hauteurs.push_back(hauteurJointure(j.groupes[k]));
+        for (int r : j.groupes[k]) jointureDe[static_cast<std::size_t>(r)] = static_cast<int>(k);
+    }
+    const EtagesJonctions etages(hauteurs, 150 - 21, kEcartJointures);
     bool premiere = true;
     for (int i = 0; i < a.n(); ++i) {
         const auto u = static_cast<std::size_t>(i);
         const int L = static_cast<int>(a.lignes[u].size());
-        LigneVerticale l{xs[u], 150 - L, a.tiges[u], !a.classe[u] && a.tiges[u] != 0};
+        const int y = a.classe[u] ? 150 - L : etages.y(150 - L);
+        const int k = jointureDe[u];
+        const int haut = a.tiges[u] == 0 ? y
+                         : k >= 0        ? etages.y(hauteurJointure(j.groupes[static_cast<std::size_t>(k)]))
+                                         : etages.y(150 - L - a.tiges[u]);
+        LigneVerticale l{xs[u], y, a.tiges[u] == 0 ? 0 : y - haut, !a.classe[u] && a.tiges[u] != 0};
         v.lignes.push_back(l);
         if (!a.classe[u]) continue;
         ClasseVerticale c;
@@ -251,12 +275,10 @@ ArbreVertical disposerArbreV(const ArbreCDH& a, int t, int pas, int A, int class
         c.largeurBoite = classifications == t ? 200 : 100;
         v.classes.push_back(c);
     }
-    const Jointures j = trouverJointures(a);
     for (std::size_t k = 0; k < j.groupes.size(); ++k) {
         const int pi = j.groupes[k].front(), pj = j.groupes[k].back();
-        const auto ui = static_cast<std::size_t>(pi);
-        const int Y = 150 - static_cast<int>(a.lignes[ui].size()) - a.tiges[ui];
-        v.jointures.push_back({xs[ui], xs[static_cast<std::size_t>(pj)], Y});
+        const int Y = etages.y(hauteurJointure(j.groupes[k]));
+        v.jointures.push_back({xs[static_cast<std::size_t>(pi)], xs[static_cast<std::size_t>(pj)], Y});
         if (static_cast<int>(k) == j.racine && Y != 0)
             v.racine = Point{(pj - pi) * pas / 2 + (pi + 1) * pas + 20 + A, Y};
     }

@@ -16,14 +16,6 @@ const char* const kMoisCourts[] = {"janv.", "févr.", "mars",  "avr.", "mai",  "
 const char* const kMoisLongs[] = {"janvier", "février", "mars",      "avril",   "mai",      "juin",
                                   "juillet", "août",    "septembre", "octobre", "novembre", "décembre"};
 
-// Characters (not bytes) of a UTF-8 text.
-std::size_t characters(const std::string& s) {
-    std::size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-
 // Day of the week of a civil date (0 = Sunday).
 int weekday(int y, int m, int d) {
     static const int t[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
@@ -76,13 +68,13 @@ DateHeure depuisFat(std::uint32_t fat) {
 
 std::string texteDateCourt(std::uint32_t fat) {
     const DateHeure d = depuisFat(fat);
-    std::string t = kJoursCourts[d.jourSemaine];
-    t += " " + std::to_string(d.jour) + " ";
-    if (d.jour < 10) t += " ";
-    std::string mois = kMoisCourts[d.mois - 1];
-    while (characters(mois) < 6) mois += ' ';
-    t += mois + std::to_string(d.annee) + "  " + twoDigits(d.heure) + " h " + twoDigits(d.minute);
-    return t;
+    return std::string(kJoursCourts[d.jourSemaine]) + " " + std::to_string(d.jour) + " " +
+           kMoisCourts[d.mois - 1] + " " + std::to_string(d.annee);
+}
+
+std::string texteHeure(std::uint32_t fat) {
+    const DateHeure d = depuisFat(fat);
+    return twoDigits(d.heure) + " h " + twoDigits(d.minute);
 }
 
 std::string texteDateLong(std::uint32_t fat) {

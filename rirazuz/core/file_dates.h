@@ -25,10 +25,12 @@ struct DateHeure {
 DateHeure depuisFat(std::uint32_t fat);
 
 // The texts are UTF-8 (they are shown, never written into files).
-// "lun. 3  mars  2025  14 h 05": short day, day (a second blank after a
-// one-digit day), short month padded to 6 characters, year, two blanks,
-// hh " h " mm.
+// "lun. 3 mars 2025": short day, day, short month and year, one blank
+// between them (the list shows each in a cell of its own, which aligns
+// them: blanks standing for missing letters would read as a fault).
 std::string texteDateCourt(std::uint32_t fat);
+// "14 h 05".
+std::string texteHeure(std::uint32_t fat);
 // "lundi 3 mars 2025 à 14 h 05".
 std::string texteDateLong(std::uint32_t fat);
 

@@ -230,8 +230,11 @@ std::string ligneClasse(std::string_view numero, std::string_view effectif, int 
     effectif = trimBlanks(effectif);
     const std::string pct = std::to_string(pourcentage) + "%";
     const auto blancs = [](long long n) { return std::string(static_cast<std::size_t>(std::max(0LL, n)), ' '); };
-    return "Classe" + blancs(2 * (2 - static_cast<long long>(numero.size()))) + std::string(numero) +
-           blancs(2 * (5 - static_cast<long long>(effectif.size()))) + std::string(effectif) + " u.c.e." +
+    // One blank at least between the words: "Classe12" or "4123456" would
+    // read as one word or one figure.
+    return "Classe" + blancs(std::max(1LL, 2 * (2 - static_cast<long long>(numero.size())))) +
+           std::string(numero) + blancs(std::max(1LL, 2 * (5 - static_cast<long long>(effectif.size())))) +
+           std::string(effectif) + " u.c.e." +
            // One blank at least: "48 u.c.e.15%" would read as one figure.
            blancs(1 + std::max(0LL, 2 * (3 - static_cast<long long>(pct.size())))) + pct;
 }
@@ -244,33 +247,59 @@ std::string texteDecimal(double valeur, int decimales) {
 
 // ---------------------------------------------------------------- the tree
 
-EchelleArbre echelleEcran(int N, int R) {
+namespace {
+// On screen a column of the dendrogram is one pixel: two join lines this
+// far apart at least read as two, a node's dot (radius 3) between them.
+constexpr int kEcartJonctionsEcran = 5;
+}  // namespace
+
+int pairesFeuilles(const std::vector<LigneArbre>& lignes) {
+    int paires = 0;
+    for (std::size_t u = 1; u < lignes.size(); ++u)
+        paires += estFeuille(lignes[u - 1]) && estFeuille(lignes[u]);
+    return paires;
+}
+
+EchelleArbre echelleEcran(int N, int R, int paires) {
     EchelleArbre e;
+    // Every pair of adjacent leaves takes a slot of its own: the last row
+    // stands at (R + paires) x B + A.
+    const int places = R + std::max(paires, 0);
+    e.ecartJonctions = kEcartJonctionsEcran;
     if (N >= 4) {
         e.B = 65;
-        e.A = (R + 1) * 65 < 654 ? (654 - (R + 1) * 65) / 2 : 5;
-        e.largeur = (R + 3) * e.B + e.A;
+        e.A = (places + 1) * 65 < 654 ? (654 - (places + 1) * 65) / 2 : 5;
+        e.largeur = (places + 3) * e.B + e.A;
     } else {
         e.B = 100;
-        e.A = (654 - (R + 1) * 100) / 2;
-        e.largeur = 654;
+        // The first class's forms (65 pixels left of its row) stay inside
+        // the picture, and the last one's (60 right of it) too.
+        e.A = std::max((654 - (places + 1) * 100) / 2, 70 - e.B);
+        e.largeur = std::max(654, places * e.B + e.A + 70);
     }
     return e;
 }
 
+namespace {
+
+// A join's height in characters: its rows' "+" column, as a join row's
+// text counts it (a cross-sort's class names are two characters shorter
+// than the labels they stand for, so a leaf's own length does not tell).
+int hauteurJonction(const LigneArbre& l) { return l.colonneJonction + 3; }
+
+// The line itself is drawn at the top of its first row's branch, which a
+// cross-sort's class name puts that much lower.
+int ligneJonction(const EtagesJonctions& h, const LigneArbre& premier, const EchelleArbre& e) {
+    const int q = hauteurJonction(premier);
+    return h.y(e.base - q * e.parCaractere) +
+           (q - static_cast<int>(premier.texte.size()) - premier.branche) * e.parCaractere;
+}
+
+}  // namespace
+
 GeometrieArbre placerArbre(const std::vector<LigneArbre>& lignes, const EchelleArbre& e) {
     GeometrieArbre g;
     const std::size_t R = lignes.size();
-    int paires = 0;
-    for (std::size_t u = 0; u < R; ++u) {
-        if (u >= 1 && estFeuille(lignes[u - 1]) && estFeuille(lignes[u])) ++paires;
-        GeometrieArbre::Rang r;
-        r.x = (static_cast<int>(u) + paires + 1) * e.B + e.A;
-        r.y = e.base - static_cast<int>(lignes[u].texte.size()) * e.parCaractere;
-        r.feuille = estFeuille(lignes[u]);
-        if (r.feuille) r.classe = classeFeuille(lignes[u]);
-        g.rangs.push_back(r);
-    }
     // The rows of each join, in row order: one line from the first to the
     // last, whatever the number of rows at that height.
     std::vector<std::vector<std::size_t>> membres;
@@ -280,17 +309,44 @@ GeometrieArbre placerArbre(const std::vector<LigneArbre>& lignes, const EchelleA
         if (membres.size() <= static_cast<std::size_t>(k)) membres.resize(static_cast<std::size_t>(k) + 1);
         membres[static_cast<std::size_t>(k)].push_back(u);
     }
+    // Heights in pixels as the columns give them, a character a
+    // parCaractere; the leaves' "|" stands after the label's 17 characters.
+    const auto lineaire = [&e](int q) { return e.base - q * e.parCaractere; };
+    std::vector<int> hauteurs;
+    for (const std::vector<std::size_t>& m : membres)
+        if (m.size() >= 2) hauteurs.push_back(lineaire(hauteurJonction(lignes[m.front()])));
+    const EtagesJonctions h(hauteurs, lineaire(static_cast<int>(kDebutDessin) + 3), e.ecartJonctions);
+
+    int paires = 0;
+    for (std::size_t u = 0; u < R; ++u) {
+        const LigneArbre& l = lignes[u];
+        if (u >= 1 && estFeuille(lignes[u - 1]) && estFeuille(l)) ++paires;
+        GeometrieArbre::Rang r;
+        r.x = (static_cast<int>(u) + paires + 1) * e.B + e.A;
+        const int longueur = static_cast<int>(l.texte.size());
+        // A node stands on the line of the join it goes on from, whose
+        // column is that of its own "|".
+        r.y = estFeuille(l) ? lineaire(longueur) : h.y(lineaire(longueur));
+        const std::size_t k = static_cast<std::size_t>(l.jonction);
+        const bool joint = l.jonction >= 0 && k < membres.size() && membres[k].size() >= 2;
+        r.yHaut = l.branche == 0 ? r.y
+                  : joint        ? ligneJonction(h, lignes[membres[k].front()], e)
+                                 : h.y(lineaire(longueur + l.branche));
+        r.feuille = estFeuille(l);
+        if (r.feuille) r.classe = classeFeuille(l);
+        g.rangs.push_back(r);
+    }
     for (const std::vector<std::size_t>& m : membres) {
         if (m.size() < 2) continue;
-        const std::size_t h = m.front(), i = m.back();
+        const std::size_t premier = m.front(), dernier = m.back();
         GeometrieArbre::Jonction j;
-        j.h = static_cast<int>(h);
-        j.i = static_cast<int>(i);
-        j.y = e.base - (static_cast<int>(lignes[h].texte.size()) + lignes[h].branche) * e.parCaractere;
-        j.x1 = g.rangs[h].x;
-        j.x2 = g.rangs[i].x;
+        j.h = static_cast<int>(premier);
+        j.i = static_cast<int>(dernier);
+        j.y = ligneJonction(h, lignes[premier], e);
+        j.x1 = g.rangs[premier].x;
+        j.x2 = g.rangs[dernier].x;
         g.jonctions.push_back(j);
-        if (lignes[h].jonctionRacine) {
+        if (lignes[premier].jonctionRacine) {
             // The middle of the join line as drawn.
             g.xRacine = (j.x1 + j.x2) / 2;
             g.ordonneeRacine = j.y;

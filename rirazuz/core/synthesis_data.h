@@ -85,7 +85,8 @@ std::vector<float> pourcentagesClasses(const std::vector<long long>& effectifs, 
 
 // "Classe  1    350 u.c.e. 35%" (the page's class line): the blanks before
 // the count and the share stand for the digits they lack, and one blank
-// always keeps the share apart from " u.c.e.".
+// always keeps the number, the count and the share apart from the words
+// before them ("Classe 12", not "Classe12").
 std::string ligneClasse(std::string_view numero, std::string_view effectif, int pourcentage);
 
 // A number with that many decimals and "." ("85.50").
@@ -99,6 +100,7 @@ long long entierTexte(std::string_view texte);
 struct GeometrieArbre {
     struct Rang {
         int x = 0, y = 0;  // the row's point: its node, or the top of its pie
+        int yHaut = 0;     // the top of its branch: the line of its join (y without a branch)
         bool feuille = false;
         std::optional<int> classe;  // leaves
     };
@@ -120,17 +122,29 @@ struct EchelleArbre {
     int A = 0;
     int base = 110;
     int parCaractere = 1;
+    // The least distance between two join lines of different heights: at
+    // one pixel a column, a join one column above another would be drawn
+    // on the same line. 0 keeps the heights as the columns give them.
+    int ecartJonctions = 0;
     int largeur = 0;  // the picture's width
 };
-// On screen, N classes and R rows: B 65 from four classes on (A 5, or what
-// centres the tree in 654 pixels), else B 100 centred in 654.
-EchelleArbre echelleEcran(int N, int R);
+// The pairs of adjacent leaf rows: each adds a slot between its two leaves.
+int pairesFeuilles(const std::vector<LigneArbre>& lignes);
+// On screen, N classes, R rows and `paires` pairs of adjacent leaves
+// (R + paires slots): B 65 from four classes on (A 5, or what centres the
+// tree in 654 pixels), the width 3 steps past the last slot; else B 100
+// centred in 654, wider when the last class would not stand whole in it.
+EchelleArbre echelleEcran(int N, int R, int paires = 0);
 
 // The places of the rows: row `u` at x = (u + g(u) + 1) x B + A, where g(u)
-// counts the pairs of adjacent leaves up to u, and at y = base - the length
-// of its text x parCaractere, so that a row drawn further right in the
-// dendrogram stands higher. Each join line links the first and the last
-// row hanging from it, at the top of the first one's branch.
+// counts the pairs of adjacent leaves up to u. A leaf stands at y = base -
+// the length of its text x parCaractere; a join line, and the node that
+// goes on from it, at the height of its column (the dendrogram column of
+// its rows' "+"), further right in the dendrogram standing higher; the
+// heights of distinct columns are kept at least ecartJonctions apart
+// (between the lowest and the root's, which stay where their columns put
+// them). Each join line links the first and the last row hanging from it,
+// and each row's branch reaches the line of its join.
 GeometrieArbre placerArbre(const std::vector<LigneArbre>& lignes, const EchelleArbre& e);
 
 // ---------------------------------------------------------------- the small factor map

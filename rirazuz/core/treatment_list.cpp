@@ -236,10 +236,8 @@ std::array<std::string, 6> cellulesLigne(const LigneTraitement& l, bool tous) {
     c[0] = tous ? std::string(prefixeGenre(l.genre)) + "   " + l.texteTraitement() : l.texteTraitement();
     c[1] = texteClasses(l);
     c[2] = std::string(trimBlanks(l.pourcentage));
-    const std::string date = texteDateCourt(l.dateProfils);
-    const std::size_t heure = date.rfind("  ");
-    c[3] = date.substr(0, heure);
-    c[4] = date.substr(heure + 2);
+    c[3] = texteDateCourt(l.dateProfils);
+    c[4] = texteHeure(l.dateProfils);
     c[5] = std::to_string(l.dateProfils);
     return c;
 }

@@ -1,6 +1,7 @@
 #include "tree_joins.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace rirazuz {
@@ -34,6 +35,50 @@ bool plusSeul(std::string_view r) {
     if (c < p) return !(c > 0 && r[c - 1] == '|');
     const bool racine = p + 1 == r.size();
     return racine || !(p > debutDessin(r) && r[p - 1] == '|');
+}
+
+EtagesJonctions::EtagesJonctions(std::vector<int> jonctions, int feuilles, int ecart) {
+    if (ecart <= 0 || jonctions.empty()) return;
+    jonctions.push_back(feuilles);
+    std::sort(jonctions.begin(), jonctions.end(), std::greater<>());
+    jonctions.erase(std::unique(jonctions.begin(), jonctions.end()), jonctions.end());
+    // Nothing below the leaves moves.
+    while (!jonctions.empty() && jonctions.front() > feuilles) jonctions.erase(jonctions.begin());
+    if (jonctions.size() < 2) return;
+    avant_ = jonctions;
+    apres_ = jonctions;
+    const std::size_t m = jonctions.size() - 1;
+    std::vector<int> pas(m);
+    int total = 0, somme = 0;
+    for (std::size_t i = 0; i < m; ++i) {
+        const int d = jonctions[i] - jonctions[i + 1];
+        total += d;
+        pas[i] = std::max(d, ecart);
+        somme += pas[i];
+    }
+    const int n = static_cast<int>(m);
+    if (static_cast<long long>(ecart) * n >= total) {
+        for (int i = 0; i < n; ++i) pas[static_cast<std::size_t>(i)] = total / n + (i < total % n ? 1 : 0);
+    } else {
+        while (somme > total) {
+            --*std::max_element(pas.begin(), pas.end());
+            --somme;
+        }
+    }
+    for (std::size_t i = 0; i < m; ++i) apres_[i + 1] = apres_[i] - pas[i];
+}
+
+int EtagesJonctions::y(int h) const {
+    if (avant_.empty() || h >= avant_.front() || h <= avant_.back()) {
+        if (!avant_.empty() && h == avant_.back()) return apres_.back();
+        return h;
+    }
+    // avant_ decreases: the first height above h.
+    std::size_t i = 1;
+    while (avant_[i] > h) ++i;
+    const int h0 = avant_[i - 1], h1 = avant_[i];
+    if (h == h1) return apres_[i];
+    return apres_[i - 1] + (apres_[i] - apres_[i - 1]) * (h0 - h) / (h0 - h1);
 }
 
 bool ligneSeparation(std::string_view ligne) { return ligne.find('+') == std::string_view::npos; }

@@ -25,6 +25,23 @@ struct JonctionsArbre {
 JonctionsArbre grouperJonctions(const std::vector<std::string_view>& rangs, const std::vector<bool>& feuilles,
                                 const std::vector<std::string_view>& separations = {});
 
+// The heights of a tree's joins on a drawing that gives a column of the
+// dendrogram too few pixels to tell neighbouring columns apart. Built from
+// the height (y, growing downwards) of each join line as its column gives
+// it and the height of the leaves: the leaves and the highest join stay
+// where they are, the joins between them are moved so that two of them
+// stand at least `ecart` pixels apart (taken from the widest gaps; when the
+// room is short, the same gap for each), and any other height is placed in
+// proportion between the two joins around it.
+class EtagesJonctions {
+public:
+    EtagesJonctions(std::vector<int> jonctions, int feuilles, int ecart);
+    int y(int hauteur) const;
+
+private:
+    std::vector<int> avant_, apres_;  // from the leaves up
+};
+
 // A line inside a tree's block that holds no "+": the writer's separation
 // between two joins of one column, not a row.
 bool ligneSeparation(std::string_view ligne);

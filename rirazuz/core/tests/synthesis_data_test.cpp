@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <string>
 #include <vector>
 
@@ -285,9 +287,9 @@ TEST(SynthesisClasses, IntegerPercentages) {
 
 TEST(SynthesisClasses, ClassLines) {
     EXPECT_EQ(ligneClasse("1", "350", 35), "Classe  1    350 u.c.e. 35%");
-    EXPECT_EQ(ligneClasse("12", "80", 8), "Classe12      80 u.c.e.   8%");
+    EXPECT_EQ(ligneClasse("12", "80", 8), "Classe 12      80 u.c.e.   8%");
     EXPECT_EQ(ligneClasse(" 3", "  65", 100), "Classe  3      65 u.c.e. 100%");
-    EXPECT_EQ(ligneClasse("4", "123456", 1), "Classe  4123456 u.c.e.   1%");
+    EXPECT_EQ(ligneClasse("4", "123456", 1), "Classe  4 123456 u.c.e.   1%");
     EXPECT_EQ(ligneClasse("2", "48", 15), "Classe  2      48 u.c.e. 15%");
     EXPECT_EQ(texteDecimal(85.5, 2), "85.50");
     EXPECT_EQ(texteDecimal(25.64417, 0), "26");
@@ -346,6 +348,38 @@ TEST(SynthesisPlaces, StepsAndMargins) {
     }
 }
 
+// Each pair of adjacent leaf rows adds a slot: the picture holds the last
+// class whole (its pie, its name and its forms, 60 pixels right of its
+// row) and the first one's forms (65 left of it), whatever the number of
+// pairs.
+TEST(SynthesisPlaces, PairsOfLeavesWidenThePicture) {
+    const EchelleArbre sept = echelleEcran(7, 13, 3);
+    EXPECT_EQ(sept.A, 5);
+    EXPECT_EQ(sept.largeur, (13 + 3 + 3) * 65 + 5);
+    for (int N = 2; N <= 30; ++N)
+        for (int paires = 0; paires < N; ++paires) {
+            const int R = 2 * N - 1;
+            const EchelleArbre e = echelleEcran(N, R, paires);
+            const int premiere = e.B + e.A, derniere = (R + paires) * e.B + e.A;
+            EXPECT_GE(premiere - 65, 0) << N << " " << paires;
+            EXPECT_LE(derniere + 60, e.largeur) << N << " " << paires;
+            if (N < 4) {
+                EXPECT_GE(e.largeur, 654);
+            }
+        }
+    // Three pairs of leaf rows one after the other: the last row at the
+    // 16th slot.
+    std::vector<LigneArbre> lignes;
+    for (int f : {1, 0, 1, 0, 1, 1, 0, 1, 1, 0, 1, 1, 0})
+        lignes.push_back({f ? " Classe 1 (  00uce)" : std::string(30, ' '), 0, 0, f != 0});
+    const int paires = pairesFeuilles(lignes);
+    EXPECT_EQ(paires, 3);
+    const EchelleArbre e = echelleEcran(7, 13, paires);
+    const GeometrieArbre g = placerArbre(lignes, e);
+    EXPECT_EQ(g.rangs.back().x, 16 * 65 + 5);
+    EXPECT_LE(g.rangs.back().x + 60, e.largeur);
+}
+
 TEST(SynthesisPlaces, RealTreeJoins) {
     const Dendrogramme d = LireDendrogrammeFichier(resultat("C_Dendro.121"), Genre::Double, RegleArbre::Ecran);
     const GeometrieArbre g = placerArbre(d.lignes, echelleEcran(7, 13));
@@ -354,14 +388,27 @@ TEST(SynthesisPlaces, RealTreeJoins) {
     EXPECT_EQ(g.rangs[0].x, 70);
     EXPECT_EQ(g.rangs[11].x, 12 * 65 + 5);
     EXPECT_EQ(g.rangs[12].x, 14 * 65 + 5);
-    // Six joins for seven classes; every join line at the height of the
-    // node of the row that stands between its two rows.
+    // Six joins for seven classes; every join line at the top of the
+    // branches of its rows, and each node on the line of the join it goes
+    // on from. The joins of columns 31 and 32 (classes 7 and 2-5; classes
+    // 1 and 3) stand apart, not on one line a pixel from the other.
     ASSERT_EQ(g.jonctions.size(), 6u);
+    std::set<int> lignesJonction;
     for (const auto& j : g.jonctions) {
-        const int haut = 110 - static_cast<int>(d.lignes[static_cast<std::size_t>(j.i)].texte.size()) -
-                         d.lignes[static_cast<std::size_t>(j.i)].branche;
-        EXPECT_EQ(j.y, haut) << j.h << "-" << j.i;
+        EXPECT_EQ(j.y, g.rangs[static_cast<std::size_t>(j.h)].yHaut) << j.h << "-" << j.i;
+        EXPECT_EQ(j.y, g.rangs[static_cast<std::size_t>(j.i)].yHaut) << j.h << "-" << j.i;
+        lignesJonction.insert(j.y);
     }
+    for (std::size_t u = 0; u < d.lignes.size(); ++u)
+        if (!d.lignes[u].feuille) {
+            EXPECT_TRUE(lignesJonction.count(g.rangs[u].y)) << u;
+        }
+    for (const auto& j : g.jonctions)
+        for (const auto& k : g.jonctions)
+            if (d.lignes[static_cast<std::size_t>(j.h)].colonneJonction <
+                d.lignes[static_cast<std::size_t>(k.h)].colonneJonction) {
+                EXPECT_GE(j.y - k.y, 5) << j.h << "-" << j.i << " under " << k.h << "-" << k.i;
+            }
     // The root: rows 8 ("18") and 12 (class 4), at the height of the root row.
     ASSERT_TRUE(g.xRacine);
     EXPECT_EQ(*g.xRacine, (g.rangs[8].x + g.rangs[12].x) / 2);

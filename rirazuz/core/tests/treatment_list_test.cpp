@@ -148,7 +148,7 @@ TEST_F(TreatmentList, CellsOfARow) {
     EXPECT_EQ(c[0], "1.2.1");
     EXPECT_EQ(c[1], " 4 classes");
     EXPECT_EQ(c[2], "85.50%");
-    EXPECT_EQ(c[3], "lun. 3  mars  2025");
+    EXPECT_EQ(c[3], "lun. 3 mars 2025");
     EXPECT_EQ(c[4], "14 h 05");
     EXPECT_EQ(c[5], std::to_string(dateFat(2025, 3, 3, 14, 5, 0)));
 }
@@ -157,16 +157,18 @@ TEST(TreatmentDates, Texts) {
     struct Case {
         std::uint32_t fat;
         const char* court;
+        const char* heure;
         const char* longue;
     };
     const Case cases[] = {
-        {dateFat(2025, 3, 3, 14, 5, 0), "lun. 3  mars  2025  14 h 05", "lundi 3 mars 2025 à 14 h 05"},
-        {dateFat(2026, 2, 14, 9, 30, 58), "sam. 14 févr. 2026  09 h 30", "samedi 14 février 2026 à 09 h 30"},
-        {dateFat(2024, 12, 25, 0, 0, 0), "mer. 25 déc.  2024  00 h 00",
-         "mercredi 25 décembre 2024 à 00 h 00"},
+        {dateFat(2025, 3, 3, 14, 5, 0), "lun. 3 mars 2025", "14 h 05", "lundi 3 mars 2025 à 14 h 05"},
+        {dateFat(2026, 2, 14, 9, 30, 58), "sam. 14 févr. 2026", "09 h 30",
+         "samedi 14 février 2026 à 09 h 30"},
+        {dateFat(2026, 12, 15, 0, 0, 0), "mar. 15 déc. 2026", "00 h 00", "mardi 15 décembre 2026 à 00 h 00"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(texteDateCourt(c.fat), c.court);
+        EXPECT_EQ(texteHeure(c.fat), c.heure);
         EXPECT_EQ(texteDateLong(c.fat), c.longue);
     }
     // The numeric order of the packed dates is the chronological order.

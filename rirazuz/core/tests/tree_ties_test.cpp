@@ -76,6 +76,13 @@ const Forme kFormes[] = {
       {24, 9, 0},  {25, 10, 0}, {26, 11, 0}, {12, 13, 0}, {28, 14, 0}, {29, 15, 0},
       {16, 17, 0}, {31, 18, 0}, {23, 27, 4}, {30, 32, 6}, {33, 34, 10}},
      {6, 2, 5, 2, 4, 2, 3}},
+    // A join one column above a tie group (4.0 and 4.2 of 10 are columns
+    // 20 and 21): two joins, never one line of four.
+    {"a join one column above a tie of three", 5, {{2, 3, 4}, {6, 4, 4}, {1, 7, 4.2f}, {8, 5, 10}},
+     {2, 3, 2}},
+    {"a pair one column above a pair", 4, {{3, 4, 4}, {1, 5, 4.2f}, {6, 2, 10}}, {2, 2, 2}},
+    {"joins in four neighbouring columns", 5, {{1, 2, 4}, {6, 3, 4.2f}, {7, 4, 4.4f}, {8, 5, 4.6f}},
+     {2, 2, 2, 2}},
     {"groups of three, four, five and six side by side, in pairs", 18,
      {{2, 3, 0},   {1, 19, 0},  {4, 5, 0},   {6, 7, 0},   {21, 22, 0}, {8, 9, 0},
       {24, 10, 0}, {11, 12, 0}, {25, 26, 0}, {13, 14, 0}, {16, 17, 0}, {15, 29, 0},
@@ -204,14 +211,23 @@ std::vector<std::size_t> tailles(const std::vector<std::vector<int>>& groupes) {
 }
 
 TEST(TreeTies, SynthesisPageDrawsOneJoinPerHeight) {
+    int plusDePaires = 0;
     for (const Forme& f : kFormes) {
         SCOPED_TRACE(f.nom);
         const std::string octets = dendrogramme(f, false);
         const Dendrogramme d = LireDendrogramme(octets, Genre::Variable, RegleArbre::Ecran);
         ASSERT_EQ(d.lignes.size(), static_cast<std::size_t>(2 * f.feuilles - 1)) << octets;
         const int N = f.feuilles;
-        const EchelleArbre e = echelleEcran(N, static_cast<int>(d.lignes.size()));
+        const int paires = pairesFeuilles(d.lignes);
+        const EchelleArbre e = echelleEcran(N, static_cast<int>(d.lignes.size()), paires);
         const GeometrieArbre g = placerArbre(d.lignes, e);
+        plusDePaires = std::max(plusDePaires, paires);
+        // Every class stands whole in the picture: its forms' table from 65
+        // pixels left of its row to 60 right of it.
+        for (const auto& r : g.rangs) {
+            EXPECT_GE(r.x - 65, 0);
+            EXPECT_LE(r.x + 60, e.largeur) << paires << " pairs of adjacent leaves";
+        }
 
         std::vector<std::size_t> membres;
         std::vector<Ligne> lignes;
@@ -234,13 +250,28 @@ TEST(TreeTies, SynthesisPageDrawsOneJoinPerHeight) {
         std::set<int> classes;
         for (std::size_t u = 0; u < d.lignes.size(); ++u) {
             const auto& r = g.rangs[u];
-            rangs.push_back({r.x, r.y, r.y - d.lignes[u].branche * e.parCaractere, r.feuille});
+            rangs.push_back({r.x, r.y, r.yHaut, r.feuille});
             if (r.feuille) classes.insert(r.classe.value_or(0));
         }
         EXPECT_EQ(classes.size(), static_cast<std::size_t>(N));
         attendreArbreEntier(rangs, lignes, racine, 2 * e.parCaractere);
+
+        // Each join at its own height: a join whose rows' "+" stand in a
+        // column further right is drawn higher, far enough to be seen apart
+        // (one pixel a column would merge neighbouring columns).
+        for (const auto& j : g.jonctions)
+            for (const auto& k : g.jonctions) {
+                const int cj = d.lignes[static_cast<std::size_t>(j.h)].colonneJonction;
+                const int ck = d.lignes[static_cast<std::size_t>(k.h)].colonneJonction;
+                if (cj < ck) {
+                    EXPECT_GE(j.y - k.y, e.ecartJonctions) << "columns " << cj << " and " << ck;
+                }
+            }
         if (testing::Test::HasFailure()) FAIL() << octets;
     }
+    // Shapes with three pairs of adjacent leaf rows were drawn (their last
+    // class was cut when the width left the pairs out).
+    EXPECT_GE(plusDePaires, 3);
 }
 
 TEST(TreeTies, DescendingTreeViewsDrawOneJoinPerHeight) {
@@ -270,6 +301,17 @@ TEST(TreeTies, DescendingTreeViewsDrawOneJoinPerHeight) {
         for (const TraitHorizontal& t : v.arbres[0].jointures) lignes.push_back({t.x1, t.x2, t.y});
         attendreArbreEntier(rangs, lignes, j.racine, 1);
         EXPECT_TRUE(v.arbres[0].racine);
+        // A pixel a column: joins of neighbouring columns drawn apart.
+        ASSERT_EQ(v.arbres[0].jointures.size(), j.groupes.size());
+        for (std::size_t p = 0; p < j.groupes.size(); ++p)
+            for (std::size_t q = 0; q < j.groupes.size(); ++q) {
+                const int cp = a.colonnes[static_cast<std::size_t>(j.groupes[p].front())];
+                const int cq = a.colonnes[static_cast<std::size_t>(j.groupes[q].front())];
+                if (cp < cq) {
+                    EXPECT_GE(v.arbres[0].jointures[p].y - v.arbres[0].jointures[q].y, 5)
+                        << "columns " << cp << " and " << cq;
+                }
+            }
 
         // Horizontal: stems go right from each row's start; the same walk
         // with the axes swapped.

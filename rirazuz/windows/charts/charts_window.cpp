@@ -305,7 +305,7 @@ void TFormg1::FormShow() {
     traitement_ = session().traitement;
     for (FenetreGraphique* f : {static_cast<FenetreGraphique*>(Formg3), static_cast<FenetreGraphique*>(Formg4)})
         f->fixerTraitement(traitement_);
-    setWindowTitle(u8("Représentation graphique -") + session().legende);
+    setWindowTitle(u8("Représentation graphique - ") + session().legende);
     titre->setText(session().legende);
     if (!traitement_) return;
 

@@ -23,6 +23,8 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,6 +36,61 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
+
+namespace {
+
+constexpr const char* kAucuneUnite = "\n\t Aucune u.c.e. de la classe ne contient cette forme.";
+
+// The keyboard on the table does what a click does: Return shows the
+// concordance of the selected form, and a move of the selection to another
+// cell (arrows, pages, Home, End) shows that cell's, once the table has
+// moved.
+class ClavierGrille : public QObject {
+public:
+    ClavierGrille(QTableWidget* grille, std::function<void()> clic)
+        : QObject(grille), grille_(grille), clic_(std::move(clic)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+        switch (k->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                if (grille_->currentRow() >= 0) clic_();
+                return true;
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+            case Qt::Key_Home:
+            case Qt::Key_End: {
+                const int r = grille_->currentRow(), c = grille_->currentColumn();
+                QPointer<QTableWidget> g = grille_;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, g, r, c] {
+                        if (g && g->currentRow() >= 0 && (g->currentRow() != r || g->currentColumn() != c))
+                            clic_();
+                    },
+                    Qt::QueuedConnection);
+                return false;
+            }
+            default:
+                return false;
+        }
+    }
+
+private:
+    QTableWidget* grille_;
+    std::function<void()> clic_;
+};
+
+}  // namespace
 
 using rirazuz::LigneTable;
 
@@ -143,7 +200,10 @@ void VueTableClasses::construire() {
     RichEdit1->setFont(courier);
     v->addWidget(RichEdit1, 2);
     setCentralWidget(centre);
-    if (presences_) connect(Grille, &QTableWidget::cellClicked, this, [this](int, int) { GrilleClick(); });
+    if (presences_) {
+        connect(Grille, &QTableWidget::cellClicked, this, [this](int, int) { GrilleClick(); });
+        Grille->installEventFilter(new ClavierGrille(Grille, [this] { GrilleClick(); }));
+    }
     connect(Grille, &QTableWidget::cellDoubleClicked, this, [this](int, int) { GrilleClick(); });
 
     // Menus.
@@ -399,6 +459,20 @@ void VueTableClasses::GrilleClick() {
     }
     Edit4->setText(u8("Concordancier de la forme :"));
     Edit5->setText(fromCp1252(texte));
+    if (resultat->selection.trouvees == 0 && !traitement()->corpus) {
+        // No units loaded: the unit file is what is missing, not the form.
+        direUnitesAbsentes(this, traitement()->fichierResultat(rirazuz::noms::kUce));
+        return;
+    }
+    if (resultat->selection.trouvees == 0) {
+        // A form absent from every unit of the class (an absence often is):
+        // an empty pane would read as a search that failed.
+        rirazuz::TexteStyle t;
+        t.ajouter(cp1252::from_utf8(kAucuneUnite), rirazuz::Couleur::Noir, true);
+        ecrireTexteStyle(RichEdit1, t, 0);
+        generationSansUnite_ = RichEdit1->generation();
+        return;
+    }
     remplirTexteStyle(RichEdit1, 9, std::move(resultat->texte),
                       {session().progression, u8(" Recherche concordance"), {}});
 }
@@ -407,6 +481,15 @@ void VueTableClasses::Envoyerverslarchiveconcordance1Click() {
     if (!::resultatsAJour(this)) return;
     const TraitementOuvert* t = traitement().get();
     if (!t) return;
+    if (generationSansUnite_ && *generationSansUnite_ == RichEdit1->generation()) {
+        // No unit, no concordance: a heading alone in the archive would
+        // stand for one.
+        dialogs().message(this, QMessageBox::Information, u8("Archive des concordances"),
+                          u8("Aucune u.c.e. de la classe ne contient la forme ") + Edit5->text().trimmed() +
+                              u8(" : il n'y a pas de concordance à envoyer vers l'archive."),
+                          QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
     // The heading names the class, the table and the form of the current
     // cell.
     QString forme;

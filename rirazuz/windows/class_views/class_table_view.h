@@ -122,6 +122,9 @@ protected:
     bool chargement_ = false;
 
 private:
+    // The pane's text that says that no unit of the class holds the form
+    // clicked (no concordance to send to the archive).
+    std::optional<unsigned> generationSansUnite_;
     // The copy of the table, title row first, that the save dialog reads.
     std::unique_ptr<QTableWidget> copieGrille_;
 };

@@ -21,7 +21,7 @@ TForm7::TForm7(Session& session, const DemandeVue& demande) : VueTableClasses(se
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(u8("Présences significatives"));
     construire();
-    QAction* parClasse = Concordance->addAction(u8("Par Classe"));
+    QAction* parClasse = Concordance->addAction(u8("Par &Classe"));
     parClasse->setObjectName(QStringLiteral("Concordanceparclasse1"));
     connect(parClasse, &QAction::triggered, this, &TForm7::Concordanceparclasse1Click);
     connect(Loupe, &QPushButton::clicked, this, &TForm7::LoupeClick);

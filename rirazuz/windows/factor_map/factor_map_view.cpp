@@ -328,7 +328,7 @@ void TAfc::construireMenus() {
     QMenu* fichier = barre->addMenu(u8("&Fichier"));
     connect(fichier->addAction(u8("Enregistrer &sous...")), &QAction::triggered, this,
             &TAfc::Enregistrersous1Click);
-    connect(fichier->addAction(u8("&Exporter  vers l'archive graphique")), &QAction::triggered, this,
+    connect(fichier->addAction(u8("&Exporter vers l'archive graphique")), &QAction::triggered, this,
             &TAfc::Exporterverslarchivegraphique1Click);
     connect(fichier->addAction(u8("&Imprimer")), &QAction::triggered, this, &TAfc::Imprimer1Click);
     fichier->addSeparator();
@@ -344,7 +344,8 @@ void TAfc::construireMenus() {
     Tableaux1->setObjectName(QStringLiteral("Tableaux1"));
     connect(Tableaux1, &QAction::triggered, this, &TAfc::Tableaux1Click);
 
-    Filtrage = barre->addMenu(u8("&Filtrage"));
+    // "&Fichier" has the F.
+    Filtrage = barre->addMenu(u8("F&iltrage"));
     connect(Filtrage->addAction(u8("&Khi2/effectif")), &QAction::triggered, this, &TAfc::Khi21Click);
     connect(Filtrage->addAction(u8("&Formes")), &QAction::triggered, this, &TAfc::Formes1Click);
     connect(Filtrage->addAction(u8("&Classes")), &QAction::triggered, this, &TAfc::Classes1Click);
@@ -798,6 +799,20 @@ void TAfc::ajusterColonnesListe() {
     }
     largeurs[0] = std::max(largeurs[0], kLargeurFormeMin);
     for (int c = 0; c < 4; ++c) formes->setColumnWidth(c, largeurs[c]);
+    // The heads stand whole: a head wider than its column closes its
+    // letters up (" Formes réduites" beside wide figures), rather than
+    // end in "…".
+    formes->horizontalHeader()->setTextElideMode(Qt::ElideNone);
+    for (int c = 0; c < 4; ++c) {
+        QTableWidgetItem* tete = formes->horizontalHeaderItem(c);
+        if (!tete) continue;
+        QFont f = formes->horizontalHeader()->font();
+        for (int espacement = 100; espacement >= 60; espacement -= 5) {
+            f.setLetterSpacing(QFont::PercentageSpacing, espacement);
+            if (QFontMetrics(f).horizontalAdvance(tete->text()) + 10 <= largeurs[c]) break;
+        }
+        tete->setFont(f);
+    }
     // The buttons keep their edges over the columns' edges; the last one
     // also covers the scroll bar.
     const int gauche = formes->x();
@@ -1092,16 +1107,13 @@ void TAfc::montrerFenetreLegende(bool montrer) {
     // At the view's left edge, over its own legend panel: its title bar
     // just under the panel of the axes, which it would otherwise cover.
     const QPoint place = Pleg->mapToGlobal(QPoint(0, Panel1->geometry().bottom() + 3 - Pleg->y()));
-    // A window hidden after it was framed still counts its frame, while
-    // the window system, which took the frame away with the window, no
-    // longer does: the frame would be put where the inside was asked for,
-    // a title bar lower. The frame the window system forgot is taken off.
-    QPoint cadre;
-    if (!FLeg->isVisible() && FLeg->windowHandle()) {
-        const QMargins oublie = FLeg->windowHandle()->frameMargins();
-        cadre = FLeg->geometry().topLeft() - FLeg->frameGeometry().topLeft() - QPoint(oublie.left(), oublie.top());
-    }
-    FLeg->move(place - cadre);
+    // The frame's corner there: the inside of the window is placed, below
+    // and right of the frame. Before the window system has framed the
+    // legend its frame is unknown; it frames it as it framed the map (the
+    // title bar would otherwise cover the row "Inertie %").
+    QMargins cadre = FLeg->windowHandle() ? FLeg->windowHandle()->frameMargins() : QMargins();
+    if (cadre.isNull() && carte) cadre = carte->frameMargins();
+    FLeg->setGeometry(QRect(place + QPoint(cadre.left(), cadre.top()), FLeg->size()));
     FLeg->show();
     FLeg->raise();
 }

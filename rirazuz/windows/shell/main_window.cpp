@@ -50,6 +50,10 @@ using rirazuz::Genre;
 
 namespace {
 
+// The viewer's one title while no treatment is open: the application's
+// name, which the window also shows before its first list.
+const QString kTitreSansTraitement = QStringLiteral("Module de rirazuzation");
+
 constexpr int kLargeurClient = 795;
 constexpr int kHauteurClient = 590;
 constexpr int kLargeurColonne = 129;
@@ -555,14 +559,14 @@ void TForm1::listeAnnulee() {
     // else to show and ends, rather than stay as an empty window.
     const bool rienOuvert = !session_.ouvert;
     etatSansTraitement();
-    setWindowTitle(u8("Module de rirazuzation de Tavelor 4.6"));
+    setWindowTitle(kTitreSansTraitement);
     session_.legende = windowTitle();
     if (Form10) Form10->close();
     if (rienOuvert) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 void TForm1::listeTous() {
-    setWindowTitle(u8("Module de rirazuzation des résultats"));
+    setWindowTitle(kTitreSansTraitement);
     session_.legende = windowTitle();
     if (Form10) Form10->close();
     Tous1Click();
@@ -923,7 +927,7 @@ bool TForm1::rouvrir(Commande vue, QWidget* fenetre) {
     // The former run's page goes when the new one cannot be shown.
     const auto fermer = [this] {
         etatSansTraitement();
-        setWindowTitle(u8("Module de rirazuzation de Tavelor 4.6"));
+        setWindowTitle(kTitreSansTraitement);
         session_.legende = windowTitle();
     };
     if (!ligne) {

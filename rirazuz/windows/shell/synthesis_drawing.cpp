@@ -101,7 +101,7 @@ std::vector<FeuilleDessin> dessinerArbre(QPainter& p, const std::vector<LigneArb
         const int x = r.x, y = r.y;
         if (lignes[u].branche != 0) {
             crayon(p, Qt::blue);
-            p.drawLine(x, y, x, y - lignes[u].branche);
+            p.drawLine(x, y, x, r.yHaut);
             p.setBrush(Qt::blue);
             if (!r.feuille) p.drawEllipse(QPoint(x, y), 3, 3);
         }
@@ -272,10 +272,7 @@ void DessinerSynthese(QPainter& p, const QSize& page, int dpi, const PageImprime
         B = X(350);
         A = X(300) + (5 - N) * B;
     }
-    int paires = 0;
-    for (std::size_t u = 1; u < d.lignes.size(); ++u)
-        paires += rirazuz::estFeuille(d.lignes[u - 1]) && rirazuz::estFeuille(d.lignes[u]);
-    const int pas = static_cast<int>(d.lignes.size()) + paires + 1;
+    const int pas = static_cast<int>(d.lignes.size()) + rirazuz::pairesFeuilles(d.lignes) + 1;
     if (A < X(150) || pas * B + A > X(3900)) {
         A = X(150);
         B = std::min(B, (X(3900) - A) / std::max(pas, 1));
@@ -297,7 +294,7 @@ void DessinerSynthese(QPainter& p, const QSize& page, int dpi, const PageImprime
         const int x = r.x, y = r.y;
         if (d.lignes[u].branche != 0) {
             crayon(p, Qt::blue, dots(2));
-            p.drawLine(x, y, x, y - d.lignes[u].branche * dots(5));
+            p.drawLine(x, y, x, r.yHaut);
             p.setBrush(Qt::blue);
             if (!r.feuille) p.drawEllipse(QPoint(x, y), dots(3), dots(3));
         }

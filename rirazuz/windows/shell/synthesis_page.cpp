@@ -118,6 +118,22 @@ void ajusterListeClasses(QListWidget* liste) {
     liste->setFont(f);
 }
 
+// The first eight class lines stand in labels of the column's width: their
+// letters close up until the longest line stands whole (a one-digit share
+// makes the longest lines, "8%" would lose its sign).
+void ajusterLignesClasses(QLabel* (&lignes)[8]) {
+    QFont f = lignes[0]->font();
+    const int place = lignes[0]->width() - 1;
+    for (int espacement = 90; espacement >= 60; espacement -= 5) {
+        f.setLetterSpacing(QFont::PercentageSpacing, espacement);
+        const QFontMetrics m(f);
+        int plusLongue = 0;
+        for (QLabel* l : lignes) plusLongue = std::max(plusLongue, m.horizontalAdvance(l->text()));
+        if (plusLongue <= place) break;
+    }
+    for (QLabel* l : lignes) l->setFont(f);
+}
+
 }  // namespace
 
 void PageSynthese::remplirClasses(const TraitementOuvert& t) {
@@ -163,6 +179,7 @@ void PageSynthese::remplirClasses(const TraitementOuvert& t) {
         }
     }
     ajusterListeClasses(c_.Listeclasses);
+    ajusterLignesClasses(c_.l);
 }
 
 void PageSynthese::creerGrilles(const TraitementOuvert& t) {
@@ -269,7 +286,7 @@ void PageSynthese::LireDendrogrammeCDH(const TraitementOuvert& t) {
     effacerControles();
     c_.ScrollBox1->horizontalScrollBar()->setValue(0);
     c_.ScrollBox1->verticalScrollBar()->setValue(0);
-    echelle_ = echelleEcran(t.nombreClasses, static_cast<int>(lignes_.size()));
+    echelle_ = echelleEcran(t.nombreClasses, static_cast<int>(lignes_.size()), pairesFeuilles(lignes_));
     geometrie_ = placerArbre(lignes_, echelle_);
     // Without a tree to draw, the classes and their forms, which the
     // profiles give, still stand in class order where a whole tree's leaves

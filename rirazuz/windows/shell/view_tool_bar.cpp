@@ -31,7 +31,7 @@ const Bouton kBoutons[] = {
     {5, "Analyse factorielle des correspondances", 4},
     {6, "u.c.e. caractéristiques", 5},
     {7, "Représentation en secteurs", 6},
-    {8, "Formes carctéristiques", 7},
+    {8, "Formes caractéristiques", 7},
     {9, "Classification ascendante hiérarchique", 8},
     {10, "Rapport", 9},
     {11, "Dictionnaires", 10},

@@ -88,7 +88,7 @@ TEST_F(Graphiques, GeneralResultsOfADoubleClassification) {
     ouvrirGraphiques();
     ASSERT_TRUE(g1->isVisible());
     const int total = totalUce();
-    EXPECT_EQ(g1->windowTitle(), QString::fromUtf8("Représentation graphique -Traitement 121"));
+    EXPECT_EQ(g1->windowTitle(), QString::fromUtf8("Représentation graphique - Traitement 121"));
     EXPECT_EQ(texte("titre"), QString::fromUtf8("Traitement 121"));
     EXPECT_TRUE(controle<QLineEdit>("Edit2")->text().startsWith(QString::fromUtf8("fait le ")));
     EXPECT_EQ(texte("Label17"), "7");
@@ -340,9 +340,10 @@ TEST_F(Graphiques, ArchiveEntries) {
         for (const rtf::Run& r : p.runs) images += r.picture.has_value();
     EXPECT_EQ(images, 2);  // two sendings, two entries, each its own picture
     const std::string texte = rtf::plain_text(*doc);
-    const std::string premiere = "Représentation graphique -Traitement 121\nu.c.e. par classe\n";
-    const std::string seconde = "Représentation graphique -Traitement 121\nu.c.e. par classe y compris les éliminées\n"
-                                "Mot étoilé *doc_faq\n";
+    const std::string premiere = "Représentation graphique - Traitement 121\nu.c.e. par classe\n";
+    const std::string seconde =
+        "Représentation graphique - Traitement 121\nu.c.e. par classe y compris les éliminées\n"
+        "Mot étoilé *doc_faq\n";
     const std::size_t p1 = texte.find(premiere), p2 = texte.find(seconde);
     ASSERT_NE(p1, std::string::npos) << texte;
     ASSERT_NE(p2, std::string::npos) << texte;

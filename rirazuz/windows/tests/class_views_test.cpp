@@ -137,6 +137,41 @@ TEST_F(VuesClasses, PresencesSortedByKhi2WithTheirLabels) {
               u8("Traitement 121\nConcordancier de la forme :\n") + fromCp1252(v->lignes()[0][0]));
 }
 
+// The keyboard on the presence table does what a click does: an arrow
+// that moves the selection shows the concordance of the form reached, and
+// Return that of the selected form.
+TEST_F(VuesClasses, PresencesKeyboardShowsTheConcordance) {
+    TForm7* v = ouvrirVue<TForm7>(&TForm1::PrsencesSignificatives1Click);
+    ASSERT_TRUE(v && v->isVisible());
+    QTableWidget* g = v->grille();
+    ASSERT_GT(g->rowCount(), 4);
+    const auto attendre = [&] {
+        for (int i = 0; i < 200 && remplissageEnCours(v->concordance()); ++i) QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 0)).center());
+    attendre();
+    EXPECT_EQ(v->edit(5)->text(), fromCp1252(v->lignes()[0][0]));
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Down);
+    attendre();
+    EXPECT_EQ(v->edit(5)->text(), fromCp1252(v->lignes()[1][0]));
+    EXPECT_TRUE(v->concordance()->toPlainText().contains(u8("Classe 1")));
+    QTest::keyClick(g, Qt::Key_Down);
+    QTest::keyClick(g, Qt::Key_Up);
+    attendre();
+    EXPECT_EQ(v->edit(5)->text(), fromCp1252(v->lignes()[1][0]));
+    // A form selected without a concordance (the table's own selection):
+    // Return shows it.
+    g->setCurrentCell(3, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(v->edit(5)->text(), fromCp1252(v->lignes()[1][0]));
+    QTest::keyClick(g, Qt::Key_Return);
+    attendre();
+    EXPECT_EQ(v->edit(5)->text(), fromCp1252(v->lignes()[3][0]));
+    EXPECT_TRUE(v->concordance()->toPlainText().contains(u8("uce n°")));
+}
+
 TEST_F(VuesClasses, ClassConcordanceOfTheStrongestForms) {
     TForm7* v = ouvrirVue<TForm7>(&TForm1::PrsencesSignificatives1Click);
     ASSERT_TRUE(v);
@@ -603,6 +638,54 @@ TEST_F(VuesClasses, TheArchiveEntryIsTheRichTextPanesEntry) {
     ASSERT_TRUE(EnvoyerVersArchiveConcordance(v, *v->traitement(), session->legende, partie,
                                               *reference.pane().document()));
     EXPECT_EQ(nouvelle, lire(archive));
+}
+
+// An absence that no unit of the class holds: its concordance says so, and
+// the archive receives no heading without a concordance under it.
+TEST_F(VuesClasses, AbsenceWithoutUnitInTheClassIsSaid) {
+    TForm8::sensPartages() = {};
+    TForm8* v = ouvrirVue<TForm8>(&TForm1::AbsencesSignificatives1Click);
+    ASSERT_TRUE(v && v->isVisible());
+    QTableWidget* g = v->grille();
+    int sans = -1;
+    for (int r = 0; r < g->rowCount() && sans < 0; ++r)
+        if (rirazuz::trimBlanks(v->lignes()[static_cast<std::size_t>(r)][2]) == "0") sans = r;
+    ASSERT_GE(sans, 0) << "no absence without a unit in class 1";
+    g->scrollToItem(g->item(sans, 0));
+    const QPoint cellule = g->visualRect(g->model()->index(sans, 0)).center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellule);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cellule);
+    for (int i = 0; i < 100 && remplissageEnCours(v->concordance()); ++i) QApplication::processEvents();
+    EXPECT_EQ(v->edit(5)->text(), fromCp1252(v->lignes()[static_cast<std::size_t>(sans)][0]));
+    EXPECT_TRUE(
+        v->concordance()->toPlainText().contains(u8("Aucune u.c.e. de la classe ne contient cette forme.")))
+        << v->concordance()->toPlainText().toStdString();
+    saveScreenshot("rirazuz_absence_sans_uce.png", v);
+
+    const std::string archive = cheminArchiveConcordance(*v->traitement());
+    std::filesystem::remove(archive);
+    dialogues.effacer();
+    findControl<QAction>(v, "Envoyerverslarchiveconcordance1")->trigger();
+    EXPECT_FALSE(std::filesystem::exists(archive));
+    ASSERT_EQ(dialogues.appels.size(), 1u);
+    EXPECT_TRUE(dialogues.appels.front().texte.contains(u8("pas de concordance à envoyer")));
+
+    // A form that the class holds goes to the archive as before.
+    for (int r = 0; r < g->rowCount(); ++r) {
+        if (rirazuz::trimBlanks(v->lignes()[static_cast<std::size_t>(r)][2]) == "0") continue;
+        g->scrollToItem(g->item(r, 0));
+        const QPoint autre = g->visualRect(g->model()->index(r, 0)).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, autre);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, autre);
+        break;
+    }
+    for (int i = 0; i < 100 && remplissageEnCours(v->concordance()); ++i) QApplication::processEvents();
+    EXPECT_FALSE(v->concordance()->toPlainText().contains(u8("Aucune u.c.e.")));
+    dialogues.effacer();
+    findControl<QAction>(v, "Envoyerverslarchiveconcordance1")->trigger();
+    EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join(u8("\n")).toStdString();
+    EXPECT_TRUE(std::filesystem::exists(archive));
+    std::filesystem::remove(archive);
 }
 
 // "Formes ayant un Khi2 >=": the threshold and the chi-squares compare as

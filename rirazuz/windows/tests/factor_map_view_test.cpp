@@ -25,6 +25,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QFontMetrics>
 #include <QTableWidget>
 #include <QTest>
 #include <QMenuBar>
@@ -235,6 +236,28 @@ TEST_F(CarteFactorielle, LegendClosedByItsBoxComesBackTheSame) {
         EXPECT_FALSE(legende->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
         EXPECT_TRUE(legende->testAttribute(Qt::WA_X11NetWmWindowTypeToolBar));
     }
+}
+
+// The legend window stands, its frame included, under the panel of the
+// axes (its title bar over the row "Inertie %" hid it); the heads of the
+// list of forms stand whole in their columns.
+TEST_F(CarteFactorielle, LegendUnderTheAxisPanelAndWholeHeads) {
+    TAfc* v = ouvrirCarte();
+    QApplication::processEvents();
+    auto* legende = findControl<QWidget>(v, "FLeg");
+    auto* axes = findControl<QWidget>(v, "Panel1");
+    ASSERT_TRUE(legende && axes && legende->isVisible());
+    const int basAxes = axes->mapToGlobal(QPoint(0, axes->height())).y();
+    EXPECT_GE(legende->frameGeometry().top(), basAxes);
+    EXPECT_GE(legende->geometry().top(), basAxes);
+    auto* liste = findControl<QTableWidget>(v, "formes");
+    for (int c = 0; c < 4; ++c) {
+        const QTableWidgetItem* tete = liste->horizontalHeaderItem(c);
+        ASSERT_TRUE(tete);
+        EXPECT_LE(QFontMetrics(tete->font()).horizontalAdvance(tete->text()), liste->columnWidth(c))
+            << tete->text().toStdString();
+    }
+    EXPECT_EQ(liste->horizontalHeaderItem(0)->text(), u8(" Formes réduites"));
 }
 
 TEST_F(CarteFactorielle, MissingListing) {

@@ -131,7 +131,16 @@ TEST_F(Synthese, DoubleClassification) {
     // Thirteen rows, leaves in tree order; adjacent leaves 6 and 4 a step apart.
     ASSERT_EQ(page().lignesArbre().size(), 13u);
     EXPECT_EQ(page().pasArbre(), 65);
-    EXPECT_EQ(page().Image1()->width(), 16 * 65 + 5);
+    // Three steps past the last slot, the slot of the pair counted.
+    EXPECT_EQ(page().Image1()->width(), (13 + 1 + 3) * 65 + 5);
+    // The class lines stand whole in their labels, the one-digit share of
+    // class 7 ("7%") the longest.
+    for (int k = 1; k <= 7; ++k) {
+        const auto* l = findControl<QLabel>(fenetre.get(), ("l" + std::to_string(k)).c_str());
+        EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->width())
+            << l->text().toStdString();
+    }
+    EXPECT_TRUE(findControl<QLabel>(fenetre.get(), "l7")->text().endsWith(u8(" 7%")));
     EXPECT_EQ(placesFeuilles(page()), (std::vector<std::pair<int, int>>{
                                           {70, 1}, {200, 3}, {330, 2}, {460, 5}, {655, 7}, {785, 6}, {915, 4}}));
     for (const FeuilleDessin& f : page().feuilles()) EXPECT_EQ(f.y, 90 + 55);
@@ -323,7 +332,7 @@ TEST_F(Synthese, TenClassesInTheLeftColumn) {
     EXPECT_TRUE(liste->isVisible());
     for (int k = 1; k <= 8; ++k)
         EXPECT_FALSE(findControl<QLabel>(fenetre.get(), ("l" + std::to_string(k)).c_str())->isVisible());
-    EXPECT_EQ(liste->item(9)->text().toStdString(), "Classe10    110 u.c.e.   9%");
+    EXPECT_EQ(liste->item(9)->text().toStdString(), "Classe 10    110 u.c.e.   9%");
     EXPECT_EQ(liste->item(3)->text().toStdString(), "Classe  4      24 u.c.e.   2%");
     EXPECT_EQ(liste->item(9)->foreground().color(), couleurDeClasse(10));
     // The list stays in its panel, above the pie; its last line is reached

@@ -102,7 +102,7 @@ TEST_F(Liste, CancelAndAll) {
     // "&Annuler" left the look without a treatment.
     EXPECT_TRUE(fenetre->isVisible());
     EXPECT_FALSE(session->ouvert);
-    EXPECT_EQ(fenetre->windowTitle(), QString::fromUtf8("Module de rirazuzation de Tavelor 4.6"));
+    EXPECT_EQ(fenetre->windowTitle(), QString::fromUtf8("Module de rirazuzation"));
     EXPECT_TRUE(visible("Fichier1"));
     for (const char* m : {"Dictionnaires1", "ProfilsClasses1", "Graphiques1"}) EXPECT_FALSE(visible(m)) << m;
     for (const char* b : {"ToolButton4", "ToolButton5", "ToolButton6", "ToolButton8", "ToolButton9",
@@ -113,7 +113,7 @@ TEST_F(Liste, CancelAndAll) {
     fenetre->Classificationssimples5Click();
     TForm10* simple = liste();
     simple->Button3Click();
-    EXPECT_EQ(fenetre->windowTitle(), QString::fromUtf8("Module de rirazuzation des résultats"));
+    EXPECT_EQ(fenetre->windowTitle(), QString::fromUtf8("Module de rirazuzation"));
     ASSERT_NE(liste(), simple);
     EXPECT_EQ(liste()->genre(), Genre::Tous);
     EXPECT_EQ(colonne(0).size(), 3u);
