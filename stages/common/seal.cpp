@@ -557,7 +557,10 @@ void record_written(std::string_view stage_code) {
         }
         r.table.entries = std::move(kept);
         remove_stale_copies(root);
-        io::replace_whole_if_changed(root + std::string(tvr::protocol::results::kSeals), table_text(r.table));
+        // Replaced in one step but not flushed to the disk: its closing line
+        // vouches for it, so a table that a crash left cut or empty names
+        // itself as damaged, and never passes a file it did not record.
+        io::replace_checked_if_changed(root + std::string(tvr::protocol::results::kSeals), table_text(r.table));
     }
     s.written.clear();
 }
