@@ -209,7 +209,7 @@ long replacesBeforeFailure = 0;
 // renamed over the target. On any failure the temporary file is removed and
 // the target left as it was.
 bool replace_through(const std::string& path, int* error,
-                     const std::function<int(int fd, const std::string& temporary)>& fill) {
+                     const std::function<int(int fd, const std::string& temporary)>& fill, bool flush = true) {
     const auto fail = [error](int err) {
         if (error) *error = err ? err : EIO;
         return false;
@@ -241,7 +241,7 @@ bool replace_through(const std::string& path, int* error,
     // The permissions are a courtesy; a folder that refuses them still saves.
     (void)::fchmod(fd, mode);
     int err = fill(fd, temporary);
-    if (!err && ::fsync(fd) != 0) err = errno;
+    if (!err && flush && ::fsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && !err) err = errno;
     if (!err && ::rename(temporary.c_str(), target.c_str()) != 0) err = errno;
     if (err) {
@@ -253,16 +253,27 @@ bool replace_through(const std::string& path, int* error,
 
 }  // namespace
 
+namespace {
+
+int write_all(int fd, std::string_view contents) {
+    for (std::size_t done = 0; done < contents.size();) {
+        const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+}  // namespace
+
 bool replace_file(const std::string& path, std::string_view contents, int* error) {
-    return replace_through(path, error, [contents](int fd, const std::string&) {
-        for (std::size_t done = 0; done < contents.size();) {
-            const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return n < 0 ? errno : EIO;
-            done += static_cast<std::size_t>(n);
-        }
-        return 0;
-    });
+    return replace_through(path, error, [contents](int fd, const std::string&) { return write_all(fd, contents); });
+}
+
+bool replace_file_unflushed(const std::string& path, std::string_view contents, int* error) {
+    return replace_through(
+        path, error, [contents](int fd, const std::string&) { return write_all(fd, contents); }, false);
 }
 
 bool replace_file_by(const std::string& path, const std::function<int(const std::string& temporary)>& write,

@@ -61,6 +61,10 @@ std::string current_directory();
 // the system's error number in `error`. Every file a program writes whole
 // goes through it, and a false is reported to the user.
 bool replace_file(const std::string& path, std::string_view contents, int* error = nullptr);
+// replace_file without the flush to the disk, for a small file that carries
+// its own check (a crash that leaves it cut or empty is told from a whole
+// one by its reader): it still replaces the file in one step.
+bool replace_file_unflushed(const std::string& path, std::string_view contents, int* error = nullptr);
 
 // Replaces or creates `path` as replace_file does, with a file that another
 // writer makes by name (a printer writing a PDF): `write` is given the name

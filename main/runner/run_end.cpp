@@ -389,7 +389,9 @@ bool refusedForSize(const std::string& program, const std::string& text) {
     const tvr::StageInfo* stage = tvr::protocol::find_stage(program);
     if (!stage || stage->program != program) return false;
     const tvr::protocol::SizeStop* stop = tvr::protocol::find_size_stop(stage->code);
-    return stop && text == std::string(tvr::protocol::kStopHeading) + "\n" + std::string(stop->message);
+    const std::string heading = std::string(tvr::protocol::kStopHeading) + "\n";
+    return stop && text.compare(0, heading.size(), heading) == 0 &&
+           tvr::protocol::is_size_stop_text(*stop, std::string_view(text).substr(heading.size()));
 }
 
 }  // namespace runner

@@ -24,8 +24,9 @@ namespace {
     ::_exit(127);
 }
 
-// In the child, between fork and exec: only async-signal-safe calls. On a
-// failure the error number goes to the parent through `report`.
+// In the child, between vfork and exec: only async-signal-safe calls that
+// change nothing of the runner's memory. On a failure the error number goes
+// to the parent through `report`.
 [[noreturn]] void becomeStage(pid_t parent, const char* program, char* const argv[], const char* workdir,
                               int output, int heldFile, int report) {
     auto fail = [report]() { childFailed(report); };
@@ -33,7 +34,21 @@ namespace {
     // this line is caught by the parent check.
     if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) fail();
     if (::getppid() != parent) ::_exit(127);
-    // The runner may block or catch signals; the stage starts plain.
+    // The runner may block or catch signals; the stage starts plain. The
+    // child shares the runner's memory until its exec: a handler of the
+    // runner's must not run in it, so a caught signal goes back to its
+    // default before any is let through (ignored ones stay ignored, as
+    // across an exec).
+    for (int sig = 1; sig < NSIG; ++sig) {
+        struct sigaction old {};
+        if (::sigaction(sig, nullptr, &old) != 0) continue;
+        const bool caught =
+            (old.sa_flags & SA_SIGINFO) != 0 || (old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN);
+        if (!caught) continue;
+        struct sigaction plain {};
+        plain.sa_handler = SIG_DFL;
+        ::sigaction(sig, &plain, nullptr);
+    }
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -108,14 +123,17 @@ bool StageProcess::start(const std::string& program, const std::string& workdir,
         return false;
     }
     const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
+    // The child only sets itself up and starts the stage: it borrows the
+    // runner's memory rather than copying its page tables, and the runner
+    // waits until the exec, as its report pipe did already.
+    const pid_t pid = ::vfork();
     if (pid == 0) becomeStage(parent, program.c_str(), argv.data(), workdir.c_str(), output, heldFile, report[1]);
     const int forkError = errno;
     ::close(report[1]);
     if (output >= 0) ::close(output);
     if (pid < 0) {
         ::close(report[0]);
-        error_ = std::string("fork: ") + fsx::error_reason(forkError);
+        error_ = std::string("vfork: ") + fsx::error_reason(forkError);
         return false;
     }
     // The report pipe closes at the exec: nothing read means the program runs.

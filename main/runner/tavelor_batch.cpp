@@ -215,10 +215,42 @@ std::string readText(const std::string& path) {
     return cp1252::to_utf8(text);
 }
 
+// The language of the active dictionary set, which every run reads
+// whatever the corpus (the window's "Choix des dictionnaires" changes it for
+// headless runs too), and its folder.
+std::string dictionarySet(const std::string& prog) {
+    const std::string folder = fsx::join(prog, "Tvr");
+    const std::string type = fsx::join(folder, "Tvr_type");
+    if (!fsx::is_file(type)) return "aucun jeu actif (" + type + " est introuvable)";
+    const fsx::FileRead read = fsx::read_file(type);
+    if (read.unreadable()) return "inconnus (" + type + " ne peut pas être lu : " + fsx::read_fault_reason(read) + ")";
+    std::string language = read.bytes.substr(0, read.bytes.find_first_of("\r\n"));
+    while (!language.empty() && language.back() == ' ') language.pop_back();
+    return (language.empty() ? std::string("langue inconnue") : cp1252::to_utf8(language)) + " (" + folder + "/)";
+}
+
 std::string join(const std::vector<std::string>& words) {
     std::string line;
     for (const std::string& w : words) line += (line.empty() ? "" : " ") + w;
     return line.empty() ? "(aucune)" : line;
+}
+
+// The explanation of an interrupted run quotes the stage's stop on a line
+// of its own, closed by a full stop; the console has just shown that stop
+// as the stage wrote it: it is quoted the same, without the added point.
+std::string sameStop(std::string said, const std::string& shown) {
+    std::size_t at = 0;
+    while (at < shown.size()) {
+        std::size_t end = shown.find('\n', at);
+        if (end == std::string::npos) end = shown.size();
+        const std::string line = shown.substr(at, end - at);
+        at = end + 1;
+        if (line.empty()) continue;
+        const std::string quoted = "\n" + line + ".\n";
+        if (const std::size_t found = said.find(quoted); found != std::string::npos)
+            said.replace(found, quoted.size(), "\n" + line + "\n");
+    }
+    return said;
 }
 
 // Whether the run stopped before any result of the analysis: in Tvr_Debut
@@ -391,14 +423,17 @@ static int run(int argc, char** argv) {
 
     std::cout << "Corpus          : " << corpus.string() << "\n"
               << "Dossier analysé : " << plan.DossierCorpus << "\n";
+    // The plan as it runs: reduced only when an operation was left out.
     if (standard) {
         std::cout << "Plan            : plan standard\n";
+    } else if (const Selection s = selectInstalled(plan, prog); s.dropped.empty()) {
+        std::cout << "Plan            : plan standard (tous ses programmes sont installés)\n";
     } else {
-        const Selection s = selectInstalled(plan, prog);
         std::cout << "Plan            : plan standard réduit aux programmes installés\n"
-                  << "  programmes retenus    : " << join(s.kept) << "\n";
-        if (!s.dropped.empty()) std::cout << "  non installés, omis   : " << join(s.dropped) << "\n";
+                  << "  programmes retenus    : " << join(s.kept) << "\n"
+                  << "  non installés, omis   : " << join(s.dropped) << "\n";
     }
+    std::cout << "Dictionnaires   : " << dictionarySet(prog) << "\n";
 
     for (const std::string& m :
          runner::layoutCorpusFolder(request.dossierBase, plan.DossierCorpus, plan.CodeTraitement))
@@ -452,7 +487,7 @@ static int run(int argc, char** argv) {
     } else if (neverStarted) {
         left = "L'analyse n'a pas commencé : le dossier d'analyse " + plan.DossierCorpus + " a été supprimé.\n";
     } else if (const std::string said = runner::messageAnalyseInterrompue(plan.DossierCorpus); !said.empty()) {
-        left += said + "\n";
+        left += sameStop(said, outcome.failureText) + "\n";
     }
 
     if (!stopped.empty()) {

@@ -158,12 +158,8 @@ void TForm6::FormActivate() {
     variableChoisie_.clear();
     LireA3Tri();
     BitBtn1Click();
-    Formes->clearContents();
-    Formes->setRowCount(kLignesMin);
-    ecrireCellule(Formes, 0, 0, " Formes");
-    ecrireCellule(Formes, 0, 1, " Effectif");
-    Formes->setColumnWidth(0, 200);
-    Formes->setColumnWidth(1, 62);
+    // No variable chosen: an empty forms grid under "Liste des formes".
+    remplirFormes(listes_.formes);
     ChoixvarClick();
     Variables->setCurrentCell(0, 0);
     Formes->setCurrentCell(0, 0);
@@ -218,8 +214,6 @@ void TForm6::remplirFormes(const std::vector<EntreeTri>& liste) {
         case FormesMontrees::Modalites:
             Label14->setText(u8("Modalités de la variable :"));
             Label1->setText(fromCp1252(variableChoisie_));
-            break;
-        case FormesMontrees::Inchange:
             break;
     }
     Label14->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -289,10 +283,18 @@ void TForm6::Button1Click() {
         return;
     }
     PlanAnalyse& plan = session_.PlanAnalyse;
-    const std::string analyse = runner::corpusFolder(plan) + "&&_0/";
-    if (AjouterCroisement(analyse + (variable ? "variables.txt" : "formes.txt"), elementChoisi_)) {
-        plan.CodeTraitement = variable ? "v" : "f";
+    const std::string liste = runner::corpusFolder(plan) + "&&_0/" + (variable ? "variables.txt" : "formes.txt");
+    // A choice that its list does not record would run as a classification
+    // named after the item, whose results no viewer offers: nothing is
+    // changed or run, and the window stays open.
+    if (!AjouterCroisement(liste, elementChoisi_)) {
+        ShowMessage(u8("Le choix « ") + fromCp1252(elementChoisi_) + u8(" » ne peut pas être ajouté à ") +
+                    QString::fromStdString(liste) +
+                    u8(" : le tri-croisé n'est pas lancé. Vérifiez que le dossier du corpus est accessible en "
+                       "écriture."));
+        return;
     }
+    plan.CodeTraitement = variable ? "v" : "f";
     PlanTriCroise(plan, session_.TriCroiseComplet, elementChoisi_);
     close();
     if (EnregistrerPlan(plan.CheminPlan, plan).etat != EtatEcriture::Ok) {

@@ -42,6 +42,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTimer>
 #include <QScreen>
 #include <QWindow>
 
@@ -340,7 +341,19 @@ void Tform1::FormCreate() {
 void Tform1::FormShow() {
     session_.DossierAnalyses = LireBootDir() + "Analyses Tavelor";
     // Without a home folder the name is relative: the folder is made in <base>.
-    if (!fsx::exists(session_.DossierAnalyses)) QDir().mkdir(u8(session_.DossierAnalyses));
+    if (!fsx::exists(session_.DossierAnalyses)) {
+        // The user learns where the choice of a corpus will open, and why,
+        // once the window is on the screen.
+        const QString dossier = QDir().absoluteFilePath(u8(session_.DossierAnalyses));
+        const bool fait = QDir().mkdir(u8(session_.DossierAnalyses));
+        const QString texte =
+            fait ? u8("Tavelor a créé le dossier « ") + dossier +
+                       u8(" » : le choix d'un corpus s'ouvre dans ce dossier. Mettez-y chaque corpus dans un "
+                          "dossier à lui : les résultats de son analyse s'écrivent à côté de lui.")
+                 : u8("Tavelor n'a pas pu créer le dossier « ") + dossier +
+                       u8(" », où s'ouvre le choix d'un corpus : choisissez le corpus dans un autre dossier.");
+        QTimer::singleShot(0, this, [this, texte] { dialogs().information(this, u8(kTitreTavelor), texte); });
+    }
     QDir::setCurrent(u8(session_.DossierProgrammes()));
 }
 

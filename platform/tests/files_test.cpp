@@ -105,4 +105,19 @@ TEST(ReplaceFile, AFailureLeavesTheOldFile) {
     EXPECT_EQ(contents(tmp.path("keep")), "old");
 }
 
+// Without the flush, the file is still replaced in one step: whole, under
+// its spelling, with no temporary left, or not at all.
+TEST(ReplaceFile, UnflushedReplacesInOneStepToo) {
+    tvr::testing::TempFolder tmp;
+    tmp.write("Table", "old");
+    ASSERT_TRUE(fsx::replace_file_unflushed(tmp.path("TABLE"), "new\r\n"));
+    EXPECT_EQ(contents(tmp.path("Table")), "new\r\n");
+    fsx::testing::fail_nth_replace(1);
+    EXPECT_FALSE(fsx::replace_file_unflushed(tmp.path("Table"), "lost"));
+    EXPECT_EQ(contents(tmp.path("Table")), "new\r\n");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(tmp.root())) ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
 }  // namespace

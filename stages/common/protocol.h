@@ -225,6 +225,16 @@ inline constexpr std::array<SizeStop, 4> kSizeStops{{
     {"A23", "### A2: TRIDICO : DICO TROP GRAND!"},
 }};
 
+// Whether `text` (the stop without its heading) is that size stop: its
+// message alone, or followed by its figures in brackets ("… ! (3
+// occurrences ; …)").
+constexpr bool is_size_stop_text(const SizeStop& stop, std::string_view text) {
+    if (text == stop.message) return true;
+    const std::size_t n = stop.message.size();
+    return text.size() > n + 3 && text.substr(0, n) == stop.message && text.substr(n, 2) == " (" &&
+           text.back() == ')' && text.find('\n') == std::string_view::npos;
+}
+
 // The size stop of the stage `code` with that message; nullptr for none.
 constexpr const SizeStop* find_size_stop(std::string_view code) {
     for (const SizeStop& s : kSizeStops)

@@ -199,6 +199,10 @@ bool holds_exactly(const std::string& path, std::string_view contents);
 // is left untouched (neither written nor flushed to disk again). Returns
 // whether it was written.
 bool replace_whole_if_changed(const std::string& path, std::string_view contents);
+// replace_whole_if_changed without the flush to the disk: for a file that
+// carries its own check, whose reader tells one left cut or empty by a
+// crash from a whole one.
+bool replace_checked_if_changed(const std::string& path, std::string_view contents);
 
 // Sends unit 6 to the file `path` (batch mode), written from its start
 // (an earlier longer content is cut), in UTF-8. close(6) sends it back to

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <random>
@@ -28,6 +29,19 @@ using tvr::protocol::same_name_ignoring_case;
 
 constexpr std::string_view kHead = "analyse ";
 constexpr std::string_view kBefore = "avant ";
+// The table opens with its format and closes with the hash of every byte
+// before its last line, so that a line lost, doubled or changed in the
+// table itself names the table, not an intact file it no longer records
+// as written. A table without the opening line was written before the
+// check existed and is read as it stands.
+constexpr std::string_view kFormat = "sceaux 2";
+constexpr std::string_view kEnd = "fin ";
+
+std::string hex16(std::uint64_t value) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016" PRIx64, value);
+    return text;
+}
 
 std::string msg(std::string_view utf8) { return cp1252::from_source(utf8); }
 
@@ -148,7 +162,11 @@ Root read_root(const std::string& root) {
     std::optional<Table> table = read_error ? std::nullopt : parse_table(text);
     if (!table) {
         r.damaged = true;
-        r.damage = read_error ? "erreur de lecture" : "ce n'est pas une table de sceaux";
+        r.damage = read_error ? "erreur de lecture"
+                   : text.compare(0, kFormat.size() + 1, std::string(kFormat) + "\r") == 0 ||
+                           text.compare(0, kFormat.size() + 1, std::string(kFormat) + "\n") == 0
+                       ? "ses lignes ne sont plus celles que les étapes de l'analyse y ont écrites"
+                       : "ce n'est pas une table de sceaux";
         return r;
     }
     r.table = std::move(*table);
@@ -204,6 +222,27 @@ std::optional<std::string> fault_in(const Root& r, const Place& place, const std
     return std::nullopt;
 }
 
+// The table is replaced through a temporary copy beside it
+// (".Tvr_sceaux.XXXXXX"); a stage killed while it wrote one leaves it in
+// the user's corpus folder. The next stage that records its seals there
+// removes such copies: one stage runs at a time in a corpus folder.
+void remove_stale_copies(const std::string& root) {
+    const std::string prefix = "." + std::string(tvr::protocol::results::kSeals) + ".";
+    DIR* dir = ::opendir(root.empty() ? "." : fsx::resolve(root).c_str());
+    if (dir == nullptr) return;
+    std::vector<std::string> stale;
+    while (const dirent* d = ::readdir(dir)) {
+        const std::string_view name = d->d_name;
+        if (name.size() == prefix.size() + 6 && name.substr(0, prefix.size()) == prefix) stale.emplace_back(name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : stale) {
+        const std::string path = root + name;
+        struct stat st {};
+        if (::lstat(fsx::resolve(path).c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(fsx::resolve(path).c_str());
+    }
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ table
@@ -241,6 +280,8 @@ void append_entry(std::string& out, const Entry& e, std::string_view lead) {
 // lines, each after "avant ".
 std::string table_text(const Table& table) {
     std::string out;
+    out += kFormat;
+    out += "\r\n";
     out += kHead;
     out += table.analysis;
     if (!table.previous.empty()) {
@@ -251,18 +292,43 @@ std::string table_text(const Table& table) {
     out += "\r\n";
     for (const Entry& e : table.entries) append_entry(out, e, "");
     for (const Entry& e : table.before) append_entry(out, e, kBefore);
+    const std::string hash = hex16(XXH3_64bits(out.data(), out.size()));
+    out += kEnd;
+    out += hash;
+    out += "\r\n";
     return out;
 }
 
 std::optional<Table> parse_table(std::string_view text) {
     Table table;
     bool head = true;
+    const std::string_view whole = text;
+    bool checked = false;  // the table opens with its format: its end line must vouch for it
+    bool ended = false;    // the end line was read: only empty lines may follow
+    bool first = true;
     while (!text.empty()) {
         const std::size_t nl = text.find('\n');
         if (nl == std::string_view::npos) return std::nullopt;  // cut short
+        const std::size_t start = static_cast<std::size_t>(text.data() - whole.data());
         std::string_view line = text.substr(0, nl);
         text.remove_prefix(nl + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        // Empty lines after the last one (an editor's final newline) end
+        // nothing and say nothing.
+        if (line.empty() && !head && text.find_first_not_of("\r\n") == std::string_view::npos) break;
+        if (ended) return std::nullopt;
+        if (first) {
+            first = false;
+            if (line == kFormat) {
+                checked = true;
+                continue;
+            }
+        }
+        if (checked && !head && line.substr(0, kEnd.size()) == kEnd) {
+            if (line.substr(kEnd.size()) != hex16(XXH3_64bits(whole.data(), start))) return std::nullopt;
+            ended = true;
+            continue;
+        }
         if (head) {
             if (line.substr(0, kHead.size()) != kHead || line.size() == kHead.size()) return std::nullopt;
             line.remove_prefix(kHead.size());
@@ -305,7 +371,7 @@ std::optional<Table> parse_table(std::string_view text) {
         e.name = std::string(line);
         (before ? table.before : table.entries).push_back(std::move(e));
     }
-    if (head) return std::nullopt;
+    if (head || (checked && !ended)) return std::nullopt;
     return table;
 }
 
@@ -490,7 +556,11 @@ void record_written(std::string_view stage_code) {
             if (fsx::is_file(root + e.name)) kept.push_back(std::move(e));
         }
         r.table.entries = std::move(kept);
-        io::replace_whole_if_changed(root + std::string(tvr::protocol::results::kSeals), table_text(r.table));
+        remove_stale_copies(root);
+        // Replaced in one step but not flushed to the disk: its closing line
+        // vouches for it, so a table that a crash left cut or empty names
+        // itself as damaged, and never passes a file it did not record.
+        io::replace_checked_if_changed(root + std::string(tvr::protocol::results::kSeals), table_text(r.table));
     }
     s.written.clear();
 }

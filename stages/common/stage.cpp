@@ -360,10 +360,12 @@ void leave_notice(TextArg line) {
         stop(TextArg(cp1252::from_source("### Impossible d'écrire le fichier ") + name));
 }
 
-void stop_for_size(std::string_view code) {
+void stop_for_size(std::string_view code, std::string_view figures) {
     const protocol::SizeStop* s = protocol::find_size_stop(code);
     if (!s) throw std::logic_error("no size stop for the stage " + std::string(code));
-    stop(TextArg(cp1252::from_source(s->message)));
+    std::string message(s->message);
+    if (!figures.empty()) message += " (" + std::string(figures) + ")";
+    stop(TextArg(cp1252::from_source(message)));
 }
 
 void S_FIN_OK(std::string_view status, std::string_view marker) {

@@ -230,9 +230,11 @@ std::optional<ParLine> find_par_line(std::string_view key);
 // marker named; routines that are not given the StageContext call this one.
 // Stops with another marker ("SP#") go through S_ARRET.
 [[noreturn]] void stop(TextArg message);
-// The stop of the stage `code` for a corpus larger than its tables, with
-// its message of the run protocol (protocol::kSizeStops).
-[[noreturn]] void stop_for_size(std::string_view code);
+// The stop of the stage `code` for a corpus larger than its tables (or too
+// small to analyse), with its message of the run protocol
+// (protocol::kSizeStops), and the figures that explain it in brackets after
+// it when `figures` (UTF-8) is not empty.
+[[noreturn]] void stop_for_size(std::string_view code, std::string_view figures = {});
 
 // Adds a line to the notices of the run (protocol::kNotices), which the
 // runner shows the user at the end of the run. A notice that cannot be

@@ -809,6 +809,14 @@ bool replace_whole_if_changed(const std::string& path, std::string_view contents
     return true;
 }
 
+bool replace_checked_if_changed(const std::string& path, std::string_view contents) {
+    if (holds_exactly(path, contents)) return false;
+    int err = EIO;
+    if (!detail::injected_failure() && fsx::replace_file_unflushed(path, contents, &err)) return true;
+    throw StageStop(detail::msg("### Écriture impossible dans ") + fsx::create_name(path) + " : " +
+                    detail::msg(fsx::error_reason(err)));
+}
+
 }  // namespace io
 
 namespace io::testing {

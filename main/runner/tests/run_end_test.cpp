@@ -250,6 +250,10 @@ TEST(RefusedForSize, IsAStageSizeStopOfTheProtocolWhole) {
         {"Tvr_A22", heading + "### A2: TRIDIC1 : DICO TROP GRAND!", true},
         // Too small a corpus is refused for its size too.
         {"Tvr_A21", heading + "### A2: Nombre d'occurrences insuffisant !", true},
+        {"Tvr_A21", heading + "### A2: Nombre d'occurrences insuffisant ! (3 occurrences ; l'analyse en demande plus de 10)",
+         true},
+        {"Tvr_A21", heading + "### A2: Nombre d'occurrences insuffisant ! (3 occurrences", false},
+        {"Tvr_A21", heading + "### A2: Nombre d'occurrences insuffisant !x(3)", false},
         {"Tvr_A23", heading + "### A2: TRIDICO : DICO TROP GRAND!", true},
         // A stop for one line, whatever its words.
         {"Tvr_A1", heading + "### A1: Ligne 7 : plus de 1499 caractères ! Coupez-la en lignes plus courtes", false},

@@ -96,7 +96,6 @@ FormesMontrees FiltrerFormes(const std::vector<EntreeTri>& liste, std::string_vi
         if (variableChoisie == kToutesLesFormes) {
             for (const EntreeTri& e : liste) m.entrees.push_back(&e);
         }
-        if (!liste.empty()) m.libelle = FormesMontrees::ListeDesFormes;
         return m;
     }
     for (const EntreeTri& e : liste) {

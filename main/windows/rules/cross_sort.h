@@ -50,11 +50,14 @@ std::optional<ListesTri> LireA3Tri(const std::string& chemin, std::string* raiso
 inline constexpr const char* kToutesLesFormes = "Toutes les formes";
 
 // What the forms grid shows for the variable chosen: the entries shown and
-// the text of the label over the grid.
+// the text of the label over the grid. The label names the variable only
+// over its modalities: a choice that lists nothing (the title row, an empty
+// row) shows "Liste des formes" with no variable, never the caption of an
+// earlier choice over an empty grid.
 struct FormesMontrees {
-    enum Libelle { Inchange, ListeDesFormes, Modalites };
+    enum Libelle { ListeDesFormes, Modalites };
     std::vector<const EntreeTri*> entrees;
-    Libelle libelle = Inchange;
+    Libelle libelle = ListeDesFormes;
 };
 FormesMontrees FiltrerFormes(const std::vector<EntreeTri>& liste, std::string_view variableChoisie);
 

@@ -65,7 +65,8 @@ protected:
         prog = base + "/Tvr/Prog";
         poserDictionnaires();
         home = (tmp.root() / "home").string();
-        fs::create_directories(home);
+        // The analyses folder of an earlier start; the first start is a test of its own.
+        fs::create_directories(fs::path(home) / "Analyses Tavelor");
         const char* h = std::getenv("HOME");
         homeAvant = h ? h : "";
         setenv("HOME", home.c_str(), 1);
@@ -205,6 +206,41 @@ TEST_F(Fenetres, StartWithoutAPlan) {
     EXPECT_FALSE(etiquette("Image3")->isVisible());
     EXPECT_FALSE(etiquette("Label12")->isVisible());
     sauverCapture("tavelor-sans-plan.png");
+}
+
+// The first start makes the analyses folder in the home folder and says
+// so, once; a folder that cannot be made is named too.
+TEST_F(Fenetres, TheFirstStartSaysItMadeTheAnalysesFolder) {
+    fermerTavelor();
+    fs::remove_all(fs::path(home) / "Analyses Tavelor");
+    fs::current_path(base);
+    ouvrirTavelor();
+    EXPECT_TRUE(fs::is_directory(session->DossierAnalyses));
+    EXPECT_EQ(dialogues->messages(),
+              QStringList{QString::fromUtf8("Tavelor a créé le dossier « ") +
+                          QString::fromStdString(home + "/Analyses Tavelor") +
+                          QString::fromUtf8(" » : le choix d'un corpus s'ouvre dans ce dossier. Mettez-y chaque "
+                                            "corpus dans un dossier à lui : les résultats de son analyse s'écrivent "
+                                            "à côté de lui.")});
+    fermerTavelor();
+    dialogues->effacer();
+    fs::current_path(base);
+    ouvrirTavelor();
+    EXPECT_TRUE(dialogues->messages().isEmpty());
+
+    // A home that is no folder: nothing can be made in it.
+    fermerTavelor();
+    dialogues->effacer();
+    const std::string fichier = (tmp.root() / "pas-un-dossier").string();
+    writeFile(fichier, "");
+    setenv("HOME", fichier.c_str(), 1);
+    fs::current_path(base);
+    ouvrirTavelor();
+    EXPECT_EQ(dialogues->messages(),
+              QStringList{QString::fromUtf8("Tavelor n'a pas pu créer le dossier « ") +
+                          QString::fromStdString(fichier + "/Analyses Tavelor") +
+                          QString::fromUtf8(" », où s'ouvre le choix d'un corpus : choisissez le corpus dans un "
+                                            "autre dossier.")});
 }
 
 TEST_F(Fenetres, AnExistingListIsLeftAlone) {

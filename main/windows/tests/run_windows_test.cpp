@@ -1185,6 +1185,70 @@ TEST_F(TriCroise, APlanThatCannotBeWrittenIsReported) {
     EXPECT_EQ(session->PlanAnalyse.EtapeA, 0);
 }
 
+// The caption over the forms names a variable only over its modalities: a
+// click on the title row of the variables, then on the "Libellé" header of
+// the forms, shows "Liste des formes" over the empty grid, and so does the
+// next activation.
+TEST_F(TriCroise, TheCaptionNamesNoVariableOverAnEmptyList) {
+    form1->AnalyseTricrois1Click();
+    QTableWidget* v = findControl<QTableWidget>(Form6, "Variables");
+    QTableWidget* f = findControl<QTableWidget>(Form6, "Formes");
+    const auto cliquerLigne = [v](int ligne) {
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(ligne, 0)).center());
+    };
+    QLabel* legende = findControl<QLabel>(Form6, "Label14");
+    QLabel* variable = findControl<QLabel>(Form6, "Label1");
+    cliquerLigne(1);
+    EXPECT_EQ(legende->text(), QString::fromUtf8("Modalités de la variable :"));
+    EXPECT_EQ(variable->text(), "*sexe_");
+    cliquerLigne(0);  // the title row: nothing matches
+    QTest::mouseClick(findControl<QPushButton>(Form6, "BitBtn3"), Qt::LeftButton);
+    EXPECT_EQ(colonne(f, 0), (std::vector<std::string>{" Formes"}));
+    EXPECT_EQ(legende->text(), "Liste des formes");
+    EXPECT_TRUE(variable->text().isEmpty());
+
+    cliquerLigne(1);
+    ASSERT_EQ(variable->text(), "*sexe_");
+    Form6->close();
+    form1->AnalyseTricrois1Click();
+    EXPECT_EQ(colonne(f, 0), (std::vector<std::string>{" Formes"}));
+    EXPECT_EQ(legende->text(), "Liste des formes");
+    EXPECT_TRUE(variable->text().isEmpty());
+}
+
+// A choice that its list cannot record is not run as a treatment the
+// viewer would not offer: the user is told, nothing changes, the window
+// stays open.
+TEST_F(TriCroise, AChoiceThatItsListCannotRecordIsNotRun) {
+    fs::remove(corpus("&&_0/variables.txt"));
+    fs::create_directory(corpus("&&_0/variables.txt"));  // a folder where the list should be
+    form1->AnalyseTricrois1Click();
+    const std::string avant = readFile(plan.CheminPlan);
+    QTableWidget* v = findControl<QTableWidget>(Form6, "Variables");
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(1, 0)).center());
+    QTest::mouseClick(findControl<QPushButton>(Form6, "Button1"), Qt::LeftButton);
+    ASSERT_EQ(dialogues->messages().size(), 1);
+    EXPECT_EQ(dialogues->messages()[0],
+              QString::fromUtf8("Le choix « *sexe_ » ne peut pas être ajouté à ") +
+                  QString::fromStdString(corpus("&&_0/variables.txt")) +
+                  QString::fromUtf8(" : le tri-croisé n'est pas lancé. Vérifiez que le dossier du corpus est "
+                                    "accessible en écriture."));
+    EXPECT_TRUE(Form6->isVisible());
+    EXPECT_FALSE(Form8->isVisible());
+    EXPECT_EQ(readFile(plan.CheminPlan), avant);
+    EXPECT_EQ(session->PlanAnalyse.C12, "121");
+    EXPECT_EQ(session->PlanAnalyse.CodeTraitement, "d");
+    // A form goes on: its list is there.
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(1, 0)).center());
+    QTableWidget* f = findControl<QTableWidget>(Form6, "Formes");
+    QTest::mouseClick(f->viewport(), Qt::LeftButton, {}, f->visualRect(f->model()->index(2, 0)).center());
+    QTest::mouseClick(findControl<QPushButton>(Form6, "Button1"), Qt::LeftButton);
+    ASSERT_TRUE(Form8->isVisible());
+    EXPECT_EQ(findControl<QLabel>(Form8, "Label7")->text(), "Croisement     :");
+    EXPECT_EQ(findControl<QLabel>(Form8, "Label8")->text(), "*sexe_m");
+    Form8->Button2Click();
+}
+
 TEST_F(TriCroise, TheHelpPanel) {
     // The expert parameter form's help request shows it.
     Form4->FormHelp();

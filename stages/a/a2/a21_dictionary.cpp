@@ -472,6 +472,8 @@ namespace {
 
 constexpr int kA1Stc = 1, kDicin = 13, kDico = 2, kNum = 3, kMot = 222, kA0Stc = 14;
 constexpr int kTrace = tvr::units::kTrace, kReport = tvr::units::kReport;
+// A corpus of that many occurrences or fewer is too small to analyse.
+constexpr long kFewestOccurrences = 10;
 
 // The segment lines of "A0_STC" as the second pass of Tvr_A1 reads them
 // (neither a starred line, nor blank, nor opening with "&"): Tvr_A1 writes
@@ -732,7 +734,14 @@ void CALC_DICO(tvr::StageContext& ctx) {
                   " recouvrent", c.percent_occurrences, "% des occur.;");
     }
     io::write_list(io::Console, "Nombre d'occurrences :", cumulated);
-    if (cumulated <= 10) tvr::stop_for_size("A21");
+    // The stop says the count and the threshold, and names an empty corpus
+    // as such.
+    if (cumulated <= kFewestOccurrences)
+        tvr::stop_for_size("A21", cumulated == 0
+                                      ? "aucune occurrence : le corpus est vide, ou n'a que des lignes étoilées"
+                                      : std::to_string(cumulated) + (cumulated == 1 ? " occurrence" : " occurrences") +
+                                            " ; l'analyse en demande plus de " +
+                                            std::to_string(kFewestOccurrences));
     io::write_list(kReport, " ");
     io::endfile(kTrace);
     io::close(kTrace);

@@ -308,6 +308,120 @@ TEST_F(Seals, ATableThatIsNoTableStopsUntilStepARunsAgain) {
     EXPECT_EQ(stopOf([&] { stageReads("A0_STC"); }), "");
 }
 
+// The table vouches for its own lines: a line of it lost, doubled, moved
+// or changed, or the table cut at a line end, names the table with step A,
+// never an intact file that it no longer records as written.
+TEST_F(Seals, ADamagedTableIsNamedNotTheIntactFileItRecords) {
+    struct Case {
+        const char* what;
+        std::function<std::string(const std::string& text)> change;
+    };
+    const auto lines = [](const std::string& text) {
+        std::vector<std::string> l;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t nl = text.find('\n', at);
+            l.push_back(text.substr(at, nl + 1 - at));
+            at = nl + 1;
+        }
+        return l;
+    };
+    const auto join = [](const std::vector<std::string>& l) {
+        std::string t;
+        for (const std::string& x : l) t += x;
+        return t;
+    };
+    const Case cases[] = {
+        {"the line of A0_STC lost",
+         [&](const std::string& t) {
+             std::vector<std::string> l = lines(t);
+             for (std::size_t i = 0; i < l.size(); ++i)
+                 if (l[i].find("A0_STC") != std::string::npos) l.erase(l.begin() + static_cast<long>(i));
+             return join(l);
+         }},
+        {"a line doubled",
+         [&](const std::string& t) {
+             std::vector<std::string> l = lines(t);
+             l.insert(l.begin() + 2, l[2]);
+             return join(l);
+         }},
+        {"two lines swapped",
+         [&](const std::string& t) {
+             std::vector<std::string> l = lines(t);
+             std::swap(l[2], l[3]);
+             return join(l);
+         }},
+        {"a digit of a size changed",
+         [&](const std::string& t) {
+             std::string c = t;
+             const std::size_t at = c.find(" 7 ");
+             c[at + 1] = '8';
+             return c;
+         }},
+        {"cut at a line end",
+         [&](const std::string& t) {
+             std::vector<std::string> l = lines(t);
+             l.pop_back();
+             return join(l);
+         }},
+    };
+    for (const Case& c : cases) {
+        newAnalysis();
+        stageWrites("A1", "A0_STC", {"texte"});
+        stageWrites("B2", "&&_0/B2_donn.1", {"   1"});
+        const std::string before = table();
+        ASSERT_EQ(lines(before).size(), 5u) << before;
+        const std::string seals = tmp.write(tvr::protocol::results::kSeals, c.change(before));
+        ASSERT_NE(table(), before) << c.what;
+        for (const char* file : {"A0_STC", "&&_0/B2_donn.1"}) {
+            io::seal::reset();
+            EXPECT_EQ(stopOf([&] { stageReads(file); }),
+                      cp("### Fichier endommagé : ") + seals +
+                          cp(" (ses lignes ne sont plus celles que les étapes de l'analyse y ont écrites)") +
+                          again('A'))
+                << c.what << " " << file;
+            EXPECT_EQ(io::seal::fault_of(tmp.path(file)), stopOf([&] { stageReads(file); })) << c.what;
+        }
+    }
+}
+
+// Empty lines after the last line of the table (an editor's final
+// newline) change nothing, in a table of this version as in an earlier one
+// without the closing line.
+TEST_F(Seals, EmptyLinesAfterTheTableAreRead) {
+    newAnalysis();
+    stageWrites("A1", "A0_STC", {"texte"});
+    const std::string text = table();
+    const std::string legacy = text.substr(text.find("analyse "), text.rfind("fin ") - text.find("analyse "));
+    for (const std::string& table : {text, legacy}) {
+        for (const char* after : {"\r\n", "\n\n", "\r\n\r\n\r\n"}) {
+            const auto read = io::seal::parse_table(table + after);
+            ASSERT_TRUE(read) << table << after;
+            EXPECT_NE(read->find("A0_STC"), nullptr);
+            tmp.write(tvr::protocol::results::kSeals, table + after);
+            EXPECT_EQ(stopOf([&] { stageReads("A0_STC"); }), "") << table << after;
+        }
+    }
+    // Not in the middle of it, nor anything after its closing line.
+    EXPECT_FALSE(io::seal::parse_table(text.substr(0, text.rfind("fin ")) + "\r\n" + text.substr(text.rfind("fin "))));
+    EXPECT_FALSE(io::seal::parse_table(text + "\r\nx\r\n"));
+}
+
+// A stage killed while it replaced the table leaves its temporary copy
+// beside it; the next stage that records its seals there removes it, and
+// nothing else of the folder.
+TEST_F(Seals, ACopyOfTheTableLeftByAKilledStageGoesWithTheNextStage) {
+    newAnalysis();
+    stageWrites("A1", "A0_STC", {"texte"});
+    tmp.write(".Tvr_sceaux.a1B2c3", "analyse 01\r\n01 5");
+    tmp.write(".Tvr_sceaux.notmine", "x");
+    tmp.write(".A0_STC.a1B2c3", "x");
+    stageWrites("A21", "A2_dic1", {"x"});
+    EXPECT_FALSE(tmp.exists(".Tvr_sceaux.a1B2c3"));
+    EXPECT_TRUE(tmp.exists(".Tvr_sceaux.notmine"));
+    EXPECT_TRUE(tmp.exists(".A0_STC.a1B2c3"));
+    EXPECT_EQ(stopOf([&] { stageReads("A0_STC"); }), "");
+}
+
 TEST_F(Seals, FilesGoneLeaveTheTable) {
     newAnalysis();
     stageWrites("A21", "A2_dic1", {"x"});

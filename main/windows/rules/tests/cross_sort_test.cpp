@@ -79,8 +79,9 @@ TEST(FiltrerFormes, ByTheVariableChosen) {
         {"Toutes les formes", 6, FormesMontrees::ListeDesFormes},
         {"", 0, FormesMontrees::ListeDesFormes},
         {"*sexe_", 2, FormesMontrees::Modalites},
-        {"Variables", 0, FormesMontrees::Inchange},
-        {"*sujet                _", 0, FormesMontrees::Inchange},  // longer than any form text
+        // Nothing listed: no variable named over the empty grid.
+        {"Variables", 0, FormesMontrees::ListeDesFormes},
+        {"*sujet                _", 0, FormesMontrees::ListeDesFormes},  // longer than any form text
     };
     for (const Case& c : cases) {
         const FormesMontrees m = FiltrerFormes(l.formes, c.variable);
@@ -88,7 +89,7 @@ TEST(FiltrerFormes, ByTheVariableChosen) {
         EXPECT_EQ(m.libelle, c.libelle) << c.variable;
     }
     EXPECT_EQ(FiltrerFormes(l.formes, "*sexe_").entrees[1]->forme, vingt("*sexe_m"));
-    EXPECT_EQ(FiltrerFormes({}, "").libelle, FormesMontrees::Inchange);
+    EXPECT_EQ(FiltrerFormes({}, "").libelle, FormesMontrees::ListeDesFormes);
 }
 
 TEST(LigneRecherche, MovesDownWhileTheCellIsSmaller) {

@@ -156,9 +156,16 @@ TEST_F(A2Run, A21StopsWithoutItsInputOrWithTooFewOccurrences) {
     EXPECT_NE(run21(), 0);
     EXPECT_EQ(stop_line(), "### A2: A1_STC est introuvable!");
     EXPECT_TRUE(box.exists("A21#"));
+    // Too few occurrences: the count and the threshold; none at all: the
+    // corpus is named as empty.
     corpus_file("A1_STC", {"    1 un deux trois."});
     EXPECT_NE(run21(), 0);
-    EXPECT_EQ(stop_line(), "### A2: Nombre d'occurrences insuffisant !");
+    EXPECT_EQ(stop_line(), "### A2: Nombre d'occurrences insuffisant ! (3 occurrences ; l'analyse en demande plus de 10)");
+    corpus_file("A1_STC", {});
+    EXPECT_NE(run21(), 0);
+    EXPECT_EQ(stop_line(),
+              "### A2: Nombre d'occurrences insuffisant ! (aucune occurrence : le corpus est vide, ou n'a que des lignes "
+              "étoilées)");
     plan_a2(5, 0);
     EXPECT_NE(run21(), 0);
     EXPECT_EQ(stop_line(), "### A2: Erreur dans la valeur du paramètre A21 !");
