@@ -5,10 +5,12 @@
 #include <cctype>
 #include <vector>
 
+#include "platform/cp1252.h"
 #include "platform/file_read.h"
 #include "platform/files.h"
 #include "run_request.h"
 #include "stages/common/protocol.h"
+#include "stages/common/seal.h"
 #include "stages/common/unit_lengths.h"
 
 namespace runner {
@@ -93,10 +95,26 @@ TraceOfStepB readTrace(const std::string& programFolder, const PlanAnalyse& plan
     return trace;
 }
 
+// Why a result file may not be read as this analysis's, as the stages say
+// it (UTF-8, its path and the step to run again from), and that step.
+struct SealFault {
+    std::string text;
+    char step = 'B';
+};
+std::optional<SealFault> sealFault(const std::string& path) {
+    const std::optional<std::string> fault = io::seal::fault_of(path);
+    if (!fault) return std::nullopt;
+    SealFault f;
+    f.text = cp1252::to_utf8(fault->substr(fault->rfind("### ", 0) == 0 ? 4 : 0));
+    if (!fault->empty() && fault->back() >= 'A' && fault->back() <= 'D') f.step = fault->back();
+    return f;
+}
+
 // What the analysis folder holds of one table, or why it cannot be read.
 struct FolderTable {
     bool absent = false;  // a file of the table is not there
     std::string fault;    // the file unreadable or damaged, with its name
+    char faultStep = 'B';  // the step to run again from for it
     int length = 0;     // "B2_donn." first record, its fourth value
     int uce = 0;        // "B2_nuce.": the u.c.e. it covers
     int units = 0;      // and its highest u.c.
@@ -114,7 +132,17 @@ FolderTable readTable(const std::string& analysis, char k) {
     FolderTable t;
     const std::string digit(1, k);
     const auto readLines = [&](const std::string& name, std::vector<std::string>& lines) {
-        const fsx::FileRead read = fsx::read_file(fsx::join(analysis, name));
+        const std::string path = fsx::join(analysis, name);
+        // A file that is not as its stage wrote it for this analysis is named
+        // as the stages name it, before anything is read from it.
+        if (fsx::exists(path)) {
+            if (const std::optional<SealFault> sealed = sealFault(path)) {
+                t.fault = sealed->text;
+                t.faultStep = sealed->step;
+                return false;
+            }
+        }
+        const fsx::FileRead read = fsx::read_file(path);
         if (read.fault == fsx::ReadFault::Absent) t.absent = true;
         else if (!read.ok()) t.fault = "fichier " + name + " illisible (" + fsx::read_fault_reason(read) + ")";
         else lines = linesOf(read.bytes);
@@ -182,13 +210,18 @@ std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const st
     const TraceOfStepB trace = readTrace(programFolder, plan);
     const std::array<int, kTables> asked = tvr::unit_lengths(fields, trace.mean.value_or(0));
 
+    std::vector<std::string> causes;
+    char earliest = 'B';  // the step that a run again from mends every cause
     std::optional<int> selected;
-    if (const fsx::FileRead dim = fsx::read_file(fsx::join(analysis, "B1_dim")); dim.ok()) {
+    const std::string dimPath = fsx::join(analysis, "B1_dim");
+    if (const std::optional<SealFault> sealed = fsx::exists(dimPath) ? sealFault(dimPath) : std::nullopt) {
+        causes.push_back(sealed->text);
+        earliest = std::min(earliest, sealed->step);
+    } else if (const fsx::FileRead dim = fsx::read_file(dimPath); dim.ok()) {
         const std::vector<std::string> lines = linesOf(dim.bytes);
         if (!lines.empty()) selected = field(lines[0], 30, 6);
     }
 
-    std::vector<std::string> causes;
     bool planMakesThem = true;
     for (const char k : crossed) {
         const std::size_t i = static_cast<std::size_t>(k - '1');
@@ -208,6 +241,7 @@ std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const st
         if (t.absent) continue;
         if (!t.fault.empty()) {
             causes.push_back(table + " : " + t.fault);
+            earliest = std::min(earliest, t.faultStep);
             continue;
         }
         // An automatic length can be told only from the mean of the run that
@@ -239,12 +273,16 @@ std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const st
     if (causes.empty()) return std::nullopt;
 
     StepBOutOfStep out;
-    out.runStepBAgain = planMakesThem;
+    // A file of step A that is not this analysis's is mended by a run from
+    // step A, not B.
+    out.runStepBAgain = planMakesThem && earliest == 'B';
     out.message = "### L'étape C n'a pas été lancée : les tableaux de l'étape B du dossier ne sont pas ceux que "
                   "croise la classification " + shownIdentifier(c12) + " de ce plan.";
     for (const std::string& cause : causes) out.message += "\n- " + cause;
     out.message += planMakesThem
-                       ? "\n" + std::string(kRunStepBAgain)
+                       ? "\n" + (earliest == 'B' ? std::string(kRunStepBAgain)
+                                                  : "Relancez l'analyse à partir de l'étape " +
+                                                        std::string(1, earliest) + ".")
                        : "\nChangez l'identificateur de l'analyse ou le type de classification du plan "
                          "(Paramétrage), puis relancez l'analyse à partir de l'étape B.";
     return out;
