@@ -604,16 +604,11 @@ void RunEngine::removeEarlierTreatments() {
     std::vector<std::string> written;
     const std::string folder = fsx::resolve(analysisFolder());
     for (const KeptResult& k : kept_)
-        if (fsx::same_name_ignoring_case(fsx::resolve(fsx::parent(k.path)), folder)) written.push_back(fsx::file_name(k.path));
+        if (fsx::same_name_ignoring_case(fsx::resolve(fsx::parent(k.path)), folder))
+            written.push_back(fsx::file_name(k.path));
     if (!crossSortMarked && earlierTreatmentFiles(analysisFolder(), summarySelector(request_.plan.C12), written).empty())
         return;
-    const std::string now = stepsABFingerprint(corpus_, analysisFolder(), SansBlancs(request_.plan.FichierCorpus));
-    if (markFound_ && markFound_->step <= 'B') {
-        const std::string standsOn = treatmentsStandOn();
-        if (!standsOn.empty() && standsOn == fingerprintPrint(now)) return;
-    } else if (*stepsABBefore_ == now) {
-        return;
-    }
+    if (treatmentsStillStand()) return;
     treatmentsRemoved_ = true;
     const RemovedTreatments removed = removeTreatments(analysisFolder(), summarySelector(request_.plan.C12), written);
     if (removed.left.empty()) return;
@@ -624,6 +619,16 @@ void RunEngine::removeEarlierTreatments() {
                 "analyse. Rendez-les modifiables, puis relancez l'analyse.");
 }
 
+bool RunEngine::treatmentsStillStand() const {
+    if (!stepsABBefore_) return true;
+    const std::string now = stepsABFingerprint(corpus_, analysisFolder(), SansBlancs(request_.plan.FichierCorpus));
+    if (markFound_ && markFound_->step <= 'B') {
+        const std::string standsOn = treatmentsStandOn();
+        return !standsOn.empty() && standsOn == fingerprintPrint(now);
+    }
+    return *stepsABBefore_ == now;
+}
+
 void RunEngine::refuseBeforeC1(const StepBOutOfStep& outOfStep) {
     analyseOk_ = false;
     outcome_.stepBOutOfStep = true;
@@ -632,7 +637,11 @@ void RunEngine::refuseBeforeC1(const StepBOutOfStep& outOfStep) {
     outcome_.failedProgram = programName(stageTable()[kStageC1]);
     // Steps C and D were not touched; but when this run changed tables of
     // step B, the classes in the folder are no longer those of its tables.
-    if (firstRun_ != 0) {
+    // A run that wrote steps A and B again byte for byte changed nothing:
+    // it withholds nothing, as a good run of those stages would.
+    if (firstRun_ != 0 && stepsABBefore_ && treatmentsStillStand()) {
+        if (auto fault = markAfterTheAnalysis()) outcome_.failureText += "\n" + *fault;
+    } else if (firstRun_ != 0) {
         tvr::run_mark::Interruption mark = markWhileRunningAt(kStageC1);
         mark.stopped = true;
         mark.message = outOfStep.message;

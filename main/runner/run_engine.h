@@ -157,6 +157,9 @@ private:
     // the results of the treatments of the former analysis (a failure of
     // the run when one cannot be removed).
     void removeEarlierTreatments();
+    // Whether the results of steps A and B are those that the treatments in
+    // the folder stand on (true when this run started no stage of them).
+    bool treatmentsStillStand() const;
     std::optional<std::string> stepsABBefore_;  // stepsABFingerprint before the first stage of A or B
     // The print of the results of steps A and B that the treatments in the
     // folder stand on: the one that a mark of step A or B found keeps (empty

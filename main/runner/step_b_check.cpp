@@ -69,6 +69,8 @@ struct TraceOfStepB {
     bool tables = false;      // it records the tables of a run of Tvr_B2
     std::array<std::optional<std::pair<int, int>>, kTables> table;  // length, u.c.
     bool classifiedAfter = true;  // a run of Tvr_B3 follows that of Tvr_B2
+    std::optional<int> selected;  // "$B19": the u.c.e. that Tvr_B1 selected
+    std::optional<int> dicbLines;  // "$B14": the lines of "B1_DICB"
 };
 
 TraceOfStepB readTrace(const std::string& programFolder, const PlanAnalyse& plan) {
@@ -80,6 +82,8 @@ TraceOfStepB readTrace(const std::string& programFolder, const PlanAnalyse& plan
     for (const std::string& line : linesOf(read.bytes)) {
         // Each value as a stage fetches it: the first line of its key.
         if (line.rfind("$B17", 0) == 0 && !trace.mean) trace.mean = field(line, 24, 5);
+        if (line.rfind("$B19", 0) == 0 && !trace.selected) trace.selected = field(line, 24, 5);
+        if (line.rfind("$B14", 0) == 0 && !trace.dicbLines) trace.dicbLines = field(line, 32, 5);
         if (line.rfind("$B2 -", 0) == 0) {
             b2Run = true;
             trace.classifiedAfter = false;
@@ -195,10 +199,67 @@ bool isTableDigit(char c) { return c >= '1' && c <= '9'; }
 
 }  // namespace
 
+namespace {
+
+// A cross-sort crosses the selection of Tvr_B1 ("B1_dim", "B1_donn.0",
+// "B1_DICB"): each must be this analysis's, and, when the plan's trace
+// records a run of Tvr_B1, that run's (its counts of selected u.c.e. and of
+// dictionary lines).
+std::optional<StepBOutOfStep> crossSortOutOfStep(const std::string& analysis, const std::string& programFolder,
+                                                 const PlanAnalyse& plan) {
+    std::vector<std::string> causes;
+    char earliest = 'B';
+    bool sealed = true;
+    for (const char* name : {"B1_dim", "B1_donn.0", "B1_DICB"}) {
+        const std::string path = fsx::join(analysis, name);
+        if (!fsx::exists(path)) continue;
+        if (const std::optional<SealFault> fault = sealFault(path)) {
+            causes.push_back(fault->text);
+            earliest = std::min(earliest, fault->step);
+            sealed = false;
+        }
+    }
+    const TraceOfStepB trace = readTrace(programFolder, plan);
+    if (sealed && trace.selected) {
+        const fsx::FileRead dim = fsx::read_file(fsx::join(analysis, "B1_dim"));
+        const std::vector<std::string> lines = dim.ok() ? linesOf(dim.bytes) : std::vector<std::string>{};
+        const std::optional<int> selected = lines.empty() ? std::nullopt : field(lines[0], 30, 6);
+        if (selected && *selected != *trace.selected)
+            causes.push_back("B1_dim : " + std::to_string(*selected) + " u.c.e. sélectionnées dans le dossier, " +
+                             std::to_string(*trace.selected) +
+                             " à la dernière étape B de ce plan : la sélection vient d'une autre analyse");
+    }
+    if (sealed && trace.dicbLines) {
+        const fsx::FileRead dicb = fsx::read_file(fsx::join(analysis, "B1_DICB"));
+        if (dicb.ok()) {
+            const int lines = static_cast<int>(std::count(dicb.bytes.begin(), dicb.bytes.end(), '\n'));
+            if (lines != *trace.dicbLines)
+                causes.push_back("B1_DICB : " + std::to_string(lines) + " lignes dans le dossier, " +
+                                 std::to_string(*trace.dicbLines) +
+                                 " à la dernière étape B de ce plan : il vient d'une autre analyse");
+        }
+    }
+    if (causes.empty()) return std::nullopt;
+    StepBOutOfStep out;
+    out.runStepBAgain = earliest == 'B';
+    out.message = "### L'étape C n'a pas été lancée : les résultats de l'étape B du dossier ne sont pas ceux que "
+                  "croise le tri-croisé « " + cp1252::to_utf8(plan.C12) + " » de ce plan.";
+    for (const std::string& cause : causes) out.message += "\n- " + cause;
+    out.message += "\n" + (earliest == 'B' ? std::string(kRunStepBAgain)
+                                           : "Relancez l'analyse à partir de l'étape " + std::string(1, earliest) + ".");
+    return out;
+}
+
+}  // namespace
+
 std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const std::string& programFolder,
                                              const PlanAnalyse& plan) {
     const std::string& c12 = plan.C12;
-    if (c12.empty() || !isTableDigit(c12[0])) return std::nullopt;
+    if (c12.empty()) return std::nullopt;
+    if (!isTableDigit(c12[0]))
+        return crossSortOutOfStep(fsx::join(corpus, std::string(tvr::protocol::kAnalysisMark) +
+                                                        std::to_string(plan.B11).back()),
+                                  programFolder, plan);
     std::string crossed(1, c12[0]);
     if (c12.size() > 1 && isTableDigit(c12[1]) && c12[1] != c12[0]) crossed += c12[1];
 

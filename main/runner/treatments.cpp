@@ -122,7 +122,17 @@ std::vector<std::string> identifiersOfKind(char code, const std::string& analysi
 
 }  // namespace
 
-PlanAnalyse planForTheViewer(const PlanAnalyse& plan) {
+PlanAnalyse planOfItsIdentifier(const PlanAnalyse& plan) {
+    PlanAnalyse p = plan;
+    const std::string& c = plan.C12;
+    const auto digit = [](char d) { return d >= '1' && d <= '9'; };
+    if ((p.CodeTraitement == "d" || p.CodeTraitement == "s") && c.size() >= 2 && digit(c[0]) && digit(c[1]))
+        p.CodeTraitement = c[0] == c[1] ? "s" : "d";
+    return p;
+}
+
+PlanAnalyse planForTheViewer(const PlanAnalyse& given) {
+    const PlanAnalyse plan = planOfItsIdentifier(given);
     const std::string corpus = SansBlancs(plan.DossierCorpus);
     const std::optional<tvr::run_mark::Interruption> mark = tvr::run_mark::read(corpus);
     // Stopped in step D, the cross-sort's classification is whole: the

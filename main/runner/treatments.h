@@ -55,4 +55,11 @@ std::string fingerprintPrint(const std::string& fingerprint);
 // offered.
 PlanAnalyse planForTheViewer(const PlanAnalyse& plan);
 
+// The plan with the kind of classification that its identifier names, as
+// the stages make it: two equal table digits ("111") a simple
+// classification, two different ones ("121") a double one, whichever kind
+// the form ticked; the viewer lists each under its kind. A cross-sort's, or
+// an identifier without two table digits, as it is.
+PlanAnalyse planOfItsIdentifier(const PlanAnalyse& plan);
+
 }  // namespace runner
