@@ -304,9 +304,11 @@ void RunEngine::describeStop() {
     tvr::run_mark::Interruption mark = markWhileRunningAt(at);
     if (mark.stage != at) return;
     const std::string message = stageStopMessage(outcome_.failureText);
-    if (message.empty()) {
-        // A stage killed or cut short: the mark of its start stays, unless
-        // the files it needed were already not this analysis's.
+    if (message.empty() || at != current_) {
+        // A stage killed or cut short: the mark of its start stays. A stop
+        // on files of an earlier step leaves that step's results and later
+        // ones in doubt, as an interruption there would: the stop itself was
+        // told as the run ended, and the mark says which step to run again.
         if (at != current_) setMark(corpus_, mark);
         return;
     }
@@ -532,7 +534,12 @@ std::string RunEngine::lostBeforeTheStop(const std::string& stop) {
     for (const KeptResult& k : earlier) {
         const std::optional<std::string> fault = io::seal::fault_of(k.path);
         if (!fault) continue;
-        if (unsealed.empty()) firstFault = cp1252::to_utf8(fault->substr(fault->rfind("### ", 0) == 0 ? 4 : 0));
+        if (unsealed.empty()) {
+            // Its advice is the last line's.
+            firstFault = cp1252::to_utf8(fault->substr(fault->rfind("### ", 0) == 0 ? 4 : 0));
+            const std::size_t advice = firstFault.rfind(" ; relancez l'analyse");
+            if (advice != std::string::npos) firstFault.erase(advice);
+        }
         unsealed.push_back(k.shown);
         from = std::min(from, k.stage);
     }

@@ -164,7 +164,7 @@ TEST(RunnerReads, TheIndexBaseIsBuiltAgainAfterAStopInItsMiddle) {
     e2e::InstallTree tree;
     PlanAnalyse plan = analysed(tree, [](PlanAnalyse& p) { p.OperationD4 = 1; });
     if (HasFatalFailure()) return;
-    const std::string base = "corpus/&&_base/";
+    const std::string base = tree.corpusFile("&&_base/");
     std::map<std::string, std::string> whole;
     for (const auto& e : fs::directory_iterator(tree.path(base)))
         whole[e.path().filename().string()] = tree.read(base + e.path().filename().string());
@@ -245,6 +245,7 @@ TEST(RunnerReads, AStopOnFilesOfAnEarlierStepNamesThatStep) {
             EXPECT_EQ(mark->step, s.named);
             const std::string said = runner::messageAnalyseInterrompue(tree.corpusFolder());
             EXPECT_TRUE(has(said, "Seuls les résultats de l'étape A sont proposés")) << said;
+            EXPECT_TRUE(has(said, "Relancez l'analyse à partir de l'étape B.")) << said;
             EXPECT_FALSE(has(said, "étape D.")) << said;
         } else {
             EXPECT_TRUE(outcome.stepBOutOfStep) << outcome.failureText;

@@ -20,8 +20,10 @@ namespace e2e {
 pid_t stageWritingIn(const std::string& program, const std::string& folder);
 
 // Starts the run and polls it to its end; the first time the stage
-// `program` is seen writing a file of `folder`, `act` is called with its
-// process id (and the engine). True when that moment was seen.
+// `program` is seen writing a file of `folder` (holding one open for
+// writing, or having written one since it was seen start, while it still
+// runs), `act` is called with its process id (and the engine). True when
+// that moment was seen.
 bool runAndActWhileWriting(runner::RunEngine& engine, const std::string& program, const std::string& folder,
                            const std::function<void(pid_t, runner::RunEngine&)>& act);
 
