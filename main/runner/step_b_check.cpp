@@ -111,6 +111,9 @@ std::optional<SealFault> sealFault(const std::string& path) {
     SealFault f;
     f.text = cp1252::to_utf8(fault->substr(fault->rfind("### ", 0) == 0 ? 4 : 0));
     if (!fault->empty() && fault->back() >= 'A' && fault->back() <= 'D') f.step = fault->back();
+    // The advice is the message's last line, once for every cause.
+    const std::size_t advice = f.text.rfind(" ; relancez l'analyse");
+    if (advice != std::string::npos) f.text.erase(advice);
     return f;
 }
 
