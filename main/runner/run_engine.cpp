@@ -771,8 +771,9 @@ void RunEngine::closing() {
     observer_->operationChanged(stageTable()[kLastStage].oper);
     if (trierDicbNeeded(corpus_)) {
         const std::string dicb = fsx::join(corpus_, tvr::protocol::results::kReducedDictionary);
-        if (!fsx::is_file(dicb)) {
-        } else if (const std::optional<std::string> fault = io::seal::fault_of(dicb)) {
+        const std::optional<std::string> fault =
+            fsx::is_file(dicb) ? io::seal::fault_of(dicb) : std::optional<std::string>();
+        if (fault) {
             // The forms that the cross-sort form offers come from the
             // dictionary of step A only as its stage wrote it.
             outcome_.triFailed = true;
@@ -780,7 +781,7 @@ void RunEngine::closing() {
                           "celui de l'analyse.\n" +
                           cp1252::to_utf8(fault->substr(fault->rfind("### ", 0) == 0 ? 4 : 0));
             failClosing("### " + triFailure_);
-        } else {
+        } else if (fsx::is_file(dicb)) {
             std::string reason;
             if (TrierDicb(dicb, fsx::join(corpus_, tvr::protocol::results::kSortedDictionary), &reason)) {
                 outcome_.triRebuilt = true;
