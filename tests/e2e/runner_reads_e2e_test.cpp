@@ -20,6 +20,7 @@
 #include "main/runner/run_end.h"
 #include "main/runner/run_engine.h"
 #include "main/runner/run_preparation.h"
+#include "main/windows/rules/cross_sort.h"
 #include "rirazuz/core/treatment_list.h"
 #include "stages/common/protocol.h"
 #include "stages/common/run_mark.h"
@@ -151,6 +152,37 @@ TEST(RunnerReads, TheCheckBeforeTvrC1NamesTheTableFileThatIsNotThisAnalysiss) {
 
         PlanStandard(plan);
         only(plan, "BCD");
+        const runner::RunOutcome again = run(tree, plan);
+        ASSERT_TRUE(again.analyseOk) << again.failureText;
+        EXPECT_EQ(tree.read(tree.analysisFile(name)), bytes);
+    }
+}
+
+// A cross-sort crosses the selection of step B: each of its files damaged,
+// the run stops before Tvr_C1, names it, and offers step B again, which
+// mends it.
+TEST(RunnerReads, ACrossSortNamesTheFileOfStepBThatIsNotThisAnalysiss) {
+    e2e::InstallTree tree;
+    PlanAnalyse plan = analysed(tree);
+    if (HasFatalFailure()) return;
+    for (const char* name : {"B1_dim", "B1_donn.0", "B1_DICB"}) {
+        SCOPED_TRACE(name);
+        const std::string bytes = tree.read(tree.analysisFile(name));
+        damage(tree, tree.analysisFile(name), Damage::LastLineLost);
+        ASSERT_TRUE(AjouterCroisement(tree.corpusFolder() + "&&_0/variables.txt", "*doc_"));
+        PlanStandard(plan);
+        PlanTriCroise(plan, false, "*doc_");
+        plan.CodeTraitement = "v";
+        const runner::RunOutcome outcome = run(tree, plan);
+        EXPECT_FALSE(outcome.analyseOk);
+        EXPECT_FALSE(started(outcome, "Tvr_C1"));
+        EXPECT_TRUE(outcome.stepBOutOfStep);
+        EXPECT_TRUE(outcome.stepBAgain) << outcome.failureText;
+        EXPECT_TRUE(has(outcome.failureText, tree.path(tree.analysisFile(name)))) << outcome.failureText;
+        EXPECT_TRUE(has(outcome.failureText, "tri-croisé « *doc_ »")) << outcome.failureText;
+
+        plan.EtapeB = 1;
+        plan.OperationB1 = plan.OperationB2 = plan.OperationB3 = 1;
         const runner::RunOutcome again = run(tree, plan);
         ASSERT_TRUE(again.analyseOk) << again.failureText;
         EXPECT_EQ(tree.read(tree.analysisFile(name)), bytes);

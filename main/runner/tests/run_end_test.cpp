@@ -1,6 +1,7 @@
 #include "main/runner/run_end.h"
 #include "main/runner/stage_table.h"
 #include "platform/files.h"
+#include "stages/common/seal.h"
 
 #include "plan/plan.h"
 
@@ -244,6 +245,27 @@ TEST(WrittenSince, TellsTheFilesAStageWroteFromThoseLeftAsTheyWere) {
     std::vector<std::string> written;
     for (const KeptResult& k : writtenSince(now, before)) written.push_back(k.shown);
     EXPECT_EQ(written, (std::vector<std::string>{"rewritten", "renamed", "new"}));
+}
+
+// A cut listing is deleted only when it is the one its stage wrote for this
+// analysis: one that differs from its seal is left for the viewer to name.
+TEST(VerifierAfc, LeavesAListingThatIsNotAsItsStageWroteIt) {
+    for (const bool damaged : {false, true}) {
+        tvr::testing::TempFolder tmp;
+        const std::string listing = tmp.write("c/&&_0/C3_AFC.121", "AFC\r\n Poids, inerties et pourcentages des lignes :\r\n");
+        io::seal::Table table;
+        table.analysis = "a1";
+        io::seal::Entry e;
+        e.analysis = "a1";
+        e.writer = "C3";
+        e.name = "&&_0/C3_AFC.121";
+        ASSERT_TRUE(io::seal::hash_file(listing, e.size, e.hash));
+        if (damaged) e.hash ^= 1;
+        table.entries.push_back(e);
+        tmp.write("c/Tvr_sceaux", io::seal::table_text(table));
+        EXPECT_EQ(VerifierAfc(tmp.folder("c"), "121"), !damaged) << damaged;
+        EXPECT_EQ(tmp.exists("c/&&_0/C3_AFC.121"), damaged);
+    }
 }
 
 TEST(ResultMenus, FollowTheDictionariesIgnoringCase) {
