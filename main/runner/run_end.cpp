@@ -1,5 +1,6 @@
 #include "run_end.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "run_preparation.h"
 #include "stage_table.h"
 #include "stages/common/protocol.h"
+#include "stages/common/seal.h"
 
 namespace runner {
 
@@ -178,6 +180,32 @@ std::vector<KeptResult> keptResults(const std::string& corpus, const PlanAnalyse
     return found;
 }
 
+FileStamps stampsOf(const std::vector<KeptResult>& files) {
+    FileStamps stamps;
+    for (const KeptResult& k : files) {
+        struct stat st {};
+        if (::stat(k.path.c_str(), &st) != 0) continue;
+        FileStamp& f = stamps[k.path];
+        f.device = static_cast<std::uint64_t>(st.st_dev);
+        f.inode = static_cast<std::uint64_t>(st.st_ino);
+        f.size = static_cast<std::int64_t>(st.st_size);
+        f.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        f.changed = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    }
+    return stamps;
+}
+
+std::vector<KeptResult> writtenSince(const std::vector<KeptResult>& now, const FileStamps& before) {
+    const FileStamps stamps = stampsOf(now);
+    std::vector<KeptResult> written;
+    for (const KeptResult& k : now) {
+        const auto was = before.find(k.path);
+        const auto is = stamps.find(k.path);
+        if (was == before.end() || is == stamps.end() || !(was->second == is->second)) written.push_back(k);
+    }
+    return written;
+}
+
 std::optional<LostResults> lostResults(const std::string& corpus, const std::vector<KeptResult>& kept,
                                        LostWhen when) {
     std::vector<const KeptResult*> lost;
@@ -272,7 +300,9 @@ bool VerifierAfc(const std::string& corpus, const std::string& c12) {
         return false;
     const std::string name =
         fsx::join(fsx::join(corpus, "&&_0"), std::string(tvr::protocol::results::kAfcListing) + suffix);
-    // A listing that cannot be read is left as it is: the viewer names it.
+    // A listing that cannot be read, or that is not the one its stage
+    // wrote, is left as it is: the viewer names it.
+    if (io::seal::fault_of(name)) return false;
     const fsx::FileRead listing = fsx::read_file(name);
     if (!listing.ok() || listing.bytes.find("Poids, inerties et pourcentages des colonnes :") != std::string::npos)
         return false;

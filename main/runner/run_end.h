@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -69,6 +71,21 @@ struct KeptResult {
 // in this run.
 std::vector<KeptResult> keptResults(const std::string& corpusFolder, const PlanAnalyse& plan, std::size_t stage,
                                     std::filesystem::file_time_type since);
+
+// What tells a file that a stage wrote from one that an earlier run left:
+// its identity, size and times to the nanosecond as they were before the
+// stage started. A time alone cannot: a run started within the coarseness
+// of the clock after the last one ended would take that one's files for
+// its own.
+struct FileStamp {
+    std::uint64_t device = 0, inode = 0;
+    std::int64_t size = 0, modified = 0, changed = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+using FileStamps = std::map<std::string, FileStamp>;  // by path
+FileStamps stampsOf(const std::vector<KeptResult>& files);
+// The files of `now` that are not in `before` as they were there.
+std::vector<KeptResult> writtenSince(const std::vector<KeptResult>& now, const FileStamps& before);
 
 // The result files of `kept` that are gone, and the earliest stage (run
 // order) among theirs: a good run's end finds them all, unless someone

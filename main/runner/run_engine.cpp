@@ -9,9 +9,11 @@
 #include <fstream>
 
 #include "launch_commands.h"
+#include "platform/cp1252.h"
 #include "platform/files.h"
 #include "run_lock.h"
 #include "run_preparation.h"
+#include "stages/common/seal.h"
 #include "step_b_check.h"
 #include "treatments.h"
 
@@ -34,6 +36,11 @@ const std::size_t kStageC1 =
     static_cast<std::size_t>(tvr::protocol::find_stage("C1") - tvr::protocol::kStages.data());
 
 std::string programName(const StageRow& row) { return std::string(row.program); }
+
+// The place in the run order of the stage of that code.
+std::size_t stageIndex(std::string_view code) {
+    return static_cast<std::size_t>(tvr::protocol::find_stage(code) - tvr::protocol::kStages.data());
+}
 
 // The steps ('C', 'D') of which the analysis folder "&&_0" holds files of
 // the treatment of result suffix `suffix`.
@@ -110,7 +117,6 @@ void RunEngine::start() {
         return;
     }
     ownsLock_ = true;
-    runFiles_ = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(1);
     EffacerMarqueurs(prog_);
     fsx::remove(fsx::join(prog_, tvr::protocol::kNotices));
     markFound_ = tvr::run_mark::read(corpus_);
@@ -154,7 +160,22 @@ void RunEngine::launch(std::size_t index) {
         // change it.
         stepsABBefore_ = stepsABFingerprint(corpus_, analysisFolder(), SansBlancs(request_.plan.FichierCorpus));
     }
-    if (index != kFirstStage) {
+    if (index == kLastStage && !analysisMade_ && !lostResults(corpus_, kept_)) {
+        // Every stage that writes results has ended well: the analysis is
+        // made. Tvr_Fin writes only its summary in the program folder and
+        // the run's report, so that a stop or a kill of it leaves every
+        // result whole.
+        analysisMade_ = true;
+        removeEarlierTreatments();
+        if (!analyseOk_) {
+            closing();
+            return;
+        }
+        if (auto fault = markAfterTheAnalysis()) {
+            failStage(*fault);
+            return;
+        }
+    } else if (index != kFirstStage) {
         // From here the corpus folder may hold two runs' files until a good
         // end: the mark is on the disk before the stage can change a file.
         if (auto fault = setMark(corpus_, markWhileRunningAt(index))) {
@@ -172,7 +193,9 @@ void RunEngine::launch(std::size_t index) {
     fsx::remove(fsx::join(prog_, tvr::protocol::kBatchOutput));
     process_ = StageProcess();
     stageStart_ = Clock::now();
-    stageFiles_ = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(1);
+    stageBefore_ = index == kFirstStage || index == kLastStage
+                       ? FileStamps{}
+                       : stampsOf(keptResults(corpus_, request_.plan, index, std::filesystem::file_time_type::min()));
     if (!process_.start(path, prog_, stageLogPath(), programFolderLockHandle(prog_))) {
         failStage(
             "### " + programName(r) + " : le programme n'a pas pu être lancé (" + process_.error() + ")");
@@ -240,13 +263,55 @@ tvr::run_mark::Interruption RunEngine::markWhileRunningAt(std::size_t index) con
     return mark;
 }
 
+namespace {
+
+// The earliest step that a text advises to run the analysis again from
+// ("relancez l'analyse depuis l'étape B"); 0 when it advises none.
+char stepAdvised(const std::string& text) {
+    char earliest = 0;
+    for (const std::string_view advice :
+         {"elancez l'analyse depuis l'étape ", "elancez l'analyse à partir de l'étape ", "elancez-la à partir de l'étape "}) {
+        for (std::size_t at = text.find(advice); at != std::string::npos; at = text.find(advice, at + 1)) {
+            const std::size_t step = at + advice.size();
+            if (step < text.size() && text[step] >= 'A' && text[step] <= 'D' &&
+                (earliest == 0 || text[step] < earliest))
+                earliest = text[step];
+        }
+    }
+    return earliest;
+}
+
+}  // namespace
+
 void RunEngine::describeStop() {
+    // Tvr_Fin changes no result: what it stopped on leaves them whole.
+    if (current_ == kFirstStage || current_ == kLastStage) return;
+    // The stage that the stop leaves to run again: the stopped one, or an
+    // earlier one whose files it needs (as found at the stop, or as the
+    // stop itself advises).
+    std::size_t at = current_;
+    if (needsFrom_) at = std::min(at, *needsFrom_);
+    if (const char advised = stepAdvised(outcome_.failureText);
+        advised != 0 && advised < tvr::run_mark::stepOfStage(at)) {
+        for (std::size_t i = kFirstStage + 1; i < at; ++i)
+            if (tvr::run_mark::stepOfStage(i) == advised) {
+                at = i;
+                break;
+            }
+    }
     // Only the mark of the stage that stopped this run: an earlier mark
     // tells of its own run.
-    tvr::run_mark::Interruption mark = markWhileRunningAt(current_);
-    if (current_ == kFirstStage || mark.stage != current_) return;
+    tvr::run_mark::Interruption mark = markWhileRunningAt(at);
+    if (mark.stage != at) return;
     const std::string message = stageStopMessage(outcome_.failureText);
-    if (message.empty()) return;
+    if (message.empty() || at != current_) {
+        // A stage killed or cut short: the mark of its start stays. A stop
+        // on files of an earlier step leaves that step's results and later
+        // ones in doubt, as an interruption there would: the stop itself was
+        // told as the run ended, and the mark says which step to run again.
+        if (at != current_) setMark(corpus_, mark);
+        return;
+    }
     mark.stopped = true;
     mark.message = message;
     setMark(corpus_, mark);
@@ -389,7 +454,8 @@ void RunEngine::afterMarker() {
         failStage(failureWithoutStatus(prog_, row().program));
         return;
     }
-    const std::vector<KeptResult> written = keptResults(corpus_, request_.plan, current_, stageFiles_);
+    const std::vector<KeptResult> written = writtenSince(
+        keptResults(corpus_, request_.plan, current_, std::filesystem::file_time_type::min()), stageBefore_);
     kept_.insert(kept_.end(), written.begin(), written.end());
     ++value_;
     observer_->progressChanged(value_, maximum_);
@@ -442,17 +508,85 @@ void RunEngine::finEnded(const proc::ExitStatus& st) {
     }
 }
 
-std::string RunEngine::lostBeforeTheStop() {
+std::string RunEngine::lostBeforeTheStop(const std::string& stop) {
     // The stop of Tvr_Debut is before any result of this run.
     if (current_ == kFirstStage || !outcome_.failureText.empty()) return {};
     if (!fsx::is_directory(corpus_)) return *resultsMissing(corpus_, ReportKeeping::Kept);
     // What this run wrote, and what earlier runs left of the stages before
     // the stopped one that this run did not run again.
-    std::vector<KeptResult> needed = kept_;
+    std::vector<KeptResult> earlier;
     for (const KeptResult& k : present_)
-        if (k.stage < current_ && !rewrittenByThisRun(k.stage)) needed.push_back(k);
+        if (k.stage < current_ && !rewrittenByThisRun(k.stage)) earlier.push_back(k);
+    std::vector<KeptResult> needed = kept_;
+    needed.insert(needed.end(), earlier.begin(), earlier.end());
     lostAtStop_ = lostResults(corpus_, needed, LostWhen::AtAStop);
-    return lostAtStop_ ? lostAtStop_->message : std::string();
+    if (lostAtStop_) return lostAtStop_->message;
+    // Tvr_Fin reads no result file.
+    if (current_ == kLastStage) return {};
+
+    // The results of earlier steps that this run did not write again and
+    // that are not this analysis's (a new analysis made since, a file
+    // damaged): the stopped stage may have met them, or a file that they
+    // lack; running again from the stopped stage would stop again.
+    std::size_t from = current_;
+    std::vector<std::string> unsealed;
+    std::string firstFault;
+    for (const KeptResult& k : earlier) {
+        const std::optional<std::string> fault = io::seal::fault_of(k.path);
+        if (!fault) continue;
+        if (unsealed.empty()) {
+            // Its advice is the last line's.
+            firstFault = cp1252::to_utf8(fault->substr(fault->rfind("### ", 0) == 0 ? 4 : 0));
+            const std::size_t advice = firstFault.rfind(" ; relancez l'analyse");
+            if (advice != std::string::npos) firstFault.erase(advice);
+        }
+        unsealed.push_back(k.shown);
+        from = std::min(from, k.stage);
+    }
+    // A result file of an earlier step that the stop names and that is not
+    // there: the step that writes it is to be run again, not the stopped one.
+    std::vector<std::string> missing, named;
+    std::size_t at = 0;
+    while (at < stop.size()) {
+        const std::size_t begin = stop.find_first_not_of(" \n\t\"'«»(),:;!?", at);
+        if (begin == std::string::npos) break;
+        std::size_t end = stop.find_first_of(" \n\t\"'«»(),:;!?", begin);
+        if (end == std::string::npos) end = stop.size();
+        at = end;
+        std::string word = stop.substr(begin, end - begin);
+        while (!word.empty() && word.back() == '.') word.pop_back();
+        const std::string name = fsx::file_name(word);
+        const tvr::protocol::KeptFileOf kept = tvr::protocol::find_kept_file(name);
+        if (kept.stage == nullptr) continue;
+        const std::size_t stage = stageIndex(kept.stage->code);
+        if (stage >= current_ || rewrittenByThisRun(stage)) continue;
+        using tvr::protocol::Place;
+        const std::string folder = kept.file->place == Place::Corpus     ? corpus_
+                                   : kept.file->place == Place::Analysis ? analysisFolder()
+                                                                         : fsx::join(corpus_, "&&_base");
+        if (fsx::exists(fsx::join(folder, name)) || std::find(named.begin(), named.end(), name) != named.end())
+            continue;
+        named.push_back(name);
+        missing.push_back("### Le fichier " + name + " n'est pas dans le dossier : l'étape " +
+                          std::string(1, tvr::run_mark::stepOfStage(stage)) + " l'écrit.");
+        from = std::min(from, stage);
+    }
+    if (from == current_) return {};
+    needsFrom_ = from;
+    std::string text;
+    if (!unsealed.empty()) {
+        constexpr std::size_t kNamed = 4;
+        std::string names;
+        for (std::size_t i = 0; i < unsealed.size() && i < kNamed; ++i) names += (i == 0 ? "" : ", ") + unsealed[i];
+        if (unsealed.size() > kNamed) names += " et " + std::to_string(unsealed.size() - kNamed) + " autres";
+        text += "### " +
+                (unsealed.size() == 1 ? std::string("1 fichier des étapes précédentes n'est pas celui")
+                                      : std::to_string(unsealed.size()) +
+                                            " fichiers des étapes précédentes ne sont pas ceux") +
+                " de l'analyse de ce dossier (" + names + ") : " + firstFault + ".\n";
+    }
+    for (const std::string& line : missing) text += line + "\n";
+    return text + "Relancez l'analyse à partir de l'étape " + std::string(1, tvr::run_mark::stepOfStage(from)) + ".";
 }
 
 std::string RunEngine::analysisFolder() const {
@@ -472,26 +606,34 @@ void RunEngine::removeEarlierTreatments() {
     // steps A and B, several times as large as the corpus, need not be read
     // again.
     const bool crossSortMarked = markFound_ && !markFound_->treatment.empty();
-    if (!crossSortMarked &&
-        earlierTreatmentFiles(analysisFolder(), summarySelector(request_.plan.C12), runFiles_).empty())
-        return;
-    const std::string now = stepsABFingerprint(corpus_, analysisFolder(), SansBlancs(request_.plan.FichierCorpus));
-    if (markFound_ && markFound_->step <= 'B') {
-        const std::string standsOn = treatmentsStandOn();
-        if (!standsOn.empty() && standsOn == fingerprintPrint(now)) return;
-    } else if (*stepsABBefore_ == now) {
-        return;
-    }
-    treatmentsRemoved_ = true;
     // This run's own treatment, as far as its stages wrote it again, is the
     // new analysis's.
-    const RemovedTreatments removed = removeTreatments(analysisFolder(), summarySelector(request_.plan.C12), runFiles_);
+    std::vector<std::string> written;
+    const std::string folder = fsx::resolve(analysisFolder());
+    for (const KeptResult& k : kept_)
+        if (fsx::same_name_ignoring_case(fsx::resolve(fsx::parent(k.path)), folder))
+            written.push_back(fsx::file_name(k.path));
+    if (!crossSortMarked && earlierTreatmentFiles(analysisFolder(), summarySelector(request_.plan.C12), written).empty())
+        return;
+    if (treatmentsStillStand()) return;
+    treatmentsRemoved_ = true;
+    const RemovedTreatments removed = removeTreatments(analysisFolder(), summarySelector(request_.plan.C12), written);
     if (removed.left.empty()) return;
     std::string names;
     for (const std::string& name : removed.left) names += (names.empty() ? "" : ", ") + name;
     failClosing("### Les résultats des traitements de l'analyse précédente de ce corpus ne peuvent pas être "
                 "supprimés du dossier d'analyse (" + names + ") : ils ne sont pas ceux de la nouvelle "
                 "analyse. Rendez-les modifiables, puis relancez l'analyse.");
+}
+
+bool RunEngine::treatmentsStillStand() const {
+    if (!stepsABBefore_) return true;
+    const std::string now = stepsABFingerprint(corpus_, analysisFolder(), SansBlancs(request_.plan.FichierCorpus));
+    if (markFound_ && markFound_->step <= 'B') {
+        const std::string standsOn = treatmentsStandOn();
+        return !standsOn.empty() && standsOn == fingerprintPrint(now);
+    }
+    return *stepsABBefore_ == now;
 }
 
 void RunEngine::refuseBeforeC1(const StepBOutOfStep& outOfStep) {
@@ -502,7 +644,11 @@ void RunEngine::refuseBeforeC1(const StepBOutOfStep& outOfStep) {
     outcome_.failedProgram = programName(stageTable()[kStageC1]);
     // Steps C and D were not touched; but when this run changed tables of
     // step B, the classes in the folder are no longer those of its tables.
-    if (firstRun_ != 0) {
+    // A run that wrote steps A and B again byte for byte changed nothing:
+    // it withholds nothing, as a good run of those stages would.
+    if (firstRun_ != 0 && stepsABBefore_ && treatmentsStillStand()) {
+        if (auto fault = markAfterTheAnalysis()) outcome_.failureText += "\n" + *fault;
+    } else if (firstRun_ != 0) {
         tvr::run_mark::Interruption mark = markWhileRunningAt(kStageC1);
         mark.stopped = true;
         mark.message = outOfStep.message;
@@ -518,7 +664,7 @@ void RunEngine::failStage(const std::string& stop) {
     analyseOk_ = false;
     // A stop for a file that an earlier step wrote and someone deleted says
     // so, and from which step to run the analysis again.
-    const std::string lost = lostBeforeTheStop();
+    const std::string lost = lostBeforeTheStop(stop);
     const std::string text = lost.empty() ? stop : stop + "\n" + lost;
     if (outcome_.failureText.empty()) {
         outcome_.failureText = text;
@@ -581,6 +727,26 @@ void RunEngine::failClosing(const std::string& text) {
     }
 }
 
+std::optional<std::string> RunEngine::markAfterTheAnalysis() {
+    // A cross-sort's mark stays as it was when this run did not write
+    // that cross-sort's files again: another treatment's run, or one that
+    // did not reach the marked stage.
+    const std::optional<std::size_t> left = markAfterGoodRun(markFound_, firstRun_, lastRun_);
+    // The files of a treatment that this run removed are no longer there
+    // to be mixed.
+    const bool crossSortMark = markFound_ && !markFound_->treatment.empty() && !treatmentsRemoved_ &&
+                               (left || !tvr::run_mark::concerns(*markFound_, summarySelector(request_.plan.C12)));
+    if (crossSortMark) return setMark(corpus_, *markFound_);
+    if (left) {
+        // The mark stays on a stage this run did not reach; it still
+        // says what the treatments stand on.
+        tvr::run_mark::Interruption mark(*left, tvr::run_mark::stepOfStage(*left));
+        if (mark.step <= 'B') mark.standsOn = treatmentsStandOn();
+        return setMark(corpus_, mark);
+    }
+    return setMark(corpus_, left);
+}
+
 void RunEngine::closing() {
     state_ = State::Closing;
     // Tvr_Fin, when it ran, has ended by now, and so has every stage: the
@@ -593,7 +759,6 @@ void RunEngine::closing() {
     } else {
         deleteReport(corpus_);
     }
-    removeEarlierTreatments();
     // A good run's results are its folder, its report and the files that
     // its stages left: any of them deleted under the run is no success.
     std::optional<LostResults> lost;
@@ -606,7 +771,17 @@ void RunEngine::closing() {
     observer_->operationChanged(stageTable()[kLastStage].oper);
     if (trierDicbNeeded(corpus_)) {
         const std::string dicb = fsx::join(corpus_, tvr::protocol::results::kReducedDictionary);
-        if (fsx::is_file(dicb)) {
+        const std::optional<std::string> fault =
+            fsx::is_file(dicb) ? io::seal::fault_of(dicb) : std::optional<std::string>();
+        if (fault) {
+            // The forms that the cross-sort form offers come from the
+            // dictionary of step A only as its stage wrote it.
+            outcome_.triFailed = true;
+            triFailure_ = "Le dictionnaire trié A3_Tri n'a pas été refait : le dictionnaire dont il vient n'est pas "
+                          "celui de l'analyse.\n" +
+                          cp1252::to_utf8(fault->substr(fault->rfind("### ", 0) == 0 ? 4 : 0));
+            failClosing("### " + triFailure_);
+        } else if (fsx::is_file(dicb)) {
             std::string reason;
             if (TrierDicb(dicb, fsx::join(corpus_, tvr::protocol::results::kSortedDictionary), &reason)) {
                 outcome_.triRebuilt = true;
@@ -625,27 +800,7 @@ void RunEngine::closing() {
     }
     outcome_.afcDeleted = VerifierAfc(corpus_, request_.plan.C12);
     if (analyseOk_ && !cancelled_) {
-        // A cross-sort's mark stays as it was when this run did not write
-        // that cross-sort's files again: another treatment's run, or one that
-        // did not reach the marked stage.
-        const std::optional<std::size_t> left = markAfterGoodRun(markFound_, firstRun_, lastRun_);
-        // The files of a treatment that this run removed are no longer there
-        // to be mixed.
-        const bool crossSortMark = markFound_ && !markFound_->treatment.empty() && !treatmentsRemoved_ &&
-                                   (left || !tvr::run_mark::concerns(*markFound_, summarySelector(request_.plan.C12)));
-        std::optional<std::string> fault;
-        if (crossSortMark) {
-            fault = setMark(corpus_, *markFound_);
-        } else if (left) {
-            // The mark stays on a stage this run did not reach; it still
-            // says what the treatments stand on.
-            tvr::run_mark::Interruption mark(*left, tvr::run_mark::stepOfStage(*left));
-            if (mark.step <= 'B') mark.standsOn = treatmentsStandOn();
-            fault = setMark(corpus_, mark);
-        } else {
-            fault = setMark(corpus_, left);
-        }
-        if (fault) failClosing(*fault);
+        if (auto fault = markAfterTheAnalysis()) failClosing(*fault);
     } else if (outcome_.triFailed) {
         // The sorted dictionary of step A is not the one of "A3_DICB": step A
         // is not whole until a run from step A writes both again. The mark

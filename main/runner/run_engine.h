@@ -147,22 +147,31 @@ private:
     // At the first stop of a run after Tvr_Debut: what is lost of the
     // results it needs (its folder, files of the stages before the stopped
     // one), as the user is told it; empty when nothing is.
-    std::string lostBeforeTheStop();
+    std::string lostBeforeTheStop(const std::string& stop);
+    // The earliest stage whose files the stop found not this analysis's, or
+    // missing, when it is before the stopped one.
+    std::optional<std::size_t> needsFrom_;
     // The analysis folder of the stages ("&&_" and the plan's B11).
     std::string analysisFolder() const;
     // At the end of a run that changed the results of steps A or B: removes
     // the results of the treatments of the former analysis (a failure of
     // the run when one cannot be removed).
     void removeEarlierTreatments();
+    // Whether the results of steps A and B are those that the treatments in
+    // the folder stand on (true when this run started no stage of them).
+    bool treatmentsStillStand() const;
     std::optional<std::string> stepsABBefore_;  // stepsABFingerprint before the first stage of A or B
     // The print of the results of steps A and B that the treatments in the
     // folder stand on: the one that a mark of step A or B found keeps (empty
     // when it keeps none), else the results as this run found them.
     std::string treatmentsStandOn() const;
     bool treatmentsRemoved_ = false;
-    // When the run started, by the clock of the files' times (less their
-    // coarseness): the files it writes are not older.
-    std::filesystem::file_time_type runFiles_{};
+    // Every stage that writes results ended well (decided as Tvr_Fin starts):
+    // the earlier treatments were weighed and the mark set as after a good run.
+    bool analysisMade_ = false;
+    // The mark of the corpus folder once the stages of a good run have
+    // ended; the reason when it cannot be written.
+    std::optional<std::string> markAfterTheAnalysis();
     // Stops the run before Tvr_C1, which would cross tables of step B that
     // are not the plan's.
     void refuseBeforeC1(const StepBOutOfStep& outOfStep);
@@ -223,9 +232,9 @@ private:
     StageStatus status_;
     RunOutcome outcome_;
     std::string triFailure_;  // why "A3_Tri" could not be written, when it could not
-    // When the running stage started, by the clock of the files' times (less
-    // the coarseness of those times): the files it writes are not older.
-    std::filesystem::file_time_type stageFiles_{};
+    // The result files of the running stage as they lay before it started:
+    // those it writes are new or changed.
+    FileStamps stageBefore_;
     // The result files that the stages of this run wrote and left: the run
     // is good only when its end finds them all.
     std::vector<KeptResult> kept_;

@@ -1,8 +1,11 @@
 #include "run_preparation.h"
 
+#include "treatments.h"
+
 #include "platform/file_read.h"
 
 #include <cstring>
+#include <filesystem>
 
 #include <fstream>
 
@@ -10,6 +13,7 @@
 #include "platform/files.h"
 #include "run_lock.h"
 #include "stage_table.h"
+#include "treatments.h"
 
 namespace runner {
 
@@ -38,6 +42,22 @@ std::string controlFileFailure(std::string_view name, int error) {
 }
 
 }  // namespace
+
+std::optional<std::string> corpusChangedSinceStepA(const PlanAnalyse& plan) {
+    if (!anyStepSelected(plan) || (plan.EtapeA == 1 && plan.OperationA1 == 1)) return std::nullopt;
+    // "A1_STC" is written by Tvr_A1 as it reads the corpus.
+    std::error_code ec;
+    const auto read = std::filesystem::last_write_time(
+        fsx::resolve(fsx::join(corpusFolder(plan), "A1_STC")), ec);
+    if (ec) return std::nullopt;
+    const auto corpus = std::filesystem::last_write_time(
+        fsx::resolve(fsx::join(corpusFolder(plan), SansBlancs(plan.FichierCorpus))), ec);
+    if (ec || corpus <= read) return std::nullopt;
+    return "Le corpus " + SansBlancs(plan.FichierCorpus) +
+           " a été modifié depuis la dernière étape A de son analyse : cette analyse, qui ne lance pas "
+           "l'étape A, en décrira le texte d'avant. Pour analyser le texte modifié, lancez l'analyse à "
+           "partir de l'étape A.";
+}
 
 Preparation PreparerAnalyse(const RunRequest& request) {
     Preparation p;
@@ -70,7 +90,7 @@ Preparation PreparerAnalyse(const RunRequest& request) {
         p.messages.push_back(controlFileFailure(tvr::protocol::kNp, error));
         controlFilesOk = false;
     }
-    if (request.handOverToViewer && !EcrireInit(fsx::join(prog, tvr::protocol::kInit), plan))
+    if (request.handOverToViewer && !EcrireInit(fsx::join(prog, tvr::protocol::kInit), planOfItsIdentifier(plan)))
         p.messages.push_back("Problème lors de la création du fichier init.txt");
     // Without its analysis folder the code is not kept, silently; a failed
     // write into it (a full disk) is told.
@@ -87,6 +107,9 @@ Preparation PreparerAnalyse(const RunRequest& request) {
     if (fsx::is_directory(corpusFolder(plan)) && !fsx::exists(keys) &&
         CopierCles(request.dossierBase, corpusFolder(plan)) == CopieCles::CopieImpossible)
         p.messages.push_back(messageCopieCles(CopieCles::CopieImpossible));
+    // A run that does not read the corpus again describes the text that
+    // step A last read: a corpus changed since is said before the run.
+    if (const std::optional<std::string> edited = corpusChangedSinceStepA(plan)) p.messages.push_back(*edited);
     p.pasProgression = PasProgression(plan);
     if (!anyStepSelected(plan)) {
         p.messages.push_back("Pas d'analyse possible, aucune étape n'est cochée");

@@ -4,6 +4,7 @@
 // markers of an earlier run.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ struct Preparation {
     std::vector<std::string> messages;
 };
 
+// For a plan that does not run Tvr_A1: the corpus file was changed after
+// Tvr_A1 last read it (it is newer than "A1_STC"), so that the run's
+// results will describe the earlier text (French, UTF-8); else nothing.
+std::optional<std::string> corpusChangedSinceStepA(const PlanAnalyse& plan);
+
 // Refuses, writing nothing, a corpus path that ErreurCheminCorpus refuses
 // (one the stages would cut, or a corpus named as a file of the analysis),
 // a plan file name that ErreurNomPlanEtapes refuses (Tvr_Fin would stop
@@ -40,6 +46,8 @@ struct Preparation {
 // over to the viewer), "&&_0/plan.txt" and, when the corpus folder has
 // none, the active key list "Tvr_cle" there; counts the
 // steps, then refuses when no step is selected (the files stay written).
+// A plan that does not run Tvr_A1 on a corpus changed since is told so
+// (corpusChangedSinceStepA), and the run starts.
 // A run never starts on a stale "Tvr_verif" or "Tvr_np": when either cannot
 // be written the run is refused with a message.
 Preparation PreparerAnalyse(const RunRequest& request);

@@ -5,10 +5,12 @@
 #include <cctype>
 #include <vector>
 
+#include "platform/cp1252.h"
 #include "platform/file_read.h"
 #include "platform/files.h"
 #include "run_request.h"
 #include "stages/common/protocol.h"
+#include "stages/common/seal.h"
 #include "stages/common/unit_lengths.h"
 
 namespace runner {
@@ -67,6 +69,8 @@ struct TraceOfStepB {
     bool tables = false;      // it records the tables of a run of Tvr_B2
     std::array<std::optional<std::pair<int, int>>, kTables> table;  // length, u.c.
     bool classifiedAfter = true;  // a run of Tvr_B3 follows that of Tvr_B2
+    std::optional<int> selected;  // "$B19": the u.c.e. that Tvr_B1 selected
+    std::optional<int> dicbLines;  // "$B14": the lines of "B1_DICB"
 };
 
 TraceOfStepB readTrace(const std::string& programFolder, const PlanAnalyse& plan) {
@@ -78,6 +82,8 @@ TraceOfStepB readTrace(const std::string& programFolder, const PlanAnalyse& plan
     for (const std::string& line : linesOf(read.bytes)) {
         // Each value as a stage fetches it: the first line of its key.
         if (line.rfind("$B17", 0) == 0 && !trace.mean) trace.mean = field(line, 24, 5);
+        if (line.rfind("$B19", 0) == 0 && !trace.selected) trace.selected = field(line, 24, 5);
+        if (line.rfind("$B14", 0) == 0 && !trace.dicbLines) trace.dicbLines = field(line, 32, 5);
         if (line.rfind("$B2 -", 0) == 0) {
             b2Run = true;
             trace.classifiedAfter = false;
@@ -93,10 +99,29 @@ TraceOfStepB readTrace(const std::string& programFolder, const PlanAnalyse& plan
     return trace;
 }
 
+// Why a result file may not be read as this analysis's, as the stages say
+// it (UTF-8, its path and the step to run again from), and that step.
+struct SealFault {
+    std::string text;
+    char step = 'B';
+};
+std::optional<SealFault> sealFault(const std::string& path) {
+    const std::optional<std::string> fault = io::seal::fault_of(path);
+    if (!fault) return std::nullopt;
+    SealFault f;
+    f.text = cp1252::to_utf8(fault->substr(fault->rfind("### ", 0) == 0 ? 4 : 0));
+    if (!fault->empty() && fault->back() >= 'A' && fault->back() <= 'D') f.step = fault->back();
+    // The advice is the message's last line, once for every cause.
+    const std::size_t advice = f.text.rfind(" ; relancez l'analyse");
+    if (advice != std::string::npos) f.text.erase(advice);
+    return f;
+}
+
 // What the analysis folder holds of one table, or why it cannot be read.
 struct FolderTable {
     bool absent = false;  // a file of the table is not there
     std::string fault;    // the file unreadable or damaged, with its name
+    char faultStep = 'B';  // the step to run again from for it
     int length = 0;     // "B2_donn." first record, its fourth value
     int uce = 0;        // "B2_nuce.": the u.c.e. it covers
     int units = 0;      // and its highest u.c.
@@ -114,7 +139,17 @@ FolderTable readTable(const std::string& analysis, char k) {
     FolderTable t;
     const std::string digit(1, k);
     const auto readLines = [&](const std::string& name, std::vector<std::string>& lines) {
-        const fsx::FileRead read = fsx::read_file(fsx::join(analysis, name));
+        const std::string path = fsx::join(analysis, name);
+        // A file that is not as its stage wrote it for this analysis is named
+        // as the stages name it, before anything is read from it.
+        if (fsx::exists(path)) {
+            if (const std::optional<SealFault> sealed = sealFault(path)) {
+                t.fault = sealed->text;
+                t.faultStep = sealed->step;
+                return false;
+            }
+        }
+        const fsx::FileRead read = fsx::read_file(path);
         if (read.fault == fsx::ReadFault::Absent) t.absent = true;
         else if (!read.ok()) t.fault = "fichier " + name + " illisible (" + fsx::read_fault_reason(read) + ")";
         else lines = linesOf(read.bytes);
@@ -167,10 +202,67 @@ bool isTableDigit(char c) { return c >= '1' && c <= '9'; }
 
 }  // namespace
 
+namespace {
+
+// A cross-sort crosses the selection of Tvr_B1 ("B1_dim", "B1_donn.0",
+// "B1_DICB"): each must be this analysis's, and, when the plan's trace
+// records a run of Tvr_B1, that run's (its counts of selected u.c.e. and of
+// dictionary lines).
+std::optional<StepBOutOfStep> crossSortOutOfStep(const std::string& analysis, const std::string& programFolder,
+                                                 const PlanAnalyse& plan) {
+    std::vector<std::string> causes;
+    char earliest = 'B';
+    bool sealed = true;
+    for (const char* name : {"B1_dim", "B1_donn.0", "B1_DICB"}) {
+        const std::string path = fsx::join(analysis, name);
+        if (!fsx::exists(path)) continue;
+        if (const std::optional<SealFault> fault = sealFault(path)) {
+            causes.push_back(fault->text);
+            earliest = std::min(earliest, fault->step);
+            sealed = false;
+        }
+    }
+    const TraceOfStepB trace = readTrace(programFolder, plan);
+    if (sealed && trace.selected) {
+        const fsx::FileRead dim = fsx::read_file(fsx::join(analysis, "B1_dim"));
+        const std::vector<std::string> lines = dim.ok() ? linesOf(dim.bytes) : std::vector<std::string>{};
+        const std::optional<int> selected = lines.empty() ? std::nullopt : field(lines[0], 30, 6);
+        if (selected && *selected != *trace.selected)
+            causes.push_back("B1_dim : " + std::to_string(*selected) + " u.c.e. sélectionnées dans le dossier, " +
+                             std::to_string(*trace.selected) +
+                             " à la dernière étape B de ce plan : la sélection vient d'une autre analyse");
+    }
+    if (sealed && trace.dicbLines) {
+        const fsx::FileRead dicb = fsx::read_file(fsx::join(analysis, "B1_DICB"));
+        if (dicb.ok()) {
+            const int lines = static_cast<int>(std::count(dicb.bytes.begin(), dicb.bytes.end(), '\n'));
+            if (lines != *trace.dicbLines)
+                causes.push_back("B1_DICB : " + std::to_string(lines) + " lignes dans le dossier, " +
+                                 std::to_string(*trace.dicbLines) +
+                                 " à la dernière étape B de ce plan : il vient d'une autre analyse");
+        }
+    }
+    if (causes.empty()) return std::nullopt;
+    StepBOutOfStep out;
+    out.runStepBAgain = earliest == 'B';
+    out.message = "### L'étape C n'a pas été lancée : les résultats de l'étape B du dossier ne sont pas ceux que "
+                  "croise le tri-croisé « " + cp1252::to_utf8(plan.C12) + " » de ce plan.";
+    for (const std::string& cause : causes) out.message += "\n- " + cause;
+    out.message += "\n" + (earliest == 'B' ? std::string(kRunStepBAgain)
+                                           : "Relancez l'analyse à partir de l'étape " + std::string(1, earliest) + ".");
+    return out;
+}
+
+}  // namespace
+
 std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const std::string& programFolder,
                                              const PlanAnalyse& plan) {
     const std::string& c12 = plan.C12;
-    if (c12.empty() || !isTableDigit(c12[0])) return std::nullopt;
+    if (c12.empty()) return std::nullopt;
+    if (!isTableDigit(c12[0]))
+        return crossSortOutOfStep(fsx::join(corpus, std::string(tvr::protocol::kAnalysisMark) +
+                                                        std::to_string(plan.B11).back()),
+                                  programFolder, plan);
     std::string crossed(1, c12[0]);
     if (c12.size() > 1 && isTableDigit(c12[1]) && c12[1] != c12[0]) crossed += c12[1];
 
@@ -182,13 +274,18 @@ std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const st
     const TraceOfStepB trace = readTrace(programFolder, plan);
     const std::array<int, kTables> asked = tvr::unit_lengths(fields, trace.mean.value_or(0));
 
+    std::vector<std::string> causes;
+    char earliest = 'B';  // the step that a run again from mends every cause
     std::optional<int> selected;
-    if (const fsx::FileRead dim = fsx::read_file(fsx::join(analysis, "B1_dim")); dim.ok()) {
+    const std::string dimPath = fsx::join(analysis, "B1_dim");
+    if (const std::optional<SealFault> sealed = fsx::exists(dimPath) ? sealFault(dimPath) : std::nullopt) {
+        causes.push_back(sealed->text);
+        earliest = std::min(earliest, sealed->step);
+    } else if (const fsx::FileRead dim = fsx::read_file(dimPath); dim.ok()) {
         const std::vector<std::string> lines = linesOf(dim.bytes);
         if (!lines.empty()) selected = field(lines[0], 30, 6);
     }
 
-    std::vector<std::string> causes;
     bool planMakesThem = true;
     for (const char k : crossed) {
         const std::size_t i = static_cast<std::size_t>(k - '1');
@@ -208,6 +305,7 @@ std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const st
         if (t.absent) continue;
         if (!t.fault.empty()) {
             causes.push_back(table + " : " + t.fault);
+            earliest = std::min(earliest, t.faultStep);
             continue;
         }
         // An automatic length can be told only from the mean of the run that
@@ -239,12 +337,16 @@ std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const st
     if (causes.empty()) return std::nullopt;
 
     StepBOutOfStep out;
-    out.runStepBAgain = planMakesThem;
+    // A file of step A that is not this analysis's is mended by a run from
+    // step A, not B.
+    out.runStepBAgain = planMakesThem && earliest == 'B';
     out.message = "### L'étape C n'a pas été lancée : les tableaux de l'étape B du dossier ne sont pas ceux que "
                   "croise la classification " + shownIdentifier(c12) + " de ce plan.";
     for (const std::string& cause : causes) out.message += "\n- " + cause;
     out.message += planMakesThem
-                       ? "\n" + std::string(kRunStepBAgain)
+                       ? "\n" + (earliest == 'B' ? std::string(kRunStepBAgain)
+                                                  : "Relancez l'analyse à partir de l'étape " +
+                                                        std::string(1, earliest) + ".")
                        : "\nChangez l'identificateur de l'analyse ou le type de classification du plan "
                          "(Paramétrage), puis relancez l'analyse à partir de l'étape B.";
     return out;

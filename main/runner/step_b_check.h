@@ -27,12 +27,14 @@ struct StepBOutOfStep {
 // For a plan whose identifier is a classification ("121", "111"): each
 // table that it crosses ("B2_donn.", "B2_nuce." and "B3_rcdh." of its
 // digit) must be one that the plan makes (their unit length, their flag of
-// the line "B3"), and, when it lies in the analysis folder, be readable,
-// have the length that the plan asks for, cover the u.c.e. that step B
-// selected ("B1_dim"), and, when the plan's trace "TVR_t_" + plan records
-// a run of step B, be the tables of that run, classified after it. Nothing
-// for a cross-sort; a table of the plan that is not there mixes nothing
-// (Tvr_C1 names it).
+// the line "B3"), and, when it lies in the analysis folder, be as its stage
+// wrote it for this analysis (its seal), be readable, have the length that
+// the plan asks for, cover the u.c.e. that step B selected ("B1_dim"), and,
+// when the plan's trace "TVR_t_" + plan records a run of step B, be the
+// tables of that run, classified after it. For a cross-sort: the selection
+// of step B that it crosses ("B1_dim", "B1_donn.0", "B1_DICB") must be this
+// analysis's and, when the trace records a run of Tvr_B1, that run's. A
+// table of the plan that is not there mixes nothing (Tvr_C1 names it).
 std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpusFolder, const std::string& programFolder,
                                              const PlanAnalyse& plan);
 

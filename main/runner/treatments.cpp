@@ -1,6 +1,8 @@
 #include "treatments.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <cstdio>
 #include <map>
 
@@ -42,7 +44,7 @@ std::optional<std::string> treatmentOfFile(std::string_view name) {
 }
 
 std::vector<std::string> earlierTreatmentFiles(const std::string& analysisFolder, const std::string& kept,
-                                               std::filesystem::file_time_type since) {
+                                               const std::vector<std::string>& written) {
     std::vector<std::string> stale;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(fsx::resolve(analysisFolder), ec), end; !ec && it != end;
@@ -51,7 +53,9 @@ std::vector<std::string> earlierTreatmentFiles(const std::string& analysisFolder
         const std::string name = it->path().filename().string();
         const std::optional<std::string> treatment = treatmentOfFile(name);
         if (!treatment || !it->is_regular_file(ignored)) continue;
-        if (!kept.empty() && fsx::same_name_ignoring_case(*treatment, kept) && it->last_write_time(ignored) >= since)
+        if (!kept.empty() && fsx::same_name_ignoring_case(*treatment, kept) &&
+            std::any_of(written.begin(), written.end(),
+                        [&name](const std::string& w) { return fsx::same_name_ignoring_case(w, name); }))
             continue;
         stale.push_back(name);
     }
@@ -59,9 +63,9 @@ std::vector<std::string> earlierTreatmentFiles(const std::string& analysisFolder
 }
 
 RemovedTreatments removeTreatments(const std::string& analysisFolder, const std::string& kept,
-                                   std::filesystem::file_time_type since) {
+                                   const std::vector<std::string>& written) {
     RemovedTreatments out;
-    for (const std::string& name : earlierTreatmentFiles(analysisFolder, kept, since))
+    for (const std::string& name : earlierTreatmentFiles(analysisFolder, kept, written))
         (fsx::remove(fsx::join(analysisFolder, name)) ? out.removed : out.left).push_back(name);
     return out;
 }
@@ -118,7 +122,17 @@ std::vector<std::string> identifiersOfKind(char code, const std::string& analysi
 
 }  // namespace
 
-PlanAnalyse planForTheViewer(const PlanAnalyse& plan) {
+PlanAnalyse planOfItsIdentifier(const PlanAnalyse& plan) {
+    PlanAnalyse p = plan;
+    const std::string& c = plan.C12;
+    const auto digit = [](char d) { return d >= '1' && d <= '9'; };
+    if ((p.CodeTraitement == "d" || p.CodeTraitement == "s") && c.size() >= 2 && digit(c[0]) && digit(c[1]))
+        p.CodeTraitement = c[0] == c[1] ? "s" : "d";
+    return p;
+}
+
+PlanAnalyse planForTheViewer(const PlanAnalyse& given) {
+    const PlanAnalyse plan = planOfItsIdentifier(given);
     const std::string corpus = SansBlancs(plan.DossierCorpus);
     const std::optional<tvr::run_mark::Interruption> mark = tvr::run_mark::read(corpus);
     // Stopped in step D, the cross-sort's classification is whole: the

@@ -6,7 +6,6 @@
 // as results of the analysis now in the folder.
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,20 +21,19 @@ namespace runner {
 std::optional<std::string> treatmentOfFile(std::string_view name);
 
 // Removes from `analysisFolder` the result files of every treatment but
-// those of the treatment `kept` (a result suffix, "121", "$lieu_") written
-// at `since` or later. Any other file of the folder (the lists of
-// cross-sorts, a regrouping request, the viewer's archives and exports, the
-// tables of step B) stays.
+// those of the treatment `kept` (a result suffix, "121", "$lieu_") that the
+// run wrote (`written`: names in the folder, case ignored). Any other file
+// of the folder (the lists of cross-sorts, a regrouping request, the
+// viewer's archives and exports, the tables of step B) stays.
 struct RemovedTreatments {
     std::vector<std::string> removed;  // names
     std::vector<std::string> left;     // names that could not be removed
 };
 RemovedTreatments removeTreatments(const std::string& analysisFolder, const std::string& kept = {},
-                                   std::filesystem::file_time_type since = std::filesystem::file_time_type::max());
+                                   const std::vector<std::string>& written = {});
 // The names of the files that removeTreatments would remove.
 std::vector<std::string> earlierTreatmentFiles(const std::string& analysisFolder, const std::string& kept = {},
-                                               std::filesystem::file_time_type since =
-                                                   std::filesystem::file_time_type::max());
+                                               const std::vector<std::string>& written = {});
 
 // The results of steps A and B as they lie in the corpus folder (the corpus
 // file `corpusFile` and the sorted dictionary aside) and in its analysis
@@ -56,5 +54,12 @@ std::string fingerprintPrint(const std::string& fingerprint);
 // the other treatments rather than a list with none. `plan` when none is
 // offered.
 PlanAnalyse planForTheViewer(const PlanAnalyse& plan);
+
+// The plan with the kind of classification that its identifier names, as
+// the stages make it: two equal table digits ("111") a simple
+// classification, two different ones ("121") a double one, whichever kind
+// the form ticked; the viewer lists each under its kind. A cross-sort's, or
+// an identifier without two table digits, as it is.
+PlanAnalyse planOfItsIdentifier(const PlanAnalyse& plan);
 
 }  // namespace runner

@@ -313,8 +313,9 @@ TEST_F(RunInTree, AReportThatCannotBeKeptStaysAndFailsTheRun) {
     ASSERT_TRUE(runner::PreparerAnalyse(request).canStart);
     runner::RunEngine engine(request, &rec, fastOptions());
     // The run's whole-file writes: the mark of the stage under way before
-    // each stage after Tvr_Debut, then the kept reports.
-    fsx::testing::fail_nth_replace(stagesAfterDebut(request.plan) + 1);
+    // each stage after Tvr_Debut but Tvr_Fin (before which the mark of the
+    // analysis made is removed), then the kept reports.
+    fsx::testing::fail_nth_replace(stagesAfterDebut(request.plan));
     const runner::RunOutcome outcome = engine.runToEnd();
     fsx::testing::fail_nth_replace(0);
     EXPECT_FALSE(outcome.analyseOk);
@@ -460,9 +461,9 @@ TEST_F(RunInTree, AFullDiskAtTheSortedDictionaryFailsTheRun) {
     runner::RunEngine engine(tree.request(p), nullptr, fastOptions());
     ASSERT_TRUE(runner::PreparerAnalyse(engine.request()).canStart);
     // The runner's write of "A3_Tri" meets a full disk: before it, the mark
-    // of the stage under way before each stage after Tvr_Debut, then the
-    // kept report.
-    ::plan_testing::EchecEcriture(stagesAfterDebut(p) + 2);
+    // of the stage under way before each stage after Tvr_Debut but Tvr_Fin,
+    // then the kept report.
+    ::plan_testing::EchecEcriture(stagesAfterDebut(p) + 1);
     const runner::RunOutcome outcome = engine.runToEnd();
     ::plan_testing::EchecEcriture(0);
     EXPECT_FALSE(outcome.analyseOk);
@@ -894,8 +895,7 @@ TEST(RunMark, AnEarlierStopIsNeverToldAsThisRunsCause) {
         const char* sentence;   // what is said first
     };
     const Case cases[] = {
-        {"the stopped stage passed, then Tvr_Fin killed", whole, "Tvr_Fin", "Tvr_Fin",
-         "La dernière analyse de ce corpus a été interrompue pendant l'étape D."},
+        {"the stopped stage passed, then Tvr_Fin killed: every result is whole", whole, "Tvr_Fin", "", ""},
         {"the stopped stage not run again, then a later stage killed",
          [](PlanAnalyse& p) { p.OperationD2 = 0; }, "Tvr_D3", "Tvr_D24",
          "La dernière analyse de ce corpus a été interrompue pendant l'étape D."},
@@ -914,6 +914,10 @@ TEST(RunMark, AnEarlierStopIsNeverToldAsThisRunsCause) {
         EXPECT_FALSE(outcome.analyseOk);
         EXPECT_EQ(outcome.failedProgram, c.killed);
         EXPECT_NE(outcome.failureText.find("signal"), std::string::npos) << outcome.failureText;
+        if (!*c.mark) {
+            EXPECT_FALSE(t.exists(t.corpusFile("Tvr_incomplet")));
+            continue;
+        }
         const std::string bytes = t.read(t.corpusFile("Tvr_incomplet"));
         EXPECT_EQ(bytes.substr(0, bytes.find('\n') + 1), std::string(c.mark) + "\r\n");
         const std::string said = runner::messageAnalyseInterrompue(t.corpusFolder());
@@ -922,16 +926,17 @@ TEST(RunMark, AnEarlierStopIsNeverToldAsThisRunsCause) {
     }
 }
 
-// Every good run ends with Tvr_Fin: whatever steps it ran, it ran Tvr_Fin
-// again, so a stop in Tvr_Fin is marked until the next good run only.
-TEST(RunMark, AStopInTvrFinLastsUntilTheNextGoodRun) {
+// Tvr_Fin writes only its summary and the run's report: a stop or a kill of
+// it leaves every result whole, and no mark; an earlier mark that the run
+// did not heal stays.
+TEST(RunMark, AStopInTvrFinLeavesTheResultsWhole) {
     const Case cases[] = {
         {"Tvr_Fin killed, then a good run from C",
-         {{"Tvr_Fin", "crash", whole, "Tvr_Fin", true, true}, {nullptr, nullptr, fromC, "", true, true}}},
+         {{"Tvr_Fin", "crash", whole, "", true, true}, {nullptr, nullptr, fromC, "", true, true}}},
         {"Tvr_Fin killed, then a good run of A to C",
-         {{"Tvr_Fin", "crash", whole, "Tvr_Fin", true, true}, {nullptr, nullptr, toC, "", true, true}}},
+         {{"Tvr_Fin", "crash", whole, "", true, true}, {nullptr, nullptr, toC, "", true, true}}},
         {"Tvr_Fin failed, then a good run of the whole plan",
-         {{"Tvr_Fin", fail, whole, "Tvr_Fin", true, true}, {nullptr, nullptr, whole, "", true, true}}},
+         {{"Tvr_Fin", fail, whole, "", true, true}, {nullptr, nullptr, whole, "", true, true}}},
         {"Tvr_Fin failed after an earlier mark, then good runs",
          {{"Tvr_B2", fail, whole, "Tvr_B2", true, true},
           {"Tvr_Fin", fail, fromC, "Tvr_B2", true, true},

@@ -29,6 +29,7 @@
 #include "stages/common/protocol.h"
 #include "stages/common/run_mark.h"
 #include "tests/support/install_tree.h"
+#include "tests/support/interrupt_while_writing.h"
 
 namespace {
 
@@ -340,5 +341,50 @@ TEST(Treatments, ANewAnalysisInterruptedInStepBWithholdsTheEarlierTreatments) {
         EXPECT_EQ(offeredWhole(tree), (std::vector<std::string>{"121"}));
         EXPECT_TRUE(treatmentFiles(tree, "$lieu_").empty());
         EXPECT_TRUE(tree.exists(tree.analysisFile("variables.txt")));
+    }
+}
+
+// A run from step A that a kill or "Annuler" ends while one of its stages
+// writes its results has made no new analysis: it removes nothing, and the
+// run again, which writes the results of steps A and B byte for byte as
+// before, offers every treatment again with its files as they were.
+TEST(Treatments, ARunStoppedWhileAStageOfStepAOrBWritesRemovesNoTreatment) {
+    struct Case {
+        const char* program;
+        bool cancel;  // "Annuler", else the stage killed
+    };
+    for (const Case c : {Case{"Tvr_A1", false}, Case{"Tvr_A21", false}, Case{"Tvr_A3", false},
+                         Case{"Tvr_B3", false}, Case{"Tvr_A21", true}}) {
+        SCOPED_TRACE(std::string(c.program) + (c.cancel ? " Annuler" : " tué"));
+        e2e::InstallTree tree;
+        PlanAnalyse plan;
+        standardAndCrossSort(tree, plan);
+        if (HasFatalFailure()) return;
+        const std::map<std::string, std::string> classification = treatmentFiles(tree, "121");
+        const std::map<std::string, std::string> crossSort = treatmentFiles(tree, "$lieu_");
+        ASSERT_GE(crossSort.size(), 9u);
+
+        ASSERT_EQ(EnregistrerPlan(plan.CheminPlan, plan).etat, EtatEcriture::Ok);
+        ASSERT_TRUE(runner::PreparerAnalyse(tree.request(plan)).canStart);
+        runner::RunEngine engine(tree.request(plan), nullptr);
+        const bool seen = e2e::runAndActWhileWriting(engine, c.program, tree.corpusFolder(),
+                                                     [&c](pid_t pid, runner::RunEngine& e) {
+                                                         if (c.cancel) e.cancel();
+                                                         else ::kill(pid, SIGKILL);
+                                                     });
+        ASSERT_TRUE(seen) << c.program << " was not seen writing";
+        EXPECT_FALSE(engine.outcome().analyseOk);
+        EXPECT_EQ(engine.outcome().started.back(), c.program);
+        const auto mark = tvr::run_mark::read(tree.corpusFolder());
+        ASSERT_TRUE(mark);
+        EXPECT_LE(mark->step, 'B');
+        EXPECT_TRUE(treatmentFiles(tree, "121") == classification) << "the stopped run removed nothing";
+        EXPECT_TRUE(treatmentFiles(tree, "$lieu_") == crossSort) << "the stopped run removed nothing";
+
+        const runner::RunOutcome outcome = run(tree, plan);
+        ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+        EXPECT_FALSE(tvr::run_mark::read(tree.corpusFolder()));
+        EXPECT_EQ(offeredWhole(tree), (std::vector<std::string>{"121", "$lieu_"}));
+        EXPECT_TRUE(treatmentFiles(tree, "$lieu_") == crossSort) << "the cross-sort's files as they were";
     }
 }

@@ -75,9 +75,11 @@ TEST_F(Preparer, WritesTheFourFilesCharacterForCharacter) {
     EXPECT_EQ(p.pasProgression, 21);
     EXPECT_EQ(tmp.read("base/Tvr/Prog/Tvr_verif"), "noproblem$\r\n");
     EXPECT_EQ(tmp.read("base/Tvr/Prog/Tvr_np"), "$ess%d.pl\r\n");
+    // The identifier 121 is a double classification, whichever kind the
+    // plan ticked: the viewer is handed it as one; the plan keeps its code.
     EXPECT_EQ(
         tmp.read("base/Tvr/Prog/Init.txt"),
-        request.plan.DossierCorpus + "\r\n121\r\ns\r\nessai.txt\r\n" + request.plan.CheminPlan + "\r\n");
+        request.plan.DossierCorpus + "\r\n121\r\nd\r\nessai.txt\r\n" + request.plan.CheminPlan + "\r\n");
     EXPECT_EQ(tmp.read("corpus 100%/&&_0/plan.txt"), "s\r\n");
 }
 

@@ -1,6 +1,7 @@
 #include "main/runner/run_end.h"
 #include "main/runner/stage_table.h"
 #include "platform/files.h"
+#include "stages/common/seal.h"
 
 #include "plan/plan.h"
 
@@ -11,6 +12,7 @@
 
 #include <filesystem>
 #include <iterator>
+#include <thread>
 
 #include "tests/support/temp_folder.h"
 
@@ -218,6 +220,51 @@ TEST(VerifierAfc, DeletesAListingWithoutItsColumnTable) {
         tmp.write(std::string("c/&&_0/") + c.file, c.content);
         EXPECT_EQ(VerifierAfc(tmp.folder("c"), c.c12), c.deleted) << c.name;
         EXPECT_EQ(tmp.exists(std::string("c/&&_0/") + c.file), !c.deleted) << c.name;
+    }
+}
+
+// A stage's files are those it created or changed since it started, however
+// soon after an earlier run's end it started: a file left as it was is not
+// taken for its own, even when written within the same second.
+TEST(WrittenSince, TellsTheFilesAStageWroteFromThoseLeftAsTheyWere) {
+    tvr::testing::TempFolder tmp;
+    for (const char* name : {"left", "rewritten", "renamed", "gone"}) tmp.write(name, "x\r\n");
+    std::vector<KeptResult> there;
+    for (const char* name : {"left", "rewritten", "renamed", "gone"}) there.push_back({1, name, tmp.path(name)});
+    const FileStamps before = stampsOf(there);
+    // A stage starts well after the clock tick of the files' times that
+    // saw the stamps taken, as a process must be started first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    tmp.write("rewritten", "x\r\n");  // the same bytes, in place
+    tmp.write("renamed.tmp", "x\r\n");
+    std::filesystem::rename(tmp.path("renamed.tmp"), tmp.path("renamed"));
+    tmp.write("new", "y\r\n");
+    std::filesystem::remove(tmp.path("gone"));
+    std::vector<KeptResult> now;
+    for (const char* name : {"left", "rewritten", "renamed", "new"}) now.push_back({1, name, tmp.path(name)});
+    std::vector<std::string> written;
+    for (const KeptResult& k : writtenSince(now, before)) written.push_back(k.shown);
+    EXPECT_EQ(written, (std::vector<std::string>{"rewritten", "renamed", "new"}));
+}
+
+// A cut listing is deleted only when it is the one its stage wrote for this
+// analysis: one that differs from its seal is left for the viewer to name.
+TEST(VerifierAfc, LeavesAListingThatIsNotAsItsStageWroteIt) {
+    for (const bool damaged : {false, true}) {
+        tvr::testing::TempFolder tmp;
+        const std::string listing = tmp.write("c/&&_0/C3_AFC.121", "AFC\r\n Poids, inerties et pourcentages des lignes :\r\n");
+        io::seal::Table table;
+        table.analysis = "a1";
+        io::seal::Entry e;
+        e.analysis = "a1";
+        e.writer = "C3";
+        e.name = "&&_0/C3_AFC.121";
+        ASSERT_TRUE(io::seal::hash_file(listing, e.size, e.hash));
+        if (damaged) e.hash ^= 1;
+        table.entries.push_back(e);
+        tmp.write("c/Tvr_sceaux", io::seal::table_text(table));
+        EXPECT_EQ(VerifierAfc(tmp.folder("c"), "121"), !damaged) << damaged;
+        EXPECT_EQ(tmp.exists("c/&&_0/C3_AFC.121"), damaged);
     }
 }
 

@@ -194,12 +194,11 @@ TEST(Treatments, OnlyTheResultFilesOfATreatmentAreRemoved) {
     EXPECT_TRUE(std::filesystem::exists(tmp.path("a/Archive/Archive graphique.doc")));
 }
 
-TEST(Treatments, TheOwnTreatmentWrittenSinceTheRunStartedStays) {
+TEST(Treatments, TheOwnTreatmentThatTheRunWroteStays) {
     tvr::testing::TempFolder tmp;
     for (const char* name : {"C2_PROFp.121", "D3_CAHa.121", "C2_PROFp.$lieu_"}) tmp.write(std::string("a/") + name, "x");
-    const auto since = std::filesystem::file_time_type::clock::now() + std::chrono::hours(1);
-    std::filesystem::last_write_time(tmp.path("a/C2_PROFp.121"), since);  // written again by the run
-    const RemovedTreatments removed = removeTreatments(tmp.path("a"), "121", since);
+    // C2_PROFp.121 written again by the run, D3_CAHa.121 left by an earlier one.
+    const RemovedTreatments removed = removeTreatments(tmp.path("a"), "121", {"c2_profp.121"});
     EXPECT_TRUE(std::filesystem::exists(tmp.path("a/C2_PROFp.121")));
     EXPECT_FALSE(std::filesystem::exists(tmp.path("a/D3_CAHa.121")));  // a stage that did not run
     EXPECT_FALSE(std::filesystem::exists(tmp.path("a/C2_PROFp.$lieu_")));

@@ -22,6 +22,7 @@
 #include "tests/support/temp_folder.h"
 #include "widgets/testing/window_testing.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QElapsedTimer>
@@ -635,6 +636,61 @@ TEST_F(RunUi, StepsCAndDOnAnotherRunsTablesStopBeforeC1AndOfferStepB) {
     EXPECT_TRUE(lancements().empty());
 }
 
+// "Classification double" with the identifier 111 typed after it in the
+// simplified form: the stages make the simple classification 1.1.1, and
+// the viewer is handed it as one, which it lists.
+TEST_F(RunUi, TheClassificationOfTheIdentifierIsTheOneHandedToTheViewer) {
+    ouvrirPlan();
+    if (Form8->isVisible()) Form8->Button2Click();
+    action("Paramtrage1")->trigger();
+    TForm5* Form5 = findWindow<TForm5>("Form5");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form5));
+    QTest::mouseClick(findControl<QAbstractButton>(Form5, "CD"), Qt::LeftButton);
+    QLineEdit* c12 = Form5->findChild<QLineEdit*>("ParamC12");
+    ASSERT_NE(c12, nullptr);
+    c12->setFocus(Qt::TabFocusReason);
+    c12->selectAll();
+    QTest::keyClicks(c12, "111");
+    dialogues->repondre(QMessageBox::Ok);
+    QTest::mouseClick(findControl<QPushButton>(Form5, "Button1"), Qt::LeftButton);
+    ASSERT_EQ(session->PlanAnalyse.C12, "111");
+    ASSERT_TRUE(Form8->isVisible());
+    EXPECT_EQ(findControl<QLabel>(Form8, "Label8")->text(), "1.1.1");
+    dialogues->effacer();
+    ASSERT_TRUE(lancerEtAttendre());
+    EXPECT_TRUE(session->AnalyseOk) << texte(dialogues->messages().join('|'));
+    ASSERT_TRUE(attendreLancements(1));
+    ASSERT_EQ(lancements()[0].init.size(), 5u);
+    EXPECT_EQ(lancements()[0].init[1], "111");
+    EXPECT_EQ(lancements()[0].init[2], "s");
+}
+
+// A run of steps C and D after the corpus was changed says, before it
+// runs, that its results will describe the text that step A read.
+TEST_F(RunUi, AChangedCorpusIsToldBeforeARunThatDoesNotReadItAgain) {
+    ouvrirPlan([](PlanAnalyse& p) { p.EtapeA = p.EtapeB = 0; });
+    if (Form8->isVisible()) Form8->Button2Click();
+    writeFile(corpus("A1_STC"), "");
+    fs::last_write_time(corpus("A1_STC"), fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    writeFile(corpus("corpus.txt"), std::string(kCorpus) + "Une ligne de plus.\n");
+    dialogues->effacer();
+    action("AnalyserleCorpus1")->trigger();
+    ASSERT_TRUE(lancerEtAttendre());
+    ASSERT_GE(dialogues->messages().size(), 1);
+    EXPECT_EQ(texte(dialogues->messages()[0]),
+              "Le corpus corpus.txt a été modifié depuis la dernière étape A de son analyse : cette analyse, qui "
+              "ne lance pas l'étape A, en décrira le texte d'avant. Pour analyser le texte modifié, lancez "
+              "l'analyse à partir de l'étape A.");
+    EXPECT_EQ(tree->startedPrograms(), (Programmes{"Tvr_Debut", "Tvr_C1", "Tvr_C2", "Tvr_C3", "Tvr_D1", "Tvr_D21",
+                                                   "Tvr_D22", "Tvr_D23", "Tvr_D24", "Tvr_D3", "Tvr_Fin"}));
+    // Read again since: nothing to say.
+    fs::last_write_time(corpus("A1_STC"), fs::file_time_type::clock::now() + std::chrono::minutes(1));
+    dialogues->effacer();
+    action("AnalyserleCorpus1")->trigger();
+    ASSERT_TRUE(lancerEtAttendre());
+    EXPECT_TRUE(dialogues->messages().isEmpty()) << texte(dialogues->messages().join('|'));
+}
+
 // The identifier 1.3.1 typed in the expert form names a table that the
 // plan does not compute: the run of steps C and D stops before Tvr_C1 and
 // says so, offers no run of step B (which would not make it either), and
@@ -1167,6 +1223,41 @@ TEST_F(TriCroise, ACrossSortThatStopsLeavesTheOtherTreatmentsOffered) {
     ASSERT_TRUE(attendreLancements(1));
     EXPECT_EQ(lancements()[0].programme, "Rirazuz");
     EXPECT_NE(readFile(corpus("Tvr_incomplet")).find("tri=$sexe_"), std::string::npos);
+}
+
+// A cross-sort set up on the selection of step B that another plan's run
+// left (the plan's trace records another count of selected u.c.e.): the
+// run stops before Tvr_C1 and offers the run again from step B, as a
+// classification's run does.
+TEST_F(TriCroise, ACrossSortOnAnotherPlansStepBIsOfferedStepBAgain) {
+    writeFile(corpus("A2_DICO"), "");
+    writeFile(corpus("A3_DICB"), "   1   7r   N chat\r\n");
+    tvr::testing::writeB1Dim(corpus("&&_0"), 12);
+    writeFile(prog("TVR_t_essai.pl"), "$B1  \r\n$B19 Nbre d'u.c.e. sel.:   10\r\n");
+    form1->AnalyseTricrois1Click();
+    QTableWidget* v = findControl<QTableWidget>(Form6, "Variables");
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(1, 0)).center());
+    QTest::mouseClick(findControl<QPushButton>(Form6, "Button1"), Qt::LeftButton);
+    ASSERT_TRUE(Form8->isVisible());
+    dialogues->effacer();
+    dialogues->repondre(QMessageBox::Yes);
+    QTest::mouseClick(findControl<QPushButton>(Form8, "Button1"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form9->isVisible() && !Form9->enCours(); }, 60000));
+    EXPECT_EQ(tree->startedPrograms(), (Programmes{"Tvr_Debut"}));
+    ASSERT_EQ(dialogues->messages().size(), 1) << texte(dialogues->messages().join('|'));
+    const std::string dit = texte(dialogues->messages()[0]);
+    for (const char* mot : {"### L'étape C n'a pas été lancée", "tri-croisé « *sexe_ »",
+                            "B1_dim : 12 u.c.e. sélectionnées dans le dossier, 10 à la dernière étape B de ce plan",
+                            "Voulez-vous relancer l'analyse à partir de l'étape B ?"})
+        EXPECT_NE(dit.find(mot), std::string::npos) << mot << "\n" << dit;
+    EXPECT_EQ(dialogues->appels[0].icone, QMessageBox::Question);
+    EXPECT_FALSE(fs::exists(corpus("Tvr_incomplet")));
+    // "Oui": the cross-sort's plan with its step B, confirmed again.
+    EXPECT_EQ(session->PlanAnalyse.EtapeB, 1);
+    EXPECT_EQ(session->PlanAnalyse.C12, "*sexe_");
+    ASSERT_TRUE(Form8->isVisible());
+    sauverCapture("tavelor-cross-sort-step-b-offer.png", Form8);
+    Form8->Button2Click();
 }
 
 TEST_F(TriCroise, APlanThatCannotBeWrittenIsReported) {

@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "stages/common/class_results.h"
 #include "stages/common/recio.h"
+#include "stages/common/seal.h"
 
 #include <algorithm>
 #include <array>
@@ -48,6 +49,9 @@ std::string trimmed(std::string s) {
 
 // ---------------------------------------------------------------- fingerprints
 
+// Whether a file of the base that this run did not write differs from its seal.
+bool unsealed(const std::string& path) { return io::seal::wants_check(path) && io::seal::fault_of(path); }
+
 // A stopped build must never pass for a whole one, and a base built from
 // other inputs (another run of stage B, another analysis folder) must not be
 // taken as current: each index file is written under a temporary name,
@@ -76,10 +80,15 @@ std::string fingerprint(const IndexPlace& at, const std::vector<std::string>& in
     return text;
 }
 
+// The record is rewritten after each index file and sealed only when the
+// stage ends well: one left by a build that was stopped or killed differs
+// from its seal. Read as empty, it makes this run build every file again,
+// which is what the advice of that seal asks (run step D again); stopping
+// on it would stop every later run on it too.
 std::map<std::string, std::string> read_fingerprints(const IndexPlace& at) {
     std::map<std::string, std::string> prints;
     const std::string path = at.base + kFingerprints;
-    if (!io::exists(path)) return prints;
+    if (!io::exists(path) || unsealed(path)) return prints;
     io::open(kIn2, path, io::Status::Old);
     std::string line;
     while (io::try_read(kIn2, "(a)", line) == io::Rd::Ok) {
@@ -101,9 +110,11 @@ void record_fingerprint(const IndexPlace& at, const std::string& name, const std
         stop_naming("### INDEX: Impossible d'enregistrer ", at.base + kFingerprints);
 }
 
-// True when `name` exists in the base and was built from these inputs.
+// True when `name` exists in the base, was built from these inputs and is
+// as its seal records it (a file renamed into place by a build killed before
+// its end is not sealed: it is built again).
 bool up_to_date(const IndexPlace& at, const std::string& name, const std::string& print) {
-    if (!io::exists(at.base + name)) return false;
+    if (!io::exists(at.base + name) || unsealed(at.base + name)) return false;
     const auto prints = read_fingerprints(at);
     const auto it = prints.find(name);
     return it != prints.end() && it->second == print;

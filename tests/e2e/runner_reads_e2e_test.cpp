@@ -1,0 +1,355 @@
+// The result files that the runner itself reads, judged by their seals as
+// the stages judge them, and the advice of a stop that follows it mends the
+// folder: the sorted dictionary rebuilt only from a whole "A3_DICB", the
+// tables before Tvr_C1 named when they are not this analysis's, the index
+// base built again after a stop in its middle, a stop on files of an earlier
+// step naming that step, and a killed Tvr_Fin leaving the results whole.
+// Every stage program is the real one, in a temporary installation tree.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "main/runner/run_end.h"
+#include "main/runner/run_engine.h"
+#include "main/runner/run_preparation.h"
+#include "main/windows/rules/cross_sort.h"
+#include "rirazuz/core/treatment_list.h"
+#include "stages/common/protocol.h"
+#include "stages/common/run_mark.h"
+#include "stages/common/seal.h"
+#include "tests/support/install_tree.h"
+#include "tests/support/interrupt_while_writing.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void install_all(e2e::InstallTree& tree) {
+    for (const tvr::StageInfo& stage : tvr::protocol::kStages) tree.installReal(std::string(stage.program));
+}
+
+runner::RunOutcome run(e2e::InstallTree& tree, const PlanAnalyse& plan) {
+    if (EnregistrerPlan(plan.CheminPlan, plan).etat != EtatEcriture::Ok) return {};
+    if (!runner::PreparerAnalyse(tree.request(plan)).canStart) return {};
+    runner::RunEngine::Options options;
+    options.finTimeout = std::chrono::seconds(60);
+    runner::RunEngine engine(tree.request(plan), nullptr, options);
+    return engine.runToEnd();
+}
+
+bool started(const runner::RunOutcome& outcome, const std::string& program) {
+    for (const std::string& p : outcome.started)
+        if (p == program) return true;
+    return false;
+}
+
+void only(PlanAnalyse& p, const std::string& steps) {
+    p.EtapeA = steps.find('A') != std::string::npos;
+    p.EtapeB = steps.find('B') != std::string::npos;
+    p.EtapeC = steps.find('C') != std::string::npos;
+    p.EtapeD = steps.find('D') != std::string::npos;
+}
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The standard analysis of the sample corpus.
+PlanAnalyse analysed(e2e::InstallTree& tree, void (*change)(PlanAnalyse&) = nullptr) {
+    install_all(tree);
+    EXPECT_TRUE(tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) << "the build has no dictionary set";
+    tree.writeCorpus("corpus.txt", e2e::InstallTree::sampleCorpus("corpus_fr.txt"));
+    PlanAnalyse plan = tree.writePlan("corpus.txt", "essai.pl", change);
+    const runner::RunOutcome outcome = run(tree, plan);
+    EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
+    return plan;
+}
+
+// A file's bytes with its middle line doubled, or cut at the end of its
+// line but one: the damages that a reader counting nothing would take.
+enum class Damage { LineTwice, LastLineLost };
+void damage(e2e::InstallTree& tree, const std::string& relative, Damage d) {
+    const std::string bytes = tree.read(relative);
+    ASSERT_GT(bytes.size(), 4u) << relative;
+    if (d == Damage::LastLineLost) {
+        tree.write(relative, bytes.substr(0, bytes.rfind('\n', bytes.size() - 2) + 1));
+        return;
+    }
+    const std::size_t middle = bytes.find('\n', bytes.size() / 2) + 1;
+    const std::size_t next = bytes.find('\n', middle) + 1;
+    tree.write(relative, bytes.substr(0, next) + bytes.substr(middle));
+}
+
+}  // namespace
+
+// "A3_DICB" cut at a line end: a run of step D alone does not end well and
+// leaves "A3_Tri" whole; it names the file and step A.
+TEST(RunnerReads, TheSortedDictionaryIsRebuiltOnlyFromTheDictionaryOfStepA) {
+    e2e::InstallTree tree;
+    PlanAnalyse plan = analysed(tree);
+    if (HasFatalFailure()) return;
+    const std::string tri = tree.read(tree.corpusFile("A3_Tri"));
+    ASSERT_FALSE(tri.empty());
+    damage(tree, tree.corpusFile("A3_DICB"), Damage::LastLineLost);
+    // Newer than "A3_Tri", as a damage by hand leaves it.
+    fs::last_write_time(tree.path(tree.corpusFile("A3_DICB")), fs::file_time_type::clock::now() + std::chrono::seconds(5));
+
+    only(plan, "D");
+    const runner::RunOutcome outcome = run(tree, plan);
+    EXPECT_FALSE(outcome.analyseOk);
+    EXPECT_TRUE(outcome.triFailed);
+    EXPECT_FALSE(outcome.triRebuilt);
+    EXPECT_TRUE(has(outcome.failureText, "A3_DICB")) << outcome.failureText;
+    EXPECT_TRUE(has(outcome.failureText, "A3_Tri")) << outcome.failureText;
+    EXPECT_TRUE(has(outcome.failureText, "depuis l'étape A")) << outcome.failureText;
+    EXPECT_EQ(tree.read(tree.corpusFile("A3_Tri")), tri);
+    const auto mark = tvr::run_mark::read(tree.corpusFolder());
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->step, 'A');
+
+    // Following the advice mends it.
+    PlanStandard(plan);
+    const runner::RunOutcome again = run(tree, plan);
+    ASSERT_TRUE(again.analyseOk) << again.failureText;
+    EXPECT_EQ(tree.read(tree.corpusFile("A3_Tri")), tri);
+    EXPECT_FALSE(tvr::run_mark::read(tree.corpusFolder()));
+}
+
+// Each file that the check before Tvr_C1 reads, damaged: the refusal names
+// that file as the stages would, blames no intact table, and offers the run
+// again from step B, which mends it.
+TEST(RunnerReads, TheCheckBeforeTvrC1NamesTheTableFileThatIsNotThisAnalysiss) {
+    e2e::InstallTree tree;
+    PlanAnalyse plan = analysed(tree);
+    if (HasFatalFailure()) return;
+    for (const char* name : {"B1_dim", "B2_nuce.1", "B2_donn.1", "B3_rcdh.1", "B2_donn.2"}) {
+        SCOPED_TRACE(name);
+        const std::string bytes = tree.read(tree.analysisFile(name));
+        damage(tree, tree.analysisFile(name), Damage::LineTwice);
+        PlanStandard(plan);
+        only(plan, "CD");
+        const runner::RunOutcome outcome = run(tree, plan);
+        EXPECT_FALSE(outcome.analyseOk);
+        EXPECT_FALSE(started(outcome, "Tvr_C1"));
+        EXPECT_TRUE(outcome.stepBOutOfStep);
+        EXPECT_TRUE(outcome.stepBAgain) << outcome.failureText;
+        EXPECT_TRUE(has(outcome.failureText, "Fichier endommagé ou d'une autre analyse : " +
+                                                 tree.path(tree.analysisFile(name))))
+            << outcome.failureText;
+        for (const char* blame : {"il vient d'une autre analyse", "n'est pas celle de ce tableau", "en a sélectionné",
+                                  "mots par u.c."})
+            EXPECT_FALSE(has(outcome.failureText, blame)) << blame << "\n" << outcome.failureText;
+        const bool secondTable = std::string(name) == "B2_donn.2";
+        EXPECT_EQ(has(outcome.failureText, "DONN.1"), !secondTable && std::string(name) != "B1_dim")
+            << outcome.failureText;
+        EXPECT_FALSE(tvr::run_mark::read(tree.corpusFolder())) << "nothing was changed";
+
+        PlanStandard(plan);
+        only(plan, "BCD");
+        const runner::RunOutcome again = run(tree, plan);
+        ASSERT_TRUE(again.analyseOk) << again.failureText;
+        EXPECT_EQ(tree.read(tree.analysisFile(name)), bytes);
+    }
+}
+
+// A cross-sort crosses the selection of step B: each of its files damaged,
+// the run stops before Tvr_C1, names it, and offers step B again, which
+// mends it.
+TEST(RunnerReads, ACrossSortNamesTheFileOfStepBThatIsNotThisAnalysiss) {
+    e2e::InstallTree tree;
+    PlanAnalyse plan = analysed(tree);
+    if (HasFatalFailure()) return;
+    for (const char* name : {"B1_dim", "B1_donn.0", "B1_DICB"}) {
+        SCOPED_TRACE(name);
+        const std::string bytes = tree.read(tree.analysisFile(name));
+        damage(tree, tree.analysisFile(name), Damage::LastLineLost);
+        ASSERT_TRUE(AjouterCroisement(tree.corpusFolder() + "&&_0/variables.txt", "*doc_"));
+        PlanStandard(plan);
+        PlanTriCroise(plan, false, "*doc_");
+        plan.CodeTraitement = "v";
+        const runner::RunOutcome outcome = run(tree, plan);
+        EXPECT_FALSE(outcome.analyseOk);
+        EXPECT_FALSE(started(outcome, "Tvr_C1"));
+        EXPECT_TRUE(outcome.stepBOutOfStep);
+        EXPECT_TRUE(outcome.stepBAgain) << outcome.failureText;
+        EXPECT_TRUE(has(outcome.failureText, tree.path(tree.analysisFile(name)))) << outcome.failureText;
+        EXPECT_TRUE(has(outcome.failureText, "tri-croisé « *doc_ »")) << outcome.failureText;
+
+        plan.EtapeB = 1;
+        plan.OperationB1 = plan.OperationB2 = plan.OperationB3 = 1;
+        const runner::RunOutcome again = run(tree, plan);
+        ASSERT_TRUE(again.analyseOk) << again.failureText;
+        EXPECT_EQ(tree.read(tree.analysisFile(name)), bytes);
+    }
+}
+
+// The index base: Tvr_Index killed while it writes, or its record of inputs
+// damaged, and the runs of step D that follow, as the advice says, end
+// well; the base is the one that a whole build gives.
+TEST(RunnerReads, TheIndexBaseIsBuiltAgainAfterAStopInItsMiddle) {
+    e2e::InstallTree tree;
+    PlanAnalyse plan = analysed(tree, [](PlanAnalyse& p) { p.OperationD4 = 1; });
+    if (HasFatalFailure()) return;
+    const std::string base = tree.corpusFile("&&_base/");
+    std::map<std::string, std::string> whole;
+    for (const auto& e : fs::directory_iterator(tree.path(base)))
+        whole[e.path().filename().string()] = tree.read(base + e.path().filename().string());
+    ASSERT_TRUE(whole.count("B_empreinte"));
+    ASSERT_TRUE(whole.count("B_stc.121"));
+
+    struct Case {
+        const char* what;
+        bool kill;
+    };
+    for (const Case c : {Case{"Tvr_Index tué", true}, Case{"B_empreinte endommagé", false}}) {
+        SCOPED_TRACE(c.what);
+        // A base of other inputs, so that the run builds every file again.
+        fs::remove(tree.path(base + "B_empreinte"));
+        PlanStandard(plan);
+        plan.OperationD4 = 1;
+        only(plan, "D");
+        if (c.kill) {
+            ASSERT_EQ(EnregistrerPlan(plan.CheminPlan, plan).etat, EtatEcriture::Ok);
+            ASSERT_TRUE(runner::PreparerAnalyse(tree.request(plan)).canStart);
+            runner::RunEngine engine(tree.request(plan), nullptr);
+            // Killed once it has put at least one file in place.
+            bool recorded = false;
+            const bool seen = e2e::runAndActWhileWriting(
+                engine, "Tvr_Index", tree.corpusFolder() + "&&_base", [&](pid_t pid, runner::RunEngine&) {
+                    recorded = fs::exists(tree.path(base + "B_empreinte"));
+                    ::kill(pid, SIGKILL);
+                });
+            ASSERT_TRUE(seen);
+            EXPECT_FALSE(engine.outcome().analyseOk);
+            (void)recorded;
+        } else {
+            ASSERT_TRUE(run(tree, plan).analyseOk);
+            tree.write(base + "B_empreinte", tree.read(base + "B_empreinte") + "B_autre 0123456789abcdef\r\n");
+            ASSERT_TRUE(io::seal::fault_of(tree.path(base + "B_empreinte")));
+        }
+        for (const char* from : {"D", "CD"}) {
+            SCOPED_TRACE(from);
+            PlanStandard(plan);
+            plan.OperationD4 = 1;
+            only(plan, from);
+            const runner::RunOutcome outcome = run(tree, plan);
+            ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+            EXPECT_FALSE(io::seal::fault_of(tree.path(base + "B_empreinte")));
+            for (const auto& [name, bytes] : whole) EXPECT_EQ(tree.read(base + name), bytes) << name;
+        }
+    }
+}
+
+// A new analysis of an edited corpus from step A alone, then step D alone:
+// the stop names step B, whose tables are the earlier analysis's, and the
+// results of steps B to D are not offered; the run from step B then ends
+// well. After step B alone with other settings, the stop names step C.
+TEST(RunnerReads, AStopOnFilesOfAnEarlierStepNamesThatStep) {
+    e2e::InstallTree tree;
+    PlanAnalyse plan = analysed(tree);
+    if (HasFatalFailure()) return;
+    std::string edited = e2e::InstallTree::sampleCorpus("corpus_fr.txt");
+    edited.erase(edited.find("****", edited.size() / 2));
+    tree.writeCorpus("corpus.txt", edited);
+    only(plan, "A");
+    ASSERT_TRUE(run(tree, plan).analyseOk);
+
+    struct Step {
+        const char* runs;
+        char named;  // the step that the stop names
+    };
+    for (const Step s : {Step{"D", 'B'}, Step{"CD", 'B'}}) {
+        SCOPED_TRACE(s.runs);
+        PlanStandard(plan);
+        only(plan, s.runs);
+        const runner::RunOutcome outcome = run(tree, plan);
+        EXPECT_FALSE(outcome.analyseOk);
+        EXPECT_TRUE(has(outcome.failureText, std::string("l'étape ") + s.named)) << outcome.failureText;
+        EXPECT_FALSE(has(outcome.failureText, "à partir de l'étape D")) << outcome.failureText;
+        const auto mark = tvr::run_mark::read(tree.corpusFolder());
+        if (mark) {
+            EXPECT_EQ(mark->step, s.named);
+            const std::string said = runner::messageAnalyseInterrompue(tree.corpusFolder());
+            EXPECT_TRUE(has(said, "Seuls les résultats de l'étape A sont proposés")) << said;
+            EXPECT_TRUE(has(said, "Relancez l'analyse à partir de l'étape B.")) << said;
+            EXPECT_FALSE(has(said, "étape D.")) << said;
+        } else {
+            EXPECT_TRUE(outcome.stepBOutOfStep) << outcome.failureText;
+            EXPECT_TRUE(outcome.stepBAgain);
+        }
+    }
+    PlanStandard(plan);
+    only(plan, "BCD");
+    runner::RunOutcome outcome = run(tree, plan);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+
+    // Step B alone with fewer terminal classes: a new classification is needed.
+    PlanStandard(plan);
+    plan.B31 = 4;
+    only(plan, "B");
+    ASSERT_TRUE(run(tree, plan).analyseOk);
+    only(plan, "D");
+    outcome = run(tree, plan);
+    EXPECT_FALSE(outcome.analyseOk);
+    EXPECT_TRUE(has(outcome.failureText, "à partir de l'étape C")) << outcome.failureText;
+    const auto mark = tvr::run_mark::read(tree.corpusFolder());
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->step, 'C');
+    only(plan, "CD");
+    outcome = run(tree, plan);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_FALSE(tvr::run_mark::read(tree.corpusFolder()));
+}
+
+// "Classification double" with the identifier 111 makes the simple
+// classification 1.1.1: the viewer is handed it as one and lists it. The
+// identifier 131, refused before Tvr_C1 by a run that wrote every file
+// again byte for byte, withholds no treatment.
+TEST(RunnerReads, TheTreatmentMadeIsTheOneHandedToTheViewer) {
+    e2e::InstallTree tree;
+    PlanAnalyse plan = analysed(tree);
+    if (HasFatalFailure()) return;
+    plan.C12 = "111";
+    plan.CodeTraitement = "d";
+    runner::RunOutcome outcome = run(tree, plan);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    ASSERT_TRUE(tree.exists(tree.analysisFile("C2_PROFp.111")));
+    const std::vector<std::string> init = tree.lines("base/Tvr/Prog/Init.txt");
+    ASSERT_GE(init.size(), 3u);
+    EXPECT_EQ(init[1], "111");
+    EXPECT_EQ(init[2], "s");
+    std::vector<std::string> simple;
+    for (const rirazuz::LigneTraitement& l :
+         rirazuz::ScannerTraitements(tree.corpusFolder() + "&&_0/", rirazuz::Genre::Simple, ""))
+        simple.push_back(l.identifiant);
+    EXPECT_EQ(simple, std::vector<std::string>{"111"});
+
+    const std::string profiles = tree.read(tree.analysisFile("C2_PROFp.121"));
+    plan.C12 = "131";
+    outcome = run(tree, plan);
+    EXPECT_FALSE(outcome.analyseOk);
+    EXPECT_TRUE(outcome.stepBOutOfStep);
+    EXPECT_FALSE(tvr::run_mark::read(tree.corpusFolder())) << "no file was changed";
+    EXPECT_EQ(tree.read(tree.analysisFile("C2_PROFp.121")), profiles);
+}
+
+// Tvr_Fin killed: every result of the run is whole, and none is withheld.
+TEST(RunnerReads, AKilledTvrFinLeavesTheResultsWhole) {
+    e2e::InstallTree tree;
+    PlanAnalyse plan = analysed(tree);
+    if (HasFatalFailure()) return;
+    tree.installFake("Tvr_Fin");
+    tree.behave("Tvr_Fin", "crash");
+    const runner::RunOutcome outcome = run(tree, plan);
+    EXPECT_FALSE(outcome.analyseOk);
+    EXPECT_EQ(outcome.failedProgram, "Tvr_Fin");
+    EXPECT_FALSE(tvr::run_mark::read(tree.corpusFolder())) << runner::messageAnalyseInterrompue(tree.corpusFolder());
+    EXPECT_TRUE(outcome.menus.resultats);
+    EXPECT_FALSE(outcome.menus.interrompue);
+}
