@@ -27,6 +27,14 @@ then, for each set, the measures of its reading of the text (see
 written; with --generation they go at the end of GENERATION-LANG.txt.  Read
 the whole report before committing a generation: a change is kept only with
 its evidence.
+
+With --judge the sets are judged instead on the readings a reader gave
+(tvrgen/judge.py): each form read otherwise is weighed by its occurrences
+in the measure part of the hand-tagged text, which the generator never
+reads, or, where that part lacks it, by the reviewed tables; the script
+says whether the new set reads more of those occurrences wrongly than the
+old one, and exits with status 1 when it does: such a generation is not
+committed.  --generation writes the verdict too.
 """
 import argparse
 import collections
@@ -39,7 +47,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
 
-from tvrgen import tvrset  # noqa: E402
+from tvrgen import judge, tvrset  # noqa: E402
 from tvrgen.textmodel import Coder, corpus_counts, read_counts  # noqa: E402
 
 TOOL_TYPES = "ow "            # tool words (types o, w and the y key's blank type)
@@ -299,6 +307,8 @@ def main(argv=None):
     ap.add_argument("--top", type=int, default=3000)
     ap.add_argument("--summary", action="store_true")
     ap.add_argument("--out")
+    ap.add_argument("--judge", action="store_true",
+                    help="judge the new set on hand-tagged readings; exit status 1 when it is refused")
     ap.add_argument("--generation", action="store_true",
                     help="write the summary at the end of GENERATION-LANG.txt, in place of an earlier one")
     a = ap.parse_args(argv)
@@ -308,6 +318,15 @@ def main(argv=None):
         old, oname = load_set(a.old, a.lang, tmp)
         new, nname = load_set(a.new or os.path.join(HERE, a.lang), a.lang, tmp)
         coder = Coder(new.cod, new.locs)
+        accepted, verdict = judge.judge(old, new, coder, a.lang)
+        if a.judge:
+            text = f"Judge of set {a.lang}: {oname} -> {nname}\n" + "\n".join(verdict) + "\n"
+            if a.out:
+                with open(a.out, "w", encoding="utf-8") as f:
+                    f.write(text)
+            else:
+                sys.stdout.write(text)
+            return 0 if accepted else 1
         if a.texts:
             texts = [(p, corpus_counts(coder, p)) for p in a.texts]
         else:
@@ -318,6 +337,13 @@ def main(argv=None):
                     texts.append((rel, corpus_counts(coder, p)))
         lines = []
         write_report(lines.append, old, oname, new, nname, texts, a.top, a.summary, a.lang)
+        lines.append("")
+        lines.append("Judge of the readings against hand-tagged text (compare.py --judge):")
+        if a.summary:
+            # the verdict and its figures, without the list of forms
+            lines.extend(ln for ln in verdict if not ln.startswith("    "))
+        else:
+            lines.extend(verdict)
     text = "\n".join(lines) + "\n"
     if a.generation:
         path = os.path.join(HERE, f"GENERATION-{a.lang}.txt")
@@ -325,13 +351,14 @@ def main(argv=None):
             kept = f.read().split(GENERATION_MARK)[0].rstrip("\n")
         with open(path, "w", encoding="utf-8") as f:
             f.write(kept + "\n\n" + GENERATION_MARK + "\n" + text)
-        return
+        return 0 if accepted else 1
     if a.out:
         with open(a.out, "w", encoding="utf-8") as f:
             f.write(text)
     else:
         sys.stdout.write(text)
+    return 0 if accepted else 1
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
