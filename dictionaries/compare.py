@@ -47,7 +47,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
 
-from tvrgen import judge, tvrset  # noqa: E402
+from tvrgen import general, judge, tvrset  # noqa: E402
 from tvrgen.textmodel import Coder, corpus_counts, read_counts  # noqa: E402
 
 TOOL_TYPES = "ow "            # tool words (types o, w and the y key's blank type)
@@ -81,7 +81,7 @@ def load_set(spec, lang, tmp):
     return tvrset.DictSet(folder), f"{spec} ({rev})"
 
 
-def default_texts(lang):
+def default_texts(lang, coder):
     """(label, counts) of the texts the generator reads and of the corpora of
     the project that are there."""
     out = []
@@ -89,8 +89,10 @@ def default_texts(lang):
     if os.path.exists(cache):
         out.append(("counting text", read_counts(cache)))
     prose = os.path.join(HERE, ".cache", f"prose-{lang}.tsv")
-    if os.path.exists(prose):
-        out.append(("general prose", read_counts(prose)))
+    if os.path.exists(prose) or (lang == "en" and os.path.isdir(general.FORTUNES)):
+        # older prose (quotations, Jane Austen's novels): no longer read by
+        # the generator, kept to see what a generation does to such text
+        out.append(("general prose", general.prose_counts(prose, coder, lang)))
     out.append(("hand-tagged text (tune part)", treebank_counts(lang, "tune")))
     return out
 
@@ -330,7 +332,7 @@ def main(argv=None):
         if a.texts:
             texts = [(p, corpus_counts(coder, p)) for p in a.texts]
         else:
-            texts = default_texts(a.lang)
+            texts = default_texts(a.lang, coder)
             for rel in CORPORA[a.lang]:
                 p = os.path.normpath(os.path.join(ROOT, rel))
                 if os.path.exists(p):

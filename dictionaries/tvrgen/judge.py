@@ -19,7 +19,8 @@ occurrences in the measure part of the hand-tagged text, which the
 generator never reads; the forms that part lacks are weighed by the
 reviewed tables of dictionaries/tests (the reading a reader gave the form in
 its text, with its count there).  A generation that reads more of those
-occurrences wrongly than the set before is refused.
+occurrences wrongly than the set before is refused, and so is one that
+breaks a reviewed line the set before kept (the test of the sets fails).
 """
 import collections
 import os
@@ -152,14 +153,17 @@ def judge(old, new, coder, lang):
           f" tagged: {', '.join(sorted(tags, key=lambda t: -int(t.split()[-1])))}")
     # forms the measure part lacks: the reviewed tables
     r_occ = r_wo = r_wn = 0
-    r_rows = []
+    r_rows, broken = [], []
     for table, f, key, lemma, n in read_reviewed(lang):
-        if f in forms:
-            continue
         a, b = old.chain(f), new.chain(f)
         if a == b:
             continue
         x, y = reviewed_right(a, key, lemma), reviewed_right(b, key, lemma)
+        if x and not y:
+            # a reviewed line the set before kept: the test of the sets fails
+            broken.append(f"{f} {show(b)} (reviewed {key} {lemma}, {table})")
+        if f in forms:
+            continue
         r_occ += n
         r_wo += n * (not x)
         r_wn += n * (not y)
@@ -167,7 +171,9 @@ def judge(old, new, coder, lang):
     w(f"Forms read otherwise that the measure part lacks, in the reviewed tables: {len(r_rows)},"
       f" {r_occ} occurrences; read wrongly: {r_wo} by the old set, {r_wn} by the new one")
     lines.extend(r_rows)
-    accepted = wrong_n <= wrong_o and r_wn <= r_wo
+    if broken:
+        w("Reviewed lines the new set breaks: " + ", ".join(broken))
+    accepted = wrong_n <= wrong_o and r_wn <= r_wo and not broken
     w("Verdict: " + ("accepted" if accepted else
                      "REFUSED: the new set reads more occurrences wrongly than the set before; do not commit it"))
     return accepted, lines
