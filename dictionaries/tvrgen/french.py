@@ -336,14 +336,15 @@ class French(common.SetGenerator):
         if tn >= 2 and tn > tv:
             return True
         # a past participle goes with its verb where the tagged text shows
-        # its word only as that verb ("a prévu", "il est conduit", "je suis
-        # revenu"), however few the uses: the counts of the help pages and
-        # of the everyday list cannot tell "le prévu" from "prévu".  Any
+        # its word only as that verb, twice or more ("a prévu", "intitulé"):
+        # the counts of the help pages and of the everyday list cannot tell
+        # "le prévu" from "prévu" (one use says little: "résumé", the
+        # summary of the help pages, is tagged once as the verb).  Any
         # tagged use of the noun or adjective leaves the word to the counts
         # (a few spoken uses of "produit" or "mort" as verbs say nothing of
         # "les produits", "les morts"), and so does a word the tagged text
         # never shows ("scellés", "animés")
-        if tn == 0 and tv >= 1 and any(slot[:2] == ("participle", "past-participle")
+        if tn == 0 and tv >= 2 and any(slot[:2] == ("participle", "past-participle")
                                        for v in verbs - (AUX.keys() | MODALS) if v in self.vslots
                                        for slot in self.vslots[v].get(form, ())):
             return False
