@@ -120,7 +120,27 @@ class English(common.SetGenerator):
         self.gen_verbs()
         self.gen_fo()
         write_lines(os.path.join(self.out, "Tvr_su"), hand_lines("en", "su.txt"))
+        self.join_spellings()
         return list(log)
+
+    def join_spellings(self):
+        """The places of the British spellings take the reduced form and the
+        key that the finished set gives the American word ("colour",
+        "colours" reduce as "color" does), so both spellings are one word."""
+        from .tvrset import DictSet
+        ds = DictSet(self.out)
+        lines = list(self.vi_lines)
+        joined = []
+        for b, am in sorted(self.spellings.items()):
+            n = self.vi_place.get(b)
+            if n is None:
+                continue
+            t, k, r = ds.chain(am)
+            text, key = (r.strip(), k) if t in "mv" and k in "NABV" else (am, "N")
+            lines[n - 1] = f"{n:3d} {key} {text}"
+            joined.append(f"{b} -> {text} ({key})")
+        write_lines(os.path.join(self.out, "Tvr_vi"), lines)
+        self.log("Tvr_vi: British spellings joined to the American word:", ", ".join(joined))
 
     def gen_loc(self):
         self.loc_key = {}
@@ -230,6 +250,22 @@ class English(common.SetGenerator):
             irr[b] = [b, b + "e"]
             keys[b] = k
             score[b] = 0
+        # British spellings ("colour", "centre", "programme"): no suffix
+        # class joins them to the American word, a place of this table can;
+        # their forms that are no other word's, under the American word's
+        # reading, which the usual forms give once they are made (see
+        # `join_spellings`)
+        self.spellings = {}
+        for b, am in hand_pairs("en", "spellings.txt").items():
+            if b in self.words and am in self.words:
+                fs = sorted({f for fs in self.words[b].values() for f in fs
+                             if {w for w, _ in owners.get(f, ())} <= {b} and encodable(f)
+                             and f not in self.mo_forms})
+                if fs:
+                    irr[b] = fs
+                    keys[b] = "N"
+                    score[b] = 0
+                    self.spellings[b] = am
         ranked = sorted(irr, key=lambda b: (b not in keys, b not in plurals, -score[b], b))[:MAX_VERBS]
         taken = {}
         for n, b in enumerate(ranked, 1):
@@ -245,6 +281,7 @@ class English(common.SetGenerator):
         self.irregular = {b for n, b in enumerate(ranked, 1) if taken.get(b) == n}
         self.vi_forms = set(taken)
         vi_lines = [f"{n:3d} {keys.get(b, 'N' if b in plurals else 'V')} {b}" for n, b in enumerate(ranked, 1)]
+        self.vi_lines, self.vi_place = vi_lines, {b: n for n, b in enumerate(ranked, 1)}
         fvi_lines = [f"{n:3d}{f}" for f, n in sorted(taken.items(), key=lambda kv: (bkey(kv[0]), kv[1]))]
         assert len(taken) <= MAX_ENTRIES
         write_lines(os.path.join(self.out, "Tvr_vi"), vi_lines)
