@@ -259,7 +259,7 @@ class English(common.SetGenerator):
         for b, am in hand_pairs("en", "spellings.txt").items():
             if b in self.words and am in self.words:
                 fs = sorted({f for fs in self.words[b].values() for f in fs
-                             if {w for w, _ in owners.get(f, ())} <= {b} and encodable(f)
+                             if {w for w, _ in owners.get(f, ())} <= {b, f} and encodable(f)
                              and f not in self.mo_forms})
                 if fs:
                     irr[b] = fs
