@@ -27,6 +27,14 @@ then, for each set, the measures of its reading of the text (see
 written; with --generation they go at the end of GENERATION-LANG.txt.  Read
 the whole report before committing a generation: a change is kept only with
 its evidence.
+
+With --judge the sets are judged instead on the readings a reader gave
+(tvrgen/judge.py): each form read otherwise is weighed by its occurrences
+in the measure part of the hand-tagged text, which the generator never
+reads, or, where that part lacks it, by the reviewed tables; the script
+says whether the new set reads more of those occurrences wrongly than the
+old one, and exits with status 1 when it does: such a generation is not
+committed.  --generation writes the verdict too.
 """
 import argparse
 import collections
@@ -39,7 +47,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
 
-from tvrgen import tvrset  # noqa: E402
+from tvrgen import general, judge, tvrset  # noqa: E402
 from tvrgen.textmodel import Coder, corpus_counts, read_counts  # noqa: E402
 
 TOOL_TYPES = "ow "            # tool words (types o, w and the y key's blank type)
@@ -73,7 +81,7 @@ def load_set(spec, lang, tmp):
     return tvrset.DictSet(folder), f"{spec} ({rev})"
 
 
-def default_texts(lang):
+def default_texts(lang, coder):
     """(label, counts) of the texts the generator reads and of the corpora of
     the project that are there."""
     out = []
@@ -81,8 +89,10 @@ def default_texts(lang):
     if os.path.exists(cache):
         out.append(("counting text", read_counts(cache)))
     prose = os.path.join(HERE, ".cache", f"prose-{lang}.tsv")
-    if os.path.exists(prose):
-        out.append(("general prose", read_counts(prose)))
+    if os.path.exists(prose) or (lang == "en" and os.path.isdir(general.FORTUNES)):
+        # older prose (quotations, Jane Austen's novels): no longer read by
+        # the generator, kept to see what a generation does to such text
+        out.append(("general prose", general.prose_counts(prose, coder, lang)))
     out.append(("hand-tagged text (tune part)", treebank_counts(lang, "tune")))
     return out
 
@@ -299,6 +309,8 @@ def main(argv=None):
     ap.add_argument("--top", type=int, default=3000)
     ap.add_argument("--summary", action="store_true")
     ap.add_argument("--out")
+    ap.add_argument("--judge", action="store_true",
+                    help="judge the new set on hand-tagged readings; exit status 1 when it is refused")
     ap.add_argument("--generation", action="store_true",
                     help="write the summary at the end of GENERATION-LANG.txt, in place of an earlier one")
     a = ap.parse_args(argv)
@@ -308,16 +320,32 @@ def main(argv=None):
         old, oname = load_set(a.old, a.lang, tmp)
         new, nname = load_set(a.new or os.path.join(HERE, a.lang), a.lang, tmp)
         coder = Coder(new.cod, new.locs)
+        accepted, verdict = judge.judge(old, new, coder, a.lang)
+        if a.judge:
+            text = f"Judge of set {a.lang}: {oname} -> {nname}\n" + "\n".join(verdict) + "\n"
+            if a.out:
+                with open(a.out, "w", encoding="utf-8") as f:
+                    f.write(text)
+            else:
+                sys.stdout.write(text)
+            return 0 if accepted else 1
         if a.texts:
             texts = [(p, corpus_counts(coder, p)) for p in a.texts]
         else:
-            texts = default_texts(a.lang)
+            texts = default_texts(a.lang, coder)
             for rel in CORPORA[a.lang]:
                 p = os.path.normpath(os.path.join(ROOT, rel))
                 if os.path.exists(p):
                     texts.append((rel, corpus_counts(coder, p)))
         lines = []
         write_report(lines.append, old, oname, new, nname, texts, a.top, a.summary, a.lang)
+        lines.append("")
+        lines.append("Judge of the readings against hand-tagged text (compare.py --judge):")
+        if a.summary:
+            # the verdict and its figures, without the list of forms
+            lines.extend(ln for ln in verdict if not ln.startswith("    "))
+        else:
+            lines.extend(verdict)
     text = "\n".join(lines) + "\n"
     if a.generation:
         path = os.path.join(HERE, f"GENERATION-{a.lang}.txt")
@@ -325,13 +353,14 @@ def main(argv=None):
             kept = f.read().split(GENERATION_MARK)[0].rstrip("\n")
         with open(path, "w", encoding="utf-8") as f:
             f.write(kept + "\n\n" + GENERATION_MARK + "\n" + text)
-        return
+        return 0 if accepted else 1
     if a.out:
         with open(a.out, "w", encoding="utf-8") as f:
             f.write(text)
     else:
         sys.stdout.write(text)
+    return 0 if accepted else 1
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -4,8 +4,12 @@
 Run by hand with Debian's own interpreter, after `setup-generator`:
     /usr/bin/python3 dictionaries/generate.py [fr|en ...]
 The sets are written into dictionaries/fr and dictionaries/en, with a record
-of the package versions and of the counts in GENERATION-<lang>.txt; then
-check them with dictionaries/quality.py and commit the result.
+of the package versions and of the counts in GENERATION-<lang>.txt.  Each
+new set is then judged against the committed one on the readings of
+hand-tagged text it was never made from (compare.py --judge): a set the
+judge refuses reads more occurrences wrongly than the set before and is not
+to be committed; the script then ends with status 1.  Check an accepted set
+with dictionaries/quality.py and commit it.
 """
 import os
 import sys
@@ -18,6 +22,7 @@ from tvrgen import common, tvrset  # noqa: E402
 
 def main(langs):
     cache = os.path.join(HERE, ".cache")
+    refused = []
     for lang in langs:
         if lang == "fr":
             from tvrgen.french import French as Gen, PACKAGES
@@ -44,6 +49,14 @@ def main(langs):
             for ln in report:
                 f.write(f"  {ln}\n")
         print(f"{lang}: 13 files in {out}, no problem found by the readers")
+        import compare
+        if compare.main([lang, "--judge", "--out", os.path.join(cache, f"judge-{lang}.txt")]) != 0:
+            refused.append(lang)
+        with open(os.path.join(cache, f"judge-{lang}.txt"), encoding="utf-8") as f:
+            print(f"{lang}: " + [ln for ln in f if ln.startswith("Verdict")][0].strip())
+    if refused:
+        sys.exit(f"refused by the judge: {', '.join(refused)} (see dictionaries/.cache/judge-LANG.txt);"
+                 " keep the committed sets")
 
 
 if __name__ == "__main__":

@@ -26,7 +26,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from tvrgen import tvrset  # noqa: E402
+from tvrgen import judge, tvrset  # noqa: E402
 from tvrgen.common import Log  # noqa: E402
 from tvrgen.textmodel import Coder, cached_counts, corpus_counts  # noqa: E402
 
@@ -255,6 +255,12 @@ def treebank_measure(out, ds, coder, usage, label):
                 verbs_n[f"{f}->{r.strip()}"] += n
     out(f"Hand-tagged text, {label}: {sum(words.values())} words kept as one form"
         f" ({cut} cut in several by the stages, left out)")
+    # the whole reading: right word and right category (tvrgen/judge.py),
+    # tool words and content words alike
+    (ok, tot), by = judge.share_right(ds, words, red)
+    figures["readings right"] = (ok, tot)
+    out(f"  readings right (reading and category): {ok} of {tot} judged tokens = {pct(ok, tot)}; "
+        + ", ".join(f"{u} {pct(a, b)}" for u, (a, b) in sorted(by.items())))
     report("tool words analysed", tools_a, tools, "tool-word tokens")
     report("content forms unrecognised", unknown, content, "content-word tokens")
     report("nouns read as verbs", nouns_v, nouns, "noun tokens")

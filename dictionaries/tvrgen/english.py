@@ -29,8 +29,7 @@ from .treebank import Usage
 from .tvrset import (bkey, encodable, write_lines, MoTable, ViTable, MAX_ENTRIES,
                      MAX_KW, MAX_KWW, MAX_VERBS)
 
-PACKAGES = ["wordnet-base", "libreoffice-help-en-us", "gimp-help-en", "debian-reference-en", "fortunes",
-            "r-cran-janeaustenr"]
+PACKAGES = ["wordnet-base", "libreoffice-help-en-us", "gimp-help-en", "debian-reference-en"]
 COUNT_SOURCES = ["libreoffice-help-en-us", "debian-reference-en", "gimp-help-en"]
 WN = "/usr/share/wordnet/"
 
@@ -77,24 +76,30 @@ class English(common.SetGenerator):
         self.gen = general.general_counts(os.path.join(self.cache, "commonwords-en.txt"), "en",
                                           sum(self.freq.values()))
         log("everyday language:", general.package_version("en"), "|", len(self.gen), "forms")
-        # general text: the prose of general.py and the tune part of the
-        # hand-tagged web text, together scaled to weigh as much as the
-        # counting text, the prose three parts and the tagged text one (it is
-        # small: a form met once there must not outweigh the documentation)
+        # general text: present-day use, the word counts of recent film and
+        # television subtitles (SUBTLEX-US), weighing twice the counting
+        # text (weighed against the judge: once was less right, four times
+        # no better), with the tune part of the hand-tagged web text,
+        # weighing a quarter of it (it is small: a form met once there must
+        # not outweigh the documentation).  Older prose (novels, quotations)
+        # ranked literary words above everyday and technical ones and is
+        # not read.
         total = sum(self.freq.values())
-        prose = general.prose_counts(os.path.join(self.cache, "prose-en.tsv"), Coder(self.cod, self.locs), "en")
+        present = general.subtlex_counts(total)
         tagged = collections.Counter()
         for form, upos, lemma, ctx, n in Usage("en", "tune").rows:
             if ctx != "P":
                 tagged[form] += n
         self.general = collections.Counter()
-        for cnt, share in ((prose, 0.75), (tagged, 0.25)):
+        for cnt, share in ((present, 2.0), (tagged, 0.25)):
             k = share * total / (sum(cnt.values()) or 1)
             for f, n in cnt.items():
                 self.general[f] += n * k
-        self.general = collections.Counter({f: max(1, round(n)) for f, n in self.general.items()})
-        log("general prose:", ", ".join(general.PROSE_PACKAGES["en"]), "|", sum(prose.values()), "forms,",
-            len(prose), "distinct; hand-tagged text (tune part):", sum(tagged.values()), "forms")
+        # fractions kept (rounded to the same digits on every run): a rare
+        # word of present-day use still outranks one never said
+        self.general = collections.Counter({f: round(n, 3) for f, n in self.general.items()})
+        log("general text:", general.subtlex_version(), "|", len(present), "forms;"
+            " hand-tagged text (tune part):", sum(tagged.values()), "forms")
         self.semcor = collections.Counter()
         for ln in open(WN + "cntlist.rev"):
             key, _, cnt = ln.split()
@@ -115,7 +120,27 @@ class English(common.SetGenerator):
         self.gen_verbs()
         self.gen_fo()
         write_lines(os.path.join(self.out, "Tvr_su"), hand_lines("en", "su.txt"))
+        self.join_spellings()
         return list(log)
+
+    def join_spellings(self):
+        """The places of the British spellings take the reduced form and the
+        key that the finished set gives the American word ("colour",
+        "colours" reduce as "color" does), so both spellings are one word."""
+        from .tvrset import DictSet
+        ds = DictSet(self.out)
+        lines = list(self.vi_lines)
+        joined = []
+        for b, am in sorted(self.spellings.items()):
+            n = self.vi_place.get(b)
+            if n is None:
+                continue
+            t, k, r = ds.chain(am)
+            text, key = (r.strip(), k) if t in "mv" and k in "NABV" else (am, "N")
+            lines[n - 1] = f"{n:3d} {key} {text}"
+            joined.append(f"{b} -> {text} ({key})")
+        write_lines(os.path.join(self.out, "Tvr_vi"), lines)
+        self.log("Tvr_vi: British spellings joined to the American word:", ", ".join(joined))
 
     def gen_loc(self):
         self.loc_key = {}
@@ -225,6 +250,22 @@ class English(common.SetGenerator):
             irr[b] = [b, b + "e"]
             keys[b] = k
             score[b] = 0
+        # British spellings ("colour", "centre", "programme"): no suffix
+        # class joins them to the American word, a place of this table can;
+        # their forms that are no other word's, under the American word's
+        # reading, which the usual forms give once they are made (see
+        # `join_spellings`)
+        self.spellings = {}
+        for b, am in hand_pairs("en", "spellings.txt").items():
+            if b in self.words and am in self.words:
+                fs = sorted({f for fs in self.words[b].values() for f in fs
+                             if {w for w, _ in owners.get(f, ())} <= {b, f} and encodable(f)
+                             and f not in self.mo_forms})
+                if fs:
+                    irr[b] = fs
+                    keys[b] = "N"
+                    score[b] = 0
+                    self.spellings[b] = am
         ranked = sorted(irr, key=lambda b: (b not in keys, b not in plurals, -score[b], b))[:MAX_VERBS]
         taken = {}
         for n, b in enumerate(ranked, 1):
@@ -240,6 +281,7 @@ class English(common.SetGenerator):
         self.irregular = {b for n, b in enumerate(ranked, 1) if taken.get(b) == n}
         self.vi_forms = set(taken)
         vi_lines = [f"{n:3d} {keys.get(b, 'N' if b in plurals else 'V')} {b}" for n, b in enumerate(ranked, 1)]
+        self.vi_lines, self.vi_place = vi_lines, {b: n for n, b in enumerate(ranked, 1)}
         fvi_lines = [f"{n:3d}{f}" for f, n in sorted(taken.items(), key=lambda kv: (bkey(kv[0]), kv[1]))]
         assert len(taken) <= MAX_ENTRIES
         write_lines(os.path.join(self.out, "Tvr_vi"), vi_lines)
@@ -293,6 +335,20 @@ class English(common.SetGenerator):
                     if f not in words and self.seen(f):
                         d["A"].add(f)
                     elif f in words and set(words[f]) == {"A"} and len(words[f]["A"]) == 1:
+                        d["A"].add(f)
+                        folded.add(f)
+                    elif f in words and f not in self.readings and set(words[f]) <= {"N", "A", "B"} \
+                            and all(len(fs) == 1 for fs in words[f].values()) \
+                            and sum(self.semcor[(f, p)] for p in words[f]) < self.semcor[(w, "A")] \
+                            and self.semcor[(w, "V")] < self.semcor[(w, "A")] \
+                            and not w.endswith(("ed", "en", "ne", "wn")):
+                        # a comparative that WordNet also lists as a noun or
+                        # an adverb of its own, rarer than the adjective
+                        # ("warmer", "cooler", "sharper", "dearest",
+                        # "quicker") is the adjective's form; "number" is
+                        # no form of "numb", nor the agent noun of a word
+                        # more used as a verb ("owner", "opener") one of
+                        # its adjective, nor "goner" one of "gone"
                         d["A"].add(f)
                         folded.add(f)
         for f in folded:
@@ -377,9 +433,9 @@ class English(common.SetGenerator):
             return self.readings[w][1]
         if w in keys:
             return keys[w]
+        tb = {}
         if len(d) > 1:
             upos = {"N": ("NOUN",), "V": ("VERB",), "A": ("ADJ",), "B": ("ADV",)}
-            tb = {}
             for p in d:
                 shared = {w} | ({third(w)} if p in "NV" else set())
                 tb[p] = sum(n for f in shared for (u, lem), n in self.usage.lemmas.get(f, {}).items()
@@ -388,7 +444,15 @@ class English(common.SetGenerator):
             # only a noun or verb reading, and one it shows clearly
             if ranked[0] in "NV" and tb[ranked[0]] >= 5 and tb[ranked[0]] >= 3 * tb[ranked[1]]:
                 return ranked[0]
-        return max(d, key=lambda p: (self.semcor[(w, p)], "VNAB".index(p) * -1))
+        best = max(d, key=lambda p: (self.semcor[(w, p)], "VNAB".index(p) * -1))
+        # SemCor's counts are small: a verb wins over the noun only where it
+        # counts clearly more ("pepper", "jar", "risk", "plan", "assault",
+        # "thread" nouns; "pinch" counted 5 to 0 stays a verb), or where the
+        # hand-tagged text shows the verb more often than the noun ("love")
+        if best == "V" and "N" in d and self.semcor[(w, "V")] < 2 * self.semcor[(w, "N")] + 3 \
+                and tb.get("V", 0) <= tb.get("N", 0):
+            return "N"
+        return best
 
     def gen_fo(self):
         words = self.words

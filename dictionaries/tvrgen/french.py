@@ -40,6 +40,9 @@ STRONG = 10
 # uses of a word's forms there that decide the whole word by a clear
 # majority
 GROUP = 5
+# uses of a form as a proper noun in the tune part that keep it a name
+# (three times as many as its uses as a common word)
+NAME_USES = 3
 # tenses that the irregular table leaves out first when it runs short of room
 RARE = {("indicative", "simple-past", 3), ("indicative", "simple-past", 4),
         ("subjunctive", "imperfect", 0), ("subjunctive", "imperfect", 1),
@@ -332,6 +335,19 @@ class French(common.SetGenerator):
             return tn > tv
         if tn >= 2 and tn > tv:
             return True
+        # a past participle goes with its verb where the tagged text shows
+        # its word only as that verb, twice or more ("a prévu", "intitulé"):
+        # the counts of the help pages and of the everyday list cannot tell
+        # "le prévu" from "prévu" (one use says little: "résumé", the
+        # summary of the help pages, is tagged once as the verb).  Any
+        # tagged use of the noun or adjective leaves the word to the counts
+        # (a few spoken uses of "produit" or "mort" as verbs say nothing of
+        # "les produits", "les morts"), and so does a word the tagged text
+        # never shows ("scellés", "animés")
+        if tn == 0 and tv >= 2 and any(slot[:2] == ("participle", "past-participle")
+                                       for v in verbs - (AUX.keys() | MODALS) if v in self.vslots
+                                       for slot in self.vslots[v].get(form, ())):
+            return False
         # the counts over the word's forms that some verb shares
         return self.form_wins(shared or [form])
 
@@ -713,9 +729,31 @@ class French(common.SetGenerator):
         def verb_takes(f):
             return vi.lookup(f)[0] is not None or vr.lookup(f)[0] is not None
 
+        # names: forms that the tune part of the hand-tagged text uses far
+        # more often as proper nouns than as any common word ("Paris",
+        # "Cannes", "Laurent", "Marie", which the case rule lowers at the
+        # start of a sentence or where the plan asks) keep their own form,
+        # an entry of their own looked up before the verbs, and no common
+        # word's stem takes them ("paris" is no plural of "pari")
+        names = set()
+        for f, c in self.tb.by_form.items():
+            common = sum(n for u, n in c.items() if u in ("NOUN", "ADJ", "ADV", "VERB", "AUX"))
+            if f.isalpha() and f == f.lower() and encodable(f) and len(f) >= 3 and ord(f[0]) > 96 \
+                    and c["PROPN"] >= NAME_USES and c["PROPN"] >= 3 * common \
+                    and f not in self.mo_forms and not self.mo_takes(f) \
+                    and (f in self.verb_of or f in self.nominal) \
+                    and all(lemma != f for lemma, _ in self.nominal.get(f, ())):
+                # (only where a common word would take it: "France" needs
+                # no entry, "Pierre" is the word "pierre" already)
+                names.add(f)
+        self.all_forms = sorted(set(self.all_forms) | names)
+        log("names kept whole (the tagged text's proper nouns):", ", ".join(sorted(names)))
+
         # a form of a known word that must not fall to a usual-form entry:
         # tool words, irregular verb forms, and verb forms that stay with the verb
         def protected(f):
+            if f in names:
+                return False
             if f in self.mo_forms or f in self.vi_forms:
                 return True
             if f in self.verb_of and not (f in self.nominal and self.noun_wins(f)):
@@ -737,6 +775,12 @@ class French(common.SetGenerator):
                 if not lemmas[k]:
                     del lemmas[k]
             lemmas[(lemma, pos)].add(f)
+        for f in sorted(names):
+            for k in list(lemmas):
+                lemmas[k].discard(f)
+                if not lemmas[k]:
+                    del lemmas[k]
+            lemmas[(f, "N")] = {f}
         # one entry per lemma: the first part of speech in the order N, A, B.
         # Ranked by the counts of its forms in the counting text, everyday
         # language and the hand-tagged text (whose counts are scaled to weigh
@@ -755,7 +799,8 @@ class French(common.SetGenerator):
         # lemmas never met come last, shorter words first (short words are
         # the frequent ones); they only take forms that no verb keeps
         # then the words of public language, whatever their counts
-        ranked = sorted(lemmas, key=lambda k: (-(score(k) + (10 ** 6 if k in shield else 0)
+        ranked = sorted(lemmas, key=lambda k: (k[0] not in names,
+                                               -(score(k) + (10 ** 6 if k in shield else 0)
                                                  + (10 ** 5 if k[0] in public else 0)),
                                                len(k[0]) if score(k) == 0 else 0,
                                                "NAB".index(k[1]), k))

@@ -1,0 +1,98 @@
+#!/usr/bin/python3
+"""The judge of a generation (dictionaries/tvrgen/judge.py) on the committed
+sets: a set judged against itself is accepted; a set that misreads a form
+of the measure part is refused against the set before, and the committed set
+accepted against it; the rule of a right reading, case by case."""
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, HERE)
+
+from tvrgen import judge, tvrset  # noqa: E402
+from tvrgen.textmodel import Coder  # noqa: E402
+
+
+def committed(lang):
+    return tvrset.DictSet(os.path.join(HERE, lang))
+
+
+class Verdicts(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp()
+
+    def tearDown(self):
+        shutil.rmtree(self.tmp)
+
+    def broken_copy(self, lang, old_line, new_line):
+        """The committed set with one line of Tvr_fo changed."""
+        folder = os.path.join(self.tmp, lang)
+        shutil.copytree(os.path.join(HERE, lang), folder)
+        path = os.path.join(folder, "Tvr_fo")
+        with open(path, "rb") as f:
+            data = f.read().decode(tvrset.ENC)
+        self.assertIn(old_line + "\r\n", data)
+        with open(path, "wb") as f:
+            f.write(data.replace(old_line + "\r\n", new_line + "\r\n", 1).encode(tvrset.ENC))
+        return tvrset.DictSet(folder)
+
+    def test_a_set_against_itself_is_accepted_with_no_change(self):
+        for lang in ("fr", "en"):
+            ds = committed(lang)
+            accepted, lines = judge.judge(ds, ds, Coder(ds.cod, ds.locs), lang)
+            self.assertTrue(accepted, lang)
+            self.assertTrue(any("measure part: 0, 0 occurrences" in ln for ln in lines), lines)
+
+    def test_a_set_that_misreads_a_tagged_noun_is_refused(self):
+        # "accord", a noun of the measure part, given to a verb
+        good = committed("fr")
+        bad = self.broken_copy("fr", "N accord<a", "V accord<a")
+        coder = Coder(good.cod, good.locs)
+        accepted, lines = judge.judge(good, bad, coder, "fr")
+        self.assertFalse(accepted)
+        self.assertTrue(lines[-1].startswith("Verdict: REFUSED"), lines[-1])
+        self.assertTrue(any(ln.split()[:1] == ["accord"] and "worse" in ln for ln in lines), lines)
+        # the other way round the committed set reads them right again
+        accepted, _ = judge.judge(bad, good, coder, "fr")
+        self.assertTrue(accepted)
+
+    def test_a_set_that_breaks_a_reviewed_line_is_refused(self):
+        # "document", "documents", reviewed as the noun in the English
+        # counting text, given to the verb
+        good = committed("en")
+        bad = self.broken_copy("en", "N document<a", "V document<a")
+        accepted, lines = judge.judge(good, bad, Coder(good.cod, good.locs), "en")
+        self.assertFalse(accepted)
+        self.assertTrue(any(ln.startswith("Reviewed lines the new set breaks:") for ln in lines), lines)
+
+
+class RightReadings(unittest.TestCase):
+    def test_cases(self):
+        cases = [
+            # reading (type, key, reduced), upos, lemma, form, right
+            (("o", "6", "de"), "ADP", "de", "de", True),
+            (("m", "N", "de+"), "ADP", "de", "de", False),
+            (("v", "V", "prévoir"), "VERB", "prévoir", "prévu", True),
+            (("m", "N", "prévu+"), "VERB", "prévoir", "prévu", False),
+            (("v", "V", "produire"), "NOUN", "produit", "produits", False),
+            (("m", "N", "produit+"), "NOUN", "produit", "produits", True),
+            (("m", "A", "warm+"), "ADJ", "warm", "warmer", True),
+            (("m", "N", "warmer+"), "ADJ", "warm", "warmer", False),
+            (("a", " ", "calcium"), "NOUN", "calcium", "calcium", False),
+            (("m", "N", "pari+"), "PROPN", "Paris", "paris", False),
+            (("m", "N", "paris+"), "PROPN", "Paris", "paris", True),
+            (("a", " ", "mohamed"), "PROPN", "Mohamed", "mohamed", True),
+            (("o", "9", "plus"), "ADV", "plus", "plus", True),
+            (("o", "d", "personne"), "NOUN", "personne", "personne", False),
+            (("m", "N", "x"), "NUM", "3", "3", None),
+        ]
+        for reading, upos, lemma, form, want in cases:
+            with self.subTest(form=form, reading=reading, upos=upos):
+                self.assertEqual(judge.right(reading, upos, lemma, form), want)
+
+
+if __name__ == "__main__":
+    unittest.main()
