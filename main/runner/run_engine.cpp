@@ -120,6 +120,7 @@ void RunEngine::start() {
     EffacerMarqueurs(prog_);
     fsx::remove(fsx::join(prog_, tvr::protocol::kNotices));
     markFound_ = tvr::run_mark::read(corpus_);
+    treatmentsBefore_ = stampsOf(treatmentFilesNow());
     earlierSteps_ = stepsWithResults(corpus_, SansBlancs(request_.plan.FichierCorpus));
     crossSortEarlierSteps_ = treatmentStepsWithResults(corpus_, crossSortTreatment());
     for (std::size_t i = kFirstStage + 1; i < kLastStage; ++i) {
@@ -609,10 +610,7 @@ void RunEngine::removeEarlierTreatments() {
     // This run's own treatment, as far as its stages wrote it again, is the
     // new analysis's.
     std::vector<std::string> written;
-    const std::string folder = fsx::resolve(analysisFolder());
-    for (const KeptResult& k : kept_)
-        if (fsx::same_name_ignoring_case(fsx::resolve(fsx::parent(k.path)), folder))
-            written.push_back(fsx::file_name(k.path));
+    for (const KeptResult& k : writtenSince(treatmentFilesNow(), treatmentsBefore_)) written.push_back(k.shown);
     if (!crossSortMarked && earlierTreatmentFiles(analysisFolder(), summarySelector(request_.plan.C12), written).empty())
         return;
     if (treatmentsStillStand()) return;
@@ -624,6 +622,17 @@ void RunEngine::removeEarlierTreatments() {
     failClosing("### Les résultats des traitements de l'analyse précédente de ce corpus ne peuvent pas être "
                 "supprimés du dossier d'analyse (" + names + ") : ils ne sont pas ceux de la nouvelle "
                 "analyse. Rendez-les modifiables, puis relancez l'analyse.");
+}
+
+std::vector<KeptResult> RunEngine::treatmentFilesNow() const {
+    std::vector<KeptResult> files;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(fsx::resolve(analysisFolder()), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (treatmentOfFile(name)) files.push_back({0, name, it->path().string()});
+    }
+    return files;
 }
 
 bool RunEngine::treatmentsStillStand() const {
@@ -811,6 +820,8 @@ void RunEngine::closing() {
             mark.stopped = true;
             mark.alone = aloneFrom('A');
             mark.message = "### " + triFailure_;
+            // It still says what the treatments stand on.
+            mark.standsOn = treatmentsStandOn();
             setMark(corpus_, mark);
         }
     } else if (lost) {

@@ -160,6 +160,11 @@ private:
     // Whether the results of steps A and B are those that the treatments in
     // the folder stand on (true when this run started no stage of them).
     bool treatmentsStillStand() const;
+    // The result files of the treatments in the analysis folder, and as they
+    // lay when the run started: those of its own treatment that it wrote
+    // are the new analysis's.
+    std::vector<KeptResult> treatmentFilesNow() const;
+    FileStamps treatmentsBefore_;
     std::optional<std::string> stepsABBefore_;  // stepsABFingerprint before the first stage of A or B
     // The print of the results of steps A and B that the treatments in the
     // folder stand on: the one that a mark of step A or B found keeps (empty

@@ -378,6 +378,7 @@ TEST(Treatments, ARunStoppedWhileAStageOfStepAOrBWritesRemovesNoTreatment) {
         const auto mark = tvr::run_mark::read(tree.corpusFolder());
         ASSERT_TRUE(mark);
         EXPECT_LE(mark->step, 'B');
+        EXPECT_FALSE(mark->standsOn.empty()) << "the mark keeps what the treatments stand on";
         EXPECT_TRUE(treatmentFiles(tree, "121") == classification) << "the stopped run removed nothing";
         EXPECT_TRUE(treatmentFiles(tree, "$lieu_") == crossSort) << "the stopped run removed nothing";
 
@@ -387,4 +388,27 @@ TEST(Treatments, ARunStoppedWhileAStageOfStepAOrBWritesRemovesNoTreatment) {
         EXPECT_EQ(offeredWhole(tree), (std::vector<std::string>{"121", "$lieu_"}));
         EXPECT_TRUE(treatmentFiles(tree, "$lieu_") == crossSort) << "the cross-sort's files as they were";
     }
+}
+
+// A run that makes a new analysis keeps every file that its own stages
+// wrote of its treatment, whether the run's list of kept results names it
+// or not: steps C and D run again write no file that it lacked.
+TEST(Treatments, ANewAnalysisKeepsEveryFileItsStagesWroteOfItsTreatment) {
+    e2e::InstallTree tree;
+    install_all(tree);
+    ASSERT_TRUE(tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) << "the build has no dictionary set";
+    tree.writeCorpus("corpus.txt", survey_corpus());
+    PlanAnalyse plan = tree.writePlan("corpus.txt", "essai.pl");
+    ASSERT_TRUE(run(tree, plan).analyseOk);
+    std::string edited = survey_corpus();
+    edited.replace(edited.find("*lieu_a"), 7, "*lieu_b");
+    tree.writeCorpus("corpus.txt", edited);
+    ASSERT_TRUE(run(tree, plan).analyseOk);  // a new analysis over the first one's treatment
+    std::vector<std::string> made;
+    for (const auto& [name, bytes] : treatmentFiles(tree, "121")) made.push_back(name);
+    steps_c_and_d(plan);
+    ASSERT_TRUE(run(tree, plan).analyseOk);
+    std::vector<std::string> again;
+    for (const auto& [name, bytes] : treatmentFiles(tree, "121")) again.push_back(name);
+    EXPECT_EQ(made, again);
 }
