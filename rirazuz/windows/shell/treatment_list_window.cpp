@@ -2,6 +2,7 @@
 
 #include "widgets/dialog_service.h"
 #include "rirazuz/core/init_file.h"
+#include "file_messages.h"
 #include "session.h"
 #include "widgets/window_text.h"
 #include "viewer_style.h"
@@ -160,10 +161,7 @@ void TForm10::FormShow() {
         remplirGrille();
         // The list is not placed yet: the box opens over the viewer, never
         // in the screen's corner.
-        dialogs().message(
-            parentMessage(), QMessageBox::Critical, u8("Erreur fichier "),
-            u8("Impossible d'exécuter l'ouverture du dossier &&0\n") + u8(etat_.dossierResultats),
-            QMessageBox::Ok, QMessageBox::Ok);
+        messageDossierResultatsAbsent(parentMessage(), etat_.dossierResultats);
         return;
     }
     // After an interrupted run only a whole classification is offered; the

@@ -134,6 +134,10 @@ protected:
         QApplication::processEvents();
     }
 
+    // The corpus folder as one analysed before the seals existed: its
+    // result files are read as they are, by the viewer's own checks.
+    void sansSceaux() const { std::filesystem::remove(corpus + "Tvr_sceaux"); }
+
     // "init.txt" as the main program writes it after a run.
     void init(const std::string& identifiant, const std::string& code) {
         std::ofstream(prog + "/Init.txt", std::ios::binary) << corpus << "\r\n"
