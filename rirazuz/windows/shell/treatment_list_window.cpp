@@ -250,7 +250,11 @@ void TForm10::Button1Click() {
     const int i = ligneDeLaGrille(Grille->currentRow() + 1);
     if (i < 0) return;
     auto t = std::make_shared<TraitementOuvert>(etat_);
-    rirazuz::ouvrirLigne(*t, lignes_[static_cast<std::size_t>(i)]);
+    // Its files may have changed since the list read them (a run, a file
+    // put back): the treatment opens with the counts they hold now.
+    const LigneTraitement& ligne = lignes_[static_cast<std::size_t>(i)];
+    const auto frais = rirazuz::lireTraitement(etat_.dossierResultats, ligne.genre, ligne.identifiant);
+    rirazuz::ouvrirLigne(*t, frais ? *frais : ligne);
     emit ouvertureDemandee(std::move(t));
 }
 

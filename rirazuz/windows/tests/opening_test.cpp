@@ -23,7 +23,6 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
-#include <map>
 
 namespace {
 
@@ -283,31 +282,8 @@ TEST_F(Ouverture, ViewAfterARerunOpensTheTreatmentAgain) {
             for (std::string l; std::getline(f, l);) uce += l.find('*') == std::string::npos;
         }
     }
-    // ... and their seals, as the run records them: each line of a file
-    // ".111" takes the size and hash of its ".121".
-    {
-        std::ifstream in(corpus + "Tvr_sceaux", std::ios::binary);
-        std::vector<std::string> lignes;
-        for (std::string l; std::getline(in, l);) lignes.push_back(l);
-        std::map<std::string, std::string> champs;  // name -> "analysis size hash writer "
-        const auto nom = [](const std::string& l) {
-            std::size_t p = 0;
-            for (int i = 0; i < 4 && p != std::string::npos; ++i) p = l.find(' ', p + 1);
-            return p == std::string::npos ? std::string() : l.substr(p + 1);
-        };
-        for (const std::string& l : lignes)
-            if (l.rfind("avant ", 0) != 0) champs[nom(l)] = l.substr(0, l.size() - nom(l).size());
-        std::ofstream out(corpus + "Tvr_sceaux", std::ios::binary | std::ios::trunc);
-        for (std::string l : lignes) {
-            std::string n = nom(l);
-            if (!n.empty() && n.back() == '\r') n.pop_back();
-            if (l.rfind("avant ", 0) != 0 && n.ends_with(".111")) {
-                const auto source = champs.find(n.substr(0, n.size() - 3) + "121\r");
-                if (source != champs.end()) l = source->second + n + "\r";
-            }
-            out << l << "\n";
-        }
-    }
+    // ... and their seals, as the run records them.
+    scellerCommeRelance("121", "111");
     dialogues.effacer();
     findControl<QAction>(fenetre.get(), "AFC1")->trigger();
     QApplication::processEvents();

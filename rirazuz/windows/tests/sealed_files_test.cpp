@@ -198,15 +198,28 @@ TEST_F(FichiersScelles, EachFileNotOfThisAnalysisIsNamedWithTheStagesWords) {
 }
 
 // The list of treatments reads the profiles and the table of u.c.e. through
-// the seals too: a profile file of another treatment gives no share.
+// the seals too: a profile file of another treatment gives no share. Put
+// back while the list is up, the treatment opens with its own counts.
 TEST_F(FichiersScelles, TheListShowsNoShareFromAFileOfAnotherAnalysis) {
+    const std::string profils = corpus + "&&_0/C2_PROFp.121";
+    const std::string original = lire(profils);
     abimer("&&_0/C2_PROFp.121", Faute::AutreTraitement);
     init("121", "d");
     demarrer();
     ASSERT_TRUE(liste() && liste()->isVisible());
     EXPECT_EQ(colonne(0), std::vector<std::string>{"1.2.1"});
+    ASSERT_EQ(colonne(1).size(), 1u);
+    EXPECT_NE(colonne(1)[0].find("? classes"), std::string::npos) << colonne(1)[0];
     EXPECT_EQ(colonne(2), std::vector<std::string>{"?"});
     EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join(" | ").toStdString();
+
+    ecrire(profils, original);
+    QTest::mouseClick(findControl<QPushButton>(liste(), "Button1"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(session->ouvert);
+    EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join(" | ").toStdString();
+    EXPECT_EQ(session->traitement->nombreClasses, 7);
+    EXPECT_EQ(findControl<QLabel>(fenetre.get(), "Label12")->text(), u8("491 sur 712"));
 }
 
 // The default dendrogram that the viewer writes for a cross-sort without
