@@ -660,17 +660,22 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
     // damaged head no share of classified u.c.e. is shown.
     const std::string fichierTuce = t->fichierResultat(rirazuz::noms::kTableUce);
     const auto tuce = rirazuz::readBytes(fichierTuce);
-    const auto enteteTuce = tuce ? rirazuz::lireEnteteTableUce(*tuce) : std::nullopt;
+    // The u.c.e. its head records; nullopt when the head cannot be read.
+    std::optional<long long> uceTuce;
+    if (tuce)
+        if (const auto entete = rirazuz::lireEnteteTableUce(*tuce)) uceTuce = entete->uce;
     // More u.c.e. classified than the corpus holds: the two files are not
     // of one analysis (a profile file copied from another corpus), and
     // neither count can be trusted.
-    if (const auto classees = profils.classes ? rirazuz::parseInteger(profils.classes->texteUceClassees)
-                                              : std::nullopt;
-        refus.isEmpty() && classees && enteteTuce && *classees > enteteTuce->uce)
+    long long classees = -1, corpusUce = -1;
+    if (profils.classes)
+        classees = rirazuz::parseInteger(profils.classes->texteUceClassees).value_or(-1);
+    if (uceTuce) corpusUce = *uceTuce;
+    if (refus.isEmpty() && classees >= 0 && corpusUce >= 0 && classees > corpusUce)
         refus = u8("Le fichier des profils des classes compte %1 u.c.e. classées, plus que les %2 u.c.e. du "
                    "corpus que compte %3")
-                    .arg(*classees)
-                    .arg(enteteTuce->uce)
+                    .arg(classees)
+                    .arg(corpusUce)
                     .arg(u8(rirazuz::nomFichier(fichierTuce)));
     if (!refus.isEmpty()) {
         const QString suite = u8("le traitement ne peut pas être montré.");
@@ -713,10 +718,10 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
                                      : tuceIllisible.empty() ? std::string("fichier absent")
                                                              : "fichier illisible : " + tuceIllisible;
                !d.empty()) {
-        if (!enteteTuce) t->totalUce.clear();
+        if (!uceTuce) t->totalUce.clear();
         messageFichier(u8("Le tableau des u.c.e. par classe est endommagé (%1) : ")
                                .arg(u8(d)) +
-                           (enteteTuce ? u8("seul le nombre d'u.c.e. de son en-tête est montré.")
+                           (uceTuce ? u8("seul le nombre d'u.c.e. de son en-tête est montré.")
                                        : u8("le nombre d'u.c.e. du corpus et la part des u.c.e. classées ne "
                                             "sont pas montrés.")),
                        rirazuz::nomFichier(fichierTuce));
@@ -761,7 +766,7 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
             rirazuz::nomFichier(fichierUce));
     } else if (const std::string d = rirazuz::defautUnites(
                    rirazuz::readBytes(fichierUce).value_or(std::string()), corpus.corpus->toutesUce.size(),
-                   enteteTuce ? std::optional<long long>(enteteTuce->uce) : std::nullopt);
+                   uceTuce);
                !d.empty()) {
         messageFichier(u8("Le fichier des u.c.e. est endommagé (%1) : les concordances ne montrent que les %2 "
                           "u.c.e. lues.")
