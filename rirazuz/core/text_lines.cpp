@@ -1,20 +1,110 @@
 #include "text_lines.h"
 
+#include "result_names.h"
+#include "treatment.h"
+
 #include "platform/cp1252.h"
 #include "platform/file_read.h"
 #include "platform/files.h"
+#include "stages/common/seal.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <utility>
 
 namespace rirazuz {
 
+namespace {
+
+constexpr std::string_view kRelancez = " ; relancez l'analyse depuis l'étape ";
+
+// What tells a file from its next version: a writer replaces it (a new
+// inode) or changes its size or date.
+struct Empreinte {
+    bool la = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    std::int64_t taille = 0;
+    std::int64_t date = 0;  // ns
+    bool operator==(const Empreinte&) const = default;
+};
+
+Empreinte empreinte(const std::string& chemin) {
+    struct stat st {};
+    Empreinte e;
+    if (::stat(chemin.c_str(), &st) != 0) return e;
+    e.la = true;
+    e.dev = st.st_dev;
+    e.ino = st.st_ino;
+    e.taille = static_cast<std::int64_t>(st.st_size);
+    e.date = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return e;
+}
+
+// The seals' verdict on a file, kept while neither the file nor the table
+// changes: the views read the units file again at each search, and the
+// verdict costs a hash of the whole file.
+std::optional<std::string> fauteScellee(const std::string& chemin) {
+    struct Jugement {
+        Empreinte fichier, table;
+        std::optional<std::string> faute;
+    };
+    static std::mutex garde;
+    static std::map<std::string, Jugement> jugements;
+    const io::seal::Place lieu = io::seal::place_of(chemin);
+    const Empreinte fichier = empreinte(chemin);
+    const Empreinte table = empreinte(fsx::resolve(lieu.root + std::string(tvr::protocol::results::kSeals)));
+    {
+        const std::lock_guard<std::mutex> verrou(garde);
+        const auto it = jugements.find(chemin);
+        if (it != jugements.end() && it->second.fichier == fichier && it->second.table == table)
+            return it->second.faute;
+    }
+    std::optional<std::string> faute = io::seal::fault_of(chemin);
+    const std::lock_guard<std::mutex> verrou(garde);
+    jugements[chemin] = Jugement{fichier, table, faute};
+    return faute;
+}
+
+// The seals' judgement of a file read whole (`bytes`).
+std::string refusLu(const std::string& path, std::string_view bytes) {
+    // Their table lies by the corpus folder: the path is made whole, and
+    // spelt as the folder spells the file.
+    std::string chemin = fsx::resolve(path);
+    if (chemin.empty() || chemin.front() != '/') chemin = fsx::join(fsx::current_directory(), chemin);
+    const std::optional<std::string> faute = fauteScellee(chemin);
+    if (!faute) return {};
+    // The default tree that the viewer itself writes for a cross-sort
+    // without one: no stage wrote it, and it holds no result.
+    if (fsx::file_name(chemin).rfind(noms::kDendrogramme, 0) == 0 && bytes == texteDendroParDefaut()) return {};
+    std::string_view mots = *faute;
+    if (mots.substr(0, 4) == "### ") mots.remove_prefix(4);
+    // The French words are in the code page, the path in the file system's
+    // UTF-8: each byte no part of a UTF-8 character is read in the code page.
+    return cp1252::valid_utf8(mots);
+}
+
+}  // namespace
+
 std::optional<std::string> readBytes(const std::string& path) {
     fsx::FileRead read = fsx::read_file(path);
-    if (!read.ok() || !defautTexte(read.bytes).empty()) return std::nullopt;
+    if (!read.ok() || !refusLu(path, read.bytes).empty() || !defautTexte(read.bytes).empty()) return std::nullopt;
     return std::move(read.bytes);
+}
+
+std::string refusSceau(const std::string& path) {
+    // Read first: a FIFO or a folder in its place is refused by the read,
+    // without waiting for a writer.
+    const fsx::FileRead read = fsx::read_file(path);
+    return read.ok() ? refusLu(path, read.bytes) : std::string();
+}
+
+bool estRefusSceau(std::string_view raison) {
+    const std::size_t p = raison.rfind(kRelancez);
+    return p != std::string_view::npos && p + kRelancez.size() + 1 == raison.size();
 }
 
 bool texteUtf16(std::string_view bytes) {
@@ -55,12 +145,16 @@ std::string defautTexte(std::string_view bytes) {
 std::string raisonIllisible(const std::string& path) {
     const fsx::FileRead read = fsx::read_file(path);
     if (read.unreadable()) return fsx::read_fault_reason(read);
-    return read.ok() ? defautTexte(read.bytes) : std::string();
+    if (!read.ok()) return {};
+    if (std::string r = refusLu(path, read.bytes); !r.empty()) return r;
+    return defautTexte(read.bytes);
 }
 
 std::string raisonLecture(const std::string& path) {
     const fsx::FileRead read = fsx::read_file(path);
-    return read.ok() ? defautTexte(read.bytes) : fsx::read_fault_reason(read);
+    if (!read.ok()) return fsx::read_fault_reason(read);
+    if (std::string r = refusLu(path, read.bytes); !r.empty()) return r;
+    return defautTexte(read.bytes);
 }
 
 std::string nomFichier(const std::string& path) { return fsx::file_name(fsx::resolve(path)); }

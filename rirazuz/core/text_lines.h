@@ -11,9 +11,24 @@
 
 namespace rirazuz {
 
-// The bytes of a file found ignoring case; nullopt when it cannot be read
-// or is no text the stages write (raisonIllisible tells why).
+// The bytes of a file found ignoring case; nullopt when it cannot be read,
+// is not this analysis's (refusSceau) or is no text the stages write
+// (raisonIllisible tells why). Every result file the viewer shows is read
+// through it.
 std::optional<std::string> readBytes(const std::string& path);
+
+// What the stages would say before they read the file, by the seals of its
+// corpus folder: their own words in UTF-8 without their "### " (what is
+// wrong, the file, the step to run the analysis again from), for a file
+// damaged, of another analysis, or that no step of the analysis wrote.
+// Empty when it may be read as this analysis's (a folder without seals is
+// read as before), is absent or is no regular file. The table is read
+// afresh at each call: runs change it while the viewer stays open.
+std::string refusSceau(const std::string& path);
+
+// Whether a reason given by raisonIllisible or raisonLecture is the words
+// of refusSceau (they end with the step to run again).
+bool estRefusSceau(std::string_view raison);
 
 // What makes a text no result file of the stages, which write Windows-1252:
 // the text written again in UTF-16 (a byte-order mark, or a NUL byte beside
@@ -30,8 +45,9 @@ std::string defautTexte(std::string_view bytes);
 bool texteUtf16(std::string_view bytes);
 
 // Why a file that is there cannot be shown as a result: the system's
-// reason when it cannot be read (fsx::unreadable_reason), else that of
-// defautTexte; empty when it is absent or reads as the stages write it.
+// reason when it cannot be read (fsx::unreadable_reason), else the words of
+// refusSceau, else those of defautTexte; empty when it is absent or reads
+// as the stages write it.
 std::string raisonIllisible(const std::string& path);
 // The same, with the absence of the file said too.
 std::string raisonLecture(const std::string& path);

@@ -114,7 +114,8 @@ std::string LigneTraitement::texteTraitement() const {
 }
 
 std::string textePourcentage(long long classees, long long total) {
-    if (total <= 0 || classees < 0) return "     ?";
+    // More classified than there are: the files are not of one analysis.
+    if (total <= 0 || classees < 0 || classees > total) return "     ?";
     // Two decimals, rounded as the report and the synthesis page give the
     // share, a whole one too: the list, the Résumé and the page agree.
     char b[64];
@@ -225,7 +226,7 @@ std::string texteClasses(const LigneTraitement& l) {
 
 // The percentage as a number for sorting; -1 when there is none.
 double valeurPourcentage(const LigneTraitement& l) {
-    if (!l.totalUce || !l.uceClassees || *l.totalUce <= 0) return -1;
+    if (!l.totalUce || !l.uceClassees || *l.totalUce <= 0 || *l.uceClassees > *l.totalUce) return -1;
     return static_cast<double>(*l.uceClassees) / static_cast<double>(*l.totalUce);
 }
 

@@ -1,7 +1,8 @@
 // Rirazuz: the results viewer ("Module de rirazuzation"). Started by Tavelor
 // from the program folder after a good run, it reads "init.txt" there and
 // shows the treatment just computed; when a viewer of that folder already
-// runs, that one does it, and this one ends.
+// runs (or is starting, or is stopped for a while), that one does it, and
+// this one ends once it has taken the start.
 #include "rirazuz/windows/charts/charts_window.h"
 #include "rirazuz/windows/class_views/class_views.h"
 #include "rirazuz/windows/trees/cah_window.h"
@@ -27,7 +28,10 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/rirazuz/rirazuz.png")));
     Session session(fsx::current_directory());
     VisionneuseUnique unique(VisionneuseUnique::cheminSocket(QString::fromStdString(session.dossierDemarrage)));
-    if (unique.confier()) return 0;
+    if (unique.confierOuPrendre()) return 0;
+    // The one viewer: later starts hand over to it from now on (their
+    // demands wait until its windows are up).
+    unique.ecouter();
     enregistrerVuesEnAttente(session);
     enregistrerVueGraphiques(session);
     enregistrerVuesClasses(session);
@@ -37,7 +41,6 @@ int main(int argc, char** argv) {
     enregistrerVueFormesReduites(session);
     enregistrerVueAfc(session);
     TForm1 fenetre(session);
-    unique.ecouter();
     QObject::connect(&unique, &VisionneuseUnique::demarrageConfie, &fenetre, &TForm1::demarrageConfie);
     fenetre.show();
     return app.exec();

@@ -10,6 +10,7 @@
 #include "rirazuz/windows/output/print_export_dialogs.h"
 #include "rirazuz/core/result_names.h"
 #include "rirazuz/core/text_lines.h"
+#include "rirazuz/windows/shell/file_messages.h"
 #include "rirazuz/windows/shell/session.h"
 #include "styled_text.h"
 #include "rirazuz/windows/output/table_printing.h"
@@ -355,10 +356,9 @@ void placerLegende(QLineEdit* mots, QLineEdit* forme, int largeurFenetre) {
 void messageFichierIllisible(QWidget* parent, const std::string& chemin) {
     // The system's reason where it gives one: absent, a folder, no permission.
     const std::string raison = rirazuz::raisonLecture(chemin);
-    const QString pourquoi = raison.empty() ? QString() : u8(" (%1)").arg(u8(raison));
+    const QString texte = raison.empty() ? u8("Le fichier ne peut pas être lu.") : texteNonLu(raison, QString()) + u8(".");
     dialogs().message(parent, QMessageBox::Critical, u8("Problème fichier"),
-                      u8("Le fichier ne peut pas être lu%1.\nFichier : ").arg(pourquoi) + u8(fsx::resolve(chemin)),
-                      QMessageBox::Ok, QMessageBox::Ok);
+                      texte + u8("\nFichier : ") + u8(fsx::resolve(chemin)), QMessageBox::Ok, QMessageBox::Ok);
 }
 
 

@@ -18,6 +18,15 @@ void messageFichierEndommage(QWidget* parent, const QString& texte, const std::s
                       texte + u8("\nFichier : ") + u8(rirazuz::nomFichier(chemin)), QMessageBox::Ok, QMessageBox::Ok);
 }
 
+QString texteNonLu(const std::string& raison, const QString& suite, const QString& sujet) {
+    if (rirazuz::estRefusSceau(raison)) {
+        if (suite.isEmpty()) return u8(raison);
+        return u8(raison) + u8("\n") + suite.left(1).toUpper() + suite.mid(1);
+    }
+    return (sujet.isEmpty() ? u8("Le fichier") : sujet) + u8(" ne peut pas être lu (%1)").arg(u8(raison)) +
+           (suite.isEmpty() ? QString() : u8(" : ") + suite);
+}
+
 QString texteAfcEndommage(const std::string& erreur) {
     return u8("Le fichier de l'analyse factorielle est endommagé (%1) : la carte ne peut pas être dessinée.")
         .arg(u8(erreur));
@@ -35,8 +44,7 @@ void messageUnitesAbsentes(QWidget* parent, const std::string& chemin) {
     // its reason, not a step to run.
     if (const std::string r = chemin.empty() ? std::string() : rirazuz::raisonIllisible(chemin); !r.empty()) {
         messageFichierEndommage(
-            parent, u8("Le fichier des u.c.e. ne peut pas être lu (%1) : les concordances ne peuvent pas être montrées.")
-                        .arg(u8(r)),
+            parent, texteNonLu(r, u8("les concordances ne peuvent pas être montrées."), u8("Le fichier des u.c.e.")),
             chemin);
         return;
     }
@@ -80,8 +88,7 @@ void signalerListeClesEndommagee(QWidget* parent, const std::string& dossier, ch
 bool signalerFichierIllisible(QWidget* parent, const std::string& chemin) {
     const std::string raison = rirazuz::raisonIllisible(chemin);
     if (raison.empty()) return false;
-    messageFichierEndommage(parent, u8("Le fichier ne peut pas être lu (%1) : la vue n'en montre rien.").arg(u8(raison)),
-                            chemin);
+    messageFichierEndommage(parent, texteNonLu(raison, u8("la vue n'en montre rien.")), chemin);
     return true;
 }
 
@@ -103,6 +110,9 @@ bool signalerFichierCoupe(QWidget* parent, const std::string& chemin) {
 QString texteProfilsRefuses(const rirazuz::ChargementProfils& profils, const std::string& chemin) {
     using rirazuz::EtatProfils;
     if (profils.etat == EtatProfils::Ok) {
+        // Cut inside a class's block: its classes would show fewer u.c.e.
+        // and forms than the analysis found, as results.
+        if (profils.incomplet) return u8("Le fichier des profils des classes est coupé avant sa fin");
         if (!profils.defautNombreClasses.empty())
             return u8("Le nombre de classes du fichier des profils est endommagé (%1)")
                 .arg(u8(profils.defautNombreClasses));
@@ -112,7 +122,13 @@ QString texteProfilsRefuses(const rirazuz::ChargementProfils& profils, const std
     }
     if (profils.etat == EtatProfils::Vide) return u8("Le fichier des profils des classes est vide");
     if (const std::string r = rirazuz::raisonLecture(chemin); !r.empty())
-        return u8("Le fichier des profils des classes ne peut pas être lu (%1)").arg(u8(r));
+        return texteNonLu(r, QString(), u8("Le fichier des profils des classes"));
     // Read, but its class count is not a number.
     return u8("Le nombre de classes du fichier des profils est illisible");
+}
+
+void messageDossierResultatsAbsent(QWidget* parent, const std::string& dossierResultats) {
+    dialogs().message(parent, QMessageBox::Critical, u8("Erreur fichier "),
+                      u8("Impossible d'exécuter l'ouverture du dossier &&_0\n") + u8(dossierResultats), QMessageBox::Ok,
+                      QMessageBox::Ok);
 }

@@ -16,6 +16,13 @@ struct ChargementProfils;
 // file name of `chemin`.
 void messageFichierEndommage(QWidget* parent, const QString& texte, const std::string& chemin);
 
+// The text of a box for a file there that cannot be shown: "<sujet> ne peut
+// pas être lu (<raison>) : <suite>"; for a file that the seals refuse, the
+// stages' own words (the file, the step to run the analysis again from),
+// then `suite` on a line of its own. `raison` comes from raisonIllisible or
+// raisonLecture (UTF-8); `suite` may be empty.
+QString texteNonLu(const std::string& raison, const QString& suite, const QString& sujet = QString());
+
 // The text of a damaged factor-map listing; `erreur` says where (UTF-8).
 QString texteAfcEndommage(const std::string& erreur);
 // The box of a damaged dictionary whose unreadable lines the view left
@@ -52,3 +59,7 @@ bool signalerFichierCoupe(QWidget* parent, const std::string& chemin);
 // with the system's reason for a file that cannot be read; empty when they
 // can.
 QString texteProfilsRefuses(const rirazuz::ChargementProfils& profils, const std::string& chemin);
+
+// "Erreur fichier " over `parent`: the results folder `dossierResultats`
+// (of the corpus folder that "Init.txt" names) cannot be opened.
+void messageDossierResultatsAbsent(QWidget* parent, const std::string& dossierResultats);

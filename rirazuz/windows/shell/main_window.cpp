@@ -462,15 +462,38 @@ void TForm1::demarrageConfie() {
     // open: the treatment, its views and its list stay as they are (a box
     // says why when the file is there, over the viewer shown again).
     if (isMinimized()) showNormal();
-    if (!lireInitDemarrage()) return;
+    // The user just asked for it (a run, or the main program's item): the
+    // viewer comes to the front and takes the keyboard, whatever follows.
+    venirAuPremierPlan();
+    const auto init = lireInitDemarrage();
+    if (!init) return;
+    // Nothing to open there either: a kind the viewer does not know, or a
+    // results folder that is not there (said over the viewer, which keeps
+    // what it shows).
+    if (!rirazuz::genreDeCode(init->codeTraitement)) return;
+    TraitementOuvert dossiers;
+    rirazuz::fixerDossiers(dossiers, init->dossierAnalyse);
+    if (dossiers.dossierResultats.empty() || !fsx::is_directory(dossiers.dossierResultats)) {
+        messageDossierResultatsAbsent(this, dossiers.dossierResultats);
+        return;
+    }
     FermerVues();
     premierAffichageFait_ = false;
     etatSansTraitement();
     setWindowTitle(QString());
     session_.legende.clear();
     FormShow();
+    venirAuPremierPlan();
+}
+
+void TForm1::venirAuPremierPlan() {
     raise();
     activateWindow();
+    // The list, when it is up, is what the keyboard is for.
+    if (Form10 && Form10->isVisible()) {
+        Form10->raise();
+        Form10->activateWindow();
+    }
 }
 
 bool TForm1::event(QEvent* event) {
@@ -636,11 +659,35 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
     // a synthesis of no classified u.c.e. would pass for a result. The list
     // stays up for another choice.
     const rirazuz::ChargementProfils profils = rirazuz::ChargerProfilsClasses(t->fichierProfils);
-    if (const QString refus = texteProfilsRefuses(profils, t->fichierProfils); !refus.isEmpty()) {
+    QString refus = texteProfilsRefuses(profils, t->fichierProfils);
+    // The table of u.c.e. by class gives the u.c.e. of the corpus: from a
+    // damaged head no share of classified u.c.e. is shown.
+    const std::string fichierTuce = t->fichierResultat(rirazuz::noms::kTableUce);
+    const auto tuce = rirazuz::readBytes(fichierTuce);
+    // The u.c.e. its head records; nullopt when the head cannot be read.
+    std::optional<long long> uceTuce;
+    if (tuce)
+        if (const auto entete = rirazuz::lireEnteteTableUce(*tuce)) uceTuce = entete->uce;
+    // More u.c.e. classified than the corpus holds: the two files are not
+    // of one analysis (a profile file copied from another corpus), and
+    // neither count can be trusted.
+    long long classees = -1, corpusUce = -1;
+    if (profils.classes)
+        classees = rirazuz::parseInteger(profils.classes->texteUceClassees).value_or(-1);
+    if (uceTuce) corpusUce = *uceTuce;
+    if (refus.isEmpty() && classees >= 0 && corpusUce >= 0 && classees > corpusUce)
+        refus = u8("Le fichier des profils des classes compte %1 u.c.e. classées, plus que les %2 u.c.e. du "
+                   "corpus que compte %3")
+                    .arg(classees)
+                    .arg(corpusUce)
+                    .arg(u8(rirazuz::nomFichier(fichierTuce)));
+    if (!refus.isEmpty()) {
+        const QString suite = u8("le traitement ne peut pas être montré.");
         dialogs().message(Form10 && Form10->isVisible() ? static_cast<QWidget*>(Form10) : this,
                           QMessageBox::Critical, u8("Problème fichier"),
-                          refus + u8(" : le traitement ne peut pas être montré.\nFichier : ") +
-                              u8(rirazuz::nomFichier(t->fichierProfils)),
+                          (rirazuz::estRefusSceau(refus.toStdString()) ? refus + u8("\nL") + suite.mid(1)
+                                                                       : refus + u8(" : ") + suite) +
+                              u8("\nFichier : ") + u8(rirazuz::nomFichier(t->fichierProfils)),
                           QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
@@ -653,10 +700,7 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
     session_.ouvert = true;
     appliquerEtatVues();
 
-    if (profils.incomplet)
-        messageFichier(u8("Le fichier est incomplet : les classes qu'il ne décrit pas sont vides."),
-                       rirazuz::nomFichier(t->fichierProfils));
-    else if (!profils.formesManquantes.empty())
+    if (!profils.formesManquantes.empty())
         messageFichier(u8("Le fichier est endommagé (%1) : la classe montre les formes qu'il contient.")
                            .arg(u8(profils.formesManquantes)),
                        rirazuz::nomFichier(t->fichierProfils));
@@ -668,20 +712,20 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
                        rirazuz::nomFichier(t->fichierProfils));
     t->classes = profils.classes;
 
-    // The table of u.c.e. by class gives the u.c.e. of the corpus: from a
-    // damaged head no share of classified u.c.e. is shown.
-    const std::string fichierTuce = t->fichierResultat(rirazuz::noms::kTableUce);
-    const auto tuce = rirazuz::readBytes(fichierTuce);
-    const auto enteteTuce = tuce ? rirazuz::lireEnteteTableUce(*tuce) : std::nullopt;
     const std::string tuceIllisible = tuce ? std::string() : rirazuz::raisonIllisible(fichierTuce);
-    if (const std::string d = tuce                   ? rirazuz::defautTableUce(*tuce)
-                              : tuceIllisible.empty() ? std::string("fichier absent")
-                                                      : "fichier illisible : " + tuceIllisible;
-        !d.empty()) {
-        if (!enteteTuce) t->totalUce.clear();
+    if (rirazuz::estRefusSceau(tuceIllisible)) {
+        t->totalUce.clear();
+        messageFichier(texteNonLu(tuceIllisible, u8("le nombre d'u.c.e. du corpus et la part des u.c.e. classées "
+                                                    "ne sont pas montrés.")),
+                       rirazuz::nomFichier(fichierTuce));
+    } else if (const std::string d = tuce                   ? rirazuz::defautTableUce(*tuce)
+                                     : tuceIllisible.empty() ? std::string("fichier absent")
+                                                             : "fichier illisible : " + tuceIllisible;
+               !d.empty()) {
+        if (!uceTuce) t->totalUce.clear();
         messageFichier(u8("Le tableau des u.c.e. par classe est endommagé (%1) : ")
                                .arg(u8(d)) +
-                           (enteteTuce ? u8("seul le nombre d'u.c.e. de son en-tête est montré.")
+                           (uceTuce ? u8("seul le nombre d'u.c.e. de son en-tête est montré.")
                                        : u8("le nombre d'u.c.e. du corpus et la part des u.c.e. classées ne "
                                             "sont pas montrés.")),
                        rirazuz::nomFichier(fichierTuce));
@@ -706,8 +750,7 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
     QApplication::restoreOverrideCursor();
     t->corpus = corpus.corpus;
     if (!corpus.illisible.empty()) {
-        messageFichier(u8("Le fichier ne peut pas être lu (%1) : les concordances ne peuvent pas être montrées.")
-                           .arg(u8(corpus.illisible)),
+        messageFichier(texteNonLu(corpus.illisible, u8("les concordances ne peuvent pas être montrées.")),
                        rirazuz::nomFichier(fichierUce));
     } else if (!corpus.corpus) {
         // A cross-sort has no step D: its missing units file is no fault,
@@ -727,7 +770,7 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
             rirazuz::nomFichier(fichierUce));
     } else if (const std::string d = rirazuz::defautUnites(
                    rirazuz::readBytes(fichierUce).value_or(std::string()), corpus.corpus->toutesUce.size(),
-                   enteteTuce ? std::optional<long long>(enteteTuce->uce) : std::nullopt);
+                   uceTuce);
                !d.empty()) {
         messageFichier(u8("Le fichier des u.c.e. est endommagé (%1) : les concordances ne montrent que les %2 "
                           "u.c.e. lues.")
@@ -750,9 +793,8 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
                            .arg(u8(synthese_->defautArbre())),
                        rirazuz::nomFichier(dendrogramme));
     else if (const std::string r = rirazuz::raisonIllisible(dendrogramme); !r.empty())
-        messageFichier(u8("Le fichier ne peut pas être lu (%1) : l'arbre ne peut pas être dessiné ; la page "
-                          "montre les classes et leurs formes sans lui.")
-                           .arg(u8(r)),
+        messageFichier(texteNonLu(r, u8("l'arbre ne peut pas être dessiné ; la page montre les classes et leurs "
+                                        "formes sans lui.")),
                        rirazuz::nomFichier(dendrogramme));
     else if (synthese_->arbreVide())
         messageFichier(u8("Le dendrogramme est vide ou endommagé : l'arbre ne peut pas être dessiné ; la page "

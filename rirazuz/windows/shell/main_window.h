@@ -64,7 +64,8 @@ public:
     // "Init.txt" names something to open, this one starts again as a new
     // viewer would, its former treatment and views closed, comes to the
     // front and offers the treatment it names. Without such an "Init.txt"
-    // (absent, empty, damaged) what is open stays as it is.
+    // (absent, empty, damaged, naming a folder without results or a kind it
+    // does not know) what is open stays as it is, the viewer in front.
     void demarrageConfie();
 
 public slots:
@@ -128,6 +129,8 @@ protected:
     bool eventFilter(QObject* objet, QEvent* event) override;
 
 private:
+    // The viewer, and its list when it is up, in front with the keyboard.
+    void venirAuPremierPlan();
     void FormShow();
     // "init.txt" of the start folder when it names something to open; else
     // nullopt, the user told why when it is there (empty, damaged).

@@ -110,7 +110,7 @@ void TForm11::FormShow() {
     const std::string resultats =
         rirazuz::withTrailingSlash(init->dossierAnalyse) + std::string(rirazuz::noms::kDossierResultats);
     if (!fsx::is_directory(resultats)) {
-        erreurFichier(this, u8("Impossible d'exécuter l'ouverture du dossier &&0"));
+        erreurFichier(this, u8("Impossible d'exécuter l'ouverture du dossier &&_0"));
         return;
     }
     for (int i = 1; i <= 9; ++i) {

@@ -2,6 +2,7 @@
 
 #include "widgets/dialog_service.h"
 #include "rirazuz/core/init_file.h"
+#include "file_messages.h"
 #include "session.h"
 #include "widgets/window_text.h"
 #include "viewer_style.h"
@@ -160,10 +161,7 @@ void TForm10::FormShow() {
         remplirGrille();
         // The list is not placed yet: the box opens over the viewer, never
         // in the screen's corner.
-        dialogs().message(
-            parentMessage(), QMessageBox::Critical, u8("Erreur fichier "),
-            u8("Impossible d'exécuter l'ouverture du dossier &&0\n") + u8(etat_.dossierResultats),
-            QMessageBox::Ok, QMessageBox::Ok);
+        messageDossierResultatsAbsent(parentMessage(), etat_.dossierResultats);
         return;
     }
     // After an interrupted run only a whole classification is offered; the
@@ -252,7 +250,11 @@ void TForm10::Button1Click() {
     const int i = ligneDeLaGrille(Grille->currentRow() + 1);
     if (i < 0) return;
     auto t = std::make_shared<TraitementOuvert>(etat_);
-    rirazuz::ouvrirLigne(*t, lignes_[static_cast<std::size_t>(i)]);
+    // Its files may have changed since the list read them (a run, a file
+    // put back): the treatment opens with the counts they hold now.
+    const LigneTraitement& ligne = lignes_[static_cast<std::size_t>(i)];
+    const auto frais = rirazuz::lireTraitement(etat_.dossierResultats, ligne.genre, ligne.identifiant);
+    rirazuz::ouvrirLigne(*t, frais ? *frais : ligne);
     emit ouvertureDemandee(std::move(t));
 }
 

@@ -363,6 +363,8 @@ TEST_F(Graphiques, ArchiveEntries) {
 }
 
 TEST_F(Graphiques, ACorpusWithoutStarredWords) {
+    // A file written here, not by a run: read without the seals.
+    sansSceaux();
     // The table without its starred lines, as a corpus without starred
     // words gives it.
     const std::string dicb = corpus + "&&_0/C2_DICB.121";
@@ -415,6 +417,7 @@ TEST_F(Graphiques, TooManyClassesOrAMissingFile) {
         TearDown();
         dialogues.effacer();
         corpus = rirazuz::resultats::copierCorpus(tmp, std::string("copie ") + c.nom);
+        sansSceaux();
         c.changer(corpus + "&&_0/");
         openTreatment121();
         fenetre->Secteurs1Click();

@@ -726,6 +726,8 @@ TEST_F(CarteFactorielle, FormsListSortsAndSearch) {
 // A khi2 of 1,000 and more, and every other figure of the list of forms,
 // stands whole in its column; the sort buttons stay over their columns.
 TEST_F(CarteFactorielle, FiguresOfTheFormsListAreNeverCut) {
+    // A file written here, not by a run: read without the seals.
+    sansSceaux();
     // The form of highest khi2 of the first class (columns 26-33 of its
     // lines) gets a khi2 of four digits.
     const std::string profils = corpus + "&&_0/C2_PROFp.121";

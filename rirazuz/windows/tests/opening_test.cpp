@@ -282,6 +282,8 @@ TEST_F(Ouverture, ViewAfterARerunOpensTheTreatmentAgain) {
             for (std::string l; std::getline(f, l);) uce += l.find('*') == std::string::npos;
         }
     }
+    // ... and their seals, as the run records them.
+    scellerCommeRelance("121", "111");
     dialogues.effacer();
     findControl<QAction>(fenetre.get(), "AFC1")->trigger();
     QApplication::processEvents();
@@ -348,7 +350,8 @@ TEST_F(Ouverture, DamagedResultFilesAreSaid) {
         const char* debut;
     };
     const Case cases[] = {
-        {"C2_PROFp.121", [](std::string t) { return t.substr(0, t.size() / 2); }, "Le fichier est incomplet"},
+        {"C2_PROFp.121", [](std::string t) { return t.substr(0, t.size() / 2); },
+         "Le fichier des profils des classes est coupé avant sa fin : le traitement ne peut pas être montré."},
         {"C2_PROFp.121",
          [](std::string t) {
              const std::size_t l = t.find("\n", t.find(" num   effectifs")) ;
@@ -360,6 +363,9 @@ TEST_F(Ouverture, DamagedResultFilesAreSaid) {
         {"D1_UCE.121", [](std::string) { return std::string(); }, "Le fichier ne contient aucune u.c.e."},
         {"C_Dendro.121", [](std::string) { return std::string(); }, "Le dendrogramme est endommagé (fichier vide)"},
     };
+    // The viewer's own checks: in a folder without seals, which would name
+    // each file as not the analysis's.
+    sansSceaux();
     for (const Case& c : cases) {
         const std::string chemin = corpus + "&&_0/" + c.fichier;
         const std::string original = lire(chemin);

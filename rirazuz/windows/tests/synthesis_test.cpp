@@ -250,6 +250,8 @@ TEST_F(Synthese, CrossSort) {
 // "$src_" of a user's corpus, on the modalities of "*doc_"). Every class
 // shows once, with its pie and its forms, under a whole tree.
 TEST_F(Synthese, CrossSortWithAJoinAtHeightZero) {
+    // A file written here, not by a run: read without the seals.
+    sansSceaux();
     std::ofstream(corpus + "&&_0/C_Dendro.$doc_", std::ios::binary | std::ios::trunc)
         << rirazuz::testdata::dendrogrammeHauteurZero(
                "$doc_", {"*doc_devref", "*doc_faq", "*doc_reference", "*doc_aptitude", "*doc_guide"});
@@ -318,12 +320,15 @@ TEST_F(Synthese, CrossSortWithoutADendrogramShowsTheClassesTheTreeCannotPlace) {
 // shows in the left column, none under the panels below them; the lines of
 // one-digit shares, the longest, whole beside the scroll bar.
 TEST_F(Synthese, TenClassesInTheLeftColumn) {
+    // A file written here, not by a run: read without the seals.
+    sansSceaux();
     std::vector<rirazuz::testdata::BlocClasse> blocs;
-    const int effectifs[] = {300, 300, 300, 24, 25, 26, 27, 28, 29, 110};
+    // 689 classified, within the 712 u.c.e. of the corpus.
+    const int effectifs[] = {140, 140, 140, 24, 25, 26, 27, 28, 29, 110};
     for (int c = 1; c <= 10; ++c)
         blocs.push_back({c, effectifs[c - 1], {{c, 20, 30.0 + c, false, "forme" + std::to_string(c)}}});
     std::ofstream(corpus + "&&_0/C2_PROFp.111", std::ios::binary | std::ios::trunc)
-        << rirazuz::testdata::profil(10, 1169, blocs);
+        << rirazuz::testdata::profil(10, 689, blocs);
     std::filesystem::remove(corpus + "&&_0/C_Dendro.111");
     ouvrirTraitement("111", "s");
     auto* liste = fenetre->findChild<QListWidget*>(QStringLiteral("Listeclasses"));
@@ -332,8 +337,8 @@ TEST_F(Synthese, TenClassesInTheLeftColumn) {
     EXPECT_TRUE(liste->isVisible());
     for (int k = 1; k <= 8; ++k)
         EXPECT_FALSE(findControl<QLabel>(fenetre.get(), ("l" + std::to_string(k)).c_str())->isVisible());
-    EXPECT_EQ(liste->item(9)->text().toStdString(), "Classe 10    110 u.c.e.   9%");
-    EXPECT_EQ(liste->item(3)->text().toStdString(), "Classe  4      24 u.c.e.   2%");
+    EXPECT_EQ(liste->item(9)->text().toStdString(), "Classe 10    110 u.c.e. 16%");
+    EXPECT_EQ(liste->item(3)->text().toStdString(), "Classe  4      24 u.c.e.   4%");
     EXPECT_EQ(liste->item(9)->foreground().color(), couleurDeClasse(10));
     // The list stays in its panel, above the pie; its last line is reached
     // by scrolling.
@@ -400,6 +405,8 @@ TEST_F(Synthese, MissingDendrogramKeepsTheRest) {
 }
 
 TEST_F(Synthese, UnreadableListingIsSaid) {
+    // A file written here, not by a run: read without the seals.
+    sansSceaux();
     // A listing cut inside its tables.
     const std::string f = corpus + "&&_0/C3_AFC.121";
     const std::string octets = *rirazuz::readBytes(f);

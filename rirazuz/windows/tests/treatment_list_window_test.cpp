@@ -372,15 +372,16 @@ TEST_F(Visionneuse, AFolderWithoutResultsIsSaidOverTheViewer) {
         << tmp.path("nulle part") << "/\r\n121\r\nd\r\ncorpus.txt\r\n" << prog << "/essai.pl\r\n";
     demarrer();
     ASSERT_EQ(dialogues.appels.size(), 1u) << dialogues.messages().join("|").toStdString();
-    EXPECT_TRUE(dialogues.appels[0].texte.startsWith(u8("Impossible d'exécuter l'ouverture du dossier &&0")));
+    EXPECT_TRUE(dialogues.appels[0].texte.startsWith(u8("Impossible d'exécuter l'ouverture du dossier &&_0\n")));
     EXPECT_EQ(dialogues.appels[0].parent, fenetre.get());
     ASSERT_TRUE(liste());
     EXPECT_TRUE(colonne(0).empty());
 }
 
 // A later start with nothing valid to open (its "Init.txt" deleted, empty,
-// damaged) costs nothing of what is open: the treatment and its views stay,
-// the viewer comes to the front and says why when the file is there. One
+// damaged, naming a folder that is not there or a kind unknown) costs
+// nothing of what is open: the treatment and its views stay, the viewer
+// comes to the front and says why when the file or the folder is named. One
 // saved again with a byte-order mark opens its folder's list.
 TEST_F(Relais, AStartWithNothingToOpenKeepsWhatIsOpen) {
     const QString chemin = lieuDeRencontre(prog);
@@ -391,13 +392,21 @@ TEST_F(Relais, AStartWithNothingToOpenKeepsWhatIsOpen) {
     struct Case {
         const char* quoi;
         std::optional<std::string> octets;  // nullopt: no "Init.txt"
-        const char* message;                // a part of the box, "" for none
+        std::string message;                // a part of the box, "" for none
+        const char* nomme;                  // the name the box ends with
     };
+    // A folder that is not there, its name with a blank and an accent.
+    const std::string absent = tmp.path("Analyses Tavelor/corpus effacé") + "/";
     const Case cases[] = {
-        {"deleted", std::nullopt, ""},
-        {"empty", std::string(), "Le fichier est vide"},
-        {"NUL bytes", std::string(64, '\0'), "octets nuls"},
-        {"UTF-16", std::string("\xFF\xFE/\0c\0/\0\r\0\n\0", 12), "UTF-16"},
+        {"deleted", std::nullopt, "", ""},
+        {"empty", std::string(), "Le fichier est vide", "Init.txt"},
+        {"NUL bytes", std::string(64, '\0'), "octets nuls", "Init.txt"},
+        {"UTF-16", std::string("\xFF\xFE/\0c\0/\0\r\0\n\0", 12), "UTF-16", "Init.txt"},
+        {"a corpus folder not there", absent + "\r\n121\r\nd\r\ncorpus.txt\r\n" + prog + "/essai.pl\r\n",
+         "Impossible d'exécuter l'ouverture du dossier &&_0\n" + absent + "&&_0/", "&&_0/"},
+        {"a results folder not there", tmp.path("base") + "\r\n121\r\nd\r\ncorpus.txt\r\n" + prog + "/essai.pl\r\n",
+         "Impossible d'exécuter l'ouverture du dossier &&_0\n" + tmp.path("base") + "/&&_0/", "&&_0/"},
+        {"a kind unknown", corpus + "\r\n121\r\nD\r\ncorpus.txt\r\n" + prog + "/essai.pl\r\n", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.quoi);
@@ -409,11 +418,13 @@ TEST_F(Relais, AStartWithNothingToOpenKeepsWhatIsOpen) {
         EXPECT_TRUE(session->ouvert);
         EXPECT_TRUE(arbre->isVisible());
         EXPECT_EQ(fenetre->windowTitle(), QStringLiteral("Traitement 121"));
-        if (*c.message) {
+        if (!c.message.empty()) {
             ASSERT_EQ(dialogues.appels.size(), 1u);
-            EXPECT_TRUE(dialogues.appels[0].texte.contains(QString::fromUtf8(c.message)))
+            EXPECT_TRUE(dialogues.appels[0].texte.contains(QString::fromStdString(c.message)))
                 << dialogues.appels[0].texte.toStdString();
-            EXPECT_TRUE(dialogues.appels[0].texte.contains(QStringLiteral("Init.txt")));
+            EXPECT_TRUE(dialogues.appels[0].texte.endsWith(QString::fromUtf8(c.nomme)))
+                << dialogues.appels[0].texte.toStdString();
+            EXPECT_EQ(dialogues.appels[0].parent, fenetre.get());
         } else {
             EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join("|").toStdString();
         }

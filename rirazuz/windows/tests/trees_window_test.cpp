@@ -437,6 +437,8 @@ TEST_F(Arbres, AscendingTreePrintArchiveAndProportionalDendrogram) {
 }
 
 TEST_F(Arbres, AscendingTreeWithoutComputedClass) {
+    // A file written here, not by a run: read without the seals.
+    sansSceaux();
     init("121", "d");
     // A listing whose classes all had too few units.
     std::string t = " Nombre de classes analys\xE9" "es             :           0\r\n";

@@ -103,7 +103,15 @@ const char* raison(Abime a) {
     return "";
 }
 
-class FichiersIllisibles : public Visionneuse {};
+// In folders without seals, which would name each file changed as not the
+// analysis's before its text is looked at.
+class FichiersIllisibles : public Visionneuse {
+protected:
+    void SetUp() override {
+        Visionneuse::SetUp();
+        sansSceaux();
+    }
+};
 
 TEST_F(FichiersIllisibles, EachReadingNamesTheFileWithItsCause) {
     // How the file is reached: the opening of the treatment, or a view of
@@ -158,6 +166,7 @@ TEST_F(FichiersIllisibles, EachReadingNamesTheFileWithItsCause) {
         TearDown();
         dialogues.effacer();
         corpus = rirazuz::resultats::copierCorpus(tmp, "copie " + std::to_string(&c - cases));
+        sansSceaux();
         const bool cle = std::string(c.fichier) == "Tvr_cle" || std::string(c.fichier).rfind("A", 0) == 0;
         abimer(corpus + (cle ? "" : "&&_0/") + c.fichier, c.abime);
         init("121", "d");

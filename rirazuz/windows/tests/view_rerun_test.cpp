@@ -42,6 +42,7 @@ protected:
             fs::copy_file(e.path(), e.path().parent_path() / (nom.substr(0, nom.size() - 3) + "111"),
                           fs::copy_options::overwrite_existing);
         }
+        scellerCommeRelance("121", "111");
     }
     static void cliquerOnglet(QTabBar* onglets, int i) {
         QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(i).center());

@@ -116,8 +116,14 @@ std::pair<std::string, std::string> muter(std::string t, std::mt19937& rng) {
     }
 }
 
+// The viewer's own checks of the files it reads: in a folder without seals,
+// which would otherwise name each damaged file as not the analysis's.
 class FuzzVisionneuse : public Visionneuse {
 protected:
+    void SetUp() override {
+        Visionneuse::SetUp();
+        sansSceaux();
+    }
     // Starts the viewer, opens the treatment and goes through every view
     // and every tab of it.
     void parcourir() {
@@ -521,8 +527,8 @@ const CasDommage kCasDommages[] = {
          EXPECT_FALSE(v->listing()->calculee(4));
          EXPECT_TRUE(v->listing()->calculee(1));
      }},
-    {"class profiles without their last 3 bytes", "&&_0/C2_PROFp.121",
-     [](const std::string& t) { return couperDe(t, 3); }, "Le fichier est incomplet", "CDH1", nullptr, nullptr},
+    // Class profiles cut short are not shown at all (the tests of the
+    // sealed files).
     {"class profiles without a form line", "&&_0/C2_PROFp.121",
      [](std::string t) {
          const std::size_t p = t.find("  781 *   2.   3.   66.67");
@@ -576,8 +582,6 @@ const CasDommage kCasDommages[] = {
      "segmentsRpts1", "segments de tout le texte est incomplet", nullptr},
     // Each file the viewer names when cut short, cut at half at a line end
     // and by its last 3 bytes (its last line end gone).
-    {"class profiles cut at half, at a line end", "&&_0/C2_PROFp.121", couperAMoitie, "Le fichier est incomplet",
-     "CDH1", nullptr, nullptr},
     {"factor map cut at half, at a line end", "&&_0/C3_AFC.121", couperAMoitie, "analyse factorielle est endommagé",
      "F3", "analyse factorielle est endommagé", carteVide},
     {"ascending trees cut at half, at a line end", "&&_0/D3_CAHa.121", couperAMoitie, nullptr, "CAH1",

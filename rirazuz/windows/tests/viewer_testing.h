@@ -134,6 +134,15 @@ protected:
         QApplication::processEvents();
     }
 
+    // The corpus folder as one analysed before the seals existed: its
+    // result files are read as they are, by the viewer's own checks.
+    void sansSceaux() const { std::filesystem::remove(corpus + "Tvr_sceaux"); }
+
+    // The seals of a run that wrote the files of treatment `vers` as they
+    // are now, copies of those of treatment `depuis`: each line of a file
+    // "….vers" of "Tvr_sceaux" takes the size and hash of its "….depuis".
+    void scellerCommeRelance(const std::string& depuis, const std::string& vers) const;
+
     // "init.txt" as the main program writes it after a run.
     void init(const std::string& identifiant, const std::string& code) {
         std::ofstream(prog + "/Init.txt", std::ios::binary) << corpus << "\r\n"

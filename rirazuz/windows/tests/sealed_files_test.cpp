@@ -1,0 +1,302 @@
+// Result files that are not this analysis's, in a copy of a real analysis
+// whose corpus folder holds its seals: a file of another treatment or of an
+// earlier analysis put in its place, one that no step wrote, one cut at a
+// line end where the viewer's own checks cannot see it. The opening or the
+// view that reads it names it with the stages' own words (the file, the
+// step to run the analysis again from) and shows nothing of it. A folder
+// without seals is read as before, and a count of classified u.c.e. above
+// the corpus's is never shown.
+#include "viewer_testing.h"
+
+#include "rirazuz/core/text_lines.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string lire(const std::string& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+void ecrire(const std::string& f, const std::string& t) { std::ofstream(f, std::ios::binary | std::ios::trunc) << t; }
+
+// What is wrong with the file, by the seals.
+enum class Faute {
+    AutreTraitement,    // the same file of treatment 111 (a byte changed for a file of the analysis)
+    AnalyseAnterieure,  // recorded for an earlier analysis of the corpus
+    Etranger,           // recorded by no step
+    CoupeALaLigne,      // its last lines gone, cut at a line end
+};
+
+const char* mots(Faute f) {
+    switch (f) {
+        case Faute::AutreTraitement:
+        case Faute::CoupeALaLigne:
+            return "Fichier endommagé ou d'une autre analyse : ";
+        case Faute::AnalyseAnterieure:
+            return "Fichier d'une autre analyse : ";
+        case Faute::Etranger:
+            return "Fichier étranger à l'analyse : ";
+    }
+    return "";
+}
+
+class FichiersScelles : public Visionneuse {
+protected:
+    // The lines of "Tvr_sceaux" of the current analysis for `nom` (under
+    // the corpus folder) changed: the analysis that wrote it given another
+    // identity, or the line removed.
+    void changerSceau(const std::string& nom, bool retirer) {
+        const std::string sceaux = corpus + "Tvr_sceaux";
+        const std::vector<std::string> lignes = rirazuz::splitLines(lire(sceaux));
+        ASSERT_FALSE(lignes.empty());
+        std::string texte = lignes[0] + "\r\n";
+        int changees = 0;
+        for (std::size_t i = 1; i < lignes.size(); ++i) {
+            const std::string& l = lignes[i];
+            const bool celleLa = l.rfind("avant ", 0) != 0 && l.size() > nom.size() &&
+                                 l.compare(l.size() - nom.size() - 1, std::string::npos, " " + nom) == 0;
+            if (!celleLa) {
+                texte += l + "\r\n";
+                continue;
+            }
+            ++changees;
+            if (!retirer) texte += "0123456789abcdef" + l.substr(l.find(' ')) + "\r\n";
+        }
+        ASSERT_EQ(changees, 1) << nom;
+        ecrire(sceaux, texte);
+    }
+
+    void abimer(const std::string& nom, Faute f) {
+        const std::string chemin = corpus + nom;
+        ASSERT_TRUE(fs::is_regular_file(chemin)) << nom;
+        switch (f) {
+            case Faute::AutreTraitement: {
+                const std::string autre = nom.substr(0, nom.size() - 3) + "111";
+                if (nom.ends_with(".121") && fs::is_regular_file(corpus + autre)) {
+                    ecrire(chemin, lire(corpus + autre));
+                } else {
+                    // A digit changed, as a copy from another corpus of the
+                    // same length would be.
+                    std::string t = lire(chemin);
+                    const std::size_t p = t.find_first_of("123456789", t.size() / 2);
+                    ASSERT_NE(p, std::string::npos);
+                    t[p] = t[p] == '9' ? '8' : static_cast<char>(t[p] + 1);
+                    ecrire(chemin, t);
+                }
+                break;
+            }
+            case Faute::AnalyseAnterieure:
+                changerSceau(nom, false);
+                break;
+            case Faute::Etranger:
+                changerSceau(nom, true);
+                break;
+            case Faute::CoupeALaLigne: {
+                const std::string t = lire(chemin);
+                const std::size_t fin = t.find('\n', t.size() * 2 / 3);
+                ASSERT_NE(fin, std::string::npos);
+                ecrire(chemin, t.substr(0, fin + 1));
+                break;
+            }
+        }
+    }
+};
+
+TEST_F(FichiersScelles, EachFileNotOfThisAnalysisIsNamedWithTheStagesWords) {
+    struct Case {
+        const char* fichier;  // under the corpus folder
+        Faute faute;
+        const char* vue;  // the main window's item, after the opening; null: the opening itself
+        char etape;       // the step to run again from; 0: any
+    };
+    const Case cases[] = {
+        {"&&_0/C2_PROFp.121", Faute::AutreTraitement, nullptr, 'C'},
+        {"&&_0/C2_PROFp.121", Faute::AnalyseAnterieure, nullptr, 'C'},
+        {"&&_0/C2_PROFp.121", Faute::Etranger, nullptr, 'C'},
+        // Cut after a class's block: its later classes would read as empty.
+        {"&&_0/C2_PROFp.121", Faute::CoupeALaLigne, nullptr, 'C'},
+        {"&&_0/C_Dendro.121", Faute::AutreTraitement, nullptr, 0},
+        {"&&_0/C_Dendro.121", Faute::AnalyseAnterieure, nullptr, 0},
+        {"&&_0/C2_TUCE.121", Faute::AutreTraitement, nullptr, 0},
+        {"&&_0/C2_TUCE.121", Faute::Etranger, nullptr, 0},
+        {"&&_0/D1_UCE.121", Faute::CoupeALaLigne, nullptr, 'D'},
+        {"&&_0/D1_UCE.121", Faute::AnalyseAnterieure, "UceCaractristiques1", 0},
+        {"&&_0/C2_ANTIP.121", Faute::CoupeALaLigne, "AbsencesSignificatives1", 0},
+        {"&&_0/C2_CATG.121", Faute::AutreTraitement, "Clscatgorielles1", 0},
+        {"&&_0/C3_AFC.121", Faute::AutreTraitement, "AFC1", 0},
+        {"&&_0/D3_CAHa.121", Faute::CoupeALaLigne, "CAH1", 0},
+        {"&&_0/D2_SR.121", Faute::Etranger, "segmentsRpts1", 0},
+        {"&&_0/C2_DICB.121", Faute::AnalyseAnterieure, "Secteurs1", 0},
+        {"&&_0/D1_let.121", Faute::AutreTraitement, "Secteurs1", 0},
+        {"A2_DICO", Faute::AutreTraitement, "FormesComplte1", 'A'},
+        {"A3_DICB", Faute::Etranger, "FormesRduites1", 'A'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fichier) + " " + mots(c.faute) + (c.vue ? c.vue : ""));
+        TearDown();
+        dialogues.effacer();
+        corpus = rirazuz::resultats::copierCorpus(tmp, "copie " + std::to_string(&c - cases));
+        abimer(c.fichier, c.faute);
+        init("121", "d");
+        demarrer();
+        ASSERT_NE(liste(), nullptr);
+        ASSERT_TRUE(liste()->isVisible());
+        ouvrir();
+        if (c.vue) {
+            ASSERT_TRUE(session->ouvert);
+            dialogues.effacer();
+            QAction* item = findControl<QAction>(fenetre.get(), c.vue);
+            ASSERT_TRUE(item->isEnabled());
+            item->trigger();
+            QApplication::processEvents();
+        }
+        const std::string chemin = corpus + c.fichier;
+        QStringList dits;
+        for (const QString& m : dialogues.messages())
+            if (m.contains(u8(std::string(mots(c.faute)) + chemin))) dits << m;
+        ASSERT_EQ(dits.size(), 1) << dialogues.messages().join(" | ").toStdString();
+        const std::string etape = "relancez l'analyse depuis l'étape ";
+        const qsizetype p = dits[0].indexOf(u8(etape));
+        ASSERT_GE(p, 0) << dits[0].toStdString();
+        const QChar lettre = dits[0].at(p + u8(etape).size());
+        if (c.etape)
+            EXPECT_EQ(lettre, QChar(c.etape)) << dits[0].toStdString();
+        else
+            EXPECT_TRUE(lettre >= QChar('A') && lettre <= QChar('D')) << dits[0].toStdString();
+        // Said once, in the stages' words, never as a file missing, a step
+        // not run or a text damaged.
+        for (const QString& m : dialogues.messages())
+            for (const char* faux : {"il faut que l'étape", "Aucun traitement", "ne peut pas être lu (",
+                                     "réenregistré", "est incomplet", "est endommagé ("})
+                EXPECT_FALSE(m.contains(u8(faux))) << m.toStdString();
+
+        const std::string nom = fs::path(chemin).filename().string();
+        if (nom == "C2_PROFp.121") {
+            // The treatment is not shown; the list stays for another choice.
+            EXPECT_FALSE(session->ouvert);
+            EXPECT_TRUE(liste()->isVisible());
+        } else {
+            ASSERT_TRUE(session->ouvert);
+        }
+        if (nom == "C2_TUCE.121") {
+            // Neither the corpus's u.c.e. nor the share of those classified.
+            EXPECT_TRUE(session->traitement->totalUce.empty());
+            EXPECT_TRUE(findControl<QLabel>(fenetre.get(), "Label12")->text().endsWith(u8(" sur ")))
+                << findControl<QLabel>(fenetre.get(), "Label12")->text().toStdString();
+        }
+    }
+}
+
+// The list of treatments reads the profiles and the table of u.c.e. through
+// the seals too: a profile file of another treatment gives no share. Put
+// back while the list is up, the treatment opens with its own counts.
+TEST_F(FichiersScelles, TheListShowsNoShareFromAFileOfAnotherAnalysis) {
+    const std::string profils = corpus + "&&_0/C2_PROFp.121";
+    const std::string original = lire(profils);
+    abimer("&&_0/C2_PROFp.121", Faute::AutreTraitement);
+    init("121", "d");
+    demarrer();
+    ASSERT_TRUE(liste() && liste()->isVisible());
+    EXPECT_EQ(colonne(0), std::vector<std::string>{"1.2.1"});
+    ASSERT_EQ(colonne(1).size(), 1u);
+    EXPECT_NE(colonne(1)[0].find("? classes"), std::string::npos) << colonne(1)[0];
+    EXPECT_EQ(colonne(2), std::vector<std::string>{"?"});
+    EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join(" | ").toStdString();
+
+    ecrire(profils, original);
+    QTest::mouseClick(findControl<QPushButton>(liste(), "Button1"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(session->ouvert);
+    EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join(" | ").toStdString();
+    EXPECT_EQ(session->traitement->nombreClasses, 7);
+    EXPECT_EQ(findControl<QLabel>(fenetre.get(), "Label12")->text(), u8("491 sur 712"));
+}
+
+// The default dendrogram that the viewer writes for a cross-sort without
+// one is its own file: opened again, it is not taken for a foreign one.
+TEST_F(FichiersScelles, TheViewersOwnDefaultTreeIsNotForeign) {
+    for (int fois = 0; fois < 2; ++fois) {
+        SCOPED_TRACE(fois);
+        init("$doc_", "v");
+        demarrer();
+        ASSERT_TRUE(liste() && liste()->isVisible());
+        ouvrir();
+        EXPECT_TRUE(session->ouvert);
+        for (const QString& m : dialogues.messages()) EXPECT_FALSE(m.contains(u8("relancez"))) << m.toStdString();
+        TearDown();
+    }
+}
+
+// A folder without seals, analysed before they existed, is read as before;
+// there the opening itself refuses class profiles cut inside their blocks,
+// and those that count more classified u.c.e. than the corpus holds (the
+// profile file of another corpus's analysis put there), and the list shows
+// no share of them.
+TEST_F(FichiersScelles, WithoutSealsImpossibleCountsAndCutProfilesAreNotShown) {
+    struct Case {
+        const char* nom;
+        std::function<std::string(const std::string&)> abimer;
+        const char* refus;
+        const char* part;  // the list's share
+    };
+    const Case cases[] = {
+        {"untouched", [](const std::string& t) { return t; }, nullptr, nullptr},
+        {"more classified than the corpus holds",
+         [](const std::string& t) {
+             // Line 5, "Statistique effectuée sur les ... u.c.e. classées": its
+             // first number made 9999.
+             std::size_t p = 0;
+             for (int l = 0; l < 4; ++l) p = t.find('\n', p) + 1;
+             const std::size_t d = t.find_first_of("0123456789", p);
+             const std::size_t e = t.find_first_not_of("0123456789", d);
+             return t.substr(0, d) + "9999" + t.substr(e);
+         },
+         "compte 9999 u.c.e. classées, plus que les", "?"},
+        {"without its last 3 bytes", [](const std::string& t) { return t.substr(0, t.size() - 3); },
+         "Le fichier des profils des classes est coupé avant sa fin : le traitement ne peut pas être montré.",
+         nullptr},
+        {"cut inside a class's block, at a line end",
+         [](const std::string& t) { return t.substr(0, t.find('\n', t.size() * 2 / 3) + 1); },
+         "Le fichier des profils des classes est coupé avant sa fin : le traitement ne peut pas être montré.",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nom);
+        TearDown();
+        dialogues.effacer();
+        corpus = rirazuz::resultats::copierCorpus(tmp, "sans sceaux " + std::to_string(&c - cases));
+        fs::remove(corpus + "Tvr_sceaux");
+        const std::string profils = corpus + "&&_0/C2_PROFp.121";
+        ecrire(profils, c.abimer(lire(profils)));
+        init("121", "d");
+        demarrer();
+        ASSERT_TRUE(liste() && liste()->isVisible());
+        if (c.part) {
+            EXPECT_EQ(colonne(2), std::vector<std::string>{c.part});
+        }
+        QTest::mouseClick(findControl<QPushButton>(liste(), "Button1"), Qt::LeftButton);
+        QApplication::processEvents();
+        if (!c.refus) {
+            EXPECT_TRUE(session->ouvert);
+            EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join(" | ").toStdString();
+            continue;
+        }
+        EXPECT_FALSE(session->ouvert);
+        ASSERT_EQ(dialogues.appels.size(), 1u) << dialogues.messages().join(" | ").toStdString();
+        EXPECT_TRUE(dialogues.appels[0].texte.contains(u8(c.refus))) << dialogues.appels[0].texte.toStdString();
+        EXPECT_TRUE(dialogues.appels[0].texte.endsWith(u8("Fichier : C2_PROFp.121")));
+        EXPECT_TRUE(liste()->isVisible());
+    }
+}
+
+}  // namespace
