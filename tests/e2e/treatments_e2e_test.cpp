@@ -365,16 +365,24 @@ TEST(Treatments, ARunStoppedWhileAStageOfStepAOrBWritesRemovesNoTreatment) {
         ASSERT_GE(crossSort.size(), 9u);
 
         ASSERT_EQ(EnregistrerPlan(plan.CheminPlan, plan).etat, EtatEcriture::Ok);
-        ASSERT_TRUE(runner::PreparerAnalyse(tree.request(plan)).canStart);
-        runner::RunEngine engine(tree.request(plan), nullptr);
-        const bool seen = e2e::runAndActWhileWriting(engine, c.program, tree.corpusFolder(),
-                                                     [&c](pid_t pid, runner::RunEngine& e) {
-                                                         if (c.cancel) e.cancel();
-                                                         else ::kill(pid, SIGKILL);
-                                                     });
-        ASSERT_TRUE(seen) << c.program << " was not seen writing";
-        EXPECT_FALSE(engine.outcome().analyseOk);
-        EXPECT_EQ(engine.outcome().started.back(), c.program);
+        // A stage seen between its last file and its end may end before the
+        // kill reaches it: that run is a good one of the same input, which
+        // keeps every treatment, and the interruption is tried again.
+        runner::RunOutcome stopped;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            ASSERT_TRUE(runner::PreparerAnalyse(tree.request(plan)).canStart);
+            runner::RunEngine engine(tree.request(plan), nullptr);
+            const bool seen = e2e::runAndActWhileWriting(engine, c.program, tree.corpusFolder(),
+                                                         [&c](pid_t pid, runner::RunEngine& e) {
+                                                             if (c.cancel) e.cancel();
+                                                             else ::kill(pid, SIGKILL);
+                                                         });
+            ASSERT_TRUE(seen) << c.program << " was not seen writing";
+            stopped = engine.outcome();
+            if (!stopped.analyseOk) break;
+        }
+        EXPECT_FALSE(stopped.analyseOk);
+        EXPECT_EQ(stopped.started.back(), c.program);
         const auto mark = tvr::run_mark::read(tree.corpusFolder());
         ASSERT_TRUE(mark);
         EXPECT_LE(mark->step, 'B');
