@@ -642,7 +642,17 @@ bool RunEngine::treatmentsStillStand() const {
         const std::string standsOn = treatmentsStandOn();
         return !standsOn.empty() && standsOn == fingerprintPrint(now);
     }
-    return *stepsABBefore_ == now;
+    if (*stepsABBefore_ == now) return true;
+    // The two prints also differ where a later stage rewrites an earlier
+    // one's file (Tvr_B1 sorts "A3_DICB" again, which a run of step A alone
+    // leaves as Tvr_A3 wrote it). The seals compare each file with what the
+    // same stage wrote for the analysis before: while all are byte for byte
+    // the same, this run made no new analysis.
+    const fsx::FileRead table = fsx::read_file(fsx::join(corpus_, std::string(tvr::protocol::results::kSeals)));
+    if (!table.ok()) return false;
+    const std::optional<io::seal::Table> seals =
+        io::seal::parse_table(table.bytes);
+    return seals && seals->same && !seals->previous.empty();
 }
 
 void RunEngine::refuseBeforeC1(const StepBOutOfStep& outOfStep) {

@@ -500,7 +500,7 @@ TEST(SealedResults, AFileOfTheEarlierAnalysisNamesItsStep) {
     EXPECT_NE(stopped.failureText.find("Fichier d'une autre analyse : " + (copy.corpus / "&&_0").string()),
               std::string::npos)
         << stopped.failureText;
-    EXPECT_NE(stopped.failureText.find("relancez l'analyse depuis l'étape B"), std::string::npos)
+    EXPECT_NE(stopped.failureText.find("Relancez l'analyse à partir de l'étape B"), std::string::npos)
         << stopped.failureText;
     const runner::RunOutcome mended = copy.run("B");
     EXPECT_TRUE(mended.analyseOk) << mended.failedProgram << ": " << mended.failureText;
