@@ -10,6 +10,7 @@
 
 #include "launch_commands.h"
 #include "platform/cp1252.h"
+#include "platform/file_read.h"
 #include "platform/files.h"
 #include "run_lock.h"
 #include "run_preparation.h"
