@@ -448,8 +448,13 @@ TEST_P(SealedResults, TheReaderStopsNamingTheFileAndTheStepThatMendsIt) {
     EXPECT_EQ(stopped.failedProgram, c.program) << stopped.failureText;
     const std::string& said = stopped.failureText;
     EXPECT_NE(said.find(file.string()), std::string::npos) << said;
-    EXPECT_NE(said.find(std::string("relancez l'analyse depuis l'étape ") + c.runAgain), std::string::npos)
-        << said;
+    // The stage's words, or the runner's where its check before Tvr_C1
+    // reads the file first.
+    const bool stepNamed = said.find(std::string("relancez l'analyse depuis l'étape ") + c.runAgain) !=
+                               std::string::npos ||
+                           said.find(std::string("Relancez l'analyse à partir de l'étape ") + c.runAgain) !=
+                               std::string::npos;
+    EXPECT_TRUE(stepNamed) << said;
 
     // What the stop says to do mends it.
     if (c.change == Change::OtherCorpus) fs::remove(file);

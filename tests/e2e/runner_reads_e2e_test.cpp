@@ -27,6 +27,7 @@
 #include "stages/common/seal.h"
 #include "tests/support/install_tree.h"
 #include "tests/support/interrupt_while_writing.h"
+#include "tests/support/plan_runs.h"
 
 namespace {
 
@@ -37,19 +38,10 @@ void install_all(e2e::InstallTree& tree) {
 }
 
 runner::RunOutcome run(e2e::InstallTree& tree, const PlanAnalyse& plan) {
-    if (EnregistrerPlan(plan.CheminPlan, plan).etat != EtatEcriture::Ok) return {};
-    if (!runner::PreparerAnalyse(tree.request(plan)).canStart) return {};
-    runner::RunEngine::Options options;
-    options.finTimeout = std::chrono::seconds(60);
-    runner::RunEngine engine(tree.request(plan), nullptr, options);
-    return engine.runToEnd();
+    return e2e::runSavedPlan(tree, plan);
 }
 
-bool started(const runner::RunOutcome& outcome, const std::string& program) {
-    for (const std::string& p : outcome.started)
-        if (p == program) return true;
-    return false;
-}
+using e2e::started;
 
 void only(PlanAnalyse& p, const std::string& steps) {
     p.EtapeA = steps.find('A') != std::string::npos;
@@ -98,7 +90,8 @@ TEST(RunnerReads, TheSortedDictionaryIsRebuiltOnlyFromTheDictionaryOfStepA) {
     ASSERT_FALSE(tri.empty());
     damage(tree, tree.corpusFile("A3_DICB"), Damage::LastLineLost);
     // Newer than "A3_Tri", as a damage by hand leaves it.
-    fs::last_write_time(tree.path(tree.corpusFile("A3_DICB")), fs::file_time_type::clock::now() + std::chrono::seconds(5));
+    fs::last_write_time(tree.path(tree.corpusFile("A3_DICB")),
+                        fs::file_time_type::clock::now() + std::chrono::seconds(5));
 
     only(plan, "D");
     const runner::RunOutcome outcome = run(tree, plan);
@@ -139,11 +132,11 @@ TEST(RunnerReads, TheCheckBeforeTvrC1NamesTheTableFileThatIsNotThisAnalysiss) {
         EXPECT_FALSE(started(outcome, "Tvr_C1"));
         EXPECT_TRUE(outcome.stepBOutOfStep);
         EXPECT_TRUE(outcome.stepBAgain) << outcome.failureText;
-        EXPECT_TRUE(has(outcome.failureText, "Fichier endommagé ou d'une autre analyse : " +
-                                                 tree.path(tree.analysisFile(name))))
+        EXPECT_TRUE(has(outcome.failureText,
+                        "Fichier endommagé ou d'une autre analyse : " + tree.path(tree.analysisFile(name))))
             << outcome.failureText;
-        for (const char* blame : {"il vient d'une autre analyse", "n'est pas celle de ce tableau", "en a sélectionné",
-                                  "mots par u.c."})
+        for (const char* blame : {"il vient d'une autre analyse", "n'est pas celle de ce tableau",
+                                  "en a sélectionné", "mots par u.c."})
             EXPECT_FALSE(has(outcome.failureText, blame)) << blame << "\n" << outcome.failureText;
         const bool secondTable = std::string(name) == "B2_donn.2";
         EXPECT_EQ(has(outcome.failureText, "DONN.1"), !secondTable && std::string(name) != "B1_dim")
@@ -230,7 +223,8 @@ TEST(RunnerReads, TheIndexBaseIsBuiltAgainAfterAStopInItsMiddle) {
             (void)recorded;
         } else {
             ASSERT_TRUE(run(tree, plan).analyseOk);
-            tree.write(base + "B_empreinte", tree.read(base + "B_empreinte") + "B_autre 0123456789abcdef\r\n");
+            tree.write(base + "B_empreinte",
+                       tree.read(base + "B_empreinte") + "B_autre 0123456789abcdef\r\n");
             ASSERT_TRUE(io::seal::fault_of(tree.path(base + "B_empreinte")));
         }
         for (const char* from : {"D", "CD"}) {
@@ -349,7 +343,8 @@ TEST(RunnerReads, AKilledTvrFinLeavesTheResultsWhole) {
     const runner::RunOutcome outcome = run(tree, plan);
     EXPECT_FALSE(outcome.analyseOk);
     EXPECT_EQ(outcome.failedProgram, "Tvr_Fin");
-    EXPECT_FALSE(tvr::run_mark::read(tree.corpusFolder())) << runner::messageAnalyseInterrompue(tree.corpusFolder());
+    EXPECT_FALSE(tvr::run_mark::read(tree.corpusFolder()))
+        << runner::messageAnalyseInterrompue(tree.corpusFolder());
     EXPECT_TRUE(outcome.menus.resultats);
     EXPECT_FALSE(outcome.menus.interrompue);
 }

@@ -30,6 +30,7 @@
 #include "stages/common/run_mark.h"
 #include "tests/support/install_tree.h"
 #include "tests/support/interrupt_while_writing.h"
+#include "tests/support/plan_runs.h"
 
 namespace {
 
@@ -43,19 +44,10 @@ std::string survey_corpus() { return e2e::InstallTree::surveyCorpus(" *lieu_"); 
 // Saves the plan "essai.pl" as it stands in memory, as the forms do, and
 // runs it as the progress window does after the confirmation.
 runner::RunOutcome run(e2e::InstallTree& tree, const PlanAnalyse& plan) {
-    if (EnregistrerPlan(plan.CheminPlan, plan).etat != EtatEcriture::Ok) return {};
-    if (!runner::PreparerAnalyse(tree.request(plan)).canStart) return {};
-    runner::RunEngine::Options options;
-    options.finTimeout = std::chrono::seconds(60);
-    runner::RunEngine engine(tree.request(plan), nullptr, options);
-    return engine.runToEnd();
+    return e2e::runSavedPlan(tree, plan);
 }
 
-bool started(const runner::RunOutcome& outcome, const std::string& program) {
-    for (const std::string& p : outcome.started)
-        if (p == program) return true;
-    return false;
-}
+using e2e::started;
 
 // The classified share of the trace's "$C1y" line of the plan "essai.pl".
 std::string classified(e2e::InstallTree& tree) {
@@ -93,7 +85,8 @@ std::map<std::string, std::string> treatmentFiles(e2e::InstallTree& tree, const 
     std::map<std::string, std::string> files;
     for (const auto& e : std::filesystem::directory_iterator(tree.corpusFolder() + "&&_0")) {
         const std::string name = e.path().filename().string();
-        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+        if (name.size() > suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
             name[name.size() - suffix.size() - 1] == '.')
             files[name] = tree.read(tree.analysisFile(name));
     }
@@ -374,8 +367,10 @@ TEST(Treatments, ARunStoppedWhileAStageOfStepAOrBWritesRemovesNoTreatment) {
             runner::RunEngine engine(tree.request(plan), nullptr);
             const bool seen = e2e::runAndActWhileWriting(engine, c.program, tree.corpusFolder(),
                                                          [&c](pid_t pid, runner::RunEngine& e) {
-                                                             if (c.cancel) e.cancel();
-                                                             else ::kill(pid, SIGKILL);
+                                                             if (c.cancel)
+                                                                 e.cancel();
+                                                             else
+                                                                 ::kill(pid, SIGKILL);
                                                          });
             ASSERT_TRUE(seen) << c.program << " was not seen writing";
             stopped = engine.outcome();

@@ -8,7 +8,9 @@
 // the corpus's is never shown.
 #include "viewer_testing.h"
 
+#include "platform/files.h"
 #include "rirazuz/core/text_lines.h"
+#include "stages/common/seal.h"
 
 #include <QAction>
 #include <QLabel>
@@ -57,23 +59,26 @@ protected:
     // identity, or the line removed.
     void changerSceau(const std::string& nom, bool retirer) {
         const std::string sceaux = corpus + "Tvr_sceaux";
-        const std::vector<std::string> lignes = rirazuz::splitLines(lire(sceaux));
-        ASSERT_FALSE(lignes.empty());
-        std::string texte = lignes[0] + "\r\n";
+        std::optional<io::seal::Table> table = io::seal::parse_table(lire(sceaux));
+        ASSERT_TRUE(table);
         int changees = 0;
-        for (std::size_t i = 1; i < lignes.size(); ++i) {
-            const std::string& l = lignes[i];
-            const bool celleLa = l.rfind("avant ", 0) != 0 && l.size() > nom.size() &&
-                                 l.compare(l.size() - nom.size() - 1, std::string::npos, " " + nom) == 0;
-            if (!celleLa) {
-                texte += l + "\r\n";
+        std::vector<io::seal::Entry> gardees;
+        for (io::seal::Entry& e : table->entries) {
+            if (!fsx::same_name_ignoring_case(e.name, nom)) {
+                gardees.push_back(e);
                 continue;
             }
             ++changees;
-            if (!retirer) texte += "0123456789abcdef" + l.substr(l.find(' ')) + "\r\n";
+            if (!retirer) {
+                e.analysis = "0123456789abcdef";
+                gardees.push_back(e);
+            }
         }
         ASSERT_EQ(changees, 1) << nom;
-        ecrire(sceaux, texte);
+        table->entries = std::move(gardees);
+        // The table written again as a stage writes it, its closing hash
+        // with it: only the one line tells of the fault.
+        ecrire(sceaux, io::seal::table_text(*table));
     }
 
     void abimer(const std::string& nom, Faute f) {

@@ -2,7 +2,12 @@
 
 #include <QTableWidget>
 
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
+
+#include "stages/common/seal.h"
 
 std::vector<std::string> Visionneuse::colonne(int c) const {
     std::vector<std::string> v;
@@ -12,32 +17,22 @@ std::vector<std::string> Visionneuse::colonne(int c) const {
 }
 
 void Visionneuse::scellerCommeRelance(const std::string& depuis, const std::string& vers) const {
-    std::vector<std::string> lignes;
+    std::string texte;
     {
         std::ifstream in(corpus + "Tvr_sceaux", std::ios::binary);
-        for (std::string l; std::getline(in, l);) {
-            if (!l.empty() && l.back() == '\r') l.pop_back();
-            lignes.push_back(l);
-        }
+        texte.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    // A line: analysis, size, hash, writer, then the name (the rest).
-    const auto nom = [](const std::string& l) {
-        std::size_t p = 0;
-        for (int i = 0; i < 4 && p != std::string::npos; ++i) p = l.find(' ', p + 1);
-        return p == std::string::npos ? std::string() : l.substr(p + 1);
-    };
-    const auto actuelle = [](const std::string& l) { return l.rfind("avant ", 0) != 0; };
-    std::map<std::string, std::string> champs;  // name -> its line without the name
-    for (std::size_t i = 1; i < lignes.size(); ++i)
-        if (actuelle(lignes[i])) champs[nom(lignes[i])] = lignes[i].substr(0, lignes[i].size() - nom(lignes[i]).size());
-    std::ofstream out(corpus + "Tvr_sceaux", std::ios::binary | std::ios::trunc);
-    for (std::size_t i = 0; i < lignes.size(); ++i) {
-        std::string l = lignes[i];
-        const std::string n = nom(l);
-        if (i > 0 && actuelle(l) && n.size() > vers.size() && n.ends_with("." + vers)) {
-            const auto source = champs.find(n.substr(0, n.size() - vers.size()) + depuis);
-            if (source != champs.end()) l = source->second + n;
-        }
-        out << l << "\r\n";
+    std::optional<io::seal::Table> table = io::seal::parse_table(texte);
+    if (!table) return;
+    // Each file of `vers` takes the seal of its `depuis` namesake, whose
+    // bytes the test copied over it, as the run that writes it records it.
+    for (io::seal::Entry& e : table->entries) {
+        if (e.name.size() <= vers.size() || !e.name.ends_with("." + vers)) continue;
+        const io::seal::Entry* source = table->find(e.name.substr(0, e.name.size() - vers.size()) + depuis);
+        if (source == nullptr) continue;
+        const std::string nom = e.name;
+        e = *source;
+        e.name = nom;
     }
+    std::ofstream(corpus + "Tvr_sceaux", std::ios::binary | std::ios::trunc) << io::seal::table_text(*table);
 }
