@@ -86,6 +86,9 @@ std::vector<std::string> split(const std::string& path) {
 
 std::string resolve_impl(const std::string& path) {
     if (path.empty()) return path;
+    // A path that is there as spelt is its own spelling: every folder on the
+    // way is there as spelt too. One stat instead of one a component.
+    if (entry_exists(path)) return path;
     auto parts = split(path);
     const bool absolute = path[0] == '/';
     std::string out;

@@ -4,12 +4,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <iterator>
+#include <map>
+#include <string_view>
 #include <vector>
 
 #include "launch_commands.h"
@@ -157,6 +160,18 @@ std::vector<KeptResult> keptResults(const std::string& corpus, const PlanAnalyse
     // the last character of B11's field.
     const std::string analysis = std::string(tvr::protocol::kAnalysisMark) + std::to_string(plan.B11).back();
     const std::string identifier = summarySelector(plan.C12);
+    // Each folder is listed once, however many of the stage's files lie in it.
+    std::map<std::string, std::vector<std::filesystem::directory_entry>> listed;
+    const auto listing = [&](const std::string& folder) -> const std::vector<std::filesystem::directory_entry>& {
+        auto [at, fresh] = listed.try_emplace(folder);
+        if (fresh) {
+            std::error_code ec;
+            for (std::filesystem::directory_iterator it(fsx::resolve(folder), ec), end; !ec && it != end;
+                 it.increment(ec))
+                at->second.push_back(*it);
+        }
+        return at->second;
+    };
     for (const tvr::protocol::KeptFile& file : kept->files) {
         if (file.name.empty()) continue;
         const std::string sub = file.place == Place::Corpus     ? std::string()
@@ -164,17 +179,15 @@ std::vector<KeptResult> keptResults(const std::string& corpus, const PlanAnalyse
                                                                 : std::string("&&_base");
         const std::string folder = sub.empty() ? corpus : fsx::join(corpus, sub);
         const std::string name = std::string(file.name) + (file.ending == Ending::Identifier ? identifier : "");
-        std::error_code ec;
-        for (std::filesystem::directory_iterator it(fsx::resolve(folder), ec), end; !ec && it != end;
-             it.increment(ec)) {
-            const std::string entry = it->path().filename().string();
+        for (const std::filesystem::directory_entry& it : listing(folder)) {
+            const std::string entry = it.path().filename().string();
             const bool named = file.ending == Ending::Any
                                    ? entry.size() > name.size() &&
                                          fsx::same_name_ignoring_case(entry.substr(0, name.size()), name)
                                    : fsx::same_name_ignoring_case(entry, name);
             std::error_code ignored;
-            if (!named || !it->is_regular_file(ignored) || it->last_write_time(ignored) < since) continue;
-            found.push_back({stage, sub.empty() ? entry : sub + "/" + entry, it->path().string()});
+            if (!named || !it.is_regular_file(ignored) || it.last_write_time(ignored) < since) continue;
+            found.push_back({stage, sub.empty() ? entry : sub + "/" + entry, it.path().string()});
         }
     }
     return found;
@@ -253,35 +266,44 @@ bool TrierDicb(const std::string& source, const std::string& destination, std::s
         if (reason) *reason = fsx::read_fault_reason(read);
         return false;
     }
-    std::istringstream in(read.bytes);
-
     // A record of "A3_DICB": number (4), count (4), type, key and a blank (6),
-    // the form (at most 19). Lines may end with CR LF.
+    // the form (at most 19). Lines may end with CR LF. Each record is kept as
+    // a view of the bytes read, with its form padded to 20 characters as the
+    // sort key: some thousands of records, sorted without a string each.
     struct Record {
-        std::string form;  // 20 characters
-        std::string count, number, middle;
+        std::array<char, 20> form;
+        std::string_view line;
     };
     std::vector<Record> records;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string_view bytes = read.bytes;
+    for (std::size_t at = 0; at < bytes.size();) {
+        std::size_t end = bytes.find('\n', at);
+        if (end == std::string_view::npos) end = bytes.size();
+        std::string_view line = bytes.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.size() < 14) continue;  // not a whole record
-        Record r;
-        r.number = line.substr(0, 4);
-        r.count = line.substr(4, 4);
-        r.middle = line.substr(8, 6);
-        r.form = line.substr(14, 19);
-        r.form.resize(20, ' ');
-        records.push_back(std::move(r));
+        Record r{};
+        r.form.fill(' ');
+        const std::string_view form = line.substr(14, 19);
+        std::copy(form.begin(), form.end(), r.form.begin());
+        r.line = line;
+        records.push_back(r);
     }
+    // memcmp orders as unsigned char, as the forms are ordered everywhere.
     std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
-        // std::string compares char_traits<char>, which orders as unsigned char.
-        return a.form < b.form;
+        return std::memcmp(a.form.data(), b.form.data(), a.form.size()) < 0;
     });
 
     std::string out;
     out.reserve(records.size() * 36);
-    for (const Record& r : records) out += r.form + r.count + r.number + r.middle + kLineEnd;
+    for (const Record& r : records) {
+        out.append(r.form.data(), r.form.size());
+        out += r.line.substr(4, 4);  // the count
+        out += r.line.substr(0, 4);  // the number
+        out += r.line.substr(8, 6);  // type, key and blank
+        out += kLineEnd;
+    }
     int error = 0;
     return fsx::replace_file(destination, out, &error) || fail(error);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <string_view>
 #include <vector>
 
 #include "platform/cp1252.h"
@@ -20,37 +21,44 @@ namespace {
 constexpr int kTables = tvr::kUnitTables;
 constexpr int kLengthened = 9000;  // a table of more u.c. may have been lengthened
 
-std::vector<std::string> linesOf(const std::string& bytes) {
-    std::vector<std::string> lines;
+// The lines of a file's bytes, without their CR: views into the bytes, so
+// that a table of megabytes is split without a string a line.
+std::vector<std::string_view> linesOf(std::string_view bytes) {
+    std::vector<std::string_view> lines;
     std::size_t at = 0;
     while (at < bytes.size()) {
         std::size_t end = bytes.find('\n', at);
-        if (end == std::string::npos) end = bytes.size();
-        std::string line = bytes.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
+        if (end == std::string_view::npos) end = bytes.size();
+        std::string_view line = bytes.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
         at = end + 1;
     }
     return lines;
 }
 
 // A right-aligned integer field; nullopt when it is no number.
-std::optional<int> field(const std::string& line, std::size_t from, std::size_t width) {
+std::optional<int> field(std::string_view line, std::size_t from, std::size_t width) {
     if (from >= line.size()) return std::nullopt;
-    std::string text = line.substr(from, width);
+    std::string_view text = line.substr(from, width);
     const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return std::nullopt;
-    text = text.substr(first);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    std::size_t i = text[0] == '-' ? 1 : 0;
+    if (first == std::string_view::npos) return std::nullopt;
+    text.remove_prefix(first);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    const bool negative = text[0] == '-';
+    std::size_t i = negative ? 1 : 0;
     if (i == text.size() || text.size() > 9) return std::nullopt;
-    for (; i < text.size(); ++i)
+    int value = 0;  // at most 9 characters: no overflow
+    for (; i < text.size(); ++i) {
         if (!std::isdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
-    return std::stoi(text);
+        value = value * 10 + (text[i] - '0');
+    }
+    return negative ? -value : value;
 }
 
 // `count` values of 4 columns, 20 a line, from line `first` on.
-std::optional<std::vector<int>> values4(const std::vector<std::string>& lines, std::size_t first, std::size_t count) {
+std::optional<std::vector<int>> values4(const std::vector<std::string_view>& lines, std::size_t first,
+                                        std::size_t count) {
     std::vector<int> values;
     values.reserve(count);
     for (std::size_t l = first; l < lines.size() && values.size() < count; ++l)
@@ -79,7 +87,7 @@ TraceOfStepB readTrace(const std::string& programFolder, const PlanAnalyse& plan
     const fsx::FileRead read = fsx::read_file(fsx::join(programFolder, std::string(tvr::protocol::kTracePrefix) + name));
     if (!read.ok()) return trace;
     bool b2Run = false;
-    for (const std::string& line : linesOf(read.bytes)) {
+    for (const std::string_view line : linesOf(read.bytes)) {
         // Each value as a stage fetches it: the first line of its key.
         if (line.rfind("$B17", 0) == 0 && !trace.mean) trace.mean = field(line, 24, 5);
         if (line.rfind("$B19", 0) == 0 && !trace.selected) trace.selected = field(line, 24, 5);
@@ -138,7 +146,8 @@ char writerStep(const std::string& name) {
 FolderTable readTable(const std::string& analysis, char k) {
     FolderTable t;
     const std::string digit(1, k);
-    const auto readLines = [&](const std::string& name, std::vector<std::string>& lines) {
+    fsx::FileRead read;  // the file that the lines read are views of
+    const auto readLines = [&](const std::string& name, std::vector<std::string_view>& lines) {
         const std::string path = fsx::join(analysis, name);
         // A file that is not as its stage wrote it for this analysis is named
         // as the stages name it, before anything is read from it.
@@ -149,7 +158,7 @@ FolderTable readTable(const std::string& analysis, char k) {
                 return false;
             }
         }
-        const fsx::FileRead read = fsx::read_file(path);
+        read = fsx::read_file(path);
         if (read.fault == fsx::ReadFault::Absent) t.absent = true;
         else if (!read.ok()) t.fault = "fichier " + name + " illisible (" + fsx::read_fault_reason(read) + ")";
         else lines = linesOf(read.bytes);
@@ -161,7 +170,7 @@ FolderTable readTable(const std::string& analysis, char k) {
         t.fault = "fichier " + name + " endommagé : " + fsx::join(analysis, name) +
                   " ; relancez l'analyse depuis l'étape " + std::string(1, writerStep(name));
     };
-    std::vector<std::string> lines;
+    std::vector<std::string_view> lines;
     const std::string donn = "B2_donn." + digit, nuce = "B2_nuce." + digit, rcdh = "B3_rcdh." + digit;
     if (!readLines(donn, lines)) return t;
     const std::optional<std::vector<int>> head = values4(lines, 0, 4);
@@ -225,7 +234,7 @@ std::optional<StepBOutOfStep> crossSortOutOfStep(const std::string& analysis, co
     const TraceOfStepB trace = readTrace(programFolder, plan);
     if (sealed && trace.selected) {
         const fsx::FileRead dim = fsx::read_file(fsx::join(analysis, "B1_dim"));
-        const std::vector<std::string> lines = dim.ok() ? linesOf(dim.bytes) : std::vector<std::string>{};
+        const std::vector<std::string_view> lines = dim.ok() ? linesOf(dim.bytes) : std::vector<std::string_view>{};
         const std::optional<int> selected = lines.empty() ? std::nullopt : field(lines[0], 30, 6);
         if (selected && *selected != *trace.selected)
             causes.push_back("B1_dim : " + std::to_string(*selected) + " u.c.e. sélectionnées dans le dossier, " +
@@ -282,7 +291,7 @@ std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const st
         causes.push_back(sealed->text);
         earliest = std::min(earliest, sealed->step);
     } else if (const fsx::FileRead dim = fsx::read_file(dimPath); dim.ok()) {
-        const std::vector<std::string> lines = linesOf(dim.bytes);
+        const std::vector<std::string_view> lines = linesOf(dim.bytes);
         if (!lines.empty()) selected = field(lines[0], 30, 6);
     }
 

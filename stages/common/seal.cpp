@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <sys/stat.h>
@@ -375,20 +376,26 @@ std::optional<Table> parse_table(std::string_view text) {
     return table;
 }
 
+constexpr std::size_t kHashBuffer = 1 << 18;
+
 bool hash_file(const std::string& path, std::int64_t& size, std::uint64_t& hash) {
     const int fd = ::open(fsx::resolve(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     XXH3_state_t* st = XXH3_createState();
     XXH3_64bits_reset(st);
-    std::vector<char> buffer(1 << 18);
+    // One buffer for every file a program hashes, never cleared: a stage
+    // hashes every file it reads and writes, and a fresh quarter megabyte
+    // cleared for each is work for nothing.
+    thread_local std::unique_ptr<char[]> buffer_owner(new char[kHashBuffer]);
+    char* const buffer = buffer_owner.get();
     std::int64_t total = 0;
     bool ok = true;
     while (true) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        const ssize_t n = ::read(fd, buffer, kHashBuffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) ok = false;
         if (n <= 0) break;
-        XXH3_64bits_update(st, buffer.data(), static_cast<std::size_t>(n));
+        XXH3_64bits_update(st, buffer, static_cast<std::size_t>(n));
         total += n;
     }
     ::close(fd);
