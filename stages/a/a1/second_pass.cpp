@@ -47,6 +47,10 @@ void REMPL_LOC(const A1Tables& t, CodedText& c, std::span<const int> starts, std
         if (key < 1 || key > kLocutionKeys) continue;
         const int s = starts[i - 2];
         const int last_candidate = table.first_candidate[key + 1];
+        // The text's first characters from s, read once for all the
+        // candidates (the room after the text is wide enough for a word).
+        std::uint64_t got;
+        std::memcpy(&got, c.text + (s - 1), 8);
         for (int e = table.first_candidate[key]; e < last_candidate; ++e) {
             const LocutionCandidate& candidate = table.candidates[e];
             int n = candidate.length;
@@ -54,10 +58,7 @@ void REMPL_LOC(const A1Tables& t, CodedText& c, std::span<const int> starts, std
             if (end > kRecordWidth) break;
             const int compared = candidate.prefix ? n - 1 : n;
             if (candidate.head_length > 0 && s + compared - 1 <= j) {
-                // Its first characters at once (the room after the text is
-                // wide enough for a word): most candidates fail there.
-                std::uint64_t got;
-                std::memcpy(&got, c.text + (s - 1), 8);
+                // Its first characters at once: most candidates fail there.
                 if ((got & candidate.head_mask) != candidate.head) continue;
             }
             const Locution& loc = table.entries[candidate.entry - 1];
@@ -144,7 +145,23 @@ std::string_view coded_text(const A1Tables& t, A1Tables::Scratch& scratch, std::
     int w = 1;
     int i = 1;
     while (i <= m && code_of(out[i - 1]) >= 5) ++i;  // leading separators are dropped
+    // A character of a word (codes 0 to 3) after another is only copied, but
+    // for a capital under the case rule: most characters are copied by a
+    // short loop, and the step below is taken for the others.
+    const unsigned copied = case_rule ? 0b1011u : 0b1111u;  // the codes copied so, one bit each
     for (; i <= m; ++i) {
+        if (previous <= 4) {
+            const char* const from = out.data() + (i - 1);
+            const char* const end = out.data() + m;
+            const char* in = from;
+            char* o = coded + size;
+            while (in != end && ((copied >> codes[static_cast<unsigned char>(*in)]) & 1u) != 0) *o++ = *in++;
+            const int taken = static_cast<int>(in - from);
+            i += taken;
+            size += taken;
+            if (i > m) break;
+            if (taken > 0) previous = code_of(out[i - 2]);
+        }
         const char x = out[i - 1];
         int k = code_of(x);
         coded[size++] = x;
