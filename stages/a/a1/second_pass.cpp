@@ -145,22 +145,27 @@ std::string_view coded_text(const A1Tables& t, A1Tables::Scratch& scratch, std::
     int w = 1;
     int i = 1;
     while (i <= m && code_of(out[i - 1]) >= 5) ++i;  // leading separators are dropped
-    // A character of a word (codes 0 to 3) after another is only copied, but
-    // for a capital under the case rule: most characters are copied by a
-    // short loop, and the step below is taken for the others.
-    const unsigned copied = case_rule ? 0b1011u : 0b1111u;  // the codes copied so, one bit each
+    // A character of a word (codes 0 to 3) is only copied, but for a capital
+    // under the case rule: most characters are copied by a short loop, and
+    // the step below is taken for the others. The first of a word after a
+    // separator starts it.
+    const unsigned copied = case_rule ? 0b1011u : 0b1111u;  // the codes copied so, one bit each (codes are digits)
+    auto is_copied = [codes, copied](char c) { return ((copied >> codes[static_cast<unsigned char>(c)]) & 1u) != 0; };
     for (; i <= m; ++i) {
-        if (previous <= 4) {
+        if (is_copied(out[i - 1])) {
+            if (previous > 4) w = size + 1;
             const char* const from = out.data() + (i - 1);
             const char* const end = out.data() + m;
             const char* in = from;
             char* o = coded + size;
-            while (in != end && ((copied >> codes[static_cast<unsigned char>(*in)]) & 1u) != 0) *o++ = *in++;
+            do {
+                *o++ = *in++;
+            } while (in != end && is_copied(*in));
             const int taken = static_cast<int>(in - from);
             i += taken;
             size += taken;
+            previous = code_of(out[i - 2]);
             if (i > m) break;
-            if (taken > 0) previous = code_of(out[i - 2]);
         }
         const char x = out[i - 1];
         int k = code_of(x);
