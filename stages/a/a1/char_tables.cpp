@@ -122,8 +122,8 @@ void index_candidates(LocutionTable& loc) {
             // (a last "'" compares as "e"); "<" ends a prefix and is not
             // compared.
             c.prefix = entry.length > 0 && entry.text[entry.length - 1] == '<';
-            const int compared = c.prefix ? entry.length - 1 : entry.length;
-            c.head_length = std::clamp(compared - 1, 0, 8);
+            c.compared = c.prefix ? entry.length - 1 : entry.length;
+            c.head_length = std::clamp(c.compared - 1, 0, 8);
             unsigned char bytes[8] = {};
             std::memset(bytes, 0xFF, static_cast<std::size_t>(c.head_length));
             std::memcpy(&c.head_mask, bytes, 8);

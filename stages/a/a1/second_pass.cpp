@@ -56,11 +56,9 @@ void REMPL_LOC(const A1Tables& t, CodedText& c, std::span<const int> starts, std
             int n = candidate.length;
             int end = s + n - 1;
             if (end > kRecordWidth) break;
-            const int compared = candidate.prefix ? n - 1 : n;
-            if (candidate.head_length > 0 && s + compared - 1 <= j) {
-                // Its first characters at once: most candidates fail there.
-                if ((got & candidate.head_mask) != candidate.head) continue;
-            }
+            // Its first characters at once, where the text holds them all:
+            // most candidates fail there (a mask of nothing lets any pass).
+            if (s + candidate.compared - 1 <= j && (got & candidate.head_mask) != candidate.head) continue;
             const Locution& loc = table.entries[candidate.entry - 1];
             // The text from s to end against the locution's first `count`
             // characters, compared where it stands (no copy for each
