@@ -354,7 +354,8 @@ std::string_view CODE_TEXTE(std::string_view text, const CharTable& table, Pass 
     // one spare character: "the last character written" is then always
     // somewhere, and the loop, that runs over every character of the corpus
     // twice, needs no test for an empty text.
-    room.resize(2 * text.size() + 2);
+    // The room only grows: a shorter text leaves it as it is, unfilled.
+    if (room.size() < 2 * text.size() + 2) room.resize(2 * text.size() + 2);
     char* const begin = room.data() + 1;
     char* o = begin;
     char last = ' ';  // the character at o[-1], kept in a register

@@ -127,7 +127,9 @@ std::string_view coded_text(const A1Tables& t, A1Tables::Scratch& scratch, std::
     // Room for a blank after every character, and blanks for a locution
     // that reaches past the end.
     std::string& room = scratch.segment;
-    room.resize(2 * static_cast<std::size_t>(m) + kRecordWidth + 2);
+    // (It only grows: a shorter text leaves it as it is, unfilled.)
+    if (const std::size_t need = 2 * static_cast<std::size_t>(m) + kRecordWidth + 2; room.size() < need)
+        room.resize(need);
     char* const coded = room.data();
     int size = 0;
     // A word ends at a separator: at most one word for each character.
