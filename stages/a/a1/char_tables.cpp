@@ -383,6 +383,19 @@ std::string_view CODE_TEXTE(std::string_view text, const CharTable& table, Pass 
             p = code[static_cast<unsigned char>(o[-1])];
             last = o[-1];
             if (i == n) break;
+            // After a word character every character is written, and becomes
+            // the last one: the separator that ends the word is taken here,
+            // but for an apostrophe or a full stop (the steps below judge them).
+            const unsigned char x = in[i];
+            const unsigned char ch = repl[x];
+            if (code[x] != 4 && ch != '.') {
+                *o++ = static_cast<char>(ch);
+                last = static_cast<char>(ch);
+                q = p;
+                p = code[ch];
+                ++i;
+                continue;
+            }
         }
         const unsigned char x = in[i];
         const char ch = static_cast<char>(repl[x]);
