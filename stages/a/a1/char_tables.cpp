@@ -320,14 +320,16 @@ public:
         // case rule does): a table is known by its contents, not by its
         // address. Two of them are kept, the first pass's and the second's.
         for (Slot& slot : slots_)
-            if (slot.built && slot.replacement == table.replacement && slot.code == table.code) return slot.run.data();
+            if (slot.built && slot.replacement == table.replacement && slot.code == table.code)
+                return slot.run.data();
         Slot& slot = slots_[next_];
         next_ = 1 - next_;
         slot.replacement = table.replacement;
         slot.code = table.code;
         for (int x = 0; x < 256; ++x) {
             const unsigned char ch = table.replacement[static_cast<std::size_t>(x)];
-            const bool plain = table.code[static_cast<std::size_t>(x)] != 4 && table.code[ch] < 5 && ch != '.';
+            const bool plain =
+                table.code[static_cast<std::size_t>(x)] != 4 && table.code[ch] < 5 && ch != '.';
             slot.run[static_cast<std::size_t>(x)] = plain ? ch : 0;
         }
         slot.built = true;

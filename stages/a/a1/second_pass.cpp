@@ -149,8 +149,11 @@ std::string_view coded_text(const A1Tables& t, A1Tables::Scratch& scratch, std::
     // under the case rule: most characters are copied by a short loop, and
     // the step below is taken for the others. The first of a word after a
     // separator starts it.
-    const unsigned copied = case_rule ? 0b1011u : 0b1111u;  // the codes copied so, one bit each (codes are digits)
-    auto is_copied = [codes, copied](char c) { return ((copied >> codes[static_cast<unsigned char>(c)]) & 1u) != 0; };
+    // The codes copied so, one bit each (the codes are digits).
+    const unsigned copied = case_rule ? 0b1011u : 0b1111u;
+    auto is_copied = [codes, copied](char c) {
+        return ((copied >> codes[static_cast<unsigned char>(c)]) & 1u) != 0;
+    };
     for (; i <= m; ++i) {
         if (is_copied(out[i - 1])) {
             if (previous > 4) w = size + 1;
