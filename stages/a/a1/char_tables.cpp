@@ -122,8 +122,8 @@ void index_candidates(LocutionTable& loc) {
             // (a last "'" compares as "e"); "<" ends a prefix and is not
             // compared.
             c.prefix = entry.length > 0 && entry.text[entry.length - 1] == '<';
-            const int compared = c.prefix ? entry.length - 1 : entry.length;
-            c.head_length = std::clamp(compared - 1, 0, 8);
+            c.compared = c.prefix ? entry.length - 1 : entry.length;
+            c.head_length = std::clamp(c.compared - 1, 0, 8);
             unsigned char bytes[8] = {};
             std::memset(bytes, 0xFF, static_cast<std::size_t>(c.head_length));
             std::memcpy(&c.head_mask, bytes, 8);
@@ -306,6 +306,47 @@ constexpr std::array<std::uint8_t, 256> kSeparatorActions = [] {
     return a;
 }();
 
+// For every byte, the character CODE_TEXTE writes for it when it comes
+// inside a word, or 0: a byte whose replacement is a word character (code
+// below 5) is written as that replacement and becomes the last character
+// written, whatever comes before it, unless it is an apostrophe (code 4)
+// or a full stop (an initial's). Words make most of a text: their letters
+// are copied by a short loop, and only the separators and those few
+// characters take the whole step.
+class WordRuns {
+public:
+    const unsigned char* of(const CharTable& table) {
+        // The tables are plain arrays that their users may set directly (the
+        // case rule does): a table is known by its contents, not by its
+        // address. Two of them are kept, the first pass's and the second's.
+        for (Slot& slot : slots_)
+            if (slot.built && slot.replacement == table.replacement && slot.code == table.code)
+                return slot.run.data();
+        Slot& slot = slots_[next_];
+        next_ = 1 - next_;
+        slot.replacement = table.replacement;
+        slot.code = table.code;
+        for (int x = 0; x < 256; ++x) {
+            const unsigned char ch = table.replacement[static_cast<std::size_t>(x)];
+            const bool plain =
+                table.code[static_cast<std::size_t>(x)] != 4 && table.code[ch] < 5 && ch != '.';
+            slot.run[static_cast<std::size_t>(x)] = plain ? ch : 0;
+        }
+        slot.built = true;
+        return slot.run.data();
+    }
+
+private:
+    struct Slot {
+        bool built = false;
+        std::array<unsigned char, 256> replacement{};
+        std::array<std::uint8_t, 256> code{};
+        std::array<unsigned char, 256> run{};
+    };
+    std::array<Slot, 2> slots_;
+    int next_ = 0;
+};
+
 }  // namespace
 
 std::string_view CODE_TEXTE(std::string_view text, const CharTable& table, Pass pass, int& last_code,
@@ -315,20 +356,50 @@ std::string_view CODE_TEXTE(std::string_view text, const CharTable& table, Pass 
     // one spare character: "the last character written" is then always
     // somewhere, and the loop, that runs over every character of the corpus
     // twice, needs no test for an empty text.
-    room.resize(2 * text.size() + 2);
+    // The room only grows: a shorter text leaves it as it is, unfilled.
+    if (room.size() < 2 * text.size() + 2) room.resize(2 * text.size() + 2);
     char* const begin = room.data() + 1;
     char* o = begin;
     char last = ' ';  // the character at o[-1], kept in a register
     const unsigned char* repl = table.replacement.data();
     const std::uint8_t* code = table.code.data();
+    thread_local WordRuns word_runs;
+    const unsigned char* const run = word_runs.of(table);
     const bool first_pass = pass == Pass::First;
     int p = 5;  // code of the previous character
     int q = 5;  // and of the one before it
     std::size_t i = 0;
     const std::size_t n = text.size();
-    while (i < n && code[static_cast<unsigned char>(text[i])] > 3) ++i;
-    for (; i < n; ++i) {
-        const auto x = static_cast<unsigned char>(text[i]);
+    const auto* const in = reinterpret_cast<const unsigned char*>(text.data());
+    while (i < n && code[in[i]] > 3) ++i;
+    while (i < n) {
+        if (unsigned char r = run[in[i]]; r != 0) {
+            // A run of word characters, written as they are replaced; the
+            // codes of its last two characters are then the previous ones.
+            const std::size_t from = i;
+            do {
+                *o++ = static_cast<char>(r);
+                ++i;
+            } while (i < n && (r = run[in[i]]) != 0);
+            q = i - from >= 2 ? code[static_cast<unsigned char>(o[-2])] : p;
+            p = code[static_cast<unsigned char>(o[-1])];
+            last = o[-1];
+            if (i == n) break;
+            // After a word character every character is written, and becomes
+            // the last one: the separator that ends the word is taken here,
+            // but for an apostrophe or a full stop (the steps below judge them).
+            const unsigned char x = in[i];
+            const unsigned char ch = repl[x];
+            if (code[x] != 4 && ch != '.') {
+                *o++ = static_cast<char>(ch);
+                last = static_cast<char>(ch);
+                q = p;
+                p = code[ch];
+                ++i;
+                continue;
+            }
+        }
+        const unsigned char x = in[i];
         const char ch = static_cast<char>(repl[x]);
         int k = code[x];
         if (k == 4) {
@@ -364,6 +435,7 @@ std::string_view CODE_TEXTE(std::string_view text, const CharTable& table, Pass 
         }
         q = p;
         p = k;
+        ++i;
     }
     if (!first_pass && p <= 5) *o++ = '/';
     last_code = p;

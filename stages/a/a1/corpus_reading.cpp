@@ -75,7 +75,15 @@ void decode_utf8(std::string_view in, std::string* out, cp1252::Utf8Census& cens
         i += run;
         if (i == n) break;
         char32_t v;
-        const std::size_t len = cp1252::utf8_char_at(in, i, v);
+        std::size_t len;
+        if (p[i] >= 0xC2 && p[i] <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+            // Two bytes, always valid: the accented letters of most texts,
+            // decoded here rather than by the general reading.
+            v = static_cast<char32_t>(((p[i] & 0x1F) << 6) | (p[i + 1] & 0x3F));
+            len = 2;
+        } else {
+            len = cp1252::utf8_char_at(in, i, v);
+        }
         if (len == 0) {
             if (census.invalid++ == 0) census.first_invalid = offset + i;
             if (o) *o++ = static_cast<char>(p[i]);

@@ -9,6 +9,7 @@
 #include "stages/common/recio.h"
 #include "stages/common/stage.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <span>
@@ -48,6 +49,18 @@ void COUPE_FRAG(A1Tables& t, std::string_view block) {
     int f = 0;  // fragment length
     int w = 1;  // word start
     for (int i = 1; i <= n; ++i) {
+        // The characters of a word (codes below 5) that keep the fragment
+        // within its width only lengthen it: they are counted by a short
+        // loop, and the step below is taken for the others.
+        if (code[static_cast<unsigned char>(c[i - 1])] < 5 && f < kFragmentWidth) {
+            const int last = std::min(n, i + (kFragmentWidth - f) - 1);  // the fragment is full there
+            const int from = i;
+            while (i < last && code[static_cast<unsigned char>(c[i])] < 5) ++i;
+            f += i - from + 1;
+            p = code[static_cast<unsigned char>(c[i - 1])];
+            if (i == n) break;
+            ++i;
+        }
         ++f;
         const int k = code[static_cast<unsigned char>(c[i - 1])];
         if (f > kFragmentWidth) {

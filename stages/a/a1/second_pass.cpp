@@ -47,19 +47,18 @@ void REMPL_LOC(const A1Tables& t, CodedText& c, std::span<const int> starts, std
         if (key < 1 || key > kLocutionKeys) continue;
         const int s = starts[i - 2];
         const int last_candidate = table.first_candidate[key + 1];
+        // The text's first characters from s, read once for all the
+        // candidates (the room after the text is wide enough for a word).
+        std::uint64_t got;
+        std::memcpy(&got, c.text + (s - 1), 8);
         for (int e = table.first_candidate[key]; e < last_candidate; ++e) {
             const LocutionCandidate& candidate = table.candidates[e];
             int n = candidate.length;
             int end = s + n - 1;
             if (end > kRecordWidth) break;
-            const int compared = candidate.prefix ? n - 1 : n;
-            if (candidate.head_length > 0 && s + compared - 1 <= j) {
-                // Its first characters at once (the room after the text is
-                // wide enough for a word): most candidates fail there.
-                std::uint64_t got;
-                std::memcpy(&got, c.text + (s - 1), 8);
-                if ((got & candidate.head_mask) != candidate.head) continue;
-            }
+            // Its first characters at once, where the text holds them all:
+            // most candidates fail there (a mask of nothing lets any pass).
+            if (s + candidate.compared - 1 <= j && (got & candidate.head_mask) != candidate.head) continue;
             const Locution& loc = table.entries[candidate.entry - 1];
             // The text from s to end against the locution's first `count`
             // characters, compared where it stands (no copy for each
@@ -128,7 +127,9 @@ std::string_view coded_text(const A1Tables& t, A1Tables::Scratch& scratch, std::
     // Room for a blank after every character, and blanks for a locution
     // that reaches past the end.
     std::string& room = scratch.segment;
-    room.resize(2 * static_cast<std::size_t>(m) + kRecordWidth + 2);
+    // (It only grows: a shorter text leaves it as it is, unfilled.)
+    if (const std::size_t need = 2 * static_cast<std::size_t>(m) + kRecordWidth + 2; room.size() < need)
+        room.resize(need);
     char* const coded = room.data();
     int size = 0;
     // A word ends at a separator: at most one word for each character.
@@ -144,7 +145,31 @@ std::string_view coded_text(const A1Tables& t, A1Tables::Scratch& scratch, std::
     int w = 1;
     int i = 1;
     while (i <= m && code_of(out[i - 1]) >= 5) ++i;  // leading separators are dropped
+    // A character of a word (codes 0 to 3) is only copied, but for a capital
+    // under the case rule: most characters are copied by a short loop, and
+    // the step below is taken for the others. The first of a word after a
+    // separator starts it.
+    // The codes copied so, one bit each (the codes are digits).
+    const unsigned copied = case_rule ? 0b1011u : 0b1111u;
+    auto is_copied = [codes, copied](char c) {
+        return ((copied >> codes[static_cast<unsigned char>(c)]) & 1u) != 0;
+    };
     for (; i <= m; ++i) {
+        if (is_copied(out[i - 1])) {
+            if (previous > 4) w = size + 1;
+            const char* const from = out.data() + (i - 1);
+            const char* const end = out.data() + m;
+            const char* in = from;
+            char* o = coded + size;
+            do {
+                *o++ = *in++;
+            } while (in != end && is_copied(*in));
+            const int taken = static_cast<int>(in - from);
+            i += taken;
+            size += taken;
+            previous = code_of(out[i - 2]);
+            if (i > m) break;
+        }
         const char x = out[i - 1];
         int k = code_of(x);
         coded[size++] = x;

@@ -116,7 +116,8 @@ struct LocutionCandidate {
     std::uint64_t head_mask = 0;
     int entry = 0;                // 1-based
     int length = 0;
-    int head_length = 0;          // characters a match compares plainly first (at most 8; 0: none)
+    int head_length = 0;          // characters a match compares plainly first (at most 8; 0: none, mask 0)
+    int compared = 0;             // characters a match compares: the length, less a prefix's "<"
     bool prefix = false;          // the locution ends with "<"
 };
 

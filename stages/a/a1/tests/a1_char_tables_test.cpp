@@ -56,6 +56,44 @@ TEST(CodeTexte, LoweringReplacesCapitalsFirst) {
     EXPECT_EQ(code(t.cod, Pass::Second, "ŒUVRE Élan"), cp("œuvre élan/"));
 }
 
+TEST(CodeTexte, EachTableCodesAsItsContentsSayWhenTablesAlternate) {
+    // The coding of the case rule differs from the plain one by the code of
+    // the apostrophe alone; three tables used in turn, more than once each.
+    const A1Tables t = testing::tiny_tables(1);
+    struct Case {
+        const CharTable* table;
+        Pass pass;
+        const char* coded;
+    };
+    const Case cases[] = {
+        {&t.cdb, Pass::First, "L' homme dort.Il rêve"},
+        {&t.cod_split, Pass::Second, "l' homme dort.il rêve/"},
+        {&t.cod_words, Pass::Second, "l'homme dort.il rêve/"},
+    };
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < 3; ++i) {
+            const Case& c = cases[(i + round) % 3];
+            EXPECT_EQ(code(*c.table, c.pass, "L'homme dort. Il rêve"), cp(c.coded)) << round << " " << i;
+        }
+}
+
+TEST(CodeTexte, InitialsAfterWordsOfEveryLength) {
+    // A full stop is an initial's after a single capital only, whatever the
+    // letters before the capital's word.
+    const A1Tables t = testing::tiny_tables(1);
+    struct Case {
+        const char* text;
+        const char* coded;
+    };
+    // A small letter or a digit before the capital leaves it single; so
+    // does the blank after an apostrophe.
+    const Case cases[] = {
+        {"J. Dupont", "J_ Dupont"}, {"JP. Dupont", "JP.Dupont"}, {"aJ. x", "aJ_ x"}, {"a J. x", "a J_ x"},
+        {"ab J.K. x", "ab J_K_ x"}, {"x'J. y", "x' J_ y"},       {"1J. x", "1J_ x"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(code(t.cdb, Pass::First, c.text), cp(c.coded)) << c.text;
+}
+
 TEST(CharTables, HyphenIsAWordCharacterUnlessTheFileSaysOtherwise) {
     const CharTable plain = parse_cdb(records("aa1\n"), false);
     EXPECT_EQ(plain.code_of('-'), 3);

@@ -70,6 +70,36 @@ TEST(Fragments, WidthCutsBeforeAWordAndInsideAWordTooLong) {
     EXPECT_EQ(all, "lien " + url + " fin.");
 }
 
+TEST(Fragments, AWordAtTheWidthLimit) {
+    // A word of n letters and a full stop: the fragment is full at 240
+    // characters, and a word that does not fit it alone is cut there.
+    struct Case {
+        int letters;
+        Lines texts;  // as lengths and ends
+        std::vector<int> codes;
+    };
+    const std::string a240(240, 'a');
+    const Case cases[] = {
+        {239, {std::string(239, 'a') + "."}, {7}},
+        {240, {a240 + "."}, {7}},  // the stop past the width still closes the fragment
+        {241, {a240, "a."}, {5, 7}},
+        {480, {a240, a240 + "."}, {5, 7}},
+        {481, {a240, a240, "a."}, {5, 5, 7}},
+    };
+    for (const Case& c : cases) {
+        A1Tables t = testing::tiny_tables();
+        COUPE_FRAG(t, std::string(static_cast<std::size_t>(c.letters), 'a') + ".");
+        Lines texts;
+        std::vector<int> codes;
+        for (const Fragment& f : t.fragments) {
+            texts.push_back(f.text);
+            codes.push_back(f.code);
+        }
+        EXPECT_EQ(texts, c.texts) << c.letters;
+        EXPECT_EQ(codes, c.codes) << c.letters;
+    }
+}
+
 TEST(Fragments, ApostrophesMayMakeTheCodedTextLongerThanTheBlock) {
     A1Tables t = testing::tiny_tables();
     std::string block;
