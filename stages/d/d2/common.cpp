@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "stages/c/shared/int_records.h"
 #include "stages/common/recio.h"
 
 namespace d2 {
@@ -72,6 +73,20 @@ std::string segment_text(std::string_view word_field, const std::vector<std::str
         pos = text.find("  ") + 1;
     }
     return text.substr(0, pos + 1);
+}
+
+namespace {
+constexpr tvr::int_records::IntLayout kCoupleLayout{"(i7)", 7};
+}  // namespace
+
+bool read_couple_record(int unit, int& v) {
+    const io::Rd rd = tvr::int_records::take_one(unit, kCoupleLayout, v);
+    if (rd == io::Rd::Bad) return io::read_more(unit, kCoupleLayout.text, v);
+    return rd == io::Rd::Ok;
+}
+
+void write_couple_record(int unit, int v) {
+    if (!tvr::int_records::put_one(unit, kCoupleLayout, v)) io::write(unit, kCoupleLayout.text, v);
 }
 
 void write_file19(std::string_view key) {
