@@ -157,7 +157,8 @@ inline io::Rd read_tuce_record(int unit, const tvr::TuceHead& head, tvr::TuceRec
     constexpr std::size_t kGroupFields = 62;
     const auto values = static_cast<std::size_t>(head.keys) + 2;
     io::detail::Unit* u = io::detail::find_unit(unit);
-    if (values > kGroupFields || u == nullptr || !u->plain_text()) return tvr::read_tuce_record(unit, head, record);
+    if (values > kGroupFields || u == nullptr || !u->plain_text())
+        return tvr::read_tuce_record(unit, head, record);
     std::string_view rec;
     const io::Rd rd = u->next_record(rec);
     if (rd != io::Rd::Ok) return rd;

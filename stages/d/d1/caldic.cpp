@@ -71,7 +71,8 @@ public:
         for (std::size_t s = hash(line);; s = (s + 1) & (kSlots - 1)) {
             const int i = slots_[s];
             if (i < 0) return -1;
-            if (std::memcmp(lines[static_cast<std::size_t>(i)].data(), line.data(), line.size()) == 0) return i;
+            if (std::memcmp(lines[static_cast<std::size_t>(i)].data(), line.data(), line.size()) == 0)
+                return i;
         }
     }
     // Records line number i, which find() did not find.

@@ -231,7 +231,8 @@ void build_uce(D1Tables& t, const std::vector<int>& forms, int origin, int voc_u
                 std::memcpy(out + 7, stored.data(), stored.size());
                 voc->record_done();
             } else if (voc != nullptr) {
-                io::write(voc_unit, "(i2,i1,i4,a)", origin, key, r, std::string_view(stored.data(), stored.size()));
+                io::write(voc_unit, "(i2,i1,i4,a)", origin, key, r,
+                          std::string_view(stored.data(), stored.size()));
             }
             // " #" and the form without its leading blank.
             text[length] = ' ';

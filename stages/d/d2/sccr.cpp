@@ -23,7 +23,8 @@ void read_classes(SccrTables& t, const std::string& path) {
     tvr::TuceHead head;
     io::Rd rd = tvr::read_tuce_head(units::kTuce, head);
     tvr::TuceRecord r;
-    while (rd == io::Rd::Ok && (rd = tvr::int_records::read_tuce_record(units::kTuce, head, r)) == io::Rd::Ok) {
+    while (rd == io::Rd::Ok &&
+           (rd = tvr::int_records::read_tuce_record(units::kTuce, head, r)) == io::Rd::Ok) {
         // Classes are class codes 1 to 62; anything else counts as no class,
         // so that the two columns of the class in "D2_SR." always hold it.
         if (r.uce >= 1 && r.uce <= kMaxUce && r.origin_class == r.new_class && r.new_class >= 1 &&

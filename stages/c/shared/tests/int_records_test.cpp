@@ -78,8 +78,8 @@ TEST(IntRecords, AMalformedRecordIsGivenBack) {
 
 TEST(IntRecords, OneFieldReadAsTheLayoutReadsIt) {
     tvr::testing::TempFolder tmp;
-    const std::vector<std::string> records = {"4002000", "     -1", "   12 3", "", "+7", " -  5", "1234567890",
-                                              "  abc"};
+    const std::vector<std::string> records = {"4002000", "     -1", "   12 3",    "",
+                                              "+7",      " -  5",   "1234567890", "  abc"};
     tmp.write("f", file_of(records));
     io::open(kDirect, tmp.path("f"), io::Status::Old);
     io::open(kEngine, tmp.path("f"), io::Status::Old);

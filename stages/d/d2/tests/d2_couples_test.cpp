@@ -113,7 +113,8 @@ TEST_F(D2Test, AMalformedCoupleRecordStopsTheCopy) {
     write_dicb(50);
     write_couples({{1, {1, 2, 3}}});
     for (const char* bad : {"  20x03", "   - -1"}) {
-        box.write_file(analysis("B1_cple"), tvr::testing::crlf({"     -1", "   2003", bad, "   2004", "     -2", "   4001"}));
+        box.write_file(analysis("B1_cple"),
+                       tvr::testing::crlf({"     -1", "   2003", bad, "   2004", "     -2", "   4001"}));
         EXPECT_NE(run("D21"), 0) << bad;
         EXPECT_NE(stop_message().find("B1_cple"), std::string::npos) << stop_message();
     }
