@@ -98,15 +98,17 @@ bool read_donn_record(int unit, DonnRecord& r) {
     r.ordinal = line[0];
     r.uce = line[1];
     r.kz = line[2];
-    r.forms.clear();
+    // The vector keeps its room from one u.c.e. to the next.
+    const auto n = static_cast<std::size_t>(std::max(r.kz, 0));
+    r.forms.resize(n);
     int p = 3;
-    while (static_cast<int>(r.forms.size()) < r.kz) {
+    for (std::size_t i = 0; i < n; ++i) {
         if (p == 20) {
             rd = read_twenty(u, unit, line);
             if (rd != io::Rd::Ok) io::stop_on(unit, rd);
             p = 0;
         }
-        r.forms.push_back(line[static_cast<std::size_t>(p++)]);
+        r.forms[i] = line[static_cast<std::size_t>(p++)];
     }
     return true;
 }
