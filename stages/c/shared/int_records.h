@@ -182,4 +182,34 @@ inline io::Rd read_tuce_record(int unit, const tvr::TuceHead& head, tvr::TuceRec
     return tvr::read_tuce_record(unit, head, record);
 }
 
+// tvr::write_tuce_record, the record laid straight in the unit's buffer
+// when it is one line (the value and the counts fit the 62 fields of the
+// layout's group) and every number fits its columns; else written by
+// tvr::write_tuce_record itself.
+inline void write_tuce_record(int unit, const tvr::TuceRecord& record) {
+    constexpr std::size_t kGroupFields = 62;
+    constexpr std::size_t kHeadColumns = 25;
+    const std::size_t values = record.counts.size() + 1;
+    io::detail::Unit* u = io::detail::find_unit(unit);
+    if (values > kGroupFields || u == nullptr || !u->plain_text()) {
+        tvr::write_tuce_record(unit, record);
+        return;
+    }
+    std::array<char, kHeadColumns + 5 * kGroupFields> line;
+    bool ok = put_field(line.data(), 5, record.uce) && put_field(line.data() + 5, 8, record.uci_number) &&
+              put_field(line.data() + 13, 4, record.uci_ordinal) &&
+              put_field(line.data() + 17, 4, record.origin_class) &&
+              put_field(line.data() + 21, 4, record.new_class) &&
+              put_field(line.data() + kHeadColumns, 5, record.value);
+    for (std::size_t k = 1; ok && k < values; ++k)
+        ok = put_field(line.data() + kHeadColumns + 5 * k, 5, record.counts[k - 1]);
+    if (!ok) {
+        tvr::write_tuce_record(unit, record);
+        return;
+    }
+    const std::size_t width = kHeadColumns + 5 * values;
+    std::memcpy(u->record_space(width), line.data(), width);
+    u->record_done();
+}
+
 }  // namespace tvr::int_records

@@ -120,6 +120,32 @@ TEST(IntRecords, AFieldTooWideIsLeftToTheEngine) {
     EXPECT_FALSE(ir::put_field(field, 4, 10000));
 }
 
+// "C2_TUCE." records written: the bytes of the shared writer, also for 61
+// or 62 keys (continuation lines) and for numbers too wide for their
+// columns (asterisks).
+TEST(IntRecords, TuceRecordsWrittenAsTheSharedWriterWritesThem) {
+    tvr::testing::TempFolder tmp;
+    for (int keys : {0, 7, 60, 61, 62}) {
+        io::open(kDirect, tmp.path("direct"), io::Status::Replace);
+        io::open(kEngine, tmp.path("engine"), io::Status::Replace);
+        for (int big : {0, 1}) {
+            tvr::TuceRecord r;
+            r.uce = big ? 123456 : 12;
+            r.uci_number = 40007;
+            r.uci_ordinal = 3;
+            r.origin_class = 4;
+            r.new_class = big ? -1 : 4;
+            r.value = big ? 100000 : 27;
+            for (int k = 0; k <= keys; ++k) r.counts.push_back(k % 3 == 0 ? 0 : k * 7);
+            ir::write_tuce_record(kDirect, r);
+            tvr::write_tuce_record(kEngine, r);
+        }
+        io::close(kDirect);
+        io::close(kEngine);
+        EXPECT_EQ(tmp.read("direct"), tmp.read("engine")) << keys << " keys";
+    }
+}
+
 // "C2_TUCE." records: one line when the counts fit, continuation lines for
 // 61 or 62 keys; a malformed one is Bad as the shared reader gives it.
 TEST(IntRecords, TuceRecordsReadAsTheSharedReaderReadsThem) {
