@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 
+#include "stages/c/shared/int_records.h"
 #include "stages/common/recio.h"
 
 namespace c2 {
@@ -60,9 +61,15 @@ bool par_has_c1_line() {
     return found;
 }
 
+namespace {
+// The records of "B1_donn.0", read twice (PROFIL, TCL) straight from the
+// unit's buffer.
+constexpr tvr::int_records::IntLayout kDonn0Layout{"(20I4)", 4};
+}  // namespace
+
 io::Rd read_donn0_record(int unit, Donn0Record& record, int limit) {
     std::array<int, 20> v{};
-    if (io::Rd rd = io::try_read(unit, "(20I4)", std::span(v)); rd != io::Rd::Ok) return rd;
+    if (io::Rd rd = tvr::int_records::try_read(unit, kDonn0Layout, v); rd != io::Rd::Ok) return rd;
     record.ordinal = v[0];
     record.uce = v[1];
     record.m = v[2];
@@ -71,7 +78,8 @@ io::Rd read_donn0_record(int unit, Donn0Record& record, int limit) {
     for (int p = 3; p < 20 && static_cast<int>(record.forms.size()) < record.m; ++p)
         record.forms.push_back(v[static_cast<std::size_t>(p)]);
     while (static_cast<int>(record.forms.size()) < record.m) {
-        if (io::Rd rd = io::try_read(unit, "(20I4)", std::span(v)); rd != io::Rd::Ok) return io::Rd::Bad;
+        if (io::Rd rd = tvr::int_records::try_read(unit, kDonn0Layout, v); rd != io::Rd::Ok)
+            return io::Rd::Bad;
         for (int p = 0; p < 20 && static_cast<int>(record.forms.size()) < record.m; ++p)
             record.forms.push_back(v[static_cast<std::size_t>(p)]);
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "stages/c/shared/int_records.h"
 #include "stages/common/class_results.h"
 #include "stages/common/recio.h"
 #include "stages/common/routines.h"
@@ -230,7 +231,7 @@ void TCL(tvr::StageContext& ctx) {
         t.new_class = r.new_class;
         t.value = r.value;
         t.counts = u.counts;
-        tvr::write_tuce_record(units::kC2Tuce, t);
+        tvr::int_records::write_tuce_record(units::kC2Tuce, t);
         if (r.new_class != 0) ++uce_classified;
         if (!open_uci || u.uci_number != uci.number) {
             if (open_uci) close_uci();

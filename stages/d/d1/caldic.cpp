@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <array>
-#include <unordered_map>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "stages/common/recio.h"
+#include "stages/common/units.h"
 #include "stages/common/routines.h"
 #include "stages/d/d1/report.h"
 
@@ -34,6 +37,65 @@ std::string entry_of(std::string_view voc_line, int count) {
         if (c != ' ' || entry.empty() || entry.back() != ' ') entry += c;
     return entry + "(" + std::to_string(count) + "),";
 }
+
+// A line of "D1_voc." cut or padded with blanks to its 40 columns.
+using VocLine = std::array<char, kVocLineLength>;
+
+// The next line of "D1_voc." (false at its end), as
+// io::read_more(units::kVoc, "(a)", text) reads it; a plain file's record
+// is taken straight from its buffer (there is one line per marked
+// occurrence of the corpus).
+bool next_voc_line(VocLine& line) {
+    std::string_view rec;
+    std::string text;
+    io::detail::Unit* u = io::detail::find_unit(units::kVoc);
+    if (u != nullptr && u->plain_text()) {
+        if (u->next_record(rec) != io::Rd::Ok) return false;
+    } else {
+        if (!io::read_more(units::kVoc, "(a)", text)) return false;
+        rec = text;
+    }
+    const std::size_t n = std::min(rec.size(), line.size());
+    std::memcpy(line.data(), rec.data(), n);
+    std::memset(line.data() + n, ' ', line.size() - n);
+    return true;
+}
+
+// The index of the distinct lines (at most kDistinctLines): an open
+// addressing table of line numbers, twice as large as it may get full.
+class DistinctLines {
+public:
+    DistinctLines() : slots_(kSlots, -1) {}
+    // The number of the line equal to `line` among `lines`, -1 for none.
+    int find(const VocLine& line, const std::vector<std::string>& lines) const {
+        for (std::size_t s = hash(line);; s = (s + 1) & (kSlots - 1)) {
+            const int i = slots_[s];
+            if (i < 0) return -1;
+            if (std::memcmp(lines[static_cast<std::size_t>(i)].data(), line.data(), line.size()) == 0)
+                return i;
+        }
+    }
+    // Records line number i, which find() did not find.
+    void add(const VocLine& line, int i) {
+        std::size_t s = hash(line);
+        while (slots_[s] >= 0) s = (s + 1) & (kSlots - 1);
+        slots_[s] = i;
+    }
+
+private:
+    static constexpr std::size_t kSlots = 1u << 15;
+    static_assert(kSlots >= 2 * static_cast<std::size_t>(kDistinctLines));
+    static std::size_t hash(const VocLine& line) {
+        std::uint64_t h = 0;
+        for (std::size_t at = 0; at < line.size(); at += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, line.data() + at, 8);
+            h = (h ^ w) * 0x9E3779B97F4A7C15ULL;
+        }
+        return static_cast<std::size_t>(h >> 49);
+    }
+    std::vector<int> slots_;
+};
 
 }  // namespace
 
@@ -96,21 +158,21 @@ void CALDIC(tvr::StageContext& ctx) {
     // that an ascending sort puts the higher keys first.
     std::vector<std::string> lines;
     std::vector<int> counts;
-    std::unordered_map<std::string, int> index;
+    DistinctLines index;
     io::open(units::kVoc, voc, io::Status::Old);
-    for (std::string line; io::read_more(units::kVoc, "(a)", line);) {
-        line.resize(kVocLineLength, ' ');
+    VocLine line;
+    while (next_voc_line(line)) {
         const char k = line[2];
         line[2] = k >= '0' && k <= '9' ? static_cast<char>('9' - (k - '0')) : '9';
-        const auto found = index.find(line);
-        if (found != index.end()) {
-            ++counts[static_cast<std::size_t>(found->second)];
+        const int found = index.find(line, lines);
+        if (found >= 0) {
+            ++counts[static_cast<std::size_t>(found)];
         } else if (static_cast<int>(lines.size()) < kDistinctLines) {
-            index.emplace(line, static_cast<int>(lines.size()));
-            lines.push_back(line);
+            index.add(line, static_cast<int>(lines.size()));
+            lines.emplace_back(line.data(), line.size());
             counts.push_back(1);
         } else {
-            io::write(io::Console, "(1X,A,'éliminé')", line);
+            io::write(io::Console, "(1X,A,'éliminé')", std::string_view(line.data(), line.size()));
         }
     }
     io::write(io::Console, "(a)", "Tri du dictionnaire");

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
+#include "stages/c/shared/int_records.h"
 #include "stages/common/class_results.h"
 #include "stages/common/datetime.h"
 #include "stages/common/recio.h"
@@ -17,6 +19,11 @@ namespace d1 {
 namespace {
 
 void console(std::string_view bytes) { io::write(io::Console, "(a)", bytes); }
+
+// An I field of w columns at out, as the layout writes it.
+void put_i(char* out, int w, int v) {
+    if (!tvr::int_records::put_field(out, static_cast<std::size_t>(w), v)) io::detail::put_int(out, w, -1, v);
+}
 
 // The values of a "(20I5)" table: the count, then that many values.
 std::vector<int> read_counted(int unit, int limit, std::string_view too_many) {
@@ -91,17 +98,37 @@ bool read_donn_record(int unit, DonnRecord& r) {
     r.ordinal = line[0];
     r.uce = line[1];
     r.kz = line[2];
-    r.forms.clear();
+    // The vector keeps its room from one u.c.e. to the next.
+    const auto n = static_cast<std::size_t>(std::max(r.kz, 0));
+    r.forms.resize(n);
     int p = 3;
-    while (static_cast<int>(r.forms.size()) < r.kz) {
+    for (std::size_t i = 0; i < n; ++i) {
         if (p == 20) {
             rd = read_twenty(u, unit, line);
             if (rd != io::Rd::Ok) io::stop_on(unit, rd);
             p = 0;
         }
-        r.forms.push_back(line[static_cast<std::size_t>(p++)]);
+        r.forms[i] = line[static_cast<std::size_t>(p++)];
     }
     return true;
+}
+
+// A line of "A2_DICO", as io::try_read(unit, "(I5,31X,A)", number, form)
+// reads it; a plain file's record is taken straight from its buffer.
+io::Rd read_dico_line(int unit, int& number, io::Text& form) {
+    io::detail::Unit* u = io::detail::find_unit(unit);
+    if (u != nullptr && u->plain_text()) {
+        std::string_view rec;
+        const io::Rd rd = u->next_record(rec);
+        if (rd != io::Rd::Ok) return rd;
+        constexpr std::size_t kFormColumn = 36;
+        if (tvr::int_records::read_field(rec, 0, 5, number)) {
+            form.assign(rec.size() > kFormColumn ? rec.substr(kFormColumn, form.size()) : std::string_view());
+            return io::Rd::Ok;
+        }
+        u->backspace();
+    }
+    return io::try_read(unit, "(I5,31X,A)", number, form);
 }
 
 // The header text that a class file waits to write before its next u.c.e.
@@ -143,7 +170,7 @@ void read_forms(int unit, D1Tables& t) {
     int number = 0;
     io::Text form(kFormReadLength);
     for (;;) {
-        const io::Rd rd = io::try_read(unit, "(I5,31X,A)", number, form);
+        const io::Rd rd = read_dico_line(unit, number, form);
         if (rd == io::Rd::End) break;
         if (rd != io::Rd::Ok) io::stop_on(unit, rd);
         t.nl = std::max(t.nl, number);
@@ -163,12 +190,19 @@ void read_forms(int unit, D1Tables& t) {
 }
 
 void build_uce(D1Tables& t, const std::vector<int>& forms, int origin, int voc_unit, BuiltUce& u) {
-    u.text.clear();
     u.starred.clear();
     u.marked = 0;
     // A plain file takes its records straight into its buffer.
     io::detail::Unit* voc = voc_unit != 0 ? &io::detail::unit(voc_unit) : nullptr;
     const bool direct = voc != nullptr && voc->plain_text();
+    // The text is laid in a buffer with room for every form (at most " #"
+    // and 31 characters each, the stored text being 32 columns with blanks
+    // after the form): each stored text is copied whole, a fixed copy, and
+    // the length moves on by the form's own length only.
+    const std::size_t room = forms.size() * (kFormTextLength + 2);
+    if (u.room.size() < room) u.room.resize(room);
+    char* const text = u.room.data();
+    std::size_t length = 0;
     bool starred_full = false;
     for (int f : forms) {
         if (f < 1 || f > t.nl || f > kMaxForms) continue;
@@ -189,24 +223,30 @@ void build_uce(D1Tables& t, const std::vector<int>& forms, int origin, int voc_u
         if (origin > 0 && origin == t.reduced_class[static_cast<std::size_t>(r)]) {
             ++t.marked_total;
             ++u.marked;
+            const int key = t.key_digit[static_cast<std::size_t>(r)];
             if (direct) {
                 // "(i2,i1,i4,a)", field by field.
                 char* out = voc->record_space(7 + stored.size());
-                io::detail::put_int(out, 2, -1, origin);
-                io::detail::put_int(out + 2, 1, -1, t.key_digit[static_cast<std::size_t>(r)]);
-                io::detail::put_int(out + 3, 4, -1, r);
-                std::copy(stored.begin(), stored.end(), out + 7);
+                put_i(out, 2, origin);
+                put_i(out + 2, 1, key);
+                put_i(out + 3, 4, r);
+                std::memcpy(out + 7, stored.data(), stored.size());
                 voc->record_done();
             } else if (voc != nullptr) {
-                io::write(voc_unit, "(i2,i1,i4,a)", origin, t.key_digit[static_cast<std::size_t>(r)], r,
+                io::write(voc_unit, "(i2,i1,i4,a)", origin, key, r,
                           std::string_view(stored.data(), stored.size()));
             }
-            u.text += " #";
-            u.text.append(stored.data() + 1, std::min<std::size_t>(n, kFormTextLength) - 1);
+            // " #" and the form without its leading blank.
+            text[length] = ' ';
+            text[length + 1] = '#';
+            std::memcpy(text + length + 2, stored.data() + 1, kFormTextLength - 1);
+            length += n + 1;
         } else {
-            u.text.append(stored.data(), n);
+            std::memcpy(text + length, stored.data(), kFormTextLength);
+            length += n;
         }
     }
+    u.text.assign(text, length);
 }
 
 std::string uci_header(int number, std::string_view key, std::string_view starred, int cls) {
@@ -350,7 +390,7 @@ void MUCE(tvr::StageContext& ctx, D1Tables& t) {
     while (read_donn_record(units::kDonn, donn_record)) {
         if (donn_record.kz < 1) stop("### D1: MUCE: stop car kz =0 !");
         if (!tuce_pending) {
-            const io::Rd rd = tvr::read_tuce_record(units::kTuce, head, tuce_record);
+            const io::Rd rd = tvr::int_records::read_tuce_record(units::kTuce, head, tuce_record);
             if (rd == io::Rd::Bad) io::stop_on(units::kTuce, rd);
             tuce_pending = rd == io::Rd::Ok;
         }

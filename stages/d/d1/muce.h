@@ -24,9 +24,10 @@ void read_forms(int unit, D1Tables& t);
 
 // One u.c.e. rebuilt from its forms.
 struct BuiltUce {
-    std::string text;     // each form a blank and the form, signs alone; "#" before marked forms
-    std::string starred;  // each starred word a blank and the word, while they fit
-    int marked = 0;       // marked occurrences
+    std::string text;        // each form a blank and the form, signs alone; "#" before marked forms
+    std::string starred;     // each starred word a blank and the word, while they fit
+    int marked = 0;          // marked occurrences
+    std::vector<char> room;  // where the text is laid out, kept from one u.c.e. to the next
 };
 // Rebuilds the u.c.e. of classification class `origin` from its form
 // numbers into `u` (emptied first); every marked occurrence is counted in

@@ -1,7 +1,11 @@
 #include "stages/d/d2/common.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <span>
 
+#include "stages/c/shared/int_records.h"
 #include "stages/common/recio.h"
 
 namespace d2 {
@@ -47,15 +51,47 @@ std::vector<std::string> read_word_texts(int unit, tvr::TextArg too_many, std::s
     return words;
 }
 
+namespace {
+
+// The eight fields "(8z3)" of a word field as the layout reads them, blanks
+// ignored; false when a field holds anything else (the layout then reads
+// it, and stops).
+bool word_numbers(std::string_view field, std::array<int, kMaxSegmentWords>& w) {
+    for (std::size_t k = 0; k < w.size(); ++k) {
+        int v = 0;
+        for (std::size_t i = 3 * k; i < 3 * k + 3; ++i) {
+            const char c = field[i];
+            if (c == ' ' || c == '\t') continue;
+            if (c >= '0' && c <= '9')
+                v = v * 16 + (c - '0');
+            else if (c >= 'A' && c <= 'F')
+                v = v * 16 + (c - 'A' + 10);
+            else if (c >= 'a' && c <= 'f')
+                v = v * 16 + (c - 'a' + 10);
+            else
+                return false;
+        }
+        w[k] = v;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::string segment_text(std::string_view word_field, const std::vector<std::string>& words, int& m) {
-    const std::string field = tvr::padded(word_field, kWordField) + "   ";
+    // The field cut or padded to its 24 columns, then three blanks.
+    std::array<char, kWordField + 3> columns;
+    columns.fill(' ');
+    std::memcpy(columns.data(), word_field.data(), std::min<std::size_t>(word_field.size(), kWordField));
+    const std::string_view field(columns.data(), columns.size());
     m = static_cast<int>((field.find("   ") + 1) / 3);
     std::array<int, kMaxSegmentWords> w{};
-    io::read_internal(field, "(8z3)", std::span(w));
+    if (!word_numbers(field, w)) io::read_internal(field, "(8z3)", std::span(w));
 
     // The words are laid at the current position; the next one starts
     // after the first pair of blanks of the text so far, so one blank
-    // separates them whatever the length of each text.
+    // separates them whatever the length of each text. That pair is never
+    // before the one found last: the search starts there.
     std::string text(kMaxSegmentWords * (kWordLength + 1) + 2, ' ');
     std::size_t pos = 0;
     for (int k = 0; k < m; ++k) {
@@ -65,13 +101,31 @@ std::string segment_text(std::string_view word_field, const std::vector<std::str
             io::write_list(io::Console, "km0=", m, "is :", std::span(w).first(static_cast<std::size_t>(m)));
             continue;
         }
-        const std::string& t = static_cast<std::size_t>(word) < words.size()
-                                   ? words[static_cast<std::size_t>(word)]
-                                   : std::string(kWordLength, ' ');
-        text.replace(pos, kWordLength, tvr::padded(t, kWordLength));
-        pos = text.find("  ") + 1;
+        static const std::string blank(kWordLength, ' ');
+        const std::string& t =
+            static_cast<std::size_t>(word) < words.size() ? words[static_cast<std::size_t>(word)] : blank;
+        if (t.size() == static_cast<std::size_t>(kWordLength))
+            text.replace(pos, kWordLength, t);
+        else
+            text.replace(pos, kWordLength, tvr::padded(t, kWordLength));
+        pos = text.find("  ", pos > 0 ? pos - 1 : 0) + 1;
     }
-    return text.substr(0, pos + 1);
+    text.resize(std::min(pos + 1, text.size()));
+    return text;
+}
+
+namespace {
+constexpr tvr::int_records::IntLayout kCoupleLayout{"(i7)", 7};
+}  // namespace
+
+bool read_couple_record(int unit, int& v) {
+    const io::Rd rd = tvr::int_records::take_one(unit, kCoupleLayout, v);
+    if (rd == io::Rd::Bad) return io::read_more(unit, kCoupleLayout.text, v);
+    return rd == io::Rd::Ok;
+}
+
+void write_couple_record(int unit, int v) {
+    if (!tvr::int_records::put_one(unit, kCoupleLayout, v)) io::write(unit, kCoupleLayout.text, v);
 }
 
 void write_file19(std::string_view key) {

@@ -109,6 +109,15 @@ std::vector<std::string> read_word_texts(int unit, tvr::TextArg too_many, std::s
 // first blank one.
 std::string segment_text(std::string_view word_field, const std::vector<std::string>& words, int& m);
 
+// A record "(i7)" of the couple files "B1_cple" and "D2_cple" (a couple
+// code, or minus a u.c.e. number before each chain): read as
+// io::read_more(unit, "(i7)", v) reads it (false at the end of the file, a
+// malformed record stops the stage) and written as io::write(unit, "(i7)",
+// v) writes it. The files hold a million of them: the usual record is
+// taken and put straight in the unit's buffer.
+bool read_couple_record(int unit, int& v);
+void write_couple_record(int unit, int v);
+
 // Rewrites "file_19" of the program folder with the single line `key`.
 void write_file19(std::string_view key);
 

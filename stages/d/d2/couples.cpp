@@ -81,20 +81,20 @@ std::vector<int> copy_couples(Sampling& sampling, int& copied) {
     int v = 0;
     // The whole file is read: a sample spreads over every u.c.e., and the
     // table grows with what the draws keep (about kMaxCouples).
-    while (io::read_more(units::kB1Cple, "(i7)", v)) {
+    while (read_couple_record(units::kB1Cple, v)) {
         if (v > 0) {
             ++sampling.read;
             if (skipping) continue;
             ++copied;
             if (couple_is_valid(decode_couple(v))) codes.push_back(v);
-            io::write(units::kCple, "(i7)", v);
+            write_couple_record(units::kCple, v);
         } else {
             if (sampling.on) {
                 const float x = tvr::random_draw(sampling.seed) * sampling.factor;
                 const float y = tvr::random_draw(sampling.seed);
                 skipping = y > x;
             }
-            if (!skipping) io::write(units::kCple, "(i7)", v);
+            if (!skipping) write_couple_record(units::kCple, v);
         }
     }
     return codes;

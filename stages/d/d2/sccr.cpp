@@ -1,5 +1,6 @@
 #include "stages/d/d2/sccr.h"
 
+#include "stages/c/shared/int_records.h"
 #include "stages/common/class_results.h"
 #include "stages/common/recio.h"
 #include "stages/common/routines.h"
@@ -22,7 +23,8 @@ void read_classes(SccrTables& t, const std::string& path) {
     tvr::TuceHead head;
     io::Rd rd = tvr::read_tuce_head(units::kTuce, head);
     tvr::TuceRecord r;
-    while (rd == io::Rd::Ok && (rd = tvr::read_tuce_record(units::kTuce, head, r)) == io::Rd::Ok) {
+    while (rd == io::Rd::Ok &&
+           (rd = tvr::int_records::read_tuce_record(units::kTuce, head, r)) == io::Rd::Ok) {
         // Classes are class codes 1 to 62; anything else counts as no class,
         // so that the two columns of the class in "D2_SR." always hold it.
         if (r.uce >= 1 && r.uce <= kMaxUce && r.origin_class == r.new_class && r.new_class >= 1 &&
@@ -158,7 +160,7 @@ void SDICBC(tvr::StageContext& ctx) {
     std::vector<int> chain;
     int uce = 0;
     int v = 0;
-    while (io::read_more(units::kCple, "(i7)", v)) {
+    while (read_couple_record(units::kCple, v)) {
         if (v > 0) {
             if (static_cast<int>(chain.size()) < kMaxChain) chain.push_back(v);
             continue;

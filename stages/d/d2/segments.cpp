@@ -1,8 +1,12 @@
 #include "stages/d/d2/segments.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
+#include "stages/c/shared/int_records.h"
 #include "stages/common/recio.h"
+#include "stages/common/units.h"
 #include "stages/d/d2/common.h"
 #include "stages/d/d2/couples.h"
 
@@ -16,6 +20,71 @@ void remove_if_exists(const std::string& path) {
     io::close(units::kSort, true);
 }
 
+// The line of a run: the leading integer fields, each (value, width) laid
+// out as the layout's I descriptors lay them, a blank and the text; false
+// when a value does not fit its columns (the layout writes it then).
+bool segment_line(std::string& line, std::initializer_list<std::pair<int, std::size_t>> fields,
+                  std::string_view text) {
+    std::size_t width = 0;
+    for (const auto& f : fields) width += f.second;
+    line.assign(width + 1, ' ');
+    std::size_t at = 0;
+    for (const auto& [value, columns] : fields) {
+        if (!tvr::int_records::put_field(line.data() + at, columns, value)) return false;
+        at += columns;
+    }
+    line += text;
+    return true;
+}
+
+// A hexadecimal field as the layout's Z descriptor reads it, blanks ignored;
+// false when it holds anything else.
+bool hex_field(std::string_view rec, std::size_t offset, std::size_t width, int& out) {
+    int v = 0;
+    for (std::size_t i = offset; i < offset + width && i < rec.size(); ++i) {
+        const char c = rec[i];
+        if (c == ' ' || c == '\t') continue;
+        if (c >= '0' && c <= '9')
+            v = v * 16 + (c - '0');
+        else if (c >= 'A' && c <= 'F')
+            v = v * 16 + (c - 'A' + 10);
+        else if (c >= 'a' && c <= 'f')
+            v = v * 16 + (c - 'a' + 10);
+        else
+            return false;
+    }
+    out = v;
+    return true;
+}
+
+// A line of "D2_sccr." or "D2_sccrm.": its columns 1 (Z1), 2-5 (I4), 6-8
+// (Z3) and 9-32 (A24), taken straight from the buffer of a plain file,
+// the runs being as many lines as the corpus has segments. True when
+// taken; false when the caller reads the line through its layout (no
+// plain file, the end of the file, or a field out of the ordinary, the
+// line being given back).
+bool take_run_line(int unit, int& k, int& uce, int& uce_class, io::Text& field) {
+    io::detail::Unit* u = io::detail::find_unit(unit);
+    if (u == nullptr || !u->plain_text()) return false;
+    std::string_view rec;
+    if (u->next_record(rec) != io::Rd::Ok) {
+        u->backspace();
+        return false;
+    }
+    int k_read = 0, uce_read = 0, class_read = 0;
+    if (!hex_field(rec, 0, 1, k_read) || !tvr::int_records::read_field(rec, 1, 4, uce_read) ||
+        !hex_field(rec, 5, 3, class_read)) {
+        u->backspace();
+        return false;
+    }
+    k = k_read;
+    uce = uce_read;
+    uce_class = class_read;
+    constexpr std::size_t kFieldColumn = 8;
+    field.assign(rec.size() > kFieldColumn ? rec.substr(kFieldColumn, field.size()) : std::string_view());
+    return true;
+}
+
 }  // namespace
 
 std::string ECRIT_SR(std::string_view word_field, int n, const std::vector<std::string>& words) {
@@ -23,20 +92,28 @@ std::string ECRIT_SR(std::string_view word_field, int n, const std::vector<std::
     const std::string text = segment_text(word_field, words, m);
     // A count too wide for its columns would print as asterisks, which the
     // sort key and the readers cannot take.
-    return io::format("(i2,i4,1x,a)", m, std::min(n, kMaxSrCount), text);
+    const int count = std::min(n, kMaxSrCount);
+    std::string line;
+    if (segment_line(line, {{m, 2}, {count, 4}}, text)) return line;
+    return io::format("(i2,i4,1x,a)", m, count, text);
 }
 
 std::string ECRIT_SR2(std::string_view word_field, int uce_class, int n,
                       const std::vector<std::string>& words) {
     int m = 0;
     const std::string text = segment_text(word_field, words, m);
-    return io::format("(i2,i2,i3,1x,a)", m, uce_class, std::min(n, kMaxSrClassCount), text);
+    const int count = std::min(n, kMaxSrClassCount);
+    std::string line;
+    if (segment_line(line, {{m, 2}, {uce_class, 2}, {count, 3}}, text)) return line;
+    return io::format("(i2,i2,i3,1x,a)", m, uce_class, count, text);
 }
 
 std::string ECRIT_SCM(std::string_view word_field, int uce_class, int uce,
                       const std::vector<std::string>& words) {
     int m = 0;
     const std::string text = segment_text(word_field, words, m);
+    std::string line;
+    if (segment_line(line, {{uce, 4}, {uce_class, 2}}, text)) return line;
     return io::format("(i4,i2,1x,a)", uce, uce_class, text);
 }
 
@@ -73,7 +150,9 @@ void SSR(tvr::StageContext& ctx) {
         io::write(units::kSr, "(a)", ECRIT_SR(group, n, words));
         ++written;
     };
-    while (io::read_more(units::kSccr, "(Z1,7x,A24)", k, field)) {
+    int unread = 0;
+    while (take_run_line(units::kSccr, k, unread, unread, field) ||
+           io::read_more(units::kSccr, "(Z1,7x,A24)", k, field)) {
         if (n > 0 && field.str() != group) {
             write_group();
             n = 0;
@@ -145,7 +224,8 @@ void SSR2(tvr::StageContext& ctx) {
     int k = 0, uce = 0, uce_class = 0;
     io::Text field(kWordField);
     int runs = 0;
-    while (io::read_more(units::kSccrm, "(Z1,i4,z3,A24)", k, uce, uce_class, field)) {
+    while (take_run_line(units::kSccrm, k, uce, uce_class, field) ||
+           io::read_more(units::kSccrm, "(Z1,i4,z3,A24)", k, uce, uce_class, field)) {
         ++runs;
         for (const std::string& h : headers_before(lets, next, uce)) io::write(units::kScm, "(a)", h);
         io::write(units::kScm, "(a)", ECRIT_SCM(field, uce_class, uce, words));
@@ -175,7 +255,9 @@ void SSR2(tvr::StageContext& ctx) {
             ++written;
         }
     };
-    while (io::read_more(units::kSccr, "(Z1,4x,Z3,A24)", k, uce_class, field)) {
+    int unread = 0;
+    while (take_run_line(units::kSccr, k, unread, uce_class, field) ||
+           io::read_more(units::kSccr, "(Z1,4x,Z3,A24)", k, uce_class, field)) {
         ++lines_read;
         if (n > 0 && (uce_class != group_class || field.str() != group)) {
             write_group();

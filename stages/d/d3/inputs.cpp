@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 
+#include "stages/c/shared/int_records.h"
 #include "stages/common/class_results.h"
 #include "stages/common/recio.h"
 
@@ -36,13 +37,18 @@ void read_rprof(const std::string& path, D3Inputs& in) {
     in.class_uce.assign(counts.begin(), counts.begin() + n);
 }
 
+namespace {
+// The records of "B1_donn.0", straight from the unit's buffer.
+constexpr tvr::int_records::IntLayout kDonn0Layout{"(20I4)", 4};
+}  // namespace
+
 std::vector<TuceRow> read_tuce(const std::string& path) {
     io::open(units::kTuce, path, io::Status::Old);
     std::vector<TuceRow> rows;
     tvr::TuceHead head;
     if (tvr::read_tuce_head(units::kTuce, head) == io::Rd::Ok) {
         tvr::TuceRecord record;
-        while (tvr::read_tuce_record(units::kTuce, head, record) == io::Rd::Ok)
+        while (tvr::int_records::read_tuce_record(units::kTuce, head, record) == io::Rd::Ok)
             rows.push_back(TuceRow{record.uce, record.origin_class, record.new_class, record.value});
     }
     io::close(units::kTuce);
@@ -53,16 +59,16 @@ std::vector<DonnRow> read_donn0(const std::string& path) {
     io::open(units::kDonn0, path, io::Status::Old);
     std::vector<DonnRow> rows;
     std::array<int, 20> v{};
-    if (io::try_read(units::kDonn0, "(20I4)", std::span(v)) == io::Rd::Ok) {
+    if (tvr::int_records::try_read(units::kDonn0, kDonn0Layout, v) == io::Rd::Ok) {
         for (;;) {
-            if (io::try_read(units::kDonn0, "(20I4)", std::span(v)) != io::Rd::Ok) break;
+            if (tvr::int_records::try_read(units::kDonn0, kDonn0Layout, v) != io::Rd::Ok) break;
             DonnRow rec;
             rec.uce = v[1];
             int left = std::max(v[2], 0);
             for (int p = 3; p < 20 && left > 0; ++p, --left) rec.lines.push_back(v[p]);
             bool whole = true;
             while (left > 0) {
-                if (io::try_read(units::kDonn0, "(20I4)", std::span(v)) != io::Rd::Ok) {
+                if (tvr::int_records::try_read(units::kDonn0, kDonn0Layout, v) != io::Rd::Ok) {
                     whole = false;
                     break;
                 }

@@ -107,6 +107,19 @@ TEST_F(D2Test, CopyKeepsEveryCoupleWithoutSampling) {
     EXPECT_EQ(lines("D2_cple"), box.read_lines(analysis("B1_cple")));
 }
 
+// A record of "B1_cple" that is no number stops the copy, naming the file,
+// whether it stands in a chain that is kept or in the last one.
+TEST_F(D2Test, AMalformedCoupleRecordStopsTheCopy) {
+    write_dicb(50);
+    write_couples({{1, {1, 2, 3}}});
+    for (const char* bad : {"  20x03", "   - -1"}) {
+        box.write_file(analysis("B1_cple"),
+                       tvr::testing::crlf({"     -1", "   2003", bad, "   2004", "     -2", "   4001"}));
+        EXPECT_NE(run("D21"), 0) << bad;
+        EXPECT_NE(stop_message().find("B1_cple"), std::string::npos) << stop_message();
+    }
+}
+
 // More couples listed than the table holds: whole chains are drawn with a
 // seed that the count of couples fixes, so two runs at different times give
 // the same copy, and the draws go on to the end of the file.

@@ -33,6 +33,10 @@ TEST(SegmentLines, WordsSeparatedByOneBlankAndCountsClampedToTheirColumns) {
         // Counts too wide for their columns: the largest that fits.
         {"  1  2", 12345, " 29999 le chat  ", " 2 7999 le chat  "},
         {"  1  2", 1000, " 21000 le chat  ", " 2 7999 le chat  "},
+        // A word beyond the table is a blank text: the next word takes its
+        // place. Hexadecimal digits in either case, blanks anywhere.
+        {"  1  a  2", 5, " 3   5 le chat  ", " 3 7  5 le chat  "},
+        {"  1  A 2 ", 5, " 3   5 le chat  ", " 3 7  5 le chat  "},
     };
     const std::vector<std::string> words = word_table();
     for (const Case& c : cases) {
@@ -40,6 +44,17 @@ TEST(SegmentLines, WordsSeparatedByOneBlankAndCountsClampedToTheirColumns) {
         EXPECT_EQ(d2::ECRIT_SR2(c.field, 7, c.n, words), c.sr2) << c.field;
     }
     EXPECT_EQ(d2::ECRIT_SCM("  1  2", 3, 512, words), " 512 3 le chat  ");
+    // A u.c.e. number too wide for its columns prints as the layout prints it.
+    EXPECT_EQ(d2::ECRIT_SCM("  1  2", 3, 10000, words), "**** 3 le chat  ");
+    // Word texts of any length are taken as 20 columns.
+    const std::vector<std::string> short_words{"", "le", "chat"};
+    EXPECT_EQ(d2::ECRIT_SR("  1  2", 5, short_words), " 2   5 le chat  ");
+}
+
+// A word field that is not hexadecimal stops as the layout stops on it.
+TEST(SegmentLines, AWordFieldThatIsNoNumberStops) {
+    const std::vector<std::string> words = word_table();
+    EXPECT_THROW(d2::ECRIT_SR("  1  x", 5, words), StageStop);
 }
 
 // Each run comes under the starred line of the u.c.i. that holds its u.c.e.,

@@ -1,0 +1,215 @@
+// Records of integer fields only ("(20I4)", "(20I5)", "(i7)"), the bulk of
+// the work files that stages C and D read and write in long runs (the forms
+// of every u.c.e., the couples of words): taken and put straight in the
+// unit's buffer, field for field as the record I/O reads and writes them
+// with the layout, without going through the layout engine for each record.
+// Anything out of the ordinary (a unit that is no plain file, a malformed
+// field, a value too wide for its columns) is left to the caller's own read
+// or write through the layout, so that results, stops and messages stay
+// the engine's.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string_view>
+
+#include "stages/common/class_results.h"
+#include "stages/common/recio.h"
+#include "stages/common/units.h"
+
+namespace tvr::int_records {
+
+// A layout of n I fields of one width from column 1: "(20I4)" is {"(20I4)", 4}.
+struct IntLayout {
+    std::string_view text;
+    std::size_t width;
+};
+
+// An I field of the record as the engine reads it: blanks ignored wherever
+// they stand, a sign before the first digit, a field beyond the end of the
+// record reads 0; false when malformed or beyond 32 bits.
+inline bool read_field(std::string_view rec, std::size_t offset, std::size_t width, int& out) {
+    // The usual field first, in one pass: blanks, perhaps a minus sign,
+    // then digits up to the end of the field (at most 9, which an int
+    // holds). Any other reads below, character by character.
+    if (offset + width <= rec.size() && width <= 9) {
+        const char* p = rec.data() + offset;
+        const char* const end = p + width;
+        while (p < end && *p == ' ') ++p;
+        const bool minus = p < end && *p == '-';
+        if (minus) ++p;
+        int value = 0;
+        while (p < end && static_cast<unsigned>(*p - '0') < 10) value = value * 10 + (*p++ - '0');
+        if (p == end) {
+            out = minus ? -value : value;
+            return true;
+        }
+    }
+    if (offset >= rec.size()) {
+        out = 0;
+        return true;
+    }
+    const std::size_t n = rec.size() - offset < width ? rec.size() - offset : width;
+    const char* p = rec.data() + offset;
+    std::int64_t v = 0;
+    bool negative = false, started = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = p[i];
+        if (c == ' ') continue;
+        const unsigned d = static_cast<unsigned char>(c) - static_cast<unsigned>('0');
+        if (d < 10) {
+            v = v * 10 + d;
+            started = true;
+        } else if ((c == '-' || c == '+') && !started) {
+            started = true;
+            negative = c == '-';
+        } else {
+            return false;
+        }
+    }
+    if (negative) v = -v;
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+// The next record of the unit into v (the layout's n fields). Ok: read;
+// End: the end of the file, met as the engine meets it; Bad: nothing taken
+// (the unit is no plain file, or the record has a malformed field and is
+// given back): the caller reads it through layout.text, as it would have
+// without this path.
+template <std::size_t N>
+io::Rd take(int unit, const IntLayout& layout, std::array<int, N>& v) {
+    io::detail::Unit* u = io::detail::find_unit(unit);
+    if (u == nullptr || !u->plain_text()) return io::Rd::Bad;
+    std::string_view rec;
+    const io::Rd rd = u->next_record(rec);
+    if (rd != io::Rd::Ok) return rd;
+    for (std::size_t k = 0; k < N; ++k) {
+        if (!read_field(rec, k * layout.width, layout.width, v[k])) {
+            u->backspace();
+            return io::Rd::Bad;
+        }
+    }
+    return io::Rd::Ok;
+}
+
+// As io::try_read(unit, layout.text, std::span(v)): through take(), or
+// through the layout when take() leaves the record.
+template <std::size_t N>
+io::Rd try_read(int unit, const IntLayout& layout, std::array<int, N>& v) {
+    const io::Rd rd = take(unit, layout, v);
+    return rd == io::Rd::Bad ? io::try_read(unit, layout.text, std::span(v)) : rd;
+}
+
+// The same for a layout of one field.
+inline io::Rd take_one(int unit, const IntLayout& layout, int& v) {
+    io::detail::Unit* u = io::detail::find_unit(unit);
+    if (u == nullptr || !u->plain_text()) return io::Rd::Bad;
+    std::string_view rec;
+    const io::Rd rd = u->next_record(rec);
+    if (rd != io::Rd::Ok) return rd;
+    if (read_field(rec, 0, layout.width, v)) return io::Rd::Ok;
+    u->backspace();
+    return io::Rd::Bad;
+}
+
+// Writes v right-aligned in `width` columns at out, as the I descriptor
+// does; false when it does not fit (the columns may then hold part of it:
+// the engine writes its asterisks over them).
+inline bool put_field(char* out, std::size_t width, int v) {
+    char* p = out + width;
+    std::uint32_t m = v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
+    do {
+        if (p == out) return false;
+        *--p = static_cast<char>('0' + m % 10);
+        m /= 10;
+    } while (m != 0);
+    if (v < 0) {
+        if (p == out) return false;
+        *--p = '-';
+    }
+    while (p > out) *--p = ' ';
+    return true;
+}
+
+// One record of one field, as io::write(unit, layout.text, v) writes it;
+// false, writing nothing, when the unit is no plain file or v does not fit:
+// the caller writes it through the layout.
+inline bool put_one(int unit, const IntLayout& layout, int v) {
+    char field[12];
+    if (layout.width > sizeof field || !put_field(field, layout.width, v)) return false;
+    io::detail::Unit* u = io::detail::find_unit(unit);
+    if (u == nullptr || !u->plain_text()) return false;
+    std::memcpy(u->record_space(layout.width), field, layout.width);
+    u->record_done();
+    return true;
+}
+
+// tvr::read_tuce_record, the record taken straight from the unit's buffer
+// when it is one line (the reclassification value and the K + 1 counts
+// fit the 62 fields of the layout's group): "(I5,I8,3I4,(62I5))". A longer
+// record, and any record take() would leave, is read by
+// tvr::read_tuce_record itself.
+inline io::Rd read_tuce_record(int unit, const tvr::TuceHead& head, tvr::TuceRecord& record) {
+    constexpr std::size_t kGroupFields = 62;
+    const auto values = static_cast<std::size_t>(head.keys) + 2;
+    io::detail::Unit* u = io::detail::find_unit(unit);
+    if (values > kGroupFields || u == nullptr || !u->plain_text())
+        return tvr::read_tuce_record(unit, head, record);
+    std::string_view rec;
+    const io::Rd rd = u->next_record(rec);
+    if (rd != io::Rd::Ok) return rd;
+    int head_fields[5];
+    std::array<int, kGroupFields> group;
+    bool ok = read_field(rec, 0, 5, head_fields[0]) && read_field(rec, 5, 8, head_fields[1]) &&
+              read_field(rec, 13, 4, head_fields[2]) && read_field(rec, 17, 4, head_fields[3]) &&
+              read_field(rec, 21, 4, head_fields[4]);
+    for (std::size_t k = 0; ok && k < values; ++k) ok = read_field(rec, 25 + 5 * k, 5, group[k]);
+    if (ok) {
+        record.uce = head_fields[0];
+        record.uci_number = head_fields[1];
+        record.uci_ordinal = head_fields[2];
+        record.origin_class = head_fields[3];
+        record.new_class = head_fields[4];
+        record.value = group[0];
+        record.counts.assign(group.begin() + 1, group.begin() + static_cast<std::ptrdiff_t>(values));
+        return io::Rd::Ok;
+    }
+    u->backspace();
+    return tvr::read_tuce_record(unit, head, record);
+}
+
+// tvr::write_tuce_record, the record laid straight in the unit's buffer
+// when it is one line (the value and the counts fit the 62 fields of the
+// layout's group) and every number fits its columns; else written by
+// tvr::write_tuce_record itself.
+inline void write_tuce_record(int unit, const tvr::TuceRecord& record) {
+    constexpr std::size_t kGroupFields = 62;
+    constexpr std::size_t kHeadColumns = 25;
+    const std::size_t values = record.counts.size() + 1;
+    io::detail::Unit* u = io::detail::find_unit(unit);
+    if (values > kGroupFields || u == nullptr || !u->plain_text()) {
+        tvr::write_tuce_record(unit, record);
+        return;
+    }
+    std::array<char, kHeadColumns + 5 * kGroupFields> line;
+    bool ok = put_field(line.data(), 5, record.uce) && put_field(line.data() + 5, 8, record.uci_number) &&
+              put_field(line.data() + 13, 4, record.uci_ordinal) &&
+              put_field(line.data() + 17, 4, record.origin_class) &&
+              put_field(line.data() + 21, 4, record.new_class) &&
+              put_field(line.data() + kHeadColumns, 5, record.value);
+    for (std::size_t k = 1; ok && k < values; ++k)
+        ok = put_field(line.data() + kHeadColumns + 5 * k, 5, record.counts[k - 1]);
+    if (!ok) {
+        tvr::write_tuce_record(unit, record);
+        return;
+    }
+    const std::size_t width = kHeadColumns + 5 * values;
+    std::memcpy(u->record_space(width), line.data(), width);
+    u->record_done();
+}
+
+}  // namespace tvr::int_records
