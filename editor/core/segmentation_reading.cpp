@@ -274,10 +274,11 @@ private:
         if (!aUnMotEtoile(enregistrement) &&
             (apresNumero == std::string::npos ||
              enregistrement.find_first_not_of(" *", apresNumero) == std::string::npos)) {
-            // Taken: a unit without starred words. Said, for a word may
-            // have been forgotten.
+            // Taken: a unit without starred words, its number alone. Said,
+            // for a word may have been forgotten.
+            const std::string lu = cp1252::to_utf8(commeLuParLAnalyse(enregistrement.substr(0, apresNumero)));
             avertir(numero(l), lignes_[l].debut + 1,
-                    "Ligne étoilée sans mot étoilé : l'unité sera analysée sans variable étoilée");
+                    "Ligne étoilée sans mot étoilé : l'analyse lira « " + lu + " », une unité sans variable étoilée");
             return;
         }
 

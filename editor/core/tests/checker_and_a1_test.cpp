@@ -313,13 +313,18 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
         // A starred line without starred words opens a unit without them:
         // taken by both, and the check says so.
         {.nom = "a starred line with no starred word", .texte = "**** *\nLe chat.\n", .refus = nullptr,
-         .avertissement = "Ligne étoilée sans mot étoilé : l'unité sera analysée sans variable étoilée", .ligneAvertissement = 1},
+         .avertissement = "sans mot étoilé : l'analyse lira « **** *0001 », une unité sans variable étoilée",
+         .ligneAvertissement = 1},
         {.nom = "four stars alone in a later unit", .texte = "**** *a\nLe chat.\n****\nLe chien.\n",
-         .refus = nullptr, .avertissement = "Ligne étoilée sans mot étoilé : l'unité sera analysée sans variable étoilée", .ligneAvertissement = 3},
+         .refus = nullptr,
+         .avertissement = "sans mot étoilé : l'analyse lira « **** *0002 », une unité sans variable étoilée",
+         .ligneAvertissement = 3},
         {.nom = "four stars alone after text", .texte = "Le chat.\n****\nLe chien.\n", .refus = nullptr,
-         .avertissement = "Ligne étoilée sans mot étoilé : l'unité sera analysée sans variable étoilée", .ligneAvertissement = 2},
+         .avertissement = "sans mot étoilé : l'analyse lira « **** *0002 », une unité sans variable étoilée",
+         .ligneAvertissement = 2},
         {.nom = "a number alone", .texte = "**** *a\nLe chat.\n0012 *\nLe chien.\n", .refus = nullptr,
-         .avertissement = "Ligne étoilée sans mot étoilé : l'unité sera analysée sans variable étoilée", .ligneAvertissement = 3},
+         .avertissement = "sans mot étoilé : l'analyse lira « **** *0012 », une unité sans variable étoilée",
+         .ligneAvertissement = 3},
         // Both kinds of starred line, numbered too, to their last character.
         {.nom = "a numbered starred line of 232 characters", .texte = "12" + starred_line(234).substr(4) + "\nLe chat.\n",
          .refus = nullptr},
@@ -372,7 +377,8 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
         // Slips the stage makes odd starred words of: the check says how the
         // analysis will read them.
         {.nom = "four stars alone first", .texte = "****\nLe chat.\n", .refus = nullptr,
-         .avertissement = "Ligne étoilée sans mot étoilé : l'unité sera analysée sans variable étoilée", .ligneAvertissement = 1},
+         .avertissement = "sans mot étoilé : l'analyse lira « **** *0001 », une unité sans variable étoilée",
+         .ligneAvertissement = 1},
         {.nom = "four stars and a word first", .texte = "**** a\nLe chat.\n", .refus = nullptr,
          .avertissement = "se joint au numéro de l'unité : l'analyse lira « **** *0001_a »", .ligneAvertissement = 1},
         {.nom = "a word without star after the four stars", .texte = "**** *x\nLe chat.\n**** a *b\nLe chien.\n",
