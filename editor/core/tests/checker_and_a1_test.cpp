@@ -431,6 +431,8 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
         const std::string arret = cp1252::to_utf8(sb.box.stop_message());
         if (c.motsDuRefusA1) {
             EXPECT_NE(arret.find(c.motsDuRefusA1), std::string::npos) << arret;
+            // The stage names the line that the check names.
+            EXPECT_TRUE(arret.ends_with(" (ligne " + std::to_string(erreurs[0].ligne) + ")")) << arret;
         } else {
             EXPECT_EQ(arret, std::string("### A1: ") + c.refus);
         }

@@ -514,9 +514,10 @@ TEST(StageA1, ACorpusOverALimitStopsAndLeavesNoWorkFile) {
         {"a star in the text", 0, "**** *a\ntexte.\nil a dit *non* hier.\nfin.\n",
          "### A1: Ligne 3 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par "
          "« **** » ou par son numéro, et sa suite par « * » en première colonne)"},
+        // Named by the line of the 100000th segment.
         {"100 000 calibrated segments", 3, segments,
          "### A1: Plus de 99999 segments de texte calibrés : le corpus dépasse la taille admise (environ 16 Mo) "
-         "; découpez-le"},
+         "; découpez-le (ligne 100001)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
