@@ -133,9 +133,12 @@ public:
         }
         suivante_ = i;
         // Text before any starred line belongs to a unit of its own,
-        // starred "*TVR".
-        if (colonnes(lignes_[i].texte, kLargeurEnregistrement).find(" *") == std::string_view::npos)
-            traiter("**** *TVR ", kAucune);
+        // starred "*TVR"; a "****" line opens its own unit, starred words or
+        // not.
+        const std::string_view premiere = colonnes(lignes_[i].texte, kLargeurEnregistrement);
+        const std::string_view debut = premiere.substr(premiere.find_first_not_of(' '));
+        const bool quatre = debut.compare(0, 4, "****") == 0 && (debut.size() == 4 || debut[4] == ' ');
+        if (!quatre && premiere.find(" *") == std::string_view::npos) traiter("**** *TVR ", kAucune);
         while (suivante_ < lignes_.size()) prendre(suivante_++);
     }
 
@@ -264,13 +267,20 @@ private:
         // The default unit's record is named by its first line going on
         // with it (it always holds "*TVR" otherwise).
         const std::size_t l = i != kAucune ? i : suites.empty() ? 0 : suites.front();
-        if (!aUnMotEtoile(enregistrement)) {
-            refuser(l, 0, "Ligne étoilée vide ! Donnez-lui un mot étoilé, ou ôtez-la");
-            return;
-        }
         etoilee_ = enregistrement;
         ligneEtoilee_ = i != kAucune ? numero(i) : 0;
         aEtoilee_ = true;
+        const std::size_t apresNumero = enregistrement.find(' ', 6);
+        if (!aUnMotEtoile(enregistrement) &&
+            (apresNumero == std::string::npos ||
+             enregistrement.find_first_not_of(" *", apresNumero) == std::string::npos)) {
+            // Taken: a unit without starred words, its number alone. Said,
+            // for a word may have been forgotten.
+            const std::string lu = cp1252::to_utf8(commeLuParLAnalyse(enregistrement.substr(0, apresNumero)));
+            avertir(numero(l), lignes_[l].debut + 1,
+                    "Ligne étoilée sans mot étoilé : l'analyse lira « " + lu + " », une unité sans variable étoilée");
+            return;
+        }
 
         // Slips that the stage takes without a word and makes odd starred
         // words of: a starred line read as the rest of the one before it,
@@ -284,7 +294,6 @@ private:
                 return;
             }
         }
-        const std::size_t apresNumero = enregistrement.find(' ', 6);
         if (apresNumero != std::string::npos) {
             const std::size_t mot = enregistrement.find_first_not_of(' ', apresNumero);
             if (mot != std::string::npos && enregistrement[mot] != '*') {

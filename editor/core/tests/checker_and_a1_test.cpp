@@ -310,12 +310,21 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
          .texte = "**** *abcdefghijklmnopqr\nLe chat.\n", .refus = nullptr, .motDansA1Stc = "*abcdefghijklmnopqr"},
         {.nom = "a starred word of 40 characters", .texte = "**** *" + std::string(40, 'm') + "\nLe chat.\n",
          .refus = nullptr},
-        {.nom = "a starred line with no starred word", .texte = "**** *\nLe chat.\n",
-         .refus = "Ligne 1 : ligne étoilée vide ! Donnez-lui un mot étoilé, ou ôtez-la", .ligne = 1},
+        // A starred line without starred words opens a unit without them:
+        // taken by both, and the check says so.
+        {.nom = "a starred line with no starred word", .texte = "**** *\nLe chat.\n", .refus = nullptr,
+         .avertissement = "sans mot étoilé : l'analyse lira « **** *0001 », une unité sans variable étoilée",
+         .ligneAvertissement = 1},
         {.nom = "four stars alone in a later unit", .texte = "**** *a\nLe chat.\n****\nLe chien.\n",
-         .refus = "Ligne 3 : ligne étoilée vide ! Donnez-lui un mot étoilé, ou ôtez-la", .ligne = 3},
-        {.nom = "four stars alone after text", .texte = "Le chat.\n****\nLe chien.\n",
-         .refus = "Ligne 2 : ligne étoilée vide ! Donnez-lui un mot étoilé, ou ôtez-la", .ligne = 2},
+         .refus = nullptr,
+         .avertissement = "sans mot étoilé : l'analyse lira « **** *0002 », une unité sans variable étoilée",
+         .ligneAvertissement = 3},
+        {.nom = "four stars alone after text", .texte = "Le chat.\n****\nLe chien.\n", .refus = nullptr,
+         .avertissement = "sans mot étoilé : l'analyse lira « **** *0002 », une unité sans variable étoilée",
+         .ligneAvertissement = 2},
+        {.nom = "a number alone", .texte = "**** *a\nLe chat.\n0012 *\nLe chien.\n", .refus = nullptr,
+         .avertissement = "sans mot étoilé : l'analyse lira « **** *0012 », une unité sans variable étoilée",
+         .ligneAvertissement = 3},
         // Both kinds of starred line, numbered too, to their last character.
         {.nom = "a numbered starred line of 232 characters", .texte = "12" + starred_line(234).substr(4) + "\nLe chat.\n",
          .refus = nullptr},
@@ -368,9 +377,10 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
         // Slips the stage makes odd starred words of: the check says how the
         // analysis will read them.
         {.nom = "four stars alone first", .texte = "****\nLe chat.\n", .refus = nullptr,
-         .avertissement = "l'analyse lira « **** *0001 *TVR **** »", .ligneAvertissement = 1},
+         .avertissement = "sans mot étoilé : l'analyse lira « **** *0001 », une unité sans variable étoilée",
+         .ligneAvertissement = 1},
         {.nom = "four stars and a word first", .texte = "**** a\nLe chat.\n", .refus = nullptr,
-         .avertissement = "l'analyse lira « **** *0001 *TVR ****_a »", .ligneAvertissement = 1},
+         .avertissement = "se joint au numéro de l'unité : l'analyse lira « **** *0001_a »", .ligneAvertissement = 1},
         {.nom = "a word without star after the four stars", .texte = "**** *x\nLe chat.\n**** a *b\nLe chien.\n",
          .refus = nullptr, .avertissement = "se joint au numéro de l'unité : l'analyse lira « **** *0002_a *b »",
          .ligneAvertissement = 3},
@@ -421,6 +431,8 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
         const std::string arret = cp1252::to_utf8(sb.box.stop_message());
         if (c.motsDuRefusA1) {
             EXPECT_NE(arret.find(c.motsDuRefusA1), std::string::npos) << arret;
+            // The stage names the line that the check names.
+            EXPECT_TRUE(arret.ends_with(" (ligne " + std::to_string(erreurs[0].ligne) + ")")) << arret;
         } else {
             EXPECT_EQ(arret, std::string("### A1: ") + c.refus);
         }

@@ -43,12 +43,15 @@ TEST(CorpusLists, IdenticalStarredLinesKeepTheirOwnLines) {
     EXPECT_EQ(mots(l), (Mots{{"a", 3}}));
 }
 
-TEST(CorpusLists, AFaultyStarredLineDoesNotShiftTheLaterOnes) {
+// A starred line without starred words is listed, with no word, and said.
+TEST(CorpusLists, AStarredLineWithoutStarredWordsIsListedAndSaid) {
     const ListesCorpus l = VerifierCorpus("**** *\r\ntexte\r\n**** *b\r\nsuite\r\n**** *c\r\nfin\r\n");
-    ASSERT_EQ(l.erreurs.size(), 1u);
-    EXPECT_EQ(l.erreurs[0].ligne, 1);
-    EXPECT_EQ(l.erreurs[0].position, 1);
-    EXPECT_EQ(cp1252::to_utf8(l.erreurs[0].message), "Ligne étoilée vide ! Donnez-lui un mot étoilé, ou ôtez-la");
+    EXPECT_TRUE(l.erreurs.empty());
+    ASSERT_EQ(l.avertissements.size(), 1u);
+    EXPECT_EQ(l.avertissements[0].ligne, 1);
+    EXPECT_EQ(l.avertissements[0].position, 1);
+    EXPECT_EQ(cp1252::to_utf8(l.avertissements[0].message),
+              "Ligne étoilée sans mot étoilé : l'analyse lira « **** *0001 », une unité sans variable étoilée");
     EXPECT_EQ(lignes(l), (std::vector<std::pair<std::string, int>>{{"**** *", 0}, {"**** *b", 2}, {"**** *c", 4}}));
     EXPECT_EQ(mots(l), (Mots{{"c", 1}, {"b", 1}}));
 }

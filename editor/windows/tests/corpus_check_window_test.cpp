@@ -330,12 +330,15 @@ TEST(CorpusCheck, AGoodTextIsSaidSoByAMessageOrByTheBoxOfTheCommandLine) {
 TEST(CorpusCheck, SlipsTheAnalysisReadsOtherwiseAreToldWithTheGoodNews) {
     tvr::testing::TempFolder dir;
     const std::string corpus =
-        dir.write("corpus.txt", "**** a\r\nLe chat dort.\r\n**** *x\r\nLe chien.\r\n**** b *y\r\nLe loup.\r\n");
+        dir.write("corpus.txt",
+                  "**** *w\r\n**** a\r\nLe chat dort.\r\n**** \r\nLe chien.\r\n**** b *y\r\nLe loup.\r\n");
     const QString attendu = QString::fromUtf8(
         "Attention, l'analyse ne lira pas ces lignes comme elles paraissent :\n"
-        "ligne 1 : Lue comme la suite de la ligne étoilée d'avant ;\n"
-        "        l'analyse lira « **** *0001 *TVR ****_a »\n"
-        "ligne 5 : Un mot sans « * » après « **** » se joint au numéro de l'unité ;\n"
+        "ligne 2 : Lue comme la suite de la ligne étoilée d'avant ;\n"
+        "        l'analyse lira « **** *0001 *w ****_a »\n"
+        "ligne 4 : Ligne étoilée sans mot étoilé ;\n"
+        "        l'analyse lira « **** *0002 », une unité sans variable étoilée\n"
+        "ligne 6 : Un mot sans « * » après « **** » se joint au numéro de l'unité ;\n"
         "        l'analyse lira « **** *0003_b *y »");
     {
         Editeur e({corpus});

@@ -541,6 +541,57 @@ ConcordanceDeClasse parScansDuFichier(const std::string& uce, const std::vector<
 // Every kind of search text, every class and every limit: the file in
 // memory records what the scan of the file records, and leaves the same
 // number of units to find.
+// A u.c.i. without starred words: its header holds its key, two blanks and
+// the class mark, when it has one; it is read and shown as any other.
+TEST(Concordance, UneUciSansMotEtoile) {
+    tvr::testing::TempFolder tmp;
+    const std::string f = ecrire(tmp, "D1_UCE.121",
+                                 "   1 *1   *K_2\r\n"
+                                 "   1   2   4  le #chat dort\r\n"
+                                 "   2 *2  \r\n"
+                                 "   2   0   0  le chien\r\n"
+                                 "   3 *3  *doc_b *K_1\r\n"
+                                 "   3   1   9  le chat\r\n");
+    const auto charge = ChargerCorpus(f);
+    ASSERT_TRUE(charge.corpus);
+    EXPECT_EQ(charge.enregistrementsIllisibles, 0);
+    ASSERT_EQ(charge.corpus->listeUci.size(), 3u);
+    const TUci& a = charge.corpus->listeUci[0];
+    EXPECT_EQ(a.numero, 1);
+    EXPECT_EQ(a.premierMotEtoile, "*1 ");
+    EXPECT_EQ(a.motsEtoiles, (std::vector<std::string>{"*K_2"}));
+    EXPECT_EQ(a.valeurK, 2);
+    const TUci& b = charge.corpus->listeUci[1];
+    EXPECT_EQ(b.numero, 2);
+    EXPECT_TRUE(b.motsEtoiles.empty());
+    EXPECT_EQ(b.valeurK, 0);
+    ASSERT_EQ(b.listeUce.size(), 1u);
+
+    const auto dico = lireFormesCompletesTexte(kDico, {});
+    const auto g = GroupesConcordance(dico, {"chat "});
+    const auto s = SelectionnerUce(*charge.corpus, {g, Liaison::Et, 0});
+    EXPECT_EQ(ConcordanceEnLignes(s, g).texte(),
+              "uci n\xb0" "1 *1  *K_2 \n"
+              "uce n\xb0" "1  Classe 2  Khi2=4 \n"
+              "  le chat dort\n"
+              "\n"
+              "uci n\xb0" "3 *3  *doc_b *K_1 \n"
+              "uce n\xb0" "3  Classe 1  Khi2=9 \n"
+              "  le chat\n"
+              "\n");
+    UnitesTrouvees l;
+    ChercherForme(f, "le ", 99, l);
+    const auto octets = TexteExportConcordance(f, l);
+    ASSERT_TRUE(octets);
+    EXPECT_EQ(*octets,
+              "**** *1   *K_2\n"
+              "le chat dort$\n"
+              "**** *2  \n"
+              "le chien$\n"
+              "**** *3  *doc_b *K_1\n"
+              "le chat$\n");
+}
+
 TEST(Concordance, LeFichierEnMemoireTrouveCeQueTrouveLeParcours) {
     tvr::testing::TempFolder tmp;
     const std::string f = ecrire(tmp, "D1_UCE.121", kUce);

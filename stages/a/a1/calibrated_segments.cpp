@@ -66,7 +66,10 @@ void SORTUCE(Calibrator& c, bool whole) {
     c.record_ += text;
     c.record_ += mark;
     if (second_pass_keeps(t, c.record_)) {
-        if (t.calibrated_segments >= kMaxSegmentNumber) tvr::stop_for_size("A1");
+        // Named by the line the reading had come to, where the corpus may
+        // be cut.
+        if (t.calibrated_segments >= kMaxSegmentNumber)
+            tvr::stop_for_size("A1", "ligne " + std::to_string(std::max(t.pass.line_number, 1)));
         ++t.calibrated_segments;
         if (c.out_ != kNoOutput) io::write(c.out_, "(i5,a,a)", t.calibrated_segments, text, mark);
     }

@@ -416,6 +416,16 @@ bool has_starred_word(std::string_view record) {
     return false;
 }
 
+// Whether a line is a "****" line without " *": four stars alone, or
+// followed by a blank.
+bool opens_unit_without_star(std::string_view line) {
+    line = first_cols(line, kRecordWidth);
+    const std::size_t b = line.find_first_not_of(' ');
+    if (b == std::string_view::npos) return false;
+    line.remove_prefix(b);
+    return line.compare(0, 4, "****") == 0 && (line.size() == 4 || line[4] == ' ');
+}
+
 // Gives the current starred line a new unit number: the token after its
 // "*-", whatever its width.
 void renumber(std::string& star, int n) {
@@ -611,10 +621,10 @@ void LIGNE_ETOILE(A1Tables& t, std::string line, int mode) {
         stop_in_starred_line(s, "erreur dans la ligne étoilée !");
     }
     if (mode == 1 && !has_starred_word(line)) {
-        // Without a starred word the unit number alone would become a word
-        // of the text.
-        console_line(line);
-        stop_in_starred_line(s, "ligne étoilée vide ! Donnez-lui un mot étoilé, ou ôtez-la");
+        // A unit without starred words ("**** " alone, or its number alone):
+        // its record is its number, and the stars that open no word go.
+        const std::size_t last = line.find_last_not_of(" *");
+        line.resize(std::max(last + 1, line.find("*-") + 2));
     }
 
     // Runs of blanks shrink to one blank.
@@ -820,8 +830,10 @@ void first_pass(A1Tables& t, CorpusLines& corpus) {
     while ((line = corpus.read()) && blank(first_cols(*line, kRecordWidth))) {}
     if (!line) return;
     corpus.back();
-    // Text before any starred line belongs to a default unit "**** *TVR".
-    if (first_cols(*line, kRecordWidth).find(" *") == std::string_view::npos) reader.process("**** *TVR ");
+    // Text before any starred line belongs to a default unit "**** *TVR";
+    // a "****" line opens its own unit, starred words or not.
+    if (!opens_unit_without_star(*line) && first_cols(*line, kRecordWidth).find(" *") == std::string_view::npos)
+        reader.process("**** *TVR ");
     while ((line = corpus.read())) reader.take(*line);
     reader.end_of_corpus();
 }

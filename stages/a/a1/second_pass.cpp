@@ -321,7 +321,9 @@ void LIT_STC(tvr::StageContext& ctx, A1Tables& t) {
     while (io::try_read(units::kStcIn, "(a)", record) == io::Rd::Ok) {
         std::string_view text =
             record.size() > 6 ? std::string_view(record).substr(6, kRecordWidth) : std::string_view();
-        const bool starred_line = text.find('*') != std::string_view::npos;
+        // A unit without starred words has only its number after "**** *".
+        const bool starred_line =
+            text.find('*') != std::string_view::npos || std::string_view(record).starts_with("**** *");
         if (!starred_line) {
             // A segment keeps the number it has in "A0_STC", so that the
             // later stages find its text there by that number.

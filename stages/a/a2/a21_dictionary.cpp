@@ -238,7 +238,8 @@ void read_record(A21Tables& t, std::string_view field, std::string_view text_in,
     // record are implied rather than stored.
     std::string_view text = text_in.substr(0, kTextWidth);
     const size_t star = find_blank_star(text);
-    out.starred = star != std::string_view::npos;
+    // A unit without starred words has its number alone after "**** *".
+    out.starred = star != std::string_view::npos || field == "**** ";
     if (out.starred) {
         // The number's field runs to the first blank. A word typed without
         // "*" right after "****" or after the number of a numbered line is
@@ -258,7 +259,7 @@ void read_record(A21Tables& t, std::string_view field, std::string_view text_in,
             tvr::stop("### A21: Erreur dans le numéro d'uci !");
         }
         out.uci = uci;
-        text = text.substr(star + 1);
+        text = star != std::string_view::npos ? text.substr(star + 1) : std::string_view();
     }
     // The words are cut out first, with their hashes, and their index
     // slots and entries fetched ahead of the look-ups: most of the time of
@@ -489,7 +490,8 @@ long stc_segments(const std::string& path, std::string& opened) {
         const std::size_t last = text.find_last_not_of(' ');
         if (last == std::string_view::npos || text[0] == '&') continue;
         text = text.substr(0, last + 1);
-        if (text.find('*') == std::string_view::npos) ++segments;
+        // (a unit without starred words has its number alone after "**** *")
+        if (text.find('*') == std::string_view::npos && !record.starts_with("**** *")) ++segments;
     }
     io::close(kA0Stc);
     return segments;

@@ -69,6 +69,43 @@ TEST(StageA1, Windows1252CorpusWithCrLf) {
     EXPECT_NE(report.find(cp(" Nombre de lignes étoilées :           2")), std::string::npos) << report;
 }
 
+// "**** " alone, or a unit's number alone, opens a unit without starred
+// words: a starred record of its number alone in both files, counted with
+// the starred lines, its text a segment like any other.
+TEST(StageA1, AStarredLineWithoutStarredWordsIsAUnitWithoutThem) {
+    struct Case {
+        const char* name;
+        const char* corpus;
+        Lines a0;
+        Lines a1;
+        int starred;
+    };
+    const Case cases[] = {
+        {"in the middle", "**** *a\nLe chat.\n**** \nLe chien.\n**** *b\nLe rat.\n",
+         {"**** *0001  *a", "    1 Le chat.", "**** *0002", "    2 Le chien.", "**** *0003  *b", "    3 Le rat."},
+         {"**** *0001  *a", "    1 le chat. ", "**** *0002", "    2 le chien. ", "**** *0003  *b", "    3 le rat. "},
+         3},
+        {"first", "****\nLe chat.\n**** *b\nLe chien.\n",
+         {"**** *0001", "    1 Le chat.", "**** *0002  *b", "    2 Le chien."},
+         {"**** *0001", "    1 le chat. ", "**** *0002  *b", "    2 le chien. "}, 2},
+        {"a number alone, then stars alone", "0012 *\nLe chat.\n**** *\nLe chien.\n",
+         {"**** *0012", "    1 Le chat.", "**** *0001", "    2 Le chien."},
+         {"**** *0012", "    1 le chat. ", "**** *0001", "    2 le chien. "}, 2},
+    };
+    for (const Case& c : cases) {
+        A1Sandbox sb;
+        sb.corpus(c.corpus);
+        ASSERT_EQ(sb.run(), 0) << c.name << sb.box.verif() << sb.console();
+        EXPECT_TRUE(sb.box.exists("A1$")) << c.name;
+        EXPECT_EQ(trimmed(sb.corpus_lines("A0_STC")), cp_lines(c.a0)) << c.name;
+        EXPECT_EQ(sb.corpus_lines("A1_STC"), cp_lines(c.a1)) << c.name;
+        const std::string report = sb.corpus_file("RAPPORT");
+        EXPECT_NE(report.find(cp(" Nombre de lignes étoilées :           " + std::to_string(c.starred))),
+                  std::string::npos)
+            << c.name << report;
+    }
+}
+
 TEST(StageA1, Utf8CorpusIsConverted) {
     A1Sandbox sb;
     sb.corpus("**** *a\nÉté → hiver, œuvre.\n");
@@ -374,8 +411,6 @@ TEST(StageA1, Stops) {
          "**** *a\ntexte.\nun *x.\n**** *b\nsuite *y.\nfin.\n", "",
          "### A1: Ligne 3 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par "
          "« **** » ou par son numéro, et sa suite par « * » en première colonne) ; 1 autre ligne est dans ce cas"},
-        {"an empty starred line", "**** *a\nun.\n**** \ntexte.\n", "",
-         "### A1: Ligne 3 : ligne étoilée vide ! Donnez-lui un mot étoilé, ou ôtez-la"},
     };
     for (const Case& c : cases) {
         A1Sandbox sb;
@@ -479,9 +514,10 @@ TEST(StageA1, ACorpusOverALimitStopsAndLeavesNoWorkFile) {
         {"a star in the text", 0, "**** *a\ntexte.\nil a dit *non* hier.\nfin.\n",
          "### A1: Ligne 3 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par "
          "« **** » ou par son numéro, et sa suite par « * » en première colonne)"},
+        // Named by the line of the 100000th segment.
         {"100 000 calibrated segments", 3, segments,
          "### A1: Plus de 99999 segments de texte calibrés : le corpus dépasse la taille admise (environ 16 Mo) "
-         "; découpez-le"},
+         "; découpez-le (ligne 100001)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
