@@ -68,16 +68,25 @@ public:
         const int blocks = static_cast<int>(steps_.size()) - 1;
         for (int b = 0; b < blocks; ++b) {
             double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0, s4 = 0.0, s5 = 0.0, s6 = 0.0, s7 = 0.0;
+            auto step = [&](const int* i) {
+                s0 += x[i[0]];
+                s1 += x[i[1]];
+                s2 += x[i[2]];
+                s3 += x[i[3]];
+                s4 += x[i[4]];
+                s5 += x[i[5]];
+                s6 += x[i[6]];
+                s7 += x[i[7]];
+            };
             const int* end = index_.data() + static_cast<std::size_t>(steps_[b + 1]) * kLanes;
-            for (; idx != end; idx += kLanes) {
-                s0 += x[idx[0]];
-                s1 += x[idx[1]];
-                s2 += x[idx[2]];
-                s3 += x[idx[3]];
-                s4 += x[idx[4]];
-                s5 += x[idx[5]];
-                s6 += x[idx[6]];
-                s7 += x[idx[7]];
+            // Two steps a turn: the loop's own count is a sixth of the work.
+            for (; end - idx >= 2 * kLanes; idx += 2 * kLanes) {
+                step(idx);
+                step(idx + kLanes);
+            }
+            if (idx != end) {
+                step(idx);
+                idx += kLanes;
             }
             const double s[kLanes] = {s0, s1, s2, s3, s4, s5, s6, s7};
             const int* target = target_.data() + static_cast<std::size_t>(b) * kLanes;
@@ -135,23 +144,25 @@ FactorResult ANCO(const NodeTable& node) {
     std::vector<double> f(s.nr + 1, 0.0), g(s.nc + 1, 0.0);
     f[i0] = 1.0;
     const ListSums column_sums(s.c_ptr, s.c_adj, s.nr), row_sums(s.r_ptr, s.r_adj, s.nc);
+    // The weights as reals once rather than at every iteration (the same values).
+    const std::vector<double> rw(s.rw.begin(), s.rw.end()), cw(s.cw.begin(), s.cw.end());
     double lambda = 0, lambda_prev = 10, precision = 0;
     int iterations = 0;
     for (;;) {
         ++iterations;
         double m1 = 0;
-        for (int i = 0; i < s.nr; ++i) m1 += f[i] * s.rw[i];
+        for (int i = 0; i < s.nr; ++i) m1 += f[i] * rw[i];
         m1 /= n;
         column_sums.run(f.data(), g.data());
-        for (int j = 0; j < s.nc; ++j) g[j] = g[j] / s.cw[j] - m1;
+        for (int j = 0; j < s.nc; ++j) g[j] = g[j] / cw[j] - m1;
         double m2 = 0;
-        for (int j = 0; j < s.nc; ++j) m2 += s.cw[j] * g[j];
+        for (int j = 0; j < s.nc; ++j) m2 += cw[j] * g[j];
         m2 /= n;
         row_sums.run(g.data(), f.data());
         double ss = 0;
         for (int i = 0; i < s.nr; ++i) {
-            f[i] = f[i] / s.rw[i] - m2;
-            ss += s.rw[i] * f[i] * f[i];
+            f[i] = f[i] / rw[i] - m2;
+            ss += rw[i] * f[i] * f[i];
         }
         ss /= n;
         lambda = std::sqrt(ss);
