@@ -114,18 +114,23 @@ FactorResult ANCO(const NodeTable& node) {
     res.n = static_cast<float>(n);
     if (s.nr == 0 || s.nc == 0 || n <= 0) return res;
 
-    // Chi-square contributions of the columns and of the rows.
+    // Chi-square contributions of the columns and of the rows. The ratios
+    // n / weight are divided once for each row and column rather than for
+    // each of their ones (the same values).
+    std::vector<double> n_over_rw(s.nr), n_over_cw(s.nc);
+    for (int i = 0; i < s.nr; ++i) n_over_rw[i] = n / s.rw[i];
+    for (int j = 0; j < s.nc; ++j) n_over_cw[j] = n / s.cw[j];
     std::vector<double> kc(s.nc), kr(s.nr);
     for (int j = 0; j < s.nc; ++j) {
         double sum = 0;
-        for (int p = s.c_ptr[j]; p < s.c_ptr[j + 1]; ++p) sum += n / s.rw[s.c_adj[p]];
+        for (int p = s.c_ptr[j]; p < s.c_ptr[j + 1]; ++p) sum += n_over_rw[s.c_adj[p]];
         kc[j] = sum / s.cw[j] - s.cw[j];
     }
     double chi2 = 0, largest = 0;
     int i0 = -1;
     for (int i = 0; i < s.nr; ++i) {
         double sum = 0;
-        for (int p = s.r_ptr[i]; p < s.r_ptr[i + 1]; ++p) sum += n / s.cw[s.r_adj[p]];
+        for (int p = s.r_ptr[i]; p < s.r_ptr[i + 1]; ++p) sum += n_over_cw[s.r_adj[p]];
         kr[i] = sum / s.rw[i] - s.rw[i];
         chi2 += kr[i];
         if (kr[i] > largest) {
