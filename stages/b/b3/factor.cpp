@@ -79,15 +79,14 @@ public:
                 s7 += x[i[7]];
             };
             const int* end = index_.data() + static_cast<std::size_t>(steps_[b + 1]) * kLanes;
-            // Two steps a turn: the loop's own count is a sixth of the work.
-            for (; end - idx >= 2 * kLanes; idx += 2 * kLanes) {
+            // Four steps a turn: the loop's own count is a small part of the work.
+            for (; end - idx >= 4 * kLanes; idx += 4 * kLanes) {
                 step(idx);
                 step(idx + kLanes);
+                step(idx + 2 * kLanes);
+                step(idx + 3 * kLanes);
             }
-            if (idx != end) {
-                step(idx);
-                idx += kLanes;
-            }
+            for (; idx != end; idx += kLanes) step(idx);
             const double s[kLanes] = {s0, s1, s2, s3, s4, s5, s6, s7};
             const int* target = target_.data() + static_cast<std::size_t>(b) * kLanes;
             for (int l = 0; l < kLanes; ++l)
