@@ -339,6 +339,10 @@ void read_record(A21Tables& t, std::string_view field, std::string_view text_in,
         __builtin_prefetch(&t.frequencies[e], 1);
         __builtin_prefetch(&t.lengths[e]);
     }
+    // Room for an entry and a separator a word, written through a pointer
+    // rather than pushed one by one.
+    out.numbers.resize(2 * static_cast<size_t>(count));
+    int* put = out.numbers.data();
     for (int k = 0; k < count; ++k) {
         const Word& w = words[k];
         if (!out.starred) ++t.occurrences;
@@ -352,9 +356,10 @@ void read_record(A21Tables& t, std::string_view field, std::string_view text_in,
             t.frequencies[e] = 1;
             if (!out.starred) ++t.distinct;
         }
-        out.numbers.push_back(e);
-        if (w.separator != 0) out.numbers.push_back(w.separator);
+        *put++ = e;
+        if (w.separator != 0) *put++ = w.separator;
     }
+    out.numbers.resize(static_cast<size_t>(put - out.numbers.data()));
     if (overflow != std::string_view::npos) {
         io::write_list(io::Console, static_cast<int>(overflow) + 1, static_cast<int>(i),
                        std::string(a2::trim_right(text)));
