@@ -53,11 +53,27 @@ struct PaddedForm {
     }
 };
 
+// The two forms of kFormWidth bytes are equal: asked for nearly every word
+// of the corpus, so compared 16 bytes at a time.
+bool same_form(const char* a, const char* b) {
+#if defined(__SSE2__)
+    static_assert(kFormWidth == 32);
+    const __m128i* x = reinterpret_cast<const __m128i*>(a);
+    const __m128i* y = reinterpret_cast<const __m128i*>(b);
+    const __m128i low = _mm_cmpeq_epi8(_mm_loadu_si128(x), _mm_loadu_si128(y));
+    const __m128i high = _mm_cmpeq_epi8(_mm_loadu_si128(x + 1), _mm_loadu_si128(y + 1));
+    return _mm_movemask_epi8(_mm_and_si128(low, high)) == 0xFFFF;
+#else
+    return std::memcmp(a, b, kFormWidth) == 0;
+#endif
+}
+
 std::uint16_t tag_of(std::uint32_t hash) { return static_cast<std::uint16_t>(hash >> 16); }
 
 // The entry of the form, 0 when absent; `slot` gets the index slot where
 // the form is or would go.
-int probe(const A21Tables& t, const char* form, int len, std::uint32_t hash, std::size_t& slot) {
+// (inline: asked for every word, it is worth its place in the reading loop)
+inline int probe(const A21Tables& t, const char* form, int len, std::uint32_t hash, std::size_t& slot) {
     const std::size_t mask = t.index.size() - 1;
     const std::uint16_t tag = tag_of(hash);
     std::size_t i = hash & mask;
@@ -65,7 +81,7 @@ int probe(const A21Tables& t, const char* form, int len, std::uint32_t hash, std
         const A21Tables::Slot s = t.index[i];
         if (s.entry == 0) break;
         if (s.tag == tag &&
-            std::memcmp(t.forms.data() + static_cast<size_t>(s.entry) * kFormWidth, form, kFormWidth) == 0 &&
+            same_form(t.forms.data() + static_cast<size_t>(s.entry) * kFormWidth, form) &&
             t.lengths[s.entry] == len) {
             slot = i;
             return s.entry;
@@ -324,6 +340,10 @@ void read_record(A21Tables& t, std::string_view field, std::string_view text_in,
         __builtin_prefetch(&t.frequencies[e], 1);
         __builtin_prefetch(&t.lengths[e]);
     }
+    // Room for an entry and a separator a word, written through a pointer
+    // rather than pushed one by one.
+    out.numbers.resize(2 * static_cast<size_t>(count));
+    int* put = out.numbers.data();
     for (int k = 0; k < count; ++k) {
         const Word& w = words[k];
         if (!out.starred) ++t.occurrences;
@@ -337,9 +357,10 @@ void read_record(A21Tables& t, std::string_view field, std::string_view text_in,
             t.frequencies[e] = 1;
             if (!out.starred) ++t.distinct;
         }
-        out.numbers.push_back(e);
-        if (w.separator != 0) out.numbers.push_back(w.separator);
+        *put++ = e;
+        if (w.separator != 0) *put++ = w.separator;
     }
+    out.numbers.resize(static_cast<size_t>(put - out.numbers.data()));
     if (overflow != std::string_view::npos) {
         io::write_list(io::Console, static_cast<int>(overflow) + 1, static_cast<int>(i),
                        std::string(a2::trim_right(text)));
@@ -525,6 +546,23 @@ public:
             io::detail::put_int(p, W, -1, value);
         }
     }
+    // An entry number ("I5"). Nearly every word of the corpus gives one and
+    // the same entries come back again and again: the columns of each are
+    // made at its first use and copied after.
+    void entry(int value) {
+        if (value < 0 || value >= kSlots) {
+            number<5>(value);
+            return;
+        }
+        std::uint64_t& columns = entry_columns_[value];
+        if (columns == 0) {
+            // (never 0 once made: its bytes are digits and blanks)
+            number<5>(value);
+            std::memcpy(&columns, block_.data() + size_ - 7, 5);
+            return;
+        }
+        std::memcpy(grow(5), &columns, 5);
+    }
     // A record of text: a, then b.
     void text(std::string_view a, std::string_view b = {}) {
         char* p = grow(a.size() + b.size());
@@ -555,6 +593,7 @@ private:
     static constexpr long kFits[] = {1,      10,      100,      1000,      10000,
                                      100000, 1000000, 10000000, 100000000, 1000000000};
     io::detail::Unit& u_;
+    tvr::TableVector<std::uint64_t> entry_columns_ = tvr::TableVector<std::uint64_t>(kSlots);
     std::vector<char> block_ = std::vector<char>(4096);
     size_t size_ = 0;
 };
@@ -653,7 +692,7 @@ void CALC_DICO(tvr::StageContext& ctx) {
             num.text("   -1");
             num.number<8>(numbers.uci);
         }
-        for (int e : numbers.numbers) num.number<5>(e);
+        for (int e : numbers.numbers) num.entry(e);
         num.text("99999");
         if (field == "**** ") {
             num.text("       0");

@@ -14,7 +14,7 @@ NodeTable PIPJ(const OnesTable& table, std::vector<int> units, std::vector<int> 
     out.con_free("Appel PIPJ : ", table.jmax, table.imax);
     NodeTable node;
     // The units of each item in the node, counted over the node's own rows
-    // (not the item's column of the whole table); left at 0 after each use.
+    // (not the item's column of the whole table); cleared after each use.
     std::vector<int> in_units(table.jmax, 0);
     std::vector<int> item_kept(table.jmax, 0);
     for (;;) {
@@ -28,8 +28,8 @@ NodeTable PIPJ(const OnesTable& table, std::vector<int> units, std::vector<int> 
                 kept_w.push_back(count);
             }
         }
-        for (int u : units)
-            for (int j : table.row(u)) in_units[j] = 0;
+        // Cleared whole: a pass over the items rather than over every one of the rows.
+        std::fill(in_units.begin(), in_units.end(), 0);
         const int items_dropped = static_cast<int>(slots.size() - kept_slots.size());
         if (kept_slots.empty()) {
             out.con("('**** pipj : imv est egal a 0')");

@@ -29,6 +29,11 @@ ExchangeResult DICSUJ(const NodeTable& node, Partition& part, const std::vector<
 
     std::vector<int> list;
     std::vector<float> keys;
+    // What moving a unit that holds item j adds to A, for a unit of the
+    // first group (s = -1) and of the second (s = +1): the same expression
+    // as for one unit, worked out once a pass for every item rather than
+    // once for every one of the table.
+    std::vector<double> gain_first(node.item_count()), gain_second(node.item_count());
     int it = 1;
     for (;; ++it) {
         const int small = std::min(part.ki, units - part.ki) * 100 / units;
@@ -39,12 +44,22 @@ ExchangeResult DICSUJ(const NodeTable& node, Partition& part, const std::vector<
         list.clear();
         keys.clear();
         const int size1 = part.ki, size2 = units - part.ki;
+        auto gain = [&](int s, int j) { return (2.0 * s * part.q[j] + 1.0) / node.item_w[j]; };
+        for (int j = 0; j < node.item_count(); ++j) {
+            gain_first[j] = gain(-1, j);
+            gain_second[j] = gain(1, j);
+        }
         for (int v = 0; v < units; ++v) {
             const int s = part.score[v];
             if ((s < 0 && size1 == 1) || (s > 0 && size2 == 1)) continue;
             const long w1v = part.w1 + s * node.unit_w[v];
             double av = a;
-            for (int j : node.unit_items(v)) av += (2.0 * s * part.q[j] + 1.0) / node.item_w[j];
+            if (s == -1 || s == 1) {
+                const double* g = s < 0 ? gain_first.data() : gain_second.data();
+                for (int j : node.unit_items(v)) av += g[j];
+            } else {
+                for (int j : node.unit_items(v)) av += gain(s, j);
+            }
             const double c = condensed_chi2(av, w1v, n);
             if (above(c, part.r)) {
                 list.push_back(v);
@@ -72,12 +87,15 @@ ExchangeResult DICSUJ(const NodeTable& node, Partition& part, const std::vector<
             break;
         }
 
-        std::fill(part.q.begin(), part.q.end(), 0);
-        part.w1 = 0;
-        for (int u = 0; u < units; ++u) {
-            if (part.score[u] >= 0) continue;
-            for (int j : node.unit_items(u)) ++part.q[j];
-            part.w1 += node.unit_w[u];
+        // The first group's counts follow the units that changed group
+        // (integers: the same as counted again over every unit).
+        for (int m = 0; m < moves; ++m) {
+            const int v = list[order[m]];
+            const int now = part.score[v], before = -now;
+            if ((before < 0) == (now < 0)) continue;
+            const int step = now < 0 ? 1 : -1;
+            for (int j : node.unit_items(v)) part.q[j] += step;
+            part.w1 += step * node.unit_w[v];
         }
         a = sum_q2_over_c(node, part.q);
         part.r = condensed_chi2(a, part.w1, n);

@@ -1,5 +1,8 @@
 #include "stages/b/b3/tricases.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "stages/common/stage.h"
 
 namespace b3 {
@@ -34,11 +37,28 @@ BucketOrder TRICASES(std::span<const float> keys) {
     for (int i = 0; i < m; ++i) out.order[fill[bucket[i]]++] = i;
 
     std::vector<float> k;
+    std::vector<std::pair<float, int>> sorted;
     for (int b = 1; b <= buckets; ++b) {
         const int first = start[b], count = start[b + 1] - start[b];
         if (count < 2) continue;
         if (count > max_sorted) {
             out.approximate = true;
+            continue;
+        }
+        // Keys all different give one order whatever the sort: a quick sort
+        // of the bucket then. Equal keys (or a NaN) are left to the
+        // selection sort below, whose swaps settle where equal keys go.
+        sorted.resize(count);
+        for (int p = 0; p < count; ++p) sorted[p] = {keys[out.order[first + p]], out.order[first + p]};
+        bool plain = true;
+        for (const auto& e : sorted) plain = plain && e.first == e.first;
+        if (plain) {
+            std::sort(sorted.begin(), sorted.end(),
+                      [](const std::pair<float, int>& a, const std::pair<float, int>& b) { return a.first < b.first; });
+            for (int p = 0; p + 1 < count && plain; ++p) plain = sorted[p].first < sorted[p + 1].first;
+        }
+        if (plain) {
+            for (int p = 0; p < count; ++p) out.order[first + p] = sorted[p].second;
             continue;
         }
         k.resize(count);

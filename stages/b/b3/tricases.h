@@ -12,9 +12,9 @@ struct BucketOrder {
 };
 
 // TRICASES: keys go to 200 buckets over their range, then each bucket of
-// 2 to 500 keys is sorted by selection (first smallest swapped in, so equal
-// keys may change places exactly as the listing expects). Stops on an empty
-// key list (negative range).
+// 2 to 500 keys is put in the order of a selection sort (first smallest
+// swapped in, so equal keys may change places exactly as the listing
+// expects). Stops on an empty key list (negative range).
 BucketOrder TRICASES(std::span<const float> keys);
 
 }  // namespace b3

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "stages/a/a2/a21_dictionary.h"
 #include "stages/a/a2/a22_stage.h"
@@ -116,6 +117,38 @@ TEST_F(A2Run, A21WritesTheWorkDictionaryTheNumberedTextAndTheStatistics) {
                             [](const std::string& l) { return l.rfind("$A241", 0) == 0; }));
     std::vector<std::string> report = utf8(box.read_lines(box.corpus_folder() + "RAPPORT"));
     EXPECT_TRUE(has(report, " A2: Calcul du dictionnaire"));
+}
+
+// Each word's line in "A2_num" is its entry in five columns, the entries
+// running from one to three digits and coming back many times.
+TEST_F(A2Run, A21NumbersEveryWordWithItsEntry) {
+    std::vector<std::string> stc = {"**** *0001  *suj_1"};
+    std::vector<std::vector<std::string>> records;
+    for (int r = 0; r < 12; ++r) {
+        std::vector<std::string> words;
+        for (int k = 0; k < 20; ++k) words.push_back("m" + std::to_string((r * 37 + k * 11) % 130));
+        std::string line = io::format("(i5)", r + 1) + " ";
+        for (const std::string& w : words) line += w + " ";
+        stc.push_back(line);
+        records.push_back(words);
+    }
+    corpus_file("A1_STC", stc);
+    ASSERT_EQ(run21(), 0) << stop_line();
+    // The entry of each form, as the dictionary gives it (in hexadecimal).
+    std::map<std::string, int> entry_of;
+    for (const std::string& l : corpus_lines("A2_dic1"))
+        entry_of[l.substr(8)] = std::stoi(l.substr(0, 4), nullptr, 16);
+    std::vector<std::string> expected = {"   -1", "       1", io::format("(i5)", entry_of.at("*suj_1")), "99999",
+                                         "       0"};
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        for (const std::string& w : records[r]) expected.push_back(io::format("(i5)", entry_of.at(w)));
+        expected.push_back("99999");
+        expected.push_back(io::format("(3x,i5)", static_cast<int>(r) + 1));
+    }
+    EXPECT_EQ(corpus_lines("A2_num"), expected);
+    int last = 0;
+    for (const auto& [form, e] : entry_of) last = std::max(last, e);
+    EXPECT_GT(last, 99);  // entries of three digits too
 }
 
 // Past the 49,999 entries of the dictionary the forms are left out, and

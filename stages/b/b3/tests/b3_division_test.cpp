@@ -99,6 +99,117 @@ TEST(Division, FactorMatchesTheDenseEigenvalue) {
     }
 }
 
+// Units holding items with very unequal frequencies (item j drawn with a
+// weight 1 / (j + 1)), so that the lists of both sides differ widely in
+// length; unit and item counts that are not multiples of eight.
+Rows uneven_rows(int units, int items, int per_unit, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::vector<double> w(items);
+    for (int j = 0; j < items; ++j) w[j] = 1.0 / (j + 1);
+    std::discrete_distribution<int> draw(w.begin(), w.end());
+    Rows rows(units);
+    for (int u = 0; u < units; ++u) {
+        std::set<int> held;
+        // Two blocks of units leaning on different halves of the items.
+        const int size = 2 + static_cast<int>(gen() % per_unit);
+        while (static_cast<int>(held.size()) < size) {
+            const int j = draw(gen);
+            held.insert(u % 2 == 0 ? j : items - 1 - j);
+        }
+        rows[u].assign(held.begin(), held.end());
+    }
+    return rows;
+}
+
+// The reciprocal averaging written plainly: every sum added from 0 in its
+// list's order, one list after another.
+FactorResult plain_factor(const NodeTable& node) {
+    FactorResult res;
+    res.units_are_rows = !(node.unit_count() < node.item_count());
+    const bool ur = res.units_are_rows;
+    const int nr = ur ? node.unit_count() : node.item_count(), nc = ur ? node.item_count() : node.unit_count();
+    const std::vector<int>& rw = ur ? node.unit_w : node.item_w;
+    const std::vector<int>& cw = ur ? node.item_w : node.unit_w;
+    auto row = [&](int i) { return ur ? node.unit_items(i) : node.item_units(i); };
+    auto col = [&](int j) { return ur ? node.item_units(j) : node.unit_items(j); };
+    const double n = node.n;
+    std::vector<double> kc(nc), kr(nr);
+    for (int j = 0; j < nc; ++j) {
+        double sum = 0;
+        for (int i : col(j)) sum += n / rw[i];
+        kc[j] = sum / cw[j] - cw[j];
+    }
+    double chi2 = 0, largest = 0;
+    int i0 = -1;
+    for (int i = 0; i < nr; ++i) {
+        double sum = 0;
+        for (int j : row(i)) sum += n / cw[j];
+        kr[i] = sum / rw[i] - rw[i];
+        chi2 += kr[i];
+        if (kr[i] > largest) largest = kr[i], i0 = i;
+    }
+    res.chi2 = static_cast<float>(chi2);
+    std::vector<double> f(nr, 0.0), g(nc, 0.0);
+    f[i0] = 1.0;
+    double lambda = 0, lambda_prev = 10, precision = 0;
+    for (;;) {
+        ++res.iterations;
+        double m1 = 0;
+        for (int i = 0; i < nr; ++i) m1 += f[i] * rw[i];
+        m1 /= n;
+        for (int j = 0; j < nc; ++j) {
+            double sum = 0;
+            for (int i : col(j)) sum += f[i];
+            g[j] = sum / cw[j] - m1;
+        }
+        double m2 = 0;
+        for (int j = 0; j < nc; ++j) m2 += cw[j] * g[j];
+        m2 /= n;
+        double ss = 0;
+        for (int i = 0; i < nr; ++i) {
+            double sum = 0;
+            for (int j : row(i)) sum += g[j];
+            f[i] = sum / rw[i] - m2;
+            ss += rw[i] * f[i] * f[i];
+        }
+        lambda = std::sqrt(ss / n);
+        for (double& x : f) x /= lambda;
+        precision = std::fabs(lambda - lambda_prev) / lambda_prev;
+        lambda_prev = lambda;
+        if (precision <= zac || res.iterations >= nale) break;
+    }
+    for (double& x : g) x /= std::sqrt(lambda);
+    res.lambda = static_cast<float>(lambda);
+    res.precision = static_cast<float>(precision);
+    const std::vector<float> fs(f.begin(), f.end()), gs(g.begin(), g.end());
+    res.unit_score = ur ? fs : gs;
+    res.item_score = ur ? gs : fs;
+    return res;
+}
+
+TEST(Division, FactorGivesTheValuesOfThePlainSums) {
+    // The same additions in the same order for every sum, whatever the
+    // lengths of the lists: the same reals to the last bit, on either side.
+    const struct {
+        int units, items, per_unit;
+        unsigned seed;
+    } cases[] = {{203, 45, 14, 1}, {97, 61, 9, 2}, {29, 70, 25, 3}, {1001, 131, 20, 4}};
+    for (const auto& c : cases) {
+        const B3Tables t = make_tables(uneven_rows(c.units, c.items, c.per_unit, c.seed), c.items);
+        const NodeTable node = whole_node(t);
+        const FactorResult f = ANCO(node);
+        ASSERT_TRUE(f.divisible) << c.seed;
+        const FactorResult plain = plain_factor(node);
+        EXPECT_EQ(f.units_are_rows, plain.units_are_rows) << c.seed;
+        EXPECT_EQ(f.iterations, plain.iterations) << c.seed;
+        EXPECT_EQ(f.chi2, plain.chi2) << c.seed;
+        EXPECT_EQ(f.lambda, plain.lambda) << c.seed;
+        EXPECT_EQ(f.precision, plain.precision) << c.seed;
+        EXPECT_EQ(f.unit_score, plain.unit_score) << c.seed;
+        EXPECT_EQ(f.item_score, plain.item_score) << c.seed;
+    }
+}
+
 TEST(Division, TableWithoutStructureIsNotDivided) {
     // Every unit holds every item: all profiles are the mean profile.
     Rows rows(20, std::vector<int>{0, 1, 2, 3, 4});
@@ -247,6 +358,49 @@ ExchangeResult exchange_with_misplaced(const NodeTable& node, int per_block, int
     for (int u = misplaced; u < per_block; ++u) first.insert(u);
     p = partition_of(node, first);
     return run_exchange(node, p);
+}
+
+TEST(Exchange, CountsFollowTheUnitsThatMoved) {
+    // Several passes from a poor partition: after each pass the first
+    // group's counts are those of its units counted again, and the rating
+    // of the first pass is the plain sum over each unit's items.
+    int checked = 0;
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        const B3Tables t = make_tables(uneven_rows(150 + 7 * seed, 40, 12, seed), 40);
+        const NodeTable node = whole_node(t);
+        std::mt19937 gen(seed);
+        std::set<int> first;
+        for (int u = 0; u < node.unit_count(); ++u)
+            if (std::bernoulli_distribution(u % 2 == 0 ? 0.7 : 0.3)(gen)) first.insert(u);
+        Partition p = partition_of(node, first);
+        const Partition start = p;
+        const ExchangeResult e = run_exchange(node, p);
+        ASSERT_FALSE(e.passes.empty());
+        // (Units set aside at the end keep the counts of their last group.)
+        if (e.eliminated >= 0) continue;
+        const Partition recounted = partition_of(node, [&] {
+            std::set<int> now;
+            for (int u = 0; u < node.unit_count(); ++u)
+                if (p.score[u] < 0) now.insert(u);
+            return now;
+        }());
+        EXPECT_EQ(p.q, recounted.q) << seed;
+        EXPECT_EQ(p.w1, recounted.w1) << seed;
+        EXPECT_EQ(p.r, recounted.r) << seed;
+        // The first rating, unit by unit as the gain of each of its items.
+        int badly_placed = 0;
+        double a = 0;
+        for (int j = 0; j < node.item_count(); ++j) a += double(start.q[j]) * start.q[j] / node.item_w[j];
+        for (int v = 0; v < node.unit_count(); ++v) {
+            const int s = start.score[v];
+            double av = a;
+            for (int j : node.unit_items(v)) av += (2.0 * s * start.q[j] + 1.0) / node.item_w[j];
+            if (above(condensed_chi2(av, start.w1 + s * node.unit_w[v], node.n), start.r)) ++badly_placed;
+        }
+        EXPECT_EQ(e.passes[0].badly_placed, badly_placed) << seed;
+        checked += e.passes.size() > 1 ? 1 : 0;
+    }
+    EXPECT_GT(checked, 0);  // some runs made more than one pass
 }
 
 TEST(Exchange, BestThirdOfTheBadlyPlacedUnitsMoves) {
