@@ -796,8 +796,27 @@ inline bool int_field(std::string_view rec, std::size_t off, std::size_t w, std:
 }
 
 Rd read_ints(const Layout& l, std::span<const Item> items, Unit& u, InputFailure& failure) {
-    Cursor cur{items};
     std::string_view rec;
+    if (items.size() == 1 && items[0].array) {
+        // One array, the usual read of a table: its elements in a row.
+        auto* const dst = static_cast<std::int32_t*>(items[0].p);
+        const std::size_t count = items[0].count;
+        std::size_t j = 0;
+        do {
+            Rd r = u.next_record(rec);
+            if (r != Rd::Ok) return r;
+            for (const IntField& f : l.fields) {
+                if (j == count) return Rd::Ok;
+                if (!int_field(rec, f.offset, f.width, dst[j])) {
+                    failure.record = rec;
+                    return Rd::Bad;
+                }
+                ++j;
+            }
+        } while (j < count);
+        return Rd::Ok;
+    }
+    Cursor cur{items};
     do {
         Rd r = u.next_record(rec);
         if (r != Rd::Ok) return r;
