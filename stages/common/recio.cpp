@@ -537,7 +537,10 @@ public:
 
     std::size_t size() const { return pad_ + text_.size(); }
     void append_to(std::string& rec) const {
-        rec.append(pad_, ' ');
+        // From a row of blanks: a plain copy, not a fill call.
+        static constexpr char kBlanks[] = "                        ";
+        static_assert(sizeof kBlanks > 24, "the widest number takes 24 columns");
+        rec.append(kBlanks, pad_);
         rec.append(text_);
     }
 
