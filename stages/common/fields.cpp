@@ -69,12 +69,32 @@ void put_int(char* out, int w, int min_digits, std::int64_t v) {
     char* p = e;
     std::uint64_t u = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
     if (min_digits < 0) min_digits = 1;
-    int nd = 0;
+    if (u <= 0xFFFFFFFFu) {
+        // The usual values: two digits a step, with 32-bit divisions.
+        static constexpr char kPairs[] =
+            "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+            "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+            "8081828384858687888990919293949596979899";
+        auto s = static_cast<std::uint32_t>(u);
+        while (s >= 100) {
+            const std::uint32_t pair = s % 100;
+            s /= 100;
+            *--p = kPairs[2 * pair + 1];
+            *--p = kPairs[2 * pair];
+        }
+        if (s >= 10) {
+            *--p = kPairs[2 * s + 1];
+            *--p = kPairs[2 * s];
+        } else if (s > 0) {
+            *--p = static_cast<char>('0' + s);
+        }
+        u = 0;
+    }
     while (u > 0) {
         *--p = static_cast<char>('0' + u % 10);
         u /= 10;
-        ++nd;
     }
+    int nd = static_cast<int>(e - p);
     while (nd < min_digits && nd < 24) {
         *--p = '0';
         ++nd;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,41 @@ bool parse_int(std::string_view field, std::int64_t& v);
 bool parse_hex(std::string_view field, std::int64_t& v);
 // `d` decimals are implied when the field has no point (-1: none).
 bool parse_real(std::string_view field, int d, double& v);
+
+// The usual integer field of 4 to 8 columns, blanks then digits (or blanks
+// alone, 0), read eight bytes at a time: the stage files hold millions of
+// them, and a digit at a time costs several times more. False for any other
+// field (a sign, a blank between digits, another width), which the caller
+// reads by the general rule. The words are read in the byte order of x86-64
+// (first byte lowest).
+inline bool digits_field(const char* p, std::size_t w, std::int32_t& out) {
+    if (w < 4 || w > 8) return false;
+    std::size_t blanks = 0;
+    while (blanks < w && p[blanks] == ' ') ++blanks;
+    const std::size_t n = w - blanks;
+    if (n == 0) {
+        out = 0;
+        return true;
+    }
+    // The w bytes of the field at the top of the word (the two reads may
+    // overlap: the same bytes), then zeros in place of all below its digits.
+    std::uint32_t lo, hi;
+    std::memcpy(&lo, p, 4);
+    std::memcpy(&hi, p + w - 4, 4);
+    std::uint64_t word = (lo | (std::uint64_t{hi} << (8 * (w - 4)))) << (8 * (8 - w));
+    const std::uint64_t below = n == 8 ? 0 : (std::uint64_t{1} << (8 * (8 - n))) - 1;
+    word = (word & ~below) | (0x3030303030303030ull & below);
+    // Every byte from 0x30 to 0x39: its high half is 3, and stays 3 with 6
+    // more (no byte carries into the next once the first test holds).
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kThrees = 0x3030303030303030ull;
+    if ((word & kHigh) != kThrees || ((word + 0x0606060606060606ull) & kHigh) != kThrees) return false;
+    // Pairs of digits, then fours, then the eight.
+    word -= kThrees;
+    word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FFull;
+    word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFFull;
+    word = (word * 10000 + (word >> 32)) & 0xFFFFFFFFull;
+    out = static_cast<std::int32_t>(word);
+    return true;
+}
 
 }  // namespace io::detail

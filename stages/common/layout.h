@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,14 +70,34 @@ struct LayoutSlot {
 };
 extern LayoutSlot g_layout_slots[256];
 
+// Whether the n bytes at a and b are the same. Layouts are short: from 4
+// to 16 bytes, two overlapping words of each cover them (a call of memcmp
+// would cost more than the comparison itself, made once a record).
+inline bool same_bytes(const char* a, const char* b, std::size_t n) {
+    if (n >= 8 && n <= 16) {
+        std::uint64_t a1, a2, b1, b2;
+        std::memcpy(&a1, a, 8);
+        std::memcpy(&b1, b, 8);
+        std::memcpy(&a2, a + n - 8, 8);
+        std::memcpy(&b2, b + n - 8, 8);
+        return a1 == b1 && a2 == b2;
+    }
+    if (n >= 4 && n < 8) {
+        std::uint32_t a1, a2, b1, b2;
+        std::memcpy(&a1, a, 4);
+        std::memcpy(&b1, b, 4);
+        std::memcpy(&a2, a + n - 4, 4);
+        std::memcpy(&b2, b + n - 4, 4);
+        return a1 == b1 && a2 == b2;
+    }
+    return n == 0 || std::memcmp(a, b, n) == 0;
+}
+
 inline const Layout& compiled(std::string_view layout) {
     auto h = (reinterpret_cast<std::uintptr_t>(layout.data()) >> 3) ^ layout.size();
     const LayoutSlot& s = g_layout_slots[h & 255];
-    if (s.ptr == layout.data() && s.len == layout.size()) {
-        std::size_t k = 0;
-        while (k < s.len && s.text[k] == layout[k]) ++k;
-        if (k == s.len) return *s.layout;
-    }
+    if (s.ptr == layout.data() && s.len == layout.size() && same_bytes(s.text, layout.data(), s.len))
+        return *s.layout;
     return compiled_slow(layout);
 }
 

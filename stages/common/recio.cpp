@@ -80,12 +80,9 @@ std::string_view text_of(const Item& it, std::size_t j, std::string& tmp) {
             return std::string_view(static_cast<const char*>(it.cp), it.len);
         case Kind::Source: {
             std::string_view s(static_cast<const char*>(it.cp), it.len);
-            for (char c : s)
-                if (static_cast<unsigned char>(c) >= 0x80) {
-                    tmp = cp1252::from_source(s);
-                    return tmp;
-                }
-            return s;
+            if (all_ascii(s)) return s;
+            tmp = cp1252::from_source(s);
+            return tmp;
         }
         default:
             return {};
@@ -505,33 +502,66 @@ void sequential_text(const Unit& u) {
 
 ListStyle g_style = ListStyle::Columns12;
 
-std::string free_number(const Item& it, std::size_t j) {
-    std::string s;
-    std::size_t width;
-    switch (it.kind) {
-        case Kind::I32:
-        case Kind::I64:
-            s = std::to_string(int_of(it, j));
-            width = g_style == ListStyle::Columns12 ? 12 : 11;
-            break;
-        case Kind::F32:
-            s = free_real(real_of(it, j), 7);
-            width = 15;
-            break;
-        case Kind::F64:
-            s = free_real(real_of(it, j), 15);
-            width = 24;
-            break;
-        default:  // Bool
-            s.assign(1, it.iv != 0 ? 'T' : 'F');
-            width = 2;
-            break;
+// A number of a free-layout line, right-aligned in its width. An integer
+// is made here, digit by digit, without a string of its own: the screen
+// of some stages takes hundreds of thousands of such lines.
+class FreeNumber {
+public:
+    FreeNumber(const Item& it, std::size_t j) {
+        std::size_t width;
+        switch (it.kind) {
+            case Kind::I32:
+            case Kind::I64:
+                set_int(int_of(it, j));
+                width = g_style == ListStyle::Columns12 ? 12 : 11;
+                break;
+            case Kind::F32:
+                real_ = free_real(real_of(it, j), 7);
+                text_ = real_;
+                width = 15;
+                break;
+            case Kind::F64:
+                real_ = free_real(real_of(it, j), 15);
+                text_ = real_;
+                width = 24;
+                break;
+            default:  // Bool
+                text_ = it.iv != 0 ? "T" : "F";
+                width = 2;
+                break;
+        }
+        pad_ = text_.size() >= width ? 0 : width - text_.size();
     }
-    if (s.size() >= width) return s;
-    std::string out(width, ' ');
-    s.copy(out.data() + (width - s.size()), s.size());
-    return out;
-}
+    FreeNumber(const FreeNumber&) = delete;
+    FreeNumber& operator=(const FreeNumber&) = delete;
+
+    std::size_t size() const { return pad_ + text_.size(); }
+    void append_to(std::string& rec) const {
+        // From a row of blanks: a plain copy, not a fill call.
+        static constexpr char kBlanks[] = "                        ";
+        static_assert(sizeof kBlanks > 24, "the widest number takes 24 columns");
+        rec.append(kBlanks, pad_);
+        rec.append(text_);
+    }
+
+private:
+    void set_int(std::int64_t v) {
+        std::uint64_t u = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+        char* const end = digits_ + sizeof digits_;
+        char* p = end;
+        do {
+            *--p = static_cast<char>('0' + u % 10);
+            u /= 10;
+        } while (u != 0);
+        if (v < 0) *--p = '-';
+        text_ = std::string_view(p, static_cast<std::size_t>(end - p));
+    }
+
+    char digits_[24];
+    std::string real_;
+    std::string_view text_;
+    std::size_t pad_ = 0;
+};
 
 template <class Emit>
 void run_list(std::span<const Item> items, Emit&& emit) {
@@ -560,7 +590,7 @@ void run_list(std::span<const Item> items, Emit&& emit) {
             rec.append(t);
             after_number = false;
         } else {
-            std::string s = free_number(it, cur.j);
+            const FreeNumber s(it, cur.j);
             if (g_style == ListStyle::Wrap80) {
                 // One more blank after a number, except at the start of a line.
                 std::size_t extra = after_number ? 1 : 0;
@@ -571,7 +601,7 @@ void run_list(std::span<const Item> items, Emit&& emit) {
                 }
                 rec.append(extra, ' ');
             }
-            rec += s;
+            s.append_to(rec);
             after_number = true;
         }
         cur.advance();
@@ -724,6 +754,28 @@ inline bool int_field(std::string_view rec, std::size_t off, std::size_t w, std:
     }
     std::size_t n = rec.size() - off < w ? rec.size() - off : w;
     const char* p = rec.data() + off;
+    if (digits_field(p, n, out)) return true;
+    // Then the other usual fields, in one simple loop: blanks, a minus
+    // perhaps, then at most nine digits up to its end (no overflow). Any
+    // other field takes the general rule below.
+    const char* const end = p + n;
+    const char* q = p;
+    while (q < end && *q == ' ') ++q;
+    if (q == end) {
+        out = 0;
+        return true;
+    }
+    const bool minus = *q == '-';
+    const char* digits = minus ? q + 1 : q;
+    if (digits < end && end - digits <= 9) {
+        std::int32_t u = 0;
+        const char* k = digits;
+        while (k < end && static_cast<unsigned>(*k - '0') < 10) u = u * 10 + (*k++ - '0');
+        if (k == end) {
+            out = minus ? -u : u;
+            return true;
+        }
+    }
     std::int64_t v = 0;
     bool neg = false, started = false;
     for (std::size_t i = 0; i < n; ++i) {
@@ -747,8 +799,27 @@ inline bool int_field(std::string_view rec, std::size_t off, std::size_t w, std:
 }
 
 Rd read_ints(const Layout& l, std::span<const Item> items, Unit& u, InputFailure& failure) {
-    Cursor cur{items};
     std::string_view rec;
+    if (items.size() == 1 && items[0].array) {
+        // One array, the usual read of a table: its elements in a row.
+        auto* const dst = static_cast<std::int32_t*>(items[0].p);
+        const std::size_t count = items[0].count;
+        std::size_t j = 0;
+        do {
+            Rd r = u.next_record(rec);
+            if (r != Rd::Ok) return r;
+            for (const IntField& f : l.fields) {
+                if (j == count) return Rd::Ok;
+                if (!int_field(rec, f.offset, f.width, dst[j])) {
+                    failure.record = rec;
+                    return Rd::Bad;
+                }
+                ++j;
+            }
+        } while (j < count);
+        return Rd::Ok;
+    }
+    Cursor cur{items};
     do {
         Rd r = u.next_record(rec);
         if (r != Rd::Ok) return r;

@@ -405,12 +405,20 @@ void Unit::write_out(const char* p, std::size_t n) {
     }
 }
 
-void Unit::put_record(std::string_view rec) {
+void OutBuffer::grow(std::size_t n) {
+    // Doubling: a unit's buffer soon holds the chunk it is written out in.
+    const std::size_t capacity = std::max({capacity_ * 2, size_ + n, std::size_t{256}});
+    std::unique_ptr<char[]> bigger(new char[capacity]);
+    if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
+    data_.swap(bigger);
+    capacity_ = capacity;
+}
+
+void Unit::put_record_slow(std::string_view rec) {
     begin_write(true);
     if (kind_ != Kind::File) {
         // The screen's lines are mostly plain ASCII, the same bytes in UTF-8.
-        if (std::all_of(rec.begin(), rec.end(),
-                        [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        if (all_ascii(rec)) {
             wbuf_.append(rec);
         } else {
             cp1252::to_utf8(rec).swap(conv_);
@@ -428,7 +436,7 @@ void Unit::put_record(std::string_view rec) {
 
 void Unit::flush() {
     if (mode_ != Mode::Writing || wbuf_.empty()) return;
-    std::string pending;
+    OutBuffer pending;
     pending.swap(wbuf_);
     write_out(pending.data(), pending.size());
     pending.clear();
@@ -508,6 +516,15 @@ void Unit::rewind() {
     if (stream_) return;
     pos_ = 0;
     recno_ = 0;
+    at_eof_ = false;
+}
+
+void Unit::go_to(Place p) {
+    flush();
+    mode_ = Mode::Idle;
+    if (stream_) return;
+    pos_ = p.pos;
+    recno_ = p.records;
     at_eof_ = false;
 }
 

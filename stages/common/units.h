@@ -1,8 +1,10 @@
 // Internal: the numbered streams and the files behind them.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -16,6 +18,66 @@ namespace io::detail {
 // that writes one of the files (in the code page), empty when no stage of
 // the run writes any of them.
 std::string run_again(std::initializer_list<std::string_view> paths);
+
+// Whether every byte is below 0x80: the same bytes in the code page and in
+// UTF-8. Eight bytes a step, as the screen takes hundreds of thousands of
+// lines in some stages.
+inline bool all_ascii(std::string_view s) {
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        if (w & 0x8080808080808080ull) return false;
+    }
+    for (; i < s.size(); ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
+    return true;
+}
+
+// The bytes waiting to be written on a unit. Unlike a std::string it hands
+// out room without filling it first: a record is written straight into it.
+class OutBuffer {
+public:
+    OutBuffer() = default;
+    OutBuffer(const OutBuffer&) = delete;
+    OutBuffer& operator=(const OutBuffer&) = delete;
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const char* data() const { return data_.get(); }
+    char* data() { return data_.get(); }
+    void clear() { size_ = 0; }
+    // n more bytes at the end, for the caller to fill.
+    char* extend(std::size_t n) {
+        if (capacity_ - size_ < n) grow(n);
+        char* at = data_.get() + size_;
+        size_ += n;
+        return at;
+    }
+    void append(std::string_view s) {
+        if (!s.empty()) std::memcpy(extend(s.size()), s.data(), s.size());
+    }
+    void append(const char* p, std::size_t n) { append(std::string_view(p, n)); }
+    OutBuffer& operator+=(std::string_view s) {
+        append(s);
+        return *this;
+    }
+    OutBuffer& operator+=(char c) {
+        *extend(1) = c;
+        return *this;
+    }
+    void swap(OutBuffer& o) noexcept {
+        data_.swap(o.data_);
+        std::swap(size_, o.size_);
+        std::swap(capacity_, o.capacity_);
+    }
+
+private:
+    void grow(std::size_t n);
+
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0, capacity_ = 0;
+};
 
 // A file open on a unit. Positions are byte offsets; the logical position
 // `pos_` is the start of the next record to read or write.
@@ -59,7 +121,16 @@ public:
         }
         return next_record_slow(rec);
     }
-    void put_record(std::string_view rec);
+    void put_record(std::string_view rec) {
+        // The usual case, inline: one more record of a file being written.
+        if (mode_ == Mode::Writing && kind_ == Kind::File) {
+            char* p = record_space(rec.size());
+            if (!rec.empty()) std::memcpy(p, rec.data(), rec.size());
+            record_done();
+            return;
+        }
+        put_record_slow(rec);
+    }
     // A formatted sequential file (not the console, not direct access).
     bool plain_text() const { return kind_ == Kind::File && !unformatted_ && recl_ == 0; }
 
@@ -67,9 +138,7 @@ public:
     // at the pointer, then call record_done().
     char* record_space(std::size_t n) {
         if (mode_ != Mode::Writing) begin_write(true);
-        std::size_t at = wbuf_.size();
-        wbuf_.resize(at + n + (crlf_ ? 2 : 1));
-        return wbuf_.data() + at;
+        return wbuf_.extend(n + (crlf_ ? 2 : 1));
     }
     void record_done() {
         char* end = wbuf_.data() + wbuf_.size();
@@ -87,6 +156,16 @@ public:
     Rd read_direct(long record, std::string_view& rec);
     void write_direct(long record, std::string_view rec);
 
+    // Where the next record starts, and going back there (as rewind goes
+    // back to the first record): a reader that kept what it read so far
+    // goes on from there.
+    struct Place {
+        off_t pos = 0;
+        long records = 0;
+    };
+    Place place() const { return {pos_, recno_}; }
+    void go_to(Place p);
+
     void rewind();
     void backspace();
     void endfile();
@@ -96,6 +175,7 @@ public:
 
 private:
     Rd next_record_slow(std::string_view& rec);
+    void put_record_slow(std::string_view rec);
     bool take_hand_text(bool decode, std::string* error);
     void begin_write(bool text);
     void write_out(const char* p, std::size_t n);
@@ -141,7 +221,7 @@ private:
     std::size_t rb_len_ = 0;
     bool rb_eof_ = false;  // the buffer reaches the end of the file
 
-    std::string wbuf_;
+    OutBuffer wbuf_;
     off_t wb_off_ = 0;
     std::string conv_;  // console line in UTF-8
 };

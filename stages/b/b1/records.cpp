@@ -11,13 +11,6 @@ namespace b1 {
 
 RecordReader::RecordReader(int unit) : unit_(unit), u_(&io::detail::unit(unit)) {}
 
-bool RecordReader::next() {
-    const io::Rd r = u_->next_record(rec_);
-    if (r == io::Rd::Ok) return true;
-    rec_ = {};
-    return false;
-}
-
 bool RecordReader::any_field(std::size_t first, std::size_t width, int& value) const {
     std::string_view f;
     if (first - 1 < rec_.size()) f = rec_.substr(first - 1, width);
@@ -146,14 +139,19 @@ void put(char* out, int w, int v) {
 
 void write_ints(int unit, int width, std::span<const int> values) {
     io::detail::Unit& u = io::detail::unit(unit);
+    // A file's records are made in its buffer, without a copy.
+    const bool in_place = u.plain_text();
     std::string line;
     std::size_t i = 0;
     do {
         const std::size_t n = std::min<std::size_t>(20, values.size() - i);
-        line.resize(n * static_cast<std::size_t>(width));
-        for (std::size_t k = 0; k < n; ++k)
-            put(line.data() + k * static_cast<std::size_t>(width), width, values[i + k]);
-        u.put_record(line);
+        const std::size_t size = n * static_cast<std::size_t>(width);
+        char* out = in_place ? u.record_space(size) : (line.resize(size), line.data());
+        for (std::size_t k = 0; k < n; ++k) put(out + k * static_cast<std::size_t>(width), width, values[i + k]);
+        if (in_place)
+            u.record_done();
+        else
+            u.put_record(line);
         i += n;
     } while (i < values.size());
 }
@@ -161,7 +159,9 @@ void write_ints(int unit, int width, std::span<const int> values) {
 void write_int(int unit, int width, int value) {
     char field[16];
     put(field, width, value);
-    io::detail::unit(unit).put_record(std::string_view(field, static_cast<std::size_t>(width)));
+    // The unit found inline: B1_cple takes a million such records.
+    io::detail::Unit* u = io::detail::find_unit(unit);
+    (u != nullptr ? *u : io::detail::unit(unit)).put_record(std::string_view(field, static_cast<std::size_t>(width)));
 }
 
 }  // namespace b1

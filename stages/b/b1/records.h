@@ -11,11 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "stages/common/fields.h"
 #include "stages/common/recio.h"
-
-namespace io::detail {
-class Unit;
-}
+#include "stages/common/units.h"
 
 namespace b1 {
 
@@ -24,8 +22,13 @@ public:
     explicit RecordReader(int unit);
 
     int unit() const { return unit_; }
-    // The next record; false at the end of the file.
-    bool next();
+    // The next record; false at the end of the file. Inline: once a value
+    // in the larger files.
+    bool next() {
+        if (u_->next_record(rec_) == io::Rd::Ok) return true;
+        rec_ = {};
+        return false;
+    }
     std::string_view record() const { return rec_; }
     // The integer of the `width` columns from column `first` (1-based); a
     // record shorter than that reads as padded with blanks. False when the
@@ -35,6 +38,7 @@ public:
         // right-aligned after blanks.
         if (width <= 9 && first >= 1 && first - 1 + width <= rec_.size()) {
             const char* p = rec_.data() + (first - 1);
+            if (io::detail::digits_field(p, width, value)) return true;
             const char* const end = p + width;
             while (p < end && *p == ' ') ++p;
             if (p == end) {

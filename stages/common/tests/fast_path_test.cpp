@@ -37,7 +37,10 @@ TEST(FastPath, WritesTheBytesOfTheGeneralEngine) {
 TEST(FastPath, ReadsTheValuesOfTheGeneralEngine) {
     tvr::testing::TempFolder tmp;
     const char* records[] = {"",      "    7",       "   -7 12", "  + 12345678", "1 2 3 4 5 6 7 8 9",
-                             "  x  ", "99999999999", "-",        "12-3"};
+                             "  x  ", "99999999999", "-",        "12-3",
+                             // Blanks, then digits to the field's end, and their near misses.
+                             "12345678", "00000042", "  -0", "        ", "9 ", " 12 ", "12:4", "1/34", "\xE9\xE9 12",
+                             "-12345678", "+0012345"};
     for (const char* layout : kLayouts) {
         std::string file;
         for (const char* r : records) file += std::string(r) + "\r\n";

@@ -32,6 +32,12 @@ const Case kCases[] = {
     {"integer right-aligned", [] { return io::format_records("(i4)", 7); }, "   7\r\n"},
     {"negative integer", [] { return io::format_records("(i4)", -12); }, " -12\r\n"},
     {"too wide: asterisks", [] { return io::format_records("(i2)", 123); }, "**\r\n"},
+    {"I of every size and sign, with and without minimum digits",
+     [] {
+         return io::format_records("(i3,i4.0,i6.4,i11,i12,i21,i21)", 0, 0, -42, -2147483648, 4294967296LL,
+                                   (-9223372036854775807LL - 1), 9223372036854775807LL);
+     },
+     "  0     -0042-2147483648  4294967296 -9223372036854775808  9223372036854775807\r\n"},
     {"sign makes it too wide", [] { return io::format_records("(i1)", -5); }, "*\r\n"},
     {"long integer", [] { return io::format_records("(i12)", 123456789012L); }, "123456789012\r\n"},
     {"time of day with I2.2", [] { return io::format_records("(I2.2,':',I2.2,':',I2.2)", 5, 3, 9); },

@@ -1,6 +1,7 @@
 // Free layout (list-directed output) in its two styles.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,15 @@ TEST(ListColumns12, RealsAndLogicals) {
     auto l = lines(io::ListStyle::Columns12, 12.5f, 1.0 / 3, true, 1.5e9f, 0.0f);
     EXPECT_EQ(l[0], std::string(" ") + "       12.50000" + "       0.333333333333333" + " T" +
                         "   1.500000E+09" + "       0.000000");
+}
+
+TEST(ListColumns12, IntegersOfEveryWidthAndSign) {
+    // Wider than the column: the digits alone, with no blank before them.
+    auto l = lines(io::ListStyle::Columns12, 0, -1, INT_MIN, 123456789012LL, LLONG_MIN, LLONG_MAX);
+    EXPECT_EQ(l[0], std::string(" ") + "           0" + "          -1" + " -2147483648" + "123456789012" +
+                        "-9223372036854775808" + "9223372036854775807");
+    auto w = lines(io::ListStyle::Wrap80, -1234567890, 12345678901LL);
+    EXPECT_EQ(w[0], " -1234567890 12345678901");
 }
 
 TEST(ListWrap80, NumberRightAlignedIn32To42) {

@@ -32,4 +32,30 @@ TEST(B1Records, IntegersAsTheLayoutEngineWritesThem) {
     }
 }
 
+TEST(B1Records, FieldsReadAsTheLayoutEngineReadsThem) {
+    tvr::testing::TempFolder tmp;
+    const char* records[] = {"   12", "00042", "   -7", " 1 2 ", "     ", "+0012", "12345678", "  x  ",
+                             "9",     "-",     "1234567", " 99999999", "12:45", "\xE9" "12 ", "7      ", ""};
+    std::string file;
+    for (const char* r : records) file += std::string(r) + "\r\n";
+    tmp.write("f", file);
+    for (int width : {4, 5, 7, 8, 9}) {
+        const std::string layout = "(i" + std::to_string(width) + ")";
+        io::open(1, tmp.path("f"), io::Status::Old);
+        b1::RecordReader in(1);
+        for (const char* r : records) {
+            ASSERT_TRUE(in.next());
+            int fast = -1, general = -1;
+            const bool ok = in.field(1, static_cast<std::size_t>(width), fast);
+            const io::Rd rg = io::try_read_internal(r, layout, general);
+            EXPECT_EQ(ok, rg == io::Rd::Ok) << layout << " on \"" << r << "\"";
+            if (ok) {
+                EXPECT_EQ(fast, general) << layout << " on \"" << r << "\"";
+            }
+        }
+        EXPECT_FALSE(in.next());
+        io::close(1);
+    }
+}
+
 }  // namespace
