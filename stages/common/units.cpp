@@ -519,15 +519,6 @@ void Unit::rewind() {
     at_eof_ = false;
 }
 
-void Unit::go_to(Place p) {
-    flush();
-    mode_ = Mode::Idle;
-    if (stream_) return;
-    pos_ = p.pos;
-    recno_ = p.records;
-    at_eof_ = false;
-}
-
 void Unit::backspace() {
     flush();
     mode_ = Mode::Idle;

@@ -156,16 +156,6 @@ public:
     Rd read_direct(long record, std::string_view& rec);
     void write_direct(long record, std::string_view rec);
 
-    // Where the next record starts, and going back there (as rewind goes
-    // back to the first record): a reader that kept what it read so far
-    // goes on from there.
-    struct Place {
-        off_t pos = 0;
-        long records = 0;
-    };
-    Place place() const { return {pos_, recno_}; }
-    void go_to(Place p);
-
     void rewind();
     void backspace();
     void endfile();

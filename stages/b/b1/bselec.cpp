@@ -146,15 +146,6 @@ private:
     Uce uce_;
     std::string corpus_, analysis_, dic_path_;
     std::vector<int> words_of_forms_;  // the form-to-line table as read (word numbers)
-    // The values of "A2_num" as far as a pass read them: a later pass (the
-    // next attempt, or the pass that writes after the count) takes them
-    // from here, then goes on in the file from where the last one read
-    // stopped. The file holds millions of values; every attempt reads it.
-    struct NumValues {
-        std::vector<int> values;
-        io::detail::Unit::Place after;  // the record after the last value kept
-        bool whole = false;             // the values reach the end of the file
-    } num_;
     bool have_forms_ = false;
     int nuci_ = 0;
     int nstc_ = 0;
@@ -325,27 +316,9 @@ bool Selection::stream() {
 
     io::rewind(units::kNum);
     RecordReader in(units::kNum);
-    io::detail::Unit& num = io::detail::unit(units::kNum);
-    // Each record is read in the same order with the same width at every
-    // pass: the values kept stand for the records they came from.
-    std::size_t taken = 0;
-    bool in_file = false;
-    auto read_field = [&](int width, int& v) {
-        if (taken < num_.values.size()) {
-            v = num_.values[taken++];
-            return true;
-        }
-        if (num_.whole) return false;
-        if (!in_file && taken > 0) num.go_to(num_.after);
-        in_file = true;
-        if (!in.next()) {
-            num_.whole = true;
-            return false;
-        }
+    auto read_field = [&in](int width, int& v) {
+        if (!in.next()) return false;
         if (!in.field(1, static_cast<std::size_t>(width), v)) in.bad();
-        num_.values.push_back(v);
-        num_.after = num.place();
-        ++taken;
         return true;
     };
     auto read_number = [&](int& v) {
