@@ -339,6 +339,23 @@ TEST_F(B1Stage, TenThousandthSelectedUceStartsAgainWithUceTwiceAsLong) {
     EXPECT_EQ(trace("$B16").size(), 2u);  // the end of the stage, once
 }
 
+// A record of A2_num that only the second attempt reaches still stops the
+// stage, naming the file.
+TEST_F(B1Stage, ARecordThatOnlyTheSecondAttemptReachesIsStillRead) {
+    long_corpus(10001).write(box);
+    const std::string num = box.corpus_folder() + "A2_num";
+    box.write_file(num, box.read_file(num) + "  x  \r\n");
+    B1Fields f;
+    f.b15 = 7;
+    f.b16 = 20;
+    plan(f);
+    EXPECT_NE(run(), 0);
+    EXPECT_NE(box.stop_message().find("### Enregistrement illisible dans "), std::string::npos) << box.stop_message();
+    EXPECT_NE(box.stop_message().find("A2_num"), std::string::npos) << box.stop_message();
+    const std::string report = box.read_file(box.corpus_folder() + "RAPPORT");
+    EXPECT_NE(report.find(" B16: Nombre d'occurrences par U.C.E.        :         40"), std::string::npos);
+}
+
 // A pass likely to meet the 10000th u.c.e. (as "$A20" tells) counts before
 // it writes; its files and messages are those of the passes written at once
 // (a stage A trace without "$A20" makes no guess). 8000 u.c.e. go through
