@@ -24,20 +24,18 @@ std::vector<float> to_float(const std::vector<double>& v, int count) {
 
 // out[k] = the sum of x over list k, added from +0.0 in the list's order.
 // A sum is a chain of dependent additions, slow on its own; the lists are
-// the same at every iteration of the reciprocal averaging, so they are laid
-// out once as a plan that sums eight lists side by side with no bookkeeping
-// per step: the lists sorted by length are taken eight at a time (a block),
-// and a block's indexes are interleaved, step t of lane l at 8 t + l. A list
-// shorter than its block's longest is padded with the index of an extra
-// +0.0 value after the last one: added to a sum that started at +0.0, +0.0
-// never changes it, so each sum keeps its own additions in its own order
-// and its exact value.
+// the same at every iteration of the reciprocal averaging, so their order by
+// length is worked out once, and eight lists of nearly the same length (a
+// block) are summed side by side, straight from the table's own lists: in
+// step for as many values as the shortest holds, then each goes on alone
+// over what is left of it. Each sum keeps its own additions in its own
+// order, and so its exact value; the plan holds one number a list, not a
+// copy of the table (the stage's memory stays that of the table).
 class ListSums {
 public:
     static constexpr int kLanes = 8;
 
-    // `values` is the size of x; x[values] must hold +0.0 when the plan is run.
-    ListSums(const std::vector<int>& ptr, const std::vector<int>& adj, int values) {
+    ListSums(const std::vector<int>& ptr, const std::vector<int>& adj) : ptr_(ptr), adj_(adj) {
         const int count = static_cast<int>(ptr.size()) - 1;
         auto length = [&](int k) { return ptr[k + 1] - ptr[k]; };
         // The lists by decreasing length (any order would keep the sums;
@@ -47,57 +45,53 @@ public:
         std::vector<int> first(longest + 2, 0);
         for (int k = 0; k < count; ++k) ++first[longest - length(k) + 1];
         for (int q = 1; q <= longest + 1; ++q) first[q] += first[q - 1];
-        std::vector<int> order(count);
-        for (int k = 0; k < count; ++k) order[first[longest - length(k)]++] = k;
-
-        const int blocks = (count + kLanes - 1) / kLanes;
-        steps_.assign(blocks + 1, 0);
-        for (int b = 0; b < blocks; ++b) steps_[b + 1] = steps_[b] + length(order[b * kLanes]);
-        index_.assign(static_cast<std::size_t>(steps_[blocks]) * kLanes, values);
-        target_.assign(static_cast<std::size_t>(blocks) * kLanes, -1);
-        for (int q = 0; q < count; ++q) {
-            const int k = order[q];
-            target_[q] = k;
-            int* lane = index_.data() + static_cast<std::size_t>(steps_[q / kLanes]) * kLanes + q % kLanes;
-            for (int p = ptr[k]; p < ptr[k + 1]; ++p, lane += kLanes) *lane = adj[p];
-        }
+        order_.resize(count);
+        for (int k = 0; k < count; ++k) order_[first[longest - length(k)]++] = k;
     }
 
     void run(const double* x, double* out) const {
-        const int* idx = index_.data();
-        const int blocks = static_cast<int>(steps_.size()) - 1;
-        for (int b = 0; b < blocks; ++b) {
+        const int* ptr = ptr_.data();
+        const int* adj = adj_.data();
+        const int count = static_cast<int>(order_.size());
+        int q = 0;
+        for (; q + kLanes <= count; q += kLanes) {
+            const int* k = order_.data() + q;
+            const int* a[kLanes];
+            for (int l = 0; l < kLanes; ++l) a[l] = adj + ptr[k[l]];
+            // The last list of a block is its shortest.
+            const int common = ptr[k[kLanes - 1] + 1] - ptr[k[kLanes - 1]];
             double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0, s4 = 0.0, s5 = 0.0, s6 = 0.0, s7 = 0.0;
-            auto step = [&](const int* i) {
-                s0 += x[i[0]];
-                s1 += x[i[1]];
-                s2 += x[i[2]];
-                s3 += x[i[3]];
-                s4 += x[i[4]];
-                s5 += x[i[5]];
-                s6 += x[i[6]];
-                s7 += x[i[7]];
-            };
-            const int* end = index_.data() + static_cast<std::size_t>(steps_[b + 1]) * kLanes;
-            // Four steps a turn: the loop's own count is a small part of the work.
-            for (; end - idx >= 4 * kLanes; idx += 4 * kLanes) {
-                step(idx);
-                step(idx + kLanes);
-                step(idx + 2 * kLanes);
-                step(idx + 3 * kLanes);
+            for (int t = 0; t < common; ++t) {
+                s0 += x[a[0][t]];
+                s1 += x[a[1][t]];
+                s2 += x[a[2][t]];
+                s3 += x[a[3][t]];
+                s4 += x[a[4][t]];
+                s5 += x[a[5][t]];
+                s6 += x[a[6][t]];
+                s7 += x[a[7][t]];
             }
-            for (; idx != end; idx += kLanes) step(idx);
             const double s[kLanes] = {s0, s1, s2, s3, s4, s5, s6, s7};
-            const int* target = target_.data() + static_cast<std::size_t>(b) * kLanes;
-            for (int l = 0; l < kLanes; ++l)
-                if (target[l] >= 0) out[target[l]] = s[l];
+            for (int l = 0; l < kLanes; ++l) {
+                double sum = s[l];
+                const int end = ptr[k[l] + 1] - ptr[k[l]];
+                for (int t = common; t < end; ++t) sum += x[a[l][t]];
+                out[k[l]] = sum;
+            }
+        }
+        // The last lists, fewer than a block, one after another.
+        for (; q < count; ++q) {
+            const int k = order_[q];
+            double sum = 0.0;
+            for (int p = ptr[k]; p < ptr[k + 1]; ++p) sum += x[adj[p]];
+            out[k] = sum;
         }
     }
 
 private:
-    std::vector<int> index_;   // the blocks' interleaved indexes into x
-    std::vector<int> steps_;   // steps before each block, and their total
-    std::vector<int> target_;  // the list summed by each lane of each block, -1: none
+    const std::vector<int>& ptr_;
+    const std::vector<int>& adj_;
+    std::vector<int> order_;  // the lists by decreasing length
 };
 
 }  // namespace
@@ -144,12 +138,15 @@ FactorResult ANCO(const NodeTable& node) {
     // node is left undivided rather than divided by zero.
     if (i0 < 0 || !(inertia > 1e-7)) return res;
 
-    // One more value each, +0.0, that the plans' padding reads.
-    std::vector<double> f(s.nr + 1, 0.0), g(s.nc + 1, 0.0);
+    // The ratios are not needed from here: their room goes back before the
+    // iterations take theirs.
+    std::vector<double>().swap(n_over_rw);
+    std::vector<double>().swap(n_over_cw);
+    std::vector<double> f(s.nr, 0.0), g(s.nc, 0.0);
     f[i0] = 1.0;
-    const ListSums column_sums(s.c_ptr, s.c_adj, s.nr), row_sums(s.r_ptr, s.r_adj, s.nc);
-    // The weights as reals once rather than at every iteration (the same values).
-    const std::vector<double> rw(s.rw.begin(), s.rw.end()), cw(s.cw.begin(), s.cw.end());
+    const ListSums column_sums(s.c_ptr, s.c_adj), row_sums(s.r_ptr, s.r_adj);
+    const std::vector<int>& rw = s.rw;
+    const std::vector<int>& cw = s.cw;
     double lambda = 0, lambda_prev = 10, precision = 0;
     int iterations = 0;
     for (;;) {
