@@ -57,26 +57,30 @@ namespace {
 // ignored; false when a field holds anything else (the layout then reads
 // it, and stops).
 bool word_numbers(std::string_view field, std::array<int, kMaxSegmentWords>& w) {
-    for (std::size_t k = 0; k < w.size(); ++k) {
-        int v = 0;
-        for (std::size_t i = 3 * k; i < 3 * k + 3; ++i) {
-            const char c = field[i];
-            if (c == ' ' || c == '\t') continue;
-            if (c >= '0' && c <= '9')
-                v = v * 16 + (c - '0');
-            else if (c >= 'A' && c <= 'F')
-                v = v * 16 + (c - 'A' + 10);
-            else if (c >= 'a' && c <= 'f')
-                v = v * 16 + (c - 'a' + 10);
-            else
-                return false;
-        }
-        w[k] = v;
-    }
+    for (std::size_t k = 0; k < w.size(); ++k)
+        if (!hex_field(field, 3 * k, 3, w[k])) return false;
     return true;
 }
 
 }  // namespace
+
+bool hex_field(std::string_view rec, std::size_t offset, std::size_t width, int& out) {
+    int v = 0;
+    for (std::size_t i = offset; i < offset + width && i < rec.size(); ++i) {
+        const char c = rec[i];
+        if (c == ' ' || c == '\t') continue;
+        if (c >= '0' && c <= '9')
+            v = v * 16 + (c - '0');
+        else if (c >= 'A' && c <= 'F')
+            v = v * 16 + (c - 'A' + 10);
+        else if (c >= 'a' && c <= 'f')
+            v = v * 16 + (c - 'a' + 10);
+        else
+            return false;
+    }
+    out = v;
+    return true;
+}
 
 std::string segment_text(std::string_view word_field, const std::vector<std::string>& words, int& m) {
     // The field cut or padded to its 24 columns, then three blanks.

@@ -85,6 +85,11 @@ Couple decode_couple(int code);
 // Both words are word numbers 1 to 2000.
 bool couple_is_valid(const Couple& c);
 
+// A hexadecimal field as the layout's Z descriptor reads it, blanks
+// ignored (columns beyond the record are blank); false when it holds
+// anything else.
+bool hex_field(std::string_view rec, std::size_t offset, std::size_t width, int& out);
+
 // The plan line "C1" and the identifier C12 (columns 10-39) up to its first
 // blank; c12 is empty when the identifier is blank.
 struct C1Line {

@@ -37,26 +37,6 @@ bool segment_line(std::string& line, std::initializer_list<std::pair<int, std::s
     return true;
 }
 
-// A hexadecimal field as the layout's Z descriptor reads it, blanks ignored;
-// false when it holds anything else.
-bool hex_field(std::string_view rec, std::size_t offset, std::size_t width, int& out) {
-    int v = 0;
-    for (std::size_t i = offset; i < offset + width && i < rec.size(); ++i) {
-        const char c = rec[i];
-        if (c == ' ' || c == '\t') continue;
-        if (c >= '0' && c <= '9')
-            v = v * 16 + (c - '0');
-        else if (c >= 'A' && c <= 'F')
-            v = v * 16 + (c - 'A' + 10);
-        else if (c >= 'a' && c <= 'f')
-            v = v * 16 + (c - 'a' + 10);
-        else
-            return false;
-    }
-    out = v;
-    return true;
-}
-
 // A line of "D2_sccr." or "D2_sccrm.": its columns 1 (Z1), 2-5 (I4), 6-8
 // (Z3) and 9-32 (A24), taken straight from the buffer of a plain file,
 // the runs being as many lines as the corpus has segments. True when
