@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <map>
 #include <memory>
+#include <new>
 #include <random>
 #include <set>
 #include <sys/stat.h>
@@ -121,10 +122,18 @@ struct Root {
     Table table;
 };
 
+// A file's hash as its writer fed it, good while the file is as it was
+// when its writer closed it.
+struct Known {
+    FileId id;
+    KnownHash hash;
+};
+
 struct State {
     std::map<std::string, Root> roots;
     std::set<std::string> written;           // paths this process wrote
     std::map<std::string, FileId> verified;  // files found as sealed, as they were then
+    std::map<std::string, Known> known;      // written files whose writer hashed them
 };
 
 State& state() {
@@ -459,18 +468,44 @@ void begin_analysis(const std::string& corpus_folder) {
     t.analysis = new_identity();
 }
 
-void note_written(const std::string& path) {
+StreamHash::StreamHash() : state_(XXH3_createState()) {
+    if (state_ == nullptr) throw std::bad_alloc();
+    reset();
+}
+
+StreamHash::~StreamHash() { XXH3_freeState(static_cast<XXH3_state_t*>(state_)); }
+
+void StreamHash::reset() { XXH3_64bits_reset(static_cast<XXH3_state_t*>(state_)); }
+
+void StreamHash::update(const char* bytes, std::size_t n) {
+    XXH3_64bits_update(static_cast<XXH3_state_t*>(state_), bytes, n);
+}
+
+std::uint64_t StreamHash::digest() const { return XXH3_64bits_digest(static_cast<const XXH3_state_t*>(state_)); }
+
+void note_written(const std::string& path, const KnownHash* known) {
     if (path.empty()) return;
     State& s = state();
     s.written.insert(path);
     s.verified.erase(path);
+    s.known.erase(path);
+    if (known == nullptr) return;
+    // The file as its writer left it: the hash holds while nothing has
+    // written to it since (its size, time, inode are the same).
+    if (const std::optional<FileId> id = file_id(path); id && id->size == known->size) s.known[path] = {*id, *known};
 }
 
 void note_renamed(const std::string& from, const std::string& to) {
     State& s = state();
+    std::optional<Known> known;
+    if (auto it = s.known.find(from); it != s.known.end()) known = it->second;
     s.written.erase(from);
     s.verified.erase(from);
+    s.known.erase(from);
     note_written(to);
+    // A rename leaves the bytes, the time and the inode as they were.
+    if (known)
+        if (const std::optional<FileId> id = file_id(to); id && *id == known->id) s.known[to] = *known;
 }
 
 bool wants_check(const std::string& path) {
@@ -532,7 +567,16 @@ void record_written(std::string_view stage_code) {
             const std::string path = root + name;
             std::int64_t size = 0;
             std::uint64_t hash = 0;
-            if (!fsx::is_file(path) || !hash_file(path, size, hash)) continue;
+            // Hashed by its writer as it wrote it, when nothing has touched
+            // it since; otherwise read again.
+            const auto known = s.known.find(path);
+            const std::optional<FileId> now = known != s.known.end() ? file_id(path) : std::nullopt;
+            if (now && *now == known->second.id) {
+                size = known->second.hash.size;
+                hash = known->second.hash.hash;
+            } else if (!fsx::is_file(path) || !hash_file(path, size, hash)) {
+                continue;
+            }
             Entry fresh{r.table.analysis, size, hash, std::string(stage_code),
                         fsx::file_name(fsx::resolve(path))};
             if (const std::size_t slash = name.find('/'); slash != std::string::npos)
@@ -570,6 +614,7 @@ void record_written(std::string_view stage_code) {
         io::replace_checked_if_changed(root + std::string(tvr::protocol::results::kSeals), table_text(r.table));
     }
     s.written.clear();
+    s.known.clear();
 }
 
 void reset() { state() = State{}; }

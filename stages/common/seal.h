@@ -23,6 +23,7 @@
 // reader names the step that writes them).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -81,8 +82,31 @@ bool is_sealed_name(std::string_view name);
 // Nothing for a corpus folder that is the program folder.
 void begin_analysis(const std::string& corpus_folder);
 
-// A file this process wrote and closed; a file it renamed.
-void note_written(const std::string& path);
+// The hash of a file fed as its writer writes it, from its first byte on:
+// the same value as hash_file() of the whole file, without reading it again.
+class StreamHash {
+public:
+    StreamHash();
+    ~StreamHash();
+    StreamHash(const StreamHash&) = delete;
+    StreamHash& operator=(const StreamHash&) = delete;
+    void reset();
+    void update(const char* bytes, std::size_t n);
+    std::uint64_t digest() const;
+
+private:
+    void* state_;
+};
+
+// What the writer of a file knows of its whole content as it closes it.
+struct KnownHash {
+    std::int64_t size = 0;
+    std::uint64_t hash = 0;
+};
+
+// A file this process wrote and closed (with its hash when the writer fed
+// it every byte of the file); a file it renamed.
+void note_written(const std::string& path, const KnownHash* known = nullptr);
 void note_renamed(const std::string& from, const std::string& to);
 
 // Whether reads of the file must be checked first: it lies under a corpus

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -94,6 +95,7 @@ void Unit::io_failure(const char* what, int err) {
 }
 
 bool Unit::open_file(const std::string& path, const OpenOptions& o, std::string* error) {
+    hash_ok_ = hashable_ = shared_ = false;
     write_denied_ = 0;
     check_pending_ = false;
     wrote_ = false;
@@ -210,6 +212,12 @@ bool Unit::open_file(const std::string& path, const OpenOptions& o, std::string*
     }
     whole_lines_ = o.status == Status::Old && !o.open_last_line;
     path_ = name;
+    hashable_ = hash_ok_ = true;
+    hashed_ = 0;
+    dev_ = st.st_dev;
+    ino_ = st.st_ino;
+    // Two units on one file: what one writes, the other's hash does not see.
+    forget_hashes_of_shared_file(*this);
     // What people write by hand is an input, never sealed.
     if (o.status == Status::Old) check_pending_ = !o.open_last_line;
     if (check_pending_) check_pending_ = seal::wants_check(path_);
@@ -259,6 +267,7 @@ bool Unit::take_hand_text(bool decode, std::string* error) {
     }
     ::close(fd_);
     fd_ = copy;
+    hashable_ = hash_ok_ = false;  // what is written goes to the copy
     return true;
 }
 
@@ -377,6 +386,7 @@ void Unit::begin_write(bool text) {
     if (pos_ < size) {
         // A record written becomes the last of the file.
         if (::ftruncate(fd_, pos_) != 0) io_failure("Écriture impossible dans", errno);
+        truncated_to(pos_);
         size = pos_;
     }
     wb_off_ = pos_;
@@ -399,10 +409,33 @@ void Unit::write_out(const char* p, std::size_t n) {
             wbuf_.clear();
             io_failure("Écriture impossible dans", err);
         }
+        if (!stream_) hash_written(p, static_cast<std::size_t>(r), wb_off_);
         p += r;
         n -= static_cast<std::size_t>(r);
         wb_off_ += r;
     }
+}
+
+void Unit::hash_written(const char* p, std::size_t n, off_t at) {
+    if (!hash_ok_) return;
+    if (at != hashed_) {
+        hash_ok_ = false;
+        return;
+    }
+    if (!hash_) hash_ = std::make_unique<seal::StreamHash>();
+    hash_->update(p, n);
+    hashed_ += static_cast<off_t>(n);
+}
+
+void Unit::truncated_to(off_t size) {
+    if (size >= hashed_) return;  // the bytes hashed are still the file's first ones
+    if (size == 0 && hashable_ && !shared_) {  // written again from its start
+        hash_ok_ = true;
+        hashed_ = 0;
+        if (hash_) hash_->reset();
+        return;
+    }
+    hash_ok_ = false;
 }
 
 void OutBuffer::grow(std::size_t n) {
@@ -562,17 +595,28 @@ void Unit::endfile() {
     check_pending_ = false;
     wrote_ = true;
     if (::ftruncate(fd_, pos_) != 0) io_failure("Écriture impossible dans", errno);
+    truncated_to(pos_);
     drop_buffer();
     at_eof_ = true;
 }
 
 void Unit::close(bool remove) {
     flush();
+    // Every byte of the file went through the hash: the seal needs no
+    // second reading of it.
+    std::optional<seal::KnownHash> known;
+    if (fd_ >= 0 && wrote_ && hash_ok_ && !remove) {
+        struct stat st;
+        if (::fstat(fd_, &st) == 0 && st.st_size == hashed_) {
+            if (!hash_) hash_ = std::make_unique<seal::StreamHash>();
+            known = seal::KnownHash{hashed_, hash_->digest()};
+        }
+    }
     if (fd_ >= 0 && owned_) ::close(fd_);
     fd_ = -1;
     if (remove && !scratch_ && !path_.empty()) ::unlink(path_.c_str());
     else if (wrote_ && !scratch_ && kind_ == Kind::File && !path_.empty())
-        seal::note_written(path_);
+        seal::note_written(path_, known ? &*known : nullptr);
 }
 
 // ----------------------------------------------------------- the table
@@ -617,6 +661,18 @@ Table& table() {
 }  // namespace
 
 Unit* g_small_units[64] = {};
+
+bool forget_hashes_of_shared_file(Unit& writer) {
+    // Opening is rare next to writing: every open unit is looked at.
+    bool shared = false;
+    for (auto& [n, u] : table().open)
+        if (u.get() != &writer && u->same_file(writer)) {
+            u->forget_hash();
+            shared = true;
+        }
+    if (shared) writer.forget_hash();
+    return shared;
+}
 
 Unit* find_unit_slow(int number) {
     Table& t = table();

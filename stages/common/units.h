@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "recio.h"
+#include "seal.h"
 
 namespace io::detail {
 
@@ -160,6 +161,8 @@ public:
     void backspace();
     void endfile();
     void flush();
+    void forget_hash() { hash_ok_ = false, shared_ = true; }
+    bool same_file(const Unit& o) const { return kind_ == Kind::File && o.kind_ == Kind::File && hashable_ && o.hashable_ && dev_ == o.dev_ && ino_ == o.ino_; }
     // Closes; with `remove` the file is deleted.
     void close(bool remove);
 
@@ -179,6 +182,8 @@ private:
     ssize_t read_at(char* buf, std::size_t n, off_t off);
     off_t file_size();
     [[noreturn]] void io_failure(const char* what, int err);
+    void hash_written(const char* p, std::size_t n, off_t at);
+    void truncated_to(off_t size);
 
     int number_;
     Kind kind_;
@@ -214,7 +219,24 @@ private:
     OutBuffer wbuf_;
     off_t wb_off_ = 0;
     std::string conv_;  // console line in UTF-8
+
+    // The seal's hash of the bytes [0, hashed_) of the file, fed as they are
+    // written, so that sealing the file needs no second reading of it. A
+    // write elsewhere than at hashed_ (a rewrite, a gap), a cut inside the
+    // bytes hashed, or another unit open on the same file gives it up: the
+    // file is then read again to be sealed.
+    std::unique_ptr<seal::StreamHash> hash_;
+    off_t hashed_ = 0;
+    bool hash_ok_ = false;
+    bool hashable_ = false;  // a file of the disk under its own name (not a copy in memory)
+    bool shared_ = false;    // another unit had the file open at the same time
+    dev_t dev_ = 0;
+    ino_t ino_ = 0;
 };
+
+// Gives up the written-bytes hash of every open unit on the writer's file,
+// the writer's too, when another unit has it open; true then.
+bool forget_hashes_of_shared_file(Unit& writer);
 
 // Units 0-63, found without a lookup.
 extern Unit* g_small_units[64];

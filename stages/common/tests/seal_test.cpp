@@ -446,5 +446,109 @@ TEST_F(Seals, ARenamedFileIsSealedUnderItsNewName) {
     EXPECT_EQ(stopOf([&] { stageReads("A3_DICB"); }), "");
 }
 
+// The seal is the hash of the bytes the file holds, however the stage wrote
+// it: straight on, or written again, over, out of order, through two units
+// at once, or added to after another stage wrote it.
+TEST_F(Seals, TheSealIsTheHashOfTheFileHoweverItWasWritten) {
+    const std::string path = corpus + "&&_0/B2_donn.1";
+    const std::string other = corpus + "&&_0/B2_donn.2";
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+    };
+    const std::vector<Case> cases = {
+        {"lines one after the other",
+         [&] {
+             io::open(3, path, io::Status::Replace);
+             for (int k = 0; k < 20000; ++k) io::write(3, "(i8)", k);
+             io::close(3);
+         }},
+        {"written, then again from the start, shorter",
+         [&] {
+             io::open(3, path, io::Status::Replace);
+             for (int k = 0; k < 20000; ++k) io::write(3, "(i8)", k);
+             io::rewind(3);
+             io::write(3, "(a)", "again");
+             io::endfile(3);
+             io::close(3);
+         }},
+        {"the last line written over",
+         [&] {
+             io::open(3, path, io::Status::Replace);
+             io::write(3, "(a)", "first");
+             io::write(3, "(a)", "second");
+             io::backspace(3);
+             io::write(3, "(a)", "other");
+             io::close(3);
+         }},
+        {"records of fixed length out of order",
+         [&] {
+             io::open_direct(3, path, 6, io::Status::Replace);
+             io::write_direct(3, 3, "(a6)", "three");
+             io::write_direct(3, 1, "(a6)", "one");
+             io::close(3);
+         }},
+        {"two units on the file at once",
+         [&] {
+             io::open(3, path, io::Status::Replace);
+             io::open(4, path, io::Status::None);
+             io::write(3, "(a)", "by three");
+             io::flush(3);
+             io::write(4, "(a)", "by four!");
+             io::close(4);
+             io::close(3);
+         }},
+        {"two units at once, one writing again from the start",
+         [&] {
+             io::open(3, path, io::Status::Replace);
+             io::write(3, "(a)", "by three");
+             io::flush(3);
+             io::open(4, path, io::Status::None);
+             io::rewind(3);
+             io::write(3, "(a)", "x");
+             io::flush(3);
+             io::write(4, "(a)", "y");
+             io::close(4);
+             io::close(3);
+         }},
+        {"a line added to an earlier stage's file",
+         [&] {
+             io::open(3, path, io::Status::Replace);
+             io::write(3, "(a)", "earlier");
+             io::close(3);
+             io::seal::record_written("B2");
+             io::seal::reset();
+             io::open(3, path, io::Status::Old);
+             std::string line;
+             while (io::read_more(3, "(a)", line)) {}
+             io::write(3, "(a)", "added");
+             io::close(3);
+         }},
+        {"written, then renamed over another",
+         [&] {
+             io::open(3, other, io::Status::Replace);
+             io::write(3, "(a)", "renamed");
+             io::close(3);
+             ASSERT_TRUE(io::rename(other, path));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        newAnalysis();
+        c.write();
+        io::seal::record_written("B2");
+        std::int64_t size = 0;
+        std::uint64_t hash = 0;
+        ASSERT_TRUE(io::seal::hash_file(path, size, hash));
+        const auto t = io::seal::parse_table(table());
+        ASSERT_TRUE(t);
+        const io::seal::Entry* e = t->find("&&_0/B2_donn.1");
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->size, size);
+        EXPECT_EQ(e->hash, hash);
+        EXPECT_EQ(stopOf([&] { stageReads("&&_0/B2_donn.1"); }), "");
+    }
+}
+
 }  // namespace
 }  // namespace seal_tests
