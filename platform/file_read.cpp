@@ -2,6 +2,7 @@
 
 #include "files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -93,6 +94,70 @@ FileRead read_file(const std::string& path, FileKind kind) {
     }
     ::close(fd);
     bytes.resize(got);
+    return r;
+}
+
+namespace {
+
+// Reads up to n bytes at the descriptor's position; the count read, or -1
+// with the fault in `r`.
+ssize_t read_some(int fd, char* to, std::size_t n, FileRead& r) {
+    std::size_t got = 0;
+    while (got < n) {
+        const ssize_t k = ::read(fd, to + got, n - got);
+        if (k < 0 && errno == EINTR) continue;
+        if (k < 0) {
+            r = fault(errno == EISDIR ? ReadFault::Folder : ReadFault::ReadError, errno);
+            return -1;
+        }
+        if (k == 0) break;
+        got += static_cast<std::size_t>(k);
+    }
+    return static_cast<ssize_t>(got);
+}
+
+}  // namespace
+
+FileRead read_file_head(const std::string& path, std::size_t limit, FileKind kind) {
+    FileRead r;
+    struct stat st {};
+    const int fd = open_for_reading(path, kind, st, r);
+    if (fd < 0) return r;
+    r.size = st.st_size;
+    // Not held to the size the file says: a file of /proc says 0.
+    r.bytes.resize(limit);
+    const ssize_t got = read_some(fd, r.bytes.data(), r.bytes.size(), r);
+    ::close(fd);
+    if (got < 0) return r;
+    r.bytes.resize(static_cast<std::size_t>(got));
+    return r;
+}
+
+FileRead find_in_file(const std::string& path, std::string_view text, bool& found, FileKind kind) {
+    found = false;
+    FileRead r;
+    struct stat st {};
+    const int fd = open_for_reading(path, kind, st, r);
+    if (fd < 0) return r;
+    // Each chunk after the first begins with the end of the one before, so
+    // that a text across two chunks is found.
+    constexpr std::size_t kChunk = 1 << 16;
+    const std::size_t keep = text.empty() ? 0 : text.size() - 1;
+    std::string buffer(kChunk + keep, '\0');
+    std::size_t held = 0;
+    for (;;) {
+        const ssize_t got = read_some(fd, buffer.data() + held, kChunk, r);
+        if (got < 0) break;
+        const std::string_view chunk(buffer.data(), held + static_cast<std::size_t>(got));
+        if (chunk.find(text) != std::string_view::npos) {
+            found = true;
+            break;
+        }
+        if (static_cast<std::size_t>(got) < kChunk) break;
+        held = std::min(keep, chunk.size());
+        std::memmove(buffer.data(), chunk.data() + chunk.size() - held, held);
+    }
+    ::close(fd);
     return r;
 }
 

@@ -65,6 +65,16 @@ std::string corpus_too_large(std::int64_t size);
 // of its kind is TooLarge, without a byte read.
 FileRead read_file(const std::string& path, FileKind kind = FileKind::Analysis);
 
+// The first `limit` bytes of the file found ignoring case (all of it when
+// it is shorter), for a reader that needs only its first lines: `size` is
+// then the whole file's size. Faults as read_file().
+FileRead read_file_head(const std::string& path, std::size_t limit, FileKind kind = FileKind::Analysis);
+
+// Whether the file found ignoring case holds `text`, read a chunk at a time
+// rather than whole: `found` says it when the read has no fault.
+FileRead find_in_file(const std::string& path, std::string_view text, bool& found,
+                      FileKind kind = FileKind::Analysis);
+
 // Whether the file found ignoring case can be read, without reading it
 // whole: it is opened and its first byte read, so that a read error at its
 // start shows too; its size is held to the bound of its kind.

@@ -325,9 +325,9 @@ bool VerifierAfc(const std::string& corpus, const std::string& c12) {
     // A listing that cannot be read, or that is not the one its stage
     // wrote, is left as it is: the viewer names it.
     if (io::seal::fault_of(name)) return false;
-    const fsx::FileRead listing = fsx::read_file(name);
-    if (!listing.ok() || listing.bytes.find("Poids, inerties et pourcentages des colonnes :") != std::string::npos)
-        return false;
+    bool whole = false;
+    const fsx::FileRead listing = fsx::find_in_file(name, "Poids, inerties et pourcentages des colonnes :", whole);
+    if (!listing.ok() || whole) return false;
     return fsx::remove(name);
 }
 

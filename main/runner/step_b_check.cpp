@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cctype>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int kTables = tvr::kUnitTables;
 constexpr int kLengthened = 9000;  // a table of more u.c. may have been lengthened
+constexpr std::size_t kHeadBytes = 1 << 16;
 
 // The lines of a file's bytes, without their CR: views into the bytes, so
 // that a table of megabytes is split without a string a line.
@@ -147,7 +149,10 @@ FolderTable readTable(const std::string& analysis, char k) {
     FolderTable t;
     const std::string digit(1, k);
     fsx::FileRead read;  // the file that the lines read are views of
-    const auto readLines = [&](const std::string& name, std::vector<std::string_view>& lines) {
+    // `head`: only the file's first lines are wanted; `lines` are then the
+    // whole lines of its first bytes, and `more` says that others follow.
+    const auto readLines = [&](const std::string& name, std::vector<std::string_view>& lines,
+                               bool head = false, bool* more = nullptr) {
         const std::string path = fsx::join(analysis, name);
         // A file that is not as its stage wrote it for this analysis is named
         // as the stages name it, before anything is read from it.
@@ -158,10 +163,14 @@ FolderTable readTable(const std::string& analysis, char k) {
                 return false;
             }
         }
-        read = fsx::read_file(path);
+        read = head ? fsx::read_file_head(path, kHeadBytes) : fsx::read_file(path);
         if (read.fault == fsx::ReadFault::Absent) t.absent = true;
         else if (!read.ok()) t.fault = "fichier " + name + " illisible (" + fsx::read_fault_reason(read) + ")";
-        else lines = linesOf(read.bytes);
+        else if (!head || static_cast<std::int64_t>(read.bytes.size()) == read.size) lines = linesOf(read.bytes);
+        else {
+            *more = true;
+            lines = linesOf(std::string_view(read.bytes).substr(0, read.bytes.rfind('\n') + 1));
+        }
         return !t.absent && t.fault.empty();
     };
     // A damaged table is named with its path and the step that writes it:
@@ -172,9 +181,18 @@ FolderTable readTable(const std::string& analysis, char k) {
     };
     std::vector<std::string_view> lines;
     const std::string donn = "B2_donn." + digit, nuce = "B2_nuce." + digit, rcdh = "B3_rcdh." + digit;
-    if (!readLines(donn, lines)) return t;
-    const std::optional<std::vector<int>> head = values4(lines, 0, 4);
-    if (!head || lines.size() < 2) {
+    // Of the table (megabytes) only its head counts here: its first line
+    // and that another follows. Read whole when its first bytes do not
+    // settle it.
+    bool more = false;
+    if (!readLines(donn, lines, true, &more)) return t;
+    std::optional<std::vector<int>> head = values4(lines, 0, 4);
+    if (more && (!head || lines.empty())) {
+        more = false;
+        if (!readLines(donn, lines)) return t;
+        head = values4(lines, 0, 4);
+    }
+    if (!head || lines.size() + (more ? 1 : 0) < 2) {
         damaged(donn);
         return t;
     }

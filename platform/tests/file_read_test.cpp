@@ -19,6 +19,32 @@ namespace {
 // the folder case, which works for root too, goes through the same path.
 bool permissionsHold() { return ::geteuid() != 0; }
 
+// A reader that wants only a file's first bytes, or whether it holds a
+// text, reads it in part or a chunk at a time, and finds what a reading of
+// the whole file finds: a text across two chunks, at the very end, absent.
+TEST(FileRead, PartsOfAFileAreWhatTheWholeHolds) {
+    tvr::testing::TempFolder tmp;
+    std::string big(200000, 'x');
+    big.replace(65530, 12, "Poids, inert");  // across the first two chunks of 64 KB
+    big += "fin";
+    tmp.write("C3_AFC.121", big);
+    struct Case {
+        const char* text;
+        bool found;
+    };
+    for (const Case& c : {Case{"Poids, inert", true}, Case{"xxfin", true}, Case{"finx", false}, Case{"y", false},
+                          Case{"", true}}) {
+        SCOPED_TRACE(c.text);
+        bool found = !c.found;
+        EXPECT_TRUE(fsx::find_in_file(tmp.path("c3_afc.121"), c.text, found).ok());
+        EXPECT_EQ(found, c.found);
+    }
+    const fsx::FileRead head = fsx::read_file_head(tmp.path("C3_AFC.121"), 100);
+    EXPECT_EQ(head.bytes, big.substr(0, 100));
+    EXPECT_EQ(head.size, static_cast<std::int64_t>(big.size()));
+    EXPECT_EQ(fsx::read_file_head(tmp.path("C3_AFC.121"), 1 << 20).bytes, big);
+}
+
 TEST(FileRead, EachFaultIsToldApartWithItsReason) {
     tvr::testing::TempFolder tmp;
     tmp.write("A2_DICO", "   1 forme\r\n");
@@ -54,6 +80,10 @@ TEST(FileRead, EachFaultIsToldApartWithItsReason) {
         EXPECT_EQ(fsx::read_fault_reason(r), c.reason);
         EXPECT_EQ(r.unreadable(), c.unreadable);
         EXPECT_EQ(fsx::check_readable(c.path).fault, c.fault);
+        EXPECT_EQ(fsx::read_file_head(c.path, 4).fault, c.fault);
+        bool found = false;
+        EXPECT_EQ(fsx::find_in_file(c.path, "forme", found).fault, c.fault);
+        EXPECT_EQ(found, c.fault == fsx::ReadFault::None);
     }
     EXPECT_EQ(fsx::read_file(tmp.path("A2_DICO")).bytes, "   1 forme\r\n");
     EXPECT_TRUE(fsx::exists(tmp.path("tvr_incomplet")));

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,40 @@ TEST(StepBOutOfStep, ADamagedTableIsNamedWithItsPathAndTheStepThatWritesIt) {
                   std::string::npos)
             << out->message;
         EXPECT_TRUE(out->runStepBAgain);
+    }
+}
+
+// Of a table of megabytes only the first lines are read: what that finds is
+// what a reading of the whole table finds, a first line longer than the
+// part read included.
+TEST(StepBOutOfStep, ALargeTableIsJudgedByItsFirstLinesAsByTheWhole) {
+    const std::string moreLines = [] {
+        std::string lines;
+        while (lines.size() < 100000) lines += "   1   2   3   4   5   6   7   8   9  10\r\n";
+        return lines;
+    }();
+    struct Case {
+        const char* what;
+        std::function<std::string(const std::string&)> change;  // of the table's bytes
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"lines added after it", [&](const std::string& t) { return t + moreLines; }, false},
+        {"a first line longer than the part read",
+         [&](const std::string& t) { return t.substr(0, t.find('\r')) + std::string(70000, ' ') + t.substr(t.find('\r')); },
+         false},
+        {"no first record, then lines", [&](const std::string&) { return "  xx\r\n" + moreLines; }, true},
+        {"one long line, no other", [&](const std::string& t) { return t.substr(0, 16) + std::string(70000, ' '); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder f;
+        f.table({'1', 23, 6, 12});
+        f.table({'2', 26, 5, 12});
+        f.tmp.write("c/&&_0/B2_donn.2", c.change(f.tmp.read("c/&&_0/B2_donn.2")));
+        const std::optional<StepBOutOfStep> out = f.check();
+        EXPECT_EQ(out && out->message.find("fichier B2_donn.2 endommag") != std::string::npos, c.damaged)
+            << (out ? out->message : "");
     }
 }
 
