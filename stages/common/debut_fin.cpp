@@ -273,39 +273,42 @@ void cut_trace_file(const std::string& trace_file, int first_op) {
     io::close(kPlanUnit);
 }
 
-std::vector<std::string> summary_lines(const std::vector<std::string>& report) {
+void SummaryLines::add(std::string_view report_line) {
     static const std::string frame = " ----------------------------";
-    std::vector<std::string> out;
-    bool collecting = false;
-    bool dendrogram = false;
-    for (std::size_t i = 0; i < report.size(); ++i) {
-        std::string line = padded(report[i], kSummaryWidth);
-        if (begins_with(line, " C1: in")) {
-            out.clear();
-            out.push_back(frame);
-            out.push_back(line);
-            out.push_back(frame);
-            i += 2;  // the dashes under the heading are dropped
-            if (i >= report.size()) break;
-            line = padded(report[i], kSummaryWidth);
-            collecting = true;
-            dendrogram = false;
-        }
-        if (dendrogram && begins_with(line, " Classif")) {
-            collecting = dendrogram = false;
-            continue;
-        }
-        if (begins_with(line, " Dendro")) dendrogram = true;
-        if (collecting && line.find('%') != std::string::npos) {
-            out.push_back(" ");
-            out.push_back(line);
-            out.push_back(" ");
-            collecting = false;
-        }
-        if (begins_with(line, " ------")) collecting = dendrogram = false;
-        if (dendrogram) out.push_back(line);
+    std::string line = padded(report_line, kSummaryWidth);
+    if (skip_ > 0) {
+        // The dashes under a heading are dropped; the line after them opens
+        // its table.
+        if (--skip_ > 0) return;
+        collecting_ = true;
+        dendrogram_ = false;
+    } else if (begins_with(line, " C1: in")) {
+        out_.clear();
+        out_.push_back(frame);
+        out_.push_back(line);
+        out_.push_back(frame);
+        skip_ = 2;
+        return;
     }
-    return out;
+    if (dendrogram_ && begins_with(line, " Classif")) {
+        collecting_ = dendrogram_ = false;
+        return;
+    }
+    if (begins_with(line, " Dendro")) dendrogram_ = true;
+    if (collecting_ && line.find('%') != std::string::npos) {
+        out_.push_back(" ");
+        out_.push_back(line);
+        out_.push_back(" ");
+        collecting_ = false;
+    }
+    if (begins_with(line, " ------")) collecting_ = dendrogram_ = false;
+    if (dendrogram_) out_.push_back(std::move(line));
+}
+
+std::vector<std::string> summary_lines(const std::vector<std::string>& report) {
+    SummaryLines summary;
+    for (const std::string& line : report) summary.add(line);
+    return summary.lines();
 }
 
 // ---------------------------------------------------------------- Tvr_Debut
@@ -659,15 +662,15 @@ int run_fin() {
 
             // The summary, from the report read again from its first line.
             io::rewind(units::kReport);
-            std::vector<std::string> report;
+            SummaryLines summary;
             for (;;) {
                 io::Text record(kSummaryWidth);
                 if (io::try_read(units::kReport, "(a)", record) != io::Rd::Ok) break;
-                report.push_back(record.str());
+                summary.add(record.str());
             }
             io::backspace(units::kReport);
             io::open(kCopyUnit, std::string(names::kResume));
-            for (const auto& l : summary_lines(report)) io::write(kCopyUnit, "(a)", l);
+            for (const auto& l : summary.lines()) io::write(kCopyUnit, "(a)", l);
             TEMPS_TOTAL();
             date_line(kCopyUnit);
             io::write(kCopyUnit, "(a)", "$");

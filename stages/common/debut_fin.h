@@ -55,7 +55,19 @@ void cut_trace_file(const std::string& trace_file, int first_op);
 
 // The summary "resume" drawn from the report lines (each taken as 69
 // characters): the lines of the last classification heading, its first line
-// with a "%", and its dendrogram blocks.
+// with a "%", and its dendrogram blocks. Fed a line at a time, so that the
+// report (a megabyte or more) is never held whole.
+class SummaryLines {
+public:
+    void add(std::string_view report_line);
+    const std::vector<std::string>& lines() const { return out_; }
+
+private:
+    std::vector<std::string> out_;
+    bool collecting_ = false;
+    bool dendrogram_ = false;
+    int skip_ = 0;  // lines still to pass of a classification heading
+};
 std::vector<std::string> summary_lines(const std::vector<std::string>& report);
 
 }  // namespace tvr

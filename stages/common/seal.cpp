@@ -385,7 +385,9 @@ std::optional<Table> parse_table(std::string_view text) {
     return table;
 }
 
-constexpr std::size_t kHashBuffer = 1 << 18;
+// 64 KB: each page of a fresh buffer costs a fault in every stage, which
+// outweighs the few more reads of a smaller one.
+constexpr std::size_t kHashBuffer = 1 << 16;
 
 bool hash_file(const std::string& path, std::int64_t& size, std::uint64_t& hash) {
     const int fd = ::open(fsx::resolve(path).c_str(), O_RDONLY | O_CLOEXEC);
@@ -393,8 +395,8 @@ bool hash_file(const std::string& path, std::int64_t& size, std::uint64_t& hash)
     XXH3_state_t* st = XXH3_createState();
     XXH3_64bits_reset(st);
     // One buffer for every file a program hashes, never cleared: a stage
-    // hashes every file it reads and writes, and a fresh quarter megabyte
-    // cleared for each is work for nothing.
+    // hashes every file it reads, and a fresh buffer cleared for each is
+    // work for nothing.
     thread_local std::unique_ptr<char[]> buffer_owner(new char[kHashBuffer]);
     char* const buffer = buffer_owner.get();
     std::int64_t total = 0;
