@@ -89,6 +89,18 @@ std::string resolve_impl(const std::string& path) {
     // A path that is there as spelt is its own spelling: every folder on the
     // way is there as spelt too. One stat instead of one a component.
     if (entry_exists(path)) return path;
+    // Not there as spelt, in a folder that is (a file about to be made, an
+    // input looked for): the folders on the way are their own spelling, and
+    // only the last name is looked for ignoring case.
+    if (const std::size_t slash = path.rfind('/'); slash != std::string::npos && slash > 0) {
+        const std::string dir = path.substr(0, slash);
+        const std::string name = path.substr(slash + 1);
+        struct stat st;
+        if (!name.empty() && name != "." && name != ".." && lstat_ok(dir, st)) {
+            const std::string found = find_in(dir, name);
+            return dir + "/" + (found.empty() ? name : found);
+        }
+    }
     auto parts = split(path);
     const bool absolute = path[0] == '/';
     std::string out;

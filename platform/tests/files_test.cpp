@@ -23,6 +23,21 @@ TEST(FileNames, ResolutionFindsTheEntryIgnoringCase) {
     EXPECT_FALSE(fsx::exists(tmp.path("A3_dic")));
     // Missing parts are kept as given.
     EXPECT_EQ(fsx::resolve(tmp.path("&&_base/new/B_X")), tmp.path("&&_BASE/new/B_X"));
+    // A name looked for in a folder spelt as it is, through "..", a doubled
+    // slash, or under a file rather than a folder.
+    std::filesystem::create_directories(tmp.root() / "&&_BASE/sub");
+    const struct {
+        const char* given;
+        const char* found;
+    } cases[] = {
+        {"&&_BASE/b_FR", "&&_BASE/B_fr"},
+        {"&&_BASE/sub/../b_fr", "&&_BASE/sub/../B_fr"},
+        {"&&_BASE//B_FR", "&&_BASE//B_fr"},
+        {"&&_BASE/sub/B_new", "&&_BASE/sub/B_new"},
+        {"A3_DICB/x", "A3_DICB/x"},
+        {"&&_base/sub/b_fr", "&&_BASE/sub/b_fr"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fsx::resolve(tmp.path(c.given)), tmp.path(c.found)) << c.given;
 }
 
 TEST(FileNames, TheExactSpellingWinsOverAVariant) {
