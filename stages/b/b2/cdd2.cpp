@@ -1,6 +1,8 @@
 #include "stages/b/b2/cdd2.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <span>
 
 #include "stages/b/b1/records.h"
@@ -61,7 +63,7 @@ public:
         --c_;  // the number the next u.c. would have taken
     }
 
-    void add(int e, std::span<const int> lines, int ordinal, int r) {
+    void add(int e, std::span<const std::uint16_t> lines, int ordinal, int r) {
         out_.uc_of_uce[static_cast<std::size_t>(e)] = c_;
         pending_.push_back(e);
         if (list_.size() + lines.size() > static_cast<std::size_t>(kMaxEntries)) {
@@ -128,8 +130,21 @@ DicbCounts count_dicb(int unit) {
     return d;
 }
 
-UceTable read_uce(int unit, const std::vector<int>& line_of_form, const DicbCounts& counts) {
+UceTable read_uce(int unit, const std::vector<int>& form_lines, const DicbCounts& counts) {
     UceTable t;
+    // Room for the most the file can hold, from its size (a value takes 5
+    // columns; there are at most kMaxUce u.c.e.), reserved once: only what
+    // is filled is touched, and nothing is copied as the file is read.
+    std::error_code ec;
+    const std::uintmax_t bytes = std::filesystem::file_size(io::path_of(unit), ec);
+    if (!ec) {
+        const auto uce = static_cast<std::size_t>(std::min<std::uintmax_t>(bytes / 15, kMaxUce));
+        t.lines.reserve(static_cast<std::size_t>(bytes / 5));
+        t.ordinal.reserve(uce);
+        t.number.reserve(uce);
+        t.items.reserve(uce);
+        t.first.reserve(uce + 1);
+    }
     b1::IntFields in(unit, 5);
     int head[3];
     std::vector<int> items;
@@ -149,10 +164,12 @@ UceTable read_uce(int unit, const std::vector<int>& line_of_form, const DicbCoun
         int occ = 0;
         for (int item : items) {
             if (item > kMaxItem) tvr::stop("### B2: ix(l)>50000");
-            const int line = item >= 0 ? line_of_form[static_cast<std::size_t>(item)] : 0;
+            const int line = item >= 1 && static_cast<std::size_t>(item) <= form_lines.size()
+                                 ? form_lines[static_cast<std::size_t>(item - 1)]
+                                 : 0;
             if (line > kMaxLine) tvr::stop("### B2: iy(ll)>6000");
             if (line > 0 && counts.analysed(line)) {
-                t.lines.push_back(line);
+                t.lines.push_back(static_cast<std::uint16_t>(line));
                 ++occ;
             }
         }
@@ -183,8 +200,8 @@ TableCounts build_table(const UceTable& uce, int length) {
                 uc.drop_pending();
         }
         ordinal = o;
-        const std::span<const int> lines(uce.lines.data() + uce.first[i],
-                                         uce.lines.data() + uce.first[i + 1]);
+        const std::span<const std::uint16_t> lines(uce.lines.data() + uce.first[i],
+                                                   uce.lines.data() + uce.first[i + 1]);
         uc.add(e, lines, o, uce.items[i]);
         last = e;
         if (uc.w() >= length) uc.end("=> U.C.", o, e);
@@ -250,7 +267,6 @@ Inputs read_inputs(const std::string& folder) {
     const Dimensions dim = read_dimensions(dim_path);
     io::open(units::kDonn, folder + "B1_donn", io::Status::Old);
     io::open(units::kDicb, folder + "B1_DICB", io::Status::Old);
-    std::vector<int> line_of_form(kMaxItem + 1, 0);
     io::open(units::kIs, folder + "B1_is", io::Status::Old);
     std::vector<int> lines;
     int kis = 0;
@@ -260,7 +276,6 @@ Inputs read_inputs(const std::string& folder) {
     io::close(units::kIs);
     if (kis != dim.forms)
         io::stop_disagreeing(is_path, std::to_string(kis) + " formes", dim_path, std::to_string(dim.forms) + " formes");
-    std::copy(lines.begin(), lines.end(), line_of_form.begin() + 1);
 
     in.counts = count_dicb(units::kDicb);
     if (in.counts.na != dim.na || in.counts.ntot != dim.ntot || in.counts.lines != dim.lines)
@@ -279,7 +294,7 @@ Inputs read_inputs(const std::string& folder) {
     const std::string donn = io::path_of(units::kDonn);
     if (na != dim.na || ntot != dim.ntot || nl != dim.lines)
         io::stop_disagreeing(donn, words(na, ntot, nl), dim_path, words(dim.na, dim.ntot, dim.lines));
-    in.uce = read_uce(units::kDonn, line_of_form, in.counts);
+    in.uce = read_uce(units::kDonn, lines, in.counts);
     check_units(in.uce, donn, dim_path, dim);
     return in;
 }

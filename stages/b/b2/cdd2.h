@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,13 +53,15 @@ DicbCounts count_dicb(int unit);
 struct UceTable {
     std::vector<int> ordinal, number, items;  // per u.c.e.: its ordinal, number, items
     std::vector<int> first;                   // its analysed lines: lines[first[i]..first[i+1])
-    std::vector<int> lines;
+    std::vector<std::uint16_t> lines;         // at most kMaxLine: 16 bits hold them
     int last_number = 0;          // the last u.c.e. number read
     int max_uci_occurrences = 0;  // analysed occurrences of the longest u.c.i.
 
     std::size_t size() const { return ordinal.size(); }
 };
-UceTable read_uce(int unit, const std::vector<int>& line_of_form, const DicbCounts& counts);
+// form_lines: the dictionary line of forms 1, 2, 3 ... ("B1_is"); a form
+// beyond them has none.
+UceTable read_uce(int unit, const std::vector<int>& form_lines, const DicbCounts& counts);
 
 // One table: its u.c. records written to "B2_donn." + k (open on its
 // unit), the number of u.c., the sum of their lengths and the u.c. of every
