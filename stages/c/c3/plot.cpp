@@ -35,7 +35,7 @@ void put(std::string& line, int from, const std::string& label, int length) {
 
 }  // namespace
 
-std::string point_line(const std::string& label, const std::vector<double>& correlations) {
+std::string point_line(const std::string& label, std::span<const double> correlations) {
     std::vector<float> values(correlations.begin(), correlations.end());
     return io::format("(A20,(1X,7F8.3))", tvr::padded(label, 19), std::span<const float>(values));
 }
@@ -211,6 +211,8 @@ void PROJ(const PointsFile& points, int type, const std::string& title, int r, i
         out.rap(axis, " Axe horizontal :", r, value(r), " ( ", share(r));
         out.rap(axis, " Axe vertical   :", s, value(s), " ( ", share(s));
         out.con_free(" nb=", points.q, r, s);
+        // The last attempt's grid goes back before the next one takes its own.
+        p = Placement{};
         p = place(shown, k, out);
         if (p.overflow >= kOverflowRetry && k > kLowestReduction) {
             k -= 5;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,10 @@ struct PointsFile {
 };
 
 // The line of a point.
-std::string point_line(const std::string& label, const std::vector<double>& correlations);
+std::string point_line(const std::string& label, std::span<const double> correlations);
+inline std::string point_line(const std::string& label, const std::vector<double>& correlations) {
+    return point_line(label, std::span<const double>(correlations));
+}
 
 // Kinds of plot.
 enum PlotType { kSimultaneous = 0, kColumnsAndStarred = 1, kAnalysedWords = 2, kTypeRWords = 3 };

@@ -41,7 +41,7 @@ void table_header(const Out& out, const char* what, int q) {
     out.lst_free(" ");
 }
 
-void table_rows(const Out& out, const std::string& label, const std::vector<double>& values,
+void table_rows(const Out& out, const std::string& label, std::span<const double> values,
                 const double* quality = nullptr) {
     std::vector<float> v(values.begin(), values.end());
     if (quality) v.push_back(static_cast<float>(*quality));
