@@ -130,7 +130,7 @@ DicbCounts count_dicb(int unit) {
     return d;
 }
 
-UceTable read_uce(int unit, const std::vector<int>& form_lines, const DicbCounts& counts) {
+UceTable read_uce(int unit, const std::vector<int>& line_of_form, const DicbCounts& counts) {
     UceTable t;
     // Room for the most the file can hold, from its size (a value takes 5
     // columns; there are at most kMaxUce u.c.e.), reserved once: only what
@@ -164,9 +164,7 @@ UceTable read_uce(int unit, const std::vector<int>& form_lines, const DicbCounts
         int occ = 0;
         for (int item : items) {
             if (item > kMaxItem) tvr::stop("### B2: ix(l)>50000");
-            const int line = item >= 1 && static_cast<std::size_t>(item) <= form_lines.size()
-                                 ? form_lines[static_cast<std::size_t>(item - 1)]
-                                 : 0;
+            const int line = item >= 0 ? line_of_form[static_cast<std::size_t>(item)] : 0;
             if (line > kMaxLine) tvr::stop("### B2: iy(ll)>6000");
             if (line > 0 && counts.analysed(line)) {
                 t.lines.push_back(static_cast<std::uint16_t>(line));
@@ -267,6 +265,7 @@ Inputs read_inputs(const std::string& folder) {
     const Dimensions dim = read_dimensions(dim_path);
     io::open(units::kDonn, folder + "B1_donn", io::Status::Old);
     io::open(units::kDicb, folder + "B1_DICB", io::Status::Old);
+    std::vector<int> line_of_form(kMaxItem + 1, 0);
     io::open(units::kIs, folder + "B1_is", io::Status::Old);
     std::vector<int> lines;
     int kis = 0;
@@ -276,6 +275,7 @@ Inputs read_inputs(const std::string& folder) {
     io::close(units::kIs);
     if (kis != dim.forms)
         io::stop_disagreeing(is_path, std::to_string(kis) + " formes", dim_path, std::to_string(dim.forms) + " formes");
+    std::copy(lines.begin(), lines.end(), line_of_form.begin() + 1);
 
     in.counts = count_dicb(units::kDicb);
     if (in.counts.na != dim.na || in.counts.ntot != dim.ntot || in.counts.lines != dim.lines)
@@ -294,7 +294,7 @@ Inputs read_inputs(const std::string& folder) {
     const std::string donn = io::path_of(units::kDonn);
     if (na != dim.na || ntot != dim.ntot || nl != dim.lines)
         io::stop_disagreeing(donn, words(na, ntot, nl), dim_path, words(dim.na, dim.ntot, dim.lines));
-    in.uce = read_uce(units::kDonn, lines, in.counts);
+    in.uce = read_uce(units::kDonn, line_of_form, in.counts);
     check_units(in.uce, donn, dim_path, dim);
     return in;
 }

@@ -59,9 +59,7 @@ struct UceTable {
 
     std::size_t size() const { return ordinal.size(); }
 };
-// form_lines: the dictionary line of forms 1, 2, 3 ... ("B1_is"); a form
-// beyond them has none.
-UceTable read_uce(int unit, const std::vector<int>& form_lines, const DicbCounts& counts);
+UceTable read_uce(int unit, const std::vector<int>& line_of_form, const DicbCounts& counts);
 
 // One table: its u.c. records written to "B2_donn." + k (open on its
 // unit), the number of u.c., the sum of their lengths and the u.c. of every
