@@ -72,7 +72,7 @@ DonnFile read_donn(int unit) {
     };
     std::array<int, 20> v{};
     for (;;) {
-        io::Rd r = tvr::int_records::try_read(unit, kDonnLayout, v);
+        io::Rd r = tvr::int_records::try_read_i4(unit, kDonnLayout, v);
         if (r != io::Rd::Ok) {
             d.end = r == io::Rd::End ? DonnFile::End::Eof : DonnFile::End::Bad;
             return d;
@@ -85,7 +85,7 @@ DonnFile read_donn(int unit) {
         int left = std::max(v[2], 0);
         for (int p = 3; p < 20 && left > 0; ++p, --left) keep(v[p]);
         while (left > 0) {
-            r = tvr::int_records::try_read(unit, kDonnLayout, v);
+            r = tvr::int_records::try_read_i4(unit, kDonnLayout, v);
             if (r != io::Rd::Ok) {
                 // The record cut short is not taken.
                 d.word.resize(static_cast<std::size_t>(d.start.back()));

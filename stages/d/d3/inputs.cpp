@@ -88,19 +88,19 @@ DonnTable read_donn0(const std::string& path) {
         t.start.reserve(static_cast<std::size_t>(bytes / 13) + 1);
     }
     std::array<int, 20> v{};
-    if (tvr::int_records::try_read(units::kDonn0, kDonn0Layout, v) == io::Rd::Ok) {
+    if (tvr::int_records::try_read_i4(units::kDonn0, kDonn0Layout, v) == io::Rd::Ok) {
         auto keep = [&t](int x) {
             if (x >= 1 && x <= kMaxWordLine) t.line.push_back(static_cast<std::uint16_t>(x));
         };
         for (;;) {
-            if (tvr::int_records::try_read(units::kDonn0, kDonn0Layout, v) != io::Rd::Ok) break;
+            if (tvr::int_records::try_read_i4(units::kDonn0, kDonn0Layout, v) != io::Rd::Ok) break;
             const std::size_t mark = t.line.size();
             const int uce = v[1];
             int left = std::max(v[2], 0);
             for (int p = 3; p < 20 && left > 0; ++p, --left) keep(v[p]);
             bool whole = true;
             while (left > 0) {
-                if (tvr::int_records::try_read(units::kDonn0, kDonn0Layout, v) != io::Rd::Ok) {
+                if (tvr::int_records::try_read_i4(units::kDonn0, kDonn0Layout, v) != io::Rd::Ok) {
                     whole = false;
                     break;
                 }
