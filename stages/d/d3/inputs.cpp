@@ -22,12 +22,18 @@ std::vector<DicRow> read_dicb(const std::string& path) {
     if (!ec) dic.reserve(static_cast<std::size_t>(bytes / 34));
     DicRow row;
     io::Text word(19);
+    std::array<int, kMaxClasses> counts{};
     char key12 = ' ';
     while (io::read_more(units::kDicb, "(2I4,A1,A1,I1,2A1,1X,A19,1X,62I5)", row.line, row.freq, row.type,
-                         row.best, row.level, key12, row.key, word, std::span(row.counts))) {
+                         row.best, row.level, key12, row.key, word, std::span(counts))) {
         if (row.type == ' ') row.type = 'a';
         row.word = word.str();
-        dic.push_back(row);
+        // A line holds the counts of the analysis's classes, the others 0:
+        // the row keeps them up to the last that is not.
+        std::size_t kept = counts.size();
+        while (kept > 0 && counts[kept - 1] == 0) --kept;
+        row.counts.assign(counts.begin(), counts.begin() + static_cast<std::ptrdiff_t>(kept));
+        dic.push_back(std::move(row));
     }
     io::close(units::kDicb);
     return dic;

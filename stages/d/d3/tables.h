@@ -2,7 +2,6 @@
 // and the inputs it reads, held in memory for the whole class loop.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -48,7 +47,9 @@ struct DicRow {
     int level = 0;            // key level, 0-9 (a blank reads 0)
     char key = ' ';           // category key (column 13)
     std::string word;         // 19 characters
-    std::array<int, kMaxClasses> counts{};  // u.c.e. of each class 1..62 (index 0 = class 1)
+    // u.c.e. of each class 1..62 (index 0 = class 1), up to the last that
+    // is not 0 (the classes beyond count 0).
+    std::vector<int> counts;
 };
 
 // What the selection of u.c.e. uses of a "C2_TUCE." record.

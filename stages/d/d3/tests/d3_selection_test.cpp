@@ -22,7 +22,7 @@ DicRow row(int line, char type, char best, int level, int count_in_a, int freq =
     r.level = level;
     r.key = key;
     r.word = word + std::string(19 - word.size(), ' ');
-    r.counts.fill(0);
+    r.counts.assign(62, 0);
     r.counts[0] = count_in_a;
     return r;
 }
