@@ -60,12 +60,11 @@ const Input& input() {
         for (int u = 0; u < kUnits; ++u) {
             const int size = u < longer ? 31 : 30;
             std::vector<char> used(kForms + 1, 0);
-            DonnRecord rec;
-            rec.unit_no = u + 1;
+            std::vector<int> words;
             // Units 0 to 59 % of the table on side 0 (topics 0-3), the rest on side 1.
             const int unit_side = u < kUnits * 6 / 10 ? 0 : 1;
             const int unit_topic = unit_side * (kTopics / 2) + u % (kTopics / 2);
-            while (static_cast<int>(rec.words.size()) < size) {
+            while (static_cast<int>(words.size()) < size) {
                 const double draw = std::uniform_real_distribution<double>(0, 1)(gen);
                 const int w = 1 + (draw < 0.45   ? own[unit_topic](gen)
                                    : draw < 0.75 ? sides[unit_side](gen)
@@ -73,9 +72,9 @@ const Input& input() {
                 if (used[w] || freq[w] >= 2900) continue;
                 used[w] = 1;
                 ++freq[w];
-                rec.words.push_back(w);
+                words.push_back(w);
             }
-            in.donn.records.push_back(std::move(rec));
+            in.donn.add(u + 1, words);
         }
         for (int w = 1; w <= kForms; ++w) {
             DicRecord d;
@@ -141,7 +140,7 @@ void BM_Reading(benchmark::State& state) {
         B3Tables t;
         float c22 = 4;
         LECDO(input().dic, input().donn, "   1", 124, c22, t, ReadingOut{Out::off(), tvr::kNoUnit, tvr::kNoUnit, {}});
-        benchmark::DoNotOptimize(t.ones.col_units.data());
+        benchmark::DoNotOptimize(t.ones.col_ptr.data());
     }
     state.counters["ones"] = tables().ones.ones();
     state.counters["units"] = tables().ones.imax;

@@ -1,6 +1,8 @@
 #include "stages/b/b2/cdd2.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <span>
 
 #include "stages/b/b1/records.h"
@@ -61,7 +63,7 @@ public:
         --c_;  // the number the next u.c. would have taken
     }
 
-    void add(int e, std::span<const int> lines, int ordinal, int r) {
+    void add(int e, std::span<const std::uint16_t> lines, int ordinal, int r) {
         out_.uc_of_uce[static_cast<std::size_t>(e)] = c_;
         pending_.push_back(e);
         if (list_.size() + lines.size() > static_cast<std::size_t>(kMaxEntries)) {
@@ -130,6 +132,19 @@ DicbCounts count_dicb(int unit) {
 
 UceTable read_uce(int unit, const std::vector<int>& line_of_form, const DicbCounts& counts) {
     UceTable t;
+    // Room for the most the file can hold, from its size (a value takes 5
+    // columns; there are at most kMaxUce u.c.e.), reserved once: only what
+    // is filled is touched, and nothing is copied as the file is read.
+    std::error_code ec;
+    const std::uintmax_t bytes = std::filesystem::file_size(io::path_of(unit), ec);
+    if (!ec) {
+        const auto uce = static_cast<std::size_t>(std::min<std::uintmax_t>(bytes / 15, kMaxUce));
+        t.lines.reserve(static_cast<std::size_t>(bytes / 5));
+        t.ordinal.reserve(uce);
+        t.number.reserve(uce);
+        t.items.reserve(uce);
+        t.first.reserve(uce + 1);
+    }
     b1::IntFields in(unit, 5);
     int head[3];
     std::vector<int> items;
@@ -152,7 +167,7 @@ UceTable read_uce(int unit, const std::vector<int>& line_of_form, const DicbCoun
             const int line = item >= 0 ? line_of_form[static_cast<std::size_t>(item)] : 0;
             if (line > kMaxLine) tvr::stop("### B2: iy(ll)>6000");
             if (line > 0 && counts.analysed(line)) {
-                t.lines.push_back(line);
+                t.lines.push_back(static_cast<std::uint16_t>(line));
                 ++occ;
             }
         }
@@ -183,8 +198,8 @@ TableCounts build_table(const UceTable& uce, int length) {
                 uc.drop_pending();
         }
         ordinal = o;
-        const std::span<const int> lines(uce.lines.data() + uce.first[i],
-                                         uce.lines.data() + uce.first[i + 1]);
+        const std::span<const std::uint16_t> lines(uce.lines.data() + uce.first[i],
+                                                   uce.lines.data() + uce.first[i + 1]);
         uc.add(e, lines, o, uce.items[i]);
         last = e;
         if (uc.w() >= length) uc.end("=> U.C.", o, e);

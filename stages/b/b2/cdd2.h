@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,7 @@ DicbCounts count_dicb(int unit);
 struct UceTable {
     std::vector<int> ordinal, number, items;  // per u.c.e.: its ordinal, number, items
     std::vector<int> first;                   // its analysed lines: lines[first[i]..first[i+1])
-    std::vector<int> lines;
+    std::vector<std::uint16_t> lines;         // at most kMaxLine: 16 bits hold them
     int last_number = 0;          // the last u.c.e. number read
     int max_uci_occurrences = 0;  // analysed occurrences of the longest u.c.i.
 

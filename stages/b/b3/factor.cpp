@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace b3 {
 namespace {
@@ -10,10 +11,10 @@ namespace {
 struct Sides {
     int nr, nc;
     const std::vector<int>& r_ptr;
-    const std::vector<int>& r_adj;
+    const std::vector<std::uint16_t>& r_adj;
     const std::vector<int>& rw;
     const std::vector<int>& c_ptr;
-    const std::vector<int>& c_adj;
+    const std::vector<std::uint16_t>& c_adj;
     const std::vector<int>& cw;
 };
 
@@ -35,7 +36,7 @@ class ListSums {
 public:
     static constexpr int kLanes = 8;
 
-    ListSums(const std::vector<int>& ptr, const std::vector<int>& adj) : ptr_(ptr), adj_(adj) {
+    ListSums(const std::vector<int>& ptr, const std::vector<std::uint16_t>& adj) : ptr_(ptr), adj_(adj) {
         const int count = static_cast<int>(ptr.size()) - 1;
         auto length = [&](int k) { return ptr[k + 1] - ptr[k]; };
         // The lists by decreasing length (any order would keep the sums;
@@ -51,12 +52,12 @@ public:
 
     void run(const double* x, double* out) const {
         const int* ptr = ptr_.data();
-        const int* adj = adj_.data();
+        const std::uint16_t* adj = adj_.data();
         const int count = static_cast<int>(order_.size());
         int q = 0;
         for (; q + kLanes <= count; q += kLanes) {
             const int* k = order_.data() + q;
-            const int* a[kLanes];
+            const std::uint16_t* a[kLanes];
             for (int l = 0; l < kLanes; ++l) a[l] = adj + ptr[k[l]];
             // The last list of a block is its shortest.
             const int common = ptr[k[kLanes - 1] + 1] - ptr[k[kLanes - 1]];
@@ -90,7 +91,7 @@ public:
 
 private:
     const std::vector<int>& ptr_;
-    const std::vector<int>& adj_;
+    const std::vector<std::uint16_t>& adj_;
     std::vector<int> order_;  // the lists by decreasing length
 };
 

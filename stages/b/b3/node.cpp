@@ -15,7 +15,7 @@ void build_node_lists(const OnesTable& table, NodeTable& node) {
         for (int item : table.row(node.units[u])) {
             const int j = local[item];
             if (j < 0) continue;
-            node.u_adj.push_back(j);
+            node.u_adj.push_back(static_cast<std::uint16_t>(j));
             ++count[j + 1];
         }
         node.u_ptr[u + 1] = static_cast<int>(node.u_adj.size());
@@ -24,7 +24,7 @@ void build_node_lists(const OnesTable& table, NodeTable& node) {
     node.i_ptr = count;
     node.i_adj.assign(node.u_adj.size(), 0);
     for (int u = 0; u < nu; ++u)
-        for (int j : node.unit_items(u)) node.i_adj[count[j]++] = u;
+        for (int j : node.unit_items(u)) node.i_adj[count[j]++] = static_cast<std::uint16_t>(u);
 }
 
 }  // namespace b3

@@ -1,6 +1,7 @@
 // The table of the node being divided, after its weight control.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -18,15 +19,18 @@ struct NodeTable {
     std::vector<int> item_w;  // its ones in the node's table
     int n = 0;                // ones of the node's table
 
-    std::vector<int> u_ptr, u_adj;  // local unit -> local items
-    std::vector<int> i_ptr, i_adj;  // local item -> local units, ascending
+    // Local indexes fit 16 bits (at most max_word items and max_kept_units
+    // units): the lists, as large as the table, take half the memory.
+    std::vector<int> u_ptr, i_ptr;
+    std::vector<std::uint16_t> u_adj;  // local unit -> local items
+    std::vector<std::uint16_t> i_adj;  // local item -> local units, ascending
 
     int unit_count() const { return static_cast<int>(units.size()); }
     int item_count() const { return static_cast<int>(items.size()); }
-    std::span<const int> unit_items(int u) const {
+    std::span<const std::uint16_t> unit_items(int u) const {
         return {u_adj.data() + u_ptr[u], u_adj.data() + u_ptr[u + 1]};
     }
-    std::span<const int> item_units(int j) const {
+    std::span<const std::uint16_t> item_units(int j) const {
         return {i_adj.data() + i_ptr[j], i_adj.data() + i_ptr[j + 1]};
     }
 };

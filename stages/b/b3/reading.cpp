@@ -17,6 +17,13 @@ constexpr char cannot_reduce[] = "### B3: LECDO : réduction du tableau impossib
 
 }  // namespace
 
+void DonnFile::add(int unit, std::span<const int> record_words) {
+    for (int w : record_words)
+        if (w > 0 && w <= max_word) word.push_back(static_cast<std::uint16_t>(w));
+    unit_no.push_back(unit);
+    start.push_back(static_cast<int>(word.size()));
+}
+
 bool KeyFilter::matches(const std::array<char, 4>& key) const {
     const char want = c == '$' ? ' ' : c;
     return key[position - 1] == want;
@@ -166,13 +173,18 @@ ReadingSummary LECDO(const std::vector<DicRecord>& dic, const DonnFile& donn, co
         records_read = 0;
         total_ones = 0;
         std::vector<int> present;
-        const std::size_t records = std::min<std::size_t>(donn.records.size(), max_unit_records);
+        const std::size_t records = std::min<std::size_t>(donn.size(), max_unit_records);
+        // The table's room at its largest, reserved once: the ones are not
+        // copied into fresh memory again and again as it grows.
+        ones.row_ptr.reserve(records + 1);
+        ones.row_items.reserve(std::min<std::size_t>(donn.word.size(), max_ones));
+        t.unit_no.reserve(records);
         for (std::size_t r = 0; r < records; ++r) {
-            const DonnRecord& rec = donn.records[r];
             ++records_read;
             present.clear();
-            for (int w : rec.words)
-                if (w > 0 && w <= max_word && t.item_of_word[w] > 0) present.push_back(t.item_of_word[w] - 1);
+            // The file's words are 1..max_word already.
+            for (const std::uint16_t w : donn.words(r))
+                if (t.item_of_word[w] > 0) present.push_back(t.item_of_word[w] - 1);
             std::sort(present.begin(), present.end());
             present.erase(std::unique(present.begin(), present.end()), present.end());
             if (present.size() > 1) {
@@ -183,12 +195,12 @@ ReadingSummary LECDO(const std::vector<DicRecord>& dic, const DonnFile& donn, co
                 for (int j : present) t.item_weight[j] += 1.0f;
                 total_ones += static_cast<int>(present.size());
                 if (total_ones <= max_ones)
-                    ones.row_items.insert(ones.row_items.end(), present.begin(), present.end());
+                    for (int j : present) ones.row_items.push_back(static_cast<std::uint16_t>(j));
                 ones.row_ptr.push_back(static_cast<int>(ones.row_items.size()));
-                t.unit_no.push_back(rec.unit_no);
+                t.unit_no.push_back(donn.unit_no[r]);
                 ++ones.imax;
             } else {
-                out.con_free("u.c. n°", rec.unit_no, " éliminée car ki < 2");
+                out.con_free("u.c. n°", donn.unit_no[r], " éliminée car ki < 2");
             }
         }
         if (donn.end == DonnFile::End::TooMany) tvr::stop("### B3: CDH : Plus de 9999 u.c. !");
@@ -237,7 +249,9 @@ ReadingSummary LECDO(const std::vector<DicRecord>& dic, const DonnFile& donn, co
         io::write(ro.arbre, "(a,i6/)", " Nombre d'items analyses                 :", analysed);
     out.con_free("nombre de mots analysés :", analysed);
 
-    ones.build_columns();
+    // The units of each item, counted: the divisions read the table by
+    // its units, so the list of each item's units is not built.
+    ones.count_columns();
     for (int j = 0; j < jmax; ++j)
         if (ones.col_ptr[j + 1] - ones.col_ptr[j] > max_item_units) {
             out.lst_free(" encod2 : poids d'une colonne > 3000 -> stop");
@@ -245,7 +259,7 @@ ReadingSummary LECDO(const std::vector<DicRecord>& dic, const DonnFile& donn, co
         }
     const float zeros = 100.0f - 100.0f * static_cast<float>(total_ones) /
                                      (static_cast<float>(ones.imax) * static_cast<float>(jmax));
-    out.both_free("Nombre de \"uns\" dans le tableau    :", static_cast<int>(ones.col_units.size()));
+    out.both_free("Nombre de \"uns\" dans le tableau    :", static_cast<int>(ones.row_items.size()));
     out.lst_free("Pourcentage de \"zeros\"             :", zeros, " %");
     out.con_free("Pourcentage de \"zéros\"             :", zeros, " %");
     out.both("(a)", "");

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,19 +21,26 @@ struct DicRecord {
     std::string text;  // first 20 characters
 };
 
-// One unit record of "B2_donn.".
-struct DonnRecord {
-    int unit_no = 0;
-    std::vector<int> words;
-};
-
-// "B2_donn." as read: the records up to what ended the reading.
+// "B2_donn." as read: the unit records up to what ended the reading, each
+// with those of its words that can become items (1 to max_word): the
+// others never enter a table. The words kept fit 16 bits and all records
+// share one array (a record is a slice of it), so that the file takes one
+// block of memory, not one block per record.
 struct DonnFile {
     enum class End { Eof, Bad, TooMany };
     int header_jma = 0;
-    std::vector<DonnRecord> records;  // at most max_unit_records
+    std::vector<int> unit_no;          // per record, at most max_unit_records
+    std::vector<int> start{0};         // records + 1: where each record's words begin
+    std::vector<std::uint16_t> word;   // the kept words of every record
     End end = End::Eof;
     std::string path;  // the file read, named by the stops on it
+
+    std::size_t size() const { return unit_no.size(); }
+    std::span<const std::uint16_t> words(std::size_t r) const {
+        return {word.data() + start[r], word.data() + start[r + 1]};
+    }
+    // Appends a record; its words outside 1..max_word are left out.
+    void add(int unit, std::span<const int> record_words);
 };
 
 // The key filter of field k: the first non-blank character among its

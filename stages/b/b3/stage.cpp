@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <span>
 
 #include "stages/b/b3/division.h"
 #include "stages/b/b3/out.h"
 #include "stages/common/stage.h"
 #include "stages/common/recio.h"
+#include "stages/c/shared/int_records.h"
 
 namespace b3 {
 
@@ -45,34 +47,55 @@ std::vector<DicRecord> read_dicb(int unit) {
     return dic;
 }
 
+namespace {
+// The unit records of "B2_donn.", straight from the unit's buffer.
+constexpr tvr::int_records::IntLayout kDonnLayout{"(20I4)", 4};
+}  // namespace
+
 DonnFile read_donn(int unit) {
     DonnFile d;
     d.path = io::path_of(unit);
     io::read(unit, "(I4)", d.header_jma);
+    // Room for the most the file can hold, from its size (a field takes 4
+    // columns, a record at least a line of 3 fields), reserved once: only
+    // what is filled is touched, and nothing is copied as the file is read.
+    std::error_code ec;
+    const std::uintmax_t bytes = std::filesystem::file_size(d.path, ec);
+    if (!ec) {
+        const auto records = static_cast<std::size_t>(std::min<std::uintmax_t>(bytes / 13, max_unit_records));
+        d.word.reserve(static_cast<std::size_t>(bytes / 4));
+        d.unit_no.reserve(records);
+        d.start.reserve(records + 1);
+    }
+    auto keep = [&d](int w) {
+        if (w > 0 && w <= max_word) d.word.push_back(static_cast<std::uint16_t>(w));
+    };
     std::array<int, 20> v{};
     for (;;) {
-        io::Rd r = io::try_read(unit, "(20I4)", std::span(v));
+        io::Rd r = tvr::int_records::try_read_i4(unit, kDonnLayout, v);
         if (r != io::Rd::Ok) {
             d.end = r == io::Rd::End ? DonnFile::End::Eof : DonnFile::End::Bad;
             return d;
         }
-        if (static_cast<int>(d.records.size()) == max_unit_records) {
+        if (static_cast<int>(d.size()) == max_unit_records) {
             d.end = DonnFile::End::TooMany;
             return d;
         }
-        DonnRecord rec;
-        rec.unit_no = v[1];
+        const int unit_no = v[1];
         int left = std::max(v[2], 0);
-        for (int p = 3; p < 20 && left > 0; ++p, --left) rec.words.push_back(v[p]);
+        for (int p = 3; p < 20 && left > 0; ++p, --left) keep(v[p]);
         while (left > 0) {
-            r = io::try_read(unit, "(20I4)", std::span(v));
+            r = tvr::int_records::try_read_i4(unit, kDonnLayout, v);
             if (r != io::Rd::Ok) {
+                // The record cut short is not taken.
+                d.word.resize(static_cast<std::size_t>(d.start.back()));
                 d.end = r == io::Rd::End ? DonnFile::End::Eof : DonnFile::End::Bad;
                 return d;
             }
-            for (int p = 0; p < 20 && left > 0; ++p, --left) rec.words.push_back(v[p]);
+            for (int p = 0; p < 20 && left > 0; ++p, --left) keep(v[p]);
         }
-        d.records.push_back(std::move(rec));
+        d.unit_no.push_back(unit_no);
+        d.start.push_back(static_cast<int>(d.word.size()));
     }
 }
 
@@ -81,7 +104,7 @@ void CDH1(int k, int c21, float c22, const std::string& field) {
     const std::string suffix = digit(k);
 
     io::rewind(units::kDonn);
-    const DonnFile donn = read_donn(units::kDonn);
+    DonnFile donn = read_donn(units::kDonn);
     const int jma = donn.header_jma;
     if (jma <= 10) tvr::stop("### B3: Moins de dix racines !");
     const int jt = std::max(jma + 1, 32);
@@ -97,11 +120,15 @@ void CDH1(int k, int c21, float c22, const std::string& field) {
     out.con_free("Nombre de mémoires utilisées :", 9999 + 30 * jt + 6 * na + 13);
 
     io::rewind(units::kDicb);
-    const std::vector<DicRecord> dic = read_dicb(units::kDicb);
+    std::vector<DicRecord> dic = read_dicb(units::kDicb);
     B3Tables t;
     const ReadingOut ro{out, units::kArbre, tvr::units::kReport, io::path_of(units::kDicb)};
     const int jra = 131 * k - 7;
     const ReadingSummary s = LECDO(dic, donn, field, jra, c22, t, ro);
+    // The files as read are not needed past the reading: their room goes
+    // to the divisions.
+    donn = DonnFile{};
+    dic = std::vector<DicRecord>{};
 
     tvr::S_VAL("    ", "$B3", 0);
     io::write(tvr::units::kTrace, "(4a,3i5,a)", "$B3", suffix, " CDH", suffix, s.ones, s.imax, s.analysed,

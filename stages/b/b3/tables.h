@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,12 +31,12 @@ inline constexpr int max_nodes = 30;
 struct OnesTable {
     int imax = 0;                 // kept units
     int jmax = 0;                 // items
-    std::vector<int> row_ptr{0};  // imax + 1
-    std::vector<int> row_items;   // items of each unit, ascending
+    std::vector<int> row_ptr{0};            // imax + 1
+    std::vector<std::uint16_t> row_items;   // items of each unit, ascending (jmax <= max_word)
     std::vector<int> col_ptr{0};  // jmax + 1
-    std::vector<int> col_units;   // units of each item, ascending
+    std::vector<int> col_units;   // units of each item, ascending (by build_columns only)
 
-    std::span<const int> row(int i) const {
+    std::span<const std::uint16_t> row(int i) const {
         return {row_items.data() + row_ptr[i], row_items.data() + row_ptr[i + 1]};
     }
     std::span<const int> col(int j) const {
@@ -44,7 +45,9 @@ struct OnesTable {
     int ones() const { return row_ptr.back(); }
     // The cell test: a binary search in the unit's sorted list.
     bool cell(int i, int j) const;
-    // Builds the item index from the unit index; counts per item first.
+    // Counts the units of each item (col_ptr) from the unit index.
+    void count_columns();
+    // Builds the item index from the unit index: the counts, then the lists.
     void build_columns();
 };
 

@@ -9,6 +9,9 @@ namespace c1 {
 io::Rd read_values(int unit, std::string_view layout, int per_line, int count, std::vector<int>& values) {
     std::vector<int> line(static_cast<std::size_t>(per_line));
     int left = std::max(count, 0);
+    // The values' room taken once: growing by doubling would copy them
+    // into fresh memory again and again.
+    values.reserve(values.size() + static_cast<std::size_t>(left));
     do {
         const io::Rd r = io::try_read(unit, layout, std::span(line));
         if (r != io::Rd::Ok) return r;
@@ -26,6 +29,7 @@ io::Rd read_counted(int unit, std::string_view layout, int per_line, int limit, 
     const int count = line[0];
     if (count < 0 || count > limit) return io::Rd::Bad;
     const int first = std::min(count, per_line - 1);
+    values.reserve(static_cast<std::size_t>(count));
     values.assign(line.begin() + 1, line.begin() + 1 + first);
     if (count > first) return read_values(unit, layout, per_line, count - first, values);
     return io::Rd::Ok;
@@ -43,6 +47,7 @@ NuceTable read_nuce(int unit, std::string_view name) {
     std::vector<int> values;
     if (read_counted(unit, "(20I4)", 20, kMaxUce, values) != io::Rd::Ok) malformed(name);
     t.nuce = static_cast<int>(values.size());
+    t.uc_of_uce.reserve(values.size() + 1);
     t.uc_of_uce.assign(1, 0);
     t.uc_of_uce.insert(t.uc_of_uce.end(), values.begin(), values.end());
     return t;

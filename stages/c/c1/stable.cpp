@@ -213,6 +213,9 @@ void CLASSE() {
     io::open(units::kRcdh, output(names::kRcdh), io::Status::Replace);
     std::vector<int> pairs;
     std::vector<int> numbers = {n};
+    // Their room taken once, not grown by doubling into fresh memory.
+    pairs.reserve(2 * static_cast<std::size_t>(std::max(n, 0)));
+    numbers.reserve(static_cast<std::size_t>(std::max(n, 0)) + 1);
     for (int i = 1; i <= n; ++i) {
         pairs.push_back(i);
         pairs.push_back(st.final_class[i]);

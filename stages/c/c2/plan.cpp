@@ -69,7 +69,7 @@ constexpr tvr::int_records::IntLayout kDonn0Layout{"(20I4)", 4};
 
 io::Rd read_donn0_record(int unit, Donn0Record& record, int limit) {
     std::array<int, 20> v{};
-    if (io::Rd rd = tvr::int_records::try_read(unit, kDonn0Layout, v); rd != io::Rd::Ok) return rd;
+    if (io::Rd rd = tvr::int_records::try_read_i4(unit, kDonn0Layout, v); rd != io::Rd::Ok) return rd;
     record.ordinal = v[0];
     record.uce = v[1];
     record.m = v[2];
@@ -78,7 +78,7 @@ io::Rd read_donn0_record(int unit, Donn0Record& record, int limit) {
     for (int p = 3; p < 20 && static_cast<int>(record.forms.size()) < record.m; ++p)
         record.forms.push_back(v[static_cast<std::size_t>(p)]);
     while (static_cast<int>(record.forms.size()) < record.m) {
-        if (io::Rd rd = tvr::int_records::try_read(unit, kDonn0Layout, v); rd != io::Rd::Ok)
+        if (io::Rd rd = tvr::int_records::try_read_i4(unit, kDonn0Layout, v); rd != io::Rd::Ok)
             return io::Rd::Bad;
         for (int p = 0; p < 20 && static_cast<int>(record.forms.size()) < record.m; ++p)
             record.forms.push_back(v[static_cast<std::size_t>(p)]);

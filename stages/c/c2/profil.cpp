@@ -31,7 +31,7 @@ void ProfilTables::set_forms(int forms) {
     freq.assign(size, 0);
     type.assign(size, ' ');
     t.assign(size, 0.f);
-    k.assign(size * kMaxClasses, 0);
+    k.assign(size * static_cast<std::size_t>(classes_room), 0);
 }
 
 void ProfilTables::add_uce(int c, std::span<const int> forms) {
@@ -39,7 +39,7 @@ void ProfilTables::add_uce(int c, std::span<const int> forms) {
     n[static_cast<std::size_t>(c)] += 1;
     for (int w : forms) {
         t[static_cast<std::size_t>(w)] += 1;
-        k[static_cast<std::size_t>(w) * kMaxClasses + c - 1] += 1;
+        k[static_cast<std::size_t>(w) * static_cast<std::size_t>(classes_room) + static_cast<std::size_t>(c) - 1] += 1;
         if (analysed(w))
             a[static_cast<std::size_t>(c)] += 1;
         else if (supplementary(w))
@@ -281,6 +281,11 @@ void PROFIL(tvr::StageContext& ctx) {
         stop("###C2: PROFIL: Erreur dans nbre classes");
     }
     const int nclasses = tab.nclasses;
+    // The highest class of any u.c.e. of "C1_rcdh." (those beyond nuce
+    // included): the rows of the counts need no room past it.
+    int highest = 1;
+    for (int c : tab.uce_class) highest = std::max(highest, c);
+    tab.classes_room = std::min(highest, kMaxClasses);
 
     read_dictionary(units::kDicb, tab);
     io::close(units::kDicb);

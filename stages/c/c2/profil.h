@@ -31,7 +31,11 @@ struct ProfilTables {
     std::vector<char> type;          // type of "B1_DICB"
     std::vector<float> t;            // t(w): classified u.c.e. containing w
 
-    // k(w, c) at k[w * kMaxClasses + c - 1].
+    // k(w, c) at k[w * classes_room + c - 1]. A row has room for every
+    // class: kMaxClasses, or fewer when the caller knows before set_forms
+    // that no u.c.e. has a higher class (the table then takes and clears
+    // only the memory of the classes there are).
+    int classes_room = kMaxClasses;
     std::vector<int> k;
 
     // Per class c (index c, entry 0 unused).
@@ -44,7 +48,9 @@ struct ProfilTables {
     // Class of each u.c.e. 0 to kMaxUce (0 = unclassified).
     std::vector<int> uce_class = std::vector<int>(kMaxUce + 1, 0);
 
-    int count(int w, int c) const { return k[static_cast<std::size_t>(w) * kMaxClasses + c - 1]; }
+    int count(int w, int c) const {
+        return k[static_cast<std::size_t>(w) * static_cast<std::size_t>(classes_room) + static_cast<std::size_t>(c) - 1];
+    }
     // The signed chi-square of form w in class c.
     float chi2(int w, int c) const;
     bool analysed(int w) const { return w <= n_a; }

@@ -1,6 +1,7 @@
 #include "stages/c/c2/tcl.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "platform/files.h"
@@ -48,10 +49,11 @@ namespace {
 using io::Console;
 constexpr int kReport = tvr::units::kReport;
 
-// One u.c.e. as recorded: its place in the text and its counts by key.
+// One u.c.e. as recorded: its place in the text; its counts by key (keys 0
+// to K) are the u.c.e.'s slice of one array shared by all (K + 1 apiece),
+// not a block of memory of their own.
 struct UceKeys {
     int uce = 0, uci_number = 0, uci_ordinal = 0, origin = 0, total = 0;
-    std::vector<int> counts;  // keys 0 to K
 };
 
 float percent(int part, int whole) {
@@ -148,12 +150,18 @@ void TCL(tvr::StageContext& ctx) {
     std::vector<int> key_totals(nkeys, 0);
     int G = 0;
     std::vector<UceKeys> recorded;
+    std::vector<int> recorded_counts;  // nkeys per recorded u.c.e.
+    // A record a u.c.e. as a rule: the room reserved once.
+    recorded.reserve(static_cast<std::size_t>(nuce));
+    recorded_counts.reserve(static_cast<std::size_t>(nuce) * nkeys);
     Donn0Record rec;
     while (read_donn0_record(units::kDonn0, rec, kMaxUceForms) == io::Rd::Ok) {
         if (rec.m > kMaxUceForms)
             io::stop_in_file("###C2: Erreur dans lecture de DONN.0 !", io::path_of(units::kDonn0));
         UceKeys u;
-        u.counts.assign(nkeys, 0);
+        const std::size_t at = recorded_counts.size();
+        recorded_counts.resize(at + nkeys, 0);
+        int* const counts = recorded_counts.data() + at;
         for (int w : rec.forms) {
             if (w < 1 || w > kMaxForms) {
                 io::write_list(Console, rec.ordinal, rec.uce, rec.m);
@@ -161,7 +169,7 @@ void TCL(tvr::StageContext& ctx) {
             }
             const int key = form_key[static_cast<std::size_t>(w)];
             if (key < 0) continue;
-            ++u.counts[static_cast<std::size_t>(key)];
+            ++counts[key];
             ++key_totals[static_cast<std::size_t>(key)];
             ++G;
             ++u.total;
@@ -221,16 +229,18 @@ void TCL(tvr::StageContext& ctx) {
         ++uci_recorded;
         if (r.new_class > 0) ++uci_classified;
     };
-    for (const UceKeys& u : recorded) {
-        const Reclassement r = RECLAS(u.counts, key_totals, G, u.total, K, u.origin, c2.c22);
-        tvr::TuceRecord t;
+    tvr::TuceRecord t;
+    for (std::size_t e = 0; e < recorded.size(); ++e) {
+        const UceKeys& u = recorded[e];
+        const std::span<const int> u_counts(recorded_counts.data() + e * nkeys, nkeys);
+        const Reclassement r = RECLAS(u_counts, key_totals, G, u.total, K, u.origin, c2.c22);
         t.uce = u.uce;
         t.uci_number = u.uci_number;
         t.uci_ordinal = u.uci_ordinal;
         t.origin_class = u.origin;
         t.new_class = r.new_class;
         t.value = r.value;
-        t.counts = u.counts;
+        t.counts.assign(u_counts.begin(), u_counts.end());
         tvr::int_records::write_tuce_record(units::kC2Tuce, t);
         if (r.new_class != 0) ++uce_classified;
         if (!open_uci || u.uci_number != uci.number) {
@@ -243,7 +253,7 @@ void TCL(tvr::StageContext& ctx) {
         }
         uci.last = u.uce;
         uci.total += u.total;
-        for (std::size_t g = 0; g < nkeys; ++g) uci.counts[g] += u.counts[g];
+        for (std::size_t g = 0; g < nkeys; ++g) uci.counts[g] += u_counts[g];
     }
     if (open_uci) close_uci();
 

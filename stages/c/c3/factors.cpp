@@ -88,8 +88,9 @@ Results project(const AfcTables& t, const Eigen& e, const Factors& f) {
     const std::size_t k = t.columns.size();
     const std::size_t q = static_cast<std::size_t>(f.q);
     const double w = t.total_weight;
-    r.col_coord.assign(k, std::vector<double>(q, 0.0));
-    r.col_corr = r.col_contrib = r.col_coord;
+    r.col_coord.assign(k, q);
+    r.col_corr.assign(k, q);
+    r.col_contrib.assign(k, q);
     r.col_quality.assign(k, 0.0);
     for (std::size_t j = 0; j < k; ++j) {
         const Column& c = t.columns[j];
@@ -104,8 +105,9 @@ Results project(const AfcTables& t, const Eigen& e, const Factors& f) {
         }
     }
     const std::size_t n = t.rows.size();
-    r.row_coord.assign(n, std::vector<double>(q, 0.0));
-    r.row_corr = r.row_contrib = r.row_coord;
+    r.row_coord.assign(n, q);
+    r.row_corr.assign(n, q);
+    r.row_contrib.assign(n, q);
     r.row_quality.assign(n, 0.0);
     for (std::size_t i = 0; i < n; ++i) {
         const Row& row = t.rows[i];

@@ -2,6 +2,7 @@
 // coordinates, correlations and contributions of the columns and rows.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "stages/c/c3/diag.h"
@@ -41,12 +42,29 @@ struct Factors {
 };
 Factors choose_factors(const Eigen& e, double inertia);
 
+// One value per factor for each column or row: the values of all of them
+// side by side in one array (t[i] is the slice of i), not an array each.
+class PerFactor {
+public:
+    void assign(std::size_t count, std::size_t factors) {
+        q_ = factors;
+        v_.assign(count * factors, 0.0);
+    }
+    std::size_t size() const { return q_ == 0 ? 0 : v_.size() / q_; }
+    std::span<double> operator[](std::size_t i) { return {v_.data() + i * q_, q_}; }
+    std::span<const double> operator[](std::size_t i) const { return {v_.data() + i * q_, q_}; }
+
+private:
+    std::size_t q_ = 0;
+    std::vector<double> v_;
+};
+
 // Per column and per row, one value per factor.
 struct Results {
-    std::vector<std::vector<double>> col_coord, row_coord;
-    std::vector<std::vector<double>> col_corr, row_corr;        // signed square roots of the cos²
-    std::vector<double> col_quality, row_quality;               // sum of the cos²
-    std::vector<std::vector<double>> col_contrib, row_contrib;  // signed
+    PerFactor col_coord, row_coord;
+    PerFactor col_corr, row_corr;        // signed square roots of the cos²
+    std::vector<double> col_quality, row_quality;  // sum of the cos²
+    PerFactor col_contrib, row_contrib;  // signed
 };
 Results project(const AfcTables& t, const Eigen& e, const Factors& f);
 

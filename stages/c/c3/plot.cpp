@@ -35,22 +35,42 @@ void put(std::string& line, int from, const std::string& label, int length) {
 
 }  // namespace
 
-std::string point_line(const std::string& label, const std::vector<double>& correlations) {
+std::string point_line(const std::string& label, std::span<const double> correlations) {
     std::vector<float> values(correlations.begin(), correlations.end());
     return io::format("(A20,(1X,7F8.3))", tvr::padded(label, 19), std::span<const float>(values));
 }
 
-std::vector<PlotPoint> plot_points(const PointsFile& points, int type, int r, int s, int width) {
-    std::vector<PlotPoint> out;
+namespace {
+
+std::vector<PointsFile::Point> read_back(const PointsFile& points) {
+    std::vector<PointsFile::Point> read;
     for (const std::string& raw : points.lines) {
         if (raw.find_first_not_of(' ') == std::string::npos) continue;
         // The values as point_line writes them: one blank, then fields of
         // eight columns side by side.
-        std::array<float, 6> values{};
+        PointsFile::Point point;
         std::string label20;
-        if (io::try_read_internal(raw, kPointValues, label20, values) != io::Rd::Ok) break;
-        const std::string line = raw.substr(raw.find_first_not_of(' '));
-        const std::string label = tvr::padded(line, 19);
+        if (io::try_read_internal(raw, kPointValues, label20, point.values) != io::Rd::Ok) break;
+        point.label = tvr::padded(raw.substr(raw.find_first_not_of(' ')), 19);
+        read.push_back(std::move(point));
+    }
+    return read;
+}
+
+}  // namespace
+
+void read_points(PointsFile& points) {
+    points.points = read_back(points);
+    points.points_read = true;
+}
+
+std::vector<PlotPoint> plot_points(const PointsFile& points, int type, int r, int s, int width) {
+    std::vector<PlotPoint> out;
+    std::vector<PointsFile::Point> read;
+    if (!points.points_read) read = read_back(points);
+    for (const PointsFile::Point& point : points.points_read ? points.points : read) {
+        const std::string& label = point.label;
+        const std::array<float, 6>& values = point.values;
         PlotPoint p;
         const bool word = label.find('_') == 2 && label[0] != '*';
         if (word) {
@@ -211,6 +231,8 @@ void PROJ(const PointsFile& points, int type, const std::string& title, int r, i
         out.rap(axis, " Axe horizontal :", r, value(r), " ( ", share(r));
         out.rap(axis, " Axe vertical   :", s, value(s), " ( ", share(s));
         out.con_free(" nb=", points.q, r, s);
+        // The last attempt's grid goes back before the next one takes its own.
+        p = Placement{};
         p = place(shown, k, out);
         if (p.overflow >= kOverflowRetry && k > kLowestReduction) {
             k -= 5;

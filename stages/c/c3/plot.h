@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,10 +31,28 @@ struct PointsFile {
     std::vector<float> values;       // λ of factors 1 .. q
     std::vector<float> percentages;  // their shares of inertia
     std::vector<std::string> lines;
+
+    // A line as the plots read it back: its label (from its first
+    // character that is not blank, 19 characters) and its values.
+    struct Point {
+        std::string label;
+        std::array<float, 6> values{};
+    };
+    // The lines read back once for all the plots (read_points); until
+    // then each plot reads them.
+    std::vector<Point> points;
+    bool points_read = false;
 };
 
+// Reads the lines back into points.points: every line that is not blank,
+// up to the first that cannot be read.
+void read_points(PointsFile& points);
+
 // The line of a point.
-std::string point_line(const std::string& label, const std::vector<double>& correlations);
+std::string point_line(const std::string& label, std::span<const double> correlations);
+inline std::string point_line(const std::string& label, const std::vector<double>& correlations) {
+    return point_line(label, std::span<const double>(correlations));
+}
 
 // Kinds of plot.
 enum PlotType { kSimultaneous = 0, kColumnsAndStarred = 1, kAnalysedWords = 2, kTypeRWords = 3 };

@@ -1,6 +1,7 @@
 #include "stages/c/c3/reading.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 
 namespace c3 {
@@ -72,9 +73,22 @@ int retain_classes(Classes& classes, int min_uce, const Out& out) {
 }
 
 io::Rd read_dicb_line(int unit, int n, DicbLine& line) {
-    std::vector<float> counts(static_cast<std::size_t>(std::max(n, 0)), 0.0f);
-    io::Rd r = io::try_read(unit, "(4X,I4,A1,A1,I1,1X,A1,1X,A19,1X,(62F5.0))", line.freq, line.type,
-                            line.class_code, line.level, line.category_key, line.word, std::span(counts));
+    constexpr std::string_view layout = "(4X,I4,A1,A1,I1,1X,A1,1X,A19,1X,(62F5.0))";
+    const std::size_t count = static_cast<std::size_t>(std::max(n, 0));
+    // The usual count of classes is read into the stack, not into a block
+    // of memory taken and given back for each line.
+    std::array<float, kMaxClasses> fixed;
+    std::vector<float> more;
+    std::span<float> counts;
+    if (count <= fixed.size()) {
+        counts = std::span(fixed).first(count);
+    } else {
+        more.resize(count);
+        counts = std::span(more);
+    }
+    std::fill(counts.begin(), counts.end(), 0.0f);
+    io::Rd r = io::try_read(unit, layout, line.freq, line.type, line.class_code, line.level, line.category_key,
+                            line.word, counts);
     if (r == io::Rd::Ok) {
         line.word = tvr::padded(line.word, kWordLength);
         line.counts.assign(counts.begin(), counts.end());
@@ -93,6 +107,10 @@ void read_rows(int unit, const Classes& classes, const Params& p, AfcTables& t, 
         t.columns.push_back(c);
     }
     bool analysed_fixed = false;
+    // At most kMaxRows rows: their room reserved once (only the rows
+    // stored touch it).
+    t.rows.reserve(kMaxRows);
+    std::vector<float> shown;
     DicbLine line;
     while (read_dicb_line(unit, n, line) == io::Rd::Ok) {
         if (classes.codes.find(line.class_code) == std::string::npos) {
@@ -137,7 +155,7 @@ void read_rows(int unit, const Classes& classes, const Params& p, AfcTables& t, 
         row.weight = total;
         row.counts = line.counts;
         t.rows.push_back(std::move(row));
-        std::vector<float> shown(line.counts.begin(), line.counts.end());
+        shown.assign(line.counts.begin(), line.counts.end());
         out.lst("(1X,I4,1X,A,(12F5.0))", static_cast<int>(t.rows.size()), t.rows.back().label,
                 std::span<const float>(shown));
     }

@@ -41,7 +41,7 @@ void table_header(const Out& out, const char* what, int q) {
     out.lst_free(" ");
 }
 
-void table_rows(const Out& out, const std::string& label, const std::vector<double>& values,
+void table_rows(const Out& out, const std::string& label, std::span<const double> values,
                 const double* quality = nullptr) {
     std::vector<float> v(values.begin(), values.end());
     if (quality) v.push_back(static_cast<float>(*quality));
@@ -255,8 +255,9 @@ void analyse(Out& out, const Params& p, const Classes& classes, int kept, const 
     }
     out.rap_free(" ");
 
-    // Step 20: the plots.
+    // Step 20: the plots, which read the points back once.
     if (p.c35 > 0 && p.c36 > p.c35 && f.q >= p.c36) {
+        read_points(points);
         if (!separate) {
             PROJ(points, kSimultaneous, "simultanee", p.c35, p.c36, width, reduction, out);
         } else {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -75,6 +76,46 @@ inline bool read_field(std::string_view rec, std::size_t offset, std::size_t wid
     return true;
 }
 
+// A field of 4 columns (all 4 within the record) that holds blanks then
+// digits, or blanks only: the usual field of the work files, decoded as
+// one 32-bit word, with no loop or branch per character. False for any
+// other field (a sign, a blank among the digits, any other character),
+// which read_field reads; on a field it takes, the value is read_field's.
+inline bool read_plain_field4(const char* p, int& out) {
+    if constexpr (std::endian::native != std::endian::little) {
+        int v = 0;
+        std::size_t i = 0;
+        while (i < 4 && p[i] == ' ') ++i;
+        for (; i < 4; ++i) {
+            const unsigned d = static_cast<unsigned char>(p[i]) - 48u;
+            if (d >= 10u) return false;
+            v = v * 10 + static_cast<int>(d);
+        }
+        out = v;
+        return true;
+    } else {
+        std::uint32_t x;
+        std::memcpy(&x, p, 4);  // the field's first column in the low byte
+        // 0x80 in each byte that is a blank, exactly (no borrow between bytes).
+        const std::uint32_t t = x ^ 0x20202020u;
+        const std::uint32_t blank = ~(((t & 0x7F7F7F7Fu) + 0x7F7F7F7Fu) | t) & 0x80808080u;
+        // 0x80 in each byte that is a digit: its high half 3 and its low half below 10.
+        const std::uint32_t u = x ^ 0x30303030u;
+        const std::uint32_t not_digit = (u & 0xF0F0F0F0u) | (((u & 0x0F0F0F0Fu) + 0x06060606u) & 0x10101010u);
+        const std::uint32_t digit = ~(((not_digit & 0x7F7F7F7Fu) + 0x7F7F7F7Fu) | not_digit) & 0x80808080u;
+        if ((blank | digit) != 0x80808080u) return false;
+        // The blanks must lead: their columns, one bit each, 0, 1, 11, 111 or 1111.
+        const std::uint32_t lead = (((blank >> 7) * 0x01020408u) >> 24) & 0xFu;
+        if ((lead & (lead + 1)) != 0) return false;
+        // A blank's low four bits are 0, as are those of "0": the digits
+        // of the four columns, paired, then the pairs.
+        const std::uint32_t n = x & 0x0F0F0F0Fu;
+        const std::uint32_t pairs = (n * 10u + (n >> 8)) & 0x00FF00FFu;
+        out = static_cast<int>((pairs & 0xFFu) * 100u + (pairs >> 16));
+        return true;
+    }
+}
+
 // The next record of the unit into v (the layout's n fields). Ok: read;
 // End: the end of the file, met as the engine meets it; Bad: nothing taken
 // (the unit is no plain file, or the record has a malformed field and is
@@ -101,6 +142,36 @@ io::Rd take(int unit, const IntLayout& layout, std::array<int, N>& v) {
 template <std::size_t N>
 io::Rd try_read(int unit, const IntLayout& layout, std::array<int, N>& v) {
     const io::Rd rd = take(unit, layout, v);
+    return rd == io::Rd::Bad ? io::try_read(unit, layout.text, std::span(v)) : rd;
+}
+
+// take() for a layout of fields of 4 columns ("(20I4)"): each field
+// through read_plain_field4 first, read_field for the others. The same
+// values and outcomes as take().
+template <std::size_t N>
+io::Rd take_i4(int unit, std::array<int, N>& v) {
+    io::detail::Unit* u = io::detail::find_unit(unit);
+    if (u == nullptr || !u->plain_text()) return io::Rd::Bad;
+    std::string_view rec;
+    const io::Rd rd = u->next_record(rec);
+    if (rd != io::Rd::Ok) return rd;
+    for (std::size_t k = 0; k < N; ++k) {
+        const std::size_t offset = 4 * k;
+        if (offset + 4 <= rec.size() && read_plain_field4(rec.data() + offset, v[k])) continue;
+        if (!read_field(rec, offset, 4, v[k])) {
+            u->backspace();
+            return io::Rd::Bad;
+        }
+    }
+    return io::Rd::Ok;
+}
+
+// As try_read(unit, layout, v) for a layout of fields of 4 columns, through
+// take_i4(); any other layout goes to try_read.
+template <std::size_t N>
+io::Rd try_read_i4(int unit, const IntLayout& layout, std::array<int, N>& v) {
+    if (layout.width != 4) return try_read(unit, layout, v);
+    const io::Rd rd = take_i4(unit, v);
     return rd == io::Rd::Bad ? io::try_read(unit, layout.text, std::span(v)) : rd;
 }
 

@@ -77,14 +77,18 @@ Distributions distributions(const CahTable& table, const Weights& wt) {
     Distributions d;
     d.x.assign(n, 0.0);
     d.d.assign(n, std::vector<double>(n, 0.0));
+    // The profile value of each column on line e, divided once per line
+    // rather than once per pair of columns (the same quotients).
+    std::vector<double> profile(static_cast<std::size_t>(n));
     for (int e = 0; e < lines; ++e) {
+        for (int c = 0; c < n; ++c) profile[c] = table.t[c][e] / wt.w[c];
         for (int c = 0; c < n; ++c) {
             const double o = wt.w[c] * wt.v[e] / wt.W;
             const double diff = table.t[c][e] - o;
             d.x[c] += diff * diff / o;
-            const double pc = table.t[c][e] / wt.w[c];
+            const double pc = profile[c];
             for (int c2 = 0; c2 < c; ++c2) {
-                const double g = pc - table.t[c2][e] / wt.w[c2];
+                const double g = pc - profile[c2];
                 d.d[c][c2] += g * g / wt.v[e];
             }
         }

@@ -32,6 +32,6 @@ std::vector<TuceRow> read_tuce(const std::string& path);
 
 // "B1_donn.0": the u.c.e. records after the head, to the end of the file or
 // the first record that cannot be read whole.
-std::vector<DonnRow> read_donn0(const std::string& path);
+DonnTable read_donn0(const std::string& path);
 
 }  // namespace d3

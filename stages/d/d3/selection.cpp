@@ -96,7 +96,7 @@ UceChoice select_uce(const std::vector<TuceRow>& tuce, int cls) {
     return choice;
 }
 
-Cooccurrences cooccurrences(const std::vector<DonnRow>& donn, const std::vector<int>& uces,
+Cooccurrences cooccurrences(const DonnTable& donn, const std::vector<int>& uces,
                             const std::vector<DicRow>& dic, const WordChoice& words) {
     const int j = static_cast<int>(words.rows.size());
     Cooccurrences co;
@@ -112,12 +112,13 @@ Cooccurrences cooccurrences(const std::vector<DonnRow>& donn, const std::vector<
         if (u >= 0) chosen[static_cast<std::size_t>(u)] = 1;
 
     std::vector<int> list;
-    for (const DonnRow& rec : donn) {
-        if (rec.uce < 0 || rec.uce > top || !chosen[static_cast<std::size_t>(rec.uce)]) continue;
+    for (std::size_t r = 0; r < donn.size(); ++r) {
+        const int uce = donn.uce[r];
+        if (uce < 0 || uce > top || !chosen[static_cast<std::size_t>(uce)]) continue;
         list.clear();
-        for (int line : rec.lines)
-            if (line >= 1 && line <= kMaxWordLine && word_of_line[static_cast<std::size_t>(line)] >= 0)
-                list.push_back(word_of_line[static_cast<std::size_t>(line)]);
+        // The table keeps only lines 1..kMaxWordLine.
+        for (const std::uint16_t line : donn.lines(r))
+            if (word_of_line[line] >= 0) list.push_back(word_of_line[line]);
         co.incidences += static_cast<long>(list.size());
         if (list.size() < 2) continue;
         for (std::size_t i = 0; i + 1 < list.size(); ++i)

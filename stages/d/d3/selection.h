@@ -56,7 +56,7 @@ struct Cooccurrences {
 };
 // T(a, b) counts the selected u.c.e. holding both words; the diagonal
 // T(a, a) those in which the word comes with a later selected word.
-Cooccurrences cooccurrences(const std::vector<DonnRow>& donn, const std::vector<int>& uces,
+Cooccurrences cooccurrences(const DonnTable& donn, const std::vector<int>& uces,
                             const std::vector<DicRow>& dic, const WordChoice& words);
 
 }  // namespace d3

@@ -2,6 +2,8 @@
 // and the inputs it reads, held in memory for the whole class loop.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,7 +47,9 @@ struct DicRow {
     int level = 0;            // key level, 0-9 (a blank reads 0)
     char key = ' ';           // category key (column 13)
     std::string word;         // 19 characters
-    std::vector<int> counts;  // u.c.e. of each class 1..62 (index 0 = class 1)
+    // u.c.e. of each class 1..62 (index 0 = class 1), up to the last that
+    // is not 0 (the classes beyond count 0).
+    std::vector<int> counts;
 };
 
 // What the selection of u.c.e. uses of a "C2_TUCE." record.
@@ -56,10 +60,23 @@ struct TuceRow {
     int value = 0;  // reclassification value
 };
 
-// A record of "B1_donn.0": a u.c.e. and its dictionary lines, ascending.
-struct DonnRow {
-    int uce = 0;
-    std::vector<int> lines;
+// The records of "B1_donn.0": each u.c.e. and those of its dictionary lines
+// that can be selected (1 to kMaxWordLine), in file order. The others can
+// never become a word of a table, so they are not kept; the lines kept fit
+// 16 bits, and all records share one array (a record is a slice of it):
+// the file's half a million lines take one block of memory, not one block
+// per record.
+struct DonnTable {
+    std::vector<int> uce;             // per record
+    std::vector<int> start{0};        // records + 1: where each record's lines begin
+    std::vector<std::uint16_t> line;  // the kept lines of every record
+
+    std::size_t size() const { return uce.size(); }
+    std::span<const std::uint16_t> lines(std::size_t r) const {
+        return {line.data() + start[r], line.data() + start[r + 1]};
+    }
+    // Appends a record; its lines outside 1..kMaxWordLine are left out.
+    void add(int u, std::span<const int> record_lines);
 };
 
 struct D3Inputs {
@@ -67,7 +84,7 @@ struct D3Inputs {
     std::vector<int> class_uce;  // u.c.e. of classes 1..n (index 0 = class 1)
     std::vector<DicRow> dic;     // "C2_DICB." in file order
     std::vector<TuceRow> tuce;   // "C2_TUCE." in file order
-    std::vector<DonnRow> donn;   // "B1_donn.0" in file order
+    DonnTable donn;              // "B1_donn.0"
 };
 
 }  // namespace d3

@@ -54,7 +54,7 @@ b2::UceTable table_of(const std::vector<Uce>& uce) {
         t.ordinal.push_back(u.ordinal);
         t.number.push_back(u.number);
         t.items.push_back(static_cast<int>(u.lines.size()));
-        t.lines.insert(t.lines.end(), u.lines.begin(), u.lines.end());
+        for (int l : u.lines) t.lines.push_back(static_cast<std::uint16_t>(l));
         t.first.push_back(static_cast<int>(t.lines.size()));
         t.last_number = u.number;
     }

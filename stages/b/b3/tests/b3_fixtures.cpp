@@ -15,7 +15,7 @@ b3::B3Tables make_tables(const Rows& rows, int jmax) {
         std::vector<int> r = rows[i];
         std::sort(r.begin(), r.end());
         r.erase(std::unique(r.begin(), r.end()), r.end());
-        t.ones.row_items.insert(t.ones.row_items.end(), r.begin(), r.end());
+        for (int j : r) t.ones.row_items.push_back(static_cast<std::uint16_t>(j));
         t.ones.row_ptr.push_back(static_cast<int>(t.ones.row_items.size()));
         t.unit_no.push_back(static_cast<int>(i) + 1);
     }

@@ -37,7 +37,7 @@ std::vector<DicRecord> dictionary(int n, int freq, const char* key = "    ") {
 DonnFile donn_of(int jma, const std::vector<std::vector<int>>& units) {
     DonnFile d;
     d.header_jma = jma;
-    for (std::size_t i = 0; i < units.size(); ++i) d.records.push_back({static_cast<int>(i) + 1, units[i]});
+    for (std::size_t i = 0; i < units.size(); ++i) d.add(static_cast<int>(i) + 1, units[i]);
     return d;
 }
 
@@ -104,11 +104,14 @@ TEST(Reading, ItemsAndUnits) {
     // Items in more than C22 = 5 units are analysed.
     for (std::size_t j = 0; j < t.item_word.size(); ++j)
         EXPECT_EQ(t.selected[j], t.item_weight[j] > 5 ? 1 : 0) << j;
-    // Both indexes hold the same ones.
-    EXPECT_EQ(t.ones.col_units.size(), t.ones.row_items.size());
+    // The units of each item are counted over the units' lists.
     EXPECT_EQ(s.ones, t.ones.ones());
-    for (int j = 0; j < t.ones.jmax; ++j)
-        for (int u : t.ones.col(j)) EXPECT_TRUE(t.ones.cell(u, j));
+    EXPECT_EQ(t.ones.col_ptr.back(), t.ones.ones());
+    for (int j = 0; j < t.ones.jmax; ++j) {
+        int units_of_j = 0;
+        for (int u = 0; u < t.ones.imax; ++u) units_of_j += t.ones.cell(u, j) ? 1 : 0;
+        EXPECT_EQ(t.ones.col_ptr[j + 1] - t.ones.col_ptr[j], units_of_j) << j;
+    }
 }
 
 TEST(Reading, RandomThinningIsDeterministic) {

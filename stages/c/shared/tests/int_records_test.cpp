@@ -40,6 +40,48 @@ std::string file_of(const std::vector<std::string>& records) {
     return file;
 }
 
+TEST(IntRecords, PlainFieldsOfFourColumnsReadAsReadFieldReadsThem) {
+    // Every field of 4 characters drawn from blanks, digits, signs and
+    // others: a field taken at once has read_field's value, and every field
+    // of blanks then digits is taken.
+    const std::string chars = " 059-+x\t";
+    int taken = 0;
+    for (char a : chars)
+        for (char b : chars)
+            for (char c : chars)
+                for (char d : chars) {
+                    const std::string f{a, b, c, d};
+                    const std::size_t first = f.find_first_not_of(' ');
+                    const bool plain = first == std::string::npos ||
+                                       f.find_first_not_of("0123456789", first) == std::string::npos;
+                    int fast = -1, slow = -2;
+                    const bool took = ir::read_plain_field4(f.data(), fast);
+                    EXPECT_EQ(took, plain) << '"' << f << '"';
+                    if (!took) continue;
+                    ++taken;
+                    ASSERT_TRUE(ir::read_field(f, 0, 4, slow)) << '"' << f << '"';
+                    EXPECT_EQ(fast, slow) << '"' << f << '"';
+                }
+    EXPECT_EQ(taken, 1 + 3 + 9 + 27 + 81);
+}
+
+TEST(IntRecords, FourColumnFieldsReadAsTheLayoutReadsThem) {
+    tvr::testing::TempFolder tmp;
+    const ir::IntLayout layout{"(20I4)", 4};
+    tmp.write("f", file_of(kRecords));
+    io::open(kDirect, tmp.path("f"), io::Status::Old);
+    io::open(kEngine, tmp.path("f"), io::Status::Old);
+    for (std::size_t r = 0; r <= kRecords.size(); ++r) {
+        std::array<int, 20> direct{}, engine{};
+        const io::Rd rd = ir::try_read_i4(kDirect, layout, direct);
+        const io::Rd re = io::try_read(kEngine, layout.text, std::span(engine));
+        ASSERT_EQ(rd, re) << "record " << r;
+        EXPECT_EQ(direct, engine) << "record " << r;
+    }
+    io::close(kDirect);
+    io::close(kEngine);
+}
+
 TEST(IntRecords, TwentyFieldsReadAsTheLayoutReadsThem) {
     tvr::testing::TempFolder tmp;
     for (const ir::IntLayout layout : {ir::IntLayout{"(20I4)", 4}, ir::IntLayout{"(20I5)", 5}}) {

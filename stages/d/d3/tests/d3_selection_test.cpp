@@ -151,13 +151,12 @@ TEST(D3Table, CooccurrencesAndTheirDiagonal) {
     d3::WordChoice words;
     words.rows = {0, 1, 2};
     words.labels = {"A3 a", "A3 b", "A3 c"};
-    const std::vector<d3::DonnRow> donn = {
-        {1, {2, 5}},        // w1 and w2: T(1,1), T(1,2), T(2,1)
-        {2, {2, 4, 5, 7}},  // w1, w2, w3
-        {3, {5}},           // one word: nothing but its incidence
-        {4, {2, 5, 7}},     // not selected
-        {5, {7, 1600}},     // one selected word
-    };
+    d3::DonnTable donn;
+    donn.add(1, std::vector<int>{2, 5});        // w1 and w2: T(1,1), T(1,2), T(2,1)
+    donn.add(2, std::vector<int>{2, 4, 5, 7});  // w1, w2, w3
+    donn.add(3, std::vector<int>{5});           // one word: nothing but its incidence
+    donn.add(4, std::vector<int>{2, 5, 7});     // not selected
+    donn.add(5, std::vector<int>{7, 1600});     // one selected word
     const d3::Cooccurrences co = d3::cooccurrences(donn, {1, 2, 3, 5}, dic, words);
     const auto& t = co.table.t;
     EXPECT_EQ(t[0], (std::vector<double>{2, 2, 1}));
