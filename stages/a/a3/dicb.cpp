@@ -141,16 +141,27 @@ Dicb build_dicb(const std::vector<DicoLine>& dico, const KeyList& keys, Threshol
 
 Dicb build_dicb(DicoSource& dico, const KeyList& keys, Thresholds t) {
     int passes = 0;
+    // One result for every pass, emptied at its start: a pass that starts
+    // again finds the room of the last one instead of fresh memory.
+    Dicb d;
+    const size_t entry_count = static_cast<size_t>(std::min<long>(dico.highest(), kMaxEntry));
+    d.lines.reserve(kMaxLines);
+    d.hapax.reserve(entry_count);
+    std::vector<int> counts;
     while (true) {
         ++passes;
         dico.restart();
-        Dicb d;
+        d.lines.clear();
+        d.hapax.clear();
+        d.highest = 1;
+        d.na = d.nr = d.ns = 0;
+        d.supplementary = d.analysable = d.outside = 0;
         d.used = t;
         d.passes = passes;
         // The entries that the lines can give a line (up to kMaxEntry): a
         // small dictionary, a small table.
-        d.line_of.assign(static_cast<size_t>(std::min<long>(dico.highest(), kMaxEntry)) + 1, 0);
-        std::vector<int> counts(kWindow + 1, 0);
+        d.line_of.assign(entry_count + 1, 0);
+        counts.assign(kWindow + 1, 0);
         io::write(io::Console, "(a)", " ");
         io::write(io::Console, "(a)", " Nombre maximum de formes dans A3_ DICB  :        9999");
         io::write_list(io::Console, "Fréquence minimum d'une forme réduite  :", t.fmin);
@@ -193,9 +204,14 @@ Dicb build_dicb(DicoSource& dico, const KeyList& keys, Thresholds t) {
         std::vector<long> entries = {first->number};
         d.line_of[first->number] = line;
 
+        // Past kMaxLines lines the pass is sure to give way to another one
+        // (the test after the pass: more analysed lines than the room left
+        // by the others is more lines than kMaxLines) or to stop: its texts
+        // are no longer kept, only what the passes count.
+        auto kept = [&] { return line <= kMaxLines; };
         auto complete = [&](bool last) -> Outcome {
             const char k = gkey[3];
-            if (F <= 1 && gt != 's') d.hapax.emplace_back(greduced);
+            if (F <= 1 && gt != 's' && kept()) d.hapax.emplace_back(greduced);
             if ((gt != 's' && F < t.fmin) || (gt == 's' && F < t.fmins)) {
                 for (long e : entries) d.line_of[e] = 0;
                 return Outcome::Done;  // the line number goes to the next group
@@ -227,14 +243,17 @@ Dicb build_dicb(DicoSource& dico, const KeyList& keys, Thresholds t) {
                                last ? " > 9999" : " remis à 9999");
                 F = kMaxFrequency;
             }
-            std::string out;
-            a2::put_int(out, line, 4);
-            a2::put_int(out, F, 4);
-            out.push_back(gt);
-            out += gkey;
-            out.push_back(' ');
-            out += greduced;
-            d.lines.push_back(std::move(out));
+            if (kept()) {
+                std::string out;
+                out.reserve(4 + 4 + 1 + gkey.size() + 1 + greduced.size());
+                a2::put_int(out, line, 4);
+                a2::put_int(out, F, 4);
+                out.push_back(gt);
+                out += gkey;
+                out.push_back(' ');
+                out += greduced;
+                d.lines.push_back(std::move(out));
+            }
             if (gt == 's')
                 ++d.ns;
             else if (gt == 'r')
@@ -284,7 +303,7 @@ Dicb build_dicb(DicoSource& dico, const KeyList& keys, Thresholds t) {
         if (restart) continue;
         if (complete(true) == Outcome::Restart) continue;
 
-        const int lines = static_cast<int>(d.lines.size());
+        const int lines = line - 1;
         io::write_list(io::Console, "Nombre total de mots        :", lines - d.ns);
         io::write_list(io::Console, "Nombre de lignes de DICB    :", lines);
         io::write(io::Console, "(a)", " ");
