@@ -84,6 +84,7 @@ struct D1Tables {
     int nl = 0;  // the highest form number of "A2_DICO"
     // Form number to reduced-form number ("B1_is").
     tvr::TableVector<int> reduced_of_form;
+    std::size_t reduced_set = 0;  // entries 1..reduced_set set by the last read of "B1_is"
     // Per reduced form 0..kMaxReducedForms: its key digit and its class.
     std::array<int, kMaxReducedForms + 1> key_digit{};
     std::array<int, kMaxReducedForms + 1> reduced_class{};
