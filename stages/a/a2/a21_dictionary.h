@@ -38,9 +38,12 @@ inline constexpr std::string_view kSeparators = "/,:?!;.\xA3$";
 // open-addressing index keyed on a hash of the form and its length.
 struct A21Tables {
     A21Tables();
-    // The tables below lie in one block of this object's own.
+    // The tables below lie in one block of this object's own: a copy would
+    // share it; a move takes it along.
     A21Tables(const A21Tables&) = delete;
     A21Tables& operator=(const A21Tables&) = delete;
+    A21Tables(A21Tables&&) = default;
+    A21Tables& operator=(A21Tables&&) = default;
     // One slot of the index: the entry (0: free) and 16 more bits of the
     // hash of its form, so that a probe reads the form only on a likely
     // match.
