@@ -149,7 +149,7 @@ std::vector<a22::WorkRecord> reduce_with_set(const std::string& lang, const Rows
     for (const std::string& rec : dic1)
         if (!d.add(rec)) break;
     a22::tool_word_pass(d, 2, {}, &l.mo, l.sfx);
-    std::vector<a22::WorkRecord> r = std::move(d.records);
+    std::vector<a22::WorkRecord> r(d.records.begin(), d.records.end());
     a22::usual_form_pass(r, 2, l.fo, l.sfx);
     a22::irregular_pass(r, 2, l.vi);
     a22::regular_pass(r, 2, l.vr);

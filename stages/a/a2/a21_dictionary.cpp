@@ -214,10 +214,21 @@ int add_at(A21Tables& t, const char* form, int len, std::uint32_t hash, std::siz
 
 }  // namespace
 
+namespace {
+
+constexpr size_t kTableEntries = static_cast<size_t>(kSlots) + 1;
+constexpr size_t kFrequencyBytes = kTableEntries * sizeof(long);
+constexpr size_t kLengthBytes = kTableEntries * sizeof(int);
+static_assert(kFrequencyBytes % alignof(int) == 0);
+
+}  // namespace
+
 A21Tables::A21Tables()
-    : forms(static_cast<size_t>(kSlots + 1) * kFormWidth),
-      lengths(kSlots + 1),
-      frequencies(kSlots + 1),
+    : table_block(kFrequencyBytes + kLengthBytes + kTableEntries * kFormWidth),
+      frequencies(reinterpret_cast<long*>(table_block.data()), kTableEntries),
+      lengths(reinterpret_cast<int*>(table_block.data() + kFrequencyBytes), kTableEntries),
+      forms(reinterpret_cast<char*>(table_block.data() + kFrequencyBytes + kLengthBytes),
+            kTableEntries * kFormWidth),
       index(kFirstIndexSlots),
       words(kTextWidth / 2 + 1) {}
 

@@ -2,10 +2,12 @@
 // sequence of entry numbers ("A2_num") and the vocabulary statistics.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <new>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -36,6 +38,12 @@ inline constexpr std::string_view kSeparators = "/,:?!;.\xA3$";
 // open-addressing index keyed on a hash of the form and its length.
 struct A21Tables {
     A21Tables();
+    // The tables below lie in one block of this object's own: a copy would
+    // share it; a move takes it along.
+    A21Tables(const A21Tables&) = delete;
+    A21Tables& operator=(const A21Tables&) = delete;
+    A21Tables(A21Tables&&) = default;
+    A21Tables& operator=(A21Tables&&) = default;
     // One slot of the index: the entry (0: free) and 16 more bits of the
     // hash of its form, so that a probe reads the form only on a likely
     // match.
@@ -45,10 +53,14 @@ struct A21Tables {
     };
     static_assert(kSlots <= 0xFFFF);
     // Made zeroed at the table limits: their pages are touched only as
-    // entries are used, so that the work grows with the vocabulary.
-    tvr::TableVector<char> forms;  // kFormWidth bytes per entry
-    tvr::TableVector<int> lengths;
-    tvr::TableVector<long> frequencies;
+    // entries are used, so that the work grows with the vocabulary. The
+    // three share one block (large pages where the system has them), the
+    // forms last: the entries of a usual vocabulary then lie in its first
+    // large page.
+    tvr::TableVector<std::byte> table_block;
+    std::span<long> frequencies;
+    std::span<int> lengths;
+    std::span<char> forms;  // kFormWidth bytes per entry
     // A power of two of slots, at least twice the forms it holds: it
     // grows with the vocabulary. (Zeroed at once: every page of it
     // is read soon, and a page read before it is written is mapped twice.)

@@ -58,7 +58,7 @@ void put_i5(char* out, std::int32_t v) {
 }
 
 // Written as "(2I5,A1,3X,A1,1X,A20,A30)".
-void write_records(const std::string& path, const std::vector<WorkRecord>& records) {
+void write_records(const std::string& path, std::span<const WorkRecord> records) {
     io::open(kOut, path, io::Status::Replace);
     io::detail::Unit& u = io::detail::unit(kOut);
     char line[66];
@@ -77,8 +77,8 @@ void write_records(const std::string& path, const std::vector<WorkRecord>& recor
 }
 
 // Read as "(2I5,A1,3X,A1,1X,A20,A30)"; a malformed number stops the stage.
-std::vector<WorkRecord> read_records(int unit, const std::string& path) {
-    std::vector<WorkRecord> records;
+WorkRecords read_records(int unit, const std::string& path) {
+    WorkRecords records;
     records.reserve(kMaxDic1 + 1);  // as many as the sort takes: one block, never moved
     io::open(unit, path, io::Status::Old);
     io::detail::Unit& u = io::detail::unit(unit);
@@ -108,7 +108,7 @@ struct Dic1Line {
     int index;
 };
 
-void add_line(std::vector<Dic1Line>& lines, std::string_view record) {
+void add_line(tvr::TableVector<Dic1Line>& lines, std::string_view record) {
     Dic1Line& l = lines.emplace_back();
     fill(l.text, record);
     l.index = static_cast<int>(lines.size()) - 1;
@@ -117,7 +117,7 @@ void add_line(std::vector<Dic1Line>& lines, std::string_view record) {
 // The order of the stages' collating weights over columns 9-40, then the
 // place in the file: equal keys keep their order, as in the stable bucket
 // sort of the stages.
-void sort_lines(std::vector<Dic1Line>& lines) {
+void sort_lines(tvr::TableVector<Dic1Line>& lines) {
     std::array<unsigned char, 256> weight;
     for (int c = 0; c < 256; ++c) weight[c] = static_cast<unsigned char>(tvr::collating_weight(c, true));
     std::sort(lines.begin(), lines.end(), [&weight](const Dic1Line& a, const Dic1Line& b) {
@@ -214,7 +214,7 @@ void tool_word_pass(Dic1& d, int type, const Selection& sel, const LookupTable* 
     if (d.malformed_at != std::string::npos) tvr::stop("### A2: Erreur de lecture dans A2_dic1");
 }
 
-void usual_form_pass(std::vector<WorkRecord>& records, int type, const LookupTable& fo,
+void usual_form_pass(std::span<WorkRecord> records, int type, const LookupTable& fo,
                      const SuffixClasses& sfx) {
     for (WorkRecord& r : records) {
         if (r.type == 'a') {
@@ -239,7 +239,7 @@ namespace {
 // A verb pass: the forms still "a" looked up by `lookup`, those found
 // becoming "v" with the infinitive as their reduced form.
 template <class Lookup>
-void verb_pass(std::vector<WorkRecord>& records, int type, Lookup lookup) {
+void verb_pass(std::span<WorkRecord> records, int type, Lookup lookup) {
     for (WorkRecord& r : records) {
         if (r.type == 'a') {
             FormBuf form = r.raw;
@@ -254,11 +254,11 @@ void verb_pass(std::vector<WorkRecord>& records, int type, Lookup lookup) {
 
 }  // namespace
 
-void irregular_pass(std::vector<WorkRecord>& records, int type, const IrregularTables& vi) {
+void irregular_pass(std::span<WorkRecord> records, int type, const IrregularTables& vi) {
     verb_pass(records, type, [&vi](FormBuf& form, char& key) { CHERCH_VI(form, key, vi); });
 }
 
-void regular_pass(std::vector<WorkRecord>& records, int type, const RegularTables& vr) {
+void regular_pass(std::span<WorkRecord> records, int type, const RegularTables& vr) {
     verb_pass(records, type, [&vr](FormBuf& form, char& key) { CHERCH_VR(form, key, vr); });
 }
 
@@ -351,9 +351,10 @@ void TRIDIC1(tvr::StageContext& ctx) {
     const std::string path = folder + "A2_dic1";
     if (!io::exists(path)) ctx.stop("### A2: fichier introuvable!");
     io::write(io::Console, "(a,a)", "Nom du fichier trié :", pad(path, 120));
-    std::vector<Dic1Line> lines;
     // Room for the largest dictionary at once: growing would copy the
-    // records and touch fresh memory each time.
+    // records and touch fresh memory each time. A table of its own, given
+    // back whole after the sort.
+    tvr::TableVector<Dic1Line> lines;
     lines.reserve(kMaxDic1 + 1);
     a2::read_records(kDic1, path, [&lines](std::string_view rec) { add_line(lines, rec); });
     if (lines.size() > static_cast<size_t>(kMaxDic1)) {
@@ -374,7 +375,7 @@ void TRIDIC1(tvr::StageContext& ctx) {
     io::close(kDic1);
 }
 
-void RED_SEL(tvr::StageContext& ctx, std::optional<std::vector<WorkRecord>>* dic2) {
+void RED_SEL(tvr::StageContext& ctx, std::optional<WorkRecords>* dic2) {
     const tvr::ParLine& par = ctx.par();
     const std::string folder = par.corpus_folder();
     if (io::exists(folder + "DICIN")) return;
@@ -451,7 +452,7 @@ void RED_SEL(tvr::StageContext& ctx, std::optional<std::vector<WorkRecord>>* dic
     SuffixClasses sfx = load_suffixes(a2::set_path("TVR_SFX"));
 
     tool_word_pass(d, type, sel, type >= 1 ? &mo : nullptr, sfx);
-    std::vector<WorkRecord>& out = d.records;
+    WorkRecords& out = d.records;
     io::write(io::Console, "(a)", "Fin de la recherche des mots-outils!");
     io::write_list(io::Console, "Nombre de formes :", static_cast<int>(d.lines));
     if (type == 0) {
@@ -472,7 +473,7 @@ void RED_SEL(tvr::StageContext& ctx, std::optional<std::vector<WorkRecord>>* dic
     if (dic2 != nullptr) *dic2 = std::move(out);
 }
 
-void VERBES(tvr::StageContext& ctx, std::optional<std::vector<WorkRecord>>* dic2_records) {
+void VERBES(tvr::StageContext& ctx, std::optional<WorkRecords>* dic2_records) {
     io::write(io::Console, "(a)", " ");
     io::write(io::Console, "(a)", "---> Recherche et réduction des verbes");
     io::write(io::Console, "(a)", " ");
@@ -499,7 +500,7 @@ void VERBES(tvr::StageContext& ctx, std::optional<std::vector<WorkRecord>>* dic2
         say(cp1252::from_source(line));
     // The records as just written: the same that a read gives back (numbers
     // of 4 hexadecimal columns always fit in 5 decimal ones).
-    std::vector<WorkRecord> records = dic2_records != nullptr && dic2_records->has_value()
+    WorkRecords records = dic2_records != nullptr && dic2_records->has_value()
                                           ? std::move(**dic2_records)
                                           : read_records(kDic1, dic2);
     const std::string vi = a2::set_path("TVR_VI"), fvi = a2::set_path("TVR_FVI");
@@ -530,7 +531,7 @@ void VERBES(tvr::StageContext& ctx, std::optional<std::vector<WorkRecord>>* dic2
 }
 
 void work(tvr::StageContext& ctx) {
-    std::optional<std::vector<WorkRecord>> dic2;
+    std::optional<WorkRecords> dic2;
     TRIDIC1(ctx);
     RED_SEL(ctx, &dic2);
     VERBES(ctx, &dic2);

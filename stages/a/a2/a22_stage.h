@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "stages/a/a2/a22_lookup.h"
 #include "stages/a/a2/a22_verbs.h"
 #include "stages/a/a2/a2_record.h"
+#include "stages/common/table_memory.h"
 
 namespace tvr {
 class StageContext;
@@ -37,6 +39,9 @@ struct WorkRecord {
     Column20 reduced;  // 20 columns
     FormBuf raw;       // 30 columns and 2 blanks
 };
+// The whole dictionary under work: a table of its own (one large page where
+// the system has them rather than hundreds of small ones).
+using WorkRecords = tvr::TableVector<WorkRecord>;
 
 // Forms at least as frequent as the threshold get the key "X".
 struct Selection {
@@ -48,7 +53,7 @@ struct Selection {
 // frequency and raw form read at once, the forms of frequency 0 left out.
 // Reading ends at a malformed record; the pass stops where it stood.
 struct Dic1 {
-    std::vector<WorkRecord> records;
+    WorkRecords records;
     size_t lines = 0;
     size_t malformed_at = std::string::npos;  // index in records
 
@@ -62,18 +67,18 @@ struct Dic1 {
 void tool_word_pass(Dic1& dic1, int type, const Selection& sel, const LookupTable* mo,
                     const SuffixClasses& sfx);
 // Second pass: the usual forms of "TVR_FO" among the forms still "a".
-void usual_form_pass(std::vector<WorkRecord>& records, int type, const LookupTable& fo,
+void usual_form_pass(std::span<WorkRecord> records, int type, const LookupTable& fo,
                      const SuffixClasses& sfx);
 // The verb passes.
-void irregular_pass(std::vector<WorkRecord>& records, int type, const IrregularTables& vi);
-void regular_pass(std::vector<WorkRecord>& records, int type, const RegularTables& vr);
+void irregular_pass(std::span<WorkRecord> records, int type, const IrregularTables& vi);
+void regular_pass(std::span<WorkRecord> records, int type, const RegularTables& vr);
 
 // The stage routines, over the files of the corpus folder. In one run,
 // RED_SEL leaves the records it writes to "A2_dic2" in `dic2` and VERBES
 // takes them from there rather than reading the file back.
 void TRIDIC1(tvr::StageContext& ctx);
-void RED_SEL(tvr::StageContext& ctx, std::optional<std::vector<WorkRecord>>* dic2 = nullptr);
-void VERBES(tvr::StageContext& ctx, std::optional<std::vector<WorkRecord>>* dic2 = nullptr);
+void RED_SEL(tvr::StageContext& ctx, std::optional<WorkRecords>* dic2 = nullptr);
+void VERBES(tvr::StageContext& ctx, std::optional<WorkRecords>* dic2 = nullptr);
 void work(tvr::StageContext& ctx);
 
 // The language tables read from a set folder (ending with "/"), as the stage

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 #include "stages/a/a2/a2_files.h"
 #include "stages/a/a2/a2_record.h"
 #include "stages/common/stage.h"
@@ -141,16 +143,27 @@ Dicb build_dicb(const std::vector<DicoLine>& dico, const KeyList& keys, Threshol
 
 Dicb build_dicb(DicoSource& dico, const KeyList& keys, Thresholds t) {
     int passes = 0;
+    // One result for every pass, emptied at its start: a pass that starts
+    // again finds the room of the last one instead of fresh memory.
+    Dicb d;
+    const size_t entry_count = static_cast<size_t>(std::min<long>(dico.highest(), kMaxEntry));
+    d.lines.reserve(kMaxLines);
+    d.hapax.reserve(entry_count);
+    std::vector<int> counts;
     while (true) {
         ++passes;
         dico.restart();
-        Dicb d;
+        d.lines.clear();
+        d.hapax.clear();
+        d.highest = 1;
+        d.na = d.nr = d.ns = 0;
+        d.supplementary = d.analysable = d.outside = 0;
         d.used = t;
         d.passes = passes;
         // The entries that the lines can give a line (up to kMaxEntry): a
         // small dictionary, a small table.
-        d.line_of.assign(static_cast<size_t>(std::min<long>(dico.highest(), kMaxEntry)) + 1, 0);
-        std::vector<int> counts(kWindow + 1, 0);
+        d.line_of.assign(entry_count + 1, 0);
+        counts.assign(kWindow + 1, 0);
         io::write(io::Console, "(a)", " ");
         io::write(io::Console, "(a)", " Nombre maximum de formes dans A3_ DICB  :        9999");
         io::write_list(io::Console, "Fréquence minimum d'une forme réduite  :", t.fmin);
@@ -193,9 +206,15 @@ Dicb build_dicb(DicoSource& dico, const KeyList& keys, Thresholds t) {
         std::vector<long> entries = {first->number};
         d.line_of[first->number] = line;
 
+        // Past kMaxLines lines the pass is sure to give way to another one
+        // (the test after the pass: more analysed lines than the room left
+        // by the others is more lines than kMaxLines) or to stop: its texts
+        // are no longer kept, only what the passes count.
+        auto kept = [&] { return line <= kMaxLines; };
+        std::string out;  // the line being written, in one buffer
         auto complete = [&](bool last) -> Outcome {
             const char k = gkey[3];
-            if (F <= 1 && gt != 's') d.hapax.emplace_back(greduced);
+            if (F <= 1 && gt != 's' && kept()) d.hapax.push_back(greduced);
             if ((gt != 's' && F < t.fmin) || (gt == 's' && F < t.fmins)) {
                 for (long e : entries) d.line_of[e] = 0;
                 return Outcome::Done;  // the line number goes to the next group
@@ -227,14 +246,16 @@ Dicb build_dicb(DicoSource& dico, const KeyList& keys, Thresholds t) {
                                last ? " > 9999" : " remis à 9999");
                 F = kMaxFrequency;
             }
-            std::string out;
-            a2::put_int(out, line, 4);
-            a2::put_int(out, F, 4);
-            out.push_back(gt);
-            out += gkey;
-            out.push_back(' ');
-            out += greduced;
-            d.lines.push_back(std::move(out));
+            if (kept()) {
+                out.clear();
+                a2::put_int(out, line, 4);
+                a2::put_int(out, F, 4);
+                out.push_back(gt);
+                out += gkey;
+                out.push_back(' ');
+                out += greduced;
+                d.lines.push_back(out);
+            }
             if (gt == 's')
                 ++d.ns;
             else if (gt == 'r')
@@ -284,7 +305,7 @@ Dicb build_dicb(DicoSource& dico, const KeyList& keys, Thresholds t) {
         if (restart) continue;
         if (complete(true) == Outcome::Restart) continue;
 
-        const int lines = static_cast<int>(d.lines.size());
+        const int lines = line - 1;
         io::write_list(io::Console, "Nombre total de mots        :", lines - d.ns);
         io::write_list(io::Console, "Nombre de lignes de DICB    :", lines);
         io::write(io::Console, "(a)", " ");
@@ -309,21 +330,35 @@ Dicb build_dicb(DicoSource& dico, const KeyList& keys, Thresholds t) {
     }
 }
 
-std::vector<std::string> index_records(const Dicb& d) {
-    std::vector<int> values;
-    values.reserve(d.highest + 1);
-    values.push_back(d.highest);
-    for (int e = 1; e <= d.highest; ++e) values.push_back(e <= kMaxEntry ? d.line_of[e] : 0);
-    std::vector<std::string> records;
-    for (size_t i = 0; i < values.size(); i += 20) {
-        std::string r;
-        for (size_t j = i; j < values.size() && j < i + 20; ++j) a2::put_int(r, values[j], 5);
-        records.push_back(std::move(r));
+namespace {
+
+// The records of "A3_is" handed one at a time to `emit`, built in one
+// buffer: the count, then the line of each entry, 20 values a record.
+template <class Emit>
+void each_index_record(const Dicb& d, Emit&& emit) {
+    const size_t values = static_cast<size_t>(d.highest) + 1;
+    auto value = [&d](size_t i) { return i == 0 ? d.highest : (i <= kMaxEntry ? d.line_of[i] : 0); };
+    std::string r;
+    for (size_t i = 0; i < values; i += 20) {
+        r.clear();
+        for (size_t j = i; j < values && j < i + 20; ++j) a2::put_int(r, value(j), 5);
+        emit(std::string_view(r));
     }
+}
+
+}  // namespace
+
+std::vector<std::string> index_records(const Dicb& d) {
+    std::vector<std::string> records;
+    each_index_record(d, [&records](std::string_view r) { records.emplace_back(r); });
     return records;
 }
 
-std::vector<std::string> tri_freq(const std::vector<std::string>& dicb, int& s) {
+namespace {
+
+// tri_freq() over any lines that give a text for an index.
+template <class Lines>
+std::vector<std::string> tri_freq_of(const Lines& dicb, int& s) {
     // Each line read once: the passes that raise the threshold only count.
     struct Line {
         bool blank;
@@ -366,7 +401,7 @@ std::vector<std::string> tri_freq(const std::vector<std::string>& dicb, int& s) 
         std::vector<std::string> keys, saved, lines;
         for (size_t k = 0; k < dicb.size(); ++k) {
             if (!listed(read[k])) continue;
-            std::string l = pad(dicb[k], 34);
+            std::string l = pad(std::string_view(dicb[k]), 34);
             saved.push_back(l.substr(4, 5));
             std::string key = l;
             key[4] = l[8] == ' ' || l[8] == 'a' ? 'a' : ' ';
@@ -388,6 +423,16 @@ std::vector<std::string> tri_freq(const std::vector<std::string>& dicb, int& s) 
         }
         return out;
     }
+}
+
+}  // namespace
+
+std::vector<std::string> tri_freq(const std::vector<std::string>& dicb, int& threshold) {
+    return tri_freq_of(dicb, threshold);
+}
+
+std::vector<std::string> tri_freq(const a23::LineBlock& dicb, int& threshold) {
+    return tri_freq_of(dicb, threshold);
 }
 
 namespace {
@@ -455,8 +500,8 @@ void CDICB(tvr::StageContext& ctx) {
     DicoFile dico(kDico);
     const Dicb d = build_dicb(dico, keys, t);
     io::close(kDico);
-    a2::write_lines(kDicb, folder + "A3_DICB", d.lines);
-    a2::write_lines(kHapax, folder + "A3_hapax", d.hapax);
+    a2::write_records(kDicb, folder + "A3_DICB", d.lines);
+    a2::write_records(kHapax, folder + "A3_hapax", d.hapax);
 
     const int lines = static_cast<int>(d.lines.size());
     const long retained = d.supplementary + d.analysable + d.outside;
@@ -491,7 +536,13 @@ void CDICB(tvr::StageContext& ctx) {
     io::endfile(kTrace);
     io::close(kTrace);
 
-    a2::write_lines(kIs, folder + "A3_is", index_records(d));
+    io::open(kIs, folder + "A3_is", io::Status::Replace);
+    {
+        io::detail::Unit& u = io::detail::unit(kIs);
+        each_index_record(d, [&u](std::string_view r) { u.put_record(r); });
+    }
+    io::endfile(kIs);
+    io::close(kIs);
     io::write(io::Console, "(a)", "*** Fin du module CDICB ***");
 }
 
@@ -506,7 +557,14 @@ void TRI_FREQ(tvr::StageContext& ctx) {
     const std::string dicb = folder + "A3_DICB";
     if (!io::exists(dicb)) ctx.stop("### A3: Le fichier A3_DICB est introuvable!");
     int threshold = 2;
-    std::vector<std::string> listed = tri_freq(a2::read_lines(kDicb, dicb), threshold);
+    // The lines in one block rather than a string each, with room for the
+    // file at once (its lines of 33 columns and their ends).
+    a23::LineBlock lines;
+    struct stat st {};
+    if (::stat(dicb.c_str(), &st) == 0 && st.st_size > 0)
+        lines.reserve(static_cast<size_t>(st.st_size) / (kDicbWidth + 1) + 1, static_cast<size_t>(st.st_size));
+    a2::read_records(kDicb, dicb, [&lines](std::string_view rec) { lines.push_back(rec); });
+    std::vector<std::string> listed = tri_freq(lines, threshold);
     io::open(kTri, folder + "A3_DICB.tri", io::Status::Replace);
     io::write(kTri, "(a)", "  Fréq. Clé Forme réduite ");
     io::write(kTri, "(a)", "  ");

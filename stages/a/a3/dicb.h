@@ -4,9 +4,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "stages/a/a2/a23_lines.h"
 
 namespace tvr {
 class StageContext;
@@ -93,10 +96,36 @@ struct Thresholds {
     int fmax = kWindow;  // maximum frequency of an analysed form
 };
 
+// Records of one width end to end in one block: the tens of thousands of
+// lines a pass may give take one allocation, not a string each.
+class FixedRecords {
+public:
+    explicit FixedRecords(std::size_t width) : width_(width) {}
+    std::size_t size() const { return text_.size() / width_; }
+    std::string_view operator[](std::size_t i) const { return {text_.data() + i * width_, width_}; }
+    // `record` has the width.
+    void push_back(std::string_view record) { text_.append(record); }
+    void reserve(std::size_t records) { text_.reserve(records * width_); }
+    // No records, keeping the room already taken.
+    void clear() { text_.clear(); }
+    std::vector<std::string> strings() const {
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < size(); ++i) out.emplace_back((*this)[i]);
+        return out;
+    }
+
+private:
+    std::size_t width_;
+    std::string text_;
+};
+
+inline constexpr std::size_t kDicbWidth = 33;   // a line of "A3_DICB"
+inline constexpr std::size_t kHapaxWidth = 19;  // a line of "A3_hapax": the reduced form
+
 // What the passes give: the file contents and the counts of the last pass.
 struct Dicb {
-    std::vector<std::string> lines;  // "A3_DICB"
-    std::vector<std::string> hapax;  // "A3_hapax"
+    FixedRecords lines{kDicbWidth};   // "A3_DICB"
+    FixedRecords hapax{kHapaxWidth};  // "A3_hapax"
     std::vector<int> line_of;        // line of each entry number 1..highest (index 0 unused), 0 beyond
     int highest = 1;
     int na = 0, nr = 0, ns = 0;
@@ -114,6 +143,7 @@ Dicb build_dicb(DicoSource& dico, const KeyList& keys, Thresholds t);
 // threshold that doubles until fewer than 1000 remain, by decreasing
 // frequency, analysed forms first.
 std::vector<std::string> tri_freq(const std::vector<std::string>& dicb, int& threshold);
+std::vector<std::string> tri_freq(const a23::LineBlock& dicb, int& threshold);
 
 // "A3_is": the count, then the line of each entry, 20 values a record.
 std::vector<std::string> index_records(const Dicb& d);

@@ -25,27 +25,6 @@ void put_i(char* out, int w, int v) {
     if (!tvr::int_records::put_field(out, static_cast<std::size_t>(w), v)) io::detail::put_int(out, w, -1, v);
 }
 
-// The values of a "(20I5)" table: the count, then that many values.
-std::vector<int> read_counted(int unit, int limit, std::string_view too_many) {
-    std::array<int, 20> line{};
-    io::Rd rd = io::try_read(unit, "(20I5)", std::span(line));
-    if (rd != io::Rd::Ok) io::stop_on(unit, rd);
-    const int n = line[0];
-    if (n > limit) stop(too_many);
-    std::vector<int> values;
-    values.reserve(static_cast<std::size_t>(std::max(n, 0)));
-    int p = 1;
-    while (static_cast<int>(values.size()) < n) {
-        if (p == 20) {
-            rd = io::try_read(unit, "(20I5)", std::span(line));
-            if (rd != io::Rd::Ok) io::stop_on(unit, rd);
-            p = 0;
-        }
-        values.push_back(line[static_cast<std::size_t>(p++)]);
-    }
-    return values;
-}
-
 // The next u.c.e. of "B1_donn": the u.c.i. ordinal, the u.c.e. number and
 // its forms. False at the end of the file.
 struct DonnRecord {
@@ -142,14 +121,34 @@ struct ClassFile {
 int automatic_threshold(int nstc) { return std::clamp(nstc / 2000, 2, 50); }
 
 int read_forms_to_reduced(int unit, D1Tables& t) {
-    const std::vector<int> values = read_counted(unit, kMaxForms, "### D1: MUCE : B1_is > 50000 formes");
-    std::fill(t.reduced_of_form.begin(), t.reduced_of_form.end(), 0);
-    for (std::size_t f = 0; f < values.size(); ++f) {
-        const int r = values[f];
-        if (r < 0 || r > kMaxReducedForms) stop("### D1: MUCE : B1_is : numéro de racine > 3000");
-        t.reduced_of_form[f + 1] = r;
+    // "(20I5)": the count, then that many values, read straight into the
+    // table; then the values are checked, in their order.
+    io::detail::Unit& u = io::detail::unit(unit);
+    std::array<int, 20> line{};
+    io::Rd rd = read_twenty(u, unit, line);
+    if (rd != io::Rd::Ok) io::stop_on(unit, rd);
+    const int n = line[0];
+    if (n > kMaxForms) stop("### D1: MUCE : B1_is > 50000 formes");
+    const auto count = static_cast<std::size_t>(std::max(n, 0));
+    int p = 1;
+    for (std::size_t f = 1; f <= count; ++f) {
+        if (p == 20) {
+            rd = read_twenty(u, unit, line);
+            if (rd != io::Rd::Ok) io::stop_on(unit, rd);
+            p = 0;
+        }
+        t.reduced_of_form[f] = line[static_cast<std::size_t>(p++)];
     }
-    return static_cast<int>(values.size());
+    // The entries beyond are 0: a fresh table is, and only those that an
+    // earlier read set are cleared (the table is sized for the largest
+    // dictionary: clearing it whole would touch every page).
+    for (std::size_t f = count + 1; f <= t.reduced_set; ++f) t.reduced_of_form[f] = 0;
+    t.reduced_set = count;
+    for (std::size_t f = 1; f <= count; ++f) {
+        const int r = t.reduced_of_form[f];
+        if (r < 0 || r > kMaxReducedForms) stop("### D1: MUCE : B1_is : numéro de racine > 3000");
+    }
+    return static_cast<int>(count);
 }
 
 void read_reduced_classes(int unit, D1Tables& t) {

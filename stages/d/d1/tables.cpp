@@ -38,10 +38,19 @@ std::string class_file_name(int cls, std::string_view suffix) {
     return name;
 }
 
+namespace {
+
+constexpr std::size_t kFormEntries = static_cast<std::size_t>(kMaxForms) + 1;
+constexpr std::size_t kIntTableBytes = kFormEntries * sizeof(int);
+
+}  // namespace
+
 D1Tables::D1Tables()
-    : form_text(static_cast<std::size_t>(kMaxForms) + 1),
-      form_length(static_cast<std::size_t>(kMaxForms) + 1),
-      reduced_of_form(static_cast<std::size_t>(kMaxForms) + 1) {
+    : form_block(2 * kIntTableBytes + kFormEntries * kFormTextLength),
+      form_length(reinterpret_cast<int*>(form_block.data()), kFormEntries),
+      reduced_of_form(reinterpret_cast<int*>(form_block.data() + kIntTableBytes), kFormEntries),
+      form_text(reinterpret_cast<std::array<char, kFormTextLength>*>(form_block.data() + 2 * kIntTableBytes),
+                kFormEntries) {
     // Fresh tables are zero: every length code is 0 until "A2_DICO" is read,
     // but form 7's, which has a text.
     form_text[7].fill(' ');

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,12 +80,15 @@ struct D1Tables {
     // the sign alone) and its length code (negative for a starred word, 0
     // for a form never read, whose text is never used and left unset: the
     // tables are sized for the largest dictionary, and only the pages of
-    // the forms read are touched).
-    tvr::TableVector<std::array<char, kFormTextLength>> form_text;
-    tvr::TableVector<int> form_length;
-    int nl = 0;  // the highest form number of "A2_DICO"
+    // the forms read are touched). The three tables by form number share
+    // one block: one large page where the system has them.
+    tvr::TableVector<std::byte> form_block;
+    std::span<int> form_length;
     // Form number to reduced-form number ("B1_is").
-    tvr::TableVector<int> reduced_of_form;
+    std::span<int> reduced_of_form;
+    std::span<std::array<char, kFormTextLength>> form_text;
+    int nl = 0;  // the highest form number of "A2_DICO"
+    std::size_t reduced_set = 0;  // entries 1..reduced_set set by the last read of "B1_is"
     // Per reduced form 0..kMaxReducedForms: its key digit and its class.
     std::array<int, kMaxReducedForms + 1> key_digit{};
     std::array<int, kMaxReducedForms + 1> reduced_class{};
@@ -94,6 +99,12 @@ struct D1Tables {
     int min_marked = 0;    // marked forms a u.c.e. needs for its class file
 
     D1Tables();
+    // The tables lie in this object's own block: a copy would share it; a
+    // move takes it along.
+    D1Tables(const D1Tables&) = delete;
+    D1Tables& operator=(const D1Tables&) = delete;
+    D1Tables(D1Tables&&) = default;
+    D1Tables& operator=(D1Tables&&) = default;
 };
 
 }  // namespace d1

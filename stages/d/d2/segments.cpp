@@ -154,7 +154,9 @@ std::vector<std::string> headers_before(const std::vector<LetLine>& lets, std::s
     // run, so that each run comes under the starred line of its own u.c.i.
     std::vector<std::string> headers;
     while (next < lets.size() && uce >= lets[next].first_uce) {
-        headers.push_back(io::format("(4h****,a)", lets[next].text));
+        std::string h = "****" + lets[next].text;
+        if (lets[next].text.size() < kLetWidth) h.append(kLetWidth - lets[next].text.size(), ' ');
+        headers.push_back(std::move(h));
         ++next;
     }
     return headers;
@@ -193,10 +195,10 @@ void SSR2(tvr::StageContext& ctx) {
     // Segments by u.c.e., under the starred line of their u.c.i.
     std::vector<LetLine> lets;
     LetLine l;
-    io::Text text(256);
+    io::Text text(kLetWidth);
     while (io::read_more(units::kLet, "(i4,a)", l.first_uce, text)) {
-        l.text = text.str();
-        lets.push_back(l);
+        // Without the blanks that pad it: a line per u.c.i. of the corpus.
+        lets.push_back({l.first_uce, std::string(io::trim_right(text.view()))});
     }
     io::close(units::kLet);
     if (lets.empty()) tvr::S_ARRET("### D24: D1_let.suf est vide ", "D24#");

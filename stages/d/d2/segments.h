@@ -32,7 +32,8 @@ std::string ECRIT_SCM(std::string_view word_field, int uce_class, int uce,
 void SSR(tvr::StageContext& ctx);
 
 // A line of "D1_let.": the number of the u.c.i.'s first u.c.e. and its
-// starred line (256 characters).
+// starred line (256 characters, kept without its trailing blanks).
+inline constexpr std::size_t kLetWidth = 256;
 struct LetLine {
     int first_uce = 0;
     std::string text;
@@ -40,8 +41,8 @@ struct LetLine {
 
 // The header lines of "D2_SCM." to write before the run of u.c.e. uce:
 // those of the u.c.i. from `next` on (index into lets) whose first u.c.e.
-// is at most uce, the last of them being the u.c.i. that holds uce. next
-// moves past them.
+// is at most uce, the last of them being the u.c.i. that holds uce, each
+// "****" and the starred line in its 256 columns. next moves past them.
 std::vector<std::string> headers_before(const std::vector<LetLine>& lets, std::size_t& next, int uce);
 
 // SSR2: "D2_SR." and "D2_SCM." from "D2_sccr." (sorted by class and words),

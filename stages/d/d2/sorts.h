@@ -25,6 +25,21 @@ std::optional<Tri32Target> tri32_target(std::string_view key, std::string_view c
 // collating order of the stages; equal keys keep their order.
 std::vector<std::string> sort_decreasing(const std::vector<std::string>& lines, int first, int last);
 
+// The lines of a file to sort, each cut or padded with blanks to `width`
+// columns as "(a)" reads them into a text of that length, end to end in one
+// block rather than a string each.
+struct FixedLines {
+    std::size_t width = 0;
+    std::string text;
+    std::size_t count() const { return width == 0 ? 0 : text.size() / width; }
+    std::string_view line(std::size_t i) const { return {text.data() + i * width, width}; }
+    char* data(std::size_t i) { return text.data() + i * width; }
+};
+// The lines of the file open on `unit`, up to its end.
+FixedLines read_fixed_lines(int unit, std::size_t width);
+// The order of sort_decreasing() over the lines: their indexes.
+std::vector<int> decreasing_order(const FixedLines& lines, int first, int last);
+
 // TRI32: the file named by "file_19" sorted in place, every line written
 // as its first 32 characters.
 void TRI32();

@@ -1,8 +1,12 @@
 // TRI32: the column sort of the short work files of the repeated segments.
+#include <algorithm>
 #include <string>
+
+#include <sys/stat.h>
 
 #include "stages/common/recio.h"
 #include "stages/common/routines.h"
+#include "stages/common/units.h"
 #include "stages/d/d2/common.h"
 #include "stages/d/d2/sorts.h"
 
@@ -29,6 +33,36 @@ std::vector<std::string> sort_decreasing(const std::vector<std::string>& lines, 
     return out;
 }
 
+FixedLines read_fixed_lines(int unit, std::size_t width) {
+    FixedLines lines;
+    lines.width = width;
+    io::detail::Unit* u = io::detail::find_unit(unit);
+    if (u != nullptr && u->plain_text()) {
+        // A plain file's records taken straight from its buffer, into room
+        // for as many bytes as the file has: its lines of `width` columns
+        // and their ends take more.
+        struct stat st {};
+        if (::stat(u->path().c_str(), &st) == 0 && st.st_size > 0)
+            lines.text.reserve(static_cast<std::size_t>(st.st_size));
+        std::string_view rec;
+        while (u->next_record(rec) == io::Rd::Ok) {
+            const std::size_t n = std::min(rec.size(), width);
+            lines.text.append(rec.data(), n);
+            lines.text.append(width - n, ' ');
+        }
+        return lines;
+    }
+    io::Text line(width);
+    while (io::read_more(unit, "(a)", line)) lines.text += line.str();
+    return lines;
+}
+
+std::vector<int> decreasing_order(const FixedLines& lines, int first, int last) {
+    return tvr::S_TRI(
+        static_cast<int>(lines.count()), [&lines](int i) { return lines.line(static_cast<std::size_t>(i)); },
+        first, last, false);
+}
+
 void TRI32() {
     const C1Line c1 = read_c1();
     if (c1.c12.empty()) return;
@@ -46,17 +80,16 @@ void TRI32() {
     if (!io::exists(path)) stop(io::missing_message(path));
 
     io::open(units::kSort, path, io::Status::Old);
-    std::vector<std::string> lines;
-    io::Text line(kTri32Width);
-    while (io::read_more(units::kSort, "(a)", line)) lines.push_back(line.str());
+    const FixedLines lines = read_fixed_lines(units::kSort, kTri32Width);
     io::close(units::kSort);
-    io::write_list(io::Console, " Nombre de lignes :", static_cast<int>(lines.size()));
+    io::write_list(io::Console, " Nombre de lignes :", static_cast<int>(lines.count()));
 
-    const std::vector<std::string> sorted = sort_decreasing(lines, target->first, target->last);
+    // The lines written in their order from where they lie: no sorted copy.
+    const std::vector<int> order = decreasing_order(lines, target->first, target->last);
 
     io::open(units::kSort, path, io::Status::Replace);
     io::write_list(io::Console, " fin du tri");
-    for (const std::string& l : sorted) io::write(units::kSort, "(a)", l);
+    for (int i : order) io::write(units::kSort, "(a)", lines.line(static_cast<std::size_t>(i)));
     io::endfile(units::kSort);
     io::close(units::kSort);
 }

@@ -1,5 +1,6 @@
 // TRI64: the sort of the repeated-segment files by decreasing number of
 // occurrences, with the class headers in the class mode.
+#include <cstring>
 #include <string>
 
 #include "stages/common/recio.h"
@@ -16,14 +17,15 @@ namespace {
 constexpr int kReportSegments = 20;   // segments of a class put into the report
 constexpr int kClassComplement = 99;  // the class is sorted as 99 minus it: class 0 first
 
-// Columns 3-4 hold a class c; the sort needs 99 - c there.
-std::string with_class_complement(const std::string& line) {
+// Columns 3-4 of a line of 64 columns hold a class c; the sort needs 99 - c
+// there (and the same turns it back).
+void complement_class(char* line) {
     int c = 0;
-    if (io::try_read_internal(line.substr(2, 2), "(i2)", c) != io::Rd::Ok || c < 0 || c > kClassComplement)
+    if (io::try_read_internal(std::string_view(line + 2, 2), "(i2)", c) != io::Rd::Ok || c < 0 ||
+        c > kClassComplement)
         stop("### D2: Classe illisible dans le fichier à trier");
-    std::string out = line;
-    out.replace(2, 2, io::format("(i2)", kClassComplement - c));
-    return out;
+    const std::string field = io::format("(i2)", kClassComplement - c);
+    std::memcpy(line + 2, field.data(), 2);
 }
 
 }  // namespace
@@ -51,14 +53,14 @@ void TRI64() {
     if (!io::exists(path)) stop(io::missing_message(path));
 
     io::open(units::kSort, path, io::Status::Old);
-    std::vector<std::string> lines;
-    io::Text line(kTri64Width);
-    while (io::read_more(units::kSort, "(a)", line))
-        lines.push_back(class_mode ? with_class_complement(line.str()) : line.str());
+    FixedLines lines = read_fixed_lines(units::kSort, kTri64Width);
+    if (class_mode)
+        for (std::size_t i = 0; i < lines.count(); ++i) complement_class(lines.data(i));
     io::close(units::kSort);
-    io::write_list(io::Console, " nombre de lignes :", static_cast<int>(lines.size()));
+    io::write_list(io::Console, " nombre de lignes :", static_cast<int>(lines.count()));
 
-    const std::vector<std::string> sorted = sort_decreasing(lines, 3, 7);
+    // The lines taken in their order from where they lie: no sorted copy.
+    const std::vector<int> order = decreasing_order(lines, 3, 7);
 
     const int report = tvr::units::kReport;
     io::open(units::kSort, path, io::Status::Replace);
@@ -79,9 +81,11 @@ void TRI64() {
     int current_class = 0;
     int written = 0;
     std::string previous(kTri64Width, ' ');
-    for (std::string l : sorted) {
+    std::string l;  // one line at a time, in one buffer
+    for (int i : order) {
+        l.assign(lines.line(static_cast<std::size_t>(i)));
         if (class_mode) {
-            l = with_class_complement(l);
+            complement_class(l.data());
             const int c = std::stoi(l.substr(2, 2));
             if (c != current_class) {
                 io::write_list(units::kSort, " ");

@@ -36,7 +36,7 @@ std::vector<a22::WorkRecord> tool_word_pass(const std::vector<std::string>& dic1
     for (const std::string& line : dic1)
         if (!d.add(line)) break;
     a22::tool_word_pass(d, type, sel, mo, sfx);
-    return std::move(d.records);
+    return {d.records.begin(), d.records.end()};
 }
 
 TEST(SortDic1, FormsInTheCollatingOrderOfTheStages) {

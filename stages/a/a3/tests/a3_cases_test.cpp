@@ -42,9 +42,9 @@ TEST(A3Groups, ADroppedGroupLeavesItsLineNumberToTheNextAndItsEntriesAtZero) {
             dico(16, 4, 's', ' ', "*a_2"),
         },
         t);
-    EXPECT_EQ(d.lines, (std::vector<std::string>{dicb(1, 5, 'a', ' ', "arbre"), dicb(2, 4, 'a', ' ', "daim"),
+    EXPECT_EQ(d.lines.strings(), (std::vector<std::string>{dicb(1, 5, 'a', ' ', "arbre"), dicb(2, 4, 'a', ' ', "daim"),
                                                  dicb(3, 4, 's', ' ', "*a_2")}));
-    EXPECT_EQ(d.hapax, (std::vector<std::string>{padded("cerf", 19)}));
+    EXPECT_EQ(d.hapax.strings(), (std::vector<std::string>{padded("cerf", 19)}));
     const std::vector<int> expected = {1, 0, 0, 0, 2, 0, 3};
     for (int e = 10; e <= 16; ++e) EXPECT_EQ(d.line_of[e], expected[e - 10]) << "entry " << e;
 }
@@ -52,7 +52,7 @@ TEST(A3Groups, ADroppedGroupLeavesItsLineNumberToTheNextAndItsEntriesAtZero) {
 TEST(A3Groups, ReducedFormsMergeOnTheirFirstNineteenCharacters) {
     const std::string stem = "abcdefghijklmnopqrs";  // 19 characters
     const a3::Dicb d = build({dico(10, 2, 'a', ' ', stem + "t"), dico(11, 3, 'a', ' ', stem + "u")});
-    EXPECT_EQ(d.lines, (std::vector<std::string>{dicb(1, 5, 'a', ' ', stem)}));
+    EXPECT_EQ(d.lines.strings(), (std::vector<std::string>{dicb(1, 5, 'a', ' ', stem)}));
     EXPECT_EQ(d.line_of[10], 1);
     EXPECT_EQ(d.line_of[11], 1);
 }
@@ -62,7 +62,7 @@ TEST(A3Groups, AMergeAcrossABoundaryOfTheSortKeepsTheFirstLinesTypeAndKey) {
     // group is a verb (value 2: supplementary) of frequency 7.
     const a3::Dicb d = build(
         {dico(10, 4, ' ', 'V', "porte"), dico(11, 3, 'a', ' ', "porte"), dico(12, 6, 'a', ' ', "porter")});
-    EXPECT_EQ(d.lines,
+    EXPECT_EQ(d.lines.strings(),
               (std::vector<std::string>{dicb(1, 7, 'r', 'V', "porte"), dicb(2, 6, 'a', ' ', "porter")}));
     EXPECT_EQ(d.supplementary, 7);
 }
@@ -114,7 +114,7 @@ TEST(A3Groups, AMinimumBelowOneStillRisesOverLinesOfFrequencyZero) {
     t.fmin = -5;
     const a3::Dicb d = build(lines, t);
     EXPECT_EQ(d.used.fmin, 1);
-    EXPECT_EQ(d.lines, (std::vector<std::string>{dicb(1, 5, 'a', ' ', "a0")}));
+    EXPECT_EQ(d.lines.strings(), (std::vector<std::string>{dicb(1, 5, 'a', ' ', "a0")}));
 }
 
 TEST(A3Index, TwentyValuesARecordTheCountFirst) {

@@ -67,7 +67,7 @@ TEST(Dicb, AdjacentEntriesOfOneReducedFormMerge) {
         dl(15, 7, 's', ' ', "*suj_1"),
         dl(3, 9, 'z', ' ', "P_?"),
     });
-    EXPECT_EQ(d.lines, l33({
+    EXPECT_EQ(d.lines.strings(), l33({
                            "   1   4    N chat+",
                            "   2   8a     chant+",
                            "   3   1a     souris",
@@ -78,7 +78,7 @@ TEST(Dicb, AdjacentEntriesOfOneReducedFormMerge) {
     EXPECT_EQ(d.line_of[13], 2);
     EXPECT_EQ(d.line_of[3], 0);
     EXPECT_EQ(d.highest, 15);
-    EXPECT_EQ(d.hapax, (std::vector<std::string>{a2::pad("souris", 19)}));
+    EXPECT_EQ(d.hapax.strings(), (std::vector<std::string>{a2::pad("souris", 19)}));
     EXPECT_EQ(d.na, 3);
     EXPECT_EQ(d.ns, 1);
     EXPECT_EQ(d.analysable, 12);  // 4 and 8; 1 is outside the window
@@ -95,7 +95,7 @@ TEST(Dicb, RejectedCategoriesAreDroppedButStarredWordsStay) {
         dl(11, 5, 'a', ' ', "mot"),
         dl(12, 3, 's', '1', "*x_1"),
     });
-    EXPECT_EQ(d.lines, l33({"   1   5a     mot", "   2   3s   1 *x_1"}));
+    EXPECT_EQ(d.lines.strings(), l33({"   1   5a     mot", "   2   3s   1 *x_1"}));
     EXPECT_EQ(d.line_of[10], 0);
 }
 
@@ -110,7 +110,7 @@ TEST(Dicb, CategoryValuesAndTheMaximumFrequency) {
             dl(14, 2, 'r', ' ', "ce"),  // "r" with a blank key: value of the blank
         },
         t);
-    EXPECT_EQ(d.lines, l33({
+    EXPECT_EQ(d.lines.strings(), l33({
                            "   13500r   N grand+",
                            "   2  20    N maison",
                            "   39999r     mot",
@@ -126,7 +126,7 @@ TEST(Dicb, CategoryValuesAndTheMaximumFrequency) {
 // the blank key as in any other place.
 TEST(Dicb, SupplementaryWordWithABlankKeyMayComeFirst) {
     a3::Dicb d = build({dl(10, 12, 'r', ' ', "x"), dl(11, 1, 'r', 'N', "__________"), dl(12, 1, 's', ' ', "*a_1")});
-    EXPECT_EQ(d.lines, l33({"   1  12a     x", "   2   1    N __________", "   3   1s     *a_1"}));
+    EXPECT_EQ(d.lines.strings(), l33({"   1  12a     x", "   2   1    N __________", "   3   1s     *a_1"}));
 }
 
 TEST(Dicb, StopsOnUnsortedOrBadDictionaries) {
