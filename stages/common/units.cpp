@@ -232,6 +232,9 @@ bool Unit::open_file(const std::string& path, const OpenOptions& o, std::string*
 // memory (the user's file is never written).
 bool Unit::take_hand_text(bool decode, std::string* error) {
     std::string bytes;
+    // Its room taken at once: a text grown by doubling fills a fresh block
+    // at each step.
+    if (struct stat st; ::fstat(fd_, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
     for (off_t at = 0;;) {
         const ssize_t n = read_at(buf, sizeof buf, at);
@@ -307,8 +310,7 @@ bool Unit::read_more() {
         rb_len_ -= start;
         rb_off_ = pos_;
     }
-    if (rbuf_.size() - rb_len_ < kReadChunk / 2)
-        rbuf_.resize(std::max(rbuf_.size() * 2, rb_len_ + kReadChunk));
+    if (rbuf_.size() - rb_len_ < kReadChunk / 2) rbuf_.grow(std::max(rbuf_.size() * 2, rb_len_ + kReadChunk), rb_len_);
     ssize_t r =
         read_at(rbuf_.data() + rb_len_, rbuf_.size() - rb_len_, rb_off_ + static_cast<off_t>(rb_len_));
     if (r == 0) {
@@ -757,16 +759,18 @@ HandText hand_text(std::string_view bytes, bool decode) {
     }
     constexpr std::string_view bom = "\xEF\xBB\xBF";
     const bool had_bom = bytes.substr(0, 3) == bom;
-    std::string text;
+    std::string decoded;
+    std::string_view text;  // the bytes themselves unless decoded: no copy of a table
     if (decode) {
         // The rule of the corpus: a byte-order mark, or more UTF-8
         // characters than bytes that are no part of one.
-        const cp1252::DecodedText d = cp1252::decode_outside_text(bytes);
+        cp1252::DecodedText d = cp1252::decode_outside_text(bytes);
         h.changed = d.was_utf8 || d.had_bom;
-        text = d.was_utf8 || d.had_bom ? d.text : std::string(bytes);
+        if (h.changed) decoded = std::move(d.text);
+        text = h.changed ? std::string_view(decoded) : bytes;
     } else {
         h.changed = had_bom;
-        text.assign(had_bom ? bytes.substr(3) : bytes);
+        text = had_bom ? bytes.substr(3) : bytes;
     }
     // Carriage returns before a line end, and empty lines at the end.
     std::string out;
@@ -779,7 +783,7 @@ HandText hand_text(std::string_view bytes, bool decode) {
         std::size_t end = nl;
         while (ended && end > from && text[end - 1] == '\r') --end;
         if (ended && nl - end > 1) h.changed = true;
-        out.append(text, from, end - from);
+        out.append(text.substr(from, end - from));
         if (ended) out += nl - end >= 1 ? "\r\n" : "\n";
         from = nl + 1;
     }

@@ -80,6 +80,32 @@ private:
     std::size_t size_ = 0, capacity_ = 0;
 };
 
+// The bytes read ahead on a unit. Unlike a std::vector it leaves its room
+// unfilled: a page is touched only when a read puts bytes in it, so a small
+// file costs a page, not the whole chunk cleared first.
+class InBuffer {
+public:
+    InBuffer() = default;
+    InBuffer(const InBuffer&) = delete;
+    InBuffer& operator=(const InBuffer&) = delete;
+
+    std::size_t size() const { return size_; }
+    const char* data() const { return data_.get(); }
+    char* data() { return data_.get(); }
+    char operator[](std::size_t i) const { return data_[i]; }
+    // Room for n bytes in all, the first `keep` bytes kept.
+    void grow(std::size_t n, std::size_t keep) {
+        std::unique_ptr<char[]> bigger(new char[n]);
+        if (keep > 0) std::memcpy(bigger.get(), data_.get(), keep);
+        data_.swap(bigger);
+        size_ = n;
+    }
+
+private:
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
+};
+
 // A file open on a unit. Positions are byte offsets; the logical position
 // `pos_` is the start of the next record to read or write.
 class Unit {
@@ -211,7 +237,7 @@ private:
     bool at_eof_ = false;
     long recno_ = 0;  // records before the position (for messages)
 
-    std::vector<char> rbuf_;
+    InBuffer rbuf_;
     off_t rb_off_ = 0;
     std::size_t rb_len_ = 0;
     bool rb_eof_ = false;  // the buffer reaches the end of the file
