@@ -1,6 +1,7 @@
 #include "stages/b/b1/bselec.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <string>
 
@@ -59,19 +60,31 @@ int automatic_b16(const std::string& a20_line) {
 }
 
 void select_dictionary(B1Tables& t, const std::vector<DicLine>& dic, B1Line& b) {
+    // A pass reads the number, frequency and type of each line only, and a
+    // large corpus takes a few hundred passes: they go over a table of those
+    // alone, and only the pass that goes through fills the line table and
+    // copies the selected lines.
+    struct Entry {
+        int number, freq;
+        char type;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(dic.size());
+    for (const DicLine& d : dic) entries.push_back({d.number, d.freq, d.type});
+    std::vector<std::size_t> chosen;  // the lines of `dic` selected, in order
+    chosen.reserve(dic.size());
     for (;;) {
-        std::fill(t.line_of_word.begin(), t.line_of_word.end(), 0);
         std::fill(t.mark.begin(), t.mark.end(), 0);
-        std::fill(t.occurrences.begin(), t.occurrences.end(), 0);
         t.na = t.nr = t.ns = t.nl = 0;
-        t.selected.clear();
+        chosen.clear();
         Filter& f = t.filter;
         f.words = 0;
         f.count_rule = false;
         f.analysed_occ = f.filter_occ = 0;
         int words = 0;  // "a" and "r"
         bool again = false;
-        for (const DicLine& d : dic) {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const Entry& d = entries[i];
             // A line without a word number cannot be named by a form.
             if (d.freq * d.number < 1 || d.number < 1) continue;
             if (d.type == 's') {
@@ -84,7 +97,7 @@ void select_dictionary(B1Tables& t, const std::vector<DicLine>& dic, B1Line& b) 
             } else {
                 if (d.freq < b.b12) continue;
                 if (d.freq > b.b13) {
-                    io::write_list(io::Console, io::trim_right(d.form), " est éliminé car ", d.freq, " > ",
+                    io::write_list(io::Console, io::trim_right(dic[i].form), " est éliminé car ", d.freq, " > ",
                                    b.b13);
                     continue;
                 }
@@ -104,14 +117,23 @@ void select_dictionary(B1Tables& t, const std::vector<DicLine>& dic, B1Line& b) 
             }
             ++t.nl;
             if (d.number > max_word_number) tvr::stop("### B1: DICB : numéro mot > 10 000 !");
-            t.line_of_word[static_cast<std::size_t>(d.number)] = t.nl;
-            filter_line(f, t.mark, d, t.nl);
-            DicLine w = d;
-            w.number = t.nl;
-            t.selected.push_back(std::move(w));
+            filter_line(f, t.mark, dic[i], t.nl);
+            chosen.push_back(i);
         }
         if (again) continue;
         t.nr = t.nl - t.ns - t.na;
+        std::fill(t.line_of_word.begin(), t.line_of_word.end(), 0);
+        std::fill(t.occurrences.begin(), t.occurrences.end(), 0);
+        t.selected.clear();
+        t.selected.reserve(chosen.size());
+        for (std::size_t k = 0; k < chosen.size(); ++k) {
+            const DicLine& d = dic[chosen[k]];
+            const int line = static_cast<int>(k) + 1;
+            t.line_of_word[static_cast<std::size_t>(d.number)] = line;
+            DicLine w = d;
+            w.number = line;
+            t.selected.push_back(std::move(w));
+        }
         return;
     }
 }
@@ -330,7 +352,6 @@ bool Selection::stream() {
     read_number(uce_.uci);
     bool starred = true;
     int stc_start = 0;  // buffer position where the current s.t.c. began
-    std::vector<int> stc_record;
     while (read_field(5, v)) {
         if (v > 0 && v != 99999) {
             if (uce_.r() >= max_items) ctx_.stop("### B1: Longueur de l'U.C.E. > 2000 mots !");
@@ -355,10 +376,11 @@ bool Selection::stream() {
                 if (kseg == 0) ctx_.stop("### B1 : kseg = 0");
                 uce_.stc = nstc_ = kseg;
                 if (uce_.r() > stc_start && t_.write_files) {
-                    stc_record.assign({kseg, uce_.ordinal, uce_.s, uce_.s + uce_.r() - stc_start});
-                    stc_record.insert(stc_record.end(), uce_.items.begin(), uce_.items.begin() + uce_.s);
-                    stc_record.insert(stc_record.end(), uce_.items.begin() + stc_start, uce_.items.end());
-                    write_ints(units::kStc, 5, stc_record);
+                    const std::array<int, 4> head{kseg, uce_.ordinal, uce_.s, uce_.s + uce_.r() - stc_start};
+                    const std::span<const int> items(uce_.items);
+                    write_ints(units::kStc, 5,
+                               {head, items.first(static_cast<std::size_t>(uce_.s)),
+                                items.subspan(static_cast<std::size_t>(stc_start))});
                 }
                 if (uce_.first_stc == 0) uce_.first_stc = kseg;
                 BSORT(t_, uce_, Mode::StcEnd, b_.b15, b_.b16);

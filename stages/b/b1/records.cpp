@@ -137,24 +137,41 @@ void put(char* out, int w, int v) {
 
 }  // namespace
 
-void write_ints(int unit, int width, std::span<const int> values) {
+void write_ints(int unit, int width, std::initializer_list<std::span<const int>> parts) {
     io::detail::Unit& u = io::detail::unit(unit);
     // A file's records are made in its buffer, without a copy.
     const bool in_place = u.plain_text();
+    const auto w = static_cast<std::size_t>(width);
+    std::size_t total = 0;
+    for (std::span<const int> p : parts) total += p.size();
+    const std::span<const int>* part = parts.begin();
+    std::size_t at = 0;  // the next value is (*part)[at]
     std::string line;
-    std::size_t i = 0;
+    std::size_t done = 0;
     do {
-        const std::size_t n = std::min<std::size_t>(20, values.size() - i);
-        const std::size_t size = n * static_cast<std::size_t>(width);
+        const std::size_t n = std::min<std::size_t>(20, total - done);
+        const std::size_t size = n * w;
         char* out = in_place ? u.record_space(size) : (line.resize(size), line.data());
-        for (std::size_t k = 0; k < n; ++k) put(out + k * static_cast<std::size_t>(width), width, values[i + k]);
+        for (std::size_t k = 0; k < n;) {
+            while (at == part->size()) {
+                ++part;
+                at = 0;
+            }
+            const std::size_t take = std::min(n - k, part->size() - at);
+            const int* v = part->data() + at;
+            for (std::size_t i = 0; i < take; ++i) put(out + (k + i) * w, width, v[i]);
+            k += take;
+            at += take;
+        }
         if (in_place)
             u.record_done();
         else
             u.put_record(line);
-        i += n;
-    } while (i < values.size());
+        done += n;
+    } while (done < total);
 }
+
+void write_ints(int unit, int width, std::span<const int> values) { write_ints(unit, width, {values}); }
 
 void write_int(int unit, int width, int value) {
     char field[16];
@@ -162,6 +179,21 @@ void write_int(int unit, int width, int value) {
     // The unit found inline: B1_cple takes a million such records.
     io::detail::Unit* u = io::detail::find_unit(unit);
     (u != nullptr ? *u : io::detail::unit(unit)).put_record(std::string_view(field, static_cast<std::size_t>(width)));
+}
+
+void write_each(int unit, int width, std::span<const int> values) {
+    io::detail::Unit* found = io::detail::find_unit(unit);
+    io::detail::Unit& u = found != nullptr ? *found : io::detail::unit(unit);
+    if (!u.plain_text()) {
+        for (int v : values) write_int(unit, width, v);
+        return;
+    }
+    // Each record made in the file's buffer: no copy, no lookup of the unit.
+    const auto w = static_cast<std::size_t>(width);
+    for (int v : values) {
+        put(u.record_space(w), width, v);
+        u.record_done();
+    }
 }
 
 }  // namespace b1

@@ -6,6 +6,7 @@
 // its field written as asterisks.
 #pragma once
 
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -103,7 +104,12 @@ io::Rd read_counted_table(int unit, int width, int limit, std::vector<int>& valu
 
 // Writes the values as "(20Iw)" does, 20 a line (one empty line for none).
 void write_ints(int unit, int width, std::span<const int> values);
+// The same for the values of the parts one after the other, as one write:
+// a record made of a head and runs of another table needs no copy first.
+void write_ints(int unit, int width, std::initializer_list<std::span<const int>> parts);
 // Writes one value alone on its record, as "(Iw)" does (width up to 16).
 void write_int(int unit, int width, int value);
+// write_int for each value in turn, the unit found once.
+void write_each(int unit, int width, std::span<const int> values);
 
 }  // namespace b1
