@@ -60,33 +60,22 @@ int automatic_b16(const std::string& a20_line) {
 }
 
 void select_dictionary(B1Tables& t, const std::vector<DicLine>& dic, B1Line& b) {
-    // A pass reads the number, frequency and type of each line only, and a
-    // large corpus takes a few hundred passes: they go over a table of those
-    // alone, and only the pass that goes through fills the line table and
-    // copies the selected lines.
-    struct Entry {
-        int number, freq;
-        char type;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(dic.size());
-    for (const DicLine& d : dic) entries.push_back({d.number, d.freq, d.type});
-    std::vector<std::size_t> chosen;  // the lines of `dic` selected, in order
-    chosen.reserve(dic.size());
+    // A line without a word number cannot be named by a form.
+    const auto numbered = [](const DicLine& d) { return d.freq * d.number >= 1 && d.number >= 1; };
+    // A large corpus takes a few hundred passes: they count, check and mark
+    // only; the pass that goes through is followed by the line table and
+    // the copies of the lines it selected.
     for (;;) {
         std::fill(t.mark.begin(), t.mark.end(), 0);
         t.na = t.nr = t.ns = t.nl = 0;
-        chosen.clear();
         Filter& f = t.filter;
         f.words = 0;
         f.count_rule = false;
         f.analysed_occ = f.filter_occ = 0;
         int words = 0;  // "a" and "r"
         bool again = false;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            const Entry& d = entries[i];
-            // A line without a word number cannot be named by a form.
-            if (d.freq * d.number < 1 || d.number < 1) continue;
+        for (const DicLine& d : dic) {
+            if (!numbered(d)) continue;
             if (d.type == 's') {
                 if (d.freq < b.b14) continue;
                 if (++t.ns > max_starred) {
@@ -97,7 +86,7 @@ void select_dictionary(B1Tables& t, const std::vector<DicLine>& dic, B1Line& b) 
             } else {
                 if (d.freq < b.b12) continue;
                 if (d.freq > b.b13) {
-                    io::write_list(io::Console, io::trim_right(dic[i].form), " est éliminé car ", d.freq, " > ",
+                    io::write_list(io::Console, io::trim_right(d.form), " est éliminé car ", d.freq, " > ",
                                    b.b13);
                     continue;
                 }
@@ -117,18 +106,19 @@ void select_dictionary(B1Tables& t, const std::vector<DicLine>& dic, B1Line& b) 
             }
             ++t.nl;
             if (d.number > max_word_number) tvr::stop("### B1: DICB : numéro mot > 10 000 !");
-            filter_line(f, t.mark, dic[i], t.nl);
-            chosen.push_back(i);
+            filter_line(f, t.mark, d, t.nl);
         }
         if (again) continue;
         t.nr = t.nl - t.ns - t.na;
+        // The lines that pass went through, selected by the same tests.
         std::fill(t.line_of_word.begin(), t.line_of_word.end(), 0);
         std::fill(t.occurrences.begin(), t.occurrences.end(), 0);
         t.selected.clear();
-        t.selected.reserve(chosen.size());
-        for (std::size_t k = 0; k < chosen.size(); ++k) {
-            const DicLine& d = dic[chosen[k]];
-            const int line = static_cast<int>(k) + 1;
+        t.selected.reserve(static_cast<std::size_t>(t.nl));
+        for (const DicLine& d : dic) {
+            if (!numbered(d)) continue;
+            if (d.type == 's' ? d.freq < b.b14 : d.freq < b.b12 || d.freq > b.b13) continue;
+            const int line = static_cast<int>(t.selected.size()) + 1;
             t.line_of_word[static_cast<std::size_t>(d.number)] = line;
             DicLine w = d;
             w.number = line;

@@ -80,32 +80,52 @@ int digits(unsigned u) {
 }
 
 // "   0" to "9999": every value below 10000 right-aligned in four columns,
-// the most frequent case of the stage's records.
-const std::array<char, 40000>& four_columns() {
-    static const std::array<char, 40000> table = [] {
-        std::array<char, 40000> t{};
-        for (int v = 0; v < 10000; ++v) {
-            char* p = t.data() + 4 * v + 4;
-            int u = v;
-            do {
-                *--p = static_cast<char>('0' + u % 10);
-                u /= 10;
-            } while (u > 0);
-            while (p > t.data() + 4 * v) *--p = ' ';
-        }
-        return t;
-    }();
-    return table;
+// the most frequent case of the stage's records. Made by the compiler: no
+// test of a first use at each value.
+constexpr std::array<char, 40000> make_four_columns() {
+    std::array<char, 40000> t{};
+    for (int v = 0; v < 10000; ++v) {
+        std::size_t p = 4 * static_cast<std::size_t>(v) + 4;
+        int u = v;
+        do {
+            t[--p] = static_cast<char>('0' + u % 10);
+            u /= 10;
+        } while (u > 0);
+        while (p > 4 * static_cast<std::size_t>(v)) t[--p] = ' ';
+    }
+    return t;
 }
+constexpr std::array<char, 40000> kFourColumns = make_four_columns();
 
-// v right-aligned in the w columns at out, or w asterisks when it does not
-// fit: the digits are written from the right, in place.
-void put(char* out, int w, int v) {
-    if (v >= 0 && v < 10000 && w >= 4) {
-        // A few blanks at most: a loop rather than a call.
-        for (int i = 0; i < w - 4; ++i) out[i] = ' ';
-        std::memcpy(out + w - 4, four_columns().data() + 4 * v, 4);
-        return;
+// Two digits a step: half the divisions of a digit at a time.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// put() for the values it does not lay itself.
+void put_other(char* out, int w, int v) {
+    if (v >= 10000 && v < 100000000) {
+        // The four low digits by pairs, the high ones (1 to 9999) from the
+        // table: the pairs of words of "B1_cple" are all of this kind.
+        const auto u = static_cast<unsigned>(v);
+        const unsigned high = u / 10000, low = u % 10000;
+        const int high_digits = high < 10 ? 1 : high < 100 ? 2 : high < 1000 ? 3 : 4;
+        if (high_digits + 4 <= w) {
+            char* p = out + w - 4;
+            std::memcpy(p, kPairs + 2 * (low / 100), 2);
+            std::memcpy(p + 2, kPairs + 2 * (low % 100), 2);
+            // The high part's four columns from the table: the blanks
+            // before its digits are the field's.
+            const char* h = kFourColumns.data() + 4 * high;
+            if (w >= 8) {
+                std::memcpy(p - 4, h, 4);
+                for (char* b = out; b < p - 4; ++b) *b = ' ';
+            } else {
+                for (int i = 0; i < w - 4; ++i) out[i] = h[8 - w + i];
+            }
+            return;
+        }
     }
     const bool negative = v < 0;
     unsigned u = negative ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
@@ -113,11 +133,6 @@ void put(char* out, int w, int v) {
         for (int i = 0; i < w; ++i) out[i] = '*';
         return;
     }
-    // Two digits a step: half the divisions of a digit at a time.
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
     char* p = out + w;
     while (u >= 100) {
         const unsigned pair = u % 100;
@@ -133,6 +148,19 @@ void put(char* out, int w, int v) {
     }
     if (negative) *--p = '-';
     while (p > out) *--p = ' ';
+}
+
+// v right-aligned in the w columns at out, or w asterisks when it does not
+// fit: the digits are written from the right, in place. The most frequent
+// case inline, the others in put_other().
+inline void put(char* out, int w, int v) {
+    if (static_cast<unsigned>(v) < 10000u && w >= 4) {
+        // A few blanks at most: a loop rather than a call.
+        for (int i = 0; i < w - 4; ++i) out[i] = ' ';
+        std::memcpy(out + w - 4, kFourColumns.data() + 4 * v, 4);
+        return;
+    }
+    put_other(out, w, v);
 }
 
 }  // namespace
