@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "stages/b/b1/records.h"
@@ -27,6 +29,38 @@ TEST(B1Records, IntegersAsTheLayoutEngineWritesThem) {
         std::string expected;
         for (int v : kValues) expected += io::format_records(one, v);
         expected += io::format_records(line, std::vector<int>(std::begin(kValues), std::end(kValues)));
+        expected += "\r\n";
+        EXPECT_EQ(tmp.read("f"), expected) << "width " << width;
+    }
+}
+
+// Values about every boundary of the ways a value is laid: below 10000,
+// four low digits and one to four high ones, wider than the field.
+std::vector<int> boundary_values() {
+    std::vector<int> v;
+    for (long p = 1; p <= 1000000000L; p *= 10)
+        for (long d : {-1L, 0L, 1L})
+            for (long s : {1L, -1L}) v.push_back(static_cast<int>(s * (p + d)));
+    for (int x : {2001, 6002999, 99999999, 100000000, 123456789, 1000007, 10203, 90000, INT_MAX, INT_MIN}) v.push_back(x);
+    return v;
+}
+
+TEST(B1Records, ValuesOneARecordAndRecordsInPartsAsTheLayoutEngineWritesThem) {
+    tvr::testing::TempFolder tmp;
+    const std::vector<int> values = boundary_values();
+    for (int width : {4, 5, 7, 8, 9}) {
+        const std::string one = "(i" + std::to_string(width) + ")";
+        const std::string line = "(20i" + std::to_string(width) + ")";
+        const std::span<const int> all(values);
+        io::open(1, tmp.path("f"), io::Status::Replace);
+        b1::write_each(1, width, values);
+        // A head, an empty part, and parts that end inside and at the end of a line.
+        b1::write_ints(1, width, {all.first(3), all.subspan(3, 0), all.subspan(3, 17), all.subspan(20)});
+        b1::write_ints(1, width, {std::span<const int>()});
+        io::close(1);
+        std::string expected;
+        for (int v : values) expected += io::format_records(one, v);
+        expected += io::format_records(line, values);
         expected += "\r\n";
         EXPECT_EQ(tmp.read("f"), expected) << "width " << width;
     }
