@@ -442,11 +442,18 @@ bool Selection::attempt(int restart) {
     // files of an abandoned attempt would be written for nothing. When the
     // count goes through, the same pass writes the files from the same
     // state; its messages are already written.
-    const B1Tables start = t_;
+    // A pass changes the counts, the filter's draws and, when it writes
+    // the files, the occurrences of the lines; a counting pass writes no
+    // file: the filter is put back, and the next pass starts its counts.
+    // (Not the whole tables copied: they take a few hundred KB.)
+    const Filter filter = t_.filter;
+    const Counters before = t_.counters;
     t_.write_files = false;
     const bool whole = stream();
     const Counters counted = t_.counters;
-    t_ = start;
+    t_.filter = filter;
+    t_.counters = before;
+    t_.write_files = true;
     if (!whole) {
         // The stop says why the units closed.
         t_.counters = counted;
