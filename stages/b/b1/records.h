@@ -6,6 +6,8 @@
 // its field written as asterisks.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -39,6 +41,7 @@ public:
         // right-aligned after blanks.
         if (width <= 9 && first >= 1 && first - 1 + width <= rec_.size()) {
             const char* p = rec_.data() + (first - 1);
+            if (width == 5 && p[0] == ' ' && below_10000(p + 1, value)) return true;
             if (io::detail::digits_field(p, width, value)) return true;
             const char* const end = p + width;
             while (p < end && *p == ' ') ++p;
@@ -62,6 +65,26 @@ public:
     [[noreturn]] void bad() const;
 
 private:
+    // Four columns of digits after blanks (all blanks: 0), read as one
+    // word: the usual field of five columns, a blank and a value below
+    // 10000, costs half of the general read. False for anything else.
+    static bool below_10000(const char* p, int& value) {
+        std::uint32_t w;
+        std::memcpy(&w, p, 4);  // the first column in the lowest byte
+        // 0xFF in each byte that is a blank, 0 elsewhere (exact: no carry
+        // between bytes).
+        const std::uint32_t x = w ^ 0x20202020u;
+        const std::uint32_t blank = ~(((x & 0x7F7F7F7Fu) + 0x7F7F7F7Fu) | x | 0x7F7F7F7Fu);
+        const std::uint32_t m = (blank >> 7) * 0xFFu;
+        if ((m & (m + 1)) != 0) return false;  // a blank after a digit
+        w |= m & 0x10101010u;                   // leading blanks read as zeros
+        if ((w & 0xF0F0F0F0u) != 0x30303030u || ((w + 0x06060606u) & 0xF0F0F0F0u) != 0x30303030u) return false;
+        w -= 0x30303030u;
+        w = (w * 10 + (w >> 8)) & 0x00FF00FFu;  // two digits in bytes 0 and 2
+        value = static_cast<int>((w * 100 + (w >> 16)) & 0xFFFFu);
+        return true;
+    }
+
     bool any_field(std::size_t first, std::size_t width, int& value) const;
 
     int unit_;
