@@ -55,26 +55,23 @@ void write_nuce_line(int n) {
 // The pairs of consecutive words of each phrase (a run of items ending with
 // a separator), words without a line of "B1_DICB" skipped.
 void write_pairs(B1Tables& t, const Uce& u, int n) {
-    // Kept from call to call: one allocation for the whole stage.
-    static std::vector<int> phrase, records;
-    phrase.clear();
+    // The lines of the phrase so far; kept from call to call (one
+    // allocation for the stage), never more than the items of a u.c.e.
+    static std::vector<int> phrase;
+    if (phrase.size() < u.items.size()) phrase.resize(u.items.size());
+    int* const words = phrase.data();
+    std::size_t count = 0;
     for (int k = u.s; k < u.r(); ++k) {
         const int item = u.items[static_cast<std::size_t>(k)];
         if (item >= 1 && item <= 9) {
-            if (phrase.size() >= 2) {
+            if (count >= 2) {
                 if (t.write_messages) write_nuce_line(n);
-                if (t.write_files) {
-                    records.clear();
-                    records.push_back(-n);
-                    for (std::size_t p = 0; p + 1 < phrase.size(); ++p)
-                        records.push_back(phrase[p] * kPairBase + phrase[p + 1]);
-                    write_each(units::kCple, 7, records);
-                }
-                t.counters.pairs += static_cast<int>(phrase.size()) - 1;
+                if (t.write_files) write_pair_records(units::kCple, -n, std::span<const int>(words, count), kPairBase);
+                t.counters.pairs += static_cast<int>(count) - 1;
             }
-            phrase.clear();
+            count = 0;
         } else if (const int line = t.is[static_cast<std::size_t>(item)]; line > 0) {
-            phrase.push_back(line);
+            words[count++] = line;
         }
     }
 }

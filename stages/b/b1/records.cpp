@@ -209,17 +209,21 @@ void write_int(int unit, int width, int value) {
     (u != nullptr ? *u : io::detail::unit(unit)).put_record(std::string_view(field, static_cast<std::size_t>(width)));
 }
 
-void write_each(int unit, int width, std::span<const int> values) {
+void write_pair_records(int unit, int head, std::span<const int> words, int base) {
+    constexpr int kWidth = 7;
     io::detail::Unit* found = io::detail::find_unit(unit);
     io::detail::Unit& u = found != nullptr ? *found : io::detail::unit(unit);
     if (!u.plain_text()) {
-        for (int v : values) write_int(unit, width, v);
+        write_int(unit, kWidth, head);
+        for (std::size_t p = 0; p + 1 < words.size(); ++p) write_int(unit, kWidth, words[p] * base + words[p + 1]);
         return;
     }
-    // Each record made in the file's buffer: no copy, no lookup of the unit.
-    const auto w = static_cast<std::size_t>(width);
-    for (int v : values) {
-        put(u.record_space(w), width, v);
+    // Each record made in the file's buffer, its value computed there: a
+    // million of them on a large corpus.
+    put(u.record_space(kWidth), kWidth, head);
+    u.record_done();
+    for (std::size_t p = 0; p + 1 < words.size(); ++p) {
+        put(u.record_space(kWidth), kWidth, words[p] * base + words[p + 1]);
         u.record_done();
     }
 }

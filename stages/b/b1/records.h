@@ -132,7 +132,9 @@ void write_ints(int unit, int width, std::span<const int> values);
 void write_ints(int unit, int width, std::initializer_list<std::span<const int>> parts);
 // Writes one value alone on its record, as "(Iw)" does (width up to 16).
 void write_int(int unit, int width, int value);
-// write_int for each value in turn, the unit found once.
-void write_each(int unit, int width, std::span<const int> values);
+// The records of a phrase's pairs of words, as write_int writes them in
+// seven columns: `head`, then words[p] * base + words[p + 1] for each
+// word but the last.
+void write_pair_records(int unit, int head, std::span<const int> words, int base);
 
 }  // namespace b1

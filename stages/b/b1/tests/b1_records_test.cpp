@@ -45,7 +45,7 @@ std::vector<int> boundary_values() {
     return v;
 }
 
-TEST(B1Records, ValuesOneARecordAndRecordsInPartsAsTheLayoutEngineWritesThem) {
+TEST(B1Records, BoundaryValuesAndRecordsInPartsAsTheLayoutEngineWritesThem) {
     tvr::testing::TempFolder tmp;
     const std::vector<int> values = boundary_values();
     for (int width : {4, 5, 7, 8, 9}) {
@@ -53,7 +53,7 @@ TEST(B1Records, ValuesOneARecordAndRecordsInPartsAsTheLayoutEngineWritesThem) {
         const std::string line = "(20i" + std::to_string(width) + ")";
         const std::span<const int> all(values);
         io::open(1, tmp.path("f"), io::Status::Replace);
-        b1::write_each(1, width, values);
+        for (int v : values) b1::write_int(1, width, v);
         // A head, an empty part, and parts that end inside and at the end of a line.
         b1::write_ints(1, width, {all.first(3), all.subspan(3, 0), all.subspan(3, 17), all.subspan(20)});
         b1::write_ints(1, width, {std::span<const int>()});
@@ -63,6 +63,22 @@ TEST(B1Records, ValuesOneARecordAndRecordsInPartsAsTheLayoutEngineWritesThem) {
         expected += io::format_records(line, values);
         expected += "\r\n";
         EXPECT_EQ(tmp.read("f"), expected) << "width " << width;
+    }
+}
+
+TEST(B1Records, PairsOfAPhraseAsOneValueARecordInSevenColumns) {
+    tvr::testing::TempFolder tmp;
+    const std::vector<int> words = {1, 2, 3000, 2999, 1, 9999, 5000, 4, 10, 0, 7};
+    for (int head : {-1, -12345, -999999, -1000000}) {
+        io::open(1, tmp.path("f"), io::Status::Replace);
+        b1::write_pair_records(1, head, words, 2000);
+        b1::write_pair_records(1, head, std::span(words).first(1), 2000);  // one word: no pair
+        io::close(1);
+        std::string expected = io::format_records("(i7)", head);
+        for (std::size_t p = 0; p + 1 < words.size(); ++p)
+            expected += io::format_records("(i7)", words[p] * 2000 + words[p + 1]);
+        expected += io::format_records("(i7)", head);
+        EXPECT_EQ(tmp.read("f"), expected) << "head " << head;
     }
 }
 
