@@ -105,6 +105,17 @@ constexpr char kPairs[] =
 
 // put() for the values it does not lay itself.
 void put_other(char* out, int w, int v) {
+    if (w == 7 && v >= 10000 && v < 10000000) {
+        // A pair of words of "B1_cple": the high part (1 to 999) in the
+        // three columns of its table entry that hold it, then the four low
+        // digits by pairs.
+        const auto u = static_cast<unsigned>(v);
+        const unsigned high = u / 10000, low = u % 10000;
+        std::memcpy(out, kFourColumns.data() + 4 * high + 1, 3);
+        std::memcpy(out + 3, kPairs + 2 * (low / 100), 2);
+        std::memcpy(out + 5, kPairs + 2 * (low % 100), 2);
+        return;
+    }
     if (v >= 10000 && v < 100000000) {
         // The four low digits by pairs, the high ones (1 to 9999) from the
         // table: the pairs of words of "B1_cple" are all of this kind.
