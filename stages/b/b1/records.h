@@ -71,13 +71,11 @@ private:
     static bool below_10000(const char* p, int& value) {
         std::uint32_t w;
         std::memcpy(&w, p, 4);  // the first column in the lowest byte
-        // 0xFF in each byte that is a blank, 0 elsewhere (exact: no carry
-        // between bytes).
-        const std::uint32_t x = w ^ 0x20202020u;
-        const std::uint32_t blank = ~(((x & 0x7F7F7F7Fu) + 0x7F7F7F7Fu) | x | 0x7F7F7F7Fu);
-        const std::uint32_t m = (blank >> 7) * 0xFFu;
-        if ((m & (m + 1)) != 0) return false;  // a blank after a digit
-        w |= m & 0x10101010u;                   // leading blanks read as zeros
+        // 0xFF in each byte whose bit 4 is clear, as in a blank and in no
+        // digit; those must be blanks, before the first digit.
+        const std::uint32_t m = ((~w & 0x10101010u) >> 4) * 0xFFu;
+        if ((m & (m + 1)) != 0 || ((w ^ 0x20202020u) & m) != 0) return false;
+        w |= 0x10101010u;  // the leading blanks read as zeros, the digits as they are
         if ((w & 0xF0F0F0F0u) != 0x30303030u || ((w + 0x06060606u) & 0xF0F0F0F0u) != 0x30303030u) return false;
         w -= 0x30303030u;
         w = (w * 10 + (w >> 8)) & 0x00FF00FFu;  // two digits in bytes 0 and 2

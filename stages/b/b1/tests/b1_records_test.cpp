@@ -86,7 +86,8 @@ TEST(B1Records, FieldsReadAsTheLayoutEngineReadsThem) {
     tvr::testing::TempFolder tmp;
     const char* records[] = {"   12", "00042", "   -7", " 1 2 ", "     ", "+0012", "12345678", "  x  ",
                              "9",     "-",     "1234567", " 99999999", "12:45", "\xE9" "12 ", "7      ", "",
-                             " 9999", "    0", " 0 12", "  12 ", " 1234", "10000", " 12/4", " 1:34", "  ~12"};
+                             " 9999", "    0", " 0 12", "  12 ", " 1234", "10000", " 12/4", " 1:34", "  ~12",
+                             " \"12", "  (1", " )12", " 1!2", "  \x10" "1", " \x15" "12", "  A1", " \xB5" "12", "\t  12"};
     std::string file;
     for (const char* r : records) file += std::string(r) + "\r\n";
     tmp.write("f", file);
