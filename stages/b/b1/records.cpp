@@ -11,6 +11,30 @@ namespace b1 {
 
 RecordReader::RecordReader(int unit) : unit_(unit), u_(&io::detail::unit(unit)) {}
 
+bool RecordReader::other_field(std::size_t first, std::size_t width, int& value) const {
+    // A field within the record, digits right-aligned after blanks.
+    if (width <= 9 && first >= 1 && first - 1 + width <= rec_.size()) {
+        const char* p = rec_.data() + (first - 1);
+        if (io::detail::digits_field(p, width, value)) return true;
+        const char* const end = p + width;
+        while (p < end && *p == ' ') ++p;
+        if (p == end) {
+            value = 0;
+            return true;
+        }
+        const bool negative = *p == '-';
+        if (negative) ++p;
+        const char* d = p;
+        int v = 0;
+        while (d < end && static_cast<unsigned>(*d - '0') < 10) v = v * 10 + (*d++ - '0');
+        if (d == end && d > p) {
+            value = negative ? -v : v;
+            return true;
+        }
+    }
+    return any_field(first, width, value);
+}
+
 bool RecordReader::any_field(std::size_t first, std::size_t width, int& value) const {
     std::string_view f;
     if (first - 1 < rec_.size()) f = rec_.substr(first - 1, width);

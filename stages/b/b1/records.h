@@ -6,6 +6,7 @@
 // its field written as asterisks.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -37,29 +38,23 @@ public:
     // record shorter than that reads as padded with blanks. False when the
     // field is not a number.
     bool field(std::size_t first, std::size_t width, int& value) const {
-        // The common case inline: a field within the record, digits
-        // right-aligned after blanks.
-        if (width <= 9 && first >= 1 && first - 1 + width <= rec_.size()) {
+        // The usual fields of these files inline: five columns within the
+        // record, a blank and a value below 10000, or five digits. Small
+        // enough to be inlined wherever a file is read a value at a time.
+        if (width == 5 && first >= 1 && first + 4 <= rec_.size()) {
             const char* p = rec_.data() + (first - 1);
-            if (width == 5 && p[0] == ' ' && below_10000(p + 1, value)) return true;
-            if (io::detail::digits_field(p, width, value)) return true;
-            const char* const end = p + width;
-            while (p < end && *p == ' ') ++p;
-            if (p == end) {
-                value = 0;
-                return true;
-            }
-            const bool negative = *p == '-';
-            if (negative) ++p;
-            const char* d = p;
-            int v = 0;
-            while (d < end && static_cast<unsigned>(*d - '0') < 10) v = v * 10 + (*d++ - '0');
-            if (d == end && d > p) {
-                value = negative ? -v : v;
-                return true;
+            if (p[0] == ' ') {
+                if (below_10000(p + 1, value)) return true;
+            } else if (const unsigned d = static_cast<unsigned>(p[0] - '0'); d < 10 && p[1] != ' ') {
+                // Four more digits (the blanks below_10000 allows come first).
+                int low = 0;
+                if (below_10000(p + 1, low)) {
+                    value = static_cast<int>(d) * 10000 + low;
+                    return true;
+                }
             }
         }
-        return any_field(first, width, value);
+        return other_field(first, width, value);
     }
     // The stop for a malformed record, naming the file.
     [[noreturn]] void bad() const;
@@ -83,6 +78,7 @@ private:
         return true;
     }
 
+    bool other_field(std::size_t first, std::size_t width, int& value) const;
     bool any_field(std::size_t first, std::size_t width, int& value) const;
 
     int unit_;
@@ -109,6 +105,25 @@ public:
     }
     // n values from a new record on.
     io::Rd read(int n, int* out);
+    // The next n values, as n calls of get() give them (up to the first
+    // that is not Ok); a line's values in one loop.
+    io::Rd get_n(std::size_t n, int* out) {
+        std::size_t i = 0;
+        while (i < n) {
+            if (col_ >= per_line_) {
+                if (!in_.next()) return io::Rd::End;
+                col_ = 0;
+            }
+            const std::size_t take = std::min(n - i, static_cast<std::size_t>(per_line_ - col_));
+            const auto w = static_cast<std::size_t>(width_);
+            std::size_t first = static_cast<std::size_t>(col_) * w + 1;
+            for (const std::size_t end = i + take; i < end; ++i, first += w) {
+                ++col_;
+                if (!in_.field(first, w, out[i])) return io::Rd::Bad;
+            }
+        }
+        return io::Rd::Ok;
+    }
     [[noreturn]] void bad() const { in_.bad(); }
     int unit() const { return in_.unit(); }
 
