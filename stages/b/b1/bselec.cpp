@@ -25,6 +25,12 @@ float ratio(double a, double b) { return b == 0 ? 0.0f : static_cast<float>(a / 
 
 void blank(int unit) { io::write_list(unit, " "); }
 
+// A record of "B1_tuci", "(2i5,2i8)".
+void write_tuci(int ordinal, int selected, int uci, int uce) {
+    static constexpr std::array<int, 4> kWidths{5, 5, 8, 8};
+    write_fields(units::kTuci, "(2i5,2i8)", kWidths, std::array{ordinal, selected, uci, uce});
+}
+
 }  // namespace
 
 B1Line read_b1_line(const std::string& line) {
@@ -391,8 +397,7 @@ bool Selection::stream() {
                     if (t_.write_messages)
                         io::write_list(io::Console, "*** L'u.c.i.", uce_.uci, " est éliminée car vide");
                 } else {
-                    if (t_.write_files)
-                        io::write(units::kTuci, "(2i5,2i8)", uce_.ordinal, sel, uce_.uci, sel - at_change);
+                    if (t_.write_files) write_tuci(uce_.ordinal, sel, uce_.uci, sel - at_change);
                     ++uce_.ordinal;
                 }
                 at_change = sel;
@@ -409,7 +414,7 @@ bool Selection::stream() {
     if (t_.counters.selected >= max_selected_uce) return false;
     const int sel = t_.counters.selected;
     if (sel > at_change) {
-        if (t_.write_files) io::write(units::kTuci, "(2i5,2i8)", uce_.ordinal, sel, uce_.uci, sel - at_change);
+        if (t_.write_files) write_tuci(uce_.ordinal, sel, uce_.uci, sel - at_change);
         nuci_ = uce_.ordinal;
     } else {
         nuci_ = uce_.ordinal - 1;

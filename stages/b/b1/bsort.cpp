@@ -124,8 +124,9 @@ bool BSORT(B1Tables& t, Uce& u, Mode mode, int b15, int b16) {
     if (t.write_files) {
         const std::array<int, 3> head{u.ordinal, n, r};
         write_ints(units::kDonn, 5, {head, u.items});
-        io::write(units::kTuce, "(2i5,i8,2i5,2i4,i2)", n, u.ordinal, u.uci, u.first_stc, u.stc, fa, occ,
-                  last >= 1 && last <= 9 ? last : 0);
+        static constexpr std::array<int, 8> kTuceWidths{5, 5, 8, 5, 5, 4, 4, 2};
+        write_fields(units::kTuce, "(2i5,i8,2i5,2i4,i2)", kTuceWidths,
+                     std::array{n, u.ordinal, u.uci, u.first_stc, u.stc, fa, occ, last >= 1 && last <= 9 ? last : 0});
         for (int item : u.items)
             ++t.occurrences[static_cast<std::size_t>(t.is[static_cast<std::size_t>(item)])];
     }

@@ -244,6 +244,22 @@ void write_int(int unit, int width, int value) {
     (u != nullptr ? *u : io::detail::unit(unit)).put_record(std::string_view(field, static_cast<std::size_t>(width)));
 }
 
+void write_fields(int unit, std::string_view layout, std::span<const int> widths, std::span<const int> values) {
+    io::detail::Unit* u = io::detail::find_unit(unit);
+    if (u == nullptr || !u->plain_text()) {
+        io::write(unit, layout, values);
+        return;
+    }
+    std::size_t size = 0;
+    for (int w : widths) size += static_cast<std::size_t>(w);
+    char* out = u->record_space(size);
+    for (std::size_t k = 0; k < widths.size(); ++k) {
+        put(out, widths[k], values[k]);
+        out += widths[k];
+    }
+    u->record_done();
+}
+
 void write_pair_records(int unit, int head, std::span<const int> words, int base) {
     constexpr int kWidth = 7;
     io::detail::Unit* found = io::detail::find_unit(unit);

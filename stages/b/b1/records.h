@@ -145,6 +145,10 @@ void write_ints(int unit, int width, std::span<const int> values);
 void write_ints(int unit, int width, std::initializer_list<std::span<const int>> parts);
 // Writes one value alone on its record, as "(Iw)" does (width up to 16).
 void write_int(int unit, int width, int value);
+// One record of I fields of the given widths, as io::write(unit, layout,
+// values) writes it; `layout` is theirs ("(2i5,i8)" for widths 5, 5, 8),
+// for a unit that is no plain file.
+void write_fields(int unit, std::string_view layout, std::span<const int> widths, std::span<const int> values);
 // The records of a phrase's pairs of words, as write_int writes them in
 // seven columns: `head`, then words[p] * base + words[p + 1] for each
 // word but the last.

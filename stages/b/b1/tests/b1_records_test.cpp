@@ -2,6 +2,7 @@
 // must be those the engine writes for "(Iw)" and "(20Iw)".
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <span>
 #include <string>
@@ -64,6 +65,25 @@ TEST(B1Records, BoundaryValuesAndRecordsInPartsAsTheLayoutEngineWritesThem) {
         expected += "\r\n";
         EXPECT_EQ(tmp.read("f"), expected) << "width " << width;
     }
+}
+
+TEST(B1Records, FieldsOfSeveralWidthsAsTheLayoutEngineWritesThem) {
+    tvr::testing::TempFolder tmp;
+    const std::vector<int> values = boundary_values();
+    const std::array<int, 8> widths{5, 5, 8, 5, 5, 4, 4, 2};
+    const char* const layout = "(2i5,i8,2i5,2i4,i2)";
+    io::open(1, tmp.path("f"), io::Status::Replace);
+    std::string expected;
+    // Each value in each field, the others small.
+    for (std::size_t k = 0; k < widths.size(); ++k)
+        for (int v : values) {
+            std::array<int, 8> record{1, 22, 333, 4444, 5, 66, 7, 8};
+            record[k] = v;
+            b1::write_fields(1, layout, widths, record);
+            expected += io::format_records(layout, record);
+        }
+    io::close(1);
+    EXPECT_EQ(tmp.read("f"), expected);
 }
 
 TEST(B1Records, PairsOfAPhraseAsOneValueARecordInSevenColumns) {
