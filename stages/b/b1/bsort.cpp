@@ -32,24 +32,14 @@ constexpr int kPairBase = 2000;
 // screen as it sends a line. Made here rather than by the general list
 // writer: the screen takes this line for most selected u.c.e., hundreds of
 // thousands of times on a large corpus.
-void write_nuce_line(int n) {
+void write_nuce_line(io::detail::Unit& screen, int n) {
     constexpr std::string_view kText = " proc. BSORT -nuce=";
-    const std::size_t width = io::list_style() == io::ListStyle::Columns12 ? 12 : 11;
+    const int width = io::list_style() == io::ListStyle::Columns12 ? 12 : 11;
     char line[kText.size() + 12];
     std::memcpy(line, kText.data(), kText.size());
-    char* const start = line + kText.size();
-    char* const end = start + width;
-    char* p = end;
-    const bool negative = n > 0;  // the value written is -n
-    unsigned u = negative ? static_cast<unsigned>(n) : 0u - static_cast<unsigned>(n);
-    do {
-        *--p = static_cast<char>('0' + u % 10);
-        u /= 10;
-    } while (u != 0);
-    if (negative) *--p = '-';
-    while (p > start) *--p = ' ';
+    put_field(line + kText.size(), width, -n);  // an int's digits and sign fit 11 columns
     io::detail::flush_console_on_standard_output();
-    io::detail::terminal_output().put_record(std::string_view(line, static_cast<std::size_t>(end - line)));
+    screen.put_record(std::string_view(line, kText.size() + static_cast<std::size_t>(width)));
 }
 
 // The pairs of consecutive words of each phrase (a run of items ending with
@@ -61,11 +51,12 @@ void write_pairs(B1Tables& t, const Uce& u, int n) {
     if (phrase.size() < u.items.size()) phrase.resize(u.items.size());
     int* const words = phrase.data();
     std::size_t count = 0;
+    io::detail::Unit& screen = io::detail::terminal_output();
     for (int k = u.s; k < u.r(); ++k) {
         const int item = u.items[static_cast<std::size_t>(k)];
         if (item >= 1 && item <= 9) {
             if (count >= 2) {
-                if (t.write_messages) write_nuce_line(n);
+                if (t.write_messages) write_nuce_line(screen, n);
                 if (t.write_files) write_pair_records(units::kCple, -n, std::span<const int>(words, count), kPairBase);
                 t.counters.pairs += static_cast<int>(count) - 1;
             }

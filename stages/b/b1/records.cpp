@@ -140,6 +140,16 @@ void put_other(char* out, int w, int v) {
         std::memcpy(out + 5, kPairs + 2 * (low % 100), 2);
         return;
     }
+    if (v < 0 && v > -10000 && w >= 5) {
+        // The u.c.e. numbers that head the pairs of "B1_cple": the digits
+        // from the table, the sign just before them.
+        const auto u = 0u - static_cast<unsigned>(v);
+        for (int i = 0; i < w - 4; ++i) out[i] = ' ';
+        std::memcpy(out + w - 4, kFourColumns.data() + 4 * u, 4);
+        const int d = u < 10 ? 1 : u < 100 ? 2 : u < 1000 ? 3 : 4;
+        out[w - 1 - d] = '-';
+        return;
+    }
     if (v >= 10000 && v < 100000000) {
         // The four low digits by pairs, the high ones (1 to 9999) from the
         // table: the pairs of words of "B1_cple" are all of this kind.
@@ -199,6 +209,8 @@ inline void put(char* out, int w, int v) {
 }
 
 }  // namespace
+
+void put_field(char* out, int width, int value) { put(out, width, value); }
 
 void write_ints(int unit, int width, std::initializer_list<std::span<const int>> parts) {
     io::detail::Unit& u = io::detail::unit(unit);

@@ -138,6 +138,10 @@ private:
 // 0..limit.
 io::Rd read_counted_table(int unit, int width, int limit, std::vector<int>& values, int& count);
 
+// The value right-aligned in `width` columns at out, as "(Iw)" writes it
+// (asterisks when it does not fit).
+void put_field(char* out, int width, int value);
+
 // Writes the values as "(20Iw)" does, 20 a line (one empty line for none).
 void write_ints(int unit, int width, std::span<const int> values);
 // The same for the values of the parts one after the other, as one write:
