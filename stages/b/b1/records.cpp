@@ -127,17 +127,21 @@ constexpr char kPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+// A value of 10000 to 9999999 in seven columns, as a pair of words of
+// "B1_cple" is: the high part (1 to 999) in the three columns of its table
+// entry that hold it, then the four low digits by pairs.
+inline void put_seven(char* out, int v) {
+    const auto u = static_cast<unsigned>(v);
+    const unsigned high = u / 10000, low = u % 10000;
+    std::memcpy(out, kFourColumns.data() + 4 * high + 1, 3);
+    std::memcpy(out + 3, kPairs + 2 * (low / 100), 2);
+    std::memcpy(out + 5, kPairs + 2 * (low % 100), 2);
+}
+
 // put() for the values it does not lay itself.
 void put_other(char* out, int w, int v) {
     if (w == 7 && v >= 10000 && v < 10000000) {
-        // A pair of words of "B1_cple": the high part (1 to 999) in the
-        // three columns of its table entry that hold it, then the four low
-        // digits by pairs.
-        const auto u = static_cast<unsigned>(v);
-        const unsigned high = u / 10000, low = u % 10000;
-        std::memcpy(out, kFourColumns.data() + 4 * high + 1, 3);
-        std::memcpy(out + 3, kPairs + 2 * (low / 100), 2);
-        std::memcpy(out + 5, kPairs + 2 * (low % 100), 2);
+        put_seven(out, v);
         return;
     }
     if (v < 0 && v > -10000 && w >= 5) {
@@ -286,7 +290,12 @@ void write_pair_records(int unit, int head, std::span<const int> words, int base
     put(u.record_space(kWidth), kWidth, head);
     u.record_done();
     for (std::size_t p = 0; p + 1 < words.size(); ++p) {
-        put(u.record_space(kWidth), kWidth, words[p] * base + words[p + 1]);
+        const int v = words[p] * base + words[p + 1];
+        char* const out = u.record_space(kWidth);
+        if (v >= 10000 && v < 10000000)
+            put_seven(out, v);  // nearly every pair
+        else
+            put(out, kWidth, v);
         u.record_done();
     }
 }
