@@ -1,6 +1,7 @@
 #include "stages/b/b1/bselec.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <string>
 
@@ -23,6 +24,12 @@ constexpr int kMinAutoB16 = 20;
 float ratio(double a, double b) { return b == 0 ? 0.0f : static_cast<float>(a / b); }
 
 void blank(int unit) { io::write_list(unit, " "); }
+
+// A record of "B1_tuci", "(2i5,2i8)".
+void write_tuci(int ordinal, int selected, int uci, int uce) {
+    static constexpr std::array<int, 4> kWidths{5, 5, 8, 8};
+    write_fields(units::kTuci, "(2i5,2i8)", kWidths, std::array{ordinal, selected, uci, uce});
+}
 
 }  // namespace
 
@@ -59,12 +66,14 @@ int automatic_b16(const std::string& a20_line) {
 }
 
 void select_dictionary(B1Tables& t, const std::vector<DicLine>& dic, B1Line& b) {
+    // A line without a word number cannot be named by a form.
+    const auto numbered = [](const DicLine& d) { return d.freq * d.number >= 1 && d.number >= 1; };
+    // A large corpus takes a few hundred passes: they count, check and mark
+    // only; the pass that goes through is followed by the line table and
+    // the copies of the lines it selected.
     for (;;) {
-        std::fill(t.line_of_word.begin(), t.line_of_word.end(), 0);
         std::fill(t.mark.begin(), t.mark.end(), 0);
-        std::fill(t.occurrences.begin(), t.occurrences.end(), 0);
         t.na = t.nr = t.ns = t.nl = 0;
-        t.selected.clear();
         Filter& f = t.filter;
         f.words = 0;
         f.count_rule = false;
@@ -72,8 +81,7 @@ void select_dictionary(B1Tables& t, const std::vector<DicLine>& dic, B1Line& b) 
         int words = 0;  // "a" and "r"
         bool again = false;
         for (const DicLine& d : dic) {
-            // A line without a word number cannot be named by a form.
-            if (d.freq * d.number < 1 || d.number < 1) continue;
+            if (!numbered(d)) continue;
             if (d.type == 's') {
                 if (d.freq < b.b14) continue;
                 if (++t.ns > max_starred) {
@@ -104,14 +112,24 @@ void select_dictionary(B1Tables& t, const std::vector<DicLine>& dic, B1Line& b) 
             }
             ++t.nl;
             if (d.number > max_word_number) tvr::stop("### B1: DICB : numéro mot > 10 000 !");
-            t.line_of_word[static_cast<std::size_t>(d.number)] = t.nl;
             filter_line(f, t.mark, d, t.nl);
-            DicLine w = d;
-            w.number = t.nl;
-            t.selected.push_back(std::move(w));
         }
         if (again) continue;
         t.nr = t.nl - t.ns - t.na;
+        // The lines that pass went through, selected by the same tests.
+        std::fill(t.line_of_word.begin(), t.line_of_word.end(), 0);
+        std::fill(t.occurrences.begin(), t.occurrences.end(), 0);
+        t.selected.clear();
+        t.selected.reserve(static_cast<std::size_t>(t.nl));
+        for (const DicLine& d : dic) {
+            if (!numbered(d)) continue;
+            if (d.type == 's' ? d.freq < b.b14 : d.freq < b.b12 || d.freq > b.b13) continue;
+            const int line = static_cast<int>(t.selected.size()) + 1;
+            t.line_of_word[static_cast<std::size_t>(d.number)] = line;
+            DicLine w = d;
+            w.number = line;
+            t.selected.push_back(std::move(w));
+        }
         return;
     }
 }
@@ -330,7 +348,6 @@ bool Selection::stream() {
     read_number(uce_.uci);
     bool starred = true;
     int stc_start = 0;  // buffer position where the current s.t.c. began
-    std::vector<int> stc_record;
     while (read_field(5, v)) {
         if (v > 0 && v != 99999) {
             if (uce_.r() >= max_items) ctx_.stop("### B1: Longueur de l'U.C.E. > 2000 mots !");
@@ -355,10 +372,11 @@ bool Selection::stream() {
                 if (kseg == 0) ctx_.stop("### B1 : kseg = 0");
                 uce_.stc = nstc_ = kseg;
                 if (uce_.r() > stc_start && t_.write_files) {
-                    stc_record.assign({kseg, uce_.ordinal, uce_.s, uce_.s + uce_.r() - stc_start});
-                    stc_record.insert(stc_record.end(), uce_.items.begin(), uce_.items.begin() + uce_.s);
-                    stc_record.insert(stc_record.end(), uce_.items.begin() + stc_start, uce_.items.end());
-                    write_ints(units::kStc, 5, stc_record);
+                    const std::array<int, 4> head{kseg, uce_.ordinal, uce_.s, uce_.s + uce_.r() - stc_start};
+                    const std::span<const int> items(uce_.items);
+                    write_ints(units::kStc, 5,
+                               {head, items.first(static_cast<std::size_t>(uce_.s)),
+                                items.subspan(static_cast<std::size_t>(stc_start))});
                 }
                 if (uce_.first_stc == 0) uce_.first_stc = kseg;
                 BSORT(t_, uce_, Mode::StcEnd, b_.b15, b_.b16);
@@ -379,8 +397,7 @@ bool Selection::stream() {
                     if (t_.write_messages)
                         io::write_list(io::Console, "*** L'u.c.i.", uce_.uci, " est éliminée car vide");
                 } else {
-                    if (t_.write_files)
-                        io::write(units::kTuci, "(2i5,2i8)", uce_.ordinal, sel, uce_.uci, sel - at_change);
+                    if (t_.write_files) write_tuci(uce_.ordinal, sel, uce_.uci, sel - at_change);
                     ++uce_.ordinal;
                 }
                 at_change = sel;
@@ -397,7 +414,7 @@ bool Selection::stream() {
     if (t_.counters.selected >= max_selected_uce) return false;
     const int sel = t_.counters.selected;
     if (sel > at_change) {
-        if (t_.write_files) io::write(units::kTuci, "(2i5,2i8)", uce_.ordinal, sel, uce_.uci, sel - at_change);
+        if (t_.write_files) write_tuci(uce_.ordinal, sel, uce_.uci, sel - at_change);
         nuci_ = uce_.ordinal;
     } else {
         nuci_ = uce_.ordinal - 1;
@@ -430,11 +447,18 @@ bool Selection::attempt(int restart) {
     // files of an abandoned attempt would be written for nothing. When the
     // count goes through, the same pass writes the files from the same
     // state; its messages are already written.
-    const B1Tables start = t_;
+    // A pass changes the counts, the filter's draws and, when it writes
+    // the files, the occurrences of the lines; a counting pass writes no
+    // file: the filter is put back, and the next pass starts its counts.
+    // (Not the whole tables copied: they take a few hundred KB.)
+    const Filter filter = t_.filter;
+    const Counters before = t_.counters;
     t_.write_files = false;
     const bool whole = stream();
     const Counters counted = t_.counters;
-    t_ = start;
+    t_.filter = filter;
+    t_.counters = before;
+    t_.write_files = true;
     if (!whole) {
         // The stop says why the units closed.
         t_.counters = counted;

@@ -1,12 +1,17 @@
 #include "stages/b/b1/bsort.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <span>
+#include <string_view>
+#include <vector>
 
 #include "stages/b/b1/filter.h"
 #include "stages/b/b1/records.h"
 #include "stages/common/stage.h"
 #include "stages/common/recio.h"
+#include "stages/common/units.h"
 
 namespace b1 {
 
@@ -22,25 +27,42 @@ constexpr int kPairBase = 2000;
     tvr::stop("### B1: BSORT: Erreur dans KIDO(boucle 10)");
 }
 
+// " proc. BSORT -nuce=" and -n, laid as the list write lays a text and an
+// integer after it (right-aligned in the style's width), and sent to the
+// screen as it sends a line. Made here rather than by the general list
+// writer: the screen takes this line for most selected u.c.e., hundreds of
+// thousands of times on a large corpus.
+void write_nuce_line(io::detail::Unit& screen, int n) {
+    constexpr std::string_view kText = " proc. BSORT -nuce=";
+    const int width = io::list_style() == io::ListStyle::Columns12 ? 12 : 11;
+    char line[kText.size() + 12];
+    std::memcpy(line, kText.data(), kText.size());
+    put_field(line + kText.size(), width, -n);  // an int's digits and sign fit 11 columns
+    io::detail::flush_console_on_standard_output();
+    screen.put_record(std::string_view(line, kText.size() + static_cast<std::size_t>(width)));
+}
+
 // The pairs of consecutive words of each phrase (a run of items ending with
 // a separator), words without a line of "B1_DICB" skipped.
 void write_pairs(B1Tables& t, const Uce& u, int n) {
-    std::vector<int> phrase;
+    // The lines of the phrase so far; kept from call to call (one
+    // allocation for the stage), never more than the items of a u.c.e.
+    static std::vector<int> phrase;
+    if (phrase.size() < u.items.size()) phrase.resize(u.items.size());
+    int* const words = phrase.data();
+    std::size_t count = 0;
+    io::detail::Unit& screen = io::detail::terminal_output();
     for (int k = u.s; k < u.r(); ++k) {
         const int item = u.items[static_cast<std::size_t>(k)];
         if (item >= 1 && item <= 9) {
-            if (phrase.size() >= 2) {
-                if (t.write_messages) io::write_list(io::Terminal, "proc. BSORT -nuce=", -n);
-                if (t.write_files) {
-                    write_int(units::kCple, 7, -n);
-                    for (std::size_t p = 0; p + 1 < phrase.size(); ++p)
-                        write_int(units::kCple, 7, phrase[p] * kPairBase + phrase[p + 1]);
-                }
-                t.counters.pairs += static_cast<int>(phrase.size()) - 1;
+            if (count >= 2) {
+                if (t.write_messages) write_nuce_line(screen, n);
+                if (t.write_files) write_pair_records(units::kCple, -n, std::span<const int>(words, count), kPairBase);
+                t.counters.pairs += static_cast<int>(count) - 1;
             }
-            phrase.clear();
+            count = 0;
         } else if (const int line = t.is[static_cast<std::size_t>(item)]; line > 0) {
-            phrase.push_back(line);
+            words[count++] = line;
         }
     }
 }
@@ -91,13 +113,11 @@ bool BSORT(B1Tables& t, Uce& u, Mode mode, int b15, int b16) {
     ++c.closed_by[static_cast<std::size_t>(why)];
 
     if (t.write_files) {
-        std::vector<int> record;
-        record.reserve(static_cast<std::size_t>(r) + 3);
-        record.insert(record.end(), {u.ordinal, n, r});
-        record.insert(record.end(), u.items.begin(), u.items.end());
-        write_ints(units::kDonn, 5, record);
-        io::write(units::kTuce, "(2i5,i8,2i5,2i4,i2)", n, u.ordinal, u.uci, u.first_stc, u.stc, fa, occ,
-                  last >= 1 && last <= 9 ? last : 0);
+        const std::array<int, 3> head{u.ordinal, n, r};
+        write_ints(units::kDonn, 5, {head, u.items});
+        static constexpr std::array<int, 8> kTuceWidths{5, 5, 8, 5, 5, 4, 4, 2};
+        write_fields(units::kTuce, "(2i5,i8,2i5,2i4,i2)", kTuceWidths,
+                     std::array{n, u.ordinal, u.uci, u.first_stc, u.stc, fa, occ, last >= 1 && last <= 9 ? last : 0});
         for (int item : u.items)
             ++t.occurrences[static_cast<std::size_t>(t.is[static_cast<std::size_t>(item)])];
     }

@@ -71,14 +71,10 @@ void CDD0(tvr::StageContext& ctx) {
     // The records up to the end of the file or the first one that does not read.
     while (in.read(3, head.data()) == io::Rd::Ok) {
         const int ordinal = head[0], n = head[1], r = head[2];
-        items.assign(static_cast<std::size_t>(std::max(r, 0)), 0);
-        bool whole = true;
-        for (int& item : items)
-            if (in.get(item) != io::Rd::Ok) {
-                whole = false;
-                break;
-            }
-        if (!whole) break;
+        // Every item is read before it is used (the first that does not
+        // read ends the table): the buffer is not cleared first.
+        items.resize(static_cast<std::size_t>(std::max(r, 0)));
+        if (in.get_n(items.size(), items.data()) != io::Rd::Ok) break;
         last = n;
         if (n > kMaxUce || n < 1) {
             io::write_list(io::Console, "*** Erreur  Plus de 9999 UCE dans DONN ***");

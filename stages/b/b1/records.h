@@ -6,6 +6,10 @@
 // its field written as asterisks.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,33 +38,47 @@ public:
     // record shorter than that reads as padded with blanks. False when the
     // field is not a number.
     bool field(std::size_t first, std::size_t width, int& value) const {
-        // The common case inline: a field within the record, digits
-        // right-aligned after blanks.
-        if (width <= 9 && first >= 1 && first - 1 + width <= rec_.size()) {
+        // The usual fields of these files inline: five columns within the
+        // record, a blank and a value below 10000, or five digits. Small
+        // enough to be inlined wherever a file is read a value at a time.
+        if (width == 5 && first >= 1 && first + 4 <= rec_.size()) {
             const char* p = rec_.data() + (first - 1);
-            if (io::detail::digits_field(p, width, value)) return true;
-            const char* const end = p + width;
-            while (p < end && *p == ' ') ++p;
-            if (p == end) {
-                value = 0;
-                return true;
-            }
-            const bool negative = *p == '-';
-            if (negative) ++p;
-            const char* d = p;
-            int v = 0;
-            while (d < end && static_cast<unsigned>(*d - '0') < 10) v = v * 10 + (*d++ - '0');
-            if (d == end && d > p) {
-                value = negative ? -v : v;
-                return true;
+            if (p[0] == ' ') {
+                if (below_10000(p + 1, value)) return true;
+            } else if (const unsigned d = static_cast<unsigned>(p[0] - '0'); d < 10 && p[1] != ' ') {
+                // Four more digits (the blanks below_10000 allows come first).
+                int low = 0;
+                if (below_10000(p + 1, low)) {
+                    value = static_cast<int>(d) * 10000 + low;
+                    return true;
+                }
             }
         }
-        return any_field(first, width, value);
+        return other_field(first, width, value);
     }
     // The stop for a malformed record, naming the file.
     [[noreturn]] void bad() const;
 
 private:
+    // Four columns of digits after blanks (all blanks: 0), read as one
+    // word: the usual field of five columns, a blank and a value below
+    // 10000, costs half of the general read. False for anything else.
+    static bool below_10000(const char* p, int& value) {
+        std::uint32_t w;
+        std::memcpy(&w, p, 4);  // the first column in the lowest byte
+        // 0xFF in each byte whose bit 4 is clear, as in a blank and in no
+        // digit; those must be blanks, before the first digit.
+        const std::uint32_t m = ((~w & 0x10101010u) >> 4) * 0xFFu;
+        if ((m & (m + 1)) != 0 || ((w ^ 0x20202020u) & m) != 0) return false;
+        w |= 0x10101010u;  // the leading blanks read as zeros, the digits as they are
+        if ((w & 0xF0F0F0F0u) != 0x30303030u || ((w + 0x06060606u) & 0xF0F0F0F0u) != 0x30303030u) return false;
+        w -= 0x30303030u;
+        w = (w * 10 + (w >> 8)) & 0x00FF00FFu;  // two digits in bytes 0 and 2
+        value = static_cast<int>((w * 100 + (w >> 16)) & 0xFFFFu);
+        return true;
+    }
+
+    bool other_field(std::size_t first, std::size_t width, int& value) const;
     bool any_field(std::size_t first, std::size_t width, int& value) const;
 
     int unit_;
@@ -87,6 +105,25 @@ public:
     }
     // n values from a new record on.
     io::Rd read(int n, int* out);
+    // The next n values, as n calls of get() give them (up to the first
+    // that is not Ok); a line's values in one loop.
+    io::Rd get_n(std::size_t n, int* out) {
+        std::size_t i = 0;
+        while (i < n) {
+            if (col_ >= per_line_) {
+                if (!in_.next()) return io::Rd::End;
+                col_ = 0;
+            }
+            const std::size_t take = std::min(n - i, static_cast<std::size_t>(per_line_ - col_));
+            const auto w = static_cast<std::size_t>(width_);
+            std::size_t first = static_cast<std::size_t>(col_) * w + 1;
+            for (const std::size_t end = i + take; i < end; ++i, first += w) {
+                ++col_;
+                if (!in_.field(first, w, out[i])) return io::Rd::Bad;
+            }
+        }
+        return io::Rd::Ok;
+    }
     [[noreturn]] void bad() const { in_.bad(); }
     int unit() const { return in_.unit(); }
 
@@ -101,9 +138,24 @@ private:
 // 0..limit.
 io::Rd read_counted_table(int unit, int width, int limit, std::vector<int>& values, int& count);
 
+// The value right-aligned in `width` columns at out, as "(Iw)" writes it
+// (asterisks when it does not fit).
+void put_field(char* out, int width, int value);
+
 // Writes the values as "(20Iw)" does, 20 a line (one empty line for none).
 void write_ints(int unit, int width, std::span<const int> values);
+// The same for the values of the parts one after the other, as one write:
+// a record made of a head and runs of another table needs no copy first.
+void write_ints(int unit, int width, std::initializer_list<std::span<const int>> parts);
 // Writes one value alone on its record, as "(Iw)" does (width up to 16).
 void write_int(int unit, int width, int value);
+// One record of I fields of the given widths, as io::write(unit, layout,
+// values) writes it; `layout` is theirs ("(2i5,i8)" for widths 5, 5, 8),
+// for a unit that is no plain file.
+void write_fields(int unit, std::string_view layout, std::span<const int> widths, std::span<const int> values);
+// The records of a phrase's pairs of words, as write_int writes them in
+// seven columns: `head`, then words[p] * base + words[p + 1] for each
+// word but the last.
+void write_pair_records(int unit, int head, std::span<const int> words, int base);
 
 }  // namespace b1

@@ -1,19 +1,25 @@
 // The selection's routines over tables in memory: the pass over the
 // dictionary and its thresholds, the automatic u.c.e. length, the context
-// filter's threshold and selection test.
+// filter's threshold and selection test, the screen line of a u.c.e.'s pairs.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "stages/common/testing/stage_testing.h"
 #include "stages/b/b1/bselec.h"
+#include "stages/b/b1/bsort.h"
 #include "stages/b/b1/filter.h"
 #include "stages/common/datetime.h"
 #include "stages/common/recio.h"
 #include "stages/common/stop.h"
 #include "stages/b/tests/b12_fixtures.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -102,6 +108,20 @@ TEST_P(B1Thresholds, AreRaisedUntilTheCountsFit) {
     EXPECT_EQ(t.na, c.na);
     EXPECT_EQ(t.nr, c.nr);
     EXPECT_EQ(t.ns, c.ns);
+    // The tables are those of the last pass alone: its lines numbered in
+    // order, every other word without a line.
+    ASSERT_EQ(t.selected.size(), static_cast<std::size_t>(t.nl));
+    std::vector<int> expected_line(b1::max_word_number + 1, 0);
+    for (std::size_t j = 0; j < t.selected.size(); ++j) {
+        EXPECT_EQ(t.selected[j].number, static_cast<int>(j) + 1);
+        if (t.selected[j].form.rfind('w', 0) == 0)
+            expected_line[static_cast<std::size_t>(std::stoi(t.selected[j].form.substr(1)))] = static_cast<int>(j) + 1;
+    }
+    for (const DicLine& d : c.dictionary()) {
+        if (d.form.rfind('w', 0) != 0) continue;
+        EXPECT_EQ(t.line_of_word[static_cast<std::size_t>(d.number)], expected_line[static_cast<std::size_t>(d.number)])
+            << "word " << d.number;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, B1Thresholds, ::testing::ValuesIn(kThresholds),
@@ -257,3 +277,54 @@ TEST_F(B1Random, LevelBeyondTheDrawsGivesTheThresholdBack) {
 }
 
 }  // namespace
+
+// ------------------------------------------------- the screen line of pairs
+
+// What the screen (standard output) receives while `write` runs.
+std::string screen_of(const std::function<void()>& write) {
+    tvr::testing::TempFolder tmp;
+    io::flush(io::Terminal);
+    std::fflush(stdout);
+    const int saved = ::dup(1);
+    const int fd = ::open(tmp.path("screen").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(fd, 1);
+    ::close(fd);
+    write();
+    io::flush(io::Terminal);
+    ::dup2(saved, 1);
+    ::close(saved);
+    return tmp.read("screen");
+}
+
+class B1PairsLine : public ::testing::TestWithParam<io::ListStyle> {
+protected:
+    void SetUp() override {
+        style_ = io::list_style();
+        io::set_list_style(GetParam());
+    }
+    void TearDown() override { io::set_list_style(style_); }
+    io::ListStyle style_ = io::ListStyle::Columns12;
+};
+
+// The line of each selected u.c.e. with pairs is the list write of its
+// negated number, byte for byte, in either style of the list write.
+TEST_P(B1PairsLine, IsTheListWriteOfTheNegatedUceNumber) {
+    for (int before : {0, 8, 9998, 123455}) {
+        b1::B1Tables t;
+        t.write_files = false;
+        t.na = 2;
+        t.is[10] = 1;
+        t.is[11] = 2;
+        t.counters.selected = before;
+        b1::Uce u;
+        u.items = {10, 11, 7};
+        const std::string got = screen_of([&] { b1::BSORT(t, u, b1::Mode::UciEnd, 7, 20); });
+        const std::string want =
+            screen_of([&] { io::write_list(io::Terminal, "proc. BSORT -nuce=", -(before + 1)); });
+        EXPECT_NE(want.find(" proc. BSORT -nuce="), std::string::npos);
+        EXPECT_EQ(got, want) << "u.c.e. " << before + 1;
+        EXPECT_EQ(t.counters.pairs, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, B1PairsLine, ::testing::Values(io::ListStyle::Columns12, io::ListStyle::Wrap80));
