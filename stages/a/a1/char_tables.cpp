@@ -356,8 +356,9 @@ std::string_view CODE_TEXTE(std::string_view text, const CharTable& table, Pass 
     // one spare character: "the last character written" is then always
     // somewhere, and the loop, that runs over every character of the corpus
     // twice, needs no test for an empty text.
-    // The room only grows: a shorter text leaves it as it is, unfilled.
-    if (room.size() < 2 * text.size() + 2) room.resize(2 * text.size() + 2);
+    // The room only grows: a shorter text leaves it as it is, unfilled. (Eight
+    // characters more: a run of letters is written eight at a time.)
+    if (room.size() < 2 * text.size() + 10) room.resize(2 * text.size() + 10);
     char* const begin = room.data() + 1;
     char* o = begin;
     char last = ' ';  // the character at o[-1], kept in a register
@@ -377,10 +378,24 @@ std::string_view CODE_TEXTE(std::string_view text, const CharTable& table, Pass 
             // A run of word characters, written as they are replaced; the
             // codes of its last two characters are then the previous ones.
             const std::size_t from = i;
-            do {
-                *o++ = static_cast<char>(r);
-                ++i;
-            } while (i < n && (r = run[in[i]]) != 0);
+            for (;;) {
+                if (n - i < 8) {
+                    do {
+                        *o++ = static_cast<char>(r);
+                        ++i;
+                    } while (i < n && (r = run[in[i]]) != 0);
+                    break;
+                }
+                // Eight replacements written at once: those past the run lie
+                // past the text written so far, where the next writes go.
+                const std::uint64_t v = word8::lookup(in + i, run);
+                std::memcpy(o, &v, 8);
+                const int taken = word8::nonzero_prefix(v);
+                o += taken;
+                i += static_cast<std::size_t>(taken);
+                if (taken < 8) break;
+                if (i == n || (r = run[in[i]]) == 0) break;
+            }
             q = i - from >= 2 ? code[static_cast<unsigned char>(o[-2])] : p;
             p = code[static_cast<unsigned char>(o[-1])];
             last = o[-1];

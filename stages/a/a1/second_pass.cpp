@@ -151,9 +151,9 @@ std::string_view coded_text(const A1Tables& t, A1Tables::Scratch& scratch, std::
     // separator starts it.
     // The codes copied so, one bit each (the codes are digits).
     const unsigned copied = case_rule ? 0b1011u : 0b1111u;
-    auto is_copied = [codes, copied](char c) {
-        return ((copied >> codes[static_cast<unsigned char>(c)]) & 1u) != 0;
-    };
+    thread_local word8::CodeFlags copied_flags;
+    const unsigned char* const is_copied_byte = copied_flags.of(case_rule ? t.cod_words.code : t.cod.code, copied);
+    auto is_copied = [is_copied_byte](char c) { return is_copied_byte[static_cast<unsigned char>(c)] != 0; };
     for (; i <= m; ++i) {
         if (is_copied(out[i - 1])) {
             if (previous > 4) w = size + 1;
@@ -161,9 +161,22 @@ std::string_view coded_text(const A1Tables& t, A1Tables::Scratch& scratch, std::
             const char* const end = out.data() + m;
             const char* in = from;
             char* o = coded + size;
-            do {
-                *o++ = *in++;
-            } while (in != end && is_copied(*in));
+            for (;;) {
+                if (end - in < 8) {
+                    do {
+                        *o++ = *in++;
+                    } while (in != end && is_copied(*in));
+                    break;
+                }
+                // Eight characters copied at once: those past the run lie
+                // past the text written so far, where the next writes go.
+                std::memcpy(o, in, 8);
+                const int taken = word8::nonzero_prefix(
+                    word8::lookup(reinterpret_cast<const unsigned char*>(in), is_copied_byte));
+                in += taken;
+                o += taken;
+                if (taken < 8 || in == end || !is_copied(*in)) break;
+            }
             const int taken = static_cast<int>(in - from);
             i += taken;
             size += taken;

@@ -10,8 +10,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
@@ -317,6 +319,54 @@ struct A1Tables {
     std::size_t utf8_characters = 0;
     std::size_t first_utf8_line = 0;
 };
+
+// ------------------------------------------------------------ eight at a time
+
+// The loops over the characters of a word look at eight of them at once:
+// the length of a word is the text's whim, and a loop that stops after the
+// last letter of each word costs a mispredicted branch per word, more than
+// looking up the few characters past it.
+namespace word8 {
+static_assert(std::endian::native == std::endian::little, "the first character is the low byte");
+
+// table[p[0]] .. table[p[7]] in one word, table[p[0]] in its low byte.
+inline std::uint64_t lookup(const unsigned char* p, const unsigned char* table) {
+    std::uint64_t v = 0;
+    for (int b = 0; b < 8; ++b) v |= static_cast<std::uint64_t>(table[p[b]]) << (8 * b);
+    return v;
+}
+
+// How many bytes of v, from its low byte, come before its first zero byte
+// (8 when it has none). The lowest flag of this test is exact: a borrow only
+// runs upwards from a zero byte.
+inline int nonzero_prefix(std::uint64_t v) {
+    const std::uint64_t z = (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull;
+    return z == 0 ? 8 : std::countr_zero(z) >> 3;
+}
+
+// For every byte, 1 when its code (in a table of codes 0 to 9) is one of
+// `codes` (bit k for code k), else 0; built again only when the table's
+// contents or the codes change (tables are plain arrays that their users,
+// tests among them, may set directly).
+class CodeFlags {
+public:
+    const unsigned char* of(const std::array<std::uint8_t, 256>& code, unsigned codes) {
+        if (!built_ || codes != codes_ || std::memcmp(code_.data(), code.data(), code.size()) != 0) {
+            code_ = code;
+            codes_ = codes;
+            for (std::size_t x = 0; x < 256; ++x) flags_[x] = static_cast<unsigned char>((codes >> code[x]) & 1u);
+            built_ = true;
+        }
+        return flags_.data();
+    }
+
+private:
+    bool built_ = false;
+    unsigned codes_ = 0;
+    std::array<std::uint8_t, 256> code_{};
+    std::array<unsigned char, 256> flags_{};
+};
+}  // namespace word8
 
 // ------------------------------------------------------------ routines
 
