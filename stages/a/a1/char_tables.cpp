@@ -113,6 +113,7 @@ void index_candidates(LocutionTable& loc) {
     loc.candidates.clear();
     for (int key = 0; key <= kLocutionKeys; ++key) {
         loc.first_candidate[key] = static_cast<int>(loc.candidates.size());
+        int reach = 0;
         for (int e = loc.heads[key]; e != 0; e = loc.entries[e - 1].link) {
             const Locution& entry = loc.entries[e - 1];
             LocutionCandidate c;
@@ -131,10 +132,39 @@ void index_candidates(LocutionTable& loc) {
             std::memcpy(text, entry.text.data(), std::min<std::size_t>(8, entry.text.size()));
             std::memcpy(&c.head, text, 8);
             c.head &= c.head_mask;
+            c.reach = std::max(c.length, reach);
+            reach = c.reach;
+            const std::size_t blank = entry.text.find(' ');
+            if (blank < static_cast<std::size_t>(std::max(c.compared, 0)) && blank < 32)
+                c.first_blank = static_cast<int>(blank);
             loc.candidates.push_back(c);
         }
     }
     loc.first_candidate[kLocutionKeys + 1] = static_cast<int>(loc.candidates.size());
+
+    loc.groups.clear();
+    loc.members.clear();
+    for (int key = 0; key <= kLocutionKeys; ++key) {
+        const int from = loc.first_candidate[key];
+        const int to = loc.first_candidate[key + 1];
+        loc.first_group[key] = static_cast<int>(loc.groups.size());
+        loc.blank_positions[key] = 0;
+        loc.whole_chain[key] = false;
+        for (int e = from; e < to; ++e)
+            if (loc.candidates[e].first_blank < 0) loc.whole_chain[key] = true;
+        if (loc.whole_chain[key]) continue;
+        for (int b = 0; b < 32; ++b) {
+            bool any = false;
+            for (int e = from; e < to; ++e) {
+                if (loc.candidates[e].first_blank != b) continue;
+                if (!any) loc.groups.push_back(static_cast<int>(loc.members.size()));
+                any = true;
+                loc.members.push_back(static_cast<std::uint16_t>(e));
+            }
+            if (any) loc.blank_positions[key] |= 1u << b;
+        }
+    }
+    loc.groups.push_back(static_cast<int>(loc.members.size()));
 }
 
 }  // namespace

@@ -121,6 +121,11 @@ struct LocutionCandidate {
     int head_length = 0;          // characters a match compares plainly first (at most 8; 0: none, mask 0)
     int compared = 0;             // characters a match compares: the length, less a prefix's "<"
     bool prefix = false;          // the locution ends with "<"
+    // The longest length of its key's candidates up to this one, in the
+    // order of the chain: a search from a position where this is too long
+    // stops before this candidate.
+    int reach = 0;
+    int first_blank = -1;  // position (from 0) of the first blank of the text, among the compared characters
 };
 
 struct LocutionTable {
@@ -131,6 +136,19 @@ struct LocutionTable {
     // candidates[first_candidate[k]] up to candidates[first_candidate[k + 1]] (excluded).
     std::vector<LocutionCandidate> candidates;
     std::array<int, kLocutionKeys + 2> first_candidate{};
+    // A text matches only the candidates whose first blank is where its own
+    // first blank is: each key's candidates are also grouped by that
+    // position, each group in the order of the chain. Bit b of
+    // blank_positions[k]: key k has a group for position b; its groups are
+    // groups[first_group[k]] on, by position, and group g's candidates are
+    // candidates[members[groups[g]]] up to candidates[members[groups[g + 1]]]
+    // (excluded). A key with a candidate that has no first blank (a table
+    // that parse_loc did not check) has none: its whole chain is searched.
+    std::array<std::uint32_t, kLocutionKeys + 1> blank_positions{};
+    std::array<int, kLocutionKeys + 1> first_group{};
+    std::array<bool, kLocutionKeys + 1> whole_chain{};
+    std::vector<int> groups;
+    std::vector<std::uint16_t> members;
 };
 
 // Bucket key of a pair of first letters (1 to 26 each).
