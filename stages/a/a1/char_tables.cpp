@@ -111,6 +111,8 @@ namespace {
 
 void index_candidates(LocutionTable& loc) {
     loc.candidates.clear();
+    loc.candidates.reserve(loc.entries.size());
+    loc.members.reserve(loc.entries.size());
     for (int key = 0; key <= kLocutionKeys; ++key) {
         loc.first_candidate[key] = static_cast<int>(loc.candidates.size());
         int reach = 0;
@@ -172,6 +174,7 @@ void index_candidates(LocutionTable& loc) {
 LocutionTable parse_loc(std::span<const std::string> records) {
     LocutionTable loc;
     loc.present = true;
+    loc.entries.reserve(std::min<std::size_t>(records.size(), kMaxLocutions));  // no copies as it grows
     for (const std::string& record : records) {
         std::string line = record.substr(0, 34);
         line.resize(34, ' ');
