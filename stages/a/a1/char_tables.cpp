@@ -111,8 +111,11 @@ namespace {
 
 void index_candidates(LocutionTable& loc) {
     loc.candidates.clear();
+    loc.candidates.reserve(loc.entries.size());
+    loc.members.reserve(loc.entries.size());
     for (int key = 0; key <= kLocutionKeys; ++key) {
         loc.first_candidate[key] = static_cast<int>(loc.candidates.size());
+        int reach = 0;
         for (int e = loc.heads[key]; e != 0; e = loc.entries[e - 1].link) {
             const Locution& entry = loc.entries[e - 1];
             LocutionCandidate c;
@@ -131,10 +134,39 @@ void index_candidates(LocutionTable& loc) {
             std::memcpy(text, entry.text.data(), std::min<std::size_t>(8, entry.text.size()));
             std::memcpy(&c.head, text, 8);
             c.head &= c.head_mask;
+            c.reach = std::max(c.length, reach);
+            reach = c.reach;
+            const std::size_t blank = entry.text.find(' ');
+            if (blank < static_cast<std::size_t>(std::max(c.compared, 0)) && blank < 32)
+                c.first_blank = static_cast<int>(blank);
             loc.candidates.push_back(c);
         }
     }
     loc.first_candidate[kLocutionKeys + 1] = static_cast<int>(loc.candidates.size());
+
+    loc.groups.clear();
+    loc.members.clear();
+    for (int key = 0; key <= kLocutionKeys; ++key) {
+        const int from = loc.first_candidate[key];
+        const int to = loc.first_candidate[key + 1];
+        loc.first_group[key] = static_cast<int>(loc.groups.size());
+        loc.blank_positions[key] = 0;
+        loc.whole_chain[key] = false;
+        for (int e = from; e < to; ++e)
+            if (loc.candidates[e].first_blank < 0) loc.whole_chain[key] = true;
+        if (loc.whole_chain[key]) continue;
+        for (int b = 0; b < 32; ++b) {
+            bool any = false;
+            for (int e = from; e < to; ++e) {
+                if (loc.candidates[e].first_blank != b) continue;
+                if (!any) loc.groups.push_back(static_cast<int>(loc.members.size()));
+                any = true;
+                loc.members.push_back(static_cast<std::uint16_t>(e));
+            }
+            if (any) loc.blank_positions[key] |= 1u << b;
+        }
+    }
+    loc.groups.push_back(static_cast<int>(loc.members.size()));
 }
 
 }  // namespace
@@ -142,6 +174,7 @@ void index_candidates(LocutionTable& loc) {
 LocutionTable parse_loc(std::span<const std::string> records) {
     LocutionTable loc;
     loc.present = true;
+    loc.entries.reserve(std::min<std::size_t>(records.size(), kMaxLocutions));  // no copies as it grows
     for (const std::string& record : records) {
         std::string line = record.substr(0, 34);
         line.resize(34, ' ');
@@ -356,8 +389,9 @@ std::string_view CODE_TEXTE(std::string_view text, const CharTable& table, Pass 
     // one spare character: "the last character written" is then always
     // somewhere, and the loop, that runs over every character of the corpus
     // twice, needs no test for an empty text.
-    // The room only grows: a shorter text leaves it as it is, unfilled.
-    if (room.size() < 2 * text.size() + 2) room.resize(2 * text.size() + 2);
+    // The room only grows: a shorter text leaves it as it is, unfilled. (Eight
+    // characters more: a run of letters is written eight at a time.)
+    if (room.size() < 2 * text.size() + 10) room.resize(2 * text.size() + 10);
     char* const begin = room.data() + 1;
     char* o = begin;
     char last = ' ';  // the character at o[-1], kept in a register
@@ -377,10 +411,24 @@ std::string_view CODE_TEXTE(std::string_view text, const CharTable& table, Pass 
             // A run of word characters, written as they are replaced; the
             // codes of its last two characters are then the previous ones.
             const std::size_t from = i;
-            do {
-                *o++ = static_cast<char>(r);
-                ++i;
-            } while (i < n && (r = run[in[i]]) != 0);
+            for (;;) {
+                if (n - i < 8) {
+                    do {
+                        *o++ = static_cast<char>(r);
+                        ++i;
+                    } while (i < n && (r = run[in[i]]) != 0);
+                    break;
+                }
+                // Eight replacements written at once: those past the run lie
+                // past the text written so far, where the next writes go.
+                const std::uint64_t v = word8::lookup(in + i, run);
+                std::memcpy(o, &v, 8);
+                const int taken = word8::nonzero_prefix(v);
+                o += taken;
+                i += static_cast<std::size_t>(taken);
+                if (taken < 8) break;
+                if (i == n || (r = run[in[i]]) == 0) break;
+            }
             q = i - from >= 2 ? code[static_cast<unsigned char>(o[-2])] : p;
             p = code[static_cast<unsigned char>(o[-1])];
             last = o[-1];

@@ -258,7 +258,35 @@ constexpr char kNoBreakSpace = '\xA0';
 
 }  // namespace
 
+namespace {
+
+// Whether the line holds a soft hyphen, a backtick or a star: without
+// them fold_line changes nothing. Every line of the corpus comes here, and
+// most hold none: one look at sixteen bytes at a time for all three.
+bool may_fold(std::string_view line) {
+    const auto* p = reinterpret_cast<const unsigned char*>(line.data());
+    const std::size_t n = line.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i soft = _mm_set1_epi8(kSoftHyphen);
+    const __m128i backtick = _mm_set1_epi8('`');
+    const __m128i star = _mm_set1_epi8('*');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i hit =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, soft), _mm_cmpeq_epi8(v, backtick)), _mm_cmpeq_epi8(v, star));
+        if (_mm_movemask_epi8(hit) != 0) return true;
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == static_cast<unsigned char>(kSoftHyphen) || p[i] == '`' || p[i] == '*') return true;
+    return false;
+}
+
+}  // namespace
+
 std::string_view fold_line(std::string_view line, std::string& room) {
+    if (!may_fold(line)) return line;
     const bool soft = line.find(kSoftHyphen) != std::string_view::npos;
     const bool backtick = line.find('`') != std::string_view::npos;
     const bool starred = line.substr(0, std::min<std::size_t>(line.size(), kRecordWidth)).find('*') !=

@@ -43,6 +43,9 @@ void COUPE_FRAG(A1Tables& t, std::string_view block) {
         return std::string_view(c).substr(from - 1, to - from + 1);
     };
     const std::uint8_t* const code = t.cdb.code.data();  // the table is not changed by the cutting
+    thread_local word8::CodeFlags word_flags;
+    const unsigned char* const in_word = word_flags.of(t.cdb.code, 0b11111u);  // codes below 5
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(c.data());
     // 1 when a is less than b, without a branch (small values).
     auto less = [](int a, int b) { return static_cast<unsigned>(a - b) >> 31; };
     int s = 1;  // fragment start
@@ -55,7 +58,15 @@ void COUPE_FRAG(A1Tables& t, std::string_view block) {
         if (code[static_cast<unsigned char>(c[i - 1])] < 5 && f < kFragmentWidth) {
             const int last = std::min(n, i + (kFragmentWidth - f) - 1);  // the fragment is full there
             const int from = i;
-            while (i < last && code[static_cast<unsigned char>(c[i])] < 5) ++i;
+            for (;;) {
+                if (last - i < 8) {
+                    while (i < last && in_word[bytes[i]] != 0) ++i;
+                    break;
+                }
+                const int taken = word8::nonzero_prefix(word8::lookup(bytes + i, in_word));
+                i += taken;
+                if (taken < 8) break;
+            }
             f += i - from + 1;
             p = code[static_cast<unsigned char>(c[i - 1])];
             if (i == n) break;

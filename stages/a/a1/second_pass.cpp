@@ -10,6 +10,7 @@
 #include "stages/common/stage.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -46,19 +47,16 @@ void REMPL_LOC(const A1Tables& t, CodedText& c, std::span<const int> starts, std
         const int key = locution_key(initials[i - 2], initials[i - 1]);
         if (key < 1 || key > kLocutionKeys) continue;
         const int s = starts[i - 2];
-        const int last_candidate = table.first_candidate[key + 1];
         // The text's first characters from s, read once for all the
         // candidates (the room after the text is wide enough for a word).
-        std::uint64_t got;
-        std::memcpy(&got, c.text + (s - 1), 8);
-        for (int e = table.first_candidate[key]; e < last_candidate; ++e) {
-            const LocutionCandidate& candidate = table.candidates[e];
+        std::uint64_t got = 0;
+        // Whether a candidate matches at s; the text is then replaced.
+        auto matches = [&](const LocutionCandidate& candidate) {
             int n = candidate.length;
             int end = s + n - 1;
-            if (end > kRecordWidth) break;
             // Its first characters at once, where the text holds them all:
             // most candidates fail there (a mask of nothing lets any pass).
-            if (s + candidate.compared - 1 <= j && (got & candidate.head_mask) != candidate.head) continue;
+            if (s + candidate.compared - 1 <= j && (got & candidate.head_mask) != candidate.head) return false;
             const Locution& loc = table.entries[candidate.entry - 1];
             // The text from s to end against the locution's first `count`
             // characters, compared where it stands (no copy for each
@@ -82,16 +80,43 @@ void REMPL_LOC(const A1Tables& t, CodedText& c, std::span<const int> starts, std
             } else {
                 match = same(n) && (end + 1 >= j || ends_word(c.at(end + 1)));
             }
-            if (match) {
-                if (end > j) {
-                    // The text grows (or, after an earlier growth, shrinks)
-                    // to the end of the locution, blanks added.
-                    for (int k = c.size; k < end; ++k) c.text[k] = ' ';
-                    c.size = end;
-                }
-                if (n > 0) std::memcpy(c.text + (s - 1), loc.joined.data(), std::min<std::size_t>(n, loc.joined.size()));
-                break;
+            if (!match) return false;
+            if (end > j) {
+                // The text grows (or, after an earlier growth, shrinks)
+                // to the end of the locution, blanks added.
+                for (int k = c.size; k < end; ++k) c.text[k] = ' ';
+                c.size = end;
             }
+            if (n > 0) std::memcpy(c.text + (s - 1), loc.joined.data(), std::min<std::size_t>(n, loc.joined.size()));
+            return true;
+        };
+        if (table.whole_chain[key]) {
+            std::memcpy(&got, c.text + (s - 1), 8);
+            const int last_candidate = table.first_candidate[key + 1];
+            for (int e = table.first_candidate[key]; e < last_candidate; ++e) {
+                const LocutionCandidate& candidate = table.candidates[e];
+                if (s + candidate.length - 1 > kRecordWidth || matches(candidate)) break;
+            }
+            continue;
+        }
+        // Only the candidates whose first blank is where the text's is can
+        // match (their first word is as long as the text's): the others are
+        // not looked at. The search stops, as the chain's would, at the
+        // first candidate too long from s, looked at or not.
+        const std::uint32_t positions = table.blank_positions[key];
+        if (positions == 0) continue;
+        // The text's first blank from s (past the text every position
+        // reads as a blank): in its first eight characters most often.
+        std::memcpy(&got, c.text + (s - 1), 8);
+        int d = word8::nonzero_prefix(got ^ 0x2020202020202020ull);
+        if (d == 8)
+            while (d < 32 && s + d <= j && c.text[s + d - 1] != ' ') ++d;
+        d = std::min(d, j - s + 1);
+        if (d >= 32 || ((positions >> d) & 1u) == 0) continue;
+        const int g = table.first_group[key] + std::popcount(positions & ((1u << d) - 1u));
+        for (int e = table.groups[g]; e < table.groups[g + 1]; ++e) {
+            const LocutionCandidate& candidate = table.candidates[table.members[e]];
+            if (s + candidate.reach - 1 > kRecordWidth || matches(candidate)) break;
         }
     }
 }
@@ -151,9 +176,9 @@ std::string_view coded_text(const A1Tables& t, A1Tables::Scratch& scratch, std::
     // separator starts it.
     // The codes copied so, one bit each (the codes are digits).
     const unsigned copied = case_rule ? 0b1011u : 0b1111u;
-    auto is_copied = [codes, copied](char c) {
-        return ((copied >> codes[static_cast<unsigned char>(c)]) & 1u) != 0;
-    };
+    thread_local word8::CodeFlags copied_flags;
+    const unsigned char* const is_copied_byte = copied_flags.of(case_rule ? t.cod_words.code : t.cod.code, copied);
+    auto is_copied = [is_copied_byte](char c) { return is_copied_byte[static_cast<unsigned char>(c)] != 0; };
     for (; i <= m; ++i) {
         if (is_copied(out[i - 1])) {
             if (previous > 4) w = size + 1;
@@ -161,9 +186,22 @@ std::string_view coded_text(const A1Tables& t, A1Tables::Scratch& scratch, std::
             const char* const end = out.data() + m;
             const char* in = from;
             char* o = coded + size;
-            do {
-                *o++ = *in++;
-            } while (in != end && is_copied(*in));
+            for (;;) {
+                if (end - in < 8) {
+                    do {
+                        *o++ = *in++;
+                    } while (in != end && is_copied(*in));
+                    break;
+                }
+                // Eight characters copied at once: those past the run lie
+                // past the text written so far, where the next writes go.
+                std::memcpy(o, in, 8);
+                const int taken = word8::nonzero_prefix(
+                    word8::lookup(reinterpret_cast<const unsigned char*>(in), is_copied_byte));
+                in += taken;
+                o += taken;
+                if (taken < 8 || in == end || !is_copied(*in)) break;
+            }
             const int taken = static_cast<int>(in - from);
             i += taken;
             size += taken;

@@ -10,8 +10,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
@@ -119,6 +121,11 @@ struct LocutionCandidate {
     int head_length = 0;          // characters a match compares plainly first (at most 8; 0: none, mask 0)
     int compared = 0;             // characters a match compares: the length, less a prefix's "<"
     bool prefix = false;          // the locution ends with "<"
+    // The longest length of its key's candidates up to this one, in the
+    // order of the chain: a search from a position where this is too long
+    // stops before this candidate.
+    int reach = 0;
+    int first_blank = -1;  // position (from 0) of the first blank of the text, among the compared characters
 };
 
 struct LocutionTable {
@@ -129,6 +136,19 @@ struct LocutionTable {
     // candidates[first_candidate[k]] up to candidates[first_candidate[k + 1]] (excluded).
     std::vector<LocutionCandidate> candidates;
     std::array<int, kLocutionKeys + 2> first_candidate{};
+    // A text matches only the candidates whose first blank is where its own
+    // first blank is: each key's candidates are also grouped by that
+    // position, each group in the order of the chain. Bit b of
+    // blank_positions[k]: key k has a group for position b; its groups are
+    // groups[first_group[k]] on, by position, and group g's candidates are
+    // candidates[members[groups[g]]] up to candidates[members[groups[g + 1]]]
+    // (excluded). A key with a candidate that has no first blank (a table
+    // that parse_loc did not check) has none: its whole chain is searched.
+    std::array<std::uint32_t, kLocutionKeys + 1> blank_positions{};
+    std::array<int, kLocutionKeys + 1> first_group{};
+    std::array<bool, kLocutionKeys + 1> whole_chain{};
+    std::vector<int> groups;
+    std::vector<std::uint16_t> members;
 };
 
 // Bucket key of a pair of first letters (1 to 26 each).
@@ -317,6 +337,54 @@ struct A1Tables {
     std::size_t utf8_characters = 0;
     std::size_t first_utf8_line = 0;
 };
+
+// ------------------------------------------------------------ eight at a time
+
+// The loops over the characters of a word look at eight of them at once:
+// the length of a word is the text's whim, and a loop that stops after the
+// last letter of each word costs a mispredicted branch per word, more than
+// looking up the few characters past it.
+namespace word8 {
+static_assert(std::endian::native == std::endian::little, "the first character is the low byte");
+
+// table[p[0]] .. table[p[7]] in one word, table[p[0]] in its low byte.
+inline std::uint64_t lookup(const unsigned char* p, const unsigned char* table) {
+    std::uint64_t v = 0;
+    for (int b = 0; b < 8; ++b) v |= static_cast<std::uint64_t>(table[p[b]]) << (8 * b);
+    return v;
+}
+
+// How many bytes of v, from its low byte, come before its first zero byte
+// (8 when it has none). The lowest flag of this test is exact: a borrow only
+// runs upwards from a zero byte.
+inline int nonzero_prefix(std::uint64_t v) {
+    const std::uint64_t z = (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull;
+    return z == 0 ? 8 : std::countr_zero(z) >> 3;
+}
+
+// For every byte, 1 when its code (in a table of codes 0 to 9) is one of
+// `codes` (bit k for code k), else 0; built again only when the table's
+// contents or the codes change (tables are plain arrays that their users,
+// tests among them, may set directly).
+class CodeFlags {
+public:
+    const unsigned char* of(const std::array<std::uint8_t, 256>& code, unsigned codes) {
+        if (!built_ || codes != codes_ || std::memcmp(code_.data(), code.data(), code.size()) != 0) {
+            code_ = code;
+            codes_ = codes;
+            for (std::size_t x = 0; x < 256; ++x) flags_[x] = static_cast<unsigned char>((codes >> code[x]) & 1u);
+            built_ = true;
+        }
+        return flags_.data();
+    }
+
+private:
+    bool built_ = false;
+    unsigned codes_ = 0;
+    std::array<std::uint8_t, 256> code_{};
+    std::array<unsigned char, 256> flags_{};
+};
+}  // namespace word8
 
 // ------------------------------------------------------------ routines
 

@@ -94,6 +94,37 @@ TEST(CodeTexte, InitialsAfterWordsOfEveryLength) {
     for (const Case& c : cases) EXPECT_EQ(code(t.cdb, Pass::First, c.text), cp(c.coded)) << c.text;
 }
 
+TEST(CodeTexte, WordsOfEveryLengthEndAsTheirLastLetterSays) {
+    // Words are coded several letters at a time: words of every length up
+    // to past two such steps, at the end of the text or before each kind of
+    // separator, and words whose last letter is replaced.
+    const A1Tables t = testing::tiny_tables(1);
+    for (int n = 1; n <= 20; ++n) {
+        const std::string w(static_cast<std::size_t>(n), 'a');
+        const std::string caps(static_cast<std::size_t>(n), 'A');
+        struct Case {
+            Pass pass;
+            std::string text, coded;
+        };
+        const Case cases[] = {
+            {Pass::First, w, w},
+            {Pass::First, w + " " + w + ".", w + " " + w + "."},
+            {Pass::First, w + "'" + w + ",", w + "' " + w + ","},
+            {Pass::First, w + " ." + w, w + "." + w},  // the full stop replaces the blank
+            {Pass::First, "Z. " + w + "Z. x", "Z_ " + w + "Z_ x"},  // an initial after the word: no end
+            {Pass::First, w + "#" + w, w + " " + w},
+            {Pass::Second, w, w + "/"},
+            {Pass::Second, caps + "-" + w, w + " " + w + "/"},  // replaced letters, to the last
+            {Pass::Second, w + "'" + caps, w + "' " + w + "/"},
+            {Pass::Second, w + ". " + w + " ;", w + "." + w + ";"},
+        };
+        for (const Case& c : cases) {
+            const CharTable& table = c.pass == Pass::First ? t.cdb : t.cod;
+            EXPECT_EQ(code(table, c.pass, c.text), c.coded) << c.text;
+        }
+    }
+}
+
 TEST(CharTables, HyphenIsAWordCharacterUnlessTheFileSaysOtherwise) {
     const CharTable plain = parse_cdb(records("aa1\n"), false);
     EXPECT_EQ(plain.code_of('-'), 3);

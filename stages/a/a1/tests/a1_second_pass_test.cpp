@@ -56,6 +56,78 @@ TEST(CodeStc, LocutionPrefixesAndFirstMatchOfTheBucket) {
     EXPECT_EQ(CODE_STC(t, "a prix", 1), "a-prix/ ");
 }
 
+TEST(CodeStc, WordsOfEveryLengthAndTheirCapitals) {
+    // The letters of a word are copied several at a time: words of every
+    // length up to past two such steps, with capitals that the rule lowers
+    // or keeps, before each kind of separator.
+    A1Tables t = testing::tiny_tables(1);
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        t.cod.set(c, c, 2);
+        t.cod_split.set(c, c, 2);
+        t.cod_words.set(c, c, 2);
+    }
+    for (int n = 1; n <= 20; ++n) {
+        const std::string w(static_cast<std::size_t>(n), 'b');
+        const std::string upper(static_cast<std::size_t>(n), 'B');
+        const std::string capital = "B" + w;  // "Mot" -> "mot"
+        // "MOT" stays, but for a capital next to the apostrophe (a small
+        // letter as the words are cut) or inside small letters.
+        const std::string text =
+            w + ", " + capital + " " + upper + " " + upper + "'" + w + ". " + w + "B" + w + " " + w;
+        const std::string coded = w + ", b" + w + " " + upper + " " + upper.substr(0, upper.size() - 1) + "b' " +
+                                  w + ". " + w + "b" + w + " " + w + "/ ";
+        EXPECT_EQ(CODE_STC(t, text, 1), coded) << text;
+    }
+}
+
+TEST(CodeStc, LocutionsOfFirstWordsOfOtherLengthsAreNoMatch) {
+    // The entries of a bucket (same first letters) with first words of
+    // several lengths, in an order that mixes them.
+    A1Tables t = testing::tiny_tables(1);
+    t.loc = parse_loc(testing::records("au bout\naux bons\nau bord\na bon\nau bo<\n"));
+    struct Case {
+        const char* text;
+        const char* coded;
+    };
+    const Case cases[] = {
+        {"au bord", "au-bord/ "},
+        {"aux bons", "aux-bons/ "},
+        {"a bon", "a-bon/ "},
+        {"aux bord", "aux bord/ "},  // "au bord" with a first word too long
+        {"a bord", "a bord/ "},
+        {"ab bon", "ab bon/ "},
+        {"au bout et aux bons, a bon", "au-bout et aux-bons, a-bon/ "},
+        {"au bonheur", "au-bonheur/ "},  // the prefix, after the whole words of the bucket
+        {"aux bonheur", "aux bonheur/ "},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CODE_STC(t, c.text, 1), c.coded) << c.text;
+}
+
+TEST(CodeStc, ALocutionTooLongForTheRecordEndsTheSearchOfItsBucket) {
+    // Near the end of a record, a locution of the bucket that would reach
+    // past it ends the search, before the entries that come after it, even
+    // one whose first word is not the text's.
+    const std::string filler = [] {
+        std::string f;
+        for (int i = 0; i < 119; ++i) f += "c ";
+        return f;  // 238 characters: "a bb" starts at 239
+    }();
+    const std::string long_one = "aa " + std::string(26, 'b');  // 29 characters
+    struct Case {
+        std::string locutions, text, coded;
+    };
+    const Case cases[] = {
+        {long_one + "\na bb\n", "a bb", "a-bb/ "},
+        {long_one + "\na bb\n", filler + "a bb", filler + "a bb/ "},
+        {"a bb\n" + long_one + "\n", filler + "a bb", filler + "a-bb/ "},
+    };
+    for (const Case& c : cases) {
+        A1Tables t = testing::tiny_tables(1);
+        t.loc = parse_loc(testing::records(c.locutions));
+        EXPECT_EQ(CODE_STC(t, c.text, 1), c.coded) << c.locutions << c.text.size();
+    }
+}
+
 TEST(CodeStc, ATextLongerThanARecordIsCutAfterAWholeWord) {
     A1Tables t = testing::tiny_tables(1);
     // Every comma gets a blank after it: 200 characters become 300.

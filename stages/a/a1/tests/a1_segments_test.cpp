@@ -70,6 +70,32 @@ TEST(Fragments, WidthCutsBeforeAWordAndInsideAWordTooLong) {
     EXPECT_EQ(all, "lien " + url + " fin.");
 }
 
+TEST(Fragments, WordsOfEveryLengthFillTheWidth) {
+    // Words of 1 to 17 letters in turn (their letters are counted several
+    // at a time): every fragment cut at the width ends before a word, and
+    // nothing is lost.
+    A1Tables t = testing::tiny_tables();
+    std::string words;
+    for (int round = 0; words.size() < 1200; ++round)
+        words += std::string(static_cast<std::size_t>(round % 17 + 1), static_cast<char>('a' + round % 26)) + " ";
+    COUPE_FRAG(t, words + ".");
+    ASSERT_GE(t.fragments.size(), 5u);
+    std::string joined;
+    for (std::size_t i = 0; i < t.fragments.size(); ++i) {
+        const Fragment& f = t.fragments[i];
+        EXPECT_LE(f.text.size(), 241u) << i;  // with the blank that ends it
+        if (i + 1 < t.fragments.size()) {
+            EXPECT_EQ(f.code, 5) << i;
+            EXPECT_EQ(f.text.back(), ' ') << i;
+            // The next word did not fit.
+            const std::size_t next = t.fragments[i + 1].text.find(' ');
+            EXPECT_GT(f.text.size() + next, 240u) << i;
+        }
+        joined += f.text;
+    }
+    EXPECT_EQ(joined, words.substr(0, words.size() - 1) + ".");
+}
+
 TEST(Fragments, AWordAtTheWidthLimit) {
     // A word of n letters and a full stop: the fragment is full at 240
     // characters, and a word that does not fit it alone is cut there.
