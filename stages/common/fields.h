@@ -60,4 +60,57 @@ inline bool digits_field(const char* p, std::size_t w, std::int32_t& out) {
     return true;
 }
 
+// An I field read straight from the record (blanks ignored, a sign may
+// lead); false when malformed or beyond 32 bits.
+inline bool int_field(std::string_view rec, std::size_t off, std::size_t w, std::int32_t& out) {
+    if (off >= rec.size()) {
+        out = 0;
+        return true;
+    }
+    std::size_t n = rec.size() - off < w ? rec.size() - off : w;
+    const char* p = rec.data() + off;
+    if (digits_field(p, n, out)) return true;
+    // Then the other usual fields, in one simple loop: blanks, a minus
+    // perhaps, then at most nine digits up to its end (no overflow). Any
+    // other field takes the general rule below.
+    const char* const end = p + n;
+    const char* q = p;
+    while (q < end && *q == ' ') ++q;
+    if (q == end) {
+        out = 0;
+        return true;
+    }
+    const bool minus = *q == '-';
+    const char* digits = minus ? q + 1 : q;
+    if (digits < end && end - digits <= 9) {
+        std::int32_t u = 0;
+        const char* k = digits;
+        while (k < end && static_cast<unsigned>(*k - '0') < 10) u = u * 10 + (*k++ - '0');
+        if (k == end) {
+            out = minus ? -u : u;
+            return true;
+        }
+    }
+    std::int64_t v = 0;
+    bool neg = false, started = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        char c = p[i];
+        if (c == ' ') continue;
+        unsigned d = static_cast<unsigned char>(c) - '0';
+        if (d < 10) {
+            v = v * 10 + d;
+            started = true;
+        } else if ((c == '-' || c == '+') && !started) {
+            started = true;
+            neg = c == '-';
+        } else {
+            return false;
+        }
+    }
+    if (neg) v = -v;
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    out = static_cast<std::int32_t>(v);
+    return true;
+}
+
 }  // namespace io::detail

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "stages/common/class_results.h"
+#include "stages/common/fields.h"
 #include "stages/common/recio.h"
 #include "stages/common/units.h"
 
@@ -32,48 +33,7 @@ struct IntLayout {
 // they stand, a sign before the first digit, a field beyond the end of the
 // record reads 0; false when malformed or beyond 32 bits.
 inline bool read_field(std::string_view rec, std::size_t offset, std::size_t width, int& out) {
-    // The usual field first, in one pass: blanks, perhaps a minus sign,
-    // then digits up to the end of the field (at most 9, which an int
-    // holds). Any other reads below, character by character.
-    if (offset + width <= rec.size() && width <= 9) {
-        const char* p = rec.data() + offset;
-        const char* const end = p + width;
-        while (p < end && *p == ' ') ++p;
-        const bool minus = p < end && *p == '-';
-        if (minus) ++p;
-        int value = 0;
-        while (p < end && static_cast<unsigned>(*p - '0') < 10) value = value * 10 + (*p++ - '0');
-        if (p == end) {
-            out = minus ? -value : value;
-            return true;
-        }
-    }
-    if (offset >= rec.size()) {
-        out = 0;
-        return true;
-    }
-    const std::size_t n = rec.size() - offset < width ? rec.size() - offset : width;
-    const char* p = rec.data() + offset;
-    std::int64_t v = 0;
-    bool negative = false, started = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        const char c = p[i];
-        if (c == ' ') continue;
-        const unsigned d = static_cast<unsigned char>(c) - static_cast<unsigned>('0');
-        if (d < 10) {
-            v = v * 10 + d;
-            started = true;
-        } else if ((c == '-' || c == '+') && !started) {
-            started = true;
-            negative = c == '-';
-        } else {
-            return false;
-        }
-    }
-    if (negative) v = -v;
-    if (v < INT32_MIN || v > INT32_MAX) return false;
-    out = static_cast<int>(v);
-    return true;
+    return io::detail::int_field(rec, offset, width, out);
 }
 
 // A field of 4 columns (all 4 within the record) that holds blanks then
@@ -116,25 +76,33 @@ inline bool read_plain_field4(const char* p, int& out) {
     }
 }
 
-// The next record of the unit into v (the layout's n fields). Ok: read;
-// End: the end of the file, met as the engine meets it; Bad: nothing taken
-// (the unit is no plain file, or the record has a malformed field and is
-// given back): the caller reads it through layout.text, as it would have
-// without this path.
-template <std::size_t N>
-io::Rd take(int unit, const IntLayout& layout, std::array<int, N>& v) {
+// The next record of the unit into v, each of its n fields of `width`
+// columns through field(rec, offset, value). Ok: read; End: the end of the
+// file, met as the engine meets it; Bad: nothing taken (the unit is no plain
+// file, or the record has a malformed field and is given back): the caller
+// reads it through the layout, as it would have without this path.
+template <std::size_t N, typename Field>
+io::Rd take_fields(int unit, std::size_t width, std::array<int, N>& v, Field field) {
     io::detail::Unit* u = io::detail::find_unit(unit);
     if (u == nullptr || !u->plain_text()) return io::Rd::Bad;
     std::string_view rec;
     const io::Rd rd = u->next_record(rec);
     if (rd != io::Rd::Ok) return rd;
     for (std::size_t k = 0; k < N; ++k) {
-        if (!read_field(rec, k * layout.width, layout.width, v[k])) {
+        if (!field(rec, k * width, v[k])) {
             u->backspace();
             return io::Rd::Bad;
         }
     }
     return io::Rd::Ok;
+}
+
+// take_fields() with the layout's fields read as the engine reads them.
+template <std::size_t N>
+io::Rd take(int unit, const IntLayout& layout, std::array<int, N>& v) {
+    return take_fields(unit, layout.width, v, [&layout](std::string_view rec, std::size_t offset, int& out) {
+        return read_field(rec, offset, layout.width, out);
+    });
 }
 
 // As io::try_read(unit, layout.text, std::span(v)): through take(), or
@@ -150,20 +118,10 @@ io::Rd try_read(int unit, const IntLayout& layout, std::array<int, N>& v) {
 // values and outcomes as take().
 template <std::size_t N>
 io::Rd take_i4(int unit, std::array<int, N>& v) {
-    io::detail::Unit* u = io::detail::find_unit(unit);
-    if (u == nullptr || !u->plain_text()) return io::Rd::Bad;
-    std::string_view rec;
-    const io::Rd rd = u->next_record(rec);
-    if (rd != io::Rd::Ok) return rd;
-    for (std::size_t k = 0; k < N; ++k) {
-        const std::size_t offset = 4 * k;
-        if (offset + 4 <= rec.size() && read_plain_field4(rec.data() + offset, v[k])) continue;
-        if (!read_field(rec, offset, 4, v[k])) {
-            u->backspace();
-            return io::Rd::Bad;
-        }
-    }
-    return io::Rd::Ok;
+    return take_fields(unit, 4, v, [](std::string_view rec, std::size_t offset, int& out) {
+        return (offset + 4 <= rec.size() && read_plain_field4(rec.data() + offset, out)) ||
+               read_field(rec, offset, 4, out);
+    });
 }
 
 // As try_read(unit, layout, v) for a layout of fields of 4 columns, through
