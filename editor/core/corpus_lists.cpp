@@ -128,23 +128,15 @@ void ajouterDefautFichier(std::vector<ErreurCorpus>& erreurs, cp1252::TextFault 
 
 namespace {
 
-// The check: what the segmentation stage refuses, each line once, and only
-// that. A line refused for a "*" out of a starred line is said at each of
-// its stars by the automaton where its words name that cause ("Pas de *
-// ..."); any other of its errors there would name another cause (a number
-// expected, a word too long), so the line is then said in the stage's
-// words. Every other refusal is said in the stage's words. The automaton's
-// errors on lines that the stage takes are left out.
+// The check: what the segmentation stage refuses, each line once, in the
+// stage's words, and only that. The automaton serves only to find a fault
+// of the whole text (UTF-16, NUL bytes, CR-only line ends); its errors on
+// the lines are the Part's words, not the stage's, and are left out.
 struct Verification {
     std::vector<ErreurCorpus> erreurs;
     std::vector<ErreurCorpus> avertissements;
     std::string lignesEtoilees;
 };
-
-// The automaton's messages that name a "*" where none may stand.
-bool nommeUneEtoile(const std::string& message) {
-    return message == messageErreur(900) || message == messageErreur(4200);
-}
 
 // The stage's size stop, without its heading: the check says it in its words.
 std::string messageTaille() {
@@ -168,27 +160,10 @@ Verification verifier(std::string_view octets, const a1::CharTable* caracteres,
         return v;
     }
     LectureSegmentation lecture = lireCommeLaSegmentation(octets);
-    std::stable_sort(automate.begin(), automate.end(),
-                     [](const ErreurCorpus& a, const ErreurCorpus& b) { return a.position < b.position; });
-    std::size_t a = 0;
     for (const RemarqueLecture& r : lecture.refus) {
-        if (r.etoileHorsLigne) {
-            while (a < automate.size() &&
-                   lecture.ligneDe(static_cast<std::size_t>(automate[a].position)) < r.ligne)
-                ++a;
-            bool dites = false;
-            for (; a < automate.size() &&
-                   lecture.ligneDe(static_cast<std::size_t>(automate[a].position)) == r.ligne;
-                 ++a) {
-                if (!nommeUneEtoile(automate[a].message)) continue;
-                ErreurCorpus e = automate[a];
-                e.ligne = r.ligne;
-                v.erreurs.push_back(std::move(e));
-                dites = true;
-            }
-            if (dites) continue;
-        }
-        v.erreurs.push_back({static_cast<int>(r.position), r.ligne, r.message});
+        ErreurCorpus e{static_cast<int>(r.position), r.ligne, r.message};
+        for (std::size_t p : r.autresPositions) e.autresPositions.push_back(static_cast<int>(p));
+        v.erreurs.push_back(std::move(e));
     }
     // The size: the stage's own count of its calibrated segments.
     if (caracteres) {

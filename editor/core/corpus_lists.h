@@ -20,6 +20,9 @@ struct ErreurCorpus {
     int position = 0;     // the checker's position: 1-based byte offset
     int ligne = 0;        // the checker's line number
     std::string message;  // Windows-1252
+    // The other characters of the line that the same fault names (each
+    // stray "*" of the line), listed once but marked each.
+    std::vector<int> autresPositions = {};
 };
 
 struct LigneEtoilee {

@@ -101,9 +101,11 @@ std::string commeLuParLAnalyse(std::string_view enregistrement) {
     return l;
 }
 
-const char* const kEtoileHorsLigne =
-    "« * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par « **** » ou par son "
-    "numéro, et sa suite par « * » en première colonne)";
+// What the stage says of a line, without "Ligne N : ", as a sentence.
+std::string phrase(std::string raison) {
+    if (!raison.empty() && raison[0] >= 'a' && raison[0] <= 'z') raison[0] = static_cast<char>(raison[0] - 'a' + 'A');
+    return raison;
+}
 
 class Lecteur {
 public:
@@ -138,7 +140,8 @@ public:
         const std::string_view premiere = colonnes(lignes_[i].texte, kLargeurEnregistrement);
         const std::string_view debut = premiere.substr(premiere.find_first_not_of(' '));
         const bool quatre = debut.compare(0, 4, "****") == 0 && (debut.size() == 4 || debut[4] == ' ');
-        if (!quatre && premiere.find(" *") == std::string_view::npos) traiter("**** *TVR ", kAucune);
+        if (!quatre && !a1::spreadsheet_separator(premiere) && premiere.find(" *") == std::string_view::npos)
+            traiter("**** *TVR ", kAucune);
         while (suivante_ < lignes_.size()) prendre(suivante_++);
     }
 
@@ -153,16 +156,26 @@ private:
 
     int numero(std::size_t i) const { return static_cast<int>(i) + 1; }
 
-    void refuser(std::size_t i, std::size_t colonne, std::string_view message, bool etoile = false) {
-        r_.refus.push_back({numero(i), lignes_[i].debut + colonne + 1, cp(message), etoile});
+    void refuser(std::size_t i, std::size_t colonne, std::string_view message) {
+        r_.refus.push_back({numero(i), lignes_[i].debut + colonne + 1, cp(message)});
     }
     void avertir(int ligne, std::size_t position, std::string_view message) {
-        r_.avertissements.push_back({ligne, position, cp(message), false});
+        r_.avertissements.push_back({ligne, position, cp(message)});
     }
 
+    // Said once for the line, at its first "*"; each of its stars is marked.
     void refuserEtoile(std::size_t i) {
-        const std::size_t etoile = colonnes(lignes_[i].texte, kLargeurEnregistrement).find('*');
-        refuser(i, etoile == std::string_view::npos ? 0 : etoile, kEtoileHorsLigne, true);
+        const std::string_view jugee = colonnes(lignes_[i].texte, kLargeurEnregistrement);
+        const std::size_t etoile = jugee.find('*');
+        refuser(i, etoile == std::string_view::npos ? 0 : etoile, a1::kStarOutsideStarredLine);
+        if (etoile == std::string_view::npos) return;
+        for (std::size_t e = jugee.find('*', etoile + 1); e != std::string_view::npos; e = jugee.find('*', e + 1))
+            r_.refus.back().autresPositions.push_back(lignes_[i].debut + e + 1);
+    }
+
+    void refuserTableur(std::size_t i, char separateur) {
+        const std::string_view l = lignes_[i].texte;
+        refuser(i, l.find('*'), phrase(a1::star_fault_text(a1::StarFault::Separator, separateur)));
     }
 
     void prendre(std::size_t i) {
@@ -185,6 +198,10 @@ private:
             thematique(c, i);
             return;
         }
+        if (const char separateur = a1::spreadsheet_separator(c)) {
+            refuserTableur(i, separateur);
+            return;
+        }
         const bool quatre = c.compare(0, 4, "****") == 0 && (c.size() == 4 || c[4] == ' ');
         std::string enregistrement = "**** *-";
         if (quatre) {
@@ -196,9 +213,8 @@ private:
             const std::size_t b = neuf.find(' ');
             long valeur = 0;
             if (neuf.substr(0, b).find(cp1252::kFullWidthDigit) != std::string::npos) {
-                std::string m = a1::kFullWidthNumber;
-                m[0] = 'N';
-                refuser(i, static_cast<std::size_t>(c.data() - ligne.data()), m);
+                refuser(i, static_cast<std::size_t>(c.data() - ligne.data()),
+                        phrase(a1::star_fault_text(a1::StarFault::FullWidth)));
                 return;
             }
             if (b == std::string::npos || !lireNombre(std::string_view(neuf).substr(0, b), valeur)) {
@@ -207,8 +223,7 @@ private:
             }
             if (valeur < 1 || valeur > kNumeroMax) {
                 refuser(i, static_cast<std::size_t>(c.data() - ligne.data()),
-                        "Numéro de ligne étoilée hors de 1 à 99999999 ! Changez ce numéro, ou commencez la "
-                        "ligne par « **** »");
+                        phrase(a1::star_fault_text(a1::StarFault::Number)));
                 return;
             }
             enregistrement += c;
@@ -241,15 +256,21 @@ private:
             }
             if (suivante_ >= lignes_.size()) {
                 const std::size_t l = i != kAucune ? i : suites.back();
-                refuser(l, 0, "Ligne étoilée en fin de fichier !");
+                refuser(l, 0, phrase(a1::kStarredLineAtEnd));
                 return false;
             }
             const std::string_view brute = colonnes(lignes_[suivante_].texte, kLargeurEnregistrement);
             const std::size_t etoile = brute.find('*');
             if (etoile == std::string_view::npos) return true;
             if (etoile == 0) {
+                if (const char separateur = a1::spreadsheet_separator(brute)) {
+                    refuserTableur(suivante_++, separateur);
+                    return true;
+                }
+                // A second starred line gives its starred words, not its "****".
+                const bool quatre = brute.compare(0, 4, "****") == 0 && (brute.size() == 4 || brute[4] == ' ');
                 enregistrement.resize(k, ' ');
-                enregistrement.append(brute);
+                enregistrement.append(quatre ? brute.substr(4) : brute);
                 suites.push_back(suivante_);
                 ajouterEtoilee(suivante_++);
                 continue;
@@ -288,21 +309,34 @@ private:
         const std::string lu = cp1252::to_utf8(commeLuParLAnalyse(enregistrement));
         for (std::size_t s : suites) {
             const std::string_view brute = lignes_[s].texte;
-            if (i == kAucune || brute.compare(0, 4, "****") == 0) {
+            if (i == kAucune) {
+                // No line before it: the text's own unit, which opens the text.
+                avertir(numero(s), lignes_[s].debut + 1,
+                        "Lue comme la suite de la ligne étoilée « **** *TVR » que l'analyse met en tête d'un texte "
+                        "qui n'en a pas : l'analyse lira « " + lu + " »");
+                return;
+            }
+            if (brute.compare(0, 4, "****") == 0) {
                 avertir(numero(s), lignes_[s].debut + 1,
                         "Lue comme la suite de la ligne étoilée d'avant : l'analyse lira « " + lu + " »");
                 return;
             }
         }
-        if (apresNumero != std::string::npos) {
-            const std::size_t mot = enregistrement.find_first_not_of(' ', apresNumero);
-            if (mot != std::string::npos && enregistrement[mot] != '*') {
-                avertir(numero(l), lignes_[l].debut + 1,
-                        std::string(quatre ? "Un mot sans « * » après « **** »"
-                                           : "Un mot sans « * » après le numéro") +
-                            " se joint au numéro de l'unité : l'analyse lira « " + lu + " »");
-            }
+        const std::size_t mot = a1::joined_word(enregistrement);
+        if (mot == std::string::npos) return;
+        if (mot == enregistrement.find_first_not_of(' ', apresNumero)) {
+            avertir(numero(l), lignes_[l].debut + 1,
+                    std::string(quatre ? "Un mot sans « * » après « **** »" : "Un mot sans « * » après le numéro") +
+                        " se joint au numéro de l'unité : l'analyse lira « " + lu + " »");
+            return;
         }
+        // After a starred word that has its modality: the unit loses it.
+        const std::size_t avant = enregistrement.find_last_not_of(' ', mot - 1);
+        const std::size_t debutAvant = enregistrement.rfind(' ', avant) + 1;
+        const std::string etoile =
+            cp1252::to_utf8(enregistrement.substr(debutAvant, avant + 1 - debutAvant));
+        avertir(numero(l), lignes_[l].debut + 1,
+                "Un mot sans « * » après « " + etoile + " » se joint à ce mot étoilé : l'analyse lira « " + lu + " »");
     }
 
     void thematique(std::string_view c, std::size_t i) {

@@ -16,10 +16,9 @@ struct RemarqueLecture {
     int ligne = 0;              // 1-based line of the text
     std::size_t position = 0;   // 1-based byte offset of the character named
     std::string message;        // Windows-1252; the line is not part of it
-    // A line refused for a "*" out of a starred line: the automaton's own
-    // errors on that line, when it has some, say the same with the place of
-    // each star.
-    bool etoileHorsLigne = false;
+    // The other characters of the line that the same fault names (every
+    // stray "*" of a line refused for one): 1-based byte offsets.
+    std::vector<std::size_t> autresPositions = {};
 };
 
 struct LectureSegmentation {

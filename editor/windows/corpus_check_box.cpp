@@ -1,11 +1,14 @@
 #include "corpus_check_box.h"
 
+#include "dialog_parts.h"
 #include "messages.h"
 #include "widgets/window_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -26,11 +29,7 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent) {
     f.setPointSize(f.pointSize() + 1);
     texte->setFont(f);
 
-    avertissements_ = new QLabel(this);
-    avertissements_->setObjectName(QStringLiteral("Label2"));
-    avertissements_->setTextFormat(Qt::PlainText);
-    avertissements_->setWordWrap(true);
-    avertissements_->hide();
+    zoneAvertissements_ = avertissementsDefilants(this, "Label2", avertissements_);
 
     auto* retour = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), u8("&Retour"), this);
     retour->setObjectName(QStringLiteral("BitBtn1"));
@@ -40,6 +39,12 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent) {
     rester->setObjectName(QStringLiteral("BitBtn2"));
     rester->setAutoDefault(false);
     connect(rester, &QPushButton::clicked, this, &TForm4::BitBtn2Click);
+    // Asked from the menu, the box only tells: one "OK".
+    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    ok_->setObjectName(QStringLiteral("OK"));
+    connect(ok_, &QPushButton::clicked, this, &TForm4::BitBtn2Click);
+    boutonRetour_ = retour;
+    boutonRedigel_ = rester;
 
     auto* haut = new QHBoxLayout;
     haut->addWidget(icone);
@@ -49,28 +54,31 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent) {
     boutons->addStretch(1);
     boutons->addWidget(retour);
     boutons->addWidget(rester);
+    boutons->addWidget(ok_);
     boutons->addStretch(1);
     auto* colonne = new QVBoxLayout(this);
     colonne->setContentsMargins(20, 20, 20, 16);
     colonne->addLayout(haut);
-    colonne->addWidget(avertissements_);
+    colonne->addWidget(zoneAvertissements_);
     colonne->addSpacing(16);
     colonne->addLayout(boutons);
     setFixedSize(sizeHint().expandedTo(QSize(340, 130)));
 }
 
-bool TForm4::montrer(const QString& avertissements) {
+bool TForm4::montrer(const QString& avertissements, bool commande) {
     retour_ = false;
-    avertissements_->setText(avertissements);
-    avertissements_->setVisible(!avertissements.isEmpty());
-    // Wide enough for a starred line as the analysis reads it, up to a
-    // width that stays on the screen.
-    int large = 0;
-    for (const QString& ligne : avertissements.split(QLatin1Char('\n')))
-        large = std::max(large, avertissements_->fontMetrics().horizontalAdvance(ligne) + 8);
-    avertissements_->setMinimumWidth(std::min(large, 1000));
+    boutonRetour_->setVisible(commande);
+    boutonRedigel_->setVisible(commande);
+    ok_->setVisible(!commande);
+    (commande ? boutonRetour_ : ok_)->setDefault(true);
+    // As wide as a starred line as the analysis reads it, and a list of
+    // warnings as long as it may be, on the screen: it scrolls past half of
+    // its height.
+    const QRect ecran = (parentWidget() ? parentWidget()->screen() : screen())->availableGeometry();
+    ajusterAvertissements(zoneAvertissements_, avertissements_, avertissements, std::min(1000, ecran.width() - 80),
+                          ecran.height() / 2);
     layout()->activate();
-    setFixedSize(sizeHint().expandedTo(QSize(340, 130)));
+    setFixedSize(sizeHint().expandedTo(QSize(340, 130)).boundedTo(ecran.size() - QSize(40, 60)));
     exec();
     return retour_;
 }

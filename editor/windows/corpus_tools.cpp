@@ -76,15 +76,9 @@ void TMainForm::creerOutilsCorpus() {
     connect(Afficherledictionnaire1, &QAction::triggered, this, &TMainForm::SpeedButton8Click);
     Form3 = new TForm3(this);
     Form4 = new TForm4(this);
-    connect(Form3, &TForm3::fermee, this, [this] {
-        std::vector<int> p;
-        for (std::size_t x : positionsErreurs_) p.push_back(static_cast<int>(x) + 1);
-        MarquerErreurs(p);
-    });
+    connect(Form3, &TForm3::fermee, this, [this] { MarquerErreurs(positionsMarquees()); });
     connect(Form3, &TForm3::atteindre, this, [this](int index) {
-        std::vector<int> p;
-        for (std::size_t x : positionsErreurs_) p.push_back(static_cast<int>(x) + 1);
-        MarquerErreurs(p);
+        MarquerErreurs(positionsMarquees());
         AllerErreur(index);
         show();
         RichEdit1->setFocus();
@@ -119,6 +113,27 @@ std::optional<a1::CodingTables> TMainForm::tablesDeCodage() const {
                                    QFile::encodeName(session_.dossierProgramme()).toStdString() + "/");
 }
 
+void TMainForm::placerErreurs(const redigel::TexteVerifie& texte) {
+    positionsErreurs_.clear();
+    positionsErreurs_.reserve(listesCorpus_.erreurs.size());
+    marques_.clear();
+    for (std::size_t i = 0; i < listesCorpus_.erreurs.size(); ++i) {
+        const redigel::ErreurCorpus& e = listesCorpus_.erreurs[i];
+        positionsErreurs_.push_back(texte.positionDocument(e.position));
+        marques_.push_back({positionsErreurs_.back(), i});
+        for (int autre : e.autresPositions) marques_.push_back({texte.positionDocument(autre), i});
+    }
+    std::stable_sort(marques_.begin(), marques_.end(),
+                     [](const Marque& a, const Marque& b) { return a.position < b.position; });
+}
+
+std::vector<int> TMainForm::positionsMarquees() const {
+    std::vector<int> p;
+    p.reserve(marques_.size());
+    for (const Marque& m : marques_) p.push_back(static_cast<int>(m.position) + 1);
+    return p;
+}
+
 void TMainForm::VerifierCorpus(bool taille) {
     const redigel::TexteVerifie texte = texteVerifie();
     const std::optional<a1::CharTable> table = taille ? tableDeSegmentation() : std::nullopt;
@@ -126,11 +141,7 @@ void TMainForm::VerifierCorpus(bool taille) {
     listesCorpus_ =
         redigel::VerifierCorpus(texte.octets(), table ? &*table : nullptr, codage ? &*codage : nullptr);
     redigel::ajouterDefautFichier(listesCorpus_.erreurs, session_.defautFichier);
-    positionsErreurs_.clear();
-    positionsErreurs_.reserve(listesCorpus_.erreurs.size());
-    for (const redigel::ErreurCorpus& e : listesCorpus_.erreurs) {
-        positionsErreurs_.push_back(texte.positionDocument(e.position));
-    }
+    placerErreurs(texte);
     if (listesCorpus_.avertissementLignes) {
         message(u8("Attention! Tavelor est limité à 10000 lignes étoilées."));
     }
@@ -143,10 +154,7 @@ void TMainForm::RelireErreurs() {
     listesCorpus_.erreurs =
         redigel::RelireErreurs(texte.octets(), table ? &*table : nullptr, codage ? &*codage : nullptr);
     redigel::ajouterDefautFichier(listesCorpus_.erreurs, session_.defautFichier);
-    positionsErreurs_.clear();
-    for (const redigel::ErreurCorpus& e : listesCorpus_.erreurs) {
-        positionsErreurs_.push_back(texte.positionDocument(e.position));
-    }
+    placerErreurs(texte);
 }
 
 void TMainForm::AfficherErreurs() {
@@ -178,9 +186,12 @@ void TMainForm::AfficherErreurs() {
         if (Form4->montrer(avertissements)) close();
         return;
     }
-    dialogs().message(this, QMessageBox::Information, u8(texts::kVerificationDuCorpus),
-                      avertissements.isEmpty() ? u8(texts::kPasDErreur)
-                                               : u8(texts::kPasDErreur) + u8(".\n\n") + avertissements,
+    // Warnings, however many, in the box whose list scrolls.
+    if (!avertissements.isEmpty()) {
+        Form4->montrer(avertissements, false);
+        return;
+    }
+    dialogs().message(this, QMessageBox::Information, u8(texts::kVerificationDuCorpus), u8(texts::kPasDErreur),
                       QMessageBox::Ok, QMessageBox::Ok);
 }
 
@@ -216,13 +227,18 @@ void TMainForm::AllerErreurSuivante() {
         RelireErreurs();
     }
     const auto caret = static_cast<std::size_t>(RichEdit1->textCursor().selectionStart());
-    const int i = redigel::erreurSuivante(positionsErreurs_, caret);
+    // Every marked character in turn, each "*" of a line included.
+    std::vector<std::size_t> positions;
+    positions.reserve(marques_.size());
+    for (const Marque& m : marques_) positions.push_back(m.position);
+    const int i = redigel::erreurSuivante(positions, caret);
     if (i < 0) {
         message(u8("Pas d'erreur sur les lignes qui suivent..."));
         return;
     }
-    selectionner({positionsErreurs_[static_cast<std::size_t>(i)], 1});
-    message(fromCp1252(listesCorpus_.erreurs[static_cast<std::size_t>(i)].message));
+    const Marque& m = marques_[static_cast<std::size_t>(i)];
+    selectionner({m.position, 1});
+    message(fromCp1252(listesCorpus_.erreurs[m.erreur].message));
     RichEdit1->setFocus();
 }
 

@@ -274,7 +274,16 @@ private:
     // The lists of the last verification, and where each error stands in
     // the text area.
     redigel::ListesCorpus listesCorpus_;
-    std::vector<std::size_t> positionsErreurs_;
+    std::vector<std::size_t> positionsErreurs_;  // one per error of the list
+    // Every character marked red, in the order of the text: each error's,
+    // and the other characters its fault names (each "*" of its line).
+    struct Marque {
+        std::size_t position;  // in the text area
+        std::size_t erreur;    // index in the list
+    };
+    std::vector<Marque> marques_;
+    void placerErreurs(const redigel::TexteVerifie& texte);
+    std::vector<int> positionsMarquees() const;
     TForm1* Form1 = nullptr;
     TForm5* Form5 = nullptr;
     TForm6* Form6 = nullptr;

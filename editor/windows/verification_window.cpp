@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 TForm3::TForm3(QWidget* parent) : QDialog(parent) {
@@ -45,11 +47,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     auto* atteindre = nonDefaultButton(this, "Atteindre", "Atteindre...");
     connect(atteindre, &QPushButton::clicked, this, &TForm3::AtteindreClick);
 
-    avertissements_ = new QLabel(this);
-    avertissements_->setObjectName(QStringLiteral("Label3"));
-    avertissements_->setTextFormat(Qt::PlainText);
-    avertissements_->setWordWrap(true);
-    avertissements_->hide();
+    zoneAvertissements_ = avertissementsDefilants(this, "Label3", avertissements_);
 
     auto* bas = new QHBoxLayout;
     bas->addWidget(nombre);
@@ -60,14 +58,20 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     auto* colonne = new QVBoxLayout(this);
     colonne->addWidget(titre);
     colonne->addWidget(ListBox1, 1);
-    colonne->addWidget(avertissements_);
+    colonne->addWidget(zoneAvertissements_);
     colonne->addLayout(bas);
 }
 
 void TForm3::montrerErreurs(const QStringList& lignes, const QString& avertissements) {
     ListBox1->clear();
-    avertissements_->setText(avertissements);
-    avertissements_->setVisible(!avertissements.isEmpty());
+    // The warnings take at most a third of the screen, the list the rest of
+    // a window that stays on it.
+    const QRect ecran = (parentWidget() ? parentWidget()->screen() : screen())->availableGeometry();
+    ajusterAvertissements(zoneAvertissements_, avertissements_, avertissements, ecran.width() - 80,
+                          ecran.height() / 3);
+    layout()->activate();
+    const QSize voulue = sizeHint().expandedTo(QSize(820, 400)).boundedTo(ecran.size() - QSize(40, 60));
+    resize(voulue);
     // The tab stops of the list: the messages line up in one column of
     // the fixed-pitch font.
     constexpr int kTab = 12;

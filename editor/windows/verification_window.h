@@ -8,6 +8,7 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QScrollArea;
 
 class TForm3 : public QDialog {
     Q_OBJECT
@@ -36,5 +37,6 @@ private:
     QListWidget* ListBox1 = nullptr;
     QLineEdit* Edit1 = nullptr;
     QLabel* avertissements_ = nullptr;
+    QScrollArea* zoneAvertissements_ = nullptr;  // scrolls a long list of warnings
     bool dite_ = false;  // the closing was said (fermee or atteindre)
 };

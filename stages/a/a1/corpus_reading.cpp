@@ -378,6 +378,10 @@ std::string utf8_characters_notice(const A1Tables& t) {
     return cp1252::from_source(cp1252::utf8_characters_notice(t.utf8_characters, t.first_utf8_line));
 }
 
+std::string joined_words_notice(const A1Tables& t) {
+    return cp1252::from_source(joined_words_notice(t.pass.joined_words, t.pass.first_joined_word));
+}
+
 std::optional<cp1252::DecodedText> read_corpus(const std::string& path) {
     CorpusFile file;
     if (!file.open(path)) return std::nullopt;
@@ -539,25 +543,70 @@ namespace {
 
 }  // namespace
 
-std::string star_outside_starred_line(int line_number, bool numbered, int others, bool fullwidth) {
-    std::string text = "### A1: Ligne " + std::to_string(line_number) + " : ";
-    text += fullwidth ? kFullWidthNumber
-            : numbered ? "numéro de ligne étoilée hors de 1 à 99999999 ! Changez ce numéro, ou commencez la ligne "
-                         "par « **** »"
-                       : "« * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par « **** » "
-                         "ou par son numéro, et sa suite par « * » en première colonne)";
+std::string star_fault_text(StarFault fault, char separator) {
+    switch (fault) {
+        case StarFault::FullWidth:
+            return kFullWidthNumber;
+        case StarFault::Number:
+            return "numéro de ligne étoilée hors de 1 à 99999999 ! Changez ce numéro, ou commencez la ligne par "
+                   "« **** »";
+        case StarFault::Separator:
+            return std::string("ligne étoilée dont les mots sont séparés par « ") + separator +
+                   " », comme les écrit un tableur ! Séparez les mots étoilés par des blancs (« **** *a_1 *b_2 »)";
+        case StarFault::Star:
+            break;
+    }
+    return kStarOutsideStarredLine;
+}
+
+std::string star_outside_starred_line(int line_number, StarFault fault, int others, char separator) {
+    std::string text = "### A1: Ligne " + std::to_string(line_number) + " : " + star_fault_text(fault, separator);
     if (others > 0)
         text += " ; " + std::to_string(others) + (others == 1 ? " autre ligne est" : " autres lignes sont") +
                 " dans ce cas";
     return cp1252::from_source(text);
 }
 
-void note_star_error(FirstPass& s, int line_number, bool numbered, bool fullwidth) {
+char spreadsheet_separator(std::string_view line) {
+    line = first_cols(line, kRecordWidth);
+    const std::size_t b = line.find_first_not_of(' ');
+    if (b == std::string_view::npos) return 0;
+    line.remove_prefix(b);
+    if (line.size() < 5 || line.compare(0, 4, "****") != 0) return 0;
+    return line[4] == ',' || line[4] == ';' ? line[4] : 0;
+}
+
+std::size_t joined_word(std::string_view record) {
+    const std::size_t number = record.find("*-");
+    if (number == std::string_view::npos) return std::string_view::npos;
+    std::size_t previous = number;  // start of the word before
+    std::size_t at = record.find(' ', number);
+    while (at != std::string_view::npos) {
+        const std::size_t word = record.find_first_not_of(' ', at);
+        if (word == std::string_view::npos) break;
+        std::size_t end = record.find(' ', word);
+        if (end == std::string_view::npos) end = record.size();
+        if (record[word] != '*' && record[word] != '_') {
+            const std::string_view before = record.substr(previous, at - previous);
+            if (previous == number || before.find('_') != std::string_view::npos) return word;
+        }
+        previous = word;
+        at = end == record.size() ? std::string_view::npos : end;
+    }
+    return std::string_view::npos;
+}
+
+std::string joined_words_notice(int lines, int first_line) {
+    return "Lignes étoilées dont un mot sans « * » se joint au mot d'avant (numéro de l'unité ou mot étoilé) : " +
+           std::to_string(lines) + ", la première à la ligne " + std::to_string(first_line);
+}
+
+void note_star_error(FirstPass& s, int line_number, StarFault fault, char separator) {
     s.star_error = true;
     if (s.star_errors++ == 0) {
         s.first_star_error = line_number;
-        s.star_error_number = numbered;
-        s.star_error_fullwidth = fullwidth;
+        s.star_fault = fault;
+        s.star_error_separator = separator;
     }
 }
 
@@ -579,7 +628,7 @@ void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
             tvr::stop(cp1252::from_source("### A1: Ligne " +
                                           std::to_string(t.pass.line_number > 0 ? t.pass.line_number
                                                                                 : corpus.number()) +
-                                          " : ligne étoilée en fin de fichier !"));
+                                          " : " + kStarredLineAtEnd));
         }
         const std::string_view raw = first_cols(*next, kRecordWidth);
         const std::size_t star = raw.find('*');
@@ -588,9 +637,18 @@ void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
             return;
         }
         if (star == 0) {
-            // A continuation: appended after one blank (column k stays blank).
+            if (const char separator = spreadsheet_separator(raw)) {
+                // Read on, such a line would make one starred word of all its
+                // words: refused wherever it stands.
+                console_line(line);
+                note_star_error(t.pass, corpus.number(), StarFault::Separator, separator);
+                return;
+            }
+            // A continuation: appended after one blank (column k stays
+            // blank). A second starred line gives its starred words: its
+            // "****" is no word.
             line.resize(k, ' ');
-            line.append(raw);
+            line.append(opens_unit_without_star(raw) ? raw.substr(4) : raw);
             continue;
         }
         if (star == 1 && raw[0] == '-') {
@@ -604,7 +662,7 @@ void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
         console_line(line);
         const std::string shown(first_cols(raw, 60));
         io::write(io::Console, "(1x,60a1)", std::span<const char>(shown.data(), shown.size()));
-        note_star_error(t.pass, corpus.number(), false);
+        note_star_error(t.pass, corpus.number(), StarFault::Star);
         return;
     }
 }
@@ -654,6 +712,9 @@ void LIGNE_ETOILE(A1Tables& t, std::string line, int mode) {
         const std::size_t last = line.find_last_not_of(" *");
         line.resize(std::max(last + 1, line.find("*-") + 2));
     }
+
+    if (mode == 1 && joined_word(line) != std::string::npos && s.joined_words++ == 0)
+        s.first_joined_word = std::max(s.line_number, 1);
 
     // Runs of blanks shrink to one blank.
     std::string packed;
@@ -730,6 +791,10 @@ public:
 
         if (line[0] == '-' && copy.find('*') == 1) {
             thematic(copy);
+            return;
+        }
+        if (const char separator = spreadsheet_separator(copy)) {
+            note_star_error(s_, s_.line_number, StarFault::Separator, separator);
             return;
         }
         const bool four_stars = copy.compare(0, 4, "****") == 0 && (copy.size() == 4 || copy[4] == ' ');
@@ -838,9 +903,12 @@ private:
         io::write(io::Console, "(1x,60a1)", std::span<const char>(shown.data(), shown.size()));
         io::write_list(io::Console, "numero :", nine);
         // A number typed in full-width digits is none: said so.
-        note_star_error(s_, s_.line_number, number,
-                        std::string_view(nine).substr(0, blank_at).find(cp1252::kFullWidthDigit) !=
-                            std::string_view::npos);
+        const bool fullwidth =
+            std::string_view(nine).substr(0, blank_at).find(cp1252::kFullWidthDigit) != std::string_view::npos;
+        note_star_error(s_, s_.line_number,
+                        fullwidth ? StarFault::FullWidth
+                        : number  ? StarFault::Number
+                                  : StarFault::Star);
         return false;
     }
 
@@ -860,7 +928,9 @@ void first_pass(A1Tables& t, CorpusLines& corpus) {
     corpus.back();
     // Text before any starred line belongs to a default unit "**** *TVR";
     // a "****" line opens its own unit, starred words or not.
-    if (!opens_unit_without_star(*line) && first_cols(*line, kRecordWidth).find(" *") == std::string_view::npos)
+    // A spreadsheet's starred line is refused there as anywhere.
+    if (!opens_unit_without_star(*line) && !spreadsheet_separator(*line) &&
+        first_cols(*line, kRecordWidth).find(" *") == std::string_view::npos)
         reader.process("**** *TVR ");
     while ((line = corpus.read())) reader.take(*line);
     reader.end_of_corpus();
@@ -977,6 +1047,7 @@ void LIT_CORPUS(tvr::StageContext& ctx, A1Tables& t) {
     t.joiner = nullptr;
 
     io::write_list(io::Console, "Nombre de lignes lues       :", t.pass.lines_read);
+    if (t.pass.joined_words > 0) io::write_list(io::Console, "*** " + joined_words_notice(t));
     console_line(" ");
     io::write_list(io::Console, "* Appel de def_uce *");
     console_line(" ");
@@ -999,8 +1070,8 @@ void LIT_CORPUS(tvr::StageContext& ctx, A1Tables& t) {
         io::close(units::kStcOut, true);
         // As large as the corpus, like "A0_STC": no stop leaves it behind.
         fsx::remove(folder + std::string(files::kSegments));
-        ctx.stop(star_outside_starred_line(t.pass.first_star_error, t.pass.star_error_number,
-                                           t.pass.star_errors - 1, t.pass.star_error_fullwidth));
+        ctx.stop(star_outside_starred_line(t.pass.first_star_error, t.pass.star_fault, t.pass.star_errors - 1,
+                                           t.pass.star_error_separator));
     }
 }
 

@@ -257,6 +257,14 @@ private:
 // cp1252::read_outside_text), whole.
 std::optional<cp1252::DecodedText> read_corpus(const std::string& path);
 
+// What is wrong with a line holding "*" that is no starred line.
+enum class StarFault {
+    Star,       // a "*" in a line of text
+    Number,     // a unit's number out of 1 to 99999999
+    FullWidth,  // a unit's number typed in full-width digits
+    Separator,  // a starred line whose words a spreadsheet separated by "," or ";"
+};
+
 // State of the first pass.
 struct FirstPass {
     std::string block;            // the text block; block[p - 1] is position p
@@ -268,8 +276,13 @@ struct FirstPass {
     bool star_error = false;      // a line held "*" without being a valid starred line
     int star_errors = 0;          // ... how many such lines
     int first_star_error = 0;     // the line of the first of them
-    bool star_error_number = false;  // ... which had a number out of range
-    bool star_error_fullwidth = false;  // ... or one typed in full-width digits
+    StarFault star_fault = StarFault::Star;  // ... and what was wrong with it
+    char star_error_separator = ',';         // ... the separator of a spreadsheet's starred line
+    // Starred lines read with a word without "*" joined to the unit's
+    // number or to the starred word before it ("**** *a_1 mot *b_0" is read
+    // "*a_1_mot *b_0"): said in a notice, as the editor's check warns of them.
+    int joined_words = 0;
+    int first_joined_word = 0;    // the line of the first of them
     std::string current_star;     // the last starred record of a "**** " or numbered line
     int current_star_line = 0;    // its line of the corpus; 0 for the default unit
 };
@@ -394,15 +407,39 @@ std::string invalid_bytes_notice(const A1Tables& t);
 // The notice of a corpus read as Windows-1252 that holds UTF-8 characters:
 // how many, and the line of the first (console and report).
 std::string utf8_characters_notice(const A1Tables& t);
+// The starred lines read with a word joined to the word before it, and the
+// line of the first (console and report).
+std::string joined_words_notice(const A1Tables& t);
 
 // The stop for a line holding "*" that is no starred line: its number, what
-// is wrong with it (a number out of range, or a star in a text line) and
-// how many other lines are in that case.
-std::string star_outside_starred_line(int line_number, bool numbered, int others, bool fullwidth = false);
-// What is wrong with a unit's number typed in full-width digits (UTF-8,
-// without the line): the stage and the editor's check say it alike.
+// is wrong with it and how many other lines are in that case.
+std::string star_outside_starred_line(int line_number, StarFault fault, int others, char separator = ',');
+// What is wrong with such a line (UTF-8, without the line): the stage and
+// the editor's check say it alike.
+std::string star_fault_text(StarFault fault, char separator = ',');
 inline constexpr const char* kFullWidthNumber =
     "numéro en chiffres « pleine chasse », qui ne sont pas des chiffres ! Tapez-le en chiffres 0 à 9";
+inline constexpr const char* kStarOutsideStarredLine =
+    "« * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par « **** » ou par son "
+    "numéro, et sa suite par « * » en première colonne)";
+// A starred line as a spreadsheet exports it, "****,*id_001,*sexe_h": four
+// stars and a "," or ";" where a blank should stand (after leading blanks).
+// The separator, or 0 for any other line.
+char spreadsheet_separator(std::string_view line);
+// The stop of a starred line that is the last line of the corpus (UTF-8,
+// without the line).
+inline constexpr const char* kStarredLineAtEnd =
+    "ligne étoilée en fin de fichier ! Ajoutez le texte de son unité après elle, ou ôtez-la";
+// In a starred record in its numbered form ("**** *-0001 *a_1 mot *b_0"),
+// the first word without "*" that the record joins to the word before it
+// where that word is the unit's number or a starred word that has its
+// modality already ("*a_1": the unit would lose it), as the offset of the
+// word; npos when there is none. ("*age 2" is a modality typed with a blank,
+// read "*age_2" as meant.)
+std::size_t joined_word(std::string_view record);
+// What the stage's notice and the editor's check say of a starred line
+// read with a word without "*" joined to the word before it (UTF-8).
+std::string joined_words_notice(int lines, int first_line);
 
 // The stage's work: the three passes.
 void work(tvr::StageContext& ctx);
@@ -439,7 +476,7 @@ void first_pass(A1Tables& t, CorpusLines& corpus);
 void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line);
 // A line holding "*" out of a starred line: the stage stops at the end of the
 // pass, naming the first such line and counting the others.
-void note_star_error(FirstPass& s, int line_number, bool numbered, bool fullwidth = false);
+void note_star_error(FirstPass& s, int line_number, StarFault fault, char separator = ',');
 void LIGNE_ETOILE(A1Tables& t, std::string line, int mode);
 std::string COPIE_LIGNE(std::string_view source);
 int FIN_LIGNE(std::string_view block, int first, int last);
