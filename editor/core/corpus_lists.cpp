@@ -72,7 +72,10 @@ TexteVerifie::TexteVerifie(std::u16string_view document, const std::vector<std::
         }
         if (n == 0) decaler(1);
         for (int k = 0; k < n; ++k) {
-            if (k > 0) decaler(-1);
+            if (k > 0) {
+                decaler(-1);
+                ajoutees_.push_back(octets_.size());
+            }
             octets_ += plie[k];
         }
     }
@@ -146,8 +149,8 @@ std::string messageTaille() {
     return cp1252::from_source(std::string(m));
 }
 
-Verification verifier(std::string_view octets, const a1::CharTable* caracteres,
-                      const a1::CodingTables* codage) {
+Verification verifier(std::string_view octets, const a1::CharTable* caracteres, const a1::CodingTables* codage,
+                      const std::vector<std::size_t>& ajoutees) {
     correction verificateur;
     verificateur.preparer(octets);
     int nombre = 0;
@@ -159,7 +162,7 @@ Verification verifier(std::string_view octets, const a1::CharTable* caracteres,
         v.erreurs = std::move(automate);
         return v;
     }
-    LectureSegmentation lecture = lireCommeLaSegmentation(octets);
+    LectureSegmentation lecture = lireCommeLaSegmentation(octets, ajoutees);
     for (const RemarqueLecture& r : lecture.refus) {
         ErreurCorpus e{static_cast<int>(r.position), r.ligne, r.message};
         for (std::size_t p : r.autresPositions) e.autresPositions.push_back(static_cast<int>(p));
@@ -167,7 +170,7 @@ Verification verifier(std::string_view octets, const a1::CharTable* caracteres,
     }
     // The size: the stage's own count of its calibrated segments.
     if (caracteres) {
-        const a1::SegmentCount n = a1::count_calibrated_segments(std::string(octets), *caracteres, 0, codage);
+        const a1::SegmentCount n = a1::count_calibrated_segments(std::string(octets), *caracteres, 0, codage, ajoutees);
         if (n.over_limit && !lecture.debutsDesLignes.empty()) {
             const std::size_t ligne =
                 std::min(static_cast<std::size_t>(n.line), lecture.debutsDesLignes.size());
@@ -186,8 +189,8 @@ Verification verifier(std::string_view octets, const a1::CharTable* caracteres,
 }  // namespace
 
 std::vector<ErreurCorpus> RelireErreurs(std::string_view octets, const a1::CharTable* caracteres,
-                                        const a1::CodingTables* codage) {
-    return verifier(octets, caracteres, codage).erreurs;
+                                        const a1::CodingTables* codage, const std::vector<std::size_t>& ajoutees) {
+    return verifier(octets, caracteres, codage, ajoutees).erreurs;
 }
 
 namespace {
@@ -218,9 +221,9 @@ std::optional<a1::CodingTables> tablesDeCodage(const std::string& dossierCorpus,
 }
 
 ListesCorpus VerifierCorpus(std::string_view octets, const a1::CharTable* caracteres,
-                            const a1::CodingTables* codage) {
+                            const a1::CodingTables* codage, const std::vector<std::size_t>& ajoutees) {
     ListesCorpus listes;
-    Verification v = verifier(octets, caracteres, codage);
+    Verification v = verifier(octets, caracteres, codage, ajoutees);
     listes.erreurs = std::move(v.erreurs);
     listes.avertissements = std::move(v.avertissements);
     const std::string_view etoilees(v.lignesEtoilees);

@@ -59,6 +59,10 @@ public:
     explicit TexteVerifie(std::u16string_view document, const std::vector<std::size_t>& sautes = {});
 
     const std::string& octets() const { return octets_; }
+    // The offsets of the bytes that a ligature's letters add ("ﬁ" is one
+    // character of the text area, "fi" two bytes): the check measures the
+    // lines as the user typed them, as the stage does.
+    const std::vector<std::size_t>& ajoutees() const { return ajoutees_; }
     // The text area's position of the byte at a checker position (1-based
     // offset; 0 stands for the start). A line end's carriage return and
     // line feed both map to the line end of the text area.
@@ -66,6 +70,7 @@ public:
 
 private:
     std::string octets_;
+    std::vector<std::size_t> ajoutees_;
     // From each of these bytes on, the text area's position is the byte's
     // offset plus `ecart` (a line feed's added carriage return, the two
     // units of a character beyond 16 bits, a position left out).
@@ -83,11 +88,14 @@ private:
 // the size is not judged.
 // With its coding tables too, the segments that the stage leaves out (a
 // text that codes to nothing, a line of hyphens) are not counted.
+// `ajoutees`: the bytes that ligatures added (TexteVerifie::ajoutees).
 ListesCorpus VerifierCorpus(std::string_view octets, const a1::CharTable* caracteres = nullptr,
-                            const a1::CodingTables* codage = nullptr);
+                            const a1::CodingTables* codage = nullptr,
+                            const std::vector<std::size_t>& ajoutees = {});
 // Runs the checker and builds the error list only.
 std::vector<ErreurCorpus> RelireErreurs(std::string_view octets, const a1::CharTable* caracteres = nullptr,
-                                        const a1::CodingTables* codage = nullptr);
+                                        const a1::CodingTables* codage = nullptr,
+                                        const std::vector<std::size_t>& ajoutees = {});
 
 // The character table by which the segmentation stage cuts the corpus:
 // the copy "TVR_CDB" of the corpus folder, else that of the active

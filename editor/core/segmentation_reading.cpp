@@ -32,10 +32,10 @@ std::size_t apresDernierNonBlanc(std::string_view s) {
     return k == std::string_view::npos ? 1 : k + 2;
 }
 
-// The line as the stage copies it to judge it: its first 250 columns
-// without the blanks around.
-std::string_view copie(std::string_view ligne) {
-    const std::string_view l = colonnes(ligne, kColonnesJugees);
+// The line as the stage copies it to judge it: its first 250 columns (more
+// by the letters its ligatures add) without the blanks around.
+std::string_view copie(std::string_view ligne, std::size_t ajout) {
+    const std::string_view l = colonnes(ligne, kColonnesJugees + ajout);
     const std::size_t a = l.find_first_not_of(' ');
     if (a == std::string_view::npos) return {};
     return l.substr(a, l.find_last_not_of(' ') - a + 1);
@@ -109,7 +109,8 @@ std::string phrase(std::string raison) {
 
 class Lecteur {
 public:
-    explicit Lecteur(std::string_view t, LectureSegmentation& r) : t_(t), r_(r) {
+    explicit Lecteur(std::string_view t, const std::vector<std::size_t>& ajoutees, LectureSegmentation& r)
+        : t_(t), r_(r) {
         for (std::size_t d = 0; d < t.size();) {
             std::size_t f = t.find('\n', d);
             const std::size_t fin = f == std::string_view::npos ? t.size() : f + 1;
@@ -120,7 +121,9 @@ public:
             // starred line is a blank (the length stays).
             const std::string_view plie = a1::fold_line(l, piece_);
             if (plie.data() != l.data()) l = plies_.emplace_back(plie);
-            lignes_.push_back({l, d, f, fin});
+            const auto ajout = static_cast<std::size_t>(std::lower_bound(ajoutees.begin(), ajoutees.end(), f) -
+                                                        std::lower_bound(ajoutees.begin(), ajoutees.end(), d));
+            lignes_.push_back({l, d, f, fin, ajout});
             r_.debutsDesLignes.push_back(d);
             d = fin;
         }
@@ -151,6 +154,7 @@ private:
         std::size_t debut;       // 0-based offset
         std::size_t finDeLigne;  // offset of its line feed, or the size of the text
         std::size_t fin;         // past its line end
+        std::size_t ajout;       // the bytes its ligatures add
     };
     static constexpr std::size_t kAucune = static_cast<std::size_t>(-1);  // the default unit's line
 
@@ -182,7 +186,7 @@ private:
         const std::string_view ligne = lignes_[i].texte;
         if (!ligne.empty() && ligne[0] == '&') return;  // a comment line
         const std::size_t longueur = apresDernierNonBlanc(ligne) - 1;
-        if (longueur >= kLongueurLigneMax) {
+        if (longueur - lignes_[i].ajout >= kLongueurLigneMax) {
             refuser(i, 0, "Plus de 1499 caractères ! Coupez-la en lignes plus courtes");
             return;
         }
@@ -192,10 +196,11 @@ private:
 
     // A non-blank line; `i` its index, or kAucune for the default unit.
     void traiter(std::string_view ligne, std::size_t i) {
-        if (colonnes(ligne, kColonnesJugees).find('*') == std::string_view::npos) return;  // text
-        const std::string_view c = copie(ligne);
+        const std::size_t ajout = i != kAucune ? lignes_[i].ajout : 0;
+        if (colonnes(ligne, kColonnesJugees + ajout).find('*') == std::string_view::npos) return;  // text
+        const std::string_view c = copie(ligne, ajout);
         if (ligne[0] == '-' && c.find('*') == 1) {
-            thematique(c, i);
+            thematique(c, i, ajout);
             return;
         }
         if (const char separateur = a1::spreadsheet_separator(c)) {
@@ -230,8 +235,9 @@ private:
         }
         if (i != kAucune) ajouterEtoilee(i);
         std::vector<std::size_t> suites;
-        if (!suite(enregistrement, i, suites)) return;
-        ligneEtoilee(enregistrement, i, suites, quatre);
+        std::size_t ajoutEnregistrement = ajout;
+        if (!suite(enregistrement, i, suites, ajoutEnregistrement)) return;
+        ligneEtoilee(enregistrement, i, suites, quatre, ajoutEnregistrement);
     }
 
     void ajouterEtoilee(std::size_t i) {
@@ -241,19 +247,24 @@ private:
     // The lines that go on with a starred line ("*" in their first column)
     // are added to its record; what follows it must hold no other "*" than
     // a thematic line's. False when the text ends on the starred line.
-    bool suite(std::string& enregistrement, std::size_t i, std::vector<std::size_t>& suites) {
+    // `ajout`: the bytes that ligatures added to the record, its lines'
+    // added as they are read.
+    bool suite(std::string& enregistrement, std::size_t i, std::vector<std::size_t>& suites, std::size_t& ajout) {
         bool tropLong = false;
         for (;;) {
-            if (enregistrement.size() > kLargeurEnregistrement) enregistrement.resize(kLargeurEnregistrement);
+            // Measured as typed; the letters that ligatures add have room
+            // up to the record's width.
             const std::size_t k = apresDernierNonBlanc(enregistrement);
-            if (k > kLargeurEtoilee && !tropLong) {
+            const std::size_t nommee = i != kAucune ? i : suites.back();
+            if (k - ajout > kLargeurEtoilee && !tropLong) {
                 tropLong = true;
-                if (i != kAucune)
-                    refuser(i, 0, "Ligne étoilée de plus de 232 caractères ! Raccourcissez ses mots étoilés");
-                else
-                    refuser(suites.back(), 0,
-                            "Ligne étoilée de plus de 232 caractères ! Raccourcissez ses mots étoilés");
+                refuser(nommee, 0, "Ligne étoilée de plus de 232 caractères ! Raccourcissez ses mots étoilés");
             }
+            if (k > kLargeurEnregistrement + 1 && !tropLong) {
+                tropLong = true;
+                refuser(nommee, 0, phrase(a1::kLigaturesTooLong));
+            }
+            if (enregistrement.size() > kLargeurEnregistrement) enregistrement.resize(kLargeurEnregistrement);
             if (suivante_ >= lignes_.size()) {
                 const std::size_t l = i != kAucune ? i : suites.back();
                 refuser(l, 0, phrase(a1::kStarredLineAtEnd));
@@ -271,6 +282,7 @@ private:
                 const bool quatre = brute.compare(0, 4, "****") == 0 && (brute.size() == 4 || brute[4] == ' ');
                 enregistrement.resize(k, ' ');
                 enregistrement.append(quatre ? brute.substr(4) : brute);
+                ajout += lignes_[suivante_].ajout;
                 suites.push_back(suivante_);
                 ajouterEtoilee(suivante_++);
                 continue;
@@ -282,9 +294,10 @@ private:
     }
 
     void ligneEtoilee(std::string enregistrement, std::size_t i, const std::vector<std::size_t>& suites,
-                      bool quatre) {
-        enregistrement.resize(std::min(enregistrement.size(), kLargeurEtoilee));
+                      bool quatre, std::size_t ajout) {
+        enregistrement.resize(std::min(enregistrement.size(), std::min(kLargeurEnregistrement, kLargeurEtoilee + ajout)));
         enregistrement.resize(apresDernierNonBlanc(enregistrement) - 1);
+        etoileeAjout_ = ajout;
         // The default unit's record is named by its first line going on
         // with it (it always holds "*TVR" otherwise).
         const std::size_t l = i != kAucune ? i : suites.empty() ? 0 : suites.front();
@@ -339,9 +352,13 @@ private:
                 "Un mot sans « * » après « " + etoile + " » se joint à ce mot étoilé : l'analyse lira « " + lu + " »");
     }
 
-    void thematique(std::string_view c, std::size_t i) {
-        if (c.size() > kLargeurEtoilee) {
+    void thematique(std::string_view c, std::size_t i, std::size_t ajout) {
+        if (c.size() - ajout > kLargeurEtoilee) {
             refuser(i, 0, "Ligne thématique (« -* ») de plus de 240 caractères ! Raccourcissez ses mots étoilés");
+            return;
+        }
+        if (c.size() > kLargeurEnregistrement) {
+            refuser(i, 0, phrase(a1::kLigaturesTooLong));
             return;
         }
         if (!aEtoilee_) {
@@ -350,7 +367,10 @@ private:
         }
         // The thematic line, its "-" made a blank, after the starred line of
         // its text.
-        if (etoilee_.size() + c.size() > kLargeurEnregistrement) {
+        const std::size_t ensemble = etoilee_.size() + c.size();
+        if (ensemble - etoileeAjout_ - ajout <= kLargeurEnregistrement && ensemble > kLargeurEnregistrement) {
+            refuser(i, 0, phrase(a1::kLigaturesTooLong));
+        } else if (ensemble - etoileeAjout_ - ajout > kLargeurEnregistrement) {
             std::string m =
                 "Ligne thématique (« -* ») dont les mots étoilés, ajoutés à ceux de la ligne étoilée de son texte";
             if (ligneEtoilee_ > 0) m += " (ligne " + std::to_string(ligneEtoilee_) + ")";
@@ -367,6 +387,7 @@ private:
     std::size_t suivante_ = 0;  // the next line the stage reads
     int unites_ = 0;            // the "****" lines numbered so far
     std::string etoilee_;       // the record of the last starred line, that a thematic line extends
+    std::size_t etoileeAjout_ = 0;  // the bytes its ligatures add
     int ligneEtoilee_ = 0;
     bool aEtoilee_ = false;
 };
@@ -379,9 +400,9 @@ int LectureSegmentation::ligneDe(std::size_t position) const {
     return std::max(1, static_cast<int>(apres - debutsDesLignes.begin()));
 }
 
-LectureSegmentation lireCommeLaSegmentation(std::string_view octets) {
+LectureSegmentation lireCommeLaSegmentation(std::string_view octets, const std::vector<std::size_t>& ajoutees) {
     LectureSegmentation r;
-    Lecteur(octets, r).lire();
+    Lecteur(octets, ajoutees, r).lire();
     std::stable_sort(r.refus.begin(), r.refus.end(),
                      [](const RemarqueLecture& a, const RemarqueLecture& b) { return a.position < b.position; });
     return r;

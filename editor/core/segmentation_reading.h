@@ -36,7 +36,9 @@ struct LectureSegmentation {
 };
 
 // `octets`: the text as the stage reads the saved file (Windows-1252, one
-// byte per character; CR LF or LF line ends).
-LectureSegmentation lireCommeLaSegmentation(std::string_view octets);
+// byte per character; CR LF or LF line ends). `ajoutees`: the sorted offsets
+// of the bytes that ligatures added to it (a line is measured as typed).
+LectureSegmentation lireCommeLaSegmentation(std::string_view octets,
+                                            const std::vector<std::size_t>& ajoutees = {});
 
 }  // namespace redigel

@@ -139,7 +139,8 @@ void TMainForm::VerifierCorpus(bool taille) {
     const std::optional<a1::CharTable> table = taille ? tableDeSegmentation() : std::nullopt;
     const std::optional<a1::CodingTables> codage = table ? tablesDeCodage() : std::nullopt;
     listesCorpus_ =
-        redigel::VerifierCorpus(texte.octets(), table ? &*table : nullptr, codage ? &*codage : nullptr);
+        redigel::VerifierCorpus(texte.octets(), table ? &*table : nullptr, codage ? &*codage : nullptr,
+                                texte.ajoutees());
     redigel::ajouterDefautFichier(listesCorpus_.erreurs, session_.defautFichier);
     placerErreurs(texte);
     if (listesCorpus_.avertissementLignes) {
@@ -152,7 +153,8 @@ void TMainForm::RelireErreurs() {
     const std::optional<a1::CharTable> table = tableDeSegmentation();
     const std::optional<a1::CodingTables> codage = table ? tablesDeCodage() : std::nullopt;
     listesCorpus_.erreurs =
-        redigel::RelireErreurs(texte.octets(), table ? &*table : nullptr, codage ? &*codage : nullptr);
+        redigel::RelireErreurs(texte.octets(), table ? &*table : nullptr, codage ? &*codage : nullptr,
+                               texte.ajoutees());
     redigel::ajouterDefautFichier(listesCorpus_.erreurs, session_.defautFichier);
     placerErreurs(texte);
 }

@@ -146,9 +146,9 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
         {"a line of 1499 characters", "**** *a\n" + longue.substr(1) + "\n", nullptr},
         {"a comment line of 1500 characters", "**** *a\nLe chat.\n&" + longue + "\n", nullptr},
         {"ends on a starred line and its line feed", "**** *a\nLe chat dort.\n**** *b\n",
-         "Ligne 3 : ligne étoilée en fin de fichier !", 3},
+         "Ligne 3 : ligne étoilée en fin de fichier ! Ajoutez le texte de son unité après elle, ou ôtez-la", 3},
         {"ends on a starred line without line feed", "**** *a\nLe chat dort.\n**** *b",
-         "Ligne 3 : ligne étoilée en fin de fichier !", 3},
+         "Ligne 3 : ligne étoilée en fin de fichier ! Ajoutez le texte de son unité après elle, ou ôtez-la", 3},
         {"a starred line of 250 characters, CR LF", starred_line(248) + "\r\nLe chat.\r\n",
          "Ligne 1 : ligne étoilée de plus de 232 caractères ! Raccourcissez ses mots étoilés", 1},
         {"a starred line of 233 characters", "**** *a\nLe chien.\n" + starred_line(233) + "\nLe chat dort.\n",
@@ -272,7 +272,7 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
         {.nom = "a star right after the number", .texte = "12345*a\nLe chat.\n", .refus = kEtoileHorsLigne1,
          .ligne = 1},
         {.nom = "four stars and a tab as the last line without its line end",
-         .texte = "**** *a\nLe chat.\n****\t*a", .refus = "Ligne 3 : ligne étoilée en fin de fichier !", .ligne = 3},
+         .texte = "**** *a\nLe chat.\n****\t*a", .refus = "Ligne 3 : ligne étoilée en fin de fichier ! Ajoutez le texte de son unité après elle, ou ôtez-la", .ligne = 3},
         {.nom = "a numbered line right after a numbered line", .texte = "123 *a \n456 *b\nLe chat.\n",
          .refus = "Ligne 2 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par "
                   "« **** » ou par son numéro, et sa suite par « * » en première colonne)",
@@ -486,7 +486,7 @@ TEST(CheckerAndA1, StarsOutOfStarredLinesAreTheSameLinesForBoth) {
         sb.corpus(c.texte);
         EXPECT_NE(sb.run(), 0);
         EXPECT_EQ(sb.box.stop_message(),
-                  a1::star_outside_starred_line(c.lignes.front(), false, static_cast<int>(c.lignes.size()) - 1));
+                  a1::star_outside_starred_line(c.lignes.front(), a1::StarFault::Star, static_cast<int>(c.lignes.size()) - 1));
     }
 }
 

@@ -20,7 +20,7 @@ struct Resultat {
 // adds (a text ending on a starred line, a "-*" inside a line of plain
 // text) have their table with the stage itself (checker_and_a1_test).
 bool limiteDeLaSegmentation(const std::string& erreur) {
-    return erreur.ends_with("Ligne étoilée en fin de fichier !") ||
+    return erreur.ends_with("Ligne étoilée en fin de fichier ! Ajoutez le texte de son unité après elle, ou ôtez-la") ||
            erreur.find(" hors d'une ligne étoilée ! ") != std::string::npos;
 }
 

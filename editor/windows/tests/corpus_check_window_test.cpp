@@ -168,7 +168,7 @@ TEST(CorpusCheck, TheCheckSaysWhatTheSegmentationWouldRefuse) {
         findControl<QPushButton>(w, "OK")->click();
     });
     e.declencher("Vrificationdesdonnes1");
-    EXPECT_EQ(vues, QStringList{QString::fromUtf8("ligne  5    Ligne étoilée en fin de fichier !")});
+    EXPECT_EQ(vues, QStringList{QString::fromUtf8("ligne  5    Ligne étoilée en fin de fichier ! Ajoutez le texte de son unité après elle, ou ôtez-la")});
 
     e.setTexte(QStringLiteral("**** *a\n") + QString(1500, QLatin1Char('a')) + QStringLiteral("\n"));
     QString bulle;

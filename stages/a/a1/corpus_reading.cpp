@@ -57,7 +57,10 @@ std::size_t ascii_run(const unsigned char* p, std::size_t n) {
 // sequence is taken on its own as Windows-1252, that is kept as it is. The
 // census counts as cp1252::census_utf8 does; `offset` is where `in` starts
 // in the file.
-void decode_utf8(std::string_view in, std::string* out, cp1252::Utf8Census& census, std::size_t offset) {
+// `added` (when given) receives the offsets, counted from `base` at the
+// start of what this call writes, of the letters that a ligature adds.
+void decode_utf8(std::string_view in, std::string* out, cp1252::Utf8Census& census, std::size_t offset,
+                 std::vector<std::size_t>* added = nullptr, std::size_t base = 0) {
     const auto* p = reinterpret_cast<const unsigned char*>(in.data());
     const std::size_t n = in.size();
     // The text never grows: written in place after what `out` holds.
@@ -116,6 +119,8 @@ void decode_utf8(std::string_view in, std::string* out, cp1252::Utf8Census& cens
             continue;
         }
         if (o) {
+            if (added)
+                for (int j = 1; j < k; ++j) added->push_back(base + static_cast<std::size_t>(o - begin) + j);
             std::memcpy(o, folded, static_cast<std::size_t>(k));
             o += k;
         }
@@ -233,11 +238,14 @@ bool CorpusFile::next(std::string& out) {
     first_ = false;
     if (!utf8_) {
         out.append(piece);
+        decoded_ += piece.size();
         return true;
     }
     const std::size_t cut = last ? piece.size() : utf8_cut(piece);
     cp1252::Utf8Census census;
-    decode_utf8(piece.substr(0, cut), &out, census, 0);
+    const std::size_t held = out.size();
+    decode_utf8(piece.substr(0, cut), &out, census, 0, &added_, decoded_);
+    decoded_ += out.size() - held;
     const std::size_t kept = piece.size() - cut;  // a character the next piece ends
     std::memmove(raw_.data(), raw_.data() + (n - kept), kept);
     carry_ = kept;
@@ -354,6 +362,10 @@ std::optional<std::string_view> CorpusLines::read() {
         --backs_;
     }
     back_[backs_++] = next_;
+    const std::vector<std::size_t>& added = file_ ? file_->added_letters() : own_added_;
+    added_in_line_ = added.empty() ? 0
+                                   : static_cast<int>(std::lower_bound(added.begin(), added.end(), nl) -
+                                                      std::lower_bound(added.begin(), added.end(), next_));
     next_ = nl + 1;
     ++number_;
     return fold_line(line, folded_);
@@ -493,8 +505,8 @@ bool read_number(std::string_view field, long& value) {
 
 }  // namespace
 
-std::string COPIE_LIGNE(std::string_view source) {
-    const std::string_view first = first_cols(source, kLineCopy);
+std::string COPIE_LIGNE(std::string_view source, int columns) {
+    const std::string_view first = first_cols(source, static_cast<std::size_t>(columns));
     const std::size_t b = first.find_first_not_of(' ');
     if (b == std::string_view::npos) return {};
     const std::size_t e = first.find_last_not_of(' ');
@@ -612,14 +624,21 @@ void note_star_error(FirstPass& s, int line_number, StarFault fault, char separa
 
 void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
     for (;;) {
-        if (line.size() > kRecordWidth) line.resize(kRecordWidth);
-        const int k = FIN_LIGNE(line, 1, kRecordWidth);  // first column blank to the end
-        if (k > kStarredWidth) {
+        // The first column blank to the end, as the user typed the line
+        // (a ligature one character), and as the record holds it.
+        const int k = FIN_LIGNE(line, 1, static_cast<int>(line.size()));
+        // The default unit of a text that opens without a starred line
+        // has no line of its own: the line that goes on with it is named.
+        const int named = t.pass.line_number > 0 ? t.pass.line_number : corpus.number();
+        if (k - t.pass.star_added > kStarredWidth) {
             show_starred(line);
-            // The default unit of a text that opens without a starred line
-            // has no line of its own: the line that goes on with it is named.
-            stop_long_starred_line(t.pass.line_number > 0 ? t.pass.line_number : corpus.number());
+            stop_long_starred_line(named);
         }
+        if (k > kRecordWidth + 1) {
+            show_starred(line);
+            tvr::stop(cp1252::from_source("### A1: Ligne " + std::to_string(named) + " : " + kLigaturesTooLong));
+        }
+        if (line.size() > kRecordWidth) line.resize(kRecordWidth);
         const std::optional<std::string_view> next = corpus.read();
         if (!next) {
             show_starred(line);
@@ -649,6 +668,7 @@ void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
             // "****" is no word.
             line.resize(k, ' ');
             line.append(opens_unit_without_star(raw) ? raw.substr(4) : raw);
+            t.pass.star_added += corpus.added();
             continue;
         }
         if (star == 1 && raw[0] == '-') {
@@ -678,17 +698,23 @@ void LIGNE_ETOILE(A1Tables& t, std::string line, int mode) {
         t.fragments.back().code == kStarredRecord && (mode == 0 || s.current_star_line == 0))
         t.fragments.pop_back();
 
-    if (!blank(cols(line, kStarredWidth + 1, kRecordWidth))) {
+    // The line's width as the user typed it; the letters that its
+    // ligatures add have room up to the record's width.
+    const int width = std::min(kRecordWidth, kStarredWidth + s.star_added);
+    const int end = FIN_LIGNE(line, 1, static_cast<int>(line.size())) - 1;
+    const int typed_end = end - s.star_added;
+    if (typed_end > kStarredWidth || end > width) {
         show_starred(line);
+        if (typed_end <= kStarredWidth) stop_in_starred_line(s, kLigaturesTooLong);
         if (mode == 0) stop_long_thematic_line(s, false);
         stop_long_starred_line(s.line_number);
     }
-    line.resize(std::min<std::size_t>(line.size(), kStarredWidth));
-    line.resize(FIN_LIGNE(line, 1, static_cast<int>(line.size())) - 1);
+    line.resize(static_cast<std::size_t>(end));
 
     if (mode == 1) {
         s.current_star = line;
         s.current_star_line = s.line_number;
+        s.current_star_added = s.star_added;
     } else {
         if (s.current_star.empty()) {
             // A thematic line with no starred line before it has nothing to
@@ -697,9 +723,14 @@ void LIGNE_ETOILE(A1Tables& t, std::string line, int mode) {
             stop_in_starred_line(s, "erreur dans la ligne étoilée !");
         }
         line = s.current_star + line;
-        if (line.size() > kRecordWidth) {
+        const int added = s.current_star_added + s.star_added;
+        if (line.size() > kRecordWidth + static_cast<std::size_t>(added)) {
             console_line(line);
             stop_long_thematic_line(s, true);
+        }
+        if (line.size() > kRecordWidth) {
+            console_line(line);
+            stop_in_starred_line(s, kLigaturesTooLong);
         }
     }
     if (line.size() <= 6) {
@@ -753,7 +784,10 @@ public:
         s_.line_number = corpus_.number();
         if (!line.empty() && line[0] == '&') return;  // comment line
         const int len = FIN_LIGNE(line, 1, static_cast<int>(line.size())) - 1;
-        if (len >= kMaxLineLength) {
+        // Measured as the user typed it: a ligature is one character,
+        // though the text holds its letters.
+        s_.line_added = corpus_.added();
+        if (len - s_.line_added >= kMaxLineLength) {
             io::write_list(io::Console, "*** La ligne est trop longue...");
             console_line(first_cols(line, kMaxLineLength));
             tvr::stop(std::string(cp1252::from_source("### A1: Ligne ")) + std::to_string(s_.line_number) +
@@ -772,15 +806,17 @@ public:
     void process(std::string_view line) {
         // The usual text line, judged without its copy: non-blank and
         // without "*" in its first 250 columns.
-        const std::string_view judged = first_cols(line, kLineCopy);
+        const int columns = kLineCopy + s_.line_added;
+        const std::string_view judged = first_cols(line, static_cast<std::size_t>(columns));
         if (judged.find('*') == std::string_view::npos) {
             if (blank(judged)) return;  // blank in its first 250 columns: dropped
             ++s_.lines_read;
             text_line(line);
             return;
         }
-        std::string copy = COPIE_LIGNE(line);
+        std::string copy = COPIE_LIGNE(line, columns);
         ++s_.lines_read;  // holds "*": not blank
+        s_.star_added = s_.line_added;
 
         if (read_position() != 1) {
             // A starred line never joins the text before it: that text is

@@ -53,7 +53,7 @@ private:
 }  // namespace
 
 SegmentCount count_calibrated_segments(std::string text, const CharTable& cdb, int A12,
-                                       const CodingTables* coding) {
+                                       const CodingTables* coding, std::vector<std::size_t> added) {
     A1Tables t;
     t.A12 = A12 >= 0 && A12 < static_cast<int>(kEndMarks.size()) ? A12 : 0;
     t.end_mark = kEndMarks[static_cast<std::size_t>(t.A12)];
@@ -62,7 +62,7 @@ SegmentCount count_calibrated_segments(std::string text, const CharTable& cdb, i
     t.calibrator = std::make_shared<Calibrator>(t, kNoOutput);
     SegmentJoiner joiner(t, 7, false);
     t.joiner = &joiner;
-    CorpusLines corpus(std::move(text));
+    CorpusLines corpus(std::move(text), std::move(added));
     SegmentCount n;
     {
         QuietConsole quiet;

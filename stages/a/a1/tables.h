@@ -197,6 +197,11 @@ public:
     // first bytes; NUL bytes anywhere): the line checks would name a wrong
     // cause.
     cp1252::TextFault fault() const { return fault_; }
+    // The offsets in the text read so far (the pieces one after the other)
+    // of the letters that a ligature's letters added to it ("ﬁ" is one
+    // character of the user's, "fi" two of the text): lines are measured as
+    // the user typed them.
+    const std::vector<std::size_t>& added_letters() const { return added_; }
 
 private:
     std::size_t read_piece();  // raw bytes after the carry; 0 at the end
@@ -212,6 +217,8 @@ private:
     std::size_t first_utf8_line_ = 0;
     cp1252::TextFault fault_ = cp1252::TextFault::None;
     bool first_ = true;       // the next piece is the first of the file
+    std::size_t decoded_ = 0;  // bytes of text given so far
+    std::vector<std::size_t> added_;
     std::string raw_;         // bytes as read
     std::size_t carry_ = 0;   // bytes of raw_ kept for the next piece (a character cut by the read)
 };
@@ -232,11 +239,17 @@ std::string_view fold_line(std::string_view line, std::string& room);
 class CorpusLines {
 public:
     CorpusLines() = default;
-    explicit CorpusLines(std::string text) : text_(std::move(text)) {}
+    // `added`: the sorted offsets of letters that ligatures added to the
+    // text (CorpusFile::added_letters).
+    explicit CorpusLines(std::string text, std::vector<std::size_t> added = {})
+        : text_(std::move(text)), own_added_(std::move(added)) {}
     explicit CorpusLines(CorpusFile& file) : file_(&file) {}
     std::optional<std::string_view> read();
     void back();
     int number() const { return number_; }  // line number of the last line read, from 1
+    // The letters that ligatures added to the last line read: its length
+    // less these is its length as the user typed it.
+    int added() const { return added_in_line_; }
 
 private:
     bool more();  // takes the next piece of the file in; false at its end
@@ -251,6 +264,8 @@ private:
     int backs_ = 0;                      // how many of them are kept
     int number_ = 0;
     std::string folded_;                 // the last line read, when fold_line changed it
+    std::vector<std::size_t> own_added_;  // of a text given whole
+    int added_in_line_ = 0;
 };
 
 // Reads the corpus file and converts it from UTF-8 when it is UTF-8 (as
@@ -284,6 +299,9 @@ struct FirstPass {
     int joined_words = 0;
     int first_joined_word = 0;    // the line of the first of them
     std::string current_star;     // the last starred record of a "**** " or numbered line
+    int current_star_added = 0;   // letters that ligatures added to it
+    int line_added = 0;           // ... to the line being read
+    int star_added = 0;           // ... to the starred record being built
     int current_star_line = 0;    // its line of the corpus; 0 for the default unit
 };
 
@@ -428,6 +446,12 @@ inline constexpr const char* kStarOutsideStarredLine =
 char spreadsheet_separator(std::string_view line);
 // The stop of a starred line that is the last line of the corpus (UTF-8,
 // without the line).
+// A starred or thematic line whose ligatures, written in their letters,
+// make it longer than its record, though it is within its limit as typed
+// (UTF-8, without the line).
+inline constexpr const char* kLigaturesTooLong =
+    "ligne étoilée de plus de 249 caractères une fois ses ligatures écrites en lettres (« fi » pour la "
+    "ligature de f et i) ! Raccourcissez ses mots étoilés";
 inline constexpr const char* kStarredLineAtEnd =
     "ligne étoilée en fin de fichier ! Ajoutez le texte de son unité après elle, ou ôtez-la";
 // In a starred record in its numbered form ("**** *-0001 *a_1 mot *b_0"),
@@ -478,7 +502,8 @@ void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line);
 // pass, naming the first such line and counting the others.
 void note_star_error(FirstPass& s, int line_number, StarFault fault, char separator = ',');
 void LIGNE_ETOILE(A1Tables& t, std::string line, int mode);
-std::string COPIE_LIGNE(std::string_view source);
+// `columns`: the columns copied, more than 250 where ligatures added letters.
+std::string COPIE_LIGNE(std::string_view source, int columns = kLineCopy);
 int FIN_LIGNE(std::string_view block, int first, int last);
 
 // Fragments and segments.
@@ -575,8 +600,11 @@ struct SegmentCount {
 // With the coding tables the segments that the second pass leaves out (a
 // text that codes to nothing, a line of hyphens) are not counted, as the
 // stage does not count them; without them every segment is.
+// `added`: the sorted offsets of the letters that ligatures added to the
+// text (the lines are measured as typed).
 SegmentCount count_calibrated_segments(std::string text, const CharTable& cdb, int A12 = 0,
-                                       const CodingTables* coding = nullptr);
+                                       const CodingTables* coding = nullptr,
+                                       std::vector<std::size_t> added = {});
 // The coding tables of two files (the copies of a corpus folder or those of
 // the set), read as LIT_COD_LOC reads them for the plan's A11 (the standard
 // plan's by default), writing nothing to the console; nullopt when either

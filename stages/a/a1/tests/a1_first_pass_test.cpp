@@ -38,11 +38,11 @@ TEST(FirstPass, StarredLinesAndTheirUnits) {
          0,
          0,
          {"**** *0001  *a", "**** *0002  *b", "      texte."}},
-        {"two starred lines in a row are one",
+        {"two starred lines in a row are one, the second's \"****\" no word",
          "**** *a\n**** *b\ntexte.\n",
          0,
          0,
-         {"**** *0001  *a **** *b", "      texte."}},
+         {"**** *0001  *a *b", "      texte."}},
         {"continuation lines", "**** *a\n*b *c\ntexte.\n", 0, 0, {"**** *0001  *a *b *c", "      texte."}},
         {"blanks in starred words",
          "**** *age 2  *b _c\ntexte.\n",
@@ -178,7 +178,7 @@ TEST(FirstPass, LinesHoldingAStarThatAreNoStarredLine) {
         {"**** *a\ntexte *x.\n**** *b\nsuite *y.\nfin *z.\n", "", 2, false, 3},
         {"**** *a\ntexte.\nun *x.\n**** *b\nsuite *y.\nfin *z.\n", "", 3, false, 3},
         {"**** *a\ntexte.\n0 *a\n**** *b\nsuite *y.\nfin.\n", "", 3, true, 2},
-        {"**** *a\n", cp("### A1: Ligne 1 : ligne étoilée en fin de fichier !"), 0},
+        {"**** *a\n", cp("### A1: Ligne 1 : ligne étoilée en fin de fichier ! Ajoutez le texte de son unité après elle, ou ôtez-la"), 0},
         {"**** *a\ntexte.\n**** \ntexte.\n", "", 0},  // a unit without starred words
         {"**** \ntexte.\n", "", 0},
         {"0012 *\ntexte.\n", "", 0},
@@ -199,13 +199,13 @@ TEST(FirstPass, LinesHoldingAStarThatAreNoStarredLine) {
 
 // The stop names the first line and what to change.
 TEST(FirstPass, StopForAStarOutsideAStarredLine) {
-    EXPECT_EQ(a1::star_outside_starred_line(3, false, 0),
+    EXPECT_EQ(a1::star_outside_starred_line(3, a1::StarFault::Star, 0),
               cp("### A1: Ligne 3 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence "
                  "par « **** » ou par son numéro, et sa suite par « * » en première colonne)"));
-    EXPECT_EQ(a1::star_outside_starred_line(7, true, 1),
+    EXPECT_EQ(a1::star_outside_starred_line(7, a1::StarFault::Number, 1),
               cp("### A1: Ligne 7 : numéro de ligne étoilée hors de 1 à 99999999 ! Changez ce numéro, ou "
                  "commencez la ligne par « **** » ; 1 autre ligne est dans ce cas"));
-    EXPECT_NE(a1::star_outside_starred_line(7, false, 4).find(" ; 4 autres lignes sont dans ce cas"),
+    EXPECT_NE(a1::star_outside_starred_line(7, a1::StarFault::Star, 4).find(" ; 4 autres lignes sont dans ce cas"),
               std::string::npos);
 }
 

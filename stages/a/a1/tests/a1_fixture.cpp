@@ -147,7 +147,7 @@ FirstPassResult run_first_pass(std::string_view corpus, int A11, int A12, int A1
         result.star_error = t.pass.star_error;
         result.first_star_error = t.pass.first_star_error;
         result.star_errors = t.pass.star_errors;
-        result.star_error_number = t.pass.star_error_number;
+        result.star_error_number = t.pass.star_fault == StarFault::Number;
         result.lines_read = t.pass.lines_read;
     });
     for (const std::string& line : sandbox.box.read_lines("A0_segm0")) result.segm0.push_back(rtrim(line));
