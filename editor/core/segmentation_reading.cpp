@@ -121,8 +121,10 @@ public:
             // starred line is a blank (the length stays).
             const std::string_view plie = a1::fold_line(l, piece_);
             if (plie.data() != l.data()) l = plies_.emplace_back(plie);
-            const auto ajout = static_cast<std::size_t>(std::lower_bound(ajoutees.begin(), ajoutees.end(), f) -
-                                                        std::lower_bound(ajoutees.begin(), ajoutees.end(), d));
+            const std::size_t ajout =
+                ajoutees.empty() ? 0
+                                 : static_cast<std::size_t>(std::lower_bound(ajoutees.begin(), ajoutees.end(), f) -
+                                                            std::lower_bound(ajoutees.begin(), ajoutees.end(), d));
             lignes_.push_back({l, d, f, fin, ajout});
             r_.debutsDesLignes.push_back(d);
             d = fin;
@@ -255,14 +257,15 @@ private:
             // Measured as typed; the letters that ligatures add have room
             // up to the record's width.
             const std::size_t k = apresDernierNonBlanc(enregistrement);
-            const std::size_t nommee = i != kAucune ? i : suites.back();
+            // The default unit's record is named by the line that made it long.
             if (k - ajout > kLargeurEtoilee && !tropLong) {
                 tropLong = true;
-                refuser(nommee, 0, "Ligne étoilée de plus de 232 caractères ! Raccourcissez ses mots étoilés");
+                refuser(i != kAucune ? i : suites.back(), 0,
+                        "Ligne étoilée de plus de 232 caractères ! Raccourcissez ses mots étoilés");
             }
             if (k > kLargeurEnregistrement + 1 && !tropLong) {
                 tropLong = true;
-                refuser(nommee, 0, phrase(a1::kLigaturesTooLong));
+                refuser(i != kAucune ? i : suites.back(), 0, phrase(a1::kLigaturesTooLong));
             }
             if (enregistrement.size() > kLargeurEnregistrement) enregistrement.resize(kLargeurEnregistrement);
             if (suivante_ >= lignes_.size()) {

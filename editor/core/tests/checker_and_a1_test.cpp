@@ -50,7 +50,43 @@ struct Cas {
     // and its line (none is given otherwise).
     const char* avertissement = nullptr;
     int ligneAvertissement = 0;
+    // The notice of the stage (on its screen and in the report) for such a
+    // corpus.
+    const char* avisA1 = nullptr;
+    std::size_t avertissements = 1;  // lines warned of, when one is
 };
+
+// A text line of `n` characters as the user typed it, `ligatures` of them
+// "ﬁ" (three bytes in UTF-8, two letters for the stage).
+std::string ligneAvecLigatures(std::size_t n, std::size_t ligatures) {
+    std::string l;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i % 40 == 3 && ligatures > 0) {
+            l += "\xEF\xAC\x81";
+            --ligatures;
+        } else {
+            l += i % 8 == 7 ? ' ' : 'a';
+        }
+    }
+    return l;
+}
+
+// A starred line of `n` characters as typed, its words holding `ligatures`
+// "ﬁ" ("*proﬁl_1").
+std::string etoileeAvecLigatures(std::size_t n, std::size_t ligatures) {
+    std::string l = "****";
+    std::size_t typed = 4;
+    for (int k = 1;; ++k) {
+        const bool ligature = ligatures > 0;
+        const std::string mot = " *pro" + std::string(ligature ? "\xEF\xAC\x81" : "fi") + "l_" + std::to_string(k);
+        const std::size_t longueur = mot.size() - (ligature ? 2 : 0);
+        if (typed + longueur + 3 > n) break;
+        l += mot;
+        typed += longueur;
+        if (ligature) --ligatures;
+    }
+    return l + " *" + std::string(n - typed - 2, 'x');
+}
 
 std::u16string utf16(std::string_view utf8) {
     std::u16string t;
@@ -75,7 +111,7 @@ redigel::ListesCorpus verifierCommeLEditeurAvecListes(const std::string& octets)
     const redigel::TexteVerifie texte(utf16(lu.texte));
     // The character table the stage's sandbox cuts the corpus with.
     static const a1::CharTable table = a1::testing::tiny_tables().cdb;
-    redigel::ListesCorpus listes = redigel::VerifierCorpus(texte.octets(), &table);
+    redigel::ListesCorpus listes = redigel::VerifierCorpus(texte.octets(), &table, nullptr, texte.ajoutees());
     redigel::ajouterDefautFichier(listes.erreurs, cp1252::text_fault(std::string_view(octets).substr(0, 65536)));
     return listes;
 }
@@ -254,10 +290,9 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
         {.nom = "a number of ten digits", .texte = "1234567890 *a\nLe chat.\n", .refus = kEtoileHorsLigne1,
          .ligne = 1},
         {.nom = "a number of nine digits in a later unit", .texte = "**** *a\nLe chat.\n123456789 *b\nLe chien.\n",
-         .refus = kEtoileHorsLigne3, .ligne = 3, .verification = "Pas de * dans le texte!"},
+         .refus = kEtoileHorsLigne3, .ligne = 3},
         {.nom = "a number of ten digits in a later unit, CR LF",
-         .texte = crlf("**** *a\nLe chat.\n1234567890 *b\nLe chien.\n"), .refus = kEtoileHorsLigne3, .ligne = 3,
-         .verification = "Pas de * dans le texte!"},
+         .texte = crlf("**** *a\nLe chat.\n1234567890 *b\nLe chien.\n"), .refus = kEtoileHorsLigne3, .ligne = 3},
         // A tab is a blank of the character table: after the number too.
         {.nom = "a tab after the number", .texte = "12\t*x\nLe chat.\n", .refus = nullptr, .motDansA1Stc = "*x"},
         // A line with a "*" that is no starred line, however the automaton
@@ -291,7 +326,7 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
         {.nom = "a comment line right after a starred line", .texte = "**** *a\n& note *x\nLe chien.\n",
          .refus = "Ligne 2 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par "
                   "« **** » ou par son numéro, et sa suite par « * » en première colonne)",
-         .ligne = 2, .verification = "Pas de * dans le texte!"},
+         .ligne = 2},
         // Starred words: a blank that opens no starred word joins two words,
         // more stars are part of a word.
         {.nom = "a modality after a blank", .texte = "**** *age 2\nLe chat.\n", .refus = nullptr,
@@ -380,17 +415,107 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
          .avertissement = "sans mot étoilé : l'analyse lira « **** *0001 », une unité sans variable étoilée",
          .ligneAvertissement = 1},
         {.nom = "four stars and a word first", .texte = "**** a\nLe chat.\n", .refus = nullptr,
-         .avertissement = "se joint au numéro de l'unité : l'analyse lira « **** *0001_a »", .ligneAvertissement = 1},
+         .avertissement = "se joint au numéro de l'unité : l'analyse lira « **** *0001_a »", .ligneAvertissement = 1,
+         .avisA1 = "Lignes étoilées dont un mot sans « * » se joint au mot d'avant (numéro de l'unité ou mot étoilé) : 1, la première à la ligne 1"},
         {.nom = "a word without star after the four stars", .texte = "**** *x\nLe chat.\n**** a *b\nLe chien.\n",
          .refus = nullptr, .avertissement = "se joint au numéro de l'unité : l'analyse lira « **** *0002_a *b »",
-         .ligneAvertissement = 3},
+         .ligneAvertissement = 3, .avisA1 = "Lignes étoilées dont un mot sans « * » se joint au mot d'avant (numéro de l'unité ou mot étoilé) : 1, la première à la ligne 3"},
         {.nom = "a word without star after the number", .texte = "12 a *b\nLe chat.\n", .refus = nullptr,
-         .avertissement = "l'analyse lira « **** *12_a *b »", .ligneAvertissement = 1},
+         .avertissement = "l'analyse lira « **** *12_a *b »", .ligneAvertissement = 1, .avisA1 = "Lignes étoilées dont un mot sans « * » se joint au mot d'avant (numéro de l'unité ou mot étoilé) : 1, la première à la ligne 1"},
         {.nom = "two starred lines in a row", .texte = "**** *a\n**** *b\nLe chat.\n", .refus = nullptr,
-         .avertissement = "suite de la ligne étoilée d'avant : l'analyse lira « **** *0001 *a **** *b »",
+         .avertissement = "suite de la ligne étoilée d'avant : l'analyse lira « **** *0001 *a *b »",
          .ligneAvertissement = 2},
         {.nom = "an empty text", .texte = "", .refus = nullptr, .avertissement = "Le texte est vide",
          .ligneAvertissement = 1},
+        // A second starred line right after a starred line gives its starred
+        // words; its "****" is no starred word.
+        {.nom = "a second starred line of words",
+         .texte = "**** *a_1\nLe chat.\n**** *b_2\n**** *extra_2\nLe chien.\n", .refus = nullptr,
+         .motDansA1Stc = " *b_2 *extra_2\r\n",
+         .avertissement = "suite de la ligne étoilée d'avant : l'analyse lira « **** *0002 *b_2 *extra_2 »",
+         .ligneAvertissement = 4},
+        {.nom = "four stars alone after a starred line", .texte = "**** *a_1\n****\nLe chat.\n", .refus = nullptr,
+         .motDansA1Stc = " *a_1\r\n",
+         .avertissement = "suite de la ligne étoilée d'avant : l'analyse lira « **** *0001 *a_1 »",
+         .ligneAvertissement = 2},
+        // A word without "*" between starred words joins the one before it:
+        // taken as it stands, and said.
+        {.nom = "a word between starred words", .texte = "**** *x\nLe chat.\n**** *a_1 mot *b_0\nLe chien.\n",
+         .refus = nullptr, .motDansA1Stc = "*a_1_mot *b_0",
+         .avertissement = "Un mot sans « * » après « *a_1 » se joint à ce mot étoilé : l'analyse lira « **** *0002 "
+                          "*a_1_mot *b_0 »",
+         .ligneAvertissement = 3,
+         .avisA1 = "Lignes étoilées dont un mot sans « * » se joint au mot d'avant (numéro de l'unité ou mot "
+                   "étoilé) : 1, la première à la ligne 3"},
+        {.nom = "words without star after the number and between starred words",
+         .texte = "**** mot *b_0\nLe chat.\n0007 mot *g_1\nLe chien.\n**** *a_1 mot *b_0\nLe loup.\n",
+         .refus = nullptr, .avertissement = "se joint au numéro de l'unité : l'analyse lira « **** *0001_mot *b_0 »",
+         .ligneAvertissement = 1,
+         .avisA1 = "Lignes étoilées dont un mot sans « * » se joint au mot d'avant (numéro de l'unité ou mot "
+                   "étoilé) : 3, la première à la ligne 1",
+         .avertissements = 3},
+        // A modality typed with a blank is read as meant, without a word.
+        {.nom = "a modality after a blank, with a modality before", .texte = "**** *a_1 *age 2\nLe chat.\n",
+         .refus = nullptr, .motDansA1Stc = "*a_1 *age_2"},
+        // A spreadsheet's starred line: refused wherever it stands, saying
+        // what to do.
+        {.nom = "a spreadsheet's starred line first", .texte = "****,*id_001,*sexe_h,*age_78\nLe chat.\n",
+         .refus = "Ligne 1 : ligne étoilée dont les mots sont séparés par « , », comme les écrit un tableur ! "
+                  "Séparez les mots étoilés par des blancs (« **** *a_1 *b_2 »)",
+         .ligne = 1},
+        {.nom = "spreadsheet's starred lines first and later",
+         .texte = "****,*id_001,*sexe_h\nLe chat.\n****,*id_002,*sexe_f\nLe chien.\n",
+         .refus = "Ligne 1 : ligne étoilée dont les mots sont séparés par « , », comme les écrit un tableur ! "
+                  "Séparez les mots étoilés par des blancs (« **** *a_1 *b_2 ») ; 1 autre ligne est dans ce cas",
+         .ligne = 1,
+         .verification = "Ligne étoilée dont les mots sont séparés par « , », comme les écrit un tableur ! "
+                         "Séparez les mots étoilés par des blancs (« **** *a_1 *b_2 »)"},
+        {.nom = "a spreadsheet's starred line later, with semicolons",
+         .texte = "**** *id_001\nLe chat.\n****;*id_002;*sexe_f\nLe chien.\n",
+         .refus = "Ligne 3 : ligne étoilée dont les mots sont séparés par « ; », comme les écrit un tableur ! "
+                  "Séparez les mots étoilés par des blancs (« **** *a_1 *b_2 »)",
+         .ligne = 3},
+        {.nom = "a spreadsheet's starred line after a starred line",
+         .texte = "**** *id_001\n****,*id_002,*sexe_f\nLe chien.\n",
+         .refus = "Ligne 2 : ligne étoilée dont les mots sont séparés par « , », comme les écrit un tableur ! "
+                  "Séparez les mots étoilés par des blancs (« **** *a_1 *b_2 »)",
+         .ligne = 2},
+        {.nom = "a spreadsheet's starred line after a blank",
+         .texte = "  ****,*id_001\nLe chien.\n",
+         .refus = "Ligne 1 : ligne étoilée dont les mots sont séparés par « , », comme les écrit un tableur ! "
+                  "Séparez les mots étoilés par des blancs (« **** *a_1 *b_2 »)",
+         .ligne = 1},
+        // Three stars: the stage's words, accents and all.
+        {.nom = "three stars", .texte = "*** *suj_01\nLe chat.\n", .refus = kEtoileHorsLigne1, .ligne = 1},
+        // Lines measured as the user typed them: a ligature is one character.
+        {.nom = "a line of 1,496 characters, 31 of them ligatures",
+         .texte = "**** *a\n" + ligneAvecLigatures(1496, 31) + "\n", .refus = nullptr},
+        {.nom = "a line of 1,499 characters, 37 of them ligatures",
+         .texte = "**** *a\n" + ligneAvecLigatures(1499, 37) + "\n", .refus = nullptr},
+        {.nom = "a line of 1,500 characters, 37 of them ligatures",
+         .texte = "**** *a\nLe chat.\n" + ligneAvecLigatures(1500, 37) + "\n",
+         .refus = "Ligne 3 : plus de 1499 caractères ! Coupez-la en lignes plus courtes", .ligne = 3},
+        {.nom = "a starred line of 230 characters holding *proﬁl",
+         .texte = etoileeAvecLigatures(230, 1) + "\nLe chat.\n", .refus = nullptr, .motDansA1Stc = "*profil_1"},
+        {.nom = "a starred line of 232 characters, 17 ligatures",
+         .texte = etoileeAvecLigatures(232, 17) + "\nLe chat.\n", .refus = nullptr, .motDansA1Stc = "*profil_17"},
+        {.nom = "a starred line of 233 characters, 3 ligatures",
+         .texte = etoileeAvecLigatures(233, 3) + "\nLe chat.\n",
+         .refus = "Ligne 1 : ligne étoilée de plus de 232 caractères ! Raccourcissez ses mots étoilés", .ligne = 1},
+        {.nom = "a starred line of 232 characters, 18 ligatures",
+         .texte = etoileeAvecLigatures(232, 18) + "\nLe chat.\n",
+         .refus = "Ligne 1 : ligne étoilée de plus de 249 caractères une fois ses ligatures écrites en lettres (« fi » "
+                  "pour la ligature de f et i) ! Raccourcissez ses mots étoilés",
+         .ligne = 1},
+        {.nom = "a thematic line of 230 characters, 5 ligatures",
+         .texte = "**** *a\nLe chat.\n-" + etoileeAvecLigatures(234, 5).substr(5) + "\nLe chien.\n",
+         .refus = nullptr, .motDansA1Stc = "*profil_5"},
+        // Written in their letters, ligatures may pass the record's width.
+        {.nom = "a thematic line of 240 characters, 10 ligatures",
+         .texte = "**** *a\nLe chat.\n-" + etoileeAvecLigatures(244, 10).substr(5) + "\nLe chien.\n",
+         .refus = "Ligne 3 : ligne étoilée de plus de 249 caractères une fois ses ligatures écrites en lettres (« fi » "
+                  "pour la ligature de f et i) ! Raccourcissez ses mots étoilés",
+         .ligne = 3},
         {"over the segment limit", grandCorpus(),
          "Plus de 99999 segments de texte calibrés : le corpus dépasse la taille admise (environ 16 Mo) ; "
          "découpez-le",
@@ -409,10 +534,21 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
             EXPECT_EQ(sb.box.verif(), "noproblem$\r\n");
             if (c.motDansA1Stc) {
                 const std::string stc = sb.corpus_file("A1_STC");
-                EXPECT_NE(stc.find(c.motDansA1Stc), std::string::npos) << stc;
+                EXPECT_NE(stc.find(cp1252::from_source(c.motDansA1Stc)), std::string::npos) << stc;
+                // "****" is no starred word.
+                EXPECT_EQ(stc.find(" ****"), std::string::npos) << stc;
+            }
+            const std::string console = sb.console();
+            const std::string rapport = sb.corpus_file("RAPPORT");
+            if (c.avisA1) {
+                EXPECT_NE(console.find(std::string("*** ") + c.avisA1), std::string::npos) << console;
+                EXPECT_NE(cp1252::to_utf8(rapport).find(c.avisA1), std::string::npos) << cp1252::to_utf8(rapport);
+            } else {
+                EXPECT_EQ(console.find("Lignes étoilées dont un mot"), std::string::npos) << console;
             }
             if (c.avertissement) {
-                ASSERT_EQ(listes.avertissements.size(), 1u);
+                // The first of them (one per line).
+                ASSERT_EQ(listes.avertissements.size(), c.avertissements);
                 const std::string dit = cp1252::to_utf8(listes.avertissements[0].message);
                 EXPECT_NE(dit.find(c.avertissement), std::string::npos) << dit;
                 EXPECT_EQ(listes.avertissements[0].ligne, c.ligneAvertissement);
@@ -475,6 +611,8 @@ TEST(CheckerAndA1, StarsOutOfStarredLinesAreTheSameLinesForBoth) {
         // A thematic line starts in the first column.
         {"a blank before a thematic line", "**** *a\nLe chat.\n -*th\nLe chien.\n", {3}},
         {"a star in the line after a thematic line", "**** *a\n-*th\nLe *chat.\n", {3}},
+        // One line, five stars: listed once.
+        {"a star and four stars in one line", "**** *a\nLe chat.\nLe * chien **** aboie.\nLe *loup.\n", {3, 4}},
     };
     for (const CasEtoile& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -499,8 +637,8 @@ TEST(CheckerAndA1, RandomCorporaOfEveryKindOfLineGetTheSameAnswer) {
         "**** *a_1", "**** *a *b", "12 *x", "123456789 *a", "Le chat dort.", "texte * etoile", "-*th", "*b",
         "& note *x", "", "  **** *c", "****", "**** a", "1234567890 *abcdefghijklmnopqrs", "123a *b", "12345*a",
         "****\t*a", "-**th *u", " -*th", "Le chien aboie, fort; et puis?", "000 *z",
-        "**** *abcdefghijklmnopqrstuvwxyz", "2024 etait une annee.", "- *x", "**** * *a", "+5 *a"};
-    const std::string kPasDEtoile[] = {"Pas de * dans le texte!", "Pas de * ici!"};
+        "**** *abcdefghijklmnopqrstuvwxyz", "2024 etait une annee.", "- *x", "**** * *a", "+5 *a",
+        "****,*id_001,*sexe_h", "****;*a", "**** *a_1 mot *b_0", "*** *suj_01", "Le * chat **** dort."};
     std::mt19937 hasard(89);
     for (int k = 0; k < 300; ++k) {
         std::string texte;
@@ -525,12 +663,10 @@ TEST(CheckerAndA1, RandomCorporaOfEveryKindOfLineGetTheSameAnswer) {
         const std::string arret = cp1252::to_utf8(sb.box.stop_message()).substr(std::strlen("### A1: "));
         std::smatch numero;
         const int ligne = std::regex_search(arret, numero, std::regex("^Ligne ([0-9]+) : ")) ? std::stoi(numero[1]) : 0;
-        const bool etoile = arret.find("« * » hors d'une ligne étoilée") != std::string::npos;
         const bool nommee = std::any_of(erreurs.begin(), erreurs.end(), [&](const redigel::ErreurCorpus& e) {
             if (ligne > 0 && e.ligne != ligne) return false;
-            const std::string dit = cp1252::to_utf8(e.message);
-            if (std::find(std::begin(kPasDEtoile), std::end(kPasDEtoile), dit) != std::end(kPasDEtoile)) return etoile;
-            return sansLaLigne(arret).starts_with(dit);
+            // In the stage's own words.
+            return sansLaLigne(arret).starts_with(cp1252::to_utf8(e.message));
         });
         EXPECT_TRUE(nommee) << arret;
     }

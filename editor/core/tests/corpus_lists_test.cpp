@@ -86,8 +86,14 @@ TEST(CorpusLists, TextsWithoutStarredLinesAndTheWarningCount) {
 TEST(CorpusLists, ErrorLinesOfTheVerificationWindow) {
     const std::vector<ErreurCorpus> e = {{40, 12, "Pas de * dans le texte!"}, {3, 1, "* attendue!"}};
     EXPECT_EQ(texteErreurs(e), "ligne  12\tPas de * dans le texte!\nligne  1\t* attendue!\n");
-    // Each star of a line of text is named.
-    EXPECT_EQ(RelireErreurs("**** *a\nun * et * ici\n").size(), 2u);
+    // A line of text with stars is listed once, at its first star, in the
+    // words of the stage; its other stars are marked with it.
+    const std::vector<ErreurCorpus> etoiles = RelireErreurs("**** *a\nun * et **** ici *\n");
+    ASSERT_EQ(etoiles.size(), 1u);
+    EXPECT_EQ(etoiles[0].ligne, 2);
+    EXPECT_EQ(etoiles[0].position, 12);
+    EXPECT_EQ(etoiles[0].autresPositions, (std::vector<int>{17, 18, 19, 20, 26}));
+    EXPECT_TRUE(cp1252::to_utf8(etoiles[0].message).starts_with("« * » hors d'une ligne étoilée ! Ôtez-la"));
 }
 
 TEST(CorpusLists, CheckerPositionsMapToTheTextArea) {

@@ -38,6 +38,9 @@ bool texteRouge(QTextEdit* texte) {
     return false;
 }
 
+// What Tvr_A1 says of a "*" out of a starred line, and the check with it.
+const QString kHorsLigne = QString::fromUtf8("« * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par « **** » ou par son numéro, et sa suite par « * » en première colonne)");
+
 const char* const kCorpusFautif =
     "**** *a_1 *b_2\r\n"
     "texte un\r\n"
@@ -67,8 +70,9 @@ TEST(CorpusCheck, ErrorsAreListedAndTheChosenOneIsReached) {
         QTest::mouseClick(findControl<QPushButton>(w, "Atteindre"), Qt::LeftButton);
     });
     e.declencher("Vrificationdesdonnes1");
-    EXPECT_EQ(vues, (QStringList{QString::fromUtf8("ligne  4    Pas de * dans le texte!"),
-                                 QString::fromUtf8("ligne  5    Pas de * dans le texte!")}));
+    // In the words of Tvr_A1, once per line.
+    EXPECT_EQ(vues, (QStringList{QString::fromUtf8("ligne  4    ") + kHorsLigne,
+                                 QString::fromUtf8("ligne  5    ") + kHorsLigne}));
     EXPECT_FALSE(Form3->isVisible());
     // The star of "suite * deux".
     EXPECT_EQ(e.selection(), std::make_pair(40, 1));
@@ -243,14 +247,14 @@ TEST(CorpusCheck, SlipsAreToldBesideTheErrors) {
     EXPECT_TRUE(visible);
     EXPECT_EQ(vu, QString::fromUtf8("Attention, l'analyse ne lira pas ces lignes comme elles paraissent :\n"
                                     "ligne 4 : Lue comme la suite de la ligne étoilée d'avant ;\n"
-                                    "        l'analyse lira « **** *0002 *b **** *c »"));
+                                    "        l'analyse lira « **** *0002 *b *c »"));
 }
 
 TEST(CorpusCheck, OneErrorIsSelectedAndAtteindreGoesToIt) {
     Editeur e;
     e.setTexte(QString::fromUtf8("**** *a\ntexte *\n"));
     quandModal([&](QWidget* w) {
-        EXPECT_EQ(items(w), QStringList{QString::fromUtf8("ligne  2    Pas de * dans le texte!")});
+        EXPECT_EQ(items(w), QStringList{QString::fromUtf8("ligne  2    ") + kHorsLigne});
         EXPECT_EQ(findControl<QLineEdit>(w, "Edit1")->text(), "1");
         EXPECT_EQ(findControl<QListWidget>(w, "ListBox1")->currentRow(), 0);
         QTest::mouseClick(findControl<QPushButton>(w, "Atteindre"), Qt::LeftButton);
@@ -335,17 +339,29 @@ TEST(CorpusCheck, SlipsTheAnalysisReadsOtherwiseAreToldWithTheGoodNews) {
     const QString attendu = QString::fromUtf8(
         "Attention, l'analyse ne lira pas ces lignes comme elles paraissent :\n"
         "ligne 2 : Lue comme la suite de la ligne étoilée d'avant ;\n"
-        "        l'analyse lira « **** *0001 *w ****_a »\n"
+        "        l'analyse lira « **** *0001 *w_a »\n"
         "ligne 4 : Ligne étoilée sans mot étoilé ;\n"
         "        l'analyse lira « **** *0002 », une unité sans variable étoilée\n"
         "ligne 6 : Un mot sans « * » après « **** » se joint au numéro de l'unité ;\n"
         "        l'analyse lira « **** *0003_b *y »");
     {
+        // From the menu: the box, with "OK" alone.
         Editeur e({corpus});
+        e.window->show();
         e.focus();
+        QString vu;
+        quandModal([&](QWidget* w) {
+            EXPECT_EQ(w->objectName(), "Form4");
+            EXPECT_EQ(findControl<QLabel>(w, "Label1")->text(), QString::fromUtf8("Il n'y a pas d'erreur de saisie"));
+            vu = findControl<QLabel>(w, "Label2")->text();
+            EXPECT_FALSE(findControl<QPushButton>(w, "BitBtn1")->isVisible());
+            EXPECT_FALSE(findControl<QPushButton>(w, "BitBtn2")->isVisible());
+            QTest::mouseClick(findControl<QPushButton>(w, "OK"), Qt::LeftButton);
+        });
         e.declencher("Vrificationdesdonnes1");
-        ASSERT_EQ(e.dialogs.appels.size(), 1u);
-        EXPECT_EQ(e.dialogs.appels[0].texte, QString::fromUtf8("Il n'y a pas d'erreur de saisie.\n\n") + attendu);
+        EXPECT_EQ(vu, attendu);
+        EXPECT_TRUE(e.dialogs.appels.empty());
+        EXPECT_TRUE(e.window->isVisible());
     }
     {
         Editeur e({corpus, "*"});
@@ -378,7 +394,7 @@ TEST(CorpusCheck, NextErrorFollowsTheCaretAndTheCorrections) {
     e.declencher("Allerlaprochaineerreur1");
     EXPECT_EQ(e.selection(), std::make_pair(14, 1));
     ASSERT_EQ(e.dialogs.messages().size(), 1);
-    EXPECT_EQ(e.dialogs.messages()[0], "Pas de * dans le texte!");
+    EXPECT_EQ(e.dialogs.messages()[0], kHorsLigne);
     EXPECT_EQ(e.dialogs.appels[0].titre, QString::fromUtf8("Boîte de message"));
     // Again without moving: the same error.
     e.declencher("Allerlaprochaineerreur1");

@@ -148,7 +148,9 @@ TEST(TextKept, TheCheckAndTheStatusBarCountLinesAsTheStagesDo) {
         findControl<QPushButton>(w, "OK")->click();
     });
     e.declencher("Vrificationdesdonnes1");
-    EXPECT_EQ(vues, QStringList{QString::fromUtf8("ligne  5    Pas de * dans le texte!")});
+    EXPECT_EQ(vues, QStringList{QString::fromUtf8("ligne  5    « * » hors d'une ligne étoilée ! Ôtez-la du texte (une "
+                                                  "ligne étoilée commence par « **** » ou par son numéro, et sa "
+                                                  "suite par « * » en première colonne)")});
     const QTextBlock loup = e.texte()->document()->findBlockByNumber(4);
     ASSERT_TRUE(loup.text().startsWith(QStringLiteral("Le *loup")));
     e.placer(loup.position() + 3);

@@ -49,6 +49,38 @@ TEST(CodeStc, CaseRuleLowersCapitalsNextToSmallLetters) {
     EXPECT_EQ(CODE_STC(t, "Mot MOT", 1), "Mot MOT/ ");
 }
 
+// The rule of A11 = 1, word by word: a capital is lowered when a small
+// letter stands before it or after it, and only then.
+TEST(CodeStc, CaseRuleLowersACapitalAfterASmallLetterToo) {
+    A1Tables t = testing::tiny_tables(1);
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        t.cod.set(c, c, 2);
+        t.cod_split.set(c, c, 2);
+        t.cod_words.set(c, c, 2);
+    }
+    struct Case {
+        const char* word;
+        const char* rule;   // A11 = 1
+    };
+    const Case cases[] = {
+        {"Mot", "mot"},            // a small letter after it
+        {"MOT", "MOT"},            // none beside it
+        {"McDonald", "mcdonald"},  // after it, for both
+        {"pH", "ph"},              // before it only
+        {"kW", "kw"},
+        {"mRNA", "mrNA"},          // only the capital after the small letter
+        {"ADN", "ADN"},
+        {"eXtra", "extra"},
+        {"A", "A"},                // a capital alone
+    };
+    for (const Case& c : cases) {
+        t.A11 = 1;
+        EXPECT_EQ(CODE_STC(t, c.word, 1), std::string(c.rule) + "/ ") << c.word;
+        t.A11 = 0;
+        EXPECT_EQ(CODE_STC(t, c.word, 1), std::string(c.word) + "/ ") << c.word;
+    }
+}
+
 TEST(CodeStc, LocutionPrefixesAndFirstMatchOfTheBucket) {
     A1Tables t = testing::tiny_tables(1);
     t.loc = parse_loc(testing::records("a pri<\na priori\n"));
