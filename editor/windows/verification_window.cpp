@@ -3,6 +3,7 @@
 #include "dialog_parts.h"
 #include "widgets/window_text.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form3"));
@@ -64,14 +67,6 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
 
 void TForm3::montrerErreurs(const QStringList& lignes, const QString& avertissements) {
     ListBox1->clear();
-    // The warnings take at most a third of the screen, the list the rest of
-    // a window that stays on it.
-    const QRect ecran = (parentWidget() ? parentWidget()->screen() : screen())->availableGeometry();
-    ajusterAvertissements(zoneAvertissements_, avertissements_, avertissements, ecran.width() - 80,
-                          ecran.height() / 3);
-    layout()->activate();
-    const QSize voulue = sizeHint().expandedTo(QSize(820, 400)).boundedTo(ecran.size() - QSize(40, 60));
-    resize(voulue);
     // The tab stops of the list: the messages line up in one column of
     // the fixed-pitch font.
     constexpr int kTab = 12;
@@ -87,9 +82,27 @@ void TForm3::montrerErreurs(const QStringList& lignes, const QString& avertissem
         items << l.left(t) + QString(blancs, QLatin1Char(' ')) + l.mid(t + 1);
     }
     ListBox1->addItems(items);
+    // Rows high enough for the accent of a capital ("Ôtez"), which the
+    // font's own line height would cut; the window as wide as the longest
+    // reason, up to the screen.
+    const QFontMetrics mesure(ListBox1->font());
+    int large = 0;
+    for (const QString& item : items) large = std::max(large, mesure.horizontalAdvance(item));
     // A reason longer than the list is wide is cut on screen: whole in the
     // tip of its line.
-    for (int i = 0; i < ListBox1->count(); ++i) ListBox1->item(i)->setToolTip(items[i]);
+    for (int i = 0; i < ListBox1->count(); ++i) {
+        ListBox1->item(i)->setToolTip(items[i]);
+        ListBox1->item(i)->setSizeHint(QSize(mesure.horizontalAdvance(items[i]) + 8, mesure.height() + 6));
+    }
+    // The warnings take at most a third of the screen, the list the rest of
+    // a window that stays on it.
+    const QRect ecran = (parentWidget() ? parentWidget()->screen() : screen())->availableGeometry();
+    ajusterAvertissements(zoneAvertissements_, avertissements_, avertissements, ecran.width() - 80,
+                          ecran.height() / 3);
+    layout()->activate();
+    const QSize voulue =
+        sizeHint().expandedTo(QSize(std::max(820, large + 60), 400)).boundedTo(ecran.size() - QSize(40, 60));
+    resize(voulue);
     Edit1->setText(QString::number(ListBox1->count()));
     // The list opens on the first error, which "Atteindre..." reaches.
     ListBox1->setCurrentRow(ListBox1->count() > 0 ? 0 : -1);
