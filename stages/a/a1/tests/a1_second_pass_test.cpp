@@ -35,15 +35,20 @@ TEST(CodeStc, CodesCaseAndLocutions) {
     }
 }
 
-TEST(CodeStc, CaseRuleLowersCapitalsNextToSmallLetters) {
-    // The case rule sees the capitals of the coding table: a table that
-    // keeps them shows the rule.
+// The case rule sees the capitals of the coding table: a table that keeps
+// them shows the rule.
+A1Tables tablesKeepingCapitals() {
     A1Tables t = testing::tiny_tables(1);
     for (char c = 'A'; c <= 'Z'; ++c) {
         t.cod.set(c, c, 2);
         t.cod_split.set(c, c, 2);
         t.cod_words.set(c, c, 2);
     }
+    return t;
+}
+
+TEST(CodeStc, CaseRuleLowersCapitalsNextToSmallLetters) {
+    A1Tables t = tablesKeepingCapitals();
     EXPECT_EQ(CODE_STC(t, "Mot MOT McDonald L'HOMME", 1), "mot MOT mcdonald l' HOMME/ ");
     t.A11 = 0;
     EXPECT_EQ(CODE_STC(t, "Mot MOT", 1), "Mot MOT/ ");
@@ -52,12 +57,7 @@ TEST(CodeStc, CaseRuleLowersCapitalsNextToSmallLetters) {
 // The rule of A11 = 1, word by word: a capital is lowered when a small
 // letter stands before it or after it, and only then.
 TEST(CodeStc, CaseRuleLowersACapitalAfterASmallLetterToo) {
-    A1Tables t = testing::tiny_tables(1);
-    for (char c = 'A'; c <= 'Z'; ++c) {
-        t.cod.set(c, c, 2);
-        t.cod_split.set(c, c, 2);
-        t.cod_words.set(c, c, 2);
-    }
+    A1Tables t = tablesKeepingCapitals();
     struct Case {
         const char* word;
         const char* rule;   // A11 = 1
