@@ -99,7 +99,10 @@ TEST_F(CheckBeforeRun, AFaultyCorpusShowsItsErrorsAndTheConfirmationFollowsTheEd
     form1->MontrerForm3();
     Form3->Button1Click();
     EXPECT_EQ(journal(), (std::vector<std::string>{"start " + tree->corpusFolder() + "corpus.txt|*",
-                                                   "Form3 ligne  2    Pas de * dans le texte!", "end"}));
+                                                   "Form3 ligne  2    « * » hors d'une ligne étoilée ! Ôtez-la du "
+                                                   "texte (une ligne étoilée commence par « **** » ou par son "
+                                                   "numéro, et sa suite par « * » en première colonne)",
+                                                   "end"}));
     EXPECT_TRUE(Form8->isVisible());
 }
 
