@@ -48,7 +48,7 @@ QString texteForme(const QString& cellule) {
     return f;
 }
 
-const char* const kIndication = "\n\n\n\n      Double-cliquez sur une forme pour visualiser les unités de contexte .";
+const char* const kIndication = "\n\n\n\n      Double-cliquez sur une forme pour visualiser les unités de contexte.";
 
 }  // namespace
 

@@ -37,10 +37,10 @@ using rirazuz::EntreeDictionnaire;
 namespace {
 
 const char* const kIndicationOuverture =
-    "\n\n\n        Pour obtenir le concordancier d'une forme double-cliquez dessus .";
-const char* const kIndicationMultiple = "\n\n      Pour visualiser le concordancier d'une forme double-cliquez dessus .";
+    "\n\n\n        Pour obtenir le concordancier d'une forme double-cliquez dessus.";
+const char* const kIndicationMultiple = "\n\n      Pour visualiser le concordancier d'une forme double-cliquez dessus.";
 const char* const kIndicationSimple =
-    "\n\n      Double-cliquez sur une forme pour visualiser les unités de contexte .";
+    "\n\n      Double-cliquez sur une forme pour visualiser les unités de contexte.";
 
 }  // namespace
 

@@ -135,7 +135,7 @@ TEST_F(Dictionnaires, OuvertureTriParFormeEtLibelles) {
     EXPECT_EQ(g->cellule(2, 1), QStringLiteral("     ") + fromCp1252(pleins[0].libelleCategorie));
     EXPECT_EQ(findControl<GrilleDictionnaire>(v, "StringGrid1")->cellule(3, 0), u8("  Forme réduite"));
     EXPECT_TRUE(findControl<ConcordancePane>(v, "RichEdit1")->toPlainText().contains(
-        u8("Double-cliquez sur une forme pour visualiser les unités de contexte .")));
+        u8("Double-cliquez sur une forme pour visualiser les unités de contexte.")));
     saveScreenshot("rirazuz_formes_completes.png", v);
 }
 
@@ -548,7 +548,7 @@ TEST_F(FormesReduites, OuvertureTrisEtRecherche) {
     EXPECT_EQ(g->cellule(2, 0), u8("Catégorie"));
     EXPECT_EQ(g->cellule(0, 1), QStringLiteral("     ") + fromCp1252(l[0].formeReduite));
     EXPECT_TRUE(findControl<ConcordancePane>(v, "RichEdit1")->toPlainText().contains(
-        u8("Pour obtenir le concordancier d'une forme double-cliquez dessus .")));
+        u8("Pour obtenir le concordancier d'une forme double-cliquez dessus.")));
     saveScreenshot("rirazuz_formes_reduites.png", v);
     // The first sort by count is descending, the second ascending.
     v->BitBtn2Click();
