@@ -354,11 +354,14 @@ void placerLegende(QLineEdit* mots, QLineEdit* forme, int largeurFenetre) {
 }
 
 void messageFichierIllisible(QWidget* parent, const std::string& chemin) {
-    // The system's reason where it gives one: absent, a folder, no permission.
+    // The system's reason where it gives one (absent, a folder, no
+    // permission, refused by the seals), in the form of the other views'
+    // boxes.
     const std::string raison = rirazuz::raisonLecture(chemin);
-    const QString texte = raison.empty() ? u8("Le fichier ne peut pas être lu.") : texteNonLu(raison, QString()) + u8(".");
-    dialogs().message(parent, QMessageBox::Critical, u8("Problème fichier"),
-                      texte + u8("\nFichier : ") + u8(fsx::resolve(chemin)), QMessageBox::Ok, QMessageBox::Ok);
+    messageFichierEndommage(parent,
+                            raison.empty() ? u8("Le fichier ne peut pas être lu : la vue n'en montre rien.")
+                                           : texteNonLu(raison, u8("la vue n'en montre rien.")),
+                            chemin);
 }
 
 
