@@ -17,9 +17,7 @@ std::string textePartDecimale(long long partie, long long tout) {
 }
 
 std::vector<int> partsEntieres(const std::vector<long long>& valeurs, long long tout) {
-    std::vector<float> p;
-    for (long long v : valeurs) p.push_back(partPourCent(v, tout));
-    return PourcentagesEntiers(p);
+    return PourcentagesEntiersExacts(valeurs, tout);
 }
 
 int partEntiere(long long partie, long long tout) {
