@@ -195,6 +195,8 @@ void VueDictionnaire::indication(const char* texte) {
     RichEdit1->setLineWrapMode(ConcordancePane::WidgetWidth);
     ecrireTexteStyle(RichEdit1, t, 12);
     concordance_ = {};
+    // The export takes what the pane shows: no unit under a hint.
+    unitesTrouvees_.clear();
 }
 
 void VueDictionnaire::centreCaption() { placerLegende(captionWords_, captionForm_, width()); }
@@ -274,7 +276,7 @@ void VueDictionnaire::runSelectionConcordance(const TraitementOuvert& t, const s
     captionForm_->setText(formes.join(et ? u8(" et ") : u8(" ou ")));
     centreCaption();
     ecrireConcordance(this, t, *Form36, RichEdit1, cles, et ? rirazuz::Liaison::Et : rirazuz::Liaison::Ou,
-                      rirazuz::Disposition::Lignes, concordance_);
+                      rirazuz::Disposition::Lignes, concordance_, unitesTrouvees_);
 }
 
 // ------------------------------------------------------ the shared handlers
@@ -413,7 +415,8 @@ std::optional<rirazuz::ResultatConcordance> lancerConcordance(QWidget* vue, cons
 
 void ecrireConcordance(QWidget* vue, const TraitementOuvert& t, TForm36& progres, ConcordancePane* pane,
                        const std::vector<std::string>& textes, rirazuz::Liaison liaison,
-                       rirazuz::Disposition disposition, rirazuz::TexteStyle& concordance) {
+                       rirazuz::Disposition disposition, rirazuz::TexteStyle& concordance,
+                       rirazuz::UnitesTrouvees& unites) {
     pane->setLineWrapMode(disposition == rirazuz::Disposition::Lignes ? ConcordancePane::WidgetWidth
                                                                        : ConcordancePane::NoWrap);
     auto r = lancerConcordance(vue, t, progres, pane, textes, liaison, 0, disposition);
@@ -422,6 +425,7 @@ void ecrireConcordance(QWidget* vue, const TraitementOuvert& t, TForm36& progres
         return;
     }
     concordance = r->texte;
+    unites = rirazuz::unitesDeSelection(r->selection);
 }
 
 QLineEdit* champRecherche(QWidget* parent, const char* nom) {
