@@ -21,7 +21,11 @@ std::vector<int> partsEntieres(const std::vector<long long>& valeurs, long long 
 }
 
 int partEntiere(long long partie, long long tout) {
-    return partsEntieres({partie, tout - partie}, tout)[0];
+    // Beside the rest of the whole, the share gains the point when its
+    // remainder is the larger, or the two are equal (a half): rounded half
+    // up, in integers.
+    if (tout <= 0 || partie < 0) return partsEntieres({partie, tout - partie}, tout)[0];
+    return static_cast<int>((200 * partie + tout) / (2 * tout));
 }
 
 }  // namespace rirazuz

@@ -23,7 +23,8 @@ std::string textePartDecimale(long long partie, long long tout);
 // (PourcentagesEntiersExacts).
 std::vector<int> partsEntieres(const std::vector<long long>& valeurs, long long tout);
 
-// The integer share of `partie` in `tout` beside the rest of the whole.
+// The integer share of `partie` in `tout` beside the rest of the whole, the
+// one figure shown of the two: rounded half up (99.5 shows 100).
 int partEntiere(long long partie, long long tout);
 
 }  // namespace rirazuz

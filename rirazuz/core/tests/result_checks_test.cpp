@@ -78,8 +78,10 @@ TEST(ResultChecks, Shares) {
         std::vector<int> parts;
     };
     const Entieres entieres[] = {
-        // Cut, these would read 29, 15, 12, 10, 6, 24 (96 in all).
-        {{294, 159, 126, 108, 66, 247}, 1000, {29, 16, 13, 11, 6, 25}},
+        // Cut, these would read 29, 15, 12, 10, 6, 24 (96 in all); the two
+        // remainders of .6 find one point left for both: neither gains.
+        {{294, 159, 126, 108, 66, 247}, 1000, {29, 16, 12, 11, 6, 25}},
+        {{294, 159, 126, 108, 65, 248}, 1000, {29, 16, 13, 11, 6, 25}},
         // Equal counts show equal figures, even short of 100.
         {{1, 1, 1}, 3, {33, 33, 33}},
         {{8, 8, 8, 79}, 103, {8, 8, 8, 76}},
