@@ -448,7 +448,8 @@ TEST_F(ConcordanceEnTranches, ACellClickedWhileItFillsTakesThePane) {
     const QString texte = v->concordance()->toPlainText();
     EXPECT_FALSE(texte.contains(u8("Concordance de la forme :")));
     EXPECT_TRUE(texte.contains(u8("uce n°"))) << texte.left(200).toStdString();
-    EXPECT_TRUE(v->unitesTrouvees.empty());
+    // The list is the form's units, one per unit the pane shows.
+    EXPECT_EQ(static_cast<qsizetype>(v->unitesTrouvees.size()), texte.count(u8("uce n°")));
     EXPECT_FALSE(session->progression->isVisible());
 }
 
