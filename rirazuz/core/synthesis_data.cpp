@@ -182,7 +182,8 @@ std::vector<int> repartirPoints(std::vector<int> r, const std::vector<Reste>& re
     for (std::size_t i = 0; i < ordre.size(); ++i) ordre[i] = i;
     // Largest remainder first; equal remainders side by side, in class
     // order.
-    std::stable_sort(ordre.begin(), ordre.end(), [&](std::size_t a, std::size_t b) { return restes[a] > restes[b]; });
+    std::stable_sort(ordre.begin(), ordre.end(),
+                     [&](std::size_t a, std::size_t b) { return restes[a] > restes[b]; });
     for (std::size_t debut = 0; debut < ordre.size();) {
         const std::size_t i = ordre[debut];
         if (s >= 100 || !(restes[i] > Reste{})) break;

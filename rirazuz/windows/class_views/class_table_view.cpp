@@ -155,8 +155,8 @@ void VueTableClasses::construire() {
     // Return does what a click does (a double click in the absences).
     if (presences_) connect(Grille, &QTableWidget::cellClicked, this, [this](int, int) { GrilleClick(); });
     connect(Grille, &QTableWidget::cellDoubleClicked, this, [this](int, int) { GrilleClick(); });
-    clavierParLignes(Grille, true, presences_ ? std::function<void()>([this] { GrilleClick(); }) : std::function<void()>(),
-                     [this] { GrilleClick(); });
+    std::function<void()> clic = [this] { GrilleClick(); };
+    clavierParLignes(Grille, true, presences_ ? clic : std::function<void()>(), clic);
 
     // Menus.
     QMenu* fichier = menuBar()->addMenu(u8("&Fichier"));

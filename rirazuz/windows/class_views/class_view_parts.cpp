@@ -84,7 +84,8 @@ protected:
                 const int n = liste_->model() ? liste_->model()->rowCount() : 0;
                 if (n > 0) {
                     const int cible = k->key() == Qt::Key_Home ? 0 : n - 1;
-                    const QModelIndex i = liste_->model()->index(cible, courant.isValid() ? courant.column() : 0);
+                    const int colonne = courant.isValid() ? courant.column() : 0;
+                    const QModelIndex i = liste_->model()->index(cible, colonne);
                     liste_->setCurrentIndex(i);
                     liste_->scrollTo(i);
                     if (cible != ligne && ligneChangee) ligneChangee();
@@ -101,8 +102,9 @@ protected:
                 QMetaObject::invokeMethod(
                     this,
                     [this, l, ligne] {
-                        if (l && l->currentIndex().isValid() && l->currentIndex().row() != ligne && ligneChangee)
-                            ligneChangee();
+                        if (!l || !ligneChangee) return;
+                        const QModelIndex i = l->currentIndex();
+                        if (i.isValid() && i.row() != ligne) ligneChangee();
                     },
                     Qt::QueuedConnection);
                 return false;

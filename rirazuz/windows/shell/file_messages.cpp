@@ -20,8 +20,9 @@ QString ligneFichier(const QString& texte, const std::string& chemin) {
     // The stages name the table by its whole path, before the reason in
     // brackets.
     const QString table = u8(std::string(tvr::protocol::results::kSeals));
-    const QRegularExpression nommee(QStringLiteral("[/ ]") + QRegularExpression::escape(table) + QStringLiteral(" \\("),
-                                    QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression nommee(
+        QStringLiteral("[/ ]") + QRegularExpression::escape(table) + QStringLiteral(" \\("),
+        QRegularExpression::CaseInsensitiveOption);
     if (texte.contains(nommee)) return u8("\nFichier : ") + table;
     return u8("\nFichier : ") + u8(rirazuz::nomFichier(chemin));
 }

@@ -686,8 +686,8 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
         const QString texte = rirazuz::estRefusSceau(refus.toStdString()) ? refus + u8("\nL") + suite.mid(1)
                                                                           : refus + u8(" : ") + suite;
         dialogs().message(Form10 && Form10->isVisible() ? static_cast<QWidget*>(Form10) : this,
-                          QMessageBox::Critical, u8("Problème fichier"), texte + ligneFichier(texte, t->fichierProfils),
-                          QMessageBox::Ok, QMessageBox::Ok);
+                          QMessageBox::Critical, u8("Problème fichier"),
+                          texte + ligneFichier(texte, t->fichierProfils), QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
 
