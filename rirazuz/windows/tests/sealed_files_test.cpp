@@ -31,6 +31,15 @@ std::string lire(const std::string& f) {
 }
 void ecrire(const std::string& f, const std::string& t) { std::ofstream(f, std::ios::binary | std::ios::trunc) << t; }
 
+// A digit of the second half of a file changed into another.
+void changerUnChiffre(const std::string& chemin) {
+    std::string t = lire(chemin);
+    const std::size_t p = t.find_first_of("123456789", t.size() / 2);
+    ASSERT_NE(p, std::string::npos);
+    t[p] = t[p] == '9' ? '8' : static_cast<char>(t[p] + 1);
+    ecrire(chemin, t);
+}
+
 // What is wrong with the file, by the seals.
 enum class Faute {
     AutreTraitement,    // the same file of treatment 111 (a byte changed for a file of the analysis)
@@ -95,11 +104,7 @@ protected:
                 } else {
                     // A digit changed, as a copy from another corpus of the
                     // same length would be.
-                    std::string t = lire(chemin);
-                    const std::size_t p = t.find_first_of("123456789", t.size() / 2);
-                    ASSERT_NE(p, std::string::npos);
-                    t[p] = t[p] == '9' ? '8' : static_cast<char>(t[p] + 1);
-                    ecrire(chemin, t);
+                    changerUnChiffre(chemin);
                 }
                 break;
             }
@@ -118,11 +123,7 @@ protected:
             }
             case Faute::TableChangee: {
                 // A digit of a line's size, its closing hash left as it was.
-                std::string t = lire(chemin);
-                const std::size_t p = t.find_first_of("123456789", t.size() / 2);
-                ASSERT_NE(p, std::string::npos);
-                t[p] = t[p] == '9' ? '8' : static_cast<char>(t[p] + 1);
-                ecrire(chemin, t);
+                changerUnChiffre(chemin);
                 break;
             }
         }
