@@ -700,6 +700,17 @@ std::optional<TexteStyle> AfficherConcordanceEnColonne(const std::string& fichie
     return t;
 }
 
+UnitesTrouvees unitesDeSelection(const SelectionConcordance& selection) {
+    UnitesTrouvees liste;
+    for (const UciSelectionnee& u : selection.uci) {
+        if (!u.uci) continue;
+        // The loader keeps each record's offset plus one.
+        for (const TUce* e : u.uce)
+            if (e) liste.push_back(UniteTrouvee{u.uci->debut - 1, e->debut - 1, {}});
+    }
+    return liste;
+}
+
 std::optional<std::string> TexteExportConcordance(const std::string& fichierUce, const UnitesTrouvees& liste,
                                                   const std::function<void(int)>& avance) {
     LecteurPositions lecteur(fichierUce);

@@ -163,6 +163,11 @@ struct UniteTrouvee {
 // next search or its closing, and the export reads it.
 using UnitesTrouvees = std::vector<UniteTrouvee>;
 
+// The units a search over the loaded corpus selected, as the export reads
+// them: the places of their records and of their u.c.i. headers in the unit
+// file, in file order, without their occurrences.
+UnitesTrouvees unitesDeSelection(const SelectionConcordance& selection);
+
 // Scans the unit file for a form and adds its occurrences to `liste`,
 // stopping after n occurrences. The text is the form followed by one blank;
 // "P_" and a character stands for that punctuation character. A text that

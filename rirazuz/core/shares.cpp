@@ -17,13 +17,15 @@ std::string textePartDecimale(long long partie, long long tout) {
 }
 
 std::vector<int> partsEntieres(const std::vector<long long>& valeurs, long long tout) {
-    std::vector<float> p;
-    for (long long v : valeurs) p.push_back(partPourCent(v, tout));
-    return PourcentagesEntiers(p);
+    return PourcentagesEntiersExacts(valeurs, tout);
 }
 
 int partEntiere(long long partie, long long tout) {
-    return partsEntieres({partie, tout - partie}, tout)[0];
+    // Beside the rest of the whole, the share gains the point when its
+    // remainder is the larger, or the two are equal (a half): rounded half
+    // up, in integers.
+    if (tout <= 0 || partie < 0) return partsEntieres({partie, tout - partie}, tout)[0];
+    return static_cast<int>((200 * partie + tout) / (2 * tout));
 }
 
 }  // namespace rirazuz

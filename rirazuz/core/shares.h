@@ -18,11 +18,13 @@ float partPourCent(long long partie, long long tout);
 std::string textePartDecimale(long long partie, long long tout);
 
 // The integer shares of each value in `tout`, adding up to 100 by the
-// largest remainders when the values make up the whole, equal values with
-// equal shares (PourcentagesEntiers).
+// largest remainders when the values make up the whole, equal remainders
+// (compared exactly) gaining together or not at all
+// (PourcentagesEntiersExacts).
 std::vector<int> partsEntieres(const std::vector<long long>& valeurs, long long tout);
 
-// The integer share of `partie` in `tout` beside the rest of the whole.
+// The integer share of `partie` in `tout` beside the rest of the whole, the
+// one figure shown of the two: rounded half up (99.5 shows 100).
 int partEntiere(long long partie, long long tout);
 
 }  // namespace rirazuz

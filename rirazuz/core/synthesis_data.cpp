@@ -165,34 +165,30 @@ Dendrogramme LireDendrogrammeFichier(const std::string& fichier, Genre genre, Re
 
 // ---------------------------------------------------------------- classes
 
-std::vector<int> PourcentagesEntiers(const std::vector<float>& valeurs) {
-    std::vector<int> r;
-    std::vector<double> restes;
+namespace {
+
+// The points that the integer parts `r` leave below 100 go to the largest
+// remainders, so that no share passes its value rounded up; a whole value
+// never gains one. Equal remainders gain together or not at all, so that
+// equal counts never show apart: a group that needs more points than are
+// left gains them all when that brings the sum nearer 100 than leaving it
+// does (the sum then passes 100), and after it no smaller remainder gains,
+// so that a smaller class never shows above a larger one.
+template <class Reste>
+std::vector<int> repartirPoints(std::vector<int> r, const std::vector<Reste>& restes) {
     long long s = 0;
-    for (float v : valeurs) {
-        const double x = std::isfinite(v) ? static_cast<double>(v) : 0.0;
-        r.push_back(static_cast<int>(std::trunc(x)));
-        restes.push_back(x - std::trunc(x));
-        s += r.back();
-    }
-    // The missing points go to the largest remainders, so that no share
-    // passes its value rounded up; a whole value never gains one. Equal
-    // values gain together or not at all, so that equal counts never show
-    // apart: a group that needs more points than are left gains them all
-    // when that brings the sum nearer 100 than leaving it does (the sum
-    // then passes 100), and after it no smaller remainder gains, so that a
-    // smaller class never shows above a larger one.
+    for (int v : r) s += v;
     std::vector<std::size_t> ordre(r.size());
     for (std::size_t i = 0; i < ordre.size(); ++i) ordre[i] = i;
-    // Largest remainder first; equal values side by side.
-    std::stable_sort(ordre.begin(), ordre.end(), [&](std::size_t a, std::size_t b) {
-        return restes[a] != restes[b] ? restes[a] > restes[b] : r[a] > r[b];
-    });
+    // Largest remainder first; equal remainders side by side, in class
+    // order.
+    std::stable_sort(ordre.begin(), ordre.end(),
+                     [&](std::size_t a, std::size_t b) { return restes[a] > restes[b]; });
     for (std::size_t debut = 0; debut < ordre.size();) {
         const std::size_t i = ordre[debut];
-        if (s >= 100 || restes[i] <= 0.0) break;
+        if (s >= 100 || !(restes[i] > Reste{})) break;
         std::size_t fin = debut + 1;
-        while (fin < ordre.size() && restes[ordre[fin]] == restes[i] && r[ordre[fin]] == r[i]) ++fin;
+        while (fin < ordre.size() && restes[ordre[fin]] == restes[i]) ++fin;
         const long long groupe = static_cast<long long>(fin - debut);
         const long long reste = 100 - s;
         const bool dernier = groupe > reste;
@@ -203,6 +199,34 @@ std::vector<int> PourcentagesEntiers(const std::vector<float>& valeurs) {
         debut = fin;
     }
     return r;
+}
+
+}  // namespace
+
+std::vector<int> PourcentagesEntiers(const std::vector<float>& valeurs) {
+    std::vector<int> r;
+    std::vector<double> restes;
+    for (float v : valeurs) {
+        const double x = std::isfinite(v) ? static_cast<double>(v) : 0.0;
+        r.push_back(static_cast<int>(std::trunc(x)));
+        restes.push_back(x - std::trunc(x));
+    }
+    return repartirPoints(std::move(r), restes);
+}
+
+std::vector<int> PourcentagesEntiersExacts(const std::vector<long long>& valeurs, long long tout) {
+    std::vector<int> r;
+    std::vector<long long> restes;
+    for (long long v : valeurs) {
+        // 100 x v / tout as an integer part and a remainder over `tout`:
+        // shares of one whole compare exactly, two thirds as two thirds
+        // whatever the integer part beside them.
+        const long long cent = tout > 0 ? 100 * v : 0;
+        const long long diviseur = tout > 0 ? tout : 1;
+        r.push_back(static_cast<int>(cent / diviseur));
+        restes.push_back(cent % diviseur);
+    }
+    return repartirPoints(std::move(r), restes);
 }
 
 long long entierTexte(std::string_view texte) {

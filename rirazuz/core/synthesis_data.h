@@ -69,12 +69,18 @@ Dendrogramme LireDendrogrammeFichier(const std::string& fichier, Genre genre, Re
 
 // Integer percentages that add up to 100 where they can: the integer parts,
 // then one unit more for the largest remainders while the sum is below 100
-// (one unit a class at most, none for a whole value). Equal values get equal
-// figures: when the units left are fewer than the values of the next group
-// of equal ones, that group gains one each if that brings the sum nearer 100
-// (above it) than leaving them would (below it), and no smaller remainder
-// gains. Values whose integer parts reach 100 are kept as they are.
+// (one unit a class at most, none for a whole value). Equal remainders get
+// equal treatment: when the units left are fewer than the values of the
+// next group of equal remainders, that group gains one each if that brings
+// the sum nearer 100 (above it) than leaving them would (below it), and no
+// smaller remainder gains; equal values thus show equal figures. Values
+// whose integer parts reach 100 are kept as they are.
 std::vector<int> PourcentagesEntiers(const std::vector<float>& valeurs);
+// The same for the shares 100 x valeur / tout of the counts of one whole,
+// computed in integers: the remainders compare exactly, so which share
+// gains a point never rests on the rounding of a float (4, 1 and 10 of 15
+// all leave two thirds). All 0 for a whole of 0 or less.
+std::vector<int> PourcentagesEntiersExacts(const std::vector<long long>& valeurs, long long tout);
 
 // The count of u.c.e. of each class (0 for a class without a block), in
 // class order, nombreClasses of them.

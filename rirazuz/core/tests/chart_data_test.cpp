@@ -164,6 +164,21 @@ TEST(ChartsOnRealResults, CrossSortOnAVariable) {
     EXPECT_EQ(g4.lignes.back().libelle, "NCl 0% 0uce");
 }
 
+// A starred word in 4, 1 and 10 u.c.e. of three classes: three shares of
+// two thirds, which gain their point together (101 is nearer 100 than 98),
+// whatever the rounding of a float would order them.
+TEST(ChartData, EqualRemaindersOfAPieGainTogether) {
+    DonneesGraphiques d;
+    d.nbClasses = 3;
+    Modalite m;
+    m.nom = "*doc_x";
+    m.effectif = 15;
+    m.effectifsClasses = {4, 1, 10, 0};
+    const auto [g3, g4] = piesMotEtoile(d, m);
+    EXPECT_EQ(libelles(g3), (std::vector<std::string>{"Cl1 27% 4uce", "Cl2 7% 1uce", "Cl3 67% 10uce"}));
+    EXPECT_EQ(g4.lignes.back().libelle, "NCl 0% 0uce");
+}
+
 // Small files in the writers' layouts.
 std::string dicb(const std::vector<std::pair<std::string, std::vector<int>>>& mots, bool finDeLigne = true) {
     std::string t = "   1  12a0001 chat                   4    8\r\n";

@@ -78,12 +78,25 @@ TEST(ResultChecks, Shares) {
         std::vector<int> parts;
     };
     const Entieres entieres[] = {
-        // Cut, these would read 29, 15, 12, 10, 6, 24 (96 in all).
-        {{294, 159, 126, 108, 66, 247}, 1000, {29, 16, 13, 11, 6, 25}},
+        // Cut, these would read 29, 15, 12, 10, 6, 24 (96 in all); the two
+        // remainders of .6 find one point left for both: neither gains.
+        {{294, 159, 126, 108, 66, 247}, 1000, {29, 16, 12, 11, 6, 25}},
+        {{294, 159, 126, 108, 65, 248}, 1000, {29, 16, 13, 11, 6, 25}},
         // Equal counts show equal figures, even short of 100.
         {{1, 1, 1}, 3, {33, 33, 33}},
         {{8, 8, 8, 79}, 103, {8, 8, 8, 76}},
         {{0, 0}, 0, {0, 0}},
+        // 26.67, 6.67 and 66.67: three equal remainders for two points
+        // left, which 101 gives nearer than 98; in single precision the
+        // three remainders differ in their last digits, and the largest
+        // two would gain (27, 7, 66).
+        {{4, 1, 10}, 15, {27, 7, 67}},
+        {{10, 4, 1}, 15, {67, 27, 7}},
+        // One point left for three equal remainders: none gains (99).
+        {{1, 1, 1}, 3, {33, 33, 33}},
+        {{2, 5, 8}, 15, {13, 33, 53}},
+        // 100 x 1 / 3 of a large whole: exact, not a float's 33.333332.
+        {{33333333, 33333333, 33333334}, 100000000, {33, 33, 34}},
     };
     for (const Entieres& e : entieres) {
         EXPECT_EQ(partsEntieres(e.valeurs, e.tout), e.parts);

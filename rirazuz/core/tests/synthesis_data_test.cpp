@@ -271,10 +271,9 @@ TEST(SynthesisClasses, IntegerPercentages) {
         {{100.0f / 3, 100.0f / 3, 100.0f / 3}, {33, 33, 33}},
         // Two units left for three equal values: 101 is nearer than 98.
         {{20.6f, 20.6f, 20.6f, 38.2f}, {21, 21, 21, 38}},
-        // A larger remainder alone gains; the group of equal ones after it
-        // finds one unit left (102 against 99) and no smaller remainder
-        // gains either.
-        {{20.5f, 20.5f, 20.5f, 38.5f}, {20, 20, 20, 39}},
+        // Four equal remainders, whatever their integer parts, for two
+        // units left: 102 is no nearer than 98, none gains.
+        {{20.5f, 20.5f, 20.5f, 38.5f}, {20, 20, 20, 38}},
         {{20.4f, 20.4f, 20.4f, 38.8f}, {20, 20, 20, 39}},
         {{20.7f, 20.7f, 20.7f, 20.7f, 17.2f}, {21, 21, 21, 21, 17}},
         // Equal values apart in the order of the classes gain together.

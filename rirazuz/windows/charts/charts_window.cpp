@@ -201,7 +201,7 @@ QWidget* TFormg1::pageResultats() {
     Edit2->setGeometry(222, 44, 340, 24);
     texte(page, u8("Nombre de classes :"), QRect(150, 96, 240, 22));
     Label17 = valeur(page, "Label17", QRect(400, 96, 80, 22));
-    texte(page, u8("Nombre d'u.c.e classées :"), QRect(150, 126, 240, 22));
+    texte(page, u8("Nombre d'u.c.e. classées :"), QRect(150, 126, 240, 22));
     Label15 = valeur(page, "Label15", QRect(400, 126, 80, 22));
     texte(page, u8("sur un total de"), QRect(480, 126, 120, 22));
     Label14 = valeur(page, "Label14", QRect(600, 126, 80, 22));

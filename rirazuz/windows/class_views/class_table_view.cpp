@@ -23,8 +23,6 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -41,54 +39,6 @@
 namespace {
 
 constexpr const char* kAucuneUnite = "\n\t Aucune u.c.e. de la classe ne contient cette forme.";
-
-// The keyboard on the table does what a click does: Return shows the
-// concordance of the selected form, and a move of the selection to another
-// cell (arrows, pages, Home, End) shows that cell's, once the table has
-// moved.
-class ClavierGrille : public QObject {
-public:
-    ClavierGrille(QTableWidget* grille, std::function<void()> clic)
-        : QObject(grille), grille_(grille), clic_(std::move(clic)) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress) return false;
-        const auto* k = static_cast<QKeyEvent*>(e);
-        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-        switch (k->key()) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                if (grille_->currentRow() >= 0) clic_();
-                return true;
-            case Qt::Key_Up:
-            case Qt::Key_Down:
-            case Qt::Key_Left:
-            case Qt::Key_Right:
-            case Qt::Key_PageUp:
-            case Qt::Key_PageDown:
-            case Qt::Key_Home:
-            case Qt::Key_End: {
-                const int r = grille_->currentRow(), c = grille_->currentColumn();
-                QPointer<QTableWidget> g = grille_;
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, g, r, c] {
-                        if (g && g->currentRow() >= 0 && (g->currentRow() != r || g->currentColumn() != c))
-                            clic_();
-                    },
-                    Qt::QueuedConnection);
-                return false;
-            }
-            default:
-                return false;
-        }
-    }
-
-private:
-    QTableWidget* grille_;
-    std::function<void()> clic_;
-};
 
 }  // namespace
 
@@ -200,11 +150,13 @@ void VueTableClasses::construire() {
     RichEdit1->setFont(courier);
     v->addWidget(RichEdit1, 2);
     setCentralWidget(centre);
-    if (presences_) {
-        connect(Grille, &QTableWidget::cellClicked, this, [this](int, int) { GrilleClick(); });
-        Grille->installEventFilter(new ClavierGrille(Grille, [this] { GrilleClick(); }));
-    }
+    // Each row is a form: a click on any of its cells, and in the presences
+    // every key that moves to another row, show that form's concordance;
+    // Return does what a click does (a double click in the absences).
+    if (presences_) connect(Grille, &QTableWidget::cellClicked, this, [this](int, int) { GrilleClick(); });
     connect(Grille, &QTableWidget::cellDoubleClicked, this, [this](int, int) { GrilleClick(); });
+    std::function<void()> clic = [this] { GrilleClick(); };
+    clavierParLignes(Grille, true, presences_ ? clic : std::function<void()>(), clic);
 
     // Menus.
     QMenu* fichier = menuBar()->addMenu(u8("&Fichier"));
@@ -436,8 +388,7 @@ void VueTableClasses::BitBtnClick(int colonne) {
 void VueTableClasses::GrilleClick() {
     if (!::resultatsAJour(this)) return;
     const int r = Grille->currentRow();
-    const int c = Grille->currentColumn();
-    if (r < 0 || c < 0 || r >= static_cast<int>(lignes_.size()) || !traitement()) return;
+    if (r < 0 || r >= static_cast<int>(lignes_.size()) || !traitement()) return;
     if (presences_ && !fsx::exists(traitement()->fichierResultat(rirazuz::noms::kUce))) {
         direUnitesAbsentes(this, traitement()->fichierResultat(rirazuz::noms::kUce));
         return;
@@ -445,7 +396,9 @@ void VueTableClasses::GrilleClick() {
     if (Loupe) Loupe->setEnabled(true);
     unitesTrouvees.clear();
     unitesAChercher = 0;
-    const std::string texte = lignes_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+    // The form of the row, whichever cell was chosen: a figure or a
+    // category is no form.
+    const std::string texte = lignes_[static_cast<std::size_t>(r)][0];
     const std::string dictionnaire = traitement()->dossierAnalyse + std::string(rirazuz::noms::kDictionnaire);
     const auto resultat =
         rirazuz::ConstruireConcordance(dictionnaire, traitement()->corpus.get(), {texte}, rirazuz::Liaison::Et,
@@ -473,6 +426,8 @@ void VueTableClasses::GrilleClick() {
         generationSansUnite_ = RichEdit1->generation();
         return;
     }
+    // The export writes the units the pane shows.
+    unitesTrouvees = rirazuz::unitesDeSelection(resultat->selection);
     remplirTexteStyle(RichEdit1, 9, std::move(resultat->texte),
                       {session().progression, u8(" Recherche concordance"), {}});
 }
@@ -490,10 +445,8 @@ void VueTableClasses::Envoyerverslarchiveconcordance1Click() {
                           QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
-    // The heading names the class, the table and the form of the current
-    // cell.
-    QString forme;
-    if (const QTableWidgetItem* it = Grille->currentItem()) forme = it->text();
+    // The heading names the class, the table and the form the pane shows.
+    const QString forme = Edit5->text();
     const QString partie = legendeOnglet() + (presences_ ? u8("\n Présences significatives \n")
                                                          : u8("\n Absences significatives \n")) +
                            forme;

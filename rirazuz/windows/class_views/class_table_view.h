@@ -72,8 +72,9 @@ public slots:
     void Exporterleconcordancier1Click();
     void Enregistrersous1Click();
     void Imprimer1Click();
-    // A click on a cell (a double click in the absences view): the
-    // concordance of its text over the units of the class.
+    // A click on a cell (a double click in the absences view), Return, or
+    // in the presences a key that moves to another row: the concordance of
+    // the current row's form over the units of the class.
     void GrilleClick();
 
 protected:

@@ -12,10 +12,13 @@
 #include "widgets/print_dialog.h"
 #include "widgets/window_text.h"
 
+#include <QAbstractItemView>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPointer>
 #include <QPrinter>
 #include <QTabBar>
 #include <QTableWidget>
@@ -49,7 +52,82 @@ QIcon triangle(bool haut) {
     return QIcon(image);
 }
 
+class ClavierLignes : public QObject {
+public:
+    explicit ClavierLignes(QAbstractItemView* liste) : QObject(liste), liste_(liste) {
+        setObjectName(QStringLiteral("ClavierLignes"));
+        liste->installEventFilter(this);
+    }
+    bool colonnesFixes = false;
+    std::function<void()> ligneChangee;
+    std::function<void()> entree;
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override {
+        if (objet != liste_ || e->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const Qt::KeyboardModifiers m = k->modifiers() & ~(Qt::KeypadModifier | Qt::ControlModifier);
+        if (m != Qt::NoModifier) return false;
+        const QModelIndex courant = liste_->currentIndex();
+        const int ligne = courant.isValid() ? courant.row() : -1;
+        switch (k->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                if (!entree) return false;
+                if (ligne >= 0) entree();
+                return true;
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+                return colonnesFixes;
+            case Qt::Key_Home:
+            case Qt::Key_End: {
+                const int n = liste_->model() ? liste_->model()->rowCount() : 0;
+                if (n > 0) {
+                    const int cible = k->key() == Qt::Key_Home ? 0 : n - 1;
+                    const int colonne = courant.isValid() ? courant.column() : 0;
+                    const QModelIndex i = liste_->model()->index(cible, colonne);
+                    liste_->setCurrentIndex(i);
+                    liste_->scrollTo(i);
+                    if (cible != ligne && ligneChangee) ligneChangee();
+                }
+                return true;
+            }
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown: {
+                if (!ligneChangee) return false;
+                // The list moves when the key reaches it, after this filter.
+                QPointer<QAbstractItemView> l = liste_;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, l, ligne] {
+                        if (!l || !ligneChangee) return;
+                        const QModelIndex i = l->currentIndex();
+                        if (i.isValid() && i.row() != ligne) ligneChangee();
+                    },
+                    Qt::QueuedConnection);
+                return false;
+            }
+            default:
+                return false;
+        }
+    }
+
+private:
+    QAbstractItemView* liste_;
+};
+
 }  // namespace
+
+void clavierParLignes(QAbstractItemView* liste, bool colonnesFixes, std::function<void()> ligneChangee,
+                      std::function<void()> entree) {
+    auto* c = liste->findChild<ClavierLignes*>(QStringLiteral("ClavierLignes"), Qt::FindDirectChildrenOnly);
+    if (!c) c = new ClavierLignes(liste);
+    c->colonnesFixes = colonnesFixes;
+    c->ligneChangee = std::move(ligneChangee);
+    c->entree = std::move(entree);
+}
 
 void fermerSurProbleme(QWidget* vue, const QString& texte) {
     dialogs().message(vue, QMessageBox::Critical, u8("Problème fichier"), texte, QMessageBox::Ok,
@@ -146,6 +224,9 @@ QTableWidget* nouvelleGrille(QWidget* parent, const std::vector<int>& largeurs) 
         g->setColumnWidth(static_cast<int>(c), largeurs[c]);
         if (largeurs[c] == 0) g->setColumnHidden(static_cast<int>(c), true);
     }
+    // Tab leaves the list, as in the other lists of the views.
+    g->setTabKeyNavigation(false);
+    clavierParLignes(g, true);
     return g;
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class QAbstractItemView;
 class QPainter;
 class QPrinter;
 class QTabBar;
@@ -58,8 +59,19 @@ QPushButton* boutonEntete(QWidget* parent, const char* nom, const QString& legen
 void colorerOngletChoisi(QTabBar* onglets, const QColor& couleur);
 
 // A grid without header row (header buttons stand over it), whole-row
-// selection, read-only, with the given column widths.
+// selection, read-only, with the given column widths, its keys moving by
+// rows (clavierParLignes, Left and Right moving nothing).
 QTableWidget* nouvelleGrille(QWidget* parent, const std::vector<int>& largeurs);
+
+// The keys of a list whose rows are its items (whole-row selection), as the
+// lists of the views go: Up, Down and the pages move by rows, Home and End,
+// with Ctrl or not, to the first and the last row, in the current column;
+// Left and Right move nothing when `colonnesFixes`. `ligneChangee` runs
+// once a key has moved the current row, `entree` on Return or Enter (the
+// key is then taken); either may be empty. Called again on the same list,
+// it replaces the callbacks.
+void clavierParLignes(QAbstractItemView* liste, bool colonnesFixes, std::function<void()> ligneChangee = {},
+                      std::function<void()> entree = {});
 // Replaces the rows of a grid. The columns of numbers are drawn against
 // their right edge, so that a number wider than its column loses its
 // leading blanks, never its digits.

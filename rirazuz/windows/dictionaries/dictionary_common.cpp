@@ -195,6 +195,8 @@ void VueDictionnaire::indication(const char* texte) {
     RichEdit1->setLineWrapMode(ConcordancePane::WidgetWidth);
     ecrireTexteStyle(RichEdit1, t, 12);
     concordance_ = {};
+    // The export takes what the pane shows: no unit under a hint.
+    unitesTrouvees_.clear();
 }
 
 void VueDictionnaire::centreCaption() { placerLegende(captionWords_, captionForm_, width()); }
@@ -274,7 +276,7 @@ void VueDictionnaire::runSelectionConcordance(const TraitementOuvert& t, const s
     captionForm_->setText(formes.join(et ? u8(" et ") : u8(" ou ")));
     centreCaption();
     ecrireConcordance(this, t, *Form36, RichEdit1, cles, et ? rirazuz::Liaison::Et : rirazuz::Liaison::Ou,
-                      rirazuz::Disposition::Lignes, concordance_);
+                      rirazuz::Disposition::Lignes, concordance_, unitesTrouvees_);
 }
 
 // ------------------------------------------------------ the shared handlers
@@ -354,11 +356,14 @@ void placerLegende(QLineEdit* mots, QLineEdit* forme, int largeurFenetre) {
 }
 
 void messageFichierIllisible(QWidget* parent, const std::string& chemin) {
-    // The system's reason where it gives one: absent, a folder, no permission.
+    // The system's reason where it gives one (absent, a folder, no
+    // permission, refused by the seals), in the form of the other views'
+    // boxes.
     const std::string raison = rirazuz::raisonLecture(chemin);
-    const QString texte = raison.empty() ? u8("Le fichier ne peut pas être lu.") : texteNonLu(raison, QString()) + u8(".");
-    dialogs().message(parent, QMessageBox::Critical, u8("Problème fichier"),
-                      texte + u8("\nFichier : ") + u8(fsx::resolve(chemin)), QMessageBox::Ok, QMessageBox::Ok);
+    messageFichierEndommage(parent,
+                            raison.empty() ? u8("Le fichier ne peut pas être lu : la vue n'en montre rien.")
+                                           : texteNonLu(raison, u8("la vue n'en montre rien.")),
+                            chemin);
 }
 
 
@@ -410,7 +415,8 @@ std::optional<rirazuz::ResultatConcordance> lancerConcordance(QWidget* vue, cons
 
 void ecrireConcordance(QWidget* vue, const TraitementOuvert& t, TForm36& progres, ConcordancePane* pane,
                        const std::vector<std::string>& textes, rirazuz::Liaison liaison,
-                       rirazuz::Disposition disposition, rirazuz::TexteStyle& concordance) {
+                       rirazuz::Disposition disposition, rirazuz::TexteStyle& concordance,
+                       rirazuz::UnitesTrouvees& unites) {
     pane->setLineWrapMode(disposition == rirazuz::Disposition::Lignes ? ConcordancePane::WidgetWidth
                                                                        : ConcordancePane::NoWrap);
     auto r = lancerConcordance(vue, t, progres, pane, textes, liaison, 0, disposition);
@@ -419,6 +425,7 @@ void ecrireConcordance(QWidget* vue, const TraitementOuvert& t, TForm36& progres
         return;
     }
     concordance = r->texte;
+    unites = rirazuz::unitesDeSelection(r->selection);
 }
 
 QLineEdit* champRecherche(QWidget* parent, const char* nom) {

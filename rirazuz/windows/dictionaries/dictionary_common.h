@@ -96,8 +96,8 @@ protected:
     void demanderImpression(int formes, std::function<void(int)> imprimer);
     // The first n rows (header included) of a grid.
     void imprimerGrille(const GrilleDictionnaire& grille, const MiseEnPageImpression& mise, int n);
-    // "Exporter le concordancier": the units found last; the view closes
-    // when the unit file is missing.
+    // "Exporter le concordancier": the units of the concordance the pane
+    // shows; the view closes when the unit file is missing.
     void exportFoundUnits();
 
     // The controls whose roles both views share, kept for the handlers
@@ -254,10 +254,12 @@ std::optional<rirazuz::ResultatConcordance> lancerConcordance(QWidget* vue, cons
 
 // As lancerConcordance, the pane wrapping its lines when the units are shown
 // whole and keeping the keyword-in-context lines' width; the result is kept
-// in `concordance`. The view is closed when the dictionary cannot be read.
+// in `concordance` and its units in `unites`, which the export writes. The
+// view is closed when the dictionary cannot be read.
 void ecrireConcordance(QWidget* vue, const TraitementOuvert& t, TForm36& progres, ConcordancePane* pane,
                        const std::vector<std::string>& textes, rirazuz::Liaison liaison,
-                       rirazuz::Disposition disposition, rirazuz::TexteStyle& concordance);
+                       rirazuz::Disposition disposition, rirazuz::TexteStyle& concordance,
+                       rirazuz::UnitesTrouvees& unites);
 
 // The controls both views place alike, y measured from the window's top
 // (the tool bar's height is taken off).

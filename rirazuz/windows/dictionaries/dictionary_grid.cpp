@@ -1,5 +1,6 @@
 #include "dictionary_grid.h"
 
+#include "rirazuz/windows/class_views/class_view_parts.h"
 #include "rirazuz/windows/shell/viewer_style.h"
 #include "widgets/window_text.h"
 
@@ -59,6 +60,10 @@ GrilleDictionnaire::GrilleDictionnaire(const QString& nom, QWidget* parent) : QT
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(false);
     setFont(policeVue(11));
+    // Home and End go to the first and the last form, as in the other
+    // lists; Left and Right choose the column (the complete or the reduced
+    // form) that Return and the search take.
+    clavierParLignes(this, false);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& i) {
                 if (i.isValid() && !silence_) emit celluleChoisie(i.column(), i.row() + 1);

@@ -48,7 +48,7 @@ QString texteForme(const QString& cellule) {
     return f;
 }
 
-const char* const kIndication = "\n\n\n\n      Double-cliquez sur une forme pour visualiser les unités de contexte .";
+const char* const kIndication = "\n\n\n\n      Double-cliquez sur une forme pour visualiser les unités de contexte.";
 
 }  // namespace
 
@@ -303,10 +303,13 @@ void TForm3::Button4Click() { concordanceCellule(false); }
 void TForm3::concordanceCellule(bool entree) {
     const TraitementOuvert* t = traitement().get();
     GrilleDictionnaire* g = grilleAffichee();
-    const int c = g->colonneCourante();
+    const bool multiple = modeMultiple();
+    int c = g->colonneCourante();
     const int r = g->ligneCourante();
     if (!t || r < 1) return;
-    const bool multiple = modeMultiple();
+    // A row holds a complete form and its reduced form: its count and its
+    // category are the complete form's, never a form to look for.
+    if (c == 1 || (!multiple && c == 2)) c = 0;
     if (multiple && (c == 0 || c == 2)) majSelection(c, r, entree);
     if (!entree && !(multiple ? (c == 0 || c == 2) : (c == 0 || c == 3))) return;
     RichEdit1->show();
@@ -320,7 +323,8 @@ void TForm3::concordanceCellule(bool entree) {
     if (!entree) {
         if (multiple) return;
         ecrireConcordance(this, *t, *Form36, RichEdit1, {cle}, rirazuz::Liaison::Ou,
-                          modeEnLigne() ? rirazuz::Disposition::Lignes : rirazuz::Disposition::Colonnes, concordance_);
+                          modeEnLigne() ? rirazuz::Disposition::Lignes : rirazuz::Disposition::Colonnes, concordance_,
+                          unitesTrouvees_);
         return;
     }
     // The Enter key: the concordance from the unit file. The list of the

@@ -37,10 +37,10 @@ using rirazuz::EntreeDictionnaire;
 namespace {
 
 const char* const kIndicationOuverture =
-    "\n\n\n        Pour obtenir le concordancier d'une forme double-cliquez dessus .";
-const char* const kIndicationMultiple = "\n\n      Pour visualiser le concordancier d'une forme double-cliquez dessus .";
+    "\n\n\n        Pour obtenir le concordancier d'une forme double-cliquez dessus.";
+const char* const kIndicationMultiple = "\n\n      Pour visualiser le concordancier d'une forme double-cliquez dessus.";
 const char* const kIndicationSimple =
-    "\n\n      Double-cliquez sur une forme pour visualiser les unités de contexte .";
+    "\n\n      Double-cliquez sur une forme pour visualiser les unités de contexte.";
 
 }  // namespace
 
@@ -84,6 +84,9 @@ TForm4::TForm4(Session& session, const DemandeVue& demande, QWidget* parent)
     connect(StringGrid5, &GrilleDictionnaire::clic, this, &TForm4::StringGrid5Click);
     connect(StringGrid6, &GrilleDictionnaire::doubleClic, this, &TForm4::StringGrid6DblClick);
     connect(StringGrid5, &GrilleDictionnaire::doubleClic, this, &TForm4::StringGrid5DblClick);
+    // Return on a form does what a double click does.
+    connect(StringGrid6, &GrilleDictionnaire::entree, this, &TForm4::StringGrid6DblClick);
+    connect(StringGrid5, &GrilleDictionnaire::entree, this, &TForm4::StringGrid5DblClick);
 
     const char* titres[] = {"Formes réduites     ", "Effectif     ", "Catégorie grammaticale            "};
     creerBoutonsTri(centre, titres, BitBtn);
@@ -221,7 +224,6 @@ void TForm4::StringGrid6DblClick() {
     GrilleDictionnaire* g = grilleAffichee();
     const int r = g->ligneCourante();
     if (!t || r < 1) return;
-    unitesTrouvees_.clear();
     const std::string reduite = listeAffichee()[static_cast<std::size_t>(r - 1)].formeReduite;
     Edit2->setText(QLatin1Char('"') + fromCp1252(reduite) + QLatin1Char('"'));
     centreCaption();
@@ -237,7 +239,7 @@ void TForm4::StringGrid6DblClick() {
         Splitter1->show();
         ecrireConcordance(this, *t, *Form36, RichEdit1, {reduite + " "}, rirazuz::Liaison::Ou,
                           modeEnLigne() ? rirazuz::Disposition::Lignes : rirazuz::Disposition::Colonnes,
-                          concordance_);
+                          concordance_, unitesTrouvees_);
         return;
     }
     if (!reduite.empty() && reduite[0] == '*') return;

@@ -286,7 +286,7 @@ void dessinerImpression(QPainter& p, const DessinImpression& di) {
     // there (3 pixels under the line's top).
     p.setBrush(Qt::NoBrush);
     p.setPen(Qt::black);
-    texte(p, ix(50 * fh), ix(2600 * fv), QStringLiteral("Legende : "));
+    texte(p, ix(50 * fh), ix(2600 * fv), u8("Légende : "));
     const int L = ix(350 * fh);
     const double parPixelLegende = police.pixelSize() / 9.0;
     auto yTexte = [&](int r) { return ix((2650 + 40 * r) * fv); };

@@ -9,13 +9,27 @@
 #include "rirazuz/core/result_names.h"
 #include "rirazuz/core/text_lines.h"
 #include "widgets/dialog_service.h"
+#include "stages/common/protocol.h"
 #include "widgets/window_text.h"
+
+#include <QRegularExpression>
 
 #include <QWidget>
 
+QString ligneFichier(const QString& texte, const std::string& chemin) {
+    // The stages name the table by its whole path, before the reason in
+    // brackets.
+    const QString table = u8(std::string(tvr::protocol::results::kSeals));
+    const QRegularExpression nommee(
+        QStringLiteral("[/ ]") + QRegularExpression::escape(table) + QStringLiteral(" \\("),
+        QRegularExpression::CaseInsensitiveOption);
+    if (texte.contains(nommee)) return u8("\nFichier : ") + table;
+    return u8("\nFichier : ") + u8(rirazuz::nomFichier(chemin));
+}
+
 void messageFichierEndommage(QWidget* parent, const QString& texte, const std::string& chemin) {
-    dialogs().message(parent, QMessageBox::Critical, u8("Problème fichier"),
-                      texte + u8("\nFichier : ") + u8(rirazuz::nomFichier(chemin)), QMessageBox::Ok, QMessageBox::Ok);
+    dialogs().message(parent, QMessageBox::Critical, u8("Problème fichier"), texte + ligneFichier(texte, chemin),
+                      QMessageBox::Ok, QMessageBox::Ok);
 }
 
 QString texteNonLu(const std::string& raison, const QString& suite, const QString& sujet) {

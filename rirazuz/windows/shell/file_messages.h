@@ -16,6 +16,11 @@ struct ChargementProfils;
 // file name of `chemin`.
 void messageFichierEndommage(QWidget* parent, const QString& texte, const std::string& chemin);
 
+// The last line of such a box, "\nFichier : " and a bare file name: the
+// seal table's when `texte` refuses the file for a damaged table (the
+// table is what is wrong, not the file read), else that of `chemin`.
+QString ligneFichier(const QString& texte, const std::string& chemin);
+
 // The text of a box for a file there that cannot be shown: "<sujet> ne peut
 // pas être lu (<raison>) : <suite>"; for a file that the seals refuse, the
 // stages' own words (the file, the step to run the analysis again from),

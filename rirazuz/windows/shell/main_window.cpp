@@ -651,7 +651,7 @@ void TForm1::appliquerEtatVues() {
 
 void TForm1::messageFichier(const QString& texte, const std::string& fichier) {
     dialogs().message(this, QMessageBox::Critical, u8("Problème fichier"),
-                      texte + u8("\nFichier : ") + u8(fichier), QMessageBox::Ok, QMessageBox::Ok);
+                      texte + ligneFichier(texte, fichier), QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
@@ -683,12 +683,11 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
                     .arg(u8(rirazuz::nomFichier(fichierTuce)));
     if (!refus.isEmpty()) {
         const QString suite = u8("le traitement ne peut pas être montré.");
+        const QString texte = rirazuz::estRefusSceau(refus.toStdString()) ? refus + u8("\nL") + suite.mid(1)
+                                                                          : refus + u8(" : ") + suite;
         dialogs().message(Form10 && Form10->isVisible() ? static_cast<QWidget*>(Form10) : this,
                           QMessageBox::Critical, u8("Problème fichier"),
-                          (rirazuz::estRefusSceau(refus.toStdString()) ? refus + u8("\nL") + suite.mid(1)
-                                                                       : refus + u8(" : ") + suite) +
-                              u8("\nFichier : ") + u8(rirazuz::nomFichier(t->fichierProfils)),
-                          QMessageBox::Ok, QMessageBox::Ok);
+                          texte + ligneFichier(texte, t->fichierProfils), QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
 

@@ -31,7 +31,7 @@ constexpr int kHauteurLigne = 18;
 constexpr int kHauteurEntete = 21;
 constexpr int kLignesVisibles = 10;
 const int kColonnes[] = {88, 91, 87, 130, 61, 0};
-const char* const kEntetes[] = {"Traitements", "Nb de classes", "u.c.e classées", "Date", "Heure", ""};
+const char* const kEntetes[] = {"Traitements", "Nb de classes", "u.c.e. classées", "Date", "Heure", ""};
 const char* const kBulles[] = {"",
                                "Nombres de classes retenues",
                                "pourcentage d'u.c.e. classées",

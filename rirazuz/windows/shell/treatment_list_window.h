@@ -53,7 +53,7 @@ public slots:
     void GrilleDblClick();
     void BitBtn1Click();  // sorts: "Traitements"
     void BitBtn5Click();  // "Nb de classes"
-    void BitBtn2Click();  // "u.c.e classées"
+    void BitBtn2Click();  // "u.c.e. classées"
     void BitBtn3Click();  // "Date"
     void BitBtn4Click();  // "Heure"
 

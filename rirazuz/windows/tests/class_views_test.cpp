@@ -37,6 +37,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
@@ -50,6 +51,7 @@
 #include <QTextEdit>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -137,39 +139,116 @@ TEST_F(VuesClasses, PresencesSortedByKhi2WithTheirLabels) {
               u8("Traitement 121\nConcordancier de la forme :\n") + fromCp1252(v->lignes()[0][0]));
 }
 
-// The keyboard on the presence table does what a click does: an arrow
-// that moves the selection shows the concordance of the form reached, and
-// Return that of the selected form.
-TEST_F(VuesClasses, PresencesKeyboardShowsTheConcordance) {
+// Each row of the presences is a form. A click on any of its cells, every
+// key that moves to another row (arrows, pages, Home and End with or
+// without Ctrl) and Return show that form's concordance within the class,
+// never that of a figure or a category; Home and End go to the first and
+// the last row; Left and Right move nothing.
+TEST_F(VuesClasses, PresencesEveryCellAndKeyShowTheRowsForm) {
     TForm7* v = ouvrirVue<TForm7>(&TForm1::PrsencesSignificatives1Click);
     ASSERT_TRUE(v && v->isVisible());
     QTableWidget* g = v->grille();
-    ASSERT_GT(g->rowCount(), 4);
+    const int n = g->rowCount();
+    ASSERT_GT(n, 40);
     const auto attendre = [&] {
         for (int i = 0; i < 200 && remplissageEnCours(v->concordance()); ++i) QApplication::processEvents();
         QApplication::processEvents();
     };
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 0)).center());
-    attendre();
-    EXPECT_EQ(v->edit(5)->text(), fromCp1252(v->lignes()[0][0]));
+    // The pane shows the concordance of the form of row r.
+    const auto montre = [&](int r) {
+        ASSERT_EQ(g->currentRow(), r);
+        EXPECT_EQ(v->edit(5)->text(), fromCp1252(v->lignes()[static_cast<std::size_t>(r)][0]));
+        const QString t = v->concordance()->toPlainText();
+        EXPECT_TRUE(t.contains(u8("uce n°"))) << t.left(200).toStdString();
+        EXPECT_FALSE(t.contains(u8("Aucune u.c.e."))) << t.left(200).toStdString();
+    };
+    for (int c = 0; c < 6; ++c) {
+        SCOPED_TRACE(c);
+        const int r = 2 * c + 1;
+        g->scrollToItem(g->item(r, c));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(r, c)).center());
+        attendre();
+        montre(r);
+    }
     g->setFocus();
-    QTest::keyClick(g, Qt::Key_Down);
-    attendre();
-    EXPECT_EQ(v->edit(5)->text(), fromCp1252(v->lignes()[1][0]));
-    EXPECT_TRUE(v->concordance()->toPlainText().contains(u8("Classe 1")));
-    QTest::keyClick(g, Qt::Key_Down);
-    QTest::keyClick(g, Qt::Key_Up);
-    attendre();
-    EXPECT_EQ(v->edit(5)->text(), fromCp1252(v->lignes()[1][0]));
-    // A form selected without a concordance (the table's own selection):
-    // Return shows it.
-    g->setCurrentCell(3, 0);
+    const int premiere = 0, derniere = n - 1;
+    struct Touche {
+        Qt::Key touche;
+        Qt::KeyboardModifiers modificateurs;
+        std::function<bool(int avant, int apres)> attendue;
+    };
+    const auto vers = [](int r) { return [r](int, int apres) { return apres == r; }; };
+    const Touche touches[] = {
+        {Qt::Key_Home, Qt::NoModifier, vers(premiere)},
+        {Qt::Key_Down, Qt::NoModifier, vers(1)},
+        {Qt::Key_End, Qt::NoModifier, vers(derniere)},
+        {Qt::Key_Up, Qt::NoModifier, vers(derniere - 1)},
+        {Qt::Key_Home, Qt::ControlModifier, vers(premiere)},
+        {Qt::Key_PageDown, Qt::NoModifier, [](int avant, int apres) { return apres > avant + 1; }},
+        {Qt::Key_End, Qt::ControlModifier, vers(derniere)},
+        {Qt::Key_PageUp, Qt::NoModifier, [](int avant, int apres) { return apres < avant - 1; }},
+        {Qt::Key_Down, Qt::KeypadModifier, [](int avant, int apres) { return apres == avant + 1; }},
+    };
+    for (const Touche& t : touches) {
+        SCOPED_TRACE(QKeySequence(t.touche | t.modificateurs).toString().toStdString());
+        const int avant = g->currentRow();
+        QTest::keyClick(g, t.touche, t.modificateurs);
+        attendre();
+        EXPECT_TRUE(t.attendue(avant, g->currentRow())) << avant << " -> " << g->currentRow();
+        montre(g->currentRow());
+        EXPECT_EQ(g->currentColumn(), 5) << "the column of the last click is kept";
+    }
+    // Left and Right: the row and the concordance stay.
+    const int ligne = g->currentRow();
+    const QString forme = v->edit(5)->text();
+    for (Qt::Key k : {Qt::Key_Left, Qt::Key_Right}) {
+        QTest::keyClick(g, k);
+        attendre();
+        EXPECT_EQ(g->currentRow(), ligne);
+        EXPECT_EQ(v->edit(5)->text(), forme);
+    }
+    // A row chosen without a concordance (the table's own selection):
+    // Return shows its form's.
+    g->setCurrentCell(3, 1);
     QApplication::processEvents();
-    EXPECT_EQ(v->edit(5)->text(), fromCp1252(v->lignes()[1][0]));
+    EXPECT_EQ(v->edit(5)->text(), forme);
     QTest::keyClick(g, Qt::Key_Return);
     attendre();
-    EXPECT_EQ(v->edit(5)->text(), fromCp1252(v->lignes()[3][0]));
-    EXPECT_TRUE(v->concordance()->toPlainText().contains(u8("uce n°")));
+    montre(3);
+}
+
+// The absences open a concordance by a double click: on any cell, or by
+// Return, it is that of the row's form; a single click or an arrow moves
+// the selection only.
+TEST_F(VuesClasses, AbsencesEveryCellOpensTheRowsForm) {
+    TForm8::sensPartages() = {};
+    TForm8* v = ouvrirVue<TForm8>(&TForm1::AbsencesSignificatives1Click);
+    ASSERT_TRUE(v && v->isVisible());
+    QTableWidget* g = v->grille();
+    ASSERT_GT(g->rowCount(), 8);
+    const auto attendre = [&] {
+        for (int i = 0; i < 200 && remplissageEnCours(v->concordance()); ++i) QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    for (int c = 0; c < 6; ++c) {
+        SCOPED_TRACE(c);
+        const int r = c + 1;
+        const QPoint cellule = g->visualRect(g->model()->index(r, c)).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellule);
+        attendre();
+        EXPECT_NE(v->edit(5)->text(), fromCp1252(v->lignes()[static_cast<std::size_t>(r)][0]));
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cellule);
+        attendre();
+        EXPECT_EQ(v->edit(5)->text(), fromCp1252(v->lignes()[static_cast<std::size_t>(r)][0]));
+    }
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier);
+    attendre();
+    EXPECT_EQ(g->currentRow(), g->rowCount() - 1);
+    EXPECT_EQ(v->edit(5)->text(), fromCp1252(v->lignes()[6][0]));
+    QTest::keyClick(g, Qt::Key_Return);
+    attendre();
+    EXPECT_EQ(v->edit(5)->text(), fromCp1252(v->lignes().back()[0]));
 }
 
 TEST_F(VuesClasses, ClassConcordanceOfTheStrongestForms) {
@@ -369,7 +448,8 @@ TEST_F(ConcordanceEnTranches, ACellClickedWhileItFillsTakesThePane) {
     const QString texte = v->concordance()->toPlainText();
     EXPECT_FALSE(texte.contains(u8("Concordance de la forme :")));
     EXPECT_TRUE(texte.contains(u8("uce n°"))) << texte.left(200).toStdString();
-    EXPECT_TRUE(v->unitesTrouvees.empty());
+    // The list is the form's units, one per unit the pane shows.
+    EXPECT_EQ(static_cast<qsizetype>(v->unitesTrouvees.size()), texte.count(u8("uce n°")));
     EXPECT_FALSE(session->progression->isVisible());
 }
 

@@ -2,6 +2,8 @@
 // driven through their handlers on the result folders of a real analysis.
 #include "viewer_testing.h"
 
+#include "rirazuz/core/text_lines.h"
+#include "rirazuz/windows/class_views/class_table_view.h"
 #include "rirazuz/windows/dictionaries/concordance_export.h"
 #include "rirazuz/windows/dictionaries/concordance_pane.h"
 #include "rirazuz/windows/dictionaries/styled_text.h"
@@ -32,6 +34,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTableWidget>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTextBlock>
 #include <QToolButton>
@@ -39,6 +42,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <set>
 
 namespace {
 
@@ -135,7 +139,7 @@ TEST_F(Dictionnaires, OuvertureTriParFormeEtLibelles) {
     EXPECT_EQ(g->cellule(2, 1), QStringLiteral("     ") + fromCp1252(pleins[0].libelleCategorie));
     EXPECT_EQ(findControl<GrilleDictionnaire>(v, "StringGrid1")->cellule(3, 0), u8("  Forme réduite"));
     EXPECT_TRUE(findControl<ConcordancePane>(v, "RichEdit1")->toPlainText().contains(
-        u8("Double-cliquez sur une forme pour visualiser les unités de contexte .")));
+        u8("Double-cliquez sur une forme pour visualiser les unités de contexte.")));
     saveScreenshot("rirazuz_formes_completes.png", v);
 }
 
@@ -218,10 +222,80 @@ TEST_F(Dictionnaires, ConcordanceSurLeCorpusEnColonnesEtEnLignes) {
     EXPECT_EQ(v->progres()->texteTestees().toInt(), static_cast<int>(session->traitement->corpus->nombreUce()));
     saveScreenshot("rirazuz_concordance_lignes.png", v);
 
-    // The count and category columns give no concordance on a double click.
-    v->grilleAffichee()->choisir(1, 2);
-    v->StringGrid2DblClick();
-    EXPECT_EQ(pane->toPlainText(), enLignes);
+}
+
+// A row of the complete forms holds a complete form and its reduced form: a
+// double click or Return on its count or its category shows the complete
+// form's concordance, on its reduced form the reduced form's; Home and End
+// go to the first and the last form, in the column chosen. In the reduced
+// forms' dictionary Return shows the row's form as a double click does.
+TEST_F(Dictionnaires, EveryCellAndReturnShowTheRowsForms) {
+    lancer();
+    TForm3* v = formesCompletes();
+    ASSERT_TRUE(v);
+    const auto sansBlancs = [](const std::string& t) { return fromCp1252(t).remove(QLatin1Char(' ')); };
+    // A form that is not its own reduced form, found in a few units.
+    std::string forme;
+    for (const auto& e : v->motsPleins())
+        if (forme.empty() && sansBlancs(e.formeComplete) != sansBlancs(e.formeReduite) && std::stoi(e.effectif) >= 3)
+            forme = e.formeComplete;
+    ASSERT_FALSE(forme.empty());
+    choisirForme(v, forme);
+    GrilleDictionnaire* g = v->grilleAffichee();
+    const int r = g->ligneCourante();
+    const auto& e = v->motsPleins()[static_cast<std::size_t>(r - 1)];
+    const QString complete = u8("\"") + sansBlancs(e.formeComplete) + u8("\"");
+    const QString reduite = u8("\"") + sansBlancs(e.formeReduite) + u8("\"");
+    auto* pane = findControl<ConcordancePane>(v, "RichEdit1");
+    auto* legende = findControl<QLineEdit>(v, "Edit1");
+    for (int c = 0; c < 4; ++c) {
+        SCOPED_TRACE(c);
+        const QModelIndex i = g->model()->index(r - 1, c);
+        g->scrollTo(i);
+        QApplication::processEvents();
+        const QPoint cellule = g->visualRect(i).center();
+        pane->clear();
+        legende->clear();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellule);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cellule);
+        EXPECT_EQ(legende->text(), c == 3 ? reduite : complete);
+        EXPECT_TRUE(pane->toPlainText().startsWith(u8("uce n°"))) << pane->toPlainText().left(80).toStdString();
+        pane->clear();
+        legende->clear();
+        QTest::keyClick(g, Qt::Key_Return);
+        EXPECT_EQ(legende->text(), c == 3 ? reduite : complete);
+        EXPECT_TRUE(pane->toPlainText().startsWith(u8("UCE n°"))) << pane->toPlainText().left(80).toStdString();
+        EXPECT_FALSE(v->unitesTrouvees().empty());
+    }
+    g->setFocus();
+    const int derniere = g->nombreLignes() - 1;
+    const struct {
+        Qt::Key touche;
+        Qt::KeyboardModifiers modificateurs;
+        int ligne;
+    } touches[] = {{Qt::Key_Home, Qt::NoModifier, 1},
+                   {Qt::Key_End, Qt::NoModifier, derniere},
+                   {Qt::Key_Home, Qt::ControlModifier, 1},
+                   {Qt::Key_End, Qt::ControlModifier, derniere}};
+    for (const auto& t : touches) {
+        QTest::keyClick(g, t.touche, t.modificateurs);
+        EXPECT_EQ(g->ligneCourante(), t.ligne);
+        EXPECT_EQ(g->colonneCourante(), 3);
+    }
+    EXPECT_TRUE(dialogues.messages().isEmpty()) << dialogues.messages().join(" | ").toStdString();
+
+    v->close();
+    fenetre->FormesRduites1Click();
+    QApplication::processEvents();
+    auto* r4 = qobject_cast<TForm4*>(fenetre->vue(Commande::FormesReduites));
+    ASSERT_TRUE(r4 && r4->isVisible());
+    chooseRow(r4, &rirazuz::EntreeDictionnaire::formeReduite, "linux", 1);
+    auto* pane4 = findControl<ConcordancePane>(r4, "RichEdit1");
+    QTest::keyClick(r4->grilleAffichee(), Qt::Key_Return);
+    EXPECT_EQ(findControl<QLineEdit>(r4, "Edit2")->text(), u8("\"linux\""));
+    EXPECT_TRUE(pane4->toPlainText().startsWith(u8("uce n°"))) << pane4->toPlainText().left(80).toStdString();
+    QTest::keyClick(r4->grilleAffichee(), Qt::Key_End);
+    EXPECT_EQ(r4->grilleAffichee()->ligneCourante(), r4->grilleAffichee()->nombreLignes() - 1);
 }
 
 // A punctuation form is written "P_?" in the dictionary and "?" in the
@@ -344,6 +418,74 @@ TEST_F(Dictionnaires, ExportWithNothingFoundSaysSo) {
         EXPECT_FALSE(std::filesystem::exists(fichier));
         dialogues.fichiers.clear();
     }
+}
+
+// Once a double click has filled the pane, "E&xporter le concordancier" of
+// the reduced forms and of the absences writes the units the pane shows:
+// a "$" line end per unit, under the "****" line of its u.c.i.
+TEST_F(Dictionnaires, ExportWritesTheUnitsThePaneShows) {
+    lancer();
+    const auto unitesDuPane = [](ConcordancePane* pane) {
+        std::set<int> n;
+        const QRegularExpression numero(u8("uce n°\\s*(\\d+)"), QRegularExpression::CaseInsensitiveOption);
+        for (auto it = numero.globalMatch(pane->toPlainText()); it.hasNext();) n.insert(it.next().captured(1).toInt());
+        return n;
+    };
+    const auto exporter = [&](QWidget* vue, const std::string& nom) {
+        const std::string fichier = tmp.path(nom);
+        dialogues.effacer();
+        dialogues.choisirFichier(u8(fichier));
+        itemMenu(vue, "E&xporter le concordancier")->trigger();
+        EXPECT_TRUE(dialogues.messages().isEmpty()) << dialogues.messages().join(" | ").toStdString();
+        return lire(fichier);
+    };
+    const auto dollars = [](const std::string& t) {
+        std::size_t n = 0;
+        for (std::size_t p = t.find("$\n"); p != std::string::npos; p = t.find("$\n", p + 1)) ++n;
+        return n;
+    };
+
+    fenetre->FormesRduites1Click();
+    QApplication::processEvents();
+    auto* reduites = qobject_cast<TForm4*>(fenetre->vue(Commande::FormesReduites));
+    ASSERT_TRUE(reduites && reduites->isVisible());
+    chooseRow(reduites, &rirazuz::EntreeDictionnaire::formeReduite, "linux", 0);
+    GrilleDictionnaire* g = reduites->grilleAffichee();
+    const QPoint cellule = g->visualRect(g->currentIndex()).center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellule);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cellule);
+    auto* pane = findControl<ConcordancePane>(reduites, "RichEdit1");
+    const std::set<int> montrees = unitesDuPane(pane);
+    ASSERT_GT(montrees.size(), 2u);
+    const std::string ecrit = exporter(reduites, "reduites.txt");
+    EXPECT_EQ(dollars(ecrit), montrees.size());
+    EXPECT_EQ(ecrit.rfind("****", 0), 0u) << ecrit.substr(0, 80);
+    EXPECT_NE(ecrit.find("linux"), std::string::npos);
+    EXPECT_EQ(reduites->unitesTrouvees().size(), montrees.size());
+    // A hint in the pane again: nothing to export.
+    itemMenu(reduites, "En &Ligne (UCE)")->trigger();
+    dialogues.effacer();
+    itemMenu(reduites, "E&xporter le concordancier")->trigger();
+    ASSERT_EQ(dialogues.appels.size(), 1u);
+    EXPECT_EQ(dialogues.appels[0].texte, u8(kRienAExporter));
+
+    fenetre->AbsencesSignificatives1Click();
+    QApplication::processEvents();
+    auto* absences = qobject_cast<VueTableClasses*>(fenetre->vue(Commande::Absences));
+    ASSERT_TRUE(absences && absences->isVisible());
+    QTableWidget* grille = absences->grille();
+    for (int r = 0; r < grille->rowCount(); ++r) {
+        if (rirazuz::trimBlanks(absences->lignes()[static_cast<std::size_t>(r)][2]) == "0") continue;
+        grille->scrollToItem(grille->item(r, 2));
+        const QPoint c = grille->visualRect(grille->model()->index(r, 2)).center();
+        QTest::mouseClick(grille->viewport(), Qt::LeftButton, {}, c);
+        QTest::mouseDClick(grille->viewport(), Qt::LeftButton, {}, c);
+        break;
+    }
+    for (int i = 0; i < 200 && remplissageEnCours(absences->concordance()); ++i) QApplication::processEvents();
+    const std::set<int> classe = unitesDuPane(absences->concordance());
+    ASSERT_FALSE(classe.empty());
+    EXPECT_EQ(dollars(exporter(absences, "absences.txt")), classe.size());
 }
 
 TEST_F(Dictionnaires, ConcordanceDuFichierDesUnitesEtExport) {
@@ -548,7 +690,7 @@ TEST_F(FormesReduites, OuvertureTrisEtRecherche) {
     EXPECT_EQ(g->cellule(2, 0), u8("Catégorie"));
     EXPECT_EQ(g->cellule(0, 1), QStringLiteral("     ") + fromCp1252(l[0].formeReduite));
     EXPECT_TRUE(findControl<ConcordancePane>(v, "RichEdit1")->toPlainText().contains(
-        u8("Pour obtenir le concordancier d'une forme double-cliquez dessus .")));
+        u8("Pour obtenir le concordancier d'une forme double-cliquez dessus.")));
     saveScreenshot("rirazuz_formes_reduites.png", v);
     // The first sort by count is descending, the second ascending.
     v->BitBtn2Click();

@@ -889,7 +889,7 @@ TEST_F(CarteFactorielle, PictureAndPrint) {
         dessinerImpression(p, v->dessinImpression(2480, 3508, false));
     }
     EXPECT_EQ(dev.texte(v->windowTitle()), nullptr);
-    for (const char* t : {"Legende : ", "Classe 1", "Classe 7", "Non classés", "Mots étoilés", "Centre classe"})
+    for (const char* t : {"Légende : ", "Classe 1", "Classe 7", "Non classés", "Mots étoilés", "Centre classe"})
         EXPECT_NE(dev.texte(u8(t)), nullptr) << t;
     EXPECT_NE(dev.texte(QStringLiteral("Axe1")), nullptr);
     EnregistreurDessin dev2(QSize(2480, 3508));

@@ -31,12 +31,22 @@ std::string lire(const std::string& f) {
 }
 void ecrire(const std::string& f, const std::string& t) { std::ofstream(f, std::ios::binary | std::ios::trunc) << t; }
 
+// A digit of the second half of a file changed into another.
+void changerUnChiffre(const std::string& chemin) {
+    std::string t = lire(chemin);
+    const std::size_t p = t.find_first_of("123456789", t.size() / 2);
+    ASSERT_NE(p, std::string::npos);
+    t[p] = t[p] == '9' ? '8' : static_cast<char>(t[p] + 1);
+    ecrire(chemin, t);
+}
+
 // What is wrong with the file, by the seals.
 enum class Faute {
     AutreTraitement,    // the same file of treatment 111 (a byte changed for a file of the analysis)
     AnalyseAnterieure,  // recorded for an earlier analysis of the corpus
     Etranger,           // recorded by no step
     CoupeALaLigne,      // its last lines gone, cut at a line end
+    TableChangee,       // "Tvr_sceaux" itself: a byte of one of its lines changed
 };
 
 const char* mots(Faute f) {
@@ -48,6 +58,8 @@ const char* mots(Faute f) {
             return "Fichier d'une autre analyse : ";
         case Faute::Etranger:
             return "Fichier étranger à l'analyse : ";
+        case Faute::TableChangee:
+            return "Fichier endommagé : ";
     }
     return "";
 }
@@ -92,11 +104,7 @@ protected:
                 } else {
                     // A digit changed, as a copy from another corpus of the
                     // same length would be.
-                    std::string t = lire(chemin);
-                    const std::size_t p = t.find_first_of("123456789", t.size() / 2);
-                    ASSERT_NE(p, std::string::npos);
-                    t[p] = t[p] == '9' ? '8' : static_cast<char>(t[p] + 1);
-                    ecrire(chemin, t);
+                    changerUnChiffre(chemin);
                 }
                 break;
             }
@@ -111,6 +119,11 @@ protected:
                 const std::size_t fin = t.find('\n', t.size() * 2 / 3);
                 ASSERT_NE(fin, std::string::npos);
                 ecrire(chemin, t.substr(0, fin + 1));
+                break;
+            }
+            case Faute::TableChangee: {
+                // A digit of a line's size, its closing hash left as it was.
+                changerUnChiffre(chemin);
                 break;
             }
         }
@@ -145,6 +158,9 @@ TEST_F(FichiersScelles, EachFileNotOfThisAnalysisIsNamedWithTheStagesWords) {
         {"&&_0/D1_let.121", Faute::AutreTraitement, "Secteurs1", 0},
         {"A2_DICO", Faute::AutreTraitement, "FormesComplte1", 'A'},
         {"A3_DICB", Faute::Etranger, "FormesRduites1", 'A'},
+        // The table itself damaged: every file it seals is refused, the
+        // profiles first, and the box names the table.
+        {"Tvr_sceaux", Faute::TableChangee, nullptr, 'A'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fichier) + " " + mots(c.faute) + (c.vue ? c.vue : ""));
@@ -186,7 +202,13 @@ TEST_F(FichiersScelles, EachFileNotOfThisAnalysisIsNamedWithTheStagesWords) {
                 EXPECT_FALSE(m.contains(u8(faux))) << m.toStdString();
 
         const std::string nom = fs::path(chemin).filename().string();
-        if (nom == "C2_PROFp.121") {
+        // Its last line names the file by its bare name, as every box does;
+        // the dictionaries' boxes end as the other views' do.
+        EXPECT_TRUE(dits[0].endsWith(u8("\nFichier : " + nom))) << dits[0].toStdString();
+        if (nom.starts_with("A")) {
+            EXPECT_TRUE(dits[0].endsWith(u8("étape A\nLa vue n'en montre rien.\nFichier : " + nom))) << dits[0].toStdString();
+        }
+        if (nom == "C2_PROFp.121" || nom == "Tvr_sceaux") {
             // The treatment is not shown; the list stays for another choice.
             EXPECT_FALSE(session->ouvert);
             EXPECT_TRUE(liste()->isVisible());

@@ -188,10 +188,9 @@ TEST_F(FichiersIllisibles, EachReadingNamesTheFileWithItsCause) {
             EXPECT_TRUE(liste()->isVisible());
         }
         QStringList dits;
-        // Named with its own spelling, alone or at the end of its path.
+        // Named by its bare name with its own spelling, as every box does.
         for (const QString& m : dialogues.messages())
-            if (m.endsWith(u8("Fichier : ") + u8(c.fichier)) || (m.contains(u8("\nFichier : /")) && m.endsWith(u8(std::string("/") + c.fichier))))
-                dits << m;
+            if (m.endsWith(u8("\nFichier : ") + u8(c.fichier))) dits << m;
         ASSERT_EQ(dits.size(), 1) << dialogues.messages().join(" | ").toStdString();
         EXPECT_TRUE(dits[0].contains(u8(raison(c.abime)))) << dits[0].toStdString();
         for (const QString& m : dialogues.messages())

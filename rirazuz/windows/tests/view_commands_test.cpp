@@ -230,7 +230,7 @@ TEST_F(CommandesVues, AbsencesSaveTheirFirstRows) {
     EXPECT_EQ(dialogues.appels.back().filtre, u8("Fichier texte (*.txt);;Format Excel (*.xls)"));
 }
 
-TEST_F(CommandesVues, AbsencesConcordanceGoesToTheArchiveAndItsExportSaysItIsEmpty) {
+TEST_F(CommandesVues, AbsencesConcordanceGoesToTheArchiveAndItsExportWritesItsUnits) {
     TForm8* v = ouvrirVue<TForm8>("AbsencesSignificatives1", Commande::Absences);
     ASSERT_TRUE(v);
     doubleCliquer(v->grille(), 0, 0);
@@ -247,21 +247,28 @@ TEST_F(CommandesVues, AbsencesConcordanceGoesToTheArchiveAndItsExportSaysItIsEmp
     const std::string debut = v->concordance()->toPlainText().left(40).toStdString();
     EXPECT_EQ(compter(archive, debut), 2u);
 
-    // Nothing fills the units' list of this view: the export says that
-    // there is nothing to export, asks for no file and makes none, also
-    // without the units file; the view stays.
+    // The units' list is that of the concordance shown: the export writes
+    // them as a corpus, a "$" line end per unit of the pane. Without the
+    // units file it says so, writes nothing, and the view closes.
     const std::string fichier = tmp.path("concordance.txt");
-    for (bool sansUnites : {false, true}) {
-        if (sansUnites) std::filesystem::remove(session->traitement->fichierResultat(rirazuz::noms::kUce));
-        dialogues.effacer();
-        dialogues.choisirFichier(u8(fichier));
-        item(v, "Exporterleconcordancier1")->trigger();
-        ASSERT_EQ(dialogues.appels.size(), 1u) << sansUnites;
-        EXPECT_EQ(dialogues.appels[0].texte, u8("Il n'y a pas de concordance à exporter.")) << sansUnites;
-        EXPECT_FALSE(std::filesystem::exists(fichier)) << sansUnites;
-        EXPECT_TRUE(v->isVisible()) << sansUnites;
-        dialogues.fichiers.clear();
-    }
+    dialogues.effacer();
+    dialogues.choisirFichier(u8(fichier));
+    item(v, "Exporterleconcordancier1")->trigger();
+    EXPECT_TRUE(dialogues.messages().isEmpty()) << dialogues.messages().join(" | ").toStdString();
+    const std::string ecrit = lire(fichier);
+    const std::size_t montrees = compter(v->concordance()->toPlainText().toStdString(), "uce n°");
+    ASSERT_GT(montrees, 0u);
+    EXPECT_EQ(compter(ecrit, "$\n"), montrees);
+    EXPECT_EQ(ecrit.rfind("****", 0), 0u) << ecrit.substr(0, 80);
+    std::filesystem::remove(fichier);
+    std::filesystem::remove(session->traitement->fichierResultat(rirazuz::noms::kUce));
+    dialogues.effacer();
+    dialogues.choisirFichier(u8(fichier));
+    item(v, "Exporterleconcordancier1")->trigger();
+    EXPECT_FALSE(std::filesystem::exists(fichier));
+    ASSERT_EQ(dialogues.messages().size(), 1) << dialogues.messages().join(" | ").toStdString();
+    EXPECT_TRUE(dialogues.messages()[0].contains(u8("étape D1"))) << dialogues.messages()[0].toStdString();
+    EXPECT_FALSE(v->isVisible());
 }
 
 TEST_F(CommandesVues, PresencesHiddenItemsDoTheirWork) {
