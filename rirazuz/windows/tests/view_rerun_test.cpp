@@ -211,7 +211,11 @@ TEST_F(VueApresRelance, AViewStaysOpenWhileTheFilesItReadsStay) {
         fs::last_write_time(segments, date + std::chrono::seconds(30));
     };
     const auto ouvrirCles = [&] {
-        QTest::keyClick(fenetre.get(), Qt::Key_F11);
+        // F11 in the main window; after another view, the item of its menu.
+        if (fenetre->vue(Commande::Presences))
+            findControl<QAction>(fenetre.get(), "Clscatgorielles1")->trigger();
+        else
+            QTest::keyClick(fenetre.get(), Qt::Key_F11);
         QApplication::processEvents();
         auto* v = static_cast<TForm31*>(fenetre->vue(Commande::Cles));
         EXPECT_TRUE(v && v->isVisible());
