@@ -71,6 +71,13 @@ struct ChargementProfils {
     // ("ligne 6 : titre de classe illisible"): the file's lines are not the
     // stage's, and no class can be told from it.
     std::string defautTitre;
+
+    // Whether the treatment cannot be shown from it: not read, or read with
+    // one of the faults above that would show other classes than the
+    // analysis found (forms that do not read are only left out).
+    bool refuse() const {
+        return etat != EtatProfils::Ok || incomplet || !defautNombreClasses.empty() || !defautTitre.empty();
+    }
 };
 
 // Reads the class profile file. A class block is attached to the class its

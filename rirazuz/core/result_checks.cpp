@@ -112,6 +112,40 @@ std::string defautDendrogramme(std::string_view octets, Genre genre) {
     return {};
 }
 
+std::string defautDendrogramme(std::string_view octets, Genre genre, const ClassesProfil* classes,
+                               int nombreClasses) {
+    if (std::string d = defautDendrogramme(octets, genre); !d.empty()) return d;
+    if (!classes || (genre != Genre::Double && genre != Genre::Simple)) return {};
+    const std::vector<ArbreCDH> arbres = LireArbresCDH(octets);
+    for (std::size_t t = 0; t < arbres.size(); ++t) {
+        const ArbreCDH& a = arbres[t];
+        const std::string arbre = "arbre " + std::to_string(t + 1) + " : ";
+        const int feuilles = static_cast<int>(std::count(a.classe.begin(), a.classe.end(), true));
+        if (feuilles != nombreClasses)
+            return arbre + std::to_string(feuilles) + " classes, le fichier des profils en compte " +
+                   std::to_string(nombreClasses);
+        std::vector<bool> vues(static_cast<std::size_t>(nombreClasses) + 1, false);
+        for (int i = 0; i < a.n(); ++i) {
+            const auto u = static_cast<std::size_t>(i);
+            if (!a.classe[u]) continue;
+            const int k = a.numeroClasse(i);
+            if (k < 1 || k > nombreClasses || vues[static_cast<std::size_t>(k)])
+                return arbre + "classe " + std::to_string(k) + " inattendue";
+            vues[static_cast<std::size_t>(k)] = true;
+            // The leaf's count as the file draws it (" Cl. 1 (  65uce)"),
+            // against the class's block.
+            const Cl* c = classes->classe(k);
+            if (!c || trimBlanks(c->nombreUce).empty()) continue;
+            const auto dessine = parseInteger(std::string(trimBlanks(columns(a.dessins[u], 9, 12))));
+            const auto profil = parseInteger(std::string(trimBlanks(c->nombreUce)));
+            if (dessine && profil && *dessine != *profil)
+                return arbre + "classe " + std::to_string(k) + " de " + std::to_string(*dessine) +
+                       " u.c.e., le fichier des profils lui en donne " + std::to_string(*profil);
+        }
+    }
+    return {};
+}
+
 std::string defautUnites(std::string_view octets, std::size_t uceLues, std::optional<long long> uceAnnoncees) {
     if (std::string d = defautFin(octets); !d.empty()) return d;
     if (uceAnnoncees && static_cast<long long>(uceLues) != *uceAnnoncees)

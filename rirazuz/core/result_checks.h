@@ -7,6 +7,7 @@
 // seen.
 #pragma once
 
+#include "class_profiles.h"
 #include "treatment_list.h"
 
 #include <cstddef>
@@ -37,6 +38,13 @@ std::string defautTableUce(std::string_view octets);
 // one per join, a join less than classes, every line as wide as the
 // drawing. A cross-sort's tree is only checked for its end.
 std::string defautDendrogramme(std::string_view octets, Genre genre);
+// The same, then each tree of a classification against the class records
+// of its treatment (when given): one leaf per class of the profile file,
+// each class once, each leaf with its class's u.c.e. A dendrogram that
+// disagrees is not this analysis's (a file left by another run, in a folder
+// without seals) and draws no tree.
+std::string defautDendrogramme(std::string_view octets, Genre genre, const ClassesProfil* classes,
+                               int nombreClasses);
 
 // The units file "D1_UCE.": its end, and the u.c.e. read against those that
 // "C2_TUCE." records (unknown: not compared).

@@ -8,10 +8,13 @@
 #include "platform/cp1252.h"
 #include "platform/file_read.h"
 #include "platform/files.h"
+#include "stages/common/seal.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <mutex>
 
 std::string TraitementOuvert::fichierResultat(std::string_view prefixe) const {
     return dossierResultats + std::string(prefixe) + identifiant;
@@ -113,14 +116,38 @@ std::string avisInterruption(const TraitementOuvert& t, Commande c) {
     return {};
 }
 
-EmpreinteTraitement empreinteTraitement(const TraitementOuvert& t) {
-    // Every file that a view reads, and those that the opening alone reads.
-    std::vector<std::string_view> noms{noms::kProfils, noms::kTableUce, noms::kDendrogramme};
-    for (Commande c : {Commande::CDH, Commande::AFC, Commande::Uce, Commande::Secteurs, Commande::Presences,
-                       Commande::Absences, Commande::CAH, Commande::FormesCompletes, Commande::FormesReduites,
-                       Commande::Segments, Commande::Cles})
-        for (std::string_view n : fichiersDeVue(c))
-            if (std::find(noms.begin(), noms.end(), n) == noms.end()) noms.push_back(n);
+namespace {
+
+// The prints of the files read so far, by path, with the size and date
+// they had then: a file not written since is not read again at each
+// command of a view.
+struct ContenuConnu {
+    std::int64_t taille = 0;
+    std::int64_t modification = 0;
+    std::uint64_t contenu = 0;
+};
+
+std::optional<std::uint64_t> contenuFichier(const std::string& chemin, std::int64_t taille,
+                                            std::int64_t modification) {
+    static std::mutex garde;
+    static std::map<std::string, ContenuConnu> connus;
+    {
+        const std::lock_guard<std::mutex> verrou(garde);
+        const auto it = connus.find(chemin);
+        if (it != connus.end() && it->second.taille == taille && it->second.modification == modification)
+            return it->second.contenu;
+    }
+    std::int64_t lue = 0;
+    std::uint64_t contenu = 0;
+    // Read while a stage writes it, its bytes are not those of its size:
+    // no print, the date judges.
+    if (!io::seal::hash_file(chemin, lue, contenu) || lue != taille) return std::nullopt;
+    const std::lock_guard<std::mutex> verrou(garde);
+    connus[chemin] = {taille, modification, contenu};
+    return contenu;
+}
+
+EmpreinteTraitement empreinteFichiers(const TraitementOuvert& t, const std::vector<std::string_view>& noms) {
     EmpreinteTraitement e;
     for (std::string_view n : noms) {
         // A result file ends with "." and the identifier; the segments'
@@ -138,19 +165,48 @@ EmpreinteTraitement empreinteTraitement(const TraitementOuvert& t) {
             f.taille = ec ? -1 : static_cast<std::int64_t>(taille);
             const auto date = std::filesystem::last_write_time(p, ec);
             f.modification = ec ? -1 : static_cast<std::int64_t>(date.time_since_epoch().count());
+            if (f.taille >= 0 && f.modification != -1)
+                f.contenu = contenuFichier(chemin, f.taille, f.modification);
         }
         e.push_back(std::move(f));
     }
     return e;
 }
 
+void ajouterNom(std::vector<std::string_view>& noms, std::string_view n) {
+    if (std::find(noms.begin(), noms.end(), n) == noms.end()) noms.push_back(n);
+}
+
+}  // namespace
+
+EmpreinteTraitement empreinteTraitement(const TraitementOuvert& t) {
+    // Every file that a view reads, and those that the opening alone reads.
+    std::vector<std::string_view> noms{noms::kProfils, noms::kTableUce, noms::kDendrogramme};
+    for (Commande c : {Commande::CDH, Commande::AFC, Commande::Uce, Commande::Secteurs, Commande::Presences,
+                       Commande::Absences, Commande::CAH, Commande::FormesCompletes, Commande::FormesReduites,
+                       Commande::Segments, Commande::Cles})
+        for (std::string_view n : fichiersDeVue(c)) ajouterNom(noms, n);
+    return empreinteFichiers(t, noms);
+}
+
+EmpreinteTraitement empreinteTraitement(const TraitementOuvert& t, Commande vue) {
+    // The class records and the u.c.e. count that the opening read stand
+    // in every view (its classes, its tabs, its shares).
+    std::vector<std::string_view> noms{noms::kProfils, noms::kTableUce};
+    for (std::string_view n : fichiersDeVue(vue)) ajouterNom(noms, n);
+    return empreinteFichiers(t, noms);
+}
+
 bool resultatsReecrits(const EmpreinteTraitement& avant, const EmpreinteTraitement& maintenant) {
     for (std::size_t i = 0; i < maintenant.size(); ++i) {
         const EmpreinteFichier& f = maintenant[i];
         if (!f.present) continue;
-        if (i >= avant.size() || !avant[i].present || avant[i].taille != f.taille ||
-            avant[i].modification != f.modification)
-            return true;
+        if (i >= avant.size() || !avant[i].present || avant[i].fichier != f.fichier) return true;
+        const EmpreinteFichier& a = avant[i];
+        if (a.taille == f.taille && a.modification == f.modification) continue;
+        // Written again: its bytes say whether it changed, when both are
+        // known.
+        if (!a.contenu || !f.contenu || a.taille != f.taille || *a.contenu != *f.contenu) return true;
     }
     return false;
 }

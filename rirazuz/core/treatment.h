@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct TraitementOuvert {
@@ -87,20 +88,30 @@ std::string avisInterruption(const TraitementOuvert& t, Commande c);
 
 // The state of the files that the treatment's page and views read (its
 // results and the dictionaries of its corpus folder): for each, whether it
-// is a file there, its size and its last modification.
+// is a file there, its size, its last modification and a print of its
+// bytes. A run that writes a file again with the same bytes (the shared
+// "D2_SR" of every run of the repeated segments) gives it a new date, not
+// a new print: the results read from it are the same.
 struct EmpreinteFichier {
     std::string fichier;
     bool present = false;  // a file that can be read
     std::int64_t taille = 0;
     std::int64_t modification = 0;  // nanoseconds of the file clock
+    // The hash of its bytes; nullopt when they could not be read whole.
+    std::optional<std::uint64_t> contenu;
     bool operator==(const EmpreinteFichier&) const = default;
 };
 using EmpreinteTraitement = std::vector<EmpreinteFichier>;
+// Every file of the treatment; or only those that the view of `vue` reads,
+// with the class records that every view of the treatment shows. A file
+// whose size and date are those of a file read before keeps that print:
+// the bytes are read again only after a change.
 EmpreinteTraitement empreinteTraitement(const TraitementOuvert& t);
+EmpreinteTraitement empreinteTraitement(const TraitementOuvert& t, Commande vue);
 // Whether a run has written the treatment's files since `avant`: one of
-// them is a file that was not there or has been written again. A file
-// gone, or that can no longer be read, is not a run's mark: the view that
-// reads it names it.
+// them is a file that was not there or whose bytes differ (a date alone
+// changes nothing). A file gone, or that can no longer be read, is not a
+// run's mark: the view that reads it names it.
 bool resultatsReecrits(const EmpreinteTraitement& avant, const EmpreinteTraitement& maintenant);
 
 // "1023 Octets", "1 Ko", "1023 Ko", "3.34 Mo".

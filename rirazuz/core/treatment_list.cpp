@@ -1,5 +1,6 @@
 #include "treatment_list.h"
 
+#include "class_profiles.h"
 #include "file_dates.h"
 #include "result_names.h"
 #include "shares.h"
@@ -163,6 +164,13 @@ std::optional<LigneTraitement> lireTraitement(const std::string& dossierResultat
             }
         }
     }
+    // Profiles that the opening refuses (cut inside a class's block, a
+    // class count that the blocks belie) give no figure to the list either,
+    // in a folder without seals as in one whose seals name the fault.
+    if ((l.nombreClasses || l.uceClassees) && ChargerProfilsClasses(profils).refuse()) {
+        l.nombreClasses.reset();
+        l.uceClassees.reset();
+    }
     l.pourcentage = (l.totalUce && l.uceClassees) ? textePourcentage(*l.uceClassees, *l.totalUce)
                                                   : textePourcentage(0, 0);
     return l;
@@ -185,6 +193,15 @@ std::string messageAnalyseInterrompue(const tvr::run_mark::Interruption& mark) {
     return tvr::run_mark::interruptedSentence(mark) +
            " Ses résultats sont incomplets et ne sont pas proposés.\nRelancez l'analyse à partir de l'étape " +
            std::string(1, mark.step) + " depuis Tavelor.";
+}
+
+std::string messageAnalyseEnCours() {
+    return "Une analyse de ce corpus est en cours : ses résultats ne sont pas proposés avant sa fin.\n"
+           "Ouvrez-les de nouveau quand elle sera finie.";
+}
+
+std::string avisAnalyseEnCours() {
+    return "Une analyse de ce corpus est en cours : ces résultats peuvent changer avant sa fin.";
 }
 
 std::vector<LigneTraitement> ScannerTraitements(const std::string& dossierResultats, Genre genre,

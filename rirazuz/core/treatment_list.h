@@ -67,6 +67,11 @@ bool classificationEntiere(const std::optional<tvr::run_mark::Interruption>& mar
 bool traitementEntier(const std::optional<tvr::run_mark::Interruption>& mark, const std::string& identifiant);
 // The list's box when the classification itself is not whole (UTF-8).
 std::string messageAnalyseInterrompue(const tvr::run_mark::Interruption& mark);
+// The same box while a run still holds the program folder: its mark names
+// the stage under way, not an interruption (UTF-8).
+std::string messageAnalyseEnCours();
+// What a view of the steps that run may still write says meanwhile.
+std::string avisAnalyseEnCours();
 
 // Scans the results folder for the treatments of a kind ("tous": double,
 // simple, formes, variable in that order). `identifiantInitial` is line 2

@@ -5,7 +5,12 @@
 #include "platform/files.h"
 #include "stages/common/protocol.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <iterator>
 
 namespace tvr::run_mark {
@@ -131,6 +136,18 @@ bool write(const std::string& corpus, const Interruption& mark, int* error) {
 }
 
 bool clear(const std::string& corpus) { return fsx::remove(markPath(corpus)) || !fsx::exists(markPath(corpus)); }
+
+bool runGoingOn(const std::string& programFolder) {
+    if (programFolder.empty()) return false;
+    const int fd = ::open(fsx::resolve(programFolder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int r;
+    do r = ::flock(fd, LOCK_SH | LOCK_NB);
+    while (r != 0 && errno == EINTR);
+    const bool tenu = r != 0 && errno == EWOULDBLOCK;
+    ::close(fd);  // gives back the shared lock when it was taken
+    return tenu;
+}
 
 bool stepWhole(const std::optional<Interruption>& mark, char step) { return !mark || step < mark->step; }
 

@@ -73,6 +73,13 @@ char stepOfStage(std::size_t stage);
 // Removes the mark; true when no mark remains.
 bool clear(const std::string& corpusFolder);
 
+// Whether a run holds the program folder `programFolder` now: the runner
+// (Tavelor or tavelor-batch) and its stages hold an exclusive lock on the
+// folder itself for the whole run. The mark it writes meanwhile names the
+// stage under way, not an interruption. The test takes a shared lock and
+// gives it back at once, never waiting.
+bool runGoingOn(const std::string& programFolder);
+
 // Whether the results of `step` ('A' to 'D') are whole.
 bool stepWhole(const std::optional<Interruption>& mark, char step);
 // The step of a result file by its name ('A' to 'D'), 0 for a name of no

@@ -59,6 +59,17 @@ inline std::string profil(int classes, long long classees, const std::vector<Blo
     return t;
 }
 
+// A whole profile file: one block of one form per class, the classified
+// u.c.e. shared among them (the last takes what the others leave).
+inline std::string profilEntier(int classes, long long classees) {
+    std::vector<BlocClasse> blocs;
+    const int part = classes > 0 ? static_cast<int>(classees / classes) : 0;
+    for (int c = 1; c <= classes; ++c)
+        blocs.push_back({c, c == classes ? static_cast<int>(classees - part * (classes - 1)) : part,
+                         {{c, 5, 10.0 + c, false, "forme" + std::to_string(c)}}});
+    return profil(classes, classees, blocs);
+}
+
 // The head line of "C2_TUCE.": "(3i12)": highest key, u.c.e. recorded, total.
 inline std::string tuce(int keys, long long units) {
     return format("%12d%12lld%12d\r\nABCD\r\n", keys, units, 999);

@@ -37,7 +37,7 @@ protected:
     // A treatment: its profile file and its table of u.c.e.
     void traitement(const std::string& id, int classes, long long classees, long long total,
                     const char* profilName = "C2_PROFp.") {
-        tmp.write("&&_0/" + std::string(profilName) + id, testdata::profil(classes, classees, {}));
+        tmp.write("&&_0/" + std::string(profilName) + id, testdata::profilEntier(classes, classees));
         tmp.write("&&_0/C2_TUCE." + id, testdata::tuce(classes, total));
     }
     std::string resultats() const { return tmp.folder("&&_0"); }
@@ -130,7 +130,7 @@ TEST_F(TreatmentList, AllKindsInOrder) {
 }
 
 TEST_F(TreatmentList, MissingTableOfUnitsGivesNoPercentage) {
-    tmp.write("&&_0/C2_PROFp.121", testdata::profil(4, 171, {}));
+    tmp.write("&&_0/C2_PROFp.121", testdata::profilEntier(4, 171));
     const auto l = lireTraitement(resultats(), Genre::Double, "121");
     ASSERT_TRUE(l);
     EXPECT_FALSE(l->totalUce);

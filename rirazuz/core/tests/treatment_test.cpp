@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
 namespace {
 
 using namespace rirazuz;
@@ -137,6 +141,59 @@ TEST_F(Treatment, DefaultDendrogram) {
     EXPECT_EQ(tmp.read("corpus/&&_0/C_Dendro.continuer"),
               "\r\n\r\n" + scale + "\r\n  \r\n Cl. 1 (  00uce) " + branche + "\r\n" + std::string(66, ' ') +
                   "+\r\n Cl. 2 (  00uce) " + branche + "\r\n\r\n\r\n");
+}
+
+// What a run leaves of the files a view reads: a file written again with
+// the same bytes (the shared "D2_SR" that every run of the repeated
+// segments writes again) is no change, whatever its date; other bytes of
+// the same size, or a file that was not there, are; a file gone is not a
+// run's mark. A view judges only by its own files.
+TEST_F(Treatment, FilesWrittenAgainChangeTheResultsOnlyWhenTheirBytesDo) {
+    ouvrir("121", Genre::Double);
+    tmp.mkdir("corpus/&&_0");
+    const std::string segments = "corpus/&&_0/D2_SR";
+    const std::string cles = "corpus/&&_0/C2_CATG.121";
+    tmp.write(segments, "segment un\nsegment deux\n");
+    tmp.write(cles, "cles\n");
+    const auto plusTard = [&](const std::string& rel) {
+        const std::filesystem::path p = tmp.path(rel);
+        std::filesystem::last_write_time(p, std::filesystem::last_write_time(p) + std::chrono::seconds(5));
+    };
+    struct Case {
+        const char* nom;
+        std::function<void()> run;
+        bool traitement;  // the treatment's files changed
+        bool vueCles;     // the keys view's files changed
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, false, false},
+        {"same bytes, later date",
+         [&] {
+             tmp.write(segments, "segment un\nsegment deux\n");
+             plusTard(segments);
+         },
+         false, false},
+        {"other bytes of the same size",
+         [&] {
+             tmp.write(segments, "segment UN\nsegment deux\n");
+             plusTard(segments);
+         },
+         true, false},
+        {"the keys written anew", [&] { tmp.write(cles, "CLES\n"); plusTard(cles); }, true, true},
+        {"a file that was not there", [&] { tmp.write("corpus/&&_0/D1_UCE.121", "u\n"); }, true, false},
+        {"a file gone", [&] { std::filesystem::remove(tmp.path(cles)); }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nom);
+        tmp.write(segments, "segment un\nsegment deux\n");
+        tmp.write(cles, "cles\n");
+        std::filesystem::remove(tmp.path("corpus/&&_0/D1_UCE.121"));
+        const EmpreinteTraitement avant = empreinteTraitement(t);
+        const EmpreinteTraitement avantCles = empreinteTraitement(t, Commande::Cles);
+        c.run();
+        EXPECT_EQ(resultatsReecrits(avant, empreinteTraitement(t)), c.traitement);
+        EXPECT_EQ(resultatsReecrits(avantCles, empreinteTraitement(t, Commande::Cles)), c.vueCles);
+    }
 }
 
 }  // namespace

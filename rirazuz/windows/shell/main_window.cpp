@@ -428,7 +428,7 @@ void TForm1::FormShow() {
     // the viewer has nothing to show and ends at once.
     const auto init = lireInitDemarrage();
     if (!init) {
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        finirSansTraitement();
         return;
     }
     if (const auto genre = rirazuz::genreDeCode(init->codeTraitement)) ouvrirListe(*genre);
@@ -452,12 +452,20 @@ std::optional<rirazuz::InitTxt> TForm1::lireInitDemarrage() {
 }
 
 void TForm1::demarrageConfie() {
+    demarrageEnAttente_ = true;
+    servirDemarrage();
+}
+
+bool TForm1::servirDemarrage() {
+    if (!demarrageEnAttente_) return false;
     // A box waiting for its answer keeps what it asks about: the new start
-    // comes once it is answered.
+    // comes once it is answered, and is served then even when the answer
+    // leaves the viewer nothing to show (finirSansTraitement).
     if (QApplication::activeModalWidget()) {
-        QTimer::singleShot(250, this, &TForm1::demarrageConfie);
-        return;
+        QTimer::singleShot(250, this, &TForm1::servirDemarrage);
+        return false;
     }
+    demarrageEnAttente_ = false;
     // A start with nothing valid to open costs the user nothing of what is
     // open: the treatment, its views and its list stay as they are (a box
     // says why when the file is there, over the viewer shown again).
@@ -466,17 +474,18 @@ void TForm1::demarrageConfie() {
     // viewer comes to the front and takes the keyboard, whatever follows.
     venirAuPremierPlan();
     const auto init = lireInitDemarrage();
-    if (!init) return;
+    if (!init) return false;
     // Nothing to open there either: a kind the viewer does not know, or a
     // results folder that is not there (said over the viewer, which keeps
     // what it shows).
-    if (!rirazuz::genreDeCode(init->codeTraitement)) return;
+    if (!rirazuz::genreDeCode(init->codeTraitement)) return false;
     TraitementOuvert dossiers;
     rirazuz::fixerDossiers(dossiers, init->dossierAnalyse);
     if (dossiers.dossierResultats.empty() || !fsx::is_directory(dossiers.dossierResultats)) {
         messageDossierResultatsAbsent(this, dossiers.dossierResultats);
-        return;
+        return false;
     }
+    ++demarragesServis_;
     FermerVues();
     premierAffichageFait_ = false;
     etatSansTraitement();
@@ -484,6 +493,30 @@ void TForm1::demarrageConfie() {
     session_.legende.clear();
     FormShow();
     venirAuPremierPlan();
+    return true;
+}
+
+void TForm1::finirSansTraitement() {
+    // The close waits for the event loop: at start-up the list closes
+    // before the program's loop runs, and a close then would not end it.
+    const int servis = demarragesServis_;
+    QMetaObject::invokeMethod(this, [this, servis] { finirSiRienNeVient(servis); }, Qt::QueuedConnection);
+}
+
+void TForm1::finirSiRienNeVient(int servis) {
+    // A start served meanwhile shows what it opened.
+    if (demarragesServis_ != servis) return;
+    // A start handed over while the box that led here was up is served,
+    // not lost with the viewer; it waits for a box still up. With nothing
+    // to open, the viewer ends as it would have.
+    if (demarrageEnAttente_) {
+        if (servirDemarrage()) return;
+        if (demarrageEnAttente_) {
+            QTimer::singleShot(250, this, [this, servis] { finirSiRienNeVient(servis); });
+            return;
+        }
+    }
+    close();
 }
 
 void TForm1::venirAuPremierPlan() {
@@ -572,9 +605,8 @@ void TForm1::listeFermee() {
     centreOnScreen(this);
     show();
     // Closed before anything was opened: the viewer has nothing to show and
-    // ends. The close waits for the event loop: at start-up the list closes
-    // before the program's loop runs, and a close then would not end it.
-    if (windowTitle().isEmpty()) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    // ends.
+    if (windowTitle().isEmpty()) finirSansTraitement();
 }
 
 void TForm1::listeAnnulee() {
@@ -585,7 +617,7 @@ void TForm1::listeAnnulee() {
     setWindowTitle(kTitreSansTraitement);
     session_.legende = windowTitle();
     if (Form10) Form10->close();
-    if (rienOuvert) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    if (rienOuvert) finirSansTraitement();
 }
 
 void TForm1::listeTous() {

@@ -66,6 +66,7 @@ public:
     // front and offers the treatment it names. Without such an "Init.txt"
     // (absent, empty, damaged, naming a folder without results or a kind it
     // does not know) what is open stays as it is, the viewer in front.
+    // While a box waits for its answer, the start waits for it.
     void demarrageConfie();
 
 public slots:
@@ -131,6 +132,13 @@ protected:
 private:
     // The viewer, and its list when it is up, in front with the keyboard.
     void venirAuPremierPlan();
+    // Serves the start handed over, unless a box still waits for its
+    // answer; true when it started again with what "Init.txt" names.
+    bool servirDemarrage();
+    // The viewer has nothing to show and ends, once the event loop runs,
+    // unless a start handed over meanwhile has something to open.
+    void finirSansTraitement();
+    void finirSiRienNeVient(int servis);
     void FormShow();
     // "init.txt" of the start folder when it names something to open; else
     // nullopt, the user told why when it is there (empty, damaged).
@@ -173,6 +181,9 @@ private:
     Session& session_;
     bool premierAffichageFait_ = false;
     bool aucunTraitement_ = false;
+    // A start handed over and not served yet; the starts served so far.
+    bool demarrageEnAttente_ = false;
+    int demarragesServis_ = 0;
     std::map<rirazuz::Commande, QPointer<TVue>> vues_;
     // The state of the open treatment's files when it was opened.
     rirazuz::EmpreinteTraitement empreinte_;

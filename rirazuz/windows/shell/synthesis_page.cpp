@@ -278,7 +278,9 @@ void PageSynthese::LireDendrogrammeCDH(const TraitementOuvert& t) {
     lignes_ = d.lignes;
     // A damaged tree is not drawn: its missing joins would go unseen.
     const auto octets = readBytes(dendrogramme_);
-    defautArbre_ = octets ? defautDendrogramme(*octets, t.genre) : std::string();
+    // A tree whose classes are not the profiles' (another analysis's file)
+    // is damage too: its leaves would stand for classes the page has not.
+    defautArbre_ = octets ? defautDendrogramme(*octets, t.genre, t.classes.get(), t.nombreClasses) : std::string();
     if (!defautArbre_.empty()) lignes_.clear();
     remplirClasses(t);
 

@@ -8,6 +8,7 @@
 #include "viewer_style.h"
 
 #include "platform/files.h"
+#include "stages/common/run_mark.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -170,9 +171,15 @@ void TForm10::FormShow() {
     if (!rirazuz::classificationEntiere(etat_.interruption)) {
         aucunTraitement_ = true;
         resize(1, 1);
-        dialogs().message(parentMessage(), QMessageBox::Critical, u8("Erreur traitement "),
-                          u8(rirazuz::messageAnalyseInterrompue(*etat_.interruption)), QMessageBox::Ok,
-                          QMessageBox::Ok);
+        // The mark of a run still going on names the stage under way: the
+        // results are on their way, not broken.
+        if (tvr::run_mark::runGoingOn(session_.dossierDemarrage))
+            dialogs().message(parentMessage(), QMessageBox::Information, u8("Analyse en cours"),
+                              u8(rirazuz::messageAnalyseEnCours()), QMessageBox::Ok, QMessageBox::Ok);
+        else
+            dialogs().message(parentMessage(), QMessageBox::Critical, u8("Erreur traitement "),
+                              u8(rirazuz::messageAnalyseInterrompue(*etat_.interruption)), QMessageBox::Ok,
+                              QMessageBox::Ok);
         remplirGrille();
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "widgets/dialog_service.h"
 #include "widgets/window_text.h"
+#include "stages/common/run_mark.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,7 +21,10 @@ TVue::TVue(Session& session, const DemandeVue& demande, QWidget* parent)
     // After an interrupted run, a view whose files may mix two runs says so
     // as long as it is open.
     if (traitement_) {
-        const std::string avis = rirazuz::avisInterruption(*traitement_, demande.vue);
+        std::string avis = rirazuz::avisInterruption(*traitement_, demande.vue);
+        // The mark of a run still going on: its files are on their way.
+        if (!avis.empty() && tvr::run_mark::runGoingOn(session_.dossierDemarrage))
+            avis = rirazuz::avisAnalyseEnCours();
         if (!avis.empty()) {
             auto* texte = new QLabel(u8(avis));
             texte->setObjectName(QStringLiteral("AvisInterruption"));
@@ -28,7 +32,7 @@ TVue::TVue(Session& session, const DemandeVue& demande, QWidget* parent)
             texte->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold;"));
             statusBar()->addWidget(texte, 1);
         }
-        empreinte_ = rirazuz::empreinteTraitement(*traitement_);
+        empreinte_ = rirazuz::empreinteTraitement(*traitement_, demande.vue);
     }
     qApp->installEventFilter(this);
 }
@@ -56,7 +60,9 @@ bool resultatsAJour(QObject* objet) {
 
 bool TVue::resultatsAJour(QWidget* demandeur) {
     if (!traitement_) return true;
-    const rirazuz::EmpreinteTraitement maintenant = rirazuz::empreinteTraitement(*traitement_);
+    // Judged by what this view reads: a run that left its files as they
+    // were (another treatment of the folder) leaves it open and right.
+    const rirazuz::EmpreinteTraitement maintenant = rirazuz::empreinteTraitement(*traitement_, demande_.vue);
     if (!rirazuz::resultatsReecrits(empreinte_, maintenant)) {
         // A file gone since stays gone: the command names it.
         empreinte_ = maintenant;

@@ -420,6 +420,9 @@ TEST_F(Graphiques, TooManyClassesOrAMissingFile) {
         sansSceaux();
         c.changer(corpus + "&&_0/");
         openTreatment121();
+        // What the opening says of the changed profiles (a tree of 7 classes
+        // beside 25) is not the charts' concern.
+        dialogues.effacer();
         fenetre->Secteurs1Click();
         QApplication::processEvents();
         TVue* v = fenetre->vue(Commande::Secteurs);

@@ -268,7 +268,7 @@ TEST_F(FichiersScelles, TheViewersOwnDefaultTreeIsNotForeign) {
 // there the opening itself refuses class profiles cut inside their blocks,
 // and those that count more classified u.c.e. than the corpus holds (the
 // profile file of another corpus's analysis put there), and the list shows
-// no share of them.
+// no share of them, nor a class count of the profiles it refuses.
 TEST_F(FichiersScelles, WithoutSealsImpossibleCountsAndCutProfilesAreNotShown) {
     struct Case {
         const char* nom;
@@ -291,11 +291,11 @@ TEST_F(FichiersScelles, WithoutSealsImpossibleCountsAndCutProfilesAreNotShown) {
          "compte 9999 u.c.e. classées, plus que les", "?"},
         {"without its last 3 bytes", [](const std::string& t) { return t.substr(0, t.size() - 3); },
          "Le fichier des profils des classes est coupé avant sa fin : le traitement ne peut pas être montré.",
-         nullptr},
+         "?"},
         {"cut inside a class's block, at a line end",
          [](const std::string& t) { return t.substr(0, t.find('\n', t.size() * 2 / 3) + 1); },
          "Le fichier des profils des classes est coupé avant sa fin : le traitement ne peut pas être montré.",
-         nullptr},
+         "?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nom);
@@ -310,6 +310,13 @@ TEST_F(FichiersScelles, WithoutSealsImpossibleCountsAndCutProfilesAreNotShown) {
         ASSERT_TRUE(liste() && liste()->isVisible());
         if (c.part) {
             EXPECT_EQ(colonne(2), std::vector<std::string>{c.part});
+        }
+        // The class count of refused profiles is no figure either.
+        ASSERT_EQ(colonne(1).size(), 1u);
+        if (c.refus && std::string(c.refus).starts_with("Le fichier des profils des classes est coupé")) {
+            EXPECT_NE(colonne(1)[0].find("? classes"), std::string::npos) << colonne(1)[0];
+        } else {
+            EXPECT_NE(colonne(1)[0].find("7 classes"), std::string::npos) << colonne(1)[0];
         }
         QTest::mouseClick(findControl<QPushButton>(liste(), "Button1"), Qt::LeftButton);
         QApplication::processEvents();

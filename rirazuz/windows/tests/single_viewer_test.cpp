@@ -7,8 +7,13 @@
 #include "rirazuz/windows/shell/single_viewer.h"
 
 #include <QFile>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTest>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -18,6 +23,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -160,6 +166,107 @@ TEST_F(UneVisionneuse, OnlyTheLockHolderListens) {
     EXPECT_TRUE(QFile::exists(chemin)) << "the socket of the one that listens stays";
     premiere.reset();
     EXPECT_TRUE(seconde.ecouter());
+}
+
+// The viewer started while a run holds the analysis (its program folder
+// locked, its mark naming the stage under way) says that a run is going on.
+// The run ends; a later start (the program itself) hands over while that
+// box still waits for its answer, and ends. Answered, the box gives way to
+// that start: the viewer offers what it names, or, after a run that did
+// not end well, says so and ends as a new viewer would.
+TEST_F(UneVisionneuse, AStartThatComesWhileABoxWaitsIsServedOnceItIsAnswered) {
+    struct Case {
+        const char* nom;
+        bool finBonne;          // the run ended well: its mark is gone
+        const char* secondeBoite;  // the box of the start served, when there is one
+    };
+    const Case cases[] = {
+        {"the run ends well", true, nullptr},
+        {"the run is killed", false, "interrompue pendant l'étape B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nom);
+        init("121", "d");
+        // The run: the program folder locked, the corpus folder marked.
+        const int run = ::open(prog.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(run, 0);
+        ASSERT_EQ(::flock(run, LOCK_EX | LOCK_NB), 0);
+        std::ofstream(corpus + "Tvr_incomplet", std::ios::binary) << "Tvr_B2\r\n";
+
+        // This process is the viewer; its boxes are real ones, answered by
+        // a click on their button.
+        VisionneuseUnique unique(VisionneuseUnique::cheminSocket(QString::fromStdString(runtime_),
+                                                                QString::fromStdString(prog)));
+        ASSERT_TRUE(unique.ecouter());
+        QObject::connect(&unique, &VisionneuseUnique::demarrageConfie, [this] {
+            if (fenetre) fenetre->demarrageConfie();
+        });
+        installerDialogs(nullptr);
+        QStringList boites;
+        QStringList titres;
+        std::unique_ptr<QProcess> seconde;
+        bool remise = false;
+        QPointer<QMessageBox> derniere;
+        QTimer pilote;
+        QObject::connect(&pilote, &QTimer::timeout, [&] {
+            auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!boite || !boite->isVisible()) return;
+            if (boite != derniere) {
+                derniere = boite;
+                boites << boite->text();
+                titres << boite->windowTitle();
+            }
+            if (boites.size() == 1 && !seconde) {
+                // The run ends, then the viewer is started again.
+                ::close(run);
+                if (c.finBonne) std::filesystem::remove(corpus + "Tvr_incomplet");
+                seconde = lancer();
+                return;
+            }
+            if (boites.size() == 1 && !remise) {
+                // The box waits until that start has handed over and ended.
+                if (seconde->state() != QProcess::NotRunning) return;
+                remise = true;
+            }
+            QTest::mouseClick(boite->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        pilote.start(50);
+        demarrer();
+        // The start served, or the viewer ended.
+        const auto fin = std::chrono::steady_clock::now() + 60s;
+        while (std::chrono::steady_clock::now() < fin && fenetre->isVisible() &&
+               !(liste() && liste()->isVisible()))
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        // And nothing changes after it.
+        for (const auto apres = std::chrono::steady_clock::now() + 1s; std::chrono::steady_clock::now() < apres;)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        pilote.stop();
+        installerDialogs(&dialogues);
+
+        ASSERT_TRUE(seconde);
+        EXPECT_TRUE(confie(*seconde, 0ms)) << "the later start did not hand over";
+        ASSERT_GE(boites.size(), 1);
+        EXPECT_EQ(titres[0], u8("Analyse en cours"));
+        EXPECT_TRUE(boites[0].startsWith(u8("Une analyse de ce corpus est en cours"))) << boites[0].toStdString();
+        EXPECT_FALSE(boites[0].contains(u8("interrompue"))) << boites[0].toStdString();
+        if (c.secondeBoite) {
+            ASSERT_EQ(boites.size(), 2) << boites.join(" | ").toStdString();
+            EXPECT_TRUE(boites[1].contains(u8(c.secondeBoite))) << boites[1].toStdString();
+            EXPECT_FALSE(fenetre->isVisible());
+        } else {
+            EXPECT_EQ(boites.size(), 1) << boites.join(" | ").toStdString();
+            EXPECT_TRUE(fenetre->isVisible());
+            ASSERT_TRUE(liste() && liste()->isVisible());
+            EXPECT_EQ(colonne(0), std::vector<std::string>{"1.2.1"});
+            // "&Ok" opens it.
+            QTest::mouseClick(findControl<QPushButton>(liste(), "Button1"), Qt::LeftButton);
+            QApplication::processEvents();
+            EXPECT_TRUE(session->ouvert);
+            EXPECT_EQ(fenetre->windowTitle(), QStringLiteral("Traitement 121"));
+        }
+        TearDown();
+        std::filesystem::remove(corpus + "Tvr_incomplet");
+    }
 }
 
 }  // namespace

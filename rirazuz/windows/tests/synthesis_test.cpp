@@ -30,6 +30,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <numeric>
 
 namespace {
@@ -677,6 +678,76 @@ TEST_F(Synthese, PrintedIntoAPdfLeavesTheScreen) {
     fenetre->Imprimer1Click();
     ASSERT_EQ(dialogues.appels.size(), 2u);
     EXPECT_EQ(dialogues.appels[1].titre, QStringLiteral("Erreur fichier"));
+}
+
+// In a folder without seals (analysed before they existed) a dendrogram of
+// another analysis of the corpus may stay beside this one's profiles. Its
+// classes are not the profiles' ones: the page and the CDH window name it
+// as damage and draw no tree of it; the page shows the profiles' classes,
+// none more.
+TEST_F(Synthese, ADendrogramWhoseClassesAreNotTheProfilesIsDamage) {
+    struct Case {
+        const char* nom;
+        std::function<std::string(const std::string& propre, const std::string& autre)> dendrogramme;
+        const char* defaut;  // the start of what is wrong, as the boxes name it
+    };
+    const Case cases[] = {
+        {"another analysis's tree of 7 classes", [](const std::string&, const std::string& autre) { return autre; },
+         "arbre 1 : 7 classes, le fichier des profils en compte 4)"},
+        {"a class drawn with other u.c.e.",
+         [](const std::string& propre, const std::string&) {
+             std::string t = propre;
+             const std::size_t p = t.find(" Cl. 1 (");
+             if (p != std::string::npos) t.replace(p + 8, 4, " 999");
+             return t;
+         },
+         "arbre 1 : classe 1 de 999 u.c.e., le fichier des profils lui en donne "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nom);
+        TearDown();
+        dialogues.effacer();
+        corpus = rirazuz::resultats::copierCorpus(tmp, std::string("sans sceaux ") + c.nom);
+        sansSceaux();
+        const std::string dendrogramme = corpus + "&&_0/C_Dendro.111";
+        const std::string propre = lireFichier(dendrogramme);
+        ASSERT_TRUE(fsx::replace_file(dendrogramme, c.dendrogramme(propre, lireFichier(corpus + "&&_0/C_Dendro.121"))));
+        ouvrirTraitement("111", "s");
+        ASSERT_TRUE(session->ouvert);
+        ASSERT_EQ(dialogues.appels.size(), 1u) << dialogues.messages().join("|").toStdString();
+        EXPECT_TRUE(dialogues.appels[0].texte.startsWith(u8("Le dendrogramme est endommagé (") + u8(c.defaut)))
+            << dialogues.appels[0].texte.toStdString();
+        EXPECT_TRUE(dialogues.appels[0].texte.endsWith(u8("Fichier : C_Dendro.111")))
+            << dialogues.appels[0].texte.toStdString();
+        // The profiles' four classes, in class order, without branches.
+        EXPECT_TRUE(page().lignesArbre().empty());
+        std::vector<int> classes;
+        for (const FeuilleDessin& f : page().feuilles()) classes.push_back(f.classe);
+        EXPECT_EQ(classes, (std::vector<int>{1, 2, 3, 4}));
+        if (&c == cases) saveScreenshot("rirazuz_synthesis_foreign_tree.png", fenetre.get());
+
+        // The CDH window (F2) says so too and draws no tree, lying or
+        // standing.
+        dialogues.effacer();
+        QTest::keyClick(fenetre.get(), Qt::Key_F2);
+        QApplication::processEvents();
+        auto* cdh = dynamic_cast<TForm17*>(fenetre->vue(rirazuz::Commande::CDH));
+        ASSERT_TRUE(cdh && cdh->isVisible());
+        ASSERT_EQ(dialogues.appels.size(), 1u) << dialogues.messages().join("|").toStdString();
+        EXPECT_TRUE(dialogues.appels[0].texte.startsWith(u8("Le dendrogramme est endommagé (") + u8(c.defaut)))
+            << dialogues.appels[0].texte.toStdString();
+        EXPECT_TRUE(cdh->dispositionHorizontale().arbres.empty() ||
+                    cdh->dispositionHorizontale().arbres[0].rangees.empty());
+        if (&c == cases) saveScreenshot("rirazuz_cdh_foreign_tree.png", cdh);
+        // A second trigger of the item stands the tree up.
+        findControl<QAction>(cdh, "Vertical1")->trigger();
+        findControl<QAction>(cdh, "Vertical1")->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(cdh->vertical());
+        EXPECT_TRUE(cdh->dispositionVerticale().arbres.empty() ||
+                    cdh->dispositionVerticale().arbres[0].classes.empty());
+        cdh->close();
+    }
 }
 
 }  // namespace

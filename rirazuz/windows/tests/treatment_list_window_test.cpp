@@ -12,6 +12,10 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <future>
 #include <optional>
@@ -442,6 +446,57 @@ TEST_F(Relais, AStartWithNothingToOpenKeepsWhatIsOpen) {
     EXPECT_FALSE(arbre->isVisible());
     ASSERT_TRUE(liste() && liste()->isVisible());
     EXPECT_EQ(colonne(0), (std::vector<std::string>{"1.1.1"}));
+}
+
+// While a run holds the program folder, the mark in the corpus folder names
+// the stage under way: the list says that an analysis of the corpus is
+// going on, never that it was interrupted; in step D the classification is
+// offered and the views that the run may still write say that it goes on.
+// Once the run ends (its lock given back, the mark left as a killed run
+// leaves it), the same mark is an interruption again.
+TEST_F(Visionneuse, WhileARunHoldsTheAnalysisTheViewerSaysItGoesOn) {
+    const int run = ::open(prog.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(run, 0);
+    ASSERT_EQ(::flock(run, LOCK_EX | LOCK_NB), 0);
+    std::ofstream(corpus + "Tvr_incomplet", std::ios::binary) << "Tvr_B2\r\n";
+    init("121", "d");
+    demarrer();
+    ASSERT_EQ(dialogues.appels.size(), 1u) << dialogues.messages().join(" | ").toStdString();
+    EXPECT_EQ(dialogues.appels[0].titre, u8("Analyse en cours"));
+    EXPECT_EQ(dialogues.appels[0].icone, QMessageBox::Information);
+    EXPECT_EQ(dialogues.appels[0].texte, u8("Une analyse de ce corpus est en cours : ses résultats ne sont pas "
+                                            "proposés avant sa fin.\nOuvrez-les de nouveau quand elle sera finie."));
+    EXPECT_TRUE(liste() == nullptr || !liste()->isVisible());
+    fenetre.reset();
+    session.reset();
+
+    // In step D.
+    std::ofstream(corpus + "Tvr_incomplet", std::ios::binary | std::ios::trunc) << "Tvr_D3\r\n";
+    dialogues.effacer();
+    demarrer();
+    ASSERT_TRUE(liste() && liste()->isVisible());
+    QTest::mouseClick(findControl<QPushButton>(liste(), "Button1"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(session->ouvert);
+    findControl<QAction>(fenetre.get(), "UceCaractristiques1")->trigger();
+    QApplication::processEvents();
+    TVue* v = fenetre->vue(rirazuz::Commande::Uce);
+    ASSERT_TRUE(v && v->isVisible());
+    auto* texte = v->findChild<QLabel*>(QStringLiteral("AvisInterruption"));
+    ASSERT_TRUE(texte);
+    EXPECT_EQ(texte->text(), u8("Une analyse de ce corpus est en cours : ces résultats peuvent changer avant sa fin."));
+    EXPECT_TRUE(dialogues.messages().isEmpty()) << dialogues.messages().join(" | ").toStdString();
+    fenetre.reset();
+    session.reset();
+
+    // The run killed: its lock goes with it, its mark stays.
+    ::close(run);
+    std::ofstream(corpus + "Tvr_incomplet", std::ios::binary | std::ios::trunc) << "Tvr_B2\r\n";
+    dialogues.effacer();
+    demarrer();
+    ASSERT_EQ(dialogues.messages().size(), 1);
+    EXPECT_TRUE(dialogues.messages()[0].contains(u8("interrompue pendant l'étape B")))
+        << dialogues.messages()[0].toStdString();
 }
 
 }  // namespace

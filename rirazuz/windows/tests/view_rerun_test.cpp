@@ -18,6 +18,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <chrono>
+#include <fstream>
 #include <functional>
 
 namespace {
@@ -184,6 +186,74 @@ TEST_F(VueApresRelance, AViewOfAnotherTreatmentClosesAfterARun) {
     EXPECT_TRUE(dialogues.appels[0].texte.contains(u8("La vue est fermée"))) << dialogues.appels[0].texte.toStdString();
     EXPECT_FALSE(v->isVisible());
     EXPECT_EQ(session->traitement, ouvert);
+}
+
+// A run of another treatment in the folder (a cross-sort) writes the shared
+// "D2_SR" again, with the same bytes and a new date: no result of 1.2.1
+// changed. Its keys view (F11) stays open and goes on, and the main window
+// opens its views without opening the treatment again. Other bytes in
+// "D2_SR" change only what reads it: the keys view still goes on, the
+// treatment opens again at the next command of the main window, saying
+// why.
+TEST_F(VueApresRelance, AViewStaysOpenWhileTheFilesItReadsStay) {
+    TearDown();
+    init("121", "d");
+    demarrer();
+    ouvrir();
+    const std::shared_ptr<const TraitementOuvert> t = session->traitement;
+    ASSERT_EQ(t->identifiant, "121");
+    const std::string segments = corpus + "&&_0/D2_SR";
+    const std::string octets = tvr::testing::readFile(segments);
+    ASSERT_FALSE(octets.empty());
+    const auto ecrireSegments = [&](const std::string& texte) {
+        const auto date = fs::last_write_time(segments);
+        std::ofstream(segments, std::ios::binary | std::ios::trunc) << texte;
+        fs::last_write_time(segments, date + std::chrono::seconds(30));
+    };
+    const auto ouvrirCles = [&] {
+        // F11 in the main window; after another view, the item of its menu.
+        if (fenetre->vue(Commande::Presences))
+            findControl<QAction>(fenetre.get(), "Clscatgorielles1")->trigger();
+        else
+            QTest::keyClick(fenetre.get(), Qt::Key_F11);
+        QApplication::processEvents();
+        auto* v = static_cast<TForm31*>(fenetre->vue(Commande::Cles));
+        EXPECT_TRUE(v && v->isVisible());
+        return v;
+    };
+
+    TForm31* v = ouvrirCles();
+    ASSERT_TRUE(v);
+    ecrireSegments(octets);
+    dialogues.effacer();
+    cliquerOnglet(v->onglets(), 1);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join("|").toStdString();
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_EQ(v->onglets()->currentIndex(), 1);
+    findControl<QAction>(fenetre.get(), "PrsencesSignificatives1")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join("|").toStdString();
+    EXPECT_EQ(session->traitement, t);
+
+    v = ouvrirCles();
+    ASSERT_TRUE(v);
+    std::string autres = octets;
+    autres[autres.size() / 2] = autres[autres.size() / 2] == 'x' ? 'y' : 'x';
+    ecrireSegments(autres);
+    dialogues.effacer();
+    cliquerOnglet(v->onglets(), 2);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join("|").toStdString();
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_EQ(v->onglets()->currentIndex(), 2);
+    findControl<QAction>(fenetre.get(), "PrsencesSignificatives1")->trigger();
+    QApplication::processEvents();
+    ASSERT_GE(dialogues.appels.size(), 1u);
+    EXPECT_TRUE(dialogues.appels[0].texte.startsWith(
+        u8("Les résultats du traitement 1.2.1 ont changé depuis son ouverture")))
+        << dialogues.appels[0].texte.toStdString();
+    EXPECT_NE(session->traitement, t);
 }
 
 }  // namespace

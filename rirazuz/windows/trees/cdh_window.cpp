@@ -253,6 +253,15 @@ void TForm17::ChargerProfilsClasses() {
     texteUceClassees_ = chaine_->texteUceClassees;
 }
 
+std::string TForm17::defautArbre(const std::optional<std::string>& bytes) const {
+    const auto& t = traitement();
+    if (!bytes || !t) return {};
+    // Its classes must be the profiles' ones: a tree of another analysis
+    // would show its classes beside this one's u.c.e.
+    const ClassesProfil* classes = chaine_ ? &*chaine_ : t->classes.get();
+    return defautDendrogramme(*bytes, t->genre, classes, t->nombreClasses);
+}
+
 void TForm17::legende_(const QString& suffixe) {
     setWindowTitle(u8("Dendrogramme - C.D.H - ") + session().legende + suffixe);
 }
@@ -271,7 +280,7 @@ void TForm17::DisposerArbreCDH() {
                           u8("Le dendrogramme est introuvable : ") + fromCp1252(fichier), QMessageBox::Ok,
                           QMessageBox::Ok);
     // A damaged file draws no tree: a missing join would go unseen.
-    const std::string defaut = bytes ? defautDendrogramme(*bytes, t->genre) : std::string();
+    const std::string defaut = defautArbre(bytes);
     if (!defaut.empty() && !impression_ && !dommageDit_) {
         dommageDit_ = true;
         messageFichierEndommage(
@@ -394,7 +403,9 @@ void TForm17::DessinerArbreCDH() {
                                      : u8(" - classifications descendantes 1 et 2"));
     (classifications_ == 1 ? Memo1 : classifications_ == 2 ? Memo2 : Memo3)->raise();
     const auto bytes = readBytes(t->fichierResultat(noms::kDendrogramme));
-    arbres_ = bytes ? LireArbresCDH(*bytes) : std::vector<ArbreCDH>{};
+    // A damaged tree is not drawn upright either (the horizontal drawing
+    // said why).
+    arbres_ = bytes && defautArbre(bytes).empty() ? LireArbresCDH(*bytes) : std::vector<ArbreCDH>{};
     if (t->genre != Genre::Double && arbres_.size() > 1) arbres_.resize(1);
     verticale_ = disposerVertical(arbres_, classifications_);
     Image->dimensionner(verticale_.largeurImage, 500);

@@ -113,6 +113,9 @@ private:
     void supprimerControlesVerticaux();
     void effacerImage();
     void legende_(const QString& suffixe);
+    // What is wrong with the dendrogram's bytes, its classes against the
+    // profiles' included; empty when it can be drawn.
+    std::string defautArbre(const std::optional<std::string>& bytes) const;
     void placer(QWidget* w, int x, int y);
     void ajusterSurface();
     void trierBoite(QWidget* panneau, rirazuz::CleForme cle, bool croissant);

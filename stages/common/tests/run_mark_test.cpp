@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "tests/support/temp_folder.h"
 #include "tests/support/unreadable_files.h"
 
@@ -245,6 +251,28 @@ TEST(RunMark, AStopForACorpusTooSmallToClassifySaysWhatMayHelp) {
     other.message = "### B3: Pas de partition possible";
     EXPECT_NE(tvr::run_mark::restartSentence(other).find("Changez ce que demande ce message"), std::string::npos);
     EXPECT_FALSE(tvr::run_mark::tooSmallToClassify("### A1: Ligne 3 : plus de 1499 caractères !"));
+}
+
+// A run holds its program folder by a lock on the folder itself: while it
+// does, the mark it writes is that of a run going on. Asking never keeps
+// the folder from a run that starts next.
+TEST(RunMark, ARunGoingOnIsTheHolderOfTheProgramFolder) {
+    tvr::testing::TempFolder dir;
+    const std::string prog = dir.path("Prog");
+    std::filesystem::create_directories(prog);
+    EXPECT_FALSE(tvr::run_mark::runGoingOn(prog));
+    EXPECT_FALSE(tvr::run_mark::runGoingOn(dir.path("absent")));
+    const int run = ::open(prog.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(run, 0);
+    ASSERT_EQ(::flock(run, LOCK_EX | LOCK_NB), 0);
+    EXPECT_TRUE(tvr::run_mark::runGoingOn(prog));
+    ::close(run);
+    EXPECT_FALSE(tvr::run_mark::runGoingOn(prog));
+    // The next run takes the folder at once.
+    const int next = ::open(prog.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(next, 0);
+    EXPECT_EQ(::flock(next, LOCK_EX | LOCK_NB), 0);
+    ::close(next);
 }
 
 }  // namespace
