@@ -628,10 +628,17 @@ class English(common.SetGenerator):
                     key == "N" and 0 < self.usage.count(f, "VERB") <= self.usage.count(f, "NOUN")
                     or key == "N" and self.usage.count(f, "NOUN") and not self.usage.count(f, "VERB"))} \
                     - set(d.get("N", ())) - set(d.get("A", ()))
+                # (an adjective of its own that the tagged text uses as an
+                # adjective more than as the verb is left to its own word:
+                # "interesting", "exciting", "tired")
+                adjectives = {f for f in d.get("V", ()) if f != w and f.endswith(("ed", "ing"))
+                              and "A" in words.get(f, {}) and f not in self.readings
+                              and self.usage.count(f, "ADJ") > self.usage.count(f, "VERB")}
+                pasts -= adjectives
                 main = set(d[key])
                 if w not in self.irregular:
                     main |= set(d.get("N", ()))
-                    main |= set(d.get("V", ())) - (pasts if key != "V" else set())
+                    main |= set(d.get("V", ())) - (pasts if key != "V" else set()) - adjectives
                 others = set().union(*(fs for p, fs in d.items() if p not in (key, "V", "N")))
                 # (when some text shows it: most nouns' pasts are never met)
                 verb_part = {f for f in pasts if self.seen(f)} \
