@@ -150,6 +150,11 @@ class PartVerdict:
         self.unknown = (unknown_tokens(words, ro), unknown_tokens(words, rn))
         self.tokens = sum(n for (_, upos, _), n in words.items() if upos in UNKNOWN_UPOS)
         self.ro, self.rn = ro, rn
+        # the forms a set knows and the other does not, with their tokens
+        self.lost, self.won = collections.Counter(), collections.Counter()
+        for (f, upos, _), n in words.items():
+            if upos in UNKNOWN_UPOS and (ro[f][0] == "a") != (rn[f][0] == "a"):
+                (self.lost if rn[f][0] == "a" else self.won)[f] += n
         # every form read otherwise, weighed by all its tagged occurrences:
         # the -ing, -ed, -s, plural and feminine forms of a changed entry
         # each count, as each is read through that entry
@@ -232,6 +237,10 @@ def judge(old, new, coder, lang):
         w(f"  forms read otherwise: {len(p.changed)}, {occ} judged occurrences;"
           f" read wrongly among them: {occ - sum(c[1] for c in p.changed.values())} by the old set,"
           f" {occ - sum(c[2] for c in p.changed.values())} by the new one")
+        for what, c in (("no longer known", p.lost), ("newly known", p.won)):
+            w(f"  forms {what}: {len(c)}, {sum(c.values())} tokens"
+              + (": " + ", ".join(f"{f} ({n})" for f, n in sorted(c.items(), key=lambda kv: (-kv[1], kv[0])))
+                 if c else ""))
         lines.extend(p.rows())
     # forms the measure parts lack: the reviewed tables
     forms = set()
