@@ -283,13 +283,13 @@ def treebank_measure(out, ds, coder, usage, label):
 
 
 def hand_tagged(out, ds, coder, lang):
-    """The treebank measure over the part the generator never reads, then,
-    for comparison, over the part it is tuned on."""
-    from tvrgen.treebank import SPLITS, Usage
-    for part in ("measure", "tune"):
-        files = ", ".join(name for _, name in SPLITS[lang][part])
+    """The treebank measure over each measure part, which the generator
+    never reads, then, for comparison, over the part it is tuned on."""
+    from tvrgen.treebank import files_of, measure_parts, Usage
+    for part in measure_parts(lang) + ["tune"]:
+        files = ", ".join(name for _, name in files_of(lang, part))
         treebank_measure(out, ds, coder, Usage(lang, part),
-                         f"{part} part ({files}){'' if part == 'measure' else ', read by the generator'}")
+                         f"{part} part ({files}){'' if part != 'tune' else ', read by the generator'}")
 
 
 def french(out):

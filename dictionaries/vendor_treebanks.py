@@ -18,8 +18,8 @@ from tvrgen import treebank  # noqa: E402
 
 
 def main(root):
-    for lang, parts in sorted(treebank.SPLITS.items()):
-        for part, files in sorted(parts.items()):
+    for lang in sorted(treebank.SPLITS):
+        for part, files in sorted(treebank.parts(lang).items()):
             counts = treebank.count_part(root, files)
             treebank.write_counts(treebank.vendored_path(lang, part), counts)
             print(f"{lang} {part}: {sum(counts.values())} words, {len(counts)} lines")

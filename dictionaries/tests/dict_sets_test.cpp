@@ -248,7 +248,8 @@ TEST(DictChain, French) {
                            {"corrigés", 'v', 'V', "corrig+er"},
                            {"composées", 'v', 'V', "compos+er"},
                            {"fait", 'v', 'V', "faire"},
-                           {"faits", 'v', 'V', "faire"},
+                           // "les faits": the noun of the tagged text (9 of 11)
+                           {"faits", 'm', 'N', "faits"},
                            // the ligature written out is the same word
                            {"coeur", 'm', 'N', "coeur+"},
                            {"oeuvre", 'm', 'N', "oeuvre+"},
@@ -332,7 +333,22 @@ TEST(DictChain, English) {
                            {"new", 'm', 'A', "new+"},
                            {"mess", 'm', 'N', "mess+"},
                            {"assess", 'm', 'V', "assess+"},
-                           {"tilled", 'm', 'V', "till+"},
+                           // (a past met too rarely for a second entry of
+                           // its own goes with the noun's entry)
+                           {"tilled", 'm', 'N', "till+"},
+                           // the past and the -ing form of a noun's verb are
+                           // the verb
+                           {"questioned", 'm', 'V', "question+"},
+                           {"questioning", 'm', 'V', "question+"},
+                           {"question", 'm', 'N', "question+"},
+                           {"increasing", 'm', 'V', "increas+e"},
+                           {"attempting", 'm', 'V', "attempt+"},
+                           // comparatives join their adjective, nouns of
+                           // persons do not
+                           {"better", 'v', 'A', "good"},
+                           {"worse", 'v', 'A', "bad"},
+                           {"mice", 'v', 'N', "mouse"},
+                           {"stranger", 'm', 'N', "stranger+"},
                            {"canvassing", 'm', 'V', "canvass+"},
                            {"stared", 'm', 'V', "stared"},
                            {"stare", 'm', 'V', "stare+"},

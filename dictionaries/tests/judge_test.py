@@ -5,6 +5,7 @@ of the measure part is refused against the set before, and the committed set
 accepted against it; the rule of a right reading, case by case."""
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -44,7 +45,9 @@ class Verdicts(unittest.TestCase):
             ds = committed(lang)
             accepted, lines = judge.judge(ds, ds, Coder(ds.cod, ds.locs), lang)
             self.assertTrue(accepted, lang)
-            self.assertTrue(any("measure part: 0, 0 occurrences" in ln for ln in lines), lines)
+            parts = [ln for ln in lines if ln.startswith("  forms read otherwise:")]
+            self.assertEqual(len(parts), {"fr": 4, "en": 2}[lang], lines)
+            self.assertTrue(all(ln.startswith("  forms read otherwise: 0, 0 ") for ln in parts), parts)
 
     def test_a_set_that_misreads_a_tagged_noun_is_refused(self):
         # "accord", a noun of the measure part, given to a verb
@@ -55,6 +58,8 @@ class Verdicts(unittest.TestCase):
         self.assertFalse(accepted)
         self.assertTrue(lines[-1].startswith("Verdict: REFUSED"), lines[-1])
         self.assertTrue(any(ln.split()[:1] == ["accord"] and "worse" in ln for ln in lines), lines)
+        # the entry's plural is weighed with it
+        self.assertTrue(any(ln.split()[:1] == ["accords"] and "worse" in ln for ln in lines), lines)
         # the other way round the committed set reads them right again
         accepted, _ = judge.judge(bad, good, coder, "fr")
         self.assertTrue(accepted)
@@ -67,6 +72,36 @@ class Verdicts(unittest.TestCase):
         accepted, lines = judge.judge(good, bad, Coder(good.cod, good.locs), "en")
         self.assertFalse(accepted)
         self.assertTrue(any(ln.startswith("Reviewed lines the new set breaks:") for ln in lines), lines)
+
+
+    def test_a_set_that_loses_a_word_of_one_part_is_refused_by_that_part(self):
+        # "sequoia": medicine and parliament; "gum": GUM's eight kinds of
+        # text.  A lost word is refused in the part where it is met even
+        # when the other parts do not change.
+        for lang, line, part in (("fr", "N traitement<a", "sequoia"), ("en", "N government<a", "gum")):
+            with self.subTest(lang=lang):
+                good = committed(lang)
+                bad = self.broken_copy(lang, line, "N xqzwvk<a")
+                accepted, lines = judge.judge(good, bad, Coder(good.cod, good.locs), lang)
+                self.assertFalse(accepted)
+                verdict = lines[-1]
+                self.assertIn(f"{part}: ", verdict)
+                self.assertIn("more tokens unknown", verdict)
+                row = [ln for ln in lines if ln.startswith(f"  {part} ")][0]
+                self.assertIn("WORSE", row)
+
+    @unittest.skipUnless(subprocess.run(["git", "-C", HERE, "cat-file", "-e", "b1d3a78^{commit}"],
+                                        capture_output=True).returncode == 0, "not a git checkout")
+    def test_the_english_generation_that_lost_words_is_refused(self):
+        # the English set of b1d3a78 read more tagged words right in all
+        # but left hundreds of tokens unknown that the set before knew
+        import compare
+        out = os.path.join(self.tmp, "judge.txt")
+        self.assertEqual(compare.main(["en", "--judge", "--old", "fb11681", "--new", "b1d3a78", "--out", out]), 1)
+        with open(out, encoding="utf-8") as f:
+            verdict = f.read().splitlines()[-1]
+        self.assertIn("ewt: ", verdict)
+        self.assertIn("gum: ", verdict)
 
 
 class RightReadings(unittest.TestCase):

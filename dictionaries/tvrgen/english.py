@@ -231,16 +231,30 @@ class English(common.SetGenerator):
         # singular ("men", "feet", "teeth", "mice"): no suffix class can join
         # them, a place of this table can, with the key of nouns; their
         # possessives too ("man's" looked up as "mane"), where that spelling
-        # is no word twenty times as rare.  Those some text shows 20 times or
-        # more.
+        # is no word twenty times as rare.  Those some text shows 10 times or
+        # more ("mice").
         plurals = {}
         for ln in open(WN + "noun.exc"):
             f, *bases = ln.split()
             for b in bases:
                 if f.isalpha() and b.isalpha() and len(os.path.commonprefix([f, b])) < 2 \
-                        and "N" in self.words.get(b, {}) and b not in irr and self.seen(f) >= 20:
+                        and "N" in self.words.get(b, {}) and b not in irr and self.seen(f) >= 10:
                     plurals[b] = sorted({b, f} | {x + "e" for x in (b, f) if all(
                         20 * self.seen(o) <= self.seen(x) for o, _ in owners.get(x + "e", ()))})
+        # the same for the comparatives of an adjective that share less than
+        # two letters with it ("better", "best" of "good"; "worse" of
+        # "bad"), where the tagged text gives them that lemma: the
+        # adjective's place holds all its forms, under the key A
+        for ln in open(WN + "adj.exc"):
+            f, *bases = ln.split()
+            for b in bases:
+                if f.isalpha() and b.isalpha() and len(os.path.commonprefix([f, b])) < 2 \
+                        and "A" in self.words.get(b, {}) and b not in irr \
+                        and self.usage.lemma(f, "ADJ", "ADV") == b and self.seen(f) >= 10:
+                    own = {x for fs in self.words[b].values() for x in fs
+                           if {w for w, _ in owners.get(x, ())} <= {b}}
+                    plurals[b] = sorted(set(plurals.get(b, ())) | own | {b, f})
+                    keys[b] = "A"
         for b, fs in plurals.items():
             irr[b] = fs
             score[b] = 0
@@ -312,6 +326,15 @@ class English(common.SetGenerator):
                 w = ln.split()[0]
                 if w.isalpha() and w.islower() and encodable(w) and len(w) >= 2:
                     words[w][pos] = {w}
+        # the words of science, medicine and computing WordNet lacks
+        self.science = []
+        for ln in hand_lines("en", "science.txt"):
+            ws = ln.split()
+            if len(ws) == 2 and ws[1] in "NVA" and ws[1].isupper():
+                words[ws[0]].setdefault(ws[1], {ws[0]})
+                self.science.append(ws[0])
+            else:
+                self.science += ws
         for fn, pos in (("noun", "N"), ("adj", "A")):
             for ln in open(WN + fn + ".exc"):
                 f, *bases = ln.split()
@@ -319,6 +342,7 @@ class English(common.SetGenerator):
                     if b in words and pos in words[b] and f.isalpha():
                         words[b][pos].add(f)
         seen = self.seen
+        people_and_times = self.people_and_times()
         # the regular comparatives of an adjective ("cheaper", "nicest")
         # when some text shows them; WordNet lists only the odd ones, and
         # some as adjectives of their own ("greater", "smaller"), which join
@@ -332,7 +356,9 @@ class English(common.SetGenerator):
                 if w[-1] in "lmnsrpt" and len(w) > 2 and w[-2] in "aeiou" and w[-3] not in "aeiou":
                     cands += [w + w[-1] + "er", w + w[-1] + "est"]      # "hotter", "thinnest"
                 for f in cands:
-                    if f not in words and self.seen(f):
+                    # (a name spelt as a comparative, "oliver" of "olive",
+                    # is met more often than its adjective)
+                    if f not in words and self.seen(f) and self.count(f) <= self.count(w):
                         d["A"].add(f)
                     elif f in words and set(words[f]) == {"A"} and len(words[f]["A"]) == 1:
                         d["A"].add(f)
@@ -341,14 +367,18 @@ class English(common.SetGenerator):
                             and all(len(fs) == 1 for fs in words[f].values()) \
                             and sum(self.semcor[(f, p)] for p in words[f]) < self.semcor[(w, "A")] \
                             and self.semcor[(w, "V")] < self.semcor[(w, "A")] \
-                            and not w.endswith(("ed", "en", "ne", "wn")):
+                            and not w.endswith(("ed", "en", "ne", "wn")) \
+                            and f not in people_and_times:
                         # a comparative that WordNet also lists as a noun or
                         # an adverb of its own, rarer than the adjective
                         # ("warmer", "cooler", "sharper", "dearest",
                         # "quicker") is the adjective's form; "number" is
                         # no form of "numb", nor the agent noun of a word
                         # more used as a verb ("owner", "opener") one of
-                        # its adjective, nor "goner" one of "gone"
+                        # its adjective, nor "goner" one of "gone"; a noun
+                        # of a person or a feast SemCor counts ("stranger",
+                        # "outsider", "foreigner", "southerner", "easter")
+                        # is a word of its own
                         d["A"].add(f)
                         folded.add(f)
         for f in folded:
@@ -394,6 +424,24 @@ class English(common.SetGenerator):
                         d["V"] -= {past(w), ing(w)}
         return words
 
+    def people_and_times(self):
+        """The nouns whose senses name a person or a time (WordNet's
+        noun.person, noun.time) and that SemCor counts twice or more."""
+        lexfile = {}
+        for ln in open(WN + "data.noun"):
+            if not ln.startswith(" "):
+                off, lex = ln.split(" ", 2)[:2]
+                lexfile[off] = lex
+        out = set()
+        for ln in open(WN + "index.noun"):
+            if ln.startswith(" "):
+                continue
+            cols = ln.split()
+            n = int(cols[2])
+            if any(lexfile.get(o) in ("18", "28") for o in cols[-n:]) and self.semcor[(cols[0], "N")] >= 2:
+                out.add(cols[0])
+        return out
+
     def seen(self, f):
         """Whether some text shows the form."""
         return self.count(f) + self.usage.count(f)
@@ -427,8 +475,8 @@ class English(common.SetGenerator):
 
     def decide(self, w, d, keys):
         """The key of a word's shared forms: read by hand, else by hand-tagged
-        text when it shows the word often enough and one reading clearly
-        dominates, else by the SemCor counts."""
+        text when it shows the word 5 times or more and one reading twice as
+        often as the other, else by the SemCor counts."""
         if self.readings.get(w, (None,))[0] == w:
             return self.readings[w][1]
         if w in keys:
@@ -442,7 +490,7 @@ class English(common.SetGenerator):
                             if u in upos[p] and lem == w)
             ranked = sorted(tb, key=lambda p: -tb[p])
             # only a noun or verb reading, and one it shows clearly
-            if ranked[0] in "NV" and tb[ranked[0]] >= 5 and tb[ranked[0]] >= 3 * tb[ranked[1]]:
+            if ranked[0] in "NV" and tb[ranked[0]] >= 5 and tb[ranked[0]] >= 2 * tb[ranked[1]]:
                 return ranked[0]
         best = max(d, key=lambda p: (self.semcor[(w, p)], "VNAB".index(p) * -1))
         # SemCor's counts are small: a verb wins over the noun only where it
@@ -469,7 +517,7 @@ class English(common.SetGenerator):
             words.setdefault(lemma, {}).setdefault(pos, {lemma}).add(f)
         keys = hand_pairs("en", "keys.txt")
         read_lemmas = {lemma for lemma, _ in self.readings.values()}
-        priority = set(hand_words("en", "public.txt"))
+        priority = set(hand_words("en", "public.txt")) | set(self.science)
         owner = collections.defaultdict(set)      # form -> lemmas that have it
         for w, d in words.items():
             for fs in d.values():
@@ -522,6 +570,12 @@ class English(common.SetGenerator):
                 # forms of other words: none of a more frequent word, and
                 # none at all through a noun's possessive endings
                 mine = set().union(*words[w].values()) | want
+                # nor a comparative that is no form of the word and is met
+                # more often than the word: a name ("oliver" of "olive")
+                if letter in COMPARATIVE_CLASSES and any(
+                        stem + e not in mine and self.count(stem + e) > scores[w]
+                        for e in lst.split() if e.endswith(("er", "est"))):
+                    continue
                 other = {f for f in takes(entry, known, stem) if f not in mine and owner[f] - {w}
                          and stem_of.get(f, 0) <= len(stem)}
                 # (a word whose stem may be as short as this one)
@@ -548,6 +602,7 @@ class English(common.SetGenerator):
 
         own_entry = {}
         before = collections.defaultdict(list)
+        second_min, out_of_room = 0, None
         # the table is built again until no form of the word lists reduces
         # to another word than its own ("news" to "new", "mess" to "me")
         for attempt in range(8):
@@ -564,17 +619,37 @@ class English(common.SetGenerator):
                 avail = lambda fs: {f for f in fs if f not in self.mo_forms and f not in self.vi_forms
                                     and f not in covered and encodable(f)}
                 # the shared forms go with the word's key (a noun's plural is the
-                # verb's third person, its -ing form the verb's); the past stays
-                # with the verb
-                pasts = {f for f in d.get("V", ()) if f.endswith("ed")} - set(d.get("N", ())) - set(d.get("A", ()))
+                # verb's third person); the past and the -ing form stay with
+                # the verb ("increasing", "attempting" as "increased" is),
+                # unless the -ing form is a noun of its own ("meeting")
+                # (or its uses in the tagged text are nominal as often as
+                # verbal: "go camping", "hiking", "fishing" with the noun)
+                pasts = {f for f in d.get("V", ()) if f.endswith("ed") or f.endswith("ing") and not (
+                    key == "N" and 0 < self.usage.count(f, "VERB") <= self.usage.count(f, "NOUN")
+                    or key == "N" and self.usage.count(f, "NOUN") and not self.usage.count(f, "VERB"))} \
+                    - set(d.get("N", ())) - set(d.get("A", ()))
+                # (an adjective of its own that the tagged text uses as an
+                # adjective more than as the verb is left to its own word:
+                # "interesting", "exciting", "tired")
+                adjectives = {f for f in d.get("V", ()) if f != w and f.endswith(("ed", "ing"))
+                              and "A" in words.get(f, {}) and f not in self.readings
+                              and self.usage.count(f, "ADJ") > self.usage.count(f, "VERB")}
+                pasts -= adjectives
                 main = set(d[key])
                 if w not in self.irregular:
                     main |= set(d.get("N", ()))
-                    main |= set(d.get("V", ())) - (pasts if key != "V" else set())
+                    main |= set(d.get("V", ())) - (pasts if key != "V" else set()) - adjectives
                 others = set().union(*(fs for p, fs in d.items() if p not in (key, "V", "N")))
                 # (when some text shows it: most nouns' pasts are never met)
                 verb_part = {f for f in pasts if self.seen(f)} \
                     if key != "V" and w not in self.irregular else set()
+                # a second entry takes the room of a word: it is given where
+                # its forms are met at least as often as the words it would
+                # leave out; else they go with the word's key (the noun's
+                # classes hold them with the possessive)
+                if verb_part and sum(self.count(f) for f in verb_part) < second_min:
+                    main |= verb_part
+                    verb_part = set()
                 main, others, verb_part = avail(main), avail(others) - avail(main), avail(verb_part)
                 # a word whose own spelling the tool words keep still gets its
                 # other forms ("liked", "ones"); a noun whose singular an
@@ -647,6 +722,7 @@ class English(common.SetGenerator):
                 if len(labels | labs) + 1 > MAX_KW or len(firsts | {l[0] for l in labs}) + 1 > MAX_KWW:
                     continue
                 if len(entries) + len(new) + len(own_entry) > MAX_ENTRIES:
+                    out_of_room = w
                     break
                 entries += new
                 word_of.update(((e[0], e[1]), w) for e in new)
@@ -691,8 +767,19 @@ class English(common.SetGenerator):
                         o = max(sorted(owner[x] - {w}), key=lambda o: scores.get(o, 0))
                         own_entry[x] = self.decide(o, words[o], keys) if o in words else "N"
                         fresh = True
+            if attempt == 0 and out_of_room is not None:
+                # the room of the second entries: the forms of the words
+                # the first build left out, by word, from the first left out
+                order = list(in_order(ranked, before))
+                rest = order[order.index(out_of_room):][:SECOND_ENTRY_WORDS]
+                values = sorted(sum(self.count(f) for fs in words[w].values() for f in fs) for w in rest)
+                second_min = values[len(values) // 2] if values else 0
+                fresh = True
             if not fresh:
                 break
+        self.log(f"Tvr_fo: a verb's past and -ing form under a second entry where they are met {second_min:.1f}"
+                 f" times or more (the median count of the {SECOND_ENTRY_WORDS} words left out first);"
+                 f" first word left out: {out_of_room}")
         entries += [(k, x, x, 0) for x, k in sorted(own_entry.items())]
         self.log("Tvr_fo: words placed before a word whose shorter stem would take their forms:",
                  sum(len(v) for v in before.values()), "|", ", ".join(
@@ -792,6 +879,9 @@ PLAIN_TWIN = {"a": "w", "f": "x", "g": "d", "r": "c"}
 CLASS_ORDER = {"N": NOUN_CLASSES + "wxbcdehijs", "V": "bcdeswxhij",
                "A": "hijwxbcdes", "B": "hijwxbcdes"}
 VERB_PART_CLASSES = "tuv"
+COMPARATIVE_CLASSES = "hij"
+# the words left out whose median count sets the room of second entries
+SECOND_ENTRY_WORDS = 1000
 # the classes that hold the endings of a doubled b, d or g
 DOUBLING_CLASSES = "st"
 DOUBLED = {c + e for c in "bdg" for e in ("ed", "ing")}

@@ -70,6 +70,10 @@ def load_lexicon(cache):
     return rows
 
 
+# the words of hand-tagged text that weigh as much as the counting text in
+# the ranking (the written press and speech first read were 102,165 words)
+TAGGED_UNIT = 100000
+
 class Verbs:
     """verbiste: infinitive -> template, template -> endings by tense."""
 
@@ -783,11 +787,12 @@ class French(common.SetGenerator):
             lemmas[(f, "N")] = {f}
         # one entry per lemma: the first part of speech in the order N, A, B.
         # Ranked by the counts of its forms in the counting text, everyday
-        # language and the hand-tagged text (whose counts are scaled to weigh
-        # as much as the counting text: it is the one written press of the
-        # three)
-        tb_total = sum(n for *_, n in self.tb.rows) or 1
-        tb_scale = sum(self.freq.values()) / tb_total
+        # language and the hand-tagged text (whose counts are scaled so that
+        # each TAGGED_UNIT of its words weighs as much as the counting text:
+        # it is the one written press of the three; a tagged corpus added to
+        # it, the medicine and parliament text, adds its weight and takes
+        # none from the speech)
+        tb_scale = sum(self.freq.values()) / TAGGED_UNIT
 
         def score(k):
             return sum(self.freq.get(f, 0) + self.gen.get(f, 0)
@@ -819,6 +824,15 @@ class French(common.SetGenerator):
                    if f not in covered and not protected(f) and not self.mo_takes(f)}
             new, also = self.stem_entries(lemma, pos, want, lemmas[k], kin, classes, covered, protected,
                                           lambda f: self.freq.get(f, 0) + self.gen.get(f, 0))
+            # a form no class joins takes an entry of its own only where some
+            # text shows it: an entry is the room of a word ("accompagnantes",
+            # "acceptants", never met, would leave out words that are)
+            unmet = {e for e in new if "<" not in e[1] and not self.met(e[1]) and not self.tb.count(e[1])}
+            if unmet:
+                new = [e for e in new if e not in unmet]
+                want -= {e[1] for e in unmet}
+                if not new:
+                    continue
             labs = {e[2][:2] for e in new}
             if len(labels | labs) + 1 > MAX_KW or len(firsts | {l[0] for l in labs}) + 1 > MAX_KWW:
                 continue

@@ -14,18 +14,23 @@ tagged occurrence when:
     name reduced to a common word ("paris" to "pari+") is wrong.
 Numbers, signs and foreign words are not judged.
 
-The judge of a generation weighs each form whose reading changed by its
-occurrences in the measure part of the hand-tagged text, which the
-generator never reads; the forms that part lacks are weighed by the
-reviewed tables of dictionaries/tests (the reading a reader gave the form in
-its text, with its count there).  A generation that reads more of those
-occurrences wrongly than the set before is refused, and so is one that
-breaks a reviewed line the set before kept (the test of the sets fails).
+The judge of a generation reads each measure part of the hand-tagged text
+(one a treebank, which the generator never reads) with both sets: every
+form whose reading changed is weighed by all its tagged occurrences there,
+so that each form a changed entry reads (its -ing, -ed, -s, plural and
+feminine forms) counts; the forms no part holds are weighed by the reviewed
+tables of dictionaries/tests (the reading a reader gave the form in its
+text, with its count there).  A generation is refused when, in any one
+measure part, it reads more tagged occurrences wrongly or leaves more
+tokens unknown than the set before (a gain elsewhere pays for no loss), and
+when it breaks a reviewed line the set before kept (the test of the sets
+fails).
 """
 import collections
 import os
 
 from . import tvrset
+from . import treebank
 from .treebank import Usage
 
 HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -115,43 +120,132 @@ def show(t):
     return f"{(key.strip() or typ)} {red.strip()}"
 
 
+UNKNOWN_UPOS = TOOL_UPOS + ("NOUN", "ADJ", "ADV", "VERB", "AUX")
+
+
+def unknown_tokens(words, red):
+    """Tokens of the tagged words (names, numbers and signs aside) that no
+    table of the set knows: the forms left to the reduction."""
+    return sum(n for (f, upos, _), n in words.items() if upos in UNKNOWN_UPOS and red[f][0] == "a")
+
+
+def entry_of(reading):
+    """The entry a reading comes from: its key and reduced form."""
+    return f"{reading[1].strip() or reading[0]} {reading[2].strip()}"
+
+
+class PartVerdict:
+    """The figures of one measure part for the set before (o) and the new
+    one (n): tagged tokens judged, read wrongly, left unknown; the forms
+    read otherwise, grouped by the entries that read them."""
+
+    def __init__(self, name, files, old, new, coder, lang):
+        self.name, self.files = name, files
+        words = tagged_words(coder, lang, name)
+        forms = {f for f, _, _ in words}
+        ro, rn = tvrset.reduce_dictionary(old, forms), tvrset.reduce_dictionary(new, forms)
+        (ok_o, self.judged), self.by_o = share_right(old, words, ro)
+        (ok_n, _), self.by_n = share_right(new, words, rn)
+        self.wrong = (self.judged - ok_o, self.judged - ok_n)
+        self.unknown = (unknown_tokens(words, ro), unknown_tokens(words, rn))
+        self.tokens = sum(n for (_, upos, _), n in words.items() if upos in UNKNOWN_UPOS)
+        self.ro, self.rn = ro, rn
+        # the forms a set knows and the other does not, with their tokens
+        self.lost, self.won = collections.Counter(), collections.Counter()
+        for (f, upos, _), n in words.items():
+            if upos in UNKNOWN_UPOS and (ro[f][0] == "a") != (rn[f][0] == "a"):
+                (self.lost if rn[f][0] == "a" else self.won)[f] += n
+        # every form read otherwise, weighed by all its tagged occurrences:
+        # the -ing, -ed, -s, plural and feminine forms of a changed entry
+        # each count, as each is read through that entry
+        self.changed = collections.defaultdict(lambda: [0, 0, 0, []])
+        for (f, upos, lemma), n in words.items():
+            if ro[f] == rn[f]:
+                continue
+            a, b = right(ro[f], upos, lemma, f), right(rn[f], upos, lemma, f)
+            if a is None:
+                continue
+            c = self.changed[f]
+            c[0] += n
+            c[1] += n * a
+            c[2] += n * b
+            c[3].append(f"{upos.lower()} {lemma} {n}")
+
+    def worse(self):
+        """The reasons this part refuses the new set (empty when it does not)."""
+        out = []
+        if self.wrong[1] > self.wrong[0]:
+            out.append(f"{self.wrong[1] - self.wrong[0]} more tagged occurrences read wrongly")
+        if self.unknown[1] > self.unknown[0]:
+            out.append(f"{self.unknown[1] - self.unknown[0]} more tokens unknown")
+        return out
+
+    def summary(self):
+        wo, wn = self.wrong
+        uo, un = self.unknown
+        return (f"{self.name[len('measure-'):]:<13} judged {self.judged:>6}; read wrongly {wo:>5} -> {wn:>5}"
+                f" ({wn - wo:+d}); unknown {uo:>5} -> {un:>5} ({un - uo:+d}) of {self.tokens} tokens"
+                + (f"; WORSE: {', '.join(self.worse())}" if self.worse() else ""))
+
+    def rows(self):
+        """The changed forms grouped by the entry that reads them in the new
+        set, the entries from the largest loss of right readings."""
+        groups = collections.defaultdict(list)
+        for f, c in self.changed.items():
+            groups[entry_of(self.rn[f])].append(f)
+        out = []
+        def net(fs):
+            return sum(self.changed[f][2] - self.changed[f][1] for f in fs)
+        for entry, fs in sorted(groups.items(), key=lambda kv: (net(kv[1]), kv[0])):
+            occ = sum(self.changed[f][0] for f in fs)
+            out.append(f"    {entry}: {occ} occurrences, right {sum(self.changed[f][1] for f in fs)}"
+                       f" -> {sum(self.changed[f][2] for f in fs)}")
+            for f in sorted(fs, key=lambda f: (-self.changed[f][0], f)):
+                n, a, b, tags = self.changed[f]
+                mark = "better" if b > a else "worse" if b < a else "same"
+                out.append(f"      {f:<22} {n:>5}  {show(self.ro[f])} ({a} right) -> {show(self.rn[f])}"
+                           f" ({b} right)  {mark}; tagged: "
+                           + ", ".join(sorted(tags, key=lambda t: -int(t.split()[-1]))))
+        return out
+
+
 def judge(old, new, coder, lang):
-    """The verdict on the new set against the old one: (accepted, lines)."""
+    """The verdict on the new set against the old one: (accepted, lines).
+    The new set is refused when, in any measure part, it reads more tagged
+    occurrences wrongly or leaves more tokens unknown than the old one; when
+    it reads the forms that the measure parts lack but the reviewed tables
+    hold worse; or when it breaks a reviewed line the old set kept."""
     lines = []
     w = lines.append
-    words = tagged_words(coder, lang, "measure")
-    forms = {f for f, _, _ in words}
-    ro, rn = tvrset.reduce_dictionary(old, forms), tvrset.reduce_dictionary(new, forms)
-    (ok_o, tot), by_o = share_right(old, words, ro)
-    (ok_n, _), by_n = share_right(new, words, rn)
-    w(f"Tagged tokens read right (reading and category), measure part: {ok_o} of {tot} = "
-      f"{100.0 * ok_o / tot:.2f} % -> {ok_n} = {100.0 * ok_n / tot:.2f} %")
-    w("  by part of speech (old -> new): " + "; ".join(
-        f"{u} {by_o[u][0]} -> {by_n[u][0]} of {by_o[u][1]}" for u in sorted(by_o)))
-    # each changed form, weighed by its tagged occurrences
-    changed = collections.defaultdict(lambda: [0, 0, 0, []])   # form -> occurrences, old right, new right
-    for (f, upos, lemma), n in words.items():
-        if ro[f] == rn[f]:
-            continue
-        a, b = right(ro[f], upos, lemma, f), right(rn[f], upos, lemma, f)
-        if a is None:
-            continue
-        c = changed[f]
-        c[0] += n
-        c[1] += n * a
-        c[2] += n * b
-        c[3].append(f"{upos.lower()} {lemma} {n}")
-    occ = sum(c[0] for c in changed.values())
-    wrong_o = occ - sum(c[1] for c in changed.values())
-    wrong_n = occ - sum(c[2] for c in changed.values())
-    w(f"Forms read otherwise and met in the measure part: {len(changed)}, {occ} occurrences;"
-      f" read wrongly: {wrong_o} by the old set, {wrong_n} by the new one")
-    rows = sorted(changed.items(), key=lambda kv: (-abs(kv[1][2] - kv[1][1]), -kv[1][0], kv[0]))
-    for f, (n, a, b, tags) in rows:
-        mark = "better" if b > a else "worse" if b < a else "same"
-        w(f"    {f:<22} {n:>5}  {show(ro[f])} ({a} right) -> {show(rn[f])} ({b} right)  {mark};"
-          f" tagged: {', '.join(sorted(tags, key=lambda t: -int(t.split()[-1])))}")
-    # forms the measure part lacks: the reviewed tables
+    parts = [PartVerdict(name, ", ".join(f for _, f in treebank.files_of(lang, name)), old, new, coder, lang)
+             for name in treebank.measure_parts(lang)]
+    w("Per measure part (old -> new): tagged tokens judged, read wrongly (reading or category), and tokens"
+      " no table knows (names, numbers and signs aside)")
+    for p in parts:
+        w("  " + p.summary())
+    wo, wn = sum(p.wrong[0] for p in parts), sum(p.wrong[1] for p in parts)
+    uo, un = sum(p.unknown[0] for p in parts), sum(p.unknown[1] for p in parts)
+    judged = sum(p.judged for p in parts)
+    w(f"  all parts:    judged {judged:>6}; read right {100.0 * (judged - wo) / judged:.2f} %"
+      f" -> {100.0 * (judged - wn) / judged:.2f} %; read wrongly {wo} -> {wn}; unknown {uo} -> {un}")
+    for p in parts:
+        by_o, by_n = p.by_o, p.by_n
+        w(f"Measure part {p.name[len('measure-'):]} ({p.files}):")
+        w("  read right by part of speech (old -> new): " + "; ".join(
+            f"{u} {by_o[u][0]} -> {by_n.get(u, (0, 0))[0]} of {by_o[u][1]}" for u in sorted(by_o)))
+        occ = sum(c[0] for c in p.changed.values())
+        w(f"  forms read otherwise: {len(p.changed)}, {occ} judged occurrences;"
+          f" read wrongly among them: {occ - sum(c[1] for c in p.changed.values())} by the old set,"
+          f" {occ - sum(c[2] for c in p.changed.values())} by the new one")
+        for what, c in (("no longer known", p.lost), ("newly known", p.won)):
+            w(f"  forms {what}: {len(c)}, {sum(c.values())} tokens"
+              + (": " + ", ".join(f"{f} ({n})" for f, n in sorted(c.items(), key=lambda kv: (-kv[1], kv[0])))
+                 if c else ""))
+        lines.extend(p.rows())
+    # forms the measure parts lack: the reviewed tables
+    forms = set()
+    for p in parts:
+        forms.update(p.ro)
     r_occ = r_wo = r_wn = 0
     r_rows, broken = [], []
     for table, f, key, lemma, n in read_reviewed(lang):
@@ -168,12 +262,17 @@ def judge(old, new, coder, lang):
         r_wo += n * (not x)
         r_wn += n * (not y)
         r_rows.append(f"    {f:<22} {n:>5}  {show(a)} -> {show(b)}  (reviewed {key} {lemma}, {table})")
-    w(f"Forms read otherwise that the measure part lacks, in the reviewed tables: {len(r_rows)},"
+    w(f"Forms read otherwise that the measure parts lack, in the reviewed tables: {len(r_rows)},"
       f" {r_occ} occurrences; read wrongly: {r_wo} by the old set, {r_wn} by the new one")
     lines.extend(r_rows)
     if broken:
         w("Reviewed lines the new set breaks: " + ", ".join(broken))
-    accepted = wrong_n <= wrong_o and r_wn <= r_wo and not broken
+    reasons = [f"{p.name[len('measure-'):]}: {r}" for p in parts for r in p.worse()]
+    if r_wn > r_wo:
+        reasons.append(f"reviewed tables: {r_wn - r_wo} more occurrences read wrongly")
+    if broken:
+        reasons.append(f"{len(broken)} reviewed lines broken")
+    accepted = not reasons
     w("Verdict: " + ("accepted" if accepted else
-                     "REFUSED: the new set reads more occurrences wrongly than the set before; do not commit it"))
+                     "REFUSED (" + "; ".join(reasons) + "): do not commit the new set"))
     return accepted, lines

@@ -15,25 +15,59 @@ import os
 HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 VENDORED = os.path.join(HERE, "treebank")
 
-# (folder, file) of each part; "tune" feeds the generator, "measure" only
-# quality.py.  French: the written text's dev part and the spoken corpora's
-# train and dev parts tune, every test part measures.
+# (folder, file) of each part; "tune" feeds the generator, each measure
+# part (by its name) only the judge and quality.py.  Only train and dev
+# parts tune (the EWT and GSD treebanks here hold no train part, their dev
+# part tunes); every other part measures, one measure part a treebank, so
+# that a set is judged on each kind of text apart (web text, the eight
+# kinds of GUM; written press, the two spoken corpora, medicine and
+# parliament).
 SPLITS = {
     "fr": {
         "tune": [("UD_French-GSD", "fr_gsd-ud-dev.conllu"),
                  ("UD_French-ParisStories", "fr_parisstories-ud-train.conllu"),
                  ("UD_French-ParisStories", "fr_parisstories-ud-dev.conllu"),
                  ("UD_French-Rhapsodie", "fr_rhapsodie-ud-train.conllu"),
-                 ("UD_French-Rhapsodie", "fr_rhapsodie-ud-dev.conllu")],
-        "measure": [("UD_French-GSD", "fr_gsd-ud-test.conllu"),
-                    ("UD_French-ParisStories", "fr_parisstories-ud-test.conllu"),
-                    ("UD_French-Rhapsodie", "fr_rhapsodie-ud-test.conllu")],
+                 ("UD_French-Rhapsodie", "fr_rhapsodie-ud-dev.conllu"),
+                 ("UD_French-Sequoia", "fr_sequoia-ud-train.conllu")],
+        "measure": {
+            "gsd": [("UD_French-GSD", "fr_gsd-ud-test.conllu")],
+            "parisstories": [("UD_French-ParisStories", "fr_parisstories-ud-test.conllu")],
+            "rhapsodie": [("UD_French-Rhapsodie", "fr_rhapsodie-ud-test.conllu")],
+            "sequoia": [("UD_French-Sequoia", "fr_sequoia-ud-dev.conllu"),
+                        ("UD_French-Sequoia", "fr_sequoia-ud-test.conllu")],
+        },
     },
     "en": {
-        "tune": [("UD_English-EWT", "en_ewt-ud-dev.conllu")],
-        "measure": [("UD_English-EWT", "en_ewt-ud-test.conllu")],
+        "tune": [("UD_English-EWT", "en_ewt-ud-dev.conllu"),
+                 ("UD_English-GUM-open", "en_gum-open-train.conllu")],
+        "measure": {
+            "ewt": [("UD_English-EWT", "en_ewt-ud-test.conllu")],
+            "gum": [("UD_English-GUM-open", "en_gum-open-dev.conllu"),
+                    ("UD_English-GUM-open", "en_gum-open-test.conllu")],
+        },
     },
 }
+
+
+def parts(lang):
+    """{part: [(folder, file)]}: "tune" and "measure-NAME" of each measure part."""
+    out = {"tune": SPLITS[lang]["tune"]}
+    for name, files in SPLITS[lang]["measure"].items():
+        out[f"measure-{name}"] = files
+    return out
+
+
+def measure_parts(lang):
+    """The names ("measure-ewt" ...) of the measure parts of a language."""
+    return [f"measure-{name}" for name in SPLITS[lang]["measure"]]
+
+
+def files_of(lang, part):
+    """The (folder, file) of a part; "measure" is every measure part."""
+    if part == "measure":
+        return [x for files in SPLITS[lang]["measure"].values() for x in files]
+    return parts(lang)[part]
 
 
 def read_words(path):
@@ -94,18 +128,21 @@ def write_counts(path, counts):
 
 
 class Usage:
-    """The vendored counts of one language and part, read back.  `by_form`
-    counts a contraction under its written form and each part under its own,
-    so that "'s" and "google" of "google's" are both there."""
+    """The vendored counts of one language and part, read back ("measure"
+    reads every measure part together).  `by_form` counts a contraction
+    under its written form and each part under its own, so that "'s" and
+    "google" of "google's" are both there."""
 
     def __init__(self, lang, part="tune"):
         self.rows = []
-        with open(vendored_path(lang, part), encoding="utf-8") as f:
-            for ln in f:
-                if ln.startswith("#"):
-                    continue
-                form, upos, lemma, ctx, n = ln.rstrip("\n").split("\t")
-                self.rows.append((form, upos, lemma, ctx, int(n)))
+        names = measure_parts(lang) if part == "measure" else [part]
+        for name in names:
+            with open(vendored_path(lang, name), encoding="utf-8") as f:
+                for ln in f:
+                    if ln.startswith("#"):
+                        continue
+                    form, upos, lemma, ctx, n = ln.rstrip("\n").split("\t")
+                    self.rows.append((form, upos, lemma, ctx, int(n)))
         self.by_form = collections.defaultdict(collections.Counter)
         self.lemmas = collections.defaultdict(collections.Counter)
         self.after_det = collections.defaultdict(collections.Counter)

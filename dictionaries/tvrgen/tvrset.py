@@ -53,7 +53,8 @@ def write_lines(path, lines, last_eol=True):
 
 def read_lines(path):
     """Lines of a set file as the stages read them: CR LF or LF, cp1252."""
-    data = open(path, "rb").read().decode(ENC)
+    with open(path, "rb") as f:
+        data = f.read().decode(ENC)
     data = data.replace("\r\n", "\n")
     out = data.split("\n")
     if out and out[-1] == "":
