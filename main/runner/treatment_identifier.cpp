@@ -12,7 +12,7 @@
 namespace runner {
 
 const char* const kWhatAnIdentifierIs =
-    "L'identificateur de l'analyse nomme le traitement dont Rirazuz montre les résultats :\n"
+    "L'identificateur de l'analyse nomme le traitement que le module de rirazuzation affiche :\n"
     "- pour une classification, trois chiffres : les numéros de deux tableaux de données que le plan "
     "calcule (de 1 à 8, le premier au plus égal au second, leur longueur d'u.c. B21 à B28 non nulle), "
     "puis un chiffre de 1 à 9 (« 121 » : classification double des tableaux 1 et 2 ; « 111 » : "
@@ -78,8 +78,9 @@ std::optional<std::string> identifierFault(const PlanAnalyse& plan) {
                     "&&_0/formes.txt ni dans &&_0/variables.txt du dossier du corpus)";
     }
     if (!cause) return std::nullopt;
-    return "L'identificateur « " + cp1252::to_utf8(c12) + " » ne nomme aucun traitement que Rirazuz puisse "
-           "montrer : " + *cause + ".\n\n" + kWhatAnIdentifierIs;
+    return "L'identificateur « " + cp1252::to_utf8(c12) +
+           " » ne nomme aucun traitement que le module de rirazuzation puisse afficher : " + *cause + ".\n\n" +
+           kWhatAnIdentifierIs;
 }
 
 }  // namespace runner

@@ -804,11 +804,11 @@ TEST_F(RunUi, AnIdentifierThatNoWindowCanShowIsRefusedBeforeTheSave) {
         ASSERT_EQ(dialogues->messages().size(), 1) << texte(dialogues->messages().join('|'));
         const std::string dit = texte(dialogues->messages()[0]);
         EXPECT_EQ(dit.find("L'identificateur « " + std::string(c.identifiant) + " » ne nomme aucun traitement que "
-                           "Rirazuz puisse montrer : "),
+                           "le module de rirazuzation puisse afficher : "),
                   0u)
             << dit;
         EXPECT_NE(dit.find(c.cause), std::string::npos) << dit;
-        EXPECT_NE(dit.find("L'identificateur de l'analyse nomme le traitement dont Rirazuz montre les résultats"),
+        EXPECT_NE(dit.find("L'identificateur de l'analyse nomme le traitement que le module de rirazuzation affiche"),
                   std::string::npos);
         if (c.identifiant == std::string("131")) sauverCapture("tavelor-identifier-refused.png", forme);
         EXPECT_TRUE(forme->isVisible());
