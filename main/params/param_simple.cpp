@@ -97,7 +97,7 @@ std::optional<std::string> VerifierB16(std::string_view texte) {
 }
 
 std::optional<Refus> AppliquerControlesSimples(const ControlesSimples& c, PlanAnalyse& plan, Retour retour,
-                                               std::vector<ReglageRepris>* repris) {
+                                               std::vector<ReglageRepris>* repris, const TriCroisePrepare* prepare) {
     if (auto m = VerifierB16(c.b16)) return Refus{IndexParametre("B16"), *m};
     PlanAnalyse p = plan;
 
@@ -157,7 +157,7 @@ std::optional<Refus> AppliquerControlesSimples(const ControlesSimples& c, PlanAn
                                             &PlanAnalyse::OperationD5};
     for (std::size_t k = 0; k < 5; ++k) p.*operations[k] = c.operationsD[k] ? 1 : 0;
 
-    std::vector<ReglageRepris> retours = RetourALaClassification(plan, p, retour);
+    std::vector<ReglageRepris> retours = RetourALaClassification(plan, p, retour, prepare);
     if (auto erreur = ErreurPlan(p)) return Refus{-1, *erreur};
     plan = std::move(p);
     if (repris) repris->insert(repris->end(), retours.begin(), retours.end());

@@ -52,11 +52,12 @@ std::optional<std::string> VerifierB16(std::string_view texte);
 // first, and the plan changes only when the whole result can be written as
 // a plan file. A refusal of ParamB16 names the parameter B16. A
 // classification set after a cross-sort goes back to a classification's
-// settings as `retour` says; the settings taken back are added to `repris`
+// settings as `retour` and `prepare` say; the settings taken back are added to `repris`
 // when it is given (RetourALaClassification).
 std::optional<Refus> AppliquerControlesSimples(const ControlesSimples& c, PlanAnalyse& plan,
                                                Retour retour = Retour::Reglages,
-                                               std::vector<ReglageRepris>* repris = nullptr);
+                                               std::vector<ReglageRepris>* repris = nullptr,
+                                               const TriCroisePrepare* prepare = nullptr);
 
 // Help of the simplified form: one text per step, shared by the controls of
 // that step. Keys: "A", "uce", "lemme", "B", "B16", "CD", "CSI", "CSE", "C",

@@ -196,7 +196,67 @@ bool identifiantDeClassification(const std::string& c12) { return !c12.empty() &
 
 }  // namespace
 
-std::vector<ReglageRepris> RetourALaClassification(const PlanAnalyse& avant, PlanAnalyse& p, Retour retour) {
+namespace {
+
+// The settings that the cross-sort set-up gives a plan, besides its
+// identifier and its steps (which each run's form shows and sets): the
+// operations of steps C and D and the parameters C11 to D52.
+struct ReglageTriCroise {
+    const char* code;
+    int PlanAnalyse::*entier = nullptr;
+    std::string PlanAnalyse::*texte = nullptr;
+    bool drapeau = false;
+};
+
+using P = PlanAnalyse;
+const ReglageTriCroise kReglagesTriCroise[] = {
+    {"C1", &P::OperationC1, nullptr, true}, {"C2", &P::OperationC2, nullptr, true},
+    {"C3", &P::OperationC3, nullptr, true}, {"D1", &P::OperationD1, nullptr, true},
+    {"D2", &P::OperationD2, nullptr, true}, {"D3", &P::OperationD3, nullptr, true},
+    {"D4", &P::OperationD4, nullptr, true}, {"D5", &P::OperationD5, nullptr, true},
+    {"C11", &P::C11},  {"C21", nullptr, &P::C21}, {"C22", &P::C22}, {"C31", &P::C31},
+    {"C32", &P::C32},  {"C33", &P::C33},          {"C34", &P::C34}, {"C35", &P::C35},
+    {"C36", &P::C36},  {"D11", nullptr, &P::D11}, {"D12", &P::D12}, {"D13", &P::D13},
+    {"D21", &P::D21},  {"D31", &P::D31},          {"D32", nullptr, &P::D32}, {"D33", &P::D33},
+    {"D41", &P::D41},  {"D42", nullptr, &P::D42}, {"D51", nullptr, &P::D51}, {"D52", nullptr, &P::D52},
+};
+
+// A setting's value as the form shows it: a box "cochée" or not, a number,
+// a text without the blanks that pad it in the plan file.
+std::string valeurMontree(const ReglageTriCroise& r, const PlanAnalyse& p) {
+    if (r.drapeau) return p.*(r.entier) == 1 ? "cochée" : "non cochée";
+    if (r.entier) return std::to_string(p.*(r.entier));
+    return cp1252::to_utf8(sansBlancs(p.*(r.texte)));
+}
+
+void reprendre(const ReglageTriCroise& r, PlanAnalyse& p, const PlanAnalyse& source) {
+    if (r.entier) p.*(r.entier) = source.*(r.entier);
+    else p.*(r.texte) = source.*(r.texte);
+}
+
+// The name of a setting in the list of those taken back: the name its
+// help gives it, on one line, in lower case.
+std::string nomReglage(const std::string& code) {
+    if (code == "C11") return "nombre minimal d'u.c.e. par classe";
+    if (code == "C21") return "khi2 d'association minimal";
+    if (code == "C3") return "analyse des correspondances";
+    const std::optional<TexteAide> aide = AideDe(code);
+    if (!aide) return code;
+    std::string nom;
+    for (const char c : aide->sousTitre) {
+        const char d = c == '\n' ? ' ' : c;
+        if (d == ' ' && (nom.empty() || nom.back() == ' ')) continue;
+        nom += d;
+    }
+    while (!nom.empty() && nom.back() == ' ') nom.pop_back();
+    if (!nom.empty() && nom[0] >= 'A' && nom[0] <= 'Z') nom[0] = static_cast<char>(nom[0] - 'A' + 'a');
+    return nom;
+}
+
+}  // namespace
+
+std::vector<ReglageRepris> RetourALaClassification(const PlanAnalyse& avant, PlanAnalyse& p, Retour retour,
+                                                   const TriCroisePrepare* prepare) {
     std::vector<ReglageRepris> repris;
     const bool triCroise =
         avant.CodeTraitement == "f" || avant.CodeTraitement == "v" || !identifiantDeClassification(avant.C12);
@@ -205,8 +265,22 @@ std::vector<ReglageRepris> RetourALaClassification(const PlanAnalyse& avant, Pla
     if (p.CodeTraitement == avant.CodeTraitement) p.CodeTraitement = double_ ? "d" : "s";
     if (retour == Retour::CodeSeul) return repris;
 
-    // What the cross-sort set-up gives the plan: a value other than these
-    // was set by the user, and stays.
+    // The set-up of this plan file, whose cross-sort the plan still was:
+    // each setting it changed goes back to the value it replaced.
+    if (prepare && prepare->cheminPlan == avant.CheminPlan && prepare->triCroise.C12 == avant.C12) {
+        for (const ReglageTriCroise& r : kReglagesTriCroise) {
+            const std::string valeur = valeurMontree(r, p);
+            if (valeur != valeurMontree(r, avant) || valeur != valeurMontree(r, prepare->triCroise)) continue;
+            const std::string ancienne = valeurMontree(r, prepare->avant);
+            if (ancienne == valeur) continue;
+            repris.push_back({r.code, valeur, ancienne});
+            reprendre(r, p, prepare->avant);
+        }
+        return repris;
+    }
+
+    // Without it, what the cross-sort set-up gives the plan: a value other
+    // than these was set by the user, and stays.
     constexpr int kC11TriCroise = 1;
     constexpr int kC3TriCroise = 0;
     constexpr std::string_view kC21TriCroise = "0";
@@ -236,10 +310,7 @@ std::string QuestionReglagesRepris(const std::string& identifiant, const std::ve
                         " » est celui d'une classification : les réglages que le tri-croisé avait donnés au plan "
                         "reprennent les valeurs d'une classification :\n";
     for (const ReglageRepris& r : repris) {
-        const char* nom = r.reglage == "C11"   ? "nombre minimal d'u.c.e. par classe"
-                          : r.reglage == "C21" ? "khi2 d'association minimal"
-                                               : "analyse des correspondances";
-        texte += "\n    " + r.reglage + " (" + nom + ") : " + r.montre + " \u2192 " + r.repris;
+        texte += "\n    " + r.reglage + " (" + nomReglage(r.reglage) + ") : " + r.montre + " \u2192 " + r.repris;
     }
     texte +=
         "\n\nOui : enregistrer le plan avec ces valeurs.\n"
@@ -249,7 +320,8 @@ std::string QuestionReglagesRepris(const std::string& identifiant, const std::ve
 }
 
 std::optional<Refus> TransfererControles(const Controles& controles, PlanAnalyse& plan, bool tablesSuivent,
-                                         Retour retour, std::vector<ReglageRepris>* repris) {
+                                         Retour retour, std::vector<ReglageRepris>* repris,
+                                         const TriCroisePrepare* prepare) {
     const auto& ps = Parametres();
     PlanAnalyse nouveau = plan;
     for (std::size_t e = 0; e < controles.etapes.size(); ++e) {
@@ -281,7 +353,7 @@ std::optional<Refus> TransfererControles(const Controles& controles, PlanAnalyse
     if (tablesSuivent) {
         for (std::size_t k = 0; k < longueurs.size(); ++k) nouveau.TablesCDH[k] = longueurs[k] != 0 ? 1 : 0;
     }
-    std::vector<ReglageRepris> retours = RetourALaClassification(plan, nouveau, retour);
+    std::vector<ReglageRepris> retours = RetourALaClassification(plan, nouveau, retour, prepare);
 
     // Last guard: what the plan file cannot hold is refused here rather than
     // by the writer.

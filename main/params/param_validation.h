@@ -71,17 +71,30 @@ enum class Retour {
     CodeSeul,
 };
 
+// What the cross-sort set-up did to a plan: the plan file it changed, the
+// plan as it stood before (the first set-up of a run of cross-sorts) and as
+// the set-up left it.
+struct TriCroisePrepare {
+    std::string cheminPlan;
+    PlanAnalyse avant;
+    PlanAnalyse triCroise;
+};
+
 // A classification identifier ("121", "111") set in a form on a plan that
 // was a cross-sort: the settings that the cross-sort set-up gave the plan
-// (a minimum of 1 u.c.e. per class C11, C21 "0", no correspondence analysis)
-// go back to a fresh plan's for that classification, and the processing code
+// (the operations of steps C and D and the parameters C11 to D52) go back to
+// what they were before it, when `prepare` says it (the set-up of this plan
+// file, whose cross-sort the plan still was); without it, its minimum of
+// 1 u.c.e. per class C11, C21 "0" and the lack of correspondence analysis
+// go back to a fresh plan's for that classification. The processing code
 // follows the identifier. A setting goes back only while it still holds the
 // cross-sort's value and the same edit left it as it was: a value the user
 // set, in this edit or an earlier one, stays. Nothing otherwise: a cross-sort
 // keeps its own settings while it stays one. Returns the settings taken back
 // (the processing code is not among them).
 std::vector<ReglageRepris> RetourALaClassification(const PlanAnalyse& avant, PlanAnalyse& plan,
-                                                   Retour retour = Retour::Reglages);
+                                                   Retour retour = Retour::Reglages,
+                                                   const TriCroisePrepare* prepare = nullptr);
 
 // Copies the controls into the plan, all or nothing: every field is converted
 // and checked first (as "Ok" checks it), and on the first refusal the plan is
@@ -89,11 +102,13 @@ std::vector<ReglageRepris> RetourALaClassification(const PlanAnalyse& avant, Pla
 // unit lengths (flag k set exactly when B2k is not 0); otherwise they keep
 // their values. Decimals are stored with ".", without the blanks at their
 // ends. A classification set after a cross-sort goes back to a
-// classification's settings as `retour` says (RetourALaClassification); the
-// settings taken back are added to `repris` when it is given.
+// classification's settings as `retour` and `prepare` say
+// (RetourALaClassification); the settings taken back are added to `repris`
+// when it is given.
 std::optional<Refus> TransfererControles(const Controles& controles, PlanAnalyse& plan, bool tablesSuivent = true,
                                          Retour retour = Retour::Reglages,
-                                         std::vector<ReglageRepris>* repris = nullptr);
+                                         std::vector<ReglageRepris>* repris = nullptr,
+                                         const TriCroisePrepare* prepare = nullptr);
 
 // The question that says which settings a save takes back and lets the user
 // keep the form's values: "Oui" takes them back, "Non" keeps the form's.

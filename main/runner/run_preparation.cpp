@@ -1,5 +1,6 @@
 #include "run_preparation.h"
 
+#include "treatment_identifier.h"
 #include "treatments.h"
 
 #include "platform/file_read.h"
@@ -12,6 +13,7 @@
 #include "analysis_folder.h"
 #include "platform/files.h"
 #include "run_lock.h"
+#include "step_b_check.h"
 #include "stage_table.h"
 #include "treatments.h"
 
@@ -74,6 +76,13 @@ Preparation PreparerAnalyse(const RunRequest& request) {
         p.messages.push_back(*fault);
         return p;
     }
+    // A plan may come from elsewhere than the forms: an identifier under
+    // which no window would offer the results never starts.
+    if (auto fault = identifierFault(plan)) {
+        p.messages.push_back("L'analyse n'est pas lancée. " + *fault +
+                             "\n\nChangez l'identificateur dans « Analyse » → « Paramétrage ».");
+        return p;
+    }
     // Another run on this program folder would share its control files.
     if (auto locked = lockProgramFolder(prog)) {
         p.messages.push_back(*locked);
@@ -115,6 +124,13 @@ Preparation PreparerAnalyse(const RunRequest& request) {
         p.messages.push_back("Pas d'analyse possible, aucune étape n'est cochée");
     } else {
         p.canStart = controlFilesOk;
+    }
+    // The settings that this run gives the results of steps A and B, which a
+    // later run of steps C and D alone compares with its plan's.
+    if (p.canStart && !recordStepsABSettings(corpusFolder(plan), plan)) {
+        p.messages.push_back("Impossible d'écrire le fichier " + std::string(kStepsABSettings) +
+                             " du dossier d'analyse : une analyse ultérieure des seules étapes C et D ne "
+                             "pourra pas comparer ses réglages des étapes A et B à ceux de cette analyse.");
     }
     // The run's end releases the lock; a run that does not start releases it now.
     if (!p.canStart) unlockProgramFolder(prog);

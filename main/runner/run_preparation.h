@@ -39,7 +39,8 @@ std::optional<std::string> corpusChangedSinceStepA(const PlanAnalyse& plan);
 // Refuses, writing nothing, a corpus path that ErreurCheminCorpus refuses
 // (one the stages would cut, or a corpus named as a file of the analysis),
 // a plan file name that ErreurNomPlanEtapes refuses (Tvr_Fin would stop
-// the run at its end) and a program folder where another run holds the lock; else
+// the run at its end), an identifier that names no treatment the viewer
+// can show (identifierFault) and a program folder where another run holds the lock; else
 // takes the lock of the program folder (released at the end of the run, or
 // at once when the run does not start).
 // Writes "Tvr_verif", "Tvr_np", "Init.txt" (unless the request hands nothing

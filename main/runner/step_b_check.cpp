@@ -4,6 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <cctype>
+#include <filesystem>
+#include <map>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -231,14 +234,195 @@ bool isTableDigit(char c) { return c >= '1' && c <= '9'; }
 
 namespace {
 
+// A setting of steps A and B that the tables of step B depend on.
+struct Setting {
+    const char* name;
+    const char* label;  // as the message names it
+    int PlanAnalyse::*value;
+};
+
+// An operation of steps A and B, its settings and the result file that each
+// of its runs writes again (the newest of them counts).
+struct OperationSettings {
+    const char* code;
+    char step;
+    int PlanAnalyse::*flag;
+    bool inAnalysisFolder;
+    std::vector<std::string> results;
+    std::vector<Setting> settings;
+    bool crossSortReads;  // a cross-sort crosses its results too
+};
+
+// The unit lengths B21 to B28 are not here: each table's own first record
+// says the length it was made with.
+const std::vector<OperationSettings>& operationSettings() {
+    using P = PlanAnalyse;
+    static const std::vector<OperationSettings> table = {
+        {"A1", 'A', &P::OperationA1, false, {"A1_STC"},
+         {{"A11", "transformation des majuscules en minuscules", &P::A11},
+          {"A12", "marquage des fins de lignes", &P::A12},
+          {"A13", "traitement des lignes 'moins-étoile'", &P::A13}},
+         true},
+        {"A2", 'A', &P::OperationA2, false, {"A2_DICO"},
+         {{"A21", "traitement des formes", &P::A21}, {"A22", "sélection des formes par clé", &P::A22}},
+         true},
+        {"A3", 'A', &P::OperationA3, false, {"A3_is"},
+         {{"A31", "fréquence minimale d'une forme analysée", &P::A31},
+          {"A32", "fréquence minimale d'un mot étoilé", &P::A32},
+          {"A33", "fréquence maximale d'une forme analysée", &P::A33}},
+         true},
+        {"B1", 'B', &P::OperationB1, true, {"B1_dim"},
+         {{"B11", "numéro d'analyse", &P::B11},
+          {"B12", "fréquence minimale d'une forme analysée", &P::B12},
+          {"B13", "fréquence maximale d'une forme analysée", &P::B13},
+          {"B14", "fréquence minimale d'un mot étoilé", &P::B14},
+          {"B15", "caractère marquant la fin d'une u.c.e.", &P::B15},
+          {"B16", "nombre d'occurrences par u.c.e.", &P::B16},
+          {"B17", "nombre minimal de formes pour retenir une u.c.e.", &P::B17}},
+         true},
+        {"B3", 'B', &P::OperationB3, true,
+         {"B3_rcdh.1", "B3_rcdh.2", "B3_rcdh.3", "B3_rcdh.4", "B3_rcdh.5", "B3_rcdh.6", "B3_rcdh.7", "B3_rcdh.8"},
+         {{"B31", "nombre de classes terminales par classification", &P::B31},
+          {"B32", "fréquence minimale d'une forme analysée", &P::B32}},
+         false},
+    };
+    return table;
+}
+
+std::string settingValues(const OperationSettings& op, const PlanAnalyse& plan) {
+    std::string text;
+    for (const Setting& s : op.settings) text += (text.empty() ? "" : " ") + std::to_string(plan.*(s.value));
+    return text;
+}
+
+// The record: per operation, the settings of the run that the last record
+// prepared ("pending") and those with which its results were last made
+// ("made"); the record's own time is that of its last writing.
+struct SettingsEntry {
+    std::string pending;
+    std::string made;
+};
+struct SettingsRecord {
+    std::optional<std::filesystem::file_time_type> time;
+    std::map<std::string, SettingsEntry> entries;
+};
+
+std::optional<std::filesystem::file_time_type> modified(const std::string& path) {
+    std::error_code ec;
+    const auto time = std::filesystem::last_write_time(fsx::resolve(path), ec);
+    if (ec) return std::nullopt;
+    return time;
+}
+
+SettingsRecord readSettings(const std::string& analysis) {
+    SettingsRecord record;
+    const std::string path = fsx::join(analysis, std::string(kStepsABSettings));
+    const fsx::FileRead read = fsx::read_file(path);
+    if (!read.ok()) return record;
+    record.time = modified(path);
+    for (const std::string_view line : linesOf(read.bytes)) {
+        const std::size_t tab1 = line.find('\t');
+        const std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
+        if (tab2 == std::string_view::npos) continue;
+        record.entries[std::string(line.substr(0, tab1))] = {std::string(line.substr(tab1 + 1, tab2 - tab1 - 1)),
+                                                             std::string(line.substr(tab2 + 1))};
+    }
+    return record;
+}
+
+std::optional<std::filesystem::file_time_type> newestResult(const OperationSettings& op, const std::string& corpus,
+                                                            const std::string& analysis) {
+    std::optional<std::filesystem::file_time_type> newest;
+    for (const std::string& name : op.results) {
+        const auto time = modified(fsx::join(op.inAnalysisFolder ? analysis : corpus, name));
+        if (time && (!newest || *time > *newest)) newest = time;
+    }
+    return newest;
+}
+
+// The settings with which the operation's results there were made: those
+// the record prepared when a result was written since, else the earlier
+// ones; empty when unknown.
+std::string madeWith(const SettingsRecord& record, const OperationSettings& op, const std::string& corpus,
+                     const std::string& analysis) {
+    const auto entry = record.entries.find(op.code);
+    if (entry == record.entries.end()) return {};
+    if (entry->second.pending == entry->second.made || !record.time) return entry->second.made;
+    const auto result = newestResult(op, corpus, analysis);
+    return result && *result >= *record.time ? entry->second.pending : entry->second.made;
+}
+
+std::vector<int> numbers(const std::string& text) {
+    std::vector<int> values;
+    std::istringstream in(text);
+    for (int v = 0; in >> v;) values.push_back(v);
+    return values;
+}
+
+// Each setting of steps A and B that differs from the one with which the
+// results there were made, and the earliest step that a run again from
+// makes them with the plan's.
+void settingsOutOfStep(const std::string& corpus, const std::string& analysis, const PlanAnalyse& plan,
+                       bool crossSort, std::vector<std::string>& causes, char& earliest) {
+    const SettingsRecord record = readSettings(analysis);
+    if (record.entries.empty()) return;
+    for (const OperationSettings& op : operationSettings()) {
+        if (crossSort && !op.crossSortReads) continue;
+        const std::vector<int> made = numbers(madeWith(record, op, corpus, analysis));
+        if (made.size() != op.settings.size()) continue;
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            const Setting& s = op.settings[i];
+            if (plan.*(s.value) == made[i]) continue;
+            causes.push_back(std::string(s.name) + " (" + s.label + ") : " + std::to_string(made[i]) +
+                             " à la dernière étape " + std::string(1, op.step) + ", le plan en demande " +
+                             std::to_string(plan.*(s.value)));
+            earliest = std::min(earliest, op.step);
+        }
+    }
+}
+
+std::string analysisFolderOf(const std::string& corpus, const PlanAnalyse& plan) {
+    return fsx::join(corpus, std::string(tvr::protocol::kAnalysisMark) + std::to_string(plan.B11).back());
+}
+
+}  // namespace
+
+bool recordStepsABSettings(const std::string& corpus, const PlanAnalyse& plan) {
+    const std::string analysis = analysisFolderOf(corpus, plan);
+    if (!fsx::is_directory(analysis)) return true;
+    SettingsRecord record = readSettings(analysis);
+    std::string text;
+    for (const OperationSettings& op : operationSettings()) {
+        SettingsEntry entry;
+        if (const auto found = record.entries.find(op.code); found != record.entries.end()) {
+            entry = found->second;
+            entry.made = madeWith(record, op, corpus, analysis);
+        }
+        const int stepFlag = op.step == 'A' ? plan.EtapeA : plan.EtapeB;
+        if (stepFlag == 1 && plan.*(op.flag) == 1) entry.pending = settingValues(op, plan);
+        else entry.pending = entry.made;
+        if (entry.pending.empty() && entry.made.empty()) continue;
+        text += std::string(op.code) + "\t" + entry.pending + "\t" + entry.made + "\r\n";
+    }
+    // A record that cannot be written is removed rather than left to speak
+    // of earlier runs.
+    const std::string path = fsx::join(analysis, std::string(kStepsABSettings));
+    if (fsx::replace_file(path, text)) return true;
+    fsx::remove(path);
+    return false;
+}
+
+namespace {
+
 // A cross-sort crosses the selection of Tvr_B1 ("B1_dim", "B1_donn.0",
 // "B1_DICB"): each must be this analysis's, and, when the plan's trace
 // records a run of Tvr_B1, that run's (its counts of selected u.c.e. and of
 // dictionary lines).
-std::optional<StepBOutOfStep> crossSortOutOfStep(const std::string& analysis, const std::string& programFolder,
-                                                 const PlanAnalyse& plan) {
+std::optional<StepBOutOfStep> crossSortOutOfStep(const std::string& corpus, const std::string& analysis,
+                                                 const std::string& programFolder, const PlanAnalyse& plan) {
     std::vector<std::string> causes;
     char earliest = 'B';
+    settingsOutOfStep(corpus, analysis, plan, true, causes, earliest);
     bool sealed = true;
     for (const char* name : {"B1_dim", "B1_donn.0", "B1_DICB"}) {
         const std::string path = fsx::join(analysis, name);
@@ -286,16 +470,12 @@ std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const st
                                              const PlanAnalyse& plan) {
     const std::string& c12 = plan.C12;
     if (c12.empty()) return std::nullopt;
-    if (!isTableDigit(c12[0]))
-        return crossSortOutOfStep(fsx::join(corpus, std::string(tvr::protocol::kAnalysisMark) +
-                                                        std::to_string(plan.B11).back()),
-                                  programFolder, plan);
+    if (!isTableDigit(c12[0])) return crossSortOutOfStep(corpus, analysisFolderOf(corpus, plan), programFolder, plan);
     std::string crossed(1, c12[0]);
     if (c12.size() > 1 && isTableDigit(c12[1]) && c12[1] != c12[0]) crossed += c12[1];
 
     // The stages' analysis folder: "&&_" and the last character of B11.
-    const std::string analysis = fsx::join(corpus, std::string(tvr::protocol::kAnalysisMark) +
-                                                       std::to_string(plan.B11).back());
+    const std::string analysis = analysisFolderOf(corpus, plan);
     const std::array<int, kTables> fields = {plan.B21, plan.B22, plan.B23, plan.B24, plan.B25,
                                              plan.B26, plan.B27, plan.B28, 0};
     const TraceOfStepB trace = readTrace(programFolder, plan);
@@ -303,6 +483,7 @@ std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const st
 
     std::vector<std::string> causes;
     char earliest = 'B';  // the step that a run again from mends every cause
+    settingsOutOfStep(corpus, analysis, plan, false, causes, earliest);
     std::optional<int> selected;
     const std::string dimPath = fsx::join(analysis, "B1_dim");
     if (const std::optional<SealFault> sealed = fsx::exists(dimPath) ? sealFault(dimPath) : std::nullopt) {
@@ -375,7 +556,7 @@ std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const st
                                                   : "Relancez l'analyse à partir de l'étape " +
                                                         std::string(1, earliest) + ".")
                        : "\nChangez l'identificateur de l'analyse ou le type de classification du plan "
-                         "(Paramétrage), puis relancez l'analyse à partir de l'étape B.";
+                         "(Paramétrage), puis relancez l'analyse à partir de l'étape C.";
     return out;
 }
 

@@ -13,6 +13,11 @@
 
 namespace runner {
 
+// The record, in the analysis folder, of the settings of steps A and B with
+// which each operation of those steps last ran there (written by Tavelor,
+// read by it alone).
+inline constexpr std::string_view kStepsABSettings = "Tvr_reglages_AB";
+
 // The last line of the message when a run from step B mends it.
 inline constexpr std::string_view kRunStepBAgain = "Relancez l'analyse à partir de l'étape B.";
 
@@ -35,6 +40,17 @@ struct StepBOutOfStep {
 // of step B that it crosses ("B1_dim", "B1_donn.0", "B1_DICB") must be this
 // analysis's and, when the trace records a run of Tvr_B1, that run's. A
 // table of the plan that is not there mixes nothing (Tvr_C1 names it).
+// In both cases every setting of steps A and B that the tables depend on
+// (A11 to B17, B31 and B32; the unit lengths above) must be the one with
+// which its operation last made the results there (recordStepsABSettings).
+// Before a run: records, in the analysis folder of `plan`, the settings of
+// the operations of steps A and B that the run selects, as those with which
+// their results will be made. An operation's settings count once its result
+// file is newer than the record (the operation ran after it); until then
+// those of its run before stand. False when the record cannot be written
+// (it is then removed).
+bool recordStepsABSettings(const std::string& corpusFolder, const PlanAnalyse& plan);
+
 std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpusFolder, const std::string& programFolder,
                                              const PlanAnalyse& plan);
 

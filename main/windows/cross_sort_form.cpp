@@ -294,8 +294,21 @@ void TForm6::Button1Click() {
                        "écriture."));
         return;
     }
+    // The settings the set-up replaces are kept, so that a classification
+    // set afterwards gets them back; a cross-sort after a cross-sort of the
+    // same plan keeps those of the first, and one whose first is not known
+    // keeps none.
+    std::optional<param::TriCroisePrepare>& prepare = session_.TriCroisePrepare;
+    const bool suite = prepare && prepare->cheminPlan == plan.CheminPlan && prepare->triCroise.C12 == plan.C12;
+    const bool classification = (plan.CodeTraitement == "d" || plan.CodeTraitement == "s") && !plan.C12.empty() &&
+                                plan.C12[0] >= '1' && plan.C12[0] <= '9';
+    if (!suite) {
+        prepare.reset();
+        if (classification) prepare = param::TriCroisePrepare{plan.CheminPlan, plan, plan};
+    }
     plan.CodeTraitement = variable ? "v" : "f";
     PlanTriCroise(plan, session_.TriCroiseComplet, elementChoisi_);
+    if (prepare) prepare->triCroise = plan;
     close();
     if (EnregistrerPlan(plan.CheminPlan, plan).etat != EtatEcriture::Ok) {
         ShowMessage(u8("Problème rencontré lors de l'enregistrement du plan d'analyse"));

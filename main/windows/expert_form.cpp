@@ -254,11 +254,16 @@ bool TForm4::transfererControles(bool parOk, Retour retour, std::vector<ReglageR
     for (std::size_t o = 0; o < c.operations.size(); ++o) c.operations[o] = CheckOperations[o]->isChecked();
     for (std::size_t i = 0; i < c.textes.size(); ++i) c.textes[i] = Params[i]->text().toStdString();
     // Closing saves the fields but leaves the flags of the tables as they are.
-    if (auto refus = TransfererControles(c, plan_, parOk, retour, repris)) {
+    if (auto refus = TransfererControles(c, plan_, parOk, retour, repris, triCroisePrepare())) {
         refuser(refus->parametre, refus->message);
         return false;
     }
     return true;
+}
+
+void TForm4::identifiantRefuse() {
+    ChampParametre* f = Param("C12");
+    if (f && f->isEnabled()) f->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm4::montrerPlanEnregistre() {

@@ -96,6 +96,7 @@ private:
     // False when a field was refused (nothing changed).
     bool transfererControles(bool parOk, param::Retour retour, std::vector<param::ReglageRepris>* repris) override;
     void montrerPlanEnregistre() override;
+    void identifiantRefuse() override;
     const char* questionInitialiser() const override { return param::kQuestionInitialiser; }
 
     param::PanneauAide panneau_;

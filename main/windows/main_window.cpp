@@ -266,6 +266,8 @@ void Tform1::creerFenetres() {
     F2 = secondaryWindow(std::make_unique<TF2>());
     Form4 = secondaryWindow(std::make_unique<TForm4>(session_.PlanAnalyse));
     Form5 = secondaryWindow(std::make_unique<TForm5>(session_.PlanAnalyse));
+    Form4->suivreTriCroise(&session_.TriCroisePrepare);
+    Form5->suivreTriCroise(&session_.TriCroisePrepare);
 
     connect(Form7.get(), &TForm7::planNamed, this, &Tform1::CreerPlan);
     connect(Form3.get(), &TForm3::offerAnswered, this, [this] {

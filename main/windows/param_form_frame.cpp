@@ -3,6 +3,7 @@
 #include "widgets/dialog_service.h"
 #include "open_plan.h"
 #include "main/params/plan_save.h"
+#include "main/runner/treatment_identifier.h"
 #include "widgets/window_style.h"
 #include "widgets/window_text.h"
 #include "platform/cp1252.h"
@@ -119,6 +120,8 @@ void FormeParametrage::Button1Click() {
     // Edits made on a plan that has changed since: the user chooses first;
     // taking the plan's values shows them, and saves nothing.
     if (modifie_ && accorderAuPlan() == Accord::Repris) return;
+    // A value that cannot be saved is said before the question of the save.
+    if (modifie_ && !controlesAcceptes(true)) return;
     if (modifie_ && question(param::kQuestionEnregistrer)) {
         if (!enregistrer(true)) return;
     }
@@ -162,6 +165,10 @@ void FormeParametrage::chargementTermine() {
 void FormeParametrage::closeEvent(QCloseEvent* event) {
     // Edits made on a plan that has changed since: the user chooses first.
     if (modifie_) accorderAuPlan();
+    if (modifie_ && !controlesAcceptes(false)) {
+        event->ignore();
+        return;
+    }
     if (modifie_ && question(param::kQuestionEnregistrer)) {
         if (!enregistrer(false)) {
             event->ignore();
@@ -172,6 +179,22 @@ void FormeParametrage::closeEvent(QCloseEvent* event) {
     if (initialise_) initialisationAbandonnee();
     initialise_ = false;
     event->accept();
+}
+
+bool FormeParametrage::controlesAcceptes(bool parOk) {
+    // The plan was closed behind the form: the save says so.
+    if (!PlanOuvert(plan_)) return true;
+    const PlanAnalyse avant = plan_;
+    if (initialise_) PlanStandard(plan_);
+    bool accepte = transfererControles(parOk, param::Retour::CodeSeul, nullptr);
+    std::optional<std::string> faute = accepte ? runner::identifierFault(plan_) : std::nullopt;
+    plan_ = avant;
+    if (faute) {
+        information(*faute);
+        identifiantRefuse();
+        accepte = false;
+    }
+    return accepte;
 }
 
 bool FormeParametrage::enregistrer(bool parOk) {
@@ -187,6 +210,14 @@ bool FormeParametrage::enregistrer(bool parOk) {
     std::vector<param::ReglageRepris> repris;
     if (!transfererControles(parOk, param::Retour::Reglages, &repris)) {
         plan_ = avant;
+        return false;
+    }
+    // An identifier under which no window would offer the results is
+    // refused here, before anything is saved or run.
+    if (auto faute = runner::identifierFault(plan_)) {
+        plan_ = avant;
+        information(*faute);
+        identifiantRefuse();
         return false;
     }
     // A classification set after a cross-sort: what the save would change

@@ -33,6 +33,9 @@ class FormeParametrage : public QWidget {
 public:
     // The controls hold changes not saved yet.
     bool Modifie() const { return modifie_; }
+    // What the cross-sort set-up last did to a plan (the session keeps it):
+    // a classification set after it takes back the values it replaced.
+    void suivreTriCroise(const std::optional<param::TriCroisePrepare>* prepare) { triCroise_ = prepare; }
 
 public slots:
     // Loads the controls from the plan; runs when the form is shown, and
@@ -60,6 +63,10 @@ protected:
     // Shows a help text: its title bold when asked, red for a box.
     void afficherAide(const param::TexteAide& t, bool titreGras, bool visible);
 
+    // Whether the controls can be saved, the plan left as it is: a value
+    // refused or an identifier that names no treatment is said, and its
+    // field takes the focus.
+    bool controlesAcceptes(bool parOk);
     // Writes the controls into the plan and saves it; false when a value is
     // refused. "Ok" (parOk) then asks for the launch confirmation.
     bool enregistrer(bool parOk);
@@ -70,6 +77,8 @@ protected:
     // says, and lists them in `repris` when given.
     virtual bool transfererControles(bool parOk, param::Retour retour,
                                      std::vector<param::ReglageRepris>* repris) = 0;
+    // The identifier was refused: its field takes the focus.
+    virtual void identifiantRefuse() = 0;
     // After a save: the controls show what the plan now holds.
     virtual void montrerPlanEnregistre() {}
     // "Initialiser" left without a save ("Annuler", a close without saving,
@@ -110,6 +119,11 @@ protected:
     // on the background.
     bool eventFilter(QObject* objet, QEvent* event) override;
 
+    // The set-up that the forms follow, or null.
+    const param::TriCroisePrepare* triCroisePrepare() const {
+        return triCroise_ && *triCroise_ ? &**triCroise_ : nullptr;
+    }
+
     // Messages of the forms.
     void information(const std::string& texte);
     bool question(const char* texte);
@@ -148,4 +162,5 @@ protected:
 
 private:
     ActivationTracker activation_;
+    const std::optional<param::TriCroisePrepare>* triCroise_ = nullptr;
 };

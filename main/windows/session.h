@@ -6,12 +6,14 @@
 // windows know them.
 #pragma once
 
+#include "main/params/param_validation.h"
 #include "plan/plan.h"
 #include "main/runner/run_request.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct Session {
@@ -37,6 +39,9 @@ struct Session {
     bool AnalyseDemandee = false;   // a run is prepared and not started yet
     int PasProgression = 0;         // the steps of the progress bar
     bool TriCroiseComplet = false;  // the cross-sort set-up is the complete variant
+    // What the cross-sort set-up last did to a plan: a classification set
+    // after it in a parameter form takes back the values it replaced.
+    std::optional<param::TriCroisePrepare> TriCroisePrepare;
 
     // "<base>/Tvr/Prog": the programs, the plans and the control files.
     std::string DossierProgrammes() const;

@@ -250,12 +250,16 @@ bool TForm5::transfererControles(bool, Retour retour, std::vector<ReglageRepris>
     c.c12 = ParamC12->text().toStdString();
     c.etapeD = CheckD->isChecked();
     for (std::size_t k = 0; k < CheckDs.size(); ++k) c.operationsD[k] = CheckDs[k]->isChecked();
-    if (auto refus = AppliquerControlesSimples(c, plan_, retour, repris)) {
+    if (auto refus = AppliquerControlesSimples(c, plan_, retour, repris, triCroisePrepare())) {
         information(refus->message);
         if (refus->parametre >= 0 && ParamB16->isEnabled()) ParamB16->setFocus(Qt::OtherFocusReason);
         return false;
     }
     return true;
+}
+
+void TForm5::identifiantRefuse() {
+    if (ParamC12->isEnabled()) ParamC12->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm5::ControleMouseDown(std::string_view cle) {

@@ -54,6 +54,7 @@ public slots:
 private:
     void construire();
     bool transfererControles(bool parOk, param::Retour retour, std::vector<param::ReglageRepris>* repris) override;
+    void identifiantRefuse() override;
     const char* questionInitialiser() const override { return param::kQuestionInitialiserSimple; }
     void activer();
     void montrerAide();

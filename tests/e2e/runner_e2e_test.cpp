@@ -990,6 +990,8 @@ TEST(RunMark, ACrossSortThatFailsMarksItselfAlone) {
         t.write(t.corpusFile("A2_DICO"), "");
         t.write(t.corpusFile("A3_DICB"), "   1   7r   N chat\r\n");
         t.write(t.corpusFile("&&_0/C2_PROFp.121"), "");
+        // The cross-sorts as their set-up lists them.
+        t.write(t.corpusFile("&&_0/variables.txt"), "$uni_\r\n$lieu_\r\n");
         for (const Step& step : sequence.steps) {
             SCOPED_TRACE(step.failing ? step.failing : "good run");
             const PlanAnalyse p = t.writePlan("corpus.txt", "essai.pl", step.change);
@@ -1016,6 +1018,7 @@ TEST(RunMark, ACrossSortThatFailsMarksItselfAlone) {
     e2e::InstallTree t;
     installMarkTree(t);
     t.write(t.corpusFile("A2_DICO"), "");
+    t.write(t.corpusFile("&&_0/variables.txt"), "$uni_\r\n");
     const PlanAnalyse p = t.writePlan("corpus.txt", "essai.pl", crossUni);
     t.behave("Tvr_C1", stop);
     runner::RunEngine engine(t.request(p), nullptr, fastOptions());

@@ -303,8 +303,8 @@ TEST(RunnerReads, AStopOnFilesOfAnEarlierStepNamesThatStep) {
 
 // "Classification double" with the identifier 111 makes the simple
 // classification 1.1.1: the viewer is handed it as one and lists it. The
-// identifier 131, refused before Tvr_C1 by a run that wrote every file
-// again byte for byte, withholds no treatment.
+// identifier 131, which names a table the plan does not compute, is
+// refused before the run starts and withholds no treatment.
 TEST(RunnerReads, TheTreatmentMadeIsTheOneHandedToTheViewer) {
     e2e::InstallTree tree;
     PlanAnalyse plan = analysed(tree);
@@ -326,9 +326,10 @@ TEST(RunnerReads, TheTreatmentMadeIsTheOneHandedToTheViewer) {
 
     const std::string profiles = tree.read(tree.analysisFile("C2_PROFp.121"));
     plan.C12 = "131";
-    outcome = run(tree, plan);
-    EXPECT_FALSE(outcome.analyseOk);
-    EXPECT_TRUE(outcome.stepBOutOfStep);
+    const runner::Preparation refused = runner::PreparerAnalyse(tree.request(plan));
+    EXPECT_FALSE(refused.canStart);
+    ASSERT_EQ(refused.messages.size(), 1u);
+    EXPECT_NE(refused.messages[0].find("le plan ne calcule pas le tableau 3"), std::string::npos);
     EXPECT_FALSE(tvr::run_mark::read(tree.corpusFolder())) << "no file was changed";
     EXPECT_EQ(tree.read(tree.analysisFile("C2_PROFp.121")), profiles);
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 
 using namespace param;
@@ -351,6 +353,79 @@ TEST(RetourALaClassification, AnIdentifierSetAfterACrossSortGivesAFreshPlansClas
         EXPECT_EQ(simple.CodeTraitement, c.attenduCode);
         EXPECT_EQ(simple.EtapeB, 0);
         EXPECT_EQ(noms(repris), c.repris);
+    }
+}
+
+namespace {
+
+void champ(Controles& c, const char* nom, const char* texte) {
+    c.textes[static_cast<std::size_t>(IndexParametre(nom))] = texte;
+}
+
+}  // namespace
+
+// The set-up of this plan file remembered: every setting it replaced comes
+// back to the value it had before, as long as it still holds the
+// cross-sort's value and this edit left it; without the set-up of this
+// plan, a fresh plan's values as above.
+TEST(RetourALaClassification, TheValuesTheCrossSortReplacedComeBack) {
+    PlanAnalyse avant = standard();
+    avant.CheminPlan = "/p/essai.pl";
+    avant.OperationD4 = 1;
+    avant.C31 = 5;
+    avant.C21 = "2.5";
+    avant.D42 = "-3";
+    PlanAnalyse tri = triCroise();
+    tri.CheminPlan = avant.CheminPlan;
+    tri.C21 = "0";
+    tri.D42 = "-2";
+    const TriCroisePrepare prepare{avant.CheminPlan, avant, tri};
+    struct Case {
+        const char* what;
+        void (*plan)(PlanAnalyse&);   // an earlier edit, still a cross-sort
+        void (*edit)(Controles&);     // this edit, besides the identifier
+        const TriCroisePrepare* prepare;
+        std::vector<std::string> repris;
+        int c31, d4;
+    };
+    const Case cases[] = {
+        {"every value replaced", nullptr, nullptr, &prepare, {"C3", "D4", "C11", "C21", "C31", "D42"}, 5, 1},
+        {"a value set in this edit stays", nullptr, [](Controles& c) { champ(c, "C31", "7"); }, &prepare,
+         {"C3", "D4", "C11", "C21", "D42"}, 7, 1},
+        {"a value set in an earlier edit stays", [](PlanAnalyse& p) { p.C31 = 3; }, nullptr, &prepare,
+         {"C3", "D4", "C11", "C21", "D42"}, 3, 1},
+        {"the concordances ticked in this edit", nullptr,
+         [](Controles& c) { c.operations[static_cast<std::size_t>(IndexOperation("D4"))] = true; }, &prepare,
+         {"C3", "C11", "C21", "C31", "D42"}, 5, 1},
+        {"without the set-up: a fresh plan's", nullptr, nullptr, nullptr, {"C11", "C3"}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlanAnalyse plan = tri;
+        if (c.plan) c.plan(plan);
+        Controles controles = ControlesDuPlan(plan);
+        champ(controles, "C12", "121");
+        if (c.edit) c.edit(controles);
+        std::vector<ReglageRepris> repris;
+        ASSERT_FALSE(TransfererControles(controles, plan, true, Retour::Reglages, &repris, c.prepare));
+        std::vector<std::string> noms;
+        for (const ReglageRepris& r : repris) noms.push_back(r.reglage);
+        EXPECT_EQ(noms, c.repris);
+        EXPECT_EQ(plan.C31, c.c31);
+        EXPECT_EQ(plan.OperationD4, c.d4);
+        EXPECT_EQ(plan.CodeTraitement, "d");
+        if (!c.prepare) continue;
+        EXPECT_EQ(plan.C21, "2.5");
+        EXPECT_EQ(plan.C11, 0);
+        EXPECT_EQ(plan.OperationC3, 1);
+        // The question names each with its label.
+        const std::string question = QuestionReglagesRepris("121", repris);
+        const bool d4 = std::find(c.repris.begin(), c.repris.end(), "D4") != c.repris.end();
+        EXPECT_EQ(question.find("\n    D4 (calcul des concordances) : non cochée \u2192 cochée") != std::string::npos, d4)
+            << question;
+        EXPECT_NE(question.find("\n    D42 (valeur de clé minimale pour la sélection de la forme) : -2 \u2192 -3"),
+                  std::string::npos)
+            << question;
     }
 }
 

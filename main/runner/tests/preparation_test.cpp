@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "main/runner/run_lock.h"
+#include "main/runner/treatment_identifier.h"
 
 #include "tests/support/temp_folder.h"
 
@@ -203,6 +204,71 @@ TEST_F(Preparer, RefusesAPlanNameTheStagesRefuseWritingNothing) {
     // The lock was not taken: a plan the stages take starts.
     request.plan.FichierPlan = "P_ab.pl";
     EXPECT_TRUE(PreparerAnalyse(request).canStart);
+}
+
+// A plan may come from elsewhere than the forms (edited by hand, copied):
+// an identifier under which no window would offer the results never starts,
+// and nothing is written. Every identifier that names a treatment the viewer
+// lists starts.
+TEST_F(Preparer, RefusesAnIdentifierThatNamesNoTreatmentTheViewerShows) {
+    tmp.write("corpus 100%/&&_0/variables.txt", "$lieu_\r\n$age_\r\n");
+    tmp.write("corpus 100%/&&_0/formes.txt", "maison\r\n");
+    struct Case {
+        const char* c12;
+        void (*change)(PlanAnalyse&);
+        const char* cause;  // nullptr: it starts
+    };
+    const Case cases[] = {
+        {"121", nullptr, nullptr},
+        {"111", nullptr, nullptr},
+        {"122", nullptr, nullptr},
+        {"129", nullptr, nullptr},
+        {"131", [](PlanAnalyse& p) { p.B23 = 12; p.TablesCDH[2] = 1; }, nullptr},
+        {"*lieu_", nullptr, nullptr},
+        {"*age_", nullptr, nullptr},
+        {"$lieu_", nullptr, nullptr},  // the plan file writes "*lieu_" so
+        {"maison", nullptr, nullptr},
+        {"1234567890123", nullptr, "une classification s'identifie par trois chiffres"},
+        {"12", nullptr, "une classification s'identifie par trois chiffres"},
+        {"12a", nullptr, "une classification s'identifie par trois chiffres"},
+        {"120", nullptr, "le troisième chiffre va de 1 à 9"},
+        {"191", nullptr, "les tableaux de données sont numérotés de 1 à 8"},
+        {"211", nullptr, "le premier tableau précède le second (« 121 » et non « 211 »)"},
+        {"131", nullptr, "le plan ne calcule pas le tableau 3 (B23 vaut 0)"},
+        {"121", [](PlanAnalyse& p) { p.TablesCDH[1] = 0; }, "le plan ne classe pas le tableau 2"},
+        {"abc", nullptr, "ce n'est pas un tri-croisé préparé par la fenêtre du tri-croisé"},
+        {"*sexe_", nullptr, "ce n'est pas un tri-croisé préparé par la fenêtre du tri-croisé"},
+        {"", nullptr, "ce n'est pas un tri-croisé préparé par la fenêtre du tri-croisé"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.c12);
+        request.plan = standardPlan();
+        request.plan.DossierCorpus = tmp.folder("corpus 100%");
+        request.plan.FichierCorpus = "essai.txt";
+        request.plan.FichierPlan = "essai.pl";
+        request.plan.C12 = c.c12;
+        if (c.change) c.change(request.plan);
+        for (const char* f : {"base/Tvr/Prog/Tvr_verif", "base/Tvr/Prog/Tvr_np", "base/Tvr/Prog/Init.txt"})
+            std::filesystem::remove(tmp.path(f));
+        const Preparation p = PreparerAnalyse(request);
+        unlockProgramFolder(programFolder(request.dossierBase));
+        if (!c.cause) {
+            EXPECT_TRUE(p.canStart);
+            EXPECT_TRUE(p.messages.empty()) << p.messages[0];
+            continue;
+        }
+        EXPECT_FALSE(p.canStart);
+        ASSERT_EQ(p.messages.size(), 1u);
+        const std::string& said = p.messages[0];
+        EXPECT_EQ(said.find("L'analyse n'est pas lancée. L'identificateur « " + std::string(c.c12) + " »"), 0u)
+            << said;
+        EXPECT_NE(said.find(c.cause), std::string::npos) << said;
+        // What an identifier is, and where to change it.
+        EXPECT_NE(said.find(kWhatAnIdentifierIs), std::string::npos) << said;
+        EXPECT_NE(said.find("Changez l'identificateur dans « Analyse » → « Paramétrage »."), std::string::npos);
+        for (const char* f : {"base/Tvr/Prog/Tvr_verif", "base/Tvr/Prog/Tvr_np", "base/Tvr/Prog/Init.txt"})
+            EXPECT_FALSE(tmp.exists(f)) << f;
+    }
 }
 
 TEST_F(Preparer, RefusesWhileAnotherRunHoldsTheProgramFolder) {

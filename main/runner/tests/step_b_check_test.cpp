@@ -88,12 +88,16 @@ TEST(StepBOutOfStep, NamesEveryTableThatIsNotThePlansOwn) {
              p.B22 = 0;
              p.TablesCDH[1] = 0;
          },
-         {"DONN.2 : le plan ne calcule pas ce tableau", "Changez l'identificateur"}, false},
+         {"DONN.2 : le plan ne calcule pas ce tableau", "Changez l'identificateur",
+          "puis relancez l'analyse \xC3\xA0 partir de l'\xC3\xA9tape C."},
+         false},
         // An identifier naming a table that the plan does not compute is
         // refused whether or not a file of that table lies there.
         {"an identifier naming a table the plan does not compute, no file of it",
          {{'1', 23, 6, 12}, {'2', 26, 5, 12}}, whole, [](PlanAnalyse& p) { p.C12 = "131"; },
-         {"DONN.3 : le plan ne calcule pas ce tableau", "Changez l'identificateur"}, false},
+         {"DONN.3 : le plan ne calcule pas ce tableau", "Changez l'identificateur",
+          "puis relancez l'analyse \xC3\xA0 partir de l'\xC3\xA9tape C."},
+         false},
         {"an identifier naming a table the plan does not classify, no file of it",
          {{'1', 23, 6, 12}, {'2', 26, 5, 12}}, whole, [](PlanAnalyse& p) { p.TablesCDH[1] = 0; },
          {"DONN.2 : le plan ne classe pas ce tableau"}, false},
@@ -124,6 +128,116 @@ TEST(StepBOutOfStep, NamesEveryTableThatIsNotThePlansOwn) {
 // With automatic lengths and no run of step B in the trace, neither the
 // lengths nor the trace can tell a classification of another table: only
 // the u.c. that it classifies, more than the table holds.
+// Every setting of steps A and B that the tables depend on is the one with
+// which its operation last made the results in the folder, as the run that
+// made them recorded it; each other one is named as a unit length is.
+TEST(StepBOutOfStep, EverySettingThatTheTablesDependOnIsChecked) {
+    struct Case {
+        const char* what;
+        void (*change)(PlanAnalyse&);
+        const char* said;  // nullptr: in step
+        const char* advice;
+        bool runStepBAgain;
+    };
+    const Case cases[] = {
+        {"the settings of the run", nullptr, nullptr, nullptr, true},
+        {"B16 from 0 to 15", [](PlanAnalyse& p) { p.B16 = 15; },
+         "B16 (nombre d'occurrences par u.c.e.) : 0 \xC3\xA0 la derni\xC3\xA8re \xC3\xA9tape B, le plan en "
+         "demande 15",
+         "Relancez l'analyse \xC3\xA0 partir de l'\xC3\xA9tape B.", true},
+        {"B12", [](PlanAnalyse& p) { p.B12 = 6; }, "B12 (fr\xC3\xA9quence minimale d'une forme analys\xC3\xA9" "e) : 4",
+         "Relancez l'analyse \xC3\xA0 partir de l'\xC3\xA9tape B.", true},
+        {"B31, the classes of step B's classification", [](PlanAnalyse& p) { p.B31 = 12; },
+         "B31 (nombre de classes terminales par classification) : 10 \xC3\xA0 la derni\xC3\xA8re \xC3\xA9tape B, "
+         "le plan en demande 12",
+         "Relancez l'analyse \xC3\xA0 partir de l'\xC3\xA9tape B.", true},
+        {"the lemmatisation, a setting of step A", [](PlanAnalyse& p) { p.A21 = 0; p.A22 = 5; },
+         "A21 (traitement des formes) : 3 \xC3\xA0 la derni\xC3\xA8re \xC3\xA9tape A, le plan en demande 0",
+         "Relancez l'analyse \xC3\xA0 partir de l'\xC3\xA9tape A.", false},
+        {"lines of text as u.c.e.", [](PlanAnalyse& p) { p.A12 = 3; },
+         "A12 (marquage des fins de lignes) : 0 \xC3\xA0 la derni\xC3\xA8re \xC3\xA9tape A, le plan en demande 3",
+         "Relancez l'analyse \xC3\xA0 partir de l'\xC3\xA9tape A.", false},
+        // A cross-sort crosses step B's selection, not its classifications.
+        {"a cross-sort, B16", [](PlanAnalyse& p) { p.C12 = "*lieu_"; p.B16 = 15; },
+         "B16 (nombre d'occurrences par u.c.e.) : 0", "Relancez l'analyse \xC3\xA0 partir de l'\xC3\xA9tape B.",
+         true},
+        {"a cross-sort, B31", [](PlanAnalyse& p) { p.C12 = "*lieu_"; p.B31 = 12; }, nullptr, nullptr, true},
+    };
+    const auto later = [](Folder& f, const char* name) {
+        const std::filesystem::path record = f.tmp.path("c/&&_0/Tvr_reglages_AB");
+        std::filesystem::last_write_time(f.tmp.path(name),
+                                         std::filesystem::last_write_time(record) + std::chrono::seconds(1));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder f;
+        f.table({'1', 23, 6, 12});
+        f.table({'2', 26, 5, 12});
+        f.trace({kTraceMean, kTraceB2Run, traceTable('1', 23, 6), traceTable('2', 26, 5), kTraceB3Run});
+        // The run of steps A and B: recorded as it starts, its results
+        // written after.
+        ASSERT_TRUE(recordStepsABSettings(f.plan.DossierCorpus, f.plan));
+        for (const char* name : {"c/A1_STC", "c/A2_DICO", "c/A3_is"}) f.tmp.write(name, "x");
+        for (const char* name : {"c/A1_STC", "c/A2_DICO", "c/A3_is", "c/&&_0/B1_dim", "c/&&_0/B3_rcdh.1"})
+            later(f, name);
+        if (c.change) c.change(f.plan);
+        const std::optional<StepBOutOfStep> out = f.check();
+        if (!c.said) {
+            EXPECT_FALSE(out) << out->message;
+            continue;
+        }
+        ASSERT_TRUE(out);
+        EXPECT_NE(out->message.find("\n- " + std::string(c.said)), std::string::npos) << out->message;
+        EXPECT_EQ(out->message.substr(out->message.rfind('\n') + 1), c.advice) << out->message;
+        EXPECT_EQ(out->runStepBAgain, c.runStepBAgain);
+        // Run again from the step named: the settings are the plan's.
+        PlanAnalyse again = f.plan;
+        again.EtapeC = again.EtapeD = 0;
+        if (!c.runStepBAgain) again.EtapeA = 1;
+        ASSERT_TRUE(recordStepsABSettings(f.plan.DossierCorpus, again));
+        for (const char* name : {"c/A1_STC", "c/A2_DICO", "c/A3_is", "c/&&_0/B1_dim", "c/&&_0/B3_rcdh.1"})
+            later(f, name);
+        EXPECT_FALSE(f.check());
+    }
+}
+
+// A run recorded but stopped before an operation ran leaves that
+// operation's results made with the settings of its run before; and a
+// folder whose runs recorded nothing (made before the record) is not
+// judged on its settings.
+TEST(StepBOutOfStep, TheSettingsOfARunThatDidNotReachAnOperationAreNotItsResults) {
+    Folder f;
+    f.table({'1', 23, 6, 12});
+    f.table({'2', 26, 5, 12});
+    f.plan.B16 = 15;
+    EXPECT_FALSE(f.check());
+    ASSERT_TRUE(recordStepsABSettings(f.plan.DossierCorpus, f.plan));
+    // Nothing of the run's written: its settings are not those of the files.
+    EXPECT_FALSE(f.check());
+    const std::filesystem::path record = f.tmp.path("c/&&_0/Tvr_reglages_AB");
+    std::filesystem::last_write_time(f.tmp.path("c/&&_0/B1_dim"),
+                                     std::filesystem::last_write_time(record) + std::chrono::seconds(1));
+    ASSERT_FALSE(f.check());
+    // The next run asks for 20 and stops before Tvr_B1: the tables stay those of 15.
+    f.plan.B16 = 20;
+    std::filesystem::last_write_time(f.tmp.path("c/&&_0/B1_dim"),
+                                     std::filesystem::last_write_time(record) + std::chrono::seconds(1));
+    ASSERT_TRUE(recordStepsABSettings(f.plan.DossierCorpus, f.plan));
+    std::filesystem::last_write_time(f.tmp.path("c/&&_0/B1_dim"),
+                                     std::filesystem::last_write_time(record) - std::chrono::seconds(5));
+    const std::optional<StepBOutOfStep> out = f.check();
+    ASSERT_TRUE(out);
+    EXPECT_NE(out->message.find("B16 (nombre d'occurrences par u.c.e.) : 15 \xC3\xA0 la derni\xC3\xA8re "
+                                "\xC3\xA9tape B, le plan en demande 20"),
+              std::string::npos)
+        << out->message;
+    // A run of steps C and D alone records nothing of steps A and B.
+    PlanAnalyse cd = f.plan;
+    cd.EtapeA = cd.EtapeB = 0;
+    ASSERT_TRUE(recordStepsABSettings(cd.DossierCorpus, cd));
+    EXPECT_TRUE(f.check());
+}
+
 TEST(StepBOutOfStep, AClassificationOfMoreUnitsThanItsTableHoldsIsNamed) {
     Folder f;
     f.table({'1', 23, 6, 12});

@@ -221,10 +221,11 @@ TEST_F(FormeExpert, StoredValueOutsideItsRuleTrapsNoOne) {
     EXPECT_EQ(QApplication::focusWidget(), champ("B32"));
     EXPECT_EQ(messages().size(), 1);
 
-    // "Ok" does not save it: it names the parameter and goes to it.
+    // "Ok" does not save it: it names the parameter and goes to it, before
+    // the question of the save.
     dialogues->effacer();
     cliquer(findControl<QPushButton>(form, "Button1"));
-    EXPECT_EQ(messages(), (QStringList{kQuestionEnregistrerPlan, QString::fromUtf8("B21 doit être supérieur à 0")}));
+    EXPECT_EQ(messages(), (QStringList{QString::fromUtf8("B21 doit être supérieur à 0")}));
     EXPECT_EQ(QApplication::focusWidget(), champ("B21"));
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(plan.B31, 20);
@@ -271,6 +272,9 @@ TEST_F(FormeExpert, ValuesSetInAnEarlierEditOfACrossSortStayWhenAClassificationI
     PlanTriCroise(plan, false, "*doc_");
     plan.CodeTraitement = "v";
     ecrirePlan();
+    // The cross-sort as its set-up lists it: an identifier the viewer offers.
+    fs::create_directories(dossier / "&&_0");
+    std::ofstream(dossier / "&&_0" / "variables.txt", std::ios::binary) << "$doc_\r\n";
     // First edit, still a cross-sort: C11 and C21 of the user's own.
     ouvrir();
     taper("C11", "3");
@@ -461,11 +465,8 @@ TEST_F(FormeExpert, OkIsAllOrNothing) {
     taper("A11", "");
     QTest::keyClick(champ("A11"), Qt::Key_Backspace);
     EXPECT_TRUE(messages().isEmpty());
-    dialogues->repondre(QMessageBox::Ok);
     QTest::keyClick(champ("A11"), Qt::Key_Return);
-    EXPECT_EQ(
-        messages(),
-        (QStringList{kQuestionEnregistrerPlan, QString::fromUtf8("Vous devez saisir un chiffre pour le paramètre A11")}));
+    EXPECT_EQ(messages(), (QStringList{QString::fromUtf8("Vous devez saisir un chiffre pour le paramètre A11")}));
     EXPECT_EQ(QApplication::focusWidget(), champ("A11"));
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(form->Modifie());
@@ -475,11 +476,8 @@ TEST_F(FormeExpert, OkIsAllOrNothing) {
     // The identifier must not be empty either.
     QTest::keyClicks(champ("A11"), "1");
     dialogues->effacer();
-    dialogues->repondre(QMessageBox::Ok);
     QTest::keyClick(champ("A11"), Qt::Key_Return);
-    EXPECT_EQ(messages(),
-              (QStringList{kQuestionEnregistrerPlan,
-                           QString::fromUtf8("Vous devez saisir un identificateur pour le paramètre C12")}));
+    EXPECT_EQ(messages(), (QStringList{QString::fromUtf8("Vous devez saisir un identificateur pour le paramètre C12")}));
     EXPECT_EQ(QApplication::focusWidget(), champ("C12"));
     EXPECT_EQ(plan.B14, 1);
     EXPECT_EQ(readFile(plan.CheminPlan), avant);
@@ -490,6 +488,17 @@ TEST_F(FormeExpert, CloseBoxSavesWithoutOfferingTheRun) {
     ouvrir();
     taper("B22", "0");
     tab();
+    // A close that would save an identifier of a table no longer computed
+    // is refused before the question, and the form stays.
+    form->close();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith(QString::fromUtf8("L'identificateur « 121 » ne nomme aucun traitement")));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), champ("C12"));
+    EXPECT_EQ(readFile(plan.CheminPlan), avant);
+    taper("C12", "111");
+    tab();
+    dialogues->effacer();
     dialogues->repondre(QMessageBox::Ok);
     form->close();
     EXPECT_EQ(messages(), QStringList{kQuestionEnregistrerPlan});
@@ -516,9 +525,8 @@ TEST_F(FormeExpert, CloseBoxSavesWithoutOfferingTheRun) {
     ouvrir();
     taper("B12", "2");
     dialogues->effacer();
-    dialogues->repondre(QMessageBox::Ok);
     form->close();
-    EXPECT_EQ(messages(), (QStringList{kQuestionEnregistrerPlan, QString::fromUtf8("B12 doit être supérieur ou égal à 4")}));
+    EXPECT_EQ(messages(), (QStringList{QString::fromUtf8("B12 doit être supérieur ou égal à 4")}));
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(readFile(plan.CheminPlan), apres);
 }

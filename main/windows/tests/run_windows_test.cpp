@@ -25,6 +25,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
@@ -636,6 +637,60 @@ TEST_F(RunUi, StepsCAndDOnAnotherRunsTablesStopBeforeC1AndOfferStepB) {
     EXPECT_TRUE(lancements().empty());
 }
 
+// B16 changed from 0 to 15 in the simplified form after the run that made
+// the tables, then steps C and D alone: the run stops before Tvr_C1, says
+// the setting as a unit length is said, and offers to run step B again.
+TEST_F(RunUi, ASettingOfStepBChangedSinceItsTablesStopsStepsCAndDAlone) {
+    ouvrirPlan();
+    if (Form8->isVisible()) Form8->Button2Click();
+    action("AnalyserleCorpus1")->trigger();
+    ASSERT_TRUE(lancerEtAttendre());
+    ASSERT_TRUE(session->AnalyseOk) << texte(dialogues->messages().join('|'));
+    // What the run's stages wrote, after the record of its settings.
+    const std::string analyse = corpus("&&_0");
+    tvr::testing::writeStepBTable(analyse, '1', 23, 6, 12);
+    tvr::testing::writeStepBTable(analyse, '2', 26, 5, 12);
+    tvr::testing::writeB1Dim(analyse, 12);
+    writeFile(prog("TVR_t_essai.pl"), tvr::testing::kTraceMean + "\r\n" + tvr::testing::kTraceB2Run + "\r\n" +
+                                          tvr::testing::traceTable('1', 23, 6) + "\r\n" +
+                                          tvr::testing::traceTable('2', 26, 5) + "\r\n" +
+                                          tvr::testing::kTraceB3Run + "\r\n");
+    for (const char* nom : {"A1_STC", "A2_DICO", "A3_is"}) writeFile(corpus(nom), "x");
+    const auto apres = fs::last_write_time(corpus("&&_0/Tvr_reglages_AB")) + std::chrono::seconds(1);
+    for (const char* nom : {"A1_STC", "A2_DICO", "A3_is", "&&_0/B1_dim", "&&_0/B3_rcdh.1", "&&_0/B3_rcdh.2"})
+        fs::last_write_time(corpus(nom), apres);
+
+    action("Paramtrage1")->trigger();
+    auto* Form5 = findWindow<TForm5>("Form5");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form5));
+    auto* b16 = findControl<QLineEdit>(Form5, "ParamB16");
+    b16->setFocus(Qt::TabFocusReason);
+    b16->selectAll();
+    QTest::keyClicks(b16, "15");
+    for (const char* etape : {"CheckA", "CheckB"}) {
+        auto* boite = findControl<QCheckBox>(Form5, etape);
+        QTest::mouseClick(boite, Qt::LeftButton, {}, QPoint(6, boite->height() / 2));
+        ASSERT_FALSE(boite->isChecked());
+    }
+    dialogues->effacer();
+    dialogues->repondre(QMessageBox::Ok);
+    QTest::mouseClick(findControl<QPushButton>(Form5, "Button1"), Qt::LeftButton);
+    ASSERT_TRUE(Form8->isVisible());
+    fs::remove(prog("fake_log.txt"));
+    dialogues->effacer();
+    dialogues->repondre(QMessageBox::No);
+    ASSERT_TRUE(lancerEtAttendre());
+    EXPECT_EQ(tree->startedPrograms(), (Programmes{"Tvr_Debut"}));
+    ASSERT_GE(dialogues->messages().size(), 1) << texte(dialogues->messages().join('|'));
+    const std::string dit = texte(dialogues->messages()[0]);
+    for (const char* mot : {"### L'étape C n'a pas été lancée",
+                            "\n- B16 (nombre d'occurrences par u.c.e.) : 0 à la dernière étape B, le plan en "
+                            "demande 15",
+                            "Voulez-vous relancer l'analyse à partir de l'étape B ?"})
+        EXPECT_NE(dit.find(mot), std::string::npos) << mot << "\n" << dit;
+    EXPECT_EQ(dialogues->appels[0].icone, QMessageBox::Question);
+}
+
 // "Classification double" with the identifier 111 typed after it in the
 // simplified form: the stages make the simple classification 1.1.1, and
 // the viewer is handed it as one, which it lists.
@@ -691,50 +746,105 @@ TEST_F(RunUi, AChangedCorpusIsToldBeforeARunThatDoesNotReadItAgain) {
     EXPECT_TRUE(dialogues->messages().isEmpty()) << texte(dialogues->messages().join('|'));
 }
 
-// The identifier 1.3.1 typed in the expert form names a table that the
-// plan does not compute: the run of steps C and D stops before Tvr_C1 and
-// says so, offers no run of step B (which would not make it either), and
-// leaves the treatments in the folder as they were.
-TEST_F(RunUi, AnIdentifierOfATableThePlanDoesNotComputeIsRefusedBeforeC1) {
-    ouvrirPlan([](PlanAnalyse& p) { p.EtapeA = p.EtapeB = 0; });
+// An identifier that names no treatment the viewer can show, typed in
+// either form, is refused before the question of the save: what an
+// identifier is, its field given the focus, the plan file as it was. Every
+// identifier that the viewer lists is saved.
+TEST_F(RunUi, AnIdentifierThatNoWindowCanShowIsRefusedBeforeTheSave) {
+    ouvrirPlan();
     if (Form8->isVisible()) Form8->Button2Click();
-    const std::string analyse = corpus("&&_0");
-    tvr::testing::writeStepBTable(analyse, '1', 23, 6, 12);
-    tvr::testing::writeStepBTable(analyse, '2', 26, 5, 12);
-    tvr::testing::writeB1Dim(analyse, 12);
-    writeFile(corpus("A2_DICO"), "");
-    writeFile(corpus("&&_0/C2_PROFp.121"), "");
-    writeFile(prog("TVR_t_essai.pl"), tvr::testing::kTraceMean + "\r\n" + tvr::testing::kTraceB2Run + "\r\n" +
-                                          tvr::testing::traceTable('1', 23, 6) + "\r\n" +
-                                          tvr::testing::traceTable('2', 26, 5) + "\r\n" +
-                                          tvr::testing::kTraceB3Run + "\r\n");
+    writeFile(corpus("&&_0/variables.txt"), "$sexe_\r\n");
+    struct Cas {
+        const char* menu;
+        const char* identifiant;
+        const char* cause;  // nullptr: saved
+    };
+    const Cas cas[] = {
+        {"Paramtrageexpert1", "1234567890123", "une classification s'identifie par trois chiffres"},
+        {"Paramtrageexpert1", "abc", "ce n'est pas un tri-croisé préparé par la fenêtre du tri-croisé"},
+        {"Paramtrageexpert1", "131", "le plan ne calcule pas le tableau 3 (B23 vaut 0)"},
+        {"Paramtrageexpert1", "211", "le premier tableau précède le second"},
+        {"Paramtrage1", "133", "le plan ne calcule pas le tableau 3"},
+        {"Paramtrage1", "abc", "ce n'est pas un tri-croisé"},
+        {"Paramtrage1", "12", "une classification s'identifie par trois chiffres"},
+        {"Paramtrageexpert1", "122", nullptr},
+        {"Paramtrageexpert1", "*sexe_", nullptr},
+        {"Paramtrage1", "111", nullptr},
+        {"Paramtrage1", "121", nullptr},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.menu) + " " + c.identifiant);
+        const std::string avant = readFile(plan.CheminPlan);
+        action(c.menu)->trigger();
+        FormeParametrage* forme = std::string(c.menu) == "Paramtrage1"
+                                      ? static_cast<FormeParametrage*>(findWindow<TForm5>("Form5"))
+                                      : static_cast<FormeParametrage*>(Form4);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(forme));
+        QLineEdit* c12 = std::string(c.menu) == "Paramtrage1" ? findControl<QLineEdit>(forme, "ParamC12")
+                                                              : static_cast<QLineEdit*>(Form4->Param("C12"));
+        c12->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        c12->selectAll();
+        QTest::keyClicks(c12, c.identifiant);
+        QTest::keyClick(c12, Qt::Key_Tab);
+        dialogues->effacer();
+        if (!c.cause) dialogues->repondre(QMessageBox::Ok);
+        QTest::mouseClick(findControl<QPushButton>(forme, "Button1"), Qt::LeftButton);
+        if (!c.cause) {
+            // The question of the save, then the confirmation.
+            ASSERT_EQ(dialogues->messages().size(), 1) << texte(dialogues->messages().join('|'));
+            EXPECT_EQ(texte(dialogues->messages()[0]), "Voulez-vous enregistrer les modifications du plan d'analyse ?");
+            EXPECT_EQ(session->PlanAnalyse.C12, c.identifiant);
+            EXPECT_NE(readFile(plan.CheminPlan).find(std::string("   ") + (c.identifiant[0] == '*' ? "$sexe_" : c.identifiant)),
+                      std::string::npos);
+            ASSERT_TRUE(Form8->isVisible());
+            Form8->Button2Click();
+            continue;
+        }
+        ASSERT_EQ(dialogues->messages().size(), 1) << texte(dialogues->messages().join('|'));
+        const std::string dit = texte(dialogues->messages()[0]);
+        EXPECT_EQ(dit.find("L'identificateur « " + std::string(c.identifiant) + " » ne nomme aucun traitement que "
+                           "le module de rirazuzation puisse afficher : "),
+                  0u)
+            << dit;
+        EXPECT_NE(dit.find(c.cause), std::string::npos) << dit;
+        EXPECT_NE(dit.find("L'identificateur de l'analyse nomme le traitement que le module de rirazuzation affiche"),
+                  std::string::npos);
+        if (c.identifiant == std::string("131")) sauverCapture("tavelor-identifier-refused.png", forme);
+        EXPECT_TRUE(forme->isVisible());
+        EXPECT_TRUE(c12->hasFocus());
+        EXPECT_EQ(c12->text(), QString::fromUtf8(c.identifiant));
+        EXPECT_EQ(readFile(plan.CheminPlan), avant);
+        EXPECT_EQ(session->PlanAnalyse.C12, "121");
+        EXPECT_FALSE(Form8->isVisible());
+        QTest::mouseClick(findControl<QPushButton>(forme, "Button2"), Qt::LeftButton);
+        EXPECT_FALSE(forme->isVisible());
+    }
+}
 
-    action("Paramtrageexpert1")->trigger();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form4));
-    QLineEdit* c12 = Form4->Param("C12");
-    c12->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-    c12->selectAll();
-    QTest::keyClicks(c12, "131");
-    dialogues->repondre(QMessageBox::Ok);
-    QTest::mouseClick(findControl<QPushButton>(Form4, "Button1"), Qt::LeftButton);
-    ASSERT_EQ(session->PlanAnalyse.C12, "131");
-    ASSERT_TRUE(Form8->isVisible());
+// A plan edited by hand reaches the run with an identifier that no window
+// can show: the run is refused before anything is written or started.
+TEST_F(RunUi, ARunOfAPlanWhoseIdentifierNoWindowCanShowIsRefused) {
+    ouvrirPlan([](PlanAnalyse& p) {
+        p.C12 = "1234567890123";
+        p.EtapeA = p.EtapeB = 0;
+    });
+    if (Form8->isVisible()) Form8->Button2Click();
+    fs::remove(prog("Tvr_np"));
     dialogues->effacer();
-    QTest::mouseClick(findControl<QPushButton>(Form8, "Button1"), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form9->isVisible() && !Form9->enCours(); }, 60000));
-
-    EXPECT_EQ(tree->startedPrograms(), (Programmes{"Tvr_Debut"}));
+    action("AnalyserleCorpus1")->trigger();
+    ASSERT_TRUE(Form8->isVisible());
+    Form8->Button1Click();
+    QTest::qWait(200);
+    EXPECT_FALSE(Form9->isVisible());
+    EXPECT_TRUE(tree->startedPrograms().empty());
+    EXPECT_FALSE(fs::exists(prog("Tvr_np")));
     ASSERT_EQ(dialogues->messages().size(), 1) << texte(dialogues->messages().join('|'));
     const std::string dit = texte(dialogues->messages()[0]);
-    for (const char* mot : {"### L'étape C n'a pas été lancée", "DONN.3 : le plan ne calcule pas ce tableau",
-                            "Changez l'identificateur"})
-        EXPECT_NE(dit.find(mot), std::string::npos) << mot << "\n" << dit;
-    EXPECT_EQ(dit.find("Voulez-vous"), std::string::npos) << dit;
-    EXPECT_EQ(dialogues->appels[0].icone, QMessageBox::Warning);
-    EXPECT_FALSE(fs::exists(corpus("Tvr_incomplet")));
-    EXPECT_TRUE(fs::exists(corpus("&&_0/C2_PROFp.121")));
-    EXPECT_TRUE(action("RirazuzationdesRsultats1")->isEnabled());
+    EXPECT_EQ(dit.find("L'analyse n'est pas lancée. L'identificateur « 1234567890123 » ne nomme aucun traitement"),
+              0u)
+        << dit;
+    EXPECT_NE(dit.find("Changez l'identificateur dans « Analyse » → « Paramétrage »."), std::string::npos) << dit;
 }
 
 TEST_F(RunUi, AnnulerEndsTheRunningStage) {
@@ -1113,6 +1223,82 @@ TEST_F(TriCroise, OkRecordsTheChoiceWritesThePlanAndAsksForTheRun) {
     Form6->Button1Click();
     EXPECT_EQ(readFile(corpus("&&_0/formes.txt")), "$sexe_m\r\n$sexe_m\r\n");
     EXPECT_EQ(readFile(corpus("&&_0/variables.txt")), "$sexe_\r\n");
+}
+
+// A setting chosen before a cross-sort (the concordances, D4) comes back
+// with the others that only the cross-sort took when a classification is
+// set again, and the list says so; "Non" keeps the form's values.
+TEST_F(TriCroise, ASettingChosenBeforeTheCrossSortComesBackAfterIt) {
+    struct Cas {
+        QMessageBox::StandardButton reponse;
+        const char* ligneD;  // the plan's line "D" after the save
+        int c11;
+        int c3;
+    };
+    const Cas cas[] = {{QMessageBox::Yes, "D  1 1 1 1 0", 0, 1}, {QMessageBox::No, "D  1 1 1 0 0", 1, 0}};
+    // The plan opened again on a corpus whose step A has run: the menu
+    // offers the cross-sort.
+    writeFile(corpus("A3_DICB"), "");
+    ASSERT_TRUE(form1->LirePlan(plan.CheminPlan));
+    if (Form8->isVisible()) Form8->Button2Click();
+    ASSERT_TRUE(action("AnalyseTricrois1")->isEnabled());
+    auto* Form5 = findWindow<TForm5>("Form5");
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.ligneD);
+        // "Calcul des concordances" ticked in the simplified form.
+        action("Paramtrage1")->trigger();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form5));
+        auto* d4 = findControl<QCheckBox>(Form5, "CheckD4");
+        // Ticked (again, after the first round): a change the form saves.
+        if (d4->isChecked()) QTest::mouseClick(d4, Qt::LeftButton, {}, QPoint(6, d4->height() / 2));
+        QTest::mouseClick(d4, Qt::LeftButton, {}, QPoint(6, d4->height() / 2));
+        ASSERT_TRUE(d4->isChecked());
+        dialogues->effacer();
+        dialogues->repondre(QMessageBox::Ok);
+        QTest::mouseClick(findControl<QPushButton>(Form5, "Button1"), Qt::LeftButton);
+        ASSERT_NE(readFile(plan.CheminPlan).find("\r\nD  1 1 1 1 0\r\n"), std::string::npos);
+        ASSERT_TRUE(Form8->isVisible());
+        Form8->Button2Click();
+
+        // A cross-sort on the variable *sexe_.
+        action("AnalyseTricrois1")->trigger();
+        ASSERT_TRUE(Form6->isVisible());
+        cliquer(findControl<QTableWidget>(Form6, "Variables"), 1);
+        QTest::mouseClick(findControl<QPushButton>(Form6, "Button1"), Qt::LeftButton);
+        ASSERT_NE(readFile(plan.CheminPlan).find("\r\nD  1 1 1 0 0\r\n"), std::string::npos);
+        ASSERT_TRUE(Form8->isVisible());
+        Form8->Button2Click();
+
+        // Back to the classification 1.2.1, step D ticked.
+        action("Paramtrage1")->trigger();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form5));
+        auto* c12 = findControl<QLineEdit>(Form5, "ParamC12");
+        c12->setFocus(Qt::TabFocusReason);
+        c12->selectAll();
+        QTest::keyClicks(c12, "121");
+        auto* etapeD = findControl<QCheckBox>(Form5, "CheckD");
+        QTest::mouseClick(etapeD, Qt::LeftButton, {}, QPoint(6, etapeD->height() / 2));
+        ASSERT_TRUE(etapeD->isChecked());
+        EXPECT_FALSE(d4->isChecked());  // as the cross-sort left it
+        dialogues->effacer();
+        dialogues->repondre(QMessageBox::Ok);
+        dialogues->repondre(c.reponse);
+        QTest::mouseClick(findControl<QPushButton>(Form5, "Button1"), Qt::LeftButton);
+        ASSERT_EQ(dialogues->messages().size(), 2) << texte(dialogues->messages().join('|'));
+        const std::string liste = texte(dialogues->messages()[1]);
+        for (const char* ligne : {"C11 (nombre minimal d'u.c.e. par classe) : 1 → 0",
+                                  "C3 (analyse des correspondances) : non cochée → cochée",
+                                  "D4 (calcul des concordances) : non cochée → cochée"})
+            EXPECT_NE(liste.find(ligne), std::string::npos) << ligne << "\n" << liste;
+        const std::string ecrit = readFile(plan.CheminPlan);
+        EXPECT_NE(ecrit.find(std::string("\r\n") + c.ligneD + "\r\n"), std::string::npos) << ecrit;
+        EXPECT_EQ(session->PlanAnalyse.C11, c.c11);
+        EXPECT_EQ(session->PlanAnalyse.OperationC3, c.c3);
+        EXPECT_EQ(session->PlanAnalyse.CodeTraitement, "d");
+        if (c.reponse == QMessageBox::Yes) sauverCapture("tavelor-settings-back-after-cross-sort.png", Form8);
+        ASSERT_TRUE(Form8->isVisible());
+        Form8->Button2Click();
+    }
 }
 
 TEST_F(TriCroise, AnItemThatCannotNameAFileIsRefused) {

@@ -152,10 +152,10 @@ TEST_F(FormeSimple, BadB16ChangesNothing) {
         taper(findControl<QLineEdit>(form, "ParamB16"), "");
         QTest::keyClick(findControl<QLineEdit>(form, "ParamB16"), Qt::Key_Backspace);
         QTest::keyClicks(findControl<QLineEdit>(form, "ParamB16"), QString::fromUtf8(texte));
-        dialogues->repondre(QMessageBox::Ok);
         cliquer(findControl<QPushButton>(form, "Button1"));
-        EXPECT_EQ(messages(), (QStringList{kQuestionEnregistrerPlan, QString::fromUtf8(message)}));
-        EXPECT_EQ(dialogues->appels[1].titre, "Tavelor46");
+        // Said before the question of the save, which is not asked.
+        EXPECT_EQ(messages(), (QStringList{QString::fromUtf8(message)}));
+        EXPECT_EQ(dialogues->appels[0].titre, "Tavelor46");
         EXPECT_EQ(plan, debut);
         EXPECT_EQ(readFile(plan.CheminPlan), avant);
         EXPECT_TRUE(form->isVisible());
@@ -163,6 +163,12 @@ TEST_F(FormeSimple, BadB16ChangesNothing) {
         EXPECT_EQ(QApplication::focusWidget(), findControl<QLineEdit>(form, "ParamB16"));
         EXPECT_EQ(confirmations, 0);
     }
+    // So with the close box: the form stays, with the value to mend.
+    dialogues->effacer();
+    form->close();
+    EXPECT_EQ(messages(), (QStringList{QString::fromUtf8("B16 doit être supérieur ou égal à 0")}));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(readFile(plan.CheminPlan), avant);
     // 1500 is taken.
     taper(findControl<QLineEdit>(form, "ParamB16"), "1500");
     dialogues->repondre(QMessageBox::Ok);
@@ -261,7 +267,7 @@ TEST_F(FormeSimple, InitialiserThenAnnuler) {
 TEST_F(FormeSimple, AnAbandonedInitialiserLeavesNoKindBehind) {
     plan.B21 = 5;
     plan.B22 = 0;
-    plan.C12 = "a.b.c";
+    plan.C12 = "111";
     ecrirePlan();
     const PlanAnalyse avantInitialiser = plan;
     auto aucune = [this] {
@@ -293,14 +299,14 @@ TEST_F(FormeSimple, AnAbandonedInitialiserLeavesNoKindBehind) {
         EXPECT_EQ(plan, avantInitialiser);
         ouvrir();
         EXPECT_TRUE(aucune());
-        EXPECT_EQ(findControl<QLineEdit>(form, "ParamC12")->text(), "a.b.c");
+        EXPECT_EQ(findControl<QLineEdit>(form, "ParamC12")->text(), "111");
         // A later save writes no kind that the user did not choose.
         cliquer(findControl<QCheckBox>(form, "CheckD1"));
         cliquer(findControl<QCheckBox>(form, "CheckD1"));
         dialogues->repondre(QMessageBox::Ok);
         cliquer(findControl<QPushButton>(form, "Button1"));
         EXPECT_EQ(plan.B21, 5);
-        EXPECT_EQ(plan.C12, "a.b.c");
+        EXPECT_EQ(plan.C12, "111");
         plan = avantInitialiser;
     }
 }
@@ -365,14 +371,13 @@ TEST_F(FormeSimple, CloseBoxAsksBeforeDroppingChoices) {
     EXPECT_EQ(readFile(plan.CheminPlan), octetsDuPlan(plan));
     EXPECT_EQ(confirmations, 0);
 
-    // A refused value keeps the form open.
+    // A refused value keeps the form open; it is said before the question.
     ouvrir();
     taper(findControl<QLineEdit>(form, "ParamB16"), "");
     QTest::keyClick(findControl<QLineEdit>(form, "ParamB16"), Qt::Key_Backspace);
     dialogues->effacer();
-    dialogues->repondre(QMessageBox::Ok);
     form->close();
-    EXPECT_EQ(messages().size(), 2);
+    EXPECT_EQ(messages(), QStringList{QString::fromUtf8("Vous devez saisir un nombre pour le paramètre B16")});
     EXPECT_TRUE(form->isVisible());
 }
 

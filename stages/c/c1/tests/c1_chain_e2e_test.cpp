@@ -188,6 +188,8 @@ TEST_F(StagesABC1, SimpleClassification) {
 }
 
 TEST_F(StagesABC1, CrossSortOnTheDocumentVariable) {
+    // Listed as the cross-sort set-up lists it.
+    tree.write(analysis("variables.txt"), "$doc_\r\n");
     const runner::RunOutcome outcome = run_sample("small_fr.txt", [](PlanAnalyse& p) {
         only_c1(p);
         p.C12 = "*doc_";

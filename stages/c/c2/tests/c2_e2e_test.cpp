@@ -137,6 +137,8 @@ TEST_F(StagesToC2, ClassificationsAndACrossSortOnAVariable) {
     ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
     check_profiles("111");
 
+    // Listed as the cross-sort set-up lists it.
+    tree.write(analysis("variables.txt"), "$doc_\r\n");
     outcome = run(cross_sort);
     ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
     check_profiles("$doc_");

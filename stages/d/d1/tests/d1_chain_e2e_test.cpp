@@ -35,6 +35,8 @@ protected:
     runner::RunOutcome run_treatment(const std::string& c12) {
         static std::string identifier;
         identifier = c12;
+        // A cross-sort is listed as the cross-sort set-up lists it.
+        if (c12[0] == '*') tree.write(analysis("variables.txt"), "$" + c12.substr(1) + "\r\n");
         return run_sample("corpus_fr.txt", [](PlanAnalyse& p) {
             p.C12 = identifier;
             p.CodeTraitement = identifier[0] == '*' ? "v" : "d";
