@@ -264,14 +264,23 @@ TEST(RunnerReads, AKilledIndexBuildKeepsTheOtherTreatmentsRecords) {
     // The base of 121 built again from its start, so that the kill finds it
     // at work.
     for (const std::string& line : tree.lines(record))
-        if (line.find(".121 ") != std::string::npos) fs::remove(tree.path(tree.corpusFile("&&_base/" + line.substr(0, line.find(' ')))));
+        if (line.find(".121 ") != std::string::npos)
+            fs::remove(tree.path(tree.corpusFile("&&_base/" + line.substr(0, line.find(' ')))));
     ASSERT_EQ(EnregistrerPlan(plan.CheminPlan, plan).etat, EtatEcriture::Ok);
     bool killed = false;
     for (int attempt = 1; attempt <= 5 && !killed; ++attempt) {
         ASSERT_TRUE(runner::PreparerAnalyse(tree.request(plan)).canStart);
         runner::RunEngine engine(tree.request(plan), nullptr);
-        const bool seen = e2e::runAndActWhileWriting(engine, "Tvr_Index", tree.corpusFolder() + "&&_base",
-                                                     [](pid_t pid, runner::RunEngine&) { ::kill(pid, SIGKILL); });
+        // Killed once it has recorded a file it put in place: the record is
+        // then this build's, not sealed.
+        const fs::file_time_type start = fs::last_write_time(tree.path(record));
+        const bool seen = e2e::runAndActWhileWriting(
+            engine, "Tvr_Index", tree.corpusFolder() + "&&_base",
+            [](pid_t pid, runner::RunEngine&) { ::kill(pid, SIGKILL); },
+            [&] {
+                std::error_code gone;
+                return fs::last_write_time(tree.path(record), gone) != start;
+            });
         killed = seen && !engine.outcome().analyseOk;
     }
     ASSERT_TRUE(killed) << "Tvr_Index n'a pu être arrêté en écrivant";

@@ -137,7 +137,8 @@ bool freeze(pid_t pid) {
 }  // namespace
 
 bool runAndActWhileWriting(runner::RunEngine& engine, const std::string& program, const std::string& folder,
-                           const std::function<void(pid_t, runner::RunEngine&)>& act) {
+                           const std::function<void(pid_t, runner::RunEngine&)>& act,
+                           const std::function<bool()>& when) {
     const std::string root = rootOf(folder);
     engine.start();
     bool seen = false, tried = false;
@@ -158,7 +159,7 @@ bool runAndActWhileWriting(runner::RunEngine& engine, const std::string& program
         // file and its end.
         const std::string id = std::to_string(pid);
         for (auto step = std::chrono::microseconds(200); freeze(pid);) {
-            if (writesIn(id, root) || writtenSince(root, since)) {
+            if ((writesIn(id, root) || writtenSince(root, since)) && (!when || when())) {
                 seen = true;
                 act(pid, engine);
                 break;
