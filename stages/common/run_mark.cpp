@@ -190,11 +190,13 @@ std::optional<std::string> tooSmallToClassify(std::string_view message) {
     };
     static constexpr std::string_view kMoreForms =
         "Une forme n'est analysée que si sa fréquence atteint B12 (fréquence minimale d'une forme analysée, "
-        "étape B) : un B12 plus bas, jusqu'à 4, en analyse davantage. ";
+        "étape B ; 4 dans le plan standard, le plus bas que les formulaires acceptent) : un B12 plus bas en "
+        "analyse davantage. ";
     static constexpr std::string_view kMoreUnits =
         "Tvr_B2 ne garde que les u.c. d'au moins deux formes analysées différentes, et il lui en faut 10 par "
         "tableau : des u.c. plus courtes (B21 et B22 plus petits, en formes analysées par u.c., étape B ; 2 les "
-        "calcule) ou un B12 plus bas (fréquence minimale d'une forme analysée, jusqu'à 4) en donnent davantage. ";
+        "calcule d'après le corpus, 1 fait une u.c. de chaque u.c.e.) ou un B12 plus bas, s'il dépasse 4 "
+        "(fréquence minimale d'une forme analysée), en donnent davantage. ";
     static constexpr Small kStops[] = {
         {"B1: Pas de mot analysé", kMoreForms},
         {"B1: CDD0: - de 10 u.c.e.", {}},

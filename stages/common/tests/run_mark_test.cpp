@@ -233,8 +233,8 @@ TEST(RunMark, AStopForACorpusTooSmallToClassifySaysWhatMayHelp) {
         const char* from;
     };
     const Case cases[] = {
-        {"### B1: Pas de mot analysé !", "un B12 plus bas, jusqu'à 4, en analyse davantage", "étape B (de"},
-        {"### B3: Moins de dix racines !", "un B12 plus bas, jusqu'à 4, en analyse davantage", "étape B (de"},
+        {"### B1: Pas de mot analysé !", "un B12 plus bas en analyse davantage", "étape B (de"},
+        {"### B3: Moins de dix racines !", "un B12 plus bas en analyse davantage", "étape B (de"},
         {"### B2 : moins de 10 u.c. !", "des u.c. plus courtes (B21 et B22 plus petits", "étape B (de"},
         {"### B2: Aucune uc à analyser!!", "ou un B12 plus bas", "étape B (de"},
         {"### B2: Aucune uce à analyser!!", "ou un B12 plus bas", "étape B (de"},
