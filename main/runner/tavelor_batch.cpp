@@ -488,6 +488,15 @@ static int run(int argc, char** argv) {
         left = "L'analyse n'a pas commencé : le dossier d'analyse " + plan.DossierCorpus + " a été supprimé.\n";
     } else if (const std::string said = runner::messageAnalyseInterrompue(plan.DossierCorpus); !said.empty()) {
         left += sameStop(said, outcome.failureText) + "\n";
+    } else {
+        // No mark: every stage that writes results ended well (only Tvr_Fin,
+        // which writes the summary alone, was stopped), and the results are
+        // whole and offered.
+        left = "Résultats : " + plan.DossierCorpus + "\n" +
+               (!outcome.started.empty() && outcome.started.back() == runner::stageTable()[runner::kLastStage].program
+                    ? "Les résultats de l'analyse sont entiers et proposés ; seul le résumé « resume » de Tvr_Fin "
+                      "manque.\n"
+                    : std::string());
     }
 
     if (!stopped.empty()) {

@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "stages/common/protocol.h"
 #include "stages/common/run_mark.h"
+#include "stages/common/seal.h"
 
 namespace runner {
 
@@ -80,7 +81,7 @@ std::string stepsABFingerprint(const std::string& corpusFolder, const std::strin
             std::error_code ignored;
             const std::string name = it->path().filename().string();
             const char step = tvr::run_mark::stepOfFile(name);
-            if ((step != 'A' && step != 'B') || !it->is_regular_file(ignored) ||
+            if ((step != 'A' && step != 'B') || !it->is_regular_file(ignored) || io::seal::names_its_folder(name) ||
                 fsx::same_name_ignoring_case(name, corpusFile) ||
                 fsx::same_name_ignoring_case(name, tvr::protocol::results::kSortedDictionary))
                 continue;

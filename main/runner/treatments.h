@@ -36,10 +36,11 @@ std::vector<std::string> earlierTreatmentFiles(const std::string& analysisFolder
                                                const std::vector<std::string>& written = {});
 
 // The results of steps A and B as they lie in the corpus folder (the corpus
-// file `corpusFile` and the sorted dictionary aside) and in its analysis
-// folder: each file's name, size and a hash of its bytes, in name order.
-// Two equal texts: the same results (the stages write the same bytes for the
-// same corpus and plan).
+// file `corpusFile`, the sorted dictionary and the tree that names the
+// folder aside, so that the text does not depend on where the folder lies)
+// and in its analysis folder: each file's name, size and a hash of its
+// bytes, in name order. Two equal texts: the same results (the stages write
+// the same bytes for the same corpus and plan).
 std::string stepsABFingerprint(const std::string& corpusFolder, const std::string& analysisFolder,
                                std::string_view corpusFile);
 // A short print of such a text (16 hexadecimal digits), kept in the mark of

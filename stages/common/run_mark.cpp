@@ -197,21 +197,46 @@ std::string endOfSentence(const std::string& message) {
 
 std::optional<std::string> tooSmallToClassify(std::string_view message) {
     // The stops of a corpus with too few analysed words or units for a
-    // classification: their messages ask for nothing, and a run again
-    // stops the same way.
-    static constexpr std::string_view kStops[] = {
-        "B1: Pas de mot analysé",       "B2: Aucune uc à analyser", "B2: Aucune uce à analyser",
-        "B2 : moins de 10 u.c.",        "B3: Moins de dix racines", "C1: Pas de partition conseillée",
+    // classification, and what the stage's own rule says may help: a
+    // setting of step B and its direction, where one can (the forms keep B12
+    // and B32 at 4 or more). A run again with the same settings stops the
+    // same way.
+    struct Small {
+        std::string_view stop;
+        std::string_view helps;  // empty: no setting of the stage helps
     };
-    const bool small = std::any_of(std::begin(kStops), std::end(kStops), [message](std::string_view stop) {
-        return message.find(stop) != std::string_view::npos;
-    });
-    if (!small) return std::nullopt;
-    return std::string(
-        "Ce message dit que le corpus a trop peu de mots analysés ou d'unités pour une classification : "
-        "changer les paramètres de cette étape n'y fera rien. Un corpus plus long peut aider (plus de textes, "
-        "ou des textes plus longs) ; pour un corpus écrit en majuscules, la transformation complète des "
-        "majuscules en minuscules (paramètre A11 = 2, étape A) ; puis relancez l'analyse à partir de l'étape A.");
+    static constexpr std::string_view kMoreForms =
+        "Une forme n'est analysée que si sa fréquence atteint B12 (fréquence minimale d'une forme analysée, "
+        "étape B ; 4 dans le plan standard, le plus bas que les formulaires acceptent) : un B12 plus bas en "
+        "analyse davantage. ";
+    static constexpr std::string_view kMoreUnits =
+        "Tvr_B2 ne garde que les u.c. d'au moins deux formes analysées différentes, et il lui en faut 10 par "
+        "tableau : des u.c. plus courtes (B21 et B22 plus petits, en formes analysées par u.c., étape B ; 2 les "
+        "calcule d'après le corpus, 1 fait une u.c. de chaque u.c.e.) ou un B12 plus bas, s'il dépasse 4 "
+        "(fréquence minimale d'une forme analysée), en donnent davantage. ";
+    static constexpr Small kStops[] = {
+        {"B1: Pas de mot analysé", kMoreForms},
+        {"B1: CDD0: - de 10 u.c.e.", {}},
+        {"B2: Aucune uc à analyser", kMoreUnits},
+        {"B2: Aucune uce à analyser", kMoreUnits},
+        {"B2 : moins de 10 u.c.", kMoreUnits},
+        {"B3: Moins de dix racines", kMoreForms},
+        {"B3: Moins de quatre u.c.", {}},
+        {"C1: Pas de partition conseillée", {}},
+        {"C1: Pas de partition possible", {}},
+    };
+    const Small* found = nullptr;
+    for (const Small& s : kStops)
+        if (message.find(s.stop) != std::string_view::npos) found = &s;
+    if (found == nullptr) return std::nullopt;
+    std::string said = "Ce message dit que le corpus a trop peu de mots analysés ou d'unités pour une "
+                       "classification. " + std::string(found->helps) +
+                       "Un corpus plus long peut aider (plus de textes, ou des textes plus longs) : le plan standard "
+                       "en demande en général au moins 2 000 mots ; pour un corpus écrit en majuscules, la "
+                       "transformation complète des majuscules en minuscules (paramètre A11 = 2, étape A). Puis "
+                       "relancez l'analyse à partir de l'étape ";
+    said += found->helps.empty() ? "A." : "B (de l'étape A si vous changez le corpus ou l'étape A).";
+    return said;
 }
 
 std::string interruptedSentence(const Interruption& mark) {
@@ -240,6 +265,10 @@ std::string restartSentence(const Interruption& mark) {
         return "Remplacez ce fichier par un fichier lisible, ou relancez l'analyse à partir de l'étape " + step + ".";
     if (!mark.stopped) return "Relancez l'analyse à partir de l'étape " + step + ".";
     if (const std::optional<std::string> small = tooSmallToClassify(mark.message)) return *small;
+    // A stop whose message asks only for a run from an earlier step (a file
+    // damaged or another analysis's) leaves nothing to change.
+    for (const std::string_view advice : {"elancez l'analyse depuis l'étape ", "elancez l'analyse à partir de l'étape "})
+        if (mark.message.find(advice) != std::string::npos) return "Relancez l'analyse à partir de l'étape " + step + ".";
     // A changed corpus is read again from its first stage.
     return "Changez ce que demande ce message, puis relancez l'analyse à partir de l'étape " + step +
            (mark.step == 'A' ? "." : " (de l'étape A si vous changez le corpus).");

@@ -76,6 +76,12 @@ char step_to_run_again(const Place& place, const Entry* entry) {
     return step != 0 ? step : 'A';
 }
 
+// A stage's place in the run order; after every stage for an unknown code.
+std::size_t run_order(std::string_view code) {
+    const tvr::StageInfo* s = tvr::protocol::find_stage(code);
+    return s ? static_cast<std::size_t>(s - tvr::protocol::kStages.data()) : tvr::protocol::kStageCount;
+}
+
 std::string run_again_from(char step) {
     return msg(" ; relancez l'analyse depuis l'étape ") + std::string(1, step);
 }
@@ -446,6 +452,8 @@ bool is_sealed_name(std::string_view name) {
     return !starts_ignoring_case(file, "C1_choix.");
 }
 
+bool names_its_folder(std::string_view name) { return starts_ignoring_case(last_component(name), "B3_arbre."); }
+
 // ---------------------------------------------------------------- the run
 
 void begin_analysis(const std::string& corpus_folder) {
@@ -585,9 +593,10 @@ void record_written(std::string_view stage_code) {
                 fresh.name = name.substr(0, slash + 1) + fresh.name;
             // A file of steps A or B that the earlier analysis's stage wrote
             // otherwise: the two analyses differ. (The treatments of steps C
-            // and D follow from them.)
+            // and D follow from them.) Where the folder lies is no part of
+            // the analysis.
             const char step = step_of_stage(stage_code);
-            if (step == 'A' || step == 'B')
+            if ((step == 'A' || step == 'B') && !names_its_folder(fresh.name))
                 for (const Entry& b : r.table.before)
                     if (same_name_ignoring_case(b.name, fresh.name) && b.writer == fresh.writer &&
                         (b.size != fresh.size || b.hash != fresh.hash))
@@ -609,6 +618,13 @@ void record_written(std::string_view stage_code) {
             if (fsx::is_file(root + e.name)) kept.push_back(std::move(e));
         }
         r.table.entries = std::move(kept);
+        // The earlier analysis's seal of a file gone since, once its writer's
+        // turn in the run has come, is of no more use: a work file that a run
+        // killed before its deletion left in the table, and that the next
+        // run deleted again, would otherwise stay among those seals.
+        std::erase_if(r.table.before, [&](const Entry& e) {
+            return run_order(e.writer) <= run_order(stage_code) && !fsx::is_file(root + e.name);
+        });
         remove_stale_copies(root);
         // Replaced in one step but not flushed to the disk: its closing line
         // vouches for it, so a table that a crash left cut or empty names

@@ -77,6 +77,14 @@ Place place_of(const std::string& path);
 // ignored): every file a stage writes there but the inputs above.
 bool is_sealed_name(std::string_view name);
 
+// Whether a result file of that name writes the folder it lies in
+// ("B3_arbre." + k, on its second line): its bytes differ once the corpus
+// folder is copied, moved or renamed, though the analysis is the same. It is
+// left out when two runs' results of steps A and B are compared; the rest
+// of it follows from the classification that "B3_rcdh." and "B3_cdh." hold,
+// which are compared.
+bool names_its_folder(std::string_view name);
+
 // A new analysis of the corpus folder (Tvr_A1, at its start): the table
 // gets a new identity; the seals of earlier files stay, under the old one.
 // Nothing for a corpus folder that is the program folder.

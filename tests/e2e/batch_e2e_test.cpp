@@ -522,6 +522,51 @@ TEST_F(Batch, AStageKilledDuringTheRunFailsIt) {
         << output;
 }
 
+// What the driver says of the results after a stage killed or stopped: a
+// stage of step B killed leaves step A's results and asks for a run from
+// step B, nothing to change; a stop whose message asks only for a run again
+// is not told to change anything; Tvr_Fin killed leaves every result whole
+// and offered, only the summary lacking.
+TEST_F(Batch, WhatIsLeftAfterAStageKilledOrStoppedIsToldAsItIs) {
+    struct Case {
+        const char* program;
+        const char* action;
+        std::vector<const char*> said, unsaid;
+    };
+    const Case cases[] = {
+        {"Tvr_B1", "crash",
+         {"Résultats partiels : ", "Seuls les résultats de l'étape A sont proposés",
+          "Relancez l'analyse à partir de l'étape B."},
+         {"Changez ce que demande"}},
+        {"Tvr_A3",
+         "fail ### Fichier endommag\xE9 ou d'une autre analyse : A2_DICO (ses octets ne sont plus ceux que Tvr_A23 a "
+         "\xE9" "crits) ; relancez l'analyse depuis l'\xE9tape A",
+         {"Résultats partiels : ", "\nRelancez l'analyse à partir de l'étape A.\n"},
+         {"Changez ce que demande"}},
+        {"Tvr_Fin", "crash",
+         {"Résultats : ", "Les résultats de l'analyse sont entiers et proposés ; seul le résumé « resume » de "
+                          "Tvr_Fin manque."},
+         {"Résultats partiels", "Relancez", "Changez"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        e2e::InstallTree t;
+        t.installStages();
+        t.write("mon corpus.txt", "**** *suj_1\nLe chat dort.\n");
+        t.installFake(c.program);
+        t.behave(c.program, c.action);
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(batchProgram(), {"--base", QString::fromStdString(t.base()), QString::fromStdString(t.path("mon corpus.txt"))});
+        ASSERT_TRUE(p.waitForFinished(90000));
+        const std::string output = p.readAll().toStdString();
+        EXPECT_EQ(p.exitCode(), 1) << output;
+        EXPECT_NE(output.find(std::string("Analyse arrêtée (") + c.program + ")"), std::string::npos) << output;
+        for (const char* text : c.said) EXPECT_NE(output.find(text), std::string::npos) << text << "\n" << output;
+        for (const char* text : c.unsaid) EXPECT_EQ(output.find(text), std::string::npos) << text << "\n" << output;
+    }
+}
+
 TEST_F(Batch, ARunRefusedAfterTheCopyRemovesItsAnalysisFolder) {
     // A folder where the status seed goes: the preparation refuses the run.
     std::filesystem::create_directories(tree.path("base/Tvr/Prog/Tvr_verif"));

@@ -240,6 +240,60 @@ TEST(RunnerReads, TheIndexBaseIsBuiltAgainAfterAStopInItsMiddle) {
     }
 }
 
+// Two treatments with their index (121, then a simple classification 111),
+// then Tvr_Index killed while it builds 121's again: the run that mends it
+// keeps the record of the inputs of 111's index files, which it did not
+// build, as they were.
+TEST(RunnerReads, AKilledIndexBuildKeepsTheOtherTreatmentsRecords) {
+    e2e::InstallTree tree;
+    PlanAnalyse plan = analysed(tree, [](PlanAnalyse& p) { p.OperationD4 = 1; });
+    if (HasFatalFailure()) return;
+    plan.C12 = "111";
+    plan.CodeTraitement = "s";
+    only(plan, "CD");
+    ASSERT_TRUE(run(tree, plan).analyseOk);
+    const std::string record = tree.corpusFile("&&_base/B_empreinte");
+    std::vector<std::string> simple;
+    for (const std::string& line : tree.lines(record))
+        if (line.find(".111 ") != std::string::npos) simple.push_back(line);
+    ASSERT_GE(simple.size(), 3u) << tree.read(record);
+
+    PlanStandard(plan);
+    plan.OperationD4 = 1;
+    only(plan, "D");
+    // The base of 121 built again from its start, so that the kill finds it
+    // at work.
+    for (const std::string& line : tree.lines(record))
+        if (line.find(".121 ") != std::string::npos)
+            fs::remove(tree.path(tree.corpusFile("&&_base/" + line.substr(0, line.find(' ')))));
+    ASSERT_EQ(EnregistrerPlan(plan.CheminPlan, plan).etat, EtatEcriture::Ok);
+    bool killed = false;
+    for (int attempt = 1; attempt <= 5 && !killed; ++attempt) {
+        ASSERT_TRUE(runner::PreparerAnalyse(tree.request(plan)).canStart);
+        runner::RunEngine engine(tree.request(plan), nullptr);
+        // Killed once it has recorded a file it put in place: the record is
+        // then this build's, not sealed.
+        const fs::file_time_type start = fs::last_write_time(tree.path(record));
+        const bool seen = e2e::runAndActWhileWriting(
+            engine, "Tvr_Index", tree.corpusFolder() + "&&_base",
+            [](pid_t pid, runner::RunEngine&) { ::kill(pid, SIGKILL); },
+            [&] {
+                std::error_code gone;
+                return fs::last_write_time(tree.path(record), gone) != start;
+            });
+        killed = seen && !engine.outcome().analyseOk;
+    }
+    ASSERT_TRUE(killed) << "Tvr_Index n'a pu être arrêté en écrivant";
+
+    const runner::RunOutcome outcome = run(tree, plan);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    std::vector<std::string> after;
+    for (const std::string& line : tree.lines(record))
+        if (line.find(".111 ") != std::string::npos) after.push_back(line);
+    EXPECT_EQ(after, simple);
+    EXPECT_FALSE(io::seal::fault_of(tree.path(record)));
+}
+
 // A new analysis of an edited corpus from step A alone, then step D alone:
 // the stop names step B, whose tables are the earlier analysis's, and the
 // results of steps B to D are not offered; the run from step B then ends

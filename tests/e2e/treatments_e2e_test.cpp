@@ -12,6 +12,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -56,10 +58,10 @@ std::string classified(e2e::InstallTree& tree) {
     return {};
 }
 
-std::vector<std::string> offered(e2e::InstallTree& tree) {
+std::vector<std::string> offered(const std::string& corpusFolder) {
     std::vector<std::string> ids;
     for (const rirazuz::LigneTraitement& l :
-         rirazuz::ScannerTraitements(tree.corpusFolder() + "&&_0/", rirazuz::Genre::Tous, ""))
+         rirazuz::ScannerTraitements(corpusFolder + "&&_0/", rirazuz::Genre::Tous, ""))
         ids.push_back(l.identifiant);
     return ids;
 }
@@ -71,26 +73,34 @@ void steps_c_and_d(PlanAnalyse& p) {
 
 // The treatments that the viewer offers: listed and not withheld by the
 // mark of an interrupted run.
-std::vector<std::string> offeredWhole(e2e::InstallTree& tree) {
-    const auto mark = rirazuz::interruptionAnalyse(tree.corpusFolder());
+std::vector<std::string> offeredWhole(const std::string& corpusFolder) {
+    const auto mark = rirazuz::interruptionAnalyse(corpusFolder);
     std::vector<std::string> ids;
     if (!rirazuz::classificationEntiere(mark)) return ids;
-    for (const std::string& id : offered(tree))
+    for (const std::string& id : offered(corpusFolder))
         if (rirazuz::traitementEntier(mark, id)) ids.push_back(id);
     return ids;
 }
 
-// The bytes of every file of the treatment `suffix` in the analysis folder.
-std::map<std::string, std::string> treatmentFiles(e2e::InstallTree& tree, const std::string& suffix) {
+std::vector<std::string> offeredWhole(e2e::InstallTree& tree) { return offeredWhole(tree.corpusFolder()); }
+
+// The bytes of every file of the treatment `suffix` in the analysis folder
+// (of the corpus folder `corpusFolder`, or of the tree's).
+std::map<std::string, std::string> treatmentFiles(const std::string& corpusFolder, const std::string& suffix) {
     std::map<std::string, std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(tree.corpusFolder() + "&&_0")) {
+    for (const auto& e : std::filesystem::directory_iterator(corpusFolder + "&&_0")) {
         const std::string name = e.path().filename().string();
         if (name.size() > suffix.size() &&
             name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
-            name[name.size() - suffix.size() - 1] == '.')
-            files[name] = tree.read(tree.analysisFile(name));
+            name[name.size() - suffix.size() - 1] == '.') {
+            std::ifstream in(e.path(), std::ios::binary);
+            files[name] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
     }
     return files;
+}
+std::map<std::string, std::string> treatmentFiles(e2e::InstallTree& tree, const std::string& suffix) {
+    return treatmentFiles(tree.corpusFolder(), suffix);
 }
 
 // Runs `plan` with the stage `program` as the fake one: "crash" (the stage
@@ -220,7 +230,7 @@ TEST(Treatments, ANewAnalysisFromStepALeavesNoCrossSortOfTheEarlierOne) {
     // of the viewer, a class exported as a corpus.
     tree.write(tree.analysisFile("Archive/Archive graphique.doc"), "{\\rtf1 }");
     tree.write(tree.analysisFile("classe A.txt"), "**** *lieu_a\r\ntexte\r\n");
-    EXPECT_EQ(offered(tree), (std::vector<std::string>{"121", "$lieu_"}));
+    EXPECT_EQ(offered(tree.corpusFolder()), (std::vector<std::string>{"121", "$lieu_"}));
 
     // One text changes its place; the analysis runs again from step A.
     std::string edited = corpus;
@@ -229,7 +239,7 @@ TEST(Treatments, ANewAnalysisFromStepALeavesNoCrossSortOfTheEarlierOne) {
     PlanStandard(plan);
     outcome = run(tree, plan);
     ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
-    EXPECT_EQ(offered(tree), (std::vector<std::string>{"121"}));
+    EXPECT_EQ(offered(tree.corpusFolder()), (std::vector<std::string>{"121"}));
     for (const char* gone : {"C2_PROFp.$lieu_", "C2_TUCE.$lieu_", "C1_rcdh.$lieu_", "D1_UCE.$lieu_"})
         EXPECT_FALSE(tree.exists(tree.analysisFile(gone))) << gone;
     // What is not a treatment's result stays.
@@ -337,18 +347,78 @@ TEST(Treatments, ANewAnalysisInterruptedInStepBWithholdsTheEarlierTreatments) {
     }
 }
 
+// The corpus folder copied (as "cp -a", times kept, or "cp -r"), moved or
+// renamed, and the plan pointed at the new place as a new plan of that
+// corpus would be: the same corpus and settings run again from step A (or
+// from step B) write the same results, whatever the folder names in them,
+// so the run made no new analysis and every treatment stays, files and all.
+TEST(Treatments, ACopiedMovedOrRenamedAnalysisKeepsItsTreatments) {
+    namespace fs = std::filesystem;
+    enum class How { CopyKeepingTimes, Copy, Move, Rename };
+    struct Case {
+        const char* what;
+        How how;
+        bool fromStepB;
+    };
+    const Case cases[] = {
+        {"cp -a", How::CopyKeepingTimes, false}, {"cp -r", How::Copy, false},
+        {"déplacé", How::Move, false},           {"renommé", How::Rename, false},
+        {"renommé, depuis l'étape B", How::Rename, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        e2e::InstallTree tree;
+        PlanAnalyse plan;
+        standardAndCrossSort(tree, plan);
+        if (HasFatalFailure()) return;
+        const std::map<std::string, std::string> classification = treatmentFiles(tree, "121");
+        const std::map<std::string, std::string> crossSort = treatmentFiles(tree, "$lieu_");
+        ASSERT_GE(crossSort.size(), 9u);
+
+        const fs::path from = fs::path(tree.corpusFolder()).parent_path();
+        const fs::path to = c.how == How::Move ? fs::path(tree.root()) / "ailleurs" / from.filename()
+                                               : from.parent_path() / "copie";
+        fs::create_directories(to.parent_path());
+        if (c.how == How::Move || c.how == How::Rename) {
+            fs::rename(from, to);
+        } else {
+            fs::copy(from, to, fs::copy_options::recursive);
+            if (c.how == How::CopyKeepingTimes)
+                for (const auto& e : fs::recursive_directory_iterator(from))
+                    fs::last_write_time(to / fs::relative(e.path(), from), fs::last_write_time(e.path()));
+        }
+        const std::string folder = to.string() + "/";
+        plan.DossierCorpus = folder;
+        plan.CheminCorpus = folder + plan.FichierCorpus;
+        if (c.fromStepB) plan.EtapeA = 0;
+        const runner::RunOutcome outcome = run(tree, plan);
+        ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+        EXPECT_TRUE(e2e::started(outcome, "Tvr_B3"));
+        EXPECT_FALSE(tvr::run_mark::read(folder));
+        EXPECT_EQ(offeredWhole(folder), (std::vector<std::string>{"121", "$lieu_"}));
+        EXPECT_TRUE(treatmentFiles(folder, "$lieu_") == crossSort) << "the cross-sort's files as they were";
+        EXPECT_EQ(treatmentFiles(folder, "121").size(), classification.size());
+        // The tree of the classification names the folder it now lies in.
+        const std::string tree1 = tree.read(fs::relative(to / "&&_0" / "B3_arbre.1", tree.root()).string());
+        EXPECT_NE(tree1.find(folder + "&&_0/"), std::string::npos);
+    }
+}
+
 // A run from step A that a kill or "Annuler" ends while one of its stages
 // writes its results has made no new analysis: it removes nothing, and the
 // run again, which writes the results of steps A and B byte for byte as
-// before, offers every treatment again with its files as they were.
+// before, offers every treatment again with its files as they were, and
+// leaves no seal of a work file that the stopped run left and the run again
+// deleted (Tvr_A23 deletes those of Tvr_A21 and Tvr_A22).
 TEST(Treatments, ARunStoppedWhileAStageOfStepAOrBWritesRemovesNoTreatment) {
     struct Case {
         const char* program;
         bool cancel;  // "Annuler", else the stage killed
     };
-    for (const Case c : {Case{"Tvr_A1", false}, Case{"Tvr_A21", false}, Case{"Tvr_A3", false},
-                         Case{"Tvr_B3", false}, Case{"Tvr_A21", true}}) {
-        SCOPED_TRACE(std::string(c.program) + (c.cancel ? " Annuler" : " tué"));
+    for (const Case c : {Case{"Tvr_A1", false}, Case{"Tvr_A21", false}, Case{"Tvr_A22", false},
+                         Case{"Tvr_A3", false}, Case{"Tvr_B3", false}, Case{"Tvr_A21", true}}) {
+        const std::string which = std::string(c.program) + (c.cancel ? " Annuler" : " tué");
+        SCOPED_TRACE(which);
         e2e::InstallTree tree;
         PlanAnalyse plan;
         standardAndCrossSort(tree, plan);
@@ -358,11 +428,13 @@ TEST(Treatments, ARunStoppedWhileAStageOfStepAOrBWritesRemovesNoTreatment) {
         ASSERT_GE(crossSort.size(), 9u);
 
         ASSERT_EQ(EnregistrerPlan(plan.CheminPlan, plan).etat, EtatEcriture::Ok);
-        // A stage seen between its last file and its end may end before the
-        // kill reaches it: that run is a good one of the same input, which
-        // keeps every treatment, and the interruption is tried again.
+        // The stage is held still while it is looked at; one that a step of
+        // its run took past its last file is not interrupted, and that good
+        // run of the same input, which keeps every treatment, is tried again.
         runner::RunOutcome stopped;
-        for (int attempt = 0; attempt < 3; ++attempt) {
+        std::string attempts;
+        constexpr int kAttempts = 5;
+        for (int attempt = 1; attempt <= kAttempts; ++attempt) {
             ASSERT_TRUE(runner::PreparerAnalyse(tree.request(plan)).canStart);
             runner::RunEngine engine(tree.request(plan), nullptr);
             const bool seen = e2e::runAndActWhileWriting(engine, c.program, tree.corpusFolder(),
@@ -372,14 +444,15 @@ TEST(Treatments, ARunStoppedWhileAStageOfStepAOrBWritesRemovesNoTreatment) {
                                                              else
                                                                  ::kill(pid, SIGKILL);
                                                          });
-            ASSERT_TRUE(seen) << c.program << " was not seen writing";
             stopped = engine.outcome();
-            if (!stopped.analyseOk) break;
+            attempts += "\n  essai " + std::to_string(attempt) + " : " +
+                        (!seen ? "pas vu en train d'écrire" : stopped.analyseOk ? "fini avant l'arrêt" : "arrêté");
+            if (seen && !stopped.analyseOk) break;
         }
-        EXPECT_FALSE(stopped.analyseOk);
-        EXPECT_EQ(stopped.started.back(), c.program);
+        ASSERT_FALSE(stopped.analyseOk) << which << " n'a pu être arrêté en écrivant :" << attempts;
+        EXPECT_EQ(stopped.started.back(), c.program) << attempts;
         const auto mark = tvr::run_mark::read(tree.corpusFolder());
-        ASSERT_TRUE(mark);
+        ASSERT_TRUE(mark) << attempts;
         EXPECT_LE(mark->step, 'B');
         EXPECT_FALSE(mark->standsOn.empty()) << "the mark keeps what the treatments stand on";
         EXPECT_TRUE(treatmentFiles(tree, "121") == classification) << "the stopped run removed nothing";
@@ -390,6 +463,15 @@ TEST(Treatments, ARunStoppedWhileAStageOfStepAOrBWritesRemovesNoTreatment) {
         EXPECT_FALSE(tvr::run_mark::read(tree.corpusFolder()));
         EXPECT_EQ(offeredWhole(tree), (std::vector<std::string>{"121", "$lieu_"}));
         EXPECT_TRUE(treatmentFiles(tree, "$lieu_") == crossSort) << "the cross-sort's files as they were";
+        // As after a run never stopped: every seal of the table, the earlier
+        // analysis's ("avant …") among them, is of a file that is there.
+        for (const std::string& line : tree.lines(tree.corpusFile("Tvr_sceaux"))) {
+            std::istringstream fields(line.rfind("avant ", 0) == 0 ? line.substr(6) : line);
+            std::string analysis, size, hash, writer, name;
+            if (!(fields >> analysis >> size >> hash >> writer) || hash.size() != 16) continue;
+            std::getline(fields >> std::ws, name);
+            EXPECT_TRUE(std::filesystem::exists(tree.path(tree.corpusFile(name)))) << line;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "tests/support/interrupt_while_writing.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -66,16 +67,6 @@ bool writesIn(const std::string& pid, const std::string& root) {
     return false;
 }
 
-// Whether the process has not ended (a zombie has: its parent has not yet
-// seen it).
-bool alive(const std::string& pid) {
-    std::ifstream in("/proc/" + pid + "/stat");
-    std::string stat;
-    std::getline(in, stat);
-    const std::size_t close = stat.rfind(')');
-    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
-}
-
 // Whether a result file of the folder or of its analysis folders was
 // written since `since` (a stage that writes its files in short bursts,
 // seen between two of them). The report, the mark of the runner and the
@@ -104,29 +95,80 @@ pid_t stageWritingIn(const std::string& program, const std::string& folder) {
     return pid != 0 && writesIn(std::to_string(pid), rootOf(folder)) ? pid : 0;
 }
 
+namespace {
+
+// The state letter of /proc/<pid>/stat; 0 when the process is gone.
+char stateOf(const std::string& pid) {
+    std::ifstream in("/proc/" + pid + "/stat");
+    std::string stat;
+    std::getline(in, stat);
+    const std::size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : 0;
+}
+
+// The child of this thread (the one that starts the stages) that runs
+// `program`, found in the kernel's list of its children: far quicker than a
+// walk over every process, so that the stage is caught at its very start.
+pid_t childRunning(const std::string& program) {
+    std::ifstream in("/proc/self/task/" + std::to_string(::gettid()) + "/children");
+    if (!in) return runningStage(program);
+    for (std::string pid; in >> pid;) {
+        std::error_code ignored;
+        if (fs::read_symlink("/proc/" + pid + "/exe", ignored).filename() == program)
+            return static_cast<pid_t>(std::stol(pid));
+    }
+    return 0;
+}
+
+// Stops the process and waits until it is stopped (or gone): what it holds
+// open and what it wrote are then seen as they are, however long the look
+// takes on a busy machine. False when it has ended.
+bool freeze(pid_t pid) {
+    ::kill(pid, SIGSTOP);
+    const std::string id = std::to_string(pid);
+    for (;;) {
+        const char state = stateOf(id);
+        if (state == 'T' || state == 't') return true;
+        if (state == 0 || state == 'Z' || state == 'X') return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+}
+
+}  // namespace
+
 bool runAndActWhileWriting(runner::RunEngine& engine, const std::string& program, const std::string& folder,
-                           const std::function<void(pid_t, runner::RunEngine&)>& act) {
+                           const std::function<void(pid_t, runner::RunEngine&)>& act,
+                           const std::function<bool()>& when) {
     const std::string root = rootOf(folder);
     engine.start();
-    bool seen = false;
+    bool seen = false, tried = false;
     while (!engine.finished()) {
+        // The stage is looked for as soon as the run may have started it.
+        const fs::file_time_type since = fs::file_time_type::clock::now();
         engine.poll();
-        if (seen || engine.finished()) {
+        if (seen || tried || engine.finished()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             continue;
         }
-        const pid_t pid = runningStage(program);
+        const pid_t pid = childRunning(program);
         if (pid == 0) continue;
-        // The stage is under way: its files are watched closely, and the
-        // run is polled again once it has ended.
+        tried = true;
+        // Held still from its start, then let run in short steps, each
+        // followed by a look while it is stopped: the moment it writes is
+        // caught whatever the load, unless one step takes it past its last
+        // file and its end.
         const std::string id = std::to_string(pid);
-        const fs::file_time_type since = fs::file_time_type::clock::now();
-        while (!seen && alive(id)) {
-            if (writesIn(id, root) || writtenSince(root, since)) {
+        for (auto step = std::chrono::microseconds(200); freeze(pid);) {
+            if ((writesIn(id, root) || writtenSince(root, since)) && (!when || when())) {
                 seen = true;
                 act(pid, engine);
+                break;
             }
+            ::kill(pid, SIGCONT);
+            std::this_thread::sleep_for(step);
         }
+        // Never left stopped: the run would wait for it without end.
+        ::kill(pid, SIGCONT);
     }
     return seen;
 }

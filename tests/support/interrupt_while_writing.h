@@ -19,12 +19,18 @@ namespace e2e {
 // ("Tvr_A21").
 pid_t stageWritingIn(const std::string& program, const std::string& folder);
 
-// Starts the run and polls it to its end; the first time the stage
-// `program` is seen writing a file of `folder` (holding one open for
-// writing, or having written one since it was seen start, while it still
-// runs), `act` is called with its process id (and the engine). True when
-// that moment was seen.
+// Starts the run and polls it to its end. The stage `program` is stopped
+// (SIGSTOP) as soon as the run has started it, then let run in short steps,
+// each followed by a look while it is stopped; the first time it is seen
+// writing a file of `folder` (holding one open for writing, or having
+// written one since it started), `act` is called with its process id (and
+// the engine) while it is still stopped, so that a busy machine cannot let
+// it reach its end first. With `when`, only a moment when it also holds
+// (the stage has put a file in place). True when that moment was seen;
+// false when a step took the stage past its last file (the caller may run
+// again).
 bool runAndActWhileWriting(runner::RunEngine& engine, const std::string& program, const std::string& folder,
-                           const std::function<void(pid_t, runner::RunEngine&)>& act);
+                           const std::function<void(pid_t, runner::RunEngine&)>& act,
+                           const std::function<bool()>& when = {});
 
 }  // namespace e2e

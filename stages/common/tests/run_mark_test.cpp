@@ -228,23 +228,45 @@ TEST(RunMark, TheStopsMessageEndsItsSentence) {
 namespace {
 
 // A corpus too small to classify stops a run with a message that asks for
-// nothing: what it means and what may help is said in place of the
-// request to change what it asks; any other stop keeps that request.
+// nothing: what it means is said in place of the request to change what it
+// asks, with the setting of step B that the stage's own rule lets help and
+// its direction (none where no setting helps: never that none will), the
+// corpus size that the standard plan needs, and the step to run again from.
 TEST(RunMark, AStopForACorpusTooSmallToClassifySaysWhatMayHelp) {
-    const char* const small[] = {
-        "### B2: Aucune uc à analyser!!", "### B1: Pas de mot analysé !", "### C1: Pas de partition conseillée !",
-        "### B2 : moins de 10 u.c. !",    "### B3: Moins de dix racines !",
+    struct Case {
+        const char* message;
+        const char* helps;  // the setting and its direction, or nullptr for none
+        const char* from;
     };
-    for (const char* message : small) {
-        SCOPED_TRACE(message);
-        tvr::run_mark::Interruption mark(8, message[4]);
+    const Case cases[] = {
+        {"### B1: Pas de mot analysé !", "un B12 plus bas en analyse davantage", "étape B (de"},
+        {"### B3: Moins de dix racines !", "un B12 plus bas en analyse davantage", "étape B (de"},
+        {"### B2 : moins de 10 u.c. !", "des u.c. plus courtes (B21 et B22 plus petits", "étape B (de"},
+        {"### B2: Aucune uc à analyser!!", "ou un B12 plus bas", "étape B (de"},
+        {"### B2: Aucune uce à analyser!!", "ou un B12 plus bas", "étape B (de"},
+        {"### B1: CDD0: - de 10 u.c.e.!", nullptr, "étape A."},
+        {"### B3: Moins de quatre u.c. !", nullptr, "étape A."},
+        {"### C1: Pas de partition conseillée !", nullptr, "étape A."},
+        {"### C1: Pas de partition possible !", nullptr, "étape A."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        tvr::run_mark::Interruption mark(8, c.message[4]);
         mark.stopped = true;
-        mark.message = message;
+        mark.message = c.message;
         const std::string said = tvr::run_mark::restartSentence(mark);
         EXPECT_EQ(said.find("Changez ce que demande"), std::string::npos) << said;
+        EXPECT_EQ(said.find("n'y fera rien"), std::string::npos) << said;
         EXPECT_NE(said.find("trop peu de mots analysés ou d'unités pour une classification"), std::string::npos);
-        EXPECT_NE(said.find("Un corpus plus long"), std::string::npos);
+        if (c.helps) {
+            EXPECT_NE(said.find(c.helps), std::string::npos) << said;
+        } else {
+            EXPECT_EQ(said.find(" plus bas"), std::string::npos) << said;
+        }
+        EXPECT_NE(said.find("Un corpus plus long peut aider"), std::string::npos) << said;
+        EXPECT_NE(said.find("au moins 2 000 mots"), std::string::npos) << said;
         EXPECT_NE(said.find("majuscules en minuscules"), std::string::npos);
+        EXPECT_NE(said.find(std::string("Puis relancez l'analyse à partir de l'") + c.from), std::string::npos) << said;
     }
     tvr::run_mark::Interruption other(8, 'B');
     other.stopped = true;
@@ -273,6 +295,34 @@ TEST(RunMark, ARunGoingOnIsTheHolderOfTheProgramFolder) {
     ASSERT_GE(next, 0);
     EXPECT_EQ(::flock(next, LOCK_EX | LOCK_NB), 0);
     ::close(next);
+}
+
+// A stop whose message asks only for a run from a step (a file damaged or
+// another analysis's) is not told to change anything; one that asks for a
+// change is.
+TEST(RunMark, AStopThatAsksOnlyForARunAgainIsToldToRunAgain) {
+    struct Case {
+        const char* message;
+        char step;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"### Le dictionnaire trié A3_Tri n'a pas été refait : le dictionnaire dont il vient n'est pas celui de "
+         "l'analyse.\nFichier endommagé ou d'une autre analyse : /c/A3_DICB (6590 octets au lieu des 10675 que "
+         "Tvr_A3 a écrits) ; relancez l'analyse depuis l'étape A",
+         'A', "Relancez l'analyse à partir de l'étape A."},
+        {"### C1: les tableaux.\nRelancez l'analyse à partir de l'étape B.", 'B',
+         "Relancez l'analyse à partir de l'étape B."},
+        {"### A1: Ligne étoilée vide !", 'A', "Changez ce que demande ce message, puis relancez l'analyse à partir de "
+                                               "l'étape A."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        tvr::run_mark::Interruption mark(c.step == 'A' ? 5 : 9, c.step);
+        mark.stopped = true;
+        mark.message = c.message;
+        EXPECT_EQ(tvr::run_mark::restartSentence(mark), c.said);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "stages/d/d4/index_base.h"
 
 #include "platform/cp1252.h"
+#include "platform/file_read.h"
 #include "platform/files.h"
 #include "stages/common/class_results.h"
 #include "stages/common/recio.h"
@@ -80,34 +81,47 @@ std::string fingerprint(const IndexPlace& at, const std::vector<std::string>& in
     return text;
 }
 
-// The record is rewritten after each index file and sealed only when the
-// stage ends well: one left by a build that was stopped or killed differs
-// from its seal. Read as empty, it makes this run build every file again,
-// which is what the advice of that seal asks (run step D again); stopping
-// on it would stop every later run on it too.
-std::map<std::string, std::string> read_fingerprints(const IndexPlace& at) {
-    std::map<std::string, std::string> prints;
-    const std::string path = at.base + kFingerprints;
-    if (!io::exists(path) || unsealed(path)) return prints;
-    io::open(kIn2, path, io::Status::Old);
-    std::string line;
-    while (io::try_read(kIn2, "(a)", line) == io::Rd::Ok) {
-        const auto blank = line.find(' ');
-        if (blank != std::string::npos) prints[line.substr(0, blank)] = trimmed(line.substr(blank + 1));
-    }
-    io::close(kIn2);
-    return prints;
-}
-
-void record_fingerprint(const IndexPlace& at, const std::string& name, const std::string& print) {
-    auto prints = read_fingerprints(at);
-    prints[name] = print;
+void write_fingerprints(const IndexPlace& at, const std::map<std::string, std::string>& prints) {
     const std::string tmp = at.base + kFingerprints + ".tmp";
     io::open(kIn2, tmp, io::Status::Replace);
     for (const auto& [file, value] : prints) io::write(kIn2, "(a,1x,a)", file, value);
     io::close(kIn2);
     if (!io::rename(tmp, at.base + kFingerprints))
         stop_naming("### INDEX: Impossible d'enregistrer ", at.base + kFingerprints);
+}
+
+// The record is rewritten after each index file and sealed only when the
+// stage ends well: one left by a build that was stopped or killed differs
+// from its seal, and a stage read would stop on it, as on every later run.
+// Its lines are taken as they are all the same: a print counts only when it
+// equals the print of the inputs now and its index file is as its seal
+// records it (up_to_date), so the lines of the other treatments' files,
+// which that build carried over, stay. A line of a file that is not in the
+// base says nothing and goes. Such a record is written again at once, as
+// this run's.
+std::map<std::string, std::string> read_fingerprints(const IndexPlace& at) {
+    std::map<std::string, std::string> prints;
+    const std::string path = at.base + kFingerprints;
+    if (!io::exists(path)) return prints;
+    const fsx::FileRead read = fsx::read_file(path);
+    std::string_view text = read.ok() ? std::string_view(read.bytes) : std::string_view();
+    while (!text.empty()) {
+        std::string_view line = text.substr(0, text.find('\n'));
+        text.remove_prefix(std::min(text.size(), line.size() + 1));
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const auto blank = line.find(' ');
+        if (blank == std::string_view::npos) continue;
+        const std::string file(line.substr(0, blank));
+        if (io::exists(at.base + file)) prints[file] = trimmed(std::string(line.substr(blank + 1)));
+    }
+    if (unsealed(path)) write_fingerprints(at, prints);
+    return prints;
+}
+
+void record_fingerprint(const IndexPlace& at, const std::string& name, const std::string& print) {
+    auto prints = read_fingerprints(at);
+    prints[name] = print;
+    write_fingerprints(at, prints);
 }
 
 // True when `name` exists in the base, was built from these inputs and is
