@@ -126,9 +126,17 @@ void check_before_read(const std::string& path);
 // first, ending with the step to run the analysis again from).
 std::optional<std::string> fault_of(const std::string& path);
 
+// Whether the table records the file as written for the current analysis
+// while it is not there: its absence is damage, never an empty input.
+bool recorded_but_gone(const std::string& path);
+
 // The step of the stage that the table records as the file's writer; 0
 // when no table records it.
 char recorded_step(const std::string& path);
+
+// The stage this process runs (its code), from its start: a file of an
+// earlier step that it writes again is sealed as soon as it is written.
+void begin_stage(std::string_view stage_code);
 
 // Records the seals of the files this process wrote (`stage_code` their
 // writer) in their tables, atomically, and forgets them. A failure to write
