@@ -208,23 +208,29 @@ std::string table_damaged_message(const std::string& root, const Root& r) {
            " (" + msg(r.damage) + ")" + run_again_from('A');
 }
 
-// Whether the table seals none of the files of its folder as they are: a
-// table of another analysis put in its place (copied from another corpus
-// folder, an older one restored), which would have every file of the
-// folder taken for damaged. The sizes are compared first: only a file of
-// the size recorded is read.
+// Whether the table is of another analysis put in the folder's place
+// (copied from another corpus folder, an older one restored): it seals
+// none of the files of step A there as they are, which every later file
+// follows from. Were it read, every file of the folder would be taken for
+// damaged, each with its own step. A file damaged by itself leaves the
+// other files of step A as sealed. The sizes are compared first: only a
+// file of the size recorded is read.
 bool seals_no_file_here(const std::string& root, const Table& table) {
-    // The table of a whole analysis seals the segments of its corpus,
-    // which Tvr_A1 writes first.
-    if (table.find("A0_STC") == nullptr && table.find("A1_STC") == nullptr) return false;
+    int seen = 0;
     for (const Entry& e : table.entries) {
+        const tvr::protocol::KeptFileOf kept = tvr::protocol::find_kept_file(last_component(e.name));
+        const char owner = kept.stage != nullptr ? step_of_stage(kept.stage->code) : 0;
+        if (owner != 'A' && step_of_stage(e.writer) != 'A') continue;
         const std::optional<FileId> id = file_id(root + e.name);
-        if (!id || id->size != e.size) continue;
+        if (!id) continue;
+        ++seen;
+        if (id->size != e.size) continue;
         std::int64_t size = 0;
         std::uint64_t hash = 0;
         if (hash_file(root + e.name, size, hash) && size == e.size && hash == e.hash) return false;
     }
-    return true;
+    // One file of step A alone tells nothing of the table.
+    return seen >= 2;
 }
 
 std::string table_of_another_analysis(const std::string& root) {

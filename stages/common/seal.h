@@ -115,7 +115,9 @@ void note_renamed(const std::string& from, const std::string& to);
 bool wants_check(const std::string& path);
 // Stops (StageStop) when the file is not recorded in the table, differs
 // from its seal, or belongs to another analysis, naming the file and the
-// earliest step to run the analysis again from.
+// earliest step to run the analysis again from; when the table itself is
+// damaged, or of another analysis (none of the files of step A there is as
+// it seals it), it names the table and step A.
 void check_before_read(const std::string& path);
 
 // The same judgement for a reader outside the stages (the runner, the

@@ -561,7 +561,7 @@ TEST_P(MissingInputs, TheStopNamesTheFileAndTheStepThatWritesIt) {
 
 const MissingCase kMissingCases[] = {
     {"A2_DICO from step D", "D", "A2_DICO", "Tvr_D1", 'A',
-     {"&&_0/D1_UCE.121", "&&_0/D1_Prof.121", "&&_0/D1_let.121", "&&_0/D4_CONC.121"}},
+     {"&&_0/D1_UCE.121", "&&_0/D1_Prof.121", "&&_0/D1_let.121"}},
     {"A2_DICO from step B", "B", "A2_DICO", "Tvr_D1", 'A', {"&&_0/D1_UCE.121", "&&_0/D1_Prof.121"}},
     {"A3_DICB from step B", "B", "A3_DICB", "Tvr_B1", 'A', {"&&_0/B1_donn", "&&_0/B1_DICB"}},
     {"B3_rcdh.1 from step C", "C", "&&_0/B3_rcdh.1", "Tvr_C1", 'B', {"&&_0/C1_rcdh.121"}},

@@ -386,7 +386,9 @@ TEST(RunnerReads, TvrB1StoppedOrKilledAfterItSortedA3DicbLeavesStepAWhole) {
         }
         EXPECT_FALSE(outcome.analyseOk);
         EXPECT_EQ(outcome.failedProgram, "Tvr_B1") << outcome.failureText;
-        if (!c.kill) EXPECT_TRUE(has(outcome.failureText, "Pas de mot analysé")) << outcome.failureText;
+        if (!c.kill) {
+            EXPECT_TRUE(has(outcome.failureText, "Pas de mot analysé")) << outcome.failureText;
+        }
         for (const char* wrong : {"A3_Tri", "endommagé", "étape A"})
             EXPECT_FALSE(has(outcome.failureText, wrong)) << wrong << "\n" << outcome.failureText;
         EXPECT_FALSE(outcome.triFailed);
@@ -400,13 +402,17 @@ TEST(RunnerReads, TvrB1StoppedOrKilledAfterItSortedA3DicbLeavesStepAWhole) {
         EXPECT_EQ(mark->stopped, !c.kill);
         // A stop for the size of the corpus: its advice is not to change a
         // setting of step B.
-        if (!c.kill) EXPECT_TRUE(tvr::run_mark::tooSmallToClassify(mark->message)) << mark->message;
+        if (!c.kill) {
+            EXPECT_TRUE(tvr::run_mark::tooSmallToClassify(mark->message)) << mark->message;
+        }
 
         // The advice: from step B.
         only(plan, "BCD");
         const runner::RunOutcome again = run(tree, plan);
         EXPECT_EQ(again.analyseOk, c.kill) << again.failedProgram << ": " << again.failureText;
-        if (!c.kill) EXPECT_EQ(again.failedProgram, "Tvr_B1");
+        if (!c.kill) {
+            EXPECT_EQ(again.failedProgram, "Tvr_B1");
+        }
         EXPECT_FALSE(io::seal::fault_of(tree.path(tree.corpusFile("A3_DICB"))));
     }
 }

@@ -303,12 +303,14 @@ TEST_F(Seals, AFileOfAnEarlierStepWrittenAgainIsSealedAtOnce) {
 // The table of another analysis of another corpus put in the folder's
 // place: it seals none of the folder's files, and its reader names the
 // table and step A, not the file it read.
-TEST_F(Seals, ATableThatSealsNoFileOfItsFolderIsNamed) {
+TEST_F(Seals, ATableThatSealsNoFileOfStepAInItsFolderIsNamed) {
     newAnalysis();
     stageWrites("A1", "A0_STC", {"texte"});
+    stageWrites("A1", "A1_STC", {"texte"});
     stageWrites("B1", "&&_0/B1_DICB", {"    1 de"});
     const std::string own = table();
     tmp.write("A0_STC", "autre texte\r\n");
+    tmp.write("A1_STC", "autre texte\r\n");
     tmp.write("&&_0/B1_DICB", "    1 du\r\n");
     io::seal::reset();
     const std::string said = stopOf([&] { stageReads("&&_0/B1_DICB"); });
@@ -317,9 +319,9 @@ TEST_F(Seals, ATableThatSealsNoFileOfItsFolderIsNamed) {
         << said;
     EXPECT_NE(said.find(again('A')), std::string::npos) << said;
     EXPECT_EQ(io::seal::fault_of(corpus + "&&_0/B1_DICB"), said);
-    // One file of the folder as sealed: the table is the folder's, and the
+    // One file of step A as sealed: the table is the folder's, and the
     // file read is named with its own step.
-    tmp.write("A0_STC", "texte\r\n");
+    tmp.write("A1_STC", "texte\r\n");
     io::seal::reset();
     const std::string file = stopOf([&] { stageReads("&&_0/B1_DICB"); });
     EXPECT_NE(file.find(cp("### Fichier endommagé ou d'une autre analyse")), std::string::npos) << file;
