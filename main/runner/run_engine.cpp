@@ -43,6 +43,17 @@ std::size_t stageIndex(std::string_view code) {
     return static_cast<std::size_t>(tvr::protocol::find_stage(code) - tvr::protocol::kStages.data());
 }
 
+// The first stage of the step that a message of the seals ends with ("…
+// relancez l'analyse depuis l'étape A") when that step is before the one of
+// `otherwise`; else `otherwise`.
+std::size_t firstStageOfAdvice(const std::string& fault, std::size_t otherwise) {
+    if (fault.empty() || fault.back() < 'A' || fault.back() > 'D') return otherwise;
+    if (fault.back() >= tvr::run_mark::stepOfStage(otherwise)) return otherwise;
+    for (std::size_t i = tvr::protocol::kFirstStage + 1; i < tvr::protocol::kLastStage; ++i)
+        if (tvr::protocol::kStages[i].step == fault.back()) return i;
+    return otherwise;
+}
+
 // The steps ('C', 'D') of which the analysis folder "&&_0" holds files of
 // the treatment of result suffix `suffix`.
 std::string treatmentStepsWithResults(const std::string& corpus, const std::string& suffix) {
@@ -543,7 +554,9 @@ std::string RunEngine::lostBeforeTheStop(const std::string& stop) {
             if (advice != std::string::npos) firstFault.erase(advice);
         }
         unsealed.push_back(k.shown);
-        from = std::min(from, k.stage);
+        // The seal table itself, not the file, may be what is wrong: the
+        // step its message names mends it.
+        from = firstStageOfAdvice(*fault, std::min(from, k.stage));
     }
     // A result file of an earlier step that the stop names and that is not
     // there: the step that writes it is to be run again, not the stopped one.

@@ -282,7 +282,7 @@ struct KeptFile {
 // listed with the last.
 struct StageKept {
     std::string_view code;
-    std::array<KeptFile, 8> files;
+    std::array<KeptFile, 9> files;
 };
 // clang-format off
 inline constexpr std::array<StageKept, 17> kKeptFiles{{
@@ -300,7 +300,7 @@ inline constexpr std::array<StageKept, 17> kKeptFiles{{
     {"B1",  {{{"B1_DICB", Place::Analysis, Ending::Exact, Records::NeverEmpty},
               {"B1_donn", Place::Analysis, Ending::Exact, Records::NeverEmpty}, {"B1_donn.0"},
               {"B1_is", Place::Analysis, Ending::Exact, Records::NeverEmpty}, {"B1_tuce"}, {"B1_tuci"},
-              {"B1_dim", Place::Analysis, Ending::Exact, Records::NeverEmpty}, {"B1_mot"}}}},
+              {"B1_dim", Place::Analysis, Ending::Exact, Records::NeverEmpty}, {"B1_mot"}, {"B1_cple"}}}},
     {"B2",  {{{"B2_donn.", Place::Analysis, Ending::Any, Records::NeverEmpty},
               {"B2_nuce.", Place::Analysis, Ending::Any, Records::NeverEmpty}}}},
     {"B3",  {{{"B3_cdh.", Place::Analysis, Ending::Any}, {"B3_rcdh.", Place::Analysis, Ending::Any},

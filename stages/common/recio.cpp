@@ -1083,6 +1083,10 @@ bool try_open(int unit, const std::string& path, OpenOptions options) {
     // Only a missing file is the caller's to handle: one that is there but
     // cannot be read would otherwise pass for missing.
     if (options.status == Status::Old && !path.empty() && fsx::exists(path)) throw StageStop(error);
+    // A file that a stage of this analysis wrote and that is gone is no
+    // missing input its reader may go without.
+    if (options.status == Status::Old && !path.empty() && seal::recorded_but_gone(path))
+        throw StageStop(missing_message(path));
     return false;
 }
 

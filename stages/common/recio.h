@@ -588,6 +588,12 @@ bool read_bin_more(int unit, T&&... items) {
 // A file that is not there: "### Fichier introuvable : <path>", followed,
 // for a file that a stage of the run writes, by the step to run again.
 std::string missing_message(const std::string& path);
+// Stops with missing_message() when the file is not there: an input of the
+// run that its reader may not take as empty.
+void stop_if_missing(const std::string& path);
+// Whether an input that its reader may go without is there; stops as
+// stop_if_missing() when the seals record it as written for this analysis.
+bool optional_input_present(const std::string& path);
 // An input whose records its writer could not have written: "### Fichier
 // endommagé : <path> (<what>)", followed, for a file that a stage of the
 // run writes, by the step to run the analysis again from. `what` is UTF-8

@@ -140,6 +140,7 @@ struct State {
     std::set<std::string> written;           // paths this process wrote
     std::map<std::string, FileId> verified;  // files found as sealed, as they were then
     std::map<std::string, Known> known;      // written files whose writer hashed them
+    std::string stage;                       // code of the stage this process runs, if any
 };
 
 State& state() {
@@ -206,9 +207,43 @@ std::string new_identity() {
     return text;
 }
 
+std::optional<std::string> file_fault_in(const Root& r, const Place& place, const std::string& path);
+
 std::string table_damaged_message(const std::string& root, const Root& r) {
     return msg("### Fichier endommagé : ") + fsx::resolve(root + std::string(tvr::protocol::results::kSeals)) +
            " (" + msg(r.damage) + ")" + run_again_from('A');
+}
+
+// Whether the table is of another analysis put in the folder's place
+// (copied from another corpus folder, an older one restored): it seals
+// none of the files of step A there as they are, which every later file
+// follows from. Were it read, every file of the folder would be taken for
+// damaged, each with its own step. A file damaged by itself leaves the
+// other files of step A as sealed. The sizes are compared first: only a
+// file of the size recorded is read.
+bool seals_no_file_here(const std::string& root, const Table& table) {
+    int seen = 0;
+    for (const Entry& e : table.entries) {
+        const tvr::protocol::KeptFileOf kept = tvr::protocol::find_kept_file(last_component(e.name));
+        const char owner = kept.stage != nullptr ? step_of_stage(kept.stage->code) : 0;
+        if (owner != 'A' && step_of_stage(e.writer) != 'A') continue;
+        const std::optional<FileId> id = file_id(root + e.name);
+        if (!id) continue;
+        ++seen;
+        if (id->size != e.size) continue;
+        std::int64_t size = 0;
+        std::uint64_t hash = 0;
+        if (hash_file(root + e.name, size, hash) && size == e.size && hash == e.hash) return false;
+    }
+    // One file of step A alone tells nothing of the table.
+    return seen >= 2;
+}
+
+std::string table_of_another_analysis(const std::string& root) {
+    return msg("### Table des sceaux d'une autre analyse : ") +
+           fsx::resolve(root + std::string(tvr::protocol::results::kSeals)) +
+           msg(" (aucun des fichiers qu'elle scelle n'est dans ce dossier tel que ses étapes l'ont écrit)") +
+           run_again_from('A');
 }
 
 // Why the file may not be read as this analysis's (the message a stage
@@ -216,6 +251,12 @@ std::string table_damaged_message(const std::string& root, const Root& r) {
 // there.
 std::optional<std::string> fault_in(const Root& r, const Place& place, const std::string& path) {
     if (r.damaged) return table_damaged_message(place.root, r);
+    const std::optional<std::string> fault = file_fault_in(r, place, path);
+    if (fault && seals_no_file_here(place.root, r.table)) return table_of_another_analysis(place.root);
+    return fault;
+}
+
+std::optional<std::string> file_fault_in(const Root& r, const Place& place, const std::string& path) {
     const Entry* entry = r.table.find(place.name);
     const std::string again = run_again_from(step_to_run_again(place, entry));
     if (entry == nullptr)
@@ -493,8 +534,11 @@ void StreamHash::update(const char* bytes, std::size_t n) {
 
 std::uint64_t StreamHash::digest() const { return XXH3_64bits_digest(static_cast<const XXH3_state_t*>(state_)); }
 
-void note_written(const std::string& path, const KnownHash* known) {
-    if (path.empty()) return;
+namespace {
+
+void seal_if_of_earlier_step(const std::string& path);
+
+void noted(const std::string& path, const KnownHash* known) {
     State& s = state();
     s.written.insert(path);
     s.verified.erase(path);
@@ -505,6 +549,14 @@ void note_written(const std::string& path, const KnownHash* known) {
     if (const std::optional<FileId> id = file_id(path); id && id->size == known->size) s.known[path] = {*id, *known};
 }
 
+}  // namespace
+
+void note_written(const std::string& path, const KnownHash* known) {
+    if (path.empty()) return;
+    noted(path, known);
+    seal_if_of_earlier_step(path);
+}
+
 void note_renamed(const std::string& from, const std::string& to) {
     State& s = state();
     std::optional<Known> known;
@@ -512,10 +564,11 @@ void note_renamed(const std::string& from, const std::string& to) {
     s.written.erase(from);
     s.verified.erase(from);
     s.known.erase(from);
-    note_written(to);
+    noted(to, nullptr);
     // A rename leaves the bytes, the time and the inode as they were.
     if (known)
         if (const std::optional<FileId> id = file_id(to); id && *id == known->id) s.known[to] = *known;
+    seal_if_of_earlier_step(to);
 }
 
 bool wants_check(const std::string& path) {
@@ -550,6 +603,15 @@ std::optional<std::string> fault_of(const std::string& path) {
     return fault_in(r, place, path);
 }
 
+bool recorded_but_gone(const std::string& path) {
+    const Place place = place_of(path);
+    if (!is_sealed_name(place.name) || fsx::exists(path)) return false;
+    const Root& r = root_state(place.root);
+    if (r.program_folder || !r.has_table || r.damaged) return false;
+    const Entry* e = r.table.find(place.name);
+    return e != nullptr && (r.table.current(e->analysis) || is_index_file(place.name));
+}
+
 char recorded_step(const std::string& path) {
     const Place place = place_of(path);
     if (!is_sealed_name(place.name)) return 0;
@@ -558,6 +620,106 @@ char recorded_step(const std::string& path) {
     const Entry* e = r.table.find(place.name);
     return e ? step_of_stage(e->writer) : 0;
 }
+
+namespace {
+
+// Records the seals of the files `names` of one corpus folder, written by
+// `stage_code`, and replaces its table. At the stage's end (`whole`) the
+// files gone since also leave the table.
+void record_in(const std::string& root, const std::vector<std::string>& names, std::string_view stage_code,
+               bool whole) {
+    State& s = state();
+    Root& r = root_state(root);
+    if (r.program_folder || !r.has_table || r.damaged) return;
+    for (const std::string& name : names) {
+        const std::string path = root + name;
+        std::int64_t size = 0;
+        std::uint64_t hash = 0;
+        // Hashed by its writer as it wrote it, when nothing has touched
+        // it since; otherwise read again.
+        const auto known = s.known.find(path);
+        const std::optional<FileId> now = known != s.known.end() ? file_id(path) : std::nullopt;
+        if (now && *now == known->second.id) {
+            size = known->second.hash.size;
+            hash = known->second.hash.hash;
+        } else if (!fsx::is_file(path) || !hash_file(path, size, hash)) {
+            continue;
+        }
+        Entry fresh{r.table.analysis, size, hash, std::string(stage_code),
+                    fsx::file_name(fsx::resolve(path))};
+        if (const std::size_t slash = name.find('/'); slash != std::string::npos)
+            fresh.name = name.substr(0, slash + 1) + fresh.name;
+        // A file of steps A or B that the earlier analysis's stage wrote
+        // otherwise: the two analyses differ. (The treatments of steps C
+        // and D follow from them.) Where the folder lies is no part of
+        // the analysis.
+        const char step = step_of_stage(stage_code);
+        if ((step == 'A' || step == 'B') && !names_its_folder(fresh.name))
+            for (const Entry& b : r.table.before)
+                if (same_name_ignoring_case(b.name, fresh.name) && b.writer == fresh.writer &&
+                    (b.size != fresh.size || b.hash != fresh.hash))
+                    r.table.same = false;
+        bool found = false;
+        for (Entry& e : r.table.entries)
+            if (same_name_ignoring_case(e.name, name)) {
+                e = fresh;
+                found = true;
+                break;
+            }
+        if (!found) r.table.entries.push_back(std::move(fresh));
+        if (auto id = file_id(path)) s.verified[path] = *id;
+    }
+    if (!r.table.same) r.table.before.clear();
+    if (whole) {
+        // Files gone since (work files, treatments of an earlier analysis
+        // removed) leave the table. A result that a stage leaves for the
+        // later ones and that is gone from this analysis stays: its reader
+        // is to name it as damage, not take it for an input it may do without.
+        std::vector<Entry> kept;
+        for (Entry& e : r.table.entries) {
+            const bool result = tvr::protocol::find_kept_file(last_component(e.name)).stage != nullptr;
+            if (fsx::is_file(root + e.name) || (result && r.table.current(e.analysis))) kept.push_back(std::move(e));
+        }
+        r.table.entries = std::move(kept);
+        // The earlier analysis's seal of a file gone since, once its writer's
+        // turn in the run has come, is of no more use: a work file that a run
+        // killed before its deletion left in the table, and that the next
+        // run deleted again, would otherwise stay among those seals.
+        std::erase_if(r.table.before, [&](const Entry& e) {
+            return run_order(e.writer) <= run_order(stage_code) && !fsx::is_file(root + e.name);
+        });
+        remove_stale_copies(root);
+    }
+    // Replaced in one step but not flushed to the disk: its closing line
+    // vouches for it, so a table that a crash left cut or empty names
+    // itself as damaged, and never passes a file it did not record.
+    io::replace_checked_if_changed(root + std::string(tvr::protocol::results::kSeals), table_text(r.table));
+}
+
+// A file of an earlier step that this stage wrote again ("A3_DICB", which
+// Tvr_B1 sorts) is sealed at once: were it sealed only as the stage ends
+// well, a stop or a kill of the stage after it would leave the earlier
+// step's file unlike its seal, and its step's results would be taken for
+// damaged while only this stage's are incomplete.
+void seal_if_of_earlier_step(const std::string& path) {
+    State& s = state();
+    const char now = step_of_stage(s.stage);
+    if (now == 0) return;
+    const Place place = place_of(path);
+    if (!is_sealed_name(place.name)) return;
+    const Root& r = root_state(place.root);
+    if (r.program_folder || !r.has_table || r.damaged) return;
+    const Entry* entry = r.table.find(place.name);
+    const tvr::protocol::KeptFileOf kept = tvr::protocol::find_kept_file(last_component(place.name));
+    const char owner = kept.stage != nullptr ? step_of_stage(kept.stage->code) : 0;
+    const char recorded = entry != nullptr ? step_of_stage(entry->writer) : 0;
+    if ((owner != 0 && owner < now) || (recorded != 0 && recorded < now))
+        record_in(place.root, {place.name}, s.stage, false);
+}
+
+}  // namespace
+
+void begin_stage(std::string_view stage_code) { state().stage = std::string(stage_code); }
 
 void record_written(std::string_view stage_code) {
     State& s = state();
@@ -570,67 +732,7 @@ void record_written(std::string_view stage_code) {
     // the stage wrote nothing sealed.
     for (auto& [root, r] : s.roots)
         if (r.has_table && !r.program_folder && !r.damaged) by_root[root];
-    for (auto& [root, names] : by_root) {
-        Root& r = root_state(root);
-        if (r.program_folder || !r.has_table || r.damaged) continue;
-        for (const std::string& name : names) {
-            const std::string path = root + name;
-            std::int64_t size = 0;
-            std::uint64_t hash = 0;
-            // Hashed by its writer as it wrote it, when nothing has touched
-            // it since; otherwise read again.
-            const auto known = s.known.find(path);
-            const std::optional<FileId> now = known != s.known.end() ? file_id(path) : std::nullopt;
-            if (now && *now == known->second.id) {
-                size = known->second.hash.size;
-                hash = known->second.hash.hash;
-            } else if (!fsx::is_file(path) || !hash_file(path, size, hash)) {
-                continue;
-            }
-            Entry fresh{r.table.analysis, size, hash, std::string(stage_code),
-                        fsx::file_name(fsx::resolve(path))};
-            if (const std::size_t slash = name.find('/'); slash != std::string::npos)
-                fresh.name = name.substr(0, slash + 1) + fresh.name;
-            // A file of steps A or B that the earlier analysis's stage wrote
-            // otherwise: the two analyses differ. (The treatments of steps C
-            // and D follow from them.) Where the folder lies is no part of
-            // the analysis.
-            const char step = step_of_stage(stage_code);
-            if ((step == 'A' || step == 'B') && !names_its_folder(fresh.name))
-                for (const Entry& b : r.table.before)
-                    if (same_name_ignoring_case(b.name, fresh.name) && b.writer == fresh.writer &&
-                        (b.size != fresh.size || b.hash != fresh.hash))
-                        r.table.same = false;
-            bool found = false;
-            for (Entry& e : r.table.entries)
-                if (same_name_ignoring_case(e.name, name)) {
-                    e = fresh;
-                    found = true;
-                    break;
-                }
-            if (!found) r.table.entries.push_back(std::move(fresh));
-            if (auto id = file_id(path)) s.verified[path] = *id;
-        }
-        if (!r.table.same) r.table.before.clear();
-        // Files gone since (work files, treatments removed) leave the table.
-        std::vector<Entry> kept;
-        for (Entry& e : r.table.entries) {
-            if (fsx::is_file(root + e.name)) kept.push_back(std::move(e));
-        }
-        r.table.entries = std::move(kept);
-        // The earlier analysis's seal of a file gone since, once its writer's
-        // turn in the run has come, is of no more use: a work file that a run
-        // killed before its deletion left in the table, and that the next
-        // run deleted again, would otherwise stay among those seals.
-        std::erase_if(r.table.before, [&](const Entry& e) {
-            return run_order(e.writer) <= run_order(stage_code) && !fsx::is_file(root + e.name);
-        });
-        remove_stale_copies(root);
-        // Replaced in one step but not flushed to the disk: its closing line
-        // vouches for it, so a table that a crash left cut or empty names
-        // itself as damaged, and never passes a file it did not record.
-        io::replace_checked_if_changed(root + std::string(tvr::protocol::results::kSeals), table_text(r.table));
-    }
+    for (const auto& [root, names] : by_root) record_in(root, names, stage_code, true);
     s.written.clear();
     s.known.clear();
 }

@@ -123,7 +123,9 @@ void note_renamed(const std::string& from, const std::string& to);
 bool wants_check(const std::string& path);
 // Stops (StageStop) when the file is not recorded in the table, differs
 // from its seal, or belongs to another analysis, naming the file and the
-// earliest step to run the analysis again from.
+// earliest step to run the analysis again from; when the table itself is
+// damaged, or of another analysis (none of the files of step A there is as
+// it seals it), it names the table and step A.
 void check_before_read(const std::string& path);
 
 // The same judgement for a reader outside the stages (the runner, the
@@ -134,9 +136,17 @@ void check_before_read(const std::string& path);
 // first, ending with the step to run the analysis again from).
 std::optional<std::string> fault_of(const std::string& path);
 
+// Whether the table records the file as written for the current analysis
+// while it is not there: its absence is damage, never an empty input.
+bool recorded_but_gone(const std::string& path);
+
 // The step of the stage that the table records as the file's writer; 0
 // when no table records it.
 char recorded_step(const std::string& path);
+
+// The stage this process runs (its code), from its start: a file of an
+// earlier step that it writes again is sealed as soon as it is written.
+void begin_stage(std::string_view stage_code);
 
 // Records the seals of the files this process wrote (`stage_code` their
 // writer) in their tables, atomically, and forgets them. A failure to write

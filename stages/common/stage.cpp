@@ -270,6 +270,7 @@ int run_stage(const StageInfo& info, const StageWork& work) {
 
         StageContext context(info, np.plan_name, np.batch, start);
         io::seal::reset();
+        io::seal::begin_stage(info.code);
         // Step A starts a new analysis of the corpus folder: the results of
         // the earlier one no longer belong to it.
         if (info.code == "A1")

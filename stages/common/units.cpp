@@ -831,6 +831,16 @@ std::string missing_message(const std::string& path) {
     return detail::msg("### Fichier introuvable : ") + path + detail::run_again({path});
 }
 
+void stop_if_missing(const std::string& path) {
+    if (!fsx::exists(path)) throw StageStop(missing_message(path));
+}
+
+bool optional_input_present(const std::string& path) {
+    if (fsx::exists(path)) return true;
+    if (seal::recorded_but_gone(path)) throw StageStop(missing_message(path));
+    return false;
+}
+
 void stop_damaged(const std::string& path, std::string_view what) {
     throw StageStop(damaged_message(path, what));
 }

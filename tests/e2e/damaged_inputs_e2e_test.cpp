@@ -512,3 +512,93 @@ TEST(SealedResults, AFileOfTheEarlierAnalysisNamesItsStep) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// A result file that a stage reads, deleted from a sealed analysis: the
+// stage never reads it as empty. The stop names the file by its name and
+// the step that writes it, the results of the stopped stage are left as they
+// were, and a run from that step ends well with the file as it was.
+
+struct MissingCase {
+    const char* what;
+    const char* first;    // the run starts at this step
+    const char* file;     // relative to the corpus folder
+    const char* program;  // the stage that stops
+    char runAgain;        // the step that writes the file
+    std::vector<const char*> kept;  // results of the stopped stage, left as they were
+};
+
+void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.what; }
+
+class MissingInputs : public testing::TestWithParam<MissingCase> {};
+
+TEST_P(MissingInputs, TheStopNamesTheFileAndTheStepThatWritesIt) {
+    const MissingCase& c = GetParam();
+    FixtureCopy copy(true);
+    const fs::path file = copy.corpus / c.file;
+    const std::string clean = readAll(file);
+    ASSERT_FALSE(clean.empty()) << file;
+    std::vector<std::string> before;
+    for (const char* k : c.kept) before.push_back(readAll(copy.corpus / k));
+    fs::remove(file);
+
+    const runner::RunOutcome stopped = copy.run(c.first);
+    EXPECT_FALSE(stopped.analyseOk);
+    EXPECT_EQ(stopped.failedProgram, c.program) << stopped.failureText;
+    const std::string& said = stopped.failureText;
+    EXPECT_NE(said.find(file.filename().string()), std::string::npos) << said;
+    EXPECT_NE(said.find(std::string("Relancez l'analyse à partir de l'étape ") + c.runAgain + "."), std::string::npos)
+        << said;
+    for (std::size_t i = 0; i < c.kept.size(); ++i) {
+        EXPECT_FALSE(before[i].empty()) << c.kept[i];
+        EXPECT_EQ(readAll(copy.corpus / c.kept[i]), before[i]) << c.kept[i];
+    }
+
+    const runner::RunOutcome mended = copy.run(std::string(1, c.runAgain));
+    EXPECT_TRUE(mended.analyseOk) << mended.failedProgram << ": " << mended.failureText;
+    EXPECT_EQ(readAll(file), clean);
+}
+
+const MissingCase kMissingCases[] = {
+    {"A2_DICO from step D", "D", "A2_DICO", "Tvr_D1", 'A',
+     {"&&_0/D1_UCE.121", "&&_0/D1_Prof.121", "&&_0/D1_let.121"}},
+    {"A2_DICO from step B", "B", "A2_DICO", "Tvr_D1", 'A', {"&&_0/D1_UCE.121", "&&_0/D1_Prof.121"}},
+    {"A3_DICB from step B", "B", "A3_DICB", "Tvr_B1", 'A', {"&&_0/B1_donn", "&&_0/B1_DICB"}},
+    {"B3_rcdh.1 from step C", "C", "&&_0/B3_rcdh.1", "Tvr_C1", 'B', {"&&_0/C1_rcdh.121"}},
+    {"B3_rcdh.2 from step C", "C", "&&_0/B3_rcdh.2", "Tvr_C1", 'B', {"&&_0/C1_rcdh.121"}},
+    {"B1_cple from step C", "C", "&&_0/B1_cple", "Tvr_D21", 'B', {}},
+    {"B1_cple from step D", "D", "&&_0/B1_cple", "Tvr_D21", 'B', {}},
+    {"C2_TUCI from step D", "D", "&&_0/C2_TUCI.121", "Tvr_D1", 'C', {"&&_0/D1_UCE.121", "&&_0/D1_Prof.121"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Missing, MissingInputs, testing::ValuesIn(kMissingCases),
+                         [](const testing::TestParamInfo<MissingCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.what; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
+
+// The seal table of another analysis put in place of the folder's own: the
+// stop names the table itself and step A, not the files it no longer seals,
+// and the run from step A ends well.
+TEST(SealedResults, TheTableOfAnotherAnalysisNamesItselfAndStepA) {
+    FixtureCopy copy(true);
+    const std::unique_ptr<FixtureCopy> other = foreignAnalysis(Change::OtherCorpus);
+    fs::copy_file(other->corpus / "Tvr_sceaux", copy.corpus / "Tvr_sceaux", fs::copy_options::overwrite_existing);
+
+    for (const char* first : {"C", "B"}) {
+        SCOPED_TRACE(first);
+        const runner::RunOutcome stopped = copy.run(first);
+        EXPECT_FALSE(stopped.analyseOk);
+        const std::string& said = stopped.failureText;
+        EXPECT_NE(said.find((copy.corpus / "Tvr_sceaux").string()), std::string::npos) << said;
+        EXPECT_NE(said.find("Relancez l'analyse à partir de l'étape A."), std::string::npos) << said;
+        for (const char* wrong : {"depuis l'étape B", "à partir de l'étape B", "B1_DICB", "B3_rcdh"})
+            EXPECT_EQ(said.find(wrong), std::string::npos) << wrong << "\n" << said;
+    }
+    const runner::RunOutcome mended = copy.run("A");
+    EXPECT_TRUE(mended.analyseOk) << mended.failedProgram << ": " << mended.failureText;
+    const runner::RunOutcome after = copy.run("C");
+    EXPECT_TRUE(after.analyseOk) << after.failedProgram << ": " << after.failureText;
+}

@@ -50,8 +50,9 @@ runner::RunOutcome run(e2e::InstallTree& tree, runner::RunObserver* observer) {
 }
 
 // The files of step A, the stages' report and the corpus deleted while a
-// stage of step C or D runs: the later stages need none of them, and the
-// run goes to its end, where the files of step A are missed.
+// stage of step C or D runs: the run goes to its end, where the files of
+// step A are missed; or, deleted before Tvr_D1, which reads "A2_DICO" (a
+// missing file is never read as empty), it stops there and says the same.
 TEST(LostResults, FilesDeletedWhileAStageRunsFailTheRun) {
     for (const char* program : {"Tvr_C3", "Tvr_D24", "Tvr_D3"}) {
         SCOPED_TRACE(program);
@@ -62,12 +63,19 @@ TEST(LostResults, FilesDeletedWhileAStageRunsFailTheRun) {
         EmptiesTheFolder user(program, tree.corpusFolder());
         const runner::RunOutcome outcome = run(tree, &user);
         EXPECT_FALSE(outcome.analyseOk);
-        EXPECT_EQ(outcome.started.back(), "Tvr_Fin");
+        const bool beforeD1 = std::string(program) == "Tvr_C3";
+        EXPECT_EQ(outcome.started.back(), beforeD1 ? "Tvr_D1" : "Tvr_Fin");
         // The files of step A and the key list that classed its forms.
-        const std::string said = "### 10 fichiers de résultats écrits par l'analyse ont disparu du dossier du corpus " +
-                                 tree.corpusFolder() +
-                                 " avant sa fin (A0_STC, A1_STC, A2_Mot, A2_num et 6 autres) : l'analyse n'est pas "
-                                 "complète. Relancez-la à partir de l'étape A.";
+        const std::string said =
+            beforeD1 ? "### ARRET DU PROGRAMME ###\n### D1: Le fichier A2_DICO est introuvable\n"
+                       "### 10 fichiers de résultats ont disparu du dossier du corpus " +
+                           tree.corpusFolder() +
+                           " pendant l'analyse (A0_STC, A1_STC, A2_Mot, A2_num et 6 autres) : l'analyse n'est pas "
+                           "complète. Relancez-la à partir de l'étape A."
+                     : "### 10 fichiers de résultats écrits par l'analyse ont disparu du dossier du corpus " +
+                           tree.corpusFolder() +
+                           " avant sa fin (A0_STC, A1_STC, A2_Mot, A2_num et 6 autres) : l'analyse n'est pas "
+                           "complète. Relancez-la à partir de l'étape A.";
         EXPECT_EQ(outcome.failureText, said);
         EXPECT_EQ(user.failures, std::vector<std::string>{said});
         // Nothing of the analysis is offered until a run from step A.
@@ -92,7 +100,7 @@ TEST(LostResults, TheAnalysisFolderDeletedDuringTvrFinFailsTheRun) {
     const runner::RunOutcome outcome = run(tree, nullptr);
     EXPECT_FALSE(outcome.analyseOk);
     const std::string start = "fichiers de résultats écrits par l'analyse ont disparu du dossier du corpus " +
-                              tree.corpusFolder() + " avant sa fin (&&_0/B1_DICB, &&_0/B1_dim, &&_0/B1_donn, ";
+                              tree.corpusFolder() + " avant sa fin (&&_0/B1_DICB, &&_0/B1_cple, &&_0/B1_dim, ";
     EXPECT_NE(outcome.failureText.find(start), std::string::npos) << outcome.failureText;
     EXPECT_NE(outcome.failureText.find("Relancez-la à partir de l'étape B."), std::string::npos)
         << outcome.failureText;
@@ -146,7 +154,7 @@ TEST_P(AnalysisFolderRemoved, TheStopSaysStepBIsLostAndOffersStepA) {
     EXPECT_EQ(user.failures, std::vector<std::string>{said});
     // The stage's own stop first, then what is lost.
     const std::string lost = "fichiers de résultats ont disparu du dossier du corpus " + tree.corpusFolder() +
-                             " pendant l'analyse (&&_0/B1_DICB, &&_0/B1_dim, &&_0/B1_donn, &&_0/B1_donn.0 et ";
+                             " pendant l'analyse (&&_0/B1_DICB, &&_0/B1_cple, &&_0/B1_dim, &&_0/B1_donn et ";
     const std::size_t at = said.find(lost);
     EXPECT_NE(at, std::string::npos) << said;
     EXPECT_NE(said.find(") : l'analyse n'est pas complète. Relancez-la à partir de l'étape B."), std::string::npos)

@@ -403,3 +403,71 @@ TEST(RunnerReads, AKilledTvrFinLeavesTheResultsWhole) {
     EXPECT_TRUE(outcome.menus.resultats);
     EXPECT_FALSE(outcome.menus.interrompue);
 }
+
+// Tvr_B1 sorts "A3_DICB" of step A again before it selects the units. A
+// corpus of one-word texts then stops it ("Pas de mot analysé"), and a kill
+// while it writes "B1_donn" cuts it short: either way the stop is step B's,
+// "A3_DICB" is still step A's as sealed, "A3_Tri" is rebuilt, step A's
+// results are offered and the mark names step B; a run from step B then
+// ends well (the kill) or stops the same way (the corpus).
+TEST(RunnerReads, TvrB1StoppedOrKilledAfterItSortedA3DicbLeavesStepAWhole) {
+    struct Case {
+        const char* what;
+        bool kill;
+    };
+    for (const Case c : {Case{"un mot par texte", false}, Case{"Tvr_B1 tué pendant qu'il écrit B1_donn", true}}) {
+        SCOPED_TRACE(c.what);
+        e2e::InstallTree tree;
+        install_all(tree);
+        std::string corpus = e2e::InstallTree::sampleCorpus("corpus_fr.txt");
+        if (!c.kill) {
+            corpus.clear();
+            const char* words[] = {"oui", "non", "peut-être", "bof"};
+            for (int i = 1; i <= 300; ++i)
+                corpus += "**** *r_" + std::to_string(i) + "\n" + words[i % 4] + "\n";
+        }
+        tree.writeCorpus("corpus.txt", corpus);
+        PlanAnalyse plan = tree.writePlan("corpus.txt", "essai.pl", nullptr);
+        runner::RunOutcome outcome;
+        if (c.kill) {
+            ASSERT_TRUE(runner::PreparerAnalyse(tree.request(plan)).canStart);
+            runner::RunEngine engine(tree.request(plan), nullptr);
+            const bool seen = e2e::runAndActWhileWriting(engine, "Tvr_B1", tree.corpusFolder() + "&&_0",
+                                                         [](pid_t pid, runner::RunEngine&) { ::kill(pid, SIGKILL); });
+            ASSERT_TRUE(seen);
+            outcome = engine.outcome();
+        } else {
+            outcome = run(tree, plan);
+        }
+        EXPECT_FALSE(outcome.analyseOk);
+        EXPECT_EQ(outcome.failedProgram, "Tvr_B1") << outcome.failureText;
+        if (!c.kill) {
+            EXPECT_TRUE(has(outcome.failureText, "Pas de mot analysé")) << outcome.failureText;
+        }
+        for (const char* wrong : {"A3_Tri", "endommagé", "étape A"})
+            EXPECT_FALSE(has(outcome.failureText, wrong)) << wrong << "\n" << outcome.failureText;
+        EXPECT_FALSE(outcome.triFailed);
+        EXPECT_FALSE(io::seal::fault_of(tree.path(tree.corpusFile("A3_DICB"))));
+        EXPECT_TRUE(tree.exists(tree.corpusFile("A3_Tri")));
+        EXPECT_TRUE(outcome.menus.resultats);
+        EXPECT_TRUE(outcome.menus.triCroise);
+        const auto mark = tvr::run_mark::read(tree.corpusFolder());
+        ASSERT_TRUE(mark);
+        EXPECT_EQ(mark->step, 'B');
+        EXPECT_EQ(mark->stopped, !c.kill);
+        // A stop for the size of the corpus: its advice is not to change a
+        // setting of step B.
+        if (!c.kill) {
+            EXPECT_TRUE(tvr::run_mark::tooSmallToClassify(mark->message)) << mark->message;
+        }
+
+        // The advice: from step B.
+        only(plan, "BCD");
+        const runner::RunOutcome again = run(tree, plan);
+        EXPECT_EQ(again.analyseOk, c.kill) << again.failedProgram << ": " << again.failureText;
+        if (!c.kill) {
+            EXPECT_EQ(again.failedProgram, "Tvr_B1");
+        }
+        EXPECT_FALSE(io::seal::fault_of(tree.path(tree.corpusFile("A3_DICB"))));
+    }
+}

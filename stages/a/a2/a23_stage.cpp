@@ -420,7 +420,7 @@ void CONTRAC(tvr::StageContext& ctx) {
         io::endfile(kDico);
         io::close(kDico);
     };
-    const bool exists = io::exists(dic4);
+    const bool exists = io::optional_input_present(dic4);
     if (exists && g_kept && g_kept->sorted_path == dic4 && g_kept->sorted) {
         write(*g_kept->sorted);
     } else {

@@ -145,7 +145,10 @@ std::vector<std::string> Tridicb(tvr::StageContext& ctx) {
     const std::string corpus = par.corpus_folder();
     const std::string path = dictionary_path(corpus, par.line);
     const bool own = path == corpus + "A3_DICB";
-    if (!io::exists(path)) tvr::S_ARRET("### TRIDICB: DICB est introuvable !", tvr::names::kSharedFailed);
+    // Named by its file name, so that the step that writes it is the one
+    // to run again.
+    if (!io::exists(path))
+        tvr::S_ARRET("### TRIDICB: " + fsx::file_name(path) + " est introuvable !", tvr::names::kSharedFailed);
     io::open(units::kDic, path, io::Status::Old);
     io::write_list(io::Console, "Nom du fichier trié :", path);
 

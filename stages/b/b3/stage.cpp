@@ -217,7 +217,7 @@ void CDH(int k, const tvr::ParLine& par) {
     io::write_list(io::Console, " ");
 
     const std::string donn = analysis + "B2_donn." + suffix;
-    if (!io::exists(donn)) tvr::stop(io::format("(a,i1,a)", "### B3: DONN.", k, " est absent !"));
+    if (!io::exists(donn)) tvr::stop(io::format("(a,i1,a)", "### B3: B2_donn.", k, " est absent !"));
     io::open(units::kDonn, donn, io::Status::Old);
     io::open(units::kDicb, analysis + "B1_DICB", io::Status::Old);
     io::open(units::kListing, analysis + "B3_cdh." + suffix, io::Status::Replace);

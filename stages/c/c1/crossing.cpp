@@ -124,8 +124,9 @@ void check_classification_inputs(const std::string& folder, char s1, char s2, in
         if (missing(names::kNuceIn, s))
             stop("### C1: Le fichier " + io::format("(a)", names::kNuceIn) + s + " est introuvable");
         if (missing(names::kRcdhIn, s)) {
-            if (s == s1) stop("### C1: Le premier fichier RCDH manque");
-            stop("### C1: Le second fichier RCDH manque");
+            const std::string name = " (" + io::format("(a)", names::kRcdhIn) + s + ")";
+            if (s == s1) stop("### C1: Le premier fichier RCDH manque" + name);
+            stop("### C1: Le second fichier RCDH manque" + name);
         }
     }
 }

@@ -264,7 +264,7 @@ void CAH(tvr::StageContext& ctx) {
     for (int j = 1; j <= m; ++j)
         table.labels.push_back(built_label(j, sizes[static_cast<std::size_t>(j - 1)]));
     const std::string nom = folder + std::string(names::kC1Nom) + suffix;
-    if (io::exists(nom)) {
+    if (io::optional_input_present(nom)) {
         io::open(units::kC1Nom, nom, io::Status::Old);
         int count = 0;
         if (io::try_read(units::kC1Nom, "(i4)", count) != io::Rd::Ok) count = 0;

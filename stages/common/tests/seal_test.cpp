@@ -260,6 +260,95 @@ TEST_F(Seals, AStageThatDidNotEndWellRecordsNothing) {
     io::close(3);
 }
 
+// A later stage that writes a file of an earlier step again ("A3_DICB",
+// which Tvr_B1 sorts) seals it as it writes it: stopped or killed after
+// that, it leaves the earlier step's file as sealed. Its own files, and
+// those of its own step, are sealed only as it ends well.
+TEST_F(Seals, AFileOfAnEarlierStepWrittenAgainIsSealedAtOnce) {
+    struct Case {
+        const char* stage;
+        const char* file;
+        bool atOnce;
+    };
+    const Case cases[] = {
+        {"B1", "A3_DICB", true},           // a file of step A, by a stage of step B
+        {"B1", "&&_0/B1_donn", false},     // the stage's own
+        {"C2", "&&_0/C_Dendro.121", false},  // Tvr_C1's, of the same step
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        newAnalysis();
+        stageWrites("A1", "A0_STC", {"texte"});
+        stageWrites("A3", "A3_DICB", {"    2 du", "    1 de"});
+        stageWrites("B1", "&&_0/B1_donn", {"   1"});
+        stageWrites("C1", "&&_0/C_Dendro.121", {"   1"});
+        // The stage writes the file through a copy it renames, then stops.
+        io::seal::reset();
+        io::seal::begin_stage(c.stage);
+        io::open(3, corpus + c.file + ".tmp", io::Status::Replace);
+        io::write(3, "(a)", "    1 de");
+        io::close(3);
+        ASSERT_TRUE(io::rename(corpus + c.file + ".tmp", corpus + c.file));
+        io::seal::reset();
+        const std::string said = stopOf([&] { stageReads(c.file); });
+        if (c.atOnce) {
+            EXPECT_EQ(said, "");
+            EXPECT_EQ(stopOf([&] { stageReads("A0_STC"); }), "");
+        } else {
+            EXPECT_NE(said.find(cp("### Fichier endommagé ou d'une autre analyse")), std::string::npos) << said;
+        }
+    }
+}
+
+// The table of another analysis of another corpus put in the folder's
+// place: it seals none of the folder's files, and its reader names the
+// table and step A, not the file it read.
+TEST_F(Seals, ATableThatSealsNoFileOfStepAInItsFolderIsNamed) {
+    newAnalysis();
+    stageWrites("A1", "A0_STC", {"texte"});
+    stageWrites("A1", "A1_STC", {"texte"});
+    stageWrites("B1", "&&_0/B1_DICB", {"    1 de"});
+    const std::string own = table();
+    tmp.write("A0_STC", "autre texte\r\n");
+    tmp.write("A1_STC", "autre texte\r\n");
+    tmp.write("&&_0/B1_DICB", "    1 du\r\n");
+    io::seal::reset();
+    const std::string said = stopOf([&] { stageReads("&&_0/B1_DICB"); });
+    EXPECT_NE(said.find(cp("### Table des sceaux d'une autre analyse : ") + tmp.path(tvr::protocol::results::kSeals)),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find(again('A')), std::string::npos) << said;
+    EXPECT_EQ(io::seal::fault_of(corpus + "&&_0/B1_DICB"), said);
+    // One file of step A as sealed: the table is the folder's, and the
+    // file read is named with its own step.
+    tmp.write("A1_STC", "texte\r\n");
+    io::seal::reset();
+    const std::string file = stopOf([&] { stageReads("&&_0/B1_DICB"); });
+    EXPECT_NE(file.find(cp("### Fichier endommagé ou d'une autre analyse")), std::string::npos) << file;
+    EXPECT_NE(file.find(again('B')), std::string::npos) << file;
+    EXPECT_EQ(table(), own);
+}
+
+// A file that the table records as written for this analysis and that is
+// gone is no input its reader may go without.
+TEST_F(Seals, AFileRecordedAndGoneIsNoOptionalInput) {
+    newAnalysis();
+    stageWrites("A1", "A0_STC", {"texte"});
+    stageWrites("C2", "&&_0/C2_TUCI.121", {"   1"});
+    std::filesystem::remove(tmp.path("&&_0/C2_TUCI.121"));
+    // Another stage that ends well meanwhile: the table still records it.
+    stageWrites("C3", "&&_0/C3_AFC.121", {"   1"});
+    EXPECT_NE(table().find("C2_TUCI.121"), std::string::npos);
+    io::seal::reset();
+    const std::string said = stopOf([&] { (void)io::try_open(3, corpus + "&&_0/C2_TUCI.121", {io::Status::Old}); });
+    EXPECT_NE(said.find(cp("### Fichier introuvable : ") + corpus + "&&_0/C2_TUCI.121"), std::string::npos) << said;
+    EXPECT_NE(said.find(again('C')), std::string::npos) << said;
+    EXPECT_NE(stopOf([&] { (void)io::optional_input_present(corpus + "&&_0/C2_TUCI.121"); }), "");
+    // Never written by the analysis: its reader may go without it.
+    EXPECT_EQ(stopOf([&] { EXPECT_FALSE(io::try_open(3, corpus + "&&_0/C2_TUCI.111", {io::Status::Old})); }), "");
+    EXPECT_EQ(stopOf([&] { EXPECT_FALSE(io::optional_input_present(corpus + "&&_0/D2_SR.111")); }), "");
+}
+
 TEST_F(Seals, TheStepNamedIsTheEarliestThatWritesTheFile) {
     // "A3_DICB" is written by Tvr_A3 and sorted in place by Tvr_B1: running
     // step B again would read it as it is, so step A is named.

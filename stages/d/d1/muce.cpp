@@ -304,27 +304,33 @@ void MUCE(tvr::StageContext& ctx, D1Tables& t) {
     t.key_digit.fill(0);
     t.reduced_class.fill(0);
     const std::string is = folder + "B1_is";
+    const std::string dicb = folder + "C2_DICB." + suffix;
+    const std::string tuce = folder + "C2_TUCE." + suffix;
+    const std::string tuci = folder + "C2_TUCI." + suffix;
+    const std::string dico = ctx.corpus_folder() + "A2_DICO";
+    // Every input is there before a result of the treatment is written
+    // again: a missing one stops the stage with its name and the step that
+    // writes it, and leaves the earlier results as they were.
     require_input("B1_is", is);
+    require_input("C2_DICB", dicb);
+    require_input("B1_donn", donn);
+    require_input("C2_TUCE", tuce);
+    require_input("C2_TUCI", tuci);
+    require_input("A2_DICO", dico);
     io::open(units::kIs, is, io::Status::Old);
     const int forms = read_forms_to_reduced(units::kIs, t);
     io::close(units::kIs);
-    const std::string dicb = folder + "C2_DICB." + suffix;
-    require_input("C2_DICB", dicb);
     io::open(units::kDicb, dicb, io::Status::Old);
     read_reduced_classes(units::kDicb, t);
     io::close(units::kDicb);
 
     io::write_list(io::Console, "Ouverture des fichiers... suffixe :", c1.suffix);
-    require_input("B1_donn", donn);
     io::open(units::kDonn, donn, io::Status::Old);
     io::open(units::kUce, folder + std::string(tvr::kUceFileName) + suffix, io::Status::Replace);
     io::open(units::kLet, folder + "D1_let." + suffix, io::Status::Replace);
-    const std::string tuce = folder + "C2_TUCE." + suffix;
-    require_input("C2_TUCE", tuce);
     io::open(units::kTuce, tuce, io::Status::Old);
-    // "C2_TUCI." and "A2_DICO" are not required: a missing file reads as empty.
-    const bool have_tuci = io::try_open(units::kTuci, folder + "C2_TUCI." + suffix, {io::Status::Old});
-    const bool have_dico = io::try_open(units::kDico, ctx.corpus_folder() + "A2_DICO", {io::Status::Old});
+    io::open(units::kTuci, tuci, io::Status::Old);
+    io::open(units::kDico, dico, io::Status::Old);
     io::open(units::kProf, folder + "D1_Prof." + suffix, io::Status::Replace);
     const std::string date = io::date_text(io::today());
 
@@ -363,11 +369,8 @@ void MUCE(tvr::StageContext& ctx, D1Tables& t) {
         io::close(units::kClassFile + n, true);
     }
 
-    const std::string dico = have_dico ? io::path_of(units::kDico) : std::string();
-    if (have_dico) {
-        read_forms(units::kDico, t);
-        io::close(units::kDico);
-    }
+    read_forms(units::kDico, t);
+    io::close(units::kDico);
     io::open(units::kVoc, folder + "D1_voc." + suffix, io::Status::Replace);
     console("Fin de lecture de DICO");
     int skipped[3] = {0, 0, 0};
@@ -377,7 +380,7 @@ void MUCE(tvr::StageContext& ctx, D1Tables& t) {
     // The index of the forms counts every entry of the dictionary of forms:
     // another count is a dictionary of another analysis, whose forms would
     // stand in the units' text.
-    if (have_dico && t.nl != forms)
+    if (t.nl != forms)
         io::stop_disagreeing(dico, std::to_string(t.nl) + " formes", is, std::to_string(forms) + " formes");
 
     DonnRecord donn_record;
@@ -417,10 +420,10 @@ void MUCE(tvr::StageContext& ctx, D1Tables& t) {
         const int key = tuce_record.uci_number;
         if (!have_previous || key != previous_key) {
             int uci_class = 0;
-            const io::Rd rd = have_tuci ? io::try_read(units::kTuci, "(18x,i2)", uci_class) : io::Rd::End;
+            const io::Rd rd = io::try_read(units::kTuci, "(18x,i2)", uci_class);
             if (rd != io::Rd::Ok) {
-                console("Fin de fichier anormale pour D1_MUCI");
-                stop("### D1:MUCE : Fin de fichier anormale pour D1_MUCI");
+                console("Fin de fichier anormale pour C2_TUCI." + suffix);
+                io::stop_in_file("### D1:MUCE : Fin de fichier anormale", tuci);
             }
             const std::string key_text = std::to_string(key).substr(0, kUciKeyLength - 1);
             io::write(units::kUce, "(a)",
@@ -455,7 +458,7 @@ void MUCE(tvr::StageContext& ctx, D1Tables& t) {
     io::close(units::kLet);
     io::close(units::kDonn);
     io::close(units::kTuce);
-    if (have_tuci) io::close(units::kTuci);
+    io::close(units::kTuci);
 
     std::string none;
     tvr::S_VAL("  ", none, 0);

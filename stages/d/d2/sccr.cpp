@@ -105,7 +105,7 @@ void SDICBC(tvr::StageContext& ctx) {
     const std::string folder = c1.analysis_folder();
 
     const std::string tuce = folder + std::string(names::kTuce) + c1.c12;
-    const bool has_tuce = io::exists(tuce);
+    const bool has_tuce = io::optional_input_present(tuce);
     io::write_list(io::Console, tuce);
     io::write_list(io::Console, has_tuce ? " existe" : " n'existe pas");
     if (has_tuce) read_classes(t, tuce);

@@ -73,7 +73,7 @@ FormTexts read_form_texts(const std::string& dico_path) {
     t.text.assign(10, std::string());
     t.text[7] = std::string(1, '/');
     static const std::string punctuation = cp1252::from_source("/,:?!;.£$");
-    if (!io::try_open(kIn, dico_path, {.status = io::Status::Old})) return t;
+    io::open(kIn, dico_path, io::Status::Old);
     int f = 0;
     io::Text form(30);
     while (io::try_read(kIn, "(I5,31X,A)", f, form) == io::Rd::Ok) {
@@ -207,6 +207,9 @@ void CONCORD(tvr::StageContext& ctx) {
         stop("### D4: Le fichier B_fr est introuvable!");
     if (!ind::read_list_file(base + ind::kIs, 5, 5, form_forms))
         stop("### D4: Le fichier B_is est introuvable!");
+    // The forms of the units' text: without them the concordance would be
+    // written with no text, over the one of the earlier run.
+    io::stop_if_missing(corpus + "A2_DICO");
 
     // Output.
     int out = kOut;

@@ -459,7 +459,7 @@ std::function<void(StageSandbox&, B1Fields&)> ten_thousand_texts(int length) {
 }
 
 const StopCase kStops[] = {
-    {"no_dictionary", [](StageSandbox&, B1Fields&) {}, "### TRIDICB: DICB est introuvable !", "SP#"},
+    {"no_dictionary", [](StageSandbox&, B1Fields&) {}, "### TRIDICB: A3_DICB est introuvable !", "SP#"},
     {"no_key_list",
      [](StageSandbox& box, B1Fields&) {
          small_corpus().write(box);

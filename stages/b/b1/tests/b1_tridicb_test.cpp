@@ -197,7 +197,7 @@ TEST_F(TridicbFiles, ComparesTheDictionaryWithTheIndexOfItsForms) {
 TEST_F(TridicbFiles, StopsWithoutItsDictionaryOrWithTooManyLines) {
     std::string stop, marker;
     run(&stop, &marker);
-    EXPECT_EQ(stop, "### TRIDICB: DICB est introuvable !");
+    EXPECT_EQ(stop, "### TRIDICB: A3_DICB est introuvable !");
     EXPECT_EQ(marker, "SP#");
 
     // The sort takes 10000 lines: as many as the dictionary of an earlier

@@ -213,7 +213,7 @@ TEST_F(B3Stage, Stops) {
          "### B3: Erreur dans le nombre de classes !"},
         {"seventeen classes", 17, "   1   0   0   0   0   0   0   0", true,
          "### B3: Erreur dans le nombre de classes !"},
-        {"table absent", 6, "   0   0   1   0   0   0   0   0", true, "### B3: DONN.3 est absent !"},
+        {"table absent", 6, "   0   0   1   0   0   0   0   0", true, "### B3: B2_donn.3 est absent !"},
         {"dictionary absent", 6, "   1   0   0   0   0   0   0   0", false, nullptr},
     };
     for (const Case& c : cases) {

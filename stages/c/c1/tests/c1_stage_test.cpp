@@ -227,8 +227,8 @@ TEST_F(StageC1, Stops) {
     };
     const Case cases[] = {
         {"C1   0   121", "B2_nuce.2", "", "", "### C1: Le fichier B2_nuce.2 est introuvable"},
-        {"C1   0   121", "B3_rcdh.1", "", "", "### C1: Le premier fichier RCDH manque"},
-        {"C1   0   121", "B3_rcdh.2", "", "", "### C1: Le second fichier RCDH manque"},
+        {"C1   0   121", "B3_rcdh.1", "", "", "### C1: Le premier fichier RCDH manque (B3_rcdh.1)"},
+        {"C1   0   121", "B3_rcdh.2", "", "", "### C1: Le second fichier RCDH manque (B3_rcdh.2)"},
         // Regrouping the root leaves no u.c.e. to cross.
         {"C1   0   111", "", "         111 5", "", "### C1: Pas de partition possible !"},
         // A double classification needs the tree-2 node of a request: an

@@ -183,6 +183,12 @@ TEST_F(Muce, Stops) {
          "### D1: Le fichier B1_is est introuvable"},
         {"C2_TUCE missing", [](d1test::D1Box& b) { b.box.remove(b.analysis("C2_TUCE.121")); },
          "### D1: Le fichier C2_TUCE.121 est introuvable"},
+        // Never read as empty: the units would be written without their text
+        // or their class.
+        {"C2_TUCI missing", [](d1test::D1Box& b) { b.box.remove(b.analysis("C2_TUCI.121")); },
+         "### D1: Le fichier C2_TUCI.121 est introuvable"},
+        {"A2_DICO missing", [](d1test::D1Box& b) { b.box.remove(b.box.corpus_folder() + "A2_DICO"); },
+         "### D1: Le fichier A2_DICO est introuvable"},
         {"u.c.e. without forms",
          [](d1test::D1Box& b) {
              b.write_donn({{1, 37, 1, 1, 1, 12, {}}});
@@ -196,7 +202,7 @@ TEST_F(Muce, Stops) {
          {"B1_donn", "C2_TUCE.121"},
          'B'},
         {"C2_TUCI too short", [](d1test::D1Box& b) { b.write_tuci({1}); },
-         "### D1:MUCE : Fin de fichier anormale pour D1_MUCI"},
+         "### D1:MUCE : Fin de fichier anormale", {"C2_TUCI.121"}, 'C'},
         {"form above 50000",
          [](d1test::D1Box& b) {
              b.box.write_lines(b.box.corpus_folder() + "A2_DICO", {io::format("(I5,31X,A)", 60000, "x")});
