@@ -204,6 +204,7 @@ std::optional<std::string> tooSmallToClassify(std::string_view message) {
     struct Small {
         std::string_view stop;
         std::string_view helps;  // empty: no setting of the stage helps
+        char from;               // the step whose setting helps, or 'A' for a longer corpus only
     };
     static constexpr std::string_view kMoreForms =
         "Une forme n'est analysée que si sa fréquence atteint B12 (fréquence minimale d'une forme analysée, "
@@ -214,16 +215,20 @@ std::optional<std::string> tooSmallToClassify(std::string_view message) {
         "tableau : des u.c. plus courtes (B21 et B22 plus petits, en formes analysées par u.c., étape B ; 2 les "
         "calcule d'après le corpus, 1 fait une u.c. de chaque u.c.e.) ou un B12 plus bas, s'il dépasse 4 "
         "(fréquence minimale d'une forme analysée), en donnent davantage. ";
+    static constexpr std::string_view kSmallerClasses =
+        "Tvr_C1 ne retient une classe que si elle a au moins C11 u.c.e. (nombre minimal d'u.c.e. pour retenir une "
+        "classe, étape C ; 0 dans le plan standard le calcule et en garde au moins 10) : un C11 plus bas, 5 par "
+        "exemple, retient des classes plus petites. ";
     static constexpr Small kStops[] = {
-        {"B1: Pas de mot analysé", kMoreForms},
-        {"B1: CDD0: - de 10 u.c.e.", {}},
-        {"B2: Aucune uc à analyser", kMoreUnits},
-        {"B2: Aucune uce à analyser", kMoreUnits},
-        {"B2 : moins de 10 u.c.", kMoreUnits},
-        {"B3: Moins de dix racines", kMoreForms},
-        {"B3: Moins de quatre u.c.", {}},
-        {"C1: Pas de partition conseillée", {}},
-        {"C1: Pas de partition possible", {}},
+        {"B1: Pas de mot analysé", kMoreForms, 'B'},
+        {"B1: CDD0: - de 10 u.c.e.", {}, 'A'},
+        {"B2: Aucune uc à analyser", kMoreUnits, 'B'},
+        {"B2: Aucune uce à analyser", kMoreUnits, 'B'},
+        {"B2 : moins de 10 u.c.", kMoreUnits, 'B'},
+        {"B3: Moins de dix racines", kMoreForms, 'B'},
+        {"B3: Moins de quatre u.c.", {}, 'A'},
+        {"C1: Pas de partition conseillée", kSmallerClasses, 'C'},
+        {"C1: Pas de partition possible", kSmallerClasses, 'C'},
     };
     const Small* found = nullptr;
     for (const Small& s : kStops)
@@ -235,7 +240,8 @@ std::optional<std::string> tooSmallToClassify(std::string_view message) {
                        "en demande en général au moins 2 000 mots ; pour un corpus écrit en majuscules, la "
                        "transformation complète des majuscules en minuscules (paramètre A11 = 2, étape A). Puis "
                        "relancez l'analyse à partir de l'étape ";
-    said += found->helps.empty() ? "A." : "B (de l'étape A si vous changez le corpus ou l'étape A).";
+    said += found->from == 'A' ? std::string("A.")
+                               : std::string(1, found->from) + " (de l'étape A si vous changez le corpus ou l'étape A).";
     return said;
 }
 

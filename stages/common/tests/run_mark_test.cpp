@@ -246,8 +246,8 @@ TEST(RunMark, AStopForACorpusTooSmallToClassifySaysWhatMayHelp) {
         {"### B2: Aucune uce à analyser!!", "ou un B12 plus bas", "étape B (de"},
         {"### B1: CDD0: - de 10 u.c.e.!", nullptr, "étape A."},
         {"### B3: Moins de quatre u.c. !", nullptr, "étape A."},
-        {"### C1: Pas de partition conseillée !", nullptr, "étape A."},
-        {"### C1: Pas de partition possible !", nullptr, "étape A."},
+        {"### C1: Pas de partition conseillée !", "un C11 plus bas, 5 par exemple", "étape C (de"},
+        {"### C1: Pas de partition possible !", "un C11 plus bas, 5 par exemple", "étape C (de"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
