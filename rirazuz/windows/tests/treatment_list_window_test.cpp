@@ -24,6 +24,16 @@ namespace {
 
 using rirazuz::Genre;
 
+// The characteristic units opened by their menu item, as a user does: the
+// notice their view shows over the results, or null when it shows none.
+QLabel* avisDesUce(TForm1& fenetre) {
+    findControl<QAction>(&fenetre, "UceCaractristiques1")->trigger();
+    QApplication::processEvents();
+    TVue* v = fenetre.vue(rirazuz::Commande::Uce);
+    EXPECT_TRUE(v && v->isVisible());
+    return v ? v->findChild<QLabel*>(QStringLiteral("AvisInterruption")) : nullptr;
+}
+
 class Liste : public Visionneuse {
 protected:
     void SetUp() override {
@@ -271,11 +281,7 @@ TEST_F(Visionneuse, ACrossSortThatDidNotEndLeavesTheOtherTreatmentsOffered) {
         QTest::mouseClick(findControl<QPushButton>(liste(), "Button1"), Qt::LeftButton);
         QApplication::processEvents();
         ASSERT_TRUE(session->ouvert);
-        findControl<QAction>(fenetre.get(), "UceCaractristiques1")->trigger();
-        QApplication::processEvents();
-        TVue* v = fenetre->vue(rirazuz::Commande::Uce);
-        ASSERT_TRUE(v && v->isVisible());
-        auto* texte = v->findChild<QLabel*>(QStringLiteral("AvisInterruption"));
+        QLabel* texte = avisDesUce(*fenetre);
         EXPECT_EQ(texte != nullptr && texte->isVisible(), c.ditInterruption);
         if (texte && c.ditInterruption) {
             EXPECT_TRUE(texte->text().contains(u8("tri-croisé interrompu pendant l'étape D")));
@@ -478,11 +484,7 @@ TEST_F(Visionneuse, WhileARunHoldsTheAnalysisTheViewerSaysItGoesOn) {
     QTest::mouseClick(findControl<QPushButton>(liste(), "Button1"), Qt::LeftButton);
     QApplication::processEvents();
     ASSERT_TRUE(session->ouvert);
-    findControl<QAction>(fenetre.get(), "UceCaractristiques1")->trigger();
-    QApplication::processEvents();
-    TVue* v = fenetre->vue(rirazuz::Commande::Uce);
-    ASSERT_TRUE(v && v->isVisible());
-    auto* texte = v->findChild<QLabel*>(QStringLiteral("AvisInterruption"));
+    QLabel* texte = avisDesUce(*fenetre);
     ASSERT_TRUE(texte);
     EXPECT_EQ(texte->text(), u8("Une analyse de ce corpus est en cours : ces résultats peuvent changer avant sa fin."));
     EXPECT_TRUE(dialogues.messages().isEmpty()) << dialogues.messages().join(" | ").toStdString();
