@@ -442,6 +442,14 @@ TEST(DictChain, FrenchLocutionInTheSecondPass) {
               "parce-que il pleut/ ");
     EXPECT_EQ(cp1252::to_utf8(a1::CODE_STC(l.a1, cp1252::from_source("C'est-à-dire a priori."), 1)),
               "c'-est-à-dire a-priori. ");
+    // "d'accord" stays a locution after "à peu près", whose "près de" would
+    // take its "d'"; "près de" stays one elsewhere
+    EXPECT_EQ(cp1252::to_utf8(a1::CODE_STC(l.a1, cp1252::from_source("Nous sommes à peu près d'accord"), 1)),
+              "nous sommes à peu-près-d'-accord/ ");
+    EXPECT_EQ(cp1252::to_utf8(a1::CODE_STC(l.a1, cp1252::from_source("Je suis pas d'accord"), 1)),
+              "je suis pas d'-accord/ ");
+    EXPECT_EQ(cp1252::to_utf8(a1::CODE_STC(l.a1, cp1252::from_source("Il habite à peu près de Paris"), 1)),
+              "il habite à peu près-de paris/ ");
 }
 
 // The build lays the sets out: French active, English stored; the active

@@ -86,6 +86,11 @@ class English(common.SetGenerator):
         # not read.
         total = sum(self.freq.values())
         present = general.subtlex_counts(total)
+        names, said = general.subtlex_names()
+        # a name spelt as a comparative ("oliver" of "olive") that present-day
+        # speech says more often than the adjective itself: "fuller" and
+        # "browner" stay comparatives
+        self.name_of = lambda f, w: names.get(f, 0) > said.get(w, 0)
         tagged = collections.Counter()
         for form, upos, lemma, ctx, n in Usage("en", "tune").rows:
             if ctx != "P":
@@ -357,8 +362,10 @@ class English(common.SetGenerator):
                     cands += [w + w[-1] + "er", w + w[-1] + "est"]      # "hotter", "thinnest"
                 for f in cands:
                     # (a name spelt as a comparative, "oliver" of "olive",
-                    # is met more often than its adjective)
-                    if f not in words and self.seen(f) and self.count(f) <= self.count(w):
+                    # is met more often than its adjective, and present-day
+                    # text writes it with its capital)
+                    if f not in words and self.seen(f) and self.count(f) <= self.count(w) \
+                            and not self.name_of(f, w):
                         d["A"].add(f)
                     elif f in words and set(words[f]) == {"A"} and len(words[f]["A"]) == 1:
                         d["A"].add(f)
@@ -368,7 +375,7 @@ class English(common.SetGenerator):
                             and sum(self.semcor[(f, p)] for p in words[f]) < self.semcor[(w, "A")] \
                             and self.semcor[(w, "V")] < self.semcor[(w, "A")] \
                             and not w.endswith(("ed", "en", "ne", "wn")) \
-                            and f not in people_and_times:
+                            and f not in people_and_times and not self.name_of(f, w):
                         # a comparative that WordNet also lists as a noun or
                         # an adverb of its own, rarer than the adjective
                         # ("warmer", "cooler", "sharper", "dearest",
@@ -378,7 +385,7 @@ class English(common.SetGenerator):
                         # its adjective, nor "goner" one of "gone"; a noun
                         # of a person or a feast SemCor counts ("stranger",
                         # "outsider", "foreigner", "southerner", "easter")
-                        # is a word of its own
+                        # is a word of its own, and so is a name ("oliver")
                         d["A"].add(f)
                         folded.add(f)
         for f in folded:
@@ -572,8 +579,10 @@ class English(common.SetGenerator):
                 mine = set().union(*words[w].values()) | want
                 # nor a comparative that is no form of the word and is met
                 # more often than the word: a name ("oliver" of "olive")
+                # nor one that present-day text writes as a name ("oliver",
+                # whose capitals the case rule lowers)
                 if letter in COMPARATIVE_CLASSES and any(
-                        stem + e not in mine and self.count(stem + e) > scores[w]
+                        stem + e not in mine and (self.count(stem + e) > scores[w] or self.name_of(stem + e, w))
                         for e in lst.split() if e.endswith(("er", "est"))):
                     continue
                 other = {f for f in takes(entry, known, stem) if f not in mine and owner[f] - {w}

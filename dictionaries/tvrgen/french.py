@@ -758,6 +758,10 @@ class French(common.SetGenerator):
         def protected(f):
             if f in names:
                 return False
+            # a form read by hand as a noun that the lexicon knows only as a
+            # verb form ("boite", the noun written without its circumflex)
+            if f in self.readings and self.readings[f][1] != "V":
+                return False
             if f in self.mo_forms or f in self.vi_forms:
                 return True
             if f in self.verb_of and not (f in self.nominal and self.noun_wins(f)):

@@ -101,6 +101,25 @@ def subtlex_counts(total):
     return {w: n * k for w, n in raw.items()}
 
 
+def subtlex_names():
+    """{form: count} of the forms that SUBTLEX-US writes with a capital more
+    often than in lower case, names among them ("Oliver", "Fuller"), which
+    a text lowers at the start of a sentence or under the case rule; and
+    {form: count} of every form, spellings together."""
+    name, _ = SUBTLEX
+    with open(os.path.join(NPM, "node_modules", name, "index.json"), encoding="utf-8") as f:
+        entries = json.load(f)
+    upper, lower = {}, {}
+    for e in entries:
+        w = _normalise(e["word"])
+        if not w or not w.isalpha():
+            continue
+        side = lower if w == w.lower() else upper
+        side[w.lower()] = side.get(w.lower(), 0) + int(e["count"])
+    every = {w: upper.get(w, 0) + lower.get(w, 0) for w in upper.keys() | lower.keys()}
+    return {w: n for w, n in upper.items() if n > lower.get(w, 0)}, every
+
+
 # Older general prose: quotations of literature, public life and everyday
 # matters (the Debian package "fortunes", BSD licence; its files on
 # computers, Debian, Linux, Perl, Star Trek and the like left out) and the
