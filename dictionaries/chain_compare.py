@@ -1,0 +1,337 @@
+#!/usr/bin/python3
+"""Runs two dictionary sets through the whole chain of stage programs and
+lists every form the two runs read otherwise.
+
+    /usr/bin/python3 dictionaries/chain_compare.py [--bin DIR] [--base DIR]
+        [--old SET] [--new SET] [--top N] [--work DIR] [--out FILE]
+        LANG [CORPUS ...]
+
+SET is a folder of the 13 files of a set or a git revision whose
+dictionaries/LANG/ is taken (by default --old HEAD, the committed set, and
+--new dictionaries/LANG).  For each set the installed base (--base, by
+default build/base of a Release build) is copied into a temporary folder,
+the set is made the active one there (Tvr/Prog/Tvr/) and each corpus (by
+default the corpora of the project for LANG) is analysed in a copy by
+tavelor-batch (--bin, by default build/bin) with the standard plan.
+
+For each corpus the report gives, for both runs, the exit status and the
+last message (the step and the message of a stop), the u.c.e., the
+classified u.c.e. and the number of classes, with the figures of the
+dictionary of reduced forms; then every form whose reading in the final
+dictionary of forms of step A (type letter, key and reduced form) differs
+between the runs, with its count, by kind:
+
+  noun <-> verb          a noun, adjective or adverb key against a verb key
+  tool <-> content       a tool word against a content form or an unknown one
+  known <-> unknown      a form of the tables against one no table recognises
+  other reduced form     the same kind of reading under another reduced form
+                         or key (an unknown form under another stem too)
+  in one run only        a form that the other run's locutions join or cut
+                         otherwise
+
+each kind sorted by count, with its totals in forms and occurrences.  A form
+is marked "+" where it goes from the analysed forms to the supplementary
+ones or back.  --top N lists at most N forms of each kind (all by default).
+--work keeps the base copies and the analysis folders in DIR.
+"""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+sys.path.insert(0, HERE)
+
+from compare import CORPORA, set_folder  # noqa: E402
+from tvrgen.tvrset import SET_FILES  # noqa: E402
+
+BATCH_PLAN_TRACE = "TVR_t_tavelor-batch.pl"   # the trace file of tavelor-batch's own plan
+TOOL_KEYS = "0123456789dit"
+VERB_KEYS = "VEP"
+NOUN_KEYS = "NAB"
+KINDS = ["noun <-> verb", "tool <-> content", "known <-> unknown", "other reduced form", "in one run only"]
+# trace lines of the run, by code: (label, pattern of the figure)
+FIGURES = [
+    ("$A31", "analysed reduced forms (A3)", r":\s*(\d+)"),
+    ("$A32", "supplementary reduced forms (A3)", r":\s*(\d+)"),
+    ("$A36", "analysable occurrences (A3)", r":\s*(\d+)"),
+    ("$B11", "analysed forms of the table (B1)", r":\s*(\d+)"),
+    ("$B17", "analysed forms per u.c.e. (B1)", r":\s*(\d+)"),
+    ("$B18", "u.c.e.", r":\s*(\d+)"),
+    ("$C12", "classes", r":\s*(\d+)"),
+    ("$C1y", "classified u.c.e.", r"^\s*(\d+)"),
+]
+
+
+class Run:
+    """What one analysis left: exit status, its stop, trace figures and the
+    readings of the final dictionary of forms."""
+
+    def __init__(self):
+        self.status = None
+        self.step = ""
+        self.message = ""
+        self.notices = []
+        self.figures = {}
+        self.readings = {}      # raw form -> (count, type, key, reduced form)
+        self.values = {}        # key letter -> value in the run's key list
+
+
+def project_path(rel):
+    """A path of the project's corpora: from the repository's root, and for
+    one beside it (../shared) also from the main checkout of a worktree."""
+    path = os.path.normpath(os.path.join(ROOT, rel))
+    if not os.path.exists(path) and rel.startswith(".."):
+        common = subprocess.run(["git", "-C", ROOT, "rev-parse", "--path-format=absolute", "--git-common-dir"],
+                                capture_output=True, text=True).stdout.strip()
+        if common:
+            other = os.path.normpath(os.path.join(os.path.dirname(common), rel))
+            if os.path.exists(other):
+                return other
+    return path
+
+
+def install(base, folder, work):
+    """A copy of the installed base whose active set is the set in folder."""
+    shutil.copytree(base, work, symlinks=True, ignore=lambda d, names:
+                    ["Analyses"] if os.path.samefile(d, base) and "Analyses" in names else [])
+    active = os.path.join(work, "Tvr", "Prog", "Tvr")
+    for name in SET_FILES:
+        shutil.copyfile(os.path.join(folder, name), os.path.join(active, name))
+    return work
+
+
+def read_dico(path):
+    """The readings of the final dictionary of forms: cp1252 lines of entry
+    number, count, type letter, key letter, reduced form and raw form."""
+    out = {}
+    with open(path, encoding="cp1252", errors="replace") as f:
+        for ln in f:
+            ln = ln.rstrip("\r\n")
+            if len(ln) < 37 or ln[10] in "sz":
+                continue
+            form = ln[36:].split(" ")[0]
+            out[form] = (int(ln[5:10]), ln[10], ln[14], ln[16:36].rstrip())
+    return out
+
+
+def read_keys(path):
+    values = {}
+    if os.path.exists(path):
+        with open(path, encoding="cp1252", errors="replace") as f:
+            for ln in f:
+                if ln.startswith("$"):
+                    break
+                if len(ln) >= 3 and ln[2].isdigit():
+                    values[ln[0]] = int(ln[2])
+    return values
+
+
+def read_trace(path):
+    figures = {}
+    if not os.path.exists(path):
+        return figures
+    with open(path, encoding="cp1252", errors="replace") as f:
+        for ln in f:
+            for code, label, pattern in FIGURES:
+                if ln.startswith(code):
+                    m = re.search(pattern, ln[len(code):])
+                    if m:
+                        figures[label] = int(m.group(1))
+    return figures
+
+
+def analyse(batch, base, corpus):
+    """Runs tavelor-batch on corpus with base; the Run it leaves."""
+    run = Run()
+    p = subprocess.run([batch, "--base", base, "--", corpus], capture_output=True)
+    out = p.stdout.decode("utf-8", "replace")
+    err = p.stderr.decode("utf-8", "replace")
+    run.status = p.returncode
+    folder = None
+    lines = out.splitlines()
+    for i, ln in enumerate(lines):
+        if ln.startswith("Dossier analysé :"):
+            folder = ln.split(":", 1)[1].strip()
+        m = re.match(r"Analyse arrêtée(?: \((\S+)\))?\.", ln)
+        if m:
+            run.step = m.group(1) or "?"
+        if ln.startswith("Avis :"):
+            run.notices = [x for x in lines[i + 1:] if x.strip()][:3]
+    if p.returncode == 0:
+        run.message = "bonne fin"
+    else:
+        stops = [ln.strip() for ln in out.splitlines() if ln.startswith("###") and "ARRET" not in ln]
+        said = stops or [ln.strip() for ln in (err or out).splitlines() if ln.strip()]
+        run.message = said[-1] if said else "(aucun message)"
+        if p.returncode not in (0, 1) and not run.step:
+            run.step = "tavelor-batch"
+    prog = os.path.join(base, "Tvr", "Prog")
+    run.figures = read_trace(os.path.join(prog, BATCH_PLAN_TRACE))
+    if folder and os.path.exists(os.path.join(folder, "A2_DICO")):
+        run.readings = read_dico(os.path.join(folder, "A2_DICO"))
+        run.values = read_keys(os.path.join(folder, "Tvr_cle"))
+    return run
+
+
+def family(reading):
+    _, typ, key, _ = reading
+    if typ == "a" or key in " X":
+        return "unknown"
+    if key in TOOL_KEYS:
+        return "tool"
+    if key in VERB_KEYS:
+        return "verb"
+    if key in NOUN_KEYS:
+        return "noun"
+    return "other"
+
+
+def show(reading):
+    if reading is None:
+        return "(absent)"
+    _, typ, key, red = reading
+    return f"{key if key.strip() else typ} {red}"
+
+
+def changes(old, new):
+    """{kind: [(count, form, old reading, new reading, status changed)]}."""
+    out = {k: [] for k in KINDS}
+    for form in set(old.readings) | set(new.readings):
+        a, b = old.readings.get(form), new.readings.get(form)
+        if a is not None and b is not None and a[1:] == b[1:]:
+            continue
+        if a is None or b is None:
+            kind = "in one run only"
+        else:
+            fa, fb = family(a), family(b)
+            if {fa, fb} == {"noun", "verb"}:
+                kind = "noun <-> verb"
+            elif "tool" in (fa, fb) and fa != fb:
+                kind = "tool <-> content"
+            elif "unknown" in (fa, fb) and fa != fb:
+                kind = "known <-> unknown"
+            else:
+                kind = "other reduced form"
+        count = max(r[0] for r in (a, b) if r is not None)
+        va = old.values.get(a[2]) if a else None
+        vb = new.values.get(b[2]) if b else None
+        out[kind].append((count, form, a, b, a is not None and b is not None and va != vb))
+    for rows in out.values():
+        rows.sort(key=lambda x: (-x[0], x[1]))
+    return out
+
+
+def run_line(run):
+    if run.status == 0:
+        text = "0, " + run.message
+    else:
+        text = f"{run.status}, stop in {run.step or '?'}: {run.message}"
+    if run.notices:
+        text += " (notice: " + " / ".join(run.notices) + ")"
+    return text
+
+
+def classified(run):
+    n = run.figures.get("classified u.c.e.")
+    if n is None:
+        return "-"
+    total = run.figures.get("u.c.e.")
+    return f"{n} of {total} ({100.0 * n / total:.2f} %)" if total else str(n)
+
+
+def write_corpus(w, label, old, new, top):
+    w("")
+    w(f"== {label}")
+    rows = [("exit status, last message", run_line(old), run_line(new)),
+            ("classified u.c.e.", classified(old), classified(new))]
+    for _, name, _ in FIGURES:
+        if name != "classified u.c.e.":
+            rows.append((name, str(old.figures.get(name, "-")), str(new.figures.get(name, "-"))))
+    for name, a, b in rows:
+        w(f"  {name:<34} old: {a}")
+        w(f"  {'':<34} new: {b}")
+    if not old.readings or not new.readings:
+        w("  no final dictionary of forms in " + ("both runs" if not (old.readings or new.readings)
+                                                    else "one run") + ": readings not compared")
+        return
+    diff = changes(old, new)
+    total_forms = len(set(old.readings) | set(new.readings))
+    total_occ = sum(r[0] for r in new.readings.values())
+    nf = sum(len(v) for v in diff.values())
+    no = sum(x[0] for v in diff.values() for x in v)
+    w(f"  changed readings: {nf} forms of {total_forms}, {no} occurrences of {total_occ}")
+    w("  by kind (forms, occurrences): " + "; ".join(
+        f"{k} {len(diff[k])} ({sum(x[0] for x in diff[k])})" for k in KINDS))
+    for k in KINDS:
+        rows = diff[k]
+        if not rows:
+            continue
+        w(f"  -- {k}: {len(rows)} forms, {sum(x[0] for x in rows)} occurrences")
+        for n, form, a, b, moved in rows[:top or None]:
+            counts = f"{n}" if not (a and b) or a[0] == b[0] else f"{a[0]}/{b[0]}"
+            w(f"    {form:<24} {counts:>9}  {show(a)}  ->  {show(b)}{'  +' if moved else ''}")
+        if top and len(rows) > top:
+            w(f"    ... {len(rows) - top} more")
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("lang", choices=sorted(CORPORA))
+    ap.add_argument("corpora", nargs="*", help="corpus files (by default the corpora of the project)")
+    ap.add_argument("--bin", default=os.path.join(ROOT, "build", "bin"), help="folder of tavelor-batch")
+    ap.add_argument("--base", default=os.path.join(ROOT, "build", "base"), help="installed base folder")
+    ap.add_argument("--old", default="HEAD")
+    ap.add_argument("--new")
+    ap.add_argument("--top", type=int, default=0)
+    ap.add_argument("--work", help="keep the base copies and the analyses in this folder")
+    ap.add_argument("--out")
+    a = ap.parse_args(argv)
+    batch = os.path.join(a.bin, "tavelor-batch")
+    if not os.access(batch, os.X_OK):
+        ap.error(f"no tavelor-batch in {a.bin}")
+    if not os.path.isdir(os.path.join(a.base, "Tvr", "Prog", "Tvr")):
+        ap.error(f"{a.base} is no installed base (no Tvr/Prog/Tvr)")
+    if a.corpora:
+        corpora = [(c, os.path.relpath(os.path.abspath(c), ROOT)) for c in a.corpora]
+    else:
+        corpora = [(project_path(rel), rel) for rel in CORPORA[a.lang]]
+    corpora = [(c, rel) for c, rel in corpora if os.path.exists(c) or print(f"no corpus {c}", file=sys.stderr)]
+    if a.work:
+        os.makedirs(a.work, exist_ok=True)
+        if os.listdir(a.work):
+            ap.error(f"{a.work} is not empty")
+    tmp = a.work or tempfile.mkdtemp(prefix="chain-compare-")
+    try:
+        lines = []
+        bases, labels = {}, {}
+        for side, spec in (("old", a.old), ("new", a.new or os.path.join(HERE, a.lang))):
+            folder, labels[side] = set_folder(spec, a.lang, os.path.join(tmp, "sets"))
+            bases[side] = install(a.base, folder, os.path.join(tmp, f"base-{side}"))
+        lines.append(f"Set {a.lang} through the chain: old {labels['old']} -> new {labels['new']}; "
+                     f"programs of {os.path.abspath(a.base)}")
+        for i, (corpus, rel) in enumerate(corpora):
+            copy = os.path.join(tmp, "corpora", str(i), os.path.basename(corpus))
+            os.makedirs(os.path.dirname(copy))
+            shutil.copyfile(corpus, copy)
+            old = analyse(batch, bases["old"], copy)
+            new = analyse(batch, bases["new"], copy)
+            write_corpus(lines.append, rel, old, new, a.top)
+    finally:
+        if not a.work:
+            shutil.rmtree(tmp, ignore_errors=True)
+    text = "\n".join(lines) + "\n"
+    if a.out:
+        with open(a.out, "w", encoding="utf-8") as f:
+            f.write(text)
+    else:
+        sys.stdout.write(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
