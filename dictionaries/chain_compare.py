@@ -16,8 +16,8 @@ tavelor-batch (--bin, by default build/bin) with the standard plan.
 
 For each corpus the report gives, for both runs, the exit status and the
 last message (the step and the message of a stop), the u.c.e., the
-classified u.c.e. and the number of classes, with the figures of the
-dictionary of reduced forms; then every form whose reading in the final
+classified u.c.e. and the number of classes, with the analysed and
+supplementary reduced forms of step A and the forms of step B's table; then every form whose reading in the final
 dictionary of forms of step A (type letter, key and reduced form) differs
 between the runs, with its count, by kind:
 
@@ -26,13 +26,18 @@ between the runs, with its count, by kind:
   known <-> unknown      a form of the tables against one no table recognises
   other reduced form     the same kind of reading under another reduced form
                          or key (an unknown form under another stem too)
-  in one run only        a form that the other run's locutions join or cut
-                         otherwise
+  cut otherwise          a form of one run only, or counted otherwise: the
+                         locutions or the coding of the sets cut the text
+                         otherwise (a locution takes the form's occurrences)
 
-each kind sorted by count, with its totals in forms and occurrences.  A form
-is marked "+" where it goes from the analysed forms to the supplementary
-ones or back.  --top N lists at most N forms of each kind (all by default).
---work keeps the base copies and the analysis folders in DIR.
+each kind sorted by count (for a form counted otherwise, by the
+occurrences the other run reads otherwise), with its totals in forms and
+occurrences.  A form is marked "+" where it goes from the analysed forms to
+the supplementary ones or back, "=" where the same forms share its reduced
+form in both runs (only the spelling of the reduced form or the key
+changed: the table of step B sees the same word).  --top N lists at most N
+forms of each kind (all by default).  --work keeps the base copies and the
+analysis folders in DIR (an empty or new folder).
 """
 import argparse
 import os
@@ -53,7 +58,7 @@ BATCH_PLAN_TRACE = "TVR_t_tavelor-batch.pl"   # the trace file of tavelor-batch'
 TOOL_KEYS = "0123456789dit"
 VERB_KEYS = "VEP"
 NOUN_KEYS = "NAB"
-KINDS = ["noun <-> verb", "tool <-> content", "known <-> unknown", "other reduced form", "in one run only"]
+KINDS = ["noun <-> verb", "tool <-> content", "known <-> unknown", "other reduced form", "cut otherwise"]
 # trace lines of the run, by code: (label, pattern of the figure)
 FIGURES = [
     ("$A31", "analysed reduced forms (A3)", r":\s*(\d+)"),
@@ -120,6 +125,7 @@ def read_dico(path):
 
 
 def read_keys(path):
+    """{key letter: value} of a key list (1 analysed, 2 supplementary)."""
     values = {}
     if os.path.exists(path):
         with open(path, encoding="cp1252", errors="replace") as f:
@@ -132,6 +138,7 @@ def read_keys(path):
 
 
 def read_trace(path):
+    """{label of FIGURES: figure} of the run's trace file."""
     figures = {}
     if not os.path.exists(path):
         return figures
@@ -148,6 +155,10 @@ def read_trace(path):
 def analyse(batch, base, corpus):
     """Runs tavelor-batch on corpus with base; the Run it leaves."""
     run = Run()
+    prog = os.path.join(base, "Tvr", "Prog")
+    trace = os.path.join(prog, BATCH_PLAN_TRACE)
+    if os.path.exists(trace):
+        os.remove(trace)        # a run refused before its first stage writes none
     p = subprocess.run([batch, "--base", base, "--", corpus], capture_output=True)
     out = p.stdout.decode("utf-8", "replace")
     err = p.stderr.decode("utf-8", "replace")
@@ -161,7 +172,8 @@ def analyse(batch, base, corpus):
         if m:
             run.step = m.group(1) or "?"
         if ln.startswith("Avis :"):
-            run.notices = [x for x in lines[i + 1:] if x.strip()][:3]
+            block = lines[i + 1:]
+            run.notices = block[:block.index("")] if "" in block else block
     if p.returncode == 0:
         run.message = "bonne fin"
     else:
@@ -170,8 +182,7 @@ def analyse(batch, base, corpus):
         run.message = said[-1] if said else "(aucun message)"
         if p.returncode not in (0, 1) and not run.step:
             run.step = "tavelor-batch"
-    prog = os.path.join(base, "Tvr", "Prog")
-    run.figures = read_trace(os.path.join(prog, BATCH_PLAN_TRACE))
+    run.figures = read_trace(trace)
     if folder and os.path.exists(os.path.join(folder, "A2_DICO")):
         run.readings = read_dico(os.path.join(folder, "A2_DICO"))
         run.values = read_keys(os.path.join(folder, "Tvr_cle"))
@@ -198,15 +209,27 @@ def show(reading):
     return f"{key if key.strip() else typ} {red}"
 
 
+def groups(run):
+    """{form: the forms merged with it into one reduced form by Tvr_A3}
+    (adjacent entries of one type, key and 19 first characters)."""
+    members = {}
+    for form, (_, typ, key, red) in run.readings.items():
+        members.setdefault((typ, key, red[:19]), set()).add(form)
+    return {f: g for g in members.values() for f in g}
+
+
 def changes(old, new):
-    """{kind: [(count, form, old reading, new reading, status changed)]}."""
+    """{kind: [(count, form, old reading, new reading, marks)]}; marks: "+"
+    analysed <-> supplementary, "=" the same forms under its reduced form
+    in both runs (only the reduced form's spelling or key changed)."""
     out = {k: [] for k in KINDS}
+    go, gn = groups(old), groups(new)
     for form in set(old.readings) | set(new.readings):
         a, b = old.readings.get(form), new.readings.get(form)
-        if a is not None and b is not None and a[1:] == b[1:]:
+        if a == b:
             continue
-        if a is None or b is None:
-            kind = "in one run only"
+        if a is None or b is None or a[1:] == b[1:]:
+            kind = "cut otherwise"
         else:
             fa, fb = family(a), family(b)
             if {fa, fb} == {"noun", "verb"}:
@@ -217,10 +240,15 @@ def changes(old, new):
                 kind = "known <-> unknown"
             else:
                 kind = "other reduced form"
-        count = max(r[0] for r in (a, b) if r is not None)
+        # the occurrences read otherwise: all of them, but for a form that
+        # only a locution takes from, the ones it takes
+        count = abs(a[0] - b[0]) if a and b and a[1:] == b[1:] else max(r[0] for r in (a, b) if r is not None)
         va = old.values.get(a[2]) if a else None
         vb = new.values.get(b[2]) if b else None
-        out[kind].append((count, form, a, b, a is not None and b is not None and va != vb))
+        marks = ""
+        if a is not None and b is not None and a[1:] != b[1:]:
+            marks = ("+" if va != vb else "") + ("=" if go[form] == gn[form] else "")
+        out[kind].append((count, form, a, b, marks))
     for rows in out.values():
         rows.sort(key=lambda x: (-x[0], x[1]))
     return out
@@ -256,15 +284,18 @@ def write_corpus(w, label, old, new, top):
         w(f"  {name:<34} old: {a}")
         w(f"  {'':<34} new: {b}")
     if not old.readings or not new.readings:
-        w("  no final dictionary of forms in " + ("both runs" if not (old.readings or new.readings)
-                                                    else "one run") + ": readings not compared")
+        which = "either run" if not (old.readings or new.readings) else "the old run" if not old.readings \
+            else "the new run"
+        w(f"  no final dictionary of forms in {which}: readings not compared")
         return
     diff = changes(old, new)
     total_forms = len(set(old.readings) | set(new.readings))
     total_occ = sum(r[0] for r in new.readings.values())
     nf = sum(len(v) for v in diff.values())
     no = sum(x[0] for v in diff.values() for x in v)
-    w(f"  changed readings: {nf} forms of {total_forms}, {no} occurrences of {total_occ}")
+    same = [x for v in diff.values() for x in v if "=" in x[4]]
+    w(f"  changed readings: {nf} forms of {total_forms}, {no} occurrences of {total_occ}"
+      f" (of which marked =: {len(same)} forms, {sum(x[0] for x in same)} occurrences)")
     w("  by kind (forms, occurrences): " + "; ".join(
         f"{k} {len(diff[k])} ({sum(x[0] for x in diff[k])})" for k in KINDS))
     for k in KINDS:
@@ -272,9 +303,9 @@ def write_corpus(w, label, old, new, top):
         if not rows:
             continue
         w(f"  -- {k}: {len(rows)} forms, {sum(x[0] for x in rows)} occurrences")
-        for n, form, a, b, moved in rows[:top or None]:
+        for n, form, a, b, marks in rows[:top or None]:
             counts = f"{n}" if not (a and b) or a[0] == b[0] else f"{a[0]}/{b[0]}"
-            w(f"    {form:<24} {counts:>9}  {show(a)}  ->  {show(b)}{'  +' if moved else ''}")
+            w(f"    {form:<24} {counts:>9}  {show(a)}  ->  {show(b)}{'  ' + marks if marks else ''}")
         if top and len(rows) > top:
             w(f"    ... {len(rows) - top} more")
 
@@ -298,9 +329,13 @@ def main(argv=None):
         ap.error(f"{a.base} is no installed base (no Tvr/Prog/Tvr)")
     if a.corpora:
         corpora = [(c, os.path.relpath(os.path.abspath(c), ROOT)) for c in a.corpora]
+        corpora = [(c, os.path.abspath(c) if rel.startswith("..") else rel) for c, rel in corpora]
     else:
         corpora = [(project_path(rel), rel) for rel in CORPORA[a.lang]]
-    corpora = [(c, rel) for c, rel in corpora if os.path.exists(c) or print(f"no corpus {c}", file=sys.stderr)]
+    for c, _ in corpora:
+        if not os.path.exists(c):
+            print(f"no corpus {c}: left out", file=sys.stderr)
+    corpora = [(c, rel) for c, rel in corpora if os.path.exists(c)]
     if a.work:
         os.makedirs(a.work, exist_ok=True)
         if os.listdir(a.work):
