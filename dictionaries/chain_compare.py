@@ -38,6 +38,14 @@ form in both runs (only the spelling of the reduced form or the key
 changed: the table of step B sees the same word).  --top N lists at most N
 forms of each kind (all by default).  --work keeps the base copies and the
 analysis folders in DIR (an empty or new folder).
+
+--trials tells which changed readings move the classified u.c.e.: where
+both runs end well, the new run's steps A3 to C1 run again on its
+dictionary of forms with the old readings of one word's forms (the forms
+joined by a reduced form in either run), then with the old readings of all
+but that word's; the forms marked "=" and those cut otherwise are left as
+they are.  The dictionary of forms so changed is no longer the one the
+stages sealed: the new run's folder is left without its table of seals.
 """
 import argparse
 import os
@@ -84,6 +92,8 @@ class Run:
         self.figures = {}
         self.readings = {}      # raw form -> (count, type, key, reduced form)
         self.values = {}        # key letter -> value in the run's key list
+        self.folder = None      # the analysis folder, and the program folder that ran it
+        self.prog = None
 
 
 def project_path(rel):
@@ -183,6 +193,7 @@ def analyse(batch, base, corpus):
         if p.returncode not in (0, 1) and not run.step:
             run.step = "tavelor-batch"
     run.figures = read_trace(trace)
+    run.folder, run.prog = folder, prog
     if folder and os.path.exists(os.path.join(folder, "A2_DICO")):
         run.readings = read_dico(os.path.join(folder, "A2_DICO"))
         run.values = read_keys(os.path.join(folder, "Tvr_cle"))
@@ -254,6 +265,99 @@ def changes(old, new):
     return out
 
 
+# The stages' collating order (weights 1 to 83, any other byte 84): Tvr_A23
+# sorts the dictionary of forms by it, and Tvr_A3 merges adjacent lines.
+COLLATING = b" 0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ*+=-./<>\",:;!?$%^&()"
+WEIGHT = [84] * 256
+for _i, _c in enumerate(COLLATING):
+    WEIGHT[_c] = _i + 1
+TRIAL_STAGES = ("Tvr_A3", "Tvr_B1", "Tvr_B2", "Tvr_B3", "Tvr_C1")
+
+
+class Trials:
+    """Steps A3 to C1 of the new run again on its dictionary of forms with
+    the old run's readings of chosen forms: which changed readings move the
+    classified u.c.e."""
+
+    def __init__(self, old, new):
+        self.new = new
+        self.dico = os.path.join(new.folder, "A2_DICO")
+        with open(self.dico, "rb") as f:
+            self.lines = [ln.rstrip(b"\r\n") for ln in f if ln.strip()]
+        with open(os.path.join(old.folder, "A2_DICO"), "rb") as f:
+            self.old = {ln[36:].split(b" ")[0]: ln.rstrip(b"\r\n")[10:36] for ln in f if ln.strip()}
+        self.trace = os.path.join(new.prog, BATCH_PLAN_TRACE)
+        with open(self.trace, "rb") as f:
+            text = f.read()
+        self.trace_a = text[:text.find(b"\n$A3 ") + 1]    # what steps A1 and A2 handed on
+
+    def run(self, forms):
+        """(classified u.c.e., classes) with the old readings of forms."""
+        forms = {f.encode("cp1252") for f in forms}
+        lines = []
+        for ln in self.lines:
+            form = ln[36:].split(b" ")[0]
+            lines.append(ln[:10] + self.old[form] + ln[36:] if form in forms and form in self.old else ln)
+        lines.sort(key=lambda ln: ([WEIGHT[c] for c in ln[10:36].ljust(26)], int(ln[:5])))
+        with open(self.dico, "wb") as f:
+            f.write(b"".join(ln + b"\r\n" for ln in lines))
+        # a folder without its table of seals is read unchecked: the
+        # dictionary of forms is no longer the one Tvr_A23 sealed
+        seals = os.path.join(self.new.folder, "Tvr_sceaux")
+        if os.path.exists(seals):
+            os.remove(seals)
+        with open(self.trace, "wb") as f:
+            f.write(self.trace_a)
+        for stage in TRIAL_STAGES:
+            if subprocess.run([os.path.join(self.new.prog, stage)], cwd=self.new.prog,
+                              capture_output=True).returncode != 0:
+                break
+        fig = read_trace(self.trace)
+        return fig.get("classified u.c.e."), fig.get("classes")
+
+
+def words(diff, old, new):
+    """The changed forms that may change the table of step B, by word (forms
+    joined by a reduced form in either run), most frequent first."""
+    forms = [x for k in KINDS if k != "cut otherwise" for x in diff[k] if x[4] != "="]
+    parent = {x[1]: x[1] for x in forms}
+
+    def root(f):
+        while parent[f] != f:
+            f = parent[f]
+        return f
+    by_red = {}
+    for _, f, a, b, _ in forms:
+        for r in (a, b):
+            by_red.setdefault(r[1:], []).append(f)
+    for fs in by_red.values():
+        for f in fs[1:]:
+            parent[root(f)] = root(fs[0])
+    out = {}
+    for n, f, a, _, _ in forms:
+        out.setdefault(root(f), []).append((n, f, a))
+    return sorted(out.values(), key=lambda g: (-sum(x[0] for x in g), g[0][1]))
+
+
+def write_trials(w, old, new, diff):
+    groups = words(diff, old, new)
+    if not groups:
+        return
+    t = Trials(old, new)
+    every = [f for g in groups for _, f, _ in g]
+    base, all_old = t.run([]), t.run(every)
+    w("  trials: steps A3 to C1 of the new run again, a word's forms read as the old set reads them")
+    w(f"    classified u.c.e. (classes): new readings {base[0]} ({base[1]}), old readings of every word"
+      f" {all_old[0]} ({all_old[1]}); old run {old.figures.get('classified u.c.e.')}")
+    w(f"    {'word: forms':<44} {'only these old':>15} {'all old but these':>18}")
+    for g in groups:
+        fs = [f for _, f, _ in g]
+        one, rest = t.run(fs), t.run([f for f in every if f not in fs])
+        label = f"{g[0][2][3]}: {', '.join(fs)}"
+        w(f"    {label:<44} {f'{one[0]} ({one[1]})':>15} {f'{rest[0]} ({rest[1]})':>18}")
+    t.run([])   # the new run's steps A3 to C1 as its readings give them (its seals are gone)
+
+
 def run_line(run):
     if run.status == 0:
         text = "0, " + run.message
@@ -272,7 +376,7 @@ def classified(run):
     return f"{n} of {total} ({100.0 * n / total:.2f} %)" if total else str(n)
 
 
-def write_corpus(w, label, old, new, top):
+def write_corpus(w, label, old, new, top, trials=False):
     w("")
     w(f"== {label}")
     rows = [("exit status, last message", run_line(old), run_line(new)),
@@ -308,6 +412,8 @@ def write_corpus(w, label, old, new, top):
             w(f"    {form:<24} {counts:>9}  {show(a)}  ->  {show(b)}{'  ' + marks if marks else ''}")
         if top and len(rows) > top:
             w(f"    ... {len(rows) - top} more")
+    if trials and old.status == 0 and new.status == 0:
+        write_trials(w, old, new, diff)
 
 
 def main(argv=None):
@@ -320,6 +426,8 @@ def main(argv=None):
     ap.add_argument("--new")
     ap.add_argument("--top", type=int, default=0)
     ap.add_argument("--work", help="keep the base copies and the analyses in this folder")
+    ap.add_argument("--trials", action="store_true",
+                    help="run steps A3 to C1 again with the old readings of each changed word")
     ap.add_argument("--out")
     a = ap.parse_args(argv)
     batch = os.path.join(a.bin, "tavelor-batch")
@@ -355,7 +463,7 @@ def main(argv=None):
             shutil.copyfile(corpus, copy)
             old = analyse(batch, bases["old"], copy)
             new = analyse(batch, bases["new"], copy)
-            write_corpus(lines.append, rel, old, new, a.top)
+            write_corpus(lines.append, rel, old, new, a.top, a.trials)
     finally:
         if not a.work:
             shutil.rmtree(tmp, ignore_errors=True)
