@@ -124,7 +124,8 @@ def read_dico(path):
     """The readings of the final dictionary of forms: cp1252 lines of entry
     number, count, type letter, key letter, reduced form and raw form."""
     out = {}
-    with open(path, encoding="cp1252", errors="replace") as f:
+    # the five bytes cp1252 leaves undefined go through unchanged
+    with open(path, encoding="cp1252", errors="surrogateescape") as f:
         for ln in f:
             ln = ln.rstrip("\r\n")
             if len(ln) < 37 or ln[10] in "sz":
@@ -293,7 +294,7 @@ class Trials:
 
     def run(self, forms):
         """(classified u.c.e., classes) with the old readings of forms."""
-        forms = {f.encode("cp1252") for f in forms}
+        forms = {f.encode("cp1252", "surrogateescape") for f in forms}
         lines = []
         for ln in self.lines:
             form = ln[36:].split(b" ")[0]
@@ -469,10 +470,10 @@ def main(argv=None):
             shutil.rmtree(tmp, ignore_errors=True)
     text = "\n".join(lines) + "\n"
     if a.out:
-        with open(a.out, "w", encoding="utf-8") as f:
+        with open(a.out, "w", encoding="utf-8", errors="backslashreplace") as f:
             f.write(text)
     else:
-        sys.stdout.write(text)
+        sys.stdout.buffer.write(text.encode("utf-8", "backslashreplace"))
     return 0
 
 
