@@ -65,10 +65,11 @@ CORPORA = {
 }
 
 
-def load_set(spec, lang, tmp):
-    """A DictSet from a folder, or from a git revision's dictionaries/LANG."""
+def set_folder(spec, lang, tmp):
+    """(folder holding the 13 files, label) of a folder, or of a git
+    revision's dictionaries/LANG written out under tmp."""
     if os.path.isdir(spec):
-        return tvrset.DictSet(spec), os.path.relpath(os.path.abspath(spec), ROOT)
+        return spec, os.path.relpath(os.path.abspath(spec), ROOT)
     folder = os.path.join(tmp, spec.replace("/", "_"))
     os.makedirs(folder, exist_ok=True)
     for name in tvrset.SET_FILES:
@@ -78,7 +79,13 @@ def load_set(spec, lang, tmp):
             f.write(data)
     rev = subprocess.run(["git", "-C", ROOT, "rev-parse", "--short", spec],
                          capture_output=True, text=True, check=True).stdout.strip()
-    return tvrset.DictSet(folder), f"{spec} ({rev})"
+    return folder, f"{spec} ({rev})"
+
+
+def load_set(spec, lang, tmp):
+    """A DictSet from a folder, or from a git revision's dictionaries/LANG."""
+    folder, label = set_folder(spec, lang, tmp)
+    return tvrset.DictSet(folder), label
 
 
 def default_texts(lang, coder):
