@@ -80,19 +80,28 @@ def subtlex_version():
         return f"{name} {json.load(f)['version']} (npm)"
 
 
+_SUBTLEX_ENTRIES = []
+
+
+def _subtlex_entries():
+    """The package's word entries, read once: [{"word", "count"}]."""
+    if not _SUBTLEX_ENTRIES:
+        name, want = SUBTLEX
+        got = subtlex_version().split()[1]
+        if got != want:
+            raise SystemExit(f"{name} {got} installed, {want} expected: run setup-generator")
+        with open(os.path.join(NPM, "node_modules", name, "index.json"), encoding="utf-8") as f:
+            _SUBTLEX_ENTRIES.extend(json.load(f))
+    return _SUBTLEX_ENTRIES
+
+
 def subtlex_counts(total):
     """{form: count} of SUBTLEX-US, scaled so that the whole list weighs
     `total` forms; a form's spellings with and without capitals together.
     The counts stay fractions: a word met a hundred times in the 51 million
     words counts more than one met ten times, even once scaled down."""
-    name, want = SUBTLEX
-    got = subtlex_version().split()[1]
-    if got != want:
-        raise SystemExit(f"{name} {got} installed, {want} expected: run setup-generator")
-    with open(os.path.join(NPM, "node_modules", name, "index.json"), encoding="utf-8") as f:
-        entries = json.load(f)
     raw = {}
-    for e in entries:
+    for e in _subtlex_entries():
         w = _normalise(e["word"]).lower()
         if not w or "-" in w or " " in w or w in CONTRACTION_PIECES:
             continue
@@ -106,11 +115,8 @@ def subtlex_names():
     often than in lower case, names among them ("Oliver", "Fuller"), which
     a text lowers at the start of a sentence or under the case rule; and
     {form: count} of every form, spellings together."""
-    name, _ = SUBTLEX
-    with open(os.path.join(NPM, "node_modules", name, "index.json"), encoding="utf-8") as f:
-        entries = json.load(f)
     upper, lower = {}, {}
-    for e in entries:
+    for e in _subtlex_entries():
         w = _normalise(e["word"])
         if not w or not w.isalpha():
             continue
