@@ -47,10 +47,9 @@ std::optional<DefautBloc> lireBloc(const std::vector<std::string>& l, std::size_
         f.code = sansBlancsFin(columns(l[i], 6, 7));
         f.forme = sansBlancsFin(columns(l[i], 9, 20));
         const auto poids = reel(columns(l[i], 22, 27));
-        // The inertia is not kept, but a line whose figures do not all read
-        // is not the stage's.
-        if (!poids || f.forme.empty() || !reel(columnsFrom(l[i], 28)))
-            return DefautBloc{i, "ligne de la table des colonnes illisible"};
+        // The inertia is not used: whatever it holds (asterisks when the
+        // figure is wider than its field) costs the tree nothing.
+        if (!poids || f.forme.empty()) return DefautBloc{i, "ligne de la table des colonnes illisible"};
         f.poids = static_cast<int>(*poids);
         a.noeuds.push_back(std::move(f));
     }
@@ -71,10 +70,12 @@ std::optional<DefautBloc> lireBloc(const std::vector<std::string>& l, std::size_
         const auto aine = parseInteger(columns(l[i], 13, 17));
         const auto benj = parseInteger(columns(l[i], 18, 22));
         const auto indice = reel(columns(l[i], 28, 37));
-        // VARI., POIDS and the last column are not kept: read all the same.
-        if (!noeud || !aine || !benj || !indice || !reel(columns(l[i], 7, 12)) || !parseInteger(columns(l[i], 23, 27)) ||
-            !reel(columnsFrom(l[i], 38)))
-            return DefautBloc{i, "ligne de la table des noeuds illisible"};
+        // Only the node, its children and its index make the tree. VARI.,
+        // POIDS (the children's sum) and the last column are not used: the
+        // stage writes asterisks there when a figure is wider than its field
+        // (the last column passes 999,999.99999 on large classes), and the
+        // tree reads whole all the same.
+        if (!noeud || !aine || !benj || !indice) return DefautBloc{i, "ligne de la table des noeuds illisible"};
         // Each merge comes after the merges of its children.
         if (*noeud != n + 1 + lus || *aine < 1 || *benj < 1 || *aine >= *noeud || *benj >= *noeud || *aine == *benj ||
             pris[static_cast<std::size_t>(*aine - 1)] || pris[static_cast<std::size_t>(*benj - 1)])

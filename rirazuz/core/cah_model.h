@@ -82,9 +82,11 @@ struct ListingCAH {
 // Reads a listing (file bytes). Each class block is found by its header,
 // " C.A.H. du contexte lexical " and the class letter, and runs to the next
 // header; a block is computed when it holds the tables of a classification
-// ("DISTRIBUTIONS DES COLONNES", the nodes, the relative error): they must
-// then read whole, with a drawing line per leaf, or the class is damaged.
-// A block without them is a class the stage did not compute. The bands use
+// ("DISTRIBUTIONS DES COLONNES", the nodes, the relative error): what the
+// tree uses must then read (each leaf's form and weight; each node's
+// number, children and index), with a drawing line per leaf, or the class
+// is damaged. The other figures of the tables are not read. A block
+// without them is a class the stage did not compute. The bands use
 // a gap of 5, smaller for classes of many forms so that the gaps never take
 // more than half of the scale.
 ListingCAH analyserListingCAH(std::string_view bytes);

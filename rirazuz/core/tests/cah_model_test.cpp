@@ -157,10 +157,12 @@ TEST(ListingCAH, LongAndRepeatedForms) {
     EXPECT_NEAR(g.noeuds[0].bandeHaut, 100, 1e-9);
 }
 
-// Every figure of the tables is read, those the drawing keeps and the
-// others: the listings of every kind of treatment read whole, and a letter
-// in a column the drawing does not keep is said.
-TEST(ListingCAH, EveryFigureOfTheTablesIsRead) {
+// The figures the tree is made of are read, and a line where one of them
+// is not a figure is said; the others are not read: a field of asterisks
+// (a figure wider than its field, which the stage writes in the last column
+// of the node table of large classes) or any other text there leaves the
+// tree whole.
+TEST(ListingCAH, TheFiguresOfTheTreeAreRead) {
     for (const char* id : {"121", "111", "$doc_"}) {
         const auto l = LireListingCAH(resultats::corpusFixture() + "&&_0/D3_CAHa." + id);
         ASSERT_TRUE(l) << id;
@@ -168,23 +170,56 @@ TEST(ListingCAH, EveryFigureOfTheTablesIsRead) {
     }
     const auto octets = readBytes(resultats::corpusFixture() + "&&_0/D3_CAHa.121");
     ASSERT_TRUE(octets);
+    const ListingCAH entier = analyserListingCAH(*octets);
+    constexpr const char* kNoeud = "    27 0.011    9   25";  // "    27 0.011    9   25    2   0.12912    24.23280"
+    constexpr const char* kFeuille = "   1 A9 construction";  // "   1 A9 construction    65.  0.0524"
     struct Cas {
-        const char* ligne;   // the start of a line of the listing
-        std::size_t depuisFin;  // the byte changed, counted back from its line end
-        const char* dit;
+        const char* ligne;      // the start of a line of the listing
+        std::size_t de, a;      // the columns changed (from 1)
+        char par;               // what they are filled with
+        const char* dit;        // the fault; "" when the tree reads whole
     };
     const Cas cas[] = {
-        {"    27 0.011    9   25", 1, "ligne 50 : ligne de la table des noeuds illisible"},  // the last column
-        {"    27 0.011    9   25", 23, "ligne 50 : ligne de la table des noeuds illisible"},  // POIDS
-        {"    27 0.011    9   25", 38, "ligne 50 : ligne de la table des noeuds illisible"},  // VARI.
-        {"   1 A9 construction", 1, "ligne 21 : ligne de la table des colonnes illisible"},  // the inertia
+        // The figures the tree does not use.
+        {kNoeud, 38, 49, '*', ""},  // the last column
+        {kNoeud, 49, 49, 'x', ""},
+        {kNoeud, 23, 27, '*', ""},  // POIDS
+        {kNoeud, 7, 12, '*', ""},   // VARI.
+        {kNoeud, 12, 12, 'x', ""},
+        {kFeuille, 29, 35, '*', ""},  // the inertia
+        {kFeuille, 35, 35, 'x', ""},
+        // Those it is made of.
+        {kNoeud, 4, 6, '*', "ligne 50 : ligne de la table des noeuds illisible"},  // the node
+        {kNoeud, 17, 17, 'x', "ligne 50 : ligne de la table des noeuds illisible"},  // the first child
+        {kNoeud, 18, 22, '*', "ligne 50 : ligne de la table des noeuds illisible"},  // the second
+        {kNoeud, 28, 37, '*', "ligne 50 : ligne de la table des noeuds illisible"},  // INDICE
+        {kNoeud, 37, 37, 'x', "ligne 50 : ligne de la table des noeuds illisible"},
+        {kFeuille, 22, 27, '*', "ligne 21 : ligne de la table des colonnes illisible"},  // the weight
     };
     for (const Cas& c : cas) {
         std::string t = *octets;
         const std::size_t p = t.find(c.ligne);
         ASSERT_NE(p, std::string::npos) << c.ligne;
-        t[t.find('\r', p) - c.depuisFin] = 'x';
-        EXPECT_EQ(analyserListingCAH(t).defaut, c.dit) << c.ligne << " " << c.depuisFin;
+        for (std::size_t k = c.de; k <= c.a; ++k) t[p + k - 1] = c.par;
+        const ListingCAH l = analyserListingCAH(t);
+        EXPECT_EQ(l.defaut, c.dit) << c.ligne << " " << c.de << "-" << c.a;
+        if (*c.dit) {
+            EXPECT_TRUE(l.endommagee(1));
+            EXPECT_FALSE(l.calculee(1));
+            continue;
+        }
+        // The same tree as from the listing untouched.
+        ASSERT_TRUE(l.calculee(1)) << c.ligne << " " << c.de;
+        const ArbreCAH& a = *l.arbrePour(1);
+        const ArbreCAH& b = *entier.arbrePour(1);
+        ASSERT_EQ(a.noeuds.size(), b.noeuds.size());
+        for (std::size_t k = 0; k < a.noeuds.size(); ++k) {
+            EXPECT_EQ(a.noeuds[k].poids, b.noeuds[k].poids) << k;
+            EXPECT_EQ(a.noeuds[k].aine, b.noeuds[k].aine) << k;
+            EXPECT_EQ(a.noeuds[k].hauteur, b.noeuds[k].hauteur) << k;
+            EXPECT_EQ(a.noeuds[k].bandeHaut, b.noeuds[k].bandeHaut) << k;
+        }
+        EXPECT_EQ(a.rangFeuilles, b.rangFeuilles);
     }
 }
 
