@@ -125,9 +125,15 @@ std::optional<Echec> LireFormesAfc(const Listing& l, DonneesAfc& d, std::vector<
         }
         // The counts: five characters each, from column 26 of the first
         // line, from column 1 of the lines that continue the row.
+        // Only the counts of the treatment's classes are shown: those of
+        // other columns are not read.
         std::vector<int> comptes;
         auto lireComptes = [&](std::string_view texte, std::size_t ligne) -> std::optional<Echec> {
             for (std::size_t p = 0; p + 5 <= texte.size() && comptes.size() < static_cast<std::size_t>(colonnes); p += 5) {
+                if (comptes.size() >= static_cast<std::size_t>(std::max(d.nbClasses, 0))) {
+                    comptes.push_back(0);
+                    continue;
+                }
                 const auto v = lireReel(texte.substr(p, 5));
                 if (!v) return Echec{ligne, "effectif illisible"};
                 comptes.push_back(static_cast<int>(std::lround(*v)));
@@ -151,19 +157,26 @@ std::optional<Echec> LireValeursPropresAfc(const Listing& l, DonneesAfc& d, std:
     const auto tete = l.chercher(" * Num.*");
     if (!tete) return Echec{0, "table des valeurs propres absente"};
     std::size_t i = *tete + 2;
-    for (; i < l.taille() && l[i].rfind(" *", 0) == 0 && l[i].rfind(" **", 0) != 0; ++i) {
+    std::size_t fin = i;
+    while (fin < l.taille() && l[fin].rfind(" *", 0) == 0 && l[fin].rfind(" **", 0) != 0) ++fin;
+    // The factors written in the tables: " Les   q premiers facteurs ...".
+    const auto les = l.chercher(" Les", fin);
+    if (!les) return Echec{fin, "nombre de facteurs absent"};
+    const auto q = parseInteger(columns(l[*les], 5, 8));
+    if (!q || *q < 1 || *q > kAxesMax) return Echec{*les, "nombre de facteurs illisible"};
+    d.nbAxes = static_cast<int>(*q);
+    // The axes show the eigenvalues of the factors kept; those of the
+    // others are not read.
+    for (int f = 0; i < fin; ++i, ++f) {
+        if (f >= d.nbAxes) {
+            d.valeursPropres.push_back({0, 0});
+            continue;
+        }
         const auto v = lireReel(columns(l[i], 9, 22));
         const auto p = lireReel(columns(l[i], 25, 36));
         if (!v || !p) return Echec{i, "valeur propre illisible"};
         d.valeursPropres.push_back({*v, *p});
     }
-    apres = i;
-    // The factors written in the tables: " Les   q premiers facteurs ...".
-    const auto les = l.chercher(" Les", i);
-    if (!les) return Echec{i, "nombre de facteurs absent"};
-    const auto q = parseInteger(columns(l[*les], 5, 8));
-    if (!q || *q < 1 || *q > kAxesMax) return Echec{*les, "nombre de facteurs illisible"};
-    d.nbAxes = static_cast<int>(*q);
     apres = *les;
     return std::nullopt;
 }
@@ -176,8 +189,8 @@ struct LigneTable {
     std::size_t ligne;
 };
 
-std::optional<Echec> LireTable(const Listing& l, std::string_view titre, int nbAxes, std::size_t& depuis,
-                               std::vector<LigneTable>& rangs) {
+std::optional<Echec> LireTable(const Listing& l, std::string_view titre, int nbAxes, bool valeursUtiles,
+                               std::size_t& depuis, std::vector<LigneTable>& rangs) {
     const std::string cherche = " Tableau des" + std::string(titre);
     const auto t = l.chercher(cherche, depuis);
     if (!t) return Echec{depuis, "table absente :" + std::string(titre)};
@@ -197,8 +210,8 @@ std::optional<Echec> LireTable(const Listing& l, std::string_view titre, int nbA
             // The whole field of eight characters, sign included.
             const std::size_t debut = 22 + 8 * static_cast<std::size_t>(a);
             const auto v = lireReel(columns(l[i], debut, debut + 7));
-            if (!v) return Echec{i, "valeur illisible :" + std::string(titre)};
-            r.valeurs.push_back(*v);
+            if (!v && valeursUtiles) return Echec{i, "valeur illisible :" + std::string(titre)};
+            r.valeurs.push_back(v.value_or(0.0f));
         }
         rangs.push_back(std::move(r));
     }
@@ -274,16 +287,23 @@ LectureAfc LireAfcTexte(std::string_view octets, int nbClasses) {
 
     // The columns, then the rows, of each kind of value.
     std::vector<LigneTable> colCoord, lignesCoord, colCorr, lignesCorr, colContr, lignesContr;
+    // The maps place the rows (the points) by their values; the values of
+    // the columns are kept but shown nowhere, so a figure there that does
+    // not read (asterisks of a figure too wide for its field) is read as 0.
     const struct {
         const char* titre;
         std::vector<LigneTable>* rangs;
+        bool valeursUtiles;
     } tables[] = {
-        {" coordonnees des colonnes", &colCoord},          {" coordonnees des lignes", &lignesCoord},
-        {" correlations des colonnes (cosinus)", &colCorr}, {" correlations des lignes (cosinus)", &lignesCorr},
-        {" contributions des colonnes", &colContr},        {" contributions des lignes", &lignesContr},
+        {" coordonnees des colonnes", &colCoord, false},
+        {" coordonnees des lignes", &lignesCoord, true},
+        {" correlations des colonnes (cosinus)", &colCorr, false},
+        {" correlations des lignes (cosinus)", &lignesCorr, true},
+        {" contributions des colonnes", &colContr, false},
+        {" contributions des lignes", &lignesContr, true},
     };
     for (const auto& t : tables)
-        if (auto e = LireTable(l, t.titre, q, position, *t.rangs)) return echouer(*e);
+        if (auto e = LireTable(l, t.titre, q, t.valeursUtiles, position, *t.rangs)) return echouer(*e);
     // Every table of the columns has a row per column, every table of the
     // rows a row per row left by the weight control, in the same order.
     for (const auto& t : tables) {

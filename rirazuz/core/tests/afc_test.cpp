@@ -262,6 +262,119 @@ TEST(AfcListing, Failures) {
     EXPECT_EQ(LireAfc(listingReel("absent"), 7).etat, EtatAfc::Absent);
 }
 
+// What the maps show is read: the points' values, the eigenvalues of the
+// factors kept, the points' counts in the treatment's classes. The rest is
+// not: the values of the columns (kept, shown nowhere), the quality that
+// ends a row of cosines, the eigenvalues of the factors not kept. A field
+// of asterisks there (a figure wider than its field) or any other text
+// leaves the map whole, with the same points.
+TEST(AfcListing, FiguresTheMapsDoNotShowAreNotRead) {
+    const std::string reel = listingC3(15, true);
+    const LectureAfc entier = LireAfcTexte(reel, 15);
+    ASSERT_EQ(entier.etat, EtatAfc::Ok) << entier.erreur;
+    ASSERT_EQ(entier.donnees.nbAxes, 6);
+    ASSERT_GT(entier.donnees.valeursPropres.size(), 7u);
+    // The line of the n-th table titled `titre` that begins with `libelle`,
+    // and the column of its value of factor `a` (from 1; 7 for the quality).
+    auto champ = [&](std::string_view titre, std::string_view libelle, int a) {
+        const std::size_t t = reel.find(titre);
+        EXPECT_NE(t, std::string::npos) << titre;
+        const std::size_t l = reel.find(libelle, t);
+        EXPECT_NE(l, std::string::npos) << libelle;
+        return l + 21 + 8 * static_cast<std::size_t>(a - 1);  // the label from column 1, the field from 22 + 8 (a - 1)
+    };
+    auto ecraser = [&](std::size_t debut, std::size_t n, char par) {
+        std::string t = reel;
+        for (std::size_t k = 0; k < n; ++k) t[debut + k] = par;
+        return t;
+    };
+    // The seventh eigenvalue row: factor 7, beyond the six kept.
+    const std::size_t septieme = reel.find(" *   7 *");
+    ASSERT_NE(septieme, std::string::npos);
+    struct Cas {
+        const char* nom;
+        std::string octets;
+    };
+    const Cas cas[] = {
+        {"a coordinate of a column", ecraser(champ(" Tableau des coordonnees des colonnes", " #02", 1), 8, '*')},
+        {"a cosine of a column", ecraser(champ(" Tableau des correlations des colonnes", " #15", 6), 8, '*')},
+        {"the quality of a column", ecraser(champ(" Tableau des correlations des colonnes", " #01", 7), 8, 'x')},
+        {"a contribution of a column", ecraser(champ(" Tableau des contributions des colonnes", " #03", 2), 8, '*')},
+        {"the quality of a starred row", ecraser(champ(" Tableau des correlations des lignes", " *var_1", 7), 8, '*')},
+        {"the quality of a word", ecraser(champ(" Tableau des correlations des lignes", " A9_motA0", 7), 8, '*')},
+        {"the eigenvalue of a factor not kept", ecraser(septieme + 9, 13, '*')},
+        {"the share of a factor not kept", ecraser(septieme + 25, 11, 'x')},
+    };
+    for (const Cas& c : cas) {
+        ASSERT_NE(c.octets, reel) << c.nom;
+        const LectureAfc r = LireAfcTexte(c.octets, 15);
+        ASSERT_EQ(r.etat, EtatAfc::Ok) << c.nom << ": " << r.erreur;
+        const DonneesAfc& a = r.donnees;
+        const DonneesAfc& b = entier.donnees;
+        ASSERT_EQ(a.listeFormes.size(), b.listeFormes.size()) << c.nom;
+        for (std::size_t i = 0; i < a.listeFormes.size(); ++i) {
+            EXPECT_EQ(a.listeFormes[i].coordonnees, b.listeFormes[i].coordonnees) << c.nom;
+            EXPECT_EQ(a.listeFormes[i].correlations, b.listeFormes[i].correlations) << c.nom;
+            EXPECT_EQ(a.listeFormes[i].contributions, b.listeFormes[i].contributions) << c.nom;
+        }
+        for (int f = 0; f < 6; ++f) {
+            EXPECT_EQ(a.valeursPropres[static_cast<std::size_t>(f)].valeur,
+                      b.valeursPropres[static_cast<std::size_t>(f)].valeur) << c.nom;
+            EXPECT_EQ(a.valeursPropres[static_cast<std::size_t>(f)].pourcentage,
+                      b.valeursPropres[static_cast<std::size_t>(f)].pourcentage) << c.nom;
+        }
+        EXPECT_EQ(a.maxCorrelations, b.maxCorrelations) << c.nom;
+    }
+    // What the maps show is still refused when it does not read: a cosine
+    // of a starred row, an eigenvalue of a factor kept.
+    const Cas refuses[] = {
+        {"a cosine of a starred row", ecraser(champ(" Tableau des correlations des lignes", " *var_1", 1), 8, '*')},
+        {"the eigenvalue of the sixth factor", ecraser(reel.find(" *   6 *") + 9, 13, '*')},
+    };
+    for (const Cas& c : refuses) {
+        const LectureAfc r = LireAfcTexte(c.octets, 15);
+        EXPECT_EQ(r.etat, EtatAfc::Illisible) << c.nom;
+    }
+}
+
+// Classes that share no analysed word: the stage writes every starred row
+// in figures, and the map reads each of its cosines within [-1, 1].
+TEST(AfcListing, ClassesThatShareNoWord) {
+    c3test::C3Box box;
+    const std::vector<int> uce = {300, 260, 240, 200};
+    std::vector<c3test::Word> mots;
+    for (int k = 1; k <= 4; ++k)
+        for (int m = 0; m < 6; ++m) {
+            c3test::Word w;
+            w.klass = c3test::class_code(k);
+            w.level = static_cast<char>('9' - m);
+            w.word = "mot" + std::string(1, w.klass) + std::to_string(m);
+            for (int c = 1; c <= 4; ++c) w.counts.push_back(c == k ? 20 + 7 * m + 3 * k : 0);
+            mots.push_back(w);
+        }
+    for (const auto& [mot, comptes] : {std::pair<std::string, std::vector<int>>{"*enq_1", uce},
+                                       {"*grp_1", {151, 129, 121, 99}}}) {
+        c3test::Word w;
+        w.type = 's';
+        w.word = mot;
+        w.counts = comptes;
+        mots.push_back(w);
+    }
+    box.write_rprof(uce);
+    box.write_dicb(mots);
+    box.write_trace(4, 1000);
+    ASSERT_EQ(box.run(), 0) << box.console();
+    const LectureAfc r = LireAfcTexte(box.box.read_file(box.listing_name()), 4);
+    ASSERT_EQ(r.etat, EtatAfc::Ok) << r.erreur;
+    const FormeAfc* tous = forme(r.donnees, "*enq_1");
+    ASSERT_NE(tous, nullptr);
+    EXPECT_EQ(tous->statut, StatutForme::Etoile);
+    for (float v : tous->correlations) EXPECT_EQ(v, 0.0f);
+    for (float v : tous->coordonnees) EXPECT_EQ(v, 0.0f);
+    for (const FormeAfc& f : r.donnees.listeFormes)
+        for (float v : f.correlations) EXPECT_LE(std::fabs(v), 1.0005f) << f.libelle;
+}
+
 // The listing that the stage stops after its weight control when fewer
 // than three columns are left: counts and points, no factor.
 TEST(AfcListing, StoppedBeforeTheFactors) {

@@ -83,6 +83,54 @@ Factors choose_factors(const Eigen& e, double inertia) {
     return f;
 }
 
+void separate_trivial(const AfcTables& t, Eigen& e) {
+    const std::size_t k = t.columns.size();
+    if (e.vectors.size() != k || k == 0) return;
+    std::vector<double> u(k);
+    double norm = 0;
+    for (std::size_t j = 0; j < k; ++j) {
+        u[j] = std::sqrt(std::max(t.columns[j].weight, 0.0));
+        norm += u[j] * u[j];
+    }
+    norm = std::sqrt(norm);
+    if (!(norm > 0)) return;
+    for (double& x : u) x /= norm;
+    const auto dot = [k](const std::vector<double>& a, const std::vector<double>& b) {
+        double s = 0;
+        for (std::size_t j = 0; j < k; ++j) s += a[j] * b[j];
+        return s;
+    };
+    // The vector that leans most on u (the first one, when 1 is simple).
+    std::size_t most = 0;
+    double lean = -1;
+    for (std::size_t v = 0; v < k; ++v) {
+        const double d = std::fabs(dot(e.vectors[v], u));
+        if (d > lean) {
+            lean = d;
+            most = v;
+        }
+    }
+    // u first, then the others in their order (Gram-Schmidt, modified);
+    // the vector given way takes no place, so those before it move down
+    // one place, within the eigenvalue 1.
+    std::vector<std::vector<double>> basis;
+    basis.reserve(k);
+    basis.push_back(u);
+    for (std::size_t v = 0; v < k; ++v) {
+        if (v == most) continue;
+        std::vector<double> x = e.vectors[v];
+        for (const std::vector<double>& b : basis) {
+            const double d = dot(x, b);
+            for (std::size_t j = 0; j < k; ++j) x[j] -= d * b[j];
+        }
+        const double n = std::sqrt(dot(x, x));
+        if (!(n > 0)) return;  // not a basis: left as it came
+        for (double& c : x) c /= n;
+        basis.push_back(std::move(x));
+    }
+    e.vectors = std::move(basis);
+}
+
 Results project(const AfcTables& t, const Eigen& e, const Factors& f) {
     Results r;
     const std::size_t k = t.columns.size();

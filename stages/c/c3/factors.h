@@ -42,6 +42,20 @@ struct Factors {
 };
 Factors choose_factors(const Eigen& e, double inertia);
 
+// Keeps the factors apart from the trivial axis u (u_j = sqrt(c_j / W)):
+// u becomes the first eigenvector and the others are made orthogonal to it
+// and to each other, in their order. The trivial eigenvalue 1 is the
+// largest; when other eigenvalues equal it (classes that share no analysed
+// word), the decomposition returns any basis of their common eigenspace,
+// whose vectors all lean on u: a row's coordinates would then carry a part
+// of the mean profile, and the cosine of a supplementary row near the mean
+// profile (a starred word spread over every class) would pass 1 by far. Of
+// that eigenspace the vector that leans most on u gives way to it; every
+// other vector keeps its place and its eigenvalue, and an eigenvector
+// already orthogonal to u (every one, up to rounding, when the eigenvalue
+// 1 is simple) stays as it is.
+void separate_trivial(const AfcTables& t, Eigen& e);
+
 // One value per factor for each column or row: the values of all of them
 // side by side in one array (t[i] is the slice of i), not an array each.
 class PerFactor {

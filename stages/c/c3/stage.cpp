@@ -156,7 +156,8 @@ void analyse(Out& out, const Params& p, const Classes& classes, int kept, const 
     out.con_free("jmax=", k);
 
     // Step 13: diagonalisation.
-    const Eigen eigen = DIAG(s, out);
+    Eigen eigen = DIAG(s, out);
+    separate_trivial(t, eigen);
     const double epsilon = (eigen.nontrivial_sum - inertia) / inertia;
     for (const int unit : {out.console, out.listing}) {
         io::write_list(unit, " ");

@@ -63,6 +63,7 @@ Analysis analyse(AfcTables t) {
     run.s = c3::chi_square(t, Out::off());
     run.inertia = c3::total_inertia(run.s);
     EXPECT_TRUE(c3::diagonalise(run.s, run.e));
+    c3::separate_trivial(t, run.e);
     run.f = c3::choose_factors(run.e, run.inertia);
     run.r = c3::project(t, run.e, run.f);
     run.t = std::move(t);

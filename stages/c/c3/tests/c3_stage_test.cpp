@@ -196,6 +196,73 @@ TEST_F(C3Stage, QuietEndsLeaveNoListing) {
     }
 }
 
+// Classes that share no analysed word: the eigenvalue 1 is no longer
+// simple, and the factors must still be kept apart from the mean profile.
+// A starred word in every u.c.e. has the mean profile itself (its counts
+// are the classes' u.c.e., corrected into the column totals): it stands at
+// the origin with cosines of 0. One spread nearly evenly stays near it.
+// Every row is written in figures, every cosine within [-1, 1].
+TEST_F(C3Stage, ClassesThatShareNoWordKeepTheirFactorsApartFromTheMean) {
+    const std::vector<int> uce = {300, 260, 240, 200};
+    std::vector<Word> words;
+    for (int k = 1; k <= 4; ++k)
+        for (int m = 0; m < 6; ++m) {
+            Word w;
+            w.klass = c3test::class_code(k);
+            w.level = static_cast<char>('9' - m);
+            w.word = "mot" + std::string(1, w.klass) + std::to_string(m);
+            for (int c = 1; c <= 4; ++c) w.counts.push_back(c == k ? 20 + 7 * m + 3 * k : 0);
+            words.push_back(w);
+        }
+    auto starred = [&words](const std::string& word, std::vector<int> counts) {
+        Word w;
+        w.type = 's';
+        w.word = word;
+        w.counts = std::move(counts);
+        words.push_back(w);
+    };
+    starred("*enq_1", uce);
+    starred("*grp_1", {151, 129, 121, 99});
+    starred("*grp_2", {60, 90, 40, 20});
+    b.write_rprof(uce);
+    b.write_trace(4, 1000);
+    b.write_dicb(words);
+    ASSERT_EQ(b.run(), 0) << b.box.verif();
+
+    const std::vector<std::string> lines = b.listing();
+    const AfcListing a = c3test::read_afc_listing(lines);
+    ASSERT_EQ(a.eigen.size(), 3u);
+    for (const auto& e : a.eigen) EXPECT_NEAR(e.value, 1.0, 1e-6);
+    expect_invariants(a);
+    for (const auto& t : a.tables) {
+        ASSERT_EQ(t.labels.size(), t.values.size());
+        for (std::size_t i = 0; i < t.labels.size(); ++i) {
+            const bool cosines = t.title.find("correlations") != std::string::npos;
+            for (double v : t.values[i])
+                if (cosines) {
+                    EXPECT_LE(std::fabs(v), 1.0005) << t.title << " " << t.labels[i];
+                }
+            if (t.labels[i] == "*enq_1             ") {
+                for (int f = 0; f < a.q; ++f) EXPECT_EQ(t.values[i][static_cast<std::size_t>(f)], 0.0) << t.title;
+            }
+        }
+    }
+    // No figure too wide for its field anywhere in the tables.
+    for (int l = a.first_table_line - 1; l < static_cast<int>(lines.size()); ++l)
+        EXPECT_EQ(lines[static_cast<std::size_t>(l)].find("**"), std::string::npos) << lines[static_cast<std::size_t>(l)];
+    // With every factor written, a row away from the mean has all of its
+    // distance on them: a quality of 1, "*grp_1" (about half of every class,
+    // close to the mean) as "*grp_2".
+    const auto& corr = a.tables[3];
+    int seen = 0;
+    for (std::size_t i = 0; i < corr.labels.size(); ++i)
+        if (corr.labels[i].rfind("*grp_", 0) == 0) {
+            ++seen;
+            EXPECT_NEAR(corr.values[i].back(), 1.0, 0.0005) << corr.labels[i];
+        }
+    EXPECT_EQ(seen, 2);
+}
+
 TEST_F(C3Stage, TableWithoutInertiaEndsWithANoticeAndNoListing) {
     // Every row proportional to the column totals.
     std::vector<Word> words;
