@@ -415,7 +415,8 @@ const CasDommage kCasDommages[] = {
      [](const std::string& t) { return remplacerDans(t, "    27 0.011    9   25", "    27 0.011    9   2#"); },
      nullptr, "CAH1", "ligne 50 : ligne de la table des noeuds illisible", [](TForm1& f, ScriptedDialogService&) { arbreIllisible(f, 1); }},
     // A letter in the last column of a node line ("3021.1069x"), which the
-    // drawing does not use.
+    // drawing does not use: that column is not read, and the tree is drawn
+    // without a box.
     {"ascending trees with a letter in the last column of a node", "&&_0/D3_CAHa.121",
      [](std::string t) {
          const std::size_t p = t.find("    27 0.011    9   25");
@@ -423,8 +424,15 @@ const CasDommage kCasDommages[] = {
          if (p != std::string::npos) t[t.find('\r', p) - 1] = 'x';
          return std::optional<std::string>(t);
      },
-     nullptr, "CAH1", "ligne 50 : ligne de la table des noeuds illisible",
-     [](TForm1& f, ScriptedDialogService&) { arbreIllisible(f, 1); }},
+     nullptr, "CAH1", nullptr,
+     [](TForm1& f, ScriptedDialogService& d) {
+         EXPECT_TRUE(d.messages().isEmpty()) << d.messages().join(" | ").toStdString();
+         TcahForm1* v = vueDe<TcahForm1>(f, rirazuz::Commande::CAH);
+         ASSERT_TRUE(v);
+         EXPECT_FALSE(v->listingEndommage());
+         EXPECT_FALSE(v->messageNonCalculee());
+         EXPECT_TRUE(v->arbre());
+     }},
     {"dictionary of forms with a count that is not a number", "A2_DICO",
      [](const std::string& t) { return remplacerDans(t, " 1342    6    d aucun", " 1342    #    d aucun"); }, nullptr,
      "FormesComplte1", "ligne 1 : effectif illisible",
