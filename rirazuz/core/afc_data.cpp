@@ -126,17 +126,14 @@ std::optional<Echec> LireFormesAfc(const Listing& l, DonneesAfc& d, std::vector<
         // The counts: five characters each, from column 26 of the first
         // line, from column 1 of the lines that continue the row.
         // Only the counts of the treatment's classes are shown: those of
-        // other columns are not read.
+        // other columns may hold anything.
         std::vector<int> comptes;
         auto lireComptes = [&](std::string_view texte, std::size_t ligne) -> std::optional<Echec> {
             for (std::size_t p = 0; p + 5 <= texte.size() && comptes.size() < static_cast<std::size_t>(colonnes); p += 5) {
-                if (comptes.size() >= static_cast<std::size_t>(std::max(d.nbClasses, 0))) {
-                    comptes.push_back(0);
-                    continue;
-                }
                 const auto v = lireReel(texte.substr(p, 5));
-                if (!v) return Echec{ligne, "effectif illisible"};
-                comptes.push_back(static_cast<int>(std::lround(*v)));
+                if (!v && comptes.size() < static_cast<std::size_t>(std::max(d.nbClasses, 0)))
+                    return Echec{ligne, "effectif illisible"};
+                comptes.push_back(v ? static_cast<int>(std::lround(*v)) : 0);
             }
             return std::nullopt;
         };
@@ -166,16 +163,12 @@ std::optional<Echec> LireValeursPropresAfc(const Listing& l, DonneesAfc& d, std:
     if (!q || *q < 1 || *q > kAxesMax) return Echec{*les, "nombre de facteurs illisible"};
     d.nbAxes = static_cast<int>(*q);
     // The axes show the eigenvalues of the factors kept; those of the
-    // others are not read.
+    // others are shown nowhere: 0 where they do not read.
     for (int f = 0; i < fin; ++i, ++f) {
-        if (f >= d.nbAxes) {
-            d.valeursPropres.push_back({0, 0});
-            continue;
-        }
         const auto v = lireReel(columns(l[i], 9, 22));
         const auto p = lireReel(columns(l[i], 25, 36));
-        if (!v || !p) return Echec{i, "valeur propre illisible"};
-        d.valeursPropres.push_back({*v, *p});
+        if ((!v || !p) && f < d.nbAxes) return Echec{i, "valeur propre illisible"};
+        d.valeursPropres.push_back({v.value_or(0.0f), p.value_or(0.0f)});
     }
     apres = *les;
     return std::nullopt;

@@ -13,11 +13,12 @@
 // starred profiles, on the number of classes (rows of more than twelve
 // classes go on over further lines) or on the number of factors written.
 //
-// Only the figures the maps show are read, and a listing where one of them
-// is not a figure is refused: the points' values, the eigenvalues of the
-// factors kept, the points' counts in the treatment's classes. The values
-// of the columns (kept, 0 where they do not read), the quality at the end
-// of a row of cosines and the eigenvalues of the other factors are not.
+// A listing is refused only where a figure that the maps show is not a
+// figure: the points' values, the eigenvalues of the factors kept, the
+// points' counts in the treatment's classes. The values of the columns,
+// the eigenvalues of the other factors and the counts of other columns are
+// kept as 0 where they do not read (asterisks of a figure too wide for its
+// field); the quality at the end of a row of cosines is not read.
 //
 // Every number is read with "." as decimal separator; nothing global is
 // changed. Texts stay as the file's bytes (Windows-1252).
