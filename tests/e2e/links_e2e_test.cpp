@@ -63,11 +63,15 @@ TEST(WritesInsideTheAnalysis, ALinkOrAnotherNameOfAResultIsReplacedNotWrittenThr
     ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
 
     const fs::path corpus = fs::path(tree.corpusFolder()).parent_path();
-    const std::string report(tvr::protocol::results::kReport);
-    // Written whole, written whole by the runner, appended to, a file of
-    // direct access opened again, a result of step A.
+    const std::string report(tvr::protocol::results::kReportRuns);
+    // Written whole, written whole by the runner, appended to by the
+    // runner, a file of direct access opened again, a result of step A.
     const std::vector<std::string> linked = {"&&_0/C_Dendro.121", "&&_0/plan.txt", report,
                                              "&&_0/D1_UCE_A.121", "A2_DICO"};
+    // The run's report, which the stages append to and the runner then
+    // moves into the reports of every run: a link there before the run.
+    const std::string runReport(tvr::protocol::results::kReport);
+    ASSERT_FALSE(fs::exists(corpus / runReport));
     std::map<std::string, std::string> first;
     for (const std::string& name : linked) {
         ASSERT_TRUE(fs::is_regular_file(corpus / name)) << name;
@@ -88,6 +92,8 @@ TEST(WritesInsideTheAnalysis, ALinkOrAnotherNameOfAResultIsReplacedNotWrittenThr
         fs::remove(corpus / name);
         fs::create_symlink(target, corpus / name);
     }
+    std::ofstream(outside / "rapport", std::ios::binary) << "à garder tel quel\r\n";
+    fs::create_symlink(outside / "rapport", corpus / runReport);
     const std::map<std::string, std::string> outsideBefore = snapshot(outside);
 
     outcome = e2e::runSavedPlan(tree, plan);
@@ -99,11 +105,15 @@ TEST(WritesInsideTheAnalysis, ALinkOrAnotherNameOfAResultIsReplacedNotWrittenThr
         const auto it = backupAfter.find(name);
         EXPECT_TRUE(it != backupAfter.end() && it->second == bytes) << "the backup's " << name << " changed";
     }
-    // The backup still reads as the analysis it holds.
-    for (const auto& [name, bytes] : backupBefore)
-        if (name.rfind("&&_0/", 0) == 0)
+    // The backup still reads as the analysis it holds: the viewer takes its
+    // classification's files.
+    for (const auto& [name, bytes] : backupBefore) {
+        if (name.rfind("&&_0/", 0) == 0 && name.ends_with(".121")) {
             EXPECT_EQ(rirazuz::refusSceau((backup / name).string()), "") << name;
+        }
+    }
 
+    EXPECT_FALSE(fs::is_symlink(corpus / runReport));
     for (const std::string& name : linked) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(fs::is_symlink(corpus / name));

@@ -393,7 +393,8 @@ TEST(RunnerReads, AStageOfStepDMissingAnInputStopsAndKeepsItsResult) {
         EXPECT_FALSE(outcome.analyseOk);
         EXPECT_TRUE(has(outcome.failureText, fs::path(c.deleted).filename().string())) << outcome.failureText;
         EXPECT_TRUE(has(outcome.failureText, std::string("l'étape ") + c.step)) << outcome.failureText;
-        EXPECT_EQ(tree.read(kept), result) << c.kept;
+        const std::string after = tree.read(kept);
+        EXPECT_TRUE(after == result) << c.kept << ": " << after.size() << " bytes, " << result.size() << " before";
         tree.write(deleted, input);
     }
 }
