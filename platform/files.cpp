@@ -143,6 +143,11 @@ bool is_file(const std::string& path) {
     return lstat_ok(resolve(path), st) && S_ISREG(st.st_mode);
 }
 
+bool is_link(const std::string& path) {
+    struct stat st;
+    return ::lstat(resolve(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 bool is_directory(const std::string& path) {
     struct stat st;
     return lstat_ok(resolve(path), st) && S_ISDIR(st.st_mode);
@@ -230,15 +235,15 @@ bool replace_through(const std::string& path, int* error,
         return false;
     };
     if (replacesBeforeFailure > 0 && --replacesBeforeFailure == 0) return fail(ENOSPC);
-    std::string target = create_name(path);
-    struct stat lst {};
-    if (::lstat(target.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-        char buffer[PATH_MAX];
-        if (::realpath(target.c_str(), buffer)) target = buffer;
-    }
+    // The name itself is replaced: a symbolic link in its place is not
+    // followed (what it names, maybe outside the folder, stays as it is),
+    // and a file with other names (a hard-linked copy) keeps its bytes
+    // under them, the rename giving this name a file of its own.
+    const std::string target = create_name(path);
     struct stat st {};
-    const bool existed = ::stat(target.c_str(), &st) == 0;
-    if (existed && S_ISDIR(st.st_mode)) return fail(EISDIR);
+    const bool there = ::lstat(target.c_str(), &st) == 0;
+    if (there && S_ISDIR(st.st_mode)) return fail(EISDIR);
+    const bool existed = there && S_ISREG(st.st_mode);
 
     std::string folder = parent(target);
     if (folder.empty()) folder = ".";

@@ -27,6 +27,7 @@ std::string create_name(const std::string& path);
 bool exists(const std::string& path);        // file or folder, ignoring case
 bool is_file(const std::string& path);       // regular file, ignoring case
 bool is_directory(const std::string& path);  // folder, ignoring case
+bool is_link(const std::string& path);       // symbolic link itself (not followed), ignoring case
 
 // Deletes a file found ignoring case; false when there was none or it could
 // not be deleted.
@@ -56,8 +57,10 @@ std::string current_directory();
 // Replaces or creates `path` (under the spelling of an existing case-variant)
 // with `contents`: written into a temporary file beside it, flushed to the
 // disk, then renamed over it, so that a failed write (a full disk) leaves
-// the file as it was. A link stays a link (the file it names is replaced)
-// and a replaced file keeps its permissions. False when any step fails, with
+// the file as it was. The name is replaced, never what it leads to: a
+// symbolic link in its place becomes a file (what it named is untouched)
+// and another name of a hard-linked file keeps the old bytes. A replaced
+// file keeps its permissions. False when any step fails, with
 // the system's error number in `error`. Every file a program writes whole
 // goes through it, and a false is reported to the user.
 bool replace_file(const std::string& path, std::string_view contents, int* error = nullptr);

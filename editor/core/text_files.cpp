@@ -246,8 +246,17 @@ bool saveFileReplacing(const std::string& path, std::string_view bytes, std::str
         if (fd < 0) return fail(error, errno);
         ::close(fd);
     }
+    // The text the user opened is saved where it lies: a link that led to
+    // it still does (the shared replacement replaces a link, not its file).
+    std::string where = path;
+    if (struct stat lst {}; ::lstat(cible.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        if (char* real = ::realpath(cible.c_str(), nullptr)) {
+            where = real;
+            std::free(real);
+        }
+    }
     int err = 0;
-    if (fsx::replace_file(path, bytes, &err)) return true;
+    if (fsx::replace_file(where, bytes, &err)) return true;
     return fail(error, err);
 }
 

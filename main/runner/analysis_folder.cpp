@@ -29,6 +29,19 @@ std::string messageCopieCles(CopieCles copie) {
     return {};
 }
 
+std::optional<std::string> linkedAnalysisFolder(const std::string& dossierCorpus, int b11) {
+    const std::string corpus = SansBlancs(dossierCorpus);
+    const std::string own = std::string(tvr::protocol::kAnalysisMark) + std::to_string(b11).back();
+    for (const std::string& folder : {std::string("&&_0"), own, std::string("&&_base")}) {
+        if (fsx::is_link(fsx::join(corpus, folder)))
+            return "Le dossier " + folder + " du dossier du corpus " + corpus +
+                   " est un lien symbolique : une analyse n'écrit que dans ses propres dossiers, jamais là où "
+                   "mène un lien. Remplacez ce lien par un dossier (une copie de ce qu'il contient), puis "
+                   "relancez l'analyse.";
+    }
+    return std::nullopt;
+}
+
 std::vector<std::string> layoutCorpusFolder(const std::string& base, const std::string& dossierCorpus,
                                             const std::string& codeTraitement) {
     std::vector<std::string> messages;
@@ -36,6 +49,10 @@ std::vector<std::string> layoutCorpusFolder(const std::string& base, const std::
     // A folder the stages would cut: nothing is laid out in it.
     if (auto fault = ErreurCheminCorpus(corpus, "")) {
         messages.push_back(*fault);
+        return messages;
+    }
+    if (auto linked = linkedAnalysisFolder(corpus)) {
+        messages.push_back(*linked);
         return messages;
     }
     const std::string analysis = fsx::join(corpus, "&&_0");

@@ -3,6 +3,7 @@
 // present), the processing code and the copy of the active key list.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,13 @@ CopieCles CopierCles(const std::string& dossierBase, const std::string& dossierC
 
 // What the user is told of a failed copy (French); empty for Ok.
 std::string messageCopieCles(CopieCles copie);
+
+// The folders of a corpus folder where a run writes ("&&_0", the plan's
+// own analysis folder "&&_" + the last digit of B11, "&&_base") that are
+// symbolic links: a run would write its results wherever they lead, outside
+// the analysis. The message (French) naming the first, none when none is.
+// The corpus folder itself may be reached through a link.
+std::optional<std::string> linkedAnalysisFolder(const std::string& dossierCorpus, int b11 = 0);
 
 // Returns the messages of what could not be done (French), empty when all
 // went well.

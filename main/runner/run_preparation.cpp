@@ -71,6 +71,11 @@ Preparation PreparerAnalyse(const RunRequest& request) {
         p.messages.push_back(*fault);
         return p;
     }
+    // An analysis folder that is a link would take the results elsewhere.
+    if (auto linked = linkedAnalysisFolder(corpusFolder(plan), plan.B11)) {
+        p.messages.push_back("L'analyse n'est pas lancée. " + *linked);
+        return p;
+    }
     // A plan name that the stages refuse would lose the whole run at its end.
     if (auto fault = ErreurNomPlanEtapes(plan.FichierPlan)) {
         p.messages.push_back(*fault);

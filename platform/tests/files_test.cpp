@@ -135,4 +135,49 @@ TEST(ReplaceFile, UnflushedReplacesInOneStepToo) {
     EXPECT_EQ(entries, 1);
 }
 
+// The name is replaced, never what it leads to: a symbolic link in its place
+// (to a file, to nothing) becomes a file of its own, and another name of a
+// hard-linked file keeps its bytes; the appending helper too.
+TEST(ReplaceFile, ALinkOrAnotherNameIsNeverWrittenThrough) {
+    namespace fs = std::filesystem;
+    tvr::testing::TempFolder tmp;
+    fs::create_directories(tmp.root() / "dehors");
+    fs::create_directories(tmp.root() / "analyse");
+    struct Case {
+        const char* what;
+        const char* name;
+        void (*lay)(const fs::path& outside, const fs::path& name);
+        bool append;
+        const char* expected;
+    };
+    const auto link = [](const fs::path& outside, const fs::path& name) { fs::create_symlink(outside, name); };
+    const auto hard = [](const fs::path& outside, const fs::path& name) { fs::create_hard_link(outside, name); };
+    const auto dangling = [](const fs::path& outside, const fs::path& name) {
+        fs::create_symlink(outside.string() + ".absent", name);
+    };
+    const Case cases[] = {
+        {"a link, replaced", "lien", link, false, "new\r\n"},
+        {"a link, appended to", "lien ajout", link, true, "outside\r\nnew\r\n"},
+        {"a hard link, replaced", "double", hard, false, "new\r\n"},
+        {"a hard link, appended to", "double ajout", hard, true, "outside\r\nnew\r\n"},
+        {"a link to nothing", "vers rien", dangling, false, "new\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path outside = tmp.root() / "dehors" / c.name;
+        tmp.write(fs::relative(outside, tmp.root()).string(), "outside\r\n");
+        const fs::path name = tmp.root() / "analyse" / c.name;
+        c.lay(outside, name);
+        ASSERT_TRUE(c.append ? fsx::append_file(name.string(), "new\r\n") : fsx::replace_file(name.string(), "new\r\n"));
+        EXPECT_FALSE(fs::is_symlink(name));
+        EXPECT_EQ(fs::hard_link_count(name), 1u);
+        EXPECT_EQ(contents(name.string()), c.expected);
+        EXPECT_EQ(contents(outside.string()), "outside\r\n");
+        EXPECT_FALSE(fs::exists(outside.string() + ".absent"));
+    }
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(tmp.root() / "analyse")) ++entries;
+    EXPECT_EQ(entries, 5);  // no temporary left
+}
+
 }  // namespace

@@ -172,6 +172,16 @@ void write_test(const std::string& analysis_folder, std::string_view stage_messa
                         cp1252::from_source("Le dossier du corpus ") + corpus_folder +
                         cp1252::from_source(" est introuvable")),
                 "");
+    // A folder of the analysis that is a link would take the results to
+    // wherever it leads: the run writes only inside its own folders.
+    for (const std::string& folder :
+         {analysis_folder.substr(0, analysis_folder.size() - 1), corpus_folder + "&&_base"}) {
+        if (fsx::is_link(folder))
+            S_ARRET(TextArg(std::string(stage_message) + cp1252::from_source("Le dossier d'analyse ") + folder +
+                            cp1252::from_source(" est un lien symbolique : l'analyse n'écrit que dans ses "
+                                                "propres dossiers ; remplacez-le par un dossier")),
+                    "");
+    }
     if (!fsx::is_directory(analysis_folder))
         S_ARRET(TextArg(std::string(stage_message) +
                         cp1252::from_source("Le dossier d'analyse ") + analysis_folder +

@@ -39,6 +39,13 @@ std::string unreadable_file(const std::string& name, const std::string& reason) 
 long g_fail_at = 0;
 long g_operations = 0;
 
+// The permissions a new file takes.
+mode_t current_umask() {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
 // Counts an operation; true when it is the one that must fail.
 bool injected_failure() {
     ++g_operations;
@@ -99,6 +106,7 @@ bool Unit::open_file(const std::string& path, const OpenOptions& o, std::string*
     write_denied_ = 0;
     check_pending_ = false;
     wrote_ = false;
+    shared_name_ = false;
     unformatted_ = o.form == Form::Unformatted;
     recl_ = o.record_length;
     owned_ = true;
@@ -157,6 +165,21 @@ bool Unit::open_file(const std::string& path, const OpenOptions& o, std::string*
             check_pending_ = fsx::is_file(name);
             break;
     }
+    // A file about to be written from its start whose name is a link or
+    // is shared with another name: the name alone is cleared, so that the
+    // new file is the analysis's own and what the link led to, or the
+    // other name, keeps its bytes. A link that leads nowhere would create
+    // its target: it goes too.
+    struct stat named {};
+    const bool link = o.status != Status::Old && ::lstat(name.c_str(), &named) == 0 && S_ISLNK(named.st_mode);
+    if ((o.status == Status::Replace && (link || (S_ISREG(named.st_mode) && named.st_nlink > 1))) ||
+        (link && !fsx::is_file(name) && !fsx::is_directory(name))) {
+        if (::unlink(name.c_str()) != 0) {
+            *error = msg("### Ouverture impossible du fichier ") + name + " : " + msg(fsx::error_reason(errno));
+            return false;
+        }
+        check_pending_ = false;
+    }
     fd_ = ::open(name.c_str(), flags, 0666);
     if (fd_ < 0 && (errno == EACCES || errno == EROFS) &&
         (o.status == Status::Old || o.status == Status::None) && fsx::is_file(name)) {
@@ -211,6 +234,8 @@ bool Unit::open_file(const std::string& path, const OpenOptions& o, std::string*
         }
     }
     whole_lines_ = o.status == Status::Old && !o.open_last_line;
+    if (struct stat here {}; st.st_nlink > 1 || (::lstat(name.c_str(), &here) == 0 && S_ISLNK(here.st_mode)))
+        shared_name_ = true;
     path_ = name;
     hashable_ = hash_ok_ = true;
     hashed_ = 0;
@@ -270,6 +295,7 @@ bool Unit::take_hand_text(bool decode, std::string* error) {
     }
     ::close(fd_);
     fd_ = copy;
+    shared_name_ = false;          // the copy is nobody else's
     hashable_ = hash_ok_ = false;  // what is written goes to the copy
     return true;
 }
@@ -384,6 +410,7 @@ void Unit::begin_write(bool text) {
     drop_buffer();
     wbuf_.clear();
     if (stream_) return;
+    own_before_write();
     off_t size = file_size();
     if (pos_ < size) {
         // A record written becomes the last of the file.
@@ -398,7 +425,57 @@ void Unit::begin_write(bool text) {
     }
 }
 
+// The name's own file, made before the first write: a copy of what the
+// name reads now, beside it, renamed over the name (a link is replaced, not
+// followed; another name of a hard-linked file keeps its bytes). The unit
+// goes on at the same position in the copy.
+void Unit::take_own_file() {
+    shared_name_ = false;
+    if (stream_ || scratch_ || fd_ < 0) return;
+    // A file of several names that only the other names may write stays
+    // refused (the reason given at the open).
+    struct stat lst {};
+    const bool link = ::lstat(path_.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode);
+    if (write_denied_ != 0 && !link) return;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) io_failure("Écriture impossible dans", errno);
+    std::string temporary = fsx::join(fsx::parent(path_), "." + fsx::file_name(path_) + ".XXXXXX");
+    const int copy = ::mkstemp(temporary.data());
+    if (copy < 0) io_failure("Écriture impossible dans", errno);
+    (void)::fchmod(copy, link ? (0666 & ~current_umask()) : (st.st_mode & 07777));
+    const auto give_up = [&](int err) {
+        ::close(copy);
+        ::unlink(temporary.c_str());
+        io_failure("Écriture impossible dans", err);
+    };
+    std::vector<char> chunk(kWriteChunk);
+    for (off_t at = 0;;) {
+        ssize_t n;
+        do {
+            n = ::pread(fd_, chunk.data(), chunk.size(), at);
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) give_up(errno);
+        if (n == 0) break;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::pwrite(copy, chunk.data() + done, static_cast<std::size_t>(n - done), at + done);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) give_up(w < 0 ? errno : EIO);
+            done += w;
+        }
+        at += n;
+    }
+    if (::rename(temporary.c_str(), path_.c_str()) != 0) give_up(errno);
+    ::close(fd_);
+    fd_ = copy;
+    write_denied_ = 0;
+    if (::fstat(fd_, &st) == 0) {
+        dev_ = st.st_dev;
+        ino_ = st.st_ino;
+    }
+}
+
 void Unit::write_out(const char* p, std::size_t n) {
+    own_before_write();
     if (n > 0 && injected_failure()) {
         wbuf_.clear();
         io_failure("Écriture impossible dans", EIO);
@@ -523,6 +600,7 @@ Rd Unit::read_direct(long record, std::string_view& rec) {
 }
 
 void Unit::write_direct(long record, std::string_view rec) {
+    own_before_write();
     check_pending_ = false;
     wrote_ = true;
     flush();
@@ -596,6 +674,7 @@ void Unit::endfile() {
     if (stream_) return;
     check_pending_ = false;
     wrote_ = true;
+    own_before_write();
     if (::ftruncate(fd_, pos_) != 0) io_failure("Écriture impossible dans", errno);
     truncated_to(pos_);
     drop_buffer();

@@ -210,6 +210,10 @@ private:
     [[noreturn]] void io_failure(const char* what, int err);
     void hash_written(const char* p, std::size_t n, off_t at);
     void truncated_to(off_t size);
+    void own_before_write() {
+        if (shared_name_) take_own_file();
+    }
+    void take_own_file();
 
     int number_;
     Kind kind_;
@@ -223,6 +227,10 @@ private:
     // that this unit writes is the process's own and is sealed when closed.
     bool check_pending_ = false;
     bool wrote_ = false;
+    // The name is a symbolic link or one of several names of the file: its
+    // first write goes to a file of its own under the name (what was there
+    // copied into it first), never to what the other names see.
+    bool shared_name_ = false;
     bool scratch_ = false;
     // A last line without its line end is a file cut short (an input opened
     // Old whose writer ends every line).

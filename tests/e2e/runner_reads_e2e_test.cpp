@@ -355,6 +355,50 @@ TEST(RunnerReads, AStopOnFilesOfAnEarlierStepNamesThatStep) {
     EXPECT_FALSE(tvr::run_mark::read(tree.corpusFolder()));
 }
 
+// An input of a stage of step D deleted, that stage alone of its step: the
+// run stops naming the file and the step that writes it, and the stage's
+// result of the earlier run keeps its bytes (it is not written again from
+// nothing). The file is put back after each case.
+TEST(RunnerReads, AStageOfStepDMissingAnInputStopsAndKeepsItsResult) {
+    e2e::InstallTree tree;
+    PlanAnalyse plan = analysed(tree, [](PlanAnalyse& p) { p.OperationD4 = 1; });
+    if (HasFatalFailure()) return;
+    struct Case {
+        const char* deleted;  // under the corpus folder
+        void (*operations)(PlanAnalyse&);
+        const char* kept;     // the stage's result
+        char step;            // the step the stop names
+    };
+    const Case cases[] = {
+        {"A2_DICO",
+         [](PlanAnalyse& p) { p.OperationD1 = p.OperationD2 = p.OperationD3 = 0, p.OperationD4 = 1; },
+         "&&_0/D4_CONC.121", 'A'},
+        {"&&_0/C2_TUCE.121",
+         [](PlanAnalyse& p) { p.OperationD1 = p.OperationD3 = 0, p.OperationD2 = 1; },
+         "&&_0/D2_SR.121", 'C'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deleted);
+        const std::string deleted = tree.corpusFile(c.deleted);
+        const std::string kept = tree.corpusFile(c.kept);
+        const std::string input = tree.read(deleted);
+        const std::string result = tree.read(kept);
+        ASSERT_FALSE(input.empty());
+        ASSERT_FALSE(result.empty());
+        fs::remove(tree.path(deleted));
+        PlanStandard(plan);
+        only(plan, "D");
+        c.operations(plan);
+        const runner::RunOutcome outcome = run(tree, plan);
+        EXPECT_FALSE(outcome.analyseOk);
+        EXPECT_TRUE(has(outcome.failureText, fs::path(c.deleted).filename().string())) << outcome.failureText;
+        EXPECT_TRUE(has(outcome.failureText, std::string("l'étape ") + c.step)) << outcome.failureText;
+        const std::string after = tree.read(kept);
+        EXPECT_TRUE(after == result) << c.kept << ": " << after.size() << " bytes, " << result.size() << " before";
+        tree.write(deleted, input);
+    }
+}
+
 // "Classification double" with the identifier 111 makes the simple
 // classification 1.1.1: the viewer is handed it as one and lists it. The
 // identifier 131, which names a table the plan does not compute, is

@@ -27,9 +27,11 @@
 #include "main/runner/run_lock.h"
 #include "main/runner/run_preparation.h"
 #include "main/windows/rules/cross_sort.h"
+#include "rirazuz/core/text_lines.h"
 #include "rirazuz/core/treatment_list.h"
 #include "stages/common/protocol.h"
 #include "stages/common/run_mark.h"
+#include "stages/common/seal.h"
 #include "tests/support/install_tree.h"
 #include "tests/support/interrupt_while_writing.h"
 #include "tests/support/plan_runs.h"
@@ -397,6 +399,14 @@ TEST(Treatments, ACopiedMovedOrRenamedAnalysisKeepsItsTreatments) {
         EXPECT_FALSE(tvr::run_mark::read(folder));
         EXPECT_EQ(offeredWhole(folder), (std::vector<std::string>{"121", "$lieu_"}));
         EXPECT_TRUE(treatmentFiles(folder, "$lieu_") == crossSort) << "the cross-sort's files as they were";
+        // Kept, they read as this analysis's: the stages' seals and the
+        // viewer's reader take them (the tree that names the folder is no
+        // change of the analysis).
+        for (const auto& [name, bytes] : crossSort) {
+            const std::string path = folder + "&&_0/" + name;
+            EXPECT_EQ(io::seal::fault_of(path), std::nullopt) << path;
+            EXPECT_EQ(rirazuz::refusSceau(path), "") << path;
+        }
         EXPECT_EQ(treatmentFiles(folder, "121").size(), classification.size());
         // The tree of the classification names the folder it now lies in.
         const std::string tree1 = tree.read(fs::relative(to / "&&_0" / "B3_arbre.1", tree.root()).string());

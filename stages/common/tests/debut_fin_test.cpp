@@ -2,6 +2,7 @@
 // plan and a corpus folder, and their rules on tables of cases.
 #include "stages/common/debut_fin.h"
 #include "plan/plan.h"
+#include "platform/cp1252.h"
 #include "stages/common/stage.h"
 #include "stages/common/testing/stage_testing.h"
 
@@ -232,12 +233,15 @@ TEST(TvrDebut, Stops) {
         bool empty_plan;
         bool remove_analysis_folder;
         std::string message;  // "" : the analysis folder message
+        const char* linked = nullptr;  // a folder of the analysis made a link to one outside
     };
     const Case cases[] = {
         {"plan missing", "essai.pl", false, false, false, "### DEBUT: Le plan d'analyse n'existe pas !"},
         {"plan empty", "essai.pl", true, true, false, "### DEBUT: Le plan est vide !"},
         {"plan name without two blanks", long_name, true, false, false, "### DEBUT: Nom du plan incorrect"},
         {"analysis folder missing", "essai.pl", true, false, true, ""},
+        {"analysis folder a link", "essai.pl", true, false, false, "", "&&_0"},
+        {"index folder a link", "essai.pl", true, false, false, "", "&&_base"},
     };
     for (const auto& c : cases) {
         StageSandbox box;
@@ -248,12 +252,26 @@ TEST(TvrDebut, Stops) {
                 box.write_standard_plan(c.plan);
         }
         if (c.remove_analysis_folder) box.remove(box.analysis_folder());
+        std::string link_message;
+        if (c.linked) {
+            namespace fs = std::filesystem;
+            const std::string analysis = box.analysis_folder();
+            const fs::path folder = fs::path(analysis.substr(0, analysis.size() - 5)) / c.linked;
+            const fs::path outside = box.root() + "/dehors";
+            fs::create_directories(folder);
+            fs::rename(folder, outside);
+            fs::create_directory_symlink(outside, folder);
+            link_message = "### DEBUT: Le dossier d'analyse " + folder.string() +
+                           cp1252::from_source(" est un lien symbolique : l'analyse n'écrit que dans ses "
+                                               "propres dossiers ; remplacez-le par un dossier");
+        }
         box.write_np(c.plan);
         box.write_file("TVR_verif", "noproblem$\r\n");
         const auto run = box.run_program("Tvr_Debut", "", kClock);
         EXPECT_EQ(run.status, 1) << c.name << run.output;
         // A folder that is gone is named so, not as one that cannot be written.
-        const std::string message = c.message.empty()
+        const std::string message = !link_message.empty() ? link_message
+                                    : c.message.empty()
                                         ? "### DEBUT: Le dossier d'analyse " + box.analysis_folder() + " est introuvable"
                                         : c.message;
         EXPECT_EQ(box.verif(), stop_status(message)) << c.name;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -364,6 +365,76 @@ TEST_F(Files, DirectAccessRecords) {
     io::Text back(256);
     io::read_direct(31, 1, "(a)", back);
     EXPECT_EQ(back, seg);
+}
+
+// A unit writes the file of its own name, never through it: a symbolic
+// link in its place is replaced by a file (what it held copied first when
+// the unit goes on from it), and another name of a hard-linked file keeps
+// its bytes, whatever the kind of write. Only read, a link stays a link.
+TEST_F(Files, AWriteNeverGoesThroughALinkOrToAnotherName) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        bool hard;
+        void (*use)(const std::string& path);
+        const char* expected;  // the name's bytes afterwards
+    };
+    const Case cases[] = {
+        {"a link, replaced", false, [](const std::string& p) { io::open(1, p, io::Status::Replace); io::write(1, "(a)", "neuf"); io::close(1); }, "neuf\r\n"},
+        {"a hard link, replaced", true, [](const std::string& p) { io::open(1, p, io::Status::Replace); io::write(1, "(a)", "neuf"); io::close(1); }, "neuf\r\n"},
+        {"a link, appended to", false, [](const std::string& p) {
+             io::open(94, p);
+             std::string line;
+             while (io::read_more(94, "(a)", line)) {}
+             io::write(94, "(a)", "neuf");
+             io::endfile(94);
+             io::close(94);
+         }, "dehors\r\nneuf\r\n"},
+        {"a hard link, appended to", true, [](const std::string& p) {
+             io::open(94, p);
+             std::string line;
+             while (io::read_more(94, "(a)", line)) {}
+             io::write(94, "(a)", "neuf");
+             io::close(94);
+         }, "dehors\r\nneuf\r\n"},
+        {"a link, direct access", false, [](const std::string& p) { io::open_direct(30, p, 6); io::write_direct(30, 2, "(a)", "neuf  "); io::close(30); }, "dehors\r\nneuf  \r\n"},
+        {"a hard link, direct access", true, [](const std::string& p) { io::open_direct(30, p, 6); io::write_direct(30, 1, "(a)", "neuf  "); io::close(30); }, "neuf  \r\n"},
+        {"a hard link, cut", true, [](const std::string& p) { io::open(3, p, io::Status::Old); io::endfile(3); io::close(3); }, ""},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string outside = tmp.write("dehors/f" + std::to_string(k), "dehors\r\n");
+        const fs::path name = tmp.root() / "analyse" / ("r" + std::to_string(k++));
+        fs::create_directories(name.parent_path());
+        if (c.hard)
+            fs::create_hard_link(outside, name);
+        else
+            fs::create_symlink(outside, name);
+        c.use(name.string());
+        EXPECT_FALSE(fs::is_symlink(name));
+        EXPECT_EQ(fs::hard_link_count(name), 1u);
+        EXPECT_EQ(tmp.read(fs::relative(name, tmp.root()).string()), c.expected);
+        EXPECT_EQ(tmp.read(fs::relative(outside, tmp.root()).string()), "dehors\r\n");
+    }
+    // A link that leads nowhere is not followed to make its target.
+    fs::create_symlink(tmp.root() / "dehors" / "absent", tmp.root() / "analyse" / "vers rien");
+    io::open(1, (tmp.root() / "analyse" / "vers rien").string());
+    io::write(1, "(a)", "neuf");
+    io::close(1);
+    EXPECT_FALSE(fs::exists(tmp.root() / "dehors" / "absent"));
+    EXPECT_EQ(tmp.read("analyse/vers rien"), "neuf\r\n");
+    // Read only, a link is left as it is.
+    const std::string outside = tmp.write("dehors/lu", "dehors\r\n");
+    fs::create_symlink(outside, tmp.root() / "analyse" / "lu");
+    io::open(3, (tmp.root() / "analyse" / "lu").string(), io::Status::Old);
+    std::string line;
+    io::read(3, "(a)", line);
+    io::close(3);
+    EXPECT_EQ(line, "dehors");
+    EXPECT_TRUE(fs::is_symlink(tmp.root() / "analyse" / "lu"));
+    for (const auto& e : fs::directory_iterator(tmp.root() / "analyse"))
+        EXPECT_NE(e.path().filename().string()[0], '.') << "a temporary file left: " << e.path();
 }
 
 TEST_F(Files, BatchModeSendsTheConsoleToAFileInUtf8) {

@@ -579,6 +579,10 @@ void work(tvr::StageContext& ctx) {
         io::write_list(io::Console, "*** Pas de fichier ", at.analysis + "C2_TUCE." + at.suffix);
         stop("Le fichier C2_TUCE est introuvable...");
     }
+    // An index folder that is a link would take the index outside the analysis.
+    if (fsx::is_link(at.base.substr(0, at.base.size() - (at.base.ends_with('/') ? 1 : 0))))
+        stop_naming("### INDEX: Le dossier d'analyse est un lien symbolique, remplacez-le par un dossier : ",
+                    at.base);
     if (!fsx::make_directories(at.base)) stop_naming("### INDEX: Impossible de créer le dossier ", at.base);
     IND_FR(at);
     Ind_is(at);

@@ -283,6 +283,9 @@ TEST_F(B1Random, LevelBeyondTheDrawsGivesTheThresholdBack) {
 // What the screen (standard output) receives while `write` runs.
 std::string screen_of(const std::function<void()>& write) {
     tvr::testing::TempFolder tmp;
+    // What earlier writes left buffered on the console goes out before the
+    // screen is taken: a screen line sends the console's buffer first.
+    io::flush(io::Console);
     io::flush(io::Terminal);
     std::fflush(stdout);
     const int saved = ::dup(1);
