@@ -241,9 +241,10 @@ private:
     }
 
     void ajouterEtoilee(std::size_t i) {
-        std::string_view l = t_.substr(lignes_[i].debut, lignes_[i].finDeLigne - lignes_[i].debut);
-        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-        r_.lignesEtoilees.push_back({numero(i), std::string(l), {}});
+        // As typed, without its carriage returns (a line end's, or one alone).
+        std::string l(t_.substr(lignes_[i].debut, lignes_[i].finDeLigne - lignes_[i].debut));
+        std::erase(l, '\r');
+        r_.lignesEtoilees.push_back({numero(i), std::move(l), {}});
     }
 
     // The lines that go on with a starred line ("*" in their first column)

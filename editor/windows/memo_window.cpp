@@ -187,7 +187,7 @@ void TForm7::Valider(Liste liste) {
     if (const QString absents = absentsDeWindows1252(o.edit->text()); !absents.isEmpty() && !o.fichier->inerte()) {
         const auto r = dialogs().message(
             this, QMessageBox::Question, u8("Confirmation"),
-            u8("La liste est écrite en Windows-1252, qui n'a pas ces caractères : %1.\n"
+            u8("La liste est écrite en Windows-1252, qui n'a pas ces caractères :\n%1\n"
                "Les enregistrer comme des blancs ?")
                 .arg(absents),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);

@@ -598,6 +598,8 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
          .refus = "Ligne 4 : ligne étoilée dont les mots sont séparés par « , », comme les écrit un tableur ! "
                   "Séparez les mots étoilés par des blancs (« **** *a_1 *b_2 »)",
          .ligne = 4},
+        {.nom = "a year and a semicolon before a star in a text line",
+         .texte = "**** *a\nLe chat.\n2024; *note\n", .refus = kEtoileHorsLigne3, .ligne = 3},
         {.nom = "a comma inside a starred word", .texte = "**** *age_20,5\nLe chat.\n", .refus = nullptr,
          .motDansA1Stc = "*age_20,5"},
         {.nom = "a comma in a text line holding a star", .texte = "**** *a\nLe chat.\nIl a dit, *non*\n",

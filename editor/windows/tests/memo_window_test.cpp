@@ -109,7 +109,7 @@ TEST(MemoWindow, CharactersTheListCannotKeepAreSaidBeforeSaving) {
     m.clic("Ajouter");
     ASSERT_EQ(m.e->dialogs.messages().size(), 1);
     EXPECT_EQ(m.e->dialogs.messages()[0],
-              QString::fromUtf8("La liste est écrite en Windows-1252, qui n'a pas ces caractères : « Ł », « ź ».\n"
+              QString::fromUtf8("La liste est écrite en Windows-1252, qui n'a pas ces caractères :\n« Ł », « ź »\n"
                                 "Les enregistrer comme des blancs ?"));
     EXPECT_EQ(m.dir.read("memo_autres"), "");
     EXPECT_EQ(liste->count(), 0);

@@ -603,8 +603,14 @@ char spreadsheet_separator(std::string_view line, bool continuation) {
         const std::size_t after = past_quotes(head);
         if (after < line.size() && is_separator(line[after])) return line[after];
     } else if (b < line.size() && line[b] >= '0' && line[b] <= '9') {
+        // A unit's number as a cell: the separator right after it, and a
+        // starred word's cell right after that ("12;*a_1", not "2024; *a").
         while (head < line.size() && line[head] >= '0' && line[head] <= '9') ++head;
         if (head - b > 8) return 0;
+        const std::size_t after = past_quotes(head);
+        if (after >= line.size() || !is_separator(line[after])) return 0;
+        const std::size_t cell = past_quotes(after + 1);
+        if (cell >= line.size() || line[cell] != '*') return 0;
     } else if (!(continuation && b < line.size() && line[b] == '*')) {
         return 0;
     }
