@@ -925,7 +925,8 @@ public:
             // A "*" further on is no more part of a text than in the
             // first columns: the line is dropped and said as any such
             // line, wherever the "*" stands.
-            if (const std::size_t star = line.find('*'); star != std::string_view::npos) {
+            if (const std::size_t star = line.size() > judged.size() ? line.find('*', judged.size()) : std::string_view::npos;
+                star != std::string_view::npos) {
                 const std::string shown(first_cols(line.substr(star - std::min<std::size_t>(star, 30)), 60));
                 io::write(io::Console, "(1x,60a1)", std::span<const char>(shown.data(), shown.size()));
                 io::write_list(io::Console, "colonne :", static_cast<long>(star + 1));
