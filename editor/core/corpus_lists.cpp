@@ -118,8 +118,6 @@ std::vector<ErreurCorpus> lireErreurs(const std::string& resultat, int nombre, s
     return erreurs;
 }
 
-bool finDeMot(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 }  // namespace
 
 void ajouterDefautFichier(std::vector<ErreurCorpus>& erreurs, cp1252::TextFault defaut) {
@@ -138,7 +136,7 @@ namespace {
 struct Verification {
     std::vector<ErreurCorpus> erreurs;
     std::vector<ErreurCorpus> avertissements;
-    std::string lignesEtoilees;
+    std::vector<LectureSegmentation::Etoilee> lignesEtoilees;
 };
 
 // The stage's size stop, without its heading: the check says it in its words.
@@ -226,26 +224,12 @@ ListesCorpus VerifierCorpus(std::string_view octets, const a1::CharTable* caract
     Verification v = verifier(octets, caracteres, codage, ajoutees);
     listes.erreurs = std::move(v.erreurs);
     listes.avertissements = std::move(v.avertissements);
-    const std::string_view etoilees(v.lignesEtoilees);
 
-    // Starred-word occurrences: a star opens a word, a blank or a line end
-    // closes it; a word open at the very end is not one.
+    // Starred-word occurrences, as the segmentation reads them.
     std::vector<std::string> occurrences;
-    {
-        bool dansMot = false;
-        std::string mot;
-        for (const char c : etoilees) {
-            if (c == '*') {
-                dansMot = true;
-            } else if (finDeMot(c)) {
-                if (dansMot && !mot.empty()) occurrences.push_back(mot);
-                mot.clear();
-                dansMot = false;
-            } else if (dansMot) {
-                mot += c;
-            }
-        }
-    }
+    for (const LectureSegmentation::Etoilee& e : v.lignesEtoilees)
+        for (const std::string& mot : e.mots)
+            if (mot.size() > 1) occurrences.push_back(mot.substr(1));
 
     // Distinct words, from the last occurrence backwards.
     {
@@ -261,35 +245,11 @@ ListesCorpus VerifierCorpus(std::string_view octets, const a1::CharTable* caract
         }
     }
 
-    // Starred lines and where each stands in the text. A line that is not
-    // found leaves the search where it was, so that the later ones are
-    // still found in their places.
-    std::size_t cherche = 0;
-    std::size_t lignesAvant = 0;  // line feeds before `cherche`
-    const std::size_t totalLignes = static_cast<std::size_t>(std::count(octets.begin(), octets.end(), '\n'));
-    for (std::size_t i = 0; i < etoilees.size();) {
-        std::size_t lf = etoilees.find('\n', i);
-        if (lf == std::string_view::npos) lf = etoilees.size();
-        LigneEtoilee l;
-        l.texte.reserve(lf - i);
-        for (std::size_t k = i; k < lf; ++k) {
-            if (etoilees[k] != '\r') l.texte += etoilees[k];
-        }
-        const std::size_t trouve = octets.find(l.texte, cherche);
-        if (trouve == std::string_view::npos) {
-            l.ligne = static_cast<int>(totalLignes);
-        } else {
-            lignesAvant += static_cast<std::size_t>(
-                std::count(octets.begin() + static_cast<std::ptrdiff_t>(cherche),
-                           octets.begin() + static_cast<std::ptrdiff_t>(trouve), '\n'));
-            l.ligne = static_cast<int>(lignesAvant);
-            cherche = trouve + l.texte.size();
-            lignesAvant += static_cast<std::size_t>(
-                std::count(l.texte.begin(), l.texte.end(), '\n'));
-        }
-        listes.lignesEtoilees.push_back(std::move(l));
+    // Starred lines, each in its place in the text.
+    listes.lignesEtoilees.reserve(v.lignesEtoilees.size());
+    for (LectureSegmentation::Etoilee& e : v.lignesEtoilees) {
+        listes.lignesEtoilees.push_back({std::move(e.texte), e.ligne - 1, std::move(e.mots)});
         if (listes.lignesEtoilees.size() == kLignesEtoileesAvertissement) listes.avertissementLignes = true;
-        i = lf + 1;
     }
     return listes;
 }

@@ -28,6 +28,9 @@ struct ErreurCorpus {
 struct LigneEtoilee {
     std::string texte;  // Windows-1252, without carriage returns and line feed
     int ligne = 0;      // 0-based index of the line of the text
+    // The starred words that the segmentation reads in it, each with its
+    // stars (Windows-1252): "**** *a_1 mot *age 2" gives "*a_1_mot", "*age_2".
+    std::vector<std::string> mots = {};
 };
 
 struct MotEtoile {
@@ -43,7 +46,9 @@ struct ListesCorpus {
     // Lines that the analysis takes but reads otherwise than they look.
     std::vector<ErreurCorpus> avertissements;
     std::vector<LigneEtoilee> lignesEtoilees;
-    std::vector<MotEtoile> motsEtoiles;  // in the order of their last occurrence, from the end
+    // The starred words as the segmentation reads them, in the order of
+    // their last occurrence, from the end.
+    std::vector<MotEtoile> motsEtoiles;
     bool avertissementLignes = false;    // the starred lines reached the warning count
 };
 

@@ -81,19 +81,7 @@ bool aUnMotEtoile(std::string_view enregistrement) {
 // The starred words of a record as the analysis will know them: runs of
 // blanks made one, a blank that opens no starred word made "_".
 std::string commeLuParLAnalyse(std::string_view enregistrement) {
-    std::string l;
-    for (char c : enregistrement)
-        if (!(c == ' ' && !l.empty() && l.back() == ' ')) l += c;
-    for (int i = static_cast<int>(l.size()); i >= 6; --i) {
-        const char suivant = i < static_cast<int>(l.size()) ? l[static_cast<std::size_t>(i)] : ' ';
-        if (suivant == '*') continue;
-        if (l[static_cast<std::size_t>(i) - 1] == ' ' && suivant != ' ') {
-            if (suivant != '_')
-                l[static_cast<std::size_t>(i) - 1] = '_';
-            else
-                l.erase(static_cast<std::size_t>(i) - 1, 1);
-        }
-    }
+    std::string l = a1::starred_record_as_read(enregistrement);
     while (!l.empty() && l.back() == ' ') l.pop_back();
     // The unit's number is a starred word of its own: "*-0007" is shown
     // as the results show it, "*0007".
@@ -169,9 +157,10 @@ private:
         r_.avertissements.push_back({ligne, position, cp(message)});
     }
 
-    // Said once for the line, at its first "*"; each of its stars is marked.
+    // Said once for the line, at its first "*" wherever it stands; each of
+    // its stars is marked.
     void refuserEtoile(std::size_t i) {
-        const std::string_view jugee = colonnes(lignes_[i].texte, kLargeurEnregistrement);
+        const std::string_view jugee = lignes_[i].texte;
         const std::size_t etoile = jugee.find('*');
         refuser(i, etoile == std::string_view::npos ? 0 : etoile, a1::kStarOutsideStarredLine);
         if (etoile == std::string_view::npos) return;
@@ -199,7 +188,13 @@ private:
     // A non-blank line; `i` its index, or kAucune for the default unit.
     void traiter(std::string_view ligne, std::size_t i) {
         const std::size_t ajout = i != kAucune ? lignes_[i].ajout : 0;
-        if (colonnes(ligne, kColonnesJugees + ajout).find('*') == std::string_view::npos) return;  // text
+        if (const std::string_view jugee = colonnes(ligne, kColonnesJugees + ajout);
+            jugee.find('*') == std::string_view::npos) {
+            // Text, unless it holds a "*" further on (a line blank in its
+            // first columns is not read).
+            if (!blanc(jugee) && ligne.find('*') != std::string_view::npos) refuserEtoile(i);
+            return;
+        }
         const std::string_view c = copie(ligne, ajout);
         if (ligne[0] == '-' && c.find('*') == 1) {
             thematique(c, i, ajout);
@@ -237,13 +232,19 @@ private:
         }
         if (i != kAucune) ajouterEtoilee(i);
         std::vector<std::size_t> suites;
+        std::vector<std::size_t> deplaces;  // the lines whose words without "*" joined the number
         std::size_t ajoutEnregistrement = ajout;
-        if (!suite(enregistrement, i, suites, ajoutEnregistrement)) return;
-        ligneEtoilee(enregistrement, i, suites, quatre, ajoutEnregistrement);
+        a1::RecordLines lignes;
+        lignes.start(i != kAucune ? numero(i) : 0);
+        if (!suite(enregistrement, i, suites, ajoutEnregistrement, lignes, deplaces)) return;
+        ligneEtoilee(enregistrement, i, suites, quatre, ajoutEnregistrement, lignes, deplaces);
     }
 
     void ajouterEtoilee(std::size_t i) {
-        r_.lignesEtoilees.append(t_.substr(lignes_[i].debut, lignes_[i].fin - lignes_[i].debut));
+        // As typed, without its carriage returns (a line end's, or one alone).
+        std::string l(t_.substr(lignes_[i].debut, lignes_[i].finDeLigne - lignes_[i].debut));
+        std::erase(l, '\r');
+        r_.lignesEtoilees.push_back({numero(i), std::move(l), {}});
     }
 
     // The lines that go on with a starred line ("*" in their first column)
@@ -251,7 +252,8 @@ private:
     // a thematic line's. False when the text ends on the starred line.
     // `ajout`: the bytes that ligatures added to the record, its lines'
     // added as they are read.
-    bool suite(std::string& enregistrement, std::size_t i, std::vector<std::size_t>& suites, std::size_t& ajout) {
+    bool suite(std::string& enregistrement, std::size_t i, std::vector<std::size_t>& suites, std::size_t& ajout,
+               a1::RecordLines& lignes, std::vector<std::size_t>& deplaces) {
         bool tropLong = false;
         for (;;) {
             // Measured as typed; the letters that ligatures add have room
@@ -265,7 +267,7 @@ private:
             }
             if (k > kLargeurEnregistrement + 1 && !tropLong) {
                 tropLong = true;
-                refuser(i != kAucune ? i : suites.back(), 0, phrase(a1::kLigaturesTooLong));
+                refuser(i != kAucune ? i : suites.back(), 0, phrase(a1::ligatures_too_long(false)));
             }
             if (enregistrement.size() > kLargeurEnregistrement) enregistrement.resize(kLargeurEnregistrement);
             if (suivante_ >= lignes_.size()) {
@@ -276,28 +278,39 @@ private:
             const std::string_view brute = colonnes(lignes_[suivante_].texte, kLargeurEnregistrement);
             const std::size_t etoile = brute.find('*');
             if (etoile == std::string_view::npos) return true;
+            if (const char separateur = a1::spreadsheet_separator(brute, true)) {
+                refuserTableur(suivante_++, separateur);
+                return true;
+            }
             if (etoile == 0) {
-                if (const char separateur = a1::spreadsheet_separator(brute)) {
-                    refuserTableur(suivante_++, separateur);
-                    return true;
+                // A second starred line gives its starred words, not its
+                // "****"; the words of the lines before stay as written.
+                lignes.append(k, numero(suivante_));
+                const a1::MovedWords deplace = a1::append_continuation(enregistrement, k, brute);
+                if (deplace.length > 0) {
+                    lignes.insert(deplace.at, deplace.length, numero(suivante_));
+                    deplaces.push_back(suivante_);
                 }
-                // A second starred line gives its starred words, not its "****".
-                const bool quatre = brute.compare(0, 4, "****") == 0 && (brute.size() == 4 || brute[4] == ' ');
-                enregistrement.resize(k, ' ');
-                enregistrement.append(quatre ? brute.substr(4) : brute);
                 ajout += lignes_[suivante_].ajout;
                 suites.push_back(suivante_);
                 ajouterEtoilee(suivante_++);
                 continue;
             }
             if (etoile == 1 && brute[0] == '-') return true;  // a thematic line
+            if (a1::opens_starred_line(brute)) {
+                const std::size_t debut = brute.find_first_not_of(' ');
+                refuser(suivante_++, debut == std::string_view::npos ? 0 : debut,
+                        phrase(a1::star_fault_text(a1::StarFault::AfterStarred)));
+                return true;
+            }
             refuserEtoile(suivante_++);
             return true;
         }
     }
 
     void ligneEtoilee(std::string enregistrement, std::size_t i, const std::vector<std::size_t>& suites,
-                      bool quatre, std::size_t ajout) {
+                      bool quatre, std::size_t ajout, const a1::RecordLines& lignes,
+                      const std::vector<std::size_t>& deplaces) {
         enregistrement.resize(std::min(enregistrement.size(), std::min(kLargeurEnregistrement, kLargeurEtoilee + ajout)));
         enregistrement.resize(apresDernierNonBlanc(enregistrement) - 1);
         etoileeAjout_ = ajout;
@@ -307,52 +320,94 @@ private:
         etoilee_ = enregistrement;
         ligneEtoilee_ = i != kAucune ? numero(i) : 0;
         aEtoilee_ = true;
+        motsLus(enregistrement, lignes);
+        // One warning per line, in the order of the text.
+        std::vector<std::pair<std::size_t, std::string>> dits;
+        const auto dire = [&dits](std::size_t ligne, std::string message) {
+            for (const auto& d : dits)
+                if (d.first == ligne) return;
+            dits.emplace_back(ligne, std::move(message));
+        };
         const std::size_t apresNumero = enregistrement.find(' ', 6);
-        if (!aUnMotEtoile(enregistrement) &&
-            (apresNumero == std::string::npos ||
-             enregistrement.find_first_not_of(" *", apresNumero) == std::string::npos)) {
-            // Taken: a unit without starred words, its number alone. Said,
-            // for a word may have been forgotten.
-            const std::string lu = cp1252::to_utf8(commeLuParLAnalyse(enregistrement.substr(0, apresNumero)));
-            avertir(numero(l), lignes_[l].debut + 1,
-                    "Ligne étoilée sans mot étoilé : l'analyse lira « " + lu + " », une unité sans variable étoilée");
-            return;
-        }
+        const bool sansMot = !aUnMotEtoile(enregistrement) &&
+                             (apresNumero == std::string::npos ||
+                              enregistrement.find_first_not_of(" *", apresNumero) == std::string::npos);
+        // Taken: a unit without starred words, its number alone. Said, for
+        // a word may have been forgotten.
+        const std::string lu = cp1252::to_utf8(
+            commeLuParLAnalyse(sansMot ? enregistrement.substr(0, apresNumero) : enregistrement));
+        if (sansMot)
+            dire(l, "Ligne étoilée sans mot étoilé : l'analyse lira « " + lu + " », une unité sans variable étoilée");
 
         // Slips that the stage takes without a word and makes odd starred
         // words of: a starred line read as the rest of the one before it,
         // a word without "*" joined to the unit's number.
-        const std::string lu = cp1252::to_utf8(commeLuParLAnalyse(enregistrement));
         for (std::size_t s : suites) {
             const std::string_view brute = lignes_[s].texte;
             if (i == kAucune) {
                 // No line before it: the text's own unit, which opens the text.
-                avertir(numero(s), lignes_[s].debut + 1,
-                        "Lue comme la suite de la ligne étoilée « **** *TVR » que l'analyse met en tête d'un texte "
-                        "qui n'en a pas : l'analyse lira « " + lu + " »");
-                return;
+                dire(s, "Lue comme la suite de la ligne étoilée « **** *TVR » que l'analyse met en tête d'un "
+                        "texte qui n'en a pas : l'analyse lira « " + lu + " »");
+                break;
             }
             if (brute.compare(0, 4, "****") == 0) {
-                avertir(numero(s), lignes_[s].debut + 1,
-                        "Lue comme la suite de la ligne étoilée d'avant : l'analyse lira « " + lu + " »");
-                return;
+                const bool joint = std::find(deplaces.begin(), deplaces.end(), s) != deplaces.end();
+                dire(s, std::string("Lue comme la suite de la ligne étoilée d'avant") +
+                            (joint ? ", son mot sans « * » après « **** » joint au numéro de l'unité" : "") +
+                            " : l'analyse lira « " + lu + " »");
             }
         }
-        const std::size_t mot = a1::joined_word(enregistrement);
-        if (mot == std::string::npos) return;
-        if (mot == enregistrement.find_first_not_of(' ', apresNumero)) {
-            avertir(numero(l), lignes_[l].debut + 1,
-                    std::string(quatre ? "Un mot sans « * » après « **** »" : "Un mot sans « * » après le numéro") +
-                        " se joint au numéro de l'unité : l'analyse lira « " + lu + " »");
-            return;
+        if (!sansMot) {
+            for (std::size_t mot = a1::joined_word(enregistrement); mot != std::string::npos;
+                 mot = a1::joined_word(enregistrement, enregistrement.find(' ', mot))) {
+                const int numeroLigne = lignes.line_at(mot);
+                const std::size_t ligne = numeroLigne > 0 ? static_cast<std::size_t>(numeroLigne - 1) : l;
+                if (mot == enregistrement.find_first_not_of(' ', apresNumero)) {
+                    const bool numerote = !quatre && ligne == l;
+                    dire(ligne, std::string(numerote ? "Un mot sans « * » après le numéro" : "Un mot sans « * » après « **** »") +
+                                    " se joint au numéro de l'unité : l'analyse lira « " + lu + " »");
+                } else {
+                    // After a starred word that has its modality: the unit loses it.
+                    const std::size_t avant = enregistrement.find_last_not_of(' ', mot - 1);
+                    const std::size_t debutAvant = enregistrement.rfind(' ', avant) + 1;
+                    const std::string etoile = cp1252::to_utf8(enregistrement.substr(debutAvant, avant + 1 - debutAvant));
+                    dire(ligne, "Un mot sans « * » après « " + etoile + " » se joint à ce mot étoilé : l'analyse lira « " +
+                                    lu + " »");
+                }
+                if (enregistrement.find(' ', mot) == std::string::npos) break;
+            }
         }
-        // After a starred word that has its modality: the unit loses it.
-        const std::size_t avant = enregistrement.find_last_not_of(' ', mot - 1);
-        const std::size_t debutAvant = enregistrement.rfind(' ', avant) + 1;
-        const std::string etoile =
-            cp1252::to_utf8(enregistrement.substr(debutAvant, avant + 1 - debutAvant));
-        avertir(numero(l), lignes_[l].debut + 1,
-                "Un mot sans « * » après « " + etoile + " » se joint à ce mot étoilé : l'analyse lira « " + lu + " »");
+        std::sort(dits.begin(), dits.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [ligne, message] : dits) avertir(numero(ligne), lignes_[ligne].debut + 1, message);
+    }
+
+    // The starred words of a record as the stage writes them, each given to
+    // the line it stands on: a word starts at a "*" after a blank (the
+    // blanks that open no word join words), the unit's number aside.
+    void motsLus(const std::string& enregistrement, const a1::RecordLines& lignes) {
+        const std::string lu = a1::starred_record_as_read(enregistrement);
+        const std::size_t numero = enregistrement.find("*-");
+        if (numero == std::string::npos) return;
+        std::vector<std::size_t> debuts;
+        for (std::size_t p = numero + 1; p < enregistrement.size(); ++p)
+            if (enregistrement[p] == '*' && enregistrement[p - 1] == ' ') debuts.push_back(p);
+        std::vector<std::string> mots;
+        for (std::size_t p = lu.find(' ', lu.find("*-")); p != std::string::npos;) {
+            const std::size_t debut = p + 1;
+            p = lu.find(' ', debut);
+            mots.emplace_back(lu.substr(debut, p == std::string::npos ? std::string::npos : p - debut));
+        }
+        for (std::size_t k = 0; k < std::min(debuts.size(), mots.size()); ++k) {
+            if (mots[k].empty() || mots[k][0] != '*') continue;
+            const int ligne = lignes.line_at(debuts[k]);
+            for (auto e = r_.lignesEtoilees.rbegin(); e != r_.lignesEtoilees.rend(); ++e) {
+                if (e->ligne == ligne) {
+                    e->mots.push_back(mots[k]);
+                    break;
+                }
+                if (e->ligne < ligne) break;
+            }
+        }
     }
 
     void thematique(std::string_view c, std::size_t i, std::size_t ajout) {
@@ -361,7 +416,7 @@ private:
             return;
         }
         if (c.size() > kLargeurEnregistrement) {
-            refuser(i, 0, phrase(a1::kLigaturesTooLong));
+            refuser(i, 0, phrase(a1::ligatures_too_long(true)));
             return;
         }
         if (!aEtoilee_) {
@@ -372,7 +427,7 @@ private:
         // its text.
         const std::size_t ensemble = etoilee_.size() + c.size();
         if (ensemble - etoileeAjout_ - ajout <= kLargeurEnregistrement && ensemble > kLargeurEnregistrement) {
-            refuser(i, 0, phrase(a1::kLigaturesTooLong));
+            refuser(i, 0, phrase(a1::ligatures_too_long(true)));
         } else if (ensemble - etoileeAjout_ - ajout > kLargeurEnregistrement) {
             std::string m =
                 "Ligne thématique (« -* ») dont les mots étoilés, ajoutés à ceux de la ligne étoilée de son texte";

@@ -25,8 +25,14 @@ struct LectureSegmentation {
     std::vector<RemarqueLecture> refus;           // what stops the stage, in text order
     std::vector<RemarqueLecture> avertissements;  // read, but not as typed
     // Every line read into a starred record ("****" and numbered lines, and
-    // the lines that go on with them), as typed, each with its line end.
-    std::string lignesEtoilees;
+    // the lines that go on with them), in text order: the line as typed
+    // and the starred words that the analysis reads in it.
+    struct Etoilee {
+        int ligne = 0;                  // 1-based
+        std::string texte;              // Windows-1252, without its line end
+        std::vector<std::string> mots;  // each with its stars, as the stage writes them
+    };
+    std::vector<Etoilee> lignesEtoilees;
     // 0-based offset of the first byte of each line.
     std::vector<std::size_t> debutsDesLignes;
 

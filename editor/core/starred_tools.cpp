@@ -207,7 +207,11 @@ std::string troisCaracteres(const std::string& t) {
 }  // namespace
 
 std::size_t AffecterCroisements(std::string& texte, const std::vector<int>& lignesEtoilees,
-                                const std::vector<Croisement>& croisements) {
+                                const std::vector<Croisement>& croisements,
+                                const std::vector<std::string>& motsLus) {
+    const bool lus = motsLus.size() == lignesEtoilees.size();
+    // The later crossings see the words of the earlier ones.
+    std::vector<std::string> mots = lus ? motsLus : std::vector<std::string>();
     std::vector<std::string> lignes;
     std::size_t i = 0;
     while (i <= texte.size()) {
@@ -219,13 +223,14 @@ std::size_t AffecterCroisements(std::string& texte, const std::vector<int>& lign
     std::set<int> changees;
     for (const Croisement& c : croisements) {
         if (c.variables.empty() || c.nom.empty()) continue;
-        for (int index : lignesEtoilees) {
+        for (std::size_t k = 0; k < lignesEtoilees.size(); ++k) {
+            const int index = lignesEtoilees[k];
             if (index < 0 || static_cast<std::size_t>(index) >= lignes.size()) continue;
             std::string& ligne = lignes[static_cast<std::size_t>(index)];
             std::string jointes;
             bool toutes = true;
             for (const std::string& v : c.variables) {
-                const auto m = modalite(ligne, v);
+                const auto m = modalite(lus ? std::string_view(mots[k]) : std::string_view(ligne), v);
                 if (!m) {
                     toutes = false;
                     break;
@@ -241,6 +246,7 @@ std::size_t AffecterCroisements(std::string& texte, const std::vector<int>& lign
             const bool cr = !ligne.empty() && ligne.back() == '\r';
             if (cr) ligne.pop_back();
             ligne += " *" + c.nom + "_" + jointes;
+            if (lus) mots[k] += " *" + c.nom + "_" + jointes;
             if (cr) ligne += '\r';
             changees.insert(index);
         }

@@ -67,7 +67,12 @@ Croisement lireCroisement(std::string_view texte);
 // "_" and the first three characters of each variable's modality, in the
 // crossing's order (the joined modalities start again empty at a variable
 // written without modality). Returns the number of lines changed.
+// `motsLus`, when given, holds for each starred line (in the order of
+// `lignesEtoilees`) its starred words as the segmentation reads them
+// (UTF-8, separated by blanks): the modalities are taken from them rather
+// than from the line as typed ("*age 2" is "*age_2").
 std::size_t AffecterCroisements(std::string& texte, const std::vector<int>& lignesEtoilees,
-                                const std::vector<Croisement>& croisements);
+                                const std::vector<Croisement>& croisements,
+                                const std::vector<std::string>& motsLus = {});
 
 }  // namespace redigel

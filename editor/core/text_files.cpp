@@ -152,18 +152,33 @@ namespace {
 
 // Opens a file found ignoring case for reading, refusing a folder; -1 with
 // the reason in `error` when it cannot be opened.
+// Opens a regular file: a named pipe or a device is refused as the stages
+// refuse it, without waiting for a writer that may never come (opening a
+// pipe for reading waits for one).
 int openForReading(const std::string& path, struct stat& st, std::string* error) {
-    const int fd = ::open(fsx::resolve(path).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(fsx::resolve(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         fail(error, errno);
         return -1;
     }
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = errno;
+        const bool lu = ::fstat(fd, &st) == 0;
         ::close(fd);
-        fail(error, err);
+        if (lu && S_ISDIR(st.st_mode)) {
+            fail(error, EISDIR);
+        } else if (lu) {
+            fsx::FileRead pasUnFichier;
+            pasUnFichier.fault = fsx::ReadFault::NotRegular;
+            if (error) *error = fsx::read_fault_reason(pasUnFichier);
+        } else {
+            fail(error, err);
+        }
         return -1;
     }
+    // Reads of a regular file never wait: the flag changes nothing there,
+    // but is taken off for the reads that follow.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 

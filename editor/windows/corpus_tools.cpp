@@ -453,12 +453,19 @@ void TMainForm::validerCroisements(const QStringList& croisements) {
         Sablier sablier;
         VerifierCorpus();
         std::vector<int> etoilees;
-        for (const redigel::LigneEtoilee& l : listesCorpus_.lignesEtoilees) etoilees.push_back(l.ligne);
+        // The modalities as the analysis reads them.
+        std::vector<std::string> motsLus;
+        for (const redigel::LigneEtoilee& l : listesCorpus_.lignesEtoilees) {
+            etoilees.push_back(l.ligne);
+            std::string mots;
+            for (const std::string& m : l.mots) mots += cp1252::to_utf8(m) + " ";
+            motsLus.push_back(std::move(mots));
+        }
         std::vector<redigel::Croisement> liste;
         for (const QString& c : croisements) liste.push_back(redigel::lireCroisement(c.toStdString()));
         // The text as it is, every character kept.
         texte = documentPlainText(*RichEdit1->document()).toStdString();
-        redigel::AffecterCroisements(texte, etoilees, liste);
+        redigel::AffecterCroisements(texte, etoilees, liste, motsLus);
     }
     const QString croise = QString::fromStdString(texte);
     if (!ecrireCorpusDerive(chemin, croise, true)) {

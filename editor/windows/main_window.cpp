@@ -103,7 +103,7 @@ TMainForm::TMainForm(RedigelSession& session, QWidget* parent) : QMainWindow(par
         return executerImpressionDans(dialog, dossier);
     };
 
-    RichEdit1 = new QTextEdit(this);
+    RichEdit1 = new ZoneTexte(this);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     // One line of the text is one line of the area, as the corpus tools and
     // the caret panel count them.

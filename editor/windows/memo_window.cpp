@@ -1,5 +1,6 @@
 #include "memo_window.h"
 
+#include "platform/cp1252.h"
 #include "widgets/dialog_service.h"
 #include "widgets/window_text.h"
 
@@ -8,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -16,6 +18,20 @@
 #include <algorithm>
 
 namespace {
+
+// The characters of a text that Windows-1252, the lists' code, lacks: each
+// once, in the order of the text, as "« Ł », « ź »".
+QString absentsDeWindows1252(const QString& texte) {
+    QStringList vus;
+    for (const char32_t c : texte.toUcs4()) {
+        if (cp1252::from_unicode(c) >= 0) continue;
+        const QString caractere = QString::fromUcs4(&c, 1);
+        if (!vus.contains(caractere)) vus << caractere;
+    }
+    QStringList dits;
+    for (const QString& c : vus) dits << QString::fromUtf8("« %1 »").arg(c);
+    return dits.join(QStringLiteral(", "));
+}
 
 struct Description {
     const char* fichier;
@@ -165,6 +181,21 @@ void TForm7::Supprimer(Liste liste) {
 
 void TForm7::Valider(Liste liste) {
     Onglet& o = onglets_[static_cast<std::size_t>(liste)];
+    // The list keeps Windows-1252 only: what it cannot keep is said before
+    // anything is written, and the entry stays in its box when the user
+    // would rather keep it as typed.
+    if (const QString absents = absentsDeWindows1252(o.edit->text()); !absents.isEmpty() && !o.fichier->inerte()) {
+        const auto r = dialogs().message(
+            this, QMessageBox::Question, u8("Confirmation"),
+            u8("La liste est écrite en Windows-1252, qui n'a pas ces caractères :\n%1\n"
+               "Les enregistrer comme des blancs ?")
+                .arg(absents),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (r != QMessageBox::Yes) {
+            o.edit->setFocus();
+            return;
+        }
+    }
     if (o.indexEdite >= 0) {
         // The entry being edited is replaced by the edit box's text.
         o.liste->setCurrentRow(o.indexEdite);

@@ -4,9 +4,11 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTextFragment>
 #include <QUrl>
@@ -277,4 +279,92 @@ QString documentPlainText(const QTextDocument& document, std::vector<std::size_t
         }
     }
     return out;
+}
+
+namespace {
+
+// The clipboard's form of a text holding kept characters, for this editor.
+constexpr const char* kTexteGarde = "application/x-redigel-texte-garde";
+
+}  // namespace
+
+QString plainTextBetween(const QTextDocument& document, int debut, int fin) {
+    QString out;
+    for (QTextBlock b = document.findBlock(debut); b.isValid() && b.position() < fin; b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const int de = std::max(f.position(), debut);
+            const int a = std::min(f.position() + f.length(), fin);
+            if (de >= a) continue;
+            QString morceau = f.text().mid(de - f.position(), a - de);
+            const QVariant code = f.charFormat().property(kCaractereGarde);
+            if (code.isValid()) {
+                const auto caractere = static_cast<char16_t>(code.toInt());
+                morceau.replace(QChar(signeDe(caractere)), QChar(caractere));
+            } else {
+                morceau.replace(QChar::LineSeparator, QLatin1Char('\n'));
+                morceau.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+            }
+            out += morceau;
+        }
+        // The block's end, when the selection goes past it.
+        if (b.position() + b.length() - 1 < fin && b.next().isValid()) out += QLatin1Char('\n');
+    }
+    return out;
+}
+
+void insertPlainTextKeepingCharacters(QTextCursor& cursor, const QString& text) {
+    cursor.beginEditBlock();
+    QTextCharFormat ordinaire = cursor.charFormat();
+    ordinaire.clearProperty(kCaractereGarde);
+    ordinaire.setToolTip(QString());
+    qsizetype debut = 0;
+    const auto ecrire = [&](qsizetype fin) {
+        if (fin > debut) cursor.insertText(text.mid(debut, fin - debut), ordinaire);
+    };
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const char16_t c = text.at(k).unicode();
+        const char16_t signe = c < 0x2028 && c != u'\r' ? 0 : signeDe(c);
+        if (signe == 0) continue;
+        ecrire(k);
+        QTextCharFormat f = ordinaire;
+        f.setProperty(kCaractereGarde, static_cast<int>(c));
+        f.setToolTip(QStringLiteral("U+%1").arg(static_cast<int>(c), 4, 16, QLatin1Char('0')).toUpper());
+        cursor.insertText(QString(QChar(signe)), f);
+        debut = k + 1;
+    }
+    ecrire(text.size());
+    cursor.setCharFormat(ordinaire);
+    cursor.endEditBlock();
+}
+
+QMimeData* ZoneTexte::createMimeDataFromSelection() const {
+    QMimeData* donnees = QTextEdit::createMimeDataFromSelection();
+    const QTextCursor c = textCursor();
+    if (!donnees || !c.hasSelection()) return donnees;
+    const QString vue = c.selection().toPlainText();
+    if (!std::any_of(vue.begin(), vue.end(), [](QChar q) { return estUnSigne(q.unicode()); })) return donnees;
+    const QString texte = plainTextBetween(*document(), c.selectionStart(), c.selectionEnd());
+    if (texte == vue) return donnees;
+    // The kept characters as themselves, for other programs and for this one.
+    auto* gardes = new QMimeData;
+    gardes->setText(texte);
+    gardes->setData(QString::fromLatin1(kTexteGarde), texte.toUtf8());
+    delete donnees;
+    return gardes;
+}
+
+bool ZoneTexte::canInsertFromMimeData(const QMimeData* source) const {
+    return source->hasFormat(QString::fromLatin1(kTexteGarde)) || QTextEdit::canInsertFromMimeData(source);
+}
+
+void ZoneTexte::insertFromMimeData(const QMimeData* source) {
+    if (isReadOnly() || !source->hasFormat(QString::fromLatin1(kTexteGarde))) {
+        QTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QTextCursor c = textCursor();
+    insertPlainTextKeepingCharacters(c, QString::fromUtf8(source->data(QString::fromLatin1(kTexteGarde))));
+    setTextCursor(c);
+    ensureCursorVisible();
 }

@@ -6,11 +6,13 @@
 #include "editor/core/text_files.h"
 
 #include <QString>
+#include <QTextEdit>
 
 #include <vector>
 
+class QMimeData;
+class QTextCursor;
 class QTextDocument;
-class QTextEdit;
 
 // One document unit (a screen pixel) is 15 twips: 96 of them to the inch.
 inline constexpr double kTwipsPerPixel = 15.0;
@@ -34,3 +36,26 @@ void setPlainTextKeepingCharacters(QTextEdit& area, const QString& text);
 // text keeps one character per position of the document, and the positions
 // that the file leaves out are put in `sautes` instead.
 QString documentPlainText(const QTextDocument& document, std::vector<std::size_t>* sautes = nullptr);
+
+// The text of the document from `debut` to `fin` as a plain file holds it
+// (the characters kept as read, not their signs).
+QString plainTextBetween(const QTextDocument& document, int debut, int fin);
+
+// Puts a plain text at the cursor, the characters that the document would
+// take for its own marks shown as their signs and kept, as
+// setPlainTextKeepingCharacters does for the whole text.
+void insertPlainTextKeepingCharacters(QTextCursor& cursor, const QString& text);
+
+// The editor's text area: a selection that holds kept characters is cut,
+// copied or dragged as those characters, and comes back as them when
+// pasted here; the clipboard of other programs gets them too, not their
+// signs.
+class ZoneTexte : public QTextEdit {
+public:
+    using QTextEdit::QTextEdit;
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+};

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <random>
 #include <regex>
@@ -42,6 +43,8 @@ struct Cas {
     const char* motsDuRefusA1 = nullptr;
     // A starred word as the stage carries it into "A1_STC".
     const char* motDansA1Stc = nullptr;
+    // Words the stage must not write there.
+    const char* pasDansA1Stc = nullptr;
     // The check's words when they are the automaton's, which point at the
     // character; otherwise the check says the stage's reason without its
     // "Ligne N : " (the line is named beside it).
@@ -155,6 +158,39 @@ std::string ligneAvecEmojis(std::size_t n) {
 constexpr const char* kEtoileHorsLigne1 =
     "Ligne 1 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par « **** » ou "
     "par son numéro, et sa suite par « * » en première colonne)";
+constexpr const char* kEtoileHorsLigne2 =
+    "Ligne 2 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par « **** » ou "
+    "par son numéro, et sa suite par « * » en première colonne)";
+constexpr const char* kEtoileeApresEtoilee2 =
+    "Ligne 2 : ligne étoilée juste après une ligne étoilée, sans le texte de son unité entre elles ! Écrivez "
+    "ce texte entre les deux lignes, ou ôtez l'une d'elles";
+constexpr const char* kThematiqueLigatures3 =
+    "Ligne 3 : ligne thématique (« -* ») de plus de 249 caractères une fois ses ligatures écrites en lettres "
+    "(chacune compte pour ses lettres : deux pour « fi », trois pour « ffi ») ! Raccourcissez ses mots étoilés";
+constexpr const char* kTableurVirgule1 =
+    "Ligne 1 : ligne étoilée dont les mots sont séparés par « , », comme les écrit un tableur ! Séparez les mots "
+    "étoilés par des blancs (« **** *a_1 *b_2 »)";
+constexpr const char* kTableurVirgule3 =
+    "Ligne 3 : ligne étoilée dont les mots sont séparés par « , », comme les écrit un tableur ! Séparez les mots "
+    "étoilés par des blancs (« **** *a_1 *b_2 »)";
+constexpr const char* kTableurPointVirgule1 =
+    "Ligne 1 : ligne étoilée dont les mots sont séparés par « ; », comme les écrit un tableur ! Séparez les mots "
+    "étoilés par des blancs (« **** *a_1 *b_2 »)";
+
+// `n` times the ligature `lig` (UTF-8).
+std::string ligatures(std::size_t n, const char* lig) {
+    std::string l;
+    for (std::size_t i = 0; i < n; ++i) l += lig;
+    return l;
+}
+
+// A line of text of `n` characters, then `suite`.
+std::string texteDe(std::size_t n, const std::string& suite) {
+    std::string l;
+    for (std::size_t i = 0; i < n; ++i) l += i % 8 == 7 ? ' ' : 'a';
+    return l + suite;
+}
+
 constexpr const char* kEtoileHorsLigne3 =
     "Ligne 3 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par « **** » ou "
     "par son numéro, et sa suite par « * » en première colonne)";
@@ -308,10 +344,14 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
          .ligne = 1},
         {.nom = "four stars and a tab as the last line without its line end",
          .texte = "**** *a\nLe chat.\n****\t*a", .refus = "Ligne 3 : ligne étoilée en fin de fichier ! Ajoutez le texte de son unité après elle, ou ôtez-la", .ligne = 3},
+        // A starred line of its own right after a starred line: said as such,
+        // not as a "*" out of a starred line.
         {.nom = "a numbered line right after a numbered line", .texte = "123 *a \n456 *b\nLe chat.\n",
-         .refus = "Ligne 2 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par "
-                  "« **** » ou par son numéro, et sa suite par « * » en première colonne)",
-         .ligne = 2},
+         .refus = kEtoileeApresEtoilee2, .ligne = 2},
+        {.nom = "a numbered line right after a starred line", .texte = "**** *a\n12 *b\nLe chat.\n",
+         .refus = kEtoileeApresEtoilee2, .ligne = 2},
+        {.nom = "four stars after a blank right after a starred line", .texte = "**** *a\n **** *b\nLe chat.\n",
+         .refus = kEtoileeApresEtoilee2, .ligne = 2},
         // A line of text that opens with a number is text.
         {.nom = "a year opening a line after a numbered unit",
          .texte = "123 *a\nLe chat.\n2024 \xc3\xa9tait une ann\xc3\xa9" "e.\n", .refus = nullptr},
@@ -504,8 +544,9 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
          .refus = "Ligne 1 : ligne étoilée de plus de 232 caractères ! Raccourcissez ses mots étoilés", .ligne = 1},
         {.nom = "a starred line of 232 characters, 18 ligatures",
          .texte = etoileeAvecLigatures(232, 18) + "\nLe chat.\n",
-         .refus = "Ligne 1 : ligne étoilée de plus de 249 caractères une fois ses ligatures écrites en lettres (« fi » "
-                  "pour la ligature de f et i) ! Raccourcissez ses mots étoilés",
+         .refus = "Ligne 1 : ligne étoilée de plus de 249 caractères une fois ses ligatures écrites en lettres "
+                  "(chacune compte pour ses lettres : deux pour « fi », trois pour « ffi ») ! Raccourcissez ses "
+                  "mots étoilés",
          .ligne = 1},
         {.nom = "a thematic line of 230 characters, 5 ligatures",
          .texte = "**** *a\nLe chat.\n-" + etoileeAvecLigatures(234, 5).substr(5) + "\nLe chien.\n",
@@ -513,9 +554,104 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
         // Written in their letters, ligatures may pass the record's width.
         {.nom = "a thematic line of 240 characters, 10 ligatures",
          .texte = "**** *a\nLe chat.\n-" + etoileeAvecLigatures(244, 10).substr(5) + "\nLe chien.\n",
-         .refus = "Ligne 3 : ligne étoilée de plus de 249 caractères une fois ses ligatures écrites en lettres (« fi » "
-                  "pour la ligature de f et i) ! Raccourcissez ses mots étoilés",
+         .refus = kThematiqueLigatures3, .ligne = 3},
+        {.nom = "a thematic line of 160 characters, 50 ligatures of three letters",
+         .texte = "**** *a\nLe chat.\n-*" + ligatures(50, "\xEF\xAC\x83") + std::string(108, 't') + "\nLe chien.\n",
+         .refus = kThematiqueLigatures3, .ligne = 3},
+        // A "*" in a line of text, wherever it stands up to the line's last
+        // column.
+        {.nom = "a star at column 251 of a text line", .texte = "**** *a\nLe chat.\n" + texteDe(250, "*") + "\n",
+         .refus = kEtoileHorsLigne3, .ligne = 3},
+        {.nom = "a star at column 255 of a text line", .texte = "**** *a\nLe chat.\n" + texteDe(254, "* fin.") + "\n",
+         .refus = kEtoileHorsLigne3, .ligne = 3},
+        {.nom = "a star at column 256 of a text line", .texte = "**** *a\nLe chat.\n" + texteDe(255, "* fin.") + "\n",
+         .refus = kEtoileHorsLigne3, .ligne = 3},
+        {.nom = "a star at column 257 of the line right after a starred line",
+         .texte = "**** *a\n" + texteDe(256, "* fin.") + "\n", .refus = kEtoileHorsLigne2, .ligne = 2},
+        {.nom = "a star at column 1,499 of a text line", .texte = "**** *a\nLe chat.\n" + texteDe(1498, "*") + "\n",
+         .refus = kEtoileHorsLigne3, .ligne = 3},
+        {.nom = "a star at column 1,499 of a line of ligatures",
+         .texte = "**** *a\n" + ligatures(30, "\xEF\xAC\x81") + texteDe(1468, "*") + "\n",
+         .refus = kEtoileHorsLigne2, .ligne = 2},
+        {.nom = "a starred line pasted at column 301 of a text line",
+         .texte = "**** *a\nLe chat.\n" + texteDe(300, "**** *b_2 suite du texte.") + "\n",
+         .refus = kEtoileHorsLigne3, .ligne = 3},
+        {.nom = "a star far in the line right after a starred line",
+         .texte = "**** *a\n" + texteDe(400, "*x") + "\nLe chien.\n", .refus = kEtoileHorsLigne2, .ligne = 2},
+        {.nom = "a line blank in its first 250 columns, a star further on",
+         .texte = "**** *a\nLe chat.\n" + std::string(260, ' ') + "x *y\n", .refus = nullptr},
+        // A spreadsheet's separators wherever they stand on a starred line,
+        // its cells quoted or not.
+        {.nom = "spreadsheet's separators after the first starred word",
+         .texte = "**** *id_000,*sexe_h,*age_20\nLe chat.\n", .refus = kTableurVirgule1, .ligne = 1},
+        {.nom = "spreadsheet's separators after a later starred word",
+         .texte = "**** *a\nLe chat.\n**** *id_1 *sexe_h,*age_20\nLe chien.\n", .refus = kTableurVirgule3,
          .ligne = 3},
+        {.nom = "trailing spreadsheet's separators", .texte = "**** *a\nLe chat.\n**** *id_1 *sexe_h,,\nLe chien.\n",
+         .refus = kTableurVirgule3, .ligne = 3},
+        {.nom = "a separator and a blank before a starred word",
+         .texte = "**** *a\nLe chat.\n**** *id_1, *sexe_h\nLe chien.\n", .refus = kTableurVirgule3, .ligne = 3},
+        {.nom = "quoted spreadsheet's cells", .texte = "\"****\",\"*id_1\",\"*sexe_h\"\nLe chat.\n",
+         .refus = kTableurVirgule1, .ligne = 1},
+        {.nom = "quoted spreadsheet's cells with semicolons", .texte = "\"**** *id_1\";\"*sexe_h\"\nLe chat.\n",
+         .refus = kTableurPointVirgule1, .ligne = 1},
+        {.nom = "spreadsheet's separators after a unit's number", .texte = "12;*id_1;*sexe_h\nLe chat.\n",
+         .refus = kTableurPointVirgule1, .ligne = 1},
+        {.nom = "spreadsheet's separators on a line going on with a starred line",
+         .texte = "**** *a\nLe chat.\n**** *id_1\n*sexe_h,*age_20\nLe chien.\n",
+         .refus = "Ligne 4 : ligne étoilée dont les mots sont séparés par « , », comme les écrit un tableur ! "
+                  "Séparez les mots étoilés par des blancs (« **** *a_1 *b_2 »)",
+         .ligne = 4},
+        {.nom = "a year and a semicolon before a star in a text line",
+         .texte = "**** *a\nLe chat.\n2024; *note\n", .refus = kEtoileHorsLigne3, .ligne = 3},
+        {.nom = "a comma inside a starred word", .texte = "**** *age_20,5\nLe chat.\n", .refus = nullptr,
+         .motDansA1Stc = "*age_20,5"},
+        {.nom = "a comma in a text line holding a star", .texte = "**** *a\nLe chat.\nIl a dit, *non*\n",
+         .refus = kEtoileHorsLigne3, .ligne = 3},
+        // A "****" line that goes on with a starred line: the words of the
+        // line before stay as written, a word without "*" joins the number.
+        {.nom = "a word without star after the four stars of a second starred line",
+         .texte = "**** *x\nLe chat.\n**** *a_1\n**** mot *b_1\nLe chien.\n", .refus = nullptr,
+         .motDansA1Stc = "*a_1 *b_1", .pasDansA1Stc = "*a_1_mot",
+         .avertissement = "Lue comme la suite de la ligne étoilée d'avant, son mot sans « * » après « **** » joint "
+                          "au numéro de l'unité : l'analyse lira « **** *0002_mot *a_1 *b_1 »",
+         .ligneAvertissement = 4,
+         .avisA1 = "Lignes étoilées dont un mot sans « * » se joint au mot d'avant (numéro de l'unité ou mot "
+                   "étoilé) : 1, la première à la ligne 4"},
+        {.nom = "three starred lines, the joined word on the third",
+         .texte = "**** *x\nLe chat.\n**** *a_1\n**** *b_1\n**** mot *c_1\nLe chien.\n", .refus = nullptr,
+         .motDansA1Stc = "*a_1 *b_1 *c_1",
+         .avertissement = "Lue comme la suite de la ligne étoilée d'avant : l'analyse lira « **** *0002_mot *a_1 "
+                          "*b_1 *c_1 »",
+         .ligneAvertissement = 4,
+         .avisA1 = "Lignes étoilées dont un mot sans « * » se joint au mot d'avant (numéro de l'unité ou mot "
+                   "étoilé) : 1, la première à la ligne 5",
+         .avertissements = 2},
+        {.nom = "three starred lines, a word joined to a modality on the third",
+         .texte = "**** *x\nLe chat.\n**** *a_1\n**** *b_1\n*c_1 mot\nLe chien.\n", .refus = nullptr,
+         .motDansA1Stc = "*a_1 *b_1 *c_1_mot",
+         .avertissement = "Lue comme la suite de la ligne étoilée d'avant : l'analyse lira « **** *0002 *a_1 "
+                          "*b_1 *c_1_mot »",
+         .ligneAvertissement = 4,
+         .avisA1 = "Lignes étoilées dont un mot sans « * » se joint au mot d'avant (numéro de l'unité ou mot "
+                   "étoilé) : 1, la première à la ligne 5",
+         .avertissements = 2},
+        {.nom = "words without star on the first line and on a second starred line",
+         .texte = "**** x *a_1\n**** mot *b_1\nLe chat.\n", .refus = nullptr, .motDansA1Stc = "*a_1 *b_1",
+         .avertissement = "Un mot sans « * » après « **** » se joint au numéro de l'unité : l'analyse lira « **** "
+                          "*0001_x_mot *a_1 *b_1 »",
+         .ligneAvertissement = 1,
+         .avisA1 = "Lignes étoilées dont un mot sans « * » se joint au mot d'avant (numéro de l'unité ou mot "
+                   "étoilé) : 1, la première à la ligne 1",
+         .avertissements = 2},
+        // Three "****" lines in a row: one unit, each line after the first said.
+        {.nom = "three lines of four stars in a row", .texte = "****\n****\n****\nLe chat.\n", .refus = nullptr,
+         .avertissement = "sans mot étoilé : l'analyse lira « **** *0001 », une unité sans variable étoilée",
+         .ligneAvertissement = 1, .avertissements = 3},
+        {.nom = "a starred line and two lines of four stars", .texte = "**** *a\n****\n****\nLe chat.\n",
+         .refus = nullptr,
+         .avertissement = "Lue comme la suite de la ligne étoilée d'avant : l'analyse lira « **** *0001 *a »",
+         .ligneAvertissement = 2, .avertissements = 2},
         {"over the segment limit", grandCorpus(),
          "Plus de 99999 segments de texte calibrés : le corpus dépasse la taille admise (environ 16 Mo) ; "
          "découpez-le",
@@ -537,6 +673,10 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
                 EXPECT_NE(stc.find(cp1252::from_source(c.motDansA1Stc)), std::string::npos) << stc;
                 // "****" is no starred word.
                 EXPECT_EQ(stc.find(" ****"), std::string::npos) << stc;
+            }
+            if (c.pasDansA1Stc) {
+                const std::string stc = sb.corpus_file("A1_STC");
+                EXPECT_EQ(stc.find(cp1252::from_source(c.pasDansA1Stc)), std::string::npos) << stc;
             }
             const std::string console = sb.console();
             const std::string rapport = sb.corpus_file("RAPPORT");
@@ -625,6 +765,60 @@ TEST(CheckerAndA1, StarsOutOfStarredLinesAreTheSameLinesForBoth) {
         EXPECT_NE(sb.run(), 0);
         EXPECT_EQ(sb.box.stop_message(),
                   a1::star_outside_starred_line(c.lignes.front(), a1::StarFault::Star, static_cast<int>(c.lignes.size()) - 1));
+    }
+}
+
+// The check points at the "*" of a text line wherever it stands: its
+// column in the line.
+TEST(CheckerAndA1, TheCheckPointsAtAStarFarInTheLine) {
+    for (std::size_t colonne : {251u, 301u, 1499u}) {
+        SCOPED_TRACE(colonne);
+        const std::string texte = "**** *a\nLe chat.\n" + texteDe(colonne - 1, "*") + "\n";
+        const std::vector<redigel::ErreurCorpus> erreurs = verifierCommeLEditeur(texte);
+        ASSERT_EQ(erreurs.size(), 1u);
+        EXPECT_EQ(erreurs[0].ligne, 3);
+        // The check's text has CR LF line ends: the line starts after two of them.
+        const std::size_t debut = std::string("**** *a\r\nLe chat.\r\n").size();
+        EXPECT_EQ(static_cast<std::size_t>(erreurs[0].position), debut + colonne);
+    }
+}
+
+// The starred words of the units as the stage writes them into "A1_STC",
+// without the unit's number and with their counts.
+std::map<std::string, int> motsDeA1Stc(const a1::testing::A1Sandbox& sb) {
+    std::map<std::string, int> mots;
+    for (const std::string& l : sb.corpus_lines("A1_STC")) {
+        if (!l.starts_with("****")) continue;
+        std::istringstream in(l);
+        std::string mot;
+        in >> mot >> mot;  // "****" and the unit's number
+        while (in >> mot)
+            if (mot.size() > 1 && mot[0] == '*') ++mots[cp1252::to_utf8(mot.substr(1))];
+    }
+    return mots;
+}
+
+// Every starred word that the editor lists (and crosses) is one the stage
+// reads, counted as often: no-break spaces and tabs separate words, a
+// blank joins a modality, a word without "*" joins the word before it.
+TEST(CheckerAndA1, TheEditorsStarredWordsAreTheStages) {
+    const std::string nbsp = "\xC2\xA0";
+    const std::string corpora[] = {
+        "**** *age_jeune" + nbsp + "*sexe_f\nLe chat.\n**** *age_vieux" + nbsp + "*sexe_h\nLe chien.\n",
+        "****\t*a_1\t*b_2\nLe chat.\n**** *a_1 mot *age 2\nLe chien.\n**** *a_2\n**** *c_1\nLe loup.\n",
+        "12 *a_1 *b*c\nLe chat.\n**** **d_1\n*e_1 mot\nLe chien.\n",
+        "**** *x\nLe chat.\n**** *a_1\n**** mot *b_1\nLe chien.\n",
+    };
+    for (const std::string& texte : corpora) {
+        SCOPED_TRACE(texte);
+        a1::testing::A1Sandbox sb;
+        sb.corpus(texte);
+        ASSERT_EQ(sb.run(), 0) << sb.box.stop_message();
+        const std::map<std::string, int> stage = motsDeA1Stc(sb);
+        std::map<std::string, int> editeur;
+        for (const redigel::MotEtoile& m : verifierCommeLEditeurAvecListes(texte).motsEtoiles)
+            editeur[cp1252::to_utf8(m.texte)] += m.effectif;
+        EXPECT_EQ(editeur, stage);
     }
 }
 

@@ -65,7 +65,8 @@ TEST(CorpusLists, TheStarredLinesAreThoseTheAnalysisReads) {
     EXPECT_TRUE(l.erreurs.empty()) << (l.erreurs.empty() ? "" : l.erreurs[0].message);
     EXPECT_TRUE(l.avertissements.empty());
     EXPECT_EQ(lignes(l), (std::vector<std::pair<std::string, int>>{{"12 *a x *b", 0}, {"7 *c", 3}, {"*d", 4}}));
-    EXPECT_EQ(mots(l), (Mots{{"d", 1}, {"c", 1}, {"b", 1}, {"a", 1}}));
+    // The words as the analysis reads them: "*a x" is "*a_x".
+    EXPECT_EQ(mots(l), (Mots{{"d", 1}, {"c", 1}, {"b", 1}, {"a_x", 1}}));
 }
 
 TEST(CorpusLists, TextsWithoutStarredLinesAndTheWarningCount) {

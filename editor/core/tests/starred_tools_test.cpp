@@ -122,5 +122,30 @@ TEST(StarredTools, CrossingsGoOnStarredLinesOnWholeStarredWords) {
     }
 }
 
+// The crossing takes the modalities that the segmentation reads, given by
+// the check's reading of the starred lines: a modality typed after a blank,
+// a no-break space between words, a word joined to a modality.
+TEST(StarredTools, CrossingsTakeTheModalitiesAsTheAnalysisReadsThem) {
+    const std::string texte =
+        "**** *age 2 *sexe_f\nx\n**** *age_jeune\xc2\xa0*sexe_h\ny\n**** *age_3 mot *sexe_f\nz\n";
+    const ListesCorpus listes = VerifierCorpus(TexteVerifie(u"**** *age 2 *sexe_f\nx\n**** *age_jeune\u00A0*sexe_h\ny\n"
+                                                            u"**** *age_3 mot *sexe_f\nz\n").octets());
+    ASSERT_EQ(listes.lignesEtoilees.size(), 3u);
+    std::vector<int> etoilees;
+    std::vector<std::string> motsLus;
+    for (const LigneEtoilee& l : listes.lignesEtoilees) {
+        etoilees.push_back(l.ligne);
+        std::string mots;
+        for (const std::string& m : l.mots) mots += cp1252::to_utf8(m) + " ";
+        motsLus.push_back(mots);
+    }
+    EXPECT_EQ(motsLus, (std::vector<std::string>{"*age_2 *sexe_f ", "*age_jeune *sexe_h ", "*age_3_mot *sexe_f "}));
+    std::string t = texte;
+    EXPECT_EQ(AffecterCroisements(t, etoilees, {{{"age", "sexe"}, "as"}, {{"as"}, "z"}}, motsLus), 3u);
+    EXPECT_EQ(t,
+              "**** *age 2 *sexe_f *as_2f *z_2f\nx\n**** *age_jeune\xc2\xa0*sexe_h *as_jeuh *z_jeu\ny\n"
+              "**** *age_3 mot *sexe_f *as_3_mf *z_3_m\nz\n");
+}
+
 }  // namespace
 }  // namespace redigel

@@ -338,8 +338,9 @@ TEST(CorpusCheck, SlipsTheAnalysisReadsOtherwiseAreToldWithTheGoodNews) {
                   "**** *w\r\n**** a\r\nLe chat dort.\r\n**** \r\nLe chien.\r\n**** b *y\r\nLe loup.\r\n");
     const QString attendu = QString::fromUtf8(
         "Attention, l'analyse ne lira pas ces lignes comme elles paraissent :\n"
-        "ligne 2 : Lue comme la suite de la ligne étoilée d'avant ;\n"
-        "        l'analyse lira « **** *0001 *w_a »\n"
+        "ligne 2 : Lue comme la suite de la ligne étoilée d'avant, son mot sans « * » après « **** » joint au "
+        "numéro de l'unité ;\n"
+        "        l'analyse lira « **** *0001_a *w »\n"
         "ligne 4 : Ligne étoilée sans mot étoilé ;\n"
         "        l'analyse lira « **** *0002 », une unité sans variable étoilée\n"
         "ligne 6 : Un mot sans « * » après « **** » se joint au numéro de l'unité ;\n"

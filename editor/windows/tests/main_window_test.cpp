@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -70,6 +72,9 @@ TEST(MainWindow, CommandLineFormsAreHandledOnceAtTheFirstFocus) {
     tvr::testing::TempFolder dir;
     const std::string corpus = dir.path("mon corpus.txt");
     dir.write("mon corpus.txt", "**** *a_1\r\ntexte\r\n");
+    const std::string tube = dir.path("tube.txt");
+    ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+    const std::string refusTube = "Le fichier « " + tube + " » ne peut pas être lu : ce n'est pas un fichier ordinaire.";
     struct Case {
         std::vector<std::string> args;
         const char* caption;
@@ -86,12 +91,15 @@ TEST(MainWindow, CommandLineFormsAreHandledOnceAtTheFirstFocus) {
         {{"R", dir.path("plan.pl"), "121"}, "Sans Titre.txt - Redigel", "", "Erreur d'ouverture du plan "},
         // A report that does not exist: nothing is shown.
         {{dir.path("x&rapconv.tvr"), "121"}, "Sans Titre.txt - Redigel", "", nullptr},
+        // A named pipe is no text: refused at once, never waited on.
+        {{tube}, "Sans Titre.txt - Redigel", "", refusTube.c_str()},
+        {{tube, "*"}, "Sans Titre.txt - Redigel", "", refusTube.c_str()},
     };
     for (const Case& c : cases) {
         Editor e(c.args);
         const std::string where = c.args.empty() ? "(none)" : c.args.back();
         bool box = false;
-        if (c.args.size() == 2 && c.args[1] == "*" && std::filesystem::exists(c.args[0])) {
+        if (c.args.size() == 2 && c.args[1] == "*" && std::filesystem::is_regular_file(c.args[0])) {
             quandModal([&box](QWidget* w) {
                 box = w->objectName() == "Form4";
                 findControl<QPushButton>(w, "BitBtn2")->click();

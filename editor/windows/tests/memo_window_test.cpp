@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,43 @@ TEST(MemoWindow, EntriesAreAddedOnceReplacedRemovedAndInsertedInBlue) {
     c.setPosition(3);
     EXPECT_EQ(c.charFormat().foreground().color(), QColor(Qt::blue));
     EXPECT_EQ(m.e->texte()->textColor(), QColor(Qt::black));
+}
+
+// The lists are written in Windows-1252: an entry holding characters it
+// lacks is said before anything is written, and kept in its box when the
+// user says no; said yes, they are written as blanks, as told.
+TEST(MemoWindow, CharactersTheListCannotKeepAreSaidBeforeSaving) {
+    Memo m;
+    m.e->declencher("Afficherledictionnaire1");
+    QLineEdit* edit = m.edit("edaut");
+    QListWidget* liste = m.liste("ComboBox1");
+    edit->setFocus();
+    // Typed as a user types, one key per character.
+    for (const QChar c : QString::fromUtf8("Łódź note"))
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    m.e->dialogs.repondre(QMessageBox::No);
+    m.clic("Ajouter");
+    ASSERT_EQ(m.e->dialogs.messages().size(), 1);
+    EXPECT_EQ(m.e->dialogs.messages()[0],
+              QString::fromUtf8("La liste est écrite en Windows-1252, qui n'a pas ces caractères :\n« Ł », « ź »\n"
+                                "Les enregistrer comme des blancs ?"));
+    EXPECT_EQ(m.dir.read("memo_autres"), "");
+    EXPECT_EQ(liste->count(), 0);
+    EXPECT_EQ(edit->text(), QString::fromUtf8("Łódź note"));
+    // "Insérer" with the entry in its box: nothing inserted without it.
+    m.e->setTexte(QStringLiteral("ab"));
+    m.e->dialogs.repondre(QMessageBox::No);
+    m.clic("inserer");
+    EXPECT_EQ(m.e->texte()->toPlainText(), "ab");
+    // Said yes: written as told.
+    m.e->dialogs.repondre(QMessageBox::Yes);
+    m.clic("Ajouter");
+    EXPECT_EQ(m.dir.read("memo_autres"), " \xf3" "d  note\n");
+    // Characters of Windows-1252 alone ask nothing.
+    edit->setText(QString::fromUtf8("œuvre à 5 €"));
+    m.clic("Ajouter");
+    EXPECT_EQ(m.e->dialogs.messages().size(), 3);
+    EXPECT_EQ(m.dir.read("memo_autres"), " \xf3" "d  note\n\x9cuvre \xe0 5 \x80\n");
 }
 
 }  // namespace

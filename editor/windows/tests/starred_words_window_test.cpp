@@ -84,6 +84,23 @@ TEST(StarredWordsWindow, ListsAndStatisticsOfTheText) {
     saveScreenshot("redigel-statistiques.png", f.Form1);
 }
 
+// The words listed are those the analysis reads: a no-break space
+// separates two words, a blank joins a modality, a word without "*" after
+// a starred word that has its modality joins it, a "****" line's word
+// without "*" joins the unit's number.
+TEST(StarredWordsWindow, TheWordsAreThoseTheAnalysisReads) {
+    tvr::testing::TempFolder dir;
+    Fenetre f(dir.write("corpus.txt",
+                        "**** *age_jeune\xc2\xa0*sexe_f\nLe chat.\n**** *age 2 *sexe_h\nLe chien.\n"
+                        "**** *a_1 mot\n**** x *b_1\nLe loup.\n"));
+    f.pageMots();
+    EXPECT_EQ(listTexts(f.liste("CheckListBox1")),
+              (QStringList{"a_1_mot" + QString(13, ' ') + "1", "age_2" + QString(15, ' ') + "1",
+                           "age_jeune" + QString(11, ' ') + "1", "b_1" + QString(17, ' ') + "1",
+                           "sexe_f" + QString(14, ' ') + "1", "sexe_h" + QString(14, ' ') + "1"}));
+    EXPECT_EQ(f.champ("Edit1"), "6");
+}
+
 TEST(StarredWordsWindow, AtteindreGoesToTheLineOfItsOwnStarredLine) {
     tvr::testing::TempFolder dir;
     Fenetre f(dir.write("corpus.txt", kCorpus));

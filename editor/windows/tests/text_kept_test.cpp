@@ -7,6 +7,7 @@
 #include "tests/support/other_user.h"
 #include "tests/support/temp_folder.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -238,6 +239,42 @@ TEST(TextKept, ASaveRefusesAFileTheUserMayNotWrite) {
     EXPECT_EQ(st.st_mode & 0777, 0444u);
     EXPECT_TRUE(e.texte()->document()->isModified());
     EXPECT_EQ(e.texte()->toPlainText(), QStringLiteral("nouveau ancien\n"));
+}
+
+// Cut, copied and pasted, a kept character is itself: on the clipboard for
+// other programs, and back in the text, where it is saved as it was read.
+TEST(TextKept, CutCopyAndPasteKeepTheKeptCharacters) {
+    tvr::testing::TempFolder dir;
+    const std::string chemin = dir.write("t.txt",
+                                         "**** *a\r\nun\rdeux\xe2\x80\xa8trois\xe2\x80\xa9quatre\r\nfin\r\n");
+    Editeur e({chemin});
+    e.focus();
+    const QString ligne2 = QString::fromUtf8("un\rdeux\u2028trois\u2029quatre");
+    // The second line, selected as a user selects it: from its start, the
+    // keys that extend the selection to its end.
+    e.placer(8);
+    QTest::keyClick(e.texte(), Qt::Key_End, Qt::ShiftModifier);
+    e.declencher("EditCopy");
+    EXPECT_EQ(QApplication::clipboard()->text(), ligne2);
+    // Pasted on the last line, after the line end of "fin".
+    e.texte()->moveCursor(QTextCursor::End);
+    QTest::keyClick(e.texte(), Qt::Key_Space);
+    e.declencher("EditPaste");
+    // Cut from the first copy and pasted before the last line.
+    e.placer(8);
+    QTest::keyClick(e.texte(), Qt::Key_End, Qt::ShiftModifier);
+    e.declencher("EditCut");
+    EXPECT_EQ(QApplication::clipboard()->text(), ligne2);
+    e.placer(9);
+    e.declencher("EditPaste");
+    e.declencher("FileSave");
+    EXPECT_EQ(dir.read("t.txt"),
+              "**** *a\r\n\r\nun\rdeux\xe2\x80\xa8trois\xe2\x80\xa9quatrefin\r\n un\rdeux\xe2\x80\xa8trois\xe2\x80\xa9"
+              "quatre");
+    // A selection without kept characters is copied as the text area copies it.
+    e.placer(0, 4);
+    e.declencher("EditCopy");
+    EXPECT_EQ(QApplication::clipboard()->text(), "****");
 }
 
 }  // namespace

@@ -565,6 +565,9 @@ std::string star_fault_text(StarFault fault, char separator) {
         case StarFault::Separator:
             return std::string("ligne étoilée dont les mots sont séparés par « ") + separator +
                    " », comme les écrit un tableur ! Séparez les mots étoilés par des blancs (« **** *a_1 *b_2 »)";
+        case StarFault::AfterStarred:
+            return "ligne étoilée juste après une ligne étoilée, sans le texte de son unité entre elles ! Écrivez "
+                   "ce texte entre les deux lignes, ou ôtez l'une d'elles";
         case StarFault::Star:
             break;
     }
@@ -579,16 +582,138 @@ std::string star_outside_starred_line(int line_number, StarFault fault, int othe
     return cp1252::from_source(text);
 }
 
-char spreadsheet_separator(std::string_view line) {
+char spreadsheet_separator(std::string_view line, bool continuation) {
     line = first_cols(line, kRecordWidth);
-    const std::size_t b = line.find_first_not_of(' ');
-    if (b == std::string_view::npos) return 0;
-    line.remove_prefix(b);
-    if (line.size() < 5 || line.compare(0, 4, "****") != 0) return 0;
-    return line[4] == ',' || line[4] == ';' ? line[4] : 0;
+    if (line.find('*') == std::string_view::npos) return 0;
+    const auto is_separator = [](char c) { return c == ',' || c == ';'; };
+    // The next character that is neither a blank nor a cell's quote.
+    const auto past_blanks_and_quotes = [&line](std::size_t i) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '"')) ++i;
+        return i;
+    };
+    const auto past_quotes = [&line](std::size_t i) {
+        while (i < line.size() && line[i] == '"') ++i;
+        return i;
+    };
+    const std::size_t b = past_blanks_and_quotes(0);
+    std::size_t head = b;
+    if (line.compare(b, 4, "****") == 0) {
+        head = b + 4;
+        // Right after the four stars, where a blank should stand.
+        const std::size_t after = past_quotes(head);
+        if (after < line.size() && is_separator(line[after])) return line[after];
+    } else if (b < line.size() && line[b] >= '0' && line[b] <= '9') {
+        // A unit's number as a cell: the separator right after it, and a
+        // starred word's cell right after that ("12;*a_1", not "2024; *a").
+        while (head < line.size() && line[head] >= '0' && line[head] <= '9') ++head;
+        if (head - b > 8) return 0;
+        const std::size_t after = past_quotes(head);
+        if (after >= line.size() || !is_separator(line[after])) return 0;
+        const std::size_t cell = past_quotes(after + 1);
+        if (cell >= line.size() || line[cell] != '*') return 0;
+    } else if (!(continuation && b < line.size() && line[b] == '*')) {
+        return 0;
+    }
+    // Between cells: a separator before a starred word, another separator
+    // or the end of the line ("*age_20,5" is one word).
+    for (std::size_t i = head; i < line.size(); ++i) {
+        if (!is_separator(line[i])) continue;
+        const std::size_t next = past_blanks_and_quotes(i + 1);
+        if (next == line.size() || line[next] == '*' || is_separator(line[next])) return line[i];
+    }
+    return 0;
 }
 
-std::size_t joined_word(std::string_view record) {
+bool opens_starred_line(std::string_view line) {
+    line = first_cols(line, kRecordWidth);
+    if (opens_unit_without_star(line)) return true;
+    const std::string copy = COPIE_LIGNE(line);
+    if (copy.find('*') == std::string::npos) return false;
+    const std::string nine = cols(copy, 1, 9);
+    const std::size_t blank_at = nine.find(' ');
+    long value = 0;
+    return blank_at != std::string::npos && blank_at > 0 &&
+           read_number(std::string_view(nine).substr(0, blank_at), value) && value >= 1 && value <= 99999999;
+}
+
+std::string ligatures_too_long(bool thematic) {
+    return std::string(thematic ? "ligne thématique (« -* »)" : "ligne étoilée") +
+           " de plus de 249 caractères une fois ses ligatures écrites en lettres (chacune compte pour ses "
+           "lettres : deux pour « fi », trois pour « ffi ») ! Raccourcissez ses mots étoilés";
+}
+
+MovedWords append_continuation(std::string& record, std::size_t k, std::string_view raw) {
+    record.resize(k, ' ');
+    if (!opens_unit_without_star(raw)) {
+        record.append(raw);
+        return {};
+    }
+    const std::string_view rest = raw.substr(4);
+    // The words without "*" that open what follows the four stars.
+    std::size_t end = 0;  // of the last of them
+    for (std::size_t w = rest.find_first_not_of(' '); w != std::string_view::npos && rest[w] != '*';
+         w = rest.find_first_not_of(' ', end)) {
+        end = rest.find(' ', w);
+        if (end == std::string_view::npos) end = rest.size();
+    }
+    if (end == 0) {
+        record.append(rest);
+        return {};
+    }
+    // After the unit's number and the words without "*" that follow it.
+    const std::size_t number = record.find("*-");
+    std::size_t at = number == std::string::npos ? record.size() : record.find(' ', number);
+    if (at == std::string::npos) at = record.size();
+    for (std::size_t w = record.find_first_not_of(' ', at); w != std::string::npos && record[w] != '*';
+         w = record.find_first_not_of(' ', at)) {
+        at = record.find(' ', w);
+        if (at == std::string::npos) at = record.size();
+    }
+    const std::string_view stray = rest.substr(0, end);
+    const std::string moved = " " + std::string(stray.substr(stray.find_first_not_of(' ')));
+    record.insert(at, moved);
+    record.append(rest.substr(end));
+    return {at, moved.size()};
+}
+
+std::string starred_record_as_read(std::string_view record) {
+    // Runs of blanks shrink to one blank.
+    std::string line;
+    line.reserve(record.size());
+    for (char c : record)
+        if (!(c == ' ' && !line.empty() && line.back() == ' ')) line.push_back(c);
+    // A blank that does not open a starred word joins the words around it
+    // with "_" (one "_" when the next word already begins with one).
+    for (int i = static_cast<int>(line.size()); i >= 6; --i) {
+        const char next = i < static_cast<int>(line.size()) ? line[i] : ' ';
+        if (next == '*') continue;
+        if (line[i - 1] == ' ' && next != ' ') {
+            if (next != '_')
+                line[i - 1] = '_';
+            else
+                line.erase(i - 1, 1);
+        }
+    }
+    return line;
+}
+
+void RecordLines::insert(std::size_t at, std::size_t length, int line) {
+    const int before = line_at(at);
+    for (Piece& p : pieces_)
+        if (p.at >= at) p.at += length;
+    pieces_.push_back({at, line});
+    pieces_.push_back({at + length, before});
+    std::stable_sort(pieces_.begin(), pieces_.end(), [](const Piece& a, const Piece& b) { return a.at < b.at; });
+}
+
+int RecordLines::line_at(std::size_t at) const {
+    int line = pieces_.empty() ? 0 : pieces_.front().line;
+    for (const Piece& p : pieces_)
+        if (p.at <= at) line = p.line;
+    return line;
+}
+
+std::size_t joined_word(std::string_view record, std::size_t from) {
     const std::size_t number = record.find("*-");
     if (number == std::string_view::npos) return std::string_view::npos;
     std::size_t previous = number;  // start of the word before
@@ -598,7 +723,7 @@ std::size_t joined_word(std::string_view record) {
         if (word == std::string_view::npos) break;
         std::size_t end = record.find(' ', word);
         if (end == std::string_view::npos) end = record.size();
-        if (record[word] != '*' && record[word] != '_') {
+        if (word >= from && record[word] != '*' && record[word] != '_') {
             const std::string_view before = record.substr(previous, at - previous);
             if (previous == number || before.find('_') != std::string_view::npos) return word;
         }
@@ -636,7 +761,7 @@ void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
         }
         if (k > kRecordWidth + 1) {
             show_starred(line);
-            tvr::stop(cp1252::from_source("### A1: Ligne " + std::to_string(named) + " : " + kLigaturesTooLong));
+            tvr::stop(cp1252::from_source("### A1: Ligne " + std::to_string(named) + " : " + ligatures_too_long(false)));
         }
         if (line.size() > kRecordWidth) line.resize(kRecordWidth);
         const std::optional<std::string_view> next = corpus.read();
@@ -655,19 +780,20 @@ void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
             corpus.back();
             return;
         }
+        if (const char separator = spreadsheet_separator(raw, true)) {
+            // Read on, such a line would make one starred word of all its
+            // words: refused wherever it stands.
+            console_line(line);
+            note_star_error(t.pass, corpus.number(), StarFault::Separator, separator);
+            return;
+        }
         if (star == 0) {
-            if (const char separator = spreadsheet_separator(raw)) {
-                // Read on, such a line would make one starred word of all its
-                // words: refused wherever it stands.
-                console_line(line);
-                note_star_error(t.pass, corpus.number(), StarFault::Separator, separator);
-                return;
-            }
             // A continuation: appended after one blank (column k stays
             // blank). A second starred line gives its starred words: its
-            // "****" is no word.
-            line.resize(k, ' ');
-            line.append(opens_unit_without_star(raw) ? raw.substr(4) : raw);
+            // "****" is no word, and the words of the lines before stay.
+            t.pass.record_lines.append(static_cast<std::size_t>(k), corpus.number());
+            const MovedWords moved = append_continuation(line, static_cast<std::size_t>(k), raw);
+            if (moved.length > 0) t.pass.record_lines.insert(moved.at, moved.length, corpus.number());
             t.pass.star_added += corpus.added();
             continue;
         }
@@ -682,7 +808,8 @@ void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
         console_line(line);
         const std::string shown(first_cols(raw, 60));
         io::write(io::Console, "(1x,60a1)", std::span<const char>(shown.data(), shown.size()));
-        note_star_error(t.pass, corpus.number(), StarFault::Star);
+        note_star_error(t.pass, corpus.number(),
+                        opens_starred_line(raw) ? StarFault::AfterStarred : StarFault::Star);
         return;
     }
 }
@@ -705,7 +832,7 @@ void LIGNE_ETOILE(A1Tables& t, std::string line, int mode) {
     const int typed_end = end - s.star_added;
     if (typed_end > kStarredWidth || end > width) {
         show_starred(line);
-        if (typed_end <= kStarredWidth) stop_in_starred_line(s, kLigaturesTooLong);
+        if (typed_end <= kStarredWidth) stop_in_starred_line(s, ligatures_too_long(mode == 0));
         if (mode == 0) stop_long_thematic_line(s, false);
         stop_long_starred_line(s.line_number);
     }
@@ -730,7 +857,7 @@ void LIGNE_ETOILE(A1Tables& t, std::string line, int mode) {
         }
         if (line.size() > kRecordWidth) {
             console_line(line);
-            stop_in_starred_line(s, kLigaturesTooLong);
+            stop_in_starred_line(s, ligatures_too_long(true));
         }
     }
     if (line.size() <= 6) {
@@ -744,28 +871,12 @@ void LIGNE_ETOILE(A1Tables& t, std::string line, int mode) {
         line.resize(std::max(last + 1, line.find("*-") + 2));
     }
 
-    if (mode == 1 && joined_word(line) != std::string::npos && s.joined_words++ == 0)
-        s.first_joined_word = std::max(s.line_number, 1);
+    // The line named is the one where the joined word stands.
+    if (const std::size_t word = mode == 1 ? joined_word(line) : std::string::npos;
+        word != std::string::npos && s.joined_words++ == 0)
+        s.first_joined_word = std::max(s.record_lines.line_at(word), 1);
 
-    // Runs of blanks shrink to one blank.
-    std::string packed;
-    packed.reserve(line.size());
-    for (char c : line)
-        if (!(c == ' ' && !packed.empty() && packed.back() == ' ')) packed.push_back(c);
-    line = std::move(packed);
-
-    // A blank that does not open a starred word joins the words around it
-    // with "_" (one "_" when the next word already begins with one).
-    for (int i = static_cast<int>(line.size()); i >= 6; --i) {
-        const char next = i < static_cast<int>(line.size()) ? line[i] : ' ';
-        if (next == '*') continue;
-        if (line[i - 1] == ' ' && next != ' ') {
-            if (next != '_')
-                line[i - 1] = '_';
-            else
-                line.erase(i - 1, 1);
-        }
-    }
+    line = starred_record_as_read(line);
 
     t.fragments.push_back({kStarredRecord, line});
     s.fragments_at_star = t.fragment_count;
@@ -811,6 +922,17 @@ public:
         if (judged.find('*') == std::string_view::npos) {
             if (blank(judged)) return;  // blank in its first 250 columns: dropped
             ++s_.lines_read;
+            // A "*" further on is no more part of a text than in the
+            // first columns: the line is dropped and said as any such
+            // line, wherever the "*" stands.
+            if (const std::size_t star = line.size() > judged.size() ? line.find('*', judged.size()) : std::string_view::npos;
+                star != std::string_view::npos) {
+                const std::string shown(first_cols(line.substr(star - std::min<std::size_t>(star, 30)), 60));
+                io::write(io::Console, "(1x,60a1)", std::span<const char>(shown.data(), shown.size()));
+                io::write_list(io::Console, "colonne :", static_cast<long>(star + 1));
+                note_star_error(s_, s_.line_number, StarFault::Star);
+                return;
+            }
             text_line(line);
             return;
         }
@@ -843,6 +965,7 @@ public:
             copy = uci_number(s_.uci_counter) + copy.substr(4);
         }
         std::string record = "**** *-" + copy;
+        s_.record_lines.start(s_.line_number);
         SUITE_ETOILE(t_, corpus_, record);
         LIGNE_ETOILE(t_, record, 1);
     }

@@ -278,6 +278,30 @@ enum class StarFault {
     Number,     // a unit's number out of 1 to 99999999
     FullWidth,  // a unit's number typed in full-width digits
     Separator,  // a starred line whose words a spreadsheet separated by "," or ";"
+    // A starred line of its own right after a starred line, which it cannot
+    // go on with (a numbered line, or "****" after blanks).
+    AfterStarred,
+};
+
+// The corpus lines a starred record is made of: from each offset of the
+// record on, the line that its characters come from.
+class RecordLines {
+public:
+    void start(int line) { pieces_.assign(1, {0, line}); }
+    // The line whose characters are appended from `at` on.
+    void append(std::size_t at, int line) { pieces_.push_back({at, line}); }
+    // `length` characters of `line` put in at `at`: what stood from there on
+    // moves after them.
+    void insert(std::size_t at, std::size_t length, int line);
+    // The line of the character at `at`.
+    int line_at(std::size_t at) const;
+
+private:
+    struct Piece {
+        std::size_t at;
+        int line;
+    };
+    std::vector<Piece> pieces_;
 };
 
 // State of the first pass.
@@ -298,6 +322,7 @@ struct FirstPass {
     // "*a_1_mot *b_0"): said in a notice, as the editor's check warns of them.
     int joined_words = 0;
     int first_joined_word = 0;    // the line of the first of them
+    RecordLines record_lines;     // of the starred record being built
     std::string current_star;     // the last starred record of a "**** " or numbered line
     int current_star_added = 0;   // letters that ligatures added to it
     int line_added = 0;           // ... to the line being read
@@ -440,27 +465,51 @@ inline constexpr const char* kFullWidthNumber =
 inline constexpr const char* kStarOutsideStarredLine =
     "« * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par « **** » ou par son "
     "numéro, et sa suite par « * » en première colonne)";
-// A starred line as a spreadsheet exports it, "****,*id_001,*sexe_h": four
-// stars and a "," or ";" where a blank should stand (after leading blanks).
-// The separator, or 0 for any other line.
-char spreadsheet_separator(std::string_view line);
+// A starred line as a spreadsheet exports it: its words separated by ","
+// or ";" wherever the separator stands ("****,*id_001,*sexe_h",
+// "**** *id_000,*sexe_h", "**** *id_1 *sexe_h,,"), its cells quoted or not
+// ("\"****\",\"*a_1\""). A line opening (after blanks and quotes) with four
+// stars, with a unit's number, or, for the line that goes on with a starred
+// line (`continuation`), with "*"; a separator that stands right after the
+// stars, the number, or before a starred word, another separator or the end
+// of the line. The separator, or 0 for any other line.
+char spreadsheet_separator(std::string_view line, bool continuation = false);
+// A line that opens a starred line of its own: "****" (after blanks) or a
+// unit's number from 1 to 99999999 followed by a blank in its first nine
+// columns.
+bool opens_starred_line(std::string_view line);
 // The stop of a starred line that is the last line of the corpus (UTF-8,
 // without the line).
 // A starred or thematic line whose ligatures, written in their letters,
 // make it longer than its record, though it is within its limit as typed
 // (UTF-8, without the line).
-inline constexpr const char* kLigaturesTooLong =
-    "ligne étoilée de plus de 249 caractères une fois ses ligatures écrites en lettres (« fi » pour la "
-    "ligature de f et i) ! Raccourcissez ses mots étoilés";
+std::string ligatures_too_long(bool thematic);
 inline constexpr const char* kStarredLineAtEnd =
     "ligne étoilée en fin de fichier ! Ajoutez le texte de son unité après elle, ou ôtez-la";
+// Appends to a starred record in its numbered form the line `raw` that goes
+// on with it, from column k (1-based, blank) of the record on. A "****"
+// line gives its starred words, its "****" being no word; its words
+// without "*" right after the "****" join the unit's number as on a line
+// of their own: they are put after the number (and the words without "*"
+// already there), so that the words of the lines before stay as written.
+// The offset and length of what was put there (npos and 0 when nothing).
+struct MovedWords {
+    std::size_t at = std::string::npos;
+    std::size_t length = 0;
+};
+MovedWords append_continuation(std::string& record, std::size_t k, std::string_view raw);
+// A starred record as the analysis reads it: runs of blanks made one, a
+// blank that opens no starred word made "_" (one "_" when the next word
+// already begins with one).
+std::string starred_record_as_read(std::string_view record);
 // In a starred record in its numbered form ("**** *-0001 *a_1 mot *b_0"),
 // the first word without "*" that the record joins to the word before it
 // where that word is the unit's number or a starred word that has its
 // modality already ("*a_1": the unit would lose it), as the offset of the
 // word; npos when there is none. ("*age 2" is a modality typed with a blank,
 // read "*age_2" as meant.)
-std::size_t joined_word(std::string_view record);
+// `from`: the offset from which a word is looked for.
+std::size_t joined_word(std::string_view record, std::size_t from = 0);
 // What the stage's notice and the editor's check say of a starred line
 // read with a word without "*" joined to the word before it (UTF-8).
 std::string joined_words_notice(int lines, int first_line);
