@@ -153,6 +153,9 @@ private:
     std::optional<std::size_t> needsFrom_;
     // The analysis folder of the stages ("&&_" and the plan's B11).
     std::string analysisFolder() const;
+    // The results of step A that the seals record for this analysis and
+    // that are not in the corpus folder, after a run that did not run step A.
+    std::vector<std::string> stepAFilesGone() const;
     // At the end of a run that changed the results of steps A or B: removes
     // the results of the treatments of the former analysis (a failure of
     // the run when one cannot be removed).
