@@ -671,5 +671,7 @@ TEST(Treatments, ATableTheLastStepBNeverMadeIsSaidBeforeTheRun) {
     ASSERT_FALSE(outcome.analyseOk);
     EXPECT_NE(outcome.failureText.find("tape B"), std::string::npos) << outcome.failureText;
     const auto mark = tvr::run_mark::read(tree.corpusFolder());
-    if (mark) EXPECT_GE(mark->step, 'C') << outcome.failureText;
+    if (mark) {
+        EXPECT_GE(mark->step, 'C') << outcome.failureText;
+    }
 }
