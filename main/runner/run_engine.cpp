@@ -231,8 +231,11 @@ bool RunEngine::aloneFrom(char step) const {
 }
 
 std::string RunEngine::crossSortTreatment() const {
+    // A classification of steps C and D alone writes its own files too
+    // (every result of those steps bears its identifier): its stop leaves
+    // the other treatments whole, as a cross-sort's does.
     const std::string& c12 = request_.plan.C12;
-    if (c12.empty() || (c12[0] >= '1' && c12[0] <= '9')) return {};
+    if (c12.empty()) return {};
     const auto& table = stageTable();
     for (std::size_t i = kFirstStage + 1; i < kLastStage; ++i)
         if (tvr::run_mark::stepOfStage(i) < 'C' && stageSelected(table[i], request_.plan)) return {};

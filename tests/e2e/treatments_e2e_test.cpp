@@ -561,67 +561,71 @@ TEST(Treatments, ARerunThatWritesAMissingFileAsItWasKeepsEveryTreatment) {
 // with that run: whatever the first run did, the full run after it reads
 // the values of its own steps, ends well, and gives the results of the
 // standard analysis byte for byte.
-TEST(Treatments, EveryRunReadsItsPlansLastRun) {
-    struct Case {
-        const char* name;
-        void (*first)(e2e::InstallTree&, PlanAnalyse&);
-    };
-    const Case cases[] = {
-        {"full", [](e2e::InstallTree&, PlanAnalyse&) {}},
-        {"steps C and D alone", [](e2e::InstallTree&, PlanAnalyse& p) { steps_c_and_d(p); }},
-        {"a cross-sort first",
-         [](e2e::InstallTree& tree, PlanAnalyse& p) {
-             ASSERT_TRUE(AjouterCroisement(tree.corpusFolder() + "&&_0/variables.txt", "*lieu_"));
-             PlanTriCroise(p, true, "*lieu_");
-             p.CodeTraitement = "v";
-         }},
-        {"operation B1 off",
-         [](e2e::InstallTree&, PlanAnalyse& p) {
-             p.EtapeA = 0;
-             p.OperationB1 = 0;
-             p.B21 = 14;
-         }},
-        {"step A off", [](e2e::InstallTree&, PlanAnalyse& p) { p.EtapeA = 0; }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        e2e::InstallTree tree;
-        install_all(tree);
-        ASSERT_TRUE(tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) << "the build has no dictionary set";
-        tree.writeCorpus("corpus.txt", survey_corpus());
-        const PlanAnalyse first = tree.writePlan("corpus.txt", "essai.pl");
-        ASSERT_TRUE(run(tree, first).analyseOk);
-        const std::map<std::string, std::string> standard = treatmentFiles(tree, "121");
+struct FirstRun {
+    const char* name;
+    void (*first)(e2e::InstallTree&, PlanAnalyse&);
+};
 
-        PlanAnalyse plan = tree.writePlan("corpus.txt", "autre.pl");
-        c.first(tree, plan);
-        if (HasFatalFailure()) return;
-        runner::RunOutcome outcome = run(tree, plan);
-        ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+class EveryRun : public testing::TestWithParam<FirstRun> {};
 
-        PlanStandard(plan);
-        outcome = run(tree, plan);
-        ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
-        EXPECT_FALSE(outcome.stepBOutOfStep);
-        EXPECT_FALSE(tvr::run_mark::read(tree.corpusFolder()));
-        EXPECT_TRUE(treatmentFiles(tree, "121") == standard);
-        const std::vector<std::string> offer = offeredWhole(tree);
-        EXPECT_NE(std::find(offer.begin(), offer.end(), "121"), offer.end());
-        // The trace holds that run alone.
-        const std::vector<std::string> trace = tree.lines("base/Tvr/Prog/TVR_t_autre.pl");
-        ASSERT_FALSE(trace.empty());
-        EXPECT_EQ(trace.front().rfind("$A1 ", 0), 0u) << trace.front();
-        EXPECT_EQ(std::count_if(trace.begin(), trace.end(),
-                                [](const std::string& l) { return l.rfind("$C1 ", 0) == 0; }),
-                  1);
+TEST_P(EveryRun, ReadsItsPlansLastRun) {
+    const FirstRun& c = GetParam();
+    e2e::InstallTree tree;
+    install_all(tree);
+    ASSERT_TRUE(tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) << "the build has no dictionary set";
+    tree.writeCorpus("corpus.txt", survey_corpus());
+    const PlanAnalyse first = tree.writePlan("corpus.txt", "essai.pl");
+    ASSERT_TRUE(run(tree, first).analyseOk);
+    const std::map<std::string, std::string> standard = treatmentFiles(tree, "121");
 
-        // Steps C and D alone after it read the same run.
-        steps_c_and_d(plan);
-        outcome = run(tree, plan);
-        ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
-        EXPECT_TRUE(treatmentFiles(tree, "121") == standard);
-    }
+    PlanAnalyse plan = tree.writePlan("corpus.txt", "autre.pl");
+    c.first(tree, plan);
+    if (HasFatalFailure()) return;
+    runner::RunOutcome outcome = run(tree, plan);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+
+    PlanStandard(plan);
+    outcome = run(tree, plan);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_FALSE(outcome.stepBOutOfStep);
+    EXPECT_FALSE(tvr::run_mark::read(tree.corpusFolder()));
+    EXPECT_TRUE(treatmentFiles(tree, "121") == standard);
+    const std::vector<std::string> offer = offeredWhole(tree);
+    EXPECT_NE(std::find(offer.begin(), offer.end(), "121"), offer.end());
+    // The trace holds that run alone.
+    const std::vector<std::string> trace = tree.lines("base/Tvr/Prog/TVR_t_autre.pl");
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.front().rfind("$A1 ", 0), 0u) << trace.front();
+    EXPECT_EQ(std::count_if(trace.begin(), trace.end(), [](const std::string& l) { return l.rfind("$C1 ", 0) == 0; }),
+              1);
+
+    // Steps C and D alone after it read the same run.
+    steps_c_and_d(plan);
+    outcome = run(tree, plan);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_TRUE(treatmentFiles(tree, "121") == standard);
 }
+
+const FirstRun kFirstRuns[] = {
+    {"full", [](e2e::InstallTree&, PlanAnalyse&) {}},
+    {"steps_C_and_D_alone", [](e2e::InstallTree&, PlanAnalyse& p) { steps_c_and_d(p); }},
+    {"a_cross_sort",
+     [](e2e::InstallTree& tree, PlanAnalyse& p) {
+         ASSERT_TRUE(AjouterCroisement(tree.corpusFolder() + "&&_0/variables.txt", "*lieu_"));
+         PlanTriCroise(p, true, "*lieu_");
+         p.CodeTraitement = "v";
+     }},
+    {"operation_B1_off",
+     [](e2e::InstallTree&, PlanAnalyse& p) {
+         p.EtapeA = 0;
+         p.OperationB1 = 0;
+         p.B21 = 14;
+     }},
+    {"step_A_off", [](e2e::InstallTree&, PlanAnalyse& p) { p.EtapeA = 0; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Treatments, EveryRun, testing::ValuesIn(kFirstRuns),
+                         [](const testing::TestParamInfo<FirstRun>& info) { return std::string(info.param.name); });
 
 // A table that the plan asks for and that the last step B did not make is
 // said before the run, with the offer of step B; nothing is marked, and
