@@ -521,6 +521,11 @@ std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const st
         // whether the last step B of the plan made it: Tvr_C1 would stop on
         // it, and its stop would leave in doubt results that are whole.
         const FolderTable t = readTable(analysis, k);
+        // One that this run's own operation was to write is left to Tvr_C1:
+        // a run of step B again would not make it either.
+        const bool ranItsWriter =
+            plan.EtapeB == 1 && (t.absentName.rfind("B3_", 0) == 0 ? plan.OperationB3 : plan.OperationB2) == 1;
+        if (t.absent && ranItsWriter) continue;
         if (t.absent) {
             causes.push_back(table + " : " + t.absentName +
                              (trace.tables && !trace.table[i]
