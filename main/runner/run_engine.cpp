@@ -231,11 +231,8 @@ bool RunEngine::aloneFrom(char step) const {
 }
 
 std::string RunEngine::crossSortTreatment() const {
-    // A classification of steps C and D alone writes its own files too
-    // (every result of those steps bears its identifier): its stop leaves
-    // the other treatments whole, as a cross-sort's does.
     const std::string& c12 = request_.plan.C12;
-    if (c12.empty()) return {};
+    if (c12.empty() || (c12[0] >= '1' && c12[0] <= '9')) return {};
     const auto& table = stageTable();
     for (std::size_t i = kFirstStage + 1; i < kLastStage; ++i)
         if (tvr::run_mark::stepOfStage(i) < 'C' && stageSelected(table[i], request_.plan)) return {};
@@ -315,12 +312,14 @@ void RunEngine::describeStop() {
                 break;
             }
     }
-    // A stage of step C or D changes no file of steps A and B: a file of
-    // theirs that it found missing or not this analysis's was so before the
-    // run, and the stop says which step to run again. The results of those
-    // steps, and the treatments made on them, are as whole as they were:
-    // the mark is that of the stopped stage.
-    if (tvr::run_mark::stepOfStage(current_) >= 'C' && tvr::run_mark::stepOfStage(at) < 'C') at = current_;
+    // A stage of step C or D changes no file of steps A and B: one of
+    // theirs that it found missing (never made, or deleted) leaves the
+    // others as whole as they were, and the treatments made on them. The
+    // stop says which step writes it; the mark is that of the stopped
+    // stage. Files there of another analysis leave those steps in doubt.
+    if (earlierFilesMissingOnly_ && tvr::run_mark::stepOfStage(current_) >= 'C' &&
+        tvr::run_mark::stepOfStage(at) < 'C')
+        at = current_;
     // Only the mark of the stage that stopped this run: an earlier mark
     // tells of its own run.
     tvr::run_mark::Interruption mark = markWhileRunningAt(at);
@@ -596,6 +595,7 @@ std::string RunEngine::lostBeforeTheStop(const std::string& stop) {
         from = std::min(from, stage);
     }
     if (from == current_) return {};
+    earlierFilesMissingOnly_ = unsealed.empty() && !missing.empty();
     needsFrom_ = from;
     std::string text;
     if (!unsealed.empty()) {

@@ -213,11 +213,14 @@ private:
     // mark found; alone when no earlier run's file lies from its step on.
     tvr::run_mark::Interruption markWhileRunningAt(std::size_t index) const;
     bool aloneFrom(char step) const;
-    // The result suffix of this run's treatment when the run is one of
-    // steps C and D alone (a cross-sort or a classification), which writes
-    // only that treatment's files; empty otherwise.
+    // The result suffix of this run's treatment when the run is a cross-sort
+    // of steps C and D alone, which writes only that treatment's files;
+    // empty otherwise.
     std::string crossSortTreatment() const;
     std::string crossSortEarlierSteps_;  // the steps of which its treatment has files
+    // The stop named files of earlier steps that are not there, and none
+    // there that is not this analysis's.
+    bool earlierFilesMissingOnly_ = false;
     // Whether this run started the stage at `stage` again, before the one
     // now under way.
     bool rewrittenByThisRun(std::size_t stage) const;
