@@ -517,23 +517,20 @@ std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const st
                              " pas ce tableau");
             continue;
         }
-        // A table of the plan that is not there is said before the run, with
-        // whether the last step B of the plan made it: Tvr_C1 would stop on
-        // it, and its stop would leave in doubt results that are whole.
+        // A table of the plan that the plan's last step B did not make is
+        // said before the run: Tvr_C1 would stop on it, and its stop would
+        // leave in doubt results that are whole. One that it made and that
+        // is gone since, or that this run's own step B was to write, is left
+        // to Tvr_C1, which names it.
         const FolderTable t = readTable(analysis, k);
-        // One that this run's own operation was to write is left to Tvr_C1:
-        // a run of step B again would not make it either.
         const bool ranItsWriter =
             plan.EtapeB == 1 && (t.absentName.rfind("B3_", 0) == 0 ? plan.OperationB3 : plan.OperationB2) == 1;
-        if (t.absent && ranItsWriter) continue;
-        if (t.absent) {
+        if (t.absent && trace.tables && !trace.table[i] && !ranItsWriter) {
             causes.push_back(table + " : " + t.absentName +
-                             (trace.tables && !trace.table[i]
-                                  ? std::string(" n'est pas dans le dossier, la dernière étape B de ce plan ne "
-                                                "l'a pas calculé")
-                                  : std::string(" n'est pas dans le dossier")));
+                             " n'est pas dans le dossier, la dernière étape B de ce plan ne l'a pas calculé");
             continue;
         }
+        if (t.absent) continue;
         if (!t.fault.empty()) {
             causes.push_back(table + " : " + t.fault);
             earliest = std::min(earliest, t.faultStep);

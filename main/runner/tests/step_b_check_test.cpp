@@ -70,13 +70,11 @@ TEST(StepBOutOfStep, NamesEveryTableThatIsNotThePlansOwn) {
          nullptr,
          {"DONN.1 : 3000 mots par u.c., le plan en demande 23", "DONN.2 : la derni\xC3\xA8re \xC3\xA9tape B de ce plan ne l'a pas calcul\xC3\xA9"},
          true},
-        // A table missing is said before Tvr_C1 would stop on it, with
-        // whether the plan's last step B made it.
-        {"a table missing", {{'1', 23, 6, 12}}, whole, [](PlanAnalyse& p) { p.EtapeB = 0; },
-         {"DONN.2 : B2_donn.2 n'est pas dans le dossier\n", "Relancez l'analyse \xC3\xA0 partir de l'\xC3\xA9tape B."},
-         true},
-        {"a table missing that the run's own step B was to write is left to Tvr_C1", {{'1', 23, 6, 12}}, whole,
-         nullptr, {}, true},
+        // A table missing that the plan's last step B made is left to
+        // Tvr_C1, which names it; one that it did not make is said before.
+        {"a table missing", {{'1', 23, 6, 12}}, whole, [](PlanAnalyse& p) { p.EtapeB = 0; }, {}, true},
+        {"a table missing that the run's own step B was to write", {{'1', 23, 6, 12}},
+         {kTraceMean, kTraceB2Run, traceTable('1', 23, 6), kTraceB3Run}, nullptr, {}, true},
         {"a table the plan's last step B did not make", {{'1', 23, 6, 12}},
          {kTraceMean, kTraceB2Run, traceTable('1', 23, 6), kTraceB3Run}, [](PlanAnalyse& p) { p.EtapeB = 0; },
          {"DONN.2 : B2_donn.2 n'est pas dans le dossier, la derni\xC3\xA8re \xC3\xA9tape B de ce plan ne l'a pas "
